@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {

@@ -93,6 +93,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -399,7 +400,7 @@ Result<data::ResultadoCierre> acepta(
     e.ctx = c.ctx;
     e.desglose = c.desglose;
     e.idKuz = QStringLiteral("1");
-    e.ganchos = data::ganchosCobro();
+    e.ganchos = charging::ganchosCobro();
     if (verifactu) {
         data::Gancho prepara = fiscal::verifactu::GanchoVerifactu(verifactu);
         e.ganchos.verifactu = [prepara](data::CierreEnCurso &cierre) {
@@ -411,7 +412,7 @@ Result<data::ResultadoCierre> acepta(
             return r;
         };
     }
-    data::ResultadoCierre r = data::CierraMesa(db, e);
+    data::ResultadoCierre r = charging::CierraMesa(db, e);
     if (r.tipo != data::ResultadoCierre::Cerrado)
         return Result<data::ResultadoCierre>::failure(
             QStringLiteral("not closed (%1): %2 %3").arg(r.tipo).arg(r.error, r.aviso.mensaje));

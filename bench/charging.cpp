@@ -19,6 +19,7 @@
 #include <string>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {

@@ -23,6 +23,7 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using platform::Db;
 using platform::Engine;
 using platform::Importe;
@@ -85,13 +86,13 @@ void cierres(benchmark::State &state, Engine engine)
                 return;
             }
             data::EntradaCierre e = test::entradaEfectivo(db, 1, mesa, QStringLiteral("B"));
-            e.ganchos = data::ganchosCobro();
+            e.ganchos = charging::ganchosCobro();
             if (abonado)
                 e.ganchos.valoresTiquet
                     = charging::GanchoAbonado(555, Importe(), {}, e.ganchos.valoresTiquet);
             QElapsedTimer reloj;
             reloj.start();
-            const auto r = data::CierraMesa(db, e);
+            const auto r = charging::CierraMesa(db, e);
             const double s = reloj.nsecsElapsed() * 1e-9;
             if (r.tipo != data::ResultadoCierre::Cerrado) {
                 state.SkipWithError(qPrintable(r.error + r.aviso.mensaje));

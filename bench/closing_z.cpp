@@ -60,6 +60,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::closing;
 using namespace kuz::platform;
 

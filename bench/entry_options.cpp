@@ -46,6 +46,7 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {

@@ -23,6 +23,7 @@
 #include <memory>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::fiscal::ticketbai;
 using kuz::platform::Engine;
 using kuz::platform::Importe;
@@ -151,7 +152,7 @@ void cierres(benchmark::State &state, Engine engine, bool tbai)
         paso.servicio = &servicio;
         state.ResumeTiming();
         ConectaTicketBAI(e.ganchos, paso);
-        const data::ResultadoCierre r = data::CierraMesa(ConexionBD(), e);
+        const data::ResultadoCierre r = charging::CierraMesa(ConexionBD(), e);
         if (r.tipo != data::ResultadoCierre::Cerrado) {
             state.SkipWithError(qPrintable(r.error));
             break;

@@ -32,6 +32,7 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -84,14 +85,14 @@ bool llena(Db &db)
 }
 
 // Two cash slots paying the table: a third of it, then the rest, as the handheld writes them.
-data::PagosHandheld pagosMesa()
+charging::PagosHandheld pagosMesa()
 {
     Importe total;
     for (int s = 1; s <= kLineas; ++s)
         total += test::importeLineaCobro(s) * test::unidadesLineaCobro(s);
     const Importe primero = total.divide(3, 2);
     const auto texto = [](Importe i) { return i.toSqlText().left(i.toSqlText().size() - 2); };
-    data::PagosHandheld p;
+    charging::PagosHandheld p;
     for (auto &slot : p)
         slot = { QStringLiteral("0"), QStringLiteral("0"), {}, {} };
     p[0] = { QStringLiteral("1"), texto(primero), QStringLiteral("0"), QStringLiteral("0") };
@@ -134,7 +135,7 @@ void handheld(benchmark::State &state, Engine engine)
         d.reject();
     });
     hotel::ReiniciaEnlaceHotel();
-    const data::PagosHandheld pagos = pagosMesa();
+    const charging::PagosHandheld pagos = pagosMesa();
     std::vector<double> cierres, impresiones, pares;
     int m = 0;
     for (auto _ : state) {
@@ -152,7 +153,7 @@ void handheld(benchmark::State &state, Engine engine)
         QElapsedTimer reloj;
         reloj.start();
         const bool ok
-            = data::CierraMesaHandheld(kHandheld, 1, codigo, comensales, total, dto, pagos);
+            = charging::CierraMesaHandheld(kHandheld, 1, codigo, comensales, total, dto, pagos);
         const double s = reloj.nsecsElapsed() * 1e-9;
         if (!ok || caja) {
             state.SkipWithError("the handheld close did not commit");
@@ -162,7 +163,7 @@ void handheld(benchmark::State &state, Engine engine)
         cierres.push_back(s);
         QElapsedTimer papel;
         papel.start();
-        data::ImprimeCobroHandheld(kHandheld, 1, codigo);
+        charging::ImprimeCobroHandheld(kHandheld, 1, codigo);
         impresiones.push_back(papel.nsecsElapsed() * 1e-9);
     }
     mediana(state, "median_ms", cierres);

@@ -48,6 +48,7 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {

@@ -1,10 +1,10 @@
 // A payment-method property is read at every payment row and every printed ticket, with no
 // cache: this measures one such read on SQLite and, when KUZ_TEST_PG is set, PostgreSQL.
 
-#include "terminal/Globals.h"
 #include "data/lookups/FormasPago.h"
 #include "platform/db/Db.h"
 #include "support/BenchDatabase.h"
+#include "terminal/Globals.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +13,7 @@
 #include <memory>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -62,8 +63,7 @@ private:
 };
 
 // Runs `call(i)` for i = 0, 1, 2 ... on a fresh benchmark site of `engine`.
-template<typename Call>
-void onSite(benchmark::State &state, Engine engine, Call call)
+template <typename Call> void onSite(benchmark::State &state, Engine engine, Call call)
 {
     Site site(engine);
     if (!site.ok()) {

@@ -10,7 +10,6 @@
 #include "support/BenchSitio.h"
 #include "terminal/Globals.h"
 
-
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include <memory>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -30,7 +30,6 @@ constexpr int kDias = 365;
 constexpr int kLineasPorDia = 1000;
 constexpr int kLineasHoy = 3000;
 const QDate kHoy(2024, 11, 4);
-
 
 // The product of line `n` of day `dia`: a third of the lines go to the 30 best sellers.
 int producto(int n, int dia)
@@ -47,7 +46,6 @@ double unidades(int n)
 {
     return n % 17 == 0 ? 0.5 : 1 + n % 3;
 }
-
 
 bool llena(Db &db)
 {

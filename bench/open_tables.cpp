@@ -15,7 +15,6 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
-
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include <memory>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -33,7 +33,6 @@ constexpr int kMesasMedido = 200;
 constexpr int kMesasOtros = 30;
 constexpr int kLineasPorMesa = 20;
 const QDate kHoy(2024, 11, 4);
-
 
 bool llena(Db &db)
 {
@@ -170,8 +169,7 @@ BENCHMARK_CAPTURE(listaSuelo, ActualizaMesasFloor_PostgreSQL, Engine::PostgreSQL
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(actualizaMesas, ActualizaMesas_PostgreSQL, Engine::PostgreSQL)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(leeMesas, LeeMesas_PostgreSQL, Engine::PostgreSQL)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(leeMesas, LeeMesas_PostgreSQL, Engine::PostgreSQL)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(bloqueaYLibera, BloqueaMesa_PostgreSQL, Engine::PostgreSQL)
     ->Unit(benchmark::kMicrosecond);
 

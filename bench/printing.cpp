@@ -22,10 +22,11 @@
 #include <benchmark/benchmark.h>
 
 using namespace kuz;
+using namespace kuz::common;
 using namespace kuz::platform;
 using namespace kuz::printing;
-using kuz::app::EvaluaSecuencia;
-using kuz::app::Lectura;
+using kuz::common::EvaluaSecuencia;
+using kuz::common::Lectura;
 
 namespace {
 

@@ -42,6 +42,7 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using platform::Db;
 using platform::Engine;
 using platform::Importe;
@@ -166,7 +167,7 @@ void division(benchmark::State &state, Engine engine)
         for (int i = 1; i <= kPartes; ++i) {
             auto codigo = charging::ReservaParte(db, *d, i);
             const auto r = codigo.ok()
-                ? data::CierraMesa(db, test::entradaEfectivo(db, kDividido, *codigo))
+                ? charging::CierraMesa(db, test::entradaEfectivo(db, kDividido, *codigo))
                 : data::ResultadoCierre {};
             if (!codigo.ok() || r.tipo != data::ResultadoCierre::Cerrado) {
                 state.SkipWithError(
@@ -188,7 +189,7 @@ void division(benchmark::State &state, Engine engine)
 
         const data::EntradaCierre plana = test::entradaEfectivo(db, kSimple, mesa);
         reloj.restart();
-        const auto c = data::CierraMesa(db, plana);
+        const auto c = charging::CierraMesa(db, plana);
         const double p = reloj.nsecsElapsed() * 1e-9;
         if (c.tipo != data::ResultadoCierre::Cerrado) {
             state.SkipWithError(qPrintable(c.error + c.aviso.mensaje));

@@ -53,6 +53,7 @@
 #include <string>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::stats;
 

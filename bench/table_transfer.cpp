@@ -49,6 +49,7 @@
 
 using namespace kuz::platform;
 using namespace kuz;
+using namespace kuz::terminal;
 
 namespace plano {
 

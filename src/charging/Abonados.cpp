@@ -190,7 +190,7 @@ Result<QString> DevuelveAbonoDocumento(
 Result<Importe> AplicaDtoAbonado(Db &db, int idAbonado, const CierreAbonado &c)
 {
     using R = Result<Importe>;
-    lDtoAbonadoAplicado = false;
+    terminal::lDtoAbonadoAplicado = false;
     if (idAbonado == 0)
         return Importe();
     auto existia = CompruebaAbonado(db, idAbonado);
@@ -250,7 +250,7 @@ Result<Importe> AplicaDtoAbonado(Db &db, int idAbonado, const CierreAbonado &c)
                     return R::failureOf(st);
             if (const Status st = CanjeaMenusAbonado(db, idAbonado, n); !st.ok())
                 return R::failureOf(st);
-            lDtoAbonadoAplicado = true;
+            terminal::lDtoAbonadoAplicado = true;
         }
         return Importe();
     }
@@ -357,8 +357,8 @@ data::Gancho GanchoAbonado(
         a.total = c.desglose.total;
         a.ticket = c.estado.nTiquetActual;
         a.albaran = c.estado.nAlbaranActual;
-        a.esquemaMenus = Param.lTarjetaAbonadoxMenu != 0;
-        a.esquemaPrecio = Param.lTarjetaAbonadoxPrecio != 0;
+        a.esquemaMenus = terminal::Param.lTarjetaAbonadoxMenu != 0;
+        a.esquemaPrecio = terminal::Param.lTarjetaAbonadoxPrecio != 0;
         a.avisoMenuGratis = avisoMenuGratis;
         a.serie = c.estado.cSerieTicket;
         auto r = AplicaDtoAbonado(c.db, idAbonado, a);
@@ -415,12 +415,12 @@ Result<std::vector<CargoAbonado>> CargosAbonadoSinUsar(Db &db, int idAbonado)
 
 Status AplicaSaldoAbonado(data::DesgloseCobro &d, int idAbonado)
 {
-    lDtoAbonadoAplicado = false;
+    terminal::lDtoAbonadoAplicado = false;
     if (idAbonado == 0)
         return {};
-    if (Param.lTarjetaAbonadoxMenu != 0 || Param.lTarjetaAbonadoxPrecio == 0)
+    if (terminal::Param.lTarjetaAbonadoxMenu != 0 || terminal::Param.lTarjetaAbonadoxPrecio == 0)
         return {};
-    auto cargos = CargosAbonadoSinUsar(ConexionBD(), idAbonado);
+    auto cargos = CargosAbonadoSinUsar(terminal::ConexionBD(), idAbonado);
     if (!cargos.ok())
         return Status::failureOf(cargos);
     // What this charge already took stays out: choosing the subscriber again offers the rest.
@@ -442,11 +442,11 @@ Status AplicaSaldoAbonado(data::DesgloseCobro &d, int idAbonado)
     // The negative row is booked on the method of the row above it: row 0 has none above, and
     // there is no sixth row.
     if (fila <= 0) {
-        app::MuestraAviso(fila == 0 ? kSaldoSinPagoPrevio : kSaldoSinFilaLibre, kPromociones,
+        common::MuestraAviso(fila == 0 ? kSaldoSinPagoPrevio : kSaldoSinFilaLibre, kPromociones,
             QStringLiteral("Falso"));
         return {};
     }
-    const QString pregunta = QStringLiteral("Tiene acumulado: ") + app::ImporteLlano(saldo)
+    const QString pregunta = QStringLiteral("Tiene acumulado: ") + common::ImporteLlano(saldo)
         + QStringLiteral(" €. ¿Deseas aplicar la promoción?");
     if (platform::Modal::msgBox(
             pregunta, kPromociones, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No)

@@ -17,8 +17,8 @@ std::optional<FormaPagoBoton> FormaPagoDeBoton(const QString &caption)
     if (caption.isEmpty())
         return std::nullopt;
     FormaPagoBoton b;
-    b.codigo
-        = int(app::RedondeaPar(app::ConvierteNumero(caption.section(QStringLiteral(" -"), 0, 0))));
+    b.codigo = int(
+        common::RedondeaPar(common::ConvierteNumero(caption.section(QStringLiteral(" -"), 0, 0))));
     const int guion = int(caption.indexOf(QStringLiteral("- ")));
     b.descripcion = guion >= 0 ? caption.mid(guion + 2) : QString();
     return b;

@@ -25,7 +25,7 @@ QString codifica(const QString &v)
 int segundosIni(const QString &clave, int defecto)
 {
     bool ok = false;
-    const int s = LeeIni(clave, QString::number(defecto)).trimmed().toInt(&ok);
+    const int s = terminal::LeeIni(clave, QString::number(defecto)).trimmed().toInt(&ok);
     return ok && s > 0 ? s : defecto;
 }
 
@@ -77,10 +77,10 @@ HttpResponse ServicioWebCashDro::llama(const QString &operacion, const Claves &c
 ServicioWebCashDro ServicioWebCashDro::deParametros()
 {
     ServicioWebCashDro s;
-    s.base = Param.lServidorWEBCashDro.trimmed();
-    s.usuario = Param.lUserCashDro.trimmed();
-    s.clave = Param.lUserPasswordCashDro;
-    s.certificados = LeeIni(QStringLiteral("CertificadosCashDro"), QString()).trimmed();
+    s.base = terminal::Param.lServidorWEBCashDro.trimmed();
+    s.usuario = terminal::Param.lUserCashDro.trimmed();
+    s.clave = terminal::Param.lUserPasswordCashDro;
+    s.certificados = terminal::LeeIni(QStringLiteral("CertificadosCashDro"), QString()).trimmed();
     s.conexionMs = segundosIni(QStringLiteral("ConexionCashDroSegundos"), 5) * 1000;
     s.esperaMs = segundosIni(QStringLiteral("EsperaCashDroSegundos"), 15) * 1000;
     return s;

@@ -318,9 +318,10 @@ void CajonCashlogy::cancela()
 
 std::unique_ptr<CajonCobro> CajonReembolsoTerminal()
 {
-    if (Param.lActivaCajonCashlogy == 0)
+    if (terminal::Param.lActivaCajonCashlogy == 0)
         return nullptr;
-    return std::make_unique<CajonCashlogy>(cRutaPeticionCashlogy, cRutaGuardadoCashlogy);
+    return std::make_unique<CajonCashlogy>(
+        terminal::cRutaPeticionCashlogy, terminal::cRutaGuardadoCashlogy);
 }
 
 } // namespace kuz::charging

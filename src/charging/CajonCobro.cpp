@@ -96,7 +96,8 @@ FinCajon EsperaCajon(CajonCobro &cajon, const PeticionCajon &p, int limiteSegund
 int LimiteEsperaCajon()
 {
     bool ok = false;
-    const int s = LeeIni(QStringLiteral("EsperaCajonSegundos"), QStringLiteral("120")).toInt(&ok);
+    const int s
+        = terminal::LeeIni(QStringLiteral("EsperaCajonSegundos"), QStringLiteral("120")).toInt(&ok);
     return ok && s > 0 ? s : 120;
 }
 

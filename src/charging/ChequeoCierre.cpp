@@ -27,12 +27,12 @@ const std::optional<ValoresCierre> kRechazado;
 
 void avisa(const AvisoCobro &a)
 {
-    app::MuestraAviso(a.mensaje, a.titulo, QStringLiteral("Falso"));
+    common::MuestraAviso(a.mensaje, a.titulo, QStringLiteral("Falso"));
 }
 
 void avisa(const QString &mensaje, const QString &titulo)
 {
-    app::MuestraAviso(mensaje, titulo, QStringLiteral("Falso"));
+    common::MuestraAviso(mensaje, titulo, QStringLiteral("Falso"));
 }
 
 } // namespace
@@ -57,7 +57,7 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
         }
     }
 
-    if (Param.lActivaTarifasTurno && entrada.activaTimerTarifas)
+    if (terminal::Param.lActivaTarifasTurno && entrada.activaTimerTarifas)
         entrada.activaTimerTarifas();
 
     // The tender checks; what each decided for the delivery note stands even when it refused.
@@ -65,7 +65,7 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
     if (!importes)
         return R::failureOf(importes);
     if (importes->esAlbaran)
-        lEsAlbaran = *importes->esAlbaran;
+        terminal::lEsAlbaran = *importes->esAlbaran;
     if (importes->aviso)
         avisa(*importes->aviso);
     if (!importes->ok) {
@@ -83,7 +83,7 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
     if (!habitaciones)
         return R::failureOf(habitaciones);
     if (habitaciones->esAlbaran)
-        lEsAlbaran = *habitaciones->esAlbaran;
+        terminal::lEsAlbaran = *habitaciones->esAlbaran;
     if (!habitaciones->ok) {
         avisa(avisoHabitaciones());
         return kRechazado;
@@ -100,7 +100,7 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
     }
 
     // The printer check shows its own notice.
-    if (!entrada.sinImpresion && Param.lImpresoraPred == QLatin1String("0")
+    if (!entrada.sinImpresion && terminal::Param.lImpresoraPred == QLatin1String("0")
         && !printing::CompruebaImpresora(dpto))
         return kRechazado;
 
@@ -108,11 +108,11 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
 
     // The room of the first row against the whole ticket, whatever the other rows hold.
     const FilaCobro &primera = d.filas[0];
-    const int codigo0 = int(app::ConvierteNumero(primera.codigo));
+    const int codigo0 = int(common::ConvierteNumero(primera.codigo));
     const auto tipo0 = data::TipoFormaPago(codigo0, dpto);
     if (!tipo0)
         return R::failureOf(tipo0);
-    if (*tipo0 == data::Habitacion && Param.lConsultaSaldoFianza != 0) {
+    if (*tipo0 == data::Habitacion && terminal::Param.lConsultaSaldoFianza != 0) {
         const auto saldo = hotel::CompruebaSaldoHabitacion(primera.habitacion, dpto, d.total);
         if (!saldo)
             return R::failureOf(saldo);
@@ -122,7 +122,7 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
             return kRechazado;
         }
     }
-    if (Param.lLimiteCredito != QLatin1String("0") && !primera.habitacion.isEmpty()
+    if (terminal::Param.lLimiteCredito != QLatin1String("0") && !primera.habitacion.isEmpty()
         && *tipo0 != data::Invitacion) {
         const auto credito = hotel::CompruebaCreditoHabitacion(primera.habitacion, dpto, d.total);
         if (!credito)
@@ -141,9 +141,9 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
     d.datosCliente = *pideCliente || d.datosCliente;
 
     // Opened and logged outside the close's transaction: both stay if the close fails.
-    if (Param.lAbreCajon != QLatin1String("0")) {
+    if (terminal::Param.lAbreCajon != QLatin1String("0")) {
         printing::AbreCajonDpto(printing::LlamadorCajon::Cobro, dpto, codigo0);
-        const auto log = data::RegistraOperacion(ConexionBD(), ctx.camarero, dpto,
+        const auto log = data::RegistraOperacion(terminal::ConexionBD(), ctx.camarero, dpto,
             QStringLiteral("APERTURA CAJON"), QStringLiteral("0"), 0, 0, 0, 0, QString());
         if (!log)
             return R::failureOf(log);
@@ -153,7 +153,8 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
     d.segmento = entrada.segmentoVenta;
     const ValoresCierre valores { d.recibido, d.cambio, d.datosCliente };
 
-    if (Param.lPideinfoClienteCobro != 0 && Param.lPideInfoClienteCreaMesa != 1) {
+    if (terminal::Param.lPideinfoClienteCobro != 0
+        && terminal::Param.lPideInfoClienteCreaMesa != 1) {
         const auto pide = data::PideInfoClienteCobroDpto(dpto);
         if (!pide)
             return R::failureOf(pide);

@@ -56,9 +56,9 @@ ResultadoEfectivo dice(ResultadoEfectivo r, const AvisoCobro &aviso)
 {
     r.aviso = aviso;
     if (!aviso.previoMensaje.isEmpty())
-        app::MuestraAviso(aviso.previoMensaje, aviso.previoTitulo, QStringLiteral("Falso"));
+        common::MuestraAviso(aviso.previoMensaje, aviso.previoTitulo, QStringLiteral("Falso"));
     if (!aviso.mensaje.isEmpty())
-        app::MuestraAviso(aviso.mensaje, aviso.titulo, QStringLiteral("Falso"));
+        common::MuestraAviso(aviso.mensaje, aviso.titulo, QStringLiteral("Falso"));
     return r;
 }
 
@@ -109,7 +109,7 @@ platform::Result<bool> anadeServicio(Db &db, const data::ContextoVenta &ctx, Imp
     s.departamento = ctx.departamento;
     s.total = total;
     s.camarero = ctx.camarero;
-    s.moneda = cMonedaDpto;
+    s.moneda = terminal::cMonedaDpto;
     s.idKuz = data::idKuzLinea();
     const auto r = data::AnadeLineaServicio(db, s);
     if (!r.ok())
@@ -119,10 +119,11 @@ platform::Result<bool> anadeServicio(Db &db, const data::ContextoVenta &ctx, Imp
 
 std::function<std::unique_ptr<CajonCobro>()> cajonTerminal()
 {
-    if (Param.lActivaCajonCashlogy == 0)
+    if (terminal::Param.lActivaCajonCashlogy == 0)
         return {};
     return [] {
-        auto c = std::make_unique<CajonCashlogy>(cRutaPeticionCashlogy, cRutaGuardadoCashlogy);
+        auto c = std::make_unique<CajonCashlogy>(
+            terminal::cRutaPeticionCashlogy, terminal::cRutaGuardadoCashlogy);
         c->unToque = true;
         return c;
     };
@@ -136,7 +137,7 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     const data::ContextoVenta &ctx = p.ctx;
     const int dpto = ctx.departamento;
     ResultadoEfectivo out;
-    lEsAlbaran = false;
+    terminal::lEsAlbaran = false;
     if (ctx.mesa.trimmed().isEmpty()) {
         out.tipo = ResultadoEfectivo::SinLineas;
         return out;
@@ -174,7 +175,7 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
                 QStringLiteral("Cobro en efectivo")));
     }
 
-    if (Param.lAbreCajon != QLatin1String("0"))
+    if (terminal::Param.lAbreCajon != QLatin1String("0"))
         (void)printing::AbreCajonDpto(printing::LlamadorCajon::PantallaVentas, dpto, 0);
     if (!p.sinImpresion && !printing::CompruebaImpresora(dpto)) {
         out.tipo = ResultadoEfectivo::SinImpresora;
@@ -185,7 +186,7 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     auto servicio = anadeServicio(db, ctx, *total);
     if (!servicio.ok())
         return falla(db, out, servicio);
-    const bool cocina = Param.lEnviaCocinaAlCobrar != 0 && g.enviaCocina;
+    const bool cocina = terminal::Param.lEnviaCocinaAlCobrar != 0 && g.enviaCocina;
     if (cocina)
         g.enviaCocina();
     if (*servicio || cocina) {
@@ -263,8 +264,8 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
         };
     }
 
-    const data::ResultadoCierre r = data::CierraMesa(db, e);
-    DesvioPMS = false;
+    const data::ResultadoCierre r = charging::CierraMesa(db, e);
+    terminal::DesvioPMS = false;
     hotel::DesvioServerPMS = false;
     if (r.tipo != data::ResultadoCierre::Cerrado && estado->dejoSeguir) {
         // The roll-back does not give the money back: one row says how much, for the
@@ -310,7 +311,7 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     r.estado.aplica();
     out.tipo = ResultadoEfectivo::Cobrado;
     out.ticket = r.estado.nTiquetActual;
-    out.ultimoCobro = data::TextoUltimoCobro(out.ticket, out.total);
+    out.ultimoCobro = charging::TextoUltimoCobro(out.ticket, out.total);
     if (g.trasCierre)
         g.trasCierre(out);
 
@@ -327,12 +328,12 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     pi.sinImpresion = p.sinImpresion;
     pi.segundaImpresoraVentas = p.segundaImpresoraVentas;
     pi.comensales = QString::number(ctx.comensales);
-    lLeeDeTemporal = true;
+    terminal::lLeeDeTemporal = true;
     QStringList fallos = g.imprime ? g.imprime(pi) : ImprimeTicket(pi);
-    lLeeDeTemporal = false;
+    terminal::lLeeDeTemporal = false;
     // With pre-invoices the screen's next document starts as a delivery note.
-    if (Param.PreFactura != QLatin1String("0"))
-        lEsAlbaran = true;
+    if (terminal::Param.PreFactura != QLatin1String("0"))
+        terminal::lEsAlbaran = true;
     // The staged copy served the print; it goes now.
     if (const Status st = data::vaciaStaging(db); !st.ok())
         qWarning("No se pudo vaciar la copia del cobro: %s", qPrintable(st.error()));

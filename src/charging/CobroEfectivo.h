@@ -39,7 +39,7 @@ struct GanchosEfectivo
     // The close's hooks other than the cash machine's (the fiscal signatures, postings);
     // data::ganchosCobro() by default. Cash-machine hooks set here are not used: the one-touch
     // runs its own machine last.
-    data::GanchosCierre cierre = data::ganchosCobro();
+    data::GanchosCierre cierre = charging::ganchosCobro();
     // The cash machine; none given: the Cashlogy files machine of the configuration when
     // lActivaCajonCashlogy is on, else none.
     std::function<std::unique_ptr<CajonCobro>()> cajon;

@@ -16,7 +16,7 @@ using R = Result<ResultadoComprobacion>;
 
 int codigoFila(const FilaCobro &f)
 {
-    return int(app::ConvierteNumero(f.codigo));
+    return int(common::ConvierteNumero(f.codigo));
 }
 
 // Whole units, halves to the even number: the rule of the discounts row's remainder.
@@ -155,7 +155,7 @@ Result<ResultadoComprobacion> CompruebaImportesCobro(
         if (importe.isZero())
             break;
         bool sociedad = false;
-        if (Param.lActivadoSociedad != QLatin1String("0")) {
+        if (terminal::Param.lActivadoSociedad != QLatin1String("0")) {
             const auto dia = data::DiaActivoCalendario(platform::Clock::today(), dpto);
             if (!dia)
                 return R::failureOf(dia);
@@ -195,9 +195,10 @@ Result<ResultadoComprobacion> CompruebaImportesCobro(
         res.ok = false;
         return res;
     }
-    if (app::ConvierteNumero(Param.PreFactura) != 0 && nR > 0 && nC > 0) {
-        if (Param.PreFactura == QLatin1String("1")
-            && (Param.lActivadoConexionVeriFactu != 0 || Param.lFacturasSIIActivado != 0)) {
+    if (common::ConvierteNumero(terminal::Param.PreFactura) != 0 && nR > 0 && nC > 0) {
+        if (terminal::Param.PreFactura == QLatin1String("1")
+            && (terminal::Param.lActivadoConexionVeriFactu != 0
+                || terminal::Param.lFacturasSIIActivado != 0)) {
             res.aviso
                 = AvisoCobro { QStringLiteral("Atención, no se puede cerrar un ticket en Tipo "
                                               "pago Efectivo/tarjeta y Habitación"),
@@ -252,7 +253,8 @@ Result<ResultadoComprobacion> CompruebaHabitacionesCobro(
                 res.ok = false;
         }
     }
-    if (app::ConvierteNumero(Param.PreFactura) != 0 && Param.lBrakumel == QLatin1String("0")) {
+    if (common::ConvierteNumero(terminal::Param.PreFactura) != 0
+        && terminal::Param.lBrakumel == QLatin1String("0")) {
         if (nHab > 0 && nCaja == 0)
             res.esAlbaran = true;
         else if (nCaja > 0)

@@ -70,7 +70,8 @@ int IntervaloReconexionConector()
 {
     bool ok = false;
     const int s
-        = LeeIni(QStringLiteral("ReconexionConectorSegundos"), QStringLiteral("5")).toInt(&ok);
+        = terminal::LeeIni(QStringLiteral("ReconexionConectorSegundos"), QStringLiteral("5"))
+              .toInt(&ok);
     return ok && s >= 0 ? s : 5;
 }
 
@@ -136,17 +137,17 @@ bool ConectorCashlogy::conecta()
     if (enIntervalo(m_ultimoIntento))
         return false;
     bool ok = false;
-    const int puerto = Param.lPuertoCajonCashlogy.trimmed().toInt(&ok);
+    const int puerto = terminal::Param.lPuertoCajonCashlogy.trimmed().toInt(&ok);
     if (!ok || puerto <= 0 || puerto > 65535) {
-        qWarning(
-            "Conector del cajón: puerto no válido \"%s\"", qPrintable(Param.lPuertoCajonCashlogy));
+        qWarning("Conector del cajón: puerto no válido \"%s\"",
+            qPrintable(terminal::Param.lPuertoCajonCashlogy));
         return false;
     }
     m_ultimoIntento = platform::Clock::now();
     m_socket->abort();
     conectado = false;
     m_saludoPendiente = true;
-    m_socket->connectToHost(Param.lIpCajonCashlogy.trimmed(), quint16(puerto));
+    m_socket->connectToHost(terminal::Param.lIpCajonCashlogy.trimmed(), quint16(puerto));
     return true;
 }
 

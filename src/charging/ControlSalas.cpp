@@ -109,7 +109,7 @@ QString CargaServicioSala(Db &db, EstadoSala &sala)
             + QStringLiteral("    Cargos: ") + sala.cargar + QLatin1Char(' ') + sala.concepto;
     };
     if (sala.reserva.isEmpty()) {
-        app::MuestraAviso(sala.pax != 0
+        common::MuestraAviso(sala.pax != 0
                 ? QStringLiteral("Debes introducir una Habitación Correcta")
                 : QStringLiteral("No se puede cargar un Servicio NO contratado "),
             kTituloCargo, QStringLiteral("Falso"));
@@ -118,14 +118,14 @@ QString CargaServicioSala(Db &db, EstadoSala &sala)
     bool numero = false;
     const int a = sala.cargar.trimmed().toInt(&numero);
     if (!numero) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("La cantidad a cargar no es un número: \"%1\"").arg(sala.cargar),
             kTituloCargo, QStringLiteral("Falso"));
         return estado();
     }
     const int p = sala.pendientes;
     if ((p < a || sala.totalServiciosPension == sala.totalServidosHab)
-        && app::PreguntaMensaje(
+        && common::PreguntaMensaje(
                QStringLiteral("¡Atención número de Servicios superior a los contratados!(Si/No)"),
                32, kTituloCargo)
             != -1)
@@ -136,7 +136,7 @@ QString CargaServicioSala(Db &db, EstadoSala &sala)
     // database whatever another terminal did in between.
     auto previa = LeeServidosTurno(db, ahora.date(), sala.turno, hab);
     if (!previa.ok()) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se pudo leer el servicio de la habitación: ") + previa.error(),
             kTituloCargo, QStringLiteral("Falso"));
         return estado();
@@ -155,7 +155,7 @@ QString CargaServicioSala(Db &db, EstadoSala &sala)
     c.concepto = sala.servicios;
     const Status grabado = GrabaCargoSala(db, c);
     if (!grabado.ok()) {
-        app::MuestraAviso(QStringLiteral("No se pudo grabar el cargo: ") + grabado.error(),
+        common::MuestraAviso(QStringLiteral("No se pudo grabar el cargo: ") + grabado.error(),
             kTituloCargo, QStringLiteral("Falso"));
         return estado();
     }

@@ -347,7 +347,7 @@ Status ActualizaDesglose(
     if (documento && lineas->empty())
         return {};
     if (documento)
-        cMonedaDpto = QStringLiteral("EUR");
+        terminal::cMonedaDpto = QStringLiteral("EUR");
     const Status st
         = documento ? totalesDocumento(d, ctx, *lineas) : TotalesDesglose(d, ctx, *lineas);
     if (!st.ok() || lineas->empty())
@@ -650,7 +650,7 @@ Status totalSobreBase(DesgloseCobro &d, const ContextoVenta &ctx, Variante varia
     const bool documento = variante == Variante::Documento;
     const Q p = !documento && parteEntera(d) ? q(qint64(1)) : (kCien - q(d.dto)) / kCien;
     // Under lFenko the club discount shown does not lower a document's total.
-    const bool sinClub = documento && activo(Param.lFenko);
+    const bool sinClub = documento && terminal::activo(terminal::Param.lFenko);
     const Q neto = p * (*b - (sinClub ? Q() : q(d.dtoClub)));
     d.total = redondea(factorIva(f) * neto + q(d.tips));
     return proponeFilas(d, ctx, variante, r0);

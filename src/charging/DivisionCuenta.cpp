@@ -422,7 +422,7 @@ data::ResultadoCierre CierraDivision(Db &db, const Division &d, const QString &t
               c.desglose.total = Importe();
               return registro(c);
           };
-    data::ResultadoCierre r = data::CierraMesa(db, e);
+    data::ResultadoCierre r = charging::CierraMesa(db, e);
     if (r.tipo == data::ResultadoCierre::Cerrado) {
         fiscal::ticketbai::EnviaTrasCierre(db, tbai);
         fiscal::verifactu::EnviaCierreVerifactu(db, *verifactu);

@@ -17,7 +17,7 @@ Status GrabaDtoClub(
         return Status::failureOf(f);
     // A figure above 1 already holds the 1 of the price with VAT; a rate alone does not.
     const double v = *f > 1 ? *f : *f + 1;
-    const double neto = app::RedondeaPar((total - dtoClub).toDouble() / v, 0);
+    const double neto = common::RedondeaPar((total - dtoClub).toDouble() / v, 0);
     const auto r = db.exec(QStringLiteral("UPDATE TiraAbierta SET DtoClub = ?, Fp0 = 0, Imp0 = ? "
                                           "WHERE Departamento = ? AND Mesa = ?"),
         { dtoClub.toVariant(), Importe::fromDouble(neto).valueOr(Importe()).toVariant(),

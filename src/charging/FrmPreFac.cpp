@@ -46,12 +46,13 @@ const QString kTituloError = QStringLiteral("Error");
 
 void avisaFallo(const QString &que, const QString &error)
 {
-    app::MuestraAviso(que + error, kTituloError, QStringLiteral("Falso"));
+    common::MuestraAviso(que + error, kTituloError, QStringLiteral("Falso"));
 }
 
 bool sinProporciones()
 {
-    return !ProporcionAncho || *ProporcionAncho == 0 || !ProporcionAlto;
+    return !terminal::ProporcionAncho || *terminal::ProporcionAncho == 0
+        || !terminal::ProporcionAlto;
 }
 
 } // namespace
@@ -176,13 +177,13 @@ bool FrmPreFac::CargaFormasPago(int tipoPagos)
                              "ORDER BY IdCodFormaPago");
         break;
     }
-    const auto filas = ConexionBD().query(sql, { m_venta.dpto });
+    const auto filas = terminal::ConexionBD().query(sql, { m_venta.dpto });
     if (!filas.ok()) {
         avisaFallo(QStringLiteral("No se han podido leer las formas de pago: "), filas.error());
         return false;
     }
     if (filas->isEmpty()) {
-        (void)app::PreguntaMensaje(
+        (void)common::PreguntaMensaje(
             QStringLiteral("Debe crear primero las formas de Pago..."), 16, kTituloError);
         return false;
     }
@@ -225,7 +226,7 @@ void FrmPreFac::bPago_Click(int i)
 void FrmPreFac::bAceptar_Click()
 {
     if (lTipo->caption().trimmed().isEmpty()) {
-        app::MuestraAviso(QStringLiteral("DEBES ELIGIR UNA FORMA DE PAGO"),
+        common::MuestraAviso(QStringLiteral("DEBES ELIGIR UNA FORMA DE PAGO"),
             QStringLiteral("FALTA DE DATOS"), QStringLiteral("Falso"));
         return;
     }
@@ -236,17 +237,17 @@ void FrmPreFac::bAceptar_Click()
         return;
     }
     if (*tipo < 0 || *tipo > data::Descuentos) {
-        app::MuestraAviso(QStringLiteral("La forma de pago %1 no tiene un tipo conocido (%2): "
-                                         "no se ha numerado ni impreso la prefactura.")
-                              .arg(m_codFormaPago)
-                              .arg(*tipo),
+        common::MuestraAviso(QStringLiteral("La forma de pago %1 no tiene un tipo conocido (%2): "
+                                            "no se ha numerado ni impreso la prefactura.")
+                                 .arg(m_codFormaPago)
+                                 .arg(*tipo),
             QStringLiteral("Forma de Pago"), QStringLiteral("Falso"));
         return;
     }
     if (NumeraTipo(*tipo) && m_venta.hayLinea) {
-        lEsAlbaran = *tipo == data::Habitacion;
-        const auto numeros
-            = NumeraPreFactura(ConexionBD(), dpto, m_venta.mesaLinea, *tipo, m_codFormaPago);
+        terminal::lEsAlbaran = *tipo == data::Habitacion;
+        const auto numeros = NumeraPreFactura(
+            terminal::ConexionBD(), dpto, m_venta.mesaLinea, *tipo, m_codFormaPago);
         if (!numeros.ok()) {
             avisaFallo(QStringLiteral("No se ha podido numerar la prefactura: "), numeros.error());
             return;
@@ -259,7 +260,7 @@ void FrmPreFac::bAceptar_Click()
 bool FrmPreFac::imprime()
 {
     const int dpto = m_venta.dpto;
-    if (Param.lActivaTarifasTurno && m_venta.activaTimerTarifas)
+    if (terminal::Param.lActivaTarifasTurno && m_venta.activaTimerTarifas)
         m_venta.activaTimerTarifas();
     const auto laser = data::DptoTieneImpLaser(dpto);
     const auto desglosado = data::DptoImprimeTicketDesglosado(dpto);
@@ -268,8 +269,8 @@ bool FrmPreFac::imprime()
             laser.ok() ? desglosado.error() : laser.error());
         return false;
     }
-    Param.lLaser = *laser;
-    if (activo(Param.lNif))
+    terminal::Param.lLaser = *laser;
+    if (terminal::activo(terminal::Param.lNif))
         m_venta.lNif = true;
     if (m_venta.mesa.isEmpty() || !m_venta.hayLineas)
         return true;
@@ -279,9 +280,10 @@ bool FrmPreFac::imprime()
         avisaFallo(QStringLiteral("No se ha podido imprimir la prefactura: "), impresora.error());
         return false;
     }
-    const int dptoPerfil = activo(Param.lImpDptoAll) ? Param.nCodDpto : dpto;
+    const int dptoPerfil
+        = terminal::activo(terminal::Param.lImpDptoAll) ? terminal::Param.nCodDpto : dpto;
     // It tells the user itself why not.
-    if (!activo(Param.lImpresoraPred) && !printing::CompruebaImpresora(dpto))
+    if (!terminal::activo(terminal::Param.lImpresoraPred) && !printing::CompruebaImpresora(dpto))
         return false;
     const auto perfil = printing::CargaImpresora(dptoPerfil, *impresora);
     if (!perfil.ok()) {
@@ -294,20 +296,20 @@ bool FrmPreFac::imprime()
     };
     if (!*perfil) {
         // The loader has told why; the bill goes out all the same, as on a roll.
-        imprimeEn(
-            { activo(Param.lQuensa) ? MaquetaCuenta::PreticketAntiguo : MaquetaCuenta::Estandar,
-                true });
+        imprimeEn({ terminal::activo(terminal::Param.lQuensa) ? MaquetaCuenta::PreticketAntiguo
+                                                              : MaquetaCuenta::Estandar,
+            true });
         return true;
     }
-    if (lLeeDeTemporal) {
-        lCopiaPreticket = m_venta.edoLinea != QLatin1String("Abierta");
+    if (terminal::lLeeDeTemporal) {
+        terminal::lCopiaPreticket = m_venta.edoLinea != QLatin1String("Abierta");
     } else {
-        if (activo(Param.lTavon) && m_venta.ofreceClub)
+        if (terminal::activo(terminal::Param.lTavon) && m_venta.ofreceClub)
             m_venta.ofreceClub();
-        lCopiaPreticket = false;
-        if (activo(Param.lCopiasPretickets) && m_venta.hayLinea) {
-            const auto c
-                = data::ReservaCopiaPreticket(ConexionBD(), m_venta.mesaLinea, m_venta.dptoLinea);
+        terminal::lCopiaPreticket = false;
+        if (terminal::activo(terminal::Param.lCopiasPretickets) && m_venta.hayLinea) {
+            const auto c = data::ReservaCopiaPreticket(
+                terminal::ConexionBD(), m_venta.mesaLinea, m_venta.dptoLinea);
             if (!c.ok()) {
                 avisaFallo(QStringLiteral("No se ha podido imprimir la prefactura: "), c.error());
                 return false;
@@ -319,54 +321,55 @@ bool FrmPreFac::imprime()
             }
         }
     }
-    imprimeEn(EligeMaquetaPreFactura(Param.lLaser, *desglosado, printing::Perfil.nImpLineas >= 1));
+    imprimeEn(EligeMaquetaPreFactura(
+        terminal::Param.lLaser, *desglosado, printing::Perfil.nImpLineas >= 1));
     return true;
 }
 
 void FrmPreFac::bEliminar_Click()
 {
-    if (app::PreguntaMensaje(QStringLiteral("DESEA ELIMINAR LA FACTURA.¿ESTAS SEGURO?"), 32,
+    if (common::PreguntaMensaje(QStringLiteral("DESEA ELIMINAR LA FACTURA.¿ESTAS SEGURO?"), 32,
             QStringLiteral("Anulación de Prefactura"))
         != -1)
         return;
     if (m_venta.hayLinea) {
-        const Status st = AnulaPreFactura(ConexionBD(), m_venta.dpto, m_venta.mesaLinea);
+        const Status st = AnulaPreFactura(terminal::ConexionBD(), m_venta.dpto, m_venta.mesaLinea);
         if (!st.ok()) {
             avisaFallo(QStringLiteral("No se ha podido anular la prefactura: "), st.error());
             return;
         }
     }
-    app::MuestraAviso(QStringLiteral("Anulacion Realizada"), QStringLiteral("Proceso Terminado"),
+    common::MuestraAviso(QStringLiteral("Anulacion Realizada"), QStringLiteral("Proceso Terminado"),
         QStringLiteral("Falso"));
     done(QDialog::Accepted);
 }
 
 void FrmPreFac::ajustaVentana()
 {
-    if (!activo(Param.lAjustarPantalla))
+    if (!terminal::activo(terminal::Param.lAjustarPantalla))
         return;
     if (!m_disenoGuardado) {
         recordDesignGeometry();
         m_disenoGuardado = true;
     }
     const bool sin = sinProporciones();
-    const double fx = sin ? kAnchoSinProporcion : *ProporcionAncho - 0.2;
-    const double fy = sin ? kAltoSinProporcion : *ProporcionAlto - 0.2;
+    const double fx = sin ? kAnchoSinProporcion : *terminal::ProporcionAncho - 0.2;
+    const double fy = sin ? kAltoSinProporcion : *terminal::ProporcionAlto - 0.2;
     resize(qRound(width() * fx), qRound(height() * fy));
 }
 
 void FrmPreFac::ajustaControles()
 {
-    if (!activo(Param.lAjustarPantalla) || !m_disenoGuardado || !isVisible())
+    if (!terminal::activo(terminal::Param.lAjustarPantalla) || !m_disenoGuardado || !isVisible())
         return;
     // The ratios the window was scaled by at load, so that the controls follow it.
     if (sinProporciones()) {
-        ProporcionAncho = kAnchoSinProporcion + 0.2;
-        ProporcionAlto = kAltoSinProporcion + 0.2;
+        terminal::ProporcionAncho = kAnchoSinProporcion + 0.2;
+        terminal::ProporcionAlto = kAltoSinProporcion + 0.2;
     }
     bool ok = false;
-    const int tamano = Param.lTamañoNumeros.trimmed().toInt(&ok);
-    scaleDesign(*ProporcionAncho - 0.2, *ProporcionAlto - 0.2, [&](QWidget *w) {
+    const int tamano = terminal::Param.lTamañoNumeros.trimmed().toInt(&ok);
+    scaleDesign(*terminal::ProporcionAncho - 0.2, *terminal::ProporcionAlto - 0.2, [&](QWidget *w) {
         QFont f = w->font();
         if (ok && tamano > 0)
             f.setPointSize(tamano);
@@ -378,7 +381,7 @@ void FrmPreFac::ajustaControles()
 void FrmPreFac::showEvent(QShowEvent *event)
 {
     Form::showEvent(event);
-    app::PausaFocoVentas();
+    common::PausaFocoVentas();
     ajustaControles();
 }
 

@@ -84,7 +84,7 @@ private:
     void ajustaControles();
 
     VentaPreFac &m_venta;
-    app::BotonesPaginados m_paginas { kBotones };
+    dialogs::BotonesPaginados m_paginas { kBotones };
     QIcon m_imagen; // the picture holder the keys take their pictures through
     int m_codFormaPago = 0;
     bool m_disenoGuardado = false;

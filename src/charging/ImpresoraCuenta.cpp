@@ -42,7 +42,7 @@ Result<QString> ImpresoraCuenta(int dpto, bool preguntaDestino, bool segundaImpr
     if (!doble.ok())
         return Result<QString>::failureOf(doble);
     if (*doble) {
-        app::frmPrintOption dialogo;
+        dialogs::frmPrintOption dialogo;
         TextField elegida(QStringLiteral("txtImpSelec"));
         dialogo.oControl = &elegida;
         Modal::run(dialogo);
@@ -55,18 +55,19 @@ Result<QString> ImpresoraCuenta(int dpto, bool preguntaDestino, bool segundaImpr
     }
     if (segundaImpresora)
         return printing::DevuelveImpresoraDpto(dpto, 1);
-    if (activo(Param.lImpDptoAll))
-        return printing::DevuelveImpresoraDpto(Param.nCodDpto, 0);
-    if (activo(Param.lImpresoraPred) && Param.lImpresoraPred_MSTSC != 0) {
+    if (terminal::activo(terminal::Param.lImpDptoAll))
+        return printing::DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0);
+    if (terminal::activo(terminal::Param.lImpresoraPred)
+        && terminal::Param.lImpresoraPred_MSTSC != 0) {
         // A remote desktop renumbers redirected printers: "Caja (redirigida 2)" is found as
         // whatever "Caja (...)" this session has.
-        const auto propia = printing::DevuelveImpresoraDpto(Param.nCodDpto, 0);
+        const auto propia = printing::DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0);
         if (!propia.ok())
             return propia;
         (void)printing::ImpresoraEscritorioRemoto(*propia);
         return QString();
     }
-    if (activo(Param.lImpresoraPred))
+    if (terminal::activo(terminal::Param.lImpresoraPred))
         return RawPrinter::shared().defaultPrinter();
     return printing::DevuelveImpresoraDpto(dpto, 0);
 }

@@ -118,8 +118,8 @@ std::optional<LlamadaMaqueta> EligeMaqueta(const Interruptores &s)
     };
     const bool paginas = s.nImpLineas > 0;
     if (!s.perfilCargado)
-        return kuz::activo(s.lQuensa) ? mesa(Maqueta::PreticketAntiguo, true)
-                                      : mesa(Maqueta::PreticketEstandar, true);
+        return kuz::terminal::activo(s.lQuensa) ? mesa(Maqueta::PreticketAntiguo, true)
+                                                : mesa(Maqueta::PreticketEstandar, true);
     // The first row that applies, in this order.
     if (s.lQuensa != QLatin1String("0"))
         return mesa(Maqueta::PreticketAntiguo, !paginas);
@@ -179,12 +179,12 @@ printing::bill::ContextoCobro contextoCobro(const ContextoImpresion &c)
     printing::bill::ContextoCobro out;
     out.enCobro = true;
     out.datosCliente = c.TieneDatosCliente;
-    out.captionComida = app::ImporteLlano(c.cobro.lComida);
-    out.captionBebida = app::ImporteLlano(c.cobro.lBebida);
+    out.captionComida = common::ImporteLlano(c.cobro.lComida);
+    out.captionBebida = common::ImporteLlano(c.cobro.lBebida);
     out.total = c.cobro.lTotal;
     out.recibido = c.cobro.lblRecibido;
     out.cambio = c.cobro.lblCambio;
-    out.donativo = app::ImporteLlano(c.donativo);
+    out.donativo = common::ImporteLlano(c.donativo);
     return out;
 }
 
@@ -340,7 +340,7 @@ Status ImprimeTicketMinimo(const LlamadaMaqueta &l)
     // A closed document asked for by no number is none (Albaran 0 would be every ticket).
     if (!l.deMesa && c.numTicket == 0 && c.numAlbaran == 0)
         return {};
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     // A table layout prints the table as the close staged it; a ticket layout the document the
     // close wrote.
     if (l.deMesa)
@@ -466,7 +466,7 @@ Status ImprimeBonoOferta(int ticket, int dpto, int oferta)
     if (const auto it = maquetas().find(Maqueta::BonoOferta); it != maquetas().end())
         return it->second(l);
 
-    auto oferta_ = ConexionBD().first(
+    auto oferta_ = terminal::ConexionBD().first(
         QStringLiteral("SELECT DescripcionOferta FROM DetalleOfertas WHERE Pk_Oferta = ?"),
         { oferta });
     if (!oferta_.ok())
@@ -483,8 +483,8 @@ Status ImprimeBonoOferta(int ticket, int dpto, int oferta)
     if (!perfil.ok())
         return Status::failureOf(perfil);
     if (!*perfil) {
-        app::MuestraAviso(QStringLiteral("La Impresora de tiquets para este departamento aún no "
-                                         "está configurada..."),
+        common::MuestraAviso(QStringLiteral("La Impresora de tiquets para este departamento aún no "
+                                            "está configurada..."),
             QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
         return {};
     }
@@ -497,9 +497,10 @@ Status ImprimeBonoOferta(int ticket, int dpto, int oferta)
     const QDateTime ahora = Clock::now();
     TrabajoTexto t(printing::CodigoPaginaCargada());
     t.linea(asteriscos);
-    t.linea(t.texto(cCabeceraBono));
+    t.linea(t.texto(terminal::cCabeceraBono));
     t.linea(asteriscos);
-    t.linea(t.texto(QStringLiteral("Cif.: ") + cNIF + QStringLiteral("   Dpto: ") + *nombreDpto));
+    t.linea(t.texto(
+        QStringLiteral("Cif.: ") + terminal::cNIF + QStringLiteral("   Dpto: ") + *nombreDpto));
     t.linea(t.texto(QStringLiteral("Fecha: ") + ahora.date().toString(QStringLiteral("dd/MM/yyyy"))
         + QStringLiteral("  Hora: ") + ahora.time().toString(QStringLiteral("HH:mm:ss"))));
     t.linea(t.texto(QStringLiteral("Ticket : ") + QString::number(ticket)));
@@ -511,7 +512,7 @@ Status ImprimeBonoOferta(int ticket, int dpto, int oferta)
         t.linea();
     t.linea(TrabajoTexto::ansi(printing::Perfil.cImpCorte));
     // The preview of the test mode gets a copy: the send deletes the print file at once.
-    if (Param.lTest == QLatin1String("1")) {
+    if (terminal::Param.lTest == QLatin1String("1")) {
         const QString copia = printing::bill::CopiaPreticketParaProgramas(t.bytes());
         if (!copia.isEmpty())
             printing::AbreEnEditor(copia);
@@ -539,7 +540,7 @@ void AnotaFalloImpresion(
     fallos << texto;
     // The log's own failure must not hide the one it reports.
     (void)data::registraErrorOperacion(
-        ConexionBD(), QStringLiteral("IMPRESION"), texto, ticket, albaran);
+        terminal::ConexionBD(), QStringLiteral("IMPRESION"), texto, ticket, albaran);
 }
 
 QStringList ImprimeTicket(const ContextoImpresion &c)
@@ -557,35 +558,35 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
         return std::nullopt;
     };
 
-    if (Param.lActivaTarifasTurno && c.activaTimerTarifas)
+    if (terminal::Param.lActivaTarifasTurno && c.activaTimerTarifas)
         c.activaTimerTarifas();
 
     auto laser = data::DptoTieneImpLaser(c.nDpto);
     if (laser.ok())
-        Param.lLaser = *laser;
+        terminal::Param.lLaser = *laser;
     else
         falla(QStringLiteral("Impresora del departamento"), laser.error());
     auto desglosado = data::DptoImprimeTicketDesglosado(c.nDpto);
     const bool ticketDesglosado = desglosado.ok() && *desglosado;
-    const bool nif = Param.lNif != QLatin1String("0");
+    const bool nif = terminal::Param.lNif != QLatin1String("0");
     auto comprimido = data::ComprimidoDpto(c.nDpto);
 
     // The printer.
     QString impresora;
     auto doble = data::DobleImpresoraDpto(c.nDpto);
     if (doble.ok() && *doble) {
-        app::frmPrintOption opcion;
+        dialogs::frmPrintOption opcion;
         platform::TextField caja(QStringLiteral("txtImpSelec"));
         opcion.oControl = &caja;
         platform::Modal::run(opcion);
         impresora = caja.text();
     } else if (c.segundaImpresora) {
         impresora = impresoraDe(c.dptoVentas ? c.dptoVentas : c.nDpto, 13).value_or(QString());
-    } else if (Param.lImpDptoAll != QLatin1String("0")) {
-        impresora = impresoraDe(Param.nCodDpto, 0).value_or(QString());
-    } else if (Param.lImpresoraPred != QLatin1String("0")) {
-        if (Param.lImpresoraPred_MSTSC != 0) {
-            if (const auto pred = impresoraDe(Param.nCodDpto, 0))
+    } else if (terminal::Param.lImpDptoAll != QLatin1String("0")) {
+        impresora = impresoraDe(terminal::Param.nCodDpto, 0).value_or(QString());
+    } else if (terminal::Param.lImpresoraPred != QLatin1String("0")) {
+        if (terminal::Param.lImpresoraPred_MSTSC != 0) {
+            if (const auto pred = impresoraDe(terminal::Param.nCodDpto, 0))
                 printing::ImpresoraEscritorioRemoto(*pred);
         } else {
             impresora = platform::RawPrinter::shared().defaultPrinter();
@@ -595,31 +596,32 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
     }
 
     // The profile (its loader tells a missing one).
-    const int dptoPerfil = Param.lImpDptoAll != QLatin1String("0") ? Param.nCodDpto : c.nDpto;
+    const int dptoPerfil
+        = terminal::Param.lImpDptoAll != QLatin1String("0") ? terminal::Param.nCodDpto : c.nDpto;
     auto perfil = printing::CargaImpresora(dptoPerfil, impresora);
     if (!perfil.ok())
         falla(QStringLiteral("Perfil de impresora"), perfil.error());
     const bool cargado = perfil.ok() && *perfil;
-    if (cargado && !lLeeDeTemporal) {
-        if (Param.lTavon != QLatin1String("0") && c.club)
+    if (cargado && !terminal::lLeeDeTemporal) {
+        if (terminal::Param.lTavon != QLatin1String("0") && c.club)
             c.club();
-        lCopiaPreticket = false;
+        terminal::lCopiaPreticket = false;
     }
 
     Interruptores s;
     s.perfilCargado = cargado;
-    s.lQuensa = Param.lQuensa;
+    s.lQuensa = terminal::Param.lQuensa;
     s.comprimido = comprimido.ok() && *comprimido;
-    s.lImprimeSolopago = Param.lImprimeSolopago;
-    s.lImpresoraMicros = Param.lImpresoraMicros;
-    s.lLaser = Param.lLaser;
+    s.lImprimeSolopago = terminal::Param.lImprimeSolopago;
+    s.lImpresoraMicros = terminal::Param.lImpresoraMicros;
+    s.lLaser = terminal::Param.lLaser;
     s.nImpLineas = printing::Perfil.nImpLineas;
-    s.lImpresionCundro = Param.lImpresionCundro;
-    s.lImpresionVOSKEL = Param.lImpresionVOSKEL != 0;
-    s.ListarTiquetNuevo = Param.ListarTiquetNuevo != 0;
+    s.lImpresionCundro = terminal::Param.lImpresionCundro;
+    s.lImpresionVOSKEL = terminal::Param.lImpresionVOSKEL != 0;
+    s.ListarTiquetNuevo = terminal::Param.ListarTiquetNuevo != 0;
     s.lImprimeTicketDesglosado = ticketDesglosado;
-    s.lFormatoImpHestrava = Param.lFormatoImpHestrava;
-    s.lGeneraXMLFiscal = Param.lGeneraXMLFiscal != 0;
+    s.lFormatoImpHestrava = terminal::Param.lFormatoImpHestrava;
+    s.lGeneraXMLFiscal = terminal::Param.lGeneraXMLFiscal != 0;
     s.sinImpresion = c.sinImpresion;
     if (auto eleccion = EligeMaqueta(s)) {
         eleccion->impresora = impresora;
@@ -630,7 +632,7 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
             falla(nombreMaqueta(eleccion->maqueta), st.error());
     }
 
-    if (Param.lActivaGestionSpa != 0) {
+    if (terminal::Param.lActivaGestionSpa != 0) {
         printing::DestinoTicket d;
         d.dptoVentas = c.dptoVentas ? c.dptoVentas : c.nDpto;
         d.segundaImpresoraCobro = c.segundaImpresora;
@@ -643,7 +645,7 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
 
     if (c.limpiaDatosCliente)
         c.limpiaDatosCliente();
-    if (!lLeeDeTemporal && c.refrescaLineas)
+    if (!terminal::lLeeDeTemporal && c.refrescaLineas)
         c.refrescaLineas();
     return fallos;
 }

@@ -124,7 +124,7 @@ std::optional<LlamadaMaqueta> EligeMaqueta(const Interruptores &s);
 using FuncionMaqueta = std::function<Status(const LlamadaMaqueta &)>;
 void InstalaMaqueta(Maqueta m, FuncionMaqueta f);
 void ReiniciaMaquetas();
-inline const Reinicio reinicioMaquetas { QStringLiteral("charging/ImprimeTicket"),
+inline const terminal::Reinicio reinicioMaquetas { QStringLiteral("charging/ImprimeTicket"),
     &ReiniciaMaquetas };
 
 // Runs the layout of `llamada`: the installed one, else its own default.

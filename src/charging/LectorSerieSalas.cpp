@@ -32,21 +32,21 @@ LecturaSerieSala AtiendeTramaSala(
     LecturaSerieSala l;
     // One character per byte, whatever the reader's code page.
     const QString texto = QString::fromLatin1(trama);
-    AvisoPrueba(texto);
+    terminal::AvisoPrueba(texto);
     if (evento != platform::EventoPuerto::Recepcion) {
         // What was read with an error goes with it.
         if (trama.isEmpty())
             l.error = platform::TextoEventoPuerto(evento);
         return l;
     }
-    AvisoPrueba(texto);
+    terminal::AvisoPrueba(texto);
     l.habitacion = QString();
-    const QString tipo = Param.lTarjetaSaltoTrama.trimmed();
-    if (Param.lTarjetaSalto.trimmed() != QLatin1String("1")
+    const QString tipo = terminal::Param.lTarjetaSaltoTrama.trimmed();
+    if (terminal::Param.lTarjetaSalto.trimmed() != QLatin1String("1")
         || (!esTipo(tipo, "SALTO") && !esTipo(tipo, "DRAVIK")))
         return l;
     if (esTipo(tipo, "DRAVIK"))
-        AvisoPrueba(QStringLiteral("DRAVIK"));
+        terminal::AvisoPrueba(QStringLiteral("DRAVIK"));
     // Every card reads the settings again; a row that cannot be read keeps the last ones.
     if (const platform::Status st = hotel::CargaConfigLectorTarjetas(tipo, config); !st.ok())
         qWarning("Lector de tarjetas de habitación: %s", qUtf8Printable(st.error()));

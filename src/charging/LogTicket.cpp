@@ -19,14 +19,14 @@ std::unique_ptr<QFile> &fichero()
 
 bool encendido()
 {
-    return Param.lCreaFicheroLog == 1;
+    return terminal::Param.lCreaFicheroLog == 1;
 }
 
 } // namespace
 
 QString RutaLogTicket(int nTiquet)
 {
-    return cRutaPrograma + QString::number(nTiquet) + QStringLiteral(".log");
+    return terminal::cRutaPrograma + QString::number(nTiquet) + QStringLiteral(".log");
 }
 
 platform::Status AbreLogTicket(int nTiquet)

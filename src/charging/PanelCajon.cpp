@@ -85,17 +85,18 @@ data::Gancho PanelCajon::ganchoCajon(std::function<std::unique_ptr<CajonCobro>()
 
 void PanelCajon::ponGanchosCajon(data::GanchosCierre &g, ConectorCashlogy *conector)
 {
-    if (Param.lActivaCajonCashlogy != 0) {
+    if (terminal::Param.lActivaCajonCashlogy != 0) {
         g.cajonCashlogy = ganchoCajon([] {
-            return std::make_unique<CajonCashlogy>(cRutaPeticionCashlogy, cRutaGuardadoCashlogy);
+            return std::make_unique<CajonCashlogy>(
+                terminal::cRutaPeticionCashlogy, terminal::cRutaGuardadoCashlogy);
         });
-    } else if (Param.lActivaCajonCashDro != 0) {
+    } else if (terminal::Param.lActivaCajonCashDro != 0) {
         g.cajonCashDro = ganchoCajon([] {
             auto c = std::make_unique<CajonCashDro>(ServicioWebCashDro::deParametros());
-            c->modoPrueba = activo(Param.lTest);
+            c->modoPrueba = terminal::activo(terminal::Param.lTest);
             return c;
         });
-    } else if (Param.lActivaCajonCashlogySocket != 0 && conector) {
+    } else if (terminal::Param.lActivaCajonCashlogySocket != 0 && conector) {
         g.cajonSocket
             = ganchoCajon([conector] { return std::make_unique<CajonCashlogySocket>(*conector); });
     }
@@ -195,7 +196,7 @@ void PanelCajon::btnCancel_Click()
 
 void PanelCajon::cancelaOperacion()
 {
-    if (Param.lActivaCajonCashlogy != 0) {
+    if (terminal::Param.lActivaCajonCashlogy != 0) {
         hide();
         return;
     }

@@ -147,15 +147,15 @@ EleccionCuenta EligeMaquetaPreFactura(const QString &lLaser, bool desglosado, bo
 {
     const bool rollo = !paginado;
     const bool laser = lLaser != QLatin1String("0");
-    if (activo(Param.lQuensa))
+    if (terminal::activo(terminal::Param.lQuensa))
         return { MaquetaCuenta::PreticketAntiguo, rollo };
-    if (activo(Param.lTicketComp))
+    if (terminal::activo(terminal::Param.lTicketComp))
         return { MaquetaCuenta::PreTicket, rollo };
-    if (Param.lImprimeSolopago == QLatin1String("1"))
-        return activo(Param.lImpresoraMicros)
+    if (terminal::Param.lImprimeSolopago == QLatin1String("1"))
+        return terminal::activo(terminal::Param.lImpresoraMicros)
             ? EleccionCuenta { MaquetaCuenta::SoloPagoMicros, false }
             : EleccionCuenta { MaquetaCuenta::SoloPago, rollo };
-    if (laser && paginado && activo(Param.lImpresionCundro))
+    if (laser && paginado && terminal::activo(terminal::Param.lImpresionCundro))
         return { MaquetaCuenta::LaserCundro, false };
     // The page pre-invoice is an alternative here that no setting selects yet.
     if (laser)
@@ -164,7 +164,7 @@ EleccionCuenta EligeMaquetaPreFactura(const QString &lLaser, bool desglosado, bo
         return { MaquetaCuenta::Estandar, false };
     if (desglosado)
         return { MaquetaCuenta::ComidaBebida, true };
-    if (activo(Param.lFormatoImpHestrava))
+    if (terminal::activo(terminal::Param.lFormatoImpHestrava))
         return { MaquetaCuenta::Servicio, true };
     return { MaquetaCuenta::Estandar, true };
 }

@@ -44,7 +44,7 @@ Resultado falloDb(const Db &db, const QString &error)
     Resultado r;
     r.error = error;
     if (e.kind == DbErrorKind::Busy) {
-        const auto ocupado = data::avisoOcupado();
+        const auto ocupado = charging::avisoOcupado();
         r.tipo = Resultado::Rehusado;
         r.aviso = ocupado.mensaje;
         r.titulo = ocupado.titulo;
@@ -323,7 +323,8 @@ ResultadoRecuperacion RecuperaCuenta(Db &db, const ClaveDocumento &clave)
 {
     Movimiento m;
     m.columnas = columnasRecuperadas();
-    const bool sinNumeros = Param.PreFactura.trimmed() != QLatin1String("0") && lEsAlbaran;
+    const bool sinNumeros
+        = terminal::Param.PreFactura.trimmed() != QLatin1String("0") && terminal::lEsAlbaran;
     m.cambios = [&](const QString &destino) {
         const Valor cero = literal(QStringLiteral("0"));
         const Valor vacio = literal(QStringLiteral("''"));

@@ -16,16 +16,16 @@ using printing::ticket::SistemaFiscal;
 InterruptoresReimpresion InterruptoresReimpresion::deTerminal()
 {
     InterruptoresReimpresion s;
-    s.lQuensa = Param.lQuensa;
-    s.lTicketComp = Param.lTicketComp;
-    s.lImprimeSolopago = Param.lImprimeSolopago;
-    s.lImpresoraMicros = Param.lImpresoraMicros;
-    s.lLaser = Param.lLaser;
-    s.lImpresionCundro = Param.lImpresionCundro;
-    s.lFormatoImpHestrava = Param.lFormatoImpHestrava;
-    s.ListarTiquetNuevo = Param.ListarTiquetNuevo != 0;
-    s.verifactu = Param.lActivadoConexionVeriFactu != 0;
-    s.ticketbai = Param.lActivadoConexionTicketBAI != 0;
+    s.lQuensa = terminal::Param.lQuensa;
+    s.lTicketComp = terminal::Param.lTicketComp;
+    s.lImprimeSolopago = terminal::Param.lImprimeSolopago;
+    s.lImpresoraMicros = terminal::Param.lImpresoraMicros;
+    s.lLaser = terminal::Param.lLaser;
+    s.lImpresionCundro = terminal::Param.lImpresionCundro;
+    s.lFormatoImpHestrava = terminal::Param.lFormatoImpHestrava;
+    s.ListarTiquetNuevo = terminal::Param.ListarTiquetNuevo != 0;
+    s.verifactu = terminal::Param.lActivadoConexionVeriFactu != 0;
+    s.ticketbai = terminal::Param.lActivadoConexionTicketBAI != 0;
     return s;
 }
 
@@ -35,13 +35,13 @@ EleccionReimpresion EligeMaquetaReimpresion(const InterruptoresReimpresion &s, b
         return EleccionReimpresion { m, qr };
     };
     // An empty lLaser (a department without a row) is a page printer too.
-    const bool laser = activo(s.lLaser);
+    const bool laser = terminal::activo(s.lLaser);
     if (albaran) {
-        if (activo(s.lQuensa))
+        if (terminal::activo(s.lQuensa))
             return de(Maqueta::TicketAntiguo);
         if (laser)
             return de(Maqueta::TicketLaser);
-        if (activo(s.lTicketComp))
+        if (terminal::activo(s.lTicketComp))
             return de(Maqueta::ReimprimeTicket);
         if (!s.ListarTiquetNuevo)
             return de(Maqueta::TicketFinal);
@@ -51,19 +51,19 @@ EleccionReimpresion EligeMaquetaReimpresion(const InterruptoresReimpresion &s, b
             return de(Maqueta::TicketCerrado, SistemaFiscal::TicketBai);
         return de(Maqueta::TicketFinal);
     }
-    if (activo(s.lQuensa))
+    if (terminal::activo(s.lQuensa))
         return de(Maqueta::TicketAntiguo);
-    if (activo(s.lTicketComp))
+    if (terminal::activo(s.lTicketComp))
         return de(Maqueta::ReimprimeTicket);
     if (s.lImprimeSolopago == QLatin1String("1") && s.lImpresoraMicros == QLatin1String("1"))
         return de(Maqueta::TicketMicros);
     if (s.lImprimeSolopago == QLatin1String("1"))
         return de(Maqueta::TicketFinal);
-    if (laser && activo(s.lImpresionCundro))
+    if (laser && terminal::activo(s.lImpresionCundro))
         return de(Maqueta::ReimprimeLaserCundro);
     if (laser)
         return de(Maqueta::TicketLaser);
-    if (activo(s.lFormatoImpHestrava))
+    if (terminal::activo(s.lFormatoImpHestrava))
         return de(Maqueta::TicketServicio);
     if (!s.ListarTiquetNuevo)
         return de(Maqueta::TicketFinal);
@@ -86,12 +86,12 @@ Result<BloqueQr> QrReimpresion(const QSqlRecord &fila, int departamento, Sistema
 
 LecturaDeTemporal::LecturaDeTemporal()
 {
-    lLeeDeTemporal = true;
+    terminal::lLeeDeTemporal = true;
 }
 
 LecturaDeTemporal::~LecturaDeTemporal()
 {
-    lLeeDeTemporal = false;
+    terminal::lLeeDeTemporal = false;
 }
 
 platform::Status ImprimeDocumentoDpto(int departamento, LlamadaMaqueta l)
@@ -117,15 +117,15 @@ platform::Status ReimprimeDocumento(
     auto laser = data::DptoTieneImpLaser(departamento);
     if (!laser.ok())
         return platform::Status::failureOf(laser);
-    Param.lLaser = *laser;
+    terminal::Param.lLaser = *laser;
 
     const int nTiquet = fila.value(QStringLiteral("N_Tiquet")).toInt();
     const int albaranFila = fila.value(QStringLiteral("Albaran")).toInt();
-    const bool albaran = Param.PreFacturaTexto != QLatin1String("0") && nTiquet == 0;
+    const bool albaran = terminal::Param.PreFacturaTexto != QLatin1String("0") && nTiquet == 0;
     const InterruptoresReimpresion s = InterruptoresReimpresion::deTerminal();
     const EleccionReimpresion e = EligeMaquetaReimpresion(s, albaran);
     // The legacy layout is handed the delivery note's number itself.
-    nAlbaran = albaran && e.maqueta != Maqueta::TicketAntiguo ? albaranFila : 0;
+    terminal::nAlbaran = albaran && e.maqueta != Maqueta::TicketAntiguo ? albaranFila : 0;
 
     ContextoImpresion c;
     c.nDpto = departamento;

@@ -67,12 +67,12 @@ ContratadosDia ContratadosHoy()
     // A site without a front office has no planning to read: its contracted figures are typed.
     if (carpeta.isEmpty())
         return {};
-    const auto leido = LeePlanning(
-        carpeta, platform::Clock::today(), encendido(Param.lCogeServ4Planning.trimmed()));
+    const auto leido = LeePlanning(carpeta, platform::Clock::today(),
+        terminal::encendido(terminal::Param.lCogeServ4Planning.trimmed()));
     if (leido.ok())
         return leido.value();
     qWarning("Planning: %s", qUtf8Printable(leido.error()));
-    app::MuestraAviso(
+    common::MuestraAviso(
         QStringLiteral("No se pudo leer la planificación del hotel: %1. Los contratados del día "
                        "quedan a 0.")
             .arg(leido.error()),

@@ -32,7 +32,7 @@ bool esEuros(const QString &s, qsizetype at)
 
 void avisoSinCadena()
 {
-    app::MuestraAviso(QStringLiteral("No se ha podido mandar la cadena de Inicialización ..."),
+    common::MuestraAviso(QStringLiteral("No se ha podido mandar la cadena de Inicialización ..."),
         QStringLiteral("Error de Inicialización"), QStringLiteral("Falso"));
 }
 
@@ -42,18 +42,18 @@ void escribeVisor(const QString &puerto, const QString &mensaje)
 {
     const int numero = PuertoVisor(puerto);
     const platform::Status escrito
-        = platform::SerialPorts(rutaOrbanzaIni()).escribe(numero, mensaje.toLatin1());
+        = platform::SerialPorts(terminal::rutaOrbanzaIni()).escribe(numero, mensaje.toLatin1());
     if (escrito.ok())
         return;
     qWarning("Visor: %s", qUtf8Printable(escrito.error()));
-    app::MuestraAviso(QStringLiteral("No se puede abrir el puerto del visor ")
+    common::MuestraAviso(QStringLiteral("No se puede abrir el puerto del visor ")
             + (numero > 0 ? QString::number(numero) : puerto),
         QStringLiteral("Visor"), QStringLiteral("Falso"));
 }
 
 bool salida(platform::Importe total)
 {
-    auto fila = ConexionBD().first(
+    auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT PtoOutput, SecOutput, CambioEuro FROM Configuracion LIMIT 1"));
     if (!fila.ok() || !fila->has_value()) {
         if (!fila.ok())
@@ -84,7 +84,7 @@ bool salida(platform::Importe total)
         }
         texto = TextoVisorSalida(secuencia, euros, total.toString(0, true));
     }
-    escribeVisor(puerto, app::EvaluaSecuencia(texto));
+    escribeVisor(puerto, common::EvaluaSecuencia(texto));
     return true;
 }
 
@@ -126,7 +126,7 @@ int PuertoVisor(const QString &ptoInput)
 
 bool EnviaMensajeVisor(int departamento, platform::Importe totalVenta)
 {
-    auto fila = ConexionBD().first(
+    auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT PtoInput, SecInput, CambioEuro FROM Configuracion LIMIT 1"));
     if (!fila.ok() || !fila->has_value()) {
         if (!fila.ok())
@@ -149,11 +149,12 @@ bool EnviaMensajeVisor(int departamento, platform::Importe totalVenta)
         t = totalVenta.multiplica(1 + figura, 2);
     const double cambio = (*fila)->value(2).toDouble();
     // An unset exchange rate shows the amount as it is rather than dividing by nothing.
-    const QString euros = cambio > 0 ? app::FormatoComa(t.toDouble() / cambio, 2) : t.toString(2);
+    const QString euros
+        = cambio > 0 ? common::FormatoComa(t.toDouble() / cambio, 2) : t.toString(2);
     const QString unidades = t.toString(0, true);
 
     QString texto = TextoVisor(secuencia, euros, unidades);
-    escribeVisor(puerto, app::EvaluaSecuencia(texto));
+    escribeVisor(puerto, common::EvaluaSecuencia(texto));
     return true;
 }
 

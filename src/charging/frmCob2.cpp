@@ -66,10 +66,10 @@ QString texto(Importe i, int decimales = 2)
 bool pulsaCajonConfiguracion()
 {
     const QString kFalso = QStringLiteral("Falso");
-    auto fila = ConexionBD().first(
+    auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT Cajon, PtoCajon FROM Configuracion ORDER BY ID LIMIT 1"));
     if (!fila.ok()) {
-        app::MuestraAviso(fila.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraAviso(fila.error(), QStringLiteral("Error"), kFalso);
         return false;
     }
     auto columna = [&](int i) {
@@ -78,20 +78,21 @@ bool pulsaCajonConfiguracion()
     };
     QString pulso = columna(0);
     if (pulso.trimmed().isEmpty()) {
-        app::MuestraAviso(QStringLiteral("No se ha podido mandar la cadena de Inicialización ..."),
+        common::MuestraAviso(
+            QStringLiteral("No se ha podido mandar la cadena de Inicialización ..."),
             QStringLiteral("Error Configuración"), kFalso);
         return false;
     }
-    const auto bytes = app::DecodificaSecuencia(pulso);
+    const auto bytes = common::DecodificaSecuencia(pulso);
     if (!bytes.ok()) {
-        app::MuestraAviso(bytes.error(), QStringLiteral("Error Configuración"), kFalso);
+        common::MuestraAviso(bytes.error(), QStringLiteral("Error Configuración"), kFalso);
         return false;
     }
     const int puerto = PuertoVisor(columna(1));
-    const Status escrito = SerialPorts(rutaOrbanzaIni()).escribe(puerto, *bytes);
+    const Status escrito = SerialPorts(terminal::rutaOrbanzaIni()).escribe(puerto, *bytes);
     if (!escrito.ok()) {
         qWarning("Cajón de la configuración: %s", qUtf8Printable(escrito.error()));
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se puede abrir el puerto del cajón ") + QString::number(puerto),
             QStringLiteral("Error en la apertura de cajón"), kFalso);
         return false;
@@ -101,7 +102,7 @@ bool pulsaCajonConfiguracion()
 
 Importe importeDe(double v)
 {
-    return Importe::fromDouble(app::RedondeaAlejado(v, 2)).valueOr(Importe());
+    return Importe::fromDouble(common::RedondeaAlejado(v, 2)).valueOr(Importe());
 }
 
 QString colorFondo(const QColor &c)
@@ -130,14 +131,14 @@ qint64 corte(double v, double w)
         return 0;
     bool ok = false;
     const double n = QString(c).replace(u',', u'.').toDouble(&ok);
-    return ok ? qint64(app::RedondeaPar(n, 0)) : 0;
+    return ok ? qint64(common::RedondeaPar(n, 0)) : 0;
 }
 
 } // namespace
 
 void frmCob2::registraDialogo(const QString &nombre, FabricaDialogo fabrica)
 {
-    app::RegistraDialogo(nombre, std::move(fabrica));
+    dialogs::RegistraDialogo(nombre, std::move(fabrica));
 }
 
 qint64 PropinaSugerida(double total, double figura, double dto)
@@ -145,7 +146,7 @@ qint64 PropinaSugerida(double total, double figura, double dto)
     const double k = figura + 1;
     auto descontado = [&] {
         const double t2
-            = app::RedondeaAlejado(total - app::RedondeaAlejado(dto * total / 100, 2), 2);
+            = common::RedondeaAlejado(total - common::RedondeaAlejado(dto * total / 100, 2), 2);
         return corte(t2 * 0.1, k * t2 * 0.1);
     };
     if (textoNumero(total * k * 0.1).contains(u','))
@@ -154,7 +155,7 @@ qint64 PropinaSugerida(double total, double figura, double dto)
         return 0;
     if (dto > 0)
         return descontado();
-    return qint64(app::RedondeaPar(total * 0.1, 0));
+    return qint64(common::RedondeaPar(total * 0.1, 0));
 }
 
 frmCob2::frmCob2()
@@ -403,7 +404,7 @@ void frmCob2::estira(double fx, double fy)
     }
     resize(qRound(width() * fx), qRound(height() * fy));
     bool ok = false;
-    const int tamNumeros = Param.lTamañoNumeros.trimmed().toInt(&ok);
+    const int tamNumeros = terminal::Param.lTamañoNumeros.trimmed().toInt(&ok);
     scaleDesign(fx, fy, [&](QWidget *c) {
         QFont f = c->font();
         const QString n = c->objectName();
@@ -454,16 +455,17 @@ bool frmCob2::eventFilter(QObject *watched, QEvent *event)
 QVariant frmCob2::primeraLinea(const char *columna) const
 {
     // A fixed column name from this file, never data.
-    auto r = ConexionBD().scalar(QStringLiteral("SELECT %1 FROM TiraAbierta WHERE Departamento = ? "
-                                                "AND Mesa = ? ORDER BY Secuencia LIMIT 1")
-                                     .arg(QLatin1String(columna)),
+    auto r = terminal::ConexionBD().scalar(
+        QStringLiteral("SELECT %1 FROM TiraAbierta WHERE Departamento = ? "
+                       "AND Mesa = ? ORDER BY Secuencia LIMIT 1")
+            .arg(QLatin1String(columna)),
         { contexto.departamento, contexto.mesa });
     return r.ok() ? *r : QVariant();
 }
 
 bool frmCob2::MesaTieneHabitacion() const
 {
-    auto r = ConexionBD().scalar(
+    auto r = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ? AND Mesa = ? "
                        "AND COALESCE(Habitacion, '') <> '' AND LOWER(Habitacion) <> 'null'"),
         { contexto.departamento, contexto.mesa });
@@ -472,8 +474,8 @@ bool frmCob2::MesaTieneHabitacion() const
 
 void frmCob2::onLoad()
 {
-    if (activo(Param.lMultiIdioma))
-        app::TraduceVentana(*this, lIdiomaActual,
+    if (terminal::activo(terminal::Param.lMultiIdioma))
+        common::TraduceVentana(*this, terminal::lIdiomaActual,
             { QStringLiteral("lBoton"), QStringLiteral("lBotonp"), QStringLiteral("bBoton"),
                 QStringLiteral("bBotonp"), QStringLiteral("bOrden") });
     desglose = DesgloseCobro();
@@ -481,7 +483,8 @@ void frmCob2::onLoad()
     desglose.filas[0].abierta = true; // the first row is always in use
     txtCodCheque->clear();
     setWindowTitle(kTitulo + QString(20, u' ') + QStringLiteral("MESA A COBRAR: ") + contexto.mesa);
-    m_lineas = std::make_unique<LineasMesa>(ConexionBD(), contexto.departamento, contexto.mesa);
+    m_lineas = std::make_unique<LineasMesa>(
+        terminal::ConexionBD(), contexto.departamento, contexto.mesa);
 
     if (primeraLinea("Secuencia").isValid()) {
         desglose.tips = Importe::fromVariant(primeraLinea("Tips"), Importe()).valueOr(Importe());
@@ -490,10 +493,10 @@ void frmCob2::onLoad()
     desglose.actual = 0;
 
     bool visor = true;
-    if (activo(Param.lVisorPantalla))
+    if (terminal::activo(terminal::Param.lVisorPantalla))
         visor = EnviaMensajeVisor(contexto.departamento, contexto.totalVenta);
     if (visor) {
-        const bool abonados = activo(Param.lTarjetaAbonado);
+        const bool abonados = terminal::activo(terminal::Param.lTarjetaAbonado);
         cDonativo->setVisible(!abonados);
         TarjAbonado->setVisible(abonados);
         TarjAbonado->setText(QStringLiteral("0"));
@@ -502,11 +505,14 @@ void frmCob2::onLoad()
         bAbonados->setEnabled(abonados);
         if (abonados)
             lDonativo->setCaption(QStringLiteral("Tarj.Abonado"));
-        if (activo(Param.lDonativo) && activo(Param.lImporteDonativo))
-            desglose.donativo = importeDe(app::ConvierteNumero(Param.lImporteDonativo));
+        if (terminal::activo(terminal::Param.lDonativo)
+            && terminal::activo(terminal::Param.lImporteDonativo))
+            desglose.donativo
+                = importeDe(common::ConvierteNumero(terminal::Param.lImporteDonativo));
         // Stretched once per opening by the sales screen's proportions.
-        if (activo(Param.lAjustarPantalla) && ProporcionAncho && ProporcionAlto)
-            estira(*ProporcionAncho, *ProporcionAlto);
+        if (terminal::activo(terminal::Param.lAjustarPantalla) && terminal::ProporcionAncho
+            && terminal::ProporcionAlto)
+            estira(*terminal::ProporcionAncho, *terminal::ProporcionAlto);
     }
     muestra();
 }
@@ -515,11 +521,11 @@ void frmCob2::onActivate()
 {
     if (m_cerrando)
         return;
-    if (Param.lKuz2Pantallas != 0)
+    if (terminal::Param.lKuz2Pantallas != 0)
         move(nCobroLeft, nCobroTop);
     if (alActivar)
         alActivar();
-    if (Param.lActivadoConexionTicketBAI != 0) {
+    if (terminal::Param.lActivadoConexionTicketBAI != 0) {
         Timer1->setEnabled(true);
         TimeOut->setEnabled(false);
     }
@@ -553,14 +559,14 @@ void frmCob2::primeraActivacion()
             codigoTeclado = n;
         } else {
             desglose.recibido
-                = Importe::fromDouble(app::RedondeaAlejado(app::ConvierteNumero(panta), 0))
+                = Importe::fromDouble(common::RedondeaAlejado(common::ConvierteNumero(panta), 0))
                       .valueOr(Importe());
             m_recibidoEntero = true;
         }
     }
 
     desglose.dto = Importe::fromVariant(primeraLinea("Dto"), Importe()).valueOr(Importe());
-    if (Param.lActivadoOfertasPromocion != 0) {
+    if (terminal::Param.lActivadoOfertasPromocion != 0) {
         const auto oferta = data::OfertaActivaDpto(dpto);
         if (oferta.ok() && *oferta > 0) {
             const auto pct = data::PorcentajeOferta(*oferta);
@@ -599,10 +605,10 @@ void frmCob2::primeraActivacion()
     if (tecladoVentas)
         tecladoVentas->clear();
 
-    bClub->setVisible(activo(Param.lTavon));
-    lTavon->setVisible(activo(Param.lTavon));
-    bImpre2->setVisible(activo(Param.lImpDpto2));
-    const bool fenko = activo(Param.lFenko);
+    bClub->setVisible(terminal::activo(terminal::Param.lTavon));
+    lTavon->setVisible(terminal::activo(terminal::Param.lTavon));
+    bImpre2->setVisible(terminal::activo(terminal::Param.lImpDpto2));
+    const bool fenko = terminal::activo(terminal::Param.lFenko);
     for (QWidget *w :
         std::initializer_list<QWidget *> { bDtoMP, LAdultos, cPaxDto, LNinos, cNinoDto })
         w->setVisible(fenko);
@@ -613,7 +619,7 @@ void frmCob2::primeraActivacion()
 // also CargaImagenFormaPago: each method's picture is loaded with its key
 bool frmCob2::CargaFormasPago()
 {
-    auto filas = ConexionBD().query(
+    auto filas = terminal::ConexionBD().query(
         QStringLiteral("SELECT IdCodFormaPago, Descripcion, Tipo, lImagen, RutaImagen "
                        "FROM Formas_Pago WHERE IdDepartamento = ? ORDER BY IdCodFormaPago"),
         { contexto.departamento });
@@ -640,7 +646,7 @@ bool frmCob2::CargaFormasPago()
     if (m_formas.empty()) {
         // The window closes after the question; closing it activates the window once more.
         m_cerrando = true;
-        app::PreguntaMensaje(QStringLiteral("Debe crear primero las formas de Pago..."), 16,
+        common::PreguntaMensaje(QStringLiteral("Debe crear primero las formas de Pago..."), 16,
             QStringLiteral("Error"));
         return false;
     }
@@ -692,15 +698,15 @@ void frmCob2::bPago_Click(int i)
     hotel::TomaDesvioFormaPago(dpto, codigo);
 
     if (data::FormaPagoBloqueada(dpto, camarero, codigo)) {
-        app::MuestraAviso(QStringLiteral("Acceso Denegado"), QStringLiteral("Derechos de Usuario"),
-            QStringLiteral("Falso"));
+        common::MuestraAviso(QStringLiteral("Acceso Denegado"),
+            QStringLiteral("Derechos de Usuario"), QStringLiteral("Falso"));
         return;
     }
     const int tipo = tipoDe(QString::number(codigo));
-    if (activo(Param.lTarjeta)) {
+    if (terminal::activo(terminal::Param.lTarjeta)) {
         const auto admin = data::EsAdministrador(camarero, dpto);
         if (!admin.ok() || !*admin) {
-            app::MuestraAviso(QStringLiteral("Usuario no autorizado"),
+            common::MuestraAviso(QStringLiteral("Usuario no autorizado"),
                 QStringLiteral("Comprobación Tarjeta"), QStringLiteral("Falso"));
             return;
         }
@@ -727,10 +733,12 @@ void frmCob2::bPago_Click(int i)
         if (!hab.isNull())
             fila.habitacion = hab.toString();
         muestra();
-        if (activo(Param.lTarjetaHab) && activo(Param.lTarjetaSalto)) {
+        if (terminal::activo(terminal::Param.lTarjetaHab)
+            && terminal::activo(terminal::Param.lTarjetaSalto)) {
             abreLectorTarjeta();
             txtZoom->setCaption(QStringLiteral("PASE LA TARJETA DE HABITACION"));
-        } else if (activo(Param.lTarjetaHab) && abreDialogo(QStringLiteral("frmHab"), txtHab(r))) {
+        } else if (terminal::activo(terminal::Param.lTarjetaHab)
+            && abreDialogo(QStringLiteral("frmHab"), txtHab(r))) {
             // The room dialog answers in the first row's boxes.
             desglose.filas[0].habitacion = txtHab(0)->text();
             desglose.filas[0].nombre = txtNom(0)->text();
@@ -751,7 +759,7 @@ void frmCob2::bPago_Click(int i)
         return;
     case data::Descuentos:
         if (abreDialogo(QStringLiteral("frmDto"), cDto)) {
-            desglose.dto = importeDe(app::ConvierteNumero(cDto->caption()));
+            desglose.dto = importeDe(common::ConvierteNumero(cDto->caption()));
             ActualizaDesglose();
         }
         break;
@@ -779,7 +787,7 @@ void frmCob2::txtImp_Click(int i)
     eligeFila(i);
     if (!teclado(txtImp(i), QStringLiteral("Importe (") + QString::number(i + 1) + u')'))
         return;
-    const double v = app::ConvierteNumero(txtImp(i)->text());
+    const double v = common::ConvierteNumero(txtImp(i)->text());
     FilaCobro &fila = desglose.filas[size_t(i)];
     if (importeDe(v).isZero()) {
         // Nothing in a row gives the whole total back to the first one.
@@ -805,7 +813,7 @@ void frmCob2::lblRecibido_Click()
 {
     if (!teclado(lblRecibido, QStringLiteral("Recibido")))
         return;
-    desglose.recibido = importeDe(app::ConvierteNumero(lblRecibido->caption()));
+    desglose.recibido = importeDe(common::ConvierteNumero(lblRecibido->caption()));
     m_recibidoEntero = false;
     CalculaCambio();
 }
@@ -826,7 +834,8 @@ void frmCob2::bAceptar_Click()
     const auto chequeo = ChequeaCierre(desglose, contexto, *m_lineas, entrada);
     muestra();
     if (!chequeo.ok()) {
-        app::MuestraAviso(QStringLiteral("No se ha podido comprobar el cobro: ") + chequeo.error(),
+        common::MuestraAviso(
+            QStringLiteral("No se ha podido comprobar el cobro: ") + chequeo.error(),
             QStringLiteral("Error"), QStringLiteral("Falso"));
         return;
     }
@@ -835,23 +844,23 @@ void frmCob2::bAceptar_Click()
     if (cierre)
         cierre(*this, **chequeo);
     else
-        app::AvisoOpcionNoDisponible(QStringLiteral("Cierre del tique"));
+        common::AvisoOpcionNoDisponible(QStringLiteral("Cierre del tique"));
 }
 
 void frmCob2::bCajon_Click()
 {
     const int dpto = contexto.departamento;
-    if (Param.lTelgavore != QLatin1String("0")) {
+    if (terminal::Param.lTelgavore != QLatin1String("0")) {
         if (!pulsaCajonConfiguracion())
             return;
     } else {
         // Its own notices tell what kept the drawer shut; the opening is logged all the same.
         printing::AbreCajonDpto(printing::LlamadorCajon::Cobro, dpto, 0);
     }
-    const auto log = data::RegistraOperacion(ConexionBD(), contexto.camarero, dpto,
+    const auto log = data::RegistraOperacion(terminal::ConexionBD(), contexto.camarero, dpto,
         QStringLiteral("APERTURA CAJON"), QStringLiteral("0"), 0, 0, 0, 0, QString());
     if (!log.ok())
-        app::MuestraAviso(log.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraAviso(log.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 
 void frmCob2::CalculaCambio()
@@ -878,13 +887,13 @@ void frmCob2::aplica(const std::function<Status()> &paso)
     const Status st = paso();
     if (!st.ok()) {
         desglose = antes;
-        app::MuestraAviso(st.error(), kTitulo, QStringLiteral("Falso"));
+        common::MuestraAviso(st.error(), kTitulo, QStringLiteral("Falso"));
     }
 }
 
 bool frmCob2::teclado(QWidget *destino, const QString &titulo)
 {
-    app::frmNum num;
+    dialogs::frmNum num;
     num.frm = this;
     num.oControl = destino;
     num.lSel = true;
@@ -899,7 +908,7 @@ bool frmCob2::abreDialogo(
     const QString &nombre, QWidget *destino, const std::function<void(Form &)> &prepara)
 {
     ++m_anidados;
-    const bool abierto = app::AbreDialogo(nombre, this, destino, prepara);
+    const bool abierto = dialogs::AbreDialogo(nombre, this, destino, prepara);
     --m_anidados;
     return abierto;
 }
@@ -935,15 +944,15 @@ void frmCob2::muestra()
         lOrd(i)->setStyleSheet(f.abierta ? QString() : QStringLiteral("color: gray;"));
     }
     lTotal->setCaption(texto(d.total));
-    cBase->setCaption(app::ImporteLlano(d.base));
-    cDto->setCaption(app::ImporteLlano(d.dto));
-    cTips->setCaption(app::ImporteLlano(d.tips));
-    cDtoClub->setCaption(app::ImporteLlano(d.dtoClub));
-    cDtoPromo->setCaption(app::ImporteLlano(d.dtoPromo));
-    lComida->setCaption(app::ImporteLlano(d.pctComida));
-    lBebida->setCaption(app::ImporteLlano(d.pctBebida));
+    cBase->setCaption(common::ImporteLlano(d.base));
+    cDto->setCaption(common::ImporteLlano(d.dto));
+    cTips->setCaption(common::ImporteLlano(d.tips));
+    cDtoClub->setCaption(common::ImporteLlano(d.dtoClub));
+    cDtoPromo->setCaption(common::ImporteLlano(d.dtoPromo));
+    lComida->setCaption(common::ImporteLlano(d.pctComida));
+    lBebida->setCaption(common::ImporteLlano(d.pctBebida));
     cDonativo->setCaption(
-        !m_donativoTecleado.isEmpty() ? m_donativoTecleado : app::ImporteLlano(d.donativo));
+        !m_donativoTecleado.isEmpty() ? m_donativoTecleado : common::ImporteLlano(d.donativo));
     lblRecibido->setCaption(d.recibido.isZero() ? QStringLiteral("0")
             : m_recibidoEntero                  ? d.recibido.toString(0, true)
                                                 : texto(d.recibido));

@@ -66,7 +66,7 @@ public:
     std::function<void(frmCob2 &, const ValoresCierre &)> cierre;
     // Dialogs of other areas opened by name (frmCli, frmDto, frmHab): the area that builds one
     // installs its maker; without a maker the option says it is not available.
-    using FabricaDialogo = app::FabricaDialogo;
+    using FabricaDialogo = dialogs::FabricaDialogo;
     static void registraDialogo(const QString &nombre, FabricaDialogo fabrica);
     // Where the sales screen's charge key last stood the window with two screens
     // (lKuz2Pantallas); every opening of the window goes there.

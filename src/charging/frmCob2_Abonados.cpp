@@ -43,7 +43,7 @@ void frmCob2::ponGanchosCobro(data::GanchosCierre &g)
     ponGanchosCajon(g);
     // The credits the promotion took are marked whatever the card box says now.
     g.valoresTiquet = MarcaCargosAbonadoUsados(g.valoresTiquet);
-    if (!activo(Param.lTarjetaAbonado))
+    if (!terminal::activo(terminal::Param.lTarjetaAbonado))
         return;
     bool ok = false;
     const int id = desglose.tarjetaAbonado.trimmed().toInt(&ok);
@@ -57,7 +57,7 @@ void frmCob2::ponGanchosCobro(data::GanchosCierre &g)
 void frmCob2::muestraAvisosTrasCierre()
 {
     if (std::exchange(m_menuGratis, false))
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("¡Tiene un Menú gratis!"), QStringLiteral("Descuento Abonados"), {});
 }
 

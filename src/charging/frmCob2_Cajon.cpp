@@ -58,12 +58,13 @@ void frmCob2::btnCancel_Click()
     if (lEstadoCashDro->cancelaEspera())
         return;
     // No sale in hand: the machine is told all the same where it listens.
-    if (Param.lActivaCajonCashDro != 0 && Param.lActivaCajonCashlogy == 0) {
+    if (terminal::Param.lActivaCajonCashDro != 0 && terminal::Param.lActivaCajonCashlogy == 0) {
         CajonCashDro cajon(ServicioWebCashDro::deParametros());
         cajon.mensaje = mensajeCajon();
         cajon.cancela();
-    } else if (Param.lActivaCajonCashlogySocket != 0 && Param.lActivaCajonCashlogy == 0
-        && conectorCashlogy && conectorCashlogy->socket()
+    } else if (terminal::Param.lActivaCajonCashlogySocket != 0
+        && terminal::Param.lActivaCajonCashlogy == 0 && conectorCashlogy
+        && conectorCashlogy->socket()
         && conectorCashlogy->socket()->state() == QAbstractSocket::ConnectedState) {
         conectorCashlogy->socket()->write("#!#");
     }
@@ -80,7 +81,7 @@ void frmCob2::reject()
 void frmCob2::TimeOut_Timer()
 {
     lTiempoAgotado = true;
-    AvisoPrueba(QStringLiteral("Time Out"), windowTitle());
+    terminal::AvisoPrueba(QStringLiteral("Time Out"), windowTitle());
 }
 
 void frmCob2::Timer1_Timer()

@@ -23,7 +23,8 @@ const QString kFalso = QStringLiteral("Falso");
 
 Importe importeTexto(const QString &t, Importe siNo = {})
 {
-    return Importe::fromDouble(app::RedondeaAlejado(app::ConvierteNumero(t), 4)).valueOr(siNo);
+    return Importe::fromDouble(common::RedondeaAlejado(common::ConvierteNumero(t), 4))
+        .valueOr(siNo);
 }
 
 } // namespace
@@ -54,7 +55,7 @@ void frmCob2::cDto_Click()
         muestra();
         return;
     }
-    if (activo(Param.lPideOpcionesDto)) {
+    if (terminal::activo(terminal::Param.lPideOpcionesDto)) {
         const QString zoom = desglose.txtZoom;
         const bool abierto = abreDialogo(QStringLiteral("frmDescuentos"), nullptr, [this](Form &d) {
             d.oControl1 = cDto;
@@ -73,7 +74,7 @@ void frmCob2::cDto_Click()
         if (desglose.pctComida > Importe() || desglose.pctBebida > Importe()) {
             const auto socio = importeSocio();
             if (!socio.ok()) {
-                app::MuestraAviso(socio.error(), windowTitle(), kFalso);
+                common::MuestraAviso(socio.error(), windowTitle(), kFalso);
                 return;
             }
             desglose.dtoClub = *socio;
@@ -83,7 +84,7 @@ void frmCob2::cDto_Click()
             return;
         }
     } else {
-        app::frmNum num;
+        dialogs::frmNum num;
         num.frm = this;
         num.oControl = cDto;
         num.lSel = false;
@@ -114,7 +115,7 @@ void frmCob2::bClub_Click()
     } else if (desglose.pctComida > Importe() || desglose.pctBebida > Importe()) {
         const auto socio = importeSocio();
         if (!socio.ok()) {
-            app::MuestraAviso(socio.error(), windowTitle(), kFalso);
+            common::MuestraAviso(socio.error(), windowTitle(), kFalso);
             return;
         }
         desglose.dtoClub = *socio;
@@ -126,7 +127,7 @@ void frmCob2::bClub_Click()
 Status frmCob2::grabaDtoClub(Importe dtoClub)
 {
     return GrabaDtoClub(
-        ConexionBD(), contexto.departamento, contexto.mesa, contexto.totalVenta, dtoClub);
+        terminal::ConexionBD(), contexto.departamento, contexto.mesa, contexto.totalVenta, dtoClub);
 }
 
 void frmCob2::bClubDto_Click()
@@ -134,19 +135,20 @@ void frmCob2::bClubDto_Click()
     if (desglose.dtoClub <= Importe()) {
         if (contexto.comensales <= 0) {
             // One cover's share of no covers is no amount: refused rather than divided by 0.
-            app::MuestraAviso(QStringLiteral("La mesa no tiene comensales: no se puede aplicar el "
-                                             "Dto Club"),
+            common::MuestraAviso(
+                QStringLiteral("La mesa no tiene comensales: no se puede aplicar el "
+                               "Dto Club"),
                 QStringLiteral("Dto Club"), kFalso);
             return;
         }
         const auto comida = BaseComidaMesa(desglose, contexto, *m_lineas);
         if (!comida.ok()) {
-            app::MuestraAviso(comida.error(), windowTitle(), kFalso);
+            common::MuestraAviso(comida.error(), windowTitle(), kFalso);
             return;
         }
         const Importe club = comida->divide(contexto.comensales);
         if (const Status st = grabaDtoClub(club); !st.ok()) {
-            app::MuestraAviso(st.error(), windowTitle(), kFalso);
+            common::MuestraAviso(st.error(), windowTitle(), kFalso);
             return;
         }
         lTavon->setChecked(true);
@@ -159,7 +161,7 @@ void frmCob2::bClubDto_Click()
             != QMessageBox::Ok)
             return;
         if (const Status st = grabaDtoClub(Importe()); !st.ok()) {
-            app::MuestraAviso(st.error(), windowTitle(), kFalso);
+            common::MuestraAviso(st.error(), windowTitle(), kFalso);
             return;
         }
         lTavon->setChecked(false);
@@ -172,21 +174,21 @@ void frmCob2::bClubDto_Click()
 
 void frmCob2::bDtoMP_Click()
 {
-    if (!activo(Param.lFenko))
+    if (!terminal::activo(terminal::Param.lFenko))
         return;
     const auto comida = BaseComidaMesa(desglose, contexto, *m_lineas);
     if (!comida.ok()) {
-        app::MuestraAviso(comida.error(), windowTitle(), kFalso);
+        common::MuestraAviso(comida.error(), windowTitle(), kFalso);
         return;
     }
     desglose.dtoClub = *comida; // the cap
-    const auto pre = ConexionBD().scalar(
+    const auto pre = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT PreDtoMP FROM Configuracion ORDER BY ID LIMIT 1"));
     const Importe menu
         = pre.ok() ? Importe::fromVariant(*pre, Importe()).valueOr(Importe()) : Importe();
     if (menu.isZero()) {
         muestra();
-        app::MuestraAviso(QStringLiteral("No esta configurado el Importe del Dto del Menu"),
+        common::MuestraAviso(QStringLiteral("No esta configurado el Importe del Dto del Menu"),
             QStringLiteral("Error de Configuración"), kFalso);
         return;
     }

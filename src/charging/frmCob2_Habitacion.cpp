@@ -60,7 +60,7 @@ void frmCob2::txtHab_Change(int i)
     auto consulta = [&](const Result<QString> &r) {
         f.nombre = r.ok() ? *r : hotel::kSinConexionFrontOffice;
     };
-    if (activo(Param.lTarjetaHab))
+    if (terminal::activo(terminal::Param.lTarjetaHab))
         consulta(hotel::ConsultaHabitacion(f.habitacion, dpto));
     if (contexto.servicioHestrava) {
         if (i == 0 && desglose.tips > Importe()) {
@@ -74,14 +74,14 @@ void frmCob2::txtHab_Change(int i)
         return;
     }
     const int t = tipoFila(i);
-    if (t != data::Invitacion && Param.lActivadaConexionPMSCloud != 0) {
+    if (t != data::Invitacion && terminal::Param.lActivadaConexionPMSCloud != 0) {
         if (f.habitacion.isEmpty()) {
             muestra();
             return;
         }
         consulta(numerico(f.habitacion) ? hotel::ConsultaHabitacionPMSCloud(f.habitacion, dpto)
                                         : hotel::ConsultaFolioPMSCloud(f.habitacion, dpto));
-        if (activo(Param.lLimiteCredito) && !f.habitacion.isEmpty())
+        if (terminal::activo(terminal::Param.lLimiteCredito) && !f.habitacion.isEmpty())
             compruebaCredito(i, f.habitacion);
     } else if (t != data::Invitacion) {
         consulta(hotel::ConsultaHabitacion(f.habitacion, dpto));
@@ -125,7 +125,7 @@ void frmCob2::txtHab_Click(int i)
     switch (tipoFila(i)) {
     case data::Habitacion: {
         pintaFilaActual(i);
-        app::frmNumNew num;
+        dialogs::frmNumNew num;
         num.frm = this;
         num.oControl = txtHab(i);
         ++m_anidados;
@@ -133,7 +133,8 @@ void frmCob2::txtHab_Click(int i)
         --m_anidados;
         if (ok)
             fijaHabitacion(i, txtHab(i)->text().trimmed());
-        if (Param.lActivaconexionLobhabitBBDD != 1 && Param.lActivadaConexionPMSCloud != 1)
+        if (terminal::Param.lActivaconexionLobhabitBBDD != 1
+            && terminal::Param.lActivadaConexionPMSCloud != 1)
             detalleHabitacion(f.habitacion);
         return;
     }
@@ -169,7 +170,7 @@ void frmCob2::txtNom_Change(int i)
 
 bool frmCob2::tecladoTexto(QWidget *destino)
 {
-    app::frmTeclado teclado;
+    dialogs::frmTeclado teclado;
     teclado.frm = this;
     teclado.oControl = destino;
     ++m_anidados;
@@ -188,7 +189,7 @@ void frmCob2::txtNom_Click(int i)
         pintaFilaActual(i);
         if (tecladoTexto(txtHab(i)))
             fijaHabitacion(i, txtHab(i)->text().trimmed());
-        if (Param.lActivaconexionLobhabitBBDD != 1)
+        if (terminal::Param.lActivaconexionLobhabitBBDD != 1)
             detalleHabitacion(f.habitacion);
         return;
     case data::Invitacion:
@@ -208,9 +209,10 @@ void frmCob2::bConHab_Click()
     const int r = desglose.actual;
     if (abreDialogo(QStringLiteral("frmConsulta"), txtHab(r)))
         fijaHabitacion(r, txtHab(r)->text().trimmed());
-    if (Param.lActivaconexionLobhabitBBDD != 1)
+    if (terminal::Param.lActivaconexionLobhabitBBDD != 1)
         detalleHabitacion(desglose.filas[size_t(r)].habitacion);
-    if (activo(Param.lLimiteCredito) && !desglose.filas[0].habitacion.isEmpty()) {
+    if (terminal::activo(terminal::Param.lLimiteCredito)
+        && !desglose.filas[0].habitacion.isEmpty()) {
         const auto cabe = hotel::CompruebaCreditoHabitacion(
             desglose.filas[0].habitacion, contexto.departamento, desglose.total);
         if (!cabe.ok() || !*cabe) {
@@ -225,7 +227,8 @@ void frmCob2::bConHab_Click()
 
 void frmCob2::abreLectorTarjeta()
 {
-    if (!activo(Param.lTarjetaHab) || !activo(Param.lTarjetaSalto) || MSComm1->isOpen())
+    if (!terminal::activo(terminal::Param.lTarjetaHab)
+        || !terminal::activo(terminal::Param.lTarjetaSalto) || MSComm1->isOpen())
         return;
     const Status st = hotel::AbreLectorSalto(*MSComm1);
     if (!st.ok())
@@ -237,8 +240,8 @@ void frmCob2::MSComm1_Trama(const QByteArray &datos)
     const QString trama = QString::fromLatin1(datos);
     txtZoom->setCaption(trama);
     QString habitacion;
-    if (esUno(Param.lTarjetaSalto)) {
-        const QString tipo = Param.lTarjetaSaltoTrama.trimmed();
+    if (esUno(terminal::Param.lTarjetaSalto)) {
+        const QString tipo = terminal::Param.lTarjetaSaltoTrama.trimmed();
         hotel::ConfigLectorTarjetas c = m_lectorTarjetas;
         if (const Status st = hotel::CargaConfigLectorTarjetas(tipo, c); !st.ok())
             qWarning("Lector de tarjetas de habitación: %s", qPrintable(st.error()));
@@ -252,7 +255,7 @@ void frmCob2::MSComm1_Trama(const QByteArray &datos)
 
 void frmCob2::MSComm1_Error(const QString &texto)
 {
-    if (app::PreguntaErrorPuerto(texto))
+    if (dialogs::PreguntaErrorPuerto(texto))
         MSComm1->close();
 }
 
@@ -262,17 +265,18 @@ void frmCob2::cTips_Click()
 {
     const auto bloqueo = data::TieneBloqueoPropinas(contexto.camarero);
     if (bloqueo.ok() && *bloqueo) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No tienes permisos"), QStringLiteral("Seguridad"), kFalso);
         return;
     }
     const Importe antes = desglose.tips;
-    cTips->setCaption(app::ImporteLlano(antes));
+    cTips->setCaption(common::ImporteLlano(antes));
     if (teclado(cTips, QStringLiteral("Tips"))) {
         const QString t = cTips->caption().trimmed();
         desglose.tips = t.isEmpty()
             ? Importe()
-            : Importe::fromDouble(app::RedondeaAlejado(app::ConvierteNumero(t), 2)).valueOr(antes);
+            : Importe::fromDouble(common::RedondeaAlejado(common::ConvierteNumero(t), 2))
+                  .valueOr(antes);
     }
     if (desglose.tips == antes) {
         if (desglose.tips.isZero())
@@ -304,8 +308,9 @@ void frmCob2::lTips_Click(int i)
         o.tips = false;
     f.tips = true;
     if (f.valor() < desglose.tips) {
-        app::MuestraAviso(QStringLiteral("No puede carga los Tips porque el importe de los mismos "
-                                         "es mayor a esta forma de pago..."),
+        common::MuestraAviso(
+            QStringLiteral("No puede carga los Tips porque el importe de los mismos "
+                           "es mayor a esta forma de pago..."),
             QStringLiteral("Error"), kFalso);
         f.tips = false;
     }
@@ -314,7 +319,7 @@ void frmCob2::lTips_Click(int i)
         return;
     }
     if (tipoFila(i) == data::Invitacion) {
-        app::MuestraAviso(QStringLiteral("No puede carga los Tips a una Invitación..."),
+        common::MuestraAviso(QStringLiteral("No puede carga los Tips a una Invitación..."),
             QStringLiteral("Error"), kFalso);
         f.tips = false;
     }
@@ -325,12 +330,12 @@ void frmCob2::lTips_Click(int i)
 
 void frmCob2::cDonativo_Click()
 {
-    cDonativo->setCaption(app::ImporteLlano(desglose.donativo));
+    cDonativo->setCaption(common::ImporteLlano(desglose.donativo));
     if (teclado(cDonativo, QStringLiteral("Donativo"))) {
         m_donativoTecleado = cDonativo->caption();
-        desglose.donativo
-            = Importe::fromDouble(app::RedondeaAlejado(app::ConvierteNumero(m_donativoTecleado), 2))
-                  .valueOr(desglose.donativo);
+        desglose.donativo = Importe::fromDouble(
+            common::RedondeaAlejado(common::ConvierteNumero(m_donativoTecleado), 2))
+                                .valueOr(desglose.donativo);
     }
     muestra();
 }

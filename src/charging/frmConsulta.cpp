@@ -118,7 +118,7 @@ frmConsulta::frmConsulta()
     placeTwips(SSRibbon2, 7200, 420, 1680, 600);
     SSRibbon2->setValue(true);
 
-    Data1 = new RecordSet(ConexionBD(), this);
+    Data1 = new RecordSet(terminal::ConexionBD(), this);
     cGrid = new QFrame(this);
     cGrid->setObjectName(QStringLiteral("cGrid"));
     placeTwips(cGrid, 120, 1140, 7560, 3900);
@@ -189,34 +189,36 @@ frmConsulta::~frmConsulta()
 
 frmConsulta::Modo frmConsulta::modoActual()
 {
-    if (lActivaConexionFrontSQL)
+    if (terminal::lActivaConexionFrontSQL)
         return Modo::SQL;
-    if (Param.lActivaconexionLobhabitBBDD == 1 || Param.lActivadaConexionPMSCloud == 1
-        || Param.lActivadaConexionBlancoCloud == 1)
+    if (terminal::Param.lActivaconexionLobhabitBBDD == 1
+        || terminal::Param.lActivadaConexionPMSCloud == 1
+        || terminal::Param.lActivadaConexionBlancoCloud == 1)
         return Modo::Cache;
     return Modo::Fichero;
 }
 
 void frmConsulta::onLoad()
 {
-    if (!ProporcionAncho) {
-        ProporcionAncho = 2.626168;
-        ProporcionAlto = 2.209205;
+    if (!terminal::ProporcionAncho) {
+        terminal::ProporcionAncho = 2.626168;
+        terminal::ProporcionAlto = 2.209205;
     }
     m_modo = modoActual();
     Status st = cargaLista();
     if (!st.ok()) {
         avisaFalloCarga(st);
-        if (activo(Param.lCompruebaUnidadRed)) {
-            if (app::MapeaUnidadRed(
-                    Param.lUnidadRed, Param.lRecursoCompartido, Param.lUser, Param.lPassword)) {
-                app::MuestraAviso(QStringLiteral("Se Reintento la conexión Con Éxito"),
+        if (activo(terminal::Param.lCompruebaUnidadRed)) {
+            if (common::MapeaUnidadRed(terminal::Param.lUnidadRed,
+                    terminal::Param.lRecursoCompartido, terminal::Param.lUser,
+                    terminal::Param.lPassword)) {
+                common::MuestraAviso(QStringLiteral("Se Reintento la conexión Con Éxito"),
                     QStringLiteral("Unidad de Red Conectada"), QStringLiteral("Falso"));
                 st = cargaLista();
                 if (!st.ok())
                     avisaFalloCarga(st);
             } else {
-                app::MuestraAviso(QStringLiteral("Se Reintento la conexión Sin Éxito"),
+                common::MuestraAviso(QStringLiteral("Se Reintento la conexión Sin Éxito"),
                     QStringLiteral("Unidad de Red Desconectada"), QStringLiteral("Falso"));
             }
         }
@@ -228,8 +230,9 @@ void frmConsulta::onLoad()
 void frmConsulta::avisaFalloCarga(const Status &st)
 {
     if (st.code() == hotel::nube::kFalloSeguridadHttps) {
-        app::MuestraAviso(QStringLiteral("El usuario no tiene privilegios para consultar clientes "
-                                         "de hotel"),
+        common::MuestraAviso(
+            QStringLiteral("El usuario no tiene privilegios para consultar clientes "
+                           "de hotel"),
             QStringLiteral("Mensaje de error"), QStringLiteral("Falso"));
         return;
     }
@@ -243,7 +246,7 @@ Status frmConsulta::cargaLista()
     dxDBGrid2->setVisible(m_modo != Modo::SQL);
     switch (m_modo) {
     case Modo::SQL: {
-        Db &db = ConexionBD();
+        Db &db = terminal::ConexionBD();
         if (db.engine() != Engine::PostgreSQL)
             return Status::failure(hotel::kSQLNecesitaPostgreSQL);
         const hotel::Desvio desvio = hotel::Desvio::actual();
@@ -271,11 +274,11 @@ Status frmConsulta::cargaLista()
         return muestra({ Filtro::Ninguno, {}, Orden::Habitacion });
     }
     case Modo::Cache:
-        if (Param.lActivadaConexionPMSCloud)
+        if (terminal::Param.lActivadaConexionPMSCloud)
             hotel::nube::CargaFoliosPMSCloud();
-        else if (Param.lActivadaConexionBlancoCloud)
+        else if (terminal::Param.lActivadaConexionBlancoCloud)
             hotel::nube::CargaFoliosPMSCloudFijo();
-        else if (Param.lActivadaConexionPMSOracle) {
+        else if (terminal::Param.lActivadaConexionPMSOracle) {
             // The list the service could not replace is shown, and its failure told.
             const Status carga = hotel::nube::CargaHabitacionesPMSOracle();
             const Status lista = muestra({ Filtro::Ninguno, {}, Orden::Habitacion });
@@ -289,8 +292,9 @@ Status frmConsulta::cargaLista()
 Status frmConsulta::leeFichero()
 {
     // The folder of the room file, whatever file cFrontInput names in it.
-    const QString carpeta = app::ExtraeCarpeta(cFrontInput.chopped(cFrontInput.isEmpty() ? 0 : 1));
-    const QString nombre = app::DirFichero(carpeta + QStringLiteral("LobHabit.dbf"));
+    const QString carpeta = common::ExtraeCarpeta(
+        terminal::cFrontInput.chopped(terminal::cFrontInput.isEmpty() ? 0 : 1));
+    const QString nombre = common::DirFichero(carpeta + QStringLiteral("LobHabit.dbf"));
     if (nombre.isEmpty())
         return Status::failure(
             QStringLiteral("No se encuentra el fichero de habitaciones en ") + carpeta);
@@ -341,7 +345,7 @@ Status frmConsulta::muestra(const Lista &l)
     QString sql;
     QVariantList valores;
     if (m_modo == Modo::SQL) {
-        if (ConexionBD().engine() != Engine::PostgreSQL)
+        if (terminal::ConexionBD().engine() != Engine::PostgreSQL)
             return Status::failure(hotel::kSQLNecesitaPostgreSQL);
         sql = m_externo ? QStringLiteral("SELECT * FROM dbo.fn_tabla_lista_folio_kuz_externo(?)")
                         : QStringLiteral("SELECT * FROM dbo.fn_tabla_lista_folio_kuz(?)");
@@ -381,7 +385,7 @@ Status frmConsulta::muestra(const Lista &l)
         sql += QStringLiteral(" ORDER BY HABITACION, NOMBRE1");
         break;
     }
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     Data1->setSource(sql, valores);
     return m_modo == Modo::SQL ? enHotel(db, [&] { return Data1->refresh(); }) : Data1->refresh();
 }
@@ -453,7 +457,7 @@ void frmConsulta::liberaPeticion()
 {
     if (m_modo != Modo::SQL || IdPeticion == 0)
         return;
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     if (db.engine() != Engine::PostgreSQL)
         return;
     const int id = IdPeticion;
@@ -474,7 +478,7 @@ bool frmConsulta::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseButtonPress) {
         if (watched == cBuscaHab) {
             cBuscaHab_Click();
-            return !activo(Param.lTarjetaHab);
+            return !activo(terminal::Param.lTarjetaHab);
         }
         if (watched == cBuscaNom) {
             cBuscaNom_Click();
@@ -488,7 +492,7 @@ void frmConsulta::cBuscaHab_Change()
 {
     if (!m_cargado)
         return;
-    if (activo(Param.lTarjetaHab)) {
+    if (activo(terminal::Param.lTarjetaHab)) {
         if (cBuscaHab->text() == QLatin1String("?"))
             cBuscaHab->clear();
         return;
@@ -510,9 +514,9 @@ void frmConsulta::cBuscaHab_KeyPress()
 
 void frmConsulta::cBuscaHab_Click()
 {
-    if (activo(Param.lTarjetaHab))
+    if (activo(terminal::Param.lTarjetaHab))
         return;
-    app::frmNumNew teclado;
+    dialogs::frmNumNew teclado;
     teclado.frm = this;
     teclado.oControl = cBuscaHab;
     Modal::run(teclado);
@@ -520,14 +524,14 @@ void frmConsulta::cBuscaHab_Click()
 
 void frmConsulta::cBuscaNom_Change()
 {
-    if (!m_cargado || activo(Param.lTarjetaHab))
+    if (!m_cargado || activo(terminal::Param.lTarjetaHab))
         return;
     muestraOAvisa(busqueda(Filtro::Nombre, cBuscaNom->text()));
 }
 
 void frmConsulta::cBuscaNom_Click()
 {
-    app::frmTeclado teclado;
+    dialogs::frmTeclado teclado;
     teclado.frm = this;
     teclado.oControl = cBuscaNom;
     Modal::run(teclado);
@@ -626,9 +630,9 @@ QString frmConsulta::detalleHabitacion() const
 {
     const auto v = [this](const char *campo) { return Data1->value(QLatin1String(campo)); };
     QString t;
-    if (Param.lConsultaSaldoFianza)
+    if (terminal::Param.lConsultaSaldoFianza)
         if (const auto saldo = importe(v("SALDO")))
-            t += QStringLiteral("TOTAL SALDO FIANZA:  ") + app::ImporteLlano(-*saldo);
+            t += QStringLiteral("TOTAL SALDO FIANZA:  ") + common::ImporteLlano(-*saldo);
 
     QString regimen = texto(v("SERVICIOS1"));
     for (const char *otro : { "SERVICIOS2", "SERVICIOS3" }) {
@@ -658,16 +662,16 @@ QString frmConsulta::detalleHabitacion() const
     }
 
     const QString importeSi = QStringLiteral("Limite Credito: Si       Importe: ");
-    if (Param.lActivadaConexionPMSCloud) {
+    if (terminal::Param.lActivadaConexionPMSCloud) {
         const QVariant tiene = v("TIENE_CREDITO");
         const bool credito = tiene.isValid() && !tiene.isNull() && tiene.toDouble() != 0;
         const auto disponible = importe(v("CREDITO_DISPONIBLE"));
         if (Data1->fieldIndex(QStringLiteral("CREDITO_DISPONIBLE")) >= 0 && disponible)
             t += kSalto
                 + (credito ? importeSi : QStringLiteral("Tiene Credito: No       Importe: "))
-                + app::ImporteLlano(*disponible);
+                + common::ImporteLlano(*disponible);
     } else if (const auto limite = importe(v("LIMITECRED")); limite && !limite->isZero()) {
-        t += kSalto + importeSi + app::ImporteLlano(*limite);
+        t += kSalto + importeSi + common::ImporteLlano(*limite);
     }
 
     const QString alerta = texto(v("ALERTAPMS"));
@@ -678,19 +682,19 @@ QString frmConsulta::detalleHabitacion() const
 
 void frmConsulta::ajustaPantalla()
 {
-    if (!activo(Param.lAjustarPantalla))
+    if (!activo(terminal::Param.lAjustarPantalla))
         return;
-    const double fx = *ProporcionAncho - 0.2, fy = *ProporcionAlto - 0.2;
+    const double fx = *terminal::ProporcionAncho - 0.2, fy = *terminal::ProporcionAlto - 0.2;
     resize(int(width() * fx), int(height() * fy));
     recordDesignGeometry();
     QFont letra = font();
-    letra.setPointSize(app::PuntosTamañoNumeros());
+    letra.setPointSize(dialogs::PuntosTamañoNumeros());
     letra.setBold(true);
     scaleDesign(fx, fy, [&](QWidget *w) { w->setFont(letra); });
     for (BoundGrid *g : { DBGrid1, dxDBGrid2 }) {
         g->setGeometry(0, 0, cGrid->width(), cGrid->height());
-        g->setColumnWidth(0, qRound(*ProporcionAncho * 25));
-        g->setColumnWidth(1, qRound(*ProporcionAncho * 220));
+        g->setColumnWidth(0, qRound(*terminal::ProporcionAncho * 25));
+        g->setColumnWidth(1, qRound(*terminal::ProporcionAncho * 220));
     }
 }
 

@@ -214,14 +214,15 @@ frmDesa::frmDesa()
 void frmDesa::onLoad()
 {
     // The frame of a card reader typing into the room field; settings not given keep none.
-    auto ajustes = hotel::CargaAjustesTeclado(
-        Param.lLectorHabDravikxDpto != QLatin1String("0"), codDptoInicial.trimmed().toInt());
+    auto ajustes
+        = hotel::CargaAjustesTeclado(terminal::Param.lLectorHabDravikxDpto != QLatin1String("0"),
+            codDptoInicial.trimmed().toInt());
     hotel::AjustesTeclado a
         = ajustes.ok() && ajustes.value() ? *ajustes.value() : hotel::AjustesTeclado {};
-    a.posicion = Param.lPosicionInicioHab;
+    a.posicion = terminal::Param.lPosicionInicioHab;
     m_lector = hotel::LectorTecladoHabitacion(hotel::LecturaTeclado::Codificada, a);
     // The captions of the contracted detail, where the catalogue names them.
-    if (const auto detalles = DetallesConceptos(ConexionBD()); detalles.ok()) {
+    if (const auto detalles = DetallesConceptos(terminal::ConexionBD()); detalles.ok()) {
         for (int i = 1; i <= 3; ++i)
             if (const QString &d = detalles.value()[size_t(i - 1)]; !d.isEmpty())
                 lContratado(i)->setCaption(d);
@@ -258,7 +259,7 @@ bool frmDesa::eventFilter(QObject *watched, QEvent *event)
         cHabitación->setStyleSheet(kBlanco);
     if (watched == cHabitación && event->type() == QEvent::KeyPress) {
         const auto *k = static_cast<QKeyEvent *>(event);
-        if (Param.lLectorHabDravik != QLatin1String("0") && !k->text().isEmpty()) {
+        if (terminal::Param.lLectorHabDravik != QLatin1String("0") && !k->text().isEmpty()) {
             // The end key is swallowed and the room cut from the frame replaces the field.
             if (const auto hab = m_lector.tecla(k->text().at(0))) {
                 cHabitación->setText(*hab);
@@ -289,11 +290,11 @@ void frmDesa::conceptoDelTurno(bool conContratados)
         if (conContratados)
             txtTotalServicios->setCaption(QString::number(contratados));
     };
-    if (turno == app::kManana)
+    if (turno == dialogs::kManana)
         pon("Desayunos", m_contratadosDesayunos);
-    else if (turno == app::kTarde)
+    else if (turno == dialogs::kTarde)
         pon("Almuerzos", m_contratadosAlmuerzos);
-    else if (turno == app::kNoche)
+    else if (turno == dialogs::kNoche)
         pon("Cenas", m_contratadosCenas);
 }
 
@@ -320,7 +321,7 @@ void frmDesa::cambiaTurno()
     conceptoDelTurno(true);
     actualizaTotalesTurno();
     EstadoSala s = estado();
-    if (ServidosTurnoHabitacion(ConexionBD(), s).ok())
+    if (ServidosTurnoHabitacion(terminal::ConexionBD(), s).ok())
         muestra(s);
     cHabitación->clear();
 }
@@ -361,12 +362,12 @@ void frmDesa::cambiaHabitacion()
     if (cHabitación->text().isEmpty())
         return;
     EstadoSala s = estado();
-    if (ServidosTurnoHabitacion(ConexionBD(), s).ok())
+    if (ServidosTurnoHabitacion(terminal::ConexionBD(), s).ok())
         muestra(s);
-    auto total = TotalServidosHabitacion(ConexionBD(), Clock::now().date(), hab);
+    auto total = TotalServidosHabitacion(terminal::ConexionBD(), Clock::now().date(), hab);
     TotalServidosHab->setCaption(QString::number(total.ok() ? total.value() : 0));
     auto porPersona = CargaConceptosDesayunoSala(
-        ConexionBD(), txtTurno->caption(), cServicios->caption().trimmed());
+        terminal::ConexionBD(), txtTurno->caption(), cServicios->caption().trimmed());
     TotalServiciosPension->setCaption(
         QString::number(pension.pax * (porPersona.ok() ? porPersona.value() : 0)));
 }
@@ -427,7 +428,7 @@ void frmDesa::muestra(const EstadoSala &s)
 void frmDesa::bAceptar_Click()
 {
     EstadoSala s = estado();
-    const QString texto = CargaServicioSala(ConexionBD(), s);
+    const QString texto = CargaServicioSala(terminal::ConexionBD(), s);
     txtServidos->setCaption(QString::number(s.servidos));
     txtExtras->setCaption(QString::number(s.extras));
     txtNoContratados->setCaption(QString::number(s.noContratados));
@@ -446,21 +447,21 @@ void frmDesa::abreTeclado(const char *nombre, QWidget *destino)
         Modal::run(d);
     };
     if (n == QLatin1String("frmNum")) {
-        app::frmNum num;
+        dialogs::frmNum num;
         num.lSel = true;
         abre(num);
     } else if (n == QLatin1String("frmTeclado")) {
-        app::frmTeclado teclado;
+        dialogs::frmTeclado teclado;
         abre(teclado);
     } else if (n == QLatin1String("frmTurno")) {
-        abre(*platform::Forms::get<app::frmTurno>());
+        abre(*platform::Forms::get<dialogs::frmTurno>());
     } else if (n == QLatin1String("frmConsulta")) {
         // The occupied rooms listed by room, as a waiter looks for the one at the door.
         frmConsulta consulta;
         consulta.SSRibbon2->setValue(true);
         abre(consulta);
     } else {
-        auto *picker = platform::Forms::get<app::frmDptos>();
+        auto *picker = platform::Forms::get<dialogs::frmDptos>();
         // Just under the department caption.
         picker->move(x() + cModo->x(), y() + cModo->y() + cModo->height());
         abre(*picker);

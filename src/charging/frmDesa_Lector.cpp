@@ -34,20 +34,20 @@ void frmDesa::creaLectorSerie()
 
 void frmDesa::abreLectorSerie()
 {
-    if (!encendido(Param.lLectorTarjetaSerie))
+    if (!terminal::encendido(terminal::Param.lLectorTarjetaSerie))
         return;
     m_tarjetas.longHab = m_lector.ajustes().longHab;
-    const QString dado = Param.lPuertoSalto.trimmed();
+    const QString dado = terminal::Param.lPuertoSalto.trimmed();
     const Status st = hotel::AbreLectorSalto(*MSComm1);
     if (!st.ok()) {
         // The window works without the reader: rooms are typed or looked up.
         qWarning("Lector de tarjetas de habitación: %s", qUtf8Printable(st.error()));
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se puede abrir el puerto del lector de tarjetas ") + dado,
             QStringLiteral("Lector de Tarjetas"), QStringLiteral("Falso"));
         return;
     }
-    AvisoPrueba(QStringLiteral("abierto"));
+    terminal::AvisoPrueba(QStringLiteral("abierto"));
 }
 
 void frmDesa::MSComm1_OnComm(int evento, const QByteArray &trama)
@@ -63,10 +63,11 @@ void frmDesa::MSComm1_OnComm(int evento, const QByteArray &trama)
         m_lector = hotel::LectorTecladoHabitacion(m_lector.lectura(), a);
     }
     if (!l.aviso.isEmpty())
-        app::MuestraAviso(l.aviso, QStringLiteral("Lector de Tarjetas"), QStringLiteral("Falso"));
+        common::MuestraAviso(
+            l.aviso, QStringLiteral("Lector de Tarjetas"), QStringLiteral("Falso"));
     if (l.habitacion)
         cHabitación->setText(*l.habitacion);
-    if (!l.error.isEmpty() && app::PreguntaErrorPuerto(l.error))
+    if (!l.error.isEmpty() && dialogs::PreguntaErrorPuerto(l.error))
         MSComm1->close();
 }
 

@@ -19,7 +19,7 @@ void frmDesa::GrabaTotalesPensiones(const QString &)
 
 void frmDesa::actualizaTotalesTurno()
 {
-    const auto t = ActualizaTotalesTurno(ConexionBD(), platform::Clock::today(),
+    const auto t = ActualizaTotalesTurno(terminal::ConexionBD(), platform::Clock::today(),
         cCodDpto->caption(), txtTurno->caption(), txtTotalServicios->caption().trimmed().toInt());
     // As the rest of the window's reads, a failed one leaves the labels and goes to the log.
     if (!t.ok()) {

@@ -95,7 +95,7 @@ frmFacts::frmFacts()
     fFacturas = new QGroupBox(QStringLiteral("Facturas"), this);
     fFacturas->setObjectName(QStringLiteral("fFacturas"));
     placeTwips(fFacturas, 120, 1080, 7800, 7080);
-    Data1 = new RecordSet(ConexionBD(), this);
+    Data1 = new RecordSet(terminal::ConexionBD(), this);
     dxDBGrid2 = new BoundGrid(QStringLiteral("dxDBGrid2"), *Data1, fFacturas);
     placeTwips(dxDBGrid2, 120, 300, 6360, 5700);
     const auto w = [this](int ancho) { return twips(ancho * 15); };
@@ -325,12 +325,12 @@ OpcionesEmitidos frmFacts::opciones(VarianteEmitidos variante) const
     o.departamento = departamento();
     auto f = data::DevuelveIva(o.departamento, false);
     o.figuraIva = f.ok() ? *f : 0;
-    o.sociedad = encendido(Param.lActivadoSociedad);
-    o.limite = Param.lMuestraSoloNFacturas;
-    const int camarero = app::CamareroVentas().trimmed().toInt();
+    o.sociedad = terminal::encendido(terminal::Param.lActivadoSociedad);
+    o.limite = terminal::Param.lMuestraSoloNFacturas;
+    const int camarero = common::CamareroVentas().trimmed().toInt();
     auto derecho = data::TienePermisoVerTodosTickets(camarero, o.departamento);
     o.verTodos = derecho.ok() && *derecho;
-    o.ordenFechaHora = Param.lOrdenaEmitidosFechaHora != 0;
+    o.ordenFechaHora = terminal::Param.lOrdenaEmitidosFechaHora != 0;
     return o;
 }
 
@@ -343,7 +343,7 @@ void frmFacts::lista(const OpcionesEmitidos &o)
     lCambio = false;
     if (!st.ok()) {
         // The list stays as it was; the window keeps browsing.
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se ha podido leer la lista de documentos.\n") + st.error(),
             QStringLiteral("Error"), QStringLiteral("Falso"));
         return;
@@ -358,29 +358,30 @@ void frmFacts::refresca()
 
 void frmFacts::onLoad()
 {
-    app::PausaFocoVentas();
-    lIdiomaAnterior = 1;
+    common::PausaFocoVentas();
+    terminal::lIdiomaAnterior = 1;
     if (cCodDpto->caption().isEmpty())
-        cCodDpto->setCaption(QString::number(app::DptoVentas().trimmed().toInt()));
+        cCodDpto->setCaption(QString::number(common::DptoVentas().trimmed().toInt()));
     lista(opciones(VarianteEmitidos::Apertura));
-    app::CargaDptoFormulario(this);
+    dialogs::CargaDptoFormulario(this);
     lCarga = true;
-    if (encendido(Param.lRecuperaFac))
+    if (terminal::encendido(terminal::Param.lRecuperaFac))
         RecuFac->setEnabled(true);
-    if (encendido(Param.lAjustarPantalla))
-        scaleWindow(*this, ProporcionAncho.value_or(1.0), ProporcionAlto.value_or(1.0));
+    if (terminal::encendido(terminal::Param.lAjustarPantalla))
+        scaleWindow(
+            *this, terminal::ProporcionAncho.value_or(1.0), terminal::ProporcionAlto.value_or(1.0));
 }
 
 void frmFacts::onActivate()
 {
-    app::PausaFocoVentas();
+    common::PausaFocoVentas();
     if (!lCarga)
         return;
     // A notice closing over the window activates it again: the first activation runs once.
     lCarga = false;
     auto nombre = data::DescripcionDepartamento(departamento());
     cDpto->setCaption(nombre.ok() ? *nombre : QString());
-    lTavon->setVisible(encendido(Param.lTavon));
+    lTavon->setVisible(terminal::encendido(terminal::Param.lTavon));
     if (!CargaBotonesPago()) {
         reject();
         return;
@@ -396,12 +397,12 @@ void frmFacts::onActivate()
 // also CargaImagenFormaPago: each method's picture is loaded with its key
 bool frmFacts::CargaBotonesPago()
 {
-    auto filas = ConexionBD().query(
+    auto filas = terminal::ConexionBD().query(
         QStringLiteral("SELECT IdCodFormaPago, Descripcion, lImagen, RutaImagen FROM Formas_Pago "
                        "WHERE IdDepartamento = ? ORDER BY IdCodFormaPago"),
         { departamento() });
     if (!filas.ok() || filas->isEmpty()) {
-        app::PreguntaMensaje(QStringLiteral("Debe crear primero las formas de Pago..."), 16,
+        common::PreguntaMensaje(QStringLiteral("Debe crear primero las formas de Pago..."), 16,
             QStringLiteral("Error"));
         return false;
     }
@@ -442,7 +443,7 @@ void frmFacts::cCodDpto_Change()
 
 void frmFacts::bDpto_Click()
 {
-    auto *picker = Forms::get<app::frmDptos>();
+    auto *picker = Forms::get<dialogs::frmDptos>();
     picker->frm = this;
     picker->oControl = cCodDpto;
     picker->move(x() + lDpto->x() + twips(100), y() + lDpto->y() + lDpto->height());
@@ -453,7 +454,7 @@ void frmFacts::bDpto_Click()
 
 void frmFacts::cFiltroHab_Click()
 {
-    auto *teclado = Forms::get<app::frmNum>();
+    auto *teclado = Forms::get<dialogs::frmNum>();
     teclado->frm = this;
     teclado->oControl = cFiltroHab;
     teclado->setWindowTitle(QStringLiteral("Filtro Habitación"));
@@ -501,7 +502,7 @@ void frmFacts::bAbajoM_Click()
 void frmFacts::cDto_Click()
 {
     if (cDto->text().replace(u',', u'.').toDouble() <= 0) {
-        auto *teclado = Forms::get<app::frmNum>();
+        auto *teclado = Forms::get<dialogs::frmNum>();
         teclado->frm = this;
         teclado->oControl = cDto;
         teclado->setWindowTitle(QStringLiteral("Descuento (%)"));
@@ -510,7 +511,7 @@ void frmFacts::cDto_Click()
     const QString texto = cDto->text().trimmed();
     auto dto = texto.isEmpty() ? Result<Importe>(Importe()) : Importe::fromText(texto);
     if (!dto.ok()) {
-        app::MuestraAviso(QStringLiteral("El descuento tecleado no es un número: ") + texto,
+        common::MuestraAviso(QStringLiteral("El descuento tecleado no es un número: ") + texto,
             QStringLiteral("Descuento (%)"), QStringLiteral("Falso"));
         cDto->setText(m_desglose.dto.toString(2));
         return;
@@ -520,12 +521,12 @@ void frmFacts::cDto_Click()
         return;
     const DesgloseCobro antes = m_desglose;
     m_desglose.dto = *dto;
-    LineasDocumento lineas(ConexionBD(), *clave);
+    LineasDocumento lineas(terminal::ConexionBD(), *clave);
     const Status st
         = ActualizaDesglose(m_desglose, contextoDocumento(), lineas, ModoDesglose::Documento);
     if (!st.ok()) {
         m_desglose = antes;
-        app::MuestraAviso(QStringLiteral("No se ha podido calcular el desglose.\n") + st.error(),
+        common::MuestraAviso(QStringLiteral("No se ha podido calcular el desglose.\n") + st.error(),
             QStringLiteral("Error"), QStringLiteral("Falso"));
     }
     cDto->setText(m_desglose.dto.toString(2));
@@ -535,19 +536,19 @@ void frmFacts::cDto_Click()
 
 void frmFacts::cPaxs_Click()
 {
-    auto *teclado = Forms::get<app::frmNum>();
+    auto *teclado = Forms::get<dialogs::frmNum>();
     teclado->frm = this;
     teclado->oControl = cPaxs;
     teclado->setWindowTitle(QStringLiteral("Nº Personas"));
     Modal::run(*teclado);
-    if (app::PreguntaMensaje(QStringLiteral("¿Desea modificar los Paxs de esta Factura?"), 32,
+    if (common::PreguntaMensaje(QStringLiteral("¿Desea modificar los Paxs de esta Factura?"), 32,
             QStringLiteral("Modificar PAXS"))
         != -1)
         return;
     bool ok = false;
     const int comensales = cPaxs->text().trimmed().toInt(&ok);
     if (!ok || comensales < 0) {
-        app::MuestraAviso(QStringLiteral("El número de personas no es válido: ") + cPaxs->text(),
+        common::MuestraAviso(QStringLiteral("El número de personas no es válido: ") + cPaxs->text(),
             QStringLiteral("Modificar PAXS"), QStringLiteral("Falso"));
         return;
     }
@@ -562,7 +563,7 @@ void frmFacts::bCerrar_Click()
 void frmFacts::avisaRecuperacion(const ResultadoRecuperacion &r)
 {
     if (!r.aviso.isEmpty())
-        app::MuestraAviso(r.aviso, r.titulo, QStringLiteral("Falso"));
+        common::MuestraAviso(r.aviso, r.titulo, QStringLiteral("Falso"));
     if (r.ok()) {
         m_recuperado = true;
         refresca();
@@ -576,12 +577,12 @@ void frmFacts::RecuFac_Click()
     const ClaveDocumento clave = ClaveDocumento::de(Data1->record(Data1->currentRow()));
     const QString ticket = Data1->value(QStringLiteral("N_Tiquet")).toString();
     MesaRecu->clear();
-    const ResultadoRecuperacion cargo = CompruebaCargoRecuperable(ConexionBD(), clave);
+    const ResultadoRecuperacion cargo = CompruebaCargoRecuperable(terminal::ConexionBD(), clave);
     if (!cargo.ok()) {
         avisaRecuperacion(cargo);
         return;
     }
-    auto *teclado = Forms::get<app::frmNum>();
+    auto *teclado = Forms::get<dialogs::frmNum>();
     teclado->frm = this;
     teclado->oControl = MesaRecu;
     teclado->setWindowTitle(QStringLiteral("Mesa a Recuperar"));
@@ -594,17 +595,18 @@ void frmFacts::RecuFac_Click()
     if (abiertas.ok()) {
         for (const QSqlRecord &r : *abiertas) {
             if (r.value(QStringLiteral("Mesa")).toString().trimmed() == mesa) {
-                app::MuestraAviso(kMesaYaAbierta, kTituloRecuperarFactura, QStringLiteral("Falso"));
+                common::MuestraAviso(
+                    kMesaYaAbierta, kTituloRecuperarFactura, QStringLiteral("Falso"));
                 return;
             }
         }
     }
-    if (app::PreguntaMensaje(
+    if (common::PreguntaMensaje(
             QStringLiteral("¿Desea Recuperar el Ticket ") + ticket + QStringLiteral(" ?"), 32,
             kTituloRecuperarFactura)
         != -1)
         return;
-    avisaRecuperacion(charging::RecuFac(ConexionBD(), clave, MesaRecu->text()));
+    avisaRecuperacion(charging::RecuFac(terminal::ConexionBD(), clave, MesaRecu->text()));
 }
 
 void frmFacts::Recupera_Click()
@@ -612,12 +614,12 @@ void frmFacts::Recupera_Click()
     if (Data1->currentRow() < 0)
         return;
     const ClaveDocumento clave = ClaveDocumento::de(Data1->record(Data1->currentRow()));
-    if (app::PreguntaMensaje(QStringLiteral("¿Desea Recuperar la factura seleccionada?"), 32,
+    if (common::PreguntaMensaje(QStringLiteral("¿Desea Recuperar la factura seleccionada?"), 32,
             kTituloRecuperarFactura)
         != -1)
         return;
     // The copy under "POSI" goes on only once the document's cancellation has committed.
-    avisaRecuperacion(charging::Recupera(ConexionBD(), clave,
+    avisaRecuperacion(charging::Recupera(terminal::ConexionBD(), clave,
         [this](platform::Db &, const ClaveDocumento &) { return anulaActual(); }));
 }
 
@@ -661,7 +663,7 @@ PinturaEmitido frmFacts::pinturaCelda(int fila, int columna) const
         return {};
     EstadoEmitido estado;
     estado.anulado = Data1->value(fila, QStringLiteral("Anulado")).toInt() != 0;
-    estado.verifactu = Param.lActivadoConexionVeriFactu != 0;
+    estado.verifactu = terminal::Param.lActivadoConexionVeriFactu != 0;
     return PintaEmitido(Data1->value(fila, QStringLiteral("N_Tiquet")),
         Data1->value(fila, QStringLiteral("EnviadoVerifactu")),
         Data1->value(fila, QStringLiteral("Total")), columna == ColEstado, estado);
@@ -679,14 +681,16 @@ void frmFacts::cargaFila()
     } else {
         const ClaveDocumento clave = ClaveDocumento::de(Data1->record(fila));
         auto total = Importe::fromVariant(Data1->value(QStringLiteral("Total")), Importe());
-        auto doc = CargaDocumento(ConexionBD(), clave, total.ok() ? *total : Importe(), m_desglose);
+        auto doc = CargaDocumento(
+            terminal::ConexionBD(), clave, total.ok() ? *total : Importe(), m_desglose);
         if (doc.ok()) {
             m_desglose.base = basePagada(total.ok() ? *total : Importe());
             muestraDesglose(*doc);
         } else {
             LimpiaDesglose(m_desglose);
             limpiaPanel();
-            app::MuestraAviso(QStringLiteral("No se ha podido leer el documento.\n") + doc.error(),
+            common::MuestraAviso(
+                QStringLiteral("No se ha podido leer el documento.\n") + doc.error(),
                 QStringLiteral("Error"), QStringLiteral("Falso"));
         }
     }
@@ -724,10 +728,10 @@ void frmFacts::muestraDesglose(const DocumentoCargado &doc)
     txtAlbaran->setCaption(QString::number(doc.albaran));
     txtCliente->setText(QString::number(doc.cliente));
     txtChequeRegalo->setText(doc.chequeRegalo);
-    if (encendido(Param.lTavon))
+    if (terminal::encendido(terminal::Param.lTavon))
         lTavon->setChecked(doc.descuentoClub);
     for (const QString &aviso : doc.avisos)
-        app::MuestraAviso(aviso, QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraAviso(aviso, QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 
 } // namespace kuz::charging

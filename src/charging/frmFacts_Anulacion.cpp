@@ -41,11 +41,11 @@ EstadoAnulacion frmFacts::anulaActual()
     const auto clave = claveActual();
     if (!clave)
         return EstadoAnulacion::Rehusada;
-    const int camarero = app::CamareroVentas().trimmed().toInt();
-    const int dptoVentas = app::DptoVentas().trimmed().toInt();
-    if (Param.lActivadoConexionVeriFactu != 0) {
+    const int camarero = common::CamareroVentas().trimmed().toInt();
+    const int dptoVentas = common::DptoVentas().trimmed().toInt();
+    if (terminal::Param.lActivadoConexionVeriFactu != 0) {
         const auto puede = fiscal::verifactu::PuedeAnularseVerifactu(
-            ConexionBD(), clave->departamento, clave->serie, clave->nTiquet);
+            terminal::ConexionBD(), clave->departamento, clave->serie, clave->nTiquet);
         if (!puede.ok() || !*puede) {
             Modal::msgBox(puede.ok() ? QStringLiteral("No se puede anular una factura con error")
                                      : puede.error(),
@@ -55,22 +55,22 @@ EstadoAnulacion frmFacts::anulaActual()
     }
     const auto lectura = data::EsSoloLectura(camarero, departamento());
     if (lectura.ok() && *lectura) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("Opción No Disponible"), QStringLiteral("Derechos de Usuario"), kFalso);
         return EstadoAnulacion::Rehusada;
     }
     // A document cancelled already, or one that cancels another, is refused before the question.
-    if (const Status anulable = CompruebaAnulable(ConexionBD(), *clave); !anulable.ok()) {
-        app::MuestraAviso(anulable.error(), kTituloErrorAnulacion, kFalso);
+    if (const Status anulable = CompruebaAnulable(terminal::ConexionBD(), *clave); !anulable.ok()) {
+        common::MuestraAviso(anulable.error(), kTituloErrorAnulacion, kFalso);
         return EstadoAnulacion::Rehusada;
     }
-    if (app::PreguntaMensaje(QStringLiteral("¿Desea efectuar el asiento de anulación de esta "
-                                            "factura?"),
+    if (common::PreguntaMensaje(QStringLiteral("¿Desea efectuar el asiento de anulación de esta "
+                                               "factura?"),
             32, QStringLiteral("Anular Factura"))
         != -1)
         return EstadoAnulacion::Rehusada;
     // Closing the reason box keeps the reason the box already holds.
-    app::AbreDialogo(QStringLiteral("frmMotivo"), this, txtMotivoAnulacion);
+    dialogs::AbreDialogo(QStringLiteral("frmMotivo"), this, txtMotivoAnulacion);
 
     if (tipoFila(0) == data::Habitacion) {
         const int codigo = m_desglose.filas[0].codigo.trimmed().toInt();
@@ -78,7 +78,7 @@ EstadoAnulacion frmFacts::anulaActual()
         const auto huesped = hotel::ConsultaHabitacion(txtHab[0]->text(), dptoVentas);
         if (huesped.ok()
             && (*huesped == hotel::kHabitacionLibre || *huesped == hotel::kHabitacionInexistente)) {
-            app::MuestraAviso(
+            common::MuestraAviso(
                 QStringLiteral("La habitación ya no esta Disponible, no se puede Anular."),
                 QStringLiteral("Check-Out"), kFalso);
             return EstadoAnulacion::Rehusada;
@@ -91,10 +91,10 @@ EstadoAnulacion frmFacts::anulaActual()
     p.panel = m_desglose;
     p.camarero = camarero;
     p.dptoTerminal = dptoVentas;
-    p.mesaVentas = app::MesaVentas();
+    p.mesaVentas = common::MesaVentas();
     p.panelCajon = lEstadoCashDro;
-    const ResultadoAnulacion r = AnulaDocumento(ConexionBD(), p);
-    app::MuestraAviso(r.aviso);
+    const ResultadoAnulacion r = AnulaDocumento(terminal::ConexionBD(), p);
+    common::MuestraAviso(r.aviso);
     if (!r.hecha())
         return r.estado;
     for (const auto &a : r.avisosVerifactu)
@@ -102,18 +102,18 @@ EstadoAnulacion frmFacts::anulaActual()
             a.mensaje, a.titulo, a.error ? QMessageBox::Critical : QMessageBox::Information);
     // The cancellation stands whatever its print did.
     if (!r.avisosImpresion.isEmpty())
-        app::MuestraAviso(
+        common::MuestraAviso(
             r.avisosImpresion.join(u'\n'), QStringLiteral("Error de impresión"), kFalso);
 
-    if (Param.lRecuperaMesaAnularTicket != 0
+    if (terminal::Param.lRecuperaMesaAnularTicket != 0
         && Modal::msgBox(QStringLiteral("Atención! ¿Desea recuperar la Mesa? (Si / No)"),
                QStringLiteral("KUZ"), QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes) {
-        const ResultadoRecuperacion reabierta = ReabreMesaAnulada(ConexionBD(), *clave);
+        const ResultadoRecuperacion reabierta = ReabreMesaAnulada(terminal::ConexionBD(), *clave);
         if (reabierta.ok())
             m_recuperado = true;
         else if (!reabierta.aviso.isEmpty())
-            app::MuestraAviso(reabierta.aviso, reabierta.titulo, kFalso);
+            common::MuestraAviso(reabierta.aviso, reabierta.titulo, kFalso);
     }
     Modal::msgBox(
         QStringLiteral("Proceso Terminado."), QStringLiteral("KUZ"), QMessageBox::Information);

@@ -42,12 +42,12 @@ void fondo(QWidget *w, const QColor &c)
 
 int camareroVentas()
 {
-    return app::CamareroVentas().trimmed().toInt();
+    return common::CamareroVentas().trimmed().toInt();
 }
 
 int dptoVentas()
 {
-    return app::DptoVentas().trimmed().toInt();
+    return common::DptoVentas().trimmed().toInt();
 }
 
 // An amount as a plain number: no fixed decimals, decimal comma.
@@ -62,10 +62,11 @@ QString textoPlano(Importe i)
 // The room of the first line of the table the sales screen shows; empty when none.
 QString habitacionMesaVentas()
 {
-    auto r = ConexionBD().scalar(QStringLiteral("SELECT Habitacion FROM TiraAbierta WHERE "
-                                                "Departamento = ? AND Mesa = ? ORDER BY Secuencia "
-                                                "LIMIT 1"),
-        { dptoVentas(), app::MesaVentas() });
+    auto r = terminal::ConexionBD().scalar(
+        QStringLiteral("SELECT Habitacion FROM TiraAbierta WHERE "
+                       "Departamento = ? AND Mesa = ? ORDER BY Secuencia "
+                       "LIMIT 1"),
+        { dptoVentas(), common::MesaVentas() });
     return r.ok() && !r->isNull() ? r->toString() : QString();
 }
 
@@ -154,7 +155,7 @@ void frmFacts::calcula()
     const Status st = CalculaDesglose(m_desglose, contextoDocumento());
     if (!st.ok()) {
         m_desglose = antes;
-        app::MuestraAviso(QStringLiteral("No se ha podido calcular el desglose.\n") + st.error(),
+        common::MuestraAviso(QStringLiteral("No se ha podido calcular el desglose.\n") + st.error(),
             QStringLiteral("Error"), kFalso);
     }
     nDesglose = qint16(m_desglose.actual);
@@ -166,11 +167,11 @@ void frmFacts::bEdit_Click()
     const auto clave = claveActual();
     if (!clave)
         return;
-    if (Param.lActivadoConexionVeriFactu != 0) {
+    if (terminal::Param.lActivadoConexionVeriFactu != 0) {
         const auto puede = fiscal::verifactu::PuedeAnularseVerifactu(
-            ConexionBD(), clave->departamento, clave->serie, clave->nTiquet);
+            terminal::ConexionBD(), clave->departamento, clave->serie, clave->nTiquet);
         if (!puede.ok()) {
-            app::MuestraAviso(
+            common::MuestraAviso(
                 QStringLiteral("No se ha podido leer el envío a Verifactu.\n") + puede.error(),
                 QStringLiteral("Error"), kFalso);
             return;
@@ -183,7 +184,7 @@ void frmFacts::bEdit_Click()
     }
     const auto lectura = data::EsSoloLectura(camareroVentas(), departamento());
     if (lectura.ok() && *lectura) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("Opción No Disponible"), QStringLiteral("Derechos de Usuario"), kFalso);
         return;
     }
@@ -195,21 +196,21 @@ void frmFacts::bEdit_Click()
         // lets the correction go on, as the hotel is told again when it is saved.
         if (huesped.ok()
             && (*huesped == hotel::kHabitacionLibre || *huesped == hotel::kHabitacionInexistente)) {
-            app::MuestraAviso(
+            common::MuestraAviso(
                 QStringLiteral("La habitación ya no esta Disponible, no se puede Anular."),
                 QStringLiteral("Check-Out"), kFalso);
             return;
         }
     }
 
-    lEsAlbaran = false;
-    cMonedaDpto = QStringLiteral("EUR");
+    terminal::lEsAlbaran = false;
+    terminal::cMonedaDpto = QStringLiteral("EUR");
     m_desglose.base = Importe();
     // The base is the document's slots net of VAT, as stored on its first line.
-    auto primera
-        = ConexionBD().first(QStringLiteral("SELECT Imp0, Imp1, Imp2, Imp3, Imp4 FROM Tira WHERE ")
-                + clave->condicion() + QStringLiteral(" ORDER BY Secuencia, ID LIMIT 1"),
-            clave->valores());
+    auto primera = terminal::ConexionBD().first(
+        QStringLiteral("SELECT Imp0, Imp1, Imp2, Imp3, Imp4 FROM Tira WHERE ") + clave->condicion()
+            + QStringLiteral(" ORDER BY Secuencia, ID LIMIT 1"),
+        clave->valores());
     if (!primera.ok() || !primera->has_value())
         return;
     // A slot never written (a document paid by FormadePago alone) adds nothing.
@@ -221,7 +222,7 @@ void frmFacts::bEdit_Click()
         base += *imp;
     }
     m_desglose.base = base;
-    if (Param.lCreaFicheroLog == 1) {
+    if (terminal::Param.lCreaFicheroLog == 1) {
         const Status log = AbreLogTicket(clave->nTiquet);
         if (!log.ok())
             qWarning("LogTicket: %s", qUtf8Printable(log.error()));
@@ -272,7 +273,7 @@ void frmFacts::bPago_Click(int n)
     // its diversion may have replaced.
     hotel::TomaDesvioFormaPago(dptoVentas(), boton->codigo);
     if (data::FormaPagoBloqueada(departamento(), camareroVentas(), boton->codigo)) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("Acceso Denegado"), QStringLiteral("Derechos de Usuario"), kFalso);
         return;
     }
@@ -300,7 +301,7 @@ void frmFacts::txtImp_Click(int i)
     if (!editando() || !m_desglose.filas[size_t(i)].abierta)
         return;
     resalta(i, tipoFila(i) == data::Habitacion);
-    app::frmNum num;
+    dialogs::frmNum num;
     num.frm = this;
     num.oControl = txtImp[i];
     num.lSel = true;
@@ -309,7 +310,7 @@ void frmFacts::txtImp_Click(int i)
     const QString texto = txtImp[i]->text().trimmed();
     auto leido = texto.isEmpty() ? Result<Importe>(Importe()) : Importe::fromText(texto);
     if (!leido.ok()) {
-        app::MuestraAviso(QStringLiteral("El importe tecleado no es un número: ") + texto,
+        common::MuestraAviso(QStringLiteral("El importe tecleado no es un número: ") + texto,
             QStringLiteral("Importe"), kFalso);
         pintaDesglose();
         return;
@@ -340,7 +341,7 @@ void frmFacts::txtHab_Click(int i)
     switch (tipoFila(i)) {
     case data::Habitacion: {
         resalta(i, true);
-        app::frmTeclado teclado;
+        dialogs::frmTeclado teclado;
         teclado.frm = this;
         teclado.oControl = txtHab[i];
         Modal::run(teclado);
@@ -352,7 +353,7 @@ void frmFacts::txtHab_Click(int i)
     case data::Invitacion:
         lCambio = true;
         resalta(i, true);
-        if (app::AbreDialogo(QStringLiteral("frmInvi2"), this, txtHab[i])) {
+        if (dialogs::AbreDialogo(QStringLiteral("frmInvi2"), this, txtHab[i])) {
             f.habitacion = txtHab[i]->text();
             f.nombre = txtNom[i]->text();
         }
@@ -368,10 +369,10 @@ void frmFacts::bConHab_Click()
 {
     const int r = nDesglose;
     FilaCobro &f = m_desglose.filas[size_t(r)];
-    if (app::AbreDialogo(QStringLiteral("frmConsulta"), this, txtHab[r]))
+    if (dialogs::AbreDialogo(QStringLiteral("frmConsulta"), this, txtHab[r]))
         f.habitacion = txtHab[r]->text().trimmed();
     f.nombre = huespedDe(f.habitacion);
-    if (encendido(Param.lLimiteCredito) && !f.habitacion.isEmpty()) {
+    if (terminal::encendido(terminal::Param.lLimiteCredito) && !f.habitacion.isEmpty()) {
         const auto cabe
             = hotel::CompruebaCreditoHabitacion(f.habitacion, dptoVentas(), m_desglose.total);
         if (!cabe.ok() || !*cabe) {
@@ -387,7 +388,7 @@ void frmFacts::bConHab_Click()
 void frmFacts::txtCliente_Click()
 {
     // The customer editor: the customer it confirms goes with the document's next save.
-    app::AbreDialogo(QStringLiteral("frmCli"), this, txtCliente);
+    dialogs::AbreDialogo(QStringLiteral("frmCli"), this, txtCliente);
 }
 
 void frmFacts::lTipo_Click(int i)
@@ -409,10 +410,10 @@ void frmFacts::lTips_Click(int i)
     auto avisos = MarcaFilaTips(m_desglose, i, departamento());
     if (!avisos.ok()) {
         m_desglose = antes;
-        app::MuestraAviso(avisos.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraAviso(avisos.error(), QStringLiteral("Error"), kFalso);
     } else {
         for (const QString &aviso : *avisos)
-            app::MuestraAviso(aviso, QStringLiteral("Error"), kFalso);
+            common::MuestraAviso(aviso, QStringLiteral("Error"), kFalso);
     }
     pintaDesglose();
 }
@@ -427,10 +428,10 @@ void frmFacts::lTavon_Click()
         const auto clave = claveActual();
         if (!clave)
             return;
-        LineasDocumento lineas(ConexionBD(), *clave);
+        LineasDocumento lineas(terminal::ConexionBD(), *clave);
         const auto comida = BaseComidaTiquet(m_desglose, lineas);
         if (!comida.ok()) {
-            app::MuestraAviso(
+            common::MuestraAviso(
                 QStringLiteral("No se ha podido leer el documento.\n") + comida.error(),
                 QStringLiteral("Error"), kFalso);
             return;
@@ -443,10 +444,10 @@ void frmFacts::lTavon_Click()
 
 void frmFacts::ModificaComensales(int comensales)
 {
-    const Status st = charging::ModificaComensales(
-        ConexionBD(), claveActual(), comensales, departamento(), nCamareroAutoriza);
+    const Status st = charging::ModificaComensales(terminal::ConexionBD(), claveActual(),
+        comensales, departamento(), terminal::nCamareroAutoriza);
     if (!st.ok())
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se han podido modificar los comensales.\n") + st.error(),
             QStringLiteral("Modificar PAXS"), kFalso);
 }

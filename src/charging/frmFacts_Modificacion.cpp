@@ -29,17 +29,17 @@ void frmFacts::bAceptar2_Click()
     const auto clave = claveActual();
     if (!clave)
         return;
-    if (const Status anulable = CompruebaAnulable(ConexionBD(), *clave); !anulable.ok()) {
-        app::MuestraAviso(anulable.error(), kTituloErrorAnulacion, kFalso);
+    if (const Status anulable = CompruebaAnulable(terminal::ConexionBD(), *clave); !anulable.ok()) {
+        common::MuestraAviso(anulable.error(), kTituloErrorAnulacion, kFalso);
         return;
     }
     // Nothing is asked for a modification the tax links refuse.
     if (const data::AvisoCobro a = RehusaSinPasosFiscales({}); !a.mensaje.isEmpty()) {
-        app::MuestraAviso(a);
+        common::MuestraAviso(a);
         return;
     }
-    if (app::PreguntaMensaje(QStringLiteral("¿Desea efectuar el asiento de anulación de esta "
-                                            "factura?"),
+    if (common::PreguntaMensaje(QStringLiteral("¿Desea efectuar el asiento de anulación de esta "
+                                               "factura?"),
             32, QStringLiteral("Anular Factura"))
         != -1)
         return;
@@ -57,17 +57,17 @@ void frmFacts::bAceptar_Click()
         return;
     const auto chequeo = ChequeaModificacion(m_desglose, contextoDocumento());
     if (!chequeo.ok()) {
-        app::MuestraAviso(chequeo.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraAviso(chequeo.error(), QStringLiteral("Error"), kFalso);
         return;
     }
     if (chequeo->esAlbaran)
-        lEsAlbaran = *chequeo->esAlbaran;
+        terminal::lEsAlbaran = *chequeo->esAlbaran;
     if (chequeo->aviso)
-        app::MuestraAviso(*chequeo->aviso);
+        common::MuestraAviso(*chequeo->aviso);
     if (chequeo->rechazo) {
         // The panel stays as typed, for the user to correct and accept again.
         pintaDesglose();
-        app::MuestraAviso(*chequeo->rechazo);
+        common::MuestraAviso(*chequeo->rechazo);
         return;
     }
     // The room key has nothing to look up while the modification runs.
@@ -83,30 +83,30 @@ void frmFacts::modificaDocumento(
     p.clave = clave;
     p.motivo = motivo;
     p.panel = m_desglose;
-    p.camarero = app::CamareroVentas().trimmed().toInt();
-    p.dptoTerminal = app::DptoVentas().trimmed().toInt();
-    p.mesaVentas = app::MesaVentas();
+    p.camarero = common::CamareroVentas().trimmed().toInt();
+    p.dptoTerminal = common::DptoVentas().trimmed().toInt();
+    p.mesaVentas = common::MesaVentas();
     p.panelCajon = lEstadoCashDro;
     // The panel's keys do nothing while the modification runs.
     lCambio = true;
     // The edit reports both documents to the tax links; the hidden key makes none, and is refused
     // while a link is on.
     FiscalModificacion fiscal;
-    const ResultadoModificacion r = ModificaSinFiscal(
-        ConexionBD(), p, desdeEdicion ? PasosFiscales(p, fiscal) : PasosFiscalesModificacion {});
+    const ResultadoModificacion r = ModificaSinFiscal(terminal::ConexionBD(), p,
+        desdeEdicion ? PasosFiscales(p, fiscal) : PasosFiscalesModificacion {});
     lCambio = false;
     // A failure leaves the panel open on the old document, which is still there.
-    app::MuestraAviso(r.aviso);
+    common::MuestraAviso(r.aviso);
     if (!r.hecha())
         return;
     if (!r.nuevo.aviso.isEmpty())
-        app::MuestraAviso(r.nuevo.aviso, kTituloAvisoAnulacion, kFalso);
+        common::MuestraAviso(r.nuevo.aviso, kTituloAvisoAnulacion, kFalso);
     for (const auto &a : fiscal.avisosVerifactu)
         Modal::msgBox(
             a.mensaje, a.titulo, a.error ? QMessageBox::Critical : QMessageBox::Information);
     // The modification stands whatever its print did.
     if (!r.avisosImpresion.isEmpty())
-        app::MuestraAviso(
+        common::MuestraAviso(
             r.avisosImpresion.join(u'\n'), QStringLiteral("Error de impresión"), kFalso);
     refresca();
     lCambio = false;

@@ -24,7 +24,7 @@ namespace {
 
 void avisoError(const QString &que, const QString &error)
 {
-    app::MuestraAviso(
+    common::MuestraAviso(
         que + QStringLiteral("\n") + error, QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 
@@ -37,7 +37,7 @@ Result<QString> eligeImpresora(int dpto)
         return Result<QString>::failureOf(doble);
     if (!*doble)
         return QString();
-    app::frmPrintOption opcion;
+    dialogs::frmPrintOption opcion;
     TextField txtImpSelec(QStringLiteral("txtImpSelec"));
     opcion.oControl = &txtImpSelec;
     Modal::run(opcion);
@@ -56,14 +56,14 @@ Result<QString> eligeImpresora(int dpto)
 
 void frmFacts::bImp_Click()
 {
-    const bool idiomas = Param.lPideCopiaTicketIdiomas != 0;
+    const bool idiomas = terminal::Param.lPideCopiaTicketIdiomas != 0;
     // The language asked for lasts this run only, refusals included.
     const auto vuelveIdioma = qScopeGuard([idiomas] {
         if (idiomas)
-            lIdiomaActual = lIdiomaAnterior;
+            terminal::lIdiomaActual = terminal::lIdiomaAnterior;
     });
 
-    const int camarero = app::CamareroVentas().trimmed().toInt();
+    const int camarero = common::CamareroVentas().trimmed().toInt();
     auto bloqueo = data::TieneBloqueoCopiaTicket(departamento(), camarero);
     if (!bloqueo.ok()) {
         avisoError(
@@ -71,7 +71,7 @@ void frmFacts::bImp_Click()
         return;
     }
     if (*bloqueo) {
-        app::MuestraAviso(QStringLiteral("Opción No Disponible"),
+        common::MuestraAviso(QStringLiteral("Opción No Disponible"),
             QStringLiteral("Derechos de Usuario"), QStringLiteral("Falso"));
         return;
     }
@@ -80,10 +80,10 @@ void frmFacts::bImp_Click()
     const QSqlRecord fila = Data1->record(Data1->currentRow());
 
     if (idiomas) {
-        SelecIdioma->setText(QString::number(lIdiomaActual));
-        app::EligeIdiomaImpresion(this, SelecIdioma);
-        lIdiomaAnterior = lIdiomaActual;
-        lIdiomaActual = SelecIdioma->text().trimmed().toInt();
+        SelecIdioma->setText(QString::number(terminal::lIdiomaActual));
+        dialogs::EligeIdiomaImpresion(this, SelecIdioma);
+        terminal::lIdiomaAnterior = terminal::lIdiomaActual;
+        terminal::lIdiomaActual = SelecIdioma->text().trimmed().toInt();
     }
 
     auto impresora = eligeImpresora(departamento());
@@ -94,7 +94,8 @@ void frmFacts::bImp_Click()
     }
     const Status st = ReimprimeDocumento(departamento(), fila, *impresora);
     if (!st.ok())
-        app::MuestraAviso(QStringLiteral("No se ha podido reimprimir el documento.\n") + st.error(),
+        common::MuestraAviso(
+            QStringLiteral("No se ha podido reimprimir el documento.\n") + st.error(),
             QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
 }
 

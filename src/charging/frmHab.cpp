@@ -45,9 +45,9 @@ TouchButton *botonImagen(const char *nombre, QStyle::StandardPixmap imagen, QWid
 
 LecturaTeclado lecturaDelTerminal()
 {
-    if (activo(Param.lLectorTarjetaVelmora))
+    if (terminal::activo(terminal::Param.lLectorTarjetaVelmora))
         return LecturaTeclado::Velmora;
-    if (activo(Param.lLectorHabDravik))
+    if (terminal::activo(terminal::Param.lLectorHabDravik))
         return LecturaTeclado::Codificada;
     return LecturaTeclado::Delimitada;
 }
@@ -141,13 +141,13 @@ void frmHab::onLoad()
 void frmHab::onActivate()
 {
     if (callerName() == QLatin1String("fKUZ"))
-        app::PausaFocoVentas();
+        common::PausaFocoVentas();
     txtHabCli->setFocus();
 }
 
 int frmHab::departamento() const
 {
-    return app::DptoVentas().trimmed().toInt();
+    return common::DptoVentas().trimmed().toInt();
 }
 
 void frmHab::cargaAjustes()
@@ -155,18 +155,18 @@ void frmHab::cargaAjustes()
     std::optional<hotel::AjustesTeclado> ajustes;
     const auto lee = [&](bool porDepartamento) {
         auto fila = hotel::CargaAjustesTeclado(porDepartamento, departamento());
-        if (!app::AvisaLecturaFallida(fila, "los ajustes del lector de tarjetas", kTitulo))
+        if (!common::AvisaLecturaFallida(fila, "los ajustes del lector de tarjetas", kTitulo))
             ajustes = *fila;
     };
-    if (activo(Param.lLectorHabDravikxDpto))
+    if (terminal::activo(terminal::Param.lLectorHabDravikxDpto))
         lee(true);
-    else if (Param.lLectorVingCardChip != 0)
+    else if (terminal::Param.lLectorVingCardChip != 0)
         fVingcard->show(); // the encoder reads the card; no frame settings
     else
         lee(false);
     hotel::AjustesTeclado a = ajustes.value_or(hotel::AjustesTeclado {});
     // A terminal that never set the position starts the room right after the start character.
-    a.posicion = Param.lPosicionInicioHab > 0 ? Param.lPosicionInicioHab : 1;
+    a.posicion = terminal::Param.lPosicionInicioHab > 0 ? terminal::Param.lPosicionInicioHab : 1;
     m_lector = hotel::LectorTecladoHabitacion(lecturaDelTerminal(), a);
 }
 
@@ -203,8 +203,8 @@ bool frmHab::txtHabCli_KeyPress(QChar c)
     if (!m_lector.activo()) {
         // Without a start, an end and a length there is nothing to cut a room from.
         if (c == u'\r') {
-            app::MuestraAviso(QStringLiteral("El lector de tarjetas de habitación no está "
-                                             "configurado: no se puede leer la habitación."),
+            common::MuestraAviso(QStringLiteral("El lector de tarjetas de habitación no está "
+                                                "configurado: no se puede leer la habitación."),
                 kTitulo, kFalso);
             txtHabCli->clear();
         }
@@ -239,11 +239,11 @@ void frmHab::vaciaLectura()
 
 void frmHab::ValidaHabitacion(const QString &habitacion)
 {
-    if (!activo(Param.lAdvantage))
+    if (!terminal::activo(terminal::Param.lAdvantage))
         return;
     if (habitacion.size() > hotel::kLargoMaximoHabitacion) {
-        app::MuestraAviso(QStringLiteral("La habitación no puede tener más de %1 caracteres.")
-                              .arg(hotel::kLargoMaximoHabitacion),
+        common::MuestraAviso(QStringLiteral("La habitación no puede tener más de %1 caracteres.")
+                                 .arg(hotel::kLargoMaximoHabitacion),
             kTitulo, kFalso);
         nHab->setCaption(QString());
         return;
@@ -272,7 +272,7 @@ void frmHab::ValidaHabitacion(const QString &habitacion)
         txtZoom->clear();
         return;
     }
-    if (Param.lActivaconexionLobhabitBBDD != 1)
+    if (terminal::Param.lActivaconexionLobhabitBBDD != 1)
         MuestraPension(habitacion, dpto, 0);
 }
 
@@ -300,12 +300,12 @@ void frmHab::bAceptar_Click()
         ValidaHabitacion(ResuCodigo->caption());
     } else if (!m_lector.recogido().isEmpty()) {
         // Keys of a card that never sent its end: nothing is read, the card goes again.
-        app::MuestraAviso(QStringLiteral("La tarjeta no ha enviado su carácter final: pase la "
-                                         "tarjeta de nuevo."),
+        common::MuestraAviso(QStringLiteral("La tarjeta no ha enviado su carácter final: pase la "
+                                            "tarjeta de nuevo."),
             kTitulo, kFalso);
         vaciaLectura();
         return;
-    } else if (activo(Param.lLectorHabDravikxDpto)) {
+    } else if (terminal::activo(terminal::Param.lLectorHabDravikxDpto)) {
         aaa = nHab->caption();
     } else {
         nHab->setCaption(QString());

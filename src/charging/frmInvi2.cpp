@@ -33,7 +33,8 @@ const QString kInvitacion = QStringLiteral("Invitación");
 
 void registraInvitacion()
 {
-    app::RegistraDialogo(QStringLiteral("frmInvi2"), [] { return std::make_unique<frmInvi2>(); });
+    dialogs::RegistraDialogo(
+        QStringLiteral("frmInvi2"), [] { return std::make_unique<frmInvi2>(); });
 }
 
 frmInvi2::frmInvi2()
@@ -162,7 +163,7 @@ Label *creaRotuloTipo(QWidget *padre, const QFont &letra)
 LecturaAutorizados LeeAutorizadosConAviso(
     hotel::AlmacenAutorizados almacen, std::vector<hotel::AutorizadoInvitacion> &personas)
 {
-    auto leidas = hotel::LeeAutorizadosInvitacion(ConexionBD(), almacen);
+    auto leidas = hotel::LeeAutorizadosInvitacion(terminal::ConexionBD(), almacen);
     if (!leidas.ok()) {
         Modal::msgBox(
             leidas.error(), QStringLiteral("Unidad de Red desconectada"), QMessageBox::Critical);
@@ -209,7 +210,7 @@ void frmInvi2::bCamarero_Click(int i)
         return;
     if (i == 0 || i == kTeclas - 1) {
         // A page that cannot be read leaves the one shown, and the keys that move from it.
-        const app::BotonesPaginados antes = m_paginas;
+        const dialogs::BotonesPaginados antes = m_paginas;
         i == 0 ? m_paginas.retrocede() : m_paginas.avanza();
         if (!cargaPagina(false))
             m_paginas = antes;
@@ -227,7 +228,7 @@ void frmInvi2::bCamarero_Click(int i)
 
 void frmInvi2::bTexto_Click()
 {
-    app::frmTeclado teclado;
+    dialogs::frmTeclado teclado;
     teclado.frm = this;
     teclado.oControl = cTextoLibre;
     Modal::run(teclado);

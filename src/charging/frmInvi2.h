@@ -64,7 +64,7 @@ private:
     void escribe(const QString &habitacion, const QString &nombre);
 
     std::vector<platform::FitLabel *> m_rotulos;
-    app::BotonesPaginados m_paginas { kPorPagina };
+    dialogs::BotonesPaginados m_paginas { kPorPagina };
     bool m_abierto = false;
 };
 

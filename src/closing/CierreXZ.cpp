@@ -90,8 +90,8 @@ public:
         d.nombreHotel = *hotel;
         d.nombreDpto = *nombre;
         d.nombreCamarero = *camarero;
-        d.fecha = fechaNegocio(
-            Param.lCierreComprimido != u"0" ? ReglaFecha::Comprimido : ReglaFecha::Informe,
+        d.fecha = fechaNegocio(terminal::Param.lCierreComprimido != u"0" ? ReglaFecha::Comprimido
+                                                                         : ReglaFecha::Informe,
             dpto.departamento);
         if (m_p.z) {
             auto ref = data::SiguienteContadorZ(m_db, dpto.departamento);
@@ -112,9 +112,9 @@ public:
             };
         m_zAvisada = false;
         // The last department may go out as the UTF-8 listing instead.
-        const bool listado = dpto.departamento == ultimo && Param.lImprimeCierreUTF8 != 0
-            && Param.ListarTiquetNuevoCierre == 0;
-        auto r = Param.ListarTiquetNuevoCierre != 0
+        const bool listado = dpto.departamento == ultimo && terminal::Param.lImprimeCierreUTF8 != 0
+            && terminal::Param.ListarTiquetNuevoCierre == 0;
+        auto r = terminal::Param.ListarTiquetNuevoCierre != 0
             ? ImprimeTiquetNuevoCierre(m_db, m_p, dpto, t, envio)
             : (listado ? ListadoCierrePantalla(m_db, m_p, dpto, t, envio, m_e.avisos)
                        : imprimeInforme(m_db, m_p, d, t, dpto, envio, m_e.avisos));
@@ -138,14 +138,14 @@ private:
         OpcionesZ o;
         o.fecha = fechaNegocio(ReglaFecha::Z, departamento);
         o.cobrado = cobrado;
-        o.inventario = Param.lActualizaInventarioCierre != u"0";
-        o.cargosBCFDia = Param.lTraspasoCalbrisk != 0;
-        o.cargosBCFCierre = Param.lGeneraFicheroBCFCierre != 0;
+        o.inventario = terminal::Param.lActualizaInventarioCierre != u"0";
+        o.cargosBCFDia = terminal::Param.lTraspasoCalbrisk != 0;
+        o.cargosBCFCierre = terminal::Param.lGeneraFicheroBCFCierre != 0;
         o.produccion = true;
         o.exportaciones = m_e.exportaciones;
         // The day's payments go to the cloud front office before the Z opens its transaction:
         // a refusal leaves the Z not done, and the rows it accepted stay marked.
-        if (!m_p.todos && Param.lMandarCobroPMSCloud != 0 && o.fecha.isValid()) {
+        if (!m_p.todos && terminal::Param.lMandarCobroPMSCloud != 0 && o.fecha.isValid()) {
             auto moneda = data::MonedaDpto(departamento);
             if (!moneda.ok())
                 return Status::failureOf(moneda);
@@ -171,7 +171,7 @@ private:
                 kTituloAviso);
         }
         EjecutaExportacionesZ(m_db, { z.z, departamento, o.fecha }, m_e.avisos, m_e.exportaciones);
-        if (Param.lCierrexCamarero.toInt() == 0)
+        if (terminal::Param.lCierrexCamarero.toInt() == 0)
             m_e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
         if (z.quedan > 0)
             m_e.avisos.aviso(kErrorCierre, kTituloErrorCierre);
@@ -290,8 +290,9 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
     auto permisoX = data::TienePermisoX(dpto, p.camarero);
     if (!permisoX.ok())
         return aviso(permisoX.error(), QStringLiteral("Error"));
-    const bool pideTotales = Param.lZelt != u"0" || Param.lPideTotalesCierre != u"0";
-    if ((pideTotales && *permisoX) || (p.z && Param.lZelt != u"0")) {
+    const bool pideTotales
+        = terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0";
+    if ((pideTotales && *permisoX) || (p.z && terminal::Param.lZelt != u"0")) {
         e.noDisponible(QStringLiteral("Totales del Día"));
         return FinCierre::Rehusado;
     }
@@ -304,12 +305,12 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
     } else if (!*permisoX) {
         return aviso(QStringLiteral("No está autorizado a efectuar la X..."), kTituloAviso);
     }
-    if (p.porCamarero && Param.lCierrexCamarero != u"0") {
+    if (p.porCamarero && terminal::Param.lCierrexCamarero != u"0") {
         e.noDisponible(QStringLiteral("Cierre por Camarero"));
         return FinCierre::Rehusado;
     }
-    if ((!p.z && Param.lCierreXAcumuladoTodosDptos == 1)
-        || (p.z && Param.lCierreZAcumuladoTodosDptos == 1)) {
+    if ((!p.z && terminal::Param.lCierreXAcumuladoTodosDptos == 1)
+        || (p.z && terminal::Param.lCierreZAcumuladoTodosDptos == 1)) {
         e.noDisponible(QStringLiteral("Cierre de Todos los Departamentos"));
         return FinCierre::Rehusado;
     }
@@ -326,11 +327,12 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
 
     // A Z whose report could go nowhere ("<< Excel >>", no printer) is refused before anything
     // is written; a printer asked for later is checked once chosen.
-    const bool eligeLuego = Param.lPideopcionImpresoraCierre != u"0" && e.avisos.eligeImpresora;
-    const bool destinoPedido = p.destino == kPorPantalla || Param.lImpresoraPred == u"0";
+    const bool eligeLuego
+        = terminal::Param.lPideopcionImpresoraCierre != u"0" && e.avisos.eligeImpresora;
+    const bool destinoPedido = p.destino == kPorPantalla || terminal::Param.lImpresoraPred == u"0";
     if (p.z && !eligeLuego && destinoPedido && !DestinoZImprimible(p.destino))
         return aviso(TextoSinImpresora(dpto), QStringLiteral("Error de impresión"));
-    if (p.z && Param.lGrabaInfoCierre != 0) {
+    if (p.z && terminal::Param.lGrabaInfoCierre != 0) {
         const Status st = GrabaTotalDia(db, dpto, p.caixa, p.calaix);
         if (!st.ok())
             e.avisos.aviso(st.error(), QStringLiteral("Error"));
@@ -342,7 +344,7 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
         if (!st.ok())
             e.avisos.aviso(st.error(), QStringLiteral("Error"));
     }
-    if (p.z && Param.lCierreNoMesasAbiertas != u"0") {
+    if (p.z && terminal::Param.lCierreNoMesasAbiertas != u"0") {
         auto abiertas = HayMesasAbiertas(db, dpto);
         if (!abiertas.ok() || *abiertas) {
             e.avisos.aviso(abiertas.ok()
@@ -353,9 +355,9 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
         }
     }
 
-    const bool sinAlbaranes
-        = Param.lNoSumarAlbaranCierre != u"0" && !p.todos && Param.lCierrexIDKUZ == u"0";
-    auto lineas = seleccionaLineas(db, *filtro, Param.PreFactura != u"0", sinAlbaranes);
+    const bool sinAlbaranes = terminal::Param.lNoSumarAlbaranCierre != u"0" && !p.todos
+        && terminal::Param.lCierrexIDKUZ == u"0";
+    auto lineas = seleccionaLineas(db, *filtro, terminal::Param.PreFactura != u"0", sinAlbaranes);
     if (!lineas.ok()) {
         e.avisos.aviso(lineas.error(), QStringLiteral("Error"));
         return FinCierre::Detenido;
@@ -378,12 +380,12 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
     }
     ejecucion.ultimo = lineas->back().departamento;
     RecorridoCierre r;
-    r.prefactura = Param.PreFactura != u"0";
-    r.inviCoste = Param.lInviCoste != u"0";
-    r.cobros.invitacionSinIva = Param.lInvitacionSinIva != u"0";
+    r.prefactura = terminal::Param.PreFactura != u"0";
+    r.inviCoste = terminal::Param.lInviCoste != u"0";
+    r.cobros.invitacionSinIva = terminal::Param.lInvitacionSinIva != u"0";
     r.cobros.inviCoste = r.inviCoste;
-    r.cobros.cogeIvaInc = Param.lCierreCogeIvaInc != u"0";
-    r.cobros.cargaFront = p.z && Param.lCheckFront == u"1";
+    r.cobros.cogeIvaInc = terminal::Param.lCierreCogeIvaInc != u"0";
+    r.cobros.cargaFront = p.z && terminal::Param.lCheckFront == u"1";
     r.datos = [&](int d) { return leeDatosDpto(db, d); };
     const int total = int(lineas->size());
     r.leida = [&](int posicion) {

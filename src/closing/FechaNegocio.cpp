@@ -18,8 +18,8 @@ QDate usable(const QDate &d)
 
 QDate deFichero(int departamento)
 {
-    return app::LeeFechaHotelDBF(app::ExtraeCarpeta(cFrontPara),
-        app::ExtraeNombreSinExtension(cFrontPara), QStringLiteral("dBase III;"),
+    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(terminal::cFrontPara),
+        common::ExtraeNombreSinExtension(terminal::cFrontPara), QStringLiteral("dBase III;"),
         QString::number(departamento));
 }
 
@@ -27,14 +27,14 @@ QDate deFichero(int departamento)
 
 QDate fechaNegocio(ReglaFecha regla, int departamento)
 {
-    const bool hoy = Param.lFechaHotNo != u"0";
+    const bool hoy = terminal::Param.lFechaHotNo != u"0";
     if (hoy && (regla == ReglaFecha::Z || regla == ReglaFecha::Caja))
         return platform::Clock::now().date();
-    if (lActivaConexionFrontSQL)
-        return usable(hotel::LeeFechaHotel(lCodigoHotel));
-    if (Param.lActivadaConexionPMSCloud != 0
+    if (terminal::lActivaConexionFrontSQL)
+        return usable(hotel::LeeFechaHotel(terminal::lCodigoHotel));
+    if (terminal::Param.lActivadaConexionPMSCloud != 0
         && (regla == ReglaFecha::Informe || regla == ReglaFecha::Z))
-        return usable(app::LeeFechaHotelPMSCloud());
+        return usable(common::LeeFechaHotelPMSCloud());
     return usable(deFichero(departamento));
 }
 

@@ -19,11 +19,11 @@ Result<DispositivoPagina *> abreHojaCierre(
     DispositivoPagina &hoja = *ObjImpresion;
     FuentePagina f = hoja.fuente();
     bool ok = false;
-    const double tamano = Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
+    const double tamano = terminal::Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
     f.tamano = ok && tamano > 0 ? tamano : 11;
     hoja.setFuente(f);
     if (bandeja)
-        hoja.setBandeja(Param.lNumeroBandeja.trimmed().toInt());
+        hoja.setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
     nMargenSuperior = margenSuperior;
     nMargenIzquierdo = margenIzquierdo;
     hoja.setCurrentX(0);

@@ -54,7 +54,7 @@ QString dinero(Importe i)
 }
 bool comprimido()
 {
-    return Param.lCierreComprimido != u"0";
+    return terminal::Param.lCierreComprimido != u"0";
 }
 int ancho()
 {
@@ -70,7 +70,7 @@ Result<Tamanos> tamanos()
 {
     auto n = TrabajoTexto::size(1);
     auto g = TrabajoTexto::size(33);
-    auto c = TrabajoTexto::size(Param.lTamañoLetraCierre);
+    auto c = TrabajoTexto::size(terminal::Param.lTamañoLetraCierre);
     for (const auto *r : { &n, &g, &c })
         if (!r->ok())
             return Result<Tamanos>::failureOf(*r);
@@ -79,7 +79,7 @@ Result<Tamanos> tamanos()
 
 bool zelt()
 {
-    return Param.lZelt != u"0";
+    return terminal::Param.lZelt != u"0";
 }
 
 // The payment forms by shift with their documents, then the takings, covers and shares.
@@ -119,7 +119,7 @@ void bloqueFormas(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
         = { { "Comida   ", &t.comida }, { "Bebida   ", &t.bebida }, { "Otros    ", &t.otros } };
     for (const auto &[etiqueta, valores] : partes) {
         QString texto = QString::fromUtf8(etiqueta);
-        fila(app::Traduce(texto, Param.lIdiomaActual),
+        fila(common::Traduce(texto, terminal::Param.lIdiomaActual),
             [&](int k) { return dinero((*valores)[size_t(k)]); });
     }
 }
@@ -155,7 +155,7 @@ void bloqueAbonos(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
         j.linea(izq(QString::fromUtf8(kOperaciones[k].first), 30) + "   "
             + der(entero(d.operaciones[k]), 2));
     j.linea(simple);
-    if (Param.lNoVerEstadisMesasCierre != u"1") {
+    if (terminal::Param.lNoVerEstadisMesasCierre != u"1") {
         auto etiqueta = [](int h) {
             return QStringLiteral("%1-%2")
                 .arg(h, 2, 10, QLatin1Char('0'))
@@ -171,9 +171,9 @@ void bloqueAbonos(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
     if (d.tips.empty())
         return;
     Importe totalDia;
-    if (Param.lFormatoImpHestrava != u"0") {
+    if (terminal::Param.lFormatoImpHestrava != u"0") {
         QString tips = QStringLiteral("Tips");
-        j.linea(izq(app::Traduce(tips, Param.lIdiomaActual), 9));
+        j.linea(izq(common::Traduce(tips, terminal::Param.lIdiomaActual), 9));
         j.linea(TrabajoTexto::rule(9, kSimple));
         j.linea(a(QStringLiteral("Forma Pago       Mañana     Tarde     Noche      Total")));
         j.linea(doble);
@@ -212,9 +212,9 @@ void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme
     j.linea(a(QStringLiteral("Camarero    : ") + d.nombreCamarero));
     if (p.z) {
         QString ref = QStringLiteral("Ref. Cierre : ");
-        j.linea(a(app::Traduce(ref, Param.lIdiomaActual) + QString::number(d.refZ)));
+        j.linea(a(common::Traduce(ref, terminal::Param.lIdiomaActual) + QString::number(d.refZ)));
     }
-    const QDate fecha = Param.lFechaHotNo != u"0" ? platform::Clock::today() : d.fecha;
+    const QDate fecha = terminal::Param.lFechaHotNo != u"0" ? platform::Clock::today() : d.fecha;
     j.linea(a(QStringLiteral("Fecha Hotel : ") + lineas::fechaCorta(fecha)));
     j.linea();
     j.linea(a(QStringLiteral("Hora        : ")
@@ -222,7 +222,7 @@ void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme
     j.linea(doble);
     j.linea(a(QStringLiteral("Concepto       Mañana     Tarde     Noche      Total  Nº")));
     j.linea(doble);
-    for (const QString &l : lineas::rangos(t, Param.PreFacturaTexto != u"0"))
+    for (const QString &l : lineas::rangos(t, terminal::Param.PreFacturaTexto != u"0"))
         j.linea(a(l));
     j.linea(TrabajoTexto::rule(ancho(), kSimple));
     bloqueFormas(j, d, t, dpto, tam);
@@ -243,8 +243,8 @@ void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInfor
     static const char *const turnos[] = { "Mañana ", "Tarde  ", "Noche  " };
     for (int s = 0; s < t.slotsUsados(); ++s) {
         QString descripcion = dpto.descripcion(t.codigoFormaPago[size_t(s)]);
-        const QByteArray desc
-            = j.oem(app::AjustaCampo(descripcion.trimmed(), QStringLiteral("I"), 10, QChar(u' ')));
+        const QByteArray desc = j.oem(
+            common::AjustaCampo(descripcion.trimmed(), QStringLiteral("I"), 10, QChar(u' ')));
         for (int k = 0; k < 3; ++k)
             j.linea(tam.normal + a(QString::fromUtf8(turnos[k])) + desc
                 + a(QStringLiteral(" Total: "))
@@ -403,12 +403,12 @@ Result<SalidaInforme> eligeSalidaInforme(
     auto laserDe = [](int dpto) {
         auto laser = data::DptoTieneImpLaser(dpto);
         if (laser.ok())
-            Param.lLaser = *laser;
+            terminal::Param.lLaser = *laser;
         return laser;
     };
     SalidaInforme s;
-    if (Param.lPideopcionImpresoraCierre != u"0" && avisos.eligeImpresora) {
-        if (auto l = laserDe(Param.nCodDpto); !l.ok())
+    if (terminal::Param.lPideopcionImpresoraCierre != u"0" && avisos.eligeImpresora) {
+        if (auto l = laserDe(terminal::Param.nCodDpto); !l.ok())
             return R::failureOf(l);
         s.impresora = avisos.eligeImpresora();
         if (!s.impresora.isEmpty()) {
@@ -420,16 +420,16 @@ Result<SalidaInforme> eligeSalidaInforme(
                 return R::failureOf(primera);
             s.impresora = *primera;
         }
-        auto carga = printing::CargaImpresora(Param.nCodDpto, s.impresora);
+        auto carga = printing::CargaImpresora(terminal::Param.nCodDpto, s.impresora);
         if (!carga.ok())
             return R::failureOf(carga);
     } else {
         s.impresora = peticion.destino;
         if (peticion.destino != kPorPantalla) {
-            if (Param.lImpDptoAll == u"0")
+            if (terminal::Param.lImpDptoAll == u"0")
                 if (auto l = laserDe(departamento); !l.ok())
                     return R::failureOf(l);
-            if (Param.lImpresoraPred == u"0") {
+            if (terminal::Param.lImpresoraPred == u"0") {
                 auto primera = printing::DevuelveImpresoraDpto(departamento, 0);
                 if (!primera.ok())
                     return R::failureOf(primera);
@@ -446,7 +446,8 @@ Result<SalidaInforme> eligeSalidaInforme(
     }
     // A listing for the screen is always the text form.
     const QString dispositivo = printing::DispositivoImpresora(s.impresora);
-    s.pagina = Param.lLaser != u"0" && dispositivo != kPorPantalla && dispositivo != kExcel;
+    s.pagina
+        = terminal::Param.lLaser != u"0" && dispositivo != kPorPantalla && dispositivo != kExcel;
     return s;
 }
 
@@ -492,8 +493,8 @@ Result<QByteArray> finInforme(Db &db, const DatosInforme &d)
 {
     using R = Result<QByteArray>;
     TrabajoTexto j(printing::CodigoPaginaCargada());
-    const bool donativo = Param.lDonativo != u"0";
-    if (Param.lZelt != u"0" || Param.lPideTotalesCierre != u"0" || donativo) {
+    const bool donativo = terminal::Param.lDonativo != u"0";
+    if (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0" || donativo) {
         // The cash entered for this department and date.
         auto caja = LeeCajaDia(db, d.departamento);
         if (!caja.ok())
@@ -535,7 +536,7 @@ QString TextoSinImpresora(int departamento)
 
 bool DestinoZImprimible(const QString &impresora)
 {
-    if (Param.lCierreCiego == u"1")
+    if (terminal::Param.lCierreCiego == u"1")
         return true; // a blind closing prints nothing anywhere
     const QString dispositivo = printing::DispositivoImpresora(impresora);
     return !impresora.trimmed().isEmpty() && dispositivo != kExcel
@@ -565,13 +566,13 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
                                           : leeFormasInforme(db, peticion, t, dpto, datos);
     if (!leido.ok())
         return R::failureOf(leido);
-    if (Param.lDonativo != u"0") {
+    if (terminal::Param.lDonativo != u"0") {
         auto donativos = TotalDonativos(db, d.departamento);
         if (!donativos.ok())
             return R::failureOf(donativos);
         datos.donativos = *donativos;
     }
-    if (!cuerpoComprimido && Param.lMandarCobroPMSCloud != 0) {
+    if (!cuerpoComprimido && terminal::Param.lMandarCobroPMSCloud != 0) {
         // Under the date the Z claims them; with lZelt or on the page the rows are only cleared.
         const QDate fecha = fechaNegocio(ReglaFecha::Z, d.departamento);
         if (fecha.isValid()) {
@@ -582,7 +583,8 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         }
     }
     if (salida->pagina) {
-        if (Param.lZelt != u"0" || Param.lPideTotalesCierre != u"0" || Param.lDonativo != u"0") {
+        if (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
+            || terminal::Param.lDonativo != u"0") {
             auto caja = LeeCajaDia(db, d.departamento);
             if (!caja.ok())
                 return R::failureOf(caja);
@@ -593,7 +595,7 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
             = imprimeInformePagina(salida->impresora, peticion, datos, t, dpto, envio.tras);
         if (!st.ok())
             return R::failureOf(st);
-        if (Param.lTest != u"0")
+        if (terminal::Param.lTest != u"0")
             avisos.aviso(QStringLiteral("Listado Finalizado, Pulse a Aceptar"),
                 QStringLiteral("Listado Cierre"));
         return true;
@@ -619,8 +621,8 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         }
     }
 
-    if (Param.lTest != u"0" || pantalla) {
-        if (Param.lCierreCiego != u"1") {
+    if (terminal::Param.lTest != u"0" || pantalla) {
+        if (terminal::Param.lCierreCiego != u"1") {
             // The viewer reads its own copy, so the send below never races it.
             const QString copia = printing::DevuelveFicheroTemporal();
             if (!copia.isEmpty() && QFile::remove(copia) && QFile::copy(*ruta, copia))
@@ -630,7 +632,7 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
             QStringLiteral("Listado Cierre"));
     }
 
-    if (Param.lCierreCiego == u"1") {
+    if (terminal::Param.lCierreCiego == u"1") {
         QFile::remove(*ruta);
         return true;
     }

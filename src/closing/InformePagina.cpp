@@ -29,7 +29,7 @@ void cabecera(Hoja &h, const PeticionCierre &p, const DatosInforme &d, const Tot
     h.linea(p.z ? QStringLiteral("              (CON BORRADO)")
                 : QStringLiteral("              (SIN BORRADO)"));
     h.linea(QStringLiteral("Camarero    : ") + d.nombreCamarero);
-    const QDate fecha = Param.lFechaHotNo != u"0" ? platform::Clock::today() : d.fecha;
+    const QDate fecha = terminal::Param.lFechaHotNo != u"0" ? platform::Clock::today() : d.fecha;
     h.linea(QStringLiteral("Fecha Hotel : ") + fechaCorta(fecha));
     h.linea(QStringLiteral("Fecha       : ") + fechaCorta(platform::Clock::today()));
     h.regla(kRegla);
@@ -40,11 +40,13 @@ void cabecera(Hoja &h, const PeticionCierre &p, const DatosInforme &d, const Tot
         for (int i = 0; i < 3; ++i)
             h.en(3 + 2 * i, valor(i), i == 2);
     };
-    rango(QStringLiteral("De fecha "), [&](int i) { return app::FormateaFecha(t.fechaDesde[i]); });
-    rango(QStringLiteral("A fecha "), [&](int i) { return app::FormateaFecha(t.fechaHasta[i]); });
+    rango(
+        QStringLiteral("De fecha "), [&](int i) { return common::FormateaFecha(t.fechaDesde[i]); });
+    rango(
+        QStringLiteral("A fecha "), [&](int i) { return common::FormateaFecha(t.fechaHasta[i]); });
     rango(QStringLiteral("De tiquet "), [&](int i) { return QString::number(t.tiquetDesde[i]); });
     rango(QStringLiteral("A  tiquet "), [&](int i) { return QString::number(t.tiquetHasta[i]); });
-    if (Param.PreFacturaTexto != u"0") {
+    if (terminal::Param.PreFacturaTexto != u"0") {
         auto albaranes = [&](const char *etiqueta, const std::array<int, kTurnos> &v) {
             h.linea(QString::fromUtf8(etiqueta) + der(QString::number(v[0]), 9) + u' '
                 + der(QString::number(v[1]), 9) + u' ' + der(QString::number(v[2]), 9));
@@ -98,7 +100,8 @@ void formas(
         = { { "Comida   ", &t.comida }, { "Bebida   ", &t.bebida }, { "Otros    ", &t.otros } };
     for (const auto &[etiqueta, valores] : partes) {
         QString texto = QString::fromUtf8(etiqueta);
-        h.columnas(app::Traduce(texto, Param.lIdiomaActual), importes(*valores), kColumnas);
+        h.columnas(
+            common::Traduce(texto, terminal::Param.lIdiomaActual), importes(*valores), kColumnas);
     }
 }
 
@@ -113,7 +116,7 @@ void abonos(Hoja &h, const DatosInforme &d, const TotalesCierre &t, bool comprim
     h.en(0, QStringLiteral("Mesas Abiertas Pendientes: "));
     h.en(6, entero(d.mesasPendientes), true);
     h.regla(kRegla);
-    if (Param.lNoVerEstadisMesasCierre != u"1") {
+    if (terminal::Param.lNoVerEstadisMesasCierre != u"1") {
         for (int i = 0; i < 8; ++i) {
             for (int c = 0; c < 3; ++c) {
                 const int hora = i + 8 * c;
@@ -129,9 +132,9 @@ void abonos(Hoja &h, const DatosInforme &d, const TotalesCierre &t, bool comprim
     Importe totalDia;
     for (const DatosInforme::TipsForma &f : d.tips)
         totalDia += f.total;
-    if (Param.lFormatoImpHestrava != u"0") {
+    if (terminal::Param.lFormatoImpHestrava != u"0") {
         QString tips = QStringLiteral("Tips");
-        h.linea(izq(app::Traduce(tips, Param.lIdiomaActual), 9));
+        h.linea(izq(common::Traduce(tips, terminal::Param.lIdiomaActual), 9));
         h.regla(kReglaCorta);
         h.linea(izq(QStringLiteral("Forma Pago"), 15) + u' ' + der(QStringLiteral("Mañana"), 15));
         h.regla(kReglaCorta);
@@ -158,7 +161,7 @@ Status dibujaInforme(DispositivoPagina &hoja, const PeticionCierre &peticion, co
     Hoja h(hoja);
     // The page has no compressed body: it is always the full report.
     cabecera(h, peticion, d, t);
-    formas(h, d, t, dpto, Param.lZelt != u"0");
+    formas(h, d, t, dpto, terminal::Param.lZelt != u"0");
     abonos(h, d, t, false);
     if (d.caja) {
         h.linea(QStringLiteral("Caja del Dia"));
@@ -183,8 +186,8 @@ Status imprimeInformePagina(const QString &impresora, const PeticionCierre &peti
     const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto,
     const std::function<Status()> &antes)
 {
-    auto hoja = abreHojaCierre(
-        impresora, Param.nCabecera, Param.nMargenIzq, Param.lBandejaImpresion != u"0");
+    auto hoja = abreHojaCierre(impresora, terminal::Param.nCabecera, terminal::Param.nMargenIzq,
+        terminal::Param.lBandejaImpresion != u"0");
     if (!hoja.ok())
         return Status::failureOf(hoja);
     Status st = dibujaInforme(**hoja, peticion, d, t, dpto);

@@ -19,11 +19,11 @@ namespace kuz::closing::lineas {
 
 inline QString izq(const QString &v, int n)
 {
-    return app::AjustaCampo(v.trimmed(), QStringLiteral("I"), n, u' ');
+    return common::AjustaCampo(v.trimmed(), QStringLiteral("I"), n, u' ');
 }
 inline QString der(const QString &v, int n)
 {
-    return app::AjustaCampo(v.trimmed(), QStringLiteral("D"), n, u' ');
+    return common::AjustaCampo(v.trimmed(), QStringLiteral("D"), n, u' ');
 }
 inline QString dinero(platform::Importe i)
 {
@@ -87,8 +87,8 @@ inline QStringList rangos(const TotalesCierre &t, bool albaranes)
         l << QString::fromUtf8(etiqueta) + der(valor(0), 9) + u' ' + der(valor(1), 9) + u' '
                 + der(valor(2), 9);
     };
-    rango("De fecha    ", [&](int i) { return app::FormateaFecha(t.fechaDesde[size_t(i)]); });
-    rango("A  fecha    ", [&](int i) { return app::FormateaFecha(t.fechaHasta[size_t(i)]); });
+    rango("De fecha    ", [&](int i) { return common::FormateaFecha(t.fechaDesde[size_t(i)]); });
+    rango("A  fecha    ", [&](int i) { return common::FormateaFecha(t.fechaHasta[size_t(i)]); });
     rango("De tiquet   ", [&](int i) { return QString::number(t.tiquetDesde[size_t(i)]); });
     rango("A  tiquet   ", [&](int i) { return QString::number(t.tiquetHasta[size_t(i)]); });
     if (albaranes) {

@@ -70,7 +70,7 @@ Status leeDatosListado(Db &db, const DatosDpto &dpto, DatosListado &d)
     d.abonos.fill(Importe());
     d.tips.clear();
     d.tipsTarjeta.fill(Importe());
-    if (Param.lZelt != u"0") {
+    if (terminal::Param.lZelt != u"0") {
         auto tips = TipsTarjetaTurno(db, dpto);
         if (!tips.ok())
             return Status::failureOf(tips);
@@ -109,7 +109,7 @@ Status leeDatosListado(Db &db, const DatosDpto &dpto, DatosListado &d)
 QString textoListado(const DatosListado &d, const TotalesCierre &t, const DatosDpto &dpto)
 {
     const TrabajoTexto oem(printing::CodigoPaginaCargada());
-    const bool zelt = Param.lZelt != u"0";
+    const bool zelt = terminal::Param.lZelt != u"0";
     Texto x;
     x.linea(QStringLiteral("Listado Cierre KUZ"));
     x.regla(kDoble);
@@ -124,7 +124,7 @@ QString textoListado(const DatosListado &d, const TotalesCierre &t, const DatosD
     x.linea(QStringLiteral("Concepto       Mañana     Tarde     Noche          Total")
         + comoTexto(TrabajoTexto::size(1).valueOr(QByteArray())));
     x.regla(kDoble);
-    for (const QString &l : rangos(t, Param.PreFacturaTexto != u"0"))
+    for (const QString &l : rangos(t, terminal::Param.PreFacturaTexto != u"0"))
         x.linea(l);
     x.regla(kSimple);
 
@@ -158,7 +158,7 @@ QString textoListado(const DatosListado &d, const TotalesCierre &t, const DatosD
         = { { "Comida   ", &t.comida }, { "Bebida   ", &t.bebida }, { "Otros    ", &t.otros } };
     for (const auto &[etiqueta, valores] : partes) {
         QString texto = QString::fromUtf8(etiqueta);
-        x.fila(app::Traduce(texto, Param.lIdiomaActual),
+        x.fila(common::Traduce(texto, terminal::Param.lIdiomaActual),
             [&](int k) { return dinero((*valores)[size_t(k)]); });
     }
     const auto &ab = d.abonos;
@@ -200,7 +200,7 @@ QString textoListado(const DatosListado &d, const TotalesCierre &t, const DatosD
 
 QString rutaListadoUTF8()
 {
-    return QDir(cRutaPrograma).filePath(QStringLiteral("MiArchivoUTF8"));
+    return QDir(terminal::cRutaPrograma).filePath(QStringLiteral("MiArchivoUTF8"));
 }
 
 Result<bool> ListadoCierrePantalla(Db &db, const PeticionCierre &peticion, const DatosDpto &dpto,
@@ -214,18 +214,19 @@ Result<bool> ListadoCierrePantalla(Db &db, const PeticionCierre &peticion, const
         auto laser = data::DptoTieneImpLaser(dpto.departamento);
         if (!laser.ok())
             return R::failureOf(laser);
-        Param.lLaser = *laser;
+        terminal::Param.lLaser = *laser;
     }
     DatosListado d;
     d.departamento = dpto.departamento;
     d.camarero = QString::number(peticion.camarero);
-    d.pagina = Param.lLaser == u"1";
+    d.pagina = terminal::Param.lLaser == u"1";
     auto nombre = data::LeeDepartamento(dpto.departamento);
     if (!nombre.ok())
         return R::failureOf(nombre);
     d.nombreDpto = *nombre;
-    d.fecha = Param.lFechaHotNo != u"0" ? platform::Clock::today()
-                                        : fechaNegocio(ReglaFecha::Comprimido, dpto.departamento);
+    d.fecha = terminal::Param.lFechaHotNo != u"0"
+        ? platform::Clock::today()
+        : fechaNegocio(ReglaFecha::Comprimido, dpto.departamento);
     if (const Status st = leeDatosListado(db, dpto, d); !st.ok())
         return R::failureOf(st);
 
@@ -245,7 +246,7 @@ Result<bool> ListadoCierrePantalla(Db &db, const PeticionCierre &peticion, const
     if (envio.tras)
         if (const Status st = envio.tras(); !st.ok())
             return R::failureOf(st);
-    if (Param.lTest != u"0" || pantalla) {
+    if (terminal::Param.lTest != u"0" || pantalla) {
         // The viewer reads its own copy, so the send below never races it.
         const QString copia = printing::DevuelveFicheroTemporal();
         if (!copia.isEmpty() && QFile::remove(copia) && QFile::copy(ruta, copia))

@@ -53,7 +53,7 @@ Status dibujaTiquetNuevoCierre(DispositivoPagina &hoja, const PeticionCierre &p,
     h.regla(kRegla);
     h.linea(QStringLiteral("Concepto       Mañana     Tarde     Noche      Total  Nº"));
     h.regla(kRegla);
-    for (const QString &l : rangos(t, Param.PreFacturaTexto != u"0"))
+    for (const QString &l : rangos(t, terminal::Param.PreFacturaTexto != u"0"))
         h.linea(l);
     h.regla(kRegla);
 
@@ -86,7 +86,7 @@ Status dibujaTiquetNuevoCierre(DispositivoPagina &hoja, const PeticionCierre &p,
     h.en(0, QStringLiteral("Mesas Abiertas Pendientes: "));
     h.en(6.0, entero(d.mesasPendientes), true);
     h.regla(kReglaMesas);
-    if (Param.lNoVerEstadisMesasCierre != u"1")
+    if (terminal::Param.lNoVerEstadisMesasCierre != u"1")
         for (int i = 0; i < 8; ++i)
             for (int c = 0; c < 3; ++c) {
                 const int hora = i + 8 * c;
@@ -117,7 +117,7 @@ Result<bool> ImprimeTiquetNuevoCierre(Db &db, const PeticionCierre &peticion, co
     using R = Result<bool>;
     using namespace printing;
     QString impresora;
-    if (Param.lImpresoraPred != u"0") {
+    if (terminal::Param.lImpresoraPred != u"0") {
         impresora = platform::RawPrinter::shared().defaultPrinter();
         auto carga = CargaImpresora(dpto.departamento, impresora);
         if (!carga.ok())
@@ -128,7 +128,7 @@ Result<bool> ImprimeTiquetNuevoCierre(Db &db, const PeticionCierre &peticion, co
             auto laser = data::DptoTieneImpLaser(dpto.departamento);
             if (!laser.ok())
                 return R::failureOf(laser);
-            Param.lLaser = *laser;
+            terminal::Param.lLaser = *laser;
         }
         // A name that is no printer (the screen among them) leaves the current one.
         if (!platform::RawPrinter::shared().setDefault(impresora))
@@ -142,8 +142,9 @@ Result<bool> ImprimeTiquetNuevoCierre(Db &db, const PeticionCierre &peticion, co
     if (!nombre.ok())
         return R::failureOf(nombre);
     d.nombreDpto = *nombre;
-    d.fecha = Param.lFechaHotNo != u"0" ? platform::Clock::today()
-                                        : fechaNegocio(ReglaFecha::Comprimido, dpto.departamento);
+    d.fecha = terminal::Param.lFechaHotNo != u"0"
+        ? platform::Clock::today()
+        : fechaNegocio(ReglaFecha::Comprimido, dpto.departamento);
     if (const Status st = leeDatosListado(db, dpto, d); !st.ok())
         return R::failureOf(st);
     if (const Status st = TiquetsFormasPago(db, peticion, t, dpto.departamento, d.tiquetsFormaPago);

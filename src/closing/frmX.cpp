@@ -44,7 +44,7 @@ void muestraListado(const QString &ruta)
 {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se puede leer el listado %1: %2").arg(ruta, f.errorString()),
             QStringLiteral("Listado Cierre"), QStringLiteral("Falso"));
         return;
@@ -55,7 +55,7 @@ void muestraListado(const QString &ruta)
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString comoUtf8 = utf8(bytes); // decoding is what sets hasError()
     Q_UNUSED(comoUtf8);
-    app::VisorListado::muestra(bytes,
+    dialogs::VisorListado::muestra(bytes,
         utf8.hasError() ? printing::CodigoPaginaCargada() : QStringLiteral("UTF-8"),
         QStringLiteral("Listado Cierre"));
 }
@@ -225,10 +225,11 @@ frmX::frmX()
     connect(Command2, &TouchButton::activated, this, [this] {
         // The department shown ("Todos" is none) and today's date.
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const Status hecho = FicherosNavision(ConexionBD(), cCodDpto->caption().trimmed().toInt());
+        const Status hecho
+            = FicherosNavision(terminal::ConexionBD(), cCodDpto->caption().trimmed().toInt());
         QApplication::restoreOverrideCursor();
         if (!hecho.ok())
-            app::MuestraAviso(
+            common::MuestraAviso(
                 hecho.error(), QStringLiteral("Ficheros Navision"), QStringLiteral("Falso"));
     });
     recordDesignGeometry();
@@ -262,28 +263,30 @@ void frmX::ajustaPantalla(double fx, double fy)
 
 void frmX::dptoTerminal()
 {
-    cCodDpto->setCaption(QString::number(Param.nCodDpto));
-    cDpto->setCaption(nombreDpto(Param.nCodDpto));
+    cCodDpto->setCaption(QString::number(terminal::Param.nCodDpto));
+    cDpto->setCaption(nombreDpto(terminal::Param.nCodDpto));
 }
 
 void frmX::onLoad()
 {
     dptoTerminal();
-    cCodKuz->setVisible(Param.lCierrexIDKUZ == u"1");
-    cImp->setCaption(printing::DevuelveImpresoraDpto(Param.nCodDpto, 0).valueOr(QString()));
-    if (Param.lMirquesto != u"0" || Param.lCierreZAcumuladoTodosDptos == 1) {
+    cCodKuz->setVisible(terminal::Param.lCierrexIDKUZ == u"1");
+    cImp->setCaption(
+        printing::DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0).valueOr(QString()));
+    if (terminal::Param.lMirquesto != u"0" || terminal::Param.lCierreZAcumuladoTodosDptos == 1) {
         cCodDpto->setCaption(QString());
         cDpto->setCaption(QStringLiteral("Todos"));
     }
-    const bool porCamarero = Param.lCierrexCamarero != u"0";
+    const bool porCamarero = terminal::Param.lCierrexCamarero != u"0";
     CierrexCamarero->setVisible(porCamarero);
     CierrexCamarero->setChecked(porCamarero);
     cImpCaixa->setText(QStringLiteral("0"));
     cImpCalaix->setText(QStringLiteral("0"));
-    if (Param.lAjustarPantalla != u"0") {
+    if (terminal::Param.lAjustarPantalla != u"0") {
         // The sales screen's ratios; before it was fitted, those of this display to its design.
-        if (ProporcionAncho && ProporcionAlto && *ProporcionAncho > 0 && *ProporcionAlto > 0)
-            ajustaPantalla(*ProporcionAncho, *ProporcionAlto);
+        if (terminal::ProporcionAncho && terminal::ProporcionAlto && *terminal::ProporcionAncho > 0
+            && *terminal::ProporcionAlto > 0)
+            ajustaPantalla(*terminal::ProporcionAncho, *terminal::ProporcionAlto);
         else if (const QScreen *pantalla = QGuiApplication::primaryScreen())
             ajustaPantalla(pantalla->availableGeometry().width() * 15.0 / kAnchoVentas,
                 pantalla->availableGeometry().height() * 15.0 / kAltoVentas);
@@ -307,22 +310,22 @@ void frmX::onActivate()
 void frmX::onUnload()
 {
     QApplication::restoreOverrideCursor();
-    if (Forms::loaded<app::frmNum>())
-        Forms::unload<app::frmNum>();
-    if (Forms::loaded<app::frmCam2>())
-        Forms::unload<app::frmCam2>();
+    if (Forms::loaded<dialogs::frmNum>())
+        Forms::unload<dialogs::frmNum>();
+    if (Forms::loaded<dialogs::frmCam2>())
+        Forms::unload<dialogs::frmCam2>();
 }
 
 void frmX::todosLosDptos()
 {
-    if (Param.lMirquesto == u"1")
+    if (terminal::Param.lMirquesto == u"1")
         return;
     cCodDpto->setCaption(QString());
     cDpto->setCaption(QStringLiteral("Todos"));
-    if (Param.lAccesoDptos == u"0")
+    if (terminal::Param.lAccesoDptos == u"0")
         return;
-    if (!Param.lAccesoDptos.contains(QStringLiteral("Todos"), Qt::CaseInsensitive)) {
-        app::MuestraAviso(QStringLiteral("No puedes realizar esta Operación"),
+    if (!terminal::Param.lAccesoDptos.contains(QStringLiteral("Todos"), Qt::CaseInsensitive)) {
+        common::MuestraAviso(QStringLiteral("No puedes realizar esta Operación"),
             QStringLiteral("Error"), QStringLiteral("Falso"));
         dptoTerminal();
     }
@@ -330,20 +333,20 @@ void frmX::todosLosDptos()
 
 void frmX::eligeDpto()
 {
-    if (Param.lMirquesto == u"1")
+    if (terminal::Param.lMirquesto == u"1")
         return;
-    Forms::llamaModal<app::frmDptos>(this, cCodDpto);
+    Forms::llamaModal<dialogs::frmDptos>(this, cCodDpto);
 }
 
 void frmX::eligeCamarero()
 {
-    Forms::llamaModal<app::frmIntroCam>(this, cCamarero);
+    Forms::llamaModal<dialogs::frmIntroCam>(this, cCamarero);
 }
 
 void frmX::eligeImpresora()
 {
-    Forms::llamaModal<app::frmPrint>(this, cImp, cImpPredeterminada);
-    Forms::unload<app::frmPrint>();
+    Forms::llamaModal<dialogs::frmPrint>(this, cImp, cImpPredeterminada);
+    Forms::unload<dialogs::frmPrint>();
 }
 
 void frmX::panelLateral()
@@ -355,7 +358,7 @@ void frmX::panelLateral()
 
 void frmX::tecleaImporte(TextField *caja)
 {
-    auto *num = Forms::get<app::frmNum>();
+    auto *num = Forms::get<dialogs::frmNum>();
     num->frm = this;
     num->oControl = caja;
     Modal::run(*num);
@@ -418,12 +421,12 @@ Result<PeticionCierre> frmX::peticion() const
     const QString codigo = cCodDpto->caption().trimmed();
     p.todos = codigo.isEmpty() && cDpto->caption() == u"Todos";
     p.departamento = codigo.toInt();
-    p.dptoCierre = codigo.isEmpty() ? Param.nCodDpto : p.departamento;
+    p.dptoCierre = codigo.isEmpty() ? terminal::Param.nCodDpto : p.departamento;
     if (p.todos)
         p.departamento = 0;
-    p.porTerminal = Param.lCierrexIDKUZ == u"1" && cCodKuz->isChecked();
-    p.idKuz = LeeIni(QStringLiteral("IDKuz"), QString());
-    p.porCamarero = CierrexCamarero->isChecked() && Param.lCierrexCamarero != u"0";
+    p.porTerminal = terminal::Param.lCierrexIDKUZ == u"1" && cCodKuz->isChecked();
+    p.idKuz = terminal::LeeIni(QStringLiteral("IDKuz"), QString());
+    p.porCamarero = CierrexCamarero->isChecked() && terminal::Param.lCierrexCamarero != u"0";
     p.destino = cImp->caption();
     return p;
 }
@@ -441,22 +444,22 @@ void frmX::aceptar()
     setEnabled(false);
     EntornoCierre e;
     e.avisos.aviso = [](const QString &m, const QString &t) {
-        app::MuestraAviso(m, t, QStringLiteral("Falso"));
+        common::MuestraAviso(m, t, QStringLiteral("Falso"));
     };
     e.avisos.pregunta
-        = [](const QString &m, const QString &t) { return app::PreguntaMensaje(m, 32, t) != 0; };
+        = [](const QString &m, const QString &t) { return common::PreguntaMensaje(m, 32, t) != 0; };
     e.avisos.muestra = muestraListado;
     e.avisos.eligeImpresora = [this] {
         // The dialog writes its choice into the hidden box, and lLaser with it.
         ImpSelec->setText(QString());
-        auto *opcion = Forms::get<app::frmPrintOption>();
+        auto *opcion = Forms::get<dialogs::frmPrintOption>();
         opcion->frm = this;
         opcion->oControl = ImpSelec;
         Modal::run(*opcion);
-        Forms::unload<app::frmPrintOption>();
+        Forms::unload<dialogs::frmPrintOption>();
         return ImpSelec->text();
     };
-    e.noDisponible = [](const QString &o) { app::AvisoOpcionNoDisponible(o); };
+    e.noDisponible = [](const QString &o) { common::AvisoOpcionNoDisponible(o); };
     e.progreso = [this](int posicion, int total) {
         ProgressBar1->setVisible(true);
         ProgressBar1->setRange(0, total);
@@ -464,7 +467,7 @@ void frmX::aceptar()
         QApplication::processEvents();
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FinCierre fin = ejecutaCierre(ConexionBD(), *p, e);
+    const FinCierre fin = ejecutaCierre(terminal::ConexionBD(), *p, e);
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     m_enCurso = false;

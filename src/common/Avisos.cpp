@@ -2,13 +2,13 @@
 
 #include "terminal/Enlaces.h"
 
-namespace kuz::app {
+namespace kuz::common {
 
 // One door for every layer: the terminal's links hold the boxes, so that the terminal and the
 // data layer, which sit below this one, reach the same boxes.
 void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &icono)
 {
-    avisoTerminal(mensaje, titulo, icono);
+    terminal::avisoTerminal(mensaje, titulo, icono);
 }
 
 void MuestraAviso(const data::AvisoCobro &aviso)
@@ -27,7 +27,7 @@ void AvisoOpcionNoDisponible(const QString &opcion)
 
 int PreguntaMensaje(const QString &mensaje, int nIcono, const QString &titulo)
 {
-    return preguntaTerminal(mensaje, nIcono, titulo);
+    return terminal::preguntaTerminal(mensaje, nIcono, titulo);
 }
 
 bool CodigoMesaValido(const QString &codigo)
@@ -47,4 +47,4 @@ bool CodigoMesaValido(const QString &codigo)
     return true;
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

@@ -7,7 +7,7 @@
 // The door through which routines tell the user something or ask a yes/no question, whatever
 // layer they sit in. The start-up installs the notice and question boxes behind it (the
 // terminal's links); with none installed a notice is only logged and a question answers 0.
-namespace kuz::app {
+namespace kuz::common {
 
 // Shows a notice; never interrupts the caller.
 void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &icono);
@@ -36,4 +36,4 @@ bool AvisaLecturaFallida(const R &r, const char *lectura, const QString &titulo)
     return true;
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

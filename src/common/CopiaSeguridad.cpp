@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace kuz::app {
+namespace kuz::common {
 
 namespace {
 
@@ -170,4 +170,4 @@ bool AnexaTabla(const QString &, const QString &, const QString &, const QString
     return true;
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace kuz::app {
+namespace kuz::common {
 
 // Copies a file into the folder "COPIA" beside it. True only when the new copy is in place;
 // on any failure the older copy stays as it was. A permission failure shows nothing (the
@@ -13,4 +13,4 @@ bool CopiaSeguridad(const QString &ruta);
 bool AnexaTabla(
     const QString &fichero, const QString &tabla, const QString &conexion, const QString &otro);
 
-} // namespace kuz::app
+} // namespace kuz::common

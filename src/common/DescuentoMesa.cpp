@@ -3,7 +3,7 @@
 #include "data/lookups/Productos.h"
 #include "platform/core/Fraccion.h"
 
-namespace kuz::app {
+namespace kuz::common {
 
 using platform::Fraccion;
 using platform::Importe;
@@ -12,8 +12,8 @@ using platform::Result;
 namespace {
 
 // Summed exactly; only the parts the rule rounds are rounded, and the sum once to four places.
-Result<Importe> base(const std::vector<data::LineaCobro> &lineas, double figuraIva, double dto,
-    data::ParteProducto parte, bool redondeaParte)
+platform::Result<Importe> base(const std::vector<data::LineaCobro> &lineas, double figuraIva,
+    double dto, data::ParteProducto parte, bool redondeaParte)
 {
     const Fraccion cien(qint64(100));
     const Fraccion k = (cien - Fraccion::deReal(dto)) / cien;
@@ -25,7 +25,7 @@ Result<Importe> base(const std::vector<data::LineaCobro> &lineas, double figuraI
         const QVariant &por = parte == data::ParteProducto::Comida ? l.porComida : l.porBebida;
         const auto fraccion = data::FraccionDeParte(parte, l.tipo, por);
         if (!fraccion.ok())
-            return Result<Importe>::failureOf(fraccion);
+            return platform::Result<Importe>::failureOf(fraccion);
         Fraccion a = Fraccion(l.importe) * Fraccion::deReal(l.unidades);
         if (conIva)
             a = a / Fraccion::deReal(figuraIva);
@@ -37,13 +37,13 @@ Result<Importe> base(const std::vector<data::LineaCobro> &lineas, double figuraI
 
 } // namespace
 
-Result<Importe> BaseComidaDescuento(
+platform::Result<Importe> BaseComidaDescuento(
     const std::vector<data::LineaCobro> &lineas, double figuraIva, double dto)
 {
     return base(lineas, figuraIva, dto, data::ParteProducto::Comida, false);
 }
 
-Result<Importe> BaseBebidaDescuento(
+platform::Result<Importe> BaseBebidaDescuento(
     const std::vector<data::LineaCobro> &lineas, double figuraIva, double dto)
 {
     return base(lineas, figuraIva, dto, data::ParteProducto::Bebida, true);
@@ -61,4 +61,4 @@ std::optional<Importe> ImporteClub(
     return parte(pctComida, baseComida) + parte(pctBebida, baseBebida);
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

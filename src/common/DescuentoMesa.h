@@ -9,7 +9,7 @@
 
 // The club discount of an open table from its food and drink percentages: the bases it applies
 // to, valued from the table's lines, and the amount.
-namespace kuz::app {
+namespace kuz::common {
 
 // The food and drink bases of `lineas`. Each line counts its price times its units, net of VAT
 // when the department's VAT figure `figuraIva` (DevuelveIva without the flag) is above 1 (prices
@@ -28,4 +28,4 @@ platform::Result<platform::Importe> BaseBebidaDescuento(
 std::optional<platform::Importe> ImporteClub(
     double pctComida, double pctBebida, platform::Importe baseComida, platform::Importe baseBebida);
 
-} // namespace kuz::app
+} // namespace kuz::common

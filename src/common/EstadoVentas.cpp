@@ -3,7 +3,7 @@
 #include "terminal/Enlaces.h"
 #include "terminal/TerminalParams.h"
 
-namespace kuz::app {
+namespace kuz::common {
 
 namespace {
 
@@ -34,7 +34,7 @@ bool VentasAbiertas()
 QString DptoVentas()
 {
     if (!VentasAbiertas())
-        return QString::number(Param.nCodDpto);
+        return QString::number(terminal::Param.nCodDpto);
     return estadoVentas().departamento();
 }
 
@@ -56,7 +56,7 @@ QString CamareroVentas()
 
 QString TurnoVentas()
 {
-    return lee(enlacesTerminal().turnoVentas);
+    return lee(terminal::enlacesTerminal().turnoVentas);
 }
 
 void PausaFocoVentas()
@@ -86,4 +86,4 @@ void VaciaComensalesVentas()
         e();
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

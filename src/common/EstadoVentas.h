@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace kuz::app {
+namespace kuz::common {
 
 // What the sales screen shows and what it takes back, for the windows below it that must not
 // build it by reaching for it. The sales screen installs the links when it is built and clears
@@ -54,4 +54,4 @@ void PausaPlanoVentas();
 void VaciaTecladoVentas();
 void VaciaComensalesVentas();
 
-} // namespace kuz::app
+} // namespace kuz::common

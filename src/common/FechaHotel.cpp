@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace kuz::app {
+namespace kuz::common {
 
 namespace {
 
@@ -41,7 +41,7 @@ bool fechaVacia(const QDate &d)
 
 QDate fechaDeTabla(const QDate &hoy)
 {
-    auto &db = ConexionBD();
+    auto &db = terminal::ConexionBD();
     const auto fecha = db.scalar(QStringLiteral("SELECT FECHA FROM Pms_Hotels LIMIT 1"));
     if (!fecha) {
         const platform::DbError error = db.lastError();
@@ -133,32 +133,33 @@ QDate LeeFechaHotelDBF(
     const QString &carpeta, const QString &nombre, const QString &, const QString &)
 {
     const QDate hoy = platform::Clock::today();
-    if (Param.lAdvantage.trimmed() == QStringLiteral("0"))
+    if (terminal::Param.lAdvantage.trimmed() == QStringLiteral("0"))
         return hoy;
-    if (Param.lActivaconexionHOTELSBBDD != 0)
+    if (terminal::Param.lActivaconexionHOTELSBBDD != 0)
         return fechaDeTabla(hoy);
     return fechaDeFichero(carpeta, nombre, hoy);
 }
 
 QString direccionFechaHotelPMSCloud()
 {
-    const QString hotel = DesvioPMS ? CodHotelDesvioPMS : lCodigoHotel;
-    return Param.lURLServidorPMS + u'/' + lCodigoCadena + QStringLiteral("/property/") + hotel
-        + QStringLiteral("/businessDate");
+    const QString hotel
+        = terminal::DesvioPMS ? terminal::CodHotelDesvioPMS : terminal::lCodigoHotel;
+    return terminal::Param.lURLServidorPMS + u'/' + terminal::lCodigoCadena
+        + QStringLiteral("/property/") + hotel + QStringLiteral("/businessDate");
 }
 
 QDate LeeFechaHotelPMSCloud()
 {
     const QDate hoy = platform::Clock::today();
-    const bool test = activo(Param.lTest);
+    const bool test = activo(terminal::Param.lTest);
     const QString direccion = direccionFechaHotelPMSCloud();
     if (test)
         Modal::msgBox(direccion, QStringLiteral("KUZ"));
 
     platform::HttpRequest peticion;
     peticion.url = direccion;
-    peticion.user = Param.lUserNameAuth;
-    peticion.password = Param.lpasswordAuth;
+    peticion.user = terminal::Param.lUserNameAuth;
+    peticion.password = terminal::Param.lpasswordAuth;
     peticion.headers.append(
         { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") });
     peticion.connectTimeoutMs = 5000;
@@ -185,4 +186,4 @@ QDate LeeFechaHotelPMSCloud()
     return *fecha;
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

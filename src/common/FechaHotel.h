@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-namespace kuz::app {
+namespace kuz::common {
 
 // The hotel's business date from the front office's dBase parameter file (folder ending in a
 // separator, name without extension) or, with lActivaconexionHOTELSBBDD, from Pms_Hotels.
@@ -19,4 +19,4 @@ QDate LeeFechaHotelPMSCloud();
 // The web service address of the business date (the hotel code follows DesvioPMS).
 QString direccionFechaHotelPMSCloud();
 
-} // namespace kuz::app
+} // namespace kuz::common

@@ -1,6 +1,6 @@
 #include "common/Fechas.h"
 
-namespace kuz::app {
+namespace kuz::common {
 
 namespace {
 const QDate kFechaCero(1899, 12, 30);
@@ -25,4 +25,4 @@ QString FormateaFecha(const QDateTime &fecha)
     return fecha.date().toString(QStringLiteral("dd/MM/yy"));
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace kuz::app {
+namespace kuz::common {
 
 // «2026-03-05»; "" for an invalid date.
 QString FechaAnsi(const QDate &fecha);
@@ -12,4 +12,4 @@ QString FechaAnsi(const QDate &fecha);
 QString FormateaFecha(const QDate &fecha);
 QString FormateaFecha(const QDateTime &fecha);
 
-} // namespace kuz::app
+} // namespace kuz::common

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace kuz::app {
+namespace kuz::common {
 
 namespace {
 
@@ -157,4 +157,4 @@ QString ImporteLlano(platform::Importe importe)
     return t;
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

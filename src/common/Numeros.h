@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace kuz::app {
+namespace kuz::common {
 
 // An amount written in the terminal's form: decimal comma, the point a grouping mark that
 // is dropped («2.345,67» is 2345.67, «12.5» is 125). A text that is no number gives 0.
@@ -33,4 +33,4 @@ std::optional<double> NumeroTecleado(const QString &texto);
 // An amount as a plain number, the decimal comma and no trailing zeros: "2,5", "3".
 QString ImporteLlano(platform::Importe importe);
 
-} // namespace kuz::app
+} // namespace kuz::common

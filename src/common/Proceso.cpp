@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace kuz {
+namespace kuz::common {
 
 namespace {
 
@@ -29,4 +29,4 @@ void setExitHook(std::function<void(int)> hook)
     g_exitHook = std::move(hook);
 }
 
-} // namespace kuz
+} // namespace kuz::common

@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-namespace kuz::app {
+namespace kuz::common {
 
 // Functions installed by name by the area that owns them, so that a lower layer can call one it
 // cannot include (dialogs of other areas, the option page editors, the menu's area windows).
@@ -36,4 +36,4 @@ private:
     std::map<QString, F> m_funciones;
 };
 
-} // namespace kuz::app
+} // namespace kuz::common

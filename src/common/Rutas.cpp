@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-namespace kuz::app {
+namespace kuz::common {
 
 QString ExtraeCarpeta(const QString &ruta)
 {
@@ -83,4 +83,4 @@ bool MapeaUnidadRed(
     return QFileInfo(platform::Paths::map(QString(letra) + QStringLiteral(":/"))).isDir();
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace kuz::app {
+namespace kuz::common {
 
 // Parts of a path written Windows-style: only the backslash separates components here; code
 // that opens the file maps the path first (platform::Paths::map).
@@ -30,4 +30,4 @@ QString DevuelveImpresoraPred();
 // The printer name of a default-printer setting ("name,driver,port" or a bare name), upper case.
 QString NombreImpresoraPred(const QString &dispositivo);
 
-} // namespace kuz::app
+} // namespace kuz::common

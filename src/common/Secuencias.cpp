@@ -7,7 +7,7 @@
 #include <climits>
 #include <utility>
 
-namespace kuz::app {
+namespace kuz::common {
 
 QChar CaracterDeCodigo(int codigo)
 {
@@ -283,4 +283,4 @@ QString SecuenciaTamano(const QString &plantilla, int modo)
     return plantilla.left(at) + QString::number(modo) + plantilla.mid(at + 1);
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

@@ -6,7 +6,7 @@
 #include <QChar>
 #include <QString>
 
-namespace kuz::app {
+namespace kuz::common {
 
 // How a control-sequence expression that is not well formed is read.
 enum class Lectura {
@@ -37,4 +37,4 @@ QString SecuenciaTamano(const QString &plantilla, int modo);
 // that converting the text back to CP1252 gives that byte again.
 QChar CaracterDeCodigo(int codigo);
 
-} // namespace kuz::app
+} // namespace kuz::common

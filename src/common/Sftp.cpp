@@ -7,7 +7,7 @@
 #include <QDebug>
 #include <QLoggingCategory>
 
-namespace kuz::app {
+namespace kuz::common {
 
 namespace {
 
@@ -22,8 +22,8 @@ using platform::Status;
 DestinoSftp destinoSftpParametros()
 {
     DestinoSftp d;
-    d.servidor = Param.lServidorSFTPTSPoonLab.trimmed();
-    const QString puerto = Param.lPuertoSFTPTSPoonLab.trimmed();
+    d.servidor = terminal::Param.lServidorSFTPTSPoonLab.trimmed();
+    const QString puerto = terminal::Param.lPuertoSFTPTSPoonLab.trimmed();
     if (puerto.isEmpty() || puerto == QStringLiteral("0")) {
         d.puerto = 22;
     } else {
@@ -32,12 +32,13 @@ DestinoSftp destinoSftpParametros()
         if (!ok)
             d.puerto = -1;
     }
-    d.usuario = Param.lUsuarioSFTPTSPoonLab;
-    d.contrasena = Param.lContraseñaSFTPTSPoonLab;
-    d.carpetaRemota = Param.lCarpetaSFTPTSPoonLab;
-    const QString known = Param.lKnownHostsSFTPTSPoonLab.trimmed();
-    const QString carpetaPrograma
-        = cRutaPrograma.isEmpty() ? platform::Paths::programFolder() : cRutaPrograma;
+    d.usuario = terminal::Param.lUsuarioSFTPTSPoonLab;
+    d.contrasena = terminal::Param.lContraseñaSFTPTSPoonLab;
+    d.carpetaRemota = terminal::Param.lCarpetaSFTPTSPoonLab;
+    const QString known = terminal::Param.lKnownHostsSFTPTSPoonLab.trimmed();
+    const QString carpetaPrograma = terminal::cRutaPrograma.isEmpty()
+        ? platform::Paths::programFolder()
+        : terminal::cRutaPrograma;
     d.knownHosts = known.isEmpty() || known == QStringLiteral("0")
         ? carpetaPrograma + QStringLiteral("known_hosts")
         : platform::Paths::map(known);
@@ -47,7 +48,7 @@ DestinoSftp destinoSftpParametros()
 Status EnviaFicheroSFTP(const QString &fichero)
 {
     const DestinoSftp d = destinoSftpParametros();
-    const Status resultado = enviaSftp(fichero, d);
+    const Status resultado = platform::enviaSftp(fichero, d);
     if (resultado)
         qCInfo(lcSftp).noquote() << "Fichero" << fichero << "enviado por SFTP a" << d.servidor
                                  << "en" << d.carpetaRemota;
@@ -57,4 +58,4 @@ Status EnviaFicheroSFTP(const QString &fichero)
     return resultado;
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

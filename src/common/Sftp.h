@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace kuz::app {
+namespace kuz::common {
 
 // Sends one local file to the kitchen-management service's SFTP server, set by the terminal
 // parameters; the outcome is logged and returned.
@@ -13,4 +13,4 @@ platform::Status EnviaFicheroSFTP(const QString &fichero);
 // The destination set by the terminal parameters.
 platform::DestinoSftp destinoSftpParametros();
 
-} // namespace kuz::app
+} // namespace kuz::common

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace kuz::app {
+namespace kuz::common {
 
 namespace {
 
@@ -84,4 +84,4 @@ QString TextoLiteralLike(const QString &texto)
     return s;
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace kuz::app {
+namespace kuz::common {
 
 // Fixed-width field of a printed column: code "I" left, "D" right, "C" centred (the odd
 // spare character goes on the left). A text longer than the width is cut to it whatever
@@ -52,4 +52,4 @@ QString TextoDeValor(const QVariant &valor);
 // A typed text sought as itself by `LIKE .. ESCAPE '\'`: its "%", "_" and "\" match themselves.
 QString TextoLiteralLike(const QString &texto);
 
-} // namespace kuz::app
+} // namespace kuz::common

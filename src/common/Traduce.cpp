@@ -9,7 +9,7 @@
 #include <QDebug>
 #include <QLabel>
 
-namespace kuz::app {
+namespace kuz::common {
 
 namespace {
 
@@ -59,7 +59,7 @@ QString Traduce(QString &texto, int idioma)
     if (cr >= 0)
         texto.truncate(cr + 1);
 
-    platform::Db &db = ConexionBD();
+    platform::Db &db = terminal::ConexionBD();
     auto hay = db.scalar(QStringLiteral("SELECT 1 FROM Idiomas LIMIT 1"));
     if (!hay.ok()) {
         trasFallo(db, "lectura");
@@ -115,4 +115,4 @@ void TraduceVentana(QWidget &ventana, int idioma, const QStringList &sinTraducir
     }
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

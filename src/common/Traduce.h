@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace kuz::app {
+namespace kuz::common {
 
 // The translation of a program text into the language `idioma` (1 Spanish, 2 English,
 // 3 French, 4 Italian, 5 Catalan), from the table `Idiomas`. The caller's text is rewritten
@@ -18,4 +18,4 @@ QString Traduce(QString &texto, int idioma);
 // `sinTraducir`, and the tool tips of its buttons.
 void TraduceVentana(QWidget &ventana, int idioma, const QStringList &sinTraducir = {});
 
-} // namespace kuz::app
+} // namespace kuz::common

@@ -6,7 +6,7 @@
 #error "the build gives the program's version (project VERSION in CMakeLists.txt)"
 #endif
 
-namespace kuz::app {
+namespace kuz::common {
 
 QString numeroVersion()
 {
@@ -24,7 +24,7 @@ QString textoVersion()
 QString lineaVersionTerminal()
 {
     const QString texto = textoVersion();
-    return texto.mid(texto.indexOf(u' ') + 1) + QStringLiteral("/id:") + cIDKuz;
+    return texto.mid(texto.indexOf(u' ') + 1) + QStringLiteral("/id:") + terminal::cIDKuz;
 }
 
-} // namespace kuz::app
+} // namespace kuz::common

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace kuz::app {
+namespace kuz::common {
 
 // "Versión 3.0.12/Ini BBDD": the program's own version numbers.
 QString textoVersion();
@@ -11,4 +11,4 @@ QString numeroVersion();
 // The version line of the sales screen's status bar: "M.m.r/Ini BBDD/id:" and the terminal.
 QString lineaVersionTerminal();
 
-} // namespace kuz::app
+} // namespace kuz::common

@@ -9,7 +9,7 @@ using namespace platform;
 
 Result<std::vector<SegmentoVenta>> SegmentosVenta()
 {
-    const auto filas = ConexionBD().query(QStringLiteral(
+    const auto filas = terminal::ConexionBD().query(QStringLiteral(
         "SELECT ID_SEGMENTO, Descripcion FROM SegmentoVentaDtos ORDER BY ID_SEGMENTO"));
     if (!filas.ok())
         return Result<std::vector<SegmentoVenta>>::failureOf(filas);
@@ -21,7 +21,7 @@ Result<std::vector<SegmentoVenta>> SegmentosVenta()
 
 Result<std::vector<DescuentoTicket>> DescuentosSegmento(int segmento)
 {
-    const auto filas = ConexionBD().query(
+    const auto filas = terminal::ConexionBD().query(
         QStringLiteral("SELECT IdCodigoDto, Descripcion, Valor, COALESCE(Manual, 0), "
                        "COALESCE(DtoClub, 0), COALESCE(Comida, 0), COALESCE(Bebida, 0) "
                        "FROM Descuentos WHERE Fk_CodSegmento = ? ORDER BY IdCodigoDto"),
@@ -45,7 +45,7 @@ Result<std::vector<DescuentoTicket>> DescuentosSegmento(int segmento)
 
 Status QuitaDescuentosMesa(int departamento, const QString &mesa)
 {
-    const auto r = ConexionBD().exec(
+    const auto r = terminal::ConexionBD().exec(
         QStringLiteral("UPDATE TiraAbierta SET DtoClub = 0, Dto = 0, SegmentoDto = ?, "
                        "fk_CodDescuento = 0 WHERE Departamento = ? AND Mesa = ?"),
         { QStringLiteral("0"), departamento, mesa });

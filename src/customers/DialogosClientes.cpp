@@ -9,8 +9,8 @@ namespace kuz::customers {
 
 void registraDialogosClientes(std::function<void()> marcaDatosCliente)
 {
-    app::RegistraDialogo(QStringLiteral("frmCli"), [] { return std::make_unique<frmCli>(); });
-    app::RegistraDialogo(QStringLiteral("frmDto"), [marca = std::move(marcaDatosCliente)] {
+    dialogs::RegistraDialogo(QStringLiteral("frmCli"), [] { return std::make_unique<frmCli>(); });
+    dialogs::RegistraDialogo(QStringLiteral("frmDto"), [marca = std::move(marcaDatosCliente)] {
         auto d = std::make_unique<frmDto>();
         d->marcaDatosCliente = marca;
         return d;

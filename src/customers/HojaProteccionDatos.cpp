@@ -35,7 +35,7 @@ Result<QByteArray> TextoHojaProteccionDatos(
     for (const QByteArray &l : texto)
         t.linea(*tamano + l);
     const int lineas = printing::Perfil.nImpLineas;
-    if (lineas == 0 || (activo(Param.l5000) && !lLeeDeTemporal))
+    if (lineas == 0 || (terminal::activo(terminal::Param.l5000) && !terminal::lLeeDeTemporal))
         t.linea();
     if (lineas == 0)
         t.linea(printing::Perfil.cImpCorte.toLatin1());
@@ -83,7 +83,7 @@ Status ImprimeHojaProteccionDatos(const HojaProteccionDatos &h)
     const QString dispositivo
         = cadena->isEmpty() ? QString() : printing::DispositivoImpresora(*cadena);
 
-    auto texto = leeTexto(Param.lRutaRegistroEntrada);
+    auto texto = leeTexto(terminal::Param.lRutaRegistroEntrada);
     if (!texto.ok())
         return Status::failureOf(texto);
     if (!texto->has_value())

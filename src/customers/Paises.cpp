@@ -9,12 +9,12 @@ using platform::Result;
 
 Result<QString> DevuelveCodigoPais(const QString &nombre)
 {
-    return fiscal::ticketbai::CodigoPais(ConexionBD(), nombre);
+    return fiscal::ticketbai::CodigoPais(terminal::ConexionBD(), nombre);
 }
 
 Result<QString> DevuelvePaisCliente(int idCliente)
 {
-    auto r = ConexionBD().scalar(
+    auto r = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT Pais FROM Clientes WHERE Idcliente = ? LIMIT 1"), { idCliente });
     if (!r.ok())
         return Result<QString>::failureOf(r);

@@ -48,7 +48,7 @@ QString importe(const QVariant &v)
     if (v.isNull())
         return QString();
     auto i = Importe::fromVariant(v);
-    return i.ok() ? app::ImporteLlano(*i) : v.toString();
+    return i.ok() ? common::ImporteLlano(*i) : v.toString();
 }
 
 } // namespace
@@ -123,7 +123,7 @@ frmAbonados::frmAbonados()
     ComboOfertas->setEditText(kSinAsignar);
     placeTwips(ComboOfertas, 1800, y, 5740, 450);
 
-    Data1 = new RecordSet(ConexionBD(), this);
+    Data1 = new RecordSet(terminal::ConexionBD(), this);
     dxDBGrid1 = new BoundGrid(QStringLiteral("dxDBGrid1"), *Data1, this);
     placeTwips(dxDBGrid1, 120, 720, 7800, 4800);
     dxDBGrid1->addColumn(QStringLiteral("IdAbonado"), QStringLiteral("IdAbonado"), twips(1500),
@@ -166,7 +166,7 @@ frmAbonados::frmAbonados()
         = new TouchButton(QStringLiteral("bCancelar2"), QStringLiteral("Cancelar"), frAcciones);
     placeTwips(bCancelar2, 5850, 360, 1740, 1380);
 
-    Data2 = new RecordSet(ConexionBD(), this);
+    Data2 = new RecordSet(terminal::ConexionBD(), this);
     dxDBGrid3 = new BoundGrid(QStringLiteral("dxDBGrid3"), *Data2, this);
     placeTwips(dxDBGrid3, 8040, 720, 7140, 8100);
     struct Columna
@@ -233,7 +233,7 @@ bool frmAbonados::eventFilter(QObject *watched, QEvent *event)
 
 void frmAbonados::teclado(TextField *caja)
 {
-    app::frmTeclado k;
+    dialogs::frmTeclado k;
     k.oControl = caja;
     k.frm = this;
     Modal::run(k);
@@ -263,7 +263,7 @@ void frmAbonados::listaFiltro(int opcion, const QString &texto)
     const QString columna = QString::fromLatin1(kColumnasFiltro[qBound(0, opcion, 2)]);
     Data1->setSource(kLista + QStringLiteral("WHERE lower(") + columna
             + QStringLiteral(") LIKE '%' || lower(?) || '%' ESCAPE '\\'") + kOrden,
-        { app::TextoLiteralLike(texto) });
+        { common::TextoLiteralLike(texto) });
     if (const Status st = refresca(); !st.ok())
         muestraError(st.error());
 }
@@ -309,7 +309,7 @@ void frmAbonados::Data1_MoveComplete(int fila)
     const int id = r.value(QStringLiteral("FK_IDABONADO")).toInt();
     const auto saldo = data::SaldoAbonado(id);
     if (saldo.ok())
-        txtPuntos->setText(app::ImporteLlano(*saldo));
+        txtPuntos->setText(common::ImporteLlano(*saldo));
     else
         qWarning("No se pudo leer el saldo del abonado %d: %s", id, qPrintable(saldo.error()));
     Data2->setSource(QStringLiteral("SELECT FK_IDABONADO, FECHA, HORA, TICKET, IMPORTE_OPERACION, "
@@ -327,9 +327,10 @@ void frmAbonados::txtCodOferta_Change()
     const qint64 codigo = txtCodOferta->text().trimmed().toLongLong(&ok);
     if (!ok)
         return;
-    auto d = ConexionBD().first(QStringLiteral("SELECT DESCRIPCION FROM TiposOfertas WHERE "
-                                               "IDOFERTA = ? ORDER BY IDOFERTA LIMIT 1"),
-        { codigo });
+    auto d
+        = terminal::ConexionBD().first(QStringLiteral("SELECT DESCRIPCION FROM TiposOfertas WHERE "
+                                                      "IDOFERTA = ? ORDER BY IDOFERTA LIMIT 1"),
+            { codigo });
     if (!d.ok()) {
         qWarning("No se pudo leer la oferta: %s", qPrintable(d.error()));
         return;

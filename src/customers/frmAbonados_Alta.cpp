@@ -109,7 +109,7 @@ void frmAbonados::PreparaNuevoAbonado()
     for (TextField *c : { txtNombre, txtApellidos, txtmovil, txtemail, txtDni })
         c->clear();
     txtFechaNac->setDate(Clock::today());
-    const auto siguiente = SiguienteIdAbonado(ConexionBD());
+    const auto siguiente = SiguienteIdAbonado(terminal::ConexionBD());
     if (!siguiente.ok()) {
         muestraError(siguiente.error());
         return;
@@ -118,7 +118,7 @@ void frmAbonados::PreparaNuevoAbonado()
     // The offer shown stays proposed: the list is filled again under it.
     const QString propuesta = ComboOfertas->currentText();
     ComboOfertas->clear();
-    const Status st = ConexionBD().visit(
+    const Status st = terminal::ConexionBD().visit(
         QStringLiteral("SELECT IDOFERTA, DESCRIPCION FROM TiposOfertas ORDER BY IDOFERTA"), {},
         [this](const RowView &r) {
             ComboOfertas->addItem(r.value(0).toString() + u'-' + r.value(1).toString());
@@ -170,7 +170,7 @@ bool frmAbonados::guardaAlta()
     a.movil = txtmovil->text();
     a.nacimiento = txtFechaNac->date();
     a.codOferta = txtCodOferta->text();
-    if (const Status st = GrabaAltaAbonado(ConexionBD(), a); !st.ok()) {
+    if (const Status st = GrabaAltaAbonado(terminal::ConexionBD(), a); !st.ok()) {
         muestraError(st.error());
         return false;
     }
@@ -180,8 +180,8 @@ bool frmAbonados::guardaAlta()
 bool frmAbonados::guardaEdicion()
 {
     dxDBGrid1->hide();
-    if (const Status st = GrabaEdicionAbonado(ConexionBD(), txtIdAbonado->text(), txtNombre->text(),
-            txtApellidos->text(), txtmovil->text(), txtFechaNac->date());
+    if (const Status st = GrabaEdicionAbonado(terminal::ConexionBD(), txtIdAbonado->text(),
+            txtNombre->text(), txtApellidos->text(), txtmovil->text(), txtFechaNac->date());
         !st.ok()) {
         muestraError(st.error());
         return false;
@@ -228,8 +228,8 @@ void frmAbonados::bAceptar2_Click()
         h.email = txtemail->text();
         h.movil = txtmovil->text();
         h.nacimiento = txtFechaNac->date();
-        h.departamento = app::DptoVentas().trimmed().toInt();
-        h.segundaImpresoraVentas = app::SegundaImpresoraVentas();
+        h.departamento = common::DptoVentas().trimmed().toInt();
+        h.segundaImpresoraVentas = common::SegundaImpresoraVentas();
         if (auto *cobro = qobject_cast<charging::frmCob2 *>(frm.data())) {
             h.departamento = cobro->contexto.departamento;
             h.segundaImpresoraCobro = cobro->desglose.bImpre2;

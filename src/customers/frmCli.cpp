@@ -33,7 +33,7 @@ const QString kClientes = QStringLiteral(
 
 void avisa(const QString &mensaje, const QString &titulo = QStringLiteral("Error"))
 {
-    app::MuestraAviso(mensaje, titulo, QStringLiteral("Falso"));
+    common::MuestraAviso(mensaje, titulo, QStringLiteral("Falso"));
 }
 
 // A whole number typed in a field: nothing for an empty field, false for one that is not a
@@ -102,7 +102,7 @@ frmCli::frmCli()
     Timer1 = new FormTimer(QStringLiteral("Timer1"), this);
     Timer1->setInterval(1000);
 
-    Data1 = new RecordSet(ConexionBD(), this);
+    Data1 = new RecordSet(terminal::ConexionBD(), this);
     DBGrid1 = new BoundGrid(QStringLiteral("DBGrid1"), *Data1, this);
     DBGrid1->addColumn(QStringLiteral("Cod. Cliente"), QStringLiteral("IdCliente"), twips(1560),
         Qt::AlignRight | Qt::AlignVCenter);
@@ -184,9 +184,9 @@ void frmCli::refresca()
 
 void frmCli::cargaPaises()
 {
-    auto paises
-        = ConexionBD().query(QStringLiteral("SELECT CODISO2, NOMBRE FROM PAISES ORDER BY NOMBRE"));
-    if (app::AvisaLecturaFallida(paises, "los países", kTitulo))
+    auto paises = terminal::ConexionBD().query(
+        QStringLiteral("SELECT CODISO2, NOMBRE FROM PAISES ORDER BY NOMBRE"));
+    if (common::AvisaLecturaFallida(paises, "los países", kTitulo))
         return;
     const QSignalBlocker bloqueo(cmbPaises);
     cmbPaises->clear();
@@ -211,7 +211,7 @@ void frmCli::Data1_MoveComplete()
     const int id = Data1->value(QStringLiteral("IdCliente")).toInt();
     Text1(6)->setText(QString::number(id));
     auto tarjeta = data::DevuelveTarjetaFidelizacion(id);
-    if (!app::AvisaLecturaFallida(tarjeta, "la tarjeta del cliente", kTitulo))
+    if (!common::AvisaLecturaFallida(tarjeta, "la tarjeta del cliente", kTitulo))
         nTarjeta->setText(QString::number(*tarjeta));
 }
 
@@ -220,7 +220,7 @@ void frmCli::cmbPaises_Change()
     auto codigo = DevuelveCodigoPais(cmbPaises->currentText());
     // Without a code nothing is stored: the country check refuses it.
     Text1(5)->setText(
-        app::AvisaLecturaFallida(codigo, "el código del país", kTitulo) ? QString() : *codigo);
+        common::AvisaLecturaFallida(codigo, "el código del país", kTitulo) ? QString() : *codigo);
 }
 
 void frmCli::cBuscaCli_Change()
@@ -228,7 +228,7 @@ void frmCli::cBuscaCli_Change()
     Data1->setSource(kClientes
             + QStringLiteral(" WHERE lower(Nombre) LIKE '%' || lower(?) || '%' ESCAPE '\\' "
                              "ORDER BY Idcliente"),
-        { app::TextoLiteralLike(cBuscaCli->text()) });
+        { common::TextoLiteralLike(cBuscaCli->text()) });
     refresca();
 }
 
@@ -292,7 +292,7 @@ void frmCli::bAceptar2_Click()
             setControlValue(oControl, Data1->value(QStringLiteral("IdCliente")).toString());
     } else if (opener == QLatin1String("frmMesa")) {
         if (Data1->currentRow() >= 0)
-            nIdClienteTicket = Data1->value(QStringLiteral("IdCliente")).toInt();
+            terminal::nIdClienteTicket = Data1->value(QStringLiteral("IdCliente")).toInt();
         ModoEdicion(false);
         accept();
         return;
@@ -303,7 +303,7 @@ void frmCli::bAceptar2_Click()
             return;
         }
         printing::DatosCliente &c = printing::clienteTicket;
-        nIdClienteTicket = id;
+        terminal::nIdClienteTicket = id;
         c.nombre = Text1(0)->text();
         c.direccion = Text1(1)->text();
         c.cpostal = Text1(2)->text();
@@ -315,7 +315,8 @@ void frmCli::bAceptar2_Click()
             return;
         }
         c.pais = Text1(5)->text();
-        if (!GrabaCliente(nIdClienteTicket, c.nombre, c.direccion, c.cpostal, c.poblacion, c.nif)) {
+        if (!GrabaCliente(
+                terminal::nIdClienteTicket, c.nombre, c.direccion, c.cpostal, c.poblacion, c.nif)) {
             // A refused country leaves the dialog as the accept found it, in view mode; a
             // failed store keeps the edit open to try again.
             if (Text1(5)->text().isEmpty())
@@ -345,7 +346,7 @@ bool frmCli::GrabaCliente(int &id, const QString &nombre, const QString &direcci
     }
     const FichaCliente ficha { nombre, direccion, cPostal, poblacion, nif,
         cmbPaises->currentText() };
-    auto grabado = customers::GrabaCliente(ConexionBD(), id, ficha, tarjeta);
+    auto grabado = customers::GrabaCliente(terminal::ConexionBD(), id, ficha, tarjeta);
     if (!grabado.ok()) {
         avisa(grabado.error());
         return false;
@@ -356,7 +357,7 @@ bool frmCli::GrabaCliente(int &id, const QString &nombre, const QString &direcci
 
 void frmCli::teclado(QWidget *destino)
 {
-    app::frmTeclado t;
+    dialogs::frmTeclado t;
     t.frm = this;
     t.oControl = destino;
     Modal::run(t);

@@ -30,7 +30,7 @@ Importe importeDe(const QVariant &v)
 
 Result<MesaClub> MesaClubDeLineas(int departamento, const QString &mesa)
 {
-    const auto filas = ConexionBD().query(
+    const auto filas = terminal::ConexionBD().query(
         QStringLiteral("SELECT Unidades, Importe, Comensales FROM TiraAbierta "
                        "WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia"),
         { departamento, mesa });
@@ -53,7 +53,7 @@ Result<Importe> BaseComidaClub(int departamento, const QString &mesa)
     const auto f = data::DevuelveIva(departamento, false);
     if (!f.ok())
         return Result<Importe>::failureOf(f);
-    const auto filas = ConexionBD().query(
+    const auto filas = terminal::ConexionBD().query(
         QStringLiteral("SELECT Categoria, Codigo, Unidades, Importe FROM TiraAbierta "
                        "WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia"),
         { departamento, mesa });
@@ -116,7 +116,7 @@ void frmClub::muestra(const MesaClub &m)
 void frmClub::muestraMesa(int departamento, const QString &mesa)
 {
     const auto m = MesaClubDeLineas(departamento, mesa);
-    if (app::AvisaLecturaFallida(m, "las líneas de la mesa", kTitulo))
+    if (common::AvisaLecturaFallida(m, "las líneas de la mesa", kTitulo))
         return;
     muestra(*m);
 }
@@ -132,14 +132,14 @@ void frmClub::bClub_Click()
         // No covers, no share: the table gets no discount rather than a division by 0.
         if (mesaClub.comensales > 0) {
             const auto base = BaseComidaClub(mesaClub.departamento, mesaClub.mesa);
-            if (app::AvisaLecturaFallida(base, "la comida de la mesa", kTitulo)) {
+            if (common::AvisaLecturaFallida(base, "la comida de la mesa", kTitulo)) {
                 QDialog::reject();
                 return;
             }
             m_dtoClub = base->divide(double(mesaClub.comensales));
         }
     }
-    cDtoClub->setCaption(app::ImporteLlano(m_dtoClub));
+    cDtoClub->setCaption(common::ImporteLlano(m_dtoClub));
     escribe();
 }
 
@@ -151,9 +151,9 @@ void frmClub::bAceptar_Click()
 void frmClub::escribe()
 {
     const Status st = charging::GrabaDtoClub(
-        ConexionBD(), mesaClub.departamento, mesaClub.mesa, mesaClub.total, m_dtoClub);
+        terminal::ConexionBD(), mesaClub.departamento, mesaClub.mesa, mesaClub.total, m_dtoClub);
     if (!st.ok())
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se ha podido aplicar el descuento del club: ") + st.error(),
             QStringLiteral("Error"), QStringLiteral("Falso"));
     accept();

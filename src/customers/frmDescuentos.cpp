@@ -120,7 +120,7 @@ frmDescuentos::frmDescuentos()
         [this](const QString &t) { cmbAuto_Change(t, false); });
     connect(cDtoManual, &QLineEdit::textChanged, this, [this](const QString &t) {
         // An empty entry, or one that is no number, is no discount.
-        m_porcentaje = Importe::fromDouble(app::ConvierteNumero(t)).valueOr(Importe());
+        m_porcentaje = Importe::fromDouble(common::ConvierteNumero(t)).valueOr(Importe());
     });
     connect(bNum, &TouchButton::activated, this, &frmDescuentos::bNum_Click);
     connect(Command1, &TouchButton::activated, this, &frmDescuentos::Command1_Click);
@@ -132,7 +132,7 @@ void frmDescuentos::onLoad()
 {
     m_porcentaje = Importe();
     const auto segmentos = SegmentosVenta();
-    if (app::AvisaLecturaFallida(segmentos, "los segmentos de venta", kTitulo))
+    if (common::AvisaLecturaFallida(segmentos, "los segmentos de venta", kTitulo))
         return;
     if (segmentos->empty()) {
         error(QStringLiteral("No existen registro en la tabla de Autorizados..."));
@@ -180,7 +180,7 @@ void frmDescuentos::cargaDescuentos(int segmento)
     }
     m_descuentos.clear();
     const auto filas = DescuentosSegmento(segmento);
-    if (app::AvisaLecturaFallida(filas, "los descuentos del segmento", kTitulo))
+    if (common::AvisaLecturaFallida(filas, "los descuentos del segmento", kTitulo))
         return;
     m_descuentos = *filas;
     if (m_descuentos.empty())
@@ -213,7 +213,7 @@ void frmDescuentos::cmbAuto_Change(const QString &texto, bool pick)
     txtCodDto->setText(QString::number(d->id));
     if (d->manual) {
         m_porcentaje
-            = Importe::fromDouble(app::ConvierteNumero(cDtoManual->text())).valueOr(Importe());
+            = Importe::fromDouble(common::ConvierteNumero(cDtoManual->text())).valueOr(Importe());
     } else {
         m_porcentaje = d->valor;
     }
@@ -230,7 +230,7 @@ void frmDescuentos::muestraManual(bool visible)
 
 void frmDescuentos::bNum_Click()
 {
-    app::frmNum num;
+    dialogs::frmNum num;
     num.frm = this;
     num.oControl = cDtoManual;
     num.lSel = true;
@@ -239,7 +239,7 @@ void frmDescuentos::bNum_Click()
 
 void frmDescuentos::Command1_Click()
 {
-    app::AbreDialogo(QStringLiteral("frmSelecDto"), this, nullptr);
+    dialogs::AbreDialogo(QStringLiteral("frmSelecDto"), this, nullptr);
 }
 
 bool frmDescuentos::eventFilter(QObject *watched, QEvent *event)
@@ -270,13 +270,13 @@ int frmDescuentos::codigo() const
 
 QString frmDescuentos::textoPorcentaje() const
 {
-    return app::ImporteLlano(m_porcentaje);
+    return common::ImporteLlano(m_porcentaje);
 }
 
 bool frmDescuentos::leeDescuentos(std::vector<DescuentoTicket> &filas)
 {
     const auto r = DescuentosSegmento(segmento());
-    if (app::AvisaLecturaFallida(r, "los descuentos del segmento", kTitulo))
+    if (common::AvisaLecturaFallida(r, "los descuentos del segmento", kTitulo))
         return false;
     filas = *r;
     return true;
@@ -310,7 +310,7 @@ void frmDescuentos::aceptaCobro(charging::frmCob2 &cobro)
     if (!leeDescuentos(filas))
         return;
     const DescuentoTicket *d = actual(filas);
-    if (!activo(Param.lFenko)) {
+    if (!terminal::activo(terminal::Param.lFenko)) {
         if (d) {
             cobro.desglose.TipoDtoPersonal = codigo();
             cobro.desglose.TipoCodSegmento = QString::number(segmento());
@@ -338,7 +338,7 @@ void frmDescuentos::aceptaCobro(charging::frmCob2 &cobro)
     if (segmento() == 0 && codigo() == 0) {
         const Status st = QuitaDescuentosMesa(cobro.contexto.departamento, cobro.contexto.mesa);
         if (!st.ok())
-            app::MuestraAviso(
+            common::MuestraAviso(
                 QStringLiteral("No se han podido quitar los descuentos de la mesa: ") + st.error(),
                 QStringLiteral("Error"), QStringLiteral("Falso"));
     }
@@ -353,7 +353,7 @@ void frmDescuentos::aceptaMesa(MiembrosDescuentoMesa &mesa)
     if (!leeDescuentos(filas))
         return;
     const DescuentoTicket *d = actual(filas);
-    if (!activo(Param.lFenko)) {
+    if (!terminal::activo(terminal::Param.lFenko)) {
         if (d) {
             mesa.TipoDtoPersonal = codigo();
             mesa.TipoCodSegmento = QString::number(segmento());

@@ -124,14 +124,15 @@ void frmDto::leeAjustesLector()
     m_inicio.clear();
     m_fin.clear();
     m_largo = 0;
-    const bool porDepartamento = encendido(Param.lLectorHabDravikxDpto);
-    auto fila = porDepartamento
-        ? ConexionBD().first(QStringLiteral("SELECT ChrInicioCadena, ChrFinCadena, LongHab FROM "
-                                            "Departamentos WHERE IdDepartamento = ?"),
-            { app::DptoVentas().trimmed().toInt() })
-        : ConexionBD().first(QStringLiteral("SELECT ChrInicioCadena, ChrFinCadena, LongHab FROM "
-                                            "Configuracion ORDER BY ID LIMIT 1"));
-    if (app::AvisaLecturaFallida(fila, "los ajustes del lector de tarjetas", kTitulo))
+    const bool porDepartamento = terminal::encendido(terminal::Param.lLectorHabDravikxDpto);
+    auto fila = porDepartamento ? terminal::ConexionBD().first(
+                    QStringLiteral("SELECT ChrInicioCadena, ChrFinCadena, LongHab FROM "
+                                   "Departamentos WHERE IdDepartamento = ?"),
+                    { common::DptoVentas().trimmed().toInt() })
+                                : terminal::ConexionBD().first(QStringLiteral(
+                                    "SELECT ChrInicioCadena, ChrFinCadena, LongHab FROM "
+                                    "Configuracion ORDER BY ID LIMIT 1"));
+    if (common::AvisaLecturaFallida(fila, "los ajustes del lector de tarjetas", kTitulo))
         return;
     if (!fila->has_value())
         return;
@@ -178,7 +179,7 @@ void frmDto::LeeTarjetaFidelizacion(const QString &numero)
         return;
     }
     // Inner joins: a card whose customer or discount row is missing is not found.
-    auto fila = ConexionBD().first(
+    auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT t.IdTarjeta, t.FkCliente, t.fk_IdCodigoDto, c.Nombre, "
                        "c.Direccion, c.CPostal, c.Poblacion, c.NIF, c.Pais, d.Descripcion, "
                        "d.Valor FROM TarjetasFidelizacion t "
@@ -208,7 +209,7 @@ void frmDto::LeeTarjetaFidelizacion(const QString &numero)
         cobro->cDto->setCaption(porcentaje);
         cobro->desglose.dto = *valor;
     }
-    nIdClienteTicket = r.value(1).toInt();
+    terminal::nIdClienteTicket = r.value(1).toInt();
     printing::DatosCliente &c = printing::clienteTicket;
     c.nombre = r.value(3).toString();
     c.direccion = r.value(4).toString();
@@ -240,7 +241,7 @@ void frmDto::bCancelar_Click()
 
 void frmDto::teclado()
 {
-    app::frmNum num;
+    dialogs::frmNum num;
     num.frm = this;
     num.oControl = cDto;
     Modal::run(num);

@@ -146,7 +146,7 @@ QVariant ModeloSinDto::data(const QModelIndex &index, int role) const
         return l.descripcion;
     case Unidades: {
         // Weighed goods with their decimals, no trailing zeros: "2", "0,5".
-        QString u = app::FormatoComa(l.unidades, 3);
+        QString u = common::FormatoComa(l.unidades, 3);
         while (u.endsWith(u'0') && u.contains(u','))
             u.chop(1);
         if (u.endsWith(u','))
@@ -275,21 +275,21 @@ bool frmSelecDto::eventFilter(QObject *watched, QEvent *event)
 
 void frmSelecDto::onLoad()
 {
-    m_departamento = app::DptoVentas().trimmed().toInt();
-    m_mesa = app::MesaVentas();
+    m_departamento = common::DptoVentas().trimmed().toInt();
+    m_mesa = common::MesaVentas();
     carga();
 }
 
 void frmSelecDto::onActivate()
 {
     if (callerName() == QLatin1String("fKUZ"))
-        app::PausaFocoVentas();
+        common::PausaFocoVentas();
 }
 
 void frmSelecDto::carga(qint64 id)
 {
-    const auto l = LineasSinDto(ConexionBD(), m_departamento, m_mesa);
-    if (app::AvisaLecturaFallida(l, "las líneas de la mesa", kTitulo))
+    const auto l = LineasSinDto(terminal::ConexionBD(), m_departamento, m_mesa);
+    if (common::AvisaLecturaFallida(l, "las líneas de la mesa", kTitulo))
         return;
     m_recargando = true;
     lineas->ponLineas(*l);
@@ -328,19 +328,19 @@ frmSelecDto::Grabado frmSelecDto::grabaFila(int fila)
     if (fila < 0 || fila >= lineas->rowCount() || !lineas->pendiente(fila))
         return Grabado::Hecho;
     const LineaSinDto &l = lineas->lineas()[size_t(fila)];
-    const auto hecho
-        = GrabaNoAplicaDto(ConexionBD(), l.id, m_departamento, m_mesa, lineas->marca(fila));
+    const auto hecho = GrabaNoAplicaDto(
+        terminal::ConexionBD(), l.id, m_departamento, m_mesa, lineas->marca(fila));
     if (!hecho.ok()) {
         // The tick stays on screen, to be written on the next move or on Command1.
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se ha podido guardar la marca de la línea: ") + hecho.error(),
             kTitulo, QStringLiteral("Falso"));
         return Grabado::Fallo;
     }
     if (!*hecho) {
-        app::MuestraAviso(QStringLiteral("La línea %1 ya no está en la mesa; se vuelven a "
-                                         "leer sus líneas.")
-                              .arg(l.secuencia),
+        common::MuestraAviso(QStringLiteral("La línea %1 ya no está en la mesa; se vuelven a "
+                                            "leer sus líneas.")
+                                 .arg(l.secuencia),
             kTitulo, QStringLiteral("Falso"));
         return Grabado::Ausente;
     }

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
@@ -35,16 +35,16 @@ QPixmap standardPixmap(QStyle::StandardPixmap which, int size)
     return QApplication::style()->standardIcon(which).pixmap(size, size);
 }
 
-void styleBox(Form *form)
+void styleBox(platform::Form *form)
 {
     form->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
         | Qt::MSWindowsFixedSizeDialogHint);
     form->setFont(QFont(QStringLiteral("Tahoma"), kPuntosTexto));
 }
 
-TouchButton *tecla(const QString &name, QStyle::StandardPixmap icon, Form *form)
+platform::TouchButton *tecla(const QString &name, QStyle::StandardPixmap icon, platform::Form *form)
 {
-    auto *b = new TouchButton(name, QString(), form);
+    auto *b = new platform::TouchButton(name, QString(), form);
     b->setIcon(standardPixmap(icon, 40));
     b->setIconSize(QSize(40, 40));
     b->setStyleSheet(QStringLiteral("background: white;"));
@@ -52,7 +52,7 @@ TouchButton *tecla(const QString &name, QStyle::StandardPixmap icon, Form *form)
 }
 
 // The message goes in a scroll area, so that a message taller than the screen loses nothing.
-QScrollArea *areaDeTexto(Form *form, Label *msg)
+QScrollArea *areaDeTexto(platform::Form *form, platform::Label *msg)
 {
     msg->setWordWrap(true);
     msg->setTextFormat(Qt::PlainText);
@@ -78,8 +78,8 @@ QRect pantallaDe(const QRect &pantalla)
 // Lays a box out: its picture at the top left, the message at its right as wide as it needs
 // (up to 60 % of the screen, 90 % when it would not fit in height otherwise), the keys
 // centred in a row below.
-void disponer(Form *form, QScrollArea *area, Label *msg, QWidget *dibujo,
-    const QList<TouchButton *> &teclas, const QRect &pantallaDada)
+void disponer(platform::Form *form, QScrollArea *area, platform::Label *msg, QWidget *dibujo,
+    const QList<platform::TouchButton *> &teclas, const QRect &pantallaDada)
 {
     const QRect pantalla = pantallaDe(pantallaDada);
     const int izquierda = kMargen + (dibujo ? dibujo->width() + kHueco : 0);
@@ -112,7 +112,7 @@ void disponer(Form *form, QScrollArea *area, Label *msg, QWidget *dibujo,
         dibujo->move(kMargen, kMargen);
     const int y = kMargen + alto + kHueco;
     int x = (anchoCaja - anchoTeclas) / 2;
-    for (TouchButton *t : teclas) {
+    for (platform::TouchButton *t : teclas) {
         t->setGeometry(x, y, kAnchoTecla, kAltoTecla);
         x += kAnchoTecla + kHueco;
     }
@@ -122,10 +122,10 @@ void disponer(Form *form, QScrollArea *area, Label *msg, QWidget *dibujo,
 } // namespace
 
 frmAviso::frmAviso()
-    : Form(QStringLiteral("frmAviso"))
+    : platform::Form(QStringLiteral("frmAviso"))
 {
     styleBox(this);
-    cMsg = new Label(QStringLiteral("cMsg"), this);
+    cMsg = new platform::Label(QStringLiteral("cMsg"), this);
     cMsg->setAlignment(Qt::AlignCenter);
     m_texto = areaDeTexto(this, cMsg);
     bAceptar = tecla(QStringLiteral("bAceptar"), QStyle::SP_DialogOkButton, this);
@@ -139,7 +139,7 @@ frmAviso::frmAviso()
     Image2->setPixmap(standardPixmap(QStyle::SP_MessageBoxWarning, kDibujo));
     Image2->resize(kDibujo, kDibujo);
     Image2->hide();
-    connect(bAceptar, &TouchButton::activated, this, &QDialog::accept);
+    connect(bAceptar, &platform::TouchButton::activated, this, &QDialog::accept);
     ajustaAlTexto();
 }
 
@@ -159,12 +159,12 @@ void frmAviso::keyPressEvent(QKeyEvent *event)
         bAceptar->press();
         break;
     default:
-        Form::keyPressEvent(event);
+        platform::Form::keyPressEvent(event);
     }
 }
 
 frmMsgBox::frmMsgBox()
-    : Form(QStringLiteral("frmMsgBox"))
+    : platform::Form(QStringLiteral("frmMsgBox"))
 {
     styleBox(this);
     iIcono = new QLabel(this);
@@ -172,18 +172,18 @@ frmMsgBox::frmMsgBox()
     iIcono->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
     iIcono->setAlignment(Qt::AlignCenter);
     iIcono->resize(kDibujo + 8, kDibujo + 8);
-    cMsg = new Label(QStringLiteral("cMsg"), this);
+    cMsg = new platform::Label(QStringLiteral("cMsg"), this);
     cMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_texto = areaDeTexto(this, cMsg);
     bAceptar = tecla(QStringLiteral("bAceptar"), QStyle::SP_DialogYesButton, this);
     bAceptar->setDefault(true);
     bCancelar = tecla(QStringLiteral("bCancelar"), QStyle::SP_DialogNoButton, this);
-    connect(bAceptar, &TouchButton::activated, this, [this] {
-        RespuestaMensaje = -1;
+    connect(bAceptar, &platform::TouchButton::activated, this, [this] {
+        terminal::RespuestaMensaje = -1;
         accept();
     });
-    connect(bCancelar, &TouchButton::activated, this, [this] {
-        RespuestaMensaje = 0;
+    connect(bCancelar, &platform::TouchButton::activated, this, [this] {
+        terminal::RespuestaMensaje = 0;
         reject();
     });
     ajustaAlTexto();
@@ -205,13 +205,13 @@ void frmMsgBox::keyPressEvent(QKeyEvent *event)
         bCancelar->press();
         break;
     default:
-        Form::keyPressEvent(event);
+        platform::Form::keyPressEvent(event);
     }
 }
 
 void frmMsgBox::onActivate()
 {
-    PausaFocoVentas();
+    common::PausaFocoVentas();
     switch (nIcono) {
     case 16:
         m_picture = 1;
@@ -241,27 +241,27 @@ void frmAviso::muestra(const QString &mensaje, const QString &titulo, const QStr
     box.Image2->setVisible(icono == QLatin1String("Image2"));
     box.ajustaAlTexto();
     box.centreOnScreen();
-    Modal::run(box);
+    platform::Modal::run(box);
 }
 
 int frmMsgBox::pregunta(const QString &mensaje, int nIcono, const QString &titulo)
 {
-    RespuestaMensaje = 0;
+    terminal::RespuestaMensaje = 0;
     frmMsgBox box;
     box.cMsg->setCaption(mensaje);
     box.setWindowTitle(titulo);
     box.nIcono = nIcono;
     box.ajustaAlTexto();
     box.centreOnScreen();
-    Modal::run(box);
-    return RespuestaMensaje;
+    platform::Modal::run(box);
+    return terminal::RespuestaMensaje;
 }
 
 void instalaVentanasAviso()
 {
-    EnlacesTerminal &e = enlacesTerminal();
+    terminal::EnlacesTerminal &e = terminal::enlacesTerminal();
     e.aviso = &frmAviso::muestra;
     e.pregunta = &frmMsgBox::pregunta;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

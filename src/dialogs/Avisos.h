@@ -10,7 +10,7 @@
 
 class QScrollArea;
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // The notice box. It grows to its message: word-wrapped up to 60 % of the screen's width,
 // then taller; a message taller than the screen scrolls.
@@ -69,4 +69,4 @@ private:
 // Puts the notice and question boxes behind the door (the terminal's links).
 void instalaVentanasAviso();
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

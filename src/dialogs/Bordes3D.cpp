@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QRegion>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 std::vector<LineaBorde> lineasBorde3D(int style, int w, int h)
 {
@@ -88,7 +88,7 @@ void RedondeaBoton(QWidget *box, int radius)
 
 void RedondeaBotonesKUZ(const QList<QWidget *> &boxes)
 {
-    if (Param.lRedondearBotonesKUZ == 0)
+    if (terminal::Param.lRedondearBotonesKUZ == 0)
         return;
     for (QWidget *box : boxes) {
         if (box)
@@ -96,4 +96,4 @@ void RedondeaBotonesKUZ(const QList<QWidget *> &boxes)
     }
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // One edge line of a picture button, in the box's own twips.
 struct LineaBorde
@@ -54,4 +54,4 @@ void RedondeaBoton(QWidget *box, int radius);
 // 20 when the parameter lRedondearBotonesKUZ is set; a missing control is skipped.
 void RedondeaBotonesKUZ(const QList<QWidget *> &boxes);
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -1,6 +1,6 @@
 #include "dialogs/BotonesPaginados.h"
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 void BotonesPaginados::setTotal(int total)
 {
@@ -32,4 +32,4 @@ int BotonesPaginados::indice(int tecla) const
     return i < m_total ? i : -1;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // Paging of a list over a fixed set of touch keys: `porPagina` items a page, `offset` items
 // before the page shown. The window owns the keys; this says which item each key shows and
@@ -39,4 +39,4 @@ private:
     int m_offset = 0;
 };
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

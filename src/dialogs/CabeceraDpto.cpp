@@ -7,21 +7,21 @@
 
 #include <QDebug>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
 namespace {
 
-void escribe(Form *formulario, const char *nombre, const QString &valor)
+void escribe(platform::Form *formulario, const char *nombre, const QString &valor)
 {
     if (auto *c = formulario->findChild<QWidget *>(QString::fromLatin1(nombre))) {
-        setControlValue(c, valor);
+        platform::setControlValue(c, valor);
         c->repaint();
     }
 }
 
-void repinta(Form *formulario, const char *nombre)
+void repinta(platform::Form *formulario, const char *nombre)
 {
     if (auto *c = formulario->findChild<QWidget *>(QString::fromLatin1(nombre)))
         c->repaint();
@@ -30,29 +30,29 @@ void repinta(Form *formulario, const char *nombre)
 void avisaFallo(const QString &error)
 {
     qWarning().noquote() << "CargaDptoFormulario:" << error;
-    MuestraAviso(QStringLiteral("No se pudieron leer los departamentos.\n") + error,
+    common::MuestraAviso(QStringLiteral("No se pudieron leer los departamentos.\n") + error,
         QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 
 } // namespace
 
-bool CargaDptoFormulario(Form *formulario)
+bool CargaDptoFormulario(platform::Form *formulario)
 {
     if (!formulario)
         return true;
-    Db &db = ConexionBD();
+    platform::Db &db = terminal::ConexionBD();
     auto hay = db.scalar(QStringLiteral("SELECT 1 FROM Departamentos LIMIT 1"));
     if (!hay.ok()) {
         avisaFallo(hay.error());
         return true;
     }
     if (hay->isNull()) {
-        MuestraAviso(QStringLiteral("Debe crear antes los departamentos..."),
+        common::MuestraAviso(QStringLiteral("Debe crear antes los departamentos..."),
             QStringLiteral("Añada Departamentos"), QStringLiteral("Falso"));
         return true;
     }
 
-    const QString codigo = DptoVentas();
+    const QString codigo = common::DptoVentas();
     bool numero = false;
     const int dpto = codigo.trimmed().toInt(&numero);
     std::optional<QSqlRecord> fila;
@@ -72,8 +72,8 @@ bool CargaDptoFormulario(Form *formulario)
             escribe(formulario, "cDpto", fila->value(QStringLiteral("Descripcion")).toString());
             const QVariant moneda = fila->value(QStringLiteral("Moneda"));
             if (!moneda.isNull())
-                cMonedaDpto = moneda.toString().trimmed();
-            lAllIncDpto = fila->value(QStringLiteral("AllInc")).toInt() != 0;
+                terminal::cMonedaDpto = moneda.toString().trimmed();
+            terminal::lAllIncDpto = fila->value(QStringLiteral("AllInc")).toInt() != 0;
         }
         repinta(formulario, "cDpto");
     } else {
@@ -85,4 +85,4 @@ bool CargaDptoFormulario(Form *formulario)
     return true;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

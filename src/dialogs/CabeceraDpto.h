@@ -4,7 +4,7 @@ namespace kuz::platform {
 class Form;
 }
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // Called by a per-department maintenance window when it loads: copies the sales screen's
 // current department into the window's header (`cCodDpto`/`cDpto`, on `frmProd` the pair
@@ -12,4 +12,4 @@ namespace kuz::app {
 // all-inclusive flag the current ones. With no departments at all it says so. Always true.
 bool CargaDptoFormulario(platform::Form *formulario);
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

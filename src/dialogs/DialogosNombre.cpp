@@ -4,13 +4,13 @@
 #include "common/RegistroPorNombre.h"
 #include "platform/forms/Modal.h"
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 namespace {
 
-RegistroPorNombre<FabricaDialogo> &fabricas()
+common::RegistroPorNombre<FabricaDialogo> &fabricas()
 {
-    static RegistroPorNombre<FabricaDialogo> f;
+    static common::RegistroPorNombre<FabricaDialogo> f;
     return f;
 }
 
@@ -26,7 +26,7 @@ bool AbreDialogo(const QString &nombre, platform::Form *frm, QWidget *destino,
 {
     const auto fabrica = fabricas().busca(nombre);
     if (!fabrica) {
-        AvisoOpcionNoDisponible(nombre);
+        common::AvisoOpcionNoDisponible(nombre);
         return false;
     }
     std::unique_ptr<platform::Form> d = (*fabrica)();
@@ -42,7 +42,7 @@ bool MuestraDialogo(const QString &nombre, platform::Form *frm)
 {
     const auto fabrica = fabricas().busca(nombre);
     if (!fabrica) {
-        AvisoOpcionNoDisponible(nombre);
+        common::AvisoOpcionNoDisponible(nombre);
         return false;
     }
     platform::Form *d = (*fabrica)().release();
@@ -52,4 +52,4 @@ bool MuestraDialogo(const QString &nombre, platform::Form *frm)
     return true;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -10,7 +10,7 @@
 // Dialogs of other areas opened by name (frmCli, frmInvi2, frmConsulta, frmDto...): the area
 // that builds one installs its maker, so a window of a lower area can open it; without a maker
 // the option says it is not available.
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using FabricaDialogo = std::function<std::unique_ptr<platform::Form>()>;
 
@@ -27,4 +27,4 @@ bool AbreDialogo(const QString &nombre, platform::Form *frm, QWidget *destino,
 // maker is installed.
 bool MuestraDialogo(const QString &nombre, platform::Form *frm);
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -3,13 +3,13 @@
 #include "common/Avisos.h"
 #include "common/RegistroPorNombre.h"
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 namespace {
 
-RegistroPorNombre<AbridorEditorOpciones> &abridores()
+common::RegistroPorNombre<AbridorEditorOpciones> &abridores()
 {
-    static RegistroPorNombre<AbridorEditorOpciones> r;
+    static common::RegistroPorNombre<AbridorEditorOpciones> r;
     return r;
 }
 
@@ -24,11 +24,11 @@ bool AbreEditorOpciones(const QString &nombre, platform::Form *frm, const Apertu
 {
     const auto abridor = abridores().busca(nombre);
     if (!abridor) {
-        AvisoOpcionNoDisponible(nombre);
+        common::AvisoOpcionNoDisponible(nombre);
         return false;
     }
     (*abridor)(frm, a);
     return true;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -9,7 +9,7 @@
 
 // The option page editors (frmMenu, frmAtrib in configuration mode) live in the sales area; the
 // catalogue windows below it open them by name with what they hand over.
-namespace kuz::app {
+namespace kuz::dialogs {
 
 struct AperturaEditorOpciones
 {
@@ -33,4 +33,4 @@ void RegistraEditorOpciones(const QString &nombre, AbridorEditorOpciones abridor
 bool AbreEditorOpciones(
     const QString &nombre, platform::Form *frm, const AperturaEditorOpciones &a);
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

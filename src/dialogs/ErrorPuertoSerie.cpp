@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 bool PreguntaErrorPuerto(const QString &texto)
 {
@@ -16,4 +16,4 @@ bool PreguntaErrorPuerto(const QString &texto)
     return r == QMessageBox::Cancel;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -12,12 +12,12 @@
 #include <QScreen>
 #include <QStyle>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
 FrmTarjCam::FrmTarjCam()
-    : Form(QStringLiteral("FrmTarjCam"))
+    : platform::Form(QStringLiteral("FrmTarjCam"))
 {
     setWindowTitle(QStringLiteral("PASE LA TARJETA DE CAMARERO"));
     // No close box: the waiter leaves with "Finalizar".
@@ -35,18 +35,18 @@ FrmTarjCam::FrmTarjCam()
     imagen->setPixmap(QApplication::style()->standardIcon(QStyle::SP_DriveCDIcon).pixmap(64, 64));
     placeTwips(imagen, 240, 240, 1200, 1200);
 
-    txtLectura = new TextField(QStringLiteral("txtLectura"), this);
+    txtLectura = new platform::TextField(QStringLiteral("txtLectura"), this);
     txtLectura->setEchoMode(QLineEdit::Password);
     txtLectura->setStyleSheet(QStringLiteral("lineedit-password-character: 42; font-size: 20pt;"));
     placeTwips(txtLectura, 1680, 480, 4080, 720);
     txtLectura->installEventFilter(this);
 
-    bSalir = new TouchButton(QStringLiteral("bSalir"), QStringLiteral("Finalizar"), this);
+    bSalir = new platform::TouchButton(QStringLiteral("bSalir"), QStringLiteral("Finalizar"), this);
     bSalir->setToolTip(QStringLiteral("Finalizar"));
     bSalir->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
     bSalir->setIconSize(QSize(40, 40));
     placeTwips(bSalir, 3960, 1560, 1800, 1200);
-    connect(bSalir, &TouchButton::activated, this, &FrmTarjCam::salir);
+    connect(bSalir, &platform::TouchButton::activated, this, &FrmTarjCam::salir);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -60,11 +60,11 @@ void FrmTarjCam::onLoad()
 void FrmTarjCam::cargaConfiguracion()
 {
     AsciiIni = AsciiFin = LongHab = 0;
-    auto fila = ConexionBD().first(QStringLiteral(
+    auto fila = terminal::ConexionBD().first(QStringLiteral(
         "SELECT ChrInicioTarjCamarero, ChrFinTarjCamarero, LongTarjCamarero FROM Configuracion "
         "LIMIT 1"));
     if (!fila.ok()) {
-        MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se pudo leer la configuración de las tarjetas: ") + fila.error(),
             QStringLiteral("Error"), QStringLiteral("Falso"));
         return;
@@ -102,7 +102,7 @@ bool FrmTarjCam::eventFilter(QObject *watched, QEvent *event)
         tecla(texto.at(0));
         return fin;
     }
-    return Form::eventFilter(watched, event);
+    return platform::Form::eventFilter(watched, event);
 }
 
 void FrmTarjCam::tecla(QChar c)
@@ -120,7 +120,7 @@ void FrmTarjCam::tarjetaCompleta()
     const QString numero = Tarjeta.mid(1, qMax(0, LongHab));
     bool okDpto = false;
     bool okTarjeta = false;
-    const int dpto = DptoVentas().trimmed().toInt(&okDpto);
+    const int dpto = common::DptoVentas().trimmed().toInt(&okDpto);
     const int tarjeta = numero.trimmed().toInt(&okTarjeta);
     QString camarero;
     if (okDpto && okTarjeta) {
@@ -128,10 +128,10 @@ void FrmTarjCam::tarjetaCompleta()
         camarero = data::DevuelveCamareroTarjeta(dpto, tarjeta).valueOr(QString());
     } else {
         // A read that is no card number has no holder either.
-        MuestraAviso(QStringLiteral("Código de Camarero Erróneo"),
+        common::MuestraAviso(QStringLiteral("Código de Camarero Erróneo"),
             QStringLiteral("No se encontro Camarero"), QStringLiteral("Falso"));
     }
-    setControlValue(oControl, camarero);
+    platform::setControlValue(oControl, camarero);
     Tarjeta.clear();
     txtLectura->clear();
     descarga();
@@ -139,8 +139,8 @@ void FrmTarjCam::tarjetaCompleta()
 
 void FrmTarjCam::salir()
 {
-    if (estadoVentas().eligeCamarero)
-        estadoVentas().eligeCamarero(QStringLiteral("0"));
+    if (common::estadoVentas().eligeCamarero)
+        common::estadoVentas().eligeCamarero(QStringLiteral("0"));
     descarga();
 }
 
@@ -154,4 +154,4 @@ void FrmTarjCam::descarga()
     m_cargaPendiente = true;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -3,7 +3,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // The waiter card prompt: a keyboard-wedge reader types start character, card number and end
 // character; the card's holder goes into the caller's waiter label.
@@ -38,4 +38,4 @@ private:
     bool m_cargaPendiente = false;
 };
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 platform::Status MuestraColoresCategoria(QWidget &ventana, int idCategoria)
 {
@@ -28,4 +28,4 @@ platform::Status MuestraColoresCategoria(QWidget &ventana, int idCategoria)
     return {};
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // Paints the product window's sample in the colours of family `idCategoria` (a family with no
 // row gives 0 on 0): the controls `bBoton` and `lBoton` of `ventana` take the colours and keep
@@ -12,4 +12,4 @@ namespace kuz::app {
 // as it is. A failed read is handed back and paints nothing.
 platform::Status MuestraColoresCategoria(QWidget &ventana, int idCategoria);
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

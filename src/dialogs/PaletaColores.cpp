@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 QColor colorPaleta(int numero)
 {
@@ -122,4 +122,4 @@ int indiceColorAzar(double azar)
     return std::clamp(int(std::nearbyint(azar * 15)), 0, 15);
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

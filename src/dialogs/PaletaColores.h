@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // The 16-colour palette in which the button panels keep their colours (Categorias.CFondo and
 // CTexto): 7 is light grey, 8 dark grey. Any number wraps into it.
@@ -51,4 +51,4 @@ std::optional<QColor> colorDeTextos(const QString &r, const QString &g, const QS
 // so 0 and 15 come half as often as the others.
 int indiceColorAzar(double azar);
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

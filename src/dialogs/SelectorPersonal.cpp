@@ -2,12 +2,12 @@
 
 #include "dialogs/Avisos.h"
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
 SelectorPersonal::SelectorPersonal(const QString &nombre)
-    : Form(nombre)
+    : platform::Form(nombre)
 {
     std::tie(dxDBGrid1, bArribaM, bAbajoM, bAceptar, bCancelar, cPass)
         = montaSelector(this, QStringLiteral("Seleccione camarero"),
@@ -15,10 +15,10 @@ SelectorPersonal::SelectorPersonal(const QString &nombre)
               .tupla();
     dxDBGrid1->setColumnWidth(0, twips(1100));
 
-    connect(bAceptar, &TouchButton::activated, this, &SelectorPersonal::aceptar);
-    connect(bCancelar, &TouchButton::activated, this, &SelectorPersonal::cancelar);
-    connect(bArribaM, &TouchButton::activated, this, [this] { dxDBGrid1->subeUno(); });
-    connect(bAbajoM, &TouchButton::activated, this, [this] { dxDBGrid1->bajaUno(); });
+    connect(bAceptar, &platform::TouchButton::activated, this, &SelectorPersonal::aceptar);
+    connect(bCancelar, &platform::TouchButton::activated, this, &SelectorPersonal::cancelar);
+    connect(bArribaM, &platform::TouchButton::activated, this, [this] { dxDBGrid1->subeUno(); });
+    connect(bAbajoM, &platform::TouchButton::activated, this, [this] { dxDBGrid1->bajaUno(); });
     connect(dxDBGrid1, &PickerGrid::rowChosen, this, &SelectorPersonal::aceptar);
 
     centreOnScreen();
@@ -30,7 +30,7 @@ void SelectorPersonal::cargaLista()
     auto personas = leePersonal();
     if (!personas.ok()) {
         qWarning("No se pudo leer la lista de personal: %s", qPrintable(personas.error()));
-        MuestraAviso(QStringLiteral("No se pudo leer la lista de personal."),
+        common::MuestraAviso(QStringLiteral("No se pudo leer la lista de personal."),
             QStringLiteral("Error"), QStringLiteral("Falso"));
     } else {
         m_filas = personas.value();
@@ -53,7 +53,7 @@ void SelectorPersonal::onActivate()
     if (!dxDBGrid1->habilitaFlechas(bArribaM, bAbajoM))
         return;
     bool ok = false;
-    const int codigo = controlValue(oControl).trimmed().toInt(&ok);
+    const int codigo = platform::controlValue(oControl).trimmed().toInt(&ok);
     if (ok)
         dxDBGrid1->findFirst([&](int row) { return m_filas[size_t(row)].IdCodPersonal == codigo; });
 }
@@ -73,7 +73,7 @@ void SelectorPersonal::aceptar()
         const bool valida = data::CompruebaClave(persona.IdCodPersonal, cPass->text());
         cPass->clear();
         if (!valida)
-            MuestraAviso(QStringLiteral("Password erróneo..."), QStringLiteral("Error"),
+            common::MuestraAviso(QStringLiteral("Password erróneo..."), QStringLiteral("Error"),
                 QStringLiteral("Falso"));
         m_enAceptar = false;
         // The picker stays open: the person tries again or picks someone else.
@@ -91,7 +91,7 @@ void SelectorPersonal::cancelar()
 
 void SelectorPersonal::escribe(const data::PersonaArea &persona)
 {
-    setControlValue(oControl, QString::number(persona.IdCodPersonal));
+    platform::setControlValue(oControl, QString::number(persona.IdCodPersonal));
 }
 
 void SelectorPersonal::cierra()
@@ -99,4 +99,4 @@ void SelectorPersonal::cierra()
     done(QDialog::Rejected);
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

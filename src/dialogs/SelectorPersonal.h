@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // A staff picker: a list of staff members, up and down keys, OK and cancel. A person with a
 // password types it on the keypad; a wrong one says "Password erróneo..." and the picker stays
@@ -49,4 +49,4 @@ private:
     bool m_enAceptar = false;
 };
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -9,7 +9,7 @@
 #include <QFont>
 #include <QFontDatabase>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
@@ -25,7 +25,7 @@ constexpr int kAnchoTecla = 2700;
 } // namespace
 
 VisorListado::VisorListado()
-    : Form(QStringLiteral("VisorListado"))
+    : platform::Form(QStringLiteral("VisorListado"))
 {
     setWindowTitle(QStringLiteral("Listado"));
     setSizeTwips(kAncho, kAlto);
@@ -45,20 +45,21 @@ VisorListado::VisorListado()
     const int altoTexto = kAlto - 3 * kMargen - kAltoTecla;
     placeTwips(cTexto, kMargen, kMargen, kAncho - 2 * kMargen, altoTexto);
     const int filaTeclas = 2 * kMargen + altoTexto;
-    bImprimir = new TouchButton(QStringLiteral("bImprimir"), QStringLiteral("Imprimir"), this);
+    bImprimir
+        = new platform::TouchButton(QStringLiteral("bImprimir"), QStringLiteral("Imprimir"), this);
     placeTwips(
         bImprimir, kAncho - 2 * (kAnchoTecla + kMargen), filaTeclas, kAnchoTecla, kAltoTecla);
-    bCerrar = new TouchButton(QStringLiteral("bCerrar"), QStringLiteral("Cerrar"), this);
+    bCerrar = new platform::TouchButton(QStringLiteral("bCerrar"), QStringLiteral("Cerrar"), this);
     placeTwips(bCerrar, kAncho - kAnchoTecla - kMargen, filaTeclas, kAnchoTecla, kAltoTecla);
     QFont teclas = bImprimir->font();
     teclas.setPointSize(14);
     teclas.setBold(true);
     bImprimir->setFont(teclas);
     bCerrar->setFont(teclas);
-    cImp = new Label(QStringLiteral("cImp"), this);
+    cImp = new platform::Label(QStringLiteral("cImp"), this);
     cImp->setVisible(false);
-    connect(bImprimir, &TouchButton::activated, this, &VisorListado::imprimir);
-    connect(bCerrar, &TouchButton::activated, this, &VisorListado::accept);
+    connect(bImprimir, &platform::TouchButton::activated, this, &VisorListado::imprimir);
+    connect(bCerrar, &platform::TouchButton::activated, this, &VisorListado::accept);
 }
 
 void VisorListado::carga(const QByteArray &bytes, const QString &codigoPagina)
@@ -67,7 +68,7 @@ void VisorListado::carga(const QByteArray &bytes, const QString &codigoPagina)
     const QByteArray pagina = codigoPagina.toLatin1();
     QString texto = pagina.compare("UTF-8", Qt::CaseInsensitive) == 0
         ? QString::fromUtf8(bytes)
-        : Codepage::decode(bytes, pagina.constData());
+        : platform::Codepage::decode(bytes, pagina.constData());
     // CR LF lines, and the form feed of a new page shown as the break it is.
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texto.replace(QChar(0x0C), QString());
@@ -82,20 +83,20 @@ void VisorListado::muestra(
     visor.setWindowTitle(titulo);
     visor.carga(bytes, codigoPagina);
     visor.centreOnScreen();
-    Modal::run(visor);
+    platform::Modal::run(visor);
 }
 
 void VisorListado::imprimir()
 {
     cImp->setCaption(QString());
-    auto *picker = Forms::get<frmPrint>();
+    auto *picker = platform::Forms::get<frmPrint>();
     picker->frm = this;
     picker->oControl = cImp;
-    Modal::run(*picker);
-    Forms::unload<frmPrint>();
+    platform::Modal::run(*picker);
+    platform::Forms::unload<frmPrint>();
     if (cImp->caption().isEmpty())
         return; // the picker was cancelled
     printing::EnviaListadoImpresora(cImp->caption(), m_bytes);
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // The in-program viewer of a finished listing: its text in a monospaced view that scrolls,
 // laid out for a 1024 x 768 screen, with "Imprimir" (the printer picker, then the same bytes
@@ -40,4 +40,4 @@ private:
     QByteArray m_bytes;
 };
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -2,7 +2,7 @@
 
 #include "terminal/Globals.h"
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 frmCam2::frmCam2()
     : SelectorPersonal(QStringLiteral("frmCam2"))
@@ -10,11 +10,11 @@ frmCam2::frmCam2()
 
 platform::Result<std::vector<data::PersonaArea>> frmCam2::leePersonal()
 {
-    auto personas = data::PersonalDelArea(cOrigenLlamada);
+    auto personas = data::PersonalDelArea(terminal::cOrigenLlamada);
     // The statistics area is asked once: the next prompt starts without it.
-    if (cOrigenLlamada == QLatin1String("Estadistica"))
-        cOrigenLlamada.clear();
+    if (terminal::cOrigenLlamada == QLatin1String("Estadistica"))
+        terminal::cOrigenLlamada.clear();
     return personas;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -2,7 +2,7 @@
 
 #include "dialogs/SelectorPersonal.h"
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // The staff picker of the permission prompt: the staff whom the area in cOrigenLlamada
 // admits. A person with a password types it on the keypad; on a right choice the staff code
@@ -17,4 +17,4 @@ protected:
     platform::Result<std::vector<data::PersonaArea>> leePersonal() override;
 };
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -8,12 +8,12 @@
 #include <QApplication>
 #include <QStyle>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
 frmCama::frmCama()
-    : Form(QStringLiteral("frmCama"))
+    : platform::Form(QStringLiteral("frmCama"))
 {
     std::tie(dxDBGrid1, bArribaM, bAbajoM, bAceptar, bCancelar, cPass)
         = montaSelector(this, QStringLiteral("Selección de camarero"),
@@ -21,10 +21,10 @@ frmCama::frmCama()
               .tupla();
     dxDBGrid1->setColumnWidth(0, twips(1100));
 
-    connect(bAceptar, &TouchButton::activated, this, &frmCama::aceptar);
-    connect(bCancelar, &TouchButton::activated, this, &frmCama::cancelar);
-    connect(bArribaM, &TouchButton::activated, this, &frmCama::arriba);
-    connect(bAbajoM, &TouchButton::activated, this, &frmCama::abajo);
+    connect(bAceptar, &platform::TouchButton::activated, this, &frmCama::aceptar);
+    connect(bCancelar, &platform::TouchButton::activated, this, &frmCama::cancelar);
+    connect(bArribaM, &platform::TouchButton::activated, this, &frmCama::arriba);
+    connect(bAbajoM, &platform::TouchButton::activated, this, &frmCama::abajo);
     connect(dxDBGrid1, &PickerGrid::rowChosen, this, &frmCama::aceptar);
 
     centreOnScreen();
@@ -41,8 +41,8 @@ void frmCama::cargaLista()
     m_filas.clear();
     // Every caller picks among the staff of the sales screen's department.
     bool ok = false;
-    const int dpto = DptoVentas().trimmed().toInt(&ok);
-    auto filas = ConexionBD().query(
+    const int dpto = common::DptoVentas().trimmed().toInt(&ok);
+    auto filas = terminal::ConexionBD().query(
         QStringLiteral("SELECT Personal.IdCodPersonal, Personal.Nombre, Personal.Admin, "
                        "Personal.BloquearX, Personal.Mantenimiento, Personal.Lectura, "
                        "Personal.Anular, Departamentos.IdDepartamento "
@@ -52,7 +52,7 @@ void frmCama::cargaLista()
         { ok ? QVariant(dpto) : QVariant(QMetaType::fromType<int>()) });
     if (!filas.ok()) {
         qWarning("No se pudo leer la lista de camareros: %s", qPrintable(filas.error()));
-        MuestraAviso(QStringLiteral("No se pudo leer la lista de camareros."),
+        common::MuestraAviso(QStringLiteral("No se pudo leer la lista de camareros."),
             QStringLiteral("Error"), QStringLiteral("Falso"));
     } else {
         for (const QSqlRecord &r : filas.value())
@@ -67,7 +67,7 @@ void frmCama::cargaLista()
 
 void frmCama::onActivate()
 {
-    PausaFocoVentas();
+    common::PausaFocoVentas();
     if (m_cargaPendiente) {
         m_cargaPendiente = false;
         cargaLista();
@@ -77,7 +77,7 @@ void frmCama::onActivate()
         return;
     if (!dxDBGrid1->habilitaFlechas(bArribaM, bAbajoM))
         return;
-    const QString actual = controlValue(oControl).trimmed();
+    const QString actual = platform::controlValue(oControl).trimmed();
     if (actual.isEmpty())
         return;
     bool ok = false;
@@ -117,7 +117,7 @@ void frmCama::aceptar()
             const bool valida = data::CompruebaClave(codigo, cPass->text());
             cPass->clear();
             if (!valida)
-                MuestraAviso(QStringLiteral("Password erróneo..."), QStringLiteral("Error"),
+                common::MuestraAviso(QStringLiteral("Password erróneo..."), QStringLiteral("Error"),
                     QStringLiteral("Falso"));
             m_enAceptar = false;
             // The picker stays open: the waiter tries again or picks someone else.
@@ -126,10 +126,10 @@ void frmCama::aceptar()
         }
         const QString texto = QString::number(codigo);
         if (callerName() == QLatin1String("fKUZ")) {
-            if (estadoVentas().eligeCamarero)
-                estadoVentas().eligeCamarero(texto);
+            if (common::estadoVentas().eligeCamarero)
+                common::estadoVentas().eligeCamarero(texto);
         } else {
-            setControlValue(oControl, texto);
+            platform::setControlValue(oControl, texto);
         }
     }
     descarga();
@@ -149,4 +149,4 @@ void frmCama::descarga()
     m_cargaPendiente = true;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -4,7 +4,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // The waiter picker: the staff of the sales screen's department; a person with a password
 // types it on the keypad before the staff code goes into the caller's waiter control.
@@ -46,4 +46,4 @@ private:
     bool m_enAceptar = false;
 };
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
@@ -113,16 +113,16 @@ std::vector<qint16> ParseAccesoDptos(const QString &value)
 
 std::vector<qint16> DptosAccesibles()
 {
-    return ParseAccesoDptos(Param.lAccesoDptos);
+    return ParseAccesoDptos(terminal::Param.lAccesoDptos);
 }
 
-void PideClaveTeclado(Form *picker, QWidget *target)
+void PideClaveTeclado(platform::Form *picker, QWidget *target)
 {
-    auto *num = Forms::get<frmNum>();
+    auto *num = platform::Forms::get<frmNum>();
     num->lPassword = true;
     num->frm = picker;
     num->oControl = target;
-    Modal::run(*num);
+    platform::Modal::run(*num);
 }
 
 namespace {
@@ -141,7 +141,7 @@ std::vector<int> codigosEnVigor(const std::vector<qint16> &ranuras)
 
 bool accesoPermitido(int codigo)
 {
-    if (Param.lAccesoDptos == QLatin1String("0"))
+    if (terminal::Param.lAccesoDptos == QLatin1String("0"))
         return true;
     const auto codes = codigosEnVigor(DptosAccesibles());
     return std::find(codes.begin(), codes.end(), codigo) != codes.end();
@@ -162,17 +162,18 @@ constexpr int kMaxCodigos = 21;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-TouchButton *botonLateral(
-    Form *form, const char *name, const QString &text, QStyle::StandardPixmap icon, int top)
+platform::TouchButton *botonLateral(platform::Form *form, const char *name, const QString &text,
+    QStyle::StandardPixmap icon, int top)
 {
-    auto *b = new TouchButton(QLatin1String(name), text, form);
+    auto *b = new platform::TouchButton(QLatin1String(name), text, form);
     form->placeTwips(b, 6000, top, 1680, 1500);
     b->setIcon(QApplication::style()->standardIcon(icon));
     b->setIconSize(QSize(32, 32));
     return b;
 }
 
-ControlesSelector montaSelector(Form *form, const QString &titulo, const QStringList &columnas)
+ControlesSelector montaSelector(
+    platform::Form *form, const QString &titulo, const QStringList &columnas)
 {
     form->setWindowTitle(titulo);
     form->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -187,7 +188,7 @@ ControlesSelector montaSelector(Form *form, const QString &titulo, const QString
         form, "bAceptar", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, 3600);
     c.cancelar = botonLateral(
         form, "bCancelar", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton, 5220);
-    c.clave = new TextField(QStringLiteral("cPass"), form);
+    c.clave = new platform::TextField(QStringLiteral("cPass"), form);
     c.clave->setEchoMode(QLineEdit::Password);
     c.clave->hide();
     return c;
@@ -230,7 +231,7 @@ void PickerGrid::subeUno()
 // frmDptos
 
 frmDptos::frmDptos()
-    : Form(QStringLiteral("frmDptos"))
+    : platform::Form(QStringLiteral("frmDptos"))
 {
     std::tie(dxDBGrid1, bArribaM, bAbajoM, bAceptar, bCancelar, cPass)
         = montaSelector(this, QStringLiteral("Departamentos"),
@@ -244,10 +245,10 @@ frmDptos::frmDptos()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->hide();
 
-    connect(bAceptar, &TouchButton::activated, this, &frmDptos::aceptar);
-    connect(bCancelar, &TouchButton::activated, this, &frmDptos::cancelar);
-    connect(bArribaM, &TouchButton::activated, this, &frmDptos::arriba);
-    connect(bAbajoM, &TouchButton::activated, this, &frmDptos::abajo);
+    connect(bAceptar, &platform::TouchButton::activated, this, &frmDptos::aceptar);
+    connect(bCancelar, &platform::TouchButton::activated, this, &frmDptos::cancelar);
+    connect(bArribaM, &platform::TouchButton::activated, this, &frmDptos::arriba);
+    connect(bAbajoM, &platform::TouchButton::activated, this, &frmDptos::abajo);
     connect(dxDBGrid1, &PickerGrid::rowChosen, this, &frmDptos::aceptar);
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int, int) { aceptar(); });
 
@@ -277,20 +278,20 @@ void frmDptos::cargaLista()
             .arg(marcas.join(QStringLiteral(", ")));
     }();
 
-    Result<Rows> filas = Rows();
-    if (Param.lAccesoDptos == QLatin1String("0")) {
-        filas = ConexionBD().query(seleccion + grupo);
+    platform::Result<platform::Rows> filas = platform::Rows();
+    if (terminal::Param.lAccesoDptos == QLatin1String("0")) {
+        filas = terminal::ConexionBD().query(seleccion + grupo);
     } else {
         QVariantList codigos;
         for (int c : codigosEnVigor(DptosAccesibles()))
             codigos << c;
         while (codigos.size() < kMaxCodigos)
             codigos << QVariant(QMetaType::fromType<int>());
-        filas = ConexionBD().query(seleccion + filtro + grupo, codigos);
+        filas = terminal::ConexionBD().query(seleccion + filtro + grupo, codigos);
     }
     if (!filas.ok()) {
         qWarning("No se pudo leer la lista de departamentos: %s", qPrintable(filas.error()));
-        MuestraAviso(QStringLiteral("No se pudo leer la lista de departamentos."),
+        common::MuestraAviso(QStringLiteral("No se pudo leer la lista de departamentos."),
             QStringLiteral("Error"), QStringLiteral("Falso"));
     } else {
         for (const QSqlRecord &r : filas.value()) {
@@ -327,14 +328,14 @@ void frmDptos::posiciona()
     QString inicio;
     if (llamador == QLatin1String("fKUZ") || llamador == QLatin1String("FrmPlan")
         || llamador == QLatin1String("FrmPlaV") || llamador == QLatin1String("frmProd")) {
-        inicio = DptoVentas();
+        inicio = common::DptoVentas();
     } else if (llamador == QLatin1String("frmFec")) {
-        if (!controlValue(control(frm, "cCodDpto2")).isEmpty())
-            inicio = DptoVentas();
+        if (!platform::controlValue(control(frm, "cCodDpto2")).isEmpty())
+            inicio = common::DptoVentas();
     } else if (llamador == QLatin1String("FrmEsta") || llamador == QLatin1String("frmCateg")) {
         return;
     } else {
-        inicio = controlValue(oControl);
+        inicio = platform::controlValue(oControl);
     }
     if (inicio.isEmpty())
         return;
@@ -359,21 +360,22 @@ void frmDptos::abajo()
 
 bool frmDptos::pidePassword(int codigo)
 {
-    if (Param.lTavon == QLatin1String("0"))
+    if (terminal::Param.lTavon == QLatin1String("0"))
         return true;
     // An unreadable terminal department counts as another one: the password is asked.
     bool ok = false;
-    const auto propio = LeeParametro(QStringLiteral("nCodDpto"), cIDKuz);
+    const auto propio = terminal::LeeParametro(QStringLiteral("nCodDpto"), terminal::cIDKuz);
     if (propio.ok() && comoEntero(propio.value(), &ok) == codigo && ok)
         return true;
-    if (LeeIni(QStringLiteral("cPass"), QString()).isEmpty())
+    if (terminal::LeeIni(QStringLiteral("cPass"), QString()).isEmpty())
         return true;
     cPass->clear();
     PideClaveTeclado(this, cPass);
     // The key holds a password hash; a value that is not one never opens.
-    if (Crypto::verifyPassword(LeeIni(QStringLiteral("cPass"), QString()), cPass->text()))
+    if (platform::Crypto::verifyPassword(
+            terminal::LeeIni(QStringLiteral("cPass"), QString()), cPass->text()))
         return true;
-    MuestraAviso(
+    common::MuestraAviso(
         QStringLiteral("Password erróneo..."), QStringLiteral("Error"), QStringLiteral("Falso"));
     cPass->clear();
     return false;
@@ -405,7 +407,7 @@ void frmDptos::escribe(const Fila &fila)
     const QString &nombre = fila.Descripcion;
     const QString dado = oControl ? oControl->objectName() : QString();
     auto pon = [this](const char *name, const QString &value) {
-        setControlValue(control(frm, name), value);
+        platform::setControlValue(control(frm, name), value);
     };
 
     // Callers whose code and name go into two fixed fields.
@@ -444,7 +446,7 @@ void frmDptos::escribe(const Fila &fila)
 
     if (llamador == QLatin1String("fKUZ")) {
         if (!accesoPermitido(fila.IdDepartamento)) {
-            MuestraAviso(QStringLiteral("Acceso denegado a este Departamento"),
+            common::MuestraAviso(QStringLiteral("Acceso denegado a este Departamento"),
                 QStringLiteral("Error"), QStringLiteral("Falso"));
             return;
         }
@@ -453,7 +455,7 @@ void frmDptos::escribe(const Fila &fila)
     }
     if (llamador == QLatin1String("frmX")) {
         if (!accesoPermitido(fila.IdDepartamento)) {
-            MuestraAviso(QStringLiteral("Acceso denegado a este Departamento"),
+            common::MuestraAviso(QStringLiteral("Acceso denegado a este Departamento"),
                 QStringLiteral("Error"), QStringLiteral("Falso"));
             return;
         }
@@ -480,19 +482,19 @@ void frmDptos::escribe(const Fila &fila)
         }
     }
     if (llamador == QLatin1String("frmCopP")) {
-        setControlValue(oControl, codigo);
+        platform::setControlValue(oControl, codigo);
     } else if (llamador == QLatin1String("frmTicketBai") || llamador == QLatin1String("frmfra")
         || llamador == QLatin1String("frmVerifactu")) {
-        setControlValue(oControl, codigo);
+        platform::setControlValue(oControl, codigo);
         pon("cDpto", nombre);
     } else if (llamador == QLatin1String("frmPara2") || llamador == QLatin1String("FrmEsta")) {
         const bool esCodigo = oControl && oControl == control(frm, "cCodDpto");
-        setControlValue(oControl, codigo);
+        platform::setControlValue(oControl, codigo);
         if (esCodigo)
             pon("cDpto", nombre);
     } else if (llamador == QLatin1String("frmCateg")) {
         pon("cCodDpto", codigo);
-        setControlValue(oControl, nombre);
+        platform::setControlValue(oControl, nombre);
     } else if (llamador == QLatin1String("FrmPlan")) {
         pon("cCodDpto", codigo);
         pon("DesDpto", nombre);
@@ -500,7 +502,7 @@ void frmDptos::escribe(const Fila &fila)
     } else if (llamador == QLatin1String("FrmPlaV")) {
         pon("cCodDpto", codigo);
     } else {
-        setControlValue(oControl, codigo);
+        platform::setControlValue(oControl, codigo);
     }
 }
 
@@ -508,41 +510,41 @@ void frmDptos::extrasVentas(const Fila &fila)
 {
     // The currency is in place before the screen's department change reads it.
     const QString moneda = fila.Moneda.toString();
-    cMonedaDpto = moneda.isEmpty() ? QStringLiteral("EUR") : moneda;
-    if (estadoVentas().eligeDepartamento)
-        estadoVentas().eligeDepartamento(fila.IdDepartamento, fila.Descripcion);
+    terminal::cMonedaDpto = moneda.isEmpty() ? QStringLiteral("EUR") : moneda;
+    if (common::estadoVentas().eligeDepartamento)
+        common::estadoVentas().eligeDepartamento(fila.IdDepartamento, fila.Descripcion);
 }
 
 void frmDptos::monedaDesdeDepartamentos()
 {
-    auto hay = ConexionBD().scalar(QStringLiteral("SELECT COUNT(*) FROM Departamentos"));
+    auto hay = terminal::ConexionBD().scalar(QStringLiteral("SELECT COUNT(*) FROM Departamentos"));
     if (!hay.ok() || hay->toInt() == 0)
         return;
     bool ok = false;
-    const int codigo = comoEntero(controlValue(control(frm, "cCodDpto")), &ok);
-    auto fila = ConexionBD().first(
+    const int codigo = comoEntero(platform::controlValue(control(frm, "cCodDpto")), &ok);
+    auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT Moneda FROM Departamentos WHERE IdDepartamento = ? LIMIT 1"),
         { ok ? QVariant(codigo) : QVariant(QMetaType::fromType<int>()) });
     if (!fila.ok())
         return;
     if (!fila.value()) {
-        cMonedaDpto = QStringLiteral("PTA");
+        terminal::cMonedaDpto = QStringLiteral("PTA");
         return;
     }
     // An empty currency reads as the sales screen reads it.
     const QString moneda = fila.value()->value(0).toString().trimmed();
-    cMonedaDpto = moneda.isEmpty() ? QStringLiteral("EUR") : moneda;
+    terminal::cMonedaDpto = moneda.isEmpty() ? QStringLiteral("EUR") : moneda;
 }
 
 void frmDptos::compruebaPlano(int codigo)
 {
-    if (cModoPlano != QLatin1String("Nuevo"))
+    if (terminal::cModoPlano != QLatin1String("Nuevo"))
         return;
-    auto n = ConexionBD().scalar(
+    auto n = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT COUNT(*) FROM PlanningMesa WHERE Departamento = ?"), { codigo });
     if (!n.ok()) {
         qWarning("No se pudo leer el plano del departamento: %s", qPrintable(n.error()));
-        MuestraAviso(QStringLiteral("No se pudo leer el plano del departamento."),
+        common::MuestraAviso(QStringLiteral("No se pudo leer el plano del departamento."),
             QStringLiteral("Error"), QStringLiteral("Falso"));
         return;
     }
@@ -559,7 +561,8 @@ void frmDptos::compruebaPlano(int codigo)
     } else {
         activa("Picture1", false);
         activa("NewPlan", true);
-        Modal::msgBox(QStringLiteral("Ya se encuentra Creado el Diseño de este Departamento"),
+        platform::Modal::msgBox(
+            QStringLiteral("Ya se encuentra Creado el Diseño de este Departamento"),
             QStringLiteral("KUZ"), QMessageBox::Information);
     }
 }
@@ -568,10 +571,10 @@ void frmDptos::cancelar()
 {
     const QString llamador = callerName();
     if (llamador == QLatin1String("frmProd")) {
-        setControlValue(control(frm, "cCodDpto"), QString());
-        setControlValue(control(frm, "cDpto"), QString());
+        platform::setControlValue(control(frm, "cCodDpto"), QString());
+        platform::setControlValue(control(frm, "cDpto"), QString());
     } else if (llamador == QLatin1String("fKUZ")) {
-        setControlValue(control(frm, "cMesa"), QString());
+        platform::setControlValue(control(frm, "cMesa"), QString());
     }
     descarga();
 }
@@ -585,4 +588,4 @@ void frmDptos::descarga()
     m_cargaPendiente = true;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

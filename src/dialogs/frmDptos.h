@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // A list grid that behaves like the record set behind it: a cursor that may stand on a row,
 // before the first row (BOF) or after the last one (EOF). A tap on a row makes it current.
@@ -130,4 +130,4 @@ private:
     bool m_enAceptar = false;
 };
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

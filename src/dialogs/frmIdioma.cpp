@@ -8,7 +8,7 @@
 #include <QDebug>
 #include <QSqlRecord>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
@@ -21,7 +21,7 @@ constexpr int kMargen = 120;
 } // namespace
 
 frmIdioma::frmIdioma()
-    : Form(QStringLiteral("frmIdioma"))
+    : platform::Form(QStringLiteral("frmIdioma"))
 {
     setWindowTitle(QStringLiteral("Selecciona el idioma a imprimir"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -33,11 +33,11 @@ frmIdioma::frmIdioma()
     letra.setPointSize(14);
     letra.setBold(true);
     for (int i = 0; i < kBotones; ++i) {
-        auto *b = new TouchButton(QStringLiteral("Selidioma"), QString(), this);
+        auto *b = new platform::TouchButton(QStringLiteral("Selidioma"), QString(), this);
         placeTwips(b, kMargen + i * (kAncho + kMargen), kMargen, kAncho, kAlto);
         b->setProperty("index", i);
         b->setAutoDefault(false);
-        auto *l = new FitLabel(b);
+        auto *l = new platform::FitLabel(b);
         l->setObjectName(QStringLiteral("lSelidioma"));
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
@@ -46,7 +46,7 @@ frmIdioma::frmIdioma()
         placeTwips(l, 60, 60, kAncho - 120, kAlto - 120);
         Selidioma.set(i, b);
         lSelidioma.set(i, l);
-        connect(b, &TouchButton::activated, this, [this, i] { pulsa(i); });
+        connect(b, &platform::TouchButton::activated, this, [this, i] { pulsa(i); });
     }
     centreOnScreen();
 }
@@ -58,18 +58,18 @@ void frmIdioma::onLoad()
 
 void frmIdioma::onActivate()
 {
-    PausaFocoVentas();
+    common::PausaFocoVentas();
 }
 
 void frmIdioma::cargaIdiomas()
 {
     m_codigos.fill(std::nullopt);
-    auto filas = ConexionBD().query(QStringLiteral(
+    auto filas = terminal::ConexionBD().query(QStringLiteral(
         "SELECT COD_IDIOMA, DESCRIPCION FROM TiposIdioma ORDER BY COD_IDIOMA LIMIT 3"));
     if (!filas.ok()) {
         qWarning().noquote() << "frmIdioma:" << filas.error();
         // The keys stay blank: the copy keeps the language it had.
-        MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se pudieron leer los idiomas de impresión.\n") + filas.error(),
             QStringLiteral("Error"), QStringLiteral("Falso"));
     }
@@ -104,20 +104,20 @@ void frmIdioma::pulsa(int index)
     if (!c)
         return;
     m_elegido = c;
-    setControlValue(oControl, QString::number(*c));
+    platform::setControlValue(oControl, QString::number(*c));
     accept();
 }
 
-std::optional<int> EligeIdiomaImpresion(Form *llamador, QWidget *destino)
+std::optional<int> EligeIdiomaImpresion(platform::Form *llamador, QWidget *destino)
 {
-    auto *ventana = Forms::get<frmIdioma>();
+    auto *ventana = platform::Forms::get<frmIdioma>();
     ventana->frm = llamador;
     ventana->oControl = destino;
-    Modal::run(*ventana);
+    platform::Modal::run(*ventana);
     const std::optional<int> elegido = ventana->elegido();
     // Built afresh at every opening: no language survives to the next.
-    Forms::unload<frmIdioma>();
+    platform::Forms::unload<frmIdioma>();
     return elegido;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // The language a copy of a ticket is printed in: one key per row of TiposIdioma, at most
 // three. The caller sets `frm` and `oControl` (its box holding the current language number)
@@ -50,4 +50,4 @@ private:
 // written into `destino` as text; nothing when the window was closed without a choice.
 std::optional<int> EligeIdiomaImpresion(platform::Form *llamador, QWidget *destino);
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

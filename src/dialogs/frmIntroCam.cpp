@@ -10,7 +10,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
@@ -39,7 +39,7 @@ QString textoEnTecla(const QFont &letra, int ancho, const QString &nombre, QFont
             texto = nombre.left(corte) + QLatin1Char('\n') + nombre.mid(corte + 1);
     }
     QFont f = letra;
-    const auto puntos = largestFittingSize(letra.pointSizeF(), 6.0, [&](double pt) {
+    const auto puntos = platform::largestFittingSize(letra.pointSizeF(), 6.0, [&](double pt) {
         f.setPointSizeF(pt);
         const QFontMetrics m(f);
         for (const QString &linea : texto.split(QLatin1Char('\n')))
@@ -60,7 +60,7 @@ QString nombreDe(const QWidget *w)
 } // namespace
 
 frmIntroCam::frmIntroCam()
-    : Form(QStringLiteral("frmIntroCam"))
+    : platform::Form(QStringLiteral("frmIntroCam"))
 {
     setWindowTitle(QStringLiteral("Selección de camarero"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -73,14 +73,14 @@ frmIntroCam::frmIntroCam()
     m_letra.setPointSize(13);
     m_letra.setBold(true);
     for (int i = 0; i < kTeclas; ++i) {
-        auto *b = new TouchButton(QStringLiteral("bCamarero"), QString(), this);
+        auto *b = new platform::TouchButton(QStringLiteral("bCamarero"), QString(), this);
         placeTwips(b, kMargen + (i % kColumnas) * (kAncho + kMargen),
             kMargen + (i / kColumnas) * (kAlto + kMargen), kAncho, kAlto);
         b->setProperty("index", i);
         b->setAutoDefault(false);
         b->setFont(m_letra);
         bCamarero.set(i, b);
-        connect(b, &TouchButton::activated, this, [this, i] { bCamarero_Click(i); });
+        connect(b, &platform::TouchButton::activated, this, [this, i] { bCamarero_Click(i); });
     }
     for (int i : { 0, kTeclas - 1 }) {
         bCamarero(i)->setIcon(QApplication::style()->standardIcon(
@@ -88,7 +88,7 @@ frmIntroCam::frmIntroCam()
         bCamarero(i)->setIconSize(QSize(56, 56));
         bCamarero(i)->setEnabled(false);
     }
-    cPass = new TextField(QStringLiteral("cPass"), this);
+    cPass = new platform::TextField(QStringLiteral("cPass"), this);
     cPass->hide();
     centreOnScreen();
 }
@@ -108,22 +108,22 @@ int frmIntroCam::dptoDelLlamador(bool *ok) const
     const QString llamador = nombreDe(frm);
     QString texto;
     if (llamador == QLatin1String("fKUZ")) {
-        texto = DptoVentas();
+        texto = common::DptoVentas();
     } else if (llamador == QLatin1String("frmX")) {
         // The closing window's department; all departments (empty) lists the terminal's.
         const QWidget *etiqueta = frm->findChild<QWidget *>(QStringLiteral("cCodDpto"));
-        texto = controlValue(etiqueta).trimmed();
+        texto = platform::controlValue(etiqueta).trimmed();
         if (texto.isEmpty())
-            texto = QString::number(Param.nCodDpto);
+            texto = QString::number(terminal::Param.nCodDpto);
     } else {
-        texto = QString::number(Param.nCodDpto);
+        texto = QString::number(terminal::Param.nCodDpto);
     }
     return texto.trimmed().toInt(ok);
 }
 
 void frmIntroCam::onActivate()
 {
-    PausaFocoVentas();
+    common::PausaFocoVentas();
     // Back from the password keypad or a notice: the page stays as it was.
     if (m_abierto)
         return;
@@ -140,14 +140,14 @@ void frmIntroCam::abre()
     m_dpto = dptoDelLlamador(&ok);
     if (!ok) {
         m_dpto = 0;
-        MuestraAviso(QStringLiteral("El departamento no es un número: no hay camareros que "
-                                    "mostrar."),
+        common::MuestraAviso(QStringLiteral("El departamento no es un número: no hay camareros que "
+                                            "mostrar."),
             QStringLiteral("Error"), QStringLiteral("Falso"));
     } else {
         auto personas = data::PersonalDelDepartamento(m_dpto);
         if (!personas.ok()) {
             qWarning("No se pudo leer la lista de camareros: %s", qPrintable(personas.error()));
-            MuestraAviso(QStringLiteral("No se pudo leer la lista de camareros."),
+            common::MuestraAviso(QStringLiteral("No se pudo leer la lista de camareros."),
                 QStringLiteral("Error"), QStringLiteral("Falso"));
         } else {
             m_filas = personas.value();
@@ -179,7 +179,7 @@ void frmIntroCam::CargaPaginaCamareros()
     bCamarero(kTeclas - 1)->setEnabled(m_paginas.siguiente());
 }
 
-void frmIntroCam::rotula(TouchButton *b, const QString &nombre)
+void frmIntroCam::rotula(platform::TouchButton *b, const QString &nombre)
 {
     QFont f;
     b->setText(textoEnTecla(m_letra, b->width() - 20, nombre, &f));
@@ -197,7 +197,7 @@ void frmIntroCam::bCamarero_Click(int i)
         const bool valida = data::CompruebaClave(tecla.codigo.toInt(), cPass->text());
         cPass->clear();
         if (!valida) {
-            MuestraAviso(QStringLiteral("Password erróneo..."), QStringLiteral("Error"),
+            common::MuestraAviso(QStringLiteral("Password erróneo..."), QStringLiteral("Error"),
                 QStringLiteral("Falso"));
             done(QDialog::Rejected);
             return;
@@ -222,18 +222,18 @@ void frmIntroCam::escribe(const QString &codigo)
     if (nombreDe(frm) == QLatin1String("fKUZ")) {
         auto *camarero = frm->findChild<QWidget *>(QStringLiteral("cCamarero"));
         auto *nombre = frm->findChild<QWidget *>(QStringLiteral("cCamareroNombre"));
-        setControlValue(camarero ? camarero : oControl.data(), codigo);
+        platform::setControlValue(camarero ? camarero : oControl.data(), codigo);
         if (nombre) {
             QString texto;
             if (!codigo.isEmpty()) {
                 auto n = data::NombreCamarero(codigo, m_dpto);
                 texto = n.ok() ? n.value() : QString();
             }
-            setControlValue(nombre, texto);
+            platform::setControlValue(nombre, texto);
         }
         return;
     }
-    setControlValue(oControl, codigo);
+    platform::setControlValue(oControl, codigo);
 }
 
 void frmIntroCam::done(int r)
@@ -243,9 +243,9 @@ void frmIntroCam::done(int r)
     m_filas.clear();
     m_teclas.fill({});
     cPass->clear();
-    Form::done(r);
+    platform::Form::done(r);
     frm = nullptr;
     oControl = nullptr;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -11,7 +11,7 @@
 #include <array>
 #include <vector>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // "Selección de camarero": the staff of a department on thirty touch keys, 28 a page;
 // bCamarero(0) turns to the previous page and bCamarero(29) to the next. The caller sets
@@ -71,4 +71,4 @@ private:
     bool m_abierto = false;
 };
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -17,7 +17,7 @@
 #include <QScreen>
 #include <QSqlRecord>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
@@ -100,7 +100,7 @@ QString frmNum::designedTitle()
 }
 
 frmNum::frmNum()
-    : Form(QStringLiteral("frmNum"))
+    : platform::Form(QStringLiteral("frmNum"))
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
         | Qt::MSWindowsFixedSizeDialogHint);
@@ -116,32 +116,34 @@ frmNum::frmNum()
     QFont displayFont(QStringLiteral("Arial"));
     displayFont.setPointSize(14);
     displayFont.setBold(true);
-    cPanta = new TextField(QStringLiteral("cPanta"), Panel1);
+    cPanta = new platform::TextField(QStringLiteral("cPanta"), Panel1);
     placeTwips(cPanta, 15, 15, 2000, 435);
     cPanta->setFont(displayFont);
     cPanta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cPanta->installEventFilter(this);
-    cPantaPass = new TextField(QStringLiteral("cPantaPass"), Panel1);
+    cPantaPass = new platform::TextField(QStringLiteral("cPantaPass"), Panel1);
     placeTwips(cPantaPass, 15, 15, 2000, 435);
     cPantaPass->setFont(displayFont);
     cPantaPass->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cPantaPass->setEchoMode(QLineEdit::Password);
     cPantaPass->hide();
 
-    bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), Panel1);
+    bAceptar
+        = new platform::TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), Panel1);
     placeTwips(bAceptar, 2070, 0, 1150, 550);
     bAceptar->setDefault(true);
-    bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), Panel1);
+    bCancelar = new platform::TouchButton(
+        QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), Panel1);
     placeTwips(bCancelar, 2070, 555, 1150, 550);
-    for (TouchButton *b : { bAceptar, bCancelar }) {
+    for (platform::TouchButton *b : { bAceptar, bCancelar }) {
         b->setStyleSheet(kFaceStyle);
         b->setFont(captionFont(9.75));
     }
-    connect(bAceptar, &TouchButton::activated, this, &frmNum::aceptar);
-    connect(bCancelar, &TouchButton::activated, this, &frmNum::cancelar);
+    connect(bAceptar, &platform::TouchButton::activated, this, &frmNum::aceptar);
+    connect(bCancelar, &platform::TouchButton::activated, this, &frmNum::cancelar);
 
     for (const KeyPlace &k : kKeys) {
-        auto *key = new TouchButton(QStringLiteral("bNum"), QString(), Panel1);
+        auto *key = new platform::TouchButton(QStringLiteral("bNum"), QString(), Panel1);
         placeTwips(key, k.left, k.top, k.width, kKeyHeight);
         key->setStyleSheet(kFaceStyle);
         key->setProperty("index", k.index);
@@ -157,11 +159,11 @@ frmNum::frmNum()
         bNum.set(k.index, key);
         lNum.set(k.index, caption);
         const int index = k.index;
-        connect(key, &TouchButton::activated, this, [this, index] { keyDown(index); });
+        connect(key, &platform::TouchButton::activated, this, [this, index] { keyDown(index); });
         connect(key, &QPushButton::released, this, [this, index] { keyUp(index); });
     }
 
-    bNumIva = new TouchButton(QStringLiteral("bNumIva"), QString(), Panel1);
+    bNumIva = new platform::TouchButton(QStringLiteral("bNumIva"), QString(), Panel1);
     placeTwips(bNumIva, 2040, 1995, kKeyWidth, kKeyHeight);
     bNumIva->setStyleSheet(kFaceStyle);
     Image1 = new QLabel(bNumIva);
@@ -170,7 +172,7 @@ frmNum::frmNum()
     const int side = qMin(bNumIva->width(), bNumIva->height()) - 8;
     Image1->setPixmap(ivaPicture(side));
     Image1->setGeometry((bNumIva->width() - side) / 2, (bNumIva->height() - side) / 2, side, side);
-    connect(bNumIva, &TouchButton::activated, this, &frmNum::pressIva);
+    connect(bNumIva, &platform::TouchButton::activated, this, &frmNum::pressIva);
 
     centreOnScreen();
 }
@@ -180,7 +182,7 @@ void frmNum::showEvent(QShowEvent *event)
     // What the load shows: the display, or the masked field for a PIN.
     cPanta->setVisible(!lPassword);
     cPantaPass->setVisible(lPassword);
-    Form::showEvent(event);
+    platform::Form::showEvent(event);
 }
 
 bool frmNum::eventFilter(QObject *watched, QEvent *event)
@@ -193,7 +195,7 @@ bool frmNum::eventFilter(QObject *watched, QEvent *event)
         cPanta->end(false);
         return true;
     }
-    return Form::eventFilter(watched, event);
+    return platform::Form::eventFilter(watched, event);
 }
 
 void frmNum::pressKey(int index)
@@ -239,7 +241,7 @@ void frmNum::keyAction(int index)
         cPanta->setText(
             cPanta->text().isEmpty() ? QStringLiteral("0,") : cPanta->text() + QLatin1Char(','));
     } else if (index == 13) {
-        if (Param.lPlanningMesas != QLatin1String("0") && openKeyboard())
+        if (terminal::Param.lPlanningMesas != QLatin1String("0") && openKeyboard())
             return;
         cPanta->setText(cPanta->text() + QLatin1Char('B'));
     }
@@ -248,10 +250,10 @@ void frmNum::keyAction(int index)
 bool frmNum::openKeyboard()
 {
     // The keyboard types into this keypad's display; closing it activates the keypad again.
-    frmTeclado *teclado = Forms::get<frmTeclado>();
+    frmTeclado *teclado = platform::Forms::get<frmTeclado>();
     teclado->frm = this;
     teclado->oControl = cPanta;
-    Modal::run(*teclado);
+    platform::Modal::run(*teclado);
     return true;
 }
 
@@ -265,7 +267,7 @@ void frmNum::pressIva()
     const double value = locale.toDouble(text, &isNumber);
     if (!isNumber)
         return;
-    const int dpto = DptoVentas().trimmed().toInt();
+    const int dpto = common::DptoVentas().trimmed().toInt();
     const auto factor = data::DevuelveIva(dpto, false);
     if (!factor.ok())
         return; // an unreadable or empty rate leaves the display as it is
@@ -279,7 +281,7 @@ void frmNum::onActivate()
         = { QStringLiteral("cCamarero"), QStringLiteral("cPass"), QStringLiteral("cComensales") };
     if (!kEmptyFor.contains(target)) {
         if (callerName() == QLatin1String("frmProd") && oControl)
-            cPanta->setText(controlValue(oControl));
+            cPanta->setText(platform::controlValue(oControl));
         if (lSel)
             cPanta->selectAll();
         if (!lPassword)
@@ -305,20 +307,20 @@ void frmNum::aceptar()
 
     if (is({ "fKUZ" })) {
         if (lPassword && target != QLatin1String("cPass")) {
-            setControlValue(
-                oControl, controlValue(frm->findChild<QWidget *>(QStringLiteral("cPanta"))));
-            setControlValue(frm->findChild<QWidget *>(QStringLiteral("cPass")), display);
+            platform::setControlValue(oControl,
+                platform::controlValue(frm->findChild<QWidget *>(QStringLiteral("cPanta"))));
+            platform::setControlValue(frm->findChild<QWidget *>(QStringLiteral("cPass")), display);
         } else {
-            setControlValue(oControl, display);
+            platform::setControlValue(oControl, display);
         }
     } else if (is({ "MenuPrin", "frmBusca", "frmImp", "frmDesa", "frmAtrib", "frmAMenus" })) {
         // These write the caption of a label target and the text of a field alike.
-        setControlValue(oControl, display);
+        platform::setControlValue(oControl, display);
     } else if (display.isEmpty() && !cPantaPass->text().isEmpty()) {
         // Typed on a physical keyboard into the visible masked field.
-        setControlValue(oControl, cPantaPass->text());
+        platform::setControlValue(oControl, cPantaPass->text());
     } else {
-        setControlValue(oControl, display);
+        platform::setControlValue(oControl, display);
     }
     afterClose(true);
     accept();
@@ -332,7 +334,7 @@ void frmNum::cancelar()
 void frmNum::reject()
 {
     afterClose(false);
-    Form::reject();
+    platform::Form::reject();
 }
 
 void frmNum::afterClose(bool discardAll)
@@ -364,4 +366,4 @@ QString PideClaveEn(platform::Form *llamador, platform::Label *destino)
     return texto;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

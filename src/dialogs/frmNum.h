@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QString>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // The general numeric keypad: amounts, codes, covers and PINs for every window. The caller
 // sets `frm`, `oControl`, `lPassword` and `lSel`, shows it through Modal::run, and receives
@@ -58,4 +58,4 @@ private:
 // gives it ("" when cancelled); the holder is empty before and after, so the text stays nowhere.
 QString PideClaveEn(platform::Form *llamador, platform::Label *destino);
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

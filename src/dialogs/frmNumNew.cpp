@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
@@ -38,13 +38,13 @@ constexpr KeyPlace kKeys[] = {
 
 bool ajustarPantalla()
 {
-    return Param.lAjustarPantalla != QLatin1String("0");
+    return terminal::Param.lAjustarPantalla != QLatin1String("0");
 }
 
 } // namespace
 
 frmNumNew::frmNumNew()
-    : Form(QStringLiteral("frmNumNew"))
+    : platform::Form(QStringLiteral("frmNumNew"))
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
         | Qt::MSWindowsFixedSizeDialogHint);
@@ -57,33 +57,36 @@ frmNumNew::frmNumNew()
     };
     QFont arial(QStringLiteral("Arial"), 14);
     arial.setBold(true);
-    cPanta = new TextField(QStringLiteral("cPanta"), this);
+    cPanta = new platform::TextField(QStringLiteral("cPanta"), this);
     place(cPanta, 90, 135, 2000, 435);
-    cPantaPass = new TextField(QStringLiteral("cPantaPass"), this);
+    cPantaPass = new platform::TextField(QStringLiteral("cPantaPass"), this);
     place(cPantaPass, 90, 135, 2000, 435);
     cPantaPass->setEchoMode(QLineEdit::Password);
-    for (TextField *f : { cPanta, cPantaPass }) {
+    for (platform::TextField *f : { cPanta, cPantaPass }) {
         f->setFont(arial);
         f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     cPantaPass->hide();
 
-    bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), this);
+    bAceptar
+        = new platform::TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), this);
     place(bAceptar, 2280, 0, 1150, 2235);
     bAceptar->setDefault(true);
-    bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), this);
+    bCancelar
+        = new platform::TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), this);
     place(bCancelar, 2280, 2400, 1150, 915);
-    connect(bAceptar, &TouchButton::activated, this, &frmNumNew::aceptar);
-    connect(bCancelar, &TouchButton::activated, this, &frmNumNew::reject);
+    connect(bAceptar, &platform::TouchButton::activated, this, &frmNumNew::aceptar);
+    connect(bCancelar, &platform::TouchButton::activated, this, &frmNumNew::reject);
 
     for (const KeyPlace &k : kKeys) {
-        auto *key = new TouchButton(QStringLiteral("bNum"), QString::fromUtf8(k.caption), this);
+        auto *key
+            = new platform::TouchButton(QStringLiteral("bNum"), QString::fromUtf8(k.caption), this);
         place(key, k.left, k.top, kKey, kKey);
         key->setFont(arial);
         key->setProperty("index", k.index);
         bNum.set(k.index, key);
         const int index = k.index;
-        connect(key, &TouchButton::activated, this, [this, index] { keyAction(index); });
+        connect(key, &platform::TouchButton::activated, this, [this, index] { keyAction(index); });
     }
     for (const Designed &d : m_designed) {
         if (d.control != cPanta && d.control != cPantaPass)
@@ -93,12 +96,13 @@ frmNumNew::frmNumNew()
 
 void frmNumNew::onLoad()
 {
-    if (!ProporcionAncho) {
-        ProporcionAncho = 2.626168;
-        ProporcionAlto = 2.209205;
+    if (!terminal::ProporcionAncho) {
+        terminal::ProporcionAncho = 2.626168;
+        terminal::ProporcionAlto = 2.209205;
     }
     if (ajustarPantalla())
-        resize(int(width() * (*ProporcionAncho - 0.2)), int(height() * (*ProporcionAlto - 0.2)));
+        resize(int(width() * (*terminal::ProporcionAncho - 0.2)),
+            int(height() * (*terminal::ProporcionAlto - 0.2)));
     setFixedSize(size());
     centreOnScreen();
 }
@@ -107,14 +111,14 @@ void frmNumNew::showEvent(QShowEvent *event)
 {
     cPanta->setVisible(!lPassword);
     cPantaPass->setVisible(lPassword);
-    Form::showEvent(event);
+    platform::Form::showEvent(event);
     if (ajustarPantalla())
         scaleControls();
 }
 
 void frmNumNew::resizeEvent(QResizeEvent *event)
 {
-    Form::resizeEvent(event);
+    platform::Form::resizeEvent(event);
     if (isVisible() && ajustarPantalla())
         scaleControls();
 }
@@ -122,8 +126,8 @@ void frmNumNew::resizeEvent(QResizeEvent *event)
 void frmNumNew::scaleControls()
 {
     // From the designed places, so that a second resize does not scale twice.
-    const double fx = ProporcionAncho.value_or(1.0) - 0.2;
-    const double fy = ProporcionAlto.value_or(1.0) - 0.2;
+    const double fx = terminal::ProporcionAncho.value_or(1.0) - 0.2;
+    const double fy = terminal::ProporcionAlto.value_or(1.0) - 0.2;
     const int points = PuntosTamañoNumeros();
     for (const Designed &d : m_designed) {
         d.control->setGeometry(twips(int(d.twips.x() * fx)), twips(int(d.twips.y() * fy)),
@@ -137,7 +141,7 @@ void frmNumNew::scaleControls()
 
 void frmNumNew::pressKey(int index)
 {
-    if (TouchButton *key = bNum(index))
+    if (platform::TouchButton *key = bNum(index))
         key->press();
 }
 
@@ -162,19 +166,19 @@ void frmNumNew::aceptar()
     const QString display = cPanta->text();
     if (caller == QLatin1String("fKUZ")) {
         if (lPassword && target != QLatin1String("cPass")) {
-            setControlValue(
-                oControl, controlValue(frm->findChild<QWidget *>(QStringLiteral("cPanta"))));
-            setControlValue(frm->findChild<QWidget *>(QStringLiteral("cPass")), display);
+            platform::setControlValue(oControl,
+                platform::controlValue(frm->findChild<QWidget *>(QStringLiteral("cPanta"))));
+            platform::setControlValue(frm->findChild<QWidget *>(QStringLiteral("cPass")), display);
         } else {
-            setControlValue(oControl, display);
+            platform::setControlValue(oControl, display);
         }
     } else if (caller == QLatin1String("frmDesa") || caller == QLatin1String("MenuPrin")
         || caller == QLatin1String("frmBusca") || caller == QLatin1String("FrmPlan")) {
-        setControlValue(oControl, display);
+        platform::setControlValue(oControl, display);
     } else if (!display.isEmpty()) {
-        setControlValue(oControl, display.toUpper());
+        platform::setControlValue(oControl, display.toUpper());
     } else {
-        setControlValue(oControl, cPantaPass->text());
+        platform::setControlValue(oControl, cPantaPass->text());
     }
     afterClose();
     accept();
@@ -183,7 +187,7 @@ void frmNumNew::aceptar()
 void frmNumNew::reject()
 {
     afterClose();
-    Form::reject();
+    platform::Form::reject();
 }
 
 void frmNumNew::afterClose()
@@ -197,8 +201,8 @@ void frmNumNew::afterClose()
 int PuntosTamañoNumeros()
 {
     bool ok = false;
-    const int points = Param.lTamañoNumeros.trimmed().toInt(&ok);
+    const int points = terminal::Param.lTamañoNumeros.trimmed().toInt(&ok);
     return ok && points > 0 ? points : 7;
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // The second numeric keypad, whose window scales with the screen (room numbers, the number
 // of a new table on the floor plan, waiter passwords).
@@ -53,4 +53,4 @@ private:
 // when it is unset or not a positive number.
 int PuntosTamañoNumeros();
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -5,23 +5,25 @@
 
 #include <QAbstractButton>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
 frmPrint::frmPrint()
-    : Form(QStringLiteral("frmPrint"))
+    : platform::Form(QStringLiteral("frmPrint"))
 {
     setWindowTitle(QStringLiteral("Impresoras"));
     setSizeTwips(4800, 4200);
-    lstImpresoras = new ListBox(QStringLiteral("lstImpresoras"), this);
+    lstImpresoras = new platform::ListBox(QStringLiteral("lstImpresoras"), this);
     placeTwips(lstImpresoras, 120, 120, 4560, 3000);
-    bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), this);
+    bAceptar
+        = new platform::TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), this);
     placeTwips(bAceptar, 120, 3240, 2160, 735);
-    bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), this);
+    bCancelar
+        = new platform::TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), this);
     placeTwips(bCancelar, 2520, 3240, 2160, 735);
-    connect(bAceptar, &TouchButton::activated, this, &frmPrint::aceptar);
-    connect(bCancelar, &TouchButton::activated, this, &frmPrint::reject);
+    connect(bAceptar, &platform::TouchButton::activated, this, &frmPrint::aceptar);
+    connect(bCancelar, &platform::TouchButton::activated, this, &frmPrint::reject);
     connect(lstImpresoras, &QListWidget::itemDoubleClicked, this, &frmPrint::aceptar);
 }
 
@@ -30,7 +32,7 @@ void frmPrint::onLoad()
     lstImpresoras->clearItems();
     lstImpresoras->addItem(QStringLiteral("<< Por Pantalla >>"));
     lstImpresoras->addItem(QStringLiteral("<< Excel >>"));
-    for (const QString &p : RawPrinter::shared().printers())
+    for (const QString &p : platform::RawPrinter::shared().printers())
         lstImpresoras->addItem(p);
     lstImpresoras->setListIndex(0);
     centreOnScreen();
@@ -42,7 +44,7 @@ void frmPrint::aceptar()
     if (i < 0)
         return;
     const QString elegida = lstImpresoras->item(i)->text();
-    setControlValue(oControl, elegida);
+    platform::setControlValue(oControl, elegida);
     if (auto *pred = qobject_cast<QAbstractButton *>(oControl2.data()))
         pred->setChecked(false);
     if (i >= 2)
@@ -50,4 +52,4 @@ void frmPrint::aceptar()
     accept();
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

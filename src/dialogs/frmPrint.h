@@ -5,7 +5,7 @@
 
 #include <QListWidget>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // The printer picker of the closings: "<< Por Pantalla >>", "<< Excel >>" and every printer
 // the terminal knows (its [Impresoras] names and the CUPS queues) as "name;port". OK writes
@@ -28,4 +28,4 @@ protected:
     void onLoad() override;
 };
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -12,7 +12,7 @@
 #include <QPixmap>
 #include <QScreen>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
@@ -59,11 +59,11 @@ QPixmap iconoPagina()
 }
 
 // A picture key: the picture above its caption, which wraps when long.
-class BotonImagen : public TouchButton
+class BotonImagen : public platform::TouchButton
 {
 public:
     BotonImagen(const QString &nombre, const QString &texto, const QPixmap &imagen, QWidget *parent)
-        : TouchButton(nombre, texto, parent)
+        : platform::TouchButton(nombre, texto, parent)
         , m_imagen(imagen)
     { }
 
@@ -92,7 +92,8 @@ private:
     QPixmap m_imagen;
 };
 
-TouchButton *boton(Form *form, const char *nombre, const QString &texto, const QPixmap &icono)
+platform::TouchButton *boton(
+    platform::Form *form, const char *nombre, const QString &texto, const QPixmap &icono)
 {
     auto *b = new BotonImagen(QString::fromLatin1(nombre), texto, icono, form);
     b->setFocusPolicy(Qt::NoFocus);
@@ -102,7 +103,7 @@ TouchButton *boton(Form *form, const char *nombre, const QString &texto, const Q
 } // namespace
 
 frmPrintOption::frmPrintOption()
-    : Form(QStringLiteral("frmPrintOption"))
+    : platform::Form(QStringLiteral("frmPrintOption"))
 {
     // No caption and no control box: only the two buttons leave the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -119,11 +120,11 @@ frmPrintOption::frmPrintOption()
     btnImpresora
         = boton(this, "btnImpresora", QStringLiteral("Impresora Matricial/Laser"), iconoPagina());
     placeTwips(btnImpresora, 4275, 150, 3975, 3000);
-    txtImpSelec = new TextField(QStringLiteral("txtImpSelec"), this);
+    txtImpSelec = new platform::TextField(QStringLiteral("txtImpSelec"), this);
     txtImpSelec->hide();
 
-    connect(btnImpresora, &TouchButton::activated, this, [this] { elige(true); });
-    connect(btnPantalla, &TouchButton::activated, this, [this] { elige(false); });
+    connect(btnImpresora, &platform::TouchButton::activated, this, [this] { elige(true); });
+    connect(btnPantalla, &platform::TouchButton::activated, this, [this] { elige(false); });
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -138,7 +139,7 @@ void frmPrintOption::closeEvent(QCloseEvent *event)
 
 void frmPrintOption::escribeImpresora()
 {
-    const QString codigo = DptoVentas().trimmed();
+    const QString codigo = common::DptoVentas().trimmed();
     bool numero = false;
     const int dpto = codigo.toInt(&numero);
     QString impresora;
@@ -147,34 +148,34 @@ void frmPrintOption::escribeImpresora()
         if (r.ok())
             impresora = r.value();
         else
-            MuestraAviso(
+            common::MuestraAviso(
                 QStringLiteral("No se pudo leer la impresora del departamento.\n") + r.error(),
                 QStringLiteral("Error"), QStringLiteral("Falso"));
     }
-    setControlValue(oControl, impresora);
+    platform::setControlValue(oControl, impresora);
 }
 
 void frmPrintOption::elige(bool laser)
 {
     escribeImpresora();
     // Only a charging dialog already open takes the choice; none is created for it.
-    ToggleButton *bImpre2 = nullptr;
-    if (Form *cobro = Forms::byName(QStringLiteral("frmCob2")))
-        bImpre2 = cobro->findChild<ToggleButton *>(QStringLiteral("bImpre2"));
+    platform::ToggleButton *bImpre2 = nullptr;
+    if (platform::Form *cobro = platform::Forms::byName(QStringLiteral("frmCob2")))
+        bImpre2 = cobro->findChild<platform::ToggleButton *>(QStringLiteral("bImpre2"));
     if (laser) {
         if (bImpre2)
             bImpre2->setValue(true);
-        Param.lLaser = QStringLiteral("1");
+        terminal::Param.lLaser = QStringLiteral("1");
     } else {
         if (bImpre2)
             bImpre2->setValue(false);
-        if (estadoVentas().eligeSegundaImpresora)
-            estadoVentas().eligeSegundaImpresora();
-        Param.lLaser = QStringLiteral("0");
+        if (common::estadoVentas().eligeSegundaImpresora)
+            common::estadoVentas().eligeSegundaImpresora();
+        terminal::Param.lLaser = QStringLiteral("0");
     }
     frm = nullptr;
     oControl = nullptr;
     accept();
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -3,7 +3,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // Asks, just before a document prints, whether it goes out as for a page printer or as for a
 // receipt printer; either way the printer is the department's second printer, written into
@@ -29,4 +29,4 @@ private:
     void elige(bool laser);
 };
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QTextCursor>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
@@ -153,7 +153,7 @@ QPixmap icon(QStyle::StandardPixmap which, int size)
 } // namespace
 
 frmTeclado::frmTeclado()
-    : Form(QStringLiteral("frmTeclado"))
+    : platform::Form(QStringLiteral("frmTeclado"))
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
         | Qt::MSWindowsFixedSizeDialogHint);
@@ -213,7 +213,7 @@ frmTeclado::frmTeclado()
     for (const Row &row : kRows) {
         int left = row.left;
         for (int index : row.keys) {
-            TouchButton *key
+            platform::TouchButton *key
                 = makeKey(QStringLiteral("bTecla"), left, row.top, kKeyWidth, kKeyHeight);
             key->setProperty("index", index);
             auto *label = new QLabel(key);
@@ -224,7 +224,7 @@ frmTeclado::frmTeclado()
             label->move(twips(120), twips(105));
             bTecla.set(index, key);
             lTecla.set(index, label);
-            connect(key, &TouchButton::activated, this, [this, index] {
+            connect(key, &platform::TouchButton::activated, this, [this, index] {
                 QLabel *l = lTecla(index);
                 l->setFont(captionFont(6));
                 l->move(twips(135), twips(125));
@@ -258,14 +258,14 @@ frmTeclado::frmTeclado()
     bAba->setText(QStringLiteral("▼"));
     bDer = makeKey(QStringLiteral("bDer"), 8700, 4635, 705, kKeyHeight);
     bDer->setText(QStringLiteral("▶"));
-    connect(bShift(0), &TouchButton::activated, this, &frmTeclado::pressShift);
-    connect(bEspaciadora, &TouchButton::activated, this, &frmTeclado::pressSpace);
-    connect(bIntro, &TouchButton::activated, this, &frmTeclado::pressEnter);
-    connect(bRetroceso, &TouchButton::activated, this, &frmTeclado::pressBackspace);
-    connect(bArr, &TouchButton::activated, this, &frmTeclado::pressUp);
-    connect(bAba, &TouchButton::activated, this, &frmTeclado::pressDown);
-    connect(bIzq, &TouchButton::activated, this, &frmTeclado::pressLeft);
-    connect(bDer, &TouchButton::activated, this, &frmTeclado::pressRight);
+    connect(bShift(0), &platform::TouchButton::activated, this, &frmTeclado::pressShift);
+    connect(bEspaciadora, &platform::TouchButton::activated, this, &frmTeclado::pressSpace);
+    connect(bIntro, &platform::TouchButton::activated, this, &frmTeclado::pressEnter);
+    connect(bRetroceso, &platform::TouchButton::activated, this, &frmTeclado::pressBackspace);
+    connect(bArr, &platform::TouchButton::activated, this, &frmTeclado::pressUp);
+    connect(bAba, &platform::TouchButton::activated, this, &frmTeclado::pressDown);
+    connect(bIzq, &platform::TouchButton::activated, this, &frmTeclado::pressLeft);
+    connect(bDer, &platform::TouchButton::activated, this, &frmTeclado::pressRight);
 
     bMayus = new QLabel(this);
     bMayus->setObjectName(QStringLiteral("bMayus"));
@@ -277,9 +277,10 @@ frmTeclado::frmTeclado()
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TouchButton *frmTeclado::makeKey(const QString &name, int left, int top, int width, int height)
+platform::TouchButton *frmTeclado::makeKey(
+    const QString &name, int left, int top, int width, int height)
 {
-    auto *key = new TouchButton(name, QString(), this);
+    auto *key = new platform::TouchButton(name, QString(), this);
     placeTwips(key, left, top, width, height);
     key->setStyleSheet(kFaceStyle);
     key->setFont(captionFont(12));
@@ -360,7 +361,7 @@ void frmTeclado::typeCharacter(int index)
 
 void frmTeclado::pressKey(int index)
 {
-    if (TouchButton *key = bTecla(index)) {
+    if (platform::TouchButton *key = bTecla(index)) {
         key->press();
         emit key->released();
     }
@@ -463,7 +464,7 @@ void frmTeclado::showEvent(QShowEvent *event)
     boxUp(bBorrar, ibBorrar, 105, 450);
     boxUp(bAceptar, ibAceptar, 390, 105);
     boxUp(bCancelar, ibCancelar, 390, 105);
-    Form::showEvent(event);
+    platform::Form::showEvent(event);
 }
 
 void frmTeclado::onActivate()
@@ -472,7 +473,7 @@ void frmTeclado::onActivate()
     if (oControl
         && (oControl->inherits("QLineEdit") || oControl->inherits("QPlainTextEdit")
             || oControl->inherits("QTextEdit") || oControl->inherits("QLabel"))) {
-        const QString t = controlValue(oControl);
+        const QString t = platform::controlValue(oControl);
         setText(t, int(t.size()));
     }
     focusArea();
@@ -480,7 +481,7 @@ void frmTeclado::onActivate()
 
 void frmTeclado::focusInEvent(QFocusEvent *event)
 {
-    Form::focusInEvent(event);
+    platform::Form::focusInEvent(event);
     focusArea();
 }
 
@@ -495,19 +496,19 @@ bool frmTeclado::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         // A card reader typing like a keyboard ends its code with "_": the code is the four
         // characters after the first, and the keyboard accepts at once.
-        if (key->text() == QLatin1String("_") && Param.lPradusk != QLatin1String("0")
+        if (key->text() == QLatin1String("_") && terminal::Param.lPradusk != QLatin1String("0")
             && callerName() == QLatin1String("frmCob2")) {
             setText(trimSpaces(text().mid(1, 4)), 0);
             aceptar();
             return true;
         }
     }
-    return Form::eventFilter(watched, event);
+    return platform::Form::eventFilter(watched, event);
 }
 
 void frmTeclado::aceptar()
 {
-    setControlValue(oControl, text());
+    platform::setControlValue(oControl, text());
     oControl = nullptr;
     accept();
 }
@@ -515,7 +516,7 @@ void frmTeclado::aceptar()
 void frmTeclado::reject()
 {
     oControl = nullptr;
-    Form::reject();
+    platform::Form::reject();
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

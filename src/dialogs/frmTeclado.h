@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // The on-screen Spanish keyboard. The caller sets `frm` and `oControl` (a text field) and
 // shows it through Modal::run; it edits a copy of the field's text and writes it back on OK.
@@ -84,4 +84,4 @@ private:
     QString m_accent;
 };
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -9,12 +9,12 @@
 #include <QScreen>
 #include <QStyle>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 using namespace platform;
 
 frmTurno::frmTurno()
-    : Form(QStringLiteral("frmTurno"))
+    : platform::Form(QStringLiteral("frmTurno"))
 {
     setWindowTitle(QStringLiteral("Selección de Turno"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -30,7 +30,7 @@ frmTurno::frmTurno()
     grande.setPointSize(14);
     grande.setBold(true);
     auto turno = [&](const QString &texto, int left, QLabel *&etiqueta) {
-        auto *b = new ToggleButton(QStringLiteral("b") + texto, texto, marco);
+        auto *b = new platform::ToggleButton(QStringLiteral("b") + texto, texto, marco);
         placeTwips(b, left, 120, 2100, 2100);
         b->setToolTip(texto);
         b->setFont(grande);
@@ -50,14 +50,14 @@ frmTurno::frmTurno()
     bNoche = turno(kNoche, 4710, lNoche);
 
     // Below the visible height: Enter and Escape reach them through the keys.
-    bAceptar = new TouchButton(QStringLiteral("bAceptar"), QString(), this);
+    bAceptar = new platform::TouchButton(QStringLiteral("bAceptar"), QString(), this);
     bAceptar->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton));
     placeTwips(bAceptar, 1800, 3600, 1500, 900);
-    bCancelar = new TouchButton(QStringLiteral("bCancelar"), QString(), this);
+    bCancelar = new platform::TouchButton(QStringLiteral("bCancelar"), QString(), this);
     bCancelar->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton));
     placeTwips(bCancelar, 3900, 3600, 1500, 900);
-    connect(bAceptar, &TouchButton::activated, this, &frmTurno::aceptar);
-    connect(bCancelar, &TouchButton::activated, this, &frmTurno::cancelar);
+    connect(bAceptar, &platform::TouchButton::activated, this, &frmTurno::aceptar);
+    connect(bCancelar, &platform::TouchButton::activated, this, &frmTurno::cancelar);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -65,9 +65,9 @@ frmTurno::frmTurno()
 
 void frmTurno::onLoad()
 {
-    PausaMesasVentas();
+    common::PausaMesasVentas();
     // The pre-selection is not a choice: it does not accept.
-    const QString actual = TurnoVentas().trimmed();
+    const QString actual = common::TurnoVentas().trimmed();
     bMañana->setValue(actual == kManana);
     bTarde->setValue(actual == kTarde);
     bNoche->setValue(actual == kNoche);
@@ -75,16 +75,16 @@ void frmTurno::onLoad()
 
 void frmTurno::onActivate()
 {
-    PausaFocoVentas();
+    common::PausaFocoVentas();
 }
 
-void frmTurno::pulsa(ToggleButton *boton)
+void frmTurno::pulsa(platform::ToggleButton *boton)
 {
     if (boton->value()) {
         boton->setValue(false);
         return;
     }
-    for (ToggleButton *b : { bMañana, bTarde, bNoche })
+    for (platform::ToggleButton *b : { bMañana, bTarde, bNoche })
         b->setValue(b == boton);
     aceptar();
 }
@@ -92,7 +92,7 @@ void frmTurno::pulsa(ToggleButton *boton)
 bool frmTurno::eventFilter(QObject *watched, QEvent *event)
 {
     // Shift buttons act on the press; the release must not toggle them back.
-    auto *boton = qobject_cast<ToggleButton *>(watched);
+    auto *boton = qobject_cast<platform::ToggleButton *>(watched);
     if (boton && (boton == bMañana || boton == bTarde || boton == bNoche)) {
         if (event->type() == QEvent::MouseButtonPress
             || event->type() == QEvent::MouseButtonDblClick) {
@@ -103,7 +103,7 @@ bool frmTurno::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseButtonRelease)
             return true;
     }
-    return Form::eventFilter(watched, event);
+    return platform::Form::eventFilter(watched, event);
 }
 
 void frmTurno::keyPressEvent(QKeyEvent *event)
@@ -120,13 +120,13 @@ void frmTurno::keyPressEvent(QKeyEvent *event)
         break;
     }
     const QString tecla = event->text().toUpper();
-    ToggleButton *boton = tecla == QLatin1String("M") ? bMañana
-        : tecla == QLatin1String("T")                 ? bTarde
-        : tecla == QLatin1String("N")                 ? bNoche
-                                                      : nullptr;
+    platform::ToggleButton *boton = tecla == QLatin1String("M") ? bMañana
+        : tecla == QLatin1String("T")                           ? bTarde
+        : tecla == QLatin1String("N")                           ? bNoche
+                                                                : nullptr;
     if (!boton)
         return;
-    for (ToggleButton *b : { bMañana, bTarde, bNoche })
+    for (platform::ToggleButton *b : { bMañana, bTarde, bNoche })
         b->setValue(b == boton);
     aceptar();
 }
@@ -143,15 +143,16 @@ void frmTurno::aceptar()
     }
     const QString llamador = callerName();
     if (llamador == QLatin1String("fKUZ")) {
-        if (estadoVentas().eligeTurno)
-            estadoVentas().eligeTurno(texto);
+        if (common::estadoVentas().eligeTurno)
+            common::estadoVentas().eligeTurno(texto);
     } else if (!llamador.isEmpty()) {
         // Every other caller is the dining-room control window.
         QWidget *desa = llamador == QLatin1String("frmDesa")
             ? frm.data()
-            : Forms::byName(QStringLiteral("frmDesa"));
+            : platform::Forms::byName(QStringLiteral("frmDesa"));
         if (desa)
-            setControlValue(desa->findChild<QWidget *>(QStringLiteral("txtTurno")), texto);
+            platform::setControlValue(
+                desa->findChild<QWidget *>(QStringLiteral("txtTurno")), texto);
     }
     cancelar();
 }
@@ -162,4 +163,4 @@ void frmTurno::cancelar()
         done(QDialog::Rejected);
 }
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

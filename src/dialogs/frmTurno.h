@@ -5,7 +5,7 @@
 
 #include <QLabel>
 
-namespace kuz::app {
+namespace kuz::dialogs {
 
 // The three shifts, as the shift labels show them.
 inline const QString kManana = QStringLiteral("Mañana");
@@ -42,4 +42,4 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-} // namespace kuz::app
+} // namespace kuz::dialogs

@@ -8,9 +8,10 @@ namespace kuz::fiscal {
 
 platform::Result<QString> GetUrlValidate(const QString &factura, int departamento)
 {
-    auto fila = ConexionBD().first(QStringLiteral("SELECT UrlValidate FROM VERIFACTU_ENVIOS "
-                                                  "WHERE Factura = ? AND departamento = ?"),
-        { factura, departamento });
+    auto fila
+        = terminal::ConexionBD().first(QStringLiteral("SELECT UrlValidate FROM VERIFACTU_ENVIOS "
+                                                      "WHERE Factura = ? AND departamento = ?"),
+            { factura, departamento });
     if (!fila.ok())
         return platform::Result<QString>::failureOf(fila);
     if (!fila.value())

@@ -43,8 +43,8 @@ QString faltaDireccion(const QString &clave)
 } // namespace
 
 ClsQrCode::ClsQrCode()
-    : m_servicioImagen(sinBarraFinal(leeIniSeccion(kSeccion, kClaveImagen)))
-    , m_servicioLectura(sinBarraFinal(leeIniSeccion(kSeccion, kClaveLectura)))
+    : m_servicioImagen(sinBarraFinal(terminal::leeIniSeccion(kSeccion, kClaveImagen)))
+    , m_servicioLectura(sinBarraFinal(terminal::leeIniSeccion(kSeccion, kClaveLectura)))
 {
     // The decoding service is always reached over plain HTTP: a scheme written with the host
     // is not doubled.

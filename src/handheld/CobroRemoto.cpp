@@ -34,7 +34,7 @@ RespuestaPDA CobroRemoto(const CobroPDA &cobro)
     // told on the status bar and in the log, never in a box that would hold the server.
     std::optional<charging::CuadreFilas> descuadre;
     const data::Gancho importes = [&](data::CierreEnCurso &c) {
-        data::LineasLeidas staged(c.lineas ? *c.lineas : std::vector<data::LineaStaged>());
+        charging::LineasLeidas staged(c.lineas ? *c.lineas : std::vector<data::LineaStaged>());
         const auto cuadre = charging::CuadraFilasCobro(c.desglose, c.ctx, staged);
         if (!cuadre.ok())
             return data::falloGancho(cuadre);
@@ -47,8 +47,8 @@ RespuestaPDA CobroRemoto(const CobroPDA &cobro)
     };
     RespuestaPDA out = CobroRemoto(cobro,
         [&](int dpto, int camarero, const QString &mesa, int &comensales, platform::Importe &total,
-            platform::Importe &dto, const data::PagosHandheld &pagos) {
-            return data::CierraMesaCobro(
+            platform::Importe &dto, const charging::PagosHandheld &pagos) {
+            return charging::CierraMesaCobro(
                 dpto, camarero, mesa, comensales, total, dto, pagos, importes);
         });
     if (descuadre) {

@@ -11,7 +11,7 @@ namespace kuz::handheld {
 // The close as the command calls it (the tests put theirs).
 using CierreRemoto
     = std::function<bool(int dpto, int camarero, const QString &mesa, int &comensales,
-        platform::Importe &total, platform::Importe &dto, const data::PagosHandheld &pagos)>;
+        platform::Importe &total, platform::Importe &dto, const charging::PagosHandheld &pagos)>;
 
 RespuestaPDA CobroRemoto(const CobroPDA &cobro, const CierreRemoto &cierre);
 // The handheld close, with the slots checked against the staged lines.

@@ -80,10 +80,10 @@ Result<DatosRemota> leeDatos(const CabeceraPDA &c)
     cab.porPersona = *porPersona;
     cab.resaltar = dpto->resaltar;
     cab.lineasBlanco = *blancos;
-    cab.muestraCliente = Param.lVisualizaClienteComanda != 0;
-    cab.atributoGrande = Param.lTamañoAtributoGrande != 0;
+    cab.muestraCliente = terminal::Param.lVisualizaClienteComanda != 0;
+    cab.atributoGrande = terminal::Param.lTamañoAtributoGrande != 0;
     QString orden = cab.textoOrden;
-    cab.textoOrdenTraducido = app::Traduce(orden, lIdiomaActual);
+    cab.textoOrdenTraducido = common::Traduce(orden, terminal::lIdiomaActual);
     // Destinations 1 and 2 both print on Impresora2.
     cab.dispositivos[0] = dispositivo(dpto->impresoras[0]);
     for (int k = 0; k < 5; ++k)
@@ -92,7 +92,7 @@ Result<DatosRemota> leeDatos(const CabeceraPDA &c)
     for (int k = 0; k < 3; ++k)
         cab.dispositivos[size_t(7 + k)] = dispositivo(dpto->todo[size_t(k)]);
 
-    d.porMesa = activo(Param.lRestPelmok);
+    d.porMesa = terminal::activo(terminal::Param.lRestPelmok);
     d.todoPorMesa = cab.dispositivos[7];
     if (d.porMesa) {
         if (const int slot = SlotTodoPorMesa(c.mesa); slot >= 0) {
@@ -164,7 +164,8 @@ Result<std::vector<LineaRemota>> leeLineas(platform::Db &db, const CabeceraPDA &
         l.idOrigen = r.value(22).toLongLong();
         sinProducto.push_back(r.value(2).isNull() && categoria == 0 && codigo == 0);
         if (l.imprimeCocina && l.sinEnviar()) {
-            if (activo(Param.lImprimeComandaIdiomas) && (!l.desc || l.desc->isEmpty())) {
+            if (terminal::activo(terminal::Param.lImprimeComandaIdiomas)
+                && (!l.desc || l.desc->isEmpty())) {
                 const auto t = data::DescripcionProductoIdioma(categoria, codigo);
                 if (!t.ok())
                     return Result<std::vector<LineaRemota>>::failureOf(t);
@@ -283,7 +284,7 @@ ComandaCompuesta unaVezPorImpresora(
 
 Result<ComandaPreparadaRemota> prepara(platform::Db &db, const CabeceraPDA &c, const DatosRemota &d)
 {
-    const bool agrupa = activo(Param.lAgrupaComandaCocina);
+    const bool agrupa = terminal::activo(terminal::Param.lAgrupaComandaCocina);
     // The claim and the queued tickets by the kitchen's rule: lost with the machine, the lines
     // print again at the next send.
     platform::RelaxedTransaction t(db);
@@ -311,7 +312,7 @@ Result<ComandaPreparadaRemota> prepara(platform::Db &db, const CabeceraPDA &c, c
 
 void liberaMesa(const CabeceraPDA &c)
 {
-    if (Param.lBloqueoMesasAbiertas == 0)
+    if (terminal::Param.lBloqueoMesasAbiertas == 0)
         return;
     if (const auto st = data::LiberaMesa(c.departamento, c.mesa); !st.ok())
         qWarning("No se pudo liberar la mesa %s: %s", qPrintable(c.mesa), qPrintable(st.error()));
@@ -344,7 +345,7 @@ void muestraPrueba(const ComandaPreparadaRemota &p)
 
 bool pitido(int n, const CocinaDpto &dpto)
 {
-    if (!activo(Param.lPitidoComandas) || n >= 8)
+    if (!terminal::activo(terminal::Param.lPitidoComandas) || n >= 8)
         return false;
     if (n == 1 || n == 7)
         return true;
@@ -386,16 +387,16 @@ RespuestaPDA ComandaRemota(const CabeceraPDA &c)
     // Tickets a printer refused before go first, as before every kitchen send.
     ReintentaComandas(anota);
 
-    if (!activo(Param.lMulbre))
+    if (!terminal::activo(terminal::Param.lMulbre))
         return responde(true, QStringLiteral("ENVIADO: OK"));
 
     const auto datos = leeDatos(c);
-    const auto p = datos.ok() ? prepara(ConexionBD(), c, *datos)
+    const auto p = datos.ok() ? prepara(terminal::ConexionBD(), c, *datos)
                               : Result<ComandaPreparadaRemota>::failureOf(datos);
     if (!p.ok())
         return responde(false, QStringLiteral("NO ENVIADO: ") + p.error());
     EscribeLogPDA(p->comanda.contadores);
-    if (Param.lTest == QLatin1String("1"))
+    if (terminal::Param.lTest == QLatin1String("1"))
         muestraPrueba(*p);
 
     // Every ticket was queued with the lines it claims (prepara): one a printer does not take

@@ -35,15 +35,15 @@ void EstableceClubRemoto(ClubRemoto c)
 EleccionRemota EligeMaquetaRemota(int nImpLineas)
 {
     const bool continuo = nImpLineas < 1;
-    if (activo(Param.lQuensa))
+    if (terminal::activo(terminal::Param.lQuensa))
         return { MaquetaRemota::Antiguo, continuo };
-    if (activo(Param.lTicketComp))
+    if (terminal::activo(terminal::Param.lTicketComp))
         return { MaquetaRemota::PreTicket, continuo };
-    if (nImpLineas > 0 && activo(Param.lLaser))
+    if (nImpLineas > 0 && terminal::activo(terminal::Param.lLaser))
         return { MaquetaRemota::LaserPDA, false };
     if (nImpLineas > 0)
         return { MaquetaRemota::PDA, false };
-    if (Param.ListarTiquetNuevo != 0)
+    if (terminal::Param.ListarTiquetNuevo != 0)
         return { MaquetaRemota::Nuevo, true };
     return { MaquetaRemota::Estandar, true };
 }
@@ -70,7 +70,7 @@ QString NombreMaquetaRemota(MaquetaRemota m)
 RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
 {
     RespuestaPDA out;
-    if (activo(Param.lNif))
+    if (terminal::activo(terminal::Param.lNif))
         lNifPantalla = true;
     // The bill asks the department, its printer and each product of the table many times.
     std::optional<data::lectura::LecturasRepetidas> lecturas;
@@ -82,7 +82,7 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
     leeUnaVez();
 
     QString impresora;
-    if (activo(Param.lImpresoraPred)) {
+    if (terminal::activo(terminal::Param.lImpresoraPred)) {
         impresora = platform::RawPrinter::shared().defaultPrinter();
     } else {
         const auto cadena = printing::DevuelveImpresoraDpto(c.departamento, 0);
@@ -92,7 +92,8 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
         }
         impresora = *cadena;
     }
-    const int dptoPerfil = activo(Param.lImpDptoAll) ? Param.nCodDpto : c.departamento;
+    const int dptoPerfil
+        = terminal::activo(terminal::Param.lImpDptoAll) ? terminal::Param.nCodDpto : c.departamento;
     const auto perfil = printing::CargaImpresora(dptoPerfil, impresora);
     if (!perfil.ok()) {
         qWarning("Cuenta de terminal: %s", qPrintable(perfil.error()));
@@ -100,20 +101,20 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
     }
     // Without a profile the loader has told why; the bill still prints.
     if (*perfil) {
-        if (!lLeeDeTemporal) {
-            if (activo(Param.lTavon)) {
+        if (!terminal::lLeeDeTemporal) {
+            if (terminal::activo(terminal::Param.lTavon)) {
                 // The club's window may change what the bill reads.
                 lecturas.reset();
                 if (club())
                     club()(c.departamento, c.mesa);
                 else
-                    app::AvisoOpcionNoDisponible(QStringLiteral("frmClub"));
+                    common::AvisoOpcionNoDisponible(QStringLiteral("frmClub"));
                 leeUnaVez();
             }
-            lCopiaPreticket = false;
+            terminal::lCopiaPreticket = false;
         } else {
             // The copy flag of the frame's table, not of the one on screen.
-            const auto edo = ConexionBD().scalar(
+            const auto edo = terminal::ConexionBD().scalar(
                 QStringLiteral("SELECT Edo FROM TiraAbierta WHERE Departamento = ? AND Mesa = ? "
                                "ORDER BY Secuencia LIMIT 1"),
                 { c.departamento, c.mesa });
@@ -121,7 +122,7 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
                 qWarning("Cuenta de terminal: %s", qPrintable(edo.error()));
                 return out;
             }
-            lCopiaPreticket = edo->toString() != QLatin1String("Abierta");
+            terminal::lCopiaPreticket = edo->toString() != QLatin1String("Abierta");
         }
     }
 
@@ -129,7 +130,7 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
     if (e.maqueta != MaquetaRemota::Estandar && e.maqueta != MaquetaRemota::Antiguo
         && e.maqueta != MaquetaRemota::PreTicket && e.maqueta != MaquetaRemota::Nuevo) {
         // Not on this installation: nothing printed, so no answer.
-        app::AvisoOpcionNoDisponible(NombreMaquetaRemota(e.maqueta));
+        common::AvisoOpcionNoDisponible(NombreMaquetaRemota(e.maqueta));
         return out;
     }
     const auto argumentos = [&](printing::bill::Preticket &p) {

@@ -27,7 +27,7 @@ const QString kSeccion = QStringLiteral("PDA");
 int enteroIni(const QString &clave, int defecto, int minimo)
 {
     bool ok = false;
-    const int v = leeIniSeccion(kSeccion, clave).trimmed().toInt(&ok);
+    const int v = terminal::leeIniSeccion(kSeccion, clave).trimmed().toInt(&ok);
     return ok && v >= minimo ? v : defecto;
 }
 
@@ -61,7 +61,7 @@ QList<QPair<QHostAddress, int>> LeePermitidos(const QString &lista)
 AjustesPDA AjustesPDA::actuales()
 {
     AjustesPDA a;
-    const QString escucha = leeIniSeccion(kSeccion, QStringLiteral("Escucha")).trimmed();
+    const QString escucha = terminal::leeIniSeccion(kSeccion, QStringLiteral("Escucha")).trimmed();
     if (!escucha.isEmpty()) {
         const QHostAddress e(escucha);
         if (e.isNull())
@@ -69,9 +69,9 @@ AjustesPDA AjustesPDA::actuales()
         else
             a.escucha = e;
     }
-    a.puerto = quint16(std::clamp(Param.lPuertoServer.trimmed().toInt(), 0, 65535));
-    a.permitidos = LeePermitidos(
-        leeIniSeccion(kSeccion, QStringLiteral("Permitidos"), QStringLiteral("127.0.0.1, ::1")));
+    a.puerto = quint16(std::clamp(terminal::Param.lPuertoServer.trimmed().toInt(), 0, 65535));
+    a.permitidos = LeePermitidos(terminal::leeIniSeccion(
+        kSeccion, QStringLiteral("Permitidos"), QStringLiteral("127.0.0.1, ::1")));
     a.maxConexiones = enteroIni(QStringLiteral("MaxConexiones"), a.maxConexiones, 1);
     a.maxPorDireccion = enteroIni(QStringLiteral("MaxPorDireccion"), a.maxPorDireccion, 1);
     a.maxPendientes = enteroIni(QStringLiteral("MaxPendientes"), a.maxPendientes, 1);
@@ -95,7 +95,7 @@ bool AjustesPDA::permitido(const QHostAddress &peer) const
 
 Result<bool> EsPersonal(int camarero)
 {
-    const auto r = ConexionBD().scalar(
+    const auto r = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT 1 FROM Personal WHERE IdCodPersonal = ? LIMIT 1"), { camarero });
     if (!r.ok())
         return Result<bool>::failureOf(r);
@@ -127,7 +127,7 @@ bool PdaServer::inicia(const AjustesPDA &ajustes, QString *error)
         m_server = nullptr;
         return false;
     }
-    nConexionesServidor = 0;
+    terminal::nConexionesServidor = 0;
     return true;
 }
 
@@ -244,7 +244,7 @@ void PdaServer::acepta()
         s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         auto c = std::make_shared<Conexion>();
         c->socket = s;
-        c->slot = ++nConexionesServidor;
+        c->slot = ++terminal::nConexionesServidor;
         c->peer = peer;
         c->lector = FrameReader(m_ajustes.maxTrama);
         c->actividad = ++m_reloj;
@@ -270,7 +270,7 @@ void PdaServer::acepta()
             // A peer's close is the end of a conversation, not an error to show.
             if (!c || e == QAbstractSocket::RemoteHostClosedError || !c->socket)
                 return;
-            if (Param.lTest != QLatin1String("0"))
+            if (terminal::Param.lTest != QLatin1String("0"))
                 platform::Modal::msgBox(QStringLiteral("Error: ") + QString::number(c->slot)
                         + QStringLiteral("  - Description :") + c->socket->errorString(),
                     QString(), QMessageBox::NoIcon);
@@ -364,7 +364,7 @@ void PdaServer::procesa(const ConexionPtr &c)
         // A transaction open on the terminal's connection (a close waiting at the screen)
         // finishes before any frame writes; so does a TicketBAI exchange waiting for its reply
         // (a close's SEND after its commit), which a charge run inside it would cut short.
-        const bool transaccion = ConexionBD().inTransaction();
+        const bool transaccion = terminal::ConexionBD().inTransaction();
         if (transaccion || ServicioTicketBAI::algunoEnCurso()) {
             c->aplazada = true;
             QPointer<PdaServer> yo(this);
@@ -381,7 +381,7 @@ void PdaServer::procesa(const ConexionPtr &c)
                 });
             };
             if (transaccion)
-                ConexionBD().whenIdle(sigue);
+                terminal::ConexionBD().whenIdle(sigue);
             else
                 ServicioTicketBAI::cuandoLibres(sigue);
             break;

@@ -111,7 +111,7 @@ CobroPDA LeeCobroPDA(const QString &texto)
         out.dto = dto.trimmed().toDouble();
     // Frame order per slot: amount, form, room, name.
     constexpr int kOrden[4]
-        = { data::kImporte, data::kFormaPago, data::kHabitacion, data::kNombre };
+        = { charging::kImporte, charging::kFormaPago, charging::kHabitacion, charging::kNombre };
     for (size_t k = 0; k < 5; ++k)
         for (int c : kOrden)
             siguiente(out.pagos[k][size_t(c)]);

@@ -34,7 +34,7 @@ struct CobroPDA
     CabeceraPDA cabecera;
     platform::Importe importe;
     double dto = 0; // read and not used
-    data::PagosHandheld pagos;
+    charging::PagosHandheld pagos;
 };
 // Reads the charge's fields: the head, the amount ("." or "," decimal), the discount and the
 // five payment slots (amount, form, room, name), with their defaults when the frame lacks them.

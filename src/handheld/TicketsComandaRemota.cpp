@@ -23,7 +23,7 @@ QString mascara(double q, const char *m)
 
 QString ajusta(const QString &x)
 {
-    return app::AjustaCampo(x, QStringLiteral("D"), 3, QChar(u' '));
+    return common::AjustaCampo(x, QStringLiteral("D"), 3, QChar(u' '));
 }
 
 // The units as text, as the kitchen has always tested them: "0.5" begins with "0".

@@ -45,33 +45,33 @@ int HoraMinuto(const QTime &hora)
 
 bool EnColaBaseDatos()
 {
-    return Param.lActivaconexionLobcargoBBDD == 1 || lActivaConexionFrontSQL;
+    return terminal::Param.lActivaconexionLobcargoBBDD == 1 || terminal::lActivaConexionFrontSQL;
 }
 
 QDate FechaFichero(bool conEnlaceSQL)
 {
-    if (activo(Param.lFechaHotNo))
+    if (terminal::activo(terminal::Param.lFechaHotNo))
         return Clock::now().date();
-    if (conEnlaceSQL && lActivaConexionFrontSQL) {
-        const QDate d = LeeFechaHotel(lCodigoHotel);
+    if (conEnlaceSQL && terminal::lActivaConexionFrontSQL) {
+        const QDate d = LeeFechaHotel(terminal::lCodigoHotel);
         if (d.isValid())
             return d;
     }
-    return app::LeeFechaHotelDBF(app::ExtraeCarpeta(cFrontPara),
-        app::ExtraeNombreSinExtension(cFrontPara), QStringLiteral("dBase III;"));
+    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(terminal::cFrontPara),
+        common::ExtraeNombreSinExtension(terminal::cFrontPara), QStringLiteral("dBase III;"));
 }
 
 QDate FechaCola()
 {
-    if (lActivaConexionFrontSQL || Param.lActivaModoOffline != 0) {
-        const QDate d = LeeFechaHotel(lCodigoHotel);
+    if (terminal::lActivaConexionFrontSQL || terminal::Param.lActivaModoOffline != 0) {
+        const QDate d = LeeFechaHotel(terminal::lCodigoHotel);
         // Offline, the hotel database may not answer: the front office's parameter file then
         // dates the row, as it does without the link.
         if (d.isValid())
             return d;
     }
-    return app::LeeFechaHotelDBF(app::ExtraeCarpeta(cFrontPara),
-        app::ExtraeNombreSinExtension(cFrontPara), QStringLiteral("dBase III;"));
+    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(terminal::cFrontPara),
+        common::ExtraeNombreSinExtension(terminal::cFrontPara), QStringLiteral("dBase III;"));
 }
 
 ResultadoApunte Falla(
@@ -204,7 +204,7 @@ platform::Status InsertaFilaBCF(Db &db, const RegistroAlmacen &r, const Resumen 
     f.bebida = bebida;
     f.otros = otros;
     f.concepto = s.concepto;
-    f.moneda = cMonedaDpto;
+    f.moneda = terminal::cMonedaDpto;
     if (enCola) {
         // TRASPA holds the rate read as a number, with a decimal comma or point.
         const Importe traspa = Importe::fromText(r.textoIva).valueOr(Importe());
@@ -234,13 +234,13 @@ void RedondeaPartes(Importe importe, Importe &comida, Importe &bebida, Importe &
 // network drive is reconnected once when asked (`reconecta`).
 ResultadoApunte EscribeBCF(const RegistroDbf &registro, bool reconecta)
 {
-    auto f = AbreFichero(Param.cRutaBCF, QStringLiteral("bcf.ntx"));
+    auto f = AbreFichero(terminal::Param.cRutaBCF, QStringLiteral("bcf.ntx"));
     if (!f.ok() && f.code() == DbfAppender::kFalloTabla && reconecta
-        && activo(Param.lCompruebaUnidadRed)) {
-        if (!app::MapeaUnidadRed(
-                Param.lUnidadRed, Param.lRecursoCompartido, Param.lUser, Param.lPassword))
+        && terminal::activo(terminal::Param.lCompruebaUnidadRed)) {
+        if (!common::MapeaUnidadRed(terminal::Param.lUnidadRed, terminal::Param.lRecursoCompartido,
+                terminal::Param.lUser, terminal::Param.lPassword))
             return Falla(kReintentoSinExito, kUnidadDesconectada, kFalloBCF, {});
-        f = AbreFichero(Param.cRutaBCF, QStringLiteral("bcf.ntx"));
+        f = AbreFichero(terminal::Param.cRutaBCF, QStringLiteral("bcf.ntx"));
     }
     if (!f.ok()) {
         if (f.code() == DbfAppender::kFalloIndice)
@@ -259,10 +259,10 @@ ResultadoApunte EscribeBCF(const RegistroDbf &registro, bool reconecta)
 // attach step where the site has no dBase engine.
 ResultadoApunte FicheroOAnexo(const RegistroDbf &registro, bool reconecta)
 {
-    if (activo(Param.lAdvantage))
+    if (terminal::activo(terminal::Param.lAdvantage))
         return EscribeBCF(registro, reconecta);
-    const QString ruta = Param.cRutaBCF;
-    if (!app::AnexaTabla(app::ExtraeCarpeta(ruta), app::ExtraeNombreSinExtension(ruta),
+    const QString ruta = terminal::Param.cRutaBCF;
+    if (!common::AnexaTabla(common::ExtraeCarpeta(ruta), common::ExtraeNombreSinExtension(ruta),
             QStringLiteral("dBase III;"), {}))
         return Falla(
             QStringLiteral("Imposible actualizar el fichero BCF.DBF..."), kTituloError, {}, {});
@@ -414,7 +414,7 @@ ResultadoApunte ApuntaAlmacenBCF(Db &db, const RegistroAlmacen &registro)
 
     RegistroAlmacen r = registro;
     CuadraPartesAlmacen(r.importe, r.comida, r.bebida, r.otros);
-    if (!activo(Param.lAdvantage))
+    if (!terminal::activo(terminal::Param.lAdvantage))
         return FicheroOAnexo({}, false);
 
     auto s = CalculaResumen(r, FechaFichero(false));
@@ -426,7 +426,7 @@ ResultadoApunte ApuntaAlmacenBCF(Db &db, const RegistroAlmacen &registro)
     QString m = *moneda;
     if (m.isEmpty()) {
         m = QStringLiteral("EUR");
-        cMonedaDpto = m;
+        terminal::cMonedaDpto = m;
     }
     RedondeaPartes(r.importe, r.comida, r.bebida, r.otros);
     return EscribeBCF(RegistroBCF(r, *s, Variante::Resumen, m, r.comida, r.bebida, r.otros), true);
@@ -441,10 +441,11 @@ ResultadoApunte ApuntaAlmacenBCF2(Db &db, const RegistroAlmacen &registro)
         return FallaBD(s.error());
 
     ResultadoApunte hecho;
-    if (activo(Param.lAdvantage)) {
+    if (terminal::activo(terminal::Param.lAdvantage)) {
         RedondeaPartes(r.importe, r.comida, r.bebida, r.otros);
         hecho = EscribeBCF(
-            RegistroBCF(r, *s, Variante::Tips, cMonedaDpto, r.comida, r.bebida, r.otros), false);
+            RegistroBCF(r, *s, Variante::Tips, terminal::cMonedaDpto, r.comida, r.bebida, r.otros),
+            false);
     } else {
         hecho = FicheroOAnexo({}, false);
     }

@@ -148,8 +148,8 @@ ResultadoApunte EscribeLineas(const std::vector<LineaAlmacen> &lineas, const QSt
     bool indice, const QString &avisoApertura)
 {
     const QDate fecha = FechaFichero(false);
-    auto f = indice ? AbreFichero(Param.cRutaBLI, QStringLiteral("bli.ntx"))
-                    : AbreFichero(Param.cRutaBLI, {});
+    auto f = indice ? AbreFichero(terminal::Param.cRutaBLI, QStringLiteral("bli.ntx"))
+                    : AbreFichero(terminal::Param.cRutaBLI, {});
     if (!f.ok()) {
         if (f.code() == DbfAppender::kFalloIndice)
             return Falla(kIndicesBLI, kTituloPrograma, {}, f.error());
@@ -185,7 +185,7 @@ ResultadoApunte ApuntaAlmacenBLI(Db &db, const RegistroAlmacen &registro)
         + QString::number(registro.ticket == 0 ? registro.albaran : registro.ticket);
     if (EnColaBaseDatos())
         return EncolaLineas(db, *lineas, departFact);
-    if (!activo(Param.lAdvantage))
+    if (!terminal::activo(terminal::Param.lAdvantage))
         return Nada();
     return EscribeLineas(
         *lineas, departFact, true, QStringLiteral("Imposible actualizar el fichero BLI.DBF..."));
@@ -196,16 +196,16 @@ ResultadoApunte ApuntaAlmacenBLI2(Db &db, const RegistroAlmacen &registro)
     auto lineas = LineasAlmacen(db, registro.dpto, false, registro.ticket, {});
     if (!lineas.ok())
         return ResultadoApunte::fallido(lineas.error());
-    if (!activo(Param.lAdvantage))
+    if (!terminal::activo(terminal::Param.lAdvantage))
         return Nada();
     const QString dpto = ClaveDepartamento(registro.dpto) + QLatin1Char(' ');
     if (EnColaBaseDatos())
         // The queue names a ticket 0 by the last delivery note taken.
-        return EncolaLineas(
-            db, *lineas, dpto + QString::number(registro.ticket == 0 ? nAlbaran : registro.ticket));
+        return EncolaLineas(db, *lineas,
+            dpto + QString::number(registro.ticket == 0 ? terminal::nAlbaran : registro.ticket));
     // Its records go into bli.ntx too when the folder keeps one: a record the index lacks is one
     // the front office does not find.
-    const QFileInfo tabla(platform::Paths::map(Param.cRutaBLI));
+    const QFileInfo tabla(platform::Paths::map(terminal::Param.cRutaBLI));
     const bool indice = QFileInfo::exists(
         platform::Paths::findCaseInsensitive(tabla.dir().path(), QStringLiteral("bli.ntx")));
     return EscribeLineas(*lineas, dpto + QString::number(registro.ticket), indice, kImposibleFront);

@@ -33,7 +33,7 @@ Lista deBaseDatos(Db &db, bool soloHotel)
     auto filas = soloHotel
         ? db.query(QStringLiteral("SELECT Id_User, NOMBRE FROM CODINVIT WHERE TRIM(CODIGOHOT) = ? "
                                   "ORDER BY Id_User"),
-            { lCodigoHotel.trimmed() })
+            { terminal::lCodigoHotel.trimmed() })
         : db.query(QStringLiteral("SELECT Id_User, NOMBRE FROM CODINVIT ORDER BY Id_User"));
     if (!filas.ok())
         return Lista::failureOf(filas);
@@ -113,16 +113,17 @@ QString EntradaAutorizado(const AutorizadoInvitacion &p)
 
 AlmacenAutorizados AlmacenAutorizadosActual()
 {
-    if (lActivaConexionFrontSQL)
+    if (terminal::lActivaConexionFrontSQL)
         return AlmacenAutorizados::BaseDatosHotel;
-    if (Param.lActivaconexionLobhabitBBDD == 0)
+    if (terminal::Param.lActivaconexionLobhabitBBDD == 0)
         return AlmacenAutorizados::Fichero;
     return AlmacenAutorizados::BaseDatos;
 }
 
 QString CarpetaDbaseHotel()
 {
-    return app::ExtraeCarpeta(cFrontInput.chopped(cFrontInput.isEmpty() ? 0 : 1));
+    return common::ExtraeCarpeta(
+        terminal::cFrontInput.chopped(terminal::cFrontInput.isEmpty() ? 0 : 1));
 }
 
 Lista LeeAutorizadosInvitacion(Db &db)

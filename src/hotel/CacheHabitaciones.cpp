@@ -18,9 +18,10 @@ using platform::Transaction;
 
 Result<Importe> SaldoFianzaHabitacion(const QString &habitacion)
 {
-    auto fila = ConexionBD().first(QStringLiteral("SELECT ESTADO, SALDO FROM PMS_LOBHABIT "
-                                                  "WHERE HABITACION = ? ORDER BY HABITACION"),
-        { habitacion.trimmed() });
+    auto fila
+        = terminal::ConexionBD().first(QStringLiteral("SELECT ESTADO, SALDO FROM PMS_LOBHABIT "
+                                                      "WHERE HABITACION = ? ORDER BY HABITACION"),
+            { habitacion.trimmed() });
     if (!fila.ok())
         return Result<Importe>::failureOf(fila);
     if (!fila.value() || fila.value()->value(0).toString().trimmed() != QLatin1String("O"))
@@ -120,7 +121,7 @@ Result<int> ReconstruyeCacheHabitaciones(Db &db, const std::vector<FilaCache> &f
         qWarning("Habitación %s no guardada en la caché: %s", qPrintable(f.habitacion),
             qPrintable(st.error()));
         // The test mode tells every refused row as its number and its description.
-        AvisoPrueba(st.code() + QStringLiteral(" - ") + st.error());
+        terminal::AvisoPrueba(st.code() + QStringLiteral(" - ") + st.error());
     }
     if (auto st = t.commit(); !st.ok())
         return Result<int>::failure(st.error());

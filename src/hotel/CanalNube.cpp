@@ -119,7 +119,7 @@ platform::Status registraApuntePMS(Db &db, const CargoFront &c, const FilaApunte
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
         { c.dpto, c.turno, c.documento, c.habitacion, f.pax, ahora.date(), ahora.time(),
             f.precio.toVariant(), f.comida.toVariant(), f.bebida.toVariant(), f.otros.toVariant(),
-            ahora.date(), QString(), cMonedaDpto, f.tips.toVariant(), f.codigoHotel });
+            ahora.date(), QString(), terminal::cMonedaDpto, f.tips.toVariant(), f.codigoHotel });
     return r.ok() ? platform::Status() : platform::Status::failureOf(r);
 }
 
@@ -192,8 +192,8 @@ platform::Result<Conceptos> conceptos(const CargoFront &c)
     };
     Conceptos out;
     if (!c.importe.isZero()) {
-        auto t = DesvioPMS
-            ? data::ConceptoHotelTurnoHotel(CodHotelDesvioPMS, c.turno, c.dpto, 1, 0, 0)
+        auto t = terminal::DesvioPMS
+            ? data::ConceptoHotelTurnoHotel(terminal::CodHotelDesvioPMS, c.turno, c.dpto, 1, 0, 0)
             : data::CodigoFrontTurno(c.dpto, c.turno);
         if (!t.ok())
             return R::failureOf(t);
@@ -207,8 +207,9 @@ platform::Result<Conceptos> conceptos(const CargoFront &c)
     }
     if (!c.tips.isZero()) {
         const int vista = c.dptoVista != 0 ? c.dptoVista : c.dpto;
-        auto t = DesvioPMS ? data::ConceptoTipsTurno(CodHotelDesvioPMS, c.turno, vista)
-                           : data::CodigoFrontTipsDpto(vista);
+        auto t = terminal::DesvioPMS
+            ? data::ConceptoTipsTurno(terminal::CodHotelDesvioPMS, c.turno, vista)
+            : data::CodigoFrontTipsDpto(vista);
         if (!t.ok())
             return R::failureOf(t);
         auto s = segmento(*t);
@@ -245,7 +246,7 @@ platform::Result<ordered_json> articulos(Db &db, const ApunteNube &a)
     if (!filas.ok())
         return R::failureOf(filas);
     std::optional<ordered_json> centro;
-    if (!a.centroDepartamento && Param.lTraspasoTrevenque != 0) {
+    if (!a.centroDepartamento && terminal::Param.lTraspasoTrevenque != 0) {
         auto t = data::ConceptoTrevenqueDpto(a.cargo.dpto);
         if (!t.ok())
             return R::failureOf(t);
@@ -286,7 +287,8 @@ QByteArray cuerpo(const ApunteNube &a, const Envio &e, const ordered_json &items
     const bool positivo = e.importe > Importe();
     const int signo = positivo || e.tips ? 1 : -1;
     ordered_json j;
-    j["currency"] = { { "id", 1 }, { "code", cMonedaDpto.toStdString() }, { "name", "Euro" } };
+    j["currency"]
+        = { { "id", 1 }, { "code", terminal::cMonedaDpto.toStdString() }, { "name", "Euro" } };
     j["amountAfterTax"] = positivo ? ordered_json(nullptr) : numeroJSON(e.importe * signo);
     j["foodAmountAfterTax"] = numeroJSON(e.comida * signo);
     j["beverageAmountAfterTax"] = numeroJSON(e.bebida * signo);
@@ -325,22 +327,22 @@ Intento envia(Db &db, const ApunteNube &a, const Envio &e, const ordered_json &i
     const QString &url)
 {
     const QByteArray body = cuerpo(a, e, items, false);
-    AvisoPrueba(QString::fromUtf8(cuerpo(a, e, items, true)));
-    AvisoPrueba(QString::fromUtf8(body));
-    AvisoPrueba(QStringLiteral("id Folio: ") + QString::number(folio) + QStringLiteral(" - ")
-        + direccionVisible(url));
+    terminal::AvisoPrueba(QString::fromUtf8(cuerpo(a, e, items, true)));
+    terminal::AvisoPrueba(QString::fromUtf8(body));
+    terminal::AvisoPrueba(QStringLiteral("id Folio: ") + QString::number(folio)
+        + QStringLiteral(" - ") + direccionVisible(url));
     HttpRequest peticion = peticionPMS(url, "application/json", Autorizacion::Ninguna);
     peticion.method = HttpRequest::Method::Post;
     peticion.body = body;
-    if (!Param.lTokenAuthPMSCloud.trimmed().isEmpty())
-        peticion.headers.prepend(
-            { "Authorization", "Basic " + Param.lTokenAuthPMSCloud.trimmed().toLatin1() });
+    if (!terminal::Param.lTokenAuthPMSCloud.trimmed().isEmpty())
+        peticion.headers.prepend({ "Authorization",
+            "Basic " + terminal::Param.lTokenAuthPMSCloud.trimmed().toLatin1() });
     else {
-        peticion.user = Param.lUserNameAuth;
-        peticion.password = Param.lpasswordAuth;
+        peticion.user = terminal::Param.lUserNameAuth;
+        peticion.password = terminal::Param.lpasswordAuth;
     }
     const HttpResponse r = enviaPMS(peticion);
-    AvisoPrueba(estadoVisible(r));
+    terminal::AvisoPrueba(estadoVisible(r));
     const QString que = queEs(a, e);
     switch (salidaDe(r)) {
     case Salida::NoSalio:
@@ -375,8 +377,8 @@ ResultadoApunte apunta(Db &db, ApunteNube a)
         r.estado = EstadoApunte::NadaQueApuntar;
         return r;
     }
-    const bool conToken = !Param.lTokenAuthPMSCloud.trimmed().isEmpty();
-    const QString usuario = Param.lUserNameAuth.trimmed();
+    const bool conToken = !terminal::Param.lTokenAuthPMSCloud.trimmed().isEmpty();
+    const QString usuario = terminal::Param.lUserNameAuth.trimmed();
     if (!conToken && (usuario.isEmpty() || usuario == u"0")) {
         ResultadoApunte r = ResultadoApunte::fallido(kFaltaCredencial);
         r.avisoEnlace = kFaltaCredencial;
@@ -406,7 +408,7 @@ ResultadoApunte apunta(Db &db, ApunteNube a)
     auto items = articulos(db, a);
     if (!items.ok())
         return falloLectura(items);
-    const QString url = direccionPMS(Param.lURLServidorPMS, hotelDelCobro(),
+    const QString url = direccionPMS(terminal::Param.lURLServidorPMS, hotelDelCobro(),
         QStringLiteral("/folio/") + QString::number(idFolio) + QStringLiteral("/posting"));
 
     // The shares add up to the amount: a cent or two over or short comes off or goes to the
@@ -448,10 +450,10 @@ ResultadoApunte apunta(Db &db, ApunteNube a)
             out = ResultadoApunte::enviado(
                 i.fin == Fin::Rechazado ? EstadoApunte::Rechazado : EstadoApunte::Fallido,
                 i.motivo);
-        AvisoPrueba(QStringLiteral("False"));
+        terminal::AvisoPrueba(QStringLiteral("False"));
         return out;
     }
-    AvisoPrueba(QStringLiteral("True"));
+    terminal::AvisoPrueba(QStringLiteral("True"));
     return out;
 }
 
@@ -476,7 +478,7 @@ ResultadoApunte CargaFrontMesaNube(Db &db, const CargoLineaFront &linea)
     a.cargo.mesa = linea.mesa;
     a.dptoLineas = linea.dpto;
     a.porAlbaran = linea.documento == 0;
-    a.numero = a.porAlbaran ? nAlbaran : linea.documento;
+    a.numero = a.porAlbaran ? terminal::nAlbaran : linea.documento;
     a.centroDepartamento = true;
     return apunta(db, a);
 }

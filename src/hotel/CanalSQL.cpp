@@ -298,8 +298,8 @@ platform::Status registraApunte(
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         { p.dpto, p.turno, p.ticket, p.habitacion, p.pax, ahora.date(), ahora.time(),
             p.importe.toVariant(), p.comida.toVariant(), p.bebida.toVariant(), p.otros.toVariant(),
-            ahora.date(), QString(), cMonedaDpto, p.tips.toVariant(), lCodigoHotel, folio, item,
-            concepto, cantidad });
+            ahora.date(), QString(), terminal::cMonedaDpto, p.tips.toVariant(),
+            terminal::lCodigoHotel, folio, item, concepto, cantidad });
     return r.ok() ? platform::Status() : platform::Status::failureOf(r);
 }
 
@@ -341,13 +341,13 @@ Result<double> IvaDptoFechaHotel(int idDepartamento, const QDate &fecha)
         return Result<double>::failureOf(hay);
     if (!*hay)
         return 0.0;
-    return data::IvaDptoFecha(lCodigoHotel, idDepartamento, fecha);
+    return data::IvaDptoFecha(terminal::lCodigoHotel, idDepartamento, fecha);
 }
 
 Result<double> IvaDptoFechaHotel(int idDepartamento)
 {
-    return IvaDptoFechaHotel(
-        idDepartamento, LeeFechaHotelSQL(ConexionBD(), lCodigoHotel, Desvio::actual()));
+    return IvaDptoFechaHotel(idDepartamento,
+        LeeFechaHotelSQL(terminal::ConexionBD(), terminal::lCodigoHotel, Desvio::actual()));
 }
 
 QString SentenciaHotel(const char *funcion, std::span<const ParametroHotel> parametros)
@@ -392,7 +392,7 @@ ResultadoApunte FallaHotelSQL(const QString &causa, const QString &titulo)
 int TiempoMaximoHotel()
 {
     bool ok = false;
-    const int s = leeIniSeccion(
+    const int s = terminal::leeIniSeccion(
         QStringLiteral("Hotel"), QStringLiteral("TiempoMaximo"), QStringLiteral("10"))
                       .trimmed()
                       .toInt(&ok);
@@ -436,7 +436,7 @@ Result<Conceptos> conceptosDe(int dpto, const QString &turno)
     auto porTurno = data::CogeConceptoHotelTurnoDpto(dpto);
     if (!porTurno.ok())
         return Result<Conceptos>::failureOf(porTurno);
-    auto partes = *porTurno ? data::ConceptosHotelTurnoHotel(lCodigoHotel, turno, dpto)
+    auto partes = *porTurno ? data::ConceptosHotelTurnoHotel(terminal::lCodigoHotel, turno, dpto)
                             : data::ConceptosHotelDpto(dpto);
     if (!partes.ok())
         return Result<Conceptos>::failureOf(partes);
@@ -462,7 +462,8 @@ platform::Status ponPartes(Llamada &l, int dpto, bool ivaIncluido, const Concept
     auto noDesglosa = data::NoDesglosaCBODpto(dpto);
     if (!noDesglosa.ok())
         return platform::Status::failureOf(noDesglosa);
-    auto moneda = ivaIncluido ? data::MonedaDestinoDpto(dpto) : Result<QString>(cMonedaDpto);
+    auto moneda
+        = ivaIncluido ? data::MonedaDestinoDpto(dpto) : Result<QString>(terminal::cMonedaDpto);
     if (!moneda.ok())
         return platform::Status::failureOf(moneda);
     l.moneda = ivaIncluido && moneda->isEmpty() ? QStringLiteral("EUR") : *moneda;
@@ -537,7 +538,7 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
     Conceptos conceptos;
     const QString &concepto = conceptos.concepto;
     if (!p.importe.isZero()) {
-        if (p.produccion && Param.lBotonTraspProduccion != 0) {
+        if (p.produccion && terminal::Param.lBotonTraspProduccion != 0) {
             auto destino = data::ConceptoHotelDesvioDpto(p.dpto);
             if (!destino.ok())
                 return fallaLectura(destino);
@@ -555,7 +556,7 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
             return fallaLectura(codigo);
         conceptoTips = *codigo;
     }
-    const RespuestasHotel hotel = preguntaHotel(db, desvio, lCodigoHotel, p.habitacion,
+    const RespuestasHotel hotel = preguntaHotel(db, desvio, terminal::lCodigoHotel, p.habitacion,
         !p.importe.isZero() && !concepto.isEmpty() ? &concepto : nullptr,
         !p.tips.isZero() && !conceptoTips.isEmpty() ? &conceptoTips : nullptr);
     const QDate fecha = hotel.fecha;
@@ -622,7 +623,7 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
         const bool negativo = p.importe < Importe();
         l.cantidad = negativo ? -1 : 1;
         l.importe = negativo ? -p.tips : p.tips;
-        l.moneda = cMonedaDpto;
+        l.moneda = terminal::cMonedaDpto;
         l.usuario = *usuario;
         l.idUsuario = p.camareroVista;
         auto item = llamaProcedimiento(db, limite, desvio.externo(), l);
@@ -683,7 +684,8 @@ ApunteReplay ApuntaPendienteSQL(Db &db, PendienteFront &p)
     const int folio = concepto.isEmpty()
         ? 0
         // A failing lookup fails the row's own transaction, which only rolls the row back.
-        : preguntaHotel(db, p.desvio, lCodigoHotel, p.habitacion, &concepto, nullptr, false, false)
+        : preguntaHotel(
+            db, p.desvio, terminal::lCodigoHotel, p.habitacion, &concepto, nullptr, false, false)
               .folio;
     if (concepto.isEmpty() || folio == 0 || p.habitacion.trimmed().isEmpty()) {
         out.resultado = rehusa(avisoSinFolio(concepto, folio));

@@ -38,7 +38,7 @@ ResultadoApunte fallaConAviso(const QString &texto)
 
 ResultadoApunte CargaFrontServicioJSON(Db &db, const CargoFront &cargo)
 {
-    if (Param.lAuthServicioPMSOracle.isEmpty())
+    if (terminal::Param.lAuthServicioPMSOracle.isEmpty())
         return fallaConAviso(kFaltaAutorizacion);
     const bool porAlbaran = cargo.albaran != 0 || cargo.documento == 0;
     const int numero = porAlbaran ? cargo.albaran : cargo.documento;
@@ -52,20 +52,20 @@ ResultadoApunte CargaFrontServicioJSON(Db &db, const CargoFront &cargo)
         prods.push_back(
             { { "id", std::to_string(f.codigo) }, { "cant", numeroJSON(f.unidades * signo) } });
     ordered_json j;
-    j["hotel"] = lCodigoHotel.toStdString();
+    j["hotel"] = terminal::lCodigoHotel.toStdString();
     j["room"] = cargo.habitacion.toStdString();
     j["data"] = platform::Clock::now().date().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
     j["prods"] = std::move(prods);
     const QByteArray body = QByteArray::fromStdString(j.dump());
-    AvisoPrueba(QString::fromUtf8(body));
+    terminal::AvisoPrueba(QString::fromUtf8(body));
 
-    const QString url = Param.lURLServicioTakhysPOSTCargoHab;
+    const QString url = terminal::Param.lURLServicioTakhysPOSTCargoHab;
     HttpRequest peticion = peticionPMS(url, "application/json", Autorizacion::Ninguna);
     peticion.method = HttpRequest::Method::Post;
     peticion.body = body;
-    peticion.headers.prepend({ "Authorization", Param.lAuthServicioPMSOracle.toUtf8() });
+    peticion.headers.prepend({ "Authorization", terminal::Param.lAuthServicioPMSOracle.toUtf8() });
     const HttpResponse r = enviaPMS(peticion);
-    AvisoPrueba(r.transportOk ? QString::fromUtf8(r.body) : estadoVisible(r));
+    terminal::AvisoPrueba(r.transportOk ? QString::fromUtf8(r.body) : estadoVisible(r));
 
     const QString que = QStringLiteral("el cargo de %1 € a la habitación %2")
                             .arg(cargo.importe.toString(2, true), cargo.habitacion.trimmed());
@@ -100,7 +100,7 @@ ResultadoApunte CargaFrontServicioJSON(Db &db, const CargoFront &cargo)
                 .arg(que,
                     respuesta.isText() ? respuesta.toString() : QStringLiteral("sin respuesta")));
     const FilaApuntePMS fila { cargo.comensales, cargo.importe, cargo.comida, cargo.bebida,
-        cargo.otros, cargo.tips, lCodigoHotel };
+        cargo.otros, cargo.tips, terminal::lCodigoHotel };
     if (const platform::Status st = registraApuntePMS(db, cargo, fila); !st.ok())
         return ResultadoApunte::sinConfirmacion(
             QStringLiteral("El hotel tiene %1 pero el registro no: %2").arg(que, st.error()));

@@ -61,7 +61,7 @@ Result<PendienteFront> pendienteDe(const QSqlRecord &f)
     // the configured hotel.
     const QString hotel = f.value(10).toString().trimmed();
     p.desvio.server = f.value(11).toInt() != 0;
-    p.desvio.pms = p.desvio.server || (!hotel.isEmpty() && hotel != lCodigoHotel);
+    p.desvio.pms = p.desvio.server || (!hotel.isEmpty() && hotel != terminal::lCodigoHotel);
     p.desvio.codigoHotel = hotel;
     return p;
 }
@@ -71,9 +71,9 @@ void avisa(const ResultadoApunte &r)
 {
     qWarning("Cargo pendiente no cargado: %s", qPrintable(r.motivo));
     if (!r.avisoEnlace.isEmpty())
-        app::MuestraAviso(r.avisoEnlace, r.tituloEnlace, QStringLiteral("Falso"));
+        common::MuestraAviso(r.avisoEnlace, r.tituloEnlace, QStringLiteral("Falso"));
     else if (r.estado == EstadoApunte::Fallido)
-        app::MuestraAviso(
+        common::MuestraAviso(
             kNoCargadoFront + r.motivo, kTituloErrorCargando, QStringLiteral("Falso"));
 }
 
@@ -188,7 +188,7 @@ Result<ResultadoReplay> CargaCargosPendientes(Db &db)
         return R::failure(kSQLNecesitaPostgreSQL);
 
     ResultadoReplay out;
-    const QDate fecha = LeeFechaHotelSQL(db, lCodigoHotel, Desvio());
+    const QDate fecha = LeeFechaHotelSQL(db, terminal::lCodigoHotel, Desvio());
     if (!fecha.isValid()) {
         // Without the hotel's date no row is the day's, and the hotel is not answering.
         auto n = CuentaCargosPendientes(db);
@@ -206,7 +206,8 @@ Result<ResultadoReplay> CargaCargosPendientes(Db &db)
     if (!otros.ok())
         return R::failureOf(otros);
     if (otros->toInt() > 0
-        && app::PreguntaMensaje(PreguntaOtrosDias(otros->toInt()), 32, kTituloModoOffline) != 0) {
+        && common::PreguntaMensaje(PreguntaOtrosDias(otros->toInt()), 32, kTituloModoOffline)
+            != 0) {
         auto resto = ids(db, kPendientesOtrosDias, fecha);
         if (!resto.ok())
             return R::failureOf(resto);
@@ -233,7 +234,7 @@ namespace {
 // Every terminal's row of the key, this terminal's made when it has none.
 Status grabaParaTodos(Db &db, const QString &parametro, const QString &valor)
 {
-    if (auto propia = LeeParametro(parametro, cIDKuz); !propia.ok())
+    if (auto propia = terminal::LeeParametro(parametro, terminal::cIDKuz); !propia.ok())
         return Status::failureOf(propia);
     auto r = db.exec(QStringLiteral("UPDATE Parametros_KUZ SET Valor = ? "
                                     "WHERE UPPER(TRIM(Parametro)) = UPPER(?)"),
@@ -251,14 +252,15 @@ Status grabaConexionSQL(Db &db, bool activa)
 // Runs `graba` in one transaction; a failure is told and nothing stays written.
 bool enTransaccion(const std::function<Status(Db &)> &graba)
 {
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     Transaction t(db);
     Status st = t.active() ? graba(db) : Status::failure(t.error());
     if (st.ok())
         st = t.commit();
     if (!st.ok()) {
         t.rollback();
-        app::MuestraAviso(QStringLiteral("No se ha podido cambiar el Modo OFFLINE: ") + st.error(),
+        common::MuestraAviso(
+            QStringLiteral("No se ha podido cambiar el Modo OFFLINE: ") + st.error(),
             kTituloModoOffline, QStringLiteral("Falso"));
         return false;
     }
@@ -268,10 +270,10 @@ bool enTransaccion(const std::function<Status(Db &)> &graba)
 EstadoOffline estadoActual()
 {
     EstadoOffline e;
-    e.activo = Param.lActivaModoOffline != 0;
-    e.conexionSQL = lActivaConexionFrontSQL;
+    e.activo = terminal::Param.lActivaModoOffline != 0;
+    e.conexionSQL = terminal::lActivaConexionFrontSQL;
     if (!e.activo) {
-        auto n = CuentaCargosPendientes(ConexionBD());
+        auto n = CuentaCargosPendientes(terminal::ConexionBD());
         e.pendientes = n.ok() ? *n : 0;
     }
     return e;
@@ -281,8 +283,8 @@ EstadoOffline estadoActual()
 
 EstadoOffline ConmutaModoOffline(bool indicadorRojo)
 {
-    if (indicadorRojo || Param.lActivaModoOffline == 0) {
-        const bool cargosBBDD = Param.lActivaconexionLobcargoBBDD != 1;
+    if (indicadorRojo || terminal::Param.lActivaModoOffline == 0) {
+        const bool cargosBBDD = terminal::Param.lActivaconexionLobcargoBBDD != 1;
         const bool hecho = enTransaccion([&](Db &db) {
             if (cargosBBDD) {
                 for (const char *clave :
@@ -297,30 +299,30 @@ EstadoOffline ConmutaModoOffline(bool indicadorRojo)
             return grabaParaTodos(db, QStringLiteral("lActivaModoOffline"), QStringLiteral("1"));
         });
         if (hecho) {
-            Param.lActivaModoOffline = 1;
+            terminal::Param.lActivaModoOffline = 1;
             if (cargosBBDD) {
-                Param.lActivaconexionLobcargoBBDD = 1;
-                Param.lActivaconexionLobhabitBBDD = 1;
+                terminal::Param.lActivaconexionLobcargoBBDD = 1;
+                terminal::Param.lActivaconexionLobhabitBBDD = 1;
             }
-            lActivaConexionFrontSQL = false;
+            terminal::lActivaConexionFrontSQL = false;
         }
         return estadoActual();
     }
 
-    if (app::PreguntaMensaje(kPreguntaDesactivaOffline, 32, kTituloModoOffline) != 0) {
-        auto r = CargaCargosPendientes(ConexionBD());
+    if (common::PreguntaMensaje(kPreguntaDesactivaOffline, 32, kTituloModoOffline) != 0) {
+        auto r = CargaCargosPendientes(terminal::ConexionBD());
         if (!r.ok())
-            app::MuestraAviso(r.error(), kTituloModoOffline, QStringLiteral("Falso"));
+            common::MuestraAviso(r.error(), kTituloModoOffline, QStringLiteral("Falso"));
     }
-    app::MuestraAviso(kProcesoTerminado, kTituloTraspasoPMS, QStringLiteral("Falso"));
+    common::MuestraAviso(kProcesoTerminado, kTituloTraspasoPMS, QStringLiteral("Falso"));
     if (enTransaccion([](Db &db) {
             return grabaParaTodos(db, QStringLiteral("lActivaModoOffline"), QStringLiteral("0"));
         }))
-        Param.lActivaModoOffline = 0;
-    if (Param.lActivaModoOffline == 0
-        && app::PreguntaMensaje(kPreguntaConexionPMS, 32, kTituloConexionPMS) != 0
+        terminal::Param.lActivaModoOffline = 0;
+    if (terminal::Param.lActivaModoOffline == 0
+        && common::PreguntaMensaje(kPreguntaConexionPMS, 32, kTituloConexionPMS) != 0
         && enTransaccion([](Db &db) { return grabaConexionSQL(db, true); }))
-        lActivaConexionFrontSQL = true;
+        terminal::lActivaConexionFrontSQL = true;
     return estadoActual();
 }
 

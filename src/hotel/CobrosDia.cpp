@@ -73,11 +73,11 @@ Result<bool> PublicaCobrosDia(Db &db, int departamento, const QDate &fecha, cons
 
         platform::HttpRequest peticion;
         peticion.method = platform::HttpRequest::Method::Post;
-        peticion.url = Param.lURLServidorPMS + u'/' + lCodigoCadena + QStringLiteral("/property/")
-            + lCodigoHotel + QStringLiteral("/folio/") + QString::number(*folio)
-            + QStringLiteral("/payment");
-        peticion.user = Param.lUserNameAuth;
-        peticion.password = Param.lpasswordAuth;
+        peticion.url = terminal::Param.lURLServidorPMS + u'/' + terminal::lCodigoCadena
+            + QStringLiteral("/property/") + terminal::lCodigoHotel + QStringLiteral("/folio/")
+            + QString::number(*folio) + QStringLiteral("/payment");
+        peticion.user = terminal::Param.lUserNameAuth;
+        peticion.password = terminal::Param.lpasswordAuth;
         peticion.headers = { { "Content-Type", "application/json" } };
         peticion.body = cuerpo(
             QString::number(importe->toDouble(), 'g', 15), fecha, moneda, *pms, descripcion);

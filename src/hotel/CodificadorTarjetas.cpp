@@ -139,10 +139,10 @@ LecturaCodificador InterpretaLecturaTarjeta(const QByteArray &cuerpo)
 
 LecturaCodificador InterfazVingCard()
 {
-    const QString url = DireccionCodificador(Param.lHostVingCard);
+    const QString url = DireccionCodificador(terminal::Param.lHostVingCard);
     if (url.isEmpty()) {
-        qWarning(
-            "Codificador de tarjetas: sin dirección (\"%s\")", qPrintable(Param.lHostVingCard));
+        qWarning("Codificador de tarjetas: sin dirección (\"%s\")",
+            qPrintable(terminal::Param.lHostVingCard));
         return {};
     }
     HttpRequest peticion;
@@ -150,7 +150,8 @@ LecturaCodificador InterfazVingCard()
     peticion.url = url;
     peticion.headers = { { "Content-Type", "application/x-www-form-urlencoded" } };
     peticion.body = PeticionLecturaTarjeta();
-    const int espera = Param.lTimeOutVingCard > 0 ? Param.lTimeOutVingCard : kEsperaPorDefecto;
+    const int espera = terminal::Param.lTimeOutVingCard > 0 ? terminal::Param.lTimeOutVingCard
+                                                            : kEsperaPorDefecto;
     peticion.timeoutMs = espera;
     peticion.connectTimeoutMs = std::min(espera, 5000);
     const HttpResponse respuesta = envia(peticion);

@@ -14,14 +14,14 @@ using platform::Db;
 
 QDate FechaColaFront(int dpto)
 {
-    return app::LeeFechaHotelDBF(app::ExtraeCarpeta(cFrontPara),
-        app::ExtraeNombreSinExtension(cFrontPara), QStringLiteral("dBase III;"),
+    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(terminal::cFrontPara),
+        common::ExtraeNombreSinExtension(terminal::cFrontPara), QStringLiteral("dBase III;"),
         QString::number(dpto));
 }
 
 ResultadoApunte EncolaCargoOffline(Db &db, const CargoFront &cargo)
 {
-    if (Param.lActivaModoOffline != 0)
+    if (terminal::Param.lActivaModoOffline != 0)
         return EncolaApunte(db, cargo);
     CargoFront redondeado = cargo;
     redondeado.importe = cargo.importe.redondea(2);

@@ -146,19 +146,20 @@ PensionConsultada consultaLobHabit(
 // What the test mode tells of a folio's credit before its row is written.
 void creditoPrueba(const ValorJSON &estancia)
 {
-    if (!ModoPrueba())
+    if (!terminal::ModoPrueba())
         return;
-    if (!activo(Param.lLimiteCredito)) {
-        AvisoPrueba(QStringLiteral("Credito: "));
+    if (!terminal::activo(terminal::Param.lLimiteCredito)) {
+        terminal::AvisoPrueba(QStringLiteral("Credito: "));
         return;
     }
     const ValorJSON tiene = estancia["hasCredit"];
     if (tiene.isNull() || tiene.isEmpty())
-        AvisoPrueba(QStringLiteral("Tiene Credito: 0"));
+        terminal::AvisoPrueba(QStringLiteral("Tiene Credito: 0"));
     const ValorJSON disponible = estancia["creditAvailable"];
-    AvisoPrueba(QStringLiteral("Credito Disponible: ") + nube::detalle::textoDe(disponible));
+    terminal::AvisoPrueba(
+        QStringLiteral("Credito Disponible: ") + nube::detalle::textoDe(disponible));
     if (disponible.isText() && disponible.toString().trimmed() == QLatin1String("null"))
-        AvisoPrueba(QStringLiteral("Lo pongo a 0"));
+        terminal::AvisoPrueba(QStringLiteral("Lo pongo a 0"));
 }
 
 FilaPension filaDeFolio(const ValorJSON &folio, bool porFolio)
@@ -172,7 +173,7 @@ FilaPension filaDeFolio(const ValorJSON &folio, bool porFolio)
     f.reserva = porFolio ? estancia["reservationId"].toLongLong() : estancia["id"].toLongLong();
     f.servicios = nube::detalle::textoDe(estancia["board"]["code"]);
     f.pax = estancia["adult"].toInt();
-    if (activo(Param.lLimiteCredito)) {
+    if (terminal::activo(terminal::Param.lLimiteCredito)) {
         f.tieneCredito = estancia["hasCredit"].toBool() ? 1 : 0;
         f.credito = nube::detalle::creditoDe(estancia["creditAvailable"]).value_or(Importe());
     }
@@ -195,8 +196,9 @@ Respuesta pide(const QString &url)
 {
     platform::HttpRequest peticion
         = nube::detalle::peticionPMS(url, "text/json", nube::detalle::Autorizacion::Cliente);
-    if (!Param.lAuthServicioPMSOracle.isEmpty())
-        peticion.headers.append({ "Authorization", Param.lAuthServicioPMSOracle.toUtf8() });
+    if (!terminal::Param.lAuthServicioPMSOracle.isEmpty())
+        peticion.headers.append(
+            { "Authorization", terminal::Param.lAuthServicioPMSOracle.toUtf8() });
     const HttpResponse r = nube::detalle::enviaPMS(peticion);
     Respuesta out;
     if (!r.transportOk) {
@@ -222,7 +224,7 @@ void escribeLista(const ValorJSON &lista, bool porFolio)
 {
     for (int i = 1; i <= lista.Count(); ++i) {
         const FilaPension f = filaDeFolio(lista.item(i), porFolio);
-        if (const Status st = EscribeFilaPension(ConexionBD(), f); !st.ok()) {
+        if (const Status st = EscribeFilaPension(terminal::ConexionBD(), f); !st.ok()) {
             // Skipped: the next folio is still written.
             qWarning("Folio %d (%s) no guardado en la caché: %s", f.id, qPrintable(f.habitacion),
                 qPrintable(st.error()));
@@ -233,7 +235,7 @@ void escribeLista(const ValorJSON &lista, bool porFolio)
 void muestraCache(
     PensionConsultada &p, const QString &habitacion, const std::array<QString, 10> &conceptos)
 {
-    auto fila = ConexionBD().first(
+    auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT ESTADO, NOMBRE1, SERVICIOS1, SERVICIOS2, SERVICIOS3, PAX1, PAX2, "
                        "PAX3, RESERVA FROM PMS_LOBHABIT WHERE HABITACION = ? "
                        "ORDER BY HABITACION, IdFila LIMIT 1"),
@@ -271,18 +273,18 @@ PensionConsultada consultaNube(const QString &habitacion, const std::array<QStri
             limpia();
         p = {};
     };
-    const bool rapida = Param.lBusquedaRapidaPMSCloud != 0;
+    const bool rapida = terminal::Param.lBusquedaRapidaPMSCloud != 0;
     const QString valor = QString::fromLatin1(QUrl::toPercentEncoding(habitacion));
-    QString hotel = DesvioPMS ? CodHotelDesvioPMS : lCodigoHotel;
+    QString hotel = terminal::DesvioPMS ? terminal::CodHotelDesvioPMS : terminal::lCodigoHotel;
     QString ruta;
-    if (rapida && DesvioPMS)
+    if (rapida && terminal::DesvioPMS)
         ruta = QStringLiteral("/folio?limit=1000&roomCode=");
     else if (rapida)
         ruta = QStringLiteral("/folio/pos?limit=1000&onlyExtras=true&folioCode=");
     else
         ruta = QStringLiteral("/folio?limit=1000&onlyExtras=true&roomCode=");
     const Respuesta primera
-        = pide(nube::detalle::direccionPMS(Param.lURLServidorPMS, hotel, ruta + valor));
+        = pide(nube::detalle::direccionPMS(terminal::Param.lURLServidorPMS, hotel, ruta + valor));
     if (!primera.status200 && !primera.sinRespuesta) {
         nube::detalle::avisaSinConexion();
         p.servicios = kHabitacionInexistente;
@@ -293,10 +295,11 @@ PensionConsultada consultaNube(const QString &habitacion, const std::array<QStri
     escribeLista(primera.lista, false);
     if (primera.count == 0) {
         // Not a room the PMS knows: perhaps the code of a folio.
-        const QString segunda = nube::detalle::direccionPMS(Param.lURLServidorPMS, lCodigoHotel,
-            (rapida ? QStringLiteral("/folio/pos?limit=1000&folioCode=")
-                    : QStringLiteral("/folio?limit=1000&folioCode="))
-                + valor);
+        const QString segunda
+            = nube::detalle::direccionPMS(terminal::Param.lURLServidorPMS, terminal::lCodigoHotel,
+                (rapida ? QStringLiteral("/folio/pos?limit=1000&folioCode=")
+                        : QStringLiteral("/folio?limit=1000&folioCode="))
+                    + valor);
         const Respuesta r = pide(segunda);
         if (r.status200)
             escribeLista(r.lista, true);
@@ -365,7 +368,7 @@ Status EscribeFilaPension(Db &db, const FilaPension &f)
 PensionConsultada ConsultaPensionHabitacion(const QString &habitacion,
     const std::array<QString, 10> &conceptosTurno, const std::function<void()> &limpia)
 {
-    if (Param.lActivadaConexionPMSCloud != 0)
+    if (terminal::Param.lActivadaConexionPMSCloud != 0)
         return consultaNube(habitacion, conceptosTurno, limpia);
     return consultaLobHabit(habitacion, conceptosTurno);
 }

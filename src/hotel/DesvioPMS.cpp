@@ -38,10 +38,11 @@ Result<bool> comprueba(int idDepartamento, int idCodFormaPago, Prueba prueba)
     const bool servidor = flag(f.value(1));
     const bool ruta = flag(f.value(2));
     const auto tomaHotel = [&] {
-        CodHotelDesvioPMS = f.value(3).isNull() ? QStringLiteral("0") : f.value(3).toString();
+        terminal::CodHotelDesvioPMS
+            = f.value(3).isNull() ? QStringLiteral("0") : f.value(3).toString();
         DesvioServerPMS = servidor;
     };
-    if (lActivaConexionFrontSQL || Param.lActivadaConexionPMSCloud != 0) {
+    if (terminal::lActivaConexionFrontSQL || terminal::Param.lActivadaConexionPMSCloud != 0) {
         const bool si = prueba == PorDesvioSQL ? desvioSQL : servidor;
         if (si)
             tomaHotel();
@@ -49,14 +50,14 @@ Result<bool> comprueba(int idDepartamento, int idCodFormaPago, Prueba prueba)
     }
     if (desvioSQL) {
         tomaHotel();
-        lActivaConexionFrontSQL = true;
+        terminal::lActivaConexionFrontSQL = true;
         return true;
     }
     if (!ruta)
         return false;
-    cFrontInput = textoONada(f.value(4));
-    cFrontOutput = textoONada(f.value(5));
-    cFrontPara = textoONada(f.value(6));
+    terminal::cFrontInput = textoONada(f.value(4));
+    terminal::cFrontOutput = textoONada(f.value(5));
+    terminal::cFrontPara = textoONada(f.value(6));
     DesvioServerPMS = servidor;
     return true;
 }
@@ -77,27 +78,27 @@ void TomaDesvioFormaPago(int idDepartamento, int idCodFormaPago)
 {
     const auto desvio = CompruebaDesvioPMS(idDepartamento, idCodFormaPago);
     if (desvio.ok() && *desvio) {
-        DesvioPMS = true;
+        terminal::DesvioPMS = true;
         const auto servidor = CompruebaDesvioServerPMS(idDepartamento, idCodFormaPago);
         DesvioServerPMS = servidor.ok() && *servidor != 0;
         return;
     }
-    const bool desviado = DesvioPMS;
-    DesvioPMS = false;
+    const bool desviado = terminal::DesvioPMS;
+    terminal::DesvioPMS = false;
     DesvioServerPMS = false;
     if (desviado)
-        if (const platform::Status st = CargaConfiguracion(); !st.ok())
+        if (const platform::Status st = terminal::CargaConfiguracion(); !st.ok())
             qWarning("No se pudo leer de nuevo la configuración: %s", qPrintable(st.error()));
 }
 
 Desvio Desvio::actual()
 {
-    return { DesvioPMS, DesvioServerPMS, CodHotelDesvioPMS };
+    return { terminal::DesvioPMS, DesvioServerPMS, terminal::CodHotelDesvioPMS };
 }
 
 QString Desvio::hotel() const
 {
-    return pms ? codigoHotel : lCodigoHotel;
+    return pms ? codigoHotel : terminal::lCodigoHotel;
 }
 
 } // namespace kuz::hotel

@@ -28,7 +28,7 @@ Result<bool> EnlaceFront::CompruebaDesvioPMS(int IdDepartamento, int IdCodFormaP
 
 QDate EnlaceFront::LeeFechaHotel(const QString &codigoHotel)
 {
-    return LeeFechaHotelSQL(ConexionBD(), codigoHotel, Desvio::actual());
+    return LeeFechaHotelSQL(terminal::ConexionBD(), codigoHotel, Desvio::actual());
 }
 
 Result<int> EnlaceFront::CompruebaDesvioServerPMS(int IdDepartamento, int IdCodFormaPago)
@@ -41,26 +41,26 @@ Result<int> EnlaceFront::CompruebaDesvioServerPMS(int IdDepartamento, int IdCodF
 
 ResultadoApunte EnlaceFront::CargaFront(Db &db, const CargoFront &cargo)
 {
-    if (lActivaConexionFrontSQL) {
+    if (terminal::lActivaConexionFrontSQL) {
         PeticionFront p = PeticionFront::deCargo(cargo);
         return ApuntaFrontSQL(db, p);
     }
-    if (Param.lActivadaConexionPMSCloud != 0)
+    if (terminal::Param.lActivadaConexionPMSCloud != 0)
         return CargaFrontNube(db, cargo);
-    if (Param.lActivadaConexionPMSOracle != 0)
+    if (terminal::Param.lActivadaConexionPMSOracle != 0)
         return CargaFrontServicioJSON(db, cargo);
-    if (Param.lActivaModoOffline != 0 || Param.lActivaconexionLobcargoBBDD == 1)
+    if (terminal::Param.lActivaModoOffline != 0 || terminal::Param.lActivaconexionLobcargoBBDD == 1)
         return EncolaCargoOffline(db, cargo);
     return CargaFicheroCargos(db, cargo);
 }
 
 ResultadoApunte EnlaceFront::CargaFrontMesa(Db &db, const CargoLineaFront &linea)
 {
-    if (lActivaConexionFrontSQL) {
+    if (terminal::lActivaConexionFrontSQL) {
         PeticionFront p = PeticionFront::deLinea(linea);
         return ApuntaFrontSQL(db, p);
     }
-    if (Param.lActivadaConexionPMSCloud != 0)
+    if (terminal::Param.lActivadaConexionPMSCloud != 0)
         return CargaFrontMesaNube(db, linea);
     return CargaFrontMesaFichero(db, linea);
 }

@@ -27,11 +27,11 @@ bool esCero(const QString &t)
 }
 bool conNube()
 {
-    return Param.lActivadaConexionPMSCloud != 0;
+    return terminal::Param.lActivadaConexionPMSCloud != 0;
 }
 bool conCache()
 {
-    return Param.lActivaconexionLobhabitBBDD == 1;
+    return terminal::Param.lActivaconexionLobhabitBBDD == 1;
 }
 
 const QStringList kCamposHuesped { QStringLiteral("HABITACION"), QStringLiteral("ESTADO"),
@@ -103,14 +103,14 @@ Result<CreditoHabitacion> creditoHabitacion(const QString &habitacion, Importe i
 {
     using R = Result<CreditoHabitacion>;
     CreditoHabitacion c;
-    if (lActivaConexionFrontSQL) {
-        auto fuente = FuenteHotelSQL(ConexionBD(), Desvio::actual());
+    if (terminal::lActivaConexionFrontSQL) {
+        auto fuente = FuenteHotelSQL(terminal::ConexionBD(), Desvio::actual());
         return creditoFolio(*fuente, habitacion);
     }
-    if (esCero(Param.lAdvantage))
+    if (esCero(terminal::Param.lAdvantage))
         return c;
     if (conCache() || conNube()) {
-        auto fuente = FuenteCache(ConexionBD(), false);
+        auto fuente = FuenteCache(terminal::ConexionBD(), false);
         auto f = fuente->primera(habitacion,
             { QStringLiteral("TIENE_CREDITO"), QStringLiteral("CREDITO_DISPONIBLE"),
                 QStringLiteral("LIMITECRED"), QStringLiteral("RESERVA") },
@@ -143,7 +143,7 @@ Result<CreditoHabitacion> creditoHabitacion(const QString &habitacion, Importe i
         c.reserva = enteroDe(ficha, "RESERVA");
         return c;
     }
-    auto fuente = FuenteFichero(cFrontInput, ComparaHabitacion::ComoTecleada);
+    auto fuente = FuenteFichero(terminal::cFrontInput, ComparaHabitacion::ComoTecleada);
     auto f = fuente->primera(
         habitacion, { QStringLiteral("LIMITECRED"), QStringLiteral("RESERVA") }, true);
     if (!f.ok() && f.code() == kFalloSinRuta)
@@ -171,7 +171,7 @@ Result<bool> pasoCredito(
     if (!c.libro)
         return c.cabe;
     return (apunta ? ApuntaCredito : CabeEnCredito)(
-        ConexionBD(), habitacion, c.reserva, c.limite, importe);
+        terminal::ConexionBD(), habitacion, c.reserva, c.limite, importe);
 }
 
 // The deposit of the room by the source the deposit check reads.
@@ -188,9 +188,9 @@ Result<Fianza> fianzaHabitacion(const QString &habitacion)
 {
     using R = Result<Fianza>;
     Fianza out;
-    if (lActivaConexionFrontSQL) {
+    if (terminal::lActivaConexionFrontSQL) {
         // The deposit check asks the terminal's own hotel, whatever the payment diverts.
-        auto fuente = FuenteHotelSQL(ConexionBD(), lCodigoHotel, false);
+        auto fuente = FuenteHotelSQL(terminal::ConexionBD(), terminal::lCodigoHotel, false);
         auto c = creditoFolio(*fuente, habitacion);
         if (!c.ok())
             return R::failureOf(c);
@@ -198,11 +198,11 @@ Result<Fianza> fianzaHabitacion(const QString &habitacion)
         out.credito = *c;
         return out;
     }
-    if (esCero(Param.lAdvantage))
+    if (esCero(terminal::Param.lAdvantage))
         return out;
     Ficha ficha;
     if (conCache()) {
-        auto f = FuenteCache(ConexionBD(), false)
+        auto f = FuenteCache(terminal::ConexionBD(), false)
                      ->primera(
                          habitacion, { QStringLiteral("SALDO"), QStringLiteral("IDFILA") }, true);
         if (!f.ok())
@@ -210,7 +210,7 @@ Result<Fianza> fianzaHabitacion(const QString &habitacion)
         ficha = *f;
         out.cache = true;
     } else {
-        auto f = FuenteFichero(cFrontInput, ComparaHabitacion::ComoTecleada)
+        auto f = FuenteFichero(terminal::cFrontInput, ComparaHabitacion::ComoTecleada)
                      ->primera(habitacion, { QStringLiteral("SALDO") }, true);
         if (!f.ok() && f.code() == kFalloSinRuta)
             return out;
@@ -283,23 +283,24 @@ EnlaceHabitaciones::EnlaceHabitaciones(std::shared_ptr<EnlaceHotel> postings)
 
 Result<QString> EnlaceHabitaciones::ConsultaHabitacion(const QString &habitacion, int)
 {
-    if (lActivaConexionFrontSQL) {
+    if (terminal::lActivaConexionFrontSQL) {
         if (habitacion.isEmpty())
             return QString();
-        auto f = FuenteHotelSQL(ConexionBD(), Desvio::actual())->primera(habitacion, kCamposFolio);
+        auto f = FuenteHotelSQL(terminal::ConexionBD(), Desvio::actual())
+                     ->primera(habitacion, kCamposFolio);
         if (!f.ok())
             return falloConsulta(f.error(), f.code());
         return huespedFolio(*f);
     }
     const bool nube = conNube();
     const bool cache = nube || conCache();
-    const bool dbase = !cache && esCero(Param.lAdvantage);
+    const bool dbase = !cache && esCero(terminal::Param.lAdvantage);
     if (nube)
         nube::ActualizaHabitacionesPMS(); // tells its own failures; the cache stands as it is
     std::unique_ptr<FuenteHabitaciones> fuente = cache
-        ? FuenteCache(ConexionBD(), nube)
-        : FuenteFichero(
-            cFrontInput, dbase ? ComparaHabitacion::Recortada : ComparaHabitacion::ComoTecleada);
+        ? FuenteCache(terminal::ConexionBD(), nube)
+        : FuenteFichero(terminal::cFrontInput,
+            dbase ? ComparaHabitacion::Recortada : ComparaHabitacion::ComoTecleada);
     auto f = fuente->primera(habitacion, kCamposHuesped);
     if (!f.ok()) {
         if (dbase && f.code() == kFalloRed)
@@ -319,7 +320,7 @@ Result<QString> EnlaceHabitaciones::ConsultaHabitacion(const QString &habitacion
         if (!nube) {
             const QString alerta = Texto(ficha, "ALERTAPMS");
             if (!alerta.trimmed().isEmpty())
-                app::MuestraAviso(alerta, QStringLiteral("ALERTA MENSAJE"), QString());
+                common::MuestraAviso(alerta, QStringLiteral("ALERTA MENSAJE"), QString());
         }
         return respuesta;
     }
@@ -342,9 +343,10 @@ Result<QString> EnlaceHabitaciones::ConsultaFolioPMSCloud(const QString &folio, 
 Result<QString> EnlaceHabitaciones::MuestraDetalleHabitacion(const QString &habitacion, int)
 {
     // A failure leaves the text box as it is.
-    if (lActivaConexionFrontSQL)
+    if (terminal::lActivaConexionFrontSQL)
         return Result<QString>::failure(QStringLiteral("sin detalle"));
-    auto f = FuenteFichero(cFrontInput, ComparaHabitacion::ComoTecleada)->primera(habitacion, {});
+    auto f = FuenteFichero(terminal::cFrontInput, ComparaHabitacion::ComoTecleada)
+                 ->primera(habitacion, {});
     if (!f.ok()) {
         if (f.code() == kFalloRed)
             Modal::msgBox(QStringLiteral("Error conexión. La Unidad de red no existe."),
@@ -355,20 +357,20 @@ Result<QString> EnlaceHabitaciones::MuestraDetalleHabitacion(const QString &habi
         return QString();
     if (!Ocupada(**f))
         return Result<QString>::failure(QStringLiteral("libre"));
-    return DetalleHabitacion(**f, Param.lConsultaSaldoFianza != 0);
+    return DetalleHabitacion(**f, terminal::Param.lConsultaSaldoFianza != 0);
 }
 
 QString EnlaceHabitaciones::NombreHuespedHabitacion(const QVariant &valor, int)
 {
     const QString habitacion = valor.toString();
-    if (lActivaConexionFrontSQL) {
+    if (terminal::lActivaConexionFrontSQL) {
         // Bills name the guest of the terminal's own hotel, whatever the payment diverts.
-        auto f
-            = FuenteHotelSQL(ConexionBD(), lCodigoHotel, false)->primera(habitacion, kCamposFolio);
+        auto f = FuenteHotelSQL(terminal::ConexionBD(), terminal::lCodigoHotel, false)
+                     ->primera(habitacion, kCamposFolio);
         return f.ok() ? huespedFolio(*f) : QString();
     }
     if (conCache()) {
-        auto f = FuenteCache(ConexionBD(), false)->primera(habitacion, kCamposHuesped);
+        auto f = FuenteCache(terminal::ConexionBD(), false)->primera(habitacion, kCamposHuesped);
         if (!f.ok())
             return QString();
         if (!*f)
@@ -377,7 +379,7 @@ QString EnlaceHabitaciones::NombreHuespedHabitacion(const QVariant &valor, int)
             return kHabitacionLibre;
         return HuespedYReserva(**f);
     }
-    auto f = FuenteFichero(cFrontInput, ComparaHabitacion::ComoTecleada)
+    auto f = FuenteFichero(terminal::cFrontInput, ComparaHabitacion::ComoTecleada)
                  ->primera(habitacion, kCamposHuesped, true);
     if (!f.ok()) {
         if (f.code() == kFalloRed)
@@ -391,13 +393,13 @@ QString EnlaceHabitaciones::NombreHuespedHabitacion(const QVariant &valor, int)
 
 QString EnlaceHabitaciones::IdiomaHabitacion(const QVariant &valor, int)
 {
-    if (lActivaConexionFrontSQL)
+    if (terminal::lActivaConexionFrontSQL)
         return QString();
     const QString habitacion = valor.toString();
     const QStringList campos = kCamposHuesped + QStringList { QStringLiteral("IDIOMA") };
-    auto f = conCache()
-        ? FuenteCache(ConexionBD(), false)->primera(habitacion, campos)
-        : FuenteFichero(cFrontInput, ComparaHabitacion::ComoTecleada)->primera(habitacion, campos);
+    auto f = conCache() ? FuenteCache(terminal::ConexionBD(), false)->primera(habitacion, campos)
+                        : FuenteFichero(terminal::cFrontInput, ComparaHabitacion::ComoTecleada)
+                              ->primera(habitacion, campos);
     if (!f.ok() || !*f || !Ocupada(**f) || Numero(**f, "RESERVA") == 0)
         return QString();
     return Texto(**f, "IDIOMA").trimmed();
@@ -405,11 +407,11 @@ QString EnlaceHabitaciones::IdiomaHabitacion(const QVariant &valor, int)
 
 QString EnlaceHabitaciones::AllIncHabitacion(const QVariant &valor, int)
 {
-    if (esCero(Param.lAdvantage))
+    if (esCero(terminal::Param.lAdvantage))
         return QString();
     // The room is compared in code, fitted to the field: a quote is just a room not found.
     auto f
-        = FuenteFichero(cFrontInput, ComparaHabitacion::Ajustada)
+        = FuenteFichero(terminal::cFrontInput, ComparaHabitacion::Ajustada)
               ->primera(valor.toString(), { QStringLiteral("RESERVA"), QStringLiteral("ALLINC") });
     if (!f.ok() || !*f || !Ocupada(**f) || Numero(**f, "RESERVA") == 0)
         return QString();
@@ -457,7 +459,7 @@ Result<bool> EnlaceHabitaciones::registraSaldoHabitacion(
         return false;
     if (!f->cache)
         return true; // the room file is the front office's: nothing is taken out of it
-    return GastaFianza(ConexionBD(), f->idFila, importe);
+    return GastaFianza(terminal::ConexionBD(), f->idFila, importe);
 }
 
 } // namespace kuz::hotel

@@ -275,7 +275,7 @@ Status EncolaCargoFront(Db &db, const CargoFront &cargo, const ModoCola &modo)
     const int externo = desvio.externo() ? 1 : 0;
 
     // The currency and the concepts are the department's; a failing read fails the owner.
-    QString moneda = cMonedaDpto;
+    QString moneda = terminal::cMonedaDpto;
     if (cargo.ivaIncluido) {
         auto destino = data::MonedaDestinoDpto(cargo.dpto);
         if (!destino.ok())
@@ -427,7 +427,8 @@ Status ConfirmaApuntesSinConfirmar(Db &db, int dpto, const QString &mesa)
         cargo.importe = Importe::fromVariant(f.value(2)).valueOr(Importe());
         // Only the person who checked the front office knows whether it got there.
         const bool consta
-            = app::PreguntaMensaje(PreguntaApunteSinConfirmar(cargo), 36, kTituloApunteFront) == -1;
+            = common::PreguntaMensaje(PreguntaApunteSinConfirmar(cargo), 36, kTituloApunteFront)
+            == -1;
         // Another terminal may have settled it meanwhile: the state guards each change.
         auto r = consta ? db.exec(QStringLiteral("UPDATE OperacionesCargosFront SET Entregado = 1 "
                                                  "WHERE ID = ? AND Entregado = 2"),

@@ -318,7 +318,7 @@ inline void ReiniciaEstadoHotel()
     ReiniciaEnlaceHotel();
     DesvioServerPMS = false;
 }
-inline const Reinicio reinicioEstadoHotel { QStringLiteral("hotel/EnlaceHotel"),
+inline const terminal::Reinicio reinicioEstadoHotel { QStringLiteral("hotel/EnlaceHotel"),
     &ReiniciaEstadoHotel };
 // The link that knows no room, on its own.
 std::shared_ptr<EnlaceHotel> EnlaceSinHotel();

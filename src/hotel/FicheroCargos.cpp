@@ -101,12 +101,12 @@ Result<DbfAppender> abreFichero(const QString &ruta, ResultadoApunte &fallo, con
     auto tabla = DbfAppender::open(rutaLocal(ruta), opciones());
     if (tabla.ok())
         return tabla;
-    if (esCero(Param.lCompruebaUnidadRed)) {
+    if (esCero(terminal::Param.lCompruebaUnidadRed)) {
         fallo = falloFichero(tabla.error(), titulo);
         return tabla;
     }
-    if (!app::MapeaUnidadRed(
-            Param.lUnidadRed, Param.lRecursoCompartido, Param.lUser, Param.lPassword)) {
+    if (!common::MapeaUnidadRed(terminal::Param.lUnidadRed, terminal::Param.lRecursoCompartido,
+            terminal::Param.lUser, terminal::Param.lPassword)) {
         fallo = falloFichero(tabla.error(), titulo, kSinReconexionRed, kTituloUnidadRed);
         return tabla;
     }
@@ -144,9 +144,9 @@ qint64 signoDe(Importe i)
 ResultadoApunte escribeApunte(const ApunteFichero &a)
 {
     using V = RegistroDbf::Valor;
-    if (esCero(Param.lAdvantage))
+    if (esCero(terminal::Param.lAdvantage))
         return {}; // the front office keeps no files here: answered posted, nothing written
-    const bool donativo = !esCero(Param.lDonativo) && !a.donativo.isZero();
+    const bool donativo = !esCero(terminal::Param.lDonativo) && !a.donativo.isZero();
     if (a.importe.isZero() && a.tips.isZero() && !donativo) {
         ResultadoApunte r;
         r.estado = EstadoApunte::NadaQueApuntar;
@@ -170,7 +170,7 @@ ResultadoApunte escribeApunte(const ApunteFichero &a)
         monedaCargo = destino->isEmpty() ? QStringLiteral("EUR") : *destino;
         monedaTips = monedaCargo;
         if (destino->isEmpty())
-            cMonedaDpto = monedaCargo;
+            terminal::cMonedaDpto = monedaCargo;
     } else {
         auto moneda = data::MonedaDpto(a.dpto);
         if (!moneda.ok())
@@ -235,7 +235,7 @@ ResultadoApunte escribeApunte(const ApunteFichero &a)
         auto concepto = data::CodigoFrontDonativoDpto(dptoVista);
         if (!concepto.ok())
             return ResultadoApunte::fallido(concepto.error());
-        registros.push_back(aparte(*concepto, a.donativo, 0, cMonedaDpto));
+        registros.push_back(aparte(*concepto, a.donativo, 0, terminal::cMonedaDpto));
     }
     return EscribeFicheroCargos(registros);
 }
@@ -250,21 +250,21 @@ QString TicketFichero(int dpto, int ticket, bool regu)
 
 QDate FechaHotelFichero(int dpto)
 {
-    return app::LeeFechaHotelDBF(app::ExtraeCarpeta(cFrontPara),
-        app::ExtraeNombreSinExtension(cFrontPara), QStringLiteral("dBase III;"),
+    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(terminal::cFrontPara),
+        common::ExtraeNombreSinExtension(terminal::cFrontPara), QStringLiteral("dBase III;"),
         QString::number(dpto));
 }
 
 QDate FechaApunteFichero(int dpto)
 {
-    return esCero(Param.lFechaHotNo) ? FechaHotelFichero(dpto) : platform::Clock::today();
+    return esCero(terminal::Param.lFechaHotNo) ? FechaHotelFichero(dpto) : platform::Clock::today();
 }
 
 ResultadoApunte EscribeFicheroCargos(
     const std::vector<CamposFichero> &registros, const QString &titulo)
 {
     ResultadoApunte fallo;
-    auto tabla = abreFichero(cFrontOutput, fallo, titulo);
+    auto tabla = abreFichero(terminal::cFrontOutput, fallo, titulo);
     if (!tabla.ok())
         return fallo;
     // Each record is checked against the file's fields before any is written.
@@ -306,9 +306,9 @@ ResultadoApunte CargaFicheroCargos(Db &, const CargoFront &cargo)
 
 ResultadoApunte CargaFrontMesaFichero(Db &db, const CargoLineaFront &linea)
 {
-    if (esCero(Param.lAdvantage))
+    if (esCero(terminal::Param.lAdvantage))
         return {};
-    if (Param.lActivaconexionLobcargoBBDD == 1)
+    if (terminal::Param.lActivaconexionLobcargoBBDD == 1)
         return EncolaLineaFront(db, linea);
     ApunteFichero a;
     a.dpto = linea.dptoCargo;
@@ -339,7 +339,7 @@ Result<std::vector<int>> registrosDeCargo(
     const int d = dpto.trimmed().toInt(&esNumero);
     if (!esNumero)
         return R::failure(kErrorComprobarTicket);
-    auto tabla = platform::Dbf::open(rutaLocal(cFrontOutput));
+    auto tabla = platform::Dbf::open(rutaLocal(terminal::cFrontOutput));
     if (!tabla.ok())
         return R::failure(kErrorConectarFront);
     const int campoHab = tabla->fieldIndex(QStringLiteral("HABITAC"));
@@ -380,7 +380,7 @@ Result<int> BorraFicheroCargos(
     if (registros->empty())
         return 0;
     ResultadoApunte fallo;
-    auto tabla = abreFichero(cFrontOutput, fallo, kTituloApunteFront);
+    auto tabla = abreFichero(terminal::cFrontOutput, fallo, kTituloApunteFront);
     if (!tabla.ok())
         return Result<int>::failure(kErrorConectarFront);
     int borrados = 0;
@@ -396,7 +396,7 @@ Result<int> BorraFicheroCargos(
 std::chrono::milliseconds EsperaFicherosFront()
 {
     bool ok = false;
-    const int s = leeIniSeccion(
+    const int s = terminal::leeIniSeccion(
         QStringLiteral("Hotel"), QStringLiteral("EsperaFicheros"), QStringLiteral("5"))
                       .trimmed()
                       .toInt(&ok);

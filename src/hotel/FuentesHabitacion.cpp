@@ -119,11 +119,11 @@ QString sinBlancosFinales(const QString &t)
 // for once more before the folder counts as out of reach.
 bool unidadMapeada()
 {
-    if (Param.lCompruebaUnidadRed.trimmed() == QLatin1String("0")
-        || Param.lCompruebaUnidadRed.trimmed().isEmpty())
+    if (terminal::Param.lCompruebaUnidadRed.trimmed() == QLatin1String("0")
+        || terminal::Param.lCompruebaUnidadRed.trimmed().isEmpty())
         return false;
-    return app::MapeaUnidadRed(
-        Param.lUnidadRed, Param.lRecursoCompartido, Param.lUser, Param.lPassword);
+    return common::MapeaUnidadRed(terminal::Param.lUnidadRed, terminal::Param.lRecursoCompartido,
+        terminal::Param.lUser, terminal::Param.lPassword);
 }
 
 class Fichero : public FuenteHabitaciones
@@ -137,8 +137,8 @@ public:
     Respuesta primera(
         const QString &habitacion, const QStringList &campos, bool soloOcupadas) override
     {
-        const QString carpeta = platform::Paths::map(app::ExtraeCarpeta(m_ruta));
-        const QString nombre = app::ExtraeNombreFichero(m_ruta);
+        const QString carpeta = platform::Paths::map(common::ExtraeCarpeta(m_ruta));
+        const QString nombre = common::ExtraeNombreFichero(m_ruta);
         if (m_ruta.trimmed().isEmpty() || nombre.isEmpty())
             return Respuesta::failure(
                 QStringLiteral("No hay fichero de habitaciones configurado"), kFalloSinRuta);

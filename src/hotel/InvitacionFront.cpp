@@ -109,11 +109,11 @@ ResultadoApunte porSQL(Db &db, const Invitacion &inv)
     if (!concepto.ok())
         return ResultadoApunte::fallido(concepto.error(), inv.titulo);
     const Desvio desvio = Desvio::actual();
-    const QDate fecha = LeeFechaHotelSQL(db, lCodigoHotel, desvio);
+    const QDate fecha = LeeFechaHotelSQL(db, terminal::lCodigoHotel, desvio);
     if (!fecha.isValid())
         return RehusaApunteSQL(kSinFechaHotelSQL, {}, inv.titulo);
     const QString cero = Importe().toSqlText();
-    const QVariantList valores { lCodigoHotel, inv.codigo, inv.descripcion.left(50),
+    const QVariantList valores { terminal::lCodigoHotel, inv.codigo, inv.descripcion.left(50),
         inv.codigo.left(1), fecha, *concepto, qint64(std::lround(inv.cantidad * inv.signo())),
         inv.importe.abs().toSqlText(), inv.importe.abs().toSqlText(), inv.comida.toSqlText(),
         inv.bebida.toSqlText(), inv.otros.toSqlText(), inv.pax, platform::Clock::now(),
@@ -145,7 +145,7 @@ ResultadoApunte porFichero(const Invitacion &inv)
     QString habitacion = kInvi;
     QString codigo = inv.codigo;
     QString tipo = inv.tipo;
-    if (!esCero(Param.lZelt)) {
+    if (!esCero(terminal::Param.lZelt)) {
         auto forma = codigoFormaPago(inv);
         if (!forma.ok())
             return ResultadoApunte::fallido(forma.error(), inv.titulo);
@@ -202,7 +202,7 @@ ResultadoApunte enCola(Db &db, const Invitacion &inv)
             QString(), inv.moneda, cero.toVariant(), *concepto, QString(), inv.signo(),
             cero.toVariant(), cero.toVariant(), cero.toVariant(), cero.toVariant(),
             invi ? inv.codigo : QString(), invi ? tipoTrasReserva(inv.tipo) : QString(),
-            lCodigoHotel });
+            terminal::lCodigoHotel });
     if (!st.ok())
         return ResultadoApunte::fallido(st.error(), inv.titulo);
     return {};
@@ -227,21 +227,21 @@ ResultadoApunte ApuntaInvitacionFront(Db &db, const CargoFront &cargo)
     inv.formaPago = cargo.formaPago;
     inv.dptoVista = cargo.dptoVista;
     inv.titulo = kTituloApunteInvitacion;
-    inv.moneda = cMonedaDpto;
+    inv.moneda = terminal::cMonedaDpto;
     if (cargo.ivaIncluido) {
         auto moneda = data::MonedaFrontDpto(cargo.dpto);
         if (!moneda.ok())
             return ResultadoApunte::fallido(moneda.error(), inv.titulo);
         inv.moneda = moneda->isEmpty() ? QStringLiteral("EUR") : *moneda;
     }
-    if (lActivaConexionFrontSQL)
+    if (terminal::lActivaConexionFrontSQL)
         return porSQL(db, inv);
-    if (esCero(Param.lAdvantage)) {
+    if (esCero(terminal::Param.lAdvantage)) {
         ResultadoApunte r;
         r.estado = EstadoApunte::NadaQueApuntar;
         return r;
     }
-    if (Param.lActivaconexionLobcargoBBDD == 1)
+    if (terminal::Param.lActivaconexionLobcargoBBDD == 1)
         return enCola(db, inv);
     return porFichero(inv);
 }
@@ -263,10 +263,10 @@ ResultadoApunte ApuntaInvitacionFront2(Db &db, const CargoLineaFront &linea)
     inv.otros = linea.otros;
     inv.formaPago = linea.formaPago;
     inv.dptoVista = linea.dptoVista;
-    inv.moneda = cMonedaDpto;
+    inv.moneda = terminal::cMonedaDpto;
     inv.titulo = kTituloApunteInvitacion;
     inv.trapped = false;
-    if (lActivaConexionFrontSQL)
+    if (terminal::lActivaConexionFrontSQL)
         return porSQL(db, inv);
     // The shares make up the amount: the difference goes to the first share in use.
     const Importe suma = inv.comida + inv.bebida + inv.otros;
@@ -279,7 +279,7 @@ ResultadoApunte ApuntaInvitacionFront2(Db &db, const CargoLineaFront &linea)
         else
             inv.otros += d;
     }
-    if (esCero(Param.lAdvantage)) {
+    if (esCero(terminal::Param.lAdvantage)) {
         ResultadoApunte r;
         r.estado = EstadoApunte::NadaQueApuntar;
         return r;

@@ -29,12 +29,12 @@ namespace detalle {
 
 QString direccionPMS(const QString &base, const QString &hotel, const QString &endpoint)
 {
-    return base + u'/' + lCodigoCadena + QStringLiteral("/property/") + hotel + endpoint;
+    return base + u'/' + terminal::lCodigoCadena + QStringLiteral("/property/") + hotel + endpoint;
 }
 
 QString hotelDelCobro()
 {
-    return DesvioPMS ? CodHotelDesvioPMS : lCodigoHotel;
+    return terminal::DesvioPMS ? terminal::CodHotelDesvioPMS : terminal::lCodigoHotel;
 }
 
 HttpRequest peticionPMS(
@@ -44,14 +44,16 @@ HttpRequest peticionPMS(
     r.url = url;
     r.headers = { { "Content-Type", contentType } };
     if (autorizacion == Autorizacion::Cliente) {
-        r.user = Param.lUserNameAuth;
-        r.password = Param.lpasswordAuth;
+        r.user = terminal::Param.lUserNameAuth;
+        r.password = terminal::Param.lpasswordAuth;
     } else if (autorizacion == Autorizacion::Cabecera) {
         r.headers.append({ "Authorization",
             "Basic "
-                + CodificaBase64(Param.lUserNameAuth + u':' + Param.lpasswordAuth).toLatin1() });
+                + CodificaBase64(
+                    terminal::Param.lUserNameAuth + u':' + terminal::Param.lpasswordAuth)
+                      .toLatin1() });
     }
-    const int espera = Param.lTimeOutPMS > 0 ? Param.lTimeOutPMS : 15000;
+    const int espera = terminal::Param.lTimeOutPMS > 0 ? terminal::Param.lTimeOutPMS : 15000;
     r.timeoutMs = espera;
     r.connectTimeoutMs = std::min(espera, 5000);
     return r;
@@ -80,7 +82,7 @@ void registraFallo(const QString &que, const QString &url, const HttpResponse &r
 
 void avisaSinConexion()
 {
-    app::MuestraAviso(kAvisoSinConexionPMS, kTituloErrorConexion, QStringLiteral("Falso"));
+    common::MuestraAviso(kAvisoSinConexionPMS, kTituloErrorConexion, QStringLiteral("Falso"));
 }
 
 QString direccionVisible(const QString &url)
@@ -161,42 +163,42 @@ struct FilaConsulta
 void creditoPrueba(
     const ValorJSON &estancia, Busqueda busqueda, bool reintento, const FilaConsulta &f)
 {
-    if (!ModoPrueba())
+    if (!terminal::ModoPrueba())
         return;
     const ValorJSON tiene = estancia["hasCredit"];
     const QString tieneCredito
         = QStringLiteral("Tiene Credito: ") + QString::number(f.tieneCredito);
     if (busqueda == Busqueda::Folio && !reintento) {
         if (!estancia.isObject())
-            AvisoPrueba(tieneCredito);
+            terminal::AvisoPrueba(tieneCredito);
         return;
     }
-    if (!activo(Param.lLimiteCredito)) {
+    if (!terminal::activo(terminal::Param.lLimiteCredito)) {
         if (busqueda == Busqueda::Habitacion)
-            AvisoPrueba(QStringLiteral("Credito: "));
+            terminal::AvisoPrueba(QStringLiteral("Credito: "));
         return;
     }
     // The folio lookup's retry tells the flag first, the room lookup after the credit.
     const bool tieneAntes = busqueda == Busqueda::Folio;
     if (tieneAntes && tiene.isNull())
-        AvisoPrueba(tieneCredito);
+        terminal::AvisoPrueba(tieneCredito);
     const ValorJSON disponible = estancia["creditAvailable"];
-    AvisoPrueba(QStringLiteral("Credito Disponible: ") + textoDe(disponible));
+    terminal::AvisoPrueba(QStringLiteral("Credito Disponible: ") + textoDe(disponible));
     if (!tieneAntes && tiene.isNull())
-        AvisoPrueba(tieneCredito);
+        terminal::AvisoPrueba(tieneCredito);
     if (vacioJSON(disponible)
         || (disponible.isText() && disponible.toString().trimmed() == QLatin1String("null")))
-        AvisoPrueba(QStringLiteral("Lo pongo a 0"));
+        terminal::AvisoPrueba(QStringLiteral("Lo pongo a 0"));
 }
 
 FilaConsulta filaConsulta(const ValorJSON &folio, Busqueda busqueda, bool reintento)
 {
-    const bool conCredito = activo(Param.lLimiteCredito);
+    const bool conCredito = terminal::activo(terminal::Param.lLimiteCredito);
     const ValorJSON estancia = folio["reservationRoomStaySummary"];
     FilaConsulta f;
     f.id = folio["id"].toInt();
-    const bool porCodigo
-        = reintento || (busqueda == Busqueda::Folio && Param.lBusquedaRapidaPMSCloud != 0);
+    const bool porCodigo = reintento
+        || (busqueda == Busqueda::Folio && terminal::Param.lBusquedaRapidaPMSCloud != 0);
     f.habitacion = porCodigo ? textoDe(folio["code"]) : textoDe(folio["room"]["code"]);
     f.reserva = estancia["reservationId"].toInt();
     f.nombreInserta = textoDe(estancia["guest"]);
@@ -235,13 +237,13 @@ QString escribeSola(platform::Db &db, const QString &sql, const QVariantList &va
 void falloPrueba(Busqueda busqueda, const QString &descripcion)
 {
     if (busqueda == Busqueda::Habitacion)
-        AvisoPrueba(descripcion);
+        terminal::AvisoPrueba(descripcion);
 }
 
 // Writes the folios of a reply: the rooms cached before it are updated, the others inserted.
 void escribeFolios(const ValorJSON &lista, Busqueda busqueda, bool reintento)
 {
-    platform::Db &db = ConexionBD();
+    platform::Db &db = terminal::ConexionBD();
     // Behind the lock row, so that a rebuild on another terminal never mixes with these rows:
     // the rooms cached are those after it.
     std::optional<platform::Transaction> t;
@@ -302,10 +304,11 @@ int folios(const HttpResponse &r, ValorJSON &lista)
 // The answer the cache gives for the typed text.
 QString respuestaCache(const QString &texto, Busqueda busqueda)
 {
-    auto fila = ConexionBD().first(QStringLiteral("SELECT ESTADO, NOMBRE1, RESERVA FROM "
-                                                  "PMS_LOBHABIT WHERE HABITACION = ? ORDER BY "
-                                                  "HABITACION, IdFila"),
-        { texto.trimmed() });
+    auto fila
+        = terminal::ConexionBD().first(QStringLiteral("SELECT ESTADO, NOMBRE1, RESERVA FROM "
+                                                      "PMS_LOBHABIT WHERE HABITACION = ? ORDER BY "
+                                                      "HABITACION, IdFila"),
+            { texto.trimmed() });
     if (!fila.ok()) {
         qWarning("Caché de habitaciones ilegible: %s", qPrintable(fila.error()));
         falloPrueba(busqueda, fila.error());
@@ -322,13 +325,13 @@ QString respuestaCache(const QString &texto, Busqueda busqueda)
 
 QString consulta(const QString &texto, Busqueda busqueda)
 {
-    const bool rapida = Param.lBusquedaRapidaPMSCloud != 0;
+    const bool rapida = terminal::Param.lBusquedaRapidaPMSCloud != 0;
     const QString valor = QString::fromLatin1(QUrl::toPercentEncoding(texto));
     const QString clave = busqueda == Busqueda::Habitacion ? QStringLiteral("roomCode=")
                                                            : QStringLiteral("folioCode=");
     // The quick search's own endpoint knows only the terminal's hotel.
-    const bool pos = rapida && !DesvioPMS;
-    const QString primera = direccionPMS(Param.lURLServidorPMS, hotelDelCobro(),
+    const bool pos = rapida && !terminal::DesvioPMS;
+    const QString primera = direccionPMS(terminal::Param.lURLServidorPMS, hotelDelCobro(),
         (pos ? QStringLiteral("/folio/pos?limit=1000&onlyExtras=true&")
              : QStringLiteral("/folio?limit=1000&onlyExtras=true&"))
             + clave + valor);
@@ -336,11 +339,11 @@ QString consulta(const QString &texto, Busqueda busqueda)
                                                          : QStringLiteral("Consulta de folio");
     const bool habitacion = busqueda == Busqueda::Habitacion;
     if (habitacion)
-        AvisoPrueba(direccionVisible(primera));
+        terminal::AvisoPrueba(direccionVisible(primera));
     const HttpResponse r = enviaPMS(peticionPMS(primera, "application/json",
-        Param.lNoEsPCWindows10 != 0 ? Autorizacion::Cabecera : Autorizacion::Cliente));
+        terminal::Param.lNoEsPCWindows10 != 0 ? Autorizacion::Cabecera : Autorizacion::Cliente));
     if (habitacion)
-        AvisoPrueba(QStringLiteral("Respuesta:") + estadoVisible(r));
+        terminal::AvisoPrueba(QStringLiteral("Respuesta:") + estadoVisible(r));
     if (!respondio(r)) {
         registraFallo(que, primera, r);
         if (busqueda == Busqueda::Habitacion)
@@ -349,15 +352,15 @@ QString consulta(const QString &texto, Busqueda busqueda)
     }
     ValorJSON lista;
     int n = folios(r, lista);
-    AvisoPrueba(
+    terminal::AvisoPrueba(
         (habitacion ? QStringLiteral("Total registros:") : QStringLiteral("Número registros: "))
         + QString::number(n));
     if (n != 0) {
         escribeFolios(lista, busqueda, false);
     } else {
         const QString hotel
-            = busqueda == Busqueda::Habitacion && rapida ? hotelDelCobro() : lCodigoHotel;
-        const QString reintento = direccionPMS(Param.lURLServidorPMS, hotel,
+            = busqueda == Busqueda::Habitacion && rapida ? hotelDelCobro() : terminal::lCodigoHotel;
+        const QString reintento = direccionPMS(terminal::Param.lURLServidorPMS, hotel,
             (rapida ? QStringLiteral("/folio/pos?limit=1000&folioCode=")
                     : QStringLiteral("/folio?limit=1000&folioCode="))
                 + valor);
@@ -372,7 +375,7 @@ QString consulta(const QString &texto, Busqueda busqueda)
             escribeFolios(lista, busqueda, true);
     }
     if (!habitacion)
-        AvisoPrueba(QStringLiteral("Busco en PMS_LOBHABIT"));
+        terminal::AvisoPrueba(QStringLiteral("Busco en PMS_LOBHABIT"));
     return n == 0 ? kHabitacionInexistente : respuestaCache(texto, busqueda);
 }
 

@@ -33,7 +33,7 @@ const QString kTituloErrorComunicacion = QStringLiteral("Error comunicación");
 // to a thousand folios would keep the rebuild waiting on the screen.
 void lineaPrueba(const QString &texto)
 {
-    if (ModoPrueba())
+    if (terminal::ModoPrueba())
         qInfo("KUZ: %s", qPrintable(texto));
 }
 
@@ -45,7 +45,7 @@ void ilegiblePrueba(const char *miembro)
 
 std::optional<FilaCache> filaNube(const ValorJSON &folio, bool estricto)
 {
-    const bool conCredito = activo(Param.lLimiteCredito);
+    const bool conCredito = terminal::activo(terminal::Param.lLimiteCredito);
     const ValorJSON estancia = folio["reservationRoomStaySummary"];
     const bool conEstancia = estancia.isObject();
     bool ilegible = false;
@@ -172,7 +172,7 @@ std::optional<FilaCache> filaServicio(const ValorJSON &e)
 // The rebuild, reporting a failure that kept the previous list.
 void reconstruye(const QString &que, const std::vector<FilaCache> &filas)
 {
-    auto r = ReconstruyeCacheHabitaciones(ConexionBD(), filas);
+    auto r = ReconstruyeCacheHabitaciones(terminal::ConexionBD(), filas);
     if (!r.ok())
         qWarning("%s: la caché de habitaciones sigue como estaba: %s", qPrintable(que),
             qPrintable(r.error()));
@@ -204,15 +204,15 @@ std::vector<FilaCache> filasNube(const HttpResponse &r, bool estricto)
 {
     const ValorJSON raiz = LeeJSON(QString::fromUtf8(r.body));
     const QString total = textoDe(raiz["count"]);
-    AvisoPrueba(estricto ? QStringLiteral("Total registros: ") + total : total);
+    terminal::AvisoPrueba(estricto ? QStringLiteral("Total registros: ") + total : total);
     const ValorJSON lista = raiz["list"];
-    const bool conCredito = activo(Param.lLimiteCredito);
+    const bool conCredito = terminal::activo(terminal::Param.lLimiteCredito);
     std::vector<FilaCache> filas;
     QString anterior;
     for (int i = 1; i <= lista.Count() && lista.isArray(); ++i) {
         const ValorJSON folio = lista.item(i);
         const ValorJSON estancia = folio["reservationRoomStaySummary"];
-        if (ModoPrueba()) {
+        if (terminal::ModoPrueba()) {
             lineaPrueba(QStringLiteral("regitro: ") + QString::number(i));
             lineaPrueba(textoDe(folio["id"]));
             lineaPrueba(QStringLiteral("room: ") + textoDe(folio["room"]["code"]));
@@ -223,7 +223,7 @@ std::vector<FilaCache> filasNube(const HttpResponse &r, bool estricto)
             lineaPrueba(QStringLiteral("board: ") + textoDe(estancia["board"]["code"]));
         }
         const auto f = filaNube(folio, estricto);
-        if (ModoPrueba()) {
+        if (terminal::ModoPrueba()) {
             if (conCredito) {
                 if (estancia["hasCredit"].isNull())
                     lineaPrueba(QStringLiteral("Tiene Credito: ")
@@ -252,9 +252,9 @@ std::optional<HttpResponse> pideLista(
     const QString &que, const QString &url, const QByteArray &contentType, bool direccion)
 {
     if (direccion)
-        AvisoPrueba(direccionVisible(url));
+        terminal::AvisoPrueba(direccionVisible(url));
     HttpResponse r = enviaPMS(peticionPMS(url, contentType, Autorizacion::Cliente));
-    AvisoPrueba(estadoVisible(r));
+    terminal::AvisoPrueba(estadoVisible(r));
     if (respondio(r))
         return r;
     registraFallo(que, url, r);
@@ -264,7 +264,7 @@ std::optional<HttpResponse> pideLista(
 
 QString endpointFolios()
 {
-    return Param.lBusquedaRapidaPMSCloud != 0
+    return terminal::Param.lBusquedaRapidaPMSCloud != 0
         ? QStringLiteral("/folio/pos?limit=1000&onlyExtras=true")
         : QStringLiteral("/folio?limit=1000&onlyExtras=true");
 }
@@ -275,7 +275,8 @@ void ActualizaHabitacionesPMS()
 {
     const QString que = QStringLiteral("Actualización de habitaciones");
     const auto r = pideLista(que,
-        direccionPMS(Param.lURLServidorPMS, hotelDelCobro(), endpointFolios()), "text/json", true);
+        direccionPMS(terminal::Param.lURLServidorPMS, hotelDelCobro(), endpointFolios()),
+        "text/json", true);
     if (r)
         reconstruye(que, filasNube(*r, false));
 }
@@ -283,9 +284,9 @@ void ActualizaHabitacionesPMS()
 void CargaFoliosPMSCloud()
 {
     const QString que = QStringLiteral("Carga de folios");
-    const auto r
-        = pideLista(que, direccionPMS(Param.lURLServidorPMS, hotelDelCobro(), endpointFolios()),
-            "application/json", true);
+    const auto r = pideLista(que,
+        direccionPMS(terminal::Param.lURLServidorPMS, hotelDelCobro(), endpointFolios()),
+        "application/json", true);
     if (r)
         reconstruye(que, filasNube(*r, true));
 }
@@ -294,8 +295,8 @@ void CargaFoliosPMSCloudFijo()
 {
     const QString que = QStringLiteral("Carga de folios (segunda dirección)");
     const auto r = pideLista(que,
-        direccionPMS(
-            Param.lURLServidorPMSBlanco, lCodigoHotel, QStringLiteral("/folio?limit=1000")),
+        direccionPMS(terminal::Param.lURLServidorPMSBlanco, terminal::lCodigoHotel,
+            QStringLiteral("/folio?limit=1000")),
         "text/json", false);
     if (r)
         reconstruye(que, filasDeLista(*r, [](const ValorJSON &f) {
@@ -312,18 +313,19 @@ static bool seguridadHttps(const HttpResponse &r)
 Status CargaHabitacionesPMSOracle()
 {
     const QString que = QStringLiteral("Carga de habitaciones");
-    const QString url = Param.lURLServicioTakhysGetHabs + QStringLiteral("?hotel=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(lCodigoHotel)) + QStringLiteral("&room=0");
+    const QString url = terminal::Param.lURLServicioTakhysGetHabs + QStringLiteral("?hotel=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(terminal::lCodigoHotel))
+        + QStringLiteral("&room=0");
     // Without its authorization the service is not asked: the list stays as it was.
-    if (Param.lAuthServicioPMSOracle.isEmpty()) {
+    if (terminal::Param.lAuthServicioPMSOracle.isEmpty()) {
         qWarning("%s: falta la autorización del servicio de habitaciones", qPrintable(que));
         avisaSinConexion();
         return {};
     }
     auto peticion = peticionPMS(url, "text/json", Autorizacion::Ninguna);
-    peticion.headers.prepend({ "Authorization", Param.lAuthServicioPMSOracle.toUtf8() });
+    peticion.headers.prepend({ "Authorization", terminal::Param.lAuthServicioPMSOracle.toUtf8() });
     const HttpResponse r = enviaPMS(peticion);
-    AvisoPrueba(estadoVisible(r));
+    terminal::AvisoPrueba(estadoVisible(r));
     if (!respondio(r)) {
         registraFallo(que, url, r);
         if (r.transportOk) {
@@ -352,7 +354,7 @@ Status CargaHabitacionesPMSOracle()
                              : false;
         if (hayError) {
             reconstruye(que, {});
-            app::MuestraAviso(QStringLiteral("Error: ") + error.toString(),
+            common::MuestraAviso(QStringLiteral("Error: ") + error.toString(),
                 kTituloErrorComunicacion, QStringLiteral("Falso"));
             return {};
         }
@@ -364,7 +366,7 @@ Status CargaHabitacionesPMSOracle()
             return invalida();
         filas.push_back(*f);
     }
-    auto hecho = ReconstruyeCacheHabitaciones(ConexionBD(), filas);
+    auto hecho = ReconstruyeCacheHabitaciones(terminal::ConexionBD(), filas);
     if (!hecho.ok())
         return Status::failure(
             QStringLiteral("La caché de habitaciones sigue como estaba: ") + hecho.error(),

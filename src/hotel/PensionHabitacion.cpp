@@ -30,7 +30,8 @@ bool cuenta(const FichaHabitacion &f, const char *servicio, const char *pax)
 
 QString CarpetaDBaseHotel()
 {
-    return app::ExtraeCarpeta(cFrontInput.chopped(cFrontInput.isEmpty() ? 0 : 1));
+    return common::ExtraeCarpeta(
+        terminal::cFrontInput.chopped(terminal::cFrontInput.isEmpty() ? 0 : 1));
 }
 
 QString TextoPension(const FichaHabitacion &f)

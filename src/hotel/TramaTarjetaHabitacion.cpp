@@ -30,7 +30,7 @@ Status CargaConfigLectorTarjetas(const QString &tipo, ConfigLectorTarjetas &c)
     const bool dravik = tipo.compare(QLatin1String("DRAVIK"), Qt::CaseInsensitive) == 0;
     if (!salto && !dravik)
         return {};
-    auto fila = ConexionBD().first(
+    auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT LongHab, ChrInicioCadena, ChrFinCadena, ChrInicioTarjCamarero "
                        "FROM Configuracion ORDER BY ID LIMIT 1"));
     if (!fila.ok())
@@ -66,22 +66,23 @@ QString HabitacionDeTramaSerie(
 
 platform::Status AbreLectorSalto(platform::LectorTramas &lector)
 {
-    const QString dado = Param.lConfigPuertoSalto.trimmed();
+    const QString dado = terminal::Param.lConfigPuertoSalto.trimmed();
     const QString ajustes = dado.isEmpty() || dado == u"0" ? QStringLiteral("9600,n,8,1") : dado;
     bool ok = false;
-    const int puerto = Param.lPuertoSalto.trimmed().toInt(&ok);
-    return lector.open(rutaOrbanzaIni(), ok ? puerto : 0, ajustes);
+    const int puerto = terminal::Param.lPuertoSalto.trimmed().toInt(&ok);
+    return lector.open(terminal::rutaOrbanzaIni(), ok ? puerto : 0, ajustes);
 }
 
 Result<std::optional<AjustesTeclado>> CargaAjustesTeclado(bool porDepartamento, int dpto)
 {
     using R = Result<std::optional<AjustesTeclado>>;
-    auto fila = porDepartamento
-        ? ConexionBD().first(QStringLiteral("SELECT ChrInicioCadena, ChrFinCadena, LongHab FROM "
-                                            "Departamentos WHERE IdDepartamento = ?"),
-            { dpto })
-        : ConexionBD().first(QStringLiteral("SELECT ChrInicioCadena, ChrFinCadena, LongHab FROM "
-                                            "Configuracion ORDER BY ID LIMIT 1"));
+    auto fila = porDepartamento ? terminal::ConexionBD().first(
+                    QStringLiteral("SELECT ChrInicioCadena, ChrFinCadena, LongHab FROM "
+                                   "Departamentos WHERE IdDepartamento = ?"),
+                    { dpto })
+                                : terminal::ConexionBD().first(QStringLiteral(
+                                    "SELECT ChrInicioCadena, ChrFinCadena, LongHab FROM "
+                                    "Configuracion ORDER BY ID LIMIT 1"));
     if (!fila.ok())
         return R::failureOf(fila);
     if (!fila->has_value())

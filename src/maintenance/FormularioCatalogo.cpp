@@ -74,7 +74,7 @@ void FormularioCatalogo::siguiente(RecordSet &lista)
 
 bool FormularioCatalogo::tactilActivo()
 {
-    return Param.lDesactivaTactil == 0;
+    return terminal::Param.lDesactivaTactil == 0;
 }
 
 void FormularioCatalogo::tactilNumerico(QWidget *disparador, QWidget *destino, bool siempre)
@@ -108,7 +108,7 @@ bool FormularioCatalogo::eventFilter(QObject *watched, QEvent *event)
 
 void FormularioCatalogo::abreNumerico(QWidget *destino)
 {
-    auto *teclado = Forms::get<app::frmNum>();
+    auto *teclado = Forms::get<dialogs::frmNum>();
     teclado->frm = m_ventana;
     teclado->oControl = destino;
     Modal::run(*teclado);
@@ -116,7 +116,7 @@ void FormularioCatalogo::abreNumerico(QWidget *destino)
 
 void FormularioCatalogo::abreTeclado(QWidget *destino)
 {
-    auto *teclado = Forms::get<app::frmTeclado>();
+    auto *teclado = Forms::get<dialogs::frmTeclado>();
     teclado->frm = m_ventana;
     teclado->oControl = destino;
     Modal::run(*teclado);
@@ -124,9 +124,11 @@ void FormularioCatalogo::abreTeclado(QWidget *destino)
 
 void FormularioCatalogo::ajustaPantalla(Form &ventana)
 {
-    if (Param.lAjustarPantalla.isEmpty() || Param.lAjustarPantalla == QLatin1String("0"))
+    if (terminal::Param.lAjustarPantalla.isEmpty()
+        || terminal::Param.lAjustarPantalla == QLatin1String("0"))
         return;
-    platform::scaleWindow(ventana, ProporcionAncho.value_or(1.0), ProporcionAlto.value_or(1.0));
+    platform::scaleWindow(
+        ventana, terminal::ProporcionAncho.value_or(1.0), terminal::ProporcionAlto.value_or(1.0));
 }
 
 void FormularioCatalogo::muestraNombreDpto(const Label &codigo, Label &nombre)
@@ -143,13 +145,13 @@ std::optional<std::pair<int, QString>> FormularioCatalogo::leeCodigoYDescripcion
     const QString falso = QStringLiteral("Falso");
     auto c = data::LeeCodigoCatalogo(codigo->text());
     if (!c.ok()) {
-        app::MuestraAviso(c.error(), c.code(), falso);
+        common::MuestraAviso(c.error(), c.code(), falso);
         codigo->setFocus();
         return std::nullopt;
     }
     auto d = data::LeeDescripcionCatalogo(descripcion->text());
     if (!d.ok()) {
-        app::MuestraAviso(d.error(), d.code(), falso);
+        common::MuestraAviso(d.error(), d.code(), falso);
         descripcion->setFocus();
         return std::nullopt;
     }

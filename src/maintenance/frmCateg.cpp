@@ -280,7 +280,7 @@ void frmCateg::construyeFicha()
     connect(bAceptar, &TouchButton::activated, this, [this] { bAceptar_Click(); });
     connect(bCancelar, &TouchButton::activated, this, [this] { bCancelar_Click(); });
 
-    app::pintaMuestra(bBoton, lBoton, app::ColoresMuestra { 15, 0 });
+    dialogs::pintaMuestra(bBoton, lBoton, dialogs::ColoresMuestra { 15, 0 });
 }
 
 void frmCateg::muestraModal(Form *llamador)
@@ -290,7 +290,7 @@ void frmCateg::muestraModal(Form *llamador)
 
 bool frmCateg::esSelector()
 {
-    return lRecargaPaneles != 0;
+    return terminal::lRecargaPaneles != 0;
 }
 
 void frmCateg::onLoad()
@@ -305,17 +305,17 @@ void frmCateg::cargaLista()
     std::optional<std::vector<int>> dptos;
     const QString llamador = callerName();
     if ((llamador == QLatin1String("frmCfgPa") || llamador == QLatin1String("frmProd"))
-        && Param.lAccesoDptos != QLatin1String("0")) {
+        && terminal::Param.lAccesoDptos != QLatin1String("0")) {
         dptos.emplace();
-        for (qint16 d : app::DptosAccesibles()) {
+        for (qint16 d : dialogs::DptosAccesibles()) {
             if (d == 0)
                 break;
             dptos->push_back(d);
         }
     }
-    auto filas = data::ListaCategorias(ConexionBD(), dptos);
+    auto filas = data::ListaCategorias(terminal::ConexionBD(), dptos);
     if (!filas.ok()) {
-        app::MuestraAviso(filas.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraAviso(filas.error(), QStringLiteral("Error"), kFalso);
         return;
     }
     Data1->setRows(*filas);
@@ -378,13 +378,14 @@ void frmCateg::muestraFila()
         cDescripción->setText(descripcion.toString());
 
     // Each colour alone: a value the palette has not leaves that part of the sample as it was.
-    app::ColoresMuestra muestra = app::leeMuestra(bBoton, lBoton);
+    dialogs::ColoresMuestra muestra = dialogs::leeMuestra(bBoton, lBoton);
     if (auto texto = numeroPaleta(Data1->value(QStringLiteral("CTexto"))))
         muestra.texto = *texto;
     if (marcado(Data1->value(QStringLiteral("Personalizado")))) {
-        const auto rgb = app::colorDeTextos(Data1->value(QStringLiteral("RGBFondoR")).toString(),
-            Data1->value(QStringLiteral("RGBFondoG")).toString(),
-            Data1->value(QStringLiteral("RGBFondoB")).toString());
+        const auto rgb
+            = dialogs::colorDeTextos(Data1->value(QStringLiteral("RGBFondoR")).toString(),
+                Data1->value(QStringLiteral("RGBFondoG")).toString(),
+                Data1->value(QStringLiteral("RGBFondoB")).toString());
         if (rgb) {
             muestra.personalizado = true;
             muestra.r = rgb->red();
@@ -395,7 +396,7 @@ void frmCateg::muestraFila()
         muestra.personalizado = false;
         muestra.fondo = *fondo;
     }
-    app::pintaMuestra(bBoton, lBoton, muestra);
+    dialogs::pintaMuestra(bBoton, lBoton, muestra);
 
     const QVariant dpto = Data1->value(QStringLiteral("DptoProduccion"));
     if (!dpto.isNull())
@@ -434,7 +435,7 @@ void frmCateg::bAlta_Click()
 {
     cCódigo->clear();
     cDescripción->clear();
-    app::pintaMuestra(bBoton, lBoton, app::ColoresMuestra { 15, 0 });
+    dialogs::pintaMuestra(bBoton, lBoton, dialogs::ColoresMuestra { 15, 0 });
     cCódigo->setReadOnly(false);
     m_ficha->ponModo(ModoCatalogo::Alta);
 }
@@ -457,9 +458,10 @@ void frmCateg::bCancelar_Click()
         // Only the colours go back: the tags keep what was chosen.
         const auto fondo = numeroPaleta(Data1->value(QStringLiteral("CFondo")));
         const auto texto = numeroPaleta(Data1->value(QStringLiteral("CTexto")));
-        const app::ColoresMuestra tags = app::leeMuestra(bBoton, lBoton);
-        app::pintaBotonRgb(bBoton, lBoton, fondo ? app::colorPaleta(*fondo) : tags.colorFondo(),
-            texto ? app::colorPaleta(*texto) : tags.colorTexto());
+        const dialogs::ColoresMuestra tags = dialogs::leeMuestra(bBoton, lBoton);
+        dialogs::pintaBotonRgb(bBoton, lBoton,
+            fondo ? dialogs::colorPaleta(*fondo) : tags.colorFondo(),
+            texto ? dialogs::colorPaleta(*texto) : tags.colorTexto());
     }
     cCódigo->setReadOnly(false);
     m_ficha->ponModo(ModoCatalogo::Consulta);
@@ -477,8 +479,8 @@ void frmCateg::bAceptar_Click()
     data::FichaCategoria ficha;
     ficha.idCategoria = codigo;
     ficha.descripcion = descripcion;
-    ficha.cTexto = app::tagControl(lBoton).trimmed().toInt();
-    ficha.fondo = app::tagControl(bBoton);
+    ficha.cTexto = dialogs::tagControl(lBoton).trimmed().toInt();
+    ficha.fondo = dialogs::tagControl(bBoton);
     for (int i = 0; i < 4; ++i)
         ficha.impresoras[size_t(i)] = txtImp[size_t(i)]->caption();
     ficha.ordenPlatoCocina = cOrdenCocina->text().trimmed().toInt();
@@ -507,7 +509,7 @@ void frmCateg::bAceptar_Click()
         for (const Caja &c : cajas) {
             auto valor = data::LeeImporteCasilla(c.caja->text(), QString::fromUtf8(c.rotulo));
             if (!valor.ok()) {
-                app::MuestraAviso(valor.error(), valor.code(), kFalso);
+                common::MuestraAviso(valor.error(), valor.code(), kFalso);
                 c.caja->setFocus();
                 return;
             }
@@ -516,17 +518,17 @@ void frmCateg::bAceptar_Click()
     }
 
     const auto modo = alta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion;
-    const Status guardado = data::GuardaCategoria(ConexionBD(), ficha, modo, cambios);
+    const Status guardado = data::GuardaCategoria(terminal::ConexionBD(), ficha, modo, cambios);
     if (!guardado.ok()) {
-        app::MuestraAviso(guardado.error(), guardado.code(), kFalso);
+        common::MuestraAviso(guardado.error(), guardado.code(), kFalso);
         return;
     }
     const QString hecho = QStringLiteral("Cambio Realizado Correctamente");
     const QString titulo = QStringLiteral("Actualización de Datos");
     if (cambios.unidadCompra)
-        app::MuestraAviso(hecho, titulo, kFalso);
+        common::MuestraAviso(hecho, titulo, kFalso);
     if (cambios.cambiaTipo) {
-        app::MuestraAviso(hecho, titulo, kFalso);
+        common::MuestraAviso(hecho, titulo, kFalso);
         Check1->setChecked(false);
     }
 
@@ -551,11 +553,11 @@ void frmCateg::bEliminar_Click()
         + QString(50, u'-') + u'\n' + QStringLiteral("Categoria: ") + id.toString().trimmed()
         + u'\n' + QStringLiteral("Descripción: ")
         + Data1->value(QStringLiteral("Descripcion")).toString();
-    if (app::PreguntaMensaje(mensaje, 48, QStringLiteral("Eliminar")) != -1)
+    if (common::PreguntaMensaje(mensaje, 48, QStringLiteral("Eliminar")) != -1)
         return;
-    const Status borrado = data::EliminaCategoria(ConexionBD(), id.toInt());
+    const Status borrado = data::EliminaCategoria(terminal::ConexionBD(), id.toInt());
     if (!borrado.ok()) {
-        app::MuestraAviso(borrado.error(), borrado.code(), kFalso);
+        common::MuestraAviso(borrado.error(), borrado.code(), kFalso);
         return;
     }
     cargaLista();
@@ -567,25 +569,25 @@ void frmCateg::bAceptar2_Click()
 {
     if (Data1->currentRow() >= 0)
         setControlValue(oControl, Data1->value(QStringLiteral("IdCategoria")).toString().trimmed());
-    lRecargaPaneles = 0;
+    terminal::lRecargaPaneles = 0;
     accept();
 }
 
 void frmCateg::bCancelar2_Click()
 {
-    lRecargaPaneles = 0;
+    terminal::lRecargaPaneles = 0;
     reject();
 }
 
 void frmCateg::bCerrar_Click()
 {
-    lRecargaPaneles = 0;
+    terminal::lRecargaPaneles = 0;
     reject();
 }
 
-app::ColoresMuestra frmCateg::muestraActual() const
+dialogs::ColoresMuestra frmCateg::muestraActual() const
 {
-    app::ColoresMuestra muestra = app::leeMuestra(bBoton, lBoton);
+    dialogs::ColoresMuestra muestra = dialogs::leeMuestra(bBoton, lBoton);
     // A custom family opens the picker on its own stored components.
     if (Data1->currentRow() >= 0 && marcado(Data1->value(QStringLiteral("Personalizado")))) {
         muestra.personalizado = true;
@@ -596,9 +598,9 @@ app::ColoresMuestra frmCateg::muestraActual() const
     return muestra;
 }
 
-void frmCateg::tomaMuestra(const app::ColoresMuestra &muestra)
+void frmCateg::tomaMuestra(const dialogs::ColoresMuestra &muestra)
 {
-    app::pintaMuestra(bBoton, lBoton, muestra);
+    dialogs::pintaMuestra(bBoton, lBoton, muestra);
 }
 
 void frmCateg::bBoton_Click()
@@ -608,14 +610,14 @@ void frmCateg::bBoton_Click()
 
 void frmCateg::bDpto_Click()
 {
-    Forms::llamaModal<app::frmDptos>(this, cDpto);
-    Forms::unload<app::frmDptos>();
+    Forms::llamaModal<dialogs::frmDptos>(this, cDpto);
+    Forms::unload<dialogs::frmDptos>();
 }
 
 void frmCateg::bImp_Click(int indice)
 {
-    Forms::llamaModal<app::frmPrint>(this, txtImp[size_t(indice)]);
-    Forms::unload<app::frmPrint>();
+    Forms::llamaModal<dialogs::frmPrint>(this, txtImp[size_t(indice)]);
+    Forms::unload<dialogs::frmPrint>();
 }
 
 } // namespace kuz::maintenance

@@ -100,8 +100,8 @@ public:
     void bDpto_Click();
     void bImp_Click(int indice);
 
-    app::ColoresMuestra muestraActual() const override;
-    void tomaMuestra(const app::ColoresMuestra &muestra) override;
+    dialogs::ColoresMuestra muestraActual() const override;
+    void tomaMuestra(const dialogs::ColoresMuestra &muestra) override;
 
 protected:
     void onLoad() override;

@@ -38,7 +38,7 @@ QColor frmColores::colorCaja(int numero)
 {
     if (numero >= 16 && numero < kCajas)
         return QColor(kColoresFijos[numero - 16]);
-    return app::colorPaleta(numero);
+    return dialogs::colorPaleta(numero);
 }
 
 frmColores::frmColores()
@@ -124,7 +124,7 @@ bool frmColores::elige(const QString &formulario, LlamadorColores &llamador)
     return aceptado;
 }
 
-void frmColores::presenta(const app::ColoresMuestra &colores)
+void frmColores::presenta(const dialogs::ColoresMuestra &colores)
 {
     m_muestra = colores;
     if (!admitePersonalizado())
@@ -173,7 +173,7 @@ void frmColores::habilita()
 
 void frmColores::pinta()
 {
-    app::pintaMuestra(bBoton, lBoton, m_muestra);
+    dialogs::pintaMuestra(bBoton, lBoton, m_muestra);
 }
 
 void frmColores::Caja_Click(int numero)
@@ -209,7 +209,7 @@ void frmColores::componenteCambiado()
 {
     if (m_cargando)
         return;
-    const auto color = app::colorDeTextos(RColor->text(), GColor->text(), BColor->text());
+    const auto color = dialogs::colorDeTextos(RColor->text(), GColor->text(), BColor->text());
     // Anything but three whole numbers from 0 to 255 leaves the sample as it was.
     if (!color)
         return;
@@ -228,9 +228,10 @@ void frmColores::componenteCambiado()
 void frmColores::bAceptar_Click()
 {
     if (CPerso->isChecked()
-        && !app::colorDeTextos(RColor->text(), GColor->text(), BColor->text())) {
-        app::MuestraAviso(QStringLiteral("El color personalizado ha de ser tres números del 0 al "
-                                         "255..."),
+        && !dialogs::colorDeTextos(RColor->text(), GColor->text(), BColor->text())) {
+        common::MuestraAviso(
+            QStringLiteral("El color personalizado ha de ser tres números del 0 al "
+                           "255..."),
             QStringLiteral("Error de color"), QString());
         return;
     }

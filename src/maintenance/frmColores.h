@@ -17,8 +17,8 @@ class LlamadorColores
 {
 public:
     virtual ~LlamadorColores() = default;
-    virtual app::ColoresMuestra muestraActual() const = 0;
-    virtual void tomaMuestra(const app::ColoresMuestra &muestra) = 0;
+    virtual dialogs::ColoresMuestra muestraActual() const = 0;
+    virtual void tomaMuestra(const dialogs::ColoresMuestra &muestra) = 0;
 };
 
 // The button-colour picker: 32 boxes (0-15 the button palette, 16-31 further fixed colours
@@ -43,8 +43,8 @@ public:
     LlamadorColores *llamador = nullptr;
 
     // Sets the sample, the tick and the custom boxes from `colores`.
-    void presenta(const app::ColoresMuestra &colores);
-    const app::ColoresMuestra &muestra() const { return m_muestra; }
+    void presenta(const dialogs::ColoresMuestra &colores);
+    const dialogs::ColoresMuestra &muestra() const { return m_muestra; }
     bool admitePersonalizado() const { return cFormulario == QLatin1String("frmCateg"); }
 
     platform::ControlArray<platform::TouchButton> Caja;
@@ -72,7 +72,7 @@ private:
     void ponComponentes(const QColor &color);
     void ponBarras(const QColor &color);
 
-    app::ColoresMuestra m_muestra;
+    dialogs::ColoresMuestra m_muestra;
     int m_fondoPaleta = 0; // the palette background to go back to when the tick is cleared
     bool m_cargando = false;
 };

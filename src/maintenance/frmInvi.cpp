@@ -39,7 +39,7 @@ const QString kInvitacion = QStringLiteral("Invitación");
 // Off the SQL link this window takes the front office's file for any setting but "1".
 hotel::AlmacenAutorizados almacenDeVentana()
 {
-    if (!lActivaConexionFrontSQL && Param.lActivaconexionLobhabitBBDD != 1)
+    if (!terminal::lActivaConexionFrontSQL && terminal::Param.lActivaconexionLobhabitBBDD != 1)
         return hotel::AlmacenAutorizados::Fichero;
     return hotel::AlmacenAutorizadosActual();
 }
@@ -170,8 +170,8 @@ bool frmInvi::carga()
     }
     cmbAuto->setCurrentIndex(cobro ? std::max(elegida, 0) : -1);
     const bool fichero = almacen == hotel::AlmacenAutorizados::Fichero;
-    cmbAuto->setEnabled(!fichero || !activo(Param.lTarjetaInvi));
-    ctextoInvi->setEnabled(!fichero || activo(Param.lTextoInvita));
+    cmbAuto->setEnabled(!fichero || !terminal::activo(terminal::Param.lTarjetaInvi));
+    ctextoInvi->setEnabled(!fichero || terminal::activo(terminal::Param.lTextoInvita));
     return true;
 }
 
@@ -212,7 +212,7 @@ bool frmInvi::eventFilter(QObject *watched, QEvent *event)
 
 void frmInvi::tecla(QChar c)
 {
-    if (Param.lTarjetaInvi != QLatin1String("1"))
+    if (terminal::Param.lTarjetaInvi != QLatin1String("1"))
         return;
     // The card ends at its third Enter, which is not part of it.
     if (c == u'\r' && ++m_intros == 3) {
@@ -225,7 +225,7 @@ void frmInvi::tecla(QChar c)
 
 void frmInvi::procesaTarjeta(const QString &teclas)
 {
-    auto fila = ConexionBD().first(
+    auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT CaracInvi FROM Configuracion ORDER BY ID LIMIT 1"));
     if (!fila.ok()) {
         Modal::msgBox(fila.error(), QStringLiteral("Error"), QMessageBox::Critical);
@@ -247,8 +247,8 @@ void frmInvi::procesaTarjeta(const QString &teclas)
                          .value_or(QString()));
 
     // The card is always looked up in the front office's file, whatever the list was read from.
-    auto personas
-        = hotel::LeeAutorizadosInvitacion(ConexionBD(), hotel::AlmacenAutorizados::Fichero);
+    auto personas = hotel::LeeAutorizadosInvitacion(
+        terminal::ConexionBD(), hotel::AlmacenAutorizados::Fichero);
     if (!personas.ok()) {
         Modal::msgBox(QStringLiteral("No se ha logrado consultar la tabla de Autorizados..."),
             QStringLiteral("Error"), QMessageBox::Critical);
@@ -277,7 +277,7 @@ void frmInvi::ctextoInvi_Click(bool abajo)
 {
     if (!abajo)
         return;
-    app::frmTeclado teclado;
+    dialogs::frmTeclado teclado;
     teclado.frm = this;
     // The list's own text box: the keyboard starts from its text and writes back into it.
     teclado.oControl = cmbAuto->lineEdit();

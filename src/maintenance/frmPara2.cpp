@@ -49,7 +49,7 @@ frmPara2::frmPara2()
         = new QCheckBox(QStringLiteral("Activar Conexión Front Office SQL(Blanco)"), this);
     cActivoFrontSQL->setObjectName(QStringLiteral("cActivoFrontSQL"));
     placeTwips(cActivoFrontSQL, 240, 2760, 5160, 375);
-    cActivoFrontSQL->setChecked(lActivaConexionFrontSQL);
+    cActivoFrontSQL->setChecked(terminal::lActivaConexionFrontSQL);
     pintaModoOffline(0);
 }
 
@@ -60,13 +60,13 @@ QColor frmPara2::colorIndicador() const
 
 void frmPara2::onActivate()
 {
-    auto pendientes = hotel::CuentaCargosPendientes(ConexionBD());
-    pintaModoOffline(Param.lActivaModoOffline == 0 && pendientes.ok() ? *pendientes : 0);
+    auto pendientes = hotel::CuentaCargosPendientes(terminal::ConexionBD());
+    pintaModoOffline(terminal::Param.lActivaModoOffline == 0 && pendientes.ok() ? *pendientes : 0);
 }
 
 void frmPara2::pintaModoOffline(int pendientes)
 {
-    const bool activo = Param.lActivaModoOffline != 0;
+    const bool activo = terminal::Param.lActivaModoOffline != 0;
     QPalette p = lbActivadoModoOffline->palette();
     p.setColor(QPalette::Window, activo ? kAmarillo : kRojo);
     lbActivadoModoOffline->setPalette(p);

@@ -124,7 +124,7 @@ void frmProd::construyeLista()
     bCategorías->setToolTip(QStringLiteral("Elegir familia"));
     pon(this, bCategorías, 206, 28, 46, 40);
 
-    Data1 = new RecordSet(ConexionBD(), this);
+    Data1 = new RecordSet(terminal::ConexionBD(), this);
     dxDBGrid2 = new BoundGrid(QStringLiteral("dxDBGrid2"), *Data1, cGrid);
     pon(this, dxDBGrid2, 8, 74, 244, 518);
     m_titulos = { QStringLiteral("Código"), QStringLiteral("Descripción") };
@@ -220,8 +220,8 @@ void frmProd::construyePestañas()
         connect(txtImp[size_t(i)], &Label::clicked, this, [this, i] {
             if (!bImpresora->isEnabled())
                 return;
-            Forms::llamaModal<app::frmPrint>(this, txtImp[size_t(i)]);
-            Forms::unload<app::frmPrint>();
+            Forms::llamaModal<dialogs::frmPrint>(this, txtImp[size_t(i)]);
+            Forms::unload<dialogs::frmPrint>();
         });
     }
     connect(cImpCocina, &QCheckBox::toggled, this, [this] { cImpCocina_Click(); });
@@ -508,7 +508,7 @@ void frmProd::construyeFicha()
                 bTipo_Click(i);
         });
     bTipo_Click(0);
-    app::pintaMuestra(bBoton, lBoton, app::ColoresMuestra { 0, 15 });
+    dialogs::pintaMuestra(bBoton, lBoton, dialogs::ColoresMuestra { 0, 15 });
 }
 
 void frmProd::construyeAcciones()
@@ -614,13 +614,13 @@ void frmProd::onLoad()
     lPrimeraActivacion = true;
     cargaTextosTarifa();
     cargaUnidades();
-    app::CargaDptoFormulario(this);
+    dialogs::CargaDptoFormulario(this);
     FormularioCatalogo::ajustaPantalla(*this);
 }
 
 void frmProd::cargaTextosTarifa()
 {
-    auto fila = ConexionBD().first(QStringLiteral(
+    auto fila = terminal::ConexionBD().first(QStringLiteral(
         "SELECT TextoTarifa0, TextoTarifa1, TextoTarifa2, TextoTarifa3, TextoTarifa4, "
         "TextoTarifa5, TextoTarifa6, TextoTarifa7, TextoTarifa8 FROM Configuracion LIMIT 1"));
     if (!fila.ok() || !fila->has_value())
@@ -636,8 +636,8 @@ void frmProd::cargaUnidades()
 {
     CmbUnidadM->clear();
     CmbUnidadM->addItem(kSinAsignar);
-    auto unidades
-        = ConexionBD().query(QStringLiteral("SELECT ID, Unidad FROM Unidad_Medida ORDER BY ID"));
+    auto unidades = terminal::ConexionBD().query(
+        QStringLiteral("SELECT ID, Unidad FROM Unidad_Medida ORDER BY ID"));
     if (unidades.ok()) {
         for (const QSqlRecord &u : *unidades)
             CmbUnidadM->addItem(textoNull(u.value(1)), u.value(0).toInt());
@@ -649,13 +649,13 @@ void frmProd::onActivate()
 {
     if (!lPrimeraActivacion)
         return;
-    auto primera = data::CargaPrimeraCategoria(ConexionBD());
+    auto primera = data::CargaPrimeraCategoria(terminal::ConexionBD());
     if (!primera.ok()) {
-        app::MuestraAviso(primera.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraAviso(primera.error(), QStringLiteral("Error"), kFalso);
         return;
     }
     if (!primera->has_value()) {
-        app::MuestraAviso(QString::fromUtf8(data::kAvisoSinCategorias),
+        common::MuestraAviso(QString::fromUtf8(data::kAvisoSinCategorias),
             QString::fromUtf8(data::kTituloSinCategorias), kFalso);
         lPrimeraActivacion = false;
         reject();
@@ -673,8 +673,8 @@ void frmProd::onActivate()
 
 void frmProd::onUnload()
 {
-    if (Forms::loaded<app::frmDptos>())
-        Forms::unload<app::frmDptos>();
+    if (Forms::loaded<dialogs::frmDptos>())
+        Forms::unload<dialogs::frmDptos>();
 }
 
 std::optional<int> frmProd::codigoFamilia()
@@ -692,7 +692,7 @@ void frmProd::leeLista(bool visibles, const QString &orden)
     Data1->setSource(sql, { codigoFamilia().value_or(0) });
     const Status leida = Data1->refresh();
     if (!leida.ok())
-        app::MuestraAviso(leida.error(), QStringLiteral("Captura Errores"), kFalso);
+        common::MuestraAviso(leida.error(), QStringLiteral("Captura Errores"), kFalso);
 }
 
 void frmProd::cCodCategoría_Change()
@@ -700,18 +700,18 @@ void frmProd::cCodCategoría_Change()
     const auto codigo = codigoFamilia();
     if (!codigo)
         return;
-    auto nombre = data::TextoCategoria(ConexionBD(), *codigo);
+    auto nombre = data::TextoCategoria(terminal::ConexionBD(), *codigo);
     cCategoría->setCaption(nombre.ok() ? *nombre : QString());
     if (!cPersonalizado->isChecked())
-        app::MuestraColoresCategoria(*this, *codigo);
+        dialogs::MuestraColoresCategoria(*this, *codigo);
 }
 
 void frmProd::cCategoría_Click()
 {
-    lRecargaPaneles = 1;
+    terminal::lRecargaPaneles = 1;
     Forms::llamaModal<frmCateg>(this, cCodCategoría);
     Forms::unload<frmCateg>();
-    lRecargaPaneles = 0;
+    terminal::lRecargaPaneles = 0;
     if (cCodCategoría->caption().trimmed().isEmpty())
         return;
     cCodCategoría_Change();
@@ -776,15 +776,15 @@ void frmProd::muestraColoresProducto(const QSqlRecord &fila)
 {
     if (marcado(fila.value(QStringLiteral("Personalizado")))) {
         cPersonalizado->setChecked(true);
-        app::ColoresMuestra muestra;
+        dialogs::ColoresMuestra muestra;
         muestra.fondo = fila.value(QStringLiteral("CFondo")).toInt();
         muestra.texto = fila.value(QStringLiteral("CTexto")).toInt();
-        app::pintaMuestra(bBoton, lBoton, muestra);
+        dialogs::pintaMuestra(bBoton, lBoton, muestra);
         bBoton->setEnabled(true);
     } else {
         cPersonalizado->setChecked(false);
         if (const auto codigo = codigoFamilia())
-            app::MuestraColoresCategoria(*this, *codigo);
+            dialogs::MuestraColoresCategoria(*this, *codigo);
     }
 }
 
@@ -859,19 +859,19 @@ void frmProd::MuestraProducto()
             cImagen->setChecked(true);
             if (!v("Imagen").isNull()) {
                 const QString ruta = v("Imagen").toString();
-                if (!ruta.trimmed().isEmpty() && !app::DirFichero(ruta).isEmpty()) {
+                if (!ruta.trimmed().isEmpty() && !common::DirFichero(ruta).isEmpty()) {
                     ImagenMuestra->setPixmap(QPixmap(ruta));
-                    app::ponTag(ImagenMuestra, ruta);
+                    dialogs::ponTag(ImagenMuestra, ruta);
                 } else {
                     ImagenMuestra->clear();
-                    app::ponTag(ImagenMuestra, QString());
+                    dialogs::ponTag(ImagenMuestra, QString());
                     cImagen->setChecked(false);
                 }
             }
         } else {
             cImagen->setChecked(false);
             ImagenMuestra->clear();
-            app::ponTag(ImagenMuestra, QString());
+            dialogs::ponTag(ImagenMuestra, QString());
         }
     }
     marca(cCombo, "EsCombo");
@@ -897,7 +897,7 @@ void frmProd::MuestraProducto()
     CargaTarifasEscandallo(v("IdProducto").toInt(), v("IdCategoria").toInt());
     bEliminar->setEnabled(true);
     bModificar->setEnabled(true);
-    if (Param.lMuestraInventario != u"0")
+    if (terminal::Param.lMuestraInventario != u"0")
         ActualizaSalidasInventario();
 }
 
@@ -952,13 +952,13 @@ void frmProd::LimpiaFicha()
     cFechaAlta->setCaption(QString());
     cFechaModi->setCaption(QString());
     ImagenMuestra->clear();
-    app::ponTag(ImagenMuestra, QString());
+    dialogs::ponTag(ImagenMuestra, QString());
     txtCodigoBarras->clear();
     CmbUnidadM->setCurrentIndex(0);
     cOrdenCocina->setText(QStringLiteral("0"));
     txtInfoProducto->clear();
     txtMaxPlatos->setText(QStringLiteral("0"));
-    app::ColoresMuestra muestra { 0, 15 };
+    dialogs::ColoresMuestra muestra { 0, 15 };
     if (const auto codigo = codigoFamilia()) {
         auto colores = data::ColoresCategoria(*codigo);
         muestra = {};
@@ -967,7 +967,7 @@ void frmProd::LimpiaFicha()
             muestra.texto = (*colores)->texto;
         }
     }
-    app::pintaMuestra(bBoton, lBoton, muestra);
+    dialogs::pintaMuestra(bBoton, lBoton, muestra);
 }
 
 void frmProd::bAlta_Click()
@@ -979,9 +979,10 @@ void frmProd::bAlta_Click()
 
 void frmProd::bModificar_Click()
 {
-    auto bloqueo = data::TieneBloqueoModificarArticulos(nCamareroAutoriza, Param.nCodDpto);
+    auto bloqueo = data::TieneBloqueoModificarArticulos(
+        terminal::nCamareroAutoriza, terminal::Param.nCodDpto);
     if (bloqueo.ok() && *bloqueo) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("Opción Bloqueada"), QStringLiteral("Permisos de Usuario"), kFalso);
         return;
     }
@@ -1015,7 +1016,7 @@ void frmProd::bCerrar_Click()
 
 void frmProd::bBuscar_Click()
 {
-    app::AbreDialogo(QStringLiteral("frmBusca"), this, dxDBGrid2);
+    dialogs::AbreDialogo(QStringLiteral("frmBusca"), this, dxDBGrid2);
 }
 
 void frmProd::posicionaProducto(int categoria, int producto)
@@ -1028,14 +1029,14 @@ void frmProd::posicionaProducto(int categoria, int producto)
     });
 }
 
-app::ColoresMuestra frmProd::muestraActual() const
+dialogs::ColoresMuestra frmProd::muestraActual() const
 {
-    return app::leeMuestra(bBoton, lBoton);
+    return dialogs::leeMuestra(bBoton, lBoton);
 }
 
-void frmProd::tomaMuestra(const app::ColoresMuestra &muestra)
+void frmProd::tomaMuestra(const dialogs::ColoresMuestra &muestra)
 {
-    app::pintaMuestra(bBoton, lBoton, muestra);
+    dialogs::pintaMuestra(bBoton, lBoton, muestra);
 }
 
 void frmProd::bBoton_Click()
@@ -1046,14 +1047,14 @@ void frmProd::bBoton_Click()
 
 void frmProd::bDpto_Click()
 {
-    Forms::llamaModal<app::frmDptos>(this, cDpto);
-    Forms::unload<app::frmDptos>();
+    Forms::llamaModal<dialogs::frmDptos>(this, cDpto);
+    Forms::unload<dialogs::frmDptos>();
 }
 
 void frmProd::bImpresora_Click()
 {
-    Forms::llamaModal<app::frmPrint>(this, txtImp[0]);
-    Forms::unload<app::frmPrint>();
+    Forms::llamaModal<dialogs::frmPrint>(this, txtImp[0]);
+    Forms::unload<dialogs::frmPrint>();
 }
 
 void frmProd::cImpCocina_Click()

@@ -28,7 +28,7 @@ namespace kuz::maintenance {
 // right (prices, type, flags, colours, printers, languages), its drink tariffs per department
 // and its portion costs. Products are added and changed here; the save writes the row, its
 // tariff row, the log and the stamp at once.
-class frmProd : public platform::Form, public LlamadorColores, public app::PosicionaProducto
+class frmProd : public platform::Form, public LlamadorColores, public dialogs::PosicionaProducto
 {
     Q_OBJECT
 public:
@@ -257,8 +257,8 @@ public:
     void bMenú_Click();
     void btnGrupo_Click();
 
-    app::ColoresMuestra muestraActual() const override;
-    void tomaMuestra(const app::ColoresMuestra &muestra) override;
+    dialogs::ColoresMuestra muestraActual() const override;
+    void tomaMuestra(const dialogs::ColoresMuestra &muestra) override;
 
 protected:
     void onLoad() override;
@@ -295,7 +295,7 @@ private:
     // Data1 read again from its source, on its first row unless `mismoProducto`.
     void recargaLista(bool mismoProducto = false);
     // What the option editors are handed.
-    app::AperturaEditorOpciones aperturaEditor(bool combinados, const QString &tipo) const;
+    dialogs::AperturaEditorOpciones aperturaEditor(bool combinados, const QString &tipo) const;
 
     FormularioCatalogo *m_ficha = nullptr;
     std::array<int, 2> m_marcas {};

@@ -69,11 +69,12 @@ void frmProd::recargaLista(bool mismoProducto)
 
 void frmProd::bEliminar_Click()
 {
-    const auto bloqueo = data::TieneBloqueoModificarArticulos(nCamareroAutoriza, Param.nCodDpto);
+    const auto bloqueo = data::TieneBloqueoModificarArticulos(
+        terminal::nCamareroAutoriza, terminal::Param.nCodDpto);
     if (falla(bloqueo))
         return;
     if (*bloqueo) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("Opción Bloqueada"), QStringLiteral("Permisos de Usuario"), kFalso);
         return;
     }
@@ -83,18 +84,18 @@ void frmProd::bEliminar_Click()
     if (!p)
         return;
     const QString codigo = QString::number(p->producto);
-    const bool conHistorico = Param.lPermiteBorrarHistorico == u"1";
+    const bool conHistorico = terminal::Param.lPermiteBorrarHistorico == u"1";
     if (conHistorico) {
         const auto nexo = data::TieneNexoProducto(p->categoria, p->producto);
         if (falla(nexo))
             return;
         if (*nexo) {
-            app::MuestraAviso(QStringLiteral("No se puede eliminar el producto ") + codigo
+            common::MuestraAviso(QStringLiteral("No se puede eliminar el producto ") + codigo
                     + QStringLiteral("\n por que posee productos relacionados..."),
                 QStringLiteral("Error"), kFalso);
             return;
         }
-        if (app::PreguntaMensaje(
+        if (common::PreguntaMensaje(
                 QStringLiteral("¿Desea eliminar el Producto: ") + codigo + QStringLiteral("?"), 32,
                 QStringLiteral("Eliminar Registro"))
             != -1)
@@ -104,13 +105,14 @@ void frmProd::bEliminar_Click()
         if (falla(facturado))
             return;
         if (*facturado) {
-            app::MuestraAviso(QStringLiteral("No se puede Borrar, este Artículo tiene Facturación"),
+            common::MuestraAviso(
+                QStringLiteral("No se puede Borrar, este Artículo tiene Facturación"),
                 QStringLiteral("Imposible Borrar Artículo"), kFalso);
             return;
         }
     }
-    const Status borrado
-        = data::BorraProducto(ConexionBD(), p->categoria, p->producto, nCamareroAutoriza);
+    const Status borrado = data::BorraProducto(
+        terminal::ConexionBD(), p->categoria, p->producto, terminal::nCamareroAutoriza);
     if (!borrado.ok()) {
         avisaFallo(borrado.error(), borrado.code());
         return;
@@ -142,7 +144,7 @@ void frmProd::btnAPlicaConfig_Click()
     cocina.enviaPredCocina = cEnvioPred->isChecked();
     for (size_t i = 0; i < txtImp.size(); ++i)
         cocina.impresoras[i] = txtImp[i]->caption();
-    const Status s = data::AplicaCocinaFamilia(ConexionBD(), *familia, cocina);
+    const Status s = data::AplicaCocinaFamilia(terminal::ConexionBD(), *familia, cocina);
     if (!s.ok()) {
         avisaFallo(s.error(), s.code());
         return;
@@ -160,13 +162,13 @@ void frmProd::bTraspasaFamilia_Click()
         return;
     Label31->setCaption(QStringLiteral("Actualizando..."));
     Label31->repaint();
-    const auto movido
-        = data::TraspasaProducto(ConexionBD(), p->categoria, p->producto, txtCateDestino->text());
+    const auto movido = data::TraspasaProducto(
+        terminal::ConexionBD(), p->categoria, p->producto, txtCateDestino->text());
     Label31->setCaption(QStringLiteral("Familia Destino:"));
     if (falla(movido))
         return;
     if (!*movido) {
-        app::MuestraAviso(QStringLiteral("No se puede traspasar el artículo a esa familia..."),
+        common::MuestraAviso(QStringLiteral("No se puede traspasar el artículo a esa familia..."),
             QStringLiteral("Traspasar Artículo"), kFalso);
         return;
     }

@@ -37,7 +37,7 @@ void frmProd::bAceptar_Click()
             TextField *const cajas[] = { nullptr, txtPor_Comida, txtPor_Bebida, txtPor_Otros };
             if (TextField *caja = cajas[int(foco)])
                 caja->setFocus();
-            app::MuestraAviso(porcentajes.error(), porcentajes.code(), kFalso);
+            common::MuestraAviso(porcentajes.error(), porcentajes.code(), kFalso);
             return;
         }
         ficha.porComida = porcentajes->comida;
@@ -76,7 +76,7 @@ void frmProd::bAceptar_Click()
     for (const Caja &c : cajas) {
         auto valor = data::LeeImporteCasilla(c.caja->text(), c.rotulo);
         if (!valor.ok()) {
-            app::MuestraAviso(valor.error(), valor.code(), kFalso);
+            common::MuestraAviso(valor.error(), valor.code(), kFalso);
             c.caja->setFocus();
             return;
         }
@@ -97,7 +97,7 @@ void frmProd::bAceptar_Click()
         bool ok = false;
         const qlonglong n = e.caja->text().trimmed().toLongLong(&ok);
         if (!ok || n < -e.maximo - 1 || n > e.maximo) {
-            app::MuestraAviso(QStringLiteral("Número no válido: ") + QString::fromUtf8(e.rotulo),
+            common::MuestraAviso(QStringLiteral("Número no válido: ") + QString::fromUtf8(e.rotulo),
                 QStringLiteral("Error"), kFalso);
             e.caja->setFocus();
             return;
@@ -106,7 +106,7 @@ void frmProd::bAceptar_Click()
     }
     auto dptoTarifa = data::LeeCodigoCatalogo(cCodDptoIni->caption());
     if (!dptoTarifa.ok()) {
-        app::MuestraAviso(dptoTarifa.error(), dptoTarifa.code(), kFalso);
+        common::MuestraAviso(dptoTarifa.error(), dptoTarifa.code(), kFalso);
         return;
     }
     const auto tarifa = leeTarifaMarco();
@@ -123,8 +123,8 @@ void frmProd::bAceptar_Click()
     ficha.compuesto = cMenú->isChecked();
     ficha.descLibre = bDescLibre->isChecked();
     ficha.precioLibre = bPrecioLibre->isChecked();
-    ficha.cTexto = app::tagControl(lBoton).trimmed().toInt();
-    ficha.cFondo = app::tagControl(bBoton).trimmed().toInt();
+    ficha.cTexto = dialogs::tagControl(lBoton).trimmed().toInt();
+    ficha.cFondo = dialogs::tagControl(bBoton).trimmed().toInt();
     if (ficha.tipo != 2) {
         // Kept as typed: they have no effect outside "Porcentaje".
         const std::pair<TextField *, Importe *> sinEfecto[] = { { txtPor_Comida, &ficha.porComida },
@@ -140,7 +140,7 @@ void frmProd::bAceptar_Click()
     ficha.dptoDest = cCodDpto->caption().trimmed().toInt();
     ficha.actComen = bComensales->isChecked();
     ficha.tieneImagen = cImagen->isChecked();
-    ficha.imagen = app::tagControl(ImagenMuestra);
+    ficha.imagen = dialogs::tagControl(ImagenMuestra);
     ficha.menuAbonado = cMenuAbono->isChecked();
     ficha.descripcioIngles = txtIdioma[1]->text();
     ficha.descripcioFrances = txtIdioma[2]->text();
@@ -163,10 +163,10 @@ void frmProd::bAceptar_Click()
     ficha.resaltaTicket = cResaltaTexto->isChecked();
 
     const auto modo = lAlta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion;
-    const Status guardado
-        = data::GuardaProducto(ConexionBD(), ficha, modo, nCamareroAutoriza, *tarifa, *dptoTarifa);
+    const Status guardado = data::GuardaProducto(
+        terminal::ConexionBD(), ficha, modo, terminal::nCamareroAutoriza, *tarifa, *dptoTarifa);
     if (!guardado.ok()) {
-        app::MuestraAviso(guardado.error(), guardado.code(), kFalso);
+        common::MuestraAviso(guardado.error(), guardado.code(), kFalso);
         return;
     }
 
@@ -180,7 +180,7 @@ void frmProd::bAceptar_Click()
     EstableceModo(false);
     const Status leida = Data1->refresh();
     if (!leida.ok()) {
-        app::MuestraAviso(leida.error(), QStringLiteral("Captura Errores"), kFalso);
+        common::MuestraAviso(leida.error(), QStringLiteral("Captura Errores"), kFalso);
         return;
     }
     if (!Data1->isEmpty() && marcador) {

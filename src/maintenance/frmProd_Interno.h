@@ -45,7 +45,7 @@ inline QString textoImporte(const platform::Importe &importe)
 // A failed step told in the database's words, titled by its code ("Error" without one).
 inline void avisaFallo(const QString &error, const QString &codigo)
 {
-    app::MuestraAviso(error, codigo.isEmpty() ? QStringLiteral("Error") : codigo, kFalso);
+    common::MuestraAviso(error, codigo.isEmpty() ? QStringLiteral("Error") : codigo, kFalso);
 }
 
 } // namespace kuz::maintenance::frm_prod

@@ -118,7 +118,7 @@ void frmProd::construyeInventario()
 
 void frmProd::recargaInventario(const data::ProductoInventario &p)
 {
-    auto filas = data::LineasInventario(ConexionBD(), p);
+    auto filas = data::LineasInventario(terminal::ConexionBD(), p);
     if (!filas.ok()) {
         avisaFallo(filas.error(), filas.code());
         return;
@@ -144,7 +144,8 @@ void frmProd::ActualizaSalidasInventario()
         if (leido.ok())
             coste = *leido;
     }
-    const Status s = data::ActualizaSalidasInventario(ConexionBD(), *p, coste, Clock::today());
+    const Status s
+        = data::ActualizaSalidasInventario(terminal::ConexionBD(), *p, coste, Clock::today());
     if (!s.ok()) {
         avisaFallo(s.error(), s.code());
         return;
@@ -177,7 +178,7 @@ void frmProd::btnEntrada_Click()
         return;
     // Whether this product has stock rows is asked of the database, not of the grid, which may
     // still show another product's.
-    const auto tiene = data::TieneInventario(ConexionBD(), *p);
+    const auto tiene = data::TieneInventario(terminal::ConexionBD(), *p);
     if (!tiene.ok()) {
         avisaFallo(tiene.error(), tiene.code());
         return;
@@ -190,8 +191,8 @@ void frmProd::btnEntrada_Click()
         avisaFallo(coste.error(), coste.code());
         return;
     }
-    const Status s
-        = data::EntradaInventario(ConexionBD(), *p, cantidad->toDouble(), *coste, Clock::now());
+    const Status s = data::EntradaInventario(
+        terminal::ConexionBD(), *p, cantidad->toDouble(), *coste, Clock::now());
     if (!s.ok()) {
         avisaFallo(s.error(), s.code());
         return;
@@ -204,7 +205,8 @@ void frmProd::BtnBorrar_Click()
     const int fila = Data2->currentRow();
     if (fila < 0)
         return;
-    const Status s = data::BorraLineaInventario(ConexionBD(), Data2->value(QStringLiteral("ID")));
+    const Status s
+        = data::BorraLineaInventario(terminal::ConexionBD(), Data2->value(QStringLiteral("ID")));
     if (!s.ok()) {
         avisaFallo(s.error(), s.code());
         return;

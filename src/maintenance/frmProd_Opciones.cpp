@@ -66,14 +66,14 @@ void frmProd::bTipo_Click(int indice)
 // could not read.
 void frmProd::txtPor_LostFocus(TextField *caja)
 {
-    caja->setText(app::FormatoComa(app::ConvierteNumero(caja->text()), 2, true));
+    caja->setText(common::FormatoComa(common::ConvierteNumero(caja->text()), 2, true));
 }
 
 void frmProd::cPersonalizado_Click()
 {
     if (cPersonalizado->isChecked()) {
         bBoton->setEnabled(true);
-        app::ColoresMuestra muestra { 15, 0 };
+        dialogs::ColoresMuestra muestra { 15, 0 };
         if (!lAlta) {
             const int fila = Data1->currentRow();
             if (fila >= 0) {
@@ -82,15 +82,15 @@ void frmProd::cPersonalizado_Click()
                 muestra.texto = r.value(QStringLiteral("CTexto")).toInt();
             }
         }
-        app::pintaMuestra(bBoton, lBoton, muestra);
+        dialogs::pintaMuestra(bBoton, lBoton, muestra);
         return;
     }
     if (const auto codigo = codigoFamilia()) {
-        const Status s = app::MuestraColoresCategoria(*this, *codigo);
+        const Status s = dialogs::MuestraColoresCategoria(*this, *codigo);
         if (!s.ok())
             avisaFallo(s.error(), s.code());
     } else {
-        app::pintaMuestra(bBoton, lBoton, app::ColoresMuestra { 0, 15 });
+        dialogs::pintaMuestra(bBoton, lBoton, dialogs::ColoresMuestra { 0, 15 });
     }
     bBoton->setEnabled(false);
 }
@@ -102,9 +102,9 @@ void frmProd::cImagen_Click()
 
 void frmProd::ImagenMuestra_Click()
 {
-    app::AbreDialogo(QStringLiteral("frmImag"), this, ImagenMuestra,
+    dialogs::AbreDialogo(QStringLiteral("frmImag"), this, ImagenMuestra,
         [this](Form &d) { d.oControl2 = ImagenMuestra; });
-    if (app::tagControl(ImagenMuestra).isEmpty())
+    if (dialogs::tagControl(ImagenMuestra).isEmpty())
         cImagen->setChecked(false);
 }
 
@@ -119,7 +119,7 @@ void frmProd::Command9_Click()
     // The stored product, whatever the window's mode: the text is written now, not by the save.
     if (const auto p = productoActual()) {
         const Status s = data::GrabaInfoPlato(
-            ConexionBD(), p->categoria, p->producto, txtInfoProducto->toPlainText());
+            terminal::ConexionBD(), p->categoria, p->producto, txtInfoProducto->toPlainText());
         if (!s.ok()) {
             avisaFallo(s.error(), s.code());
             return;
@@ -131,7 +131,7 @@ void frmProd::Command9_Click()
 
 void frmProd::bCombo_Click()
 {
-    app::AbreDialogo(QStringLiteral("frmCombos"), this, nullptr, [this](Form &d) {
+    dialogs::AbreDialogo(QStringLiteral("frmCombos"), this, nullptr, [this](Form &d) {
         if (auto *cate = d.findChild<Label *>(QStringLiteral("cCate")))
             cate->setCaption(cCodCategoría->caption());
         if (auto *codigo = d.findChild<Label *>(QStringLiteral("cCódigo")))
@@ -147,37 +147,37 @@ void frmProd::cCombo_Click()
         bCombo_Click();
 }
 
-app::AperturaEditorOpciones frmProd::aperturaEditor(bool combinados, const QString &tipo) const
+dialogs::AperturaEditorOpciones frmProd::aperturaEditor(bool combinados, const QString &tipo) const
 {
-    app::AperturaEditorOpciones a;
+    dialogs::AperturaEditorOpciones a;
     a.cCate = cCodCategoría->caption();
     a.cCodigo = cCódigo->text();
     a.cDesc = cDescripción->text();
     a.cCategoriaNombre = cCategoría->caption();
     a.lCombinados = combinados;
     a.cTipoPlantilla = tipo;
-    a.muestra = app::leeMuestra(bBoton, lBoton);
+    a.muestra = dialogs::leeMuestra(bBoton, lBoton);
     return a;
 }
 
 void frmProd::bAtributos_Click()
 {
-    const bool rejilla = Param.lMuestraAtributosGrid != u"0";
-    app::AbreEditorOpciones(rejilla ? QStringLiteral("frmMenu") : QStringLiteral("frmAtrib"), this,
-        aperturaEditor(false, QStringLiteral("Atributos")));
+    const bool rejilla = terminal::Param.lMuestraAtributosGrid != u"0";
+    dialogs::AbreEditorOpciones(rejilla ? QStringLiteral("frmMenu") : QStringLiteral("frmAtrib"),
+        this, aperturaEditor(false, QStringLiteral("Atributos")));
 }
 
 void frmProd::bMenú_Click()
 {
     if (!cMenú->isChecked())
         return;
-    app::AbreEditorOpciones(
+    dialogs::AbreEditorOpciones(
         QStringLiteral("frmMenu"), this, aperturaEditor(true, QStringLiteral("Combinados")));
 }
 
 void frmProd::btnGrupo_Click()
 {
-    app::AbreEditorOpciones(
+    dialogs::AbreEditorOpciones(
         QStringLiteral("frmMenu"), this, aperturaEditor(false, QStringLiteral("Grupos")));
 }
 

@@ -118,9 +118,9 @@ void frmProd::construyeTarifas()
 void frmProd::CargaTarifasEscandallo(int idProducto, int idCategoria)
 {
     auto tarifa = data::CargaTarifasEscandallo(
-        ConexionBD(), idCategoria, idProducto, cCodDptoIni->caption().trimmed().toInt());
+        terminal::ConexionBD(), idCategoria, idProducto, cCodDptoIni->caption().trimmed().toInt());
     if (!tarifa.ok()) {
-        app::MuestraAviso(tarifa.error(), QStringLiteral("Captura Errores"), kFalso);
+        common::MuestraAviso(tarifa.error(), QStringLiteral("Captura Errores"), kFalso);
         return;
     }
     txtPrecioChupitoM->setText(textoImporte(tarifa->chupito));
@@ -150,7 +150,7 @@ std::optional<data::TarifaEscandallo> frmProd::leeTarifaMarco()
     for (const Caja &c : cajas) {
         auto valor = data::LeeImporteCasilla(c.caja->text(), QString::fromUtf8(c.rotulo));
         if (!valor.ok()) {
-            app::MuestraAviso(valor.error(), valor.code(), kFalso);
+            common::MuestraAviso(valor.error(), valor.code(), kFalso);
             if (fTarifasCombi->isVisible() || !isVisible())
                 c.caja->setFocus();
             return std::nullopt;
@@ -184,21 +184,22 @@ void frmProd::Command6_Click()
     auto producto = data::LeeCodigoCatalogo(cCódigo->text());
     if (!familia.ok() || !producto.ok()) {
         const auto &fallo = familia.ok() ? producto : familia;
-        app::MuestraAviso(fallo.error(), fallo.code(), kFalso);
+        common::MuestraAviso(fallo.error(), fallo.code(), kFalso);
         return;
     }
     const auto tarifa = leeTarifaMarco();
     if (!tarifa)
         return;
     const int dpto = cCodDptoIni->caption().trimmed().toInt();
-    Status s = data::GrabaTarifasEscandallo(ConexionBD(), *familia, *producto, dpto, *tarifa);
+    Status s
+        = data::GrabaTarifasEscandallo(terminal::ConexionBD(), *familia, *producto, dpto, *tarifa);
     if (s.ok()
         && Modal::msgBox(kPregunta, QStringLiteral("Elige opción"), QMessageBox::NoIcon,
                QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes)
-        s = data::AplicaTarifaFamilia(ConexionBD(), *familia, *producto, dpto, *tarifa);
+        s = data::AplicaTarifaFamilia(terminal::ConexionBD(), *familia, *producto, dpto, *tarifa);
     if (!s.ok())
-        app::MuestraAviso(s.error(), s.code(), kFalso);
+        common::MuestraAviso(s.error(), s.code(), kFalso);
     fTarifasCombi->hide();
 }
 
@@ -206,30 +207,30 @@ void frmProd::Command7_Click()
 {
     auto familia = data::LeeCodigoCatalogo(cCodCategoría->caption());
     if (!familia.ok()) {
-        app::MuestraAviso(familia.error(), familia.code(), kFalso);
+        common::MuestraAviso(familia.error(), familia.code(), kFalso);
         return;
     }
     if (Modal::msgBox(kPregunta, QStringLiteral("Elige opción"), QMessageBox::NoIcon,
             QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes) {
         if (const auto tarifa = leeTarifaMarco()) {
-            const Status s = data::CopiaTarifaVentaACombinado(
-                ConexionBD(), *familia, cCodDptoIni->caption().trimmed().toInt(), *tarifa);
+            const Status s = data::CopiaTarifaVentaACombinado(terminal::ConexionBD(), *familia,
+                cCodDptoIni->caption().trimmed().toInt(), *tarifa);
             if (!s.ok())
-                app::MuestraAviso(s.error(), s.code(), kFalso);
+                common::MuestraAviso(s.error(), s.code(), kFalso);
         }
     }
-    app::MuestraAviso(QStringLiteral("PROCESO TERMINADO"), QStringLiteral("Terminado"), kFalso);
+    common::MuestraAviso(QStringLiteral("PROCESO TERMINADO"), QStringLiteral("Terminado"), kFalso);
 }
 
 void frmProd::bDptoIni_Click()
 {
-    auto *picker = Forms::get<app::frmDptos>();
+    auto *picker = Forms::get<dialogs::frmDptos>();
     picker->frm = this;
     picker->oControl = cDptoIni;
     picker->move(bDptoIni->mapToGlobal(QPoint(0, 0)).x() - twips(50), picker->y());
     Modal::run(*picker);
-    Forms::unload<app::frmDptos>();
+    Forms::unload<dialogs::frmDptos>();
 }
 
 void frmProd::cDptoIni_Change()

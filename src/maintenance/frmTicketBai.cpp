@@ -63,7 +63,7 @@ bool activo(const QString &valor)
 
 void avisa(const QString &texto, const QString &titulo = kTitulo)
 {
-    app::MuestraAviso(texto, titulo, QStringLiteral("Falso"));
+    common::MuestraAviso(texto, titulo, QStringLiteral("Falso"));
 }
 
 // A button column: the cell's text with a button at its right; a tap anywhere on the cell
@@ -248,7 +248,7 @@ frmTicketBai::frmTicketBai()
     txtFiscal = dato(QStringLiteral("txtFiscal"), QStringLiteral("Id Fiscal"), 280, 52, 76, 128);
     txtHacienda = dato(QStringLiteral("txtHacienda"), QStringLiteral("Hacienda"), 280, 88, 76, 128);
 
-    Data1 = new RecordSet(ConexionBD(), this);
+    Data1 = new RecordSet(terminal::ConexionBD(), this);
     dxDBGrid = new RejillaTicketBai(QStringLiteral("dxDBGrid"), *Data1, this);
     dxDBGrid->setSelectionMode(QAbstractItemView::MultiSelection);
     pon(dxDBGrid, 8, 144, 974, 444);
@@ -377,7 +377,8 @@ void frmTicketBai::onLoad()
             t->setCursorPosition(0);
     }
 
-    conectorCashlogy->programa = LeeIni(QStringLiteral("ProgramaConectorCashlogy"), QString());
+    conectorCashlogy->programa
+        = terminal::LeeIni(QStringLiteral("ProgramaConectorCashlogy"), QString());
     conectorCashlogy->alEstado = [this](const QString &t) { lEstado->setText(t); };
     // It opens on the period its pickers show, not on an empty grid.
     VerDatos_Click();
@@ -432,14 +433,14 @@ void frmTicketBai::cDpto_Click()
 {
     if (m_esperando)
         return;
-    auto *picker = Forms::get<app::frmDptos>();
+    auto *picker = Forms::get<dialogs::frmDptos>();
     picker->frm = this;
     picker->oControl = cCodDpto;
     // Just under the department caption.
     const QPoint en = lDpto->mapTo(this, QPoint());
     picker->move(x() + en.x() + twips(100), y() + en.y() + lDpto->height());
     Modal::run(*picker);
-    Forms::unload<app::frmDptos>();
+    Forms::unload<dialogs::frmDptos>();
 }
 
 void frmTicketBai::cCodDpto_Click()
@@ -507,10 +508,10 @@ bool frmTicketBai::reenviaFila(
     const QVariant serie = Data1->value(fila, QStringLiteral("SerieFactura"));
     const QVariant factura = Data1->value(fila, QStringLiteral("Factura"));
     const QString xml = Data1->value(fila, QStringLiteral("XML_FIRMADO_TBAI")).toString();
-    const bool prueba = activo(Param.lTest);
+    const bool prueba = activo(terminal::Param.lTest);
     QString segundo = QStringLiteral("1");
     if (seleccionada) {
-        segundo = cTBAIIndiceCertificado.trimmed();
+        segundo = terminal::cTBAIIndiceCertificado.trimmed();
         // Before the sales screen has loaded the settings, the settings row's own.
         if (segundo.isEmpty())
             segundo = a.indiceCertificado;
@@ -549,7 +550,7 @@ bool frmTicketBai::reenviaFila(
     }
     const QDate hoy = Clock::today();
     const QVariantList clave { dpto, serie, factura };
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     const auto ejecuta = [&](const QString &sql, const QVariantList &valores) {
         auto e = db.exec(sql + kDondeFila, valores + clave);
         return e.ok() ? Status() : Status::failureOf(e);
@@ -593,7 +594,7 @@ void frmTicketBai::Command2_Click()
     ServicioTicketBAI &s = servicio();
     auto r = [&] {
         Espera espera(*this, s);
-        return RefirmaTicketBAI(ConexionBD(), s, dpto, serie, factura);
+        return RefirmaTicketBAI(terminal::ConexionBD(), s, dpto, serie, factura);
     }();
     Winsock1->abort();
     if (!r.ok()) {
@@ -601,7 +602,7 @@ void frmTicketBai::Command2_Click()
             avisa(r.error(), r.error() == kTextoNoHayConexion ? kTituloComunicacion : kTitulo);
         return;
     }
-    if (activo(Param.lTest)) {
+    if (activo(terminal::Param.lTest)) {
         avisa(QStringLiteral("Respondio: ") + r->huella);
         avisa(QStringLiteral("XMLSignatureValue: ") + r->firma);
         avisa(QStringLiteral("UrlQR: ") + r->urlQr);
@@ -612,19 +613,19 @@ void frmTicketBai::Command2_Click()
 void frmTicketBai::Winsock1_DataArrival()
 {
     const QByteArray datos = Winsock1->readAll();
-    if (Param.lActivadoConexionTicketBAI != 0) {
+    if (terminal::Param.lActivadoConexionTicketBAI != 0) {
         ServicioTicketBAI &s = servicio();
         const bool antes = s.RespuestaTBAIOK();
         s.RecibeRespuestaTBAI(datos);
         // The signing runs inside its transaction: test mode logs instead of asking.
-        if (activo(Param.lTest) && !antes && s.RespuestaTBAIOK()
+        if (activo(terminal::Param.lTest) && !antes && s.RespuestaTBAIOK()
             && s.comando() == QLatin1String("SIGN"))
             qInfo("RespuestaTBAIOK: True");
         return;
     }
     qInfo("Conector del cajón: %s", datos.constData());
-    if (activo(Param.lTest))
-        app::MuestraAviso(
+    if (activo(terminal::Param.lTest))
+        common::MuestraAviso(
             QString::fromLatin1(datos), QStringLiteral("Winsock1"), QStringLiteral("Falso"));
     conectorCashlogy->llegada(datos);
 }

@@ -281,7 +281,7 @@ void frmVeriConf::acepta()
     if (m_modo == Modo::Consulta)
         return;
     const auto dice = [](const QString &texto) {
-        app::MuestraAviso(texto, QString::fromUtf8(kTituloAviso), QStringLiteral("Falso"));
+        common::MuestraAviso(texto, QString::fromUtf8(kTituloAviso), QStringLiteral("Falso"));
     };
     const QString nombre = txtPropertyName->text().trimmed();
     const QString cif = txtPropertyCif->text().trimmed().toUpper();
@@ -304,7 +304,7 @@ void frmVeriConf::acepta()
         // Only the first registration of the site: another terminal's, taken meanwhile, wins.
         QVariantList alta = valores;
         alta.prepend(Clock::today());
-        r = ConexionBD().exec(
+        r = terminal::ConexionBD().exec(
             QStringLiteral("INSERT INTO VerifactuInit (InitDone, ModoTest, InitDate, ProjectHash, "
                            "PropertyHash, CompanyName, PropertyName, PropertyCIF, PropertyID) "
                            "SELECT 0, 1, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM "
@@ -318,7 +318,7 @@ void frmVeriConf::acepta()
         }
     } else {
         // The registration belongs to the installation: every row takes it.
-        r = ConexionBD().exec(
+        r = terminal::ConexionBD().exec(
             QStringLiteral("UPDATE VerifactuInit SET ProjectHash = ?, PropertyHash = ?, "
                            "CompanyName = ?, PropertyName = ?, PropertyCIF = ?, PropertyID = ?"),
             valores);
@@ -337,7 +337,7 @@ void frmVeriConf::onActivate()
 
 void frmVeriConf::onLoad()
 {
-    const auto admin = data::EsAdministrador(nCamareroAutoriza, 0);
+    const auto admin = data::EsAdministrador(terminal::nCamareroAutoriza, 0);
     m_conDerecho = admin.ok() && *admin;
     cargaRegistro();
     estableceModo(Modo::Consulta);
@@ -350,12 +350,12 @@ void frmVeriConf::cargaRegistro()
         { txtProjectHash, txtPropertyHash, txtCompany, txtPropertyName, txtPropertyCif })
         t->clear();
     lPropertyID->setCaption(QString());
-    auto fila = ConexionBD().first(QStringLiteral(
+    auto fila = terminal::ConexionBD().first(QStringLiteral(
         "SELECT ProjectHash, PropertyHash, CompanyName, PropertyName, PropertyID, PropertyCIF, "
         "PropertyCertificate, PasswordEncrypted, CertificadoStatus, certificateExpiresAt, "
         "ModoTest, CompanyID FROM VerifactuInit ORDER BY ID LIMIT 1"));
     if (!fila.ok()) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se ha podido leer la configuración de VERI*FACTU: ") + fila.error(),
             QString::fromUtf8(kTituloAviso), QStringLiteral("Falso"));
         return;
@@ -447,7 +447,7 @@ void frmVeriConf::abreTeclado()
 {
     if (m_espera)
         return;
-    auto *teclado = Forms::get<app::frmTeclado>();
+    auto *teclado = Forms::get<dialogs::frmTeclado>();
     teclado->frm = this;
     teclado->oControl = txtpassword;
     Modal::run(*teclado);
@@ -539,7 +539,7 @@ void frmVeriConf::subeCertificado()
         problema = QStringLiteral("Falta la clave de la instalación: la contraseña del "
                                   "certificado no se puede guardar cifrada.");
     if (!problema.isEmpty()) {
-        app::MuestraAviso(problema, QString::fromUtf8(kTituloAviso), QStringLiteral("Falso"));
+        common::MuestraAviso(problema, QString::fromUtf8(kTituloAviso), QStringLiteral("Falso"));
         return;
     }
     const QString tk = token();
@@ -557,8 +557,8 @@ void frmVeriConf::subeCertificado()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     QString mensaje;
-    const QString respuesta = vf::UploadCertificate(
-        Param.lURL_Private_Verifactu, lPropertyID->caption().toInt(), ruta, clave, tk, mensaje);
+    const QString respuesta = vf::UploadCertificate(terminal::Param.lURL_Private_Verifactu,
+        lPropertyID->caption().toInt(), ruta, clave, tk, mensaje);
     m_subiendo = false;
     if (espera.cancelada()) {
         conResultado = false;
@@ -566,7 +566,7 @@ void frmVeriConf::subeCertificado()
     }
     // No answer (or a file the client could not read): nothing is stored, the user hears why.
     if (respuesta.isEmpty() || respuesta == u"False") {
-        app::MuestraAviso(
+        common::MuestraAviso(
             mensaje.isEmpty() ? QStringLiteral("El middleware no ha respondido.") : mensaje,
             QString::fromUtf8(kTituloAviso), QStringLiteral("Falso"));
         return;
@@ -584,14 +584,14 @@ void frmVeriConf::guardaSubida(bool aceptado, const QString &caducidad, const QS
         aceptado ? QVariant(leeCaducidad(caducidad)) : QVariant(),
         aceptado ? respuesta : QString() };
     // The certificate belongs to the installation: every row takes it.
-    auto r = ConexionBD().exec(
+    auto r = terminal::ConexionBD().exec(
         QStringLiteral("UPDATE VerifactuInit SET CertificadoStatus = ?, PropertyCertificate = ?, "
                        "PasswordEncrypted = ?, certificateExpiresAt = ?, "
                        "certificateJsonResponse = ?"),
         valores);
     if (!r.ok()) {
         lblStatus->setCaption(QStringLiteral("Error al subir certificado"));
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se ha podido guardar el estado del certificado: ") + r.error(),
             QString::fromUtf8(kTituloAviso), QStringLiteral("Falso"));
         return;

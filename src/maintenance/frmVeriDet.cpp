@@ -122,12 +122,12 @@ void frmVeriDet::muestraRegistro()
     txtEnviado->clear();
     txtRespuesta->clear();
     txtRespuestaAEAT->clear();
-    auto fila = ConexionBD().first(
+    auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT jsonSend, jsonResponse FROM VERIFACTU_ENVIOS WHERE Factura = ? "
                        "AND departamento = ?"),
         { oFactura, oDpto });
     if (!fila.ok()) {
-        app::MuestraAviso(QStringLiteral("No se ha podido leer el envío: ") + fila.error(),
+        common::MuestraAviso(QStringLiteral("No se ha podido leer el envío: ") + fila.error(),
             windowTitle(), QStringLiteral("Falso"));
         return;
     }

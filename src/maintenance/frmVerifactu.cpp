@@ -250,7 +250,7 @@ void frmVerifactu::construyeFiltro()
 
 void frmVerifactu::construyeLista()
 {
-    rsEnvios = new RecordSet(ConexionBD(), this);
+    rsEnvios = new RecordSet(terminal::ConexionBD(), this);
     grdEnvios = new BoundGrid(QStringLiteral("grdEnvios"), *rsEnvios, m_cuerpo);
     placeTwips(grdEnvios, 120, 3720, 14520, 5580);
     grdEnvios->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -321,7 +321,7 @@ void frmVerifactu::onLoad()
     const QDate ayer = Clock::now().date().addDays(-1);
     dtpDesde->setDate(ayer);
     dtpHasta->setDate(ayer);
-    txtVersion->setText(app::numeroVersion());
+    txtVersion->setText(common::numeroVersion());
     cargaCabecera();
     // It opens on the period its pickers show, not on an empty list.
     actualizar();
@@ -336,7 +336,7 @@ void frmVerifactu::reject()
 
 void frmVerifactu::cargaCabecera()
 {
-    auto fila = ConexionBD().first(QStringLiteral(
+    auto fila = terminal::ConexionBD().first(QStringLiteral(
         "SELECT ProjectHash, PropertyHash, PropertyName FROM VerifactuInit ORDER BY ID LIMIT 1"));
     if (!aviso(fila) || !*fila)
         return;
@@ -347,7 +347,7 @@ void frmVerifactu::cargaCabecera()
 
 void frmVerifactu::avisoError(const QString &error)
 {
-    app::MuestraAviso(error, QStringLiteral("Error"), QStringLiteral("Falso"));
+    common::MuestraAviso(error, QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 
 void frmVerifactu::actualizar()
@@ -389,7 +389,7 @@ void frmVerifactu::reenviar()
     Espera espera(*this);
     if (!espera)
         return;
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     auto registro = vf::LeeRegistroEnvio(db, dpto, factura);
     if (!aviso(registro))
         return;
@@ -401,7 +401,7 @@ void frmVerifactu::reenviar()
     std::vector<vf::AvisoVerifactu> avisos;
     auto enviado = vf::ReenviaFacturaVerifactu(db, **registro, avisos);
     for (const auto &a : avisos)
-        app::MuestraAviso(a.mensaje, a.titulo, a.error ? QStringLiteral("Falso") : QString());
+        common::MuestraAviso(a.mensaje, a.titulo, a.error ? QStringLiteral("Falso") : QString());
     aviso(enviado);
     if (auto leido = vf::LeeRegistroEnvio(db, dpto, factura); leido.ok() && *leido)
         muestraQr((*leido)->urlValidate);
@@ -420,9 +420,9 @@ void frmVerifactu::consultarFacturas()
     if (!espera)
         return;
     const QString &t = espera.token();
-    const QString body = vf::BuildBillingQueryJson(
-        Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash, dtpDesde->date());
-    const QString respuesta = vf::QueryBilling(t, body, Param.lURL_Verifactu);
+    const QString body = vf::BuildBillingQueryJson(terminal::Param.lVeriFactu_ProjectHash,
+        terminal::Param.lVerifactu_PropertyHash, dtpDesde->date());
+    const QString respuesta = vf::QueryBilling(t, body, terminal::Param.lURL_Verifactu);
     if (respuesta.isEmpty()) {
         Modal::msgBox(QStringLiteral("No se ha recibido respuesta de la AEAT. Revise log errores"),
             QStringLiteral("Consultar Facturas en AEAT"), QMessageBox::Critical);
@@ -460,7 +460,7 @@ void frmVerifactu::eligeDpto()
 {
     if (m_esperando)
         return;
-    auto *picker = Forms::get<app::frmDptos>();
+    auto *picker = Forms::get<dialogs::frmDptos>();
     picker->frm = this;
     picker->oControl = cCodDpto;
     auto *etiqueta = findChild<QLabel *>(QStringLiteral("lblDpto"));
@@ -478,7 +478,7 @@ void frmVerifactu::todosLosDptos()
 
 void frmVerifactu::teclado(TextField *caja)
 {
-    auto *t = Forms::get<app::frmTeclado>();
+    auto *t = Forms::get<dialogs::frmTeclado>();
     t->frm = this;
     t->oControl = caja;
     Modal::run(*t);

@@ -121,7 +121,7 @@ void frmVerifactu::construyeListaMiddleware()
 void frmVerifactu::construyePropiedades()
 {
     fraPropiedades = panel(QStringLiteral("fraPropiedades"), 120, 420, 14520, 10320);
-    rsPropiedades = new RecordSet(ConexionBD(), this);
+    rsPropiedades = new RecordSet(terminal::ConexionBD(), this);
     grdPropiedades
         = new BoundGrid(QStringLiteral("grdPropiedades"), *rsPropiedades, fraPropiedades);
     placeTwips(grdPropiedades, 240, 240, 9840, 3600);
@@ -271,11 +271,11 @@ void frmVerifactu::aceptarCompany()
     const QString &t = espera.token();
     const QString nombre = txtCompany->text();
     if (!nombre.isEmpty()) {
-        const QString id
-            = vf::CreateCompany(t, Param.lURL_Private_Verifactu, vf::BuildCompanyJson(nombre));
+        const QString id = vf::CreateCompany(
+            t, terminal::Param.lURL_Private_Verifactu, vf::BuildCompanyJson(nombre));
         if (entero(id) > 0) {
             informa(QStringLiteral("Se ha creado la nueva Company con el ID: ") + id);
-            aviso(ConexionBD().exec(
+            aviso(terminal::ConexionBD().exec(
                 QStringLiteral("UPDATE VerifactuInit SET CompanyName = ?, CompanyID = ?"),
                 { nombre, entero(id) }));
         } else {
@@ -307,7 +307,7 @@ void frmVerifactu::pideLista(
     QString (*pide)(const QString &, const QString &), const QString &titulo, Lista lista)
 {
     if (Espera espera(*this, Espera::Token::ConTitulo); espera)
-        muestraLista(pide(espera.token(), Param.lURL_Private_Verifactu), titulo, lista);
+        muestraLista(pide(espera.token(), terminal::Param.lURL_Private_Verifactu), titulo, lista);
 }
 
 void frmVerifactu::listaCompanies()
@@ -334,8 +334,8 @@ void frmVerifactu::verHash()
     if (QTreeWidgetItem *fila = lstLista->currentItem()) {
         const auto id = qint16(fila->text(0).toInt());
         const QString hash = m_lista == Lista::Properties
-            ? vf::GetPropertiesHashById(t, Param.lURL_Private_Verifactu, id)
-            : vf::GetProjectHashById(t, Param.lURL_Private_Verifactu, id);
+            ? vf::GetPropertiesHashById(t, terminal::Param.lURL_Private_Verifactu, id)
+            : vf::GetProjectHashById(t, terminal::Param.lURL_Private_Verifactu, id);
         if (!hash.isEmpty())
             lblHash->setText(QString(hash).remove(u'"'));
     }
@@ -352,10 +352,10 @@ void frmVerifactu::copiarHash()
     portapapeles->setText(hash);
     const QString limpio = QString(hash).remove(u'"');
     if (m_lista == Lista::Properties)
-        aviso(ConexionBD().exec(
+        aviso(terminal::ConexionBD().exec(
             QStringLiteral("UPDATE VerifactuInit SET PropertyHash = ?"), { limpio }));
     else if (m_lista == Lista::Projects)
-        aviso(ConexionBD().exec(
+        aviso(terminal::ConexionBD().exec(
             QStringLiteral("UPDATE VerifactuInit SET ProjectHash = ?"), { limpio }));
     cargaCabecera();
 }
@@ -376,7 +376,8 @@ void frmVerifactu::crearProperty()
         return;
     const QString &t = espera.token();
     cmbCompany->clear();
-    for (const auto &[id, nombre] : objetos(vf::GetAllCompanies(t, Param.lURL_Private_Verifactu)))
+    for (const auto &[id, nombre] :
+        objetos(vf::GetAllCompanies(t, terminal::Param.lURL_Private_Verifactu)))
         cmbCompany->addItem(nombre, id);
     fraPropiedades->show();
     fraPropiedades->raise();
@@ -390,7 +391,7 @@ void frmVerifactu::nuevo()
         w->setEnabled(false);
     fraPropiedad->show();
     fraPropiedad->raise();
-    app::MuestraAviso(
+    common::MuestraAviso(
         QStringLiteral("CREA PRIMERO LA PROPIEDAD Y LUEGO UNA VEZ CREADA SUBES EL CERTIFICADO"),
         QStringLiteral("INFO"), QString());
     txtNombre->setFocus();
@@ -437,7 +438,7 @@ bool frmVerifactu::sellaPassword(QString &sellada)
 
 void frmVerifactu::guardar()
 {
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     QString sellada;
     if (!sellaPassword(sellada))
         return;
@@ -464,8 +465,8 @@ void frmVerifactu::guardar()
                 p.companyId = entero(companyId);
                 p.name = nombre;
                 p.taxId = cif;
-                const QString id
-                    = vf::CreateProperty(t, Param.lURL_Private_Verifactu, vf::BuildPropertyJson(p));
+                const QString id = vf::CreateProperty(
+                    t, terminal::Param.lURL_Private_Verifactu, vf::BuildPropertyJson(p));
                 if (entero(id) == 0) {
                     fallo(QStringLiteral("No se ha podido crear la Property. Revise log errores"));
                 } else {
@@ -503,7 +504,7 @@ void frmVerifactu::guardar()
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 QString mensaje;
                 const bool subido = vf::ReplaceCertificate(
-                    Param.lURL_Private_Verifactu, propertyId, ruta, clave, t, mensaje);
+                    terminal::Param.lURL_Private_Verifactu, propertyId, ruta, clave, t, mensaje);
                 QApplication::restoreOverrideCursor();
                 if (subido) {
                     informa(QStringLiteral("Certificado subido correctamente"),
@@ -546,7 +547,7 @@ void frmVerifactu::eliminar()
         // The row holds the only copy of the certificate's password: it goes only once the
         // middleware has let the property go. A row never registered there has nothing to undo.
         if (propertyId > 0
-            && vf::DeleteProperty(t, Param.lURL_Private_Verifactu, propertyId)
+            && vf::DeleteProperty(t, terminal::Param.lURL_Private_Verifactu, propertyId)
                 != QString::number(propertyId)) {
             fallo(QStringLiteral("VERI*FACTU no ha eliminado la Property %1: se conserva en la "
                                  "lista. Revise log errores")
@@ -554,7 +555,8 @@ void frmVerifactu::eliminar()
             return;
         }
     }
-    aviso(ConexionBD().exec(QStringLiteral("DELETE FROM VerifactuInit WHERE ID = ?"), { id }));
+    aviso(terminal::ConexionBD().exec(
+        QStringLiteral("DELETE FROM VerifactuInit WHERE ID = ?"), { id }));
     cargaPropiedades();
 }
 
@@ -566,7 +568,8 @@ void frmVerifactu::buscarPropiedad()
     const QString &t = espera.token();
     cmbBuscar->clear();
     lblId->clear();
-    const auto propiedades = objetos(vf::GetAllProperties(t, Param.lURL_Private_Verifactu));
+    const auto propiedades
+        = objetos(vf::GetAllProperties(t, terminal::Param.lURL_Private_Verifactu));
     for (const auto &[id, nombre] : propiedades)
         cmbBuscar->addItem(nombre, id);
     if (propiedades.empty())

@@ -20,12 +20,12 @@
 namespace kuz::plans {
 
 using namespace platform;
-using app::DptoVentas;
-using app::MesaVentas;
-using app::PausaFocoVentas;
-using app::PausaPlanoVentas;
-using app::VaciaComensalesVentas;
-using app::VaciaTecladoVentas;
+using common::DptoVentas;
+using common::MesaVentas;
+using common::PausaFocoVentas;
+using common::PausaPlanoVentas;
+using common::VaciaComensalesVentas;
+using common::VaciaTecladoVentas;
 
 namespace {
 
@@ -171,16 +171,16 @@ int FrmPlaV::dptoVista() const
 
 void FrmPlaV::onLoad()
 {
-    if (activo(Param.lAjustarPantalla))
+    if (activo(terminal::Param.lAjustarPantalla))
         m_tamano.recuerda(*this);
     VaciaTecladoVentas();
     lPrimeraVez = true;
     CargaSalasDpto(dptoVentas());
-    if (activo(Param.lAjustarPantalla))
+    if (activo(terminal::Param.lAjustarPantalla))
         maximise();
-    if (activo(Param.lPlanningMesas)) {
+    if (activo(terminal::Param.lPlanningMesas)) {
         bool ok = false;
-        const int intervalo = Param.lTiempoRefrescoMesa.trimmed().toInt(&ok);
+        const int intervalo = terminal::Param.lTiempoRefrescoMesa.trimmed().toInt(&ok);
         TimerRefrescoMesas->setInterval(ok && intervalo > 0 ? intervalo : 4000);
         TimerRefrescoMesas->setEnabled(true);
     }
@@ -194,13 +194,13 @@ void FrmPlaV::onActivate()
     m_activando = true;
     PausaFocoVentas();
     PausaPlanoVentas();
-    cModoPlano = QStringLiteral("Restaurar");
+    terminal::cModoPlano = QStringLiteral("Restaurar");
     Command1_Click();
-    nPlanoActual = 1;
+    terminal::nPlanoActual = 1;
 
     const int d = dptoVentas();
     const auto descripcion = data::LeeDepartamento(QString::number(d));
-    auto filas = descripcion.ok() ? LeeFilasPredeterminado(ConexionBD(), d, *descripcion)
+    auto filas = descripcion.ok() ? LeeFilasPredeterminado(terminal::ConexionBD(), d, *descripcion)
                                   : Result<std::vector<FilaPlano>>::failureOf(descripcion);
     if (!filas.ok()) {
         anotaAviso(QStringLiteral("No se ha podido leer el plano de mesas: ") + filas.error());
@@ -222,7 +222,7 @@ void FrmPlaV::onActivate()
 void FrmPlaV::resizeEvent(QResizeEvent *event)
 {
     Form::resizeEvent(event);
-    if (activo(Param.lAjustarPantalla))
+    if (activo(terminal::Param.lAjustarPantalla))
         m_tamano.aplica(*this);
 }
 
@@ -236,7 +236,7 @@ bool FrmPlaV::dibujaFilas(
     if (!fondo.isEmpty() && !Picture1->ponFondo(Paths::map(fondo))) {
         anotaAviso(QStringLiteral("No se encuentra el fondo del plano: ") + fondo);
     }
-    const auto elementos = EstadosPlano(ConexionBD(), filas, dptoEstados, ampliado);
+    const auto elementos = EstadosPlano(terminal::ConexionBD(), filas, dptoEstados, ampliado);
     if (!elementos.ok()) {
         anotaAviso(
             QStringLiteral("No se han podido leer las mesas del plano: ") + elementos.error());
@@ -284,12 +284,12 @@ void FrmPlaV::avisaPendientes()
     // Each notice activates the view again when it closes: that activation draws nothing.
     const QScopedValueRollback<bool> avisando(m_avisando, true);
     while (!m_avisos.isEmpty())
-        app::MuestraAviso(m_avisos.takeFirst(), kTitulo, QStringLiteral("Falso"));
+        common::MuestraAviso(m_avisos.takeFirst(), kTitulo, QStringLiteral("Falso"));
 }
 
 void FrmPlaV::CargaSalasDpto(int departamento)
 {
-    const auto salas = SalasDepartamento(ConexionBD(), departamento);
+    const auto salas = SalasDepartamento(terminal::ConexionBD(), departamento);
     // The frame's left on the window, taken as a place inside the frame.
     int x = aTwips(frmOpciones->x()) + 100;
     for (int i = BtnSala.ubound(); i >= 1; --i) {
@@ -302,7 +302,7 @@ void FrmPlaV::CargaSalasDpto(int departamento)
     cmbAuto->clear();
     m_dptoListado = departamento;
     if (!salas.ok()) {
-        app::MuestraAviso(QStringLiteral("No se han podido leer los planos: ") + salas.error(),
+        common::MuestraAviso(QStringLiteral("No se han podido leer los planos: ") + salas.error(),
             kTitulo, QStringLiteral("Falso"));
         return;
     }
@@ -311,8 +311,10 @@ void FrmPlaV::CargaSalasDpto(int departamento)
             QMessageBox::Critical);
         return;
     }
-    const int ancho = Param.lTamañoBotonSala > 0 ? Param.lTamañoBotonSala : kBotonSalaPorDefecto;
-    const int paso = Param.lPosicionBotonSala > 0 ? Param.lPosicionBotonSala : kBotonSalaPorDefecto;
+    const int ancho = terminal::Param.lTamañoBotonSala > 0 ? terminal::Param.lTamañoBotonSala
+                                                           : kBotonSalaPorDefecto;
+    const int paso = terminal::Param.lPosicionBotonSala > 0 ? terminal::Param.lPosicionBotonSala
+                                                            : kBotonSalaPorDefecto;
     const int top = aTwips(Command7->y());
     const int alto = aTwips(Command7->height());
     for (const QString &sala : *salas) {
@@ -361,7 +363,7 @@ void FrmPlaV::BtnSala_Click(int indice)
 void FrmPlaV::cSala_Click()
 {
     lPrimeraVez = false;
-    Forms::llamaModal<app::frmDptos>(this, cCodDpto);
+    Forms::llamaModal<dialogs::frmDptos>(this, cCodDpto);
     Command1_Click();
     const int d = dptoVista();
     CargaSalasDpto(d);
@@ -387,7 +389,7 @@ void FrmPlaV::Command8_Click()
 
 void FrmPlaV::MuestraPlano(int departamento, const QString &plano)
 {
-    const auto filas = LeeFilasPlano(ConexionBD(), departamento, plano);
+    const auto filas = LeeFilasPlano(terminal::ConexionBD(), departamento, plano);
     if (!filas.ok()) {
         anotaAviso(QStringLiteral("No se ha podido leer el plano de mesas: ") + filas.error());
         return;
@@ -398,7 +400,7 @@ void FrmPlaV::MuestraPlano(int departamento, const QString &plano)
 
 void FrmPlaV::TimerRefrescoMesas_Timer()
 {
-    if (Param.lTimerActualizaMesas == QLatin1String("0"))
+    if (terminal::Param.lTimerActualizaMesas == QLatin1String("0"))
         return;
     Command1_Click();
     if (cCodDpto->text().isEmpty())
@@ -443,7 +445,7 @@ std::optional<MesaElegida> FrmPlaV::eleccionVentas(int indice)
     const auto origen = data::DptoOrigenMesaPlano(d, indice, plano);
     const auto mesa = data::NumMesaPlano(d, indice, plano);
     if (!origen.ok() || !mesa.ok()) {
-        app::MuestraAviso(QStringLiteral("No se ha podido leer la mesa del plano: ")
+        common::MuestraAviso(QStringLiteral("No se ha podido leer la mesa del plano: ")
                 + (origen.ok() ? mesa.error() : origen.error()),
             kTitulo, QStringLiteral("Falso"));
         return std::nullopt;
@@ -453,9 +455,9 @@ std::optional<MesaElegida> FrmPlaV::eleccionVentas(int indice)
     e.departamento = d;
     const int propio = *origen != 0 ? *origen : d;
     e.cambiaDepartamento = propio != ventas ? propio : 0;
-    if (Param.lPideCamareroIntroMesa != 0) {
+    if (terminal::Param.lPideCamareroIntroMesa != 0) {
         cCamarero->setCaption(QString());
-        auto *picker = Forms::get<app::frmIntroCam>();
+        auto *picker = Forms::get<dialogs::frmIntroCam>();
         picker->frm = this;
         picker->oControl = cCamarero;
         Modal::run(*picker);
@@ -470,7 +472,7 @@ std::optional<MesaElegida> FrmPlaV::eleccionTraspaso(int indice)
     const int d = dptoVista();
     const auto mesa = data::NumMesaPlano(d, indice, cSalaActual->caption());
     auto falla = [](const QString &error) {
-        app::MuestraAviso(QStringLiteral("No se ha podido leer la mesa del plano: ") + error,
+        common::MuestraAviso(QStringLiteral("No se ha podido leer la mesa del plano: ") + error,
             kTitulo, QStringLiteral("Falso"));
         return std::nullopt;
     };

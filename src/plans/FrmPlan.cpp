@@ -27,8 +27,8 @@
 namespace kuz::plans {
 
 using namespace platform;
-using app::DptoVentas;
-using app::PausaFocoVentas;
+using common::DptoVentas;
+using common::PausaFocoVentas;
 
 namespace {
 
@@ -268,9 +268,9 @@ int FrmPlan::departamento() const
 
 QString FrmPlan::prefijo()
 {
-    const auto p = PrefijoPlano(ConexionBD(), departamento(), PlanoActual->caption());
+    const auto p = PrefijoPlano(terminal::ConexionBD(), departamento(), PlanoActual->caption());
     if (!p.ok()) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se ha podido leer el carácter de la sala: ") + p.error(), kTitulo,
             QStringLiteral("Falso"));
         return {};
@@ -281,30 +281,30 @@ QString FrmPlan::prefijo()
 void FrmPlan::onLoad()
 {
     lCerrarAlActivar = false;
-    if (activo(Param.lAjustarPantalla))
+    if (activo(terminal::Param.lAjustarPantalla))
         m_tamano.recuerda(*this);
-    nPlanoActual = 1;
+    terminal::nPlanoActual = 1;
     for (QWidget *w : std::initializer_list<QWidget *> {
              DMesas, DArbol, DLineas, AMesaC, Command2, Command6, GrabaINI })
         w->setEnabled(false);
     Command1->setEnabled(true);
     Herramientas->setEnabled(true);
     Botones->setEnabled(true);
-    if (activo(Param.lAjustarPantalla))
+    if (activo(terminal::Param.lAjustarPantalla))
         maximise();
 
     bool ok = false;
     const int d = DptoVentas().trimmed().toInt(&ok);
     if (!ok) {
-        app::MuestraAviso(QStringLiteral("El departamento de la pantalla de ventas («%1») no es "
-                                         "un código válido.")
-                              .arg(DptoVentas()),
+        common::MuestraAviso(QStringLiteral("El departamento de la pantalla de ventas («%1») no es "
+                                            "un código válido.")
+                                 .arg(DptoVentas()),
             kTitulo, QStringLiteral("Falso"));
     }
-    const auto planes = SalasDepartamento(ConexionBD(), d);
+    const auto planes = SalasDepartamento(terminal::ConexionBD(), d);
     cmbAuto->clear();
     if (!planes.ok()) {
-        app::MuestraAviso(QStringLiteral("No se han podido leer los planos: ") + planes.error(),
+        common::MuestraAviso(QStringLiteral("No se han podido leer los planos: ") + planes.error(),
             kTitulo, QStringLiteral("Falso"));
         return;
     }
@@ -322,7 +322,7 @@ void FrmPlan::onLoad()
             QMessageBox::Yes | QMessageBox::No);
     // Not modal: the plans window stays open once the designer has closed.
     if (respuesta == QMessageBox::Yes)
-        app::MuestraDialogo(QStringLiteral("frmPlanos"), this);
+        dialogs::MuestraDialogo(QStringLiteral("frmPlanos"), this);
 }
 
 void FrmPlan::onActivate()
@@ -337,7 +337,7 @@ void FrmPlan::onActivate()
 void FrmPlan::resizeEvent(QResizeEvent *event)
 {
     Form::resizeEvent(event);
-    if (activo(Param.lAjustarPantalla))
+    if (activo(terminal::Param.lAjustarPantalla))
         m_tamano.aplica(*this);
 }
 
@@ -352,7 +352,7 @@ bool FrmPlan::eventFilter(QObject *watched, QEvent *event)
 bool FrmPlan::leePlanes(int d)
 {
     cmbAuto->clear();
-    const auto planes = SalasDepartamento(ConexionBD(), d);
+    const auto planes = SalasDepartamento(terminal::ConexionBD(), d);
     if (!planes.ok()) {
         Modal::msgBox(QStringLiteral("No se han podido leer los planos: ") + planes.error(),
             QStringLiteral("Error"), QMessageBox::Critical);
@@ -372,16 +372,16 @@ void FrmPlan::dejaSinPlano()
 {
     Picture1->limpia();
     m_fondoPlano.clear();
-    nPlanoActual = 1;
+    terminal::nPlanoActual = 1;
 }
 
 void FrmPlan::Command1_Click()
 {
-    cModoPlano = kRestaurar;
+    terminal::cModoPlano = kRestaurar;
     dejaSinPlano();
-    auto *picker = Forms::get<app::frmDptos>();
+    auto *picker = Forms::get<dialogs::frmDptos>();
     picker->moveTwips(3000, 3000);
-    Forms::llamaModal<app::frmDptos>(this, cCodDpto);
+    Forms::llamaModal<dialogs::frmDptos>(this, cCodDpto);
     if (cCodDpto->text().isEmpty())
         cCodDpto->setText(QStringLiteral("0"));
     leePlanes(departamento());
@@ -391,12 +391,12 @@ void FrmPlan::Command1_Click()
 
 void FrmPlan::NewPlan_Click()
 {
-    cModoPlano = QStringLiteral("Nuevo");
-    auto *picker = Forms::get<app::frmDptos>();
+    terminal::cModoPlano = QStringLiteral("Nuevo");
+    auto *picker = Forms::get<dialogs::frmDptos>();
     picker->moveTwips(3000, 3000);
     // In this mode the picker also enables the surface and the tools for a department without
     // a drawn plan.
-    Forms::llamaModal<app::frmDptos>(this, cCodDpto);
+    Forms::llamaModal<dialogs::frmDptos>(this, cCodDpto);
     dejaSinPlano();
     bool ok = false;
     const int d = cCodDpto->text().trimmed().toInt(&ok);
@@ -429,10 +429,10 @@ void FrmPlan::CargaPlanoMesas(int d, const QString &plano)
 {
     for (QWidget *w : std::initializer_list<QWidget *> { DMesas, DArbol, DLineas, AMesaC })
         w->setEnabled(true);
-    const auto filas = LeeFilasPlano(ConexionBD(), d, plano);
+    const auto filas = LeeFilasPlano(terminal::ConexionBD(), d, plano);
     if (!filas.ok()) {
         // Nothing to save over: a save now would empty the stored plan.
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se ha podido leer el plano \"%1\": %2").arg(plano, filas.error()),
             kTitulo, QStringLiteral("Falso"));
         return;
@@ -448,7 +448,7 @@ void FrmPlan::CargaPlanoMesas(int d, const QString &plano)
     }
     QString caracter;
     if (!filas->empty()) {
-        const auto p = PrefijoPlano(ConexionBD(), d, plano);
+        const auto p = PrefijoPlano(terminal::ConexionBD(), d, plano);
         if (p.ok())
             caracter = *p;
         else
@@ -466,7 +466,7 @@ void FrmPlan::CargaPlanoMesas(int d, const QString &plano)
     Picture1->setEnabled(true);
     GrabaINI->setEnabled(true);
     for (const QString &a : std::as_const(avisos))
-        app::MuestraAviso(a, kTitulo, QStringLiteral("Falso"));
+        common::MuestraAviso(a, kTitulo, QStringLiteral("Falso"));
 }
 
 void FrmPlan::Command2_Click()
@@ -486,7 +486,7 @@ void FrmPlan::Command2_Click()
     if (Modal::run(CD1) == QDialog::Accepted && !CD1.selectedFiles().isEmpty())
         m_nombreCD1 = CD1.selectedFiles().constFirst();
     if (m_nombreCD1.isEmpty()) {
-        cFicheroPlano.clear();
+        terminal::cFicheroPlano.clear();
         m_fondoPlano.clear();
         Picture1->quitaFondo();
         return;
@@ -494,14 +494,14 @@ void FrmPlan::Command2_Click()
     QPixmap prueba;
     if (!prueba.load(Paths::map(m_nombreCD1))) {
         // Kept out of the plan: the save would store a background nobody can draw.
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("El fichero %1 no es una imagen que se pueda cargar.").arg(m_nombreCD1),
             QStringLiteral("Elegir Plano"), QStringLiteral("Falso"));
         return;
     }
-    cFicheroPlano = m_nombreCD1;
-    m_fondoPlano = cFicheroPlano;
-    Picture1->ponFondo(Paths::map(cFicheroPlano));
+    terminal::cFicheroPlano = m_nombreCD1;
+    m_fondoPlano = terminal::cFicheroPlano;
+    Picture1->ponFondo(Paths::map(terminal::cFicheroPlano));
 }
 
 void FrmPlan::Command5_Click()
@@ -511,11 +511,11 @@ void FrmPlan::Command5_Click()
             QStringLiteral("Borrar Diseño de Mesas"), QMessageBox::Question,
             QMessageBox::Yes | QMessageBox::No);
     if (respuesta == QMessageBox::Yes) {
-        const auto r = ConexionBD().exec(
+        const auto r = terminal::ConexionBD().exec(
             QStringLiteral("DELETE FROM PlanningMesa WHERE Departamento = ? AND FK_Plano = ?"),
             { departamento(), PlanoActual->caption().trimmed() });
         if (!r.ok()) {
-            app::MuestraAviso(QStringLiteral("No se ha podido borrar el plano: ") + r.error(),
+            common::MuestraAviso(QStringLiteral("No se ha podido borrar el plano: ") + r.error(),
                 QStringLiteral("Borrar Diseño de Mesas"), QStringLiteral("Falso"));
         } else {
             dejaSinPlano();
@@ -544,7 +544,7 @@ std::vector<ElementoGrabado> FrmPlan::elementos() const
 void FrmPlan::GrabaINI_Click()
 {
     if (PlanoActual->caption().trimmed().isEmpty()) {
-        app::MuestraAviso(QStringLiteral("Elija antes el plano en \"Cambio de Sala\"."),
+        common::MuestraAviso(QStringLiteral("Elija antes el plano en \"Cambio de Sala\"."),
             QStringLiteral("Grabar Plano"), QStringLiteral("Falso"));
         return;
     }
@@ -556,12 +556,12 @@ void FrmPlan::GrabaINI_Click()
     PeticionGrabaPlano p;
     p.departamento = departamento();
     p.plano = PlanoActual->caption();
-    p.modo = cModoPlano;
+    p.modo = terminal::cModoPlano;
     p.fondo = m_fondoPlano;
     p.predeterminado = predeterminado;
     p.elementos = elementos();
-    const auto r = GrabaPlanoMesas(ConexionBD(), p);
-    nPlanoActual = 1;
+    const auto r = GrabaPlanoMesas(terminal::ConexionBD(), p);
+    terminal::nPlanoActual = 1;
     if (!r.ok()) {
         // Nothing was stored and the surface is as it was: it can be saved again.
         Modal::msgBox(r.error(), QStringLiteral("Grabar Plano"), QMessageBox::Critical);
@@ -572,7 +572,7 @@ void FrmPlan::GrabaINI_Click()
 
 void FrmPlan::Command10_Click()
 {
-    app::AbreDialogo(QStringLiteral("frmPlanos"), this, nullptr);
+    dialogs::AbreDialogo(QStringLiteral("frmPlanos"), this, nullptr);
 }
 
 void FrmPlan::Command4_Click()
@@ -637,23 +637,23 @@ void FrmPlan::TipoMesa_Click(int indice, bool pulsado)
 void FrmPlan::Picture1_MouseMove(const QPointF &p)
 {
     setWindowTitle(QStringLiteral("%1,%2").arg(qRound(p.x())).arg(qRound(p.y())));
-    if (nMesaArrastrada >= 1 && Picture1->tiene(nMesaArrastrada))
-        Picture1->arrastra(nMesaArrastrada, p);
+    if (terminal::nMesaArrastrada >= 1 && Picture1->tiene(terminal::nMesaArrastrada))
+        Picture1->arrastra(terminal::nMesaArrastrada, p);
 }
 
 void FrmPlan::Image1_MouseDown(int indice)
 {
-    nMesaArrastrada = indice;
+    terminal::nMesaArrastrada = indice;
 }
 
 void FrmPlan::Image1_MouseUp(int)
 {
-    nMesaArrastrada = -1;
+    terminal::nMesaArrastrada = -1;
 }
 
 void FrmPlan::Picture1_MouseUp(const QPointF &p)
 {
-    nMesaArrastrada = -1;
+    terminal::nMesaArrastrada = -1;
     if (DMesas->value())
         colocaMesa(p);
     if (DArbol->value())
@@ -668,11 +668,11 @@ void FrmPlan::colocaMesa(const QPointF &p)
             formas.push_back(n);
     }
     if (formas.empty()) {
-        app::MuestraAviso(QStringLiteral("Elija antes la forma de la mesa."),
+        common::MuestraAviso(QStringLiteral("Elija antes la forma de la mesa."),
             QStringLiteral("Insertar Mesa"), QStringLiteral("Falso"));
         return;
     }
-    const bool restaurar = cModoPlano == kRestaurar;
+    const bool restaurar = terminal::cModoPlano == kRestaurar;
     const int i = Picture1->siguienteIndice();
     Picture1->crea(i);
     Picture1->colocaImagen(i, p);
@@ -701,7 +701,7 @@ void FrmPlan::colocaMesa(const QPointF &p)
     } else {
         Picture1->ponNumero(i, QString());
         numero->show();
-        auto *teclado = Forms::get<app::frmNumNew>();
+        auto *teclado = Forms::get<dialogs::frmNumNew>();
         teclado->frm = this;
         teclado->oControl = numero;
         teclado->setWindowTitle(QStringLiteral("INTRODUCE Nº MESA"));
@@ -709,12 +709,12 @@ void FrmPlan::colocaMesa(const QPointF &p)
         const QString escrito = numero->caption();
         Picture1->ponNumero(i, numeroValido(escrito) ? escrito : QString());
     }
-    ++nPlanoActual;
+    ++terminal::nPlanoActual;
 }
 
 void FrmPlan::colocaDecoracion(const QPointF &p)
 {
-    const bool restaurar = cModoPlano == kRestaurar;
+    const bool restaurar = terminal::cModoPlano == kRestaurar;
     std::vector<int> piezas;
     if (restaurar) {
         piezas.push_back(1);
@@ -725,7 +725,7 @@ void FrmPlan::colocaDecoracion(const QPointF &p)
         }
     }
     if (piezas.empty()) {
-        app::MuestraAviso(QStringLiteral("Elija antes la imagen que quiere poner."),
+        common::MuestraAviso(QStringLiteral("Elija antes la imagen que quiere poner."),
             QStringLiteral("Insertar Imagen"), QStringLiteral("Falso"));
         return;
     }
@@ -739,7 +739,7 @@ void FrmPlan::colocaDecoracion(const QPointF &p)
         Picture1->ponDibujo(i, ClaveDecoracion(n));
         Picture1->ponTag(i, QString::number(n));
     }
-    ++nPlanoActual;
+    ++terminal::nPlanoActual;
 }
 
 bool FrmPlan::numeroValido(const QString &numero)
@@ -748,9 +748,10 @@ bool FrmPlan::numeroValido(const QString &numero)
     const QString codigo = CodigoMesaPlano(prefijo(), numero);
     if (digitos.match(numero).hasMatch() && codigo.size() <= kLargoCodigo)
         return true;
-    app::MuestraAviso(QStringLiteral("El número de mesa ha de ser numérico, y con el carácter de "
-                                     "la sala de %1 caracteres como máximo.")
-                          .arg(kLargoCodigo),
+    common::MuestraAviso(
+        QStringLiteral("El número de mesa ha de ser numérico, y con el carácter de "
+                       "la sala de %1 caracteres como máximo.")
+            .arg(kLargoCodigo),
         QStringLiteral("Número de mesa"), QStringLiteral("Falso"));
     return false;
 }
@@ -771,7 +772,7 @@ void FrmPlan::Image1_Click(int indice)
 
 void FrmPlan::renumera(int indice)
 {
-    auto *teclado = Forms::get<app::frmNum>();
+    auto *teclado = Forms::get<dialogs::frmNum>();
     teclado->frm = this;
     teclado->oControl = TMesa;
     teclado->moveTwips(3000, 3000);
@@ -788,12 +789,12 @@ void FrmPlan::renumera(int indice)
     const QString antes = CodigoMesaPlano(caracter, Picture1->nMesa(indice)->caption());
     // An empty code is a decoration's row, never this table's.
     if (!antes.isEmpty()) {
-        const auto r = ConexionBD().exec(
+        const auto r = terminal::ConexionBD().exec(
             QStringLiteral("UPDATE PlanningMesa SET NumMesa = ? WHERE Departamento = ? AND "
                            "FK_Plano = ? AND NumMesa = ?"),
             { CodigoMesaPlano(caracter, numero), departamento(), PlanoActual->caption(), antes });
         if (!r.ok()) {
-            app::MuestraAviso(
+            common::MuestraAviso(
                 QStringLiteral("No se ha podido cambiar el número de la mesa: ") + r.error(),
                 QStringLiteral("Asigna Nº A la Mesa"), QStringLiteral("Falso"));
             return;

@@ -46,7 +46,7 @@ void ponImagen(QWidget *control, const QImage &imagen)
 void ponRuta(QWidget *control, const QString &ruta)
 {
     if (control)
-        app::ponTag(control, ruta);
+        dialogs::ponTag(control, ruta);
 }
 
 } // namespace
@@ -119,7 +119,7 @@ frmImag::frmImag()
 
 QString frmImag::carpetaImagenes()
 {
-    auto valor = LeeParametro(QStringLiteral("lRutaImagenes"), cIDKuz);
+    auto valor = terminal::LeeParametro(QStringLiteral("lRutaImagenes"), terminal::cIDKuz);
     // An unreadable parameter is a folder that cannot be listed: empty lists, no message.
     if (!valor.ok() || valor->isEmpty() || *valor == QLatin1String("0"))
         return {};
@@ -221,7 +221,7 @@ void frmImag::bCerrar_Click()
 
 void registraSelectorImagenes()
 {
-    app::RegistraDialogo(QStringLiteral("frmImag"), [] { return std::make_unique<frmImag>(); });
+    dialogs::RegistraDialogo(QStringLiteral("frmImag"), [] { return std::make_unique<frmImag>(); });
 }
 
 } // namespace kuz::plans

@@ -85,7 +85,7 @@ frmPlanos::frmPlanos()
     placeTwips(cDpto, 1080, 510, 4200, 420);
     bDpto = tecla(QStringLiteral("bDpto"), QStringLiteral("..."), 5340, 450, 720, 540);
 
-    Data1 = new RecordSet(ConexionBD(), this);
+    Data1 = new RecordSet(terminal::ConexionBD(), this);
     DBGrid1 = new BoundGrid(QStringLiteral("DBGrid1"), *Data1, this);
     placeTwips(DBGrid1, 120, 1140, 5940, 4320);
     DBGrid1->addColumn(QStringLiteral("Dpto"), QStringLiteral("IdDepartamento"), twips(700));
@@ -167,7 +167,7 @@ frmPlanos *frmPlanos::muestraSinEsperar(Form *llamador)
 
 void frmPlanos::onLoad()
 {
-    app::CargaDptoFormulario(this);
+    dialogs::CargaDptoFormulario(this);
     cargaLista();
 }
 
@@ -176,7 +176,7 @@ void frmPlanos::cargaLista()
     Data1->setSource(consultaPlanos(), { cCodDpto->caption().trimmed().toInt() });
     const Status s = Data1->refresh();
     if (!s.ok())
-        app::MuestraAviso(s.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraAviso(s.error(), QStringLiteral("Error"), kFalso);
     muestraFila();
 }
 
@@ -239,11 +239,11 @@ void frmPlanos::bEliminar_Click()
 
 void frmPlanos::bDpto_Click()
 {
-    auto *picker = Forms::get<app::frmDptos>();
+    auto *picker = Forms::get<dialogs::frmDptos>();
     picker->moveTwips(lDpto->x() * kTwipsPerPixel + leftTwips() + 100,
         lDpto->y() * kTwipsPerPixel + topTwips() + lDpto->height() * kTwipsPerPixel);
-    Forms::llamaModal<app::frmDptos>(this, cCodDpto);
-    Forms::unload<app::frmDptos>();
+    Forms::llamaModal<dialogs::frmDptos>(this, cCodDpto);
+    Forms::unload<dialogs::frmDptos>();
     cargaLista();
 }
 
@@ -252,28 +252,29 @@ void frmPlanos::bAceptar_Click()
     bool numerico = false;
     const int sala = cCodSala->text().trimmed().toInt(&numerico);
     if (!numerico) {
-        app::MuestraAviso(QStringLiteral("El código ha de ser numérico y es obligatorio..."),
+        common::MuestraAviso(QStringLiteral("El código ha de ser numérico y es obligatorio..."),
             QStringLiteral("Error de código"), kFalso);
         cCodSala->setFocus();
         return;
     }
     if (cDescripcion->text().trimmed().isEmpty()) {
-        app::MuestraAviso(QStringLiteral("La Descripción es obligatoria..."),
+        common::MuestraAviso(QStringLiteral("La Descripción es obligatoria..."),
             QStringLiteral("Error en la descripción"), kFalso);
         cDescripcion->setFocus();
         return;
     }
     const FichaPlano ficha { cCodDpto->caption().trimmed().toInt(), sala, cDescripcion->text(),
         cCaracterMesa->text() };
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     const Status s = m_modificacion ? ModificaPlano(db, ficha) : AltaPlano(db, ficha);
     if (!s.ok()) {
         if (db.lastError().kind == DbErrorKind::Constraint)
-            app::MuestraAviso(
+            common::MuestraAviso(
                 QStringLiteral("El código ") + cCodSala->text() + QStringLiteral(" ya existe..."),
                 QStringLiteral("Error de código"), kFalso);
         else
-            app::MuestraAviso(s.error(), QStringLiteral("Error: ") + db.lastError().code, kFalso);
+            common::MuestraAviso(
+                s.error(), QStringLiteral("Error: ") + db.lastError().code, kFalso);
         return;
     }
     m_alta = false;

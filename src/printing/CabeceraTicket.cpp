@@ -26,7 +26,7 @@ constexpr char kRegla = char(0xC4);
 QString T(const char *texto)
 {
     QString t = QString::fromUtf8(texto);
-    return app::Traduce(t, lIdiomaActual);
+    return common::Traduce(t, terminal::lIdiomaActual);
 }
 
 QString texto(const QSqlRecord &fila, const char *columna)
@@ -43,7 +43,7 @@ void pagina(DispositivoPagina &d, const QString &t, bool avanza = true)
 
 Result<std::optional<DatosCliente>> leeCliente(int idCliente)
 {
-    auto fila = ConexionBD().first(
+    auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT Nombre, Direccion, CPostal, NIF, Poblacion, Pais FROM Clientes "
                        "WHERE Idcliente = ?"),
         { idCliente });
@@ -199,7 +199,7 @@ Status bloqueCliente(TrabajoTexto &t, DispositivoPagina *d, PeticionCabecera &p)
             clienteTrabajo(t, tecleado);
         return {};
     }
-    if (Param.lImprimirDatosEmpresaTicket != 0)
+    if (terminal::Param.lImprimirDatosEmpresaTicket != 0)
         formularioEnBlanco(t);
     return {};
 }
@@ -230,9 +230,9 @@ public:
     void direccion(const QString &prefijo = {})
     {
         if (m_pagina)
-            pagina(*m_pagina, prefijo + cDireccion.left(150).leftJustified(150, u' '));
+            pagina(*m_pagina, prefijo + terminal::cDireccion.left(150).leftJustified(150, u' '));
         else
-            m_trabajo->linea(m_trabajo->texto(prefijo) + m_trabajo->oem(cDireccion));
+            m_trabajo->linea(m_trabajo->texto(prefijo) + m_trabajo->oem(terminal::cDireccion));
     }
 
 private:
@@ -245,20 +245,20 @@ private:
 void bloqueEmpresa(SalidaEmpresa &s, DispositivoPagina *d, const PeticionCabecera &p)
 {
     const bool dibujo = s.enPagina();
-    const bool laser = activo(Param.lLaser);
+    const bool laser = terminal::activo(terminal::Param.lLaser);
     const auto cifYDireccion = [&](const QString &cif) {
-        s.linea(cif + cNIF);
+        s.linea(cif + terminal::cNIF);
         s.direccion();
     };
-    const auto combinada = [&] { s.direccion(T("CIF ") + cNIF + QStringLiteral("  ")); };
-    const bool soloPago = activo(Param.lImprimeSolopago);
+    const auto combinada = [&] { s.direccion(T("CIF ") + terminal::cNIF + QStringLiteral("  ")); };
+    const bool soloPago = terminal::activo(terminal::Param.lImprimeSolopago);
     if (p.lRollo) {
-        if (activo(Param.lTicketComp)) {
+        if (terminal::activo(terminal::Param.lTicketComp)) {
             cifYDireccion(T("CIF "));
-        } else if (!activo(Param.lNif)) {
+        } else if (!terminal::activo(terminal::Param.lNif)) {
             // no tax number on this terminal
         } else if (soloPago) {
-            if (lLeeDeTemporal) {
+            if (terminal::lLeeDeTemporal) {
                 s.linea(QStringLiteral(" "));
             } else if (dibujo) {
                 cifYDireccion(T("CIF "));
@@ -277,36 +277,37 @@ void bloqueEmpresa(SalidaEmpresa &s, DispositivoPagina *d, const PeticionCabecer
         }
         return;
     }
-    if (activo(Param.lTicketComp)) {
-        if (Param.lWostrin != QLatin1String("1"))
+    if (terminal::activo(terminal::Param.lTicketComp)) {
+        if (terminal::Param.lWostrin != QLatin1String("1"))
             cifYDireccion(dibujo ? T("CIF ") : QStringLiteral("CIF "));
-    } else if (dibujo && cNIF.trimmed().isEmpty()) {
+    } else if (dibujo && terminal::cNIF.trimmed().isEmpty()) {
         // no tax number to show
     } else if (soloPago) {
-        if (lLeeDeTemporal)
+        if (terminal::lLeeDeTemporal)
             s.linea(QStringLiteral(" "));
         else
             combinada();
     } else if (!laser) {
         if (!dibujo)
             combinada();
-    } else if (Param.lImpresionCundro == QLatin1String("1") || !activo(Param.lNif)) {
+    } else if (terminal::Param.lImpresionCundro == QLatin1String("1")
+        || !terminal::activo(terminal::Param.lNif)) {
         // this terminal's page tickets carry no tax number
     } else if (dibujo) {
         s.linea(QString());
         s.linea(QString());
-        s.linea(T("C.I.F.: ") + cNIF);
-    } else if (Param.lImpresionVOSKEL != 0) {
+        s.linea(T("C.I.F.: ") + terminal::cNIF);
+    } else if (terminal::Param.lImpresionVOSKEL != 0) {
         pagina(*d, QString());
         pagina(*d, QString());
-        const QStringList lineas = cDireccion.split(QStringLiteral("\r\n"));
+        const QStringList lineas = terminal::cDireccion.split(QStringLiteral("\r\n"));
         for (qsizetype i = 0; i < lineas.size() && i < 5; ++i)
             pagina(*d, lineas[i]);
-        if (!cNIF.isEmpty())
-            pagina(*d, T("C.I.F.: ") + cNIF);
+        if (!terminal::cNIF.isEmpty())
+            pagina(*d, T("C.I.F.: ") + terminal::cNIF);
     } else {
         pagina(*d, QString());
-        pagina(*d, T("C.I.F.: ") + cNIF);
+        pagina(*d, T("C.I.F.: ") + terminal::cNIF);
     }
 }
 
@@ -360,7 +361,7 @@ Result<bool> CargaDetalleCabecera(int idDepartamento)
         QString l;
         if (conf->has_value() && !(*conf)->value(i).isNull())
             l = (*conf)->value(i).toString();
-        app::EvaluaSecuencia(l);
+        common::EvaluaSecuencia(l);
         cDetalleCabecera[size_t(i)] = l;
     }
     return true;
@@ -369,12 +370,12 @@ Result<bool> CargaDetalleCabecera(int idDepartamento)
 Status EscribeCabecera(TrabajoTexto &trabajo, PeticionCabecera &peticion)
 {
     DispositivoPagina *d = nullptr;
-    if (activo(Param.lLaser)) {
+    if (terminal::activo(terminal::Param.lLaser)) {
         d = ObjImpresion.get();
         if (!d)
             return Status::failure(QStringLiteral("No hay ninguna impresora de página abierta"));
-        nMargenSuperior = Param.nCabecera;
-        nMargenIzquierdo = Param.nMargenIzq;
+        nMargenSuperior = terminal::Param.nCabecera;
+        nMargenIzquierdo = terminal::Param.nMargenIzq;
     }
 
     auto detalle = CargaDetalleCabecera(peticion.departamento);
@@ -393,12 +394,12 @@ Status EscribeCabecera(TrabajoTexto &trabajo, PeticionCabecera &peticion)
     }
 
     const auto cabeceras = cabecerasPerfil();
-    const bool soloPago = activo(Param.lImprimeSolopago);
+    const bool soloPago = terminal::activo(terminal::Param.lImprimeSolopago);
     for (size_t i = 0; i < cabeceras.size(); ++i) {
         const QString &l = *cabeceras[i];
         if (l.trimmed().isEmpty())
             continue;
-        if (soloPago && lLeeDeTemporal) {
+        if (soloPago && terminal::lLeeDeTemporal) {
             if (i < 4)
                 trabajo.linea(" ");
         } else if (!soloPago && d) {
@@ -408,7 +409,7 @@ Status EscribeCabecera(TrabajoTexto &trabajo, PeticionCabecera &peticion)
         }
     }
 
-    if (activo(Param.lLobrent) && lLeeDeTemporal)
+    if (terminal::activo(terminal::Param.lLobrent) && terminal::lLeeDeTemporal)
         trabajo.linea(" ");
 
     const Status cliente = bloqueCliente(trabajo, d, peticion);
@@ -425,10 +426,10 @@ Status EscribeCabecera(TrabajoTexto &trabajo, PeticionCabecera &peticion)
 Status DibujaCabeceraLaser(DispositivoPagina &dispositivo, PeticionCabecera &peticion)
 {
     DispositivoPagina &d = dispositivo;
-    const bool laser = activo(Param.lLaser);
+    const bool laser = terminal::activo(terminal::Param.lLaser);
     if (laser) {
-        nMargenSuperior = Param.nCabecera;
-        nMargenIzquierdo = Param.nMargenIzq;
+        nMargenSuperior = terminal::Param.nCabecera;
+        nMargenIzquierdo = terminal::Param.nMargenIzq;
     }
 
     auto detalle = CargaDetalleCabecera(peticion.departamento);
@@ -439,8 +440,9 @@ Status DibujaCabeceraLaser(DispositivoPagina &dispositivo, PeticionCabecera &pet
             pagina(d, l);
     }
 
-    cambiaLetra(d, tamanoLetra(Param.lTamañoLetraLaserCabecera, 12), true);
-    const bool enBlanco = activo(Param.lImprimeSolopago) && lLeeDeTemporal;
+    cambiaLetra(d, tamanoLetra(terminal::Param.lTamañoLetraLaserCabecera, 12), true);
+    const bool enBlanco
+        = terminal::activo(terminal::Param.lImprimeSolopago) && terminal::lLeeDeTemporal;
     const auto cabeceras = cabecerasPerfil();
     for (size_t i = 0; i < cabeceras.size(); ++i) {
         const QString &l = *cabeceras[i];
@@ -451,9 +453,9 @@ Status DibujaCabeceraLaser(DispositivoPagina &dispositivo, PeticionCabecera &pet
         else if (i < 4)
             pagina(d, QStringLiteral(" "));
     }
-    cambiaLetra(d, tamanoLetra(Param.lTamañoLetraLaser, 9), false);
+    cambiaLetra(d, tamanoLetra(terminal::Param.lTamañoLetraLaser, 9), false);
 
-    if (activo(Param.lLobrent) && lLeeDeTemporal)
+    if (terminal::activo(terminal::Param.lLobrent) && terminal::lLeeDeTemporal)
         pagina(d, QStringLiteral(" "));
 
     FormaClientePagina forma;

@@ -75,7 +75,7 @@ platform::Status DibujaCabeceraLaser(DispositivoPagina &dispositivo, PeticionCab
 
 // Start-up state: the detail lines and the ticket's customer empty.
 void ReiniciaCabeceraTicket();
-inline const Reinicio reinicioCabeceraTicket { QStringLiteral("printing/CabeceraTicket"),
+inline const terminal::Reinicio reinicioCabeceraTicket { QStringLiteral("printing/CabeceraTicket"),
     &ReiniciaCabeceraTicket };
 
 } // namespace kuz::printing

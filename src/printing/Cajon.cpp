@@ -64,16 +64,16 @@ QString textoDe(const QVariant &v)
 
 Status falla(const QString &motivo)
 {
-    app::MuestraAviso(motivo, kTitulo, QString());
+    common::MuestraAviso(motivo, kTitulo, QString());
     return Status::failure(motivo);
 }
 
 // The pulse as the drawer gets it; the notice when the list does not decode.
 Result<QByteArray> pulso(QString &lista)
 {
-    auto bytes = app::DecodificaSecuencia(lista);
+    auto bytes = common::DecodificaSecuencia(lista);
     if (!bytes.ok())
-        app::MuestraAviso(bytes.error(), kTitulo, QString());
+        common::MuestraAviso(bytes.error(), kTitulo, QString());
     return bytes;
 }
 
@@ -84,8 +84,8 @@ Status CajonSerie(int idDepartamento)
         return falla(fila.error());
     if (fila->secuencia.isNull())
         return {};
-    cCajon = fila->secuencia.toString();
-    const auto bytes = pulso(cCajon);
+    terminal::cCajon = fila->secuencia.toString();
+    const auto bytes = pulso(terminal::cCajon);
     if (!bytes.ok())
         return Status::failureOf(bytes);
 
@@ -94,11 +94,11 @@ Status CajonSerie(int idDepartamento)
     const int puerto = fila->puerto.isNull() ? 0 : fila->puerto.toInt(&esNumero);
     const QString nombre = textoDe(fila->puerto).trimmed();
     const Status escrito = esNumero
-        ? platform::SerialPorts(rutaOrbanzaIni()).escribe(puerto, *bytes)
+        ? platform::SerialPorts(terminal::rutaOrbanzaIni()).escribe(puerto, *bytes)
         : Status::failure(QStringLiteral("El puerto del cajón no es un número"));
     if (!escrito.ok()) {
         qWarning("Cajón por puerto serie: %s", qUtf8Printable(escrito.error()));
-        app::MuestraAviso(kPuerto + nombre, kTitulo, QString());
+        common::MuestraAviso(kPuerto + nombre, kTitulo, QString());
         return Status::failure(kPuerto + nombre + QStringLiteral(": ") + escrito.error());
     }
     return {};
@@ -117,7 +117,7 @@ Result<bool> formaPagoLoImpide(LlamadorCajon llamador, int idCodFormaPago, int i
 // retry. Given up, the file stays in the temporary folder.
 Status enviaPulso(const QString &dispositivo)
 {
-    const auto bytes = pulso(cCajon);
+    const auto bytes = pulso(terminal::cCajon);
     if (!bytes.ok())
         return Status::failureOf(bytes);
     const QString ruta = DevuelveFicheroTemporal();
@@ -155,10 +155,10 @@ Status porImpresora(LlamadorCajon llamador, int idDepartamento, int idCodFormaPa
         cadena = *ticket;
     }
     if (cadena.isEmpty()) {
-        app::MuestraAviso(kSinImpresora, kTitulo, QString());
+        common::MuestraAviso(kSinImpresora, kTitulo, QString());
         return {};
     }
-    const QString dispositivo = Param.lImpresoraPred != u"0"
+    const QString dispositivo = terminal::Param.lImpresoraPred != u"0"
         ? DispositivoImpresora(platform::RawPrinter::shared().defaultPrinter())
         : DispositivoImpresora(cadena);
     return enviaPulso(dispositivo);
@@ -190,7 +190,7 @@ Status porImpresoraPaginas(LlamadorCajon llamador, int idDepartamento, int idCod
     if (!textoDe(fila->desvio).isEmpty())
         cadena = textoDe(fila->desvio);
     if (cadena.isEmpty()) {
-        app::MuestraAviso(kSinImpresora, kTitulo, QString());
+        common::MuestraAviso(kSinImpresora, kTitulo, QString());
         return {};
     }
     return enviaPulso(DispositivoImpresora(cadena));
@@ -202,10 +202,10 @@ Status AbreCajonDpto(LlamadorCajon llamador, int idDepartamento, int idCodFormaP
 {
     // Later prints read the flag as the drawer left it, whatever road it took.
     const auto laser = data::DptoTieneImpLaser(idDepartamento);
-    Param.lLaser = laser.ok() ? *laser : QString();
-    if (Param.lVisor != u"0")
+    terminal::Param.lLaser = laser.ok() ? *laser : QString();
+    if (terminal::Param.lVisor != u"0")
         return CajonSerie(idDepartamento);
-    if (Param.lLaser != u"1")
+    if (terminal::Param.lLaser != u"1")
         return porImpresora(llamador, idDepartamento, idCodFormaPago);
     return porImpresoraPaginas(llamador, idDepartamento, idCodFormaPago);
 }

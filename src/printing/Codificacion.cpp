@@ -22,7 +22,7 @@ Inversa inversaCp1252()
 {
     Inversa inv;
     for (int n = 0; n < 256; ++n)
-        inv.insert(app::CaracterDeCodigo(n).unicode(), char(n));
+        inv.insert(common::CaracterDeCodigo(n).unicode(), char(n));
     return inv;
 }
 
@@ -99,7 +99,7 @@ QByteArray CodificaCp1252(const QString &texto)
 
 platform::Result<QByteArray> BytesDeSecuencia(const QString &texto)
 {
-    const auto r = app::EvaluaSecuencia(texto, app::Lectura::Estricta);
+    const auto r = common::EvaluaSecuencia(texto, common::Lectura::Estricta);
     if (!r)
         return platform::Result<QByteArray>::failureOf(r);
     return CodificaCp1252(*r);

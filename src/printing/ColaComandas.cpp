@@ -34,8 +34,8 @@ const QString kColumnas = QStringLiteral(
 
 Result<std::vector<Fila>> filas(const QString &donde, const QVariantList &valores)
 {
-    auto r = ConexionBD().query(QStringLiteral("SELECT ") + kColumnas + QStringLiteral(" WHERE ")
-            + donde + QStringLiteral(" ORDER BY ID"),
+    auto r = terminal::ConexionBD().query(QStringLiteral("SELECT ") + kColumnas
+            + QStringLiteral(" WHERE ") + donde + QStringLiteral(" ORDER BY ID"),
         valores);
     if (!r.ok())
         return Result<std::vector<Fila>>::failure(r.error());
@@ -60,7 +60,7 @@ Result<std::vector<Fila>> filas(const QString &donde, const QVariantList &valore
 // right after it costs a reprint, never an order, and each ticket of a send is spared a flush.
 void anota(const QString &sql, const QVariantList &valores)
 {
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     const platform::Status st = platform::writeUnsynced(db, { { sql, valores } });
     if (!st.ok())
         qWarning("Cola de comandas: %s", qPrintable(st.error()));
@@ -123,9 +123,9 @@ bool enviaFila(const Fila &f, const AvisoComandas *avisos, QSet<QString> &caidas
 // The print file goes once no row of this terminal still needs it.
 void borraSiServido(const QString &fichero)
 {
-    const auto quedan = ConexionBD().scalar(
+    const auto quedan = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT COUNT(*) FROM ColaComandas WHERE IDKuz = ? AND Fichero = ?"),
-        { cIDKuz, fichero });
+        { terminal::cIDKuz, fichero });
     if (!quedan.ok()) {
         qWarning("Cola de comandas: %s", qPrintable(quedan.error()));
         return;
@@ -155,8 +155,8 @@ Status insertaFilas(Db &db, std::vector<Escrita>::iterator desde,
             sql += u',';
         sql += QStringLiteral("(?, ?, ?, ?, ?, 0, ?, ?, 0)");
         const Fila &f = e->fila;
-        valores << cIDKuz << f.fichero << f.impresora << f.nombreDoc << f.copias << f.datos
-                << ahora;
+        valores << terminal::cIDKuz << f.fichero << f.impresora << f.nombreDoc << f.copias
+                << f.datos << ahora;
     }
     // The order of the returned rows is the engine's: each ID goes to a row of its values (rows
     // equal in them are alike in every column).
@@ -217,13 +217,13 @@ Result<std::vector<std::vector<Fila>>> escribeFilas(
 std::vector<DestinoComanda> DestinosComanda(const QString &impresora, int copias)
 {
     std::vector<DestinoComanda> out;
-    if (activo(Param.lPiraxe)) {
+    if (terminal::activo(terminal::Param.lPiraxe)) {
         out.push_back({ kCuartoFrio, 1 });
         out.push_back({ kImpresoraCocina, copias });
     }
     // A job for no printer goes only to the fixed ones: a row for an empty name would wait for
     // ever.
-    if (activo(Param.lMulbre) && !impresora.isEmpty())
+    if (terminal::activo(terminal::Param.lMulbre) && !impresora.isEmpty())
         out.push_back({ impresora, copias });
     return out;
 }
@@ -271,7 +271,7 @@ Result<int> EncolaComanda(
     if (!datos)
         return Result<int>::failure(
             QStringLiteral("No se puede leer el fichero de impresión ") + ruta);
-    return encola(ConexionBD(), impresora, nombreDoc, ruta, copias, *datos);
+    return encola(terminal::ConexionBD(), impresora, nombreDoc, ruta, copias, *datos);
 }
 
 Result<int> EncolaComanda(Db &db, const QString &impresora, const QString &nombreDoc,
@@ -288,9 +288,9 @@ Result<std::vector<std::vector<ComandaEnCola>>> EncolaComandas(
 
 Result<int> ComandasPendientes()
 {
-    const auto n = ConexionBD().scalar(
+    const auto n = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT COUNT(DISTINCT Fichero) FROM ColaComandas WHERE IDKuz = ?"),
-        { cIDKuz });
+        { terminal::cIDKuz });
     if (!n.ok())
         return Result<int>::failureOf(n);
     return n->toInt();
@@ -328,7 +328,7 @@ bool EnviaComandaImpresora(const QString &impresora, const QString &nombreDoc, c
         return enviaFilas(encoladas, ruta, aviso);
 
     const QString donde = QStringLiteral("IDKuz = ? AND Fichero = ?");
-    auto pendientes = filas(donde, { cIDKuz, ruta });
+    auto pendientes = filas(donde, { terminal::cIDKuz, ruta });
     if (pendientes.ok() && pendientes->empty()) {
         const auto datos = leeFichero(ruta);
         if (!datos) {
@@ -338,12 +338,13 @@ bool EnviaComandaImpresora(const QString &impresora, const QString &nombreDoc, c
                 AvisoLecturaFichero(ruta);
             return false;
         }
-        const auto encolada = encola(ConexionBD(), impresora, nombreDoc, ruta, copias, *datos);
+        const auto encolada
+            = encola(terminal::ConexionBD(), impresora, nombreDoc, ruta, copias, *datos);
         if (!encolada.ok()) {
             avisa(aviso, QStringLiteral("No se pudo guardar la comanda: ") + encolada.error());
             return false;
         }
-        pendientes = filas(donde, { cIDKuz, ruta });
+        pendientes = filas(donde, { terminal::cIDKuz, ruta });
     }
     if (!pendientes.ok()) {
         avisa(aviso, QStringLiteral("No se pudo leer la cola de comandas: ") + pendientes.error());
@@ -354,7 +355,7 @@ bool EnviaComandaImpresora(const QString &impresora, const QString &nombreDoc, c
 
 bool ReintentaComandas(const AvisoComandas &aviso)
 {
-    const auto pendientes = filas(QStringLiteral("IDKuz = ?"), { cIDKuz });
+    const auto pendientes = filas(QStringLiteral("IDKuz = ?"), { terminal::cIDKuz });
     if (!pendientes.ok()) {
         qWarning("Cola de comandas: %s", qPrintable(pendientes.error()));
         return false;

@@ -16,7 +16,7 @@ constexpr int kIconoPregunta = 32;
 bool ReintentaImpresion(const std::function<bool()> &envio, const QString &titulo)
 {
     while (!envio()) {
-        if (app::PreguntaMensaje(kReintentar, kIconoPregunta, titulo) != -1)
+        if (common::PreguntaMensaje(kReintentar, kIconoPregunta, titulo) != -1)
             return false;
     }
     return true;
@@ -26,8 +26,9 @@ bool CompruebaImpresora(int idDepartamento)
 {
     const auto cadena = DevuelveImpresoraDpto(idDepartamento, 0);
     if (!cadena.ok() || cadena->isEmpty()) {
-        app::MuestraAviso(cadena.ok() ? QStringLiteral("Impresora no Definida en el Departamento")
-                                      : cadena.error(),
+        common::MuestraAviso(cadena.ok()
+                ? QStringLiteral("Impresora no Definida en el Departamento")
+                : cadena.error(),
             QStringLiteral("Error de Impresión"), QString());
         return false;
     }

@@ -35,7 +35,7 @@ bool EnviaListadoImpresora(const QString &cadena, const QByteArray &bytes)
     job.anade(bytes);
     const auto ruta = job.escribe();
     if (!ruta.ok()) {
-        app::MuestraAviso(ruta.error(), titulo, QString());
+        common::MuestraAviso(ruta.error(), titulo, QString());
         return false;
     }
     return ReintentaImpresion(

@@ -132,7 +132,7 @@ bool EnviaFicheroImpresora(
         if (!envia(impresora, nombreDoc, *datos))
             return false;
     QFile::remove(ruta);
-    if (Param.lCorteManual != u"0")
+    if (terminal::Param.lCorteManual != u"0")
         LanzaPrograma(QStringLiteral("Corte"));
     return true;
 }
@@ -203,14 +203,14 @@ QByteArray DocumentoPaginado(const QByteArray &fichero, const Paginado &p)
 Paginado PaginadoActual()
 {
     Paginado p;
-    p.l5000 = Param.l5000 != u"0";
-    p.lLaser = Param.lLaser == u"1";
-    p.lCaracLaser = Param.lCaracLaser == u"1";
-    p.lLeeDeTemporal = lLeeDeTemporal;
+    p.l5000 = terminal::Param.l5000 != u"0";
+    p.lLaser = terminal::Param.lLaser == u"1";
+    p.lCaracLaser = terminal::Param.lCaracLaser == u"1";
+    p.lLeeDeTemporal = terminal::lLeeDeTemporal;
     p.nImpLineas = Perfil.nImpLineas;
-    p.nCabecera = Param.nCabecera;
-    p.nMargenIzq = Param.nMargenIzq;
-    const auto tamano = BytesDeSecuencia(app::SecuenciaTamano(Perfil.cImpTamano, 2));
+    p.nCabecera = terminal::Param.nCabecera;
+    p.nMargenIzq = terminal::Param.nMargenIzq;
+    const auto tamano = BytesDeSecuencia(common::SecuenciaTamano(Perfil.cImpTamano, 2));
     if (tamano.ok())
         p.tamano = *tamano;
     return p;

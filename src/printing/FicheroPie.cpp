@@ -32,7 +32,7 @@ std::optional<QList<QByteArray>> LeeFicheroPie(const QString &ruta)
 
 void AvisoSinFicheroPie()
 {
-    app::MuestraAviso(
+    common::MuestraAviso(
         QStringLiteral("Debes configurar el parámetro de la ruta del fichero pie.txt"),
         QStringLiteral("No se encuentra archivo"), QStringLiteral("Falso"));
 }

@@ -66,7 +66,7 @@ public:
     bool evalua(Columna c, QString &destino)
     {
         const QString expresion = texto(c);
-        const auto evaluado = app::EvaluaSecuencia(expresion, app::Lectura::Estricta);
+        const auto evaluado = common::EvaluaSecuencia(expresion, common::Lectura::Estricta);
         if (!evaluado.ok()) {
             m_error = QStringLiteral("La secuencia «%1» de la impresora «%2» no es válida")
                           .arg(expresion, texto(cImpresora));
@@ -134,13 +134,13 @@ Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora)
     const QString columnas = QString::fromUtf8(kColumnas);
     int predeterminada = 0;
     Result<std::optional<QSqlRecord>> fila = std::optional<QSqlRecord>();
-    if (Param.lImpresoraPred != QLatin1String("1")) {
+    if (terminal::Param.lImpresoraPred != QLatin1String("1")) {
         fila = data::lectura::fila(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
                                                   "IdCodigoImpresora = ? AND Impresora = ?")
                                        .arg(columnas),
             { idCodigoImpresora, impresora });
     } else {
-        predeterminada = Param.lTipoFormato == QLatin1String("1") ? 901 : 900;
+        predeterminada = terminal::Param.lTipoFormato == QLatin1String("1") ? 901 : 900;
         // Any printer string of the row: the default printer is the one printed on.
         fila
             = data::lectura::fila(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
@@ -151,7 +151,7 @@ Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora)
     if (!fila.ok())
         return Result<bool>::failureOf(fila);
     if (!fila->has_value()) {
-        app::MuestraAviso(QStringLiteral("La Impresora ") + impresora
+        common::MuestraAviso(QStringLiteral("La Impresora ") + impresora
                 + QStringLiteral(" del Departamento ") + QString::number(idCodigoImpresora)
                 + QStringLiteral(" no está definida..."),
             QStringLiteral("Error"), QString());

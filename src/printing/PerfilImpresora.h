@@ -48,7 +48,8 @@ QByteArray ConvierteOem(QString &texto);
 
 // Tests and start-up: back to the empty profile.
 void ReiniciaPerfilImpresora();
-inline const Reinicio reinicioPerfilImpresora { QStringLiteral("printing/PerfilImpresora"),
-    &ReiniciaPerfilImpresora };
+inline const terminal::Reinicio reinicioPerfilImpresora {
+    QStringLiteral("printing/PerfilImpresora"), &ReiniciaPerfilImpresora
+};
 
 } // namespace kuz::printing

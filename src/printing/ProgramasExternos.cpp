@@ -22,7 +22,7 @@ bool lanza(const QString &programa, const QStringList &argumentos)
 
 bool LanzaPrograma(const QString &clave, const QStringList &argumentos)
 {
-    const QString programa = leeIniSeccion(kSeccion, clave).trimmed();
+    const QString programa = terminal::leeIniSeccion(kSeccion, clave).trimmed();
     if (programa.isEmpty()) {
         qInfo("Sin programa para [Programas] %s", qPrintable(clave));
         return false;
@@ -32,7 +32,7 @@ bool LanzaPrograma(const QString &clave, const QStringList &argumentos)
 
 bool AbreEnEditor(const QString &ruta)
 {
-    const QString editor = leeIniSeccion(kSeccion, QStringLiteral("Editor")).trimmed();
+    const QString editor = terminal::leeIniSeccion(kSeccion, QStringLiteral("Editor")).trimmed();
     return lanza(editor.isEmpty() ? QStringLiteral("xdg-open") : editor, { ruta });
 }
 

@@ -48,7 +48,7 @@ Status enviaUnaCopia(const QString &cadena, const TrabajoTexto &t, bool noImpres
     if (!ruta.ok())
         return Status::failureOf(ruta);
     // The send deletes the print file at once: the editor reads a copy.
-    if (Param.lTest == QLatin1String("1")) {
+    if (terminal::Param.lTest == QLatin1String("1")) {
         const QString copia = bill::CopiaPreticketParaProgramas(t.bytes());
         if (!copia.isEmpty())
             AbreEnEditor(copia);
@@ -81,7 +81,7 @@ Result<TrabajoTexto> ticketCuadre(const QDate &fecha, int dpto)
     QString columnas;
     for (int i = 1; i <= 15; ++i)
         columnas += QStringLiteral("Moneda%1, ").arg(i);
-    const auto fila = ConexionBD().first(
+    const auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT %1Total FROM CUADRE_DIA WHERE Fecha = ? AND FK_DPTO = ?")
             .arg(columnas),
         { fecha, dpto });
@@ -169,11 +169,12 @@ Result<TrabajoTexto> ticketServicio(int dpto, const ServicioSpa &s, const Destin
 
 Result<QString> ImpresoraTicketPequeno(const DestinoTicket &d, int selectorFinal)
 {
-    if ((activo(Param.lSertolu) && nPideFactura == 1) || d.segundaImpresoraCobro)
+    if ((terminal::activo(terminal::Param.lSertolu) && terminal::nPideFactura == 1)
+        || d.segundaImpresoraCobro)
         return DevuelveImpresoraDpto(d.dptoVentas, 1);
-    if (activo(Param.lImpDptoAll))
-        return DevuelveImpresoraDpto(Param.nCodDpto, 0);
-    if (activo(Param.lImpresoraPred))
+    if (terminal::activo(terminal::Param.lImpDptoAll))
+        return DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0);
+    if (terminal::activo(terminal::Param.lImpresoraPred))
         return RawPrinter::shared().defaultPrinter();
     return DevuelveImpresoraDpto(d.dptoVentas, selectorFinal);
 }
@@ -192,7 +193,7 @@ Status ImprimeCuadreDia(const QDate &fecha, int dpto, const DestinoTicket &d)
         return enviaUnaCopia(*cadena, *t, d.noImpresion);
     }();
     if (!enviado.ok())
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se ha podido imprimir el cuadre del día: ") + enviado.error(),
             QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
     return enviado;
@@ -200,7 +201,7 @@ Status ImprimeCuadreDia(const QDate &fecha, int dpto, const DestinoTicket &d)
 
 Status ImprimeServicioSpa(int dpto, const ServicioSpa &s, const DestinoTicket &d)
 {
-    const int selector = Param.lDpto2Impresoras != 0 && d.segundaImpresoraVentas ? 13 : 0;
+    const int selector = terminal::Param.lDpto2Impresoras != 0 && d.segundaImpresoraVentas ? 13 : 0;
     const auto cadena = ImpresoraTicketPequeno(d, selector);
     if (!cadena.ok())
         return Status::failureOf(cadena);
@@ -214,7 +215,7 @@ Status ImprimeServicioSpa(int dpto, const ServicioSpa &s, const DestinoTicket &d
 
 Status ImprimeServiciosSpa(int dpto, const QString &mesa, const DestinoTicket &d)
 {
-    const auto filas = ConexionBD().query(
+    const auto filas = terminal::ConexionBD().query(
         QStringLiteral("SELECT N_Tiquet, \"Desc\", Categoria, Codigo, Unidades, NoImprimir, "
                        "FechaServicio, HoraServicio FROM TiraAbierta WHERE Departamento = ? AND "
                        "Mesa = ? AND lImpreso = 0 ORDER BY Secuencia"),

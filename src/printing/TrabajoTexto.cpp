@@ -46,7 +46,7 @@ platform::Result<QByteArray> TrabajoTexto::codes(const QString &expresion)
 
 platform::Result<QByteArray> TrabajoTexto::size(int modo)
 {
-    return BytesDeSecuencia(app::SecuenciaTamano(Perfil.cImpTamano, modo));
+    return BytesDeSecuencia(common::SecuenciaTamano(Perfil.cImpTamano, modo));
 }
 
 QByteArray TrabajoTexto::rule(int n, char byte)
@@ -57,7 +57,7 @@ QByteArray TrabajoTexto::rule(int n, char byte)
 QByteArray TrabajoTexto::fit(
     const QByteArray &bytes, const QString &alineacion, int ancho, char relleno)
 {
-    return app::AjustaCampo(bytes, alineacion, ancho, relleno);
+    return common::AjustaCampo(bytes, alineacion, ancho, relleno);
 }
 
 TrabajoTexto &TrabajoTexto::anade(const QByteArray &bytes)
@@ -140,7 +140,7 @@ QString completa(QString s, const Mascara &m)
 QString FormatoMascara(double valor, const QString &mascara)
 {
     const Mascara m = leeMascara(mascara);
-    return completa(app::FormatoComa(valor, m.decimales, m.miles), m);
+    return completa(common::FormatoComa(valor, m.decimales, m.miles), m);
 }
 
 QString FormatoMascara(platform::Importe valor, const QString &mascara)

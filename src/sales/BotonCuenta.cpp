@@ -45,7 +45,7 @@ void ofreceClub(const ContextoCuenta &c)
 
 void avisaFallo(const QString &error)
 {
-    app::MuestraAviso(QStringLiteral("No se ha podido imprimir la cuenta: ") + error,
+    common::MuestraAviso(QStringLiteral("No se ha podido imprimir la cuenta: ") + error,
         QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 
@@ -70,7 +70,7 @@ Status aplicaOferta(const ContextoCuenta &c)
             return Status::failureOf(p);
         porcentaje = *p;
     }
-    const auto r = ConexionBD().exec(
+    const auto r = terminal::ConexionBD().exec(
         QStringLiteral("UPDATE TiraAbierta SET Dto = ? WHERE Departamento = ? AND Mesa = ?"),
         { porcentaje, c.dpto, c.mesa });
     return r.ok() ? Status() : Status::failureOf(r);
@@ -92,10 +92,10 @@ Status anadeServicio(const ContextoCuenta &c)
     p.departamento = c.dpto;
     p.total = c.total;
     p.camarero = c.camarero;
-    p.moneda = cMonedaDpto;
+    p.moneda = terminal::cMonedaDpto;
     p.idKuz = data::idKuzLinea();
     p.idLineaActual = c.idLinea;
-    const auto r = data::AnadeLineaServicio(ConexionBD(), p);
+    const auto r = data::AnadeLineaServicio(terminal::ConexionBD(), p);
     if (!r.ok())
         return Status::failureOf(r);
     if (*r != data::CambioServicio::Ninguno && c.refrescaMesas)
@@ -173,7 +173,7 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         return FinCuenta::Impresa;
     }
     if (eleccion.maqueta != MaquetaCuenta::Estandar) {
-        app::AvisoOpcionNoDisponible(nombreMaquetaCuenta(eleccion.maqueta));
+        common::AvisoOpcionNoDisponible(nombreMaquetaCuenta(eleccion.maqueta));
         return FinCuenta::SinCuenta;
     }
     printing::bill::Preticket p;
@@ -191,19 +191,20 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
 // the club first. nullopt: it failed and said so; false: no profile (the loader told why).
 std::optional<bool> preparaPerfil(ContextoCuenta &c, const QString &impresora)
 {
-    const int dptoPerfil = activo(Param.lImpDptoAll) ? Param.nCodDpto : c.dpto;
+    const int dptoPerfil
+        = terminal::activo(terminal::Param.lImpDptoAll) ? terminal::Param.nCodDpto : c.dpto;
     const auto perfil = printing::CargaImpresora(dptoPerfil, impresora);
     if (!perfil.ok()) {
         avisaFallo(perfil.error());
         return std::nullopt;
     }
     if (*perfil) {
-        if (lLeeDeTemporal) {
-            lCopiaPreticket = c.edoLinea != QLatin1String("Abierta");
+        if (terminal::lLeeDeTemporal) {
+            terminal::lCopiaPreticket = c.edoLinea != QLatin1String("Abierta");
         } else {
-            if (activo(Param.lTavon))
+            if (terminal::activo(terminal::Param.lTavon))
                 ofreceClub(c);
-            lCopiaPreticket = false;
+            terminal::lCopiaPreticket = false;
         }
     }
     return *perfil;
@@ -212,7 +213,7 @@ std::optional<bool> preparaPerfil(ContextoCuenta &c, const QString &impresora)
 // The dish-transfer screen's bill of its destination table.
 FinCuenta imprimeTraspaso(ContextoCuenta &c)
 {
-    if (activo(Param.lNif))
+    if (terminal::activo(terminal::Param.lNif))
         c.lNif = true;
     if (c.mesa.isEmpty() || !c.hayLineas)
         return FinCuenta::SinCuenta;
@@ -233,9 +234,9 @@ FinCuenta imprimeTraspaso(ContextoCuenta &c)
 // Runs after every bill, and after a table that had none to print.
 void cierra(ContextoCuenta &c)
 {
-    if (Param.lEnviaCocinaAlCobrar != 0 && c.enviaCocina)
+    if (terminal::Param.lEnviaCocinaAlCobrar != 0 && c.enviaCocina)
         c.enviaCocina();
-    if (Param.lActivaGestionSpa != 0) {
+    if (terminal::Param.lActivaGestionSpa != 0) {
         printing::DestinoTicket d;
         d.dptoVentas = c.dpto;
         d.segundaImpresoraCobro = SegundaImpresoraDelCobro();
@@ -243,12 +244,12 @@ void cierra(ContextoCuenta &c)
         d.noImpresion = c.venta.noImpresion;
         d.comensales = QString::number(c.comensales);
         if (const Status st = printing::ImprimeServiciosSpa(c.dpto, c.mesa, d); !st.ok())
-            app::MuestraAviso(
+            common::MuestraAviso(
                 QStringLiteral("No se han podido imprimir los tiquets de servicio: ") + st.error(),
                 QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
     }
     c.cDatosCliente = false;
-    if (!lLeeDeTemporal && c.refrescaLineas)
+    if (!terminal::lLeeDeTemporal && c.refrescaLineas)
         c.refrescaLineas();
 }
 
@@ -258,27 +259,27 @@ EleccionCuenta EligeMaquetaCuenta(const QString &lLaser, bool desglosado, bool p
 {
     const bool rollo = !paginado;
     const bool laser = lLaser != QLatin1String("0");
-    if (activo(Param.lQuensa))
+    if (terminal::activo(terminal::Param.lQuensa))
         return { MaquetaCuenta::PreticketAntiguo, rollo };
-    if (activo(Param.lTicketComp))
+    if (terminal::activo(terminal::Param.lTicketComp))
         return { MaquetaCuenta::PreTicket, rollo };
-    if (Param.lImprimeSolopago == QLatin1String("1"))
-        return { activo(Param.lImpresoraMicros) ? MaquetaCuenta::SoloPagoMicros
-                                                : MaquetaCuenta::SoloPago,
+    if (terminal::Param.lImprimeSolopago == QLatin1String("1"))
+        return { terminal::activo(terminal::Param.lImpresoraMicros) ? MaquetaCuenta::SoloPagoMicros
+                                                                    : MaquetaCuenta::SoloPago,
             rollo };
-    if (laser && activo(Param.lImpresionCundro))
+    if (laser && terminal::activo(terminal::Param.lImpresionCundro))
         return { MaquetaCuenta::LaserCundro, false };
-    if (laser && Param.lImpresionVOSKEL != 0)
+    if (laser && terminal::Param.lImpresionVOSKEL != 0)
         return { MaquetaCuenta::LaserVoskel, false };
     if (laser)
         return { MaquetaCuenta::Laser, false };
     if (desglosado)
         return { MaquetaCuenta::ComidaBebida, true };
-    if (activo(Param.lFormatoImpHestrava))
+    if (terminal::activo(terminal::Param.lFormatoImpHestrava))
         return { MaquetaCuenta::Servicio, true };
-    if (Param.ListarTiquetNuevo != 0)
+    if (terminal::Param.ListarTiquetNuevo != 0)
         return { MaquetaCuenta::PreTicketNuevo, true };
-    if (Param.lGeneraXMLFiscal != 0)
+    if (terminal::Param.lGeneraXMLFiscal != 0)
         return { MaquetaCuenta::EscribeLineas, true };
     return { MaquetaCuenta::Estandar, true };
 }
@@ -286,13 +287,14 @@ EleccionCuenta EligeMaquetaCuenta(const QString &lLaser, bool desglosado, bool p
 EleccionCuenta EligeMaquetaTraspaso(bool perfilCargado, bool continuo)
 {
     if (!perfilCargado)
-        return { activo(Param.lQuensa) ? MaquetaCuenta::PreticketAntiguo : MaquetaCuenta::Estandar,
+        return { terminal::activo(terminal::Param.lQuensa) ? MaquetaCuenta::PreticketAntiguo
+                                                           : MaquetaCuenta::Estandar,
             true };
-    if (activo(Param.lQuensa))
+    if (terminal::activo(terminal::Param.lQuensa))
         return { MaquetaCuenta::PreticketAntiguo, continuo };
-    if (activo(Param.lTicketComp))
+    if (terminal::activo(terminal::Param.lTicketComp))
         return { MaquetaCuenta::PreTicket, continuo };
-    if (continuo && activo(Param.lFormatoImpHestrava))
+    if (continuo && terminal::activo(terminal::Param.lFormatoImpHestrava))
         return { MaquetaCuenta::Servicio, true };
     return { MaquetaCuenta::Estandar, continuo };
 }
@@ -306,7 +308,7 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
 {
     if (c.llamador == LlamadorCuenta::TraspasoPlatos)
         return imprimeTraspaso(c);
-    if (Param.lActivaTarifasTurno && c.activaTimerTarifas)
+    if (terminal::Param.lActivaTarifasTurno && c.activaTimerTarifas)
         c.activaTimerTarifas();
 
     auto laser = data::DptoTieneImpLaser(c.dpto);
@@ -314,23 +316,23 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
         avisaFallo(laser.error());
         return FinCuenta::Fallo;
     }
-    Param.lLaser = *laser;
-    if (activo(Param.lImpresoraPred)) {
-        const auto propio = LeeParametro(QStringLiteral("lLaser"), cIDKuz);
+    terminal::Param.lLaser = *laser;
+    if (terminal::activo(terminal::Param.lImpresoraPred)) {
+        const auto propio = terminal::LeeParametro(QStringLiteral("lLaser"), terminal::cIDKuz);
         if (!propio.ok()) {
             avisaFallo(propio.error());
             return FinCuenta::Fallo;
         }
-        Param.lLaser = *propio;
+        terminal::Param.lLaser = *propio;
     }
     const auto desglosado = data::DptoImprimeTicketDesglosado(c.dpto);
     if (!desglosado.ok()) {
         avisaFallo(desglosado.error());
         return FinCuenta::Fallo;
     }
-    if (activo(Param.lNif))
+    if (terminal::activo(terminal::Param.lNif))
         c.lNif = true;
-    if (Param.lActivadoOfertasPromocion != 0) {
+    if (terminal::Param.lActivadoOfertasPromocion != 0) {
         if (const Status st = aplicaOferta(c); !st.ok()) {
             avisaFallo(st.error());
             return FinCuenta::Fallo;
@@ -353,8 +355,9 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
         if (!perfil)
             return FinCuenta::Fallo;
         if (*perfil) {
-            if (!lLeeDeTemporal && activo(Param.lCopiasPretickets)) {
-                const auto n = ReservaCopiaPreticket(ConexionBD(), c.mesaLinea, c.dptoLinea);
+            if (!terminal::lLeeDeTemporal && terminal::activo(terminal::Param.lCopiasPretickets)) {
+                const auto n
+                    = ReservaCopiaPreticket(terminal::ConexionBD(), c.mesaLinea, c.dptoLinea);
                 if (!n.ok()) {
                     avisaFallo(n.error());
                     return FinCuenta::Fallo;
@@ -365,8 +368,9 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
                     return FinCuenta::Bloqueada;
                 }
             }
-            fin = imprime(
-                c, EligeMaquetaCuenta(Param.lLaser, *desglosado, printing::Perfil.nImpLineas > 0));
+            fin = imprime(c,
+                EligeMaquetaCuenta(
+                    terminal::Param.lLaser, *desglosado, printing::Perfil.nImpLineas > 0));
         }
     }
     cierra(c);
@@ -375,16 +379,16 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
 
 void FacturaMesa(const std::function<void(int slot)> &imprime)
 {
-    nPideFactura = 0;
-    if (activo(Param.lSertolu)) {
-        Param.l5000 = QStringLiteral("1");
-        nPideFactura = 1;
+    terminal::nPideFactura = 0;
+    if (terminal::activo(terminal::Param.lSertolu)) {
+        terminal::Param.l5000 = QStringLiteral("1");
+        terminal::nPideFactura = 1;
         imprime(1);
         // "0" whatever the terminal had: the paged send has switched the paper station.
-        Param.l5000 = QStringLiteral("0");
-        nPideFactura = 0;
+        terminal::Param.l5000 = QStringLiteral("0");
+        terminal::nPideFactura = 0;
     }
-    if (app::ConvierteNumero(Param.lYevro) == 0)
+    if (common::ConvierteNumero(terminal::Param.lYevro) == 0)
         return;
     imprime(0);
     imprime(1);
@@ -404,7 +408,7 @@ void ImprimeFacturaMesa(ContextoCuenta &c, int slot)
         avisaFallo(perfil.error());
         return;
     }
-    if (*perfil && !lLeeDeTemporal && activo(Param.lTavon))
+    if (*perfil && !terminal::lLeeDeTemporal && terminal::activo(terminal::Param.lTavon))
         ofreceClub(c);
     printing::bill::Preticket p;
     EleccionCuenta e;
@@ -420,19 +424,19 @@ void AbreCajonVentas(int dpto, int camarero)
 {
     auto bloqueo = data::TieneBloqueoCajonManual(dpto, camarero);
     if (!bloqueo.ok()) {
-        app::MuestraAviso(bloqueo.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraAviso(bloqueo.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
     } else if (*bloqueo) {
         QString texto = QStringLiteral("Acceso Denegado");
-        Modal::msgBox(
-            app::Traduce(texto, lIdiomaActual), QStringLiteral("KUZ"), QMessageBox::Information);
+        Modal::msgBox(common::Traduce(texto, terminal::lIdiomaActual), QStringLiteral("KUZ"),
+            QMessageBox::Information);
     } else {
         // Its own notices tell what kept the drawer shut; the opening is logged all the same.
         (void)printing::AbreCajonDpto(printing::LlamadorCajon::PantallaVentas, dpto, 0);
     }
-    const auto log = data::RegistraOperacion(ConexionBD(), camarero, dpto,
+    const auto log = data::RegistraOperacion(terminal::ConexionBD(), camarero, dpto,
         QStringLiteral("APERTURA CAJON"), QStringLiteral("0"), 0, 0, 0, 0, QString());
     if (!log.ok())
-        app::MuestraAviso(log.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraAviso(log.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 
 } // namespace kuz::sales

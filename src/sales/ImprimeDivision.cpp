@@ -22,7 +22,8 @@ namespace {
 
 void avisaFallo(const QString &error)
 {
-    app::MuestraAviso(QStringLiteral("No se ha podido imprimir la división de la cuenta: ") + error,
+    common::MuestraAviso(
+        QStringLiteral("No se ha podido imprimir la división de la cuenta: ") + error,
         QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 
@@ -77,9 +78,9 @@ Result<QString> eligeImpresora(int dpto)
 {
     if (SegundaImpresoraDelCobro())
         return printing::DevuelveImpresoraDpto(dpto, 1);
-    if (activo(Param.lImpDptoAll))
-        return printing::DevuelveImpresoraDpto(Param.nCodDpto, 0);
-    if (activo(Param.lImpresoraPred))
+    if (terminal::activo(terminal::Param.lImpDptoAll))
+        return printing::DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0);
+    if (terminal::activo(terminal::Param.lImpresoraPred))
         return RawPrinter::shared().defaultPrinter();
     return printing::DevuelveImpresoraDpto(dpto, 0);
 }
@@ -122,13 +123,14 @@ EleccionDivision EligeMaquetaDivision(
 {
     using M = MaquetaCuenta;
     if (!perfil)
-        return { activo(Param.lQuensa) ? M::PreticketAntiguo : M::Estandar, true, 1 };
+        return { terminal::activo(terminal::Param.lQuensa) ? M::PreticketAntiguo : M::Estandar,
+            true, 1 };
     const bool rollo = nImpLineas <= 0;
-    if (activo(Param.lQuensa))
+    if (terminal::activo(terminal::Param.lQuensa))
         return { M::PreticketAntiguo, rollo, 1 };
-    if (activo(Param.lTicketComp))
+    if (terminal::activo(terminal::Param.lTicketComp))
         return { M::PreTicket, rollo, 1 };
-    if (Param.lImprimeSolopago == QLatin1String("1"))
+    if (terminal::Param.lImprimeSolopago == QLatin1String("1"))
         return { M::SoloPago, rollo, TicketsDivision(cCodigo) };
     if (rollo)
         return { M::Division, true, TicketsDivision(cCodigo) };
@@ -141,23 +143,23 @@ EleccionDivision EligeMaquetaDivision(
 void ImprimeDivisionCargada(const ContextoDivision &c, bool perfil, MaquetasDivision &maquetas)
 {
     if (perfil) {
-        if (lLeeDeTemporal) {
-            lCopiaPreticket = c.edoLinea != QLatin1String("Abierta");
+        if (terminal::lLeeDeTemporal) {
+            terminal::lCopiaPreticket = c.edoLinea != QLatin1String("Abierta");
         } else {
-            if (activo(Param.lTavon))
+            if (terminal::activo(terminal::Param.lTavon))
                 maquetas.frmClub(c);
-            lCopiaPreticket = false;
+            terminal::lCopiaPreticket = false;
         }
     }
-    const EleccionDivision e
-        = EligeMaquetaDivision(c.cCodigo, Param.lLaser, perfil, printing::Perfil.nImpLineas);
+    const EleccionDivision e = EligeMaquetaDivision(
+        c.cCodigo, terminal::Param.lLaser, perfil, printing::Perfil.nImpLineas);
     if (!maquetas.disponible(e.maqueta)) {
-        app::AvisoOpcionNoDisponible(nombreMaquetaCuenta(e.maqueta));
+        common::AvisoOpcionNoDisponible(nombreMaquetaCuenta(e.maqueta));
         return;
     }
     ArgumentosDivision a;
     a.dpto = c.dpto;
-    a.lNif = activo(Param.lNif);
+    a.lNif = terminal::activo(terminal::Param.lNif);
     a.mesa = c.mesa;
     a.camarero = c.camarero;
     a.flag = e.flag;
@@ -197,7 +199,7 @@ FinDivision ImprimeDivisionCuenta(const ContextoDivision &c, MaquetasDivision &m
         return FinDivision::Fallo;
     }
     // Kept for every later reader in the process.
-    Param.lLaser = *laser;
+    terminal::Param.lLaser = *laser;
     if (!c.hayLineas)
         return FinDivision::SinImprimir;
     const auto impresora = eligeImpresora(c.dpto);
@@ -205,7 +207,8 @@ FinDivision ImprimeDivisionCuenta(const ContextoDivision &c, MaquetasDivision &m
         avisaFallo(impresora.error());
         return FinDivision::Fallo;
     }
-    const int dptoPerfil = activo(Param.lImpDptoAll) ? Param.nCodDpto : c.dpto;
+    const int dptoPerfil
+        = terminal::activo(terminal::Param.lImpDptoAll) ? terminal::Param.nCodDpto : c.dpto;
     // It has told what is missing.
     if (!printing::CompruebaImpresora(c.dpto))
         return FinDivision::SinImprimir;

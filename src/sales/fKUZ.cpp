@@ -192,11 +192,11 @@ fKUZ::fKUZ()
     placeTwips(lTotalIva, 2400, 6240, 735, 540);
     lTotalIva->hide();
 
-    Data1 = new RecordSet(ConexionBD(), this);
+    Data1 = new RecordSet(terminal::ConexionBD(), this);
     Data1->setObjectName(QStringLiteral("Data1"));
-    Data2 = new RecordSet(ConexionBD(), this);
+    Data2 = new RecordSet(terminal::ConexionBD(), this);
     Data2->setObjectName(QStringLiteral("Data2"));
-    Data3 = new RecordSet(ConexionBD(), this);
+    Data3 = new RecordSet(terminal::ConexionBD(), this);
     Data3->setObjectName(QStringLiteral("Data3"));
     dxDBGrid1 = new BoundGrid(QStringLiteral("dxDBGrid1"), *Data1, this);
     placeTwips(dxDBGrid1, 60, 1470, 3015, 4215);
@@ -444,8 +444,9 @@ fKUZ::fKUZ()
     // The room key: the room dialog where rooms are read from cards, else the occupied rooms;
     // either is a consultation only.
     connect(bConHab, &TouchButton::activated, this, [this] {
-        app::AbreDialogo(
-            activo(Param.lTarjetaHab) ? QStringLiteral("frmHab") : QStringLiteral("frmConsulta"),
+        dialogs::AbreDialogo(terminal::activo(terminal::Param.lTarjetaHab)
+                ? QStringLiteral("frmHab")
+                : QStringLiteral("frmConsulta"),
             this, nullptr);
     });
     connect(bDivide, &TouchButton::activated, this, &fKUZ::bDivide_Click);
@@ -482,20 +483,20 @@ fKUZ::fKUZ()
 
 fKUZ::~fKUZ()
 {
-    app::estadoVentas() = {};
-    enlacesTerminal().turnoVentas = {};
+    common::estadoVentas() = {};
+    terminal::enlacesTerminal().turnoVentas = {};
 }
 
 void fKUZ::publicaEstado()
 {
     // Readers of the labels themselves: a dialog that writes one through its target control
     // is read back at once.
-    app::EstadoVentas &e = app::estadoVentas();
+    common::EstadoVentas &e = common::estadoVentas();
     e.departamento = [this] { return cCodDpto->caption(); };
     e.mesa = [this] { return cMesa->caption(); };
     e.camarero = [this] { return cCamarero->caption(); };
     e.segundaImpresora = [this] { return SSImp2->value(); };
-    enlacesTerminal().turnoVentas = [this] { return cTurno->caption(); };
+    terminal::enlacesTerminal().turnoVentas = [this] { return cTurno->caption(); };
     e.temporizadorFoco = [this](bool activo) { Timer2->setEnabled(activo); };
     e.temporizadorMesas = [this](bool activo) { Timer1->setEnabled(activo); };
     e.temporizadorPlano = [this](bool activo) { TimerPlanningMesa->setEnabled(activo); };
@@ -536,16 +537,16 @@ void fKUZ::Activa()
     for (QWidget *b : { static_cast<QWidget *>(bCajon), static_cast<QWidget *>(bDivide),
              static_cast<QWidget *>(bFacts) })
         b->setEnabled(true);
-    if (Param.lCambioTarifa == QLatin1String("0")) {
+    if (terminal::Param.lCambioTarifa == QLatin1String("0")) {
         for (int i = 0; i < 3; ++i)
             bTarifa(i)->setEnabled(true);
     }
-    if (Param.lSertolu != QLatin1String("0"))
+    if (terminal::Param.lSertolu != QLatin1String("0"))
         bFactura->setEnabled(true);
     else
         bCocina->setEnabled(true);
     bTraspasoL->setEnabled(true);
-    const bool cobro = Param.lBloqueaBotonCobro == 0;
+    const bool cobro = terminal::Param.lBloqueaBotonCobro == 0;
     bCobro->setEnabled(cobro);
     bCobroEfectivo->setEnabled(cobro);
     bNuevaMesa->setEnabled(true);
@@ -567,7 +568,7 @@ void fKUZ::Desactiva()
              static_cast<QWidget *>(bTarifa(1)), static_cast<QWidget *>(bTarifa(2)),
              static_cast<QWidget *>(bImprimir) })
         b->setEnabled(false);
-    if (Param.lSertolu != QLatin1String("0"))
+    if (terminal::Param.lSertolu != QLatin1String("0"))
         bFactura->setEnabled(false);
     else
         bCocina->setEnabled(false);
@@ -583,7 +584,7 @@ void fKUZ::Desactiva()
 
 bool fKUZ::liberaMesaEnUso()
 {
-    if (Param.lBloqueoMesasAbiertas == 0 || cMesa->caption().isEmpty())
+    if (terminal::Param.lBloqueoMesasAbiertas == 0 || cMesa->caption().isEmpty())
         return false;
     liberaMesa(cMesa->caption());
     return true;
@@ -594,7 +595,7 @@ void fKUZ::bBloqueo_Click()
     if (liberaMesaEnUso())
         cMesa->setCaption(QString());
     // The logo of the terminal's own department, as the main window shows it.
-    const auto ruta = data::RutaLogoDpto(Param.nCodDpto);
+    const auto ruta = data::RutaLogoDpto(terminal::Param.nCodDpto);
     if (ruta.ok()) {
         if (ruta->trimmed().isEmpty()) {
             Image5->setPixmap(QPixmap());
@@ -618,8 +619,9 @@ void fKUZ::fBloqueo_Click()
 {
     fBloqueo->hide();
     StatusBar1->panel(1)->setText(QStringLiteral("KUZ Desbloqueado"));
-    if (Param.lTarjetaCamareroVornisk != QLatin1String("0") && cCamarero->caption().isEmpty()) {
-        auto *tarjeta = Forms::get<app::FrmTarjCam>();
+    if (terminal::Param.lTarjetaCamareroVornisk != QLatin1String("0")
+        && cCamarero->caption().isEmpty()) {
+        auto *tarjeta = Forms::get<dialogs::FrmTarjCam>();
         tarjeta->frm = this;
         tarjeta->oControl = cCamarero;
         Modal::run(*tarjeta);
@@ -642,14 +644,14 @@ void fKUZ::StatusBar1_PanelClick(int panel)
 {
     if (panel != 5)
         return;
-    if (data::EsClaveSuperUsuario(app::PideClaveEn(this, cPass))) {
-        app::MuestraAviso(QStringLiteral("Activado Super Usuario"),
+    if (data::EsClaveSuperUsuario(dialogs::PideClaveEn(this, cPass))) {
+        common::MuestraAviso(QStringLiteral("Activado Super Usuario"),
             QStringLiteral("********** SUPER USER ***********"), QStringLiteral("Falso"));
-        lAdministrador = true;
+        terminal::lAdministrador = true;
         return;
     }
     // A wrong or cancelled code only ends administrator mode, without a word.
-    lAdministrador = false;
+    terminal::lAdministrador = false;
 }
 
 namespace {
@@ -669,7 +671,7 @@ void abreControlSalas(fKUZ &v)
 
 void fKUZ::StatusBar1_Click()
 {
-    if (Param.lDesayunos != QLatin1String("0"))
+    if (terminal::Param.lDesayunos != QLatin1String("0"))
         abreControlSalas(*this);
 }
 
@@ -714,21 +716,21 @@ void fKUZ::SSDptoProduc_Click()
                                                   : QStringLiteral("btnBarraUP.bmp");
     QPixmap dibujo;
     // The folder's text and the name are joined as they stand; a missing file keeps the picture.
-    if (dibujo.load(Paths::map(Param.lRutaImagenes + fichero)))
+    if (dibujo.load(Paths::map(terminal::Param.lRutaImagenes + fichero)))
         SSDptoProduc->setIcon(QIcon(dibujo));
 }
 
 void fKUZ::Command6_Click()
 {
-    if (Param.lPlanningMesas != QLatin1String("0"))
+    if (terminal::Param.lPlanningMesas != QLatin1String("0"))
         abrePlanoMesas();
-    if (Param.lDesayunos != QLatin1String("0"))
+    if (terminal::Param.lDesayunos != QLatin1String("0"))
         abreControlSalas(*this);
 }
 
 void fKUZ::Timer2_Timer()
 {
-    if (lPideCodigoBarras && txtCodBarra->isVisible() && txtCodBarra->isEnabled())
+    if (terminal::lPideCodigoBarras && txtCodBarra->isVisible() && txtCodBarra->isEnabled())
         txtCodBarra->setFocus(Qt::OtherFocusReason);
 }
 
@@ -736,7 +738,7 @@ void fKUZ::TimerPlanningMesa_Timer()
 {
     // Only over the idle screen itself: no table in use and no window of its own in front.
     if (cMesa->caption().isEmpty() && frm && frm->objectName() == QLatin1String("fKUZ")
-        && Param.lPlanningMesas != QLatin1String("0"))
+        && terminal::Param.lPlanningMesas != QLatin1String("0"))
         abrePlanoMesas();
 }
 
@@ -752,16 +754,16 @@ void fKUZ::aplicaMesaPlano(const plans::MesaElegida &eleccion)
     const int actual = cCodDpto->caption().trimmed().toInt();
     const int destino = eleccion.cambiaDepartamento != 0 ? eleccion.cambiaDepartamento : actual;
     const bool mismaMesa = destino == actual && eleccion.mesa == enUso;
-    if (!mismaMesa && Param.lBloqueaAperturaMesas != QLatin1String("0"))
+    if (!mismaMesa && terminal::Param.lBloqueaAperturaMesas != QLatin1String("0"))
         liberaMesa(enUso); // in its own department, before any switch
     if (destino != actual) {
         auto lista = data::MesasAbiertas(destino);
         if (!lista.ok()) {
-            app::MuestraAviso(
+            common::MuestraAviso(
                 QStringLiteral("No se han podido leer las mesas abiertas del departamento: ")
                     + lista.error(),
                 QStringLiteral("Plano de mesas"), QStringLiteral("Falso"));
-            recuperaConexion();
+            terminal::recuperaConexion();
             return;
         }
         lPosicionandoMesa = true;
@@ -795,7 +797,7 @@ void fKUZ::resizeEvent(QResizeEvent *event)
 void fKUZ::showEvent(QShowEvent *event)
 {
     Form::showEvent(event);
-    if (lCarga && nCargasPantalla == 1)
+    if (lCarga && terminal::nCargasPantalla == 1)
         m_ajustePendiente = true;
     ajustaPantalla();
 }
@@ -804,19 +806,20 @@ void fKUZ::ajustaPantalla()
 {
     // A size reached after the entry's activation is still the first fitting; the design size
     // itself (the window as mapped, before a window manager maximises it) fits nothing.
-    if (Param.lAjustarPantalla == QLatin1String("0") || !(lCarga || m_ajustePendiente)
-        || nCargasPantalla != 1 || !isVisible() || w <= 0 || h <= 0 || size() == QSize(w, h))
+    if (terminal::Param.lAjustarPantalla == QLatin1String("0") || !(lCarga || m_ajustePendiente)
+        || terminal::nCargasPantalla != 1 || !isVisible() || w <= 0 || h <= 0
+        || size() == QSize(w, h))
         return;
     m_ajustePendiente = false;
     const double fx = double(width()) / w;
     const double fy = double(height()) / h;
-    ProporcionAncho = fx;
-    ProporcionAlto = fy;
+    terminal::ProporcionAncho = fx;
+    terminal::ProporcionAlto = fy;
     wActual = fx;
     hActual = fy;
     bool okNumeros = false;
-    const int tamNumeros = Param.lTamañoNumeros.trimmed().toInt(&okNumeros);
-    const bool negrita = Param.lTipoLetraNegrita != 0;
+    const int tamNumeros = terminal::Param.lTamañoNumeros.trimmed().toInt(&okNumeros);
+    const bool negrita = terminal::Param.lTipoLetraNegrita != 0;
     auto esDe = [](QWidget *c, std::initializer_list<QWidget *> lista) {
         return std::find(lista.begin(), lista.end(), c) != lista.end();
     };
@@ -829,7 +832,7 @@ void fKUZ::ajustaPantalla()
             f.setBold(true);
         c->setFont(f);
     });
-    if (Param.lVerTotalIva != QLatin1String("0")) {
+    if (terminal::Param.lVerTotalIva != QLatin1String("0")) {
         QFont f = lTotal->font();
         f.setPointSize(11);
         lTotal->setFont(f);
@@ -843,7 +846,7 @@ void fKUZ::ajustaPantalla()
     // The product captions end in their own font, also when the pass comes after the entry.
     fuenteBotones();
     Modal::setKeySize(bBoton(0)->size());
-    ++nCargasPantalla;
+    ++terminal::nCargasPantalla;
 }
 
 int fKUZ::anchoPanel(int numero) const
@@ -882,18 +885,19 @@ void fKUZ::CambiaColor(qint32 nIndice)
 {
     Q_UNUSED(nIndice);
     for (int i = 0; i < bBoton.count(); ++i) {
-        const QColor fondo
-            = app::colorPaleta(app::indiceColorAzar(QRandomGenerator::global()->generateDouble()));
-        app::pintaBotonRgb(bBoton(i), lBoton(i), fondo, QColor::fromRgb(fondo.rgb() ^ 0xFFFFFF));
+        const QColor fondo = dialogs::colorPaleta(
+            dialogs::indiceColorAzar(QRandomGenerator::global()->generateDouble()));
+        dialogs::pintaBotonRgb(
+            bBoton(i), lBoton(i), fondo, QColor::fromRgb(fondo.rgb() ^ 0xFFFFFF));
     }
-    if (Param.lAjustarPantalla != QLatin1String("0"))
+    if (terminal::Param.lAjustarPantalla != QLatin1String("0"))
         fuenteBotones();
 }
 
 void fKUZ::fuenteBotones()
 {
     bool ok = false;
-    const int puntos = Param.lTamañoFuente.trimmed().toInt(&ok);
+    const int puntos = terminal::Param.lTamañoFuente.trimmed().toInt(&ok);
     if (!ok || puntos <= 0)
         return;
     for (int i = 0; i < lBoton.count(); ++i) {
@@ -910,7 +914,7 @@ void fKUZ::bFacts_Click()
     const auto admin = ok ? data::EsAdministrador(camarero, cCodDpto->caption().trimmed().toInt())
                           : platform::Result<bool>(false);
     if (!admin.ok() || !*admin) {
-        app::AvisoOpcionNoDisponible(QStringLiteral("Tickets cobrados"));
+        common::AvisoOpcionNoDisponible(QStringLiteral("Tickets cobrados"));
         return;
     }
     charging::frmFacts ventana;

@@ -49,7 +49,7 @@ void quitaDibujo(QLabel *panel)
 
 bool existeMarcaPre()
 {
-    return QFile::exists(cRutaPrograma + QStringLiteral("kuz.pre"));
+    return QFile::exists(terminal::cRutaPrograma + QStringLiteral("kuz.pre"));
 }
 
 // The screen sees each key typed into it before the control with the focus does, and lets
@@ -99,21 +99,22 @@ void fKUZ::conectaArranque()
         qWarning("Conector del cajón: %s", qPrintable(Winsock1->errorString()));
     });
     qApp->installEventFilter(new LectorTeclado(this));
-    conectorCashlogy->programa = LeeIni(QStringLiteral("ProgramaConectorCashlogy"), QString());
+    conectorCashlogy->programa
+        = terminal::LeeIni(QStringLiteral("ProgramaConectorCashlogy"), QString());
     conectorCashlogy->alEstado = [this](const QString &t) { StatusBar1->panel(2)->setText(t); };
 }
 
 void fKUZ::Winsock1_DataArrival()
 {
     const QByteArray datos = Winsock1->readAll();
-    if (Param.lActivadoConexionTicketBAI != 0) {
+    if (terminal::Param.lActivadoConexionTicketBAI != 0) {
         fiscal::ticketbai::ServicioTicketBAI::deSocket(Winsock1).RecibeRespuestaTBAI(datos);
         return;
     }
     qInfo("Conector del cajón: %s", datos.constData());
     // Test mode shows every arrival; an unset switch is off.
-    if (!Param.lTest.trimmed().isEmpty() && Param.lTest.trimmed() != kCero)
-        app::MuestraAviso(
+    if (!terminal::Param.lTest.trimmed().isEmpty() && terminal::Param.lTest.trimmed() != kCero)
+        common::MuestraAviso(
             QString::fromLatin1(datos), QStringLiteral("Winsock1"), QStringLiteral("Falso"));
     conectorCashlogy->llegada(datos);
 }
@@ -122,11 +123,11 @@ void fKUZ::Winsock1_DataArrival()
 void fKUZ::onLoad()
 {
     // Each step stands alone: a failure is logged and the build goes on.
-    const bool ajustar = Param.lAjustarPantalla != kCero;
+    const bool ajustar = terminal::Param.lAjustarPantalla != kCero;
 
     // Captions and tooltips in the terminal's language.
-    if (Param.lMultiIdioma != kCero)
-        app::TraduceVentana(*this, lIdiomaActual,
+    if (terminal::Param.lMultiIdioma != kCero)
+        common::TraduceVentana(*this, terminal::lIdiomaActual,
             { QStringLiteral("lBoton"), QStringLiteral("lBotonp"), QStringLiteral("bBoton"),
                 QStringLiteral("bBotonp"), QStringLiteral("bOrden") });
 
@@ -135,22 +136,22 @@ void fKUZ::onLoad()
         h = height();
     }
 
-    if (Param.lConexionPDA != kCero)
+    if (terminal::Param.lConexionPDA != kCero)
         IniciaServidorPDA();
     else
         quitaDibujo(StatusBar1->panel(1));
 
-    if (Param.lActivadoConexionVeriFactu != 1)
+    if (terminal::Param.lActivadoConexionVeriFactu != 1)
         quitaDibujo(StatusBar1->panel(7));
 
-    if (Param.lActivadoConexionTicketBAI != 0) {
+    if (terminal::Param.lActivadoConexionTicketBAI != 0) {
         fiscal::ticketbai::PublicaServicioVentas(
             &fiscal::ticketbai::ServicioTicketBAI::deSocket(Winsock1));
         auto tbai = data::LeeAjustesTicketBai();
         if (!tbai.ok()) {
-            lTBAIGrabaXML = false;
-            lTBAIModoTest = false;
-            lTBAIEnviaSerieFactura = false;
+            terminal::lTBAIGrabaXML = false;
+            terminal::lTBAIModoTest = false;
+            terminal::lTBAIEnviaSerieFactura = false;
             qWarning("%s", qPrintable(tbai.error()));
         } else {
             // The closes' running settings, from the same read.
@@ -162,47 +163,47 @@ void fKUZ::onLoad()
                 if (valor)
                     ajuste = *valor;
             };
-            pon(cTBAIServidor, a.servidor);
-            pon(cTBAIPuerto, a.puerto);
+            pon(terminal::cTBAIServidor, a.servidor);
+            pon(terminal::cTBAIPuerto, a.puerto);
             if (a.hacienda)
-                nTBAIHacienda = *a.hacienda;
-            pon(cTBAIRazon, a.razon);
-            pon(cTBAINif, a.nif);
-            pon(cTBAINombreSoftware, a.nombreSoftware);
-            pon(cTBAIVersionSoftware, a.versionSoftware);
-            pon(cTBAILicencia, a.licencia);
-            pon(cTBAINifSoftware, a.nifSoftware);
-            pon(cTBAIIndiceCertificado, a.indiceCertificado);
-            pon(cTBAINumeroSerie, a.numeroSerie);
-            lTBAIGrabaXML = a.grabaXml;
-            lTBAIModoTest = a.modoTest;
-            lTBAIEnviaSerieFactura = a.enviaSerieFactura;
+                terminal::nTBAIHacienda = *a.hacienda;
+            pon(terminal::cTBAIRazon, a.razon);
+            pon(terminal::cTBAINif, a.nif);
+            pon(terminal::cTBAINombreSoftware, a.nombreSoftware);
+            pon(terminal::cTBAIVersionSoftware, a.versionSoftware);
+            pon(terminal::cTBAILicencia, a.licencia);
+            pon(terminal::cTBAINifSoftware, a.nifSoftware);
+            pon(terminal::cTBAIIndiceCertificado, a.indiceCertificado);
+            pon(terminal::cTBAINumeroSerie, a.numeroSerie);
+            terminal::lTBAIGrabaXML = a.grabaXml;
+            terminal::lTBAIModoTest = a.modoTest;
+            terminal::lTBAIEnviaSerieFactura = a.enviaSerieFactura;
         }
     } else {
         quitaDibujo(StatusBar1->panel(2));
     }
 
-    if (auto plano = data::DptoConPlanoMesas(Param.nCodDpto); plano.ok())
-        Param.lPlanningMesas = *plano ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto plano = data::DptoConPlanoMesas(terminal::Param.nCodDpto); plano.ok())
+        terminal::Param.lPlanningMesas = *plano ? QStringLiteral("1") : QStringLiteral("0");
     else
         qWarning("%s", qPrintable(plano.error()));
 
-    const bool verTotalIva = Param.lVerTotalIva != kCero;
+    const bool verTotalIva = terminal::Param.lVerTotalIva != kCero;
     lTotal->resize(twips(verTotalIva ? 855 : 1700), lTotal->height());
     lTotalIva->setVisible(verTotalIva);
 
-    if (Param.PreFactura != kCero)
-        lEsAlbaran = true;
+    if (terminal::Param.PreFactura != kCero)
+        terminal::lEsAlbaran = true;
     ActualizaPreFactura();
 
     // The cash-machine connector: asked for the connection, greeted once it is made.
-    if (Param.lActivaCajonCashlogySocket != 0 && !lCarga && !lCashlogySocketOK)
+    if (terminal::Param.lActivaCajonCashlogySocket != 0 && !lCarga && !terminal::lCashlogySocketOK)
         conectorCashlogy->conecta();
 
     lCarga = true;
-    ++nCargasPantalla;
+    ++terminal::nCargasPantalla;
 
-    const QString version = app::lineaVersionTerminal();
+    const QString version = common::lineaVersionTerminal();
     QLabel *panel2 = StatusBar1->panel(2);
     panel2->setText(panel2->text() + QStringLiteral("   v.") + version);
     StatusBar1->panel(5)->setText(StatusBar1->panel(5)->text() + QStringLiteral("   v.") + version);
@@ -214,8 +215,8 @@ void fKUZ::onLoad()
     if (const Status st = Data2->refresh(); !st.ok())
         qWarning("No se pudo leer la lista de mesas abiertas: %s", qPrintable(st.error()));
 
-    if (Param.lAjustarPantalla != QLatin1String("1")) {
-        if (Param.lPantalla != kCero)
+    if (terminal::Param.lAjustarPantalla != QLatin1String("1")) {
+        if (terminal::Param.lPantalla != kCero)
             resize(800, 600);
         else
             resize(640, 480);
@@ -226,13 +227,13 @@ void fKUZ::onLoad()
         qWarning("%s", qPrintable(colores.error()));
     } else if (colores->has_value()) {
         for (int i = 0; i < bBoton.count(); ++i)
-            app::pintaBoton(bBoton(i), lBoton(i), (*colores)->fondo, (*colores)->texto);
+            dialogs::pintaBoton(bBoton(i), lBoton(i), (*colores)->fondo, (*colores)->texto);
         if (ajustar)
             fuenteBotones();
     }
 
     // The department change loads its tabs, buttons and grid.
-    cCodDpto->setCaption(QString::number(Param.nCodDpto));
+    cCodDpto->setCaption(QString::number(terminal::Param.nCodDpto));
     if (auto nombre = data::LeeDepartamento(cCodDpto->caption()); nombre.ok())
         cDpto->setCaption(*nombre);
     else
@@ -247,13 +248,13 @@ void fKUZ::onLoad()
     cCamarero->setCaption(QString());
     cCamareroNombre->setCaption(QString());
     Desactiva();
-    if (Param.lImprimeNomCamareroTicket != kCero)
+    if (terminal::Param.lImprimeNomCamareroTicket != kCero)
         cCamareroNombre->show();
 
     if (existeMarcaPre())
         hide();
 
-    if (!Param.lCambioTurnoAut.isEmpty() && Param.lCambioTurnoAut != kCero) {
+    if (!terminal::Param.lCambioTurnoAut.isEmpty() && terminal::Param.lCambioTurnoAut != kCero) {
         TimerTurno->setEnabled(true);
         auto ventanas = data::LeeVentanasCambioTurno();
         if (!ventanas.ok()) {
@@ -279,16 +280,16 @@ void fKUZ::onLoad()
     // order-only mode shows the course and the units with their amount.
     const int dpto = cCodDpto->caption().trimmed().toInt();
     if (auto pregunta = data::PreguntaPosicionPlatoDpto(dpto); pregunta.ok())
-        lPreguntaPosicionPlato = *pregunta;
+        terminal::lPreguntaPosicionPlato = *pregunta;
     else
         qWarning("%s", qPrintable(pregunta.error()));
-    if (!lPreguntaPosicionPlato) {
+    if (!terminal::lPreguntaPosicionPlato) {
         dxDBGrid1->setColumnVisible(0, false);
         nPosPlato->setCaption(QStringLiteral("0"));
     }
-    if (Param.lVisualizaSoloOrdenGrid != 0) {
-        dxDBGrid1->setColumnVisible(0, lPreguntaPosicionPlato);
-        if (!lPreguntaPosicionPlato)
+    if (terminal::Param.lVisualizaSoloOrdenGrid != 0) {
+        dxDBGrid1->setColumnVisible(0, terminal::lPreguntaPosicionPlato);
+        if (!terminal::lPreguntaPosicionPlato)
             nPosPlato->setCaption(QStringLiteral("0"));
         dxDBGrid1->setColumnVisible(1, false);
         dxDBGrid1->setColumnVisible(2, false);
@@ -302,22 +303,22 @@ void fKUZ::onLoad()
     }
 
     if (auto pide = data::DptoPideCodigoBarras(dpto); pide.ok())
-        lPideCodigoBarras = *pide;
+        terminal::lPideCodigoBarras = *pide;
     else
         qWarning("%s", qPrintable(pide.error()));
-    frCodBarras->setVisible(lPideCodigoBarras);
+    frCodBarras->setVisible(terminal::lPideCodigoBarras);
 
     // The cash key takes the floor plan key's place.
-    if (Param.lBtnCobroEfectivo != 0) {
+    if (terminal::Param.lBtnCobroEfectivo != 0) {
         bCobroEfectivo->show();
         bCobroEfectivo->raise();
     }
 
-    TimerTarifas->setEnabled(Param.lActivaTarifasTurno);
+    TimerTarifas->setEnabled(terminal::Param.lActivaTarifasTurno);
 
     // Only this terminal's own holds: another terminal may be serving its tables now.
-    if (Param.lBloqueoMesasAbiertas != 0) {
-        if (const Status st = data::LiberaBloqueosTerminal(dpto, cIDKuz); !st.ok())
+    if (terminal::Param.lBloqueoMesasAbiertas != 0) {
+        if (const Status st = data::LiberaBloqueosTerminal(dpto, terminal::cIDKuz); !st.ok())
             qWarning("%s", qPrintable(st.error()));
     }
 
@@ -325,7 +326,7 @@ void fKUZ::onLoad()
     if (ajustar)
         maximise();
 
-    if (Param.lActivaModoOffline != 0) {
+    if (terminal::Param.lActivaModoOffline != 0) {
         QLabel *panel5 = StatusBar1->panel(5);
         panel5->setText(panel5->text() + QStringLiteral("   v.") + QStringLiteral("MODO OFFLINE"));
     }
@@ -345,14 +346,15 @@ void fKUZ::onActivate()
         return;
     if (lCarga) {
         // The waiter must swipe again at each entry.
-        if (Param.lTarjetaCamarero != kCero) {
+        if (terminal::Param.lTarjetaCamarero != kCero) {
             cCamarero->setCaption(QString());
             abreLectorCamarero();
         }
 
-        if (Param.lBotonTraspProduccion != 0) {
+        if (terminal::Param.lBotonTraspProduccion != 0) {
             QPixmap dibujo;
-            if (dibujo.load(Paths::map(Param.lRutaImagenes + QStringLiteral("btnBarraUP.bmp"))))
+            if (dibujo.load(
+                    Paths::map(terminal::Param.lRutaImagenes + QStringLiteral("btnBarraUP.bmp"))))
                 SSDptoProduc->setIcon(QIcon(dibujo));
             SSDptoProduc->show();
         } else {
@@ -361,39 +363,40 @@ void fKUZ::onActivate()
 
         // The buttons' numbers help whoever sets the panels up.
         for (int i = 0; i < Text1.count(); ++i)
-            Text1(i)->setVisible(Param.lAyudaVisible != kCero);
-        if (Param.lAjustarPantalla != kCero)
+            Text1(i)->setVisible(terminal::Param.lAyudaVisible != kCero);
+        if (terminal::Param.lAjustarPantalla != kCero)
             fuenteBotones();
 
-        if (Param.lOrdenPlatoTexto != 0) {
+        if (terminal::Param.lOrdenPlatoTexto != 0) {
             for (int i = 1; i <= 5; ++i) {
                 SSOrden(i)->show();
                 QString texto = SSOrden(i)->text();
-                SSOrden(i)->setText(app::Traduce(texto, lIdiomaActual));
-                if (Param.lPonOrdenPlatosxArticulo != 0)
+                SSOrden(i)->setText(common::Traduce(texto, terminal::lIdiomaActual));
+                if (terminal::Param.lPonOrdenPlatosxArticulo != 0)
                     SSOrden(i)->setEnabled(false);
             }
         }
 
         CargaPestanas(0);
-        nPrimeraPestana = 0;
-        nPaginaBotones = -1;
+        terminal::nPrimeraPestana = 0;
+        terminal::nPaginaBotones = -1;
         bBotonp_Click(0);
 
         const int dpto = cCodDpto->caption().trimmed().toInt();
         if (auto comprimido = data::ComprimidoDpto(dpto); comprimido.ok())
-            Param.lTicketComp = *comprimido ? QStringLiteral("1") : QStringLiteral("0");
+            terminal::Param.lTicketComp = *comprimido ? QStringLiteral("1") : QStringLiteral("0");
         else
             qWarning("%s", qPrintable(comprimido.error()));
 
-        if (lAllIncDpto) {
+        if (terminal::lAllIncDpto) {
             bTarifa(1)->hide();
             bTarifa(2)->show();
         } else {
             bTarifa(1)->show();
         }
 
-        if (Param.lAvisoVerifactuCertExpira != 0 && Param.lActivadoConexionVeriFactu == 1) {
+        if (terminal::Param.lAvisoVerifactuCertExpira != 0
+            && terminal::Param.lActivadoConexionVeriFactu == 1) {
             // No date recorded counts as the zero date: long expired.
             QDate caduca = data::ReadCertificateExpiry();
             if (!caduca.isValid())
@@ -402,10 +405,10 @@ void fKUZ::onActivate()
             StatusBar1->panel(7)->setText(QStringLiteral("Valido: %1 días").arg(dias));
             const QScopedValueRollback<bool> abierto(m_avisoCertificadoAbierto, true);
             if (dias < 0)
-                app::MuestraAviso(QStringLiteral("El certificado ya ha caducado."),
+                common::MuestraAviso(QStringLiteral("El certificado ya ha caducado."),
                     QStringLiteral("CERTIFICADO CADUCADO"), QStringLiteral("Image2"));
             else if (dias <= 20)
-                app::MuestraAviso(
+                common::MuestraAviso(
                     QStringLiteral("Aviso: Quedan %1 días para que caduque el certificado.")
                         .arg(dias),
                     QStringLiteral("CERTIFICADO AEAT"), QStringLiteral("Image2"));
@@ -416,13 +419,13 @@ void fKUZ::onActivate()
         // Without a shift the entry ends with the picker; the activation that follows its
         // closing does the rest.
         if (cTurno->caption().isEmpty()) {
-            auto *turno = Forms::get<app::frmTurno>();
+            auto *turno = Forms::get<dialogs::frmTurno>();
             turno->frm = this;
             turno->oControl = cTurno;
             if (turno->isVisible())
                 return;
             Modal::run(*turno);
-            Forms::unload<app::frmTurno>();
+            Forms::unload<dialogs::frmTurno>();
             return;
         }
     }
@@ -437,9 +440,9 @@ void fKUZ::onActivate()
 
     if (!cCodDpto->caption().isEmpty()) {
         const int ancho = bCocina->width();
-        if (Param.lPiraxe != kCero || Param.lMulbre != kCero) {
+        if (terminal::Param.lPiraxe != kCero || terminal::Param.lMulbre != kCero) {
             bImprimir->resize(ancho, bImprimir->height());
-            if (Param.lSertolu != kCero) {
+            if (terminal::Param.lSertolu != kCero) {
                 bFactura->show();
             } else {
                 bNuevaMesa->resize(ancho, bNuevaMesa->height());
@@ -447,7 +450,7 @@ void fKUZ::onActivate()
             }
         } else {
             bImprimir->resize(ancho, bImprimir->height());
-            if (Param.lSertolu != kCero)
+            if (terminal::Param.lSertolu != kCero)
                 bFactura->hide();
             else
                 bCocina->hide();
@@ -468,15 +471,15 @@ void fKUZ::onActivate()
     else
         qWarning("%s", qPrintable(sinBoton.error()));
 
-    if (Param.lBotonInvi != kCero)
+    if (terminal::Param.lBotonInvi != kCero)
         bInvi->show();
-    if (Param.lMuestraBotonDesactivaAsignaPersona != 0)
+    if (terminal::Param.lMuestraBotonDesactivaAsignaPersona != 0)
         SSDesactivaPersona->show();
 
     frm = this;
 
-    if (Param.lTarjetaCamareroVornisk != kCero && cCamarero->caption().isEmpty()) {
-        auto *tarjeta = Forms::get<app::FrmTarjCam>();
+    if (terminal::Param.lTarjetaCamareroVornisk != kCero && cCamarero->caption().isEmpty()) {
+        auto *tarjeta = Forms::get<dialogs::FrmTarjCam>();
         tarjeta->frm = this;
         tarjeta->oControl = cCamarero;
         if (!tarjeta->isVisible())
@@ -484,17 +487,17 @@ void fKUZ::onActivate()
     }
 
     // The timers the dialogs switched off; the refresh timer is never switched off here.
-    if (Param.lTimerActualizaMesas != kCero) {
+    if (terminal::Param.lTimerActualizaMesas != kCero) {
         bool ok = false;
-        const int intervalo = Param.lTiempoRefrescoMesa.trimmed().toInt(&ok);
+        const int intervalo = terminal::Param.lTiempoRefrescoMesa.trimmed().toInt(&ok);
         if (ok && intervalo > 0)
             Timer1->setInterval(intervalo);
         Timer1->setEnabled(true);
     }
-    if (Param.lPlanningMesas != kCero) {
-        if (Param.lTimerPlannigMesas != kCero) {
+    if (terminal::Param.lPlanningMesas != kCero) {
+        if (terminal::Param.lTimerPlannigMesas != kCero) {
             bool ok = false;
-            const int intervalo = Param.lTimerMuestraPlanning.trimmed().toInt(&ok);
+            const int intervalo = terminal::Param.lTimerMuestraPlanning.trimmed().toInt(&ok);
             if (ok && intervalo > 0)
                 TimerPlanningMesa->setInterval(intervalo);
             TimerPlanningMesa->setEnabled(true);
@@ -502,11 +505,11 @@ void fKUZ::onActivate()
             TimerPlanningMesa->setEnabled(false);
         }
     }
-    Timer2->setEnabled(lPideCodigoBarras);
-    TimerTarifas->setEnabled(Param.lActivaTarifasTurno);
-    TimerTurno->setEnabled(Param.lCambioTurnoAut != kCero);
+    Timer2->setEnabled(terminal::lPideCodigoBarras);
+    TimerTarifas->setEnabled(terminal::Param.lActivaTarifasTurno);
+    TimerTurno->setEnabled(terminal::Param.lCambioTurnoAut != kCero);
 
-    DesvioPMS = false;
+    terminal::DesvioPMS = false;
 }
 
 // also Form_Unload
@@ -533,8 +536,8 @@ void fKUZ::Form_GotFocus()
         CargaPestanas(0);
         bBotonp_Click(0);
         lCarga = false;
-    } else if (nPaginaBotones >= 0 && nPaginaBotones < bBotonp.count()) {
-        bBotonp_Click(nPaginaBotones);
+    } else if (terminal::nPaginaBotones >= 0 && terminal::nPaginaBotones < bBotonp.count()) {
+        bBotonp_Click(terminal::nPaginaBotones);
     }
 }
 

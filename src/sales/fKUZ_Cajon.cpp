@@ -30,9 +30,9 @@ void fKUZ::btnCancel_Click()
         m_cobroEfectivoCajon->cancela();
         return;
     }
-    if (Param.lActivaCajonCashlogy != 0)
+    if (terminal::Param.lActivaCajonCashlogy != 0)
         lEstadoCashDro->hide();
-    if (Param.lActivaCajonCashlogySocket != 0
+    if (terminal::Param.lActivaCajonCashlogySocket != 0
         && Winsock1->state() == QAbstractSocket::ConnectedState) {
         Winsock1->write("#E#");
         Winsock1->flush();

@@ -49,7 +49,7 @@ QString numeroInicial(const QString &texto)
 // "<name>  v.3.0.12/Ini BBDD/id:<terminal>": the splash's version text without its word.
 QString lineaVersion(const QString &nombre)
 {
-    return nombre + QStringLiteral("  v.") + app::lineaVersionTerminal();
+    return nombre + QStringLiteral("  v.") + common::lineaVersionTerminal();
 }
 
 void escribePanel(fKUZ &v, int panel, const QString &nombre)
@@ -84,7 +84,7 @@ void aplicaPrefactura(fKUZ &v, int codigo)
 void ponDibujo(QPushButton *boton, const char *fichero)
 {
     const QString ruta = Paths::findCaseInsensitive(
-        Paths::map(cRutaPrograma + QStringLiteral("imagenes")), QLatin1String(fichero));
+        Paths::map(terminal::cRutaPrograma + QStringLiteral("imagenes")), QLatin1String(fichero));
     if (!QFileInfo::exists(ruta))
         return;
     QPixmap dibujo;
@@ -118,16 +118,16 @@ void ponTarifasCamarero(fKUZ &v, int codigo)
 void aplicaDerechos(fKUZ &v, int codigo)
 {
     aplicaPrefactura(v, codigo);
-    if (Param.lCambioTarifa != QLatin1String("0"))
+    if (terminal::Param.lCambioTarifa != QLatin1String("0"))
         ponTarifasCamarero(v, codigo);
 }
 
 // Both waiter labels identify the same way; they differ only in the panel they write.
 void identifica(fKUZ &v, int panel)
 {
-    if (Param.lTarjetaCamareroVornisk == QLatin1String("1")
-        || Param.lTarjeta == QLatin1String("1")) {
-        app::MuestraAviso(QStringLiteral("Pase la Tarjeta de Camarero"),
+    if (terminal::Param.lTarjetaCamareroVornisk == QLatin1String("1")
+        || terminal::Param.lTarjeta == QLatin1String("1")) {
+        common::MuestraAviso(QStringLiteral("Pase la Tarjeta de Camarero"),
             QStringLiteral("Lectura de Tarjeta"), kSinIcono);
         return;
     }
@@ -143,7 +143,7 @@ void identifica(fKUZ &v, int panel)
         const QString nombre = nombreDe(v, tecleado);
         escribePanel(v, panel, nombre);
         if (codigo.isEmpty()) {
-            app::MuestraAviso(QStringLiteral("Camarero Inexistente"),
+            common::MuestraAviso(QStringLiteral("Camarero Inexistente"),
                 QStringLiteral("Error Búsqueda"), kSinIcono);
             v.cPanta->clear();
             return;
@@ -154,7 +154,7 @@ void identifica(fKUZ &v, int panel)
         aplicaDerechos(v, n);
         if (data::TieneClave(n)) {
             v.cPass->setCaption(QString());
-            auto *teclado = Forms::get<app::frmNum>();
+            auto *teclado = Forms::get<dialogs::frmNum>();
             teclado->frm = &v;
             teclado->oControl = v.cCamarero;
             teclado->lPassword = true;
@@ -162,7 +162,7 @@ void identifica(fKUZ &v, int panel)
             const bool valida = data::CompruebaClave(n, v.cPass->caption());
             v.cPass->setCaption(QString());
             if (!valida) {
-                app::MuestraAviso(
+                common::MuestraAviso(
                     QStringLiteral("Password erróneo..."), QStringLiteral("Error"), kSinIcono);
                 v.cCamarero->setCaption(QString());
             } else {
@@ -178,7 +178,7 @@ void identifica(fKUZ &v, int panel)
     if (!tecleado.isEmpty())
         return; // the waiter already in place
 
-    auto *selector = Forms::get<app::frmIntroCam>();
+    auto *selector = Forms::get<dialogs::frmIntroCam>();
     selector->frm = &v;
     selector->oControl = v.cCamarero;
     Modal::run(*selector);

@@ -31,10 +31,10 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     e.ctx = cobro.contexto;
     e.ctx.produccion = SSDptoProduc->value();
     e.desglose = cobro.desglose;
-    e.esAlbaran = lEsAlbaran;
+    e.esAlbaran = terminal::lEsAlbaran;
     e.idKuz = data::idKuzLinea();
-    e.idCliente = nIdClienteTicket;
-    e.ganchos = data::ganchosCobro();
+    e.idCliente = terminal::nIdClienteTicket;
+    e.ganchos = charging::ganchosCobro();
     cobro.ponGanchosCobro(e.ganchos);
     fiscal::ticketbai::PasoTicketBAI tbai = PasoTicketBAICobro(Winsock1, cobro, e.idCliente);
     fiscal::ticketbai::ConectaTicketBAI(e.ganchos, tbai);
@@ -48,14 +48,14 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     });
 
     // Postings a rolled-back close left unconfirmed are settled before the close's locks.
-    if (const platform::Status s
-        = hotel::ConfirmaApuntesSinConfirmar(ConexionBD(), e.ctx.departamento, e.ctx.mesa);
+    if (const platform::Status s = hotel::ConfirmaApuntesSinConfirmar(
+            terminal::ConexionBD(), e.ctx.departamento, e.ctx.mesa);
         !s.ok()) {
-        app::MuestraAviso(s.error(), hotel::kTituloApunteFront, QStringLiteral("Falso"));
+        common::MuestraAviso(s.error(), hotel::kTituloApunteFront, QStringLiteral("Falso"));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const data::ResultadoCierre r = data::CierraMesa(ConexionBD(), e);
+    const data::ResultadoCierre r = charging::CierraMesa(terminal::ConexionBD(), e);
     QApplication::restoreOverrideCursor();
     cobro.terminaEspera();
     switch (r.tipo) {
@@ -63,14 +63,14 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
         return;
     case data::ResultadoCierre::Rehusado:
     case data::ResultadoCierre::Cancelado:
-        app::MuestraAviso(r.aviso);
+        common::MuestraAviso(r.aviso);
         return;
     case data::ResultadoCierre::Fallido:
         // Rolled back and logged: the table is as it was and the rows stay as typed.
         fiscal::verifactu::AnotaCierreFallido(r.error);
-        app::MuestraAviso(QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado "
-                                         "nada y el error queda anotado: %2")
-                              .arg(e.ctx.mesa.trimmed(), r.error)
+        common::MuestraAviso(QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado "
+                                            "nada y el error queda anotado: %2")
+                                 .arg(e.ctx.mesa.trimmed(), r.error)
                 + (r.aviso.mensaje.isEmpty() ? QString() : QLatin1Char('\n') + r.aviso.mensaje),
             QStringLiteral("Error en el cobro"), QStringLiteral("Falso"));
         return;
@@ -80,44 +80,44 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
 
     // Committed: from here on nothing reopens the table.
     r.estado.aplica();
-    fiscal::ticketbai::EnviaTrasCierre(ConexionBD(), tbai);
+    fiscal::ticketbai::EnviaTrasCierre(terminal::ConexionBD(), tbai);
     cobro.terminaEspera();
     if (verifactu->preparado) {
         cobro.muestraQr(fiscal::GeneraQR(verifactu->urlValidacion, fiscal::NivelQr::M));
-        fiscal::verifactu::EnviaCierreVerifactu(
-            ConexionBD(), *verifactu, EsperaVerifactuCobro(*cobro.lEstadoCashDro, false).get());
+        fiscal::verifactu::EnviaCierreVerifactu(terminal::ConexionBD(), *verifactu,
+            EsperaVerifactuCobro(*cobro.lEstadoCashDro, false).get());
         for (const auto &a : verifactu->avisos)
-            app::MuestraAviso(a.mensaje, a.titulo, QStringLiteral("Falso"));
+            common::MuestraAviso(a.mensaje, a.titulo, QStringLiteral("Falso"));
     }
     cobro.muestraAvisosTrasCierre();
-    lLeeDeTemporal = true;
+    terminal::lLeeDeTemporal = true;
     lNif = false;
     const Importe total = cobro.desglose.total;
 
     LeeMesas();
     frm = &cobro;
-    if (Param.lTarjetaCamareroVornisk != QLatin1String("0"))
+    if (terminal::Param.lTarjetaCamareroVornisk != QLatin1String("0"))
         cCamarero->setCaption(QString());
     // lEsAlbaran stays the kind of this document, which its print follows; the next table's
     // bill and charge decide their own.
-    nTotalCobroEfectivo = total;
-    if (Param.lVerUltCobro != QLatin1String("0"))
-        StatusBar1->panel(1)->setText(data::TextoUltimoCobro(nTiquetActual, total));
-    if (Param.lLiberaCamarero != QLatin1String("0") && !lCuentaDividida)
+    terminal::nTotalCobroEfectivo = total;
+    if (terminal::Param.lVerUltCobro != QLatin1String("0"))
+        StatusBar1->panel(1)->setText(charging::TextoUltimoCobro(terminal::nTiquetActual, total));
+    if (terminal::Param.lLiberaCamarero != QLatin1String("0") && !terminal::lCuentaDividida)
         cCamarero->setCaption(QString());
-    lCuentaDividida = false;
-    if (Param.NoDejarActivadoBtnTarifas != 0) {
+    terminal::lCuentaDividida = false;
+    if (terminal::Param.NoDejarActivadoBtnTarifas != 0) {
         bTarifa(1)->setValue(false);
         bTarifa(2)->setValue(false);
     }
-    if (Param.lBotonTraspProduccion != 0)
+    if (terminal::Param.lBotonTraspProduccion != 0)
         SSDptoProduc->setValue(false);
 
     // Paper, after the commit: the ticket, then the offer's voucher with the final number.
     charging::ContextoImpresion p;
     p.nDpto = e.ctx.departamento;
-    p.numTicket = nTiquetActual;
-    p.numAlbaran = nAlbaranActual;
+    p.numTicket = terminal::nTiquetActual;
+    p.numAlbaran = terminal::nAlbaranActual;
     p.lRecibido = valores.recibido;
     p.lCambio = valores.cambio;
     p.TieneDatosCliente = valores.datosCliente;
@@ -144,27 +144,29 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     p.refrescaLineas = [this] { RefrescaLineas(); };
     QStringList fallos = charging::ImprimeTicket(p);
     if (r.ofertaBono != -1) {
-        if (const Status st = charging::ImprimeBonoOferta(nTiquetActual, p.nDpto, r.ofertaBono);
+        if (const Status st
+            = charging::ImprimeBonoOferta(terminal::nTiquetActual, p.nDpto, r.ofertaBono);
             !st.ok())
             charging::AnotaFalloImpresion(fallos, QStringLiteral("Bono de oferta"), st.error(),
-                nTiquetActual, nAlbaranActual);
+                terminal::nTiquetActual, terminal::nAlbaranActual);
     }
     // The staged copy served the print; it goes now.
-    if (const Status st = data::vaciaStaging(ConexionBD()); !st.ok())
+    if (const Status st = data::vaciaStaging(terminal::ConexionBD()); !st.ok())
         qWarning("No se pudo vaciar la copia del cobro: %s", qPrintable(st.error()));
     if (!fallos.isEmpty())
-        app::MuestraAviso(QStringLiteral("La mesa está cobrada y el documento %1 cerrado, pero "
-                                         "no se ha podido imprimir:\n")
-                              .arg(nTiquetActual != 0 ? nTiquetActual : nAlbaranActual)
+        common::MuestraAviso(QStringLiteral("La mesa está cobrada y el documento %1 cerrado, pero "
+                                            "no se ha podido imprimir:\n")
+                                 .arg(terminal::nTiquetActual != 0 ? terminal::nTiquetActual
+                                                                   : terminal::nAlbaranActual)
                 + fallos.join(QLatin1Char('\n')),
             QStringLiteral("Impresión del tique"), QStringLiteral("Falso"));
 
     cPanta->clear();
     bNuevaMesa_Click();
     cobro.accept();
-    DesvioPMS = false;
+    terminal::DesvioPMS = false;
     hotel::DesvioServerPMS = false;
-    lLeeDeTemporal = false;
+    terminal::lLeeDeTemporal = false;
 }
 
 } // namespace kuz::sales

@@ -32,8 +32,8 @@ void abreCobro(fKUZ &v)
     c.comensales = v.cComensales->caption().trimmed().toInt();
     c.turno = v.cTurno->caption();
     c.totalVenta = data::totalDeTexto(v.lTotal->text());
-    c.servicioHestrava = activo(Param.lFormatoImpHestrava);
-    c.moneda = cMonedaDpto;
+    c.servicioHestrava = terminal::activo(terminal::Param.lFormatoImpHestrava);
+    c.moneda = terminal::cMonedaDpto;
     cobro->tecladoVentas = v.cPanta;
     cobro->conectorCashlogy = v.conectorCashlogy;
     // What the checks of the accept key read of this screen, and ask of it.
@@ -55,7 +55,7 @@ void abreCobro(fKUZ &v)
         d.segmento = ventana->cSegmento->caption().trimmed().toInt();
     };
     cobro->frm = &v;
-    if (Param.lKuz2Pantallas != 0) {
+    if (terminal::Param.lKuz2Pantallas != 0) {
         charging::frmCob2::nCobroLeft = v.x();
         charging::frmCob2::nCobroTop = v.y();
     }
@@ -88,7 +88,7 @@ bool fKUZ::avisaSinMesa()
 {
     if (!cMesa->caption().trimmed().isEmpty())
         return true;
-    app::MuestraAviso(
+    common::MuestraAviso(
         QStringLiteral("Seleccione una mesa."), QStringLiteral("KUZ"), QStringLiteral("Falso"));
     return false;
 }
@@ -101,7 +101,7 @@ bool fKUZ::servicioAlCobrar()
                                                       : platform::Result<bool>(false);
     if (!porcentaje.ok() || !anade.ok()) {
         // Charging without the service the department asks for would undercharge the table.
-        app::MuestraAviso(porcentaje.ok() ? anade.error() : porcentaje.error(),
+        common::MuestraAviso(porcentaje.ok() ? anade.error() : porcentaje.error(),
             QStringLiteral("Línea de servicio"), QStringLiteral("Falso"));
         return false;
     }
@@ -118,11 +118,11 @@ bool fKUZ::servicioAlCobrar()
 void fKUZ::bCobro_Click()
 {
     // Whatever the kitchen send does or says, the charge goes on.
-    if (Param.lEnviaCocinaAlCobrar != 0 && enviaCocinaAlCobrar)
+    if (terminal::Param.lEnviaCocinaAlCobrar != 0 && enviaCocinaAlCobrar)
         enviaCocinaAlCobrar();
 
     if (cTurno->caption().isEmpty()) {
-        app::MuestraAviso(QStringLiteral("Compruebe el Turno del KUZ"),
+        common::MuestraAviso(QStringLiteral("Compruebe el Turno del KUZ"),
             QStringLiteral("Error Turno no elegido"), QStringLiteral("Falso"));
         return;
     }
@@ -134,10 +134,11 @@ void fKUZ::bCobro_Click()
     if (avisaSinMesa() && !Data3->isEmpty())
         abreCobro(*this);
 
-    if (activo(Param.lVisorPantalla)
-        && !charging::EnviaMensajeVisor(charging::MensajeVisor::Salida, nTotalCobroEfectivo))
+    if (terminal::activo(terminal::Param.lVisorPantalla)
+        && !charging::EnviaMensajeVisor(
+            charging::MensajeVisor::Salida, terminal::nTotalCobroEfectivo))
         return;
-    if (Param.lPlanoMesasActivo)
+    if (terminal::Param.lPlanoMesasActivo)
         abrePlanoMesas();
 }
 

@@ -22,7 +22,7 @@ printing::ContextoComanda fKUZ::contextoComanda() const
     c.comensales = cComensales->caption();
     if (Data1->currentRow() >= 0)
         c.cliente = Data1->value(QStringLiteral("Nombre")).toString();
-    c.porPersona = lPreguntaPosicionPlato;
+    c.porPersona = terminal::lPreguntaPosicionPlato;
     return c;
 }
 
@@ -38,7 +38,7 @@ void fKUZ::bCocina_Click()
         RefrescaLineas();
         for (int i = 0; i <= bOrden.ubound(); ++i)
             bOrden(i)->setValue(i == 0);
-        if (Param.NoDejarActivadoBtnTarifas != 0) {
+        if (terminal::Param.NoDejarActivadoBtnTarifas != 0) {
             bTarifa(1)->setValue(false);
             bTarifa(2)->setValue(false);
         }

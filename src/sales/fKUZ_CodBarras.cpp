@@ -57,7 +57,7 @@ void fKUZ::InsertaCodigoBarras(const QString &codigo)
     }
     const QString teclado = cPanta->text();
     const auto unidades
-        = teclado.isEmpty() ? std::optional<double>(1.0) : app::NumeroTecleado(teclado);
+        = teclado.isEmpty() ? std::optional<double>(1.0) : common::NumeroTecleado(teclado);
     if (!unidades) {
         aviso(QStringLiteral("Unidades no válidas: ") + teclado);
         return;
@@ -73,7 +73,7 @@ void fKUZ::InsertaCodigoBarras(const QString &codigo)
     const int dpto = cCodDpto->caption().trimmed().toInt();
 
     int orden = 0;
-    if (Param.lPonOrdenPlatosdeFamilia != u"0")
+    if (terminal::Param.lPonOrdenPlatosdeFamilia != u"0")
         orden = data::OrdenPlatoCategoria(categoria).valueOr(0);
     if (orden == 0)
         for (int i = 0; i < 5; ++i)
@@ -85,7 +85,7 @@ void fKUZ::InsertaCodigoBarras(const QString &codigo)
             avisaSinMesa();
             return;
         }
-        auto barra = data::SiguienteMesaBarra(ConexionBD(), dpto);
+        auto barra = data::SiguienteMesaBarra(terminal::ConexionBD(), dpto);
         if (!barra.ok()) {
             aviso(barra.error());
             return;
@@ -117,7 +117,7 @@ void fKUZ::InsertaCodigoBarras(const QString &codigo)
     linea.hora = ahora.time();
     linea.habitacion = QString();
     linea.idKuz = data::idKuzLinea();
-    linea.moneda = cMonedaDpto;
+    linea.moneda = terminal::cMonedaDpto;
     linea.tarifa = QStringLiteral("A");
     linea.nMesaOrden = data::ordenDeMesa(linea.mesa);
     linea.codCombinado = CodCombi;
@@ -130,12 +130,13 @@ void fKUZ::InsertaCodigoBarras(const QString &codigo)
     cDescLibre = QStringLiteral("Null");
     // The number is the table's highest plus one, settled at the insert when another terminal
     // took it meanwhile.
-    auto numero = data::SiguienteSecuencia(ConexionBD(), dpto, linea.mesa);
+    auto numero = data::SiguienteSecuencia(terminal::ConexionBD(), dpto, linea.mesa);
     if (!numero.ok()) {
         aviso(numero.error());
         return;
     }
-    auto nueva = data::insertOpenLine(ConexionBD(), linea, *numero, data::ListaReserva::Base);
+    auto nueva
+        = data::insertOpenLine(terminal::ConexionBD(), linea, *numero, data::ListaReserva::Base);
     if (!nueva.ok()) {
         aviso(QStringLiteral("No se ha podido reservar el artículo: ") + nueva.error());
         return;

@@ -40,10 +40,10 @@ bool fKUZ::insertaComponentes(data::ListaComponentes lista, int idCategoria, int
     p.camarero = cCamarero->caption().trimmed().toInt();
     p.comensales = cComensales->caption();
     p.atributo = cAtributo;
-    p.moneda = cMonedaDpto;
+    p.moneda = terminal::cMonedaDpto;
     p.idLineaProducto = nID_Menu;
     p.sinLineasAntes = sinLineasAntes;
-    auto r = data::InsertaComponentes(ConexionBD(), lista, idCategoria, idProducto, p);
+    auto r = data::InsertaComponentes(terminal::ConexionBD(), lista, idCategoria, idProducto, p);
     if (!r.ok()) {
         // The lines booked before the failure stay; the grid shows them at the next reload.
         Modal::msgBox(
@@ -96,7 +96,7 @@ fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint6
     elegido.mesa = cMesa->caption();
     elegido.camarero = cCamarero->caption().trimmed().toInt();
     elegido.comensales = cComensales->caption();
-    elegido.moneda = cMonedaDpto;
+    elegido.moneda = terminal::cMonedaDpto;
     elegido.categoria = idCategoria;
     elegido.producto = idProducto;
     elegido.idOrigen = idOrigen;
@@ -108,9 +108,9 @@ fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint6
         static_cast<data::PlatoMenuElegido &>(t) = elegido;
         t.idMenu = idOrigen;
         t.atributo = cAtributo;
-        t.orden = nPaginaBotones + 1;
+        t.orden = terminal::nPaginaBotones + 1;
         data::idKuzLinea();
-        auto r = data::InsertaPlatoTrabajo(ConexionBD(), t);
+        auto r = data::InsertaPlatoTrabajo(terminal::ConexionBD(), t);
         if (!r.ok()) {
             falloPlato(r.error());
             return ReservaPlato::Fallido;
@@ -119,7 +119,7 @@ fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint6
         return ReservaPlato::Reservado;
     }
     Importe importe = propia ? propia->precio : suplemento;
-    if (!propia && Param.lNoCargaPrecioVentaAtributos != 1) {
+    if (!propia && terminal::Param.lNoCargaPrecioVentaAtributos != 1) {
         const auto precio
             = data::PrecioProductoDpto(idCategoria, idProducto, elegido.departamento, 0);
         if (!precio.ok()) {
@@ -141,7 +141,7 @@ fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint6
     if (p.trasLineaActual)
         p.idLineaActual = Data1->value(QStringLiteral("ID")).toLongLong();
     p.limitePlatos = limitePlatos;
-    auto r = data::InsertaPlatoMenu(ConexionBD(), p);
+    auto r = data::InsertaPlatoMenu(terminal::ConexionBD(), p);
     if (!r.ok()) {
         falloPlato(r.error());
         return ReservaPlato::Fallido;

@@ -48,7 +48,7 @@ ContextoCuenta contextoCuenta(fKUZ &v)
     c.venta.noImpresion = v.btnNoImpresion->value();
     c.venta.total = c.total;
     c.venta.bTarifa = { v.bTarifa(0)->value(), v.bTarifa(1)->value(), v.bTarifa(2)->value() };
-    c.venta.idClienteTicket = nIdClienteTicket;
+    c.venta.idClienteTicket = terminal::nIdClienteTicket;
     c.activaTimerTarifas = [&v] { v.TimerTarifas->setEnabled(true); };
     c.refrescaMesas = [&v] { v.LeeMesas(); };
     c.refrescaLineas = [&v] { v.RefrescaLineas(); };
@@ -104,7 +104,7 @@ void fKUZ::bPreFactura_Click()
 
 void fKUZ::ActualizaPreFactura()
 {
-    const bool visible = activo(Param.PreFactura);
+    const bool visible = terminal::activo(terminal::Param.PreFactura);
     bPreFactura->setVisible(visible);
     bPreFactura->setEnabled(!cMesa->caption().isEmpty() && !Data3->isEmpty());
     if (!visible)

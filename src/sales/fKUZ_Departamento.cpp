@@ -23,9 +23,9 @@ using namespace platform;
 
 namespace {
 
-using app::kManana;
-using app::kNoche;
-using app::kTarde;
+using dialogs::kManana;
+using dialogs::kNoche;
+using dialogs::kTarde;
 
 // Whether the terminal's list of departments ("10,12", or "10,12," as the picker writes it)
 // holds the typed code. Every comma-separated item counts, the last one too, each read whole
@@ -62,7 +62,7 @@ void ticketComprimido(int dpto)
     const auto comprimido = data::ComprimidoDpto(dpto);
     if (!comprimido.ok())
         qWarning("No se pudo leer el departamento %d: %s", dpto, qPrintable(comprimido.error()));
-    Param.lTicketComp = unoCero(comprimido.valueOr(false));
+    terminal::Param.lTicketComp = unoCero(comprimido.valueOr(false));
 }
 
 // A time of day to the whole second.
@@ -95,22 +95,22 @@ void fKUZ::conectaDepartamento()
 
 void fKUZ::sueltaMesaDpto()
 {
-    if (!cMesa->caption().isEmpty() && Param.lBloqueaAperturaMesas != QLatin1String("0"))
+    if (!cMesa->caption().isEmpty() && terminal::Param.lBloqueaAperturaMesas != QLatin1String("0"))
         liberaMesa(cMesa->caption());
 }
 
 void fKUZ::cDpto_Click()
 {
-    nDptoAnterior = qint16(codigoDpto(cCodDpto->caption()));
+    terminal::nDptoAnterior = qint16(codigoDpto(cCodDpto->caption()));
     Timer2->setEnabled(false);
     const QString tecleado = cPanta->text();
     if (!tecleado.isEmpty() && tecleado == cCodDpto->caption())
         return;
 
     if (!tecleado.isEmpty()) {
-        if (Param.lAccesoDptos != QLatin1String("0")
-            && !dptoEnLista(Param.lAccesoDptos, tecleado)) {
-            app::MuestraAviso(QStringLiteral("Acceso denegado a este Departamento"),
+        if (terminal::Param.lAccesoDptos != QLatin1String("0")
+            && !dptoEnLista(terminal::Param.lAccesoDptos, tecleado)) {
+            common::MuestraAviso(QStringLiteral("Acceso denegado a este Departamento"),
                 QStringLiteral("Error"), QStringLiteral("Falso"));
             return;
         }
@@ -120,12 +120,12 @@ void fKUZ::cDpto_Click()
             // The typed code stays: the waiter tries again once the connection is back.
             qWarning("No se pudo leer el departamento %s: %s", qPrintable(tecleado),
                 qPrintable(nombre.error()));
-            recuperaConexion();
+            terminal::recuperaConexion();
             return;
         }
         cPanta->clear();
         if (nombre->isEmpty()) {
-            app::MuestraAviso(
+            common::MuestraAviso(
                 QStringLiteral("El Departamento ") + tecleado + QStringLiteral(" no existe..."),
                 QStringLiteral("Error"), QStringLiteral("Falso"));
             return;
@@ -138,17 +138,17 @@ void fKUZ::cDpto_Click()
     }
 
     sueltaMesaDpto();
-    auto *picker = Forms::get<app::frmDptos>();
+    auto *picker = Forms::get<dialogs::frmDptos>();
     picker->frm = this;
     picker->oControl = cCodDpto;
     // Just under the department caption.
     picker->move(x() + lDpto->x() + twips(100), y() + lDpto->y() + lDpto->height());
     Modal::run(*picker);
-    if (Param.lNoLiberaCamareroDpto != QLatin1String("1"))
+    if (terminal::Param.lNoLiberaCamareroDpto != QLatin1String("1"))
         cCamarero->setCaption(QString());
     bNuevaMesa_Click();
     const int elegido = codigoDpto(cCodDpto->caption());
-    nDptoElegido = qint16(elegido);
+    terminal::nDptoElegido = qint16(elegido);
     ticketComprimido(elegido);
     LeeMesas();
 }
@@ -158,19 +158,19 @@ void fKUZ::Image1_Click()
     sueltaMesaDpto();
     const int actual = codigoDpto(cCodDpto->caption());
     int destino;
-    if (actual == nDptoAnterior) {
-        if (nDptoElegido == 0)
-            nDptoElegido = qint16(actual);
-        destino = nDptoElegido;
+    if (actual == terminal::nDptoAnterior) {
+        if (terminal::nDptoElegido == 0)
+            terminal::nDptoElegido = qint16(actual);
+        destino = terminal::nDptoElegido;
     } else {
-        if (nDptoAnterior == 0)
-            nDptoAnterior = qint16(actual);
-        destino = nDptoAnterior;
+        if (terminal::nDptoAnterior == 0)
+            terminal::nDptoAnterior = qint16(actual);
+        destino = terminal::nDptoAnterior;
     }
     const auto nombre = data::LeeDepartamento(destino);
     if (!nombre.ok()) {
         qWarning("No se pudo leer el departamento %d: %s", destino, qPrintable(nombre.error()));
-        recuperaConexion();
+        terminal::recuperaConexion();
         return;
     }
     if (nombre->isEmpty())
@@ -186,7 +186,7 @@ void fKUZ::departamentoElegido(int codigo, const QString &nombre)
     cCodDpto->setCaption(QString::number(codigo));
     cDpto->setCaption(nombre);
 
-    auto dpto = ConexionBD().first(
+    auto dpto = terminal::ConexionBD().first(
         QStringLiteral("SELECT AllInc FROM Departamentos WHERE IdDepartamento = ?"), { codigo });
     if (dpto.ok() && dpto.value()) {
         if (dpto.value()->value(0).toInt() != 0) {
@@ -217,16 +217,16 @@ void fKUZ::cCodDpto_Change()
     else
         qWarning("No se pudo leer el departamento %s: %s", qPrintable(codigo),
             qPrintable(nombre.error()));
-    nPrimeraPestana = 0;
-    nPaginaBotones = -1;
+    terminal::nPrimeraPestana = 0;
+    terminal::nPaginaBotones = -1;
     bBotonp_Click(0);
 
     const auto posicion = data::PreguntaPosicionPlatoDpto(dpto);
-    lPreguntaPosicionPlato = posicion.valueOr(false);
+    terminal::lPreguntaPosicionPlato = posicion.valueOr(false);
     columnasLineasDpto();
 
     const auto plano = data::DptoConPlanoMesas(dpto);
-    Param.lPlanningMesas = unoCero(plano.valueOr(0) == 1);
+    terminal::Param.lPlanningMesas = unoCero(plano.valueOr(0) == 1);
     if (!posicion.ok() || !plano.ok())
         qWarning("No se pudo leer el departamento %d: %s", dpto,
             qPrintable(posicion.ok() ? plano.error() : posicion.error()));
@@ -244,13 +244,13 @@ void fKUZ::columnasLineasDpto(bool ocultaSecuencia)
         for (const Ancho &a : lista)
             dxDBGrid1->setColumnWidth(a.columna, int(std::nearbyint(a.ancho * wActual)));
     };
-    if (lPreguntaPosicionPlato) {
+    if (terminal::lPreguntaPosicionPlato) {
         dxDBGrid1->setColumnVisible(0, true);
         dxDBGrid1->setColumnVisible(1, false);
         if (ocultaSecuencia)
             dxDBGrid1->setColumnVisible(2, false);
         anchos({ { 0, 10 }, { 2, 10 }, { 3, 130 }, { 4, 20 }, { 5, 30 } });
-    } else if (Param.lVisualizaSoloOrdenGrid != 0) {
+    } else if (terminal::Param.lVisualizaSoloOrdenGrid != 0) {
         dxDBGrid1->setColumnVisible(0, false);
         anchos({ { 3, 150 }, { 0, 25 }, { 1, 15 }, { 2, 15 }, { 4, 15 }, { 5, 30 } });
         nPosPlato->setCaption(QStringLiteral("0"));
@@ -258,7 +258,7 @@ void fKUZ::columnasLineasDpto(bool ocultaSecuencia)
         dxDBGrid1->setColumnVisible(0, false);
         dxDBGrid1->setColumnVisible(1, false);
         anchos({ { 2, 25 }, { 3, 130 }, { 4, 15 }, { 5, 30 } });
-        const int tamano = Param.lTamañoFuente.trimmed().toInt();
+        const int tamano = terminal::Param.lTamañoFuente.trimmed().toInt();
         if (tamano > 0) {
             QFont f = dxDBGrid1->font();
             f.setPointSize(tamano);
@@ -290,8 +290,8 @@ void fKUZ::columnasEnteras()
 void fKUZ::teclasAccionDpto()
 {
     const auto activo = [](const QString &p) { return p != QLatin1String("0"); };
-    const bool sertolu = activo(Param.lSertolu);
-    if (activo(Param.lPiraxe) || activo(Param.lMulbre)) {
+    const bool sertolu = activo(terminal::Param.lSertolu);
+    if (activo(terminal::Param.lPiraxe) || activo(terminal::Param.lMulbre)) {
         bConHab->move(bConHab->x(), bNuevaMesa->y());
         bImprimir->resize(bCocina->width(), bImprimir->height());
         bNuevaMesa->resize(bCocina->width(), bNuevaMesa->height());
@@ -309,7 +309,7 @@ void fKUZ::teclasAccionDpto()
 
 void fKUZ::cTurno_Click()
 {
-    auto *turno = Forms::get<app::frmTurno>();
+    auto *turno = Forms::get<dialogs::frmTurno>();
     turno->frm = this;
     turno->oControl = cTurno;
     Modal::run(*turno);
@@ -325,7 +325,7 @@ void fKUZ::TimerTarifas_Timer()
     if (!leidas.ok()) {
         qWarning("No se pudieron leer las tarifas por hora del departamento %d: %s", dpto,
             qPrintable(leidas.error()));
-        recuperaConexion();
+        terminal::recuperaConexion();
         return;
     }
     if (!leidas->has_value())
@@ -347,7 +347,7 @@ void fKUZ::TimerTarifas_Timer()
 
 void fKUZ::TimerTurno_Timer()
 {
-    if (Param.lCambioTurnoAut == QLatin1String("0"))
+    if (terminal::Param.lCambioTurnoAut == QLatin1String("0"))
         return;
     // Not loaded from the department: the shift is left to the waiter.
     for (const QTime *limite :

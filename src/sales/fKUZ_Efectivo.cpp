@@ -37,8 +37,8 @@ void fKUZ::bCobroEfectivo_Click()
     c.comensales = cComensales->caption().trimmed().toInt();
     c.turno = cTurno->caption();
     c.totalVenta = data::totalDeTexto(lTotal->text());
-    c.servicioHestrava = activo(Param.lFormatoImpHestrava);
-    c.moneda = cMonedaDpto;
+    c.servicioHestrava = terminal::activo(terminal::Param.lFormatoImpHestrava);
+    c.moneda = terminal::cMonedaDpto;
     c.produccion = SSDptoProduc->value();
     p.idKuz = data::idKuzLinea();
     p.sinImpresion = btnNoImpresion->value();
@@ -48,7 +48,7 @@ void fKUZ::bCobroEfectivo_Click()
     charging::GanchosEfectivo g;
     fiscal::ticketbai::PasoTicketBAI tbai;
     tbai.servicio = &fiscal::ticketbai::ServicioTicketBAI::deSocket(Winsock1);
-    tbai.idCliente = nIdClienteTicket;
+    tbai.idCliente = terminal::nIdClienteTicket;
     fiscal::ticketbai::ServicioTicketBAI *servicio = tbai.servicio;
     charging::PanelCajon *panel = lEstadoCashDro;
     MuestraEstadoTicketBAI(*servicio, *panel);
@@ -61,10 +61,10 @@ void fKUZ::bCobroEfectivo_Click()
         panel->terminaEspera();
     });
 
-    if (Param.lActivaCajonCashlogy != 0) {
+    if (terminal::Param.lActivaCajonCashlogy != 0) {
         g.cajon = [panel] {
             auto cajon = std::make_unique<charging::CajonCashlogy>(
-                cRutaPeticionCashlogy, cRutaGuardadoCashlogy);
+                terminal::cRutaPeticionCashlogy, terminal::cRutaGuardadoCashlogy);
             cajon->unToque = true;
             cajon->mensaje = panel->mensaje;
             cajon->alCambiar = [panel, k = cajon.get()] { panel->muestraCajon(*k); };
@@ -78,21 +78,21 @@ void fKUZ::bCobroEfectivo_Click()
         if (!cajon)
             panel->hide();
     };
-    if (Param.lEnviaCocinaAlCobrar != 0 && enviaCocinaAlCobrar)
+    if (terminal::Param.lEnviaCocinaAlCobrar != 0 && enviaCocinaAlCobrar)
         g.enviaCocina = enviaCocinaAlCobrar;
     g.trasCierre = [&](const charging::ResultadoEfectivo &) {
-        fiscal::ticketbai::EnviaTrasCierre(ConexionBD(), tbai);
+        fiscal::ticketbai::EnviaTrasCierre(terminal::ConexionBD(), tbai);
         if (verifactu->preparado) {
             fiscal::verifactu::EnviaCierreVerifactu(
-                ConexionBD(), *verifactu, EsperaVerifactuCobro(*panel, false).get());
+                terminal::ConexionBD(), *verifactu, EsperaVerifactuCobro(*panel, false).get());
             for (const auto &a : verifactu->avisos)
-                app::MuestraAviso(a.mensaje, a.titulo, QStringLiteral("Falso"));
+                common::MuestraAviso(a.mensaje, a.titulo, QStringLiteral("Falso"));
         }
         panel->terminaEspera();
     };
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const charging::ResultadoEfectivo r = charging::CobraEfectivo(ConexionBD(), p, g);
+    const charging::ResultadoEfectivo r = charging::CobraEfectivo(terminal::ConexionBD(), p, g);
     QApplication::restoreOverrideCursor();
     m_cobroEfectivoCajon = nullptr;
     if (r.tipo == charging::ResultadoEfectivo::Fallido
@@ -105,18 +105,18 @@ void fKUZ::bCobroEfectivo_Click()
     LeeMesas();
     frm = this;
     bNuevaMesa_Click();
-    if (activo(Param.lTarjetaCamareroVornisk)) {
+    if (terminal::activo(terminal::Param.lTarjetaCamareroVornisk)) {
         cCamarero->setCaption(QString());
         cCamareroNombre->setCaption(QString());
     }
-    nTotalCobroEfectivo = data::totalDeTexto(lTotal->text());
-    if (activo(Param.lVerUltCobro))
+    terminal::nTotalCobroEfectivo = data::totalDeTexto(lTotal->text());
+    if (terminal::activo(terminal::Param.lVerUltCobro))
         StatusBar1->panel(1)->setText(r.ultimoCobro);
-    if (activo(Param.lLiberaCamarero) && !lCuentaDividida) {
+    if (terminal::activo(terminal::Param.lLiberaCamarero) && !terminal::lCuentaDividida) {
         cCamarero->setCaption(QString());
         cCamareroNombre->setCaption(QString());
     }
-    lCuentaDividida = false;
+    terminal::lCuentaDividida = false;
 }
 
 } // namespace kuz::sales

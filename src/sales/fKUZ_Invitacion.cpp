@@ -53,7 +53,7 @@ void fKUZ::bInvi_Click()
     const int camarero = cCamarero->caption().trimmed().toInt(&ok);
     const auto puede = ok ? data::TienePermisoInvitar(camarero, dpto) : Result<bool>(false);
     if (!puede.ok() || !*puede) {
-        app::MuestraAviso(QStringLiteral("Usuario no autorizado..."), QStringLiteral("Error"),
+        common::MuestraAviso(QStringLiteral("Usuario no autorizado..."), QStringLiteral("Error"),
             QStringLiteral("Falso"));
         return;
     }
@@ -68,7 +68,8 @@ void fKUZ::bInvi_Click()
         return;
     }
     const QString motivo = pideMotivo(this);
-    if (cambiaInvitacion(id, invitada, motivo) && !invitada && Param.lImprimeInvitaProducto)
+    if (cambiaInvitacion(id, invitada, motivo) && !invitada
+        && terminal::Param.lImprimeInvitaProducto)
         imprimeNotaInvitacion(dpto, camarero);
     RefrescaLineas();
 }
@@ -92,7 +93,7 @@ bool fKUZ::cambiaInvitacion(qint64 id, bool invitada, const std::optional<QStrin
             Data1->value(QStringLiteral("Codigo")).toInt(), cCodDpto->caption().trimmed().toInt(),
             0);
         if (!p.ok()) {
-            app::MuestraAviso(p.error(), kTituloInvitacion, QStringLiteral("Falso"));
+            common::MuestraAviso(p.error(), kTituloInvitacion, QStringLiteral("Falso"));
             return false;
         }
         precio = *p;
@@ -129,7 +130,8 @@ void fKUZ::imprimeNotaInvitacion(int dpto, int camarero)
                       : Status::failureOf(nota);
     }
     if (!s.ok())
-        app::MuestraAviso(s.error(), QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
+        common::MuestraAviso(
+            s.error(), QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
 }
 
 void fKUZ::bImprSINO_Click()

@@ -87,7 +87,7 @@ bool fKUZ::leeListaMesas()
         return false;
     auto lista = data::MesasAbiertas(dpto);
     if (!lista.ok()) {
-        recuperaConexion();
+        terminal::recuperaConexion();
         return false;
     }
     Data2->setRows(std::move(*lista));
@@ -152,7 +152,7 @@ void fKUZ::RefrescaLineas()
             // owns; the totals stay at zero until the next reload.
             qWarning("No se pudieron leer las líneas de la mesa %s: %s", qPrintable(mesa),
                 qPrintable(filas.error()));
-            recuperaConexion();
+            terminal::recuperaConexion();
             return;
         }
     }
@@ -179,7 +179,7 @@ void fKUZ::RefrescaLineas()
     }
     const auto iva = data::DevuelveIva(dpto, false);
     const data::TotalesMesa totales = data::TotalesLineas(
-        importes, iva.ok() ? *iva : 0.0, Param.lFormatoImpHestrava != QLatin1String("0"));
+        importes, iva.ok() ? *iva : 0.0, terminal::Param.lFormatoImpHestrava != QLatin1String("0"));
     lTotal->setText(totales.textoTotal);
     columnasEnteras();
     lTotalIva->setText(totales.textoTotalIva);
@@ -218,7 +218,7 @@ void fKUZ::conectaMesas()
 
 bool fKUZ::codigoMesaValido(const QString &codigo)
 {
-    return app::CodigoMesaValido(codigo);
+    return common::CodigoMesaValido(codigo);
 }
 
 void fKUZ::listaMesasTodas()
@@ -226,7 +226,7 @@ void fKUZ::listaMesasTodas()
     auto lista = data::MesasAbiertas(std::nullopt);
     if (!lista.ok()) {
         qWarning("No se pudo leer la lista de mesas abiertas: %s", qPrintable(lista.error()));
-        recuperaConexion();
+        terminal::recuperaConexion();
         return;
     }
     Data2->setRows(std::move(*lista));
@@ -249,7 +249,7 @@ void fKUZ::bNuevaMesa_Click()
 
     // Another table.
     if (!cantidad && !k.isEmpty() && k != m && !w.isEmpty()) {
-        if (Param.lBloqueaAperturaMesas != QLatin1String("0"))
+        if (terminal::Param.lBloqueaAperturaMesas != QLatin1String("0"))
             liberaMesa(m);
         abreMesaTecleada(k);
         return;
@@ -259,7 +259,7 @@ void fKUZ::bNuevaMesa_Click()
     auto pideTarjeta = [this] {
         cCamarero->setCaption(QString());
         cCamareroNombre->setCaption(QString());
-        auto *tarjeta = Forms::get<app::FrmTarjCam>();
+        auto *tarjeta = Forms::get<dialogs::FrmTarjCam>();
         tarjeta->frm = this;
         tarjeta->oControl = cCamarero;
         Modal::run(*tarjeta);
@@ -270,24 +270,24 @@ void fKUZ::bNuevaMesa_Click()
         if (k.isEmpty())
             lMesaRehusada = false; // no table asked for: the next booking may open a bar tab
         if (m.isEmpty()) {
-            if (Param.lTarjetaCamareroVornisk != QLatin1String("0") && pantallaPropia)
+            if (terminal::Param.lTarjetaCamareroVornisk != QLatin1String("0") && pantallaPropia)
                 pideTarjeta();
             return;
         }
-        if (Param.lBloqueoMesasAbiertas != 0)
+        if (terminal::Param.lBloqueoMesasAbiertas != 0)
             liberaMesa(m);
         cMesa->setCaption(QString());
         RefrescaLineas();
-        if (Param.lLiberaCamarero != QLatin1String("0")) {
+        if (terminal::Param.lLiberaCamarero != QLatin1String("0")) {
             cCamarero->setCaption(QString());
             cCamareroNombre->setCaption(QString());
         }
-        if (Param.lTarjetaCamareroVornisk != QLatin1String("0") && pantallaPropia
+        if (terminal::Param.lTarjetaCamareroVornisk != QLatin1String("0") && pantallaPropia
             && cCamarero->caption().isEmpty())
             pideTarjeta();
-        if (Param.lPlanoMesasActivo)
+        if (terminal::Param.lPlanoMesasActivo)
             Command6_Click();
-        if (Param.NoDejarActivadoBtnTarifas != 0) {
+        if (terminal::Param.NoDejarActivadoBtnTarifas != 0) {
             bTarifa(1)->setValue(false);
             bTarifa(2)->setValue(false);
         }
@@ -312,14 +312,14 @@ void fKUZ::cMesa_Click()
     // Here the keypad is a table code as typed, "*" and all.
     const QString k = cPanta->text();
     const QString m = cMesa->caption();
-    if (Param.lBloqueaAperturaMesas == QLatin1String("1") || k == m
+    if (terminal::Param.lBloqueaAperturaMesas == QLatin1String("1") || k == m
         || cCamarero->caption().isEmpty() || k.isEmpty()) {
         cPanta->clear();
         return;
     }
     if (!codigoMesaValido(k))
         return;
-    if (Param.lBloqueaAperturaMesas != QLatin1String("0"))
+    if (terminal::Param.lBloqueaAperturaMesas != QLatin1String("0"))
         liberaMesa(m);
     abreMesaTecleada(k);
 }
@@ -373,7 +373,7 @@ void fKUZ::ActualizaComensales()
         = data::ActualizaComensales(cCodDpto->caption().trimmed().toInt(), mesa, comensales);
     if (!guarda.ok()) {
         qWarning("%s", qPrintable(guarda.error()));
-        recuperaConexion();
+        terminal::recuperaConexion();
         Modal::msgBox(QStringLiteral("No se han podido guardar los comensales de la mesa."),
             QStringLiteral("KUZ"), QMessageBox::Critical);
         return;
@@ -394,7 +394,7 @@ void fKUZ::cComensales_Click()
         bool ok = false;
         const int comensales = k.left(cifras).toInt(&ok);
         if (!ok) {
-            app::MuestraAviso(QStringLiteral("Número de comensales no válido"),
+            common::MuestraAviso(QStringLiteral("Número de comensales no válido"),
                 QStringLiteral("Comensales"), QStringLiteral("Falso"));
             cPanta->clear();
             return;
@@ -420,7 +420,7 @@ void fKUZ::cComensales_Click()
         }
         lPosicionandoMesa = false;
     } else {
-        auto *teclado = Forms::get<app::frmNum>();
+        auto *teclado = Forms::get<dialogs::frmNum>();
         teclado->frm = this;
         teclado->oControl = cComensales;
         teclado->setWindowTitle(QStringLiteral("INTRODUCE COMENSALES"));
@@ -461,13 +461,13 @@ void fKUZ::bTraspasoL_Click()
             "No se pudo leer el permiso de traspaso de líneas: %s", qPrintable(bloqueo.error()));
     // A right that cannot be read is not granted.
     if (!bloqueo.ok() || *bloqueo) {
-        app::MuestraAviso(QStringLiteral("Usuario no autorizado..."), QStringLiteral("Error"),
+        common::MuestraAviso(QStringLiteral("Usuario no autorizado..."), QStringLiteral("Error"),
             QStringLiteral("Falso"));
         return;
     }
     if (cMesa->caption().isEmpty())
         return;
-    if (activo(Param.lTrasLin)) {
+    if (terminal::activo(terminal::Param.lTrasLin)) {
         frmTrp traspaso;
         traspaso.frm = this;
         Modal::run(traspaso);
@@ -492,7 +492,7 @@ void fKUZ::bTraspasoL_Click()
 void fKUZ::Timer1_Timer()
 {
     // Only while no table is in use: a waiter at work is never disturbed.
-    if (Param.lTimerActualizaMesas != QLatin1String("0") && cMesa->caption().isEmpty())
+    if (terminal::Param.lTimerActualizaMesas != QLatin1String("0") && cMesa->caption().isEmpty())
         ActualizaMesas();
 }
 
@@ -515,7 +515,7 @@ void fKUZ::Data2_Reposition()
     const QString mesa = Data2->value(QStringLiteral("Mesa")).toString();
     // Moving off the table in use lets it go, as a pick does: a table passed on the way must
     // not stay held, not even against this terminal.
-    if (Param.lBloqueoMesasAbiertas != 0 && !cMesa->caption().isEmpty()
+    if (terminal::Param.lBloqueoMesasAbiertas != 0 && !cMesa->caption().isEmpty()
         && (mesa != cMesa->caption() || dpto != cCodDpto->caption().trimmed()))
         liberaMesa(cMesa->caption());
     const bool mismaMesa = mesa == cMesa->caption() && dpto == cCodDpto->caption().trimmed();
@@ -532,8 +532,8 @@ void fKUZ::Data2_Reposition()
 void fKUZ::dxDBGrid2_Click()
 {
     if (cCamarero->caption().isEmpty()) {
-        if (Param.lTarjetaCamareroVornisk == QLatin1String("0")) {
-            auto *picker = Forms::get<app::frmIntroCam>();
+        if (terminal::Param.lTarjetaCamareroVornisk == QLatin1String("0")) {
+            auto *picker = Forms::get<dialogs::frmIntroCam>();
             picker->frm = this;
             picker->oControl = cCamarero;
             Modal::run(*picker);
@@ -560,7 +560,7 @@ void fKUZ::dxDBGrid2_Click()
     lPosicionandoMesa = false;
     const QString fila = Data2->value(QStringLiteral("Mesa")).toString();
     const QString m = cMesa->caption();
-    if (Param.lBloqueoMesasAbiertas != 0 && !m.isEmpty() && fila != m)
+    if (terminal::Param.lBloqueoMesasAbiertas != 0 && !m.isEmpty() && fila != m)
         liberaMesa(m);
     cComensales->setCaption(Data2->value(QStringLiteral("Comensales")).toString());
     cMesa->setCaption(fila);
@@ -576,12 +576,12 @@ void fKUZ::bNum_Click(int indice)
     } else if (indice == 10) {
         cPanta->clear();
     } else if (indice == 13) {
-        if (Param.lTrabajaBarra == QLatin1String("0")) {
+        if (terminal::Param.lTrabajaBarra == QLatin1String("0")) {
             cPanta->setText(cPanta->text() + QLatin1Char('B'));
             return;
         }
         // At the bar a code may hold letters: the touch keyboard edits the display.
-        auto *teclado = Forms::get<app::frmTeclado>();
+        auto *teclado = Forms::get<dialogs::frmTeclado>();
         teclado->frm = this;
         teclado->oControl = cPanta;
         Modal::run(*teclado);
@@ -596,7 +596,7 @@ void fKUZ::bSigno_Click()
     const auto bloqueado = data::TienePermisoAnular(camarero.toInt(), cCodDpto->caption().toInt());
     if (!bloqueado.ok() || *bloqueado) {
         if (bloqueado.ok())
-            app::MuestraAviso(QStringLiteral("Opción No Disponible"),
+            common::MuestraAviso(QStringLiteral("Opción No Disponible"),
                 QStringLiteral("Falta de privilegios"), QStringLiteral("Falso"));
         return;
     }
@@ -634,8 +634,8 @@ void fKUZ::bBorrar_Click()
             : platform::Result<bool>(false);
         if (!admin.ok() || !*admin) {
             platform::Forms::unload<frmBorra>();
-            app::MuestraAviso(QStringLiteral("Usuario no autorizado..."), QStringLiteral("Error"),
-                QStringLiteral("Falso"));
+            common::MuestraAviso(QStringLiteral("Usuario no autorizado..."),
+                QStringLiteral("Error"), QStringLiteral("Falso"));
             return;
         }
         dialogo->setWindowTitle(dialogo->windowTitle() + QStringLiteral(" (Mesa Pendiente)"));

@@ -12,7 +12,7 @@ namespace kuz::sales {
 
 void fKUZ::IniciaServidorPDA()
 {
-    nConexionesServidor = 0;
+    terminal::nConexionesServidor = 0;
     if (server) {
         server->para();
         delete server;
@@ -34,7 +34,7 @@ void fKUZ::IniciaServidorPDA()
         const QString puerto = QString::number(ajustes.puerto);
         qWarning("Servidor PDA no disponible en el puerto %s: %s", qPrintable(puerto),
             qPrintable(error));
-        (void)data::registraErrorOperacion(ConexionBD(), QStringLiteral("0"),
+        (void)data::registraErrorOperacion(terminal::ConexionBD(), QStringLiteral("0"),
             QStringLiteral("Servidor PDA no disponible: puerto ") + puerto + QStringLiteral(" ")
                 + error,
             0, 0);

@@ -62,7 +62,7 @@ public:
 
 bool ajustada()
 {
-    return Param.lAjustarPantalla == QLatin1String("1");
+    return terminal::Param.lAjustarPantalla == QLatin1String("1");
 }
 
 int dptoDe(const fKUZ &v)
@@ -74,7 +74,7 @@ int dptoDe(const fKUZ &v)
 // tab or the read failed (logged).
 std::optional<panel::PanelTab> pestanaEn(int dpto, int posicion)
 {
-    auto tabs = panel::mainTabs(ConexionBD(), dpto);
+    auto tabs = panel::mainTabs(terminal::ConexionBD(), dpto);
     if (!tabs.ok()) {
         qWarning("No se pudieron leer las pestañas del departamento %d: %s", dpto,
             qPrintable(tabs.error()));
@@ -128,7 +128,7 @@ void fKUZ::LimpiaBotones()
 void fKUZ::LimpiaPestanasVenta()
 {
     QFont letra(QStringLiteral("Arial"));
-    const int tamano = Param.lTamañoFuente.trimmed().toInt();
+    const int tamano = terminal::Param.lTamañoFuente.trimmed().toInt();
     letra.setPointSize(tamano > 0 ? tamano : 7);
     for (int i = 0; i < kPestanasVenta; ++i) {
         TouchButton *b = bBotonp(i);
@@ -155,7 +155,7 @@ void fKUZ::CargaPestanas(int primera)
 {
     LimpiaPestanasVenta();
     const int dpto = dptoDe(*this);
-    auto tabs = panel::mainTabs(ConexionBD(), dpto);
+    auto tabs = panel::mainTabs(terminal::ConexionBD(), dpto);
     if (!tabs.ok()) {
         qWarning("No se pudieron leer las pestañas del departamento %d: %s", dpto,
             qPrintable(tabs.error()));
@@ -199,14 +199,14 @@ void fKUZ::bBotonp_Click(int indice)
     const int dpto = dptoDe(*this);
     const panel::ControlesPanel p = controlesPanel();
 
-    if (indice != nPaginaBotones || lReiniciaPagina) {
+    if (indice != terminal::nPaginaBotones || lReiniciaPagina) {
         nReg = 0;
         nPulsado = 0;
-        if (nPaginaBotones != -1)
-            marcaPestana(nPaginaBotones, false);
-        nPaginaBotones = indice;
+        if (terminal::nPaginaBotones != -1)
+            marcaPestana(terminal::nPaginaBotones, false);
+        terminal::nPaginaBotones = indice;
         marcaPestana(indice, true);
-        const auto tab = pestanaEn(dpto, indice + nPrimeraPestana);
+        const auto tab = pestanaEn(dpto, indice + terminal::nPrimeraPestana);
         lReiniciaPagina = false;
         // No tab at that position: the buttons keep what they showed.
         if (!tab)
@@ -216,7 +216,8 @@ void fKUZ::bBotonp_Click(int indice)
             sPanels(indice)->setVisible(true);
             sPanels(indice)->setText(QStringLiteral("1"));
         }
-        if (const Status st = panel::CargaBotonesPestana(ConexionBD(), p, dpto, tab->codigo, false);
+        if (const Status st
+            = panel::CargaBotonesPestana(terminal::ConexionBD(), p, dpto, tab->codigo, false);
             !st.ok())
             qWarning("No se pudo cargar la pestaña %d: %s", tab->codigo, qPrintable(st.error()));
         return;
@@ -227,12 +228,12 @@ void fKUZ::bBotonp_Click(int indice)
         sPanels(indice)->setText(QString::number(sPanels(indice)->text().toInt() + 1));
         marcaPestana(indice, false);
         marcaPestana(indice, true);
-        const auto tab = pestanaEn(dpto, indice + nPrimeraPestana);
+        const auto tab = pestanaEn(dpto, indice + terminal::nPrimeraPestana);
         nReg += panel::kSlots;
         if (!tab)
             return;
-        if (const Status st
-            = panel::CargaPaginaBotones(ConexionBD(), p, dpto, tab->codigo, false, nReg, nPulsado);
+        if (const Status st = panel::CargaPaginaBotones(
+                terminal::ConexionBD(), p, dpto, tab->codigo, false, nReg, nPulsado);
             !st.ok())
             qWarning("No se pudo cargar la página %d de la pestaña %d: %s", nPulsado, tab->codigo,
                 qPrintable(st.error()));
@@ -248,22 +249,22 @@ void fKUZ::bBotonp_Click(int indice)
 
 void fKUZ::bAbajoP_Click()
 {
-    nPrimeraPestana += kPestanasVenta;
-    nPaginaBotones = -1;
-    CargaPestanas(nPrimeraPestana);
+    terminal::nPrimeraPestana += kPestanasVenta;
+    terminal::nPaginaBotones = -1;
+    CargaPestanas(terminal::nPrimeraPestana);
     bArribaP->setEnabled(true);
     bBotonp_Click(0);
 }
 
 void fKUZ::bArribaP_Click()
 {
-    if (nPrimeraPestana <= kPestanasVenta) {
+    if (terminal::nPrimeraPestana <= kPestanasVenta) {
         bArribaP->setEnabled(false);
-        nPrimeraPestana = kPestanasVenta;
+        terminal::nPrimeraPestana = kPestanasVenta;
     }
-    nPrimeraPestana -= kPestanasVenta;
-    nPaginaBotones = -1;
-    CargaPestanas(nPrimeraPestana);
+    terminal::nPrimeraPestana -= kPestanasVenta;
+    terminal::nPaginaBotones = -1;
+    CargaPestanas(terminal::nPrimeraPestana);
     bBotonp_Click(0);
 }
 

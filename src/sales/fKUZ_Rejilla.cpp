@@ -90,20 +90,21 @@ bool fKUZ::escribeLinea(const QString &asignaciones, QVariantList valores, qint6
     // Keyed by the line's identity: another terminal may have renumbered the table since the
     // lines were read.
     valores << id << cCodDpto->caption().trimmed().toInt() << cMesa->caption();
-    auto r = ConexionBD().exec(QStringLiteral("UPDATE TiraAbierta SET ") + asignaciones
+    auto r = terminal::ConexionBD().exec(QStringLiteral("UPDATE TiraAbierta SET ") + asignaciones
             + QStringLiteral(" WHERE ID = ? AND Departamento = ? AND Mesa = ?") + condicion,
         valores);
     if (!r.ok()) {
-        app::MuestraAviso(QStringLiteral("No se ha podido modificar la línea: ") + r.error(),
+        common::MuestraAviso(QStringLiteral("No se ha podido modificar la línea: ") + r.error(),
             titulo, QStringLiteral("Falso"));
         return false;
     }
     if (*r > 0)
         return true;
-    auto sigue = ConexionBD().scalar(
+    auto sigue = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE ID = ?"), { id });
     if (sigue.ok() && sigue->toInt() == 0) {
-        app::MuestraAviso(QStringLiteral("La línea ya no existe"), titulo, QStringLiteral("Falso"));
+        common::MuestraAviso(
+            QStringLiteral("La línea ya no existe"), titulo, QStringLiteral("Falso"));
         RefrescaLineas();
     }
     return false;
@@ -119,7 +120,7 @@ void fKUZ::dxDBGrid1_DblClick()
     const int dpto = cCodDpto->caption().trimmed().toInt();
     const auto menu = data::EsProductoCombo(categoria, codigo);
     if (!menu.ok()) {
-        app::MuestraAviso(menu.error(), QStringLiteral("KUZ"), QStringLiteral("Falso"));
+        common::MuestraAviso(menu.error(), QStringLiteral("KUZ"), QStringLiteral("Falso"));
         return;
     }
     if (*menu) {
@@ -137,7 +138,7 @@ void fKUZ::dxDBGrid1_DblClick()
             d->lCombo = true;
             return d;
         };
-        if (Param.lMenusAvanzado != 0) {
+        if (terminal::Param.lMenusAvanzado != 0) {
             // The line is changed: its dishes booked so far count on the tabs.
             Forms::unload<frmACombos>();
             auto *d = prepara(Forms::get<frmACombos>());
@@ -151,7 +152,7 @@ void fKUZ::dxDBGrid1_DblClick()
             Modal::run(*prepara(Forms::get<frmAMenus>()));
             Forms::unload<frmAMenus>();
         }
-    } else if (Param.lPideOrdenPlatosPulsarGrid != 0) {
+    } else if (terminal::Param.lPideOrdenPlatosPulsarGrid != 0) {
         // A course is only written when one is chosen.
         txtOrden->clear();
         Forms::unload<frmOrden>();
@@ -172,7 +173,7 @@ void fKUZ::dxDBGrid1_DblClick()
         if (puede.ok() && *puede && !cMesa->caption().isEmpty()) {
             const auto admin = data::EsAdministrador(camarero, dpto);
             if (!admin.ok() || !*admin) {
-                app::MuestraAviso(
+                common::MuestraAviso(
                     QStringLiteral("Usuario no autorizado..."), QStringLiteral("Error"), QString());
                 return;
             }
@@ -233,8 +234,8 @@ void fKUZ::dxDBGrid1_MouseUp(Qt::MouseButton boton)
     std::optional<double> unidades;
     const qsizetype asterisco = teclado.indexOf(u'*');
     if (asterisco < 0) {
-        unidades = app::NumeroTecleado(teclado);
-    } else if (auto n = app::NumeroTecleado(teclado.left(asterisco))) {
+        unidades = common::NumeroTecleado(teclado);
+    } else if (auto n = common::NumeroTecleado(teclado.left(asterisco))) {
         unidades = std::nearbyint(*n); // halves to the even number
     }
     if (!unidades) {

@@ -72,17 +72,17 @@ void fKUZ::lBoton_Click(int indice)
 // Steps 1 to 6 of a press: covers, keypad, table, waiter and shift. False ends the press.
 bool fKUZ::entradaReserva()
 {
-    if (cComensales->caption().isEmpty() && Param.lObliPax != u"1")
+    if (cComensales->caption().isEmpty() && terminal::Param.lObliPax != u"1")
         cComensales->setCaption(QStringLiteral("1"));
 
-    if (!cPanta->text().isEmpty() && !app::NumeroTecleado(cPanta->text())) {
+    if (!cPanta->text().isEmpty() && !common::NumeroTecleado(cPanta->text())) {
         cPanta->clear();
         return false;
     }
 
     const int dpto = cCodDpto->caption().trimmed().toInt();
     if (cMesa->caption().isEmpty()) {
-        if (Param.lBloqueaAperturaMesas == u"1")
+        if (terminal::Param.lBloqueaAperturaMesas == u"1")
             return false;
         if (lMesaRehusada) {
             avisaSinMesa();
@@ -91,16 +91,16 @@ bool fKUZ::entradaReserva()
         }
         // A bar tab: the department's next tab number, spent even when the press ends later.
         lPosicionandoMesa = true;
-        auto barra = data::SiguienteMesaBarra(ConexionBD(), dpto);
+        auto barra = data::SiguienteMesaBarra(terminal::ConexionBD(), dpto);
         if (falla(barra))
             return false;
         cMesa->setCaption(*barra);
         LeeMesas();
     }
 
-    if (Param.lTarjetaCamarero != u"1") {
-        if (cCamarero->caption().isEmpty() && Param.lTarjetaCamareroVornisk == u"0") {
-            auto *picker = Forms::get<app::frmIntroCam>();
+    if (terminal::Param.lTarjetaCamarero != u"1") {
+        if (cCamarero->caption().isEmpty() && terminal::Param.lTarjetaCamareroVornisk == u"0") {
+            auto *picker = Forms::get<dialogs::frmIntroCam>();
             picker->frm = this;
             picker->oControl = cCamarero;
             Modal::run(*picker);
@@ -114,7 +114,7 @@ bool fKUZ::entradaReserva()
     }
 
     if (cTurno->caption().isEmpty()) {
-        auto *turno = Forms::get<app::frmTurno>();
+        auto *turno = Forms::get<dialogs::frmTurno>();
         turno->frm = this;
         turno->oControl = cTurno;
         Modal::run(*turno);
@@ -188,12 +188,12 @@ bool fKUZ::precioReserva(
     } else if (bTarifa(2)->value()) {
         precio = BotonPrecio3[size_t(indice)].redondea(2);
         tarifa = QStringLiteral("T");
-        if (Param.lVisualizaPrecio != u"0") {
+        if (terminal::Param.lVisualizaPrecio != u"0") {
             // A price query: nothing is booked.
-            const auto veces = app::NumeroTecleado(cPanta->text());
+            const auto veces = common::NumeroTecleado(cPanta->text());
             const QString texto
-                = veces ? precio.multiplica(*veces).toString(2) : app::ImporteLlano(precio);
-            app::MuestraAviso(QStringLiteral("Precio: ") + texto,
+                = veces ? precio.multiplica(*veces).toString(2) : common::ImporteLlano(precio);
+            common::MuestraAviso(QStringLiteral("Precio: ") + texto,
                 QStringLiteral("Precio del Producto"), QStringLiteral("Falso"));
             return false;
         }
@@ -220,10 +220,10 @@ bool fKUZ::contextoReserva(data::LineaTira &linea, int &secuencia)
         if (falla(porcentaje))
             return false;
         const bool porPax = *servicio && !*porcentaje;
-        if (cComensales->caption().isEmpty() && Param.lObliPax == u"1") {
-            app::MuestraAviso(QStringLiteral("Debes introducir los Paxs"),
+        if (cComensales->caption().isEmpty() && terminal::Param.lObliPax == u"1") {
+            common::MuestraAviso(QStringLiteral("Debes introducir los Paxs"),
                 QStringLiteral("Usuario no Autorizado"), QStringLiteral("Falso"));
-            auto *teclado = Forms::get<app::frmNum>();
+            auto *teclado = Forms::get<dialogs::frmNum>();
             teclado->frm = this;
             teclado->oControl = cComensales;
             Modal::run(*teclado);
@@ -233,7 +233,8 @@ bool fKUZ::contextoReserva(data::LineaTira &linea, int &secuencia)
                 if (anadeServicio(Importe()) == data::CambioServicio::Anadida)
                     secuencia = 2;
             }
-            if (Param.lPideInfoClienteCreaMesa != 0 && Param.lPideinfoClienteCobro != 0) {
+            if (terminal::Param.lPideInfoClienteCreaMesa != 0
+                && terminal::Param.lPideinfoClienteCobro != 0) {
                 auto pide = data::PideInfoClienteCobroDpto(dpto);
                 if (falla(pide))
                     return false;
@@ -263,7 +264,7 @@ bool fKUZ::contextoReserva(data::LineaTira &linea, int &secuencia)
     }
 
     Data1->moveLast();
-    auto numero = data::secuenciaReserva(ConexionBD(), dpto, mesa);
+    auto numero = data::secuenciaReserva(terminal::ConexionBD(), dpto, mesa);
     if (falla(numero))
         return false;
     secuencia = *numero;
@@ -284,7 +285,7 @@ bool fKUZ::contextoReserva(data::LineaTira &linea, int &secuencia)
 void fKUZ::unidadesReserva(data::LineaTira &linea, double figuraIva)
 {
     const QString k = cPanta->text();
-    const auto n = app::NumeroTecleado(k);
+    const auto n = common::NumeroTecleado(k);
     linea.unidades = !k.isEmpty() && k != u"0" && k != u"1" && n ? *n : 1.0;
     const Importe importe = linea.importe.multiplica(linea.unidades);
     lTotal->setText(data::textoTotal(data::totalDeTexto(lTotal->text()) + importe));
@@ -308,12 +309,12 @@ int fKUZ::ordenReserva(int categoria, int producto)
         }
         return orden;
     };
-    const bool paneles = Param.lOrdenPlatoTexto != 0;
-    if (Param.lPonOrdenPlatosdeFamilia != u"0") {
+    const bool paneles = terminal::Param.lOrdenPlatoTexto != 0;
+    if (terminal::Param.lPonOrdenPlatosdeFamilia != u"0") {
         const int familia = data::OrdenPlatoCategoria(categoria).valueOr(0);
         return familia != 0 ? familia : teclas(paneles);
     }
-    if (Param.lPonOrdenPlatosxArticulo != 0) {
+    if (terminal::Param.lPonOrdenPlatosxArticulo != 0) {
         const int familia = data::OrdenPlatoCategoria(categoria).valueOr(0);
         if (familia != 0)
             return familia;
@@ -327,21 +328,21 @@ int fKUZ::ordenReserva(int categoria, int producto)
 void fKUZ::personaReserva(int categoria, int producto)
 {
     auto pregunta = [this] {
-        auto *teclado = Forms::get<app::frmNum>();
+        auto *teclado = Forms::get<dialogs::frmNum>();
         teclado->frm = this;
         teclado->oControl = nPosPlato;
         teclado->setWindowTitle(QStringLiteral("Asigna Plato a Persona"));
         Modal::run(*teclado);
     };
-    if (lPreguntaPosicionPlato && Param.lActivadoPosicionPlatoenKUZ != 0) {
-        if (Param.lMuestraBotonDesactivaAsignaPersona != 0) {
+    if (terminal::lPreguntaPosicionPlato && terminal::Param.lActivadoPosicionPlatoenKUZ != 0) {
+        if (terminal::Param.lMuestraBotonDesactivaAsignaPersona != 0) {
             if (!SSDesactivaPersona->value())
                 pregunta();
             else
                 nPosPlato->setCaption(QStringLiteral("1"));
-        } else if (Param.lDesactivaAsignaPersonaBebidas == 0) {
+        } else if (terminal::Param.lDesactivaAsignaPersonaBebidas == 0) {
             pregunta();
-        } else if (Param.lDesactivaAsignaPersonaMenus == 1) {
+        } else if (terminal::Param.lDesactivaAsignaPersonaMenus == 1) {
             if (data::ProductoEsCombo(categoria, producto).valueOr(false)) {
                 TicadoMenu = true;
                 nPosPlato->setCaption(QStringLiteral("0"));
@@ -400,7 +401,7 @@ void fKUZ::bBoton_Click(int indice)
             if (falla(obligada))
                 return;
             if (*obligada) {
-                app::MuestraAviso(QStringLiteral("La Descripción es Obligatoria"),
+                common::MuestraAviso(QStringLiteral("La Descripción es Obligatoria"),
                     QStringLiteral("Vuelva a introducirlo..."), QStringLiteral("Falso"));
                 return;
             }
@@ -451,7 +452,7 @@ void fKUZ::bBoton_Click(int indice)
     linea.hora = ahora.time();
     linea.formaDePago = 0;
     linea.reserva = 0;
-    linea.moneda = cMonedaDpto;
+    linea.moneda = terminal::cMonedaDpto;
     linea.codCombinado = CodCombi;
     linea.catCombinado = CatCombi;
     linea.importeCombinado = ImpCombi;
@@ -461,14 +462,15 @@ void fKUZ::bBoton_Click(int indice)
     linea.persona = nPosPlato->caption().trimmed().toInt();
     linea.idOrigenVenta = cOrigen->caption().trimmed().toInt();
     linea.idSegmentoVenta = cSegmento->caption().trimmed().toInt();
-    auto nueva = data::insertOpenLine(ConexionBD(), linea, secuencia, data::ListaReserva::Boton);
+    auto nueva
+        = data::insertOpenLine(terminal::ConexionBD(), linea, secuencia, data::ListaReserva::Boton);
     if (falla(nueva))
         return;
     nID_Menu = nueva->id;
 
-    if (Param.lBloqueaAperturaMesas != u"0")
+    if (terminal::Param.lBloqueaAperturaMesas != u"0")
         data::BloqueaMesa(dpto, linea.mesa);
-    if (Param.lActivaGestionSpa != 0) {
+    if (terminal::Param.lActivaGestionSpa != 0) {
         Forms::unload<frmCalen>();
         auto *calen = Forms::get<frmCalen>();
         calen->frm = this;
@@ -488,8 +490,8 @@ void fKUZ::opcionesReserva(int indice, int categoria, int producto)
     lPrecioFijoCombinado = false;
     const int dpto = cCodDpto->caption().trimmed().toInt();
     if (auto coge = data::CogePreciosEscandalloDpto(dpto); !falla(coge))
-        Param.lCogePreciosEscandallo = *coge;
-    const bool escandallo = Param.lCogePreciosEscandallo;
+        terminal::Param.lCogePreciosEscandallo = *coge;
+    const bool escandallo = terminal::Param.lCogePreciosEscandallo;
     auto porUnidad = data::EsUnidadCompra(categoria, producto);
     if (falla(porUnidad))
         return;
@@ -519,7 +521,7 @@ void fKUZ::opcionesReserva(int indice, int categoria, int producto)
     }
 
     cAtributo.clear();
-    if (Param.lMuestraAtributosGrid == u"0") {
+    if (terminal::Param.lMuestraAtributosGrid == u"0") {
         auto tiene = data::TieneAtributos(categoria, producto);
         if (falla(tiene))
             return;
@@ -542,7 +544,7 @@ bool fKUZ::precioOpciones(int categoria, int producto, Importe &precio)
         cDescLibre = *desc + QStringLiteral("-") + DescCombi;
         return true;
     };
-    const bool escandallo = Param.lCogePreciosEscandallo;
+    const bool escandallo = terminal::Param.lCogePreciosEscandallo;
     // A combination the tariff does not price is not sold, mixer or none.
     if (cUnidad == u"CB" && escandallo && ImpCombi.isZero())
         return false;
@@ -595,7 +597,7 @@ void fKUZ::opcionesTrasReserva(
     int indice, int categoria, int producto, const data::LineaTira &linea)
 {
     const int dpto = linea.departamento;
-    if (Param.lMuestraAtributosGrid == u"1") {
+    if (terminal::Param.lMuestraAtributosGrid == u"1") {
         auto tiene = data::TieneAtributos(categoria, producto);
         if (falla(tiene))
             return;
@@ -613,7 +615,7 @@ void fKUZ::opcionesTrasReserva(
             d->lModi = false;
             d->lEsMenu = TicadoMenu;
             // The options hang from the product's line (nID_Menu, just booked).
-            if (Param.lCompruebaSiLimitePlatos != 0) {
+            if (terminal::Param.lCompruebaSiLimitePlatos != 0) {
                 auto limite = data::LimitePlatosProducto(categoria, producto);
                 if (!falla(limite))
                     d->cLimitePlatos = int(qint16(qRound(*limite * linea.unidades)));
@@ -658,7 +660,7 @@ void fKUZ::eligePlatosMenu(
         d->lCombinados = false;
         d->lCombo = true;
     };
-    if (Param.lMenusAvanzado != 0) {
+    if (terminal::Param.lMenusAvanzado != 0) {
         Forms::unload<frmACombos>();
         auto *d = Forms::get<frmACombos>();
         abre(d);
@@ -706,7 +708,7 @@ bool fKUZ::InsertaArticuloGrupo(int categoria, int producto, qint64 idOrigen,
         t.mesa = linea.mesa;
         t.camarero = cCamarero->caption().trimmed().toInt();
         t.comensales = cComensales->caption();
-        t.moneda = cMonedaDpto;
+        t.moneda = terminal::cMonedaDpto;
         t.categoria = categoria;
         t.producto = producto;
         t.idOrigen = idOrigen;
@@ -716,7 +718,7 @@ bool fKUZ::InsertaArticuloGrupo(int categoria, int producto, qint64 idOrigen,
         if (falla(desc))
             return false;
         t.descripcion = linea.desc.isNull() ? *desc : linea.desc.toString();
-        auto r = data::InsertaPlatoTrabajo(ConexionBD(), t);
+        auto r = data::InsertaPlatoTrabajo(terminal::ConexionBD(), t);
         if (falla(r))
             return false;
         LeeMesas();
@@ -732,18 +734,18 @@ bool fKUZ::InsertaArticuloGrupo(int categoria, int producto, qint64 idOrigen,
     if (trasLineaActual && Data1->currentRow() >= 0)
         secuencia = Data1->value(QStringLiteral("Secuencia")).toInt() + 1;
     const auto ahora = Clock::now();
-    const auto tecleadas = app::NumeroTecleado(cPanta->text());
+    const auto tecleadas = common::NumeroTecleado(cPanta->text());
     linea.unidades = !cPanta->text().isEmpty() && tecleadas ? *tecleadas : 1.0;
     linea.camarero = cCamarero->caption().trimmed().toInt();
     linea.fecha = ahora.date();
     linea.hora = ahora.time();
-    linea.moneda = cMonedaDpto;
+    linea.moneda = terminal::cMonedaDpto;
     linea.idKuz = data::idKuzLinea();
     linea.nMesaOrden = data::ordenDeMesa(linea.mesa);
     linea.habitacion = QString();
     linea.idOrigen = int(idOrigen);
-    auto nueva
-        = data::insertOpenLine(ConexionBD(), linea, secuencia, data::ListaReserva::ArticuloGrupo);
+    auto nueva = data::insertOpenLine(
+        terminal::ConexionBD(), linea, secuencia, data::ListaReserva::ArticuloGrupo);
     if (falla(nueva))
         return false;
     LeeMesas();
@@ -758,13 +760,14 @@ data::CambioServicio fKUZ::anadeServicio(const Importe &total)
     p.comensales = cComensales->caption().isEmpty() ? 1 : cComensales->caption().trimmed().toInt();
     p.total = total;
     p.camarero = cCamarero->caption().trimmed().toInt();
-    p.moneda = cMonedaDpto;
+    p.moneda = terminal::cMonedaDpto;
     p.idKuz = data::idKuzLinea();
     if (Data3->currentRow() >= 0)
         p.idLineaActual = Data3->value(QStringLiteral("ID")).toLongLong();
-    auto r = data::AnadeLineaServicio(ConexionBD(), p);
+    auto r = data::AnadeLineaServicio(terminal::ConexionBD(), p);
     if (!r.ok()) {
-        app::MuestraAviso(r.error(), QStringLiteral("Línea de servicio"), QStringLiteral("Falso"));
+        common::MuestraAviso(
+            r.error(), QStringLiteral("Línea de servicio"), QStringLiteral("Falso"));
         return data::CambioServicio::Ninguno;
     }
     if (*r != data::CambioServicio::Ninguno)

@@ -28,10 +28,10 @@ void fKUZ::abreLectorCamarero()
 {
     MSComm2->close();
     bool ok = false;
-    const int puerto = Param.lPuertoLector.trimmed().toInt(&ok);
+    const int puerto = terminal::Param.lPuertoLector.trimmed().toInt(&ok);
     // A port that does not open leaves the reader deaf; the keypad and the prompt still work.
-    if (const Status st
-        = MSComm2->open(rutaOrbanzaIni(), ok ? puerto : 0, Param.lConfigPuertoLector);
+    if (const Status st = MSComm2->open(
+            terminal::rutaOrbanzaIni(), ok ? puerto : 0, terminal::Param.lConfigPuertoLector);
         !st.ok())
         qWarning("Lector de tarjetas de camarero: %s", qPrintable(st.error()));
 }
@@ -42,7 +42,7 @@ void fKUZ::RecibeTarjetaCamarero(int evento, const QByteArray &trama)
     // The waiter check of cCamarero alone signs a card on: no password is asked.
     if (lectura.camarero)
         cCamarero->setCaption(*lectura.camarero);
-    if (!lectura.error.isEmpty() && app::PreguntaErrorPuerto(lectura.error))
+    if (!lectura.error.isEmpty() && dialogs::PreguntaErrorPuerto(lectura.error))
         MSComm2->close();
 }
 

@@ -15,7 +15,7 @@ platform::Result<int> ContadorLineasticket(platform::Db &db, int nTicket, const 
         return platform::Result<int>::failureOf(suma);
     if (suma->isNull())
         return 0;
-    const double unidades = app::RedondeaPar(suma->toDouble());
+    const double unidades = common::RedondeaPar(suma->toDouble());
     if (unidades < std::numeric_limits<qint16>::min()
         || unidades > std::numeric_limits<qint16>::max())
         return platform::Result<int>::failure(

@@ -316,7 +316,7 @@ void FrmEsta::construyeListas()
 
 void FrmEsta::onLoad()
 {
-    const QString dpto = QString::number(Param.nCodDpto);
+    const QString dpto = QString::number(terminal::Param.nCodDpto);
     cDptoIni->setText(dpto);
     cDptoFinal->setText(dpto);
     const QDate ayer = Clock::today().addDays(-1);
@@ -343,9 +343,10 @@ void FrmEsta::llenaLista(QTreeWidget *lista, const QString &sql, const QString &
     lista->setHeaderLabels({ QStringLiteral("Codigo"), segunda });
     lista->header()->resizeSection(0, twips(1000));
     lista->header()->resizeSection(1, twips(4000));
-    auto filas = ConexionBD().query(sql);
+    auto filas = terminal::ConexionBD().query(sql);
     if (!filas.ok()) {
-        app::MuestraAviso(filas.error(), QStringLiteral("Estadísticas"), QStringLiteral("Falso"));
+        common::MuestraAviso(
+            filas.error(), QStringLiteral("Estadísticas"), QStringLiteral("Falso"));
         return;
     }
     int n = 0;
@@ -402,21 +403,21 @@ void FrmEsta::Command11_Click()
 
 void FrmEsta::Command2_Click()
 {
-    Forms::llamaModal<app::frmDptos>(this, cDptoIni);
+    Forms::llamaModal<dialogs::frmDptos>(this, cDptoIni);
 }
 
 void FrmEsta::Command3_Click()
 {
-    Forms::llamaModal<app::frmDptos>(this, cDptoFinal);
+    Forms::llamaModal<dialogs::frmDptos>(this, cDptoFinal);
 }
 
 void FrmEsta::Command6_Click()
 {
-    Forms::llamaModal<app::frmPrint>(this, cImp, cImpPredeterminada);
-    Forms::unload<app::frmPrint>();
+    Forms::llamaModal<dialogs::frmPrint>(this, cImp, cImpPredeterminada);
+    Forms::unload<dialogs::frmPrint>();
     // Written whether or not a printer was chosen; nothing reads it back.
-    const Status st = IniFile::write(
-        rutaOrbanzaIni(), QStringLiteral("Orbanza"), QStringLiteral("cImpresora"), cImp->caption());
+    const Status st = IniFile::write(terminal::rutaOrbanzaIni(), QStringLiteral("Orbanza"),
+        QStringLiteral("cImpresora"), cImp->caption());
     if (!st.ok())
         qWarning("%s", qPrintable(st.error()));
 }
@@ -461,10 +462,10 @@ void FrmEsta::item_Click(const char *nombre, const char *caption)
             return;
         }
     const SeleccionEstadistica sel = seleccion();
-    ContextoListado contexto(ConexionBD(), sel);
+    ContextoListado contexto(terminal::ConexionBD(), sel);
     preparaContexto(contexto);
     if (!ejecutaListado(QString::fromUtf8(nombre), sel, contexto))
-        app::AvisoOpcionNoDisponible(QString::fromUtf8(caption));
+        common::AvisoOpcionNoDisponible(QString::fromUtf8(caption));
 }
 
 SeleccionEstadistica FrmEsta::seleccion() const
@@ -524,7 +525,7 @@ void FrmEsta::preparaContexto(ContextoListado &contexto)
         FinCod->setText(s.codFin);
     };
     contexto.muestraTexto = [](const QString &titulo, const QByteArray &texto) {
-        app::VisorListado::muestra(texto, QStringLiteral("CP1252"), titulo);
+        dialogs::VisorListado::muestra(texto, QStringLiteral("CP1252"), titulo);
     };
     contexto.creaLibro
         = [](const QString &titulo) { return std::make_unique<ListadoExcel>(titulo); };

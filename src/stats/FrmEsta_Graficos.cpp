@@ -25,7 +25,7 @@ const QString kTitulo = QStringLiteral("Gráficas de Ventas");
 
 void aviso(const QString &texto)
 {
-    app::MuestraAviso(texto, kTitulo, QStringLiteral("Falso"));
+    common::MuestraAviso(texto, kTitulo, QStringLiteral("Falso"));
 }
 
 } // namespace
@@ -132,7 +132,7 @@ void FrmEsta::muestraGrafico(VistaGrafico *grafico)
 std::optional<int> FrmEsta::dptoGraficos(bool delTerminal)
 {
     if (delTerminal)
-        cCodDpto->setText(QString::number(Param.nCodDpto));
+        cCodDpto->setText(QString::number(terminal::Param.nCodDpto));
     // No department: an empty name, and the title ends after "Dpto: ".
     cDpto->setText(data::LeeDepartamento(cCodDpto->text()).valueOr(QString()));
     const QString anio = QString::number(Clock::today().year());
@@ -150,7 +150,7 @@ std::optional<int> FrmEsta::dptoGraficos(bool delTerminal)
 
 void FrmEsta::CargaGraficoDiario(int dpto, const QDate &inicio, const QDate &fin)
 {
-    auto ventas = spCalculaVentasDiario(ConexionBD(), dpto, inicio, fin);
+    auto ventas = spCalculaVentasDiario(terminal::ConexionBD(), dpto, inicio, fin);
     GraficoFilas filas;
     PreparaGraficoDiario(filas, cDpto->text());
     if (!ventas.ok())
@@ -180,7 +180,7 @@ void FrmEsta::GraficoVentasAnual_Click()
     const auto dpto = dptoGraficos(true);
     if (!dpto)
         return;
-    auto ventas = spCalculaVentasMensual(ConexionBD(), *dpto);
+    auto ventas = spCalculaVentasMensual(terminal::ConexionBD(), *dpto);
     GraficoFilas filas;
     PreparaGraficoAnual(filas, cDpto->text());
     if (!ventas.ok())
@@ -197,7 +197,7 @@ void FrmEsta::GraficoCompartivoVentas_Click()
 
 void FrmEsta::bDpto_Click()
 {
-    auto *picker = Forms::get<app::frmDptos>();
+    auto *picker = Forms::get<dialogs::frmDptos>();
     picker->frm = this;
     picker->oControl = cCodDpto;
     // Under the "Departamento" label, 100 twips in.

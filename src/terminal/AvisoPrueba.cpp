@@ -5,7 +5,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
-namespace kuz {
+namespace kuz::terminal {
 
 bool ModoPrueba()
 {
@@ -25,4 +25,4 @@ void AvisoPrueba(const QString &texto, const QString &titulo)
     platform::Modal::msgBox(texto, titulo);
 }
 
-} // namespace kuz
+} // namespace kuz::terminal

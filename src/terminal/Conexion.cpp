@@ -1,31 +1,31 @@
 #include "terminal/Conexion.h"
 
+#include "platform/core/Crypto.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
-#include "platform/core/Crypto.h"
 
 #include <QFileInfo>
 
-namespace kuz {
+namespace kuz::terminal {
 
 using namespace platform;
 
 namespace {
 
-std::function<void(ConnectionSettings &)> g_ajustePruebas;
+std::function<void(platform::ConnectionSettings &)> g_ajustePruebas;
 bool g_reconexionPendiente = false;
 
 } // namespace
 
-Result<ConnectionSettings> ajustesConexionIni()
+platform::Result<platform::ConnectionSettings> ajustesConexionIni()
 {
-    using R = Result<ConnectionSettings>;
-    ConnectionSettings s;
+    using R = platform::Result<platform::ConnectionSettings>;
+    platform::ConnectionSettings s;
     const QString proveedor = LeeIni(QStringLiteral("Provider"), QString()).trimmed();
     if (proveedor.isEmpty() || proveedor.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0)
-        s.engine = Engine::SQLite;
+        s.engine = platform::Engine::SQLite;
     else if (proveedor.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0)
-        s.engine = Engine::PostgreSQL;
+        s.engine = platform::Engine::PostgreSQL;
     else
         return R::failure(QStringLiteral("El proveedor de base de datos \"%1\" de Orbanza.INI no "
                                          "está admitido. Use SQLite o PostgreSQL.")
@@ -37,7 +37,7 @@ Result<ConnectionSettings> ajustesConexionIni()
     bool numero = false;
     const int espera = LeeIni(QStringLiteral("EsperaBloqueo"), QString()).trimmed().toInt(&numero);
     s.lockTimeoutMs = numero && espera > 0 && espera <= 3600 ? espera * 1000 : 10000;
-    if (s.engine == Engine::SQLite && !s.dataSource.isEmpty()
+    if (s.engine == platform::Engine::SQLite && !s.dataSource.isEmpty()
         && QFileInfo(s.dataSource).isRelative())
         s.dataSource = cRutaPrograma + s.dataSource;
     auto password = abreValorIni(
@@ -56,23 +56,24 @@ Result<ConnectionSettings> ajustesConexionIni()
     return s;
 }
 
-QString destinoConexion(const ConnectionSettings &ajustes)
+QString destinoConexion(const platform::ConnectionSettings &ajustes)
 {
     // Never the password.
-    if (ajustes.engine == Engine::SQLite)
+    if (ajustes.engine == platform::Engine::SQLite)
         return QStringLiteral("SQLite, fichero \"%1\"").arg(ajustes.dataSource);
     return QStringLiteral("PostgreSQL, servidor \"%1\", base de datos \"%2\", usuario \"%3\"")
         .arg(ajustes.dataSource, ajustes.database, ajustes.user);
 }
 
-Status abreConexionInicio(const ConnectionSettings &ajustes)
+platform::Status abreConexionInicio(const platform::ConnectionSettings &ajustes)
 {
     g_reconexionPendiente = false;
-    Status s;
-    if (ajustes.engine == Engine::SQLite && ajustes.dataSource.trimmed().isEmpty()) {
+    platform::Status s;
+    if (ajustes.engine == platform::Engine::SQLite && ajustes.dataSource.trimmed().isEmpty()) {
         ConexionBD().close();
-        s = Status::failure(QStringLiteral("Orbanza.INI (%1) no indica DataSource en [Orbanza]")
-                                .arg(rutaOrbanzaIni()));
+        s = platform::Status::failure(
+            QStringLiteral("Orbanza.INI (%1) no indica DataSource en [Orbanza]")
+                .arg(rutaOrbanzaIni()));
     } else {
         s = ConexionBD().open(ajustes);
     }
@@ -82,18 +83,18 @@ Status abreConexionInicio(const ConnectionSettings &ajustes)
     return s;
 }
 
-Status Reconecta()
+platform::Status Reconecta()
 {
     return ConexionBD().reconnect();
 }
 
 bool recuperaConexion()
 {
-    const DbErrorKind tipo = ConexionBD().lastError().kind;
-    if (tipo != DbErrorKind::ConnectionLost && tipo != DbErrorKind::Unreachable)
+    const platform::DbErrorKind tipo = ConexionBD().lastError().kind;
+    if (tipo != platform::DbErrorKind::ConnectionLost && tipo != platform::DbErrorKind::Unreachable)
         return false;
     if (!ConexionBD().inTransaction()) {
-        const Status s = Reconecta();
+        const platform::Status s = Reconecta();
         if (!s.ok())
             qWarning("No se pudo restablecer la conexión: %s", qPrintable(s.error()));
         return true;
@@ -102,7 +103,7 @@ bool recuperaConexion()
         g_reconexionPendiente = true;
         ConexionBD().whenIdle([] {
             g_reconexionPendiente = false;
-            const Status s = Reconecta();
+            const platform::Status s = Reconecta();
             if (!s.ok())
                 qWarning("No se pudo restablecer la conexión: %s", qPrintable(s.error()));
         });
@@ -110,9 +111,9 @@ bool recuperaConexion()
     return true;
 }
 
-void setAjusteConexionPruebas(std::function<void(ConnectionSettings &)> ajuste)
+void setAjusteConexionPruebas(std::function<void(platform::ConnectionSettings &)> ajuste)
 {
     g_ajustePruebas = std::move(ajuste);
 }
 
-} // namespace kuz
+} // namespace kuz::terminal

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace kuz {
+namespace kuz::terminal {
 
 // The connection settings of Orbanza.INI: Provider (SQLite, the default, or PostgreSQL),
 // DataSource, InitialCatalog, UserName, UserPassword. An empty UserPassword takes the
@@ -30,4 +30,4 @@ bool recuperaConexion();
 // Tests: adjusts the settings read from the file before they are used (a test schema).
 void setAjusteConexionPruebas(std::function<void(platform::ConnectionSettings &)> ajuste);
 
-} // namespace kuz
+} // namespace kuz::terminal

@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace kuz {
+namespace kuz::terminal {
 
 using namespace platform;
 
@@ -21,13 +21,13 @@ constexpr int kMaxValor = 2047;
 QString carpetaPrograma()
 {
     if (cRutaPrograma.isEmpty())
-        cRutaPrograma = Paths::programFolder();
+        cRutaPrograma = platform::Paths::programFolder();
     return cRutaPrograma;
 }
 
-std::optional<IniFile> cargaIni()
+std::optional<platform::IniFile> cargaIni()
 {
-    return IniFile::load(rutaOrbanzaIni());
+    return platform::IniFile::load(rutaOrbanzaIni());
 }
 
 bool esSeccionPropia(const QString &seccion)
@@ -49,14 +49,14 @@ bool quedaEnElFichero(const QString &nombre)
 
 void avisoImportacion(const QString &texto)
 {
-    Modal::msgBox(texto, QStringLiteral("KUZ"), QMessageBox::NoIcon, QMessageBox::Ok);
+    platform::Modal::msgBox(texto, QStringLiteral("KUZ"), QMessageBox::NoIcon, QMessageBox::Ok);
 }
 
 } // namespace
 
 QString rutaOrbanzaIni()
 {
-    return Paths::findCaseInsensitive(carpetaPrograma(), QStringLiteral("Orbanza.INI"));
+    return platform::Paths::findCaseInsensitive(carpetaPrograma(), QStringLiteral("Orbanza.INI"));
 }
 
 bool orbanzaIniLegible()
@@ -78,18 +78,18 @@ QString LeeIni(const QString &clave, const QString &defecto)
     return leeIniSeccion(QStringLiteral("Orbanza"), clave, defecto);
 }
 
-Result<QString> leeSecretoInstalacion(const QString &clave)
+platform::Result<QString> leeSecretoInstalacion(const QString &clave)
 {
     return abreValorIni(leeIniSeccion(QStringLiteral("Instalacion"), clave), clave);
 }
 
-Result<QString> abreValorIni(const QString &valor, const QString &clave)
+platform::Result<QString> abreValorIni(const QString &valor, const QString &clave)
 {
-    if (!Crypto::isSealed(valor))
+    if (!platform::Crypto::isSealed(valor))
         return valor;
-    const auto abierto = Crypto::openSecret(valor);
+    const auto abierto = platform::Crypto::openSecret(valor);
     if (!abierto)
-        return Result<QString>::failure(
+        return platform::Result<QString>::failure(
             QStringLiteral("El valor %1 de Orbanza.INI no se puede descifrar con la clave de la "
                            "instalación")
                 .arg(clave));
@@ -111,21 +111,22 @@ void aplicaUnidades()
     const auto ini = cargaIni();
     if (!ini)
         return;
-    for (const IniFile::Entry &e : ini->section(QStringLiteral("Unidades"))) {
+    for (const platform::IniFile::Entry &e : ini->section(QStringLiteral("Unidades"))) {
         const QString letra = e.key.trimmed();
         if (letra.size() == 1 && letra.at(0).isLetter() && !e.value.isEmpty())
-            Paths::setDriveRoot(letra.at(0), e.value);
+            platform::Paths::setDriveRoot(letra.at(0), e.value);
         else
             qWarning("Orbanza.INI [Unidades]: entrada no válida: %s", qPrintable(e.key));
     }
 }
 
-Status ImportaIniParametros()
+platform::Status ImportaIniParametros()
 {
     cRutaPrograma.clear();
     const auto ini = cargaIni();
     if (!ini)
-        return Status::failure(QStringLiteral("No se puede leer el fichero ") + rutaOrbanzaIni());
+        return platform::Status::failure(
+            QStringLiteral("No se puede leer el fichero ") + rutaOrbanzaIni());
     QString seccion;
     for (const QString &linea : ini->lines()) {
         const QString t = linea.trimmed();
@@ -157,12 +158,12 @@ void GrabaLineaParametro(const QString &linea)
     if (quedaEnElFichero(nombre))
         return;
     if (isSecretParam(nombre) && !valor.trimmed().isEmpty() && valor.trimmed() != u'0') {
-        if (!Crypto::hasKey()) {
+        if (!platform::Crypto::hasKey()) {
             qWarning(
                 "Parámetro %s no importado: no hay clave de la instalación", qPrintable(nombre));
             return;
         }
-        valor = Crypto::sealSecret(valor);
+        valor = platform::Crypto::sealSecret(valor);
     }
     auto r = ConexionBD().exec(
         QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?)"),
@@ -176,4 +177,4 @@ void GrabaLineaParametro(const QString &linea)
     }
 }
 
-} // namespace kuz
+} // namespace kuz::terminal

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace kuz {
+namespace kuz::terminal {
 
 // The terminal's configuration file, Orbanza.INI in the program folder (any letter case).
 QString rutaOrbanzaIni();
@@ -39,4 +39,4 @@ platform::Status ImportaIniParametros();
 // stored nowhere.
 void GrabaLineaParametro(const QString &linea);
 
-} // namespace kuz
+} // namespace kuz::terminal

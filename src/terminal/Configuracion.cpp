@@ -6,7 +6,7 @@
 
 #include <QSqlRecord>
 
-namespace kuz {
+namespace kuz::terminal {
 
 using namespace platform;
 
@@ -17,15 +17,15 @@ QString texto(const QVariant &v)
     return v.isNull() ? QString() : v.toString();
 }
 
-Status falta(const QString &columna)
+platform::Status falta(const QString &columna)
 {
-    return Status::failure(
+    return platform::Status::failure(
         QStringLiteral("La columna %1 de Configuracion no tiene valor").arg(columna));
 }
 
 } // namespace
 
-Status CargaConfiguracion()
+platform::Status CargaConfiguracion()
 {
     auto fila = ConexionBD().first(QStringLiteral(
         "SELECT cFrontInput, cFrontOutput, cFrontPara, CambioEuro, Cajon, Direccion, NIF, "
@@ -33,7 +33,7 @@ Status CargaConfiguracion()
         "ActivaConexionFrontSQL, RutaPeticionCashlogy, RutaRespuestaCashlogy, "
         "RutaGuardadoCashlogy, CabeceraBono FROM Configuracion ORDER BY ID LIMIT 1"));
     if (!fila.ok())
-        return Status::failure(fila.error());
+        return platform::Status::failure(fila.error());
     if (!fila.value() || fila.value()->value(0).isNull() || fila.value()->value(1).isNull()) {
         // The installation is not set up yet.
         if (enlacesTerminal().configuracionAusente)
@@ -72,4 +72,4 @@ Status CargaConfiguracion()
     return {};
 }
 
-} // namespace kuz
+} // namespace kuz::terminal

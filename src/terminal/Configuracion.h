@@ -2,7 +2,7 @@
 
 #include "platform/core/Result.h"
 
-namespace kuz {
+namespace kuz::terminal {
 
 // Copies the configuration row into the process-wide values (Globals.h). With no row, or
 // without the front-office input and output paths, the parameters dialog opens instead and
@@ -10,4 +10,4 @@ namespace kuz {
 // values before it are filled, the rest keep what they held, and the failure goes back.
 platform::Status CargaConfiguracion();
 
-} // namespace kuz
+} // namespace kuz::terminal

@@ -4,7 +4,7 @@
 
 #include <QDebug>
 
-namespace kuz {
+namespace kuz::terminal {
 
 EnlacesTerminal &enlacesTerminal()
 {
@@ -29,4 +29,4 @@ int preguntaTerminal(const QString &mensaje, int nIcono, const QString &titulo)
     return 0;
 }
 
-} // namespace kuz
+} // namespace kuz::terminal

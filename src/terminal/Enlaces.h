@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-namespace kuz {
+namespace kuz::terminal {
 
 // What the terminal's state must ask of the layers above it (department lookups, windows).
 // The start-up installs them; an empty one is skipped and the value concerned keeps what it held.
@@ -36,4 +36,4 @@ void avisoTerminal(const QString &mensaje, const QString &titulo, const QString 
 // so that nothing goes ahead that nobody agreed to.
 int preguntaTerminal(const QString &mensaje, int nIcono, const QString &titulo);
 
-} // namespace kuz
+} // namespace kuz::terminal

@@ -6,7 +6,7 @@
 
 #include <QSqlDatabase>
 
-namespace kuz {
+namespace kuz::terminal {
 
 platform::Db &ConexionBD()
 {
@@ -86,4 +86,4 @@ void resetProcessState()
     Param = TerminalParams();
 }
 
-} // namespace kuz
+} // namespace kuz::terminal

@@ -7,16 +7,16 @@
 
 #include <optional>
 
-namespace kuz {
+namespace kuz::terminal {
 
 // Process-wide values set by the start-up and read across the program.
-inline QString cRutaPrograma;  // the program folder, ending with "/"
-inline QString cIDKuz;         // the terminal identifier
-inline QString lCodigoHotel;   // hotel code, "1" by default
-inline QString lCodigoCadena;  // chain code, "1" by default
+inline QString cRutaPrograma; // the program folder, ending with "/"
+inline QString cIDKuz; // the terminal identifier
+inline QString lCodigoHotel; // hotel code, "1" by default
+inline QString lCodigoCadena; // chain code, "1" by default
 inline bool lCashlogySocketOK = false;
 inline int nCargasPantalla = 0;
-inline int lIdiomaActual = 0;  // 1 Spanish, 2 English, 3 French, 4 Italian, 5 Catalan
+inline int lIdiomaActual = 0; // 1 Spanish, 2 English, 3 French, 4 Italian, 5 Catalan
 inline int lIdiomaAnterior = 1; // the language a reprint in another one goes back to
 inline int nPrimeraPestana = 0;
 inline int nPaginaBotones = -1;
@@ -30,7 +30,7 @@ inline int nCamareroAutoriza = 0;
 // products) as a lookup, which then shows its picker layout. The windows name it either way.
 inline int lRecargaPaneles = 0;
 inline int &lModoConsulta = lRecargaPaneles;
-inline QString cMonedaDpto;    // currency of the current department
+inline QString cMonedaDpto; // currency of the current department
 inline bool lAllIncDpto = false;
 inline int nColorFondo = 0, nColorTexto = 0, nColorTerc = 0;
 // The floor-plan designer's editing mode ("Nuevo" or "Restaurar"), the element counter its
@@ -76,8 +76,7 @@ inline bool lDtoAbonadoAplicado = false;
 
 // TicketBAI signing settings (the TicketBai row, read when the sales screen is built).
 inline QString cTBAIServidor, cTBAIPuerto, cTBAIRazon, cTBAINif, cTBAINombreSoftware,
-    cTBAIVersionSoftware, cTBAILicencia, cTBAINifSoftware, cTBAIIndiceCertificado,
-    cTBAINumeroSerie;
+    cTBAIVersionSoftware, cTBAILicencia, cTBAINifSoftware, cTBAIIndiceCertificado, cTBAINumeroSerie;
 inline int nTBAIHacienda = 0;
 inline bool lTBAIGrabaXML = false;
 inline bool lTBAIModoTest = false;
@@ -112,4 +111,4 @@ platform::Db &ConexionBD();
 // Tests: every process-wide value back to its state before the start-up.
 void resetProcessState();
 
-} // namespace kuz
+} // namespace kuz::terminal

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace kuz {
+namespace kuz::terminal {
 
 // A text switch of the terminal ("0" off, anything else on, as the parameters store them).
 inline bool activo(const QString &parametro)
@@ -16,4 +16,4 @@ inline bool encendido(const QString &parametro)
     return !parametro.isEmpty() && activo(parametro);
 }
 
-} // namespace kuz
+} // namespace kuz::terminal

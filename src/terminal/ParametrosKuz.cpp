@@ -14,7 +14,7 @@
 #include <limits>
 #include <vector>
 
-namespace kuz {
+namespace kuz::terminal {
 
 using namespace platform;
 
@@ -37,11 +37,11 @@ struct FilasTerminal
     std::vector<Fila> filas;
     QHash<QString, size_t> indice; // matching key -> its first row
 
-    static Result<FilasTerminal> lee(const QString &terminal)
+    static platform::Result<FilasTerminal> lee(const QString &terminal)
     {
         auto rows = ConexionBD().query(kSelectFilas, { terminal });
         if (!rows.ok())
-            return Result<FilasTerminal>::failure(rows.error());
+            return platform::Result<FilasTerminal>::failure(rows.error());
         FilasTerminal t;
         for (const QSqlRecord &r : *rows)
             t.anade({ r.value(0).toLongLong(), r.value(1).toString(), r.value(2) });
@@ -66,20 +66,20 @@ struct FilasTerminal
 };
 
 // The value of a row as LeeParametro gives it.
-Result<QString> valorDeFila(const Fila &fila, const QString &parametro)
+platform::Result<QString> valorDeFila(const Fila &fila, const QString &parametro)
 {
     if (fila.valor.isNull())
-        return Result<QString>::failure(
+        return platform::Result<QString>::failure(
             QStringLiteral("El parámetro %1 no tiene valor").arg(parametro.trimmed()));
     const QString texto = fila.valor.toString().trimmed();
     if (!isSecretParam(parametro))
         return texto;
-    const auto abierto = Crypto::openSecret(texto);
+    const auto abierto = platform::Crypto::openSecret(texto);
     if (!abierto) {
         // Only the key's name goes to the log, never the value.
         qWarning("El parámetro %s no se puede descifrar con la clave de la instalación",
             qPrintable(parametro.trimmed()));
-        return Result<QString>::failure(
+        return platform::Result<QString>::failure(
             QStringLiteral("El parámetro %1 no se puede descifrar").arg(parametro.trimmed()));
     }
     return abierto->trimmed();
@@ -87,37 +87,37 @@ Result<QString> valorDeFila(const Fila &fila, const QString &parametro)
 
 // Creates the keys a terminal lacks with "0", all or none: one transaction of its own, or a
 // savepoint inside the caller's. The driver's text goes to the log only.
-Status creaClaves(const QStringList &claves)
+platform::Status creaClaves(const QStringList &claves)
 {
     if (claves.isEmpty())
         return {};
-    Db &db = ConexionBD();
-    std::optional<Transaction> propia;
-    std::optional<Savepoint> dentro;
+    platform::Db &db = ConexionBD();
+    std::optional<platform::Transaction> propia;
+    std::optional<platform::Savepoint> dentro;
     if (db.inTransaction()) {
         dentro.emplace(db, QStringLiteral("claves_terminal"));
         if (!dentro->active())
-            return Status::failure(db.lastError().describe());
+            return platform::Status::failure(db.lastError().describe());
     } else {
         propia.emplace(db);
         if (!propia->active())
-            return Status::failure(propia->error());
+            return platform::Status::failure(propia->error());
     }
     for (const QString &clave : claves) {
         auto r = db.exec(
             QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?)"),
             { cIDKuz, clave, QStringLiteral("0") });
         if (!r.ok())
-            return Status::failure(r.error());
+            return platform::Status::failure(r.error());
     }
     return propia ? propia->commit() : dentro->release();
 }
 
-Result<QString> leeDeFilas(FilasTerminal &filas, const QString &parametro)
+platform::Result<QString> leeDeFilas(FilasTerminal &filas, const QString &parametro)
 {
     if (const Fila *f = filas.busca(parametro))
         return valorDeFila(*f, parametro);
-    const Status creada = creaClaves({ parametro });
+    const platform::Status creada = creaClaves({ parametro });
     if (!creada.ok())
         qWarning("No se pudo crear el parámetro %s: %s", qPrintable(parametro),
             qPrintable(creada.error()));
@@ -139,7 +139,7 @@ void creaClavesQueFaltan(FilasTerminal &filas, const QStringList &soloClaves)
         // Read as "0" whether it is stored or not, as a missing key always was.
         filas.anade({ 0, clave, QStringLiteral("0") });
     }
-    const Status creadas = creaClaves(faltan);
+    const platform::Status creadas = creaClaves(faltan);
     if (!creadas.ok()) {
         qWarning("No se pudieron crear %lld parámetros del terminal %s: %s",
             qlonglong(faltan.size()), qPrintable(cIDKuz), qPrintable(creadas.error()));
@@ -297,7 +297,7 @@ void cargaParametros(const QString &terminal, bool importado)
         return;
     }
     // A terminal with too few rows is seeded from the file, once.
-    const Status importa = ImportaIniParametros();
+    const platform::Status importa = ImportaIniParametros();
     if (!importa.ok())
         qWarning("%s", qPrintable(importa.error()));
     cargaParametros(terminal, true);
@@ -308,33 +308,35 @@ void cargaParametros(const QString &terminal, bool importado)
 
 } // namespace
 
-Result<QString> LeeParametro(const QString &parametro, const QString &terminal)
+platform::Result<QString> LeeParametro(const QString &parametro, const QString &terminal)
 {
     auto filas = FilasTerminal::lee(terminal);
     if (!filas.ok())
-        return Result<QString>::failure(filas.error());
+        return platform::Result<QString>::failure(filas.error());
     return leeDeFilas(filas.value(), parametro);
 }
 
-Status GrabaParametro(const QString &parametro, const QString &terminal, const QString &valor)
+platform::Status GrabaParametro(
+    const QString &parametro, const QString &terminal, const QString &valor)
 {
     auto filas = FilasTerminal::lee(terminal);
     if (!filas.ok())
-        return Status::failure(filas.error());
+        return platform::Status::failure(filas.error());
     const Fila *f = filas->busca(parametro);
     if (!f)
         return {};
     QString guardado = valor;
     if (isSecretParam(parametro) && !valor.trimmed().isEmpty() && valor.trimmed() != u'0') {
-        if (!Crypto::hasKey())
-            return Status::failure(QStringLiteral("No hay clave de la instalación para guardar %1")
-                                       .arg(parametro.trimmed()));
-        guardado = Crypto::sealSecret(valor);
+        if (!platform::Crypto::hasKey())
+            return platform::Status::failure(
+                QStringLiteral("No hay clave de la instalación para guardar %1")
+                    .arg(parametro.trimmed()));
+        guardado = platform::Crypto::sealSecret(valor);
     }
     auto r = ConexionBD().exec(
         QStringLiteral("UPDATE Parametros_KUZ SET Valor = ? WHERE ID = ?"), { guardado, f->id });
     if (!r.ok())
-        return Status::failure(r.error());
+        return platform::Status::failure(r.error());
     return {};
 }
 
@@ -398,4 +400,4 @@ QString direccionDefectoPMSBlanco()
     return host + QStringLiteral("/radserver/emsserver/emsserver.dll/cloud/chain/");
 }
 
-} // namespace kuz
+} // namespace kuz::terminal

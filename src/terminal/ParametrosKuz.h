@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace kuz {
+namespace kuz::terminal {
 
 // The stored value of `parametro` for `terminal`, trimmed (secret keys opened). A key that the
 // terminal has no row for is created with "0". Database errors, a Null value and a secret
@@ -31,4 +31,4 @@ std::optional<bool> convierteFlag(const QString &texto);
 QString direccionDefectoPMS();
 QString direccionDefectoPMSBlanco();
 
-} // namespace kuz
+} // namespace kuz::terminal

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-namespace kuz {
+namespace kuz::terminal {
 
 namespace {
 
@@ -39,4 +39,4 @@ void ejecutaReinicios()
             e.reinicia();
 }
 
-} // namespace kuz
+} // namespace kuz::terminal

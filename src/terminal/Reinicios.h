@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace kuz {
+namespace kuz::terminal {
 
 // Each layer that keeps process-wide state hands the terminal the way to put it back, so that
 // resetProcessState() reaches it without the terminal including the layers above.
@@ -24,4 +24,4 @@ struct Reinicio
     }
 };
 
-} // namespace kuz
+} // namespace kuz::terminal

@@ -4,22 +4,22 @@
 
 #include <vector>
 
-namespace kuz {
+namespace kuz::terminal {
 
 enum class ParamKind { Text, Byte, Int16, Int32, Real, Flag };
 
 // What the loader does with a key's stored text (see CargaParametros).
 enum class ParamRule {
-    None_,               // the converted value stands
-    EmptyDefault,        // an empty text gives the default (not the "0" of a new row)
-    EmptyOrZeroDefault,  // an empty text or "0" gives the default
-    NoRule,              // text: the stored value stands, empty stays empty
-    Secret,              // as NoRule, stored sealed with the installation key
-    ConvertUnlessEmpty,  // an empty text gives 0, else the conversion
-    RealZeroDefault,     // a real equal to 0 gives the default
-    PreFactura,          // the raw text goes to PreFacturaTexto; "" gives "0", else 16-bit text
-    ZeroBeforeRead,      // set to 0 before the read
-    TariffTimer,         // true exactly when it converts to true; the sales tariff timer follows
+    None_, // the converted value stands
+    EmptyDefault, // an empty text gives the default (not the "0" of a new row)
+    EmptyOrZeroDefault, // an empty text or "0" gives the default
+    NoRule, // text: the stored value stands, empty stays empty
+    Secret, // as NoRule, stored sealed with the installation key
+    ConvertUnlessEmpty, // an empty text gives 0, else the conversion
+    RealZeroDefault, // a real equal to 0 gives the default
+    PreFactura, // the raw text goes to PreFacturaTexto; "" gives "0", else 16-bit text
+    ZeroBeforeRead, // set to 0 before the read
+    TariffTimer, // true exactly when it converts to true; the sales tariff timer follows
     ZeroDefaultPmsChain, // "0" gives the default chain address of the hotel cloud service
     ZeroDefaultPmsBlanco // "0" gives the default address of the second cloud hotel service
 };
@@ -64,4 +64,4 @@ bool isSecretParam(const QString &key);
 
 extern TerminalParams Param;
 
-} // namespace kuz
+} // namespace kuz::terminal

@@ -29,6 +29,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using namespace kuz::data;
 using kuz::test::t;
@@ -256,8 +257,9 @@ TEST_P(AbonadosTest, TheFreeMenuNoticeWaitsForTheCommit)
     QStringList avisos;
     platform::Modal::script([&](QDialog &d) {
         avisos << d.windowTitle() + QStringLiteral(": ")
-                + (d.objectName() == u"frmAviso" ? static_cast<app::frmAviso &>(d).cMsg->caption()
-                                                 : d.objectName());
+                + (d.objectName() == u"frmAviso"
+                        ? static_cast<dialogs::frmAviso &>(d).cMsg->caption()
+                        : d.objectName());
         d.reject();
     });
     frmCob2 cobro;

@@ -24,6 +24,7 @@
 namespace anula_documento_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using data::ClaveDocumento;
 using platform::Db;
@@ -237,7 +238,7 @@ TEST_P(AnulaDocumentoTest, TheSameNumberOfTwoDepartmentsIsCancelledAtOnce)
     ASSERT_TRUE(dentro);
     if (!isPostgres()) {
         EXPECT_EQ(dos.estado, EstadoAnulacion::Fallida);
-        EXPECT_EQ(dos.aviso.mensaje, data::avisoOcupado().mensaje);
+        EXPECT_EQ(dos.aviso.mensaje, charging::avisoOcupado().mensaje);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DocumentosAnulados "
                                              "WHERE Departamento = 2"))
                       ->toInt(),
@@ -302,18 +303,18 @@ TEST_P(AnulaDocumentoTest, ACloseBesideACancellationTakesTheNextNumber)
         if (cerrando)
             return;
         cerrando = true;
-        mientras = data::CierraMesa(otro, e);
+        mientras = charging::CierraMesa(otro, e);
     };
     const ResultadoAnulacion r = AnulaDocumento(db(), p);
     enlace->antes = nullptr;
     ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
     ASSERT_TRUE(cerrando);
     EXPECT_EQ(mientras.tipo, data::ResultadoCierre::Rehusado) << mientras.error.toStdString();
-    EXPECT_EQ(mientras.aviso.mensaje, data::avisoOcupado().mensaje);
+    EXPECT_EQ(mientras.aviso.mensaje, charging::avisoOcupado().mensaje);
     EXPECT_EQ(r.documento.numero, 20);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta"))->toInt(), 1);
 
-    const data::ResultadoCierre despues = data::CierraMesa(otro, e);
+    const data::ResultadoCierre despues = charging::CierraMesa(otro, e);
     ASSERT_EQ(despues.tipo, data::ResultadoCierre::Cerrado) << despues.error.toStdString();
     EXPECT_EQ(despues.estado.nTiquetActual, 21);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos "

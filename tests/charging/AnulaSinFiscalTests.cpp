@@ -18,6 +18,7 @@
 namespace anula_sin_fiscal_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using test::lista;
 using test::texto;
 using namespace kuz::charging;

@@ -27,6 +27,7 @@
 namespace cajon_modificacion_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using test::lista;
 using test::texto;
 using namespace kuz::charging;

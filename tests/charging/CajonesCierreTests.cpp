@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using namespace kuz::data;
 using kuz::test::eur;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::hotel;
 using kuz::test::eur;
 using platform::Clock;

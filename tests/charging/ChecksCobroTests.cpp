@@ -19,6 +19,7 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using kuz::test::eur;
 using platform::Importe;
@@ -105,7 +106,7 @@ public:
     Avisos()
     {
         Modal::script([this](QDialog &d) {
-            if (auto *a = qobject_cast<app::frmAviso *>(&d)) {
+            if (auto *a = qobject_cast<dialogs::frmAviso *>(&d)) {
                 vistos.push_back((a->windowTitle() + u'|' + a->cMsg->caption()).toStdString());
                 a->bAceptar->press();
             } else if (auto *m = qobject_cast<QMessageBox *>(&d)) {

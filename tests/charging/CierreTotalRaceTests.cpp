@@ -14,8 +14,9 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
-using data::CierraMesa;
+using charging::CierraMesa;
 using data::ResultadoCierre;
 using platform::Db;
 using platform::Importe;

@@ -30,6 +30,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::charging;
 using kuz::test::t;

@@ -36,6 +36,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using platform::Clock;
 using platform::Db;
@@ -102,8 +103,8 @@ TEST(CobroEfectivoOtroTerminal, Entrada)
     char fin = 'F';
     if (qEnvironmentVariableIsSet("KUZ_EFECTIVO_VENTANA")) {
         data::EntradaCierre e = test::entradaEfectivo(ConexionBD(), dpto, mesa);
-        e.ganchos = data::ganchosCobro();
-        const data::ResultadoCierre r = data::CierraMesa(ConexionBD(), e);
+        e.ganchos = charging::ganchosCobro();
+        const data::ResultadoCierre r = charging::CierraMesa(ConexionBD(), e);
         fin = r.tipo == data::ResultadoCierre::Cerrado   ? 'C'
             : r.tipo == data::ResultadoCierre::SinLineas ? 'S'
             : r.tipo == data::ResultadoCierre::Rehusado  ? 'R'

@@ -19,6 +19,7 @@
 namespace descuento_ticket_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using platform::Importe;
 
@@ -186,9 +187,9 @@ TEST_P(DescuentoMesaTest, TheChargeTheStoredLinesAndThePrintedLinesAgree)
         const QByteArray cuenta = test::trabajosEnCola(cola).back();
 
         data::EntradaCierre e = test::entradaEfectivo(db(), 1, QStringLiteral("12"));
-        e.ganchos = data::ganchosCobro();
+        e.ganchos = charging::ganchosCobro();
         EXPECT_EQ(e.desglose.total.toString(), QString::fromLatin1(c.total));
-        const data::ResultadoCierre r = data::CierraMesa(db(), e);
+        const data::ResultadoCierre r = charging::CierraMesa(db(), e);
         ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
         r.estado.aplica();
         EXPECT_EQ(suma(QStringLiteral("SELECT SUM(DtoLinea) FROM Tira WHERE Departamento = 1 AND "

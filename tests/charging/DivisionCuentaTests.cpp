@@ -19,6 +19,7 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 
 namespace division_cuenta_tests {
@@ -95,7 +96,7 @@ protected:
             EXPECT_TRUE(codigo.ok()) << codigo.error().toStdString();
             codigos << codigo.valueOr(QString());
             const ResultadoCierre r
-                = data::CierraMesa(db(), test::entradaEfectivo(db(), 1, *codigo));
+                = charging::CierraMesa(db(), test::entradaEfectivo(db(), 1, *codigo));
             EXPECT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
         }
         return codigos;
@@ -121,7 +122,7 @@ protected:
         ASSERT_TRUE(admitido.ok()) << admitido.error().toStdString();
         ASSERT_TRUE(admitido->has_value()) << codigo.toStdString();
         e.esAlbaran = lEsAlbaran;
-        const ResultadoCierre r = data::CierraMesa(db(), e);
+        const ResultadoCierre r = charging::CierraMesa(db(), e);
         ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
         r.estado.aplica();
     }
@@ -279,7 +280,8 @@ TEST_P(DivisionCuenta, TableSplitInThreeIsChargedPartByPartAndClosed)
             QStringLiteral("SELECT Mesa, Secuencia, Orden, Categoria, Codigo, Importe, Escote, "
                            "MesaEscote, Comensales, nMesaOrden FROM TiraAbierta WHERE Mesa = ?"),
             { *codigo }));
-        const ResultadoCierre r = data::CierraMesa(db(), test::entradaEfectivo(db(), 1, *codigo));
+        const ResultadoCierre r
+            = charging::CierraMesa(db(), test::entradaEfectivo(db(), 1, *codigo));
         ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
     }
     EXPECT_EQ(partes,
@@ -574,11 +576,11 @@ TEST_P(DivisionRace, LineBookedWhilePartsAreChargedStaysOpen)
     l.desc = QStringLiteral("B");
     auto b = data::insertOpenLine(*otro, l, 4);
     ASSERT_TRUE(b.ok()) << b.error().toStdString();
-    ASSERT_EQ(data::CierraMesa(db(), test::entradaEfectivo(db(), 1, *codigo)).tipo,
+    ASSERT_EQ(charging::CierraMesa(db(), test::entradaEfectivo(db(), 1, *codigo)).tipo,
         ResultadoCierre::Cerrado);
     auto segundo = ReservaParte(db(), d, 2);
     ASSERT_TRUE(segundo.ok());
-    ASSERT_EQ(data::CierraMesa(db(), test::entradaEfectivo(db(), 1, *segundo)).tipo,
+    ASSERT_EQ(charging::CierraMesa(db(), test::entradaEfectivo(db(), 1, *segundo)).tipo,
         ResultadoCierre::Cerrado);
 
     const ResultadoCierre r

@@ -16,6 +16,7 @@
 namespace documento_anulacion_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using data::ClaveDocumento;
 using platform::Clock;

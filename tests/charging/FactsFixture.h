@@ -30,12 +30,12 @@ public:
     void SetUp() override
     {
         EmitidosTest::SetUp();
-        Param.lAjustarPantalla = QStringLiteral("0");
-        Param.lMuestraSoloNFacturas = 0;
-        Param.lActivadoSociedad = QStringLiteral("0");
-        Param.lOrdenaEmitidosFechaHora = 0;
-        Param.lTavon = QStringLiteral("0");
-        Param.lRecuperaFac = QStringLiteral("0");
+        terminal::Param.lAjustarPantalla = QStringLiteral("0");
+        terminal::Param.lMuestraSoloNFacturas = 0;
+        terminal::Param.lActivadoSociedad = QStringLiteral("0");
+        terminal::Param.lOrdenaEmitidosFechaHora = 0;
+        terminal::Param.lTavon = QStringLiteral("0");
+        terminal::Param.lRecuperaFac = QStringLiteral("0");
         enlace = std::make_shared<test::EnlaceHotelFalso>();
         hotel::InstalaEnlaceHotel(enlace);
         Modal::script([this](QDialog &d) {
@@ -49,7 +49,7 @@ public:
             if (dialogo && dialogo(d))
                 return;
             dialogos << test::textoDialogo(d);
-            if (auto *k = qobject_cast<app::frmNum *>(&d)) {
+            if (auto *k = qobject_cast<dialogs::frmNum *>(&d)) {
                 dialogos.last() += u' ' + k->windowTitle();
                 if (!teclas.isEmpty()) {
                     for (QChar c : teclas)
@@ -74,7 +74,7 @@ public:
     // Opens the window on `dpto` and runs `c` on it while it shows.
     int abre(int dpto, std::function<void(frmFacts &)> c)
     {
-        Param.nCodDpto = qint16(dpto);
+        terminal::Param.nCodDpto = qint16(dpto);
         cuerpo = std::move(c);
         frmFacts v;
         return Modal::run(v);

@@ -26,6 +26,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using namespace kuz::platform;
 using printing::bill::EleccionCuenta;

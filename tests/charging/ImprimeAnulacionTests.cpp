@@ -26,6 +26,7 @@
 namespace imprime_anulacion_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using platform::Status;
 using test::operator""_b;

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::charging;
 
@@ -160,7 +161,7 @@ protected:
         e.desglose.filas[0].codigo = QStringLiteral("1");
         e.desglose.filas[0].importe = *Importe::fromText(QStringLiteral("8.60"));
         e.desglose.total = *e.desglose.filas[0].importe;
-        const auto r = data::CierraMesa(db(), e);
+        const auto r = charging::CierraMesa(db(), e);
         EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
         r.estado.aplica();
         ContextoImpresion c;
@@ -521,7 +522,7 @@ TEST_P(ImpresionCobro, AReprintDuringAnotherTerminalsCloseSeesOnlyCommittedDocum
         trabajosDurante = tickets();
         return data::RespuestaGancho::sigue();
     };
-    const auto r = data::CierraMesa(b, e);
+    const auto r = charging::CierraMesa(b, e);
     ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
     b.close();
 

@@ -25,6 +25,7 @@
 namespace lector_serie_salas_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using namespace kuz::platform;
 using kuz::test::t;

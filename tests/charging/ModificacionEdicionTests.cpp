@@ -15,6 +15,7 @@
 namespace modificacion_edicion_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using test::lista;
 using test::texto;
 using namespace kuz::charging;

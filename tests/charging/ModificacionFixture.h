@@ -21,15 +21,15 @@ namespace kuz::test {
 // checks or special ticket layouts. The trace (lCreaFicheroLog) is the caller's.
 inline void parametrosModificacion()
 {
-    Param.PreFactura = QStringLiteral("0");
-    Param.lAgrupaLinea = QStringLiteral("0");
-    Param.lAlmacen = QStringLiteral("0");
-    Param.lCompruebaCargosFront = QStringLiteral("0");
-    Param.lQuensa = QStringLiteral("0");
-    Param.lTicketComp = QStringLiteral("0");
-    Param.lImpresoraMicros = QStringLiteral("0");
-    Param.lFormatoImpHestrava = QStringLiteral("0");
-    Param.ListarTiquetNuevo = 0;
+    terminal::Param.PreFactura = QStringLiteral("0");
+    terminal::Param.lAgrupaLinea = QStringLiteral("0");
+    terminal::Param.lAlmacen = QStringLiteral("0");
+    terminal::Param.lCompruebaCargosFront = QStringLiteral("0");
+    terminal::Param.lQuensa = QStringLiteral("0");
+    terminal::Param.lTicketComp = QStringLiteral("0");
+    terminal::Param.lImpresoraMicros = QStringLiteral("0");
+    terminal::Param.lFormatoImpHestrava = QStringLiteral("0");
+    terminal::Param.ListarTiquetNuevo = 0;
 }
 
 // Ticket FS1 3 of department 2 (VAT added at 10 %), one line of 10,00 paid in one slot by its
@@ -41,11 +41,11 @@ public:
     void SetUp() override
     {
         AnulacionTest::SetUp();
-        m_param = Param;
-        m_ruta = cRutaPrograma;
-        cRutaPrograma = m_carpeta.path() + u'/';
+        m_param = terminal::Param;
+        m_ruta = terminal::cRutaPrograma;
+        terminal::cRutaPrograma = m_carpeta.path() + u'/';
         parametrosModificacion();
-        Param.lCreaFicheroLog = 1;
+        terminal::Param.lCreaFicheroLog = 1;
         enlace = std::make_shared<EnlaceHotelFalso>();
         hotel::InstalaEnlaceHotel(enlace);
         sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 20, nTicketNegativo = 30, "
@@ -82,8 +82,8 @@ public:
         charging::ReiniciaMaquetas();
         charging::CierraLogTicket();
         hotel::ReiniciaEnlaceHotel();
-        cRutaPrograma = m_ruta;
-        Param = m_param;
+        terminal::cRutaPrograma = m_ruta;
+        terminal::Param = m_param;
         AnulacionTest::TearDown();
     }
 
@@ -132,7 +132,7 @@ public:
     std::shared_ptr<EnlaceHotelFalso> enlace;
     QStringList impresos;
     QString falloImpresion; // what the layouts answer; empty: they print
-    TerminalParams m_param;
+    terminal::TerminalParams m_param;
     QString m_ruta;
     QTemporaryDir m_carpeta;
 };

@@ -33,6 +33,7 @@
 namespace modify_race_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using test::lista;
 using test::texto;
 using namespace kuz::charging;
@@ -246,7 +247,7 @@ TEST_P(ModifyRace, OneDocumentOnTwoTerminals)
         modificacion("2");
     QStringList salidas;
     for (const QString &r : resultados())
-        if (r == u"hecha" || r == kDocumentoYaAnulado || r == data::avisoOcupado().mensaje)
+        if (r == u"hecha" || r == kDocumentoYaAnulado || r == charging::avisoOcupado().mensaje)
             salidas << r;
     ASSERT_EQ(salidas.size(), 2) << lista(salidas);
     EXPECT_EQ(salidas.count(QStringLiteral("hecha")), 1) << lista(salidas);
@@ -366,8 +367,8 @@ TEST_P(ModifyRace, ACloseBesideAModificationWaitingOnASilentMachine)
                                      .arg(c.cajonSegundos);
         const char *cierre = c.cierre[motor];
         EXPECT_EQ(lista(resultados()),
-            lista(
-                { silencio, cierre ? QString::fromLatin1(cierre) : data::avisoOcupado().mensaje }));
+            lista({ silencio,
+                cierre ? QString::fromLatin1(cierre) : charging::avisoOcupado().mensaje }));
         EXPECT_EQ(lista(documentos()
                       + filas({ "SELECT COUNT(*), (SELECT COUNT(*) FROM OperacionesErrores) FROM "
                                 "DocumentosAnulados" })),

@@ -15,6 +15,7 @@
 namespace panel_cajon_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using kuz::test::t;
 using Reply = kuz::test::HttpTestServer::Reply;

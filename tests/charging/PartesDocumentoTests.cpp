@@ -15,6 +15,7 @@
 namespace partes_documento_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using platform::Importe;
 

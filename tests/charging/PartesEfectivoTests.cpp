@@ -71,7 +71,7 @@ protected:
         std::vector<data::LineaStaged> lineas;
         for (const Linea &l : c.lineas)
             lineas.push_back(staged(l));
-        data::LineasLeidas fuente(lineas);
+        charging::LineasLeidas fuente(lineas);
         DesgloseCobro d;
         d.partesTodasLasLineas = todas;
         auto r = c.miembro(d, contexto(c.dpto), fuente);

@@ -25,6 +25,7 @@
 namespace reembolso_cajon_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using kuz::test::eur;
 using kuz::test::t;

@@ -21,6 +21,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::charging;
 using printing::ticket::SistemaFiscal;

@@ -19,6 +19,7 @@
 namespace reversion_edicion_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using test::lista;
 using test::texto;
 using namespace kuz::charging;

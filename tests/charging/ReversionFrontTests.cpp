@@ -20,6 +20,7 @@
 namespace reversion_front_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using data::ClaveDocumento;
 using platform::Importe;

@@ -6,6 +6,7 @@
 #include <string>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using platform::Importe;
 

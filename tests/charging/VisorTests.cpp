@@ -83,7 +83,7 @@ protected:
         Modal::script([this](QDialog &d) {
             if (d.objectName() == QLatin1String("frmAviso"))
                 avisos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<app::frmAviso &>(d).cMsg->caption();
+                        + static_cast<dialogs::frmAviso &>(d).cMsg->caption();
             else
                 avisos << d.objectName();
             d.reject();

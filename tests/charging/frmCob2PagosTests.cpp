@@ -31,6 +31,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using namespace kuz::platform;
 using kuz::test::t;
@@ -107,14 +108,14 @@ protected:
                     cuerpo(static_cast<frmCob2 &>(d));
             } else if (n == u"frmAviso") {
                 avisos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<app::frmAviso &>(d).cMsg->caption();
+                        + static_cast<dialogs::frmAviso &>(d).cMsg->caption();
             } else if (n == u"MsgBox") {
                 auto &m = static_cast<QMessageBox &>(d);
                 avisos << m.windowTitle() + QStringLiteral(": ") + m.text();
                 d.done(respuestaMsgBox);
                 return;
             } else if (n == u"frmNum" && !teclas.empty()) {
-                auto &k = static_cast<app::frmNum &>(d);
+                auto &k = static_cast<dialogs::frmNum &>(d);
                 teclados << d.windowTitle();
                 for (QChar c : teclas.front())
                     k.pressKey(c == u',' ? 12 : c.digitValue());
@@ -122,14 +123,14 @@ protected:
                 k.bAceptar->press();
                 return;
             } else if (n == u"frmNumNew" && !teclas.empty()) {
-                auto &k = static_cast<app::frmNumNew &>(d);
+                auto &k = static_cast<dialogs::frmNumNew &>(d);
                 for (QChar c : teclas.front())
                     k.pressKey(c.digitValue());
                 teclas.pop_front();
                 k.bAceptar->press();
                 return;
             } else if (n == u"frmTeclado" && !teclas.empty()) {
-                auto &k = static_cast<app::frmTeclado &>(d);
+                auto &k = static_cast<dialogs::frmTeclado &>(d);
                 k.setText(teclas.front(), -1);
                 teclas.pop_front();
                 QTest::mousePress(k.bAceptar, Qt::LeftButton);

@@ -29,6 +29,7 @@
 #include <string>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using namespace kuz::platform;
 using kuz::test::t;
@@ -79,12 +80,12 @@ protected:
                     cuerpo(v);
             } else if (n == QLatin1String("frmAviso")) {
                 avisos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<app::frmAviso &>(d).cMsg->caption();
+                        + static_cast<dialogs::frmAviso &>(d).cMsg->caption();
             } else if (n == QLatin1String("frmMsgBox")) {
                 avisos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<app::frmMsgBox &>(d).cMsg->caption();
+                        + static_cast<dialogs::frmMsgBox &>(d).cMsg->caption();
             } else if (n == QLatin1String("frmNum") && !teclas.empty()) {
-                auto &t = static_cast<app::frmNum &>(d);
+                auto &t = static_cast<dialogs::frmNum &>(d);
                 teclados << d.windowTitle();
                 for (QChar c : teclas.front())
                     t.pressKey(c == u',' ? 12 : c.digitValue());

@@ -30,6 +30,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using namespace kuz::platform;
 using kuz::test::t;
@@ -172,9 +173,10 @@ protected:
             } else if (auto *box = qobject_cast<QMessageBox *>(&d)) {
                 avisos << d.windowTitle() + u'|' + box->text();
             } else if (n == QLatin1String("frmAviso")) {
-                avisos << d.windowTitle() + u'|' + static_cast<app::frmAviso &>(d).cMsg->caption();
+                avisos << d.windowTitle() + u'|'
+                        + static_cast<dialogs::frmAviso &>(d).cMsg->caption();
             } else if (n == QLatin1String("frmNumNew") && !teclas.isEmpty()) {
-                auto &k = static_cast<app::frmNumNew &>(d);
+                auto &k = static_cast<dialogs::frmNumNew &>(d);
                 avisos << n;
                 for (QChar c : teclas)
                     k.pressKey(c.digitValue());

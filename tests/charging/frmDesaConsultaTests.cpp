@@ -25,6 +25,7 @@
 namespace frm_desa_consulta_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using namespace kuz::platform;
 using kuz::test::t;

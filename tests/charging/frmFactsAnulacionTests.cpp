@@ -11,6 +11,7 @@
 namespace facts_anulacion_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using namespace kuz::platform;
 using kuz::test::t;
@@ -54,7 +55,7 @@ protected:
         ventas.camarero = QStringLiteral("40");
         sql(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (40, 'Ana');"
                            "UPDATE Departamentos SET Tiquet = 20 WHERE IdDepartamento = 2"));
-        app::RegistraDialogo(
+        dialogs::RegistraDialogo(
             QStringLiteral("frmMotivo"), [] { return std::make_unique<MotivoPrueba>(); });
         // The reopening question answered as `reabre` says.
         dialogo = [this](QDialog &d) {
@@ -71,7 +72,7 @@ protected:
     }
     void TearDown() override
     {
-        app::RegistraDialogo(QStringLiteral("frmMotivo"), {});
+        dialogs::RegistraDialogo(QStringLiteral("frmMotivo"), {});
         Param = m_param;
         FactsTest::TearDown();
     }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using namespace kuz::platform;
 using kuz::test::t;
@@ -45,7 +46,7 @@ protected:
     void TearDown() override
     {
         for (const char *nombre : { "frmInvi2", "frmConsulta", "frmCli" })
-            app::RegistraDialogo(QString::fromLatin1(nombre), {});
+            dialogs::RegistraDialogo(QString::fromLatin1(nombre), {});
         CierraLogTicket();
         FactsTest::TearDown();
     }
@@ -219,7 +220,7 @@ TEST_P(EdicionFactsTest, AmountEntry)
         pulsa(v.txtImp[4]);
         pasos << filas(v);
         dialogo = [](QDialog &d) {
-            auto *k = qobject_cast<app::frmNum *>(&d);
+            auto *k = qobject_cast<dialogs::frmNum *>(&d);
             if (!k)
                 return false;
             k->cPanta->setText(QStringLiteral("1,2,3"));
@@ -315,12 +316,12 @@ TEST_P(EdicionFactsTest, RoomAndInvitationEntry)
     enlace->huespedes = { { QStringLiteral("305"), QStringLiteral("Sr. Gómez") },
         { QStringLiteral("306"), QStringLiteral("Sra. Ruiz") } };
     enlace->credito = false;
-    app::RegistraDialogo(
+    dialogs::RegistraDialogo(
         QStringLiteral("frmConsulta"), [] { return std::make_unique<ConsultaPrueba>(); });
-    app::RegistraDialogo(
+    dialogs::RegistraDialogo(
         QStringLiteral("frmInvi2"), [] { return std::make_unique<Invi2Prueba>(); });
     dialogo = [](QDialog &d) {
-        auto *k = qobject_cast<app::frmTeclado *>(&d);
+        auto *k = qobject_cast<dialogs::frmTeclado *>(&d);
         if (!k)
             return false;
         k->setText(QStringLiteral("305"), 3);
@@ -532,10 +533,10 @@ TEST_P(EdicionFactsTest, CustomerBoxOpensTheCustomerDialog)
 {
     emitido(2, { 3 });
     // The start-up installs the real customer dialog: taken away, as on a terminal without it.
-    app::RegistraDialogo(QStringLiteral("frmCli"), {});
+    dialogs::RegistraDialogo(QStringLiteral("frmCli"), {});
     abre(2, [&](frmFacts &v) { pulsa(v.txtCliente); });
     EXPECT_TRUE(t(dialogos).find("no disponible") != std::string::npos) << t(dialogos);
-    app::RegistraDialogo(
+    dialogs::RegistraDialogo(
         QStringLiteral("frmCli"), [] { return std::make_unique<CliPruebaFacts>(); });
     dialogos.clear();
     abre(2, [&](frmFacts &v) { pulsa(v.txtCliente); });

@@ -24,6 +24,7 @@
 #include <optional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using namespace kuz::platform;
 using kuz::test::t;
@@ -56,11 +57,11 @@ protected:
                     v->bCerrar->press();
                 return;
             }
-            if (auto *i = qobject_cast<app::frmIdioma *>(&d)) {
+            if (auto *i = qobject_cast<dialogs::frmIdioma *>(&d)) {
                 dialogos << QStringLiteral("idioma ") + i->oControl->property("text").toString();
                 if (teclaIdioma)
                     i->Selidioma(*teclaIdioma)->press();
-            } else if (auto *o = qobject_cast<app::frmPrintOption *>(&d)) {
+            } else if (auto *o = qobject_cast<dialogs::frmPrintOption *>(&d)) {
                 dialogos << QStringLiteral("impresora");
                 o->btnImpresora->press();
             } else {

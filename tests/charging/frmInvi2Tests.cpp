@@ -30,6 +30,8 @@
 #include <optional>
 
 using namespace kuz;
+using namespace kuz::app;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using namespace kuz::platform;
 using kuz::test::t;
@@ -69,13 +71,13 @@ protected:
                 iconos << m.icon();
                 d.done(QMessageBox::Ok);
                 return;
-            } else if (auto *k = qobject_cast<app::frmTeclado *>(&d)) {
+            } else if (auto *k = qobject_cast<dialogs::frmTeclado *>(&d)) {
                 if (texto) {
                     k->setText(*texto, -1);
                     QTest::mousePress(k->bAceptar, Qt::LeftButton);
                     return;
                 }
-            } else if (auto *n = qobject_cast<app::frmNum *>(&d); n && !teclas.empty()) {
+            } else if (auto *n = qobject_cast<dialogs::frmNum *>(&d); n && !teclas.empty()) {
                 for (QChar c : teclas.front())
                     n->pressKey(c == u',' ? 12 : c.digitValue());
                 teclas.pop_front();
@@ -482,7 +484,7 @@ TEST_P(InvitacionTest, EachPageIsReadAgain)
 TEST_P(InvitacionTest, TheChargingWindowsCurrentRowTakesTheResult)
 {
     const EnlacesTerminal guardado = enlacesTerminal();
-    app::RegistraDialogo(QStringLiteral("frmInvi2"), {});
+    dialogs::RegistraDialogo(QStringLiteral("frmInvi2"), {});
     instalaEnlacesTerminal();
     enlacesTerminal() = guardado;
     sql(QStringLiteral("INSERT INTO CODINVIT (Id_User, NOMBRE, CODIGOHOT) VALUES "
@@ -549,7 +551,7 @@ protected:
 TEST_P(InvitacionFactsTest, TheThirdRowOfADocumentTakesTheResult)
 {
     const EnlacesTerminal guardado = enlacesTerminal();
-    app::RegistraDialogo(QStringLiteral("frmInvi2"), {});
+    dialogs::RegistraDialogo(QStringLiteral("frmInvi2"), {});
     instalaEnlacesTerminal();
     enlacesTerminal() = guardado;
     const TerminalParams antes = Param;
@@ -610,7 +612,7 @@ INSTANTIATE_TEST_SUITE_P(
 // shrank meanwhile.
 TEST(PagedKeys, ANewCountKeepsThePageShown)
 {
-    app::BotonesPaginados p(18);
+    dialogs::BotonesPaginados p(18);
     p.setTotal(40);
     p.avanza();
     p.recuenta(60);

@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using platform::Importe;
 
 namespace {
@@ -98,7 +99,7 @@ protected:
         fila.importe = e.desglose.total;
         e.esAlbaran = habitacion;
         e.idKuz = QStringLiteral("1");
-        const data::ResultadoCierre r = data::CierraMesa(db(), e);
+        const data::ResultadoCierre r = charging::CierraMesa(db(), e);
         EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
         return r;
     }

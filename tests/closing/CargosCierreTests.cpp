@@ -5,6 +5,7 @@
 #include "support/EnlaceHotelFalso.h"
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::closing;
 using platform::Importe;
 

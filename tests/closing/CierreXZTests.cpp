@@ -20,6 +20,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::closing;
 using platform::Db;
 

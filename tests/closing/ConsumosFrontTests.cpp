@@ -13,6 +13,7 @@
 #include <set>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::closing;
 using platform::Db;
 
@@ -30,9 +31,9 @@ public:
         hotel::ResultadoApunte r = EnlaceHotelFalso::CargaFront(db, c);
         if (r.ok())
             tomados << QStringList { QString::number(c.dpto), c.turno, c.habitacion, c.nombre,
-                QString::number(c.comensales), app::ImporteLlano(c.importe),
-                app::ImporteLlano(c.comida), app::ImporteLlano(c.bebida),
-                app::ImporteLlano(c.otros) }
+                QString::number(c.comensales), common::ImporteLlano(c.importe),
+                common::ImporteLlano(c.comida), common::ImporteLlano(c.bebida),
+                common::ImporteLlano(c.otros) }
                            .join(u'|');
         return r;
     }

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::closing;
 using platform::Importe;
 using printing::RegistroPagina;

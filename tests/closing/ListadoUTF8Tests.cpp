@@ -9,6 +9,7 @@
 #include <QFile>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::closing;
 using platform::Importe;
 

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::closing;
 using platform::Importe;
 

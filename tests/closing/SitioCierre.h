@@ -23,9 +23,9 @@ protected:
         if (IsSkipped())
             return;
         platform::Clock::set(QDateTime(QDate(2026, 12, 18), QTime(23, 15, 30)));
-        Param.lTamañoLetraCierre = 1;
-        Param.PreFactura = QStringLiteral("0");
-        Param.PreFacturaTexto = QStringLiteral("0");
+        terminal::Param.lTamañoLetraCierre = 1;
+        terminal::Param.PreFactura = QStringLiteral("0");
+        terminal::Param.PreFacturaTexto = QStringLiteral("0");
         printing::ReiniciaPerfilImpresora();
         entorno.avisos.aviso = [this](const QString &m, const QString &t) {
             vistos << t + QStringLiteral(": ") + m;

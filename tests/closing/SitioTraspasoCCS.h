@@ -52,10 +52,10 @@ protected:
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        cIDKuz = QStringLiteral("1");
-        Param.lTraspasoCCS = QStringLiteral("0");
-        Param.lTraspasoDatisa = 0;
-        Param.lTraspasoCCSDetallado = QStringLiteral("1");
+        terminal::cIDKuz = QStringLiteral("1");
+        terminal::Param.lTraspasoCCS = QStringLiteral("0");
+        terminal::Param.lTraspasoDatisa = 0;
+        terminal::Param.lTraspasoCCSDetallado = QStringLiteral("1");
         carpeta(QStringLiteral("CCS"));
         departamento(1, 1, 10, false, 0);
     }

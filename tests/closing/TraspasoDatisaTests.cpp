@@ -13,6 +13,7 @@
 #include <cstring>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::closing;
 using platform::Clock;
 using test::LineaZ;

@@ -21,6 +21,7 @@
 #include <algorithm>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::closing;
 using platform::Clock;
 using platform::Forms;

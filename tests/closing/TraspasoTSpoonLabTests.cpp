@@ -18,6 +18,7 @@
 #include <QFile>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::closing;
 using platform::Clock;
 using platform::Status;
@@ -222,7 +223,7 @@ TEST_P(TSpoonLabSftpTest, AChangedHostKeyIsRefusedAndTheRetrySendsTheFileWritten
     // The server's own key; the login by the fixture's client key (it has no password logins).
     Param.lKnownHostsSFTPTSPoonLab = sshd.writeKnownHosts(sshd.knownHostsLine() + '\n');
     PonEnvioTSpoonLab([&](const QString &f) {
-        platform::DestinoSftp d = app::destinoSftpParametros();
+        platform::DestinoSftp d = common::destinoSftpParametros();
         d.clavePrivada = sshd.clientKey();
         return platform::enviaSftp(f, d);
     });

@@ -25,6 +25,7 @@
 #include <QTest>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::closing;
 using platform::Forms;
 
@@ -206,14 +207,14 @@ TEST_P(frmXTest, WaiterFieldWithoutSalesScreen)
         QStringList otros;
         platform::Modal::script([&](QDialog &d) {
             if (d.objectName() == u"frmIntroCam") {
-                auto &p = static_cast<app::frmIntroCam &>(d);
+                auto &p = static_cast<dialogs::frmIntroCam &>(d);
                 for (const auto &f : p.filas())
                     lista.push_back(f.IdCodPersonal);
                 p.bCamarero(c.fila + 1)->press();
                 if (p.isVisible())
                     p.reject();
             } else if (d.objectName() == u"frmNum" && c.clave) {
-                auto &k = static_cast<app::frmNum &>(d);
+                auto &k = static_cast<dialogs::frmNum &>(d);
                 for (const QChar ch : QString::fromLatin1(c.clave))
                     k.pressKey(ch.digitValue());
                 k.bAceptar->press();
@@ -292,7 +293,7 @@ TEST_P(frmXTest, TheScreenDestinationOpensTheViewerNotTheEditor)
     x->cImp->setCaption(kPorPantalla);
     QStringList vistos;
     platform::Modal::script([&](QDialog &d) {
-        if (auto *v = qobject_cast<app::VisorListado *>(&d)) {
+        if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
             vistos << v->cTexto->toPlainText();
             v->bCerrar->press();
             return;

@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
-using namespace kuz::app;
+using namespace kuz::terminal;
+using namespace kuz::common;
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace kuz::app;
+using namespace kuz::common;
 
 namespace {
 

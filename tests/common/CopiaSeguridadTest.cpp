@@ -106,12 +106,12 @@ protected:
 TEST_F(CopiaSeguridadTest, CopiesBesideTheFileAndReplacesTheOlderCopy)
 {
     escribe(m_origen, QByteArray("primera versión\0\x01\xff", 19));
-    EXPECT_TRUE(app::CopiaSeguridad(ruta));
+    EXPECT_TRUE(common::CopiaSeguridad(ruta));
     EXPECT_EQ(contenido(m_copia), contenido(m_origen));
 
     // The folder exists now; a second copy replaces the first and leaves nothing else behind.
     escribe(m_origen, QByteArray(200000, 'x'));
-    EXPECT_TRUE(app::CopiaSeguridad(ruta));
+    EXPECT_TRUE(common::CopiaSeguridad(ruta));
     EXPECT_EQ(contenido(m_copia), QByteArray(200000, 'x'));
     EXPECT_EQ(ficherosCopia(), QStringList { QStringLiteral("VENTAS.MDB") });
     EXPECT_EQ(m_mensaje.veces, 0);
@@ -119,7 +119,7 @@ TEST_F(CopiaSeguridadTest, CopiesBesideTheFileAndReplacesTheOlderCopy)
 
 TEST_F(CopiaSeguridadTest, AnEmptyPathIsFalseAndSilent)
 {
-    EXPECT_FALSE(app::CopiaSeguridad(QString()));
+    EXPECT_FALSE(common::CopiaSeguridad(QString()));
     EXPECT_EQ(m_mensaje.veces, 0);
     EXPECT_FALSE(QDir(m_unidad + QStringLiteral("DATOS/COPIA")).exists());
 }
@@ -154,16 +154,16 @@ TEST_F(CopiaSeguridadTest, AFailedCopyIsFalseAndKeepsTheOlderCopy)
         SCOPED_TRACE(caso.nombre);
         TearDown();
         escribe(m_origen, "copia buena");
-        ASSERT_TRUE(app::CopiaSeguridad(ruta));
+        ASSERT_TRUE(common::CopiaSeguridad(ruta));
         escribe(m_origen, "nueva versión");
         m_mensaje = {};
         caso.prepara(m_origen, m_unidad + QStringLiteral("DATOS/COPIA"));
 
         bool resultado = true;
         if (caso.sinPermisos)
-            sinPermisosEspeciales([&] { resultado = app::CopiaSeguridad(ruta); });
+            sinPermisosEspeciales([&] { resultado = common::CopiaSeguridad(ruta); });
         else
-            resultado = app::CopiaSeguridad(ruta);
+            resultado = common::CopiaSeguridad(ruta);
 
         EXPECT_FALSE(resultado);
         EXPECT_EQ(contenido(m_copia), QByteArray("copia buena"));
@@ -180,7 +180,7 @@ TEST_F(CopiaSeguridadTest, AFailedCopyIsFalseAndKeepsTheOlderCopy)
 
 TEST_F(CopiaSeguridadTest, AttachingATableDoesNothingAndSucceeds)
 {
-    EXPECT_TRUE(app::AnexaTabla(QStringLiteral("C:\\HOTEL\\PARAM.DBF"), QStringLiteral("PARAM"),
+    EXPECT_TRUE(common::AnexaTabla(QStringLiteral("C:\\HOTEL\\PARAM.DBF"), QStringLiteral("PARAM"),
         QStringLiteral("dBase III;"), QString()));
 }
 

@@ -72,8 +72,8 @@ TEST(DescuentoMesa, BasesFollowVatDiscountSharesAndTheLinesThatTakeNoDiscount)
             "4.995", "0.02" },
     };
     for (const Caso &c : casos) {
-        const auto comida = kuz::app::BaseComidaDescuento(c.lineas, c.iva, c.dto);
-        const auto bebida = kuz::app::BaseBebidaDescuento(c.lineas, c.iva, c.dto);
+        const auto comida = kuz::common::BaseComidaDescuento(c.lineas, c.iva, c.dto);
+        const auto bebida = kuz::common::BaseBebidaDescuento(c.lineas, c.iva, c.dto);
         ASSERT_TRUE(comida.ok() && bebida.ok()) << c.nombre;
         EXPECT_EQ(*comida, eur(c.comida)) << c.nombre;
         EXPECT_EQ(*bebida, eur(c.bebida)) << c.nombre;
@@ -83,8 +83,8 @@ TEST(DescuentoMesa, BasesFollowVatDiscountSharesAndTheLinesThatTakeNoDiscount)
 TEST(DescuentoMesa, AMixedProductWithoutItsShareFails)
 {
     const std::vector<LineaCobro> lineas { linea(1, "10.00", kMixto, QVariant(), 30) };
-    EXPECT_FALSE(kuz::app::BaseComidaDescuento(lineas, 0, 0).ok());
-    EXPECT_TRUE(kuz::app::BaseBebidaDescuento(lineas, 0, 0).ok());
+    EXPECT_FALSE(kuz::common::BaseComidaDescuento(lineas, 0, 0).ok());
+    EXPECT_TRUE(kuz::common::BaseBebidaDescuento(lineas, 0, 0).ok());
 }
 
 TEST(DescuentoMesa, ClubAmountRoundsEachPartAndNeedsAPositivePercentage)
@@ -109,7 +109,7 @@ TEST(DescuentoMesa, ClubAmountRoundsEachPartAndNeedsAPositivePercentage)
     };
     for (const Caso &c : casos) {
         const auto club
-            = kuz::app::ImporteClub(c.comida, c.bebida, eur(c.baseComida), eur(c.baseBebida));
+            = kuz::common::ImporteClub(c.comida, c.bebida, eur(c.baseComida), eur(c.baseBebida));
         ASSERT_EQ(club.has_value(), c.importe.has_value()) << c.comida << " " << c.bebida;
         if (club)
             EXPECT_EQ(*club, eur(*c.importe)) << c.comida << " " << c.bebida;

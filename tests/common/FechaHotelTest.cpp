@@ -18,6 +18,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -116,7 +117,7 @@ TEST_F(FechaHotelFichero, ReadsTheFirstLiveRecordOfTheFrontOfficeFile)
         caso.prepara(m_carpeta + QStringLiteral("PARAM"));
         g_mensajes.clear();
 
-        EXPECT_EQ(app::LeeFechaHotelDBF(QStringLiteral("C:\\HOTEL\\"), QStringLiteral("PARAM"),
+        EXPECT_EQ(common::LeeFechaHotelDBF(QStringLiteral("C:\\HOTEL\\"), QStringLiteral("PARAM"),
                       QStringLiteral("dBase III;"), QString()),
             caso.esperada);
         EXPECT_TRUE(g_mensajes.isEmpty()) << g_mensajes.join(u'\n').toStdString();
@@ -127,14 +128,16 @@ TEST_F(FechaHotelFichero, WithoutTheFrontOfficeLinkItIsTodayWithoutReading)
 {
     escribeDbf(m_carpeta + QStringLiteral("PARAM"), { "20261214" });
     Param.lAdvantage = QStringLiteral("0");
-    EXPECT_EQ(app::LeeFechaHotelDBF(QStringLiteral("C:\\HOTEL\\"), QStringLiteral("PARAM")), kHoy);
+    EXPECT_EQ(
+        common::LeeFechaHotelDBF(QStringLiteral("C:\\HOTEL\\"), QStringLiteral("PARAM")), kHoy);
     EXPECT_TRUE(g_mensajes.isEmpty());
 }
 
 TEST_F(FechaHotelFichero, ADateFieldThatHoldsNoDateIsReportedAndGivesToday)
 {
     escribeDbf(m_carpeta + QStringLiteral("PARAM"), { "2026XY14" });
-    EXPECT_EQ(app::LeeFechaHotelDBF(QStringLiteral("C:\\HOTEL\\"), QStringLiteral("PARAM")), kHoy);
+    EXPECT_EQ(
+        common::LeeFechaHotelDBF(QStringLiteral("C:\\HOTEL\\"), QStringLiteral("PARAM")), kHoy);
     ASSERT_EQ(g_mensajes.size(), 1);
     EXPECT_TRUE(g_mensajes[0].startsWith(QStringLiteral("Error|Ha ocurrido el error: 13 - ")))
         << g_mensajes[0].toStdString();
@@ -177,7 +180,8 @@ TEST_P(FechaHotelTabla, ReadsPmsHotelsAndTakesTodayForNoDate)
                                 { v.isValid() ? v : QVariant(QMetaType(QMetaType::QDate)) })
                             .ok());
         // The file is not read in this mode, even when it names another date.
-        EXPECT_EQ(app::LeeFechaHotelDBF(QStringLiteral("C:\\NOEXISTE\\"), QStringLiteral("PARAM")),
+        EXPECT_EQ(
+            common::LeeFechaHotelDBF(QStringLiteral("C:\\NOEXISTE\\"), QStringLiteral("PARAM")),
             caso.esperada);
     }
     EXPECT_TRUE(g_mensajes.isEmpty()) << g_mensajes.join(u'\n').toStdString();
@@ -186,7 +190,7 @@ TEST_P(FechaHotelTabla, ReadsPmsHotelsAndTakesTodayForNoDate)
 TEST_P(FechaHotelTabla, ADatabaseErrorIsReportedAndGivesToday)
 {
     sql(QStringLiteral("DROP TABLE Pms_Hotels;"));
-    EXPECT_EQ(app::LeeFechaHotelDBF(QString(), QString()), kHoy);
+    EXPECT_EQ(common::LeeFechaHotelDBF(QString(), QString()), kHoy);
     ASSERT_EQ(g_mensajes.size(), 1);
     EXPECT_TRUE(g_mensajes[0].startsWith(QStringLiteral("Error|Ha ocurrido el error: ")));
     EXPECT_TRUE(
@@ -220,7 +224,7 @@ TEST_F(FechaHotelNube, AsksTheServiceWithBasicAuthenticationAndReadsTheDate)
 {
     m_servidor.reply(test::HttpTestServer::answer(200, R"({"businessDate": "2026-12-14"})"));
 
-    EXPECT_EQ(app::LeeFechaHotelPMSCloud(), QDate(2026, 12, 14));
+    EXPECT_EQ(common::LeeFechaHotelPMSCloud(), QDate(2026, 12, 14));
 
     const auto peticiones = m_servidor.requests();
     ASSERT_EQ(peticiones.size(), 1);
@@ -240,7 +244,7 @@ TEST_F(FechaHotelNube, ADivertedChargeAsksForTheOtherHotel)
     m_servidor.reply(
         test::HttpTestServer::answer(200, R"({"businessDate":"2026-12-15T00:00:00"})"));
 
-    EXPECT_EQ(app::LeeFechaHotelPMSCloud(), QDate(2026, 12, 15));
+    EXPECT_EQ(common::LeeFechaHotelPMSCloud(), QDate(2026, 12, 15));
     ASSERT_EQ(m_servidor.requests().size(), 1);
     EXPECT_EQ(m_servidor.requests()[0].target, QByteArray("/pms/1/property/7/businessDate"));
 }
@@ -267,10 +271,10 @@ TEST_F(FechaHotelNube, AnythingButADateGivesTodaySilently)
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
         m_servidor.reply(caso.respuesta);
-        EXPECT_EQ(app::LeeFechaHotelPMSCloud(), kHoy);
+        EXPECT_EQ(common::LeeFechaHotelPMSCloud(), kHoy);
     }
     Param.lURLServidorPMS = QStringLiteral("http://127.0.0.1:%1/pms").arg(S::closedPort());
-    EXPECT_EQ(app::LeeFechaHotelPMSCloud(), kHoy);
+    EXPECT_EQ(common::LeeFechaHotelPMSCloud(), kHoy);
     EXPECT_TRUE(g_mensajes.isEmpty()) << g_mensajes.join(u'\n').toStdString();
 }
 
@@ -298,7 +302,7 @@ TEST_F(FechaHotelNube, TheTestSwitchShowsTheAddressTheStatusAndTheError)
         SCOPED_TRACE(caso.nombre);
         m_servidor.reply(caso.respuesta);
         g_mensajes.clear();
-        EXPECT_EQ(app::LeeFechaHotelPMSCloud(), caso.esperada);
+        EXPECT_EQ(common::LeeFechaHotelPMSCloud(), caso.esperada);
         // Each box begins with the expected text (the error box goes on with the details).
         QStringList textos;
         for (int i = 0; i < g_mensajes.size(); ++i)
@@ -308,7 +312,7 @@ TEST_F(FechaHotelNube, TheTestSwitchShowsTheAddressTheStatusAndTheError)
     // Without an answer the third box names the failure.
     m_servidor.reply(test::HttpTestServer::closeWithoutAnswer());
     g_mensajes.clear();
-    EXPECT_EQ(app::LeeFechaHotelPMSCloud(), kHoy);
+    EXPECT_EQ(common::LeeFechaHotelPMSCloud(), kHoy);
     ASSERT_EQ(g_mensajes.size(), 2);
     EXPECT_TRUE(g_mensajes[1].section(u'|', 1).contains(
         QStringLiteral("El servidor ha cortado la comunicación")))

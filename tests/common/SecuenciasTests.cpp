@@ -7,7 +7,7 @@
 
 #include <optional>
 
-using namespace kuz::app;
+using namespace kuz::common;
 using kuz::test::bytes;
 
 namespace {

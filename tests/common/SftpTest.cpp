@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -71,7 +72,7 @@ protected:
 TEST_F(Sftp, SendsTheFileIntoTheRemoteFolderOfAKnownServer)
 {
     conoceServidor(m_sshd.knownHostsLine());
-    platform::DestinoSftp destino = app::destinoSftpParametros();
+    platform::DestinoSftp destino = common::destinoSftpParametros();
     EXPECT_EQ(destino.knownHosts, cRutaPrograma + QStringLiteral("known_hosts"));
     destino.clavePrivada = m_sshd.clientKey();
 
@@ -114,7 +115,7 @@ TEST_F(Sftp, RefusesToSendWhenTheServerCannotBeTrusted)
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
         caso.prepara();
-        platform::DestinoSftp destino = app::destinoSftpParametros();
+        platform::DestinoSftp destino = common::destinoSftpParametros();
         destino.clavePrivada = m_sshd.clientKey(); // the login itself would pass
 
         const Status s = platform::enviaSftp(m_fichero, destino);
@@ -130,7 +131,7 @@ TEST_F(Sftp, AWrongPasswordIsRefusedAndTheOutcomeLoggedWithoutIt)
     conoceServidor(m_sshd.knownHostsLine());
     g_log.clear();
     const QtMessageHandler anterior = qInstallMessageHandler(captura);
-    const Status s = app::EnviaFicheroSFTP(m_fichero);
+    const Status s = common::EnviaFicheroSFTP(m_fichero);
     qInstallMessageHandler(anterior);
 
     EXPECT_FALSE(s.ok());
@@ -170,7 +171,7 @@ TEST_F(Sftp, ReportsWhyTheFileWasNotSent)
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        platform::DestinoSftp destino = app::destinoSftpParametros();
+        platform::DestinoSftp destino = common::destinoSftpParametros();
         destino.clavePrivada = m_sshd.clientKey();
         caso.cambia(destino);
 
@@ -186,15 +187,15 @@ TEST(SftpParametros, TheKnownHostsFileAndPortFollowTheParameters)
 {
     Param.lPuertoSFTPTSPoonLab = QStringLiteral("0");
     Param.lKnownHostsSFTPTSPoonLab = QString();
-    EXPECT_EQ(app::destinoSftpParametros().puerto, 22);
+    EXPECT_EQ(common::destinoSftpParametros().puerto, 22);
     EXPECT_EQ(
-        app::destinoSftpParametros().knownHosts, cRutaPrograma + QStringLiteral("known_hosts"));
+        common::destinoSftpParametros().knownHosts, cRutaPrograma + QStringLiteral("known_hosts"));
 
     Paths::setDriveRoot(u'D', QStringLiteral("/srv/d"));
     Param.lKnownHostsSFTPTSPoonLab = QStringLiteral("D:\\ssh\\conocidos");
     Param.lPuertoSFTPTSPoonLab = QStringLiteral("2222");
-    EXPECT_EQ(app::destinoSftpParametros().knownHosts, QStringLiteral("/srv/d/ssh/conocidos"));
-    EXPECT_EQ(app::destinoSftpParametros().puerto, 2222);
+    EXPECT_EQ(common::destinoSftpParametros().knownHosts, QStringLiteral("/srv/d/ssh/conocidos"));
+    EXPECT_EQ(common::destinoSftpParametros().puerto, 2222);
 
     // A port that is no number stops the send before any connection.
     Param.lPuertoSFTPTSPoonLab = QStringLiteral("veintidós");
@@ -202,7 +203,7 @@ TEST(SftpParametros, TheKnownHostsFileAndPortFollowTheParameters)
     QFile f(test::programFolder() + QStringLiteral("x.csv"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const Status s = platform::enviaSftp(f.fileName(), app::destinoSftpParametros());
+    const Status s = platform::enviaSftp(f.fileName(), common::destinoSftpParametros());
     EXPECT_EQ(s.error(), QStringLiteral("El puerto SFTP no es válido"));
 }
 

@@ -4,7 +4,7 @@
 #include "terminal/Globals.h"
 
 using namespace kuz;
-using namespace kuz::app;
+using namespace kuz::common;
 
 namespace {
 

@@ -34,11 +34,11 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         loadDemo();
-        guardados = Param;
-        cIDKuz = QStringLiteral("1");
-        CargaParametros(cIDKuz);
-        Param.lTarjetaAbonadoxMenu = 0;
-        Param.lTarjetaAbonadoxPrecio = 1;
+        guardados = terminal::Param;
+        terminal::cIDKuz = QStringLiteral("1");
+        terminal::CargaParametros(terminal::cIDKuz);
+        terminal::Param.lTarjetaAbonadoxMenu = 0;
+        terminal::Param.lTarjetaAbonadoxPrecio = 1;
         platform::Clock::set(QDateTime(QDate(2026, 12, 20), QTime(13, 0)));
         platform::Modal::script([this](QDialog &d) { responde(d); });
     }
@@ -46,8 +46,8 @@ protected:
     {
         platform::Modal::script({});
         platform::Clock::reset();
-        Param = guardados;
-        lDtoAbonadoAplicado = false;
+        terminal::Param = guardados;
+        terminal::lDtoAbonadoAplicado = false;
         DbTest::TearDown();
     }
 
@@ -113,7 +113,7 @@ protected:
         return ids.join(u',');
     }
 
-    TerminalParams guardados;
+    terminal::TerminalParams guardados;
     std::function<void(customers::frmAbonados &)> enAbonados;
     std::function<void(charging::frmCob2 &)> enCobro;
     QStringList tecleos;

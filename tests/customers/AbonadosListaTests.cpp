@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace kuz;
+using namespace kuz::app;
 using namespace kuz::customers;
 using kuz::test::t;
 

@@ -25,7 +25,7 @@ void ClientesTest::SetUp()
         sql(QStringLiteral(
             "SELECT setval(pg_get_serial_sequence('clientes', 'idcliente'), 3, false);"));
     printing::clienteTicket = {};
-    nIdClienteTicket = 0;
+    terminal::nIdClienteTicket = 0;
 }
 
 void ClientesTest::TearDown()
@@ -49,8 +49,8 @@ QStringList ClientesTest::tarjetas()
 QString ClientesTest::datosCliente()
 {
     const printing::DatosCliente &c = printing::clienteTicket;
-    return QStringList { QString::number(nIdClienteTicket), c.nombre, c.direccion, c.cpostal,
-        c.poblacion, c.nif, c.pais }
+    return QStringList { QString::number(terminal::nIdClienteTicket), c.nombre, c.direccion,
+        c.cpostal, c.poblacion, c.nif, c.pais }
         .join(u'|');
 }
 

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::customers;
 using namespace kuz::platform;
 using kuz::test::t;
@@ -304,8 +305,8 @@ TEST_P(VentanaClientes, FromTheChargingDialogsCustomerBox)
     }
     EXPECT_EQ(t(datosCliente()), "2|Ana Torres|Rue Haute 5|64100|Bayonne|g76543214|FR");
     EXPECT_EQ(t(clientes()[1]), "2|Ana Torres|Rue Haute 5|64100|Bayonne|g76543214|FRANCIA");
-    app::RegistraDialogo(QStringLiteral("frmCli"), {});
-    app::RegistraDialogo(QStringLiteral("frmDto"), {});
+    dialogs::RegistraDialogo(QStringLiteral("frmCli"), {});
+    dialogs::RegistraDialogo(QStringLiteral("frmDto"), {});
 }
 
 // The dialog as it shows over a terminal's screen, with its list filled.

@@ -20,6 +20,7 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::customers::frmDescuentos;
 using kuz::test::t;
@@ -92,7 +93,7 @@ protected:
                 return;
             }
             if (n == u"frmNum" && !teclas.empty()) {
-                auto &k = static_cast<app::frmNum &>(d);
+                auto &k = static_cast<dialogs::frmNum &>(d);
                 for (QChar c : teclas.front())
                     k.pressKey(c == u',' ? 12 : c.digitValue());
                 teclas.pop_front();

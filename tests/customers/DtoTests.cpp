@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::customers;
 using namespace kuz::platform;
 using kuz::test::t;
@@ -106,8 +107,8 @@ protected:
 
     void TearDown() override
     {
-        app::RegistraDialogo(QStringLiteral("frmCli"), {});
-        app::RegistraDialogo(QStringLiteral("frmDto"), {});
+        dialogs::RegistraDialogo(QStringLiteral("frmCli"), {});
+        dialogs::RegistraDialogo(QStringLiteral("frmDto"), {});
         ClientesTest::TearDown();
     }
 

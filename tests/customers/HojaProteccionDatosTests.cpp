@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::customers;
 using kuz::test::t;
 using platform::RawPrinter;

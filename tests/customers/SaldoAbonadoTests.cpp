@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using namespace kuz::customers;
 using kuz::test::t;
@@ -240,14 +241,14 @@ TEST_P(SaldoAbonado, TwoChargesSpendingOneBalanceCloseOnlyOnce)
         respuestas = { true };
         EXPECT_TRUE(AplicaSaldoAbonado(e.desglose, 1001).ok());
         EXPECT_EQ(e.desglose.cargosAbonado.size(), 2u);
-        e.ganchos = data::ganchosCobro();
+        e.ganchos = charging::ganchosCobro();
         e.ganchos.valoresTiquet = MarcaCargosAbonadoUsados(e.ganchos.valoresTiquet);
         return e;
     };
     const data::EntradaCierre primera = entrada(db(), "91");
     const data::EntradaCierre segunda = entrada(*otra, "92");
-    const data::ResultadoCierre r1 = data::CierraMesa(db(), primera);
-    const data::ResultadoCierre r2 = data::CierraMesa(*otra, segunda);
+    const data::ResultadoCierre r1 = charging::CierraMesa(db(), primera);
+    const data::ResultadoCierre r2 = charging::CierraMesa(*otra, segunda);
     ASSERT_EQ(r1.tipo, data::ResultadoCierre::Cerrado) << t(r1.error);
     ASSERT_EQ(r2.tipo, data::ResultadoCierre::Rehusado) << t(r2.error);
     EXPECT_EQ(t(r2.aviso.mensaje), "El saldo del abonado ya se ha utilizado en otro terminal");

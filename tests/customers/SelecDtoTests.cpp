@@ -63,7 +63,7 @@ protected:
     void abre(std::function<void(frmSelecDto &)> accion)
     {
         alAbrir = std::move(accion);
-        EXPECT_TRUE(app::AbreDialogo(QStringLiteral("frmSelecDto"), nullptr, nullptr));
+        EXPECT_TRUE(dialogs::AbreDialogo(QStringLiteral("frmSelecDto"), nullptr, nullptr));
         alAbrir = {};
     }
     // Each row as the grid shows it, "mark|Sec.|Descripcion|Uni.|Importe" ("X" ticked).

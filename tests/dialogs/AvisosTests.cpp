@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
-using namespace kuz::app;
+using namespace kuz::terminal;
+using namespace kuz::common;
+using namespace kuz::dialogs;
 using namespace kuz::platform;
 
 namespace {

@@ -8,7 +8,8 @@
 #include "terminal/Globals.h"
 
 using namespace kuz;
-using namespace kuz::app;
+using namespace kuz::terminal;
+using namespace kuz::dialogs;
 using namespace kuz::platform;
 
 namespace {

@@ -17,7 +17,8 @@
 #include <functional>
 
 using namespace kuz;
-using namespace kuz::app;
+using namespace kuz::terminal;
+using namespace kuz::dialogs;
 using namespace kuz::platform;
 using kuz::test::CallerForm;
 

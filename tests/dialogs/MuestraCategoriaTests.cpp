@@ -31,12 +31,15 @@ struct Ventana
         bBoton = new QWidget(&form);
         bBoton->setObjectName(QStringLiteral("bBoton"));
         lBoton = new platform::Label(QStringLiteral("lBoton"), bBoton);
-        app::ColoresMuestra m;
+        dialogs::ColoresMuestra m;
         m.fondo = 7;
         m.texto = 8;
-        app::pintaMuestra(bBoton, lBoton, m);
+        dialogs::pintaMuestra(bBoton, lBoton, m);
     }
-    QString tags() const { return app::tagControl(bBoton) + u'/' + app::tagControl(lBoton); }
+    QString tags() const
+    {
+        return dialogs::tagControl(bBoton) + u'/' + dialogs::tagControl(lBoton);
+    }
     platform::Form form;
     QWidget *bBoton;
     platform::Label *lBoton;
@@ -70,7 +73,7 @@ TEST_P(MuestraCategoriaTest, PaintsTheProductSampleInItsFamilysColours)
     };
     for (const Caso &c : casos) {
         Ventana v(c.ventana);
-        const auto s = app::MuestraColoresCategoria(v.form, c.familia);
+        const auto s = dialogs::MuestraColoresCategoria(v.form, c.familia);
         ASSERT_TRUE(s.ok()) << c.nombre << ": " << s.error().toStdString();
         EXPECT_EQ(v.tags(), c.tags) << c.nombre;
         EXPECT_EQ(v.bBoton->styleSheet(), c.fondo) << c.nombre;
@@ -83,7 +86,7 @@ TEST_P(MuestraCategoriaTest, AFailedReadPaintsNothing)
     dropStatisticsViews();
     sql(QStringLiteral("DROP TABLE Categorias;"));
     Ventana v(QStringLiteral("frmProd"));
-    EXPECT_FALSE(app::MuestraColoresCategoria(v.form, 3).ok());
+    EXPECT_FALSE(dialogs::MuestraColoresCategoria(v.form, 3).ok());
     EXPECT_EQ(v.tags(), QStringLiteral("7/8"));
     EXPECT_TRUE(v.bBoton->isEnabled());
 }

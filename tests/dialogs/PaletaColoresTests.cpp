@@ -6,7 +6,7 @@
 #include <QWidget>
 
 using namespace kuz;
-using kuz::app::ColoresMuestra;
+using kuz::dialogs::ColoresMuestra;
 
 TEST(PaletaColores, TheSampleComesBackFromItsTags)
 {
@@ -27,9 +27,9 @@ TEST(PaletaColores, TheSampleComesBackFromItsTags)
     };
     QWidget boton, rotulo;
     for (const Caso &c : casos) {
-        app::ponTag(&boton, c.fondo);
-        app::ponTag(&rotulo, c.texto);
-        const ColoresMuestra m = app::leeMuestra(&boton, &rotulo);
+        dialogs::ponTag(&boton, c.fondo);
+        dialogs::ponTag(&rotulo, c.texto);
+        const ColoresMuestra m = dialogs::leeMuestra(&boton, &rotulo);
         const std::string caso = (c.fondo + u'/' + c.texto).toStdString();
         EXPECT_EQ(m.personalizado, c.personalizado) << caso;
         EXPECT_EQ(m.fondo, c.numero) << caso;
@@ -44,9 +44,9 @@ TEST(PaletaColores, TheSampleComesBackFromItsTags)
     custom.g = 200;
     custom.b = 30;
     custom.texto = 15;
-    app::pintaMuestra(&boton, &rotulo, custom);
-    EXPECT_EQ(app::tagControl(&boton), QStringLiteral("5,200,30"));
+    dialogs::pintaMuestra(&boton, &rotulo, custom);
+    EXPECT_EQ(dialogs::tagControl(&boton), QStringLiteral("5,200,30"));
     EXPECT_EQ(boton.styleSheet(), QStringLiteral("background: #05C81E;"));
     EXPECT_EQ(rotulo.styleSheet(), QStringLiteral("color: #FFFFFF;"));
-    EXPECT_EQ(app::leeMuestra(&boton, &rotulo), custom);
+    EXPECT_EQ(dialogs::leeMuestra(&boton, &rotulo), custom);
 }

@@ -19,7 +19,9 @@
 #include <functional>
 
 using namespace kuz;
-using namespace kuz::app;
+using namespace kuz::terminal;
+using namespace kuz::common;
+using namespace kuz::dialogs;
 using namespace kuz::platform;
 
 namespace {

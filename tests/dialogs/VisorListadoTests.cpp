@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
-using kuz::app::VisorListado;
+using kuz::dialogs::VisorListado;
 using kuz::platform::Modal;
 using kuz::platform::RawPrinter;
 
@@ -60,7 +60,7 @@ protected:
     {
         m_respuestas = respuestas;
         Modal::script([this, elegida](QDialog &d) {
-            if (auto *p = qobject_cast<app::frmPrint *>(&d)) {
+            if (auto *p = qobject_cast<dialogs::frmPrint *>(&d)) {
                 if (elegida.isEmpty()) {
                     p->bCancelar->press();
                     return;

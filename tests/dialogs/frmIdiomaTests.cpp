@@ -13,7 +13,8 @@
 #include <optional>
 
 using namespace kuz;
-using namespace kuz::app;
+using namespace kuz::common;
+using namespace kuz::dialogs;
 using namespace kuz::platform;
 
 namespace {

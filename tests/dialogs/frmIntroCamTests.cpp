@@ -17,9 +17,10 @@
 #include <optional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
-using kuz::app::BotonesPaginados;
-using kuz::app::frmIntroCam;
+using kuz::dialogs::BotonesPaginados;
+using kuz::dialogs::frmIntroCam;
 using kuz::test::CallerForm;
 
 namespace {
@@ -90,12 +91,12 @@ protected:
         Modal::script([this](QDialog &d) {
             const QString n = d.objectName();
             if (n == QLatin1String("frmAviso")) {
-                avisos << static_cast<app::frmAviso &>(d).cMsg->caption() + QLatin1Char('|')
+                avisos << static_cast<dialogs::frmAviso &>(d).cMsg->caption() + QLatin1Char('|')
                         + d.windowTitle();
                 d.accept();
             } else if (n == QLatin1String("frmNum")) {
                 ++teclados;
-                auto &t = static_cast<app::frmNum &>(d);
+                auto &t = static_cast<dialogs::frmNum &>(d);
                 EXPECT_TRUE(t.lPassword);
                 if (!clave) {
                     t.bCancelar->press();

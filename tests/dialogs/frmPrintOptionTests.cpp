@@ -11,7 +11,8 @@
 #include <QTest>
 
 using namespace kuz;
-using namespace kuz::app;
+using namespace kuz::terminal;
+using namespace kuz::dialogs;
 using namespace kuz::platform;
 
 namespace {

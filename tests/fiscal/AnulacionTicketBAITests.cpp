@@ -20,6 +20,7 @@
 namespace anulacion_ticketbai_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::fiscal::ticketbai;
 using test::eur;
 using test::FirmanteTBAIFalso;

@@ -19,6 +19,7 @@
 namespace anulacion_verifactu_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::fiscal::verifactu;
 using S = kuz::test::HttpTestServer;

@@ -17,6 +17,7 @@
 namespace modificacion_ticketbai_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using test::eur;
 using test::FirmanteTBAIFalso;

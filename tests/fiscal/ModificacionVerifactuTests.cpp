@@ -26,6 +26,7 @@
 namespace modificacion_verifactu_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using platform::Clock;
 using test::eur;

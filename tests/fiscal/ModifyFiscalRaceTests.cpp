@@ -29,7 +29,9 @@
 namespace modify_fiscal_race_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
+using namespace kuz::charging;
 using namespace kuz::fiscal::ticketbai;
 using test::FirmanteTBAIFalso;
 using test::lista;

@@ -27,6 +27,7 @@
 namespace series_fiscales_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using test::eur;
 using test::FirmanteTBAIFalso;
@@ -250,7 +251,7 @@ protected:
         data::EntradaCierre e = entrada(mesa);
         auto envio = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
         e.ganchos.verifactu = fiscal::verifactu::GanchoVerifactu(envio);
-        data::ResultadoCierre r = data::CierraMesa(db(), e);
+        data::ResultadoCierre r = charging::CierraMesa(db(), e);
         if (r.tipo == data::ResultadoCierre::Cerrado)
             fiscal::verifactu::EnviaCierreVerifactu(db(), *envio);
         return r;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using kuz::test::ClientePDA;
 using kuz::test::tramaPDA;
 

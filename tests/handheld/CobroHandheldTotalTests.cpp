@@ -16,6 +16,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::handheld;
 using kuz::test::ClientePDA;
 using kuz::test::eur;

@@ -16,6 +16,7 @@
 #include <map>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::handheld;
 
 namespace {

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::handheld;
 using kuz::test::ClientePDA;
 using kuz::test::tramaPDA;
@@ -377,7 +378,7 @@ TEST_P(ComandosPDATest, AChargeHandsItsFieldsToTheCloseAndAnswersOnlyAfterTrue)
     {
         int dpto, camarero, comensales;
         QString mesa, total;
-        data::PagosHandheld pagos;
+        charging::PagosHandheld pagos;
     };
     std::vector<Llamada> llamadas;
     bool resultado = true;
@@ -385,7 +386,7 @@ TEST_P(ComandosPDATest, AChargeHandsItsFieldsToTheCloseAndAnswersOnlyAfterTrue)
     c.cobro = [&](const QString &, const CobroPDA &f) {
         return CobroRemoto(f,
             [&](int dpto, int camarero, const QString &mesa, int &comensales,
-                platform::Importe &total, platform::Importe &, const data::PagosHandheld &p) {
+                platform::Importe &total, platform::Importe &, const charging::PagosHandheld &p) {
                 llamadas.push_back({ dpto, camarero, comensales, mesa, total.toString(4), p });
                 return resultado;
             });
@@ -402,8 +403,9 @@ TEST_P(ComandosPDATest, AChargeHandsItsFieldsToTheCloseAndAnswersOnlyAfterTrue)
     EXPECT_EQ(l.mesa, QStringLiteral("12"));
     EXPECT_EQ(l.comensales, 4);
     EXPECT_EQ(l.total, QStringLiteral("12,5000"));
-    const data::PagosHandheld esperados = { { { "1", "6", "101", "Ana" }, { "2", "6.50", "", "" },
-        { "0", "0", "", "" }, { "0", "0", "", "" }, { "0", "0", "", "" } } };
+    const charging::PagosHandheld esperados
+        = { { { "1", "6", "101", "Ana" }, { "2", "6.50", "", "" }, { "0", "0", "", "" },
+            { "0", "0", "", "" }, { "0", "0", "", "" } } };
     EXPECT_EQ(l.pagos, esperados);
 
     resultado = false;

@@ -18,6 +18,7 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::handheld;
 using kuz::test::ClientePDA;
 using kuz::test::tramaPDA;
@@ -272,7 +273,7 @@ TEST_P(PdaRace, AChargeDuringTheScreensCloseRunsAfterIt)
     c.cobro = [&](const QString &, const CobroPDA &f) {
         return CobroRemoto(f,
             [&](int, int, const QString &, int &, platform::Importe &, platform::Importe &,
-                const data::PagosHandheld &) {
+                const charging::PagosHandheld &) {
                 ++llamadas;
                 enTransaccion = ConexionBD().inTransaction();
                 return true;

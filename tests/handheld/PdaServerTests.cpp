@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::handheld;
 using kuz::test::ClientePDA;
 using kuz::test::tramaPDA;

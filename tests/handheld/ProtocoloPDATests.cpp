@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::charging;
 using namespace kuz::handheld;
 
 namespace {
@@ -80,10 +81,10 @@ TEST(ProtocoloPDA, HeadFields)
 
 TEST(ProtocoloPDA, ChargeFields)
 {
-    using data::kFormaPago;
-    using data::kHabitacion;
-    using data::kImporte;
-    using data::kNombre;
+    using charging::kFormaPago;
+    using charging::kHabitacion;
+    using charging::kImporte;
+    using charging::kNombre;
     struct Caso
     {
         const char *nombre;

@@ -59,8 +59,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         // A lock held past one second fails the write.
         test::writeIni("[Orbanza]\r\n[Hotel]\r\nEsperaFicheros=1\r\n");
-        Param.cRutaBCF = bcf();
-        Param.cRutaBLI = bli();
+        terminal::Param.cRutaBCF = bcf();
+        terminal::Param.cRutaBLI = bli();
         creaBCF();
         creaBLI();
     }
@@ -136,7 +136,7 @@ TEST_P(AlmacenFicheros, SummaryRecordAsTheFrontOfficeReadsIt)
     r.dpto = 123;
     r.camarero = 123;
     r.habitacion = QStringLiteral("807B");
-    cMonedaDpto.clear();
+    terminal::cMonedaDpto.clear();
     // The front office's own spelling of the index's name.
     const QString indice = m_dir.filePath(QStringLiteral("BCF.NTX"));
     ASSERT_TRUE(QFile::rename(m_dir.filePath(QStringLiteral("bcf.ntx")), indice));
@@ -150,7 +150,7 @@ TEST_P(AlmacenFicheros, SummaryRecordAsTheFrontOfficeReadsIt)
         "COMENSALES=2|TOT_COMIDA=5.01|TOT_BEBIDA=5.00|TOT_OTROS=0.00|CONCEPDEST=TERM|MONEDA=EUR");
     EXPECT_EQ(recorreNtx(indice).entradas.size(), 1u);
     // A department without a currency posts in euros, which becomes the department's.
-    EXPECT_EQ(cMonedaDpto, QStringLiteral("EUR"));
+    EXPECT_EQ(terminal::cMonedaDpto, QStringLiteral("EUR"));
     EXPECT_EQ(errores(), 0);
 }
 
@@ -216,7 +216,7 @@ TEST_P(AlmacenFicheros, BusinessDateOfFileAndQueue)
                         .ok());
     }
     platform::Paths::setDriveRoot(u'Z', m_dir.path());
-    cFrontPara = QStringLiteral("z:\\PARAM.DBF");
+    terminal::cFrontPara = QStringLiteral("z:\\PARAM.DBF");
     struct Caso
     {
         const char *nombre;
@@ -236,9 +236,9 @@ TEST_P(AlmacenFicheros, BusinessDateOfFileAndQueue)
         SCOPED_TRACE(c.nombre);
         creaBCF();
         sql(QStringLiteral("DELETE FROM OperacionesCargosBCF"));
-        Param.lFechaHotNo = QString::fromLatin1(c.fechaHotNo);
-        Param.lActivaconexionLobcargoBBDD = c.cola;
-        Param.lActivaModoOffline = c.offline;
+        terminal::Param.lFechaHotNo = QString::fromLatin1(c.fechaHotNo);
+        terminal::Param.lActivaconexionLobcargoBBDD = c.cola;
+        terminal::Param.lActivaModoOffline = c.offline;
         const ResultadoApunte res = hotel::CargaFrontBCF(db(), registro("100", "60", "40"));
         ASSERT_TRUE(res.ok()) << res.motivo.toStdString();
         if (c.cola) {
@@ -398,10 +398,10 @@ TEST_P(AlmacenFicheros, FailuresWriteNothingAndTellWhy)
 
 TEST_P(AlmacenFicheros, AnUnreachableNetworkDriveIsToldAsSuch)
 {
-    Param.lCompruebaUnidadRed = QStringLiteral("1");
-    Param.lUnidadRed = QStringLiteral("Q:");
-    Param.lRecursoCompartido = QStringLiteral("\\\\servidor\\gestion");
-    Param.cRutaBCF = QStringLiteral("q:\\gestion\\BCF.DBF");
+    terminal::Param.lCompruebaUnidadRed = QStringLiteral("1");
+    terminal::Param.lUnidadRed = QStringLiteral("Q:");
+    terminal::Param.lRecursoCompartido = QStringLiteral("\\\\servidor\\gestion");
+    terminal::Param.cRutaBCF = QStringLiteral("q:\\gestion\\BCF.DBF");
     const ResultadoApunte res = hotel::CargaFrontBCF(db(), registro("100", "60", "40"));
     EXPECT_EQ(res.estado, EstadoApunte::Fallido);
     EXPECT_EQ(res.avisoEnlace, QStringLiteral("Se Reintento la conexión Sin Éxito"));
@@ -445,17 +445,17 @@ protected:
         AlmacenFicheros::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Param.PreFactura = QStringLiteral("0");
-        Param.lActivadoSociedad = QStringLiteral("0");
-        Param.lInviCoste = QStringLiteral("0");
-        Param.lContFraAlb = QStringLiteral("0");
-        Param.lAlmacen = QStringLiteral("1");
-        Param.lTavon = QStringLiteral("0");
-        Param.lFormatoImpHestrava = QStringLiteral("0");
-        Param.lCompruebaCargosFront = QStringLiteral("0");
-        Param.lLimiteCredito = QStringLiteral("0");
-        Param.lConsultaSaldoFianza = 0;
-        Param.lCompruebaCargadoPMS = 0;
+        terminal::Param.PreFactura = QStringLiteral("0");
+        terminal::Param.lActivadoSociedad = QStringLiteral("0");
+        terminal::Param.lInviCoste = QStringLiteral("0");
+        terminal::Param.lContFraAlb = QStringLiteral("0");
+        terminal::Param.lAlmacen = QStringLiteral("1");
+        terminal::Param.lTavon = QStringLiteral("0");
+        terminal::Param.lFormatoImpHestrava = QStringLiteral("0");
+        terminal::Param.lCompruebaCargosFront = QStringLiteral("0");
+        terminal::Param.lLimiteCredito = QStringLiteral("0");
+        terminal::Param.lConsultaSaldoFianza = 0;
+        terminal::Param.lCompruebaCargadoPMS = 0;
         sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 100, Albaran = 30, SerieFS = 'A3' "
                            "WHERE IdDepartamento = 3;"
                            "UPDATE Formas_Pago SET Codigo_Front = 'VIS' WHERE IdDepartamento = 3 "
@@ -499,7 +499,7 @@ protected:
             c.importeComida = eur("2,27");
             return data::RespuestaGancho::sigue();
         };
-        e.ganchos.apuntesFront = data::ApuntesFront;
+        e.ganchos.apuntesFront = charging::ApuntesFront;
         return e;
     }
     std::string consulta(const QString &sql) { return lineas(sql, {}); }
@@ -513,7 +513,7 @@ protected:
 TEST_P(AlmacenCierre, LinesFailingAfterTheSummaryKeepTheSummaryDelivered)
 {
     QFile::setPermissions(bli(), QFile::ReadOwner);
-    data::ResultadoCierre r = data::CierraMesa(db(), entrada());
+    data::ResultadoCierre r = charging::CierraMesa(db(), entrada());
     ASSERT_EQ(r.tipo, data::ResultadoCierre::Rehusado) << r.error.toStdString();
     EXPECT_TRUE(r.aviso.previoMensaje.startsWith(
         QStringLiteral("Imposible actualizar el fichero BLI.DBF...")))
@@ -538,7 +538,7 @@ TEST_P(AlmacenCierre, LinesFailingAfterTheSummaryKeepTheSummaryDelivered)
         consulta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'B-12'")), "1");
 
     QFile::setPermissions(bli(), QFile::ReadOwner | QFile::WriteOwner);
-    r = data::CierraMesa(db(), entrada());
+    r = charging::CierraMesa(db(), entrada());
     ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
     EXPECT_EQ(leeDbf(bcf()).cuenta, 1);
     EXPECT_EQ(registros(bli()),
@@ -551,7 +551,7 @@ TEST_P(AlmacenCierre, LinesFailingAfterTheSummaryKeepTheSummaryDelivered)
 TEST_P(AlmacenCierre, ARefusedChargeAfterBothFilesLeavesThemDelivered)
 {
     enlace->rechaza = true;
-    data::ResultadoCierre r = data::CierraMesa(db(), entrada());
+    data::ResultadoCierre r = charging::CierraMesa(db(), entrada());
     ASSERT_EQ(r.tipo, data::ResultadoCierre::Rehusado) << r.error.toStdString();
     EXPECT_EQ(r.entregados.size(), 2u);
     EXPECT_EQ(consulta(QStringLiteral("SELECT FilaPago, Entregado FROM OperacionesCargosFront "
@@ -559,7 +559,7 @@ TEST_P(AlmacenCierre, ARefusedChargeAfterBothFilesLeavesThemDelivered)
         "-10|1\n-30|1");
 
     enlace->rechaza = false;
-    r = data::CierraMesa(db(), entrada());
+    r = charging::CierraMesa(db(), entrada());
     ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
     EXPECT_EQ(leeDbf(bcf()).cuenta, 1);
     EXPECT_EQ(leeDbf(bli()).cuenta, 1);

@@ -37,7 +37,7 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_param = Param;
+        m_param = terminal::Param;
         loadDemo();
         // Department 3 posts prices with VAT (a factor 1.10), 123 without (a rate 0.10) and
         // with no currency of its own.
@@ -54,26 +54,26 @@ protected:
             "(7, 17, 'Vino de la casa tinto crianza reserva de la ribera del duero 2019', 0), "
             "(7, 150, 'Agua', 0);"));
         Clock::set(QDateTime(QDate(2026, 12, 15), QTime(9, 7)));
-        cMonedaDpto = QStringLiteral("EUR");
-        cFrontPara.clear(); // no parameter file: the business date is the terminal's
-        lActivaConexionFrontSQL = false;
-        lCodigoHotel = QStringLiteral("1");
-        nAlbaran = 0;
-        Param.lActivaModoOffline = 0;
-        Param.lActivaconexionLobcargoBBDD = 0;
-        Param.lAdvantage = QStringLiteral("1");
-        Param.lFechaHotNo = QStringLiteral("0");
-        Param.lCompruebaUnidadRed = QStringLiteral("0");
+        terminal::cMonedaDpto = QStringLiteral("EUR");
+        terminal::cFrontPara.clear(); // no parameter file: the business date is the terminal's
+        terminal::lActivaConexionFrontSQL = false;
+        terminal::lCodigoHotel = QStringLiteral("1");
+        terminal::nAlbaran = 0;
+        terminal::Param.lActivaModoOffline = 0;
+        terminal::Param.lActivaconexionLobcargoBBDD = 0;
+        terminal::Param.lAdvantage = QStringLiteral("1");
+        terminal::Param.lFechaHotNo = QStringLiteral("0");
+        terminal::Param.lCompruebaUnidadRed = QStringLiteral("0");
         hotel::ReiniciaEnlaceHotel();
     }
 
     void TearDown() override
     {
-        Param = m_param;
+        terminal::Param = m_param;
         Clock::reset();
-        cMonedaDpto.clear();
-        lActivaConexionFrontSQL = false;
-        nAlbaran = 0;
+        terminal::cMonedaDpto.clear();
+        terminal::lActivaConexionFrontSQL = false;
+        terminal::nAlbaran = 0;
         hotel::ReiniciaEnlaceHotel();
         DbTest::TearDown();
     }
@@ -170,7 +170,7 @@ protected:
     }
 
 private:
-    TerminalParams m_param;
+    terminal::TerminalParams m_param;
 };
 
 } // namespace kuz::test::almacen_front

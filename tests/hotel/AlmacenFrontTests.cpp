@@ -121,18 +121,18 @@ TEST_P(AlmacenFront, QueuedSummaryRows)
             EstadoApunte::NadaQueApuntar },
         { "SQL link", [](RegistroAlmacen &r) { r.formaPago = 4; },
             [] {
-                Param.lActivaconexionLobcargoBBDD = 0;
-                lActivaConexionFrontSQL = true;
+                terminal::Param.lActivaconexionLobcargoBBDD = 0;
+                terminal::lActivaConexionFrontSQL = true;
             },
             {}, EstadoApunte::NadaQueApuntar },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM OperacionesCargosBCF"));
-        Param.lActivaconexionLobcargoBBDD = 1;
-        lActivaConexionFrontSQL = false;
+        terminal::Param.lActivaconexionLobcargoBBDD = 1;
+        terminal::lActivaConexionFrontSQL = false;
         // The queue does not look at the dBase engine.
-        Param.lAdvantage = QStringLiteral("0");
+        terminal::Param.lAdvantage = QStringLiteral("0");
         c.prepara();
         RegistroAlmacen r = registro("100", "60", "40");
         c.cambia(r);
@@ -147,7 +147,7 @@ TEST_P(AlmacenFront, QueuedSummaryRows)
 
 TEST_P(AlmacenFront, QueuedLinesSumIdenticalLinesInBookingOrder)
 {
-    Param.lActivaconexionLobcargoBBDD = 1;
+    terminal::Param.lActivaconexionLobcargoBBDD = 1;
     // Two lines of one product at 2.50 make one record of 2 units; another price is another
     // record; a combined drink gives its product and its component; a cancelled unit keeps
     // its sign, and so does the price of a line of no units; a product no longer in the
@@ -203,8 +203,8 @@ TEST_P(AlmacenFront, LinesOfADeliveryNoteAndTheirKey)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM OperacionesCargosBLI"));
-        Param.lActivaconexionLobcargoBBDD = 1;
-        nAlbaran = c.nAlbaranTomado;
+        terminal::Param.lActivaconexionLobcargoBBDD = 1;
+        terminal::nAlbaran = c.nAlbaranTomado;
         RegistroAlmacen r = registro("0");
         r.ticket = c.ticket;
         r.albaran = c.albaran;
@@ -221,9 +221,9 @@ TEST_P(AlmacenFront, LinesOfADeliveryNoteAndTheirKey)
 TEST_P(AlmacenFront, WhatEachRoutineWritesWithoutTheDbaseEngine)
 {
     linea(3, 41, 0, 7, 16, 1, "2,50", 1);
-    Param.lAdvantage = QStringLiteral("0");
-    Param.cRutaBCF = QStringLiteral("/no/existe/BCF.DBF");
-    Param.cRutaBLI = QStringLiteral("/no/existe/BLI.DBF");
+    terminal::Param.lAdvantage = QStringLiteral("0");
+    terminal::Param.cRutaBCF = QStringLiteral("/no/existe/BCF.DBF");
+    terminal::Param.cRutaBLI = QStringLiteral("/no/existe/BLI.DBF");
     RegistroAlmacen r = registro("100", "60", "40");
     r.tips = eur("5");
     // Nothing reaches a file, and every answer is posted.
@@ -237,14 +237,14 @@ TEST_P(AlmacenFront, WhatEachRoutineWritesWithoutTheDbaseEngine)
             "0326.12.15|2|41|EFE|100,00|10,00|110,00|907|907|907|1|2|60,00|40,00|0,00|"
             "CAFM|EUR|0||" }));
     // The lines by ticket number write nothing either, not even to the queue.
-    Param.lActivaconexionLobcargoBBDD = 1;
+    terminal::Param.lActivaconexionLobcargoBBDD = 1;
     EXPECT_TRUE(hotel::CargaFrontBLI2(db(), r).ok());
     EXPECT_TRUE(filasBLI().empty());
 }
 
 TEST_P(AlmacenFront, TheOwnersRollBackTakesTheQueuedRowsAway)
 {
-    Param.lActivaconexionLobcargoBBDD = 1;
+    terminal::Param.lActivaconexionLobcargoBBDD = 1;
     linea(3, 41, 0, 7, 16, 1, "2,50", 1);
     {
         platform::Transaction t(db());

@@ -17,6 +17,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using hotel::FilaCache;
 using hotel::ReconstruyeCacheHabitaciones;
 using platform::Importe;

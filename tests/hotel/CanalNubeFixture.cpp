@@ -17,16 +17,16 @@ void CanalHttpTest::SetUp()
     NubePMSTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    m_moneda = cMonedaDpto;
-    cMonedaDpto = QStringLiteral("EUR");
-    m_pregunta = enlacesTerminal().pregunta;
-    enlacesTerminal().pregunta = [this](const QString &m, int, const QString &t) {
+    m_moneda = terminal::cMonedaDpto;
+    terminal::cMonedaDpto = QStringLiteral("EUR");
+    m_pregunta = terminal::enlacesTerminal().pregunta;
+    terminal::enlacesTerminal().pregunta = [this](const QString &m, int, const QString &t) {
         m_preguntas << t + QStringLiteral(": ") + m;
         return m_respuestas.isEmpty() ? 0 : m_respuestas.takeFirst();
     };
-    Param.lTokenAuthPMSCloud.clear();
-    Param.lTraspasoTrevenque = 0;
-    Param.lURLServicioTakhysPOSTCargoHab = m_servidor->url() + QStringLiteral("/cargo");
+    terminal::Param.lTokenAuthPMSCloud.clear();
+    terminal::Param.lTraspasoTrevenque = 0;
+    terminal::Param.lURLServicioTakhysPOSTCargoHab = m_servidor->url() + QStringLiteral("/cargo");
     sql(QStringLiteral(
         "INSERT INTO Departamentos (IdDepartamento, Descripcion, Codigo_FrontM, Codigo_FrontT, "
         "Codigo_FrontN, Codigo_FrontTips, Concepto_Trevenque) "
@@ -61,8 +61,8 @@ void CanalHttpTest::SetUp()
 
 void CanalHttpTest::TearDown()
 {
-    enlacesTerminal().pregunta = m_pregunta;
-    cMonedaDpto = m_moneda;
+    terminal::enlacesTerminal().pregunta = m_pregunta;
+    terminal::cMonedaDpto = m_moneda;
     NubePMSTest::TearDown();
 }
 

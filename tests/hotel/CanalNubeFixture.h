@@ -34,7 +34,7 @@ protected:
     QList<int> m_respuestas; // what the question box answers, in turn (-1 yes, 0 no)
 
 private:
-    decltype(EnlacesTerminal::pregunta) m_pregunta;
+    decltype(terminal::EnlacesTerminal::pregunta) m_pregunta;
     QString m_moneda;
 };
 

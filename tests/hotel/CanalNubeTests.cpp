@@ -22,6 +22,7 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using hotel::CargoFront;
 using hotel::EntregaApunte;
 using hotel::EstadoApunte;

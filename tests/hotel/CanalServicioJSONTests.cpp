@@ -18,6 +18,7 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using hotel::CargoFront;
 using hotel::EntregaApunte;
 using hotel::EstadoApunte;

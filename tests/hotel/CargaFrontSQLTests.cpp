@@ -14,6 +14,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using hotel::CargoFront;
 using hotel::CargoLineaFront;
 using hotel::EstadoApunte;

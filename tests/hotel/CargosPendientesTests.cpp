@@ -26,6 +26,7 @@
 #include <memory>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using hotel::EstadoPendiente;
 using platform::Db;
 using test::esperaArgs;

@@ -27,7 +27,9 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
+using namespace kuz::charging;
 using platform::Importe;
 using platform::Modal;
 

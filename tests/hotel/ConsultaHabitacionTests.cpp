@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using kuz::test::RegistroLobHabit;
 
 namespace {

@@ -21,6 +21,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using hotel::ConsultaPensionHabitacion;
 using hotel::FilaPension;
 using hotel::PensionConsultada;

@@ -14,6 +14,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using kuz::test::eur;
 using kuz::test::RegistroLobHabit;
 using platform::Db;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using platform::Savepoint;
 using platform::Transaction;
 
@@ -106,19 +107,19 @@ TEST_P(DesvioFecha, DiversionByLinkAndMethod)
 TEST_P(DesvioFecha, APlainMethodRestoresTheConfiguration)
 {
     ASSERT_TRUE(CargaConfiguracion().ok());
-    const data::RutasFront guardadas = data::RutasFront::actuales();
+    const charging::RutasFront guardadas = charging::RutasFront::actuales();
     for (int forma : { 10, 12 }) {
         SCOPED_TRACE(forma);
         ASSERT_TRUE(CargaConfiguracion().ok());
         auto d = hotel::CompruebaDesvioPMS(1, forma);
         ASSERT_TRUE(d.ok() && *d);
-        data::AplicaDesvioPMS(true, hotel::DesvioServerPMS, guardadas);
+        charging::AplicaDesvioPMS(true, hotel::DesvioServerPMS, guardadas);
         EXPECT_TRUE(DesvioPMS);
         EXPECT_TRUE(forma == 10 ? lActivaConexionFrontSQL : cFrontOutput.isEmpty());
 
         auto plain = hotel::CompruebaDesvioPMS(1, 1);
         ASSERT_TRUE(plain.ok() && !*plain);
-        data::AplicaDesvioPMS(false, 0, guardadas);
+        charging::AplicaDesvioPMS(false, 0, guardadas);
         EXPECT_FALSE(DesvioPMS);
         EXPECT_FALSE(hotel::DesvioServerPMS);
         EXPECT_FALSE(lActivaConexionFrontSQL);

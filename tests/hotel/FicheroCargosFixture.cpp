@@ -45,9 +45,9 @@ void FicheroCargosTest::SetUp()
     ASSERT_TRUE(QDir().mkpath(m_unidad + QStringLiteral("HOTEL")));
     platform::Paths::setDriveRoot(u'F', m_unidad);
     parametrosFront();
-    cFrontOutput = QStringLiteral("F:\\HOTEL\\CARGOS.DBF");
-    cFrontPara = QStringLiteral("F:\\HOTEL\\PARAM.DBF");
-    cMonedaDpto = QStringLiteral("EUR");
+    terminal::cFrontOutput = QStringLiteral("F:\\HOTEL\\CARGOS.DBF");
+    terminal::cFrontPara = QStringLiteral("F:\\HOTEL\\PARAM.DBF");
+    terminal::cMonedaDpto = QStringLiteral("EUR");
     ASSERT_TRUE(creaCargos(fichero()));
     ASSERT_TRUE(creaParametros(m_unidad + QStringLiteral("HOTEL/PARAM.DBF"), QDate(2026, 12, 14)));
     hotel::ReiniciaEnlaceHotel();
@@ -55,12 +55,13 @@ void FicheroCargosTest::SetUp()
 
 void FicheroCargosTest::parametrosFront()
 {
-    Param = TerminalParams();
+    terminal::Param = terminal::TerminalParams();
     // As a terminal loads them; the dBase link's files in use.
-    for (QString *p : { &Param.lDonativo, &Param.lFechaHotNo, &Param.lZelt,
-             &Param.lCompruebaUnidadRed, &Param.lTest, &Param.lTavon, &Param.lQuibar })
+    for (QString *p : { &terminal::Param.lDonativo, &terminal::Param.lFechaHotNo,
+             &terminal::Param.lZelt, &terminal::Param.lCompruebaUnidadRed, &terminal::Param.lTest,
+             &terminal::Param.lTavon, &terminal::Param.lQuibar })
         *p = QStringLiteral("0");
-    Param.lAdvantage = QStringLiteral("1");
+    terminal::Param.lAdvantage = QStringLiteral("1");
 }
 
 void FicheroCargosTest::TearDown()

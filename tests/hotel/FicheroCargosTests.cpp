@@ -22,6 +22,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using hotel::CargoFront;
 using hotel::CargoLineaFront;
 using hotel::EstadoApunte;

@@ -22,25 +22,26 @@ void HabitacionesTest::SetUp()
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    m_param = Param;
+    m_param = terminal::Param;
     ASSERT_TRUE(m_dir.isValid());
     carpeta = m_dir.path() + QStringLiteral("/HOTEL/");
     QDir().mkpath(carpeta);
     Paths::setDriveRoot(u'C', m_dir.path() + u'/');
-    cFrontInput = QStringLiteral("C:\\HOTEL\\LOBHABIT.DBF");
-    lCodigoHotel = QStringLiteral("1");
-    DesvioPMS = false;
+    terminal::cFrontInput = QStringLiteral("C:\\HOTEL\\LOBHABIT.DBF");
+    terminal::lCodigoHotel = QStringLiteral("1");
+    terminal::DesvioPMS = false;
     hotel::DesvioServerPMS = false;
-    CodHotelDesvioPMS.clear();
+    terminal::CodHotelDesvioPMS.clear();
     hotel::ReiniciaEnlaceHotel();
     Modal::script([this](QDialog &d) {
         avisos << textoDialogo(d);
         d.reject();
     });
-    m_aviso = enlacesTerminal().aviso;
-    enlacesTerminal().aviso = [this](const QString &m, const QString &t, const QString &) {
-        avisos << t + QStringLiteral(": ") + m;
-    };
+    m_aviso = terminal::enlacesTerminal().aviso;
+    terminal::enlacesTerminal().aviso
+        = [this](const QString &m, const QString &t, const QString &) {
+              avisos << t + QStringLiteral(": ") + m;
+          };
     if (isPostgres()) {
         const platform::Status st = InstalaHotelSql(db());
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
@@ -50,13 +51,13 @@ void HabitacionesTest::SetUp()
 void HabitacionesTest::TearDown()
 {
     Modal::script({});
-    enlacesTerminal().aviso = m_aviso;
-    Param = m_param;
-    lActivaConexionFrontSQL = false;
-    cFrontInput.clear();
-    DesvioPMS = false;
+    terminal::enlacesTerminal().aviso = m_aviso;
+    terminal::Param = m_param;
+    terminal::lActivaConexionFrontSQL = false;
+    terminal::cFrontInput.clear();
+    terminal::DesvioPMS = false;
     hotel::DesvioServerPMS = false;
-    CodHotelDesvioPMS.clear();
+    terminal::CodHotelDesvioPMS.clear();
     Paths::clearDriveRoots();
     hotel::ReiniciaEnlaceHotel();
     DbTest::TearDown();
@@ -64,10 +65,11 @@ void HabitacionesTest::TearDown()
 
 void HabitacionesTest::usa(Fuente fuente)
 {
-    lActivaConexionFrontSQL = fuente == Fuente::HotelSQL;
-    Param.lActivadaConexionPMSCloud = fuente == Fuente::Nube ? 1 : 0;
-    Param.lActivaconexionLobhabitBBDD = fuente == Fuente::Cache ? 1 : 0;
-    Param.lAdvantage = fuente == Fuente::DBase ? QStringLiteral("0") : QStringLiteral("1");
+    terminal::lActivaConexionFrontSQL = fuente == Fuente::HotelSQL;
+    terminal::Param.lActivadaConexionPMSCloud = fuente == Fuente::Nube ? 1 : 0;
+    terminal::Param.lActivaconexionLobhabitBBDD = fuente == Fuente::Cache ? 1 : 0;
+    terminal::Param.lAdvantage
+        = fuente == Fuente::DBase ? QStringLiteral("0") : QStringLiteral("1");
 }
 
 void HabitacionesTest::fichero(

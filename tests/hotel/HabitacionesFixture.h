@@ -38,7 +38,7 @@ protected:
     QString carpeta;
 
 private:
-    TerminalParams m_param;
+    terminal::TerminalParams m_param;
     // The notice box the run installed, put back after the test.
     std::function<void(const QString &, const QString &, const QString &)> m_aviso;
     QTemporaryDir m_dir;

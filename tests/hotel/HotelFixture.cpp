@@ -18,14 +18,14 @@ void HotelSqlTest::SetUp()
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    m_param = Param;
+    m_param = terminal::Param;
     loadDemo();
-    lCodigoHotel = QStringLiteral("1");
-    cMonedaDpto = QStringLiteral("EUR");
-    lActivaConexionFrontSQL = true;
-    DesvioPMS = false;
+    terminal::lCodigoHotel = QStringLiteral("1");
+    terminal::cMonedaDpto = QStringLiteral("EUR");
+    terminal::lActivaConexionFrontSQL = true;
+    terminal::DesvioPMS = false;
     hotel::DesvioServerPMS = false;
-    CodHotelDesvioPMS.clear();
+    terminal::CodHotelDesvioPMS.clear();
     Clock::set(QDateTime(QDate(2026, 3, 15), QTime(1, 30)));
     hotel::ReiniciaEnlaceHotel();
     if (isPostgres()) {
@@ -40,11 +40,11 @@ void HotelSqlTest::SetUp()
 
 void HotelSqlTest::TearDown()
 {
-    Param = m_param;
-    lActivaConexionFrontSQL = false;
-    DesvioPMS = false;
+    terminal::Param = m_param;
+    terminal::lActivaConexionFrontSQL = false;
+    terminal::DesvioPMS = false;
     hotel::DesvioServerPMS = false;
-    CodHotelDesvioPMS.clear();
+    terminal::CodHotelDesvioPMS.clear();
     Clock::reset();
     hotel::ReiniciaEnlaceHotel();
     DbTest::TearDown();

@@ -34,7 +34,7 @@ protected:
     int cuenta(const QString &sql, const QVariantList &v = {});
 
 private:
-    TerminalParams m_param;
+    terminal::TerminalParams m_param;
 };
 
 using Esperado = std::pair<const char *, QVariant>;

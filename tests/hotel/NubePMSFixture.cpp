@@ -19,40 +19,41 @@ void NubePMSTest::SetUp()
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    m_param = Param;
-    m_cadena = lCodigoCadena;
-    m_hotel = lCodigoHotel;
-    m_aviso = enlacesTerminal().aviso;
-    enlacesTerminal().aviso = [this](const QString &m, const QString &t, const QString &) {
-        m_avisos << t + QStringLiteral(": ") + m;
-    };
+    m_param = terminal::Param;
+    m_cadena = terminal::lCodigoCadena;
+    m_hotel = terminal::lCodigoHotel;
+    m_aviso = terminal::enlacesTerminal().aviso;
+    terminal::enlacesTerminal().aviso
+        = [this](const QString &m, const QString &t, const QString &) {
+              m_avisos << t + QStringLiteral(": ") + m;
+          };
     m_servidor = std::make_unique<HttpTestServer>();
-    lCodigoCadena = QStringLiteral("CAD");
-    lCodigoHotel = QStringLiteral("H1");
-    DesvioPMS = false;
-    CodHotelDesvioPMS = QStringLiteral("H9");
-    Param.lURLServidorPMS = m_servidor->url();
-    Param.lURLServidorPMSBlanco = m_servidor->url() + QStringLiteral("/blanco");
-    Param.lURLServicioTakhysGetHabs = m_servidor->url() + QStringLiteral("/habs");
-    Param.lAuthServicioPMSOracle = QStringLiteral("Token abc");
-    Param.lUserNameAuth = QStringLiteral("usuario");
-    Param.lpasswordAuth = kClave;
-    Param.lTimeOutPMS = 5000;
-    Param.lBusquedaRapidaPMSCloud = 0;
-    Param.lNoEsPCWindows10 = 0;
-    Param.lLimiteCredito = QStringLiteral("1");
+    terminal::lCodigoCadena = QStringLiteral("CAD");
+    terminal::lCodigoHotel = QStringLiteral("H1");
+    terminal::DesvioPMS = false;
+    terminal::CodHotelDesvioPMS = QStringLiteral("H9");
+    terminal::Param.lURLServidorPMS = m_servidor->url();
+    terminal::Param.lURLServidorPMSBlanco = m_servidor->url() + QStringLiteral("/blanco");
+    terminal::Param.lURLServicioTakhysGetHabs = m_servidor->url() + QStringLiteral("/habs");
+    terminal::Param.lAuthServicioPMSOracle = QStringLiteral("Token abc");
+    terminal::Param.lUserNameAuth = QStringLiteral("usuario");
+    terminal::Param.lpasswordAuth = kClave;
+    terminal::Param.lTimeOutPMS = 5000;
+    terminal::Param.lBusquedaRapidaPMSCloud = 0;
+    terminal::Param.lNoEsPCWindows10 = 0;
+    terminal::Param.lLimiteCredito = QStringLiteral("1");
     Clock::set(QDateTime(QDate(2026, 3, 15), QTime(1, 30)));
 }
 
 void NubePMSTest::TearDown()
 {
     m_servidor.reset();
-    Param = m_param;
-    lCodigoCadena = m_cadena;
-    lCodigoHotel = m_hotel;
-    DesvioPMS = false;
-    CodHotelDesvioPMS.clear();
-    enlacesTerminal().aviso = m_aviso;
+    terminal::Param = m_param;
+    terminal::lCodigoCadena = m_cadena;
+    terminal::lCodigoHotel = m_hotel;
+    terminal::DesvioPMS = false;
+    terminal::CodHotelDesvioPMS.clear();
+    terminal::enlacesTerminal().aviso = m_aviso;
     Clock::reset();
     DbTest::TearDown();
 }

@@ -32,10 +32,10 @@ protected:
     QStringList m_avisos;
 
 private:
-    TerminalParams m_param;
+    terminal::TerminalParams m_param;
     QString m_cadena;
     QString m_hotel;
-    decltype(EnlacesTerminal::aviso) m_aviso;
+    decltype(terminal::EnlacesTerminal::aviso) m_aviso;
 };
 
 inline const QString kAvisoSinConexion = QStringLiteral(

@@ -19,6 +19,7 @@
 #include <mutex>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using hotel::kHabitacionInexistente;
 using test::HttpTestServer;
 using test::kAvisoSinConexion;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::hotel;
 using kuz::test::RegistroLobHabit;
 

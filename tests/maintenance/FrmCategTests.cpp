@@ -23,6 +23,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::maintenance::frmCateg;
 using kuz::maintenance::frmColores;
@@ -155,8 +156,8 @@ TEST_P(FrmCateg, EachModeEnablesItsKeysAndCancelShowsTheFamilyAgain)
     w->bAlta_Click();
     EXPECT_EQ(vista(*w), (Vista { QStringLiteral("Alta"), false, true, false, true, true, true }));
     EXPECT_TRUE(w->cCódigo->text().isEmpty());
-    EXPECT_EQ(app::tagControl(w->bBoton), QStringLiteral("15"));
-    EXPECT_EQ(app::tagControl(w->lBoton), QStringLiteral("0"));
+    EXPECT_EQ(dialogs::tagControl(w->bBoton), QStringLiteral("15"));
+    EXPECT_EQ(dialogs::tagControl(w->lBoton), QStringLiteral("0"));
     w->cDescripción->setText(QStringLiteral("A medias"));
     w->bCancelar_Click();
     EXPECT_EQ(vista(*w), consulta);
@@ -257,7 +258,7 @@ TEST_P(FrmCateg, ACustomColourIsStoredAndKeptWithThePrintersByALaterSave)
         p.bAceptar->click();
     };
     w->bBoton_Click();
-    EXPECT_EQ(app::tagControl(w->bBoton), QStringLiteral("5,200,30"));
+    EXPECT_EQ(dialogs::tagControl(w->bBoton), QStringLiteral("5,200,30"));
     w->bAceptar_Click();
     ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
     EXPECT_EQ(w->cModo->caption(), QStringLiteral("Consulta"));

@@ -20,7 +20,7 @@
 
 using namespace kuz;
 using namespace kuz::platform;
-using kuz::app::ColoresMuestra;
+using kuz::dialogs::ColoresMuestra;
 using kuz::maintenance::frmColores;
 using kuz::maintenance::LlamadorColores;
 
@@ -38,9 +38,12 @@ public:
         bBoton->setObjectName(QStringLiteral("bBoton"));
         lBoton = new Label(QStringLiteral("lBoton"), bBoton);
     }
-    ColoresMuestra muestraActual() const override { return app::leeMuestra(bBoton, lBoton); }
-    void tomaMuestra(const ColoresMuestra &m) override { app::pintaMuestra(bBoton, lBoton, m); }
-    QString tags() const { return app::tagControl(bBoton) + u'/' + app::tagControl(lBoton); }
+    ColoresMuestra muestraActual() const override { return dialogs::leeMuestra(bBoton, lBoton); }
+    void tomaMuestra(const ColoresMuestra &m) override { dialogs::pintaMuestra(bBoton, lBoton, m); }
+    QString tags() const
+    {
+        return dialogs::tagControl(bBoton) + u'/' + dialogs::tagControl(lBoton);
+    }
 
     QWidget *bBoton;
     Label *lBoton;
@@ -113,7 +116,7 @@ TEST(FrmColores, OffersThePaletteThenSixteenFurtherColours)
         ASSERT_NE(f.Caja(i), nullptr) << i;
         EXPECT_EQ(f.Caja(i)->objectName(), QStringLiteral("Caja"));
         if (i < 16) {
-            EXPECT_EQ(frmColores::colorCaja(i), app::colorPaleta(i)) << i;
+            EXPECT_EQ(frmColores::colorCaja(i), dialogs::colorPaleta(i)) << i;
         }
         vistos << frmColores::colorCaja(i).rgb();
     }
@@ -185,7 +188,7 @@ TEST(FrmColores, OpensOnTheCallersSample)
     int barraG = -1;
     QColor pintado;
     elige(QStringLiteral("frmCateg"), rgb(5, 200, 30, 14), [&](frmColores &f) {
-        visto = app::leeMuestra(f.bBoton, f.lBoton);
+        visto = dialogs::leeMuestra(f.bBoton, f.lBoton);
         tick = f.CPerso->isChecked();
         r = f.RColor->text();
         g = f.GColor->text();
@@ -243,7 +246,7 @@ TEST(FrmColores, OnlyThreeWholeNumbersFromZeroTo255MakeACustomColour)
             TextField *cajas[] = { f.RColor, f.GColor, f.BColor };
             QScrollBar *barras[] = { f.ScrollR, f.ScrollG, f.ScrollB };
             cajas[c.caja]->setText(c.texto);
-            muestra = app::leeMuestra(f.bBoton, f.lBoton);
+            muestra = dialogs::leeMuestra(f.bBoton, f.lBoton);
             barra = barras[c.caja]->value();
             f.bAceptar->press();
             if (!c.vale) // still open: nothing was written

@@ -20,9 +20,9 @@ protected:
     void TearDown() override
     {
         for (const char *nombre : { "frmMenu", "frmAtrib" })
-            app::RegistraEditorOpciones(QString::fromLatin1(nombre), {});
+            dialogs::RegistraEditorOpciones(QString::fromLatin1(nombre), {});
         for (const char *nombre : { "frmImag", "frmCombos" })
-            app::RegistraDialogo(QString::fromLatin1(nombre), {});
+            dialogs::RegistraDialogo(QString::fromLatin1(nombre), {});
         FrmProd::TearDown();
     }
 
@@ -42,7 +42,7 @@ protected:
 
     static QString muestra(const frmProd &w)
     {
-        return app::tagControl(w.bBoton) + u'/' + app::tagControl(w.lBoton) + u'/'
+        return dialogs::tagControl(w.bBoton) + u'/' + dialogs::tagControl(w.lBoton) + u'/'
             + QString::number(w.bBoton->isEnabledTo(w.cFicha));
     }
 };
@@ -183,14 +183,14 @@ TEST_P(FrmProdOpciones, ThePicturePickerIsOpenedByNameAndAnEmptyPictureUnticksIm
     ASSERT_TRUE(w->ImagenMuestra->isEnabled());
 
     // Without the picker's maker (the program installs it).
-    app::RegistraDialogo(QStringLiteral("frmImag"), {});
+    dialogs::RegistraDialogo(QStringLiteral("frmImag"), {});
     avisos.clear();
     pulsa(w->ImagenMuestra);
     EXPECT_EQ(avisos, QStringList { QStringLiteral("frmImag: Opción no disponible") });
     EXPECT_FALSE(w->cImagen->isChecked());
     EXPECT_FALSE(w->ImagenMuestra->isEnabled());
 
-    app::RegistraDialogo(QStringLiteral("frmImag"),
+    dialogs::RegistraDialogo(QStringLiteral("frmImag"),
         [] { return std::make_unique<platform::Form>(QStringLiteral("frmImag")); });
     QString ruta;
     QStringList vistos;
@@ -201,7 +201,7 @@ TEST_P(FrmProdOpciones, ThePicturePickerIsOpenedByNameAndAnEmptyPictureUnticksIm
                 + (f.oControl == w->ImagenMuestra ? QStringLiteral("ImagenMuestra") : QString())
                 + u'/'
                 + (f.oControl2 == w->ImagenMuestra ? QStringLiteral("ImagenMuestra") : QString());
-        app::ponTag(f.oControl2, ruta);
+        dialogs::ponTag(f.oControl2, ruta);
         d.accept();
     });
     for (const QString &elegida : { QStringLiteral("/imagenes/bebidas/ginebra.png"), QString() }) {
@@ -210,7 +210,7 @@ TEST_P(FrmProdOpciones, ThePicturePickerIsOpenedByNameAndAnEmptyPictureUnticksIm
         w->cImagen->setChecked(true);
         pulsa(w->ImagenMuestra);
         EXPECT_EQ(w->cImagen->isChecked(), !elegida.isEmpty());
-        EXPECT_EQ(app::tagControl(w->ImagenMuestra), elegida);
+        EXPECT_EQ(dialogs::tagControl(w->ImagenMuestra), elegida);
     }
     EXPECT_EQ(
         vistos, QStringList(2, QStringLiteral("frmImag/frmProd/ImagenMuestra/ImagenMuestra")));
@@ -300,8 +300,8 @@ TEST_P(FrmProdOpciones, TheOptionEditorsAreHandedTheCard)
     std::vector<Apertura> vistas;
     for (const char *nombre : { "frmMenu", "frmAtrib" }) {
         const QString editor = QString::fromLatin1(nombre);
-        app::RegistraEditorOpciones(
-            editor, [&vistas, editor](platform::Form *frm, const app::AperturaEditorOpciones &a) {
+        dialogs::RegistraEditorOpciones(editor,
+            [&vistas, editor](platform::Form *frm, const dialogs::AperturaEditorOpciones &a) {
                 EXPECT_EQ(frm ? frm->objectName() : QString(), QStringLiteral("frmProd"));
                 vistas.push_back(
                     { editor, a.cCate, a.cCodigo, a.cDesc, a.cCategoriaNombre, a.lCombinados,
@@ -362,7 +362,7 @@ TEST_P(FrmProdOpciones, TheOptionEditorsAreHandedTheCard)
 // nothing.
 TEST_P(FrmProdOpciones, TheComboDialogIsOpenedByNameWithTheCard)
 {
-    app::RegistraDialogo(QStringLiteral("frmCombos"), [] {
+    dialogs::RegistraDialogo(QStringLiteral("frmCombos"), [] {
         auto f = std::make_unique<platform::Form>(QStringLiteral("frmCombos"));
         for (const char *nombre : { "cCate", "cCódigo", "cDesc" })
             new platform::Label(QString::fromUtf8(nombre), f.get());

@@ -27,6 +27,7 @@
 namespace frm_prod_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::maintenance::frmCateg;
 using kuz::maintenance::frmProd;
@@ -104,7 +105,7 @@ protected:
             avisos << test::textoDialogo(d);
             if (nombre == QLatin1String("frmMsgBox")) {
                 const bool si = !respuestas.isEmpty() && respuestas.takeFirst();
-                auto &caja = static_cast<app::frmMsgBox &>(d);
+                auto &caja = static_cast<dialogs::frmMsgBox &>(d);
                 (si ? caja.bAceptar : caja.bCancelar)->press();
                 return;
             }

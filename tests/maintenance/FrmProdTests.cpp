@@ -36,6 +36,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::maintenance::frmCateg;
 using kuz::maintenance::frmProd;
@@ -215,7 +216,7 @@ TEST_P(FrmProd, TheRecordDisplayShowsEachColumnAndItsNull)
         { "cOrdenCocina", [](frmProd &p) { return p.cOrdenCocina->text(); }, "2", "0" },
         { "muestra",
             [](frmProd &p) {
-                return app::tagControl(p.bBoton) + u'/' + app::tagControl(p.lBoton) + u'/'
+                return dialogs::tagControl(p.bBoton) + u'/' + dialogs::tagControl(p.lBoton) + u'/'
                     + QString::number(p.bBoton->isEnabledTo(p.cFicha));
             },
             "12/15/1", "2/15/0" },
@@ -884,7 +885,7 @@ TEST_P(FrmProd, TheKeysOfWindowsNotInstalledSayTheyAreNotAvailable)
 {
     // The start-up of the test program installs the sales area's editors: take them away.
     for (const char *nombre : { "frmAtrib", "frmMenu" })
-        app::RegistraEditorOpciones(QString::fromLatin1(nombre), {});
+        dialogs::RegistraEditorOpciones(QString::fromLatin1(nombre), {});
     auto *w = abre();
     w->bModificar_Click();
     w->cGrupoArt->setChecked(true);

@@ -22,6 +22,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::maintenance::frmTicketBai;
 using kuz::maintenance::frmVeriConf;

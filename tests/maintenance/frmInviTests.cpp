@@ -30,6 +30,8 @@
 #include <optional>
 
 using namespace kuz;
+using namespace kuz::app;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::charging::frmCob2;
 using kuz::maintenance::frmInvi;
@@ -83,7 +85,7 @@ protected:
                 iconos << m.icon();
                 d.done(QMessageBox::Ok);
                 return;
-            } else if (auto *k = qobject_cast<app::frmTeclado *>(&d)) {
+            } else if (auto *k = qobject_cast<dialogs::frmTeclado *>(&d)) {
                 teclados << k->cPanta->toPlainText();
                 if (texto) {
                     k->setText(*texto, -1);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using kuz::maintenance::frmPara2;
 using platform::Forms;
 

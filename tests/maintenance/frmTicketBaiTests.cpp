@@ -22,6 +22,7 @@
 #include <tuple>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::fiscal::ticketbai;
 using kuz::maintenance::frmTicketBai;
 using platform::Forms;
@@ -57,7 +58,7 @@ protected:
         PublicaServicioVentas(&m_servicio);
         platform::Modal::script([this](QDialog &d) {
             if (d.objectName() == u"frmDptos") {
-                auto &p = static_cast<app::frmDptos &>(d);
+                auto &p = static_cast<dialogs::frmDptos &>(d);
                 m_posSelector = p.pos();
                 for (int i = 0; i < int(p.filas().size()); ++i)
                     if (p.filas()[size_t(i)].IdDepartamento == m_eleccion) {

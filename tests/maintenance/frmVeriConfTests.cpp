@@ -26,6 +26,7 @@
 #include <memory>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::maintenance::frmVeriConf;
 using S = kuz::test::HttpTestServer;
@@ -458,7 +459,7 @@ TEST_P(frmVeriConfTest, TheTouchKeyboardWritesThePassword)
     QStringList abiertos;
     Modal::script([&](QDialog &d) {
         abiertos << d.objectName();
-        auto &t = static_cast<app::frmTeclado &>(d);
+        auto &t = static_cast<dialogs::frmTeclado &>(d);
         EXPECT_EQ(t.oControl.data(), static_cast<QWidget *>(w->txtpassword));
         EXPECT_EQ(t.frm.data(), static_cast<QWidget *>(w));
         t.setText(QStringLiteral("a\"b'c"), 5);

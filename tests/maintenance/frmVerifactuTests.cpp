@@ -39,6 +39,7 @@
 #include <memory>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::maintenance::frmVerifactu;
 using S = kuz::test::HttpTestServer;
@@ -891,7 +892,7 @@ TEST_P(frmVerifactuTest, OpensTheDetailTheParametersAndTheDepartmentPicker)
     EXPECT_EQ(dialogos, QStringList({ "frmVeriDet", "frmVeriConf" }));
 
     alAbrir = [&](QDialog &d) {
-        auto &p = static_cast<app::frmDptos &>(d);
+        auto &p = static_cast<dialogs::frmDptos &>(d);
         EXPECT_EQ(p.frm, v);
         EXPECT_EQ(p.oControl, v->cCodDpto);
         for (int i = 0; i < int(p.filas().size()); ++i)
@@ -915,7 +916,7 @@ TEST_P(frmVerifactuTest, TheTouchKeyboardWritesIntoTheBoxItWasOpenedFor)
     v->bNuevo->press();
     QWidget *destino = nullptr;
     alAbrir = [&](QDialog &d) {
-        if (auto *t = qobject_cast<app::frmTeclado *>(&d)) {
+        if (auto *t = qobject_cast<dialogs::frmTeclado *>(&d)) {
             EXPECT_EQ(t->frm, v);
             destino = t->oControl;
         }

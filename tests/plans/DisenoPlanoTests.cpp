@@ -33,6 +33,7 @@
 namespace diseno_plano_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::plans::FrmPlan;
 using kuz::plans::SuperficiePlano;
@@ -97,7 +98,7 @@ protected:
                            "Fondo, Descripcion, Predeterminado) VALUES (1, 'Terraza', 1, "
                            "'T12', 6, 1000, 1000, 1110, 1470, 0, 0, ?, 'Restaurante', 0)"),
             { fondo });
-        app::RegistraDialogo(
+        dialogs::RegistraDialogo(
             QStringLiteral("frmPlanos"), [] { return std::make_unique<Form>("frmPlanos"); });
         guion();
     }
@@ -111,7 +112,7 @@ protected:
             test::guardaSitioArtefacto(
                 QStringLiteral("plan-") + QString::fromLatin1(info->name()).section(u'/', 0, 0));
         }
-        app::RegistraDialogo(QStringLiteral("frmPlanos"), {});
+        dialogs::RegistraDialogo(QStringLiteral("frmPlanos"), {});
         if (Forms::loaded<FrmPlan>())
             Forms::unload<FrmPlan>();
         DbTest::TearDown();
@@ -126,7 +127,7 @@ protected:
             const QString n = d.objectName();
             if (n == u"frmDptos") {
                 dialogos << n;
-                auto &p = static_cast<app::frmDptos &>(d);
+                auto &p = static_cast<dialogs::frmDptos &>(d);
                 if (dpto == 0) {
                     p.bCancelar->press();
                     return;

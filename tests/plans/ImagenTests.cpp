@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::plans::frmImag;
 
@@ -59,7 +60,7 @@ protected:
 
         etiqueta = new Label(QStringLiteral("ImagenMuestra"), &llamador);
         etiqueta->setPixmap(QPixmap::fromImage(solida(Qt::gray)));
-        app::ponTag(etiqueta, QStringLiteral("/antigua.png"));
+        dialogs::ponTag(etiqueta, QStringLiteral("/antigua.png"));
     }
 
     void TearDown() override
@@ -112,7 +113,7 @@ protected:
             if (p->isVisible())
                 p->accept();
         });
-        ASSERT_TRUE(app::AbreDialogo(QStringLiteral("frmImag"), &llamador, etiqueta,
+        ASSERT_TRUE(dialogs::AbreDialogo(QStringLiteral("frmImag"), &llamador, etiqueta,
             [this](Form &d) { d.oControl2 = etiqueta; }));
     }
 
@@ -242,7 +243,7 @@ TEST_P(Imagenes, TheCallerKeepsWhatTheClicksAndKeysLeave)
         SCOPED_TRACE(c.nombre);
         dibuja(QStringLiteral("alfa/A_rojo.png"), Qt::red);
         etiqueta->setPixmap(QPixmap::fromImage(solida(Qt::gray)));
-        app::ponTag(etiqueta, QStringLiteral("/antigua.png"));
+        dialogs::ponTag(etiqueta, QStringLiteral("/antigua.png"));
         abre([&](frmImag &p) {
             for (Paso paso : c.pasos) {
                 switch (paso) {
@@ -270,7 +271,7 @@ TEST_P(Imagenes, TheCallerKeepsWhatTheClicksAndKeysLeave)
         });
         EXPECT_EQ(colorLlamador(), QString::fromLatin1(c.color));
         const QString tag = QString::fromLatin1(c.tag);
-        EXPECT_EQ(app::tagControl(etiqueta),
+        EXPECT_EQ(dialogs::tagControl(etiqueta),
             tag == u"antigua"   ? QStringLiteral("/antigua.png")
                 : tag.isEmpty() ? QString()
                                 : QDir(raiz).absoluteFilePath(tag));
@@ -298,7 +299,7 @@ TEST_P(Imagenes, AFolderThatCannotBeListedGivesEmptyLists)
         EXPECT_EQ(miniaturasVistas, 0);
         EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
         EXPECT_EQ(colorLlamador(), QStringLiteral("gris"));
-        EXPECT_EQ(app::tagControl(etiqueta), QStringLiteral("/antigua.png"));
+        EXPECT_EQ(dialogs::tagControl(etiqueta), QStringLiteral("/antigua.png"));
     }
 }
 

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::plans::FrmPlaV;
 using kuz::plans::LlamadorPlano;
@@ -52,7 +53,7 @@ protected:
         Param.lTamañoBotonSala = 1000;
         Param.lPosicionBotonSala = 1000;
         ventas.departamento = QStringLiteral("1");
-        app::EstadoVentas &e = app::estadoVentas();
+        common::EstadoVentas &e = common::estadoVentas();
         e.temporizadorPlano = [this](bool activo) { planoActivo = activo; };
         e.vaciaTeclado = [this] { ++tecladosVaciados; };
         e.vaciaComensales = [this] { ++comensalesVaciados; };

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::plans::frmPlanos;
 
@@ -44,7 +45,7 @@ protected:
         Modal::script([this](QDialog &d) {
             if (test::tecleaSiEsTeclado(d, tecleos))
                 return;
-            if (auto *p = qobject_cast<app::frmDptos *>(&d)) {
+            if (auto *p = qobject_cast<dialogs::frmDptos *>(&d)) {
                 for (int i = 0; i < int(p->filas().size()); ++i)
                     if (p->filas()[size_t(i)].IdDepartamento == departamentoElegido)
                         p->dxDBGrid1->moveTo(i);

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 using namespace kuz::printing;
-using kuz::app::CaracterDeCodigo;
-using kuz::app::DecodificaSecuencia;
-using kuz::app::SecuenciaTamano;
+using kuz::common::CaracterDeCodigo;
+using kuz::common::DecodificaSecuencia;
+using kuz::common::SecuenciaTamano;
 using kuz::test::bytes;
 
 namespace {

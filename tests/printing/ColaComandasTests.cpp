@@ -21,6 +21,7 @@
 #include <algorithm>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::printing;
 using kuz::test::kNoDisponible;

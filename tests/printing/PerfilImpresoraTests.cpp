@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::printing;
 using platform::Modal;
 
@@ -96,7 +97,7 @@ TEST_P(PerfilImpresoraTest, RowChosenByTheSwitchesAndTheKeys)
         if (c.aviso) {
             Modal::script([&](QDialog &d) {
                 ++avisos;
-                auto &box = static_cast<app::frmAviso &>(d);
+                auto &box = static_cast<dialogs::frmAviso &>(d);
                 EXPECT_EQ(box.objectName(), QStringLiteral("frmAviso"));
                 EXPECT_EQ(box.windowTitle(), QStringLiteral("Error")) << donde;
                 EXPECT_EQ(box.cMsg->caption(), QString::fromUtf8(c.aviso)) << donde;

@@ -21,6 +21,7 @@
 #include <initializer_list>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::test::lineas;
 using kuz::test::operator""_b;

@@ -32,6 +32,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -90,14 +91,14 @@ protected:
             const QString n = d.objectName();
             if (n == QLatin1String("frmAviso")) {
                 avisos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<app::frmAviso &>(d).cMsg->caption();
+                        + static_cast<dialogs::frmAviso &>(d).cMsg->caption();
             } else if (n == QLatin1String("MsgBox")) {
                 auto &m = static_cast<QMessageBox &>(d);
                 avisos << m.windowTitle() + QStringLiteral(": ") + m.text();
                 iconos << m.icon();
             } else if (n == QLatin1String("frmTurno") && alTurno) {
                 abiertos << n;
-                alTurno(static_cast<app::frmTurno &>(d));
+                alTurno(static_cast<dialogs::frmTurno &>(d));
                 return;
             } else if (n == QLatin1String("FrmTarjCam") && alaTarjeta) {
                 abiertos << n;
@@ -119,7 +120,7 @@ protected:
     QStringList avisos;
     QList<QMessageBox::Icon> iconos;
     QStringList abiertos;
-    std::function<void(app::frmTurno &)> alTurno;
+    std::function<void(dialogs::frmTurno &)> alTurno;
     std::function<void()> alaTarjeta;
 };
 
@@ -458,7 +459,7 @@ TEST_P(SalesScreenStart, EntryWithoutAShiftAsksForItBeforeTheRest)
     int activaciones = 0;
     QObject::connect(v, &Form::activated, [&] { ++activaciones; });
     bool antesDelResto = false;
-    alTurno = [&](app::frmTurno &t) {
+    alTurno = [&](dialogs::frmTurno &t) {
         antesDelResto = !v->Timer1->enabled() && v->frm.isNull() && !v->lCarga && t.frm == v
             && t.oControl == v->cTurno;
         QTest::mousePress(t.bTarde, Qt::LeftButton);
@@ -467,7 +468,7 @@ TEST_P(SalesScreenStart, EntryWithoutAShiftAsksForItBeforeTheRest)
     EXPECT_EQ(abiertos, QStringList { QStringLiteral("frmTurno") });
     EXPECT_TRUE(antesDelResto);
     EXPECT_EQ(v->cTurno->caption(), QStringLiteral("Tarde"));
-    EXPECT_FALSE(Forms::loaded<app::frmTurno>());
+    EXPECT_FALSE(Forms::loaded<dialogs::frmTurno>());
     EXPECT_EQ(activaciones, 2);
     EXPECT_TRUE(v->Timer1->enabled());
     EXPECT_EQ(v->Timer1->interval(), 3000);
@@ -663,7 +664,7 @@ TEST_P(SalesScreenStart, TheCardPromptReturnsWhileNoWaiterIsSet)
     v->lCarga = false;
     int veces = 0;
     alaTarjeta = [&] {
-        auto *t = Forms::get<app::FrmTarjCam>();
+        auto *t = Forms::get<dialogs::FrmTarjCam>();
         EXPECT_EQ(t->frm, v);
         EXPECT_EQ(t->oControl, v->cCamarero);
         // The third swipe is read.

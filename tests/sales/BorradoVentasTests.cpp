@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -100,12 +101,12 @@ protected:
                 b->reject();
             return;
         }
-        if (auto *p = qobject_cast<app::frmMsgBox *>(&d)) {
+        if (auto *p = qobject_cast<dialogs::frmMsgBox *>(&d)) {
             const bool si = !respuestas.isEmpty() && respuestas.takeFirst();
             (si ? p->bAceptar : p->bCancelar)->press();
             return;
         }
-        if (auto *a = qobject_cast<app::frmAviso *>(&d)) {
+        if (auto *a = qobject_cast<dialogs::frmAviso *>(&d)) {
             a->bAceptar->press();
             return;
         }

@@ -29,6 +29,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::sales::FinCuenta;
 
@@ -365,7 +366,7 @@ TEST_P(BotonCuenta, ThePrinterFollowsTheTerminalAndTheDepartment)
             { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
         c.ajusta();
         Modal::script([this](QDialog &d) {
-            if (auto *opcion = qobject_cast<app::frmPrintOption *>(&d)) {
+            if (auto *opcion = qobject_cast<dialogs::frmPrintOption *>(&d)) {
                 opcion->btnImpresora->press();
                 return;
             }

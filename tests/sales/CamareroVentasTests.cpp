@@ -18,6 +18,7 @@
 #include <optional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -57,12 +58,12 @@ protected:
         Modal::script([this](QDialog &d) {
             const QString n = d.objectName();
             if (n == QLatin1String("frmAviso")) {
-                avisos << static_cast<app::frmAviso &>(d).cMsg->caption() + QLatin1Char('|')
+                avisos << static_cast<dialogs::frmAviso &>(d).cMsg->caption() + QLatin1Char('|')
                         + d.windowTitle();
                 d.accept();
             } else if (n == QLatin1String("frmNum")) {
                 ++teclados;
-                auto &t = static_cast<app::frmNum &>(d);
+                auto &t = static_cast<dialogs::frmNum &>(d);
                 EXPECT_TRUE(t.lPassword);
                 if (!clave) {
                     t.bCancelar->press();
@@ -73,12 +74,12 @@ protected:
                 t.bAceptar->press();
             } else if (n == QLatin1String("frmIntroCam")) {
                 ++selectores;
-                auto &p = static_cast<app::frmIntroCam &>(d);
+                auto &p = static_cast<dialogs::frmIntroCam &>(d);
                 if (!eleccion) {
                     p.reject();
                     return;
                 }
-                for (int i = 1; i < app::frmIntroCam::kTeclas - 1; ++i)
+                for (int i = 1; i < dialogs::frmIntroCam::kTeclas - 1; ++i)
                     if (p.codigo(i) == QString::number(*eleccion)) {
                         p.bCamarero(i)->press();
                         break;

@@ -16,6 +16,7 @@
 #include <optional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -58,7 +59,7 @@ protected:
         Modal::script([this](QDialog &d) {
             const QString n = d.objectName();
             if (n == QLatin1String("frmAviso")) {
-                avisos << static_cast<app::frmAviso &>(d).cMsg->caption();
+                avisos << static_cast<dialogs::frmAviso &>(d).cMsg->caption();
                 titulos << d.windowTitle();
                 d.reject();
                 return;
@@ -66,7 +67,7 @@ protected:
             abiertos << n;
             posicion = d.pos();
             if (n == QLatin1String("frmDptos")) {
-                auto &p = static_cast<app::frmDptos &>(d);
+                auto &p = static_cast<dialogs::frmDptos &>(d);
                 const auto &filas = p.filas();
                 for (int i = 0; eleccion && i < int(filas.size()); ++i) {
                     if (filas[size_t(i)].IdDepartamento == *eleccion) {
@@ -578,7 +579,7 @@ TEST_F(SalesShift, ShiftDialogWritesTheChosenShiftOnly)
         QStringList abiertos;
         Modal::script([&](QDialog &d) {
             abiertos << d.objectName();
-            auto &t = static_cast<app::frmTurno &>(d);
+            auto &t = static_cast<dialogs::frmTurno &>(d);
             EXPECT_TRUE(t.frm.data() == v);
             EXPECT_TRUE(t.oControl.data() == v->cTurno);
             if (c.tecla)

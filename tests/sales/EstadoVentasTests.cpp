@@ -11,7 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
-using namespace kuz::app;
+using namespace kuz::terminal;
+using namespace kuz::common;
 using namespace kuz::platform;
 
 namespace {

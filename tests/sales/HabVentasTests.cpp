@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::test::t;
 
@@ -42,8 +43,8 @@ protected:
     void TearDown() override
     {
         Modal::script({});
-        app::RegistraDialogo(QStringLiteral("frmHab"), {});
-        app::RegistraDialogo(QStringLiteral("frmConsulta"), {});
+        dialogs::RegistraDialogo(QStringLiteral("frmHab"), {});
+        dialogs::RegistraDialogo(QStringLiteral("frmConsulta"), {});
         Forms::unload<sales::fKUZ>();
         Param = parametros;
         DbTest::TearDown();

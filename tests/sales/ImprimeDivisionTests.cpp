@@ -21,6 +21,7 @@
 namespace imprime_division_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using kuz::platform::Importe;
 using M = kuz::sales::MaquetaCuenta;
 

@@ -25,6 +25,7 @@
 #include <optional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace lector_camarero_tests {
@@ -132,7 +133,8 @@ protected:
         Modal::script([this](QDialog &d) {
             const QString n = d.objectName();
             if (n == QLatin1String("frmAviso")) {
-                avisos << static_cast<app::frmAviso &>(d).cMsg->caption() + u'|' + d.windowTitle();
+                avisos << static_cast<dialogs::frmAviso &>(d).cMsg->caption() + u'|'
+                        + d.windowTitle();
                 d.accept();
             } else if (n == QLatin1String("MsgBox")) {
                 auto &m = static_cast<QMessageBox &>(d);
@@ -141,7 +143,7 @@ protected:
                 const bool cancela = !respuestas.isEmpty() && respuestas.takeFirst();
                 m.button(cancela ? QMessageBox::Cancel : QMessageBox::Ok)->click();
             } else if (n == QLatin1String("FrmTarjCam") && alaTarjeta) {
-                alaTarjeta(static_cast<app::FrmTarjCam &>(d));
+                alaTarjeta(static_cast<dialogs::FrmTarjCam &>(d));
             } else {
                 otros << n;
                 d.reject();
@@ -184,7 +186,7 @@ protected:
     QStringList avisos;
     QStringList otros;
     QList<bool> respuestas; // true: Cancel
-    std::function<void(app::FrmTarjCam &)> alaTarjeta;
+    std::function<void(dialogs::FrmTarjCam &)> alaTarjeta;
 };
 
 const QString kErroneo = QStringLiteral("Código de Camarero Erróneo|No se encontro Camarero");
@@ -330,11 +332,11 @@ TEST_P(LectorCamarero, TheCardPromptSignsOnTheCardsWaiter)
         SCOPED_TRACE(c.nombre);
         v->cCamarero->setCaption(QStringLiteral("2"));
         avisos.clear();
-        alaTarjeta = [&](app::FrmTarjCam &p) {
+        alaTarjeta = [&](dialogs::FrmTarjCam &p) {
             QTest::keyClicks(p.txtLectura, QString::fromLatin1(c.lectura));
             EXPECT_FALSE(p.isVisible());
         };
-        auto *p = Forms::get<app::FrmTarjCam>();
+        auto *p = Forms::get<dialogs::FrmTarjCam>();
         p->frm = v;
         p->oControl = v->cCamarero;
         Modal::run(*p);

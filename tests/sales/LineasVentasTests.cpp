@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -126,15 +127,15 @@ TEST_P(LineasVentas, ReloadShowsTheTableItsTotalsAndCovers)
     const Caso casos[] = {
         { "sin departamento", "", "3", "", "7", {}, "0", "0,00", "0,00", "7", false, false, 0 },
         { "devuelta una unidad", "1", "3", "", "", {}, "0", "1,50", "1,50", "3", true, true, 2 },
-        { "0,10 + 0,20 e invitada", "1", "O'Hara", "", "", {}, "0", "0,30", "0,30", "2", true,
-            true, 3 },
+        { "0,10 + 0,20 e invitada", "1", "O'Hara", "", "", {}, "0", "0,30", "0,30", "2", true, true,
+            3 },
         { "IVA añadido", "2", "9", "", "", {}, "0", "100,00", "110,00", "4", true, true, 2 },
         { "IVA añadido en enteros", "2", "9", "", "", {}, "1", "100,00", "110", "4", true, true,
             2 },
-        { "mesa nueva con pax tecleados", "1", "44", "4*", "7", {}, "0", "0,00", "0,00", "4",
-            true, false, 0 },
-        { "mesa nueva sin teclado", "1", "44", "", "7", {}, "0", "0,00", "0,00", "7", true,
+        { "mesa nueva con pax tecleados", "1", "44", "4*", "7", {}, "0", "0,00", "0,00", "4", true,
             false, 0 },
+        { "mesa nueva sin teclado", "1", "44", "", "7", {}, "0", "0,00", "0,00", "7", true, false,
+            0 },
         { "sin mesa tras una con líneas", "1", "", "", "3", QStringLiteral("3"), "0", "0,00",
             "0,00", "", false, false, -1 },
         { "sin mesa tras una vacía", "1", "", "", "3", QStringLiteral("44"), "0", "0,00", "0,00",
@@ -182,8 +183,8 @@ TEST_P(LineasVentas, TheGridShowsTheLinesInOrder)
         { "Importe", Qt::AlignRight } };
     for (int c = 0; c < 6; ++c) {
         EXPECT_EQ(v->dxDBGrid1->column(c).caption.toStdString(), columnas[c].caption);
-        EXPECT_EQ(v->dxDBGrid1->column(c).alignment & Qt::AlignHorizontal_Mask,
-            columnas[c].alineacion)
+        EXPECT_EQ(
+            v->dxDBGrid1->column(c).alignment & Qt::AlignHorizontal_Mask, columnas[c].alineacion)
             << c;
     }
     ASSERT_EQ(v->Data1->rowCount(), 2);

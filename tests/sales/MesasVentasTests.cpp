@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::test::t;
 
@@ -85,7 +86,7 @@ protected:
             const QString n = d.objectName();
             if (n == QLatin1String("frmAviso")) {
                 dialogos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<app::frmAviso &>(d).cMsg->caption();
+                        + static_cast<dialogs::frmAviso &>(d).cMsg->caption();
             } else if (n == QLatin1String("MsgBox")) {
                 dialogos << static_cast<QMessageBox &>(d).text();
                 d.done(respuesta);
@@ -93,7 +94,7 @@ protected:
             } else if (n == QLatin1String("frmNum")) {
                 dialogos << QStringLiteral("frmNum ") + d.windowTitle();
                 if (teclado) {
-                    auto &t = static_cast<app::frmNum &>(d);
+                    auto &t = static_cast<dialogs::frmNum &>(d);
                     for (QChar c : *teclado)
                         t.pressKey(c.digitValue());
                     t.bAceptar->press();
@@ -515,11 +516,11 @@ TEST_P(MesasVentas, SignBarAndCourseKeys)
         const QString n = d.objectName();
         if (n == QLatin1String("frmAviso"))
             dialogos << d.windowTitle() + QStringLiteral(": ")
-                    + static_cast<app::frmAviso &>(d).cMsg->caption();
+                    + static_cast<dialogs::frmAviso &>(d).cMsg->caption();
         else
             dialogos << n;
         if (n == QLatin1String("frmTeclado"))
-            teclado = static_cast<app::frmTeclado &>(d).cPanta->toPlainText();
+            teclado = static_cast<dialogs::frmTeclado &>(d).cPanta->toPlainText();
         d.reject();
     });
     const QString refusal = QStringLiteral("Falta de privilegios: Opción No Disponible");

@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -109,7 +110,7 @@ public:
         vistos << test::textoDialogo(d);
         if (n == u"frmMsgBox") {
             const bool si = !respuestas.isEmpty() && respuestas.takeFirst();
-            static_cast<app::frmMsgBox &>(d)
+            static_cast<dialogs::frmMsgBox &>(d)
                 .findChild<TouchButton *>(
                     si ? QStringLiteral("bAceptar") : QStringLiteral("bCancelar"))
                 ->press();

@@ -21,6 +21,7 @@
 #include <memory>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::test::eur;
 using sales::fKUZ;
@@ -36,7 +37,7 @@ int paletaDe(const QWidget *w, const QString &propiedad)
         return -1;
     const QColor c(m.captured(1));
     for (int n = 0; n < 16; ++n)
-        if (app::colorPaleta(n) == c)
+        if (dialogs::colorPaleta(n) == c)
             return n;
     return -1;
 }

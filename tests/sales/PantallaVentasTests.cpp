@@ -29,6 +29,8 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::app;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -95,7 +97,7 @@ TEST(SalesScreenLayout, CambiaColorPaintsTheKeysInThePaletteWithInverseCaptions)
     const std::pair<double, int> indices[]
         = { { 0.0, 0 }, { 0.03, 0 }, { 0.1, 2 }, { 0.5, 8 }, { 0.7, 10 }, { 0.9999, 15 } };
     for (const auto &[azar, indice] : indices)
-        EXPECT_EQ(app::indiceColorAzar(azar), indice) << azar;
+        EXPECT_EQ(dialogs::indiceColorAzar(azar), indice) << azar;
 
     Param.lAjustarPantalla = QStringLiteral("1");
     Param.lTamañoFuente = QStringLiteral("13");
@@ -103,7 +105,7 @@ TEST(SalesScreenLayout, CambiaColorPaintsTheKeysInThePaletteWithInverseCaptions)
     v->CambiaColor(0);
     QList<QRgb> paleta;
     for (int i = 0; i < 16; ++i)
-        paleta << app::colorPaleta(i).rgb();
+        paleta << dialogs::colorPaleta(i).rgb();
     const QRegularExpression color(QStringLiteral("(#[0-9A-F]{6})"));
     QSet<QRgb> vistos;
     for (int i = 0; i < 40; ++i) {
@@ -324,11 +326,11 @@ protected:
         Modal::script([this](QDialog &d) {
             const QString n = d.objectName();
             if (n == QLatin1String("frmAviso"))
-                avisos << static_cast<app::frmAviso &>(d).cMsg->caption();
+                avisos << static_cast<dialogs::frmAviso &>(d).cMsg->caption();
             else if (n == QLatin1String("MsgBox"))
                 avisos << static_cast<QMessageBox &>(d).text();
             else if (n == QLatin1String("frmNum") && codigo) {
-                auto &t = static_cast<app::frmNum &>(d);
+                auto &t = static_cast<dialogs::frmNum &>(d);
                 for (QChar c : *codigo)
                     t.pressKey(c.digitValue());
                 t.bAceptar->press();
@@ -514,10 +516,10 @@ protected:
             const QString n = d.objectName();
             abiertos << n;
             if (n == QLatin1String("frmTurno")) {
-                auto &t = static_cast<app::frmTurno &>(d);
+                auto &t = static_cast<dialogs::frmTurno &>(d);
                 t.pulsa(QLatin1String(turno) == u"Noche" ? t.bNoche : t.bMañana);
             } else if (n == QLatin1String("frmNum")) {
-                auto &t = static_cast<app::frmNum &>(d);
+                auto &t = static_cast<dialogs::frmNum &>(d);
                 for (QChar c : QStringLiteral("2222"))
                     t.pressKey(c.digitValue());
                 t.bAceptar->press();
@@ -841,7 +843,7 @@ TEST_P(SalesScreenDemo, ThePreTicketOfTheBarOnTheDemoSite)
     ASSERT_TRUE(carpeta.isValid());
     test::cuentasEnCarpeta(carpeta.path());
     Modal::script([](QDialog &d) {
-        if (auto *p = qobject_cast<app::frmDptos *>(&d)) {
+        if (auto *p = qobject_cast<dialogs::frmDptos *>(&d)) {
             const auto &filas = p->filas();
             for (int i = 0; i < int(filas.size()); ++i)
                 if (filas[size_t(i)].IdDepartamento == 2) {
@@ -936,10 +938,10 @@ TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
     ASSERT_EQ(Param.lAjustarPantalla, QStringLiteral("1"));
     Modal::script([](QDialog &d) {
         if (d.objectName() == QLatin1String("frmTurno")) {
-            auto &t = static_cast<app::frmTurno &>(d);
+            auto &t = static_cast<dialogs::frmTurno &>(d);
             t.pulsa(t.bMañana);
         } else if (d.objectName() == QLatin1String("frmNum")) {
-            auto &t = static_cast<app::frmNum &>(d);
+            auto &t = static_cast<dialogs::frmNum &>(d);
             for (QChar c : QStringLiteral("2222"))
                 t.pressKey(c.digitValue());
             t.bAceptar->press();
@@ -1087,12 +1089,12 @@ TEST_P(SalesScreenDemo, ARefusedTableBooksNothingAndTheSplitNeverRefusesItself)
     Modal::script([&](QDialog &d) {
         const QString n = d.objectName();
         if (n == u"frmTurno") {
-            auto &t = static_cast<app::frmTurno &>(d);
+            auto &t = static_cast<dialogs::frmTurno &>(d);
             t.pulsa(t.bNoche);
             return;
         }
         if (n == u"frmNum") {
-            auto &t = static_cast<app::frmNum &>(d);
+            auto &t = static_cast<dialogs::frmNum &>(d);
             for (QChar c : QStringLiteral("2222"))
                 t.pressKey(c.digitValue());
             t.bAceptar->press();

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -156,7 +157,7 @@ public:
             dialogos << (n == u"frmNum" ? n + QStringLiteral(" ") + d.windowTitle() : n);
             const QString r = respuestas.value(n);
             if (n == u"frmNum" && !r.isEmpty()) {
-                auto &t = static_cast<app::frmNum &>(d);
+                auto &t = static_cast<dialogs::frmNum &>(d);
                 for (QChar c : r)
                     t.pressKey(c.digitValue());
                 t.bAceptar->press();

@@ -35,6 +35,7 @@
 namespace socket_ventas_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::charging;
 using kuz::platform::Clock;
 using kuz::platform::Forms;

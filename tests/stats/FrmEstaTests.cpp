@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::stats::FrmEsta;
 
@@ -264,7 +265,7 @@ TEST_P(FrmEstaVentana, AWorkbookOnlyListingShowsOnScreenAndSaysWhereItIsSaved)
     w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
     QStringList vistos;
     dialogo = [&](QDialog &d) {
-        if (auto *v = qobject_cast<app::VisorListado *>(&d)) {
+        if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
             vistos << v->cTexto->toPlainText();
             EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("FrmEsta-origen-pantalla")));
             EXPECT_TRUE(test::guardaEnPantalla(

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::stats;
 

@@ -21,6 +21,7 @@
 #include <map>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using kuz::platform::Importe;
 using kuz::stats::CabeceraLibro;
 using kuz::stats::LibroListado;

@@ -17,6 +17,7 @@
 namespace listado_texto_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::stats;
 using kuz::test::sp;
 using kuz::test::operator""_b;

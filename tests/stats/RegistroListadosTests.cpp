@@ -16,6 +16,7 @@
 namespace registro_listados_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::stats;
 using kuz::test::sp;
 

@@ -303,7 +303,7 @@ inline bool abreSitio(benchmark::State &state, platform::Engine engine, const QS
             s.lleno = db.open(s.fichero).ok() && buildSchema(db).ok() && llena(db);
             s.fichero.createIfMissing = false;
         }
-        if (!s.lleno || !ConexionBD().open(s.fichero).ok()) {
+        if (!s.lleno || !terminal::ConexionBD().open(s.fichero).ok()) {
             state.SkipWithError("the benchmark file could not be prepared");
             return false;
         }
@@ -320,7 +320,7 @@ inline bool abreSitio(benchmark::State &state, platform::Engine engine, const QS
         state.SkipWithError(qPrintable(s.base->problem()));
         return false;
     }
-    if (!s.lleno || !s.base->open(ConexionBD()).ok()) {
+    if (!s.lleno || !s.base->open(terminal::ConexionBD()).ok()) {
         state.SkipWithError("the benchmark database could not be prepared");
         return false;
     }
@@ -378,7 +378,7 @@ inline int ejecutaBenchmarks(int argc, char **argv, bool ventanas = false)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    ConexionBD().close();
+    terminal::ConexionBD().close();
     cierraSitios();
     return 0;
 }

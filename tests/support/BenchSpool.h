@@ -89,9 +89,9 @@ inline void capturaAvisos()
     platform::Modal::script([](QDialog &d) {
         QString texto = d.windowTitle();
         if (d.objectName() == u"frmAviso")
-            texto += QStringLiteral(": ") + static_cast<app::frmAviso &>(d).cMsg->caption();
+            texto += QStringLiteral(": ") + static_cast<dialogs::frmAviso &>(d).cMsg->caption();
         else if (d.objectName() == u"frmMsgBox")
-            texto += QStringLiteral(": ") + static_cast<app::frmMsgBox &>(d).cMsg->caption();
+            texto += QStringLiteral(": ") + static_cast<dialogs::frmMsgBox &>(d).cMsg->caption();
         avisosBench() << texto;
         d.reject();
     });
@@ -119,12 +119,12 @@ inline bool abreTerminalImpresion(benchmark::State &state, platform::Engine engi
         state.SkipWithError("no temporary folder");
         return false;
     }
-    cIDKuz = QStringLiteral("1");
-    CargaParametros(cIDKuz);
+    terminal::cIDKuz = QStringLiteral("1");
+    terminal::CargaParametros(terminal::cIDKuz);
     platform::Clock::set(ahora);
-    Param.lRutaFicheroPie
+    terminal::Param.lRutaFicheroPie
         = carpeta.escribe(QStringLiteral("pie.txt"), "Gracias por su visita\r\nIVA incluido\r\n");
-    if (Param.lRutaFicheroPie.isEmpty()) {
+    if (terminal::Param.lRutaFicheroPie.isEmpty()) {
         state.SkipWithError("the footer file could not be written");
         return false;
     }
@@ -140,7 +140,7 @@ inline void cierraTerminalImpresion()
     sueltaAvisos();
     platform::RawPrinter::shared().configure({});
     platform::Clock::reset();
-    ConexionBD().close();
+    terminal::ConexionBD().close();
 }
 
 } // namespace kuz::test

@@ -13,19 +13,19 @@ namespace kuz::test {
 // or stock files, no per-line postings and no posting checks.
 inline void parametrosCobroEfectivo()
 {
-    Param.PreFactura = QStringLiteral("0");
-    Param.lActivadoSociedad = QStringLiteral("0");
-    Param.lInviCoste = QStringLiteral("0");
-    Param.lContFraAlb = QStringLiteral("0");
-    Param.lAbreCajon = QStringLiteral("0");
-    Param.lLimiteCredito = QStringLiteral("0");
-    Param.lConsultaSaldoFianza = 0;
-    Param.lPideinfoClienteCobro = 0;
-    Param.lCompruebaCargadoPMS = 0;
-    Param.lActivaTarifasTurno = 0;
-    Param.lAlmacen = QStringLiteral("0");
-    Param.lAgrupaLinea = QStringLiteral("0");
-    Param.lCompruebaCargosFront = QStringLiteral("0");
+    terminal::Param.PreFactura = QStringLiteral("0");
+    terminal::Param.lActivadoSociedad = QStringLiteral("0");
+    terminal::Param.lInviCoste = QStringLiteral("0");
+    terminal::Param.lContFraAlb = QStringLiteral("0");
+    terminal::Param.lAbreCajon = QStringLiteral("0");
+    terminal::Param.lLimiteCredito = QStringLiteral("0");
+    terminal::Param.lConsultaSaldoFianza = 0;
+    terminal::Param.lPideinfoClienteCobro = 0;
+    terminal::Param.lCompruebaCargadoPMS = 0;
+    terminal::Param.lActivaTarifasTurno = 0;
+    terminal::Param.lAlmacen = QStringLiteral("0");
+    terminal::Param.lAgrupaLinea = QStringLiteral("0");
+    terminal::Param.lCompruebaCargosFront = QStringLiteral("0");
 }
 
 // What the charging window hands over for table `mesa` of `dpto`: its total in cash (method 1)

@@ -415,7 +415,7 @@ void DbTest::SetUp()
     m_database = std::make_unique<TestDatabase>(
         noServer ? Engine::SQLite : GetParam(), TestDatabase::Content::Schema);
     ASSERT_TRUE(m_database->ok());
-    const Status st = m_database->open(ConexionBD());
+    const Status st = m_database->open(terminal::ConexionBD());
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
     if (noServer)
         GTEST_SKIP() << "PostgreSQL: KUZ_TEST_PG no está definido (scripts/test arranca un "
@@ -424,24 +424,24 @@ void DbTest::SetUp()
 
 void DbTest::TearDown()
 {
-    ConexionBD().close();
+    terminal::ConexionBD().close();
     m_database.reset();
 }
 
 Db &DbTest::db()
 {
-    return ConexionBD();
+    return terminal::ConexionBD();
 }
 
 void DbTest::loadDemo()
 {
-    const Status st = ConexionBD().applySchema(sourceDir() + QStringLiteral("/db/demo"));
+    const Status st = terminal::ConexionBD().applySchema(sourceDir() + QStringLiteral("/db/demo"));
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
 }
 
 void DbTest::sql(const QString &statements)
 {
-    const Status st = ConexionBD().runScript(statements);
+    const Status st = terminal::ConexionBD().runScript(statements);
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
 }
 

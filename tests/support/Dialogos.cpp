@@ -16,10 +16,10 @@ QString textoDialogo(QDialog &d)
         return d.windowTitle() + QStringLiteral(": ") + static_cast<QMessageBox &>(d).text();
     if (d.objectName() == u"frmAviso")
         return d.windowTitle() + QStringLiteral(": ")
-            + static_cast<app::frmAviso &>(d).cMsg->caption();
+            + static_cast<dialogs::frmAviso &>(d).cMsg->caption();
     if (d.objectName() == u"frmMsgBox")
         return d.windowTitle() + QStringLiteral(": ")
-            + static_cast<app::frmMsgBox &>(d).cMsg->caption();
+            + static_cast<dialogs::frmMsgBox &>(d).cMsg->caption();
     return d.objectName();
 }
 
@@ -45,12 +45,12 @@ bool tecleaSiEsTeclado(QDialog &d, QStringList &tecleos)
 {
     const auto siguiente
         = [&tecleos] { return tecleos.isEmpty() ? QString() : tecleos.takeFirst(); };
-    if (auto *k = qobject_cast<app::frmTeclado *>(&d)) {
+    if (auto *k = qobject_cast<dialogs::frmTeclado *>(&d)) {
         k->setText(siguiente(), 0);
         k->pressAceptar();
         return true;
     }
-    if (auto *k = qobject_cast<app::frmNum *>(&d)) {
+    if (auto *k = qobject_cast<dialogs::frmNum *>(&d)) {
         k->cPanta->setText(siguiente());
         k->bAceptar->press();
         return true;

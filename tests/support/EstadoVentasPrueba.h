@@ -23,11 +23,11 @@ public:
 
     EstadoVentasPrueba()
     {
-        app::EstadoVentas &e = app::estadoVentas();
+        common::EstadoVentas &e = common::estadoVentas();
         e.departamento = [this] { return departamento; };
         e.mesa = [this] { return mesa; };
         e.camarero = [this] { return camarero; };
-        enlacesTerminal().turnoVentas = [this] { return turno; };
+        terminal::enlacesTerminal().turnoVentas = [this] { return turno; };
         e.temporizadorFoco = [this](bool activo) { focoActivo = activo; };
         e.temporizadorMesas = [this](bool activo) { mesasActivo = activo; };
         e.eligeCamarero = [this](const QString &c) { elegidos << QStringLiteral("camarero ") + c; };
@@ -39,8 +39,8 @@ public:
     }
     ~EstadoVentasPrueba()
     {
-        app::estadoVentas() = {};
-        enlacesTerminal().turnoVentas = {};
+        common::estadoVentas() = {};
+        terminal::enlacesTerminal().turnoVentas = {};
     }
     EstadoVentasPrueba(const EstadoVentasPrueba &) = delete;
     EstadoVentasPrueba &operator=(const EstadoVentasPrueba &) = delete;

@@ -67,8 +67,10 @@ private:
 // The switches the split print reads, all off.
 inline void sinInterruptoresDivision()
 {
-    Param.lQuensa = Param.lTicketComp = Param.lImprimeSolopago = QStringLiteral("0");
-    Param.lTavon = Param.lNif = Param.lImpDptoAll = Param.lImpresoraPred = QStringLiteral("0");
+    terminal::Param.lQuensa = terminal::Param.lTicketComp = terminal::Param.lImprimeSolopago
+        = QStringLiteral("0");
+    terminal::Param.lTavon = terminal::Param.lNif = terminal::Param.lImpDptoAll
+        = terminal::Param.lImpresoraPred = QStringLiteral("0");
 }
 
 // A recorder in place of the installed layouts while it lives, for windows that print through

@@ -38,7 +38,7 @@ void cuentasEnCarpeta(const QString &carpeta)
     ASSERT_TRUE(pie.open(QIODevice::WriteOnly));
     pie.write("Gracias por su visita\r\n");
     pie.close();
-    Param.lRutaFicheroPie = pie.fileName();
+    terminal::Param.lRutaFicheroPie = pie.fileName();
     platform::RawPrinter::shared().configure(
         { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta } });
 }

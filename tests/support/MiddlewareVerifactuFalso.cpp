@@ -62,17 +62,17 @@ void sistemaInformatico(QXmlStreamWriter &w)
 
 void parametrosVerifactu(const QString &url)
 {
-    cNIF = QStringLiteral("B00000000");
-    Param.lActivadoConexionVeriFactu = 1;
-    Param.lVerifactuMode = 1;
-    Param.lURL_Verifactu = url;
-    Param.lVeriFactu_ClientID = QStringLiteral("kuz");
-    Param.lVeriFactu_ClientSecret = QStringLiteral("secreto-del-cliente");
-    Param.lVeriFactu_ProjectHash = QStringLiteral("ph");
-    Param.lVerifactu_PropertyHash = QStringLiteral("hh");
-    Param.lURL_VerifactuValidateQR = QStringLiteral("0");
-    Param.lURL_VerifactuValidateQRTest = QStringLiteral("0");
-    Param.lTimeOutVerifactu = 5000;
+    terminal::cNIF = QStringLiteral("B00000000");
+    terminal::Param.lActivadoConexionVeriFactu = 1;
+    terminal::Param.lVerifactuMode = 1;
+    terminal::Param.lURL_Verifactu = url;
+    terminal::Param.lVeriFactu_ClientID = QStringLiteral("kuz");
+    terminal::Param.lVeriFactu_ClientSecret = QStringLiteral("secreto-del-cliente");
+    terminal::Param.lVeriFactu_ProjectHash = QStringLiteral("ph");
+    terminal::Param.lVerifactu_PropertyHash = QStringLiteral("hh");
+    terminal::Param.lURL_VerifactuValidateQR = QStringLiteral("0");
+    terminal::Param.lURL_VerifactuValidateQRTest = QStringLiteral("0");
+    terminal::Param.lTimeOutVerifactu = 5000;
 }
 
 QString huellaAlta(const QString &nif, const QString &numSerie, const QString &fecha,

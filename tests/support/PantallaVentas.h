@@ -14,19 +14,19 @@ namespace kuz::test {
 // its case needs after this.
 inline void parametrosPantallaVentas()
 {
-    Param.lBloqueoMesasAbiertas = 0;
-    Param.lBloqueaAperturaMesas = QStringLiteral("0");
-    Param.lTarjetaCamarero = QStringLiteral("0");
-    Param.lTarjetaCamareroVornisk = QStringLiteral("0");
-    Param.lLiberaCamarero = QStringLiteral("0");
-    Param.lTimerActualizaMesas = QStringLiteral("1");
-    Param.lPlanoMesasActivo = false;
-    Param.lPlanningMesas = QStringLiteral("0");
-    Param.lDesayunos = QStringLiteral("0");
-    Param.lFormatoImpHestrava = QStringLiteral("0");
-    Param.lObliPax = QStringLiteral("0");
-    Param.lVisualizaPrecio = QStringLiteral("0");
-    Param.lPonOrdenPlatosdeFamilia = QStringLiteral("0");
+    terminal::Param.lBloqueoMesasAbiertas = 0;
+    terminal::Param.lBloqueaAperturaMesas = QStringLiteral("0");
+    terminal::Param.lTarjetaCamarero = QStringLiteral("0");
+    terminal::Param.lTarjetaCamareroVornisk = QStringLiteral("0");
+    terminal::Param.lLiberaCamarero = QStringLiteral("0");
+    terminal::Param.lTimerActualizaMesas = QStringLiteral("1");
+    terminal::Param.lPlanoMesasActivo = false;
+    terminal::Param.lPlanningMesas = QStringLiteral("0");
+    terminal::Param.lDesayunos = QStringLiteral("0");
+    terminal::Param.lFormatoImpHestrava = QStringLiteral("0");
+    terminal::Param.lObliPax = QStringLiteral("0");
+    terminal::Param.lVisualizaPrecio = QStringLiteral("0");
+    terminal::Param.lPonOrdenPlatosdeFamilia = QStringLiteral("0");
 }
 
 // A booking's own questions off as well: no course by product or by text, no diner position, no
@@ -34,11 +34,11 @@ inline void parametrosPantallaVentas()
 inline void parametrosReserva()
 {
     parametrosPantallaVentas();
-    Param.lPonOrdenPlatosxArticulo = 0;
-    Param.lOrdenPlatoTexto = 0;
-    Param.lActivadoPosicionPlatoenKUZ = 0;
-    Param.lPideInfoClienteCreaMesa = 0;
-    Param.lPideinfoClienteCobro = 0;
+    terminal::Param.lPonOrdenPlatosxArticulo = 0;
+    terminal::Param.lOrdenPlatoTexto = 0;
+    terminal::Param.lActivadoPosicionPlatoenKUZ = 0;
+    terminal::Param.lPideInfoClienteCreaMesa = 0;
+    terminal::Param.lPideinfoClienteCobro = 0;
 }
 
 // The set-menu tests' dining room: the clock at 10/05/2024 13:30, the booking switches of
@@ -48,12 +48,12 @@ inline QString comedorMenus()
 {
     platform::Clock::set(QDateTime(QDate(2024, 5, 10), QTime(13, 30, 0)));
     parametrosReserva();
-    Param.lMuestraAtributosGrid = QStringLiteral("0");
-    Param.lActivaGestionSpa = 0;
-    Param.lMenusAvanzado = 1;
-    lPreguntaPosicionPlato = false;
-    cMonedaDpto = QStringLiteral("EUR");
-    cIDKuz = QStringLiteral("B");
+    terminal::Param.lMuestraAtributosGrid = QStringLiteral("0");
+    terminal::Param.lActivaGestionSpa = 0;
+    terminal::Param.lMenusAvanzado = 1;
+    terminal::lPreguntaPosicionPlato = false;
+    terminal::cMonedaDpto = QStringLiteral("EUR");
+    terminal::cIDKuz = QStringLiteral("B");
     return QStringLiteral(
         "INSERT INTO Departamentos (IdDepartamento, Descripcion, IdCodIVA, IVA, "
         "AñadeServicio, CargaServicioPorcentaje, ValorPorcentajeServicio, NoAñadeServicioPax, "

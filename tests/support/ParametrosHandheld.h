@@ -9,29 +9,29 @@ namespace kuz::test {
 // paid ticket on the department's printer, no preview.
 inline void parametrosHandheld()
 {
-    Param.PreFactura = QStringLiteral("0");
-    Param.lActivadoSociedad = QStringLiteral("0");
-    Param.lContFraAlb = QStringLiteral("0");
-    Param.lAlmacen = QStringLiteral("0");
-    Param.lAgrupaLinea = QStringLiteral("0");
-    Param.lTraspasoFra = QStringLiteral("0");
-    Param.lCargaUnidadesPax = 0;
-    Param.lCompruebaCargosFront = QStringLiteral("0");
-    Param.lCompruebaCargadoPMS = 0;
-    Param.lTavon = QStringLiteral("0");
-    Param.lQuibar = QStringLiteral("0");
-    Param.lTIncluido = QStringLiteral("0");
-    Param.lVerUltCobro = QStringLiteral("0");
-    Param.lQuensa = QStringLiteral("0");
-    Param.lImprimeSolopago = QStringLiteral("0");
-    Param.lImpresionCundro = QStringLiteral("0");
-    Param.lFormatoImpHestrava = QStringLiteral("0");
-    Param.lImpDptoAll = QStringLiteral("0");
-    Param.lImpresoraPred = QStringLiteral("0");
-    Param.lActivaTarifasTurno = 0;
-    Param.ListarTiquetNuevo = 0;
-    Param.lTest = QStringLiteral("0");
-    Param.lCorteManual = QStringLiteral("0");
+    terminal::Param.PreFactura = QStringLiteral("0");
+    terminal::Param.lActivadoSociedad = QStringLiteral("0");
+    terminal::Param.lContFraAlb = QStringLiteral("0");
+    terminal::Param.lAlmacen = QStringLiteral("0");
+    terminal::Param.lAgrupaLinea = QStringLiteral("0");
+    terminal::Param.lTraspasoFra = QStringLiteral("0");
+    terminal::Param.lCargaUnidadesPax = 0;
+    terminal::Param.lCompruebaCargosFront = QStringLiteral("0");
+    terminal::Param.lCompruebaCargadoPMS = 0;
+    terminal::Param.lTavon = QStringLiteral("0");
+    terminal::Param.lQuibar = QStringLiteral("0");
+    terminal::Param.lTIncluido = QStringLiteral("0");
+    terminal::Param.lVerUltCobro = QStringLiteral("0");
+    terminal::Param.lQuensa = QStringLiteral("0");
+    terminal::Param.lImprimeSolopago = QStringLiteral("0");
+    terminal::Param.lImpresionCundro = QStringLiteral("0");
+    terminal::Param.lFormatoImpHestrava = QStringLiteral("0");
+    terminal::Param.lImpDptoAll = QStringLiteral("0");
+    terminal::Param.lImpresoraPred = QStringLiteral("0");
+    terminal::Param.lActivaTarifasTurno = 0;
+    terminal::Param.ListarTiquetNuevo = 0;
+    terminal::Param.lTest = QStringLiteral("0");
+    terminal::Param.lCorteManual = QStringLiteral("0");
 }
 
 // A site whose handhelds also send kitchen orders: the kitchen by printer (no fixed kitchen
@@ -39,13 +39,13 @@ inline void parametrosHandheld()
 inline void parametrosServidorHandheld()
 {
     parametrosHandheld();
-    Param.lMulbre = QStringLiteral("1");
-    Param.lPiraxe = QStringLiteral("0");
-    Param.lBloqueoMesasAbiertas = 0;
-    Param.lPitidoComandas = QStringLiteral("0");
-    Param.lRestPelmok = QStringLiteral("0");
-    Param.lAgrupaComandaCocina = QStringLiteral("0");
-    Param.lNif = QStringLiteral("0");
+    terminal::Param.lMulbre = QStringLiteral("1");
+    terminal::Param.lPiraxe = QStringLiteral("0");
+    terminal::Param.lBloqueoMesasAbiertas = 0;
+    terminal::Param.lPitidoComandas = QStringLiteral("0");
+    terminal::Param.lRestPelmok = QStringLiteral("0");
+    terminal::Param.lAgrupaComandaCocina = QStringLiteral("0");
+    terminal::Param.lNif = QStringLiteral("0");
 }
 
 } // namespace kuz::test

@@ -18,8 +18,8 @@ void SitioDemoImpresion::SetUp()
     loadDemo();
     // A site before its first Z: the demo's closed month would count in every closing.
     sql(QStringLiteral("DELETE FROM TiraZ; UPDATE Departamentos SET ContadorZ = 0;"));
-    cIDKuz = QStringLiteral("1");
-    CargaParametros(cIDKuz);
+    terminal::cIDKuz = QStringLiteral("1");
+    terminal::CargaParametros(terminal::cIDKuz);
     // The demo's payment methods print the site's footer file.
     cuentasEnCarpeta(carpeta.path());
     platform::Modal::script([this](QDialog &d) {

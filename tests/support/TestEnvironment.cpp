@@ -43,8 +43,8 @@ class Listener : public ::testing::EmptyTestEventListener
             QSettings::NativeFormat, QSettings::UserScope, home + QStringLiteral("config"));
         platform::Paths::setProgramFolder(home);
         platform::Paths::clearDriveRoots();
-        resetProcessState();
-        cRutaPrograma = home;
+        terminal::resetProcessState();
+        terminal::cRutaPrograma = home;
         platform::Clock::reset();
         platform::Crypto::setKey(QByteArray(32, '\x2a'));
         platform::Modal::script({});
@@ -60,8 +60,8 @@ class Listener : public ::testing::EmptyTestEventListener
     {
         platform::Modal::script({});
         platform::Forms::unloadAll();
-        ConexionBD().close();
-        resetProcessState();
+        terminal::ConexionBD().close();
+        terminal::resetProcessState();
         platform::Clock::reset();
         platform::Paths::setProgramFolder({});
         if (g_tmpdir.isNull())
@@ -77,12 +77,12 @@ class Listener : public ::testing::EmptyTestEventListener
 void installTestEnvironment()
 {
     ::testing::UnitTest::GetInstance()->listeners().Append(new Listener);
-    kuz::instalaEnlacesTerminal();
+    kuz::app::instalaEnlacesTerminal();
 }
 
 void closeAll()
 {
-    ConexionBD().close();
+    terminal::ConexionBD().close();
     releaseTemplates();
 }
 
@@ -141,13 +141,13 @@ void copiaArtefacto(const QString &origen, const QString &nombre)
 
 void guardaSitioArtefacto(const QString &nombre)
 {
-    if (ConexionBD().engine() != platform::Engine::SQLite)
+    if (terminal::ConexionBD().engine() != platform::Engine::SQLite)
         return;
     const QString ruta = rutaArtefacto(nombre + QStringLiteral(".db"));
     if (ruta.isEmpty())
         return;
     QFile::remove(ruta);
-    const auto hecho = ConexionBD().exec(QStringLiteral("VACUUM INTO ?"), { ruta });
+    const auto hecho = terminal::ConexionBD().exec(QStringLiteral("VACUUM INTO ?"), { ruta });
     if (!hecho.ok())
         qWarning("No se guarda el sitio %s: %s", qPrintable(ruta), qPrintable(hecho.error()));
 }

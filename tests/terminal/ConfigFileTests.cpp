@@ -46,25 +46,26 @@ TEST(LeeIniTest, ReadsSectionOrbanzaLikeTheProfileReader)
         { "Largo", "", QString(2047, u'x') },
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(LeeIni(QString::fromLatin1(c.clave), QString::fromLatin1(c.defecto)), c.esperado)
+        EXPECT_EQ(terminal::LeeIni(QString::fromLatin1(c.clave), QString::fromLatin1(c.defecto)),
+            c.esperado)
             << c.clave;
 }
 
 TEST(LeeIniTest, MissingFileGivesTheDefaultAndAnyLetterCaseOfTheNameIsFound)
 {
-    EXPECT_EQ(LeeIni(QStringLiteral("IDKuz"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(terminal::LeeIni(QStringLiteral("IDKuz"), QStringLiteral("d")), QStringLiteral("d"));
     QFile f(test::programFolder() + QStringLiteral("orbanza.ini"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Orbanza]\nIDKuz=7\n");
     f.close();
-    EXPECT_EQ(LeeIni(QStringLiteral("IDKuz"), QString()), QStringLiteral("7"));
+    EXPECT_EQ(terminal::LeeIni(QStringLiteral("IDKuz"), QString()), QStringLiteral("7"));
 }
 
 TEST(LeeIniTest, ReadsAnsiText)
 {
     test::writeIni("[Orbanza]\r\nNombre=Caf\xe9 Espa\xf1"
                    "a\r\n");
-    EXPECT_EQ(LeeIni(QStringLiteral("Nombre"), QString()), QStringLiteral("Café España"));
+    EXPECT_EQ(terminal::LeeIni(QStringLiteral("Nombre"), QString()), QStringLiteral("Café España"));
 }
 
 TEST(InstalacionTest, SealedSettingsOpenAndDrivesMap)
@@ -72,15 +73,15 @@ TEST(InstalacionTest, SealedSettingsOpenAndDrivesMap)
     const QString sellada = Crypto::sealSecret(QStringLiteral("12345@abc"));
     test::writeIni("[Instalacion]\r\nMasterKey=" + sellada.toUtf8()
         + "\r\nPasswordDefecto=plana\r\nRoto=enc1:AAAA\r\n[Unidades]\r\nZ=/srv/gestion\r\n");
-    EXPECT_EQ(
-        leeSecretoInstalacion(QStringLiteral("MasterKey")).value(), QStringLiteral("12345@abc"));
-    EXPECT_EQ(
-        leeSecretoInstalacion(QStringLiteral("PasswordDefecto")).value(), QStringLiteral("plana"));
-    EXPECT_FALSE(leeSecretoInstalacion(QStringLiteral("Roto")).ok());
-    aplicaUnidades();
+    EXPECT_EQ(terminal::leeSecretoInstalacion(QStringLiteral("MasterKey")).value(),
+        QStringLiteral("12345@abc"));
+    EXPECT_EQ(terminal::leeSecretoInstalacion(QStringLiteral("PasswordDefecto")).value(),
+        QStringLiteral("plana"));
+    EXPECT_FALSE(terminal::leeSecretoInstalacion(QStringLiteral("Roto")).ok());
+    terminal::aplicaUnidades();
     EXPECT_EQ(
         Paths::map(QStringLiteral("z:\\hotel\\a.dbf")), QStringLiteral("/srv/gestion/hotel/a.dbf"));
-    EXPECT_EQ(rutaFicheroClave(), test::programFolder() + QStringLiteral("kuz.key"));
+    EXPECT_EQ(terminal::rutaFicheroClave(), test::programFolder() + QStringLiteral("kuz.key"));
 }
 
 class ImportaIni : public test::DbTest
@@ -108,7 +109,7 @@ protected:
 
 TEST_P(ImportaIni, CopiesTheKeyLinesOfTheFile)
 {
-    cIDKuz = QStringLiteral("5");
+    terminal::cIDKuz = QStringLiteral("5");
     test::writeIni("[Orbanza]\r\n"
                    "; comentario\r\n"
                    "\r\n"
@@ -117,7 +118,7 @@ TEST_P(ImportaIni, CopiesTheKeyLinesOfTheFile)
                    "lLaser=1\r\n"
                    "  nCodDpto=3\r\n"
                    "x=\r\n");
-    ASSERT_TRUE(ImportaIniParametros().ok());
+    ASSERT_TRUE(terminal::ImportaIniParametros().ok());
     const auto f = filas(QStringLiteral("5"));
     ASSERT_EQ(f.size(), 4u);
     EXPECT_EQ(f[0].parametro, QStringLiteral("Provider"));
@@ -134,7 +135,7 @@ TEST_P(ImportaIni, CopiesTheKeyLinesOfTheFile)
 // value stays as written.
 TEST_P(ImportaIni, TrimsNamesAndKeepsPasswordsInTheFile)
 {
-    cIDKuz = QStringLiteral("5");
+    terminal::cIDKuz = QStringLiteral("5");
     test::writeIni("[Orbanza]\r\n"
                    "UserPassword = x\r\n"
                    "CPASS=9999\r\n"
@@ -142,7 +143,7 @@ TEST_P(ImportaIni, TrimsNamesAndKeepsPasswordsInTheFile)
                    "lLaser = 1\r\n"
                    "lTexto=a=b=c\r\n"
                    "lComilla=l'Ametlla \r\n");
-    ASSERT_TRUE(ImportaIniParametros().ok());
+    ASSERT_TRUE(terminal::ImportaIniParametros().ok());
     const auto f = filas(QStringLiteral("5"));
     ASSERT_EQ(f.size(), 3u);
     EXPECT_EQ(f[0].parametro, QStringLiteral("lLaser"));
@@ -154,7 +155,7 @@ TEST_P(ImportaIni, TrimsNamesAndKeepsPasswordsInTheFile)
 
 TEST_P(ImportaIni, SkipsOurSectionsAndSealsSecrets)
 {
-    cIDKuz = QStringLiteral("5");
+    terminal::cIDKuz = QStringLiteral("5");
     test::writeIni("[Orbanza]\r\n"
                    "lPassword=clave-del-recurso\r\n"
                    "lpasswordAuth=0\r\n"
@@ -172,7 +173,7 @@ TEST_P(ImportaIni, SkipsOurSectionsAndSealsSecrets)
                    "ServicioImagen=http://qr.example\r\n"
                    "[Otra]\r\n"
                    "lUser=caja\r\n");
-    ASSERT_TRUE(ImportaIniParametros().ok());
+    ASSERT_TRUE(terminal::ImportaIniParametros().ok());
     const auto f = filas(QStringLiteral("5"));
     ASSERT_EQ(f.size(), 3u);
     EXPECT_EQ(f[0].parametro, QStringLiteral("lPassword"));
@@ -186,10 +187,10 @@ TEST_P(ImportaIni, SkipsOurSectionsAndSealsSecrets)
 // Without the installation key a secret is not stored at all rather than stored in clear.
 TEST_P(ImportaIni, SecretIsNotImportedWithoutTheInstallationKey)
 {
-    cIDKuz = QStringLiteral("5");
+    terminal::cIDKuz = QStringLiteral("5");
     Crypto::setKey(QByteArray());
     test::writeIni("[Orbanza]\r\nlUserPasswordCashDro=caja-clave\r\nlPassword=0\r\nlUser=caja\r\n");
-    ASSERT_TRUE(ImportaIniParametros().ok());
+    ASSERT_TRUE(terminal::ImportaIniParametros().ok());
     const auto f = filas(QStringLiteral("5"));
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].parametro, QStringLiteral("lPassword"));
@@ -200,7 +201,7 @@ TEST_P(ImportaIni, SecretIsNotImportedWithoutTheInstallationKey)
 // table nor the log gets its text. A line of blanks is passed over like an empty one.
 TEST_P(ImportaIni, LineWithoutEqualsSignIsReportedAndStoredNowhere)
 {
-    cIDKuz = QStringLiteral("5");
+    terminal::cIDKuz = QStringLiteral("5");
     test::writeIni("[Orbanza]\r\nclave-sin-nombre-7731\r\n   \r\nlLaser=1\r\n"
                    "[Otra]\r\notra-clave-8842\r\n");
     int avisos = 0;
@@ -213,7 +214,7 @@ TEST_P(ImportaIni, LineWithoutEqualsSignIsReportedAndStoredNowhere)
     registro.clear();
     const QtMessageHandler anterior = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &m) { registro += m + u'\n'; });
-    const Status importa = ImportaIniParametros();
+    const Status importa = terminal::ImportaIniParametros();
     qInstallMessageHandler(anterior);
 
     ASSERT_TRUE(importa.ok());
@@ -233,7 +234,7 @@ TEST_P(ImportaIni, LineWithoutEqualsSignIsReportedAndStoredNowhere)
 
 TEST_P(ImportaIni, UnreadableFileIsAFailure)
 {
-    EXPECT_FALSE(ImportaIniParametros().ok());
+    EXPECT_FALSE(terminal::ImportaIniParametros().ok());
 }
 
 KUZ_INSTANTIATE_DB_TEST(ImportaIni);

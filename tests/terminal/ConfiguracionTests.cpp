@@ -1,8 +1,8 @@
+#include "platform/forms/Modal.h"
+#include "support/DbFixture.h"
 #include "terminal/Configuracion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
-#include "platform/forms/Modal.h"
-#include "support/DbFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ protected:
             ++abiertos;
             d.accept();
         });
-        const Status s = CargaConfiguracion();
+        const Status s = terminal::CargaConfiguracion();
         EXPECT_TRUE(s.ok()) << s.error().toStdString();
         EXPECT_EQ(abiertos, abre ? 1 : 0);
         Modal::script({});
@@ -57,60 +57,60 @@ protected:
 TEST_P(ConfiguracionRow, FillsTheValuesWithTheirRules)
 {
     fila();
-    cTextoDonativo = QStringLiteral("previo");
-    nCambioEuro = 9;
-    Param.lActivaCajonCashlogy = 1;
-    cRutaRespuestaCashlogy = QStringLiteral("previa");
+    terminal::cTextoDonativo = QStringLiteral("previo");
+    terminal::nCambioEuro = 9;
+    terminal::Param.lActivaCajonCashlogy = 1;
+    terminal::cRutaRespuestaCashlogy = QStringLiteral("previa");
     esperaParametros(false);
-    EXPECT_EQ(cFrontInput, QStringLiteral("c:\\front\\in"));
-    EXPECT_EQ(cFrontOutput, QStringLiteral("c:\\front\\out"));
-    EXPECT_EQ(cFrontPara, QString());
-    EXPECT_EQ(nCambioEuro, 0.0);
-    EXPECT_EQ(cCajon,
+    EXPECT_EQ(terminal::cFrontInput, QStringLiteral("c:\\front\\in"));
+    EXPECT_EQ(terminal::cFrontOutput, QStringLiteral("c:\\front\\out"));
+    EXPECT_EQ(terminal::cFrontPara, QString());
+    EXPECT_EQ(terminal::nCambioEuro, 0.0);
+    EXPECT_EQ(terminal::cCajon,
         QStringLiteral(" \x1b"
                        "p0 "));
-    EXPECT_EQ(cDireccion, QStringLiteral("  Calle Mayor 1 "));
-    EXPECT_EQ(cNIF, QStringLiteral("B1 "));
-    EXPECT_EQ(nTiempoActualizaMesas, 7);
-    EXPECT_EQ(cIdioma1, QStringLiteral("Inglés"));
-    EXPECT_EQ(cIdioma2, QString());
-    EXPECT_EQ(cTextoDonativo, QStringLiteral("previo"));
-    EXPECT_TRUE(lActivaConexionFrontSQL);
-    EXPECT_EQ(cRutaPeticionCashlogy, QStringLiteral("c:\\cl\\pet"));
-    EXPECT_EQ(cRutaRespuestaCashlogy, QStringLiteral("previa"));
-    EXPECT_EQ(cRutaGuardadoCashlogy, QStringLiteral("c:\\cl\\gua"));
+    EXPECT_EQ(terminal::cDireccion, QStringLiteral("  Calle Mayor 1 "));
+    EXPECT_EQ(terminal::cNIF, QStringLiteral("B1 "));
+    EXPECT_EQ(terminal::nTiempoActualizaMesas, 7);
+    EXPECT_EQ(terminal::cIdioma1, QStringLiteral("Inglés"));
+    EXPECT_EQ(terminal::cIdioma2, QString());
+    EXPECT_EQ(terminal::cTextoDonativo, QStringLiteral("previo"));
+    EXPECT_TRUE(terminal::lActivaConexionFrontSQL);
+    EXPECT_EQ(terminal::cRutaPeticionCashlogy, QStringLiteral("c:\\cl\\pet"));
+    EXPECT_EQ(terminal::cRutaRespuestaCashlogy, QStringLiteral("previa"));
+    EXPECT_EQ(terminal::cRutaGuardadoCashlogy, QStringLiteral("c:\\cl\\gua"));
 }
 
 TEST_P(ConfiguracionRow, CashlogyFoldersAreReadOnlyWithTheDrawerSwitchedOn)
 {
     fila();
-    Param.lActivaCajonCashlogy = 0;
-    cRutaPeticionCashlogy = QStringLiteral("antes");
+    terminal::Param.lActivaCajonCashlogy = 0;
+    terminal::cRutaPeticionCashlogy = QStringLiteral("antes");
     esperaParametros(false);
-    EXPECT_EQ(cRutaPeticionCashlogy, QStringLiteral("antes"));
+    EXPECT_EQ(terminal::cRutaPeticionCashlogy, QStringLiteral("antes"));
 }
 
 TEST_P(ConfiguracionRow, WithoutRowOrFrontPathsTheParametersDialogOpensAndNothingLoads)
 {
-    cFrontInput = QStringLiteral("antes");
+    terminal::cFrontInput = QStringLiteral("antes");
     esperaParametros(true); // empty table
-    EXPECT_EQ(cFrontInput, QStringLiteral("antes"));
+    EXPECT_EQ(terminal::cFrontInput, QStringLiteral("antes"));
 
     fila(QStringLiteral("1"), { QVariant() }); // cFrontOutput Null
     esperaParametros(true);
-    EXPECT_EQ(cFrontInput, QStringLiteral("antes"));
-    EXPECT_EQ(cDireccion, QString());
+    EXPECT_EQ(terminal::cFrontInput, QStringLiteral("antes"));
+    EXPECT_EQ(terminal::cDireccion, QString());
 }
 
 TEST_P(ConfiguracionRow, ANullRequiredValueStopsTheLoadThere)
 {
     fila(QStringLiteral("7, 9"), { QVariant(), QStringLiteral("Francés") });
-    cIdioma1 = QStringLiteral("antes");
-    const Status s = CargaConfiguracion();
+    terminal::cIdioma1 = QStringLiteral("antes");
+    const Status s = terminal::CargaConfiguracion();
     EXPECT_FALSE(s.ok());
     EXPECT_TRUE(s.error().contains(QStringLiteral("TiempoActualizaMesas")));
-    EXPECT_EQ(cNIF, QStringLiteral("B1 ")); // filled before the Null
-    EXPECT_EQ(cIdioma1, QStringLiteral("antes")); // after it: kept
+    EXPECT_EQ(terminal::cNIF, QStringLiteral("B1 ")); // filled before the Null
+    EXPECT_EQ(terminal::cIdioma1, QStringLiteral("antes")); // after it: kept
 }
 
 KUZ_INSTANTIATE_DB_TEST(ConfiguracionRow);

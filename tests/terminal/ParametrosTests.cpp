@@ -22,31 +22,31 @@ namespace {
 
 using namespace platform;
 
-const ParamDef &definicion(const QString &clave)
+const terminal::ParamDef &definicion(const QString &clave)
 {
-    for (const ParamDef &d : terminalParamCatalogue()) {
+    for (const terminal::ParamDef &d : terminal::terminalParamCatalogue()) {
         if (QString::fromUtf8(d.key) == clave)
             return d;
     }
     ADD_FAILURE() << "clave desconocida " << clave.toStdString();
-    return terminalParamCatalogue().front();
+    return terminal::terminalParamCatalogue().front();
 }
 
 // The process-wide value of a key, written as text for comparison.
 QString valor(const QString &clave)
 {
-    const ParamDef &d = definicion(clave);
-    void *m = d.member(Param);
+    const terminal::ParamDef &d = definicion(clave);
+    void *m = d.member(terminal::Param);
     switch (d.kind) {
-    case ParamKind::Text:
+    case terminal::ParamKind::Text:
         return *static_cast<QString *>(m);
-    case ParamKind::Byte:
-    case ParamKind::Int16:
-    case ParamKind::Int32:
+    case terminal::ParamKind::Byte:
+    case terminal::ParamKind::Int16:
+    case terminal::ParamKind::Int32:
         return QString::number(*static_cast<int *>(m));
-    case ParamKind::Real:
+    case terminal::ParamKind::Real:
         return QString::number(*static_cast<double *>(m));
-    case ParamKind::Flag:
+    case terminal::ParamKind::Flag:
         return *static_cast<bool *>(m) ? QStringLiteral("true") : QStringLiteral("false");
     }
     return {};
@@ -54,21 +54,21 @@ QString valor(const QString &clave)
 
 void fijaValor(const QString &clave, const QString &texto)
 {
-    const ParamDef &d = definicion(clave);
-    void *m = d.member(Param);
+    const terminal::ParamDef &d = definicion(clave);
+    void *m = d.member(terminal::Param);
     switch (d.kind) {
-    case ParamKind::Text:
+    case terminal::ParamKind::Text:
         *static_cast<QString *>(m) = texto;
         break;
-    case ParamKind::Byte:
-    case ParamKind::Int16:
-    case ParamKind::Int32:
+    case terminal::ParamKind::Byte:
+    case terminal::ParamKind::Int16:
+    case terminal::ParamKind::Int32:
         *static_cast<int *>(m) = texto.toInt();
         break;
-    case ParamKind::Real:
+    case terminal::ParamKind::Real:
         *static_cast<double *>(m) = texto.toDouble();
         break;
-    case ParamKind::Flag:
+    case terminal::ParamKind::Flag:
         *static_cast<bool *>(m) = texto == QLatin1String("true");
         break;
     }
@@ -98,11 +98,11 @@ TEST(ConversionesTest, NumbersAndFlags)
     };
     for (const Caso &c : casos) {
         const QString t = QString::fromUtf8(c.texto);
-        EXPECT_EQ(convierteEntero(t, 0, 255), c.byte) << c.texto;
-        EXPECT_EQ(convierteFlag(t), c.flag) << c.texto;
+        EXPECT_EQ(terminal::convierteEntero(t, 0, 255), c.byte) << c.texto;
+        EXPECT_EQ(terminal::convierteFlag(t), c.flag) << c.texto;
     }
-    EXPECT_EQ(convierteReal(QStringLiteral("4,25")), 4.25);
-    EXPECT_EQ(convierteEntero(QStringLiteral("40000"), -32768, 32767), std::nullopt);
+    EXPECT_EQ(terminal::convierteReal(QStringLiteral("4,25")), 4.25);
+    EXPECT_EQ(terminal::convierteEntero(QStringLiteral("40000"), -32768, 32767), std::nullopt);
 }
 
 class Parametros : public test::DbTest
@@ -111,7 +111,7 @@ protected:
     void SetUp() override
     {
         test::DbTest::SetUp();
-        cIDKuz = QStringLiteral("1");
+        terminal::cIDKuz = QStringLiteral("1");
     }
     void fila(const QString &terminal, const QString &parametro, QVariant valor)
     {
@@ -221,16 +221,16 @@ TEST_P(Parametros, LoaderConvertsEachKindAndAppliesItsRule)
     }
     for (size_t r = 0; r < rondas.size(); ++r) {
         const QString terminal = QStringLiteral("R%1").arg(r);
-        cIDKuz = terminal;
+        terminal::cIDKuz = terminal;
         relleno(terminal, 7);
-        Param = TerminalParams();
+        terminal::Param = terminal::TerminalParams();
         for (const Caso *c : rondas[r]) {
             if (c->guardado)
                 fila(terminal, QString::fromUtf8(c->clave), *c->guardado);
             if (c->previo)
                 fijaValor(QString::fromUtf8(c->clave), QString::fromUtf8(c->previo));
         }
-        CargaParametros(terminal);
+        terminal::CargaParametros(terminal);
         for (const Caso *c : rondas[r])
             EXPECT_EQ(valor(QString::fromUtf8(c->clave)), QString::fromUtf8(c->esperado))
                 << c->clave << " guardado "
@@ -243,20 +243,20 @@ TEST_P(Parametros, PreFacturaKeepsItsRawTextAndTheTariffTimerFollowsItsFlag)
     relleno(QStringLiteral("1"), 7);
     fila(QStringLiteral("1"), QStringLiteral("PreFactura"), QStringLiteral("01"));
     fila(QStringLiteral("1"), QStringLiteral("lActivaTarifasTurno"), QStringLiteral("1"));
-    CargaParametros(QStringLiteral("1"));
-    EXPECT_EQ(Param.PreFacturaTexto, QStringLiteral("01"));
-    EXPECT_TRUE(Param.lActivaTarifasTurno);
+    terminal::CargaParametros(QStringLiteral("1"));
+    EXPECT_EQ(terminal::Param.PreFacturaTexto, QStringLiteral("01"));
+    EXPECT_TRUE(terminal::Param.lActivaTarifasTurno);
     ASSERT_TRUE(Forms::loaded<sales::fKUZ>());
     EXPECT_TRUE(Forms::get<sales::fKUZ>()->TimerTarifas->enabled());
     EXPECT_FALSE(Forms::get<sales::fKUZ>()->isVisible());
 
     for (const char *texto : { "0", "2x", "" }) {
-        ASSERT_TRUE(GrabaParametro(
+        ASSERT_TRUE(terminal::GrabaParametro(
             QStringLiteral("lActivaTarifasTurno"), QStringLiteral("1"), QString::fromLatin1(texto))
                         .ok());
-        Param.lActivaTarifasTurno = false;
-        CargaParametros(QStringLiteral("1"));
-        EXPECT_FALSE(Param.lActivaTarifasTurno) << texto;
+        terminal::Param.lActivaTarifasTurno = false;
+        terminal::CargaParametros(QStringLiteral("1"));
+        EXPECT_FALSE(terminal::Param.lActivaTarifasTurno) << texto;
         EXPECT_FALSE(Forms::get<sales::fKUZ>()->TimerTarifas->enabled()) << texto;
     }
 }
@@ -265,7 +265,7 @@ TEST_P(Parametros, MissingKeysAreCreatedWithZeroInLoadOrder)
 {
     relleno(QStringLiteral("1"), 7);
     fila(QStringLiteral("1"), QStringLiteral("nCodDpto"), QStringLiteral("2"));
-    CargaParametros(QStringLiteral("1"));
+    terminal::CargaParametros(QStringLiteral("1"));
     auto rows = db().query(QStringLiteral("SELECT Parametro, Valor FROM Parametros_KUZ "
                                           "WHERE IDKuz = ? ORDER BY ID"),
         { QStringLiteral("1") });
@@ -276,16 +276,16 @@ TEST_P(Parametros, MissingKeysAreCreatedWithZeroInLoadOrder)
         creadas << rows->value(i, QStringLiteral("Parametro")).toString();
     }
     QStringList esperadas;
-    for (const ParamDef &d : terminalParamCatalogue()) {
+    for (const terminal::ParamDef &d : terminal::terminalParamCatalogue()) {
         const QString k = QString::fromUtf8(d.key);
         if (k != QLatin1String("nCodDpto") && k != QLatin1String("lCogePreciosEscandallo"))
             esperadas << k;
     }
     EXPECT_EQ(creadas, esperadas);
-    EXPECT_EQ(Param.nCodDpto, 2);
+    EXPECT_EQ(terminal::Param.nCodDpto, 2);
     // A second load finds every key and creates nothing.
     const int antes = cuenta(QStringLiteral("1"));
-    CargaParametros(QStringLiteral("1"));
+    terminal::CargaParametros(QStringLiteral("1"));
     EXPECT_EQ(cuenta(QStringLiteral("1")), antes);
 }
 
@@ -308,25 +308,25 @@ TEST_P(Parametros, MissingKeysAreCreatedAllOrNoneWithOneNoticeOnFailure)
             QStringLiteral("clave rechazada"));
         QStringList avisos;
         Modal::script([&](QDialog &d) {
-            auto *aviso = qobject_cast<app::frmAviso *>(&d);
+            auto *aviso = qobject_cast<dialogs::frmAviso *>(&d);
             avisos << (aviso ? aviso->cMsg->caption() : d.objectName());
             d.accept();
         });
-        Param.nCodDpto = 5;
-        CargaParametros(QStringLiteral("1"));
+        terminal::Param.nCodDpto = 5;
+        terminal::CargaParametros(QStringLiteral("1"));
         Modal::script({});
         EXPECT_EQ(cuenta(QStringLiteral("1")), 7) << c.nombre;
         ASSERT_EQ(avisos.size(), 1) << c.nombre;
         EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("No se pudieron crear los parámetros")))
             << avisos[0].toStdString();
         EXPECT_FALSE(avisos[0].contains(QStringLiteral("rechazada"))) << c.nombre;
-        EXPECT_EQ(Param.nCodDpto, 0) << c.nombre; // read as "0", as a missing key is
+        EXPECT_EQ(terminal::Param.nCodDpto, 0) << c.nombre; // read as "0", as a missing key is
         EXPECT_FALSE(db().inTransaction());
     }
     // Once writes are taken again, the next load makes every key.
     dejaDeRehusar();
-    CargaParametros(QStringLiteral("1"));
-    EXPECT_EQ(cuenta(QStringLiteral("1")), 7 + int(terminalParamCatalogue().size()) - 1);
+    terminal::CargaParametros(QStringLiteral("1"));
+    EXPECT_EQ(cuenta(QStringLiteral("1")), 7 + int(terminal::terminalParamCatalogue().size()) - 1);
 }
 
 // Six rows or fewer: the file's key lines are imported (on top of what is there), once.
@@ -343,28 +343,28 @@ TEST_P(Parametros, TerminalWithSixRowsOrFewerIsSeededFromTheFile)
     test::writeIni(ini);
     for (const Caso &c : casos) {
         const QString terminal = QStringLiteral("T%1").arg(c.filasPrevias);
-        cIDKuz = terminal;
-        Param = TerminalParams();
+        terminal::cIDKuz = terminal;
+        terminal::Param = terminal::TerminalParams();
         if (c.filasPrevias > 0) {
             fila(terminal, QStringLiteral("lLaser"), QStringLiteral("0"));
             relleno(terminal, c.filasPrevias - 1);
         }
-        CargaParametros(terminal);
+        terminal::CargaParametros(terminal);
         EXPECT_EQ(cuenta(terminal, QStringLiteral("lLaser")), c.lLaserEsperadas) << c.filasPrevias;
         EXPECT_EQ(cuenta(terminal, QStringLiteral("lSemilla16")), c.filasPrevias <= 6 ? 1 : 0);
         EXPECT_EQ(cuenta(terminal, QStringLiteral("cImpuesto")), 1);
-        EXPECT_EQ(
-            Param.lPassword, c.filasPrevias <= 6 ? QStringLiteral("recurso") : QStringLiteral("0"));
+        EXPECT_EQ(terminal::Param.lPassword,
+            c.filasPrevias <= 6 ? QStringLiteral("recurso") : QStringLiteral("0"));
     }
-    EXPECT_EQ(Param.cImpuesto, QStringLiteral("0"));
-    EXPECT_EQ(Param.lTamañoFuente, QStringLiteral("7"));
+    EXPECT_EQ(terminal::Param.cImpuesto, QStringLiteral("0"));
+    EXPECT_EQ(terminal::Param.lTamañoFuente, QStringLiteral("7"));
 }
 
 TEST_P(Parametros, WithoutAFileTheLoadStillEndsAndCreatesEveryKey)
 {
-    CargaParametros(QStringLiteral("1"));
-    EXPECT_EQ(cuenta(QStringLiteral("1")), int(terminalParamCatalogue().size()) - 1);
-    EXPECT_EQ(Param.lTamañoLineaLaser, 5.0);
+    terminal::CargaParametros(QStringLiteral("1"));
+    EXPECT_EQ(cuenta(QStringLiteral("1")), int(terminal::terminalParamCatalogue().size()) - 1);
+    EXPECT_EQ(terminal::Param.lTamañoLineaLaser, 5.0);
 }
 
 TEST_P(Parametros, LeeParametroMatchesTrimmedKeysInAnyCaseAndCreatesMissingOnes)
@@ -373,13 +373,14 @@ TEST_P(Parametros, LeeParametroMatchesTrimmedKeysInAnyCaseAndCreatesMissingOnes)
     fila(QStringLiteral("1"), QStringLiteral("lRutaTraspasoNavision"), QStringLiteral("segunda"));
     fila(QStringLiteral("1"), QStringLiteral("lTamañoFuente"), QStringLiteral("9"));
     fila(QStringLiteral("1"), QStringLiteral("lNulo"), QVariant());
-    EXPECT_EQ(LeeParametro(QStringLiteral("  lRutaTraspasoNavision"), QStringLiteral("1")).value(),
+    EXPECT_EQ(terminal::LeeParametro(QStringLiteral("  lRutaTraspasoNavision"), QStringLiteral("1"))
+                  .value(),
         QStringLiteral("d:\\x"));
-    EXPECT_EQ(LeeParametro(QStringLiteral("LTAMAÑOFUENTE"), QStringLiteral("1")).value(),
+    EXPECT_EQ(terminal::LeeParametro(QStringLiteral("LTAMAÑOFUENTE"), QStringLiteral("1")).value(),
         QStringLiteral("9"));
-    EXPECT_FALSE(LeeParametro(QStringLiteral("lNulo"), QStringLiteral("1")).ok());
-    EXPECT_EQ(
-        LeeParametro(QStringLiteral("lNuevo"), QStringLiteral("1")).value(), QStringLiteral("0"));
+    EXPECT_FALSE(terminal::LeeParametro(QStringLiteral("lNulo"), QStringLiteral("1")).ok());
+    EXPECT_EQ(terminal::LeeParametro(QStringLiteral("lNuevo"), QStringLiteral("1")).value(),
+        QStringLiteral("0"));
     EXPECT_EQ(
         almacenado(QStringLiteral("1"), QStringLiteral("lNuevo")).toString(), QStringLiteral("0"));
 }
@@ -388,7 +389,7 @@ TEST_P(Parametros, GrabaParametroWritesTheFirstRowOnlyAndNothingWhenMissing)
 {
     fila(QStringLiteral("1"), QStringLiteral("lActivadoConexionTicketBAI"), QStringLiteral("0"));
     fila(QStringLiteral("1"), QStringLiteral("lActivadoConexionTicketBAI"), QStringLiteral("0"));
-    ASSERT_TRUE(GrabaParametro(
+    ASSERT_TRUE(terminal::GrabaParametro(
         QStringLiteral("LACTIVADOCONEXIONTICKETBAI "), QStringLiteral("1"), QStringLiteral("1"))
                     .ok());
     auto r
@@ -399,28 +400,32 @@ TEST_P(Parametros, GrabaParametroWritesTheFirstRowOnlyAndNothingWhenMissing)
     EXPECT_EQ(r->value(0, QStringLiteral("Valor")).toString(), QStringLiteral("1"));
     EXPECT_EQ(r->value(1, QStringLiteral("Valor")).toString(), QStringLiteral("0"));
 
-    ASSERT_TRUE(
-        GrabaParametro(QStringLiteral("lNoEsta"), QStringLiteral("1"), QStringLiteral("1")).ok());
+    ASSERT_TRUE(terminal::GrabaParametro(
+        QStringLiteral("lNoEsta"), QStringLiteral("1"), QStringLiteral("1"))
+                    .ok());
     EXPECT_EQ(cuenta(QStringLiteral("1")), 2);
 }
 
 TEST_P(Parametros, SecretsAreSealedAtRestAndOpenedInMemory)
 {
     fila(QStringLiteral("1"), QStringLiteral("lContraseñaSFTPTSPoonLab"), QStringLiteral("0"));
-    ASSERT_TRUE(GrabaParametro(QStringLiteral("lContraseñaSFTPTSPoonLab"), QStringLiteral("1"),
-        QStringLiteral("ftp-clave"))
+    ASSERT_TRUE(terminal::GrabaParametro(QStringLiteral("lContraseñaSFTPTSPoonLab"),
+        QStringLiteral("1"), QStringLiteral("ftp-clave"))
                     .ok());
     const QString enTabla
         = almacenado(QStringLiteral("1"), QStringLiteral("lContraseñaSFTPTSPoonLab")).toString();
     EXPECT_TRUE(Crypto::isSealed(enTabla));
     EXPECT_FALSE(enTabla.contains(QStringLiteral("ftp-clave")));
-    EXPECT_EQ(LeeParametro(QStringLiteral("lContraseñaSFTPTSPoonLab"), QStringLiteral("1")).value(),
+    EXPECT_EQ(
+        terminal::LeeParametro(QStringLiteral("lContraseñaSFTPTSPoonLab"), QStringLiteral("1"))
+            .value(),
         QStringLiteral("ftp-clave"));
 
     // Under another installation key the value does not open: an error for the reader.
     Crypto::setKey(QByteArray(32, '\x11'));
     EXPECT_FALSE(
-        LeeParametro(QStringLiteral("lContraseñaSFTPTSPoonLab"), QStringLiteral("1")).ok());
+        terminal::LeeParametro(QStringLiteral("lContraseñaSFTPTSPoonLab"), QStringLiteral("1"))
+            .ok());
 }
 
 TEST_P(Parametros, TheDerivedEscandalloFlagComesFromTheTerminalsDepartment)
@@ -428,14 +433,14 @@ TEST_P(Parametros, TheDerivedEscandalloFlagComesFromTheTerminalsDepartment)
     relleno(QStringLiteral("1"), 7);
     fila(QStringLiteral("1"), QStringLiteral("nCodDpto"), QStringLiteral("4"));
     int consultado = -1;
-    enlacesTerminal().cogePreciosEscandallo = [&](int dpto) {
+    terminal::enlacesTerminal().cogePreciosEscandallo = [&](int dpto) {
         consultado = dpto;
         return true;
     };
-    CargaParametros(QStringLiteral("1"));
-    instalaEnlacesTerminal();
+    terminal::CargaParametros(QStringLiteral("1"));
+    app::instalaEnlacesTerminal();
     EXPECT_EQ(consultado, 4);
-    EXPECT_TRUE(Param.lCogePreciosEscandallo);
+    EXPECT_TRUE(terminal::Param.lCogePreciosEscandallo);
 }
 
 KUZ_INSTANTIATE_DB_TEST(Parametros);

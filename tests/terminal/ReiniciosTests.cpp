@@ -14,18 +14,18 @@ namespace {
 TEST(Reinicios, RegisteredResetRunsOnResetProcessState)
 {
     int veces = 0;
-    registraReinicio(QStringLiteral("pruebas/contador"), [&veces] { ++veces; });
-    resetProcessState();
+    terminal::registraReinicio(QStringLiteral("pruebas/contador"), [&veces] { ++veces; });
+    terminal::resetProcessState();
     EXPECT_EQ(veces, 1);
 
     // The same name registered again replaces the first: it runs once, the new one.
     int otras = 0;
-    registraReinicio(QStringLiteral("pruebas/contador"), [&otras] { ++otras; });
-    resetProcessState();
+    terminal::registraReinicio(QStringLiteral("pruebas/contador"), [&otras] { ++otras; });
+    terminal::resetProcessState();
     EXPECT_EQ(veces, 1);
     EXPECT_EQ(otras, 1);
-    registraReinicio(QStringLiteral("pruebas/contador"), {});
-    resetProcessState();
+    terminal::registraReinicio(QStringLiteral("pruebas/contador"), {});
+    terminal::resetProcessState();
     EXPECT_EQ(otras, 1);
 }
 
@@ -43,7 +43,7 @@ TEST(Reinicios, UpperLayersStateBackToStartUp)
     hotel::InstalaEnlaceHotel(propio);
     ASSERT_EQ(&hotel::EnlaceInstalado(), propio.get());
 
-    resetProcessState();
+    terminal::resetProcessState();
 
     EXPECT_EQ(printing::Perfil.nImpCopias, 0);
     EXPECT_TRUE(printing::Perfil.cImpCorte.isEmpty());

@@ -6,9 +6,9 @@ namespace kuz::app {
 
 namespace {
 
-RegistroPorNombre<AbridorArea> &abridores()
+common::RegistroPorNombre<AbridorArea> &abridores()
 {
-    static RegistroPorNombre<AbridorArea> r;
+    static common::RegistroPorNombre<AbridorArea> r;
     return r;
 }
 

@@ -264,11 +264,11 @@ void MenuPrin::traduceMenu()
     const auto &grupos = menuPrincipal();
     for (int g = 0; g < int(grupos.size()); ++g) {
         QString texto = QString::fromUtf8(grupos[size_t(g)].caption);
-        dxSideBar1->setGroupCaption(g, Traduce(texto, lIdiomaActual));
+        dxSideBar1->setGroupCaption(g, common::Traduce(texto, terminal::lIdiomaActual));
         const auto &items = grupos[size_t(g)].items;
         for (int i = 0; i < int(items.size()) && i < dxSideBar1->itemCount(g); ++i) {
             QString item = QString::fromUtf8(items[size_t(i)].caption);
-            dxSideBar1->setItemCaption(g, i, Traduce(item, lIdiomaActual));
+            dxSideBar1->setItemCaption(g, i, common::Traduce(item, terminal::lIdiomaActual));
         }
     }
 }
@@ -280,7 +280,7 @@ void MenuPrin::onLoad()
     centreOnScreen();
 
     // 2. The caption with the hotel's name.
-    const auto hotel = data::NombreHotelPorCodigo(lCodigoHotel);
+    const auto hotel = data::NombreHotelPorCodigo(terminal::lCodigoHotel);
     if (hotel.ok())
         setWindowTitle(QStringLiteral("Orbanza") + QString(10, QLatin1Char(' ')) + hotel.value());
     else
@@ -288,19 +288,19 @@ void MenuPrin::onLoad()
 
     // 3, 4.
     traduceMenu();
-    if (Param.lPedirUserArranque != 1)
-        lAdministrador = false;
+    if (terminal::Param.lPedirUserArranque != 1)
+        terminal::lAdministrador = false;
 
     // 5. The department's logo.
-    if (Param.nCodDpto != 0) {
+    if (terminal::Param.nCodDpto != 0) {
         bool okTop = false, okLeft = false;
-        const int top = Param.lPosicionTopLogo.trimmed().toInt(&okTop);
-        const int left = Param.lPosicionLeftLogo.trimmed().toInt(&okLeft);
+        const int top = terminal::Param.lPosicionTopLogo.trimmed().toInt(&okTop);
+        const int left = terminal::Param.lPosicionLeftLogo.trimmed().toInt(&okLeft);
         if (okTop && okLeft) {
             m_logoDpto = true;
             m_posLogo = QPoint(left, top);
         }
-        const auto ruta = data::RutaLogoDpto(Param.nCodDpto);
+        const auto ruta = data::RutaLogoDpto(terminal::Param.nCodDpto);
         if (ruta.ok()) {
             QPixmap logo;
             if (!ruta->trimmed().isEmpty())
@@ -313,15 +313,15 @@ void MenuPrin::onLoad()
 
     // 6, 7.
     m_blancos = 1;
-    if (activo(Param.lBloqueaMantenimientos))
+    if (terminal::activo(terminal::Param.lBloqueaMantenimientos))
         BloqueaMantenimientos();
-    if (activo(Param.lBloqueaTodoMenosTickets))
+    if (terminal::activo(terminal::Param.lBloqueaTodoMenosTickets))
         BloqueaTodoMenosTickets();
-    if (activo(Param.lBloqueaTodoMenosEstadistica))
+    if (terminal::activo(terminal::Param.lBloqueaTodoMenosEstadistica))
         BloqueaTodoMenosEstadistica();
 
     // 8, 9.
-    if (activo(Param.lControlPresencia)) {
+    if (terminal::activo(terminal::Param.lControlPresencia)) {
         frPresencia->show();
         llenaPresencia();
     }
@@ -392,7 +392,7 @@ void MenuPrin::onActivate()
         Forms::get<sales::fKUZ>()->TimerPlanningMesa->setEnabled(false);
 
     m_skippedRefresh = false;
-    if (activo(Param.lVerGridVentas)) {
+    if (terminal::activo(terminal::Param.lVerGridVentas)) {
         FrProducto->show();
         const QDate ayer = Clock::today().addDays(-1);
         cModo->setText(QStringLiteral("Productos más vendidos el ")
@@ -412,13 +412,13 @@ void MenuPrin::onActivate()
             refrescaMasVendidos();
     }
     StatusBar1->panel(6)->setText(
-        QStringLiteral("ID:") + cIDKuz + QStringLiteral(" - INI en BBDD"));
+        QStringLiteral("ID:") + terminal::cIDKuz + QStringLiteral(" - INI en BBDD"));
     colocaBloques();
 }
 
 void MenuPrin::refrescaMasVendidos()
 {
-    const auto datos = data::LeeMasVendidos(Param.nCodDpto, Clock::today().addDays(-1));
+    const auto datos = data::LeeMasVendidos(terminal::Param.nCodDpto, Clock::today().addDays(-1));
     if (!datos.ok()) {
         // The grid and the line keep what they showed.
         qWarning("Productos más vendidos no leídos: %s", qPrintable(datos.error()));
@@ -535,8 +535,8 @@ void MenuPrin::cmbPersonal_Click()
     if (!data::TieneClave(codigo.value()))
         return;
     // The typed password serves only this check.
-    if (!data::CompruebaClave(codigo.value(), PideClaveEn(this, cPass))) {
-        MuestraAviso(QStringLiteral("Password erróneo..."), QStringLiteral("Error"),
+    if (!data::CompruebaClave(codigo.value(), dialogs::PideClaveEn(this, cPass))) {
+        common::MuestraAviso(QStringLiteral("Password erróneo..."), QStringLiteral("Error"),
             QStringLiteral("Falso"));
         txtCodPersonal->clear();
         cmbPersonal->setCurrentIndex(0);
@@ -592,22 +592,23 @@ void MenuPrin::StatusBar1_PanelClick(int panel)
 {
     if (panel != 5)
         return;
-    const QString texto = PideClaveEn(this, Forms::get<sales::fKUZ>()->cPass);
+    const QString texto = dialogs::PideClaveEn(this, Forms::get<sales::fKUZ>()->cPass);
     if (texto.isEmpty()) {
-        lAdministrador = false;
+        terminal::lAdministrador = false;
         return;
     }
     const bool valido = data::EsClaveSuperUsuario(texto);
     const QString tituloSU = QStringLiteral("********** SUPER USER ***********");
     if (valido) {
-        MuestraAviso(QStringLiteral("Activado Super Usuario"), tituloSU, QStringLiteral("Falso"));
-        lAdministrador = true;
+        common::MuestraAviso(
+            QStringLiteral("Activado Super Usuario"), tituloSU, QStringLiteral("Falso"));
+        terminal::lAdministrador = true;
         DesbloqueaMantenimientos();
     } else {
-        MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("Desactivado Super Usuario"), tituloSU, QStringLiteral("Falso"));
         BloqueaMantenimientos();
-        lAdministrador = false;
+        terminal::lAdministrador = false;
     }
 }
 
@@ -623,7 +624,7 @@ void MenuPrin::dxSideBar1_ItemClick(int grupo, const QString &caption)
         return;
     for (const ItemMenu &item : grupos[size_t(grupo)].items) {
         QString texto = QString::fromUtf8(item.caption);
-        if (Traduce(texto, lIdiomaActual) == caption) {
+        if (common::Traduce(texto, terminal::lIdiomaActual) == caption) {
             ejecuta(item, caption);
             return;
         }
@@ -635,21 +636,22 @@ void MenuPrin::ejecuta(const ItemMenu &item, const QString &caption)
     const QString nombre = QString::fromUtf8(item.caption);
     QString ventana = item.ventana ? QString::fromLatin1(item.ventana) : QString();
     if (item.accion == AccionMenu::Clientes)
-        ventana = ConvierteNumero(Param.lBrakumel) != 0 ? QStringLiteral("frmAbonados")
-                                                        : QStringLiteral("frmCli");
+        ventana = common::ConvierteNumero(terminal::Param.lBrakumel) != 0
+            ? QStringLiteral("frmAbonados")
+            : QStringLiteral("frmCli");
     // A window this installation lacks: said at once, before any prompt.
     if (!ventana.isEmpty() && !hayVentanaArea(ventana)) {
-        AvisoOpcionNoDisponible(caption);
+        common::AvisoOpcionNoDisponible(caption);
         return;
     }
 
     const bool pregunta = item.puerta == Puerta::Siempre
-        || (item.puerta == Puerta::SalvoAdministrador && !lAdministrador);
+        || (item.puerta == Puerta::SalvoAdministrador && !terminal::lAdministrador);
     if (pregunta) {
         if (item.accion == AccionMenu::Paneles)
             setCursor(Qt::WaitCursor);
         const bool concedido = PidePermiso(item.area, this);
-        if (nombre == QLatin1String("Departamentos") && activo(Param.lTest))
+        if (nombre == QLatin1String("Departamentos") && terminal::activo(terminal::Param.lTest))
             Modal::msgBox(
                 concedido ? QStringLiteral("Verdadero") : QStringLiteral("Falso"), titulo());
         if (!concedido) {
@@ -664,7 +666,7 @@ void MenuPrin::ejecuta(const ItemMenu &item, const QString &caption)
     switch (item.accion) {
     case AccionMenu::Ventana:
     case AccionMenu::Clientes:
-        if (activo(Param.lTest)) {
+        if (terminal::activo(terminal::Param.lTest)) {
             if (nombre == QLatin1String("Tickets Emitidos"))
                 Modal::msgBox(QStringLiteral("Carga FrmAnalisis"), titulo());
             else if (nombre == QLatin1String("Departamentos"))
@@ -683,10 +685,10 @@ void MenuPrin::ejecuta(const ItemMenu &item, const QString &caption)
         unsetCursor();
         break;
     case AccionMenu::Teamviewer:
-        AbreDireccion(Param.lURLdescargaTeamviewer);
+        AbreDireccion(terminal::Param.lURLdescargaTeamviewer);
         break;
     case AccionMenu::RGSystem: {
-        const int r = AbreDireccion(Param.lURL_RGSystem);
+        const int r = AbreDireccion(terminal::Param.lURL_RGSystem);
         if (r <= 32)
             Modal::msgBox(QStringLiteral("No se pudo abrir el navegador. Código error: ")
                     + QString::number(r),
@@ -705,14 +707,14 @@ void MenuPrin::ejecuta(const ItemMenu &item, const QString &caption)
 void MenuPrin::entradaVentas(const QString &caption)
 {
     if (!hayVentanaArea(QStringLiteral("fKUZ"))) {
-        AvisoOpcionNoDisponible(caption);
+        common::AvisoOpcionNoDisponible(caption);
         return;
     }
     hide();
     TimerVentas->setEnabled(false);
     auto *ventas = Forms::get<sales::fKUZ>();
     ventas->lCarga = true;
-    if (Param.lTarjeta == QLatin1String("0"))
+    if (terminal::Param.lTarjeta == QLatin1String("0"))
         ventas->Timer2->setEnabled(false);
     AperturaArea apertura;
     apertura.frm = this;
@@ -721,20 +723,20 @@ void MenuPrin::entradaVentas(const QString &caption)
 
 void MenuPrin::salir()
 {
-    lAdministrador = false;
+    terminal::lAdministrador = false;
     Forms::unloadAllExcept(this);
-    ConexionBD().close();
-    if (activo(Param.lFuerzaCierreSesionPDA) && !CierraSesionEscritorio())
-        MuestraAviso(QStringLiteral("No hay sesión de escritorio que cerrar"),
+    terminal::ConexionBD().close();
+    if (terminal::activo(terminal::Param.lFuerzaCierreSesionPDA) && !CierraSesionEscritorio())
+        common::MuestraAviso(QStringLiteral("No hay sesión de escritorio que cerrar"),
             QStringLiteral("Cerrar Aplicación"), QStringLiteral("Falso"));
-    terminaProceso(0);
+    common::terminaProceso(0);
 }
 
 void MenuPrin::closeEvent(QCloseEvent *event)
 {
     event->accept();
     // 1. The cash-machine connector is told that this terminal ends.
-    if (Param.lActivaCajonCashlogySocket != 0 && Forms::loaded<sales::fKUZ>()) {
+    if (terminal::Param.lActivaCajonCashlogySocket != 0 && Forms::loaded<sales::fKUZ>()) {
         QTcpSocket *conector = Forms::get<sales::fKUZ>()->Winsock1;
         if (conector->state() == QAbstractSocket::ConnectedState) {
             conector->write("#E#");
@@ -743,13 +745,13 @@ void MenuPrin::closeEvent(QCloseEvent *event)
     }
     // 2 to 4.
     Forms::unloadAllExcept(this);
-    lAdministrador = false;
-    const ConnectionSettings ajustes = ConexionBD().settings();
-    ConexionBD().close();
+    terminal::lAdministrador = false;
+    const ConnectionSettings ajustes = terminal::ConexionBD().settings();
+    terminal::ConexionBD().close();
     // 5. The backup copy of the database file: a server database has none here.
-    if (activo(Param.lCopiaSeguridad)) {
+    if (terminal::activo(terminal::Param.lCopiaSeguridad)) {
         const QString fuente = ajustes.engine == Engine::SQLite ? ajustes.dataSource : QString();
-        if (!CopiaSeguridad(fuente))
+        if (!common::CopiaSeguridad(fuente))
             Modal::msgBox(QStringLiteral("No se ha podido efectuar la copia de seguridad..."),
                 QStringLiteral("Aviso"), QMessageBox::Warning);
     }

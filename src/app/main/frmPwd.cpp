@@ -73,22 +73,22 @@ void frmPwd::onLoad()
 // also bCamarero_Click, cCamarero_Click, Label6_Click
 void frmPwd::elige()
 {
-    auto *picker = Forms::get<frmCam2>();
+    auto *picker = Forms::get<dialogs::frmCam2>();
     picker->frm = this;
     picker->oControl = cCamarero;
     Modal::run(*picker);
-    Forms::unload<frmCam2>();
+    Forms::unload<dialogs::frmCam2>();
 
     const QString codigo = cCamarero->caption().trimmed();
     if (!codigo.isEmpty())
-        nCamareroAutoriza = codigo.toInt();
-    if (Param.lTest != QLatin1String("0")) {
+        terminal::nCamareroAutoriza = codigo.toInt();
+    if (terminal::Param.lTest != QLatin1String("0")) {
         const QString llamador = frm ? frm->objectName() : QString();
         Modal::msgBox(llamador + QStringLiteral(" - ") + cCamarero->caption(),
             QCoreApplication::applicationName());
     }
     if (!codigo.isEmpty()) {
-        lPermisoConcedido = true;
+        terminal::lPermisoConcedido = true;
         done(QDialog::Accepted);
     }
 }
@@ -102,14 +102,14 @@ void frmPwd::cierra()
 bool PidePermiso(const char *area, QWidget *llamador)
 {
     if (area)
-        cOrigenLlamada = QString::fromUtf8(area);
-    lPermisoConcedido = false;
+        terminal::cOrigenLlamada = QString::fromUtf8(area);
+    terminal::lPermisoConcedido = false;
     auto *prompt = Forms::get<frmPwd>();
     prompt->frm = llamador;
     Modal::run(*prompt);
     // Each prompt starts with an empty staff box.
     Forms::unload<frmPwd>();
-    return lPermisoConcedido;
+    return terminal::lPermisoConcedido;
 }
 
 } // namespace kuz::app

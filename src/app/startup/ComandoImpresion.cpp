@@ -99,7 +99,7 @@ int cargaTerminal()
 {
     if (ConectaInicio() != 0 || CargaParametrosTempranos() != 0)
         return kComandoFallido;
-    CargaParametros(cIDKuz);
+    terminal::CargaParametros(terminal::cIDKuz);
     if (CargaConfiguracionInicio() != 0)
         return kComandoFallido;
     return kComandoHecho;
@@ -169,12 +169,12 @@ int EjecutaSinVentanas(const std::function<int()> &orden, QTextStream &errores)
                 d.done(QMessageBox::No);
                 return;
             }
-        } else if (auto *notice = qobject_cast<frmAviso *>(&d)) {
+        } else if (auto *notice = qobject_cast<dialogs::frmAviso *>(&d)) {
             aviso(d, notice->cMsg->caption());
             d.accept();
             return;
-        } else if (qobject_cast<frmMsgBox *>(&d)) {
-            RespuestaMensaje = 0;
+        } else if (qobject_cast<dialogs::frmMsgBox *>(&d)) {
+            terminal::RespuestaMensaje = 0;
             d.reject();
             return;
         }
@@ -202,7 +202,7 @@ int ComandoImprime(const QStringList &args, QTextStream &salida, QTextStream &er
         return kComandoFallido;
     // The tariff timer belongs to the sales screen, which a command never opens.
     instalaEnlacesTerminal();
-    auto &enlaces = enlacesTerminal();
+    auto &enlaces = terminal::enlacesTerminal();
     const auto temporizador = enlaces.temporizadorTarifas;
     enlaces.temporizadorTarifas = nullptr;
     const auto restaura = qScopeGuard([&] { enlaces.temporizadorTarifas = temporizador; });

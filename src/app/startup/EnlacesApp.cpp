@@ -35,11 +35,11 @@
 #include "terminal/Enlaces.h"
 #include "terminal/TerminalParams.h"
 
-namespace kuz {
+namespace kuz::app {
 
 void instalaEnlacesTerminal()
 {
-    EnlacesTerminal &e = enlacesTerminal();
+    terminal::EnlacesTerminal &e = terminal::enlacesTerminal();
     e.cogePreciosEscandallo = [](int departamento) -> std::optional<bool> {
         const auto coge = data::CogePreciosEscandalloDpto(departamento);
         if (!coge.ok())
@@ -50,7 +50,7 @@ void instalaEnlacesTerminal()
         platform::Forms::get<sales::fKUZ>()->TimerTarifas->setEnabled(activo);
     };
     e.configuracionAusente = [] { maintenance::frmPara2::muestraModal(); };
-    app::instalaVentanasAviso();
+    dialogs::instalaVentanasAviso();
     // turnoVentas comes and goes with the sales screen itself.
     e.ultimoCobro = [](const QString &texto) {
         if (platform::Forms::loaded<sales::fKUZ>())
@@ -66,7 +66,7 @@ void instalaEnlacesTerminal()
     // the frame's table.
     customers::registraDescuentos();
     // The lines a ticket discount leaves alone, from the discounts dialog.
-    app::RegistraDialogo(
+    dialogs::RegistraDialogo(
         QStringLiteral("frmSelecDto"), [] { return std::make_unique<customers::frmSelecDto>(); });
     handheld::EstableceClubRemoto(&customers::frmClub::muestraMesa);
     // The customer and loyalty-card dialogs; a card read asks the sales screen for the
@@ -77,17 +77,17 @@ void instalaEnlacesTerminal()
     });
     customers::registraAbonados();
     // The reason of a cancellation, asked by the closed-documents window.
-    app::RegistraDialogo(
+    dialogs::RegistraDialogo(
         QStringLiteral("frmMotivo"), [] { return std::make_unique<sales::frmMotivo>(); });
     // The product search, opened by the products window over its own list.
-    app::RegistraDialogo(
+    dialogs::RegistraDialogo(
         QStringLiteral("frmBusca"), [] { return std::make_unique<sales::frmBusca>(); });
     // The option page editors the products window opens by name.
     sales::registraConfiguracionAtributos();
     sales::registraEditorMenu();
     // The picture picker of the products window.
     plans::registraSelectorImagenes();
-    app::RegistraDialogo(
+    dialogs::RegistraDialogo(
         QStringLiteral("frmPlanos"), [] { return std::make_unique<plans::frmPlanos>(); });
 }
 
@@ -132,11 +132,11 @@ void registraVentanasMenu()
     // The sales screen is not modal: its exit key shows the main window again.
     app::registraVentanaArea(QStringLiteral("fKUZ"), [](const app::AperturaArea &) {
         auto *ventas = platform::Forms::get<sales::fKUZ>();
-        if (Param.lAjustarPantalla != QLatin1String("0"))
+        if (terminal::Param.lAjustarPantalla != QLatin1String("0"))
             ventas->showMaximisedForm();
         else
             ventas->showForm();
     });
 }
 
-} // namespace kuz
+} // namespace kuz::app

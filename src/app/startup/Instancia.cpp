@@ -19,7 +19,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace kuz {
+namespace kuz::app {
 
 using namespace platform;
 
@@ -87,9 +87,9 @@ qint64 solicitanteAnotado()
 
 void listaProcesos()
 {
-    auto *lista = Forms::get<app::MenuPrin>()->List1;
+    auto *lista = platform::Forms::get<app::MenuPrin>()->List1;
     lista->clearItems();
-    for (const Proceso &p : instantaneaProcesos())
+    for (const platform::Proceso &p : platform::instantaneaProcesos())
         lista->addItemWithData(p.nombre, p.pid);
 }
 
@@ -121,7 +121,7 @@ void finOrdenado()
             qint64(remitente));
     else
         qInfo("El sistema pide el cierre del terminal (SIGTERM): se termina");
-    Db &db = ConexionBD();
+    platform::Db &db = terminal::ConexionBD();
     if (db.isOpen() && db.inTransaction()) {
         // No Transaction object will end it: the process does not go back to its owner.
         if (!db.exec(QStringLiteral("ROLLBACK")).ok())
@@ -129,7 +129,7 @@ void finOrdenado()
                 qPrintable(db.lastError().describe()));
     }
     db.close();
-    terminaProceso(kSalidaOtraInstancia);
+    common::terminaProceso(kSalidaOtraInstancia);
 }
 
 } // namespace
@@ -208,4 +208,4 @@ void instalaFinOrdenado()
     ::sigaction(SIGTERM, &sa, nullptr);
 }
 
-} // namespace kuz
+} // namespace kuz::app

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace kuz {
+namespace kuz::app {
 
 // The exit code of a terminal that another start in its program folder asked to end.
 constexpr int kSalidaOtraInstancia = 99;
@@ -23,4 +23,4 @@ qint64 UnaSolaInstancia(
 // back the transaction open on ConexionBD, closes it and ends with kSalidaOtraInstancia.
 void instalaFinOrdenado();
 
-} // namespace kuz
+} // namespace kuz::app

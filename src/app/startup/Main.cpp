@@ -34,7 +34,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace kuz {
+namespace kuz::app {
 
 using namespace platform;
 
@@ -45,7 +45,7 @@ std::function<bool()> g_hayRedProbe;
 // The notice of a start-up that cannot go on; gives its exit code.
 int avisoFin(const QString &mensaje, const QString &titulo, int codigo)
 {
-    app::MuestraAviso(mensaje, titulo, QString());
+    common::MuestraAviso(mensaje, titulo, QString());
     return codigo;
 }
 
@@ -54,20 +54,20 @@ int avisoFin(const QString &mensaje, const QString &titulo, int codigo)
 // code when the process ends, else 0.
 int reglaErrorInicio()
 {
-    const DbError &e = ConexionBD().lastError();
+    const platform::DbError &e = terminal::ConexionBD().lastError();
     switch (e.kind) {
-    case DbErrorKind::LoginRefused:
+    case platform::DbErrorKind::LoginRefused:
         qWarning("Inicio de sesión rechazado: %s", qPrintable(e.describe()));
         return avisoFin(
             QStringLiteral("Error en el Inicio de Sesión. Compruebe el Usuario y el Password"),
             QStringLiteral("Error Inicio de Sesión"), kSalidaInicioSesion);
-    case DbErrorKind::Unreachable:
-    case DbErrorKind::ConnectionLost:
+    case platform::DbErrorKind::Unreachable:
+    case platform::DbErrorKind::ConnectionLost:
         qWarning("Error de conexión: %s", qPrintable(e.describe()));
         return avisoFin(QStringLiteral("Error de Conexión, revise las conexiones"),
             QStringLiteral("Error Conexión de Red"), kSalidaConexion);
     default:
-        if (e.kind != DbErrorKind::None)
+        if (e.kind != platform::DbErrorKind::None)
             qWarning("Error en el inicio (se sigue): %s", qPrintable(e.describe()));
         return 0;
     }
@@ -77,7 +77,7 @@ int reglaErrorInicio()
 // database that is not ours is left as it was found.
 int finBaseDatos(const QString &mensaje)
 {
-    ConexionBD().close();
+    terminal::ConexionBD().close();
     return avisoFin(mensaje, QStringLiteral("Error de Base de Datos"), kSalidaBaseDatos);
 }
 
@@ -85,7 +85,7 @@ int finBaseDatos(const QString &mensaje)
 // when the start-up goes on, else its exit code.
 int baseDatosUtilizable()
 {
-    auto estado = app::esquemaKuz().check(ConexionBD());
+    auto estado = app::esquemaKuz().check(terminal::ConexionBD());
     if (!estado.ok()) {
         qWarning(
             "No se puede comprobar el esquema de la base de datos: %s", qPrintable(estado.error()));
@@ -99,7 +99,7 @@ int baseDatosUtilizable()
         qWarning("Base de datos no utilizable: %s", qPrintable(aviso));
         return finBaseDatos(aviso);
     }
-    const Status escritura = Schema::probeWritable(ConexionBD());
+    const platform::Status escritura = platform::Schema::probeWritable(terminal::ConexionBD());
     if (!escritura.ok()) {
         qWarning("La base de datos no admite escritura: %s", qPrintable(escritura.error()));
         if (const int codigo = reglaErrorInicio())
@@ -114,7 +114,7 @@ int baseDatosUtilizable()
 // The master key goes to the per-user settings store, readable only by its owner.
 void grabaMasterKey()
 {
-    auto clave = leeSecretoInstalacion(QStringLiteral("MasterKey"));
+    auto clave = terminal::leeSecretoInstalacion(QStringLiteral("MasterKey"));
     if (!clave.ok()) {
         qWarning("%s", qPrintable(clave.error()));
         return;
@@ -150,34 +150,34 @@ void setHayRedProbe(std::function<bool()> probe)
 int ConectaInicio()
 {
     // 1. The program folder.
-    cRutaPrograma = Paths::programFolder();
+    terminal::cRutaPrograma = platform::Paths::programFolder();
 
     // 2. The configuration file and the connection settings.
-    if (!orbanzaIniLegible())
+    if (!terminal::orbanzaIniLegible())
         return avisoFin(
             QStringLiteral("No se puede leer el fichero de configuración Orbanza.INI en %1")
-                .arg(QDir::toNativeSeparators(cRutaPrograma)),
+                .arg(QDir::toNativeSeparators(terminal::cRutaPrograma)),
             QStringLiteral("Error de Configuración"), kSalidaConfiguracion);
-    const QString ficheroClave = rutaFicheroClave();
+    const QString ficheroClave = terminal::rutaFicheroClave();
     if (QFileInfo::exists(ficheroClave)) {
         // A key file that others may read, or that does not load, ends the start-up.
-        const Status clave = Crypto::loadKeyFile(ficheroClave);
+        const platform::Status clave = platform::Crypto::loadKeyFile(ficheroClave);
         if (!clave.ok())
             return avisoFin(
                 clave.error(), QStringLiteral("Error de Configuración"), kSalidaConfiguracion);
     } else {
         qWarning("No existe el fichero de clave de la instalación %s", qPrintable(ficheroClave));
     }
-    aplicaUnidades();
-    RawPrinter::shared().configureFromIni(rutaOrbanzaIni());
-    const auto ajustes = ajustesConexionIni();
+    terminal::aplicaUnidades();
+    platform::RawPrinter::shared().configureFromIni(terminal::rutaOrbanzaIni());
+    const auto ajustes = terminal::ajustesConexionIni();
     if (!ajustes.ok())
         return avisoFin(
             ajustes.error(), QStringLiteral("Error de Configuración"), kSalidaConfiguracion);
 
     // 3. The connection: every opening failure ends the start-up.
-    if (!abreConexionInicio(ajustes.value()).ok()) {
-        if (ConexionBD().lastError().kind != DbErrorKind::LoginRefused)
+    if (!terminal::abreConexionInicio(ajustes.value()).ok()) {
+        if (terminal::ConexionBD().lastError().kind != platform::DbErrorKind::LoginRefused)
             return avisoFin(QStringLiteral("Error de Conexión, revise las conexiones"),
                 QStringLiteral("Error Conexión de Red"), kSalidaConexion);
         return reglaErrorInicio();
@@ -186,13 +186,13 @@ int ConectaInicio()
         return codigo;
 
     // 4. The terminal's identity.
-    lCodigoHotel = LeeIni(QStringLiteral("lCodigoHotel"), QString());
-    if (lCodigoHotel.isEmpty())
-        lCodigoHotel = QStringLiteral("1");
-    lCodigoCadena = LeeIni(QStringLiteral("lCodigoCadena"), QString());
-    if (lCodigoCadena.isEmpty())
-        lCodigoCadena = QStringLiteral("1");
-    cIDKuz = LeeIni(QStringLiteral("IDKuz"), QString());
+    terminal::lCodigoHotel = terminal::LeeIni(QStringLiteral("lCodigoHotel"), QString());
+    if (terminal::lCodigoHotel.isEmpty())
+        terminal::lCodigoHotel = QStringLiteral("1");
+    terminal::lCodigoCadena = terminal::LeeIni(QStringLiteral("lCodigoCadena"), QString());
+    if (terminal::lCodigoCadena.isEmpty())
+        terminal::lCodigoCadena = QStringLiteral("1");
+    terminal::cIDKuz = terminal::LeeIni(QStringLiteral("IDKuz"), QString());
 
     return 0;
 }
@@ -206,14 +206,14 @@ int CargaParametrosTempranos()
         QString *valor;
     };
     const Temprano tempranos[] = {
-        { "lQuensa", &Param.lQuensa },
-        { "lBloqueaMantenimientos", &Param.lBloqueaMantenimientos },
-        { "lBloqueaTodoMenosTickets", &Param.lBloqueaTodoMenosTickets },
-        { "lBloqueaTodoMenosEstadistica", &Param.lBloqueaTodoMenosEstadistica },
-        { "lControlPresencia", &Param.lControlPresencia },
+        { "lQuensa", &terminal::Param.lQuensa },
+        { "lBloqueaMantenimientos", &terminal::Param.lBloqueaMantenimientos },
+        { "lBloqueaTodoMenosTickets", &terminal::Param.lBloqueaTodoMenosTickets },
+        { "lBloqueaTodoMenosEstadistica", &terminal::Param.lBloqueaTodoMenosEstadistica },
+        { "lControlPresencia", &terminal::Param.lControlPresencia },
     };
     for (const Temprano &t : tempranos) {
-        auto v = LeeParametro(QString::fromUtf8(t.clave), cIDKuz);
+        auto v = terminal::LeeParametro(QString::fromUtf8(t.clave), terminal::cIDKuz);
         if (!v.ok()) {
             if (const int codigo = reglaErrorInicio())
                 return codigo;
@@ -221,25 +221,25 @@ int CargaParametrosTempranos()
         }
         *t.valor = v->isEmpty() ? QStringLiteral("0") : v.value();
     }
-    auto idioma = LeeParametro(QStringLiteral("lIdiomaActual"), cIDKuz);
+    auto idioma = terminal::LeeParametro(QStringLiteral("lIdiomaActual"), terminal::cIDKuz);
     if (!idioma.ok()) {
         if (const int codigo = reglaErrorInicio())
             return codigo;
     } else if (idioma->isEmpty() || idioma.value() == QLatin1String("0")) {
-        lIdiomaActual = 1;
-    } else if (const auto n = convierteEntero(idioma.value(), -32768, 32767)) {
-        lIdiomaActual = *n;
+        terminal::lIdiomaActual = 1;
+    } else if (const auto n = terminal::convierteEntero(idioma.value(), -32768, 32767)) {
+        terminal::lIdiomaActual = *n;
     }
-    Param.lIdiomaActual = lIdiomaActual;
+    terminal::Param.lIdiomaActual = terminal::lIdiomaActual;
 
     return 0;
 }
 
 int CargaConfiguracionInicio()
 {
-    nPrimeraPestana = 0;
-    nPaginaBotones = -1;
-    const Status configuracion = CargaConfiguracion();
+    terminal::nPrimeraPestana = 0;
+    terminal::nPaginaBotones = -1;
+    const platform::Status configuracion = terminal::CargaConfiguracion();
     if (!configuracion.ok()) {
         if (const int codigo = reglaErrorInicio())
             return codigo;
@@ -257,35 +257,35 @@ void Main()
 
     // 1 to 4: the program folder, Orbanza.INI, the connection and the terminal's identity.
     if (const int codigo = ConectaInicio()) {
-        terminaProceso(codigo);
+        common::terminaProceso(codigo);
         return;
     }
 
     // 5, 6.
     grabaMasterKey();
-    lCashlogySocketOK = false;
-    nCargasPantalla = 0;
+    terminal::lCashlogySocketOK = false;
+    terminal::nCargasPantalla = 0;
 
     if (const int codigo = CargaParametrosTempranos()) {
-        terminaProceso(codigo);
+        common::terminaProceso(codigo);
         return;
     }
 
     // 8. A second instance.
-    UnaSolaInstancia(cRutaPrograma);
+    UnaSolaInstancia(terminal::cRutaPrograma);
 
     // 9. Every terminal parameter.
-    CargaParametros(cIDKuz);
+    terminal::CargaParametros(terminal::cIDKuz);
 
     // 10. The network drive.
-    if (Param.lCompruebaUnidadRed != QLatin1String("0")) {
-        const bool mapeada = app::MapeaUnidadRed(
-            Param.lUnidadRed, Param.lRecursoCompartido, Param.lUser, Param.lPassword);
-        Forms::get<sales::fKUZ>()->StatusBar1->panel(1)->setText(
+    if (terminal::Param.lCompruebaUnidadRed != QLatin1String("0")) {
+        const bool mapeada = common::MapeaUnidadRed(terminal::Param.lUnidadRed,
+            terminal::Param.lRecursoCompartido, terminal::Param.lUser, terminal::Param.lPassword);
+        platform::Forms::get<sales::fKUZ>()->StatusBar1->panel(1)->setText(
             (mapeada ? QStringLiteral("Red Conectada ") : QStringLiteral("Red NO Conectada "))
-            + Param.lUnidadRed);
+            + terminal::Param.lUnidadRed);
         if (!HayRed())
-            app::MuestraAviso(QStringLiteral("La red LAN no esta Activa"),
+            common::MuestraAviso(QStringLiteral("La red LAN no esta Activa"),
                 QStringLiteral("Error Conexión KUZ"), QStringLiteral("Falso"));
     }
 
@@ -295,20 +295,20 @@ void Main()
 
     // 12. The configuration row.
     if (const int codigo = CargaConfiguracionInicio()) {
-        terminaProceso(codigo);
+        common::terminaProceso(codigo);
         return;
     }
 
     // 13. The best-seller tab of the terminal's department.
-    if (Param.lGeneraTop40 != QLatin1String("0"))
-        sales::panel::RegeneraPestanaTop40(Param.nCodDpto);
+    if (terminal::Param.lGeneraTop40 != QLatin1String("0"))
+        sales::panel::RegeneraPestanaTop40(terminal::Param.nCodDpto);
 
     // 14. The login, or straight to the main window.
-    if (Param.lPedirUserArranque != 0)
-        Forms::get<app::frmInicio>()->showForm();
+    if (terminal::Param.lPedirUserArranque != 0)
+        platform::Forms::get<app::frmInicio>()->showForm();
     else
-        Forms::get<app::MenuPrin>()->showForm();
-    qInfo("Terminal %s preparado en %lld ms", qPrintable(cIDKuz), arranque.elapsed());
+        platform::Forms::get<app::MenuPrin>()->showForm();
+    qInfo("Terminal %s preparado en %lld ms", qPrintable(terminal::cIDKuz), arranque.elapsed());
 }
 
-} // namespace kuz
+} // namespace kuz::app

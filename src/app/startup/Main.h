@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace kuz {
+namespace kuz::app {
 
 // Exit codes of a start-up that cannot go on.
 enum CodigoSalida {
@@ -37,4 +37,4 @@ int CargaConfiguracionInicio();
 bool HayRed();
 void setHayRedProbe(std::function<bool()> probe); // tests
 
-} // namespace kuz
+} // namespace kuz::app

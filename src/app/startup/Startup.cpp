@@ -124,23 +124,24 @@ namespace {
 // the message to print on failure, empty on success.
 QString abreBaseDatosHerramienta(bool crear)
 {
-    cRutaPrograma = Paths::programFolder();
-    if (!orbanzaIniLegible())
-        return QStringLiteral("No se puede leer el fichero de configuración ") + rutaOrbanzaIni();
-    const QString ficheroClave = rutaFicheroClave();
+    terminal::cRutaPrograma = Paths::programFolder();
+    if (!terminal::orbanzaIniLegible())
+        return QStringLiteral("No se puede leer el fichero de configuración ")
+            + terminal::rutaOrbanzaIni();
+    const QString ficheroClave = terminal::rutaFicheroClave();
     if (QFileInfo::exists(ficheroClave)) {
         const Status clave = Crypto::loadKeyFile(ficheroClave);
         if (!clave.ok())
             return clave.error();
     }
-    auto ajustes = ajustesConexionIni();
+    auto ajustes = terminal::ajustesConexionIni();
     if (!ajustes.ok())
         return ajustes.error();
     ConnectionSettings s = ajustes.value();
     s.createIfMissing = crear; // only the database set-up makes a file
     if (s.engine == Engine::SQLite && s.dataSource.isEmpty())
         return QStringLiteral("Falta DataSource (el fichero de la base de datos) en Orbanza.INI");
-    const Status abre = ConexionBD().open(s);
+    const Status abre = terminal::ConexionBD().open(s);
     if (!abre.ok())
         return QStringLiteral("No se puede abrir la base de datos: ") + abre.error();
     return {};
@@ -208,7 +209,7 @@ QString inicializaBaseDatos(bool demo)
     const QString abre = abreBaseDatosHerramienta(true);
     if (!abre.isEmpty())
         return abre;
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     for (const QString &tabla : { Schema::versionTable(), QStringLiteral("Parametros_KUZ"),
              QStringLiteral("Configuracion") }) {
         auto existe = db.tableExists(tabla);
@@ -247,10 +248,10 @@ QString inicializaBaseDatos(bool demo)
     if (!st.ok())
         return st.error();
     if (demo) {
-        QFile ini(rutaOrbanzaIni());
+        QFile ini(terminal::rutaOrbanzaIni());
         if (!ini.open(QIODevice::ReadOnly))
             return QStringLiteral("No se puede leer el fichero de configuración ")
-                + rutaOrbanzaIni();
+                + terminal::rutaOrbanzaIni();
         st = iniSegundoTerminal(Paths::programFolder(), ini.readAll());
         if (!st.ok())
             return st.error();
@@ -264,12 +265,12 @@ QString actualizaBaseDatos(QStringList *aplicados)
     if (!abre.isEmpty())
         return abre;
     const Schema esquema = esquemaKuz();
-    auto estado = esquema.check(ConexionBD());
+    auto estado = esquema.check(terminal::ConexionBD());
     if (!estado.ok())
         return QStringLiteral("No se puede leer la base de datos: ") + estado.error();
     if (estado->kind == SchemaState::Foreign)
         return avisoEsquema(estado.value());
-    auto r = esquema.upgrade(ConexionBD());
+    auto r = esquema.upgrade(terminal::ConexionBD());
     if (!r.ok())
         return r.error();
     if (aplicados)
@@ -283,7 +284,7 @@ int programMain(QApplication &app)
     if (args.value(0) == QLatin1String("--init-db")) {
         const bool demo = args.contains(QStringLiteral("--demo"));
         const QString error = inicializaBaseDatos(demo);
-        ConexionBD().close();
+        terminal::ConexionBD().close();
         if (!error.isEmpty()) {
             imprime(error, true);
             return 1;
@@ -296,7 +297,7 @@ int programMain(QApplication &app)
     if (args.value(0) == QLatin1String("--upgrade-db")) {
         QStringList aplicados;
         const QString error = actualizaBaseDatos(&aplicados);
-        ConexionBD().close();
+        terminal::ConexionBD().close();
         if (!error.isEmpty()) {
             imprime(error, true);
             return 1;
@@ -317,8 +318,8 @@ int programMain(QApplication &app)
         return 0;
     }
     if (args.value(0) == QLatin1String("--seal-secret")) {
-        cRutaPrograma = Paths::programFolder();
-        const Status clave = Crypto::loadKeyFile(rutaFicheroClave());
+        terminal::cRutaPrograma = Paths::programFolder();
+        const Status clave = Crypto::loadKeyFile(terminal::rutaFicheroClave());
         if (!clave.ok()) {
             imprime(clave.error(), true);
             return 1;
@@ -351,7 +352,7 @@ int programMain(QApplication &app)
         const int codigo = args.at(0) == QLatin1String("--imprime")
             ? ComandoImprime(args.mid(1), salida, errores)
             : ComandoVerTicket(args.mid(1), salida, errores);
-        ConexionBD().close();
+        terminal::ConexionBD().close();
         return codigo;
     }
     if (!args.isEmpty() && args.at(0).startsWith(QLatin1String("--"))) {

@@ -184,8 +184,9 @@ void frmInicio::compruebaAcceso()
         // The password never goes to the log.
         qWarning(
             "Inicio de sesión: no se pudo leer la tabla Usuarios: %s", qPrintable(usuario.error()));
-        const DbErrorKind tipo = ConexionBD().lastError().kind;
-        terminaProceso(tipo == DbErrorKind::Unreachable || tipo == DbErrorKind::ConnectionLost
+        const DbErrorKind tipo = terminal::ConexionBD().lastError().kind;
+        common::terminaProceso(
+            tipo == DbErrorKind::Unreachable || tipo == DbErrorKind::ConnectionLost
                 ? kSalidaConexion
                 : kSalidaBaseDatos);
         return;
@@ -196,17 +197,17 @@ void frmInicio::compruebaAcceso()
         txtPassword->setFocus();
         return;
     }
-    lAdministrador = usuario.value()->administrador();
+    terminal::lAdministrador = usuario.value()->administrador();
     Forms::get<MenuPrin>()->showForm();
     hide(); // stays loaded
 }
 
 void frmInicio::cancela()
 {
-    ConexionBD().close();
+    terminal::ConexionBD().close();
     hide();
     unload();
-    terminaProceso(0);
+    common::terminaProceso(0);
 }
 
 } // namespace kuz::app

@@ -188,12 +188,15 @@ frmSplash::frmSplash()
         p.setColor(QPalette::WindowText, kTextoSuave);
         valores[i]->setPalette(p);
     }
-    connect(sR, &SpinButton::spinUp, this, [this] { cambiaComponente(nColorFondo, 1); });
-    connect(sR, &SpinButton::spinDown, this, [this] { cambiaComponente(nColorFondo, -1); });
-    connect(sG, &SpinButton::spinUp, this, [this] { cambiaComponente(nColorTexto, 1); });
-    connect(sG, &SpinButton::spinDown, this, [this] { cambiaComponente(nColorTexto, -1); });
-    connect(sB, &SpinButton::spinUp, this, [this] { cambiaComponente(nColorTerc, 1); });
-    connect(sB, &SpinButton::spinDown, this, [this] { cambiaComponente(nColorTerc, -1); });
+    connect(sR, &SpinButton::spinUp, this, [this] { cambiaComponente(terminal::nColorFondo, 1); });
+    connect(
+        sR, &SpinButton::spinDown, this, [this] { cambiaComponente(terminal::nColorFondo, -1); });
+    connect(sG, &SpinButton::spinUp, this, [this] { cambiaComponente(terminal::nColorTexto, 1); });
+    connect(
+        sG, &SpinButton::spinDown, this, [this] { cambiaComponente(terminal::nColorTexto, -1); });
+    connect(sB, &SpinButton::spinUp, this, [this] { cambiaComponente(terminal::nColorTerc, 1); });
+    connect(
+        sB, &SpinButton::spinDown, this, [this] { cambiaComponente(terminal::nColorTerc, -1); });
 
     centreOnScreen();
 }
@@ -215,10 +218,10 @@ void frmSplash::onLoad()
 {
     const QPaintDevice &dispositivo = g_dispositivoPruebas ? *g_dispositivoPruebas : *this;
     if (TieneColorAlto(dispositivo)) {
-        nColorFondo = 185;
-        nColorTexto = 178;
-        nColorTerc = 185;
-        const QColor color(nColorFondo, nColorTexto, nColorTerc);
+        terminal::nColorFondo = 185;
+        terminal::nColorTexto = 178;
+        terminal::nColorTerc = 185;
+        const QColor color(terminal::nColorFondo, terminal::nColorTexto, terminal::nColorTerc);
         for (QLabel *l : { lblEmpresa, lblProducto, lblDescripcion, lblLicencia, lblCopyright,
                  lblVersion, lblWarning })
             pintaFondo(l, color);
@@ -226,13 +229,14 @@ void frmSplash::onLoad()
         pintaFondo(this, color);
         Image1->setPixmap(banda(Image1->size()));
     }
-    lblVersion->setText(textoVersion());
+    lblVersion->setText(common::textoVersion());
     cargaAnimacion();
 }
 
 void frmSplash::cargaAnimacion()
 {
-    const QString ruta = Paths::findCaseInsensitive(cRutaPrograma, QStringLiteral("KALVIAN.AVI"));
+    const QString ruta
+        = Paths::findCaseInsensitive(terminal::cRutaPrograma, QStringLiteral("KALVIAN.AVI"));
     auto *pelicula = new QMovie(ruta, QByteArray(), this);
     if (!pelicula->isValid()) {
         // No player for the file here: the built-in logo stays.
@@ -268,10 +272,10 @@ void frmSplash::onActivate()
 void frmSplash::cambiaComponente(int &componente, int paso)
 {
     componente = std::clamp(componente + paso, 0, 255);
-    lRojo->setText(QString::number(nColorFondo));
-    lVerde->setText(QString::number(nColorTexto));
-    lAzul->setText(QString::number(nColorTerc));
-    pintaFondo(Frame1, QColor(nColorFondo, nColorTexto, nColorTerc));
+    lRojo->setText(QString::number(terminal::nColorFondo));
+    lVerde->setText(QString::number(terminal::nColorTexto));
+    lAzul->setText(QString::number(terminal::nColorTerc));
+    pintaFondo(Frame1, QColor(terminal::nColorFondo, terminal::nColorTexto, terminal::nColorTerc));
     Frame1->repaint();
 }
 

@@ -43,7 +43,8 @@ Status PartesDocumentoHotel(ValoresAnulacion &v, const DesgloseCobro &panel,
     std::array<Parte, 3> partes;
     if (v.ivaIncluido)
         partes = { &TotalComidaTiquet, &TotalBebidaTiquet, &TotalOtrosTiquet };
-    else if (costeInvitacion && encendido(Param.lInviCoste) && tipoFila0 == data::Invitacion)
+    else if (costeInvitacion && terminal::encendido(terminal::Param.lInviCoste)
+        && tipoFila0 == data::Invitacion)
         partes = { &CosteComidaTiquet, &CosteBebidaTiquet, &CosteOtrosTiquet };
     else
         partes = { &BaseComidaTiquet, &BaseBebidaTiquet, &BaseOtrosTiquet };
@@ -123,7 +124,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     };
     // A document of number 0 where no delivery notes are kept would stand for every line of
     // the department without a number.
-    if (clave.nTiquet == 0 && Param.PreFactura.trimmed() == QLatin1String("0"))
+    if (clave.nTiquet == 0 && terminal::Param.PreFactura.trimmed() == QLatin1String("0"))
         return rehusa(AvisoAnulacion(kAnulacionNoEfectuada + numeroTexto));
 
     std::unique_ptr<CajonCobro> cajon;
@@ -141,7 +142,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
         if (reembolso && cajon)
             (void)RegistraReembolsoDeshecho(db, *cajon, peticionCajon, *reembolso);
         res.estado = EstadoAnulacion::Fallida;
-        res.aviso = ocupado ? data::avisoOcupado() : a;
+        res.aviso = ocupado ? charging::avisoOcupado() : a;
         return res;
     };
 
@@ -175,8 +176,8 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     const int tipoFila0 = *preparados;
 
     r.emplace(ReversionEnCurso { db, clave, v, AjustesReversion::actuales(), *documento, p.panel });
-    const bool verifactu = Param.lActivadoConexionVeriFactu != 0;
-    const bool ticketBai = Param.lActivadoConexionTicketBAI != 0;
+    const bool verifactu = terminal::Param.lActivadoConexionVeriFactu != 0;
+    const bool ticketBai = terminal::Param.lActivadoConexionTicketBAI != 0;
     const int tipoFp0 = documento->primera.tipo[0];
     AvisoCobro avisoPaso;
     fiscal::ticketbai::PasoTicketBAI pasoTbai;

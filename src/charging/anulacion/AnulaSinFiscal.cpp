@@ -35,7 +35,7 @@ namespace {
 // A database failure's notice: the busy one when another terminal held the lock past the wait.
 AvisoCobro avisoDb(Db &db, const QString &mensaje)
 {
-    return db.lastError().kind == DbErrorKind::Busy ? data::avisoOcupado()
+    return db.lastError().kind == DbErrorKind::Busy ? charging::avisoOcupado()
                                                     : AvisoAnulacion(mensaje);
 }
 
@@ -86,7 +86,7 @@ ResultadoAnulacion AnulacionSinFiscal(
         return termina(EstadoAnulacion::Fallida, avisoDb(db, mensaje));
     };
     // Number 0 where no delivery notes are kept would stand for every unnumbered line.
-    if (clave.nTiquet == 0 && !encendido(Param.PreFactura.trimmed()))
+    if (clave.nTiquet == 0 && !terminal::encendido(terminal::Param.PreFactura.trimmed()))
         return termina(EstadoAnulacion::Rehusada, AvisoAnulacion(noEfectuada));
 
     auto leido = LeeDocumentoReversion(db, clave, dpto);
@@ -137,7 +137,7 @@ ResultadoAnulacion AnulacionSinFiscal(
                 return Result<DocumentoAnulacion>::failureOf(negativos);
             if (*negativos)
                 rutina = RutinaAnulacion::TiquetNegativos;
-        } else if (Param.lActivadoConexionVeriFactu != 0 || abonoTbai) {
+        } else if (terminal::Param.lActivadoConexionVeriFactu != 0 || abonoTbai) {
             auto serie = abonoTbai ? fiscal::ticketbai::SerieAbonoTicketBAI(db, dpto)
                                    : data::DevuelveSerieFR(db, dpto);
             if (!serie.ok())
@@ -475,8 +475,8 @@ void imprimeCancelador(const PeticionAnulacion &p, int tipoFila0, ResultadoModif
 
 AvisoCobro RehusaSinPasosFiscales(const PasosFiscalesModificacion &fiscales)
 {
-    const bool enlace
-        = Param.lActivadoConexionTicketBAI != 0 || Param.lActivadoConexionVeriFactu != 0;
+    const bool enlace = terminal::Param.lActivadoConexionTicketBAI != 0
+        || terminal::Param.lActivadoConexionVeriFactu != 0;
     if (!enlace || (fiscales.trasAnulacion && fiscales.trasNuevo && fiscales.pendientes))
         return {};
     return AvisoAnulacion(QStringLiteral("Con TicketBAI o Veri*factu activo el documento solo se "
@@ -545,7 +545,7 @@ ResultadoModificacion ModificaSinFiscal(
     const int dpto = p.clave.departamento;
     if (p.desdeEdicion)
         EscribeLogTicket(QStringLiteral("Empiezo Ticket positivo"));
-    bool esAlbaran = lEsAlbaran;
+    bool esAlbaran = terminal::lEsAlbaran;
     auto nuevo = ModificaCargo(db, p.clave, p.panel.filas[0].codigo.trimmed().toInt(), esAlbaran);
     if (!nuevo.ok())
         return fallaDb(nuevo.error());
@@ -622,10 +622,10 @@ ResultadoModificacion ModificaSinFiscal(
     // The log row carries the old ticket's number, or the old delivery note's when a ticket
     // replaces a delivery note.
     int viejo = p.clave.nTiquet;
-    if (!nuevo->esAlbaran && !encendido(Param.lQuensa) && viejo == 0)
+    if (!nuevo->esAlbaran && !terminal::encendido(terminal::Param.lQuensa) && viejo == 0)
         viejo = p.clave.albaran;
     // With no waiter on the sales screen the row names the one who authorised the change.
-    const int camareroLog = p.camarero != 0 ? p.camarero : nCamareroAutoriza;
+    const int camareroLog = p.camarero != 0 ? p.camarero : terminal::nCamareroAutoriza;
     if (const Status st = data::RegistraOperacion(db, camareroLog, p.dptoTerminal,
             QStringLiteral("MODIFICACION TICKET"), p.mesaVentas.trimmed(), 0, 0, 0, viejo,
             QString());
@@ -650,7 +650,7 @@ ResultadoModificacion ModificaSinFiscal(
         EscribeLogTicket(QStringLiteral("Fin modificación Ticket"));
     if (const Status st = t.commit(); !st.ok())
         return fallaDb(st.error());
-    lEsAlbaran = esAlbaran;
+    terminal::lEsAlbaran = esAlbaran;
     res.estado = EstadoAnulacion::Hecha;
     res.aviso = avisoAnulada;
     if (fiscales.envios)

@@ -14,17 +14,18 @@ namespace kuz::charging {
 std::vector<FabricaCajon> CajonesModificacion()
 {
     std::vector<FabricaCajon> cajones;
-    if (Param.lActivaCajonCashlogy != 0)
+    if (terminal::Param.lActivaCajonCashlogy != 0)
         cajones.push_back([] {
-            auto c = std::make_unique<CajonCashlogy>(cRutaPeticionCashlogy, cRutaGuardadoCashlogy);
+            auto c = std::make_unique<CajonCashlogy>(
+                terminal::cRutaPeticionCashlogy, terminal::cRutaGuardadoCashlogy);
             // A modified document's request has the one-touch charge's spacing and cents.
             c->unToque = true;
             return std::unique_ptr<CajonCobro>(std::move(c));
         });
-    if (Param.lActivaCajonCashDro != 0)
+    if (terminal::Param.lActivaCajonCashDro != 0)
         cajones.push_back([] {
             auto c = std::make_unique<CajonCashDro>(ServicioWebCashDro::deParametros());
-            c->modoPrueba = activo(Param.lTest);
+            c->modoPrueba = terminal::activo(terminal::Param.lTest);
             return std::unique_ptr<CajonCobro>(std::move(c));
         });
     return cajones;

@@ -250,7 +250,7 @@ Result<int> AnularTiquetAbono(
 
 bool EsAbonoTicketBAI(const ClaveDocumento &clave, int tipoPrimerPago)
 {
-    return Param.lActivadoConexionTicketBAI != 0 && clave.nTiquet > 0
+    return terminal::Param.lActivadoConexionTicketBAI != 0 && clave.nTiquet > 0
         && tipoPrimerPago != data::Habitacion && tipoPrimerPago != data::Invitacion;
 }
 
@@ -268,7 +268,7 @@ Result<NuevoCargo> ModificaCargo(
     Db &db, const ClaveDocumento &viejo, int formaPago, bool &esAlbaran)
 {
     Q_ASSERT(db.inTransaction());
-    const bool preFactura = Param.PreFactura.trimmed() != QLatin1String("0");
+    const bool preFactura = terminal::Param.PreFactura.trimmed() != QLatin1String("0");
     // Without PreFactura every document is read by its ticket number: a delivery note's
     // (number 0) would take in every line of the department without one.
     const bool porTiquet = !preFactura || viejo.nTiquet != 0;
@@ -320,7 +320,7 @@ Result<NuevoCargo> ModificaCargo(
     cols << QStringLiteral("HoraCierreTicket");
     // Under Verifactu the new ticket carries its department's series from the start: its
     // pending record, its lines and their marks all name it so.
-    if (!n.esAlbaran && Param.lActivadoConexionVeriFactu != 0) {
+    if (!n.esAlbaran && terminal::Param.lActivadoConexionVeriFactu != 0) {
         auto serie = data::DevuelveSerieFS(db, viejo.departamento);
         if (!serie.ok())
             return fallo<Result<NuevoCargo>>(avisoAnulacion(tiquet), serie);

@@ -66,7 +66,8 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
     f.trasAnulacion = [&p, &e, dpto](Db &db, const DocumentoAnulacion &a) -> AvisoCobro {
         EscribeLogTicket(QStringLiteral("Entro envio TicketBai"));
         // No cancelling ticket (a delivery note's cancellation), or no link: nothing to read.
-        if (Param.lActivadoConexionTicketBAI == 0 || p.clave.nTiquet <= 0 || a.numero <= 0)
+        if (terminal::Param.lActivadoConexionTicketBAI == 0 || p.clave.nTiquet <= 0
+            || a.numero <= 0)
             return {};
         // The credit note of the old ticket: its lines, signs turned, under the reversal's total.
         DocumentoCerradoTBAI doc;
@@ -115,7 +116,7 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
     // queued, in their order.
     f.pendientes = [&p, &e, dpto](Db &db, const DocumentoAnulacion &a,
                        const data::ClaveDocumento &n) -> AvisoCobro {
-        if (Param.lActivadoConexionVeriFactu == 0)
+        if (terminal::Param.lActivadoConexionVeriFactu == 0)
             return {};
         auto iva = data::DevuelveIva(dpto, false);
         if (!iva.ok())

@@ -19,15 +19,15 @@ Result<InterruptoresAnulacion> InterruptoresAnulacion::deTerminal(int departamen
     auto laser = data::DptoTieneImpLaser(departamento);
     if (!laser.ok())
         return Result<InterruptoresAnulacion>::failureOf(laser);
-    Param.lLaser = *laser;
+    terminal::Param.lLaser = *laser;
     InterruptoresAnulacion s;
-    s.lQuensa = Param.lQuensa;
-    s.lTicketComp = Param.lTicketComp;
-    s.lLaser = Param.lLaser;
-    s.lImpresoraMicros = Param.lImpresoraMicros;
-    s.lFormatoImpHestrava = Param.lFormatoImpHestrava;
-    s.ListarTiquetNuevo = Param.ListarTiquetNuevo != 0;
-    s.ticketbai = Param.lActivadoConexionTicketBAI != 0;
+    s.lQuensa = terminal::Param.lQuensa;
+    s.lTicketComp = terminal::Param.lTicketComp;
+    s.lLaser = terminal::Param.lLaser;
+    s.lImpresoraMicros = terminal::Param.lImpresoraMicros;
+    s.lFormatoImpHestrava = terminal::Param.lFormatoImpHestrava;
+    s.ListarTiquetNuevo = terminal::Param.ListarTiquetNuevo != 0;
+    s.ticketbai = terminal::Param.lActivadoConexionTicketBAI != 0;
     auto desglosado = data::DptoImprimeTicketDesglosado(departamento);
     if (!desglosado.ok())
         return Result<InterruptoresAnulacion>::failureOf(desglosado);
@@ -56,21 +56,21 @@ std::optional<EleccionAnulacion> EligeMaquetaModificacion(const InterruptoresAnu
         return EleccionAnulacion { m, numTicket, numAlbaran, false, false };
     };
     if (albaran) {
-        if (activo(s.lQuensa))
+        if (terminal::activo(s.lQuensa))
             return de(Maqueta::TicketAntiguo, 0, nuevo);
         if (edicion && s.lTicketComp == u"1")
             return de(Maqueta::ReimprimeTicket, 0, nuevo);
         return de(Maqueta::TicketFinal, 0, nuevo);
     }
-    if (activo(s.lQuensa))
+    if (terminal::activo(s.lQuensa))
         return de(Maqueta::TicketAntiguo, nuevo, nAlbaranAntes);
     if (s.lTicketComp == u"1")
         return de(Maqueta::ReimprimeTicket, nuevo, 0);
-    if (activo(s.lImpresoraMicros))
+    if (terminal::activo(s.lImpresoraMicros))
         return de(Maqueta::TicketMicros, nuevo, 0);
-    if (activo(s.lLaser))
+    if (terminal::activo(s.lLaser))
         return de(Maqueta::TicketLaser, nuevo, 0);
-    if (activo(s.lFormatoImpHestrava))
+    if (terminal::activo(s.lFormatoImpHestrava))
         return de(Maqueta::TicketServicio, nuevo, 0);
     if (edicion && s.ListarTiquetNuevo) {
         if (!s.ticketbai || nuevo <= 0 || tipoFormaPago == data::Efectivo
@@ -96,9 +96,9 @@ std::optional<EleccionAnulacion> EligeMaquetaAnulacion(const InterruptoresAnulac
             nuevo, nAlbaranAntes, tipoFormaPago);
     // A delivery note is read back by its new Albaran.
     if (rutina == RutinaAnulacion::Albaran) {
-        if (activo(s.lTicketComp))
+        if (terminal::activo(s.lTicketComp))
             return de(Maqueta::ReimprimeTicket, 0, nuevo, true);
-        if (activo(s.lLaser))
+        if (terminal::activo(s.lLaser))
             return de(Maqueta::TicketLaser, 0, nuevo);
         if (s.ListarTiquetNuevo)
             return de(Maqueta::TicketCerrado, 0, nuevo);
@@ -107,17 +107,17 @@ std::optional<EleccionAnulacion> EligeMaquetaAnulacion(const InterruptoresAnulac
 
     const bool negativos = rutina == RutinaAnulacion::TiquetNegativos;
     // The legacy layout alone runs under the delivery-note number there was.
-    if (activo(s.lQuensa))
+    if (terminal::activo(s.lQuensa))
         return de(Maqueta::TicketAntiguo, nuevo, nAlbaranAntes);
-    if (activo(s.lTicketComp))
+    if (terminal::activo(s.lTicketComp))
         return de(Maqueta::ReimprimeTicket, nuevo, 0, !negativos);
-    if (activo(s.lLaser))
+    if (terminal::activo(s.lLaser))
         return de(Maqueta::TicketLaser, nuevo, 0);
-    if (activo(s.lImpresoraMicros))
+    if (terminal::activo(s.lImpresoraMicros))
         return de(Maqueta::TicketMicros, nuevo, 0);
     if (!negativos && s.lImprimeTicketDesglosado)
         return de(Maqueta::ComidaBebida, nuevo, 0);
-    if (activo(s.lFormatoImpHestrava))
+    if (terminal::activo(s.lFormatoImpHestrava))
         return de(Maqueta::TicketServicio, nuevo, 0);
     if (!negativos && s.ListarTiquetNuevo) {
         if (!s.ticketbai || nuevo <= 0 || tipoFormaPago == data::Efectivo
@@ -140,12 +140,13 @@ Status ImprimeAnulacion(const DocumentoImpresoAnulacion &d)
 
 Status ImprimeAnulacion(const DocumentoImpresoAnulacion &d, const InterruptoresAnulacion &s)
 {
-    const auto e = EligeMaquetaAnulacion(s, d.rutina, d.numero, nAlbaran, d.tipoFormaPago);
+    const auto e
+        = EligeMaquetaAnulacion(s, d.rutina, d.numero, terminal::nAlbaran, d.tipoFormaPago);
     if (!e) {
-        nAlbaran = 0;
+        terminal::nAlbaran = 0;
         return {};
     }
-    nAlbaran = e->numAlbaran;
+    terminal::nAlbaran = e->numAlbaran;
     ContextoImpresion c;
     c.nDpto = d.departamento;
     c.numTicket = e->numTicket;

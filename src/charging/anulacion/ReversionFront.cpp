@@ -380,17 +380,17 @@ Result<DocumentoReversion> LeeDocumentoReversion(
 AjustesReversion AjustesReversion::actuales()
 {
     AjustesReversion a;
-    a.agrupaLinea = activo(Param.lAgrupaLinea);
-    a.traspasoFra = activo(Param.lTraspasoFra);
-    a.cargaUnidadesPax = Param.lCargaUnidadesPax != 0;
-    a.nube = Param.lActivadaConexionPMSCloud != 0;
-    a.enlaceSQL = lActivaConexionFrontSQL;
-    a.almacen = activo(Param.lAlmacen);
-    a.hestrava = activo(Param.lFormatoImpHestrava);
-    a.compruebaCargos = activo(Param.lCompruebaCargosFront);
-    a.preFactura = activo(Param.PreFactura);
-    a.moneda = cMonedaDpto;
-    a.codigoHotel = lCodigoHotel;
+    a.agrupaLinea = terminal::activo(terminal::Param.lAgrupaLinea);
+    a.traspasoFra = terminal::activo(terminal::Param.lTraspasoFra);
+    a.cargaUnidadesPax = terminal::Param.lCargaUnidadesPax != 0;
+    a.nube = terminal::Param.lActivadaConexionPMSCloud != 0;
+    a.enlaceSQL = terminal::lActivaConexionFrontSQL;
+    a.almacen = terminal::activo(terminal::Param.lAlmacen);
+    a.hestrava = terminal::activo(terminal::Param.lFormatoImpHestrava);
+    a.compruebaCargos = terminal::activo(terminal::Param.lCompruebaCargosFront);
+    a.preFactura = terminal::activo(terminal::Param.PreFactura);
+    a.moneda = terminal::cMonedaDpto;
+    a.codigoHotel = terminal::lCodigoHotel;
     return a;
 }
 

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace kuz::data {
+namespace kuz::charging {
 
 using hotel::RegistroAlmacen;
 using hotel::ResultadoApunte;
@@ -69,35 +69,36 @@ namespace {
 class Apuntes
 {
 public:
-    explicit Apuntes(CierreEnCurso &c)
+    explicit Apuntes(data::CierreEnCurso &c)
         : c(c)
         , db(c.db)
         , dpto(c.ctx.departamento)
         , albaranPath(c.estado.lEsAlbaran)
         , documento(albaranPath ? c.estado.nAlbaranActual : c.estado.nTiquetActual)
-        , almacen(activo(Param.lAlmacen))
-        , hestrava(activo(Param.lFormatoImpHestrava))
-        , compruebaCargos(activo(Param.lCompruebaCargosFront))
-        , inviCoste(activo(Param.lInviCoste))
+        , almacen(terminal::activo(terminal::Param.lAlmacen))
+        , hestrava(terminal::activo(terminal::Param.lFormatoImpHestrava))
+        , compruebaCargos(terminal::activo(terminal::Param.lCompruebaCargosFront))
+        , inviCoste(terminal::activo(terminal::Param.lInviCoste))
     { }
 
-    RespuestaGancho ejecuta();
+    data::RespuestaGancho ejecuta();
 
 private:
-    std::optional<RespuestaGancho> fila(int i);
-    std::optional<RespuestaGancho> filaCargo(int i, const FilaCobro &f, int forma, int tipo);
-    std::optional<RespuestaGancho> filaInvitacion(int i, const FilaCobro &f, int forma);
+    std::optional<data::RespuestaGancho> fila(int i);
+    std::optional<data::RespuestaGancho> filaCargo(
+        int i, const data::FilaCobro &f, int forma, int tipo);
+    std::optional<data::RespuestaGancho> filaInvitacion(int i, const data::FilaCobro &f, int forma);
     // Posts `cargo` unless a rolled back close of this table already delivered it.
-    std::optional<RespuestaGancho> apunta(
-        int i, const CargoFront &cargo, bool invitacion, bool &hecho);
-    std::optional<RespuestaGancho> marcaCargado();
-    std::optional<RespuestaGancho> registraHabitacion(const FilaCobro &f, int tipo);
+    std::optional<data::RespuestaGancho> apunta(
+        int i, const data::CargoFront &cargo, bool invitacion, bool &hecho);
+    std::optional<data::RespuestaGancho> marcaCargado();
+    std::optional<data::RespuestaGancho> registraHabitacion(const data::FilaCobro &f, int tipo);
     // The VAT text with ".00" appended when it is two characters long (`hastaDos`: or less).
-    std::optional<RespuestaGancho> preparaTextoIva(bool hastaDos);
+    std::optional<data::RespuestaGancho> preparaTextoIva(bool hastaDos);
     bool escribeAlmacen(ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), int forma);
     RegistroAlmacen registro(int forma) const;
 
-    CierreEnCurso &c;
+    data::CierreEnCurso &c;
     Db &db;
     const int dpto;
     const bool albaranPath;
@@ -117,10 +118,10 @@ private:
     RutasFront rutas;
 };
 
-RespuestaGancho Apuntes::ejecuta()
+data::RespuestaGancho Apuntes::ejecuta()
 {
     const auto &filas = c.desglose.filas;
-    for (const FilaCobro &f : filas)
+    for (const data::FilaCobro &f : filas)
         if (!f.valor().isZero())
             ++filasPagadas;
     comensales = c.comensalesCargo;
@@ -133,10 +134,10 @@ RespuestaGancho Apuntes::ejecuta()
 
     // The invitation at cost left the net cost of the table in the first row.
     if (inviCoste && filas[0].tieneMetodo()) {
-        auto tipo = TipoFormaPago(filas[0].codigo.toInt(), dpto);
+        auto tipo = data::TipoFormaPago(filas[0].codigo.toInt(), dpto);
         if (!tipo.ok())
-            return falloGancho(tipo);
-        if (*tipo == Invitacion)
+            return data::falloGancho(tipo);
+        if (*tipo == data::Invitacion)
             importeFila = c.costeMesaNeto();
     }
 
@@ -155,19 +156,19 @@ RespuestaGancho Apuntes::ejecuta()
         if (auto r = fila(i))
             return *r;
     }
-    return RespuestaGancho::sigue();
+    return data::RespuestaGancho::sigue();
 }
 
-std::optional<RespuestaGancho> Apuntes::fila(int i)
+std::optional<data::RespuestaGancho> Apuntes::fila(int i)
 {
     filaActual = i;
-    const FilaCobro &f = c.desglose.filas[size_t(i)];
+    const data::FilaCobro &f = c.desglose.filas[size_t(i)];
     const int forma = f.codigo.toInt();
-    auto tipo = TipoFormaPago(forma, dpto);
+    auto tipo = data::TipoFormaPago(forma, dpto);
     if (!tipo.ok())
-        return falloGancho(tipo);
+        return data::falloGancho(tipo);
 
-    if (!(inviCoste && *tipo == Invitacion))
+    if (!(inviCoste && *tipo == data::Invitacion))
         importeFila = f.valor();
     if (f.tips) {
         importeFila -= c.importeTips;
@@ -201,29 +202,30 @@ std::optional<RespuestaGancho> Apuntes::fila(int i)
     if (i > 0)
         comensales = 0;
 
-    if (*tipo == Invitacion)
+    if (*tipo == data::Invitacion)
         return filaInvitacion(i, f, forma);
     return filaCargo(i, f, forma, *tipo);
 }
 
-std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int forma, int tipo)
+std::optional<data::RespuestaGancho> Apuntes::filaCargo(
+    int i, const data::FilaCobro &f, int forma, int tipo)
 {
-    if (tipo == Habitacion) {
+    if (tipo == data::Habitacion) {
         habitacion = f.habitacion;
         nombre = f.nombre;
     } else {
-        auto codigo = CodigoFrontFormaPago(dpto, forma);
+        auto codigo = data::CodigoFrontFormaPago(dpto, forma);
         if (!codigo.ok())
-            return falloGancho(codigo);
+            return data::falloGancho(codigo);
         habitacion = *codigo;
         nombre.clear();
     }
-    auto noActu = NoActuFrontFormaPago(forma, dpto);
+    auto noActu = data::NoActuFrontFormaPago(forma, dpto);
     if (!noActu.ok())
-        return falloGancho(noActu);
+        return data::falloGancho(noActu);
     const bool apuntable = !*noActu && !c.esSociedad && !c.yaEnFront;
 
-    CargoFront cargo;
+    data::CargoFront cargo;
     cargo.dpto = dpto;
     cargo.turno = c.ctx.turno;
     cargo.documento = documento;
@@ -261,7 +263,7 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
             auto hay = hotel::CompruebaCargoDBF(
                 db, habitacion, QString::number(dpto), QString::number(documento));
             if (!hay.ok())
-                return falloGancho(hay);
+                return data::falloGancho(hay);
             cargoOk = *hay;
         }
         if (cargoOk)
@@ -270,12 +272,12 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
     } else if (apuntable) {
         auto desvio = hotel::CompruebaDesvioPMS(dpto, forma);
         if (!desvio.ok())
-            return falloGancho(desvio);
+            return data::falloGancho(desvio);
         int desvioServer = 0;
         if (*desvio) {
             auto server = hotel::CompruebaDesvioServerPMS(dpto, forma);
             if (!server.ok())
-                return falloGancho(server);
+                return data::falloGancho(server);
             desvioServer = *server;
         }
         AplicaDesvioPMS(*desvio, desvioServer, rutas);
@@ -315,12 +317,12 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
             auto hay = hotel::CompruebaCargoDBF(
                 db, habitacion, QString::number(dpto), QString::number(documento));
             if (!hay.ok())
-                return falloGancho(hay);
+                return data::falloGancho(hay);
             cargoOk = *hay;
         }
     } else {
         // Paid without posting: the log keeps the row with the ticket's tips.
-        CargoFront contado = cargo;
+        data::CargoFront contado = cargo;
         contado.documento = c.estado.nTiquetActual;
         contado.importe = importeFilaIva;
         contado.tips = c.importeTips;
@@ -328,9 +330,9 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
         contado.bebida = bebidaFila;
         contado.otros = otrosFila;
         if (const Status st = hotel::RegistraCargoContado(
-                db, contado, c.estado.cSerieTicket, cMonedaDpto, lCodigoHotel);
+                db, contado, c.estado.cSerieTicket, terminal::cMonedaDpto, terminal::lCodigoHotel);
             !st.ok())
-            return falloGancho(st);
+            return data::falloGancho(st);
         return std::nullopt;
     }
 
@@ -344,7 +346,8 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
     return std::nullopt;
 }
 
-std::optional<RespuestaGancho> Apuntes::filaInvitacion(int i, const FilaCobro &f, int forma)
+std::optional<data::RespuestaGancho> Apuntes::filaInvitacion(
+    int i, const data::FilaCobro &f, int forma)
 {
     // The invitation entry carries its kind in its fifth character.
     habitacion = f.habitacion;
@@ -357,12 +360,12 @@ std::optional<RespuestaGancho> Apuntes::filaInvitacion(int i, const FilaCobro &f
         resumenOk = escribeAlmacen(hotel::CargaFrontBCF, forma);
         lineasOk = escribeAlmacen(hotel::CargaFrontBLI, forma);
     }
-    auto noActu = NoActuFrontFormaPago(forma, dpto);
+    auto noActu = data::NoActuFrontFormaPago(forma, dpto);
     if (!noActu.ok())
-        return falloGancho(noActu);
+        return data::falloGancho(noActu);
     bool cargoOk = true;
     if (!*noActu && !c.esSociedad && !c.yaEnFront) {
-        CargoFront cargo;
+        data::CargoFront cargo;
         cargo.dpto = dpto;
         cargo.turno = c.ctx.turno;
         cargo.documento = documento;
@@ -389,15 +392,16 @@ std::optional<RespuestaGancho> Apuntes::filaInvitacion(int i, const FilaCobro &f
     return marcaCargado();
 }
 
-std::optional<RespuestaGancho> Apuntes::apunta(
-    int i, const CargoFront &cargo, bool invitacion, bool &hecho)
+std::optional<data::RespuestaGancho> Apuntes::apunta(
+    int i, const data::CargoFront &cargo, bool invitacion, bool &hecho)
 {
     // The staged lines tell whether the table has any delivered posting at all.
     const bool buscar = !c.lineas || c.lineas->empty() || c.lineas->front().entregadosMesa > 0;
     // Made by a close that was then rolled back: this close owns it from now on.
-    auto ya = buscar ? hotel::AsumeApunteEntregado(db, cargo, c.ctx.mesa, i) : Result<bool>(false);
+    auto ya = buscar ? hotel::AsumeApunteEntregado(db, cargo, c.ctx.mesa, i)
+                     : platform::Result<bool>(false);
     if (!ya.ok())
-        return falloGancho(ya);
+        return data::falloGancho(ya);
     if (*ya) {
         hecho = true;
         return std::nullopt;
@@ -412,7 +416,7 @@ std::optional<RespuestaGancho> Apuntes::apunta(
     return std::nullopt;
 }
 
-std::optional<RespuestaGancho> Apuntes::marcaCargado()
+std::optional<data::RespuestaGancho> Apuntes::marcaCargado()
 {
     // The closing stamps that follow write the mark on the staged rows, which are exactly this
     // document's lines; the copy carries it into Tira.
@@ -422,34 +426,34 @@ std::optional<RespuestaGancho> Apuntes::marcaCargado()
 
 // The room's balance and credit are spent inside the close, so that its roll-back gives them
 // back; the charge's checks only tested them.
-std::optional<RespuestaGancho> Apuntes::registraHabitacion(const FilaCobro &f, int tipo)
+std::optional<data::RespuestaGancho> Apuntes::registraHabitacion(const data::FilaCobro &f, int tipo)
 {
-    if (tipo != Habitacion)
+    if (tipo != data::Habitacion)
         return std::nullopt;
     hotel::EnlaceHotel &enlace = hotel::EnlaceInstalado();
     // A record that changed nothing: another close took the deposit or the credit since the
     // check, and this one is refused with the check's notice.
     const auto rehusa = [](const QString &mensaje, const QString &titulo) {
-        RespuestaGancho r;
-        r.tipo = RespuestaGancho::Rehusado;
+        data::RespuestaGancho r;
+        r.tipo = data::RespuestaGancho::Rehusado;
         r.aviso.mensaje = mensaje;
         r.aviso.titulo = titulo;
         r.error = mensaje;
         return r;
     };
-    if (Param.lConsultaSaldoFianza != 0) {
+    if (terminal::Param.lConsultaSaldoFianza != 0) {
         const auto hecho = enlace.registraSaldoHabitacion(f.habitacion, dpto, f.valor());
         if (!hecho.ok())
-            return falloGancho(hecho);
+            return data::falloGancho(hecho);
         if (!*hecho)
             return rehusa(
                 QStringLiteral("No tiene saldo suficiente, deberá pagar con Efectivo o tarjeta"),
                 QStringLiteral("Comprobación Saldo acumulado"));
     }
-    if (activo(Param.lLimiteCredito) && !f.habitacion.isEmpty()) {
+    if (terminal::activo(terminal::Param.lLimiteCredito) && !f.habitacion.isEmpty()) {
         const auto hecho = enlace.registraCreditoHabitacion(f.habitacion, dpto, f.valor());
         if (!hecho.ok())
-            return falloGancho(hecho);
+            return data::falloGancho(hecho);
         if (!*hecho)
             return rehusa(QStringLiteral("Limite de Credito Excedido !!! Elija otra Forma de Pago"),
                 QStringLiteral("Credito Habitación"));
@@ -457,12 +461,12 @@ std::optional<RespuestaGancho> Apuntes::registraHabitacion(const FilaCobro &f, i
     return std::nullopt;
 }
 
-std::optional<RespuestaGancho> Apuntes::preparaTextoIva(bool hastaDos)
+std::optional<data::RespuestaGancho> Apuntes::preparaTextoIva(bool hastaDos)
 {
     if (!textoIvaLeido) {
-        auto t = DevuelveIvaTexto(dpto);
+        auto t = data::DevuelveIvaTexto(dpto);
         if (!t.ok())
-            return falloGancho(t);
+            return data::falloGancho(t);
         textoIva = *t;
         textoIvaLeido = true;
     }
@@ -500,14 +504,15 @@ bool Apuntes::escribeAlmacen(ResultadoApunte (*escribe)(Db &, const RegistroAlma
 
 } // namespace
 
-bool EscribeAlmacen(CierreEnCurso &c, ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &),
-    const RegistroAlmacen &registro, int fila, ResultadoApunte &fallo)
+bool EscribeAlmacen(data::CierreEnCurso &c,
+    ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), const RegistroAlmacen &registro,
+    int fila, ResultadoApunte &fallo)
 {
     using hotel::FicheroAlmacen;
     const FicheroAlmacen fichero = escribe == hotel::CargaFrontBCF ? FicheroAlmacen::Resumen
         : escribe == hotel::CargaFrontBCF2                         ? FicheroAlmacen::Tips
                                                                    : FicheroAlmacen::Lineas;
-    const CargoFront comoCargo = hotel::ApunteDeAlmacen(registro, fichero);
+    const data::CargoFront comoCargo = hotel::ApunteDeAlmacen(registro, fichero);
     const int filaLog = hotel::FilaEntregadoAlmacen(fichero, fila);
     const auto falla = [&](const ResultadoApunte &r) {
         if (fallo.ok())
@@ -535,50 +540,51 @@ bool EscribeAlmacen(CierreEnCurso &c, ResultadoApunte (*escribe)(Db &, const Reg
 
 RutasFront RutasFront::actuales()
 {
-    return { cFrontInput, cFrontOutput, cFrontPara, lActivaConexionFrontSQL };
+    return { terminal::cFrontInput, terminal::cFrontOutput, terminal::cFrontPara,
+        terminal::lActivaConexionFrontSQL };
 }
 
 void AplicaDesvioPMS(bool desvio, int desvioServer, const RutasFront &guardadas)
 {
-    DesvioPMS = desvio;
+    terminal::DesvioPMS = desvio;
     hotel::DesvioServerPMS = desvio && desvioServer != 0;
     if (!desvio) {
-        CodHotelDesvioPMS.clear();
-        cFrontInput = guardadas.input;
-        cFrontOutput = guardadas.output;
-        cFrontPara = guardadas.para;
-        lActivaConexionFrontSQL = guardadas.frontSQL;
+        terminal::CodHotelDesvioPMS.clear();
+        terminal::cFrontInput = guardadas.input;
+        terminal::cFrontOutput = guardadas.output;
+        terminal::cFrontPara = guardadas.para;
+        terminal::lActivaConexionFrontSQL = guardadas.frontSQL;
     }
 }
 
-RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo)
+data::RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo)
 {
-    RespuestaGancho r;
-    r.tipo = RespuestaGancho::Rehusado;
+    data::RespuestaGancho r;
+    r.tipo = data::RespuestaGancho::Rehusado;
     r.aviso = { hotel::kAvisoApunteFront, titulo };
     r.error = motivo;
     return r;
 }
 
-RespuestaGancho rehusaApunte(const QString &titulo, const hotel::ResultadoApunte &r)
+data::RespuestaGancho rehusaApunte(const QString &titulo, const hotel::ResultadoApunte &r)
 {
-    RespuestaGancho g = rehusaApunte(titulo, r.motivo);
+    data::RespuestaGancho g = rehusaApunte(titulo, r.motivo);
     g.aviso.previoMensaje = r.avisoEnlace;
     g.aviso.previoTitulo = r.tituloEnlace;
     return g;
 }
 
-void anotaEntrega(
-    CierreEnCurso &c, const CargoFront &cargo, int fila, const hotel::ResultadoApunte &r)
+void anotaEntrega(data::CierreEnCurso &c, const data::CargoFront &cargo, int fila,
+    const hotel::ResultadoApunte &r)
 {
     const hotel::EntregaApunte e = hotel::EntregaDe(r);
     if (e != hotel::EntregaApunte::Ninguna)
         c.entregados.push_back({ cargo, fila, e == hotel::EntregaApunte::SinConfirmar });
 }
 
-RespuestaGancho ApuntesFront(CierreEnCurso &c)
+data::RespuestaGancho ApuntesFront(data::CierreEnCurso &c)
 {
     return Apuntes(c).ejecuta();
 }
 
-} // namespace kuz::data
+} // namespace kuz::charging

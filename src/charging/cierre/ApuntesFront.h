@@ -7,32 +7,32 @@
 // (a charge, or an invitation), to the stock files when the terminal keeps them, or to the
 // posting log as paid without posting; the closed lines are marked as posted. All on the
 // close's connection inside its transaction, which it never commits nor rolls back.
-namespace kuz::data {
+namespace kuz::charging {
 
 // The hook for GanchosCierre::apuntesFront. A refused or failed posting ends the close
 // (Rehusado, with the front office's notice); a database failure is Fallo. A posting that
 // reached the hotel all the same goes into `c.entregados`; one that an earlier, rolled back
 // close of the table delivered is counted as made and not posted again.
-RespuestaGancho ApuntesFront(CierreEnCurso &c);
+data::RespuestaGancho ApuntesFront(data::CierreEnCurso &c);
 
 // A posting the front office did not take: the close ends refused with the posting notice under
 // `titulo`, and `motivo` for the log.
-RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo);
+data::RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo);
 // The same for the link's answer `r`: its own notice, when it gives one, is shown first.
-RespuestaGancho rehusaApunte(const QString &titulo, const hotel::ResultadoApunte &r);
+data::RespuestaGancho rehusaApunte(const QString &titulo, const hotel::ResultadoApunte &r);
 
 // Keeps in `c.entregados` what the link's answer `r` tells of posting `cargo` (payment row
 // `fila`, -1 a line): made or perhaps made at the hotel, for the owner to record after its
 // roll-back. Nothing when it never left or the roll-back takes it back.
-void anotaEntrega(
-    CierreEnCurso &c, const CargoFront &cargo, int fila, const hotel::ResultadoApunte &r);
+void anotaEntrega(data::CierreEnCurso &c, const data::CargoFront &cargo, int fila,
+    const hotel::ResultadoApunte &r);
 
 // One stock-file posting (CargaFrontBCF, CargaFrontBCF2, CargaFrontBLI) of payment row `fila`:
 // true when written. Records that a rolled back close of this table already put in their file
 // count as written, and those written now, which no roll-back undoes, go into `c.entregados`.
 // A failure leaves the answer in `fallo` (the first one kept) and the error row it asks for in
 // `c.fallosApunte`.
-bool EscribeAlmacen(CierreEnCurso &c,
+bool EscribeAlmacen(data::CierreEnCurso &c,
     hotel::ResultadoApunte (*escribe)(platform::Db &, const hotel::RegistroAlmacen &),
     const hotel::RegistroAlmacen &registro, int fila, hotel::ResultadoApunte &fallo);
 
@@ -59,4 +59,4 @@ struct PartesFront
 PartesFront partesFilaFront(
     Importe filaIva, const PartesFront &mesa, Importe total, double factorIva);
 
-} // namespace kuz::data
+} // namespace kuz::charging

@@ -20,7 +20,7 @@
 
 #include <optional>
 
-namespace kuz::data {
+namespace kuz::charging {
 
 using platform::Clock;
 using platform::Db;
@@ -29,15 +29,15 @@ using platform::Engine;
 using platform::Result;
 using platform::Status;
 
-GanchosCierre ganchosCobro()
+data::GanchosCierre ganchosCobro()
 {
-    GanchosCierre g;
+    data::GanchosCierre g;
     g.valoresTiquet = ValoresTiquet;
     g.apuntesFront = ApuntesFront;
     return g;
 }
 
-AvisoCobro avisoOcupado()
+data::AvisoCobro avisoOcupado()
 {
     return { QStringLiteral("Otro terminal está cobrando en este departamento. Vuelva a "
                             "intentarlo."),
@@ -116,8 +116,8 @@ namespace {
 // Why a close ends early; carried from the stage that decided it to the owner.
 struct Fin
 {
-    ResultadoCierre::Tipo tipo = ResultadoCierre::Fallido;
-    AvisoCobro aviso;
+    data::ResultadoCierre::Tipo tipo = data::ResultadoCierre::Fallido;
+    data::AvisoCobro aviso;
     QString error;
     QString codigo;
 };
@@ -126,8 +126,8 @@ struct Fin
 Fin falloDb(const Db &db, const QString &error, const QString &codigo)
 {
     if (db.lastError().kind == DbErrorKind::Busy)
-        return { ResultadoCierre::Rehusado, avisoOcupado(), error, codigo };
-    return { ResultadoCierre::Fallido, {}, error, codigo };
+        return { data::ResultadoCierre::Rehusado, avisoOcupado(), error, codigo };
+    return { data::ResultadoCierre::Fallido, {}, error, codigo };
 }
 
 template <typename R> Fin falloDb(const Db &db, const R &r)
@@ -135,22 +135,22 @@ template <typename R> Fin falloDb(const Db &db, const R &r)
     return falloDb(db, r.error(), r.code());
 }
 
-std::optional<Fin> gancho(const Gancho &g, CierreEnCurso &c)
+std::optional<Fin> gancho(const data::Gancho &g, data::CierreEnCurso &c)
 {
     if (!g)
         return std::nullopt;
-    const RespuestaGancho r = g(c);
+    const data::RespuestaGancho r = g(c);
     switch (r.tipo) {
-    case RespuestaGancho::Sigue:
+    case data::RespuestaGancho::Sigue:
         return std::nullopt;
-    case RespuestaGancho::Rehusado:
-        return Fin { ResultadoCierre::Rehusado, r.aviso, {}, {} };
-    case RespuestaGancho::Cancelado:
-        return Fin { ResultadoCierre::Cancelado, r.aviso, {}, {} };
-    case RespuestaGancho::Fallo:
+    case data::RespuestaGancho::Rehusado:
+        return Fin { data::ResultadoCierre::Rehusado, r.aviso, {}, {} };
+    case data::RespuestaGancho::Cancelado:
+        return Fin { data::ResultadoCierre::Cancelado, r.aviso, {}, {} };
+    case data::RespuestaGancho::Fallo:
         break;
     }
-    return Fin { ResultadoCierre::Fallido, {}, r.error, r.codigo };
+    return Fin { data::ResultadoCierre::Fallido, {}, r.error, r.codigo };
 }
 
 // The table's lines staged for the close (and locked, on PostgreSQL) and read back once for the
@@ -164,17 +164,17 @@ struct Staged
     QString serie;
 };
 
-Result<Staged> stage(CierreEnCurso &c, const std::optional<QList<qint64>> &ids)
+platform::Result<Staged> stage(data::CierreEnCurso &c, const std::optional<QList<qint64>> &ids)
 {
     auto lineas = ids ? StageLineas(c.db, c.ctx.departamento, c.ctx.mesa, *ids)
                       : StageLineas(c.db, c.ctx.departamento, c.ctx.mesa);
     if (!lineas.ok())
-        return Result<Staged>::failureOf(lineas);
+        return platform::Result<Staged>::failureOf(lineas);
     c.lineas = std::move(*lineas);
     Staged s;
     s.filas = int(c.lineas->size());
     if (!c.lineas->empty()) {
-        const LineaStaged &primera = c.lineas->front();
+        const data::LineaStaged &primera = c.lineas->front();
         s.nTiquet = primera.nTiquet;
         s.albaran = primera.albaran;
         s.serie = primera.serieTicket;
@@ -184,7 +184,7 @@ Result<Staged> stage(CierreEnCurso &c, const std::optional<QList<qint64>> &ids)
 
 // The columns the stamp step writes on the staged rows, in one statement; every column name is a
 // literal of this program.
-struct Sello : SelloStaged
+struct Sello : data::SelloStaged
 {
     // A column already set takes the later value, as a second update of it would have.
     void pon(const QString &columna, const QVariant &valor)
@@ -201,15 +201,15 @@ struct Sello : SelloStaged
 
 // Takes the number and settles it against Tira; the number, the payments and the waiter go into
 // `sello`, which the stamp step writes with its own columns.
-std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged &s,
+std::optional<Fin> numera(data::CierreEnCurso &c, const data::EntradaCierre &e, const Staged &s,
     const charging::ColumnasCobro &pagos, Sello &sello)
 {
     Db &db = c.db;
     const int dpto = c.ctx.departamento;
-    const bool preFactura = Param.PreFactura != QLatin1String("0");
-    const bool albaran = (Param.lActivadoSociedad == QLatin1String("1") && e.esAlbaran)
+    const bool preFactura = terminal::Param.PreFactura != QLatin1String("0");
+    const bool albaran = (terminal::Param.lActivadoSociedad == QLatin1String("1") && e.esAlbaran)
         || (preFactura && (e.desglose.total.isZero() || e.esAlbaran));
-    EstadoCierre &st = c.estado;
+    data::EstadoCierre &st = c.estado;
     st.lEsAlbaran = albaran;
     // A number the bill print left is checked against Tira; one taken now says itself whether
     // Tira holds it.
@@ -217,7 +217,7 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
     if (albaran) {
         int n = s.albaran;
         if (n == 0) {
-            auto r = TomaNumeroCierre(db, dpto, true);
+            auto r = data::TomaNumeroCierre(db, dpto, true);
             if (!r.ok())
                 return falloDb(db, r);
             n = r->numero;
@@ -232,7 +232,7 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
         if (n == 0) {
             // No table code: a table of the same code in the counter's department keeps its
             // lines unstamped.
-            auto r = TomaNumeroCierre(db, dpto, false);
+            auto r = data::TomaNumeroCierre(db, dpto, false);
             if (!r.ok())
                 return falloDb(db, r);
             n = r->numero;
@@ -245,7 +245,7 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
             st.cSerieTicket = s.serie;
         } else {
             // A bill's number that came without a series closes in the one a new number gets.
-            auto serie = SerieTiquetNuevo(db, dpto);
+            auto serie = data::SerieTiquetNuevo(db, dpto);
             if (!serie.ok())
                 return falloDb(db, serie);
             st.cSerieTicket = *serie;
@@ -254,8 +254,9 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
 
     // Right after the take: the hooks and the postings read the final number.
     if (comprobar) {
-        auto libre = albaran ? CompruebaAlbaranDuplicado(db, dpto, st.nAlbaranActual, c.ctx.mesa)
-                             : CompruebaTiquetDuplicado(db, dpto, st.nTiquetActual, c.ctx.mesa);
+        auto libre = albaran
+            ? data::CompruebaAlbaranDuplicado(db, dpto, st.nAlbaranActual, c.ctx.mesa)
+            : data::CompruebaTiquetDuplicado(db, dpto, st.nTiquetActual, c.ctx.mesa);
         if (!libre.ok())
             return falloDb(db, libre);
         if (albaran) {
@@ -269,7 +270,7 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
 
     // A document already in the posting log is not posted twice; a delivery note is looked up by
     // its own number, which its postings carry.
-    if (Param.lCompruebaCargadoPMS != 0) {
+    if (terminal::Param.lCompruebaCargadoPMS != 0) {
         auto ya = hotel::ExisteCargoFront(
             db, QString::number(dpto), albaran ? st.nAlbaranActual : st.nTiquetActual);
         if (!ya.ok())
@@ -302,40 +303,40 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
 
 // The rows pay what the staged lines add up to: a line booked after the dialog read the table
 // is either in the total or not closed.
-std::optional<Fin> compruebaTotal(CierreEnCurso &c)
+std::optional<Fin> compruebaTotal(data::CierreEnCurso &c)
 {
     LineasLeidas staged(*c.lineas);
     auto r = charging::CompruebaImportesCobro(c.desglose, c.ctx, staged);
     if (!r.ok())
         return falloDb(c.db, r);
     if (!r->ok)
-        return Fin { ResultadoCierre::Rehusado, r->aviso.value_or(charging::avisoImportes()), {},
-            {} };
+        return Fin { data::ResultadoCierre::Rehusado, r->aviso.value_or(charging::avisoImportes()),
+            {}, {} };
     return std::nullopt;
 }
 
 // The company decision of the document, which the postings read and the stamps write; none when
 // the site keeps no company documents.
-Result<std::optional<SelloSociedad>> decideSociedad(CierreEnCurso &c)
+platform::Result<std::optional<SelloSociedad>> decideSociedad(data::CierreEnCurso &c)
 {
-    using R = Result<std::optional<SelloSociedad>>;
-    if (Param.lActivadoSociedad == QLatin1String("0"))
+    using R = platform::Result<std::optional<SelloSociedad>>;
+    if (terminal::Param.lActivadoSociedad == QLatin1String("0"))
         return std::optional<SelloSociedad>();
     const int dpto = c.ctx.departamento;
     int enSociedad = 0, otras = 0;
-    auto dia = DiaActivoCalendario(Clock::today(), dpto);
+    auto dia = data::DiaActivoCalendario(Clock::today(), dpto);
     if (!dia.ok())
         return R::failureOf(dia);
     if (*dia) {
         for (const charging::FilaCobro &f : c.desglose.filas) {
             if (f.valor().isZero())
                 break;
-            auto es = EsFormaPagoSociedad(f.codigo.toInt(), dpto);
+            auto es = data::EsFormaPagoSociedad(f.codigo.toInt(), dpto);
             if (!es.ok())
                 return R::failureOf(es);
             bool enFranja = false;
             if (*es) {
-                auto b = EnFranjaHorariaB(dpto);
+                auto b = data::EnFranjaHorariaB(dpto);
                 if (!b.ok())
                     return R::failureOf(b);
                 enFranja = *b;
@@ -350,7 +351,7 @@ Result<std::optional<SelloSociedad>> decideSociedad(CierreEnCurso &c)
 
 // The number, the payments and the closing stamps as one write of the staged rows, which the
 // copy makes: nothing between the take and here reads them back from the rows.
-std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello &sello,
+std::optional<Fin> sella(data::CierreEnCurso &c, const data::EntradaCierre &e, Sello &sello,
     const std::optional<SelloSociedad> &sociedad)
 {
     Db &db = c.db;
@@ -375,11 +376,12 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello &sello,
         sello.pon(c.sellosGancho.columnas[i], c.sellosGancho.valores[i]);
 
     // An invitation valued at cost carries the cost, whatever amount was typed.
-    if (!e.columnasPago && Param.lInviCoste != QLatin1String("0") && filas[0].tieneMetodo()) {
-        auto tipo = TipoFormaPago(filas[0].codigo.toInt(), dpto);
+    if (!e.columnasPago && terminal::Param.lInviCoste != QLatin1String("0")
+        && filas[0].tieneMetodo()) {
+        auto tipo = data::TipoFormaPago(filas[0].codigo.toInt(), dpto);
         if (!tipo.ok())
             return falloDb(db, tipo);
-        if (*tipo == Invitacion) {
+        if (*tipo == data::Invitacion) {
             sello.pon(QStringLiteral("Imp0Iva"), c.costeMesa.redondea(2).toVariant());
             sello.pon(QStringLiteral("Imp0"), c.costeMesaNeto().toVariant());
         }
@@ -390,10 +392,11 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello &sello,
 // Into Tira with the columns of `lista` and the stamps, then exactly the lines copied leave the
 // open table; a line that could not be deleted (another terminal took it) fails the close rather
 // than be closed twice. On PostgreSQL all of it goes to the server with the commit.
-std::optional<Fin> copia(CierreEnCurso &c, int staged, const Sello &sello, ListaCopia lista)
+std::optional<Fin> copia(
+    data::CierreEnCurso &c, int staged, const Sello &sello, data::ListaCopia lista)
 {
-    if (const Status st
-        = CopiaLineasATiraAlConfirmar(c.db, c.ctx.departamento, c.ctx.mesa, lista, &sello, staged);
+    if (const Status st = data::CopiaLineasATiraAlConfirmar(
+            c.db, c.ctx.departamento, c.ctx.mesa, lista, &sello, staged);
         !st.ok())
         return falloDb(c.db, st);
     return std::nullopt;
@@ -402,13 +405,13 @@ std::optional<Fin> copia(CierreEnCurso &c, int staged, const Sello &sello, Lista
 // After the roll-back: the postings that reached the hotel all the same go into the posting
 // log, so that accepting again does not post them twice, and the notice names them; those that
 // may have reached it are logged as unconfirmed, for the next close to ask about.
-void registraEntregados(Db &db, const CierreEnCurso &c, ResultadoCierre &out)
+void registraEntregados(Db &db, const data::CierreEnCurso &c, data::ResultadoCierre &out)
 {
     if (c.entregados.empty())
         return;
     QStringList hechos;
     QStringList dudosos;
-    for (const CierreEnCurso::Entregado &en : c.entregados) {
+    for (const data::CierreEnCurso::Entregado &en : c.entregados) {
         const hotel::EntregaApunte entrega
             = en.sinConfirmar ? hotel::EntregaApunte::SinConfirmar : hotel::EntregaApunte::Hecha;
         QStringList &nombres = en.sinConfirmar ? dudosos : hechos;
@@ -438,29 +441,29 @@ void registraEntregados(Db &db, const CierreEnCurso &c, ResultadoCierre &out)
 }
 
 // Once the transaction has ended: the error rows the postings asked for.
-void registraFallosApunte(Db &db, const CierreEnCurso &c)
+void registraFallosApunte(Db &db, const data::CierreEnCurso &c)
 {
-    for (const CierreEnCurso::FalloApunte &f : c.fallosApunte)
-        (void)registraErrorOperacion(
+    for (const data::CierreEnCurso::FalloApunte &f : c.fallosApunte)
+        (void)data::registraErrorOperacion(
             db, f.codigo, f.descripcion, c.estado.nTiquetActual, c.estado.nAlbaranActual);
 }
 
 } // namespace
 
-ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
+data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
 {
     Q_ASSERT(!db.inTransaction());
     // The department's settings, methods and staff are read once for the whole close.
-    lectura::LecturasRepetidas lecturas(lectura::kTablasAjustes);
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
     lecturas.precargaDepartamento(e.ctx.departamento);
-    CierreEnCurso c { .db = db, .ctx = e.ctx, .desglose = e.desglose };
-    ResultadoCierre out;
+    data::CierreEnCurso c { .db = db, .ctx = e.ctx, .desglose = e.desglose };
+    data::ResultadoCierre out;
 
     // Read before the lock, so that the transaction waits on nothing it does not need.
-    auto iva = DevuelveIva(e.ctx.departamento, false);
+    auto iva = data::DevuelveIva(e.ctx.departamento, false);
     if (!iva.ok()) {
         out.error = iva.error();
-        (void)registraErrorOperacion(db, iva.code(), iva.error(), 0, 0);
+        (void)data::registraErrorOperacion(db, iva.code(), iva.error(), 0, 0);
         return out;
     }
     c.factorIva = *iva;
@@ -474,9 +477,9 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
         out.entregados = c.entregados;
         registraEntregados(db, c, out);
         registraFallosApunte(db, c);
-        if (fin.tipo == ResultadoCierre::Fallido)
+        if (fin.tipo == data::ResultadoCierre::Fallido)
             // The log's own failure must not hide the one it reports.
-            (void)registraErrorOperacion(
+            (void)data::registraErrorOperacion(
                 db, fin.codigo, fin.error, c.estado.nTiquetActual, c.estado.nAlbaranActual);
         return out;
     };
@@ -492,20 +495,20 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
             if (!staged.ok())
                 return falloDb(db, staged);
             if (staged->filas == 0)
-                return Fin { ResultadoCierre::SinLineas, {}, {}, {} };
+                return Fin { data::ResultadoCierre::SinLineas, {}, {}, {} };
             // The total first: the number is taken as late as it can be, since its counter row
             // stays locked to every other terminal of the department until the commit.
             if (auto f = e.columnasPago ? gancho(e.ganchos.importes, c) : compruebaTotal(c))
                 return f;
-            auto pagos = e.columnasPago ? Result<charging::ColumnasCobro>(*e.columnasPago)
+            auto pagos = e.columnasPago ? platform::Result<charging::ColumnasCobro>(*e.columnasPago)
                                         : charging::ColumnasCobroTemporal(c.desglose, c.ctx);
             if (!pagos.ok())
                 return falloDb(db, pagos);
             if (auto f = numera(c, e, *staged, *pagos, sello))
                 return f;
-            const GanchosCierre &g = e.ganchos;
-            for (const Gancho *h : { &g.cajonCashlogy, &g.cajonCashDro, &g.verifactu, &g.ticketBai,
-                     &g.cajonSocket, &g.valoresTiquet })
+            const data::GanchosCierre &g = e.ganchos;
+            for (const data::Gancho *h : { &g.cajonCashlogy, &g.cajonCashDro, &g.verifactu,
+                     &g.ticketBai, &g.cajonSocket, &g.valoresTiquet })
                 if (auto f = gancho(*h, c))
                     return f;
             auto sociedad = decideSociedad(c);
@@ -524,8 +527,8 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
             if (auto f = gancho(g.detalleFiscal, c))
                 return f;
             if (const Status st = t.commit(); !st.ok()) {
-                if (EsMesaCambiada(db.lastError()))
-                    return Fin { ResultadoCierre::Fallido, {},
+                if (data::EsMesaCambiada(db.lastError()))
+                    return Fin { data::ResultadoCierre::Fallido, {},
                         QStringLiteral("La mesa %1 ha cambiado durante el cobro: no se han "
                                        "copiado y borrado las %2 líneas preparadas")
                             .arg(c.ctx.mesa)
@@ -542,12 +545,12 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
     registraFallosApunte(db, c);
     // The staged rows take the stamps only when the print reads them, long after the counter
     // is free; most prints read Tira.
-    DejaSelloStaged(db, c.ctx.departamento, c.ctx.mesa, sello);
-    out.tipo = ResultadoCierre::Cerrado;
+    data::DejaSelloStaged(db, c.ctx.departamento, c.ctx.mesa, sello);
+    out.tipo = data::ResultadoCierre::Cerrado;
     out.estado = c.estado;
     out.ofertaBono = c.ofertaBono;
     out.esSociedad = c.esSociedad;
     return out;
 }
 
-} // namespace kuz::data
+} // namespace kuz::charging

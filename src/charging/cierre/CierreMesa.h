@@ -12,12 +12,12 @@
 // in one transaction the routine owns. The charging dialog, the
 // handheld charge and the one-touch charge all close through it; their own steps (cash
 // machines, fiscal records, postings) plug in as hooks between the stages.
-namespace kuz::data {
+namespace kuz::charging {
 
 // The hooks of a charge closed at a terminal: the ticket values, line discounts and per-line
 // postings, and the postings of the payments. The cash machines and the fiscal steps join them
 // when they are built.
-GanchosCierre ganchosCobro();
+data::GanchosCierre ganchosCobro();
 
 // The notice of a lock another terminal held past the wait.
 charging::AvisoCobro avisoOcupado();
@@ -25,7 +25,7 @@ charging::AvisoCobro avisoOcupado();
 // Closes the table of `entrada.ctx` in one transaction of its own on `db`, which must have
 // none open. Nothing stays written unless the result is Cerrado; the staged rows stay in
 // TiraTemp for the print after the commit.
-ResultadoCierre CierraMesa(platform::Db &db, const EntradaCierre &entrada);
+data::ResultadoCierre CierraMesa(platform::Db &db, const data::EntradaCierre &entrada);
 
 // ---- Closing stamps ----
 
@@ -64,4 +64,4 @@ struct OpcionesFront
 };
 void descuentaLineaFront(ImportesFront &importes, LineaFront linea, const OpcionesFront &op);
 
-} // namespace kuz::data
+} // namespace kuz::charging

@@ -23,7 +23,7 @@
 
 #include <QRegularExpression>
 
-namespace kuz::data {
+namespace kuz::charging {
 
 using hotel::CargoLineaFront;
 using hotel::RegistroAlmacen;
@@ -67,9 +67,10 @@ Importe neto(Importe importe, double f)
 
 } // namespace
 
-Result<DatosPagoHandheld> LeePagosHandheld(int departamento, const PagosHandheld &pagos, double f)
+platform::Result<DatosPagoHandheld> LeePagosHandheld(
+    int departamento, const PagosHandheld &pagos, double f)
 {
-    using R = Result<DatosPagoHandheld>;
+    using R = platform::Result<DatosPagoHandheld>;
     DatosPagoHandheld d;
     const auto rechaza = [&](const char *campo, int slot) {
         d.rechazo = DatosPagoHandheld::Rechazo { QString::fromUtf8(campo), slot + 1 };
@@ -90,7 +91,7 @@ Result<DatosPagoHandheld> LeePagosHandheld(int departamento, const PagosHandheld
         p.forma = int(forma->units() / Importe::kEscala);
         if (!importe->isZero())
             ++d.pagados;
-        auto tipo = TipoFormaPago(p.forma, departamento);
+        auto tipo = data::TipoFormaPago(p.forma, departamento);
         if (!tipo.ok())
             return R::failureOf(tipo);
         p.tipo = *tipo;
@@ -101,13 +102,13 @@ Result<DatosPagoHandheld> LeePagosHandheld(int departamento, const PagosHandheld
         const QString &nombre = campos[kNombre];
         p.habitacion = habitacion;
         p.nombre = nombre;
-        if (p.tipo == Habitacion) {
+        if (p.tipo == data::Habitacion) {
             if (!importe->isZero() && habitacion.trimmed().isEmpty())
                 return rechaza("habitación", i);
             d.habitacion = cincoSinBlancos(habitacion);
             if (i == 0) {
                 QString copia = nombre;
-                auto reserva = ExtraeReserva(copia);
+                auto reserva = data::ExtraeReserva(copia);
                 if (!reserva.ok())
                     return rechaza("nombre", i);
                 d.reserva = *reserva;
@@ -117,7 +118,7 @@ Result<DatosPagoHandheld> LeePagosHandheld(int departamento, const PagosHandheld
             if (i < 4)
                 d.habitacionEnPagos = true;
         }
-        if (p.tipo != Invitacion) {
+        if (p.tipo != data::Invitacion) {
             p.habitacion = cincoSinBlancos(habitacion);
         } else {
             // The invitation's kind is the fifth character of its entry.
@@ -173,7 +174,7 @@ namespace {
 class ApuntesHandheld
 {
 public:
-    ApuntesHandheld(CierreEnCurso &c, const DatosPagoHandheld &d, const PagosHandheld &pagos,
+    ApuntesHandheld(data::CierreEnCurso &c, const DatosPagoHandheld &d, const PagosHandheld &pagos,
         int camarero, Importe &total, int &comensales)
         : c(c)
         , db(c.db)
@@ -184,24 +185,24 @@ public:
         , total(total)
         , comensales(comensales)
         , f(c.factorIva)
-        , almacen(activo(Param.lAlmacen))
+        , almacen(terminal::activo(terminal::Param.lAlmacen))
         , documento(c.estado.nAlbaranActual != 0 ? c.estado.nAlbaranActual : c.estado.nTiquetActual)
     { }
 
-    RespuestaGancho ejecuta();
+    data::RespuestaGancho ejecuta();
 
 private:
-    std::optional<RespuestaGancho> partes();
-    std::optional<RespuestaGancho> lineasAgrupadas();
-    std::optional<RespuestaGancho> pago(int i);
-    std::optional<RespuestaGancho> invitacion(int i, Importe importe);
+    std::optional<data::RespuestaGancho> partes();
+    std::optional<data::RespuestaGancho> lineasAgrupadas();
+    std::optional<data::RespuestaGancho> pago(int i);
+    std::optional<data::RespuestaGancho> invitacion(int i, Importe importe);
     // Whether a rolled-back close of this table already delivered it (now this close's).
-    Result<bool> entregado(const CargoFront &cargo, int fila);
-    std::optional<RespuestaGancho> textoIva(bool hastaDos);
+    platform::Result<bool> entregado(const data::CargoFront &cargo, int fila);
+    std::optional<data::RespuestaGancho> textoIva(bool hastaDos);
     bool escribeAlmacen(
         ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), int forma, const QString &modo);
 
-    CierreEnCurso &c;
+    data::CierreEnCurso &c;
     Db &db;
     const DatosPagoHandheld &d;
     const PagosHandheld &pagos;
@@ -225,20 +226,20 @@ private:
     RutasFront rutas = RutasFront::actuales();
 };
 
-RespuestaGancho ApuntesHandheld::ejecuta()
+data::RespuestaGancho ApuntesHandheld::ejecuta()
 {
     // The covers of the first line as the table had them, not the handheld's.
     comensales = c.lineas && !c.lineas->empty() ? c.lineas->front().comensalesCopiados : 0;
-    auto inc = EnviaFrontIvaIncDpto(dpto);
+    auto inc = data::EnviaFrontIvaIncDpto(dpto);
     if (!inc.ok())
-        return falloGancho(inc);
+        return data::falloGancho(inc);
     ivaInc = *inc;
     if (auto r = partes())
         return *r;
     if (auto r = lineasAgrupadas())
         return *r;
     total = f > 1 ? total.multiplica(f, 2) : total.multiplica(1 + f, 2);
-    if (Param.lTIncluido == QLatin1String("1"))
+    if (terminal::Param.lTIncluido == QLatin1String("1"))
         total = total.redondea(2);
     pax = comensales;
     for (int i = 0; i < 5; ++i) {
@@ -247,18 +248,18 @@ RespuestaGancho ApuntesHandheld::ejecuta()
         if (auto r = pago(i))
             return *r;
     }
-    return RespuestaGancho::sigue();
+    return data::RespuestaGancho::sigue();
 }
 
-std::optional<RespuestaGancho> ApuntesHandheld::partes()
+std::optional<data::RespuestaGancho> ApuntesHandheld::partes()
 {
     LineasPartes l;
     if (c.lineas) {
         l.reserve(c.lineas->size());
-        for (const LineaStaged &s : *c.lineas)
+        for (const data::LineaStaged &s : *c.lineas)
             l.push_back(s.cobro);
     }
-    using Rutina = Result<Importe> (*)(const LineasPartes &, int, double);
+    using Rutina = platform::Result<Importe> (*)(const LineasPartes &, int, double);
     const Rutina conIva[]
         = { ImporteComidaLineasIva, ImporteBebidaLineasIva, ImporteOtrosLineasIva };
     const Rutina netas[] = { ImporteComidaLineas, ImporteBebidaLineas, ImporteOtrosLineas };
@@ -266,38 +267,39 @@ std::optional<RespuestaGancho> ApuntesHandheld::partes()
     for (int i = 0; i < 3; ++i) {
         auto r = (ivaInc ? conIva[i] : netas[i])(l, dpto, 0);
         if (!r.ok())
-            return falloGancho(r);
+            return data::falloGancho(r);
         *destino[i] = *r;
     }
     return std::nullopt;
 }
 
-std::optional<RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
+std::optional<data::RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
 {
-    if (total.isZero() || !activo(Param.lAgrupaLinea) || !c.lineas || c.lineas->empty())
+    if (total.isZero() || !terminal::activo(terminal::Param.lAgrupaLinea) || !c.lineas
+        || c.lineas->empty())
         return std::nullopt;
     const PagoHandheld &primero = d.pagos[0];
     QString hab, nombre, invitado;
-    if (primero.tipo == Habitacion) {
+    if (primero.tipo == data::Habitacion) {
         hab = pagos[0][kHabitacion];
         nombre = pagos[0][kNombre];
-    } else if (primero.tipo == Invitacion) {
+    } else if (primero.tipo == data::Invitacion) {
         hab = primero.habitacion;
         nombre = primero.nombre;
         invitado = pagos[0][kNombre];
     } else {
-        auto codigo = CodigoFrontFormaPago(dpto, primero.forma);
+        auto codigo = data::CodigoFrontFormaPago(dpto, primero.forma);
         if (!codigo.ok())
-            return falloGancho(codigo);
+            return data::falloGancho(codigo);
         hab = *codigo;
     }
-    auto noActu = NoActuFrontFormaPago(primero.forma, dpto);
+    auto noActu = data::NoActuFrontFormaPago(primero.forma, dpto);
     if (!noActu.ok())
-        return falloGancho(noActu);
-    const bool unidadesPax = Param.lCargaUnidadesPax != 0;
-    const bool porUnidades = ivaInc && !lActivaConexionFrontSQL;
+        return data::falloGancho(noActu);
+    const bool unidadesPax = terminal::Param.lCargaUnidadesPax != 0;
+    const bool porUnidades = ivaInc && !terminal::lActivaConexionFrontSQL;
 
-    for (const LineaStaged &s : *c.lineas) {
+    for (const data::LineaStaged &s : *c.lineas) {
         if (s.tipoCargo == QLatin1String("B") || !s.agrupado)
             continue;
         const charging::LineaCobro &l = s.cobro;
@@ -308,17 +310,17 @@ std::optional<RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
             comensales = unidadesPax ? int(l.unidades) : s.comensalesCopiados;
         linea.comensales = comensales;
         const Importe base = porUnidades ? linea.precio.multiplica(l.unidades) : linea.precio;
-        const ParteProducto tipos[]
-            = { ParteProducto::Comida, ParteProducto::Bebida, ParteProducto::Otros };
+        const data::ParteProducto tipos[] = { data::ParteProducto::Comida,
+            data::ParteProducto::Bebida, data::ParteProducto::Otros };
         const QVariant *por[] = { &l.porComida, &l.porBebida, &l.porOtros };
         Importe *destino[] = { &linea.comida, &linea.bebida, &linea.otros };
         for (int i = 0; i < 3; ++i) {
-            auto fr = FraccionDeParte(tipos[i], l.tipo, *por[i]);
+            auto fr = data::FraccionDeParte(tipos[i], l.tipo, *por[i]);
             if (!fr.ok())
-                return falloGancho(fr);
+                return data::falloGancho(fr);
             *destino[i] = base.multiplica(*fr, 2);
         }
-        linea.dptoCargo = Param.lTraspasoFra != QLatin1String("0") && s.dptoDestino != 0
+        linea.dptoCargo = terminal::Param.lTraspasoFra != QLatin1String("0") && s.dptoDestino != 0
                 && s.dptoDestino != dpto
             ? s.dptoDestino
             : dpto;
@@ -330,18 +332,18 @@ std::optional<RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
         linea.dptoVista = c.ctx.departamento;
         linea.camareroVista = camarero;
         linea.mesa = c.ctx.mesa;
-        if (primero.tipo == Invitacion) {
+        if (primero.tipo == data::Invitacion) {
             linea.formaPago = primero.forma;
             linea.invitado = invitado;
         }
         if (!*noActu) {
-            const CargoFront comoCargo = hotel::CargoDeLinea(
+            const data::CargoFront comoCargo = hotel::CargoDeLinea(
                 linea, linea.invitado.isEmpty() ? linea.nombre : linea.invitado);
             auto ya = entregado(comoCargo, -1);
             if (!ya.ok())
-                return falloGancho(ya);
+                return data::falloGancho(ya);
             if (!*ya) {
-                const ResultadoApunte r = primero.tipo == Invitacion
+                const ResultadoApunte r = primero.tipo == data::Invitacion
                     ? hotel::CargaInvitacionFront2(db, linea)
                     : hotel::CargaFrontMesa(db, linea);
                 anotaEntrega(c, comoCargo, -1, r);
@@ -356,7 +358,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
     return std::nullopt;
 }
 
-std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
+std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
 {
     filaActual = i;
     const PagoHandheld &p = d.pagos[size_t(i)];
@@ -383,28 +385,29 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
     }
     if (i > 0)
         pax = 0;
-    if (p.tipo == Invitacion)
+    if (p.tipo == data::Invitacion)
         return invitacion(i, importe);
 
-    if (p.tipo == Habitacion) {
+    if (p.tipo == data::Habitacion) {
         habitacion = pagos[size_t(i)][kHabitacion];
         huesped = pagos[size_t(i)][kNombre];
     } else {
-        auto codigo = CodigoFrontFormaPago(dpto, p.forma);
+        auto codigo = data::CodigoFrontFormaPago(dpto, p.forma);
         if (!codigo.ok())
-            return falloGancho(codigo);
+            return data::falloGancho(codigo);
         habitacion = *codigo;
         huesped.clear();
     }
-    auto noActu = NoActuFrontFormaPago(p.forma, dpto);
+    auto noActu = data::NoActuFrontFormaPago(p.forma, dpto);
     if (!noActu.ok())
-        return falloGancho(noActu);
+        return data::falloGancho(noActu);
     if (*noActu || c.esSociedad)
         return std::nullopt;
 
-    const bool prefactura = c.estado.nTiquetActual != 0 && activo(Param.PreFactura);
+    const bool prefactura
+        = c.estado.nTiquetActual != 0 && terminal::activo(terminal::Param.PreFactura);
     bool cargoOk = true;
-    CargoFront cargo;
+    data::CargoFront cargo;
     cargo.dpto = dpto;
     cargo.turno = c.ctx.turno;
     cargo.documento = documento;
@@ -422,10 +425,10 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
     cargo.formaPago = p.forma;
     cargo.dptoVista = c.ctx.departamento;
     cargo.camareroVista = camarero;
-    const auto carga = [&]() -> std::optional<RespuestaGancho> {
+    const auto carga = [&]() -> std::optional<data::RespuestaGancho> {
         auto ya = entregado(cargo, i);
         if (!ya.ok())
-            return falloGancho(ya);
+            return data::falloGancho(ya);
         if (*ya)
             return std::nullopt;
         const ResultadoApunte r = hotel::CargaFront(db, cargo);
@@ -440,12 +443,12 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
     if (!prefactura) {
         auto desvio = hotel::CompruebaDesvioPMS(dpto, p.forma);
         if (!desvio.ok())
-            return falloGancho(desvio);
+            return data::falloGancho(desvio);
         // The check set the method's external-server flag with the diversion.
         AplicaDesvioPMS(*desvio, *desvio && hotel::DesvioServerPMS ? 1 : 0, rutas);
         if (almacen) {
             iva.clear();
-            if (activo(Param.lFormatoImpHestrava) && !importeNeto.isZero())
+            if (terminal::activo(terminal::Param.lFormatoImpHestrava) && !importeNeto.isZero())
                 if (auto r = textoIva(true))
                     return r;
             resumen = escribeAlmacen(hotel::CargaFrontBCF, p.forma, modo);
@@ -463,11 +466,11 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
     }
     if (auto r = carga())
         return r;
-    if (cargoOk && activo(Param.lCompruebaCargosFront)) {
+    if (cargoOk && terminal::activo(terminal::Param.lCompruebaCargosFront)) {
         auto hay = hotel::CompruebaCargoDBF(
             db, habitacion, QString::number(dpto), QString::number(documento));
         if (!hay.ok())
-            return falloGancho(hay);
+            return data::falloGancho(hay);
         cargoOk = *hay;
     }
     if (almacen && (!resumen || !lineas))
@@ -478,7 +481,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
     return std::nullopt;
 }
 
-std::optional<RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe importe)
+std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe importe)
 {
     const PagoHandheld &p = d.pagos[size_t(i)];
     habitacion = p.habitacion;
@@ -489,7 +492,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe import
         resumen = escribeAlmacen(hotel::CargaFrontBCF, p.forma, QString::number(p.forma));
         lineas = escribeAlmacen(hotel::CargaFrontBLI, p.forma, {});
     }
-    CargoFront cargo;
+    data::CargoFront cargo;
     cargo.dpto = dpto;
     cargo.turno = c.ctx.turno;
     cargo.documento = documento;
@@ -507,7 +510,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe import
     cargo.formaPago = p.forma;
     auto ya = entregado(cargo, i);
     if (!ya.ok())
-        return falloGancho(ya);
+        return data::falloGancho(ya);
     if (*ya)
         return std::nullopt;
     const ResultadoApunte r = hotel::CargaInvitacionFront(db, cargo);
@@ -517,7 +520,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe import
     return std::nullopt;
 }
 
-Result<bool> ApuntesHandheld::entregado(const CargoFront &cargo, int fila)
+platform::Result<bool> ApuntesHandheld::entregado(const data::CargoFront &cargo, int fila)
 {
     // The staged lines tell whether the table has any delivered posting at all.
     if (c.lineas && !c.lineas->empty() && c.lineas->front().entregadosMesa == 0)
@@ -525,11 +528,11 @@ Result<bool> ApuntesHandheld::entregado(const CargoFront &cargo, int fila)
     return hotel::AsumeApunteEntregado(db, cargo, c.ctx.mesa, fila);
 }
 
-std::optional<RespuestaGancho> ApuntesHandheld::textoIva(bool hastaDos)
+std::optional<data::RespuestaGancho> ApuntesHandheld::textoIva(bool hastaDos)
 {
-    auto t = DevuelveIvaTexto(dpto);
+    auto t = data::DevuelveIvaTexto(dpto);
     if (!t.ok())
-        return falloGancho(t);
+        return data::falloGancho(t);
     iva = *t;
     if (hastaDos ? iva.size() <= 2 : iva.size() == 2)
         iva += QStringLiteral(".00");
@@ -567,17 +570,18 @@ bool rechazaCobro(Db &db, const QString &campo, int pago)
               .arg(campo)
               .arg(pago)
         : QStringLiteral("Cobro del terminal rechazado: %1 no válido").arg(campo);
-    (void)registraErrorOperacion(db, QStringLiteral("COBRO TERMINAL"), texto, 0, 0);
-    avisoTerminal(texto, QStringLiteral("Error de cobro"), QStringLiteral("Falso"));
+    (void)data::registraErrorOperacion(db, QStringLiteral("COBRO TERMINAL"), texto, 0, 0);
+    terminal::avisoTerminal(texto, QStringLiteral("Error de cobro"), QStringLiteral("Falso"));
     return false;
 }
 
 bool falloCobro(Db &db, const QString &mesa, const QString &error, const QString &codigo)
 {
-    (void)registraErrorOperacion(db, codigo, error, 0, 0);
-    avisoTerminal(QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado nada y el "
-                                 "error queda anotado: %2")
-                      .arg(mesa.trimmed(), error),
+    (void)data::registraErrorOperacion(db, codigo, error, 0, 0);
+    terminal::avisoTerminal(
+        QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado nada y el "
+                       "error queda anotado: %2")
+            .arg(mesa.trimmed(), error),
         QStringLiteral("Error en el cobro"), QStringLiteral("Falso"));
     return false;
 }
@@ -585,27 +589,27 @@ bool falloCobro(Db &db, const QString &mesa, const QString &error, const QString
 } // namespace
 
 bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, int &comensales,
-    Importe &total, Importe &dto, const PagosHandheld &pagos, const Gancho &importes)
+    Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes)
 {
-    Db &db = ConexionBD();
-    lEsAlbaran = false;
+    Db &db = terminal::ConexionBD();
+    terminal::lEsAlbaran = false;
     dto = Importe();
     const Importe totalRecibido = total;
 
     if (mesa.trimmed().isEmpty())
         return rechazaCobro(db, QStringLiteral("código de mesa"), 0);
     // The department and its payment methods are read once, for the slots and the close alike.
-    lectura::LecturasRepetidas lecturas(lectura::kTablasAjustes);
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
     lecturas.precargaDepartamento(idDepartamento);
     // Answered from the department just read, when it has a row.
-    auto existe = lectura::existe(
+    auto existe = data::lectura::existe(
         QStringLiteral("SELECT IdDepartamento FROM Departamentos WHERE IdDepartamento = ? LIMIT 1"),
         { idDepartamento });
     if (!existe.ok())
         return falloCobro(db, mesa, existe.error(), existe.code());
     if (!*existe)
         return rechazaCobro(db, QStringLiteral("departamento"), 0);
-    auto iva = DevuelveIva(idDepartamento, false);
+    auto iva = data::DevuelveIva(idDepartamento, false);
     if (!iva.ok())
         return falloCobro(db, mesa, iva.error(), iva.code());
     auto datos = LeePagosHandheld(idDepartamento, pagos, *iva);
@@ -614,10 +618,11 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     if (datos->rechazo)
         return rechazaCobro(db, datos->rechazo->campo, datos->rechazo->pago);
 
-    const bool preFactura = activo(Param.PreFactura);
-    const QString turno
-        = enlacesTerminal().turnoVentas ? enlacesTerminal().turnoVentas() : QString();
-    EntradaCierre e;
+    const bool preFactura = terminal::activo(terminal::Param.PreFactura);
+    const QString turno = terminal::enlacesTerminal().turnoVentas
+        ? terminal::enlacesTerminal().turnoVentas()
+        : QString();
+    data::EntradaCierre e;
     e.ctx.departamento = idDepartamento;
     e.ctx.mesa = mesa;
     e.ctx.camarero = camarero;
@@ -633,13 +638,13 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     }
     // With pre-invoices a room charge in the first four slots makes a delivery note.
     e.esAlbaran = preFactura && datos->habitacionEnPagos;
-    e.idKuz = idKuzLinea();
+    e.idKuz = data::idKuzLinea();
     e.columnasPago = ColumnasPagoHandheld(*datos, turno, comensales);
-    e.lista = ListaCopia::Terminal;
+    e.lista = data::ListaCopia::Terminal;
     e.ganchos.importes = importes;
     Importe totalCierre = total;
     int comensalesCierre = comensales;
-    e.ganchos.apuntesFront = [&](CierreEnCurso &c) {
+    e.ganchos.apuntesFront = [&](data::CierreEnCurso &c) {
         return ApuntesHandheld(c, *datos, pagos, camarero, totalCierre, comensalesCierre).ejecuta();
     };
 
@@ -647,86 +652,91 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     fiscal::ticketbai::PasoTicketBAI tbai;
     fiscal::ticketbai::ConectaTicketBAIHandheld(e.ganchos, tbai);
 
-    const ResultadoCierre r = CierraMesa(db, e);
-    DesvioPMS = false;
+    const data::ResultadoCierre r = CierraMesa(db, e);
+    terminal::DesvioPMS = false;
     hotel::DesvioServerPMS = false;
     switch (r.tipo) {
-    case ResultadoCierre::SinLineas:
+    case data::ResultadoCierre::SinLineas:
         return false;
-    case ResultadoCierre::Rehusado:
-    case ResultadoCierre::Cancelado:
+    case data::ResultadoCierre::Rehusado:
+    case data::ResultadoCierre::Cancelado:
         if (!r.aviso.previoMensaje.isEmpty())
-            avisoTerminal(r.aviso.previoMensaje, r.aviso.previoTitulo, QStringLiteral("Falso"));
+            terminal::avisoTerminal(
+                r.aviso.previoMensaje, r.aviso.previoTitulo, QStringLiteral("Falso"));
         if (!r.aviso.mensaje.isEmpty())
-            avisoTerminal(r.aviso.mensaje, r.aviso.titulo, QStringLiteral("Falso"));
+            terminal::avisoTerminal(r.aviso.mensaje, r.aviso.titulo, QStringLiteral("Falso"));
         return false;
-    case ResultadoCierre::Fallido:
+    case data::ResultadoCierre::Fallido:
         // Rolled back and already logged by the close.
-        avisoTerminal(QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado nada "
-                                     "y el error queda anotado: %2")
-                          .arg(mesa.trimmed(), r.error)
+        terminal::avisoTerminal(
+            QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado nada "
+                           "y el error queda anotado: %2")
+                    .arg(mesa.trimmed(), r.error)
                 + (r.aviso.mensaje.isEmpty() ? QString() : QLatin1Char('\n') + r.aviso.mensaje),
             QStringLiteral("Error en el cobro"), QStringLiteral("Falso"));
         return false;
-    case ResultadoCierre::Cerrado:
+    case data::ResultadoCierre::Cerrado:
         break;
     }
 
     // Committed: from here on nothing reopens the document, and the result is True.
     fiscal::ticketbai::EnviaTrasCierre(db, tbai);
-    nTiquetActual = r.estado.nTiquetActual;
-    nAlbaranActual = r.estado.nAlbaranActual;
-    nAlbaran = r.estado.nAlbaran;
-    lEsAlbaran = datos->habitacionEnPagos || r.estado.lEsAlbaran;
-    if (activo(Param.lActivadoSociedad))
-        lEsAlbaran = r.esSociedad;
+    terminal::nTiquetActual = r.estado.nTiquetActual;
+    terminal::nAlbaranActual = r.estado.nAlbaranActual;
+    terminal::nAlbaran = r.estado.nAlbaran;
+    terminal::lEsAlbaran = datos->habitacionEnPagos || r.estado.lEsAlbaran;
+    if (terminal::activo(terminal::Param.lActivadoSociedad))
+        terminal::lEsAlbaran = r.esSociedad;
     // In pre-invoice mode the flag is the kind of this document, which its print follows; the
     // next table decides its own.
     if (preFactura)
-        lEsAlbaran = r.estado.lEsAlbaran;
+        terminal::lEsAlbaran = r.estado.lEsAlbaran;
     total = totalCierre;
     comensales = comensalesCierre;
-    if (activo(Param.lVerUltCobro) && enlacesTerminal().ultimoCobro)
-        enlacesTerminal().ultimoCobro(TextoUltimoCobro(nTiquetActual, totalRecibido));
-    lCuentaDividida = false;
+    if (terminal::activo(terminal::Param.lVerUltCobro) && terminal::enlacesTerminal().ultimoCobro)
+        terminal::enlacesTerminal().ultimoCobro(
+            TextoUltimoCobro(terminal::nTiquetActual, totalRecibido));
+    terminal::lCuentaDividida = false;
     return true;
 }
 
 void ImprimeCobroHandheld(int idDepartamento, int camarero, const QString &mesa)
 {
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
 
     charging::ContextoImpresion p;
     p.nDpto = idDepartamento;
-    p.numTicket = nTiquetActual;
-    p.numAlbaran = nAlbaranActual;
+    p.numTicket = terminal::nTiquetActual;
+    p.numAlbaran = terminal::nAlbaranActual;
     p.mesa = mesa;
     p.camarero = camarero;
     p.dptoVentas = idDepartamento;
     QStringList fallos = charging::ImprimeTicket(p);
-    const int numero = nAlbaranActual != 0 ? nAlbaranActual : nTiquetActual;
-    auto oferta = OfertaActivaDpto(idDepartamento);
+    const int numero
+        = terminal::nAlbaranActual != 0 ? terminal::nAlbaranActual : terminal::nTiquetActual;
+    auto oferta = data::OfertaActivaDpto(idDepartamento);
     if (!oferta.ok())
         charging::AnotaFalloImpresion(fallos, QStringLiteral("Bono de oferta"), oferta.error(),
-            nTiquetActual, nAlbaranActual);
+            terminal::nTiquetActual, terminal::nAlbaranActual);
     else if (*oferta != -1)
         if (const Status st = charging::ImprimeBonoOferta(numero, idDepartamento, *oferta);
             !st.ok())
             charging::AnotaFalloImpresion(fallos, QStringLiteral("Bono de oferta"), st.error(),
-                nTiquetActual, nAlbaranActual);
+                terminal::nTiquetActual, terminal::nAlbaranActual);
     // The staged copy served the print; it goes now.
-    if (const Status st = vaciaStaging(db); !st.ok())
+    if (const Status st = data::vaciaStaging(db); !st.ok())
         qWarning("No se pudo vaciar la copia del cobro: %s", qPrintable(st.error()));
     if (!fallos.isEmpty())
-        avisoTerminal(QStringLiteral("La mesa está cobrada y el documento %1 cerrado, pero no se "
-                                     "ha podido imprimir:\n")
-                          .arg(numero)
+        terminal::avisoTerminal(
+            QStringLiteral("La mesa está cobrada y el documento %1 cerrado, pero no se "
+                           "ha podido imprimir:\n")
+                    .arg(numero)
                 + fallos.join(QLatin1Char('\n')),
             QStringLiteral("Impresión del tique"), QStringLiteral("Falso"));
 }
 
 bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int &comensales,
-    Importe &total, Importe &dto, const PagosHandheld &pagos, const Gancho &importes)
+    Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes)
 {
     if (!CierraMesaHandheld(
             idDepartamento, camarero, mesa, comensales, total, dto, pagos, importes))
@@ -735,4 +745,4 @@ bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int 
     return true;
 }
 
-} // namespace kuz::data
+} // namespace kuz::charging

@@ -14,7 +14,7 @@
 // the ticket's payment data, the table closes through the one transaction of every close (with
 // the handheld's 78 columns into Tira), each payment is posted to the hotel's front office, and
 // after the commit the status text, the paid ticket and the offer voucher follow.
-namespace kuz::data {
+namespace kuz::charging {
 
 using platform::Importe;
 
@@ -77,12 +77,12 @@ QString TextoUltimoCobro(int ticket, Importe total);
 // `importes` checks the slots against the staged lines inside the transaction (the handheld
 // server's check); a refusal it gives without a notice is told by its caller, not here.
 bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int &comensales,
-    Importe &total, Importe &dto, const PagosHandheld &pagos, const Gancho &importes = {});
+    Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes = {});
 // Its two halves: the close up to the commit and the status text (the result), and the paper
 // of the document just closed (nTiquetActual / nAlbaranActual): the paid ticket, then the
 // offer voucher while the department's offer is on.
 bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, int &comensales,
-    Importe &total, Importe &dto, const PagosHandheld &pagos, const Gancho &importes = {});
+    Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes = {});
 void ImprimeCobroHandheld(int idDepartamento, int camarero, const QString &mesa);
 
-} // namespace kuz::data
+} // namespace kuz::charging

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace kuz::data {
+namespace kuz::charging {
 
 using platform::Db;
 using platform::Importe;
@@ -31,10 +31,10 @@ QString lecturaLineas(const QString &filtro)
 }
 
 // One staged line from its row of lecturaLineas.
-Result<LineaStaged> lineaDe(const platform::RowView &r, const QString &mesa)
+platform::Result<data::LineaStaged> lineaDe(const platform::RowView &r, const QString &mesa)
 {
-    using R = Result<LineaStaged>;
-    LineaStaged l;
+    using R = platform::Result<data::LineaStaged>;
+    data::LineaStaged l;
     l.id = r.value(0);
     auto cobro = charging::LineaCobroDe(r, 1, mesa);
     auto dtoComida = Importe::fromVariant(r.value(19), Importe());
@@ -68,7 +68,7 @@ Result<LineaStaged> lineaDe(const platform::RowView &r, const QString &mesa)
 struct Recogida
 {
     const QString &mesa;
-    std::vector<LineaStaged> lineas;
+    std::vector<data::LineaStaged> lineas;
     std::optional<QString> error;
 
     bool operator()(const platform::RowView &r)
@@ -83,9 +83,9 @@ struct Recogida
     }
 
     // The lines read, or why the read or a line failed.
-    Result<std::vector<LineaStaged>> resultado(const platform::Status &st)
+    platform::Result<std::vector<data::LineaStaged>> resultado(const platform::Status &st)
     {
-        using R = Result<std::vector<LineaStaged>>;
+        using R = platform::Result<std::vector<data::LineaStaged>>;
         if (!st.ok())
             return R::failureOf(st);
         if (error)
@@ -96,7 +96,8 @@ struct Recogida
 
 } // namespace
 
-Result<std::vector<LineaStaged>> LeeLineasStaged(Db &db, int dpto, const QString &mesa)
+platform::Result<std::vector<data::LineaStaged>> LeeLineasStaged(
+    Db &db, int dpto, const QString &mesa)
 {
     Recogida r { mesa, {}, {} };
     return r.resultado(
@@ -105,30 +106,30 @@ Result<std::vector<LineaStaged>> LeeLineasStaged(Db &db, int dpto, const QString
             { dpto, mesa, dpto, mesa }, std::ref(r)));
 }
 
-Result<std::vector<LineaStaged>> StageLineas(Db &db, int dpto, const QString &mesa)
+platform::Result<std::vector<data::LineaStaged>> StageLineas(Db &db, int dpto, const QString &mesa)
 {
     Recogida r { mesa, {}, {} };
     return r.resultado(
-        stageTableLeyendo(db, dpto, mesa, lecturaLineas({}), { dpto, mesa }, std::ref(r)));
+        data::stageTableLeyendo(db, dpto, mesa, lecturaLineas({}), { dpto, mesa }, std::ref(r)));
 }
 
-Result<std::vector<LineaStaged>> StageLineas(
+platform::Result<std::vector<data::LineaStaged>> StageLineas(
     Db &db, int dpto, const QString &mesa, const QList<qint64> &ids)
 {
     Recogida r { mesa, {}, {} };
-    return r.resultado(
-        stageTableLeyendo(db, dpto, mesa, ids, lecturaLineas({}), { dpto, mesa }, std::ref(r)));
+    return r.resultado(data::stageTableLeyendo(
+        db, dpto, mesa, ids, lecturaLineas({}), { dpto, mesa }, std::ref(r)));
 }
 
-void SellaLineas(
-    std::vector<LineaStaged> &lineas, const QStringList &columnas, const QVariantList &valores)
+void SellaLineas(std::vector<data::LineaStaged> &lineas, const QStringList &columnas,
+    const QVariantList &valores)
 {
     const auto importe
         = [](const QVariant &v) { return Importe::fromVariant(v, Importe()).valueOr(Importe()); };
     for (qsizetype i = 0; i < columnas.size() && i < valores.size(); ++i) {
         const QString c = columnas[i].toLower();
         const QVariant &v = valores[i];
-        for (LineaStaged &l : lineas) {
+        for (data::LineaStaged &l : lineas) {
             if (c == QLatin1String("comensales"))
                 l.comensales = v.toInt();
             else if (c == QLatin1String("camarero"))
@@ -141,11 +142,11 @@ void SellaLineas(
     }
 }
 
-LineasLeidas::LineasLeidas(const std::vector<LineaStaged> &lineas)
+LineasLeidas::LineasLeidas(const std::vector<data::LineaStaged> &lineas)
 {
     m_lineas.reserve(lineas.size());
-    for (const LineaStaged &l : lineas)
+    for (const data::LineaStaged &l : lineas)
         m_lineas.push_back(l.cobro);
 }
 
-} // namespace kuz::data
+} // namespace kuz::charging

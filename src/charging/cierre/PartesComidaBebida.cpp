@@ -2,7 +2,7 @@
 
 #include <QSqlRecord>
 
-namespace kuz::data {
+namespace kuz::charging {
 
 using platform::Db;
 using platform::Importe;
@@ -13,7 +13,7 @@ namespace {
 
 // The grouped lines as the share rule reads them, with their products' type and percentages; a
 // product no longer in the catalogue shares nothing.
-Result<LineasPartes> lineasAgrupadas(Db &db, const Rows &filas)
+platform::Result<LineasPartes> lineasAgrupadas(Db &db, const Rows &filas)
 {
     LineasPartes lineas;
     for (const QSqlRecord &r : filas) {
@@ -23,14 +23,14 @@ Result<LineasPartes> lineasAgrupadas(Db &db, const Rows &filas)
         l.unidades = r.value(QStringLiteral("SumaDeUnidades")).toDouble();
         auto importe = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
         if (!importe.ok())
-            return Result<LineasPartes>::failureOf(importe);
+            return platform::Result<LineasPartes>::failureOf(importe);
         l.importe = *importe;
         auto producto = db.first(QStringLiteral("SELECT Tipo, Por_Comida, Por_Bebida, Por_Otros "
                                                 "FROM Productos WHERE IdCategoria = ? AND "
                                                 "IdProducto = ?"),
             { l.categoria, l.codigo });
         if (!producto.ok())
-            return Result<LineasPartes>::failureOf(producto);
+            return platform::Result<LineasPartes>::failureOf(producto);
         if (producto->has_value()) {
             const QSqlRecord &p = producto->value();
             l.tipo = p.value(0).isNull() ? QVariant() : QVariant(p.value(0).toInt());
@@ -43,43 +43,43 @@ Result<LineasPartes> lineasAgrupadas(Db &db, const Rows &filas)
     return lineas;
 }
 
-using Parte = Result<Importe> (*)(const LineasPartes &, int, double);
+using Parte = platform::Result<Importe> (*)(const LineasPartes &, int, double);
 
-Result<Importe> agrupada(Db &db, const Rows &filas, Parte parte)
+platform::Result<Importe> agrupada(Db &db, const Rows &filas, Parte parte)
 {
     if (filas.isEmpty())
         return Importe();
     auto lineas = lineasAgrupadas(db, filas);
     if (!lineas.ok())
-        return Result<Importe>::failureOf(lineas);
+        return platform::Result<Importe>::failureOf(lineas);
     // Every line of a document carries its department.
     return parte(*lineas, filas.at(0).value(QStringLiteral("Departamento")).toInt(), 0);
 }
 
 } // namespace
 
-Result<Importe> TotalComidaAgrupada(Db &db, const Rows &lineas)
+platform::Result<Importe> TotalComidaAgrupada(Db &db, const Rows &lineas)
 {
     return agrupada(db, lineas, &ImporteComidaLineasIva);
 }
 
-Result<Importe> TotalBebidaAgrupada(Db &db, const Rows &lineas)
+platform::Result<Importe> TotalBebidaAgrupada(Db &db, const Rows &lineas)
 {
     return agrupada(db, lineas, &ImporteBebidaLineasIva);
 }
 
-Result<Importe> TotalComidaPantalla(const LineasPartes &lineas, int departamento)
+platform::Result<Importe> TotalComidaPantalla(const LineasPartes &lineas, int departamento)
 {
     if (lineas.empty())
         return Importe();
     return ImporteComidaLineasIva(lineas, departamento);
 }
 
-Result<Importe> TotalBebidaPantalla(const LineasPartes &lineas, int departamento)
+platform::Result<Importe> TotalBebidaPantalla(const LineasPartes &lineas, int departamento)
 {
     if (lineas.empty())
         return Importe();
     return ImporteBebidaLineasIva(lineas, departamento);
 }
 
-} // namespace kuz::data
+} // namespace kuz::charging

@@ -9,7 +9,7 @@
 // and drink subtotals: a closed document's grouped lines, or the open lines of a table. Each
 // is the with-VAT share of ImporteComidaLineasIva / ImporteBebidaLineasIva, in the lines' own
 // department, rounded line by line to the cent.
-namespace kuz::data {
+namespace kuz::charging {
 
 // Over a closed document's grouped lines (Departamento, Categoria, Codigo, SumaDeUnidades,
 // Importe, as LeeDocumentoCerrado groups them); 0 without lines. Each line reads its product.
@@ -24,4 +24,4 @@ platform::Result<platform::Importe> TotalComidaPantalla(
 platform::Result<platform::Importe> TotalBebidaPantalla(
     const LineasPartes &lineas, int departamento);
 
-} // namespace kuz::data
+} // namespace kuz::charging

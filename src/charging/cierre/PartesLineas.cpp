@@ -7,7 +7,7 @@
 #include <bit>
 #include <optional>
 
-namespace kuz::data {
+namespace kuz::charging {
 
 using platform::Importe;
 using platform::Result;
@@ -35,11 +35,11 @@ Q termino(const charging::LineaCobro &l, double fr, const Q &f, bool ivaIncluido
     return redondeaLinea ? Q(share.redondea(2)) : share;
 }
 
-const QVariant &porDe(const charging::LineaCobro &l, ParteProducto tipo)
+const QVariant &porDe(const charging::LineaCobro &l, data::ParteProducto tipo)
 {
-    return tipo == ParteProducto::Comida ? l.porComida
-        : tipo == ParteProducto::Bebida  ? l.porBebida
-                                         : l.porOtros;
+    return tipo == data::ParteProducto::Comida ? l.porComida
+        : tipo == data::ParteProducto::Bebida  ? l.porBebida
+                                               : l.porOtros;
 }
 
 Q factorDto(double descuento)
@@ -48,17 +48,18 @@ Q factorDto(double descuento)
     return (cien - Q::deReal(descuento)) / cien;
 }
 
-Result<Importe> parteFigura(const LineasPartes &lineas, double iva, ParteProducto tipo, Base base,
-    double descuento, bool redondeaLinea, bool todasConDto = false)
+platform::Result<Importe> parteFigura(const LineasPartes &lineas, double iva,
+    data::ParteProducto tipo, Base base, double descuento, bool redondeaLinea,
+    bool todasConDto = false)
 {
     const Q f = Q::deReal(iva);
     const bool ivaIncluido = iva > 1;
     const Q factor = factorDto(descuento);
     Q suma;
     for (const charging::LineaCobro &l : lineas) {
-        auto fr = FraccionDeParte(tipo, l.tipo, porDe(l, tipo));
+        auto fr = data::FraccionDeParte(tipo, l.tipo, porDe(l, tipo));
         if (!fr.ok())
-            return Result<Importe>::failureOf(fr);
+            return platform::Result<Importe>::failureOf(fr);
         suma = suma
             + termino(
                 l, *fr, f, ivaIncluido, base, factor, todasConDto || !l.noAplicaDto, redondeaLinea);
@@ -66,12 +67,12 @@ Result<Importe> parteFigura(const LineasPartes &lineas, double iva, ParteProduct
     return suma.redondea(4);
 }
 
-Result<Importe> parte(const LineasPartes &lineas, int departamento, ParteProducto tipo, Base base,
-    double descuento, bool redondeaLinea)
+platform::Result<Importe> parte(const LineasPartes &lineas, int departamento,
+    data::ParteProducto tipo, Base base, double descuento, bool redondeaLinea)
 {
-    auto iva = DevuelveIva(departamento, false);
+    auto iva = data::DevuelveIva(departamento, false);
     if (!iva.ok())
-        return Result<Importe>::failureOf(iva);
+        return platform::Result<Importe>::failureOf(iva);
     return parteFigura(lineas, *iva, tipo, base, descuento, redondeaLinea);
 }
 
@@ -90,13 +91,14 @@ size_t PartesNetas::HashClave::operator()(const Clave &c) const
     return h;
 }
 
-Result<Importe> PartesNetas::parte(const LineasPartes &lineas, ParteProducto tipo, double descuento)
+platform::Result<Importe> PartesNetas::parte(
+    const LineasPartes &lineas, data::ParteProducto tipo, double descuento)
 {
     // The same rule as ImporteParteNeta, each line's term taken from the lines seen before with
     // the same share, price, units and discount. Terms rounded to the cent sum exactly as whole
     // ten-thousandths.
     const bool todasConDto = m_regla == ReglaPartes::Tiquet;
-    const bool redondeaLinea = todasConDto || tipo != ParteProducto::Comida;
+    const bool redondeaLinea = todasConDto || tipo != data::ParteProducto::Comida;
     std::unordered_map<Clave, Q, HashClave> &vistos = m_terminos[redondeaLinea ? 1 : 0];
     const Q f = Q::deReal(m_iva);
     const bool ivaIncluido = m_iva > 1;
@@ -104,9 +106,9 @@ Result<Importe> PartesNetas::parte(const LineasPartes &lineas, ParteProducto tip
     Q suma;
     qint64 diezmilesimas = 0;
     for (const charging::LineaCobro &l : lineas) {
-        auto fr = FraccionDeParte(tipo, l.tipo, porDe(l, tipo));
+        auto fr = data::FraccionDeParte(tipo, l.tipo, porDe(l, tipo));
         if (!fr.ok())
-            return Result<Importe>::failureOf(fr);
+            return platform::Result<Importe>::failureOf(fr);
         const bool conDto = todasConDto || !l.noAplicaDto;
         const Clave k { std::bit_cast<quint64>(*fr), quint64(l.importe.units()),
             std::bit_cast<quint64>(l.unidades), std::bit_cast<quint64>(descuento), conDto };
@@ -128,42 +130,49 @@ Result<Importe> PartesNetas::parte(const LineasPartes &lineas, ParteProducto tip
     return redondeaLinea ? Importe::fromUnits(diezmilesimas) : suma.redondea(4);
 }
 
-Result<Importe> ImporteParteNeta(
-    const LineasPartes &lineas, ParteProducto tipo, double iva, double descuento, ReglaPartes regla)
+platform::Result<Importe> ImporteParteNeta(const LineasPartes &lineas, data::ParteProducto tipo,
+    double iva, double descuento, ReglaPartes regla)
 {
     if (regla == ReglaPartes::Tiquet)
         return parteFigura(lineas, iva, tipo, Base::Neto, descuento, true, true);
-    return parteFigura(lineas, iva, tipo, Base::Neto, descuento, tipo != ParteProducto::Comida);
+    return parteFigura(
+        lineas, iva, tipo, Base::Neto, descuento, tipo != data::ParteProducto::Comida);
 }
 
-Result<Importe> ImporteComidaLineasIva(const LineasPartes &lineas, int departamento, double)
+platform::Result<Importe> ImporteComidaLineasIva(
+    const LineasPartes &lineas, int departamento, double)
 {
-    return parte(lineas, departamento, ParteProducto::Comida, Base::ConIva, 0, true);
+    return parte(lineas, departamento, data::ParteProducto::Comida, Base::ConIva, 0, true);
 }
 
-Result<Importe> ImporteBebidaLineasIva(const LineasPartes &lineas, int departamento, double)
+platform::Result<Importe> ImporteBebidaLineasIva(
+    const LineasPartes &lineas, int departamento, double)
 {
-    return parte(lineas, departamento, ParteProducto::Bebida, Base::ConIva, 0, true);
+    return parte(lineas, departamento, data::ParteProducto::Bebida, Base::ConIva, 0, true);
 }
 
-Result<Importe> ImporteOtrosLineasIva(const LineasPartes &lineas, int departamento, double)
+platform::Result<Importe> ImporteOtrosLineasIva(
+    const LineasPartes &lineas, int departamento, double)
 {
-    return parte(lineas, departamento, ParteProducto::Otros, Base::ConIva, 0, true);
+    return parte(lineas, departamento, data::ParteProducto::Otros, Base::ConIva, 0, true);
 }
 
-Result<Importe> ImporteComidaLineas(const LineasPartes &lineas, int departamento, double descuento)
+platform::Result<Importe> ImporteComidaLineas(
+    const LineasPartes &lineas, int departamento, double descuento)
 {
-    return parte(lineas, departamento, ParteProducto::Comida, Base::Neto, descuento, false);
+    return parte(lineas, departamento, data::ParteProducto::Comida, Base::Neto, descuento, false);
 }
 
-Result<Importe> ImporteBebidaLineas(const LineasPartes &lineas, int departamento, double descuento)
+platform::Result<Importe> ImporteBebidaLineas(
+    const LineasPartes &lineas, int departamento, double descuento)
 {
-    return parte(lineas, departamento, ParteProducto::Bebida, Base::Neto, descuento, true);
+    return parte(lineas, departamento, data::ParteProducto::Bebida, Base::Neto, descuento, true);
 }
 
-Result<Importe> ImporteOtrosLineas(const LineasPartes &lineas, int departamento, double descuento)
+platform::Result<Importe> ImporteOtrosLineas(
+    const LineasPartes &lineas, int departamento, double descuento)
 {
-    return parte(lineas, departamento, ParteProducto::Otros, Base::Neto, descuento, true);
+    return parte(lineas, departamento, data::ParteProducto::Otros, Base::Neto, descuento, true);
 }
 
-} // namespace kuz::data
+} // namespace kuz::charging

@@ -13,7 +13,7 @@
 // a restaurant charge: three with VAT included, three net of VAT under a discount. Each line
 // counts its product's share of that kind (1 for a product wholly of it, the product's
 // percentage for a mixed one, 0 otherwise); the department's VAT figure is read once.
-namespace kuz::data {
+namespace kuz::charging {
 
 using LineasPartes = std::vector<charging::LineaCobro>;
 
@@ -42,7 +42,7 @@ platform::Result<platform::Importe> ImporteOtrosLineas(
 // discount, each line's share of any kind rounded to the cent.
 enum class ReglaPartes { Lineas, Tiquet };
 platform::Result<platform::Importe> ImporteParteNeta(const LineasPartes &lineas,
-    ParteProducto parte, double iva, double descuento, ReglaPartes regla);
+    data::ParteProducto parte, double iva, double descuento, ReglaPartes regla);
 
 // ImporteParteNeta over the many tickets of one Z: the lines of a day repeat the same article,
 // price and units, so each line's term is worked out once and kept.
@@ -51,7 +51,7 @@ class PartesNetas
 public:
     PartesNetas(double iva, ReglaPartes regla);
     platform::Result<platform::Importe> parte(
-        const LineasPartes &lineas, ParteProducto parte, double descuento);
+        const LineasPartes &lineas, data::ParteProducto parte, double descuento);
 
 private:
     // Reals by their bits: the same bits give the same exact fraction.
@@ -71,4 +71,4 @@ private:
     std::unordered_map<Clave, platform::Fraccion, HashClave> m_terminos[2];
 };
 
-} // namespace kuz::data
+} // namespace kuz::charging

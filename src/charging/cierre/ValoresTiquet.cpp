@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-namespace kuz::data {
+namespace kuz::charging {
 
 using charging::FuenteLineas;
 using platform::Db;
@@ -51,10 +51,10 @@ Importe r4(Q a)
     return a.redondea(4);
 }
 
-Importe costeLineas(const std::vector<LineaCobro> &lineas)
+Importe costeLineas(const std::vector<data::LineaCobro> &lineas)
 {
     Q suma;
-    for (const LineaCobro &l : lineas)
+    for (const data::LineaCobro &l : lineas)
         suma = suma
             + (l.precioLibre ? q(r2(q(l.importe) * q(l.unidades)))
                              : q(l.precioCoste) * q(l.unidades));
@@ -82,24 +82,24 @@ bool esEntera(double fr)
 
 // ---- Ticket-level values ----
 
-std::optional<RespuestaGancho> valoresTiquet(
-    CierreEnCurso &c, const std::vector<LineaStaged> &lineas, int tipoFila0)
+std::optional<data::RespuestaGancho> valoresTiquet(
+    data::CierreEnCurso &c, const std::vector<data::LineaStaged> &lineas, int tipoFila0)
 {
     const int dpto = c.ctx.departamento;
-    DesgloseCobro &d = c.desglose;
+    data::DesgloseCobro &d = c.desglose;
 
-    auto ivaInc = EnviaFrontIvaIncDpto(dpto);
+    auto ivaInc = data::EnviaFrontIvaIncDpto(dpto);
     if (!ivaInc.ok())
-        return falloGancho(ivaInc);
+        return data::falloGancho(ivaInc);
     c.enviaFrontIvaInc = *ivaInc;
 
     // Printed by the caller after the commit, with the number the ticket kept.
-    auto oferta = OfertaActivaDpto(dpto);
+    auto oferta = data::OfertaActivaDpto(dpto);
     if (!oferta.ok())
-        return falloGancho(oferta);
+        return data::falloGancho(oferta);
     c.ofertaBono = *oferta;
 
-    const LineaStaged &primera = lineas.front();
+    const data::LineaStaged &primera = lineas.front();
     c.comensalesCargo = primera.comensales;
     c.importeTips = d.tips;
     c.camareroTicket = primera.camarero;
@@ -117,13 +117,13 @@ std::optional<RespuestaGancho> valoresTiquet(
     LineasLeidas fuente(lineas);
     using charging::Parte;
     using charging::Valoracion;
-    auto partes = [&](Valoracion v) -> std::optional<RespuestaGancho> {
+    auto partes = [&](Valoracion v) -> std::optional<data::RespuestaGancho> {
         Importe *destino[] = { &c.importeComida, &c.importeBebida, &c.importeOtros };
         const Parte parte[] = { Parte::Comida, Parte::Bebida, Parte::Otros };
         for (int i = 0; i < 3; ++i) {
             auto r = charging::ParteMesa(d, c.ctx, fuente, parte[i], v);
             if (!r.ok())
-                return falloGancho(r);
+                return data::falloGancho(r);
             *destino[i] = *r;
         }
         return std::nullopt;
@@ -153,12 +153,12 @@ std::optional<RespuestaGancho> valoresTiquet(
         }
     }
 
-    if (tipoFila0 == Invitacion && Param.lInviCoste != QLatin1String("0")) {
+    if (tipoFila0 == data::Invitacion && terminal::Param.lInviCoste != QLatin1String("0")) {
         if (auto f = partes(Valoracion::Coste))
             return f;
-        std::vector<LineaCobro> cobro;
+        std::vector<data::LineaCobro> cobro;
         cobro.reserve(lineas.size());
-        for (const LineaStaged &l : lineas)
+        for (const data::LineaStaged &l : lineas)
             cobro.push_back(l.cobro);
         c.costeMesa = costeLineas(cobro);
     }
@@ -169,19 +169,20 @@ std::optional<RespuestaGancho> valoresTiquet(
 
 // The discounted value of a line under a discount kind alone: the whole line's amount after its
 // food or drink percentage.
-Result<Importe> valorDescuento(const LineaCobro &l, const DesgloseCobro &d, double f)
+platform::Result<Importe> valorDescuento(
+    const data::LineaCobro &l, const data::DesgloseCobro &d, double f)
 {
     const bool conIva = f > 1;
-    auto comida = FraccionDeParte(ParteProducto::Comida, l.tipo, l.porComida);
+    auto comida = data::FraccionDeParte(data::ParteProducto::Comida, l.tipo, l.porComida);
     if (!comida.ok())
-        return Result<Importe>::failureOf(comida);
+        return platform::Result<Importe>::failureOf(comida);
     Importe p;
     if (esEntera(*comida)) {
         p = d.pctComida;
     } else {
-        auto bebida = FraccionDeParte(ParteProducto::Bebida, l.tipo, l.porBebida);
+        auto bebida = data::FraccionDeParte(data::ParteProducto::Bebida, l.tipo, l.porBebida);
         if (!bebida.ok())
-            return Result<Importe>::failureOf(bebida);
+            return platform::Result<Importe>::failureOf(bebida);
         if (!esEntera(*bebida))
             return Importe();
         p = d.pctBebida;
@@ -194,10 +195,10 @@ Result<Importe> valorDescuento(const LineaCobro &l, const DesgloseCobro &d, doub
     return conIva ? r2(q(v) * q(f)) : v.redondea(2);
 }
 
-std::optional<RespuestaGancho> descuentosLinea(
-    CierreEnCurso &c, const std::vector<LineaStaged> &lineas)
+std::optional<data::RespuestaGancho> descuentosLinea(
+    data::CierreEnCurso &c, const std::vector<data::LineaStaged> &lineas)
 {
-    const DesgloseCobro &d = c.desglose;
+    const data::DesgloseCobro &d = c.desglose;
     if (!(d.dto > Importe()) && d.TipoDtoPersonal == 0)
         return std::nullopt;
     // One statement for the whole table: the kind is the ticket's, the value each line's.
@@ -209,17 +210,17 @@ std::optional<RespuestaGancho> descuentosLinea(
     // lines add up to what was charged.
     std::vector<Importe> descontadas;
     if (d.dto > Importe()) {
-        std::vector<LineaCobro> cobro;
-        for (const LineaStaged &l : lineas)
+        std::vector<data::LineaCobro> cobro;
+        for (const data::LineaStaged &l : lineas)
             cobro.push_back(l.cobro);
         descontadas = charging::LineasDescontadas(cobro, d.dto);
     }
     for (size_t i = 0; i < lineas.size(); ++i) {
-        const LineaStaged &l = lineas[i];
+        const data::LineaStaged &l = lineas[i];
         auto v = descontadas.empty() ? valorDescuento(l.cobro, d, c.factorIva)
-                                     : Result<Importe>(descontadas[i]);
+                                     : platform::Result<Importe>(descontadas[i]);
         if (!v.ok())
-            return falloGancho(v);
+            return data::falloGancho(v);
         casos += QStringLiteral(" WHEN ? THEN CAST(? AS NUMERIC(19,4))");
         ids += ids.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
         valores << l.id << v->toVariant();
@@ -231,7 +232,7 @@ std::optional<RespuestaGancho> descuentosLinea(
                            .arg(casos, ids),
         valores);
     if (!r.ok())
-        return falloGancho(r);
+        return data::falloGancho(r);
     return std::nullopt;
 }
 
@@ -250,9 +251,9 @@ struct YaEntregado
     bool usado = false;
 };
 
-Result<std::vector<YaEntregado>> leeEntregados(Db &db, const QString &mesa)
+platform::Result<std::vector<YaEntregado>> leeEntregados(Db &db, const QString &mesa)
 {
-    using R = Result<std::vector<YaEntregado>>;
+    using R = platform::Result<std::vector<YaEntregado>>;
     auto filas = db.query(QStringLiteral("SELECT ID, Dpto, ID_FORMAPAGO, Hab, Precio, Entregado "
                                          "FROM OperacionesCargosFront WHERE Entregado > 0 AND "
                                          "Mesa = ? AND FilaPago = -1 ORDER BY Entregado, ID"),
@@ -270,29 +271,29 @@ Result<std::vector<YaEntregado>> leeEntregados(Db &db, const QString &mesa)
     return out;
 }
 
-std::optional<RespuestaGancho> cargosLinea(
-    CierreEnCurso &c, const std::vector<LineaStaged> &lineas, int tipoFila0)
+std::optional<data::RespuestaGancho> cargosLinea(
+    data::CierreEnCurso &c, const std::vector<data::LineaStaged> &lineas, int tipoFila0)
 {
-    DesgloseCobro &d = c.desglose;
-    if (d.total.isZero() || Param.lAgrupaLinea == QLatin1String("0"))
+    data::DesgloseCobro &d = c.desglose;
+    if (d.total.isZero() || terminal::Param.lAgrupaLinea == QLatin1String("0"))
         return std::nullopt;
     bool hayAgrupadas = false;
-    for (const LineaStaged &l : lineas)
+    for (const data::LineaStaged &l : lineas)
         hayAgrupadas = hayAgrupadas
             || (l.agrupado && !l.tipoCargo.isEmpty() && l.tipoCargo != QLatin1String("B"));
     if (!hayAgrupadas)
         return std::nullopt;
 
     const int dpto = c.ctx.departamento;
-    const FilaCobro &fila0 = d.filas[0];
+    const data::FilaCobro &fila0 = d.filas[0];
     bool esCodigo = false;
     const int metodo = fila0.codigo.toInt(&esCodigo);
-    auto noActu = NoActuFrontFormaPago(esCodigo ? metodo : 0, dpto);
+    auto noActu = data::NoActuFrontFormaPago(esCodigo ? metodo : 0, dpto);
     if (!noActu.ok())
-        return falloGancho(noActu);
-    const bool esInvitacion = tipoFila0 == Invitacion;
+        return data::falloGancho(noActu);
+    const bool esInvitacion = tipoFila0 == data::Invitacion;
     QString habitacion, nombre, invitado;
-    if (tipoFila0 == Habitacion || esInvitacion) {
+    if (tipoFila0 == data::Habitacion || esInvitacion) {
         habitacion = fila0.habitacion;
         // The invitation entry carries its kind as its fifth character; the row's name is the
         // invited person.
@@ -302,16 +303,16 @@ std::optional<RespuestaGancho> cargosLinea(
             invitado = fila0.nombre;
         }
     } else if (!*noActu) {
-        auto codigo = CodigoFrontFormaPago(dpto, metodo);
+        auto codigo = data::CodigoFrontFormaPago(dpto, metodo);
         if (!codigo.ok())
-            return falloGancho(codigo);
+            return data::falloGancho(codigo);
         habitacion = *codigo;
     }
     std::vector<YaEntregado> entregados;
     if (!*noActu) {
         auto e = leeEntregados(c.db, c.ctx.mesa);
         if (!e.ok())
-            return falloGancho(e);
+            return data::falloGancho(e);
         entregados = std::move(*e);
     }
 
@@ -319,18 +320,18 @@ std::optional<RespuestaGancho> cargosLinea(
     const Importe pct = d.dto;
     int filasPagadas = 0;
     bool filaConTips = false;
-    for (const FilaCobro &fila : d.filas)
+    for (const data::FilaCobro &fila : d.filas)
         if (!fila.valor().isZero()) {
             ++filasPagadas;
             filaConTips = filaConTips || fila.tips;
         }
-    const bool unidadesPax = Param.lCargaUnidadesPax != 0;
+    const bool unidadesPax = terminal::Param.lCargaUnidadesPax != 0;
     const int documento
         = c.estado.nAlbaranActual != 0 ? c.estado.nAlbaranActual : c.estado.nTiquetActual;
 
     bool visto = false;
-    for (const LineaStaged &ls : lineas) {
-        const LineaCobro &l = ls.cobro;
+    for (const data::LineaStaged &ls : lineas) {
+        const data::LineaCobro &l = ls.cobro;
         if (ls.tipoCargo.isEmpty() || ls.tipoCargo == QLatin1String("B"))
             continue;
         if (!ls.agrupado) {
@@ -362,16 +363,16 @@ std::optional<RespuestaGancho> cargosLinea(
         }
         // Food, drink and other: for one unit, or for the whole line when posted with VAT
         // outside the SQL channel.
-        const bool porLinea = c.enviaFrontIvaInc && !lActivaConexionFrontSQL;
+        const bool porLinea = c.enviaFrontIvaInc && !terminal::lActivaConexionFrontSQL;
         const Q base = porLinea ? q(cargo.precio) * q(l.unidades) : q(cargo.precio);
-        const ParteProducto partes[]
-            = { ParteProducto::Comida, ParteProducto::Bebida, ParteProducto::Otros };
+        const data::ParteProducto partes[] = { data::ParteProducto::Comida,
+            data::ParteProducto::Bebida, data::ParteProducto::Otros };
         const QVariant *por[] = { &l.porComida, &l.porBebida, &l.porOtros };
         Importe *destino[] = { &cargo.comida, &cargo.bebida, &cargo.otros };
         for (int i = 0; i < 3; ++i) {
-            auto fr = FraccionDeParte(partes[i], l.tipo, *por[i]);
+            auto fr = data::FraccionDeParte(partes[i], l.tipo, *por[i]);
             if (!fr.ok())
-                return falloGancho(fr);
+                return data::falloGancho(fr);
             *destino[i] = r2(base * q(*fr));
         }
         // The tips go with the first posted line, when a paid row carries them.
@@ -380,7 +381,7 @@ std::optional<RespuestaGancho> cargosLinea(
             c.tipsEnLinea = true;
         }
         cargo.dptoCargo = dpto;
-        if (Param.lTraspasoFra != QLatin1String("0") && ls.dptoDestino != 0)
+        if (terminal::Param.lTraspasoFra != QLatin1String("0") && ls.dptoDestino != 0)
             cargo.dptoCargo = ls.dptoDestino;
         cargo.turno = c.ctx.turno;
         cargo.documento = documento;
@@ -416,7 +417,7 @@ std::optional<RespuestaGancho> cargosLinea(
                 propio.documento = documento;
                 auto r = hotel::AsumeApunteEntregadoFila(c.db, propio, hecho->id, hecho->entregado);
                 if (!r.ok())
-                    return falloGancho(r);
+                    return data::falloGancho(r);
                 yaHecho = *r;
             }
             if (!yaHecho) {
@@ -425,8 +426,8 @@ std::optional<RespuestaGancho> cargosLinea(
                     : hotel::CargaFrontMesa(c.db, cargo);
                 anotaEntrega(c, comoCargo, -1, r);
                 if (!r.ok()) {
-                    RespuestaGancho g;
-                    g.tipo = RespuestaGancho::Rehusado;
+                    data::RespuestaGancho g;
+                    g.tipo = data::RespuestaGancho::Rehusado;
                     g.aviso = { r.aviso.isEmpty() ? hotel::kAvisoApunteFront : r.aviso,
                         r.titulo.isEmpty() ? hotel::kTituloApunteFront : r.titulo };
                     g.error = r.motivo;
@@ -444,7 +445,7 @@ std::optional<RespuestaGancho> cargosLinea(
         ImportesFront im { fila0.valor(), c.importeComida, c.importeBebida, c.importeOtros };
         descuentaLineaFront(im,
             { cargo.precio, cargo.unidades, importeLinea, cargo.comida, cargo.bebida, cargo.otros },
-            { f, lActivaConexionFrontSQL, c.enviaFrontIvaInc, filasPagadas });
+            { f, terminal::lActivaConexionFrontSQL, c.enviaFrontIvaInc, filasPagadas });
         d.filas[0].importe = im.primeraFila;
         c.importeComida = im.comida;
         c.importeBebida = im.bebida;
@@ -459,36 +460,36 @@ std::optional<RespuestaGancho> cargosLinea(
 
 } // namespace
 
-Result<Importe> CosteMesaAbierta(Db &db, int dpto, const QString &mesa)
+platform::Result<Importe> CosteMesaAbierta(Db &db, int dpto, const QString &mesa)
 {
     charging::LineasMesa fuente(db, dpto, mesa);
     auto lineas = fuente.lineas();
     if (!lineas.ok())
-        return Result<Importe>::failureOf(lineas);
+        return platform::Result<Importe>::failureOf(lineas);
     return costeLineas(*lineas);
 }
 
-RespuestaGancho ValoresTiquet(CierreEnCurso &c)
+data::RespuestaGancho ValoresTiquet(data::CierreEnCurso &c)
 {
     // The close read them after the staging; a caller of its own has them read here.
     if (!c.lineas) {
         auto leidas = LeeLineasStaged(c.db, c.ctx.departamento, c.ctx.mesa);
         if (!leidas.ok())
-            return falloGancho(leidas);
+            return data::falloGancho(leidas);
         c.lineas = std::move(*leidas);
     }
-    const std::vector<LineaStaged> *lineas = &*c.lineas;
+    const std::vector<data::LineaStaged> *lineas = &*c.lineas;
     if (lineas->empty())
-        return RespuestaGancho::sigue();
+        return data::RespuestaGancho::sigue();
 
     int tipoFila0 = -1;
-    if (const FilaCobro &fila0 = c.desglose.filas[0]; fila0.tieneMetodo()) {
+    if (const data::FilaCobro &fila0 = c.desglose.filas[0]; fila0.tieneMetodo()) {
         bool esCodigo = false;
         const int metodo = fila0.codigo.toInt(&esCodigo);
         if (esCodigo) {
-            auto tipo = TipoFormaPago(metodo, c.ctx.departamento);
+            auto tipo = data::TipoFormaPago(metodo, c.ctx.departamento);
             if (!tipo.ok())
-                return falloGancho(tipo);
+                return data::falloGancho(tipo);
             tipoFila0 = *tipo;
         }
     }
@@ -499,7 +500,7 @@ RespuestaGancho ValoresTiquet(CierreEnCurso &c)
         return *r;
     if (auto r = cargosLinea(c, *lineas, tipoFila0))
         return *r;
-    return RespuestaGancho::sigue();
+    return data::RespuestaGancho::sigue();
 }
 
-} // namespace kuz::data
+} // namespace kuz::charging

@@ -11,7 +11,7 @@
 // lines of grouped products posted to the front office on their own. One hook of the close
 // (GanchosCierre::valoresTiquet); it reads the department, the method of the first payment row
 // and the staged lines joined with their products once each.
-namespace kuz::data {
+namespace kuz::charging {
 
 // The cost of an open table: a free-price line at its sale amount to cents, any other at its
 // units times the product's cost (a product that no longer exists costs 0).
@@ -22,6 +22,6 @@ platform::Result<platform::Importe> CosteMesaAbierta(
 // c.ofertaBono; a grouped line the front office did not take refuses the close with the
 // link's notice; a posting that reached the hotel goes into c.entregados (row -1) so that the
 // owner records it if the close then rolls back.
-RespuestaGancho ValoresTiquet(CierreEnCurso &c);
+data::RespuestaGancho ValoresTiquet(data::CierreEnCurso &c);
 
-} // namespace kuz::data
+} // namespace kuz::charging

@@ -67,9 +67,9 @@ private:
 };
 
 Result<Importe> parteTiquet(
-    const TiquetBCF &t, const DptoBCF &d, data::ParteProducto parte, data::ReglaPartes regla)
+    const TiquetBCF &t, const DptoBCF &d, data::ParteProducto parte, charging::ReglaPartes regla)
 {
-    return data::ImporteParteNeta(t.lineas, parte, d.iva, t.dto, regla);
+    return charging::ImporteParteNeta(t.lineas, parte, d.iva, t.dto, regla);
 }
 
 struct Partes
@@ -77,7 +77,7 @@ struct Partes
     Importe comida, bebida, otros;
 };
 
-Result<Partes> partes(const TiquetBCF &t, data::PartesNetas &netas)
+Result<Partes> partes(const TiquetBCF &t, charging::PartesNetas &netas)
 {
     using data::ParteProducto;
     auto c = netas.parte(t.lineas, ParteProducto::Comida, t.dto);
@@ -93,8 +93,8 @@ enum class Clase { Dia, Cierre };
 Status graba(
     Db &db, const ZCerrada &z, const std::vector<TiquetBCF> &tiquets, LecturasBCF &l, Clase clase)
 {
-    data::PartesNetas netas(
-        l.dpto().iva, clase == Clase::Dia ? data::ReglaPartes::Lineas : data::ReglaPartes::Tiquet);
+    charging::PartesNetas netas(l.dpto().iva,
+        clase == Clase::Dia ? charging::ReglaPartes::Lineas : charging::ReglaPartes::Tiquet);
     for (const TiquetBCF &t : tiquets) {
         auto con = l.conRecord(t.fp0);
         if (!con.ok())
@@ -130,17 +130,17 @@ QString TextoIvaBCF(const QString &texto)
 
 Result<Importe> ImporteComidaTiquet(const TiquetBCF &t, const DptoBCF &d)
 {
-    return parteTiquet(t, d, data::ParteProducto::Comida, data::ReglaPartes::Tiquet);
+    return parteTiquet(t, d, data::ParteProducto::Comida, charging::ReglaPartes::Tiquet);
 }
 
 Result<Importe> ImporteBebidaTiquet(const TiquetBCF &t, const DptoBCF &d)
 {
-    return parteTiquet(t, d, data::ParteProducto::Bebida, data::ReglaPartes::Tiquet);
+    return parteTiquet(t, d, data::ParteProducto::Bebida, charging::ReglaPartes::Tiquet);
 }
 
 Result<Importe> ImporteOtrosTiquet(const TiquetBCF &t, const DptoBCF &d)
 {
-    return parteTiquet(t, d, data::ParteProducto::Otros, data::ReglaPartes::Tiquet);
+    return parteTiquet(t, d, data::ParteProducto::Otros, charging::ReglaPartes::Tiquet);
 }
 
 Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &fecha,
@@ -183,7 +183,7 @@ Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &
     f.otros = otros.redondea(2);
     f.concepto = codigo;
     // The terminal's own department's currency, whatever the ticket's.
-    f.moneda = cMonedaDpto;
+    f.moneda = terminal::cMonedaDpto;
     f.traspa = d.textoIva;
     f.codTar = t.fp0;
     f.procesarSql = 1;
@@ -321,7 +321,7 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
     // so a number alone may name two documents of one Z.
     struct Documento
     {
-        data::LineasPartes lineas;
+        charging::LineasPartes lineas;
         double dto = 0; // its first line's
         int tiquets = 0; // the ticket rows that take its lines
     };
@@ -460,7 +460,7 @@ Result<std::vector<TiquetBCF>> TiquetsBCFZ(Db &db, const ZCerrada &z)
 Status GrabaCargosBCFZ(
     Db &db, const ZCerrada &z, bool dia, bool cierre, LineasProduccion *produccion)
 {
-    dia = dia && Param.lActivaconexionLobcargoBBDD != 0;
+    dia = dia && terminal::Param.lActivaconexionLobcargoBBDD != 0;
     if (!dia && !cierre)
         return {};
     auto tiquets = leeTiquets(db, z, produccion);

@@ -32,7 +32,7 @@ struct TiquetBCF
     int camarero = 0;
     int albaran = 0;
     double dto = 0; // the first line's Dto
-    data::LineasPartes lineas; // this Z's lines of the ticket (same N_Tiquet and Albaran)
+    charging::LineasPartes lineas; // this Z's lines of the ticket (same N_Tiquet and Albaran)
 };
 
 // What every record of one department shares, read once per Z.

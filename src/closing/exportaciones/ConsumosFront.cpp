@@ -123,9 +123,9 @@ Result<std::vector<ConsumoDestino>> sumaConsumos(Db &db, const ZCerrada &z)
     std::map<std::pair<int, QString>, size_t> indice;
     for (const LineaConsumo &l : *lineas) {
         if (!l.conProducto) {
-            app::MuestraAviso(QStringLiteral("Revisar la Familia %1 del Producto %2")
-                                  .arg(l.categoria)
-                                  .arg(l.codigo),
+            common::MuestraAviso(QStringLiteral("Revisar la Familia %1 del Producto %2")
+                                     .arg(l.categoria)
+                                     .arg(l.codigo),
                 QStringLiteral("No se encontro"), QStringLiteral("Falso"));
             continue;
         }
@@ -154,7 +154,7 @@ Result<std::vector<ConsumoDestino>> sumaConsumos(Db &db, const ZCerrada &z)
         }
         ConsumoDestino &c = consumos[it->second];
         if (l.actComen)
-            c.comensales = int(app::RedondeaPar(c.comensales + l.unidades));
+            c.comensales = int(common::RedondeaPar(c.comensales + l.unidades));
         const Importe importe = *figura > 1 ? l.importe.multiplica(l.unidades).divide(*figura, 2)
                                             : l.importe.multiplica(l.unidades);
         switch (l.tipo.isValid() ? l.tipo.toInt() : -1) {
@@ -238,7 +238,7 @@ Result<bool> apunta(Db &db, const ZCerrada &z, const QString &clave, const hotel
     }
     t.rollback();
     if (!r.avisoEnlace.isEmpty())
-        app::MuestraAviso(r.avisoEnlace, r.tituloEnlace, QStringLiteral("Falso"));
+        common::MuestraAviso(r.avisoEnlace, r.tituloEnlace, QStringLiteral("Falso"));
     if (!r.codigoError.isEmpty())
         (void)data::registraErrorOperacion(db, r.codigoError, r.motivo, 0, 0);
     qWarning().noquote() << QStringLiteral("Cierre Z %1: apunte de consumo %2 del Departamento "
@@ -264,7 +264,7 @@ Status CargaConsumosFront(Db &db, const ZCerrada &z)
         return Status::failureOf(consumos);
     if (consumos->empty())
         return {};
-    QString cuenta = Param.lCogeConceptoRegu.trimmed();
+    QString cuenta = terminal::Param.lCogeConceptoRegu.trimmed();
     if (cuenta == u"0") {
         auto codigo = data::CodigoFrontFormaPago(z.departamento, 1);
         if (!codigo.ok())
@@ -287,7 +287,7 @@ Status CargaConsumosFront(Db &db, const ZCerrada &z)
                 return Status::failureOf(dudosa);
             // Only the person who checked the front office knows whether it got there.
             if (*dudosa
-                && app::PreguntaMensaje(
+                && common::PreguntaMensaje(
                        hotel::PreguntaApunteSinConfirmar(f), 36, hotel::kTituloApunteFront)
                     == -1) {
                 if (const Status st = MarcaExportacionZHecha(db, z, tipo, clave); !st.ok())

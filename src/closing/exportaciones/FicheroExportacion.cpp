@@ -192,7 +192,7 @@ Result<QString> CarpetaExportacion(const QString &valor)
 
 Result<QString> CarpetaParametroExportacion(const QString &parametro)
 {
-    auto valor = LeeParametro(parametro, cIDKuz);
+    auto valor = terminal::LeeParametro(parametro, terminal::cIDKuz);
     if (!valor.ok())
         return valor;
     return CarpetaExportacion(*valor);

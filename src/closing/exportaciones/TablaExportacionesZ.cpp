@@ -14,12 +14,14 @@ namespace kuz::closing {
 std::span<const ExportacionZ> exportacionesZ()
 {
     static const ExportacionZ tabla[] = {
-        { kTipoConsumos, [] { return Param.lTraspasoDpto != u"0"; }, &CargaConsumosFront },
-        { kTipoTraspaso, [] { return Param.lTraspasoSH != u"0"; }, &GeneraFicheroTraspaso },
+        { kTipoConsumos, [] { return terminal::Param.lTraspasoDpto != u"0"; },
+            &CargaConsumosFront },
+        { kTipoTraspaso, [] { return terminal::Param.lTraspasoSH != u"0"; },
+            &GeneraFicheroTraspaso },
         { "Datisa", TraspasoDatisaActivo, ExportaDatisa }, // article file, ticket-line file
         { "CCS", TraspasoCCSActivo, ExportaCCS }, // article file, consumption file
-        { "Navision", [] { return Param.lTraspasoNAVISION != 0; }, TraspasoNavisionZ },
-        { "TSpoonLab", [] { return Param.lTraspasoTspoonLab != 0; }, TraspasoTSpoonLabZ },
+        { "Navision", [] { return terminal::Param.lTraspasoNAVISION != 0; }, TraspasoNavisionZ },
+        { "TSpoonLab", [] { return terminal::Param.lTraspasoTspoonLab != 0; }, TraspasoTSpoonLabZ },
         { nullptr, nullptr, nullptr }, // end
     };
     return std::span<const ExportacionZ>(tabla, std::size(tabla) - 1);

@@ -82,8 +82,8 @@ Status GeneraFicheroTraspaso(Db &db, const ZCerrada &z)
     FicheroExportacion fichero;
     for (const auto &[clave, p] : productos)
         fichero.lineaSeparada({ QString::number(clave.second), QStringLiteral(" "), QString(),
-                                  *codigo, conPunto(app::TextoDeValor(p.unidades)),
-                                  conPunto(app::ImporteLlano(p.total)), QString() },
+                                  *codigo, conPunto(common::TextoDeValor(p.unidades)),
+                                  conPunto(common::ImporteLlano(p.total)), QString() },
             u',');
 
     auto carpeta = CarpetaParametroExportacion(QStringLiteral("lFicheroTraspaso"));

@@ -142,14 +142,14 @@ Status GeneraTraspasoCCS(Db &db, const ZCerrada &z)
             QString::number(c.departamento),
             QString::number(c.codigo),
             QString::number(c.categoria),
-            app::TextoDeValor(c.sumaUnidades),
-            app::ImporteLlano(e - d),
-            app::TextoDeValor(c.dptoDest),
+            common::TextoDeValor(c.sumaUnidades),
+            common::ImporteLlano(e - d),
+            common::TextoDeValor(c.dptoDest),
             caso.unidad,
-            app::TextoDeValor(c.codCombinado),
-            app::TextoDeValor(c.catCombinado),
-            caso.unidadesComponente ? app::TextoDeValor(c.sumaUnidades) : QStringLiteral("0"),
-            c.importeCombinado.isNull() ? QString() : app::ImporteLlano(d),
+            common::TextoDeValor(c.codCombinado),
+            common::TextoDeValor(c.catCombinado),
+            caso.unidadesComponente ? common::TextoDeValor(c.sumaUnidades) : QStringLiteral("0"),
+            c.importeCombinado.isNull() ? QString() : common::ImporteLlano(d),
             c.dptoDestCombinado.isNull() ? QStringLiteral("0")
                                          : QString::number(c.dptoDestCombinado.toLongLong()),
         });
@@ -174,7 +174,7 @@ Status GeneraArticulosCCS(Db &db)
                        "IdCategoria, IdProducto"),
         {}, [&](const RowView &f) {
             QStringList campos { f.value(0).toString(), f.value(1).toString(),
-                app::PrimeraLineaTexto(f.value(2).toString()) };
+                common::PrimeraLineaTexto(f.value(2).toString()) };
             for (int i = 3; i < 12; ++i) {
                 if (f.isNull(i)) {
                     campos << QString();
@@ -185,7 +185,7 @@ Status GeneraArticulosCCS(Db &db)
                     error = precio.error();
                     return false;
                 }
-                campos << app::ImporteLlano(*precio);
+                campos << common::ImporteLlano(*precio);
             }
             campos << (!f.isNull(12) && f.value(12).toInt() != 0 ? QStringLiteral("C") : QString());
             fichero.lineaCampos(campos);
@@ -203,7 +203,7 @@ Status GeneraArticulosCCS(Db &db)
 
 bool TraspasoCCSActivo()
 {
-    return Param.lTraspasoCCS != u"0";
+    return terminal::Param.lTraspasoCCS != u"0";
 }
 
 Status ExportaConArticulosCCS(

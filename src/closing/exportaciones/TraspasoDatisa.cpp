@@ -158,25 +158,26 @@ Status RegistrosDetallados(
             }
             codigoDatisa = *hallado;
         }
-        const QString unidadesTexto = app::TextoDeValor(l.unidades);
-        const QString tiquet = app::TextoDeValor(l.tiquet);
+        const QString unidadesTexto = common::TextoDeValor(l.unidades);
+        const QString tiquet = common::TextoDeValor(l.tiquet);
         QStringList campos { cx.fecha };
         if (cx.activo)
             campos << cx.destinoRegu;
         else
             campos << (caso.combinado ? QString::number(l.departamento)
                                       : DestinoProducto(l.dptoDest, l.departamento));
-        campos << app::TextoDeValor(l.codigo) << app::TextoDeValor(l.categoria) << unidadesTexto;
+        campos << common::TextoDeValor(l.codigo) << common::TextoDeValor(l.categoria)
+               << unidadesTexto;
         const Importe neto = !cx.activo && conDto ? NetoIva(Fraccion(l.dtoLinea), cx.f, false) : n;
-        campos << app::ImporteLlano(neto - c) << QString() << caso.unidad
-               << app::TextoDeValor(l.codComb) << app::TextoDeValor(l.catComb)
+        campos << common::ImporteLlano(neto - c) << QString() << caso.unidad
+               << common::TextoDeValor(l.codComb) << common::TextoDeValor(l.catComb)
                << (caso.unidadesComponente ? unidadesTexto : QStringLiteral("0"))
-               << app::ImporteLlano(c);
+               << common::ImporteLlano(c);
         if (cx.activo)
             campos << QString() << tiquet;
         else
             campos << (!l.tiquet.isNull() && l.tiquet.toLongLong() == 0
-                    ? app::TextoDeValor(l.albaran)
+                    ? common::TextoDeValor(l.albaran)
                     : tiquet);
         campos << codigoDatisa;
         fichero.lineaCampos(campos);
@@ -199,7 +200,7 @@ Status RegistrosResumidos(
             continue;
         const Importe n = NetoIva(Fraccion(g.total), cx.f, true);
         const Importe c = NetoIva(Fraccion(ImporteONulo(g.importeCombinado, error)), cx.f, false);
-        const QString unidades = app::TextoDeValor(g.sumaUnidades);
+        const QString unidades = common::TextoDeValor(g.sumaUnidades);
         fichero.lineaCampos({
             cx.fecha,
             cx.activo            ? cx.destinoRegu
@@ -208,13 +209,13 @@ Status RegistrosResumidos(
             QString::number(g.codigo),
             QString::number(g.categoria),
             unidades,
-            app::ImporteLlano(n - c),
+            common::ImporteLlano(n - c),
             QString(),
             caso.unidad,
-            app::TextoDeValor(g.codCombinado),
-            app::TextoDeValor(g.catCombinado),
+            common::TextoDeValor(g.codCombinado),
+            common::TextoDeValor(g.catCombinado),
             caso.unidadesComponente ? unidades : QStringLiteral("0"),
-            app::ImporteLlano(c),
+            common::ImporteLlano(c),
         });
     }
     if (!error.isEmpty())
@@ -246,8 +247,9 @@ Status GeneraTraspasoDatisa(Db &db, const ZCerrada &z)
     }
 
     FicheroExportacion fichero;
-    const Status st = Param.lTraspasoCCSDetallado != u"0" ? RegistrosDetallados(db, z, cx, fichero)
-                                                          : RegistrosResumidos(db, z, cx, fichero);
+    const Status st = terminal::Param.lTraspasoCCSDetallado != u"0"
+        ? RegistrosDetallados(db, z, cx, fichero)
+        : RegistrosResumidos(db, z, cx, fichero);
     if (!st.ok())
         return st;
     if (fichero.vacio())
@@ -261,7 +263,7 @@ Status GeneraTraspasoDatisa(Db &db, const ZCerrada &z)
 
 bool TraspasoDatisaActivo()
 {
-    return Param.lTraspasoDatisa != 0;
+    return terminal::Param.lTraspasoDatisa != 0;
 }
 
 Status ExportaDatisa(Db &db, const ZCerrada &z)

@@ -52,7 +52,7 @@ Status escribeVentas(Db &db, const QString &sql, const QVariantList &valores, co
 {
     FicheroExportacion fichero;
     const Status leido = db.forEach(sql, valores, [&](const QSqlRecord &r) {
-        const qint64 unidades = qint64(app::RedondeaPar(r.value(2).toDouble()));
+        const qint64 unidades = qint64(common::RedondeaPar(r.value(2).toDouble()));
         fichero.lineaCampos(
             { CampoFijo(Db::toDate(r.value(4)).toString(QStringLiteral("dd/MM/yyyy")), 10),
                 CampoFijo(r.value(1).toString() + r.value(0).toString(), 20),
@@ -97,7 +97,7 @@ Status GeneraArticulosNavision(Db &db)
             const QString clave = barras.isEmpty() ? categoria + r.value(0).toString() : barras;
             const bool bebida = !r.isNull(3) && r.value(3).toInt() == 1;
             fichero.lineaCampos({ CampoFijo(clave, 20),
-                CampoFijo(app::PrimeraLineaTexto(r.value(2).toString()), 50),
+                CampoFijo(common::PrimeraLineaTexto(r.value(2).toString()), 50),
                 CampoFijo(categoria, 10), CampoFijo(QStringLiteral("0"), 10),
                 bebida ? QStringLiteral("B") : QStringLiteral("F") });
             return true;

@@ -58,7 +58,7 @@ QString numero(const QVariant &valor)
     if (valor.isNull())
         return {};
     auto importe = Importe::fromVariant(valor);
-    return importe.ok() ? app::ImporteLlano(*importe) : valor.toString();
+    return importe.ok() ? common::ImporteLlano(*importe) : valor.toString();
 }
 
 QString nombre(const QDate &fecha, const char *extension)
@@ -74,7 +74,7 @@ Result<QString> escribe(Db &db, const QString &sql, const QVariantList &valores,
 {
     FicheroExportacion lineas;
     const Status leido = db.forEach(sql, valores, [&](const QSqlRecord &r) {
-        const qint64 unidades = qint64(app::RedondeaPar(r.value(2).toDouble()));
+        const qint64 unidades = qint64(common::RedondeaPar(r.value(2).toDouble()));
         lineas.lineaCampos(
             { CampoFijo(Db::toDate(r.value(5)).toString(QStringLiteral("dd/MM/yyyy")), 10),
                 CampoFijo(r.value(0).toString() + r.value(1).toString(), 20),
@@ -102,7 +102,7 @@ const QString kParametroCarpeta = QStringLiteral("lRutaTraspasoTSpoonLab");
 
 Result<QString> GeneraTraspasoTSpoonLab(Db &db, const ZCerrada &z)
 {
-    auto carpeta = LeeParametro(kParametroCarpeta, cIDKuz);
+    auto carpeta = terminal::LeeParametro(kParametroCarpeta, terminal::cIDKuz);
     if (!carpeta.ok())
         return fallo<Result<QString>>(carpeta.error());
     return escribe(db, consulta("TiraZ", "t.Z = ? AND t.Departamento = ?", "", ""),
@@ -146,9 +146,9 @@ Status TraspasoTSpoonLabZ(Db &db, const ZCerrada &z)
             return fallo<Status>(carpeta.error());
         ruta = *carpeta + nombre(z.fecha, ".csv");
     }
-    if (app::ConvierteNumero(Param.lEnvioSFTPTSpoonLab) == 0)
+    if (common::ConvierteNumero(terminal::Param.lEnvioSFTPTSpoonLab) == 0)
         return {};
-    const Status enviado = envio() ? envio()(ruta) : app::EnviaFicheroSFTP(ruta);
+    const Status enviado = envio() ? envio()(ruta) : common::EnviaFicheroSFTP(ruta);
     if (!enviado.ok())
         return Status::failure(
             QStringLiteral("No se ha podido enviar a TSpoonLab el fichero %1: %2")

@@ -13,17 +13,18 @@ using platform::Result;
 
 void EstadoCierre::aplica() const
 {
-    kuz::nTiquetActual = nTiquetActual;
-    kuz::nAlbaranActual = nAlbaranActual;
-    kuz::nAlbaran = nAlbaran;
-    kuz::lEsAlbaran = lEsAlbaran;
-    kuz::cSerieTicket = cSerieTicket;
+    kuz::terminal::nTiquetActual = nTiquetActual;
+    kuz::terminal::nAlbaranActual = nAlbaranActual;
+    kuz::terminal::nAlbaran = nAlbaran;
+    kuz::terminal::lEsAlbaran = lEsAlbaran;
+    kuz::terminal::cSerieTicket = cSerieTicket;
 }
 
 Result<QString> SerieTiquetNuevo(Db &db, int departamento)
 {
     // A registered invoice is known by its series and number.
-    if (Param.PreFactura != QLatin1String("0") || Param.lActivadoConexionVeriFactu != 0)
+    if (terminal::Param.PreFactura != QLatin1String("0")
+        || terminal::Param.lActivadoConexionVeriFactu != 0)
         return DevuelveSerieFS(db, departamento);
     return QString();
 }

@@ -106,7 +106,7 @@ Result<int> DevuelveTarjetaFidelizacion(int idCliente)
 Result<Importe> SaldoAbonado(int idAbonado)
 {
     // Today from the terminal's clock, from midnight; rows without an expiry never count.
-    auto v = ConexionBD().scalar(
+    auto v = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT COALESCE(SUM(IMPORTE_OPERACION), 0) FROM DetalleCargosAbonados "
                        "WHERE FK_IDABONADO = ? AND UTILIZADA = 0 AND FECHA_CADUCIDAD >= ?"),
         { idAbonado, Clock::today() });
@@ -180,7 +180,7 @@ Result<bool> ExisteMesaAbierta(int departamento, const QString &mesa)
 
 Result<int> SiguientePlatoMenu(int idOrigen)
 {
-    auto n = ConexionBD().scalar(
+    auto n = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT COUNT(*) FROM TiraAbierta t INNER JOIN Productos p "
                        "ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo "
                        "WHERE t.ID_Origen = ? AND p.EsPlatoMenu <> 0"),
@@ -193,7 +193,7 @@ Result<int> SiguientePlatoMenu(int idOrigen)
 Result<QString> CargaConceptosDesayunoTurno(
     int, const QString &turno, std::array<QString, 10> &conceptos, std::array<int, 10> &servicios)
 {
-    auto row = ConexionBD().first(
+    auto row = terminal::ConexionBD().first(
         QStringLiteral("SELECT * FROM ConceptosDesayunos WHERE Turno = ? LIMIT 1"), { turno });
     if (!row.ok())
         return Result<QString>::failure(row.error());
@@ -224,7 +224,8 @@ Result<QString> CargaConceptosDesayunoTurno(
 
 Result<QString> CargaConceptosDesayuno(int, std::array<QString, 8> &conceptos)
 {
-    auto row = ConexionBD().first(QStringLiteral("SELECT * FROM ConceptosDesayunos LIMIT 1"));
+    auto row
+        = terminal::ConexionBD().first(QStringLiteral("SELECT * FROM ConceptosDesayunos LIMIT 1"));
     if (!row.ok())
         return Result<QString>::failure(row.error());
     if (!row.value())
@@ -269,7 +270,7 @@ Result<Importe> PrecioCosteArticuloAlmacen(int idProducto, int idFamilia)
 
 Result<int> SiguienteIdArticuloAlmacen(int idFamilia)
 {
-    auto v = ConexionBD().scalar(
+    auto v = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT MAX(IdProducto) + 1 FROM ALM_ARTICULOS WHERE IdFamilia = ?"),
         { idFamilia });
     if (!v.ok())

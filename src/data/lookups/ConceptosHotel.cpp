@@ -52,7 +52,7 @@ int columnaParte(double comida, double bebida)
 
 Result<std::array<QString, 3>> conceptosDe(const QString &sql, const QVariantList &params)
 {
-    auto r = ConexionBD().first(sql, params);
+    auto r = terminal::ConexionBD().first(sql, params);
     if (!r.ok())
         return Result<std::array<QString, 3>>::failureOf(r);
     std::array<QString, 3> out;
@@ -64,7 +64,7 @@ Result<std::array<QString, 3>> conceptosDe(const QString &sql, const QVariantLis
 
 Result<QString> conceptoDe(const QString &sql, const QVariantList &params, int columna)
 {
-    auto r = ConexionBD().first(sql, params);
+    auto r = terminal::ConexionBD().first(sql, params);
     if (!r.ok())
         return Result<QString>::failureOf(r);
     if (!r->has_value())
@@ -99,7 +99,7 @@ Result<int> ConceptoSegmentoTurno(int idDepartamento, const QString &turno, int 
                        "ORDER BY ID LIMIT 1"),
     };
     const int i = *letra == u'M' ? 0 : (*letra == u'T' ? 1 : 2);
-    auto r = ConexionBD().first(sql[i], { idDepartamento, segmento });
+    auto r = terminal::ConexionBD().first(sql[i], { idDepartamento, segmento });
     if (!r.ok())
         return Result<int>::failureOf(r);
     if (!r->has_value() || (*r)->value(0).isNull())
@@ -140,7 +140,7 @@ Result<std::array<QString, 3>> ConceptosHotelDpto(int idDepartamento)
     return conceptosDe(QStringLiteral("SELECT Concepto_Comida, Concepto_Bebida, Concepto_Otros "
                                       "FROM Conceptos_Hotel_Dpto WHERE CODIGOHOT = ? "
                                       "AND IdDepartamento = ? ORDER BY IdDepartamento LIMIT 1"),
-        { lCodigoHotel, idDepartamento });
+        { terminal::lCodigoHotel, idDepartamento });
 }
 
 Result<std::array<QString, 3>> ConceptosHotelTurnoHotel(
@@ -164,7 +164,8 @@ Result<QString> ConceptoHotelDpto(int idDepartamento, double comida, double bebi
 Result<QString> ConceptoHotelTurno(
     const QString &turno, int idDepartamento, double comida, double bebida, double otros)
 {
-    return ConceptoHotelTurnoHotel(lCodigoHotel, turno, idDepartamento, comida, bebida, otros);
+    return ConceptoHotelTurnoHotel(
+        terminal::lCodigoHotel, turno, idDepartamento, comida, bebida, otros);
 }
 
 Result<QString> ConceptoHotelTurnoHotel(const QString &codigoHotel, const QString &turno,
@@ -201,9 +202,10 @@ Result<QString> MonedaDestinoDpto(int idDepartamento)
 Result<double> IvaDptoFecha(const QString &, int idDepartamento, const QDate &fecha)
 {
     // In order of start, so that the last band begun by the date is the one in force.
-    auto filas = ConexionBD().query(QStringLiteral("SELECT DESDE, IVA0 FROM TiposIva "
-                                                   "WHERE DEPARTAMENTO = ? ORDER BY DESDE"),
-        { idDepartamento });
+    auto filas
+        = terminal::ConexionBD().query(QStringLiteral("SELECT DESDE, IVA0 FROM TiposIva "
+                                                      "WHERE DEPARTAMENTO = ? ORDER BY DESDE"),
+            { idDepartamento });
     if (!filas.ok())
         return Result<double>::failureOf(filas);
     double iva = 0;

@@ -1,7 +1,7 @@
 #include "data/lookups/Departamentos.h"
 
-#include "terminal/Globals.h"
 #include "data/lookups/Lectura.h"
+#include "terminal/Globals.h"
 
 #include <QLocale>
 
@@ -247,7 +247,7 @@ Result<bool> CogeConceptoSegmentoDpto(int idDepartamento)
 
 Result<QString> DptoTieneImpLaser(int idDepartamento)
 {
-    platform::Db &db = ConexionBD();
+    platform::Db &db = terminal::ConexionBD();
     auto c = columna(idDepartamento, "TieneImpLaser");
     if (c.ok()) {
         if (!c->has_value())
@@ -324,10 +324,10 @@ Result<QString> LeeDepartamento(const QVariant &codigoDpto)
         return nombre;
     const QString moneda = d.value(1).toString().trimmed();
     auto allInc = flagObligatorio(d.value(2), QStringLiteral("AllInc"));
-    cMonedaDpto = monedaODefecto(moneda);
+    terminal::cMonedaDpto = monedaODefecto(moneda);
     if (!allInc.ok())
         return fallo<QString>(allInc.error());
-    lAllIncDpto = *allInc;
+    terminal::lAllIncDpto = *allInc;
     return nombre;
 }
 
@@ -369,7 +369,7 @@ Result<int> CompruebaCopiasPreticket(const QString &mesa, int idDepartamento)
 
 Result<QString> MonedaDpto(int idDepartamento)
 {
-    auto v = ConexionBD().scalar(
+    auto v = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT Moneda FROM Departamentos WHERE IdDepartamento = ?"),
         { idDepartamento });
     if (!v.ok())

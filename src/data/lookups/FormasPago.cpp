@@ -128,8 +128,8 @@ Result<QString> CodigoFrontFormaPago(int dpto, int metodo)
     // The stored code is read first in every case, so an empty one fails even where a fixed
     // code would replace it.
     auto stored = text("Codigo_Front", metodo, dpto);
-    if (!stored.ok() || dpto != 1 || Param.lTavon == QLatin1String("0")
-        || Param.lQuibar == QLatin1String("0"))
+    if (!stored.ok() || dpto != 1 || terminal::Param.lTavon == QLatin1String("0")
+        || terminal::Param.lQuibar == QLatin1String("0"))
         return stored;
     switch (metodo) {
     case 1:
@@ -160,7 +160,7 @@ Result<int> IdFolioPMSCloudFormaPago(int metodo, int dpto)
 
 Result<Importe> ImporteTicketFormaPago(int metodo, int dpto)
 {
-    auto row = ConexionBD().first(
+    auto row = terminal::ConexionBD().first(
         QStringLiteral("SELECT EsTicket, ImporteTicket FROM Formas_Pago "
                        "WHERE IdDepartamento = ? AND IdCodFormaPago = ? LIMIT 1"),
         { dpto, metodo });
@@ -239,10 +239,10 @@ Result<FormaPagoDefecto> FormaPagoPorDefecto(int dpto)
 
 Result<int> IdFormaPagoDescripcionDpto(const QString &descripcion, int dpto)
 {
-    auto v
-        = ConexionBD().first(QStringLiteral("SELECT IdCodFormaPago FROM Formas_Pago "
-                                            "WHERE IdDepartamento = ? AND Descripcion = ? LIMIT 1"),
-            { dpto, descripcion });
+    auto v = terminal::ConexionBD().first(
+        QStringLiteral("SELECT IdCodFormaPago FROM Formas_Pago "
+                       "WHERE IdDepartamento = ? AND Descripcion = ? LIMIT 1"),
+        { dpto, descripcion });
     if (!v.ok())
         return Result<int>::failure(v.error());
     if (!v.value())
@@ -254,7 +254,7 @@ Result<int> IdFormaPagoDescripcionDpto(const QString &descripcion, int dpto)
 
 Result<int> IdFormaPagoDescripcion(const QString &descripcion)
 {
-    auto v = ConexionBD().first(
+    auto v = terminal::ConexionBD().first(
         QStringLiteral("SELECT IdCodFormaPago FROM Formas_Pago WHERE Descripcion = ? LIMIT 1"),
         { descripcion });
     if (!v.ok())

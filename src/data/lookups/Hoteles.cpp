@@ -1,7 +1,7 @@
 #include "data/lookups/Hoteles.h"
 
-#include "terminal/Globals.h"
 #include "platform/core/Crypto.h"
+#include "terminal/Globals.h"
 
 #include <QSqlRecord>
 
@@ -17,7 +17,7 @@ namespace {
 Result<QString> textOf(const QString &sql, const QString &key, const QString &missing,
     const char *column, const char *table)
 {
-    auto row = ConexionBD().first(sql, { key });
+    auto row = terminal::ConexionBD().first(sql, { key });
     if (!row.ok())
         return Result<QString>::failure(row.error());
     if (!row.value())
@@ -33,7 +33,8 @@ Result<QString> textOf(const QString &sql, const QString &key, const QString &mi
 
 bool EsClaveSuperUsuario(int codigo)
 {
-    auto v = ConexionBD().scalar(QStringLiteral("SELECT PwdSuperUSer FROM Configuracion LIMIT 1"));
+    auto v = terminal::ConexionBD().scalar(
+        QStringLiteral("SELECT PwdSuperUSer FROM Configuracion LIMIT 1"));
     if (!v.ok() || v->isNull())
         return false;
     const QString stored = v->toString();
@@ -61,7 +62,8 @@ QString ClaveSuperUsuarioParaGuardar(int codigo)
 
 Result<QString> NombreHotel()
 {
-    auto v = ConexionBD().scalar(QStringLiteral("SELECT NomHotel FROM Configuracion LIMIT 1"));
+    auto v = terminal::ConexionBD().scalar(
+        QStringLiteral("SELECT NomHotel FROM Configuracion LIMIT 1"));
     if (!v.ok())
         return Result<QString>::failure(v.error());
     return v->isNull() ? QString() : v->toString();
@@ -87,7 +89,7 @@ Result<QString> IdConceptoPMS(const QString &nombreConcepto)
 
 Result<int> CuentaOperacionesDia(int departamento, const QString &operacion, const QDate &fecha)
 {
-    auto n = ConexionBD().scalar(
+    auto n = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT COUNT(Operacion) FROM Operaciones_Usuarios "
                        "WHERE Departamento = ? AND Operacion = ? AND Fecha = ?"),
         { departamento, operacion, fecha });
@@ -102,8 +104,9 @@ Result<int> CuentaOperacionesDia(int departamento, const QString &operacion, con
 
 Result<Importe> CosteEntradasSalidasDia(int departamento, const QDate &fecha)
 {
-    auto v = ConexionBD().scalar(QStringLiteral("SELECT COALESCE(SUM(Coste), 0) FROM ALM_EntSal "
-                                                "WHERE Id_Departamento = ? AND Fecha = ?"),
+    auto v = terminal::ConexionBD().scalar(
+        QStringLiteral("SELECT COALESCE(SUM(Coste), 0) FROM ALM_EntSal "
+                       "WHERE Id_Departamento = ? AND Fecha = ?"),
         { departamento, fecha });
     if (!v.ok())
         return Result<Importe>::failure(v.error());

@@ -81,7 +81,7 @@ void LecturasRepetidas::precargaDepartamento(int idDepartamento)
     }
     // One reading: the department's columns, a marker, then those of one of its methods on each
     // row (none on the one row of a department without methods).
-    auto filas = ConexionBD().query(
+    auto filas = terminal::ConexionBD().query(
         QStringLiteral("SELECT d.*, NULL AS KuzCorteFormas, f.* FROM Departamentos d LEFT JOIN "
                        "Formas_Pago f ON f.IdDepartamento = d.IdDepartamento "
                        "WHERE d.IdDepartamento = ?"),
@@ -94,7 +94,7 @@ void LecturasRepetidas::precargaDepartamento(int idDepartamento)
     m_ordenFormas.clear();
     if (filas->isEmpty()) {
         // No department row: its methods, if any, are read on their own.
-        auto formas = ConexionBD().query(
+        auto formas = terminal::ConexionBD().query(
             QStringLiteral("SELECT * FROM Formas_Pago WHERE IdDepartamento = ?"),
             { idDepartamento });
         if (!formas.ok()) {
@@ -124,7 +124,7 @@ void LecturasRepetidas::precargaProductosMesa(int idDepartamento, const QString 
             g_lecturas->precargaProductosMesa(idDepartamento, mesa);
         return;
     }
-    auto filas = ConexionBD().query(
+    auto filas = terminal::ConexionBD().query(
         QStringLiteral("SELECT p.* FROM Productos p WHERE EXISTS (SELECT 1 FROM TiraAbierta t "
                        "WHERE t.Departamento = ? AND t.Mesa = ? AND t.Categoria = p.IdCategoria "
                        "AND t.Codigo = p.IdProducto)"),
@@ -188,10 +188,10 @@ Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &p
 {
     LecturasRepetidas *l = g_lecturas;
     if (!l)
-        return ConexionBD().first(sql, params);
+        return terminal::ConexionBD().first(sql, params);
     LecturasRepetidas::Consulta &c = l->consulta(sql);
     if (!c.repetible)
-        return ConexionBD().first(sql, params);
+        return terminal::ConexionBD().first(sql, params);
     for (const auto &[valores, respuesta] : c.respuestas)
         if (mismosValores(valores, params))
             return respuesta;
@@ -264,7 +264,7 @@ Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &p
         c.respuestas.emplace_back(params, *leida);
         return *leida;
     }
-    auto r = ConexionBD().first(sql, params);
+    auto r = terminal::ConexionBD().first(sql, params);
     if (r.ok())
         c.respuestas.emplace_back(params, *r);
     return r;

@@ -79,7 +79,7 @@ Result<int> OfertaActivaDpto(int dpto)
 
 Result<double> PorcentajeOferta(int idOferta)
 {
-    auto row = ConexionBD().first(
+    auto row = terminal::ConexionBD().first(
         QStringLiteral("SELECT Oferta_Porcentaje FROM TiposOfertas WHERE IDOFERTA = ? LIMIT 1"),
         { idOferta });
     if (!row.ok())
@@ -94,7 +94,7 @@ Result<double> PorcentajeOferta(int idOferta)
 
 Result<bool> DiaActivoCalendario(const QDate &fecha, int dpto)
 {
-    auto row = ConexionBD().first(
+    auto row = terminal::ConexionBD().first(
         QStringLiteral("SELECT Lunes, Martes, Miercoles, Jueves, Viernes, Sabado, Domingo "
                        "FROM Calendario WHERE Departamento = ? LIMIT 1"),
         { dpto });
@@ -115,10 +115,10 @@ Result<bool> EnFranjaHorariaB(int dpto)
 {
     const QTime ahora = Clock::time();
     const QTime now(ahora.hour(), ahora.minute(), ahora.second());
-    auto row
-        = ConexionBD().first(QStringLiteral("SELECT FranjaInicioB, FranjaFinalB FROM Departamentos "
-                                            "WHERE IdDepartamento = ? LIMIT 1"),
-            { dpto });
+    auto row = terminal::ConexionBD().first(
+        QStringLiteral("SELECT FranjaInicioB, FranjaFinalB FROM Departamentos "
+                       "WHERE IdDepartamento = ? LIMIT 1"),
+        { dpto });
     if (!row.ok())
         return Result<bool>::failure(row.error());
     if (!row.value())

@@ -70,7 +70,7 @@ Result<std::optional<int>> staffCode(const QVariant &codigo)
 // The person's row, or nullopt when there is none.
 Result<std::optional<QSqlRecord>> personRow(const QString &columns, int codigo)
 {
-    return ConexionBD().first(QStringLiteral("SELECT ") + columns
+    return terminal::ConexionBD().first(QStringLiteral("SELECT ") + columns
             + QStringLiteral(" FROM Personal WHERE IdCodPersonal = ? LIMIT 1"),
         { codigo });
 }
@@ -103,14 +103,14 @@ bool hasPassword(const QVariant &clave)
 
 void avisoCamareroErroneo()
 {
-    avisoTerminal(kCamareroErroneo, kNoCamarero, QStringLiteral("Falso"));
+    terminal::avisoTerminal(kCamareroErroneo, kNoCamarero, QStringLiteral("Falso"));
 }
 
 } // namespace
 
 Result<QString> DevuelveCamareroTarjeta(int /*departamento*/, int tarjeta)
 {
-    auto row = ConexionBD().first(
+    auto row = terminal::ConexionBD().first(
         QStringLiteral("SELECT IdCamarero FROM TarjetasCamarero WHERE IdTarjeta = ? LIMIT 1"),
         { tarjeta });
     if (!row.ok())
@@ -176,7 +176,7 @@ Result<QString> ControlPresenciaCamarero(const QVariant &codigo, int /*departame
 
 Result<QString> TarjetasDeCamarero(int /*departamento*/, int codigo)
 {
-    auto rows = ConexionBD().query(
+    auto rows = terminal::ConexionBD().query(
         QStringLiteral("SELECT IdTarjeta FROM TarjetasCamarero WHERE IdCamarero = ?"), { codigo });
     if (!rows.ok())
         return Result<QString>::failure(rows.error());
@@ -202,7 +202,7 @@ Result<QString> CobroBloqueaCamarero(int /*departamento*/, int codigo)
 
 bool FormaPagoBloqueada(int departamento, int camarero, int formaPago)
 {
-    if (Param.lVornisk.isEmpty() || Param.lVornisk == QLatin1String("0"))
+    if (terminal::Param.lVornisk.isEmpty() || terminal::Param.lVornisk == QLatin1String("0"))
         return false;
     const auto bloqueo = TieneBloqueoCobro(departamento, camarero);
     if (!bloqueo.ok() || !*bloqueo)
@@ -270,9 +270,10 @@ Result<std::vector<PersonaArea>> PersonalDelArea(const QString &area)
         condicion = QStringLiteral("ManteProductos = 1");
     else if (area == QLatin1String("Estadistica"))
         condicion = QStringLiteral("(Mantenimiento = 1 OR PermiteListados = 1)");
-    auto filas = ConexionBD().query(QStringLiteral("SELECT IdCodPersonal, Nombre FROM Personal "
-                                                   "WHERE ")
-        + condicion + QStringLiteral(" ORDER BY IdCodPersonal"));
+    auto filas
+        = terminal::ConexionBD().query(QStringLiteral("SELECT IdCodPersonal, Nombre FROM Personal "
+                                                      "WHERE ")
+            + condicion + QStringLiteral(" ORDER BY IdCodPersonal"));
     return personasDe(filas);
 }
 
@@ -352,7 +353,7 @@ Result<bool> TieneBloqueoCajonManual(int, int codigo)
 
 Result<std::vector<PersonaArea>> PersonalDelDepartamento(int departamento)
 {
-    auto filas = ConexionBD().query(
+    auto filas = terminal::ConexionBD().query(
         QStringLiteral("SELECT Personal.IdCodPersonal, Personal.Nombre FROM Personal "
                        "INNER JOIN Personal_Departamentos "
                        "ON Personal_Departamentos.IdCodPersonal = Personal.IdCodPersonal "

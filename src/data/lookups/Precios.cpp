@@ -83,7 +83,8 @@ Result<Importe> PrecioProductoTarifa(int idCategoria, int idProducto, int tarifa
 
 Result<Importe> PrecioProductoDpto(int idCategoria, int idProducto, int idDepartamento, int tarifa)
 {
-    return PrecioProductoDpto(ConexionBD(), idCategoria, idProducto, idDepartamento, tarifa);
+    return PrecioProductoDpto(
+        terminal::ConexionBD(), idCategoria, idProducto, idDepartamento, tarifa);
 }
 
 Result<Importe> PrecioProductoDpto(
@@ -134,7 +135,7 @@ Result<Importe> CosteCopa(bool hayFila, const QVariant &precioCoste, const QVari
 {
     if (!hayFila || precioCoste.isNull())
         return Importe();
-    if (Param.lPrecioInvitacionCero != QLatin1String("0"))
+    if (terminal::Param.lPrecioInvitacionCero != QLatin1String("0"))
         return Importe();
     if (!costeCopa.isNull()) {
         auto c = importe(costeCopa, QStringLiteral("Coste_Copa"));

@@ -128,7 +128,7 @@ Result<bool> EsProductoPlatoMenu(int idProducto, int idCategoria)
 
 Result<bool> ProductoDesactivado(int idProducto, int idCategoria)
 {
-    platform::Db &db = ConexionBD();
+    platform::Db &db = terminal::ConexionBD();
     auto r = flagProducto(idCategoria, idProducto, "Desactivado");
     if (r.ok())
         return r;
@@ -164,7 +164,7 @@ Result<QString> DescripcionProductoIdioma(int idCategoria, int idProducto)
     auto descripcion = texto(p.value(0), QStringLiteral("Descripcion"));
     if (!descripcion.ok())
         return descripcion;
-    const QString idioma = Param.lImprimeComandaIdiomas;
+    const QString idioma = terminal::Param.lImprimeComandaIdiomas;
     int columna = 0;
     if (idioma == QLatin1String("1"))
         columna = 1;

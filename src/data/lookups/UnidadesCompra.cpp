@@ -85,7 +85,7 @@ bool unidadOfrecida(std::optional<int> orden, const PreciosEscandallo &p)
 
 Result<std::vector<UnidadCompra>> UnidadesCompra()
 {
-    auto r = ConexionBD().query(QStringLiteral("SELECT ") + kColumnasUnidad
+    auto r = terminal::ConexionBD().query(QStringLiteral("SELECT ") + kColumnasUnidad
         + QStringLiteral(" FROM Unidad_compra ORDER BY Orden, CODUNIDAD"));
     if (!r.ok())
         return fallo<std::vector<UnidadCompra>>(r.error());

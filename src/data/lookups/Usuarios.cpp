@@ -12,8 +12,9 @@ Result<std::optional<UsuarioValido>> ValidaUsuario(const QString &usuario, const
     using Salida = Result<std::optional<UsuarioValido>>;
     if (usuario.isEmpty() || password.isEmpty())
         return std::optional<UsuarioValido>();
-    auto filas = ConexionBD().query(QStringLiteral("SELECT IdUsuario, Password, Nivel FROM "
-                                                   "Usuarios WHERE Usuario = ? ORDER BY IdUsuario"),
+    auto filas = terminal::ConexionBD().query(
+        QStringLiteral("SELECT IdUsuario, Password, Nivel FROM "
+                       "Usuarios WHERE Usuario = ? ORDER BY IdUsuario"),
         { usuario });
     if (!filas.ok())
         return Salida::failure(filas.error());

@@ -38,7 +38,7 @@ const QString kMasVendidosHoy = QStringLiteral(
 Result<std::vector<VentaProducto>> lee(const QString &sql, const QVariantList &params)
 {
     using Salida = Result<std::vector<VentaProducto>>;
-    auto filas = ConexionBD().query(sql, params);
+    auto filas = terminal::ConexionBD().query(sql, params);
     if (!filas.ok())
         return Salida::failure(filas.error());
     std::vector<VentaProducto> out;

@@ -59,7 +59,7 @@ Result<int> codigoPorTexto(const QString &sql, const QString &texto)
         ++inicio;
     while (fin > inicio && texto.at(fin - 1) == u' ')
         --fin;
-    auto v = ConexionBD().scalar(sql, { texto.mid(inicio, fin - inicio) });
+    auto v = terminal::ConexionBD().scalar(sql, { texto.mid(inicio, fin - inicio) });
     if (!v.ok())
         return Result<int>::failure(v.error());
     return v->isNull() ? 0 : v->toInt();
@@ -70,7 +70,7 @@ Result<int> codigoPorTexto(const QString &sql, const QString &texto)
 Result<ResultadoPresencia> GrabaPresencia(int camarero, int departamento, const QDate &fecha,
     const QTime &hora, const QString &tipo, const QString &turno)
 {
-    return GrabaPresencia(ConexionBD(), camarero, departamento, fecha, hora, tipo, turno);
+    return GrabaPresencia(terminal::ConexionBD(), camarero, departamento, fecha, hora, tipo, turno);
 }
 
 Result<ResultadoPresencia> GrabaPresencia(Db &db, int camarero, int departamento,
@@ -132,7 +132,7 @@ Result<ResultadoPresencia> GrabaPresencia(Db &db, int camarero, int departamento
 
 Result<std::vector<DepartamentoPresencia>> DepartamentosPresencia()
 {
-    auto filas = ConexionBD().query(QStringLiteral(
+    auto filas = terminal::ConexionBD().query(QStringLiteral(
         "SELECT IdDepartamento, Descripcion FROM Departamentos ORDER BY IdDepartamento"));
     if (!filas.ok())
         return Result<std::vector<DepartamentoPresencia>>::failure(filas.error());
@@ -146,7 +146,7 @@ Result<std::vector<DepartamentoPresencia>> DepartamentosPresencia()
 Result<QStringList> NombresPersonal()
 {
     // An empty name sorts first on both engines (they place Nulls apart).
-    auto filas = ConexionBD().query(
+    auto filas = terminal::ConexionBD().query(
         QStringLiteral("SELECT Nombre FROM Personal ORDER BY COALESCE(Nombre, ''), IdCodPersonal"));
     if (!filas.ok())
         return Result<QStringList>::failure(filas.error());

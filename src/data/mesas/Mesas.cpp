@@ -59,7 +59,7 @@ bool rehusa(const Db &db, const QString &mesa, const QString &motivo)
 
 Status ejecuta(const QString &sql, const QVariantList &valores, const char *que)
 {
-    auto r = ConexionBD().exec(sql, valores);
+    auto r = terminal::ConexionBD().exec(sql, valores);
     if (!r.ok())
         return Status::failure(
             QStringLiteral("No se ha podido %1: %2").arg(QString::fromUtf8(que), r.error()));
@@ -70,12 +70,12 @@ Status ejecuta(const QString &sql, const QVariantList &valores, const char *que)
 
 bool BloqueaMesa(int departamento, const QString &mesa)
 {
-    return BloqueaMesa(ConexionBD(), departamento, mesa, cIDKuz);
+    return BloqueaMesa(terminal::ConexionBD(), departamento, mesa, terminal::cIDKuz);
 }
 
 bool BloqueaMesa(Db &db, int departamento, const QString &mesa, const QString &idKuz)
 {
-    if (Param.lBloqueoMesasAbiertas != 1)
+    if (terminal::Param.lBloqueoMesasAbiertas != 1)
         return false;
 
     // Inside the caller's transaction the step rides on it (never committed or rolled back
@@ -137,7 +137,7 @@ Status ActualizaComensales(int departamento, const QString &mesa, int comensales
 
 int LeeMaxPaxMesa()
 {
-    auto v = ConexionBD().scalar(
+    auto v = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT MaxPaxMesa FROM Configuracion ORDER BY ID LIMIT 1"));
     if (!v.ok()) {
         qWarning("No se ha podido leer el máximo de comensales: %s", qPrintable(v.error()));
@@ -148,7 +148,7 @@ int LeeMaxPaxMesa()
 
 QDate ReadCertificateExpiry()
 {
-    auto v = ConexionBD().scalar(
+    auto v = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT certificateExpiresAt FROM VerifactuInit ORDER BY ID LIMIT 1"));
     if (!v.ok()) {
         qWarning("No se ha podido leer la caducidad del certificado: %s", qPrintable(v.error()));
@@ -178,8 +178,8 @@ const QString &SqlMesasAbiertasTodas()
 Result<Rows> MesasAbiertas(std::optional<int> departamento)
 {
     if (departamento)
-        return ConexionBD().query(SqlMesasAbiertasDepartamento(), { *departamento });
-    return ConexionBD().query(SqlMesasAbiertasTodas());
+        return terminal::ConexionBD().query(SqlMesasAbiertasDepartamento(), { *departamento });
+    return terminal::ConexionBD().query(SqlMesasAbiertasTodas());
 }
 
 } // namespace kuz::data

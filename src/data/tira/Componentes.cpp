@@ -109,10 +109,10 @@ Result<ComponentesInsertados> InsertaComponentes(
         primera = false;
 
         // The terminal's own identifier; a terminal without one writes the table's last one.
-        QString idKuz = LeeIni(QStringLiteral("IDKuz"), QString()).trimmed();
+        QString idKuz = terminal::LeeIni(QStringLiteral("IDKuz"), QString()).trimmed();
         if (idKuz.isEmpty())
             idKuz = idKuzUltima;
-        cIDKuz = idKuz;
+        terminal::cIDKuz = idKuz;
         l.idKuz = idKuz;
 
         l.categoria = fila.value(0).toInt();

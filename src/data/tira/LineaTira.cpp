@@ -503,8 +503,8 @@ QString idKuzLinea()
 {
     // Read before each booking: the terminal may be renamed while the program runs. A file
     // or key gone missing keeps the identifier read at start-up.
-    cIDKuz = LeeIni(QStringLiteral("IDKuz"), cIDKuz);
-    return idKuzEscrito(cIDKuz);
+    terminal::cIDKuz = terminal::LeeIni(QStringLiteral("IDKuz"), terminal::cIDKuz);
+    return idKuzEscrito(terminal::cIDKuz);
 }
 
 Result<LineaInsertada> insertOpenLine(

@@ -182,7 +182,7 @@ Result<int> ejecuta(Db &db, const Paso &paso, const Registro &registro)
 
 int ticketActual(int)
 {
-    return nTiquetActual;
+    return terminal::nTiquetActual;
 }
 
 int numeroLeido(int leido)
@@ -224,7 +224,7 @@ Result<int> renumera(Db &db, Contador c, int departamento, const QString &mesa)
 {
     // Only lContFraAlb decides here, unlike the counters: with a company on, the replacements
     // still come from the configuration row.
-    const bool unico = Param.lContFraAlb == QLatin1String("1");
+    const bool unico = terminal::Param.lContFraAlb == QLatin1String("1");
     const bool albaran = c == Contador::Albaran;
     const Paso paso = [&](int &leido) -> Result<int> {
         auto n = toma(db, unico, c, departamento);
@@ -297,8 +297,8 @@ Result<QString> serie(Db &db, const QString &prefijo, int departamento)
         : QStringLiteral("SELECT SerieFR FROM Departamentos WHERE IdDepartamento = ?");
     // A close reads the department whole before its transaction: the series is answered from
     // that reading, with no round trip while the counter is locked.
-    auto r = &db == &ConexionBD() ? lectura::fila(sql, { departamento })
-                                  : db.first(sql, { departamento });
+    auto r = &db == &terminal::ConexionBD() ? lectura::fila(sql, { departamento })
+                                            : db.first(sql, { departamento });
     if (!r.ok())
         return falloLimpio<Result<QString>>(r);
     if (!r.value())
@@ -347,7 +347,8 @@ Result<QString> mesaBarraLibre(Db &db, int departamento)
 
 bool modoContadorUnico()
 {
-    return Param.lContFraAlb == QLatin1String("1") && Param.lActivadoSociedad == QLatin1String("0");
+    return terminal::Param.lContFraAlb == QLatin1String("1")
+        && terminal::Param.lActivadoSociedad == QLatin1String("0");
 }
 
 Result<int> SiguienteTiquet(Db &db, int departamento, bool tomar, const QString &mesa)
@@ -395,10 +396,10 @@ Result<int> SiguienteContadorZ(Db &db, int departamento)
     auto r = paso(leido);
     if (r.ok())
         return r;
-    (void)registraErrorOperacion(db, r.code(), r.error(), nTiquetActual, 0);
+    (void)registraErrorOperacion(db, r.code(), r.error(), terminal::nTiquetActual, 0);
     r = paso(leido);
     if (!r.ok())
-        return Result<int>::failure(r.error(), r.code(), nTiquetActual);
+        return Result<int>::failure(r.error(), r.code(), terminal::nTiquetActual);
     return r;
 }
 

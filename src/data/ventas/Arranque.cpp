@@ -39,7 +39,7 @@ template <typename T> Result<std::optional<T>> falla(const char *que, const QStr
 
 Result<std::optional<AjustesTicketBai>> LeeAjustesTicketBai()
 {
-    auto r = ConexionBD().first(QStringLiteral(
+    auto r = terminal::ConexionBD().first(QStringLiteral(
         "SELECT SERVIDOR, PUERTO, HACIENDA, RAZON, NIF, NOMBRE_SOFTWARE, VERSION_SOFTWARE, "
         "LICENCIA_TBAI, NUMERO_SERIE, GRABA_XML, NIF_SOFTWARE, INDEX_CERTIFICADO, MODO_TEST, "
         "ENVIA_SERIE_FACTURA, ENVIA_HACIENDA, URL_QR, URL_QR_TEST FROM TicketBai LIMIT 1"));
@@ -77,7 +77,7 @@ Result<std::optional<AjustesTicketBai>> LeeAjustesTicketBai()
 Result<std::optional<VentanasCambioTurno>> LeeVentanasCambioTurno()
 {
     // By position: the column names carry an "ñ".
-    auto r = ConexionBD().first(QStringLiteral(
+    auto r = terminal::ConexionBD().first(QStringLiteral(
         "SELECT DesdeTurnoMañana, HastaTurnoMañana, DesdeTurnoTarde, HastaTurnoTarde, "
         "DesdeTurnoNoche, HastaTurnoNoche, CambioDesdeTurnoMañana, CambioHastaTurnoMañana, "
         "CambioDesdeTurnoTarde, CambioHastaTurnoTarde, CambioDesdeTurnoNoche, "
@@ -102,7 +102,7 @@ Result<std::optional<VentanasCambioTurno>> LeeVentanasCambioTurno()
 
 Result<std::optional<ColoresBoton>> ColoresCategoria(int idCategoria)
 {
-    auto r = ConexionBD().first(
+    auto r = terminal::ConexionBD().first(
         QStringLiteral("SELECT CFondo, CTexto FROM Categorias WHERE IdCategoria = ?"),
         { idCategoria });
     if (!r.ok())

@@ -47,7 +47,7 @@ void PonAjustesTBAI(const std::optional<AjustesTBAI> &ajustes);
 Status RecargaAjustesTBAI();
 // Forgotten: the next close reads the row.
 void OlvidaAjustesTBAI();
-inline const Reinicio reinicioAjustesTBAI { QStringLiteral("fiscal/AjustesTBAI"),
+inline const terminal::Reinicio reinicioAjustesTBAI { QStringLiteral("fiscal/AjustesTBAI"),
     &OlvidaAjustesTBAI };
 
 // The department's chain head, locked until the caller's transaction ends (a row lock on

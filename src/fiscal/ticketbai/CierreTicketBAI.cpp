@@ -92,7 +92,7 @@ Result<std::vector<LineaTBAI>> leeLineas(
 
 void guardaCopia(const QByteArray &xml, int numero)
 {
-    const QString carpeta = cRutaPrograma + QStringLiteral("qa_output/");
+    const QString carpeta = terminal::cRutaPrograma + QStringLiteral("qa_output/");
     QDir().mkpath(carpeta);
     QFile f(carpeta + QString::number(numero) + QStringLiteral(".xml"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(xml) != xml.size())
@@ -118,7 +118,7 @@ FinEspera firmaDocumento(
         return FinEspera::SinRespuesta;
     }
     const QByteArray &xml = *documento;
-    if (encendido(Param.lTest))
+    if (terminal::encendido(terminal::Param.lTest))
         qInfo("TicketBAI: Voy a grabar XML %d", paso.ajustes.grabaXml ? 1 : 0);
     if (paso.ajustes.grabaXml)
         guardaCopia(xml, p.numero);
@@ -201,7 +201,7 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     auto delante = PrimeroSinFirmar(db, dpto);
     if (!delante.ok())
         return data::falloGancho(delante);
-    if (encendido(Param.lTest))
+    if (terminal::encendido(terminal::Param.lTest))
         qInfo("TicketBAI: firma anterior %s", qPrintable(p.anterior.firma));
     // The close read them with the staging; a hook run on its own reads them here.
     if (c.lineas) {
@@ -349,14 +349,14 @@ Result<bool> refirma(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &pas
     if (*delante && ((*delante)->serie != p.serie || (*delante)->numero != p.numero))
         return R::failure(kTextoAnteriorSinFirmar.arg((*delante)->serie).arg((*delante)->numero));
 
-    if (encendido(Param.lTest))
+    if (terminal::encendido(terminal::Param.lTest))
         qInfo("TicketBAI: firma anterior %s", qPrintable(p.anterior.firma));
     paso.corrio = true;
     paso.departamento = doc.departamento;
     paso.serieFactura = p.serie;
     paso.factura = p.numero;
     const FinEspera fin = firmaDocumento(p, paso, std::nullopt);
-    if (encendido(Param.lTest))
+    if (terminal::encendido(terminal::Param.lTest))
         qInfo("TicketBAI: Respondio: %s UrlQR: %s", qPrintable(paso.firma.huella),
             qPrintable(paso.firma.urlQr));
     if (fin == FinEspera::Cancelado || !paso.firmado) {
@@ -391,7 +391,7 @@ Result<bool> refirma(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &pas
 
 Result<bool> TicketReportado(int departamento, int nTiquet, const QString &codigoPago)
 {
-    if (Param.lActivadoConexionTicketBAI == 0 || nTiquet <= 0)
+    if (terminal::Param.lActivadoConexionTicketBAI == 0 || nTiquet <= 0)
         return false;
     bool ok = false;
     const int codigo = codigoPago.toInt(&ok);
@@ -443,7 +443,7 @@ Result<bool> FirmaDocumentoEnTransaccion(
     paso.corrio = false;
     paso.firmado = false;
     paso.firma = {};
-    if (Param.lActivadoConexionTicketBAI == 0)
+    if (terminal::Param.lActivadoConexionTicketBAI == 0)
         return false;
     if (doc.caso == CasoTBAI::Refirma)
         return R::failure(QStringLiteral("Un documento se vuelve a firmar en su propia "
@@ -557,7 +557,7 @@ Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, Paso
     paso.corrio = false;
     paso.firmado = false;
     paso.firma = {};
-    if (Param.lActivadoConexionTicketBAI == 0)
+    if (terminal::Param.lActivadoConexionTicketBAI == 0)
         return false;
     if (doc.caso == CasoTBAI::Refirma)
         return refirma(db, doc, paso);

@@ -49,10 +49,10 @@ Importe cantidad(double unidades)
 QString tipoImpositivo(double factorIva)
 {
     const double tipo = factorIva > 1 ? (factorIva - 1) * 100 : factorIva * 100;
-    const double r = app::RedondeaAlejado(tipo, 2);
+    const double r = common::RedondeaAlejado(tipo, 2);
     if (r == std::floor(r))
         return QStringLiteral("%1").arg(qint64(r), 2, 10, QLatin1Char('0'));
-    return app::PuntoDecimal(app::ImporteLlano(Importe::fromDouble(r).valueOr(Importe())));
+    return common::PuntoDecimal(common::ImporteLlano(Importe::fromDouble(r).valueOr(Importe())));
 }
 
 } // namespace
@@ -74,7 +74,7 @@ QString serieTBAI(int departamento, const QDate &fecha, bool conAnio, bool abono
 
 QString importeTBAI(Importe importe)
 {
-    return app::PuntoDecimal(app::ImporteLlano(importe.redondea(2)));
+    return common::PuntoDecimal(common::ImporteLlano(importe.redondea(2)));
 }
 
 namespace {
@@ -155,7 +155,7 @@ std::vector<ImportesDetalle> detalles(
 // The unit amount takes eight decimals: a "Varios" line's is exact.
 QString unitarioTBAI(Importe importe)
 {
-    return app::PuntoDecimal(app::ImporteLlano(importe));
+    return common::PuntoDecimal(common::ImporteLlano(importe));
 }
 
 // The texts of a detail line; a credit note's quantity and total are negative.

@@ -73,10 +73,10 @@ const QString ServicioTicketBAI::kEsperandoHacienda
 LimitesTBAI limitesTBAI()
 {
     LimitesTBAI l;
-    if (Param.lTimeOutTBAI > 0)
-        l.conexionMs = Param.lTimeOutTBAI;
-    if (Param.lTimeOutRespuestaTBAI > 0)
-        l.respuestaMs = Param.lTimeOutRespuestaTBAI;
+    if (terminal::Param.lTimeOutTBAI > 0)
+        l.conexionMs = terminal::Param.lTimeOutTBAI;
+    if (terminal::Param.lTimeOutRespuestaTBAI > 0)
+        l.respuestaMs = terminal::Param.lTimeOutRespuestaTBAI;
     return l;
 }
 
@@ -225,7 +225,7 @@ void ServicioTicketBAI::cancela()
 
 void ServicioTicketBAI::RecibeRespuestaTBAI(const QByteArray &trozo)
 {
-    if (activo(Param.lTest))
+    if (activo(terminal::Param.lTest))
         qInfo("TicketBAI: %s", trozo.left(2000).constData());
     // Nothing is waiting: a reply that came too late is dropped here.
     if (!m_activo)

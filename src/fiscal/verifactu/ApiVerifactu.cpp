@@ -73,7 +73,7 @@ thread_local EsperaVerifactu *t_espera = nullptr;
 
 QString secreto()
 {
-    const QString s = Param.lVeriFactu_ClientSecret;
+    const QString s = terminal::Param.lVeriFactu_ClientSecret;
     return s == u"0" ? QString() : s;
 }
 
@@ -150,19 +150,19 @@ HttpResponse transporta(HttpRequest::Method metodo, const QString &url, const QS
     // The test mode's notices: what is sent and what came back, with no secret, token or
     // certificate in them.
     const bool json = contentType == "application/json";
-    if (ModoPrueba())
-        AvisoPrueba(
+    if (terminal::ModoPrueba())
+        terminal::AvisoPrueba(
             sinSecreto(url + u'\n'
                 + (json ? QString::fromUtf8(body) : QStringLiteral("(%1 bytes)").arg(body.size()))),
             QStringLiteral("VERI*FACTU"));
     HttpResponse h = fueraDelHilo(r, mientras);
-    if (ModoPrueba()) {
+    if (terminal::ModoPrueba()) {
         QString texto = h.transportOk
             ? QString::number(h.status) + u'\n' + QString::fromUtf8(h.body)
             : h.error;
         if (const QString t = TokenDeRespuesta(QString::fromUtf8(h.body)); !t.isEmpty())
             texto.replace(t, QStringLiteral("****"));
-        AvisoPrueba(sinSecreto(texto), QStringLiteral("VERI*FACTU"));
+        terminal::AvisoPrueba(sinSecreto(texto), QStringLiteral("VERI*FACTU"));
     }
     return h;
 }
@@ -292,14 +292,14 @@ PlazoVerifactu::~PlazoVerifactu()
 
 int esperaVerifactuMs()
 {
-    const int ms = Param.lTimeOutVerifactu;
+    const int ms = terminal::Param.lTimeOutVerifactu;
     return ms > 0 ? ms : 15000;
 }
 
 void LogVerifactuError(const QString &modulo, const QString &funcion, const QString &mensaje)
 {
     const QString texto = sinSecreto(mensaje);
-    platform::Db &db = ConexionBD();
+    platform::Db &db = terminal::ConexionBD();
     if (!db.isOpen())
         return;
     const QString sql = QStringLiteral("INSERT INTO VeriFactu_LogErrores (FechaHora, Modulo, "
@@ -323,8 +323,8 @@ QString TokenDeRespuesta(const QString &respuesta)
 
 QString TokenVerifactu()
 {
-    return TokenDeRespuesta(GetAuthToken(
-        Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, Param.lURL_Verifactu));
+    return TokenDeRespuesta(GetAuthToken(terminal::Param.lVeriFactu_ClientID,
+        terminal::Param.lVeriFactu_ClientSecret, terminal::Param.lURL_Verifactu));
 }
 
 QString GetAuthToken(const QString &clientId, const QString &clientSecret, const QString &base,

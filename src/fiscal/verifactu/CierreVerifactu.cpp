@@ -11,7 +11,7 @@ data::Gancho GanchoVerifactu(
 {
     return [envio, espera](data::CierreEnCurso &c) -> data::RespuestaGancho {
         *envio = {};
-        if (Param.lActivadoConexionVeriFactu == 0)
+        if (terminal::Param.lActivadoConexionVeriFactu == 0)
             return data::RespuestaGancho::sigue();
         const data::FilaCobro &primera = c.desglose.filas.at(0);
         auto tipo = data::TipoFormaPago(primera.codigo.toInt(), c.ctx.departamento);
@@ -54,7 +54,7 @@ void EnviaCierreVerifactu(platform::Db &db, DatosEnvioVerifactu &envio, EsperaVe
 
 void AnotaCierreFallido(const QString &error)
 {
-    if (Param.lActivadoConexionVeriFactu != 0)
+    if (terminal::Param.lActivadoConexionVeriFactu != 0)
         LogVerifactuError(QLatin1String(kModuloCierre), error.left(50), QString());
 }
 

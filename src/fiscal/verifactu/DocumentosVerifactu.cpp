@@ -95,7 +95,7 @@ QString JsonEscape(const QString &texto)
 
 double TasaVerifactu(double f)
 {
-    return app::RedondeaAlejado(f > 1 ? (f - 1) * 100 : f * 100, 0);
+    return common::RedondeaAlejado(f > 1 ? (f - 1) * 100 : f * 100, 0);
 }
 
 CifrasVerifactu CalculaCifras(Importe total, Importe tips, double f)
@@ -253,7 +253,7 @@ QString UrlValidacionLocal(
     return base + QStringLiteral("nif=") + codifica(nif.trimmed()) + QStringLiteral("&numserie=")
         + codifica(invoiceId) + QStringLiteral("&fecha=")
         + codifica(fecha.toString(QStringLiteral("dd-MM-yyyy"))) + QStringLiteral("&importe=")
-        + app::PuntoDecimal(app::FormatoComa(importe, 2));
+        + common::PuntoDecimal(common::FormatoComa(importe, 2));
 }
 
 } // namespace kuz::fiscal::verifactu

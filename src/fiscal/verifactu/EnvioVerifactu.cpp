@@ -79,9 +79,9 @@ private:
 // The record back in the queue with the prepared figures and address (a failed send).
 Result<QString> aLaCola(Db &db, const DatosEnvioVerifactu &d)
 {
-    return GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash, {},
-        d.departamento, d.invoiceId, d.urlValidacion, d.cifras.taxRate, d.cifras.taxBase,
-        d.cifras.taxAmount, true, {}, {}, {}, documentoDe(d));
+    return GrabaEnvioVerifactu(db, terminal::Param.lVeriFactu_ProjectHash,
+        terminal::Param.lVerifactu_PropertyHash, {}, d.departamento, d.invoiceId, d.urlValidacion,
+        d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount, true, {}, {}, {}, documentoDe(d));
 }
 
 QString estadoEnvio(const QString &normalizada)
@@ -146,15 +146,17 @@ QString facturaAnulacion(const QString &serieAbono, int numeroAbono, bool modifi
 
 QString cuerpoAnulacion(const DocumentoEnvio &d)
 {
-    return BuildCancellationJson(Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
-        d.facturaAnulada, fechaIso(d.fechaAnulada), Param.lVerifactuMode);
+    return BuildCancellationJson(terminal::Param.lVeriFactu_ProjectHash,
+        terminal::Param.lVerifactu_PropertyHash, d.facturaAnulada, fechaIso(d.fechaAnulada),
+        terminal::Param.lVerifactuMode);
 }
 
 Result<QString> grabaAnulacion(
     Db &db, int departamento, const Anulacion &a, const QString &respuesta)
 {
-    return GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
-        respuesta, departamento, a.factura, {}, a.tasa, 0, 0, true, a.cuerpo, {}, {}, a.documento);
+    return GrabaEnvioVerifactu(db, terminal::Param.lVeriFactu_ProjectHash,
+        terminal::Param.lVerifactu_PropertyHash, respuesta, departamento, a.factura, {}, a.tasa, 0,
+        0, true, a.cuerpo, {}, {}, a.documento);
 }
 
 // A new cancellation's record, Pending, under the date of the ticket it cancels.
@@ -185,15 +187,15 @@ Anulacion anulacionRegistrada(const RegistroEnvio &r)
 
 bool EsElegibleVerifactu(int numero, int tipoPrimerPago)
 {
-    return Param.lActivadoConexionVeriFactu != 0 && numero > 0 && tipoPrimerPago != 2
+    return terminal::Param.lActivadoConexionVeriFactu != 0 && numero > 0 && tipoPrimerPago != 2
         && tipoPrimerPago != 3;
 }
 
 QString BaseValidacion(bool conToken)
 {
-    if (conToken && Param.lVerifactuMode == 2)
-        return ajuste(Param.lURL_VerifactuValidateQRTest, kBaseValidacionPruebas);
-    return ajuste(Param.lURL_VerifactuValidateQR, kBaseValidacionProduccion);
+    if (conToken && terminal::Param.lVerifactuMode == 2)
+        return ajuste(terminal::Param.lURL_VerifactuValidateQRTest, kBaseValidacionPruebas);
+    return ajuste(terminal::Param.lURL_VerifactuValidateQR, kBaseValidacionProduccion);
 }
 
 namespace {
@@ -218,14 +220,14 @@ Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, cons
     using R = Result<DatosEnvioVerifactu>;
     DatosEnvioVerifactu d = datosEnvio(departamento, serie, numero);
     d.preparado = true;
-    const QString base = Param.lURL_Verifactu;
+    const QString base = terminal::Param.lURL_Verifactu;
     // The four requests run inside the close's transaction: 20 s in all.
     const PlazoVerifactu plazo(kPlazoPreparacionMs);
 
     // The chain's state is read while the token is on its way.
     LecturaDurante<bool> hecho([&db] { return IsBlockchainInitDone(db); });
-    const QString respuestaToken = GetAuthToken(
-        Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base, hecho.durante());
+    const QString respuestaToken = GetAuthToken(terminal::Param.lVeriFactu_ClientID,
+        terminal::Param.lVeriFactu_ClientSecret, base, hecho.durante());
     if (hecho.fallida())
         return R::failureOf(hecho.valor());
     d.token = TokenDeRespuesta(respuestaToken);
@@ -237,9 +239,9 @@ Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, cons
     }
 
     d.cifras = CalculaCifras(total, tips, factorIva);
-    d.documento = BuildInvoiceJson(Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
-        d.invoiceId, fechaIso(d.fecha), d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount,
-        Param.lVerifactuMode, cliente);
+    d.documento = BuildInvoiceJson(terminal::Param.lVeriFactu_ProjectHash,
+        terminal::Param.lVerifactu_PropertyHash, d.invoiceId, fechaIso(d.fecha), d.cifras.taxRate,
+        d.cifras.taxBase, d.cifras.taxAmount, terminal::Param.lVerifactuMode, cliente);
 
     if (d.tokenOk) {
         if (!hecho.valor().ok())
@@ -280,13 +282,13 @@ Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, cons
     // No address from the middleware (no token, no answer, or an empty one): the agency's.
     if (d.urlValidacion.isEmpty())
         d.urlValidacion = UrlValidacionLocal(d.invoiceId, d.cifras.taxBase + d.cifras.taxAmount,
-            BaseValidacion(d.tokenOk), cNIF, d.fecha);
+            BaseValidacion(d.tokenOk), terminal::cNIF, d.fecha);
     d.urlOk = true;
 
-    auto grabado
-        = GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash, {},
-            departamento, d.invoiceId, d.urlValidacion, d.cifras.taxRate, d.cifras.taxBase,
-            d.cifras.taxAmount, true, d.documento, {}, d.respuestaValidacion, documentoDe(d));
+    auto grabado = GrabaEnvioVerifactu(db, terminal::Param.lVeriFactu_ProjectHash,
+        terminal::Param.lVerifactu_PropertyHash, {}, departamento, d.invoiceId, d.urlValidacion,
+        d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount, true, d.documento, {},
+        d.respuestaValidacion, documentoDe(d));
     if (!grabado.ok())
         return R::failureOf(grabado);
     return d;
@@ -294,7 +296,7 @@ Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, cons
 
 Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLineas &marca)
 {
-    const QString respuesta = SendInvoice(d.token, d.documento, Param.lURL_Verifactu);
+    const QString respuesta = SendInvoice(d.token, d.documento, terminal::Param.lURL_Verifactu);
     if (respuesta.isEmpty()) {
         if (!marca.cobro) {
             aviso(d.avisos, "Error al Enviar la Factura. Revise log errores", "", false);
@@ -317,9 +319,9 @@ Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLi
     // committed without waiting for the disk. A crash that loses them leaves the record Pending,
     // and the queue's resend reads the agency's "Ya existe una entrada" as accepted. Inside a
     // caller's transaction they go in that one.
-    auto registro = EscrituraEnvioVerifactu(Param.lVeriFactu_ProjectHash,
-        Param.lVerifactu_PropertyHash, normalizada, d.departamento, d.invoiceId, d.urlValidacion,
-        d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount, false, {},
+    auto registro = EscrituraEnvioVerifactu(terminal::Param.lVeriFactu_ProjectHash,
+        terminal::Param.lVerifactu_PropertyHash, normalizada, d.departamento, d.invoiceId,
+        d.urlValidacion, d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount, false, {},
         marca.cobro ? respuesta : QString(), d.respuestaValidacion, documentoDe(d));
     if (!registro.ok())
         return Result<bool>::failureOf(registro);
@@ -333,7 +335,7 @@ Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLi
 
 Result<bool> EnviaTrasCierre(Db &db, DatosEnvioVerifactu &d)
 {
-    if (!d.preparado || Param.lActivadoConexionVeriFactu != 1)
+    if (!d.preparado || terminal::Param.lActivadoConexionVeriFactu != 1)
         return false;
     if (d.tokenOk && d.qrOk && d.urlOk)
         return EnviaFacturaVerifactu(db, d);
@@ -370,13 +372,13 @@ Result<bool> enviaAnulacion(Db &db, int departamento, const QString &invoiceIdAn
     int numeroAnulado, const QString &serieAbono, int numeroAbono, double factorIva,
     bool modificacion, bool reenvio, std::vector<AvisoVerifactu> &avisos)
 {
-    const QString base = Param.lURL_Verifactu;
+    const QString base = terminal::Param.lURL_Verifactu;
     const QString factura = facturaAnulacion(serieAbono, numeroAbono, modificacion);
     // The record is read while the token is on its way.
     LecturaDurante<std::optional<RegistroEnvio>> leido(
         [&] { return LeeRegistroEnvio(db, departamento, factura); });
-    const QString token = TokenDeRespuesta(GetAuthToken(
-        Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base, leido.durante()));
+    const QString token = TokenDeRespuesta(GetAuthToken(terminal::Param.lVeriFactu_ClientID,
+        terminal::Param.lVeriFactu_ClientSecret, base, leido.durante()));
     if (leido.fallida())
         return Result<bool>::failureOf(leido.valor());
     if (token.isEmpty() && modificacion) {
@@ -456,7 +458,7 @@ Result<bool> ReenviaFacturaVerifactu(
         return enviaAnulacion(db, reg.departamento, reg.documento.facturaAnulada, anulado,
             reg.documento.serie, reg.documento.numero, f.ok() ? *f : 0, modificacion, true, avisos);
     }
-    const QString base = Param.lURL_Verifactu;
+    const QString base = terminal::Param.lURL_Verifactu;
     DatosEnvioVerifactu d;
     d.departamento = reg.departamento;
     d.serie = reg.documento.serie;
@@ -467,8 +469,8 @@ Result<bool> ReenviaFacturaVerifactu(
         d.fecha = platform::Clock::now().date();
     d.cifras = { reg.taxRate, reg.taxBase, reg.taxAmount };
     LecturaDurante<bool> hecho([&db] { return IsBlockchainInitDone(db); });
-    const QString respuestaToken = GetAuthToken(
-        Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base, hecho.durante());
+    const QString respuestaToken = GetAuthToken(terminal::Param.lVeriFactu_ClientID,
+        terminal::Param.lVeriFactu_ClientSecret, base, hecho.durante());
     if (hecho.fallida())
         return Result<bool>::failureOf(hecho.valor());
     d.token = TokenDeRespuesta(respuestaToken);
@@ -476,9 +478,9 @@ Result<bool> ReenviaFacturaVerifactu(
         aviso(avisos, kAvisoSinToken, kTituloSinConexionAEAT);
         return false;
     }
-    d.documento = BuildInvoiceJson(Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
-        d.invoiceId, fechaIso(d.fecha), d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount,
-        Param.lVerifactuMode, false);
+    d.documento = BuildInvoiceJson(terminal::Param.lVeriFactu_ProjectHash,
+        terminal::Param.lVerifactu_PropertyHash, d.invoiceId, fechaIso(d.fecha), d.cifras.taxRate,
+        d.cifras.taxBase, d.cifras.taxAmount, terminal::Param.lVerifactuMode, false);
     if (!hecho.valor().ok())
         return Result<bool>::failureOf(hecho.valor());
     if (!*hecho.valor() && SendBlockchain(d.token, d.documento, base).isEmpty()) {
@@ -497,7 +499,7 @@ Result<bool> ReenviaFacturaVerifactu(
     d.urlValidacion = platform::LeeJSON(d.respuestaValidacion)["urlValidate"].toString();
     if (d.urlValidacion.isEmpty())
         d.urlValidacion = UrlValidacionLocal(d.invoiceId, d.cifras.taxBase + d.cifras.taxAmount,
-            BaseValidacion(true), cNIF, d.fecha);
+            BaseValidacion(true), terminal::cNIF, d.fecha);
     const QString respuesta = SendInvoice(d.token, d.documento, base);
     if (respuesta.isEmpty()) {
         aviso(avisos, "Error al Enviar la Factura. Revise log errores", "", false);
@@ -505,8 +507,8 @@ Result<bool> ReenviaFacturaVerifactu(
     }
     const QString normalizada = NormalizeAeatResponse(respuesta, false);
     if (estadoEnvio(normalizada) == QLatin1String(kCorrecto)) {
-        auto r = GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash,
-            Param.lVerifactu_PropertyHash, normalizada, d.departamento, d.invoiceId,
+        auto r = GrabaEnvioVerifactu(db, terminal::Param.lVeriFactu_ProjectHash,
+            terminal::Param.lVerifactu_PropertyHash, normalizada, d.departamento, d.invoiceId,
             d.urlValidacion, d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount, false,
             d.documento, respuesta, d.respuestaValidacion, documentoDe(d));
         if (!r.ok())
@@ -636,8 +638,8 @@ Result<int> ReenviaColaVerifactu(Db &db, std::vector<AvisoVerifactu> &avisos)
             d.fecha = r.documento.fecha;
             d.invoiceId = r.factura;
             d.cifras = { r.taxRate, r.taxBase, r.taxAmount };
-            d.urlValidacion = UrlValidacionLocal(
-                d.invoiceId, r.taxBase + r.taxAmount, BaseValidacion(false), cNIF, d.fecha);
+            d.urlValidacion = UrlValidacionLocal(d.invoiceId, r.taxBase + r.taxAmount,
+                BaseValidacion(false), terminal::cNIF, d.fecha);
             if (auto g = aLaCola(db, d); !g.ok())
                 return Result<int>::failureOf(g);
         }
@@ -651,7 +653,7 @@ Result<int> ReenviaColaVerifactu(Db &db, std::vector<AvisoVerifactu> &avisos)
 
 Result<bool> PuedeAnularseVerifactu(Db &db, int departamento, const QString &serie, int numero)
 {
-    if (Param.lActivadoConexionVeriFactu == 0)
+    if (terminal::Param.lActivadoConexionVeriFactu == 0)
         return true;
     auto marcado = db.scalar(QStringLiteral("SELECT MIN(EnviadoVerifactu) FROM Tira WHERE "
                                             "Departamento = ? AND N_Tiquet = ? AND "

@@ -139,7 +139,7 @@ QString EtiquetaImpuesto(const QString &impuesto, double tasa, bool conDecimales
 
 Result<double> PorcentajeCobro(const QString &caption)
 {
-    const auto n = app::NumeroTecleado(caption.trimmed());
+    const auto n = common::NumeroTecleado(caption.trimmed());
     if (!n)
         return Result<double>::failure(
             QStringLiteral("El descuento «%1» del cobro no es un número").arg(caption));

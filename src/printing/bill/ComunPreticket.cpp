@@ -18,7 +18,7 @@ QByteArray blancos(int n)
 QByteArray traducido(const char *utf8, int idioma)
 {
     QString texto = QString::fromUtf8(utf8);
-    return TrabajoTexto::textoCargado(app::Traduce(texto, idioma));
+    return TrabajoTexto::textoCargado(common::Traduce(texto, idioma));
 }
 
 Result<Tamanos> tamanos()

@@ -25,7 +25,7 @@ QByteArray raya(int ancho = kAncho);
 QByteArray blancos(int n);
 
 // The program's text (UTF-8) in `idioma`, converted for the printer.
-QByteArray traducido(const char *utf8, int idioma = lIdiomaActual);
+QByteArray traducido(const char *utf8, int idioma = terminal::lIdiomaActual);
 
 // The size sequences the blocks switch between: 1 (normal) and 33 (double).
 struct Tamanos

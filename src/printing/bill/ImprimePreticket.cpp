@@ -34,16 +34,16 @@ Status OfertaTodoIncluido(Preticket &p)
 Status OfertaTodoIncluido(int dpto, const QString &mesa, const QString &habitacion,
     const std::function<void()> &recalculaTotalesCobro)
 {
-    if (!activo(Param.lTIncluido))
+    if (!terminal::activo(terminal::Param.lTIncluido))
         return {};
-    cHabitacionAllInc = hotel::AllIncHabitacion(habitacion, dpto);
-    if (cHabitacionAllInc.trimmed() != u"S")
+    terminal::cHabitacionAllInc = hotel::AllIncHabitacion(habitacion, dpto);
+    if (terminal::cHabitacionAllInc.trimmed() != u"S")
         return {};
-    if (app::PreguntaMensaje(QStringLiteral(" - Tarifa All Inclusive - , ¿Aplicar Tarifa? "), 32,
+    if (common::PreguntaMensaje(QStringLiteral(" - Tarifa All Inclusive - , ¿Aplicar Tarifa? "), 32,
             QStringLiteral("Aplica Tarifa"))
         != -1)
         return {};
-    if (const Status st = data::AplicaTarifaMesa(ConexionBD(), dpto, mesa); !st.ok())
+    if (const Status st = data::AplicaTarifaMesa(terminal::ConexionBD(), dpto, mesa); !st.ok())
         return st;
     if (recalculaTotalesCobro)
         recalculaTotalesCobro();
@@ -71,14 +71,14 @@ Status intento(Preticket &p)
     origen.departamento = p.nDpto;
     origen.mesa = p.cCodMesa;
     origen.staging = p.staging;
-    origen.ordenPlatos = Param.lPonOrdenPlatosxArticulo != 0;
+    origen.ordenPlatos = terminal::Param.lPonOrdenPlatosxArticulo != 0;
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
     num.camarero = p.nCodCamarero;
     num.albaran = p.albaran;
-    num.porMesa = !p.staging && activo(Param.PreFactura);
-    num.sinAlbaran = !p.staging && Param.lNoAsignaAlbaranPreticket != 0;
-    const auto numero = NumeraPreticket(ConexionBD(), origen, num, p.lineas);
+    num.porMesa = !p.staging && terminal::activo(terminal::Param.PreFactura);
+    num.sinAlbaran = !p.staging && terminal::Param.lNoAsignaAlbaranPreticket != 0;
+    const auto numero = NumeraPreticket(terminal::ConexionBD(), origen, num, p.lineas);
     if (!numero.ok())
         return Status::failureOf(numero);
     if (p.lineas.filas.empty())
@@ -86,9 +86,9 @@ Status intento(Preticket &p)
     p.albaran = numero->esAlbaran;
     p.nNumeroTiquet = numero->tiquet;
     p.nAlbaran = numero->albaran;
-    nAlbaran = numero->albaran;
+    terminal::nAlbaran = numero->albaran;
     if (!p.albaran)
-        nTiquetActual = numero->tiquet;
+        terminal::nTiquetActual = numero->tiquet;
 
     if (const Status st = LeePrimeraFila(p); !st.ok())
         return st;
@@ -127,17 +127,17 @@ Result<QString> ImpresoraPreticket(const Preticket &p)
 
 Result<QString> ImpresoraPreticket(int dpto, bool segundaCobro, bool segundaVentas)
 {
-    if ((activo(Param.lSertolu) && nPideFactura == 1) || segundaCobro)
+    if ((terminal::activo(terminal::Param.lSertolu) && terminal::nPideFactura == 1) || segundaCobro)
         return DevuelveImpresoraDpto(dpto, 1);
-    if (activo(Param.lImpDptoAll))
-        return DevuelveImpresoraDpto(Param.nCodDpto, 0);
-    if (activo(Param.lImpresoraPred)) {
+    if (terminal::activo(terminal::Param.lImpDptoAll))
+        return DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0);
+    if (terminal::activo(terminal::Param.lImpresoraPred)) {
         const QString pred = platform::RawPrinter::shared().defaultPrinter();
-        if (activo(Param.lTest))
+        if (terminal::activo(terminal::Param.lTest))
             Modal::msgBox(pred, QStringLiteral("Impresora predeterminada"));
         return pred;
     }
-    if (Param.lDpto2Impresoras != 0)
+    if (terminal::Param.lDpto2Impresoras != 0)
         return DevuelveImpresoraDpto(dpto, segundaVentas ? 13 : 0);
     return DevuelveImpresoraDpto(dpto, 0);
 }
@@ -147,8 +147,8 @@ namespace {
 // The bill with its one restart.
 Status imprimeConReintento(Preticket &p)
 {
-    p.staging = lLeeDeTemporal;
-    p.albaran = activo(Param.PreFactura) && lEsAlbaran;
+    p.staging = terminal::lLeeDeTemporal;
+    p.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
     Status fallo;
     for (int errores = 0; errores < 2;) {
         if (const Status st = OfertaTodoIncluido(p); !st.ok())
@@ -166,7 +166,7 @@ Status imprimeConReintento(Preticket &p)
         ++errores;
         // The attempt's own transaction has ended; the row is written after it so it stays.
         if (const Status log = data::registraErrorOperacion(
-                ConexionBD(), fallo.code(), fallo.error(), nTiquetActual, 0);
+                terminal::ConexionBD(), fallo.code(), fallo.error(), terminal::nTiquetActual, 0);
             !log.ok())
             qWarning("%s", qPrintable(log.error()));
     }

@@ -32,7 +32,7 @@ Importe ConvierteSlotAntiguo(Importe importe, int tipo, int slot, const QString 
         if (pta) {
             // Whole pesetas, half values to the even neighbour.
             const Importe exacto = importe.multiplica(factor + 1);
-            return *Importe::fromDouble(app::RedondeaPar(exacto.toDouble(), 0));
+            return *Importe::fromDouble(common::RedondeaPar(exacto.toDouble(), 0));
         }
         if (eur)
             return PorFactor(importe, incluido ? factor : factor + 1, 2);
@@ -55,7 +55,7 @@ public:
         , j(p.trabajo)
         , s33(std::move(s33))
         , incluido(p.nFactorIva > 1)
-        , permitido(Param.lTavon == QLatin1String("0") || p.staging)
+        , permitido(terminal::Param.lTavon == QLatin1String("0") || p.staging)
         , fuera(p.llamador != Llamador::Ventas)
         , conLineas(pesetas() || euros())
     { }
@@ -68,7 +68,7 @@ public:
             return; // discounts and a method not found: nothing printed, nothing added
         const bool eur = euros();
         p.nImportePago = ConvierteSlotAntiguo(
-            s.importe, tipo, i, cMonedaDpto, incluido, p.nFactorIva, p.lTips[size_t(i)]);
+            s.importe, tipo, i, terminal::cMonedaDpto, incluido, p.nFactorIva, p.lTips[size_t(i)]);
 
         if (tipo == data::Efectivo || tipo == data::Tarjeta) {
             if (fuera && permitido && conLineas) {
@@ -162,7 +162,7 @@ void sinPago(PreticketAntiguo &p, const QByteArray &negrilla)
     const double f = p.nFactorIva;
     const bool pta = pesetas(), eur = euros();
     const char *m = pta ? "#,0" : "0.00";
-    const QString &impuesto = Param.cImpuesto;
+    const QString &impuesto = terminal::Param.cImpuesto;
     Importe &T = p.nTotalPreticket;
     T = p.venta.total;
     if (f > 1) {
@@ -206,7 +206,7 @@ Status EscribePagosAntiguo(PreticketAntiguo &p)
     // The pending slot, on its own after the numbering: the last terminal to write wins.
     if (p.llamador == Llamador::Ventas) {
         int formaPago = 0;
-        if (cHabitacionAllInc != QLatin1String("S")) {
+        if (terminal::cHabitacionAllInc != QLatin1String("S")) {
             auto efectivo = data::FormaPagoEfectivo(p.venta.codDpto);
             if (!efectivo.ok())
                 return Status::failureOf(efectivo);
@@ -216,7 +216,7 @@ Status EscribePagosAntiguo(PreticketAntiguo &p)
             return st;
         if (p.refrescaMesas)
             p.refrescaMesas();
-    } else if (activo(Param.lInviCoste) && p.nTipoPago == data::Invitacion) {
+    } else if (terminal::activo(terminal::Param.lInviCoste) && p.nTipoPago == data::Invitacion) {
         if (const Status st = GuardaPagoPendiente(p, p.nFormaPago); !st.ok())
             return st;
     }
@@ -258,21 +258,21 @@ QByteArray cajaAntiguo(char abre, char cierra)
 // The amount paid in the other currency, where the table of cases prints it.
 void otraMoneda(PreticketAntiguo &p)
 {
-    if (nCambioEuro <= 0)
+    if (terminal::nCambioEuro <= 0)
         return;
     TrabajoTexto &j = p.trabajo;
     const bool incluido = p.nFactorIva > 1;
     const int n = incluido ? 22 : 20, w = incluido ? 20 : 15;
     const bool pta = pesetas(), eur = euros();
     const bool huesped = !p.cNombreHuesped.isEmpty();
-    const bool muestraPta = activo(Param.lMuestraPta);
+    const bool muestraPta = terminal::activo(terminal::Param.lMuestraPta);
     const auto equivalente = [&](bool pesetasMostradas) {
         if (pta)
             j.linea(blancos(n) + "Euros     : "
-                + derecha(mascara(p.nSumaPagos.divide(nCambioEuro, 2), "0.00"), w));
+                + derecha(mascara(p.nSumaPagos.divide(terminal::nCambioEuro, 2), "0.00"), w));
         else if (eur && pesetasMostradas)
             j.linea(blancos(n) + "Ptas      : "
-                + derecha(mascara(p.nSumaPagos.multiplica(nCambioEuro, 0), "#,0"), w));
+                + derecha(mascara(p.nSumaPagos.multiplica(terminal::nCambioEuro, 0), "#,0"), w));
     };
     if (p.lImprimeNif) {
         if (p.copia) {
@@ -307,14 +307,14 @@ Status EscribePieAntiguo(PreticketAntiguo &p)
     otraMoneda(p);
     j.linea();
 
-    if (activo(Param.lYevro)) {
-        const QStringList izq = Param.cBloqueClienteIzq.split(u'|');
-        const QStringList der = Param.cBloqueClienteDer.split(u'|');
+    if (terminal::activo(terminal::Param.lYevro)) {
+        const QStringList izq = terminal::Param.cBloqueClienteIzq.split(u'|');
+        const QStringList der = terminal::Param.cBloqueClienteDer.split(u'|');
         j.linea(raya(52));
         for (int i = 0; i < 3; ++i)
             j.linea(blancos(6) + campo(izq.value(i), "I", 16) + blancos(6)
                 + TrabajoTexto::textoCargado(der.value(i)));
-        j.linea(blancos(6) + "CIF " + TrabajoTexto::textoCargado(cNIF) + blancos(8)
+        j.linea(blancos(6) + "CIF " + TrabajoTexto::textoCargado(terminal::cNIF) + blancos(8)
             + TrabajoTexto::textoCargado(der.value(3)));
         j.linea(raya(52));
     }
@@ -322,22 +322,23 @@ Status EscribePieAntiguo(PreticketAntiguo &p)
     auto t = tamanos();
     if (!t.ok())
         return Status::failureOf(t);
-    if (activo(Param.lAlemán))
+    if (terminal::activo(terminal::Param.lAlemán))
         j.linea(blancos(11) + t->grande + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
 
-    if (activo(Param.lFirma)) {
+    if (terminal::activo(terminal::Param.lFirma)) {
         j.linea(blancos(11) + t->normal);
-        if (activo(Param.PreFactura) || !p.cNombreHuesped.isEmpty()) {
+        if (terminal::activo(terminal::Param.PreFactura) || !p.cNombreHuesped.isEmpty()) {
             j.linea(cajaAntiguo(char(0xDA), char(0xBF)));
             j.linea();
-            j.linea(activo(Param.lYevro) ? blancos(40) + "Hab:_____" : QByteArray());
+            j.linea(terminal::activo(terminal::Param.lYevro) ? blancos(40) + "Hab:_____"
+                                                             : QByteArray());
             j.linea().linea();
             j.linea(cajaAntiguo(char(0xC0), char(0xD9)));
         }
         j.linea();
     }
 
-    const bool l5000 = activo(Param.l5000);
+    const bool l5000 = terminal::activo(terminal::Param.l5000);
     if (Perfil.nImpLineas == 0 || (l5000 && !p.staging)) {
         j.linea().linea().linea().linea();
         if (!l5000)
@@ -364,7 +365,7 @@ Status EnviaPreticketAntiguo(PreticketAntiguo &p)
     if (!escrito.ok())
         return Status::failureOf(escrito);
     const QString ruta = *escrito;
-    if (Param.lTest == QLatin1String("1")) {
+    if (terminal::Param.lTest == QLatin1String("1")) {
         // The editor gets a copy: the send deletes the print file at once.
         const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
         if (!copia.isEmpty())
@@ -372,8 +373,8 @@ Status EnviaPreticketAntiguo(PreticketAntiguo &p)
     }
 
     // The whole send ignores the no-print toggle; the paged one sends nothing and asks nothing.
-    const bool entero
-        = ModoEnvioAntiguo(Param.l5000, p.staging, Perfil.nImpLineas) == EnvioAntiguo::Entero;
+    const bool entero = ModoEnvioAntiguo(terminal::Param.l5000, p.staging, Perfil.nImpLineas)
+        == EnvioAntiguo::Entero;
     if (entero || !p.venta.noImpresion)
         printing::ReintentaImpresion(
             [&] {

@@ -18,12 +18,12 @@ inline constexpr int kAnchoAntiguo = 45;
 
 inline bool pesetas()
 {
-    return cMonedaDpto == QLatin1String("PTA");
+    return terminal::cMonedaDpto == QLatin1String("PTA");
 }
 
 inline bool euros()
 {
-    return cMonedaDpto == QLatin1String("EUR");
+    return terminal::cMonedaDpto == QLatin1String("EUR");
 }
 
 // A value in `ancho` columns as AjustaTexto fits it: trimmed, cut to its first characters.
@@ -46,7 +46,7 @@ inline QByteArray izquierda(const QString &valor, int ancho)
 // The same fit for a piece of a converted text.
 inline QString ajustado(const QString &valor, int ancho)
 {
-    return app::AjustaTexto(QVariant(valor), QStringLiteral("D"), ancho, QStringLiteral(" "));
+    return common::AjustaTexto(QVariant(valor), QStringLiteral("D"), ancho, QStringLiteral(" "));
 }
 
 inline QString mascara(Importe x, const char *m)
@@ -57,7 +57,7 @@ inline QString mascara(Importe x, const char *m)
 // A number written in full, as VB's general format writes it ("7,5", "21").
 inline QString general(double x)
 {
-    return app::TextoDeValor(QVariant(x));
+    return common::TextoDeValor(QVariant(x));
 }
 
 // The text `texto` cut or padded to exactly 23 characters.

@@ -121,7 +121,7 @@ Status EscribeLineasAntiguo(PreticketAntiguo &p)
 {
     TrabajoTexto &j = p.trabajo;
     const bool conLinea = pesetas() || euros();
-    const bool todoIncluido = Param.lTIncluido == QLatin1String("1");
+    const bool todoIncluido = terminal::Param.lTIncluido == QLatin1String("1");
     const QString hueco(p.rotulado ? 11 : 2, u' ');
     for (const QSqlRecord &f : p.lineas.filas) {
         QString desc;
@@ -155,7 +155,7 @@ Status EscribeLineasAntiguo(PreticketAntiguo &p)
             const Importe importe = precio->multiplica(unidades);
             sumaLinea(p, importe);
 
-            const bool invitacion = activo(Param.lBotonInvi)
+            const bool invitacion = terminal::activo(terminal::Param.lBotonInvi)
                 && f.value(QStringLiteral("TipoCargo")).toString() == QLatin1String("I");
             if (p.copia && conLinea) {
                 j.linea();
@@ -204,7 +204,7 @@ Status EscribeTotalesAntiguo(PreticketAntiguo &p)
 {
     TrabajoTexto &j = p.trabajo;
     const double f = p.nFactorIva;
-    const QString &impuesto = Param.cImpuesto;
+    const QString &impuesto = terminal::Param.cImpuesto;
     const bool pta = pesetas(), eur = euros();
     const auto cDto = PorcentajeCobro(p.cDto);
     if (!cDto.ok())
@@ -294,13 +294,14 @@ namespace {
 // False after the notice when the department has no printer or the printer no profile.
 Result<bool> preparaImpresora(PreticketAntiguo &p)
 {
-    const int selector = activo(Param.lSertolu) && nPideFactura == 1 ? 1 : 0;
+    const int selector
+        = terminal::activo(terminal::Param.lSertolu) && terminal::nPideFactura == 1 ? 1 : 0;
     auto cadena = DevuelveImpresoraDpto(p.venta.codDpto, selector);
     if (!cadena.ok())
         return Result<bool>::failureOf(cadena);
     p.cImpresoraPreticket = *cadena;
     if (p.cImpresoraPreticket.isEmpty()) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral(
                 "La Impresora de tiquets para este departamento aún no está definida..."),
             QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
@@ -310,7 +311,7 @@ Result<bool> preparaImpresora(PreticketAntiguo &p)
     if (!perfil.ok())
         return Result<bool>::failureOf(perfil);
     if (!*perfil) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("La Impresora de tiquets para este departamento aún no está "
                            "configurada..."),
             QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
@@ -337,15 +338,15 @@ Status numera(PreticketAntiguo &p)
     num.contadorDpto = p.venta.codDpto;
     num.camarero = p.nCodCamarero;
     num.albaran = p.albaran;
-    num.porMesa = !p.staging && activo(Param.PreFactura);
+    num.porMesa = !p.staging && terminal::activo(terminal::Param.PreFactura);
     num.comensalesCero = p.staging && p.venta.total.isZero();
-    auto numero = NumeraPreticket(ConexionBD(), origen, num, p.lineas);
+    auto numero = NumeraPreticket(terminal::ConexionBD(), origen, num, p.lineas);
     if (!numero.ok())
         return Status::failureOf(numero);
     p.albaran = numero->esAlbaran;
     p.nNumeroTiquet = numero->tiquet;
     p.nAlbaran = numero->albaran;
-    nAlbaran = numero->albaran;
+    terminal::nAlbaran = numero->albaran;
     return {};
 }
 
@@ -388,10 +389,10 @@ Status imprime(PreticketAntiguo &p)
 
 Status ImprimePreticketAntiguo(PreticketAntiguo &p)
 {
-    p.staging = lLeeDeTemporal;
-    p.albaran = activo(Param.PreFactura) && lEsAlbaran;
-    p.rotulado = activo(Param.lLobrent);
-    p.copia = lCopiaPreticket;
+    p.staging = terminal::lLeeDeTemporal;
+    p.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
+    p.rotulado = terminal::activo(terminal::Param.lLobrent);
+    p.copia = terminal::lCopiaPreticket;
     return imprime(p);
 }
 

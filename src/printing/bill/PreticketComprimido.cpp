@@ -82,7 +82,7 @@ QByteArray R(int valor, int ancho)
 QString ajusta(const QString &valor, const char *alineacion, int ancho)
 {
     QString v = valor;
-    return app::AjustaTexto(v, QString::fromLatin1(alineacion), ancho, QStringLiteral(" "));
+    return common::AjustaTexto(v, QString::fromLatin1(alineacion), ancho, QStringLiteral(" "));
 }
 
 QString r(const QString &valor, int ancho)
@@ -122,8 +122,8 @@ Result<QString> nombreCamarero(const PreticketComprimido &p)
 Status lineasDocumento(PreticketComprimido &p)
 {
     TrabajoTexto &j = p.trabajo;
-    const bool conNombre = activo(Param.lImprimeNomCamareroTicket);
-    const bool wostrin = activo(Param.lWostrin);
+    const bool conNombre = terminal::activo(terminal::Param.lImprimeNomCamareroTicket);
+    const bool wostrin = terminal::activo(terminal::Param.lWostrin);
     // The line of a number and the waiter's name, or the number and two blanks.
     const auto numeroCamarero = [&](const char *etiqueta, bool traduce) -> Result<QByteArray> {
         if (!conNombre)
@@ -152,7 +152,7 @@ Status lineasDocumento(PreticketComprimido &p)
         j.linea("Albaran   : " + R(p.nAlbaran, 9));
         j.linea(fechaHora());
         j.linea(lineaComensales(p));
-    } else if (activo(Param.lImpH5000)) {
+    } else if (terminal::activo(terminal::Param.lImpH5000)) {
         j.linea(blancos(5) + "Tiquet    : " + R(p.nTiquetPreticket, 9));
     } else if (wostrin) {
         j.linea("Ticket: " + R(p.nTiquetPreticket, 7) + "  " + fechaHora());
@@ -165,7 +165,7 @@ Status lineasDocumento(PreticketComprimido &p)
         j.linea(fechaHora());
         j.linea(lineaComensales(p));
     }
-    if (activo(Param.lImpH5000)) {
+    if (terminal::activo(terminal::Param.lImpH5000)) {
         j.linea(blancos(5) + "Mesa      : " + R(p.cCodMesa, 4) + blancos(9) + fechaHora());
         j.linea(blancos(5) + "Camarero  : " + R(p.nCodCamarero, 4) + blancos(7)
             + "Pax  : " + R(p.comensales, 4));
@@ -183,7 +183,7 @@ void encabezadoColumnas(PreticketComprimido &p)
             j.oem(QStringLiteral("Uni Descripción                ")) + blancos(10) + "P/U    Pts.");
         break;
     case MonedaComprimido::Euros:
-        if (activo(Param.lImpH5000))
+        if (terminal::activo(terminal::Param.lImpH5000))
             j.linea(blancos(5) + j.oem(QStringLiteral("Uni Descripción           ")) + blancos(10)
                 + "P/U    Eur.");
         else
@@ -213,7 +213,7 @@ Result<QString> descripcion32(const QVariant &desc, int categoria, int codigo)
 // Units with a decimal part, as the terminal writes the number (a decimal comma).
 bool fraccion(double unidades)
 {
-    return app::TextoDeValor(QVariant(unidades)).contains(u',');
+    return common::TextoDeValor(QVariant(unidades)).contains(u',');
 }
 
 // The units in 3: whole, or the first three characters of their two-decimal text.
@@ -297,8 +297,8 @@ Status EscribeLineasComprimido(PreticketComprimido &p)
         if (const Status st = lineasEscote(p); !st.ok())
             return st;
 
-    const bool inviCoste = activo(Param.lInviCoste);
-    const bool h5000 = activo(Param.lImpH5000);
+    const bool inviCoste = terminal::activo(terminal::Param.lInviCoste);
+    const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
     const bool varias = p.lineas.agrupadas.size() > 1;
     const int fp0 = p.primera().value(QStringLiteral("Fp0")).toInt();
     for (const LineaAgrupada &l : p.lineas.agrupadas) {
@@ -349,9 +349,9 @@ Status EscribeLineasComprimido(PreticketComprimido &p)
                     + r(mascara(K.multiplica(u), "0.00"), 7)));
             else if (u == 0)
                 ;
-            else if (varias && Param.lNoImprimirPrecio0 == u"1" && P.isZero())
+            else if (varias && terminal::Param.lNoImprimirPrecio0 == u"1" && P.isZero())
                 ;
-            else if (l.tipoCargo == u"I" && activo(Param.lBotonInvi))
+            else if (l.tipoCargo == u"I" && terminal::activo(terminal::Param.lBotonInvi))
                 j.linea(j.oem(uds + u' ' + d21 + QStringLiteral("  ")
                     + ajusta(QStringLiteral("INVITA"), "C", 10)));
             else if (varias && l.noImprimir != 0)
@@ -394,14 +394,14 @@ QByteArray L(const QString &valor, int ancho)
 // The tax name and the department's rate as a plain number ("I.V.A./T.A.X21%").
 QString etiquetaIva(double factor)
 {
-    return Param.cImpuesto + app::TextoDeValor(QVariant((factor - 1) * 100)) + u'%';
+    return terminal::Param.cImpuesto + common::TextoDeValor(QVariant((factor - 1) * 100)) + u'%';
 }
 
 // The VAT-added form's label: the rate with a point and a sign blank (" 7").
 QString etiquetaIvaAnadido(double factor)
 {
     const double tasa = factor * 100;
-    return Param.cImpuesto + (tasa < 0 ? QString() : QStringLiteral(" "))
+    return terminal::Param.cImpuesto + (tasa < 0 ? QString() : QStringLiteral(" "))
         + QString::number(tasa, 'g', 15) + u'%';
 }
 
@@ -419,7 +419,7 @@ Status EscribeTotalesComprimido(PreticketComprimido &p)
 
     const QSqlRecord &primera = p.primera();
     p.nFormaPagoPreticket = primera.value(QStringLiteral("Fp0")).toInt();
-    if (activo(Param.lInviCoste) && p.nTipoPagoInicial == 3) {
+    if (terminal::activo(terminal::Param.lInviCoste) && p.nTipoPagoInicial == 3) {
         p.ImportePagoActual = p.TotalLineas;
     } else {
         auto imp0 = columnaImporte(primera, "Imp0");
@@ -448,7 +448,7 @@ Status EscribeTotalesComprimido(PreticketComprimido &p)
         }
         if (p.moneda == MonedaComprimido::Pesetas) {
             j.linea(blancos(20) + "Subtotal  :" + R(mascara(T, "#,0"), 21));
-            j.linea(blancos(20) + L(Param.cImpuesto + QStringLiteral("7%"), 14) + ":"
+            j.linea(blancos(20) + L(terminal::Param.cImpuesto + QStringLiteral("7%"), 14) + ":"
                 + R(mascara(T.multiplica(f), "#,0"), 21));
             j.linea(blancos(20) + "Total Pts.:" + R(mascara(T.multiplica(f + 1), "#,0"), 21));
         } else if (p.moneda == MonedaComprimido::Euros) {
@@ -510,7 +510,7 @@ bool ConBloquePagosComprimido(const PreticketComprimido &p)
     const QVariant imp0 = p.primera().value(QStringLiteral("Imp0"));
     const bool sinImporte
         = imp0.isNull() || imp0.toString().trimmed().isEmpty() || imp0.toDouble() == 0;
-    return !sinImporte || Param.lTIncluido == u"1";
+    return !sinImporte || terminal::Param.lTIncluido == u"1";
 }
 
 Status EscribeSinPagosComprimido(PreticketComprimido &p)
@@ -553,7 +553,7 @@ namespace {
 // The pending slot: the whole table on one slot of the net amount less the club discount.
 Status marcaPendiente(PreticketComprimido &p)
 {
-    const bool todoIncluido = cHabitacionAllInc == u"S";
+    const bool todoIncluido = terminal::cHabitacionAllInc == u"S";
     const bool ventas = p.llamador == Llamador::Ventas;
     p.nTotalNeto = p.BaseLineas; // the base the pending slot is worked from
     if (ventas || todoIncluido) {
@@ -568,7 +568,7 @@ Status marcaPendiente(PreticketComprimido &p)
             return st;
         if (p.llamador != Llamador::Cobro && !p.lNoRefrescaMesas && p.refrescaMesas)
             p.refrescaMesas();
-    } else if (activo(Param.lInviCoste) && p.nTipoPagoInicial == 3) {
+    } else if (terminal::activo(terminal::Param.lInviCoste) && p.nTipoPagoInicial == 3) {
         const int fp0 = p.primera().value(QStringLiteral("Fp0")).toInt();
         if (const Status st = GuardaPagoPendiente(p, fp0); !st.ok())
             return st;
@@ -596,7 +596,7 @@ Status EscribePagosComprimido(PreticketComprimido &p)
     const double f = p.nFactorIva;
     const bool incluido = f > 1;
     const bool ventas = p.llamador == Llamador::Ventas;
-    const bool tavon = activo(Param.lTavon) && !p.staging;
+    const bool tavon = terminal::activo(terminal::Param.lTavon) && !p.staging;
     const auto F2 = [](Importe x) { return mascara(x, "0.00"); };
     const auto F0 = [](Importe x) { return mascara(x, "#,0"); };
     // A size sequence and an amount in a field that cuts them.
@@ -643,7 +643,7 @@ Status EscribePagosComprimido(PreticketComprimido &p)
         bool conPrimera = true, conInvitacion = tipo == 3;
         if (incluido) {
             if (efectivo)
-                conPrimera = !ventas && !tavon && !(primero && Param.lWostrin == u"1");
+                conPrimera = !ventas && !tavon && !(primero && terminal::Param.lWostrin == u"1");
             else if (tipo == 2)
                 conPrimera = !tavon;
             else
@@ -723,7 +723,8 @@ Status EscribeDescuentosComprimido(PreticketComprimido &p)
     auto t = tamanos();
     if (!t.ok())
         return Status::failureOf(t);
-    if ((p.venta.bTarifa[2] && Param.lTIncluido == u"1") || cHabitacionAllInc == u"S")
+    if ((p.venta.bTarifa[2] && terminal::Param.lTIncluido == u"1")
+        || terminal::cHabitacionAllInc == u"S")
         j.linea(blancos(5) + "Forma de Pago: All Inclusive"
             + R(mascara(p.ImportePagoActual, "0.00"), 19));
     const QString dto = mascara(p.dto, "0.00");
@@ -762,17 +763,17 @@ Status EscribeCierreComprimido(PreticketComprimido &p)
     const bool staging = p.staging;
     const TextosClienteComprimido &c = textosClienteComprimido;
 
-    if (activo(Param.lYevro) && staging) {
+    if (terminal::activo(terminal::Param.lYevro) && staging) {
         j.linea(s1 + raya(52));
         const int anchos[3] = { 17, 7, 12 };
         for (int i = 0; i < 3; ++i)
             j.linea(s1 + blancos(6) + texto(c.izquierda[size_t(i)], 16) + blancos(6)
                 + texto(c.derecha[size_t(i)], anchos[i]));
-        j.linea(s1 + blancos(6) + "CIF " + TrabajoTexto::textoCargado(cNIF) + blancos(8)
+        j.linea(s1 + blancos(6) + "CIF " + TrabajoTexto::textoCargado(terminal::cNIF) + blancos(8)
             + texto(c.telefono, 15));
         j.linea(s1 + raya(52));
     }
-    if (activo(Param.lTextoDevolucion) && staging) {
+    if (terminal::activo(terminal::Param.lTextoDevolucion) && staging) {
         const double recibido = QLocale(QLocale::Spanish).toDouble(p.cobro.recibido.trimmed());
         if (recibido != 0) {
             j.linea(s1 + " Recibido: " + TrabajoTexto::textoCargado(p.cobro.recibido) + "   "
@@ -780,7 +781,7 @@ Status EscribeCierreComprimido(PreticketComprimido &p)
             j.linea();
         }
     }
-    if (activo(Param.lDonativo) && activo(Param.lZelt)) {
+    if (terminal::activo(terminal::Param.lDonativo) && terminal::activo(terminal::Param.lZelt)) {
         j.linea(s1 + texto(c.beneficiario, 30));
         j.linea(s1 + raya(31));
         if (staging) {
@@ -796,8 +797,8 @@ Status EscribeCierreComprimido(PreticketComprimido &p)
         }
         j.linea(s1 + raya(31));
     }
-    if (Param.lWostrin != u"1" && activo(Param.lGracias)) {
-        if (Param.lGracias == u"2")
+    if (terminal::Param.lWostrin != u"1" && terminal::activo(terminal::Param.lGracias)) {
+        if (terminal::Param.lGracias == u"2")
             j.linea(s33 + TrabajoTexto::textoCargado(QStringLiteral("GRÀCIES PER LA SEVA VISITA")));
         else if (p.cIdiomaHuesped == u"1")
             j.linea(s1 + traducido("GRACIAS POR SU VISITA"));
@@ -808,22 +809,23 @@ Status EscribeCierreComprimido(PreticketComprimido &p)
     }
     const QByteArray caja = blancos(6) + tl + raya(25) + tr;
     const QByteArray pie = blancos(6) + bl + raya(25) + br;
-    if (activo(Param.lFenko) && !staging) {
+    if (terminal::activo(terminal::Param.lFenko) && !staging) {
         j.linea();
         j.linea(s1 + blancos(3) + "Nombre/Name:" + QByteArray(35, '_'));
         j.linea(caja).linea().linea(blancos(40) + "Hab:_____").linea().linea().linea(pie);
     }
-    if (activo(Param.lAlemán))
+    if (terminal::activo(terminal::Param.lAlemán))
         j.linea(s33 + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
-    const bool tips = activo(Param.lTicketconTips);
+    const bool tips = terminal::activo(terminal::Param.lTicketconTips);
     if (tips)
         j.linea().linea(blancos(20) + "Tips:_____");
 
-    const bool firmas = activo(Param.lFirma) || activo(Param.lYevro);
-    const bool conCaja
-        = Param.lFenko != u"1" && (!p.cNombreHuesped.isEmpty() || activo(Param.PreFactura));
+    const bool firmas
+        = terminal::activo(terminal::Param.lFirma) || terminal::activo(terminal::Param.lYevro);
+    const bool conCaja = terminal::Param.lFenko != u"1"
+        && (!p.cNombreHuesped.isEmpty() || terminal::activo(terminal::Param.PreFactura));
     bool lineaPropina = false;
-    if (activo(Param.lFirmaPreticket)) {
+    if (terminal::activo(terminal::Param.lFirmaPreticket)) {
         j.linea(s1);
         if (conCaja) {
             j.linea(s1 + caja).linea();
@@ -851,10 +853,10 @@ Status EscribeCierreComprimido(PreticketComprimido &p)
     if (lineaPropina)
         j.linea(s1 + blancos(3) + "Propina/Tips:_____").linea().linea();
 
-    if (activo(Param.lFirma)) {
+    if (terminal::activo(terminal::Param.lFirma)) {
         j.linea(s1);
         if (conCaja) {
-            if (activo(Param.lKestova))
+            if (terminal::activo(terminal::Param.lKestova))
                 j.linea(blancos(5)
                     + j.oem(QStringLiteral("Hab: ")
                         + p.primera().value(QStringLiteral("Habitacion")).toString()
@@ -871,15 +873,15 @@ Status EscribeCierreComprimido(PreticketComprimido &p)
 void EscribeFinComprimido(PreticketComprimido &p)
 {
     TrabajoTexto &j = p.trabajo;
-    const bool l5000 = activo(Param.l5000);
+    const bool l5000 = terminal::activo(terminal::Param.l5000);
     if ((l5000 && !p.staging) || Perfil.nImpLineas == 0) {
         for (int i = 0; i < 4; ++i)
             j.linea();
-        if (!l5000 && Param.lCorteManual != u"1")
+        if (!l5000 && terminal::Param.lCorteManual != u"1")
             j.linea(TrabajoTexto::ansi(Perfil.cImpCorte));
     }
     bool numero = false;
-    const int n = Param.lLineasPieTicket.trimmed().toInt(&numero);
+    const int n = terminal::Param.lLineasPieTicket.trimmed().toInt(&numero);
     if (numero && n != 0)
         for (int i = 0; i <= n; ++i)
             j.linea();
@@ -890,11 +892,12 @@ namespace {
 // The printer string by the terminal's switches, the first rule that applies.
 Result<QString> impresora(const PreticketComprimido &p)
 {
-    if ((activo(Param.lSertolu) && nPideFactura == 1) || p.cobro.segundaImpresora)
+    if ((terminal::activo(terminal::Param.lSertolu) && terminal::nPideFactura == 1)
+        || p.cobro.segundaImpresora)
         return DevuelveImpresoraDpto(p.venta.codDpto, 1);
-    if (activo(Param.lImpDptoAll))
-        return DevuelveImpresoraDpto(Param.nCodDpto, 0);
-    if (activo(Param.lImpresoraPred))
+    if (terminal::activo(terminal::Param.lImpDptoAll))
+        return DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0);
+    if (terminal::activo(terminal::Param.lImpresoraPred))
         return platform::RawPrinter::shared().defaultPrinter();
     return DevuelveImpresoraDpto(p.venta.codDpto, 0);
 }
@@ -907,14 +910,14 @@ Status numera(PreticketComprimido &p)
     origen.departamento = p.nDpto;
     origen.mesa = p.cCodMesa;
     origen.staging = p.staging;
-    const bool preFactura = activo(Param.PreFactura);
+    const bool preFactura = terminal::activo(terminal::Param.PreFactura);
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
     num.camarero = p.nCodCamarero;
-    num.albaran = preFactura && lEsAlbaran;
-    num.sinAlbaran = Param.lNoAsignaAlbaranPreticket != 0;
-    num.sinTiquet = preFactura && Param.lNoAsignaAlbaranPreticket != 0;
-    auto numero = NumeraPreticket(ConexionBD(), origen, num, p.lineas);
+    num.albaran = preFactura && terminal::lEsAlbaran;
+    num.sinAlbaran = terminal::Param.lNoAsignaAlbaranPreticket != 0;
+    num.sinTiquet = preFactura && terminal::Param.lNoAsignaAlbaranPreticket != 0;
+    auto numero = NumeraPreticket(terminal::ConexionBD(), origen, num, p.lineas);
     if (!numero.ok())
         return Status::failureOf(numero);
     if (p.lineas.filas.empty())
@@ -925,12 +928,12 @@ Status numera(PreticketComprimido &p)
     if (p.albaran) {
         // A number the table already had leaves the current ticket as it was.
         if (numero->tomado || numero->albaran == 0)
-            nTiquetActual = 0;
-        nAlbaran = numero->albaran;
+            terminal::nTiquetActual = 0;
+        terminal::nAlbaran = numero->albaran;
     } else {
-        nTiquetActual = numero->tiquet;
+        terminal::nTiquetActual = numero->tiquet;
         if (preFactura)
-            nAlbaran = 0;
+            terminal::nAlbaran = 0;
     }
     return {};
 }
@@ -941,7 +944,7 @@ Status envia(PreticketComprimido &p)
     auto copias = data::CopiasFormaPago(p.nFormaPagoPreticket, p.venta.codDpto);
     if (!copias.ok())
         return Status::failureOf(copias);
-    const bool vistaPrevia = Param.lTest == u"1";
+    const bool vistaPrevia = terminal::Param.lTest == u"1";
     if (p.cDispositivoPreticket.isEmpty() && !vistaPrevia)
         return {};
     auto escrito = p.trabajo.escribe();
@@ -955,10 +958,10 @@ Status envia(PreticketComprimido &p)
             AbreEnEditor(copia);
     }
     if (!p.cDispositivoPreticket.isEmpty()) {
-        const bool entero
-            = ModoEnvioAntiguo(Param.l5000, p.staging, Perfil.nImpLineas) == EnvioAntiguo::Entero;
-        p.nCopias
-            = CopiasComprimido(*copias, Perfil.nImpCopias, activo(Param.lImpCopiaDto) && p.dto > 0);
+        const bool entero = ModoEnvioAntiguo(terminal::Param.l5000, p.staging, Perfil.nImpLineas)
+            == EnvioAntiguo::Entero;
+        p.nCopias = CopiasComprimido(*copias, Perfil.nImpCopias,
+            terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
         printing::ReintentaImpresion(
             [&] {
                 return entero ? EnviaFicheroImpresora(
@@ -993,7 +996,7 @@ Status imprime(PreticketComprimido &p)
     if (!iva.ok())
         return Status::failureOf(iva);
     p.nFactorIva = *iva;
-    p.moneda = MonedaDepartamento(cMonedaDpto);
+    p.moneda = MonedaDepartamento(terminal::cMonedaDpto);
     p.trabajo = TrabajoTexto(CodigoPaginaCargada());
     p.BaseLineas = p.TotalLineas = p.ImportePagoActual = p.nImporteDto = Importe();
     p.nTiquetPreticket = 0;
@@ -1026,7 +1029,7 @@ Status imprime(PreticketComprimido &p)
 
 Status ImprimePreTicket(PreticketComprimido &p)
 {
-    p.staging = lLeeDeTemporal;
+    p.staging = terminal::lLeeDeTemporal;
     const Status st = imprime(p);
     p.lImprimeNif = false;
     if (!st.ok())

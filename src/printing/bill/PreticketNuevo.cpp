@@ -58,7 +58,7 @@ QByteArray derecha(const QString &valor, int ancho)
 
 bool esAlbaran()
 {
-    return activo(Param.PreFactura) && lEsAlbaran;
+    return terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
 }
 
 // The document line by kind: on the page, or for two kinds one line of the text print file.
@@ -68,7 +68,7 @@ Status lineaDocumento(EstadoPreticketNuevo &e)
     const int numero = e.nAlbaran != 0 ? e.nAlbaran
         : e.nTiquetMesa != 0           ? e.nTiquetMesa
                                        : e.nInvitacionMesa;
-    const bool conNombre = activo(Param.lImprimeNomCamareroTicket);
+    const bool conNombre = terminal::activo(terminal::Param.lImprimeNomCamareroTicket);
     QString camarero = QString::number(e.Camarero);
     if (conNombre) {
         auto nombre = data::NombreCamarero(e.Camarero, e.IdDepartamento);
@@ -95,7 +95,7 @@ Status lineaDocumento(EstadoPreticketNuevo &e)
         r.item(camarero, conNombre ? 3.8 : 4.0, false);
         r.item(nuevo::TrTexto("Pax: "), 5.2, true);
         r.item(pax, 6.0, false, true);
-    } else if (activo(Param.lImpH5000)) {
+    } else if (terminal::activo(terminal::Param.lImpH5000)) {
         e.texto.linea(nuevo::B(5) + e.texto.texto(nuevo::TrTexto("Tiquet    : "))
             + derecha(QString::number(e.nTiquetMesa), 9));
     } else {
@@ -115,7 +115,7 @@ Status huesped(EstadoPreticketNuevo &e)
     const QString hab = habitacion.isNull() ? QString() : habitacion.toString();
     if (hab.isEmpty())
         return {};
-    if (lActivaConexionFrontSQL) {
+    if (terminal::lActivaConexionFrontSQL) {
         const QVariant nom0 = e.primera().value(QStringLiteral("Nom0"));
         if (!nom0.isNull())
             e.cNombreHuesped = nom0.toString();
@@ -197,7 +197,7 @@ OrigenPreticket origenDe(const EstadoPreticketNuevo &e)
     o.departamento = e.IdDepartamento;
     o.mesa = e.Mesa;
     o.staging = e.lLeeDeTemporal;
-    o.ordenPlatos = Param.lPonOrdenPlatosxArticulo != 0;
+    o.ordenPlatos = terminal::Param.lPonOrdenPlatosxArticulo != 0;
     o.ordenPlatosStaging = true;
     return o;
 }
@@ -230,8 +230,8 @@ Status PrimerPagoPreticketNuevo(EstadoPreticketNuevo &e)
 {
     const QSqlRecord &f = e.primera();
     e.nFormaPagoMesa = f.value(QStringLiteral("Fp0")).toInt();
-    if (activo(Param.lInviCoste) && e.nTipoFormaPago == 3 && e.lLeeDeTemporal) {
-        auto r = ConexionBD().exec(
+    if (terminal::activo(terminal::Param.lInviCoste) && e.nTipoFormaPago == 3 && e.lLeeDeTemporal) {
+        auto r = terminal::ConexionBD().exec(
             QStringLiteral("UPDATE TiraTemp SET Importe = 0, Imp0Iva = 0, Imp1Iva = 0, "
                            "Imp2Iva = 0, Imp3Iva = 0 WHERE Departamento = ? AND Mesa = ?"),
             { e.IdDepartamento, e.Mesa });
@@ -266,7 +266,7 @@ Status CabeceraPreticketNuevo(EstadoPreticketNuevo &e)
     nMargenSuperior = 0;
     nMargenIzquierdo = 0;
     FuentePagina f = d.fuente();
-    f.tamano = tamanoLetra(Param.lTamañoLetraLaser, 9);
+    f.tamano = tamanoLetra(terminal::Param.lTamañoLetraLaser, 9);
     f.negrita = false;
     d.setFuente(f);
 
@@ -344,10 +344,10 @@ Result<FinCorrida> corrida(
     e.origen = ll.origen;
     e.venta = ll.venta;
     e.cobro = ll.cobro;
-    e.lLeeDeTemporal = lLeeDeTemporal;
+    e.lLeeDeTemporal = terminal::lLeeDeTemporal;
     e.refrescaMesas = ll.refrescaMesas;
-    e.cHabitacionAllInc = cHabitacionAllInc;
-    e.cMonedaDpto = cMonedaDpto;
+    e.cHabitacionAllInc = terminal::cHabitacionAllInc;
+    e.cMonedaDpto = terminal::cMonedaDpto;
     e.nInvitacionMesa = 0;
     e.nTotalBruto = Importe();
 
@@ -376,19 +376,20 @@ Result<FinCorrida> corrida(
     DispositivoPagina &d = *ObjImpresion;
     e.pagina = &d;
     FuentePagina fuente;
-    fuente.nombre = Param.lTipoLetraLaser.trimmed().isEmpty() ? QStringLiteral("Tahoma")
-                                                              : Param.lTipoLetraLaser.trimmed();
-    fuente.tamano = tamanoLetra(Param.lTamañoLetraLaser, 9);
+    fuente.nombre = terminal::Param.lTipoLetraLaser.trimmed().isEmpty()
+        ? QStringLiteral("Tahoma")
+        : terminal::Param.lTipoLetraLaser.trimmed();
+    fuente.tamano = tamanoLetra(terminal::Param.lTamañoLetraLaser, 9);
     d.setFuente(fuente);
     nMargenSuperior = 0;
     nMargenIzquierdo = 0;
     d.setCurrentX(0);
     d.setCurrentY(0);
-    if (activo(Param.lBandejaImpresion))
-        d.setBandeja(Param.lNumeroBandeja.trimmed().toInt());
+    if (terminal::activo(terminal::Param.lBandejaImpresion))
+        d.setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
 
-    if (activo(Param.lRutaImagenPieTicket)) {
-        const QString ruta = platform::Paths::map(Param.lRutaImagenPieTicket);
+    if (terminal::activo(terminal::Param.lRutaImagenPieTicket)) {
+        const QString ruta = platform::Paths::map(terminal::Param.lRutaImagenPieTicket);
         const QImage imagen(ruta);
         if (imagen.isNull())
             return R::failure(QStringLiteral("No se puede leer la imagen «%1»").arg(ruta));
@@ -403,7 +404,7 @@ Result<FinCorrida> corrida(
     e.nFactorIva = *iva;
     // A table without lines prints nothing; one whose lines go before the numbering below
     // locks them is told.
-    auto hay = ConexionBD().first(
+    auto hay = terminal::ConexionBD().first(
         QStringLiteral("SELECT 1 FROM %1 WHERE Departamento = ? AND Mesa = ? LIMIT 1")
             .arg(e.lLeeDeTemporal ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta")),
         { e.IdDepartamento, e.Mesa });
@@ -412,13 +413,13 @@ Result<FinCorrida> corrida(
     if (!hay->has_value())
         return FinCorrida::SinLineas;
     // Numbered and marked pending in one transaction before anything of the table is drawn.
-    if (const Status st = NumeraPreticketNuevo(ConexionBD(), e); !st.ok())
+    if (const Status st = NumeraPreticketNuevo(terminal::ConexionBD(), e); !st.ok())
         return R::failureOf(st);
     if (e.lineas.filas.empty())
         return FinCorrida::LineasIdas;
-    nAlbaran = e.nAlbaran;
+    terminal::nAlbaran = e.nAlbaran;
     if (!esAlbaran())
-        nTiquetActual = e.nTiquetMesa;
+        terminal::nTiquetActual = e.nTiquetMesa;
 
     const QSqlRecord &f = e.primera();
     auto club = Importe::fromVariant(f.value(QStringLiteral("DtoClub")), Importe());
@@ -493,7 +494,7 @@ Status ImprimePreTicketNuevo(LlamadaPreticketNuevo &ll)
         ++errores;
         // The run's own transaction has ended; the row is written after it, so it stays.
         if (const Status log = data::registraErrorOperacion(
-                ConexionBD(), fallo.code(), fallo.error(), nTiquetActual, 0);
+                terminal::ConexionBD(), fallo.code(), fallo.error(), terminal::nTiquetActual, 0);
             !log.ok())
             qWarning("%s", qPrintable(log.error()));
     }

@@ -26,7 +26,7 @@ namespace {
 // Units count as fractional when the terminal writes them with a decimal comma.
 bool fraccional(double q)
 {
-    return app::TextoDeValor(QVariant(q)).contains(u',');
+    return common::TextoDeValor(QVariant(q)).contains(u',');
 }
 
 // The amount after the table's percentage or club discount, rounding after each step as the
@@ -102,12 +102,12 @@ void filaInvitacion(DispositivoPagina &d, const QString &uds, const QString &des
 Status CuerpoPreticketNuevo(EstadoPreticketNuevo &e)
 {
     DispositivoPagina &d = *e.pagina;
-    const bool inviCoste = activo(Param.lInviCoste);
-    const bool h5000 = activo(Param.lImpH5000);
-    const bool cursos = Param.lPonOrdenPlatosxArticulo != 0;
+    const bool inviCoste = terminal::activo(terminal::Param.lInviCoste);
+    const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
+    const bool cursos = terminal::Param.lPonOrdenPlatosxArticulo != 0;
     const bool varias = e.lineas.agrupadas.size() > 1;
-    const bool sinPrecio0 = Param.lNoImprimirPrecio0 == QLatin1String("1");
-    const bool botonInvi = activo(Param.lBotonInvi);
+    const bool sinPrecio0 = terminal::Param.lNoImprimirPrecio0 == QLatin1String("1");
+    const bool botonInvi = terminal::activo(terminal::Param.lBotonInvi);
     const double f = e.nFactorIva;
     const Importe totalMesa = e.lLeeDeTemporal ? e.cobro.total : e.venta.total;
 
@@ -133,7 +133,8 @@ Status CuerpoPreticketNuevo(EstadoPreticketNuevo &e)
         const int orden = l.primero;
         if (cursos && orden != e.nOrdenAnterior) {
             QString cabecera = QStringLiteral("*******  Orden:") + QString::number(orden);
-            ImprimeTexto(d, app::Traduce(cabecera, lIdiomaActual), QStringLiteral("I"), 0, true);
+            ImprimeTexto(d, common::Traduce(cabecera, terminal::lIdiomaActual), QStringLiteral("I"),
+                0, true);
         }
         if (l.sinPrecio) {
             if (cursos)
@@ -157,7 +158,8 @@ Status CuerpoPreticketNuevo(EstadoPreticketNuevo &e)
             auto libre = data::EsPrecioLibre(l.categoria, l.codigo);
             if (!libre.ok())
                 return Status::failureOf(libre);
-            if (activo(Param.lInvitacionSinIva) || !e.nCosteUnidad.isZero() || !*libre) {
+            if (terminal::activo(terminal::Param.lInvitacionSinIva) || !e.nCosteUnidad.isZero()
+                || !*libre) {
                 e.nTotalNeto += e.nCosteUnidad.multiplica(q, 2);
             } else {
                 e.nCosteUnidad = p;

@@ -37,7 +37,8 @@ Status pagoPorDefecto(EstadoPreticketNuevo &e)
             return st;
         if (e.origen != Llamador::Cobro && e.refrescaMesas)
             e.refrescaMesas();
-    } else if (activo(Param.lInviCoste) && e.nTipoFormaPago == data::Invitacion) {
+    } else if (terminal::activo(terminal::Param.lInviCoste)
+        && e.nTipoFormaPago == data::Invitacion) {
         return GuardaPagoPendiente(e.lLeeDeTemporal, e.lineas.ids, importe, e.nFormaPagoMesa);
     }
     return {};
@@ -51,7 +52,7 @@ public:
         , d(*e.pagina)
         , s1(std::move(s1))
         , s33(std::move(s33))
-        , abierta(!(activo(Param.lTavon) && !e.lLeeDeTemporal))
+        , abierta(!(terminal::activo(terminal::Param.lTavon) && !e.lLeeDeTemporal))
         , ventas(e.origen == Llamador::Ventas)
     { }
 
@@ -72,7 +73,8 @@ public:
             break;
         case data::Invitacion:
             if (abierta && primero) {
-                filaPago(activo(Param.lInvitacionSinIva) ? e.nImportePago : e.nTotalBruto);
+                filaPago(terminal::activo(terminal::Param.lInvitacionSinIva) ? e.nImportePago
+                                                                             : e.nTotalBruto);
                 guardaHuesped();
             } else if (abierta) {
                 e.texto.linea(s1 + e.cDescFormaPago + ":" + A(s33, F(e.nTotalBruto), "D", 19));
@@ -114,7 +116,7 @@ public:
         default:
             if (!primero)
                 e.texto.linea(s1 + B(20) + e.cDescFormaPago + ": " + importe);
-            else if (Perfil.nImpLineas > 0 || Param.lWostrin != QLatin1String("1"))
+            else if (Perfil.nImpLineas > 0 || terminal::Param.lWostrin != QLatin1String("1"))
                 e.texto.linea(
                     s1 + B(5) + Tr(e, "Forma de Pago: ") + e.cDescFormaPago + ": " + importe);
         }
@@ -193,7 +195,7 @@ Status PagoPreticketNuevo(EstadoPreticketNuevo &e)
     auto primero = LeeSlotPago(fila, 0);
     if (!primero.ok())
         return Status::failureOf(primero);
-    if (!primero->importe.isZero() || Param.lTIncluido == QLatin1String("1")) {
+    if (!primero->importe.isZero() || terminal::Param.lTIncluido == QLatin1String("1")) {
         for (int i = 0; i < kSlotsPago; ++i) {
             // An empty amount counts as 0 and ends the list.
             auto s = LeeSlotPago(fila, i);
@@ -223,7 +225,7 @@ Status PagoPreticketNuevo(EstadoPreticketNuevo &e)
             e.nTotalBruto -= e.nDtoClub;
         const bool euros
             = e.cMonedaDpto == QLatin1String("EUR") || e.cMonedaDpto == QLatin1String("EUI");
-        if (euros && e.nTotalBruto > Importe() && activo(Param.lInviCoste)
+        if (euros && e.nTotalBruto > Importe() && terminal::activo(terminal::Param.lInviCoste)
             && e.nTipoFormaPago == data::Invitacion)
             listado.autorizacion(*primero);
     }

@@ -92,7 +92,8 @@ private:
 
 Status Pie::todoIncluido()
 {
-    if (!((e.venta.bTarifa[2] && es(Param.lTIncluido, "1")) || e.cHabitacionAllInc == u"S"))
+    if (!((e.venta.bTarifa[2] && es(terminal::Param.lTIncluido, "1"))
+            || e.cHabitacionAllInc == u"S"))
         return {};
     t.linea(B(5) + "Forma de Pago: All Inclusive" + derecha(texto(F(e.nImportePago)), 19));
     return {};
@@ -103,8 +104,8 @@ void Pie::descuento()
     if (!(e.nDto > 0))
         return;
     vacia();
-    if (app::ConvierteNumero(e.cobro.captionComida) != 1
-        && app::ConvierteNumero(e.cobro.captionBebida) != 1) {
+    if (common::ConvierteNumero(e.cobro.captionComida) != 1
+        && common::ConvierteNumero(e.cobro.captionBebida) != 1) {
         negrita(true);
         ImprimeTexto(d, TrTexto("Descuento: "), QString(), 0, false);
         negrita(false);
@@ -115,9 +116,9 @@ void Pie::descuento()
 
 void Pie::firmas()
 {
-    const bool sinHab = es(Param.lFirma, "0") && es(Param.lYevro, "0");
-    const bool conTips = activo(Param.lTicketconTips);
-    if (es(Param.lFirmaPreticket, "0")) {
+    const bool sinHab = es(terminal::Param.lFirma, "0") && es(terminal::Param.lYevro, "0");
+    const bool conTips = terminal::activo(terminal::Param.lTicketconTips);
+    if (es(terminal::Param.lFirmaPreticket, "0")) {
         if (conTips) {
             fila(TrTexto("Propina/Tips:_____"));
             vacia();
@@ -138,9 +139,9 @@ void Pie::firmas()
         }
         return;
     }
-    if (es(Param.lFenko, "1"))
+    if (es(terminal::Param.lFenko, "1"))
         return;
-    if (!activo(Param.PreFactura) && e.cNombreHuesped.isEmpty())
+    if (!terminal::activo(terminal::Param.PreFactura) && e.cNombreHuesped.isEmpty())
         return;
     const QString sangria(6, u' ');
     if (conTips) {
@@ -164,22 +165,22 @@ void Pie::firmas()
 
 Status Pie::gracias()
 {
-    if (es(Param.lWostrin, "1") || es(Param.lGracias, "0"))
+    if (es(terminal::Param.lWostrin, "1") || es(terminal::Param.lGracias, "0"))
         return {};
     const QString sangria(8, u' ');
-    if (es(Param.lGracias, "1")) {
+    if (es(terminal::Param.lGracias, "1")) {
         negrita(true);
-        fila(sangria + cIdioma1);
-        fila(sangria + cIdioma2);
+        fila(sangria + terminal::cIdioma1);
+        fila(sangria + terminal::cIdioma2);
         vacia();
         negrita(false);
-    } else if (es(Param.lGracias, "2")) {
+    } else if (es(terminal::Param.lGracias, "2")) {
         negrita(true);
-        fila(sangria + cIdioma2);
+        fila(sangria + terminal::cIdioma2);
         vacia();
         negrita(false);
     } else if (e.cIdiomaHuesped.isEmpty()) {
-        if (!es(Param.lLaser, "1")) {
+        if (!es(terminal::Param.lLaser, "1")) {
             negrita(true);
             fila(QStringLiteral("    GRACIAS POR SU VISITA"));
             vacia();
@@ -194,11 +195,11 @@ Status Pie::gracias()
 
 Status Pie::logo(FicheroTextoPreticket &fichero)
 {
-    if (!activo(Param.lImprimeLogoPieTicket))
+    if (!terminal::activo(terminal::Param.lImprimeLogoPieTicket))
         return {};
-    if (!activo(Param.lImprimeLogoPiecomoImagen)) {
+    if (!terminal::activo(terminal::Param.lImprimeLogoPiecomoImagen)) {
         QString codigos = Perfil.cImpLogoPieTicket;
-        auto bytes = app::DecodificaSecuencia(codigos);
+        auto bytes = common::DecodificaSecuencia(codigos);
         if (!bytes.ok())
             return Status::failureOf(bytes);
         t.linea(*bytes);
@@ -217,9 +218,9 @@ Status Pie::logo(FicheroTextoPreticket &fichero)
 
 Status Pie::imagenPie()
 {
-    if (Param.lActivadoConexionTicketBAI == 0 || !e.lLeeDeTemporal)
+    if (terminal::Param.lActivadoConexionTicketBAI == 0 || !e.lLeeDeTemporal)
         return {};
-    const QString ruta = platform::Paths::map(Param.lRutaImagenPieTicket);
+    const QString ruta = platform::Paths::map(terminal::Param.lRutaImagenPieTicket);
     const QImage imagen(ruta);
     if (imagen.isNull())
         return Status::failure(QStringLiteral("No se puede leer la imagen «%1»").arg(ruta));
@@ -236,10 +237,10 @@ Status Pie::ficheroPie()
         return Status::failureOf(conPie);
     if (!*conPie)
         return {};
-    const auto lineas = LeeFicheroPie(Param.lRutaFicheroPie);
+    const auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
     if (!lineas)
-        return Status::failure(
-            QStringLiteral("No se encuentra el fichero de pie «%1»").arg(Param.lRutaFicheroPie));
+        return Status::failure(QStringLiteral("No se encuentra el fichero de pie «%1»")
+                                   .arg(terminal::Param.lRutaFicheroPie));
     for (const QByteArray &l : *lineas)
         fila(platform::Codepage::decode(l, "CP1252"));
     return {};
@@ -269,29 +270,30 @@ Status Pie::dibuja(FicheroTextoPreticket &fichero)
         t.linea();
     }
     vacia();
-    if (activo(Param.lTextoDevolucion) && e.lLeeDeTemporal
-        && app::ConvierteNumero(e.cobro.recibido) != 0) {
+    if (terminal::activo(terminal::Param.lTextoDevolucion) && e.lLeeDeTemporal
+        && common::ConvierteNumero(e.cobro.recibido) != 0) {
         t.linea(normal + B(5) + "Recibido: " + texto(e.cobro.recibido) + B(3)
             + texto(QStringLiteral("Devolución: ")) + texto(e.cobro.cambio));
         t.linea();
     }
-    if (lDtoAbonadoAplicado) {
+    if (terminal::lDtoAbonadoAplicado) {
         t.linea(normal + B(5) + texto(QStringLiteral(" * Menú Gratis * ")));
         t.linea();
     }
-    if (activo(Param.lDonativo) && app::ConvierteNumero(e.cobro.donativo) != 0) {
-        auto typed = Importe::fromDouble(app::ConvierteNumero(e.cobro.donativo));
+    if (terminal::activo(terminal::Param.lDonativo)
+        && common::ConvierteNumero(e.cobro.donativo) != 0) {
+        auto typed = Importe::fromDouble(common::ConvierteNumero(e.cobro.donativo));
         if (!typed.ok())
             return Status::failureOf(typed);
         const Importe donativo = e.lLeeDeTemporal ? *typed : Importe::fromUnits(Importe::kEscala);
         const QString mostrado = e.lLeeDeTemporal ? e.cobro.donativo : F(donativo);
-        t.linea(normal + B(2) + texto(cTextoDonativo) + ": " + texto(mostrado));
+        t.linea(normal + B(2) + texto(terminal::cTextoDonativo) + ": " + texto(mostrado));
         t.linea(normal + raya());
         t.linea(normal + B(25)
             + "Importe TOTAL: " + derecha(grande + texto(F(e.nImportePago + donativo)), 9));
         t.linea(normal + raya());
     }
-    if (activo(Param.lFenko) && !e.lLeeDeTemporal) {
+    if (terminal::activo(terminal::Param.lFenko) && !e.lLeeDeTemporal) {
         t.linea();
         t.linea(normal + B(3) + "Nombre/Name:___________________________________");
         t.linea(B(6) + marcoArriba());
@@ -301,7 +303,7 @@ Status Pie::dibuja(FicheroTextoPreticket &fichero)
         t.linea();
         t.linea(normal + B(6) + marcoAbajo());
     }
-    if (activo(Param.lAlemán)) {
+    if (terminal::activo(terminal::Param.lAlemán)) {
         vacia();
         negrita(true);
         fila(TrTexto("    DANKE FÜR IHREN BESUCH"));
@@ -318,7 +320,7 @@ Status Pie::dibuja(FicheroTextoPreticket &fichero)
         return st;
     if (const Status st = ficheroPie(); !st.ok())
         return st;
-    if ((activo(Param.l5000) && !e.lLeeDeTemporal) || Perfil.nImpLineas == 0)
+    if ((terminal::activo(terminal::Param.l5000) && !e.lLeeDeTemporal) || Perfil.nImpLineas == 0)
         for (int i = 0; i < 4; ++i)
             vacia();
     if (!d.error().isEmpty())

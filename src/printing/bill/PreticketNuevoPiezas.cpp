@@ -22,7 +22,7 @@ QString F(double x, const char *mascara)
 QString A(const QString &valor, const char *alineacion, int ancho)
 {
     QString v = valor;
-    return app::AjustaTexto(v, QString::fromLatin1(alineacion), ancho, QStringLiteral(" "));
+    return common::AjustaTexto(v, QString::fromLatin1(alineacion), ancho, QStringLiteral(" "));
 }
 
 QByteArray A(const QByteArray &codigo, const QString &valor, const char *alineacion, int ancho)
@@ -44,7 +44,7 @@ QByteArray T(const EstadoPreticketNuevo &e, const QString &texto)
 QString TrTexto(const char *utf8)
 {
     QString texto = QString::fromUtf8(utf8);
-    return app::Traduce(texto, lIdiomaActual);
+    return common::Traduce(texto, terminal::lIdiomaActual);
 }
 
 QByteArray Tr(const EstadoPreticketNuevo &e, const char *utf8)

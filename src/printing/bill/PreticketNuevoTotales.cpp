@@ -29,7 +29,7 @@ struct Codigos
 // The tax label: its name, the rate as a plain number and "%".
 QString etiqueta(double factor, bool incluido)
 {
-    return EtiquetaImpuesto(Param.cImpuesto, TasaIva(factor, incluido), false);
+    return EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(factor, incluido), false);
 }
 
 // Prices with tax: base, tax and total by the currency and the first payment's kind.
@@ -98,7 +98,7 @@ Status conIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double b
         break;
     }
     case data::Invitacion:
-        if (!activo(Param.lInvitacionSinIva)) {
+        if (!terminal::activo(terminal::Param.lInvitacionSinIva)) {
             const Importe base = EntreFactor(total, f);
             t.linea(c.s33 + Tr(e, "Base Imp. :") + c.s0 + T(e, A(F(base), "D", 31)));
             const Importe iva = (total - EntreFactor(total, f, 4)).redondea(2);
@@ -202,7 +202,7 @@ void sinIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double beb
         t.linea(B(20) + "Total Euros.:" + T(e, A(F(total), "D", 19)));
         return;
     }
-    if (Param.lWostrin != QLatin1String("1")) {
+    if (terminal::Param.lWostrin != QLatin1String("1")) {
         const Importe s = e.nDto > 0 && total.isZero() ? e.nTotalAntesDto : total;
         t.linea(B(20) + "Subtotal  :" + T(e, A(F(s), "D", 21)));
         t.linea(B(20) + T(e, A(tax, "I", 10)) + ":" + T(e, A(F(total.multiplica(f, 2)), "D", 21)));

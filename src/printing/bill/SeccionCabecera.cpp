@@ -32,9 +32,10 @@ QByteArray R(int valor, int ancho)
 
 Status lineaDocumento(Preticket &p)
 {
-    const bool conNombre = activo(Param.lImprimeNomCamareroTicket);
+    const bool conNombre = terminal::activo(terminal::Param.lImprimeNomCamareroTicket);
     // The name is printed by the invoice, delivery-note and plain ticket lines.
-    const bool ticketH5000 = !p.staging && !p.albaran && activo(Param.lImpH5000);
+    const bool ticketH5000
+        = !p.staging && !p.albaran && terminal::activo(terminal::Param.lImpH5000);
     QString nombre;
     if (conNombre && !(p.staging && p.albaran) && !ticketH5000) {
         auto n = data::NombreCamarero(p.nCodCamarero, p.nDpto);
@@ -69,12 +70,12 @@ Status lineaMesa(Preticket &p)
     const QByteArray fecha
         = TrabajoTexto::textoCargado(ahora.date().toString(QStringLiteral("dd-MM-yyyy"))
             + QStringLiteral(" / ") + ahora.time().toString(QStringLiteral("hh:mm")));
-    if (activo(Param.lImpH5000)) {
+    if (terminal::activo(terminal::Param.lImpH5000)) {
         p.trabajo.linea(
             blancos(5) + traducido("Mesa      : ") + R(p.cCodMesa, 4) + "         " + fecha);
         p.trabajo.linea(blancos(5) + "Camarero  : " + R(p.nCodCamarero, 4)
             + "       Pax  : " + R(p.comensales, 4));
-    } else if (activo(Param.lAmpliaMesa)) {
+    } else if (terminal::activo(terminal::Param.lAmpliaMesa)) {
         auto t = tamanos();
         if (!t.ok())
             return Status::failureOf(t);
@@ -95,7 +96,7 @@ void EscribeHuespedPreticket(Preticket &p)
     const QString hab = habitacion.isNull() ? QString() : habitacion.toString();
     if (hab.isEmpty())
         return;
-    if (lActivaConexionFrontSQL) {
+    if (terminal::lActivaConexionFrontSQL) {
         const QVariant nom0 = p.primera().value(QStringLiteral("Nom0"));
         if (!nom0.isNull())
             p.cNombreHuesped = nom0.toString();
@@ -105,7 +106,8 @@ void EscribeHuespedPreticket(Preticket &p)
     }
     if (p.cNombreHuesped.trimmed().isEmpty())
         return;
-    const QByteArray sangria = activo(Param.lImpH5000) ? blancos(5) : QByteArray();
+    const QByteArray sangria
+        = terminal::activo(terminal::Param.lImpH5000) ? blancos(5) : QByteArray();
     p.trabajo.linea(sangria
         + p.trabajo.oem(QStringLiteral("Hab: ") + hab + QStringLiteral(" - ") + p.cNombreHuesped));
 }
@@ -114,9 +116,9 @@ Status EscribeCabeceraPreticket(Preticket &p)
 {
     if (!Perfil.cImpInicializar.trimmed().isEmpty())
         p.trabajo.linea(TrabajoTexto::ansi(Perfil.cImpInicializar));
-    if (activo(Param.lImprimeLogo)) {
+    if (terminal::activo(terminal::Param.lImprimeLogo)) {
         QString logo = Perfil.cImpLogo;
-        auto bytes = app::DecodificaSecuencia(logo);
+        auto bytes = common::DecodificaSecuencia(logo);
         if (!bytes.ok())
             return Status::failureOf(bytes);
         p.trabajo.linea(*bytes);
@@ -136,7 +138,7 @@ Status EscribeCabeceraPreticket(Preticket &p)
     p.venta.idClienteTicket = cabecera.cliente.idCliente;
     cabecera.cliente.idCliente = p.datosCliente.idCliente;
     p.datosCliente = cabecera.cliente;
-    if (activo(Param.lLaser))
+    if (terminal::activo(terminal::Param.lLaser))
         p.venta.datosCliente = false; // the page form serves the request once
 
     const Status documento = lineaDocumento(p);

@@ -27,13 +27,13 @@ constexpr int kDescripcion = 32;
 
 QString traduce(QString texto)
 {
-    return app::Traduce(texto, lIdiomaActual);
+    return common::Traduce(texto, terminal::lIdiomaActual);
 }
 
 // A number right-aligned in `ancho` columns, cut when longer.
 QString campo(const QString &texto, int ancho)
 {
-    return app::AjustaCampo(texto, QStringLiteral("D"), ancho, QChar(u' '));
+    return common::AjustaCampo(texto, QStringLiteral("D"), ancho, QChar(u' '));
 }
 
 QString importe(Importe valor, int ancho)
@@ -77,7 +77,7 @@ void cabecera(Preticket &p)
     const QByteArray regla = raya();
     t.linea(regla);
     const QString blancos(10, u' ');
-    if (activo(Param.lImpH5000))
+    if (terminal::activo(terminal::Param.lImpH5000))
         t.linea(QByteArray(5, ' ')
             + t.oem(traduce(QStringLiteral("Uni  Descripción           ") + blancos
                 + QStringLiteral("P/U    Eur."))));
@@ -149,13 +149,13 @@ Status escribeItems(Preticket &p, const FormaItems &forma)
 {
     auto &t = p.trabajo;
     int ordenActual = 0;
-    const bool estrecha = activo(Param.lImpH5000);
-    const bool inviCoste = activo(Param.lInviCoste);
-    const bool invitacionSinIva = activo(Param.lInvitacionSinIva);
-    const bool botonInvi = activo(Param.lBotonInvi);
-    const bool noImprimirPrecio0 = Param.lNoImprimirPrecio0 == QLatin1String("1");
+    const bool estrecha = terminal::activo(terminal::Param.lImpH5000);
+    const bool inviCoste = terminal::activo(terminal::Param.lInviCoste);
+    const bool invitacionSinIva = terminal::activo(terminal::Param.lInvitacionSinIva);
+    const bool botonInvi = terminal::activo(terminal::Param.lBotonInvi);
+    const bool noImprimirPrecio0 = terminal::Param.lNoImprimirPrecio0 == QLatin1String("1");
     // The staging copy has no courses.
-    const bool cursos = forma.cursos && Param.lPonOrdenPlatosxArticulo != 0 && !p.staging;
+    const bool cursos = forma.cursos && terminal::Param.lPonOrdenPlatosxArticulo != 0 && !p.staging;
     const bool unaLinea = p.lineas.agrupadas.size() == 1;
     const Importe totalMesa = p.staging ? p.cobro.total : p.venta.total;
 
@@ -359,20 +359,20 @@ Status EscribeLineasFiscalesPreticket(Preticket &p)
     origen.mesa = p.cCodMesa;
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
-    num.porMesa = activo(Param.PreFactura);
+    num.porMesa = terminal::activo(terminal::Param.PreFactura);
     num.soloNumero = true;
-    const auto numero = NumeraPreticket(ConexionBD(), origen, num, p.lineas);
+    const auto numero = NumeraPreticket(terminal::ConexionBD(), origen, num, p.lineas);
     if (!numero.ok())
         return Status::failureOf(numero);
     if (p.lineas.filas.empty())
         return {};
     p.albaran = numero->esAlbaran;
     if (p.albaran) {
-        nAlbaran = numero->albaran;
+        terminal::nAlbaran = numero->albaran;
     } else {
-        nTiquetActual = numero->tiquet;
-        if (activo(Param.PreFactura))
-            nAlbaran = 0;
+        terminal::nTiquetActual = numero->tiquet;
+        if (terminal::activo(terminal::Param.PreFactura))
+            terminal::nAlbaran = 0;
     }
     p.nNumeroTiquet = numero->tiquet;
     p.nAlbaran = numero->albaran;
@@ -407,7 +407,7 @@ Result<platform::Rows> LeeEscote(const Preticket &p)
 
 Result<platform::Rows> LeeEscote(int dpto, int mesaEscote)
 {
-    return ConexionBD().query(
+    return terminal::ConexionBD().query(
         QStringLiteral("SELECT \"Desc\", Categoria, Codigo, Unidades, Importe, Atributo, "
                        "CobroDivision, DtoDivision FROM Escote WHERE Departamento = ? AND Mesa = ? "
                        "ORDER BY Secuencia, ID"),

@@ -28,7 +28,7 @@ public:
         , s1(std::move(s1))
         , s33(std::move(s33))
         , incluido(p.nFactorIva > 1)
-        , permitido(Param.lTavon == QLatin1String("0") || p.staging)
+        , permitido(terminal::Param.lTavon == QLatin1String("0") || p.staging)
         , fuera(p.llamador != Llamador::Ventas)
     { }
 
@@ -64,7 +64,7 @@ public:
         default: // cash, card, discounts
             if (fuera && permitido
                 && (incluido || !primero || Perfil.nImpLineas > 0
-                    || Param.lWostrin != QLatin1String("1")))
+                    || terminal::Param.lWostrin != QLatin1String("1")))
                 p.trabajo.linea(s1
                     + (primero ? blancos(5) + traducido("Forma de Pago: ") : blancos(20))
                     + p.cDescripcionPago + ": " + a(p.nImportePago, 21));
@@ -104,8 +104,9 @@ private:
     {
         Importe x;
         if (primero)
-            x = incluido && Param.lInvitacionSinIva != QLatin1String("0") ? p.nImportePago
-                                                                          : p.nTotalPreticket;
+            x = incluido && terminal::Param.lInvitacionSinIva != QLatin1String("0")
+                ? p.nImportePago
+                : p.nTotalPreticket;
         else
             x = incluido ? p.nTotalPreticket : p.nImportePago;
         p.trabajo.linea(s1 + (primero ? blancos(5) + "Forma de Pago: " : blancos(20))
@@ -186,7 +187,7 @@ Status GuardaPagoPendiente(
     if (ids.empty())
         return {};
     const QString tabla = staging ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta");
-    platform::Db &db = ConexionBD();
+    platform::Db &db = terminal::ConexionBD();
     // Only the rows the numbering locked and read: a line another terminal booked since is on
     // no bill and stays as it was. Each print writes the slot and the state again: a crash
     // that loses them loses nothing the next print does not remake, so the write does not
@@ -222,7 +223,7 @@ Status EscribePagosPreticket(Preticket &p)
 
     // The pending slot of the rows the numbering marked, after its commit: the last print
     // to write wins.
-    const bool allInc = cHabitacionAllInc == QLatin1String("S");
+    const bool allInc = terminal::cHabitacionAllInc == QLatin1String("S");
     if (p.llamador == Llamador::Ventas || allInc) {
         auto formaPago = FormaPagoPendiente(allInc, p.venta.codDpto);
         if (!formaPago.ok())
@@ -231,7 +232,8 @@ Status EscribePagosPreticket(Preticket &p)
             return st;
         if (p.llamador != Llamador::Cobro && !p.lNoRefrescaMesas && p.refrescaMesas)
             p.refrescaMesas();
-    } else if (Param.lInviCoste != QLatin1String("0") && p.nTipoPago == data::Invitacion) {
+    } else if (terminal::Param.lInviCoste != QLatin1String("0")
+        && p.nTipoPago == data::Invitacion) {
         if (Status st = GuardaPagoPendiente(p, p.nFormaPago); !st.ok())
             return st;
     }
@@ -240,7 +242,7 @@ Status EscribePagosPreticket(Preticket &p)
     auto slot0 = LeeSlotPago(f, 0);
     if (!slot0.ok())
         return Status::failureOf(slot0);
-    if (slot0->importe.isZero() && Param.lTIncluido != QLatin1String("1"))
+    if (slot0->importe.isZero() && terminal::Param.lTIncluido != QLatin1String("1"))
         return {};
     p.lBloquePagos = true;
 
@@ -265,7 +267,7 @@ Status EscribePagosPreticket(Preticket &p)
     }
     p.nSlotPago = i;
 
-    if (Param.lWostrin != QLatin1String("1"))
+    if (terminal::Param.lWostrin != QLatin1String("1"))
         p.trabajo.linea();
     return {};
 }

@@ -80,7 +80,7 @@ QString textoDe(const Preticket &p, const char *columna)
 // An amount typed or shown in a dialog, as the terminal writes it.
 Importe importeTexto(const QString &texto)
 {
-    return Importe::fromDouble(app::ConvierteNumero(texto)).valueOr(Importe());
+    return Importe::fromDouble(common::ConvierteNumero(texto)).valueOr(Importe());
 }
 // A money amount scaled by a VAT factor, held exactly to the ten-thousandth.
 Importe porFactor(Importe valor, double factor)
@@ -91,11 +91,11 @@ Importe porFactor(Importe valor, double factor)
 // The table discount's label, from the charging dialog's discount captions.
 QByteArray etiquetaDescuento(const Preticket &p)
 {
-    if (app::ConvierteNumero(p.cobro.captionComida) == 1)
+    if (common::ConvierteNumero(p.cobro.captionComida) == 1)
         return A("Descuento Comida :");
-    if (app::ConvierteNumero(p.cobro.captionBebida) == 1)
+    if (common::ConvierteNumero(p.cobro.captionBebida) == 1)
         return A("Descuento Bebida :");
-    if (Param.lActivadoOfertasPromocion != 0)
+    if (terminal::Param.lActivadoOfertasPromocion != 0)
         return traducido("         Descuento :", 2);
     return A("         Descuento :");
 }
@@ -103,10 +103,10 @@ QByteArray etiquetaDescuento(const Preticket &p)
 void firmas(Preticket &p, const Tamanos &t)
 {
     TrabajoTexto &j = p.trabajo;
-    const bool sinNombre = Param.lFirma == u"0" && Param.lYevro == u"0";
-    if (activo(Param.lFirmaPreticket)) {
+    const bool sinNombre = terminal::Param.lFirma == u"0" && terminal::Param.lYevro == u"0";
+    if (terminal::activo(terminal::Param.lFirmaPreticket)) {
         j.linea(t.normal);
-        if (Param.lFenko != u"1") {
+        if (terminal::Param.lFenko != u"1") {
             j.linea(t.normal + blancos(6) + traducido("Firma/Signature:"));
             j.linea(t.normal + cajaArriba());
             j.linea();
@@ -115,7 +115,7 @@ void firmas(Preticket &p, const Tamanos &t)
             j.linea().linea();
             j.linea(t.normal + cajaAbajo());
         }
-        if (activo(Param.lTicketconTips) && !p.staging)
+        if (terminal::activo(terminal::Param.lTicketconTips) && !p.staging)
             j.linea(t.normal + blancos(30) + A("Propina/Tips:_____")).linea().linea();
         j.linea();
         if (!sinNombre) {
@@ -126,7 +126,7 @@ void firmas(Preticket &p, const Tamanos &t)
         }
         return;
     }
-    if (activo(Param.lTicketconTips))
+    if (terminal::activo(terminal::Param.lTicketconTips))
         j.linea(t.normal + blancos(30) + A("Propina/Tips:_____")).linea().linea();
     if (!p.cNombreHuesped.isEmpty() && p.staging) {
         // A room guest signs the charge.
@@ -142,16 +142,16 @@ void firmas(Preticket &p, const Tamanos &t)
 
 void gracias(Preticket &p, const Tamanos &t)
 {
-    if (Param.lWostrin == u"1" || Param.lGracias == u"0")
+    if (terminal::Param.lWostrin == u"1" || terminal::Param.lGracias == u"0")
         return;
     QByteArray texto;
-    if (Param.lGracias == u"1")
-        texto = A(cIdioma1);
-    else if (Param.lGracias == u"2")
-        texto = A(cIdioma2);
+    if (terminal::Param.lGracias == u"1")
+        texto = A(terminal::cIdioma1);
+    else if (terminal::Param.lGracias == u"2")
+        texto = A(terminal::cIdioma2);
     else if (!p.cIdiomaHuesped.isEmpty())
         return; // the guest's language has its own thanks
-    else if (Param.lLaser == u"1")
+    else if (terminal::Param.lLaser == u"1")
         texto = A(Perfil.cImpTextoGracias);
     else
         texto = A("    GRACIAS POR SU VISITA");
@@ -163,7 +163,7 @@ void gracias(Preticket &p, const Tamanos &t)
 
 Status EscribeSinPagoPreticket(Preticket &p)
 {
-    if (importeDe(p, "Imp0") != Importe() || Param.lTIncluido == u"1" || p.nFactorIva > 1)
+    if (importeDe(p, "Imp0") != Importe() || terminal::Param.lTIncluido == u"1" || p.nFactorIva > 1)
         return {};
     p.nTotalPreticket = p.venta.total;
     if (p.dtoClub != Importe())
@@ -173,8 +173,9 @@ Status EscribeSinPagoPreticket(Preticket &p)
     if (!t.ok())
         return Status::failureOf(t);
     TrabajoTexto &j = p.trabajo;
-    if (cMonedaDpto == u"EUR" || cMonedaDpto == u"EUI") {
-        if (p.nTotalPreticket <= Importe() || Param.lInviCoste == u"0" || p.nTipoPago != 3)
+    if (terminal::cMonedaDpto == u"EUR" || terminal::cMonedaDpto == u"EUI") {
+        if (p.nTotalPreticket <= Importe() || terminal::Param.lInviCoste == u"0"
+            || p.nTipoPago != 3)
             return {};
         const QString nom = textoDe(p, "Nom0");
         j.linea(t->normal + blancos(5)
@@ -187,9 +188,9 @@ Status EscribeSinPagoPreticket(Preticket &p)
                                            : nullptr;
         if (motivo)
             j.linea(t->normal + blancos(5) + A(motivo));
-    } else if (cMonedaDpto == u"PTA") {
+    } else if (terminal::cMonedaDpto == u"PTA") {
         // The bold-on codes are left on: the printer keeps that mode for what follows.
-        const QByteArray impuesto = A(Param.cImpuesto.trimmed());
+        const QByteArray impuesto = A(terminal::Param.cImpuesto.trimmed());
         const Importe total = p.nTotalPreticket;
         j.linea(blancos(11) + A("Sub   Total        :") + R(F(total, "#,0"), 21));
         j.linea(blancos(11) + L(impuesto, 8) + A(" (") + R(F(p.nFactorIva * 100, "0.00"), 5)
@@ -208,7 +209,8 @@ Status EscribePiePreticket(Preticket &p)
     const Tamanos &t = *tam;
     TrabajoTexto &j = p.trabajo;
 
-    if ((p.venta.bTarifa[2] && Param.lTIncluido == u"1") || cHabitacionAllInc == u"S")
+    if ((p.venta.bTarifa[2] && terminal::Param.lTIncluido == u"1")
+        || terminal::cHabitacionAllInc == u"S")
         j.linea(blancos(5) + A("Forma de Pago: All Inclusive") + R(F(p.nImportePago, "0.00"), 19));
 
     if (p.dto > 0) {
@@ -227,24 +229,25 @@ Status EscribePiePreticket(Preticket &p)
 
     j.linea();
 
-    if (p.staging && activo(Param.lTextoDevolucion)
-        && app::ConvierteNumero(p.cobro.recibido) != 0) {
+    if (p.staging && terminal::activo(terminal::Param.lTextoDevolucion)
+        && common::ConvierteNumero(p.cobro.recibido) != 0) {
         j.linea(t.normal + blancos(5) + A("Recibido: ") + A(p.cobro.recibido) + A("   ")
             + A("Devolución: ") + A(p.cobro.cambio));
         j.linea();
     }
 
-    if (lDtoAbonadoAplicado) {
+    if (terminal::lDtoAbonadoAplicado) {
         j.linea(t.normal + blancos(5) + A(" * Menú Gratis * "));
         j.linea();
     }
 
-    if (activo(Param.lDonativo) && app::ConvierteNumero(p.cobro.donativo) != 0) {
+    if (terminal::activo(terminal::Param.lDonativo)
+        && common::ConvierteNumero(p.cobro.donativo) != 0) {
         // Outside a table close the donation shows as 1 and adds 1 to the last payment.
         const Importe uno = Importe::fromUnits(Importe::kEscala);
         const Importe total
             = p.staging ? importeTexto(p.cobro.donativo) + p.nImportePago : p.nImportePago + uno;
-        j.linea(t.normal + blancos(2) + A(cTextoDonativo) + A(": ")
+        j.linea(t.normal + blancos(2) + A(terminal::cTextoDonativo) + A(": ")
             + (p.staging ? A(p.cobro.donativo) : F(uno, "0.00")));
         j.linea(t.normal + raya());
         // The size codes count in the 9 columns of the total.
@@ -252,7 +255,7 @@ Status EscribePiePreticket(Preticket &p)
         j.linea(t.normal + raya());
     }
 
-    if (activo(Param.lFenko) && !p.staging) {
+    if (terminal::activo(terminal::Param.lFenko) && !p.staging) {
         j.linea();
         j.linea(t.normal + blancos(3) + A("Nombre/Name:___________________________________"));
         j.linea(cajaArriba());
@@ -262,18 +265,18 @@ Status EscribePiePreticket(Preticket &p)
         j.linea(t.normal + cajaAbajo());
     }
 
-    if (activo(Param.lAlemán))
+    if (terminal::activo(terminal::Param.lAlemán))
         j.linea(t.grande + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
 
     firmas(p, t);
     gracias(p, t);
 
-    if (activo(Param.lImprimeLogoPieTicket)) {
-        if (activo(Param.lImprimeLogoPiecomoImagen)) {
+    if (terminal::activo(terminal::Param.lImprimeLogoPieTicket)) {
+        if (terminal::activo(terminal::Param.lImprimeLogoPiecomoImagen)) {
             p.logoPieImagen = true; // started with the print file when it is written
         } else {
             QString codigos = Perfil.cImpLogoPieTicket;
-            auto logo = app::DecodificaSecuencia(codigos);
+            auto logo = common::DecodificaSecuencia(codigos);
             if (!logo.ok())
                 return Status::failureOf(logo);
             j.linea(*logo);
@@ -285,7 +288,7 @@ Status EscribePiePreticket(Preticket &p)
     if (!conPie.ok())
         return Status::failureOf(conPie);
     if (*conPie) {
-        const auto lineas = LeeFicheroPie(Param.lRutaFicheroPie);
+        const auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
         if (!lineas) {
             AvisoSinFicheroPie();
             p.sinEnvio = true;
@@ -295,14 +298,14 @@ Status EscribePiePreticket(Preticket &p)
             j.linea(t.normal + l);
     }
 
-    const bool l5000 = activo(Param.l5000);
+    const bool l5000 = terminal::activo(terminal::Param.l5000);
     if ((l5000 && !p.staging) || Perfil.nImpLineas == 0) {
         j.linea().linea().linea().linea();
         if (!l5000 || Perfil.nImpLineas == 0)
             j.linea(Perfil.cImpCorte.toLatin1());
     }
 
-    const double extra = app::ConvierteNumero(Param.lLineasPieTicket);
+    const double extra = common::ConvierteNumero(terminal::Param.lLineasPieTicket);
     if (extra != 0) {
         const int n = int(std::trunc(extra));
         for (int i = 0; i <= n; ++i)
@@ -361,7 +364,7 @@ Status EnviaPreticket(Preticket &p)
     const QString ruta = *escrito;
 
     // The outside programs get a copy: the send deletes the print file at once.
-    const bool vistaPrevia = Param.lTest == u"1";
+    const bool vistaPrevia = terminal::Param.lTest == u"1";
     if (p.logoPieImagen || vistaPrevia) {
         const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
         if (!copia.isEmpty()) {
@@ -375,7 +378,7 @@ Status EnviaPreticket(Preticket &p)
     if (p.cDispositivoPreticket.isEmpty())
         return {};
 
-    const bool copiaDto = activo(Param.lImpCopiaDto) && p.dto > 0;
+    const bool copiaDto = terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0;
     printing::ReintentaImpresion(
         [&] {
             p.nCopiasPreticket

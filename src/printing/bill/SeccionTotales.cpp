@@ -54,8 +54,8 @@ private:
     }
     QByteArray etiqueta(int w, bool conDecimales) const
     {
-        return TrabajoTexto::fit(
-            texto(EtiquetaImpuesto(Param.cImpuesto, TasaIva(p.nFactorIva, incluido), conDecimales)),
+        return TrabajoTexto::fit(texto(EtiquetaImpuesto(terminal::Param.cImpuesto,
+                                     TasaIva(p.nFactorIva, incluido), conDecimales)),
             "I", w);
     }
     static QByteArray regla() { return raya(); }
@@ -91,13 +91,14 @@ private:
 
     void conIva()
     {
-        const bool pta = cMonedaDpto == QLatin1String("PTA");
+        const bool pta = terminal::cMonedaDpto == QLatin1String("PTA");
         if (pta) {
             linea(blancos(8) + "Total Ptas " + etiqueta(14, false)
                 + " Inc:" + pesetas(p.nTotalPreticket, 19));
             return;
         }
-        if (cMonedaDpto != QLatin1String("EUR") && cMonedaDpto != QLatin1String("EUI"))
+        if (terminal::cMonedaDpto != QLatin1String("EUR")
+            && terminal::cMonedaDpto != QLatin1String("EUI"))
             return;
 
         const bool club = !p.dtoClub.isZero();
@@ -145,7 +146,7 @@ private:
 
     void invitacion()
     {
-        const bool sinIvaInvitacion = Param.lInvitacionSinIva != QLatin1String("0");
+        const bool sinIvaInvitacion = terminal::Param.lInvitacionSinIva != QLatin1String("0");
         const data::BaseCuota iva
             = sinIvaInvitacion ? data::BaseCuota { p.nTotalPreticket, Importe() } : desglose();
         linea(blancos(8) + "Base Imp. :" + importe(iva.base, 32));
@@ -203,7 +204,7 @@ private:
             linea(blancos(20) + "Descuento :" + importe(p.dtoClub, 21));
             p.nTotalPreticket = (p.nTotalPreticket - p.dtoClub).redondea(2);
         }
-        if (cMonedaDpto == QLatin1String("PTA")) {
+        if (terminal::cMonedaDpto == QLatin1String("PTA")) {
             linea(blancos(20) + "Subtotal  :" + pesetas(p.nTotalPreticket, 21));
             linea(blancos(20) + etiqueta(14, false) + ":"
                 + pesetas(PorFactor(p.nTotalPreticket, p.nFactorIva, 0), 21));
@@ -211,7 +212,8 @@ private:
                 + "Total Pts.:" + pesetas(PorFactor(p.nTotalPreticket, p.nFactorIva + 1, 0), 21));
             return;
         }
-        if (cMonedaDpto != QLatin1String("EUR") && cMonedaDpto != QLatin1String("EUI"))
+        if (terminal::cMonedaDpto != QLatin1String("EUR")
+            && terminal::cMonedaDpto != QLatin1String("EUI"))
             return;
 
         if (p.dto > 0) {
@@ -229,7 +231,7 @@ private:
             linea(blancos(20) + traducido("Total Euros.:") + importe(p.nTotalPreticket, 19));
             return;
         }
-        if (Param.lWostrin != QLatin1String("1")) {
+        if (terminal::Param.lWostrin != QLatin1String("1")) {
             const Importe subtotal
                 = p.dto > 0 && p.nTotalPreticket.isZero() ? p.nSubtotalPrevio : p.nTotalPreticket;
             linea(blancos(20) + "Subtotal  :" + importe(subtotal, 21));
@@ -257,7 +259,7 @@ Status EscribeTotalesPreticket(Preticket &p)
     if (!tipo.ok())
         return Status::failureOf(tipo);
     p.nTipoPago = *tipo;
-    if (Param.lInviCoste != QLatin1String("0") && p.nTipoPago == data::Invitacion) {
+    if (terminal::Param.lInviCoste != QLatin1String("0") && p.nTipoPago == data::Invitacion) {
         p.nImportePago = p.nTotalPreticket;
     } else {
         auto imp0 = Importe::fromVariant(f.value(QStringLiteral("Imp0")), Importe());

@@ -26,7 +26,7 @@ const QStringList kPitidos
 // connection, so no scope of repeated readings answers it from an older read.
 Result<std::optional<QVariant>> columna(int idDepartamento, const QString &nombre)
 {
-    const auto r = ConexionBD().first(QStringLiteral("SELECT ") + nombre
+    const auto r = terminal::ConexionBD().first(QStringLiteral("SELECT ") + nombre
             + QStringLiteral(" FROM Departamentos WHERE IdDepartamento = ?"),
         { idDepartamento });
     if (!r.ok())

@@ -68,10 +68,10 @@ TrabajoTexto notaCambio(const QString &departamento, const QString &camarero, co
 
 Status ImprimeAvisoCambioMesa(const QString &origen, const QString &destino)
 {
-    if (!activo(Param.lMulbre) || !Param.lImprimeInfoTraspMesa)
+    if (!terminal::activo(terminal::Param.lMulbre) || !terminal::Param.lImprimeInfoTraspMesa)
         return {};
 
-    const int dpto = app::DptoVentas().trimmed().toInt();
+    const int dpto = common::DptoVentas().trimmed().toInt();
     const auto cadena = DevuelveImpresoraDpto(dpto, 0);
     if (!cadena.ok()) {
         qWarning("Aviso de cambio de mesa: %s", qPrintable(cadena.error()));
@@ -80,14 +80,14 @@ Status ImprimeAvisoCambioMesa(const QString &origen, const QString &destino)
     const QString impresora = DispositivoImpresora(*cadena);
 
     const TrabajoTexto job = notaCambio(oVacio(data::DescripcionDepartamento(dpto), "departamento"),
-        oVacio(data::NombreCamarero(app::CamareroVentas(), dpto), "camarero"), origen, destino,
+        oVacio(data::NombreCamarero(common::CamareroVentas(), dpto), "camarero"), origen, destino,
         platform::Clock::now());
     const auto ruta = job.escribe();
     if (!ruta.ok()) {
         qWarning("Aviso de cambio de mesa: %s", qPrintable(ruta.error()));
         return Status::failure(ruta.error());
     }
-    if (activo(Param.lTest))
+    if (terminal::activo(terminal::Param.lTest))
         AbreEnEditor(*ruta);
 
     // Copies are read again at every attempt: a count saved meanwhile counts.

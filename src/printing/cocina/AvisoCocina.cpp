@@ -97,7 +97,7 @@ public:
     void pda(const LineaAviso &l)
     {
         m_job.linea(kAlto
-            + m_job.texto(app::TextoDeValor(l.unidades) + u' ' + l.descripcion.left(kCorto))
+            + m_job.texto(common::TextoDeValor(l.unidades) + u' ' + l.descripcion.left(kCorto))
             + kNormal);
     }
 
@@ -239,7 +239,7 @@ Result<ResultadoAviso> AvisoCocina(platform::Db &db, const ContextoComanda &cabe
     c.comensales = cabecera.comensales;
 
     const Producto &p = **producto;
-    const bool mulbre = activo(Param.lMulbre);
+    const bool mulbre = terminal::activo(terminal::Param.lMulbre);
     std::array<Envio, kNotas> envios;
     for (int i = 0; i < kNotas; ++i) {
         const QString &impresora = (*destinos)[size_t(i)];
@@ -263,7 +263,7 @@ Result<ResultadoAviso> AvisoCocina(platform::Db &db, const ContextoComanda &cabe
         for (const Envio &e : envios)
             QFile::remove(e.ruta);
     };
-    if (Param.lTest == QLatin1String("1")) {
+    if (terminal::Param.lTest == QLatin1String("1")) {
         for (const Envio &e : envios) {
             if (!escribe(e)) {
                 borra();
@@ -302,7 +302,7 @@ Result<ResultadoAviso> AvisoCocina(platform::Db &db, const ContextoComanda &cabe
         if (!e.sale)
             QFile::remove(e.ruta);
 
-    const bool pitido = activo(Param.lPitidoComandas);
+    const bool pitido = terminal::activo(terminal::Param.lPitidoComandas);
     for (int i : kOrdenEnvio) {
         Envio &e = envios[size_t(i)];
         if (!e.sale)
@@ -315,7 +315,7 @@ Result<ResultadoAviso> AvisoCocina(platform::Db &db, const ContextoComanda &cabe
             out.pendientes << impresora;
     }
     if (peticion.caja)
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("Aviso a Cocina"), QStringLiteral("KUZ"), QStringLiteral("False"));
     return out;
 }

@@ -79,7 +79,7 @@ inline QString cantidadPlato(double unidades)
 // A quantity leading a dish line: right-aligned in three columns, a longer one cut to three.
 inline QString enTres(const QString &cantidad)
 {
-    return app::AjustaCampo(cantidad, QStringLiteral("D"), 3, QChar(u' '));
+    return common::AjustaCampo(cantidad, QStringLiteral("D"), 3, QChar(u' '));
 }
 
 // A course in its three columns.

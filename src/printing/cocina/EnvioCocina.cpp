@@ -263,21 +263,21 @@ Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c, VarianteComanda v
         return Result<DatosComanda>::failureOf(opciones);
     d.opciones = *opciones;
     if (variante != VarianteComanda::Comun) {
-        d.unica = activo(Param.lPiraxe);
+        d.unica = terminal::activo(terminal::Param.lPiraxe);
         OpcionesVariante &o = d.opcionesVariante;
         o.lineasBlanco = d.opciones.lineasBlanco;
         o.resaltar = dpto->resaltar;
         o.porPersona = c.porPersona;
         QString todo = o.ordenTodo;
-        o.ordenTodo = app::Traduce(todo, lIdiomaActual);
+        o.ordenTodo = common::Traduce(todo, terminal::lIdiomaActual);
         QString pred = o.ordenPred;
-        o.ordenPred = app::Traduce(pred, lIdiomaActual);
+        o.ordenPred = common::Traduce(pred, terminal::lIdiomaActual);
         for (int i = 0; i < kTicketsComanda; ++i) {
             const int n = DisenoComanda(variante, TipoComanda(i)).envio.copias;
             d.copias[size_t(i)] = std::max(1, dpto->copias[size_t(n)]);
         }
         // Sites that route the first all-items ticket by the table's number.
-        if (activo(Param.lRestPelmok))
+        if (terminal::activo(terminal::Param.lRestPelmok))
             if (const int slot = SlotTodoPorMesa(c.mesa); slot >= 0)
                 d.envio[size_t(kTodo1)] = dispositivo(dpto->todo[size_t(slot)]);
     }
@@ -310,7 +310,7 @@ Result<std::vector<LineaComanda>> leeLineas(platform::Db &db, const ContextoComa
     const auto filas = db.query(kLineas, { c.dpto, c.mesa });
     if (!filas.ok())
         return Result<std::vector<LineaComanda>>::failureOf(filas);
-    const bool idiomas = activo(Param.lImprimeComandaIdiomas);
+    const bool idiomas = terminal::activo(terminal::Param.lImprimeComandaIdiomas);
     std::vector<LineaComanda> out;
     std::vector<bool> sinProducto;
     for (const QSqlRecord &r : *filas) {
@@ -419,7 +419,7 @@ Result<ComandaPreparada> encola(platform::Db &db, const DatosComanda &d, Reparto
         // it is written only for the test preview.
         const QString ruta = QDir::temp().filePath(QStringLiteral("KUZ-comanda-")
             + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".tmp"));
-        if (Param.lTest == QLatin1String("1")) {
+        if (terminal::Param.lTest == QLatin1String("1")) {
             QFile f(ruta);
             if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(bytes) != bytes.size()
                 || !f.flush()) {
@@ -461,7 +461,7 @@ Result<std::vector<FilaVariante>> leeFilas(
     const auto filas = db.query(sql, { c.dpto, c.mesa });
     if (!filas.ok())
         return Result<std::vector<FilaVariante>>::failureOf(filas);
-    const bool idiomas = activo(Param.lImprimeComandaIdiomas);
+    const bool idiomas = terminal::activo(terminal::Param.lImprimeComandaIdiomas);
     std::vector<FilaVariante> out;
     out.reserve(size_t(filas->size()));
     for (const QSqlRecord &r : *filas) {
@@ -585,8 +585,8 @@ Result<ComandaPreparada> preparaVariante(
             if (!r.isEmpty())
                 QFile::remove(r);
     };
-    const bool agrupadas
-        = d.variante == VarianteComanda::Agrupada && activo(Param.lAgrupaComandaCocina);
+    const bool agrupadas = d.variante == VarianteComanda::Agrupada
+        && terminal::activo(terminal::Param.lAgrupaComandaCocina);
     platform::Transaction t(db);
     if (!t.active()) {
         borraTodo();
@@ -631,8 +631,8 @@ Result<ComandaPreparada> preparaVariante(
         return p;
     };
     if (d.unica) {
-        const ComandaUnica u
-            = ComponeComandaUnica(d.cabecera, *filas, activo(Param.lImpPrecioComanda));
+        const ComandaUnica u = ComponeComandaUnica(
+            d.cabecera, *filas, terminal::activo(terminal::Param.lImpPrecioComanda));
         p.algunaLinea = u.lineas > 0;
         if (u.lineas <= 0) {
             borraTodo();
@@ -681,8 +681,9 @@ Result<ComandaPreparada> PreparaComanda(
     const auto reclamadas = reclama(db, *lineas);
     if (!reclamadas.ok())
         return Result<ComandaPreparada>::failureOf(reclamadas);
-    const std::vector<LineaComanda> propias
-        = activo(Param.lAgrupaComandaCocina) ? AgrupaLineasComanda(*reclamadas) : *reclamadas;
+    const std::vector<LineaComanda> propias = terminal::activo(terminal::Param.lAgrupaComandaCocina)
+        ? AgrupaLineasComanda(*reclamadas)
+        : *reclamadas;
     auto p = encola(db, d, ReparteComanda(propias, d.impresoras, d.opciones.resaltar));
     if (!p.ok())
         return p;
@@ -730,7 +731,7 @@ bool enviaFichero(int dpto, const DatosComanda &d, VarianteComanda v, TicketComa
 {
     const CocinaDpto &ajustes = d.dpto;
     const EnvioFichero e = DisenoComanda(v, t.tipo).envio;
-    const bool pitido = activo(Param.lPitidoComandas)
+    const bool pitido = terminal::activo(terminal::Param.lPitidoComandas)
         && (e.pitido == PitidoFichero::Siempre
             || (e.pitido == PitidoFichero::PorImpresora
                 && ajustes.pitidos[size_t(e.impresora - 1)]));
@@ -749,10 +750,10 @@ bool envia(int dpto, const DatosComanda &d, const ComandaPreparada &p, TicketCom
     // printers also when the first line names no printer.
     if (p.unica)
         return EnviaComandaConReintento(dpto, { 0, 1 }, t.impresora, t.ruta,
-            activo(Param.lPitidoComandas), SiNoHayImpresora::Envia);
+            terminal::activo(terminal::Param.lPitidoComandas), SiNoHayImpresora::Envia);
     if (p.variante != VarianteComanda::Comun)
         return enviaFichero(dpto, d, p.variante, std::move(t));
-    const bool pitidos = activo(Param.lPitidoComandas);
+    const bool pitidos = terminal::activo(terminal::Param.lPitidoComandas);
     switch (t.tipo) {
     case TipoComanda::Todo1:
     case TipoComanda::Todo2:
@@ -805,7 +806,7 @@ Result<ComandaPreparada> PreparaComanda(const ContextoComanda &c)
     const auto datos = LeeDatosComanda(c);
     if (!datos.ok())
         return Result<ComandaPreparada>::failureOf(datos);
-    return PreparaComanda(ConexionBD(), c, *datos);
+    return PreparaComanda(terminal::ConexionBD(), c, *datos);
 }
 
 namespace {
@@ -824,8 +825,8 @@ void confirma(const ResultadoComanda &r)
 // A failed claim is logged and told; nothing of it was marked or queued.
 void falloPreparando(const QString &error)
 {
-    if (const Status st
-        = data::registraErrorOperacion(ConexionBD(), QStringLiteral("Comanda"), error, 0, 0);
+    if (const Status st = data::registraErrorOperacion(
+            terminal::ConexionBD(), QStringLiteral("Comanda"), error, 0, 0);
         !st.ok())
         qWarning("Comanda de cocina: %s", qPrintable(st.error()));
     avisoFallo(error);
@@ -849,7 +850,7 @@ void muestraPruebaUnColor(const ComandaPreparada &p)
 
 Result<bool> tieneLineas(const ContextoComanda &c)
 {
-    const auto n = ConexionBD().scalar(
+    const auto n = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
         { c.dpto, c.mesa });
     if (!n.ok())
@@ -877,7 +878,7 @@ ResultadoComanda imprimeVariante(const ContextoComanda &c, VarianteComanda v)
             return out;
         }
     }
-    if (!datos->unica && !activo(Param.lMulbre)) {
+    if (!datos->unica && !terminal::activo(terminal::Param.lMulbre)) {
         // Nothing is written or marked; the screen still leaves a table that has lines.
         const auto hay = tieneLineas(c);
         if (!hay.ok())
@@ -885,7 +886,7 @@ ResultadoComanda imprimeVariante(const ContextoComanda &c, VarianteComanda v)
         out.dejaMesa = hay.valueOr(false);
         return out;
     }
-    const auto p = PreparaComanda(ConexionBD(), c, *datos);
+    const auto p = PreparaComanda(terminal::ConexionBD(), c, *datos);
     if (!p.ok()) {
         falloPreparando(p.error());
         return out;
@@ -901,8 +902,9 @@ ResultadoComanda imprimeVariante(const ContextoComanda &c, VarianteComanda v)
             confirma(out);
         return out;
     }
-    out.liberaCamarero = v == VarianteComanda::Agrupada && activo(Param.lLiberaCamarero);
-    if (v == VarianteComanda::UnColor && Param.lTest == QLatin1String("1"))
+    out.liberaCamarero
+        = v == VarianteComanda::Agrupada && terminal::activo(terminal::Param.lLiberaCamarero);
+    if (v == VarianteComanda::UnColor && terminal::Param.lTest == QLatin1String("1"))
         muestraPruebaUnColor(*p);
     out.pendientes = EnviaTicketsComanda(c.dpto, *datos, *p);
     out.enviada = p->algunaLinea;
@@ -919,11 +921,11 @@ ResultadoComanda EnviaComandaCocina(const ContextoComanda &c)
     // Tickets a printer refused before, or that a stop cut short, go before the new ones.
     ReintentaComandas();
 
-    if (Param.lBloqueoMesasAbiertas != 0)
+    if (terminal::Param.lBloqueoMesasAbiertas != 0)
         liberaMesa(c);
-    if (!activo(Param.lMuestraAtributosGrid)) {
+    if (!terminal::activo(terminal::Param.lMuestraAtributosGrid)) {
         out = imprimeVariante(c, VarianteComanda::Agrupada);
-        if (activo(Param.lBloqueaAperturaMesas))
+        if (terminal::activo(terminal::Param.lBloqueaAperturaMesas))
             liberaMesa(c);
         return out;
     }
@@ -935,15 +937,15 @@ ResultadoComanda EnviaComandaCocina(const ContextoComanda &c)
     if (datos->dpto.unColor)
         return imprimeVariante(c, VarianteComanda::UnColor);
     // Without the client switch the kitchen is not sent to by printer: nothing is marked.
-    if (c.mesa.isEmpty() || !activo(Param.lMulbre))
+    if (c.mesa.isEmpty() || !terminal::activo(terminal::Param.lMulbre))
         return out;
 
-    const auto preparada = PreparaComanda(ConexionBD(), c, *datos);
+    const auto preparada = PreparaComanda(terminal::ConexionBD(), c, *datos);
     if (!preparada.ok()) {
         avisoFallo(preparada.error());
         return out;
     }
-    if (Param.lTest == QLatin1String("1"))
+    if (terminal::Param.lTest == QLatin1String("1"))
         muestraPrueba(*preparada);
     out.pendientes = EnviaTicketsComanda(c.dpto, *datos, *preparada);
     out.enviada = preparada->algunaLinea;

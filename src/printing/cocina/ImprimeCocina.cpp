@@ -29,10 +29,10 @@ const QString kTituloPitido = QStringLiteral("Pitido de impresora");
 void ajustaCopiasEnCola(const QString &impresora, const QString &ruta, int copias)
 {
     for (const DestinoComanda &d : DestinosComanda(impresora, copias)) {
-        const auto r
-            = ConexionBD().exec(QStringLiteral("UPDATE ColaComandas SET Copias = ? WHERE IDKuz = ? "
-                                               "AND Fichero = ? AND Impresora = ? AND Copias <> ?"),
-                { d.copias, cIDKuz, ruta, d.impresora, d.copias });
+        const auto r = terminal::ConexionBD().exec(
+            QStringLiteral("UPDATE ColaComandas SET Copias = ? WHERE IDKuz = ? "
+                           "AND Fichero = ? AND Impresora = ? AND Copias <> ?"),
+            { d.copias, terminal::cIDKuz, ruta, d.impresora, d.copias });
         if (!r.ok())
             qWarning("Cola de comandas: %s", qPrintable(r.error()));
     }
@@ -58,25 +58,26 @@ QString ficheroPitido(const QByteArray &secuencia)
 
 bool EnviaPitidoImpresora(QString &impresora)
 {
-    const auto fila = ConexionBD().first(
+    const auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT SecPitido FROM Configuracion ORDER BY ID LIMIT 1"));
     if (!fila.ok()) {
-        app::MuestraAviso(fila.error(), kTituloPitido, QString());
+        common::MuestraAviso(fila.error(), kTituloPitido, QString());
         return false;
     }
     QString secuencia = fila->has_value() ? (*fila)->value(0).toString() : QString();
     if (secuencia.trimmed().isEmpty() || impresora.isEmpty()) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se ha podido enviar el pitido: falta la secuencia o la impresora"),
             kTituloPitido, QString());
         return false;
     }
-    if (activo(Param.lMulbre) && impresora.contains(u';'))
+    if (terminal::activo(terminal::Param.lMulbre) && impresora.contains(u';'))
         impresora = DispositivoImpresora(impresora);
-    const auto bytes = app::DecodificaSecuencia(secuencia);
+    const auto bytes = common::DecodificaSecuencia(secuencia);
     if (!bytes.ok()) {
-        app::MuestraAviso(QStringLiteral("La secuencia del pitido no es válida: ") + bytes.error(),
-            kTituloPitido, QString());
+        common::MuestraAviso(
+            QStringLiteral("La secuencia del pitido no es válida: ") + bytes.error(), kTituloPitido,
+            QString());
         return false;
     }
     const QString destino = impresora;
@@ -131,7 +132,7 @@ bool EnviaComandaConReintento(int idDepartamento, const CopiasComanda &copias, Q
         if (EnviaComandaImpresora(impresora, kDocumento, ruta, c,
                 yaEnCola ? copias.encoladas : std::vector<ComandaEnCola>()))
             return true;
-        if (app::PreguntaMensaje(kReintentar, 32, kErrorImpresion) != -1)
+        if (common::PreguntaMensaje(kReintentar, 32, kErrorImpresion) != -1)
             return false;
     }
 }

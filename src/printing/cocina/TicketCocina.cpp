@@ -295,11 +295,11 @@ platform::Result<OpcionesComanda> OpcionesComandaActuales(
     o.lineasBlanco = *blancos;
     o.resaltar = *resaltar;
     o.porPersona = porPersona;
-    o.corte = Param.lNoEnviaCorteCocina != 1;
-    o.muestraCliente = Param.lVisualizaClienteComanda != 0;
-    o.atributoGrande = Param.lTamañoAtributoGrande != 0;
+    o.corte = terminal::Param.lNoEnviaCorteCocina != 1;
+    o.muestraCliente = terminal::Param.lVisualizaClienteComanda != 0;
+    o.atributoGrande = terminal::Param.lTamañoAtributoGrande != 0;
     QString texto = o.textoOrden;
-    o.textoOrden = app::Traduce(texto, lIdiomaActual);
+    o.textoOrden = common::Traduce(texto, terminal::lIdiomaActual);
     return o;
 }
 

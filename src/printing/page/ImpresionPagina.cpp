@@ -93,7 +93,7 @@ Status NuevaPagina(DispositivoPagina &dispositivo)
 
 double TamanoLineaLaser()
 {
-    return Param.lTamañoLineaLaser == 0 ? 5.0 : Param.lTamañoLineaLaser;
+    return terminal::Param.lTamañoLineaLaser == 0 ? 5.0 : terminal::Param.lTamañoLineaLaser;
 }
 
 Result<std::unique_ptr<DispositivoPagina>> AbreImpresoraPagina(

@@ -63,7 +63,8 @@ platform::Result<std::unique_ptr<DispositivoPagina>> AbreImpresoraPagina(
 
 // Back to the start-up state: no page printer, margins 0.
 void ReiniciaImpresionPagina();
-inline const Reinicio reinicioImpresionPagina { QStringLiteral("printing/ImpresionPagina"),
-    &ReiniciaImpresionPagina };
+inline const terminal::Reinicio reinicioImpresionPagina {
+    QStringLiteral("printing/ImpresionPagina"), &ReiniciaImpresionPagina
+};
 
 } // namespace kuz::printing

@@ -28,7 +28,7 @@ constexpr int kDescripcion = 32;
 QString sufijoModo(const TicketFinal &t)
 {
     const LlamadaTicketFinal &l = t.llamada;
-    const bool albaran = l.numTicket == 0 && activo(Param.PreFactura);
+    const bool albaran = l.numTicket == 0 && terminal::activo(terminal::Param.PreFactura);
     const QString etiqueta = EtiquetaModo(l.cModo, albaran, QStringLiteral("Ticket"));
     if (etiqueta.isEmpty())
         return {};
@@ -54,7 +54,8 @@ Status IniciaTicketFinal(TicketFinal &t)
     if (!tipo.ok())
         return Status::failureOf(tipo);
     t.tipoPrimerPago = *tipo;
-    t.invitacionCoste = activo(Param.lInviCoste) && t.tipoPrimerPago == data::Invitacion;
+    t.invitacionCoste
+        = terminal::activo(terminal::Param.lInviCoste) && t.tipoPrimerPago == data::Invitacion;
     auto s1 = TrabajoTexto::size(1);
     if (!s1.ok())
         return Status::failureOf(s1);
@@ -82,8 +83,8 @@ Status EscribeCabeceraTicketFinal(TicketFinal &t)
 
     const QString sufijo = sufijoModo(t);
     const QByteArray numero = R(QString::number(l.numDocumento), 9) + blancos(3);
-    if (!activo(Param.PreFactura) || l.numAlbaran == 0) {
-        if (lLeeDeTemporal)
+    if (!terminal::activo(terminal::Param.PreFactura) || l.numAlbaran == 0) {
+        if (terminal::lLeeDeTemporal)
             j.linea(T("Factura   : ") + numero + A(sufijo));
         else
             j.linea(T("Ticket    : ") + numero + T(sufijo));
@@ -97,7 +98,7 @@ Status EscribeCabeceraTicketFinal(TicketFinal &t)
 
     const QVariant camarero = f.value(QStringLiteral("Camarero"));
     QByteArray quien;
-    if (activo(Param.lImprimeNomCamareroTicket)) {
+    if (terminal::activo(terminal::Param.lImprimeNomCamareroTicket)) {
         auto nombre = data::NombreCamarero(camarero, l.nDpto);
         if (!nombre.ok())
             return Status::failureOf(nombre);
@@ -109,8 +110,8 @@ Status EscribeCabeceraTicketFinal(TicketFinal &t)
         T("Camarero  : ") + quien + "      Pax: " + R(S(f.value(QStringLiteral("Comensales"))), 4));
 
     if (!S(f.value(QStringLiteral("Habitacion"))).isEmpty())
-        t.cNombreHuesped = S(
-            f.value(lActivaConexionFrontSQL ? QStringLiteral("Nom0") : QStringLiteral("Nombre")));
+        t.cNombreHuesped = S(f.value(
+            terminal::lActivaConexionFrontSQL ? QStringLiteral("Nom0") : QStringLiteral("Nombre")));
 
     if (t.tipoPrimerPago != data::Invitacion) {
         for (int i = 0; i < 4; ++i) {
@@ -135,7 +136,7 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
 {
     TrabajoTexto &j = t.trabajo;
     const double v = t.nValorIva;
-    const bool sinIva = activo(Param.lInvitacionSinIva);
+    const bool sinIva = terminal::activo(terminal::Param.lInvitacionSinIva);
     const bool inv = t.invitacionCoste;
     // The document's department's currency, not the screen's.
     auto moneda = data::MonedaDpto(t.llamada.nDpto);
@@ -233,7 +234,7 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
         } else if (eur) {
             const QString uds = Fmt(u, "#0");
             if (S(r.value(QStringLiteral("TipoCargo"))).trimmed() == u"I"
-                && activo(Param.lBotonInvi)) {
+                && terminal::activo(terminal::Param.lBotonInvi)) {
                 j.linea(j.oem(RT(uds, 3) + u' ' + desc + QStringLiteral("  ")
                     + RT(QStringLiteral("INVITACION"), 14)));
             } else if (inv) {
@@ -247,7 +248,7 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
                 auto no = noImprimir();
                 if (!no.ok())
                     return Status::failureOf(no);
-                if (*no || (Param.lNoImprimirPrecio0 == u"1" && p.isZero())) {
+                if (*no || (terminal::Param.lNoImprimirPrecio0 == u"1" && p.isZero())) {
                     // nothing printed
                 } else if (!noAplicaDto && t.nDto > 0) {
                     j.linea(normal(uds, Fmt(descontada)));

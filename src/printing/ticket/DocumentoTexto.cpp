@@ -37,12 +37,12 @@ SeleccionDocumento SeleccionMaquetaTexto(
 Result<DestinoTicket> DestinoTicketDpto(int dpto, bool predeterminada)
 {
     DestinoTicket d;
-    if (!predeterminada || !activo(Param.lImpresoraPred)) {
+    if (!predeterminada || !terminal::activo(terminal::Param.lImpresoraPred)) {
         auto cadena = DevuelveImpresoraDpto(dpto, 0);
         if (!cadena.ok())
             return Result<DestinoTicket>::failureOf(cadena);
         d.cadena = *cadena;
-    } else if (Param.lImpresoraPred_MSTSC == 0) {
+    } else if (terminal::Param.lImpresoraPred_MSTSC == 0) {
         d.cadena = platform::RawPrinter::shared().defaultPrinter();
     } else {
         // A remote desktop renames its printers with a suffix in parentheses: the department's
@@ -61,7 +61,7 @@ Result<DestinoTicket> DestinoTicketDpto(int dpto, bool predeterminada)
 void PrevisualizaTicketTexto(const TrabajoTexto &trabajo)
 {
     // The editor gets a copy: the send deletes the print file at once.
-    if (activo(Param.lTest)) {
+    if (terminal::activo(terminal::Param.lTest)) {
         const QString copia = bill::CopiaPreticketParaProgramas(trabajo.bytes());
         if (!copia.isEmpty())
             AbreEnEditor(copia);
@@ -93,14 +93,16 @@ namespace {
 
 void avisoImpresora(const char *estado)
 {
-    app::MuestraAviso(QStringLiteral("La Impresora de tiquets para este departamento aún no está ")
+    common::MuestraAviso(
+        QStringLiteral("La Impresora de tiquets para este departamento aún no está ")
             + QString::fromUtf8(estado) + QStringLiteral("..."),
         QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
 }
 
 Status imprime(LlamadaTicketFinal &l, const OpcionesTexto &o, const EscribeDocumentoTexto &escribe)
 {
-    const SeleccionDocumento seleccion = SeleccionMaquetaTexto(o.maqueta, Param.PreFacturaTexto, l);
+    const SeleccionDocumento seleccion
+        = SeleccionMaquetaTexto(o.maqueta, terminal::Param.PreFacturaTexto, l);
     // Number 0 would pick every unnumbered row of the department.
     if (seleccion.numero == 0)
         return Status::failure(QStringLiteral("El documento 0 no tiene líneas que imprimir"));
@@ -123,7 +125,7 @@ Status imprime(LlamadaTicketFinal &l, const OpcionesTexto &o, const EscribeDocum
     auto iva = data::DevuelveIva(l.nDpto, false);
     if (!iva.ok())
         return Status::failureOf(iva);
-    auto documento = LeeDocumentoCerrado(ConexionBD(), l.nDpto, seleccion, o.agrupacion);
+    auto documento = LeeDocumentoCerrado(terminal::ConexionBD(), l.nDpto, seleccion, o.agrupacion);
     if (!documento.ok())
         return Status::failureOf(documento);
     if (documento->vacio())

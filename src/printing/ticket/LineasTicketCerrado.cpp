@@ -55,10 +55,10 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
 {
     ListaLineasTicket out;
     const bool incluido = r.nValorIva > 1;
-    const bool inviCoste = activo(Param.lInviCoste);
-    const bool porOrden = Param.lPonOrdenPlatosxArticulo != 0;
-    const bool botonInvi = activo(Param.lBotonInvi);
-    const bool sinPrecio0 = Param.lNoImprimirPrecio0 == u"1";
+    const bool inviCoste = terminal::activo(terminal::Param.lInviCoste);
+    const bool porOrden = terminal::Param.lPonOrdenPlatosxArticulo != 0;
+    const bool botonInvi = terminal::activo(terminal::Param.lBotonInvi);
+    const bool sinPrecio0 = terminal::Param.lNoImprimirPrecio0 == u"1";
     int nOrdenActual = 0;
     for (const QSqlRecord &l : lineas) {
         const int cat = l.value(QStringLiteral("Categoria")).toInt();
@@ -72,7 +72,8 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
         } else {
             descripcion = l.value(QStringLiteral("Desc")).toString();
         }
-        const QString cDescripcion = app::AjustaCampo(descripcion, QStringLiteral("I"), 25, u' ');
+        const QString cDescripcion
+            = common::AjustaCampo(descripcion, QStringLiteral("I"), 25, u' ');
 
         if (inviCoste) {
             out.nFormaPago = r.fp0;
@@ -89,7 +90,7 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
             nOrdenActual = orden;
 
         const QVariant importeFila = l.value(QStringLiteral("Importe"));
-        if (importeFila.isNull() && Param.lTIncluido != u"1")
+        if (importeFila.isNull() && terminal::Param.lTIncluido != u"1")
             continue;
         auto precio = Importe::fromVariant(importeFila, Importe());
         if (!precio.ok())
@@ -109,7 +110,7 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
         }
         if (incluido) {
             if (aCoste) {
-                if (!activo(Param.lInvitacionSinIva) && nCoste.isZero()) {
+                if (!terminal::activo(terminal::Param.lInvitacionSinIva) && nCoste.isZero()) {
                     auto libre = data::EsPrecioLibre(cat, cod);
                     if (!libre.ok())
                         return R::failureOf(libre);
@@ -157,7 +158,7 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
                 { {}, unidades, entera25 ? cDescripcion : cDescripcion.left(20), p, i });
         };
         const QString invitacionTexto = QStringLiteral("INVITACION");
-        if (activo(Param.lImpH5000)) {
+        if (terminal::activo(terminal::Param.lImpH5000)) {
         } else if (aCoste) {
             linea(true, Fmt(nCoste), Fmt(nCoste.multiplica(q, 2)));
         } else if (lineas.size() == 1) {
@@ -180,11 +181,11 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
             if (tipoCargo == u"I" && botonInvi)
                 linea(true, QString(), invitacionTexto);
         } else if (r.totalMostrado.isZero()) {
-            out.aparte << app::AjustaTexto(unidades, QStringLiteral("D"), 4, QStringLiteral(" "))
+            out.aparte << common::AjustaTexto(unidades, QStringLiteral("D"), 4, QStringLiteral(" "))
                     + QStringLiteral(" ") + cDescripcion + QStringLiteral("  ")
-                    + app::AjustaTexto(Fmt(*precio), QStringLiteral("D"), 6, QStringLiteral(" "))
+                    + common::AjustaTexto(Fmt(*precio), QStringLiteral("D"), 6, QStringLiteral(" "))
                     + QStringLiteral(" ")
-                    + app::AjustaTexto(
+                    + common::AjustaTexto(
                         Fmt(bruto.redondea(2)), QStringLiteral("D"), 7, QStringLiteral(" "));
         }
 

@@ -82,7 +82,7 @@ Status ImprimeNotaInvitacion(int dpto, const QByteArray &nota, int &copias)
         return Status::failure(QStringLiteral(
             "La Impresora de tiquets para este departamento aún no está configurada..."));
     // The preview reads a copy of its own: a successful send deletes the print file.
-    if (Param.lTest != QLatin1String("0")) {
+    if (terminal::Param.lTest != QLatin1String("0")) {
         const QString copia = bill::CopiaPreticketParaProgramas(nota);
         if (!copia.isEmpty())
             AbreEnEditor(copia);

@@ -48,7 +48,8 @@ Result<bool> EscribePieTicketFinal(TicketFinal &t)
 
     const double dto = f.value(QStringLiteral("Dto")).toDouble();
     if (dto > 0) {
-        const int idioma = Param.lActivadoOfertasPromocion != 0 ? 2 : lIdiomaActual;
+        const int idioma
+            = terminal::Param.lActivadoOfertasPromocion != 0 ? 2 : terminal::lIdiomaActual;
         j.linea();
         j.linea(blancos(11) + T(QStringLiteral("         Descuento :"), idioma)
             + R(Fmt(dto, "0.00"), 21) + "%");
@@ -67,31 +68,32 @@ Result<bool> EscribePieTicketFinal(TicketFinal &t)
     auto donativo = importe("Donativo");
     if (!donativo.ok())
         return Result<bool>::failureOf(donativo);
-    if (activo(Param.lDonativo) && !donativo->isZero()) {
+    if (terminal::activo(terminal::Param.lDonativo) && !donativo->isZero()) {
         // The total is the donation and every slot printed above.
-        j.linea(t.s1 + blancos(2) + A(cTextoDonativo) + ": " + A(Fmt(*donativo)));
+        j.linea(t.s1 + blancos(2) + A(terminal::cTextoDonativo) + ": " + A(Fmt(*donativo)));
         j.linea(t.s1 + raya());
         j.linea(
             t.s1 + blancos(25) + "Importe TOTAL: " + R(t.s33 + A(Fmt(*donativo + t.pagado)), 9));
         j.linea(t.s1 + raya());
     }
 
-    if (activo(Param.lTextoDevolucion) && lLeeDeTemporal && !l.lRecibido.isZero()) {
-        j.linea(t.s1 + blancos(5) + "Recibido: " + A(app::ImporteLlano(l.lRecibido)) + blancos(3)
+    if (terminal::activo(terminal::Param.lTextoDevolucion) && terminal::lLeeDeTemporal
+        && !l.lRecibido.isZero()) {
+        j.linea(t.s1 + blancos(5) + "Recibido: " + A(common::ImporteLlano(l.lRecibido)) + blancos(3)
             + TrabajoTexto::textoCargado(QStringLiteral("Devolución: "))
-            + A(app::ImporteLlano(l.lCambio)));
+            + A(common::ImporteLlano(l.lCambio)));
         j.linea();
     }
     j.linea();
 
-    if (activo(Param.lTicketconTips))
+    if (terminal::activo(terminal::Param.lTicketconTips))
         j.linea(t.s1 + blancos(30) + "Propina/Tips:_____").linea().linea();
 
-    if (Param.lGracias == u"2") {
+    if (terminal::Param.lGracias == u"2") {
         j.linea(t.s33 + T("    GRÀCIES PER LA SEVA VISITA"));
     } else {
         j.linea(t.s33 + T("    GRACIAS POR SU VISITA"));
-        if (Param.lGracias != u"0" && activo(Param.lAlemán))
+        if (terminal::Param.lGracias != u"0" && terminal::activo(terminal::Param.lAlemán))
             j.linea(t.s33 + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
     }
 
@@ -101,29 +103,29 @@ Result<bool> EscribePieTicketFinal(TicketFinal &t)
     auto promocion = importe("ImporteAbononadoPromocion");
     if (!promocion.ok())
         return Result<bool>::failureOf(promocion);
-    if (app::ConvierteNumero(Param.lTarjetaAbonado) != 0 && !promocion->isZero()) {
+    if (common::ConvierteNumero(terminal::Param.lTarjetaAbonado) != 0 && !promocion->isZero()) {
         auto saldo = data::SaldoAbonado(l.nTarjetaAbonado);
         if (!saldo.ok())
             return Result<bool>::failureOf(saldo);
         const QDate caducidad = platform::Clock::now().date().addMonths(3);
         j.linea(cajaArriba(50));
         j.linea(A(QStringLiteral(" Esta compra le ha generado la cantida de ")
-            + app::ImporteLlano(*promocion) + QStringLiteral(" euros")));
+            + common::ImporteLlano(*promocion) + QStringLiteral(" euros")));
         j.linea();
-        j.linea(A(QStringLiteral(" Su saldo actual acumulado es de  ") + app::ImporteLlano(*saldo)
-            + QStringLiteral(" euros, ")));
+        j.linea(A(QStringLiteral(" Su saldo actual acumulado es de  ")
+            + common::ImporteLlano(*saldo) + QStringLiteral(" euros, ")));
         j.linea(A(QStringLiteral(" dispone hasta el ")
             + caducidad.toString(QStringLiteral("dd/MM/yyyy"))
             + QStringLiteral(" fecha de caducidad.")));
         j.linea(cajaAbajo(50));
     }
 
-    if (Param.lImprimeSaldoFianzaTicket != 0) {
+    if (terminal::Param.lImprimeSaldoFianzaTicket != 0) {
         auto fianza = hotel::SaldoFianzaHabitacion(S(f.value(QStringLiteral("Habitacion"))));
         if (!fianza.ok())
             return Result<bool>::failureOf(fianza);
         j.linea(cajaArriba(50));
-        j.linea(A(QStringLiteral("Saldo disponible actual Fianza: ") + app::ImporteLlano(*fianza)
+        j.linea(A(QStringLiteral("Saldo disponible actual Fianza: ") + common::ImporteLlano(*fianza)
             + QStringLiteral(" euros")));
         j.linea(cajaAbajo(50));
     }
@@ -132,7 +134,7 @@ Result<bool> EscribePieTicketFinal(TicketFinal &t)
     if (!conPie.ok())
         return Result<bool>::failureOf(conPie);
     if (*conPie) {
-        const auto lineas = LeeFicheroPie(Param.lRutaFicheroPie);
+        const auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
         if (!lineas) {
             AvisoSinFicheroPie();
             return false;

@@ -24,9 +24,9 @@ platform::Status EscribeAperturaTicket(
 {
     if (!Perfil.cImpInicializar.trimmed().isEmpty())
         j.linea(C(Perfil.cImpInicializar));
-    if (conLogo && activo(Param.lImprimeLogo)) {
+    if (conLogo && terminal::activo(terminal::Param.lImprimeLogo)) {
         QString codigos = Perfil.cImpLogo;
-        auto logo = app::DecodificaSecuencia(codigos);
+        auto logo = common::DecodificaSecuencia(codigos);
         if (!logo.ok())
             return platform::Status::failureOf(logo);
         j.linea(*logo);
@@ -130,18 +130,18 @@ QByteArray AutorizacionSlot(const TrabajoTexto &j, const SlotTiquet &s, const QS
 
 void EscribeConversion(TrabajoTexto &j, Importe pagado, const QString &moneda, bool conPesetas)
 {
-    if (nCambioEuro <= 0)
+    if (terminal::nCambioEuro <= 0)
         return;
     if (moneda == u"PTA")
-        j.linea(blancos(20) + "Euros     : " + R(Fmt(pagado.divide(nCambioEuro, 2)), 20));
+        j.linea(blancos(20) + "Euros     : " + R(Fmt(pagado.divide(terminal::nCambioEuro, 2)), 20));
     else if (moneda == u"EUR" && conPesetas)
-        j.linea(
-            blancos(20) + "Ptas      : " + R(Fmt(pagado.multiplica(nCambioEuro, 0), "#,0"), 20));
+        j.linea(blancos(20)
+            + "Ptas      : " + R(Fmt(pagado.multiplica(terminal::nCambioEuro, 0), "#,0"), 20));
 }
 
 void EscribeSinPago(TrabajoTexto &j, Importe a, double v, const MonedaSinPago &m)
 {
-    const QString &impuesto = Param.cImpuesto;
+    const QString &impuesto = terminal::Param.cImpuesto;
     const QByteArray b11 = blancos(11);
     const QByteArray negrilla = C(Perfil.cImpNegrillaON);
     if (v > 1) {
@@ -159,7 +159,7 @@ void EscribeSinPago(TrabajoTexto &j, Importe a, double v, const MonedaSinPago &m
 
 void EscribeFirmaHuesped(TrabajoTexto &j, const QByteArray &s1, bool conHuesped)
 {
-    if (!activo(Param.lFirma))
+    if (!terminal::activo(terminal::Param.lFirma))
         return;
     j.linea(s1);
     if (conHuesped) {

@@ -58,7 +58,7 @@ inline QByteArray L(const QString &valor, int ancho)
 // The same on text, for lines converted as a whole afterwards.
 inline QString RT(const QString &valor, int ancho)
 {
-    return app::AjustaCampo(valor.trimmed(), QStringLiteral("D"), ancho, QChar(u' '));
+    return common::AjustaCampo(valor.trimmed(), QStringLiteral("D"), ancho, QChar(u' '));
 }
 
 inline QString Fmt(platform::Importe x, const char *mascara = "0.00")
@@ -77,16 +77,16 @@ inline QString S(const QVariant &v)
 }
 
 // The program's text in the current language, for the printer.
-inline QByteArray T(const QString &texto, int idioma = lIdiomaActual)
+inline QByteArray T(const QString &texto, int idioma = terminal::lIdiomaActual)
 {
     QString copia = texto;
-    return A(app::Traduce(copia, idioma));
+    return A(common::Traduce(copia, idioma));
 }
 // The same as text, for lines converted as a whole afterwards.
-inline QString TQ(const QString &texto, int idioma = lIdiomaActual)
+inline QString TQ(const QString &texto, int idioma = terminal::lIdiomaActual)
 {
     QString copia = texto;
-    return app::Traduce(copia, idioma);
+    return common::Traduce(copia, idioma);
 }
 inline QByteArray T(const char *utf8)
 {

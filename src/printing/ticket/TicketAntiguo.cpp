@@ -106,7 +106,7 @@ private:
         j.linea();
 
         const QString sufijo = sufijoModo();
-        if (lLeeDeTemporal || !d.albaran) {
+        if (terminal::lLeeDeTemporal || !d.albaran) {
             j.linea(blancos(22) + A(sufijo));
             j.linea(bill::antiguo::lineaDocumento(QStringLiteral("Factura: "), l.numDocumento, 16));
             j.linea(bill::antiguo::lineaCamarero(S(f.value(QStringLiteral("Camarero"))),
@@ -128,7 +128,7 @@ private:
         return {};
     }
 
-    bool unitario() const { return app::ConvierteNumero(Param.lQuensa) == 1; }
+    bool unitario() const { return common::ConvierteNumero(terminal::Param.lQuensa) == 1; }
 
     void encabezado()
     {
@@ -137,7 +137,7 @@ private:
             j.linea(raya(52));
             j.linea(columnas + blancos(10) + "P/U    Sub.");
             j.linea(raya(52));
-        } else if (!activo(Param.lLobrent)) {
+        } else if (!terminal::activo(terminal::Param.lLobrent)) {
             j.linea(blancos(10) + raya(45));
             j.linea(blancos(10) + columnas + blancos(10) + "Eur.");
             j.linea(blancos(10) + raya(45));
@@ -147,7 +147,7 @@ private:
     Status lineas()
     {
         const bool porUnidad = unitario();
-        const bool invitaciones = activo(Param.lBotonInvi);
+        const bool invitaciones = terminal::activo(terminal::Param.lBotonInvi);
         // Rows are not grouped: a product sold on several rows is looked up once.
         NombresProducto productos;
         for (const QSqlRecord &r : d.documento.filas) {
@@ -190,7 +190,7 @@ private:
 
     Status totales()
     {
-        const QString &impuesto = Param.cImpuesto;
+        const QString &impuesto = terminal::Param.cImpuesto;
         auto club = Importe::fromVariant(f.value(QStringLiteral("DtoClub")), Importe());
         if (!club.ok())
             return Status::failureOf(club);
@@ -226,7 +226,7 @@ private:
     {
         const double factor = d.incluido() ? v : v + 1;
         if (pta)
-            return *Importe::fromDouble(app::RedondeaPar(neto.multiplica(factor).toDouble(), 0));
+            return *Importe::fromDouble(common::RedondeaPar(neto.multiplica(factor).toDouble(), 0));
         if (eur)
             return PorFactor(neto, factor, 2);
         return neto;
@@ -301,15 +301,16 @@ private:
             j.linea(blancos(11) + "Otros Servicios   : " + R(Fmt(*tips), 21));
             j.linea();
         }
-        EscribeConversion(j, nTotalPagado, moneda, !d.incluido() || activo(Param.lMuestraPta));
+        EscribeConversion(j, nTotalPagado, moneda,
+            !d.incluido() || terminal::activo(terminal::Param.lMuestraPta));
         j.linea();
 
-        if (Param.lGracias == u"2") {
+        if (terminal::Param.lGracias == u"2") {
             j.linea(s33 + A("    GRÀCIES PER LA SEVA VISITA"));
-        } else if (activo(Param.lGracias)) {
+        } else if (terminal::activo(terminal::Param.lGracias)) {
             j.linea(blancos(8) + s33 + A("    GRACIAS POR SU VISITA"));
             j.linea(blancos(8) + s33 + A("    THANKS FOR YOUR VISIT"));
-            if (activo(Param.lAlemán))
+            if (terminal::activo(terminal::Param.lAlemán))
                 j.linea(s33 + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
         }
         EscribeFirmaHuesped(j, s1, !cNombreHuesped.isEmpty());

@@ -54,7 +54,7 @@ namespace {
 QString texto(const QSqlRecord &r, const char *columna)
 {
     const QVariant v = r.value(QLatin1String(columna));
-    return v.isNull() ? QString() : app::TextoDeValor(v);
+    return v.isNull() ? QString() : common::TextoDeValor(v);
 }
 
 Result<Importe> importe(const QSqlRecord &r, const QString &columna)
@@ -151,7 +151,7 @@ struct Ticket
 
 Status Ticket::qrVerifactu()
 {
-    if (ll.numAlbaran != 0 || Param.lActivadoConexionVeriFactu == 0)
+    if (ll.numAlbaran != 0 || terminal::Param.lActivadoConexionVeriFactu == 0)
         return {};
     auto bloque = bloqueQr(doc, ll.nDpto, SistemaFiscal::Verifactu);
     if (!bloque.ok())
@@ -172,9 +172,9 @@ Status Ticket::qrVerifactu()
 
 void Ticket::imagenSuperior()
 {
-    if (!activo(Param.lRutaImagenPieTicket))
+    if (!terminal::activo(terminal::Param.lRutaImagenPieTicket))
         return;
-    const QImage imagen(platform::Paths::map(Param.lRutaImagenPieTicket));
+    const QImage imagen(platform::Paths::map(terminal::Param.lRutaImagenPieTicket));
     if (imagen.isNull())
         return; // a picture that is not there is left out
     d.paintPicture(imagen, 0, 0, 5, 2);
@@ -205,7 +205,7 @@ Status Ticket::cabecera()
     negrita(false);
     en(6.0, texto(fila, "Comensales"), true);
 
-    if (Param.lAmpliaMesa == u"0") {
+    if (terminal::Param.lAmpliaMesa == u"0") {
         negrita(true);
         en(0, TQ(QStringLiteral("Mesa:")));
         negrita(false);
@@ -251,8 +251,8 @@ Status Ticket::lineas()
     reglas.nDtoClub = nDtoClub;
     reglas.lComida = ll.cobro.lComida;
     reglas.lBebida = ll.cobro.lBebida;
-    reglas.lLeeDeTemporal = lLeeDeTemporal;
-    reglas.totalMostrado = lLeeDeTemporal ? ll.cobro.lTotal : ll.totalVentas;
+    reglas.lLeeDeTemporal = terminal::lLeeDeTemporal;
+    reglas.totalMostrado = terminal::lLeeDeTemporal ? ll.cobro.lTotal : ll.totalVentas;
     reglas.fp0 = fila.value(QStringLiteral("Fp0")).toInt();
     reglas.nDpto = ll.nDpto;
     auto lista = ListaLineas(doc.lineas, reglas);
@@ -302,7 +302,7 @@ Status Ticket::totales()
     }
 
     const QString tasa
-        = bill::EtiquetaImpuesto(Param.cImpuesto, bill::TasaIva(nValorIva, true), false);
+        = bill::EtiquetaImpuesto(terminal::Param.cImpuesto, bill::TasaIva(nValorIva, true), false);
     const auto baseYTasa = [&] {
         const data::BaseCuota iva = data::DesglosaIva(nTotal, nValorIva);
         negrita(true);
@@ -358,7 +358,7 @@ Status Ticket::totales()
     if (lineaTotal) {
         blanco();
         negrita(true);
-        if (lLeeDeTemporal) {
+        if (terminal::lLeeDeTemporal) {
             en(0, TQ(QStringLiteral("Total factura ")));
             negrita(false);
             derecha(6.4, Fmt(nTotal));
@@ -386,7 +386,7 @@ Status Ticket::lineasApartePagina()
     const auto A = [](const QString &t) { return TrabajoTexto::textoCargado(t); };
     const QByteArray S8(8, ' ');
     const QString tasa
-        = bill::EtiquetaImpuesto(Param.cImpuesto, bill::TasaIva(nValorIva, true), false);
+        = bill::EtiquetaImpuesto(terminal::Param.cImpuesto, bill::TasaIva(nValorIva, true), false);
     if (nTipoPrimerPago != data::Habitacion && nTipoPrimerPago != data::Invitacion
         && !nDtoClub.isZero()) {
         const Importe c = ll.cobro.lComida;
@@ -398,7 +398,7 @@ Status Ticket::lineasApartePagina()
             w = 24;
         } else if (!c.isZero()) {
             etiqueta = QStringLiteral("Dto %1 % Comida:").arg(caption(c));
-        } else if (!lLeeDeTemporal) {
+        } else if (!terminal::lLeeDeTemporal) {
             etiqueta = QStringLiteral("Descuento % :");
             w = 30;
         } else {
@@ -413,7 +413,7 @@ Status Ticket::lineasApartePagina()
     auto s56 = size(56);
     if (!s33.ok() || !s0.ok() || !s56.ok())
         return Status::failure(!s33.ok() ? s33.error() : !s0.ok() ? s0.error() : s56.error());
-    if (Param.lInvitacionSinIva == u"0") {
+    if (terminal::Param.lInvitacionSinIva == u"0") {
         const data::BaseCuota iva = data::DesglosaIva(nTotal, nValorIva);
         aparte.linea(*s33 + A(TQ(QStringLiteral("Base Imp. :"))) + *s0 + R(A(Fmt(iva.base)), 31));
         aparte.linea(*s33 + L(tasa, 10) + ":" + *s0 + R(A(Fmt(iva.cuota)), 31));
@@ -424,7 +424,7 @@ Status Ticket::lineasApartePagina()
         aparte.linea(S8 + "Base Imp. :" + R(A(Fmt(nTotal)), 32));
         aparte.linea(S8 + L(tasa, 10) + ":" + R(A(Fmt(Importe())), 32));
         aparte.linea(QByteArray(48, '_'));
-        const QByteArray total = lLeeDeTemporal ? A(Fmt(nTotal)) : *s33 + A(Fmt(nTotal));
+        const QByteArray total = terminal::lLeeDeTemporal ? A(Fmt(nTotal)) : *s33 + A(Fmt(nTotal));
         aparte.linea(S8 + "Total Euros " + L(tasa, 8) + " Inc:" + R(total, 18));
     }
     return {};
@@ -438,7 +438,7 @@ Status Ticket::totalesAparteSinIva()
     const auto A = [](const QString &t) { return TrabajoTexto::textoCargado(t); };
     const QByteArray S20(20, ' ');
     const QString tasa
-        = bill::EtiquetaImpuesto(Param.cImpuesto, bill::TasaIva(nValorIva, false), false);
+        = bill::EtiquetaImpuesto(terminal::Param.cImpuesto, bill::TasaIva(nValorIva, false), false);
     if (!nDtoClub.isZero()) {
         aparte.linea(S20 + "Descuento :" + R(A(QStringLiteral(" -") + Fmt(nDtoClub)), 21));
         nTotal = (nTotal - nDtoClub).redondea(2);
@@ -471,7 +471,7 @@ Status Ticket::totalesAparteSinIva()
         aparte.linea(S20 + "Total Euros.:" + R(A(Fmt(nTotal)), 19));
         return {};
     }
-    if (Param.lWostrin != u"1") {
+    if (terminal::Param.lWostrin != u"1") {
         const Importe v = nDto > 0 && nTotal.isZero() ? s0 : nTotal;
         aparte.linea(S20 + "Subtotal  :" + R(A(Fmt(v)), 21));
         aparte.linea(S20 + TrabajoTexto::fit(A(tasa), QStringLiteral("I"), 10) + ":"
@@ -479,7 +479,7 @@ Status Ticket::totalesAparteSinIva()
         aparte.linea(QByteArray(48, '_'));
     }
     QByteArray total = A(Fmt(bill::PorFactor(nTotal, nValorIva + 1)));
-    if (!lLeeDeTemporal) {
+    if (!terminal::lLeeDeTemporal) {
         auto s33 = size(33);
         if (!s33.ok())
             return Status::failureOf(s33);
@@ -492,7 +492,7 @@ Status Ticket::totalesAparteSinIva()
 Status Ticket::pagos()
 {
     const bool incluido = nValorIva > 1;
-    const bool S = activo(Param.lTavon) && !lLeeDeTemporal;
+    const bool S = terminal::activo(terminal::Param.lTavon) && !terminal::lLeeDeTemporal;
     const bool V = ll.ventasDelante;
     QString cDescFormaPago;
     const auto lineaPago = [&](Importe x) {
@@ -514,7 +514,7 @@ Status Ticket::pagos()
     auto imp0 = importe(fila, QStringLiteral("Imp0"));
     if (!imp0.ok())
         return Status::failureOf(imp0);
-    if (!imp0->isZero() || Param.lTIncluido == u"1") {
+    if (!imp0->isZero() || terminal::Param.lTIncluido == u"1") {
         for (int i = 0; i < 5; ++i) {
             const QString n = QString::number(i);
             auto imp = importe(fila, QStringLiteral("Imp") + n);
@@ -533,7 +533,7 @@ Status Ticket::pagos()
             auto desc = data::DescripcionFormaPago(nFormaPago, ll.nDpto);
             if (!desc.ok())
                 return Status::failureOf(desc);
-            cDescFormaPago = app::AjustaCampo(*desc, QStringLiteral("I"), 10, u' ');
+            cDescFormaPago = common::AjustaCampo(*desc, QStringLiteral("I"), 10, u' ');
             if (*tipo < 0 || *tipo > 4)
                 continue;
             const QVariant hab = fila.value(QStringLiteral("Hab") + n);
@@ -545,7 +545,7 @@ Status Ticket::pagos()
                     if (!S)
                         lineaPago(nImportePago);
                 } else if (*tipo == data::Invitacion) {
-                    if (i == 0 && Param.lInvitacionSinIva == u"0")
+                    if (i == 0 && terminal::Param.lInvitacionSinIva == u"0")
                         nImportePago = nTotal;
                     if (!S)
                         lineaPago(nImportePago);
@@ -573,7 +573,7 @@ Status Ticket::pagos()
                 negrita(true);
                 en(0,
                     TQ(QStringLiteral("Hab./Sal. "))
-                        + app::AjustaTexto(hab, QStringLiteral("D"), 4, QStringLiteral(" ")));
+                        + common::AjustaTexto(hab, QStringLiteral("D"), 4, QStringLiteral(" ")));
                 derecha(6.4, Fmt(nImportePago));
                 negrita(false);
             } else if (*tipo == data::Invitacion) {
@@ -585,7 +585,8 @@ Status Ticket::pagos()
                     lineaPago(nImportePago);
                 }
                 clase(nom);
-            } else if (i != 0 || printing::Perfil.nImpLineas > 0 || Param.lWostrin != u"1") {
+            } else if (i != 0 || printing::Perfil.nImpLineas > 0
+                || terminal::Param.lWostrin != u"1") {
                 lineaPago(nImportePago);
             }
         }
@@ -621,43 +622,44 @@ Status Ticket::cierre()
 {
     const auto izq = [&](const QString &t) { en(0, t, true); };
     const QString firmaLinea = QString(6, u' ') + QString(20, u'_');
-    if (activo(Param.lTextoDevolucion) && lLeeDeTemporal
-        && app::ConvierteNumero(ll.cobro.lblRecibido) != 0) {
+    if (terminal::activo(terminal::Param.lTextoDevolucion) && terminal::lLeeDeTemporal
+        && common::ConvierteNumero(ll.cobro.lblRecibido) != 0) {
         izq(QStringLiteral("Recibido: ") + ll.cobro.lblRecibido + QStringLiteral("   ")
             + QStringLiteral("Devolución: ") + ll.cobro.lblCambio);
         blanco();
     }
-    if (activo(Param.lAlemán)) {
+    if (terminal::activo(terminal::Param.lAlemán)) {
         blanco();
         negrita(true);
         izq(TQ(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
     }
-    if (activo(Param.lFirmaPreticket) && !lLeeDeTemporal) {
-        if (Param.lFenko != u"1" && (!cNombreHuesped.isEmpty() || activo(Param.PreFacturaTexto))) {
+    if (terminal::activo(terminal::Param.lFirmaPreticket) && !terminal::lLeeDeTemporal) {
+        if (terminal::Param.lFenko != u"1"
+            && (!cNombreHuesped.isEmpty() || terminal::activo(terminal::Param.PreFacturaTexto))) {
             izq(TQ(QStringLiteral("Firma/Signature:")));
             izq(firmaLinea);
             blanco(3);
             izq(firmaLinea);
         }
-        if (activo(Param.lTicketconTips)) {
+        if (terminal::activo(terminal::Param.lTicketconTips)) {
             blanco();
             derecha(6.5, TQ(QStringLiteral("Propina/Tips:_____")));
             blanco(2);
         }
         blanco();
-        if (activo(Param.lYevro) || activo(Param.lFirma)) {
+        if (terminal::activo(terminal::Param.lYevro) || terminal::activo(terminal::Param.lFirma)) {
             izq(QStringLiteral("   Nombre/Name :___________________________________"));
             blanco();
             izq(QStringLiteral("Hab/Room    :_____"));
             blanco();
         }
     } else {
-        if (activo(Param.lTicketconTips) && !lLeeDeTemporal) {
+        if (terminal::activo(terminal::Param.lTicketconTips) && !terminal::lLeeDeTemporal) {
             blanco();
             derecha(5.5, TQ(QStringLiteral("Propina/Tips:_____")));
             blanco(2);
         }
-        if (!cNombreHuesped.isEmpty() && lLeeDeTemporal) {
+        if (!cNombreHuesped.isEmpty() && terminal::lLeeDeTemporal) {
             izq(QString(6, u' ') + TQ(QStringLiteral("Firma/Signature:")));
             izq(firmaLinea);
             blanco(4);
@@ -666,24 +668,25 @@ Status Ticket::cierre()
         }
     }
     blanco();
-    if (activo(Param.lYevro) || (activo(Param.lFirma) && !lLeeDeTemporal)) {
+    if (terminal::activo(terminal::Param.lYevro)
+        || (terminal::activo(terminal::Param.lFirma) && !terminal::lLeeDeTemporal)) {
         izq(QStringLiteral("    Nombre/Name :___________________________________"));
         blanco();
         izq(QStringLiteral("    Hab/Room    :_____"));
         blanco();
     }
-    if (Param.lWostrin != u"1" && activo(Param.lGracias)) {
-        if (Param.lGracias == u"1") {
+    if (terminal::Param.lWostrin != u"1" && terminal::activo(terminal::Param.lGracias)) {
+        if (terminal::Param.lGracias == u"1") {
             negrita(true);
-            izq(cIdioma1);
+            izq(terminal::cIdioma1);
             izq(QStringLiteral(" "));
             negrita(false);
-        } else if (Param.lGracias == u"2") {
+        } else if (terminal::Param.lGracias == u"2") {
             negrita(true);
-            izq(cIdioma2);
+            izq(terminal::cIdioma2);
             blanco();
             negrita(false);
-        } else if (Param.lLaser != u"1") {
+        } else if (terminal::Param.lLaser != u"1") {
             negrita(true);
             izq(QStringLiteral("    GRACIAS POR SU VISITA"));
             blanco();
@@ -691,12 +694,12 @@ Status Ticket::cierre()
         }
     }
     bool logoComoImagen = false;
-    if (activo(Param.lImprimeLogoPieTicket)) {
-        if (activo(Param.lImprimeLogoPiecomoImagen)) {
+    if (terminal::activo(terminal::Param.lImprimeLogoPieTicket)) {
+        if (terminal::activo(terminal::Param.lImprimeLogoPiecomoImagen)) {
             logoComoImagen = true;
         } else {
             QString codigos = printing::Perfil.cImpLogoPieTicket;
-            auto logo = app::DecodificaSecuencia(codigos);
+            auto logo = common::DecodificaSecuencia(codigos);
             if (!logo.ok())
                 return Status::failureOf(logo);
             aparte.linea(*logo);
@@ -705,7 +708,7 @@ Status Ticket::cierre()
     if (nFormaPago == 0)
         nFormaPago = 1;
 
-    if (ll.numAlbaran == 0 && Param.lActivadoConexionTicketBAI != 0) {
+    if (ll.numAlbaran == 0 && terminal::Param.lActivadoConexionTicketBAI != 0) {
         auto bloque = bloqueQr(doc, ll.nDpto, SistemaFiscal::TicketBai);
         if (!bloque.ok())
             return Status::failureOf(bloque);
@@ -727,11 +730,12 @@ Status Ticket::cierre()
         return Status::failureOf(pie);
     if (*pie) {
         // A footer file that is not there is left out.
-        if (const auto lineas = LeeFicheroPie(Param.lRutaFicheroPie))
+        if (const auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie))
             for (const QByteArray &l : *lineas)
                 izq(platform::Codepage::decodeText(l));
     }
-    if ((activo(Param.l5000) && !lLeeDeTemporal) || printing::Perfil.nImpLineas == 0)
+    if ((terminal::activo(terminal::Param.l5000) && !terminal::lLeeDeTemporal)
+        || printing::Perfil.nImpLineas == 0)
         blanco(4);
     KUZ_PRUEBA(dispositivo());
 
@@ -760,8 +764,8 @@ QString nombreDocumento(const DocumentoCerrado &doc, const LlamadaTicketCerrado 
 Result<DocumentoCerrado> leeDocumento(const LlamadaTicketCerrado &ll)
 {
     Agrupacion agrupacion;
-    agrupacion.porOrden = Param.lPonOrdenPlatosxArticulo != 0;
-    return LeeDocumentoCerrado(ConexionBD(), ll.nDpto,
+    agrupacion.porOrden = terminal::Param.lPonOrdenPlatosxArticulo != 0;
+    return LeeDocumentoCerrado(terminal::ConexionBD(), ll.nDpto,
         seleccionDocumento(ll.numDocumento, ll.numTicket, ll.numAlbaran, ll.numInvitacion),
         agrupacion);
 }
@@ -769,10 +773,11 @@ Result<DocumentoCerrado> leeDocumento(const LlamadaTicketCerrado &ll)
 FuentePagina fuenteTicket()
 {
     FuentePagina f;
-    f.nombre = Param.lTipoLetraLaser.trimmed().isEmpty() ? QStringLiteral("Tahoma")
-                                                         : Param.lTipoLetraLaser.trimmed();
+    f.nombre = terminal::Param.lTipoLetraLaser.trimmed().isEmpty()
+        ? QStringLiteral("Tahoma")
+        : terminal::Param.lTipoLetraLaser.trimmed();
     bool ok = false;
-    const double t = Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
+    const double t = terminal::Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
     f.tamano = ok && t > 0 ? t : 9;
     return f;
 }
@@ -848,7 +853,7 @@ Status ImprimeTicketCerrado(LlamadaTicketCerrado &llamada)
         return {};
 
     QString impresora;
-    if (activo(Param.lImpresoraPred)) {
+    if (terminal::activo(terminal::Param.lImpresoraPred)) {
         impresora = platform::RawPrinter::shared().defaultPrinter();
         if (DispositivoImpresora(impresora).trimmed().isEmpty())
             return falla(QStringLiteral("Atención no hay impresora predeterminada"));
@@ -869,8 +874,8 @@ Status ImprimeTicketCerrado(LlamadaTicketCerrado &llamada)
     else if (!ObjImpresion || ObjImpresion->terminado())
         return falla(abierta.error()); // no printer of that name, and none open to stay with
     DispositivoPagina &d = *ObjImpresion;
-    if (activo(Param.lBandejaImpresion))
-        d.setBandeja(Param.lNumeroBandeja.trimmed().toInt());
+    if (terminal::activo(terminal::Param.lBandejaImpresion))
+        d.setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
 
     MargenesGuardados margenes;
     nMargenSuperior = 0;

@@ -72,11 +72,11 @@ Status cabecera(Comprimido &c)
     const QByteArray sufijo = sufijoModo(c);
     const QString numero = QString::number(l.numDocumento);
     // The delivery-note wording follows the call, whichever number picked the rows.
-    const bool albaran = activo(Param.PreFacturaTexto) && l.numAlbaran != 0;
-    if (lLeeDeTemporal && albaran) {
+    const bool albaran = terminal::activo(terminal::Param.PreFacturaTexto) && l.numAlbaran != 0;
+    if (terminal::lLeeDeTemporal && albaran) {
         j.linea(T("Albaran: ") + R(numero, 7) + ' ' + sufijo);
     } else {
-        if (lLeeDeTemporal)
+        if (terminal::lLeeDeTemporal)
             j.linea(T("Factura: ") + R(numero, 7));
         else if (albaran)
             j.linea("Albaran   : " + R(numero, 9));
@@ -93,7 +93,7 @@ Status cabecera(Comprimido &c)
         + "Mesa    : " + R(S(f.value(QStringLiteral("Mesa"))), 4));
 
     const QVariant camarero = f.value(QStringLiteral("Camarero"));
-    if (activo(Param.lImprimeNomCamareroTicket)) {
+    if (terminal::activo(terminal::Param.lImprimeNomCamareroTicket)) {
         auto nombre = data::NombreCamarero(camarero, l.nDpto);
         if (!nombre.ok())
             return Status::failureOf(nombre);
@@ -135,7 +135,8 @@ Status lineas(Comprimido &c)
             return Status::failureOf(precio);
         const Importe p = *precio;
         if (p.isZero()
-            && !(activo(Param.lTavon) && desc.toUpper().contains(QLatin1String("CARTA"))))
+            && !(terminal::activo(terminal::Param.lTavon)
+                && desc.toUpper().contains(QLatin1String("CARTA"))))
             continue;
 
         const double u = r.value(QStringLiteral("Unidades")).toDouble();
@@ -161,7 +162,7 @@ void totales(Comprimido &c)
     const double v = c.d.nValorIva;
     c.total = c.lineas;
     if (v >= 1) {
-        const QString tasa = EtiquetaImpuesto(Param.cImpuesto, TasaIva(v, true), false);
+        const QString tasa = EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, true), false);
         if (!c.nDtoClub.isZero()) {
             j.linea("Dto. Club :" + R(Fmt(c.nDtoClub), 24) + " -");
             c.total -= PorFactor(c.nDtoClub, v, 4);
@@ -186,7 +187,7 @@ void totales(Comprimido &c)
         j.linea("Descuento :" + R(QStringLiteral("-") + Fmt(dto), 24));
     }
     j.linea("Subtotal  :" + R(Fmt(c.total), 24));
-    j.linea(L(Param.cImpuesto, 10) + ":" + R(Fmt(PorFactor(c.total, v)), 24));
+    j.linea(L(terminal::Param.cImpuesto, 10) + ":" + R(Fmt(PorFactor(c.total, v)), 24));
     j.linea(rayaTicket());
     j.linea("Total Eur.:" + R(Fmt(PorFactor(c.total, v + 1)), 24));
 }
@@ -258,31 +259,32 @@ Status cierre(Comprimido &c)
         j.linea(blancos(1) + T("Otros Servicios   : ") + R(Fmt(*tips), 10));
         j.linea();
     }
-    if (nCambioEuro > 0 && activo(Param.lMuestraPta))
-        j.linea(
-            blancos(20) + "Ptas      : " + R(Fmt(PorFactor(c.pagado, nCambioEuro, 4), "#,0"), 20));
+    if (terminal::nCambioEuro > 0 && terminal::activo(terminal::Param.lMuestraPta))
+        j.linea(blancos(20)
+            + "Ptas      : " + R(Fmt(PorFactor(c.pagado, terminal::nCambioEuro, 4), "#,0"), 20));
     j.linea();
 
-    if (activo(Param.lTextoDevolucion) && lLeeDeTemporal && !l.lRecibido.isZero()) {
-        j.linea(c.s1 + blancos(3) + "Recibido: " + A(app::ImporteLlano(l.lRecibido)) + blancos(3)
-            + A("Devolución: ") + A(app::ImporteLlano(l.lCambio)));
+    if (terminal::activo(terminal::Param.lTextoDevolucion) && terminal::lLeeDeTemporal
+        && !l.lRecibido.isZero()) {
+        j.linea(c.s1 + blancos(3) + "Recibido: " + A(common::ImporteLlano(l.lRecibido)) + blancos(3)
+            + A("Devolución: ") + A(common::ImporteLlano(l.lCambio)));
         j.linea();
     }
-    if (activo(Param.lTicketconTips)) {
+    if (terminal::activo(terminal::Param.lTicketconTips)) {
         j.linea();
         j.linea(c.s1 + blancos(3) + "Propina/Tips:_____");
         j.linea().linea();
     }
-    if (Param.lGracias == u"2") {
+    if (terminal::Param.lGracias == u"2") {
         j.linea(c.s33 + A("    GRÀCIES PER LA SEVA VISITA"));
-    } else if (activo(Param.lGracias)) {
+    } else if (terminal::activo(terminal::Param.lGracias)) {
         j.linea(c.s33 + "    GRACIAS POR SU VISITA");
         j.linea(c.s33 + "    THANKS FOR YOUR VISIT");
-        if (activo(Param.lAlemán))
+        if (terminal::activo(terminal::Param.lAlemán))
             j.linea(c.s33 + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
     }
     EscribeFirmaHuesped(j, c.s1, !c.huesped.trimmed().isEmpty());
-    EscribeFinPapel(j, Param.lCorteManual == u"1");
+    EscribeFinPapel(j, terminal::Param.lCorteManual == u"1");
     return {};
 }
 

@@ -19,7 +19,7 @@ Status imprime(LlamadaTicketFinal &l)
     if (seleccion.numero == 0)
         seleccion = {};
     auto documento = LeeDocumentoCerrado(
-        ConexionBD(), l.nDpto, seleccion, Agrupacion { .porPromocion = true });
+        terminal::ConexionBD(), l.nDpto, seleccion, Agrupacion { .porPromocion = true });
     if (!documento.ok())
         return Status::failureOf(documento);
     if (documento->vacio())
@@ -50,7 +50,7 @@ Status imprime(LlamadaTicketFinal &l)
         return {};
 
     int copias = 1;
-    if (lLeeDeTemporal) {
+    if (terminal::lLeeDeTemporal) {
         auto c = data::CopiasFormaPago(t.primera().value(QStringLiteral("Fp0")).toInt(), l.nDpto);
         if (!c.ok())
             return Status::failureOf(c);

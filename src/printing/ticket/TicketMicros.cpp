@@ -104,7 +104,8 @@ private:
         if (etiqueta.isEmpty())
             return QStringLiteral("   ====COPIA====");
         // A cancelled ticket's label starts the line on a Micros printer.
-        const bool sinMargen = l.cModo == u"A" && !d.albaran && activo(Param.lImpresoraMicros);
+        const bool sinMargen
+            = l.cModo == u"A" && !d.albaran && terminal::activo(terminal::Param.lImpresoraMicros);
         return (sinMargen ? QString() : QStringLiteral("   ")) + etiqueta
             + RT(QString::number(l.numOriginal), 9);
     }
@@ -120,16 +121,16 @@ private:
 
         const QByteArray numero = R(QString::number(l.numDocumento), 9);
         const QByteArray sufijo = A(sufijoModo());
-        if (lLeeDeTemporal)
+        if (terminal::lLeeDeTemporal)
             j.linea("Factura: " + numero + sufijo);
         else if (d.albaran)
             j.linea("Albaran   : " + numero + blancos(3) + sufijo);
-        else if (activo(Param.lImpresoraMicros))
+        else if (terminal::activo(terminal::Param.lImpresoraMicros))
             j.linea("Tiquet: " + numero + blancos(2) + sufijo);
         else
             j.linea("Tiquet    : " + numero + blancos(3) + sufijo);
 
-        if (lCopiaPreticket)
+        if (terminal::lCopiaPreticket)
             j.linea();
         else
             j.linea("Mesa: " + R(S(f.value(QStringLiteral("Mesa"))), 4) + " "
@@ -165,7 +166,8 @@ private:
 
             // A line without price takes no part, unless it names a menu on a terminal that
             // shows those.
-            const bool carta = activo(Param.lTavon) && desc.toUpper().contains(u"CARTA");
+            const bool carta
+                = terminal::activo(terminal::Param.lTavon) && desc.toUpper().contains(u"CARTA");
             if (p.isZero() && !carta)
                 continue;
 
@@ -207,7 +209,7 @@ private:
         if (!nDtoClub.isZero())
             nTotal -= nDtoClub.multiplica(v);
         if (pta) {
-            j.linea(blancos(10) + "Total Pts " + L(Param.cImpuesto, 6)
+            j.linea(blancos(10) + "Total Pts " + L(terminal::Param.cImpuesto, 6)
                 + " Inc:" + R(Fmt(nTotal, "#,0"), 21));
             j.linea(blancos(10) + raya(42));
             return;
@@ -215,15 +217,15 @@ private:
         if (!eur)
             return;
         // The rate printed is a fixed "7%", whatever the department's.
-        const QString impuesto = Param.cImpuesto + QStringLiteral("7%");
+        const QString impuesto = terminal::Param.cImpuesto + QStringLiteral("7%");
         const QByteArray b8 = blancos(8);
         const Importe base = nTotal.divide(v, 2);
         j.linea(b8 + "Base Imp. :" + R(Fmt(base), 32));
         j.linea(b8 + L(impuesto, 10) + ":" + R(Fmt(nTotal - nTotal.divide(v)), 32));
         j.linea(raya());
         // The total before the percentage discount, which follows it.
-        j.linea(b8 + "Total Euros " + L(impuesto, 8)
-            + " Inc:" + (lLeeDeTemporal ? R(Fmt(nTotal), 18) : R(s33 + A(Fmt(nTotal)), 18)));
+        j.linea(b8 + "Total Euros " + L(impuesto, 8) + " Inc:"
+            + (terminal::lLeeDeTemporal ? R(Fmt(nTotal), 18) : R(s33 + A(Fmt(nTotal)), 18)));
         const Importe dto = bill::ImporteDescuento(nTotal, nDto);
         nTotal = (nTotal - dto).redondea(2);
         if (!dto.isZero())
@@ -243,13 +245,14 @@ private:
                 j.linea(b5 + "Descuento :" + R(Fmt(dto), 17));
             }
             j.linea(b5 + "Subtotal  :" + R(Fmt(nTotal), 17));
-            j.linea(b5 + L(Param.cImpuesto, 10) + ":" + R(Fmt(bill::PorFactor(nTotal, v)), 17));
+            j.linea(b5 + L(terminal::Param.cImpuesto, 10) + ":"
+                + R(Fmt(bill::PorFactor(nTotal, v)), 17));
             j.linea(b5 + subrayado(28));
             j.linea(b5 + "Total Eur.:" + R(Fmt(bill::PorFactor(nTotal, v + 1)), 17));
         } else if (pta) {
             const QByteArray b20 = blancos(20);
             j.linea(b20 + "Subtotal  :" + R(Fmt(nTotal, "#,0"), 21));
-            j.linea(b20 + L(Param.cImpuesto, 10) + ":"
+            j.linea(b20 + L(terminal::Param.cImpuesto, 10) + ":"
                 + R(Fmt(bill::PorFactor(nTotal, v, 0), "#,0"), 21));
             j.linea(b20 + raya(32));
             j.linea(b20 + "Total Pts.:" + R(Fmt(bill::PorFactor(nTotal, v + 1, 0), "#,0"), 21));
@@ -359,14 +362,14 @@ private:
             j.linea(blancos(2) + "Otros Servicios   : " + R(Fmt(*tips), 7));
             j.linea();
         }
-        EscribeConversion(j, nTotalPagado, cMoneda, activo(Param.lMuestraPta));
+        EscribeConversion(j, nTotalPagado, cMoneda, terminal::activo(terminal::Param.lMuestraPta));
         j.linea();
 
-        if (Param.lGracias == u"2") {
+        if (terminal::Param.lGracias == u"2") {
             j.linea(s1 + A("  GRÀCIES PER LA SEVA VISITA"));
-        } else if (activo(Param.lGracias)) {
+        } else if (terminal::activo(terminal::Param.lGracias)) {
             j.linea(s1 + A("  GRACIAS POR SU VISITA"));
-            if (activo(Param.lAlemán))
+            if (terminal::activo(terminal::Param.lAlemán))
                 j.linea(s33 + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
         }
         EscribeFirmaHuesped(j, s1, !cNombreHuesped.isEmpty());

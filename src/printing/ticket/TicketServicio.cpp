@@ -35,7 +35,7 @@ Status iniciaValores(TicketServicio &t)
         return Status::failureOf(club);
     t.nDtoClub = *club;
     t.nDto = f.value(QStringLiteral("Dto")).toDouble();
-    if (activo(Param.lInviCoste)) {
+    if (terminal::activo(terminal::Param.lInviCoste)) {
         auto tipo = data::TipoFormaPago(f.value(QStringLiteral("Fp0")).toInt(), t.dpto());
         if (!tipo.ok())
             return Status::failureOf(tipo);
@@ -67,11 +67,12 @@ Status ficheroCabecera(TicketServicio &t)
         return Status::failureOf(marca);
     if (!*marca)
         return {};
-    const QString ruta = Param.lRutaFicheroCabecera;
+    const QString ruta = terminal::Param.lRutaFicheroCabecera;
     const auto lineas = LeeFicheroPie(ruta);
     if (!lineas) {
         const int numero = t.d->llamada->numDocumento;
-        (void)data::registraErrorOperacion(ConexionBD(), QStringLiteral("FICHERO CABECERA"),
+        (void)data::registraErrorOperacion(terminal::ConexionBD(),
+            QStringLiteral("FICHERO CABECERA"),
             QStringLiteral("No se puede leer el fichero de cabecera ") + ruta,
             t.d->albaran ? 0 : numero, t.d->albaran ? numero : 0);
         return {};
@@ -94,7 +95,7 @@ Status cabecera(TicketServicio &t)
 
     // Cancellations and modifications print as a plain copy: the mode is not shown.
     const QByteArray numero = R(QString::number(t.d->llamada->numDocumento), 9) + blancos(3);
-    if (lLeeDeTemporal)
+    if (terminal::lLeeDeTemporal)
         j.linea(T("Factura   : ") + numero);
     else if (t.d->albaran)
         j.linea("Albaran   : " + numero);
@@ -124,7 +125,7 @@ Status lineas(TicketServicio &t)
     TrabajoTexto &j = t.trabajo();
     const double v = t.d->nValorIva;
     const bool incluido = v > 1;
-    const bool sinIva = activo(Param.lInvitacionSinIva);
+    const bool sinIva = terminal::activo(terminal::Param.lInvitacionSinIva);
     const bool inv = t.invitacionCoste;
     const bool pta = t.moneda == u"PTA";
     const bool eur = t.moneda == u"EUR";
@@ -147,7 +148,8 @@ Status lineas(TicketServicio &t)
         const QString desc = nombre->leftJustified(kDescripcion, u' ', true);
 
         // Free lines are left out, but for invitations and the menu's ("CARTA") lines.
-        const bool carta = activo(Param.lTavon) && desc.toUpper().contains(QStringLiteral("CARTA"));
+        const bool carta = terminal::activo(terminal::Param.lTavon)
+            && desc.toUpper().contains(QStringLiteral("CARTA"));
         if (p.isZero() && !cargoInvitacion && !carta)
             continue;
 
@@ -180,7 +182,7 @@ Status lineas(TicketServicio &t)
         } else if (eur && fraccion) {
             linea(Fmt(u, "0.00"), 3, Fmt(p, "#0"), Fmt(p.multiplica(u), "#0"));
         } else if (eur) {
-            if (cargoInvitacion && activo(Param.lBotonInvi))
+            if (cargoInvitacion && terminal::activo(terminal::Param.lBotonInvi))
                 j.linea(j.oem(RT(Fmt(u, "#0"), 3) + u' ' + desc + QStringLiteral("  ")
                     + RT(QStringLiteral("INVITACION"), 14)));
             else if (inv)

@@ -28,8 +28,8 @@ void conIva(TicketFinal &t)
     TrabajoTexto &j = t.trabajo;
     const double v = t.nValorIva;
     const QByteArray b8 = blancos(8);
-    const QString r1 = EtiquetaImpuesto(Param.cImpuesto, TasaIva(v, true), false);
-    const QString r2 = EtiquetaImpuesto(Param.cImpuesto, TasaIva(v, true), true);
+    const QString r1 = EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, true), false);
+    const QString r2 = EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, true), true);
     const bool club = !t.nDtoClub.isZero();
 
     if (t.nDto > 0) {
@@ -56,7 +56,7 @@ void conIva(TicketFinal &t)
         j.linea(b8 + "Dto Com/Beb:" + R(Fmt(t.nDtoClub), 31));
         j.linea(b8 + T("Base Imp. :") + R(Fmt(iva.base), 32));
         j.linea(b8 + L(r1, 10) + ":" + R(Fmt(iva.cuota), 32));
-    } else if (activo(Param.lInvitacionSinIva)) {
+    } else if (terminal::activo(terminal::Param.lInvitacionSinIva)) {
         // The whole ticket goes out without VAT: its base is the lines' own.
         j.linea(b8 + T("Base Imp. :") + R(Fmt(t.nBaseLineas - t.nImporteDto), 32));
         j.linea(b8 + L(r1, 10) + ":" + R(Fmt(Importe()), 32));
@@ -68,9 +68,9 @@ void conIva(TicketFinal &t)
     j.linea(raya());
 
     QByteArray total;
-    if (!lLeeDeTemporal)
+    if (!terminal::lLeeDeTemporal)
         total = R(t.s33 + A(Fmt(t.nTotal)), 18); // the size code counts in the field
-    else if (activo(Param.lInvitacionSinIva))
+    else if (terminal::activo(terminal::Param.lInvitacionSinIva))
         total = R(Fmt(t.nBaseLineas), 18);
     else
         total = R(Fmt(t.nTotal), 18);
@@ -102,7 +102,7 @@ void sinIva(TicketFinal &t)
         return;
     }
     j.linea(b20 + "Subtotal  :" + R(Fmt(t.nTotal), 21));
-    j.linea(b20 + L(EtiquetaImpuesto(Param.cImpuesto, TasaIva(v, false), false), 10) + ":"
+    j.linea(b20 + L(EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, false), false), 10) + ":"
         + R(Fmt(PorFactor(t.nTotal, v)), 21));
     j.linea(b20 + raya(32));
     j.linea(b20 + T("Total Eur.:") + R(Fmt(PorFactor(t.nTotal, v + 1)), 21));
@@ -132,7 +132,7 @@ Status EscribePagosTicketFinal(TicketFinal &t)
     TrabajoTexto &j = t.trabajo;
     const QSqlRecord &f = t.primera();
     const double v = t.nValorIva;
-    const bool invSinIva = activo(Param.lInvitacionSinIva);
+    const bool invSinIva = terminal::activo(terminal::Param.lInvitacionSinIva);
     t.pagado = Importe();
 
     auto pagos = SlotsTiquet(f);

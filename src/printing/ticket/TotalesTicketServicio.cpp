@@ -33,7 +33,7 @@ void conIva(TicketServicio &t, Importe &nImporteDto)
     TrabajoTexto &j = t.trabajo();
     const double v = t.d->nValorIva;
     const QByteArray b8 = blancos(8);
-    const QString r1 = EtiquetaImpuesto(Param.cImpuesto, TasaIva(v, true), false);
+    const QString r1 = EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, true), false);
     const bool club = !t.nDtoClub.isZero();
     const auto totalInc
         = [&] { j.linea(b8 + T("Total Euros ") + L(r1, 8) + " Inc:" + R(Fmt(t.nTotal), 18)); };
@@ -62,7 +62,7 @@ void conIva(TicketServicio &t, Importe &nImporteDto)
     j.linea(b8 + L(r1, 10) + ":" + R(Fmt(t.nTotal - base), 32));
     j.linea(raya());
     const QByteArray total
-        = lLeeDeTemporal ? R(Fmt(t.nTotal), 18) : R(t.s33 + A(Fmt(t.nTotal)), 18);
+        = terminal::lLeeDeTemporal ? R(Fmt(t.nTotal), 18) : R(t.s33 + A(Fmt(t.nTotal)), 18);
     j.linea(b8 + T("Total Euros ") + L(r1, 8) + " Inc:" + total);
 }
 
@@ -93,7 +93,7 @@ void servicio(TicketServicio &t, Importe &nImporteDto, Importe propina)
     j.linea(b20 + T("Subtotal  :") + R(Fmt(t.nTotal, "#,0"), 20));
     j.linea(b20 + T("Descuento :") + R(Fmt(nImporteDto, "#,0"), 21));
     j.linea(b20 + L(QStringLiteral("I.V.A"), 10) + ":" + R(Fmt(Importe(), "#,0"), 21));
-    j.linea(b20 + L(Param.cImpuesto, 10) + ":" + R(Fmt(cargo, "#,0"), 21));
+    j.linea(b20 + L(terminal::Param.cImpuesto, 10) + ":" + R(Fmt(cargo, "#,0"), 21));
     j.linea(regla32);
     j.linea(b20 + T("Total Euros.:") + R(Fmt(total, "#,0"), 21));
     j.linea(regla32);
@@ -119,7 +119,7 @@ Result<Pagos> pagos(TicketServicio &t, const QList<SlotTiquet> &cobros)
     TrabajoTexto &j = t.trabajo();
     const double v = t.d->nValorIva;
     const bool incluido = v > 1;
-    const bool invSinIva = activo(Param.lInvitacionSinIva);
+    const bool invSinIva = terminal::activo(terminal::Param.lInvitacionSinIva);
     const QByteArray b5 = blancos(5), b20 = blancos(20);
     Pagos p;
 
@@ -191,14 +191,16 @@ void sinPagos(TicketServicio &t)
     const QByteArray negrita = C(Perfil.cImpNegrillaON);
     const Importe x = t.sumaLineas;
     if (v > 1) {
-        j.linea(b11 + negrita + " Euro  " + L(Param.cImpuesto, 8) + " Incl.: " + R(Fmt(x), 21));
-        j.linea(b11 + L(Param.cImpuesto, 5) + " (" + R(Fmt(TasaIva(v, true), "0.00"), 5) + "%)");
+        j.linea(b11 + negrita + " Euro  " + L(terminal::Param.cImpuesto, 8)
+            + " Incl.: " + R(Fmt(x), 21));
+        j.linea(b11 + L(terminal::Param.cImpuesto, 5) + " (" + R(Fmt(TasaIva(v, true), "0.00"), 5)
+            + "%)");
     } else {
         j.linea(b11 + "Sub   Total       : " + R(Fmt(x), 21));
-        j.linea(b11 + L(Param.cImpuesto, 5) + " (" + R(Fmt(v * 100, "0.00"), 5)
+        j.linea(b11 + L(terminal::Param.cImpuesto, 5) + " (" + R(Fmt(v * 100, "0.00"), 5)
             + "%)     :" + R(Fmt(PorFactor(x, v)), 21));
         j.linea();
-        j.linea(b11 + negrita + " Pts  " + L(Param.cImpuesto, 9)
+        j.linea(b11 + negrita + " Pts  " + L(terminal::Param.cImpuesto, 9)
             + " Incl. :" + R(Fmt(PorFactor(x, v + 1)), 21));
     }
 }
@@ -244,14 +246,15 @@ Result<bool> EscribeCierreTicketServicio(TicketServicio &t)
         j.linea();
     }
 
-    EscribeConversion(j, pagado.convertido, t.moneda, activo(Param.lMuestraPta));
+    EscribeConversion(
+        j, pagado.convertido, t.moneda, terminal::activo(terminal::Param.lMuestraPta));
 
     auto donativo = importe("Donativo");
     if (!donativo.ok())
         return Result<bool>::failureOf(donativo);
-    if (activo(Param.lDonativo) && !donativo->isZero()) {
+    if (terminal::activo(terminal::Param.lDonativo) && !donativo->isZero()) {
         // The total is the donation and every slot printed above.
-        j.linea(t.s1 + blancos(2) + A(cTextoDonativo) + ": " + A(Fmt(*donativo)));
+        j.linea(t.s1 + blancos(2) + A(terminal::cTextoDonativo) + ": " + A(Fmt(*donativo)));
         j.linea(t.s1 + raya());
         j.linea(t.s1 + blancos(25)
             + "Importe TOTAL: " + R(t.s33 + A(Fmt(*donativo + pagado.pagado)), 9));
@@ -259,18 +262,18 @@ Result<bool> EscribeCierreTicketServicio(TicketServicio &t)
     }
     j.linea();
 
-    if (Param.lGracias == u"2") {
+    if (terminal::Param.lGracias == u"2") {
         j.linea(t.s33 + A("    GRÀCIES PER LA SEVA VISITA"));
-    } else if (Param.lGracias != u"0") {
+    } else if (terminal::Param.lGracias != u"0") {
         j.linea(t.s33 + A("    GRACIAS POR SU VISITA"));
         j.linea(t.s33 + A("    THANKS FOR YOUR VISIT"));
-        if (activo(Param.lAlemán))
+        if (terminal::activo(terminal::Param.lAlemán))
             j.linea(t.s33 + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
     }
 
     EscribeFirmaHuesped(j, t.s1, !t.cNombreHuesped.isEmpty());
 
-    const auto pie = LeeFicheroPie(Param.lRutaFicheroPie);
+    const auto pie = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
     if (!pie) {
         AvisoSinFicheroPie();
         return false;

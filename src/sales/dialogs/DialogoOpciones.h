@@ -133,7 +133,7 @@ protected:
             m_disenoGuardado = true;
         }
         scaleDesign(fx, fy, [&](QWidget *w) {
-            if (Param.lTipoLetraNegrita != 0) {
+            if (terminal::Param.lTipoLetraNegrita != 0) {
                 QFont f = w->font();
                 f.setBold(true);
                 w->setFont(f);

@@ -97,7 +97,7 @@ frmACombos::frmACombos()
     placeTwips(bMuestra, 13020, 360, 2100, 1200);
     lMuestra->setGeometry(bMuestra->rect());
 
-    Data1 = new RecordSet(ConexionBD(), this);
+    Data1 = new RecordSet(terminal::ConexionBD(), this);
     Data1->setObjectName(QStringLiteral("Data1"));
     dxDBGrid1 = new BoundGrid(QStringLiteral("dxDBGrid1"), *Data1, this);
     placeTwips(dxDBGrid1, 9900, 1800, 5340, 5220);
@@ -167,7 +167,7 @@ panel::ControlesPanel frmACombos::controles() const
 
 void frmACombos::aviso(const QString &texto)
 {
-    app::MuestraAviso(texto, windowTitle(), QStringLiteral("Falso"));
+    common::MuestraAviso(texto, windowTitle(), QStringLiteral("Falso"));
 }
 
 void frmACombos::onActivate()
@@ -185,7 +185,7 @@ void frmACombos::onActivate()
     for (TouchButton *b : { bEliminar2, bAbrir, bGuardar })
         b->hide();
     colocaJuntoAVentas();
-    nPaginaBotones = 0;
+    terminal::nPaginaBotones = 0;
     cuentaPlatos();
     const auto p = controles();
     panel::LimpiaBotones(p, true);
@@ -198,10 +198,11 @@ void frmACombos::onActivate()
 
 void frmACombos::colocaJuntoAVentas()
 {
-    if (Param.lAjustarPantalla != u"0" && ProporcionAncho && ProporcionAlto) {
+    if (terminal::Param.lAjustarPantalla != u"0" && terminal::ProporcionAncho
+        && terminal::ProporcionAlto) {
         const QSize antes = size();
-        resize(
-            qRound(width() * (*ProporcionAncho - 0.4)), qRound(height() * (*ProporcionAlto - 0.4)));
+        resize(qRound(width() * (*terminal::ProporcionAncho - 0.4)),
+            qRound(height() * (*terminal::ProporcionAlto - 0.4)));
         // A size that did not change sends no resize: the controls are fitted all the same.
         if (size() == antes || !isVisible())
             ajustaControles();
@@ -222,15 +223,16 @@ void frmACombos::resizeEvent(QResizeEvent *event)
 
 void frmACombos::ajustaControles()
 {
-    if (Param.lAjustarPantalla == u"0" || !ProporcionAncho || !ProporcionAlto)
+    if (terminal::Param.lAjustarPantalla == u"0" || !terminal::ProporcionAncho
+        || !terminal::ProporcionAlto)
         return;
-    const double pa = *ProporcionAncho;
-    escalaDiseno(pa - 0.4, *ProporcionAlto - 0.4);
+    const double pa = *terminal::ProporcionAncho;
+    escalaDiseno(pa - 0.4, *terminal::ProporcionAlto - 0.4);
     const int anchos[] = { 25, 130, 15, 30 };
     for (int c = 0; c < 4; ++c)
         dxDBGrid1->setColumnWidth(c + 1, qRound(anchos[c] * pa));
     bool ok = false;
-    const int puntos = Param.lTamañoFuente.trimmed().toInt(&ok);
+    const int puntos = terminal::Param.lTamañoFuente.trimmed().toInt(&ok);
     if (ok && puntos > 0) {
         QFont f = dxDBGrid1->font();
         f.setPointSize(puntos);
@@ -252,10 +254,11 @@ void frmACombos::cuentaPlatos()
         nPlatosGrupo[size_t(g)] = 0;
         if (comensales.isEmpty())
             continue;
-        auto lista = data::CuentaPlatosTrabajo(ConexionBD(), dpto, mesa, nID_Menu, g + 1);
+        auto lista = data::CuentaPlatosTrabajo(terminal::ConexionBD(), dpto, mesa, nID_Menu, g + 1);
         Result<int> lineas = 0;
         if (lista.ok() && lModiMenu)
-            lineas = data::CuentaPlatosMenu(ConexionBD(), dpto, mesa, g + 1, int(nID_Menu));
+            lineas
+                = data::CuentaPlatosMenu(terminal::ConexionBD(), dpto, mesa, g + 1, int(nID_Menu));
         if (!lista.ok() || !lineas.ok()) {
             aviso(lista.ok() ? lineas.error() : lista.error());
             continue;
@@ -295,12 +298,12 @@ void frmACombos::marcaPestanas()
         lBotonp(t)->setStyleSheet(lMuestra->styleSheet());
         sPanels(t)->setStyleSheet(lMuestra->styleSheet());
         QFont letra = lBotonp(t)->font();
-        letra.setBold(t == nPaginaBotones);
+        letra.setBold(t == terminal::nPaginaBotones);
         lBotonp(t)->setFont(letra);
     }
-    if (nPaginaBotones < 0 || nPaginaBotones >= bBotonp.count())
+    if (terminal::nPaginaBotones < 0 || terminal::nPaginaBotones >= bBotonp.count())
         return;
-    const QWidget *b = bBotonp(nPaginaBotones);
+    const QWidget *b = bBotonp(terminal::nPaginaBotones);
     const int x = b->x() - qMax(1, twips(10));
     Line1->setGeometry(x, b->y() - qMax(1, twips(10)) - 2, b->width(), 3);
     Line2->setGeometry(x, b->y() + b->height() + twips(30) - 1, b->width(), 3);
@@ -314,7 +317,7 @@ void frmACombos::bBotonp_Click(int indice)
 {
     if (lBotonp(indice)->text().isEmpty())
         return;
-    nPaginaBotones = indice;
+    terminal::nPaginaBotones = indice;
     const auto p = controles();
     panel::LimpiaBotones(p, true);
     const Status s = panel::CargaBotonesCombo(p, cCategoría, cCódigo->caption().toInt(), indice);
@@ -332,11 +335,12 @@ void frmACombos::bBoton_Click(int indice)
 QString frmACombos::persona()
 {
     fKUZ *v = pantallaVentas(frm);
-    if (lPreguntaPosicionPlato) {
-        if (Param.lMuestraBotonDesactivaAsignaPersona != 0 && !v->SSDesactivaPersona->value()) {
+    if (terminal::lPreguntaPosicionPlato) {
+        if (terminal::Param.lMuestraBotonDesactivaAsignaPersona != 0
+            && !v->SSDesactivaPersona->value()) {
             v->nPosPlato->setCaption(QStringLiteral("1"));
         } else {
-            auto *teclado = Forms::get<app::frmNum>();
+            auto *teclado = Forms::get<dialogs::frmNum>();
             teclado->frm = this;
             teclado->oControl = v->nPosPlato;
             teclado->setWindowTitle(QStringLiteral("Asigna Plato a Persona"));
@@ -351,11 +355,11 @@ void frmACombos::AgregaPlatoMenu(int indice)
     fKUZ *v = pantallaVentas(frm);
     if (!v || indice < 0 || indice >= kSlotsOpcion || lBoton(indice)->text().isEmpty())
         return;
-    const int g = nPaginaBotones;
+    const int g = terminal::nPaginaBotones;
     if (g < 0 || g >= kGrupos || nPlatosGrupo[size_t(g)] >= MaxPlatos)
         return;
     // A units box that is no number books nothing.
-    const auto unidades = app::NumeroTecleado(cUnidadPlato->text().trimmed());
+    const auto unidades = common::NumeroTecleado(cUnidadPlato->text().trimmed());
     cUnidadPlato->setText(QStringLiteral("1"));
     if (!unidades) {
         aviso(QStringLiteral("Las unidades no son un número"));
@@ -379,7 +383,7 @@ void frmACombos::AgregaPlatoMenu(int indice)
     t.mesa = v->cMesa->caption();
     t.camarero = v->cCamarero->caption().trimmed().toInt();
     t.comensales = v->cComensales->caption();
-    t.moneda = cMonedaDpto;
+    t.moneda = terminal::cMonedaDpto;
     t.categoria = categoria;
     t.producto = codigo;
     t.idOrigen = nID_Menu;
@@ -390,7 +394,7 @@ void frmACombos::AgregaPlatoMenu(int indice)
     t.importe = *suplemento;
     t.persona = persona().trimmed().toInt();
     v->cDescLibre = QStringLiteral("Null");
-    auto r = data::InsertaPlatoTrabajo(ConexionBD(), t);
+    auto r = data::InsertaPlatoTrabajo(terminal::ConexionBD(), t);
     if (!r.ok()) {
         aviso(QStringLiteral("No se ha podido reservar el plato: ") + r.error());
         return;
@@ -435,7 +439,7 @@ void frmACombos::bBotonMarco_Click(int indice)
 
 void frmACombos::cElección_Click()
 {
-    if (app::PreguntaMensaje(QStringLiteral("¿Desea eliminar la selección?"), 32,
+    if (common::PreguntaMensaje(QStringLiteral("¿Desea eliminar la selección?"), 32,
             QStringLiteral("Eliminar la selección"))
         == -1)
         cElección->setCaption(QString());
@@ -443,7 +447,7 @@ void frmACombos::cElección_Click()
 
 void frmACombos::cUnidadPlato_Click()
 {
-    auto *teclado = Forms::get<app::frmNum>();
+    auto *teclado = Forms::get<dialogs::frmNum>();
     teclado->frm = this;
     teclado->oControl = cUnidadPlato;
     Modal::run(*teclado);
@@ -477,7 +481,7 @@ void frmACombos::bAnulaCargoMenu_Click()
     const int orden = Data1->value(QStringLiteral("Orden")).toInt();
     const bool mensaje = Data1->value(QStringLiteral("EsMensaje")).toInt() != 0;
     auto r = data::QuitaPlatoTrabajo(
-        ConexionBD(), Data1->value(QStringLiteral("IDMenu")).toLongLong());
+        terminal::ConexionBD(), Data1->value(QStringLiteral("IDMenu")).toLongLong());
     if (!r.ok())
         aviso(QStringLiteral("No se ha podido anular el plato: ") + r.error());
     else if (*r == 0)
@@ -492,8 +496,9 @@ void frmACombos::bAceptar_Click()
     if (fKUZ *v = pantallaVentas(frm)) {
         if (!lModiMenu)
             v->cAtributo = cElección->caption();
-        auto r = data::CargaPlatosMenu(ConexionBD(), v->cCodDpto->caption().trimmed().toInt(),
-            v->cMesa->caption(), nID_Menu, data::idKuzLinea());
+        auto r = data::CargaPlatosMenu(terminal::ConexionBD(),
+            v->cCodDpto->caption().trimmed().toInt(), v->cMesa->caption(), nID_Menu,
+            data::idKuzLinea());
         // Nothing was booked then: the dishes stay in the list for the next acceptance.
         if (!r.ok())
             aviso(QStringLiteral("No se han podido cargar los platos del menú: ") + r.error());

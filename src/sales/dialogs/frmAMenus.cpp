@@ -28,7 +28,7 @@ void frmAMenus::onActivate()
     panel::LimpiaBotones(p, true);
     const Status s = panel::CargaBotonesCombo(p, cCategoría, cCódigo->caption().toInt(), 0);
     if (!s.ok())
-        app::MuestraAviso(s.error(), windowTitle(), QStringLiteral("Falso"));
+        common::MuestraAviso(s.error(), windowTitle(), QStringLiteral("Falso"));
     centreOnScreen();
 }
 
@@ -41,7 +41,7 @@ void frmAMenus::bBoton_Click(int indice)
         return;
     auto suplemento = data::SuplementoMenuProducto(categoria, codigo);
     if (!suplemento.ok()) {
-        app::MuestraAviso(suplemento.error(), windowTitle(), QStringLiteral("Falso"));
+        common::MuestraAviso(suplemento.error(), windowTitle(), QStringLiteral("Falso"));
         return;
     }
     const double unidades = CombinadoUnidades[size_t(indice)];

@@ -46,9 +46,9 @@ DialogoPlantillas::DialogoPlantillas(const QString &nombre, panel::EditorPagina 
 
 bool DialogoPlantillas::llenaLista()
 {
-    auto filas = panel::ListaPlantillas(ConexionBD(), m_tipo);
+    auto filas = panel::ListaPlantillas(terminal::ConexionBD(), m_tipo);
     if (!filas.ok()) {
-        app::MuestraAviso(filas.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraAviso(filas.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
         return false;
     }
     std::vector<QVariantList> valores;
@@ -114,7 +114,7 @@ void frmAPla::bAceptar_Click()
         const Status s
             = panel::CargaBotonesPlantilla(p, Data1->value(QStringLiteral("Clave")).toString());
         if (!s.ok())
-            app::MuestraAviso(s.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+            common::MuestraAviso(s.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
     }
     accept();
 }

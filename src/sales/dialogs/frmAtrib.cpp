@@ -169,14 +169,15 @@ void frmAtrib::onLoad()
 void frmAtrib::resizeEvent(QResizeEvent *event)
 {
     Form::resizeEvent(event);
-    if (!isVisible() || m_escalado || !ProporcionAncho || !ProporcionAlto)
+    if (!isVisible() || m_escalado || !terminal::ProporcionAncho || !terminal::ProporcionAlto)
         return;
-    const bool ajusta = Param.lAjustarPantalla != u"0" && Param.lMuestraAtributosGrid != u"0";
+    const bool ajusta
+        = terminal::Param.lAjustarPantalla != u"0" && terminal::Param.lMuestraAtributosGrid != u"0";
     if (!lEsGrupoArticulos && !ajusta)
         return;
     m_escalado = true;
-    escalaDiseno(*ProporcionAncho - 0.2, *ProporcionAlto - 0.2, [](QWidget *w) {
-        if (w->objectName() == u"bBoton" && Param.lRedondearBotonesKUZ != 0) {
+    escalaDiseno(*terminal::ProporcionAncho - 0.2, *terminal::ProporcionAlto - 0.2, [](QWidget *w) {
+        if (w->objectName() == u"bBoton" && terminal::Param.lRedondearBotonesKUZ != 0) {
             const int r = 20;
             QRegion region(w->rect(), QRegion::Rectangle);
             const QRect c(0, 0, r, r);
@@ -213,13 +214,13 @@ void frmAtrib::onActivate()
 void frmAtrib::primeraActivacion()
 {
     lPrimeraActivacion = false;
-    if (!m_ventanaAjustada && Param.lAjustarPantalla != u"0"
-        && (Param.lMuestraAtributosGrid != u"0" || lEsGrupoArticulos) && ProporcionAncho
-        && ProporcionAlto) {
+    if (!m_ventanaAjustada && terminal::Param.lAjustarPantalla != u"0"
+        && (terminal::Param.lMuestraAtributosGrid != u"0" || lEsGrupoArticulos)
+        && terminal::ProporcionAncho && terminal::ProporcionAlto) {
         // Once per window, as its load did: the keys follow in the resize.
         m_ventanaAjustada = true;
-        resize(
-            qRound(width() * (*ProporcionAncho - 0.2)), qRound(height() * (*ProporcionAlto - 0.2)));
+        resize(qRound(width() * (*terminal::ProporcionAncho - 0.2)),
+            qRound(height() * (*terminal::ProporcionAlto - 0.2)));
     }
     const panel::ControlesPanel p = controles();
     const int producto = cCódigo->caption().trimmed().toInt();

@@ -130,7 +130,7 @@ public:
     std::vector<panel::BotonGuardado> botonesPagina() const override;
     int fondoVacio() const override { return 9; }
     int textoVacio() const override { return 10; }
-    app::ColoresMuestra muestraPagina() const override;
+    dialogs::ColoresMuestra muestraPagina() const override;
     int idCategoriaPagina() const override { return cCategoría; }
     int idProductoPagina() const override;
 

@@ -28,7 +28,7 @@ const char *const kColumnasPrecio[] = { "Precio", "Precio1", "Precio2", "Precio3
 Result<FilaCombinado> leeFila(int categoria, int producto)
 {
     using R = Result<FilaCombinado>;
-    auto f = ConexionBD().first(
+    auto f = terminal::ConexionBD().first(
         QStringLiteral("SELECT TarifaFija, ImporteCombinadoFijo, DescLibre, ImporteCombinado, "
                        "Precio, Precio1, Precio2, Precio3, Precio4, Precio5, Precio6, Precio7, "
                        "Precio8 FROM Productos WHERE IdCategoria = ? AND IdProducto = ?"),
@@ -115,7 +115,7 @@ void frmAtrib::eligeCombinado(int indice)
     const int producto = cCódigo->caption().trimmed().toInt();
 
     int prodPrecio[2] = { 0, 0 };
-    auto departamento = ConexionBD().first(
+    auto departamento = terminal::ConexionBD().first(
         QStringLiteral(
             "SELECT ProdPrecio1, ProdPrecio2 FROM Departamentos WHERE IdDepartamento = ?"),
         { dpto });
@@ -166,7 +166,7 @@ void frmAtrib::aplicaCombinado(fKUZ &v)
     auto especial = data::EsProductoCombinadoEspecial(m.producto, m.categoria);
     fallo(especial);
     const bool esEspecial = especial.valueOr(false);
-    if (suma.ok() && !*suma && Param.lCogePreciosEscandallo) {
+    if (suma.ok() && !*suma && terminal::Param.lCogePreciosEscandallo) {
         // The tariff prices the drink whatever the mixer; a special mixer adds its own.
         auto precio = data::PrecioCombinado(cCategoría, producto, d, tarifas);
         if (!fallo(precio))

@@ -34,9 +34,9 @@ std::vector<panel::BotonGuardado> frmAtrib::botonesPagina() const
     return panel::botonesConTexto(controles(), OpcionSelIdCategoria, OpcionSelIdProducto);
 }
 
-app::ColoresMuestra frmAtrib::muestraPagina() const
+dialogs::ColoresMuestra frmAtrib::muestraPagina() const
 {
-    return app::leeMuestra(bMuestra, lMuestra);
+    return dialogs::leeMuestra(bMuestra, lMuestra);
 }
 
 int frmAtrib::idProductoPagina() const
@@ -60,8 +60,8 @@ bool frmAtrib::guardaConfiguracion()
               QStringLiteral("Elige opción"), QMessageBox::NoIcon,
               QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
-    const Status guardado = panel::GuardaPaginaOpciones(
-        ConexionBD(), pagina, familia ? panel::CopiaFamilia::Identica : panel::CopiaFamilia::No);
+    const Status guardado = panel::GuardaPaginaOpciones(terminal::ConexionBD(), pagina,
+        familia ? panel::CopiaFamilia::Identica : panel::CopiaFamilia::No);
     if (!guardado.ok()) {
         Modal::msgBox(guardado.error(), QStringLiteral("Error"), QMessageBox::Critical);
         return false;
@@ -80,7 +80,7 @@ void frmAtrib::bEliminar2_Click()
     const QString caption = rotulo->text();
     if (caption.isEmpty() || !tecla->isEnabled())
         return;
-    if (app::PreguntaMensaje(QStringLiteral("¿Desea eliminar el Botón ") + u'\n' + u'(' + caption
+    if (common::PreguntaMensaje(QStringLiteral("¿Desea eliminar el Botón ") + u'\n' + u'(' + caption
                 + QStringLiteral(")?"),
             32, QStringLiteral("Eliminar Botón"))
         != -1)
@@ -112,15 +112,15 @@ void frmAtrib::bGuardar_Click()
 
 void registraConfiguracionAtributos()
 {
-    app::RegistraEditorOpciones(
-        QStringLiteral("frmAtrib"), [](Form *frm, const app::AperturaEditorOpciones &a) {
+    dialogs::RegistraEditorOpciones(
+        QStringLiteral("frmAtrib"), [](Form *frm, const dialogs::AperturaEditorOpciones &a) {
             Forms::unload<frmAtrib>();
             auto *d = Forms::get<frmAtrib>();
             d->frm = frm;
             d->cCódigo->setCaption(a.cCodigo);
             d->cDesc->setCaption(a.cDesc);
             d->lMuestra->setText(a.cDesc);
-            app::pintaMuestra(d->bMuestra, d->lMuestra, a.muestra);
+            dialogs::pintaMuestra(d->bMuestra, d->lMuestra, a.muestra);
             d->cCategoría = a.cCate.trimmed().toInt();
             d->lModi = true;
             d->lCombinados = false;

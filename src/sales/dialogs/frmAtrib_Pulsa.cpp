@@ -29,7 +29,7 @@ const QString kFinLinea = QStringLiteral("\r\n");
 
 bool opcionesComoLineas()
 {
-    return Param.lMuestraAtributosGrid != u"0";
+    return terminal::Param.lMuestraAtributosGrid != u"0";
 }
 
 } // namespace
@@ -45,7 +45,7 @@ void frmAtrib::lBoton_Click(int indice)
     // caption stays in cAtributo.
     if (lCombinados)
         return;
-    if (opcionesComoLineas() && Param.lCargaSolo1Atributo != 0) {
+    if (opcionesComoLineas() && terminal::Param.lCargaSolo1Atributo != 0) {
         if (fKUZ *v = pantallaVentas(frm))
             fallo(v->Data1->refresh());
         bAceptar_Click();
@@ -119,16 +119,16 @@ void frmAtrib::bBoton_Click(int indice)
 // The person the dish is for, where the department asks for it.
 void frmAtrib::preguntaPersona(fKUZ &v)
 {
-    if (!lPreguntaPosicionPlato)
+    if (!terminal::lPreguntaPosicionPlato)
         return;
     bool pregunta = false;
-    if (Param.lMuestraBotonDesactivaAsignaPersona != 0)
+    if (terminal::Param.lMuestraBotonDesactivaAsignaPersona != 0)
         pregunta = !v.SSDesactivaPersona->value();
-    else if (Param.lDesactivaAsignaPersonaMenus != 0 && !lEsMenu)
+    else if (terminal::Param.lDesactivaAsignaPersonaMenus != 0 && !lEsMenu)
         pregunta = true;
     if (!pregunta)
         return;
-    auto *teclado = Forms::get<app::frmNum>();
+    auto *teclado = Forms::get<dialogs::frmNum>();
     teclado->frm = this;
     teclado->oControl = v.nPosPlato;
     teclado->setWindowTitle(QStringLiteral("Asigna Plato a Persona"));
@@ -165,7 +165,7 @@ void frmAtrib::reservaOpcion(fKUZ &v, int indice, int c, int p, int orden)
         return;
     }
     std::optional<int> limite;
-    if (Param.lCompruebaSiLimitePlatos != 0) {
+    if (terminal::Param.lCompruebaSiLimitePlatos != 0) {
         limite = cLimitePlatos;
         // Counted again with the insert: this first reading spares a question about a dish
         // that cannot be booked.
@@ -184,7 +184,7 @@ void frmAtrib::reservaOpcion(fKUZ &v, int indice, int c, int p, int orden)
 void frmAtrib::avisaLimite()
 {
     m_limiteExcedido = true;
-    app::MuestraAviso(QStringLiteral("CANTIDAD DE PLATOS EXCEDIDA!"),
+    common::MuestraAviso(QStringLiteral("CANTIDAD DE PLATOS EXCEDIDA!"),
         QStringLiteral("NO SE PUEDE CARGAR MAS PLATOS"), QStringLiteral("Falso"));
 }
 
@@ -215,7 +215,7 @@ void frmAtrib::abreOpcionesDeOpcion(fKUZ &v, int indice, int c, int p, int orden
 
 void frmAtrib::cUnidadPlato_Click()
 {
-    auto *teclado = Forms::get<app::frmNum>();
+    auto *teclado = Forms::get<dialogs::frmNum>();
     teclado->frm = this;
     teclado->oControl = cUnidadPlato;
     Modal::run(*teclado);
@@ -223,7 +223,7 @@ void frmAtrib::cUnidadPlato_Click()
 
 void frmAtrib::cElección_Click()
 {
-    if (app::PreguntaMensaje(QStringLiteral("¿Desea eliminar la selección?"), 32,
+    if (common::PreguntaMensaje(QStringLiteral("¿Desea eliminar la selección?"), 32,
             QStringLiteral("Eliminar la selección"))
         == -1)
         cElección->setCaption(QString());
@@ -267,7 +267,7 @@ void frmAtrib::bAceptar_Click()
     if (v && EsMaestro) {
         if (!cElección->caption().isEmpty()) {
             // The line goes to the kitchen again with its new options.
-            auto r = ConexionBD().exec(
+            auto r = terminal::ConexionBD().exec(
                 QStringLiteral("UPDATE TiraAbierta SET Atributo = ?, lImpreso = 0 WHERE ID = ? "
                                "AND Departamento = ?"),
                 { cElección->caption(), nIdLinea, v->cCodDpto->caption().trimmed().toInt() });

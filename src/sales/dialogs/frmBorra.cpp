@@ -40,8 +40,8 @@ bool permisoDenegado(fKUZ &v, const QString &titulo)
 // user is told.
 template <typename R> void avisaFallo(const R &r, const QString &accion)
 {
-    (void)data::registraErrorOperacion(ConexionBD(), r.code(), r.error(), 0, 0);
-    app::MuestraAviso(
+    (void)data::registraErrorOperacion(terminal::ConexionBD(), r.code(), r.error(), 0, 0);
+    common::MuestraAviso(
         QStringLiteral("No se ha podido %1; la mesa queda como estaba.\n%2").arg(accion, r.error()),
         QStringLiteral("Error"), QStringLiteral("Falso"));
 }
@@ -107,14 +107,14 @@ void frmBorra::bLinea_Click()
     p.mesa = v->Data1->value(QStringLiteral("Mesa")).toString();
     p.id = v->Data1->value(QStringLiteral("ID")).toLongLong();
     p.camarero = v->cCamarero->caption().trimmed().toInt();
-    p.cocina = Param.lMulbre != QLatin1String("0");
-    p.avisoCocina = Param.lNoEnviaAnulacionCocina != QLatin1String("1");
-    Db &db = ConexionBD();
+    p.cocina = terminal::Param.lMulbre != QLatin1String("0");
+    p.avisoCocina = terminal::Param.lNoEnviaAnulacionCocina != QLatin1String("1");
+    Db &db = terminal::ConexionBD();
     const auto r = data::quitaLinea(db, p);
     if (!r.ok()) {
         avisaFallo(r, QStringLiteral("quitar la línea"));
     } else if (r->yaAnulada) {
-        app::MuestraAviso(r->negativa
+        common::MuestraAviso(r->negativa
                 ? QStringLiteral("Esta línea es la anulación de otra: no se puede anular.")
                 : QStringLiteral("Esta línea ya está anulada."),
             QStringLiteral("Mensaje de Aviso"), QStringLiteral("Falso"));
@@ -142,7 +142,7 @@ void frmBorra::bCuenta_Click()
         accept();
         return;
     }
-    if (app::PreguntaMensaje(
+    if (common::PreguntaMensaje(
             QStringLiteral("¿Desea borrar toda la Cuenta?"), 32, QStringLiteral("Anular Mesa"))
         != -1) {
         accept();
@@ -150,13 +150,14 @@ void frmBorra::bCuenta_Click()
     }
     const QString mesa = v->cMesa->caption();
     if (!mesa.isEmpty() && !permisoDenegado(*v, QStringLiteral("Mensaje de avíso"))) {
-        const auto r = data::quitaCuenta(ConexionBD(), v->cCodDpto->caption().trimmed().toInt(),
-            mesa, v->cCamarero->caption().trimmed().toInt());
+        const auto r
+            = data::quitaCuenta(terminal::ConexionBD(), v->cCodDpto->caption().trimmed().toInt(),
+                mesa, v->cCamarero->caption().trimmed().toInt());
         if (!r.ok())
             avisaFallo(r, QStringLiteral("anular la cuenta"));
         else if (r->fin == data::FinCuenta::TotalCero)
-            app::MuestraAviso(QStringLiteral("No se puede anular, la factura esta a 0€\r Cierre "
-                                             "la factura a Efectivo"),
+            common::MuestraAviso(QStringLiteral("No se puede anular, la factura esta a 0€\r Cierre "
+                                                "la factura a Efectivo"),
                 QStringLiteral("Mensaje de Aviso"), QString());
     }
     v->lTotal->setText(data::textoTotal(Importe()));

@@ -27,7 +27,7 @@ QString textoImporte(const QVariant &v)
 
 void aviso(const QString &mensaje)
 {
-    app::MuestraAviso(mensaje, kTitulo, QStringLiteral("Falso"));
+    common::MuestraAviso(mensaje, kTitulo, QStringLiteral("Falso"));
 }
 
 } // namespace
@@ -53,7 +53,7 @@ frmBusca::frmBusca()
     cBuscaCodInterno = new TextField(QStringLiteral("cBuscaCodInterno"), this);
     placeTwips(cBuscaCodInterno, 9540, 120, 1740, 480);
 
-    Data1 = new RecordSet(ConexionBD(), this);
+    Data1 = new RecordSet(terminal::ConexionBD(), this);
     dxDBGrid2 = new BoundGrid(QStringLiteral("dxDBGrid2"), *Data1, this);
     placeTwips(dxDBGrid2, 120, 780, 11160, 5880);
     const auto derecha = Qt::AlignRight | Qt::AlignVCenter;
@@ -93,7 +93,7 @@ void frmBusca::empieza()
     cBusca->clear();
     cBuscaCodInterno->clear();
     // The catalogue is read once; each keystroke then filters it without a statement.
-    const Status s = m_catalogo.carga(ConexionBD());
+    const Status s = m_catalogo.carga(terminal::ConexionBD());
     if (!s.ok())
         aviso(QStringLiteral("No se pudo leer la lista de artículos: ") + s.error());
     Data1->setRows(m_catalogo.filtra(data::CatalogoBusqueda::Campo::Descripcion, {}, kMaxFilas));
@@ -127,7 +127,7 @@ bool frmBusca::eventFilter(QObject *watched, QEvent *event)
 
 void frmBusca::abreTeclado()
 {
-    auto *teclado = Forms::get<app::frmTeclado>();
+    auto *teclado = Forms::get<dialogs::frmTeclado>();
     teclado->frm = this;
     teclado->oControl = cBusca;
     Modal::run(*teclado);
@@ -153,7 +153,7 @@ bool frmBusca::posicionaLlamador()
         aplica = !cBusca->text().isEmpty(); // a find by code alone is not theirs
     else
         return false;
-    auto *lista = dynamic_cast<app::PosicionaProducto *>(frm.data());
+    auto *lista = dynamic_cast<dialogs::PosicionaProducto *>(frm.data());
     if (aplica && lista && Data1->currentRow() >= 0)
         lista->posicionaProducto(Data1->value(QStringLiteral("IdCategoria")).toInt(),
             Data1->value(QStringLiteral("IdProducto")).toInt());

@@ -33,7 +33,7 @@ const QString kTitulo = QStringLiteral("Buscar");
 // A read that failed stops the booking with what it was reading and what the database said.
 template <typename R> bool falla(const R &r, const char *lectura)
 {
-    return app::AvisaLecturaFallida(r, lectura, kTitulo);
+    return common::AvisaLecturaFallida(r, lectura, kTitulo);
 }
 
 // The product chosen, with what its dialogs' sample shows.
@@ -81,7 +81,7 @@ bool abreOpciones(frmBusca &b, const Producto &p, bool combinados)
 
 void abreTecladoNum(frmBusca &b, platform::Label *destino, const QString &titulo)
 {
-    auto *teclado = Forms::get<app::frmNum>();
+    auto *teclado = Forms::get<dialogs::frmNum>();
     teclado->frm = &b;
     teclado->oControl = destino;
     teclado->lPassword = false;
@@ -140,7 +140,7 @@ frmBusca::Unidades frmBusca::unidadesPantalla(const QString &pantalla)
     if (estrella >= 0)
         u.pantalla = pantalla.left(estrella);
     // A display that is no number, or a "*" with none before it, books no unit.
-    u.suma = app::NumeroTecleado(u.pantalla);
+    u.suma = common::NumeroTecleado(u.pantalla);
     u.unidades = u.suma.value_or(0);
     return u;
 }
@@ -179,7 +179,7 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     if (!texto.isNull())
         p.texto = texto.toInt();
     const int dpto = v.cCodDpto->caption().trimmed().toInt();
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     const auto iva = data::DevuelveIva(dpto, false);
     if (falla(iva, "el IVA del departamento"))
         return Reserva::Rechazada;
@@ -192,13 +192,13 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     } else if (v.bTarifa(2)->value()) {
         precio = data::PrecioProductoTarifa(p.categoria, p.producto, 2);
         tarifa = QStringLiteral("T");
-        if (precio.ok() && Param.lVisualizaPrecio != QLatin1String("0")) {
+        if (precio.ok() && terminal::Param.lVisualizaPrecio != QLatin1String("0")) {
             const QString panta = v.cPanta->text();
-            const auto n = app::NumeroTecleado(panta);
-            const QString importe = panta.isEmpty() ? app::ImporteLlano(*precio)
+            const auto n = common::NumeroTecleado(panta);
+            const QString importe = panta.isEmpty() ? common::ImporteLlano(*precio)
                 : n                                 ? precio->multiplica(*n).toString(2)
-                                                    : app::ImporteLlano(*precio);
-            app::MuestraAviso(QStringLiteral("Precio: ") + importe,
+                                                    : common::ImporteLlano(*precio);
+            common::MuestraAviso(QStringLiteral("Precio: ") + importe,
                 QStringLiteral("Precio del Producto"), QStringLiteral("Falso"));
             return Reserva::Precio;
         }
@@ -213,8 +213,8 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     if (falla(pos, "las líneas de la mesa"))
         return Reserva::Rechazada;
     if (pos->primera) {
-        if (Param.lObliPax == QLatin1String("1") && v.cComensales->caption().isEmpty()) {
-            app::MuestraAviso(QStringLiteral("Debes introducir los Paxs"),
+        if (terminal::Param.lObliPax == QLatin1String("1") && v.cComensales->caption().isEmpty()) {
+            common::MuestraAviso(QStringLiteral("Debes introducir los Paxs"),
                 QStringLiteral("Usuario no Autorizado"), QStringLiteral("Falso"));
             abreTecladoNum(*this, v.cComensales, QStringLiteral("INTRODUCE COMENSALES"));
         }
@@ -237,7 +237,7 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     const auto escandallo = data::CogePreciosEscandalloDpto(dpto);
     if (falla(escandallo, "los precios de escandallo del departamento"))
         return Reserva::Rechazada;
-    Param.lCogePreciosEscandallo = *escandallo;
+    terminal::Param.lCogePreciosEscandallo = *escandallo;
     bool precioFijo = false;
     if (!*escandallo) {
         const auto nexo = data::ExisteNexo(p.categoria, p.producto);
@@ -260,12 +260,12 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
         return Reserva::Rechazada;
     // Options booked as lines hang from the product's own line: they are chosen once it is
     // written.
-    const bool opcionesComoLineas = Param.lMuestraAtributosGrid != QLatin1String("0");
+    const bool opcionesComoLineas = terminal::Param.lMuestraAtributosGrid != QLatin1String("0");
     if (*opciones && !opcionesComoLineas)
         abreOpciones(*this, p, false);
 
     int orden = 0;
-    if (Param.lPonOrdenPlatosdeFamilia != QLatin1String("0")) {
+    if (terminal::Param.lPonOrdenPlatosdeFamilia != QLatin1String("0")) {
         const auto o = data::OrdenPlatoCategoria(p.categoria);
         if (falla(o, "el orden de la familia"))
             return Reserva::Rechazada;
@@ -320,7 +320,7 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     linea.formaDePago = 0;
     linea.reserva = 0;
     linea.edo = pos->edo;
-    linea.moneda = cMonedaDpto;
+    linea.moneda = terminal::cMonedaDpto;
     linea.tarifa = tarifa;
     linea.codCombinado = v.CodCombi;
     linea.catCombinado = v.CatCombi;
@@ -333,7 +333,7 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     const auto insertada
         = data::insertOpenLine(db, linea, pos->secuencia, data::ListaReserva::Base);
     if (!insertada.ok()) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se pudo guardar la línea del artículo: ") + insertada.error(),
             kTitulo, QStringLiteral("Falso"));
         return Reserva::Rechazada;

@@ -165,15 +165,15 @@ void frmCalen::bAceptar_Click()
     const QString titulo = windowTitle();
     const auto fecha = leeFechaCorta(cFechaServicio->text());
     if (!fecha) {
-        app::MuestraAviso(QStringLiteral("La fecha del servicio «%1» no es válida: escríbela "
-                                         "como día/mes/año o elígela en el calendario")
-                              .arg(cFechaServicio->text().trimmed()),
+        common::MuestraAviso(QStringLiteral("La fecha del servicio «%1» no es válida: escríbela "
+                                            "como día/mes/año o elígela en el calendario")
+                                 .arg(cFechaServicio->text().trimmed()),
             titulo, QStringLiteral("Falso"));
         return;
     }
     const auto hora = numeroEn(nHora->text(), 23);
     if (!hora) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("La hora del servicio «%1» no es válida: debe ser de 0 a 23")
                 .arg(nHora->text().trimmed()),
             titulo, QStringLiteral("Falso"));
@@ -181,24 +181,25 @@ void frmCalen::bAceptar_Click()
     }
     const auto minutos = numeroEn(nMinutos->text(), 59);
     if (!minutos) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("Los minutos del servicio «%1» no son válidos: deben ser de 0 a 59")
                 .arg(nMinutos->text().trimmed()),
             titulo, QStringLiteral("Falso"));
         return;
     }
-    auto r = ConexionBD().exec(
+    auto r = terminal::ConexionBD().exec(
         QStringLiteral("UPDATE TiraAbierta SET FechaServicio = ?, HoraServicio = ? WHERE ID = ?"),
         { *fecha, QTime(*hora, *minutos, 0), nIdLinea });
     if (!r.ok()) {
         // The dialog stays open: the person may try again or close it.
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se ha podido guardar la fecha del servicio: ") + r.error(), titulo,
             QStringLiteral("Falso"));
         return;
     }
     if (*r == 0)
-        app::MuestraAviso(QStringLiteral("La línea ya no existe"), titulo, QStringLiteral("Falso"));
+        common::MuestraAviso(
+            QStringLiteral("La línea ya no existe"), titulo, QStringLiteral("Falso"));
     accept();
 }
 

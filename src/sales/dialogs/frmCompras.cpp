@@ -32,7 +32,7 @@ int colorUnidad(std::optional<int> indice, int vacio)
 
 template <typename R> bool falla(const R &r, const char *lectura)
 {
-    return app::AvisaLecturaFallida(r, lectura, kTitulo);
+    return common::AvisaLecturaFallida(r, lectura, kTitulo);
 }
 
 int departamentoVentas(QWidget *frm)
@@ -67,7 +67,7 @@ frmCompras::frmCompras()
 void frmCompras::vaciaBotones()
 {
     QFont letra(QStringLiteral("Tahoma"));
-    const int tamano = Param.lTamañoFuente.trimmed().toInt();
+    const int tamano = terminal::Param.lTamañoFuente.trimmed().toInt();
     letra.setPointSize(tamano > 0 ? tamano : 7);
     for (int i = 0; i < data::kBotonesUnidad; ++i) {
         m_codigos[size_t(i)].clear();

@@ -54,7 +54,7 @@ void frmDesc::onActivate()
 
 void frmDesc::abreTeclado()
 {
-    auto *teclado = Forms::get<app::frmTeclado>();
+    auto *teclado = Forms::get<dialogs::frmTeclado>();
     teclado->frm = this;
     teclado->oControl = cDescripción;
     Modal::run(*teclado);

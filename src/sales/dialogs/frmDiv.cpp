@@ -27,7 +27,7 @@ const QString kTitulo = QStringLiteral("División de Cuenta");
 
 void aviso(const QString &mensaje)
 {
-    app::MuestraAviso(mensaje, kTitulo, QStringLiteral("Falso"));
+    common::MuestraAviso(mensaje, kTitulo, QStringLiteral("Falso"));
 }
 
 } // namespace
@@ -145,7 +145,7 @@ bool frmDiv::eventFilter(QObject *watched, QEvent *event)
 
 void frmDiv::teclado(TextField *destino)
 {
-    auto *num = Forms::get<app::frmNum>();
+    auto *num = Forms::get<dialogs::frmNum>();
     num->frm = this;
     num->oControl = destino;
     Modal::run(*num);
@@ -159,7 +159,7 @@ void frmDiv::bCuenta_Click()
     fKUZ *v = ventas();
     if (!v || v->cMesa->caption().trimmed().isEmpty() || !v->servicioAlCobrar())
         return;
-    auto cobro = charging::CobroDeMesa(ConexionBD(), entrada(*v));
+    auto cobro = charging::CobroDeMesa(terminal::ConexionBD(), entrada(*v));
     if (!cobro.ok()) {
         aviso(QStringLiteral("No se ha podido leer el total de la mesa: ") + cobro.error());
         return;
@@ -175,8 +175,8 @@ charging::EntradaDivision frmDiv::entrada(const fKUZ &v) const
     e.mesa = v.cMesa->caption();
     e.camarero = v.cCamarero->caption().trimmed().toInt();
     e.comensales = v.cComensales->caption();
-    e.moneda = cMonedaDpto;
-    e.servicioHestrava = activo(Param.lFormatoImpHestrava);
+    e.moneda = terminal::cMonedaDpto;
+    e.servicioHestrava = terminal::activo(terminal::Param.lFormatoImpHestrava);
     return e;
 }
 
@@ -203,8 +203,8 @@ void frmDiv::muestraModo(QFrame *panel, QFrame *otro)
 
 void frmDiv::actualizaParte()
 {
-    lTotal2->setCaption(
-        charging::TextoParte(data::totalDeTexto(lTotal->caption()), cCódigo->text(), cMonedaDpto));
+    lTotal2->setCaption(charging::TextoParte(
+        data::totalDeTexto(lTotal->caption()), cCódigo->text(), terminal::cMonedaDpto));
 }
 
 void frmDiv::bAceptar_Click()
@@ -212,19 +212,19 @@ void frmDiv::bAceptar_Click()
     fKUZ *v = ventas();
     if (!v)
         return;
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     auto articulo = charging::LeeArticuloEscote(db);
     if (!articulo.ok()) {
         aviso(articulo.error());
         return;
     }
     if (!*articulo) {
-        app::MuestraAviso(charging::avisoSinArticulo());
+        common::MuestraAviso(charging::avisoSinArticulo());
         return;
     }
     const std::optional<int> partes = charging::PartesDivision(cCódigo->text());
     if (!partes) {
-        app::MuestraAviso(charging::avisoPartes());
+        common::MuestraAviso(charging::avisoPartes());
         return;
     }
 
@@ -241,10 +241,10 @@ void frmDiv::bAceptar_Click()
             QStringLiteral("No se ha podido dividir la mesa %1: %2").arg(e.mesa, division.error()));
         return;
     }
-    lLeeDeTemporal = false;
+    terminal::lLeeDeTemporal = false;
 
     const auto vuelveCamarero = [&] {
-        if (Param.lTarjetaCamareroVornisk != QLatin1String("0")
+        if (terminal::Param.lTarjetaCamareroVornisk != QLatin1String("0")
             || v->cCamarero->caption().isEmpty())
             v->cCamarero->setCaption(camarero);
     };
@@ -266,19 +266,20 @@ void frmDiv::bAceptar_Click()
         }
         v->LeeMesas();
         aMesa(*codigo);
-        lCuentaDividida = true;
+        terminal::lCuentaDividida = true;
         vuelveCamarero();
         v->cobraMesa();
         // The split holds its tables itself: a part left open and the divided table are let go
         // by this terminal before it comes back, so its own hold never refuses it.
         for (const QString &mesa : { *codigo, e.mesa })
-            if (const Status st = data::LiberaMesaPropia(e.departamento, mesa, cIDKuz); !st.ok())
+            if (const Status st = data::LiberaMesaPropia(e.departamento, mesa, terminal::cIDKuz);
+                !st.ok())
                 qWarning("%s", qPrintable(st.error()));
         aMesa(e.mesa);
     }
 
-    const data::ResultadoCierre r
-        = charging::CierraDivision(db, *division, v->cTurno->caption(), lEsAlbaran, cIDKuz);
+    const data::ResultadoCierre r = charging::CierraDivision(
+        db, *division, v->cTurno->caption(), terminal::lEsAlbaran, terminal::cIDKuz);
     if (r.tipo == data::ResultadoCierre::Cerrado) {
         r.estado.aplica();
     } else {
@@ -310,7 +311,7 @@ void frmDiv::bImprimir_Click()
     c.venta.noImpresion = v->btnNoImpresion->value();
     c.venta.total = data::totalDeTexto(v->lTotal->text());
     c.venta.bTarifa = { v->bTarifa(0)->value(), v->bTarifa(1)->value(), v->bTarifa(2)->value() };
-    c.venta.idClienteTicket = nIdClienteTicket;
+    c.venta.idClienteTicket = terminal::nIdClienteTicket;
     c.refrescaMesas = [v] { v->LeeMesas(); };
     ImprimeDivisionCuenta(c, MaquetasDivisionInstaladas());
 }
@@ -321,7 +322,7 @@ void frmDiv::Command2_Click()
     const std::optional<int> partes = data::PartesApunte(txtPartes->text());
     if (v && partes && v->Data1->currentRow() >= 0) {
         auto r = data::DivideApunte(
-            ConexionBD(), v->Data1->value(QStringLiteral("ID")).toLongLong(), *partes);
+            terminal::ConexionBD(), v->Data1->value(QStringLiteral("ID")).toLongLong(), *partes);
         if (!r.ok())
             aviso(r.error());
     }

@@ -84,7 +84,7 @@ bool frmGPla::eventFilter(QObject *watched, QEvent *event)
 
 void frmGPla::abreTeclado()
 {
-    auto *teclado = Forms::get<app::frmTeclado>();
+    auto *teclado = Forms::get<dialogs::frmTeclado>();
     teclado->frm = this;
     teclado->oControl = cNombre;
     Modal::run(*teclado);
@@ -92,7 +92,7 @@ void frmGPla::abreTeclado()
 
 bool frmGPla::sustituir(const QString &nombre)
 {
-    return app::PreguntaMensaje(QStringLiteral("La plantilla [") + nombre + QStringLiteral("]")
+    return common::PreguntaMensaje(QStringLiteral("La plantilla [") + nombre + QStringLiteral("]")
                    + QStringLiteral("\n") + QStringLiteral(" ya existe ¿Desea sustituirla?"),
                32, QStringLiteral("Plantilla existente"))
         == -1;
@@ -102,9 +102,9 @@ void frmGPla::bAceptar_Click()
 {
     const QString nombre = cNombre->text();
     const TipoPlantilla t = tipo();
-    auto existe = panel::ExistePlantilla(ConexionBD(), t, nombre);
+    auto existe = panel::ExistePlantilla(terminal::ConexionBD(), t, nombre);
     if (!existe.ok()) {
-        app::MuestraAviso(existe.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraAviso(existe.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
         return;
     }
     bool sustituye = false;
@@ -123,20 +123,20 @@ void frmGPla::bAceptar_Click()
         p.idCategoria = editor().idCategoriaPagina();
         p.idProducto = editor().idProductoPagina();
     } else {
-        const app::ColoresMuestra muestra = editor().muestraPagina();
+        const dialogs::ColoresMuestra muestra = editor().muestraPagina();
         p.cFondo = colorEntero(muestra.colorFondo());
         p.cTexto = colorEntero(muestra.colorTexto());
         p.maestra = CheckMaestra->isChecked();
     }
-    Status s = panel::GuardaPlantilla(ConexionBD(), p, sustituye);
+    Status s = panel::GuardaPlantilla(terminal::ConexionBD(), p, sustituye);
     // Another terminal saved the name in the meantime.
     if (!s.ok() && s.code() == panel::kPlantillaExistente) {
         if (!sustituir(nombre))
             return;
-        s = panel::GuardaPlantilla(ConexionBD(), p, true);
+        s = panel::GuardaPlantilla(terminal::ConexionBD(), p, true);
     }
     if (!s.ok()) {
-        app::MuestraAviso(s.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraAviso(s.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
         return;
     }
     if (t == TipoPlantilla::Combinados || p.maestra)
@@ -148,14 +148,14 @@ void frmGPla::bAceptar_Click()
 void frmGPla::bEliminar_Click()
 {
     const QString nombre = cNombre->text();
-    if (app::PreguntaMensaje(QStringLiteral("¿Desea eliminar la plantilla") + QStringLiteral("\n")
-                + QStringLiteral("[") + nombre + QStringLiteral("]?"),
+    if (common::PreguntaMensaje(QStringLiteral("¿Desea eliminar la plantilla")
+                + QStringLiteral("\n") + QStringLiteral("[") + nombre + QStringLiteral("]?"),
             32, QStringLiteral("Eliminar Plantilla"))
         != -1)
         return;
-    const Status s = panel::BorraPlantilla(ConexionBD(), tipo(), nombre);
+    const Status s = panel::BorraPlantilla(terminal::ConexionBD(), tipo(), nombre);
     if (!s.ok())
-        app::MuestraAviso(s.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraAviso(s.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
     llenaLista();
 }
 

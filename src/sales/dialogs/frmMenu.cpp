@@ -139,7 +139,7 @@ void frmMenu::construyeProductos()
     bCategorías->setToolTip(QStringLiteral("Elegir categoría"));
     placeTwips(bCategorías, 3540, 690, 660, 600);
 
-    Data1 = new RecordSet(ConexionBD(), this);
+    Data1 = new RecordSet(terminal::ConexionBD(), this);
     dxDBGrid2 = new BoundGrid(QStringLiteral("dxDBGrid2"), *Data1, this);
     placeTwips(dxDBGrid2, 240, 1380, 3960, 5040);
     dxDBGrid2->addColumn(
@@ -204,10 +204,10 @@ void frmMenu::construyeAcciones()
     placeTwips(bMuestra, 12600, 480, 1920, 1440);
     lMuestra->setGeometry(bMuestra->rect());
     lMuestra->setText(QStringLiteral("Muestra"));
-    app::ColoresMuestra muestra;
+    dialogs::ColoresMuestra muestra;
     muestra.fondo = 15;
     muestra.texto = 1;
-    app::pintaMuestra(bMuestra, lMuestra, muestra);
+    dialogs::pintaMuestra(bMuestra, lMuestra, muestra);
     fMuestra->lower();
     // The options dialog's code and description labels are frmMenu's cCódigoC and cMenu.
     cCódigo->hide();
@@ -250,14 +250,14 @@ void frmMenu::onActivate()
 void frmMenu::primeraActivacion()
 {
     lPrimeraActivacion = false;
-    auto primera = data::CargaPrimeraCategoria(ConexionBD());
+    auto primera = data::CargaPrimeraCategoria(terminal::ConexionBD());
     if (!primera.ok()) {
-        app::MuestraAviso(primera.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraAviso(primera.error(), QStringLiteral("Error"), kFalso);
         reject();
         return;
     }
     if (!primera->has_value()) {
-        app::MuestraAviso(QString::fromUtf8(data::kAvisoSinCategorias),
+        common::MuestraAviso(QString::fromUtf8(data::kAvisoSinCategorias),
             QString::fromUtf8(data::kTituloSinCategorias), kFalso);
         reject();
         return;
@@ -282,7 +282,7 @@ void frmMenu::primeraActivacion()
         break;
     }
     if (!leido.ok())
-        app::MuestraAviso(leido.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraAviso(leido.error(), QStringLiteral("Error"), kFalso);
     setWindowTitle(kTitulo + QStringLiteral("    (") + cCódigoC->caption() + QStringLiteral(" - ")
         + cMenu->caption() + QStringLiteral(")"));
 }
@@ -295,7 +295,7 @@ void frmMenu::leeLista(bool soloVisibles, const char *orden)
     Data1->setSource(sql, { cCodCategoría->caption().trimmed().toInt() });
     const Status leida = Data1->refresh();
     if (!leida.ok())
-        app::MuestraAviso(leida.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraAviso(leida.error(), QStringLiteral("Error"), kFalso);
     dxDBGrid2->setColumnCaption(0, QStringLiteral("Código"));
 }
 
@@ -304,16 +304,16 @@ void frmMenu::cCodCategoría_Change()
     const QString codigo = cCodCategoría->caption().trimmed();
     if (codigo.isEmpty())
         return;
-    auto nombre = data::TextoCategoria(ConexionBD(), codigo.toInt());
+    auto nombre = data::TextoCategoria(terminal::ConexionBD(), codigo.toInt());
     cCategoría->setCaption(nombre.ok() ? *nombre : QString());
 }
 
 void frmMenu::cCategoría_Click()
 {
-    lModoConsulta = 1;
+    terminal::lModoConsulta = 1;
     Forms::llamaModal<maintenance::frmCateg>(this, cCodCategoría);
     Forms::unload<maintenance::frmCateg>();
-    lModoConsulta = 0;
+    terminal::lModoConsulta = 0;
     if (cCodCategoría->caption().trimmed().isEmpty())
         return;
     cCodCategoría_Change();
@@ -349,8 +349,9 @@ void frmMenu::marca(int i)
 bool frmMenu::sustituye(int i)
 {
     return lBoton(i)->text().isEmpty()
-        || app::PreguntaMensaje(QStringLiteral("Este Botón ya posee contenido ¿Desea sustituirlo?"),
-               32, QStringLiteral("Aviso"))
+        || common::PreguntaMensaje(
+               QStringLiteral("Este Botón ya posee contenido ¿Desea sustituirlo?"), 32,
+               QStringLiteral("Aviso"))
         == -1;
 }
 
@@ -425,7 +426,7 @@ void frmMenu::bEliminar2_Click()
     const int i = nBotonActual;
     if (i < 0 || i >= bBoton.count() || lBoton(i)->text().isEmpty() || !lBoton(i)->isEnabled())
         return;
-    if (app::PreguntaMensaje(QStringLiteral("¿Desea eliminar el Botón \n(") + lBoton(i)->text()
+    if (common::PreguntaMensaje(QStringLiteral("¿Desea eliminar el Botón \n(") + lBoton(i)->text()
                 + QStringLiteral(")?"),
             32, QStringLiteral("Eliminar Botón"))
         != -1)

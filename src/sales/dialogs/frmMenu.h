@@ -67,7 +67,7 @@ public:
     std::vector<panel::BotonGuardado> botonesPagina() const override;
     int fondoVacio() const override { return 1; }
     int textoVacio() const override { return 10; }
-    app::ColoresMuestra muestraPagina() const override;
+    dialogs::ColoresMuestra muestraPagina() const override;
     int idCategoriaPagina() const override;
     int idProductoPagina() const override;
     QString nombrePlantillaPropuesto() const override { return cNombrePlantilla; }

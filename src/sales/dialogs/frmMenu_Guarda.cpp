@@ -48,9 +48,9 @@ std::vector<panel::BotonGuardado> frmMenu::botonesPagina() const
         composicion ? OpcionIdProducto : OpcionSelIdProducto);
 }
 
-app::ColoresMuestra frmMenu::muestraPagina() const
+dialogs::ColoresMuestra frmMenu::muestraPagina() const
 {
-    return app::leeMuestra(bMuestra, lMuestra);
+    return dialogs::leeMuestra(bMuestra, lMuestra);
 }
 
 int frmMenu::idCategoriaPagina() const
@@ -85,9 +85,9 @@ void frmMenu::bAceptar_Click()
                QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes)
         copia = panel::CopiaFamilia::Menu;
-    const Status guardado = panel::GuardaPaginaOpciones(ConexionBD(), p, copia);
+    const Status guardado = panel::GuardaPaginaOpciones(terminal::ConexionBD(), p, copia);
     if (!guardado.ok()) {
-        app::MuestraAviso(guardado.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraAviso(guardado.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
         return;
     }
     accept();
@@ -107,8 +107,8 @@ void frmMenu::bGuardar_Click()
 
 void registraEditorMenu()
 {
-    app::RegistraEditorOpciones(
-        QStringLiteral("frmMenu"), [](Form *frm, const app::AperturaEditorOpciones &a) {
+    dialogs::RegistraEditorOpciones(
+        QStringLiteral("frmMenu"), [](Form *frm, const dialogs::AperturaEditorOpciones &a) {
             Forms::unload<frmMenu>();
             auto *m = Forms::get<frmMenu>();
             m->frm = frm;

@@ -37,13 +37,13 @@ constexpr int kLargoHabitacion = 20;
 
 void avisa(const QString &mensaje)
 {
-    app::MuestraAviso(mensaje, kTitulo, QStringLiteral("Falso"));
+    common::MuestraAviso(mensaje, kTitulo, QStringLiteral("Falso"));
 }
 
 // A number of the dialog's fields: decimal comma, an empty one 0.
 double numero(const QString &texto)
 {
-    return app::ConvierteNumero(texto.trimmed());
+    return common::ConvierteNumero(texto.trimmed());
 }
 
 Importe importe(const QString &texto)
@@ -187,7 +187,7 @@ void frmMesa::onLoad()
         cHabitación->setText(habitacion.toString());
     // A line without a discount reads 0.
     cNDto->setText(
-        app::ImporteLlano(Importe::fromVariant(columna("Dto"), Importe()).valueOr(Importe())));
+        common::ImporteLlano(Importe::fromVariant(columna("Dto"), Importe()).valueOr(Importe())));
     cCamarero->setText(v->cCamarero->caption());
     const QString edo = columna("Edo").toString().trimmed();
     cEdo->setCaption(edo.isEmpty() ? QStringLiteral("Abierta") : edo);
@@ -222,13 +222,13 @@ bool frmMesa::eventFilter(QObject *watched, QEvent *event)
 
 void frmMesa::bNum_Click()
 {
-    Forms::llamaModal<app::frmNum>(this, cComensales);
+    Forms::llamaModal<dialogs::frmNum>(this, cComensales);
 }
 
 void frmMesa::bNum2_Click()
 {
     cHabitación->setText(cHabitación->text().toUpper());
-    Forms::llamaModal<app::frmTeclado>(this, cHabitación);
+    Forms::llamaModal<dialogs::frmTeclado>(this, cHabitación);
 }
 
 void frmMesa::cHabitacion_Change()
@@ -240,31 +240,31 @@ void frmMesa::cHabitacion_Change()
 
 void frmMesa::bCamarero_Click()
 {
-    Forms::llamaModal<app::frmIntroCam>(this, cCamarero);
+    Forms::llamaModal<dialogs::frmIntroCam>(this, cCamarero);
 }
 
 void frmMesa::Check1_Click()
 {
     if (Check1->isChecked())
-        app::AbreDialogo(QStringLiteral("frmCli"), this, nullptr);
+        dialogs::AbreDialogo(QStringLiteral("frmCli"), this, nullptr);
 }
 
 void frmMesa::bNum3_Click()
 {
-    if (activo(Param.lPideOpcionesDto))
+    if (terminal::activo(terminal::Param.lPideOpcionesDto))
         eligeDescuento();
     else
-        Forms::llamaModal<app::frmNum>(this, cNDto);
+        Forms::llamaModal<dialogs::frmNum>(this, cNDto);
 }
 
 void frmMesa::cNDto_Click()
 {
-    if (activo(Param.lPideOpcionesDto)) {
+    if (terminal::activo(terminal::Param.lPideOpcionesDto)) {
         eligeDescuento();
         return;
     }
     // The customer card's discount goes to the charge, not to this dialog.
-    app::AbreDialogo(
+    dialogs::AbreDialogo(
         QStringLiteral("frmDto"), this, nullptr, [this](Form &d) { d.oControl1 = cNDto; });
 }
 
@@ -303,8 +303,8 @@ void frmMesa::bClub_Click()
         }
         bebida = *b;
     }
-    if (const auto club = app::ImporteClub(p, q, comida, bebida))
-        cDtoClub->setCaption(app::ImporteLlano(*club));
+    if (const auto club = common::ImporteClub(p, q, comida, bebida))
+        cDtoClub->setCaption(common::ImporteLlano(*club));
 }
 
 Result<Importe> frmMesa::BaseComidaMesa()
@@ -323,13 +323,13 @@ Result<Importe> frmMesa::baseMesa(bool comida)
     const auto iva = data::DevuelveIva(dpto, false);
     if (!iva.ok())
         return Result<Importe>::failureOf(iva);
-    charging::LineasMesa fuente(ConexionBD(), dpto, mesa());
+    charging::LineasMesa fuente(terminal::ConexionBD(), dpto, mesa());
     const auto lineas = fuente.lineas();
     if (!lineas.ok())
         return Result<Importe>::failureOf(lineas);
     const double dto = numero(cNDto->text());
-    return comida ? app::BaseComidaDescuento(*lineas, *iva, dto)
-                  : app::BaseBebidaDescuento(*lineas, *iva, dto);
+    return comida ? common::BaseComidaDescuento(*lineas, *iva, dto)
+                  : common::BaseBebidaDescuento(*lineas, *iva, dto);
 }
 
 void frmMesa::bTraspaso_Click()
@@ -395,7 +395,7 @@ void frmMesa::bAceptar_Click()
         valores << importe(cDtoClub->caption()).toVariant() << numero(cNDto->text())
                 << TipoCodSegmento << TipoDtoPersonal;
         valores << departamento() << mesa();
-        const auto r = ConexionBD().exec(QStringLiteral("UPDATE TiraAbierta SET ")
+        const auto r = terminal::ConexionBD().exec(QStringLiteral("UPDATE TiraAbierta SET ")
                 + columnas.join(QStringLiteral(", "))
                 + QStringLiteral(" WHERE Departamento = ? AND Mesa = ?"),
             valores);

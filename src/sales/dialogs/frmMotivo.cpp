@@ -48,7 +48,7 @@ void frmMotivo::onActivate()
 
 void frmMotivo::abreTeclado()
 {
-    auto *teclado = Forms::get<app::frmTeclado>();
+    auto *teclado = Forms::get<dialogs::frmTeclado>();
     teclado->frm = this;
     teclado->oControl = txtMotivo;
     Modal::run(*teclado);

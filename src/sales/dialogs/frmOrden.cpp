@@ -35,7 +35,7 @@ frmOrden::frmOrden()
 
 void frmOrden::onActivate()
 {
-    const bool nombrados = Param.lOrdenPlatoTexto != 0;
+    const bool nombrados = terminal::Param.lOrdenPlatoTexto != 0;
     for (TouchButton *b : SSOrden) {
         b->setVisible(nombrados);
         if (nombrados)

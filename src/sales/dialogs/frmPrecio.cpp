@@ -67,7 +67,7 @@ void frmPrecio::onActivate()
 
 void frmPrecio::abreTeclado()
 {
-    auto *teclado = Forms::get<app::frmNum>();
+    auto *teclado = Forms::get<dialogs::frmNum>();
     teclado->frm = this;
     teclado->oControl = cDescripción;
     Modal::run(*teclado);
@@ -88,9 +88,9 @@ void frmPrecio::aceptar()
     // An empty box is no price, as a cancel: the booking then books nothing.
     const auto importe = texto.isEmpty() ? Result<Importe>(Importe()) : Importe::fromText(texto);
     if (!importe.ok()) {
-        app::MuestraAviso(QStringLiteral("El precio \"%1\" no es un importe válido.\n"
-                                         "Escríbalo con cifras y coma decimal, como 12,50.")
-                              .arg(texto),
+        common::MuestraAviso(QStringLiteral("El precio \"%1\" no es un importe válido.\n"
+                                            "Escríbalo con cifras y coma decimal, como 12,50.")
+                                 .arg(texto),
             QStringLiteral("Precio Libre"), QStringLiteral("Falso"));
         cDescripción->setFocus(Qt::OtherFocusReason);
         return;

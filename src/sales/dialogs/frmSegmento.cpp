@@ -124,10 +124,10 @@ bool frmSegmento::leeListas()
     txtCodOrigen->setText(QStringLiteral("0"));
     txtCodSegmento->setText(QStringLiteral("0"));
 
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     const auto origenes = db.query(QStringLiteral(
         "SELECT ID, DESC_ORIGEN FROM Tipos_Origen ORDER BY Orden IS NULL, Orden, ID"));
-    if (app::AvisaLecturaFallida(origenes, "los orígenes de venta", kTitulo)) {
+    if (common::AvisaLecturaFallida(origenes, "los orígenes de venta", kTitulo)) {
         done(QDialog::Rejected);
         return false;
     }
@@ -142,7 +142,7 @@ bool frmSegmento::leeListas()
     const fKUZ *v = pantallaVentas(frm);
     const int dpto = v ? v->cCodDpto->caption().trimmed().toInt() : 0;
     const auto delDpto = data::CogeConceptoSegmentoDpto(dpto);
-    if (app::AvisaLecturaFallida(delDpto, "el departamento", kTitulo)) {
+    if (common::AvisaLecturaFallida(delDpto, "el departamento", kTitulo)) {
         done(QDialog::Rejected);
         return false;
     }
@@ -152,7 +152,7 @@ bool frmSegmento::leeListas()
             { dpto })
         : db.query(QStringLiteral("SELECT ID, DESC_SEGMENTO FROM Tipos_Segmento "
                                   "ORDER BY Orden IS NULL, Orden, ID"));
-    if (app::AvisaLecturaFallida(segmentos, "los segmentos de venta", kTitulo)) {
+    if (common::AvisaLecturaFallida(segmentos, "los segmentos de venta", kTitulo)) {
         done(QDialog::Rejected);
         return false;
     }

@@ -77,10 +77,10 @@ frmSelTarifa::frmSelTarifa()
 
 void frmSelTarifa::onLoad()
 {
-    const auto fila = ConexionBD().first(QStringLiteral(
+    const auto fila = terminal::ConexionBD().first(QStringLiteral(
         "SELECT TextoSelecTarifa0, TextoSelecTarifa1, TextoSelecTarifa2 FROM Configuracion "
         "ORDER BY ID LIMIT 1"));
-    if (app::AvisaLecturaFallida(fila, "los nombres de las tarifas", kTitulo) || !*fila)
+    if (common::AvisaLecturaFallida(fila, "los nombres de las tarifas", kTitulo) || !*fila)
         return;
     for (int i = 0; i < 3; ++i) {
         const QString nombre = (*fila)->value(i).toString().trimmed();
@@ -115,8 +115,9 @@ void frmSelTarifa::bBoton_Click(int indice)
     texto.remove(QStringLiteral("€"));
     const auto precio = Importe::fromText(texto);
     if (!precio.ok()) {
-        app::MuestraAviso(QStringLiteral("El precio de la tarifa \"%1\" no es un importe válido.")
-                              .arg(txtTarifa0(indice)->caption()),
+        common::MuestraAviso(
+            QStringLiteral("El precio de la tarifa \"%1\" no es un importe válido.")
+                .arg(txtTarifa0(indice)->caption()),
             kTitulo, QStringLiteral("Falso"));
         return;
     }
@@ -162,13 +163,13 @@ Result<std::optional<PreciosTarifa>> PreciosSelTarifa(Db &db, int categoria, int
 
 void CargaPreciosSelTarifa(frmSelTarifa &dialogo, int categoria, int producto)
 {
-    const auto precios = PreciosSelTarifa(ConexionBD(), categoria, producto);
-    if (app::AvisaLecturaFallida(precios, "los precios del producto", kTitulo) || !*precios)
+    const auto precios = PreciosSelTarifa(terminal::ConexionBD(), categoria, producto);
+    if (common::AvisaLecturaFallida(precios, "los precios del producto", kTitulo) || !*precios)
         return;
     for (int i = 0; i < 3; ++i) {
         const std::optional<Importe> &precio = (**precios)[size_t(i)];
-        dialogo.lBoton(i)->setText(precio ? app::ImporteLlano(*precio) : QString());
-        app::pintaBotonRgb(dialogo.bBoton(i), dialogo.lBoton(i), Qt::white, Qt::black);
+        dialogo.lBoton(i)->setText(precio ? common::ImporteLlano(*precio) : QString());
+        dialogs::pintaBotonRgb(dialogo.bBoton(i), dialogo.lBoton(i), Qt::white, Qt::black);
         dialogo.bBoton(i)->setEnabled(precio.has_value());
     }
 }

@@ -22,7 +22,7 @@ namespace {
 // The number a sample's tag holds; `vacio` when it holds none.
 int numeroTag(const QWidget *control, int vacio)
 {
-    const QString t = app::tagControl(control).trimmed();
+    const QString t = dialogs::tagControl(control).trimmed();
     return t.isEmpty() ? vacio : t.toInt();
 }
 
@@ -122,14 +122,14 @@ void frmUnAt::pintaMuestra(int fondo, int texto)
 {
     m_fondo = fondo;
     m_texto = texto;
-    app::pintaBoton(bBoton, lBoton, fondo, texto);
-    app::ponTag(bBoton, QString::number(fondo));
-    app::ponTag(lBoton, QString::number(texto));
+    dialogs::pintaBoton(bBoton, lBoton, fondo, texto);
+    dialogs::ponTag(bBoton, QString::number(fondo));
+    dialogs::ponTag(lBoton, QString::number(texto));
 }
 
 void frmUnAt::bAlfa_Click()
 {
-    auto *teclado = Forms::get<app::frmTeclado>();
+    auto *teclado = Forms::get<dialogs::frmTeclado>();
     teclado->frm = this;
     teclado->oControl = cDescripción;
     Modal::run(*teclado);
@@ -139,7 +139,7 @@ void frmUnAt::bAlfa_Click()
 
 void frmUnAt::bNum_Click()
 {
-    auto *teclado = Forms::get<app::frmNum>();
+    auto *teclado = Forms::get<dialogs::frmNum>();
     teclado->frm = this;
     teclado->oControl = cSupPrecio;
     Modal::run(*teclado);
@@ -150,12 +150,12 @@ void frmUnAt::bBoton_Click()
     maintenance::frmColores::elige(QStringLiteral("frmUnAt"), *this);
 }
 
-app::ColoresMuestra frmUnAt::muestraActual() const
+dialogs::ColoresMuestra frmUnAt::muestraActual() const
 {
-    return app::ColoresMuestra { numeroTag(bBoton, m_fondo), numeroTag(lBoton, m_texto) };
+    return dialogs::ColoresMuestra { numeroTag(bBoton, m_fondo), numeroTag(lBoton, m_texto) };
 }
 
-void frmUnAt::tomaMuestra(const app::ColoresMuestra &muestra)
+void frmUnAt::tomaMuestra(const dialogs::ColoresMuestra &muestra)
 {
     pintaMuestra(muestra.fondo, muestra.texto);
 }
@@ -167,7 +167,7 @@ void frmUnAt::bAceptar_Click()
     if (!texto.isEmpty()) {
         auto leido = Importe::fromText(texto);
         if (!leido.ok()) {
-            app::MuestraAviso(QStringLiteral("El suplemento ha de ser un importe, como 1,50."),
+            common::MuestraAviso(QStringLiteral("El suplemento ha de ser un importe, como 1,50."),
                 QStringLiteral("Suplemento Precio"), QStringLiteral("Falso"));
             cSupPrecio->setFocus(Qt::OtherFocusReason);
             return;
@@ -179,10 +179,10 @@ void frmUnAt::bAceptar_Click()
         accept();
         return;
     }
-    if (app::tagControl(bBoton).trimmed().isEmpty())
-        app::ponTag(bBoton, QStringLiteral("14"));
-    if (app::tagControl(lBoton).trimmed().isEmpty())
-        app::ponTag(lBoton, QStringLiteral("0"));
+    if (dialogs::tagControl(bBoton).trimmed().isEmpty())
+        dialogs::ponTag(bBoton, QStringLiteral("14"));
+    if (dialogs::tagControl(lBoton).trimmed().isEmpty())
+        dialogs::ponTag(lBoton, QStringLiteral("0"));
     QWidget *tecla = d->bBoton(nCódigo);
     QLabel *rotulo = d->lBoton(nCódigo);
     rotulo->setText(lBoton->caption());

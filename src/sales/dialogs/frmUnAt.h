@@ -43,8 +43,8 @@ public:
     void bBoton_Click();
     void bAceptar_Click();
 
-    app::ColoresMuestra muestraActual() const override;
-    void tomaMuestra(const app::ColoresMuestra &muestra) override;
+    dialogs::ColoresMuestra muestraActual() const override;
+    void tomaMuestra(const dialogs::ColoresMuestra &muestra) override;
 
 protected:
     void onActivate() override;

@@ -122,7 +122,7 @@ public:
     virtual int fondoVacio() const = 0;
     virtual int textoVacio() const = 0;
     // The colours of bMuestra/lMuestra.
-    virtual app::ColoresMuestra muestraPagina() const = 0;
+    virtual dialogs::ColoresMuestra muestraPagina() const = 0;
     // The product whose page this is (cCate, cCódigoC in frmMenu).
     virtual int idCategoriaPagina() const = 0;
     virtual int idProductoPagina() const = 0;

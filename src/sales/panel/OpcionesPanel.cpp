@@ -139,7 +139,7 @@ namespace {
 Status carga(const ControlesPanel &p, FuenteOpciones fuente, const QVariantList &clave,
     const std::function<void(const FilaOpcion &)> &guarda)
 {
-    auto filas = filasOpciones(ConexionBD(), fuente, clave);
+    auto filas = filasOpciones(terminal::ConexionBD(), fuente, clave);
     if (!filas.ok())
         return Status::failure(filas.error());
     return pintaFilas(p, *filas, guarda);
@@ -201,7 +201,7 @@ Status CargaBotonesPlantilla(const ControlesPanel &p, const QString &clave)
 
 Status CargaBotonesCombo(const ControlesPanel &p, int idCategoria, int idProducto, int grupo)
 {
-    const bool porGrupo = Param.lMenusAvanzado != 0;
+    const bool porGrupo = terminal::Param.lMenusAvanzado != 0;
     QVariantList clave { idCategoria, idProducto };
     if (porGrupo)
         clave << grupo;
@@ -221,10 +221,11 @@ Status CargaBotonesCombo(const ControlesPanel &p, int idCategoria, int idProduct
 Status CargaGruposMenu(
     const ControlesPanel &p, int idCategoria, int idProducto, const ContadorGrupos *contador)
 {
-    auto filas = ConexionBD().query(QStringLiteral("SELECT Orden, Grupo FROM Config_Menus "
-                                                   "WHERE IdCategoria = ? AND IdProducto = ? "
-                                                   "ORDER BY Orden, ID"),
-        { idCategoria, idProducto });
+    auto filas
+        = terminal::ConexionBD().query(QStringLiteral("SELECT Orden, Grupo FROM Config_Menus "
+                                                      "WHERE IdCategoria = ? AND IdProducto = ? "
+                                                      "ORDER BY Orden, ID"),
+            { idCategoria, idProducto });
     if (!filas.ok())
         return Status::failureOf(filas);
     QString cubiertos = contador ? contador->comensales.trimmed() : QString();

@@ -177,7 +177,7 @@ Result<PanelPage> page(Db &db, int departamento, int pestana, int numero, const 
 
 QColor palette(int numero)
 {
-    return app::colorPaleta(numero);
+    return dialogs::colorPaleta(numero);
 }
 
 platform::Status rebuildTop40(Db &db, int departamento, const std::vector<ProductoBoton> &productos,

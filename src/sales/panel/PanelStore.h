@@ -73,7 +73,7 @@ platform::Result<int> CuentaSubPestanas(platform::Db &db, int departamento, int 
 // page number gives 40 blank slots. Tariffs 2 and 3 of pages 1 to 8 keep their stored value
 // when `moneda` is "PTA"; every other price is rounded to cents.
 platform::Result<PanelPage> page(platform::Db &db, int departamento, int pestana, int numero,
-    const QString &moneda = cMonedaDpto);
+    const QString &moneda = terminal::cMonedaDpto);
 
 // The screen colour of a palette number.
 QColor palette(int numero);

@@ -65,7 +65,7 @@ bool ponImagen(QWidget *boton, const QString &ruta)
 QFont letraPanel()
 {
     QFont letra(QStringLiteral("Arial"));
-    const int tamano = Param.lTamañoFuente.trimmed().toInt();
+    const int tamano = terminal::Param.lTamañoFuente.trimmed().toInt();
     letra.setPointSize(tamano > 0 ? tamano : 7);
     return letra;
 }
@@ -108,7 +108,7 @@ int textoPintado(const QWidget *rotulo)
 
 void pinta(QWidget *boton, QWidget *rotulo, int fondo, int texto)
 {
-    app::pintaBoton(boton, rotulo, fondo, texto);
+    dialogs::pintaBoton(boton, rotulo, fondo, texto);
     boton->setProperty(kFondo, fondo);
     rotulo->setProperty(kTexto, texto);
 }
@@ -269,7 +269,7 @@ Status CargaBotonesPestana(
     auto r = page(db, departamento, pestana, 0);
     if (!r.ok())
         return Status::failureOf(r);
-    PintaPagina(p, r.value(), habilitado, Param.lActivaImagenesKUZ);
+    PintaPagina(p, r.value(), habilitado, terminal::Param.lActivaImagenesKUZ);
     return {};
 }
 
@@ -281,7 +281,7 @@ Status CargaPaginaBotones(platform::Db &db, const ControlesPanel &p, int departa
         return Status::failureOf(r);
     if (pagina >= 1 && pagina < kPaginas)
         primerCodigo = r->primerCodigo;
-    PintaPagina(p, r.value(), habilitado, Param.lActivaImagenesKUZ);
+    PintaPagina(p, r.value(), habilitado, terminal::Param.lActivaImagenesKUZ);
     return {};
 }
 

@@ -44,7 +44,7 @@ platform::Status regeneraPestanaTop40(
 
 void RegeneraPestanaTop40(int dpto)
 {
-    auto &db = ConexionBD();
+    auto &db = terminal::ConexionBD();
     const auto s = regeneraPestanaTop40(db, dpto);
     if (!s && db.lastError().kind == platform::DbErrorKind::ConnectionLost && !db.inTransaction())
         db.reconnect(); // restored for the next routine; the rebuild is not retried

@@ -20,7 +20,7 @@ QString EstadoDestino(const QString &dpto, const QString &mesa)
     const QString codigo = dpto.trimmed();
     if (codigo.isEmpty() || mesa.isEmpty())
         return {};
-    const auto estado = data::EstadoMesa(ConexionBD(), mesa, codigo.toInt());
+    const auto estado = data::EstadoMesa(terminal::ConexionBD(), mesa, codigo.toInt());
     if (!estado.ok())
         qWarning("No se pudo leer el estado de la mesa %s: %s", qPrintable(mesa),
             qPrintable(estado.error()));

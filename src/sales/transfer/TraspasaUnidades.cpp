@@ -107,7 +107,7 @@ Result<ResultadoTraspaso> TraspasaUnidades(Db &db, const PeticionTraspaso &p)
             QStringLiteral("Debes seleccionar una mesa existente"), QStringLiteral("Error"));
     if (p.destino == p.origen || p.idLinea == 0)
         return ResultadoTraspaso {};
-    const std::optional<double> tecleada = app::NumeroTecleado(p.cantidad.trimmed());
+    const std::optional<double> tecleada = common::NumeroTecleado(p.cantidad.trimmed());
     if (!tecleada || diezmilesimas(*tecleada) <= 0)
         return aviso(QStringLiteral("La cantidad a traspasar debe ser un número mayor que cero"),
             QStringLiteral("Verificar Datos"));

@@ -30,7 +30,7 @@ const QString kTituloTraspaso = QStringLiteral("Traspaso de mesas");
 
 void avisa(const QString &mensaje, const QString &titulo = kTituloTraspaso)
 {
-    app::MuestraAviso(mensaje, titulo, QStringLiteral("Falso"));
+    common::MuestraAviso(mensaje, titulo, QStringLiteral("Falso"));
 }
 
 // What the moved line takes from the destination's last line: its covers and room where it has
@@ -219,12 +219,12 @@ bool frmTrLin::eventFilter(QObject *watched, QEvent *event)
 
 void frmTrLin::bNum_Click()
 {
-    Forms::llamaModal<app::frmNum>(this, cMesa2);
+    Forms::llamaModal<dialogs::frmNum>(this, cMesa2);
 }
 
 void frmTrLin::bNum2_Click()
 {
-    Forms::llamaModal<app::frmDptos>(this, cCodDpto2);
+    Forms::llamaModal<dialogs::frmDptos>(this, cCodDpto2);
 }
 
 void frmTrLin::cCodDpto2_Change()
@@ -273,11 +273,11 @@ void frmTrLin::bAceptar_Click()
     const QString pregunta = QStringLiteral("¿Esta seguro que desea traspasar la Línea [")
         + secuencia + QStringLiteral("] a la Mesa [") + destino + QStringLiteral(" - ")
         + cDepartamento2->caption() + QStringLiteral("]?");
-    if (app::PreguntaMensaje(pregunta, 32, kTituloTraspaso) != -1)
+    if (common::PreguntaMensaje(pregunta, 32, kTituloTraspaso) != -1)
         return;
 
     const auto r = TraspasaLinea(
-        ConexionBD(), { dptoOrigen, origen, id, dptoDestino, destino, cEdo2->caption() });
+        terminal::ConexionBD(), { dptoOrigen, origen, id, dptoDestino, destino, cEdo2->caption() });
     if (!r.ok()) {
         avisa(QStringLiteral("No se ha podido traspasar la línea; las dos mesas quedan como "
                              "estaban.\n")

@@ -131,7 +131,7 @@ bool frmTrasp::TienePermisoCambioDpto(int departamento, int camarero)
 
 void frmTrasp::eligeMesa()
 {
-    if (Param.lPlanningMesas != QLatin1String("0")) {
+    if (terminal::Param.lPlanningMesas != QLatin1String("0")) {
         const auto elegida = plans::EligeMesaEnPlano(this, plans::LlamadorPlano::Traspaso);
         if (elegida) {
             // The department first: the table code then reads its state there.
@@ -140,7 +140,7 @@ void frmTrasp::eligeMesa()
         }
         return;
     }
-    auto *num = Forms::get<app::frmNum>();
+    auto *num = Forms::get<dialogs::frmNum>();
     num->frm = this;
     num->oControl = cMesa2;
     Modal::run(*num);
@@ -152,11 +152,11 @@ void frmTrasp::eligeDepartamento()
     const int dpto = v ? v->cCodDpto->caption().trimmed().toInt() : 0;
     const int camarero = v ? v->cCamarero->caption().trimmed().toInt() : 0;
     if (TienePermisoCambioDpto(dpto, camarero)) {
-        app::MuestraAviso(QStringLiteral("Opción No Disponible"),
+        common::MuestraAviso(QStringLiteral("Opción No Disponible"),
             QStringLiteral("Falta de privilegios"), QStringLiteral("Falso"));
         return;
     }
-    auto *picker = Forms::get<app::frmDptos>();
+    auto *picker = Forms::get<dialogs::frmDptos>();
     picker->frm = this;
     picker->oControl = cCodDpto2;
     Modal::run(*picker);
@@ -186,11 +186,11 @@ void frmTrasp::bAceptar_Click()
             v->cMesa->setCaption(QString());
     };
 
-    if (!p.destino.mesa.isEmpty() && !app::CodigoMesaValido(p.destino.mesa))
+    if (!p.destino.mesa.isEmpty() && !common::CodigoMesaValido(p.destino.mesa))
         return;
     const EleccionTraspaso e = EligeViaTraspaso(p.origen, p.destino);
     if (e.via == ViaTraspaso::Ninguna) {
-        app::MuestraAviso(e.aviso, e.titulo, QStringLiteral("Falso"));
+        common::MuestraAviso(e.aviso, e.titulo, QStringLiteral("Falso"));
         if (e.dejaSinMesa)
             sinMesa();
         return;
@@ -200,32 +200,32 @@ void frmTrasp::bAceptar_Click()
             + p.origen.mesa + QStringLiteral(" - ") + cDepartamento->caption()
             + QStringLiteral("] a la Mesa [") + p.destino.mesa + QStringLiteral(" - ")
             + cDepartamento2->caption() + QStringLiteral("]?");
-        if (app::PreguntaMensaje(pregunta, 32, QStringLiteral("Traspaso de mesas")) != -1)
+        if (common::PreguntaMensaje(pregunta, 32, QStringLiteral("Traspaso de mesas")) != -1)
             return;
     }
 
     p.hora = Clock::now().time();
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     const ResultadoTraspasoMesa r = TraspasaMesa(db, p, e.via);
     if (r.tipo == ResultadoTraspasoMesa::EstadoCambiado) {
         cEdo->setCaption(r.estadoOrigen);
         cEdo2->setCaption(r.estadoDestino);
-        app::MuestraAviso(QStringLiteral("Otro terminal ha cambiado la mesa mientras tanto: "
-                                         "revise su estado y vuelva a aceptar."),
+        common::MuestraAviso(QStringLiteral("Otro terminal ha cambiado la mesa mientras tanto: "
+                                            "revise su estado y vuelva a aceptar."),
             kTitulo, QStringLiteral("Falso"));
         return;
     }
     if (r.tipo == ResultadoTraspasoMesa::Fallo) {
         (void)data::registraErrorOperacion(db, r.codigoError, r.error, 0, 0);
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No se ha podido traspasar la mesa %1: %2").arg(p.origen.mesa, r.error),
             kTitulo, QStringLiteral("Falso"));
         return;
     }
 
     if (e.via == ViaTraspaso::PendienteMismoDpto || e.via == ViaTraspaso::PendienteOtroDpto)
-        app::MuestraAviso(QStringLiteral("Traspaso Realizado. Se acaba de anular la Mesa de "
-                                         "Origen, deberá cerrarla"),
+        common::MuestraAviso(QStringLiteral("Traspaso Realizado. Se acaba de anular la Mesa de "
+                                            "Origen, deberá cerrarla"),
             QStringLiteral("Traspaso de Mesa en proceso..."), QStringLiteral("Falso"));
     // Paper only once the move is stored; it never undoes the move.
     if (e.via != ViaTraspaso::PendienteMismoDpto)

@@ -40,12 +40,12 @@ const QString kLineas = QStringLiteral("SELECT * FROM cTiraAbierta WHERE Departa
 QString unidades(const QVariant &v)
 {
     auto i = Importe::fromDouble(v.toDouble());
-    return i.ok() ? app::ImporteLlano(*i) : v.toString();
+    return i.ok() ? common::ImporteLlano(*i) : v.toString();
 }
 
 QString importe(const QVariant &v)
 {
-    return app::FormatoComa(v.toDouble(), 2);
+    return common::FormatoComa(v.toDouble(), 2);
 }
 
 void columnas(BoundGrid *g, double escala)
@@ -104,7 +104,7 @@ TextField *campo(Form *f, const char *nombre, const QString &texto)
 
 void avisaError(const QString &texto)
 {
-    app::MuestraAviso(texto, QStringLiteral("Error"), QStringLiteral("Falso"));
+    common::MuestraAviso(texto, QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 
 } // namespace
@@ -140,10 +140,10 @@ frmTrp::frmTrp()
     placeTwips(nMesa, 8340, 1320, 2000, 600);
     nMesa->installEventFilter(this);
 
-    Data1 = new RecordSet(ConexionBD(), this);
+    Data1 = new RecordSet(terminal::ConexionBD(), this);
     dxDBGrid1 = new BoundGrid(QStringLiteral("dxDBGrid1"), *Data1, this);
     placeTwips(dxDBGrid1, 120, 2040, 5700, 4800);
-    Data2 = new RecordSet(ConexionBD(), this);
+    Data2 = new RecordSet(terminal::ConexionBD(), this);
     dxDBGrid2 = new BoundGrid(QStringLiteral("dxDBGrid2"), *Data2, this);
     placeTwips(dxDBGrid2, 7380, 2040, 5700, 4800);
     columnas(dxDBGrid1, kEscalaColumnas);
@@ -251,16 +251,16 @@ void frmTrp::onLoad()
     ActualizaMesas();
     if (!Data1->isEmpty()) {
         // The number is taken now, whether or not the move goes to it.
-        auto barra = data::SiguienteMesaBarra(ConexionBD(), departamento());
+        auto barra = data::SiguienteMesaBarra(terminal::ConexionBD(), departamento());
         if (barra.ok())
             nMesa->setText(*barra);
         else
             avisaError(QStringLiteral("No se ha podido leer la siguiente mesa de barra: ")
                 + barra.error());
     }
-    if (activo(Param.lAjustarPantalla))
+    if (terminal::activo(terminal::Param.lAjustarPantalla))
         ajusta();
-    if (activo(Param.lPlanningMesas))
+    if (terminal::activo(terminal::Param.lPlanningMesas))
         nMesa->clear();
 }
 
@@ -307,7 +307,7 @@ Status frmTrp::ActualizaSecuencias()
         return {};
     const data::MesaDeLineas mesa { Data1->value(QStringLiteral("Departamento")).toInt(),
         Data1->value(QStringLiteral("Mesa")).toString() };
-    Db &db = ConexionBD();
+    Db &db = terminal::ConexionBD();
     Transaction t(db);
     if (!t.active())
         return Status::failure(t.error());
@@ -320,9 +320,10 @@ Status frmTrp::ActualizaSecuencias()
 
 Status frmTrp::TraspasoNumTicket(const QString &mesa, int nTiquet)
 {
-    auto r = ConexionBD().exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = ?, Edo = ? "
-                                              "WHERE Departamento = ? AND Mesa = ?"),
-        { nTiquet, QStringLiteral("Pendiente"), departamento(), mesa });
+    auto r
+        = terminal::ConexionBD().exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = ?, Edo = ? "
+                                                     "WHERE Departamento = ? AND Mesa = ?"),
+            { nTiquet, QStringLiteral("Pendiente"), departamento(), mesa });
     return r.ok() ? Status() : Status::failureOf(r);
 }
 
@@ -346,7 +347,7 @@ void frmTrp::ActualizaTotales()
 
 void frmTrp::teclado(TextField *destino)
 {
-    auto *num = Forms::get<app::frmNum>();
+    auto *num = Forms::get<dialogs::frmNum>();
     num->frm = this;
     num->oControl = destino;
     Modal::run(*num);
@@ -354,7 +355,7 @@ void frmTrp::teclado(TextField *destino)
 
 void frmTrp::departamentos(Label *destino)
 {
-    auto *d = Forms::get<app::frmDptos>();
+    auto *d = Forms::get<dialogs::frmDptos>();
     d->frm = this;
     d->oControl = destino;
     Modal::run(*d);
@@ -362,7 +363,7 @@ void frmTrp::departamentos(Label *destino)
 
 void frmTrp::nMesa_Click()
 {
-    if (!activo(Param.lPlanningMesas)) {
+    if (!terminal::activo(terminal::Param.lPlanningMesas)) {
         teclado(nMesa);
         return;
     }
@@ -399,7 +400,7 @@ void frmTrp::Command1_Click()
 
 void frmTrp::TraspasaUnidades(SentidoTraspaso sentido)
 {
-    if (activo(Param.lPlanningMesas) && nMesa->text().isEmpty())
+    if (terminal::activo(terminal::Param.lPlanningMesas) && nMesa->text().isEmpty())
         nMesa_Click();
     PeticionTraspaso p;
     p.departamento = departamento();
@@ -412,11 +413,11 @@ void frmTrp::TraspasaUnidades(SentidoTraspaso sentido)
     p.cantidad = nCant->text();
     if (const fKUZ *v = ventas())
         p.camarero = v->cCamarero->caption().trimmed().toInt();
-    const auto r = sales::TraspasaUnidades(ConexionBD(), p);
+    const auto r = sales::TraspasaUnidades(terminal::ConexionBD(), p);
     if (!r.ok()) {
         avisaError(QStringLiteral("No se ha podido traspasar la línea: ") + r.error());
     } else if (r->fin == FinTraspaso::Aviso) {
-        app::MuestraAviso(r->mensaje, r->titulo, QStringLiteral("Falso"));
+        common::MuestraAviso(r->mensaje, r->titulo, QStringLiteral("Falso"));
         return;
     }
     ActualizaTotales();
@@ -450,8 +451,8 @@ void frmTrp::bCobro_Click()
     fKUZ *v = ventas();
     if (!v)
         return;
-    const bool codigoBarras = lPideCodigoBarras;
-    lPideCodigoBarras = false;
+    const bool codigoBarras = terminal::lPideCodigoBarras;
+    terminal::lPideCodigoBarras = false;
     v->Timer2->setEnabled(false);
     v->cPanta->setText(nMesa->text());
     v->LeeMesas();
@@ -462,20 +463,20 @@ void frmTrp::bCobro_Click()
         v->cobraMesa();
     }
     if (codigoBarras)
-        lPideCodigoBarras = true;
+        terminal::lPideCodigoBarras = true;
 }
 
 void frmTrp::ajusta()
 {
-    const double fx = ProporcionAncho.value_or(1.0);
-    const double fy = ProporcionAlto.value_or(1.0);
+    const double fx = terminal::ProporcionAncho.value_or(1.0);
+    const double fy = terminal::ProporcionAlto.value_or(1.0);
     resize(int(width() * fx), int(height() * fy));
     recordDesignGeometry();
     QFont letra = font();
     letra.setPointSize(11);
     letra.setBold(true);
     QFont numeros = letra;
-    numeros.setPointSize(app::PuntosTamañoNumeros());
+    numeros.setPointSize(dialogs::PuntosTamañoNumeros());
     scaleDesign(fx, fy, [&](QWidget *w) { w->setFont(w == bNum ? numeros : letra); });
     columnas(dxDBGrid1, fx);
     columnas(dxDBGrid2, fx);

@@ -36,7 +36,7 @@ LibroListado *ContextoListado::libro(const QString &titulo)
 {
     m_libro = creaLibro ? creaLibro(titulo) : nullptr;
     if (!m_libro) {
-        app::MuestraAviso(QStringLiteral("No se puede crear el libro del listado"),
+        common::MuestraAviso(QStringLiteral("No se puede crear el libro del listado"),
             QStringLiteral("Aviso"), QString());
         return nullptr;
     }
@@ -55,7 +55,7 @@ void ContextoListado::devuelve(const SeleccionEstadistica &seleccion)
 
 void ContextoListado::avisoSinDatos() const
 {
-    app::MuestraAviso(QStringLiteral("No existen datos que cumplan esa condición..."),
+    common::MuestraAviso(QStringLiteral("No existen datos que cumplan esa condición..."),
         QStringLiteral("Aviso"), QStringLiteral("Falso"));
 }
 

@@ -215,7 +215,7 @@ quint32 ListadoExcel::rgbDeColor(quint32 color)
 
 QString ListadoExcel::carpetaListados()
 {
-    return QDir(cRutaPrograma).filePath(QStringLiteral("listados"));
+    return QDir(terminal::cRutaPrograma).filePath(QStringLiteral("listados"));
 }
 
 Result<QString> ListadoExcel::guarda(const QString &carpeta)
@@ -302,14 +302,14 @@ Result<QString> ListadoExcel::guardaYAbre()
         [proceso, aviso](int codigo, QProcess::ExitStatus estado) {
             proceso->deleteLater();
             if (codigo != 0 || estado != QProcess::NormalExit)
-                app::MuestraAviso(aviso, QStringLiteral("Aviso"), QStringLiteral("Falso"));
+                common::MuestraAviso(aviso, QStringLiteral("Aviso"), QStringLiteral("Falso"));
         });
     QObject::connect(
         proceso, &QProcess::errorOccurred, proceso, [proceso, aviso](QProcess::ProcessError e) {
             if (e != QProcess::FailedToStart)
                 return;
             proceso->deleteLater();
-            app::MuestraAviso(aviso, QStringLiteral("Aviso"), QStringLiteral("Falso"));
+            common::MuestraAviso(aviso, QStringLiteral("Aviso"), QStringLiteral("Falso"));
         });
     proceso->start();
     return ruta;
@@ -380,7 +380,7 @@ bool ListadoExcel::guardaYMuestra()
 {
     const auto r = guardaYAbre();
     if (!r.ok())
-        app::MuestraAviso(r.error(), QStringLiteral("Aviso"), QStringLiteral("Falso"));
+        common::MuestraAviso(r.error(), QStringLiteral("Aviso"), QStringLiteral("Falso"));
     return r.ok();
 }
 

@@ -137,12 +137,12 @@ QString ListadoTexto::importe(platform::Importe valor)
 
 QString ListadoTexto::importe(double valor)
 {
-    return app::FormatoComa(valor, 2);
+    return common::FormatoComa(valor, 2);
 }
 
 QString ListadoTexto::cuenta(qint64 valor)
 {
-    return app::FormatoComa(double(valor), 0, true);
+    return common::FormatoComa(double(valor), 0, true);
 }
 
 QString ListadoTexto::fecha(const QDate &fecha)
@@ -152,7 +152,7 @@ QString ListadoTexto::fecha(const QDate &fecha)
 
 QString ListadoTexto::porcentaje(double valor)
 {
-    return app::TextoDeValor(QVariant(valor)) + QStringLiteral(" %");
+    return common::TextoDeValor(QVariant(valor)) + QStringLiteral(" %");
 }
 
 } // namespace kuz::stats

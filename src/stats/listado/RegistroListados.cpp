@@ -46,7 +46,7 @@ bool ejecutaListado(
         return false;
     const platform::Status st = contexto.ejecuta([&] { return fn(sel, contexto); });
     if (!st.ok())
-        app::MuestraAviso(st.error(), QStringLiteral("Aviso"), QString());
+        common::MuestraAviso(st.error(), QStringLiteral("Aviso"), QString());
     return true;
 }
 

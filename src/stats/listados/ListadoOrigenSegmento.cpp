@@ -177,7 +177,7 @@ Status ListadoOrigenSegmentoVenta(const SeleccionEstadistica &sel, ContextoLista
     if (!l.ok())
         return Status::failureOf(l);
     if (l->tiquets.empty()) {
-        app::MuestraAviso(
+        common::MuestraAviso(
             QStringLiteral("No existen datos que mostrar"), kTituloPrograma, QString());
         return {};
     }
@@ -230,7 +230,7 @@ Status ListadoOrigenSegmentoVenta(const SeleccionEstadistica &sel, ContextoLista
         libro->numero(fila, 6, t.comensales);
         libro->texto(fila, 7, t.origen);
         libro->texto(fila, 8, t.segmento);
-        libro->texto(fila, 9, app::TextoDeValor(QVariant(t.dto)) + QStringLiteral("%"));
+        libro->texto(fila, 9, common::TextoDeValor(QVariant(t.dto)) + QStringLiteral("%"));
         libro->importe(fila, 10, tot);
         libro->importe(fila, 11, comida);
         libro->importe(fila, 12, bebida);
@@ -254,7 +254,7 @@ Status ListadoOrigenSegmentoVenta(const SeleccionEstadistica &sel, ContextoLista
         libro->numero(fila, 3, o.tiquets);
     }
 
-    app::MuestraAviso(QStringLiteral("Listado Terminado"), kTituloPrograma, QString());
+    common::MuestraAviso(QStringLiteral("Listado Terminado"), kTituloPrograma, QString());
     const auto abierto = libro->guardaYAbre();
     if (!abierto.ok())
         return Status::failureOf(abierto);

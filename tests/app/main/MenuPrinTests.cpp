@@ -35,6 +35,9 @@
 #include <optional>
 
 using namespace kuz;
+using namespace kuz::app;
+using namespace kuz::common;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::app::MenuPrin;
 
@@ -69,7 +72,7 @@ struct Dialogos
             const QString n = d.objectName();
             if (n == QLatin1String("frmAviso")) {
                 avisos << d.windowTitle() + QLatin1Char('|')
-                        + static_cast<app::frmAviso &>(d).cMsg->caption();
+                        + static_cast<dialogs::frmAviso &>(d).cMsg->caption();
                 d.accept();
             } else if (n == QLatin1String("MsgBox")) {
                 cajas << static_cast<QMessageBox &>(d).text();
@@ -92,7 +95,7 @@ struct Dialogos
                     d.reject();
             } else if (n == QLatin1String("frmNum")) {
                 ++teclados;
-                auto &teclado = static_cast<app::frmNum &>(d);
+                auto &teclado = static_cast<dialogs::frmNum &>(d);
                 if (clave) {
                     for (QChar c : *clave) {
                         if (c == QLatin1Char(','))
@@ -179,7 +182,7 @@ protected:
                 SideBar *bar = menu()->dxSideBar1;
                 for (int b = 0; b < bar->itemCount(grupo); ++b) {
                     QString texto = QString::fromUtf8(caption);
-                    if (bar->itemCaption(grupo, b) == app::Traduce(texto, lIdiomaActual)) {
+                    if (bar->itemCaption(grupo, b) == common::Traduce(texto, lIdiomaActual)) {
                         bar->clickItem(grupo, b);
                         return;
                     }
@@ -326,7 +329,7 @@ TEST_P(MainMenu, PlanningMesasOpensTheFloorPlanDesigner)
     registraVentanasMenu();
     db().exec(QStringLiteral("INSERT INTO PlanosDepartamentos (IdDepartamento, IdSala, "
                              "Descripcion) VALUES (?, 1, 'Salón')"),
-        { app::DptoVentas().toInt() });
+        { common::DptoVentas().toInt() });
     m_dialogos.ventanas = { QStringLiteral("FrmPlan") };
     m_dialogos.concede = true;
     menu();
@@ -558,7 +561,7 @@ TEST_P(MainMenu, PromptListsTheAreasStaffAndGrantsOnARightPick)
     for (const Lista &l : listas) {
         std::vector<int> vistos;
         m_dialogos.picker = [&](QDialog &d) {
-            for (const auto &f : static_cast<app::frmCam2 &>(d).filas())
+            for (const auto &f : static_cast<dialogs::frmCam2 &>(d).filas())
                 vistos.push_back(f.IdCodPersonal);
             d.reject();
         };
@@ -593,7 +596,7 @@ TEST_P(MainMenu, PromptListsTheAreasStaffAndGrantsOnARightPick)
         m_dialogos.teclados = 0;
         m_dialogos.clave = c.clave;
         m_dialogos.picker = [&](QDialog &d) {
-            auto &p = static_cast<app::frmCam2 &>(d);
+            auto &p = static_cast<dialogs::frmCam2 &>(d);
             if (c.fila < 0) {
                 p.bCancelar->press();
                 return;
@@ -616,7 +619,7 @@ TEST_P(MainMenu, PromptListsTheAreasStaffAndGrantsOnARightPick)
     Param.lTest = QStringLiteral("1");
     m_dialogos.cajas.clear();
     m_dialogos.picker = [](QDialog &d) {
-        auto &p = static_cast<app::frmCam2 &>(d);
+        auto &p = static_cast<dialogs::frmCam2 &>(d);
         p.dxDBGrid1->moveTo(1);
         p.bAceptar->press();
     };
@@ -763,7 +766,7 @@ TEST_P(MainMenu, BestSellersOfYesterdayAndToday)
         EXPECT_EQ(menu()->cModo->text(), QStringLiteral("Productos más vendidos el 01/03/2028"));
         d.accept();
     });
-    app::MuestraAviso(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("Falso"));
+    common::MuestraAviso(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("Falso"));
     EXPECT_TRUE(saltado);
     EXPECT_TRUE(linea.contains(QStringLiteral("1º Café-3,5")));
     // Once the notice closes, the window is active again and reads the day.
@@ -1004,7 +1007,7 @@ TEST_P(MainMenu, ScreenshotsAt1024x768)
     auto *pwd = Forms::get<app::frmPwd>();
     pwd->cCamarero->setCaption(QStringLiteral("1"));
     fotografia(*pwd, QStringLiteral("frmPwd"));
-    auto *picker = Forms::get<app::frmCam2>();
+    auto *picker = Forms::get<dialogs::frmCam2>();
     picker->activate();
     fotografia(*picker, QStringLiteral("frmCam2"));
 }

@@ -44,19 +44,19 @@ TEST(ClaveInstalacion, StartUpRefusesAKeyFileOpenToOthers)
     test::writeIni("[Orbanza]\r\nProvider=SQLite\r\nDataSource=kuz.db\r\nIDKuz=1\r\n");
     std::optional<int> salida;
     QStringList avisos;
-    setExitHook([&](int codigo) { salida = codigo; });
+    common::setExitHook([&](int codigo) { salida = codigo; });
     Modal::script([&](QDialog &d) {
-        if (auto *a = qobject_cast<app::frmAviso *>(&d))
+        if (auto *a = qobject_cast<dialogs::frmAviso *>(&d))
             avisos << a->cMsg->caption();
         d.accept();
     });
-    Main();
-    setExitHook({});
+    app::Main();
+    common::setExitHook({});
     Modal::script({});
 
-    EXPECT_EQ(salida, kSalidaConfiguracion);
+    EXPECT_EQ(salida, app::kSalidaConfiguracion);
     EXPECT_EQ(avisos, QStringList { refusal("0644") });
-    EXPECT_FALSE(ConexionBD().isOpen());
+    EXPECT_FALSE(terminal::ConexionBD().isOpen());
 }
 
 // kuz --seal-secret: the sealed text for a secret; a clear refusal for empty input and for a

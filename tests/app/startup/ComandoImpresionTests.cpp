@@ -78,7 +78,7 @@ protected:
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", tmpAnterior);
-        setAjusteConexionPruebas({});
+        terminal::setAjusteConexionPruebas({});
         RawPrinter::shared().configure({});
         test::DbTest::TearDown();
     }
@@ -94,7 +94,8 @@ protected:
         texto += "[Impresoras]\r\nImpresora Tickets=" + ruta.toUtf8() + "\r\n";
         test::writeIni(texto);
         const QString esquema = s.schema;
-        setAjusteConexionPruebas([esquema](ConnectionSettings &c) { c.schema = esquema; });
+        terminal::setAjusteConexionPruebas(
+            [esquema](ConnectionSettings &c) { c.schema = esquema; });
     }
     int ejecuta(const QStringList &args)
     {
@@ -125,8 +126,8 @@ TEST_P(ComandoImprime, CopiesOfTheFileAreSpooledAndTheFileIsKept)
     EXPECT_EQ(f.readAll(), kTicket);
     EXPECT_TRUE(consola.err.isEmpty()) << consola.err.toStdString();
     // It ran as the start-up does, without the sales screen or any window.
-    EXPECT_EQ(cIDKuz, QStringLiteral("1"));
-    EXPECT_EQ(Param.nCodDpto, 1);
+    EXPECT_EQ(terminal::cIDKuz, QStringLiteral("1"));
+    EXPECT_EQ(terminal::Param.nCodDpto, 1);
     EXPECT_FALSE(Modal::sinVentanas());
     EXPECT_EQ(QApplication::topLevelWidgets().size(), 0);
 }
@@ -276,13 +277,13 @@ TEST(ComandoImpresion, DialogsWithoutAWindow)
         [&] {
             respuestas << Modal::msgBox(QStringLiteral("Impresora no disponible..."),
                 QStringLiteral("Error"), QMessageBox::Critical);
-            app::MuestraAviso(QStringLiteral("Sin papel"), QStringLiteral("Cocina"), QString());
+            common::MuestraAviso(QStringLiteral("Sin papel"), QStringLiteral("Cocina"), QString());
             respuestas << Modal::msgBox(QStringLiteral("¿Seguir?"), QStringLiteral("Pregunta"),
                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
             respuestas << Modal::msgBox(QStringLiteral("¿Seguir?"), QStringLiteral("Pregunta"),
                 QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel);
-            RespuestaMensaje = -1;
-            respuestas << app::PreguntaMensaje(
+            terminal::RespuestaMensaje = -1;
+            respuestas << common::PreguntaMensaje(
                 QStringLiteral("Impresora no preparada desea reintentar..."), 32,
                 QStringLiteral("Error de impresión"));
             return 0;

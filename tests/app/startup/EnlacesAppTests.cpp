@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::app;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {
@@ -26,9 +28,9 @@ TEST(StartUpLinks, PutTheNoticeAndQuestionBoxesBehindTheDoor)
         vistos << d.objectName() + u'|' + d.windowTitle();
         d.reject();
     });
-    app::MuestraAviso(QStringLiteral("No hay papel"), QStringLiteral("Impresora"), QString());
+    common::MuestraAviso(QStringLiteral("No hay papel"), QStringLiteral("Impresora"), QString());
     EXPECT_EQ(
-        app::PreguntaMensaje(QStringLiteral("¿Reintentar?"), 32, QStringLiteral("Cocina")), 0);
+        common::PreguntaMensaje(QStringLiteral("¿Reintentar?"), 32, QStringLiteral("Cocina")), 0);
     enlacesTerminal() = guardado;
     EXPECT_EQ(vistos,
         QStringList({ QStringLiteral("frmAviso|Impresora"), QStringLiteral("frmMsgBox|Cocina") }));
@@ -46,12 +48,12 @@ TEST(StartUpLinks, InstallTheOptionPageEditors)
         vistos << d.objectName();
         d.reject();
     });
-    app::AperturaEditorOpciones a;
+    dialogs::AperturaEditorOpciones a;
     a.cCate = QStringLiteral("2");
     a.cCodigo = QStringLiteral("201");
     a.cTipoPlantilla = QStringLiteral("Atributos");
     for (const char *editor : { "frmAtrib", "frmMenu" })
-        EXPECT_TRUE(app::AbreEditorOpciones(QString::fromLatin1(editor), nullptr, a)) << editor;
+        EXPECT_TRUE(dialogs::AbreEditorOpciones(QString::fromLatin1(editor), nullptr, a)) << editor;
     Modal::script({});
     enlacesTerminal() = guardado;
     EXPECT_TRUE(vistos.contains(QStringLiteral("frmAtrib"))) << vistos.join(u' ').toStdString();

@@ -25,22 +25,22 @@ TEST(InitDb, CreatesTheDemoDatabaseOnceAndRefusesAFilledOne)
     test::writeIni("[Orbanza]\r\nProvider=SQLite\r\nDataSource=demo.db\r\nIDKuz=1\r\n");
     EXPECT_EQ(app::inicializaBaseDatos(true), QString());
     EXPECT_TRUE(QFile::exists(test::programFolder() + QStringLiteral("demo.db")));
-    auto filas = ConexionBD().scalar(
+    auto filas = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ WHERE IDKuz = '1'"));
     ASSERT_TRUE(filas.ok());
     EXPECT_GT(filas->toInt(), 6);
     // Every schema file is recorded: the new database is current.
-    auto estado = app::esquemaKuz().check(ConexionBD());
+    auto estado = app::esquemaKuz().check(terminal::ConexionBD());
     ASSERT_TRUE(estado.ok()) << estado.error().toStdString();
     EXPECT_EQ(estado->kind, SchemaState::Current);
     const auto ficheros = app::esquemaKuz().files(Engine::SQLite);
     ASSERT_TRUE(ficheros.ok());
-    EXPECT_EQ(ConexionBD()
+    EXPECT_EQ(terminal::ConexionBD()
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM VersionesEsquema"))
                   .value()
                   .toInt(),
         int(ficheros->size()));
-    ConexionBD().close();
+    terminal::ConexionBD().close();
 
     const QString error = app::inicializaBaseDatos(false);
     EXPECT_TRUE(error.contains(QStringLiteral("ya tiene las tablas"))) << error.toStdString();
@@ -70,13 +70,14 @@ protected:
             + "\r\nUserPassword=" + s.password.toUtf8() + "\r\nIDKuz=1\r\n";
         test::writeIni(ini);
         const QString esquema = s.schema;
-        setAjusteConexionPruebas([esquema](ConnectionSettings &c) { c.schema = esquema; });
+        terminal::setAjusteConexionPruebas(
+            [esquema](ConnectionSettings &c) { c.schema = esquema; });
         ASSERT_TRUE(m_database->open(m_db).ok());
     }
     void TearDown() override
     {
-        setAjusteConexionPruebas({});
-        ConexionBD().close();
+        terminal::setAjusteConexionPruebas({});
+        terminal::ConexionBD().close();
         m_db.close();
         m_database.reset();
     }
@@ -132,7 +133,7 @@ TEST_P(UpgradeDb, ADatabaseMadeBeforeVersionsIsBroughtUpToDate)
         QStringLiteral("1"));
 
     // Once current, nothing more to do.
-    ConexionBD().close();
+    terminal::ConexionBD().close();
     EXPECT_EQ(app::actualizaBaseDatos(&aplicados), QString());
     EXPECT_TRUE(aplicados.isEmpty());
 }
@@ -169,7 +170,7 @@ TEST_P(UpgradeDb, RefusesAForeignANewerAndAnAlteredDatabase)
         ASSERT_TRUE(m_db.runScript(QString::fromLatin1(c.sql)).ok()) << c.nombre;
         const int tablas = m_db.scalar(cuentaTablas).value().toInt();
         const QString error = app::actualizaBaseDatos();
-        ConexionBD().close();
+        terminal::ConexionBD().close();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.error)))
             << c.nombre << ": " << error.toStdString();
         EXPECT_EQ(m_db.scalar(cuentaTablas).value().toInt(), tablas) << c.nombre;

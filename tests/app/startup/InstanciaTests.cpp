@@ -39,7 +39,7 @@ TEST(InstanciaHijo, DISABLED_Terminal)
     if (carpeta.isEmpty())
         GTEST_SKIP() << "solo como proceso hijo de las pruebas de una sola instancia";
     Paths::setProgramFolder(carpeta);
-    cRutaPrograma = Paths::programFolder();
+    terminal::cRutaPrograma = Paths::programFolder();
     const QString motor = qEnvironmentVariable(kMotor);
     std::unique_ptr<Transaction> transaccion;
     if (!motor.isEmpty()) {
@@ -50,20 +50,21 @@ TEST(InstanciaHijo, DISABLED_Terminal)
         } else {
             s.dataSource = qEnvironmentVariable(kOrigen);
         }
-        const Status abre = ConexionBD().open(s);
+        const Status abre = terminal::ConexionBD().open(s);
         ASSERT_TRUE(abre.ok()) << abre.error().toStdString();
-        transaccion = std::make_unique<Transaction>(ConexionBD());
+        transaccion = std::make_unique<Transaction>(terminal::ConexionBD());
         ASSERT_TRUE(transaccion->active()) << transaccion->error().toStdString();
-        auto fila = ConexionBD().exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, "
-                                                     "Parametro, Valor) VALUES ('9', 'hijo', ?)"),
+        auto fila = terminal::ConexionBD().exec(
+            QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, "
+                           "Parametro, Valor) VALUES ('9', 'hijo', ?)"),
             { carpeta });
         ASSERT_TRUE(fila.ok()) << fila.error().toStdString();
     }
     if (qEnvironmentVariableIsSet(kIgnora))
         std::signal(SIGTERM, SIG_IGN);
     else
-        instalaFinOrdenado();
-    ASSERT_EQ(UnaSolaInstancia(cRutaPrograma), 0);
+        app::instalaFinOrdenado();
+    ASSERT_EQ(app::UnaSolaInstancia(terminal::cRutaPrograma), 0);
     std::fputs(kListo, stdout);
     std::fputs("\n", stdout);
     std::fflush(stdout);
@@ -172,10 +173,10 @@ TEST_P(UnaSolaInstanciaTest, OnlyTheTerminalOfTheSameFolderEndsAndRollsBack)
     ASSERT_TRUE(otro.listo());
 
     const qint64 pid = mismo.pid(); // gone from QProcess once it has ended
-    EXPECT_EQ(UnaSolaInstancia(carpeta), pid);
+    EXPECT_EQ(app::UnaSolaInstancia(carpeta), pid);
     ASSERT_TRUE(mismo.proceso().waitForFinished(15000));
     EXPECT_EQ(mismo.proceso().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(mismo.proceso().exitCode(), kSalidaOtraInstancia);
+    EXPECT_EQ(mismo.proceso().exitCode(), app::kSalidaOtraInstancia);
     EXPECT_EQ(otro.proceso().state(), QProcess::Running);
     // Every process was listed, the ended terminal and this one among them.
     EXPECT_TRUE(listado(pid));
@@ -187,13 +188,13 @@ TEST_P(UnaSolaInstanciaTest, OnlyTheTerminalOfTheSameFolderEndsAndRollsBack)
         + QByteArray::number(QCoreApplication::applicationPid()) + ")"))
         << mismo.salida().data();
     EXPECT_EQ(filasDelHijo(), 0);
-    EXPECT_EQ(UnaSolaInstancia(carpeta), 0); // the lock is ours now
+    EXPECT_EQ(app::UnaSolaInstancia(carpeta), 0); // the lock is ours now
 
     // The other folder's terminal ends the same orderly way when the system asks (a service
     // stop), and says so: no other start asked it.
     otro.proceso().terminate();
     ASSERT_TRUE(otro.proceso().waitForFinished(15000));
-    EXPECT_EQ(otro.proceso().exitCode(), kSalidaOtraInstancia);
+    EXPECT_EQ(otro.proceso().exitCode(), app::kSalidaOtraInstancia);
     EXPECT_TRUE(otro.salida().contains("El sistema pide el cierre del terminal (SIGTERM del "
                                        "proceso "
         + QByteArray::number(QCoreApplication::applicationPid()) + ")"))
@@ -210,7 +211,7 @@ TEST(UnaSolaInstancia, AloneTakesTheLockAndTouchesNoOne)
     QDir().mkpath(test::programFolder() + QStringLiteral("otra"));
     Terminal otro(test::programFolder() + QStringLiteral("otra/"));
     ASSERT_TRUE(otro.listo());
-    EXPECT_EQ(UnaSolaInstancia(test::programFolder()), 0);
+    EXPECT_EQ(app::UnaSolaInstancia(test::programFolder()), 0);
     EXPECT_FALSE(Forms::loaded<app::MenuPrin>());
     EXPECT_EQ(otro.proceso().state(), QProcess::Running);
 }
@@ -220,7 +221,7 @@ TEST(UnaSolaInstancia, TerminalThatDoesNotEndIsAwaitedOnlyForTheBound)
 {
     Terminal terco(test::programFolder(), {}, {}, true);
     ASSERT_TRUE(terco.listo());
-    EXPECT_EQ(UnaSolaInstancia(test::programFolder(), 300ms), terco.pid());
+    EXPECT_EQ(app::UnaSolaInstancia(test::programFolder(), 300ms), terco.pid());
     EXPECT_EQ(terco.proceso().state(), QProcess::Running);
 }
 
@@ -238,7 +239,7 @@ TEST(UnaSolaInstancia, CommandLineToolIsNeverAskedToEnd)
     herramienta.start(kuz, { QStringLiteral("--hash-password") });
     ASSERT_TRUE(herramienta.waitForStarted());
 
-    EXPECT_EQ(UnaSolaInstancia(test::programFolder()), 0);
+    EXPECT_EQ(app::UnaSolaInstancia(test::programFolder()), 0);
     EXPECT_EQ(herramienta.state(), QProcess::Running);
 
     herramienta.write("una-clave\n");

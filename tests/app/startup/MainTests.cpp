@@ -49,9 +49,9 @@ class StartupHarness
 public:
     StartupHarness()
     {
-        setExitHook([this](int codigo) { salida = codigo; });
+        common::setExitHook([this](int codigo) { salida = codigo; });
         Modal::script([this](QDialog &d) {
-            if (auto *a = qobject_cast<app::frmAviso *>(&d))
+            if (auto *a = qobject_cast<dialogs::frmAviso *>(&d))
                 avisos.push_back({ d.windowTitle(), a->cMsg->caption() });
             else
                 otros << d.objectName();
@@ -60,8 +60,8 @@ public:
     }
     ~StartupHarness()
     {
-        setExitHook({});
-        setHayRedProbe({});
+        common::setExitHook({});
+        app::setHayRedProbe({});
         Modal::script({});
     }
     std::optional<int> salida;
@@ -86,7 +86,7 @@ class Arranque : public test::DbTest
 protected:
     void TearDown() override
     {
-        setAjusteConexionPruebas({});
+        terminal::setAjusteConexionPruebas({});
         test::DbTest::TearDown();
     }
     // Orbanza.INI naming the test database; the test schema is kept on PostgreSQL.
@@ -95,7 +95,8 @@ protected:
         const ConnectionSettings s = database().settings();
         test::writeIni(iniDe(s, extra));
         const QString esquema = s.schema;
-        setAjusteConexionPruebas([esquema](ConnectionSettings &c) { c.schema = esquema; });
+        terminal::setAjusteConexionPruebas(
+            [esquema](ConnectionSettings &c) { c.schema = esquema; });
     }
 };
 
@@ -105,20 +106,20 @@ TEST_P(Arranque, StartsOnTheDemoSiteAndOpensTheMainWindow)
     iniPrueba("lCodigoCadena=7\r\n[Instalacion]\r\nMasterKey="
         + Crypto::sealSecret(QStringLiteral("12345@abc")).toUtf8() + "\r\n");
     StartupHarness h;
-    Main();
+    app::Main();
     EXPECT_FALSE(h.salida.has_value());
     EXPECT_TRUE(h.avisos.empty());
     EXPECT_TRUE(h.otros.isEmpty()) << h.otros.join(u',').toStdString();
-    EXPECT_TRUE(ConexionBD().isOpen());
-    EXPECT_EQ(cIDKuz, QStringLiteral("1"));
-    EXPECT_EQ(lCodigoHotel, QStringLiteral("1"));
-    EXPECT_EQ(lCodigoCadena, QStringLiteral("7"));
-    EXPECT_EQ(lIdiomaActual, 1);
-    EXPECT_EQ(Param.nCodDpto, 1);
-    EXPECT_EQ(Param.cImpuesto, QStringLiteral("I.V.A."));
-    EXPECT_EQ(Param.lQuensa, QStringLiteral("0"));
-    EXPECT_EQ(cNIF, QStringLiteral("B00000000"));
-    EXPECT_EQ(nPaginaBotones, -1);
+    EXPECT_TRUE(terminal::ConexionBD().isOpen());
+    EXPECT_EQ(terminal::cIDKuz, QStringLiteral("1"));
+    EXPECT_EQ(terminal::lCodigoHotel, QStringLiteral("1"));
+    EXPECT_EQ(terminal::lCodigoCadena, QStringLiteral("7"));
+    EXPECT_EQ(terminal::lIdiomaActual, 1);
+    EXPECT_EQ(terminal::Param.nCodDpto, 1);
+    EXPECT_EQ(terminal::Param.cImpuesto, QStringLiteral("I.V.A."));
+    EXPECT_EQ(terminal::Param.lQuensa, QStringLiteral("0"));
+    EXPECT_EQ(terminal::cNIF, QStringLiteral("B00000000"));
+    EXPECT_EQ(terminal::nPaginaBotones, -1);
     ASSERT_TRUE(Forms::loaded<sales::fKUZ>());
     EXPECT_FALSE(Forms::get<sales::fKUZ>()->isVisible());
     ASSERT_TRUE(Forms::loaded<app::MenuPrin>());
@@ -148,7 +149,7 @@ TEST_P(Arranque, TheSplashMakesTheSalesScreenAndTheLoginOpensFirstWhenAskedFor)
                             { QString::fromLatin1(c.valor) })
                         .ok());
         StartupHarness h;
-        Main();
+        app::Main();
         EXPECT_FALSE(h.salida.has_value()) << c.valor;
         EXPECT_TRUE(h.otros.isEmpty()) << h.otros.join(u',').toStdString();
         EXPECT_FALSE(Forms::loaded<app::frmSplash>()) << c.valor;
@@ -177,11 +178,11 @@ TEST_P(Arranque, EarlyParametersAndLanguage)
         db().exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES "
                                  "('1', 'lIdiomaActual', ?), ('1', 'lBloqueaMantenimientos', '')"),
             { QString::fromLatin1(c.idioma) });
-        lIdiomaActual = 0;
+        terminal::lIdiomaActual = 0;
         StartupHarness h;
-        Main();
-        EXPECT_EQ(lIdiomaActual, c.esperado) << c.idioma;
-        EXPECT_EQ(Param.lBloqueaMantenimientos, QStringLiteral("0"));
+        app::Main();
+        EXPECT_EQ(terminal::lIdiomaActual, c.esperado) << c.idioma;
+        EXPECT_EQ(terminal::Param.lBloqueaMantenimientos, QStringLiteral("0"));
         Forms::unloadAll();
     }
 }
@@ -208,8 +209,8 @@ TEST_P(Arranque, NetworkDriveStatusAndLanNotice)
                                  "('1', 'lRecursoCompartido', ?)"),
             { test::programFolder() + QString::fromLatin1(c.recurso) });
         StartupHarness h;
-        setHayRedProbe([&] { return c.red; });
-        Main();
+        app::setHayRedProbe([&] { return c.red; });
+        app::Main();
         EXPECT_EQ(
             Forms::get<sales::fKUZ>()->StatusBar1->panel(1)->text(), QString::fromLatin1(c.estado));
         ASSERT_EQ(h.avisos.size(), c.red ? 0u : 1u);
@@ -228,7 +229,7 @@ TEST_P(Arranque, MissingConfigurationRowOpensTheParametersDialogAndGoesOn)
 {
     iniPrueba();
     StartupHarness h;
-    Main();
+    app::Main();
     EXPECT_EQ(h.otros, QStringList { QStringLiteral("frmPara2") });
     EXPECT_FALSE(h.salida.has_value());
     EXPECT_TRUE(Forms::get<app::MenuPrin>()->isVisible());
@@ -247,22 +248,23 @@ TEST(ArranqueFallido, ConfigurationAndSQLiteFailures)
         const char *titulo;
         const char *mensaje;
     } casos[] = {
-        { "sin fichero", {}, kSalidaConfiguracion, "Error de Configuración", "Orbanza.INI" },
-        { "proveedor", "[Orbanza]\r\nProvider=SQLOLEDB\r\n", kSalidaConfiguracion,
+        { "sin fichero", {}, app::kSalidaConfiguracion, "Error de Configuración", "Orbanza.INI" },
+        { "proveedor", "[Orbanza]\r\nProvider=SQLOLEDB\r\n", app::kSalidaConfiguracion,
             "Error de Configuración", "Use SQLite o PostgreSQL" },
         { "fichero que falta", "[Orbanza]\r\nProvider=SQLite\r\nDataSource=no-existe.db\r\n",
-            kSalidaConexion, "Error Conexión de Red", "Error de Conexión, revise las conexiones" },
-        { "no es base de datos", "[Orbanza]\r\nDataSource=Orbanza.INI\r\n", kSalidaConexion,
+            app::kSalidaConexion, "Error Conexión de Red",
+            "Error de Conexión, revise las conexiones" },
+        { "no es base de datos", "[Orbanza]\r\nDataSource=Orbanza.INI\r\n", app::kSalidaConexion,
             "Error Conexión de Red", "Error de Conexión, revise las conexiones" },
-        { "clave sellada rota", "[Orbanza]\r\nUserPassword=enc1:AAAA\r\n", kSalidaConfiguracion,
-            "Error de Configuración", "UserPassword" },
+        { "clave sellada rota", "[Orbanza]\r\nUserPassword=enc1:AAAA\r\n",
+            app::kSalidaConfiguracion, "Error de Configuración", "UserPassword" },
     };
     for (const Caso &c : casos) {
         QFile::remove(test::programFolder() + QStringLiteral("Orbanza.INI"));
         if (!c.ini.isEmpty())
             test::writeIni(c.ini);
         StartupHarness h;
-        Main();
+        app::Main();
         EXPECT_EQ(h.salida, c.codigo) << c.nombre;
         ASSERT_EQ(h.avisos.size(), 1u) << c.nombre;
         EXPECT_EQ(h.avisos[0].titulo, QString::fromUtf8(c.titulo)) << c.nombre;
@@ -305,20 +307,20 @@ TEST(ArranqueFallidoPostgreSQL, UnreachableServerAndRefusedLoginEndTheProcess)
         const char *titulo;
         const char *mensaje;
     } casos[] = {
-        { "inalcanzable", inalcanzable, kSalidaConexion, "Error Conexión de Red",
+        { "inalcanzable", inalcanzable, app::kSalidaConexion, "Error Conexión de Red",
             "Error de Conexión, revise las conexiones" },
-        { "clave", malaClave, kSalidaInicioSesion, "Error Inicio de Sesión",
+        { "clave", malaClave, app::kSalidaInicioSesion, "Error Inicio de Sesión",
             "Error en el Inicio de Sesión. Compruebe el Usuario y el Password" },
     };
     for (const Caso &c : casos) {
         test::writeIni(iniDe(c.ajustes));
         StartupHarness h;
-        Main();
+        app::Main();
         EXPECT_EQ(h.salida, c.codigo) << c.nombre;
         ASSERT_EQ(h.avisos.size(), 1u) << c.nombre;
         EXPECT_EQ(h.avisos[0].titulo, QString::fromUtf8(c.titulo)) << c.nombre;
         EXPECT_EQ(h.avisos[0].mensaje, QString::fromUtf8(c.mensaje)) << c.nombre;
-        EXPECT_FALSE(ConexionBD().isOpen());
+        EXPECT_FALSE(terminal::ConexionBD().isOpen());
         EXPECT_FALSE(Forms::loaded<app::MenuPrin>());
     }
 }
@@ -350,8 +352,8 @@ TEST(ArranqueFallido, TheLogNamesTheCauseOfAConnectionFailure)
         registro.clear();
         test::writeIni(c.ini);
         StartupHarness h;
-        Main();
-        EXPECT_EQ(h.salida, kSalidaConexion) << c.nombre;
+        app::Main();
+        EXPECT_EQ(h.salida, app::kSalidaConexion) << c.nombre;
         ASSERT_EQ(h.avisos.size(), 1u) << c.nombre;
         EXPECT_EQ(h.avisos[0].mensaje, QStringLiteral("Error de Conexión, revise las conexiones"));
         const QString todo = registro.join(u'\n');
@@ -374,8 +376,8 @@ protected:
     }
     void TearDown() override
     {
-        setAjusteConexionPruebas({});
-        ConexionBD().close();
+        terminal::setAjusteConexionPruebas({});
+        terminal::ConexionBD().close();
         m_database.reset();
     }
     std::unique_ptr<test::TestDatabase> m_database;
@@ -426,15 +428,16 @@ TEST_P(ArranqueBaseAjena, IsRefusedAndLeftAsItWas)
         const QByteArray antes = bytesDe(s.dataSource);
         test::writeIni(iniDe(s));
         const QString esquema = s.schema;
-        setAjusteConexionPruebas([esquema](ConnectionSettings &a) { a.schema = esquema; });
+        terminal::setAjusteConexionPruebas(
+            [esquema](ConnectionSettings &a) { a.schema = esquema; });
         StartupHarness h;
-        Main();
-        EXPECT_EQ(h.salida, kSalidaBaseDatos) << c.nombre;
+        app::Main();
+        EXPECT_EQ(h.salida, app::kSalidaBaseDatos) << c.nombre;
         ASSERT_EQ(h.avisos.size(), 1u) << c.nombre;
         EXPECT_EQ(h.avisos[0].mensaje,
             QStringLiteral("La base de datos no es de KUZ. Créela con kuz --init-db."));
         EXPECT_FALSE(Forms::loaded<app::MenuPrin>()) << c.nombre;
-        EXPECT_FALSE(ConexionBD().isOpen()) << c.nombre;
+        EXPECT_FALSE(terminal::ConexionBD().isOpen()) << c.nombre;
         if (GetParam() == Engine::SQLite) {
             EXPECT_EQ(bytesDe(s.dataSource), antes) << c.nombre;
             const QByteArray wal = bytesDe(s.dataSource + QStringLiteral("-wal"));
@@ -491,8 +494,8 @@ TEST_P(Arranque, OtherSchemaVersionsAreRefusedBeforeAnyWrite)
         sql(QString::fromUtf8(c.sql));
 
         StartupHarness h;
-        Main();
-        EXPECT_EQ(h.salida, kSalidaBaseDatos) << c.nombre;
+        app::Main();
+        EXPECT_EQ(h.salida, app::kSalidaBaseDatos) << c.nombre;
         ASSERT_EQ(h.avisos.size(), 1u) << c.nombre;
         EXPECT_EQ(h.avisos[0].titulo, QStringLiteral("Error de Base de Datos"));
         for (const char *n : c.nombrados)
@@ -552,7 +555,8 @@ TEST_P(Arranque, ADatabaseThatTakesNoWritesGivesOneNotice)
         lector.password = QStringLiteral("lectura");
         test::writeIni(iniDe(lector));
         const QString esquema = s.schema;
-        setAjusteConexionPruebas([esquema](ConnectionSettings &c) { c.schema = esquema; });
+        terminal::setAjusteConexionPruebas(
+            [esquema](ConnectionSettings &c) { c.schema = esquema; });
     } else {
         iniPrueba();
         db().close();
@@ -561,9 +565,9 @@ TEST_P(Arranque, ADatabaseThatTakesNoWritesGivesOneNotice)
         sinPermisos = std::make_unique<SinPermisosEspeciales>();
     }
     StartupHarness h;
-    Main();
+    app::Main();
     sinPermisos.reset();
-    EXPECT_EQ(h.salida, kSalidaBaseDatos);
+    EXPECT_EQ(h.salida, app::kSalidaBaseDatos);
     ASSERT_EQ(h.avisos.size(), 1u);
     EXPECT_TRUE(
         h.avisos[0].mensaje.startsWith(QStringLiteral("No se puede escribir en la base de datos")))
@@ -595,8 +599,8 @@ TEST_P(Arranque, ALockedDatabaseGivesOneNotice)
                             : QStringLiteral("INSERT INTO Configuracion (NomHotel) VALUES ('X')"))
                     .ok());
     StartupHarness h;
-    Main();
-    EXPECT_EQ(h.salida, kSalidaBaseDatos);
+    app::Main();
+    EXPECT_EQ(h.salida, app::kSalidaBaseDatos);
     ASSERT_EQ(h.avisos.size(), 1u);
     EXPECT_TRUE(
         h.avisos[0].mensaje.startsWith(QStringLiteral("No se puede escribir en la base de datos")));
@@ -615,9 +619,10 @@ TEST_P(Reconexion, ReaderDoesNotReconnectUnderAnOpenTransaction)
         GTEST_SKIP() << "solo PostgreSQL puede cortar la conexión de otro";
     // A reader that follows the recovery convention: its default on failure.
     auto lector = [] {
-        auto r = ConexionBD().scalar(QStringLiteral("SELECT COUNT(*) FROM Configuracion"));
+        auto r
+            = terminal::ConexionBD().scalar(QStringLiteral("SELECT COUNT(*) FROM Configuracion"));
         if (!r.ok()) {
-            recuperaConexion();
+            terminal::recuperaConexion();
             return -1;
         }
         return r->toInt();

@@ -353,8 +353,8 @@ TEST(InitDbDemo, PlacesTheProductPicturesWhereTheCatalogueFindsThem)
 {
     test::writeIni("[Orbanza]\r\nProvider=SQLite\r\nDataSource=demo.db\r\nIDKuz=1\r\n");
     ASSERT_EQ(app::inicializaBaseDatos(true), QString());
-    auto filas
-        = ConexionBD().query(QStringLiteral("SELECT Imagen FROM Productos WHERE TieneImagen = 1"));
+    auto filas = terminal::ConexionBD().query(
+        QStringLiteral("SELECT Imagen FROM Productos WHERE TieneImagen = 1"));
     ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
     ASSERT_FALSE(filas->isEmpty());
     for (const QSqlRecord &f : *filas) {
@@ -362,7 +362,7 @@ TEST(InitDbDemo, PlacesTheProductPicturesWhereTheCatalogueFindsThem)
         EXPECT_TRUE(QFileInfo(ruta).isAbsolute()) << ruta.toStdString();
         EXPECT_TRUE(QFileInfo::exists(ruta)) << ruta.toStdString();
     }
-    ConexionBD().close();
+    terminal::ConexionBD().close();
 }
 
 } // namespace

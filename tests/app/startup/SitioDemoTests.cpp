@@ -56,7 +56,8 @@ protected:
                 + "\r\nInitialCatalog=" + s.database.toUtf8() + "\r\nUserName=" + s.user.toUtf8()
                 + "\r\nUserPassword=" + s.password.toUtf8() + "\r\n";
             const QString esquema = s.schema;
-            setAjusteConexionPruebas([esquema](ConnectionSettings &c) { c.schema = esquema; });
+            terminal::setAjusteConexionPruebas(
+                [esquema](ConnectionSettings &c) { c.schema = esquema; });
         }
         ini += "IDKuz=1\r\nlCodigoHotel=1\r\n\r\n[Impresoras]\r\n*=spool:\r\n";
         test::writeIni(ini);
@@ -64,8 +65,8 @@ protected:
     }
     void TearDown() override
     {
-        setAjusteConexionPruebas({});
-        ConexionBD().close();
+        terminal::setAjusteConexionPruebas({});
+        terminal::ConexionBD().close();
         m_database.reset();
     }
 
@@ -81,7 +82,7 @@ protected:
     std::map<QString, QString> parametros(const QString &terminal)
     {
         std::map<QString, QString> out;
-        auto r = ConexionBD().query(
+        auto r = terminal::ConexionBD().query(
             QStringLiteral("SELECT Parametro, Valor FROM Parametros_KUZ WHERE IDKuz = ?"),
             { terminal });
         EXPECT_TRUE(r.ok()) << r.error().toStdString();
@@ -92,7 +93,7 @@ protected:
 
     int entero(const QString &sql, const QVariantList &valores = {})
     {
-        auto r = ConexionBD().scalar(sql, valores);
+        auto r = terminal::ConexionBD().scalar(sql, valores);
         EXPECT_TRUE(r.ok()) << r.error().toStdString();
         return r.valueOr(QVariant()).toInt();
     }
@@ -107,7 +108,7 @@ TEST_P(SitioDemo, TheOpenTablesAreDatedTheDayItIsMade)
 {
     const QDate dia(2026, 3, 29);
     creaDemo(QDateTime(dia, QTime(10, 30, 0, 999)));
-    auto filas = ConexionBD().query(QStringLiteral(
+    auto filas = terminal::ConexionBD().query(QStringLiteral(
         "SELECT Mesa, Secuencia, Fecha, Hora FROM TiraAbierta ORDER BY Departamento, Mesa, "
         "Secuencia"));
     ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
@@ -138,7 +139,7 @@ TEST_P(SitioDemo, LinesKeepTheirTimesWhenTheyAreAlreadyPast)
         1);
 
     const QDateTime medianoche(QDate(2026, 11, 1), QTime(0, 5));
-    ASSERT_TRUE(app::fechaSitioDemo(ConexionBD(), medianoche).ok());
+    ASSERT_TRUE(app::fechaSitioDemo(terminal::ConexionBD(), medianoche).ok());
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Fecha <> ?"),
                   { medianoche.date() }),
         0);
@@ -214,7 +215,7 @@ TEST_P(SitioDemo, TheDaysClosedDocumentsKeepTheirPlaceAmongTheOpenLines)
 {
     const QDate dia(2026, 3, 29);
     creaDemo(QDateTime(dia, QTime(10, 30)));
-    auto docs = ConexionBD().query(QStringLiteral(
+    auto docs = terminal::ConexionBD().query(QStringLiteral(
         "SELECT N_Tiquet, Albaran, MAX(SerieTicket), MAX(Comensales), MAX(Fp0), MAX(Hab0), "
         "SUM(Unidades * Importe), MAX(Imp0Iva), MAX(Imp0), MIN(Fecha), MAX(Fecha), "
         "MAX(HoraCierreTicket), MAX(Hora), COUNT(*) FROM Tira WHERE Departamento = 1 AND "
@@ -298,15 +299,15 @@ TEST_P(SitioDemo, EveryCounterIsPastTheNumbersTheRowsCarry)
 
     // Rows another demo file might carry: the counters follow them, site-wide ones too.
     // (Past the closed history's numbers, which end at ticket 120 and delivery note 30.)
-    ASSERT_TRUE(ConexionBD()
+    ASSERT_TRUE(terminal::ConexionBD()
                     .exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 157, Albaran = 42 "
                                          "WHERE Departamento = 2 AND Mesa = 'B1'"))
                     .ok());
     ASSERT_TRUE(
-        ConexionBD()
+        terminal::ConexionBD()
             .exec(QStringLiteral("UPDATE Departamentos SET Tiquet = 190 WHERE IdDepartamento = 1"))
             .ok());
-    ASSERT_TRUE(app::contadoresSitioDemo(ConexionBD()).ok());
+    ASSERT_TRUE(app::contadoresSitioDemo(terminal::ConexionBD()).ok());
     auto dpto = [&](const char *columna, int id) {
         return entero(QStringLiteral("SELECT %1 FROM Departamentos WHERE IdDepartamento = ?")
                           .arg(QLatin1String(columna)),
@@ -348,13 +349,13 @@ TEST_P(SitioDemo, TheDaysNumbersAndThePrintedBillArePastTheHistory)
     EXPECT_GT(entero(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1")),
         maximo("N_Tiquet", "Tira"));
 
-    cIDKuz = QStringLiteral("1");
-    CargaParametros(cIDKuz);
+    terminal::cIDKuz = QStringLiteral("1");
+    terminal::CargaParametros(terminal::cIDKuz);
     test::parametrosCobroEfectivo();
-    Param.lCreaFicheroLog = 0;
+    terminal::Param.lCreaFicheroLog = 0;
     const int cerrados = std::max(maximo("N_Tiquet", "TiraZ"), maximo("N_Tiquet", "Tira"));
-    const data::ResultadoCierre r = data::CierraMesa(
-        ConexionBD(), test::entradaEfectivo(ConexionBD(), 1, QStringLiteral("7")));
+    const data::ResultadoCierre r = charging::CierraMesa(terminal::ConexionBD(),
+        test::entradaEfectivo(terminal::ConexionBD(), 1, QStringLiteral("7")));
     ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
     EXPECT_EQ(r.estado.nTiquetActual, factura);
     EXPECT_GT(r.estado.nTiquetActual, cerrados);
@@ -386,31 +387,34 @@ TEST_P(SitioDemo, TheSecondTerminalHasTheFirstOnesParameters)
 TEST_P(SitioDemo, DemoSecondTerminalRefusesATableTheFirstHolds)
 {
     creaDemo(QDateTime(QDate(2026, 12, 31), QTime(22, 0)));
-    cIDKuz = QStringLiteral("1");
-    CargaParametros(cIDKuz);
-    ASSERT_EQ(Param.lBloqueoMesasAbiertas, 1);
-    EXPECT_FALSE(data::BloqueaMesa(ConexionBD(), 1, QStringLiteral("3"), cIDKuz));
+    terminal::cIDKuz = QStringLiteral("1");
+    terminal::CargaParametros(terminal::cIDKuz);
+    ASSERT_EQ(terminal::Param.lBloqueoMesasAbiertas, 1);
+    EXPECT_FALSE(
+        data::BloqueaMesa(terminal::ConexionBD(), 1, QStringLiteral("3"), terminal::cIDKuz));
 
     const QString carpeta2 = app::carpetaSegundoTerminal(m_carpeta);
     ASSERT_TRUE(QFile::exists(carpeta2 + QStringLiteral("Orbanza.INI")));
     Paths::setProgramFolder(carpeta2);
-    cRutaPrograma = carpeta2;
-    EXPECT_EQ(LeeIni(QStringLiteral("IDKuz"), QString()), QStringLiteral("2"));
-    EXPECT_EQ(LeeIni(QStringLiteral("lCodigoHotel"), QString()), QStringLiteral("1"));
-    EXPECT_EQ(QDir::cleanPath(rutaFicheroClave()), QDir::cleanPath(m_carpeta + "kuz.key"));
-    auto ajustes = ajustesConexionIni();
+    terminal::cRutaPrograma = carpeta2;
+    EXPECT_EQ(terminal::LeeIni(QStringLiteral("IDKuz"), QString()), QStringLiteral("2"));
+    EXPECT_EQ(terminal::LeeIni(QStringLiteral("lCodigoHotel"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(
+        QDir::cleanPath(terminal::rutaFicheroClave()), QDir::cleanPath(m_carpeta + "kuz.key"));
+    auto ajustes = terminal::ajustesConexionIni();
     ASSERT_TRUE(ajustes.ok()) << ajustes.error().toStdString();
     Db terminal2;
     const Status abre = terminal2.open(*ajustes);
     ASSERT_TRUE(abre.ok()) << abre.error().toStdString();
-    cIDKuz = LeeIni(QStringLiteral("IDKuz"), QString());
-    CargaParametros(cIDKuz);
-    EXPECT_EQ(Param.lBloqueoMesasAbiertas, 1);
-    EXPECT_EQ(Param.nCodDpto, 1);
+    terminal::cIDKuz = terminal::LeeIni(QStringLiteral("IDKuz"), QString());
+    terminal::CargaParametros(terminal::cIDKuz);
+    EXPECT_EQ(terminal::Param.lBloqueoMesasAbiertas, 1);
+    EXPECT_EQ(terminal::Param.nCodDpto, 1);
 
-    EXPECT_TRUE(data::BloqueaMesa(terminal2, 1, QStringLiteral("3"), cIDKuz));
-    EXPECT_FALSE(data::BloqueaMesa(terminal2, 1, QStringLiteral("12"), cIDKuz));
-    EXPECT_TRUE(data::BloqueaMesa(ConexionBD(), 1, QStringLiteral("12"), QStringLiteral("1")));
+    EXPECT_TRUE(data::BloqueaMesa(terminal2, 1, QStringLiteral("3"), terminal::cIDKuz));
+    EXPECT_FALSE(data::BloqueaMesa(terminal2, 1, QStringLiteral("12"), terminal::cIDKuz));
+    EXPECT_TRUE(
+        data::BloqueaMesa(terminal::ConexionBD(), 1, QStringLiteral("12"), QStringLiteral("1")));
     terminal2.close();
 }
 
@@ -421,11 +425,13 @@ TEST_P(SitioDemo, TheClosedHistoryIsTheMonthBeforeWithItsDiscounts)
 {
     const QDate hoy(2027, 3, 1); // past the end of a February
     creaDemo(QDateTime(hoy, QTime(12, 0)));
-    EXPECT_EQ(Db::toDate(
-                  ConexionBD().scalar(QStringLiteral("SELECT MAX(FechaHotel) FROM TiraZ")).value()),
+    EXPECT_EQ(Db::toDate(terminal::ConexionBD()
+                             .scalar(QStringLiteral("SELECT MAX(FechaHotel) FROM TiraZ"))
+                             .value()),
         hoy.addDays(-1));
     EXPECT_EQ(
-        Db::toDate(ConexionBD().scalar(QStringLiteral("SELECT MIN(Fecha) FROM TiraZ")).value()),
+        Db::toDate(
+            terminal::ConexionBD().scalar(QStringLiteral("SELECT MIN(Fecha) FROM TiraZ")).value()),
         hoy.addDays(-30));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT FechaHotel) FROM TiraZ")), 30);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE Tipo IS NULL")), 0);
@@ -447,7 +453,7 @@ TEST_P(SitioDemo, TheClosedHistoryIsTheMonthBeforeWithItsDiscounts)
         0);
 
     // Each document's payment against its lines: the percentage off, then the club discount.
-    const auto documentos = ConexionBD().query(QStringLiteral(
+    const auto documentos = terminal::ConexionBD().query(QStringLiteral(
         "SELECT Departamento, FechaHotel, N_Tiquet, Albaran, MAX(Dto), MAX(DtoClub), "
         "MAX(Imp0Iva), MIN(Imp0Iva), SUM(MiTotal) FROM Base_Esta GROUP BY Departamento, "
         "FechaHotel, N_Tiquet, Albaran"));
@@ -473,13 +479,14 @@ TEST_P(SitioDemo, TheFrontOfficeFolderHoldsTheBreakfastRoomAndTheDaysPlanning)
 {
     creaDemo(QDateTime(QDate(2026, 12, 31), QTime(9, 0)));
     const QString carpeta = QDir(m_carpeta).absoluteFilePath(QStringLiteral("hotel"));
-    auto ruta = ConexionBD().scalar(QStringLiteral("SELECT cFrontInput FROM Configuracion"));
+    auto ruta
+        = terminal::ConexionBD().scalar(QStringLiteral("SELECT cFrontInput FROM Configuracion"));
     ASSERT_TRUE(ruta.ok()) << ruta.error().toStdString();
     EXPECT_EQ(Paths::map(ruta->toString()), carpeta + QStringLiteral("/LOBHABIT.DBF"));
 
-    const TerminalParams antes = Param;
-    cFrontInput = ruta->toString();
-    Param.lActivadaConexionPMSCloud = 0;
+    const terminal::TerminalParams antes = terminal::Param;
+    terminal::cFrontInput = ruta->toString();
+    terminal::Param.lActivadaConexionPMSCloud = 0;
     std::array<QString, 10> conceptos;
     std::array<int, 10> servicios {};
     ASSERT_TRUE(
@@ -492,8 +499,8 @@ TEST_P(SitioDemo, TheFrontOfficeFolderHoldsTheBreakfastRoomAndTheDaysPlanning)
     };
     EXPECT_EQ(etiquetas("215"), "Lucía Ortega Prats|MP|2|4711");
     EXPECT_EQ(etiquetas("217"), "Eva Sanz|Habitación con Servicio No Contratado|0|4713");
-    Param = antes;
-    cFrontInput.clear();
+    terminal::Param = antes;
+    terminal::cFrontInput.clear();
 
     auto planning = Dbf::open(carpeta + QStringLiteral("/PLANNING.DBF"));
     ASSERT_TRUE(planning.ok()) << planning.error().toStdString();

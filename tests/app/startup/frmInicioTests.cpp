@@ -35,7 +35,7 @@ class Sesion
 public:
     Sesion()
     {
-        setExitHook([this](int codigo) { salida = codigo; });
+        common::setExitHook([this](int codigo) { salida = codigo; });
         Modal::script([this](QDialog &d) {
             if (auto *box = qobject_cast<QMessageBox *>(&d))
                 mensajes.push_back({ box->text(), box->windowTitle() });
@@ -46,7 +46,7 @@ public:
     }
     ~Sesion()
     {
-        setExitHook({});
+        common::setExitHook({});
         Modal::script({});
     }
     std::optional<int> salida;
@@ -82,7 +82,7 @@ protected:
         };
         // The login opens only when the start-up asks for it; the main window then keeps
         // the administrator mode it grants.
-        Param.lPedirUserArranque = 1;
+        terminal::Param.lPedirUserArranque = 1;
         for (const auto &f : filas)
             ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Usuarios (Usuario, Password, Nivel) "
                                                  "VALUES (?, ?, ?)"),
@@ -124,7 +124,7 @@ TEST_P(Login, NameAndPasswordOpenTheMainWindow)
     };
     for (const auto &c : casos) {
         const std::string caso = std::string(c.usuario) + "/" + c.password;
-        lAdministrador = !c.administrador;
+        terminal::lAdministrador = !c.administrador;
         Sesion s;
         auto *login = abre();
         QTest::keyClicks(login->txtUserName, QString::fromUtf8(c.usuario));
@@ -137,7 +137,7 @@ TEST_P(Login, NameAndPasswordOpenTheMainWindow)
             EXPECT_TRUE(Forms::get<app::MenuPrin>()->isVisible()) << caso;
             EXPECT_FALSE(login->isVisible()) << caso;
             EXPECT_TRUE(Forms::loaded<frmInicio>()) << caso; // hidden, not unloaded
-            EXPECT_EQ(lAdministrador, c.administrador) << caso;
+            EXPECT_EQ(terminal::lAdministrador, c.administrador) << caso;
         } else {
             ASSERT_EQ(s.mensajes.size(), 1u) << caso;
             EXPECT_EQ(s.mensajes[0].texto,
@@ -172,7 +172,7 @@ TEST_P(Login, EnterMovesOnThenChecksOnceAndTriesAreUnlimited)
     QTest::keyClick(login->txtPassword, Qt::Key_Enter);
     EXPECT_EQ(s.mensajes.size(), 3u);
     EXPECT_TRUE(Forms::get<app::MenuPrin>()->isVisible());
-    EXPECT_TRUE(lAdministrador);
+    EXPECT_TRUE(terminal::lAdministrador);
     // Escape is not a way out of the login.
     Forms::unload<app::MenuPrin>();
     login = abre();
@@ -187,7 +187,7 @@ TEST_P(Login, CancelClosesTheConnectionAndEndsTheProgram)
     QTest::keyClicks(login->txtUserName, QStringLiteral("luis"));
     login->bCancelar->press();
     EXPECT_EQ(s.salida, 0);
-    EXPECT_FALSE(ConexionBD().isOpen());
+    EXPECT_FALSE(terminal::ConexionBD().isOpen());
     EXPECT_FALSE(login->isVisible());
     EXPECT_FALSE(Forms::loaded<app::MenuPrin>());
     EXPECT_TRUE(s.mensajes.empty());
@@ -206,7 +206,7 @@ TEST_P(Login, ADatabaseFailureEndsTheProgramAndLogsNoPassword)
     QTest::keyClicks(login->txtPassword, QStringLiteral("clave-secreta-77"));
     login->bAceptar->press();
     qInstallMessageHandler(anterior);
-    EXPECT_EQ(s.salida, kSalidaBaseDatos);
+    EXPECT_EQ(s.salida, app::kSalidaBaseDatos);
     EXPECT_TRUE(s.mensajes.empty());
     EXPECT_FALSE(Forms::loaded<app::MenuPrin>());
     const QString todo = registro.join(u'\n');

@@ -58,13 +58,13 @@ TEST(Splash, SharedColourOnlyOnSixteenBitsOrMore)
     } casos[] = { { QImage::Format_Indexed8, false }, { QImage::Format_RGB16, true },
         { QImage::Format_RGB32, true } };
     for (const auto &c : casos) {
-        nColorFondo = nColorTexto = nColorTerc = 0;
+        terminal::nColorFondo = terminal::nColorTexto = terminal::nColorTerc = 0;
         Profundidad profundidad(c.formato);
         auto *splash = Forms::get<frmSplash>();
         const int esperado[] = { c.alto ? 185 : 0, c.alto ? 178 : 0, c.alto ? 185 : 0 };
-        EXPECT_EQ(nColorFondo, esperado[0]) << c.formato;
-        EXPECT_EQ(nColorTexto, esperado[1]) << c.formato;
-        EXPECT_EQ(nColorTerc, esperado[2]) << c.formato;
+        EXPECT_EQ(terminal::nColorFondo, esperado[0]) << c.formato;
+        EXPECT_EQ(terminal::nColorTexto, esperado[1]) << c.formato;
+        EXPECT_EQ(terminal::nColorTerc, esperado[2]) << c.formato;
         for (const QWidget *w :
             std::initializer_list<const QWidget *> { splash, splash->Frame1, splash->lblEmpresa,
                 splash->lblProducto, splash->lblDescripcion, splash->lblLicencia,
@@ -92,21 +92,22 @@ TEST(Splash, SpinButtonsStepTheSharedColourWithinBounds)
     };
     auto *splash = Forms::get<frmSplash>();
     for (const auto &c : casos) {
-        nColorFondo = 10;
-        nColorTexto = 20;
-        nColorTerc = 30;
-        int *componente = c.spin[1] == 'R' ? &nColorFondo
-            : c.spin[1] == 'G'             ? &nColorTexto
-                                           : &nColorTerc;
+        terminal::nColorFondo = 10;
+        terminal::nColorTexto = 20;
+        terminal::nColorTerc = 30;
+        int *componente = c.spin[1] == 'R' ? &terminal::nColorFondo
+            : c.spin[1] == 'G'             ? &terminal::nColorTexto
+                                           : &terminal::nColorTerc;
         *componente = c.desde;
         auto *spin = splash->findChild<app::SpinButton *>(QString::fromLatin1(c.spin));
         ASSERT_NE(spin, nullptr);
         (c.arriba ? spin->arriba : spin->abajo)->click();
         EXPECT_EQ(*componente, c.hasta) << c.spin << " " << c.desde;
-        EXPECT_EQ(splash->lRojo->text(), QString::number(nColorFondo));
-        EXPECT_EQ(splash->lVerde->text(), QString::number(nColorTexto));
-        EXPECT_EQ(splash->lAzul->text(), QString::number(nColorTerc));
-        EXPECT_EQ(fondo(splash->Frame1), QColor(nColorFondo, nColorTexto, nColorTerc));
+        EXPECT_EQ(splash->lRojo->text(), QString::number(terminal::nColorFondo));
+        EXPECT_EQ(splash->lVerde->text(), QString::number(terminal::nColorTexto));
+        EXPECT_EQ(splash->lAzul->text(), QString::number(terminal::nColorTerc));
+        EXPECT_EQ(fondo(splash->Frame1),
+            QColor(terminal::nColorFondo, terminal::nColorTexto, terminal::nColorTerc));
     }
 }
 
@@ -167,7 +168,7 @@ TEST(Splash, PlaysTheAnimationFileWhenItCanElseShowsTheLogo)
         0x80, 0x00, 0x00, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x01, 0x00, 0x00,
         0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44,
         0x01, 0x00, 0x3b };
-    QFile f(cRutaPrograma + QStringLiteral("Kalvian.avi"));
+    QFile f(terminal::cRutaPrograma + QStringLiteral("Kalvian.avi"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(reinterpret_cast<const char *>(gif), sizeof gif);
     f.close();

@@ -118,6 +118,7 @@ namespace kuz::sales { }
 namespace kuz::stats { }
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::app;
 using namespace kuz::charging;
 using namespace kuz::closing;

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
+using namespace kuz::charging;
 using hotel::CargoFront;
 using hotel::RegistroAlmacen;
 using hotel::ResultadoApunte;

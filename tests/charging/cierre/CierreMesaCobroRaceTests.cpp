@@ -23,7 +23,9 @@
 #include <memory>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
+using namespace kuz::charging;
 using platform::Db;
 using platform::Importe;
 

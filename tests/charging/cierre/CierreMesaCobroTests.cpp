@@ -33,7 +33,9 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
+using namespace kuz::charging;
 using kuz::test::eur;
 using kuz::test::t;
 using platform::Clock;

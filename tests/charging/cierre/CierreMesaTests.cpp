@@ -13,7 +13,9 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
+using namespace kuz::charging;
 using kuz::test::eur;
 using platform::Clock;
 using platform::Db;

@@ -27,7 +27,9 @@
 #include <unistd.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
+using namespace kuz::charging;
 using kuz::test::eur;
 using platform::Db;
 using platform::Importe;

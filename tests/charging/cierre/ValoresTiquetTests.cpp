@@ -11,7 +11,9 @@
 #include <QSqlRecord>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
+using namespace kuz::charging;
 using kuz::test::eur;
 using platform::Clock;
 using platform::Db;

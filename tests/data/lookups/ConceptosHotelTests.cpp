@@ -4,6 +4,7 @@
 #include "terminal/Globals.h"
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
 using test::asVariant;
 using test::ReaderCase;

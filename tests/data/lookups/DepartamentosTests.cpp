@@ -1,7 +1,7 @@
-#include "terminal/Globals.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "support/DbFixture.h"
+#include "terminal/Globals.h"
 
 #include <QLocale>
 #include <QScopeGuard>
@@ -9,6 +9,7 @@
 #include <cmath>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
 
 namespace {
@@ -202,10 +203,14 @@ TEST_P(DepartamentosLectura, VatTextForExports)
         const char *iva;
         QString esperado;
     } casos[] = {
-        { "10", QStringLiteral("10") }, { "21", QStringLiteral("21") },
-        { "4", QStringLiteral("4") },   { "7.5", QStringLiteral("7,5") },
-        { "0.1", QStringLiteral("0,1") }, { "0", QString() },
-        { "-4", QString() },            { "NULL", QString() },
+        { "10", QStringLiteral("10") },
+        { "21", QStringLiteral("21") },
+        { "4", QStringLiteral("4") },
+        { "7.5", QStringLiteral("7,5") },
+        { "0.1", QStringLiteral("0,1") },
+        { "0", QString() },
+        { "-4", QString() },
+        { "NULL", QString() },
     };
     for (const auto &c : casos) {
         fija(QStringLiteral("IVA"), QString::fromLatin1(c.iva));

@@ -5,6 +5,7 @@
 #include "terminal/TerminalParams.h"
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
 using test::asVariant;
 using test::ReaderCase;

@@ -8,6 +8,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
 using platform::Crypto;
 using platform::Modal;
@@ -25,7 +26,7 @@ std::vector<Notice> *recordNotices()
     static std::vector<Notice> seen;
     seen.clear();
     Modal::script([](QDialog &d) {
-        if (auto *box = qobject_cast<app::frmAviso *>(&d))
+        if (auto *box = qobject_cast<dialogs::frmAviso *>(&d))
             seen.push_back({ box->cMsg->caption(), box->windowTitle() });
         d.reject();
     });

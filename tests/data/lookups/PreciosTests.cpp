@@ -1,12 +1,13 @@
-#include "terminal/Globals.h"
-#include "terminal/TerminalParams.h"
+#include "LookupFixture.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Precios.h"
-#include "LookupFixture.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <optional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
 using platform::Importe;
 using test::euros;

@@ -9,6 +9,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
 using platform::Db;
 using platform::DbError;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
 using platform::Clock;
 

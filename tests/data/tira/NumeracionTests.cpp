@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
 using platform::Clock;
 using platform::Db;

@@ -8,8 +8,9 @@
 #include "terminal/TerminalParams.h"
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
-using kuz::app::frmDptos;
+using kuz::dialogs::frmDptos;
 using kuz::test::pickers::Guion;
 using kuz::test::pickers::PickerCaller;
 
@@ -39,7 +40,7 @@ TEST(AccessibleDepartments, ParsesCodesFollowedByCommasUpToTwentyOne)
     };
     for (const CasoAcceso &c : casos) {
         SCOPED_TRACE(c.valor);
-        const auto codes = app::ParseAccesoDptos(QString::fromUtf8(c.valor));
+        const auto codes = dialogs::ParseAccesoDptos(QString::fromUtf8(c.valor));
         if (c.esperado.empty()) {
             EXPECT_TRUE(codes.empty());
             continue;
@@ -49,7 +50,7 @@ TEST(AccessibleDepartments, ParsesCodesFollowedByCommasUpToTwentyOne)
             EXPECT_EQ(codes[i], i < c.esperado.size() ? c.esperado[i] : 0) << "slot " << i;
     }
     Param.lAccesoDptos = QStringLiteral("4,6,");
-    EXPECT_EQ(app::DptosAccesibles()[1], 6);
+    EXPECT_EQ(dialogs::DptosAccesibles()[1], 6);
 }
 
 // ---------------------------------------------------------------------------------------------

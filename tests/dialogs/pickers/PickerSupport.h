@@ -71,14 +71,14 @@ struct Guion
         platform::Modal::script([this](QDialog &d) {
             const QString n = d.objectName();
             if (n == QLatin1String("frmAviso")) {
-                avisos << static_cast<app::frmAviso &>(d).cMsg->caption();
+                avisos << static_cast<dialogs::frmAviso &>(d).cMsg->caption();
                 d.accept();
             } else if (n == QLatin1String("MsgBox")) {
                 avisos << static_cast<QMessageBox &>(d).text();
                 d.accept();
             } else if (n == QLatin1String("frmNum")) {
                 ++teclados;
-                auto &teclado = static_cast<app::frmNum &>(d);
+                auto &teclado = static_cast<dialogs::frmNum &>(d);
                 EXPECT_TRUE(teclado.lPassword);
                 if (clave) {
                     for (QChar c : *clave)

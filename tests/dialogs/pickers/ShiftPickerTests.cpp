@@ -9,7 +9,7 @@
 
 using namespace kuz;
 using namespace kuz::platform;
-using kuz::app::frmTurno;
+using kuz::dialogs::frmTurno;
 using kuz::test::pickers::PickerCaller;
 
 namespace {

@@ -8,8 +8,8 @@
 
 using namespace kuz;
 using namespace kuz::platform;
-using kuz::app::frmCama;
-using kuz::app::FrmTarjCam;
+using kuz::dialogs::frmCama;
+using kuz::dialogs::FrmTarjCam;
 using kuz::test::pickers::Guion;
 using kuz::test::pickers::PickerCaller;
 

@@ -19,7 +19,9 @@
 #include <unistd.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
+using namespace kuz::charging;
 using namespace kuz::fiscal::ticketbai;
 using test::FirmanteTBAIFalso;
 

@@ -22,7 +22,9 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
+using namespace kuz::charging;
 using namespace kuz::fiscal::ticketbai;
 using platform::Clock;
 using platform::Importe;

@@ -13,6 +13,7 @@
 #include <memory>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::fiscal::ticketbai;
 using test::ClientePDA;
 using test::tramaPDA;
@@ -36,8 +37,8 @@ protected:
             return handheld::CobroRemoto(f,
                 [](int dpto, int camarero, const QString &mesa, int &comensales,
                     platform::Importe &total, platform::Importe &dto,
-                    const data::PagosHandheld &pagos) {
-                    return data::CierraMesaHandheld(
+                    const charging::PagosHandheld &pagos) {
+                    return charging::CierraMesaHandheld(
                         dpto, camarero, mesa, comensales, total, dto, pagos);
                 });
         };

@@ -8,6 +8,7 @@
 #include <tuple>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::fiscal::ticketbai;
 using test::FirmanteTBAIFalso;
 

@@ -24,6 +24,7 @@
 namespace kuz::test {
 
 using namespace kuz::data;
+using namespace kuz::charging;
 using namespace kuz::fiscal::ticketbai;
 using platform::Clock;
 using platform::Importe;
@@ -60,16 +61,16 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_guardados
-            = { Param.PreFactura, Param.lActivadoSociedad, Param.lInviCoste, Param.lContFraAlb };
-        m_tbai = Param.lActivadoConexionTicketBAI;
-        m_timeOut = Param.lTimeOutTBAI;
-        m_timeOutRespuesta = Param.lTimeOutRespuestaTBAI;
-        Param.PreFactura = Param.lActivadoSociedad = Param.lInviCoste = Param.lContFraAlb
-            = QStringLiteral("0");
-        Param.lActivadoConexionTicketBAI = 1;
-        Param.lTimeOutTBAI = 2000;
-        Param.lTimeOutRespuestaTBAI = 1500;
+        m_guardados = { terminal::Param.PreFactura, terminal::Param.lActivadoSociedad,
+            terminal::Param.lInviCoste, terminal::Param.lContFraAlb };
+        m_tbai = terminal::Param.lActivadoConexionTicketBAI;
+        m_timeOut = terminal::Param.lTimeOutTBAI;
+        m_timeOutRespuesta = terminal::Param.lTimeOutRespuestaTBAI;
+        terminal::Param.PreFactura = terminal::Param.lActivadoSociedad = terminal::Param.lInviCoste
+            = terminal::Param.lContFraAlb = QStringLiteral("0");
+        terminal::Param.lActivadoConexionTicketBAI = 1;
+        terminal::Param.lTimeOutTBAI = 2000;
+        terminal::Param.lTimeOutRespuestaTBAI = 1500;
         Clock::set(QDateTime(QDate(2026, 12, 18), QTime(21, 30, 5)));
         m_firmante = std::make_unique<FirmanteTBAIFalso>(kBase);
         sql(QStringLiteral(
@@ -100,13 +101,13 @@ protected:
             DbTest::TearDown();
             return;
         }
-        Param.PreFactura = m_guardados[0];
-        Param.lActivadoSociedad = m_guardados[1];
-        Param.lInviCoste = m_guardados[2];
-        Param.lContFraAlb = m_guardados[3];
-        Param.lActivadoConexionTicketBAI = m_tbai;
-        Param.lTimeOutTBAI = m_timeOut;
-        Param.lTimeOutRespuestaTBAI = m_timeOutRespuesta;
+        terminal::Param.PreFactura = m_guardados[0];
+        terminal::Param.lActivadoSociedad = m_guardados[1];
+        terminal::Param.lInviCoste = m_guardados[2];
+        terminal::Param.lContFraAlb = m_guardados[3];
+        terminal::Param.lActivadoConexionTicketBAI = m_tbai;
+        terminal::Param.lTimeOutTBAI = m_timeOut;
+        terminal::Param.lTimeOutRespuestaTBAI = m_timeOutRespuesta;
         EstadoCierre().aplica();
         DbTest::TearDown();
     }

@@ -16,6 +16,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::fiscal::verifactu;
 using S = kuz::test::HttpTestServer;
 

@@ -23,7 +23,9 @@
 #include <unistd.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::data;
+using namespace kuz::charging;
 using namespace kuz::platform;
 using namespace kuz::fiscal::verifactu;
 using S = kuz::test::HttpTestServer;

@@ -34,6 +34,7 @@
 #include <memory>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::fiscal::verifactu;
 using S = kuz::test::HttpTestServer;

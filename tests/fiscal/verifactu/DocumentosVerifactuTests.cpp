@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::fiscal::verifactu;
 using kuz::test::eur;
 using platform::Importe;

@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace {

@@ -37,13 +37,14 @@ protected:
             return;
         printing::nMargenIzquierdo = 0;
         printing::nMargenSuperior = 0;
-        lIdiomaActual = 1;
-        lLeeDeTemporal = false;
-        cHabitacionAllInc.clear();
-        Param.lTamañoLineaLaser = 5;
-        Param.lPonOrdenPlatosxArticulo = 0;
-        Param.lPrecioInvitacionCero = QStringLiteral("0");
-        for (QString *flag : { &Param.lImpH5000, &Param.lNoImprimirPrecio0, &Param.lBotonInvi })
+        terminal::lIdiomaActual = 1;
+        terminal::lLeeDeTemporal = false;
+        terminal::cHabitacionAllInc.clear();
+        terminal::Param.lTamañoLineaLaser = 5;
+        terminal::Param.lPonOrdenPlatosxArticulo = 0;
+        terminal::Param.lPrecioInvitacionCero = QStringLiteral("0");
+        for (QString *flag : { &terminal::Param.lImpH5000, &terminal::Param.lNoImprimirPrecio0,
+                 &terminal::Param.lBotonInvi })
             *flag = QStringLiteral("0");
         sql(QStringLiteral(
             "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, NoImprimir, "

@@ -18,6 +18,7 @@
 #include <initializer_list>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::printing::bill;
 using kuz::test::eur;

@@ -6,6 +6,7 @@
 #include "support/Impresion.h"
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::printing::bill;
 using kuz::test::imp;

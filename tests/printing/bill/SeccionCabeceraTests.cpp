@@ -16,6 +16,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::printing;
 using namespace kuz::printing::bill;

@@ -41,11 +41,11 @@ protected:
         printing::Perfil.cImpTamano = QStringLiteral("Chr(27) + \"!\" + Chr(~)");
         printing::Perfil.nImpCopias = 3;
         printing::Perfil.nImpLineas = 0;
-        for (QString *flag : { &Param.lInviCoste, &Param.lInvitacionSinIva, &Param.lWostrin,
-                 &Param.lTIncluido, &Param.lTavon })
+        for (QString *flag : { &terminal::Param.lInviCoste, &terminal::Param.lInvitacionSinIva,
+                 &terminal::Param.lWostrin, &terminal::Param.lTIncluido, &terminal::Param.lTavon })
             *flag = QStringLiteral("0");
-        Param.cImpuesto = QStringLiteral("I.V.A./T.A.X");
-        cMonedaDpto = QStringLiteral("EUR");
+        terminal::Param.cImpuesto = QStringLiteral("I.V.A./T.A.X");
+        terminal::cMonedaDpto = QStringLiteral("EUR");
         sql(QStringLiteral(
             "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo, "
             "Codigo_Front, CODIGO_PMS_CLOUD, IDFOLIO_PMS_CLOUD, EsTicket, ImporteTicket, "

@@ -6,6 +6,7 @@
 #include "SeccionFixture.h"
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::printing::bill;
 
@@ -32,11 +33,9 @@ protected:
         if (!r.ok() || r->isEmpty())
             return {};
         const QSqlRecord &f = r->at(0);
-        return QStringLiteral("%1/%2/%3/%4").arg(
-            Importe::fromVariant(f.value(0), Importe())->toString(),
-            f.value(1).toString(),
-            Importe::fromVariant(f.value(2), Importe())->toString(),
-            f.value(3).toString());
+        return QStringLiteral("%1/%2/%3/%4")
+            .arg(Importe::fromVariant(f.value(0), Importe())->toString(), f.value(1).toString(),
+                Importe::fromVariant(f.value(2), Importe())->toString(), f.value(3).toString());
     }
 };
 
@@ -52,8 +51,8 @@ TEST_P(SeccionPagosTest, CashSlotPrintsWhatWasPaid)
     };
     const Caso casos[] = {
         { 1.1, "9.08", "10.00", "10,00", 0 }, // 9.988 rounds to 9.99: one cent short
-        { 1.1, "9.08", "10.01", "9,99", 0 },  // two cents: left as it is
-        { 0.21, "100", "100", "121,00", 3 },  // VAT on top: the profile's copies
+        { 1.1, "9.08", "10.01", "9,99", 0 }, // two cents: left as it is
+        { 0.21, "100", "100", "121,00", 3 }, // VAT on top: the profile's copies
     };
     for (const Caso &c : casos) {
         sql(QStringLiteral("DELETE FROM TiraAbierta;"));
@@ -70,8 +69,8 @@ TEST_P(SeccionPagosTest, CashSlotPrintsWhatWasPaid)
         EXPECT_EQ(p.nImportePago.toString(), QString::fromLatin1(c.importe));
         EXPECT_EQ(p.nCopiasPreticket, c.copias);
         EXPECT_TRUE(p.lBloquePagos);
-        EXPECT_EQ(slotsGuardados(), QStringLiteral("%1/1/0,00/Abierta")
-                                        .arg(imp(c.neto).toString())); // nothing stored
+        EXPECT_EQ(slotsGuardados(),
+            QStringLiteral("%1/1/0,00/Abierta").arg(imp(c.neto).toString())); // nothing stored
     }
 }
 
@@ -83,7 +82,8 @@ TEST_P(SeccionPagosTest, SlotsAreWalkedUpToTheFirstEmptyOne)
     p.llamador = Llamador::Cobro;
     ASSERT_TRUE(EscribePagosPreticket(p).ok());
     EXPECT_EQ(p.trabajo.bytes(),
-        lineas({ kS1 + "     Forma de Pago: " + kEfectivo + ": " + QByteArray(14, ' ') + kS33 + "1,10",
+        lineas({ kS1 + "     Forma de Pago: " + kEfectivo + ": " + QByteArray(14, ' ') + kS33
+                + "1,10",
             kS1 + QByteArray(20, ' ') + kVisa + ": " + QByteArray(14, ' ') + kS33 + "2,20", "" }));
     EXPECT_EQ(p.nSlotPago, 2);
     EXPECT_EQ(p.nFormaPago, 2);
@@ -119,18 +119,22 @@ TEST_P(SeccionPagosTest, RoomAndInvitationLines)
     const Caso casos[] = {
         { "room, VAT included, on the sales screen too: no size code before it", 1.1,
             Llamador::Ventas, "0", { "50", 3, "12", nullptr },
-            lineas({ "Forma de Pago: Hab./Sal.   12 :" + QByteArray(11, ' ') + kS33 + "55,00" + kNul, "" }),
+            lineas(
+                { "Forma de Pago: Hab./Sal.   12 :" + QByteArray(11, ' ') + kS33 + "55,00" + kNul,
+                    "" }),
             0, "" },
         { "room, VAT on top, from the charging dialog", 0.21, Llamador::Cobro, "0",
             { "50", 3, "12", nullptr },
-            lineas({ kS1 + "Forma de Pago: Hab./Sal.   12 :" + QByteArray(13, ' ') + kS33 + "60,50" + kNul,
+            lineas({ kS1 + "Forma de Pago: Hab./Sal.   12 :" + QByteArray(13, ' ') + kS33 + "60,50"
+                    + kNul,
                 "" }),
             1, "" },
         { "room, VAT on top, on the sales screen: nothing", 0.21, Llamador::Ventas, "0",
             { "50", 3, "12", nullptr }, lineas({ "" }), 1, "" },
         { "invitation, VAT included: the total, who authorised it and its kind", 1.1,
             Llamador::Ventas, "0", { "100", 6, "07", "*~IAMarta" },
-            lineas({ kS1 + "     Forma de Pago: " + kInvitacion + ":" + QByteArray(12, ' ') + kS33 + "110,00",
+            lineas({ kS1 + "     Forma de Pago: " + kInvitacion + ":" + QByteArray(12, ' ') + kS33
+                    + "110,00",
                 kS1 + "     Aut 07*IA Marta" + kNul, kS1 + "     Invitacion", "" }),
             0, "07" },
         { "invitation with lTavon outside a close: no payment line, the rest prints", 1.1,
@@ -139,12 +143,14 @@ TEST_P(SeccionPagosTest, RoomAndInvitationLines)
             "" },
         { "invitation, a kind in lower case prints no kind line", 1.1, Llamador::Cobro, "0",
             { "100", 6, nullptr, "*~pA" },
-            lineas({ kS1 + "     Forma de Pago: " + kInvitacion + ":" + QByteArray(12, ' ') + kS33 + "110,00",
+            lineas({ kS1 + "     Forma de Pago: " + kInvitacion + ":" + QByteArray(12, ' ') + kS33
+                    + "110,00",
                 kS1 + "     Aut *pA " + kNul, "" }),
             0, "" },
         { "invitation, VAT on top, from the dialog: the total before VAT", 0.21, Llamador::Cobro,
             "0", { "100", 6, "07", "*~PAMarta" },
-            lineas({ kS1 + "     Forma de Pago: " + kInvitacion + ":" + QByteArray(12, ' ') + kS33 + "100,00",
+            lineas({ kS1 + "     Forma de Pago: " + kInvitacion + ":" + QByteArray(12, ' ') + kS33
+                    + "100,00",
                 kS1 + "     Aut 07*PA Marta" + kNul, kS1 + "     Pruebas Men\xa3", "" }),
             1, "07" },
         { "invitation, VAT on top, on the sales screen: nothing", 0.21, Llamador::Ventas, "0",
@@ -174,7 +180,8 @@ TEST_P(SeccionPagosTest, WostrinOnARollDropsSlotZeroAndTheClosingLine)
     p.llamador = Llamador::Cobro;
     ASSERT_TRUE(EscribePagosPreticket(p).ok());
     EXPECT_EQ(p.trabajo.bytes(),
-        lineas({ kS1 + QByteArray(20, ' ') + kVisa + ": " + QByteArray(13, ' ') + kS33 + "12,10" }));
+        lineas(
+            { kS1 + QByteArray(20, ' ') + kVisa + ": " + QByteArray(13, ' ') + kS33 + "12,10" }));
     EXPECT_EQ(p.nCopiasPreticket, 3);
 
     // A paged profile prints slot 0 all the same.

@@ -5,6 +5,7 @@
 #include "SeccionFixture.h"
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::printing::bill;
 
@@ -13,7 +14,8 @@ namespace {
 using test::lineas;
 
 class SeccionTotalesTest : public test::SeccionPreticketTest
-{ };
+{
+};
 
 struct CasoTotales
 {
@@ -60,15 +62,15 @@ TEST_P(SeccionTotalesTest, EachBlockPrintsItsLinesAndLeavesTheTotal)
                 "        I.V.A./T.A:                             10,00", kRegla,
                 "        Total Euros I.V.A./T.A Inc:         \x1b!!110,00" }),
             "110", "0" },
-        { "inside a close the total takes no size code", 1.1, "EUR", "110", "100", 0, "0", 1,
-            "0", "0", true, "0", "0", false,
+        { "inside a close the total takes no size code", 1.1, "EUR", "110", "100", 0, "0", 1, "0",
+            "0", true, "0", "0", false,
             lineas({ "        \x1b!\x01"
                      "Base Imp. :                            100,00",
                 "        I.V.A./T.A:                             10,00", kRegla,
                 "        Total Euros I.V.A./T.A Inc:            110,00" }),
             "110", "0" },
-        { "a blank size template gives empty size pieces", 1.1, "EUR", "110", "100", 0, "0", 1,
-            "0", "0", false, "0", "0", true,
+        { "a blank size template gives empty size pieces", 1.1, "EUR", "110", "100", 0, "0", 1, "0",
+            "0", false, "0", "0", true,
             lineas({ "        Base Imp. :                            100,00",
                 "        I.V.A./T.A:                             10,00", QByteArray(53, '\xC4'),
                 "        Total Euros I.V.A./T.A Inc:            110,00" }),
@@ -78,26 +80,26 @@ TEST_P(SeccionTotalesTest, EachBlockPrintsItsLinesAndLeavesTheTotal)
                 "        I.V.A./T.A:                           10,00", kRegla,
                 "        Total Euros I.V.A./T Inc:         \x1b!!110,00", kCierre }),
             "110", "0" },
-        { "room charge with a food discount", 1.1, "EUR", "110", "100", 0, "5", 3, "10", "0",
-            false, "0", "0", false,
+        { "room charge with a food discount", 1.1, "EUR", "110", "100", 0, "5", 3, "10", "0", false,
+            "0", "0", false,
             lineas({ "        Base Imp. :                          100,00",
                 "        Dto 10 % Comida:                      -5,00",
                 "        Base Imp. :                           95,00",
                 "        I.V.A./T.A:                            9,50", kRegla,
                 "        Total Euros I.V.A./T Inc:         \x1b!!104,50", kCierre }),
             "104.5", "0" },
-        { "invitation without VAT", 1.1, "EUR", "110", "100", 0, "0", 6, "0", "0", false, "1",
-            "0", false,
+        { "invitation without VAT", 1.1, "EUR", "110", "100", 0, "0", 6, "0", "0", false, "1", "0",
+            false,
             lineas({ "        Base Imp. :                          110,00",
                 "        I.V.A./T.A:                            0,00", kRegla,
                 "        Total Euros I.V.A./T Inc:         \x1b!!110,00", kCierre }),
             "110", "0" },
-        { "pesetas with VAT included: one line, no discount", 1.1, "PTA", "1234.56", "1122.33",
-            10, "0", 1, "0", "0", false, "0", "0", false,
+        { "pesetas with VAT included: one line, no discount", 1.1, "PTA", "1234.56", "1122.33", 10,
+            "0", 1, "0", "0", false, "0", "0", false,
             lineas({ "        Total Ptas I.V.A./T.A.X10 Inc:              1.235" }), "1234.56",
             "0" },
-        { "another currency with VAT included prints nothing", 1.1, "USD", "110", "100", 10, "5",
-            1, "0", "0", false, "0", "0", false, QByteArray(), "110", "0" },
+        { "another currency with VAT included prints nothing", 1.1, "USD", "110", "100", 10, "5", 1,
+            "0", "0", false, "0", "0", false, QByteArray(), "110", "0" },
         { "VAT on top", 0.21, "EUR", "100", "100", 0, "0", 1, "0", "0", false, "0", "0", false,
             lineas({ "                    Subtotal  :               100,00",
                 "                    I.V.A./T.A:                21,00", kReglaCorta,
@@ -122,17 +124,17 @@ TEST_P(SeccionTotalesTest, EachBlockPrintsItsLinesAndLeavesTheTotal)
                 "                    I.V.A./T.A.X16:                  198",
                 "                    Total Pts.:                1.432" }),
             "1234.56", "0" },
-        { "VAT on top, invitation: no VAT added", 0.21, "EUR", "100", "100", 0, "0", 6, "0",
-            "0", false, "0", "0", false,
+        { "VAT on top, invitation: no VAT added", 0.21, "EUR", "100", "100", 0, "0", 6, "0", "0",
+            false, "0", "0", false,
             lineas({ "                    Total Euros.:             100,00" }), "100", "0" },
-        { "VAT on top, lWostrin: the total alone", 0.21, "EUR", "100", "100", 0, "0", 1, "0",
-            "0", false, "0", "1", false,
+        { "VAT on top, lWostrin: the total alone", 0.21, "EUR", "100", "100", 0, "0", 1, "0", "0",
+            false, "0", "1", false,
             lineas({ "                    Total Euros.:          \x1b!!121,00" }), "100", "0" },
         { "VAT on top, another currency: the club discount alone", 0.21, "USD", "100", "100", 0,
             "5", 1, "0", "0", false, "0", "0", false,
             lineas({ "                    Descuento :                 5,00" }), "95", "0" },
-        { "VAT on top, food caption 1: the club discount goes off twice", 0.21, "EUR", "100",
-            "100", 10, "5", 1, "1", "0", false, "0", "0", false,
+        { "VAT on top, food caption 1: the club discount goes off twice", 0.21, "EUR", "100", "100",
+            10, "5", 1, "1", "0", false, "0", "0", false,
             lineas({ "                    Descuento :                 5,00",
                 "                    Subtotal  :                90,00",
                 "                    I.V.A./T.A:                18,90", kReglaCorta,
@@ -234,8 +236,7 @@ TEST_P(SeccionTotalesTest, SlotZeroGivesTheMethodItsTypeAndAmount)
         const char *importe;
     };
     const Caso casos[] = {
-        { 3, "0", 2, "100" },
-        { 6, "0", 3, "100" },
+        { 3, "0", 2, "100" }, { 6, "0", 3, "100" },
         { 6, "1", 3, "110" }, // an invitation at cost pays the lines' total
         { 99, "0", -1, "100" }, // not a method of the department: the standard block
     };

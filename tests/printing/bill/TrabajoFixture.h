@@ -36,9 +36,11 @@ inline QByteArray oem(const char *utf8)
 // The switches the header block reads, all "0".
 inline void apagaInterruptoresCabecera()
 {
-    for (QString *p : { &Param.lLaser, &Param.lImprimeSolopago, &Param.lLobrent, &Param.lTicketComp,
-             &Param.lNif, &Param.lWostrin, &Param.lImpresionCundro, &Param.lImprimeLogo,
-             &Param.lAmpliaMesa, &Param.lImpH5000, &Param.lImprimeNomCamareroTicket })
+    for (QString *p : { &terminal::Param.lLaser, &terminal::Param.lImprimeSolopago,
+             &terminal::Param.lLobrent, &terminal::Param.lTicketComp, &terminal::Param.lNif,
+             &terminal::Param.lWostrin, &terminal::Param.lImpresionCundro,
+             &terminal::Param.lImprimeLogo, &terminal::Param.lAmpliaMesa,
+             &terminal::Param.lImpH5000, &terminal::Param.lImprimeNomCamareroTicket })
         *p = QStringLiteral("0");
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::printing;
 
 namespace {

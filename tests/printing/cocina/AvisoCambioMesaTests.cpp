@@ -28,6 +28,7 @@
 namespace aviso_cambio_mesa_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::test::operator""_b;
 

@@ -35,6 +35,7 @@
 namespace aviso_cocina_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::printing::ContextoComanda;
 using kuz::printing::LineaAviso;

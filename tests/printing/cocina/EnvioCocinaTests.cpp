@@ -29,6 +29,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::printing;
 using kuz::test::kReintentar;

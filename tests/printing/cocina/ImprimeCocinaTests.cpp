@@ -20,6 +20,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::printing;
 using kuz::test::kNoDisponible;

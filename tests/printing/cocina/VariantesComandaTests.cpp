@@ -32,6 +32,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::printing;
 using kuz::test::operator""_b;

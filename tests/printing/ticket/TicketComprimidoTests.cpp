@@ -16,6 +16,7 @@
 namespace ticket_comprimido_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::printing::ticket;
 using namespace kuz::test;
@@ -104,7 +105,7 @@ protected:
             EXPECT_EQ(contadores(), contadoresAntes);
         }
         hotel::InstalaEnlaceHotel(nullptr);
-        app::estadoVentas() = {};
+        common::estadoVentas() = {};
         nCambioEuro = 0;
         TicketFinalTest::TearDown();
     }
@@ -688,7 +689,7 @@ TEST_P(TicketComprimido, ClosingTextsBySwitchAndValue)
 // the document's own line sum, before the totals' discounts.
 TEST_P(TicketComprimido, TheDocumentsOwnDepartmentAndLineSum)
 {
-    app::estadoVentas().departamento = [] { return QStringLiteral("1"); };
+    common::estadoVentas().departamento = [] { return QStringLiteral("1"); };
     cMonedaDpto = QStringLiteral("PTA");
     sql(QStringLiteral("UPDATE Impresoras SET Copias = 3 WHERE IdCodigoImpresora = 2"));
     {

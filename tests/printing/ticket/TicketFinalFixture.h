@@ -149,7 +149,7 @@ protected:
         platform::RawPrinter::shared().configure({});
         platform::Clock::reset();
         printing::ReiniciaPerfilImpresora();
-        lLeeDeTemporal = false;
+        terminal::lLeeDeTemporal = false;
         qputenv("TMPDIR", tmpAnterior);
         DbTest::TearDown();
     }
@@ -158,19 +158,20 @@ protected:
     // "IVA ", no footer file, no profile loaded, the screen's department in euros.
     void reiniciaInterruptores()
     {
-        Param = TerminalParams();
-        for (const ParamDef &d : terminalParamCatalogue())
-            if (d.kind == ParamKind::Text && d.member)
-                *static_cast<QString *>(d.member(Param)) = QString::fromUtf8(d.defaultText);
-        Param.cImpuesto = QStringLiteral("IVA ");
-        Param.lRutaFicheroPie = carpeta.filePath(QStringLiteral("no-hay-pie.txt"));
+        terminal::Param = terminal::TerminalParams();
+        for (const terminal::ParamDef &d : terminal::terminalParamCatalogue())
+            if (d.kind == terminal::ParamKind::Text && d.member)
+                *static_cast<QString *>(d.member(terminal::Param))
+                    = QString::fromUtf8(d.defaultText);
+        terminal::Param.cImpuesto = QStringLiteral("IVA ");
+        terminal::Param.lRutaFicheroPie = carpeta.filePath(QStringLiteral("no-hay-pie.txt"));
         printing::ReiniciaPerfilImpresora();
         printing::ReiniciaCabeceraTicket();
-        lIdiomaActual = 1;
-        lLeeDeTemporal = false;
-        lActivaConexionFrontSQL = false;
-        cMonedaDpto = QStringLiteral("EUR");
-        cTextoDonativo = QStringLiteral("Donativo ONG");
+        terminal::lIdiomaActual = 1;
+        terminal::lLeeDeTemporal = false;
+        terminal::lActivaConexionFrontSQL = false;
+        terminal::cMonedaDpto = QStringLiteral("EUR");
+        terminal::cTextoDonativo = QStringLiteral("Donativo ONG");
     }
 
     QString cola() const { return carpeta.filePath(QStringLiteral("t")); }

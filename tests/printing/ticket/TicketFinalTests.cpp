@@ -15,6 +15,7 @@
 #include <functional>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::printing::ticket;
 using namespace kuz::test;

@@ -13,6 +13,7 @@
 namespace ticket_micros_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::printing::ticket;
 using namespace kuz::test;

@@ -16,6 +16,7 @@
 namespace ticket_servicio_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::test;
 using kuz::platform::Status;
 using kuz::printing::ticket::ImprimeTicketServicio;

@@ -33,6 +33,7 @@
 namespace atrib_configuracion_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using sales::frmAtrib;
 using sales::frmUnAt;
@@ -69,7 +70,7 @@ public:
     void TearDown() override
     {
         Modal::script({});
-        app::RegistraEditorOpciones(QStringLiteral("frmAtrib"), {});
+        dialogs::RegistraEditorOpciones(QStringLiteral("frmAtrib"), {});
         Forms::unload<frmUnAt>();
         Forms::unload<frmAtrib>();
         Forms::unload<sales::frmAtribM>();
@@ -128,7 +129,7 @@ public:
             p->bAceptar->press();
             return;
         }
-        if (auto *m = qobject_cast<app::frmMsgBox *>(&d)) {
+        if (auto *m = qobject_cast<dialogs::frmMsgBox *>(&d)) {
             m->findChild<TouchButton *>(
                  respuesta() ? QStringLiteral("bAceptar") : QStringLiteral("bCancelar"))
                 ->press();
@@ -150,12 +151,12 @@ public:
     // The product form opens the configuration of Whisky, as its options key does.
     void configura(int categoria = 1, int codigo = 10)
     {
-        app::AperturaEditorOpciones a;
+        dialogs::AperturaEditorOpciones a;
         a.cCate = QString::number(categoria);
         a.cCodigo = QString::number(codigo);
         a.cDesc = QStringLiteral("Whisky");
-        a.muestra = app::ColoresMuestra { 6, 15 };
-        ASSERT_TRUE(app::AbreEditorOpciones(QStringLiteral("frmAtrib"), producto.get(), a));
+        a.muestra = dialogs::ColoresMuestra { 6, 15 };
+        ASSERT_TRUE(dialogs::AbreEditorOpciones(QStringLiteral("frmAtrib"), producto.get(), a));
     }
 
     // IdCategoria|IdProducto|IdCodAtributo|Descripcion|CFondo|CTexto|DescLibre|cents|Categoria|
@@ -196,7 +197,7 @@ TEST_P(AtribConfiguracion, TheProductFormOpensTheStoredPage)
         EXPECT_EQ(a.cCódigo->caption(), QStringLiteral("10"));
         EXPECT_EQ(a.cDesc->caption(), QStringLiteral("Whisky"));
         EXPECT_EQ(a.lMuestra->text(), QStringLiteral("Whisky"));
-        EXPECT_EQ(app::leeMuestra(a.bMuestra, a.lMuestra), (app::ColoresMuestra { 6, 15 }));
+        EXPECT_EQ(dialogs::leeMuestra(a.bMuestra, a.lMuestra), (dialogs::ColoresMuestra { 6, 15 }));
         EXPECT_EQ(a.windowTitle(), QStringLiteral("Configuración de Atributos"));
         EXPECT_EQ(a.fAcciones->title(), QStringLiteral("Acciones"));
         for (TouchButton *b :

@@ -54,18 +54,18 @@ struct Guion
             const QString n = d.objectName();
             if (n == QLatin1String("frmAviso")) {
                 avisos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<app::frmAviso &>(d).cMsg->caption();
+                        + static_cast<dialogs::frmAviso &>(d).cMsg->caption();
                 d.accept();
             } else if (auto *m = qobject_cast<QMessageBox *>(&d)) {
                 avisos << d.windowTitle() + QStringLiteral(": ") + m->text();
                 iconos << m->icon();
                 d.accept();
             } else if (n == QLatin1String("frmTeclado")) {
-                auto &t = static_cast<app::frmTeclado &>(d);
+                auto &t = static_cast<dialogs::frmTeclado &>(d);
                 t.setText(t.text() + tecleado, int(t.text().size() + tecleado.size()));
                 t.pressAceptar();
             } else if (n == QLatin1String("frmNum")) {
-                auto &t = static_cast<app::frmNum &>(d);
+                auto &t = static_cast<dialogs::frmNum &>(d);
                 teclados << t.callerName() + u' '
                         + (t.oControl ? t.oControl->objectName() : QString());
                 for (int k : teclasNum)

@@ -26,6 +26,7 @@
 namespace frm_menu_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using sales::frmMenu;
 using Modo = frmMenu::Modo;
@@ -70,7 +71,7 @@ protected:
         Forms::unload<maintenance::frmCateg>();
         lModoConsulta = 0;
         panel::cTipoPlantilla.clear();
-        app::RegistraEditorOpciones(QStringLiteral("frmMenu"), {});
+        dialogs::RegistraEditorOpciones(QStringLiteral("frmMenu"), {});
         DbTest::TearDown();
     }
 
@@ -450,7 +451,7 @@ TEST_P(FrmMenuVentana, EmptyingKeysAsksFirst)
 TEST_P(FrmMenuVentana, TheOpenerShowsTheEditorForTheProduct)
 {
     sales::registraEditorMenu();
-    app::AperturaEditorOpciones a;
+    dialogs::AperturaEditorOpciones a;
     a.cCate = QStringLiteral("1");
     a.cCodigo = QStringLiteral("10");
     a.cDesc = QStringLiteral("Ginebra");
@@ -467,7 +468,7 @@ TEST_P(FrmMenuVentana, TheOpenerShowsTheEditorForTheProduct)
         m.lBoton_Click(0);
         m.bCerrar->press();
     };
-    EXPECT_TRUE(app::AbreEditorOpciones(QStringLiteral("frmMenu"), nullptr, a));
+    EXPECT_TRUE(dialogs::AbreEditorOpciones(QStringLiteral("frmMenu"), nullptr, a));
     EXPECT_EQ(visto, QStringLiteral("1|10|Ginebra|Bebidas|Combinados|0"));
     EXPECT_FALSE(Forms::loaded<frmMenu>());
     EXPECT_EQ(filas({ "SELECT COUNT(*) FROM Nexo" }), QStringList { "0" });

@@ -98,7 +98,8 @@ public:
         vistos << test::textoDialogo(d);
         if (auto *e = qobject_cast<frmUnAt *>(&d)) {
             inicio = QStringList { e->cDescripción->text(), e->lBoton->caption(),
-                app::tagControl(e->bBoton), app::tagControl(e->lBoton), e->cSupPrecio->text(),
+                dialogs::tagControl(e->bBoton), dialogs::tagControl(e->lBoton),
+                e->cSupPrecio->text(),
                 e->bDescLibre->isChecked() ? QStringLiteral("libre") : QStringLiteral("-") }
                          .join(u'|');
             if (enEditor)
@@ -122,7 +123,7 @@ public:
             p->bAceptar->press();
             return;
         }
-        if (auto *a = qobject_cast<app::frmAviso *>(&d)) {
+        if (auto *a = qobject_cast<dialogs::frmAviso *>(&d)) {
             a->bAceptar->press();
             return;
         }
@@ -151,7 +152,7 @@ public:
     std::function<void(frmUnAt &)> enEditor;
     QStringList tecleos;
     std::optional<std::pair<int, int>> colores; // background, text; none: the picker cancelled
-    std::optional<app::ColoresMuestra> muestraPicker;
+    std::optional<dialogs::ColoresMuestra> muestraPicker;
     QStringList vistos;
     QString inicio; // what the editor showed: box|sample|tags|supplement|free description
     bool abiertoTrasAceptar = false;

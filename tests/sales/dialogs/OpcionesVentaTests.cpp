@@ -33,6 +33,7 @@
 namespace opciones_venta_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using sales::frmAtrib;
 
@@ -131,7 +132,7 @@ public:
         const QString n = d.objectName();
         vistos << test::textoDialogo(d);
         if (n == u"frmMsgBox") {
-            auto &m = static_cast<app::frmMsgBox &>(d);
+            auto &m = static_cast<dialogs::frmMsgBox &>(d);
             m.findChild<TouchButton *>(
                  si ? QStringLiteral("bAceptar") : QStringLiteral("bCancelar"))
                 ->press();
@@ -139,7 +140,7 @@ public:
         }
         if (n == u"frmNum") {
             vistos.last() = QStringLiteral("frmNum: ") + d.windowTitle();
-            auto &k = static_cast<app::frmNum &>(d);
+            auto &k = static_cast<dialogs::frmNum &>(d);
             k.cPanta->setText(tecleos.isEmpty() ? QString() : tecleos.takeFirst());
             k.bAceptar->press();
             return;

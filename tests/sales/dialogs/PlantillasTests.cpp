@@ -55,7 +55,7 @@ public:
     }
     int fondoVacio() const override { return vacioFondo; }
     int textoVacio() const override { return 10; }
-    app::ColoresMuestra muestraPagina() const override { return { 0, 15 }; }
+    dialogs::ColoresMuestra muestraPagina() const override { return { 0, 15 }; }
     int idCategoriaPagina() const override { return 8; }
     int idProductoPagina() const override { return 801; }
     QString nombrePlantillaPropuesto() const override { return propuesto; }
@@ -127,7 +127,7 @@ public:
         Modal::script({});
         pagina.reset();
         Forms::unload<frmAtrib>();
-        Forms::unload<app::frmTeclado>();
+        Forms::unload<dialogs::frmTeclado>();
         cTipoPlantilla.clear();
         DbTest::TearDown();
     }
@@ -353,7 +353,7 @@ TEST_P(PlantillasTest, TheNameBoxAndItsCaptionOpenTheKeypadAndTheEditorProposesA
     QList<QWidget *> destinos;
     Modal::script([&](QDialog &q) {
         vistos << q.objectName();
-        destinos << static_cast<app::frmTeclado &>(q).oControl.data();
+        destinos << static_cast<dialogs::frmTeclado &>(q).oControl.data();
         q.reject();
     });
     d.bAlfa->press();

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 
 namespace platos_menu_pax_tests {
@@ -74,7 +75,7 @@ public:
                                       : test::textoDialogo(d));
             if (n == u"frmACombos" && enPicker) {
                 enPicker(static_cast<sales::frmACombos &>(d));
-            } else if (auto *k = qobject_cast<app::frmNum *>(&d)) {
+            } else if (auto *k = qobject_cast<dialogs::frmNum *>(&d)) {
                 // "C": the keypad left with its cancel key.
                 const QString t = tecleos.isEmpty() ? QString() : tecleos.takeFirst();
                 k->cPanta->setText(t);

@@ -32,6 +32,7 @@
 namespace frmbusca_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::test::eur;
 using Lista = std::vector<std::pair<int, int>>;
@@ -106,7 +107,7 @@ TEST(BuscaProducto, KeypadDisplayGivesTheUnits)
 }
 
 // A catalogue window of the callers' table: what the search moved it to.
-class VentanaCatalogo : public Form, public app::PosicionaProducto
+class VentanaCatalogo : public Form, public dialogs::PosicionaProducto
 {
 public:
     explicit VentanaCatalogo(const QString &nombre)
@@ -183,14 +184,14 @@ protected:
             const QString n = d.objectName();
             if (n == QLatin1String("frmAviso")) {
                 dialogos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<app::frmAviso &>(d).cMsg->caption();
+                        + static_cast<dialogs::frmAviso &>(d).cMsg->caption();
                 d.accept();
             } else if (n == QLatin1String("frmNum")) {
                 dialogos << QStringLiteral("frmNum ") + d.windowTitle();
                 totalVisto = v->lTotal->text();
                 if (enTeclado)
                     enTeclado();
-                auto &t = static_cast<app::frmNum &>(d);
+                auto &t = static_cast<dialogs::frmNum &>(d);
                 for (QChar c : teclado)
                     t.pressKey(c.digitValue());
                 t.bAceptar->press();

@@ -34,6 +34,7 @@
 namespace frm_mesa_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::sales::frmMesa;
 using kuz::test::t;
@@ -120,8 +121,8 @@ protected:
         if (test::tecleaSiEsTeclado(d, tecleos))
             return;
         if (n == u"frmIntroCam") {
-            auto &picker = static_cast<app::frmIntroCam &>(d);
-            for (int i = 0; i < app::frmIntroCam::kTeclas; ++i)
+            auto &picker = static_cast<dialogs::frmIntroCam &>(d);
+            for (int i = 0; i < dialogs::frmIntroCam::kTeclas; ++i)
                 if (picker.codigo(i) == camarero) {
                     picker.bCamarero(i)->press();
                     return;
@@ -180,8 +181,9 @@ protected:
             return x.isNull() ? QStringLiteral("Null") : x.toString().trimmed();
         };
         const auto importe = [](const QVariant &x) {
-            return x.isNull() ? QStringLiteral("Null")
-                              : app::ImporteLlano(Importe::fromVariant(x).valueOr(Importe::max()));
+            return x.isNull()
+                ? QStringLiteral("Null")
+                : common::ImporteLlano(Importe::fromVariant(x).valueOr(Importe::max()));
         };
         for (const auto &f : q.valueOr({}))
             r << QStringList { texto(f.value(0)), texto(f.value(1)), texto(f.value(2)),

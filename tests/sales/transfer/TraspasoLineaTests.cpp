@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::sales::FinTraspasoLinea;
 using kuz::sales::frmTrLin;
@@ -117,12 +118,12 @@ protected:
         }
         if (test::tecleaSiEsTeclado(d, tecleos))
             return;
-        if (auto *pregunta = qobject_cast<app::frmMsgBox *>(&d)) {
+        if (auto *pregunta = qobject_cast<dialogs::frmMsgBox *>(&d)) {
             const bool si = !respuestas.isEmpty() && respuestas.takeFirst();
             (si ? pregunta->bAceptar : pregunta->bCancelar)->press();
             return;
         }
-        if (auto *aviso = qobject_cast<app::frmAviso *>(&d)) {
+        if (auto *aviso = qobject_cast<dialogs::frmAviso *>(&d)) {
             aviso->bAceptar->press();
             return;
         }
@@ -280,7 +281,7 @@ TEST_P(TraspasoLinea, ThePickedDepartmentBecomesTheDestinations)
             despues = trlin->cCodDpto2->caption() + u'/' + trlin->cDepartamento2->caption() + u'/'
                 + trlin->cEdo2->caption();
             trlin->reject();
-        } else if (auto *dptos = qobject_cast<app::frmDptos *>(&d)) {
+        } else if (auto *dptos = qobject_cast<dialogs::frmDptos *>(&d)) {
             for (int fila = 0; fila < dptos->dxDBGrid1->rows(); ++fila)
                 if (dptos->filas()[size_t(fila)].IdDepartamento == 2)
                     dptos->dxDBGrid1->moveTo(fila);

@@ -33,6 +33,7 @@
 namespace traspaso_mesa_tests {
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::sales::frmMesa;
 using kuz::sales::frmTrasp;

@@ -18,6 +18,7 @@
 #include <thread>
 
 using namespace kuz;
+using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::sales::FinTraspaso;
 using kuz::sales::SentidoTraspaso;

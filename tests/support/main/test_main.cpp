@@ -72,7 +72,7 @@ int main(int argc, char **argv)
     }
     kuz::test::installTestEnvironment();
     // Notices and questions open their boxes, so that Modal::script answers them.
-    kuz::app::instalaVentanasAviso();
+    kuz::dialogs::instalaVentanasAviso();
     const int result = RUN_ALL_TESTS();
     kuz::test::closeAll();
     // A test that ctest lists but this executable does not hold (a list read before a change)
