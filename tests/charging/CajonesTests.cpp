@@ -481,16 +481,17 @@ protected:
         s.enqueue(ok(id));
         s.enqueue(acuse.value_or(ok("\"\"")));
     }
-    // The operations asked, in order.
-    QStringList operaciones() const
+    // The operations asked of a machine, in order.
+    static QStringList operaciones(const test::HttpTestServer &maquina)
     {
         QStringList r;
-        for (const auto &q : web.requests()) {
+        for (const auto &q : maquina.requests()) {
             const QString target = QString::fromLatin1(q.target);
             r << target.section(QStringLiteral("operation="), 1).section(u'&', 0, 0);
         }
         return r;
     }
+    QStringList operaciones() const { return operaciones(web); }
     std::unique_ptr<CajonCashDro> cajon()
     {
         auto c = std::make_unique<CajonCashDro>(servicio);
@@ -563,12 +564,7 @@ TEST_F(CashDro, EachRefusalEndsTheSaleWithItsNotice)
         const FinCajon fin = EsperaCajon(*m, peticion("7,00"), 10);
         EXPECT_EQ(fin.tipo, FinCajon::Rehusado);
         EXPECT_EQ(t(fin.aviso.mensaje), c.aviso);
-        QStringList ops;
-        for (const auto &q : propio.requests())
-            ops << QString::fromLatin1(q.target)
-                       .section(QStringLiteral("operation="), 1)
-                       .section(u'&', 0, 0);
-        EXPECT_EQ(t(ops.join(u' ')), c.operaciones);
+        EXPECT_EQ(t(operaciones(propio).join(u' ')), c.operaciones);
         EXPECT_FALSE(m->visible);
     }
 }
@@ -611,12 +607,7 @@ TEST_F(CashDro, AMissedPollIsAskedAgainAndTheSaleEndsPaidAtF)
         const FinCajon fin = EsperaCajon(*m, peticion("0,30"), 20);
         EXPECT_EQ(fin.tipo, FinCajon::Pagado) << t(fin.aviso.mensaje);
         EXPECT_FALSE(fin.dudoso);
-        QStringList ops;
-        for (const auto &q : propio.requests())
-            ops << QString::fromLatin1(q.target)
-                       .section(QStringLiteral("operation="), 1)
-                       .section(u'&', 0, 0);
-        EXPECT_EQ(t(ops.join(u' ')), c.operaciones);
+        EXPECT_EQ(t(operaciones(propio).join(u' ')), c.operaciones);
         EXPECT_TRUE(propio.requests().last().target.endsWith("&operationId=%204711"));
     }
 }
