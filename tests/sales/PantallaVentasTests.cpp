@@ -1,3 +1,4 @@
+#include "app/startup/SitioDemo.h"
 #include "app/startup/Startup.h"
 #include "dialogs/PaletaColores.h"
 #include "plans/FrmPlaV.h"
@@ -1178,6 +1179,61 @@ TEST_P(SalesScreenDemo, ARefusedTableBooksNothingAndTheSplitNeverRefusesItself)
     // Table 20 stays terminal 2's.
     EXPECT_EQ(
         cuenta("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '20' AND BloqueadaPor = '2'"), 1);
+}
+
+// The demo's table 7, its bill printed, charged through the screen's keys and the real charging
+// window on the demo as the start-up makes it: the ticket takes the number its printed bill
+// carries, past every ticket the department's history and its day already hold.
+TEST_P(SalesScreenDemo, TheDemosTable7ChargesUnderANumberPastItsHistory)
+{
+    sales::fKUZ *v = entra(
+        "Noche", [] { ASSERT_TRUE(app::contadoresSitioDemo(terminal::ConexionBD()).ok()); });
+    const auto pulsa = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); };
+    const auto cuenta
+        = [this](const char *q) { return db().scalar(QString::fromLatin1(q))->toInt(); };
+    const int historia = cuenta("SELECT MAX(N_Tiquet) FROM TiraZ WHERE Departamento = 1");
+    const int dia = cuenta("SELECT MAX(N_Tiquet) FROM Tira WHERE Departamento = 1");
+    const int factura
+        = cuenta("SELECT MAX(N_Tiquet) FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '7'");
+    ASSERT_GT(historia, 0);
+    EXPECT_GT(factura, std::max(historia, dia));
+
+    QStringList vistos;
+    Modal::script([&](QDialog &d) {
+        vistos << d.objectName() + u' ' + test::textoDialogo(d);
+        if (d.objectName() == u"frmNum") {
+            auto &t = static_cast<dialogs::frmNum &>(d);
+            for (QChar c : QStringLiteral("2222"))
+                t.pressKey(c.digitValue());
+            t.bAceptar->press();
+            return;
+        }
+        if (d.objectName() == u"frmCob2") {
+            auto &w = static_cast<charging::frmCob2 &>(d);
+            w.desglose.filas[0].codigo = QStringLiteral("1");
+            w.desglose.filas[0].importe = w.desglose.total;
+            pulsa(w.bAceptar);
+            return;
+        }
+        if (auto *m = qobject_cast<QMessageBox *>(&d); m && m->button(QMessageBox::Yes)) {
+            pulsa(m->button(QMessageBox::Yes));
+            return;
+        }
+        d.reject();
+    });
+    v->btnNoImpresion->setValue(true); // nothing to print on
+    pulsa(v->bNum(2));
+    v->cCamarero_Click();
+    pulsa(v->bNum(7));
+    pulsa(v->bNuevaMesa);
+    ASSERT_EQ(v->cMesa->caption(), QStringLiteral("7")) << vistos.join(u'|').toStdString();
+    pulsa(v->bCobro);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '7'"), 0)
+        << vistos.join(u'|').toStdString();
+    const int cobrado
+        = cuenta("SELECT MAX(N_Tiquet) FROM Tira WHERE Departamento = 1 AND Mesa = '7'");
+    EXPECT_GT(cobrado, std::max(historia, dia));
+    EXPECT_EQ(cobrado, factura);
 }
 
 KUZ_INSTANTIATE_DB_TEST(SalesScreenDemo);
