@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/cierre/CierreMesa.h"
-#include "data/tira/Totales.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -43,8 +42,6 @@ Importe ImporteParte(Importe total, int partes, const QString &moneda);
 // Part `i` of `partes` of `total`: ImporteParte, but for the last part, which takes what the
 // others leave, so that the parts sum to the total to the cent (10,00 in 3: 3,33, 3,33, 3,34).
 Importe ImporteDeParte(Importe total, int partes, int i, const QString &moneda);
-// A part's share of the table's discount, as its bill prints it.
-using data::DescuentoDeParte;
 // The amount of one part as the dialog shows it while the count is typed ("2,5" divides by
 // 2.5): "0" when the count is not a positive number.
 QString TextoParte(Importe total, const QString &textoPartes, const QString &moneda);

@@ -5,6 +5,7 @@
 #include "charging/DivisionCuenta.h"
 #include "charging/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
+#include "data/tira/Totales.h"
 #include "platform/db/Db.h"
 #include "support/CierreEfectivo.h"
 #include "support/Importes.h"
@@ -232,7 +233,7 @@ TEST(DivisionCuentaImportes, TheLastPartTakesTheRestAndEachItsShareOfTheDiscount
         { "5,00", "0,00", "0,00", "0,00" },
     };
     for (const auto &c : descuentos)
-        EXPECT_EQ(DescuentoDeParte(eur(c.descuento), eur(c.parte), eur(c.total)).toString(),
+        EXPECT_EQ(data::DescuentoDeParte(eur(c.descuento), eur(c.parte), eur(c.total)).toString(),
             QString::fromUtf8(c.share))
             << c.descuento << " x " << c.parte << " / " << c.total;
 }
