@@ -315,6 +315,148 @@ TEST_P(ListadosVentas, PagesOnAPrinterAndOnScreenAsSaved)
     }
 }
 
+// Two terminals: A's run reads its sales, then B closes a Z (a gin with its tonic) and runs
+// the dish listing for department 2, then A reads the combined articles. A lists what its
+// solo run listed: neither B's lines nor B's rows reach it, and B is not held up.
+TEST_P(ListadosVentas, AnotherTerminalsZAndRunDoNotReachARun)
+{
+    // As a site's database is made (the test copies keep one file, without WAL).
+    if (!isPostgres())
+        ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    linea({ .descripcion = "Gin", .importe = "5.50", .catCombinado = 5, .codCombinado = 505,
+        .importeCombinado = "1.10" });
+    linea({ .dpto = 2, .descripcion = "Caña", .unidades = "2", .importe = "1.50" });
+    const SeleccionEstadistica selA = seleccion("<< Por Pantalla >>");
+    const SeleccionEstadistica selB = seleccion("<< Por Pantalla >>", "2");
+    const Listado listados[] = { &ProcesaVentasPlatosFamilia, &ListVentasTotal };
+    std::vector<QList<QByteArray>> solos;
+    for (Listado l : listados)
+        solos.push_back(pantalla(l, selA));
+    const QList<QByteArray> soloB = pantalla(&ProcesaVentasPlatosFamilia, selB);
+    ASSERT_FALSE(soloB.isEmpty());
+
+    auto otro = secondConnection();
+    int z = 0;
+    QList<QByteArray> deB;
+    bool enB = false;
+    seleccion_ventas_interno::entreLecturas = [&] {
+        if (enB)
+            return; // B's own run passes here too
+        ++z;
+        Transaction cierre(*otro);
+        ASSERT_TRUE(cierre.active()) << cierre.error().toStdString();
+        const auto escrito = otro->exec(insercion({ .descripcion = "Gin", .importe = "6.60",
+            .catCombinado = 5, .codCombinado = 505, .importeCombinado = "2.20" }));
+        ASSERT_TRUE(escrito.ok()) << escrito.error().toStdString();
+        const Status st = cierre.commit();
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        // B's run inside A's: its own reads, its own rows.
+        enB = true;
+        deB = pantalla(&ProcesaVentasPlatosFamilia, selB, otro.get());
+        enB = false;
+    };
+    for (size_t i = 0; i < std::size(listados); ++i) {
+        SCOPED_TRACE(i);
+        z = 0;
+        const QList<QByteArray> conZ = pantalla(listados[i], selA);
+        EXPECT_EQ(z, 1);
+        EXPECT_EQ(volcado(conZ).toStdString(), volcado(solos[i]).toStdString());
+        EXPECT_EQ(volcado(deB).toStdString(), volcado(soloB).toStdString());
+        // The next run sees the Z.
+        enB = true;
+        EXPECT_NE(pantalla(listados[i], selA), solos[i]);
+        enB = false;
+        sql(QStringLiteral("DELETE FROM TiraZ WHERE Importe > 6"));
+    }
+}
+
+// Nothing sold in the selection: the notice, no job and nothing on screen, the bar at rest.
+TEST_P(ListadosVentas, AnEmptySelectionSaysSoAndSendsNothing)
+{
+    // A combined article alone is no sale.
+    linea({ .fecha = "2026-04-01" });
+    for (Listado l : { &ProcesaVentasPlatosFamilia, &ListVentasTotal })
+        for (const char *destino : { "Listados", "<< Por Pantalla >>" }) {
+            SCOPED_TRACE(destino);
+            const SeleccionEstadistica sel = seleccion(destino);
+            prueba::ContextoGrabado c(sel, &db());
+            const Status st = c.ejecuta([&] { return l(sel, c); });
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+            EXPECT_EQ(c.dialogos,
+                QStringList { QStringLiteral("Aviso: No existen datos que cumplan esa condición...") });
+            EXPECT_TRUE(c.pantallas.isEmpty());
+            EXPECT_TRUE(impresos().isEmpty());
+            EXPECT_EQ(c.progresos.value(c.progresos.size() - 1), QStringLiteral("0/0"));
+            EXPECT_EQ(c.ocupado, (QList<bool> { true, false }));
+        }
+}
+
+// Boxes the selection cannot use: a Spanish reason before any read, nothing sent.
+TEST_P(ListadosVentas, BadBoxesAreRefusedBeforeAnyRead)
+{
+    linea({});
+    const struct
+    {
+        const char *caso;
+        Listado listado;
+        std::function<void(SeleccionEstadistica &)> cambia;
+        const char *dialogo; // shown by the listing itself
+        const char *razon; // or given back for the window to show
+    } casos[] = {
+        { "dish listing, no first department", &ProcesaVentasPlatosFamilia,
+            [](SeleccionEstadistica &s) { s.dptoIni = QStringLiteral("  "); },
+            "Error introducción de Datos: Debes introducir el Dpto", nullptr },
+        { "dish listing, a first department that is no number", &ProcesaVentasPlatosFamilia,
+            [](SeleccionEstadistica &s) { s.dptoIni = QStringLiteral("1a"); },
+            "Error introducción de Datos: Debes introducir el Dpto", nullptr },
+        { "total listing, a family box that is no number", &ListVentasTotal,
+            [](SeleccionEstadistica &s) {
+                s.porArticuloFamilia = true;
+                s.famIni = QStringLiteral("x");
+                s.famFin = s.codIni = s.codFin = QStringLiteral("9");
+            },
+            nullptr, "La familia inicial «x» no es un número entero" },
+        { "an end date before the start", &ListVentasTotal,
+            [](SeleccionEstadistica &s) { s.fechaFin = QDate(2026, 2, 28); }, nullptr,
+            "La fecha final es anterior a la fecha inicial" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        SeleccionEstadistica sel = seleccion("Listados");
+        c.cambia(sel);
+        prueba::ContextoGrabado ctx(sel, &db());
+        const Status st = c.listado(sel, ctx);
+        if (c.razon) {
+            ASSERT_FALSE(st.ok());
+            EXPECT_EQ(st.error(), QString::fromUtf8(c.razon));
+        } else {
+            EXPECT_TRUE(st.ok());
+            EXPECT_EQ(ctx.dialogos, QStringList { QString::fromUtf8(c.dialogo) });
+        }
+        EXPECT_TRUE(impresos().isEmpty());
+    }
+}
+
+// "<< Excel >>" hands the run to the workbook: no text on screen or on a printer.
+TEST_P(ListadosVentas, TheWorkbookDestinationWritesNoText)
+{
+    linea({});
+    registraListados();
+    for (const char *item : { "ListVentasTotal", "VentasplatosFamilia" }) {
+        SCOPED_TRACE(item);
+        const SeleccionEstadistica sel = seleccion("<< Excel >>");
+        prueba::ContextoGrabado c(sel, &db());
+        ASSERT_TRUE(ejecutaListado(QString::fromLatin1(item), sel, c));
+        EXPECT_TRUE(c.pantallas.isEmpty());
+        EXPECT_TRUE(impresos().isEmpty());
+        // On screen the same item lists.
+        const SeleccionEstadistica enPantalla = seleccion("<< Por Pantalla >>");
+        prueba::ContextoGrabado p(enPantalla, &db());
+        ASSERT_TRUE(ejecutaListado(QString::fromLatin1(item), enPantalla, p));
+        EXPECT_EQ(p.pantallas.size(), 1);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(ListadosVentas);
 
 } // namespace listados_ventas_tests
