@@ -323,7 +323,10 @@ TEST_P(ListadosVentas, AnotherTerminalsZAndRunDoNotReachARun)
     // As a site's database is made (the test copies keep one file, without WAL).
     if (!isPostgres())
         ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
-    linea({ .descripcion = "Gin", .importe = "5.50", .catCombinado = 5, .codCombinado = 505,
+    linea({ .descripcion = "Gin",
+        .importe = "5.50",
+        .catCombinado = 5,
+        .codCombinado = 505,
         .importeCombinado = "1.10" });
     linea({ .dpto = 2, .descripcion = "Caña", .unidades = "2", .importe = "1.50" });
     const SeleccionEstadistica selA = seleccion("<< Por Pantalla >>");
@@ -345,8 +348,11 @@ TEST_P(ListadosVentas, AnotherTerminalsZAndRunDoNotReachARun)
         ++z;
         Transaction cierre(*otro);
         ASSERT_TRUE(cierre.active()) << cierre.error().toStdString();
-        const auto escrito = otro->exec(insercion({ .descripcion = "Gin", .importe = "6.60",
-            .catCombinado = 5, .codCombinado = 505, .importeCombinado = "2.20" }));
+        const auto escrito = otro->exec(insercion({ .descripcion = "Gin",
+            .importe = "6.60",
+            .catCombinado = 5,
+            .codCombinado = 505,
+            .importeCombinado = "2.20" }));
         ASSERT_TRUE(escrito.ok()) << escrito.error().toStdString();
         const Status st = cierre.commit();
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
@@ -383,7 +389,8 @@ TEST_P(ListadosVentas, AnEmptySelectionSaysSoAndSendsNothing)
             const Status st = c.ejecuta([&] { return l(sel, c); });
             ASSERT_TRUE(st.ok()) << st.error().toStdString();
             EXPECT_EQ(c.dialogos,
-                QStringList { QStringLiteral("Aviso: No existen datos que cumplan esa condición...") });
+                QStringList {
+                    QStringLiteral("Aviso: No existen datos que cumplan esa condición...") });
             EXPECT_TRUE(c.pantallas.isEmpty());
             EXPECT_TRUE(impresos().isEmpty());
             EXPECT_EQ(c.progresos.value(c.progresos.size() - 1), QStringLiteral("0/0"));

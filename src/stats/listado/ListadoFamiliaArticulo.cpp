@@ -109,7 +109,7 @@ void ListadoFamiliaArticulo::cierra()
     m_texto.linea(
         QByteArray(m_formato.margen, ' ') + linea(QStringLiteral("Totales:"), m_totales, true));
     m_texto.linea(regla);
-    m_texto.linea(QByteArray(5, ' ') + ListadoTexto::texto(m_formato.nota));
+    m_texto.nota(m_formato.nota);
 }
 
 } // namespace kuz::stats

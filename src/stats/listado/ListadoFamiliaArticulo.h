@@ -55,7 +55,7 @@ struct FormatoFamiliaArticulo
     int limiteCierre = 50; // the closing lines after this one start a page
     int margenRegla = 5;
     int largoRegla = 70;
-    QString nota = QStringLiteral("Nota: Importes sin I.V.A.");
+    QString nota = QStringLiteral("Importes sin I.V.A."); // after "Nota: "
 };
 
 // The control-break body of the sales listings over rows in order: one line per article, a
