@@ -267,6 +267,82 @@ TEST_P(VistasEstadistica, TheDiscountViewsHoldTheDiscountedDocuments)
             QStringLiteral("12/0 '' 1 5.5000 16.5000") }));
 }
 
+// What the sales listings read besides: the family's order, the product's cost, the combined
+// article (its amount 0 when the line has none), the payment slots and the charge, and the
+// unit price in the column of its tariff, on the closed and the day's lines alike.
+TEST_P(VistasEstadistica, TheSalesColumnsFollowTheLineAndItsTariff)
+{
+    sql(QStringLiteral("UPDATE Categorias SET Orden = 4 WHERE IdCategoria = 7;"
+                       "UPDATE Productos SET PrecioCoste = 1.25 WHERE IdProducto = 701"));
+    const struct
+    {
+        int id;
+        QVariant tarifa;
+        const char *precio, *precio1, *precio2;
+    } casos[] = {
+        { 1, QStringLiteral("M"), "0.0000", "2.2000", "0.0000" },
+        { 2, QStringLiteral("T"), "0.0000", "0.0000", "2.2000" },
+        { 3, QStringLiteral("N"), "2.2000", "0.0000", "0.0000" },
+        { 4, QStringLiteral("0"), "2.2000", "0.0000", "0.0000" },
+        { 5, QVariant(), "2.2000", "0.0000", "0.0000" },
+        { 6, QStringLiteral("m"), "2.2000", "0.0000", "0.0000" },
+    };
+    const QString columnas = QStringLiteral(
+        "(ID, Departamento, Categoria, Codigo, Unidades, Importe, Fecha, Tarifa, CatCombinado, "
+        "CodCombinado, DescCombinado, ImporteCombinado, Moneda, Fp0, Imp0, Fp4, Imp4, Tips, "
+        "TipoCargo, AllInc, Hab0, Nom0, Fk_IdCliente, TicketInvitacion");
+    for (const auto &c : casos) {
+        const bool combinado = c.id == 1;
+        const QVariantList v = { c.id, c.tarifa, combinado ? QVariant(5) : QVariant(),
+            combinado ? QVariant(505) : QVariant(),
+            combinado ? QVariant(QStringLiteral("Tónica")) : QVariant(),
+            combinado ? QVariant(QStringLiteral("1.10")) : QVariant(), kDia };
+        exec(QStringLiteral("INSERT INTO TiraZ ") + columnas
+                + QStringLiteral(
+                    ", FechaHotel) VALUES (?, 1, 7, 701, 2, 2.20, ?, ?, ?, ?, ?, "
+                    "?, 'PTA', 3, 4.40, 2, 0.10, 0.50, 'I', 1, '101', 'Ana', 9, 1, ?)"),
+            { v.at(0), kDia, v.at(1), v.at(2), v.at(3), v.at(4), v.at(5), v.at(6) });
+        exec(QStringLiteral("INSERT INTO Tira ") + columnas
+                + QStringLiteral(") VALUES (?, 1, 7, 701, 2, 2.20, ?, ?, ?, ?, ?, ?, 'PTA', 3, "
+                                 "4.40, 2, 0.10, 0.50, 'I', 1, '101', 'Ana', 9, 1)"),
+            { v.at(0), kDia, v.at(1), v.at(2), v.at(3), v.at(4), v.at(5) });
+    }
+    for (const char *vista : { "Base_Esta", "Base_Esta_Dia" }) {
+        SCOPED_TRACE(vista);
+        const auto f = filas(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(vista)));
+        ASSERT_EQ(f.size(), std::size(casos));
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.id);
+            const QSqlRecord &r = f.at(c.id);
+            EXPECT_EQ(texto(r.value(QStringLiteral("MiPrecio"))), QLatin1String(c.precio));
+            EXPECT_EQ(texto(r.value(QStringLiteral("MiPrecio1"))), QLatin1String(c.precio1));
+            EXPECT_EQ(texto(r.value(QStringLiteral("MiPrecio2"))), QLatin1String(c.precio2));
+            EXPECT_EQ(r.value(QStringLiteral("Orden")).toInt(), 4);
+            EXPECT_EQ(texto(r.value(QStringLiteral("PrecioCoste"))), QStringLiteral("1.2500"));
+            EXPECT_EQ(texto(r.value(QStringLiteral("ImporteCombinado"))),
+                QLatin1String(c.id == 1 ? "1.1000" : "0.0000"));
+            EXPECT_EQ(r.value(QStringLiteral("TipoCargo")).toString(), QStringLiteral("I"));
+            EXPECT_EQ(r.value(QStringLiteral("Moneda")).toString(), QStringLiteral("PTA"));
+            EXPECT_EQ(r.value(QStringLiteral("Fp0")).toInt(), 3);
+            EXPECT_EQ(texto(r.value(QStringLiteral("Imp0"))), QStringLiteral("4.4000"));
+            EXPECT_EQ(r.value(QStringLiteral("Fp4")).toInt(), 2);
+            EXPECT_EQ(texto(r.value(QStringLiteral("Imp4"))), QStringLiteral("0.1000"));
+            EXPECT_EQ(texto(r.value(QStringLiteral("Tips"))), QStringLiteral("0.5000"));
+            EXPECT_EQ(r.value(QStringLiteral("AllInc")).toInt(), 1);
+            EXPECT_EQ(r.value(QStringLiteral("Hab0")).toString(), QStringLiteral("101"));
+            EXPECT_EQ(r.value(QStringLiteral("Nom0")).toString(), QStringLiteral("Ana"));
+            EXPECT_EQ(r.value(QStringLiteral("Fk_IdCliente")).toInt(), 9);
+            EXPECT_EQ(r.value(QStringLiteral("TicketInvitacion")).toInt(), 1);
+        }
+        const QSqlRecord &tonica = f.at(1);
+        EXPECT_EQ(tonica.value(QStringLiteral("CatCombinado")).toInt(), 5);
+        EXPECT_EQ(tonica.value(QStringLiteral("CodCombinado")).toInt(), 505);
+        EXPECT_EQ(
+            tonica.value(QStringLiteral("DescCombinado")).toString(), QStringLiteral("Tónica"));
+        EXPECT_TRUE(f.at(2).value(QStringLiteral("CatCombinado")).isNull());
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(VistasEstadistica);
 
 } // namespace vistas_estadistica_tests

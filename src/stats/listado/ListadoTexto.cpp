@@ -89,9 +89,14 @@ void ListadoTexto::linea(const QByteArray &bytes)
 
 void ListadoTexto::regla(int margen, int largo)
 {
+    m_trabajo.linea(trazo(margen, largo));
+}
+
+QByteArray ListadoTexto::trazo(int margen, int largo) const
+{
     // Asked anew for every rule: the destination decides the character.
     const bool pantalla = m_contexto.seleccion().destino.tipo == DestinoListado::Tipo::Pantalla;
-    m_trabajo.linea(QByteArray(margen, ' ') + QByteArray(largo, pantalla ? '-' : kReglaImpresora));
+    return QByteArray(margen, ' ') + QByteArray(largo, pantalla ? '-' : kReglaImpresora);
 }
 
 void ListadoTexto::totales(const QList<QByteArray> &campos)

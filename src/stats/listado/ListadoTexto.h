@@ -43,6 +43,8 @@ public:
     void linea(const QByteArray &bytes = {});
     // `margen` blanks and `largo` rule characters: byte 0xC4 on a printer, "-" on screen.
     void regla(int margen, int largo);
+    // The bytes of that rule, for a listing that counts it as a line of the page.
+    QByteArray trazo(int margen, int largo) const;
     // 5 blanks, "Totales:", then each field (already fitted) followed by a blank.
     void totales(const QList<QByteArray> &campos);
     // A line of fields: `margen` blanks, then each field (already fitted) followed by a blank.

@@ -181,12 +181,13 @@ TEST_P(UpgradeDb, RefusesAForeignANewerAndAnAlteredDatabase)
 // the best-seller tab still rebuilds from yesterday's closed lines over the new view.
 TEST_P(UpgradeDb, ASiteWithTheLeastStatisticsViewGetsTheWholeOne)
 {
-    const QString vistas = QStringLiteral("998zv_vistas_estadistica.sql");
+    const QStringList vistas { QStringLiteral("998zv_vistas_estadistica.sql"),
+        QStringLiteral("998zzj_base_esta_listados.sql") };
     QTemporaryDir anterior;
     ASSERT_TRUE(anterior.isValid());
     const QDir carpeta(test::sourceDir() + QStringLiteral("/db/schema"));
     for (const QString &nombre : carpeta.entryList({ QStringLiteral("*.sql") }, QDir::Files))
-        if (nombre != vistas)
+        if (!vistas.contains(nombre))
             ASSERT_TRUE(QFile::copy(carpeta.filePath(nombre), anterior.filePath(nombre)));
     const Status instala = Schema(anterior.path()).install(m_db);
     ASSERT_TRUE(instala.ok()) << instala.error().toStdString();
@@ -194,7 +195,7 @@ TEST_P(UpgradeDb, ASiteWithTheLeastStatisticsViewGetsTheWholeOne)
 
     QStringList aplicados;
     EXPECT_EQ(app::actualizaBaseDatos(&aplicados), QString());
-    EXPECT_EQ(aplicados, QStringList { vistas });
+    EXPECT_EQ(aplicados, vistas);
 
     const QDate ayer(2026, 3, 28);
     Clock::set(QDateTime(ayer.addDays(1), QTime(9, 0)));

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace kuz::stats {
+
+// One work row of a sales run: a sold line, or the combined article (the mixer) such a line
+// carries. `lineas` counts the equal lines it stands for: a grouped read gives one row per
+// set of lines whose every figure is the same, and each per-line figure then counts that
+// many times.
+struct FilaVentasTmp
+{
+    int codFamilia = 0;
+    int codArticulo = 0;
+    QString descFamilia; // trimmed
+    QString descArticulo; // trimmed
+    double unidades = 0;
+    platform::Importe total; // per unit, or per line where the listing says so
+    platform::Importe media;
+    platform::Importe coste;
+    double dto = 0;
+    int ticket = 0;
+    QDate fecha;
+    int fp0 = 0;
+    QString departamento; // the department's description
+    QString turno; // trimmed
+    qint64 lineas = 1;
+};
+
+// The work rows of one run, in memory: no other run, on this terminal or another, sees them,
+// and reading them back takes no lock. The texts are trimmed as they come in and ordered by
+// code point, so both engines, whatever their collation, give the same order.
+class VentasTmp
+{
+public:
+    enum class Orden {
+        FamiliaArticulo, // family, article description
+        Articulo, // article description
+        FamiliaArticuloUnidades, // family, article, units
+        TurnoFamiliaArticuloUnidades, // shift, family, article, units
+    };
+
+    void anade(FilaVentasTmp fila);
+    void reserva(size_t filas) { m_filas.reserve(filas); }
+    void vacia() { m_filas.clear(); }
+
+    // The rows in `orden`, ties by family code and article code; rows equal in all of these
+    // keep the order they came in.
+    const std::vector<FilaVentasTmp> &ordenadas(Orden orden);
+    const std::vector<FilaVentasTmp> &filas() const { return m_filas; }
+    bool isEmpty() const { return m_filas.empty(); }
+    int size() const { return int(m_filas.size()); }
+
+    // Code-point order of two texts (UTF-16's own order differs above the surrogates).
+    static int comparaTexto(const QString &a, const QString &b);
+
+private:
+    std::vector<FilaVentasTmp> m_filas;
+};
+
+} // namespace kuz::stats
