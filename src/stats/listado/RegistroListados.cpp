@@ -5,6 +5,8 @@
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
+#include "stats/listados/VentasPlatosFamiliaExcel.h"
+#include "stats/listados/VentasPlatosTarifa.h"
 
 #include <QHash>
 
@@ -36,6 +38,8 @@ void registraListados()
     registraListado(QStringLiteral("ListadosDescuentos"), &ListadosDescuentos);
     registraListado(QStringLiteral("ListadoDescuentoSegmentos"), &ListadoDescuentoSegmentos);
     registraListado(QStringLiteral("ListadoOrigenSegmentoVenta"), &ListadoOrigenSegmentoVenta);
+    registraListado(QStringLiteral("ventasPlatosTarifa"), &VentasPlatosTarifa);
+    registraListado(QStringLiteral("VentasPlatosFamiliaExcel"), &VentasPlatosFamiliaExcel);
 }
 
 bool ejecutaListado(
