@@ -134,6 +134,8 @@ TEST(ListadoTextoCabecera, LinesOfAbsentSelectionsAreDropped)
         bool dptos;
         bool periodo;
         QList<QByteArray> centro; // the lines between the title and the headings
+        const char *lineaDptos = nullptr; // a listing's own department or date line
+        const char *lineaFechas = nullptr;
     };
     SeleccionEstadistica s = seleccion(QStringLiteral("<< Por Pantalla >>"));
     s.dptoIni = QStringLiteral(" 7");
@@ -147,6 +149,17 @@ TEST(ListadoTextoCabecera, LinesOfAbsentSelectionsAreDropped)
         { "no departments", false, true, { "", fechas, "" } },
         { "no period", true, false, { "", dptos, "" } },
         { "neither", false, false, {} },
+        { "own department line", true, true,
+            { "",
+                ListadoTexto::fit(
+                    QStringLiteral("Desde Horas: 9:00 a: 15"), QStringLiteral("C"), 80),
+                fechas, "" },
+            "Desde Horas: 9:00 a: 15" },
+        { "own date line", true, true,
+            { "", dptos,
+                ListadoTexto::fit(QStringLiteral("Día: 01/03/2026"), QStringLiteral("C"), 80), "" },
+            nullptr, "Día: 01/03/2026" },
+        { "own line left out", false, true, { "", fechas, "" }, "Desde Horas: 9" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -157,6 +170,10 @@ TEST(ListadoTextoCabecera, LinesOfAbsentSelectionsAreDropped)
             t.sinDepartamentos();
         if (!c.periodo)
             t.sinPeriodo();
+        if (c.lineaDptos)
+            t.lineaDptos(QString::fromUtf8(c.lineaDptos));
+        if (c.lineaFechas)
+            t.lineaFechas(QString::fromUtf8(c.lineaFechas));
         t.cabecera();
         QList<QByteArray> l = lineas(t.bytes());
         ASSERT_EQ(l.size(), 6 + c.centro.size());
@@ -303,10 +320,13 @@ TEST_F(ListadoTextoSalida, TotalsAndNoteWithTheRuleOfTheDestination)
             ListadoTexto::fit(QStringLiteral("8,80"), QStringLiteral("D"), 35) });
         t.regla(5, 70);
         t.nota();
+        t.nota(QStringLiteral("Importes con I.V.A."));
         EXPECT_EQ(lineas(t.bytes()),
             (QList<QByteArray> { sp(5) + QByteArray(73, c.regla),
                 sp(5) + "Totales:" + sp(23) + "44,00 " + sp(31) + "8,80 ",
-                sp(5) + QByteArray(70, c.regla), sp(5) + "Nota: Importes sin I.V.A." }));
+                sp(5) + QByteArray(70, c.regla), sp(5) + "Nota: Importes sin I.V.A.",
+                sp(5) + "Nota: Importes con I.V.A." }));
+        EXPECT_EQ(t.contador(), 3); // the rules are not counted, the notes are
     }
 }
 

@@ -1,5 +1,6 @@
 #include "stats/listado/CondicionEstadistica.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
 
@@ -69,6 +70,7 @@ public:
         return {};
     }
 
+    bool vacio() const { return m_partes.isEmpty(); }
     CondicionSql resultado() const { return { m_partes.join(QStringLiteral(" AND ")), m_valores }; }
 
 private:
@@ -87,6 +89,31 @@ bool llenas(std::initializer_list<const QString *> cajas)
 
 } // namespace
 
+Result<std::optional<HoraEstadistica>> LeeHoraEstadistica(
+    const QString &texto, const QString &nombre)
+{
+    using R = Result<std::optional<HoraEstadistica>>;
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::optional<HoraEstadistica> {};
+    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})(?:[:,](\\d{2}))?$"));
+    const auto m = forma.match(t);
+    const QString motivo = QStringLiteral("%1 «%2» no es una hora").arg(nombre, t);
+    if (!m.hasMatch())
+        return R::failure(motivo);
+    const int h = m.captured(1).toInt();
+    if (h > 23)
+        return R::failure(motivo + QStringLiteral(": las horas van de 0 a 23"));
+    if (!m.hasCaptured(2))
+        return std::optional<HoraEstadistica> { HoraEstadistica {
+            QTime(h, 0, 0), QTime(h, 59, 59), QStringLiteral("%1:00").arg(h) } };
+    const int min = m.captured(2).toInt();
+    if (min > 59)
+        return R::failure(motivo + QStringLiteral(": los minutos van de 0 a 59"));
+    return std::optional<HoraEstadistica> { HoraEstadistica { QTime(h, min, 0), QTime(h, min, 59),
+        QStringLiteral("%1:%2").arg(h).arg(min, 2, 10, QLatin1Char('0')) } };
+}
+
 QString CondicionSql::donde() const
 {
     return sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sql;
@@ -97,17 +124,17 @@ QString CondicionSql::y() const
     return sql.isEmpty() ? QString() : QStringLiteral(" AND ") + sql;
 }
 
-Result<CondicionSql> CondicionEstadistica(
-    const SeleccionEstadistica &sel, CamposEstadistica campos, const QString &prefijo)
+Result<CondicionSql> CondicionEstadistica(const SeleccionEstadistica &sel, CamposEstadistica campos,
+    const QString &prefijo, const ColumnasCondicion &col)
 {
     using C = CampoEstadistica;
     using R = Result<CondicionSql>;
     Constructor c(prefijo);
 
     if (campos.testFlag(C::ListaDepartamentos) && !sel.departamentosMarcados.isEmpty()) {
-        c.anadeLista(QStringLiteral("Departamento"), sel.departamentosMarcados);
+        c.anadeLista(col.departamento, sel.departamentosMarcados);
     } else if (campos.testFlag(C::RangoDepartamentos)) {
-        if (const auto st = c.anadeRango(QStringLiteral("Departamento"), sel.dptoIni, sel.dptoFin,
+        if (const auto st = c.anadeRango(col.departamento, sel.dptoIni, sel.dptoFin,
                 QStringLiteral("El departamento inicial"), QStringLiteral("El departamento final"));
             !st.ok())
             return R::failureOf(st);
@@ -116,70 +143,69 @@ Result<CondicionSql> CondicionEstadistica(
     if (campos.testFlag(C::Periodo)) {
         if (sel.fechaIni && sel.fechaFin && *sel.fechaFin < *sel.fechaIni)
             return R::failure(QStringLiteral("La fecha final es anterior a la fecha inicial"));
-        const QString columna
-            = sel.diaActual ? QStringLiteral("Fecha") : QStringLiteral("FechaHotel");
+        const QString &columna = sel.diaActual ? col.fechaDiaActual : col.fecha;
         if (sel.fechaIni)
             c.anade(columna, QStringLiteral(" >= ?"), *sel.fechaIni);
         if (sel.fechaFin)
             c.anade(columna, QStringLiteral(" <= ?"), *sel.fechaFin);
     }
 
-    if (campos.testFlag(C::Tipo)) {
+    // Department and date are the base the narrowing fields need where the listing says so.
+    const bool conBase = !campos.testFlag(C::SoloConBase) || !c.vacio();
+
+    if (conBase && campos.testFlag(C::Tipo)) {
         switch (sel.filtro) {
         case FiltroEstadistica::Comida:
-            c.anade(QStringLiteral("Tipo"), QStringLiteral(" = ?"), 0);
+            c.anade(col.tipo, QStringLiteral(" = ?"), 0);
             break;
         case FiltroEstadistica::Bebida:
-            c.anade(QStringLiteral("Tipo"), QStringLiteral(" = ?"), 1);
+            c.anade(col.tipo, QStringLiteral(" = ?"), 1);
             break;
         case FiltroEstadistica::Otros:
-            c.anade(QStringLiteral("Tipo"), QStringLiteral(" = ?"), 2);
+            c.anade(col.tipo, QStringLiteral(" = ?"), 2);
             break;
         default:
             break;
         }
     }
 
-    if (campos.testFlag(C::Tarifa) && sel.filtro == FiltroEstadistica::PorTarifa
+    if (conBase && campos.testFlag(C::Tarifa) && sel.filtro == FiltroEstadistica::PorTarifa
         && sel.tarifa != TarifaEstadistica::Todas)
-        c.anade(QStringLiteral("Tarifa"), QStringLiteral(" = ?"),
+        c.anade(col.tarifa, QStringLiteral(" = ?"),
             sel.tarifa == TarifaEstadistica::Tarifa1 ? QStringLiteral("M") : QStringLiteral("T"));
 
     if (campos.testFlag(C::Camareros) && sel.filtro == FiltroEstadistica::PorCamarero
         && !sel.camarerosMarcados.isEmpty())
-        c.anadeLista(QStringLiteral("Camarero"), sel.camarerosMarcados);
+        c.anadeLista(col.camarero, sel.camarerosMarcados);
 
-    if (campos.testFlag(C::FamiliaCodigo) && sel.porArticuloFamilia
+    if (conBase && campos.testFlag(C::FamiliaCodigo) && sel.porArticuloFamilia
         && llenas({ &sel.famIni, &sel.famFin, &sel.codIni, &sel.codFin })) {
-        if (const auto st = c.anadeRango(QStringLiteral("Categoria"), sel.famIni, sel.famFin,
+        if (const auto st = c.anadeRango(col.familia, sel.famIni, sel.famFin,
                 QStringLiteral("La familia inicial"), QStringLiteral("La familia final"));
             !st.ok())
             return R::failureOf(st);
-        if (const auto st = c.anadeRango(QStringLiteral("Codigo"), sel.codIni, sel.codFin,
+        if (const auto st = c.anadeRango(col.codigo, sel.codIni, sel.codFin,
                 QStringLiteral("El código inicial"), QStringLiteral("El código final"));
             !st.ok())
             return R::failureOf(st);
     }
 
     if (campos.testFlag(C::Horas) && sel.porHoras && llenas({ &sel.horaIni, &sel.horaFin })) {
-        const auto a = entero(sel.horaIni, QStringLiteral("La hora inicial"));
+        const auto a = LeeHoraEstadistica(sel.horaIni, QStringLiteral("La hora inicial"));
         if (!a.ok())
             return R::failureOf(a);
-        const auto b = entero(sel.horaFin, QStringLiteral("La hora final"));
+        const auto b = LeeHoraEstadistica(sel.horaFin, QStringLiteral("La hora final"));
         if (!b.ok())
             return R::failureOf(b);
-        if (**a < 0 || **a > 23 || **b < 0 || **b > 23)
-            return R::failure(QStringLiteral("Las horas van de 0 a 23"));
-        // Whole hours: the last one counts to its last second.
-        c.anade(QStringLiteral("Hora"), QStringLiteral(" >= ?"), QTime(**a, 0, 0));
-        c.anade(QStringLiteral("Hora"), QStringLiteral(" <= ?"), QTime(**b, 59, 59));
+        c.anade(col.hora, QStringLiteral(" >= ?"), (*a)->desde);
+        c.anade(col.hora, QStringLiteral(" <= ?"), (*b)->hasta);
     }
 
     if (campos.testFlag(C::Habitacion) && sel.filtroHabitacion)
-        c.anadePrefijo(QStringLiteral("Habitacion"), sel.habitacion);
+        c.anadePrefijo(col.habitacion, sel.habitacion);
 
     if (campos.testFlag(C::Mesa) && sel.filtroMesa)
-        c.anade(QStringLiteral("Mesa"), QStringLiteral(" = ?"), sel.mesa);
+        c.anade(col.mesa, QStringLiteral(" = ?"), sel.mesa);
 
     return c.resultado();
 }

@@ -55,13 +55,14 @@ void ListadoTexto::cabecera()
         m_trabajo.linea();
         // The boxes as they stand: the centring trims what the line holds, not the boxes.
         if (m_conDptos)
-            m_trabajo.linea(fit(
-                QStringLiteral("Dpto  Del: ") + sel.dptoIni + QStringLiteral(" al: ") + sel.dptoFin,
+            m_trabajo.linea(fit(m_lineaDptos.value_or(QStringLiteral("Dpto  Del: ") + sel.dptoIni
+                                    + QStringLiteral(" al: ") + sel.dptoFin),
                 QStringLiteral("C"), kAncho));
         if (m_conPeriodo)
-            m_trabajo.linea(fit(QStringLiteral("Fecha Del: ") + fechaCorta(sel.fechaIni)
-                    + QStringLiteral(" al: ") + fechaCorta(sel.fechaFin),
-                QStringLiteral("C"), kAncho));
+            m_trabajo.linea(
+                fit(m_lineaFechas.value_or(QStringLiteral("Fecha Del: ") + fechaCorta(sel.fechaIni)
+                        + QStringLiteral(" al: ") + fechaCorta(sel.fechaFin)),
+                    QStringLiteral("C"), kAncho));
         m_trabajo.linea();
     }
     m_trabajo.linea(m_encabezados);
@@ -114,7 +115,12 @@ QByteArray ListadoTexto::fila(int margen, const QList<QByteArray> &campos)
 
 void ListadoTexto::nota()
 {
-    linea(QByteArray(5, ' ') + "Nota: Importes sin I.V.A.");
+    nota(QStringLiteral("Importes sin I.V.A."));
+}
+
+void ListadoTexto::nota(const QString &texto)
+{
+    linea(QByteArray(5, ' ') + "Nota: " + ListadoTexto::texto(texto));
 }
 
 platform::Status ListadoTexto::entrega()

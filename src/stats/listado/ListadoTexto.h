@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace kuz::stats {
 
 class ContextoListado;
@@ -31,6 +33,9 @@ public:
     // Leaves out the department line, the period line (both: lines 5 to 8) of the header.
     void sinDepartamentos() { m_conDptos = false; }
     void sinPeriodo() { m_conPeriodo = false; }
+    // The header's department or date line reads `texto` (centred) instead of the boxes'.
+    void lineaDptos(const QString &texto) { m_lineaDptos = texto; }
+    void lineaFechas(const QString &texto) { m_lineaFechas = texto; }
 
     // The header block; from the second one on (paged) after a form-feed line.
     void cabecera();
@@ -51,6 +56,8 @@ public:
     static QByteArray fila(int margen, const QList<QByteArray> &campos);
     // 5 blanks and "Nota: Importes sin I.V.A.".
     void nota();
+    // 5 blanks, "Nota: " and `texto` ("Importes con I.V.A.").
+    void nota(const QString &texto);
 
     // To the printer ("Orbanza", one copy, the retry question while it refuses; given up, the
     // file stays in the temporary folder) or to the screen viewer.
@@ -77,6 +84,8 @@ private:
     bool m_paginado;
     bool m_conDptos = true;
     bool m_conPeriodo = true;
+    std::optional<QString> m_lineaDptos;
+    std::optional<QString> m_lineaFechas;
     QByteArray m_encabezados;
     int m_margenRegla = 5;
     int m_largoRegla = 70;

@@ -473,6 +473,34 @@ TEST_P(SitioDemo, TheClosedHistoryIsTheMonthBeforeWithItsDiscounts)
     EXPECT_GT(descontados, 20);
 }
 
+// The month's gin carries its tonic as combined article, inside the line's price, and some
+// restaurant services are charged at tariffs M and T.
+TEST_P(SitioDemo, TheMonthsGinCarriesItsTonicAndSomeServicesTheirTariff)
+{
+    creaDemo(QDateTime(QDate(2027, 3, 1), QTime(12, 0)));
+    EXPECT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE categoria = 8 AND "
+                                    "codigo IN (801, 802)")),
+        0);
+    EXPECT_EQ(entero(QStringLiteral(
+                  "SELECT COUNT(*) FROM Base_Esta WHERE categoria = 8 AND codigo IN (801, 802) "
+                  "AND NOT (CatCombinado = 5 AND CodCombinado = 505 AND DescCombinado = "
+                  "'Tónica' AND ImporteCombinado = 1.10 AND Importe > ImporteCombinado)")),
+        0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE ImporteCombinado <> 0 "
+                                    "AND NOT (categoria = 8 AND codigo IN (801, 802))")),
+        0);
+    for (const char *tarifa : { "M", "T" }) {
+        SCOPED_TRACE(tarifa);
+        EXPECT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE Departamento = 1 "
+                                        "AND Tarifa = ? AND MiPrecio = 0"),
+                      { QString::fromLatin1(tarifa) }),
+            0);
+    }
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE Departamento = 2 AND "
+                                    "Tarifa IN ('M', 'T')")),
+        0);
+}
+
 // The front office's folder: its whole path in the configuration row, room 215 on the breakfast
 // board for two, and the planning of the day the site is made.
 TEST_P(SitioDemo, TheFrontOfficeFolderHoldsTheBreakfastRoomAndTheDaysPlanning)
