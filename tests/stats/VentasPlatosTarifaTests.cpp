@@ -265,6 +265,10 @@ TEST_P(VentasPlatosTarifaTest, WhichLinesCount)
     sel.dptoFin = QStringLiteral("3");
     sel.fechaFin.reset();
     EXPECT_EQ(platos(sel), QStringLiteral("Chuleta,Cordero,Pollo"));
+    // Without a department or a date the ranges wait: every line.
+    sel.dptoFin.clear();
+    sel.fechaIni.reset();
+    EXPECT_EQ(platos(sel), QStringLiteral("Agua,Chuleta,Cordero,Pollo,Solomillo"));
 }
 
 // Nothing chosen: the notice, no job and nothing on screen. A box that is no number: its

@@ -49,7 +49,7 @@ struct Lectura
 const CamposEstadistica kCampos = CampoEstadistica::ListaDepartamentos
     | CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo
     | CampoEstadistica::FamiliaCodigo | CampoEstadistica::Horas | CampoEstadistica::Habitacion
-    | CampoEstadistica::Tipo | CampoEstadistica::Tarifa;
+    | CampoEstadistica::Tipo | CampoEstadistica::Tarifa | CampoEstadistica::SoloConBase;
 
 // Both reads of a run see one state: a Z committed between them cannot split a line from
 // its combined article.
@@ -58,7 +58,12 @@ Status lee(const SeleccionEstadistica &sel, ContextoListado &contexto, Lectura &
     const auto condicion = CondicionEstadistica(sel, kCampos);
     if (!condicion.ok())
         return Status::failureOf(condicion);
-    const auto condicionCombinado = CondicionEstadistica(sel, kCampos, QStringLiteral("b."));
+    // The combined article's own family and code take the ranges.
+    ColumnasCondicion columnas;
+    columnas.familia = QStringLiteral("CatCombinado");
+    columnas.codigo = QStringLiteral("CodCombinado");
+    const auto condicionCombinado
+        = CondicionEstadistica(sel, kCampos, QStringLiteral("b."), columnas);
     if (!condicionCombinado.ok())
         return Status::failureOf(condicionCombinado);
 
@@ -237,9 +242,9 @@ Status VentasPlatosFamiliaExcel(const SeleccionEstadistica &sel, ContextoListado
     SeleccionEstadistica propia = sel;
     propia.diaActual = false; // always the closed lines, by business date
     // A start hour typed as a whole hour is completed in its box.
-    if (propia.porHoras && !propia.horaIni.trimmed().isEmpty()
-        && !propia.horaFin.trimmed().isEmpty() && propia.horaIni.trimmed().size() <= 2)
-        propia.horaIni = propia.horaIni.trimmed() + QStringLiteral(":00");
+    if (propia.porHoras && !propia.horaFin.trimmed().isEmpty())
+        if (const auto hora = LeeHoraEstadistica(propia.horaIni, {}); hora.ok() && *hora)
+            propia.horaIni = (*hora)->texto;
     Lectura l;
     if (const Status leida = lee(propia, contexto, l); !leida.ok())
         return leida;

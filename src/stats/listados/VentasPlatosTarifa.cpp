@@ -30,7 +30,7 @@ Result<std::vector<LineaTarifa>> lee(const SeleccionEstadistica &sel, ContextoLi
     propia.diaActual = false; // always the business date of the closed lines
     const auto condicion = CondicionEstadistica(propia,
         CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo
-            | CampoEstadistica::FamiliaCodigo);
+            | CampoEstadistica::FamiliaCodigo | CampoEstadistica::SoloConBase);
     if (!condicion.ok())
         return R::failureOf(condicion);
     std::vector<LineaTarifa> lineas;
