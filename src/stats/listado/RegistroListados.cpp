@@ -2,9 +2,11 @@
 
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listados/ListVentasTotal.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
+#include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 
@@ -38,6 +40,8 @@ void registraListados()
     registraListado(QStringLiteral("ListadosDescuentos"), &ListadosDescuentos);
     registraListado(QStringLiteral("ListadoDescuentoSegmentos"), &ListadoDescuentoSegmentos);
     registraListado(QStringLiteral("ListadoOrigenSegmentoVenta"), &ListadoOrigenSegmentoVenta);
+    registraListado(QStringLiteral("ListVentasTotal"), &ListVentasTotal);
+    registraListado(QStringLiteral("VentasplatosFamilia"), &ProcesaVentasPlatosFamilia);
     registraListado(QStringLiteral("ventasPlatosTarifa"), &VentasPlatosTarifa);
     registraListado(QStringLiteral("VentasPlatosFamiliaExcel"), &VentasPlatosFamiliaExcel);
 }

@@ -12,6 +12,14 @@ void VentasTmp::anade(FilaVentasTmp fila)
     m_filas.push_back(std::move(fila));
 }
 
+QString VentasTmp::articulo(const QVariant &desc, const QVariant &descripcion)
+{
+    const QString propio = desc.isNull() ? QString() : desc.toString();
+    if (!propio.trimmed().isEmpty())
+        return propio;
+    return descripcion.isNull() ? QString() : descripcion.toString();
+}
+
 int VentasTmp::comparaTexto(const QString &a, const QString &b)
 {
     const qsizetype n = std::min(a.size(), b.size());

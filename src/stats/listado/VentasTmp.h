@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     const std::vector<FilaVentasTmp> &filas() const { return m_filas; }
     bool isEmpty() const { return m_filas.empty(); }
     int size() const { return int(m_filas.size()); }
+
+    // A sold line's article: its own text when it has one, else the product's (empty when
+    // neither).
+    static QString articulo(const QVariant &desc, const QVariant &descripcion);
 
     // Code-point order of two texts (UTF-16's own order differs above the surrogates).
     static int comparaTexto(const QString &a, const QString &b);

@@ -1,0 +1,127 @@
+#include "stats/listado/SeleccionVentas.h"
+
+#include "platform/db/Db.h"
+#include "platform/db/ReadTransaction.h"
+
+namespace kuz::stats {
+
+using platform::Result;
+using platform::Status;
+
+namespace seleccion_ventas_interno {
+std::function<void()> entreLecturas;
+} // namespace seleccion_ventas_interno
+
+namespace {
+
+using C = CampoEstadistica;
+
+// One row of the table of differences: the fields each statement honours.
+struct Reglas
+{
+    CamposEstadistica ventas;
+    CamposEstadistica combinados;
+    bool diaActual; // "Día Actual": the calendar date (and the day's view for PlatosFamilia)
+    bool vistaDia;
+    bool conCombinados;
+};
+
+Reglas reglas(ListadoVentas listado)
+{
+    const CamposEstadistica base = C::RangoDepartamentos | C::Periodo;
+    switch (listado) {
+    case ListadoVentas::Total:
+        return { base | C::FamiliaCodigo, base, false, false, true };
+    case ListadoVentas::Detallado:
+        return { base | C::Tipo | C::FamiliaCodigo, base | C::Tipo | C::FamiliaCodigo, true, false,
+            true };
+    case ListadoVentas::PlatosFamilia: {
+        const CamposEstadistica ambos
+            = base | C::ListaDepartamentos | C::Tipo | C::Tarifa | C::FamiliaCodigo;
+        return { ambos | C::Horas, ambos, true, true, true };
+    }
+    case ListadoVentas::Diario:
+    case ListadoVentas::DetalladoLibro:
+        return { base | C::Tipo | C::FamiliaCodigo, base | C::Tipo | C::FamiliaCodigo, false, false,
+            true };
+    case ListadoVentas::Tarifas:
+        return { base | C::FamiliaCodigo, {}, false, false, false };
+    }
+    return {};
+}
+
+const QString kJoinCombinados = QStringLiteral(
+    " FROM Base_Esta b JOIN Productos p ON p.IdCategoria = b.CatCombinado AND p.IdProducto = "
+    "b.CodCombinado JOIN Categorias c ON c.IdCategoria = p.IdCategoria");
+
+} // namespace
+
+Result<SeleccionVentas> SeleccionVentas::de(
+    const SeleccionEstadistica &seleccion, ListadoVentas listado)
+{
+    using R = Result<SeleccionVentas>;
+    const Reglas r = reglas(listado);
+    SeleccionEstadistica sel = seleccion;
+    if (!r.diaActual)
+        sel.diaActual = false;
+    SeleccionVentas s;
+    s.m_vista = r.vistaDia && sel.diaActual ? QStringLiteral("Base_Esta_Dia")
+                                            : QStringLiteral("Base_Esta");
+    s.m_conCombinados = r.conCombinados;
+    // INTERIM until the condition builder's second pass: the "present" rule here.
+    const bool presente = !sel.dptoIni.trimmed().isEmpty() || !sel.dptoFin.trimmed().isEmpty()
+        || sel.fechaIni || sel.fechaFin
+        || (r.ventas.testFlag(C::ListaDepartamentos) && !sel.departamentosMarcados.isEmpty());
+    const auto soloConBase = [presente](CamposEstadistica c) {
+        if (!presente)
+            c &= ~CamposEstadistica(C::Tipo | C::Tarifa | C::FamiliaCodigo);
+        return c;
+    };
+    auto ventas = CondicionEstadistica(sel, soloConBase(r.ventas));
+    if (!ventas.ok())
+        return R::failureOf(ventas);
+    s.m_ventas = *ventas;
+    if (r.conCombinados) {
+        auto combinados = CondicionEstadistica(sel,
+            soloConBase(r.combinados) & ~CamposEstadistica(C::FamiliaCodigo), QStringLiteral("b."));
+        if (!combinados.ok())
+            return R::failureOf(combinados);
+        s.m_combinados = *combinados;
+    }
+    return s;
+}
+
+QString SeleccionVentas::sentenciaVentas(const QString &columnas, const QString &resto) const
+{
+    return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + m_vista
+        + m_ventas.donde() + (resto.isEmpty() ? QString() : QLatin1Char(' ') + resto);
+}
+
+QString SeleccionVentas::sentenciaCombinados(const QString &columnas, const QString &resto) const
+{
+    return QStringLiteral("SELECT ") + columnas + kJoinCombinados + m_combinados.donde()
+        + (resto.isEmpty() ? QString() : QLatin1Char(' ') + resto);
+}
+
+Status SeleccionVentas::lee(platform::Db &db, const QString &columnasVentas,
+    const QString &restoVentas, const Fila &venta, const QString &columnasCombinados,
+    const QString &restoCombinados, const Fila &combinado) const
+{
+    platform::ReadTransaction lectura(db);
+    if (!lectura.active())
+        return Status::failure(lectura.error());
+    Status st = db.visit(sentenciaVentas(columnasVentas, restoVentas), m_ventas.valores, venta);
+    if (!st.ok())
+        return st;
+    if (!m_conCombinados)
+        return lectura.end();
+    if (seleccion_ventas_interno::entreLecturas)
+        seleccion_ventas_interno::entreLecturas();
+    st = db.visit(
+        sentenciaCombinados(columnasCombinados, restoCombinados), m_combinados.valores, combinado);
+    if (!st.ok())
+        return st;
+    return lectura.end();
+}
+
+} // namespace kuz::stats

@@ -1,0 +1,159 @@
+#include "stats/listados/ProcesaVentasPlatosFamilia.h"
+
+#include "common/Avisos.h"
+#include "data/lookups/Departamentos.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "stats/AyudasEsta.h"
+#include "stats/listado/ContextoListado.h"
+#include "stats/listado/ListadoFamiliaArticulo.h"
+#include "stats/listado/ListadoTexto.h"
+#include "stats/listado/SeleccionVentas.h"
+#include "stats/listado/VentasTmp.h"
+#include "stats/listados/VentasPlatosFamiliaExcel.h"
+
+namespace kuz::stats {
+
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+// Equal lines come as one row with their count: every figure below is one line's.
+const QString kColumnasVentas = QStringLiteral(
+    "categoria, codigo, Familia, \"Desc\", Descripcion, Unidades, Importe, ImporteCombinado, "
+    "Dto, PrecioCoste, COUNT(*)");
+const QString kGrupoVentas = QStringLiteral(
+    "GROUP BY categoria, codigo, Familia, \"Desc\", Descripcion, Unidades, Importe, "
+    "ImporteCombinado, Dto, PrecioCoste");
+const QString kColumnasCombinados = QStringLiteral(
+    "b.CatCombinado, b.CodCombinado, c.Descripcion AS DescFamilia, b.DescCombinado, "
+    "b.Unidades, b.ImporteCombinado, b.Dto, p.PrecioCoste, COUNT(*)");
+const QString kGrupoCombinados = QStringLiteral(
+    "GROUP BY b.CatCombinado, b.CodCombinado, c.Descripcion, b.DescCombinado, b.Unidades, "
+    "b.ImporteCombinado, b.Dto, p.PrecioCoste");
+
+Importe importe(const platform::RowView &r, int i, Status &fallo)
+{
+    auto v = Importe::fromVariant(r.value(i), Importe());
+    if (!v.ok()) {
+        fallo = Status::failureOf(v);
+        return {};
+    }
+    return *v;
+}
+
+// The work rows of the run; false in `hayVentas` when the selection sold nothing.
+Status llena(const SeleccionVentas &s, platform::Db &db, double f, VentasTmp &tmp, bool &hayVentas)
+{
+    Status fallo;
+    const auto neto = [f](Importe x) { return f > 1 ? x.divide(f, 2) : x; };
+    const Status st = s.lee(
+        db, kColumnasVentas, kGrupoVentas,
+        [&](const platform::RowView &r) {
+            FilaVentasTmp v;
+            v.codFamilia = r.value(0).toInt();
+            v.codArticulo = r.value(1).toInt();
+            v.descFamilia = LimpiaCadenaComas(r.value(2).toString());
+            v.descArticulo = VentasTmp::articulo(r.value(3), r.value(4));
+            v.unidades = r.value(5).toDouble();
+            const Importe bruto = importe(r, 6, fallo);
+            const Importe combinado = importe(r, 7, fallo);
+            if (combinado.isZero())
+                v.total = f > 1 ? bruto.divide(f, 2) : bruto.redondea(2);
+            else
+                v.total = f > 1 ? bruto.divide(f, 2) - combinado.divide(f, 2) : bruto - combinado;
+            v.media = v.unidades > 0 ? v.total.divide(v.unidades, 2) : v.total.redondea(2);
+            v.dto = r.value(8).toDouble();
+            const Importe coste = importe(r, 9, fallo);
+            v.coste = coste > Importe() ? coste.redondea(2) : Importe();
+            v.lineas = r.value(10).toLongLong();
+            tmp.anade(std::move(v));
+            hayVentas = true;
+            return fallo.ok();
+        },
+        kColumnasCombinados, kGrupoCombinados,
+        [&](const platform::RowView &r) {
+            FilaVentasTmp c;
+            c.codFamilia = r.value(0).toInt();
+            c.codArticulo = r.value(1).toInt();
+            c.descFamilia = r.value(2).toString();
+            c.descArticulo = r.value(3).toString();
+            c.unidades = r.value(4).toDouble();
+            c.total = neto(importe(r, 5, fallo));
+            c.dto = r.value(6).toDouble();
+            c.coste = importe(r, 7, fallo);
+            c.lineas = r.value(8).toLongLong();
+            tmp.anade(std::move(c));
+            return fallo.ok();
+        });
+    return st.ok() ? fallo : st;
+}
+
+// A row's amount: its units times the net unit amount, less its discount.
+Importe importeFila(const FilaVentasTmp &v, double f)
+{
+    if (v.dto > 0) {
+        const Importe b = v.total.multiplica(v.unidades, 2);
+        const Importe d = b.porcentaje(v.dto, 2);
+        return (b - d).redondea(2);
+    }
+    return f > 1 ? v.total.multiplica(v.unidades, 2) : v.total.multiplica(v.unidades);
+}
+
+} // namespace
+
+Status ProcesaVentasPlatosFamilia(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    if (sel.destino.tipo == DestinoListado::Tipo::Libro)
+        return VentasPlatosFamiliaExcel(sel, contexto);
+
+    // The first department typed gives the divisor of the whole run.
+    bool esNumero = false;
+    const int dpto = sel.dptoIni.trimmed().toInt(&esNumero);
+    if (!esNumero) {
+        common::MuestraAviso(QStringLiteral("Debes introducir el Dpto"),
+            QStringLiteral("Error introducción de Datos"), QStringLiteral("Falso"));
+        return {};
+    }
+    auto seleccion = SeleccionVentas::de(sel, ListadoVentas::PlatosFamilia);
+    if (!seleccion.ok())
+        return Status::failureOf(seleccion);
+    auto iva = data::DevuelveIva(dpto, false);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    const double f = *iva;
+
+    VentasTmp tmp;
+    bool hayVentas = false;
+    if (const Status st = llena(*seleccion, contexto.db(), f, tmp, hayVentas); !st.ok())
+        return st;
+    if (!hayVentas) {
+        contexto.avisoSinDatos();
+        return {};
+    }
+
+    FormatoFamiliaArticulo formato;
+    formato.cifras = 3;
+    formato.campos = { { QStringLiteral("Unidades"), 11, CampoFamiliaArticulo::Forma::Decimal, 0 },
+        { QStringLiteral("Euros."), 11, CampoFamiliaArticulo::Forma::Decimal, 1 },
+        { QStringLiteral("Media"), 6, CampoFamiliaArticulo::Forma::Decimal, 1, 0 },
+        { QStringLiteral("Coste"), 11, CampoFamiliaArticulo::Forma::Decimal, 2 } };
+    ListadoTexto &t = contexto.texto(QStringLiteral("VENTAS POR PLATOS (Familias)"), true);
+    ListadoFamiliaArticulo cuerpo(t, formato);
+    const auto &filas = tmp.ordenadas(VentasTmp::Orden::FamiliaArticulo);
+    const int total = int(filas.size());
+    for (int i = 0; i < total; ++i) {
+        const FilaVentasTmp &v = filas[size_t(i)];
+        const Importe unidades = Importe::fromDouble(v.unidades).valueOr(Importe());
+        cuerpo.fila({ v.descFamilia, v.descArticulo },
+            { unidades * v.lineas, importeFila(v, f) * v.lineas,
+                v.coste.multiplica(v.unidades, 2) * v.lineas });
+        contexto.progreso(total, i + 1);
+    }
+    cuerpo.cierra();
+    return t.entrega();
+}
+
+} // namespace kuz::stats
