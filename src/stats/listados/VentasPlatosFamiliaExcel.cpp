@@ -9,6 +9,7 @@
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/LibroFamiliaArticulo.h"
+#include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
 
 #include <optional>
@@ -75,6 +76,8 @@ Status lee(const SeleccionEstadistica &sel, ContextoListado &contexto, Lectura &
         return i.valueOr(Importe());
     };
     platform::ReadTransaction lectura(contexto.db());
+    if (!lectura.active())
+        return Status::failure(lectura.error());
     Status st = contexto.db().visit(
         QStringLiteral("SELECT Departamento, Familia, categoria, codigo, Descripcion, \"Desc\", "
                        "Unidades, Importe, ImporteCombinado, PrecioCoste, Dto, COUNT(*) "
@@ -100,6 +103,8 @@ Status lee(const SeleccionEstadistica &sel, ContextoListado &contexto, Lectura &
             l.lineas.push_back(std::move(x));
             return fallo.ok();
         });
+    if (st.ok() && fallo.ok() && seleccion_ventas_interno::entreLecturas)
+        seleccion_ventas_interno::entreLecturas();
     if (st.ok() && fallo.ok())
         st = contexto.db().visit(
             QStringLiteral("SELECT b.CatCombinado, b.CodCombinado, c.Descripcion, "

@@ -4,10 +4,10 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "platform/db/Db.h"
-#include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoFamiliaArticulo.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
 
 #include <algorithm>
@@ -26,13 +26,9 @@ const QString kTitulo = QStringLiteral("VENTAS POR PLATOS (Comparativa de Precio
 Result<std::vector<LineaTarifa>> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
     using R = Result<std::vector<LineaTarifa>>;
-    SeleccionEstadistica propia = sel;
-    propia.diaActual = false; // always the business date of the closed lines
-    const auto condicion = CondicionEstadistica(propia,
-        CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo
-            | CampoEstadistica::FamiliaCodigo | CampoEstadistica::SoloConBase);
-    if (!condicion.ok())
-        return R::failureOf(condicion);
+    const auto seleccion = SeleccionVentas::de(sel, ListadoVentas::Tarifas);
+    if (!seleccion.ok())
+        return R::failureOf(seleccion);
     std::vector<LineaTarifa> lineas;
     Status fallo;
     const auto importe = [&](const QVariant &v) {
@@ -42,12 +38,12 @@ Result<std::vector<LineaTarifa>> lee(const SeleccionEstadistica &sel, ContextoLi
         return i.valueOr(Importe());
     };
     const Status st = contexto.db().visit(
-        QStringLiteral("SELECT Familia, Descripcion, Departamento, Moneda, MiPrecio, MiPrecio1, "
-                       "MiPrecio2, Unidades, MiTotal, COUNT(*) FROM Base_Esta")
-            + condicion->donde()
-            + QStringLiteral(" GROUP BY Familia, Descripcion, Departamento, Moneda, MiPrecio, "
-                             "MiPrecio1, MiPrecio2, Unidades, MiTotal"),
-        condicion->valores, [&](const platform::RowView &r) {
+        seleccion->sentenciaVentas(
+            QStringLiteral("Familia, Descripcion, Departamento, Moneda, MiPrecio, MiPrecio1, "
+                           "MiPrecio2, Unidades, MiTotal, COUNT(*)"),
+            QStringLiteral("GROUP BY Familia, Descripcion, Departamento, Moneda, MiPrecio, "
+                           "MiPrecio1, MiPrecio2, Unidades, MiTotal")),
+        seleccion->valoresVentas(), [&](const platform::RowView &r) {
             LineaTarifa l;
             l.familia = r.value(0).toString().trimmed();
             l.descripcion = r.value(1).toString().trimmed();
