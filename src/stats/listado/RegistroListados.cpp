@@ -7,6 +7,8 @@
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
+#include "stats/listados/VentasPlatosFamiliaExcel.h"
+#include "stats/listados/VentasPlatosTarifa.h"
 
 #include <QHash>
 
@@ -40,6 +42,8 @@ void registraListados()
     registraListado(QStringLiteral("ListadoOrigenSegmentoVenta"), &ListadoOrigenSegmentoVenta);
     registraListado(QStringLiteral("ListVentasTotal"), &ListVentasTotal);
     registraListado(QStringLiteral("VentasplatosFamilia"), &ProcesaVentasPlatosFamilia);
+    registraListado(QStringLiteral("ventasPlatosTarifa"), &VentasPlatosTarifa);
+    registraListado(QStringLiteral("VentasPlatosFamiliaExcel"), &VentasPlatosFamiliaExcel);
 }
 
 bool ejecutaListado(

@@ -1,14 +1,286 @@
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 
 #include "common/Avisos.h"
+#include "data/lookups/Departamentos.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/db/ReadTransaction.h"
+#include "stats/AyudasEsta.h"
+#include "stats/listado/CondicionEstadistica.h"
+#include "stats/listado/ContextoListado.h"
+#include "stats/listado/LibroFamiliaArticulo.h"
+#include "stats/listado/SeleccionVentas.h"
+#include "stats/listado/VentasTmp.h"
+
+#include <optional>
 
 namespace kuz::stats {
 
-// Stand-in until the workbook lands.
-platform::Status VentasPlatosFamiliaExcel(const SeleccionEstadistica &, ContextoListado &)
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+const QString kTitulo = QStringLiteral("VENTAS X PLATOS FAMILIA");
+
+// A sold line as the workbook reads it; `lineas` equal lines counted together.
+struct LineaLibro
 {
-    common::AvisoOpcionNoDisponible(QStringLiteral("VENTAS X PLATOS FAMILIA"));
-    return {};
+    int departamento = 0;
+    QString familia;
+    int categoria = 0;
+    int codigo = 0;
+    QString descripcion;
+    QString desc;
+    double unidades = 0;
+    Importe importe;
+    Importe combinado;
+    std::optional<Importe> precioCoste;
+    double dto = 0;
+    qint64 lineas = 1;
+};
+
+struct Lectura
+{
+    std::vector<LineaLibro> lineas;
+    VentasTmp combinados; // the combined articles' rows, already final
+};
+
+const CamposEstadistica kCampos = CampoEstadistica::ListaDepartamentos
+    | CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo
+    | CampoEstadistica::FamiliaCodigo | CampoEstadistica::Horas | CampoEstadistica::Habitacion
+    | CampoEstadistica::Tipo | CampoEstadistica::Tarifa | CampoEstadistica::SoloConBase;
+
+// Both reads of a run see one state: a Z committed between them cannot split a line from
+// its combined article.
+Status lee(const SeleccionEstadistica &sel, ContextoListado &contexto, Lectura &l)
+{
+    const auto condicion = CondicionEstadistica(sel, kCampos);
+    if (!condicion.ok())
+        return Status::failureOf(condicion);
+    // The combined article's own family and code take the ranges.
+    ColumnasCondicion columnas;
+    columnas.familia = QStringLiteral("CatCombinado");
+    columnas.codigo = QStringLiteral("CodCombinado");
+    const auto condicionCombinado
+        = CondicionEstadistica(sel, kCampos, QStringLiteral("b."), columnas);
+    if (!condicionCombinado.ok())
+        return Status::failureOf(condicionCombinado);
+
+    Status fallo;
+    const auto importe = [&](const QVariant &v) {
+        auto i = Importe::fromVariant(v, Importe());
+        if (!i.ok() && fallo.ok())
+            fallo = Status::failureOf(i);
+        return i.valueOr(Importe());
+    };
+    platform::ReadTransaction lectura(contexto.db());
+    if (!lectura.active())
+        return Status::failure(lectura.error());
+    Status st = contexto.db().visit(
+        QStringLiteral("SELECT Departamento, Familia, categoria, codigo, Descripcion, \"Desc\", "
+                       "Unidades, Importe, ImporteCombinado, PrecioCoste, Dto, COUNT(*) "
+                       "FROM Base_Esta")
+            + condicion->donde()
+            + QStringLiteral(" GROUP BY Departamento, Familia, categoria, codigo, Descripcion, "
+                             "\"Desc\", Unidades, Importe, ImporteCombinado, PrecioCoste, Dto"),
+        condicion->valores, [&](const platform::RowView &r) {
+            LineaLibro x;
+            x.departamento = r.value(0).toInt();
+            x.familia = r.value(1).toString();
+            x.categoria = r.value(2).toInt();
+            x.codigo = r.value(3).toInt();
+            x.descripcion = r.value(4).toString();
+            x.desc = r.value(5).toString();
+            x.unidades = r.value(6).toDouble();
+            x.importe = importe(r.value(7));
+            x.combinado = importe(r.value(8));
+            if (!r.value(9).isNull())
+                x.precioCoste = importe(r.value(9));
+            x.dto = r.value(10).toDouble();
+            x.lineas = r.value(11).toLongLong();
+            l.lineas.push_back(std::move(x));
+            return fallo.ok();
+        });
+    if (st.ok() && fallo.ok() && seleccion_ventas_interno::entreLecturas)
+        seleccion_ventas_interno::entreLecturas();
+    if (st.ok() && fallo.ok())
+        st = contexto.db().visit(
+            QStringLiteral("SELECT b.CatCombinado, b.CodCombinado, c.Descripcion, "
+                           "b.DescCombinado, b.Unidades, b.ImporteCombinado, p.PrecioCoste, "
+                           "COUNT(*) FROM Base_Esta b "
+                           "JOIN Productos p ON p.IdCategoria = b.CatCombinado "
+                           "AND p.IdProducto = b.CodCombinado "
+                           "JOIN Categorias c ON c.IdCategoria = p.IdCategoria")
+                + condicionCombinado->donde()
+                + QStringLiteral(" GROUP BY b.CatCombinado, b.CodCombinado, c.Descripcion, "
+                                 "b.DescCombinado, b.Unidades, b.ImporteCombinado, "
+                                 "p.PrecioCoste"),
+            condicionCombinado->valores, [&](const platform::RowView &r) {
+                FilaVentasTmp f;
+                f.codFamilia = r.value(0).toInt();
+                f.codArticulo = r.value(1).toInt();
+                f.descFamilia = r.value(2).toString();
+                f.descArticulo = r.value(3).toString();
+                f.unidades = r.value(4).toDouble();
+                // The mixer's own price, never divided by a VAT figure.
+                f.total = importe(r.value(5)).redondea(2);
+                // A mixer without a cost costs 0, so no article's cost is reset.
+                f.coste = importe(r.value(6));
+                f.lineas = r.value(7).toLongLong();
+                l.combinados.anade(std::move(f));
+                return fallo.ok();
+            });
+    if (!st.ok())
+        return st;
+    if (!fallo.ok())
+        return fallo;
+    return lectura.end();
+}
+
+// The description a line is listed under: its own text where the window asks for it.
+QString descripcion(const LineaLibro &l, bool textoLibre)
+{
+    return textoLibre && !l.desc.trimmed().isEmpty() ? l.desc : l.descripcion;
+}
+
+// The first line in the order of the lines' statement (family, description, own text).
+const LineaLibro &primera(const std::vector<LineaLibro> &lineas)
+{
+    const auto antes = [](const LineaLibro &a, const LineaLibro &b) {
+        for (const auto &[x, y] : { std::pair { &a.familia, &b.familia },
+                 std::pair { &a.descripcion, &b.descripcion }, std::pair { &a.desc, &b.desc } })
+            if (const int c = VentasTmp::comparaTexto(x->trimmed(), y->trimmed()))
+                return c < 0;
+        return false;
+    };
+    return *std::min_element(lineas.begin(), lineas.end(), antes);
+}
+
+// The first stage: a work row per line, its unit price net of `f1` and of its combined part.
+void llena(const std::vector<LineaLibro> &lineas, double f1, bool textoLibre, VentasTmp &tmp,
+    ContextoListado &contexto)
+{
+    const int total = int(lineas.size());
+    contexto.progreso(total, 1);
+    for (int i = 0; i < total; ++i) {
+        const LineaLibro &l = lineas[size_t(i)];
+        FilaVentasTmp f;
+        f.codFamilia = l.categoria;
+        f.codArticulo = l.codigo;
+        f.descFamilia = LimpiaCadenaComas(l.familia);
+        f.descArticulo = descripcion(l, textoLibre);
+        f.unidades = l.unidades;
+        if (!l.combinado.isZero())
+            f.total = f1 > 1 ? l.importe.divide(f1, 2) - l.combinado.divide(f1, 2)
+                             : l.importe - l.combinado;
+        else
+            f.total = f1 > 1 ? l.importe.divide(f1, 2) : l.importe.redondea(2);
+        f.media = l.unidades > 0 ? f.total.divide(l.unidades, 2) : f.total.redondea(2);
+        f.coste
+            = l.precioCoste && *l.precioCoste > Importe() ? l.precioCoste->redondea(2) : Importe();
+        f.dto = l.dto;
+        f.lineas = l.lineas;
+        tmp.anade(std::move(f));
+        contexto.progreso(total, i + 1);
+    }
+}
+
+QString textoFecha(const std::optional<QDate> &d)
+{
+    return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+// A6: the period, or the hours, or the tariff, the last that applies.
+QString lineaCondicion(const SeleccionEstadistica &sel)
+{
+    QString linea = QStringLiteral("Fecha Del: ") + textoFecha(sel.fechaIni)
+        + QStringLiteral(" al: ") + textoFecha(sel.fechaFin);
+    if (sel.porHoras)
+        linea
+            = QStringLiteral("Desde Horas: ") + sel.horaIni + QStringLiteral(" a: ") + sel.horaFin;
+    if (sel.filtro == FiltroEstadistica::PorTarifa && sel.tarifa != TarifaEstadistica::Todas)
+        linea = QStringLiteral("Ventas Tarifa  %1")
+                    .arg(sel.tarifa == TarifaEstadistica::Tarifa1 ? 1 : 2);
+    return linea;
+}
+
+// The second stage: the work rows in family, article and units order, onto the sheet.
+Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, LibroListado &libro,
+    ContextoListado &contexto)
+{
+    LibroFamiliaArticulo hoja(libro);
+    hoja.encabeza({ platform::Clock::today(), kTitulo,
+        QStringLiteral("Dpto  Del: ") + sel.txtDptoIni + QStringLiteral(" al: ") + sel.txtDptoFin,
+        lineaCondicion(sel), 8 });
+    const auto &filas = tmp.ordenadas(VentasTmp::Orden::FamiliaArticuloUnidades);
+    const int total = int(filas.size());
+    contexto.progreso(total, 1);
+    for (int i = 0; i < total; ++i) {
+        const FilaVentasTmp &f = filas[size_t(i)];
+        AporteLibro a = LibroFamiliaArticulo::aporte(
+            f.unidades, f.total, f.dto, f.coste, f2, f.codArticulo, f.codFamilia);
+        a.unidades *= double(f.lineas);
+        a.importe = a.importe * f.lineas;
+        a.coste = a.coste * f.lineas;
+        hoja.agrega(f.descFamilia, f.descArticulo, a);
+        contexto.progreso(total, i + 1);
+    }
+    hoja.termina();
+    const auto abierto = libro.guardaYAbre();
+    return abierto.ok() ? Status() : Status::failureOf(abierto);
+}
+
+} // namespace
+
+Status VentasPlatosFamiliaExcel(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    // The sheet's VAT figure is the first department box's, whichever departments are listed.
+    bool numero = false;
+    const int dpto = sel.dptoIni.trimmed().toInt(&numero);
+    if (!numero) {
+        common::MuestraAviso(QStringLiteral("Debes introducir el Dpto"),
+            QStringLiteral("Error introducción de Datos"), QStringLiteral("Falso"));
+        return {};
+    }
+    SeleccionEstadistica propia = sel;
+    propia.diaActual = false; // always the closed lines, by business date
+    // A start hour typed as a whole hour is completed in its box.
+    if (propia.porHoras && !propia.horaFin.trimmed().isEmpty())
+        if (const auto hora = LeeHoraEstadistica(propia.horaIni, {}); hora.ok() && *hora)
+            propia.horaIni = (*hora)->texto;
+    Lectura l;
+    if (const Status leida = lee(propia, contexto, l); !leida.ok())
+        return leida;
+    if (propia.horaIni != sel.horaIni)
+        contexto.devuelve(propia);
+
+    Status st;
+    if (l.lineas.empty()) {
+        contexto.avisoSinDatos();
+    } else {
+        const auto f1 = data::DevuelveIva(primera(l.lineas).departamento, false);
+        const auto f2 = data::DevuelveIva(dpto, false);
+        if (!f1.ok())
+            st = Status::failureOf(f1);
+        else if (!f2.ok())
+            st = Status::failureOf(f2);
+        else {
+            VentasTmp &tmp = l.combinados;
+            llena(l.lineas, *f1, propia.cParam4, tmp, contexto);
+            if (LibroListado *libro = contexto.libro(kTitulo))
+                st = escribe(propia, tmp, *f2, *libro, contexto);
+        }
+    }
+    // Every run ends with the room filter off.
+    if (sel.filtroHabitacion) {
+        SeleccionEstadistica fin = contexto.seleccion();
+        fin.filtroHabitacion = false;
+        fin.habitacion.clear();
+        contexto.devuelve(fin);
+    }
+    return st;
 }
 
 } // namespace kuz::stats

@@ -7,8 +7,12 @@ namespace kuz::stats {
 class ContextoListado;
 struct SeleccionEstadistica;
 
-// The workbook "VENTAS X PLATOS FAMILIA" of the selection: what "Listado Ventas Total" and
-// "Ventas por Platos(Familias)" give for "<< Excel >>".
+// The workbook "VENTAS X PLATOS FAMILIA": the lines of the selection and the combined articles
+// they carry, summed per article text within each family, net of VAT, with their cost and
+// ratio; a subtotal per family, the totals and the note. The total sales and the dish sales by
+// family listings hand "<< Excel >>" over to it. A start hour typed as a whole hour goes back
+// to the window completed ("9" becomes "9:00"); the room filter is unticked and emptied at the
+// end of every run that passed its checks.
 platform::Status VentasPlatosFamiliaExcel(
     const SeleccionEstadistica &sel, ContextoListado &contexto);
 

@@ -1,0 +1,135 @@
+#include "stats/listado/LibroFamiliaArticulo.h"
+
+namespace kuz::stats {
+
+using platform::Importe;
+
+LibroFamiliaArticulo::LibroFamiliaArticulo(LibroListado &libro)
+    : m_libro(libro)
+{ }
+
+void LibroFamiliaArticulo::encabeza(const CabeceraLibro &cabecera)
+{
+    m_libro.cabecera(cabecera);
+    m_libro.encabezados(
+        { QStringLiteral("Código"), QStringLiteral("Categoría"), QStringLiteral("Descripción"),
+            QStringLiteral("Unidades"), QStringLiteral("Euros."), QStringLiteral("Media"),
+            QStringLiteral("Coste Total"), QStringLiteral("Coste Uni."), QStringLiteral("Ratio") },
+        kColumnas);
+    m_libro.anchoColumna(3, 50);
+}
+
+AporteLibro LibroFamiliaArticulo::aporte(double unidades, Importe total, double dto, Importe coste,
+    double f, int codArticulo, int codFamilia)
+{
+    AporteLibro a;
+    a.unidades = unidades;
+    if (dto > 0) {
+        const Importe x = f > 1 ? total.divide(f, 2) : total.redondea(2);
+        const Importe bruto = x.multiplica(unidades);
+        const Importe descuento = bruto.porcentaje(dto, 2);
+        a.importe = f > 1 ? (bruto - descuento).multiplica(f, 2) : (bruto - descuento).redondea(2);
+    } else {
+        a.importe = total.multiplica(unidades, f > 1 ? 2 : Importe::kDecimales);
+    }
+    a.coste = coste.multiplica(unidades, 2);
+    a.costeUnitario = coste;
+    a.codArticulo = codArticulo;
+    a.codFamilia = codFamilia;
+    return a;
+}
+
+Importe LibroFamiliaArticulo::media(const Sumas &s, bool conUnidades)
+{
+    return conUnidades ? s.importe.divide(s.unidades, 2) : s.importe;
+}
+
+void LibroFamiliaArticulo::agrega(
+    const QString &familia, const QString &articulo, const AporteLibro &aporte)
+{
+    if (!m_abierto) {
+        m_abierto = true;
+        m_familia = familia;
+        m_articulo = articulo;
+    }
+    // A new family always ends the current article, even of the same text.
+    if (articulo != m_articulo || familia != m_familia) {
+        escribeArticulo();
+        m_articulo = articulo;
+    }
+    if (familia != m_familia) {
+        escribeFamilia();
+        m_familia = familia;
+    }
+    m_art.unidades += aporte.unidades;
+    m_art.importe += aporte.importe;
+    m_art.coste += aporte.coste;
+    m_costeUnitario = aporte.costeUnitario;
+    // The article row shows the codes of its last work row.
+    m_codArticulo = aporte.codArticulo;
+    m_codFamilia = aporte.codFamilia;
+}
+
+void LibroFamiliaArticulo::escribeArticulo()
+{
+    const int f = m_fila++;
+    m_libro.numero(f, 1, m_codArticulo);
+    m_libro.numero(f, 2, m_codFamilia);
+    m_libro.texto(f, 3, m_articulo);
+    m_libro.numero(f, 4, m_art.unidades);
+    m_libro.importe(f, 5, m_art.importe);
+    m_libro.importe(f, 6, media(m_art, m_art.unidades > 0));
+    m_libro.importe(f, 7, m_art.coste);
+    m_libro.importe(f, 8, m_costeUnitario);
+    m_libro.importe(
+        f, 9, m_art.importe.isZero() ? Importe() : m_art.coste.divide(m_art.importe.toDouble(), 2));
+    if (alEscribirArticulo)
+        alEscribirArticulo(m_art);
+    m_fam.unidades += m_art.unidades;
+    m_fam.importe += m_art.importe;
+    m_fam.coste += m_art.coste;
+    m_art = {};
+}
+
+void LibroFamiliaArticulo::escribeFamilia()
+{
+    const int f = m_fila++;
+    m_libro.filaGrupo(f, kAnchuraGrupo, LibroListado::kRojo, 3);
+    m_libro.texto(f, 3, QStringLiteral("Familia: ") + m_familia);
+    m_libro.numero(f, 4, m_fam.unidades);
+    m_libro.importe(f, 5, m_fam.importe);
+    m_libro.importe(f, 6, media(m_fam, m_fam.unidades > 0));
+    m_libro.importe(f, 7, m_fam.coste);
+    m_total.unidades += m_fam.unidades;
+    m_total.importe += m_fam.importe;
+    m_total.coste += m_fam.coste;
+    m_fam = {};
+}
+
+void LibroFamiliaArticulo::cierra()
+{
+    if (!m_abierto)
+        return;
+    escribeArticulo();
+    escribeFamilia();
+    m_abierto = false;
+}
+
+void LibroFamiliaArticulo::totales()
+{
+    const int f = m_fila++;
+    m_libro.filaTotales(f, kAnchuraGrupo);
+    m_libro.numero(f, 4, m_total.unidades);
+    m_libro.importe(f, 5, m_total.importe);
+    m_libro.importe(f, 6, media(m_total, m_total.unidades != 0));
+    m_libro.importe(f, 7, m_total.coste);
+    m_libro.notaSinIva(m_fila++);
+}
+
+void LibroFamiliaArticulo::termina()
+{
+    cierra();
+    totales();
+}
+
+} // namespace kuz::stats

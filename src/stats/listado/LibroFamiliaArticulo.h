@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+#include "stats/listado/LibroListado.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace kuz::stats {
+
+// What one work row adds to its article row of the sheet.
+struct AporteLibro
+{
+    double unidades = 0;
+    platform::Importe importe;
+    platform::Importe coste; // the row's cost total: its units times its unit cost
+    platform::Importe costeUnitario;
+    int codArticulo = 0;
+    int codFamilia = 0;
+};
+
+// The sheet of dish sales by family: work rows ordered by family and article go in one by one;
+// consecutive rows of one family and article text (compared exactly) make one article row,
+// each family closes with its subtotal row, the sheet with the totals and the note. An outer
+// level (a shift) closes the current family with cierra(), writes its own rows at fila() and
+// adds up the article rows through alEscribirArticulo.
+class LibroFamiliaArticulo
+{
+public:
+    static constexpr int kColumnas = 9; // A to I
+    static constexpr int kAnchuraGrupo = 6; // subtotal and totals rows are bordered A to F
+
+    // The running figures of an article, a family or the sheet.
+    struct Sumas
+    {
+        double unidades = 0;
+        platform::Importe importe;
+        platform::Importe coste;
+    };
+
+    explicit LibroFamiliaArticulo(LibroListado &libro);
+
+    // The header block, the headings of row 8 and the description column's width.
+    void encabeza(const CabeceraLibro &cabecera);
+
+    // A work row's share by the workbook's rule, `f` the sheet's VAT figure (it divides only
+    // above 1): with a discount the net unit price is taken off its discount and put back
+    // through `f`; the cost is never divided.
+    static AporteLibro aporte(double unidades, platform::Importe total, double dto,
+        platform::Importe coste, double f, int codArticulo, int codFamilia);
+
+    void agrega(const QString &familia, const QString &articulo, const AporteLibro &aporte);
+    // The pending article row and the family subtotal row under it; nothing when none is open.
+    void cierra();
+    // The totals row and the note under it.
+    void totales();
+    // cierra() and totales().
+    void termina();
+
+    // The next row to be written, and an empty row left before it.
+    int fila() const { return m_fila; }
+    void saltaFila() { ++m_fila; }
+    const Sumas &sumasTotales() const { return m_total; }
+
+    // Each article row as written, with its figures.
+    std::function<void(const Sumas &articulo)> alEscribirArticulo;
+
+    // An average: the amount over the units when `conUnidades`, else the amount.
+    static platform::Importe media(const Sumas &s, bool conUnidades);
+
+private:
+    void escribeArticulo();
+    void escribeFamilia();
+
+    LibroListado &m_libro;
+    int m_fila = LibroListado::kFilaEncabezados + 1;
+    bool m_abierto = false;
+    QString m_familia;
+    QString m_articulo;
+    Sumas m_art, m_fam, m_total;
+    platform::Importe m_costeUnitario;
+    int m_codArticulo = 0;
+    int m_codFamilia = 0;
+};
+
+} // namespace kuz::stats

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace kuz::stats {
+
+class ContextoListado;
+struct SeleccionEstadistica;
+
+// A sold line as the tariff comparison reads it: its dish, its department (whose VAT figure
+// applies), its units, its unit price under each of the three prices (0 where the line was
+// not sold at it), its whole amount and its currency. `lineas` counts the equal lines it
+// stands for.
+struct LineaTarifa
+{
+    QString familia;
+    QString descripcion;
+    int departamento = 0;
+    double unidades = 0;
+    platform::Importe precios[3];
+    platform::Importe miTotal;
+    QString moneda;
+    qint64 lineas = 1;
+};
+
+// Pesetas per euro: lines recorded in "PTA" are taken in euros at this rate.
+inline constexpr double kPesetasEuro = 166.386;
+
+// What one line adds to its dish, in column order: units and amount at price 1, at price 2,
+// at price 3. Units count, rounded half to even, at each price the line has; amounts are
+// net of `f` (above 1 only) and rounded per line, in euros: "PTA" converted without the VAT
+// division, another currency adds units only. A line with no price but an amount adds it to
+// amount 1 and no units.
+std::vector<platform::Importe> CifrasTarifa(const LineaTarifa &linea, double f);
+
+// "Ventas por platos(Tarifas)": per dish within its family the units and the net amount sold
+// at each of the three prices, a totals line per family and for the listing. Only the
+// department range, the period and the family and code ranges count. Text only: "<< Excel >>"
+// is a printer of that name.
+platform::Status VentasPlatosTarifa(const SeleccionEstadistica &sel, ContextoListado &contexto);
+
+} // namespace kuz::stats

@@ -1,0 +1,170 @@
+// The sheet of dish sales by family: what each work row adds to its article, the article,
+// family and totals rows with their formats, and the breaks between articles and families.
+#include "platform/core/Importe.h"
+#include "stats/listado/LibroFamiliaArticulo.h"
+#include "stats/listado/ListadoExcel.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using kuz::platform::Importe;
+using kuz::stats::AporteLibro;
+using kuz::stats::LibroFamiliaArticulo;
+using kuz::stats::LibroListado;
+using kuz::stats::ListadoExcel;
+using kuz::stats::RangoLibro;
+
+namespace libro_familia_articulo_tests {
+
+Importe imp(const char *texto)
+{
+    return *Importe::fromText(QString::fromLatin1(texto));
+}
+
+// Rows 8 on as "A|B|...|I", the grid's texts.
+QStringList volcado(const ListadoExcel &l)
+{
+    QStringList filas;
+    for (int f = LibroListado::kFilaEncabezados; f <= l.ultimaFila(); ++f) {
+        QStringList celdas;
+        for (int c = 1; c <= LibroFamiliaArticulo::kColumnas; ++c)
+            celdas << l.textoCelda(f, c);
+        filas << celdas.join(u'|');
+    }
+    return filas;
+}
+
+TEST(LibroFamiliaArticulo, WhatAWorkRowAddsToItsArticle)
+{
+    const struct
+    {
+        const char *caso;
+        double u;
+        const char *total;
+        double dto, f;
+        const char *coste;
+        const char *importe, *costeTotal;
+    } casos[] = {
+        // Net 2,00 a unit: 1,82 net of 1,10 again, 5,46 less 0,55, back through 1,10.
+        { "discount 10 at F 1.10", 3, "2.00", 10, 1.10, "0.333", "5.40", "1.00" },
+        { "no discount at F 1.10, rounded", 1, "0.0025", 0, 1.10, "0", "0.00", "0.00" },
+        { "no discount at F 1, not rounded", 1, "0.0025", 0, 1, "0", "0.0025", "0.00" },
+        { "discount 10 at F 0.10 divides nothing", 3, "2.00", 10, 0.10, "1.50", "5.40", "4.50" },
+        { "a negative discount counts as none", 2, "1.10", -5, 0.10, "0", "2.20", "0.00" },
+        { "a return", -2, "1.10", 0, 1.10, "0.40", "-2.20", "-0.80" },
+        { "half a unit", 0.5, "3.33", 0, 1.10, "1.11", "1.67", "0.56" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const AporteLibro a
+            = LibroFamiliaArticulo::aporte(c.u, imp(c.total), c.dto, imp(c.coste), c.f, 7, 3);
+        EXPECT_EQ(a.importe, imp(c.importe));
+        EXPECT_EQ(a.coste, imp(c.costeTotal));
+        EXPECT_EQ(a.costeUnitario, imp(c.coste));
+        EXPECT_EQ(a.unidades, c.u);
+        EXPECT_EQ(a.codArticulo, 7);
+        EXPECT_EQ(a.codFamilia, 3);
+    }
+}
+
+AporteLibro fila(double u, const char *importe, const char *coste, const char *unitario,
+    int codArticulo, int codFamilia)
+{
+    AporteLibro a;
+    a.unidades = u;
+    a.importe = imp(importe);
+    a.coste = imp(coste);
+    a.costeUnitario = imp(unitario);
+    a.codArticulo = codArticulo;
+    a.codFamilia = codFamilia;
+    return a;
+}
+
+TEST(LibroFamiliaArticulo, ArticleFamilyAndTotalsRows)
+{
+    ListadoExcel libro(QStringLiteral("VentasPlatosFamiliaExcel"));
+    LibroFamiliaArticulo hoja(libro);
+    hoja.encabeza({ QDate(2026, 3, 31), QStringLiteral("VENTAS X PLATOS FAMILIA"),
+        QStringLiteral("Dpto  Del: Restaurante al: Restaurante"),
+        QStringLiteral("Fecha Del: 01/03/2026 al: 31/03/2026"), 8 });
+    QList<double> articulos;
+    hoja.alEscribirArticulo
+        = [&](const LibroFamiliaArticulo::Sumas &s) { articulos << s.importe.toDouble(); };
+    // Two rows of one text with other codes: one row with the last codes.
+    hoja.agrega(
+        QStringLiteral("Bebidas"), QStringLiteral("Agua"), fila(2, "2", "0.6", "0.3", 5, 2));
+    hoja.agrega(
+        QStringLiteral("Bebidas"), QStringLiteral("Agua"), fila(1, "1", "0.3", "0.3", 6, 2));
+    // An invitation: nothing charged, a ratio of 0.00.
+    hoja.agrega(
+        QStringLiteral("Bebidas"), QStringLiteral("Café"), fila(1, "0", "0.2", "0.2", 1, 2));
+    // The next family's first article has the last one's text: its own row, in its family.
+    hoja.agrega(
+        QStringLiteral("Comidas"), QStringLiteral("Café"), fila(-1, "-1", "-0.3", "0.3", 1, 4));
+    hoja.agrega(QStringLiteral("Comidas"), QStringLiteral("agua"), fila(1, "3", "0", "0", 9, 4));
+    hoja.termina();
+
+    EXPECT_EQ(volcado(libro),
+        QStringList({
+            "Código|Categoría|Descripción|Unidades|Euros.|Media|Coste Total|Coste Uni.|Ratio",
+            "6|2|Agua|3|3.00|1.00|0.90|0.30|0.30",
+            "1|2|Café|1|0.00|0.00|0.20|0.20|0.00",
+            "||Familia: Bebidas|4|3.00|0.75|1.10||",
+            // Units below 1: the average shows the amount.
+            "1|4|Café|-1|-1.00|-1.00|-0.30|0.30|0.30",
+            "9|4|agua|1|3.00|3.00|0.00|0.00|0.00",
+            "||Familia: Comidas|0|2.00|2.00|-0.30||",
+            "Totales:|||4|5.00|1.25|0.80||",
+            "Nota: Importes sin I.V.A.||||||||",
+        }));
+    EXPECT_EQ(articulos, QList<double>({ 3, 0, -1, 3 }));
+
+    EXPECT_EQ(libro.textoCelda(1, 1), QStringLiteral("     31/03/2026"));
+    EXPECT_EQ(libro.textoCelda(3, 1), QStringLiteral("VENTAS X PLATOS FAMILIA"));
+    EXPECT_TRUE(libro.formato(8, 1).centraSeleccion);
+    // The heading font stands on H1, which holds no text.
+    EXPECT_EQ(libro.formato(1, 8).color, LibroListado::kRojo);
+    EXPECT_EQ(libro.formato(1, 8).puntos, 14);
+    EXPECT_TRUE(libro.formato(8, 9).bordes);
+    EXPECT_TRUE(libro.formato(8, 9).negrita);
+    EXPECT_EQ(libro.anchos().at(3), 50);
+    // Family row: A:B merged, C red 12 bold, A to F bordered; G is not.
+    EXPECT_EQ(libro.combinadas(), std::vector<RangoLibro>({ { 11, 1, 11, 2 }, { 14, 1, 14, 2 } }));
+    EXPECT_EQ(libro.formato(11, 3).color, LibroListado::kRojo);
+    EXPECT_EQ(libro.formato(11, 3).puntos, 12);
+    EXPECT_TRUE(libro.formato(11, 6).bordes);
+    EXPECT_FALSE(libro.formato(11, 7).bordes);
+    EXPECT_FALSE(libro.formato(9, 1).bordes);
+    EXPECT_EQ(libro.formato(15, 1).color, LibroListado::kRojo);
+    EXPECT_TRUE(libro.formato(15, 6).bordes);
+}
+
+TEST(LibroFamiliaArticulo, AnOuterLevelClosesFamiliesAndWritesBetweenThem)
+{
+    ListadoExcel libro(QStringLiteral("VentasPlatosFamiliaExcel"));
+    LibroFamiliaArticulo hoja(libro);
+    hoja.agrega(QStringLiteral("Bebidas"), QStringLiteral("Agua"), fila(2, "2", "0", "0", 5, 2));
+    hoja.cierra();
+    hoja.saltaFila();
+    libro.texto(hoja.fila(), 1, QStringLiteral("TURNO: 1"));
+    hoja.saltaFila();
+    hoja.agrega(QStringLiteral("Bebidas"), QStringLiteral("Agua"), fila(1, "1", "0", "0", 5, 2));
+    hoja.cierra();
+    hoja.cierra(); // nothing open: nothing written
+    hoja.totales();
+    EXPECT_EQ(volcado(libro).mid(1),
+        QStringList({
+            "5|2|Agua|2|2.00|1.00|0.00|0.00|0.00",
+            "||Familia: Bebidas|2|2.00|1.00|0.00||",
+            "||||||||",
+            "TURNO: 1||||||||",
+            "5|2|Agua|1|1.00|1.00|0.00|0.00|0.00",
+            "||Familia: Bebidas|1|1.00|1.00|0.00||",
+            "Totales:|||3|3.00|1.00|0.00||",
+            "Nota: Importes sin I.V.A.||||||||",
+        }));
+}
+
+} // namespace libro_familia_articulo_tests
