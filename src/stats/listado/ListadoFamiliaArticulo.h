@@ -58,6 +58,10 @@ struct FormatoFamiliaArticulo
     QString nota = QStringLiteral("Importes sin I.V.A."); // after "Nota: "
 };
 
+// The dish listings' body: "Unidades" in `unidades` form, "Euros.", "Media" (euros by
+// units) and "Coste", over three figures (units, amount, cost).
+FormatoFamiliaArticulo FormatoPlatos(CampoFamiliaArticulo::Forma unidades);
+
 // The control-break body of the sales listings over rows in order: one line per article, a
 // block per family (and per outer level where the format has one), the totals and the note.
 // Keys are compared exactly, trimmed; a new outer key always ends the inner ones.
