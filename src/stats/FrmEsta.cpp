@@ -4,6 +4,7 @@
 #include "data/lookups/Departamentos.h"
 #include "dialogs/VisorListado.h"
 #include "dialogs/frmDptos.h"
+#include "dialogs/frmNum.h"
 #include "dialogs/frmPrint.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
@@ -172,10 +173,10 @@ void FrmEsta::construyeDatos()
     const auto rango = [this, p](const QString &t1, const char *n1, const QString &t2,
                            const char *n2, int top, TextField *&a, TextField *&b) {
         placeTwips(rotulo(p, t1), 6300, top, 1140, 435);
-        a = soloLectura(n1, p);
+        a = new TextField(QString::fromLatin1(n1), p);
         placeTwips(a, 7440, top, 780, 435);
         placeTwips(rotulo(p, t2), 8340, top, 1140, 435);
-        b = soloLectura(n2, p);
+        b = new TextField(QString::fromLatin1(n2), p);
         placeTwips(b, 9420, top, 720, 435);
     };
     rango(QStringLiteral("Desde Fam.:"), "IniFam", QStringLiteral("Hasta Fam.:"), "FinFam", 1020,
@@ -186,10 +187,10 @@ void FrmEsta::construyeDatos()
     CheckHoras = casilla("CheckHoras", QStringLiteral("Por Horas"), p);
     placeTwips(CheckHoras, 120, 2520, 1800, 435);
     placeTwips(rotulo(p, QStringLiteral("Hora Inicio:")), 2040, 2520, 1200, 435);
-    HoraIni = soloLectura("HoraIni", p);
+    HoraIni = new TextField(QStringLiteral("HoraIni"), p);
     placeTwips(HoraIni, 3240, 2520, 780, 435);
     placeTwips(rotulo(p, QStringLiteral("Hora Final:")), 4200, 2520, 1140, 435);
-    HoraFin = soloLectura("HoraFin", p);
+    HoraFin = new TextField(QStringLiteral("HoraFin"), p);
     placeTwips(HoraFin, 5340, 2520, 780, 435);
 
     FrameFiltro = new QGroupBox(QStringLiteral("Filtro :"), p);
@@ -248,14 +249,31 @@ void FrmEsta::construyeDatos()
         cDptoFinal, &QLineEdit::textChanged, this, [this] { nombreDpto(cDptoFinal, txtDptoFin); });
     // A tap on the end department's name opens its picker too.
     txtDptoFin->installEventFilter(this);
+    for (TextField *caja : cajasNumericas())
+        caja->installEventFilter(this);
+}
+
+std::array<TextField *, 6> FrmEsta::cajasNumericas() const
+{
+    return { IniFam, FinFam, IniCod, FinCod, HoraIni, HoraFin };
 }
 
 bool FrmEsta::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtDptoFin && event->type() == QEvent::MouseButtonPress) {
+    if (event->type() != QEvent::MouseButtonPress)
+        return Form::eventFilter(watched, event);
+    if (watched == txtDptoFin) {
         Command3_Click();
         return true;
     }
+    // A tap on a range or hour box opens the keypad on it; it keeps the focus, so that a
+    // keyboard types in it too.
+    for (TextField *caja : cajasNumericas())
+        if (watched == caja) {
+            caja->setFocus(Qt::MouseFocusReason);
+            Forms::llamaModal<dialogs::frmNum>(this, caja);
+            return true;
+        }
     return Form::eventFilter(watched, event);
 }
 
@@ -523,6 +541,10 @@ void FrmEsta::preparaContexto(ContextoListado &contexto)
         FinFam->setText(s.famFin);
         IniCod->setText(s.codIni);
         FinCod->setText(s.codFin);
+        cFiltroHab->setChecked(s.filtroHabitacion);
+        txtNhab->setText(s.habitacion);
+        cFiltroMesa->setChecked(s.filtroMesa);
+        txtNmesa->setText(s.mesa);
     };
     contexto.muestraTexto = [](const QString &titulo, const QByteArray &texto) {
         dialogs::VisorListado::muestra(texto, QStringLiteral("CP1252"), titulo);

@@ -160,6 +160,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The family, code and hour boxes: a tap opens the keypad on them.
+    std::array<platform::TextField *, 6> cajasNumericas() const;
     void construyeMenu();
     void construyeDatos();
     void construyeParametros();

@@ -3,6 +3,7 @@
 #include "app/main/MenuAreas.h"
 #include "dialogs/VisorListado.h"
 #include "dialogs/frmDptos.h"
+#include "dialogs/frmNum.h"
 #include "dialogs/frmPrint.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
@@ -11,6 +12,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "stats/FrmEsta.h"
 #include "stats/PartesZip.h"
+#include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ListadoExcel.h"
 #include "stats/listado/RegistroListados.h"
 #include "support/DbFixture.h"
@@ -318,6 +320,109 @@ TEST_P(FrmEstaVentana, AWorkbookOnlyListingShowsOnScreenAndSaysWhereItIsSaved)
         ASSERT_TRUE(m.hasMatch()) << celda << "\n" << hoja.left(3000).toStdString();
         EXPECT_FALSE(m.captured(1).contains(QStringLiteral("t=\"s\""))) << celda;
     }
+}
+
+// The family, code and hour boxes: a tap opens the keypad on the box and what it types lands
+// there ("," for ":"); a keyboard types in them; the listing reads them as typed, and what it
+// writes back (the hours completed, the room and table filters) shows in the window.
+TEST_P(FrmEstaVentana, TheRangeAndHourBoxesTakeTheKeypadAndTheKeyboard)
+{
+    FrmEsta *w = abre();
+    w->show();
+    QStringList teclados;
+    QList<int> teclas;
+    dialogo = [&](QDialog &d) {
+        if (auto *k = qobject_cast<dialogs::frmNum *>(&d)) {
+            teclados << (k->oControl ? k->oControl->objectName() : QString());
+            for (int t : teclas)
+                k->pressKey(t);
+            k->bAceptar->press();
+            return;
+        }
+        avisos << test::textoDialogo(d);
+        d.reject();
+    };
+    const struct
+    {
+        TextField *caja;
+        QList<int> teclas; // 12 is the keypad's ","
+        const char *texto;
+    } tecleos[] = {
+        { w->IniFam, { 1 }, "1" },
+        { w->FinFam, { 9 }, "9" },
+        { w->IniCod, { 1, 0, 0 }, "100" },
+        { w->FinCod, { 9, 9, 9 }, "999" },
+        { w->HoraIni, { 9, 12, 3, 0 }, "9,30" },
+    };
+    for (const auto &t : tecleos) {
+        SCOPED_TRACE(t.caja->objectName().toStdString());
+        EXPECT_FALSE(t.caja->isReadOnly());
+        teclas = t.teclas;
+        QTest::mouseClick(t.caja, Qt::LeftButton);
+        EXPECT_EQ(t.caja->text(), QLatin1String(t.texto));
+        EXPECT_EQ(w->focusWidget(), t.caja); // the keyboard types where the finger was
+    }
+    EXPECT_EQ(teclados,
+        (QStringList { QStringLiteral("IniFam"), QStringLiteral("FinFam"), QStringLiteral("IniCod"),
+            QStringLiteral("FinCod"), QStringLiteral("HoraIni") }));
+    // The keyboard, in the box that has the focus.
+    w->HoraFin->setFocus();
+    QTest::keyClicks(w->HoraFin, QStringLiteral("14:30"));
+    EXPECT_EQ(w->HoraFin->text(), QStringLiteral("14:30"));
+    EXPECT_EQ(teclados.size(), 5);
+
+    w->Check1[0]->setChecked(true);
+    w->CheckHoras->setChecked(true);
+    std::optional<stats::SeleccionEstadistica> vista;
+    stats::registraListado(QStringLiteral("ListadosDescuentos"),
+        [&](const stats::SeleccionEstadistica &s, stats::ContextoListado &c) {
+            vista = s;
+            auto escrita = s;
+            escrita.horaIni = QStringLiteral("9:30");
+            escrita.filtroHabitacion = true;
+            escrita.habitacion = QStringLiteral("101");
+            escrita.filtroMesa = true;
+            escrita.mesa = QStringLiteral("5");
+            c.devuelve(escrita);
+            return Status();
+        });
+    item(*w, "ListadosDescuentos")->trigger();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    ASSERT_TRUE(vista.has_value());
+    EXPECT_EQ(vista->famIni, QStringLiteral("1"));
+    EXPECT_EQ(vista->famFin, QStringLiteral("9"));
+    EXPECT_EQ(vista->codIni, QStringLiteral("100"));
+    EXPECT_EQ(vista->codFin, QStringLiteral("999"));
+    EXPECT_EQ(vista->horaIni, QStringLiteral("9,30"));
+    EXPECT_EQ(vista->horaFin, QStringLiteral("14:30"));
+    const auto condicion = stats::CondicionEstadistica(
+        *vista, stats::CampoEstadistica::FamiliaCodigo | stats::CampoEstadistica::Horas);
+    ASSERT_TRUE(condicion.ok()) << condicion.error().toStdString();
+    EXPECT_EQ(
+        condicion->valores, (QVariantList { 1, 9, 100, 999, QTime(9, 30), QTime(14, 30, 59) }));
+    EXPECT_EQ(w->HoraIni->text(), QStringLiteral("9:30"));
+    EXPECT_TRUE(w->cFiltroHab->isChecked());
+    EXPECT_EQ(w->txtNhab->text(), QStringLiteral("101"));
+    EXPECT_TRUE(w->cFiltroMesa->isChecked());
+    EXPECT_EQ(w->txtNmesa->text(), QStringLiteral("5"));
+    EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmEsta-cajas")));
+    EXPECT_TRUE(
+        test::guardaEnPantalla(*w, QStringLiteral("FrmEsta-cajas-1920"), QSize(1920, 1080)));
+
+    // A listing's end that unticks the room filter and empties its box.
+    stats::registraListado(QStringLiteral("ListadosDescuentos"),
+        [&](const stats::SeleccionEstadistica &s, stats::ContextoListado &c) {
+            auto escrita = s;
+            escrita.filtroHabitacion = false;
+            escrita.habitacion.clear();
+            c.devuelve(escrita);
+            return Status();
+        });
+    item(*w, "ListadosDescuentos")->trigger();
+    EXPECT_FALSE(w->cFiltroHab->isChecked());
+    EXPECT_TRUE(w->txtNhab->text().isEmpty());
+    EXPECT_TRUE(w->cFiltroMesa->isChecked());
+    EXPECT_EQ(w->txtNmesa->text(), QStringLiteral("5"));
 }
 
 TEST_P(FrmEstaVentana, Screenshot)
