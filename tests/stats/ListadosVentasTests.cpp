@@ -7,6 +7,7 @@
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/RegistroListados.h"
 #include "stats/listado/SeleccionVentas.h"
+#include "stats/listado/VentasTmp.h"
 #include "stats/listados/ListVentasTotal.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "support/DbFixture.h"
@@ -194,6 +195,68 @@ TEST_P(ListadosVentas, DishSalesAmounts)
     }
 }
 
+// The dish listing's work rows: per unit and net of VAT (divisor 1.10) or as they are (0.10).
+TEST_P(ListadosVentas, DishSalesWorkRows)
+{
+    const struct
+    {
+        const char *caso;
+        Linea linea;
+        double f;
+        QStringList filas; // family|article|units|total|media|coste|dto|lines
+    } casos[] = {
+        { "3 units at 2.20", { .familia = 2, .unidades = "3", .importe = "2.20" }, 1.10,
+            { "Bebidas  frías|Plato|3|2|0.67|0.00|0|1" } },
+        { "5.50 with a mixer of 1.10",
+            { .descripcion = "Gin",
+                .importe = "5.50",
+                .dto = "5",
+                .catCombinado = 5,
+                .codCombinado = 505,
+                .importeCombinado = "1.10" },
+            1.10, { "Carnes|Gin|1|4|4.00|0.00|5|1", "Refrescos|Tónica|1|1|0.00|0.35|5|1" } },
+        { "the same undivided",
+            { .descripcion = "Gin",
+                .unidades = "2",
+                .importe = "5.55",
+                .catCombinado = 5,
+                .codCombinado = 505,
+                .importeCombinado = "1.105" },
+            0.10,
+            { "Carnes|Gin|2|4.445|2.22|0.00|0|1", "Refrescos|Tónica|2|1.105|0.00|0.35|0|1" } },
+        { "a line at 0 with a mixer: the difference",
+            { .importe = "0",
+                .desc = "Copa",
+                .catCombinado = 5,
+                .codCombinado = 505,
+                .importeCombinado = "1.10" },
+            1.10, { "Carnes|Copa|1|-1|-1.00|0.00|0|1", "Refrescos|Tónica|1|1|0.00|0.35|0|1" } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(QStringLiteral("DELETE FROM TiraZ;"));
+        linea(c.linea);
+        linea(c.linea); // two equal lines: one row that counts 2
+        auto s = SeleccionVentas::de(seleccion("Listados"), ListadoVentas::PlatosFamilia);
+        ASSERT_TRUE(s.ok());
+        VentasTmp tmp;
+        bool hayVentas = false;
+        ASSERT_TRUE(platos_familia_interno::llena(*s, db(), c.f, tmp, hayVentas).ok());
+        EXPECT_TRUE(hayVentas);
+        QStringList filas;
+        for (const FilaVentasTmp &f : tmp.ordenadas(VentasTmp::Orden::FamiliaArticulo))
+            filas << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                         .arg(f.descFamilia, f.descArticulo)
+                         .arg(f.unidades)
+                         .arg(f.total.toDouble())
+                         .arg(f.media.toString(2).replace(u',', u'.'))
+                         .arg(f.coste.toString(2).replace(u',', u'.'))
+                         .arg(f.dto)
+                         .arg(f.lineas / 2);
+        EXPECT_EQ(filas, c.filas);
+    }
+}
+
 // 35.102's line amount with VAT at V 1.10, 0.10 and 0 (taken as 1), units to the even neighbour.
 TEST_P(ListadosVentas, TotalSalesAmounts)
 {
@@ -308,6 +371,7 @@ TEST_P(ListadosVentas, PagesOnAPrinterAndOnScreenAsSaved)
         comparaConEsperado(trabajos.front(), (QByteArray(l.nombre) + "_impresora.txt").constData());
         for (const QString &f : QDir(carpeta.path()).entryList(QDir::Files))
             QFile::remove(QDir(carpeta.path()).filePath(f));
+        EXPECT_EQ(enPantalla.left(82), sp(74) + "P\xE1g. 1\r\n");
         // Page 2 opens with a line of only the form feed; the rules differ by destination.
         const QList<QByteArray> lineas = enPantalla.split('\n');
         EXPECT_EQ(lineas.count(QByteArray("\x0C\r")), 3);
@@ -426,6 +490,13 @@ TEST_P(ListadosVentas, BadBoxesAreRefusedBeforeAnyRead)
         { "an end date before the start", &ListVentasTotal,
             [](SeleccionEstadistica &s) { s.fechaFin = QDate(2026, 2, 28); }, nullptr,
             "La fecha final es anterior a la fecha inicial" },
+        { "an hour that is none", &ProcesaVentasPlatosFamilia,
+            [](SeleccionEstadistica &s) {
+                s.porHoras = true;
+                s.horaIni = QStringLiteral("9h");
+                s.horaFin = QStringLiteral("15");
+            },
+            nullptr, "La hora inicial «9h» no es una hora" },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);

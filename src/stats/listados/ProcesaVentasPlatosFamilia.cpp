@@ -44,8 +44,10 @@ Importe importe(const platform::RowView &r, int i, Status &fallo)
     return *v;
 }
 
-// The work rows of the run; false in `hayVentas` when the selection sold nothing.
-Status llena(const SeleccionVentas &s, platform::Db &db, double f, VentasTmp &tmp, bool &hayVentas)
+} // namespace
+
+Status platos_familia_interno::llena(
+    const SeleccionVentas &s, platform::Db &db, double f, VentasTmp &tmp, bool &hayVentas)
 {
     Status fallo;
     const auto neto = [f](Importe x) { return f > 1 ? x.divide(f, 2) : x; };
@@ -91,6 +93,8 @@ Status llena(const SeleccionVentas &s, platform::Db &db, double f, VentasTmp &tm
     return st.ok() ? fallo : st;
 }
 
+namespace {
+
 // A row's amount: its units times the net unit amount, less its discount.
 Importe importeFila(const FilaVentasTmp &v, double f)
 {
@@ -127,7 +131,9 @@ Status ProcesaVentasPlatosFamilia(const SeleccionEstadistica &sel, ContextoLista
 
     VentasTmp tmp;
     bool hayVentas = false;
-    if (const Status st = llena(*seleccion, contexto.db(), f, tmp, hayVentas); !st.ok())
+    if (const Status st
+        = platos_familia_interno::llena(*seleccion, contexto.db(), f, tmp, hayVentas);
+        !st.ok())
         return st;
     if (!hayVentas) {
         contexto.avisoSinDatos();

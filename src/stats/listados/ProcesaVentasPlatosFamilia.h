@@ -2,6 +2,10 @@
 
 #include "platform/core/Result.h"
 
+namespace kuz::platform {
+class Db;
+}
+
 namespace kuz::stats {
 
 class ContextoListado;
@@ -12,5 +16,15 @@ struct SeleccionEstadistica;
 // per family and the totals. For "<< Excel >>" the workbook of dish sales by family instead.
 platform::Status ProcesaVentasPlatosFamilia(
     const SeleccionEstadistica &sel, ContextoListado &contexto);
+
+class VentasTmp;
+class SeleccionVentas;
+
+namespace platos_familia_interno {
+// The run's work rows of the selection at VAT divisor `f`; false in `hayVentas` when nothing
+// was sold (the combined articles alone are no sale).
+platform::Status llena(
+    const SeleccionVentas &s, platform::Db &db, double f, VentasTmp &tmp, bool &hayVentas);
+} // namespace platos_familia_interno
 
 } // namespace kuz::stats
