@@ -1,6 +1,8 @@
 #include "stats/listado/ListadoFamiliaArticulo.h"
 
+#include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/VentasTmp.h"
 
 namespace kuz::stats {
 
@@ -122,6 +124,26 @@ void ListadoFamiliaArticulo::cierra()
         QByteArray(m_formato.margen, ' ') + linea(QStringLiteral("Totales:"), m_totales, true));
     m_texto.linea(regla);
     m_texto.nota(m_formato.nota);
+}
+
+platform::Status ListaFamiliaArticulo(ContextoListado &contexto, const QString &titulo,
+    const FormatoFamiliaArticulo &formato, VentasTmp &tmp,
+    const std::function<std::pair<Importe, Importe>(const FilaVentasTmp &)> &importeYCoste)
+{
+    ListadoTexto &t = contexto.texto(titulo, true);
+    ListadoFamiliaArticulo cuerpo(t, formato);
+    const auto &filas = tmp.ordenadas(VentasTmp::Orden::FamiliaArticulo);
+    const int total = int(filas.size());
+    for (int i = 0; i < total; ++i) {
+        const FilaVentasTmp &f = filas[size_t(i)];
+        const Importe unidades = Importe::fromDouble(f.unidades).valueOr(Importe());
+        const auto [importe, coste] = importeYCoste(f);
+        cuerpo.fila({ f.descFamilia, f.descArticulo },
+            { unidades * f.lineas, importe * f.lineas, coste * f.lineas });
+        contexto.progreso(total, i + 1);
+    }
+    cuerpo.cierra();
+    return t.entrega();
 }
 
 } // namespace kuz::stats

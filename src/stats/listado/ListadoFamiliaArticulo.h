@@ -1,16 +1,22 @@
 #pragma once
 
 #include "platform/core/Importe.h"
+#include "platform/core/Result.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace kuz::stats {
 
+class ContextoListado;
 class ListadoTexto;
+class VentasTmp;
+struct FilaVentasTmp;
 
 // One field of a body line after the label: a figure of the line, or the average of one
 // figure by another (an amount by the units).
@@ -92,5 +98,13 @@ private:
     std::vector<Cifras> m_sumas; // per block level, then the article's
     Cifras m_totales;
 };
+
+// The text listing `titulo` of a run's work rows by family and article, handed over to its
+// destination: each row adds its units, and the amount and cost one of its lines adds
+// (`importeYCoste`), as many times as the lines it stands for. The bar follows the rows.
+platform::Status ListaFamiliaArticulo(ContextoListado &contexto, const QString &titulo,
+    const FormatoFamiliaArticulo &formato, VentasTmp &tmp,
+    const std::function<std::pair<platform::Importe, platform::Importe>(const FilaVentasTmp &)>
+        &importeYCoste);
 
 } // namespace kuz::stats

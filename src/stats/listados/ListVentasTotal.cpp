@@ -148,22 +148,12 @@ Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &context
     FormatoFamiliaArticulo formato = FormatoPlatos(CampoFamiliaArticulo::Forma::Cuenta);
     formato.media = FormatoFamiliaArticulo::Media::UnaUnidadAlMenos;
     formato.nota = QStringLiteral("Importes con I.V.A.");
-    ListadoTexto &t = contexto.texto(QStringLiteral("VENTAS POR PLATOS TOTAL (Familias)"), true);
-    ListadoFamiliaArticulo cuerpo(t, formato);
-    const auto &filas = tmp.ordenadas(VentasTmp::Orden::FamiliaArticulo);
-    const int total = int(filas.size());
-    for (int i = 0; i < total; ++i) {
-        const FilaVentasTmp &f = filas[size_t(i)];
-        const Importe unidades = Importe::fromDouble(f.unidades).valueOr(Importe());
-        Importe coste = f.coste.multiplica(f.unidades);
-        coste = v > 1 ? coste.divide(v, 2) : coste.redondea(2);
-        cuerpo.fila({ f.descFamilia, f.descArticulo },
-            { unidades * f.lineas, (v > 1 ? f.total.redondea(2) : f.total) * f.lineas,
-                coste * f.lineas });
-        contexto.progreso(total, i + 1);
-    }
-    cuerpo.cierra();
-    return t.entrega();
+    return ListaFamiliaArticulo(contexto, QStringLiteral("VENTAS POR PLATOS TOTAL (Familias)"),
+        formato, tmp, [v](const FilaVentasTmp &f) {
+            const Importe coste = f.coste.multiplica(f.unidades);
+            return std::pair { v > 1 ? f.total.redondea(2) : f.total,
+                v > 1 ? coste.divide(v, 2) : coste.redondea(2) };
+        });
 }
 
 } // namespace kuz::stats

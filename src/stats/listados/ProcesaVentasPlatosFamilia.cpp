@@ -141,20 +141,10 @@ Status ProcesaVentasPlatosFamilia(const SeleccionEstadistica &sel, ContextoLista
     }
 
     FormatoFamiliaArticulo formato = FormatoPlatos(CampoFamiliaArticulo::Forma::Decimal);
-    ListadoTexto &t = contexto.texto(QStringLiteral("VENTAS POR PLATOS (Familias)"), true);
-    ListadoFamiliaArticulo cuerpo(t, formato);
-    const auto &filas = tmp.ordenadas(VentasTmp::Orden::FamiliaArticulo);
-    const int total = int(filas.size());
-    for (int i = 0; i < total; ++i) {
-        const FilaVentasTmp &v = filas[size_t(i)];
-        const Importe unidades = Importe::fromDouble(v.unidades).valueOr(Importe());
-        cuerpo.fila({ v.descFamilia, v.descArticulo },
-            { unidades * v.lineas, importeFila(v, f) * v.lineas,
-                v.coste.multiplica(v.unidades, 2) * v.lineas });
-        contexto.progreso(total, i + 1);
-    }
-    cuerpo.cierra();
-    return t.entrega();
+    return ListaFamiliaArticulo(contexto, QStringLiteral("VENTAS POR PLATOS (Familias)"), formato,
+        tmp, [f](const FilaVentasTmp &v) {
+            return std::pair { importeFila(v, f), v.coste.multiplica(v.unidades, 2) };
+        });
 }
 
 } // namespace kuz::stats
