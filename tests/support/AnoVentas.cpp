@@ -1,6 +1,7 @@
 #include "support/AnoVentas.h"
 
 #include <QScopeGuard>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QTime>
 
@@ -208,6 +209,31 @@ QString sentenciaLineas(platform::Engine engine)
         .arg(a, unidades(n), centimos(n), allInc, room, invitacion, serie(engine, "n"));
 }
 
+// The indexes of TiraZ as created, to build them again after the lines: one pass over a
+// million rows beats a million inserts into each.
+platform::Result<QStringList> indicesLineas(Db &db)
+{
+    const auto r = db.query(db.engine() == platform::Engine::PostgreSQL
+            ? QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() "
+                             "AND tablename = 'tiraz' AND indexname NOT LIKE '%pkey'")
+            : QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                             "'TiraZ' AND sql IS NOT NULL"));
+    if (!r.ok())
+        return platform::Result<QStringList>::failureOf(r);
+    QStringList definiciones;
+    for (const QSqlRecord &f : *r)
+        definiciones << f.value(0).toString();
+    return definiciones;
+}
+
+QString nombreIndice(const QString &definicion)
+{
+    // "CREATE [UNIQUE] INDEX name ON ..."
+    const QStringList palabras = definicion.simplified().split(u' ');
+    const qsizetype i = palabras.indexOf(QStringLiteral("INDEX"), 0);
+    return i >= 0 && i + 1 < palabras.size() ? palabras.at(i + 1) : QString();
+}
+
 } // namespace
 
 Status AnoVentas::llena(Db &db) const
@@ -246,8 +272,17 @@ Status AnoVentas::llena(Db &db) const
                 limites << m_lineas;
             st = ejecuta(db, sentenciaTickets(db.engine()), limites);
             st = st.ok() ? ejecuta(db, sentenciaPagos()) : st;
+            const auto indices = indicesLineas(db);
+            if (!indices.ok())
+                st = Status::failureOf(indices);
+            for (const QString &d : indices.valueOr({}))
+                if (st.ok())
+                    st = ejecuta(db, QStringLiteral("DROP INDEX ") + nombreIndice(d));
             st = st.ok() ? ejecuta(db, sentenciaLineas(db.engine()), { m_lineas - 1, tickets })
                          : st;
+            for (const QString &d : indices.valueOr({}))
+                if (st.ok())
+                    st = ejecuta(db, d);
         }
         st = st.ok() ? ejecuta(db, QStringLiteral("DROP TABLE AnoTickets")) : st;
         st = st.ok() ? ejecuta(db, QStringLiteral("DROP TABLE AnoDias")) : st;
