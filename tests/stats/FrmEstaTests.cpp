@@ -425,6 +425,32 @@ TEST_P(FrmEstaVentana, TheRangeAndHourBoxesTakeTheKeypadAndTheKeyboard)
     EXPECT_EQ(w->txtNmesa->text(), QStringLiteral("5"));
 }
 
+// A box that holds no hour stops the listing with a notice naming it; the window stays as it
+// was and the listing sends nothing.
+TEST_P(FrmEstaVentana, ABoxWithNoHourIsToldAndTheWindowStaysAsItWas)
+{
+    FrmEsta *w = abre();
+    bool enviado = false;
+    stats::registraListado(QStringLiteral("ListadosDescuentos"),
+        [&](const stats::SeleccionEstadistica &s, stats::ContextoListado &) {
+            const auto c = stats::CondicionEstadistica(s, stats::CampoEstadistica::Horas);
+            if (!c.ok())
+                return Status::failureOf(c);
+            enviado = true;
+            return Status();
+        });
+    w->CheckHoras->setChecked(true);
+    QTest::keyClicks(w->HoraIni, QStringLiteral("9h"));
+    QTest::keyClicks(w->HoraFin, QStringLiteral("24"));
+    item(*w, "ListadosDescuentos")->trigger();
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("Aviso: La hora inicial «9h» no es una hora") });
+    EXPECT_FALSE(enviado);
+    EXPECT_EQ(w->HoraIni->text(), QStringLiteral("9h"));
+    EXPECT_EQ(w->HoraFin->text(), QStringLiteral("24"));
+    EXPECT_TRUE(w->CheckHoras->isChecked());
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+}
+
 TEST_P(FrmEstaVentana, Screenshot)
 {
     FrmEsta *w = abre();

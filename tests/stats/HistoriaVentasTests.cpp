@@ -111,9 +111,17 @@ TEST_P(VentasFixtures, HistoryLinesReachBothViews)
 // promises, each ticket paid what its lines come to, and the same figures on both engines.
 TEST_P(VentasFixtures, TheBenchmarkYearHoldsWhatItPromises)
 {
+    const QString indices = isPostgres()
+        ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                         "tablename = 'tiraz'")
+        : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                         "'TiraZ'");
+    const qint64 antes = entero(indices);
     const AnoVentas ano(8000);
     const auto st = ano.llena(db());
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_GE(antes, 4);
+    EXPECT_EQ(entero(indices), antes); // dropped for the fill, built again
     const auto cuenta = [&](const char *donde) {
         return entero(
             QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE %1").arg(QLatin1String(donde)));

@@ -64,13 +64,16 @@ public:
     // with VAT ("1.10": 10 % in), else the VAT share of prices without it ("0.10", "0").
     HistoriaVentas &departamento(int id, const QString &nombre, const QString &figura,
         const QString &moneda = QStringLiteral("EUR"));
+    // A family with its display order (Null when not given).
     HistoriaVentas &familia(int id, const QString &descripcion, QVariant orden = {});
     // A product of `tipo` (0 food, 1 drink, 2 mixed, 3 other); `coste` empty leaves it Null.
     HistoriaVentas &producto(int familia, int codigo, const QString &descripcion, int tipo = 0,
         const QString &precio = QStringLiteral("1.00"), const QString &coste = {});
+    // A payment method of a department.
     HistoriaVentas &formaPago(int departamento, int id, const QString &descripcion);
 
-    // A line closed by a Z, and a line of the day not yet closed.
+    // A line closed by a Z (its text the product's unless given), and a line of the day not
+    // yet closed.
     HistoriaVentas &cerrada(const LineaVenta &linea);
     HistoriaVentas &delDia(const LineaVenta &linea);
 
