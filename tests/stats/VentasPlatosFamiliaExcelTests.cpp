@@ -21,6 +21,7 @@
 
 using namespace kuz;
 using namespace kuz::stats;
+using kuz::platform::Status;
 
 namespace ventas_platos_familia_excel_tests {
 

@@ -21,6 +21,7 @@
 using namespace kuz;
 using namespace kuz::stats;
 using kuz::platform::Importe;
+using kuz::platform::Status;
 
 namespace ventas_platos_tarifa_tests {
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/Result.h"
 
+#include <QString>
+
 namespace kuz::stats {
 
 class ContextoListado;
@@ -12,5 +14,14 @@ struct SeleccionEstadistica;
 // per family and the totals. For "<< Excel >>" the workbook of dish sales by family instead.
 platform::Status ProcesaVentasPlatosFamilia(
     const SeleccionEstadistica &sel, ContextoListado &contexto);
+
+namespace platos_familia_interno {
+// The columns of the listing's two statements and what follows their condition (the
+// benchmark's floor reads them bare).
+extern const QString kColumnasVentas;
+extern const QString kGrupoVentas;
+extern const QString kColumnasCombinados;
+extern const QString kGrupoCombinados;
+} // namespace platos_familia_interno
 
 } // namespace kuz::stats
