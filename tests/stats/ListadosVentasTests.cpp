@@ -315,6 +315,355 @@ TEST_P(ListadosVentas, PagesOnAPrinterAndOnScreenAsSaved)
     }
 }
 
+// Two terminals: A's run reads its sales, then B closes a Z (a gin with its tonic) and runs
+// the dish listing for department 2, then A reads the combined articles. A lists what its
+// solo run listed: neither B's lines nor B's rows reach it, and B is not held up.
+TEST_P(ListadosVentas, AnotherTerminalsZAndRunDoNotReachARun)
+{
+    // As a site's database is made (the test copies keep one file, without WAL).
+    if (!isPostgres())
+        ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    linea({ .descripcion = "Gin",
+        .importe = "5.50",
+        .catCombinado = 5,
+        .codCombinado = 505,
+        .importeCombinado = "1.10" });
+    linea({ .dpto = 2, .descripcion = "Caña", .unidades = "2", .importe = "1.50" });
+    const SeleccionEstadistica selA = seleccion("<< Por Pantalla >>");
+    const SeleccionEstadistica selB = seleccion("<< Por Pantalla >>", "2");
+    const Listado listados[] = { &ProcesaVentasPlatosFamilia, &ListVentasTotal };
+    std::vector<QList<QByteArray>> solos;
+    for (Listado l : listados)
+        solos.push_back(pantalla(l, selA));
+    const QList<QByteArray> soloB = pantalla(&ProcesaVentasPlatosFamilia, selB);
+    ASSERT_FALSE(soloB.isEmpty());
+
+    auto otro = secondConnection();
+    int z = 0;
+    QList<QByteArray> deB;
+    bool enB = false;
+    seleccion_ventas_interno::entreLecturas = [&] {
+        if (enB)
+            return; // B's own run passes here too
+        ++z;
+        Transaction cierre(*otro);
+        ASSERT_TRUE(cierre.active()) << cierre.error().toStdString();
+        const auto escrito = otro->exec(insercion({ .descripcion = "Gin",
+            .importe = "6.60",
+            .catCombinado = 5,
+            .codCombinado = 505,
+            .importeCombinado = "2.20" }));
+        ASSERT_TRUE(escrito.ok()) << escrito.error().toStdString();
+        const Status st = cierre.commit();
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        // B's run inside A's: its own reads, its own rows.
+        enB = true;
+        deB = pantalla(&ProcesaVentasPlatosFamilia, selB, otro.get());
+        enB = false;
+    };
+    for (size_t i = 0; i < std::size(listados); ++i) {
+        SCOPED_TRACE(i);
+        z = 0;
+        const QList<QByteArray> conZ = pantalla(listados[i], selA);
+        EXPECT_EQ(z, 1);
+        EXPECT_EQ(volcado(conZ).toStdString(), volcado(solos[i]).toStdString());
+        EXPECT_EQ(volcado(deB).toStdString(), volcado(soloB).toStdString());
+        // The next run sees the Z.
+        enB = true;
+        EXPECT_NE(pantalla(listados[i], selA), solos[i]);
+        enB = false;
+        sql(QStringLiteral("DELETE FROM TiraZ WHERE Importe > 6"));
+    }
+}
+
+// Nothing sold in the selection: the notice, no job and nothing on screen, the bar at rest.
+TEST_P(ListadosVentas, AnEmptySelectionSaysSoAndSendsNothing)
+{
+    // A combined article alone is no sale.
+    linea({ .fecha = "2026-04-01" });
+    for (Listado l : { &ProcesaVentasPlatosFamilia, &ListVentasTotal })
+        for (const char *destino : { "Listados", "<< Por Pantalla >>" }) {
+            SCOPED_TRACE(destino);
+            const SeleccionEstadistica sel = seleccion(destino);
+            prueba::ContextoGrabado c(sel, &db());
+            const Status st = c.ejecuta([&] { return l(sel, c); });
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+            EXPECT_EQ(c.dialogos,
+                QStringList {
+                    QStringLiteral("Aviso: No existen datos que cumplan esa condición...") });
+            EXPECT_TRUE(c.pantallas.isEmpty());
+            EXPECT_TRUE(impresos().isEmpty());
+            EXPECT_EQ(c.progresos.value(c.progresos.size() - 1), QStringLiteral("0/0"));
+            EXPECT_EQ(c.ocupado, (QList<bool> { true, false }));
+        }
+}
+
+// Boxes the selection cannot use: a Spanish reason before any read, nothing sent.
+TEST_P(ListadosVentas, BadBoxesAreRefusedBeforeAnyRead)
+{
+    linea({});
+    const struct
+    {
+        const char *caso;
+        Listado listado;
+        std::function<void(SeleccionEstadistica &)> cambia;
+        const char *dialogo; // shown by the listing itself
+        const char *razon; // or given back for the window to show
+    } casos[] = {
+        { "dish listing, no first department", &ProcesaVentasPlatosFamilia,
+            [](SeleccionEstadistica &s) { s.dptoIni = QStringLiteral("  "); },
+            "Error introducción de Datos: Debes introducir el Dpto", nullptr },
+        { "dish listing, a first department that is no number", &ProcesaVentasPlatosFamilia,
+            [](SeleccionEstadistica &s) { s.dptoIni = QStringLiteral("1a"); },
+            "Error introducción de Datos: Debes introducir el Dpto", nullptr },
+        { "total listing, a family box that is no number", &ListVentasTotal,
+            [](SeleccionEstadistica &s) {
+                s.porArticuloFamilia = true;
+                s.famIni = QStringLiteral("x");
+                s.famFin = s.codIni = s.codFin = QStringLiteral("9");
+            },
+            nullptr, "La familia inicial «x» no es un número entero" },
+        { "an end date before the start", &ListVentasTotal,
+            [](SeleccionEstadistica &s) { s.fechaFin = QDate(2026, 2, 28); }, nullptr,
+            "La fecha final es anterior a la fecha inicial" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        SeleccionEstadistica sel = seleccion("Listados");
+        c.cambia(sel);
+        prueba::ContextoGrabado ctx(sel, &db());
+        const Status st = c.listado(sel, ctx);
+        if (c.razon) {
+            ASSERT_FALSE(st.ok());
+            EXPECT_EQ(st.error(), QString::fromUtf8(c.razon));
+        } else {
+            EXPECT_TRUE(st.ok());
+            EXPECT_EQ(ctx.dialogos, QStringList { QString::fromUtf8(c.dialogo) });
+        }
+        EXPECT_TRUE(impresos().isEmpty());
+    }
+}
+
+// "<< Excel >>" hands the run to the workbook: no text on screen or on a printer.
+TEST_P(ListadosVentas, TheWorkbookDestinationWritesNoText)
+{
+    linea({});
+    registraListados();
+    for (const char *item : { "ListVentasTotal", "VentasplatosFamilia" }) {
+        SCOPED_TRACE(item);
+        const SeleccionEstadistica sel = seleccion("<< Excel >>");
+        prueba::ContextoGrabado c(sel, &db());
+        ASSERT_TRUE(ejecutaListado(QString::fromLatin1(item), sel, c));
+        EXPECT_EQ(c.titulosLibro, QStringList { QStringLiteral("VENTAS X PLATOS FAMILIA") });
+        EXPECT_EQ(c.llamadasLibro.value(c.llamadasLibro.size() - 1), QStringLiteral("guardaYAbre"));
+        EXPECT_TRUE(c.pantallas.isEmpty());
+        EXPECT_TRUE(impresos().isEmpty());
+        // On screen the same item lists.
+        const SeleccionEstadistica enPantalla = seleccion("<< Por Pantalla >>");
+        prueba::ContextoGrabado p(enPantalla, &db());
+        ASSERT_TRUE(ejecutaListado(QString::fromLatin1(item), enPantalla, p));
+        EXPECT_EQ(p.pantallas.size(), 1);
+    }
+}
+
+// Which sold lines (by code) and which combined articles (by their line's code) each listing's
+// selection reads: the differences between the listings and the rules of the boxes.
+TEST_P(ListadosVentas, EachListingsSelectionReadsItsLines)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo) VALUES "
+        "(1, 1, 'Sopa', 0), (2, 2, 'Vino', 1), (1, 3, 'Agua', 1), (1, 4, 'Pan', 0);\n"
+        "INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe, Fecha, Hora) "
+        "VALUES (1, 1, 4, 1, 1, '2026-03-15', '10:00:00');\n"));
+    linea({ .dpto = 1,
+        .familia = 1,
+        .codigo = 1,
+        .catCombinado = 5,
+        .codCombinado = 505,
+        .fecha = "2026-03-14",
+        .hora = "09:00:00" });
+    linea({ .dpto = 2,
+        .familia = 2,
+        .codigo = 2,
+        .catCombinado = 5,
+        .codCombinado = 505,
+        .fecha = "2026-03-20",
+        .hora = "14:30:59" });
+    linea({ .dpto = 3, .familia = 1, .codigo = 3, .fecha = "2026-04-02", .hora = "23:59:00" });
+    sql(QStringLiteral("UPDATE TiraZ SET Fecha = '2026-03-15' WHERE Codigo = 1;\n"
+                       "UPDATE TiraZ SET Tarifa = 'M' WHERE Codigo = 1;\n"
+                       "UPDATE TiraZ SET Tarifa = 'T' WHERE Codigo = 2;\n"));
+    using L = ListadoVentas;
+    using S = SeleccionEstadistica;
+    const auto sinBase = [](S &s) {
+        s.dptoIni.clear();
+        s.dptoFin.clear();
+        s.fechaIni.reset();
+        s.fechaFin.reset();
+    };
+    const auto rangos = [](S &s, const char *fi, const char *ff, const char *ci, const char *cf) {
+        s.porArticuloFamilia = true;
+        s.famIni = QString::fromLatin1(fi);
+        s.famFin = QString::fromLatin1(ff);
+        s.codIni = QString::fromLatin1(ci);
+        s.codFin = QString::fromLatin1(cf);
+    };
+    const auto horas = [](S &s, const char *ini, const char *fin) {
+        s.porHoras = true;
+        s.horaIni = QString::fromLatin1(ini);
+        s.horaFin = QString::fromLatin1(fin);
+    };
+    const struct
+    {
+        const char *caso;
+        L listado;
+        std::function<void(S &)> cambia;
+        QList<int> ventas, combinados;
+    } casos[] = {
+        { "no department or date: the kind and ranges wait for one", L::PlatosFamilia,
+            [&](S &s) {
+                sinBase(s);
+                s.filtro = FiltroEstadistica::Comida;
+                rangos(s, "1", "1", "1", "1");
+            },
+            { 1, 2, 3 }, { 1, 2 } },
+        { "departments 1 to 2", L::Total, [](S &s) { s.dptoFin = QStringLiteral("2"); }, { 1, 2 },
+            { 1, 2 } },
+        { "only from department 2", L::Total,
+            [&](S &s) {
+                sinBase(s);
+                s.dptoIni = QStringLiteral(" 2 ");
+            },
+            { 2, 3 }, { 2 } },
+        { "only up to a date", L::Detallado,
+            [&](S &s) {
+                sinBase(s);
+                s.fechaFin = QDate(2026, 3, 14);
+            },
+            { 1 }, { 1 } },
+        { "a range box empty: no range", L::PlatosFamilia,
+            [&](S &s) {
+                s.dptoFin = QStringLiteral("3");
+                rangos(s, "1", "1", "", "9");
+            },
+            { 1, 2 }, { 1, 2 } },
+        { "family 1: the combined articles by their own family", L::PlatosFamilia,
+            [&](S &s) {
+                s.dptoFin = QStringLiteral("3");
+                rangos(s, "1", "1", "1", "9");
+            },
+            { 1 }, {} },
+        { "the mixer's family and code", L::PlatosFamilia,
+            [&](S &s) {
+                s.dptoFin = QStringLiteral("3");
+                rangos(s, "5", "5", "505", "505");
+            },
+            {}, { 1, 2 } },
+        { "the total listing ranges its sales only", L::Total,
+            [&](S &s) {
+                s.dptoFin = QStringLiteral("3");
+                rangos(s, "5", "5", "505", "505");
+            },
+            {}, { 1, 2 } },
+        { "a ticked department wins over the boxes", L::PlatosFamilia,
+            [](S &s) { s.departamentosMarcados = { 2 }; }, { 2 }, { 2 } },
+        { "the total listing reads no ticked list", L::Total,
+            [](S &s) { s.departamentosMarcados = { 2 }; }, { 1 }, { 1 } },
+        { "Día Actual: the day's lines, the combined ones closed, by calendar date",
+            L::PlatosFamilia,
+            [](S &s) {
+                s.diaActual = true;
+                s.fechaIni = s.fechaFin = QDate(2026, 3, 15);
+            },
+            { 4 }, { 1 } },
+        { "the total listing reads no Día Actual", L::Total,
+            [](S &s) {
+                s.diaActual = true;
+                s.fechaIni = s.fechaFin = QDate(2026, 3, 15);
+            },
+            {}, {} },
+        { "Tarifa 2", L::PlatosFamilia,
+            [](S &s) {
+                s.dptoFin = QStringLiteral("3");
+                s.filtro = FiltroEstadistica::PorTarifa;
+                s.tarifa = TarifaEstadistica::Tarifa2;
+            },
+            { 2 }, { 2 } },
+        { "Tarifa 1", L::PlatosFamilia,
+            [](S &s) {
+                s.dptoFin = QStringLiteral("3");
+                s.filtro = FiltroEstadistica::PorTarifa;
+                s.tarifa = TarifaEstadistica::Tarifa1;
+            },
+            { 1 }, { 1 } },
+        { "< TODAS >", L::PlatosFamilia,
+            [](S &s) {
+                s.dptoFin = QStringLiteral("3");
+                s.filtro = FiltroEstadistica::PorTarifa;
+            },
+            { 1, 2 }, { 1, 2 } },
+        { "drinks, on the sold line's own kind", L::Detallado,
+            [](S &s) {
+                s.dptoFin = QStringLiteral("3");
+                s.fechaFin = QDate(2026, 4, 30);
+                s.filtro = FiltroEstadistica::Bebida;
+            },
+            { 2, 3 }, { 2 } },
+        { "hour 9: the whole hour", L::PlatosFamilia,
+            [&](S &s) {
+                s.dptoFin = QStringLiteral("3");
+                horas(s, "9", "9");
+            },
+            { 1 }, { 1, 2 } },
+        { "9:00 to 14,30 to its last second", L::PlatosFamilia,
+            [&](S &s) {
+                s.dptoFin = QStringLiteral("3");
+                horas(s, "9:00", "14,30");
+            },
+            { 1, 2 }, { 1, 2 } },
+        { "hours stand on their own: 23", L::PlatosFamilia,
+            [&](S &s) {
+                sinBase(s);
+                horas(s, "23", "23");
+            },
+            { 3 }, { 1, 2 } },
+        { "one hour box empty: no hours", L::PlatosFamilia,
+            [&](S &s) {
+                s.dptoFin = QStringLiteral("3");
+                horas(s, "9", " ");
+            },
+            { 1, 2 }, { 1, 2 } },
+        { "the total listing reads no hours", L::Total,
+            [&](S &s) {
+                s.dptoFin = QStringLiteral("3");
+                horas(s, "23", "23");
+            },
+            { 1, 2 }, { 1, 2 } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        S sel = seleccion("Listados");
+        c.cambia(sel);
+        auto s = SeleccionVentas::de(sel, c.listado);
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
+        QList<int> ventas, combinados;
+        const Status st = s->lee(
+            db(), QStringLiteral("codigo"), QStringLiteral("ORDER BY codigo"),
+            [&](const RowView &r) {
+                ventas << r.value(0).toInt();
+                return true;
+            },
+            QStringLiteral("b.codigo"), QStringLiteral("ORDER BY b.codigo"),
+            [&](const RowView &r) {
+                combinados << r.value(0).toInt();
+                return true;
+            });
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(ventas, c.ventas);
+        EXPECT_EQ(combinados, c.combinados);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(ListadosVentas);
 
 } // namespace listados_ventas_tests

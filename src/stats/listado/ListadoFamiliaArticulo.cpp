@@ -6,6 +6,18 @@ namespace kuz::stats {
 
 using platform::Importe;
 
+FormatoFamiliaArticulo FormatoPlatos(CampoFamiliaArticulo::Forma unidades)
+{
+    using F = CampoFamiliaArticulo::Forma;
+    FormatoFamiliaArticulo f;
+    f.cifras = 3;
+    f.campos = { { QStringLiteral("Unidades"), 11, unidades, 0 },
+        { QStringLiteral("Euros."), 11, F::Decimal, 1 },
+        { QStringLiteral("Media"), 6, F::Decimal, 1, 0 },
+        { QStringLiteral("Coste"), 11, F::Decimal, 2 } };
+    return f;
+}
+
 ListadoFamiliaArticulo::ListadoFamiliaArticulo(ListadoTexto &texto, FormatoFamiliaArticulo formato)
     : m_texto(texto)
     , m_formato(std::move(formato))
@@ -109,7 +121,7 @@ void ListadoFamiliaArticulo::cierra()
     m_texto.linea(
         QByteArray(m_formato.margen, ' ') + linea(QStringLiteral("Totales:"), m_totales, true));
     m_texto.linea(regla);
-    m_texto.linea(QByteArray(5, ' ') + ListadoTexto::texto(m_formato.nota));
+    m_texto.nota(m_formato.nota);
 }
 
 } // namespace kuz::stats

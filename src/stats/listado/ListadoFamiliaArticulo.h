@@ -55,8 +55,12 @@ struct FormatoFamiliaArticulo
     int limiteCierre = 50; // the closing lines after this one start a page
     int margenRegla = 5;
     int largoRegla = 70;
-    QString nota = QStringLiteral("Nota: Importes sin I.V.A.");
+    QString nota = QStringLiteral("Importes sin I.V.A."); // after "Nota: "
 };
+
+// The dish listings' body: "Unidades" in `unidades` form, "Euros.", "Media" (euros by
+// units) and "Coste", over three figures (units, amount, cost).
+FormatoFamiliaArticulo FormatoPlatos(CampoFamiliaArticulo::Forma unidades);
 
 // The control-break body of the sales listings over rows in order: one line per article, a
 // block per family (and per outer level where the format has one), the totals and the note.

@@ -68,22 +68,16 @@ Result<SeleccionVentas> SeleccionVentas::de(
     s.m_vista = r.vistaDia && sel.diaActual ? QStringLiteral("Base_Esta_Dia")
                                             : QStringLiteral("Base_Esta");
     s.m_conCombinados = r.conCombinados;
-    // INTERIM until the condition builder's second pass: the "present" rule here.
-    const bool presente = !sel.dptoIni.trimmed().isEmpty() || !sel.dptoFin.trimmed().isEmpty()
-        || sel.fechaIni || sel.fechaFin
-        || (r.ventas.testFlag(C::ListaDepartamentos) && !sel.departamentosMarcados.isEmpty());
-    const auto soloConBase = [presente](CamposEstadistica c) {
-        if (!presente)
-            c &= ~CamposEstadistica(C::Tipo | C::Tarifa | C::FamiliaCodigo);
-        return c;
-    };
-    auto ventas = CondicionEstadistica(sel, soloConBase(r.ventas));
+    auto ventas = CondicionEstadistica(sel, r.ventas | C::SoloConBase);
     if (!ventas.ok())
         return R::failureOf(ventas);
     s.m_ventas = *ventas;
     if (r.conCombinados) {
-        auto combinados = CondicionEstadistica(sel,
-            soloConBase(r.combinados) & ~CamposEstadistica(C::FamiliaCodigo), QStringLiteral("b."));
+        ColumnasCondicion columnas;
+        columnas.familia = QStringLiteral("CatCombinado");
+        columnas.codigo = QStringLiteral("CodCombinado");
+        auto combinados = CondicionEstadistica(
+            sel, r.combinados | C::SoloConBase, QStringLiteral("b."), columnas);
         if (!combinados.ok())
             return R::failureOf(combinados);
         s.m_combinados = *combinados;

@@ -151,14 +151,9 @@ Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &context
     }
     ventas.clear();
 
-    FormatoFamiliaArticulo formato;
-    formato.cifras = 3;
+    FormatoFamiliaArticulo formato = FormatoPlatos(CampoFamiliaArticulo::Forma::Cuenta);
     formato.media = FormatoFamiliaArticulo::Media::UnaUnidadAlMenos;
-    formato.campos = { { QStringLiteral("Unidades"), 11, CampoFamiliaArticulo::Forma::Cuenta, 0 },
-        { QStringLiteral("Euros."), 11, CampoFamiliaArticulo::Forma::Decimal, 1 },
-        { QStringLiteral("Media"), 6, CampoFamiliaArticulo::Forma::Decimal, 1, 0 },
-        { QStringLiteral("Coste"), 11, CampoFamiliaArticulo::Forma::Decimal, 2 } };
-    formato.nota = QStringLiteral("Nota: Importes con I.V.A.");
+    formato.nota = QStringLiteral("Importes con I.V.A.");
     ListadoTexto &t = contexto.texto(QStringLiteral("VENTAS POR PLATOS TOTAL (Familias)"), true);
     ListadoFamiliaArticulo cuerpo(t, formato);
     const auto &filas = tmp.ordenadas(VentasTmp::Orden::FamiliaArticulo);

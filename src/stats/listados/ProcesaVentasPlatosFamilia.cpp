@@ -140,12 +140,7 @@ Status ProcesaVentasPlatosFamilia(const SeleccionEstadistica &sel, ContextoLista
         return {};
     }
 
-    FormatoFamiliaArticulo formato;
-    formato.cifras = 3;
-    formato.campos = { { QStringLiteral("Unidades"), 11, CampoFamiliaArticulo::Forma::Decimal, 0 },
-        { QStringLiteral("Euros."), 11, CampoFamiliaArticulo::Forma::Decimal, 1 },
-        { QStringLiteral("Media"), 6, CampoFamiliaArticulo::Forma::Decimal, 1, 0 },
-        { QStringLiteral("Coste"), 11, CampoFamiliaArticulo::Forma::Decimal, 2 } };
+    FormatoFamiliaArticulo formato = FormatoPlatos(CampoFamiliaArticulo::Forma::Decimal);
     ListadoTexto &t = contexto.texto(QStringLiteral("VENTAS POR PLATOS (Familias)"), true);
     ListadoFamiliaArticulo cuerpo(t, formato);
     const auto &filas = tmp.ordenadas(VentasTmp::Orden::FamiliaArticulo);

@@ -1,0 +1,86 @@
+// The dish sales by family listing through the statistics window on the demo site, shown in
+// the viewer: the month's gin lines with their tonic, the families and the note.
+#include "dialogs/VisorListado.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "stats/FrmEsta.h"
+#include "stats/listado/RegistroListados.h"
+#include "support/DbFixture.h"
+#include "support/Dialogos.h"
+#include "support/Pantallazo.h"
+#include "terminal/TerminalParams.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+using kuz::stats::FrmEsta;
+
+namespace listados_ventas_ventana_tests {
+
+class ListadosVentasVentana : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        loadDemo();
+        terminal::Param.nCodDpto = 1;
+        stats::registraListados();
+        Modal::script([this](QDialog &d) {
+            if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
+                vistos << v->cTexto->toPlainText();
+                EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("VentasPlatosFamilia")));
+                EXPECT_TRUE(test::guardaEnPantalla(
+                    *v, QStringLiteral("VentasPlatosFamilia-1920"), QSize(1920, 1080)));
+                QTest::mouseClick(v->bCerrar, Qt::LeftButton);
+                return;
+            }
+            avisos << test::textoDialogo(d);
+            d.accept();
+        });
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        Forms::unload<FrmEsta>();
+        Clock::set({});
+        DbTest::TearDown();
+    }
+    QStringList vistos;
+    QStringList avisos;
+};
+
+TEST_P(ListadosVentasVentana, TheDishListingOfTheDemoMonthOnScreen)
+{
+    auto rango = db().first(QStringLiteral(
+        "SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ WHERE Departamento = 1"));
+    ASSERT_TRUE(rango.ok() && rango->has_value());
+    Clock::set(QDateTime((**rango).value(1).toDate().addDays(1), QTime(10, 0)));
+    auto *w = Forms::get<FrmEsta>();
+    w->activate();
+    w->cFecIni->setDate((**rango).value(0).toDate());
+    w->cFecFin->setDate((**rango).value(1).toDate());
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    w->show();
+    QAction *item = w->findChild<QAction *>(QStringLiteral("VentasplatosFamilia"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    ASSERT_EQ(vistos.size(), 1);
+    for (const char *t : { "VENTAS POR PLATOS (Familias)", "Tónica",
+             "Familia: ", "Totales:", "Nota: Importes sin I.V.A." })
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n"
+                                                              << vistos[0].toStdString();
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+}
+
+KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);
+
+} // namespace listados_ventas_ventana_tests
