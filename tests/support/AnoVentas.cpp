@@ -1,7 +1,10 @@
 #include "support/AnoVentas.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTime>
+
+#include <optional>
 
 namespace kuz::test {
 
@@ -87,37 +90,92 @@ Status calendario(Db &db)
     return st;
 }
 
-// Slot i of ticket k's payment in (peseta) cents: equal shares, the last one the remainder.
-QString parte(int i)
+// The numbers 0 to ? as s(col): PostgreSQL's own series is the faster there.
+QString serie(platform::Engine engine, const char *col)
 {
-    return QStringLiteral("CASE WHEN %1 < k.slots - 1 THEN k.pagado / k.slots WHEN %1 = k.slots "
-                          "- 1 THEN k.pagado - (k.pagado / k.slots) * (k.slots - 1) END")
-        .arg(i);
+    return engine == platform::Engine::PostgreSQL
+        ? QStringLiteral("s(%1) AS (SELECT generate_series(0, ?))").arg(QLatin1String(col))
+        : QStringLiteral("s(%1) AS (SELECT 0 UNION ALL SELECT %1 + 1 FROM s WHERE %1 < ?)")
+              .arg(QLatin1String(col));
 }
 
-QString sentenciaLineas()
+// Line n of the year, as SQL over the expression `n` of its number: its article (every one
+// of the 2,000 in turn), units (a cancelled line one in 500) and unit price in cents, pesetas
+// on one ticket in a hundred (the ticket t = n / 4).
+QString articulo(const QString &n)
+{
+    return QStringLiteral("((%1 % 2000) * 7919 % 2000)").arg(n);
+}
+
+QString unidades(const QString &n)
+{
+    return QStringLiteral("CASE WHEN %1 % 500 = 3 THEN -1 ELSE 1 + %1 % 3 END").arg(n);
+}
+
+QString centimos(const QString &n)
+{
+    const QString euros
+        = QStringLiteral("(100 + (%1 * 37 % 40) * 25 + CASE WHEN %2 % 20 = 1 THEN 110 ELSE 0 END)")
+              .arg(articulo(n), n);
+    return QStringLiteral("CASE WHEN (%1) / 4 % 100 = 3 THEN (%2 * 166386 + 50000) / 100000 * 100 "
+                          "ELSE %2 END")
+        .arg(n, euros);
+}
+
+// The tickets: department, day, time, what was paid (its lines less 10 % one in twenty,
+// rounded to the cent) and its slots, equal shares and the remainder last, with VAT and net.
+QString sentenciaTickets(platform::Engine engine)
+{
+    QStringList lineas;
+    for (int j = 0; j < AnoVentas::kLineasTicket; ++j) {
+        const QString n = QStringLiteral("(4 * t + %1)").arg(j);
+        lineas << QStringLiteral("CASE WHEN %1 < ? THEN (%2) * (%3) ELSE 0 END")
+                      .arg(n, unidades(n), centimos(n));
+    }
+    return QStringLiteral(
+        "INSERT INTO AnoTickets (t, pagado, slots) "
+        "WITH RECURSIVE %2 "
+        "SELECT t, ((%1) * (100 - CASE WHEN t % 20 = 9 THEN 10 ELSE 0 END) + 50) / 100, "
+        "CASE WHEN t % 20 = 4 THEN 1 ELSE t % 5 + 1 END FROM s")
+        .arg(lineas.join(QStringLiteral(" + ")), serie(engine, "t"));
+}
+
+QString sentenciaPagos()
 {
     // Department 1 + t % 4: t % 4 = 2 has 21 % VAT, t % 4 = 3 prices without VAT.
-    const QString pct = QStringLiteral("CASE WHEN p.t % 4 = 2 THEN 21 ELSE 10 END");
-    QStringList pagos, conIva;
+    const QString pct = QStringLiteral("CASE WHEN t % 4 = 2 THEN 21 ELSE 10 END");
     const int metodos[] = { 1, 2, 5, 6, 7 };
+    QStringList sets;
     for (int i = 0; i < 5; ++i) {
-        const QString base = parte(i);
-        QString fp = QStringLiteral("CASE WHEN %1 >= k.slots THEN NULL").arg(i);
+        const QString base
+            = QStringLiteral("CASE WHEN %1 < slots - 1 THEN pagado / slots WHEN %1 = "
+                             "slots - 1 THEN pagado - pagado / slots * (slots - 1) "
+                             "END")
+                  .arg(i);
+        QString fp = QStringLiteral("CASE WHEN %1 >= slots THEN NULL").arg(i);
         if (i == 0)
-            fp += QStringLiteral(" WHEN p.t % 20 = 4 THEN 4 WHEN p.t % 100 IN (5, 45, 85) THEN 3");
+            fp += QStringLiteral(" WHEN t % 20 = 4 THEN 4 WHEN t % 100 IN (5, 45, 85) THEN 3");
         fp += QStringLiteral(" ELSE %1 END").arg(metodos[i]);
-        pagos << fp
-              << QStringLiteral("CASE WHEN p.t % 4 = 3 THEN %1 ELSE ((%1) * 200 + 100 + %2) / (2 "
-                                "* (100 + %2)) END / 100.0")
-                     .arg(base, pct);
-        conIva << QStringLiteral("COALESCE(CASE WHEN p.t % 4 = 3 THEN ((%1) * 110 + 50) / 100 "
-                                 "ELSE %1 END, 0) / 100.0")
-                      .arg(base);
+        sets << QStringLiteral("Fp%1 = %2").arg(i).arg(fp)
+             << QStringLiteral("Imp%1 = CASE WHEN t % 4 = 3 THEN %2 ELSE ((%2) * 200 + 100 + %3) "
+                               "/ (2 * (100 + %3)) END / 100.0")
+                    .arg(i)
+                    .arg(base, pct)
+             << QStringLiteral("Iva%1 = COALESCE(CASE WHEN t % 4 = 3 THEN ((%2) * 110 + 50) / 100 "
+                               "ELSE %2 END, 0) / 100.0")
+                    .arg(i)
+                    .arg(base);
     }
-    const QString room = QStringLiteral("CAST(100 + p.t % 200 AS VARCHAR(20))");
-    const QString allInc = QStringLiteral("p.t % 100 IN (5, 45, 85)");
-    const QString invitacion = QStringLiteral("p.t % 20 = 4");
+    return QStringLiteral("UPDATE AnoTickets SET ") + sets.join(QStringLiteral(", "));
+}
+
+QString sentenciaLineas(platform::Engine engine)
+{
+    const QString n = QStringLiteral("s.n");
+    const QString a = articulo(n);
+    const QString room = QStringLiteral("CAST(100 + k.t % 200 AS VARCHAR(20))");
+    const QString allInc = QStringLiteral("k.t % 100 IN (5, 45, 85)");
+    const QString invitacion = QStringLiteral("k.t % 20 = 4");
     return QStringLiteral(
         "INSERT INTO TiraZ (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
         "Descripcion, N_Tiquet, Albaran, SerieTicket, Camarero, Unidades, Importe, Dto, DtoClub, "
@@ -126,37 +184,28 @@ QString sentenciaLineas()
         "Tips, FpTips, TipoCargo, AllInc, Fk_IdCliente, TicketInvitacion, Hab0, Nom0, Fp0, Imp0, "
         "Fp1, Imp1, Fp2, Imp2, Fp3, Imp3, Fp4, Imp4, Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, "
         "Imp4Iva, lImpreso) "
-        "WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s WHERE n < ?), "
-        "l AS (SELECT n, n / 4 AS t, ((n % 2000) * 7919) % 2000 AS a FROM s), "
-        "m AS (SELECT n, t, a, CASE WHEN n % 500 = 3 THEN -1 ELSE 1 + n % 3 END AS uds, "
-        "100 + ((a * 37) % 40) * 25 + CASE WHEN n % 20 = 1 THEN 110 ELSE 0 END AS eur FROM l), "
-        "p AS (SELECT n, t, a, uds, CASE WHEN t % 100 = 3 THEN ((eur * 166386 + 50000) / 100000) "
-        "* 100 ELSE eur END AS cts FROM m), "
-        "k AS (SELECT t, (SUM(uds * cts) * (100 - CASE WHEN t % 20 = 9 THEN 10 ELSE 0 END) + 50) "
-        "/ 100 AS pagado, CASE WHEN t % 20 = 4 THEN 1 ELSE t % 5 + 1 END AS slots FROM p GROUP "
-        "BY t) "
-        "SELECT p.t % 4 + 1, CAST(p.t % 30 + 1 AS VARCHAR(20)), p.n % 4 + 1, p.t % 4 + 1, "
-        "p.a / 100 + 1, p.a % 100 + 1, 'Articulo ' || CAST(p.a + 1 AS VARCHAR(10)), p.t / 4 + 1, "
-        "0, 'FS' || CAST(p.t % 4 + 1 AS VARCHAR(2)), p.t % 6 + 1, p.uds, p.cts / 100.0, "
-        "CASE WHEN p.t % 20 = 9 THEN 10 ELSE 0 END, 0, 0, d.Dia, h.Hora, d.Dia, d.d + 1, h.Turno, "
-        "CASE WHEN %1 THEN %2 ELSE '' END, "
-        "CASE WHEN %3 THEN 'Invitación Dirección' WHEN %1 THEN 'Cliente ' || %2 ELSE '' END, "
-        "CASE WHEN %3 THEN 4 WHEN %1 THEN 3 ELSE 1 END, 'Cobrado', '1', "
-        "CASE WHEN p.t % 100 = 3 THEN 'PTA' ELSE 'EUR' END, "
-        "CASE WHEN p.t % 10 = 1 THEN 'M' WHEN p.t % 10 = 2 THEN 'T' ELSE '0' END, "
-        "CASE WHEN p.n % 20 = 1 THEN 20 END, CASE WHEN p.n % 20 = 1 THEN p.n % 10 + 1 END, "
-        "CASE WHEN p.n % 20 = 1 THEN 'Articulo ' || CAST(1901 + p.n % 10 AS VARCHAR(10)) END, "
-        "CASE WHEN p.n % 20 <> 1 THEN 0 WHEN p.t % 100 = 3 THEN 183 ELSE 1.10 END, "
-        "CASE WHEN p.t % 10 = 7 THEN CASE WHEN p.t % 100 = 3 THEN 83 ELSE 0.50 END END, "
-        "CASE WHEN p.t % 10 = 7 THEN 1 ELSE -1 END, CASE WHEN %3 THEN 'I' END, "
-        "CASE WHEN %1 THEN 1 ELSE 0 END, CASE WHEN p.t % 5 = 0 THEN p.t % 500 + 1 END, "
-        "CASE WHEN %3 THEN 1 ELSE 0 END, CASE WHEN %1 THEN %2 ELSE '' END, "
-        "CASE WHEN %3 THEN 'Invitación Dirección' WHEN %1 THEN 'Cliente ' || %2 ELSE '' END, "
-        "%4, %5, 1 "
-        "FROM p JOIN k ON k.t = p.t JOIN AnoDias d ON d.d = (p.t * 365) / ? "
-        "JOIN AnoHoras h ON h.h = p.t % 48")
-        .arg(allInc, room, invitacion, pagos.join(QStringLiteral(", ")),
-            conIva.join(QStringLiteral(", ")));
+        "WITH RECURSIVE %7 "
+        "SELECT k.t % 4 + 1, CAST(k.t % 30 + 1 AS VARCHAR(20)), s.n % 4 + 1, k.t % 4 + 1, "
+        "%1 / 100 + 1, %1 % 100 + 1, 'Articulo ' || CAST(%1 + 1 AS VARCHAR(10)), k.t / 4 + 1, "
+        "0, 'FS' || CAST(k.t % 4 + 1 AS VARCHAR(2)), k.t % 6 + 1, %2, (%3) / 100.0, "
+        "CASE WHEN k.t % 20 = 9 THEN 10 ELSE 0 END, 0, 0, d.Dia, h.Hora, d.Dia, d.d + 1, h.Turno, "
+        "CASE WHEN %4 THEN %5 ELSE '' END, "
+        "CASE WHEN %6 THEN 'Invitación Dirección' WHEN %4 THEN 'Cliente ' || %5 ELSE '' END, "
+        "k.Fp0, 'Cobrado', '1', CASE WHEN k.t % 100 = 3 THEN 'PTA' ELSE 'EUR' END, "
+        "CASE WHEN k.t % 10 = 1 THEN 'M' WHEN k.t % 10 = 2 THEN 'T' ELSE '0' END, "
+        "CASE WHEN s.n % 20 = 1 THEN 20 END, CASE WHEN s.n % 20 = 1 THEN s.n % 10 + 1 END, "
+        "CASE WHEN s.n % 20 = 1 THEN 'Articulo ' || CAST(1901 + s.n % 10 AS VARCHAR(10)) END, "
+        "CASE WHEN s.n % 20 <> 1 THEN 0 WHEN k.t % 100 = 3 THEN 183 ELSE 1.10 END, "
+        "CASE WHEN k.t % 10 = 7 THEN CASE WHEN k.t % 100 = 3 THEN 83 ELSE 0.50 END END, "
+        "CASE WHEN k.t % 10 = 7 THEN 1 ELSE -1 END, CASE WHEN %6 THEN 'I' END, "
+        "CASE WHEN %4 THEN 1 ELSE 0 END, CASE WHEN k.t % 5 = 0 THEN k.t % 500 + 1 END, "
+        "CASE WHEN %6 THEN 1 ELSE 0 END, CASE WHEN %4 THEN %5 ELSE '' END, "
+        "CASE WHEN %6 THEN 'Invitación Dirección' WHEN %4 THEN 'Cliente ' || %5 ELSE '' END, "
+        "k.Fp0, k.Imp0, k.Fp1, k.Imp1, k.Fp2, k.Imp2, k.Fp3, k.Imp3, k.Fp4, k.Imp4, k.Iva0, "
+        "k.Iva1, k.Iva2, k.Iva3, k.Iva4, 1 "
+        "FROM s JOIN AnoTickets k ON k.t = s.n / 4 JOIN AnoDias d ON d.d = k.t * 365 / ? "
+        "JOIN AnoHoras h ON h.h = k.t % 48")
+        .arg(a, unidades(n), centimos(n), allInc, room, invitacion, serie(engine, "n"));
 }
 
 } // namespace
@@ -164,14 +213,43 @@ QString sentenciaLineas()
 Status AnoVentas::llena(Db &db) const
 {
     const qint64 tickets = (m_lineas + kLineasTicket - 1) / kLineasTicket;
+    // SQLite keeps the four indexes of the lines in memory while they grow (256 MB).
+    const bool sqlite = db.engine() == platform::Engine::SQLite;
+    std::optional<qint64> cache;
+    if (sqlite)
+        if (const auto c = db.scalar(QStringLiteral("PRAGMA cache_size")); c.ok()) {
+            cache = c->toLongLong();
+            (void)db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+        }
+    const auto restaura = qScopeGuard([&] {
+        if (cache)
+            (void)db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(*cache));
+    });
     {
         platform::Transaction t(db);
         if (!t.active())
             return Status::failure(t.error());
         Status st = catalogo(db);
         st = st.ok() ? calendario(db) : st;
-        if (st.ok() && m_lineas > 0)
-            st = ejecuta(db, sentenciaLineas(), { m_lineas - 1, tickets });
+        st = st.ok() ? ejecuta(db,
+                 QStringLiteral("CREATE TEMP TABLE AnoTickets (t INTEGER PRIMARY KEY, "
+                                "pagado BIGINT, slots INTEGER, Fp0 INTEGER, Imp0 "
+                                "NUMERIC(19,4), Iva0 NUMERIC(19,4), Fp1 INTEGER, Imp1 "
+                                "NUMERIC(19,4), Iva1 NUMERIC(19,4), Fp2 INTEGER, Imp2 "
+                                "NUMERIC(19,4), Iva2 NUMERIC(19,4), Fp3 INTEGER, Imp3 "
+                                "NUMERIC(19,4), Iva3 NUMERIC(19,4), Fp4 INTEGER, Imp4 "
+                                "NUMERIC(19,4), Iva4 NUMERIC(19,4))"))
+                     : st;
+        if (st.ok() && m_lineas > 0) {
+            QVariantList limites { tickets - 1 };
+            for (int j = 0; j < kLineasTicket; ++j)
+                limites << m_lineas;
+            st = ejecuta(db, sentenciaTickets(db.engine()), limites);
+            st = st.ok() ? ejecuta(db, sentenciaPagos()) : st;
+            st = st.ok() ? ejecuta(db, sentenciaLineas(db.engine()), { m_lineas - 1, tickets })
+                         : st;
+        }
+        st = st.ok() ? ejecuta(db, QStringLiteral("DROP TABLE AnoTickets")) : st;
         st = st.ok() ? ejecuta(db, QStringLiteral("DROP TABLE AnoDias")) : st;
         st = st.ok() ? ejecuta(db, QStringLiteral("DROP TABLE AnoHoras")) : st;
         st = st.ok() ? t.commit() : st;
