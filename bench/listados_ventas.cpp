@@ -24,8 +24,8 @@
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "support/AnoVentas.h"
+#include "support/BenchListados.h"
 #include "support/BenchSitio.h"
-#include "support/BenchSpool.h"
 #include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
@@ -45,11 +45,6 @@ using namespace kuz::stats;
 namespace {
 
 constexpr qint64 kLineas = 1000000;
-
-std::string motor(Engine engine)
-{
-    return engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
-}
 
 // The whole year, every department, to `destino`.
 SeleccionEstadistica seleccion(const QString &destino)
@@ -77,56 +72,7 @@ bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carp
     };
     if (!test::abreSitio(state, engine, QStringLiteral("listados_ventas"), llena, true))
         return false;
-    if (!carpeta.isValid()) {
-        state.SkipWithError("no temporary folder");
-        return false;
-    }
-    cIDKuz = QStringLiteral("1");
-    CargaParametros(cIDKuz);
-    Param.lCorteManual = QStringLiteral("0");
-    cRutaPrograma = carpeta.path() + u'/';
-    Clock::set(QDateTime(QDate(2027, 1, 11), QTime(10, 0)));
-    RawPrinter::shared().configure({ { QStringLiteral("*"),
-        QStringLiteral("spool:") + carpeta.filePath(QStringLiteral("spool")) } });
-    test::capturaAvisos();
-    return true;
-}
-
-test::CarpetaBench carpeta(const QString &nombre, Engine engine)
-{
-    return test::CarpetaBench(nombre + u'-' + QString::fromStdString(motor(engine)));
-}
-
-void cierra()
-{
-    test::sueltaAvisos();
-    RawPrinter::shared().configure({});
-    Clock::reset();
-    ConexionBD().close();
-}
-
-// A listing's context as the window's, without its progress bar and busy pointer; its
-// workbooks are real ones.
-struct Contexto : ContextoListado
-{
-    explicit Contexto(const SeleccionEstadistica &sel)
-        : ContextoListado(ConexionBD(), sel)
-    {
-        alProgreso = [](int, int) {};
-        alOcupar = [](bool) {};
-        alDevolver = [](const SeleccionEstadistica &) {};
-        creaLibro = [](const QString &) {
-            return std::make_unique<ListadoExcel>(QStringLiteral("VentasPlatosFamiliaExcel"));
-        };
-    }
-};
-
-bool sinAvisos(benchmark::State &state)
-{
-    if (test::avisosBench().isEmpty())
-        return true;
-    state.SkipWithError(qPrintable(test::avisosBench().join(QStringLiteral(" | "))));
-    return false;
+    return test::terminalListados(state, carpeta);
 }
 
 // Every value of every row, nothing kept.
@@ -150,13 +96,13 @@ void sueloTexto(benchmark::State &state, Engine engine, const QString &nombre,
     ListadoVentas listado, const QString &columnasVentas, const QString &grupoVentas,
     const QString &columnasCombinados, const QString &grupoCombinados)
 {
-    const test::CarpetaBench aqui = carpeta(nombre, engine);
+    const test::CarpetaBench aqui = test::carpetaListado(nombre, engine);
     if (!abre(state, engine, aqui))
         return;
     const auto s = SeleccionVentas::de(seleccion(QStringLiteral("Listados")), listado);
     if (!s.ok()) {
         state.SkipWithError(qPrintable(s.error()));
-        cierra();
+        test::cierraTerminalListados();
         return;
     }
     qint64 filas = 0;
@@ -171,7 +117,7 @@ void sueloTexto(benchmark::State &state, Engine engine, const QString &nombre,
         }
     }
     state.counters["rows"] = double(filas);
-    cierra();
+    test::cierraTerminalListados();
 }
 
 void totalSuelo(benchmark::State &state, Engine engine)
@@ -193,18 +139,18 @@ void platosSuelo(benchmark::State &state, Engine engine)
 void texto(benchmark::State &state, Engine engine, const QString &nombre,
     Status (*funcion)(const SeleccionEstadistica &, ContextoListado &))
 {
-    const test::CarpetaBench aqui = carpeta(nombre, engine);
+    const test::CarpetaBench aqui = test::carpetaListado(nombre, engine);
     if (!abre(state, engine, aqui))
         return;
     const SeleccionEstadistica sel = seleccion(QStringLiteral("Listados;LPT1"));
     for (auto _ : state) {
-        Contexto c(sel);
+        test::ContextoBench c(sel, QStringLiteral("VentasPlatosFamiliaExcel"));
         const Status st = funcion(sel, c);
         if (!st.ok()) {
             state.SkipWithError(qPrintable(st.error()));
             break;
         }
-        if (!sinAvisos(state))
+        if (!test::sinAvisosListado(state))
             break;
     }
     const QDir cola(aqui.filePath(QStringLiteral("spool/Listados")));
@@ -216,7 +162,7 @@ void texto(benchmark::State &state, Engine engine, const QString &nombre,
         if (f.open(QIODevice::ReadOnly))
             state.counters["lines"] = double(f.readAll().count('\n'));
     }
-    cierra();
+    test::cierraTerminalListados();
 }
 
 void total(benchmark::State &state, Engine engine)
@@ -233,14 +179,14 @@ void platos(benchmark::State &state, Engine engine)
 void libroSuelo(benchmark::State &state, Engine engine)
 {
     const test::CarpetaBench aqui
-        = carpeta(QStringLiteral("VentasPlatosFamiliaExcelFloor"), engine);
+        = test::carpetaListado(QStringLiteral("VentasPlatosFamiliaExcelFloor"), engine);
     if (!abre(state, engine, aqui))
         return;
     const auto sql
         = platos_familia_libro_interno::sentencias(seleccion(QStringLiteral("<< Excel >>")));
     if (!sql.ok()) {
         state.SkipWithError(qPrintable(sql.error()));
-        cierra();
+        test::cierraTerminalListados();
         return;
     }
     Db &db = ConexionBD();
@@ -259,25 +205,26 @@ void libroSuelo(benchmark::State &state, Engine engine)
         }
     }
     state.counters["rows"] = double(filas);
-    cierra();
+    test::cierraTerminalListados();
 }
 
 // The workbook saved under listados/ of the program folder, opened by the fake xdg-open.
 void libro(benchmark::State &state, Engine engine)
 {
-    const test::CarpetaBench aqui = carpeta(QStringLiteral("VentasPlatosFamiliaExcel"), engine);
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("VentasPlatosFamiliaExcel"), engine);
     if (!abre(state, engine, aqui))
         return;
     const test::ProgramasFalsos xdg;
     const SeleccionEstadistica sel = seleccion(QStringLiteral("<< Excel >>"));
     for (auto _ : state) {
-        Contexto c(sel);
+        test::ContextoBench c(sel, QStringLiteral("VentasPlatosFamiliaExcel"));
         const Status st = VentasPlatosFamiliaExcel(sel, c);
         if (!st.ok()) {
             state.SkipWithError(qPrintable(st.error()));
             break;
         }
-        if (!sinAvisos(state))
+        if (!test::sinAvisosListado(state))
             break;
     }
     const QFileInfoList libros = QDir(ListadoExcel::carpetaListados())
@@ -285,7 +232,7 @@ void libro(benchmark::State &state, Engine engine)
     state.counters["workbooks"] = double(libros.size());
     if (!libros.isEmpty())
         state.counters["kB"] = double(libros.last().size()) / 1024;
-    cierra();
+    test::cierraTerminalListados();
 }
 
 const bool kRegistrados = [] {
@@ -299,7 +246,7 @@ const bool kRegistrados = [] {
             { "VentasPlatosFamiliaExcel/", libro },
         };
         for (const auto &[nombre, f] : casos)
-            benchmark::RegisterBenchmark((nombre + motor(engine)).c_str(), f, engine)
+            benchmark::RegisterBenchmark((nombre + test::motorBench(engine)).c_str(), f, engine)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)
                 ->Repetitions(3)
