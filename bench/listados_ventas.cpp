@@ -11,6 +11,15 @@
 // read, the lines of the last job, the workbooks saved (a run that shows a dialog fails).
 // SQLite always; PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB keeps the SQLite site,
 // KUZ_BENCH_DIR the last run's spool folder and workbooks.
+//
+// Medians of --benchmark_repetitions=3, the 15-core shared machine under other builds (load
+// average 12.7 at the start, 15.6 at the end; PostgreSQL local):
+// SQLite: ListVentasTotal 6,224 ms over a floor of 5,882 ms (1.06 x); VentasPlatosFamilia
+// 5,707 ms over 5,624 ms (1.01 x); VentasPlatosFamiliaExcel 7,123 ms over 6,301 ms (1.13 x).
+// PostgreSQL: ListVentasTotal 2,589 ms over 2,108 ms (1.23 x); VentasPlatosFamilia 5,530 ms
+// over 6,920 ms (0.80 x); VentasPlatosFamiliaExcel 2,325 ms over 2,215 ms (1.05 x).
+// Every one within 2 x its floor: the grouped reads of the year (some 6,000 rows from a million
+// lines) are the time; the work rows, the text and the sheet add little.
 
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
