@@ -40,7 +40,7 @@
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
-#include "support/BenchSpool.h"
+#include "support/BenchListados.h"
 #include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
@@ -161,11 +161,6 @@ bool llena(Db &db)
     return ok;
 }
 
-std::string motor(Engine engine)
-{
-    return engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
-}
-
 // The whole year, every department, to `destino`.
 SeleccionEstadistica seleccion(const QString &destino)
 {
@@ -186,47 +181,8 @@ bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carp
 {
     if (!test::abreSitio(state, engine, QStringLiteral("estadistica"), llena))
         return false;
-    if (!carpeta.isValid()) {
-        state.SkipWithError("no temporary folder");
-        return false;
-    }
-    cIDKuz = QStringLiteral("1");
-    CargaParametros(cIDKuz);
-    Param.lCorteManual = QStringLiteral("0");
-    cRutaPrograma = carpeta.path() + u'/';
-    Clock::set(QDateTime(QDate(2027, 1, 11), QTime(10, 0)));
-    RawPrinter::shared().configure({ { QStringLiteral("*"),
-        QStringLiteral("spool:") + carpeta.filePath(QStringLiteral("spool")) } });
-    test::capturaAvisos();
-    return true;
+    return test::terminalListados(state, carpeta);
 }
-
-// The folder of a benchmark's run: <nombre>-<engine>.
-test::CarpetaBench carpeta(const QString &nombre, Engine engine)
-{
-    return test::CarpetaBench(nombre + u'-' + QString::fromStdString(motor(engine)));
-}
-
-void cierra()
-{
-    test::sueltaAvisos();
-    RawPrinter::shared().configure({});
-    Clock::reset();
-    ConexionBD().close();
-}
-
-// A listing's context as the window's, without its progress bar and busy pointer; its
-// workbooks are real ones.
-struct Contexto : ContextoListado
-{
-    Contexto(const SeleccionEstadistica &sel, const QString &listado)
-        : ContextoListado(ConexionBD(), sel)
-    {
-        alProgreso = [](int, int) {};
-        alOcupar = [](bool) {};
-        creaLibro = [listado](const QString &) { return std::make_unique<ListadoExcel>(listado); };
-    }
-};
 
 // Every value of every row of `sql`, nothing kept; `filas` counts the rows.
 Status leeEntera(
@@ -245,7 +201,7 @@ Status leeEntera(
 void suelo(benchmark::State &state, Engine engine, const QString &columnas, const QString &vista,
     const QString &orden, const QString &nombre)
 {
-    const test::CarpetaBench aqui = carpeta(nombre, engine);
+    const test::CarpetaBench aqui = test::carpetaListado(nombre, engine);
     if (!abre(state, engine, aqui))
         return;
     const SeleccionEstadistica sel = seleccion(QStringLiteral("Listados"));
@@ -253,7 +209,7 @@ void suelo(benchmark::State &state, Engine engine, const QString &columnas, cons
         sel, CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo);
     if (!condicion.ok()) {
         state.SkipWithError(qPrintable(condicion.error()));
-        cierra();
+        test::cierraTerminalListados();
         return;
     }
     const QString sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + vista
@@ -270,7 +226,7 @@ void suelo(benchmark::State &state, Engine engine, const QString &columnas, cons
         }
     }
     state.counters["rows"] = double(filas);
-    cierra();
+    test::cierraTerminalListados();
 }
 
 void descuentosSuelo(benchmark::State &state, Engine engine)
@@ -292,31 +248,23 @@ void segmentoSuelo(benchmark::State &state, Engine engine)
         QStringLiteral("LibroDescuentosSegmentoFloor"));
 }
 
-// A run that met a dialog fails with it.
-bool sinAvisos(benchmark::State &state)
-{
-    if (test::avisosBench().isEmpty())
-        return true;
-    state.SkipWithError(qPrintable(test::avisosBench().join(QStringLiteral(" | "))));
-    return false;
-}
-
 // "Listado de Descuentos" to the spool printer "Listados": one job a run.
 void descuentos(benchmark::State &state, Engine engine)
 {
-    const test::CarpetaBench aqui = carpeta(QStringLiteral("ListadosDescuentos"), engine);
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ListadosDescuentos"), engine);
     if (!abre(state, engine, aqui))
         return;
     const SeleccionEstadistica sel = seleccion(QStringLiteral("Listados;LPT1"));
     const qint64 idas = ConexionBD().roundTrips();
     for (auto _ : state) {
-        Contexto c(sel, QStringLiteral("ListadosDescuentos"));
+        test::ContextoBench c(sel, QStringLiteral("ListadosDescuentos"));
         const Status st = ListadosDescuentos(sel, c);
         if (!st.ok()) {
             state.SkipWithError(qPrintable(st.error()));
             break;
         }
-        if (!sinAvisos(state))
+        if (!test::sinAvisosListado(state))
             break;
     }
     const QDir cola(aqui.filePath(QStringLiteral("spool/Listados")));
@@ -330,27 +278,27 @@ void descuentos(benchmark::State &state, Engine engine)
         if (f.open(QIODevice::ReadOnly))
             state.counters["lines"] = double(f.readAll().count('\n'));
     }
-    cierra();
+    test::cierraTerminalListados();
 }
 
 // A workbook listing saved under listados/ of the program folder, opened by the fake xdg-open.
 void libro(benchmark::State &state, Engine engine, const QString &nombre, const QString &listado,
     Status (*funcion)(const SeleccionEstadistica &, ContextoListado &))
 {
-    const test::CarpetaBench aqui = carpeta(nombre, engine);
+    const test::CarpetaBench aqui = test::carpetaListado(nombre, engine);
     if (!abre(state, engine, aqui))
         return;
     const test::ProgramasFalsos xdg;
     const SeleccionEstadistica sel = seleccion(QStringLiteral("<< Excel >>"));
     const qint64 idas = ConexionBD().roundTrips();
     for (auto _ : state) {
-        Contexto c(sel, listado);
+        test::ContextoBench c(sel, listado);
         const Status st = funcion(sel, c);
         if (!st.ok()) {
             state.SkipWithError(qPrintable(st.error()));
             break;
         }
-        if (!sinAvisos(state))
+        if (!test::sinAvisosListado(state))
             break;
     }
     state.counters["roundTrips"] = benchmark::Counter(
@@ -360,7 +308,7 @@ void libro(benchmark::State &state, Engine engine, const QString &nombre, const 
     state.counters["workbooks"] = double(libros.size());
     if (!libros.isEmpty())
         state.counters["kB"] = double(libros.last().size()) / 1024;
-    cierra();
+    test::cierraTerminalListados();
 }
 
 void descuentosSegmento(benchmark::State &state, Engine engine)
@@ -378,7 +326,8 @@ void origenSegmento(benchmark::State &state, Engine engine)
 
 void origenSuelo(benchmark::State &state, Engine engine)
 {
-    const test::CarpetaBench aqui = carpeta(QStringLiteral("LibroOrigenSegmentoFloor"), engine);
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("LibroOrigenSegmentoFloor"), engine);
     if (!abre(state, engine, aqui))
         return;
     const SeleccionEstadistica sel = seleccion(QStringLiteral("<< Excel >>"));
@@ -387,7 +336,7 @@ void origenSuelo(benchmark::State &state, Engine engine)
         QStringLiteral("Base_Esta."));
     if (!condicion.ok()) {
         state.SkipWithError(qPrintable(condicion.error()));
-        cierra();
+        test::cierraTerminalListados();
         return;
     }
     const auto sql = origen_segmento_interno::sentencias(*condicion);
@@ -407,7 +356,7 @@ void origenSuelo(benchmark::State &state, Engine engine)
         }
     }
     state.counters["rows"] = double(filas);
-    cierra();
+    test::cierraTerminalListados();
 }
 
 const bool kRegistrados = [] {
@@ -421,7 +370,7 @@ const bool kRegistrados = [] {
             { "LibroOrigenSegmento/", origenSegmento },
         };
         for (const auto &[nombre, f] : casos)
-            benchmark::RegisterBenchmark((nombre + motor(engine)).c_str(), f, engine)
+            benchmark::RegisterBenchmark((nombre + test::motorBench(engine)).c_str(), f, engine)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(3)
                 ->Repetitions(3)

@@ -84,7 +84,8 @@ protected:
             "(5, 'Refrescos,Zumos'), (8, 'Ginebras');\n"
             "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, PrecioCoste) "
             "VALUES (1, 10, 'Entrecot', 0, 0.80), (5, 501, 'Agua', 1, 0.10), "
-            "(5, 505, 'Tónica', 1, 0.30), (8, 801, 'Gin Tonic', 1, 2.00);\n"));
+            "(5, 505, 'Tónica', 1, 0.30), (8, 801, 'Gin Tonic', 1, 2.00), "
+            "(5, 506, 'Tónica light', 1, NULL);\n"));
     }
     void TearDown() override
     {
@@ -219,6 +220,21 @@ TEST_P(VentasPlatosFamiliaExcelTest, TheWorkbookSavedAndReadBack)
     EXPECT_GT(comparadas, 60);
     EXPECT_EQ(c.contexto.progresos.last(), QStringLiteral("0/0"));
     EXPECT_EQ(c.contexto.ocupado, QList<bool>({ true, false }));
+}
+
+// A mixer whose product has no cost counts 0 and resets nothing: the article keeps the cost of
+// its other rows, though that row comes last (its units order it there).
+TEST_P(VentasPlatosFamiliaExcelTest, AMixerWithoutACostCostsNothing)
+{
+    sql(linea(1, 8, 801, "Gin Tonic", "2", "5.50", "0", "22:00:00", nullptr, nullptr, 505)
+        + linea(1, 8, 801, "Gin Tonic", "3", "5.50", "0", "22:30:00", nullptr, nullptr, 506));
+    const SeleccionEstadistica sel = seleccion();
+    Corrida c(sel, &db());
+    ASSERT_TRUE(VentasPlatosFamiliaExcel(sel, c.contexto).ok());
+    ASSERT_TRUE(c.libro);
+    const QStringList filas = volcado(*c.libro);
+    EXPECT_TRUE(filas.contains(QStringLiteral("506|5|Tónica|5|5.50|1.10|0.60|0.00|0.11")))
+        << filas.join(u'\n').toStdString();
 }
 
 // A6 says what chose the lines: the period, else the hours ("9" goes back to the window as

@@ -18,7 +18,7 @@ namespace kuz::stats {
 using platform::Importe;
 using platform::Status;
 
-namespace {
+namespace ventas_total_interno {
 
 // Equal lines come as one row with their count: every figure below is one line's.
 const QString kColumnasVentas = QStringLiteral(
@@ -33,6 +33,12 @@ const QString kColumnasCombinados
     = QStringLiteral("b.CatCombinado, b.CodCombinado, b.Familia, c.Descripcion AS DescFamilia");
 const QString kGrupoCombinados
     = QStringLiteral("GROUP BY b.CatCombinado, b.CodCombinado, b.Familia, c.Descripcion");
+
+} // namespace ventas_total_interno
+
+namespace {
+
+using namespace ventas_total_interno;
 
 // A sold line as it decides the run's VAT figure: the first in the sales order (the family's
 // display order first with "x Articulo y Familia"), ties by department.

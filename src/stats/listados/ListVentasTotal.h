@@ -2,6 +2,8 @@
 
 #include "platform/core/Result.h"
 
+#include <QString>
+
 namespace kuz::stats {
 
 class ContextoListado;
@@ -11,5 +13,14 @@ struct SeleccionEstadistica;
 // family, with units, amount with VAT, average and cost, a block per family and the totals.
 // For "<< Excel >>" the workbook of dish sales by family instead.
 platform::Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &contexto);
+
+namespace ventas_total_interno {
+// The columns of the listing's two statements and what follows their condition (the
+// benchmark's floor reads them bare).
+extern const QString kColumnasVentas;
+extern const QString kGrupoVentas;
+extern const QString kColumnasCombinados;
+extern const QString kGrupoCombinados;
+} // namespace ventas_total_interno
 
 } // namespace kuz::stats

@@ -18,7 +18,7 @@ using platform::Importe;
 using platform::Result;
 using platform::Status;
 
-namespace {
+namespace platos_familia_interno {
 
 // Equal lines come as one row with their count: every figure below is one line's.
 const QString kColumnasVentas = QStringLiteral(
@@ -33,6 +33,12 @@ const QString kColumnasCombinados = QStringLiteral(
 const QString kGrupoCombinados = QStringLiteral(
     "GROUP BY b.CatCombinado, b.CodCombinado, c.Descripcion, b.DescCombinado, b.Unidades, "
     "b.ImporteCombinado, b.Dto, p.PrecioCoste");
+
+} // namespace platos_familia_interno
+
+namespace {
+
+using namespace platos_familia_interno;
 
 Importe importe(const platform::RowView &r, int i, Status &fallo)
 {

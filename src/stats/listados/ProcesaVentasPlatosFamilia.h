@@ -2,6 +2,8 @@
 
 #include "platform/core/Result.h"
 
+#include <QString>
+
 namespace kuz::platform {
 class Db;
 }
@@ -25,6 +27,12 @@ namespace platos_familia_interno {
 // was sold (the combined articles alone are no sale).
 platform::Status llena(
     const SeleccionVentas &s, platform::Db &db, double f, VentasTmp &tmp, bool &hayVentas);
+// The columns of the listing's two statements and what follows their condition (the
+// benchmark's floor reads them bare).
+extern const QString kColumnasVentas;
+extern const QString kGrupoVentas;
+extern const QString kColumnasCombinados;
+extern const QString kGrupoCombinados;
 } // namespace platos_familia_interno
 
 } // namespace kuz::stats

@@ -52,21 +52,55 @@ const CamposEstadistica kCampos = CampoEstadistica::ListaDepartamentos
     | CampoEstadistica::FamiliaCodigo | CampoEstadistica::Horas | CampoEstadistica::Habitacion
     | CampoEstadistica::Tipo | CampoEstadistica::Tarifa | CampoEstadistica::SoloConBase;
 
-// Both reads of a run see one state: a Z committed between them cannot split a line from
-// its combined article.
-Status lee(const SeleccionEstadistica &sel, ContextoListado &contexto, Lectura &l)
+} // namespace
+
+namespace platos_familia_libro_interno {
+
+Result<Sentencias> sentencias(const SeleccionEstadistica &sel)
 {
+    using R = Result<Sentencias>;
     const auto condicion = CondicionEstadistica(sel, kCampos);
     if (!condicion.ok())
-        return Status::failureOf(condicion);
+        return R::failureOf(condicion);
     // The combined article's own family and code take the ranges.
     ColumnasCondicion columnas;
     columnas.familia = QStringLiteral("CatCombinado");
     columnas.codigo = QStringLiteral("CodCombinado");
-    const auto condicionCombinado
-        = CondicionEstadistica(sel, kCampos, QStringLiteral("b."), columnas);
-    if (!condicionCombinado.ok())
-        return Status::failureOf(condicionCombinado);
+    const auto combinados = CondicionEstadistica(sel, kCampos, QStringLiteral("b."), columnas);
+    if (!combinados.ok())
+        return R::failureOf(combinados);
+    Sentencias s;
+    s.ventas = QStringLiteral("SELECT Departamento, Familia, categoria, codigo, Descripcion, "
+                              "\"Desc\", Unidades, Importe, ImporteCombinado, PrecioCoste, Dto, "
+                              "COUNT(*) FROM Base_Esta")
+        + condicion->donde()
+        + QStringLiteral(" GROUP BY Departamento, Familia, categoria, codigo, Descripcion, "
+                         "\"Desc\", Unidades, Importe, ImporteCombinado, PrecioCoste, Dto");
+    s.valoresVentas = condicion->valores;
+    s.combinados = QStringLiteral("SELECT b.CatCombinado, b.CodCombinado, c.Descripcion, "
+                                  "b.DescCombinado, b.Unidades, b.ImporteCombinado, "
+                                  "p.PrecioCoste, COUNT(*) FROM Base_Esta b "
+                                  "JOIN Productos p ON p.IdCategoria = b.CatCombinado "
+                                  "AND p.IdProducto = b.CodCombinado "
+                                  "JOIN Categorias c ON c.IdCategoria = p.IdCategoria")
+        + combinados->donde()
+        + QStringLiteral(" GROUP BY b.CatCombinado, b.CodCombinado, c.Descripcion, "
+                         "b.DescCombinado, b.Unidades, b.ImporteCombinado, p.PrecioCoste");
+    s.valoresCombinados = combinados->valores;
+    return s;
+}
+
+} // namespace platos_familia_libro_interno
+
+namespace {
+
+// Both reads of a run see one state: a Z committed between them cannot split a line from
+// its combined article.
+Status lee(const SeleccionEstadistica &sel, ContextoListado &contexto, Lectura &l)
+{
+    const auto sql = platos_familia_libro_interno::sentencias(sel);
+    if (!sql.ok())
+        return Status::failureOf(sql);
 
     Status fallo;
     const auto importe = [&](const QVariant &v) {
@@ -78,46 +112,30 @@ Status lee(const SeleccionEstadistica &sel, ContextoListado &contexto, Lectura &
     platform::ReadTransaction lectura(contexto.db());
     if (!lectura.active())
         return Status::failure(lectura.error());
-    Status st = contexto.db().visit(
-        QStringLiteral("SELECT Departamento, Familia, categoria, codigo, Descripcion, \"Desc\", "
-                       "Unidades, Importe, ImporteCombinado, PrecioCoste, Dto, COUNT(*) "
-                       "FROM Base_Esta")
-            + condicion->donde()
-            + QStringLiteral(" GROUP BY Departamento, Familia, categoria, codigo, Descripcion, "
-                             "\"Desc\", Unidades, Importe, ImporteCombinado, PrecioCoste, Dto"),
-        condicion->valores, [&](const platform::RowView &r) {
-            LineaLibro x;
-            x.departamento = r.value(0).toInt();
-            x.familia = r.value(1).toString();
-            x.categoria = r.value(2).toInt();
-            x.codigo = r.value(3).toInt();
-            x.descripcion = r.value(4).toString();
-            x.desc = r.value(5).toString();
-            x.unidades = r.value(6).toDouble();
-            x.importe = importe(r.value(7));
-            x.combinado = importe(r.value(8));
-            if (!r.value(9).isNull())
-                x.precioCoste = importe(r.value(9));
-            x.dto = r.value(10).toDouble();
-            x.lineas = r.value(11).toLongLong();
-            l.lineas.push_back(std::move(x));
-            return fallo.ok();
-        });
+    Status st
+        = contexto.db().visit(sql->ventas, sql->valoresVentas, [&](const platform::RowView &r) {
+              LineaLibro x;
+              x.departamento = r.value(0).toInt();
+              x.familia = r.value(1).toString();
+              x.categoria = r.value(2).toInt();
+              x.codigo = r.value(3).toInt();
+              x.descripcion = r.value(4).toString();
+              x.desc = r.value(5).toString();
+              x.unidades = r.value(6).toDouble();
+              x.importe = importe(r.value(7));
+              x.combinado = importe(r.value(8));
+              if (!r.value(9).isNull())
+                  x.precioCoste = importe(r.value(9));
+              x.dto = r.value(10).toDouble();
+              x.lineas = r.value(11).toLongLong();
+              l.lineas.push_back(std::move(x));
+              return fallo.ok();
+          });
     if (st.ok() && fallo.ok() && seleccion_ventas_interno::entreLecturas)
         seleccion_ventas_interno::entreLecturas();
     if (st.ok() && fallo.ok())
         st = contexto.db().visit(
-            QStringLiteral("SELECT b.CatCombinado, b.CodCombinado, c.Descripcion, "
-                           "b.DescCombinado, b.Unidades, b.ImporteCombinado, p.PrecioCoste, "
-                           "COUNT(*) FROM Base_Esta b "
-                           "JOIN Productos p ON p.IdCategoria = b.CatCombinado "
-                           "AND p.IdProducto = b.CodCombinado "
-                           "JOIN Categorias c ON c.IdCategoria = p.IdCategoria")
-                + condicionCombinado->donde()
-                + QStringLiteral(" GROUP BY b.CatCombinado, b.CodCombinado, c.Descripcion, "
-                                 "b.DescCombinado, b.Unidades, b.ImporteCombinado, "
-                                 "p.PrecioCoste"),
-            condicionCombinado->valores, [&](const platform::RowView &r) {
+            sql->combinados, sql->valoresCombinados, [&](const platform::RowView &r) {
                 FilaVentasTmp f;
                 f.codFamilia = r.value(0).toInt();
                 f.codArticulo = r.value(1).toInt();

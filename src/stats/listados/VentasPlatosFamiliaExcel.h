@@ -2,6 +2,9 @@
 
 #include "platform/core/Result.h"
 
+#include <QString>
+#include <QVariantList>
+
 namespace kuz::stats {
 
 class ContextoListado;
@@ -15,5 +18,18 @@ struct SeleccionEstadistica;
 // end of every run that passed its checks.
 platform::Status VentasPlatosFamiliaExcel(
     const SeleccionEstadistica &sel, ContextoListado &contexto);
+
+namespace platos_familia_libro_interno {
+// The workbook's two statements over a selection and their values (the benchmark's floor
+// reads them bare).
+struct Sentencias
+{
+    QString ventas;
+    QVariantList valoresVentas;
+    QString combinados;
+    QVariantList valoresCombinados;
+};
+platform::Result<Sentencias> sentencias(const SeleccionEstadistica &sel);
+} // namespace platos_familia_libro_interno
 
 } // namespace kuz::stats

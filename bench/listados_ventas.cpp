@@ -1,0 +1,272 @@
+// The sales listings over the benchmarks' year of 1,000,000 closed lines (four departments,
+// 2,000 articles, one line in twenty with a combined article), with the whole year and every
+// department, each beside its floor: the listing's own bound statements read whole and bare,
+// in one read transaction as the listing reads them.
+// ListVentasTotal: "Listado Ventas Total" to a spool: printer; ListVentasTotalFloor.
+// VentasPlatosFamilia: "Ventas por Platos(Familias)" to a spool: printer;
+// VentasPlatosFamiliaFloor.
+// VentasPlatosFamiliaExcel: the workbook "VENTAS X PLATOS FAMILIA" saved to disk (a fake
+// xdg-open first on PATH); VentasPlatosFamiliaExcelFloor.
+// Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
+// read, the lines of the last job, the workbooks saved (a run that shows a dialog fails).
+// SQLite always; PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB keeps the SQLite site,
+// KUZ_BENCH_DIR the last run's spool folder and workbooks.
+//
+// Medians of --benchmark_repetitions=3, the 15-core shared machine under other builds (load
+// average 12.7 at the start, 15.6 at the end; PostgreSQL local):
+// SQLite: ListVentasTotal 6,224 ms over a floor of 5,882 ms (1.06 x); VentasPlatosFamilia
+// 5,707 ms over 5,624 ms (1.01 x); VentasPlatosFamiliaExcel 7,123 ms over 6,301 ms (1.13 x).
+// PostgreSQL: ListVentasTotal 2,589 ms over 2,108 ms (1.23 x); VentasPlatosFamilia 5,530 ms
+// over 6,920 ms (0.80 x); VentasPlatosFamiliaExcel 2,325 ms over 2,215 ms (1.05 x).
+// Every one within 2 x its floor: the grouped reads of the year (some 6,000 rows from a million
+// lines) are the time; the work rows, the text and the sheet add little.
+
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/db/ReadTransaction.h"
+#include "platform/printing/RawPrinter.h"
+#include "stats/listado/ContextoListado.h"
+#include "stats/listado/ListadoExcel.h"
+#include "stats/listado/SeleccionEstadistica.h"
+#include "stats/listado/SeleccionVentas.h"
+#include "stats/listados/ListVentasTotal.h"
+#include "stats/listados/ProcesaVentasPlatosFamilia.h"
+#include "stats/listados/VentasPlatosFamiliaExcel.h"
+#include "support/AnoVentas.h"
+#include "support/BenchListados.h"
+#include "support/BenchSitio.h"
+#include "support/ProgramasFalsos.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::platform;
+using namespace kuz::stats;
+
+namespace {
+
+constexpr qint64 kLineas = 1000000;
+
+// The whole year, every department, to `destino`.
+SeleccionEstadistica seleccion(const QString &destino)
+{
+    SeleccionEstadistica sel;
+    sel.destino = DestinoListado::deTexto(destino);
+    sel.dptoIni = QStringLiteral("1");
+    sel.dptoFin = QString::number(test::AnoVentas::kDepartamentos);
+    sel.txtDptoIni = QStringLiteral("Departamento 1");
+    sel.txtDptoFin = QStringLiteral("Departamento %1").arg(test::AnoVentas::kDepartamentos);
+    sel.fechaIni = test::AnoVentas::primerDia();
+    sel.fechaFin = test::AnoVentas::ultimoDia();
+    return sel;
+}
+
+// The terminal a listing runs on, a while after the year: the program folder (where workbooks
+// go) is `carpeta`, its printers spool into its spool/ folder, dialogs are caught.
+bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carpeta)
+{
+    const auto llena = [](Db &db) {
+        const Status st = test::AnoVentas(kLineas).llena(db);
+        if (!st.ok())
+            std::fprintf(stderr, "%s\n", qPrintable(st.error()));
+        return st.ok();
+    };
+    if (!test::abreSitio(state, engine, QStringLiteral("listados_ventas"), llena, true))
+        return false;
+    return test::terminalListados(state, carpeta);
+}
+
+// Every value of every row, nothing kept.
+SeleccionVentas::Fila leeFila(int columnas, qint64 &filas)
+{
+    return [columnas, &filas](const RowView &f) {
+        for (int i = 0; i < columnas; ++i)
+            benchmark::DoNotOptimize(f.value(i));
+        ++filas;
+        return true;
+    };
+}
+
+int columnasDe(const QString &lista)
+{
+    return int(lista.count(u',')) + 1;
+}
+
+// A text listing's floor: its two statements through the selection's reads.
+void sueloTexto(benchmark::State &state, Engine engine, const QString &nombre,
+    ListadoVentas listado, const QString &columnasVentas, const QString &grupoVentas,
+    const QString &columnasCombinados, const QString &grupoCombinados)
+{
+    const test::CarpetaBench aqui = test::carpetaListado(nombre, engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const auto s = SeleccionVentas::de(seleccion(QStringLiteral("Listados")), listado);
+    if (!s.ok()) {
+        state.SkipWithError(qPrintable(s.error()));
+        test::cierraTerminalListados();
+        return;
+    }
+    qint64 filas = 0;
+    for (auto _ : state) {
+        filas = 0;
+        const Status st = s->lee(ConexionBD(), columnasVentas, grupoVentas,
+            leeFila(columnasDe(columnasVentas), filas), columnasCombinados, grupoCombinados,
+            leeFila(columnasDe(columnasCombinados), filas));
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+    }
+    state.counters["rows"] = double(filas);
+    test::cierraTerminalListados();
+}
+
+void totalSuelo(benchmark::State &state, Engine engine)
+{
+    using namespace ventas_total_interno;
+    sueloTexto(state, engine, QStringLiteral("ListVentasTotalFloor"), ListadoVentas::Total,
+        kColumnasVentas, kGrupoVentas, kColumnasCombinados, kGrupoCombinados);
+}
+
+void platosSuelo(benchmark::State &state, Engine engine)
+{
+    using namespace platos_familia_interno;
+    sueloTexto(state, engine, QStringLiteral("VentasPlatosFamiliaFloor"),
+        ListadoVentas::PlatosFamilia, kColumnasVentas, kGrupoVentas, kColumnasCombinados,
+        kGrupoCombinados);
+}
+
+// A text listing to the spool printer "Listados": one job a run.
+void texto(benchmark::State &state, Engine engine, const QString &nombre,
+    Status (*funcion)(const SeleccionEstadistica &, ContextoListado &))
+{
+    const test::CarpetaBench aqui = test::carpetaListado(nombre, engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const SeleccionEstadistica sel = seleccion(QStringLiteral("Listados;LPT1"));
+    for (auto _ : state) {
+        test::ContextoBench c(sel, QStringLiteral("VentasPlatosFamiliaExcel"));
+        const Status st = funcion(sel, c);
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+        if (!test::sinAvisosListado(state))
+            break;
+    }
+    const QDir cola(aqui.filePath(QStringLiteral("spool/Listados")));
+    const QStringList trabajos
+        = cola.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+    state.counters["jobs"] = double(trabajos.size());
+    if (!trabajos.isEmpty()) {
+        QFile f(cola.filePath(trabajos.last()));
+        if (f.open(QIODevice::ReadOnly))
+            state.counters["lines"] = double(f.readAll().count('\n'));
+    }
+    test::cierraTerminalListados();
+}
+
+void total(benchmark::State &state, Engine engine)
+{
+    texto(state, engine, QStringLiteral("ListVentasTotal"), ListVentasTotal);
+}
+
+void platos(benchmark::State &state, Engine engine)
+{
+    texto(state, engine, QStringLiteral("VentasPlatosFamilia"), ProcesaVentasPlatosFamilia);
+}
+
+// The workbook's floor: its two statements read bare in one snapshot.
+void libroSuelo(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("VentasPlatosFamiliaExcelFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const auto sql
+        = platos_familia_libro_interno::sentencias(seleccion(QStringLiteral("<< Excel >>")));
+    if (!sql.ok()) {
+        state.SkipWithError(qPrintable(sql.error()));
+        test::cierraTerminalListados();
+        return;
+    }
+    Db &db = ConexionBD();
+    qint64 filas = 0;
+    for (auto _ : state) {
+        filas = 0;
+        ReadTransaction lectura(db);
+        Status st = db.visit(sql->ventas, sql->valoresVentas, leeFila(12, filas));
+        if (st.ok())
+            st = db.visit(sql->combinados, sql->valoresCombinados, leeFila(8, filas));
+        if (st.ok())
+            st = lectura.end();
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+    }
+    state.counters["rows"] = double(filas);
+    test::cierraTerminalListados();
+}
+
+// The workbook saved under listados/ of the program folder, opened by the fake xdg-open.
+void libro(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("VentasPlatosFamiliaExcel"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const test::ProgramasFalsos xdg;
+    const SeleccionEstadistica sel = seleccion(QStringLiteral("<< Excel >>"));
+    for (auto _ : state) {
+        test::ContextoBench c(sel, QStringLiteral("VentasPlatosFamiliaExcel"));
+        const Status st = VentasPlatosFamiliaExcel(sel, c);
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+        if (!test::sinAvisosListado(state))
+            break;
+    }
+    const QFileInfoList libros = QDir(ListadoExcel::carpetaListados())
+                                     .entryInfoList({ QStringLiteral("*.xlsx") }, QDir::Files);
+    state.counters["workbooks"] = double(libros.size());
+    if (!libros.isEmpty())
+        state.counters["kB"] = double(libros.last().size()) / 1024;
+    test::cierraTerminalListados();
+}
+
+const bool kRegistrados = [] {
+    for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
+        const std::pair<const char *, void (*)(benchmark::State &, Engine)> casos[] = {
+            { "ListVentasTotalFloor/", totalSuelo },
+            { "ListVentasTotal/", total },
+            { "VentasPlatosFamiliaFloor/", platosSuelo },
+            { "VentasPlatosFamilia/", platos },
+            { "VentasPlatosFamiliaExcelFloor/", libroSuelo },
+            { "VentasPlatosFamiliaExcel/", libro },
+        };
+        for (const auto &[nombre, f] : casos)
+            benchmark::RegisterBenchmark((nombre + test::motorBench(engine)).c_str(), f, engine)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true);
+    }
+    return true;
+}();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return test::ejecutaBenchmarks(argc, argv, true);
+}
