@@ -12,12 +12,12 @@
 // SQLite always; PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB keeps the SQLite site,
 // KUZ_BENCH_DIR the last run's spool folder and workbooks.
 //
-// Medians of --benchmark_repetitions=3, the 15-core shared machine under other builds (load
-// average 12.7 at the start, 15.6 at the end; PostgreSQL local):
-// SQLite: ListVentasTotal 6,224 ms over a floor of 5,882 ms (1.06 x); VentasPlatosFamilia
-// 5,707 ms over 5,624 ms (1.01 x); VentasPlatosFamiliaExcel 7,123 ms over 6,301 ms (1.13 x).
-// PostgreSQL: ListVentasTotal 2,589 ms over 2,108 ms (1.23 x); VentasPlatosFamilia 5,530 ms
-// over 6,920 ms (0.80 x); VentasPlatosFamiliaExcel 2,325 ms over 2,215 ms (1.05 x).
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (load average 4.7 at the
+// start, 1.9 at the end; PostgreSQL local):
+// SQLite: ListVentasTotal 5,750 ms over a floor of 5,491 ms (1.05 x); VentasPlatosFamilia
+// 6,081 ms over 5,433 ms (1.12 x); VentasPlatosFamiliaExcel 6,058 ms over 6,680 ms (0.91 x).
+// PostgreSQL: ListVentasTotal 1,614 ms over 1,590 ms (1.02 x); VentasPlatosFamilia 4,634 ms
+// over 4,729 ms (0.98 x); VentasPlatosFamiliaExcel 1,970 ms over 1,726 ms (1.14 x).
 // Every one within 2 x its floor: the grouped reads of the year (some 6,000 rows from a million
 // lines) are the time; the work rows, the text and the sheet add little.
 
