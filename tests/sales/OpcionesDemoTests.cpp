@@ -153,6 +153,14 @@ protected:
     {
         return test::trabajosEnCola(carpeta.filePath(QString::fromUtf8(impresora)));
     }
+    // The jobs of `impresora` from the `desde`-th on, one after the other.
+    QByteArray juntos(const char *impresora, qsizetype desde = 0)
+    {
+        QByteArray out;
+        for (const QByteArray &b : trabajos(impresora).mid(desde))
+            out += b;
+        return out;
+    }
 
     const QString kMesa = QStringLiteral("21");
     sales::fKUZ *v = nullptr;
@@ -235,15 +243,11 @@ TEST_P(OpcionesDemo, ASendPrintsEachDishOnceOnEachPrinter)
     EXPECT_TRUE(avisos.isEmpty()
         || avisos == QStringList { QStringLiteral("Envio de comanda...: Comanda Enviada") })
         << t(avisos.join(u'|'));
-    QByteArray cocina;
-    for (const QByteArray &b : trabajos("Impresora Cocina"))
-        cocina += b;
+    const QByteArray cocina = juntos("Impresora Cocina");
     EXPECT_EQ(cocina.count("Entrecot de ternera"), 1) << cocina.toStdString();
     EXPECT_EQ(cocina.count("Muy hecho"), 1) << cocina.toStdString();
     EXPECT_EQ(cocina.count("Tarta de queso"), 1) << cocina.toStdString();
-    QByteArray postres;
-    for (const QByteArray &b : trabajos("Impresora Postres"))
-        postres += b;
+    const QByteArray postres = juntos("Impresora Postres");
     EXPECT_EQ(postres.count("Tarta de queso"), 1) << postres.toStdString();
     EXPECT_EQ(postres.count("Entrecot de ternera"), 0) << postres.toStdString();
 }
@@ -273,14 +277,10 @@ TEST_P(OpcionesDemo, TheOneColourAndTheGroupedTicketsPrintEachDishOnceOnEachPrin
         EXPECT_TRUE(avisos.isEmpty()
             || avisos == QStringList { QStringLiteral("Envio de comanda...: Comanda Enviada") })
             << t(avisos.join(u'|'));
-        QByteArray cocina;
-        for (const QByteArray &b : trabajos("Impresora Cocina").mid(antesCocina))
-            cocina += b;
+        const QByteArray cocina = juntos("Impresora Cocina", antesCocina);
         EXPECT_EQ(cocina.count("Entrecot de ternera"), 1) << cocina.toStdString();
         EXPECT_EQ(cocina.count("Tarta de queso"), 1) << cocina.toStdString();
-        QByteArray postres;
-        for (const QByteArray &b : trabajos("Impresora Postres").mid(antesPostres))
-            postres += b;
+        const QByteArray postres = juntos("Impresora Postres", antesPostres);
         EXPECT_EQ(postres.count("Tarta de queso"), 1) << postres.toStdString();
         EXPECT_EQ(postres.count("Entrecot de ternera"), 0) << postres.toStdString();
         sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '%1'")

@@ -516,19 +516,9 @@ protected:
         cIDKuz = QStringLiteral("1");
         CargaParametros(cIDKuz);
         Modal::script([this, turno](QDialog &d) {
-            const QString n = d.objectName();
-            abiertos << n;
-            if (n == QLatin1String("frmTurno")) {
-                auto &t = static_cast<dialogs::frmTurno &>(d);
-                t.pulsa(QLatin1String(turno) == u"Noche" ? t.bNoche : t.bMañana);
-            } else if (n == QLatin1String("frmNum")) {
-                auto &t = static_cast<dialogs::frmNum &>(d);
-                for (QChar c : QStringLiteral("2222"))
-                    t.pressKey(c.digitValue());
-                t.bAceptar->press();
-            } else {
+            abiertos << d.objectName();
+            if (!contestaEntrada(d, turno))
                 d.reject();
-            }
         });
         auto *v = Forms::get<sales::fKUZ>();
         v->lCarga = true;
@@ -536,6 +526,25 @@ protected:
         v->resize(1024, 768);
         v->activate();
         return v;
+    }
+
+    // The entry's dialogs: the shift picker answers `turno`, a keypad takes María López's PIN.
+    // False for any other dialog.
+    static bool contestaEntrada(QDialog &d, const char *turno = "Mañana")
+    {
+        if (d.objectName() == QLatin1String("frmTurno")) {
+            auto &t = static_cast<dialogs::frmTurno &>(d);
+            t.pulsa(QString::fromUtf8(turno) == u"Noche" ? t.bNoche : t.bMañana);
+            return true;
+        }
+        if (d.objectName() == QLatin1String("frmNum")) {
+            auto &t = static_cast<dialogs::frmNum &>(d);
+            for (QChar c : QStringLiteral("2222"))
+                t.pressKey(c.digitValue());
+            t.bAceptar->press();
+            return true;
+        }
+        return false;
     }
 
     // The screen entered afresh on a display of size `t`; the test stands for the window
@@ -940,17 +949,8 @@ TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
     CargaParametros(cIDKuz);
     ASSERT_EQ(Param.lAjustarPantalla, QStringLiteral("1"));
     Modal::script([](QDialog &d) {
-        if (d.objectName() == QLatin1String("frmTurno")) {
-            auto &t = static_cast<dialogs::frmTurno &>(d);
-            t.pulsa(t.bMañana);
-        } else if (d.objectName() == QLatin1String("frmNum")) {
-            auto &t = static_cast<dialogs::frmNum &>(d);
-            for (QChar c : QStringLiteral("2222"))
-                t.pressKey(c.digitValue());
-            t.bAceptar->press();
-        } else {
+        if (!contestaEntrada(d))
             d.reject();
-        }
     });
     std::map<int, std::vector<int>> anchosPanel;
     for (const QSize &t : test::tamañosPantalla()) {
@@ -1088,15 +1088,9 @@ TEST_P(SalesScreenDemo, ASetMenuBookedOnTheScreenOpensItsPickerWholeInsideTheScr
         setScreenAreaForTests(area);
         bool visto = false;
         Modal::script([&](QDialog &d) {
-            if (d.objectName() == QLatin1String("frmTurno")) {
-                auto &f = static_cast<dialogs::frmTurno &>(d);
-                f.pulsa(f.bMañana);
-            } else if (d.objectName() == QLatin1String("frmNum")) {
-                auto &f = static_cast<dialogs::frmNum &>(d);
-                for (QChar c : QStringLiteral("2222"))
-                    f.pressKey(c.digitValue());
-                f.bAceptar->press();
-            } else if (auto *m = qobject_cast<sales::frmACombos *>(&d)) {
+            if (contestaEntrada(d))
+                return;
+            if (auto *m = qobject_cast<sales::frmACombos *>(&d)) {
                 visto = true;
                 QCoreApplication::processEvents();
                 EXPECT_TRUE(area.contains(m->frameGeometry()))

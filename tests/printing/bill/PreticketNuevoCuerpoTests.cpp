@@ -4,6 +4,7 @@
 #include "PaginaCuentaFixture.h"
 #include "data/cobro/DescuentoTicket.h"
 #include "printing/bill/PreticketNuevoEstado.h"
+#include "support/CasosDescuento.h"
 #include "support/Impresion.h"
 
 using namespace kuz;
@@ -62,15 +63,8 @@ TEST_P(PreticketNuevoCuerpoTest, ATableDiscountPrintsTheAmountCharged)
 // discount taken once off the table's total, and the rows add up to what the table is charged.
 TEST_P(PreticketNuevoCuerpoTest, TheRowsShareTheDiscountAndAddUpToTheCharge)
 {
-    struct Caso
-    {
-        const char *nombre;
-        std::vector<const char *> precios;
-    };
-    const Caso casos[] = { { "68,50", { "68.50" } }, { "33,33", { "33.33" } },
-        { "0,10 + 0,20", { "0.10", "0.20" } } };
-    for (const Caso &c : casos) {
-        for (const char *pct : { "10", "15" }) {
+    for (const test::CasoDescuento &c : test::casosDescuento()) {
+        for (const char *pct : test::kPorcentajesDescuento) {
             SCOPED_TRACE(std::string(c.nombre) + " at " + pct + " %");
             sql(QStringLiteral("DELETE FROM TiraAbierta"));
             std::vector<Importe> importes;

@@ -7,6 +7,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
+#include "support/CasosDescuento.h"
 #include "support/DbFixture.h"
 #include "support/LectorQr.h"
 #include "terminal/Globals.h"
@@ -238,15 +239,8 @@ TEST_P(TicketCerradoTest, LinesInTheirColumns)
 // 10 % is 61,65, never 61,64).
 TEST_P(TicketCerradoTest, TheLinesAndTheTotalAreWhatWasCharged)
 {
-    struct Caso
-    {
-        const char *nombre;
-        std::vector<const char *> precios;
-    };
-    const Caso casos[] = { { "68,50", { "68.50" } }, { "33,33", { "33.33" } },
-        { "0,10 + 0,20", { "0.10", "0.20" } } };
-    for (const Caso &c : casos) {
-        for (const char *pct : { "10", "15" }) {
+    for (const test::CasoDescuento &c : test::casosDescuento()) {
+        for (const char *pct : test::kPorcentajesDescuento) {
             SCOPED_TRACE(std::string(c.nombre) + " at " + pct + " %");
             sql(QStringLiteral("DELETE FROM Tira"));
             std::vector<Importe> importes;
