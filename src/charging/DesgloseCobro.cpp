@@ -308,8 +308,9 @@ Status TotalesDesglose(
     else
         t = sinDescuento && !ctx.servicioHestrava ? a : q(redondea(a * q(f.f)));
     // With prices holding VAT a percentage comes off the total the customer sees, once, so that
-    // the lines sharing it add up to the total (the net base rounded first lost a cent).
-    if (dto > Importe() && f.incluido() && !ctx.servicioHestrava)
+    // the lines sharing it add up to the total (the net base rounded first lost a cent); the
+    // service ticket's terminals too, whose ticket prints that total.
+    if (dto > Importe() && f.incluido())
         t = q(TotalConDescuento(lineas, dto));
     if (!ctx.servicioHestrava)
         t = t + q(tips);

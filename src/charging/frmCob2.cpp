@@ -20,6 +20,7 @@
 #include "hotel/DesvioPMS.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Paths.h"
+#include "platform/forms/FitLabel.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/ScreenFit.h"
 #include "platform/serial/LectorTramas.h"
@@ -226,7 +227,7 @@ frmCob2::frmCob2()
     auto *tPagos = new QLabel(QStringLiteral("Forma de Pago"), frPagos);
     placeTwips(tPagos, 120, 30, 3000, 270);
     for (int k = 0; k < kBotones; ++k) {
-        auto *b = new TouchButton(QStringLiteral("bPago"), QString(), frPagos);
+        auto *b = new FitButton(QStringLiteral("bPago"), QString(), frPagos);
         placeTwips(b, 120 + (k % 4) * 2160, 330 + (k / 4) * 900, 2040, 840);
         bPago.set(k, b);
         connect(b, &TouchButton::activated, this, [this, k] { bPago_Click(k); });

@@ -14,6 +14,7 @@
 #include "platform/core/Paths.h"
 #include "platform/db/Db.h"
 #include "platform/files/Dbf.h"
+#include "platform/forms/FitLabel.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -112,7 +113,7 @@ frmConsulta::frmConsulta()
     cBuscaHab->installEventFilter(this);
     cBuscaNom->installEventFilter(this);
 
-    SSRibbon1 = new ToggleButton(QStringLiteral("SSRibbon1"), {}, this);
+    SSRibbon1 = new FitToggleButton(QStringLiteral("SSRibbon1"), {}, this);
     placeTwips(SSRibbon1, 5460, 420, 1680, 600);
     SSRibbon2 = new ToggleButton(QStringLiteral("SSRibbon2"), {}, this);
     placeTwips(SSRibbon2, 7200, 420, 1680, 600);

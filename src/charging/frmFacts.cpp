@@ -13,6 +13,7 @@
 #include "dialogs/frmNum.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
+#include "platform/forms/FitLabel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/ScreenFit.h"
@@ -239,7 +240,7 @@ frmFacts::frmFacts()
     recuadro(cBase);
     placeTwips(cBase, 720, 4240, 1200, 460);
     for (int n = 0; n < int(bPago.size()); ++n) {
-        bPago[n] = new TouchButton(QStringLiteral("bPago(%1)").arg(n), QString(), fDesglose);
+        bPago[n] = new FitButton(QStringLiteral("bPago(%1)").arg(n), QString(), fDesglose);
         placeTwips(bPago[n], 120 + (n % 4) * 1500, 4800 + (n / 4) * 740, 1460, 700);
         QFont letra = bPago[n]->font();
         letra.setPointSizeF(letra.pointSizeF() * 0.9);

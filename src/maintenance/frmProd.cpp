@@ -16,6 +16,7 @@
 #include "dialogs/frmPrint.h"
 #include "maintenance/frmCateg.h"
 #include "platform/core/Clock.h"
+#include "platform/forms/FitLabel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
@@ -301,7 +302,7 @@ void frmProd::construyeFicha()
     };
     auto tecla = [this](QWidget *padre, const QString &nombre, const QString &texto, int x, int y,
                      int ancho, int alto) {
-        auto *b = new TouchButton(nombre, texto, padre);
+        auto *b = new FitButton(nombre, texto, padre);
         pon(this, b, x, y, ancho, alto);
         return b;
     };

@@ -269,22 +269,9 @@ void fKUZ::columnasLineasDpto(bool ocultaSecuencia)
 
 void fKUZ::columnasEnteras()
 {
-    // A heading wider than its column is drawn smaller first.
-    for (int c = 0; c < dxDBGrid1->columns(); ++c) {
-        if (dxDBGrid1->columnVisible(c))
-            dxDBGrid1->fitHeading(c);
-    }
     // Seats, units and amounts are never cut short, nor their headings at the smallest size:
     // the description gives up the width they need.
-    for (const int columna : { 0, 4, 5 }) {
-        if (!dxDBGrid1->columnVisible(columna))
-            continue;
-        const int falta = dxDBGrid1->columnContentWidth(columna) - dxDBGrid1->columnWidth(columna);
-        if (falta > 0 && dxDBGrid1->columnWidth(3) > 2 * falta) {
-            dxDBGrid1->setColumnWidth(3, dxDBGrid1->columnWidth(3) - falta);
-            dxDBGrid1->setColumnWidth(columna, dxDBGrid1->columnWidth(columna) + falta);
-        }
-    }
+    dxDBGrid1->keepColumnsWhole(3, { 0, 4, 5 });
 }
 
 void fKUZ::teclasAccionDpto()

@@ -68,9 +68,9 @@ public:
                     "INSERT INTO Tira (Departamento, SerieTicket, N_Tiquet, Albaran, Secuencia, "
                     "Categoria, Codigo, Unidades, Importe, Mesa, Comensales, Fecha, Hora, "
                     "HoraCierreTicket, Habitacion, Nombre, Tips, Fp0, Imp0, Imp0Iva, Fp1, Imp1, "
-                    "Imp1Iva, FpTips, DtoClub, Donativo, DtoLinea, EnviadoVerifactu, CargoAFront, "
-                    "Edo) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, '9', 2, ?, ?, ?, '101', 'Ana', ?, 1, "
-                    "?, ?, 2, ?, ?, 0, ?, ?, ?, 1, 1, 'Cerrada')"),
+                    "Imp1Iva, FpTips, DtoClub, Donativo, DtoLinea, NoAplicaDto, EnviadoVerifactu, "
+                    "CargoAFront, Edo) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, '9', 2, ?, ?, ?, '101', "
+                    "'Ana', ?, 1, ?, ?, 2, ?, ?, 0, ?, ?, ?, ?, 1, 1, 'Cerrada')"),
                 { c.departamento, c.esAlbaran() ? QVariant() : QVariant(c.serie), c.nTiquet,
                     c.esAlbaran() ? c.albaran : 12, secuencia, secuencia, primera ? 2.0 : 0.5,
                     eur(primera ? "0,10" : "0,20").toVariant(), QDate(2026, 3, 31), QTime(21, 15),
@@ -78,7 +78,8 @@ public:
                     *imp0 ? (eur(imp0) + eur("0,03")).toVariant() : QVariant(),
                     eur("0,10").toVariant(), eur("0,11").toVariant(),
                     primera ? eur("0,30").toVariant() : QVariant(),
-                    primera ? eur("0,10").toVariant() : QVariant(), eur("0,05").toVariant() });
+                    primera ? eur("0,10").toVariant() : QVariant(), eur("0,05").toVariant(),
+                    primera ? 0 : 1 });
             ASSERT_TRUE(r.ok()) << r.error().toStdString();
         }
     }
@@ -601,9 +602,11 @@ TEST_P(DocumentoAnulacionTest, AModificationIssuesTheLinesAgainUnderANewNumber)
         EXPECT_EQ(col("Tips"), QStringLiteral("0,20|0,20"));
         EXPECT_EQ(col("Fp1"), QStringLiteral("2|2"));
         EXPECT_EQ(col("DtoClub"), QStringLiteral("0,30|Null"));
+        // The lines keep their discount.
+        EXPECT_EQ(col("DtoLinea"), QStringLiteral("0,05|0,05"));
+        EXPECT_EQ(col("NoAplicaDto"), QStringLiteral("0|1"));
         // Not copied: the table's defaults.
         EXPECT_EQ(col("Donativo"), QStringLiteral("Null|Null"));
-        EXPECT_EQ(col("DtoLinea"), QStringLiteral("Null|Null"));
         EXPECT_EQ(col("SerieTicket"), QStringLiteral("Null|Null"));
         EXPECT_EQ(col("CargoAFront"), QStringLiteral("0|0"));
         // The new document closes at the modification's time.

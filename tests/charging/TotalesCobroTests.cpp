@@ -92,6 +92,10 @@ TEST_P(TotalesCobro, BaseDiscountServiceAndTotalByVatMode)
                 t.linea(3, 1, "0,20");
             },
             3, "0", "0", false, "0,3", "0,30", "0", "0" },
+        // The service ticket's terminals charge what their ticket prints: 68,50 less 6,85.
+        { "con IVA y servicio, 10 %: el 10 % del total sale del total, no de la base",
+            [](TotalesCobro &t) { t.linea(1, 1, "68,50"); }, 1, "10", "0", true, "62,27", "61,65",
+            "0", "5,6" },
         { "el descuento de la mesa manda sobre el tecleado",
             [](TotalesCobro &t) { t.linea(2, 1, "10,00", false, 1, 1, "50"); }, 2, "0", "0", false,
             "10", "5,50", "0", "0" },

@@ -153,6 +153,14 @@ protected:
     {
         return test::trabajosEnCola(carpeta.filePath(QString::fromUtf8(impresora)));
     }
+    // The jobs of `impresora` from the `desde`-th on, one after the other.
+    QByteArray juntos(const char *impresora, qsizetype desde = 0)
+    {
+        QByteArray out;
+        for (const QByteArray &b : trabajos(impresora).mid(desde))
+            out += b;
+        return out;
+    }
 
     const QString kMesa = QStringLiteral("21");
     sales::fKUZ *v = nullptr;
@@ -235,17 +243,50 @@ TEST_P(OpcionesDemo, ASendPrintsEachDishOnceOnEachPrinter)
     EXPECT_TRUE(avisos.isEmpty()
         || avisos == QStringList { QStringLiteral("Envio de comanda...: Comanda Enviada") })
         << t(avisos.join(u'|'));
-    QByteArray cocina;
-    for (const QByteArray &b : trabajos("Impresora Cocina"))
-        cocina += b;
+    const QByteArray cocina = juntos("Impresora Cocina");
     EXPECT_EQ(cocina.count("Entrecot de ternera"), 1) << cocina.toStdString();
     EXPECT_EQ(cocina.count("Muy hecho"), 1) << cocina.toStdString();
     EXPECT_EQ(cocina.count("Tarta de queso"), 1) << cocina.toStdString();
-    QByteArray postres;
-    for (const QByteArray &b : trabajos("Impresora Postres"))
-        postres += b;
+    const QByteArray postres = juntos("Impresora Postres");
     EXPECT_EQ(postres.count("Tarta de queso"), 1) << postres.toStdString();
     EXPECT_EQ(postres.count("Entrecot de ternera"), 0) << postres.toStdString();
+}
+
+// The one-colour and the grouped tickets follow the same rule, with the whole order on the
+// kitchen's own printer: the entrecot and the cheesecake once each in the kitchen, the
+// cheesecake once on the pastry printer.
+TEST_P(OpcionesDemo, TheOneColourAndTheGroupedTicketsPrintEachDishOnceOnEachPrinter)
+{
+    struct Rejilla
+    {
+        ~Rejilla() { Param.lMuestraAtributosGrid = QStringLiteral("1"); }
+    } vuelve;
+    for (const bool unColor : { true, false }) {
+        SCOPED_TRACE(unColor ? "one colour" : "grouped");
+        Param.lMuestraAtributosGrid = unColor ? QStringLiteral("1") : QStringLiteral("0");
+        sql(QStringLiteral("UPDATE Departamentos SET ImpresoraTodo1 = 'Impresora Cocina', "
+                           "ImpComanda1Color = %1 WHERE IdDepartamento = 1")
+                .arg(unColor ? 1 : 0));
+        const qsizetype antesCocina = trabajos("Impresora Cocina").size();
+        const qsizetype antesPostres = trabajos("Impresora Postres").size();
+        avisos.clear();
+        eligeOpciones({});
+        ASSERT_TRUE(tocaProducto(QStringLiteral("Entrecot de ternera")));
+        ASSERT_TRUE(tocaProducto(QStringLiteral("Tarta de queso")));
+        QTest::mouseClick(v->bCocina, Qt::LeftButton);
+        EXPECT_TRUE(avisos.isEmpty()
+            || avisos == QStringList { QStringLiteral("Envio de comanda...: Comanda Enviada") })
+            << t(avisos.join(u'|'));
+        const QByteArray cocina = juntos("Impresora Cocina", antesCocina);
+        EXPECT_EQ(cocina.count("Entrecot de ternera"), 1) << cocina.toStdString();
+        EXPECT_EQ(cocina.count("Tarta de queso"), 1) << cocina.toStdString();
+        const QByteArray postres = juntos("Impresora Postres", antesPostres);
+        EXPECT_EQ(postres.count("Tarta de queso"), 1) << postres.toStdString();
+        EXPECT_EQ(postres.count("Entrecot de ternera"), 0) << postres.toStdString();
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '%1'")
+                .arg(kMesa));
+        v->LeeMesas();
+    }
 }
 
 // A terminal that keeps options as text on the dish's line charges their prices on it: the

@@ -5,7 +5,9 @@
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/ScreenFit.h"
 #include "platform/printing/RawPrinter.h"
+#include "sales/dialogs/frmACombos.h"
 #include "sales/fKUZ.h"
 
 #include "dialogs/frmDptos.h"
@@ -514,19 +516,9 @@ protected:
         cIDKuz = QStringLiteral("1");
         CargaParametros(cIDKuz);
         Modal::script([this, turno](QDialog &d) {
-            const QString n = d.objectName();
-            abiertos << n;
-            if (n == QLatin1String("frmTurno")) {
-                auto &t = static_cast<dialogs::frmTurno &>(d);
-                t.pulsa(QLatin1String(turno) == u"Noche" ? t.bNoche : t.bMañana);
-            } else if (n == QLatin1String("frmNum")) {
-                auto &t = static_cast<dialogs::frmNum &>(d);
-                for (QChar c : QStringLiteral("2222"))
-                    t.pressKey(c.digitValue());
-                t.bAceptar->press();
-            } else {
+            abiertos << d.objectName();
+            if (!contestaEntrada(d, turno))
                 d.reject();
-            }
         });
         auto *v = Forms::get<sales::fKUZ>();
         v->lCarga = true;
@@ -534,6 +526,25 @@ protected:
         v->resize(1024, 768);
         v->activate();
         return v;
+    }
+
+    // The entry's dialogs: the shift picker answers `turno`, a keypad takes María López's PIN.
+    // False for any other dialog.
+    static bool contestaEntrada(QDialog &d, const char *turno = "Mañana")
+    {
+        if (d.objectName() == QLatin1String("frmTurno")) {
+            auto &t = static_cast<dialogs::frmTurno &>(d);
+            t.pulsa(QString::fromUtf8(turno) == u"Noche" ? t.bNoche : t.bMañana);
+            return true;
+        }
+        if (d.objectName() == QLatin1String("frmNum")) {
+            auto &t = static_cast<dialogs::frmNum &>(d);
+            for (QChar c : QStringLiteral("2222"))
+                t.pressKey(c.digitValue());
+            t.bAceptar->press();
+            return true;
+        }
+        return false;
     }
 
     // The screen entered afresh on a display of size `t`; the test stands for the window
@@ -938,17 +949,8 @@ TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
     CargaParametros(cIDKuz);
     ASSERT_EQ(Param.lAjustarPantalla, QStringLiteral("1"));
     Modal::script([](QDialog &d) {
-        if (d.objectName() == QLatin1String("frmTurno")) {
-            auto &t = static_cast<dialogs::frmTurno &>(d);
-            t.pulsa(t.bMañana);
-        } else if (d.objectName() == QLatin1String("frmNum")) {
-            auto &t = static_cast<dialogs::frmNum &>(d);
-            for (QChar c : QStringLiteral("2222"))
-                t.pressKey(c.digitValue());
-            t.bAceptar->press();
-        } else {
+        if (!contestaEntrada(d))
             d.reject();
-        }
     });
     std::map<int, std::vector<int>> anchosPanel;
     for (const QSize &t : test::tamañosPantalla()) {
@@ -1060,6 +1062,101 @@ TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
                 : anchos[0] * double(tamaños[i].width()) / tamaños[0].width();
             EXPECT_NEAR(anchos[i], esperado, 2.0) << "panel " << n << " at " << i;
         }
+    }
+}
+
+// The demo's "Menú del día" booked on a new table through the sales screen, on a display of
+// 1024 x 768 and of 1920 x 1080: its picker opens inside the screen with no control and no key's
+// caption cut, its three course tabs and Aceptar on it; a dish of each course and Aceptar book
+// the menu with its three dishes.
+TEST_P(SalesScreenDemo, ASetMenuBookedOnTheScreenOpensItsPickerWholeInsideTheScreen)
+{
+    loadDemo();
+    cIDKuz = QStringLiteral("1");
+    CargaParametros(cIDKuz);
+    ASSERT_EQ(Param.lAjustarPantalla, QStringLiteral("1"));
+    struct Vuelve
+    {
+        ~Vuelve() { setScreenAreaForTests({}); }
+    } vuelve;
+    const std::pair<QSize, const char *> casos[]
+        = { { { 1024, 768 }, "16" }, { { 1920, 1080 }, "17" } };
+    for (const auto &[t, mesa] : casos) {
+        const QString tam = QStringLiteral("%1x%2").arg(t.width()).arg(t.height());
+        SCOPED_TRACE(tam.toStdString());
+        const QRect area(QPoint(0, 0), t);
+        setScreenAreaForTests(area);
+        bool visto = false;
+        Modal::script([&](QDialog &d) {
+            if (contestaEntrada(d))
+                return;
+            if (auto *m = qobject_cast<sales::frmACombos *>(&d)) {
+                visto = true;
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(area.contains(m->frameGeometry()))
+                    << m->frameGeometry().x() << "," << m->frameGeometry().y() << " "
+                    << m->frameGeometry().width() << "x" << m->frameGeometry().height();
+                const QStringList fuera = test::controlesCortados(*m);
+                EXPECT_TRUE(fuera.isEmpty()) << fuera.join(u'\n').toStdString();
+                const QStringList rotulos = test::rotulosCortados(*m);
+                EXPECT_TRUE(rotulos.isEmpty()) << rotulos.join(u'\n').toStdString();
+                for (int c = 0; c < m->dxDBGrid1->columns(); ++c) {
+                    if (!m->dxDBGrid1->isColumnHidden(c))
+                        EXPECT_TRUE(test::encabezadoEntero(*m->dxDBGrid1, c))
+                            << m->dxDBGrid1->column(c).caption.toStdString() << " in "
+                            << m->dxDBGrid1->columnWidth(c);
+                }
+                QStringList cursos;
+                for (int i = 0; i < m->lBotonp.count(); ++i) {
+                    if (m->bBotonp(i)->isVisibleTo(m) && !m->lBotonp(i)->text().isEmpty()) {
+                        cursos << m->lBotonp(i)->text();
+                        EXPECT_TRUE(area.contains(QRect(
+                            m->bBotonp(i)->mapToGlobal(QPoint(0, 0)), m->bBotonp(i)->size())));
+                    }
+                }
+                EXPECT_EQ(cursos,
+                    (QStringList { QStringLiteral("Primeros"), QStringLiteral("Segundos"),
+                        QStringLiteral("Postres") }));
+                EXPECT_TRUE(area.contains(
+                    QRect(m->bAceptar->mapToGlobal(QPoint(0, 0)), m->bAceptar->size())));
+                EXPECT_TRUE(
+                    test::guardaEnPantalla(*m, QStringLiteral("frmACombos-demo-%1").arg(tam), t));
+                // The first dish of each course, by touch.
+                for (int curso = 0; curso < 3; ++curso) {
+                    QTest::mouseClick(m->bBotonp(curso), Qt::LeftButton);
+                    QTest::mousePress(m->lBoton(0), Qt::LeftButton);
+                }
+                QTest::mouseClick(m->bAceptar, Qt::LeftButton);
+            } else {
+                d.reject();
+            }
+        });
+        auto *v = enPantalla(t);
+        v->bNum(2)->press();
+        v->cCamarero_Click();
+        v->cPanta->setText(QString::fromLatin1(mesa));
+        v->bNuevaMesa->press();
+        ASSERT_EQ(v->cMesa->caption(), QString::fromLatin1(mesa));
+        bool tocado = false;
+        for (int p = 0; p < 7 && !tocado; ++p) {
+            if (v->lBotonp(p)->text().isEmpty())
+                continue;
+            v->bBotonp_Click(p);
+            for (int k = 0; k < 40 && !tocado; ++k) {
+                if (v->lBoton(k)->text() == QStringLiteral("Menú del día")) {
+                    QTest::mousePress(v->bBoton(k), Qt::LeftButton);
+                    tocado = true;
+                }
+            }
+        }
+        ASSERT_TRUE(tocado);
+        EXPECT_TRUE(visto);
+        auto lineas = db().first(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE "
+                                                "Departamento = 1 AND Mesa = ?"),
+            { QString::fromLatin1(mesa) });
+        ASSERT_TRUE(lineas.ok() && lineas->has_value());
+        // The menu and its three dishes.
+        EXPECT_GE((*lineas)->value(0).toInt(), 4);
     }
 }
 

@@ -4,14 +4,19 @@
 #include "platform/forms/FitLabel.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QDebug>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSize>
+#include <QStringList>
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace kuz::test {
@@ -42,12 +47,19 @@ inline bool rotuloEntero(const QAbstractButton &b)
 {
     if (b.text().isEmpty())
         return true;
-    if (auto *a = dynamic_cast<const platform::FitButton *>(&b))
+    if (auto *a = dynamic_cast<const platform::FittingCaption *>(&b))
         return QFontMetrics(a->drawnFont()).horizontalAdvance(b.text()) <= a->captionRect().width();
-    // A push button's own hint keeps a minimum width whatever its caption: only the text and
-    // the style's margins count.
-    if (qobject_cast<const QPushButton *>(&b))
-        return QFontMetrics(b.font()).horizontalAdvance(b.text()) + 8 <= b.width();
+    // A push button's own hint keeps a minimum width whatever its caption: only the text (each
+    // of its lines), its picture and the style's margins count.
+    if (qobject_cast<const QPushButton *>(&b)) {
+        const QFontMetrics medidas(b.font());
+        int ancho = 0;
+        for (const QString &linea : QString(b.text()).remove(u'&').split(u'\n'))
+            ancho = std::max(ancho, medidas.horizontalAdvance(linea));
+        if (!b.icon().isNull())
+            ancho += b.iconSize().width() + 4;
+        return ancho + 8 <= b.width();
+    }
     return b.sizeHint().width() <= b.width();
 }
 
@@ -75,6 +87,55 @@ inline QSize alcanceControles(const QWidget &ventana)
         alcance.setHeight(std::max(alcance.height(), c->geometry().bottom() + 1));
     }
     return alcance;
+}
+
+// The controls a parent cuts: each visible control that its parent shows only in part. What a
+// scroll area holds scrolls into view, and Qt's own pieces place themselves.
+inline QStringList controlesCortados(const QWidget &ventana)
+{
+    QStringList fuera;
+    for (const QWidget *c : ventana.findChildren<QWidget *>()) {
+        const QWidget *padre = c->parentWidget();
+        if (c->isWindow() || !padre || !c->isVisibleTo(&ventana)
+            || c->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        bool desplazable = false;
+        for (const QWidget *p = padre; p && p != &ventana; p = p->parentWidget()) {
+            if (qobject_cast<const QAbstractScrollArea *>(p) || p->objectName().startsWith(u"qt_"))
+                desplazable = true;
+        }
+        if (desplazable)
+            continue;
+        // A control parked wholly outside its parent is hidden by design (a side panel the
+        // window widens to show), and a frame set a little above or left of its parent's edge
+        // hides its own border there; a control that overlaps its parent's edge otherwise is cut.
+        const QRect g = c->geometry();
+        const QRect r = padre->rect();
+        const bool bordeOculto = qobject_cast<const QFrame *>(c) && !c->children().isEmpty()
+            && g.top() >= -r.height() / 100 && g.left() >= -r.width() / 100
+            && QRect(0, 0, g.right() + 1, g.bottom() + 1).intersected(r)
+                == QRect(0, 0, g.right() + 1, g.bottom() + 1);
+        if (r.intersects(g) && !r.contains(g) && !bordeOculto) {
+            QString donde;
+            QDebug(&donde).nospace() << g << " in " << r;
+            fuera << (c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className())
+                                                : c->objectName())
+                    + u' ' + donde;
+        }
+    }
+    return fuera;
+}
+
+// The keys whose caption their own room cuts.
+inline QStringList rotulosCortados(const QWidget &ventana)
+{
+    QStringList cortados;
+    for (const QPushButton *b : ventana.findChildren<QPushButton *>()) {
+        if (!b->isWindow() && b->isVisibleTo(&ventana)
+            && !b->objectName().startsWith(QLatin1String("qt_")) && !rotuloEntero(*b))
+            cortados << b->objectName() + u' ' + b->text();
+    }
+    return cortados;
 }
 
 } // namespace kuz::test

@@ -16,6 +16,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Shell.h"
+#include "platform/forms/FitLabel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"
@@ -198,7 +199,7 @@ MenuPrin::MenuPrin()
     cmbPersonal = desplegable("cmbPersonal", 1320, 3960, 5505);
     auto conmutador
         = [&](const char *nombre, const QString &texto, QStyle::StandardPixmap icono, int left) {
-              auto *b = new ToggleButton(QString::fromLatin1(nombre), texto, frPresencia);
+              auto *b = new FitToggleButton(QString::fromLatin1(nombre), texto, frPresencia);
               b->setIcon(style()->standardIcon(icono));
               b->setIconSize(QSize(40, 40));
               QFont f = b->font();

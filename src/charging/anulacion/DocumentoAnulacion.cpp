@@ -55,13 +55,20 @@ const QStringList &columnasAlbaran()
     return l;
 }
 
+// A line's own discount: its amount after its share, the discount's kind, and its exemption.
+const QStringList &columnasDescuento()
+{
+    static const QStringList c { QStringLiteral("DtoLinea"), QStringLiteral("SegmentoDto"),
+        QStringLiteral("Fk_CodDescuento"), QStringLiteral("NoAplicaDto") };
+    return c;
+}
+
 QStringList columnas(Anulacion a)
 {
     QStringList c = columnasAlbaran();
     if (a == Anulacion::Albaran)
         return c;
-    c << QStringLiteral("DtoLinea") << QStringLiteral("SegmentoDto")
-      << QStringLiteral("Fk_CodDescuento") << QStringLiteral("NoAplicaDto");
+    c << columnasDescuento();
     if (a == Anulacion::Negativo)
         return c;
     c << QStringLiteral("MotivoAnulacion") << QStringLiteral("HoraCierreTicket");
@@ -317,7 +324,8 @@ Result<NuevoCargo> ModificaCargo(
     };
     QStringList cols = columnasAlbaran();
     cols.removeOne(QStringLiteral("Donativo"));
-    cols << QStringLiteral("HoraCierreTicket");
+    // The lines keep their discount: the new document prints and exports what was charged.
+    cols << columnasDescuento() << QStringLiteral("HoraCierreTicket");
     // Under Verifactu the new ticket carries its department's series from the start: its
     // pending record, its lines and their marks all name it so.
     if (!n.esAlbaran && terminal::Param.lActivadoConexionVeriFactu != 0) {

@@ -370,6 +370,39 @@ int BoundGrid::fitHeading(int column, double minimumPoints)
     return cabecera->sectionSizeHint(column);
 }
 
+void BoundGrid::refitHeadings()
+{
+    for (int c = 0; c < columns(); ++c) {
+        if (m_giver >= 0 ? columnVisible(c) : bool(m_model->column(c).headingFont))
+            fitHeading(c);
+    }
+    widenWhole();
+}
+
+void BoundGrid::keepColumnsWhole(int giver, std::initializer_list<int> whole)
+{
+    m_giver = giver;
+    m_whole.assign(whole.begin(), whole.end());
+    for (int c = 0; c < columns(); ++c) {
+        if (columnVisible(c))
+            fitHeading(c);
+    }
+    widenWhole();
+}
+
+void BoundGrid::widenWhole()
+{
+    for (const int c : m_whole) {
+        if (!columnVisible(c))
+            continue;
+        const int falta = columnContentWidth(c) - columnWidth(c);
+        if (falta > 0 && columnWidth(m_giver) > 2 * falta) {
+            setColumnWidth(m_giver, columnWidth(m_giver) - falta);
+            setColumnWidth(c, columnWidth(c) + falta);
+        }
+    }
+}
+
 int BoundGrid::columnContentWidth(int column) const
 {
     const int celdas = sizeHintForColumn(column);

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,13 @@ public:
     // A heading wider than its column is drawn smaller, in half points down to
     // `minimumPoints`; returns the width the heading needs at the font it is left with.
     int fitHeading(int column, double minimumPoints = 7.0);
+    // Every visible heading wider than its column is drawn smaller first; then each of
+    // `whole` (cells and heading) that still needs room takes it from column `giver`, while
+    // that keeps at least twice what it gives. Kept: refitHeadings() does it again.
+    void keepColumnsWhole(int giver, std::initializer_list<int> whole);
+    // The headings drawn in a font of their own fitted again to the header's font as it is now,
+    // and the columns kept whole again (a window scaled to its screen scales fonts and columns).
+    void refitHeadings();
     // Every heading is fitted again whenever its column changes width (a stretched last column
     // follows the grid's width).
     void setHeadingsFit(bool on);
@@ -133,6 +141,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    void widenWhole();
     void followCursor(int row);
     void applyColumns();
 
@@ -140,6 +149,9 @@ private:
     bool m_following = false;
     QMetaObject::Connection m_fitHeadings;
     bool m_fitting = false;
+    // The columns keepColumnsWhole keeps, and the one that gives them room (-1: none).
+    int m_giver = -1;
+    std::vector<int> m_whole;
 };
 
 } // namespace kuz::platform

@@ -95,47 +95,46 @@ void FitLabel::paintEvent(QPaintEvent *event)
         &p, contentsRect(), drawnFlags(), palette(), isEnabled(), text(), foregroundRole());
 }
 
-FitButton::FitButton(const QString &name, const QString &text, QWidget *parent)
-    : TouchButton(name, text, parent)
-{ }
-
-QRect FitButton::captionRect() const
+template <class Key> QRect FittingKey<Key>::captionRect() const
 {
     QStyleOptionButton opcion;
-    initStyleOption(&opcion);
-    QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, this);
-    if (!icon().isNull())
-        r.setLeft(r.left() + iconSize().width() + 4);
+    this->initStyleOption(&opcion);
+    QRect r = this->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, this);
+    if (!this->icon().isNull())
+        r.setLeft(r.left() + this->iconSize().width() + 4);
     return r;
 }
 
-QFont FitButton::drawnFont() const
+template <class Key> QFont FittingKey<Key>::drawnFont() const
 {
     // One line: a key's caption does not wrap.
-    QFont f = font();
+    QFont f = this->font();
     const QRect area = captionRect();
     const double propio = f.pointSizeF() > 0 ? f.pointSizeF() : 6.0;
     // Left at the smallest size tried when none fits.
     largestFittingSize(propio, 6.0, [&](double puntos) {
         f.setPointSizeF(puntos);
-        return QFontMetrics(f).horizontalAdvance(text()) <= area.width();
+        return QFontMetrics(f).horizontalAdvance(this->text()) <= area.width();
     });
     return f;
 }
 
-void FitButton::paintEvent(QPaintEvent *event)
+template <class Key> void FittingKey<Key>::paintEvent(QPaintEvent *event)
 {
     const QFont dibujo = drawnFont();
-    if (text().isEmpty() || dibujo == font()) {
-        TouchButton::paintEvent(event);
+    if (this->text().isEmpty() || dibujo == this->font()) {
+        Key::paintEvent(event);
         return;
     }
     QStylePainter p(this);
     QStyleOptionButton opcion;
-    initStyleOption(&opcion);
+    this->initStyleOption(&opcion);
     p.setFont(dibujo);
     opcion.fontMetrics = QFontMetrics(dibujo);
     p.drawControl(QStyle::CE_PushButton, opcion);
 }
+
+template class FittingKey<TouchButton>;
+template class FittingKey<ToggleButton>;
 
 } // namespace kuz::platform

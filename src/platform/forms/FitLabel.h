@@ -38,17 +38,44 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// A touch key whose caption is drawn smaller when it does not fit the key at its own font.
-class FitButton : public TouchButton
+// A key whose caption is drawn smaller when it does not fit the key at its own font: the font it
+// is drawn with now, and the room it is drawn in (beside its picture).
+class FittingCaption
 {
 public:
-    explicit FitButton(const QString &name, const QString &text = {}, QWidget *parent = nullptr);
-    // The font the caption is drawn with now, and the room it is drawn in.
-    QFont drawnFont() const;
-    QRect captionRect() const;
+    virtual ~FittingCaption() = default;
+    virtual QFont drawnFont() const = 0;
+    virtual QRect captionRect() const = 0;
+};
+
+// `Key` (a touch key or a two-state key) that draws its caption in one line, smaller when
+// needed, never cut.
+template <class Key> class FittingKey : public Key, public FittingCaption
+{
+public:
+    explicit FittingKey(const QString &name, const QString &text = {}, QWidget *parent = nullptr)
+        : Key(name, text, parent)
+    { }
+    QFont drawnFont() const override;
+    QRect captionRect() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+};
+
+extern template class FittingKey<TouchButton>;
+extern template class FittingKey<ToggleButton>;
+
+class FitButton : public FittingKey<TouchButton>
+{
+public:
+    using FittingKey::FittingKey;
+};
+
+class FitToggleButton : public FittingKey<ToggleButton>
+{
+public:
+    using FittingKey::FittingKey;
 };
 
 } // namespace kuz::platform

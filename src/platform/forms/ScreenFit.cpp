@@ -1,5 +1,7 @@
 #include "platform/forms/ScreenFit.h"
 
+#include "platform/forms/BoundGrid.h"
+
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -165,6 +167,8 @@ void scaleWindow(QWidget &window, double fx, double fy)
         v->setMinimumSectionSize(std::min(v->minimumSectionSize(), 8));
         v->setDefaultSectionSize(qRound(v->defaultSectionSize() * fy));
     }
+    for (BoundGrid *g : window.findChildren<BoundGrid *>())
+        g->refitHeadings();
 }
 
 void fitToScreen(QWidget &window)

@@ -1,6 +1,7 @@
 #include "printing/bill/DatosPreticket.h"
 
 #include "data/cierre/CierreMesa.h"
+#include "data/cobro/DescuentoTicket.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
 #include "platform/db/RelaxedTransaction.h"
@@ -321,6 +322,20 @@ std::function<void()> &GanchoTrasNumerar()
 {
     static std::function<void()> gancho;
     return gancho;
+}
+
+Result<std::vector<Importe>> LineasDescontadas(const std::vector<LineaAgrupada> &lineas, double pct)
+{
+    std::vector<Importe> importes;
+    std::vector<bool> aplica;
+    for (const LineaAgrupada &g : lineas) {
+        importes.push_back(g.importe.multiplica(g.sumaUnidades, 2));
+        aplica.push_back(g.noAplicaDto == 0);
+    }
+    auto porcentaje = Importe::fromDouble(pct);
+    if (!porcentaje.ok())
+        return Result<std::vector<Importe>>::failureOf(porcentaje);
+    return data::LineasConDescuento(importes, aplica, *porcentaje);
 }
 
 } // namespace kuz::printing::bill

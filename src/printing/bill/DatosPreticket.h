@@ -132,6 +132,12 @@ platform::Result<std::vector<LineaAgrupada>> LineasSinAgrupar(const std::vector<
 // get the waiter, 'Pendiente' and the numbers. Runs in the transaction open on `db` (under a
 // savepoint, never ending it) or in one of its own. `lineas` receives the rows as marked. An
 // empty table numbers nothing.
+// The grouped lines' amounts (price times units, to cents) after their shares of `pct` per cent
+// taken once off those that take discounts, as the charge works it out
+// (data::LineasConDescuento), in the lines' order.
+platform::Result<std::vector<platform::Importe>> LineasDescontadas(
+    const std::vector<LineaAgrupada> &lineas, double pct);
+
 platform::Result<NumeroPreticket> NumeraPreticket(platform::Db &db, const OrigenPreticket &origen,
     const Numeracion &numeracion, LineasPreticket &lineas);
 // Called right after a numbering in a transaction of its own has committed, before the bill

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace kuz::printing::bill {
 
@@ -488,9 +489,19 @@ Status EscribeTotalesComprimido(PreticketComprimido &p)
     } else if (p.moneda == MonedaComprimido::Euros) {
         if (p.dto > 0) {
             j.linea(blancos(3) + "Total " + L(tax, 8) + " Inc:" + R(mascara(T, "0.00"), 13));
-            // Taken on the lines' base, which never carried the club discount.
-            p.nImporteDto = p.BaseLineas.porcentaje(p.dto, 2);
-            T = (p.BaseLineas - p.nImporteDto).multiplica(f, 2);
+            if (club.isZero()) {
+                // What was charged: the discount taken once off the lines, the net discount
+                // what leaves the base of that total.
+                auto lineas = LineasDescontadas(p.lineas.agrupadas, p.dto);
+                if (!lineas.ok())
+                    return Status::failureOf(lineas);
+                T = std::accumulate(lineas->begin(), lineas->end(), Importe());
+                p.nImporteDto = p.BaseLineas - T.divide(f);
+            } else {
+                // Taken on the lines' base, which never carried the club discount.
+                p.nImporteDto = p.BaseLineas.porcentaje(p.dto, 2);
+                T = (p.BaseLineas - p.nImporteDto).multiplica(f, 2);
+            }
             j.linea(blancos(3)
                 + "Descuento :" + R(QStringLiteral("-") + mascara(p.nImporteDto, "0.00"), 21));
         }

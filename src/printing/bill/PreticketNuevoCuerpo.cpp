@@ -110,8 +110,21 @@ Status CuerpoPreticketNuevo(EstadoPreticketNuevo &e)
     const bool botonInvi = terminal::activo(terminal::Param.lBotonInvi);
     const double f = e.nFactorIva;
     const Importe totalMesa = e.lLeeDeTemporal ? e.cobro.total : e.venta.total;
+    // Under a percentage with prices holding VAT, each line's amount after its share of the
+    // discount taken once off the lines, as the charge did.
+    std::vector<Importe> descontadas;
+    e.nTotalDescontado.reset();
+    if (e.nDto > 0 && f > 1) {
+        auto lineas = LineasDescontadas(e.lineas.agrupadas, e.nDto);
+        if (!lineas.ok())
+            return Status::failureOf(lineas);
+        descontadas = *lineas;
+    }
+    size_t indice = 0;
 
     for (const LineaAgrupada &l : e.lineas.agrupadas) {
+        const Importe descontada = descontadas.empty() ? Importe() : descontadas[indice];
+        ++indice;
         QString desc = l.desc.toString();
         if (desc.isEmpty()) {
             auto nombre = data::DescripcionProducto(l.categoria, l.codigo);
@@ -180,7 +193,10 @@ Status CuerpoPreticketNuevo(EstadoPreticketNuevo &e)
             e.nTotalNeto += p.multiplica(q, 2);
         }
 
-        if (!e.nDtoClub.isZero() || e.nDto > 0) {
+        if (!descontadas.empty() && !aCoste) {
+            e.nImporteConDto = descontada;
+            e.nTotalDescontado = e.nTotalDescontado.value_or(Importe()) + descontada;
+        } else if (!e.nDtoClub.isZero() || e.nDto > 0) {
             auto conDto = importeConDto(e, l, e.nImporteConDto);
             if (!conDto.ok())
                 return Status::failureOf(conDto);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The page bill of an open table: the values its sections share while one run draws the bill
 // on a page printer, in centimetres, and writes its text-printer lines into a print file of
@@ -67,6 +68,9 @@ struct EstadoPreticketNuevo
     int nOrdenAnterior = 0; // course of the previous group
     // Totals
     platform::Importe nImporteDto; // the percentage discount's amount
+    // With prices holding VAT and a percentage: the lines after their shares of the discount,
+    // summed, as the charge worked it out (LineasDescontadas).
+    std::optional<platform::Importe> nTotalDescontado;
     platform::Importe nTotalAntesDto; // tax on top: the total before the percentage discount
     // Payments
     platform::Importe nImportePago; // amount of the slot being listed, then of the last one

@@ -4,6 +4,7 @@
 
 #include "common/Texto.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/PreticketNuevoPiezas.h"
 #include "printing/page/ImpresionPagina.h"
@@ -46,6 +47,17 @@ Status conIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double b
     const QByteArray tax8 = T(e, A(tax, "I", 8));
     const QString &captionComida = e.cobro.captionComida;
     const QString &captionBebida = e.cobro.captionBebida;
+    // The total charged: the lines after their shares of the discount, whose base leaves the
+    // net discount; else the discount off the net lines.
+    const auto descuentoCobrado = [&] {
+        if (e.nTotalDescontado) {
+            total = *e.nTotalDescontado;
+            e.nImporteDto = neto - data::DesglosaIva(total, f).base;
+            return;
+        }
+        e.nImporteDto = ImporteDescuento(neto, e.nDto);
+        total = TotalConIva(neto, e.nImporteDto, f);
+    };
 
     if (e.nDto > 0) {
         FilaVacia(d);
@@ -61,8 +73,7 @@ Status conIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double b
             descuento = club;
             FilaVacia(d);
         } else {
-            e.nImporteDto = ImporteDescuento(neto, e.nDto);
-            total = TotalConIva(neto, e.nImporteDto, f);
+            descuentoCobrado();
             descuento = e.nImporteDto;
         }
         Negrita(d, true);
@@ -84,8 +95,7 @@ Status conIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double b
             else
                 t.linea(B(8) + T(e, QStringLiteral("Dto ") + captionBebida + " % Bebida:" + dto));
         } else if (e.nDto > 0) {
-            e.nImporteDto = ImporteDescuento(neto, e.nDto);
-            total = TotalConIva(neto, e.nImporteDto, f);
+            descuentoCobrado();
         }
         const Importe base = neto - e.nImporteDto;
         t.linea(c.s33 + Tr(e, "Base Imp. :") + c.s0 + T(e, A(F(base), "D", 31)));

@@ -2,7 +2,6 @@
 
 #include "common/Texto.h"
 #include "common/Traduce.h"
-#include "data/cobro/DescuentoTicket.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
@@ -187,17 +186,12 @@ Status escribeItems(Preticket &p, const FormaItems &forma)
     p.nTotalDescontado.reset();
     p.nTotalBruto = {};
     if (p.dto > 0 && p.nFactorIva > 1 && !aCoste) {
-        std::vector<Importe> importes;
-        std::vector<bool> aplica;
-        for (const LineaAgrupada &g : p.lineas.agrupadas) {
-            importes.push_back(ImporteLinea(g.importe, g.sumaUnidades));
-            aplica.push_back(g.noAplicaDto == 0);
-            p.nTotalBruto += importes.back();
-        }
-        auto pct = Importe::fromDouble(p.dto);
-        if (!pct.ok())
-            return Status::failureOf(pct);
-        descontadas = data::LineasConDescuento(importes, aplica, *pct);
+        for (const LineaAgrupada &g : p.lineas.agrupadas)
+            p.nTotalBruto += ImporteLinea(g.importe, g.sumaUnidades);
+        auto lineas = LineasDescontadas(p.lineas.agrupadas, p.dto);
+        if (!lineas.ok())
+            return Status::failureOf(lineas);
+        descontadas = *lineas;
         p.nTotalDescontado = std::accumulate(descontadas.begin(), descontadas.end(), Importe());
     }
     size_t indice = 0;

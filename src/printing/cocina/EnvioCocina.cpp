@@ -133,32 +133,20 @@ RepartoComanda ReparteComanda(
 void UnaVezPorImpresora(
     RepartoComanda &r, const std::array<QString, kTicketsComanda> &impresoras, bool resaltar)
 {
-    QHash<QString, QSet<qlonglong>> impresas;
+    std::array<std::vector<RenglonComanda>, kTicketsComanda> renglones;
     for (int i = 0; i < kTicketsComanda; ++i) {
-        const QString &impresora = impresoras[size_t(i)];
-        if (impresora.isEmpty() || r.lineas[size_t(i)] <= 0)
-            continue;
-        QSet<qlonglong> &ya = impresas[impresora];
+        const bool todo = i >= kTodo1;
+        for (const FilaComanda &f : r.filas[size_t(i)])
+            renglones[size_t(i)].push_back(
+                { f.id, !f.esMensaje, !todo || !resaltar || f.resaltada });
+    }
+    const auto fuera = RepetidasPorImpresora(impresoras, renglones, r.lineas);
+    for (int i = 0; i < kTicketsComanda; ++i) {
+        const QSet<qlonglong> &quita = fuera[size_t(i)];
         std::vector<FilaComanda> &filas = r.filas[size_t(i)];
-        const size_t antes = filas.size();
         filas.erase(std::remove_if(filas.begin(), filas.end(),
-                        [&ya](const FilaComanda &f) { return ya.contains(f.id); }),
+                        [&quita](const FilaComanda &f) { return quita.contains(f.id); }),
             filas.end());
-        if (filas.size() != antes) {
-            const bool todo = i >= kTodo1;
-            int cuenta = 0;
-            bool plato = false;
-            for (const FilaComanda &f : filas) {
-                plato = plato || !f.esMensaje;
-                if (!todo || !resaltar || f.resaltada)
-                    ++cuenta;
-            }
-            r.lineas[size_t(i)] = plato ? cuenta : 0;
-        }
-        if (r.lineas[size_t(i)] <= 0)
-            continue;
-        for (const FilaComanda &f : filas)
-            ya.insert(f.id);
     }
 }
 
@@ -395,6 +383,15 @@ QString impresoraDe(const DatosComanda &d, int i)
     return d.impresoras.todo[size_t(i - kTodo1)];
 }
 
+// Each ticket's printer, "" for none.
+std::array<QString, kTicketsComanda> impresorasDe(const DatosComanda &d)
+{
+    std::array<QString, kTicketsComanda> out;
+    for (int i = 0; i < kTicketsComanda; ++i)
+        out[size_t(i)] = impresoraDe(d, i);
+    return out;
+}
+
 // The order tickets go out in: the all-items tickets, the default ticket, kitchen 1 to 5.
 constexpr int kOrdenEnvio[kTicketsComanda] = { 6, 7, 8, 0, 1, 2, 3, 4, 5 };
 
@@ -403,9 +400,7 @@ Result<ComandaPreparada> encola(platform::Db &db, const DatosComanda &d, Reparto
 {
     ComandaPreparada p;
     p.algunaLinea = reparto.algunaLinea();
-    std::array<QString, kTicketsComanda> impresoras;
-    for (int i = 0; i < kTicketsComanda; ++i)
-        impresoras[size_t(i)] = impresoraDe(d, i);
+    const std::array<QString, kTicketsComanda> impresoras = impresorasDe(d);
     UnaVezPorImpresora(reparto, impresoras, d.opciones.resaltar);
     std::vector<TrabajoComanda> trabajos;
     for (int i : kOrdenEnvio) {
@@ -644,12 +639,13 @@ Result<ComandaPreparada> preparaVariante(
         }
         return confirma();
     }
-    const FicherosVariante f
-        = ComponeComandaVariante(d.variante, d.cabecera, d.impresoras, *filas, d.opcionesVariante);
+    const std::array<QString, kTicketsComanda> impresoras = impresorasDe(d);
+    const FicherosVariante f = ComponeComandaVariante(
+        d.variante, d.cabecera, d.impresoras, *filas, d.opcionesVariante, &impresoras);
     p.algunaLinea = f.algunaLinea();
     for (int i : kOrdenEnvio) {
         const QString &ruta = (*rutas)[size_t(i)];
-        const QString impresora = impresoraDe(d, i);
+        const QString &impresora = impresoras[size_t(i)];
         if (f.lineas[size_t(i)] <= 0 || impresora.isEmpty()) {
             abiertos[size_t(i)]->close();
             QFile::remove(ruta);

@@ -9,6 +9,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace kuz::printing {
@@ -301,6 +302,39 @@ platform::Result<OpcionesComanda> OpcionesComandaActuales(
     QString texto = o.textoOrden;
     o.textoOrden = common::Traduce(texto, terminal::lIdiomaActual);
     return o;
+}
+
+std::array<QSet<qlonglong>, kTicketsComanda> RepetidasPorImpresora(
+    const std::array<QString, kTicketsComanda> &impresoras,
+    const std::array<std::vector<RenglonComanda>, kTicketsComanda> &renglones,
+    std::array<int, kTicketsComanda> &lineas)
+{
+    std::array<QSet<qlonglong>, kTicketsComanda> fuera;
+    QHash<QString, QSet<qlonglong>> impresas;
+    for (size_t i = 0; i < size_t(kTicketsComanda); ++i) {
+        const QString &impresora = impresoras[i];
+        if (impresora.isEmpty() || lineas[i] <= 0)
+            continue;
+        QSet<qlonglong> &ya = impresas[impresora];
+        int cuenta = 0;
+        bool plato = false;
+        for (const RenglonComanda &r : renglones[i]) {
+            if (ya.contains(r.id)) {
+                fuera[i].insert(r.id);
+                continue;
+            }
+            plato = plato || r.plato;
+            cuenta += r.cuenta ? 1 : 0;
+        }
+        if (!fuera[i].isEmpty())
+            lineas[i] = plato ? cuenta : 0;
+        if (lineas[i] <= 0)
+            continue;
+        for (const RenglonComanda &r : renglones[i])
+            if (!fuera[i].contains(r.id))
+                ya.insert(r.id);
+    }
+    return fuera;
 }
 
 } // namespace kuz::printing

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -71,6 +72,25 @@ struct FilaComanda
     // All-items tickets with highlighting: the row's first line printer is this ticket's.
     bool resaltada = false;
 };
+
+// One row of a ticket as the once-per-printer rule weighs it.
+struct RenglonComanda
+{
+    qlonglong id = 0;
+    bool plato = true; // a dish, not a message under one
+    bool cuenta = true; // one of the ticket's counted lines
+};
+
+// A dish printed once per printer, whatever the kitchen layout: in the order pred, kitchen 1 to
+// 5, all-items 1 to 3, a ticket that goes (a printer in `impresoras`, `lineas` above 0) leaves
+// out the rows an earlier ticket of this send already prints on its printer. A ticket that lost
+// rows counts again the rows left that count, 0 when no dish is left, so it is not sent. Gives
+// each ticket's rows left out; an all-items ticket on the kitchen's own printer thus adds only
+// what the kitchen tickets do not carry.
+std::array<QSet<qlonglong>, kTicketsComanda> RepetidasPorImpresora(
+    const std::array<QString, kTicketsComanda> &impresoras,
+    const std::array<std::vector<RenglonComanda>, kTicketsComanda> &renglones,
+    std::array<int, kTicketsComanda> &lineas);
 
 struct OpcionesComanda
 {

@@ -56,6 +56,11 @@ public:
             m_d[size_t(i)] = DisenoComanda(v, TipoComanda(i));
     }
 
+    // The rows each file prints, as the once-per-printer rule weighs them.
+    std::array<std::vector<RenglonComanda>, kTicketsComanda> renglones;
+    // The rows a file leaves out: an earlier file of this send prints them on its printer.
+    std::array<QSet<qlonglong>, kTicketsComanda> fuera;
+
     FicherosVariante compone(const std::vector<FilaVariante> &filas)
     {
         for (int i = 0; i < kTicketsComanda; ++i) {
@@ -152,6 +157,8 @@ private:
         auto nombre = [this](int i) -> const QString & { return m_nombres[size_t(i)]; };
         if (!m_o.resaltar) {
             for (int i = kTodo1; i < kTicketsComanda; ++i) {
+                if (!lleva(i, f, true))
+                    continue;
                 plato(i, f, texto);
                 atributo(i, f, false);
             }
@@ -164,6 +171,8 @@ private:
             return;
         const QString cantidad = enTres(cantidadPlato(f.unidades));
         for (int i = kTodo1; i < kTicketsComanda; ++i) {
+            if (!lleva(i, f, p1 == nombre(i)))
+                continue;
             if (p1 == nombre(i)) {
                 piezas(i).plato(kAlto, cantidad, texto, kNormal);
                 ++m_todo;
@@ -174,8 +183,19 @@ private:
         }
     }
 
+    // Whether file `i` prints the row, which is noted as one of its rows.
+    bool lleva(int i, const FilaVariante &f, bool cuenta)
+    {
+        if (fuera[size_t(i)].contains(f.id))
+            return false;
+        renglones[size_t(i)].push_back({ f.id, true, cuenta });
+        return true;
+    }
+
     void escribeCocina(int i, const FilaVariante &f)
     {
+        if (!lleva(i, f, true))
+            return;
         const QString texto = f.desc.value_or(f.descCocina);
         if (f.orden != m_ultimo)
             lineaOrden(i, f.orden);
@@ -217,9 +237,21 @@ private:
 
 FicherosVariante ComponeComandaVariante(VarianteComanda variante, const CabeceraComanda &cabecera,
     const ImpresorasComanda &impresoras, const std::vector<FilaVariante> &filas,
-    const OpcionesVariante &opciones)
+    const OpcionesVariante &opciones, const std::array<QString, kTicketsComanda> *envio)
 {
-    return Composicion(variante, cabecera, impresoras, opciones).compone(filas);
+    Composicion primera(variante, cabecera, impresoras, opciones);
+    FicherosVariante out = primera.compone(filas);
+    if (!envio)
+        return out;
+    std::array<int, kTicketsComanda> lineas = out.lineas;
+    const auto fuera = RepetidasPorImpresora(*envio, primera.renglones, lineas);
+    if (std::all_of(fuera.begin(), fuera.end(), [](const auto &f) { return f.isEmpty(); }))
+        return out;
+    Composicion segunda(variante, cabecera, impresoras, opciones);
+    segunda.fuera = fuera;
+    out = segunda.compone(filas);
+    out.lineas = lineas;
+    return out;
 }
 
 namespace {

@@ -58,9 +58,11 @@ struct FicherosVariante
 
 // Writes the rows, in the order given, into the nine files of the department's printers
 // (already cut to their devices; the all-items files are compared with ImpresoraTodo1 to 3).
+// With `envio` (the printer each file goes to, "" for none) a dish prints once per printer, by
+// the rule of the regular tickets (RepetidasPorImpresora).
 FicherosVariante ComponeComandaVariante(VarianteComanda variante, const CabeceraComanda &cabecera,
     const ImpresorasComanda &impresoras, const std::vector<FilaVariante> &filas,
-    const OpcionesVariante &opciones);
+    const OpcionesVariante &opciones, const std::array<QString, kTicketsComanda> *envio = nullptr);
 
 // The single-printer ticket (lPiraxe): every unsent row with a first printer on one ticket,
 // course by course from the first row's course, between two header blocks; its printer is the

@@ -1,5 +1,4 @@
 // The paid ticket's start: the document's values, the header and the item lines.
-#include "data/cobro/DescuentoTicket.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
@@ -152,20 +151,11 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
     // out on the total as the charge did, so that the lines add up to the total.
     std::vector<Importe> descontadas;
     if (t.nDto > 0 && !inv) {
-        std::vector<Importe> importes;
-        std::vector<bool> aplica;
-        for (const QSqlRecord &r : t.documento.lineas) {
-            auto precio = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
-            if (!precio.ok())
-                return Status::failureOf(precio);
-            importes.push_back(
-                precio->multiplica(r.value(QStringLiteral("SumaDeUnidades")).toDouble(), 2));
-            aplica.push_back(r.value(QStringLiteral("NoAplicaDto")).toInt() == 0);
-        }
-        auto pct = Importe::fromDouble(t.nDto);
-        if (!pct.ok())
-            return Status::failureOf(pct);
-        descontadas = data::LineasConDescuento(importes, aplica, *pct);
+        auto reparto = RepartoDescuentoDocumento(
+            t.documento.lineas, t.nDto, QStringLiteral("SumaDeUnidades"));
+        if (!reparto.ok())
+            return Status::failureOf(reparto);
+        descontadas = reparto->lineas;
     }
     size_t i = 0;
     for (const QSqlRecord &r : t.documento.lineas) {

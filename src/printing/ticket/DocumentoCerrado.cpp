@@ -1,6 +1,10 @@
 #include "printing/ticket/DocumentoCerrado.h"
 
+#include "data/cobro/DescuentoTicket.h"
+
 #include <QSqlRecord>
+
+#include <numeric>
 
 namespace kuz::printing::ticket {
 
@@ -64,6 +68,30 @@ Result<DocumentoCerrado> LeeDocumentoCerrado(
             d.numero = n;
             break;
         }
+    return d;
+}
+
+Result<DescuentoDocumento> RepartoDescuentoDocumento(
+    const platform::Rows &filas, double pct, const QString &unidades)
+{
+    using platform::Importe;
+    std::vector<Importe> importes;
+    std::vector<bool> aplica;
+    for (const QSqlRecord &r : filas) {
+        auto precio = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
+        if (!precio.ok())
+            return Result<DescuentoDocumento>::failureOf(precio);
+        importes.push_back(precio->multiplica(r.value(unidades).toDouble(), 2));
+        aplica.push_back(r.value(QStringLiteral("NoAplicaDto")).toInt() == 0);
+    }
+    auto porcentaje = Importe::fromDouble(pct);
+    if (!porcentaje.ok())
+        return Result<DescuentoDocumento>::failureOf(porcentaje);
+    DescuentoDocumento d;
+    d.lineas = data::LineasConDescuento(importes, aplica, *porcentaje);
+    d.bruto = std::accumulate(importes.begin(), importes.end(), Importe());
+    d.total = std::accumulate(d.lineas.begin(), d.lineas.end(), Importe());
+    d.descuento = d.bruto - d.total;
     return d;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
 #include <QString>
+
+#include <vector>
 
 // A closed document of Tira read for a paid-ticket layout: its rows and its lines grouped for
 // printing, chosen by one rule for both, and the number it was closed under. Reading takes no
@@ -50,5 +53,20 @@ struct DocumentoCerrado
 // Nothing read (an empty document) for a selection of none.
 platform::Result<DocumentoCerrado> LeeDocumentoCerrado(platform::Db &db, int departamento,
     const SeleccionDocumento &seleccion, const Agrupacion &agrupacion);
+
+// A percentage discount over a document's rows (or grouped lines) as the charge worked it out:
+// each row's amount (its price times its `unidades` column, to cents) after its share of the
+// discount taken once off the rows that take discounts (data::LineasConDescuento; a row whose
+// NoAplicaDto is set, where it was read, takes none), their sum before and after, and the
+// discount.
+struct DescuentoDocumento
+{
+    std::vector<platform::Importe> lineas;
+    platform::Importe bruto;
+    platform::Importe descuento;
+    platform::Importe total;
+};
+platform::Result<DescuentoDocumento> RepartoDescuentoDocumento(
+    const platform::Rows &filas, double pct, const QString &unidades);
 
 } // namespace kuz::printing::ticket

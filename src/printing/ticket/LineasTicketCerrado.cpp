@@ -6,6 +6,7 @@
 #include "data/lookups/Productos.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/ticket/DocumentoCerrado.h"
 #include "printing/ticket/TextoTicketFinal.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -59,8 +60,20 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
     const bool porOrden = terminal::Param.lPonOrdenPlatosxArticulo != 0;
     const bool botonInvi = terminal::activo(terminal::Param.lBotonInvi);
     const bool sinPrecio0 = terminal::Param.lNoImprimirPrecio0 == u"1";
+    // Under a percentage with prices holding VAT, each line's amount after its share of the
+    // discount taken once off the lines, as the charge did.
+    std::vector<Importe> descontadas;
+    if (r.nDto > 0 && incluido) {
+        auto reparto = RepartoDescuentoDocumento(lineas, r.nDto, QStringLiteral("SumaDeUnidades"));
+        if (!reparto.ok())
+            return R::failureOf(reparto);
+        descontadas = reparto->lineas;
+    }
     int nOrdenActual = 0;
+    size_t indice = 0;
     for (const QSqlRecord &l : lineas) {
+        const Importe descontada = descontadas.empty() ? Importe() : descontadas[indice];
+        ++indice;
         const int cat = l.value(QStringLiteral("Categoria")).toInt();
         const int cod = l.value(QStringLiteral("Codigo")).toInt();
         QString descripcion;
@@ -135,7 +148,10 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
         // The line's amount after the document's discounts.
         Importe nImporteLineaDto;
         const bool noAplicaDto = l.value(QStringLiteral("NoAplicaDto")).toInt() != 0;
-        if (r.nDto > 0) {
+        if (!descontadas.empty() && !aCoste) {
+            nImporteLineaDto = descontada;
+            out.nTotalDescontado = out.nTotalDescontado.value_or(Importe()) + descontada;
+        } else if (r.nDto > 0) {
             // Taken off the net amount, then back to the printed price.
             const Importe n = incluido ? bill::EntreFactor(bruto, r.nValorIva) : bruto.redondea(2);
             const Importe d = bill::ImporteDescuento(n, r.nDto);

@@ -45,6 +45,9 @@ struct ListaLineasTicket
     QStringList aparte; // side lines (not yet in a code page)
     platform::Importe nBaseLineas; // net
     platform::Importe nTotal; // gross
+    // With prices holding VAT and a percentage: the lines after their shares of the discount,
+    // summed, as the charge worked it out (RepartoDescuentoDocumento).
+    std::optional<platform::Importe> nTotalDescontado;
     int nTipoPrimerPago = 0;
     std::optional<int> nFormaPago; // the first slot's method, when the rules read it
 };

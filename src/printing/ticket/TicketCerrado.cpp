@@ -89,6 +89,7 @@ struct Ticket
     Importe nBaseLineas;
     Importe nTotal;
     Importe nImporteDto;
+    std::optional<Importe> nTotalDescontado; // the lines after their shares of a percentage
     int nTipoPrimerPago = 0;
     int nFormaPago = 0;
     QString cNombreHuesped;
@@ -273,6 +274,7 @@ Status Ticket::lineas()
         aparte.linea(aparte.oem(aparteLinea));
     nBaseLineas = lista->nBaseLineas;
     nTotal = lista->nTotal;
+    nTotalDescontado = lista->nTotalDescontado;
     nTipoPrimerPago = lista->nTipoPrimerPago;
     if (lista->nFormaPago)
         nFormaPago = *lista->nFormaPago;
@@ -301,6 +303,17 @@ Status Ticket::totales()
         return dispositivo();
     }
 
+    // The total charged: the lines after their shares of the discount, whose base leaves the
+    // net discount; else the discount off the net lines.
+    const auto descuentoCobrado = [&] {
+        if (nTotalDescontado) {
+            nTotal = *nTotalDescontado;
+            nImporteDto = nBaseLineas - data::DesglosaIva(nTotal, nValorIva).base;
+            return;
+        }
+        nImporteDto = bill::ImporteDescuento(nBaseLineas, nDto);
+        nTotal = bill::PorFactor(nBaseLineas - nImporteDto, nValorIva);
+    };
     const QString tasa
         = bill::EtiquetaImpuesto(terminal::Param.cImpuesto, bill::TasaIva(nValorIva, true), false);
     const auto baseYTasa = [&] {
@@ -322,8 +335,7 @@ Status Ticket::totales()
         if (!nDtoClub.isZero()) {
             nTotal = bill::PorFactor(nBaseLineas - nDtoClub, nValorIva);
         } else {
-            nImporteDto = bill::ImporteDescuento(nBaseLineas, nDto);
-            nTotal = bill::PorFactor(nBaseLineas - nImporteDto, nValorIva);
+            descuentoCobrado();
             negrita(true);
             en(0, QStringLiteral("Descuento:"));
             negrita(false);
@@ -337,8 +349,7 @@ Status Ticket::totales()
         if (!nDtoClub.isZero()) {
             nTotal = bill::PorFactor(nBaseLineas - nDtoClub, nValorIva);
         } else if (nDto > 0) {
-            nImporteDto = bill::ImporteDescuento(nBaseLineas, nDto);
-            nTotal = bill::PorFactor(nBaseLineas - nImporteDto, nValorIva);
+            descuentoCobrado();
         }
         blanco();
         // With a club discount the base and rate lines would not add up to the total.
@@ -462,7 +473,8 @@ Status Ticket::totalesAparteSinIva()
             || ll.cobro.lBebida == Importe::fromUnits(Importe::kEscala)) {
             nTotal = (nTotal - nDtoClub).redondea(2);
         } else {
-            nImporteDto = bill::ImporteDescuento(nTotal, nDto);
+            nImporteDto = nTotalDescontado ? nTotal - *nTotalDescontado
+                                           : bill::ImporteDescuento(nTotal, nDto);
             nTotal = (nTotal - nImporteDto).redondea(2);
             aparte.linea(S20 + "Descuento :" + R(A(QStringLiteral("-") + Fmt(nImporteDto)), 21));
         }

@@ -156,7 +156,7 @@ Status lineas(Comprimido &c)
 
 // The totals stand before the percentage discount in VAT-included mode: it is shown, not
 // taken off.
-void totales(Comprimido &c)
+Status totales(Comprimido &c)
 {
     TrabajoTexto &j = c.j;
     const double v = c.d.nValorIva;
@@ -171,11 +171,19 @@ void totales(Comprimido &c)
         j.linea(blancos(3) + L(tasa, 10) + ":" + R(Fmt(c.total - EntreFactor(c.total, v, 4)), 21));
         j.linea(rayaTicket());
         j.linea("Total Euros " + L(tasa, 8) + " Inc:" + R(Fmt(c.total), 9));
-        const Importe dto = ImporteDescuento(c.total, c.nDto);
+        Importe dto = ImporteDescuento(c.total, c.nDto);
+        // The discount shown is the one charged: taken once off the rows that take discounts.
+        if (c.nDto > 0 && c.nDtoClub.isZero()) {
+            auto reparto = RepartoDescuentoDocumento(
+                c.d.documento.filas, c.nDto, QStringLiteral("Unidades"));
+            if (!reparto.ok())
+                return Status::failureOf(reparto);
+            dto = reparto->descuento;
+        }
         if (!dto.isZero())
             j.linea("Descuento :" + R(Fmt(dto), 22));
         j.linea(rayaTicket());
-        return;
+        return {};
     }
     if (!c.nDtoClub.isZero()) {
         j.linea("Dto. Club :" + R(Fmt(c.nDtoClub), 21) + " -");
@@ -190,6 +198,7 @@ void totales(Comprimido &c)
     j.linea(L(terminal::Param.cImpuesto, 10) + ":" + R(Fmt(PorFactor(c.total, v)), 24));
     j.linea(rayaTicket());
     j.linea("Total Eur.:" + R(Fmt(PorFactor(c.total, v + 1)), 24));
+    return {};
 }
 
 // The slots by type, price mode and place. VAT added on top, only the first carries the label,
@@ -307,11 +316,10 @@ Result<bool> escribe(DocumentoTexto &d)
     if (!cobros.ok())
         return Result<bool>::failureOf(cobros);
 
-    for (const auto &paso : { cabecera, lineas }) {
+    for (const auto &paso : { cabecera, lineas, totales }) {
         if (const Status st = paso(c); !st.ok())
             return Result<bool>::failureOf(st);
     }
-    totales(c);
     if (!cobros->isEmpty()) {
         if (const Status st = pagos(c, *cobros); !st.ok())
             return Result<bool>::failureOf(st);

@@ -16,6 +16,8 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <optional>
+
 namespace kuz::printing::ticket {
 
 using platform::Importe;
@@ -190,10 +192,20 @@ private:
 
     Status totales()
     {
-        if (v >= 1)
-            totalesIncluido();
-        else
+        if (v < 1) {
             totalesAnadido();
+            return {};
+        }
+        // The discount is the one charged: taken once off the rows that take discounts.
+        std::optional<Importe> cobrado;
+        if (nDto > 0 && nDtoClub.isZero()) {
+            auto reparto
+                = RepartoDescuentoDocumento(d.documento.filas, nDto, QStringLiteral("Unidades"));
+            if (!reparto.ok())
+                return Status::failureOf(reparto);
+            cobrado = reparto->descuento;
+        }
+        totalesIncluido(cobrado);
         return {};
     }
 
@@ -203,7 +215,7 @@ private:
             j.linea(blancos(20) + "Dto. Club :" + R(fmt(nDtoClub), 21) + " -");
     }
 
-    void totalesIncluido()
+    void totalesIncluido(std::optional<Importe> cobrado)
     {
         dtoClub();
         if (!nDtoClub.isZero())
@@ -226,7 +238,7 @@ private:
         // The total before the percentage discount, which follows it.
         j.linea(b8 + "Total Euros " + L(impuesto, 8) + " Inc:"
             + (terminal::lLeeDeTemporal ? R(Fmt(nTotal), 18) : R(s33 + A(Fmt(nTotal)), 18)));
-        const Importe dto = bill::ImporteDescuento(nTotal, nDto);
+        const Importe dto = cobrado.value_or(bill::ImporteDescuento(nTotal, nDto));
         nTotal = (nTotal - dto).redondea(2);
         if (!dto.isZero())
             j.linea(blancos(19) + "Descuento :" + R(Fmt(dto), 22));

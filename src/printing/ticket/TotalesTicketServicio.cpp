@@ -2,6 +2,7 @@
 // conversion and donation, thanks, signature, footer file and cut.
 #include "common/Numeros.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/Totales.h"
 #include "printing/FicheroPie.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
@@ -28,7 +29,7 @@ using bill::TotalConIva;
 
 namespace {
 
-void conIva(TicketServicio &t, Importe &nImporteDto)
+Status conIva(TicketServicio &t, Importe &nImporteDto)
 {
     TrabajoTexto &j = t.trabajo();
     const double v = t.d->nValorIva;
@@ -44,9 +45,19 @@ void conIva(TicketServicio &t, Importe &nImporteDto)
         if (club) {
             t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
             j.linea(b8 + T("Descuento :") + R(Fmt(t.nDtoClub), 32));
-        } else {
+        } else if (t.invitacionCoste) {
             nImporteDto = ImporteDescuento(t.nBaseLineas, t.nDto);
             t.nTotal = TotalConIva(t.nBaseLineas, nImporteDto, v);
+            j.linea(b8 + T("Descuento :") + R(Fmt(nImporteDto), 32));
+        } else {
+            // The total charged: the discount taken once off the rows that take discounts; the
+            // net discount is what leaves the base of that total.
+            auto reparto = RepartoDescuentoDocumento(
+                t.d->documento.filas, t.nDto, QStringLiteral("Unidades"));
+            if (!reparto.ok())
+                return Status::failureOf(reparto);
+            t.nTotal = reparto->total;
+            nImporteDto = t.nBaseLineas - data::DesglosaIva(t.nTotal, v).base;
             j.linea(b8 + T("Descuento :") + R(Fmt(nImporteDto), 32));
         }
     }
@@ -64,6 +75,7 @@ void conIva(TicketServicio &t, Importe &nImporteDto)
     const QByteArray total
         = terminal::lLeeDeTemporal ? R(Fmt(t.nTotal), 18) : R(t.s33 + A(Fmt(t.nTotal)), 18);
     j.linea(b8 + T("Total Euros ") + L(r1, 8) + " Inc:" + total);
+    return {};
 }
 
 // VAT added on top: the department's rate is the service charge on top of the ticket, with the
@@ -220,9 +232,10 @@ Result<bool> EscribeCierreTicketServicio(TicketServicio &t)
     if (!propina.ok())
         return Result<bool>::failureOf(propina);
     Importe nImporteDto;
-    if (v >= 1)
-        conIva(t, nImporteDto);
-    else
+    if (v >= 1) {
+        if (const Status st = conIva(t, nImporteDto); !st.ok())
+            return Result<bool>::failureOf(st);
+    } else
         servicio(t, nImporteDto, *propina);
 
     auto cobros = SlotsTiquet(f);

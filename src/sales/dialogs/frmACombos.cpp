@@ -238,6 +238,9 @@ void frmACombos::ajustaControles()
         f.setPointSize(puntos);
         dxDBGrid1->setFont(f);
     }
+    // The sequence, units and amount are never cut, nor their headings: the description gives
+    // up what they need.
+    dxDBGrid1->keepColumnsWhole(2, { 1, 3, 4 });
 }
 
 void frmACombos::cuentaPlatos()

@@ -74,6 +74,7 @@
 #include "sales/transfer/frmTrasp.h"
 #include "sales/transfer/frmTrp.h"
 #include "stats/FrmEsta.h"
+#include "support/AjustePantalla.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
@@ -93,6 +94,7 @@
 #include <QLinearGradient>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
@@ -262,43 +264,6 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
     return lista;
 }
 
-// The controls a parent cuts: each visible control that its parent shows only in part. What a
-// scroll area holds scrolls into view, and Qt's own pieces place themselves.
-QStringList controlesCortados(const QWidget &ventana)
-{
-    QStringList fuera;
-    for (const QWidget *c : ventana.findChildren<QWidget *>()) {
-        const QWidget *padre = c->parentWidget();
-        if (c->isWindow() || !padre || !c->isVisibleTo(&ventana)
-            || c->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        bool desplazable = false;
-        for (const QWidget *p = padre; p && p != &ventana; p = p->parentWidget()) {
-            if (qobject_cast<const QAbstractScrollArea *>(p) || p->objectName().startsWith(u"qt_"))
-                desplazable = true;
-        }
-        if (desplazable)
-            continue;
-        // A control parked wholly outside its parent is hidden by design (a side panel the
-        // window widens to show), and a frame set a little above or left of its parent's edge
-        // hides its own border there; a control that overlaps its parent's edge otherwise is cut.
-        const QRect g = c->geometry();
-        const QRect r = padre->rect();
-        const bool bordeOculto = qobject_cast<const QFrame *>(c) && !c->children().isEmpty()
-            && g.top() >= -r.height() / 100 && g.left() >= -r.width() / 100
-            && QRect(0, 0, g.right() + 1, g.bottom() + 1).intersected(r)
-                == QRect(0, 0, g.right() + 1, g.bottom() + 1);
-        if (r.intersects(g) && !r.contains(g) && !bordeOculto) {
-            QString donde;
-            QDebug(&donde).nospace() << g << " in " << r;
-            fuera << (c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className())
-                                                : c->objectName())
-                    + u' ' + donde;
-        }
-    }
-    return fuera;
-}
-
 // Every caption the window shows: labels, buttons, frames, tabs, grid headings, its title.
 QStringList textosVentana(const QWidget &ventana)
 {
@@ -409,8 +374,10 @@ TEST_P(EveryWindow, FitsEachScreenWithNoControlCutAndNoEnglishText)
                 const QRect marco = v.frameGeometry();
                 EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " "
                                                   << marco.width() << "x" << marco.height();
-                const QStringList fuera = controlesCortados(v);
+                const QStringList fuera = test::controlesCortados(v);
                 EXPECT_TRUE(fuera.isEmpty()) << fuera.join(u'\n').toStdString();
+                const QStringList rotulos = test::rotulosCortados(v);
+                EXPECT_TRUE(rotulos.isEmpty()) << rotulos.join(u'\n').toStdString();
                 QStringList englis;
                 for (const QString &t : textosVentana(v)) {
                     if (esIngles(t))

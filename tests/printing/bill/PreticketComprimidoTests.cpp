@@ -743,6 +743,30 @@ TEST_P(SeccionComprimidoTest, TotalsByVatFormCurrencyAndDiscounts)
     Param.cImpuesto = QStringLiteral("I.V.A./T.A.X");
 }
 
+// A percentage with prices holding VAT: the total is what the table is charged, the discount
+// taken once off its lines (68,50 at 10 % is 61,65, where the net lines gave 61,64), and the
+// discount row what leaves the base of that total (62,27 less 56,05).
+TEST_P(SeccionComprimidoTest, APercentageTotalsWhatTheTableIsCharged)
+{
+    printing::Perfil.cImpTamano = QStringLiteral("Chr(27) + \"!\" + Chr(~)");
+    auto p = seccion();
+    p.nFactorIva = 1.1;
+    p.moneda = MonedaComprimido::Euros;
+    p.BaseLineas = *Importe::fromText(QStringLiteral("62.27"));
+    p.TotalLineas = *Importe::fromText(QStringLiteral("68.50"));
+    p.dto = 10;
+    LineaAgrupada paella;
+    paella.importe = *Importe::fromText(QStringLiteral("68.50"));
+    paella.sumaUnidades = 1;
+    p.lineas.agrupadas = { paella };
+    ASSERT_TRUE(EscribeTotalesComprimido(p).ok());
+    const QByteArray job = p.trabajo.bytes();
+    for (const QByteArray &visto : { QByteArray("   Descuento :                -6,22"),
+             QByteArray("   Base Imp. :                56,05"), QByteArray("61,65") })
+        EXPECT_TRUE(job.contains(visto)) << visto.toStdString() << "\n" << job.toStdString();
+    EXPECT_EQ(p.TotalLineas, *Importe::fromText(QStringLiteral("61.65")));
+}
+
 // The club discount in place of the payments, and the discount and service lines after them.
 TEST_P(SeccionComprimidoTest, ClubWithoutPaymentsDiscountTipsAndAllInclusiveLines)
 {

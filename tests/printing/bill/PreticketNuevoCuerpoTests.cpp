@@ -2,7 +2,9 @@
 // form, the rows that go to the text print file instead, the course headers, and the two
 // running totals it leaves for the totals.
 #include "PaginaCuentaFixture.h"
+#include "data/cobro/DescuentoTicket.h"
 #include "printing/bill/PreticketNuevoEstado.h"
+#include "support/CasosDescuento.h"
 #include "support/Impresion.h"
 
 using namespace kuz;
@@ -40,19 +42,53 @@ const QString kCana20 = QStringLiteral("Caña") + QString(16, u' ');
 const QString kPaella
     = QStringLiteral("1@0.2 | Paella valenciana pa@0.8 | 20,00@5.5TD | 20,00@6.8TD");
 
-// The worked example: one group of 10.00 with a table discount of 10 % at 1.21 prints 8,99 as
-// its amount, rounding after each step, while the sums take 10.00 and 8.26.
-TEST_P(PreticketNuevoCuerpoTest, ATableDiscountRoundsAfterEachStep)
+// One group of 10.00 with a table discount of 10 % at 1.21 prints 9,00, what the table is
+// charged (the discount taken once off the total; rounding after each step gave 8,99), while the
+// sums take 10.00 and 8.26.
+TEST_P(PreticketNuevoCuerpoTest, ATableDiscountPrintsTheAmountCharged)
 {
     lineasMesa({ {} });
     dto("Dto", "10");
     const EstadoPreticketNuevo e = corre(1.21);
     EXPECT_EQ(ver(hoja()),
         ver(QStringList { QStringLiteral("1@0.2 | ") + kCana30
-            + QStringLiteral("@0.8 | 10,00@5.5TD | 8,99@6.4TD") }));
+            + QStringLiteral("@0.8 | 10,00@5.5TD | 9,00@6.4TD") }));
+    EXPECT_EQ(e.nTotalDescontado, imp("9.00"));
     EXPECT_EQ(e.nTotalBruto, imp("10.00"));
     EXPECT_EQ(e.nTotalNeto, imp("8.26"));
     EXPECT_TRUE(e.texto.bytes().isEmpty());
+}
+
+// A percentage with prices holding VAT: each row prints its amount after its share of the
+// discount taken once off the table's total, and the rows add up to what the table is charged.
+TEST_P(PreticketNuevoCuerpoTest, TheRowsShareTheDiscountAndAddUpToTheCharge)
+{
+    for (const test::CasoDescuento &c : test::casosDescuento()) {
+        for (const char *pct : test::kPorcentajesDescuento) {
+            SCOPED_TRACE(std::string(c.nombre) + " at " + pct + " %");
+            sql(QStringLiteral("DELETE FROM TiraAbierta"));
+            std::vector<Importe> importes;
+            int codigo = 9;
+            for (const char *precio : c.precios) {
+                importes.push_back(imp(precio));
+                lineasMesa({ { ++codigo, precio } });
+            }
+            dto("Dto", pct);
+            const EstadoPreticketNuevo e = corre(1.1);
+            const std::vector<Importe> cobradas = data::LineasConDescuento(
+                importes, std::vector<bool>(importes.size(), true), imp(pct));
+            const QStringList filas = hoja();
+            ASSERT_EQ(filas.size(), qsizetype(cobradas.size())) << filas.join(u'\n').toStdString();
+            Importe suma;
+            for (size_t k = 0; k < cobradas.size(); ++k) {
+                EXPECT_TRUE(filas[qsizetype(k)].contains(
+                    QStringLiteral(" | %1@6.").arg(cobradas[k].toString(2))))
+                    << filas[qsizetype(k)].toStdString();
+                suma += cobradas[k];
+            }
+            EXPECT_EQ(e.nTotalDescontado, suma);
+        }
+    }
 }
 
 // The one row of a bill prints in full whatever its product's print flag, price or discount
@@ -74,9 +110,10 @@ TEST_P(PreticketNuevoCuerpoTest, TheOneGroupOfABillAlwaysPrints)
         { "a zero price, zero prices left out", { 10, "0" }, "1", "0",
             QStringLiteral("1@0.2 | ") + kCana30
                 + QStringLiteral("@0.8 | 0,00@5.5TD | 0,00@6.4TD") },
+        // It takes no discount (it took one before): its price, a blank before the amount.
         { "a line the table discount does not apply to", { .noAplicaDto = 1 }, "0", "10",
             QStringLiteral("1@0.2 | ") + kCana30
-                + QStringLiteral("@0.8 | 10,00@5.5TD | 8,99@6.4TD") },
+                + QStringLiteral("@0.8 | 10,00@5.32TD | 10,00@6.4TD") },
         // Cut to 30, and then to what leaves a blank before the price, which ends a blank
         // before an amount wider than its column.
         { "its own description, cut to its column",
@@ -128,7 +165,7 @@ TEST_P(PreticketNuevoCuerpoTest, SeveralGroupsPrintByTheirRules)
             QStringLiteral("0,5@0.2 | Servicio de mesa    @0.92 | 4,00@5.5TD | 2,00@6.8TD") },
         { "a table discount", {}, "0", "0", "10",
             QStringLiteral("1@0.2 | ") + kCana20
-                + QStringLiteral("@0.8 | 10,00@5.5TD | 8,99@6.8TD") },
+                + QStringLiteral("@0.8 | 10,00@5.5TD | 9,00@6.8TD") },
         { "a line the table discount does not apply to", { .noAplicaDto = 1 }, "0", "0", "10",
             QStringLiteral("1@0.2 | ") + kCana20
                 + QStringLiteral("@0.8 | 10,00@5.5TD | 10,00@6.8TD") },

@@ -191,6 +191,28 @@ TEST_P(PreticketNuevoTotalesTest, BothDiscountsShowTheClubsAmount)
     EXPECT_EQ(e.nImporteDto, Importe());
 }
 
+// A percentage whose lines shared it (68,50 at 10 %, 61,65 charged): the total is theirs and
+// the discount row shows what leaves its base (62,27 less 56,05), never 61,64 off the net.
+TEST_P(PreticketNuevoTotalesTest, APercentageTotalsWhatTheLinesWereCharged)
+{
+    EstadoPreticketNuevo e = estado(1.1);
+    e.nTotalDescontado = imp("61.65");
+    corre(e,
+        { .nombre = "",
+            .factor = 1.1,
+            .moneda = "EUR",
+            .neto = "62.27",
+            .bruto = "68.50",
+            .dto = 10,
+            .club = "0",
+            .tipo = 1,
+            .total = "" });
+    EXPECT_EQ(e.nTotalBruto, imp("61.65"));
+    EXPECT_EQ(e.nImporteDto, imp("6.22"));
+    EXPECT_TRUE(hoja().join(u'|').contains(QStringLiteral("**Descuento:**@0 | 6,22@6.4TD")))
+        << hoja().join(u'\n').toStdString();
+}
+
 // Room charges, invitations and club discounts with prices with tax, and every form of tax on
 // top, as text lines: the size codes count in the fields, the tax label is cut to its field.
 TEST_P(PreticketNuevoTotalesTest, TextLinesByPaymentKindAndTaxForm)

@@ -672,14 +672,15 @@ TEST_P(ComandaAgrupada, TheTableNumberChoosesTheFirstAllItemsPrinter)
     struct Caso
     {
         const char *mesa;
-        const char *impresos; // file 7's printer gets one more
+        // File 7 on the printer of another all-items file: that printer gets the order once.
+        const char *impresos;
     };
     const Caso casos[] = {
         { "25", "Cocina 1 Pase 1 Terraza 1 Bodega 1" },
-        { "1", "Cocina 1 Terraza 2 Bodega 1" },
-        { "12", "Cocina 1 Terraza 2 Bodega 1" },
-        { "13", "Cocina 1 Terraza 1 Bodega 2" },
-        { "23", "Cocina 1 Terraza 1 Bodega 2" },
+        { "1", "Cocina 1 Terraza 1 Bodega 1" },
+        { "12", "Cocina 1 Terraza 1 Bodega 1" },
+        { "13", "Cocina 1 Terraza 1 Bodega 1" },
+        { "23", "Cocina 1 Terraza 1 Bodega 1" },
         { "T5", "Cocina 1 Pase 1 Terraza 1 Bodega 1" },
         { "29", "Cocina 1 Pase 1 Terraza 1 Bodega 1" },
     };

@@ -2,10 +2,12 @@
 // PDF in a spool folder read back through pdftoppm and a QR scanner.
 #include "printing/ticket/TicketCerrado.h"
 
+#include "data/cobro/DescuentoTicket.h"
 #include "platform/core/Paths.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
+#include "support/CasosDescuento.h"
 #include "support/DbFixture.h"
 #include "support/LectorQr.h"
 #include "terminal/Globals.h"
@@ -230,6 +232,49 @@ TEST_P(TicketCerradoTest, LinesInTheirColumns)
     EXPECT_EQ(t[size_t(i) + 3].texto, QStringLiteral("9,00"));
     EXPECT_NEAR(t[size_t(i) + 3].x + t[size_t(i) + 3].ancho, 6.8, kCasi);
     EXPECT_EQ(valor(QStringLiteral("0,25")), QStringLiteral("Queso curado de ovej"));
+}
+
+// A percentage on the page ticket: each line prints its amount after its share of the discount
+// taken once off the total, and the total is the sum of the lines, what was charged (68,50 at
+// 10 % is 61,65, never 61,64).
+TEST_P(TicketCerradoTest, TheLinesAndTheTotalAreWhatWasCharged)
+{
+    for (const test::CasoDescuento &c : test::casosDescuento()) {
+        for (const char *pct : test::kPorcentajesDescuento) {
+            SCOPED_TRACE(std::string(c.nombre) + " at " + pct + " %");
+            sql(QStringLiteral("DELETE FROM Tira"));
+            std::vector<Importe> importes;
+            int secuencia = 0;
+            for (const char *precio : c.precios) {
+                importes.push_back(Importe::fromText(QString::fromLatin1(precio)).value());
+                ++secuencia;
+                fila(1, secuencia, 4711, 0, QStringLiteral("Plato %1").arg(secuencia), 1,
+                    QString::fromLatin1(precio), QStringLiteral(", Fp0, Dto"),
+                    QStringLiteral(", 1, %1").arg(QLatin1String(pct)));
+            }
+            const std::vector<Importe> cobradas
+                = data::LineasConDescuento(importes, std::vector<bool>(importes.size(), true),
+                    Importe::fromText(QString::fromLatin1(pct)).value());
+            nuevaHoja();
+            LlamadaTicketCerrado l = llamada(1, 4711);
+            auto r = dibuja(l);
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+            const auto &t = hoja().textos();
+            Importe suma;
+            for (size_t k = 0; k < cobradas.size(); ++k) {
+                // A document of one line prints its description 25 long, else 20.
+                int i = indice(QStringLiteral("Plato %1").arg(k + 1).leftJustified(20));
+                if (i < 0)
+                    i = indice(QStringLiteral("Plato %1").arg(k + 1).leftJustified(25));
+                ASSERT_GE(i, 0);
+                EXPECT_EQ(t[size_t(i) + 2].texto, cobradas[k].toString(2));
+                suma += cobradas[k];
+            }
+            const int total = indice(QStringLiteral("Total factura "));
+            ASSERT_GE(total, 0);
+            EXPECT_EQ(t[size_t(total) + 1].texto, suma.toString(2));
+        }
+    }
 }
 
 // A department-2 document printed while the screen shows department 1: its own rate and

@@ -412,11 +412,12 @@ TEST_P(TicketServicio, TotalsByPriceModeAndDiscount)
     const std::vector<LineaDoc> tapasYVino = { { "Tapa", 3, "1.15" }, { "Vino", 1, "2.20" } };
     const std::vector<LineaDoc> menus = { { "Menú", 3, "15.00" } };
     const Caso casos[] = {
+        // 10 % of 5,65 is 0,57, as charged: 5,08, whose base is 4,62.
         { "included, 10 %: the gross sum, then after the discount", 1, tapasYVino,
             { { 1, "5.14", "5.65" } }, "Dto = 10", [] {},
-            lineasJob({ inc("5,65"), base("5,14"), B8 + "Descuento :" + der("0,51", 32),
-                base("4,63"), B8 + "IVA 10%   :" + der("0,46", 32), RAYA,
-                B8 + "Total Euros IVA 10%  Inc:" + der(S33 + "5,09", 18),
+            lineasJob({ inc("5,65"), base("5,14"), B8 + "Descuento :" + der("0,52", 32),
+                base("4,62"), B8 + "IVA 10%   :" + der("0,46", 32), RAYA,
+                B8 + "Total Euros IVA 10%  Inc:" + der(S33 + "5,08", 18),
                 B5 + "Forma de Pago: Efectivo  : " + der("5,65", 21) }) },
         { "included, club: the figures before it repeated", 1, tapasYVino,
             { { 1, "4.14", "4.55" } }, "DtoClub = 1", [] {},

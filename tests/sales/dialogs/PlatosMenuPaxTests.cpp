@@ -492,7 +492,8 @@ TEST_P(PlatosMenuPax, AChangedMenuLineCountsItsDishesAtTheOpening)
 // the "Su elección" text; it stands against the sales screen's right edge at its top. Where
 // the terminal fits windows to the screen, the window and every control follow the sales
 // screen's proportions less 0.4 (1.4 leaves the design as it is) and the list's columns take
-// 25, 130, 15 and 30 times the width's proportion; without it nothing moves.
+// 25, 130, 15 and 30 times the width's proportion, the description giving up what the other
+// columns' headings need to show whole; without it nothing moves.
 TEST_P(PlatosMenuPax, TheDialogStandsAtTheSalesScreensRightAndFollowsItsProportions)
 {
     struct Medidas
@@ -550,7 +551,8 @@ TEST_P(PlatosMenuPax, TheDialogStandsAtTheSalesScreensRightAndFollowsItsProporti
     EXPECT_EQ(igual.aceptar, diseno.aceptar);
     EXPECT_EQ(igual.rejilla, diseno.rejilla);
     EXPECT_EQ(igual.plato, diseno.plato);
-    EXPECT_EQ(igual.columnas, (QList<int> { 35, 182, 21, 42 }));
+    // 21 and 42 would cut "Uni." and "Importe": the description gives them what they need.
+    EXPECT_EQ(igual.columnas, (QList<int> { 35, 175, 25, 45 }));
     EXPECT_EQ(igual.dialogo.right(), igual.pantalla.right());
 
     const Medidas mayor = mide("1", 1.9, 1.6);

@@ -1,0 +1,131 @@
+// A ticket's percentage discount as each paid-ticket layout prints it, with prices holding VAT:
+// the discount and the total the layout shows are the charge's, worked out once on the lines
+// that take discounts (68,50 at 10 % is 6,85 off, 61,65 charged; a line exempt from discounts
+// stays out of it).
+#include "data/cobro/DescuentoTicket.h"
+#include "printing/TrabajoTexto.h"
+#include "printing/ticket/TicketComprimido.h"
+#include "printing/ticket/TicketFinal.h"
+#include "printing/ticket/TicketFinalFixture.h"
+#include "printing/ticket/TicketMicros.h"
+#include "printing/ticket/TicketServicio.h"
+
+#include <QFile>
+
+#include <functional>
+#include <numeric>
+#include <vector>
+
+namespace descuento_documentos_tests {
+
+using namespace kuz;
+using namespace kuz::test;
+using kuz::platform::Importe;
+using kuz::platform::Status;
+using kuz::printing::ticket::LlamadaTicketFinal;
+
+// The service ticket asks for its footer file.
+class DescuentoDocumentos : public TicketFinalTest
+{
+protected:
+    void SetUp() override
+    {
+        TicketFinalTest::SetUp();
+        if (IsSkipped())
+            return;
+        QFile f(pie());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Vuelva pronto\r\n");
+    }
+    QString pie() const { return carpeta.filePath(QStringLiteral("pie.txt")); }
+};
+
+// What a layout prints of the discount `dto` and the total `total` it leaves.
+struct Formato
+{
+    const char *nombre;
+    std::function<Status(LlamadaTicketFinal &)> imprime;
+    std::function<QList<QByteArray>(const QByteArray &dto, const QByteArray &total)> muestra;
+};
+
+QByteArray texto(Importe x)
+{
+    return printing::TrabajoTexto().texto(x.toString(2));
+}
+
+TEST_P(DescuentoDocumentos, EachLayoutShowsTheDiscountAndTheTotalCharged)
+{
+    const Formato formatos[] = {
+        { "paid ticket", printing::ticket::ImprimeTicketFinal,
+            [](const QByteArray &dto, const QByteArray &) {
+                return QList<QByteArray> { sp(8) + "Descuento :" + der(dto, 32) };
+            } },
+        { "compressed", printing::ticket::ReimprimeTicket,
+            [](const QByteArray &dto, const QByteArray &) {
+                return QList<QByteArray> { "Descuento :" + der(dto, 22) };
+            } },
+        { "Micros", printing::ticket::ImprimeTicketMicros,
+            [](const QByteArray &dto, const QByteArray &) {
+                return QList<QByteArray> { sp(19) + "Descuento :" + der(dto, 22) };
+            } },
+        { "service", printing::ticket::ImprimeTicketServicio,
+            [](const QByteArray &, const QByteArray &total) {
+                return QList<QByteArray> { sp(8)
+                    + "Total Euros IVA 10%  Inc:" + der(S33 + total, 18) };
+            } },
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<LineaDoc> lineas;
+    };
+    const Caso casos[] = {
+        { "68,50", { { "Paella", 1, "68.50" } } },
+        { "33,33", { { "Menú", 1, "33.33" } } },
+        { "0,10 + 0,20", { { "Agua", 1, "0.10" }, { "Pan", 1, "0.20" } } },
+        { "68,50 and an exempt 10,00",
+            { { "Paella", 1, "68.50" }, { "Tabaco", 1, "10.00", /*noAplicaDto*/ true } } },
+    };
+    int numero = 5000;
+    for (const Formato &f : formatos) {
+        for (const Caso &c : casos) {
+            for (const char *pct : { "10", "15" }) {
+                SCOPED_TRACE(std::string(f.nombre) + ", " + c.nombre + " at " + pct + " %");
+                std::vector<Importe> importes;
+                std::vector<bool> aplica;
+                for (const LineaDoc &l : c.lineas) {
+                    importes.push_back(Importe::fromText(QString::fromLatin1(l.importe)).value());
+                    aplica.push_back(!l.noAplicaDto);
+                }
+                const std::vector<Importe> cobradas = data::LineasConDescuento(
+                    importes, aplica, Importe::fromText(QString::fromLatin1(pct)).value());
+                const Importe bruto = std::accumulate(importes.begin(), importes.end(), Importe());
+                const Importe total = std::accumulate(cobradas.begin(), cobradas.end(), Importe());
+
+                sql(QStringLiteral("DELETE FROM Tira;"));
+                QDir(cola()).removeRecursively();
+                ++numero;
+                const QByteArray cobrado = QString(total.toSqlText()).toLatin1();
+                documento(1, numero, 0, c.lineas, { { 1, "0", cobrado.constData() } },
+                    QStringLiteral("Dto = %1").arg(QLatin1String(pct)));
+                LlamadaTicketFinal l;
+                l.nDpto = 1;
+                l.numDocumento = numero;
+                l.numTicket = numero;
+                terminal::Param.lRutaFicheroPie = pie();
+                const Status st = f.imprime(l);
+                ASSERT_TRUE(st.ok()) << st.error().toStdString();
+                const auto jobs = trabajos();
+                ASSERT_FALSE(jobs.isEmpty()) << dialogos.join(u'|').toStdString();
+                const QByteArray job = jobs.front();
+                for (const QByteArray &visto : f.muestra(texto(bruto - total), texto(total)))
+                    EXPECT_TRUE(job.contains(visto)) << visto.toStdString() << "\n"
+                                                     << job.toStdString();
+            }
+        }
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(DescuentoDocumentos);
+
+} // namespace descuento_documentos_tests
