@@ -7,6 +7,7 @@
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
+#include "stats/listados/VentasFamiliaTurnoExcel.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 
@@ -44,6 +45,7 @@ void registraListados()
     registraListado(QStringLiteral("VentasplatosFamilia"), &ProcesaVentasPlatosFamilia);
     registraListado(QStringLiteral("ventasPlatosTarifa"), &VentasPlatosTarifa);
     registraListado(QStringLiteral("VentasPlatosFamiliaExcel"), &VentasPlatosFamiliaExcel);
+    registraListado(QStringLiteral("ListaVentasxFamiliaExcelTurno"), &VentasFamiliaTurnoExcel);
 }
 
 bool ejecutaListado(

@@ -46,6 +46,11 @@ Reglas reglas(ListadoVentas listado)
             true };
     case ListadoVentas::Tarifas:
         return { base | C::FamiliaCodigo, {}, false, false, false };
+    case ListadoVentas::FamiliaTurno: {
+        const CamposEstadistica ambos
+            = base | C::ListaDepartamentos | C::Tipo | C::FamiliaCodigo | C::Mesa;
+        return { ambos, ambos, false, false, true };
+    }
     }
     return {};
 }
