@@ -7,8 +7,10 @@
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
+#include "stats/listados/VentasArticulosDetalladoExcel.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
+#include "stats/listados/VentasProductosDiarioExcel.h"
 
 #include <QHash>
 
@@ -44,6 +46,9 @@ void registraListados()
     registraListado(QStringLiteral("VentasplatosFamilia"), &ProcesaVentasPlatosFamilia);
     registraListado(QStringLiteral("ventasPlatosTarifa"), &VentasPlatosTarifa);
     registraListado(QStringLiteral("VentasPlatosFamiliaExcel"), &VentasPlatosFamiliaExcel);
+    registraListado(
+        QStringLiteral("VentasArticulosDetalladoExcel"), &VentasArticulosDetalladoExcel);
+    registraListado(QStringLiteral("VentasProductosDiario"), &VentasProductosDiarioExcel);
 }
 
 bool ejecutaListado(
