@@ -14,6 +14,8 @@
 #include <QHash>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kuz::stats {
 
@@ -72,7 +74,9 @@ QString textoFecha(const std::optional<QDate> &d)
 Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &hayVentas)
 {
     Status fallo;
-    NombresDepartamento nombres;
+    // The rows with their department's number: its name is read once the reads are over,
+    // since the connection takes no other statement while one streams.
+    std::vector<std::pair<FilaVentasTmp, int>> leidas;
     const Status st = s.lee(
         db, kColumnasVentas, kOrdenVentas,
         [&](const platform::RowView &r) {
@@ -94,9 +98,8 @@ Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &h
             v.ticket = tiquet != 0 ? tiquet : r.value(10).toInt();
             v.fecha = platform::Db::toDate(r.value(11));
             v.fp0 = r.value(12).toInt();
-            v.departamento = nombres.de(r.value(13).toInt(), fallo);
             v.turno = r.value(14).toString();
-            tmp.anade(std::move(v));
+            leidas.emplace_back(std::move(v), r.value(13).toInt());
             hayVentas = true;
             return fallo.ok();
         },
@@ -113,12 +116,23 @@ Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &h
             c.ticket = r.value(7).toInt(); // 0 for a delivery note: no number of its own
             c.fecha = platform::Db::toDate(r.value(8));
             c.fp0 = r.value(9).toInt();
-            c.departamento = nombres.de(r.value(10).toInt(), fallo);
             c.turno = r.value(11).toString();
-            tmp.anade(std::move(c));
+            leidas.emplace_back(std::move(c), r.value(10).toInt());
             return fallo.ok();
         });
-    return st.ok() ? fallo : st;
+    if (!st.ok())
+        return st;
+    if (!fallo.ok())
+        return fallo;
+    NombresDepartamento nombres;
+    tmp.reserva(leidas.size());
+    for (auto &[fila, dpto] : leidas) {
+        fila.departamento = nombres.de(dpto, fallo);
+        if (!fallo.ok())
+            return fallo;
+        tmp.anade(std::move(fila));
+    }
+    return {};
 }
 
 CabeceraLibro cabecera(const SeleccionEstadistica &sel)
