@@ -36,8 +36,8 @@ inline std::map<QString, QByteArray> partesZip(const QString &ruta)
     return partes;
 }
 
-// The cells of the saved sheet by reference ("A9"): a text as it stands, a number as its
-// value.
+// The cells of a saved workbook's one sheet by reference ("A9"): a text as it stands, a
+// number as its value.
 inline std::map<QString, QString> celdasGuardadas(const QString &ruta)
 {
     const auto partes = partesZip(ruta);

@@ -25,9 +25,9 @@ using kuz::platform::Status;
 
 namespace ventas_platos_familia_excel_tests {
 
-using prueba::celdasGuardadas;
-
 const QString kNoDatos = QStringLiteral("Aviso: No existen datos que cumplan esa condición...");
+
+using prueba::celdasGuardadas;
 
 // Rows 8 on of the grid as "A|B|...|I".
 QStringList volcado(const ListadoExcel &l)
