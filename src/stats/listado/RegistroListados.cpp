@@ -9,6 +9,7 @@
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
+#include "stats/listados/VentasPlatosTurno.h"
 
 #include <QHash>
 
@@ -44,6 +45,7 @@ void registraListados()
     registraListado(QStringLiteral("VentasplatosFamilia"), &ProcesaVentasPlatosFamilia);
     registraListado(QStringLiteral("ventasPlatosTarifa"), &VentasPlatosTarifa);
     registraListado(QStringLiteral("VentasPlatosFamiliaExcel"), &VentasPlatosFamiliaExcel);
+    registraListado(QStringLiteral("VentasPlatosTurno"), &VentasPlatosTurno);
 }
 
 bool ejecutaListado(

@@ -46,6 +46,8 @@ Reglas reglas(ListadoVentas listado)
             true };
     case ListadoVentas::Tarifas:
         return { base | C::FamiliaCodigo, {}, false, false, false };
+    case ListadoVentas::Turnos:
+        return { base | C::Tipo | C::FamiliaCodigo, {}, false, false, false };
     }
     return {};
 }

@@ -23,6 +23,7 @@ enum class ListadoVentas {
     Diario, // department range, period, kind, ranges
     DetalladoLibro, // as Diario
     Tarifas, // department range, period, ranges; no combined articles
+    Turnos, // department range, period, kind, ranges; no combined articles
 };
 
 // A sales listing's two statements over one selection: the sold lines (on `Base_Esta`, or
