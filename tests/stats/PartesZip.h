@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <zip.h>
 
@@ -32,6 +34,33 @@ inline std::map<QString, QByteArray> partesZip(const QString &ruta)
     }
     zip_close(z);
     return partes;
+}
+
+// The cells of a saved workbook's one sheet by reference ("A9"): a text as it stands, a
+// number as its value.
+inline std::map<QString, QString> celdasGuardadas(const QString &ruta)
+{
+    const auto partes = partesZip(ruta);
+    std::map<QString, QString> celdas;
+    if (partes.empty())
+        return celdas;
+    QStringList cadenas;
+    const QString compartidas
+        = QString::fromUtf8(partes.at(QStringLiteral("xl/sharedStrings.xml")));
+    auto si = QRegularExpression(QStringLiteral("<si><t[^>]*>([^<]*)</t></si>"))
+                  .globalMatch(compartidas);
+    while (si.hasNext())
+        cadenas << si.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    const QString hoja = QString::fromUtf8(partes.at(QStringLiteral("xl/worksheets/sheet1.xml")));
+    auto c = QRegularExpression(QStringLiteral("<c r=\"([A-Z]+\\d+)\"([^>]*)><v>([^<]*)</v>"))
+                 .globalMatch(hoja);
+    while (c.hasNext()) {
+        const auto m = c.next();
+        celdas[m.captured(1)] = m.captured(2).contains(QStringLiteral("t=\"s\""))
+            ? cadenas.value(m.captured(3).toInt())
+            : m.captured(3);
+    }
+    return celdas;
 }
 
 } // namespace kuz::stats::prueba

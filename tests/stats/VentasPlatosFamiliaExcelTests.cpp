@@ -27,32 +27,7 @@ namespace ventas_platos_familia_excel_tests {
 
 const QString kNoDatos = QStringLiteral("Aviso: No existen datos que cumplan esa condición...");
 
-// The cells of the saved sheet by reference ("A9"): a text as it stands, a number as its
-// value.
-std::map<QString, QString> celdasGuardadas(const QString &ruta)
-{
-    const auto partes = prueba::partesZip(ruta);
-    std::map<QString, QString> celdas;
-    if (partes.empty())
-        return celdas;
-    QStringList cadenas;
-    const QString compartidas
-        = QString::fromUtf8(partes.at(QStringLiteral("xl/sharedStrings.xml")));
-    auto si = QRegularExpression(QStringLiteral("<si><t[^>]*>([^<]*)</t></si>"))
-                  .globalMatch(compartidas);
-    while (si.hasNext())
-        cadenas << si.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    const QString hoja = QString::fromUtf8(partes.at(QStringLiteral("xl/worksheets/sheet1.xml")));
-    auto c = QRegularExpression(QStringLiteral("<c r=\"([A-Z]+\\d+)\"([^>]*)><v>([^<]*)</v>"))
-                 .globalMatch(hoja);
-    while (c.hasNext()) {
-        const auto m = c.next();
-        celdas[m.captured(1)] = m.captured(2).contains(QStringLiteral("t=\"s\""))
-            ? cadenas.value(m.captured(3).toInt())
-            : m.captured(3);
-    }
-    return celdas;
-}
+using prueba::celdasGuardadas;
 
 // Rows 8 on of the grid as "A|B|...|I".
 QStringList volcado(const ListadoExcel &l)

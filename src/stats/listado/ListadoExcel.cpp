@@ -107,6 +107,11 @@ ListadoExcel::ListadoExcel(QString listado)
 CeldaLibro &ListadoExcel::celda(int fila, int columna)
 {
     Q_ASSERT(fila >= 1 && columna >= 1);
+    if (fila > kUltimaFila) {
+        m_desborda = true;
+        m_fuera = {};
+        return m_fuera;
+    }
     return m_celdas[{ fila, columna }];
 }
 
@@ -221,6 +226,8 @@ QString ListadoExcel::carpetaListados()
 Result<QString> ListadoExcel::guarda(const QString &carpeta)
 {
     using R = Result<QString>;
+    if (m_desborda)
+        return R::failure(QStringLiteral("El listado no cabe en una hoja de cálculo"));
     if (!QDir().mkpath(carpeta) || !QFileInfo(carpeta).isWritable())
         return R::failure(
             QStringLiteral("No se puede crear la carpeta de listados %1").arg(carpeta));

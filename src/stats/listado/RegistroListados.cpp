@@ -7,9 +7,11 @@
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
+#include "stats/listados/VentasArticulosDetalladoExcel.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
+#include "stats/listados/VentasProductosDiarioExcel.h"
 
 #include <QHash>
 
@@ -46,6 +48,9 @@ void registraListados()
     registraListado(QStringLiteral("ventasPlatosTarifa"), &VentasPlatosTarifa);
     registraListado(QStringLiteral("VentasPlatosFamiliaExcel"), &VentasPlatosFamiliaExcel);
     registraListado(QStringLiteral("VentasPlatosTurno"), &VentasPlatosTurno);
+    registraListado(
+        QStringLiteral("VentasArticulosDetalladoExcel"), &VentasArticulosDetalladoExcel);
+    registraListado(QStringLiteral("VentasProductosDiario"), &VentasProductosDiarioExcel);
 }
 
 bool ejecutaListado(
