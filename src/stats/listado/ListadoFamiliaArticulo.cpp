@@ -30,7 +30,9 @@ ListadoFamiliaArticulo::ListadoFamiliaArticulo(ListadoTexto &texto, FormatoFamil
     QByteArray encabezados = QByteArray(m_formato.margen, ' ')
         + ListadoTexto::fit(m_formato.etiqueta, QStringLiteral("I"), m_formato.anchoEtiqueta) + ' ';
     for (const CampoFamiliaArticulo &c : m_formato.campos)
-        encabezados += ListadoTexto::fit(c.encabezado, QStringLiteral("D"), c.ancho) + ' ';
+        encabezados += ListadoTexto::fit(c.encabezado, QStringLiteral("D"),
+                           c.anchoEncabezado >= 0 ? c.anchoEncabezado : c.ancho)
+            + ' ';
     m_texto.columnas(encabezados, m_formato.margenRegla, m_formato.largoRegla);
 }
 

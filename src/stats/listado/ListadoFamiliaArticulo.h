@@ -37,8 +37,9 @@ struct CampoFamiliaArticulo
     int divisor = -1; // the units' figure of an average; -1: no average
     Divide divide = Divide::Media;
     bool omiteSinDividir = false; // a field that cannot divide is left out, with its blank
-    std::optional<Forma> formaSinDividir
-        = std::nullopt; // the undivided figure's form, when not `forma`
+    // The undivided figure's form, when not `forma`.
+    std::optional<Forma> formaSinDividir = std::nullopt;
+    int anchoEncabezado = -1; // the heading's own width (cut or filled to it); -1: `ancho`
 };
 
 // A listing's body: the label, the fields, the levels of blocks over the article lines and the

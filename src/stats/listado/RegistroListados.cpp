@@ -11,6 +11,7 @@
 #include "stats/listados/VentasFamiliaTurnoExcel.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
+#include "stats/listados/VentasPlatosTurno.h"
 #include "stats/listados/VentasProductosDiarioExcel.h"
 
 #include <QHash>
@@ -48,6 +49,7 @@ void registraListados()
     registraListado(QStringLiteral("ventasPlatosTarifa"), &VentasPlatosTarifa);
     registraListado(QStringLiteral("VentasPlatosFamiliaExcel"), &VentasPlatosFamiliaExcel);
     registraListado(QStringLiteral("ListaVentasxFamiliaExcelTurno"), &VentasFamiliaTurnoExcel);
+    registraListado(QStringLiteral("VentasPlatosTurno"), &VentasPlatosTurno);
     registraListado(
         QStringLiteral("VentasArticulosDetalladoExcel"), &VentasArticulosDetalladoExcel);
     registraListado(QStringLiteral("VentasProductosDiario"), &VentasProductosDiarioExcel);

@@ -51,6 +51,8 @@ Reglas reglas(ListadoVentas listado)
             = base | C::ListaDepartamentos | C::Tipo | C::FamiliaCodigo | C::Mesa;
         return { ambos, ambos, false, false, true };
     }
+    case ListadoVentas::Turnos:
+        return { base | C::Tipo | C::FamiliaCodigo, {}, false, false, false };
     }
     return {};
 }

@@ -24,6 +24,7 @@ enum class ListadoVentas {
     DetalladoLibro, // as Diario
     Tarifas, // department range, period, ranges; no combined articles
     FamiliaTurno, // ticked departments, department range, period, kind, ranges, table
+    Turnos, // department range, period, kind, ranges; no combined articles
 };
 
 // A sales listing's two statements over one selection: the sold lines (on `Base_Esta`, or
