@@ -1,6 +1,8 @@
 // The detailed sales listings over the benchmarks' year of 1,000,000 closed lines (four
 // departments, 2,000 articles, one line in twenty with a combined article, three shifts), every
 // department, each beside its floor.
+// VentasPlatosTurno: "Ventas por Platos (Turnos)" of the year to a spool: printer;
+// VentasPlatosTurnoFloor: its bound statement read whole and bare.
 // VentasProductosDiarioExcel: the workbook "Ventas Productos Diario" of the year's first month
 // (about 85,000 lines) saved to disk (a fake xdg-open first on PATH);
 // VentasProductosDiarioExcelFloor: its two bound statements read whole and bare in one read
@@ -20,6 +22,7 @@
 #include "stats/listado/SeleccionEstadistica.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
+#include "stats/listados/VentasPlatosTurno.h"
 #include "stats/listados/VentasProductosDiarioExcel.h"
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
@@ -98,6 +101,65 @@ bool soloFinalizado(benchmark::State &state)
     const bool ok = test::sinAvisosListado(state);
     avisos.clear();
     return ok;
+}
+
+// The dish sales by shift's floor: its one statement, read whole and bare.
+void turnoSuelo(benchmark::State &state, Engine engine)
+{
+    using namespace platos_turno_interno;
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("VentasPlatosTurnoFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const auto s
+        = SeleccionVentas::de(seleccion(QStringLiteral("Listados"), false), ListadoVentas::Turnos);
+    if (!s.ok()) {
+        state.SkipWithError(qPrintable(s.error()));
+        test::cierraTerminalListados();
+        return;
+    }
+    qint64 filas = 0;
+    for (auto _ : state) {
+        filas = 0;
+        const Status st = ConexionBD().visit(s->sentenciaVentas(kColumnas, kGrupo),
+            s->valoresVentas(), leeFila(columnasDe(kColumnas), filas));
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+    }
+    state.counters["rows"] = double(filas);
+    test::cierraTerminalListados();
+}
+
+// The listing of the year to the spool printer "Listados": one job a run.
+void turno(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("VentasPlatosTurno"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const SeleccionEstadistica sel = seleccion(QStringLiteral("Listados;LPT1"), false);
+    for (auto _ : state) {
+        test::ContextoBench c(sel, QStringLiteral("VentasPlatosTurno"));
+        const Status st = VentasPlatosTurno(sel, c);
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+        if (!test::sinAvisosListado(state))
+            break;
+    }
+    const QDir cola(aqui.filePath(QStringLiteral("spool/Listados")));
+    const QStringList trabajos
+        = cola.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+    state.counters["jobs"] = double(trabajos.size());
+    if (!trabajos.isEmpty()) {
+        QFile f(cola.filePath(trabajos.last()));
+        if (f.open(QIODevice::ReadOnly))
+            state.counters["lines"] = double(f.readAll().count('\n'));
+    }
+    test::cierraTerminalListados();
 }
 
 using Listado = Status (*)(const SeleccionEstadistica &, ContextoListado &);
@@ -238,6 +300,8 @@ const bool kRegistrados = [] {
                 ->Repetitions(3)
                 ->ReportAggregatesOnly(true);
         };
+        registra("VentasPlatosTurnoFloor/", turnoSuelo);
+        registra("VentasPlatosTurno/", turno);
         for (const Libro &l : libros) {
             const std::string nombre = l.nombre.toStdString();
             registra(nombre + "Floor/",
