@@ -1,6 +1,5 @@
 #include "stats/listados/VentasFamiliaTurnoExcel.h"
 
-#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
@@ -117,13 +116,9 @@ Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, Libro
 Status VentasFamiliaTurnoExcel(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
     // The sheet's VAT figure is the first department box's, whichever departments are listed.
-    bool numero = false;
-    const int dpto = sel.dptoIni.trimmed().toInt(&numero);
-    if (!numero) {
-        common::MuestraAviso(QStringLiteral("Debes introducir el Dpto"),
-            QStringLiteral("Error introducción de Datos"), QStringLiteral("Falso"));
+    const auto dpto = contexto.dptoInicial(sel);
+    if (!dpto)
         return {};
-    }
     const auto seleccion = SeleccionVentas::de(sel, ListadoVentas::FamiliaTurno);
     if (!seleccion.ok())
         return Status::failureOf(seleccion);
@@ -190,7 +185,7 @@ Status VentasFamiliaTurnoExcel(const SeleccionEstadistica &sel, ContextoListado 
     const auto f1 = data::DevuelveIva(departamentoPrimera(lineas), false);
     if (!f1.ok())
         return Status::failureOf(f1);
-    const auto f2 = data::DevuelveIva(dpto, false);
+    const auto f2 = data::DevuelveIva(*dpto, false);
     if (!f2.ok())
         return Status::failureOf(f2);
 
