@@ -52,45 +52,13 @@ const QString kFinalizado = QStringLiteral("Listado generado: Listado Finalizado
 // Every department, to `destino`, over the year or its first month.
 SeleccionEstadistica seleccion(const QString &destino, bool mes)
 {
-    SeleccionEstadistica sel;
-    sel.destino = DestinoListado::deTexto(destino);
-    sel.dptoIni = QStringLiteral("1");
-    sel.dptoFin = QString::number(test::AnoVentas::kDepartamentos);
-    sel.txtDptoIni = QStringLiteral("Departamento 1");
-    sel.txtDptoFin = QStringLiteral("Departamento %1").arg(test::AnoVentas::kDepartamentos);
-    sel.fechaIni = test::AnoVentas::primerDia();
-    sel.fechaFin = mes ? test::AnoVentas::primerDia().addMonths(1).addDays(-1)
-                       : test::AnoVentas::ultimoDia();
-    return sel;
+    return test::seleccionAnoVentas(destino,
+        mes ? test::AnoVentas::primerDia().addMonths(1).addDays(-1) : test::AnoVentas::ultimoDia());
 }
 
 bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carpeta)
 {
-    const auto llena = [](Db &db) {
-        const Status st = test::AnoVentas(kLineas).llena(db);
-        if (!st.ok())
-            std::fprintf(stderr, "%s\n", qPrintable(st.error()));
-        return st.ok();
-    };
-    if (!test::abreSitio(state, engine, QStringLiteral("listados_detalle"), llena, true))
-        return false;
-    return test::terminalListados(state, carpeta);
-}
-
-// Every value of every row, nothing kept.
-SeleccionVentas::Fila leeFila(int columnas, qint64 &filas)
-{
-    return [columnas, &filas](const RowView &f) {
-        for (int i = 0; i < columnas; ++i)
-            benchmark::DoNotOptimize(f.value(i));
-        ++filas;
-        return true;
-    };
-}
-
-int columnasDe(const QString &lista)
-{
-    return int(lista.count(u',')) + 1;
+    return test::abreAnoVentas(state, engine, QStringLiteral("listados_detalle"), carpeta, kLineas);
 }
 
 // A run that met no dialog but the closing notice; the notices are cleared for the next.
@@ -122,7 +90,7 @@ void turnoSuelo(benchmark::State &state, Engine engine)
     for (auto _ : state) {
         filas = 0;
         const Status st = ConexionBD().visit(s->sentenciaVentas(kColumnas, kGrupo),
-            s->valoresVentas(), leeFila(columnasDe(kColumnas), filas));
+            s->valoresVentas(), test::leeFilaBench(test::columnasBench(kColumnas), filas));
         if (!st.ok()) {
             state.SkipWithError(qPrintable(st.error()));
             break;
@@ -150,15 +118,7 @@ void turno(benchmark::State &state, Engine engine)
         if (!test::sinAvisosListado(state))
             break;
     }
-    const QDir cola(aqui.filePath(QStringLiteral("spool/Listados")));
-    const QStringList trabajos
-        = cola.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
-    state.counters["jobs"] = double(trabajos.size());
-    if (!trabajos.isEmpty()) {
-        QFile f(cola.filePath(trabajos.last()));
-        if (f.open(QIODevice::ReadOnly))
-            state.counters["lines"] = double(f.readAll().count('\n'));
-    }
+    test::contadoresCola(state, aqui);
     test::cierraTerminalListados();
 }
 
@@ -233,8 +193,8 @@ void libroSuelo(benchmark::State &state, Engine engine, Libro l)
     for (auto _ : state) {
         filas = 0;
         const Status st = s->lee(ConexionBD(), kColumnasVentas, kOrdenVentas,
-            leeFila(columnasDe(kColumnasVentas), filas), kColumnasCombinados, kOrdenCombinados,
-            leeFila(columnasDe(kColumnasCombinados), filas));
+            test::leeFilaBench(test::columnasBench(kColumnasVentas), filas), kColumnasCombinados,
+            kOrdenCombinados, test::leeFilaBench(test::columnasBench(kColumnasCombinados), filas));
         if (!st.ok()) {
             state.SkipWithError(qPrintable(st.error()));
             break;
