@@ -381,12 +381,19 @@ TEST_P(VentasFamiliaTurnoExcelTest, FirstStageRows)
 }
 
 // The table filter keeps that table exactly, or the lines with none for an empty box; the
-// kind; the filters stay as they were.
+// kind; the family and code ranges, a combined article's on its own family and code; the
+// filters stay as they were.
 TEST_P(VentasFamiliaTurnoExcelTest, TableAndKind)
 {
     sql(lineas({ { .descripcion = "Mesa 1" }, { .descripcion = "Mesa 10", .mesa = "10" },
         { .descripcion = "Sin mesa", .mesa = "" },
-        { .familia = 5, .codigo = 501, .descripcion = "Agua", .mesa = "10" } }));
+        { .familia = 5, .codigo = 501, .descripcion = "Agua", .mesa = "10" },
+        { .familia = 8,
+            .codigo = 801,
+            .descripcion = "Gin Tonic",
+            .importe = "5.50",
+            .mesa = "7",
+            .mixer = 505 } }));
     const struct
     {
         const char *caso;
@@ -405,8 +412,18 @@ TEST_P(VentasFamiliaTurnoExcelTest, TableAndKind)
                 s.mesa.clear();
             },
             { "Sin mesa" } },
-        { "drinks", [](SeleccionEstadistica &s) { s.filtro = FiltroEstadistica::Bebida; },
-            { "Agua" } },
+        { "drinks, the gin's tonic too",
+            [](SeleccionEstadistica &s) { s.filtro = FiltroEstadistica::Bebida; },
+            { "Gin Tonic", "Agua", "Tónica" } },
+        { "families 1 to 5, codes to 600: the tonic by its own family and code",
+            [](SeleccionEstadistica &s) {
+                s.porArticuloFamilia = true;
+                s.famIni = QStringLiteral("1");
+                s.famFin = QStringLiteral("5");
+                s.codIni = QStringLiteral("1");
+                s.codFin = QStringLiteral("600");
+            },
+            { "Mesa 1", "Mesa 10", "Sin mesa", "Agua", "Tónica" } },
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.caso);
