@@ -1,5 +1,6 @@
-// The dish sales by family listing through the statistics window on the demo site, shown in
-// the viewer: the month's gin lines with their tonic, the families and the note.
+// The dish sales by family and by shift listings through the statistics window on the demo
+// site, shown in the viewer: the month's gin lines with their tonic, the families (within the
+// shifts) and the note.
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -36,9 +37,9 @@ protected:
         Modal::script([this](QDialog &d) {
             if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
                 vistos << v->cTexto->toPlainText();
-                EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("VentasPlatosFamilia")));
+                EXPECT_TRUE(test::guardaEnPantalla(*v, captura));
                 EXPECT_TRUE(test::guardaEnPantalla(
-                    *v, QStringLiteral("VentasPlatosFamilia-1920"), QSize(1920, 1080)));
+                    *v, captura + QStringLiteral("-1920"), QSize(1920, 1080)));
                 QTest::mouseClick(v->bCerrar, Qt::LeftButton);
                 return;
             }
@@ -55,30 +56,53 @@ protected:
     }
     QStringList vistos;
     QStringList avisos;
+    QString captura; // the screenshots' name
 };
 
-TEST_P(ListadosVentasVentana, TheDishListingOfTheDemoMonthOnScreen)
+TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
 {
     auto rango = db().first(QStringLiteral(
         "SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ WHERE Departamento = 1"));
     ASSERT_TRUE(rango.ok() && rango->has_value());
     Clock::set(QDateTime((**rango).value(1).toDate().addDays(1), QTime(10, 0)));
-    auto *w = Forms::get<FrmEsta>();
-    w->activate();
-    w->cFecIni->setDate((**rango).value(0).toDate());
-    w->cFecFin->setDate((**rango).value(1).toDate());
-    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
-    w->show();
-    QAction *item = w->findChild<QAction *>(QStringLiteral("VentasplatosFamilia"));
-    ASSERT_NE(item, nullptr);
-    item->trigger();
-    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
-    ASSERT_EQ(vistos.size(), 1);
-    for (const char *t : { "VENTAS POR PLATOS (Familias)", "Tónica",
-             "Familia: ", "Totales:", "Nota: Importes sin I.V.A." })
-        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n"
-                                                              << vistos[0].toStdString();
-    EXPECT_EQ(w->ProgressBar1->value(), 0);
+    const struct
+    {
+        const char *item;
+        const char *captura;
+        const char *dptoFinal; // the morning shift is the bar's
+        std::vector<const char *> textos;
+    } casos[] = {
+        { "VentasplatosFamilia", "VentasPlatosFamilia", "1",
+            { "VENTAS POR PLATOS (Familias)", "Tónica",
+                "Familia: ", "Totales:", "Nota: Importes sin I.V.A." } },
+        { "VentasPlatosTurno", "VentasPlatosTurno", "2",
+            { "VENTAS POR PLATOS (Turnos)", "Coste Uni", "Turno: Mañana", "Turno: Noche",
+                "Turno: Tarde",
+                "    TOTAL: ", "Familia: ", "Totales:", "Nota: Importes sin I.V.A." } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.item);
+        vistos.clear();
+        avisos.clear();
+        captura = QString::fromLatin1(c.captura);
+        auto *w = Forms::get<FrmEsta>();
+        w->activate();
+        w->cFecIni->setDate((**rango).value(0).toDate());
+        w->cFecFin->setDate((**rango).value(1).toDate());
+        w->cDptoFinal->setText(QString::fromLatin1(c.dptoFinal));
+        w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+        w->show();
+        QAction *item = w->findChild<QAction *>(QString::fromLatin1(c.item));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+        ASSERT_EQ(vistos.size(), 1);
+        for (const char *t : c.textos)
+            EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n"
+                                                                  << vistos[0].toStdString();
+        EXPECT_EQ(w->ProgressBar1->value(), 0);
+        Forms::unload<FrmEsta>();
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);
