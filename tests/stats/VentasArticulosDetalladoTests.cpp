@@ -3,6 +3,7 @@
 // terminal's whole run inside one of its runs.
 #include "ContextoGrabado.h"
 #include "Golden.h"
+#include "LineasListado.h"
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
 #include "stats/listado/ListadoTexto.h"
@@ -25,6 +26,8 @@ using kuz::test::LineaVenta;
 
 namespace ventas_articulos_detallado_tests {
 
+using prueba::fila;
+using prueba::volcado;
 using test::sp;
 
 class VentasArticulosDetalladoTest : public test::DbTest
@@ -111,22 +114,6 @@ public:
 
     QTemporaryDir carpeta;
 };
-
-// Five blanks, the label (24) and the four figures (11, 11, 6, 11), each and a blank.
-QByteArray fila(const char *etiqueta, const char *unidades, const char *euros, const char *media,
-    const char *coste)
-{
-    const auto d = [](const char *v, int n) {
-        return ListadoTexto::fit(QString::fromUtf8(v), QStringLiteral("D"), n) + ' ';
-    };
-    return sp(5) + ListadoTexto::fit(QString::fromUtf8(etiqueta), QStringLiteral("I"), 24) + ' '
-        + d(unidades, 11) + d(euros, 11) + d(media, 6) + d(coste, 11);
-}
-
-QString volcado(const QList<QByteArray> &l)
-{
-    return QString::fromLatin1(l.join('\n'));
-}
 
 // The sums of a line by the VAT figure f of the first department typed (1.10 above 1, 0.10 and
 // 0 not), with and without discount, and its cost to the cent.

@@ -8,6 +8,7 @@
 #include "stats/listado/ListadoFamiliaArticulo.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
+#include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
 
 #include <cmath>
@@ -26,13 +27,6 @@ const QString kColumnasVentas = QStringLiteral(
 const QString kGrupoVentas = QStringLiteral(
     "GROUP BY categoria, codigo, Familia, Descripcion, Unidades, Importe, ImporteCombinado, Dto, "
     "PrecioCoste");
-const QString kColumnasCombinados = QStringLiteral(
-    "b.CatCombinado, b.CodCombinado, c.Descripcion AS DescFamilia, b.DescCombinado, "
-    "b.Unidades, b.ImporteCombinado, b.Dto, p.PrecioCoste, COUNT(*)");
-const QString kGrupoCombinados = QStringLiteral(
-    "GROUP BY b.CatCombinado, b.CodCombinado, c.Descripcion, b.DescCombinado, b.Unidades, "
-    "b.ImporteCombinado, b.Dto, p.PrecioCoste");
-
 std::function<void()> antesDelTexto;
 
 } // namespace articulos_detallado_interno
@@ -75,19 +69,9 @@ Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &h
             hayVentas = true;
             return fallo.ok();
         },
-        kColumnasCombinados, kGrupoCombinados,
+        platos_familia_interno::kColumnasCombinados, platos_familia_interno::kGrupoCombinados,
         [&](const platform::RowView &r) {
-            FilaVentasTmp c;
-            c.codFamilia = r.value(0).toInt();
-            c.codArticulo = r.value(1).toInt();
-            c.descFamilia = r.value(2).toString();
-            c.descArticulo = r.value(3).toString();
-            c.unidades = r.value(4).toDouble();
-            c.total = importe(r, 5);
-            c.dto = r.value(6).toDouble();
-            c.coste = importe(r, 7);
-            c.lineas = r.value(8).toLongLong();
-            tmp.anade(std::move(c));
+            tmp.anade(platos_familia_interno::combinado(r, fallo));
             return fallo.ok();
         });
     return st.ok() ? fallo : st;

@@ -27,12 +27,11 @@ std::pair<platform::Importe, platform::Importe> ImporteYCosteDetallado(
     const FilaVentasTmp &fila, double f);
 
 namespace articulos_detallado_interno {
-// The columns of the listing's two statements and what follows their condition (the
-// benchmark's floor reads them bare).
+// The columns of the listing's sales statement and what follows its condition (the
+// benchmark's floor reads them bare); the combined articles are read as the dish listing
+// reads them.
 extern const QString kColumnasVentas;
 extern const QString kGrupoVentas;
-extern const QString kColumnasCombinados;
-extern const QString kGrupoCombinados;
 // Called once the run's rows are read, before its text is written (tests let another
 // terminal run there).
 extern std::function<void()> antesDelTexto;
