@@ -153,21 +153,8 @@ public:
             ASSERT_EQ(args.size(), 1);
             const auto guardadas = prueba::celdasGuardadas(args.front());
             ASSERT_FALSE(guardadas.empty());
-            for (const auto &[pos, celda] : libro->celdas()) {
-                if (celda.tipo == TipoCelda::Vacia || celda.texto.isEmpty())
-                    continue;
-                const QString ref
-                    = QString(QChar(u'A' + pos.second - 1)) + QString::number(pos.first);
-                ASSERT_TRUE(guardadas.count(ref)) << ref.toStdString();
-                if (celda.tipo == TipoCelda::Texto)
-                    EXPECT_EQ(guardadas.at(ref), celda.texto) << ref.toStdString();
-                else
-                    EXPECT_DOUBLE_EQ(guardadas.at(ref).toDouble(),
-                        celda.tipo == TipoCelda::Fecha
-                            ? double(QDate(1899, 12, 30).daysTo(celda.fecha))
-                            : celda.numero)
-                        << ref.toStdString();
-            }
+            const QStringList distintas = prueba::distintasDeGuardadas(*libro, guardadas);
+            EXPECT_TRUE(distintas.isEmpty()) << distintas.join(u'\n').toStdString();
         }
         test::ProgramasFalsos falsos;
         prueba::ContextoGrabado contexto;
