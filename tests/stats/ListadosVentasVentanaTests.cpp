@@ -6,10 +6,12 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "stats/FrmEsta.h"
+#include "stats/PartesZip.h"
 #include "stats/listado/RegistroListados.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
+#include "support/ProgramasFalsos.h"
 #include "terminal/TerminalParams.h"
 
 #include <QAction>
@@ -103,6 +105,42 @@ TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
         EXPECT_EQ(w->ProgressBar1->value(), 0);
         Forms::unload<FrmEsta>();
     }
+}
+
+// "Ventas Productos Diario" from the window on the demo site, for the bar's month: the
+// workbook saved and opened, a row per article, day and department, then "Listado Finalizado".
+TEST_P(ListadosVentasVentana, TheDailyWorkbookOfTheDemoMonth)
+{
+    auto rango = db().first(QStringLiteral(
+        "SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ WHERE Departamento = 2"));
+    ASSERT_TRUE(rango.ok() && rango->has_value());
+    Clock::set(QDateTime((**rango).value(1).toDate().addDays(1), QTime(10, 0)));
+    terminal::Param.nCodDpto = 2;
+    test::ProgramasFalsos falsos;
+    auto *w = Forms::get<FrmEsta>();
+    w->activate();
+    w->cFecIni->setDate((**rango).value(0).toDate());
+    w->cFecFin->setDate((**rango).value(1).toDate());
+    w->cImp->setCaption(QStringLiteral("<< Excel >>"));
+    w->show();
+    QAction *item = w->findChild<QAction *>(QStringLiteral("VentasProductosDiario"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("Listado generado: Listado Finalizado") });
+    const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+    ASSERT_EQ(args.size(), 1);
+    const auto celdas = stats::prueba::celdasGuardadas(args.front());
+    ASSERT_FALSE(celdas.empty());
+    EXPECT_EQ(celdas.at(QStringLiteral("A3")), QStringLiteral("VENTAS X PLATOS DETALLADO"));
+    EXPECT_EQ(celdas.at(QStringLiteral("A5")), QStringLiteral("Dpto  Del: Bar al: Bar"));
+    EXPECT_EQ(celdas.at(QStringLiteral("F8")), QStringLiteral("Departamento"));
+    EXPECT_EQ(celdas.at(QStringLiteral("F9")), QStringLiteral("Bar"));
+    int totales = 0;
+    for (const auto &[ref, valor] : celdas)
+        if (valor == QStringLiteral("Totales:"))
+            totales = ref.mid(1).toInt();
+    // The bar's three services a day, over the month: far more than one row a day.
+    EXPECT_GT(totales, 9 + 30 * 3);
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);
