@@ -1,6 +1,9 @@
 #pragma once
 
+#include "stats/listado/ListadoExcel.h"
+
 #include <QByteArray>
+#include <QDate>
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -61,6 +64,37 @@ inline std::map<QString, QString> celdasGuardadas(const QString &ruta)
             : m.captured(3);
     }
     return celdas;
+}
+
+// The cells of the grid the saved sheet does not hold as they are (a text as it stands, a
+// number, an amount or a date as its value), "A9: grid | saved" each; `comparadas` counts the
+// cells looked at.
+inline QStringList distintasDeGuardadas(const ListadoExcel &libro,
+    const std::map<QString, QString> &guardadas, int *comparadas = nullptr)
+{
+    QStringList distintas;
+    int n = 0;
+    for (const auto &[pos, celda] : libro.celdas()) {
+        if (celda.tipo == TipoCelda::Vacia || celda.texto.isEmpty())
+            continue;
+        ++n;
+        const QString ref = QString(QChar(u'A' + pos.second - 1)) + QString::number(pos.first);
+        const auto it = guardadas.find(ref);
+        const QString guardada = it == guardadas.end() ? QStringLiteral("(none)") : it->second;
+        bool igual = false;
+        if (celda.tipo == TipoCelda::Texto)
+            igual = guardada == celda.texto;
+        else if (celda.tipo == TipoCelda::Fecha)
+            igual = guardada.toDouble() == double(QDate(1899, 12, 30).daysTo(celda.fecha));
+        else
+            igual = qFuzzyCompare(1 + guardada.toDouble(), 1 + celda.numero);
+        if (!igual)
+            distintas << ref + QStringLiteral(": ") + celda.texto + QStringLiteral(" | ")
+                    + guardada;
+    }
+    if (comparadas)
+        *comparadas = n;
+    return distintas;
 }
 
 } // namespace kuz::stats::prueba

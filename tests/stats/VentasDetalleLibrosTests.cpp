@@ -153,21 +153,8 @@ public:
             ASSERT_EQ(args.size(), 1);
             const auto guardadas = prueba::celdasGuardadas(args.front());
             ASSERT_FALSE(guardadas.empty());
-            for (const auto &[pos, celda] : libro->celdas()) {
-                if (celda.tipo == TipoCelda::Vacia || celda.texto.isEmpty())
-                    continue;
-                const QString ref
-                    = QString(QChar(u'A' + pos.second - 1)) + QString::number(pos.first);
-                ASSERT_TRUE(guardadas.count(ref)) << ref.toStdString();
-                if (celda.tipo == TipoCelda::Texto)
-                    EXPECT_EQ(guardadas.at(ref), celda.texto) << ref.toStdString();
-                else
-                    EXPECT_DOUBLE_EQ(guardadas.at(ref).toDouble(),
-                        celda.tipo == TipoCelda::Fecha
-                            ? double(QDate(1899, 12, 30).daysTo(celda.fecha))
-                            : celda.numero)
-                        << ref.toStdString();
-            }
+            const QStringList distintas = prueba::distintasDeGuardadas(*libro, guardadas);
+            EXPECT_TRUE(distintas.isEmpty()) << distintas.join(u'\n').toStdString();
         }
         test::ProgramasFalsos falsos;
         prueba::ContextoGrabado contexto;
@@ -485,6 +472,45 @@ TEST_P(VentasDetalleLibrosTest, DailyNoSales)
                     .isEmpty());
 }
 
+// The demo's bar return: its line of units -1 fills "Devolución" and its article's subtotal.
+class VentasDetalleDemoTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        loadDemo();
+        registraListados();
+    }
+};
+
+TEST_P(VentasDetalleDemoTest, TheDemoBarReturn)
+{
+    auto devuelta = db().first(QStringLiteral(
+        "SELECT FechaHotel, Descripcion FROM TiraZ WHERE Departamento = 2 AND Unidades < 0"));
+    ASSERT_TRUE(devuelta.ok() && devuelta->has_value());
+    SeleccionEstadistica sel = VentasDetalleLibrosTest::seleccion("2");
+    sel.fechaIni = sel.fechaFin = platform::Db::toDate((**devuelta).value(0));
+    VentasDetalleLibrosTest::Corrida c(kDetallado, sel, &db());
+    ASSERT_TRUE(c.libro);
+    QStringList devoluciones;
+    for (int f = 9; f <= c.libro->ultimaFila(); ++f)
+        if (!c.libro->textoCelda(f, 3).isEmpty() && !c.libro->textoCelda(f, 11).isEmpty())
+            devoluciones << c.libro->textoCelda(f, 2) + u' ' + c.libro->textoCelda(f, 5) + u' '
+                    + c.libro->textoCelda(f, 11);
+    const QString articulo = (**devuelta).value(1).toString().trimmed();
+    ASSERT_EQ(devoluciones.size(), 1) << devoluciones.join(u'\n').toStdString();
+    EXPECT_TRUE(devoluciones[0].startsWith(articulo + QStringLiteral(" -1 -")))
+        << devoluciones[0].toStdString();
+    // The subtotal rows carry 0.00 but for that article.
+    for (int f = 9; f <= c.libro->ultimaFila(); ++f)
+        if (c.libro->textoCelda(f, 1) == articulo)
+            EXPECT_TRUE(c.libro->textoCelda(f, 11).startsWith(u'-'));
+}
+
 KUZ_INSTANTIATE_DB_TEST(VentasDetalleLibrosTest);
+KUZ_INSTANTIATE_DB_TEST(VentasDetalleDemoTest);
 
 } // namespace ventas_detalle_libros_tests

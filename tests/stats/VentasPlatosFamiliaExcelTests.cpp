@@ -181,17 +181,8 @@ TEST_P(VentasPlatosFamiliaExcelTest, TheWorkbookSavedAndReadBack)
     const auto guardadas = celdasGuardadas(ruta);
     ASSERT_FALSE(guardadas.empty());
     int comparadas = 0;
-    for (const auto &[pos, celda] : c.libro->celdas()) {
-        if (celda.tipo == TipoCelda::Vacia || celda.texto.isEmpty())
-            continue;
-        const QString ref = QString(QChar(u'A' + pos.second - 1)) + QString::number(pos.first);
-        ASSERT_TRUE(guardadas.count(ref)) << ref.toStdString();
-        if (celda.tipo == TipoCelda::Texto)
-            EXPECT_EQ(guardadas.at(ref), celda.texto) << ref.toStdString();
-        else
-            EXPECT_DOUBLE_EQ(guardadas.at(ref).toDouble(), celda.numero) << ref.toStdString();
-        ++comparadas;
-    }
+    const QStringList distintas = prueba::distintasDeGuardadas(*c.libro, guardadas, &comparadas);
+    EXPECT_TRUE(distintas.isEmpty()) << distintas.join(u'\n').toStdString();
     EXPECT_GT(comparadas, 60);
     EXPECT_EQ(c.contexto.progresos.last(), QStringLiteral("0/0"));
     EXPECT_EQ(c.contexto.ocupado, QList<bool>({ true, false }));

@@ -3,6 +3,7 @@
 // the code boxes it fills in, and its hand-over and notices.
 #include "ContextoGrabado.h"
 #include "Golden.h"
+#include "LineasListado.h"
 #include "platform/printing/RawPrinter.h"
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/RegistroListados.h"
@@ -24,7 +25,9 @@ using kuz::test::LineaVenta;
 
 namespace ventas_platos_turno_tests {
 
+using prueba::volcado;
 using test::sp;
+const auto d = &prueba::derecha;
 
 class VentasPlatosTurnoTest : public test::DbTest
 {
@@ -97,22 +100,11 @@ public:
     QTemporaryDir carpeta;
 };
 
-QByteArray d(const char *v, int n)
-{
-    return ListadoTexto::fit(QString::fromUtf8(v), QStringLiteral("D"), n) + ' ';
-}
-
 // The last dish or family line: the label and five fields.
 QByteArray ultima(const char *etiqueta, const char *unidades, const char *euros, const char *media,
     const char *coste)
 {
-    return sp(5) + ListadoTexto::fit(QString::fromUtf8(etiqueta), QStringLiteral("I"), 24) + ' '
-        + d(unidades, 11) + d(euros, 11) + d(media, 6) + d(coste, 11);
-}
-
-QString volcado(const QList<QByteArray> &l)
-{
-    return QString::fromLatin1(l.join('\n'));
+    return prueba::fila(etiqueta, unidades, euros, media, coste);
 }
 
 // What a line adds to its dish: the amount net of VAT by the first line's department, the

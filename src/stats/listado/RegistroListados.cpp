@@ -7,6 +7,7 @@
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
+#include "stats/listados/VentasArticulosDetallado.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
 #include "stats/listados/VentasFamiliaTurnoExcel.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
@@ -50,6 +51,7 @@ void registraListados()
     registraListado(QStringLiteral("VentasPlatosFamiliaExcel"), &VentasPlatosFamiliaExcel);
     registraListado(QStringLiteral("ListaVentasxFamiliaExcelTurno"), &VentasFamiliaTurnoExcel);
     registraListado(QStringLiteral("VentasPlatosTurno"), &VentasPlatosTurno);
+    registraListado(QStringLiteral("VentasArticulosDetallado"), &VentasArticulosDetallado);
     registraListado(
         QStringLiteral("VentasArticulosDetalladoExcel"), &VentasArticulosDetalladoExcel);
     registraListado(QStringLiteral("VentasProductosDiario"), &VentasProductosDiarioExcel);

@@ -51,6 +51,21 @@ Importe importe(const platform::RowView &r, int i, Status &fallo)
 
 } // namespace
 
+FilaVentasTmp platos_familia_interno::combinado(const platform::RowView &r, Status &fallo)
+{
+    FilaVentasTmp c;
+    c.codFamilia = r.value(0).toInt();
+    c.codArticulo = r.value(1).toInt();
+    c.descFamilia = r.value(2).toString();
+    c.descArticulo = r.value(3).toString();
+    c.unidades = r.value(4).toDouble();
+    c.total = importe(r, 5, fallo);
+    c.dto = r.value(6).toDouble();
+    c.coste = importe(r, 7, fallo);
+    c.lineas = r.value(8).toLongLong();
+    return c;
+}
+
 Status platos_familia_interno::llena(
     const SeleccionVentas &s, platform::Db &db, double f, VentasTmp &tmp, bool &hayVentas)
 {
@@ -82,16 +97,8 @@ Status platos_familia_interno::llena(
         },
         kColumnasCombinados, kGrupoCombinados,
         [&](const platform::RowView &r) {
-            FilaVentasTmp c;
-            c.codFamilia = r.value(0).toInt();
-            c.codArticulo = r.value(1).toInt();
-            c.descFamilia = r.value(2).toString();
-            c.descArticulo = r.value(3).toString();
-            c.unidades = r.value(4).toDouble();
-            c.total = neto(importe(r, 5, fallo));
-            c.dto = r.value(6).toDouble();
-            c.coste = importe(r, 7, fallo);
-            c.lineas = r.value(8).toLongLong();
+            FilaVentasTmp c = combinado(r, fallo);
+            c.total = neto(c.total);
             tmp.anade(std::move(c));
             return fallo.ok();
         });

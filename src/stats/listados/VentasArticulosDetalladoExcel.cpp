@@ -144,10 +144,42 @@ CabeceraLibro cabecera(const SeleccionEstadistica &sel)
         11 };
 }
 
+namespace {
+
 void avisoFinalizado()
 {
     common::MuestraAviso(QStringLiteral("Listado Finalizado"), QStringLiteral("Listado generado"),
         QStringLiteral("Falso"));
+}
+
+} // namespace
+
+Status empieza(const SeleccionEstadistica &sel, ListadoVentas listado, ContextoListado &contexto,
+    VentasTmp &tmp, LibroListado *&libro)
+{
+    libro = nullptr;
+    auto seleccion = SeleccionVentas::de(sel, listado);
+    if (!seleccion.ok())
+        return Status::failureOf(seleccion);
+    bool hayVentas = false;
+    if (const Status st = llena(*seleccion, contexto.db(), tmp, hayVentas); !st.ok())
+        return st;
+    if (!hayVentas) {
+        contexto.avisoSinDatos();
+        avisoFinalizado();
+        return {};
+    }
+    libro = contexto.libro(kTitulo);
+    return {};
+}
+
+Status termina(LibroListado &libro)
+{
+    const auto abierto = libro.guardaYAbre();
+    if (!abierto.ok())
+        return Status::failureOf(abierto);
+    avisoFinalizado();
+    return {};
 }
 
 } // namespace detallado_libro_interno
@@ -304,27 +336,16 @@ Status VentasArticulosDetalladoExcel(const SeleccionEstadistica &sel, ContextoLi
             QStringLiteral("Error introducción de Datos"), QStringLiteral("Falso"));
         return {};
     }
-    auto seleccion = SeleccionVentas::de(sel, ListadoVentas::DetalladoLibro);
-    if (!seleccion.ok())
-        return Status::failureOf(seleccion);
     data::lectura::LecturasRepetidas lecturas(
         { QStringLiteral("Departamentos"), QStringLiteral("Formas_Pago") });
     const auto iva = data::DevuelveIva(dpto, false);
     if (!iva.ok())
         return Status::failureOf(iva);
-
     VentasTmp tmp;
-    bool hayVentas = false;
-    if (const Status st = llena(*seleccion, contexto.db(), tmp, hayVentas); !st.ok())
+    LibroListado *libro = nullptr;
+    if (const Status st = empieza(sel, ListadoVentas::DetalladoLibro, contexto, tmp, libro);
+        !st.ok() || !libro)
         return st;
-    if (!hayVentas) {
-        contexto.avisoSinDatos();
-        avisoFinalizado();
-        return {};
-    }
-    LibroListado *libro = contexto.libro(kTitulo);
-    if (!libro)
-        return {};
     Hoja hoja(*libro, *iva, dpto);
     hoja.encabeza(sel);
     const auto &filas = tmp.ordenadas(VentasTmp::Orden::Articulo);
@@ -336,11 +357,7 @@ Status VentasArticulosDetalladoExcel(const SeleccionEstadistica &sel, ContextoLi
         contexto.progreso(total, i + 1);
     }
     hoja.termina();
-    const auto abierto = libro->guardaYAbre();
-    if (!abierto.ok())
-        return Status::failureOf(abierto);
-    avisoFinalizado();
-    return {};
+    return termina(*libro);
 }
 
 } // namespace kuz::stats

@@ -2,6 +2,7 @@
 
 #include "platform/core/Result.h"
 #include "stats/listado/LibroListado.h"
+#include "stats/listado/SeleccionVentas.h"
 
 #include <QString>
 
@@ -12,7 +13,6 @@ class Db;
 namespace kuz::stats {
 
 class ContextoListado;
-class SeleccionVentas;
 class VentasTmp;
 struct SeleccionEstadistica;
 
@@ -31,10 +31,14 @@ inline const QString kTitulo = QStringLiteral("VENTAS X PLATOS DETALLADO");
 // nothing was sold (the combined articles alone are no sale). The daily sales workbook
 // shares it.
 platform::Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &hayVentas);
+// Both workbooks' start: the fill of `listado`'s selection, then the workbook to write; none
+// when nothing was sold, after the notices "No existen datos..." and "Listado Finalizado".
+platform::Status empieza(const SeleccionEstadistica &sel, ListadoVentas listado,
+    ContextoListado &contexto, VentasTmp &tmp, LibroListado *&libro);
 // Rows 1 to 6 of both workbooks.
 CabeceraLibro cabecera(const SeleccionEstadistica &sel);
-// The notice that ends a run that wrote its workbook or found no sales.
-void avisoFinalizado();
+// Their end: the workbook saved and opened, then "Listado Finalizado".
+platform::Status termina(LibroListado &libro);
 // The columns of the two statements and what follows their condition (the benchmark's floor
 // reads them bare).
 extern const QString kColumnasVentas;

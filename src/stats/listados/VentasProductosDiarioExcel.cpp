@@ -3,7 +3,6 @@
 #include "data/lookups/Lectura.h"
 #include "platform/core/Importe.h"
 #include "stats/listado/ContextoListado.h"
-#include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
 
@@ -74,24 +73,14 @@ std::vector<Grupo> agrupa(const VentasTmp &tmp)
 Status VentasProductosDiarioExcel(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
     using namespace detallado_libro_interno;
-    auto seleccion = SeleccionVentas::de(sel, ListadoVentas::Diario);
-    if (!seleccion.ok())
-        return Status::failureOf(seleccion);
     data::lectura::LecturasRepetidas lecturas(
         { QStringLiteral("Departamentos"), QStringLiteral("Formas_Pago") });
     VentasTmp tmp;
-    bool hayVentas = false;
-    if (const Status st = llena(*seleccion, contexto.db(), tmp, hayVentas); !st.ok())
+    LibroListado *libro = nullptr;
+    if (const Status st = empieza(sel, ListadoVentas::Diario, contexto, tmp, libro);
+        !st.ok() || !libro)
         return st;
-    if (!hayVentas) {
-        contexto.avisoSinDatos();
-        avisoFinalizado();
-        return {};
-    }
     const std::vector<Grupo> grupos = agrupa(tmp);
-    LibroListado *libro = contexto.libro(kTitulo);
-    if (!libro)
-        return {};
     const int total = int(grupos.size());
     contexto.progreso(total, 1);
     libro->cabecera(cabecera(sel));
@@ -124,11 +113,7 @@ Status VentasProductosDiarioExcel(const SeleccionEstadistica &sel, ContextoLista
     libro->numero(fila, 4, unidades);
     libro->importe(fila, 5, importe);
     libro->texto(fila + 2, 1, QStringLiteral("Nota: Importes con Iva"));
-    const auto abierto = libro->guardaYAbre();
-    if (!abierto.ok())
-        return Status::failureOf(abierto);
-    avisoFinalizado();
-    return {};
+    return termina(*libro);
 }
 
 } // namespace kuz::stats
