@@ -58,7 +58,7 @@ protected:
     }
     QStringList vistos;
     QStringList avisos;
-    QString captura; // the screenshots' name
+    QString captura = QStringLiteral("VentasPlatosFamilia"); // the viewer's screenshots
 };
 
 TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
@@ -141,6 +141,33 @@ TEST_P(ListadosVentasVentana, TheDailyWorkbookOfTheDemoMonth)
             totales = ref.mid(1).toInt();
     // The bar's three services a day, over the month: far more than one row a day.
     EXPECT_GT(totales, 9 + 30 * 3);
+}
+
+// "<< Por Pantalla >>": the daily workbook's sheet goes to the viewer, the bar's month with
+// its totals and note.
+TEST_P(ListadosVentasVentana, TheDailyWorkbookOnScreen)
+{
+    auto rango = db().first(QStringLiteral(
+        "SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ WHERE Departamento = 2"));
+    ASSERT_TRUE(rango.ok() && rango->has_value());
+    Clock::set(QDateTime((**rango).value(1).toDate().addDays(1), QTime(10, 0)));
+    terminal::Param.nCodDpto = 2;
+    captura = QStringLiteral("VentasProductosDiario");
+    auto *w = Forms::get<FrmEsta>();
+    w->activate();
+    w->cFecIni->setDate((**rango).value(0).toDate());
+    w->cFecFin->setDate((**rango).value(1).toDate());
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    w->show();
+    QAction *item = w->findChild<QAction *>(QStringLiteral("VentasProductosDiario"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("Listado generado: Listado Finalizado") });
+    ASSERT_EQ(vistos.size(), 1);
+    for (const char *t : { "VENTAS X PLATOS DETALLADO", "Dpto  Del: Bar al: Bar", "Cód.Artículo",
+             "Departamento", "Totales:", "Nota: Importes con Iva" })
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n"
+                                                              << vistos[0].toStdString();
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);

@@ -66,6 +66,19 @@ inline std::map<QString, QString> celdasGuardadas(const QString &ruta)
     return celdas;
 }
 
+// Rows 8 on of the grid, columns A to `columnas`, as "A|B|...".
+inline QStringList volcado(const ListadoExcel &l, int columnas)
+{
+    QStringList filas;
+    for (int f = 8; f <= l.ultimaFila(); ++f) {
+        QStringList celdas;
+        for (int c = 1; c <= columnas; ++c)
+            celdas << l.textoCelda(f, c);
+        filas << celdas.join(u'|');
+    }
+    return filas;
+}
+
 // The cells of the grid the saved sheet does not hold as they are (a text as it stands, a
 // number, an amount or a date as its value), "A9: grid | saved" each; `comparadas` counts the
 // cells looked at.

@@ -77,18 +77,7 @@ QString lineas(std::initializer_list<Linea> ls)
     return s;
 }
 
-// Rows 8 on of the grid, columns A to the last given, as "A|B|...".
-QStringList volcado(const ListadoExcel &l, int columnas)
-{
-    QStringList filas;
-    for (int f = 8; f <= l.ultimaFila(); ++f) {
-        QStringList celdas;
-        for (int c = 1; c <= columnas; ++c)
-            celdas << l.textoCelda(f, c);
-        filas << celdas.join(u'|');
-    }
-    return filas;
-}
+using prueba::volcado;
 
 class VentasDetalleLibrosTest : public test::DbTest
 {

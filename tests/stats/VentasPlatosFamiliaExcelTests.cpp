@@ -29,17 +29,10 @@ const QString kNoDatos = QStringLiteral("Aviso: No existen datos que cumplan esa
 
 using prueba::celdasGuardadas;
 
-// Rows 8 on of the grid as "A|B|...|I".
+// Rows 8 on of the grid, A to I.
 QStringList volcado(const ListadoExcel &l)
 {
-    QStringList filas;
-    for (int f = 8; f <= l.ultimaFila(); ++f) {
-        QStringList celdas;
-        for (int c = 1; c <= 9; ++c)
-            celdas << l.textoCelda(f, c);
-        filas << celdas.join(u'|');
-    }
-    return filas;
+    return prueba::volcado(l, 9);
 }
 
 class VentasPlatosFamiliaExcelTest : public test::DbTest

@@ -370,7 +370,7 @@ QString ListadoExcel::textoPantalla() const
             const int sitio = inicio[size_t(hasta)] - inicio[size_t(k)] - 1;
             if (alineaDerecha(c))
                 t = t.rightJustified(ancho[size_t(k)]);
-            else
+            else if (hasta <= columnas) // a text running to the line's end is never cut
                 t = t.left(std::max(sitio, ancho[size_t(k)]));
             if (linea.size() < inicio[size_t(k)])
                 linea += QString(inicio[size_t(k)] - linea.size(), u' ');
@@ -378,7 +378,8 @@ QString ListadoExcel::textoPantalla() const
         }
         lineas << linea;
         if (bordeada)
-            lineas << QString(std::max(0, inicio[size_t(columnas) + 1] - 1), u'-');
+            lineas << QString(
+                std::max({ 0, inicio[size_t(columnas) + 1] - 1, int(linea.size()) }), u'-');
     }
     return lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }

@@ -71,8 +71,8 @@ public:
     static QString avisoSinPrograma(const QString &ruta);
     // The sheet as screen text: one line per row, each column as wide as set (at least 10)
     // and as its widest value that cannot run on, amounts and numbers right-aligned with a
-    // decimal comma, a text running on over the empty cells after it, a rule under a bordered
-    // row.
+    // decimal comma, a text running on over the empty cells after it (the last column's to the
+    // line's end, uncut), a rule under a bordered row.
     QString textoPantalla() const;
 
     // The same, telling the person of a failure (caption "Aviso").
