@@ -25,17 +25,10 @@ const QString kNoDatos = QStringLiteral("Aviso: No existen datos que cumplan esa
 const QString kSinDpto = QStringLiteral("Error introducción de Datos: Debes introducir el Dpto");
 const QString kVacia = QStringLiteral("||||||||");
 
-// Rows 8 on of the grid as "A|B|...|I".
+// Rows `desde` on of the grid as "A|B|...|I".
 QStringList volcado(const ListadoExcel &l, int desde = 8)
 {
-    QStringList filas;
-    for (int f = desde; f <= l.ultimaFila(); ++f) {
-        QStringList celdas;
-        for (int c = 1; c <= 9; ++c)
-            celdas << l.textoCelda(f, c);
-        filas << celdas.join(u'|');
-    }
-    return filas;
+    return prueba::volcado(l, 9).mid(desde - 8);
 }
 
 // A closed line of the 14th of March; a mixer code gives it a tonic of 1.10 a unit.
@@ -241,17 +234,7 @@ TEST_P(VentasFamiliaTurnoExcelTest, BothStagesSavedAndReadBack)
     EXPECT_EQ(guardadas.at(QStringLiteral("A18")), QStringLiteral("TURNO: Mañana"));
     EXPECT_EQ(guardadas.at(QStringLiteral("A28")), QStringLiteral("Nota: Importes sin IVA."));
     int comparadas = 0;
-    for (const auto &[pos, celda] : c.libro->celdas()) {
-        if (celda.tipo == TipoCelda::Vacia || celda.texto.isEmpty())
-            continue;
-        const QString ref = QString(QChar(u'A' + pos.second - 1)) + QString::number(pos.first);
-        ASSERT_TRUE(guardadas.count(ref)) << ref.toStdString();
-        if (celda.tipo == TipoCelda::Texto)
-            EXPECT_EQ(guardadas.at(ref), celda.texto) << ref.toStdString();
-        else
-            EXPECT_DOUBLE_EQ(guardadas.at(ref).toDouble(), celda.numero) << ref.toStdString();
-        ++comparadas;
-    }
+    EXPECT_EQ(prueba::distintasDeGuardadas(*c.libro, guardadas, &comparadas), QStringList());
     EXPECT_GT(comparadas, 90);
     EXPECT_EQ(guardadas.size(), size_t(comparadas));
     EXPECT_EQ(c.contexto.progresos.last(), QStringLiteral("0/0"));
