@@ -107,18 +107,8 @@ void turno(benchmark::State &state, Engine engine)
         = test::carpetaListado(QStringLiteral("VentasPlatosTurno"), engine);
     if (!abre(state, engine, aqui))
         return;
-    const SeleccionEstadistica sel = seleccion(QStringLiteral("Listados;LPT1"), false);
-    for (auto _ : state) {
-        test::ContextoBench c(sel, QStringLiteral("VentasPlatosTurno"));
-        const Status st = VentasPlatosTurno(sel, c);
-        if (!st.ok()) {
-            state.SkipWithError(qPrintable(st.error()));
-            break;
-        }
-        if (!test::sinAvisosListado(state))
-            break;
-    }
-    test::contadoresCola(state, aqui);
+    test::corridasTexto(
+        state, aqui, seleccion(QStringLiteral("Listados;LPT1"), false), VentasPlatosTurno);
     test::cierraTerminalListados();
 }
 

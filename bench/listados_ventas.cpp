@@ -119,18 +119,7 @@ void texto(benchmark::State &state, Engine engine, const QString &nombre,
     const test::CarpetaBench aqui = test::carpetaListado(nombre, engine);
     if (!abre(state, engine, aqui))
         return;
-    const SeleccionEstadistica sel = seleccion(QStringLiteral("Listados;LPT1"));
-    for (auto _ : state) {
-        test::ContextoBench c(sel, QStringLiteral("VentasPlatosFamiliaExcel"));
-        const Status st = funcion(sel, c);
-        if (!st.ok()) {
-            state.SkipWithError(qPrintable(st.error()));
-            break;
-        }
-        if (!test::sinAvisosListado(state))
-            break;
-    }
-    test::contadoresCola(state, aqui);
+    test::corridasTexto(state, aqui, seleccion(QStringLiteral("Listados;LPT1")), funcion);
     test::cierraTerminalListados();
 }
 

@@ -106,21 +106,6 @@ inline int columnasBench(const QString &lista)
     return int(lista.count(u',')) + 1;
 }
 
-// The counters of a text listing's runs to the spool printer "Listados" of `carpeta`: its jobs
-// and the lines of the last.
-inline void contadoresCola(benchmark::State &state, const CarpetaBench &carpeta)
-{
-    const QDir cola(carpeta.filePath(QStringLiteral("spool/Listados")));
-    const QStringList trabajos
-        = cola.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
-    state.counters["jobs"] = double(trabajos.size());
-    if (!trabajos.isEmpty()) {
-        QFile f(cola.filePath(trabajos.last()));
-        if (f.open(QIODevice::ReadOnly))
-            state.counters["lines"] = double(f.readAll().count('\n'));
-    }
-}
-
 inline void cierraTerminalListados()
 {
     sueltaAvisos();
@@ -151,6 +136,33 @@ inline bool sinAvisosListado(benchmark::State &state)
         return true;
     state.SkipWithError(qPrintable(avisosBench().join(QStringLiteral(" | "))));
     return false;
+}
+
+// The runs of a text listing to the spool printer "Listados" of `carpeta` (one job a run),
+// failing on an error or a dialog; its jobs and the last one's lines as counters.
+inline void corridasTexto(benchmark::State &state, const CarpetaBench &carpeta,
+    const stats::SeleccionEstadistica &sel,
+    platform::Status (*funcion)(const stats::SeleccionEstadistica &, stats::ContextoListado &))
+{
+    for (auto _ : state) {
+        ContextoBench c(sel, QStringLiteral("Listado"));
+        const platform::Status st = funcion(sel, c);
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+        if (!sinAvisosListado(state))
+            break;
+    }
+    const QDir cola(carpeta.filePath(QStringLiteral("spool/Listados")));
+    const QStringList trabajos
+        = cola.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+    state.counters["jobs"] = double(trabajos.size());
+    if (!trabajos.isEmpty()) {
+        QFile f(cola.filePath(trabajos.last()));
+        if (f.open(QIODevice::ReadOnly))
+            state.counters["lines"] = double(f.readAll().count('\n'));
+    }
 }
 
 } // namespace kuz::test

@@ -102,6 +102,26 @@ void LibroFamiliaArticulo::agrega(const QString &turno, const QString &familia,
     agrega(familia, articulo, aporte);
 }
 
+void LibroFamiliaArticulo::agregaFila(const FilaVentasTmp &r, double f, bool neto, bool porTurno)
+{
+    AporteLibro a = (neto ? aporteNeto : aporte)(
+        r.unidades, r.total, r.dto, r.coste, f, r.codArticulo, r.codFamilia);
+    qint64 veces = 1;
+    if (unidadesEnteras && r.unidades != std::trunc(r.unidades)) {
+        veces = r.lineas;
+    } else {
+        a.unidades *= double(r.lineas);
+        a.importe = a.importe * r.lineas;
+        a.coste = a.coste * r.lineas;
+    }
+    for (qint64 n = 0; n < veces; ++n) {
+        if (porTurno)
+            agrega(r.turno, r.descFamilia, r.descArticulo, a);
+        else
+            agrega(r.descFamilia, r.descArticulo, a);
+    }
+}
+
 void LibroFamiliaArticulo::escribeArticulo()
 {
     const int f = m_fila++;

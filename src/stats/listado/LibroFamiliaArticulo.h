@@ -2,6 +2,7 @@
 
 #include "platform/core/Importe.h"
 #include "stats/listado/LibroListado.h"
+#include "stats/listado/VentasTmp.h"
 
 #include <QString>
 
@@ -64,6 +65,10 @@ public:
     // before the totals.
     void agrega(const QString &turno, const QString &familia, const QString &articulo,
         const AporteLibro &aporte);
+    // A work row standing for its equal lines, its share by aporte() (aporteNeto() when
+    // `neto`) at figure `f`, under its shift when `porTurno`. With whole units a row of units
+    // not whole goes in line by line, each rounding the article's units.
+    void agregaFila(const FilaVentasTmp &fila, double f, bool neto, bool porTurno);
     // The pending article row and the family subtotal row under it; nothing when none is open.
     void cierra();
     // The totals row and the note under it.

@@ -91,19 +91,7 @@ Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, Libro
     const int total = int(filas.size());
     contexto.progreso(total, 1);
     for (int i = 0; i < total; ++i) {
-        const FilaVentasTmp &f = filas[size_t(i)];
-        AporteLibro a = LibroFamiliaArticulo::aporteNeto(
-            f.unidades, f.total, f.dto, f.coste, f2, f.codArticulo, f.codFamilia);
-        if (f.unidades == std::trunc(f.unidades)) {
-            a.unidades *= double(f.lineas);
-            a.importe = a.importe * f.lineas;
-            a.coste = a.coste * f.lineas;
-            hoja.agrega(f.turno, f.descFamilia, f.descArticulo, a);
-        } else {
-            // Units not whole round at each line: the lines go in one by one.
-            for (qint64 n = 0; n < f.lineas; ++n)
-                hoja.agrega(f.turno, f.descFamilia, f.descArticulo, a);
-        }
+        hoja.agregaFila(filas[size_t(i)], f2, true, true);
         contexto.progreso(total, i + 1);
     }
     hoja.termina();

@@ -235,13 +235,7 @@ Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, Libro
     const int total = int(filas.size());
     contexto.progreso(total, 1);
     for (int i = 0; i < total; ++i) {
-        const FilaVentasTmp &f = filas[size_t(i)];
-        AporteLibro a = LibroFamiliaArticulo::aporte(
-            f.unidades, f.total, f.dto, f.coste, f2, f.codArticulo, f.codFamilia);
-        a.unidades *= double(f.lineas);
-        a.importe = a.importe * f.lineas;
-        a.coste = a.coste * f.lineas;
-        hoja.agrega(f.descFamilia, f.descArticulo, a);
+        hoja.agregaFila(filas[size_t(i)], f2, false, false);
         contexto.progreso(total, i + 1);
     }
     hoja.termina();
