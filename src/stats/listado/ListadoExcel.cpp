@@ -36,8 +36,9 @@ public:
     {
         if (f == FormatoCelda {} && !numero)
             return nullptr;
-        const auto clave = std::make_tuple(f.conColor, f.color, f.puntos, f.negrita, f.bordes,
-            f.centraSeleccion, QByteArray(numero));
+        // The number formats are literals: their address tells them apart.
+        const auto clave = std::make_tuple(
+            f.conColor, f.color, f.puntos, f.negrita, f.bordes, f.centraSeleccion, numero);
         auto it = m_formatos.find(clave);
         if (it != m_formatos.end())
             return it->second;
@@ -60,7 +61,8 @@ public:
 
 private:
     lxw_workbook *m_libro;
-    std::map<std::tuple<bool, quint32, int, bool, bool, bool, QByteArray>, lxw_format *> m_formatos;
+    std::map<std::tuple<bool, quint32, int, bool, bool, bool, const char *>, lxw_format *>
+        m_formatos;
 };
 
 // The number format a cell's kind takes.
@@ -136,7 +138,7 @@ void ListadoExcel::importe(int fila, int columna, platform::Importe valor)
     c.tipo = TipoCelda::Importe;
     // Two decimals, halves away from zero, as the text shows them.
     c.texto = textoImporte(valor);
-    c.numero = c.texto.toDouble();
+    c.numero = valor.redondea(2).toDouble();
 }
 
 void ListadoExcel::numero(int fila, int columna, double valor)
