@@ -1,6 +1,5 @@
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 
-#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -127,17 +126,13 @@ Status ProcesaVentasPlatosFamilia(const SeleccionEstadistica &sel, ContextoLista
         return VentasPlatosFamiliaExcel(sel, contexto);
 
     // The first department typed gives the divisor of the whole run.
-    bool esNumero = false;
-    const int dpto = sel.dptoIni.trimmed().toInt(&esNumero);
-    if (!esNumero) {
-        common::MuestraAviso(QStringLiteral("Debes introducir el Dpto"),
-            QStringLiteral("Error introducción de Datos"), QStringLiteral("Falso"));
+    const std::optional<int> dpto = DepartamentoDelIva(sel);
+    if (!dpto)
         return {};
-    }
     auto seleccion = SeleccionVentas::de(sel, ListadoVentas::PlatosFamilia);
     if (!seleccion.ok())
         return Status::failureOf(seleccion);
-    auto iva = data::DevuelveIva(dpto, false);
+    auto iva = data::DevuelveIva(*dpto, false);
     if (!iva.ok())
         return Status::failureOf(iva);
     const double f = *iva;

@@ -1,6 +1,5 @@
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 
-#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
@@ -255,13 +254,9 @@ Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, Libro
 Status VentasPlatosFamiliaExcel(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
     // The sheet's VAT figure is the first department box's, whichever departments are listed.
-    bool numero = false;
-    const int dpto = sel.dptoIni.trimmed().toInt(&numero);
-    if (!numero) {
-        common::MuestraAviso(QStringLiteral("Debes introducir el Dpto"),
-            QStringLiteral("Error introducción de Datos"), QStringLiteral("Falso"));
+    const std::optional<int> dpto = DepartamentoDelIva(sel);
+    if (!dpto)
         return {};
-    }
     SeleccionEstadistica propia = sel;
     propia.diaActual = false; // always the closed lines, by business date
     // A start hour typed as a whole hour is completed in its box.
@@ -279,7 +274,7 @@ Status VentasPlatosFamiliaExcel(const SeleccionEstadistica &sel, ContextoListado
         contexto.avisoSinDatos();
     } else {
         const auto f1 = data::DevuelveIva(primera(l.lineas).departamento, false);
-        const auto f2 = data::DevuelveIva(dpto, false);
+        const auto f2 = data::DevuelveIva(*dpto, false);
         if (!f1.ok())
             st = Status::failureOf(f1);
         else if (!f2.ok())
