@@ -243,22 +243,10 @@ TEST_P(VentasPlatosTurnoTest, PagesOnAPrinterAndOnScreenAsTheGoldenFiles)
 {
     HistoriaVentas h(db());
     historiaDePaginas(h);
-    registraListados();
-    const SeleccionEstadistica sel = seleccion("<< Por Pantalla >>");
-    prueba::ContextoGrabado c(sel, &db());
-    ASSERT_TRUE(ejecutaListado(QStringLiteral("VentasPlatosTurno"), sel, c));
-    ASSERT_EQ(c.pantallas.size(), 1);
-    const QByteArray enPantalla = c.pantallas.front().second;
-    prueba::comparaConGolden(enPantalla, QStringLiteral("ventas_platos_turno_pantalla.txt"));
+    const QByteArray enPantalla = prueba::comparaPantallaEImpresora(db(),
+        QStringLiteral("VentasPlatosTurno"), seleccion("<< Por Pantalla >>"),
+        seleccion("Listados;LPT1"), carpeta.path(), QStringLiteral("ventas_platos_turno"));
     EXPECT_EQ(enPantalla.split('\n').count(QByteArray("\x0C\r")), 4);
-
-    const SeleccionEstadistica enImpresora = seleccion("Listados;LPT1");
-    prueba::ContextoGrabado p(enImpresora, &db());
-    ASSERT_TRUE(ejecutaListado(QStringLiteral("VentasPlatosTurno"), enImpresora, p));
-    const QList<QByteArray> trabajos = impresos();
-    ASSERT_EQ(trabajos.size(), 1);
-    prueba::comparaConGolden(trabajos.front(), QStringLiteral("ventas_platos_turno_impresora.txt"));
-    EXPECT_EQ(trabajos.front().size(), enPantalla.size());
 }
 
 // "x Articulo y Familia" with both code boxes empty: they take "0" and "9999999" in the window
