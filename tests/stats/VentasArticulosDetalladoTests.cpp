@@ -208,23 +208,10 @@ TEST_P(VentasArticulosDetalladoTest, PagesOnAPrinterAndOnScreenAsTheGoldenFiles)
             i % 2 ? 1 : 2, 1, 100 + i, i % 5 == 0 ? 2.5 : 2, importes[i % 7], i % 4 == 1 ? 10 : 0));
     }
     h.cerrada(gin(1));
-    registraListados();
-    const SeleccionEstadistica sel = seleccion("<< Por Pantalla >>");
-    prueba::ContextoGrabado c(sel, &db());
-    ASSERT_TRUE(ejecutaListado(QStringLiteral("VentasArticulosDetallado"), sel, c));
-    ASSERT_EQ(c.pantallas.size(), 1);
-    const QByteArray enPantalla = c.pantallas.front().second;
-    prueba::comparaConGolden(enPantalla, QStringLiteral("ventas_articulos_detallado_pantalla.txt"));
+    const QByteArray enPantalla = prueba::comparaPantallaEImpresora(db(),
+        QStringLiteral("VentasArticulosDetallado"), seleccion("<< Por Pantalla >>"),
+        seleccion("Listados;LPT1"), carpeta.path(), QStringLiteral("ventas_articulos_detallado"));
     EXPECT_EQ(enPantalla.split('\n').count(QByteArray("\x0C\r")), 2);
-
-    const SeleccionEstadistica enImpresora = seleccion("Listados;LPT1");
-    prueba::ContextoGrabado p(enImpresora, &db());
-    ASSERT_TRUE(ejecutaListado(QStringLiteral("VentasArticulosDetallado"), enImpresora, p));
-    const QList<QByteArray> trabajos = impresos();
-    ASSERT_EQ(trabajos.size(), 1);
-    prueba::comparaConGolden(
-        trabajos.front(), QStringLiteral("ventas_articulos_detallado_impresora.txt"));
-    EXPECT_EQ(trabajos.front().size(), enPantalla.size());
 }
 
 // "Día Actual" selects by the calendar date, still over the closed lines; unticked by the

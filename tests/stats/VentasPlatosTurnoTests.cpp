@@ -40,8 +40,8 @@ protected:
         HistoriaVentas(db())
             .departamento(1, QStringLiteral("Restaurante"), QStringLiteral("1.10"))
             .departamento(2, QStringLiteral("Tienda"), QStringLiteral("0.10"))
-            .familia(1, QStringLiteral("Cervezas"), 2)
-            .familia(2, QStringLiteral("Carnes"), 1)
+            .familia(1, QStringLiteral("Cervezas"), 1)
+            .familia(2, QStringLiteral("Carnes"), 2)
             .familia(3, QStringLiteral("Postres"), 3)
             // One dish from three products: two cost 1.00, one has no cost price.
             .producto(
@@ -243,22 +243,10 @@ TEST_P(VentasPlatosTurnoTest, PagesOnAPrinterAndOnScreenAsTheGoldenFiles)
 {
     HistoriaVentas h(db());
     historiaDePaginas(h);
-    registraListados();
-    const SeleccionEstadistica sel = seleccion("<< Por Pantalla >>");
-    prueba::ContextoGrabado c(sel, &db());
-    ASSERT_TRUE(ejecutaListado(QStringLiteral("VentasPlatosTurno"), sel, c));
-    ASSERT_EQ(c.pantallas.size(), 1);
-    const QByteArray enPantalla = c.pantallas.front().second;
-    prueba::comparaConGolden(enPantalla, QStringLiteral("ventas_platos_turno_pantalla.txt"));
+    const QByteArray enPantalla = prueba::comparaPantallaEImpresora(db(),
+        QStringLiteral("VentasPlatosTurno"), seleccion("<< Por Pantalla >>"),
+        seleccion("Listados;LPT1"), carpeta.path(), QStringLiteral("ventas_platos_turno"));
     EXPECT_EQ(enPantalla.split('\n').count(QByteArray("\x0C\r")), 4);
-
-    const SeleccionEstadistica enImpresora = seleccion("Listados;LPT1");
-    prueba::ContextoGrabado p(enImpresora, &db());
-    ASSERT_TRUE(ejecutaListado(QStringLiteral("VentasPlatosTurno"), enImpresora, p));
-    const QList<QByteArray> trabajos = impresos();
-    ASSERT_EQ(trabajos.size(), 1);
-    prueba::comparaConGolden(trabajos.front(), QStringLiteral("ventas_platos_turno_impresora.txt"));
-    EXPECT_EQ(trabajos.front().size(), enPantalla.size());
 }
 
 // "x Articulo y Familia" with both code boxes empty: they take "0" and "9999999" in the window
@@ -278,12 +266,13 @@ TEST_P(VentasPlatosTurnoTest, EmptyCodeBoxesAreFilledIn)
     ASSERT_EQ(c.devueltas.size(), 1);
     EXPECT_EQ(c.devueltas.front().codIni, QStringLiteral("0"));
     EXPECT_EQ(c.devueltas.front().codFin, QStringLiteral("9999999"));
+    // The beers' display order comes first, their name second.
     const QList<QByteArray> l = c.lineasPantalla();
-    const qsizetype carnes = l.indexOf(
-        ultima("Familia: Carnes", "1", "1,00", "1,00", "0,00") + d("0,00", 6) + d("0,00", 6));
-    const qsizetype cervezas = l.indexOf(ultima("Familia: Cervezas", "1", "1,00", "1,00", "0,35"));
-    EXPECT_GE(carnes, 0) << volcado(l).toStdString();
-    EXPECT_GT(cervezas, carnes) << volcado(l).toStdString();
+    const qsizetype cervezas = l.indexOf(
+        ultima("Familia: Cervezas", "1", "1,00", "1,00", "0,35") + d("0,00", 6) + d("0,35", 6));
+    const qsizetype carnes = l.indexOf(ultima("Familia: Carnes", "1", "1,00", "1,00", "0,00"));
+    EXPECT_GE(cervezas, 0) << volcado(l).toStdString();
+    EXPECT_GT(carnes, cervezas) << volcado(l).toStdString();
     // A family range that leaves the beers out.
     sel.famIni = QStringLiteral("2");
     prueba::ContextoGrabado r(sel, &db());

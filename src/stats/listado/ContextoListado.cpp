@@ -59,17 +59,6 @@ void ContextoListado::avisoSinDatos() const
         QStringLiteral("Aviso"), QStringLiteral("Falso"));
 }
 
-std::optional<int> ContextoListado::dptoInicial(const SeleccionEstadistica &sel) const
-{
-    bool numero = false;
-    const int dpto = sel.dptoIni.trimmed().toInt(&numero);
-    if (numero)
-        return dpto;
-    common::MuestraAviso(QStringLiteral("Debes introducir el Dpto"),
-        QStringLiteral("Error introducción de Datos"), QStringLiteral("Falso"));
-    return std::nullopt;
-}
-
 void ContextoListado::ocupa(bool ocupado)
 {
     if (alOcupar) {

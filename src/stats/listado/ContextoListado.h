@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace kuz::platform {
 class Db;
@@ -61,9 +60,6 @@ public:
 
     // "No existen datos que cumplan esa condición..." (caption "Aviso").
     void avisoSinDatos() const;
-    // The first department box of `sel` as a whole number (the VAT figure of a run); blank or
-    // no number: the notice "Debes introducir el Dpto" and nothing.
-    std::optional<int> dptoInicial(const SeleccionEstadistica &sel) const;
 
     // Runs `trabajo` under the busy pointer, the progress bar back at rest at the end.
     platform::Status ejecuta(const std::function<platform::Status()> &trabajo);

@@ -1,5 +1,6 @@
 #include "stats/listado/SeleccionVentas.h"
 
+#include "common/Avisos.h"
 #include "platform/db/Db.h"
 #include "platform/db/ReadTransaction.h"
 
@@ -123,6 +124,17 @@ Status SeleccionVentas::lee(platform::Db &db, const QString &columnasVentas,
     if (!st.ok())
         return st;
     return lectura.end();
+}
+
+std::optional<int> DepartamentoDelIva(const SeleccionEstadistica &sel)
+{
+    bool numero = false;
+    const int dpto = sel.dptoIni.trimmed().toInt(&numero);
+    if (numero)
+        return dpto;
+    common::MuestraAviso(QStringLiteral("Debes introducir el Dpto"),
+        QStringLiteral("Error introducción de Datos"), QStringLiteral("Falso"));
+    return std::nullopt;
 }
 
 } // namespace kuz::stats

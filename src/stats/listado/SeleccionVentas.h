@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace kuz::platform {
 class Db;
@@ -63,6 +64,10 @@ private:
     CondicionSql m_combinados;
     bool m_conCombinados = true;
 };
+
+// The first department box as the number whose VAT figure a listing takes; nothing, after the
+// notice "Debes introducir el Dpto", when it is blank or no number.
+std::optional<int> DepartamentoDelIva(const SeleccionEstadistica &sel);
 
 namespace seleccion_ventas_interno {
 // Called between the sales read and the combined read (tests let another terminal write there).

@@ -126,7 +126,7 @@ Status ProcesaVentasPlatosFamilia(const SeleccionEstadistica &sel, ContextoLista
         return VentasPlatosFamiliaExcel(sel, contexto);
 
     // The first department typed gives the divisor of the whole run.
-    const auto dpto = contexto.dptoInicial(sel);
+    const std::optional<int> dpto = DepartamentoDelIva(sel);
     if (!dpto)
         return {};
     auto seleccion = SeleccionVentas::de(sel, ListadoVentas::PlatosFamilia);

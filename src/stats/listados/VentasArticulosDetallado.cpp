@@ -1,6 +1,5 @@
 #include "stats/listados/VentasArticulosDetallado.h"
 
-#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -100,13 +99,9 @@ Status VentasArticulosDetallado(const SeleccionEstadistica &sel, ContextoListado
         return VentasArticulosDetalladoExcel(sel, contexto);
 
     // The first department typed gives the VAT figure of every row.
-    bool esNumero = false;
-    const int dpto = sel.dptoIni.trimmed().toInt(&esNumero);
-    if (!esNumero) {
-        common::MuestraAviso(QStringLiteral("Debes introducir el Dpto"),
-            QStringLiteral("Error introducción de Datos"), QStringLiteral("Falso"));
+    const std::optional<int> dpto = DepartamentoDelIva(sel);
+    if (!dpto)
         return {};
-    }
     const auto seleccion = SeleccionVentas::de(sel, ListadoVentas::Detallado);
     if (!seleccion.ok())
         return Status::failureOf(seleccion);
@@ -118,7 +113,7 @@ Status VentasArticulosDetallado(const SeleccionEstadistica &sel, ContextoListado
         contexto.avisoSinDatos();
         return {};
     }
-    const auto iva = data::DevuelveIva(dpto, false);
+    const auto iva = data::DevuelveIva(*dpto, false);
     if (!iva.ok())
         return Status::failureOf(iva);
     const double f = *iva;

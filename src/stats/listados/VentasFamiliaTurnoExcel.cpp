@@ -104,7 +104,7 @@ Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, Libro
 Status VentasFamiliaTurnoExcel(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
     // The sheet's VAT figure is the first department box's, whichever departments are listed.
-    const auto dpto = contexto.dptoInicial(sel);
+    const std::optional<int> dpto = DepartamentoDelIva(sel);
     if (!dpto)
         return {};
     const auto seleccion = SeleccionVentas::de(sel, ListadoVentas::FamiliaTurno);

@@ -248,7 +248,7 @@ Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, Libro
 Status VentasPlatosFamiliaExcel(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
     // The sheet's VAT figure is the first department box's, whichever departments are listed.
-    const auto dpto = contexto.dptoInicial(sel);
+    const std::optional<int> dpto = DepartamentoDelIva(sel);
     if (!dpto)
         return {};
     SeleccionEstadistica propia = sel;
