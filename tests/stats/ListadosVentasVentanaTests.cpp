@@ -108,7 +108,8 @@ TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
 }
 
 // "Ventas Productos Diario" from the window on the demo site, for the bar's month: the
-// workbook saved and opened, a row per article, day and department, then "Listado Finalizado".
+// workbook saved and opened, a row per article, day and department, then "Listado Finalizado";
+// with "<< Por Pantalla >>" the same sheet in the viewer.
 TEST_P(ListadosVentasVentana, TheDailyWorkbookOfTheDemoMonth)
 {
     auto rango = db().first(QStringLiteral(
@@ -116,6 +117,7 @@ TEST_P(ListadosVentasVentana, TheDailyWorkbookOfTheDemoMonth)
     ASSERT_TRUE(rango.ok() && rango->has_value());
     Clock::set(QDateTime((**rango).value(1).toDate().addDays(1), QTime(10, 0)));
     terminal::Param.nCodDpto = 2;
+    captura = QStringLiteral("VentasProductosDiario");
     test::ProgramasFalsos falsos;
     auto *w = Forms::get<FrmEsta>();
     w->activate();
@@ -141,26 +143,9 @@ TEST_P(ListadosVentasVentana, TheDailyWorkbookOfTheDemoMonth)
             totales = ref.mid(1).toInt();
     // The bar's three services a day, over the month: far more than one row a day.
     EXPECT_GT(totales, 9 + 30 * 3);
-}
 
-// "<< Por Pantalla >>": the daily workbook's sheet goes to the viewer, the bar's month with
-// its totals and note.
-TEST_P(ListadosVentasVentana, TheDailyWorkbookOnScreen)
-{
-    auto rango = db().first(QStringLiteral(
-        "SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ WHERE Departamento = 2"));
-    ASSERT_TRUE(rango.ok() && rango->has_value());
-    Clock::set(QDateTime((**rango).value(1).toDate().addDays(1), QTime(10, 0)));
-    terminal::Param.nCodDpto = 2;
-    captura = QStringLiteral("VentasProductosDiario");
-    auto *w = Forms::get<FrmEsta>();
-    w->activate();
-    w->cFecIni->setDate((**rango).value(0).toDate());
-    w->cFecFin->setDate((**rango).value(1).toDate());
+    avisos.clear();
     w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
-    w->show();
-    QAction *item = w->findChild<QAction *>(QStringLiteral("VentasProductosDiario"));
-    ASSERT_NE(item, nullptr);
     item->trigger();
     EXPECT_EQ(avisos, QStringList { QStringLiteral("Listado generado: Listado Finalizado") });
     ASSERT_EQ(vistos.size(), 1);
