@@ -1,5 +1,7 @@
 #include "stats/listado/LibroFamiliaArticulo.h"
 
+#include "stats/listado/ContextoListado.h"
+
 #include <cmath>
 
 namespace kuz::stats {
@@ -120,6 +122,22 @@ void LibroFamiliaArticulo::agregaFila(const FilaVentasTmp &r, double f, bool net
         else
             agrega(r.descFamilia, r.descArticulo, a);
     }
+}
+
+platform::Status LibroFamiliaArticulo::vuelca(
+    VentasTmp &tmp, double f, bool neto, bool porTurno, ContextoListado &contexto)
+{
+    const auto &filas = tmp.ordenadas(porTurno ? VentasTmp::Orden::TurnoFamiliaArticuloUnidades
+                                               : VentasTmp::Orden::FamiliaArticuloUnidades);
+    const int total = int(filas.size());
+    contexto.progreso(total, 1);
+    for (int i = 0; i < total; ++i) {
+        agregaFila(filas[size_t(i)], f, neto, porTurno);
+        contexto.progreso(total, i + 1);
+    }
+    termina();
+    const auto abierto = m_libro.guardaYAbre();
+    return abierto.ok() ? platform::Status() : platform::Status::failureOf(abierto);
 }
 
 void LibroFamiliaArticulo::escribeArticulo()

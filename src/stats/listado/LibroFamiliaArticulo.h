@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Importe.h"
+#include "platform/core/Result.h"
 #include "stats/listado/LibroListado.h"
 #include "stats/listado/VentasTmp.h"
 
@@ -10,6 +11,8 @@
 #include <optional>
 
 namespace kuz::stats {
+
+class ContextoListado;
 
 // What one work row adds to its article row of the sheet.
 struct AporteLibro
@@ -69,6 +72,11 @@ public:
     // `neto`) at figure `f`, under its shift when `porTurno`. With whole units a row of units
     // not whole goes in line by line, each rounding the article's units.
     void agregaFila(const FilaVentasTmp &fila, double f, bool neto, bool porTurno);
+    // The run's work rows in family (shift first when `porTurno`), article and units order
+    // through agregaFila(), the progress bar following them; then termina() and the workbook
+    // saved and opened.
+    platform::Status vuelca(
+        VentasTmp &tmp, double f, bool neto, bool porTurno, ContextoListado &contexto);
     // The pending article row and the family subtotal row under it; nothing when none is open.
     void cierra();
     // The totals row and the note under it.

@@ -87,16 +87,7 @@ Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, Libro
         QStringLiteral("Fecha Del: ") + fecha(sel.fechaIni) + QStringLiteral(" al: ")
             + fecha(sel.fechaFin),
         8 });
-    const auto &filas = tmp.ordenadas(VentasTmp::Orden::TurnoFamiliaArticuloUnidades);
-    const int total = int(filas.size());
-    contexto.progreso(total, 1);
-    for (int i = 0; i < total; ++i) {
-        hoja.agregaFila(filas[size_t(i)], f2, true, true);
-        contexto.progreso(total, i + 1);
-    }
-    hoja.termina();
-    const auto abierto = libro.guardaYAbre();
-    return abierto.ok() ? Status() : Status::failureOf(abierto);
+    return hoja.vuelca(tmp, f2, true, true, contexto);
 }
 
 } // namespace

@@ -231,16 +231,7 @@ Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, Libro
     hoja.encabeza({ platform::Clock::today(), kTitulo,
         QStringLiteral("Dpto  Del: ") + sel.txtDptoIni + QStringLiteral(" al: ") + sel.txtDptoFin,
         lineaCondicion(sel), 8 });
-    const auto &filas = tmp.ordenadas(VentasTmp::Orden::FamiliaArticuloUnidades);
-    const int total = int(filas.size());
-    contexto.progreso(total, 1);
-    for (int i = 0; i < total; ++i) {
-        hoja.agregaFila(filas[size_t(i)], f2, false, false);
-        contexto.progreso(total, i + 1);
-    }
-    hoja.termina();
-    const auto abierto = libro.guardaYAbre();
-    return abierto.ok() ? Status() : Status::failureOf(abierto);
+    return hoja.vuelca(tmp, f2, false, false, contexto);
 }
 
 } // namespace
