@@ -14,6 +14,18 @@
 // read, the cells it wrote, the workbooks saved (a run that shows a dialog other than the
 // closing notice fails). SQLite always; PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB keeps
 // the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
+//
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (load average 5.1 at the
+// start, 4.1 at the end; PostgreSQL local):
+// SQLite: VentasPlatosTurno 5,569 ms over a floor of 6,744 ms (0.83 x); VentasProductosDiario-
+// Excel 3,963 ms over 2,504 ms (1.58 x); VentasArticulosDetalladoExcel 5,457 ms over 4,302 ms
+// (1.27 x).
+// PostgreSQL: VentasPlatosTurno 4,114 ms over 3,988 ms (1.03 x); VentasProductosDiarioExcel
+// 2,114 ms over 1,213 ms (1.74 x); VentasArticulosDetalladoExcel 3,075 ms over 2,061 ms
+// (1.49 x).
+// Every one within 2 x its floor. The month's workbooks (89,179 rows read, 310,480 and 729,871
+// cells) spend what they add over the floor on the work rows and the sheet's grid; under a
+// load average above 10 the per-line workbook on PostgreSQL came to 2.3 x once.
 
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
