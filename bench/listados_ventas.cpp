@@ -58,46 +58,14 @@ constexpr qint64 kLineas = 1000000;
 // The whole year, every department, to `destino`.
 SeleccionEstadistica seleccion(const QString &destino)
 {
-    SeleccionEstadistica sel;
-    sel.destino = DestinoListado::deTexto(destino);
-    sel.dptoIni = QStringLiteral("1");
-    sel.dptoFin = QString::number(test::AnoVentas::kDepartamentos);
-    sel.txtDptoIni = QStringLiteral("Departamento 1");
-    sel.txtDptoFin = QStringLiteral("Departamento %1").arg(test::AnoVentas::kDepartamentos);
-    sel.fechaIni = test::AnoVentas::primerDia();
-    sel.fechaFin = test::AnoVentas::ultimoDia();
-    return sel;
+    return test::seleccionAnoVentas(destino);
 }
 
 // The terminal a listing runs on, a while after the year: the program folder (where workbooks
 // go) is `carpeta`, its printers spool into its spool/ folder, dialogs are caught.
 bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carpeta)
 {
-    const auto llena = [](Db &db) {
-        const Status st = test::AnoVentas(kLineas).llena(db);
-        if (!st.ok())
-            std::fprintf(stderr, "%s\n", qPrintable(st.error()));
-        return st.ok();
-    };
-    if (!test::abreSitio(state, engine, QStringLiteral("listados_ventas"), llena, true))
-        return false;
-    return test::terminalListados(state, carpeta);
-}
-
-// Every value of every row, nothing kept.
-SeleccionVentas::Fila leeFila(int columnas, qint64 &filas)
-{
-    return [columnas, &filas](const RowView &f) {
-        for (int i = 0; i < columnas; ++i)
-            benchmark::DoNotOptimize(f.value(i));
-        ++filas;
-        return true;
-    };
-}
-
-int columnasDe(const QString &lista)
-{
-    return int(lista.count(u',')) + 1;
+    return test::abreAnoVentas(state, engine, QStringLiteral("listados_ventas"), carpeta, kLineas);
 }
 
 // A text listing's floor: its two statements through the selection's reads.
@@ -118,8 +86,8 @@ void sueloTexto(benchmark::State &state, Engine engine, const QString &nombre,
     for (auto _ : state) {
         filas = 0;
         const Status st = s->lee(ConexionBD(), columnasVentas, grupoVentas,
-            leeFila(columnasDe(columnasVentas), filas), columnasCombinados, grupoCombinados,
-            leeFila(columnasDe(columnasCombinados), filas));
+            test::leeFilaBench(test::columnasBench(columnasVentas), filas), columnasCombinados,
+            grupoCombinados, test::leeFilaBench(test::columnasBench(columnasCombinados), filas));
         if (!st.ok()) {
             state.SkipWithError(qPrintable(st.error()));
             break;
@@ -151,26 +119,7 @@ void texto(benchmark::State &state, Engine engine, const QString &nombre,
     const test::CarpetaBench aqui = test::carpetaListado(nombre, engine);
     if (!abre(state, engine, aqui))
         return;
-    const SeleccionEstadistica sel = seleccion(QStringLiteral("Listados;LPT1"));
-    for (auto _ : state) {
-        test::ContextoBench c(sel, QStringLiteral("VentasPlatosFamiliaExcel"));
-        const Status st = funcion(sel, c);
-        if (!st.ok()) {
-            state.SkipWithError(qPrintable(st.error()));
-            break;
-        }
-        if (!test::sinAvisosListado(state))
-            break;
-    }
-    const QDir cola(aqui.filePath(QStringLiteral("spool/Listados")));
-    const QStringList trabajos
-        = cola.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
-    state.counters["jobs"] = double(trabajos.size());
-    if (!trabajos.isEmpty()) {
-        QFile f(cola.filePath(trabajos.last()));
-        if (f.open(QIODevice::ReadOnly))
-            state.counters["lines"] = double(f.readAll().count('\n'));
-    }
+    test::corridasTexto(state, aqui, seleccion(QStringLiteral("Listados;LPT1")), funcion);
     test::cierraTerminalListados();
 }
 
@@ -203,9 +152,9 @@ void libroSuelo(benchmark::State &state, Engine engine)
     for (auto _ : state) {
         filas = 0;
         ReadTransaction lectura(db);
-        Status st = db.visit(sql->ventas, sql->valoresVentas, leeFila(12, filas));
+        Status st = db.visit(sql->ventas, sql->valoresVentas, test::leeFilaBench(12, filas));
         if (st.ok())
-            st = db.visit(sql->combinados, sql->valoresCombinados, leeFila(8, filas));
+            st = db.visit(sql->combinados, sql->valoresCombinados, test::leeFilaBench(8, filas));
         if (st.ok())
             st = lectura.end();
         if (!st.ok()) {

@@ -167,4 +167,90 @@ TEST(LibroFamiliaArticulo, AnOuterLevelClosesFamiliesAndWritesBetweenThem)
         }));
 }
 
+// The shift workbook's rule: the VAT figure divides the amount, with a discount or without,
+// and never puts it back.
+TEST(LibroFamiliaArticulo, WhatAWorkRowAddsNetOfItsFigure)
+{
+    const struct
+    {
+        const char *caso;
+        double u;
+        const char *total;
+        double dto, f;
+        const char *importe;
+    } casos[] = {
+        // 9,09 a unit net, 18,18 less 1,82.
+        { "discount 10 at F 1.10", 2, "10", 10, 1.10, "16.36" },
+        { "no discount at F 1.10", 2, "10", 0, 1.10, "18.18" },
+        { "no discount at F 0.10, not rounded", 2, "10.0025", 0, 0.10, "20.005" },
+        { "discount 10 at F 0.10", 2, "10.005", 10, 0.10, "18.02" },
+        { "a return", -1, "2.20", 0, 1.10, "-2.00" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const AporteLibro a
+            = LibroFamiliaArticulo::aporteNeto(c.u, imp(c.total), c.dto, imp("0.333"), c.f, 7, 3);
+        EXPECT_EQ(a.importe, imp(c.importe));
+        EXPECT_EQ(a.coste,
+            LibroFamiliaArticulo::aporte(c.u, imp(c.total), c.dto, imp("0.333"), c.f, 7, 3).coste);
+        EXPECT_EQ(a.costeUnitario, imp("0.333"));
+        EXPECT_EQ(a.codArticulo, 7);
+    }
+}
+
+// The shift level: a new shift closes the family and writes its blue row after an empty row;
+// a new family in the shift leaves an empty row; the last shift has no average and an empty
+// row before the totals. Whole units round at every row, a half to the even.
+TEST(LibroFamiliaArticulo, TheShiftLevel)
+{
+    ListadoExcel libro(QStringLiteral("ListaVentasxFamiliaExcelTurno"));
+    LibroFamiliaArticulo hoja(libro);
+    hoja.unidadesEnteras = true;
+    hoja.nota(QStringLiteral("Nota: Importes sin IVA."));
+    const QString m = QStringLiteral("Mañana"), t = QStringLiteral("Tarde");
+    hoja.agrega(m, QStringLiteral("Bebidas"), QStringLiteral("Agua"), fila(1, "1", "0", "0", 5, 2));
+    // 1 + 0.5 is 2, 2 + 0.5 stays 2.
+    hoja.agrega(
+        m, QStringLiteral("Bebidas"), QStringLiteral("Agua"), fila(0.5, "0.5", "0", "0", 5, 2));
+    hoja.agrega(
+        m, QStringLiteral("Bebidas"), QStringLiteral("Agua"), fila(0.5, "0.5", "0", "0", 5, 2));
+    hoja.agrega(m, QStringLiteral("Carnes"), QStringLiteral("Agua"), fila(1, "4", "1", "1", 6, 1));
+    // A shift whose units come to nothing: its amount as its average.
+    hoja.agrega(t, QStringLiteral("Carnes"), QStringLiteral("Pollo"), fila(1, "3", "0", "0", 7, 1));
+    hoja.agrega(
+        t, QStringLiteral("Carnes"), QStringLiteral("Pollo"), fila(-1, "-2", "0", "0", 7, 1));
+    hoja.agrega(QStringLiteral("Turno 3"), QStringLiteral("Carnes"), QStringLiteral("Pollo"),
+        fila(2, "12.5", "0", "0", 7, 1));
+    hoja.termina();
+    EXPECT_EQ(volcado(libro).mid(1),
+        QStringList({
+            "5|2|Agua|2|2.00|1.00|0.00|0.00|0.00",
+            "||Familia: Bebidas|2|2.00|1.00|0.00||",
+            "||||||||",
+            "6|1|Agua|1|4.00|4.00|1.00|1.00|0.25",
+            "||Familia: Carnes|1|4.00|4.00|1.00||",
+            "||||||||",
+            "TURNO: Mañana|||3|6.00|2.00|||",
+            "7|1|Pollo|0|1.00|1.00|0.00|0.00|0.00",
+            "||Familia: Carnes|0|1.00|1.00|0.00||",
+            "||||||||",
+            "TURNO: Tarde|||0|1.00|1.00|||",
+            "7|1|Pollo|2|12.50|6.25|0.00|0.00|0.00",
+            "||Familia: Carnes|2|12.50|6.25|0.00||",
+            "||||||||",
+            "TURNO: Turno 3|||2|12.50||||",
+            "||||||||",
+            "Totales:|||5|19.50|3.90|1.00||",
+            "Nota: Importes sin IVA.||||||||",
+        }));
+    // Shift rows: A:B merged, A blue 12 bold, A to F bordered.
+    EXPECT_EQ(libro.formato(15, 1).color, LibroListado::kAzul);
+    EXPECT_EQ(libro.formato(15, 1).puntos, 12);
+    EXPECT_TRUE(libro.formato(15, 1).negrita);
+    EXPECT_TRUE(libro.formato(15, 6).bordes);
+    EXPECT_FALSE(libro.formato(15, 7).bordes);
+    EXPECT_EQ(libro.combinadas().at(2), (RangoLibro { 15, 1, 15, 2 }));
+    EXPECT_EQ(libro.celdas().at({ 23, 4 }).tipo, kuz::stats::TipoCelda::Numero);
+}
+
 } // namespace libro_familia_articulo_tests

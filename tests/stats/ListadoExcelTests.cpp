@@ -377,6 +377,30 @@ TEST_F(ListadoExcelTest, FailuresToSaveOrOpenAreTold)
     EXPECT_TRUE(QFile::exists(*guardado));
 }
 
+// The sheet's last row takes a value; a row past it makes the workbook refused whole, with
+// no file written and no program started.
+TEST_F(ListadoExcelTest, ARowPastTheSheetsLastIsRefused)
+{
+    test::ProgramasFalsos falsos;
+    const QDir carpeta(ListadoExcel::carpetaListados());
+    ListadoExcel cabe(QStringLiteral("ListadoDescuentos"));
+    cabe.texto(ListadoExcel::kUltimaFila, 1, QStringLiteral("última"));
+    const auto guardado = cabe.guarda(carpeta.path());
+    ASSERT_TRUE(guardado.ok()) << guardado.error().toStdString();
+    ASSERT_TRUE(QFile::remove(*guardado));
+
+    ListadoExcel noCabe(QStringLiteral("ListadoDescuentos"));
+    noCabe.texto(1, 1, QStringLiteral("x"));
+    noCabe.importe(ListadoExcel::kUltimaFila + 1, 5, imp("1"));
+    noCabe.bordes({ ListadoExcel::kUltimaFila + 1, 1, ListadoExcel::kUltimaFila + 1, 6 });
+    EXPECT_FALSE(noCabe.guardaYMuestra());
+    EXPECT_EQ(
+        avisos, QStringList { QStringLiteral("Aviso: El listado no cabe en una hoja de cálculo") });
+    EXPECT_TRUE(carpeta.entryList({ QStringLiteral("*.xlsx") }, QDir::Files).isEmpty());
+    EXPECT_TRUE(falsos.argumentos(QStringLiteral("xdg-open"), 0).isEmpty());
+    EXPECT_EQ(noCabe.ultimaFila(), 1);
+}
+
 // "<< Por Pantalla >>": the sheet goes to the viewer as text, amounts right-aligned with a
 // decimal comma, no file saved and no program started.
 TEST_F(ListadoExcelTest, OnScreenTheSheetGoesToTheViewer)

@@ -1,6 +1,7 @@
 // "Listado Ventas Total" and "Ventas por Platos(Familias)" over the closed history: amounts,
 // pages and notes against saved CP1252 files, the selection's two reads, and two terminals.
 #include "ContextoGrabado.h"
+#include "LineasListado.h"
 #include "platform/db/Db.h"
 #include "platform/db/ReadTransaction.h"
 #include "platform/printing/RawPrinter.h"
@@ -27,6 +28,8 @@ using namespace kuz::stats;
 
 namespace listados_ventas_tests {
 
+using prueba::fila;
+using prueba::volcado;
 using test::sp;
 
 // A closed line: department, family, article, units, unit amount and what else a case sets.
@@ -133,22 +136,6 @@ public:
 
     QTemporaryDir carpeta;
 };
-
-// Five blanks, the label (24) and the four figures (11, 11, 6, 11), each and a blank.
-QByteArray fila(const char *etiqueta, const char *unidades, const char *euros, const char *media,
-    const char *coste)
-{
-    const auto d = [](const char *v, int n) {
-        return ListadoTexto::fit(QString::fromUtf8(v), QStringLiteral("D"), n) + ' ';
-    };
-    return sp(5) + ListadoTexto::fit(QString::fromUtf8(etiqueta), QStringLiteral("I"), 24) + ' '
-        + d(unidades, 11) + d(euros, 11) + d(media, 6) + d(coste, 11);
-}
-
-QString volcado(const QList<QByteArray> &l)
-{
-    return QString::fromLatin1(l.join('\n'));
-}
 
 // 36.101/36.102's figures per line at divisor 1.10 (department 1) and 0.10 (department 2).
 TEST_P(ListadosVentas, DishSalesAmounts)

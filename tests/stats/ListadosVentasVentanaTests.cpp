@@ -1,14 +1,17 @@
-// The dish sales by family listing through the statistics window on the demo site, shown in
-// the viewer: the month's gin lines with their tonic, the families and the note.
+// The dish sales by family and by shift listings through the statistics window on the demo
+// site, shown in the viewer: the month's gin lines with their tonic, the families (within the
+// shifts) and the note.
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "stats/FrmEsta.h"
+#include "stats/PartesZip.h"
 #include "stats/listado/RegistroListados.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
+#include "support/ProgramasFalsos.h"
 #include "terminal/TerminalParams.h"
 
 #include <QAction>
@@ -36,9 +39,9 @@ protected:
         Modal::script([this](QDialog &d) {
             if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
                 vistos << v->cTexto->toPlainText();
-                EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("VentasPlatosFamilia")));
+                EXPECT_TRUE(test::guardaEnPantalla(*v, captura));
                 EXPECT_TRUE(test::guardaEnPantalla(
-                    *v, QStringLiteral("VentasPlatosFamilia-1920"), QSize(1920, 1080)));
+                    *v, captura + QStringLiteral("-1920"), QSize(1920, 1080)));
                 QTest::mouseClick(v->bCerrar, Qt::LeftButton);
                 return;
             }
@@ -55,30 +58,101 @@ protected:
     }
     QStringList vistos;
     QStringList avisos;
+    QString captura = QStringLiteral("VentasPlatosFamilia"); // the viewer's screenshots
 };
 
-TEST_P(ListadosVentasVentana, TheDishListingOfTheDemoMonthOnScreen)
+TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
 {
     auto rango = db().first(QStringLiteral(
         "SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ WHERE Departamento = 1"));
     ASSERT_TRUE(rango.ok() && rango->has_value());
     Clock::set(QDateTime((**rango).value(1).toDate().addDays(1), QTime(10, 0)));
+    const struct
+    {
+        const char *item;
+        const char *captura;
+        const char *dptoFinal; // the morning shift is the bar's
+        std::vector<const char *> textos;
+    } casos[] = {
+        { "VentasplatosFamilia", "VentasPlatosFamilia", "1",
+            { "VENTAS POR PLATOS (Familias)", "Tónica",
+                "Familia: ", "Totales:", "Nota: Importes sin I.V.A." } },
+        { "VentasPlatosTurno", "VentasPlatosTurno", "2",
+            { "VENTAS POR PLATOS (Turnos)", "Coste Uni", "Turno: Mañana", "Turno: Noche",
+                "Turno: Tarde",
+                "    TOTAL: ", "Familia: ", "Totales:", "Nota: Importes sin I.V.A." } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.item);
+        vistos.clear();
+        avisos.clear();
+        captura = QString::fromLatin1(c.captura);
+        auto *w = Forms::get<FrmEsta>();
+        w->activate();
+        w->cFecIni->setDate((**rango).value(0).toDate());
+        w->cFecFin->setDate((**rango).value(1).toDate());
+        w->cDptoFinal->setText(QString::fromLatin1(c.dptoFinal));
+        w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+        w->show();
+        QAction *item = w->findChild<QAction *>(QString::fromLatin1(c.item));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+        ASSERT_EQ(vistos.size(), 1);
+        for (const char *t : c.textos)
+            EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n"
+                                                                  << vistos[0].toStdString();
+        EXPECT_EQ(w->ProgressBar1->value(), 0);
+        Forms::unload<FrmEsta>();
+    }
+}
+
+// "Ventas Productos Diario" from the window on the demo site, for the bar's month: the
+// workbook saved and opened, a row per article, day and department, then "Listado Finalizado";
+// with "<< Por Pantalla >>" the same sheet in the viewer.
+TEST_P(ListadosVentasVentana, TheDailyWorkbookOfTheDemoMonth)
+{
+    auto rango = db().first(QStringLiteral(
+        "SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ WHERE Departamento = 2"));
+    ASSERT_TRUE(rango.ok() && rango->has_value());
+    Clock::set(QDateTime((**rango).value(1).toDate().addDays(1), QTime(10, 0)));
+    terminal::Param.nCodDpto = 2;
+    captura = QStringLiteral("VentasProductosDiario");
+    test::ProgramasFalsos falsos;
     auto *w = Forms::get<FrmEsta>();
     w->activate();
     w->cFecIni->setDate((**rango).value(0).toDate());
     w->cFecFin->setDate((**rango).value(1).toDate());
-    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    w->cImp->setCaption(QStringLiteral("<< Excel >>"));
     w->show();
-    QAction *item = w->findChild<QAction *>(QStringLiteral("VentasplatosFamilia"));
+    QAction *item = w->findChild<QAction *>(QStringLiteral("VentasProductosDiario"));
     ASSERT_NE(item, nullptr);
     item->trigger();
-    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("Listado generado: Listado Finalizado") });
+    const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+    ASSERT_EQ(args.size(), 1);
+    const auto celdas = stats::prueba::celdasGuardadas(args.front());
+    ASSERT_FALSE(celdas.empty());
+    EXPECT_EQ(celdas.at(QStringLiteral("A3")), QStringLiteral("VENTAS X PLATOS DETALLADO"));
+    EXPECT_EQ(celdas.at(QStringLiteral("A5")), QStringLiteral("Dpto  Del: Bar al: Bar"));
+    EXPECT_EQ(celdas.at(QStringLiteral("F8")), QStringLiteral("Departamento"));
+    EXPECT_EQ(celdas.at(QStringLiteral("F9")), QStringLiteral("Bar"));
+    int totales = 0;
+    for (const auto &[ref, valor] : celdas)
+        if (valor == QStringLiteral("Totales:"))
+            totales = ref.mid(1).toInt();
+    // The bar's three services a day, over the month: far more than one row a day.
+    EXPECT_GT(totales, 9 + 30 * 3);
+
+    avisos.clear();
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    item->trigger();
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("Listado generado: Listado Finalizado") });
     ASSERT_EQ(vistos.size(), 1);
-    for (const char *t : { "VENTAS POR PLATOS (Familias)", "Tónica",
-             "Familia: ", "Totales:", "Nota: Importes sin I.V.A." })
+    for (const char *t : { "VENTAS X PLATOS DETALLADO", "Dpto  Del: Bar al: Bar", "Cód.Artículo",
+             "Departamento", "Totales:", "Nota: Importes con Iva" })
         EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n"
                                                               << vistos[0].toStdString();
-    EXPECT_EQ(w->ProgressBar1->value(), 0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);

@@ -1,6 +1,6 @@
 // The dish sales listings from the statistics window on the demo site: the tariff comparison
-// in the viewer, and "Ventas por Platos(Familias)" with "<< Excel >>" writing its hour and room
-// boxes back.
+// in the viewer, "Ventas por Platos(Familias)" with "<< Excel >>" writing its hour and room
+// boxes back, and the family and shift workbook saved or on screen.
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -42,6 +42,9 @@ protected:
             if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
                 vistos << v->cTexto->toPlainText();
                 if (!pantallazo.isEmpty()) {
+                    // The text shown from its first `buscado` on.
+                    if (!buscado.isEmpty())
+                        EXPECT_TRUE(v->cTexto->find(buscado));
                     EXPECT_TRUE(test::guardaEnPantalla(*v, pantallazo));
                     EXPECT_TRUE(test::guardaEnPantalla(
                         *v, pantallazo + QStringLiteral("-1920"), QSize(1920, 1080)));
@@ -82,6 +85,7 @@ protected:
     QStringList avisos;
     QStringList vistos;
     QString pantallazo;
+    QString buscado;
 };
 
 // The demo's lunches at tariff M and dinners at T fill the second and third prices.
@@ -136,6 +140,49 @@ TEST_P(VentanaVentasPlatos, TheFamilyWorkbookWritesItsBoxesBack)
     for (const char *t : { "VENTAS X PLATOS FAMILIA", "Desde Horas: 9:00 a: 15",
              "Totales:", "Nota: Importes sin I.V.A." })
         EXPECT_TRUE(cadenas.contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+}
+
+// "Ventas por Platos(Familias y Turnos)" is a workbook whatever the destination: to a printer
+// the file is saved and opened, its shifts in blue subtotal rows; on screen the sheet goes to
+// the viewer. The table filter stays as it was.
+TEST_P(VentanaVentasPlatos, TheFamilyAndShiftWorkbookFromItsMenuItem)
+{
+    test::ProgramasFalsos falsos;
+    FrmEsta *w = abre();
+    w->cImp->setCaption(QStringLiteral("Caja;LPT1:"));
+    item(*w, "ListaVentasxFamiliaExcelTurno")->trigger();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    const QDir listados(stats::ListadoExcel::carpetaListados());
+    const QStringList ficheros = listados.entryList({ QStringLiteral("*.xlsx") }, QDir::Files);
+    ASSERT_EQ(ficheros.size(), 1);
+    const QString ruta = listados.filePath(ficheros.front());
+    EXPECT_EQ(falsos.argumentos(QStringLiteral("xdg-open")), QStringList { ruta });
+    QStringList turnos;
+    for (const auto &[ref, valor] : stats::prueba::celdasGuardadas(ruta))
+        if (valor.startsWith(QStringLiteral("TURNO: ")))
+            turnos << valor;
+    // The demo's restaurant serves lunches and dinners.
+    EXPECT_EQ(turnos, QStringList({ "TURNO: Noche", "TURNO: Tarde" }));
+
+    pantallazo = QStringLiteral("VentasFamiliaTurnoExcel");
+    buscado = QStringLiteral("TURNO: ");
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    w->cFiltroMesa->setChecked(true);
+    w->txtNmesa->setText(QStringLiteral("99"));
+    item(*w, "ListaVentasxFamiliaExcelTurno")->trigger();
+    EXPECT_EQ(avisos, QStringList({ "Aviso: No existen datos que cumplan esa condición..." }));
+    EXPECT_TRUE(w->cFiltroMesa->isChecked());
+    EXPECT_EQ(w->txtNmesa->text(), QStringLiteral("99"));
+    avisos.clear();
+    w->cFiltroMesa->setChecked(false);
+    item(*w, "ListaVentasxFamiliaExcelTurno")->trigger();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    ASSERT_EQ(vistos.size(), 1);
+    for (const char *t : { "VENTAS X PLATOS FAMILIA", "TURNO: Noche", "TURNO: Tarde", "Tónica",
+             "Totales:", "Nota: Importes sin IVA." })
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(listados.entryList({ QStringLiteral("*.xlsx") }, QDir::Files).size(), 1);
     EXPECT_EQ(w->ProgressBar1->value(), 0);
 }
 

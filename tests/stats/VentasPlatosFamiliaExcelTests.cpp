@@ -27,44 +27,12 @@ namespace ventas_platos_familia_excel_tests {
 
 const QString kNoDatos = QStringLiteral("Aviso: No existen datos que cumplan esa condición...");
 
-// The cells of the saved sheet by reference ("A9"): a text as it stands, a number as its
-// value.
-std::map<QString, QString> celdasGuardadas(const QString &ruta)
-{
-    const auto partes = prueba::partesZip(ruta);
-    std::map<QString, QString> celdas;
-    if (partes.empty())
-        return celdas;
-    QStringList cadenas;
-    const QString compartidas
-        = QString::fromUtf8(partes.at(QStringLiteral("xl/sharedStrings.xml")));
-    auto si = QRegularExpression(QStringLiteral("<si><t[^>]*>([^<]*)</t></si>"))
-                  .globalMatch(compartidas);
-    while (si.hasNext())
-        cadenas << si.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    const QString hoja = QString::fromUtf8(partes.at(QStringLiteral("xl/worksheets/sheet1.xml")));
-    auto c = QRegularExpression(QStringLiteral("<c r=\"([A-Z]+\\d+)\"([^>]*)><v>([^<]*)</v>"))
-                 .globalMatch(hoja);
-    while (c.hasNext()) {
-        const auto m = c.next();
-        celdas[m.captured(1)] = m.captured(2).contains(QStringLiteral("t=\"s\""))
-            ? cadenas.value(m.captured(3).toInt())
-            : m.captured(3);
-    }
-    return celdas;
-}
+using prueba::celdasGuardadas;
 
-// Rows 8 on of the grid as "A|B|...|I".
+// Rows 8 on of the grid, A to I.
 QStringList volcado(const ListadoExcel &l)
 {
-    QStringList filas;
-    for (int f = 8; f <= l.ultimaFila(); ++f) {
-        QStringList celdas;
-        for (int c = 1; c <= 9; ++c)
-            celdas << l.textoCelda(f, c);
-        filas << celdas.join(u'|');
-    }
-    return filas;
+    return prueba::volcado(l, 9);
 }
 
 class VentasPlatosFamiliaExcelTest : public test::DbTest
@@ -206,17 +174,8 @@ TEST_P(VentasPlatosFamiliaExcelTest, TheWorkbookSavedAndReadBack)
     const auto guardadas = celdasGuardadas(ruta);
     ASSERT_FALSE(guardadas.empty());
     int comparadas = 0;
-    for (const auto &[pos, celda] : c.libro->celdas()) {
-        if (celda.tipo == TipoCelda::Vacia || celda.texto.isEmpty())
-            continue;
-        const QString ref = QString(QChar(u'A' + pos.second - 1)) + QString::number(pos.first);
-        ASSERT_TRUE(guardadas.count(ref)) << ref.toStdString();
-        if (celda.tipo == TipoCelda::Texto)
-            EXPECT_EQ(guardadas.at(ref), celda.texto) << ref.toStdString();
-        else
-            EXPECT_DOUBLE_EQ(guardadas.at(ref).toDouble(), celda.numero) << ref.toStdString();
-        ++comparadas;
-    }
+    const QStringList distintas = prueba::distintasDeGuardadas(*c.libro, guardadas, &comparadas);
+    EXPECT_TRUE(distintas.isEmpty()) << distintas.join(u'\n').toStdString();
     EXPECT_GT(comparadas, 60);
     EXPECT_EQ(c.contexto.progresos.last(), QStringLiteral("0/0"));
     EXPECT_EQ(c.contexto.ocupado, QList<bool>({ true, false }));

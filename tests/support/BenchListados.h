@@ -8,14 +8,21 @@
 #include "platform/printing/RawPrinter.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoExcel.h"
+#include "stats/listado/SeleccionEstadistica.h"
+#include "support/AnoVentas.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +58,54 @@ inline bool terminalListados(benchmark::State &state, const CarpetaBench &carpet
     return true;
 }
 
+// The site `sitio` of the benchmarks' year of `lineas` lines, filled once a program, and the
+// terminal on it (terminalListados).
+inline bool abreAnoVentas(benchmark::State &state, platform::Engine engine, const QString &sitio,
+    const CarpetaBench &carpeta, qint64 lineas = 1000000)
+{
+    const auto llena = [lineas](platform::Db &db) {
+        const platform::Status st = AnoVentas(lineas).llena(db);
+        if (!st.ok())
+            std::fprintf(stderr, "%s\n", qPrintable(st.error()));
+        return st.ok();
+    };
+    if (!abreSitio(state, engine, sitio, llena, true))
+        return false;
+    return terminalListados(state, carpeta);
+}
+
+// Every department of the year, from its first day to `hasta` (the last), to `destino`.
+inline stats::SeleccionEstadistica seleccionAnoVentas(
+    const QString &destino, QDate hasta = AnoVentas::ultimoDia())
+{
+    stats::SeleccionEstadistica sel;
+    sel.destino = stats::DestinoListado::deTexto(destino);
+    sel.dptoIni = QStringLiteral("1");
+    sel.dptoFin = QString::number(AnoVentas::kDepartamentos);
+    sel.txtDptoIni = QStringLiteral("Departamento 1");
+    sel.txtDptoFin = QStringLiteral("Departamento %1").arg(AnoVentas::kDepartamentos);
+    sel.fechaIni = AnoVentas::primerDia();
+    sel.fechaFin = hasta;
+    return sel;
+}
+
+// A floor's read of a row: every value of its `columnas`, nothing kept; `filas` counts them.
+inline std::function<bool(const platform::RowView &)> leeFilaBench(int columnas, qint64 &filas)
+{
+    return [columnas, &filas](const platform::RowView &f) {
+        for (int i = 0; i < columnas; ++i)
+            benchmark::DoNotOptimize(f.value(i));
+        ++filas;
+        return true;
+    };
+}
+
+// The columns of a statement's column list.
+inline int columnasBench(const QString &lista)
+{
+    return int(lista.count(u',')) + 1;
+}
+
 inline void cierraTerminalListados()
 {
     sueltaAvisos();
@@ -81,6 +136,33 @@ inline bool sinAvisosListado(benchmark::State &state)
         return true;
     state.SkipWithError(qPrintable(avisosBench().join(QStringLiteral(" | "))));
     return false;
+}
+
+// The runs of a text listing to the spool printer "Listados" of `carpeta` (one job a run),
+// failing on an error or a dialog; its jobs and the last one's lines as counters.
+inline void corridasTexto(benchmark::State &state, const CarpetaBench &carpeta,
+    const stats::SeleccionEstadistica &sel,
+    platform::Status (*funcion)(const stats::SeleccionEstadistica &, stats::ContextoListado &))
+{
+    for (auto _ : state) {
+        ContextoBench c(sel, QStringLiteral("Listado"));
+        const platform::Status st = funcion(sel, c);
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+        if (!sinAvisosListado(state))
+            break;
+    }
+    const QDir cola(carpeta.filePath(QStringLiteral("spool/Listados")));
+    const QStringList trabajos
+        = cola.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+    state.counters["jobs"] = double(trabajos.size());
+    if (!trabajos.isEmpty()) {
+        QFile f(cola.filePath(trabajos.last()));
+        if (f.open(QIODevice::ReadOnly))
+            state.counters["lines"] = double(f.readAll().count('\n'));
+    }
 }
 
 } // namespace kuz::test

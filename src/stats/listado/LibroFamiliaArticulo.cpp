@@ -1,5 +1,9 @@
 #include "stats/listado/LibroFamiliaArticulo.h"
 
+#include "stats/listado/ContextoListado.h"
+
+#include <cmath>
+
 namespace kuz::stats {
 
 using platform::Importe;
@@ -39,6 +43,21 @@ AporteLibro LibroFamiliaArticulo::aporte(double unidades, Importe total, double 
     return a;
 }
 
+AporteLibro LibroFamiliaArticulo::aporteNeto(double unidades, Importe total, double dto,
+    Importe coste, double f, int codArticulo, int codFamilia)
+{
+    AporteLibro a = aporte(unidades, total, 0, coste, f, codArticulo, codFamilia);
+    if (dto > 0) {
+        const Importe x = f > 1 ? total.divide(f, 2) : total.redondea(2);
+        const Importe bruto = x.multiplica(unidades);
+        a.importe = (bruto - bruto.porcentaje(dto, 2)).redondea(2);
+    } else {
+        const Importe bruto = total.multiplica(unidades);
+        a.importe = f > 1 ? bruto.divide(f, 2) : bruto;
+    }
+    return a;
+}
+
 Importe LibroFamiliaArticulo::media(const Sumas &s, bool conUnidades)
 {
     return conUnidades ? s.importe.divide(s.unidades, 2) : s.importe;
@@ -61,13 +80,64 @@ void LibroFamiliaArticulo::agrega(
         escribeFamilia();
         m_familia = familia;
     }
-    m_art.unidades += aporte.unidades;
+    m_art.unidades = unidadesEnteras ? std::nearbyint(m_art.unidades + aporte.unidades)
+                                     : m_art.unidades + aporte.unidades;
     m_art.importe += aporte.importe;
     m_art.coste += aporte.coste;
     m_costeUnitario = aporte.costeUnitario;
     // The article row shows the codes of its last work row.
     m_codArticulo = aporte.codArticulo;
     m_codFamilia = aporte.codFamilia;
+}
+
+void LibroFamiliaArticulo::agrega(const QString &turno, const QString &familia,
+    const QString &articulo, const AporteLibro &aporte)
+{
+    if (m_turno && turno != *m_turno) {
+        cierra();
+        escribeTurno(true);
+    } else if (m_abierto && familia != m_familia) {
+        cierra();
+        saltaFila();
+    }
+    m_turno = turno;
+    agrega(familia, articulo, aporte);
+}
+
+void LibroFamiliaArticulo::agregaFila(const FilaVentasTmp &r, double f, bool neto, bool porTurno)
+{
+    AporteLibro a = (neto ? aporteNeto : aporte)(
+        r.unidades, r.total, r.dto, r.coste, f, r.codArticulo, r.codFamilia);
+    qint64 veces = 1;
+    if (unidadesEnteras && r.unidades != std::trunc(r.unidades)) {
+        veces = r.lineas;
+    } else {
+        a.unidades *= double(r.lineas);
+        a.importe = a.importe * r.lineas;
+        a.coste = a.coste * r.lineas;
+    }
+    for (qint64 n = 0; n < veces; ++n) {
+        if (porTurno)
+            agrega(r.turno, r.descFamilia, r.descArticulo, a);
+        else
+            agrega(r.descFamilia, r.descArticulo, a);
+    }
+}
+
+platform::Status LibroFamiliaArticulo::vuelca(
+    VentasTmp &tmp, double f, bool neto, bool porTurno, ContextoListado &contexto)
+{
+    const auto &filas = tmp.ordenadas(porTurno ? VentasTmp::Orden::TurnoFamiliaArticuloUnidades
+                                               : VentasTmp::Orden::FamiliaArticuloUnidades);
+    const int total = int(filas.size());
+    contexto.progreso(total, 1);
+    for (int i = 0; i < total; ++i) {
+        agregaFila(filas[size_t(i)], f, neto, porTurno);
+        contexto.progreso(total, i + 1);
+    }
+    termina();
+    const auto abierto = m_libro.guardaYAbre();
+    return abierto.ok() ? platform::Status() : platform::Status::failureOf(abierto);
 }
 
 void LibroFamiliaArticulo::escribeArticulo()
@@ -88,6 +158,8 @@ void LibroFamiliaArticulo::escribeArticulo()
     m_fam.unidades += m_art.unidades;
     m_fam.importe += m_art.importe;
     m_fam.coste += m_art.coste;
+    m_turnoSumas.unidades += m_art.unidades;
+    m_turnoSumas.importe += m_art.importe;
     m_art = {};
 }
 
@@ -104,6 +176,20 @@ void LibroFamiliaArticulo::escribeFamilia()
     m_total.importe += m_fam.importe;
     m_total.coste += m_fam.coste;
     m_fam = {};
+}
+
+void LibroFamiliaArticulo::escribeTurno(bool conMedia)
+{
+    saltaFila();
+    const int f = m_fila++;
+    m_libro.filaGrupo(f, kAnchuraGrupo, LibroListado::kAzul, 1);
+    m_libro.texto(f, 1, QStringLiteral("TURNO: ") + *m_turno);
+    m_libro.numero(f, 4, m_turnoSumas.unidades);
+    m_libro.importe(f, 5, m_turnoSumas.importe);
+    // A shift whose units come to nothing shows its amount.
+    if (conMedia)
+        m_libro.importe(f, 6, media(m_turnoSumas, m_turnoSumas.unidades != 0));
+    m_turnoSumas = {};
 }
 
 void LibroFamiliaArticulo::cierra()
@@ -123,12 +209,19 @@ void LibroFamiliaArticulo::totales()
     m_libro.importe(f, 5, m_total.importe);
     m_libro.importe(f, 6, media(m_total, m_total.unidades != 0));
     m_libro.importe(f, 7, m_total.coste);
-    m_libro.notaSinIva(m_fila++);
+    if (m_nota.isEmpty())
+        m_libro.notaSinIva(m_fila++);
+    else
+        m_libro.texto(m_fila++, 1, m_nota);
 }
 
 void LibroFamiliaArticulo::termina()
 {
     cierra();
+    if (m_turno) {
+        escribeTurno(false);
+        saltaFila();
+    }
     totales();
 }
 

@@ -36,8 +36,9 @@ public:
     {
         if (f == FormatoCelda {} && !numero)
             return nullptr;
-        const auto clave = std::make_tuple(f.conColor, f.color, f.puntos, f.negrita, f.bordes,
-            f.centraSeleccion, QByteArray(numero));
+        // The number formats are literals: their address tells them apart.
+        const auto clave = std::make_tuple(
+            f.conColor, f.color, f.puntos, f.negrita, f.bordes, f.centraSeleccion, numero);
         auto it = m_formatos.find(clave);
         if (it != m_formatos.end())
             return it->second;
@@ -60,7 +61,8 @@ public:
 
 private:
     lxw_workbook *m_libro;
-    std::map<std::tuple<bool, quint32, int, bool, bool, bool, QByteArray>, lxw_format *> m_formatos;
+    std::map<std::tuple<bool, quint32, int, bool, bool, bool, const char *>, lxw_format *>
+        m_formatos;
 };
 
 // The number format a cell's kind takes.
@@ -107,6 +109,11 @@ ListadoExcel::ListadoExcel(QString listado)
 CeldaLibro &ListadoExcel::celda(int fila, int columna)
 {
     Q_ASSERT(fila >= 1 && columna >= 1);
+    if (fila > kUltimaFila) {
+        m_desborda = true;
+        m_fuera = {};
+        return m_fuera;
+    }
     return m_celdas[{ fila, columna }];
 }
 
@@ -131,7 +138,7 @@ void ListadoExcel::importe(int fila, int columna, platform::Importe valor)
     c.tipo = TipoCelda::Importe;
     // Two decimals, halves away from zero, as the text shows them.
     c.texto = textoImporte(valor);
-    c.numero = c.texto.toDouble();
+    c.numero = valor.redondea(2).toDouble();
 }
 
 void ListadoExcel::numero(int fila, int columna, double valor)
@@ -221,6 +228,8 @@ QString ListadoExcel::carpetaListados()
 Result<QString> ListadoExcel::guarda(const QString &carpeta)
 {
     using R = Result<QString>;
+    if (m_desborda)
+        return R::failure(QStringLiteral("El listado no cabe en una hoja de cálculo"));
     if (!QDir().mkpath(carpeta) || !QFileInfo(carpeta).isWritable())
         return R::failure(
             QStringLiteral("No se puede crear la carpeta de listados %1").arg(carpeta));
@@ -363,7 +372,7 @@ QString ListadoExcel::textoPantalla() const
             const int sitio = inicio[size_t(hasta)] - inicio[size_t(k)] - 1;
             if (alineaDerecha(c))
                 t = t.rightJustified(ancho[size_t(k)]);
-            else
+            else if (hasta <= columnas) // a text running to the line's end is never cut
                 t = t.left(std::max(sitio, ancho[size_t(k)]));
             if (linea.size() < inicio[size_t(k)])
                 linea += QString(inicio[size_t(k)] - linea.size(), u' ');
@@ -371,7 +380,8 @@ QString ListadoExcel::textoPantalla() const
         }
         lineas << linea;
         if (bordeada)
-            lineas << QString(std::max(0, inicio[size_t(columnas) + 1] - 1), u'-');
+            lineas << QString(
+                std::max({ 0, inicio[size_t(columnas) + 1] - 1, int(linea.size()) }), u'-');
     }
     return lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }

@@ -46,6 +46,9 @@ struct CeldaLibro
 class ListadoExcel : public LibroListado
 {
 public:
+    // The sheet's last row: a listing that writes past it is refused when saved.
+    static constexpr int kUltimaFila = 1048576;
+
     // `listado` names the file (the menu item name, "ListadoDescuentoSegmentos").
     explicit ListadoExcel(QString listado);
 
@@ -58,7 +61,8 @@ public:
     void centraSeleccion(const RangoLibro &rango) override;
     void combina(const RangoLibro &rango) override;
     void anchoColumna(int columna, double caracteres) override;
-    // Failures: "No se puede crear la carpeta ..", "No se puede guardar el listado ..: <error>",
+    // Failures: "El listado no cabe en una hoja de cálculo" (a row past kUltimaFila, no file
+    // written), "No se puede crear la carpeta ..", "No se puede guardar el listado ..: <error>",
     // and, with the file saved but no xdg-open, avisoSinPrograma(path). An xdg-open that
     // ends in failure later tells avisoSinPrograma(path) then. On screen: the viewer, no file.
     platform::Result<QString> guardaYAbre() override;
@@ -67,8 +71,8 @@ public:
     static QString avisoSinPrograma(const QString &ruta);
     // The sheet as screen text: one line per row, each column as wide as set (at least 10)
     // and as its widest value that cannot run on, amounts and numbers right-aligned with a
-    // decimal comma, a text running on over the empty cells after it, a rule under a bordered
-    // row.
+    // decimal comma, a text running on over the empty cells after it (the last column's to the
+    // line's end, uncut), a rule under a bordered row.
     QString textoPantalla() const;
 
     // The same, telling the person of a failure (caption "Aviso").
@@ -98,6 +102,8 @@ private:
 
     QString m_listado;
     MuestraPantalla m_pantalla;
+    bool m_desborda = false; // a row past the sheet's last was written
+    CeldaLibro m_fuera; // where those writes go
     std::map<std::pair<int, int>, CeldaLibro> m_celdas;
     std::vector<RangoLibro> m_combinadas;
     std::map<int, double> m_anchos;

@@ -1,8 +1,9 @@
 #include "stats/listado/ListadoFamiliaArticulo.h"
 
+#include "common/Numeros.h"
+#include "common/Texto.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
-#include "stats/listado/VentasTmp.h"
 
 namespace kuz::stats {
 
@@ -29,68 +30,133 @@ ListadoFamiliaArticulo::ListadoFamiliaArticulo(ListadoTexto &texto, FormatoFamil
     QByteArray encabezados = QByteArray(m_formato.margen, ' ')
         + ListadoTexto::fit(m_formato.etiqueta, QStringLiteral("I"), m_formato.anchoEtiqueta) + ' ';
     for (const CampoFamiliaArticulo &c : m_formato.campos)
-        encabezados += ListadoTexto::fit(c.encabezado, QStringLiteral("D"), c.ancho) + ' ';
+        encabezados += ListadoTexto::fit(c.encabezado, QStringLiteral("D"),
+                           c.anchoEncabezado >= 0 ? c.anchoEncabezado : c.ancho)
+            + ' ';
     m_texto.columnas(encabezados, m_formato.margenRegla, m_formato.largoRegla);
 }
 
 QByteArray ListadoFamiliaArticulo::linea(
     const QString &etiqueta, const Cifras &cifras, bool totales) const
 {
+    return linea(etiqueta, cifras, totales, m_formato.campos);
+}
+
+QByteArray ListadoFamiliaArticulo::linea(const QString &etiqueta, const Cifras &cifras,
+    bool totales, const std::vector<CampoFamiliaArticulo> &campos) const
+{
+    using C = CampoFamiliaArticulo;
     QByteArray l = ListadoTexto::fit(etiqueta, QStringLiteral("I"), m_formato.anchoEtiqueta) + ' ';
-    for (const CampoFamiliaArticulo &c : m_formato.campos) {
+    for (const C &c : campos) {
         Importe valor = cifras[size_t(c.cifra)];
-        QString textoValor;
+        C::Forma forma = c.forma;
         if (c.divisor >= 0) {
-            const double unidades = cifras[size_t(c.divisor)].toDouble();
-            const bool divide = totales                                              ? unidades != 0
-                : m_formato.media == FormatoFamiliaArticulo::Media::UnaUnidadAlMenos ? unidades >= 1
-                                                                                     : unidades > 0;
+            const double d = cifras[size_t(c.divisor)].toDouble();
+            bool divide = d != 0;
+            if (c.divide == C::Divide::Media && !totales)
+                divide = m_formato.media == FormatoFamiliaArticulo::Media::UnaUnidadAlMenos ? d >= 1
+                                                                                            : d > 0;
             if (divide)
-                valor = valor.divide(unidades, 2);
+                valor = valor.divide(d, 2);
+            else if (c.omiteSinDividir)
+                continue;
+            else if (c.formaSinDividir)
+                forma = *c.formaSinDividir;
         }
-        if (c.forma == CampoFamiliaArticulo::Forma::Cuenta)
-            textoValor = ListadoTexto::cuenta(valor.redondea(0).units() / Importe::kEscala);
-        else
-            textoValor = ListadoTexto::importe(valor.redondea(2));
+        const QString textoValor = forma == C::Forma::Cuenta
+            ? ListadoTexto::cuenta(valor.redondea(0).units() / Importe::kEscala)
+            : ListadoTexto::importe(valor.redondea(2));
         l += ListadoTexto::fit(textoValor, QStringLiteral("D"), c.ancho) + ' ';
     }
     return l;
 }
 
-void ListadoFamiliaArticulo::suma(Cifras &a, const Cifras &b) const
+const std::vector<CampoFamiliaArticulo> &ListadoFamiliaArticulo::campos(
+    const std::vector<CampoFamiliaArticulo> &propios) const
 {
-    for (size_t i = 0; i < a.size(); ++i)
-        a[i] += b[i];
+    return propios.empty() ? m_formato.campos : propios;
 }
 
-void ListadoFamiliaArticulo::lineaArticulo()
+void ListadoFamiliaArticulo::suma(Cifras &a, const Cifras &b) const
 {
-    m_texto.linea(
-        QByteArray(m_formato.margen, ' ') + linea(m_claves.back(), m_sumas.back(), false));
+    // An article's last-line figure (a unit price) adds up to nothing.
+    for (size_t i = 0; i < a.size(); ++i)
+        if (int(i) != m_formato.ultima)
+            a[i] += b[i];
+}
+
+void ListadoFamiliaArticulo::lineaArticulo(bool ultima)
+{
+    m_texto.linea(QByteArray(m_formato.margen, ' ')
+        + linea(m_claves.back(), m_sumas.back(), false,
+            campos(ultima ? m_formato.camposUltimo : m_formato.campos)));
     suma(m_sumas[m_sumas.size() - 2], m_sumas.back());
     m_sumas.back() = Cifras(size_t(m_formato.cifras));
 }
 
-void ListadoFamiliaArticulo::bloque(size_t nivel)
+void ListadoFamiliaArticulo::bloque(size_t nivel, bool ultimo)
 {
     const FormatoFamiliaArticulo::Nivel &n = m_formato.niveles[nivel];
-    const QByteArray regla = m_texto.trazo(m_formato.margenRegla, m_formato.largoRegla);
-    m_texto.linea(regla);
-    m_texto.linea(QByteArray(m_formato.margen, ' ')
-        + linea(n.prefijo + m_claves[qsizetype(nivel)].trimmed(), m_sumas[nivel], false));
-    m_texto.linea(regla);
-    m_texto.linea();
+    const QString etiqueta = n.prefijo + m_claves[qsizetype(nivel)].trimmed();
+    const QByteArray margen(m_formato.margen, ' ');
+    if (n.forma == FormatoFamiliaArticulo::Nivel::Forma::Total) {
+        const QByteArray regla = m_texto.trazo(m_formato.margenRegla, n.largoRegla);
+        m_texto.lineaSinContar(regla);
+        m_texto.lineaSinContar(margen
+            + ListadoTexto::fit(etiqueta, QStringLiteral("I"), m_formato.anchoEtiqueta)
+            + ListadoTexto::texto(QStringLiteral(" ") + QStringLiteral("    TOTAL: ")
+                + common::TextoDeValor(QVariant(m_sumas[nivel][size_t(n.cifraTotal)].toDouble()))));
+        m_texto.lineaSinContar(regla);
+    } else {
+        const bool ultimoInterior = ultimo && nivel + 1 == m_formato.niveles.size()
+            && !m_formato.camposUltimoBloque.empty();
+        const QByteArray regla = m_texto.trazo(m_formato.margenRegla, m_formato.largoRegla);
+        m_texto.linea(regla);
+        m_texto.linea(margen
+            + linea(etiqueta, m_sumas[nivel], false,
+                ultimoInterior ? m_formato.camposUltimoBloque : campos(m_formato.camposBloque)));
+        m_texto.linea(regla);
+        m_texto.linea();
+    }
     suma(nivel == 0 ? m_totales : m_sumas[nivel - 1], m_sumas[nivel]);
     m_sumas[nivel] = Cifras(size_t(m_formato.cifras));
 }
 
-void ListadoFamiliaArticulo::fila(const QStringList &claves, const Cifras &cifras)
+namespace {
+
+QStringList recortadas(const QStringList &claves)
 {
-    QStringList nuevas;
+    QStringList r;
+    r.reserve(claves.size());
     for (const QString &c : claves)
-        nuevas << c.trimmed();
-    if (m_claves.isEmpty()) {
+        r << c.trimmed();
+    return r;
+}
+
+// A whole number, a half to the even neighbour.
+Importe entera(Importe x)
+{
+    return Importe::fromUnits(qint64(common::RedondeaPar(x.toDouble())) * Importe::kEscala);
+}
+
+} // namespace
+
+bool ListadoFamiliaArticulo::nuevoArticulo(const QStringList &claves) const
+{
+    return m_claves.isEmpty() || recortadas(claves) != m_claves;
+}
+
+void ListadoFamiliaArticulo::fila(const QStringList &claves, const Cifras &cifras, qint64 veces,
+    const std::optional<QString> &nombre)
+{
+    const QStringList nuevas = recortadas(claves);
+    const auto empieza = [&] {
         m_claves = nuevas;
+        if (nombre)
+            m_claves.back() = nombre->trimmed();
+    };
+    if (m_claves.isEmpty()) {
+        empieza();
         m_texto.cabecera();
     }
     m_texto.bloque(m_formato.limiteDetalle);
@@ -98,15 +164,30 @@ void ListadoFamiliaArticulo::fila(const QStringList &claves, const Cifras &cifra
     while (cambio < nuevas.size() && nuevas[cambio] == m_claves[cambio])
         ++cambio;
     if (cambio < nuevas.size()) {
-        lineaArticulo();
+        lineaArticulo(false);
         // The inner blocks close first; each on a new page when this one is too full.
         for (qsizetype nivel = qsizetype(m_formato.niveles.size()) - 1; nivel >= cambio; --nivel) {
             m_texto.bloque(m_formato.niveles[size_t(nivel)].limite);
-            bloque(size_t(nivel));
+            bloque(size_t(nivel), false);
         }
-        m_claves = nuevas;
+        empieza();
     }
-    suma(m_sumas.back(), cifras);
+    Cifras &articulo = m_sumas.back();
+    for (size_t i = 0; i < articulo.size(); ++i) {
+        const int n = int(i);
+        if (n == m_formato.ultima) {
+            articulo[i] = cifras[i];
+        } else if (n == m_formato.entera) {
+            const Importe x = cifras[i];
+            if (x.units() % Importe::kEscala == 0 && articulo[i].units() % Importe::kEscala == 0)
+                articulo[i] += x * veces;
+            else
+                for (qint64 k = 0; k < veces; ++k)
+                    articulo[i] = entera(articulo[i] + x);
+        } else {
+            articulo[i] += cifras[i] * veces;
+        }
+    }
 }
 
 void ListadoFamiliaArticulo::cierra()
@@ -114,32 +195,34 @@ void ListadoFamiliaArticulo::cierra()
     if (m_claves.isEmpty())
         return;
     m_texto.bloque(m_formato.limiteCierre);
-    lineaArticulo();
+    lineaArticulo(true);
     for (qsizetype nivel = qsizetype(m_formato.niveles.size()) - 1; nivel >= 0; --nivel)
-        bloque(size_t(nivel));
+        bloque(size_t(nivel), true);
     const QByteArray regla = m_texto.trazo(m_formato.margenRegla, m_formato.largoRegla);
     m_texto.linea();
     m_texto.linea(regla);
-    m_texto.linea(
-        QByteArray(m_formato.margen, ' ') + linea(QStringLiteral("Totales:"), m_totales, true));
+    m_texto.linea(QByteArray(m_formato.margen, ' ')
+        + linea(QStringLiteral("Totales:"), m_totales, true, campos(m_formato.camposTotales)));
     m_texto.linea(regla);
     m_texto.nota(m_formato.nota);
 }
 
 platform::Status ListaFamiliaArticulo(ContextoListado &contexto, const QString &titulo,
     const FormatoFamiliaArticulo &formato, VentasTmp &tmp,
-    const std::function<std::pair<Importe, Importe>(const FilaVentasTmp &)> &importeYCoste)
+    const std::function<std::pair<Importe, Importe>(const FilaVentasTmp &)> &importeYCoste,
+    VentasTmp::Orden orden)
 {
     ListadoTexto &t = contexto.texto(titulo, true);
     ListadoFamiliaArticulo cuerpo(t, formato);
-    const auto &filas = tmp.ordenadas(VentasTmp::Orden::FamiliaArticulo);
+    const bool porArticulo = orden == VentasTmp::Orden::Articulo;
+    const auto &filas = tmp.ordenadas(orden);
     const int total = int(filas.size());
     for (int i = 0; i < total; ++i) {
         const FilaVentasTmp &f = filas[size_t(i)];
         const Importe unidades = Importe::fromDouble(f.unidades).valueOr(Importe());
         const auto [importe, coste] = importeYCoste(f);
-        cuerpo.fila({ f.descFamilia, f.descArticulo },
-            { unidades * f.lineas, importe * f.lineas, coste * f.lineas });
+        cuerpo.fila({ porArticulo ? QString() : f.descFamilia, f.descArticulo },
+            { unidades, importe, coste }, f.lineas);
         contexto.progreso(total, i + 1);
     }
     cuerpo.cierra();

@@ -88,6 +88,11 @@ void ListadoTexto::linea(const QByteArray &bytes)
     ++m_contador;
 }
 
+void ListadoTexto::lineaSinContar(const QByteArray &bytes)
+{
+    m_trabajo.linea(bytes);
+}
+
 void ListadoTexto::regla(int margen, int largo)
 {
     m_trabajo.linea(trazo(margen, largo));

@@ -46,6 +46,8 @@ public:
     void bloque(int limite);
     // A line with no page check (inside a block).
     void linea(const QByteArray &bytes = {});
+    // A line the page does not count (a listing's uncounted total block).
+    void lineaSinContar(const QByteArray &bytes);
     // `margen` blanks and `largo` rule characters: byte 0xC4 on a printer, "-" on screen.
     void regla(int margen, int largo);
     // The bytes of that rule, for a listing that counts it as a line of the page.

@@ -7,8 +7,13 @@
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
+#include "stats/listados/VentasArticulosDetallado.h"
+#include "stats/listados/VentasArticulosDetalladoExcel.h"
+#include "stats/listados/VentasFamiliaTurnoExcel.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
+#include "stats/listados/VentasPlatosTurno.h"
+#include "stats/listados/VentasProductosDiarioExcel.h"
 
 #include <QHash>
 
@@ -44,6 +49,12 @@ void registraListados()
     registraListado(QStringLiteral("VentasplatosFamilia"), &ProcesaVentasPlatosFamilia);
     registraListado(QStringLiteral("ventasPlatosTarifa"), &VentasPlatosTarifa);
     registraListado(QStringLiteral("VentasPlatosFamiliaExcel"), &VentasPlatosFamiliaExcel);
+    registraListado(QStringLiteral("ListaVentasxFamiliaExcelTurno"), &VentasFamiliaTurnoExcel);
+    registraListado(QStringLiteral("VentasPlatosTurno"), &VentasPlatosTurno);
+    registraListado(QStringLiteral("VentasArticulosDetallado"), &VentasArticulosDetallado);
+    registraListado(
+        QStringLiteral("VentasArticulosDetalladoExcel"), &VentasArticulosDetalladoExcel);
+    registraListado(QStringLiteral("VentasProductosDiario"), &VentasProductosDiarioExcel);
 }
 
 bool ejecutaListado(

@@ -1,5 +1,6 @@
 #include "stats/listado/SeleccionVentas.h"
 
+#include "common/Avisos.h"
 #include "platform/db/Db.h"
 #include "platform/db/ReadTransaction.h"
 
@@ -46,6 +47,13 @@ Reglas reglas(ListadoVentas listado)
             true };
     case ListadoVentas::Tarifas:
         return { base | C::FamiliaCodigo, {}, false, false, false };
+    case ListadoVentas::FamiliaTurno: {
+        const CamposEstadistica ambos
+            = base | C::ListaDepartamentos | C::Tipo | C::FamiliaCodigo | C::Mesa;
+        return { ambos, ambos, false, false, true };
+    }
+    case ListadoVentas::Turnos:
+        return { base | C::Tipo | C::FamiliaCodigo, {}, false, false, false };
     }
     return {};
 }
@@ -116,6 +124,17 @@ Status SeleccionVentas::lee(platform::Db &db, const QString &columnasVentas,
     if (!st.ok())
         return st;
     return lectura.end();
+}
+
+std::optional<int> DepartamentoDelIva(const SeleccionEstadistica &sel)
+{
+    bool numero = false;
+    const int dpto = sel.dptoIni.trimmed().toInt(&numero);
+    if (numero)
+        return dpto;
+    common::MuestraAviso(QStringLiteral("Debes introducir el Dpto"),
+        QStringLiteral("Error introducción de Datos"), QStringLiteral("Falso"));
+    return std::nullopt;
 }
 
 } // namespace kuz::stats

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace kuz::platform {
 class Db;
@@ -23,6 +24,8 @@ enum class ListadoVentas {
     Diario, // department range, period, kind, ranges
     DetalladoLibro, // as Diario
     Tarifas, // department range, period, ranges; no combined articles
+    FamiliaTurno, // ticked departments, department range, period, kind, ranges, table
+    Turnos, // department range, period, kind, ranges; no combined articles
 };
 
 // A sales listing's two statements over one selection: the sold lines (on `Base_Esta`, or
@@ -61,6 +64,10 @@ private:
     CondicionSql m_combinados;
     bool m_conCombinados = true;
 };
+
+// The first department box as the number whose VAT figure a listing takes; nothing, after the
+// notice "Debes introducir el Dpto", when it is blank or no number.
+std::optional<int> DepartamentoDelIva(const SeleccionEstadistica &sel);
 
 namespace seleccion_ventas_interno {
 // Called between the sales read and the combined read (tests let another terminal write there).

@@ -1,6 +1,5 @@
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 
-#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -52,6 +51,21 @@ Importe importe(const platform::RowView &r, int i, Status &fallo)
 
 } // namespace
 
+FilaVentasTmp platos_familia_interno::combinado(const platform::RowView &r, Status &fallo)
+{
+    FilaVentasTmp c;
+    c.codFamilia = r.value(0).toInt();
+    c.codArticulo = r.value(1).toInt();
+    c.descFamilia = r.value(2).toString();
+    c.descArticulo = r.value(3).toString();
+    c.unidades = r.value(4).toDouble();
+    c.total = importe(r, 5, fallo);
+    c.dto = r.value(6).toDouble();
+    c.coste = importe(r, 7, fallo);
+    c.lineas = r.value(8).toLongLong();
+    return c;
+}
+
 Status platos_familia_interno::llena(
     const SeleccionVentas &s, platform::Db &db, double f, VentasTmp &tmp, bool &hayVentas)
 {
@@ -83,16 +97,8 @@ Status platos_familia_interno::llena(
         },
         kColumnasCombinados, kGrupoCombinados,
         [&](const platform::RowView &r) {
-            FilaVentasTmp c;
-            c.codFamilia = r.value(0).toInt();
-            c.codArticulo = r.value(1).toInt();
-            c.descFamilia = r.value(2).toString();
-            c.descArticulo = r.value(3).toString();
-            c.unidades = r.value(4).toDouble();
-            c.total = neto(importe(r, 5, fallo));
-            c.dto = r.value(6).toDouble();
-            c.coste = importe(r, 7, fallo);
-            c.lineas = r.value(8).toLongLong();
+            FilaVentasTmp c = combinado(r, fallo);
+            c.total = neto(c.total);
             tmp.anade(std::move(c));
             return fallo.ok();
         });
@@ -120,17 +126,13 @@ Status ProcesaVentasPlatosFamilia(const SeleccionEstadistica &sel, ContextoLista
         return VentasPlatosFamiliaExcel(sel, contexto);
 
     // The first department typed gives the divisor of the whole run.
-    bool esNumero = false;
-    const int dpto = sel.dptoIni.trimmed().toInt(&esNumero);
-    if (!esNumero) {
-        common::MuestraAviso(QStringLiteral("Debes introducir el Dpto"),
-            QStringLiteral("Error introducción de Datos"), QStringLiteral("Falso"));
+    const std::optional<int> dpto = DepartamentoDelIva(sel);
+    if (!dpto)
         return {};
-    }
     auto seleccion = SeleccionVentas::de(sel, ListadoVentas::PlatosFamilia);
     if (!seleccion.ok())
         return Status::failureOf(seleccion);
-    auto iva = data::DevuelveIva(dpto, false);
+    auto iva = data::DevuelveIva(*dpto, false);
     if (!iva.ok())
         return Status::failureOf(iva);
     const double f = *iva;

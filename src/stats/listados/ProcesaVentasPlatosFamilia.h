@@ -6,7 +6,8 @@
 
 namespace kuz::platform {
 class Db;
-}
+class RowView;
+} // namespace kuz::platform
 
 namespace kuz::stats {
 
@@ -21,6 +22,7 @@ platform::Status ProcesaVentasPlatosFamilia(
 
 class VentasTmp;
 class SeleccionVentas;
+struct FilaVentasTmp;
 
 namespace platos_familia_interno {
 // The run's work rows of the selection at VAT divisor `f`; false in `hayVentas` when nothing
@@ -33,6 +35,10 @@ extern const QString kColumnasVentas;
 extern const QString kGrupoVentas;
 extern const QString kColumnasCombinados;
 extern const QString kGrupoCombinados;
+// A row of the combined statement (kColumnasCombinados) as it comes: the mixer's family and
+// article, its units, its part of the line per unit, the line's discount, the mixer's cost and
+// the lines it stands for. A figure that is no amount goes to `fallo`.
+FilaVentasTmp combinado(const platform::RowView &r, platform::Status &fallo);
 } // namespace platos_familia_interno
 
 } // namespace kuz::stats

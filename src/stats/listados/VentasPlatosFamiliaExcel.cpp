@@ -1,6 +1,5 @@
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 
-#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
@@ -232,22 +231,7 @@ Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, Libro
     hoja.encabeza({ platform::Clock::today(), kTitulo,
         QStringLiteral("Dpto  Del: ") + sel.txtDptoIni + QStringLiteral(" al: ") + sel.txtDptoFin,
         lineaCondicion(sel), 8 });
-    const auto &filas = tmp.ordenadas(VentasTmp::Orden::FamiliaArticuloUnidades);
-    const int total = int(filas.size());
-    contexto.progreso(total, 1);
-    for (int i = 0; i < total; ++i) {
-        const FilaVentasTmp &f = filas[size_t(i)];
-        AporteLibro a = LibroFamiliaArticulo::aporte(
-            f.unidades, f.total, f.dto, f.coste, f2, f.codArticulo, f.codFamilia);
-        a.unidades *= double(f.lineas);
-        a.importe = a.importe * f.lineas;
-        a.coste = a.coste * f.lineas;
-        hoja.agrega(f.descFamilia, f.descArticulo, a);
-        contexto.progreso(total, i + 1);
-    }
-    hoja.termina();
-    const auto abierto = libro.guardaYAbre();
-    return abierto.ok() ? Status() : Status::failureOf(abierto);
+    return hoja.vuelca(tmp, f2, false, false, contexto);
 }
 
 } // namespace
@@ -255,13 +239,9 @@ Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, Libro
 Status VentasPlatosFamiliaExcel(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
     // The sheet's VAT figure is the first department box's, whichever departments are listed.
-    bool numero = false;
-    const int dpto = sel.dptoIni.trimmed().toInt(&numero);
-    if (!numero) {
-        common::MuestraAviso(QStringLiteral("Debes introducir el Dpto"),
-            QStringLiteral("Error introducción de Datos"), QStringLiteral("Falso"));
+    const std::optional<int> dpto = DepartamentoDelIva(sel);
+    if (!dpto)
         return {};
-    }
     SeleccionEstadistica propia = sel;
     propia.diaActual = false; // always the closed lines, by business date
     // A start hour typed as a whole hour is completed in its box.
@@ -279,7 +259,7 @@ Status VentasPlatosFamiliaExcel(const SeleccionEstadistica &sel, ContextoListado
         contexto.avisoSinDatos();
     } else {
         const auto f1 = data::DevuelveIva(primera(l.lineas).departamento, false);
-        const auto f2 = data::DevuelveIva(dpto, false);
+        const auto f2 = data::DevuelveIva(*dpto, false);
         if (!f1.ok())
             st = Status::failureOf(f1);
         else if (!f2.ok())

@@ -1,0 +1,213 @@
+#include "stats/listados/VentasPlatosTurno.h"
+
+#include "data/lookups/Departamentos.h"
+#include "platform/db/Db.h"
+#include "stats/listado/ContextoListado.h"
+#include "stats/listado/ListadoTexto.h"
+#include "stats/listado/SeleccionVentas.h"
+#include "stats/listado/VentasTmp.h"
+#include "stats/listados/VentasPlatosFamiliaExcel.h"
+#include "stats/listados/VentasPlatosTarifa.h"
+
+#include <algorithm>
+
+namespace kuz::stats {
+
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+
+namespace platos_turno_interno {
+
+// Equal lines come as one row with their count.
+const QString kColumnas = QStringLiteral(
+    "Turno, Orden, Familia, Descripcion, \"Desc\", Departamento, Unidades, MiTotal, "
+    "PrecioCoste, Moneda, COUNT(*)");
+const QString kGrupo = QStringLiteral(
+    "GROUP BY Turno, Orden, Familia, Descripcion, \"Desc\", Departamento, Unidades, MiTotal, "
+    "PrecioCoste, Moneda");
+
+CifrasTurno cifras(const LineaTurno &l, double f)
+{
+    CifrasTurno c;
+    c.unidades = Importe::fromDouble(l.unidades).valueOr(Importe());
+    c.importe = f > 1 ? l.miTotal.divide(f, 2) : l.miTotal;
+    if (l.precioCoste) {
+        if (l.moneda == QLatin1String("EUR")) {
+            c.coste = l.precioCoste->multiplica(l.unidades, 2);
+            c.costeUnidad = *l.precioCoste;
+        } else if (l.moneda == QLatin1String("PTA")) {
+            const Importe euros = l.precioCoste->divide(kPesetasEuro);
+            c.coste = euros.multiplica(l.unidades, 2);
+            c.costeUnidad = euros;
+        }
+    }
+    return c;
+}
+
+FormatoFamiliaArticulo formato()
+{
+    using C = CampoFamiliaArticulo;
+    using F = C::Forma;
+    FormatoFamiliaArticulo f;
+    f.cifras = 4; // units, amount, cost, the dish's unit cost
+    const C unidades { .encabezado = QStringLiteral("Unidades"), .forma = F::Cuenta };
+    const C euros { .encabezado = QStringLiteral("Euros."), .cifra = 1 };
+    const C media { .encabezado = QStringLiteral("Media"), .ancho = 6, .cifra = 1, .divisor = 0 };
+    const C coste { .encabezado = QStringLiteral("Coste"), .cifra = 2 };
+    // The headings are wider than their fields: "Coste Uni." shows cut to nine.
+    const C costeUnidad {
+        .encabezado = QStringLiteral("Coste Uni."), .ancho = 6, .cifra = 3, .anchoEncabezado = 9
+    };
+    const C ratio { .encabezado = QStringLiteral("Ratio"),
+        .ancho = 6,
+        .cifra = 2,
+        .divisor = 1,
+        .divide = C::Divide::NoCero,
+        .omiteSinDividir = true,
+        .anchoEncabezado = 9 };
+    C mediaBloque = media;
+    mediaBloque.formaSinDividir = F::Cuenta;
+    f.campos = { unidades, euros, media, coste, costeUnidad, ratio };
+    f.camposBloque = { unidades, euros, mediaBloque, coste, costeUnidad, ratio };
+    f.camposUltimo = { unidades, euros, media, coste };
+    f.camposUltimoBloque = f.camposUltimo;
+    f.camposTotales = f.camposUltimo;
+    FormatoFamiliaArticulo::Nivel turno { QStringLiteral("Turno: "), 54,
+        FormatoFamiliaArticulo::Nivel::Forma::Total, 1, 50 };
+    f.niveles = { turno, { QStringLiteral("Familia: "), 54 } };
+    f.entera = 0;
+    f.ultima = 3;
+    return f;
+}
+
+} // namespace platos_turno_interno
+
+namespace {
+
+using namespace platos_turno_interno;
+
+const QString kTitulo = QStringLiteral("VENTAS POR PLATOS (Turnos)");
+
+// The lines of the selection in the listing's order, by code point on both engines; equal
+// keys in a fixed order of the rest, so both engines add them alike.
+Result<std::vector<LineaTurno>> lee(
+    const SeleccionVentas &seleccion, ContextoListado &contexto, bool porOrden)
+{
+    using R = Result<std::vector<LineaTurno>>;
+    std::vector<LineaTurno> lineas;
+    Status fallo;
+    const auto importe = [&](const QVariant &v) {
+        auto i = Importe::fromVariant(v, Importe());
+        if (!i.ok() && fallo.ok())
+            fallo = Status::failureOf(i);
+        return i.valueOr(Importe());
+    };
+    const auto texto = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
+    const Status st = contexto.db().visit(seleccion.sentenciaVentas(kColumnas, kGrupo),
+        seleccion.valoresVentas(), [&](const platform::RowView &r) {
+            LineaTurno l;
+            l.turno = texto(r.value(0)).trimmed();
+            if (!r.isNull(1))
+                l.orden = r.value(1).toInt();
+            l.familia = texto(r.value(2)).trimmed();
+            l.descripcion = texto(r.value(3)).trimmed();
+            if (!r.isNull(4))
+                l.desc = r.value(4).toString();
+            l.departamento = r.value(5).toInt();
+            l.unidades = r.value(6).toDouble();
+            l.miTotal = importe(r.value(7));
+            if (!r.isNull(8))
+                l.precioCoste = importe(r.value(8));
+            l.moneda = texto(r.value(9)).trimmed();
+            l.lineas = r.value(10).toLongLong();
+            lineas.push_back(std::move(l));
+            return fallo.ok();
+        });
+    if (!st.ok())
+        return R::failureOf(st);
+    if (!fallo.ok())
+        return R::failureOf(fallo);
+    const auto compara = [](const std::optional<QString> &a, const std::optional<QString> &b) {
+        if (a.has_value() != b.has_value())
+            return a.has_value() ? 1 : -1; // no text first
+        return a ? VentasTmp::comparaTexto(*a, *b) : 0;
+    };
+    std::stable_sort(lineas.begin(), lineas.end(), [&](const LineaTurno &a, const LineaTurno &b) {
+        if (const int c = VentasTmp::comparaTexto(a.turno, b.turno))
+            return c < 0;
+        if (porOrden && a.orden != b.orden)
+            return a.orden < b.orden; // no order first
+        if (const int c = VentasTmp::comparaTexto(a.familia, b.familia))
+            return c < 0;
+        if (const int c = VentasTmp::comparaTexto(a.descripcion, b.descripcion))
+            return c < 0;
+        if (const int c = compara(a.desc, b.desc))
+            return c < 0;
+        if (a.departamento != b.departamento)
+            return a.departamento < b.departamento;
+        if (a.unidades != b.unidades)
+            return a.unidades < b.unidades;
+        if (a.miTotal != b.miTotal)
+            return a.miTotal < b.miTotal;
+        if (a.precioCoste != b.precioCoste)
+            return a.precioCoste < b.precioCoste;
+        return VentasTmp::comparaTexto(a.moneda, b.moneda) < 0;
+    });
+    return lineas;
+}
+
+} // namespace
+
+Status VentasPlatosTurno(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    if (sel.destino.tipo == DestinoListado::Tipo::Libro)
+        return VentasPlatosFamiliaExcel(sel, contexto);
+    SeleccionEstadistica propia = sel;
+    propia.diaActual = false; // always the closed lines, by business date
+    if (propia.porArticuloFamilia && propia.codIni.trimmed().isEmpty()
+        && propia.codFin.trimmed().isEmpty()) {
+        propia.codIni = QStringLiteral("0");
+        propia.codFin = QStringLiteral("9999999");
+        contexto.devuelve(propia);
+    }
+    const auto seleccion = SeleccionVentas::de(propia, ListadoVentas::Turnos);
+    if (!seleccion.ok())
+        return Status::failureOf(seleccion);
+    auto lineas = lee(*seleccion, contexto, propia.porArticuloFamilia);
+    if (!lineas.ok())
+        return Status::failureOf(lineas);
+    if (lineas->empty()) {
+        contexto.avisoSinDatos();
+        return {};
+    }
+    // The first line's department gives the VAT factor of every line.
+    const auto iva = data::DevuelveIva(lineas->front().departamento, false);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    const double f = *iva;
+
+    ListadoTexto &texto = contexto.texto(kTitulo, true);
+    ListadoFamiliaArticulo cuerpo(texto, formato());
+    const int total = int(lineas->size());
+    contexto.progreso(total, 1);
+    Importe costeUnidad;
+    for (int i = 0; i < total; ++i) {
+        const LineaTurno &l = (*lineas)[size_t(i)];
+        const QStringList claves { l.turno, l.familia, l.descripcion };
+        if (cuerpo.nuevoArticulo(claves))
+            costeUnidad = Importe();
+        const CifrasTurno c = cifras(l, f);
+        if (c.costeUnidad)
+            costeUnidad = *c.costeUnidad;
+        std::optional<QString> nombre;
+        if (l.desc)
+            nombre = *l.desc;
+        cuerpo.fila(claves, { c.unidades, c.importe, c.coste, costeUnidad }, l.lineas, nombre);
+        contexto.progreso(total, i + 1);
+    }
+    cuerpo.cierra();
+    return texto.entrega();
+}
+
+} // namespace kuz::stats
