@@ -329,16 +329,12 @@ private:
 Status VentasArticulosDetalladoExcel(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
     // The first department typed gives the VAT figure and the payment kinds of every row.
-    bool numero = false;
-    const int dpto = sel.dptoIni.trimmed().toInt(&numero);
-    if (!numero) {
-        common::MuestraAviso(QStringLiteral("Debes introducir el Dpto"),
-            QStringLiteral("Error introducción de Datos"), QStringLiteral("Falso"));
+    const std::optional<int> dpto = DepartamentoDelIva(sel);
+    if (!dpto)
         return {};
-    }
     data::lectura::LecturasRepetidas lecturas(
         { QStringLiteral("Departamentos"), QStringLiteral("Formas_Pago") });
-    const auto iva = data::DevuelveIva(dpto, false);
+    const auto iva = data::DevuelveIva(*dpto, false);
     if (!iva.ok())
         return Status::failureOf(iva);
     VentasTmp tmp;
@@ -346,7 +342,7 @@ Status VentasArticulosDetalladoExcel(const SeleccionEstadistica &sel, ContextoLi
     if (const Status st = empieza(sel, ListadoVentas::DetalladoLibro, contexto, tmp, libro);
         !st.ok() || !libro)
         return st;
-    Hoja hoja(*libro, *iva, dpto);
+    Hoja hoja(*libro, *iva, *dpto);
     hoja.encabeza(sel);
     const auto &filas = tmp.ordenadas(VentasTmp::Orden::Articulo);
     const int total = int(filas.size());
