@@ -30,10 +30,10 @@
 // on SQLite; 191 ms, 749 ms (3.9 x) and 1506 ms on PostgreSQL, after reading the settings once
 // for the postings and exports (PostgreSQL's round trips per ZSwitched 5,505 -> 178). With the
 // move straight into the history (no wide staging copy, no key table) and one read of the
-// grouped consumptions per run, at load 5-12: ZFloor 290-304 ms, Z 668-788 ms (2.2-2.7 x),
-// ZSwitched 1129-1215 ms, ZTransaction 523 -> 278-295 ms on SQLite; 174-207 ms, 726-770 ms
-// (3.7-4.2 x), 1394-2395 ms on PostgreSQL. PostgreSQL's Z is still mostly server work the
-// floor has no part in: the move's delete by the 20,000 keys with their rows returned (about
+// grouped consumptions per run, at load 3-12 (three runs): ZFloor 250-304 ms, Z 635-788 ms
+// (2.2-2.7 x), ZSwitched 1129-1215 ms, ZTransaction 523 -> 278-295 ms on SQLite; 174-207 ms,
+// 726-903 ms (3.7-4.9 x), 1394-2395 ms on PostgreSQL. PostgreSQL's Z is still mostly server work
+// the floor has no part in: the move's delete by the 20,000 keys with their rows returned (about
 // 100-170 ms over the floor's copy and delete), the read of the lines (about 190 ms, bound by
 // the client's conversion of 37 values a line) and the posting marks on 6,660 lines (about
 // 100-140 ms).
