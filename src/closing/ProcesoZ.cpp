@@ -165,13 +165,14 @@ const char *nombrePaso(PasoZ paso)
 
 namespace {
 
-// The connection's own staging table: what the day records need of the moved lines, kept
-// narrow so that the move writes little besides the history.
+// The connection's own staging table: what the day records need of the moved lines, the units
+// of each article already summed (with the lines they came from), so that the move writes
+// little besides the history.
 Status tablaMovidas(Db &db)
 {
-    return db.sessionTable(QStringLiteral("TiraZMovidas"),
-        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraZMovidas AS SELECT ID, Categoria, "
-                       "Codigo, Unidades FROM Tira WHERE 1 = 0"));
+    return db.sessionTable(QStringLiteral("TiraZVendidas"),
+        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraZVendidas AS SELECT Categoria, Codigo, "
+                       "Unidades, N_Tiquet AS Lineas FROM Tira WHERE 1 = 0"));
 }
 
 // Empties the staging table. On PostgreSQL a new empty file each time: deleted rows would stay
@@ -179,8 +180,8 @@ Status tablaMovidas(Db &db)
 Status vacia(Db &db)
 {
     auto r
-        = db.exec(db.engine() == Engine::PostgreSQL ? QStringLiteral("TRUNCATE TiraZMovidas")
-                                                    : QStringLiteral("DELETE FROM TiraZMovidas"));
+        = db.exec(db.engine() == Engine::PostgreSQL ? QStringLiteral("TRUNCATE TiraZVendidas")
+                                                    : QStringLiteral("DELETE FROM TiraZVendidas"));
     if (!r.ok())
         return Status::failureOf(r);
     return {};
@@ -211,9 +212,7 @@ Status GrabaVentasDia(Db &db, int departamento, const OpcionesZ &o)
     if (!o.inventario)
         return {};
     static const QString kVendidos = QStringLiteral(
-        "SELECT COALESCE(Categoria, 0) AS Categoria, COALESCE(Codigo, 0) AS Codigo, "
-        "COALESCE(SUM(Unidades), 0) AS Unidades FROM TiraZMovidas GROUP BY COALESCE(Categoria, 0), "
-        "COALESCE(Codigo, 0)");
+        "SELECT Categoria, Codigo, COALESCE(Unidades, 0) AS Unidades FROM TiraZVendidas");
     auto filas = db.query(
         QStringLiteral(
             "INSERT INTO Inventario (IDCATEGORIA, IDPRODUCTO, Fecha, DEPARTAMENTO, DESCPLATO, "
@@ -237,10 +236,9 @@ Status GrabaVentasDia(Db &db, int departamento, const OpcionesZ &o)
         return {};
     // The articles' costs, read once.
     auto costes = db.query(QStringLiteral("SELECT p.IdCategoria, p.IdProducto, p.PrecioCoste, "
-                                          "p.Coste_Copa FROM Productos p JOIN (SELECT DISTINCT "
-                                          "COALESCE(Categoria, 0) AS Categoria, COALESCE(Codigo, "
-                                          "0) AS Codigo FROM TiraZMovidas) v ON p.IdCategoria = "
-                                          "v.Categoria AND p.IdProducto = v.Codigo"));
+                                          "p.Coste_Copa FROM Productos p JOIN TiraZVendidas v ON "
+                                          "p.IdCategoria = v.Categoria AND p.IdProducto = "
+                                          "v.Codigo"));
     if (!costes.ok())
         return Status::failure(costes.error(), costes.code());
     std::map<std::pair<int, int>, const QSqlRecord *> producto;
@@ -320,9 +318,10 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
 
     if (auto st = paso(PasoZ::Copia); !st.ok())
         return falla(st);
-    static const QString kMovidas
-        = QStringLiteral("INSERT INTO TiraZMovidas (ID, Categoria, Codigo, Unidades) SELECT %1ID, "
-                         "%1Categoria, %1Codigo, %1Unidades FROM ");
+    static const QString kVendidas = QStringLiteral(
+        "INSERT INTO TiraZVendidas (Categoria, Codigo, Unidades, Lineas) SELECT "
+        "COALESCE(%1Categoria, 0), COALESCE(%1Codigo, 0), SUM(%1Unidades), COUNT(*) FROM %2 GROUP "
+        "BY COALESCE(%1Categoria, 0), COALESCE(%1Codigo, 0)");
     const QTime ahora = platform::Clock::time();
     const QVariantList sello
         = { o.fecha, QTime(ahora.hour(), ahora.minute(), ahora.second()), numero };
@@ -336,9 +335,10 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
                                  "FechaHotel, HoraCierre, Z) SELECT %1, ?, ?, ? FROM movidas "
                                  "RETURNING 1)")
                       .arg(h)
-                + (o.inventario ? QStringLiteral(", copia AS (") + kMovidas.arg(QString())
-                            + QStringLiteral("movidas RETURNING 1) SELECT (SELECT COUNT(*) FROM "
-                                             "copia), ")
+                + (o.inventario ? QStringLiteral(", copia AS (")
+                            + kVendidas.arg(QString(), QStringLiteral("movidas"))
+                            + QStringLiteral(" RETURNING Lineas) SELECT (SELECT "
+                                             "COALESCE(SUM(Lineas), 0) FROM copia), ")
                                 : QStringLiteral(" SELECT 0, "))
                 + QStringLiteral("(SELECT COUNT(*) FROM historia), (SELECT COUNT(*) FROM movidas)"),
             porFiltro + sello);
@@ -351,8 +351,14 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
         escritas = cuentas.value()->value(1).toInt();
         borradas = cuentas.value()->value(2).toInt();
     } else if (o.inventario) {
-        copiadas = db.exec(
-            kMovidas.arg(QStringLiteral("t.")) + QStringLiteral("Tira t") + donde, porFiltro);
+        const QString sql = kVendidas.arg(QStringLiteral("t."), QStringLiteral("Tira t") + donde);
+        if (auto st = db.exec(sql, porFiltro); !st.ok())
+            return falla(st);
+        auto lineas
+            = db.scalar(QStringLiteral("SELECT COALESCE(SUM(Lineas), 0) FROM TiraZVendidas"));
+        if (!lineas.ok())
+            return falla(lineas);
+        copiadas = Result<int>(lineas->toInt());
     }
     if (copiadas && !copiadas->ok())
         return falla(*copiadas);
