@@ -83,19 +83,21 @@ Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(Db &db, const ZCerrada &
 {
     using R = Result<std::vector<ConsumoAgrupado>>;
     // Every row of a group is of one product, so keeping the products out of the groups keeps
-    // the same rows as keeping them out of the lines.
-    static const QString grupo = QStringLiteral(
-        "t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, "
-        "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, c.DptoDest");
+    // the same rows as keeping them out of the lines. The lines are summed before the products
+    // are joined, once per group instead of once per line: both destinations follow from keys
+    // of the group.
     static const QString sql = QStringLiteral(
-        "SELECT t.Categoria, t.Codigo, t.Departamento, SUM(t.Unidades), "
-        "SUM(t.Unidades * t.Importe), p.DptoDest, t.FK_CODUNIDAD, t.CatCombinado, "
-        "t.CodCombinado, t.ImporteCombinado, c.DptoDest, MIN(p.NoEnviaConsumo) "
-        "FROM TiraZ t INNER JOIN Productos p ON p.IdCategoria = t.Categoria AND "
-        "p.IdProducto = t.Codigo LEFT JOIN Productos c ON c.IdCategoria = t.CatCombinado AND "
-        "c.IdProducto = t.CodCombinado WHERE t.Z = ? AND t.Departamento = ? GROUP BY %1 "
-        "ORDER BY %1")
-                                   .arg(grupo);
+        "SELECT t.Categoria, t.Codigo, t.Departamento, t.Unidades, t.Total, p.DptoDest, "
+        "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, c.DptoDest, "
+        "p.NoEnviaConsumo FROM (SELECT t.Categoria, t.Codigo, t.Departamento, t.Fecha, "
+        "t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, "
+        "SUM(t.Unidades) AS Unidades, SUM(t.Unidades * t.Importe) AS Total FROM TiraZ t WHERE "
+        "t.Z = ? AND t.Departamento = ? GROUP BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, "
+        "t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado) t "
+        "INNER JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo LEFT "
+        "JOIN Productos c ON c.IdCategoria = t.CatCombinado AND c.IdProducto = t.CodCombinado "
+        "ORDER BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, "
+        "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, c.DptoDest");
 
     auto filtra = [&](const std::vector<std::pair<ConsumoAgrupado, bool>> &leidas) {
         std::vector<ConsumoAgrupado> filas;
