@@ -37,6 +37,22 @@
 // 100-170 ms over the floor's copy and delete), the read of the lines (about 190 ms, bound by
 // the client's conversion of 37 values a line) and the posting marks on 6,660 lines (about
 // 100-140 ms).
+// With the sold units staged already summed per article (500 rows, not 20,000) and Navision,
+// TSpoonLab and CCS summing the Z's lines before they join the products (the planner, with no
+// figures yet for a Z just moved, looked up the product of each of the 20,000 lines), medians
+// of 3: before, at load 1.7, ZFloor 238 ms, Z 539 ms (2.3 x), ZSwitched 959 ms, ZExports 331 ms
+// on SQLite; 166 ms, 653 ms (3.9 x), 1374 ms, 532 ms on PostgreSQL. Before -> after, run one
+// after the other at load 6-15 (two pairs): ZFloor 363-425 -> 316-424 ms, Z 911-934 -> 782-907
+// ms, ZSwitched 1694-1831 -> 1485-1607 ms, ZExports 544-550 -> 507-565 ms on SQLite; 271-290 ->
+// 285-301 ms, 1072-1190 -> 1159-1198 ms, 2229-2469 -> 2206-2364 ms, 827-891 -> 703-748 ms on
+// PostgreSQL, whose statement log at load 5-9 gives the three grouped reads 108, 108 and 119 ->
+// 41, 52 and 49 ms and the move 582 -> 535 ms. Left on PostgreSQL: in the Z, the report's read
+// of the lines (190-300 ms, bound by the client: the driver makes each row a result of its own),
+// the posting marks (100-150 ms: 6,660 new row versions in four indexes; room left in Tira's
+// pages, fillfactor 70, halved them but slowed the move and the floor by more) and the move's
+// 20,000 key look-ups and returned rows; in ZSwitched besides, three reads of the Z's lines row
+// by row, BCF's inside the transaction (155-190 ms), the front office consumption (120-160 ms)
+// and the transfer file (60-70 ms), which one shared read of the lines per run would fold.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
