@@ -110,7 +110,7 @@ TEST_P(TraspasoTSpoonLabTest, TheZsLinesGiveOneLinePerProductWithItsAmounts)
 
 // The lines come in the order of their groups, whatever the order the Z's lines were written
 // in: category, code, department, ticket date, ..., serving unit by code point (capitals, then
-// small letters, then accented ones), line discount, on both engines.
+// small letters, then accented ones), line discount; Null first, on both engines.
 TEST_P(TraspasoTSpoonLabTest, TheLinesComeInTheOrderOfTheirGroups)
 {
     sql(QStringLiteral(
@@ -122,7 +122,8 @@ TEST_P(TraspasoTSpoonLabTest, TheLinesComeInTheOrderOfTheirGroups)
         "(7, 2, 3, 12, 2, 1, 5, '2024-02-29', '2024-02-29', 'CB'), "
         "(7, 2, 3, 12, 8, 1, 0, '2024-02-29', '2024-02-29', 'CB'), "
         "(7, 2, 3, 12, 7, 1, 0, '2024-02-28', '2024-02-29', 'CB'), "
-        "(7, 2, 3, 5, 6, 1, 0, '2024-02-29', '2024-02-29', 'CB')"));
+        "(7, 2, 3, 5, 6, 1, 0, '2024-02-29', '2024-02-29', 'CB'), "
+        "(7, 2, 3, 5, 9, 1, NULL, '2024-02-29', '2024-02-29', 'CB')"));
 
     const auto ruta = GeneraTraspasoTSpoonLab(db(), z7);
 
@@ -131,7 +132,8 @@ TEST_P(TraspasoTSpoonLabTest, TheLinesComeInTheOrderOfTheirGroups)
                             "A                          |2         |";
     const QByteArray gin = "|GIN TONIC                     |2         |";
     EXPECT_EQ(leeFichero(fichero()),
-        caña + "6         |6|0,3|0|\r\n28/02/2024|312                 " + gin
+        caña + "9         |9|0,3||\r\n" + caña
+            + "6         |6|0,3|0|\r\n28/02/2024|312                 " + gin
             + "7         |7|1,25|0|\r\n29/02/2024|312                 " + gin
             + "8         |8|1,25|0|\r\n29/02/2024|312                 " + gin
             + "2         |2|1,25|5|\r\n29/02/2024|312                 " + gin

@@ -140,4 +140,12 @@ Result<std::vector<ExportacionPendiente>> ExportacionesZPendientes(Db &db, int d
     return pendientes;
 }
 
+QString OrdenNuloPrimero(const QStringList &columnas)
+{
+    QStringList orden;
+    for (const QString &c : columnas)
+        orden << QStringLiteral("(%1 IS NOT NULL), %1").arg(c);
+    return orden.join(QStringLiteral(", "));
+}
+
 } // namespace kuz::closing

@@ -32,6 +32,11 @@ Status fallo(const QString &motivo)
 // its destination follows from its key. `tabla` is one of the two line tables, never data.
 QString consultaVentas(const char *tabla, const char *condicion)
 {
+    static const QString orden = OrdenNuloPrimero({ QStringLiteral("t.Categoria"),
+        QStringLiteral("t.Codigo"), QStringLiteral("t.Departamento"), QStringLiteral("t.Fecha"),
+        QStringLiteral("t.DptoOrigen"), QStringLiteral("p.DptoDest"),
+        QStringLiteral("t.FK_CODUNIDAD"), QStringLiteral("t.CatCombinado"),
+        QStringLiteral("t.CodCombinado"), QStringLiteral("t.ImporteCombinado") });
     return QStringLiteral(
         "SELECT t.Categoria, t.Codigo, t.SumaDeUnidades, t.Departamento, t.Fecha FROM (SELECT "
         "t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, t.FK_CODUNIDAD, "
@@ -39,9 +44,8 @@ QString consultaVentas(const char *tabla, const char *condicion)
         "FROM %1 t WHERE %2 GROUP BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, "
         "t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado) t "
         "INNER JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo ORDER "
-        "BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, "
-        "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado")
-        .arg(QLatin1String(tabla), QLatin1String(condicion));
+        "BY %3")
+        .arg(QLatin1String(tabla), QLatin1String(condicion), orden);
 }
 
 Result<QString> carpetaNavision()
