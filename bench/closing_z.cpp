@@ -42,9 +42,10 @@
 // figures yet for a Z just moved, looked up the product of each of the 20,000 lines), medians
 // of 3: before, at load 1.7, ZFloor 238 ms, Z 539 ms (2.3 x), ZSwitched 959 ms, ZExports 331 ms
 // on SQLite; 166 ms, 653 ms (3.9 x), 1374 ms, 532 ms on PostgreSQL. Before -> after, run one
-// after the other at load 6-15 (two pairs): ZFloor 363-425 -> 316-424 ms, Z 911-934 -> 782-907
-// ms, ZSwitched 1694-1831 -> 1485-1607 ms, ZExports 544-550 -> 507-565 ms on SQLite; 271-290 ->
-// 285-301 ms, 1072-1190 -> 1159-1198 ms, 2229-2469 -> 2206-2364 ms, 827-891 -> 703-748 ms on
+// after the other at load 4-15 (three pairs; the machine's speed swung by a third within one
+// pair, so only the exports stand out): ZFloor 356-425 -> 316-424 ms, Z 911-976 -> 782-997 ms,
+// ZSwitched 1549-1831 -> 1485-1649 ms, ZExports 503-550 -> 507-565 ms on SQLite; 248-290 ->
+// 285-336 ms, 971-1190 -> 1159-1213 ms, 1891-2469 -> 2132-2364 ms, 792-891 -> 698-748 ms on
 // PostgreSQL, whose statement log at load 5-9 gives the three grouped reads 108, 108 and 119 ->
 // 41, 52 and 49 ms and the move 582 -> 535 ms. Left on PostgreSQL: in the Z, the report's read
 // of the lines (190-300 ms, bound by the client: the driver makes each row a result of its own),
