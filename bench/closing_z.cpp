@@ -28,7 +28,32 @@
 // Targets now: Z within 3 x ZFloor and ZSwitched under 1 s on each engine. Measured at load
 // 31-46 on a shared machine (medians of 3): ZFloor 334 ms, Z 768 ms (2.3 x), ZSwitched 1509 ms
 // on SQLite; 191 ms, 749 ms (3.9 x) and 1506 ms on PostgreSQL, after reading the settings once
-// for the postings and exports (PostgreSQL's round trips per ZSwitched 5,505 -> 178).
+// for the postings and exports (PostgreSQL's round trips per ZSwitched 5,505 -> 178). With the
+// move straight into the history (no wide staging copy, no key table) and one read of the
+// grouped consumptions per run, at load 3-12 (three runs): ZFloor 250-304 ms, Z 635-788 ms
+// (2.2-2.7 x), ZSwitched 1129-1215 ms, ZTransaction 523 -> 278-295 ms on SQLite; 174-207 ms,
+// 726-903 ms (3.7-4.9 x), 1394-2395 ms on PostgreSQL. PostgreSQL's Z is still mostly server work
+// the floor has no part in: the move's delete by the 20,000 keys with their rows returned (about
+// 100-170 ms over the floor's copy and delete), the read of the lines (about 190 ms, bound by
+// the client's conversion of 37 values a line) and the posting marks on 6,660 lines (about
+// 100-140 ms).
+// With the sold units staged already summed per article (500 rows, not 20,000) and Navision,
+// TSpoonLab and CCS summing the Z's lines before they join the products (the planner, with no
+// figures yet for a Z just moved, looked up the product of each of the 20,000 lines), medians
+// of 3: before, at load 1.7, ZFloor 238 ms, Z 539 ms (2.3 x), ZSwitched 959 ms, ZExports 331 ms
+// on SQLite; 166 ms, 653 ms (3.9 x), 1374 ms, 532 ms on PostgreSQL. Before -> after, run one
+// after the other at load 4-15 (three pairs; the machine's speed swung by a third within one
+// pair, so only the exports stand out): ZFloor 356-425 -> 316-424 ms, Z 911-976 -> 782-997 ms,
+// ZSwitched 1549-1831 -> 1485-1649 ms, ZExports 503-550 -> 507-565 ms on SQLite; 248-290 ->
+// 285-336 ms, 971-1190 -> 1159-1213 ms, 1891-2469 -> 2132-2364 ms, 792-891 -> 698-748 ms on
+// PostgreSQL, whose statement log at load 5-9 gives the three grouped reads 108, 108 and 119 ->
+// 41, 52 and 49 ms and the move 582 -> 535 ms. Left on PostgreSQL: in the Z, the report's read
+// of the lines (190-300 ms, bound by the client: the driver makes each row a result of its own),
+// the posting marks (100-150 ms: 6,660 new row versions in four indexes; room left in Tira's
+// pages, fillfactor 70, halved them but slowed the move and the floor by more) and the move's
+// 20,000 key look-ups and returned rows; in ZSwitched besides, three reads of the Z's lines row
+// by row, BCF's inside the transaction (155-190 ms), the front office consumption (120-160 ms)
+// and the transfer file (60-70 ms), which one shared read of the lines per run would fold.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

@@ -7,6 +7,7 @@
 #include "closing/ProcesoZ.h"
 #include "closing/TiquetNuevoCierre.h"
 #include "closing/TotalesCierre.h"
+#include "closing/exportaciones/TraspasoCCS.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
 #include "data/lookups/Lectura.h"
@@ -250,6 +251,7 @@ void EjecutaExportacionesZ(
     // The exports ask the department's settings (its front-office codes, its tax) for every
     // posting and record, and write none of them: each is read once for the run.
     data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
+    ConsumosZLeidos consumos;
     if (!corridas.empty())
         lecturas.precargaDepartamento(z.departamento);
     for (const Corrida &c : corridas) {

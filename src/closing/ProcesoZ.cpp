@@ -165,40 +165,23 @@ const char *nombrePaso(PasoZ paso)
 
 namespace {
 
-// The connection's own staging tables: the lines of the Z with its stamp, and their keys.
-Status tablasZ(Db &db)
+// The connection's own staging table: what the day records need of the moved lines, the units
+// of each article already summed (with the lines they came from), so that the move writes
+// little besides the history.
+Status tablaMovidas(Db &db)
 {
-    auto st = db.sessionTable(QStringLiteral("TiraTmp"),
-        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraTmp AS SELECT t.*, z.FechaHotel, "
-                       "z.HoraCierre, z.Z FROM Tira t CROSS JOIN TiraZ z WHERE 1 = 0"));
-    if (!st.ok())
-        return st;
-    return db.sessionTable(QStringLiteral("TiraZClaves"),
-        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraZClaves (ID BIGINT PRIMARY KEY)"));
+    return db.sessionTable(QStringLiteral("TiraZVendidas"),
+        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraZVendidas AS SELECT Categoria, Codigo, "
+                       "Unidades, N_Tiquet AS Lineas FROM Tira WHERE 1 = 0"));
 }
 
-// Empties the staging tables. On PostgreSQL a new empty file each time: deleted rows would stay
+// Empties the staging table. On PostgreSQL a new empty file each time: deleted rows would stay
 // in the temporary table, which nothing vacuums, and every later Z would read them again.
 Status vacia(Db &db)
 {
-    const QStringList sentencias = db.engine() == Engine::PostgreSQL
-        ? QStringList { QStringLiteral("TRUNCATE TiraTmp, TiraZClaves") }
-        : QStringList { QStringLiteral("DELETE FROM TiraTmp"),
-              QStringLiteral("DELETE FROM TiraZClaves") };
-    for (const QString &sql : sentencias) {
-        auto r = db.exec(sql);
-        if (!r.ok())
-            return Status::failureOf(r);
-    }
-    return {};
-}
-
-Status anadeClaves(Db &db, const std::vector<qint64> &lineas)
-{
-    if (lineas.empty())
-        return {};
-    auto r = db.exec(QStringLiteral("INSERT INTO TiraZClaves (ID) ") + db.keysSelect(),
-        { db.keysValue(lineas) });
+    auto r
+        = db.exec(db.engine() == Engine::PostgreSQL ? QStringLiteral("TRUNCATE TiraZVendidas")
+                                                    : QStringLiteral("DELETE FROM TiraZVendidas"));
     if (!r.ok())
         return Status::failureOf(r);
     return {};
@@ -229,9 +212,7 @@ Status GrabaVentasDia(Db &db, int departamento, const OpcionesZ &o)
     if (!o.inventario)
         return {};
     static const QString kVendidos = QStringLiteral(
-        "SELECT COALESCE(Categoria, 0) AS Categoria, COALESCE(Codigo, 0) AS Codigo, "
-        "COALESCE(SUM(Unidades), 0) AS Unidades FROM TiraTmp GROUP BY COALESCE(Categoria, 0), "
-        "COALESCE(Codigo, 0)");
+        "SELECT Categoria, Codigo, COALESCE(Unidades, 0) AS Unidades FROM TiraZVendidas");
     auto filas = db.query(
         QStringLiteral(
             "INSERT INTO Inventario (IDCATEGORIA, IDPRODUCTO, Fecha, DEPARTAMENTO, DESCPLATO, "
@@ -255,10 +236,9 @@ Status GrabaVentasDia(Db &db, int departamento, const OpcionesZ &o)
         return {};
     // The articles' costs, read once.
     auto costes = db.query(QStringLiteral("SELECT p.IdCategoria, p.IdProducto, p.PrecioCoste, "
-                                          "p.Coste_Copa FROM Productos p JOIN (SELECT DISTINCT "
-                                          "COALESCE(Categoria, 0) AS Categoria, COALESCE(Codigo, "
-                                          "0) AS Codigo FROM TiraTmp) v ON p.IdCategoria = "
-                                          "v.Categoria AND p.IdProducto = v.Codigo"));
+                                          "p.Coste_Copa FROM Productos p JOIN TiraZVendidas v ON "
+                                          "p.IdCategoria = v.Categoria AND p.IdProducto = "
+                                          "v.Codigo"));
     if (!costes.ok())
         return Status::failure(costes.error(), costes.code());
     std::map<std::pair<int, int>, const QSqlRecord *> producto;
@@ -307,24 +287,25 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
 
     if (auto st = paso(PasoZ::Claves); !st.ok())
         return falla(st);
-    // Both are empty: every Z empties them before it commits, and a roll-back undoes its fill.
-    if (auto st = tablasZ(db); !st.ok())
-        return falla(st);
-    if (auto st = anadeClaves(db, lineas); !st.ok())
-        return falla(st);
+    // Empty: every Z empties it before it commits, and a roll-back undoes its fill.
+    if (o.inventario) {
+        if (auto st = tablaMovidas(db); !st.ok())
+            return falla(st);
+    }
 
     // The filter of the request besides the keys: the department, and the terminal when the
-    // request is restricted to it.
+    // request is restricted to it. The keys go bound as one value to each statement.
     auto filtro = filtroDe(peticion);
     if (!filtro.ok())
         return falla(filtro);
     filtro.value().departamento = departamento;
     QVariantList porFiltro;
     QString donde = condicion(*filtro, QStringLiteral("t"), porFiltro);
-    donde += QStringLiteral(" AND t.ID IN (SELECT ID FROM TiraZClaves)");
+    donde += QStringLiteral(" AND t.ID IN (") + db.keysSelect() + u')';
+    porFiltro << db.keysValue(lineas);
 
-    // On PostgreSQL one statement takes the lines out of Tira and writes them to the staging
-    // table and the history, so that no other connection can change them between the copies
+    // On PostgreSQL one statement takes the lines out of Tira and writes them to the history
+    // (and the staging table), so that no other connection can change them between the copies
     // and the delete; SQLite's write lock is the whole database's, held since BEGIN IMMEDIATE.
     const bool borraAlCopiar = db.engine() == Engine::PostgreSQL;
     // The terminal's identifier goes to the history only when the Z is the terminal's own.
@@ -337,67 +318,82 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
 
     if (auto st = paso(PasoZ::Copia); !st.ok())
         return falla(st);
-    const QString todas = columnasZ().join(QStringLiteral(", "));
+    static const QString kVendidas = QStringLiteral(
+        "INSERT INTO TiraZVendidas (Categoria, Codigo, Unidades, Lineas) SELECT "
+        "COALESCE(%1Categoria, 0), COALESCE(%1Codigo, 0), SUM(%1Unidades), COUNT(*) FROM %2 GROUP "
+        "BY COALESCE(%1Categoria, 0), COALESCE(%1Codigo, 0)");
     const QTime ahora = platform::Clock::time();
     const QVariantList sello
         = { o.fecha, QTime(ahora.hour(), ahora.minute(), ahora.second()), numero };
-    Result<int> copiadas = Result<int>::failure(QString());
-    std::optional<int> aLaHistoria;
+    // The lines taken out of Tira, those written to the history, and those staged.
+    Result<int> borradas = Result<int>::failure(QString());
+    Result<int> escritas = Result<int>::failure(QString());
+    std::optional<Result<int>> copiadas;
     if (borraAlCopiar) {
         auto cuentas = db.first(QStringLiteral("WITH movidas AS (DELETE FROM Tira t") + donde
-                + QStringLiteral(" RETURNING t.*), historia AS (INSERT INTO TiraZ (%2, "
-                                 "FechaHotel, HoraCierre, Z) SELECT %2, ?, ?, ? FROM movidas "
-                                 "RETURNING 1), copia AS (INSERT INTO TiraTmp (ID, %1, "
-                                 "FechaHotel, HoraCierre, Z) SELECT ID, %1, ?, ?, ? FROM movidas "
-                                 "RETURNING 1) SELECT (SELECT COUNT(*) FROM copia), (SELECT "
-                                 "COUNT(*) FROM historia)")
-                      .arg(todas, h),
-            porFiltro + sello + sello);
+                + QStringLiteral(" RETURNING t.*), historia AS (INSERT INTO TiraZ (%1, "
+                                 "FechaHotel, HoraCierre, Z) SELECT %1, ?, ?, ? FROM movidas "
+                                 "RETURNING 1)")
+                      .arg(h)
+                + (o.inventario ? QStringLiteral(", copia AS (")
+                            + kVendidas.arg(QString(), QStringLiteral("movidas"))
+                            + QStringLiteral(" RETURNING Lineas) SELECT (SELECT "
+                                             "COALESCE(SUM(Lineas), 0) FROM copia), ")
+                                : QStringLiteral(" SELECT 0, "))
+                + QStringLiteral("(SELECT COUNT(*) FROM historia), (SELECT COUNT(*) FROM movidas)"),
+            porFiltro + sello);
         if (!cuentas.ok())
             return falla(cuentas);
         if (!*cuentas)
             return R::failure(kErrorCierre);
-        copiadas = cuentas.value()->value(0).toInt();
-        aLaHistoria = cuentas.value()->value(1).toInt();
-    } else {
-        QStringList deTira;
-        for (const QString &c : columnasZ())
-            deTira << QStringLiteral("t.") + c;
-        copiadas = db.exec(QStringLiteral("INSERT INTO TiraTmp (ID, %1, FechaHotel, HoraCierre, "
-                                          "Z) SELECT t.ID, %2, ?, ?, ? FROM Tira t")
-                               .arg(todas, deTira.join(QStringLiteral(", ")))
-                + donde,
-            sello + porFiltro);
+        if (o.inventario)
+            copiadas = Result<int>(cuentas.value()->value(0).toInt());
+        escritas = cuentas.value()->value(1).toInt();
+        borradas = cuentas.value()->value(2).toInt();
+    } else if (o.inventario) {
+        const QString sql = kVendidas.arg(QStringLiteral("t."), QStringLiteral("Tira t") + donde);
+        if (auto st = db.exec(sql, porFiltro); !st.ok())
+            return falla(st);
+        auto lineas
+            = db.scalar(QStringLiteral("SELECT COALESCE(SUM(Lineas), 0) FROM TiraZVendidas"));
+        if (!lineas.ok())
+            return falla(lineas);
+        copiadas = Result<int>(lineas->toInt());
     }
-    if (!copiadas.ok())
-        return falla(copiadas);
-    if (*copiadas != int(lineas.size()))
-        return R::failure(kErrorCierre
-            + QStringLiteral(": %1 de las %2 líneas del informe ya no están en Tira")
-                  .arg(int(lineas.size()) - *copiadas)
-                  .arg(lineas.size()));
+    if (copiadas && !copiadas->ok())
+        return falla(*copiadas);
 
     if (auto st = paso(PasoZ::Historia); !st.ok())
         return falla(st);
-    auto escritas = aLaHistoria
-        ? Result<int>(*aLaHistoria)
-        : db.exec(QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, HoraCierre, Z) SELECT %1, "
-                                 "FechaHotel, HoraCierre, Z FROM TiraTmp")
-                      .arg(h));
+    if (!borraAlCopiar) {
+        QStringList deTira;
+        for (const QString &c : historia)
+            deTira << QStringLiteral("t.") + c;
+        escritas = db.exec(QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, HoraCierre, Z) "
+                                          "SELECT %2, ?, ?, ? FROM Tira t")
+                               .arg(h, deTira.join(QStringLiteral(", ")))
+                + donde,
+            sello + porFiltro);
+    }
     if (!escritas.ok())
         return falla(escritas);
+    if (*escritas != int(lineas.size()))
+        return R::failure(kErrorCierre
+            + QStringLiteral(": %1 de las %2 líneas del informe ya no están en Tira")
+                  .arg(int(lineas.size()) - *escritas)
+                  .arg(lineas.size()));
 
     if (auto st = paso(PasoZ::Borrado); !st.ok())
         return falla(st);
-    auto borradas = borraAlCopiar
-        ? copiadas
-        : db.exec(QStringLiteral("DELETE FROM Tira WHERE ID IN (SELECT ID FROM TiraTmp)"));
+    if (!borraAlCopiar)
+        borradas = db.exec(QStringLiteral("DELETE FROM Tira AS t") + donde, porFiltro);
     if (!borradas.ok())
         return falla(borradas);
-    if (*escritas != *copiadas || *borradas != *copiadas)
+    const int enCopia = copiadas ? **copiadas : *escritas;
+    if (*borradas != *escritas || enCopia != *escritas)
         return R::failure(kErrorCierre
             + QStringLiteral(": copiadas %1, a la historia %2, borradas %3")
-                  .arg(*copiadas)
+                  .arg(enCopia)
                   .arg(*escritas)
                   .arg(*borradas));
 
@@ -417,8 +413,8 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
         return falla(cobros);
 
     // What goes to the hotel and the back office is decided here, over exactly the moved lines
-    // (TiraTmp): the summary records and the production row are written with the move; the
-    // files and postings are noted pending and go out after the commit.
+    // (the Z's own in TiraZ): the summary records and the production row are written with the move;
+    // the files and postings are noted pending and go out after the commit.
     const ZCerrada cerrada { numero, departamento, o.fecha };
     if (auto st = paso(PasoZ::CargosBCF); !st.ok())
         return falla(st);
@@ -447,9 +443,11 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
 
     if (auto st = paso(PasoZ::Limpieza); !st.ok())
         return falla(st);
-    if (auto st = vacia(db); !st.ok())
-        return falla(st);
-    return Movimiento { numero, *copiadas };
+    if (o.inventario) {
+        if (auto st = vacia(db); !st.ok())
+            return falla(st);
+    }
+    return Movimiento { numero, *escritas };
 }
 
 } // namespace

@@ -181,6 +181,44 @@ TEST_P(TraspasoDatisaTest, TheSummaryModeSumsUnitsPerProductAsTheConsumptionDoes
     }
 }
 
+// One reading of the Z's history serves the summary and CCS in either order: each file is the
+// one it writes alone, the product kept out of the consumption only out of the summary.
+TEST_P(TraspasoDatisaTest, TheSummaryAndCcsOfOneRunShareOneReadingOfTheZ)
+{
+    Param.lTraspasoCCSDetallado = QStringLiteral("0");
+    departamento(1, 1, 10, false, 4);
+    producto(4, 120, QStringLiteral("CAÑA"), 7);
+    producto(4, 122, QStringLiteral("PROPINA"), 7, true);
+    linea({ .unidades = 3.0, .importe = "5,50", .unidad = 2, .tiquet = 8036 });
+    linea({ .codigo = 122, .importe = "1,00", .tiquet = 8036 });
+    const QString ccs = QStringLiteral("15122026.txt");
+    auto borra = [&] {
+        QFile::remove(ruta(kFicheroDatisa));
+        QFile::remove(ruta(ccs));
+    };
+    borra();
+    ASSERT_TRUE(GeneraTraspasoDatisa(db(), kZ).ok());
+    ASSERT_TRUE(GeneraTraspasoCCS(db(), kZ).ok());
+    const QByteArray soloDatisa = contenido(kFicheroDatisa);
+    const QByteArray soloCcs = contenido(ccs);
+    EXPECT_TRUE(soloDatisa.contains("|120|") && !soloDatisa.contains("|122|"))
+        << soloDatisa.constData();
+    EXPECT_TRUE(soloCcs.contains("|120|") && soloCcs.contains("|122|")) << soloCcs.constData();
+
+    for (const bool datisaPrimero : { true, false }) {
+        SCOPED_TRACE(datisaPrimero ? "summary first" : "CCS first");
+        borra();
+        ConsumosZLeidos leidos;
+        if (datisaPrimero)
+            ASSERT_TRUE(GeneraTraspasoDatisa(db(), kZ).ok());
+        ASSERT_TRUE(GeneraTraspasoCCS(db(), kZ).ok());
+        if (!datisaPrimero)
+            ASSERT_TRUE(GeneraTraspasoDatisa(db(), kZ).ok());
+        EXPECT_EQ(contenido(kFicheroDatisa), soloDatisa);
+        EXPECT_EQ(contenido(ccs), soloCcs);
+    }
+}
+
 TEST_P(TraspasoDatisaTest, TheFileIsOfTheCalendarDayWhateverTheBusinessDate)
 {
     // A Z made after midnight of 29 February: Datisa dates 1 March, CCS the business date.

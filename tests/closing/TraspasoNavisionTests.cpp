@@ -118,6 +118,38 @@ TEST_P(TraspasoNavisionTest, TheZsLinesGiveOneFixedWidthLinePerProductAndDay)
             EXPECT_EQ(l.size(), 55) << l.constData(); // 54 and the CR
 }
 
+// The lines come in the order of their groups, whatever the order the Z's lines were written
+// in: category, code, department, ticket date, ..., serving unit by code point (capitals, then
+// small letters, then accented ones), combined component; Null first, on both engines.
+TEST_P(TraspasoNavisionTest, TheLinesComeInTheOrderOfTheirGroups)
+{
+    sql(QStringLiteral(
+        "INSERT INTO TiraZ (Z, Departamento, Categoria, Codigo, Unidades, Importe, Fecha, "
+        "FechaHotel, FK_CODUNIDAD, CodCombinado, CatCombinado, ImporteCombinado) VALUES "
+        "(7, 2, 3, 12, 1, 8, '2024-02-29', '2024-02-29', 'cb', NULL, NULL, NULL), "
+        "(7, 2, 3, 12, 3, 8, '2024-02-29', '2024-02-29', 'ÑA', NULL, NULL, NULL), "
+        "(7, 2, 3, 12, 4, 8, '2024-02-29', '2024-02-29', 'ab', NULL, NULL, NULL), "
+        "(7, 2, 3, 12, 2, 8, '2024-02-29', '2024-02-29', 'CB', NULL, NULL, NULL), "
+        "(7, 2, 3, 12, 7, 8, '2024-02-28', '2024-02-29', 'CB', NULL, NULL, NULL), "
+        "(7, 2, 4, 1, 8, 12, '2024-02-29', '2024-02-29', 'CB', 5, 3, 1.1), "
+        "(7, 2, 4, 1, 5, 12, '2024-02-29', '2024-02-29', 'CB', NULL, NULL, NULL), "
+        "(7, 2, 3, 12, 9, 8, '2024-02-29', '2024-02-29', NULL, NULL, NULL, NULL), "
+        "(7, 2, 3, 5, 6, 2.2, '2024-02-29', '2024-02-29', 'CB', NULL, NULL, NULL)"));
+
+    ASSERT_TRUE(GeneraTraspasoNavision(db(), z7).ok());
+
+    EXPECT_EQ(leeFichero(ventas()),
+        QByteArray("29/02/2024|53                  |2         |6         |\r\n"
+                   "28/02/2024|123                 |2         |7         |\r\n"
+                   "29/02/2024|123                 |2         |9         |\r\n"
+                   "29/02/2024|123                 |2         |2         |\r\n"
+                   "29/02/2024|123                 |2         |4         |\r\n"
+                   "29/02/2024|123                 |2         |1         |\r\n"
+                   "29/02/2024|123                 |2         |3         |\r\n"
+                   "29/02/2024|14                  |2         |5         |\r\n"
+                   "29/02/2024|14                  |2         |8         |\r\n"));
+}
+
 // The article file holds the products changed today, by product: the barcode (cut to 20), or
 // category then product; the description's first line (cut to 50); drinks "B", the rest "F".
 // It replaces the old file.

@@ -108,6 +108,40 @@ TEST_P(TraspasoTSpoonLabTest, TheZsLinesGiveOneLinePerProductWithItsAmounts)
             "|-3|2||\r\n"));
 }
 
+// The lines come in the order of their groups, whatever the order the Z's lines were written
+// in: category, code, department, ticket date, ..., serving unit by code point (capitals, then
+// small letters, then accented ones), line discount; Null first, on both engines.
+TEST_P(TraspasoTSpoonLabTest, TheLinesComeInTheOrderOfTheirGroups)
+{
+    sql(QStringLiteral(
+        "INSERT INTO TiraZ (Z, Departamento, Categoria, Codigo, Unidades, Importe, DtoLinea, "
+        "Fecha, FechaHotel, FK_CODUNIDAD) VALUES "
+        "(7, 2, 3, 12, 1, 1, 0, '2024-02-29', '2024-02-29', 'cb'), "
+        "(7, 2, 3, 12, 3, 1, 0, '2024-02-29', '2024-02-29', 'ÑA'), "
+        "(7, 2, 3, 12, 4, 1, 0, '2024-02-29', '2024-02-29', 'ab'), "
+        "(7, 2, 3, 12, 2, 1, 5, '2024-02-29', '2024-02-29', 'CB'), "
+        "(7, 2, 3, 12, 8, 1, 0, '2024-02-29', '2024-02-29', 'CB'), "
+        "(7, 2, 3, 12, 7, 1, 0, '2024-02-28', '2024-02-29', 'CB'), "
+        "(7, 2, 3, 5, 6, 1, 0, '2024-02-29', '2024-02-29', 'CB'), "
+        "(7, 2, 3, 5, 9, 1, NULL, '2024-02-29', '2024-02-29', 'CB')"));
+
+    const auto ruta = GeneraTraspasoTSpoonLab(db(), z7);
+
+    ASSERT_TRUE(ruta.ok()) << ruta.error().toStdString();
+    const QByteArray caña = "29/02/2024|35                  |CA\xd1"
+                            "A                          |2         |";
+    const QByteArray gin = "|GIN TONIC                     |2         |";
+    EXPECT_EQ(leeFichero(fichero()),
+        caña + "9         |9|0,3||\r\n" + caña
+            + "6         |6|0,3|0|\r\n28/02/2024|312                 " + gin
+            + "7         |7|1,25|0|\r\n29/02/2024|312                 " + gin
+            + "8         |8|1,25|0|\r\n29/02/2024|312                 " + gin
+            + "2         |2|1,25|5|\r\n29/02/2024|312                 " + gin
+            + "4         |4|1,25|0|\r\n29/02/2024|312                 " + gin
+            + "1         |1|1,25|0|\r\n29/02/2024|312                 " + gin
+            + "3         |3|1,25|0|\r\n");
+}
+
 // Nothing moved: no file, no name, and with the upload on nothing is sent.
 TEST_P(TraspasoTSpoonLabTest, AZWithoutSalesWritesAndSendsNothing)
 {

@@ -117,12 +117,15 @@ Status AnadeFicheroZ(Db &db, const ZCerrada &z, const QString &tipo,
 
 Result<std::vector<ExportacionPendiente>> ExportacionesZPendientes(Db &db, int departamento)
 {
-    auto r = db.query(QStringLiteral("SELECT e.Z, e.Tipo, e.Clave, e.Error, (SELECT "
-                                     "MIN(t.FechaHotel) FROM TiraZ t WHERE t.Z = e.Z AND "
-                                     "t.Departamento = e.Departamento) FROM ExportacionesZ e "
-                                     "WHERE e.Departamento = ? AND e.Estado = 'Pendiente' ORDER "
-                                     "BY e.Z, e.ID"),
-        { departamento });
+    // Each pending Z's date is read once, however many of its exports are pending.
+    auto r = db.query(QStringLiteral("SELECT e.Z, e.Tipo, e.Clave, e.Error, f.Fecha FROM "
+                                     "ExportacionesZ e LEFT JOIN (SELECT t.Z, MIN(t.FechaHotel) "
+                                     "AS Fecha FROM TiraZ t WHERE t.Departamento = ? AND t.Z IN "
+                                     "(SELECT Z FROM ExportacionesZ WHERE Departamento = ? AND "
+                                     "Estado = 'Pendiente') GROUP BY t.Z) f ON f.Z = e.Z WHERE "
+                                     "e.Departamento = ? AND e.Estado = 'Pendiente' ORDER BY e.Z, "
+                                     "e.ID"),
+        { departamento, departamento, departamento });
     if (!r.ok())
         return data::falloLimpio<Result<std::vector<ExportacionPendiente>>>(r);
     std::vector<ExportacionPendiente> pendientes;
@@ -135,6 +138,14 @@ Result<std::vector<ExportacionPendiente>> ExportacionesZPendientes(Db &db, int d
         pendientes.push_back(std::move(p));
     }
     return pendientes;
+}
+
+QString OrdenNuloPrimero(const QStringList &columnas)
+{
+    QStringList orden;
+    for (const QString &c : columnas)
+        orden << QStringLiteral("(%1 IS NOT NULL), %1").arg(c);
+    return orden.join(QStringLiteral(", "));
 }
 
 } // namespace kuz::closing

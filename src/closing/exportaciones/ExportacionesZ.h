@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <span>
 #include <vector>
@@ -69,5 +70,9 @@ struct ExportacionPendiente
 // The department's pending entries, oldest Z first; the business date comes from its lines.
 platform::Result<std::vector<ExportacionPendiente>> ExportacionesZPendientes(
     platform::Db &db, int departamento);
+
+// An ORDER BY list of the columns in which Null comes first on both engines, as SQLite puts it
+// and PostgreSQL does not unless told.
+QString OrdenNuloPrimero(const QStringList &columnas);
 
 } // namespace kuz::closing

@@ -60,51 +60,89 @@ CasoComponente CasoComponenteLinea(bool traspasoActivo, const QVariant &unidad,
     return c;
 }
 
+namespace {
+
+thread_local ConsumosZLeidos *consumosLeidos = nullptr;
+
+} // namespace
+
+ConsumosZLeidos::ConsumosZLeidos()
+    : m_anterior(consumosLeidos)
+{
+    if (!m_anterior)
+        consumosLeidos = this;
+}
+
+ConsumosZLeidos::~ConsumosZLeidos()
+{
+    if (!m_anterior)
+        consumosLeidos = nullptr;
+}
+
 Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(Db &db, const ZCerrada &z, bool soloConsumo)
 {
     using R = Result<std::vector<ConsumoAgrupado>>;
-    static const QString grupo = QStringLiteral(
-        "t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, "
+    // Every row of a group is of one product, so keeping the products out of the groups keeps
+    // the same rows as keeping them out of the lines. The lines are summed before the products
+    // are joined, once per group instead of once per line: both destinations follow from keys
+    // of the group.
+    static const QString sql = QStringLiteral(
+        "SELECT t.Categoria, t.Codigo, t.Departamento, t.Unidades, t.Total, p.DptoDest, "
+        "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, c.DptoDest, "
+        "p.NoEnviaConsumo FROM (SELECT t.Categoria, t.Codigo, t.Departamento, t.Fecha, "
+        "t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, "
+        "SUM(t.Unidades) AS Unidades, SUM(t.Unidades * t.Importe) AS Total FROM TiraZ t WHERE "
+        "t.Z = ? AND t.Departamento = ? GROUP BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, "
+        "t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado) t "
+        "INNER JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo LEFT "
+        "JOIN Productos c ON c.IdCategoria = t.CatCombinado AND c.IdProducto = t.CodCombinado "
+        "ORDER BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, "
         "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, c.DptoDest");
-    static const QString base = QStringLiteral(
-        "SELECT t.Categoria, t.Codigo, t.Departamento, SUM(t.Unidades), "
-        "SUM(t.Unidades * t.Importe), p.DptoDest, t.FK_CODUNIDAD, t.CatCombinado, "
-        "t.CodCombinado, t.ImporteCombinado, c.DptoDest "
-        "FROM TiraZ t INNER JOIN Productos p ON p.IdCategoria = t.Categoria AND "
-        "p.IdProducto = t.Codigo LEFT JOIN Productos c ON c.IdCategoria = t.CatCombinado AND "
-        "c.IdProducto = t.CodCombinado WHERE t.Z = ? AND t.Departamento = ?%1 GROUP BY %2 "
-        "ORDER BY %2");
-    static const QString todos = base.arg(QString(), grupo);
-    static const QString consumo = base.arg(QStringLiteral(" AND p.NoEnviaConsumo = 0"), grupo);
 
-    std::vector<ConsumoAgrupado> filas;
+    auto filtra = [&](const std::vector<std::pair<ConsumoAgrupado, bool>> &leidas) {
+        std::vector<ConsumoAgrupado> filas;
+        filas.reserve(leidas.size());
+        for (const auto &[c, envia] : leidas)
+            if (envia || !soloConsumo)
+                filas.push_back(c);
+        return filas;
+    };
+    if (consumosLeidos)
+        for (const ConsumosZLeidos::Leido &l : consumosLeidos->m_leidos)
+            if (l.z.z == z.z && l.z.departamento == z.departamento)
+                return filtra(l.filas);
+
+    std::vector<std::pair<ConsumoAgrupado, bool>> leidas;
     QString error;
-    auto st
-        = db.visit(soloConsumo ? consumo : todos, { z.z, z.departamento }, [&](const RowView &f) {
-              ConsumoAgrupado c;
-              c.categoria = f.value(0).toInt();
-              c.codigo = f.value(1).toInt();
-              c.departamento = f.value(2).toInt();
-              c.sumaUnidades = f.value(3);
-              auto total = Importe::fromVariant(f.value(4), Importe());
-              if (!total.ok()) {
-                  error = total.error();
-                  return false;
-              }
-              c.total = *total;
-              c.dptoDest = f.value(5);
-              c.unidad = f.value(6);
-              c.catCombinado = f.value(7);
-              c.codCombinado = f.value(8);
-              c.importeCombinado = f.value(9);
-              c.dptoDestCombinado = f.value(10);
-              filas.push_back(std::move(c));
-              return true;
-          });
+    auto st = db.visit(sql, { z.z, z.departamento }, [&](const RowView &f) {
+        ConsumoAgrupado c;
+        c.categoria = f.value(0).toInt();
+        c.codigo = f.value(1).toInt();
+        c.departamento = f.value(2).toInt();
+        c.sumaUnidades = f.value(3);
+        auto total = Importe::fromVariant(f.value(4), Importe());
+        if (!total.ok()) {
+            error = total.error();
+            return false;
+        }
+        c.total = *total;
+        c.dptoDest = f.value(5);
+        c.unidad = f.value(6);
+        c.catCombinado = f.value(7);
+        c.codCombinado = f.value(8);
+        c.importeCombinado = f.value(9);
+        c.dptoDestCombinado = f.value(10);
+        const QVariant fuera = f.value(11);
+        leidas.emplace_back(std::move(c), !fuera.isNull() && fuera.toInt() == 0);
+        return true;
+    });
     if (!st.ok())
         return data::falloLimpio<R>(st);
     if (!error.isEmpty())
         return R::failure(error);
+    auto filas = filtra(leidas);
+    if (consumosLeidos)
+        consumosLeidos->m_leidos.push_back({ z, std::move(leidas) });
     return filas;
 }
 

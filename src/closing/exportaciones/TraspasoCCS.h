@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <utility>
 #include <vector>
 
 // The consumption a Z hands to CCS: a file of the business date with the Z's lines summed per
@@ -51,6 +52,28 @@ struct ConsumoAgrupado
 // `soloConsumo`: without the products marked NoEnviaConsumo.
 platform::Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(
     platform::Db &db, const ZCerrada &z, bool soloConsumo);
+// While one lives, ConsumosAgrupadosZ reads each Z's history once for every export of the run
+// that asks for it, with or without the products kept out: a closed Z's lines do not change. A
+// scope opened inside another adds nothing.
+class ConsumosZLeidos
+{
+public:
+    ConsumosZLeidos();
+    ~ConsumosZLeidos();
+    ConsumosZLeidos(const ConsumosZLeidos &) = delete;
+    ConsumosZLeidos &operator=(const ConsumosZLeidos &) = delete;
+
+private:
+    friend platform::Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(
+        platform::Db &, const ZCerrada &, bool);
+    struct Leido
+    {
+        ZCerrada z;
+        std::vector<std::pair<ConsumoAgrupado, bool>> filas; // with whether it is sent
+    };
+    std::vector<Leido> m_leidos;
+    ConsumosZLeidos *m_anterior;
+};
 
 // An amount net of the department's VAT factor `f` (prices include VAT when it is above 1),
 // rounded to the cent; as it is when `f` is not above 1 and `redondeaSinIva` is false.

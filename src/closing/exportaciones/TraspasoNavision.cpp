@@ -28,16 +28,24 @@ Status fallo(const QString &motivo)
 
 // The units of a product per ticket date; the other grouping columns split a product into
 // several lines as the CCS export does (origin department, serving unit, combined component).
-// `tabla` is one of the two line tables, never data.
+// The lines are summed before the product is joined, once per group instead of once per line:
+// its destination follows from its key. `tabla` is one of the two line tables, never data.
 QString consultaVentas(const char *tabla, const char *condicion)
 {
+    static const QString orden = OrdenNuloPrimero({ QStringLiteral("t.Categoria"),
+        QStringLiteral("t.Codigo"), QStringLiteral("t.Departamento"), QStringLiteral("t.Fecha"),
+        QStringLiteral("t.DptoOrigen"), QStringLiteral("p.DptoDest"),
+        QStringLiteral("t.FK_CODUNIDAD"), QStringLiteral("t.CatCombinado"),
+        QStringLiteral("t.CodCombinado"), QStringLiteral("t.ImporteCombinado") });
     return QStringLiteral(
-        "SELECT t.Categoria, t.Codigo, SUM(t.Unidades) AS SumaDeUnidades, t.Departamento, "
-        "t.Fecha FROM Productos p INNER JOIN %1 t ON p.IdCategoria = t.Categoria AND "
-        "p.IdProducto = t.Codigo WHERE %2 GROUP BY t.Categoria, t.Codigo, t.Departamento, "
-        "t.Fecha, t.DptoOrigen, p.DptoDest, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, "
-        "t.ImporteCombinado")
-        .arg(QLatin1String(tabla), QLatin1String(condicion));
+        "SELECT t.Categoria, t.Codigo, t.SumaDeUnidades, t.Departamento, t.Fecha FROM (SELECT "
+        "t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, t.FK_CODUNIDAD, "
+        "t.CatCombinado, t.CodCombinado, t.ImporteCombinado, SUM(t.Unidades) AS SumaDeUnidades "
+        "FROM %1 t WHERE %2 GROUP BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, "
+        "t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado) t "
+        "INNER JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo ORDER "
+        "BY %3")
+        .arg(QLatin1String(tabla), QLatin1String(condicion), orden);
 }
 
 Result<QString> carpetaNavision()

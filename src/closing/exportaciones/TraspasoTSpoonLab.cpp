@@ -37,19 +37,31 @@ template <typename R> R fallo(const QString &motivo)
 
 // The grouping splits a product as the CCS export does (origin and destination department,
 // serving unit, combined component and its amount) and also by its line discount, cost and
-// description; the history's form also by business date. `tabla` is one of the two line
-// tables, never data.
+// description; the history's form also by business date (`agrupaMas`, ", t.FechaHotel"). The lines
+// are summed before the product is joined, once per group instead of once per line: its
+// destination, cost and description follow from its key. The rows come in the order of the groups,
+// after `orden`'s columns when it has them. `tabla` is one of the two line tables, never data.
 QString consulta(const char *tabla, const char *condicion, const char *agrupaMas, const char *orden)
 {
+    static const QStringList grupos { QStringLiteral("t.Categoria"), QStringLiteral("t.Codigo"),
+        QStringLiteral("t.Departamento"), QStringLiteral("t.Fecha"), QStringLiteral("t.DptoOrigen"),
+        QStringLiteral("p.DptoDest"), QStringLiteral("t.FK_CODUNIDAD"),
+        QStringLiteral("t.CatCombinado"), QStringLiteral("t.CodCombinado"),
+        QStringLiteral("t.ImporteCombinado"), QStringLiteral("t.DtoLinea"),
+        QStringLiteral("p.PrecioCoste"), QStringLiteral("p.Descripcion") };
     return QStringLiteral(
-        "SELECT t.Categoria, t.Codigo, SUM(t.Unidades) AS SumaDeUnidades, "
-        "SUM(t.Unidades * t.Importe) AS Total, t.Departamento, t.Fecha, t.DtoLinea, "
-        "p.PrecioCoste, p.Descripcion FROM Productos p INNER JOIN %1 t ON p.IdCategoria = "
-        "t.Categoria AND p.IdProducto = t.Codigo WHERE %2 GROUP BY t.Categoria, t.Codigo, "
-        "t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, t.FK_CODUNIDAD, t.CatCombinado, "
-        "t.CodCombinado, t.ImporteCombinado, t.DtoLinea, p.PrecioCoste, p.Descripcion%3%4")
+        "SELECT t.Categoria, t.Codigo, t.SumaDeUnidades, t.Total, t.Departamento, t.Fecha, "
+        "t.DtoLinea, p.PrecioCoste, p.Descripcion FROM (SELECT t.Categoria, t.Codigo, "
+        "t.Departamento, t.Fecha, t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, "
+        "t.ImporteCombinado, t.DtoLinea%3, SUM(t.Unidades) AS SumaDeUnidades, SUM(t.Unidades * "
+        "t.Importe) AS Total FROM %1 t WHERE %2 GROUP BY t.Categoria, t.Codigo, t.Departamento, "
+        "t.Fecha, t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, "
+        "t.ImporteCombinado, t.DtoLinea%3) t INNER JOIN Productos p ON p.IdCategoria = "
+        "t.Categoria AND p.IdProducto = t.Codigo%4 %5")
         .arg(QLatin1String(tabla), QLatin1String(condicion), QLatin1String(agrupaMas),
-            QLatin1String(orden));
+            *orden ? QLatin1String(orden) + u',' : QStringLiteral(" ORDER BY"),
+            OrdenNuloPrimero(grupos
+                + (*agrupaMas ? QStringList { QLatin1String(agrupaMas + 2) } : QStringList())));
 }
 
 // An amount in the general number form (decimal comma, no trailing zeros); "" for Null.
