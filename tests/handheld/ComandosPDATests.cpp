@@ -240,6 +240,29 @@ TEST_P(ComandosPDATest, AnOrderPrintsEachDishOnceOnEachPrinter)
     EXPECT_EQ(postres.count("Tarta de queso"), 1) << postres.toStdString();
 }
 
+// The kitchen's printer named as the second all-items printer, which prints only with
+// highlighting: the pass's all-items ticket still carries every dish, and the kitchen prints
+// each once.
+TEST_P(ComandosPDATest, AnAllItemsPrinterThatDoesNotPrintTakesNoDishFromThePass)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET ImpresoraTodo2 = 'Impresora Cocina' WHERE "
+                       "IdDepartamento = 1"));
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    QByteArray cocina, pase;
+    for (const QByteArray &t : trabajos(QStringLiteral("Impresora Cocina")))
+        cocina += t;
+    for (const QByteArray &t : trabajos(QStringLiteral("Impresora Pase")))
+        pase += t;
+    for (const char *plato : { "Ensalada mixta", "Entrecot de ternera" }) {
+        EXPECT_EQ(cocina.count(plato), 1) << plato << "\n" << cocina.toStdString();
+        EXPECT_EQ(pase.count(plato), 1) << plato << "\n" << pase.toStdString();
+    }
+}
+
 // An option the waiter chose for the entrecot, with no product of its own, goes to the kitchen
 // with its dish and prints under it.
 TEST_P(ComandosPDATest, AnOptionGoesToTheKitchenUnderItsDish)
