@@ -295,6 +295,11 @@ Status EscribeTotalesAntiguo(PreticketAntiguo &p)
             + izquierda(impuesto + (dieciseis ? QStringLiteral("16%") : QStringLiteral("7%")), 14)
             + " Inc:" + derecha(mascara(T, "#,0"), 17));
     } else if (eur && dieciseis) {
+        // Its one line is the total: under a percentage, the one charged.
+        if (*cDto > 0) {
+            p.nImporteDto = descuento(p, T, *cDto);
+            T = (T - p.nImporteDto).redondea(2);
+        }
         j.linea(blancos(9) + "Total Euros " + izquierda(impuesto + QStringLiteral(" 16%"), 14)
             + " Inc:" + derecha(mascara(T, "0.00"), 17));
     } else if (eur && *cDto > 0) {

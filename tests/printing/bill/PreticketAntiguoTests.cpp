@@ -324,10 +324,10 @@ TEST_P(PreticketAntiguoTest, TotalsBlocks)
 // A percentage totals what the table is charged, with prices holding VAT and with tax on top:
 // the discount taken once off the lines that take it (68,50 at 10 % is 61,65), a line that
 // takes none keeping its amount (68,50 + 3,00 exempt at 10 % is 64,65, not 64,35), and tax on
-// top reckoned on that.
+// top reckoned on that; the 16 % form's one total line too.
 TEST_P(PreticketAntiguoTest, APercentageTotalsWhatTheTableIsCharged)
 {
-    for (const double factor : { 1.10, 0.10 }) {
+    for (const double factor : { 1.10, 1.18, 0.10 }) {
         for (const test::CasoDescuento &c : test::casosDescuentoConExenta()) {
             for (const char *pct : test::kPorcentajesDescuento) {
                 SCOPED_TRACE(
@@ -353,7 +353,9 @@ TEST_P(PreticketAntiguoTest, APercentageTotalsWhatTheTableIsCharged)
                 const QList<QByteArray> filas = p.trabajo.bytes().split('\n');
                 const QByteArray total
                     = printing::TrabajoTexto::textoCargado(cobrado.toString(2).replace(u'.', u','));
-                const char *rotulo = factor > 1 ? "% Dto     :" : "Total Euros.:";
+                const char *rotulo = factor == 1.18 ? "Total Euros "
+                    : factor > 1                    ? "% Dto     :"
+                                                    : "Total Euros.:";
                 const auto fila = std::find_if(filas.begin(), filas.end(),
                     [&](const QByteArray &f) { return f.contains(rotulo); });
                 ASSERT_NE(fila, filas.end()) << p.trabajo.bytes().toStdString();
