@@ -218,23 +218,32 @@ struct Envio
 struct ComandaPreparadaRemota
 {
     ComandaCompuesta comanda;
+    // Each destination's counted lines once the once-per-printer rule took its share: a
+    // destination goes when its count is above 0.
+    std::array<int, kDestinosComanda> lineas {};
     std::vector<Envio> envios; // in the order they go out
 };
 
 // Destination 8, then 9 and 10, then the default printer and the department's printers.
 constexpr int kOrdenEnvio[kDestinosComanda] = { 8, 9, 10, 1, 2, 3, 4, 5, 6, 7 };
 
-std::vector<Envio> envios(const DatosRemota &d, const ComandaCompuesta &comanda)
+// The printer destination `n` (1 to 10) prints on, "" when it prints nowhere.
+QString impresoraDestino(const DatosRemota &d, int n)
+{
+    // The second and third all-items tickets repeat the first on a ranged site, and without
+    // highlighting they only carry the messages: they print with highlighting alone.
+    if ((n == 9 || n == 10) && (!d.cabecera.resaltar || d.porMesa))
+        return {};
+    return n == 8 ? d.todoPorMesa : d.cabecera.dispositivos[size_t(n - 1)];
+}
+
+std::vector<Envio> envios(const DatosRemota &d, const ComandaPreparadaRemota &p)
 {
     std::vector<Envio> out;
     for (int n : kOrdenEnvio) {
-        if (comanda.contador(n) <= 0)
+        if (p.lineas[size_t(n - 1)] <= 0)
             continue;
-        QString impresora = n == 8 ? d.todoPorMesa : d.cabecera.dispositivos[size_t(n - 1)];
-        // The second and third all-items tickets repeat the first on a ranged site, and without
-        // highlighting they only carry the messages: they print with highlighting alone.
-        if ((n == 9 || n == 10) && (!d.cabecera.resaltar || d.porMesa))
-            impresora.clear();
+        const QString impresora = impresoraDestino(d, n);
         if (impresora.isEmpty())
             continue;
         // Destination 7 and the all-items tickets take the department's general count.
@@ -246,40 +255,29 @@ std::vector<Envio> envios(const DatosRemota &d, const ComandaCompuesta &comanda)
     return out;
 }
 
-// A dish goes once to each printer: an all-items ticket on a printer that a kitchen ticket of
-// this order prints on too is composed again without that kitchen ticket's lines.
-ComandaCompuesta unaVezPorImpresora(
-    const DatosRemota &d, std::vector<LineaRemota> lineas, ComandaCompuesta comanda)
+// A dish goes once to each printer, by the kitchen's rule (RepetidasPorImpresora) over the ten
+// destinations in their order: a destination that lost rows is composed again without them.
+void unaVezPorImpresora(
+    const DatosRemota &d, const std::vector<LineaRemota> &lineas, ComandaPreparadaRemota &p)
 {
-    const auto &disp = d.cabecera.dispositivos;
-    const std::array<QString, 3> todo { d.todoPorMesa, disp[8], disp[9] };
-    auto esTodo = [&todo](const QString &n) {
-        return !n.isEmpty() && std::find(todo.begin(), todo.end(), n) != todo.end();
-    };
-    bool repite = false;
-    for (int n = 1; n <= 7; ++n)
-        repite = repite || (comanda.contador(n) > 0 && esTodo(disp[size_t(n - 1)]));
-    if (!repite)
-        return comanda;
-    for (LineaRemota &l : lineas) {
-        if (!l.sinEnviar() || !l.imprimeCocina)
-            continue;
-        bool enCocina = l.enviaPredCocina && esTodo(disp[0]);
-        for (int n = 2; n <= 7 && !l.enviaPredCocina; ++n) {
-            const QString &p = disp[size_t(n - 1)];
-            enCocina = enCocina
-                || (esTodo(p)
-                    && std::find(l.impresoras.begin(), l.impresoras.end(), p)
-                        != l.impresoras.end());
-        }
-        if (enCocina)
-            l.propia = false;
+    ComandaCompuesta &comanda = p.comanda;
+    std::array<QString, kDestinosComanda> impresoras;
+    for (int n = 1; n <= kDestinosComanda; ++n) {
+        impresoras[size_t(n - 1)] = impresoraDestino(d, n);
+        p.lineas[size_t(n - 1)] = comanda.contador(n);
     }
-    const ComandaCompuesta resto = ComponeComandaRemota(d.cabecera, lineas);
-    for (size_t k = 7; k < comanda.tickets.size(); ++k)
-        comanda.tickets[k] = resto.tickets[k];
-    comanda.nContTodo = resto.nContTodo;
-    return comanda;
+    const auto fuera = RepetidasPorImpresora(impresoras, comanda.renglones, p.lineas);
+    for (size_t k = 0; k < fuera.size(); ++k) {
+        if (fuera[k].isEmpty() || p.lineas[k] <= 0)
+            continue;
+        std::vector<LineaRemota> resto = lineas;
+        for (LineaRemota &l : resto)
+            if (fuera[k].contains(l.id))
+                l.propia = false;
+        const ComandaCompuesta sin = ComponeComandaRemota(d.cabecera, resto);
+        comanda.tickets[k] = sin.tickets[k];
+        p.lineas[k] = sin.contador(int(k) + 1);
+    }
 }
 
 Result<ComandaPreparadaRemota> prepara(platform::Db &db, const CabeceraPDA &c, const DatosRemota &d)
@@ -296,8 +294,9 @@ Result<ComandaPreparadaRemota> prepara(platform::Db &db, const CabeceraPDA &c, c
     if (const auto st = reclama(db, c, agrupa, lineas.value()); !st.ok())
         return Result<ComandaPreparadaRemota>::failure(st.error());
     ComandaPreparadaRemota p;
-    p.comanda = unaVezPorImpresora(d, *lineas, ComponeComandaRemota(d.cabecera, lineas.value()));
-    p.envios = envios(d, p.comanda);
+    p.comanda = ComponeComandaRemota(d.cabecera, lineas.value());
+    unaVezPorImpresora(d, *lineas, p);
+    p.envios = envios(d, p);
     // The queue row holds the ticket's bytes: the print file is only its key.
     for (const Envio &e : p.envios) {
         const auto r = EncolaComanda(db, e.impresora, kDocumento, e.ruta, e.copias,
@@ -325,7 +324,7 @@ void muestraPrueba(const ComandaPreparadaRemota &p)
 {
     const ComandaCompuesta &comanda = p.comanda;
     for (int n : { 2, 3, 4, 5, 6, 8, 9, 1 }) {
-        if (comanda.contador(n) <= 0)
+        if (p.lineas[size_t(n - 1)] <= 0)
             continue;
         if (n == 9 && std::none_of(p.envios.begin(), p.envios.end(), [](const Envio &e) {
                 return e.destino == 9;

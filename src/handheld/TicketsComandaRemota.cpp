@@ -165,6 +165,12 @@ private:
 
     // ---- the walk ----
 
+    // Destination `d` prints the line; `cuenta`: it moves the destination's counter.
+    void renglon(int d, const LineaRemota &l, bool cuenta)
+    {
+        m_out.renglones[size_t(d - 1)].push_back({ l.id, !esMensaje(l), cuenta });
+    }
+
     void recorre(const LineaRemota &l)
     {
         std::array<QString, 7> nombres = l.impresoras;
@@ -222,12 +228,14 @@ private:
                 return;
             const QString u = ajusta(mascara(q, cero ? "0.00" : "#0"));
             for (int d = 8; d <= 10; ++d) {
-                if (p1 == dispositivo(d)) {
+                const bool suyo = p1 == dispositivo(d);
+                if (suyo) {
                     resaltada(d, u, l.texto);
                     ++m_out.nContTodo;
                 } else {
                     negra(d, u, l.texto);
                 }
+                renglon(d, l, suyo);
             }
             return;
         }
@@ -250,6 +258,8 @@ private:
             for (int d = 8; d <= 10; ++d)
                 mensajes(d, l.texto);
         ++m_out.nContTodo;
+        for (int d = 8; d <= (mensaje ? 10 : 8); ++d)
+            renglon(d, l, true);
     }
 
     // Destination 1.
@@ -265,6 +275,7 @@ private:
         if (esMensaje(l))
             mensajes(1, l.atributo);
         ++m_out.nContPred;
+        renglon(1, l, true);
     }
 
     // Destinations 2 to 7.
@@ -325,10 +336,12 @@ private:
         }
 
         int &n = m_out.nCont[size_t(d - 2)];
+        const int antes = n;
         if (d == 2 || d == 5)
             n += 1;
         else
             n += escritas + (mensaje && !(d == 3 && grande) ? 1 : 0);
+        renglon(d, l, n > antes);
     }
 
     const CabeceraRemota &m_c;

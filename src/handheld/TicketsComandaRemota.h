@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/cocina/TicketCocina.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -68,6 +70,8 @@ struct ComandaCompuesta
     std::array<int, 6> nCont {}; // destinations 2 to 7
     int nContTodo = 0; // 8 to 10, shared
     QStringList contadores; // the log's counters lines, in order
+    // The rows each destination prints, as the once-per-printer rule weighs them.
+    std::array<std::vector<printing::RenglonComanda>, kDestinosComanda> renglones;
 
     // The counter of destination `n` (1 to 10).
     int contador(int n) const;

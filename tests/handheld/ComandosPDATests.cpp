@@ -50,6 +50,23 @@ protected:
         EXPECT_TRUE(n.ok()) << n.error().toStdString();
         return n.valueOr({}).toInt();
     }
+    // Table 3's kitchen order sent from a handheld and answered.
+    void pideMesa3()
+    {
+        ASSERT_TRUE(arranca());
+        ClientePDA h;
+        ASSERT_TRUE(h.conecta(puerto()));
+        h.envia(tramaPDA("C|5|1|3|4|"));
+        EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    }
+    // The jobs of `impresora`, one after the other.
+    QByteArray juntos(const char *impresora)
+    {
+        QByteArray out;
+        for (const QByteArray &t : trabajos(QString::fromUtf8(impresora)))
+            out += t;
+        return out;
+    }
 };
 
 TEST_P(ComandosPDATest, AKitchenOrderInThreePiecesIsAnsweredOnceAndLogged)
@@ -225,19 +242,28 @@ TEST_P(ComandosPDATest, AnOrderPrintsEachDishOnceOnEachPrinter)
                        "Secuencia, Comensales, Categoria, Codigo, Camarero, Orden, Unidades, "
                        "Importe, Edo, IDKuz, Moneda) VALUES (1, '3', 6, 4, 4, 401, 2, 3, 1, 5.50, "
                        "'Abierta', '1', 'EUR')"));
-    ASSERT_TRUE(arranca());
-    ClientePDA h;
-    ASSERT_TRUE(h.conecta(puerto()));
-    h.envia(tramaPDA("C|5|1|3|4|"));
-    EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
-    QByteArray cocina, postres;
-    for (const QByteArray &t : trabajos(QStringLiteral("Impresora Cocina")))
-        cocina += t;
-    for (const QByteArray &t : trabajos(QStringLiteral("Impresora Postres")))
-        postres += t;
+    pideMesa3();
+    const QByteArray cocina = juntos("Impresora Cocina");
+    const QByteArray postres = juntos("Impresora Postres");
     for (const char *plato : { "Ensalada mixta", "Entrecot de ternera", "Tarta de queso" })
         EXPECT_EQ(cocina.count(plato), 1) << plato << "\n" << cocina.toStdString();
     EXPECT_EQ(postres.count("Tarta de queso"), 1) << postres.toStdString();
+}
+
+// The kitchen's printer named as the second all-items printer, which prints only with
+// highlighting: the pass's all-items ticket still carries every dish, and the kitchen prints
+// each once.
+TEST_P(ComandosPDATest, AnAllItemsPrinterThatDoesNotPrintTakesNoDishFromThePass)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET ImpresoraTodo2 = 'Impresora Cocina' WHERE "
+                       "IdDepartamento = 1"));
+    pideMesa3();
+    const QByteArray cocina = juntos("Impresora Cocina");
+    const QByteArray pase = juntos("Impresora Pase");
+    for (const char *plato : { "Ensalada mixta", "Entrecot de ternera" }) {
+        EXPECT_EQ(cocina.count(plato), 1) << plato << "\n" << cocina.toStdString();
+        EXPECT_EQ(pase.count(plato), 1) << plato << "\n" << pase.toStdString();
+    }
 }
 
 // An option the waiter chose for the entrecot, with no product of its own, goes to the kitchen

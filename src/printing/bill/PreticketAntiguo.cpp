@@ -23,6 +23,8 @@
 #include <QDateTime>
 #include <QSqlRecord>
 
+#include <numeric>
+
 namespace kuz::printing::bill {
 
 using namespace antiguo;
@@ -75,6 +77,15 @@ void sumaLinea(PreticketAntiguo &p, Importe importe)
 {
     p.nTotalNeto += p.nFactorIva > 1 ? importe.divide(p.nFactorIva, 2) : importe.redondea(2);
     p.nTotalPreticket = (p.nTotalPreticket + importe).redondea(2);
+}
+
+// The percentage's amount off `total`: what the rows' shares took off them, when the lines
+// worked them out and no club discount came off the total first; else taken off `total`.
+Importe descuento(const PreticketAntiguo &p, Importe total, double pct)
+{
+    if (p.nTotalDescontado && p.dtoClub.isZero())
+        return total - *p.nTotalDescontado;
+    return ImporteDescuento(total, pct);
 }
 
 } // namespace
@@ -187,6 +198,23 @@ Status EscribeLineasAntiguo(PreticketAntiguo &p)
     }
 
     j.linea(p.copia ? QByteArray() : blancos(11) + raya(kAnchoAntiguo));
+
+    // Under a percentage the rows' sum after their shares of the discount taken once off those
+    // that take it, as the charge worked it out, for the totals.
+    p.nTotalDescontado.reset();
+    const auto pct = PorcentajeCobro(p.cDto);
+    if (!pct.ok())
+        return Status::failureOf(pct);
+    if (*pct > 0) {
+        auto filas = LineasSinAgrupar(p.lineas.filas);
+        if (!filas.ok())
+            return Status::failureOf(filas);
+        auto descontadas = LineasDescontadas(*filas, *pct);
+        if (!descontadas.ok())
+            return Status::failureOf(descontadas);
+        p.nTotalDescontado = std::accumulate(descontadas->begin(), descontadas->end(), Importe());
+    }
+
     const QSqlRecord &primera = p.primera();
     p.nFormaPago = primera.value(QStringLiteral("Fp0")).toInt();
     auto imp0 = Importe::fromVariant(primera.value(QStringLiteral("Imp0")), Importe());
@@ -232,7 +260,7 @@ Status EscribeTotalesAntiguo(PreticketAntiguo &p)
         } else if (eur) {
             j.linea(blancos(22) + "Subtotal  :" + derecha(mascara(T, "0.00"), 21));
             if (*cDto > 0) {
-                p.nImporteDto = ImporteDescuento(T, *cDto);
+                p.nImporteDto = descuento(p, T, *cDto);
                 T = (T - p.nImporteDto).redondea(2);
                 j.linea(blancos(11) + "Subtotal - " + TrabajoTexto::textoCargado(general(*cDto))
                     + "% " + "Dto   :" + derecha(mascara(T, "0.00"), 21));
@@ -267,11 +295,16 @@ Status EscribeTotalesAntiguo(PreticketAntiguo &p)
             + izquierda(impuesto + (dieciseis ? QStringLiteral("16%") : QStringLiteral("7%")), 14)
             + " Inc:" + derecha(mascara(T, "#,0"), 17));
     } else if (eur && dieciseis) {
+        // Its one line is the total: under a percentage, the one charged.
+        if (*cDto > 0) {
+            p.nImporteDto = descuento(p, T, *cDto);
+            T = (T - p.nImporteDto).redondea(2);
+        }
         j.linea(blancos(9) + "Total Euros " + izquierda(impuesto + QStringLiteral(" 16%"), 14)
             + " Inc:" + derecha(mascara(T, "0.00"), 17));
     } else if (eur && *cDto > 0) {
         p.nSubtotalNeto = T.divide(f, 2);
-        p.nImporteDto = ImporteDescuento(T, *cDto);
+        p.nImporteDto = descuento(p, T, *cDto);
         const QByteArray subtotal = blancos(5)
             + "SubTotal: " + TrabajoTexto::textoCargado(general(p.nSubtotalNeto.toDouble()));
         j.linea(subtotal + " + " + izquierda(impuesto + QStringLiteral("7%"), 14)

@@ -304,14 +304,12 @@ platform::Result<OpcionesComanda> OpcionesComandaActuales(
     return o;
 }
 
-std::array<QSet<qlonglong>, kTicketsComanda> RepetidasPorImpresora(
-    const std::array<QString, kTicketsComanda> &impresoras,
-    const std::array<std::vector<RenglonComanda>, kTicketsComanda> &renglones,
-    std::array<int, kTicketsComanda> &lineas)
+std::vector<QSet<qlonglong>> RepetidasPorImpresora(std::span<const QString> impresoras,
+    std::span<const std::vector<RenglonComanda>> renglones, std::span<int> lineas)
 {
-    std::array<QSet<qlonglong>, kTicketsComanda> fuera;
+    std::vector<QSet<qlonglong>> fuera(impresoras.size());
     QHash<QString, QSet<qlonglong>> impresas;
-    for (size_t i = 0; i < size_t(kTicketsComanda); ++i) {
+    for (size_t i = 0; i < impresoras.size(); ++i) {
         const QString &impresora = impresoras[i];
         if (impresora.isEmpty() || lineas[i] <= 0)
             continue;

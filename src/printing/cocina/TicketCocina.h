@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The kitchen ticket: the bytes of one ticket for one kitchen printer, made from the rows
@@ -81,16 +82,15 @@ struct RenglonComanda
     bool cuenta = true; // one of the ticket's counted lines
 };
 
-// A dish printed once per printer, whatever the kitchen layout: in the order pred, kitchen 1 to
-// 5, all-items 1 to 3, a ticket that goes (a printer in `impresoras`, `lineas` above 0) leaves
-// out the rows an earlier ticket of this send already prints on its printer. A ticket that lost
-// rows counts again the rows left that count, 0 when no dish is left, so it is not sent. Gives
-// each ticket's rows left out; an all-items ticket on the kitchen's own printer thus adds only
-// what the kitchen tickets do not carry.
-std::array<QSet<qlonglong>, kTicketsComanda> RepetidasPorImpresora(
-    const std::array<QString, kTicketsComanda> &impresoras,
-    const std::array<std::vector<RenglonComanda>, kTicketsComanda> &renglones,
-    std::array<int, kTicketsComanda> &lineas);
+// A dish printed once per printer, whatever the kitchen layout or the sender (the terminal's
+// nine tickets, a handheld's ten destinations): in the tickets' order (the kitchen tickets
+// before the all-items ones), a ticket that goes (a printer in `impresoras`, `lineas` above 0)
+// leaves out the rows an earlier ticket of this send already prints on its printer. A ticket
+// that lost rows counts again the rows left that count, 0 when no dish is left, so it is not
+// sent. Gives each ticket's rows left out; an all-items ticket on the kitchen's own printer thus
+// adds only what the kitchen tickets do not carry. The three spans are of one length.
+std::vector<QSet<qlonglong>> RepetidasPorImpresora(std::span<const QString> impresoras,
+    std::span<const std::vector<RenglonComanda>> renglones, std::span<int> lineas);
 
 struct OpcionesComanda
 {

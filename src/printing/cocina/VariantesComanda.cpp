@@ -59,7 +59,7 @@ public:
     // The rows each file prints, as the once-per-printer rule weighs them.
     std::array<std::vector<RenglonComanda>, kTicketsComanda> renglones;
     // The rows a file leaves out: an earlier file of this send prints them on its printer.
-    std::array<QSet<qlonglong>, kTicketsComanda> fuera;
+    std::vector<QSet<qlonglong>> fuera = std::vector<QSet<qlonglong>>(kTicketsComanda);
 
     FicherosVariante compone(const std::vector<FilaVariante> &filas)
     {

@@ -2,11 +2,13 @@
 // currency, the carry-forward line, both totals blocks, the payment slots and the foot.
 #include "printing/bill/PreticketAntiguo.h"
 
+#include "data/cobro/DescuentoTicket.h"
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/DatosPreticket.h"
 #include "printing/bill/SeccionFixture.h"
 #include "printing/bill/TrabajoFixture.h"
+#include "support/CasosDescuento.h"
 #include "support/Importes.h"
 #include "support/Impresion.h"
 #include "terminal/Globals.h"
@@ -14,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <numeric>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -69,17 +73,17 @@ protected:
 
     // A line of table "9" of department 1.
     void linea(int secuencia, const char *desc, double unidades, const char *importe,
-        const char *atributo = nullptr, const char *tipoCargo = "0")
+        const char *atributo = nullptr, const char *tipoCargo = "0", bool exenta = false)
     {
         auto r = db().exec(
             QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, "
                            "Codigo, \"Desc\", Unidades, Importe, Edo, N_Tiquet, Albaran, "
-                           "Camarero, TipoCargo, Atributo) VALUES (1, '9', ?, 1, 10, ?, ?, ?, "
-                           "'Abierta', 0, 0, 3, ?, ?)"),
+                           "Camarero, TipoCargo, Atributo, NoAplicaDto) VALUES (1, '9', ?, 1, "
+                           "10, ?, ?, ?, 'Abierta', 0, 0, 3, ?, ?, ?)"),
             { secuencia, QString::fromUtf8(desc), unidades,
                 importe ? QVariant(QString::fromLatin1(importe)) : QVariant(),
                 QString::fromLatin1(tipoCargo),
-                atributo ? QVariant(QString::fromUtf8(atributo)) : QVariant() });
+                atributo ? QVariant(QString::fromUtf8(atributo)) : QVariant(), exenta ? 1 : 0 });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
     // The bill of table `mesa` as its sections see it.
@@ -314,6 +318,52 @@ TEST_P(PreticketAntiguoTest, TotalsBlocks)
         ASSERT_TRUE(EscribeTotalesAntiguo(p).ok()) << c.nombre;
         EXPECT_EQ(p.trabajo.bytes(), c.esperado) << c.nombre;
         EXPECT_EQ(p.nTotalPreticket, eur(c.totalDespues)) << c.nombre;
+    }
+}
+
+// A percentage totals what the table is charged, with prices holding VAT and with tax on top:
+// the discount taken once off the lines that take it (68,50 at 10 % is 61,65), a line that
+// takes none keeping its amount (68,50 + 3,00 exempt at 10 % is 64,65, not 64,35), and tax on
+// top reckoned on that; the 16 % form's one total line too.
+TEST_P(PreticketAntiguoTest, APercentageTotalsWhatTheTableIsCharged)
+{
+    for (const double factor : { 1.10, 1.18, 0.10 }) {
+        for (const test::CasoDescuento &c : test::casosDescuentoConExenta()) {
+            for (const char *pct : test::kPorcentajesDescuento) {
+                SCOPED_TRACE(
+                    std::string(c.nombre) + " at " + pct + " %, factor " + std::to_string(factor));
+                sql(QStringLiteral("DELETE FROM TiraAbierta"));
+                std::vector<Importe> importes;
+                std::vector<bool> aplica;
+                for (size_t k = 0; k < c.precios.size(); ++k) {
+                    linea(int(k) + 1, "Paella", 1, c.precios[k], nullptr, "0", c.exenta(k));
+                    importes.push_back(eur(c.precios[k]));
+                    aplica.push_back(!c.exenta(k));
+                }
+                const std::vector<Importe> cobradas
+                    = data::LineasConDescuento(importes, aplica, eur(pct));
+                const Importe neto = std::accumulate(cobradas.begin(), cobradas.end(), Importe());
+                const Importe cobrado = factor > 1 ? neto : neto.multiplica(1 + factor, 2);
+
+                auto p = cuenta("9", factor);
+                p.cDto = QString::fromLatin1(pct);
+                ASSERT_TRUE(EscribeLineasAntiguo(p).ok());
+                p.trabajo = printing::TrabajoTexto();
+                ASSERT_TRUE(EscribeTotalesAntiguo(p).ok());
+                const QList<QByteArray> filas = p.trabajo.bytes().split('\n');
+                const QByteArray total
+                    = printing::TrabajoTexto::textoCargado(cobrado.toString(2).replace(u'.', u','));
+                const char *rotulo = factor == 1.18 ? "Total Euros "
+                    : factor > 1                    ? "% Dto     :"
+                                                    : "Total Euros.:";
+                const auto fila = std::find_if(filas.begin(), filas.end(),
+                    [&](const QByteArray &f) { return f.contains(rotulo); });
+                ASSERT_NE(fila, filas.end()) << p.trabajo.bytes().toStdString();
+                EXPECT_TRUE(fila->trimmed().endsWith(" " + total))
+                    << fila->toStdString() << " / " << total.toStdString();
+                EXPECT_EQ(p.nTotalPreticket, neto);
+            }
+        }
     }
 }
 
