@@ -3,6 +3,7 @@
 #include "platform/db/Db.h"
 #include "platform/forms/Modal.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/ListadoExcel.h"
 #include "support/Dialogos.h"
 
 #include <QByteArray>
@@ -128,5 +129,17 @@ public:
 private:
     platform::Db m_sinConexion;
 };
+
+// Makes the workbooks of `contexto` real ones named `nombre`, and points `libro` at the last,
+// for a look at its grid and for the file it saves.
+inline void conLibroReal(ContextoGrabado &contexto, ListadoExcel *&libro, const QString &nombre)
+{
+    contexto.creaLibro = [&contexto, &libro, nombre](const QString &titulo) {
+        contexto.titulosLibro << titulo;
+        auto l = std::make_unique<ListadoExcel>(nombre);
+        libro = l.get();
+        return l;
+    };
+}
 
 } // namespace kuz::stats::prueba

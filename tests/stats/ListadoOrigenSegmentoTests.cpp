@@ -374,11 +374,7 @@ TEST_P(OrigenSegmentoListado, TheSavedWorkbookKeepsDatesNumbersAndFormats)
     const SeleccionEstadistica sel = seleccion();
     prueba::ContextoGrabado c(sel, &db());
     ListadoExcel *excel = nullptr;
-    c.creaLibro = [&](const QString &) {
-        auto l = std::make_unique<ListadoExcel>(QStringLiteral("ListadoOrigenSegmentoVenta"));
-        excel = l.get();
-        return l;
-    };
+    prueba::conLibroReal(c, excel, QStringLiteral("ListadoOrigenSegmentoVenta"));
     ASSERT_TRUE(ListadoOrigenSegmentoVenta(sel, c).ok());
     ASSERT_NE(excel, nullptr);
     const auto &celdas = excel->celdas();

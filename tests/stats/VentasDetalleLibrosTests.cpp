@@ -126,12 +126,7 @@ public:
         Corrida(const QString &item, const SeleccionEstadistica &sel, platform::Db *db)
             : contexto(sel, db)
         {
-            contexto.creaLibro = [this, item](const QString &titulo) {
-                contexto.titulosLibro << titulo;
-                auto l = std::make_unique<ListadoExcel>(item);
-                libro = l.get();
-                return l;
-            };
+            prueba::conLibroReal(contexto, libro, item);
             ejecutado = ejecutaListado(item, sel, contexto);
         }
         // The saved file holds the grid: every text as it stands, every number as a number.

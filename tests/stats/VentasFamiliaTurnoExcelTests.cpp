@@ -121,13 +121,7 @@ public:
         explicit Corrida(const SeleccionEstadistica &sel, platform::Db *db)
             : contexto(sel, db)
         {
-            contexto.creaLibro = [this](const QString &titulo) {
-                contexto.titulosLibro << titulo;
-                auto l = std::make_unique<ListadoExcel>(
-                    QStringLiteral("ListaVentasxFamiliaExcelTurno"));
-                libro = l.get();
-                return l;
-            };
+            prueba::conLibroReal(contexto, libro, QStringLiteral("ListaVentasxFamiliaExcelTurno"));
         }
         prueba::ContextoGrabado contexto;
         ListadoExcel *libro = nullptr;

@@ -106,12 +106,7 @@ public:
         explicit Corrida(const SeleccionEstadistica &sel, platform::Db *db)
             : contexto(sel, db)
         {
-            contexto.creaLibro = [this](const QString &titulo) {
-                contexto.titulosLibro << titulo;
-                auto l = std::make_unique<ListadoExcel>(QStringLiteral("VentasPlatosFamiliaExcel"));
-                libro = l.get();
-                return l;
-            };
+            prueba::conLibroReal(contexto, libro, QStringLiteral("VentasPlatosFamiliaExcel"));
         }
         prueba::ContextoGrabado contexto;
         ListadoExcel *libro = nullptr;
