@@ -9,6 +9,7 @@
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/VentasArticulosDetallado.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
+#include "stats/listados/VentasComensalesHoras.h"
 #include "stats/listados/VentasFamiliaTurnoExcel.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
@@ -55,6 +56,7 @@ void registraListados()
     registraListado(
         QStringLiteral("VentasArticulosDetalladoExcel"), &VentasArticulosDetalladoExcel);
     registraListado(QStringLiteral("VentasProductosDiario"), &VentasProductosDiarioExcel);
+    registraListado(QStringLiteral("VentasComensalesHoras"), &VentasComensalesHoras);
 }
 
 bool ejecutaListado(

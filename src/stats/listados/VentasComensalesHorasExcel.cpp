@@ -1,0 +1,160 @@
+#include "stats/listados/VentasComensalesHorasExcel.h"
+
+#include "data/lookups/Departamentos.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "stats/listado/ContextoListado.h"
+#include "stats/listado/LibroListado.h"
+#include "stats/listado/ListadoTexto.h"
+#include "stats/listado/ResumenComensales.h"
+#include "stats/listado/SeleccionEstadistica.h"
+
+namespace kuz::stats {
+
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+
+namespace comensales_horas_interno {
+
+const QString kColumnas = QStringLiteral(
+    "SELECT Hora, Departamento, SumaDeMiTotal, SumaDeMiComida, SumaDeMiBebida, Dto, Comensales "
+    "FROM Hora");
+const QString kOrden = QStringLiteral(" ORDER BY Hora, Departamento, N_Tiquet, Albaran");
+
+Result<std::vector<DocumentoHora>> lee(ContextoListado &contexto, const CondicionSql &condicion)
+{
+    using R = Result<std::vector<DocumentoHora>>;
+    std::vector<DocumentoHora> documentos;
+    Status fallo;
+    const auto importe = [&](const QVariant &v) {
+        auto i = Importe::fromVariant(v, Importe());
+        if (!i.ok() && fallo.ok())
+            fallo = Status::failureOf(i);
+        return i.valueOr(Importe());
+    };
+    const Status st = contexto.db().visit(
+        kColumnas + condicion.donde() + kOrden, condicion.valores, [&](const platform::RowView &r) {
+            DocumentoHora d;
+            d.hora = r.value(0).toInt();
+            d.departamento = r.value(1).toInt();
+            d.total = importe(r.value(2));
+            d.comida = importe(r.value(3));
+            d.bebida = importe(r.value(4));
+            d.dto = r.value(5).toDouble();
+            d.comensales = r.value(6).toLongLong();
+            documentos.push_back(d);
+            return fallo.ok();
+        });
+    if (!st.ok())
+        return R::failureOf(st);
+    if (!fallo.ok())
+        return R::failureOf(fallo);
+    return documentos;
+}
+
+QString etiquetaHora(int hora)
+{
+    return QStringLiteral("%1-%2")
+        .arg(hora, 2, 10, QLatin1Char('0'))
+        .arg(hora + 1, 2, 10, QLatin1Char('0'));
+}
+
+Result<double> DivisoresIva::de(int departamento)
+{
+    for (const auto &[d, f] : m_vistos)
+        if (d == departamento)
+            return f;
+    const auto iva = data::DevuelveIva(departamento, false);
+    if (!iva.ok())
+        return iva;
+    const double f = *iva > 1 ? *iva : 1;
+    m_vistos.emplace_back(departamento, f);
+    return f;
+}
+
+} // namespace comensales_horas_interno
+
+namespace {
+
+using namespace comensales_horas_interno;
+
+constexpr int kAnchura = 6;
+const QString kTitulo = QStringLiteral("VENTAS X COMENSALES Y HORAS");
+
+void filaHora(LibroListado &libro, int fila, int hora, const CifrasComensales &c)
+{
+    libro.texto(fila, 1, etiquetaHora(hora));
+    libro.numero(fila, 2, double(c.mesas));
+    libro.numero(fila, 3, double(c.comensales));
+    libro.importe(fila, 4, c.total);
+    libro.importe(fila, 5, c.comida);
+    libro.importe(fila, 6, c.bebida);
+}
+
+} // namespace
+
+Status VentasComensalesHorasExcel(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    using C = CampoEstadistica;
+    SeleccionEstadistica propia = sel;
+    propia.diaActual = false; // the closed documents, by business date
+    const auto condicion
+        = CondicionEstadistica(propia, C::RangoDepartamentos | C::Periodo | C::Habitacion);
+    if (!condicion.ok())
+        return Status::failureOf(condicion);
+    auto documentos = lee(contexto, *condicion);
+    if (!documentos.ok())
+        return Status::failureOf(documentos);
+    if (documentos->empty()) {
+        contexto.avisoSinDatos();
+        return {};
+    }
+    LibroListado *libro = contexto.libro(kTitulo);
+    if (!libro)
+        return {};
+    const int total = int(documentos->size());
+    contexto.progreso(total, 1);
+    libro->cabecera({ platform::Clock::today(), kTitulo,
+        QStringLiteral("Dpto  Del: ") + sel.txtDptoIni + QStringLiteral(" al: ") + sel.txtDptoFin,
+        QStringLiteral("Fecha Del: ")
+            + (sel.fechaIni ? ListadoTexto::fecha(*sel.fechaIni) : QString())
+            + QStringLiteral(" al: ")
+            + (sel.fechaFin ? ListadoTexto::fecha(*sel.fechaFin) : QString()),
+        kAnchura });
+    libro->encabezados(
+        { QStringLiteral("Hora"), QStringLiteral("Mesas"), QStringLiteral("Pax's"),
+            QStringLiteral("Euros"), QStringLiteral("Comida"), QStringLiteral("Bebida") },
+        kAnchura);
+
+    DivisoresIva divisores;
+    CifrasComensales grupo;
+    CifrasComensales totales;
+    int hora = documentos->front().hora;
+    int fila = LibroListado::kFilaEncabezados;
+    for (int i = 0; i < total; ++i) {
+        const DocumentoHora &d = (*documentos)[size_t(i)];
+        const auto f = divisores.de(d.departamento);
+        if (!f.ok())
+            return Status::failureOf(f);
+        if (d.hora != hora) {
+            filaHora(*libro, ++fila, hora, grupo);
+            totales += grupo;
+            grupo = {};
+            hora = d.hora;
+        }
+        grupo.anade(d.total, d.comida, d.bebida, d.dto, *f, d.comensales);
+        contexto.progreso(total, i + 1);
+    }
+    filaHora(*libro, ++fila, hora, grupo);
+    totales += grupo;
+    const ResumenComensales resumen(
+        totales, propia.fechaIni.value_or(QDate()), propia.fechaFin.value_or(QDate()));
+    resumen.escribe(*libro, fila + 1);
+    const auto abierto = libro->guardaYAbre();
+    if (!abierto.ok())
+        return Status::failureOf(abierto);
+    return {};
+}
+
+} // namespace kuz::stats
