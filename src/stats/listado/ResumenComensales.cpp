@@ -41,10 +41,11 @@ void CifrasComensales::anade(Importe t, Importe c, Importe b, double dto, double
     const Importe nt = t.divide(divisor, 2);
     if (dto > 0) {
         total += (nt - nt.porcentaje(dto, 2)).redondea(2);
-        const Importe nc = c.divide(divisor, 4);
-        const Importe nb = b.divide(divisor, 4);
-        comida += (nc - c.divide(divisor, 2).porcentaje(dto, 2)).redondea(2);
-        bebida += (nb - b.divide(divisor, 2).porcentaje(dto, 2)).redondea(2);
+        // Rounding the difference to cents rounds the quotient: the discount is whole cents.
+        const Importe nc = c.divide(divisor, 2);
+        const Importe nb = b.divide(divisor, 2);
+        comida += nc - nc.porcentaje(dto, 2);
+        bebida += nb - nb.porcentaje(dto, 2);
     } else {
         total += nt;
         comida += c.divide(divisor, 2);
