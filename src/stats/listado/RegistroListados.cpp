@@ -10,6 +10,7 @@
 #include "stats/listados/VentasArticulosDetallado.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
 #include "stats/listados/VentasFamiliaTurnoExcel.h"
+#include "stats/listados/VentasFormaPago.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
@@ -55,6 +56,7 @@ void registraListados()
     registraListado(
         QStringLiteral("VentasArticulosDetalladoExcel"), &VentasArticulosDetalladoExcel);
     registraListado(QStringLiteral("VentasProductosDiario"), &VentasProductosDiarioExcel);
+    registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
 }
 
 bool ejecutaListado(
