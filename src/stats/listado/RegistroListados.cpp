@@ -11,6 +11,7 @@
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
 #include "stats/listados/VentasComensalesHoras.h"
 #include "stats/listados/VentasFamiliaTurnoExcel.h"
+#include "stats/listados/VentasFormaPago.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
@@ -57,6 +58,7 @@ void registraListados()
         QStringLiteral("VentasArticulosDetalladoExcel"), &VentasArticulosDetalladoExcel);
     registraListado(QStringLiteral("VentasProductosDiario"), &VentasProductosDiarioExcel);
     registraListado(QStringLiteral("VentasComensalesHoras"), &VentasComensalesHoras);
+    registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
 }
 
 bool ejecutaListado(
