@@ -4,19 +4,28 @@
 // VentasFormaPago: "VENTAS POR FORMA DE PAGO" of the year to a spool: printer;
 // VentasFormaPagoFloor: its two bound statements (the payment methods, the tickets) read
 // whole and bare.
+// VentasComensalesHorasExcel: the workbook "VENTAS X COMENSALES Y HORAS" of the year through
+// the per-document view Hora, saved to disk (a fake xdg-open first on PATH);
+// VentasComensalesHorasExcelFloor: its bound statement over Hora read whole and bare.
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
 
 #include "platform/db/Db.h"
 #include "stats/listado/CobrosFormaPago.h"
+#include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/ListadoExcel.h"
 #include "stats/listado/SeleccionEstadistica.h"
+#include "stats/listados/VentasComensalesHorasExcel.h"
 #include "stats/listados/VentasFormaPago.h"
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
+#include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
+
+#include <QDir>
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +94,64 @@ void formaPago(benchmark::State &state, Engine engine)
     test::cierraTerminalListados();
 }
 
+// The covers workbook's floor: its one statement over the hour view, read whole and bare.
+void comensalesSuelo(benchmark::State &state, Engine engine)
+{
+    using namespace comensales_horas_interno;
+    using C = CampoEstadistica;
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("VentasComensalesHorasExcelFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const SeleccionEstadistica sel = test::seleccionAnoVentas(QStringLiteral("<< Excel >>"));
+    const auto condicion
+        = CondicionEstadistica(sel, C::RangoDepartamentos | C::Periodo | C::Habitacion);
+    if (!condicion.ok()) {
+        state.SkipWithError(qPrintable(condicion.error()));
+        test::cierraTerminalListados();
+        return;
+    }
+    const QString sentencia = kColumnas + condicion->donde() + kOrden;
+    qint64 filas = 0;
+    for (auto _ : state) {
+        filas = 0;
+        const Status st = ConexionBD().visit(sentencia, condicion->valores,
+            test::leeFilaBench(test::columnasBench(kColumnas), filas));
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+    }
+    state.counters["rows"] = double(filas);
+    test::cierraTerminalListados();
+}
+
+// The covers workbook of the year saved under listados/ of the program folder, opened by the
+// fake xdg-open.
+void comensales(benchmark::State &state, Engine engine)
+{
+    const QString nombre = QStringLiteral("VentasComensalesHorasExcel");
+    const test::CarpetaBench aqui = test::carpetaListado(nombre, engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const test::ProgramasFalsos xdg;
+    const SeleccionEstadistica sel = test::seleccionAnoVentas(QStringLiteral("<< Excel >>"));
+    for (auto _ : state) {
+        test::ContextoBench c(sel, nombre);
+        const Status st = VentasComensalesHorasExcel(sel, c);
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+        if (!test::sinAvisosListado(state))
+            break;
+    }
+    const QFileInfoList libros = QDir(ListadoExcel::carpetaListados())
+                                     .entryInfoList({ QStringLiteral("*.xlsx") }, QDir::Files);
+    state.counters["workbooks"] = double(libros.size());
+    test::cierraTerminalListados();
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const auto registra = [engine](const std::string &nombre, auto f) {
@@ -96,6 +163,8 @@ const bool kRegistrados = [] {
         };
         registra("VentasFormaPagoFloor/", formaPagoSuelo);
         registra("VentasFormaPago/", formaPago);
+        registra("VentasComensalesHorasExcelFloor/", comensalesSuelo);
+        registra("VentasComensalesHorasExcel/", comensales);
     }
     return true;
 }();

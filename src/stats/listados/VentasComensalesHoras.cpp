@@ -29,19 +29,12 @@ Status VentasComensalesHoras(const SeleccionEstadistica &sel, ContextoListado &c
     if (sel.destino.tipo == DestinoListado::Tipo::Libro)
         return VentasComensalesHorasExcel(sel, contexto);
     using C = CampoEstadistica;
-    SeleccionEstadistica propia = sel;
-    propia.diaActual = false; // the closed documents, by business date
-    const auto condicion
-        = CondicionEstadistica(propia, C::ListaDepartamentos | C::RangoDepartamentos | C::Periodo);
-    if (!condicion.ok())
-        return Status::failureOf(condicion);
-    auto documentos = lee(contexto, *condicion);
-    if (!documentos.ok())
-        return Status::failureOf(documentos);
-    if (documentos->empty()) {
-        contexto.avisoSinDatos();
+    const auto leidos
+        = documentos(sel, C::ListaDepartamentos | C::RangoDepartamentos | C::Periodo, contexto);
+    if (!leidos.ok())
+        return Status::failureOf(leidos);
+    if (leidos->empty())
         return {};
-    }
     ListadoTexto &texto = contexto.texto(kTitulo, false);
     const auto fit = [](const char *t) {
         return ListadoTexto::fit(QString::fromLatin1(t), QStringLiteral("D"), 11);
@@ -50,31 +43,12 @@ Status VentasComensalesHoras(const SeleccionEstadistica &sel, ContextoListado &c
                        { QByteArray("      Hora   ") + fit("Mesas"), fit("PAX's"), fit("Euros."),
                            fit("Comida"), fit("Bebida") }),
         5, 70);
-    const int total = int(documentos->size());
-    contexto.progreso(total, 1);
     texto.cabecera();
-
-    DivisoresIva divisores;
-    CifrasComensales grupo;
-    CifrasComensales totales;
-    int hora = documentos->front().hora;
-    for (int i = 0; i < total; ++i) {
-        const DocumentoHora &d = (*documentos)[size_t(i)];
-        const auto f = divisores.de(d.departamento);
-        if (!f.ok())
-            return Status::failureOf(f);
-        if (d.hora != hora) {
-            texto.linea(lineaHora(hora, grupo));
-            totales += grupo;
-            grupo = {};
-            hora = d.hora;
-        }
-        grupo.anade(d.total, d.comida, d.bebida, d.dto, *f, d.comensales);
-        contexto.progreso(total, i + 1);
-    }
-    texto.linea(lineaHora(hora, grupo));
-    totales += grupo;
-    ResumenComensales(totales, propia.fechaIni.value_or(QDate()), propia.fechaFin.value_or(QDate()))
+    const auto totales = porHoras(*leidos, contexto,
+        [&](int hora, const CifrasComensales &c) { texto.linea(lineaHora(hora, c)); });
+    if (!totales.ok())
+        return Status::failureOf(totales);
+    ResumenComensales(*totales, sel.fechaIni.value_or(QDate()), sel.fechaFin.value_or(QDate()))
         .escribe(texto);
     return texto.entrega();
 }

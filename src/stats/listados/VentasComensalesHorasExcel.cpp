@@ -60,17 +60,75 @@ QString etiquetaHora(int hora)
         .arg(hora + 1, 2, 10, QLatin1Char('0'));
 }
 
-Result<double> DivisoresIva::de(int departamento)
+namespace {
+
+// Each document's VAT divisor, by its department (1 at or below 1), asked once a department.
+class DivisoresIva
 {
-    for (const auto &[d, f] : m_vistos)
-        if (d == departamento)
-            return f;
-    const auto iva = data::DevuelveIva(departamento, false);
-    if (!iva.ok())
-        return iva;
-    const double f = *iva > 1 ? *iva : 1;
-    m_vistos.emplace_back(departamento, f);
-    return f;
+public:
+    Result<double> de(int departamento)
+    {
+        for (const auto &[d, f] : m_vistos)
+            if (d == departamento)
+                return f;
+        const auto iva = data::DevuelveIva(departamento, false);
+        if (!iva.ok())
+            return iva;
+        const double f = *iva > 1 ? *iva : 1;
+        m_vistos.emplace_back(departamento, f);
+        return f;
+    }
+
+private:
+    std::vector<std::pair<int, double>> m_vistos;
+};
+
+} // namespace
+
+Result<std::vector<DocumentoHora>> documentos(
+    const SeleccionEstadistica &sel, CamposEstadistica campos, ContextoListado &contexto)
+{
+    using R = Result<std::vector<DocumentoHora>>;
+    SeleccionEstadistica propia = sel;
+    propia.diaActual = false; // the closed documents, by business date
+    const auto condicion = CondicionEstadistica(propia, campos);
+    if (!condicion.ok())
+        return R::failureOf(condicion);
+    auto leidos = lee(contexto, *condicion);
+    if (leidos.ok() && leidos->empty())
+        contexto.avisoSinDatos();
+    return leidos;
+}
+
+Result<CifrasComensales> porHoras(const std::vector<DocumentoHora> &documentos,
+    ContextoListado &contexto, const std::function<void(int, const CifrasComensales &)> &hora)
+{
+    using R = Result<CifrasComensales>;
+    DivisoresIva divisores;
+    CifrasComensales grupo;
+    CifrasComensales totales;
+    const int total = int(documentos.size());
+    contexto.progreso(total, 1);
+    int actual = documentos.empty() ? 0 : documentos.front().hora;
+    for (int i = 0; i < total; ++i) {
+        const DocumentoHora &d = documentos[size_t(i)];
+        const auto f = divisores.de(d.departamento);
+        if (!f.ok())
+            return R::failureOf(f);
+        if (d.hora != actual) {
+            hora(actual, grupo);
+            totales += grupo;
+            grupo = {};
+            actual = d.hora;
+        }
+        grupo.anade(d.total, d.comida, d.bebida, d.dto, *f, d.comensales);
+        contexto.progreso(total, i + 1);
+    }
+    if (total > 0) {
+        hora(actual, grupo);
+        totales += grupo;
+    }
+    return totales;
 }
 
 } // namespace comensales_horas_interno
@@ -97,24 +155,15 @@ void filaHora(LibroListado &libro, int fila, int hora, const CifrasComensales &c
 Status VentasComensalesHorasExcel(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
     using C = CampoEstadistica;
-    SeleccionEstadistica propia = sel;
-    propia.diaActual = false; // the closed documents, by business date
-    const auto condicion
-        = CondicionEstadistica(propia, C::RangoDepartamentos | C::Periodo | C::Habitacion);
-    if (!condicion.ok())
-        return Status::failureOf(condicion);
-    auto documentos = lee(contexto, *condicion);
-    if (!documentos.ok())
-        return Status::failureOf(documentos);
-    if (documentos->empty()) {
-        contexto.avisoSinDatos();
+    const auto leidos
+        = documentos(sel, C::RangoDepartamentos | C::Periodo | C::Habitacion, contexto);
+    if (!leidos.ok())
+        return Status::failureOf(leidos);
+    if (leidos->empty())
         return {};
-    }
     LibroListado *libro = contexto.libro(kTitulo);
     if (!libro)
         return {};
-    const int total = int(documentos->size());
-    contexto.progreso(total, 1);
     libro->cabecera({ platform::Clock::today(), kTitulo,
         QStringLiteral("Dpto  Del: ") + sel.txtDptoIni + QStringLiteral(" al: ") + sel.txtDptoFin,
         QStringLiteral("Fecha Del: ")
@@ -126,31 +175,13 @@ Status VentasComensalesHorasExcel(const SeleccionEstadistica &sel, ContextoLista
         { QStringLiteral("Hora"), QStringLiteral("Mesas"), QStringLiteral("Pax's"),
             QStringLiteral("Euros"), QStringLiteral("Comida"), QStringLiteral("Bebida") },
         kAnchura);
-
-    DivisoresIva divisores;
-    CifrasComensales grupo;
-    CifrasComensales totales;
-    int hora = documentos->front().hora;
     int fila = LibroListado::kFilaEncabezados;
-    for (int i = 0; i < total; ++i) {
-        const DocumentoHora &d = (*documentos)[size_t(i)];
-        const auto f = divisores.de(d.departamento);
-        if (!f.ok())
-            return Status::failureOf(f);
-        if (d.hora != hora) {
-            filaHora(*libro, ++fila, hora, grupo);
-            totales += grupo;
-            grupo = {};
-            hora = d.hora;
-        }
-        grupo.anade(d.total, d.comida, d.bebida, d.dto, *f, d.comensales);
-        contexto.progreso(total, i + 1);
-    }
-    filaHora(*libro, ++fila, hora, grupo);
-    totales += grupo;
-    const ResumenComensales resumen(
-        totales, propia.fechaIni.value_or(QDate()), propia.fechaFin.value_or(QDate()));
-    resumen.escribe(*libro, fila + 1);
+    const auto totales = porHoras(*leidos, contexto,
+        [&](int hora, const CifrasComensales &c) { filaHora(*libro, ++fila, hora, c); });
+    if (!totales.ok())
+        return Status::failureOf(totales);
+    ResumenComensales(*totales, sel.fechaIni.value_or(QDate()), sel.fechaFin.value_or(QDate()))
+        .escribe(*libro, fila + 1);
     const auto abierto = libro->guardaYAbre();
     if (!abierto.ok())
         return Status::failureOf(abierto);

@@ -3,6 +3,7 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "stats/listado/CondicionEstadistica.h"
+#include "stats/listado/ResumenComensales.h"
 
 #include <QString>
 
@@ -44,18 +45,17 @@ extern const QString kOrden;
 platform::Result<std::vector<DocumentoHora>> lee(
     ContextoListado &contexto, const CondicionSql &condicion);
 
+// The closed documents of `sel` under the fields `campos`; none after the no-data notice.
+platform::Result<std::vector<DocumentoHora>> documentos(
+    const SeleccionEstadistica &sel, CamposEstadistica campos, ContextoListado &contexto);
+
+// The documents added up hour by hour, each hour's figures handed to `hora` in order (the
+// progress bar runs over the documents); the period's totals.
+platform::Result<CifrasComensales> porHoras(const std::vector<DocumentoHora> &documentos,
+    ContextoListado &contexto, const std::function<void(int, const CifrasComensales &)> &hora);
+
 // "09-10": the hour and the next, two digits each.
 QString etiquetaHora(int hora);
-
-// Each document's VAT divisor, by its department (1 at or below 1), asked once a department.
-class DivisoresIva
-{
-public:
-    platform::Result<double> de(int departamento);
-
-private:
-    std::vector<std::pair<int, double>> m_vistos;
-};
 
 } // namespace comensales_horas_interno
 
