@@ -5,6 +5,7 @@
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
 #include "stats/ContextoGrabado.h"
+#include "stats/CorridaLibro.h"
 #include "stats/Golden.h"
 #include "stats/LineasListado.h"
 #include "stats/PartesZip.h"
@@ -123,34 +124,12 @@ public:
         return c.lineasPantalla();
     }
 
-    // A run of the workbook form, saved and opened by a fake xdg-open.
-    struct Corrida
+    // A run of the workbook form.
+    struct Corrida : prueba::CorridaLibro
     {
         Corrida(const SeleccionEstadistica &sel, platform::Db *db)
-            : contexto(sel, db)
-        {
-            contexto.creaLibro = [this](const QString &titulo) {
-                contexto.titulosLibro << titulo;
-                auto l = std::make_unique<ListadoExcel>(kItem);
-                libro = l.get();
-                return l;
-            };
-            ejecutado = ejecutaListado(kItem, sel, contexto);
-        }
-        void guardadoIgual() const
-        {
-            ASSERT_TRUE(libro);
-            const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
-            ASSERT_EQ(args.size(), 1);
-            const auto guardadas = prueba::celdasGuardadas(args.front());
-            ASSERT_FALSE(guardadas.empty());
-            const QStringList distintas = prueba::distintasDeGuardadas(*libro, guardadas);
-            EXPECT_TRUE(distintas.isEmpty()) << distintas.join(u'\n').toStdString();
-        }
-        test::ProgramasFalsos falsos;
-        prueba::ContextoGrabado contexto;
-        ListadoExcel *libro = nullptr;
-        bool ejecutado = false;
+            : CorridaLibro(kItem, sel, db)
+        { }
     };
 
     QTemporaryDir cola;
