@@ -10,6 +10,11 @@
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
+//
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (load average 10.9 at the
+// start, 12.7 at the end; PostgreSQL local): VentasComensalesHorasExcel 5,645 ms over a floor of
+// 5,424 ms on SQLite (1.04 x), 4,854 ms over 4,608 ms on PostgreSQL (1.05 x); the floor reads
+// the year's 250,000 documents from Hora, which is where the time goes (grouping the lines).
 
 #include "platform/db/Db.h"
 #include "stats/listado/CobrosFormaPago.h"
