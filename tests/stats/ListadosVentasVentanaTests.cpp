@@ -1,6 +1,6 @@
-// The dish sales by family and by shift listings through the statistics window on the demo
-// site, shown in the viewer: the month's gin lines with their tonic, the families (within the
-// shifts) and the note.
+// The dish sales by family and by shift listings, and the covers by hour, through the statistics
+// window on the demo site, shown in the viewer: the month's gin lines with their tonic, the
+// families (within the shifts) and the note.
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -81,6 +81,9 @@ TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
             { "VENTAS POR PLATOS (Turnos)", "Coste Uni", "Turno: Mañana", "Turno: Noche",
                 "Turno: Tarde",
                 "    TOTAL: ", "Familia: ", "Totales:", "Nota: Importes sin I.V.A." } },
+        { "VentasComensalesHoras", "VentasComensalesHoras", "2",
+            { "VENTAS POR COMENSALES Y HORAS", "Mesas", "Totales:", "Media X Mesa", "Media X PAX's",
+                "PAX's X Dia", "Nota: Importes sin I.V.A." } },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.item);

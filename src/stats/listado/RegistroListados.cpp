@@ -9,7 +9,9 @@
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/VentasArticulosDetallado.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
+#include "stats/listados/VentasComensalesHoras.h"
 #include "stats/listados/VentasFamiliaTurnoExcel.h"
+#include "stats/listados/VentasFormaPago.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
@@ -55,6 +57,8 @@ void registraListados()
     registraListado(
         QStringLiteral("VentasArticulosDetalladoExcel"), &VentasArticulosDetalladoExcel);
     registraListado(QStringLiteral("VentasProductosDiario"), &VentasProductosDiarioExcel);
+    registraListado(QStringLiteral("VentasComensalesHoras"), &VentasComensalesHoras);
+    registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
 }
 
 bool ejecutaListado(

@@ -1,0 +1,159 @@
+#include "stats/listado/ResumenComensales.h"
+
+#include "stats/listado/LibroListado.h"
+#include "stats/listado/ListadoTexto.h"
+
+#include <algorithm>
+
+namespace kuz::stats {
+
+using platform::Importe;
+
+namespace {
+
+constexpr int kAnchura = 6;
+
+Importe cuentaImporte(qint64 n)
+{
+    return Importe::fromUnits(n * 10000);
+}
+
+QByteArray derecha(const QString &s, int ancho = 11)
+{
+    return ListadoTexto::fit(s, QStringLiteral("D"), ancho);
+}
+QByteArray izquierda(const QString &s, int ancho = 11)
+{
+    return ListadoTexto::fit(s, QStringLiteral("I"), ancho);
+}
+QString miles(Importe i)
+{
+    return i.toString(2, true);
+}
+
+} // namespace
+
+void CifrasComensales::anade(Importe t, Importe c, Importe b, double dto, double f, qint64 pax)
+{
+    const double divisor = f > 1 ? f : 1;
+    ++mesas;
+    comensales += pax;
+    const Importe nt = t.divide(divisor, 2);
+    if (dto > 0) {
+        total += (nt - nt.porcentaje(dto, 2)).redondea(2);
+        // Rounding the difference to cents rounds the quotient: the discount is whole cents.
+        const Importe nc = c.divide(divisor, 2);
+        const Importe nb = b.divide(divisor, 2);
+        comida += nc - nc.porcentaje(dto, 2);
+        bebida += nb - nb.porcentaje(dto, 2);
+    } else {
+        total += nt;
+        comida += c.divide(divisor, 2);
+        bebida += b.divide(divisor, 2);
+    }
+}
+
+CifrasComensales &CifrasComensales::operator+=(const CifrasComensales &o)
+{
+    mesas += o.mesas;
+    comensales += o.comensales;
+    total += o.total;
+    comida += o.comida;
+    bebida += o.bebida;
+    return *this;
+}
+
+ResumenComensales::ResumenComensales(const CifrasComensales &totales, QDate desde, QDate hasta)
+    : m_totales(totales)
+    , m_dias(std::max<qint64>(1, desde.daysTo(hasta) + 1))
+{ }
+
+Importe ResumenComensales::comensalesPorMesa() const
+{
+    return cuentaImporte(m_totales.comensales)
+        .divide(double(std::max<qint64>(1, m_totales.mesas)), 2);
+}
+
+Importe ResumenComensales::porMesa(Importe importe) const
+{
+    return importe.divide(double(std::max<qint64>(1, m_totales.mesas)), 2);
+}
+
+Importe ResumenComensales::porComensal(Importe importe) const
+{
+    return m_totales.comensales == 0 ? importe : importe.divide(double(m_totales.comensales), 2);
+}
+
+Importe ResumenComensales::comensalesPorDia() const
+{
+    if (m_totales.comensales == 0)
+        return Importe();
+    return cuentaImporte(m_totales.comensales).divide(double(m_dias), 2);
+}
+
+QList<QByteArray> ResumenComensales::campos(const CifrasComensales &c)
+{
+    return { derecha(ListadoTexto::cuenta(c.mesas)), derecha(ListadoTexto::cuenta(c.comensales)),
+        derecha(ListadoTexto::importe(c.total)), derecha(ListadoTexto::importe(c.comida)),
+        derecha(ListadoTexto::importe(c.bebida)) };
+}
+
+void ResumenComensales::escribe(ListadoTexto &texto) const
+{
+    const CifrasComensales &t = m_totales;
+    texto.regla(5, 70);
+    texto.totales(campos(t));
+    texto.regla(5, 70);
+    texto.linea(ListadoTexto::fila(0,
+        { QByteArray("     Media X Mesa        ") + derecha(miles(comensalesPorMesa())),
+            derecha(miles(porMesa(t.total))), derecha(miles(porMesa(t.comida))),
+            derecha(miles(porMesa(t.bebida))) }));
+    const QByteArray etiqueta = QByteArray("     Media X PAX's ") + QByteArray(12, ' ');
+    if (t.comensales > 0) {
+        texto.linea(etiqueta + QByteArray(12, ' ') + izquierda(miles(porComensal(t.total))) + ' '
+            + izquierda(miles(porComensal(t.comida))) + "  "
+            + izquierda(miles(porComensal(t.bebida))) + ' ');
+    } else {
+        texto.linea(ListadoTexto::fila(0,
+            { etiqueta + derecha(miles(t.total)), derecha(miles(t.comida)),
+                derecha(miles(t.bebida)) }));
+    }
+    texto.linea(QByteArray("     PAX's X Dia ") + derecha(miles(comensalesPorDia()), 19) + ' ');
+    texto.regla(5, 70);
+    texto.nota();
+}
+
+int ResumenComensales::escribe(LibroListado &libro, int fila, int columnaNota) const
+{
+    const CifrasComensales &t = m_totales;
+    libro.bordes({ fila, 1, fila, kAnchura });
+    libro.texto(fila, 1, QStringLiteral("Totales:"));
+    libro.numero(fila, 2, double(t.mesas));
+    libro.numero(fila, 3, double(t.comensales));
+    libro.importe(fila, 4, t.total);
+    libro.importe(fila, 5, t.comida);
+    libro.importe(fila, 6, t.bebida);
+    ++fila;
+    libro.bordes({ fila, 1, fila, kAnchura });
+    libro.texto(fila, 1, QStringLiteral("Media X Mesa"));
+    libro.importe(fila, 3, comensalesPorMesa());
+    libro.importe(fila, 4, porMesa(t.total));
+    libro.importe(fila, 5, porMesa(t.comida));
+    libro.importe(fila, 6, porMesa(t.bebida));
+    ++fila;
+    libro.bordes({ fila, 1, fila, kAnchura });
+    libro.texto(fila, 1, QStringLiteral("Media X PAX's"));
+    libro.texto(fila, 3, QString(11, QLatin1Char(' ')));
+    libro.importe(fila, 4, porComensal(t.total));
+    libro.importe(fila, 5, porComensal(t.comida));
+    libro.importe(fila, 6, porComensal(t.bebida));
+    ++fila;
+    libro.bordes({ fila, 1, fila, kAnchura });
+    libro.texto(fila, 1, QStringLiteral("PAX's X Dia "));
+    libro.importe(fila, 2, comensalesPorDia());
+    ++fila;
+    libro.texto(fila, columnaNota, QStringLiteral("Nota: Importes sin I.V.A."));
+    return fila;
+}
+
+} // namespace kuz::stats

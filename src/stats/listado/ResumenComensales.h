@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+namespace kuz::stats {
+
+class LibroListado;
+class ListadoTexto;
+
+// Tables, covers and amounts net of VAT and of the ticket discount, of a group of documents
+// (an hour, a shift) or of a whole period, in a listing by covers.
+struct CifrasComensales
+{
+    qint64 mesas = 0;
+    qint64 comensales = 0;
+    platform::Importe total;
+    platform::Importe comida;
+    platform::Importe bebida;
+
+    // One document more, one table: its amounts as charged, divided by the VAT divisor `f`
+    // when above 1, then less `dto` per cent when above 0. The total's quotient is rounded to
+    // cents before its discount is taken, the food's and the drink's only after; each
+    // discount is that per cent of the quotient in cents, rounded to cents.
+    void anade(platform::Importe total, platform::Importe comida, platform::Importe bebida,
+        double dto, double f, qint64 comensales);
+
+    CifrasComensales &operator+=(const CifrasComensales &otras);
+};
+
+// The closing block of a listing by covers, shared by the text and the workbook forms: the
+// totals, the averages per table and per cover (with no covers the divisor is 1, so the
+// amounts themselves) and the covers per day over the period's whole days.
+class ResumenComensales
+{
+public:
+    // `desde` and `hasta` are the period's days, both counted.
+    ResumenComensales(const CifrasComensales &totales, QDate desde, QDate hasta);
+
+    const CifrasComensales &totales() const { return m_totales; }
+    qint64 dias() const { return m_dias; } // at least 1
+
+    platform::Importe comensalesPorMesa() const;
+    platform::Importe porMesa(platform::Importe importe) const;
+    platform::Importe porComensal(platform::Importe importe) const;
+    platform::Importe comensalesPorDia() const; // 0 with no covers
+
+    // The five figures of a group or totals line: tables and covers ("#,0"), then the amounts
+    // ("0.00"), each right in 11.
+    static QList<QByteArray> campos(const CifrasComensales &c);
+
+    // The text block after the group lines: rule, "Totales:", rule, "Media X Mesa",
+    // "Media X PAX's" (figures left in their fields; right after an empty one with no covers),
+    // "PAX's X Dia ", rule and the note. Rules of 70 after 5 blanks.
+    void escribe(ListadoTexto &texto) const;
+
+    // The workbook rows from `fila` on, borders and bold over A to F: "Totales:", "Media X
+    // Mesa", "Media X PAX's" (C eleven blanks), "PAX's X Dia ", then the note in column
+    // `columnaNota` of the next row. Counts go as numbers, figures as amounts. Returns the
+    // note's row.
+    int escribe(LibroListado &libro, int fila, int columnaNota = 3) const;
+
+private:
+    CifrasComensales m_totales;
+    qint64 m_dias = 1;
+};
+
+} // namespace kuz::stats
