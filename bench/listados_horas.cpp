@@ -7,6 +7,11 @@
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
+//
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local):
+// SQLite (load average 20.9 at the start): VentasFormaPago 7,370 ms over a floor of 5,275 ms
+// (1.40 x). PostgreSQL (load average 11.1 at the start, 13.0 at the end): VentasFormaPago
+// 3,482 ms over 3,137 ms (1.11 x). Within 2 x its floor on both; the floor reads 250,007 rows.
 
 #include "platform/db/Db.h"
 #include "stats/listado/CobrosFormaPago.h"

@@ -1,5 +1,6 @@
 #include "stats/listado/CobrosFormaPago.h"
 
+#include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
 
 #include <algorithm>
@@ -134,6 +135,46 @@ Result<std::vector<FilaCobro>> CobrosFormaPago::tiquets(
             return a.albaran < b.albaran;
         });
     return filas;
+}
+
+Result<std::optional<CobrosFormaPago::Lectura>> CobrosFormaPago::leeConTiquets(
+    ContextoListado &contexto, int dpto, const CondicionSql &formas, const CondicionSql &condicion,
+    bool conIva, bool porDepartamento)
+{
+    using R = Result<std::optional<Lectura>>;
+    auto cobros = lee(contexto.db(), dpto, formas);
+    if (!cobros.ok())
+        return R::failureOf(cobros);
+    auto filas = tiquets(contexto.db(), condicion, conIva, porDepartamento);
+    if (!filas.ok())
+        return R::failureOf(filas);
+    if (filas->empty()) {
+        contexto.avisoSinDatos();
+        return std::optional<Lectura>();
+    }
+    return std::optional<Lectura>(Lectura { std::move(cobros.value()), std::move(filas.value()) });
+}
+
+void CobrosFormaPago::porTurnos(const std::vector<FilaCobro> &filas, ContextoListado &contexto,
+    const std::function<void(const QString &turno)> &bloque)
+{
+    if (filas.empty())
+        return;
+    QString turno = filas.front().turno;
+    const int n = int(filas.size());
+    contexto.progreso(n, 1);
+    for (int i = 0; i < n; ++i) {
+        const FilaCobro &fila = filas[size_t(i)];
+        if (fila.turno != turno) {
+            bloque(turno);
+            reinicia();
+            turno = fila.turno;
+        }
+        suma(fila);
+        contexto.progreso(i + 1);
+    }
+    bloque(turno);
+    reinicia();
 }
 
 namespace {

@@ -20,9 +20,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kuz::stats {
+
+class ContextoListado;
 
 struct FormaPagoListado
 {
@@ -85,6 +88,18 @@ public:
     static platform::Result<std::vector<FilaCobro>> tiquets(
         platform::Db &db, const CondicionSql &condicion, bool conIva, bool porDepartamento);
 
+    // The methods of `dpto` under `formas` and the tickets under `condicion` (as tiquets()):
+    // nothing, after the notice, when there is no ticket.
+    struct Lectura;
+    static platform::Result<std::optional<Lectura>> leeConTiquets(ContextoListado &contexto,
+        int dpto, const CondicionSql &formas, const CondicionSql &condicion, bool conIva,
+        bool porDepartamento);
+
+    // Gathers `filas` shift by shift, the progress bar following: `bloque` gets each shift's
+    // name once its tickets are in (the figures are zeroed after it).
+    void porTurnos(const std::vector<FilaCobro> &filas, ContextoListado &contexto,
+        const std::function<void(const QString &turno)> &bloque);
+
     // A line of the text form: 3 blanks, then the six fields of 11 each followed by a blank.
     static QByteArray linea(const QString &etiqueta, const CifrasCobro &c);
     // Its column headings.
@@ -93,6 +108,12 @@ public:
 private:
     std::vector<FormaPagoListado> m_formas;
     std::vector<CifrasCobro> m_cifras;
+};
+
+struct CobrosFormaPago::Lectura
+{
+    CobrosFormaPago cobros;
+    std::vector<FilaCobro> filas;
 };
 
 namespace cobros_interno {
