@@ -202,4 +202,28 @@ QByteArray CobrosFormaPago::encabezados()
     return l;
 }
 
+void CobrosFormaPago::bloqueTexto(
+    ListadoTexto &t, const QString &etiqueta, CifrasCobro &total) const
+{
+    for (size_t i = 0; i < m_formas.size(); ++i) {
+        t.detalle(linea(m_formas[i].descripcion, m_cifras[i]));
+        total += m_cifras[i];
+    }
+    t.bloque(ListadoTexto::kLimiteGrupo);
+    t.linea(t.trazo(3, 71));
+    t.linea(linea(etiqueta, subtotal()));
+    t.linea(t.trazo(3, 71));
+    t.linea();
+}
+
+void CobrosFormaPago::totalesTexto(ListadoTexto &t, const CifrasCobro &total, const QString &nota)
+{
+    t.bloque(ListadoTexto::kLimiteGrupo);
+    t.linea();
+    t.linea(t.trazo(3, 71));
+    t.linea(linea(QStringLiteral("Totales:"), total));
+    t.linea(t.trazo(3, 71));
+    t.nota(nota);
+}
+
 } // namespace kuz::stats

@@ -26,6 +26,7 @@
 namespace kuz::stats {
 
 class ContextoListado;
+class ListadoTexto;
 
 struct FormaPagoListado
 {
@@ -104,6 +105,13 @@ public:
     static QByteArray linea(const QString &etiqueta, const CifrasCobro &c);
     // Its column headings.
     static QByteArray encabezados();
+    // The text form's block: a line per method (a page break before one past line 58), then,
+    // before line 55, a rule, `etiqueta`'s subtotal line, a rule and an empty line. The
+    // methods' figures go into `total` too.
+    void bloqueTexto(ListadoTexto &t, const QString &etiqueta, CifrasCobro &total) const;
+    // The text form's end: before line 55, an empty line, a rule, the "Totales:" line, a rule,
+    // then the note.
+    static void totalesTexto(ListadoTexto &t, const CifrasCobro &total, const QString &nota);
 
 private:
     std::vector<FormaPagoListado> m_formas;

@@ -60,23 +60,9 @@ Status VentasFormaPago(const SeleccionEstadistica &sel, ContextoListado &context
     t.columnas(CobrosFormaPago::encabezados(), 3, 71);
     t.cabecera();
     CifrasCobro total;
-    cobros.porTurnos(filas, contexto, [&](const QString &turno) {
-        for (size_t i = 0; i < cobros.formas().size(); ++i) {
-            t.detalle(CobrosFormaPago::linea(cobros.formas()[i].descripcion, cobros.cifras(i)));
-            total += cobros.cifras(i);
-        }
-        t.bloque(ListadoTexto::kLimiteGrupo);
-        t.linea(t.trazo(3, 71));
-        t.linea(CobrosFormaPago::linea(turno, cobros.subtotal()));
-        t.linea(t.trazo(3, 71));
-        t.linea();
-    });
-    t.bloque(ListadoTexto::kLimiteGrupo);
-    t.linea();
-    t.linea(t.trazo(3, 71));
-    t.linea(CobrosFormaPago::linea(QStringLiteral("Totales:"), total));
-    t.linea(t.trazo(3, 71));
-    t.nota();
+    cobros.porTurnos(
+        filas, contexto, [&](const QString &turno) { cobros.bloqueTexto(t, turno, total); });
+    CobrosFormaPago::totalesTexto(t, total, QStringLiteral("Importes sin I.V.A."));
     return t.entrega();
 }
 

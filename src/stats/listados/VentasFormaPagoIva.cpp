@@ -44,20 +44,10 @@ Status VentasFormaPagoIva(const SeleccionEstadistica &sel, ContextoListado &cont
         }
         contexto.progreso(i + 1);
     }
-    for (size_t i = 0; i < cobros.formas().size(); ++i)
-        t.detalle(CobrosFormaPago::linea(cobros.formas()[i].descripcion, cobros.cifras(i)));
-    const CifrasCobro total = cobros.subtotal();
-    t.bloque(ListadoTexto::kLimiteGrupo);
-    t.linea(t.trazo(3, 71));
-    t.linea(CobrosFormaPago::linea(QStringLiteral("Total"), total));
-    t.linea(t.trazo(3, 71));
-    t.linea();
-    t.bloque(ListadoTexto::kLimiteGrupo);
-    t.linea();
-    t.linea(t.trazo(3, 71));
-    t.linea(CobrosFormaPago::linea(QStringLiteral("Totales:"), total));
-    t.linea(t.trazo(3, 71));
-    t.nota(QStringLiteral("Importes con I.V.A."));
+    // One block: its "Total" and the "Totales:" read the same.
+    CifrasCobro total;
+    cobros.bloqueTexto(t, QStringLiteral("Total"), total);
+    CobrosFormaPago::totalesTexto(t, total, QStringLiteral("Importes con I.V.A."));
     return t.entrega();
 }
 
