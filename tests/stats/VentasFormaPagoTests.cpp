@@ -254,6 +254,35 @@ TEST_P(VentasFormaPagoTest, WithVatEachDepartmentsTicketIsADocument)
     EXPECT_EQ(l.back(), QByteArray("     Nota: Importes con I.V.A."));
 }
 
+// With VAT on screen and to a spool printer, against the golden files: every shift in one
+// block, a delivery note over two lines counted once, a credit note.
+TEST_P(VentasFormaPagoTest, WithVatOneBlockAsTheGoldenFiles)
+{
+    tiquet({ .turno = "Tarde",
+        .tiquet = 7,
+        .comensales = 4,
+        .pagos = { { 1, "10.00" }, { 2, "2.50" } } });
+    tiquet({ .turno = "Mañana",
+        .tiquet = 0,
+        .albaran = 3,
+        .comensales = 1,
+        .pagos = { { 2, "4.00" } } });
+    tiquet({ .turno = "Noche", .tiquet = 8, .comensales = -1, .pagos = { { 1, "-3.00" } } });
+    SeleccionEstadistica pantalla = seleccion();
+    SeleccionEstadistica impresora = seleccion("Listados;LPT1");
+    pantalla.cIvaIncluido = impresora.cIvaIncluido = true;
+    const QList<QByteArray> l
+        = sinFinal(prueba::comparaPantallaEImpresora(db(), QStringLiteral("VentasFormaPago"),
+            pantalla, impresora, carpeta.path(), QStringLiteral("ventas_forma_pago_iva"))
+                       .split('\n'));
+    EXPECT_TRUE(l.contains(fila("Efectivo", "2,00", "14,00", "3,00", "7,00", "4,67") + '\r'))
+        << texto(l);
+    EXPECT_TRUE(l.contains(fila("Tarjeta", "2,00", "13,00", "1,00", "6,50", "13,00") + '\r'))
+        << texto(l);
+    EXPECT_TRUE(l.contains(fila("Totales:", "4,00", "27,00", "4,00", "6,75", "6,75") + '\r'))
+        << texto(l);
+}
+
 // "<< Excel >>" first, whatever the VAT flag says; then the flag.
 TEST_P(VentasFormaPagoTest, DispatchByCaptionThenVatFlag)
 {
