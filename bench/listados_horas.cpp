@@ -9,9 +9,10 @@
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
 //
 // Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local):
-// SQLite (load average 20.9 at the start): VentasFormaPago 7,370 ms over a floor of 5,275 ms
-// (1.40 x). PostgreSQL (load average 11.1 at the start, 13.0 at the end): VentasFormaPago
-// 3,482 ms over 3,137 ms (1.11 x). Within 2 x its floor on both; the floor reads 250,007 rows.
+// SQLite (load average 4.0 at the start, 2.7 at the end): VentasFormaPago 6,517 ms over a floor
+// of 4,896 ms (1.33 x). PostgreSQL (load average 2.7 at the start and the end): VentasFormaPago
+// 2,887 ms over 2,939 ms (0.98 x). Within 2 x its floor on both; the floor reads 250,007 rows.
+// Under a load average of 11 to 21 the ratios were 1.40 x (SQLite) and 1.11 x (PostgreSQL).
 
 #include "platform/db/Db.h"
 #include "stats/listado/CobrosFormaPago.h"
