@@ -5,9 +5,13 @@
 // (at most twelve, by code), the five payment slots of each ticket spread over them, and the
 // line of figures a method, a shift or the total shows.
 //
-//   auto cobros = CobrosFormaPago::lee(db, dpto, condicionFormas);
-//   cobros->suma(fila);            // per ticket row, for the block in force
-//   cobros->cifras(i), subtotal(); // the block's figures, then reinicia() for the next
+//   auto leido = CobrosFormaPago::leeConTiquets(contexto, dpto, formas, condicion, false, false);
+//   if (!leido.ok() || !leido->has_value()) ...   // a failure, or the notice was shown
+//   auto &[cobros, filas] = *leido.value();
+//   cobros.porTurnos(filas, contexto, [&](const QString &turno) {
+//       ... cobros.cifras(i), cobros.subtotal() ... // the shift's figures, zeroed after
+//   });
+// A listing of its own blocks calls suma(fila) per ticket and reinicia() between blocks.
 
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
