@@ -15,6 +15,11 @@
 // start, 12.7 at the end; PostgreSQL local): VentasComensalesHorasExcel 5,645 ms over a floor of
 // 5,424 ms on SQLite (1.04 x), 4,854 ms over 4,608 ms on PostgreSQL (1.05 x); the floor reads
 // the year's 250,000 documents from Hora, which is where the time goes (grouping the lines).
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local):
+// SQLite (load average 4.0 at the start, 2.7 at the end): VentasFormaPago 6,517 ms over a floor
+// of 4,896 ms (1.33 x). PostgreSQL (load average 2.7 at the start and the end): VentasFormaPago
+// 2,887 ms over 2,939 ms (0.98 x). Within 2 x its floor on both; the floor reads 250,007 rows.
+// Under a load average of 11 to 21 the ratios were 1.40 x (SQLite) and 1.11 x (PostgreSQL).
 
 #include "platform/db/Db.h"
 #include "stats/listado/CobrosFormaPago.h"

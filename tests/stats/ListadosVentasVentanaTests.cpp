@@ -1,6 +1,7 @@
-// The dish sales by family and by shift listings, and the covers by hour, through the statistics
-// window on the demo site, shown in the viewer: the month's gin lines with their tonic, the
-// families (within the shifts) and the note.
+// The dish sales by family and by shift listings, the covers by hour and the takings by
+// payment method through the statistics window on the demo site, shown in the viewer: the
+// month's gin lines with their tonic, the families (within the shifts), the payment methods per
+// shift and the note.
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -66,6 +67,10 @@ TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
     auto rango = db().first(QStringLiteral(
         "SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ WHERE Departamento = 1"));
     ASSERT_TRUE(rango.ok() && rango->has_value());
+    const auto partidos = db().scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM TiraZ WHERE Fp0 = 1 AND Fp1 = 2 AND Imp0Iva > 0 AND Imp1Iva > 0"));
+    ASSERT_TRUE(partidos.ok());
+    EXPECT_GT(partidos->toInt(), 0);
     Clock::set(QDateTime((**rango).value(1).toDate().addDays(1), QTime(10, 0)));
     const struct
     {
@@ -84,6 +89,10 @@ TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
         { "VentasComensalesHoras", "VentasComensalesHoras", "2",
             { "VENTAS POR COMENSALES Y HORAS", "Mesas", "Totales:", "Media X Mesa", "Media X PAX's",
                 "PAX's X Dia", "Nota: Importes sin I.V.A." } },
+        // The month's split tickets count under cash and under Visa.
+        { "VentasFormaPago", "VentasFormaPago", "2",
+            { "VENTAS POR FORMA DE PAGO", "F.Cobro:", "Efectivo", "Visa", "Mañana", "Noche",
+                "Tarde", "Totales:", "Nota: Importes sin I.V.A." } },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.item);

@@ -1,5 +1,6 @@
 #include "stats/listado/CobrosFormaPago.h"
 
+#include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
 
 #include <algorithm>
@@ -136,6 +137,46 @@ Result<std::vector<FilaCobro>> CobrosFormaPago::tiquets(
     return filas;
 }
 
+Result<std::optional<CobrosFormaPago::Lectura>> CobrosFormaPago::leeConTiquets(
+    ContextoListado &contexto, int dpto, const CondicionSql &formas, const CondicionSql &condicion,
+    bool conIva, bool porDepartamento)
+{
+    using R = Result<std::optional<Lectura>>;
+    auto cobros = lee(contexto.db(), dpto, formas);
+    if (!cobros.ok())
+        return R::failureOf(cobros);
+    auto filas = tiquets(contexto.db(), condicion, conIva, porDepartamento);
+    if (!filas.ok())
+        return R::failureOf(filas);
+    if (filas->empty()) {
+        contexto.avisoSinDatos();
+        return std::optional<Lectura>();
+    }
+    return std::optional<Lectura>(Lectura { std::move(cobros.value()), std::move(filas.value()) });
+}
+
+void CobrosFormaPago::porTurnos(const std::vector<FilaCobro> &filas, ContextoListado &contexto,
+    const std::function<void(const QString &turno)> &bloque)
+{
+    if (filas.empty())
+        return;
+    QString turno = filas.front().turno;
+    const int n = int(filas.size());
+    contexto.progreso(n, 1);
+    for (int i = 0; i < n; ++i) {
+        const FilaCobro &fila = filas[size_t(i)];
+        if (fila.turno != turno) {
+            bloque(turno);
+            reinicia();
+            turno = fila.turno;
+        }
+        suma(fila);
+        contexto.progreso(i + 1);
+    }
+    bloque(turno);
+    reinicia();
+}
+
 namespace {
 QByteArray campo(const QString &valor, const char *alineacion)
 {
@@ -159,6 +200,30 @@ QByteArray CobrosFormaPago::encabezados()
     for (const char *t : { "Mesas", "Euros.", "PAX's", "Media/Mesa", "Media/PAX's" })
         l += campo(QString::fromLatin1(t), "D");
     return l;
+}
+
+void CobrosFormaPago::bloqueTexto(
+    ListadoTexto &t, const QString &etiqueta, CifrasCobro &total) const
+{
+    for (size_t i = 0; i < m_formas.size(); ++i) {
+        t.detalle(linea(m_formas[i].descripcion, m_cifras[i]));
+        total += m_cifras[i];
+    }
+    t.bloque(ListadoTexto::kLimiteGrupo);
+    t.linea(t.trazo(3, 71));
+    t.linea(linea(etiqueta, subtotal()));
+    t.linea(t.trazo(3, 71));
+    t.linea();
+}
+
+void CobrosFormaPago::totalesTexto(ListadoTexto &t, const CifrasCobro &total, const QString &nota)
+{
+    t.bloque(ListadoTexto::kLimiteGrupo);
+    t.linea();
+    t.linea(t.trazo(3, 71));
+    t.linea(linea(QStringLiteral("Totales:"), total));
+    t.linea(t.trazo(3, 71));
+    t.nota(nota);
 }
 
 } // namespace kuz::stats

@@ -5,9 +5,13 @@
 // (at most twelve, by code), the five payment slots of each ticket spread over them, and the
 // line of figures a method, a shift or the total shows.
 //
-//   auto cobros = CobrosFormaPago::lee(db, dpto, condicionFormas);
-//   cobros->suma(fila);            // per ticket row, for the block in force
-//   cobros->cifras(i), subtotal(); // the block's figures, then reinicia() for the next
+//   auto leido = CobrosFormaPago::leeConTiquets(contexto, dpto, formas, condicion, false, false);
+//   if (!leido.ok() || !leido->has_value()) ...   // a failure, or the notice was shown
+//   auto &[cobros, filas] = *leido.value();
+//   cobros.porTurnos(filas, contexto, [&](const QString &turno) {
+//       ... cobros.cifras(i), cobros.subtotal() ... // the shift's figures, zeroed after
+//   });
+// A listing of its own blocks calls suma(fila) per ticket and reinicia() between blocks.
 
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
@@ -20,9 +24,13 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kuz::stats {
+
+class ContextoListado;
+class ListadoTexto;
 
 struct FormaPagoListado
 {
@@ -85,14 +93,39 @@ public:
     static platform::Result<std::vector<FilaCobro>> tiquets(
         platform::Db &db, const CondicionSql &condicion, bool conIva, bool porDepartamento);
 
+    // The methods of `dpto` under `formas` and the tickets under `condicion` (as tiquets()):
+    // nothing, after the notice, when there is no ticket.
+    struct Lectura;
+    static platform::Result<std::optional<Lectura>> leeConTiquets(ContextoListado &contexto,
+        int dpto, const CondicionSql &formas, const CondicionSql &condicion, bool conIva,
+        bool porDepartamento);
+
+    // Gathers `filas` shift by shift, the progress bar following: `bloque` gets each shift's
+    // name once its tickets are in (the figures are zeroed after it).
+    void porTurnos(const std::vector<FilaCobro> &filas, ContextoListado &contexto,
+        const std::function<void(const QString &turno)> &bloque);
+
     // A line of the text form: 3 blanks, then the six fields of 11 each followed by a blank.
     static QByteArray linea(const QString &etiqueta, const CifrasCobro &c);
     // Its column headings.
     static QByteArray encabezados();
+    // The text form's block: a line per method (a page break before one past line 58), then,
+    // before line 55, a rule, `etiqueta`'s subtotal line, a rule and an empty line. The
+    // methods' figures go into `total` too.
+    void bloqueTexto(ListadoTexto &t, const QString &etiqueta, CifrasCobro &total) const;
+    // The text form's end: before line 55, an empty line, a rule, the "Totales:" line, a rule,
+    // then the note.
+    static void totalesTexto(ListadoTexto &t, const CifrasCobro &total, const QString &nota);
 
 private:
     std::vector<FormaPagoListado> m_formas;
     std::vector<CifrasCobro> m_cifras;
+};
+
+struct CobrosFormaPago::Lectura
+{
+    CobrosFormaPago cobros;
+    std::vector<FilaCobro> filas;
 };
 
 namespace cobros_interno {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "stats/listado/CobrosFormaPago.h"
 #include "stats/listado/CondicionEstadistica.h"
+
+#include <optional>
 
 namespace kuz::stats {
 
@@ -19,6 +22,10 @@ namespace forma_pago_interno {
 // methods' (the departments on IdDepartamento).
 platform::Result<CondicionSql> condicionTiquets(const SeleccionEstadistica &sel);
 platform::Result<CondicionSql> condicionFormas(const SeleccionEstadistica &sel);
+// The start department's methods and the net ticket rows of the text and workbook forms:
+// nothing after a notice (the start department is no number, or there is no ticket).
+platform::Result<std::optional<CobrosFormaPago::Lectura>> lee(
+    const SeleccionEstadistica &sel, ContextoListado &contexto);
 } // namespace forma_pago_interno
 
 } // namespace kuz::stats

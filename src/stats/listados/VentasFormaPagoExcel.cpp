@@ -4,7 +4,6 @@
 #include "stats/listado/CobrosFormaPago.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/LibroListado.h"
-#include "stats/listado/SeleccionVentas.h"
 #include "stats/listados/VentasFormaPago.h"
 
 namespace kuz::stats {
@@ -43,26 +42,10 @@ void cifras(LibroListado &libro, int fila, int desde, const CifrasCobro &c, bool
 
 Status VentasFormaPagoExcel(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
-    const auto dpto = DepartamentoDelIva(sel);
-    if (!dpto)
-        return {};
-    const auto formas = forma_pago_interno::condicionFormas(sel);
-    if (!formas.ok())
-        return Status::failureOf(formas);
-    const auto condicion = forma_pago_interno::condicionTiquets(sel);
-    if (!condicion.ok())
-        return Status::failureOf(condicion);
-    auto leidas = CobrosFormaPago::lee(contexto.db(), *dpto, *formas);
-    if (!leidas.ok())
-        return Status::failureOf(leidas);
-    CobrosFormaPago &cobros = leidas.value();
-    const auto filas = CobrosFormaPago::tiquets(contexto.db(), *condicion, false, false);
-    if (!filas.ok())
-        return Status::failureOf(filas);
-    if (filas->empty()) {
-        contexto.avisoSinDatos();
-        return {};
-    }
+    auto leido = forma_pago_interno::lee(sel, contexto);
+    if (!leido.ok() || !leido->has_value())
+        return leido.ok() ? Status() : Status::failureOf(leido);
+    auto &[cobros, filas] = *leido.value();
     LibroListado *libro = contexto.libro(kTitulo);
     if (!libro)
         return {};
@@ -78,8 +61,7 @@ Status VentasFormaPagoExcel(const SeleccionEstadistica &sel, ContextoListado &co
 
     int fila = LibroListado::kFilaEncabezados;
     CifrasCobro total;
-    QString turno = filas->front().turno;
-    const auto bloque = [&] {
+    cobros.porTurnos(filas, contexto, [&](const QString &turno) {
         for (size_t i = 0; i < cobros.formas().size(); ++i) {
             ++fila;
             libro->texto(fila, 1, cobros.formas()[i].descripcion);
@@ -91,20 +73,7 @@ Status VentasFormaPagoExcel(const SeleccionEstadistica &sel, ContextoListado &co
             ++fila;
         libro->texto(fila, 7, turno);
         cifras(*libro, fila, 8, cobros.subtotal(), true);
-        cobros.reinicia();
-    };
-    const int n = int(filas->size());
-    contexto.progreso(n, 1);
-    for (int i = 0; i < n; ++i) {
-        const FilaCobro &f = (*filas)[size_t(i)];
-        if (f.turno != turno) {
-            bloque();
-            turno = f.turno;
-        }
-        cobros.suma(f);
-        contexto.progreso(i + 1);
-    }
-    bloque();
+    });
     ++fila;
     libro->texto(fila, 1, QStringLiteral("Totales:"));
     cifras(*libro, fila, 2, total, false);

@@ -452,11 +452,12 @@ TEST_P(SitioDemo, TheClosedHistoryIsTheMonthBeforeWithItsDiscounts)
                   { hoy.addDays(-1) }),
         0);
 
-    // Each document's payment against its lines: the percentage off, then the club discount.
+    // Each document's payment (its two slots: a few are half cash, half card) against its
+    // lines: the percentage off, then the club discount.
     const auto documentos = terminal::ConexionBD().query(QStringLiteral(
         "SELECT Departamento, FechaHotel, N_Tiquet, Albaran, MAX(Dto), MAX(DtoClub), "
-        "MAX(Imp0Iva), MIN(Imp0Iva), SUM(MiTotal) FROM Base_Esta GROUP BY Departamento, "
-        "FechaHotel, N_Tiquet, Albaran"));
+        "MAX(Imp0Iva + Imp1Iva), MIN(Imp0Iva + Imp1Iva), SUM(MiTotal) FROM Base_Esta GROUP BY "
+        "Departamento, FechaHotel, N_Tiquet, Albaran"));
     ASSERT_TRUE(documentos.ok()) << documentos.error().toStdString();
     EXPECT_EQ(documentos->size(), 240);
     int descontados = 0;
