@@ -11,6 +11,7 @@
 #include "stats/listados/VentasArticulosDetallado.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
 #include "stats/listados/VentasFamiliaTurnoExcel.h"
+#include "stats/listados/VentasFormaPago.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
@@ -59,6 +60,7 @@ void registraListados()
     registraListado(QStringLiteral("VentasProductosDiario"), &VentasProductosDiarioExcel);
     registraListado(QStringLiteral("ProductosVendidosHoras"), &ProductosVendidosHoras);
     registraListado(QStringLiteral("VentasProductosHoras"), &VentasProductosHorasExcel);
+    registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
 }
 
 bool ejecutaListado(
