@@ -4,6 +4,8 @@
 // VentasFormaPago: "VENTAS POR FORMA DE PAGO" of the year to a spool: printer;
 // VentasFormaPagoFloor: its two bound statements (the payment methods, the tickets) read
 // whole and bare.
+// ProductosVendidosHoras: "VENTAS PRODUCTOS x HORAS" of the year's first month to a spool:
+// printer; ProductosVendidosHorasFloor: its bound statement read whole and bare.
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
@@ -12,6 +14,7 @@
 #include "stats/listado/CobrosFormaPago.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/SeleccionEstadistica.h"
+#include "stats/listados/ProductosVendidosHoras.h"
 #include "stats/listados/VentasFormaPago.h"
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
@@ -85,6 +88,52 @@ void formaPago(benchmark::State &state, Engine engine)
     test::cierraTerminalListados();
 }
 
+// The first month of the year: every line of it by hour and ticket.
+SeleccionEstadistica primerMes(const QString &destino)
+{
+    return test::seleccionAnoVentas(destino, test::AnoVentas::primerDia().addMonths(1).addDays(-1));
+}
+
+// The products-by-hour listing's floor: its statement, read whole and bare.
+void productosHorasSuelo(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ProductosVendidosHorasFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const auto sentencia
+        = productos_horas_interno::Sentencia(primerMes(QStringLiteral("Listados")), false);
+    if (!sentencia.ok()) {
+        state.SkipWithError(qPrintable(sentencia.error()));
+        test::cierraTerminalListados();
+        return;
+    }
+    qint64 filas = 0;
+    for (auto _ : state) {
+        filas = 0;
+        const Status st
+            = ConexionBD().visit(sentencia->sql, sentencia->valores, test::leeFilaBench(10, filas));
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+    }
+    state.counters["rows"] = double(filas);
+    test::cierraTerminalListados();
+}
+
+// The listing of the first month to the spool printer "Listados": one job a run.
+void productosHoras(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ProductosVendidosHoras"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    test::corridasTexto(
+        state, aqui, primerMes(QStringLiteral("Listados;LPT1")), ProductosVendidosHoras);
+    test::cierraTerminalListados();
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const auto registra = [engine](const std::string &nombre, auto f) {
@@ -96,6 +145,8 @@ const bool kRegistrados = [] {
         };
         registra("VentasFormaPagoFloor/", formaPagoSuelo);
         registra("VentasFormaPago/", formaPago);
+        registra("ProductosVendidosHorasFloor/", productosHorasSuelo);
+        registra("ProductosVendidosHoras/", productosHoras);
     }
     return true;
 }();
