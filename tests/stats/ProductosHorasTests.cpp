@@ -3,6 +3,7 @@
 // the hourly article workbook with the hour boxes it completes and its grouped statement; the
 // grids checked against the saved .xlsx read back as a zip, the notices.
 #include "ContextoGrabado.h"
+#include "CorridaLibro.h"
 #include "Golden.h"
 #include "PartesZip.h"
 #include "data/lookups/Departamentos.h"
@@ -101,36 +102,7 @@ public:
         return sel;
     }
 
-    // A run whose workbook is a real one, saved and opened by a fake xdg-open.
-    struct Corrida
-    {
-        Corrida(const QString &item, const SeleccionEstadistica &sel, platform::Db *db)
-            : contexto(sel, db)
-        {
-            contexto.creaLibro = [this, item](const QString &titulo) {
-                contexto.titulosLibro << titulo;
-                auto l = std::make_unique<ListadoExcel>(item);
-                libro = l.get();
-                return l;
-            };
-            ejecutado = ejecutaListado(item, sel, contexto);
-        }
-        // The saved file holds the grid: every text as it stands, every number as a number.
-        void guardadoIgual() const
-        {
-            ASSERT_TRUE(libro);
-            const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
-            ASSERT_EQ(args.size(), 1);
-            const auto guardadas = prueba::celdasGuardadas(args.front());
-            ASSERT_FALSE(guardadas.empty());
-            const QStringList distintas = prueba::distintasDeGuardadas(*libro, guardadas);
-            EXPECT_TRUE(distintas.isEmpty()) << distintas.join(u'\n').toStdString();
-        }
-        test::ProgramasFalsos falsos;
-        prueba::ContextoGrabado contexto;
-        ListadoExcel *libro = nullptr;
-        bool ejecutado = false;
-    };
+    using Corrida = prueba::CorridaLibro;
 
     QTemporaryDir carpeta;
 };
