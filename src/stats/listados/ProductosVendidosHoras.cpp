@@ -135,18 +135,51 @@ private:
 
 QString textoHora(const QTime &hora)
 {
-    return hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) : QString();
+    if (!hora.isValid())
+        return QString();
+    const int partes[] = { hora.hour(), hora.minute(), hora.second() };
+    QChar c[8];
+    for (int i = 0; i < 3; ++i) {
+        c[i * 3] = QChar(u'0' + partes[i] / 10);
+        c[i * 3 + 1] = QChar(u'0' + partes[i] % 10);
+        if (i < 2)
+            c[i * 3 + 2] = u':';
+    }
+    return QString(c, 8);
 }
 
-// A stored amount in its plain form: "5,5", "11".
+// A stored amount in its plain form: "5,5", "11", "-0,05".
 QString llano(const Importe &valor)
 {
-    return common::TextoDeValor(QVariant(valor.toDouble()));
+    const qint64 u = valor.units();
+    const qint64 a = u < 0 ? -u : u;
+    QString t = QString::number(a / Importe::kEscala);
+    qint64 resto = a % Importe::kEscala;
+    if (resto) {
+        int cifras = Importe::kDecimales;
+        while (resto % 10 == 0) {
+            resto /= 10;
+            --cifras;
+        }
+        t += u',' + QString::number(resto).rightJustified(cifras, u'0');
+    }
+    return u < 0 ? u'-' + t : t;
 }
 
-QByteArray campo(const QString &valor, int ancho, const char *alineacion = "I")
+// Whole units as "#,0"; the few fractional ones through the shared form.
+QString unidades(double u)
 {
-    return ListadoTexto::fit(valor, QString::fromLatin1(alineacion), ancho);
+    if (u == std::trunc(u) && std::fabs(u) < 1000)
+        return QString::number(qint64(u));
+    return common::FormatoComa(u, 0, true);
+}
+
+const QString kIzquierda = QStringLiteral("I");
+const QString kDerecha = QStringLiteral("D");
+
+QByteArray campo(const QString &valor, int ancho, const QString &alineacion = kIzquierda)
+{
+    return ListadoTexto::fit(valor, alineacion, ancho);
 }
 
 } // namespace
@@ -181,7 +214,7 @@ Status ProductosVendidosHoras(const SeleccionEstadistica &sel, ContextoListado &
             return Status::failureOf(f);
         t.detalle(ListadoTexto::fila(5,
             { campo(textoHora(l.hora), 12), campo(l.tiquet, 8), campo(l.mesa, 4),
-                campo(l.descripcion, 25), campo(common::FormatoComa(l.unidades, 0, true), 3),
+                campo(l.descripcion, 25), campo(unidades(l.unidades), 3),
                 campo(llano(l.importe), 8), campo(llano(l.miComida), 8),
                 campo(llano(l.miBebida), 8) }));
         totales.anade(l, *f);
@@ -192,10 +225,10 @@ Status ProductosVendidosHoras(const SeleccionEstadistica &sel, ContextoListado &
     t.regla(5, 80);
     t.linea(ListadoTexto::fila(5,
         { campo(QStringLiteral("Totales:"), 15),
-            campo(ListadoTexto::cuenta(totales.unidades), 38, "D"),
-            campo(ListadoTexto::importe(totales.importe), 7, "D"),
-            campo(ListadoTexto::importe(totales.comida), 7, "D"),
-            campo(ListadoTexto::importe(totales.bebida), 7, "D") }));
+            campo(ListadoTexto::cuenta(totales.unidades), 38, kDerecha),
+            campo(ListadoTexto::importe(totales.importe), 7, kDerecha),
+            campo(ListadoTexto::importe(totales.comida), 7, kDerecha),
+            campo(ListadoTexto::importe(totales.bebida), 7, kDerecha) }));
     t.regla(5, 80);
     t.nota();
     return t.entrega();
