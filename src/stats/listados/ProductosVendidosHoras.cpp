@@ -174,6 +174,29 @@ QString unidades(double u)
     return common::FormatoComa(u, 0, true);
 }
 
+// An item line: five blanks, then each value trimmed, cut to its width or filled with blanks on
+// the right, and a blank; encoded once (one byte a character in CP1252).
+class LineaItem
+{
+public:
+    LineaItem()
+    {
+        m_linea.reserve(96);
+        m_linea.fill(u' ', 5);
+    }
+    LineaItem &operator()(const QString &valor, int ancho)
+    {
+        const QStringView v = QStringView(valor).trimmed().left(ancho);
+        m_linea += v;
+        m_linea += QString(ancho - int(v.size()) + 1, u' ');
+        return *this;
+    }
+    QByteArray bytes() const { return ListadoTexto::texto(m_linea); }
+
+private:
+    QString m_linea;
+};
+
 const QString kIzquierda = QStringLiteral("I");
 const QString kDerecha = QStringLiteral("D");
 
@@ -212,11 +235,10 @@ Status ProductosVendidosHoras(const SeleccionEstadistica &sel, ContextoListado &
         const auto f = ivas.de(l.departamento);
         if (!f.ok())
             return Status::failureOf(f);
-        t.detalle(ListadoTexto::fila(5,
-            { campo(textoHora(l.hora), 12), campo(l.tiquet, 8), campo(l.mesa, 4),
-                campo(l.descripcion, 25), campo(unidades(l.unidades), 3),
-                campo(llano(l.importe), 8), campo(llano(l.miComida), 8),
-                campo(llano(l.miBebida), 8) }));
+        t.detalle(LineaItem()(textoHora(l.hora), 12)(l.tiquet, 8)(l.mesa, 4)(l.descripcion, 25)(
+            unidades(l.unidades), 3)(llano(l.importe), 8)(llano(l.miComida), 8)(
+            llano(l.miBebida), 8)
+                      .bytes());
         totales.anade(l, *f);
         contexto.progreso(total, i + 1);
     }
