@@ -48,7 +48,7 @@ struct VentaHora
 platform::Result<std::vector<VentaHora>> VentasHoras(
     platform::Db &db, int dpto, QDate fechaIni, QDate fechaFin, QTime desde, QTime hasta, double f);
 
-// The grouped statement, for the benchmark's floor.
+// The grouped statement in place of the stored procedure.
 extern const QString kSentencia;
 
 } // namespace productos_horas_excel_interno
