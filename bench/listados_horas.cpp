@@ -7,6 +7,8 @@
 // VentasComensalesHorasExcel: the workbook "VENTAS X COMENSALES Y HORAS" of the year through
 // the per-document view Hora, saved to disk (a fake xdg-open first on PATH);
 // VentasComensalesHorasExcelFloor: its bound statement over Hora read whole and bare.
+// ProductosVendidosHoras: "VENTAS PRODUCTOS x HORAS" of the year's first month to a spool:
+// printer; ProductosVendidosHorasFloor: its bound statement read whole and bare.
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
@@ -20,6 +22,9 @@
 // of 4,896 ms (1.33 x). PostgreSQL (load average 2.7 at the start and the end): VentasFormaPago
 // 2,887 ms over 2,939 ms (0.98 x). Within 2 x its floor on both; the floor reads 250,007 rows.
 // Under a load average of 11 to 21 the ratios were 1.40 x (SQLite) and 1.11 x (PostgreSQL).
+// ProductosVendidosHoras, medians of 3 over the first month's 84,932 lines (load average 2.6
+// at the start, 2.5 at the end): SQLite 2,122 ms over 1,577 ms (1.35 x); PostgreSQL 800 ms over
+// 542 ms (1.48 x).
 
 #include "platform/db/Db.h"
 #include "stats/listado/CobrosFormaPago.h"
@@ -27,6 +32,7 @@
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoExcel.h"
 #include "stats/listado/SeleccionEstadistica.h"
+#include "stats/listados/ProductosVendidosHoras.h"
 #include "stats/listados/VentasComensalesHorasExcel.h"
 #include "stats/listados/VentasFormaPago.h"
 #include "support/AnoVentas.h"
@@ -162,6 +168,52 @@ void comensales(benchmark::State &state, Engine engine)
     test::cierraTerminalListados();
 }
 
+// The first month of the year: every line of it by hour and ticket.
+SeleccionEstadistica primerMes(const QString &destino)
+{
+    return test::seleccionAnoVentas(destino, test::AnoVentas::primerDia().addMonths(1).addDays(-1));
+}
+
+// The products-by-hour listing's floor: its statement, read whole and bare.
+void productosHorasSuelo(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ProductosVendidosHorasFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const auto sentencia
+        = productos_horas_interno::Sentencia(primerMes(QStringLiteral("Listados")), false);
+    if (!sentencia.ok()) {
+        state.SkipWithError(qPrintable(sentencia.error()));
+        test::cierraTerminalListados();
+        return;
+    }
+    qint64 filas = 0;
+    for (auto _ : state) {
+        filas = 0;
+        const Status st
+            = ConexionBD().visit(sentencia->sql, sentencia->valores, test::leeFilaBench(10, filas));
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+    }
+    state.counters["rows"] = double(filas);
+    test::cierraTerminalListados();
+}
+
+// The listing of the first month to the spool printer "Listados": one job a run.
+void productosHoras(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ProductosVendidosHoras"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    test::corridasTexto(
+        state, aqui, primerMes(QStringLiteral("Listados;LPT1")), ProductosVendidosHoras);
+    test::cierraTerminalListados();
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const auto registra = [engine](const std::string &nombre, auto f) {
@@ -175,6 +227,8 @@ const bool kRegistrados = [] {
         registra("VentasFormaPago/", formaPago);
         registra("VentasComensalesHorasExcelFloor/", comensalesSuelo);
         registra("VentasComensalesHorasExcel/", comensales);
+        registra("ProductosVendidosHorasFloor/", productosHorasSuelo);
+        registra("ProductosVendidosHoras/", productosHoras);
     }
     return true;
 }();

@@ -167,6 +167,65 @@ TEST_P(ListadosVentasVentana, TheDailyWorkbookOfTheDemoMonth)
                                                               << vistos[0].toStdString();
 }
 
+// "Productos Vendidos por Horas" from the window on the demo site, the restaurant's month
+// between 13:00 and 15:59 on screen: the lines by hour in the viewer, both hour boxes empty
+// afterwards. "Ventas Productos por Horas" with the boxes 13 and 15: they read 13:00 and
+// 15:00, the workbook saved and opened with the hours' rows.
+TEST_P(ListadosVentasVentana, TheHourlyProductListingsOfTheDemoMonth)
+{
+    auto rango = db().first(QStringLiteral(
+        "SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ WHERE Departamento = 1"));
+    ASSERT_TRUE(rango.ok() && rango->has_value());
+    Clock::set(QDateTime((**rango).value(1).toDate().addDays(1), QTime(10, 0)));
+    captura = QStringLiteral("ProductosVendidosHoras");
+    test::ProgramasFalsos falsos;
+    auto *w = Forms::get<FrmEsta>();
+    w->activate();
+    w->cFecIni->setDate((**rango).value(0).toDate());
+    w->cFecFin->setDate((**rango).value(1).toDate());
+    w->HoraIni->setText(QStringLiteral("13"));
+    w->HoraFin->setText(QStringLiteral("15"));
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    w->show();
+    QAction *item = w->findChild<QAction *>(QStringLiteral("ProductosVendidosHoras"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    ASSERT_EQ(vistos.size(), 1);
+    for (const char *t :
+        { "VENTAS PRODUCTOS x HORAS", "Descripción", "Totales:", "Nota: Importes sin I.V.A." })
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t;
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("     13:"))) << vistos[0].toStdString();
+    EXPECT_FALSE(vistos[0].contains(QStringLiteral("     12:")));
+    EXPECT_TRUE(w->HoraIni->text().isEmpty());
+    EXPECT_TRUE(w->HoraFin->text().isEmpty());
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+
+    w->HoraIni->setText(QStringLiteral("13"));
+    w->HoraFin->setText(QStringLiteral("15"));
+    w->cImp->setCaption(QStringLiteral("<< Excel >>"));
+    QAction *articulos = w->findChild<QAction *>(QStringLiteral("VentasProductosHoras"));
+    ASSERT_NE(articulos, nullptr);
+    articulos->trigger();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    EXPECT_EQ(w->HoraIni->text(), QStringLiteral("13:00"));
+    EXPECT_EQ(w->HoraFin->text(), QStringLiteral("15:00"));
+    const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+    ASSERT_EQ(args.size(), 1);
+    const auto celdas = stats::prueba::celdasGuardadas(args.front());
+    EXPECT_EQ(celdas.at(QStringLiteral("A3")), QStringLiteral("VENTAS X ARTICULO Y HORAS"));
+    EXPECT_EQ(celdas.at(QStringLiteral("A8")), QStringLiteral("Descripcion"));
+    QStringList horas;
+    for (const auto &[ref, valor] : celdas)
+        if (ref.startsWith(u'A')
+            && (valor == QStringLiteral("13") || valor == QStringLiteral("14")
+                || valor == QStringLiteral("15")))
+            horas << valor;
+    horas.sort();
+    EXPECT_FALSE(horas.isEmpty());
+    EXPECT_EQ(horas.removeDuplicates(), 0);
+}
+
 KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);
 
 } // namespace listados_ventas_ventana_tests

@@ -7,6 +7,7 @@
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
+#include "stats/listados/ProductosVendidosHoras.h"
 #include "stats/listados/VentasArticulosDetallado.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
 #include "stats/listados/VentasComensalesHoras.h"
@@ -16,6 +17,7 @@
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
 #include "stats/listados/VentasProductosDiarioExcel.h"
+#include "stats/listados/VentasProductosHorasExcel.h"
 
 #include <QHash>
 
@@ -58,6 +60,8 @@ void registraListados()
         QStringLiteral("VentasArticulosDetalladoExcel"), &VentasArticulosDetalladoExcel);
     registraListado(QStringLiteral("VentasProductosDiario"), &VentasProductosDiarioExcel);
     registraListado(QStringLiteral("VentasComensalesHoras"), &VentasComensalesHoras);
+    registraListado(QStringLiteral("ProductosVendidosHoras"), &ProductosVendidosHoras);
+    registraListado(QStringLiteral("VentasProductosHoras"), &VentasProductosHorasExcel);
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
 }
 
