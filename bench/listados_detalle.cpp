@@ -98,18 +98,10 @@ void turnoSuelo(benchmark::State &state, Engine engine)
         test::cierraTerminalListados();
         return;
     }
-    qint64 filas = 0;
-    for (auto _ : state) {
-        filas = 0;
-        const Status st = ConexionBD().visit(s->sentenciaVentas(kColumnas, kGrupo),
-            s->valoresVentas(), test::leeFilaBench(test::columnasBench(kColumnas), filas));
-        if (!st.ok()) {
-            state.SkipWithError(qPrintable(st.error()));
-            break;
-        }
-    }
-    state.counters["rows"] = double(filas);
-    test::cierraTerminalListados();
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        return ConexionBD().visit(s->sentenciaVentas(kColumnas, kGrupo), s->valoresVentas(),
+            test::leeFilaBench(test::columnasBench(kColumnas), filas));
+    });
 }
 
 // The listing of the year to the spool printer "Listados": one job a run.

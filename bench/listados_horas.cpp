@@ -80,9 +80,7 @@ void formaPagoSuelo(benchmark::State &state, Engine engine)
     QVariantList valoresFormas { 1 };
     valoresFormas += formas->valores;
     const QString sentencia = cobros_interno::sentenciaTiquets(*tiquets, false);
-    qint64 filas = 0;
-    for (auto _ : state) {
-        filas = 0;
+    test::corridasSuelo(state, [&](qint64 &filas) {
         Status st = ConexionBD().visit(
             QStringLiteral("SELECT IdCodFormaPago, Descripcion FROM Formas_Pago WHERE "
                            "IdDepartamento = ?")
@@ -90,13 +88,8 @@ void formaPagoSuelo(benchmark::State &state, Engine engine)
             valoresFormas, test::leeFilaBench(2, filas));
         if (st.ok())
             st = ConexionBD().visit(sentencia, tiquets->valores, test::leeFilaBench(16, filas));
-        if (!st.ok()) {
-            state.SkipWithError(qPrintable(st.error()));
-            break;
-        }
-    }
-    state.counters["rows"] = double(filas);
-    test::cierraTerminalListados();
+        return st;
+    });
 }
 
 // The listing of the year to the spool printer "Listados": one job a run.
@@ -128,18 +121,10 @@ void comensalesSuelo(benchmark::State &state, Engine engine)
         return;
     }
     const QString sentencia = kColumnas + condicion->donde() + kOrden;
-    qint64 filas = 0;
-    for (auto _ : state) {
-        filas = 0;
-        const Status st = ConexionBD().visit(sentencia, condicion->valores,
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        return ConexionBD().visit(sentencia, condicion->valores,
             test::leeFilaBench(test::columnasBench(kColumnas), filas));
-        if (!st.ok()) {
-            state.SkipWithError(qPrintable(st.error()));
-            break;
-        }
-    }
-    state.counters["rows"] = double(filas);
-    test::cierraTerminalListados();
+    });
 }
 
 // The covers workbook of the year saved under listados/ of the program folder, opened by the
@@ -188,18 +173,10 @@ void productosHorasSuelo(benchmark::State &state, Engine engine)
         test::cierraTerminalListados();
         return;
     }
-    qint64 filas = 0;
-    for (auto _ : state) {
-        filas = 0;
-        const Status st
-            = ConexionBD().visit(sentencia->sql, sentencia->valores, test::leeFilaBench(10, filas));
-        if (!st.ok()) {
-            state.SkipWithError(qPrintable(st.error()));
-            break;
-        }
-    }
-    state.counters["rows"] = double(filas);
-    test::cierraTerminalListados();
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        return ConexionBD().visit(
+            sentencia->sql, sentencia->valores, test::leeFilaBench(10, filas));
+    });
 }
 
 // The listing of the first month to the spool printer "Listados": one job a run.

@@ -82,19 +82,11 @@ void sueloTexto(benchmark::State &state, Engine engine, const QString &nombre,
         test::cierraTerminalListados();
         return;
     }
-    qint64 filas = 0;
-    for (auto _ : state) {
-        filas = 0;
-        const Status st = s->lee(ConexionBD(), columnasVentas, grupoVentas,
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        return s->lee(ConexionBD(), columnasVentas, grupoVentas,
             test::leeFilaBench(test::columnasBench(columnasVentas), filas), columnasCombinados,
             grupoCombinados, test::leeFilaBench(test::columnasBench(columnasCombinados), filas));
-        if (!st.ok()) {
-            state.SkipWithError(qPrintable(st.error()));
-            break;
-        }
-    }
-    state.counters["rows"] = double(filas);
-    test::cierraTerminalListados();
+    });
 }
 
 void totalSuelo(benchmark::State &state, Engine engine)
@@ -148,22 +140,15 @@ void libroSuelo(benchmark::State &state, Engine engine)
         return;
     }
     Db &db = ConexionBD();
-    qint64 filas = 0;
-    for (auto _ : state) {
-        filas = 0;
+    test::corridasSuelo(state, [&](qint64 &filas) {
         ReadTransaction lectura(db);
         Status st = db.visit(sql->ventas, sql->valoresVentas, test::leeFilaBench(12, filas));
         if (st.ok())
             st = db.visit(sql->combinados, sql->valoresCombinados, test::leeFilaBench(8, filas));
         if (st.ok())
             st = lectura.end();
-        if (!st.ok()) {
-            state.SkipWithError(qPrintable(st.error()));
-            break;
-        }
-    }
-    state.counters["rows"] = double(filas);
-    test::cierraTerminalListados();
+        return st;
+    });
 }
 
 // The workbook saved under listados/ of the program folder, opened by the fake xdg-open.

@@ -216,17 +216,8 @@ void suelo(benchmark::State &state, Engine engine, const QString &columnas, cons
         + condicion->donde() + QStringLiteral(" ORDER BY ") + orden;
     const int ncol = int(columnas.count(u',')) + 1;
     Db &db = ConexionBD();
-    qint64 filas = 0;
-    for (auto _ : state) {
-        filas = 0;
-        const Status st = leeEntera(db, sql, condicion->valores, ncol, filas);
-        if (!st.ok()) {
-            state.SkipWithError(qPrintable(st.error()));
-            break;
-        }
-    }
-    state.counters["rows"] = double(filas);
-    test::cierraTerminalListados();
+    test::corridasSuelo(
+        state, [&](qint64 &filas) { return leeEntera(db, sql, condicion->valores, ncol, filas); });
 }
 
 void descuentosSuelo(benchmark::State &state, Engine engine)
@@ -341,22 +332,15 @@ void origenSuelo(benchmark::State &state, Engine engine)
     }
     const auto sql = origen_segmento_interno::sentencias(*condicion);
     Db &db = ConexionBD();
-    qint64 filas = 0;
-    for (auto _ : state) {
-        filas = 0;
+    test::corridasSuelo(state, [&](qint64 &filas) {
         ReadTransaction lectura(db);
         // The summary's three columns, the detail's sixteen.
         Status st = leeEntera(db, sql.resumen, condicion->valores, 3, filas);
         if (st.ok())
             st = leeEntera(db, sql.detalle, condicion->valores, 16, filas);
         (void)lectura.end();
-        if (!st.ok()) {
-            state.SkipWithError(qPrintable(st.error()));
-            break;
-        }
-    }
-    state.counters["rows"] = double(filas);
-    test::cierraTerminalListados();
+        return st;
+    });
 }
 
 const bool kRegistrados = [] {

@@ -129,6 +129,24 @@ struct ContextoBench : stats::ContextoListado
     }
 };
 
+// A floor's runs: `lee` reads the listing's own statements whole and bare, counting their rows
+// in `filas`; the last run's rows become the "rows" counter, and the terminal is closed.
+inline void corridasSuelo(
+    benchmark::State &state, const std::function<platform::Status(qint64 &filas)> &lee)
+{
+    qint64 filas = 0;
+    for (auto _ : state) {
+        filas = 0;
+        const platform::Status st = lee(filas);
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+    }
+    state.counters["rows"] = double(filas);
+    cierraTerminalListados();
+}
+
 // A run that met a dialog fails with it.
 inline bool sinAvisosListado(benchmark::State &state)
 {
