@@ -5,6 +5,7 @@
 #include "platform/db/Db.h"
 #include "stats/AyudasEsta.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoFamiliaArticulo.h"
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/SeleccionVentas.h"
@@ -39,16 +40,6 @@ namespace {
 
 using namespace platos_familia_interno;
 
-Importe importe(const platform::RowView &r, int i, Status &fallo)
-{
-    auto v = Importe::fromVariant(r.value(i), Importe());
-    if (!v.ok()) {
-        fallo = Status::failureOf(v);
-        return {};
-    }
-    return *v;
-}
-
 } // namespace
 
 FilaVentasTmp platos_familia_interno::combinado(const platform::RowView &r, Status &fallo)
@@ -59,9 +50,9 @@ FilaVentasTmp platos_familia_interno::combinado(const platform::RowView &r, Stat
     c.descFamilia = r.value(2).toString();
     c.descArticulo = r.value(3).toString();
     c.unidades = r.value(4).toDouble();
-    c.total = importe(r, 5, fallo);
+    c.total = ImporteLeido(r.value(5), fallo);
     c.dto = r.value(6).toDouble();
-    c.coste = importe(r, 7, fallo);
+    c.coste = ImporteLeido(r.value(7), fallo);
     c.lineas = r.value(8).toLongLong();
     return c;
 }
@@ -80,15 +71,15 @@ Status platos_familia_interno::llena(
             v.descFamilia = LimpiaCadenaComas(r.value(2).toString());
             v.descArticulo = VentasTmp::articulo(r.value(3), r.value(4));
             v.unidades = r.value(5).toDouble();
-            const Importe bruto = importe(r, 6, fallo);
-            const Importe combinado = importe(r, 7, fallo);
+            const Importe bruto = ImporteLeido(r.value(6), fallo);
+            const Importe combinado = ImporteLeido(r.value(7), fallo);
             if (combinado.isZero())
                 v.total = f > 1 ? bruto.divide(f, 2) : bruto.redondea(2);
             else
                 v.total = f > 1 ? bruto.divide(f, 2) - combinado.divide(f, 2) : bruto - combinado;
             v.media = v.unidades > 0 ? v.total.divide(v.unidades, 2) : v.total.redondea(2);
             v.dto = r.value(8).toDouble();
-            const Importe coste = importe(r, 9, fallo);
+            const Importe coste = ImporteLeido(r.value(9), fallo);
             v.coste = coste > Importe() ? coste.redondea(2) : Importe();
             v.lineas = r.value(10).toLongLong();
             tmp.anade(std::move(v));

@@ -7,6 +7,7 @@
 #include "platform/db/Db.h"
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoTexto.h"
 
 #include <cmath>
@@ -86,12 +87,7 @@ Result<std::vector<LineaHora>> lee(
 
     std::vector<LineaHora> lineas;
     Status fallo;
-    const auto importe = [&](const QVariant &v) {
-        auto i = Importe::fromVariant(v, Importe());
-        if (!i.ok() && fallo.ok())
-            fallo = Status::failureOf(i);
-        return i.valueOr(Importe());
-    };
+    const auto importe = [&](const QVariant &v) { return ImporteLeido(v, fallo); };
     const Status st
         = contexto.db().visit(sentencia->sql, sentencia->valores, [&](const platform::RowView &r) {
               LineaHora l;

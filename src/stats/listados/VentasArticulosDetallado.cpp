@@ -4,6 +4,7 @@
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoFamiliaArticulo.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
@@ -41,12 +42,8 @@ const QString kTitulo = QStringLiteral("VENTAS POR ARTICULOS DETALLADO");
 Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &hayVentas)
 {
     Status fallo;
-    const auto importe = [&](const platform::RowView &r, int i) {
-        auto v = Importe::fromVariant(r.value(i), Importe());
-        if (!v.ok() && fallo.ok())
-            fallo = Status::failureOf(v);
-        return v.valueOr(Importe());
-    };
+    const auto importe
+        = [&](const platform::RowView &r, int i) { return ImporteLeido(r.value(i), fallo); };
     const Status st = s.lee(
         db, kColumnasVentas, kGrupoVentas,
         [&](const platform::RowView &r) {

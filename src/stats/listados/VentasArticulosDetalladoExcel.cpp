@@ -8,6 +8,7 @@
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/ImporteLeido.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
 
@@ -56,14 +57,6 @@ private:
     QHash<int, QString> m_nombres;
 };
 
-Importe importe(const QVariant &v, Status &fallo)
-{
-    auto i = Importe::fromVariant(v, Importe());
-    if (!i.ok() && fallo.ok())
-        fallo = Status::failureOf(i);
-    return i.valueOr(Importe());
-}
-
 QString textoFecha(const std::optional<QDate> &d)
 {
     return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString();
@@ -87,11 +80,11 @@ Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &h
             v.descArticulo = r.value(3).toString();
             // Whole units, a half to the even one.
             v.unidades = std::nearbyint(r.value(4).toDouble());
-            const Importe bruto = importe(r.value(5), fallo);
-            const Importe combinado = importe(r.value(6), fallo);
+            const Importe bruto = ImporteLeido(r.value(5), fallo);
+            const Importe combinado = ImporteLeido(r.value(6), fallo);
             v.total = combinado.isZero() ? bruto : bruto - combinado;
             v.media = v.unidades >= 1 ? v.total.divide(v.unidades, 2) : v.total.redondea(2);
-            const Importe coste = importe(r.value(7), fallo);
+            const Importe coste = ImporteLeido(r.value(7), fallo);
             v.coste = coste > Importe() ? coste.redondea(2) : Importe();
             v.dto = r.value(8).toDouble();
             const int tiquet = r.value(9).toInt();
@@ -111,8 +104,8 @@ Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &h
             c.descFamilia = r.value(2).toString();
             c.descArticulo = r.value(3).toString();
             c.unidades = r.value(4).toDouble(); // as sold, not rounded
-            c.total = importe(r.value(5), fallo);
-            c.coste = importe(r.value(6), fallo);
+            c.total = ImporteLeido(r.value(5), fallo);
+            c.coste = ImporteLeido(r.value(6), fallo);
             c.ticket = r.value(7).toInt(); // 0 for a delivery note: no number of its own
             c.fecha = platform::Db::toDate(r.value(8));
             c.fp0 = r.value(9).toInt();

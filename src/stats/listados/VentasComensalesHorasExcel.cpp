@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/ImporteLeido.h"
 #include "stats/listado/LibroListado.h"
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/ResumenComensales.h"
@@ -27,12 +28,7 @@ Result<std::vector<DocumentoHora>> lee(ContextoListado &contexto, const Condicio
     using R = Result<std::vector<DocumentoHora>>;
     std::vector<DocumentoHora> documentos;
     Status fallo;
-    const auto importe = [&](const QVariant &v) {
-        auto i = Importe::fromVariant(v, Importe());
-        if (!i.ok() && fallo.ok())
-            fallo = Status::failureOf(i);
-        return i.valueOr(Importe());
-    };
+    const auto importe = [&](const QVariant &v) { return ImporteLeido(v, fallo); };
     const Status st = contexto.db().visit(
         kColumnas + condicion.donde() + kOrden, condicion.valores, [&](const platform::RowView &r) {
             DocumentoHora d;

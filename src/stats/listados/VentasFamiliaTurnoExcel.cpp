@@ -5,6 +5,7 @@
 #include "platform/db/Db.h"
 #include "stats/AyudasEsta.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/ImporteLeido.h"
 #include "stats/listado/LibroFamiliaArticulo.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
@@ -105,12 +106,7 @@ Status VentasFamiliaTurnoExcel(const SeleccionEstadistica &sel, ContextoListado 
     std::vector<Linea> lineas;
     VentasTmp tmp;
     Status fallo;
-    const auto importe = [&](const QVariant &v) {
-        auto i = Importe::fromVariant(v, Importe());
-        if (!i.ok() && fallo.ok())
-            fallo = Status::failureOf(i);
-        return i.valueOr(Importe());
-    };
+    const auto importe = [&](const QVariant &v) { return ImporteLeido(v, fallo); };
     const Status leido = seleccion->lee(
         contexto.db(), kColumnasVentas, kGrupoVentas,
         [&](const platform::RowView &r) {

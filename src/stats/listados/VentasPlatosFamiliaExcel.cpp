@@ -7,6 +7,7 @@
 #include "stats/AyudasEsta.h"
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/ImporteLeido.h"
 #include "stats/listado/LibroFamiliaArticulo.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
@@ -102,12 +103,7 @@ Status lee(const SeleccionEstadistica &sel, ContextoListado &contexto, Lectura &
         return Status::failureOf(sql);
 
     Status fallo;
-    const auto importe = [&](const QVariant &v) {
-        auto i = Importe::fromVariant(v, Importe());
-        if (!i.ok() && fallo.ok())
-            fallo = Status::failureOf(i);
-        return i.valueOr(Importe());
-    };
+    const auto importe = [&](const QVariant &v) { return ImporteLeido(v, fallo); };
     platform::ReadTransaction lectura(contexto.db());
     if (!lectura.active())
         return Status::failure(lectura.error());

@@ -5,6 +5,7 @@
 #include "data/lookups/Lectura.h"
 #include "platform/db/Db.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoFamiliaArticulo.h"
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/SeleccionVentas.h"
@@ -31,12 +32,7 @@ Result<std::vector<LineaTarifa>> lee(const SeleccionEstadistica &sel, ContextoLi
         return R::failureOf(seleccion);
     std::vector<LineaTarifa> lineas;
     Status fallo;
-    const auto importe = [&](const QVariant &v) {
-        auto i = Importe::fromVariant(v, Importe());
-        if (!i.ok() && fallo.ok())
-            fallo = Status::failureOf(i);
-        return i.valueOr(Importe());
-    };
+    const auto importe = [&](const QVariant &v) { return ImporteLeido(v, fallo); };
     const Status st = contexto.db().visit(
         seleccion->sentenciaVentas(
             QStringLiteral("Familia, Descripcion, Departamento, Moneda, MiPrecio, MiPrecio1, "

@@ -3,6 +3,7 @@
 #include "data/lookups/Departamentos.h"
 #include "platform/db/Db.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
@@ -97,12 +98,7 @@ Result<std::vector<LineaTurno>> lee(
     using R = Result<std::vector<LineaTurno>>;
     std::vector<LineaTurno> lineas;
     Status fallo;
-    const auto importe = [&](const QVariant &v) {
-        auto i = Importe::fromVariant(v, Importe());
-        if (!i.ok() && fallo.ok())
-            fallo = Status::failureOf(i);
-        return i.valueOr(Importe());
-    };
+    const auto importe = [&](const QVariant &v) { return ImporteLeido(v, fallo); };
     const auto texto = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
     const Status st = contexto.db().visit(seleccion.sentenciaVentas(kColumnas, kGrupo),
         seleccion.valoresVentas(), [&](const platform::RowView &r) {
