@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/ListVentasTotal.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
@@ -63,6 +64,7 @@ void registraListados()
     registraListado(QStringLiteral("ProductosVendidosHoras"), &ProductosVendidosHoras);
     registraListado(QStringLiteral("VentasProductosHoras"), &VentasProductosHorasExcel);
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
+    registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
 }
 
 bool ejecutaListado(
