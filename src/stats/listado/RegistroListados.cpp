@@ -16,8 +16,10 @@
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
+#include "stats/listados/VentasProductoMasVendido.h"
 #include "stats/listados/VentasProductosDiarioExcel.h"
 #include "stats/listados/VentasProductosHorasExcel.h"
+#include "stats/listados/VentasProductosVendidoFamilia.h"
 
 #include <QHash>
 
@@ -63,6 +65,9 @@ void registraListados()
     registraListado(QStringLiteral("ProductosVendidosHoras"), &ProductosVendidosHoras);
     registraListado(QStringLiteral("VentasProductosHoras"), &VentasProductosHorasExcel);
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
+    registraListado(QStringLiteral("VentasProductoMasVendido"), &VentasProductoMasVendido);
+    registraListado(
+        QStringLiteral("VentasProductosVendidoFamilia"), &VentasProductosVendidoFamilia);
 }
 
 bool ejecutaListado(

@@ -1,0 +1,282 @@
+#include "stats/listados/VentasProductoMasVendido.h"
+
+#include "common/Numeros.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "stats/listado/CondicionEstadistica.h"
+#include "stats/listado/ContextoListado.h"
+#include "stats/listado/ImporteLeido.h"
+#include "stats/listado/LibroListado.h"
+#include "stats/listado/ListadoTexto.h"
+#include "stats/listado/VentasTmp.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace kuz::stats {
+
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+
+namespace mas_vendido_interno {
+
+Importe ImporteMasVendido(const FilaMasVendido &fila, double f)
+{
+    if (f <= 1)
+        return fila.total.redondea(2);
+    const Importe neto = fila.total.divide(f, 2);
+    const double dto = fila.dto.value_or(0);
+    if (dto <= 0)
+        return neto;
+    return (neto - neto.porcentaje(dto, 2)).redondea(2);
+}
+
+QString columnas(Ranking ranking)
+{
+    return QStringLiteral("Categoria, Codigo, Departamento, SUM(Unidades), SUM(MiTotal), "
+                          "Descripcion")
+        + (ranking == Ranking::PorDescuento ? QStringLiteral(", Dto") : QString());
+}
+
+QString grupo(Ranking ranking)
+{
+    return QStringLiteral(" GROUP BY Categoria, Codigo, Departamento, Descripcion")
+        + (ranking == Ranking::PorDescuento ? QStringLiteral(", Dto") : QString());
+}
+
+Result<std::vector<FilaMasVendido>> leeRanking(
+    const SeleccionEstadistica &sel, ContextoListado &contexto, Ranking ranking)
+{
+    using R = Result<std::vector<FilaMasVendido>>;
+    using C = CampoEstadistica;
+    SeleccionEstadistica propia = sel;
+    propia.diaActual = false; // the closed lines, by business date
+    CamposEstadistica campos = C::RangoDepartamentos | C::Periodo | C::FamiliaCodigo;
+    // The kind gives way to the family and code ranges.
+    if (ranking == Ranking::PorDescuento && !sel.porArticuloFamilia)
+        campos |= C::Tipo;
+    const auto condicion = CondicionEstadistica(propia, campos);
+    if (!condicion.ok())
+        return R::failureOf(condicion);
+
+    std::vector<FilaMasVendido> filas;
+    Status fallo;
+    const Status st = contexto.db().visit(QStringLiteral("SELECT ") + columnas(ranking)
+            + QStringLiteral(" FROM Base_Esta") + condicion->donde() + grupo(ranking),
+        condicion->valores, [&](const platform::RowView &r) {
+            FilaMasVendido f;
+            f.categoria = r.value(0).toInt();
+            f.codigo = r.value(1).toInt();
+            f.departamento = r.value(2).toInt();
+            f.unidades = r.value(3).toDouble();
+            f.total = ImporteLeido(r.value(4), fallo);
+            f.descripcion = r.isNull(5) ? QString() : r.value(5).toString();
+            if (ranking == Ranking::PorDescuento && !r.isNull(6))
+                f.dto = r.value(6).toDouble();
+            filas.push_back(std::move(f));
+            return fallo.ok();
+        });
+    if (!st.ok())
+        return R::failureOf(st);
+    if (!fallo.ok())
+        return R::failureOf(fallo);
+
+    const auto resto = [](const FilaMasVendido &a, const FilaMasVendido &b) {
+        if (a.codigo != b.codigo)
+            return a.codigo < b.codigo;
+        if (a.departamento != b.departamento)
+            return a.departamento < b.departamento;
+        if (const int c = VentasTmp::comparaTexto(a.descripcion, b.descripcion))
+            return c < 0;
+        return a.dto < b.dto; // no discount first
+    };
+    std::sort(filas.begin(), filas.end(), [&](const FilaMasVendido &a, const FilaMasVendido &b) {
+        if (ranking == Ranking::PorFamilia && a.categoria != b.categoria)
+            return a.categoria < b.categoria;
+        if (a.unidades != b.unidades)
+            return a.unidades > b.unidades;
+        if (a.categoria != b.categoria)
+            return a.categoria < b.categoria;
+        return resto(a, b);
+    });
+    return filas;
+}
+
+QString unidadesLlanas(double unidades)
+{
+    return common::ImporteLlano(Importe::fromDouble(unidades).valueOr(Importe()));
+}
+
+void columnasMasVendido(ListadoTexto &t)
+{
+    t.columnas(ListadoTexto::fila(3,
+                   { ListadoTexto::fit(QStringLiteral("Plato"), QStringLiteral("I"), 24),
+                       ListadoTexto::fit(QStringLiteral("Unidades"), QStringLiteral("D"), 11),
+                       ListadoTexto::fit(QStringLiteral("Euros."), QStringLiteral("D"), 11) }),
+        3, 70);
+}
+
+void bloqueMasVendido(ListadoTexto &t, const QByteArray &etiqueta)
+{
+    const QByteArray regla = QByteArray(3, ' ') + QByteArray(71, '-');
+    t.lineaSinContar({});
+    t.lineaSinContar(regla);
+    t.lineaSinContar(etiqueta);
+    t.lineaSinContar(regla);
+}
+
+QByteArray lineaMasVendido(const FilaMasVendido &fila, Importe importe)
+{
+    return ListadoTexto::fila(5,
+        { ListadoTexto::fit(fila.descripcion, QStringLiteral("I"), 24),
+            ListadoTexto::fit(unidadesLlanas(fila.unidades), QStringLiteral("D"), 11),
+            ListadoTexto::fit(ListadoTexto::importe(importe), QStringLiteral("D"), 10) });
+}
+
+void cierreMasVendido(ListadoTexto &t, Importe total)
+{
+    t.linea(t.trazo(3, 70));
+    t.linea(QByteArray(3, ' ') + "Totales:"
+        + ListadoTexto::fit(ListadoTexto::importe(total), QStringLiteral("D"), 41) + ' ');
+    t.linea(t.trazo(3, 70));
+    t.bloque(ListadoTexto::kLimiteTotales);
+    t.linea();
+    t.linea(QByteArray(3, ' ') + "Nota: Importes sin I.V.A.");
+}
+
+} // namespace mas_vendido_interno
+
+namespace {
+
+using namespace mas_vendido_interno;
+
+const QString kTitulo = QStringLiteral("VENTAS PRODUCTOS MAS VENDIDOS");
+
+// The VAT figure and the name of each department, read once a run.
+struct Departamento
+{
+    double f = 0;
+    QString nombre;
+};
+
+class Departamentos
+{
+public:
+    Result<Departamento> de(int codigo)
+    {
+        if (const auto it = m_leidos.constFind(codigo); it != m_leidos.constEnd())
+            return *it;
+        const auto f = data::DevuelveIva(codigo, false);
+        if (!f.ok())
+            return Result<Departamento>::failureOf(f);
+        const auto nombre = data::DescripcionDepartamento(codigo);
+        if (!nombre.ok())
+            return Result<Departamento>::failureOf(nombre);
+        const Departamento d { *f, *nombre };
+        m_leidos.insert(codigo, d);
+        return d;
+    }
+
+private:
+    QHash<int, Departamento> m_leidos;
+};
+
+Status comoTexto(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto)
+{
+    ListadoTexto &t = contexto.texto(kTitulo, true);
+    columnasMasVendido(t);
+    t.cabecera();
+    Departamentos dptos;
+    QString anterior;
+    Importe total;
+    const int n = int(filas.size());
+    for (int i = 0; i < n; ++i) {
+        const FilaMasVendido &f = filas[size_t(i)];
+        const auto d = dptos.de(f.departamento);
+        if (!d.ok())
+            return Status::failureOf(d);
+        // A block at every change of name: the rows are ranked, not grouped by department.
+        if (d->nombre != anterior)
+            bloqueMasVendido(t,
+                QByteArray(3, ' ')
+                    + ListadoTexto::fit(
+                        QStringLiteral("Dpto : ") + d->nombre, QStringLiteral("I"), 24));
+        anterior = d->nombre;
+        t.bloque(ListadoTexto::kLimiteDetalle);
+        t.lineaSinContar({});
+        const Importe importe = ImporteMasVendido(f, d->f);
+        t.linea(lineaMasVendido(f, importe));
+        total += importe;
+        contexto.progreso(n, i + 1);
+    }
+    cierreMasVendido(t, total);
+    return t.entrega();
+}
+
+Status comoLibro(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto)
+{
+    LibroListado *libro = contexto.libro(kTitulo);
+    if (!libro)
+        return {};
+    libro->texto(
+        1, 1, kTitulo + QStringLiteral("   ") + ListadoTexto::fecha(platform::Clock::today()));
+    libro->centraSeleccion({ 1, 1, 1, 5 });
+    libro->fuente(1, 1, LibroListado::kRojo, 14, true);
+    libro->encabezados(
+        { QStringLiteral("Plato"), QStringLiteral("Unidades"), QStringLiteral("Precio") }, 6, 3);
+    libro->anchoColumna(1, 35);
+    Departamentos dptos;
+    QString anterior;
+    Importe total;
+    int r = 1;
+    const int n = int(filas.size());
+    for (int i = 0; i < n; ++i) {
+        const FilaMasVendido &f = filas[size_t(i)];
+        const auto d = dptos.de(f.departamento);
+        if (!d.ok())
+            return Status::failureOf(d);
+        if (d->nombre != anterior) {
+            libro->texto(r + 3, 1, QStringLiteral("Dpto : ") + d->nombre);
+            libro->fuente(r + 3, 1, 0, 0, true);
+            r += 4;
+        }
+        anterior = d->nombre;
+        const Importe importe = ImporteMasVendido(f, d->f);
+        libro->texto(r, 1, f.descripcion);
+        libro->texto(r, 2, unidadesLlanas(f.unidades));
+        libro->texto(r, 3, LibroListado::textoImporte(importe));
+        total += importe;
+        ++r;
+        contexto.progreso(n, i + 1);
+    }
+    libro->fuente(r, 1, LibroListado::kRojo, 14, true);
+    libro->bordes({ r, 1, r, 4 });
+    libro->texto(r, 1, QStringLiteral("Totales:"));
+    libro->texto(r, 3, LibroListado::textoImporte(total));
+    libro->notaSinIva(r + 1);
+    const auto abierto = libro->guardaYAbre();
+    return abierto.ok() ? Status() : Status::failureOf(abierto);
+}
+
+} // namespace
+
+Status VentasProductoMasVendido(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    data::lectura::LecturasRepetidas lecturas({ QStringLiteral("Departamentos") });
+    const auto filas = leeRanking(sel, contexto, Ranking::PorDescuento);
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    if (filas->empty()) {
+        contexto.avisoSinDatos();
+        return {};
+    }
+    contexto.progreso(int(filas->size()), 1);
+    return sel.destino.tipo == DestinoListado::Tipo::Libro ? comoLibro(*filas, contexto)
+                                                           : comoTexto(*filas, contexto);
+}
+
+} // namespace kuz::stats
