@@ -35,23 +35,8 @@ Importe ImporteMasVendido(const FilaMasVendido &fila, double f)
     return (neto - neto.porcentaje(dto, 2)).redondea(2);
 }
 
-QString columnas(Ranking ranking)
+Result<SentenciaRanking> sentenciaRanking(const SeleccionEstadistica &sel, Ranking ranking)
 {
-    return QStringLiteral("Categoria, Codigo, Departamento, SUM(Unidades), SUM(MiTotal), "
-                          "Descripcion")
-        + (ranking == Ranking::PorDescuento ? QStringLiteral(", Dto") : QString());
-}
-
-QString grupo(Ranking ranking)
-{
-    return QStringLiteral(" GROUP BY Categoria, Codigo, Departamento, Descripcion")
-        + (ranking == Ranking::PorDescuento ? QStringLiteral(", Dto") : QString());
-}
-
-Result<std::vector<FilaMasVendido>> leeRanking(
-    const SeleccionEstadistica &sel, ContextoListado &contexto, Ranking ranking)
-{
-    using R = Result<std::vector<FilaMasVendido>>;
     using C = CampoEstadistica;
     SeleccionEstadistica propia = sel;
     propia.diaActual = false; // the closed lines, by business date
@@ -61,39 +46,45 @@ Result<std::vector<FilaMasVendido>> leeRanking(
         campos |= C::Tipo;
     const auto condicion = CondicionEstadistica(propia, campos);
     if (!condicion.ok())
-        return R::failureOf(condicion);
+        return Result<SentenciaRanking>::failureOf(condicion);
+    const QString dto = ranking == Ranking::PorDescuento ? QStringLiteral(", Dto") : QString();
+    return SentenciaRanking { QStringLiteral("SELECT Categoria, Codigo, Departamento, "
+                                             "SUM(Unidades), SUM(MiTotal), Descripcion")
+            + dto + QStringLiteral(" FROM Base_Esta") + condicion->donde()
+            + QStringLiteral(" GROUP BY Categoria, Codigo, Departamento, Descripcion") + dto,
+        condicion->valores };
+}
+
+Result<std::vector<FilaMasVendido>> leeRanking(
+    const SeleccionEstadistica &sel, ContextoListado &contexto, Ranking ranking)
+{
+    using R = Result<std::vector<FilaMasVendido>>;
+    const auto sentencia = sentenciaRanking(sel, ranking);
+    if (!sentencia.ok())
+        return R::failureOf(sentencia);
 
     std::vector<FilaMasVendido> filas;
     Status fallo;
-    const Status st = contexto.db().visit(QStringLiteral("SELECT ") + columnas(ranking)
-            + QStringLiteral(" FROM Base_Esta") + condicion->donde() + grupo(ranking),
-        condicion->valores, [&](const platform::RowView &r) {
-            FilaMasVendido f;
-            f.categoria = r.value(0).toInt();
-            f.codigo = r.value(1).toInt();
-            f.departamento = r.value(2).toInt();
-            f.unidades = r.value(3).toDouble();
-            f.total = ImporteLeido(r.value(4), fallo);
-            f.descripcion = r.isNull(5) ? QString() : r.value(5).toString();
-            if (ranking == Ranking::PorDescuento && !r.isNull(6))
-                f.dto = r.value(6).toDouble();
-            filas.push_back(std::move(f));
-            return fallo.ok();
-        });
+    const Status st
+        = contexto.db().visit(sentencia->sql, sentencia->valores, [&](const platform::RowView &r) {
+              FilaMasVendido f;
+              f.categoria = r.value(0).toInt();
+              f.codigo = r.value(1).toInt();
+              f.departamento = r.value(2).toInt();
+              f.unidades = r.value(3).toDouble();
+              f.total = ImporteLeido(r.value(4), fallo);
+              f.descripcion = r.isNull(5) ? QString() : r.value(5).toString();
+              if (ranking == Ranking::PorDescuento && !r.isNull(6))
+                  f.dto = r.value(6).toDouble();
+              filas.push_back(std::move(f));
+              return fallo.ok();
+          });
     if (!st.ok())
         return R::failureOf(st);
     if (!fallo.ok())
         return R::failureOf(fallo);
 
-    const auto resto = [](const FilaMasVendido &a, const FilaMasVendido &b) {
-        if (a.codigo != b.codigo)
-            return a.codigo < b.codigo;
-        if (a.departamento != b.departamento)
-            return a.departamento < b.departamento;
-        if (const int c = VentasTmp::comparaTexto(a.descripcion, b.descripcion))
-            return c < 0;
-        return a.dto < b.dto; // no discount first
-    };
+    // Ties by the remaining keys, so both engines list alike.
     std::sort(filas.begin(), filas.end(), [&](const FilaMasVendido &a, const FilaMasVendido &b) {
         if (ranking == Ranking::PorFamilia && a.categoria != b.categoria)
             return a.categoria < b.categoria;
@@ -101,7 +92,13 @@ Result<std::vector<FilaMasVendido>> leeRanking(
             return a.unidades > b.unidades;
         if (a.categoria != b.categoria)
             return a.categoria < b.categoria;
-        return resto(a, b);
+        if (a.codigo != b.codigo)
+            return a.codigo < b.codigo;
+        if (a.departamento != b.departamento)
+            return a.departamento < b.departamento;
+        if (const int c = VentasTmp::comparaTexto(a.descripcion, b.descripcion))
+            return c < 0;
+        return a.dto < b.dto; // no discount first
     });
     return filas;
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Result.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 #include <vector>
@@ -64,10 +65,15 @@ void bloqueMasVendido(ListadoTexto &t, const QByteArray &etiqueta);
 // A product line: five blanks, the description, units and amount.
 QByteArray lineaMasVendido(const FilaMasVendido &fila, platform::Importe importe);
 
-// The statement's columns and what follows its condition, by ranking (the benchmark's floor
-// reads them bare).
-QString columnas(Ranking ranking);
-QString grupo(Ranking ranking);
+// The ranking's statement over the selection and its values (the benchmark's floor reads it
+// bare); the reasons of leeRanking.
+struct SentenciaRanking
+{
+    QString sql;
+    QVariantList valores;
+};
+platform::Result<SentenciaRanking> sentenciaRanking(
+    const SeleccionEstadistica &sel, Ranking ranking);
 
 } // namespace mas_vendido_interno
 
