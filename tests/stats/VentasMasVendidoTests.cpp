@@ -12,6 +12,7 @@
 #include "stats/listados/VentasProductosVendidoFamilia.h"
 #include "support/DbFixture.h"
 #include "support/Impresion.h"
+#include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QTemporaryDir>
@@ -197,6 +198,10 @@ TEST_P(VentasMasVendidoTest, WhichRowsAndInWhichOrder)
         { 1, 5, 3, 1, QStringLiteral("Flan"), "1", "4.40" },
         { 3, 30, 1, 3, QStringLiteral("Cordero"), "1", "7.00" },
         { 1, 28, 3, 1, QStringLiteral("Flan"), "1", "4.40" } });
+    // Naming the departments leaves the terminal's own currency alone.
+    sql(QStringLiteral("UPDATE Departamentos SET Moneda = 'USD', AllInc = 1;"));
+    terminal::cMonedaDpto = QStringLiteral("EUR");
+    terminal::lAllIncDpto = false;
     SeleccionEstadistica sel = seleccion("<< Por Pantalla >>");
     EXPECT_EQ(enPantalla(kMasVendido, sel),
         QStringList({ "Dpto : Restaurante", "Solomillo|3|27,00", "Chuleta|3|30,00", "Agua|3|6,00",
@@ -208,6 +213,9 @@ TEST_P(VentasMasVendidoTest, WhichRowsAndInWhichOrder)
             "Chuleta|3|30,00", "Dpto :", "Cordero|1|7,00", "Dpto : Restaurante",
             "Familia : Bebidas", "Agua|3|6,00", "Dpto : Bar", "Agua|3|6,00", "Dpto : Restaurante",
             "Familia : Postres", "Flan|2|8,00" }));
+
+    EXPECT_EQ(terminal::cMonedaDpto, QStringLiteral("EUR"));
+    EXPECT_FALSE(terminal::lAllIncDpto);
 
     sel.filtro = FiltroEstadistica::Bebida;
     sel.dptoIni = QStringLiteral("2");
