@@ -1,6 +1,7 @@
 #include "stats/listados/VentasProductoMasVendido.h"
 
 #include "common/Numeros.h"
+#include "data/lookups/Catalogo.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "platform/core/Clock.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 
 namespace kuz::stats {
 
@@ -145,6 +147,63 @@ void cierreMasVendido(ListadoTexto &t, Importe total)
     t.linea(QByteArray(3, ' ') + "Nota: Importes sin I.V.A.");
 }
 
+namespace {
+
+template <typename T, typename F> Result<T> leeUnaVez(QHash<int, T> &leidos, int codigo, F lector)
+{
+    if (const auto it = leidos.constFind(codigo); it != leidos.constEnd())
+        return *it;
+    const Result<T> r = lector(codigo);
+    if (r.ok())
+        leidos.insert(codigo, *r);
+    return r;
+}
+
+} // namespace
+
+Result<double> NombresMasVendido::iva(int dpto)
+{
+    return leeUnaVez(m_ivas, dpto, [](int d) { return data::DevuelveIva(d, false); });
+}
+
+// Not LeeDepartamento: it would leave the listed department's currency as the terminal's.
+Result<QString> NombresMasVendido::departamento(int dpto)
+{
+    return leeUnaVez(m_dptos, dpto, &data::DescripcionDepartamento);
+}
+
+Result<QString> NombresMasVendido::familia(int categoria)
+{
+    return leeUnaVez(m_familias, categoria, &data::DescripcionCategoria);
+}
+
+LibroListado *libroMasVendido(
+    ContextoListado &contexto, const QString &titulo, const QString &primera)
+{
+    LibroListado *libro = contexto.libro(titulo);
+    if (!libro)
+        return nullptr;
+    libro->texto(
+        1, 1, titulo + QStringLiteral("   ") + ListadoTexto::fecha(platform::Clock::today()));
+    libro->centraSeleccion({ 1, 1, 1, 5 });
+    libro->fuente(1, 1, LibroListado::kRojo, 14, true);
+    libro->encabezados({ primera, QStringLiteral("Unidades"), QStringLiteral("Precio") }, 6, 3);
+    libro->anchoColumna(1, 35);
+    return libro;
+}
+
+Status cierraLibroMasVendido(LibroListado &libro, int fila, Importe total, bool conNota)
+{
+    libro.bordes({ fila, 1, fila, 4 });
+    libro.fuente(fila, 1, LibroListado::kRojo, 14, true);
+    libro.texto(fila, 1, QStringLiteral("Totales:"));
+    libro.texto(fila, 3, LibroListado::textoImporte(total));
+    if (conNota)
+        libro.notaSinIva(fila + 1);
+    const auto abierto = libro.guardaYAbre();
+    return abierto.ok() ? Status() : Status::failureOf(abierto);
+}
+
 } // namespace mas_vendido_interno
 
 namespace {
@@ -153,110 +212,81 @@ using namespace mas_vendido_interno;
 
 const QString kTitulo = QStringLiteral("VENTAS PRODUCTOS MAS VENDIDOS");
 
-// The VAT figure and the name of each department, read once a run.
-struct Departamento
+// Walks the ranking: a row's department block falls due when its department's name differs
+// from the previous row's (none at the start, so an unnamed first department gets none).
+Status recorre(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto,
+    const std::function<void(const FilaMasVendido &, const std::optional<QString> &, Importe)>
+        &escribe)
 {
-    double f = 0;
-    QString nombre;
-};
-
-class Departamentos
-{
-public:
-    Result<Departamento> de(int codigo)
-    {
-        if (const auto it = m_leidos.constFind(codigo); it != m_leidos.constEnd())
-            return *it;
-        const auto f = data::DevuelveIva(codigo, false);
-        if (!f.ok())
-            return Result<Departamento>::failureOf(f);
-        const auto nombre = data::DescripcionDepartamento(codigo);
+    NombresMasVendido nombres;
+    QString anterior;
+    const int n = int(filas.size());
+    for (int i = 0; i < n; ++i) {
+        const FilaMasVendido &f = filas[size_t(i)];
+        const auto iva = nombres.iva(f.departamento);
+        if (!iva.ok())
+            return Status::failureOf(iva);
+        const auto nombre = nombres.departamento(f.departamento);
         if (!nombre.ok())
-            return Result<Departamento>::failureOf(nombre);
-        const Departamento d { *f, *nombre };
-        m_leidos.insert(codigo, d);
-        return d;
+            return Status::failureOf(nombre);
+        std::optional<QString> bloque;
+        if (*nombre != anterior)
+            bloque = *nombre;
+        anterior = *nombre;
+        escribe(f, bloque, ImporteMasVendido(f, *iva));
+        contexto.progreso(n, i + 1);
     }
-
-private:
-    QHash<int, Departamento> m_leidos;
-};
+    return {};
+}
 
 Status comoTexto(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto)
 {
     ListadoTexto &t = contexto.texto(kTitulo, true);
     columnasMasVendido(t);
     t.cabecera();
-    Departamentos dptos;
-    QString anterior;
     Importe total;
-    const int n = int(filas.size());
-    for (int i = 0; i < n; ++i) {
-        const FilaMasVendido &f = filas[size_t(i)];
-        const auto d = dptos.de(f.departamento);
-        if (!d.ok())
-            return Status::failureOf(d);
-        // A block at every change of name: the rows are ranked, not grouped by department.
-        if (d->nombre != anterior)
-            bloqueMasVendido(t,
-                QByteArray(3, ' ')
-                    + ListadoTexto::fit(
-                        QStringLiteral("Dpto : ") + d->nombre, QStringLiteral("I"), 24));
-        anterior = d->nombre;
-        t.bloque(ListadoTexto::kLimiteDetalle);
-        t.lineaSinContar({});
-        const Importe importe = ImporteMasVendido(f, d->f);
-        t.linea(lineaMasVendido(f, importe));
-        total += importe;
-        contexto.progreso(n, i + 1);
-    }
+    const Status st = recorre(filas, contexto,
+        [&](const FilaMasVendido &f, const std::optional<QString> &dpto, Importe importe) {
+            if (dpto)
+                bloqueMasVendido(t,
+                    QByteArray(3, ' ')
+                        + ListadoTexto::fit(
+                            QStringLiteral("Dpto : ") + *dpto, QStringLiteral("I"), 24));
+            t.bloque(ListadoTexto::kLimiteDetalle);
+            t.lineaSinContar({});
+            t.linea(lineaMasVendido(f, importe));
+            total += importe;
+        });
+    if (!st.ok())
+        return st;
     cierreMasVendido(t, total);
     return t.entrega();
 }
 
 Status comoLibro(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto)
 {
-    LibroListado *libro = contexto.libro(kTitulo);
+    LibroListado *libro = libroMasVendido(contexto, kTitulo, QStringLiteral("Plato"));
     if (!libro)
         return {};
-    libro->texto(
-        1, 1, kTitulo + QStringLiteral("   ") + ListadoTexto::fecha(platform::Clock::today()));
-    libro->centraSeleccion({ 1, 1, 1, 5 });
-    libro->fuente(1, 1, LibroListado::kRojo, 14, true);
-    libro->encabezados(
-        { QStringLiteral("Plato"), QStringLiteral("Unidades"), QStringLiteral("Precio") }, 6, 3);
-    libro->anchoColumna(1, 35);
-    Departamentos dptos;
-    QString anterior;
     Importe total;
     int r = 1;
-    const int n = int(filas.size());
-    for (int i = 0; i < n; ++i) {
-        const FilaMasVendido &f = filas[size_t(i)];
-        const auto d = dptos.de(f.departamento);
-        if (!d.ok())
-            return Status::failureOf(d);
-        if (d->nombre != anterior) {
-            libro->texto(r + 3, 1, QStringLiteral("Dpto : ") + d->nombre);
-            libro->fuente(r + 3, 1, 0, 0, true);
-            r += 4;
-        }
-        anterior = d->nombre;
-        const Importe importe = ImporteMasVendido(f, d->f);
-        libro->texto(r, 1, f.descripcion);
-        libro->texto(r, 2, unidadesLlanas(f.unidades));
-        libro->texto(r, 3, LibroListado::textoImporte(importe));
-        total += importe;
-        ++r;
-        contexto.progreso(n, i + 1);
-    }
-    libro->fuente(r, 1, LibroListado::kRojo, 14, true);
-    libro->bordes({ r, 1, r, 4 });
-    libro->texto(r, 1, QStringLiteral("Totales:"));
-    libro->texto(r, 3, LibroListado::textoImporte(total));
-    libro->notaSinIva(r + 1);
-    const auto abierto = libro->guardaYAbre();
-    return abierto.ok() ? Status() : Status::failureOf(abierto);
+    const Status st = recorre(filas, contexto,
+        [&](const FilaMasVendido &f, const std::optional<QString> &dpto, Importe importe) {
+            // The department's cell three rows on, its first row the next.
+            if (dpto) {
+                libro->texto(r + 3, 1, QStringLiteral("Dpto : ") + *dpto);
+                libro->fuente(r + 3, 1, 0, 0, true);
+                r += 4;
+            }
+            libro->texto(r, 1, f.descripcion);
+            libro->texto(r, 2, unidadesLlanas(f.unidades));
+            libro->texto(r, 3, LibroListado::textoImporte(importe));
+            total += importe;
+            ++r;
+        });
+    if (!st.ok())
+        return st;
+    return cierraLibroMasVendido(*libro, r, total, true);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -12,6 +13,7 @@
 namespace kuz::stats {
 
 class ContextoListado;
+class LibroListado;
 class ListadoTexto;
 struct SeleccionEstadistica;
 
@@ -64,6 +66,30 @@ void cierreMasVendido(ListadoTexto &t, platform::Importe total);
 void bloqueMasVendido(ListadoTexto &t, const QByteArray &etiqueta);
 // A product line: five blanks, the description, units and amount.
 QByteArray lineaMasVendido(const FilaMasVendido &fila, platform::Importe importe);
+
+// The VAT figures and names a run needs, each read once.
+class NombresMasVendido
+{
+public:
+    platform::Result<double> iva(int dpto);
+    platform::Result<QString> departamento(int dpto);
+    platform::Result<QString> familia(int categoria);
+
+private:
+    QHash<int, double> m_ivas;
+    QHash<int, QString> m_dptos;
+    QHash<int, QString> m_familias;
+};
+
+// The workbook with its title row (the title, three blanks and today's date, centred over A
+// to E, red 14 pt bold) and the headings `primera`, "Unidades", "Precio" in row 3 (borders over
+// A to F), column A 35 wide; nullptr, after the context's notice, when none can be made.
+LibroListado *libroMasVendido(
+    ContextoListado &contexto, const QString &titulo, const QString &primera);
+// The totals row `fila` ("Totales:" red 14 pt bold, borders over A to D, the total in C), the
+// note under it when asked, then the workbook saved and opened.
+platform::Status cierraLibroMasVendido(
+    LibroListado &libro, int fila, platform::Importe total, bool conNota);
 
 // The ranking's statement over the selection and its values (the benchmark's floor reads it
 // bare); the reasons of leeRanking.

@@ -1,20 +1,17 @@
 #include "stats/listados/VentasProductosVendidoFamilia.h"
 
-#include "data/lookups/Catalogo.h"
-#include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
-#include "platform/core/Clock.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/LibroListado.h"
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listados/VentasProductoMasVendido.h"
 
-#include <QHash>
+#include <functional>
+#include <optional>
 
 namespace kuz::stats {
 
 using platform::Importe;
-using platform::Result;
 using platform::Status;
 
 namespace {
@@ -23,39 +20,6 @@ using namespace mas_vendido_interno;
 
 const QString kTitulo = QStringLiteral("VENTAS PRODUCTOS MAS VENDIDOS x FAMILIA");
 const QString kTituloLibro = QStringLiteral("LISTADO DE PRODUCTOS X FAMILIAS");
-
-// The names and VAT figures a run needs, each read once.
-class Nombres
-{
-public:
-    Result<double> iva(int dpto)
-    {
-        return lee(m_ivas, dpto, [](int d) { return data::DevuelveIva(d, false); });
-    }
-    Result<QString> departamento(int dpto)
-    {
-        return lee(m_dptos, dpto, &data::DescripcionDepartamento);
-    }
-    Result<QString> familia(int categoria)
-    {
-        return lee(m_familias, categoria, &data::DescripcionCategoria);
-    }
-
-private:
-    template <typename T, typename F>
-    static Result<T> lee(QHash<int, T> &leidos, int codigo, F lector)
-    {
-        if (const auto it = leidos.constFind(codigo); it != leidos.constEnd())
-            return *it;
-        const Result<T> r = lector(codigo);
-        if (r.ok())
-            leidos.insert(codigo, *r);
-        return r;
-    }
-    QHash<int, double> m_ivas;
-    QHash<int, QString> m_dptos;
-    QHash<int, QString> m_familias;
-};
 
 // One row's changes and amount: what both forms need before they write it.
 struct Paso
@@ -70,7 +34,7 @@ struct Paso
 Status recorre(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto,
     const std::function<void(const FilaMasVendido &, const Paso &)> &escribe)
 {
-    Nombres nombres;
+    NombresMasVendido nombres;
     std::optional<int> dptoAnterior;
     int familiaAnterior = 0;
     const int n = int(filas.size());
@@ -132,17 +96,9 @@ Status comoTexto(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
 
 Status comoLibro(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto)
 {
-    LibroListado *libro = contexto.libro(kTituloLibro);
+    LibroListado *libro = libroMasVendido(contexto, kTituloLibro, QStringLiteral("Descripción"));
     if (!libro)
         return {};
-    libro->texto(
-        1, 1, kTituloLibro + QStringLiteral("   ") + ListadoTexto::fecha(platform::Clock::today()));
-    libro->centraSeleccion({ 1, 1, 1, 5 });
-    libro->fuente(1, 1, LibroListado::kRojo, 14, true);
-    libro->encabezados(
-        { QStringLiteral("Descripción"), QStringLiteral("Unidades"), QStringLiteral("Precio") }, 6,
-        3);
-    libro->anchoColumna(1, 35);
     libro->anchoColumna(2, 15);
     libro->anchoColumna(3, 15);
     int fila = 4;
@@ -167,12 +123,7 @@ Status comoLibro(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
     });
     if (!st.ok())
         return st;
-    libro->bordes({ fila, 1, fila, 4 });
-    libro->fuente(fila, 1, LibroListado::kRojo, 14, true);
-    libro->texto(fila, 1, QStringLiteral("Totales:"));
-    libro->texto(fila, 3, LibroListado::textoImporte(total));
-    const auto abierto = libro->guardaYAbre();
-    return abierto.ok() ? Status() : Status::failureOf(abierto);
+    return cierraLibroMasVendido(*libro, fila, total, false);
 }
 
 } // namespace
