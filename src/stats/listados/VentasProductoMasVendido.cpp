@@ -204,6 +204,22 @@ Status cierraLibroMasVendido(LibroListado &libro, int fila, Importe total, bool 
     return abierto.ok() ? Status() : Status::failureOf(abierto);
 }
 
+Status ejecutaRanking(const SeleccionEstadistica &sel, ContextoListado &contexto, Ranking ranking,
+    FormaRanking texto, FormaRanking libro)
+{
+    data::lectura::LecturasRepetidas lecturas(
+        { QStringLiteral("Departamentos"), QStringLiteral("Categorias") });
+    const auto filas = leeRanking(sel, contexto, ranking);
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    if (filas->empty()) {
+        contexto.avisoSinDatos();
+        return {};
+    }
+    contexto.progreso(int(filas->size()), 1);
+    return (sel.destino.tipo == DestinoListado::Tipo::Libro ? libro : texto)(*filas, contexto);
+}
+
 } // namespace mas_vendido_interno
 
 namespace {
@@ -293,17 +309,7 @@ Status comoLibro(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
 
 Status VentasProductoMasVendido(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
-    data::lectura::LecturasRepetidas lecturas({ QStringLiteral("Departamentos") });
-    const auto filas = leeRanking(sel, contexto, Ranking::PorDescuento);
-    if (!filas.ok())
-        return Status::failureOf(filas);
-    if (filas->empty()) {
-        contexto.avisoSinDatos();
-        return {};
-    }
-    contexto.progreso(int(filas->size()), 1);
-    return sel.destino.tipo == DestinoListado::Tipo::Libro ? comoLibro(*filas, contexto)
-                                                           : comoTexto(*filas, contexto);
+    return ejecutaRanking(sel, contexto, Ranking::PorDescuento, &comoTexto, &comoLibro);
 }
 
 } // namespace kuz::stats

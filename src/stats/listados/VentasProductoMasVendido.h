@@ -54,6 +54,12 @@ enum class Ranking {
 platform::Result<std::vector<FilaMasVendido>> leeRanking(
     const SeleccionEstadistica &sel, ContextoListado &contexto, Ranking ranking);
 
+// A ranking's run: its rows read (the notice when there are none), then `texto` or, for
+// "<< Excel >>", `libro` writes them.
+using FormaRanking = platform::Status (*)(const std::vector<FilaMasVendido> &, ContextoListado &);
+platform::Status ejecutaRanking(const SeleccionEstadistica &sel, ContextoListado &contexto,
+    Ranking ranking, FormaRanking texto, FormaRanking libro);
+
 // Units as their plain text: "3", "2,5".
 QString unidadesLlanas(double unidades);
 

@@ -1,6 +1,5 @@
 #include "stats/listados/VentasProductosVendidoFamilia.h"
 
-#include "data/lookups/Lectura.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/LibroListado.h"
 #include "stats/listado/ListadoTexto.h"
@@ -130,18 +129,7 @@ Status comoLibro(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
 
 Status VentasProductosVendidoFamilia(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
-    data::lectura::LecturasRepetidas lecturas(
-        { QStringLiteral("Departamentos"), QStringLiteral("Categorias") });
-    const auto filas = leeRanking(sel, contexto, Ranking::PorFamilia);
-    if (!filas.ok())
-        return Status::failureOf(filas);
-    if (filas->empty()) {
-        contexto.avisoSinDatos();
-        return {};
-    }
-    contexto.progreso(int(filas->size()), 1);
-    return sel.destino.tipo == DestinoListado::Tipo::Libro ? comoLibro(*filas, contexto)
-                                                           : comoTexto(*filas, contexto);
+    return ejecutaRanking(sel, contexto, Ranking::PorFamilia, &comoTexto, &comoLibro);
 }
 
 } // namespace kuz::stats
