@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/ListVentasTotal.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
@@ -68,6 +69,7 @@ void registraListados()
     registraListado(QStringLiteral("VentasProductoMasVendido"), &VentasProductoMasVendido);
     registraListado(
         QStringLiteral("VentasProductosVendidoFamilia"), &VentasProductosVendidoFamilia);
+    registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
 }
 
 bool ejecutaListado(
