@@ -4,6 +4,8 @@
 // ListVentasFechas: "VENTAS POR FECHA" of the year to a spool: printer, the invitation
 // question answered No; ListVentasFechasFloor: its bound statement (the year's tickets, one
 // row each, grouped inside) read whole and bare.
+// VentasProductoMasVendido: "VENTAS PRODUCTOS MAS VENDIDOS" of the year to a spool: printer;
+// VentasProductoMasVendidoFloor: its ranking statement read whole and bare.
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
@@ -13,6 +15,7 @@
 #include "stats/listado/SeleccionEstadistica.h"
 #include "stats/listado/VentasPorTicket.h"
 #include "stats/listados/ListVentasFechas.h"
+#include "stats/listados/VentasProductoMasVendido.h"
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
@@ -74,6 +77,38 @@ void fechas(benchmark::State &state, Engine engine)
     test::cierraTerminalListados();
 }
 
+// The best sellers' floor: the ranking's statement read whole and bare.
+void masVendidoSuelo(benchmark::State &state, Engine engine)
+{
+    using namespace mas_vendido_interno;
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("VentasProductoMasVendidoFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const auto sql = sentenciaRanking(
+        test::seleccionAnoVentas(QStringLiteral("Listados;LPT1")), Ranking::PorDescuento);
+    if (!sql.ok()) {
+        state.SkipWithError(qPrintable(sql.error()));
+        test::cierraTerminalListados();
+        return;
+    }
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        return ConexionBD().visit(sql->sql, sql->valores, test::leeFilaBench(7, filas));
+    });
+}
+
+// The best sellers of the year to the spool printer "Listados": one job a run.
+void masVendido(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("VentasProductoMasVendido"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    test::corridasTexto(state, aqui, test::seleccionAnoVentas(QStringLiteral("Listados;LPT1")),
+        VentasProductoMasVendido);
+    test::cierraTerminalListados();
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const auto registra = [engine](const std::string &nombre, auto f) {
@@ -85,6 +120,8 @@ const bool kRegistrados = [] {
         };
         registra("ListVentasFechasFloor/", fechasSuelo);
         registra("ListVentasFechas/", fechas);
+        registra("VentasProductoMasVendidoFloor/", masVendidoSuelo);
+        registra("VentasProductoMasVendido/", masVendido);
     }
     return true;
 }();
