@@ -5,7 +5,11 @@
 // question answered No; ListVentasFechasFloor: its bound statement (the year's tickets, one
 // row each, grouped inside) read whole and bare.
 // VentasProductoMasVendido: "VENTAS PRODUCTOS MAS VENDIDOS" of the year to a spool: printer;
-// VentasProductoMasVendidoFloor: its ranking statement read whole and bare.
+// VentasProductoMasVendidoFloor: its ranking statement read whole and bare. Medians of
+// --benchmark_repetitions=3 on the 15-core shared machine (load average 11.0 at the start,
+// 10.9 at the end; PostgreSQL local): SQLite 3,015 ms over a floor of 3,268 ms (0.92 x),
+// PostgreSQL 1,110 ms over 1,008 ms (1.10 x); the grouped read of the year (some 2,000
+// ranking rows from a million lines) is the time, the 7,000 lines of text add little.
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
