@@ -128,7 +128,8 @@ TEST_P(VentasFechaFormaPagoTest, OnScreenAndOnAPrinterAsTheGoldenFiles)
 }
 
 // The factor is the first department box's (department 1 when blank); a rate gets 1 added, no
-// VAT gives the amounts unchanged; eleven methods are all totalled.
+// VAT gives the amounts unchanged; the range chooses, never the ticked list; eleven methods
+// are all totalled.
 TEST_P(VentasFechaFormaPagoTest, TheFactorAndEveryColumnTotalled)
 {
     documento(1, 2, 1, 1, "10.00");
@@ -149,6 +150,7 @@ TEST_P(VentasFechaFormaPagoTest, TheFactorAndEveryColumnTotalled)
         SeleccionEstadistica sel = seleccion("<< Por Pantalla >>");
         sel.dptoIni = QString::fromLatin1(c.dptoIni);
         sel.dptoFin = QString::fromLatin1(c.dptoFin);
+        sel.departamentosMarcados = { 4 }; // the ticked list plays no part
         EXPECT_TRUE(lineas(sel).contains(c.linea));
     }
 

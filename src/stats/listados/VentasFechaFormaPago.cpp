@@ -36,7 +36,6 @@ Status VentasFechaFormaPago(const SeleccionEstadistica &sel, ContextoListado &co
 {
     SeleccionEstadistica propia = sel;
     propia.diaActual = false;
-    propia.departamentosMarcados.clear(); // the list plays no part, only the range
     const auto condicion = CondicionEstadistica(propia,
         CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo, QStringLiteral("f."));
     if (!condicion.ok())
