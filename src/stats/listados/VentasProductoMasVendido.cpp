@@ -192,6 +192,14 @@ LibroListado *libroMasVendido(
     return libro;
 }
 
+void filaLibroMasVendido(
+    LibroListado &libro, int fila, const QString &descripcion, double unidades, Importe importe)
+{
+    libro.texto(fila, 1, descripcion);
+    libro.texto(fila, 2, unidadesLlanas(unidades));
+    libro.texto(fila, 3, LibroListado::textoImporte(importe));
+}
+
 Status cierraLibroMasVendido(LibroListado &libro, int fila, Importe total, bool conNota)
 {
     libro.bordes({ fila, 1, fila, 4 });
@@ -294,9 +302,7 @@ Status comoLibro(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
                 libro->fuente(r + 3, 1, 0, 0, true);
                 r += 4;
             }
-            libro->texto(r, 1, f.descripcion);
-            libro->texto(r, 2, unidadesLlanas(f.unidades));
-            libro->texto(r, 3, LibroListado::textoImporte(importe));
+            filaLibroMasVendido(*libro, r, f.descripcion, f.unidades, importe);
             total += importe;
             ++r;
         });

@@ -92,6 +92,9 @@ private:
 // A to F), column A 35 wide; nullptr, after the context's notice, when none can be made.
 LibroListado *libroMasVendido(
     ContextoListado &contexto, const QString &titulo, const QString &primera);
+// A product row: the description in A (as given), the units in B, the amount in C.
+void filaLibroMasVendido(LibroListado &libro, int fila, const QString &descripcion, double unidades,
+    platform::Importe importe);
 // The totals row `fila` ("Totales:" red 14 pt bold, borders over A to D, the total in C), the
 // note under it when asked, then the workbook saved and opened.
 platform::Status cierraLibroMasVendido(

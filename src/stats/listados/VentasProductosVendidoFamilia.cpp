@@ -114,9 +114,7 @@ Status comoLibro(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
             libro->fuente(fila, 1, 0, 0, true);
             ++fila;
         }
-        libro->texto(fila, 1, QString(10, u' ') + f.descripcion);
-        libro->texto(fila, 2, unidadesLlanas(f.unidades));
-        libro->texto(fila, 3, LibroListado::textoImporte(p.importe));
+        filaLibroMasVendido(*libro, fila, QString(10, u' ') + f.descripcion, f.unidades, p.importe);
         total += p.importe;
         ++fila;
     });
