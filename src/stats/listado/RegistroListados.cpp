@@ -17,8 +17,10 @@
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
+#include "stats/listados/VentasProductoMasVendido.h"
 #include "stats/listados/VentasProductosDiarioExcel.h"
 #include "stats/listados/VentasProductosHorasExcel.h"
+#include "stats/listados/VentasProductosVendidoFamilia.h"
 
 #include <QHash>
 
@@ -64,6 +66,9 @@ void registraListados()
     registraListado(QStringLiteral("ProductosVendidosHoras"), &ProductosVendidosHoras);
     registraListado(QStringLiteral("VentasProductosHoras"), &VentasProductosHorasExcel);
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
+    registraListado(QStringLiteral("VentasProductoMasVendido"), &VentasProductoMasVendido);
+    registraListado(
+        QStringLiteral("VentasProductosVendidoFamilia"), &VentasProductosVendidoFamilia);
     registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
 }
 
