@@ -3,9 +3,13 @@
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listados/ListVentasTotal.h"
+#include "stats/listados/ListadoBeneficioPeriodo.h"
+#include "stats/listados/ListadoCostePersonal.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
+#include "stats/listados/ListadoInventarioArticulos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
+#include "stats/listados/ListadosTarifasProductos.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/ProductosVendidosHoras.h"
 #include "stats/listados/VentasArticulosDetallado.h"
@@ -63,6 +67,11 @@ void registraListados()
     registraListado(QStringLiteral("ProductosVendidosHoras"), &ProductosVendidosHoras);
     registraListado(QStringLiteral("VentasProductosHoras"), &VentasProductosHorasExcel);
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
+    registraListado(QStringLiteral("ListadoBeneficioPeriodo"), &ListadoBeneficioPeriodo);
+    registraListado(QStringLiteral("ListadoBeneficioAcumulado"), &ListadoBeneficioAcumulado);
+    registraListado(QStringLiteral("ListadoCostePersonal"), &ListadoCostePersonal);
+    registraListado(QStringLiteral("ListadoInventarioArticulos"), &ListadoInventarioArticulos);
+    registraListado(QStringLiteral("ListadosTarifasProductos"), &ListadosTarifasProductos);
 }
 
 bool ejecutaListado(
