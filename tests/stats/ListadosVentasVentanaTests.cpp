@@ -1,7 +1,6 @@
-// The dish sales by family and by shift listings, the best sellers overall and per family, the
-// covers by hour and the takings by payment method through the statistics window on the demo
-// site, shown in the viewer: the month's gin lines with their tonic, the families (within the
-// shifts), the departments, the payment methods per shift and the note.
+// The statistics window's listings on the demo site, clicked and shown in the viewer (dish
+// sales by family and shift, best sellers, covers by hour, takings by payment method), and its
+// staff, profit, stock and tariff workbooks, saved and opened.
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -16,9 +15,13 @@
 #include "terminal/TerminalParams.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kuz;
 using namespace kuz::platform;
@@ -230,6 +233,119 @@ TEST_P(ListadosVentasVentana, TheHourlyProductListingsOfTheDemoMonth)
     horas.sort();
     EXPECT_FALSE(horas.isEmpty());
     EXPECT_EQ(horas.removeDuplicates(), 0);
+}
+
+// Clicks `item` on the window over the demo's whole month (departments 1 to 2), to `destino`.
+std::function<FrmEsta *(const char *, const QString &)> demoMes(Db &db)
+{
+    auto rango = db.first(QStringLiteral("SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ"));
+    EXPECT_TRUE(rango.ok() && rango->has_value());
+    const QDate desde = Db::toDate((**rango).value(0)), hasta = Db::toDate((**rango).value(1));
+    Clock::set(QDateTime(hasta.addDays(1), QTime(10, 0)));
+    return [desde, hasta](const char *item, const QString &destino) {
+        auto *w = Forms::get<FrmEsta>();
+        w->activate();
+        w->cFecIni->setDate(desde);
+        w->cFecFin->setDate(hasta);
+        w->cDptoFinal->setText(QStringLiteral("2"));
+        w->cImp->setCaption(destino);
+        w->show();
+        QAction *accion = w->findChild<QAction *>(QString::fromLatin1(item));
+        EXPECT_NE(accion, nullptr) << item;
+        if (accion)
+            accion->trigger();
+        return w;
+    };
+}
+
+// The profit, staff cost and inventory workbooks from the window on the demo site, over the
+// whole month: in the viewer on screen, and saved and opened for Excel.
+TEST_P(ListadosVentasVentana, TheStaffAndStockWorkbooksOfTheDemoMonth)
+{
+    const auto pulsa = demoMes(db());
+    const struct
+    {
+        const char *item;
+        const char *captura;
+        std::vector<const char *> textos; // on screen
+        std::vector<std::pair<const char *, const char *>> celdas; // saved
+        QStringList avisos;
+    } casos[] = {
+        { "ListadoBeneficioPeriodo", "ListadoBeneficioPeriodo",
+            { "LISTADO BENEFICIO A PERIODO", "Coste Materia Prima", "Total Beneficio: Restaurante",
+                "Total Beneficio: Bar" },
+            { { "A3", "LISTADO BENEFICIO A PERIODO" }, { "A8", "Dpto" }, { "A9", "1" } }, {} },
+        { "ListadoBeneficioAcumulado", "ListadoBeneficioAcumulado",
+            { "LISTADO BENEFICIO A PERIODO" }, { { "A3", "LISTADO BENEFICIO A PERIODO" } }, {} },
+        { "ListadoCostePersonal", "ListadoCostePersonal",
+            { "LISTADO COSTES PERSONAL", "Horas Trabajas", "Administrador", "Carmen Ruiz",
+                "Jorge Martín", "Lucía Gómez", "TOTAL" },
+            { { "A3", "LISTADO COSTES PERSONAL" }, { "A9", "Administrador" }, { "B9", "10:00:00" },
+                { "D9", "8.08" } },
+            {} },
+        { "ListadoInventarioArticulos", "ListadoInventarioArticulos",
+            { "LISTADO INVENTARIO ARTICULOS", "EXISTENCIA FINAL", "Agua mineral", "Whisky" },
+            { { "D3", "DESCRIPCION" }, { "D4", "Agua mineral" } },
+            { QStringLiteral("KUZ: Listado Terminado") } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.item);
+        vistos.clear();
+        avisos.clear();
+        captura = QString::fromLatin1(c.captura);
+        FrmEsta *w = pulsa(c.item, QStringLiteral("<< Por Pantalla >>"));
+        EXPECT_EQ(avisos, c.avisos);
+        ASSERT_EQ(vistos.size(), 1);
+        for (const char *t : c.textos)
+            EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n"
+                                                                  << vistos[0].toStdString();
+        EXPECT_EQ(w->ProgressBar1->value(), 0);
+        Forms::unload<FrmEsta>();
+
+        vistos.clear();
+        avisos.clear();
+        test::ProgramasFalsos falsos;
+        pulsa(c.item, QStringLiteral("<< Excel >>"));
+        EXPECT_EQ(avisos, c.avisos);
+        EXPECT_TRUE(vistos.isEmpty());
+        const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+        ASSERT_EQ(args.size(), 1);
+        const auto guardadas = stats::prueba::celdasGuardadas(args.front());
+        for (const auto &[ref, texto] : c.celdas) {
+            const auto it = guardadas.find(QString::fromLatin1(ref));
+            ASSERT_NE(it, guardadas.end()) << ref;
+            EXPECT_EQ(it->second, QString::fromUtf8(texto)) << ref;
+        }
+        Forms::unload<FrmEsta>();
+    }
+}
+
+// "Listado Tarifas Productos" opens a copy of the report folder's macro workbook, and names the
+// file it misses.
+TEST_P(ListadosVentasVentana, TheTariffWorkbookOpensItsCopy)
+{
+    const auto pulsa = demoMes(db());
+    QTemporaryDir informes;
+    ASSERT_TRUE(informes.isValid());
+    QFile f(informes.filePath(QStringLiteral("Excel_TarifasEscandalloFamilia.xlsm")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK\x03\x04");
+    f.close();
+    terminal::Param.lRutaInformesExcel = informes.path() + QLatin1Char('/');
+    {
+        test::ProgramasFalsos falsos;
+        pulsa("ListadosTarifasProductos", QStringLiteral("Listados;LPT1"));
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+        const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+        ASSERT_EQ(args.size(), 1);
+        EXPECT_TRUE(args.front().startsWith(stats::ListadoExcel::carpetaListados()));
+    }
+    Forms::unload<FrmEsta>();
+    f.remove();
+    pulsa("ListadosTarifasProductos", QStringLiteral("Listados;LPT1"));
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral("Aviso: No se ha podido abrir el fichero ") + f.fileName() });
+    terminal::Param.lRutaInformesExcel = QStringLiteral("0");
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);

@@ -155,6 +155,24 @@ Status fechaSitioDemo(Db &db, const QDateTime &ahora)
             if (!hecho.ok())
                 return hecho;
         }
+        // The month's staff, production, operation and stock rows go with it.
+        for (const auto &[tabla, clave] : { std::pair { "ControlPresencia", "PK_Presencia" },
+                 std::pair { "TotalProducciones", "ID" },
+                 std::pair { "Operaciones_Usuarios", "ID" }, std::pair { "Inventario", "ID" } }) {
+            const auto filas = db.query(QStringLiteral("SELECT %1, Fecha FROM %2 WHERE Fecha IS "
+                                                       "NOT NULL")
+                                            .arg(QLatin1String(clave), QLatin1String(tabla)));
+            if (!filas.ok())
+                return Status::failureOf(filas);
+            for (const QSqlRecord &r : *filas) {
+                const Status hecho
+                    = db.deferExec(QStringLiteral("UPDATE %2 SET Fecha = ? WHERE %1 = ?")
+                                       .arg(QLatin1String(clave), QLatin1String(tabla)),
+                        { Db::toDate(r.value(1)).addDays(dias), r.value(0) });
+                if (!hecho.ok())
+                    return hecho;
+            }
+        }
     }
     // The demo's guests arrived the day before and stay a few days more.
     const auto estancias

@@ -4,9 +4,13 @@
 #include "stats/listado/ContextoListado.h"
 #include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/ListVentasTotal.h"
+#include "stats/listados/ListadoBeneficioPeriodo.h"
+#include "stats/listados/ListadoCostePersonal.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
+#include "stats/listados/ListadoInventarioArticulos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
+#include "stats/listados/ListadosTarifasProductos.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/ProductosVendidosHoras.h"
 #include "stats/listados/VentasArticulosDetallado.h"
@@ -70,6 +74,11 @@ void registraListados()
     registraListado(
         QStringLiteral("VentasProductosVendidoFamilia"), &VentasProductosVendidoFamilia);
     registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
+    registraListado(QStringLiteral("ListadoBeneficioPeriodo"), &ListadoBeneficioPeriodo);
+    registraListado(QStringLiteral("ListadoBeneficioAcumulado"), &ListadoBeneficioAcumulado);
+    registraListado(QStringLiteral("ListadoCostePersonal"), &ListadoCostePersonal);
+    registraListado(QStringLiteral("ListadoInventarioArticulos"), &ListadoInventarioArticulos);
+    registraListado(QStringLiteral("ListadosTarifasProductos"), &ListadosTarifasProductos);
 }
 
 bool ejecutaListado(
