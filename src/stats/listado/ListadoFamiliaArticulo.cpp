@@ -9,6 +9,19 @@ namespace kuz::stats {
 
 using platform::Importe;
 
+Importe CosteLinea(
+    const std::optional<Importe> &precioCoste, double unidades, const QString &moneda, double f)
+{
+    if (!precioCoste)
+        return {};
+    if (moneda == QLatin1String("PTA"))
+        return precioCoste->divide(kPesetasEuro).multiplica(unidades, 2);
+    if (moneda != QLatin1String("EUR"))
+        return {};
+    return f > 1 ? precioCoste->multiplica(unidades).divide(f, 2)
+                 : precioCoste->multiplica(unidades, 2);
+}
+
 FormatoFamiliaArticulo FormatoPlatos(CampoFamiliaArticulo::Forma unidades)
 {
     using F = CampoFamiliaArticulo::Forma;
@@ -43,10 +56,12 @@ QByteArray ListadoFamiliaArticulo::linea(
 }
 
 QByteArray ListadoFamiliaArticulo::linea(const QString &etiqueta, const Cifras &cifras,
-    bool totales, const std::vector<CampoFamiliaArticulo> &campos) const
+    bool totales, const std::vector<CampoFamiliaArticulo> &campos, int anchoEtiqueta) const
 {
     using C = CampoFamiliaArticulo;
-    QByteArray l = ListadoTexto::fit(etiqueta, QStringLiteral("I"), m_formato.anchoEtiqueta) + ' ';
+    QByteArray l = ListadoTexto::fit(etiqueta, QStringLiteral("I"),
+                       anchoEtiqueta >= 0 ? anchoEtiqueta : m_formato.anchoEtiqueta)
+        + ' ';
     for (const C &c : campos) {
         Importe valor = cifras[size_t(c.cifra)];
         C::Forma forma = c.forma;
@@ -56,6 +71,8 @@ QByteArray ListadoFamiliaArticulo::linea(const QString &etiqueta, const Cifras &
             if (c.divide == C::Divide::Media && !totales)
                 divide = m_formato.media == FormatoFamiliaArticulo::Media::UnaUnidadAlMenos ? d >= 1
                                                                                             : d > 0;
+            if (divide && c.soloSinDividir)
+                continue;
             if (divide)
                 valor = valor.divide(d, 2);
             else if (c.omiteSinDividir)
@@ -113,8 +130,9 @@ void ListadoFamiliaArticulo::bloque(size_t nivel, bool ultimo)
         const QByteArray regla = m_texto.trazo(m_formato.margenRegla, m_formato.largoRegla);
         m_texto.linea(regla);
         m_texto.linea(margen
-            + linea(etiqueta, m_sumas[nivel], false,
-                ultimoInterior ? m_formato.camposUltimoBloque : campos(m_formato.camposBloque)));
+            + (ultimoInterior ? linea(etiqueta, m_sumas[nivel], false, m_formato.camposUltimoBloque)
+                              : linea(etiqueta, m_sumas[nivel], false,
+                                  campos(m_formato.camposBloque), m_formato.anchoEtiquetaBloque)));
         m_texto.linea(regla);
         m_texto.linea();
     }
