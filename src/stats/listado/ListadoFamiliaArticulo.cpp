@@ -133,7 +133,15 @@ void ListadoFamiliaArticulo::bloque(size_t nivel, bool ultimo)
             + (ultimoInterior ? linea(etiqueta, m_sumas[nivel], false, m_formato.camposUltimoBloque)
                               : linea(etiqueta, m_sumas[nivel], false,
                                   campos(m_formato.camposBloque), m_formato.anchoEtiquetaBloque)));
-        m_texto.linea(regla);
+        if (ultimo && nivel + 1 == m_formato.niveles.size() && m_formato.lineaUltimoBloque) {
+            m_texto.linea();
+            m_texto.linea(regla);
+            m_texto.linea(margen + *m_formato.lineaUltimoBloque);
+            m_texto.linea(regla);
+            m_texto.linea();
+        } else {
+            m_texto.linea(regla);
+        }
         m_texto.linea();
     }
     suma(nivel == 0 ? m_totales : m_sumas[nivel - 1], m_sumas[nivel]);
@@ -216,7 +224,8 @@ void ListadoFamiliaArticulo::cierra()
     lineaArticulo(true);
     for (qsizetype nivel = qsizetype(m_formato.niveles.size()) - 1; nivel >= 0; --nivel)
         bloque(size_t(nivel), true);
-    const QByteArray regla = m_texto.trazo(m_formato.margenRegla, m_formato.largoRegla);
+    const QByteArray regla = m_texto.trazo(m_formato.margenRegla,
+        m_formato.largoReglaTotales >= 0 ? m_formato.largoReglaTotales : m_formato.largoRegla);
     m_texto.linea();
     m_texto.linea(regla);
     m_texto.linea(QByteArray(m_formato.margen, ' ')

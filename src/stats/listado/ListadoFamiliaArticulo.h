@@ -88,7 +88,11 @@ struct FormatoFamiliaArticulo
     int limiteCierre = 50; // the closing lines after this one start a page
     int margenRegla = 5;
     int largoRegla = 70;
+    int largoReglaTotales = -1; // the totals' rules; -1: largoRegla
     QString nota = QStringLiteral("Importes sin I.V.A."); // after "Nota: "
+    // A line under the innermost level's last block (after the margin): that block then ends
+    // with an empty line, a rule, this line, a rule and two empty lines.
+    std::optional<QByteArray> lineaUltimoBloque = std::nullopt;
 };
 
 // Pesetas per euro: lines recorded in "PTA" are taken in euros at this rate.

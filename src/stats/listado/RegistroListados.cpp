@@ -13,11 +13,13 @@
 #include "stats/listados/VentasComensalesHoras.h"
 #include "stats/listados/VentasFamiliaTurnoExcel.h"
 #include "stats/listados/VentasFormaPago.h"
+#include "stats/listados/VentasInvitacionPersonal.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
 #include "stats/listados/VentasProductosDiarioExcel.h"
 #include "stats/listados/VentasProductosHorasExcel.h"
+#include "stats/listados/VentasTicketsInvitacion.h"
 
 #include <QHash>
 
@@ -63,6 +65,8 @@ void registraListados()
     registraListado(QStringLiteral("ProductosVendidosHoras"), &ProductosVendidosHoras);
     registraListado(QStringLiteral("VentasProductosHoras"), &VentasProductosHorasExcel);
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
+    registraListado(QStringLiteral("VentasInvitacionPersonal"), &VentasInvitacionPersonal);
+    registraListado(QStringLiteral("VentasTicketsInvitacion"), &VentasTicketsInvitacion);
 }
 
 bool ejecutaListado(

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ContextoGrabado.h"
+#include "platform/printing/RawPrinter.h"
+#include "stats/listado/ListadoTexto.h"
+#include "stats/listado/SeleccionEstadistica.h"
+#include "support/DbFixture.h"
+#include "support/HistoriaVentas.h"
+#include "support/Impresion.h"
+#include "terminal/TerminalParams.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The invitation listings' site: a restaurant that prices with 21 % VAT in, a bar with 10 % in
+// and a shop whose figure is a rate (0.10), each with its invitation methods beside a cash one,
+// and a spool printer "Listados".
+namespace kuz::stats::prueba {
+
+class InvitacionesTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        test::HistoriaVentas(db())
+            .departamento(1, QStringLiteral("Restaurante"), QStringLiteral("1.21"))
+            .departamento(2, QStringLiteral("Bar"), QStringLiteral("1.10"))
+            .departamento(3, QStringLiteral("Tienda"), QStringLiteral("0.10"))
+            .formaPago(1, 1, QStringLiteral("Efectivo"), 0)
+            .formaPago(1, 5, QStringLiteral("Invitación"), 3)
+            .formaPago(1, 6, QStringLiteral("Inv. Dirección"), 3)
+            .formaPago(2, 1, QStringLiteral("Efectivo"), 0)
+            .formaPago(2, 7, QStringLiteral("Invita Bar"), 3)
+            .formaPago(3, 5, QStringLiteral("Obsequio"), 3);
+        ASSERT_TRUE(carpeta.isValid());
+        platform::RawPrinter::shared().configure(
+            { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.path() } });
+        terminal::Param.lCorteManual = QStringLiteral("0");
+    }
+    void TearDown() override
+    {
+        platform::RawPrinter::shared().configure({});
+        DbTest::TearDown();
+    }
+
+    test::HistoriaVentas historia() { return test::HistoriaVentas(db()); }
+
+    // Departments 1 to 3 over March 2026, to `destino`.
+    static SeleccionEstadistica seleccion(const char *destino = "<< Por Pantalla >>")
+    {
+        SeleccionEstadistica sel;
+        sel.destino = DestinoListado::deTexto(QString::fromUtf8(destino));
+        sel.dptoIni = QStringLiteral("1");
+        sel.dptoFin = QStringLiteral("3");
+        sel.txtDptoIni = QStringLiteral("Restaurante");
+        sel.txtDptoFin = QStringLiteral("Tienda");
+        sel.fechaIni = QDate(2026, 3, 1);
+        sel.fechaFin = QDate(2026, 3, 31);
+        return sel;
+    }
+
+    // The spool jobs of "Listados".
+    QList<QByteArray> trabajos() const { return test::trabajosEnCola(carpeta.path()); }
+
+    QTemporaryDir carpeta;
+};
+
+// `v` fitted ("I", "D" or "C") in `ancho`, and its blank.
+inline QByteArray campo(const char *v, const char *alineacion, int ancho)
+{
+    return ListadoTexto::fit(QString::fromUtf8(v), QString::fromLatin1(alineacion), ancho) + ' ';
+}
+
+// The lines of a text, without their line ends and the empty text after the last one.
+inline QList<QByteArray> lineas(const QByteArray &texto)
+{
+    QList<QByteArray> l = texto.split('\n');
+    for (QByteArray &x : l)
+        if (x.endsWith('\r'))
+            x.chop(1);
+    if (!l.isEmpty() && l.back().isEmpty())
+        l.removeLast();
+    return l;
+}
+
+} // namespace kuz::stats::prueba
