@@ -5,7 +5,7 @@
 #include "data/lookups/Lectura.h"
 #include "platform/db/Db.h"
 #include "stats/listado/CondicionEstadistica.h"
-#include "stats/listado/CondicionInvitacion.h"
+#include "stats/listado/CondicionInvitacionDpto.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoTexto.h"
@@ -151,7 +151,7 @@ Status VentasInvitacionPersonal(const SeleccionEstadistica &sel, ContextoListado
     if (!sel.dptoFin.trimmed().isEmpty() && (sel.dptoFin.trimmed().toInt(&numero), !numero))
         return Status::failure(QStringLiteral("El departamento final «%1» no es un número entero")
                                    .arg(sel.dptoFin.trimmed()));
-    const auto invitacion = CondicionInvitacion(sel, 2);
+    const auto invitacion = CondicionInvitacionDpto(sel, 2);
     if (!invitacion.ok())
         return Status::failureOf(invitacion);
     if (!invitacion->has_value())

@@ -5,7 +5,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "stats/listado/CondicionEstadistica.h"
-#include "stats/listado/CondicionInvitacion.h"
+#include "stats/listado/CondicionInvitacionDpto.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/LibroFamiliaArticulo.h"
@@ -154,7 +154,7 @@ Status VentasTicketsInvitacion(const SeleccionEstadistica &sel, ContextoListado 
             | C::SoloConBase);
     if (!condicion.ok())
         return Status::failureOf(condicion);
-    const auto invitacion = CondicionInvitacion(sel, 3);
+    const auto invitacion = CondicionInvitacionDpto(sel, 3);
     if (!invitacion.ok())
         return Status::failureOf(invitacion);
     if (!invitacion->has_value())
