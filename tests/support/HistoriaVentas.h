@@ -50,6 +50,7 @@ struct LineaVenta
     QVariant cliente; // Fk_IdCliente
     int allInc = 0;
     int ticketInvitacion = 0;
+    int comensales = 0; // the ticket's covers, on each of its lines
 };
 
 // A sales history written straight into the tables the statistics views read: departments of

@@ -14,6 +14,7 @@
 #include "stats/listados/VentasFamiliaTurnoExcel.h"
 #include "stats/listados/VentasFormaPago.h"
 #include "stats/listados/VentasInvitacionPersonal.h"
+#include "stats/listados/VentasInvitacionesFecha.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
@@ -67,6 +68,7 @@ void registraListados()
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
     registraListado(QStringLiteral("VentasInvitacionPersonal"), &VentasInvitacionPersonal);
     registraListado(QStringLiteral("VentasTicketsInvitacion"), &VentasTicketsInvitacion);
+    registraListado(QStringLiteral("VentasInvitacionesFecha"), &VentasInvitacionesFecha);
 }
 
 bool ejecutaListado(
