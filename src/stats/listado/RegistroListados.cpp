@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/ListVentasTotal.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
@@ -69,6 +70,7 @@ void registraListados()
     registraListado(QStringLiteral("VentasInvitacionPersonal"), &VentasInvitacionPersonal);
     registraListado(QStringLiteral("VentasTicketsInvitacion"), &VentasTicketsInvitacion);
     registraListado(QStringLiteral("VentasInvitacionesFecha"), &VentasInvitacionesFecha);
+    registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
 }
 
 bool ejecutaListado(
