@@ -2,12 +2,14 @@
 
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listados/ListCargosInvitados.h"
 #include "stats/listados/ListVentasTotal.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/ProductosVendidosHoras.h"
+#include "stats/listados/VentasAllInclusive.h"
 #include "stats/listados/VentasArticulosDetallado.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
 #include "stats/listados/VentasComensalesHoras.h"
@@ -63,6 +65,8 @@ void registraListados()
     registraListado(QStringLiteral("ProductosVendidosHoras"), &ProductosVendidosHoras);
     registraListado(QStringLiteral("VentasProductosHoras"), &VentasProductosHorasExcel);
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
+    registraListado(QStringLiteral("ListCargosInvitados"), &ListCargosInvitados);
+    registraListado(QStringLiteral("VentasAllInclusive"), &VentasAllInclusive);
 }
 
 bool ejecutaListado(
