@@ -4,6 +4,7 @@
 #include "stats/listado/ContextoListado.h"
 #include "stats/listados/ListCargosInvitados.h"
 #include "stats/listados/ListVentasTotal.h"
+#include "stats/listados/ListadoControlSalas.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
@@ -67,6 +68,7 @@ void registraListados()
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
     registraListado(QStringLiteral("ListCargosInvitados"), &ListCargosInvitados);
     registraListado(QStringLiteral("VentasAllInclusive"), &VentasAllInclusive);
+    registraListado(QStringLiteral("ListadoControlSalas"), &ListadoControlSalas);
 }
 
 bool ejecutaListado(
