@@ -2,13 +2,16 @@
 
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listados/ListCargosInvitados.h"
 #include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/ListVentasTotal.h"
+#include "stats/listados/ListadoControlSalas.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/ProductosVendidosHoras.h"
+#include "stats/listados/VentasAllInclusive.h"
 #include "stats/listados/VentasArticulosDetallado.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
 #include "stats/listados/VentasComensalesHoras.h"
@@ -71,6 +74,9 @@ void registraListados()
     registraListado(QStringLiteral("VentasTicketsInvitacion"), &VentasTicketsInvitacion);
     registraListado(QStringLiteral("VentasInvitacionesFecha"), &VentasInvitacionesFecha);
     registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
+    registraListado(QStringLiteral("ListCargosInvitados"), &ListCargosInvitados);
+    registraListado(QStringLiteral("VentasAllInclusive"), &VentasAllInclusive);
+    registraListado(QStringLiteral("ListadoControlSalas"), &ListadoControlSalas);
 }
 
 bool ejecutaListado(
