@@ -5,9 +5,11 @@
 #include "Golden.h"
 #include "HistoriaInvitaciones.h"
 #include "stats/listado/RegistroListados.h"
+#include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/VentasInvitacionesFecha.h"
 
 #include <functional>
+#include <utility>
 
 using namespace kuz;
 using namespace kuz::stats;
@@ -227,6 +229,50 @@ TEST_P(VentasInvitacionesFechaTest, RefusedSelectionsAndTheWorkbookCaption)
         EXPECT_TRUE(g.pantallas.isEmpty());
         EXPECT_TRUE(trabajos().isEmpty());
     }
+}
+
+// Another terminal runs the sales by date of another period between this run's invitation
+// codes and its read: this run lists what it lists alone, and neither creates or drops a table
+// (a reader holding the closed lines in an open transaction holds up neither).
+TEST_P(VentasInvitacionesFechaTest, AnotherTerminalsSalesByDateBetweenTheCodesAndTheRead)
+{
+    tiquet(1, 1, 2, "12.10", "2.42", 0, 3);
+    tiquet(2, 2, 3, "22.00", nullptr, 10, 4);
+    tiquet(1, 3, 4, "30.25", nullptr, 0, 4, 1); // cash: the other listing's
+    const SeleccionEstadistica a = seleccion();
+    const QList<QByteArray> solo = lista(a);
+    ASSERT_FALSE(solo.isEmpty());
+    const QString tablas = isPostgres()
+        ? QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                         "current_schema()")
+        : QStringLiteral("SELECT COUNT(*) FROM sqlite_master");
+    const auto antes = db().scalar(tablas);
+    ASSERT_TRUE(antes.ok());
+
+    auto lector = secondConnection();
+    ASSERT_TRUE(lector->exec(QStringLiteral("BEGIN")).ok());
+    ASSERT_TRUE(lector->scalar(QStringLiteral("SELECT COUNT(*) FROM TiraZ")).ok());
+    auto otro = secondConnection();
+    SeleccionEstadistica b = seleccion();
+    b.fechaIni = b.fechaFin = QDate(2026, 3, 4);
+    QList<QByteArray> suya;
+    QStringList preguntas;
+    invitaciones_fecha_interno::trasCodigos = [&] {
+        prueba::ContextoGrabado c(b, otro.get());
+        c.respuestas = { false };
+        EXPECT_TRUE(ListVentasFechas(b, c).ok());
+        suya = c.lineasPantalla();
+        preguntas = c.dialogos;
+    };
+    const QList<QByteArray> conOtro = lista(a);
+    invitaciones_fecha_interno::trasCodigos = {};
+    EXPECT_EQ(texto(conOtro), texto(solo));
+    EXPECT_EQ(preguntas.size(), 1);
+    EXPECT_TRUE(std::any_of(suya.begin(), suya.end(), [](const QByteArray &x) {
+        return x.contains("04/03/2026");
+    })) << texto(suya);
+    EXPECT_TRUE(lector->exec(QStringLiteral("COMMIT")).ok());
+    EXPECT_EQ(db().scalar(tablas).value(), antes.value());
 }
 
 KUZ_INSTANTIATE_DB_TEST(VentasInvitacionesFechaTest);
