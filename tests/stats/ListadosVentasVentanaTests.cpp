@@ -1,7 +1,8 @@
-// The dish sales by family and by shift listings, the covers by hour and the takings by
-// payment method through the statistics window on the demo site, shown in the viewer: the
-// month's gin lines with their tonic, the families (within the shifts), the payment methods per
-// shift and the note.
+// The dish sales by family and by shift listings, the covers by hour, the takings by payment
+// method, the invitation charges and the all-inclusive sales through the statistics window on
+// the demo site, shown in the viewer: the month's gin lines with their tonic, the families
+// (within the shifts), the payment methods per shift, the invited desserts and the note. The
+// breakfast-room control's workbook of the demo month.
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -93,6 +94,14 @@ TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
         { "VentasFormaPago", "VentasFormaPago", "2",
             { "VENTAS POR FORMA DE PAGO", "F.Cobro:", "Efectivo", "Visa", "Mañana", "Noche",
                 "Tarde", "Totales:", "Nota: Importes sin I.V.A." } },
+        // The desserts invited on the restaurant's bills, at no price, with their cost.
+        { "ListCargosInvitados", "ListCargosInvitados", "2",
+            { "INVITACIONES CARGOS EN FACTURA", "Tarta de queso", "Familia: Postres",
+                "Totales:", "Nota: Importes sin I.V.A." } },
+        // With the period set, the restaurant's lines at tariff M.
+        { "VentasAllInclusive", "VentasAllInclusive", "1",
+            { "VENTAS ALL INCLUSIVE", "Comida Bebida", "Familia: Entran",
+                "Totales:", "Nota: Importes sin I.V.A." } },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.item);
@@ -224,6 +233,43 @@ TEST_P(ListadosVentasVentana, TheHourlyProductListingsOfTheDemoMonth)
     horas.sort();
     EXPECT_FALSE(horas.isEmpty());
     EXPECT_EQ(horas.removeDuplicates(), 0);
+}
+
+// "Listado Control de Sala" from the window on the demo site, for the bar's month, whatever the
+// destination: the workbook saved and opened, rooms 101 and 102 every morning, one shift's
+// subtotal and the total.
+TEST_P(ListadosVentasVentana, TheBreakfastRoomControlOfTheDemoMonth)
+{
+    auto rango = db().first(QStringLiteral("SELECT MIN(Fecha), MAX(Fecha) FROM Desayunos"));
+    ASSERT_TRUE(rango.ok() && rango->has_value());
+    test::ProgramasFalsos falsos;
+    auto *w = Forms::get<FrmEsta>();
+    w->activate();
+    w->cFecIni->setDate((**rango).value(0).toDate());
+    w->cFecFin->setDate((**rango).value(1).toDate());
+    w->cDptoIni->setText(QStringLiteral("2"));
+    w->cDptoFinal->setText(QStringLiteral("2"));
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    w->show();
+    QAction *item = w->findChild<QAction *>(QStringLiteral("ListadoControlSalas"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    EXPECT_TRUE(vistos.isEmpty());
+    const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+    ASSERT_EQ(args.size(), 1);
+    const auto celdas = stats::prueba::celdasGuardadas(args.front());
+    ASSERT_FALSE(celdas.empty());
+    EXPECT_EQ(celdas.at(QStringLiteral("A3")), QStringLiteral("LISTADO CONTROL SALA"));
+    EXPECT_EQ(celdas.at(QStringLiteral("A5")), QStringLiteral("Dpto  Del: Bar al: Bar"));
+    EXPECT_EQ(celdas.at(QStringLiteral("C8")), QStringLiteral("Cargos Servidos"));
+    EXPECT_EQ(celdas.at(QStringLiteral("E9")), QStringLiteral("101"));
+    EXPECT_EQ(celdas.at(QStringLiteral("E10")), QStringLiteral("102"));
+    EXPECT_EQ(celdas.at(QStringLiteral("A70")), QStringLiteral("TURNO: Mañana"));
+    EXPECT_EQ(celdas.at(QStringLiteral("A72")), QStringLiteral("TOTAL SERVICIOS: "));
+    EXPECT_EQ(celdas.at(QStringLiteral("C72")), QStringLiteral("90"));
+    EXPECT_EQ(celdas.at(QStringLiteral("F72")), QStringLiteral("1"));
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);
