@@ -41,9 +41,13 @@ bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carp
 {
     const auto llena = [](Db &db) {
         Status st = test::AnoVentas(kLineas).llena(db);
-        if (st.ok())
-            st = db.exec(QStringLiteral("UPDATE Formas_Pago SET Tipo = 3 WHERE Descripcion = ?"),
-                { QStringLiteral("Invitación") });
+        if (st.ok()) {
+            const auto hechas
+                = db.exec(QStringLiteral("UPDATE Formas_Pago SET Tipo = 3 WHERE Descripcion = ?"),
+                    { QStringLiteral("Invitación") });
+            if (!hechas.ok())
+                st = Status::failureOf(hechas);
+        }
         if (!st.ok())
             std::fprintf(stderr, "%s\n", qPrintable(st.error()));
         return st.ok();

@@ -1,8 +1,9 @@
 // The dish sales by family and by shift listings, the covers by hour, the takings by payment
-// method, the invitation charges and the all-inclusive sales through the statistics window on
-// the demo site, shown in the viewer: the month's gin lines with their tonic, the families
-// (within the shifts), the payment methods per shift, the invited desserts and the note. The
-// breakfast-room control's workbook of the demo month.
+// method, the invitation charges, the all-inclusive sales and the invitation listings through
+// the statistics window on the demo site, shown in the viewer: the month's gin lines with their
+// tonic, the families (within the shifts), the payment methods per shift, the invited desserts,
+// the invitations by person and the note. The breakfast-room control's workbook of the demo
+// month.
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -102,6 +103,18 @@ TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
         { "VentasAllInclusive", "VentasAllInclusive", "1",
             { "VENTAS ALL INCLUSIVE", "Comida Bebida", "Familia: Entran",
                 "Totales:", "Nota: Importes sin I.V.A." } },
+        // The restaurant's invitation tickets by the person who authorised them, by day and
+        // by dish.
+        { "VentasInvitacionPersonal", "VentasInvitacionPersonal", "1",
+            { "VENTAS INVITACIONES X PERSONAL", "Dpto  Del: Restaurante al: Restaurante",
+                "Total Personal: Dirección", "Total Personal: Jefe de Sala", "Invitación",
+                "Totales:", "Nota: Importes sin I.V.A." } },
+        { "VentasInvitacionesFecha", "VentasInvitacionesFecha", "1",
+            { "VENTAS POR FECHA", "Mesas", "Totales:", "Media X Mesa", "PAX's X Dia",
+                "Nota: Importes sin I.V.A." } },
+        { "VentasTicketsInvitacion", "VentasTicketsInvitacion", "1",
+            { "VENTAS POR PLATOS (Familias) (Solo Invitaciones)",
+                "Familia: ", "Invita: ", "Totales:", "Nota: Importes sin I.V.A." } },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.item);
