@@ -62,17 +62,13 @@ bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carp
 std::optional<CondicionSql> condicion(
     benchmark::State &state, const SeleccionEstadistica &sel, CamposEstadistica campos, int lugares)
 {
-    const auto base = CondicionEstadistica(sel, campos);
-    const auto invitacion = CondicionInvitacionDpto(sel, lugares);
-    if (!base.ok() || !invitacion.ok() || !invitacion->has_value()) {
+    const auto c = CondicionInvitacionDpto(sel, campos, lugares);
+    if (!c.ok() || !c->has_value()) {
         state.SkipWithError("no condition");
         test::cierraTerminalListados();
         return std::nullopt;
     }
-    CondicionSql c = **invitacion;
-    c.sql = base->sql + QStringLiteral(" AND ") + c.sql;
-    c.valores = base->valores + c.valores;
-    return c;
+    return **c;
 }
 
 void ticketsSuelo(benchmark::State &state, Engine engine)

@@ -18,6 +18,18 @@
 // and a spool printer "Listados".
 namespace kuz::stats::prueba {
 
+// The lines of a text, without their line ends and the empty text after the last one.
+inline QList<QByteArray> lineas(const QByteArray &texto)
+{
+    QList<QByteArray> l = texto.split('\n');
+    for (QByteArray &x : l)
+        if (x.endsWith('\r'))
+            x.chop(1);
+    if (!l.isEmpty() && l.back().isEmpty())
+        l.removeLast();
+    return l;
+}
+
 class InvitacionesTest : public test::DbTest
 {
 protected:
@@ -66,25 +78,26 @@ protected:
     // The spool jobs of "Listados".
     QList<QByteArray> trabajos() const { return test::trabajosEnCola(carpeta.path()); }
 
+    // The fixture's listing on screen, in lines; the dialogs it showed in `dialogos`.
+    QList<QByteArray> lista(const SeleccionEstadistica &sel, QStringList *dialogos = nullptr)
+    {
+        ContextoGrabado c(sel, &db());
+        const platform::Status st = listado(sel, c);
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        if (dialogos)
+            *dialogos = c.dialogos;
+        return c.pantallas.isEmpty() ? QList<QByteArray>() : lineas(c.pantallas.front().second);
+    }
+
     QTemporaryDir carpeta;
+    // The listing the fixture's tests run.
+    platform::Status (*listado)(const SeleccionEstadistica &, ContextoListado &) = nullptr;
 };
 
 // `v` fitted ("I", "D" or "C") in `ancho`, and its blank.
 inline QByteArray campo(const char *v, const char *alineacion, int ancho)
 {
     return ListadoTexto::fit(QString::fromUtf8(v), QString::fromLatin1(alineacion), ancho) + ' ';
-}
-
-// The lines of a text, without their line ends and the empty text after the last one.
-inline QList<QByteArray> lineas(const QByteArray &texto)
-{
-    QList<QByteArray> l = texto.split('\n');
-    for (QByteArray &x : l)
-        if (x.endsWith('\r'))
-            x.chop(1);
-    if (!l.isEmpty() && l.back().isEmpty())
-        l.removeLast();
-    return l;
 }
 
 } // namespace kuz::stats::prueba

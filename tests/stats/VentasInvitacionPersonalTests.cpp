@@ -24,6 +24,7 @@ class VentasInvitacionPersonalTest : public prueba::InvitacionesTest
 protected:
     void SetUp() override
     {
+        listado = &VentasInvitacionPersonal;
         InvitacionesTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -49,18 +50,6 @@ protected:
         l.nom0 = nom0 ? QString::fromUtf8(nom0) : QString();
         l.pagos = { { fp, QString::fromLatin1(importe) } };
         return l;
-    }
-
-    // The listing on screen, in lines; the dialogs it showed in `dialogos`.
-    QList<QByteArray> lista(const SeleccionEstadistica &sel, QStringList *dialogos = nullptr)
-    {
-        prueba::ContextoGrabado c(sel, &db());
-        const Status st = VentasInvitacionPersonal(sel, c);
-        EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        if (dialogos)
-            *dialogos = c.dialogos;
-        return c.pantallas.isEmpty() ? QList<QByteArray>()
-                                     : prueba::lineas(c.pantallas.front().second);
     }
 };
 

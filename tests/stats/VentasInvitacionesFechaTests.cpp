@@ -28,6 +28,7 @@ class VentasInvitacionesFechaTest : public prueba::InvitacionesTest
 protected:
     void SetUp() override
     {
+        listado = &VentasInvitacionesFecha;
         InvitacionesTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -59,17 +60,6 @@ protected:
             l.pagos = { { fp, QStringLiteral("1.00") } };
             historia().cerrada(l);
         }
-    }
-
-    QList<QByteArray> lista(const SeleccionEstadistica &sel, QStringList *dialogos = nullptr)
-    {
-        prueba::ContextoGrabado c(sel, &db());
-        const Status st = VentasInvitacionesFecha(sel, c);
-        EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        if (dialogos)
-            *dialogos = c.dialogos;
-        return c.pantallas.isEmpty() ? QList<QByteArray>()
-                                     : prueba::lineas(c.pantallas.front().second);
     }
 };
 

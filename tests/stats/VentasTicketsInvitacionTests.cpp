@@ -27,6 +27,7 @@ class VentasTicketsInvitacionTest : public prueba::InvitacionesTest
 protected:
     void SetUp() override
     {
+        listado = &VentasTicketsInvitacion;
         InvitacionesTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -57,17 +58,6 @@ protected:
         l.fecha = QDate(2026, 3, dia);
         l.pagos = { { fp, QString::fromLatin1(importe) } };
         return l;
-    }
-
-    QList<QByteArray> lista(const SeleccionEstadistica &sel, QStringList *dialogos = nullptr)
-    {
-        prueba::ContextoGrabado c(sel, &db());
-        const Status st = VentasTicketsInvitacion(sel, c);
-        EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        if (dialogos)
-            *dialogos = c.dialogos;
-        return c.pantallas.isEmpty() ? QList<QByteArray>()
-                                     : prueba::lineas(c.pantallas.front().second);
     }
 };
 

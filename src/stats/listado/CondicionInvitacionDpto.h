@@ -9,11 +9,13 @@ namespace kuz::stats {
 
 struct SeleccionEstadistica;
 
-// The invitation listings' payment condition (CondicionInvitacion) over the first `lugares`
+// An invitation listing's condition: the selection's fields `campos` over the closed lines by
+// business date (a box that is no number, or an end date before the start, refused with a
+// Spanish reason) and the payment condition (CondicionInvitacion) of the first `lugares`
 // invitation methods of the first department box, whose codes serve every department of the
-// run. Nothing, after the notice "Debes introducir el Dpto", when the box is blank or no
+// run. Nothing, after the notice "Debes introducir el Dpto", when that box is blank or no
 // number.
 platform::Result<std::optional<CondicionSql>> CondicionInvitacionDpto(
-    const SeleccionEstadistica &sel, int lugares);
+    const SeleccionEstadistica &sel, CamposEstadistica campos, int lugares);
 
 } // namespace kuz::stats

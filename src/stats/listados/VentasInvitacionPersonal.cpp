@@ -140,31 +140,21 @@ QString nombreDepartamento(const QString &caja, Status &fallo)
 Status VentasInvitacionPersonal(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
     using C = CampoEstadistica;
-    SeleccionEstadistica propia = sel;
-    propia.diaActual = false; // the closed tickets, by business date
-    const auto condicion
-        = CondicionEstadistica(propia, C::ListaDepartamentos | C::RangoDepartamentos | C::Periodo);
-    if (!condicion.ok())
-        return Status::failureOf(condicion);
     // The header names the end department also when the ticked list selects.
     bool numero = false;
     if (!sel.dptoFin.trimmed().isEmpty() && (sel.dptoFin.trimmed().toInt(&numero), !numero))
         return Status::failure(QStringLiteral("El departamento final «%1» no es un número entero")
                                    .arg(sel.dptoFin.trimmed()));
-    const auto invitacion = CondicionInvitacionDpto(sel, 2);
-    if (!invitacion.ok())
-        return Status::failureOf(invitacion);
-    if (!invitacion->has_value())
+    const auto todo = CondicionInvitacionDpto(
+        sel, C::ListaDepartamentos | C::RangoDepartamentos | C::Periodo, 2);
+    if (!todo.ok())
+        return Status::failureOf(todo);
+    if (!todo->has_value())
         return {};
-    CondicionSql todo = **invitacion;
-    if (!condicion->sql.isEmpty()) {
-        todo.sql = condicion->sql + QStringLiteral(" AND ") + todo.sql;
-        todo.valores = condicion->valores + todo.valores;
-    }
 
     // The department's VAT figure and the method's name, asked at every line, read once.
     data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
-    const auto tiquets = lee(contexto, todo);
+    const auto tiquets = lee(contexto, **todo);
     if (!tiquets.ok())
         return Status::failureOf(tiquets);
     if (tiquets->empty()) {

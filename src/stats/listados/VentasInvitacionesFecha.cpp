@@ -63,23 +63,17 @@ VentasPorTicket invitaciones_fecha_interno::documentos(const SeleccionEstadistic
 
 Status VentasInvitacionesFecha(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
-    SeleccionEstadistica propia = sel;
-    propia.diaActual = false; // the closed tickets, by business date
-    const auto rango = CondicionEstadistica(
-        propia, CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo);
-    if (!rango.ok())
-        return Status::failureOf(rango);
-    const auto invitacion = CondicionInvitacionDpto(sel, 2);
-    if (!invitacion.ok())
-        return Status::failureOf(invitacion);
-    if (!invitacion->has_value())
+    const auto condicion = CondicionInvitacionDpto(
+        sel, CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo, 2);
+    if (!condicion.ok())
+        return Status::failureOf(condicion);
+    if (!condicion->has_value())
         return {};
     if (invitaciones_fecha_interno::trasCodigos)
         invitaciones_fecha_interno::trasCodigos();
 
     VentasPorTicket tiquets = invitaciones_fecha_interno::documentos(sel);
-    tiquets.documentos(**invitacion);
-    tiquets.documentos(*rango);
+    tiquets.documentos(**condicion);
     struct Tiquet
     {
         int departamento = 0;

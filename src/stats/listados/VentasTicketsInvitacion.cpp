@@ -63,12 +63,7 @@ Result<std::vector<LineaInvitacion>> lee(ContextoListado &contexto, const Condic
         return R::failureOf(st);
     if (!fallo.ok())
         return R::failureOf(fallo);
-    std::stable_sort(
-        lineas.begin(), lineas.end(), [](const LineaInvitacion &a, const LineaInvitacion &b) {
-            if (const int c = VentasTmp::comparaTexto(a.familia, b.familia))
-                return c < 0;
-            return VentasTmp::comparaTexto(a.descripcion, b.descripcion) < 0;
-        });
+    VentasTmp::ordenaFamiliaArticulo(lineas);
     return lineas;
 }
 
@@ -147,26 +142,17 @@ Status libro(const SeleccionEstadistica &sel, ContextoListado &contexto,
 Status VentasTicketsInvitacion(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
     using C = CampoEstadistica;
-    SeleccionEstadistica propia = sel;
-    propia.diaActual = false; // the closed lines, by business date
-    const auto condicion = CondicionEstadistica(propia,
+    const auto todo = CondicionInvitacionDpto(sel,
         C::ListaDepartamentos | C::RangoDepartamentos | C::Periodo | C::FamiliaCodigo
-            | C::SoloConBase);
-    if (!condicion.ok())
-        return Status::failureOf(condicion);
-    const auto invitacion = CondicionInvitacionDpto(sel, 3);
-    if (!invitacion.ok())
-        return Status::failureOf(invitacion);
-    if (!invitacion->has_value())
+            | C::SoloConBase,
+        3);
+    if (!todo.ok())
+        return Status::failureOf(todo);
+    if (!todo->has_value())
         return {};
-    CondicionSql todo = **invitacion;
-    if (!condicion->sql.isEmpty()) {
-        todo.sql = condicion->sql + QStringLiteral(" AND ") + todo.sql;
-        todo.valores = condicion->valores + todo.valores;
-    }
     // Every line asks for its department's VAT figure: read once.
     data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
-    const auto lineas = lee(contexto, todo);
+    const auto lineas = lee(contexto, **todo);
     if (!lineas.ok())
         return Status::failureOf(lineas);
     if (lineas->empty()) {
