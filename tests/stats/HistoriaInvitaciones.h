@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 // The invitation listings' site: a restaurant that prices with 21 % VAT in, a bar with 10 % in
-// and a shop whose figure is a rate (0.10), each with its invitation methods beside a cash one,
-// and a spool printer "Listados".
+// and a shop whose figure is a rate (0.10), each with its invitation methods beside a cash one;
+// meat, dessert and wine dishes; and a spool printer "Listados".
 namespace kuz::stats::prueba {
 
 // The lines of a text, without their line ends and the empty text after the last one.
@@ -47,7 +47,21 @@ protected:
             .formaPago(1, 6, QStringLiteral("Inv. Dirección"), 3)
             .formaPago(2, 1, QStringLiteral("Efectivo"), 0)
             .formaPago(2, 7, QStringLiteral("Invita Bar"), 3)
-            .formaPago(3, 5, QStringLiteral("Obsequio"), 3);
+            .formaPago(3, 5, QStringLiteral("Obsequio"), 3)
+            // Three dishes of one text: a cost price of 2.00, none, 1.00.
+            .familia(1, QStringLiteral("Carnes"))
+            .familia(2, QStringLiteral("Postres"))
+            .familia(3, QStringLiteral("Vinos"))
+            .producto(1, 10, QStringLiteral("Entrecot"), 0, QStringLiteral("10.00"),
+                QStringLiteral("2.00"))
+            .producto(1, 11, QStringLiteral("Entrecot"), 0, QStringLiteral("10.00"))
+            .producto(1, 13, QStringLiteral("Entrecot"), 0, QStringLiteral("10.00"),
+                QStringLiteral("1.00"))
+            .producto(1, 12, QStringLiteral("Solomillo"), 0, QStringLiteral("10.00"),
+                QStringLiteral("1.00"))
+            .producto(
+                2, 20, QStringLiteral("Flan"), 0, QStringLiteral("3.00"), QStringLiteral("1.00"))
+            .producto(3, 30, QStringLiteral("Rioja"), 1, QStringLiteral("5.00"));
         ASSERT_TRUE(carpeta.isValid());
         platform::RawPrinter::shared().configure(
             { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.path() } });

@@ -26,13 +26,6 @@ protected:
     {
         listado = &VentasInvitacionPersonal;
         InvitacionesTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        historia()
-            .familia(1, QStringLiteral("Carnes"))
-            .familia(2, QStringLiteral("Vinos"))
-            .producto(1, 10, QStringLiteral("Entrecot"), 0, QStringLiteral("10.00"))
-            .producto(2, 20, QStringLiteral("Rioja"), 1, QStringLiteral("5.00"));
     }
 
     // A ticket of one line, paid in its first slot by `fp` with `imp0`, in the name `nom0`
@@ -131,9 +124,9 @@ TEST_P(VentasInvitacionPersonalTest, AmountsAndTheDocumentField)
     } casos[] = {
         { "food at 1.21", 1, 10, "10.00", 7, 0, 0,
             detalle("Ana", "Invitación", "02/03/2026", "10,00", "7", "8,26", "0,00") },
-        { "drink at 1.10, a delivery note, a method the department lacks", 2, 20, "11.00", 0, 9, 0,
+        { "drink at 1.10, a delivery note, a method the department lacks", 2, 30, "11.00", 0, 9, 0,
             detalle("Ana", "5", "02/03/2026", "11,00", "9", "0,00", "10,00") },
-        { "a rate keeps the amount, an invitation number", 3, 20, "10.005", 0, 0, 12,
+        { "a rate keeps the amount, an invitation number", 3, 30, "10.005", 0, 0, 12,
             detalle("Ana", "Obsequio", "02/03/2026", "10,01", "12", "0,00", "10,01") },
         { "no number at all: no field", 1, 10, "10.00", 0, 0, 0,
             detalle("Ana", "Invitación", "02/03/2026", "10,00", nullptr, "8,26", "0,00") },
@@ -214,9 +207,9 @@ TEST_P(VentasInvitacionPersonalTest, SelectionByDepartmentsAndMethods)
         .cerrada(tiquet(1, 6, "Dos", 2))
         .cerrada(tiquet(1, 8, "Tres", 3))
         .cerrada(tiquet(1, 1, "Efectivo", 4))
-        .cerrada(tiquet(2, 5, "Bar", 5, "11.00", 2, 20))
-        .cerrada(tiquet(2, 7, "Propia del bar", 6, "11.00", 2, 20))
-        .cerrada(tiquet(3, 6, "Tienda", 7, "3.00", 2, 20));
+        .cerrada(tiquet(2, 5, "Bar", 5, "11.00", 2, 30))
+        .cerrada(tiquet(2, 7, "Propia del bar", 6, "11.00", 2, 30))
+        .cerrada(tiquet(3, 6, "Tienda", 7, "3.00", 2, 30));
     LineaVenta segunda = tiquet(1, 1, "Segundo hueco", 8);
     segunda.pagos << std::pair { 5, QStringLiteral("1.00") };
     historia().cerrada(segunda);
@@ -283,7 +276,7 @@ TEST_P(VentasInvitacionPersonalTest, PagesAsTheGoldenFiles)
     for (int i = 0; i < 96; ++i)
         historia().cerrada(tiquet(1, 5, "Ana", ++numero, "10.00", 1 + i % 28));
     for (int i = 0; i < 38; ++i)
-        historia().cerrada(tiquet(2, 5, "Bea", ++numero, "2.20", 1 + i % 28, 20));
+        historia().cerrada(tiquet(2, 5, "Bea", ++numero, "2.20", 1 + i % 28, 30));
     const QList<QByteArray> l = prueba::lineas(prueba::comparaPantallaEImpresora(db(),
         QStringLiteral("VentasInvitacionPersonal"), seleccion(), seleccion("Listados;LPT1"),
         carpeta.path(), QStringLiteral("ventas_invitacion_personal")));

@@ -30,13 +30,6 @@ protected:
     {
         listado = &VentasInvitacionesFecha;
         InvitacionesTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        historia()
-            .familia(1, QStringLiteral("Carnes"))
-            .familia(2, QStringLiteral("Vinos"))
-            .producto(1, 10, QStringLiteral("Entrecot"), 0, QStringLiteral("10.00"))
-            .producto(2, 20, QStringLiteral("Rioja"), 1, QStringLiteral("5.00"));
     }
 
     // A ticket of `dpto` on March `dia` whose first slot is `fp`: one food line of `comida`
@@ -45,7 +38,7 @@ protected:
         const char *bebida = nullptr, double dto = 0, int dia = 2, int fp = 5)
     {
         for (const auto &[codigo, importe] :
-            { std::pair { 10, comida }, std::pair { 20, bebida } }) {
+            { std::pair { 10, comida }, std::pair { 30, bebida } }) {
             if (!importe)
                 continue;
             LineaVenta l;

@@ -29,20 +29,6 @@ protected:
     {
         listado = &VentasTicketsInvitacion;
         InvitacionesTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        historia()
-            .familia(1, QStringLiteral("Carnes"))
-            .familia(2, QStringLiteral("Postres"))
-            .producto(1, 10, QStringLiteral("Entrecot"), 0, QStringLiteral("10.00"),
-                QStringLiteral("2.00"))
-            .producto(1, 11, QStringLiteral("Entrecot"), 0, QStringLiteral("10.00"))
-            .producto(1, 12, QStringLiteral("Solomillo"), 0, QStringLiteral("10.00"),
-                QStringLiteral("1.00"))
-            .producto(1, 13, QStringLiteral("Entrecot"), 0, QStringLiteral("10.00"),
-                QStringLiteral("1.00"))
-            .producto(
-                2, 20, QStringLiteral("Flan"), 0, QStringLiteral("3.00"), QStringLiteral("1.00"));
     }
 
     // A line of an invitation ticket (method 5) of `dpto`.
