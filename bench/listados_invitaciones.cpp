@@ -9,6 +9,11 @@
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder.
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (load average 7.8 at the
+// start, 7.4 at the end; PostgreSQL local): VentasTicketsInvitacion 1,185 ms over a floor of
+// 1,019 ms on SQLite (1.16 x), 557 ms over 376 ms on PostgreSQL (1.48 x), the floor reading
+// 50,000 lines; VentasInvitacionesFecha 869 ms over 818 ms on SQLite (1.06 x), 398 ms over
+// 362 ms on PostgreSQL (1.10 x), the floor reading 12,500 tickets. Within 2 x on both.
 
 #include "platform/db/Db.h"
 #include "stats/listado/CondicionEstadistica.h"
