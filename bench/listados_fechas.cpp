@@ -7,6 +7,12 @@
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
+//
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local), over the
+// year's 250,000 tickets: SQLite (load average 5.9 at the start, 8.0 at the end)
+// ListVentasFechas 7,388 ms over a floor of 6,219 ms (1.19 x); PostgreSQL (load average 11.2 at
+// the start, 11.0 at the end) 4,534 ms over 4,890 ms (0.93 x). The floor's grouping of the
+// year's lines is where the time goes.
 
 #include "platform/db/Db.h"
 #include "stats/listado/CondicionEstadistica.h"
