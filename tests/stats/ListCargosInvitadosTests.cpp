@@ -4,16 +4,12 @@
 #include "ContextoGrabado.h"
 #include "Golden.h"
 #include "LineasListado.h"
-#include "platform/printing/RawPrinter.h"
+#include "ListadoEnCola.h"
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/RegistroListados.h"
 #include "stats/listados/ListCargosInvitados.h"
-#include "support/DbFixture.h"
 #include "support/HistoriaVentas.h"
 #include "support/Impresion.h"
-#include "terminal/TerminalParams.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,12 +24,12 @@ namespace list_cargos_invitados_tests {
 using prueba::fila;
 using prueba::volcado;
 
-class ListCargosInvitadosTest : public test::DbTest
+class ListCargosInvitadosTest : public prueba::ListadoEnColaTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        ListadoEnColaTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         HistoriaVentas(db())
@@ -54,15 +50,6 @@ protected:
                 1, 5, QStringLiteral("Jarra"), 1, QStringLiteral("1.00"), QStringLiteral("166.386"))
             .producto(2, 1, QStringLiteral("Entrecot"), 0, QStringLiteral("1.00"),
                 QStringLiteral("4.00"));
-        ASSERT_TRUE(carpeta.isValid());
-        platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.path() } });
-        terminal::Param.lCorteManual = QStringLiteral("0");
-    }
-    void TearDown() override
-    {
-        platform::RawPrinter::shared().configure({});
-        DbTest::TearDown();
     }
 
 public:
@@ -92,15 +79,8 @@ public:
     }
     QList<QByteArray> pantalla(const SeleccionEstadistica &sel)
     {
-        prueba::ContextoGrabado c(sel, &db());
-        const Status st = ListCargosInvitados(sel, c);
-        EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        EXPECT_EQ(c.dialogos, QStringList());
-        return c.lineasPantalla();
+        return ListadoEnColaTest::pantalla(&ListCargosInvitados, sel);
     }
-    QList<QByteArray> impresos() const { return test::trabajosEnCola(carpeta.path()); }
-
-    QTemporaryDir carpeta;
 };
 
 // What a line adds to its dish: its amount net of its own department's VAT figure above 1

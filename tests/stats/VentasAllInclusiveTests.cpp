@@ -4,16 +4,12 @@
 #include "ContextoGrabado.h"
 #include "Golden.h"
 #include "LineasListado.h"
-#include "platform/printing/RawPrinter.h"
+#include "ListadoEnCola.h"
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/RegistroListados.h"
 #include "stats/listados/VentasAllInclusive.h"
-#include "support/DbFixture.h"
 #include "support/HistoriaVentas.h"
 #include "support/Impresion.h"
-#include "terminal/TerminalParams.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -37,12 +33,12 @@ QByteArray plato(const char *etiqueta, const char *u, const char *e, const char 
         + d(u, 6) + d(e, 11) + d(m, 6) + d(c, 6) + d(comida, 6) + d(bebida, 6);
 }
 
-class VentasAllInclusiveTest : public test::DbTest
+class VentasAllInclusiveTest : public prueba::ListadoEnColaTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        ListadoEnColaTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         HistoriaVentas(db())
@@ -66,15 +62,6 @@ protected:
                 1, 6, QStringLiteral("Zumo"), 1, QStringLiteral("1.00"), QStringLiteral("1.00"))
             .producto(1, 7, QStringLiteral("Licor"), 1, QStringLiteral("1.00"),
                 QStringLiteral("166.386"));
-        ASSERT_TRUE(carpeta.isValid());
-        platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.path() } });
-        terminal::Param.lCorteManual = QStringLiteral("0");
-    }
-    void TearDown() override
-    {
-        platform::RawPrinter::shared().configure({});
-        DbTest::TearDown();
     }
 
 public:
@@ -106,15 +93,8 @@ public:
     }
     QList<QByteArray> pantalla(const SeleccionEstadistica &sel)
     {
-        prueba::ContextoGrabado c(sel, &db());
-        const Status st = VentasAllInclusive(sel, c);
-        EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        EXPECT_EQ(c.dialogos, QStringList());
-        return c.lineasPantalla();
+        return ListadoEnColaTest::pantalla(&VentasAllInclusive, sel);
     }
-    QList<QByteArray> impresos() const { return test::trabajosEnCola(carpeta.path()); }
-
-    QTemporaryDir carpeta;
 };
 
 // What a line adds to its dish: the amount net of its department's VAT figure above 1; the
