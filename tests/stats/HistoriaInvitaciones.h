@@ -1,21 +1,16 @@
 #pragma once
 
 #include "ContextoGrabado.h"
-#include "platform/printing/RawPrinter.h"
+#include "ListadoEnCola.h"
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/SeleccionEstadistica.h"
-#include "support/DbFixture.h"
 #include "support/HistoriaVentas.h"
-#include "support/Impresion.h"
-#include "terminal/TerminalParams.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 // The invitation listings' site: a restaurant that prices with 21 % VAT in, a bar with 10 % in
 // and a shop whose figure is a rate (0.10), each with its invitation methods beside a cash one;
-// meat, dessert and wine dishes; and a spool printer "Listados".
+// meat, dessert and wine dishes; the printer "Listados" spools.
 namespace kuz::stats::prueba {
 
 // The lines of a text, without their line ends and the empty text after the last one.
@@ -30,12 +25,12 @@ inline QList<QByteArray> lineas(const QByteArray &texto)
     return l;
 }
 
-class InvitacionesTest : public test::DbTest
+class InvitacionesTest : public ListadoEnColaTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        ListadoEnColaTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         test::HistoriaVentas(db())
@@ -62,15 +57,6 @@ protected:
             .producto(
                 2, 20, QStringLiteral("Flan"), 0, QStringLiteral("3.00"), QStringLiteral("1.00"))
             .producto(3, 30, QStringLiteral("Rioja"), 1, QStringLiteral("5.00"));
-        ASSERT_TRUE(carpeta.isValid());
-        platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.path() } });
-        terminal::Param.lCorteManual = QStringLiteral("0");
-    }
-    void TearDown() override
-    {
-        platform::RawPrinter::shared().configure({});
-        DbTest::TearDown();
     }
 
     test::HistoriaVentas historia() { return test::HistoriaVentas(db()); }
@@ -89,9 +75,6 @@ protected:
         return sel;
     }
 
-    // The spool jobs of "Listados".
-    QList<QByteArray> trabajos() const { return test::trabajosEnCola(carpeta.path()); }
-
     // The fixture's listing on screen, in lines; the dialogs it showed in `dialogos`.
     QList<QByteArray> lista(const SeleccionEstadistica &sel, QStringList *dialogos = nullptr)
     {
@@ -103,7 +86,6 @@ protected:
         return c.pantallas.isEmpty() ? QList<QByteArray>() : lineas(c.pantallas.front().second);
     }
 
-    QTemporaryDir carpeta;
     // The listing the fixture's tests run.
     platform::Status (*listado)(const SeleccionEstadistica &, ContextoListado &) = nullptr;
 };

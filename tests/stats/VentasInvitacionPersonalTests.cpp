@@ -340,7 +340,7 @@ TEST_P(VentasInvitacionPersonalTest, RefusedSelectionsAndTheWorkbookCaption)
         EXPECT_TRUE(ejecutaListado(QStringLiteral("VentasInvitacionPersonal"), sel, g));
         EXPECT_EQ(g.dialogos, c.dialogos);
         EXPECT_TRUE(g.pantallas.isEmpty());
-        EXPECT_TRUE(trabajos().isEmpty());
+        EXPECT_TRUE(impresos().isEmpty());
     }
 }
 

@@ -210,7 +210,7 @@ TEST_P(VentasInvitacionesFechaTest, RefusedSelectionsAndTheWorkbookCaption)
         EXPECT_TRUE(ejecutaListado(kItem, sel, g));
         EXPECT_EQ(g.dialogos, c.dialogos);
         EXPECT_TRUE(g.pantallas.isEmpty());
-        EXPECT_TRUE(trabajos().isEmpty());
+        EXPECT_TRUE(impresos().isEmpty());
     }
 }
 

@@ -173,7 +173,7 @@ TEST_P(VentasTicketsInvitacionTest, OneLineAsTextAndAsTheSheet)
             .join(u'\n')
             .toStdString());
     corrida.guardadoIgual();
-    EXPECT_TRUE(trabajos().isEmpty());
+    EXPECT_TRUE(impresos().isEmpty());
     EXPECT_TRUE(corrida.contexto.pantallas.isEmpty());
 }
 
@@ -286,7 +286,7 @@ TEST_P(VentasTicketsInvitacionTest, RefusedSelections)
         EXPECT_EQ(g.dialogos, c.dialogos);
         EXPECT_TRUE(g.pantallas.isEmpty());
         EXPECT_TRUE(g.titulosLibro.isEmpty());
-        EXPECT_TRUE(trabajos().isEmpty());
+        EXPECT_TRUE(impresos().isEmpty());
     }
 }
 
