@@ -86,6 +86,19 @@ protected:
         return c.pantallas.isEmpty() ? QList<QByteArray>() : lineas(c.pantallas.front().second);
     }
 
+    // A refused run of the menu item `item`: the dialogs `dialogos`, nothing shown, printed or
+    // saved.
+    void rehusada(const QString &item, const SeleccionEstadistica &sel, const QStringList &dialogos)
+    {
+        registraListados();
+        ContextoGrabado g(sel, &db());
+        EXPECT_TRUE(ejecutaListado(item, sel, g));
+        EXPECT_EQ(g.dialogos, dialogos);
+        EXPECT_TRUE(g.pantallas.isEmpty());
+        EXPECT_TRUE(g.titulosLibro.isEmpty());
+        EXPECT_TRUE(impresos().isEmpty());
+    }
+
     // The listing the fixture's tests run.
     platform::Status (*listado)(const SeleccionEstadistica &, ContextoListado &) = nullptr;
 };

@@ -300,7 +300,6 @@ TEST_P(VentasInvitacionPersonalTest, PagesAsTheGoldenFiles)
 TEST_P(VentasInvitacionPersonalTest, RefusedSelectionsAndTheWorkbookCaption)
 {
     historia().cerrada(tiquet(1, 5, "Ana", 7));
-    registraListados();
     const QString dpto = QStringLiteral("Error introducción de Datos: Debes introducir el Dpto");
     const struct
     {
@@ -336,11 +335,7 @@ TEST_P(VentasInvitacionPersonalTest, RefusedSelectionsAndTheWorkbookCaption)
         SeleccionEstadistica sel = seleccion(c.destino);
         if (c.cambia)
             c.cambia(sel);
-        prueba::ContextoGrabado g(sel, &db());
-        EXPECT_TRUE(ejecutaListado(QStringLiteral("VentasInvitacionPersonal"), sel, g));
-        EXPECT_EQ(g.dialogos, c.dialogos);
-        EXPECT_TRUE(g.pantallas.isEmpty());
-        EXPECT_TRUE(impresos().isEmpty());
+        rehusada(QStringLiteral("VentasInvitacionPersonal"), sel, c.dialogos);
     }
 }
 

@@ -180,7 +180,6 @@ TEST_P(VentasInvitacionesFechaTest, AsTheGoldenFiles)
 TEST_P(VentasInvitacionesFechaTest, RefusedSelectionsAndTheWorkbookCaption)
 {
     tiquet(1, 1, 2, "12.10");
-    registraListados();
     const struct
     {
         const char *caso;
@@ -206,11 +205,7 @@ TEST_P(VentasInvitacionesFechaTest, RefusedSelectionsAndTheWorkbookCaption)
         SeleccionEstadistica sel = seleccion(c.destino);
         if (c.cambia)
             c.cambia(sel);
-        prueba::ContextoGrabado g(sel, &db());
-        EXPECT_TRUE(ejecutaListado(kItem, sel, g));
-        EXPECT_EQ(g.dialogos, c.dialogos);
-        EXPECT_TRUE(g.pantallas.isEmpty());
-        EXPECT_TRUE(impresos().isEmpty());
+        rehusada(kItem, sel, c.dialogos);
     }
 }
 

@@ -246,7 +246,6 @@ TEST_P(VentasTicketsInvitacionTest, PagesAsTheGoldenFiles)
 TEST_P(VentasTicketsInvitacionTest, RefusedSelections)
 {
     historia().cerrada(linea(10, 1, "10.00"));
-    registraListados();
     const QString dpto = QStringLiteral("Error introducción de Datos: Debes introducir el Dpto");
     const struct
     {
@@ -281,12 +280,7 @@ TEST_P(VentasTicketsInvitacionTest, RefusedSelections)
         SCOPED_TRACE(c.caso);
         SeleccionEstadistica sel = seleccion(c.destino);
         c.cambia(sel);
-        prueba::ContextoGrabado g(sel, &db());
-        EXPECT_TRUE(ejecutaListado(kItem, sel, g));
-        EXPECT_EQ(g.dialogos, c.dialogos);
-        EXPECT_TRUE(g.pantallas.isEmpty());
-        EXPECT_TRUE(g.titulosLibro.isEmpty());
-        EXPECT_TRUE(impresos().isEmpty());
+        rehusada(kItem, sel, c.dialogos);
     }
 }
 
