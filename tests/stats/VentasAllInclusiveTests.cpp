@@ -264,7 +264,7 @@ TEST_P(VentasAllInclusiveTest, FamilyAndTotalsLines)
 
 // Four pages: the first line (of no family) has its own text, so a zero line opens the
 // listing; a dish row opens page 2, a family block page 3 and the closing lines page 4; costs
-// missing, at 0 and below, pesetas; a family of no units inside the run.
+// missing, at 0 and below, pesetas; a family of no units inside the run and the last one.
 void historiaDePaginas(HistoriaVentas &h)
 {
     static const char *costes[] = { "0.35", "", "1.005", "-2", "0" };
@@ -300,8 +300,8 @@ void historiaDePaginas(HistoriaVentas &h)
             if (k % 7 == 3)
                 l.moneda = QStringLiteral("PTA");
             h.cerrada(l);
-            // The beers come back: their family has no units.
-            if (g.familia == 5) {
+            // The beers and the desserts come back: their families have no units.
+            if (g.familia != 4) {
                 l.unidades = -l.unidades.toDouble();
                 l.importe = QStringLiteral("0");
                 h.cerrada(l);
