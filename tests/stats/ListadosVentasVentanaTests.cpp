@@ -1,6 +1,7 @@
 // The statistics window's listings on the demo site, clicked and shown in the viewer (dish
-// sales by family and shift, best sellers, covers by hour, takings by payment method), and its
-// staff, profit, stock and tariff workbooks, saved and opened.
+// sales by family and shift, best sellers, covers by hour, takings by payment method,
+// invitation charges, all-inclusive sales, invitations by person), its staff, profit, stock and
+// tariff workbooks, saved and opened, and the breakfast-room control's workbook.
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -102,6 +103,26 @@ TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
         { "VentasFormaPago", "VentasFormaPago", "2",
             { "VENTAS POR FORMA DE PAGO", "F.Cobro:", "Efectivo", "Visa", "Mañana", "Noche",
                 "Tarde", "Totales:", "Nota: Importes sin I.V.A." } },
+        // The desserts invited on the restaurant's bills, at no price, with their cost.
+        { "ListCargosInvitados", "ListCargosInvitados", "2",
+            { "INVITACIONES CARGOS EN FACTURA", "Tarta de queso", "Familia: Postres",
+                "Totales:", "Nota: Importes sin I.V.A." } },
+        // With the period set, the restaurant's lines at tariff M.
+        { "VentasAllInclusive", "VentasAllInclusive", "1",
+            { "VENTAS ALL INCLUSIVE", "Comida Bebida", "Familia: Entran",
+                "Totales:", "Nota: Importes sin I.V.A." } },
+        // The restaurant's invitation tickets by the person who authorised them, by day and
+        // by dish.
+        { "VentasInvitacionPersonal", "VentasInvitacionPersonal", "1",
+            { "VENTAS INVITACIONES X PERSONAL", "Dpto  Del: Restaurante al: Restaurante",
+                "Total Personal: Dirección", "Total Personal: Jefe de Sala", "Invitación",
+                "Totales:", "Nota: Importes sin I.V.A." } },
+        { "VentasInvitacionesFecha", "VentasInvitacionesFecha", "1",
+            { "VENTAS POR FECHA", "Mesas", "Totales:", "Media X Mesa", "PAX's X Dia",
+                "Nota: Importes sin I.V.A." } },
+        { "VentasTicketsInvitacion", "VentasTicketsInvitacion", "1",
+            { "VENTAS POR PLATOS (Familias) (Solo Invitaciones)",
+                "Familia: ", "Invita: ", "Totales:", "Nota: Importes sin I.V.A." } },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.item);
@@ -346,6 +367,43 @@ TEST_P(ListadosVentasVentana, TheTariffWorkbookOpensItsCopy)
     EXPECT_EQ(avisos,
         QStringList { QStringLiteral("Aviso: No se ha podido abrir el fichero ") + f.fileName() });
     terminal::Param.lRutaInformesExcel = QStringLiteral("0");
+}
+
+// "Listado Control de Sala" from the window on the demo site, for the bar's month, whatever the
+// destination: the workbook saved and opened, rooms 101 and 102 every morning, one shift's
+// subtotal and the total.
+TEST_P(ListadosVentasVentana, TheBreakfastRoomControlOfTheDemoMonth)
+{
+    auto rango = db().first(QStringLiteral("SELECT MIN(Fecha), MAX(Fecha) FROM Desayunos"));
+    ASSERT_TRUE(rango.ok() && rango->has_value());
+    test::ProgramasFalsos falsos;
+    auto *w = Forms::get<FrmEsta>();
+    w->activate();
+    w->cFecIni->setDate((**rango).value(0).toDate());
+    w->cFecFin->setDate((**rango).value(1).toDate());
+    w->cDptoIni->setText(QStringLiteral("2"));
+    w->cDptoFinal->setText(QStringLiteral("2"));
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    w->show();
+    QAction *item = w->findChild<QAction *>(QStringLiteral("ListadoControlSalas"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    EXPECT_TRUE(vistos.isEmpty());
+    const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+    ASSERT_EQ(args.size(), 1);
+    const auto celdas = stats::prueba::celdasGuardadas(args.front());
+    ASSERT_FALSE(celdas.empty());
+    EXPECT_EQ(celdas.at(QStringLiteral("A3")), QStringLiteral("LISTADO CONTROL SALA"));
+    EXPECT_EQ(celdas.at(QStringLiteral("A5")), QStringLiteral("Dpto  Del: Bar al: Bar"));
+    EXPECT_EQ(celdas.at(QStringLiteral("C8")), QStringLiteral("Cargos Servidos"));
+    EXPECT_EQ(celdas.at(QStringLiteral("E9")), QStringLiteral("101"));
+    EXPECT_EQ(celdas.at(QStringLiteral("E10")), QStringLiteral("102"));
+    EXPECT_EQ(celdas.at(QStringLiteral("A70")), QStringLiteral("TURNO: Mañana"));
+    EXPECT_EQ(celdas.at(QStringLiteral("A72")), QStringLiteral("TOTAL SERVICIOS: "));
+    EXPECT_EQ(celdas.at(QStringLiteral("C72")), QStringLiteral("90"));
+    EXPECT_EQ(celdas.at(QStringLiteral("F72")), QStringLiteral("1"));
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace kuz::app {
 
@@ -172,6 +173,24 @@ Status fechaSitioDemo(Db &db, const QDateTime &ahora)
                 if (!hecho.ok())
                     return hecho;
             }
+        }
+        // The breakfast room's register moves with it, a day at a time from the end it moves
+        // towards, so that no day lands on one not yet moved (a room has one row a shift).
+        const auto registro = db.query(QStringLiteral("SELECT DISTINCT Fecha FROM Desayunos"));
+        if (!registro.ok())
+            return Status::failureOf(registro);
+        std::vector<QDate> fechas;
+        for (const QSqlRecord &r : *registro)
+            fechas.push_back(Db::toDate(r.value(0)));
+        std::sort(fechas.begin(), fechas.end());
+        if (dias > 0)
+            std::reverse(fechas.begin(), fechas.end());
+        for (const QDate &f : fechas) {
+            const auto hecho
+                = db.exec(QStringLiteral("UPDATE Desayunos SET Fecha = ? WHERE Fecha = ?"),
+                    { f.addDays(dias), f });
+            if (!hecho.ok())
+                return fallo(hecho);
         }
     }
     // The demo's guests arrived the day before and stay a few days more.

@@ -2,10 +2,12 @@
 
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listados/ListCargosInvitados.h"
 #include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/ListVentasTotal.h"
 #include "stats/listados/ListadoBeneficioPeriodo.h"
 #include "stats/listados/ListadoCostePersonal.h"
+#include "stats/listados/ListadoControlSalas.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoInventarioArticulos.h"
@@ -13,11 +15,14 @@
 #include "stats/listados/ListadosTarifasProductos.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/ProductosVendidosHoras.h"
+#include "stats/listados/VentasAllInclusive.h"
 #include "stats/listados/VentasArticulosDetallado.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
 #include "stats/listados/VentasComensalesHoras.h"
 #include "stats/listados/VentasFamiliaTurnoExcel.h"
 #include "stats/listados/VentasFormaPago.h"
+#include "stats/listados/VentasInvitacionPersonal.h"
+#include "stats/listados/VentasInvitacionesFecha.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
@@ -25,6 +30,7 @@
 #include "stats/listados/VentasProductosDiarioExcel.h"
 #include "stats/listados/VentasProductosHorasExcel.h"
 #include "stats/listados/VentasProductosVendidoFamilia.h"
+#include "stats/listados/VentasTicketsInvitacion.h"
 
 #include <QHash>
 
@@ -79,6 +85,13 @@ void registraListados()
     registraListado(QStringLiteral("ListadoCostePersonal"), &ListadoCostePersonal);
     registraListado(QStringLiteral("ListadoInventarioArticulos"), &ListadoInventarioArticulos);
     registraListado(QStringLiteral("ListadosTarifasProductos"), &ListadosTarifasProductos);
+    registraListado(QStringLiteral("VentasInvitacionPersonal"), &VentasInvitacionPersonal);
+    registraListado(QStringLiteral("VentasTicketsInvitacion"), &VentasTicketsInvitacion);
+    registraListado(QStringLiteral("VentasInvitacionesFecha"), &VentasInvitacionesFecha);
+    registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
+    registraListado(QStringLiteral("ListCargosInvitados"), &ListCargosInvitados);
+    registraListado(QStringLiteral("VentasAllInclusive"), &VentasAllInclusive);
+    registraListado(QStringLiteral("ListadoControlSalas"), &ListadoControlSalas);
 }
 
 bool ejecutaListado(

@@ -550,6 +550,45 @@ TEST_P(SitioDemo, TheMonthsGinCarriesItsTonicAndSomeServicesTheirTariff)
         0);
 }
 
+// The month's invitations and guest services: invitation tickets of each department paid with
+// its own invitation method, numbered and authorised by name; invited desserts at no price;
+// all-inclusive bar lines of room 101; the breakfast register of rooms 101 and 102 every
+// morning, moved with the history to end the day before, one morning with an extra.
+TEST_P(SitioDemo, TheMonthsInvitationsAndBreakfasts)
+{
+    const QDate hoy(2027, 3, 1);
+    creaDemo(QDateTime(hoy, QTime(12, 0)));
+    for (auto [dpto, codigo] : { std::pair { 1, 5 }, { 2, 4 } }) {
+        SCOPED_TRACE(dpto);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT TicketInvitacion) FROM Base_Esta "
+                                        "WHERE Departamento = ? AND Fp0 = ? AND Nom0 <> '' AND "
+                                        "TicketInvitacion > 0"),
+                      { dpto, codigo }),
+            5);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Formas_Pago WHERE IdDepartamento = "
+                                        "? AND IdCodFormaPago = ? AND Tipo = 3"),
+                      { dpto, codigo }),
+            1);
+    }
+    EXPECT_GT(entero(QStringLiteral(
+                  "SELECT COUNT(*) FROM Base_Esta WHERE TipoCargo = 'I' AND Importe = 0")),
+        0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE TipoCargo = 'I' AND "
+                                    "Importe <> 0")),
+        0);
+    EXPECT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE AllInc = 1 AND "
+                                    "Departamento = 2 AND Habitacion = '101'")),
+        0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE AllInc = 1 AND NOT "
+                                    "(Departamento = 2 AND Habitacion = '101')")),
+        0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Desayunos WHERE Turno = 'Mañana' AND "
+                                    "Hab IN ('101', '102') AND Fecha BETWEEN ? AND ?"),
+                  { hoy.addDays(-30), hoy.addDays(-1) }),
+        60);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Desayunos WHERE Extras > 0")), 1);
+}
+
 // The front office's folder: its whole path in the configuration row, room 215 on the breakfast
 // board for two, and the planning of the day the site is made.
 TEST_P(SitioDemo, TheFrontOfficeFolderHoldsTheBreakfastRoomAndTheDaysPlanning)
