@@ -3,9 +3,11 @@
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listados/ListVentasTotal.h"
+#include "stats/listados/ListaAnulacionesCamarero.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
+#include "stats/listados/ListadosOperaciones.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/ProductosVendidosHoras.h"
 #include "stats/listados/VentasArticulosDetallado.h"
@@ -18,6 +20,7 @@
 #include "stats/listados/VentasPlatosTurno.h"
 #include "stats/listados/VentasProductosDiarioExcel.h"
 #include "stats/listados/VentasProductosHorasExcel.h"
+#include "stats/listados/VentasxCamarero.h"
 
 #include <QHash>
 
@@ -63,6 +66,11 @@ void registraListados()
     registraListado(QStringLiteral("ProductosVendidosHoras"), &ProductosVendidosHoras);
     registraListado(QStringLiteral("VentasProductosHoras"), &VentasProductosHorasExcel);
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
+    registraListado(QStringLiteral("VentasxCamarero"), &VentasxCamarero);
+    registraListado(QStringLiteral("ListaAnulacionesCamarero"), &ListaAnulacionesCamarero);
+    registraListado(QStringLiteral("ListadoTicketsaCero"), &ListadoTicketsaCero);
+    registraListado(QStringLiteral("ListadoOperacionesCierre"), &ListadoOperacionesCierre);
+    registraListado(QStringLiteral("ListadosOperacionesCamareros"), &ListadosOperacionesCamareros);
 }
 
 bool ejecutaListado(
