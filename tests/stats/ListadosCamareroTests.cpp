@@ -394,6 +394,67 @@ TEST_P(ListadosCamareroTest, TheSalesWorkbook)
     EXPECT_EQ(r.contexto.dialogos, QStringList { kPregunta });
 }
 
+// The answer yes leaves out the tickets paid first with the first department's first
+// invitation method: a second or third such method, an invitation in another slot and a
+// ticket without slots stay; a department without any leaves out nothing. No department
+// typed: the notice, and nothing shown.
+TEST_P(ListadosCamareroTest, InvitationsLeftOutOnYes)
+{
+    const struct
+    {
+        const char *desc;
+        QList<std::pair<int, QString>> pagos;
+    } lineas[] = { { "Pan", { { 1, "2.00" } } }, { "Vino", { { 5, "0" } } },
+        { "Agua", { { 6, "0" } } }, { "Café", { { 7, "0" } } },
+        { "Tarta", { { 1, "1.00" }, { 5, "0" } } }, { "Sopa", {} } };
+    HistoriaVentas h(db());
+    for (const auto &l : lineas) {
+        LineaVenta v = linea(l.desc, 1, "1.10");
+        v.pagos = l.pagos;
+        h.cerrada(v);
+    }
+    const auto listadas = [&](const SeleccionEstadistica &sel, QStringList *dialogos) {
+        prueba::ContextoGrabado c(sel, &db());
+        c.respuestas = { true };
+        EXPECT_TRUE(ejecutaListado(QStringLiteral("VentasxCamarero"), sel, c));
+        *dialogos = c.dialogos;
+        QStringList d;
+        for (const auto &l : lineas)
+            if (c.lineasPantalla().contains(venta(l.desc, "1", "1,00")))
+                d << QString::fromUtf8(l.desc);
+        return d;
+    };
+    const QStringList todas = { "Pan", "Vino", "Agua", "Café", "Tarta", "Sopa" };
+    const QStringList sinVino = { "Pan", "Agua", "Café", "Tarta", "Sopa" };
+    const struct
+    {
+        int codigos;
+        QStringList esperadas;
+    } casos[] = { { 0, todas }, { 1, sinVino }, { 2, sinVino }, { 3, sinVino } };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigos);
+        sql(QStringLiteral("DELETE FROM Formas_Pago WHERE IdCodFormaPago > 4;"));
+        for (int i = 0; i < c.codigos; ++i)
+            sql(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
+                               "Descripcion, Tipo) VALUES (1, %1, 'Invitación %1', 3);")
+                    .arg(5 + i));
+        QStringList dialogos;
+        EXPECT_EQ(listadas(seleccion(), &dialogos), c.esperadas);
+        EXPECT_EQ(dialogos, QStringList { kPregunta });
+    }
+    // The other department's methods do not count.
+    sql(QStringLiteral("UPDATE Formas_Pago SET IdDepartamento = 2 WHERE IdCodFormaPago > 4;"));
+    QStringList dialogos;
+    EXPECT_EQ(listadas(seleccion(), &dialogos), todas);
+
+    SeleccionEstadistica sel = seleccion();
+    sel.dptoIni = QStringLiteral("  ");
+    EXPECT_EQ(listadas(sel, &dialogos), QStringList());
+    EXPECT_EQ(dialogos,
+        (QStringList {
+            kPregunta, QStringLiteral("Error introducción de Datos: Debes introducir el Dpto") }));
+}
+
 // A box that is no number or an end date before the start: refused before any question,
 // nothing sent.
 TEST_P(ListadosCamareroTest, BadBoxesAreRefused)

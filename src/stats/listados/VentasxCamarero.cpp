@@ -12,8 +12,6 @@
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/SeleccionEstadistica.h"
 
-#include <array>
-
 namespace kuz::stats {
 
 using platform::Importe;
@@ -126,11 +124,11 @@ Result<std::optional<CondicionSql>> sinInvitaciones(const SeleccionEstadistica &
     const int dpto = caja.toInt(&numero);
     if (!numero)
         return R::failure(QStringLiteral("El departamento inicial «%1» no es un número").arg(caja));
-    std::array<QVariant, 5> codigos;
-    codigos.fill(-1);
-    (void)dpto; // the department's invitation methods are read once their lookup lands
-
-    const int primero = codigos[0].toInt();
+    const auto codigos = data::DevuelveCodInvita(dpto);
+    if (!codigos.ok())
+        return R::failureOf(codigos);
+    // Only the first code counts, whatever the department's other invitation methods.
+    const int primero = (*codigos)[0];
     // A department without invitation methods leaves nothing out; a ticket without payment
     // slot was no invitation.
     if (primero == -1)
