@@ -89,9 +89,11 @@ void camareroSuelo(benchmark::State &state, Engine engine)
         test::cierraTerminalListados();
         return;
     }
+    const int columnas
+        = test::columnasBench(por_camarero_interno::Columnas(ventas_camarero_interno::Tabla()));
     test::corridasSuelo(state, [&](qint64 &filas) {
         return ConexionBD().visit(
-            sentencia->sql, sentencia->valores, test::leeFilaBench(13, filas));
+            sentencia->sql, sentencia->valores, test::leeFilaBench(columnas, filas));
     });
 }
 

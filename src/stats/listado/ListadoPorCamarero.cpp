@@ -22,9 +22,10 @@ using Forma = TablaCamarero::Forma;
 
 namespace {
 
-const QString kColumnas = QStringLiteral(
-    "Camarero, Descripcion, Departamento, Unidades, Importe, Mesa, Hora, Fecha, FechaHotel, "
-    "N_Tiquet, Albaran, Fp0, Imp0");
+// What a line shows; a cancellation also its ticket and payment method.
+const QString kColumnas
+    = QStringLiteral("Camarero, Descripcion, Departamento, Unidades, Importe, Mesa, Hora, Fecha");
+const QString kColumnasAnuladas = kColumnas + QStringLiteral(", N_Tiquet, Albaran, Fp0");
 // A ticket of one waiter once, whatever its lines.
 const QString kColumnasTiquets
     = QStringLiteral("Camarero, Departamento, N_Tiquet, FechaHotel, Fp0, Imp0");
@@ -132,7 +133,7 @@ public:
         regla();
     }
 
-    QByteArray detalle(const FilaCamarero &f, const Importe &neto, const QString &nombre) const
+    QByteArray detalle(const FilaCamarero &f, const Importe &neto, const QString &nombre)
     {
         const QByteArray sp(1, ' ');
         if (m_tabla.forma == Forma::TiquetsCero)
@@ -142,22 +143,55 @@ public:
                 + fit(f.fp0 ? QString::number(*f.fp0) : QString(), "D", 8) + sp
                 + fit(ListadoTexto::importe(f.imp0), "D", 8) + sp;
         const int ancho = m_tabla.forma == Forma::Ventas ? 24 : 15;
-        QByteArray l = QByteArray(5, ' ') + fit(f.descripcion, "I", ancho) + sp
-            + fit(unidades(f.unidades), "D", 11) + sp + fit(ListadoTexto::importe(neto), "D", 11)
-            + sp + fit(f.mesa, "D", 4) + sp
-            + fit(f.hora.isValid() ? f.hora.toString(QStringLiteral("hh:mm")) : QString(), "I", 5)
-            + sp + fit(f.fecha.isValid() ? ListadoTexto::fecha(f.fecha) : QString(), "I", 10);
+        QByteArray l;
+        l.reserve(88);
+        l += QByteArray(5, ' ');
+        l += campo(m_descripciones, f.descripcion, [&] { return fit(f.descripcion, "I", ancho); });
+        l += sp;
+        l += campo(m_unidades, f.unidades, [&] { return fit(unidades(f.unidades), "D", 11); });
+        l += sp;
+        l += fit(ListadoTexto::importe(neto), "D", 11);
+        l += sp;
+        l += campo(m_mesas, f.mesa, [&] { return fit(f.mesa, "D", 4); });
+        l += sp;
+        l += campo(m_horas, f.hora.isValid() ? f.hora.msecsSinceStartOfDay() / 60000 : -1, [&] {
+            return fit(
+                f.hora.isValid() ? f.hora.toString(QStringLiteral("hh:mm")) : QString(), "I", 5);
+        });
+        l += sp;
+        l += campo(m_fechas, f.fecha.isValid() ? f.fecha.toJulianDay() : -1, [&] {
+            return fit(f.fecha.isValid() ? ListadoTexto::fecha(f.fecha) : QString(), "I", 10);
+        });
         if (m_tabla.forma == Forma::Anulaciones) {
-            const auto pago = data::DescFormaPago(f.fp0.value_or(0), f.departamento);
+            const auto pago = m_consultas.pago(f.fp0.value_or(0), f.departamento);
             l += fit(QString::number(f.tiquet == 0 ? f.albaran : f.tiquet), "D", 8)
                 + fit(pago.valueOr(QString()), "C", 12);
         }
         return l;
     }
 
+    ConsultasCamarero &consultas() { return m_consultas; }
+
 private:
+    // A field's fitted bytes, made once per value: a year's lines repeat few descriptions,
+    // units, tables, times and dates.
+    template <typename K, typename F>
+    static const QByteArray &campo(QHash<K, QByteArray> &hechos, const K &valor, F hace)
+    {
+        auto i = hechos.find(valor);
+        if (i == hechos.end())
+            i = hechos.insert(valor, hace());
+        return *i;
+    }
+
     const TablaCamarero &m_tabla;
     ListadoTexto &m_t;
+    ConsultasCamarero m_consultas;
+    QHash<QString, QByteArray> m_descripciones;
+    QHash<double, QByteArray> m_unidades;
+    QHash<QString, QByteArray> m_mesas;
+    QHash<int, QByteArray> m_horas;
+    QHash<qint64, QByteArray> m_fechas;
 };
 
 // The sales and the cancellations: a block per waiter code, the sums.
@@ -174,7 +208,7 @@ Status porCodigo(
     for (int i = 0; i < total; ++i) {
         const FilaCamarero &f = filas[size_t(i)];
         t.bloque(ListadoTexto::kLimiteDetalle);
-        const auto iva = data::DevuelveIva(f.departamento, false);
+        const auto iva = tc.consultas().iva(f.departamento);
         if (!iva.ok())
             return Status::failureOf(iva);
         if (f.camarero && *f.camarero != codigo) {
@@ -184,7 +218,7 @@ Status porCodigo(
             suma = {};
         }
         // The name of the waiter being listed, for his subtotal line.
-        const auto n = data::NombreCamarero(codigo, f.departamento);
+        const auto n = tc.consultas().nombre(codigo, f.departamento);
         if (!n.ok())
             return Status::failureOf(n);
         nombre = *n;
@@ -212,8 +246,8 @@ Status porNombre(
             false);
     };
     // No waiter, or a code no one has: the empty name.
-    const auto nombreDe = [](const FilaCamarero &f) {
-        return f.camarero ? data::NombreCamarero(*f.camarero, f.departamento)
+    const auto nombreDe = [&](const FilaCamarero &f) {
+        return f.camarero ? tc.consultas().nombre(*f.camarero, f.departamento)
                           : Result<QString>(QString());
     };
     const int total = int(filas.size());
@@ -246,6 +280,37 @@ Status porNombre(
 
 } // namespace
 
+Result<double> ConsultasCamarero::iva(int departamento)
+{
+    if (const auto i = m_ivas.constFind(departamento); i != m_ivas.constEnd())
+        return *i;
+    const auto r = data::DevuelveIva(departamento, false);
+    if (r.ok())
+        m_ivas.insert(departamento, *r);
+    return r;
+}
+
+Result<QString> ConsultasCamarero::nombre(int camarero, int departamento)
+{
+    if (const auto i = m_nombres.constFind(camarero); i != m_nombres.constEnd())
+        return *i;
+    const auto r = data::NombreCamarero(camarero, departamento);
+    if (r.ok())
+        m_nombres.insert(camarero, *r);
+    return r;
+}
+
+Result<QString> ConsultasCamarero::pago(int formaPago, int departamento)
+{
+    const QPair<int, int> clave(formaPago, departamento);
+    if (const auto i = m_pagos.constFind(clave); i != m_pagos.constEnd())
+        return *i;
+    const auto r = data::DescFormaPago(formaPago, departamento);
+    if (r.ok())
+        m_pagos.insert(clave, *r);
+    return r;
+}
+
 Importe SumaCamarero::anade(const FilaCamarero &f, double factorIva)
 {
     unidades = qint32(std::nearbyint(double(unidades) + f.unidades));
@@ -259,6 +324,19 @@ void SumaCamarero::anade(const SumaCamarero &otra)
 {
     unidades += otra.unidades;
     importe += otra.importe;
+}
+
+QString por_camarero_interno::Columnas(const TablaCamarero &tabla)
+{
+    switch (tabla.forma) {
+    case Forma::Ventas:
+        return kColumnas;
+    case Forma::Anulaciones:
+        return kColumnasAnuladas;
+    case Forma::TiquetsCero:
+        break;
+    }
+    return kColumnasTiquets;
 }
 
 Result<CondicionSql> por_camarero_interno::Sentencia(
@@ -284,11 +362,11 @@ Result<CondicionSql> por_camarero_interno::Sentencia(
     const QString donde = QStringLiteral(" FROM Base_Esta")
         + (partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(u" AND "));
     if (tabla.porNombre())
-        return CondicionSql { QStringLiteral("SELECT ") + kColumnasTiquets + donde
+        return CondicionSql { QStringLiteral("SELECT ") + Columnas(tabla) + donde
                 + QStringLiteral(" GROUP BY ") + kColumnasTiquets + kPrimeroSinCamarero
                 + QStringLiteral("FechaHotel, N_Tiquet, Departamento"),
             valores };
-    return CondicionSql { QStringLiteral("SELECT ") + kColumnas + donde + kPrimeroSinCamarero
+    return CondicionSql { QStringLiteral("SELECT ") + Columnas(tabla) + donde + kPrimeroSinCamarero
             + QStringLiteral("FechaHotel, Hora, Descripcion, ID"),
         valores };
 }

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QTime>
 
+#include <QHash>
+#include <QPair>
+
 #include <optional>
 #include <vector>
 
@@ -62,6 +65,22 @@ struct SumaCamarero
     void anade(const SumaCamarero &otra);
 };
 
+// The lookups every row of a waiter listing makes, each asked of the database once per code
+// in a run (none of them changes under a listing).
+class ConsultasCamarero
+{
+public:
+    platform::Result<double> iva(int departamento);
+    // The staff record does not depend on the department.
+    platform::Result<QString> nombre(int camarero, int departamento);
+    platform::Result<QString> pago(int formaPago, int departamento);
+
+private:
+    QHash<int, double> m_ivas;
+    QHash<int, QString> m_nombres;
+    QHash<QPair<int, int>, QString> m_pagos;
+};
+
 // The listing's rows: its own condition, the honoured fields of `sel` and `extra` (the
 // invitation left out), in waiter order with the rows without one first. A box that is no
 // number, or an end date before the start, is refused with a Spanish reason.
@@ -73,6 +92,8 @@ platform::Status ListadoPorCamarero(const TablaCamarero &tabla, const SeleccionE
     ContextoListado &contexto, const CondicionSql &extra = {});
 
 namespace por_camarero_interno {
+// The columns the listing reads.
+QString Columnas(const TablaCamarero &tabla);
 // The statement of the listing and its values.
 platform::Result<CondicionSql> Sentencia(
     const TablaCamarero &tabla, const SeleccionEstadistica &sel, const CondicionSql &extra = {});

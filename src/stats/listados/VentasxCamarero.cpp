@@ -66,6 +66,7 @@ Status libro(const std::vector<FilaCamarero> &filas, ContextoListado &contexto)
     QString codigo;
     QString nombre;
     SumaCamarero suma, general;
+    ConsultasCamarero consultas;
     const int total = int(filas.size());
     if (total > 0) {
         contexto.progreso(total, 1);
@@ -73,7 +74,7 @@ Status libro(const std::vector<FilaCamarero> &filas, ContextoListado &contexto)
     }
     for (int i = 0; i < total; ++i) {
         const FilaCamarero &f = filas[size_t(i)];
-        const auto iva = data::DevuelveIva(f.departamento, false);
+        const auto iva = consultas.iva(f.departamento);
         if (!iva.ok())
             return Status::failureOf(iva);
         if (f.camarero && QString::number(*f.camarero) != codigo) {
@@ -84,7 +85,7 @@ Status libro(const std::vector<FilaCamarero> &filas, ContextoListado &contexto)
             codigo = QString::number(*f.camarero);
             suma = {};
         }
-        const auto n = data::NombreCamarero(codigo, f.departamento);
+        const auto n = consultas.nombre(codigo.toInt(), f.departamento);
         if (!n.ok())
             return Status::failureOf(n);
         nombre = *n;
