@@ -348,6 +348,52 @@ TEST_P(ListadosCamareroTest, PagesOnAPrinterAndOnScreenAsTheGoldenFiles)
         seleccion("Listados;LPT1"), carpeta.path(), QStringLiteral("tickets_cero_camarero"));
 }
 
+// Where the pages break: a waiter block begun at line 58 ends on its page and the next line
+// opens page 2; the last block and the totals each move to a new page past line 54 (the zero
+// tickets' last block past 50).
+TEST_P(ListadosCamareroTest, PageBreaksAroundTheWaiterBlocks)
+{
+    const struct
+    {
+        const char *item;
+        int primero; // lines of waiter 1, then of waiter 2
+        int segundo;
+        int desplazamiento; // where page 2's first lines show `texto`; -1: one page
+        const char *texto;
+    } casos[] = {
+        { "VentasxCamarero", 49, 1, 0, "Plato 49" },
+        { "VentasxCamarero", 42, 0, -1, "" },
+        { "VentasxCamarero", 45, 0, 2, "Totales:" },
+        { "VentasxCamarero", 46, 0, 1, "Camarero: 1 Ana" },
+        { "ListadoTicketsaCero", 41, 0, -1, "" },
+        { "ListadoTicketsaCero", 42, 0, 1, "Total Personal: Ana" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.primero));
+        sql(QStringLiteral("DELETE FROM TiraZ;"));
+        HistoriaVentas h(db());
+        for (int i = 0; i < c.primero + c.segundo; ++i) {
+            LineaVenta l = linea("", 1, "0", i < c.primero ? 1 : 2);
+            l.descripcion = QStringLiteral("Plato %1").arg(i, 2, 10, QLatin1Char('0'));
+            l.hora = QTime(12, 0).addSecs(60 * i);
+            l.nTiquet = i + 1;
+            l.pagos = { { 1, QStringLiteral("0") } };
+            h.cerrada(l);
+        }
+        const QList<QByteArray> l = pantalla(c.item, seleccion());
+        const qsizetype salto = l.indexOf("\x0C");
+        ASSERT_EQ(salto >= 0, c.desplazamiento >= 0) << volcado(l).toStdString();
+        EXPECT_EQ(l.count("\x0C"), c.desplazamiento >= 0 ? 1 : 0);
+        if (salto < 0)
+            continue;
+        // The form feed and the header's ten lines, then the page's own.
+        EXPECT_TRUE(l.value(salto + 11 + c.desplazamiento).contains(c.texto))
+            << volcado(l).toStdString();
+        if (c.segundo > 0)
+            EXPECT_TRUE(l.value(salto - 3).contains("Camarero:1 Ana")) << volcado(l).toStdString();
+    }
+}
+
 // The workbook: the title and date in A1, headings in row 3, the first line in row 5, a
 // waiter's row after his lines with an empty row after it, the last waiter's row, the totals
 // two rows on and the note four rows on; figures with a point. Nothing found: the zero rows.

@@ -401,11 +401,11 @@ Result<std::vector<FilaCamarero>> LeePorCamarero(const TablaCamarero &tabla,
                   f.mesa = r.value(5).toString();
                   f.hora = r.value(6).toTime();
                   f.fecha = r.value(7).toDate();
-                  f.fechaHotel = r.value(8).toDate();
-                  f.tiquet = r.value(9).toLongLong();
-                  f.albaran = r.value(10).toLongLong();
-                  f.fp0 = entero(r, 11);
-                  f.imp0 = ImporteLeido(r.value(12), fallo);
+                  if (tabla.forma == Forma::Anulaciones) {
+                      f.tiquet = r.value(8).toLongLong();
+                      f.albaran = r.value(9).toLongLong();
+                      f.fp0 = entero(r, 10);
+                  }
               }
               filas.push_back(std::move(f));
               return fallo.ok();
