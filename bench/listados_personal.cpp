@@ -6,6 +6,10 @@
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
+//
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local, load
+// average 8.0 at the start, 12.1 at the end): VentasxCamarero 7,958 ms over a floor of 4,534 ms
+// on SQLite (1.76 x), 6,495 ms over 3,890 ms on PostgreSQL (1.67 x); 1,220,040 lines printed.
 
 #include "platform/db/Db.h"
 #include "stats/listado/ContextoListado.h"
@@ -46,14 +50,17 @@ bool llena(Db &db)
     };
     const int desde = test::AnoVentas::kArticulos;
     const int familias = kProductos / 100;
-    ejecuta(QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion, Orden) "
-                           "WITH RECURSIVE s(f) AS (SELECT ? UNION ALL SELECT f + 1 FROM s WHERE "
-                           "f < ?) SELECT f, 'Familia ' || CAST(f AS VARCHAR(10)), f FROM s"),
+    ejecuta(
+        QStringLiteral(
+            "INSERT INTO Categorias (IdCategoria, Descripcion, Orden) "
+            "WITH RECURSIVE s(f) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT f + 1 FROM s WHERE "
+            "f < ?) SELECT f, 'Familia ' || CAST(f AS VARCHAR(10)), f FROM s"),
         { test::AnoVentas::kFamilias + 1, familias });
     ejecuta(QStringLiteral(
                 "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, Por_Comida, "
                 "Por_Bebida, Por_Otros, Precio, PrecioCoste) "
-                "WITH RECURSIVE s(a) AS (SELECT ? UNION ALL SELECT a + 1 FROM s WHERE a < ?) "
+                "WITH RECURSIVE s(a) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT a + 1 FROM s "
+                "WHERE a < ?) "
                 "SELECT a / 100 + 1, a % 100 + 1, 'Articulo ' || CAST(a + 1 AS VARCHAR(10)), "
                 "a % 3, 100, 0, 0, (100 + a % 40 * 25) / 100.0, (30 + a % 40 * 7) / 100.0 "
                 "FROM s"),

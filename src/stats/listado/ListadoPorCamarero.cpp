@@ -150,7 +150,8 @@ public:
         l += sp;
         l += campo(m_unidades, f.unidades, [&] { return fit(unidades(f.unidades), "D", 11); });
         l += sp;
-        l += fit(ListadoTexto::importe(neto), "D", 11);
+        l += campo(
+            m_importes, neto.units(), [&] { return fit(ListadoTexto::importe(neto), "D", 11); });
         l += sp;
         l += campo(m_mesas, f.mesa, [&] { return fit(f.mesa, "D", 4); });
         l += sp;
@@ -174,7 +175,7 @@ public:
 
 private:
     // A field's fitted bytes, made once per value: a year's lines repeat few descriptions,
-    // units, tables, times and dates.
+    // units, amounts, tables, times and dates.
     template <typename K, typename F>
     static const QByteArray &campo(QHash<K, QByteArray> &hechos, const K &valor, F hace)
     {
@@ -189,6 +190,7 @@ private:
     ConsultasCamarero m_consultas;
     QHash<QString, QByteArray> m_descripciones;
     QHash<double, QByteArray> m_unidades;
+    QHash<qint64, QByteArray> m_importes;
     QHash<QString, QByteArray> m_mesas;
     QHash<int, QByteArray> m_horas;
     QHash<qint64, QByteArray> m_fechas;
