@@ -238,8 +238,9 @@ TEST_P(ListadosVentasVentana, TheWaiterListingsOfTheDemoMonth)
     captura = QStringLiteral("VentasxCamarero");
     auto *w = Forms::get<FrmEsta>();
     w->activate();
+    // The month's first day: its waiters' blocks and the totals on one screen.
     w->cFecIni->setDate((**rango).value(0).toDate());
-    w->cFecFin->setDate((**rango).value(1).toDate());
+    w->cFecFin->setDate((**rango).value(0).toDate());
     w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
     w->show();
     QAction *item = w->findChild<QAction *>(QStringLiteral("VentasxCamarero"));
