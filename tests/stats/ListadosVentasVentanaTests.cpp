@@ -1,7 +1,8 @@
 // The statistics window's listings on the demo site, clicked and shown in the viewer (dish
 // sales by family and shift, best sellers, covers by hour, takings by payment method,
-// invitation charges, all-inclusive sales, invitations by person), its staff, profit, stock and
-// tariff workbooks, saved and opened, and the breakfast-room control's workbook.
+// invitation charges, all-inclusive sales, invitations by person, sales by waiter), its staff,
+// profit, stock and tariff workbooks, saved and opened, and the closings' and breakfast-room
+// control's workbooks.
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -404,6 +405,46 @@ TEST_P(ListadosVentasVentana, TheBreakfastRoomControlOfTheDemoMonth)
     EXPECT_EQ(celdas.at(QStringLiteral("C72")), QStringLiteral("90"));
     EXPECT_EQ(celdas.at(QStringLiteral("F72")), QStringLiteral("1"));
     EXPECT_EQ(w->ProgressBar1->value(), 0);
+}
+
+// "Ventas por Camarero" of the demo month in the viewer, the invitation question answered (the
+// fixture accepts it: the first department's invitation tickets stay out), with its waiter
+// blocks and totals; then the month's closings, a workbook whatever the destination.
+TEST_P(ListadosVentasVentana, TheWaiterListingsOfTheDemoMonth)
+{
+    auto rango = db().first(QStringLiteral(
+        "SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ WHERE Departamento = 1"));
+    ASSERT_TRUE(rango.ok() && rango->has_value());
+    Clock::set(QDateTime((**rango).value(1).toDate().addDays(1), QTime(10, 0)));
+    captura = QStringLiteral("VentasxCamarero");
+    auto *w = Forms::get<FrmEsta>();
+    w->activate();
+    // The month's first day: its waiters' blocks and the totals on one screen.
+    w->cFecIni->setDate((**rango).value(0).toDate());
+    w->cFecFin->setDate((**rango).value(0).toDate());
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    w->show();
+    QAction *item = w->findChild<QAction *>(QStringLiteral("VentasxCamarero"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(avisos,
+        QStringList {
+            QStringLiteral("Código de Invitacion: ¿Desea excluir los tickets de invitación?") });
+    ASSERT_EQ(vistos.size(), 1);
+    for (const char *t : { "VENTAS POR CAMARERO", "Unidades",
+             "Camarero:", "Camarero: ", "Totales:", "Nota: Importes sin I.V.A." })
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n"
+                                                              << vistos[0].toStdString();
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+
+    avisos.clear();
+    test::ProgramasFalsos falsos;
+    w->cImp->setCaption(QStringLiteral("Listados"));
+    QAction *cierres = w->findChild<QAction *>(QStringLiteral("ListadoOperacionesCierre"));
+    ASSERT_NE(cierres, nullptr);
+    cierres->trigger();
+    EXPECT_EQ(avisos.size(), 1) << avisos.join(u'|').toStdString();
+    EXPECT_EQ(falsos.argumentos(QStringLiteral("xdg-open")).size(), 1);
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);

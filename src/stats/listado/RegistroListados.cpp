@@ -5,13 +5,15 @@
 #include "stats/listados/ListCargosInvitados.h"
 #include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/ListVentasTotal.h"
+#include "stats/listados/ListaAnulacionesCamarero.h"
 #include "stats/listados/ListadoBeneficioPeriodo.h"
-#include "stats/listados/ListadoCostePersonal.h"
 #include "stats/listados/ListadoControlSalas.h"
+#include "stats/listados/ListadoCostePersonal.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoInventarioArticulos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
+#include "stats/listados/ListadosOperaciones.h"
 #include "stats/listados/ListadosTarifasProductos.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/ProductosVendidosHoras.h"
@@ -31,6 +33,7 @@
 #include "stats/listados/VentasProductosHorasExcel.h"
 #include "stats/listados/VentasProductosVendidoFamilia.h"
 #include "stats/listados/VentasTicketsInvitacion.h"
+#include "stats/listados/VentasxCamarero.h"
 
 #include <QHash>
 
@@ -92,6 +95,11 @@ void registraListados()
     registraListado(QStringLiteral("ListCargosInvitados"), &ListCargosInvitados);
     registraListado(QStringLiteral("VentasAllInclusive"), &VentasAllInclusive);
     registraListado(QStringLiteral("ListadoControlSalas"), &ListadoControlSalas);
+    registraListado(QStringLiteral("VentasxCamarero"), &VentasxCamarero);
+    registraListado(QStringLiteral("ListaAnulacionesCamarero"), &ListaAnulacionesCamarero);
+    registraListado(QStringLiteral("ListadoTicketsaCero"), &ListadoTicketsaCero);
+    registraListado(QStringLiteral("ListadoOperacionesCierre"), &ListadoOperacionesCierre);
+    registraListado(QStringLiteral("ListadosOperacionesCamareros"), &ListadosOperacionesCamareros);
 }
 
 bool ejecutaListado(
