@@ -2,10 +2,15 @@
 
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listados/ListFamilias.h"
+#include "stats/listados/ListProductosDepartamento.h"
+#include "stats/listados/ListProductosFamilia.h"
 #include "stats/listados/ListVentasTotal.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
+#include "stats/listados/ListadoProdMovAnyo.h"
+#include "stats/listados/ListadoProductosPanel.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/ProductosVendidosHoras.h"
 #include "stats/listados/VentasArticulosDetallado.h"
@@ -63,6 +68,11 @@ void registraListados()
     registraListado(QStringLiteral("ProductosVendidosHoras"), &ProductosVendidosHoras);
     registraListado(QStringLiteral("VentasProductosHoras"), &VentasProductosHorasExcel);
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
+    registraListado(QStringLiteral("ListProductosFamilia"), &ListProductosFamilia);
+    registraListado(QStringLiteral("ListProductosDepartamento"), &ListProductosDepartamento);
+    registraListado(QStringLiteral("ListFamilias"), &ListFamilias);
+    registraListado(QStringLiteral("ListadoProductosPanel"), &ListadoProductosPanel);
+    registraListado(QStringLiteral("ListadoProdMovAño"), &ListadoProdMovAnyo);
 }
 
 bool ejecutaListado(

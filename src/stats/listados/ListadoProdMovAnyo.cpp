@@ -1,0 +1,98 @@
+#include "stats/listados/ListadoProdMovAnyo.h"
+
+#include "platform/db/Db.h"
+#include "stats/listado/AyudasCatalogo.h"
+#include "stats/listado/ContextoListado.h"
+#include "stats/listado/LibroListado.h"
+#include "stats/listado/ListadoTexto.h"
+#include "stats/listado/SeleccionEstadistica.h"
+
+#include <QPair>
+#include <QSet>
+
+#include <vector>
+
+namespace kuz::stats {
+
+using platform::Status;
+
+namespace prod_mov_interno {
+
+const QString kMovidos = QStringLiteral(
+    "SELECT DISTINCT Categoria, Codigo FROM TiraZ WHERE FechaHotel BETWEEN ? AND ?");
+
+} // namespace prod_mov_interno
+
+namespace {
+
+const QString kTitulo = QStringLiteral("LISTADO PRODUCTOS POR PANEL");
+const QString kTituloLibro = QStringLiteral("LISTADO DE PRODUCTOS X PANELES");
+
+} // namespace
+
+Status ListadoProdMovAnyo(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    // One statement for the movement of every product: any line counts, whatever its sign.
+    // A picker left empty leaves that end open.
+    QSet<QPair<int, int>> movidos;
+    const Status st = contexto.db().visit(prod_mov_interno::kMovidos,
+        { sel.fechaIni.value_or(QDate(1, 1, 1)), sel.fechaFin.value_or(QDate(9999, 12, 31)) },
+        [&](const platform::RowView &r) {
+            if (!r.isNull(0) && !r.isNull(1))
+                movidos.insert({ r.value(0).toInt(), r.value(1).toInt() });
+            return true;
+        });
+    if (!st.ok())
+        return st;
+    auto catalogo = AyudasCatalogo::productos(contexto.db());
+    if (!catalogo.ok())
+        return Status::failureOf(catalogo);
+    const std::vector<ProductoCatalogo> &productos = *catalogo;
+    const auto sinMovimiento = [&](const ProductoCatalogo &p) {
+        return !movidos.contains({ p.familia, p.codigo });
+    };
+
+    if (sel.destino.tipo == DestinoListado::Tipo::Libro) {
+        auto tarifas = AyudasCatalogo::encabezadosTarifas(contexto.db());
+        if (!tarifas.ok())
+            return Status::failureOf(tarifas);
+        LibroListado *l = contexto.libro(kTituloLibro);
+        if (!l)
+            return {};
+        AyudasCatalogo::tituloLibro(*l, kTituloLibro,
+            QStringList { QStringLiteral("Cod.Familia"), QStringLiteral("Cod.Articulo"),
+                QStringLiteral("Descripción") }
+                + *tarifas + QStringList { QStringLiteral("Coste"), QStringLiteral("Tipo") });
+        l->anchoColumna(1, 18);
+        l->anchoColumna(2, 18);
+        l->anchoColumna(3, 35);
+        if (productos.empty()) {
+            contexto.avisoSinDatos();
+            const auto abierto = l->guardaYAbre();
+            return abierto.ok() ? Status() : Status::failureOf(abierto);
+        }
+        int fila = 4;
+        for (const ProductoCatalogo &p : productos)
+            if (sinMovimiento(p))
+                AyudasCatalogo::filaProducto(*l, fila++, p);
+        return AyudasCatalogo::abreLibroTerminado(*l);
+    }
+
+    if (productos.empty()) {
+        contexto.avisoSinDatos();
+        return {};
+    }
+    ListadoTexto &t = contexto.texto(kTitulo, true);
+    AyudasCatalogo::cabeceraTexto(t, AyudasCatalogo::encabezados());
+    const int total = int(productos.size());
+    contexto.progreso(total, 1);
+    t.cabecera();
+    for (int i = 0; i < total; ++i) {
+        if (sinMovimiento(productos[size_t(i)]))
+            t.detalle(AyudasCatalogo::lineaProducto(productos[size_t(i)]));
+        contexto.progreso(total, i + 1);
+    }
+    return t.entrega();
+}
+
+} // namespace kuz::stats
