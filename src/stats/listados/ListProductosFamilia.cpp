@@ -115,7 +115,8 @@ Status texto(ContextoListado &contexto, const std::vector<FilaFamilia> &filas)
         t.bloque(L::kLimiteDetalle);
         if (familias.nueva(f.descFamilia))
             AyudasCatalogo::bloque(t,
-                "Código: " + L::texto(QString::number(f.familia)) + " - "
+                L::texto(
+                    QStringLiteral("Código: ") + QString::number(f.familia) + QStringLiteral(" - "))
                     + L::fit(*f.descFamilia, QStringLiteral("I"), 24));
         QList<QByteArray> campos { L::fit(QString::number(f.familia), D, 8),
             L::fit(cuenta(f.producto), D, 8), L::fit(f.descripcion, D, 25) };
