@@ -6,11 +6,13 @@
 #include "stats/listados/ListProductosDepartamento.h"
 #include "stats/listados/ListProductosFamilia.h"
 #include "stats/listados/ListVentasTotal.h"
+#include "stats/listados/ListaAnulacionesCamarero.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "stats/listados/ListadoProdMovAnyo.h"
 #include "stats/listados/ListadoProductosPanel.h"
+#include "stats/listados/ListadosOperaciones.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/ProductosVendidosHoras.h"
 #include "stats/listados/VentasArticulosDetallado.h"
@@ -23,6 +25,7 @@
 #include "stats/listados/VentasPlatosTurno.h"
 #include "stats/listados/VentasProductosDiarioExcel.h"
 #include "stats/listados/VentasProductosHorasExcel.h"
+#include "stats/listados/VentasxCamarero.h"
 
 #include <QHash>
 
@@ -73,6 +76,11 @@ void registraListados()
     registraListado(QStringLiteral("ListFamilias"), &ListFamilias);
     registraListado(QStringLiteral("ListadoProductosPanel"), &ListadoProductosPanel);
     registraListado(QStringLiteral("ListadoProdMovAño"), &ListadoProdMovAnyo);
+    registraListado(QStringLiteral("VentasxCamarero"), &VentasxCamarero);
+    registraListado(QStringLiteral("ListaAnulacionesCamarero"), &ListaAnulacionesCamarero);
+    registraListado(QStringLiteral("ListadoTicketsaCero"), &ListadoTicketsaCero);
+    registraListado(QStringLiteral("ListadoOperacionesCierre"), &ListadoOperacionesCierre);
+    registraListado(QStringLiteral("ListadosOperacionesCamareros"), &ListadosOperacionesCamareros);
 }
 
 bool ejecutaListado(
