@@ -51,14 +51,17 @@ bool llena(Db &db)
     };
     const int desde = test::AnoVentas::kArticulos;
     const int familias = kProductos / 100;
-    ejecuta(QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion, Orden) "
-                           "WITH RECURSIVE s(f) AS (SELECT ? UNION ALL SELECT f + 1 FROM s WHERE "
-                           "f < ?) SELECT f, 'Familia ' || CAST(f AS VARCHAR(10)), f FROM s"),
+    ejecuta(
+        QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion, Orden) "
+                       "WITH RECURSIVE s(f) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT f + 1 "
+                       "FROM s WHERE "
+                       "f < ?) SELECT f, 'Familia ' || CAST(f AS VARCHAR(10)), f FROM s"),
         { test::AnoVentas::kFamilias + 1, familias });
     ejecuta(QStringLiteral(
                 "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, Por_Comida, "
                 "Por_Bebida, Por_Otros, Precio, PrecioCoste) "
-                "WITH RECURSIVE s(a) AS (SELECT ? UNION ALL SELECT a + 1 FROM s WHERE a < ?) "
+                "WITH RECURSIVE s(a) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT a + 1 FROM s "
+                "WHERE a < ?) "
                 "SELECT a / 100 + 1, a % 100 + 1, 'Articulo ' || CAST(a + 1 AS VARCHAR(10)), "
                 "a % 3, 100, 0, 0, (100 + a % 40 * 25) / 100.0, (30 + a % 40 * 7) / 100.0 "
                 "FROM s"),

@@ -5,6 +5,7 @@
 #include "data/lookups/Productos.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
+#include "stats/listado/ContextoListado.h"
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/LibroListado.h"
 #include "stats/listado/ListadoTexto.h"
@@ -197,12 +198,36 @@ void AyudasCatalogo::abreLibro(LibroListado &libro, const QString &objeto)
         avisoErrorLibro(0, abierto.error(), objeto);
 }
 
-Status AyudasCatalogo::abreLibroTerminado(LibroListado &libro)
+Result<LibroListado *> AyudasCatalogo::libroProductos(
+    ContextoListado &contexto, const QStringList &mas)
 {
+    auto tarifas = encabezadosTarifas(contexto.db());
+    if (!tarifas.ok())
+        return Result<LibroListado *>::failureOf(tarifas);
+    const QString titulo = QStringLiteral("LISTADO DE PRODUCTOS X PANELES");
+    LibroListado *libro = contexto.libro(titulo);
+    if (!libro)
+        return libro;
+    tituloLibro(*libro, titulo,
+        QStringList { QStringLiteral("Cod.Familia"), QStringLiteral("Cod.Articulo"),
+            QStringLiteral("Descripción") }
+            + *tarifas + QStringList { QStringLiteral("Coste"), QStringLiteral("Tipo") } + mas);
+    libro->anchoColumna(1, 18);
+    libro->anchoColumna(2, 18);
+    libro->anchoColumna(3, 35);
+    return libro;
+}
+
+Status AyudasCatalogo::abreLibroTerminado(
+    ContextoListado &contexto, LibroListado &libro, bool conFilas)
+{
+    if (!conFilas)
+        contexto.avisoSinDatos();
     const auto abierto = libro.guardaYAbre();
     if (!abierto.ok())
         return Status::failureOf(abierto);
-    common::MuestraAviso(QStringLiteral("Listado Terminado"), QStringLiteral("KUZ"), QString());
+    if (conFilas)
+        common::MuestraAviso(QStringLiteral("Listado Terminado"), QStringLiteral("KUZ"), QString());
     return {};
 }
 

@@ -17,6 +17,7 @@ class Db;
 
 namespace kuz::stats {
 
+class ContextoListado;
 class LibroListado;
 class ListadoTexto;
 
@@ -77,6 +78,11 @@ public:
     // across A1:E1, red, 14 points, bold; A3:F3 bordered and bold; the headings of row 3.
     static void tituloLibro(
         LibroListado &libro, const QString &titulo, const QStringList &encabezados);
+    // The workbook "LISTADO DE PRODUCTOS X PANELES" of the context, its title row and the
+    // headings "Cod.Familia", "Cod.Articulo", "Descripción", the tariffs, "Coste", "Tipo" and
+    // `mas`; nullptr when none can be made (the context told why).
+    static platform::Result<LibroListado *> libroProductos(
+        ContextoListado &contexto, const QStringList &mas = {});
     // A product row from column 1: both codes as codigoCelda(), the description, the nine
     // prices, the cost and the type.
     static void filaProducto(LibroListado &libro, int fila, const ProductoCatalogo &p);
@@ -88,8 +94,10 @@ public:
     static void avisoErrorLibro(int numero, const QString &info, const QString &objeto);
     // Saves and opens the workbook; a failure goes to that box, `objeto` its source.
     static void abreLibro(LibroListado &libro, const QString &objeto);
-    // Saves and opens the workbook, then tells "Listado Terminado"; a failure comes back.
-    static platform::Status abreLibroTerminado(LibroListado &libro);
+    // Saves and opens the workbook, then tells "Listado Terminado"; a failure comes back. With
+    // no row the notice instead, then the workbook as far as it was written.
+    static platform::Status abreLibroTerminado(
+        ContextoListado &contexto, LibroListado &libro, bool conFilas = true);
 };
 
 } // namespace kuz::stats

@@ -26,7 +26,6 @@ const QString kMovidos = QStringLiteral(
 namespace {
 
 const QString kTitulo = QStringLiteral("LISTADO PRODUCTOS POR PANEL");
-const QString kTituloLibro = QStringLiteral("LISTADO DE PRODUCTOS X PANELES");
 
 } // namespace
 
@@ -53,29 +52,17 @@ Status ListadoProdMovAnyo(const SeleccionEstadistica &sel, ContextoListado &cont
     };
 
     if (sel.destino.tipo == DestinoListado::Tipo::Libro) {
-        auto tarifas = AyudasCatalogo::encabezadosTarifas(contexto.db());
-        if (!tarifas.ok())
-            return Status::failureOf(tarifas);
-        LibroListado *l = contexto.libro(kTituloLibro);
-        if (!l)
-            return {};
-        AyudasCatalogo::tituloLibro(*l, kTituloLibro,
-            QStringList { QStringLiteral("Cod.Familia"), QStringLiteral("Cod.Articulo"),
-                QStringLiteral("Descripción") }
-                + *tarifas + QStringList { QStringLiteral("Coste"), QStringLiteral("Tipo") });
-        l->anchoColumna(1, 18);
-        l->anchoColumna(2, 18);
-        l->anchoColumna(3, 35);
-        if (productos.empty()) {
-            contexto.avisoSinDatos();
-            const auto abierto = l->guardaYAbre();
-            return abierto.ok() ? Status() : Status::failureOf(abierto);
-        }
+        auto libro = AyudasCatalogo::libroProductos(contexto);
+        if (!libro.ok() || !*libro)
+            return libro.ok() ? Status() : Status::failureOf(libro);
+        LibroListado *l = *libro;
+        if (productos.empty())
+            return AyudasCatalogo::abreLibroTerminado(contexto, *l, false);
         int fila = 4;
         for (const ProductoCatalogo &p : productos)
             if (sinMovimiento(p))
                 AyudasCatalogo::filaProducto(*l, fila++, p);
-        return AyudasCatalogo::abreLibroTerminado(*l);
+        return AyudasCatalogo::abreLibroTerminado(contexto, *l);
     }
 
     if (productos.empty()) {

@@ -20,7 +20,6 @@ using platform::Status;
 namespace {
 
 const QString kTitulo = QStringLiteral("LISTADO PRODUCTOS POR PANEL");
-const QString kTituloLibro = QStringLiteral("LISTADO DE PRODUCTOS X PANELES");
 
 // A product once per tab, whatever its buttons' pages; the tabs in their order (the tab's
 // first code where two share it), their products by code.
@@ -96,26 +95,13 @@ Status ListadoProductosPanel(const SeleccionEstadistica &sel, ContextoListado &c
     };
 
     if (sel.destino.tipo == DestinoListado::Tipo::Libro) {
-        auto tarifas = AyudasCatalogo::encabezadosTarifas(contexto.db());
-        if (!tarifas.ok())
-            return Status::failureOf(tarifas);
-        LibroListado *l = contexto.libro(kTituloLibro);
-        if (!l)
-            return {};
-        AyudasCatalogo::tituloLibro(*l, kTituloLibro,
-            QStringList { QStringLiteral("Cod.Familia"), QStringLiteral("Cod.Articulo"),
-                QStringLiteral("Descripción") }
-                + *tarifas
-                + QStringList { QStringLiteral("Coste"), QStringLiteral("Tipo"),
-                    QStringLiteral("Panel"), QStringLiteral("Departamento") });
-        l->anchoColumna(1, 18);
-        l->anchoColumna(2, 18);
-        l->anchoColumna(3, 35);
-        if (filas.empty()) {
-            contexto.avisoSinDatos();
-            const auto abierto = l->guardaYAbre();
-            return abierto.ok() ? Status() : Status::failureOf(abierto);
-        }
+        auto libro = AyudasCatalogo::libroProductos(
+            contexto, { QStringLiteral("Panel"), QStringLiteral("Departamento") });
+        if (!libro.ok() || !*libro)
+            return libro.ok() ? Status() : Status::failureOf(libro);
+        LibroListado *l = *libro;
+        if (filas.empty())
+            return AyudasCatalogo::abreLibroTerminado(contexto, *l, false);
         int fila = 4;
         Cambio dptos, pestanas;
         for (const FilaPanel &f : filas) {
@@ -134,7 +120,7 @@ Status ListadoProductosPanel(const SeleccionEstadistica &sel, ContextoListado &c
             l->texto(fila, 16, f.dpto);
             ++fila;
         }
-        return AyudasCatalogo::abreLibroTerminado(*l);
+        return AyudasCatalogo::abreLibroTerminado(contexto, *l);
     }
 
     if (filas.empty()) {
