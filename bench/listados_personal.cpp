@@ -9,6 +9,9 @@
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
+// ListadoProdMovAnyo, medians of --benchmark_repetitions=3 on the 15-core shared machine (load
+// average 14.7 at the start, 15.5 at the end): SQLite 596 ms over a floor of 721 ms (0.83 x),
+// PostgreSQL 166 ms over a floor of 154 ms (1.08 x); 3,000 products listed, 3,419 lines.
 
 #include "platform/db/Db.h"
 #include "stats/listado/AyudasCatalogo.h"

@@ -2,18 +2,11 @@
 // "Informes" on screen in the viewer (the demo's families, the restaurant's and the bar's
 // panels, the products the month did not sell), and the products by family as a workbook
 // saved and opened.
-#include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
-#include "platform/forms/Forms.h"
-#include "platform/forms/Modal.h"
 #include "stats/FrmEsta.h"
 #include "stats/PartesZip.h"
-#include "stats/listado/RegistroListados.h"
-#include "support/DbFixture.h"
-#include "support/Dialogos.h"
-#include "support/Pantallazo.h"
+#include "stats/VentanaListados.h"
 #include "support/ProgramasFalsos.h"
-#include "terminal/TerminalParams.h"
 
 #include <QAction>
 #include <QTest>
@@ -26,37 +19,9 @@ using kuz::stats::FrmEsta;
 
 namespace listados_catalogo_ventana_tests {
 
-class ListadosCatalogoVentana : public test::DbTest
+class ListadosCatalogoVentana : public stats::prueba::VentanaListadosTest
 {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        loadDemo();
-        terminal::Param.nCodDpto = 1;
-        stats::registraListados();
-        Modal::script([this](QDialog &d) {
-            if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
-                vistos << v->cTexto->toPlainText();
-                EXPECT_TRUE(test::guardaEnPantalla(*v, captura));
-                EXPECT_TRUE(test::guardaEnPantalla(
-                    *v, captura + QStringLiteral("-1920"), QSize(1920, 1080)));
-                QTest::mouseClick(v->bCerrar, Qt::LeftButton);
-                return;
-            }
-            avisos << test::textoDialogo(d);
-            d.accept();
-        });
-    }
-    void TearDown() override
-    {
-        Modal::script({});
-        Forms::unload<FrmEsta>();
-        Clock::set({});
-        DbTest::TearDown();
-    }
     // The window as the person leaves it: the demo's month, both departments, `destino`.
     FrmEsta *ventana(const QString &destino)
     {
@@ -76,9 +41,6 @@ protected:
         w->show();
         return w;
     }
-    QStringList vistos;
-    QStringList avisos;
-    QString captura;
 };
 
 TEST_P(ListadosCatalogoVentana, TheCatalogueListingsOfTheDemoOnScreen)
