@@ -124,11 +124,20 @@ QByteArray AyudasCatalogo::encabezados(
             ListadoTexto::fit(terraza, D, 9), ListadoTexto::fit(QStringLiteral("Tipo"), D, 4) });
 }
 
-void AyudasCatalogo::cabeceraTexto(ListadoTexto &texto, const QByteArray &encabezados)
+ListadoTexto *AyudasCatalogo::texto(
+    ContextoListado &contexto, const QString &titulo, const QByteArray &encabezados, int filas)
 {
-    texto.sinDepartamentos();
-    texto.sinPeriodo();
-    texto.columnas(encabezados, 3, 71);
+    if (filas == 0) {
+        contexto.avisoSinDatos();
+        return nullptr;
+    }
+    ListadoTexto &t = contexto.texto(titulo, true);
+    t.sinDepartamentos();
+    t.sinPeriodo();
+    t.columnas(encabezados, 3, 71);
+    contexto.progreso(filas, 1);
+    t.cabecera();
+    return &t;
 }
 
 void AyudasCatalogo::bloque(ListadoTexto &texto, const QByteArray &linea)

@@ -62,9 +62,11 @@ public:
     static QByteArray encabezados(const QString &precio = QStringLiteral("Precio"),
         const QString &mesa = QStringLiteral("Precio M."),
         const QString &terraza = QStringLiteral("Precio T."));
-    // The page header of a catalogue listing: no department or period line, the headings and
-    // the rule of three blanks and 71 characters.
-    static void cabeceraTexto(ListadoTexto &texto, const QByteArray &encabezados);
+    // The text form of a catalogue listing of `filas` rows, its first page header written (no
+    // department or period line; `encabezados` and the rule of three blanks and 71 characters)
+    // and the progress bar at 1 of `filas`; with no row the notice instead, and nullptr.
+    static ListadoTexto *texto(
+        ContextoListado &contexto, const QString &titulo, const QByteArray &encabezados, int filas);
     // A block of three lines the page does not count: a rule of 71 "-" on every destination,
     // three blanks and `linea`, the rule again.
     static void bloque(ListadoTexto &texto, const QByteArray &linea);

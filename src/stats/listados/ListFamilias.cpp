@@ -51,30 +51,26 @@ Status ListFamilias(const SeleccionEstadistica &sel, ContextoListado &contexto)
         AyudasCatalogo::abreLibro(*l, QStringLiteral("ListFamilias"));
         return {};
     }
-    if (filas->isEmpty()) {
-        contexto.avisoSinDatos();
-        return {};
-    }
-    L &t = contexto.texto(kTitulo, true);
-    AyudasCatalogo::cabeceraTexto(t,
+    const int total = filas->size();
+    L *t = AyudasCatalogo::texto(contexto, kTitulo,
         L::fila(3,
             { L::fit(QStringLiteral("Código"), QStringLiteral("I"), 11),
                 L::fit(QStringLiteral("Descripción"), QStringLiteral("C"), 30),
-                L::fit(QStringLiteral("Orden"), QStringLiteral("D"), 10) }));
-    const int total = filas->size();
-    contexto.progreso(total, 1);
-    t.cabecera();
+                L::fit(QStringLiteral("Orden"), QStringLiteral("D"), 10) }),
+        total);
+    if (!t)
+        return {};
     for (int i = 0; i < total; ++i) {
         const QSqlRecord &r = filas->at(i);
         const QVariant orden = r.value(2);
-        t.detalle(L::fila(5,
+        t->detalle(L::fila(5,
             { L::fit(texto(r.value(0)), QStringLiteral("I"), 10),
                 L::fit(texto(r.value(1)), QStringLiteral("I"), 30),
                 L::fit(orden.isNull() ? QString() : L::cuenta(orden.toLongLong()),
                     QStringLiteral("D"), 4) }));
         contexto.progreso(total, i + 1);
     }
-    return t.entrega();
+    return t->entrega();
 }
 
 } // namespace kuz::stats

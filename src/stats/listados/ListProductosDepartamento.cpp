@@ -85,27 +85,27 @@ Status texto(ContextoListado &contexto, const std::vector<FilaDpto> &filas)
 {
     using L = ListadoTexto;
     const QString D = QStringLiteral("D");
-    L &t = contexto.texto(kTitulo, true);
-    AyudasCatalogo::cabeceraTexto(t,
-        AyudasCatalogo::encabezados(
-            QStringLiteral("PVP"), QStringLiteral("PVP Mesa."), QStringLiteral("PVP Terraza.")));
     const int total = int(filas.size());
-    contexto.progreso(total, 1);
-    t.cabecera();
+    L *t = AyudasCatalogo::texto(contexto, kTitulo,
+        AyudasCatalogo::encabezados(
+            QStringLiteral("PVP"), QStringLiteral("PVP Mesa."), QStringLiteral("PVP Terraza.")),
+        total);
+    if (!t)
+        return {};
     QString anterior;
     for (int i = 0; i < total; ++i) {
         const FilaDpto &f = filas[size_t(i)];
-        t.bloque(L::kLimiteDetalle);
+        t->bloque(L::kLimiteDetalle);
         if (f.dpto != anterior)
-            AyudasCatalogo::bloque(t, QStringLiteral("Dpto : "), f.dpto);
-        t.linea(L::fila(4,
+            AyudasCatalogo::bloque(*t, QStringLiteral("Dpto : "), f.dpto);
+        t->linea(L::fila(4,
             { L::fit(f.descripcion, QStringLiteral("I"), 25),
                 L::fit(L::importe(f.precios[0]), D, 10), L::fit(L::importe(f.precios[1]), D, 10),
                 L::fit(L::importe(f.precios[2]), D, 10), L::fit(f.tipo, D, 10) }));
         anterior = f.dpto;
         contexto.progreso(total, i + 1);
     }
-    return t.entrega();
+    return t->entrega();
 }
 
 Status libro(ContextoListado &contexto, const std::vector<FilaDpto> &filas)
@@ -156,10 +156,6 @@ Status ListProductosDepartamento(const SeleccionEstadistica &sel, ContextoListad
         return Status::failureOf(filas);
     if (sel.destino.tipo == DestinoListado::Tipo::Libro)
         return libro(contexto, *filas);
-    if (filas->empty()) {
-        contexto.avisoSinDatos();
-        return {};
-    }
     return texto(contexto, *filas);
 }
 

@@ -103,18 +103,17 @@ Status texto(ContextoListado &contexto, const std::vector<FilaFamilia> &filas)
 {
     using L = ListadoTexto;
     const QString D = QStringLiteral("D");
-    L &t = contexto.texto(kTitulo, true);
-    AyudasCatalogo::cabeceraTexto(
-        t, AyudasCatalogo::encabezados() + L::fit(QStringLiteral("PrecioCoste"), D, 4) + ' ');
     const int total = int(filas.size());
-    contexto.progreso(total, 1);
-    t.cabecera();
+    L *t = AyudasCatalogo::texto(contexto, kTitulo,
+        AyudasCatalogo::encabezados() + L::fit(QStringLiteral("PrecioCoste"), D, 4) + ' ', total);
+    if (!t)
+        return {};
     Familias familias;
     for (int i = 0; i < total; ++i) {
         const FilaFamilia &f = filas[size_t(i)];
-        t.bloque(L::kLimiteDetalle);
+        t->bloque(L::kLimiteDetalle);
         if (familias.nueva(f.descFamilia))
-            AyudasCatalogo::bloque(t,
+            AyudasCatalogo::bloque(*t,
                 L::texto(
                     QStringLiteral("Código: ") + QString::number(f.familia) + QStringLiteral(" - "))
                     + L::fit(*f.descFamilia, QStringLiteral("I"), 24));
@@ -123,10 +122,10 @@ Status texto(ContextoListado &contexto, const std::vector<FilaFamilia> &filas)
         for (const auto &p : f.precios)
             campos << L::fit(p ? L::importe(*p) : QString(), D, 8);
         campos << L::fit(cuenta(f.tipo), D, 8);
-        t.linea(L::fila(0, campos));
+        t->linea(L::fila(0, campos));
         contexto.progreso(total, i + 1);
     }
-    return t.entrega();
+    return t->entrega();
 }
 
 void libro(ContextoListado &contexto, const std::vector<FilaFamilia> &filas)
@@ -185,10 +184,6 @@ Status ListProductosFamilia(const SeleccionEstadistica &sel, ContextoListado &co
         return Status::failureOf(filas);
     if (sel.destino.tipo == DestinoListado::Tipo::Libro) {
         libro(contexto, *filas);
-        return {};
-    }
-    if (filas->empty()) {
-        contexto.avisoSinDatos();
         return {};
     }
     return texto(contexto, *filas);

@@ -65,21 +65,17 @@ Status ListadoProdMovAnyo(const SeleccionEstadistica &sel, ContextoListado &cont
         return AyudasCatalogo::abreLibroTerminado(contexto, *l);
     }
 
-    if (productos.empty()) {
-        contexto.avisoSinDatos();
-        return {};
-    }
-    ListadoTexto &t = contexto.texto(kTitulo, true);
-    AyudasCatalogo::cabeceraTexto(t, AyudasCatalogo::encabezados());
     const int total = int(productos.size());
-    contexto.progreso(total, 1);
-    t.cabecera();
+    ListadoTexto *t
+        = AyudasCatalogo::texto(contexto, kTitulo, AyudasCatalogo::encabezados(), total);
+    if (!t)
+        return {};
     for (int i = 0; i < total; ++i) {
         if (sinMovimiento(productos[size_t(i)]))
-            t.detalle(AyudasCatalogo::lineaProducto(productos[size_t(i)]));
+            t->detalle(AyudasCatalogo::lineaProducto(productos[size_t(i)]));
         contexto.progreso(total, i + 1);
     }
-    return t.entrega();
+    return t->entrega();
 }
 
 } // namespace kuz::stats

@@ -123,28 +123,24 @@ Status ListadoProductosPanel(const SeleccionEstadistica &sel, ContextoListado &c
         return AyudasCatalogo::abreLibroTerminado(contexto, *l);
     }
 
-    if (filas.empty()) {
-        contexto.avisoSinDatos();
-        return {};
-    }
-    ListadoTexto &t = contexto.texto(kTitulo, true);
-    AyudasCatalogo::cabeceraTexto(t, AyudasCatalogo::encabezados());
     const int total = int(filas.size());
-    contexto.progreso(total, 1);
-    t.cabecera();
+    ListadoTexto *t
+        = AyudasCatalogo::texto(contexto, kTitulo, AyudasCatalogo::encabezados(), total);
+    if (!t)
+        return {};
     Cambio dptos, pestanas;
     for (int i = 0; i < total; ++i) {
         const FilaPanel &f = filas[size_t(i)];
-        t.bloque(ListadoTexto::kLimiteDetalle);
+        t->bloque(ListadoTexto::kLimiteDetalle);
         if (dptos.nuevo(f.dpto))
-            AyudasCatalogo::bloque(t, QStringLiteral("Dpto : "), f.dpto);
+            AyudasCatalogo::bloque(*t, QStringLiteral("Dpto : "), f.dpto);
         // The label's leading blanks go with the fitting's trim.
         if (pestanas.nuevo(f.pestana))
-            AyudasCatalogo::bloque(t, QStringLiteral("    Panel : "), f.pestana);
-        t.linea(AyudasCatalogo::lineaProducto(producto(f)));
+            AyudasCatalogo::bloque(*t, QStringLiteral("    Panel : "), f.pestana);
+        t->linea(AyudasCatalogo::lineaProducto(producto(f)));
         contexto.progreso(total, i + 1);
     }
-    return t.entrega();
+    return t->entrega();
 }
 
 } // namespace kuz::stats
