@@ -598,6 +598,44 @@ TEST_P(ListadosCatalogo, ProductsWithoutMovementBetweenTheDates)
     corrida.guardadoIgual();
 }
 
+// Nothing to list: the notice, nothing printed; a workbook keeps its title and headings and is
+// opened without "Listado Terminado". A catalogue whose every product moved lists no product
+// but still ends in "Listado Terminado".
+TEST_P(ListadosCatalogo, CatalogueListingsWithNothingToList)
+{
+    for (const char *item :
+        { "ListProductosDepartamento", "ListadoProductosPanel", "ListadoProdMovAño" }) {
+        SCOPED_TRACE(item);
+        QStringList dialogos;
+        EXPECT_TRUE(pantalla(item, seleccion("Listados"), &dialogos).isEmpty());
+        EXPECT_EQ(dialogos.size(), 1);
+        EXPECT_TRUE(impresos().isEmpty());
+        const SeleccionEstadistica sel = seleccion("<< Excel >>");
+        prueba::ContextoGrabado c(sel, &db());
+        EXPECT_TRUE(ejecutaListado(QString::fromUtf8(item), sel, c));
+        ASSERT_EQ(c.dialogos.size(), 1);
+        EXPECT_TRUE(c.dialogos[0].contains(
+            QStringLiteral("No existen datos que cumplan esa condición...")));
+        EXPECT_GE(c.llamadasLibro.filter(QStringLiteral("texto 3,")).size(), 10);
+        EXPECT_TRUE(c.llamadasLibro.filter(QStringLiteral("texto 4,")).isEmpty());
+        EXPECT_EQ(c.llamadasLibro.value(c.llamadasLibro.size() - 1), QStringLiteral("guardaYAbre"));
+    }
+    HistoriaVentas(db()).departamento(1, QStringLiteral("Bar"), QStringLiteral("1.10"));
+    producto(1, 1, QStringLiteral("Caña"), kNuevePrecios, 1);
+    LineaVenta l;
+    l.familia = 1;
+    l.codigo = 1;
+    l.fecha = QDate(2026, 3, 10);
+    HistoriaVentas(db()).cerrada(l);
+    const SeleccionEstadistica sel = seleccion("<< Excel >>");
+    prueba::ContextoGrabado c(sel, &db());
+    EXPECT_TRUE(ejecutaListado(QStringLiteral("ListadoProdMovAño"), sel, c));
+    ASSERT_EQ(c.dialogos.size(), 1);
+    EXPECT_TRUE(c.dialogos[0].contains(QStringLiteral("Listado Terminado")));
+    EXPECT_TRUE(c.llamadasLibro.filter(QStringLiteral("texto 4,")).isEmpty());
+    EXPECT_EQ(pantalla("ListadoProdMovAño", seleccion("<< Por Pantalla >>")).size(), 7);
+}
+
 KUZ_INSTANTIATE_DB_TEST(ListadosCatalogo);
 
 } // namespace listados_catalogo_tests
