@@ -2,11 +2,18 @@
 // payment method through the statistics window on the demo site, shown in the viewer: the
 // month's gin lines with their tonic, the families (within the shifts), the payment methods per
 // shift and the note.
+#include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
 #include "stats/FrmEsta.h"
 #include "stats/PartesZip.h"
-#include "stats/VentanaListados.h"
+#include "stats/listado/RegistroListados.h"
+#include "support/DbFixture.h"
+#include "support/Dialogos.h"
+#include "support/Pantallazo.h"
 #include "support/ProgramasFalsos.h"
+#include "terminal/TerminalParams.h"
 
 #include <QAction>
 #include <QTest>
@@ -19,14 +26,40 @@ using kuz::stats::FrmEsta;
 
 namespace listados_ventas_ventana_tests {
 
-class ListadosVentasVentana : public stats::prueba::VentanaListadosTest
+class ListadosVentasVentana : public test::DbTest
 {
 protected:
     void SetUp() override
     {
-        VentanaListadosTest::SetUp();
-        captura = QStringLiteral("VentasPlatosFamilia"); // the viewer's screenshots
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        loadDemo();
+        terminal::Param.nCodDpto = 1;
+        stats::registraListados();
+        Modal::script([this](QDialog &d) {
+            if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
+                vistos << v->cTexto->toPlainText();
+                EXPECT_TRUE(test::guardaEnPantalla(*v, captura));
+                EXPECT_TRUE(test::guardaEnPantalla(
+                    *v, captura + QStringLiteral("-1920"), QSize(1920, 1080)));
+                QTest::mouseClick(v->bCerrar, Qt::LeftButton);
+                return;
+            }
+            avisos << test::textoDialogo(d);
+            d.accept();
+        });
     }
+    void TearDown() override
+    {
+        Modal::script({});
+        Forms::unload<FrmEsta>();
+        Clock::set({});
+        DbTest::TearDown();
+    }
+    QStringList vistos;
+    QStringList avisos;
+    QString captura = QStringLiteral("VentasPlatosFamilia"); // the viewer's screenshots
 };
 
 TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
