@@ -5,6 +5,7 @@
 #include "stats/listados/ListFamilias.h"
 #include "stats/listados/ListProductosDepartamento.h"
 #include "stats/listados/ListProductosFamilia.h"
+#include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/ListVentasTotal.h"
 #include "stats/listados/ListaAnulacionesCamarero.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
@@ -23,8 +24,10 @@
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
+#include "stats/listados/VentasProductoMasVendido.h"
 #include "stats/listados/VentasProductosDiarioExcel.h"
 #include "stats/listados/VentasProductosHorasExcel.h"
+#include "stats/listados/VentasProductosVendidoFamilia.h"
 #include "stats/listados/VentasxCamarero.h"
 
 #include <QHash>
@@ -81,6 +84,10 @@ void registraListados()
     registraListado(QStringLiteral("ListadoTicketsaCero"), &ListadoTicketsaCero);
     registraListado(QStringLiteral("ListadoOperacionesCierre"), &ListadoOperacionesCierre);
     registraListado(QStringLiteral("ListadosOperacionesCamareros"), &ListadosOperacionesCamareros);
+    registraListado(QStringLiteral("VentasProductoMasVendido"), &VentasProductoMasVendido);
+    registraListado(
+        QStringLiteral("VentasProductosVendidoFamilia"), &VentasProductosVendidoFamilia);
+    registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
 }
 
 bool ejecutaListado(
