@@ -3,6 +3,9 @@
 // each beside its floor.
 // VentasxCamarero: "VENTAS POR CAMARERO" of the year to a spool: printer, the invitation
 // question answered no; VentasxCamareroFloor: its bound statement read whole and bare.
+// ListadoProdMovAnyo: the products without movement over the year (3,000 of the 5,000) to a
+// spool: printer; ListadoProdMovAnyoFloor: its two bound statements (the catalogue, the
+// products the year moved) read whole and bare.
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
@@ -10,11 +13,17 @@
 // Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local, load
 // average 8.0 at the start, 12.1 at the end): VentasxCamarero 7,958 ms over a floor of 4,534 ms
 // on SQLite (1.76 x), 6,495 ms over 3,890 ms on PostgreSQL (1.67 x); 1,220,040 lines printed.
+//
+// ListadoProdMovAnyo, medians of --benchmark_repetitions=3 on the 15-core shared machine (load
+// average 14.7 at the start, 15.5 at the end): SQLite 596 ms over a floor of 721 ms (0.83 x),
+// PostgreSQL 166 ms over a floor of 154 ms (1.08 x); 3,000 products listed, 3,419 lines.
 
 #include "platform/db/Db.h"
+#include "stats/listado/AyudasCatalogo.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoPorCamarero.h"
 #include "stats/listado/SeleccionEstadistica.h"
+#include "stats/listados/ListadoProdMovAnyo.h"
 #include "stats/listados/VentasxCamarero.h"
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
@@ -126,6 +135,37 @@ void camarero(benchmark::State &state, Engine engine)
     test::cierraTerminalListados();
 }
 
+// The products without movement's floor: the catalogue and the year's moved products.
+void sinMovimientoSuelo(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ListadoProdMovAnyoFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const SeleccionEstadistica sel = test::seleccionAnoVentas(QStringLiteral("Listados"));
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        const Status st = ConexionBD().visit(prod_mov_interno::kMovidos,
+            { *sel.fechaIni, *sel.fechaFin }, test::leeFilaBench(2, filas));
+        if (!st.ok())
+            return st;
+        return ConexionBD().visit(QStringLiteral("SELECT ") + AyudasCatalogo::kColumnas
+                + QStringLiteral(" FROM Productos ORDER BY IdCategoria, IdProducto"),
+            {}, test::leeFilaBench(test::columnasBench(AyudasCatalogo::kColumnas), filas));
+    });
+}
+
+// The listing of the year to the spool printer "Listados": one job a run.
+void sinMovimiento(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ListadoProdMovAnyo"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    test::corridasTexto(
+        state, aqui, test::seleccionAnoVentas(QStringLiteral("Listados;LPT1")), ListadoProdMovAnyo);
+    test::cierraTerminalListados();
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const auto registra = [engine](const std::string &nombre, auto f) {
@@ -137,6 +177,8 @@ const bool kRegistrados = [] {
         };
         registra("VentasxCamareroFloor/", camareroSuelo);
         registra("VentasxCamarero/", camarero);
+        registra("ListadoProdMovAnyoFloor/", sinMovimientoSuelo);
+        registra("ListadoProdMovAnyo/", sinMovimiento);
     }
     return true;
 }();

@@ -219,7 +219,7 @@ TEST_P(FrmEstaVentana, AnItemRunsItsListingWithTheWindowsSelectionElseSaysItIsNo
     EXPECT_EQ(w->HoraIni->text(), QStringLiteral("13")); // written back for the next one
     EXPECT_EQ(w->ProgressBar1->value(), 0); // at rest once the listing ended
 
-    item(*w, "ListFamilias")->trigger();
+    item(*w, "ListProductosFechaAlta")->trigger();
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos[0].contains(QStringLiteral("Opción no disponible")))
         << avisos[0].toStdString();

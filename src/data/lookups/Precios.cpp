@@ -78,7 +78,7 @@ Result<Importe> PrecioProductoTarifa(int idCategoria, int idProducto, int tarifa
 {
     if (tarifa < 0 || tarifa >= kTarifas)
         return fallo<Importe>(errorTarifa(tarifa));
-    return importeProducto(idCategoria, idProducto, kColumnasPrecio[tarifa]);
+    return importeProducto(idCategoria, idProducto, kColumnasPrecio[tarifa], Importe());
 }
 
 Result<Importe> PrecioProductoDpto(int idCategoria, int idProducto, int idDepartamento, int tarifa)

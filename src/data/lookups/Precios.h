@@ -23,7 +23,8 @@ using platform::Result;
 using EstadoTarifas = std::array<bool, 3>;
 
 Result<Importe> PrecioProducto(int idCategoria, int idProducto);
-// Precio for tariff 0, Precio1 to Precio8 for tariffs 1 to 8; any other tariff is a failure.
+// Precio for tariff 0, Precio1 to Precio8 for tariffs 1 to 8, a Null as 0; any other tariff is
+// a failure.
 Result<Importe> PrecioProductoTarifa(int idCategoria, int idProducto, int tarifa);
 // The tariff's column, or for tariff 0 the department's ProdPrecio1 column (0: Precio).
 Result<Importe> PrecioProductoDpto(int idCategoria, int idProducto, int idDepartamento, int tarifa);

@@ -186,9 +186,16 @@ Result<QString> TipoProductoTexto(int idCategoria, int idProducto)
     auto r = producto(idCategoria, idProducto, "Tipo");
     if (!r.ok())
         return fallo<QString>(r.error());
-    if (!r->has_value() || r.value()->value(0).isNull())
+    if (!r->has_value())
         return QString();
-    switch (r.value()->value(0).toInt()) {
+    return TextoTipoProducto(r.value()->value(0));
+}
+
+QString TextoTipoProducto(const QVariant &tipo)
+{
+    if (tipo.isNull())
+        return QString();
+    switch (tipo.toInt()) {
     case 0:
         return QStringLiteral("Comida");
     case 1:

@@ -39,6 +39,8 @@ Result<QString> DescripcionProducto(int idCategoria, int idProducto);
 Result<QString> DescripcionProductoIdioma(int idCategoria, int idProducto);
 // "Comida", "Bebida", "Com/Beb" or "".
 Result<QString> TipoProductoTexto(int idCategoria, int idProducto);
+// The same text of a product's Tipo as read (Null: empty).
+QString TextoTipoProducto(const QVariant &tipo);
 Result<QString> ImagenProducto(int idCategoria, int idProducto);
 // DptoDest when the product is grouped, else -1.
 Result<int> DptoDestinoAgrupado(int idCategoria, int idProducto);

@@ -3,6 +3,9 @@
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listados/ListCargosInvitados.h"
+#include "stats/listados/ListFamilias.h"
+#include "stats/listados/ListProductosDepartamento.h"
+#include "stats/listados/ListProductosFamilia.h"
 #include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/ListVentasTotal.h"
 #include "stats/listados/ListaAnulacionesCamarero.h"
@@ -13,6 +16,8 @@
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoInventarioArticulos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
+#include "stats/listados/ListadoProdMovAnyo.h"
+#include "stats/listados/ListadoProductosPanel.h"
 #include "stats/listados/ListadosOperaciones.h"
 #include "stats/listados/ListadosTarifasProductos.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
@@ -95,11 +100,20 @@ void registraListados()
     registraListado(QStringLiteral("ListCargosInvitados"), &ListCargosInvitados);
     registraListado(QStringLiteral("VentasAllInclusive"), &VentasAllInclusive);
     registraListado(QStringLiteral("ListadoControlSalas"), &ListadoControlSalas);
+    registraListado(QStringLiteral("ListProductosFamilia"), &ListProductosFamilia);
+    registraListado(QStringLiteral("ListProductosDepartamento"), &ListProductosDepartamento);
+    registraListado(QStringLiteral("ListFamilias"), &ListFamilias);
+    registraListado(QStringLiteral("ListadoProductosPanel"), &ListadoProductosPanel);
+    registraListado(QStringLiteral("ListadoProdMovAño"), &ListadoProdMovAnyo);
     registraListado(QStringLiteral("VentasxCamarero"), &VentasxCamarero);
     registraListado(QStringLiteral("ListaAnulacionesCamarero"), &ListaAnulacionesCamarero);
     registraListado(QStringLiteral("ListadoTicketsaCero"), &ListadoTicketsaCero);
     registraListado(QStringLiteral("ListadoOperacionesCierre"), &ListadoOperacionesCierre);
     registraListado(QStringLiteral("ListadosOperacionesCamareros"), &ListadosOperacionesCamareros);
+    registraListado(QStringLiteral("VentasProductoMasVendido"), &VentasProductoMasVendido);
+    registraListado(
+        QStringLiteral("VentasProductosVendidoFamilia"), &VentasProductosVendidoFamilia);
+    registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
 }
 
 bool ejecutaListado(

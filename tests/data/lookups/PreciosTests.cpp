@@ -60,7 +60,7 @@ TEST_P(PreciosLectura, PriceByTariffPicksItsColumn)
     EXPECT_EQ(PrecioProductoTarifa(7, 5, 3).value(), Importe());
     fijaProducto(QStringLiteral("Precio = NULL, Precio4 = NULL"));
     EXPECT_FALSE(PrecioProducto(5, 7).ok());
-    EXPECT_FALSE(PrecioProductoTarifa(5, 7, 4).ok());
+    EXPECT_EQ(PrecioProductoTarifa(5, 7, 4).value(), Importe()); // a Null tariff price is 0
     EXPECT_EQ(PrecioProductoTarifa(5, 7, 5).value(), euros("15"));
 }
 

@@ -1,0 +1,81 @@
+#include "stats/listados/ListadoProdMovAnyo.h"
+
+#include "platform/db/Db.h"
+#include "stats/listado/AyudasCatalogo.h"
+#include "stats/listado/ContextoListado.h"
+#include "stats/listado/LibroListado.h"
+#include "stats/listado/ListadoTexto.h"
+#include "stats/listado/SeleccionEstadistica.h"
+
+#include <QPair>
+#include <QSet>
+
+#include <vector>
+
+namespace kuz::stats {
+
+using platform::Status;
+
+namespace prod_mov_interno {
+
+const QString kMovidos = QStringLiteral(
+    "SELECT DISTINCT Categoria, Codigo FROM TiraZ WHERE FechaHotel BETWEEN ? AND ?");
+
+} // namespace prod_mov_interno
+
+namespace {
+
+const QString kTitulo = QStringLiteral("LISTADO PRODUCTOS POR PANEL");
+
+} // namespace
+
+Status ListadoProdMovAnyo(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    // One statement for the movement of every product: any line counts, whatever its sign.
+    // A picker left empty leaves that end open.
+    QSet<QPair<int, int>> movidos;
+    const Status st = contexto.db().visit(prod_mov_interno::kMovidos,
+        { sel.fechaIni.value_or(QDate(1, 1, 1)), sel.fechaFin.value_or(QDate(9999, 12, 31)) },
+        [&](const platform::RowView &r) {
+            if (!r.isNull(0) && !r.isNull(1))
+                movidos.insert({ r.value(0).toInt(), r.value(1).toInt() });
+            return true;
+        });
+    if (!st.ok())
+        return st;
+    auto catalogo = AyudasCatalogo::productos(contexto.db());
+    if (!catalogo.ok())
+        return Status::failureOf(catalogo);
+    const std::vector<ProductoCatalogo> &productos = *catalogo;
+    const auto sinMovimiento = [&](const ProductoCatalogo &p) {
+        return !movidos.contains({ p.familia, p.codigo });
+    };
+
+    if (sel.destino.tipo == DestinoListado::Tipo::Libro) {
+        auto libro = AyudasCatalogo::libroProductos(contexto);
+        if (!libro.ok() || !*libro)
+            return libro.ok() ? Status() : Status::failureOf(libro);
+        LibroListado *l = *libro;
+        if (productos.empty())
+            return AyudasCatalogo::abreLibroTerminado(contexto, *l, false);
+        int fila = 4;
+        for (const ProductoCatalogo &p : productos)
+            if (sinMovimiento(p))
+                AyudasCatalogo::filaProducto(*l, fila++, p);
+        return AyudasCatalogo::abreLibroTerminado(contexto, *l);
+    }
+
+    const int total = int(productos.size());
+    ListadoTexto *t
+        = AyudasCatalogo::texto(contexto, kTitulo, AyudasCatalogo::encabezados(), total);
+    if (!t)
+        return {};
+    for (int i = 0; i < total; ++i) {
+        if (sinMovimiento(productos[size_t(i)]))
+            t->detalle(AyudasCatalogo::lineaProducto(productos[size_t(i)]));
+        contexto.progreso(total, i + 1);
+    }
+    return t->entrega();
+}
+
+} // namespace kuz::stats
