@@ -67,6 +67,30 @@ public:
 
     // A listing's own rows (with `familia` and `descripcion` texts) by family, then article, in
     // code-point order; equal ones keep the order they came in.
+    // A family body's lines in one order on both engines: family, description, own text (none
+    // first), department, units, amount, cost; a line equal in all of these gives 0, for the
+    // caller's own last keys.
+    template <typename Linea> static int comparaLineaArticulo(const Linea &a, const Linea &b)
+    {
+        if (const int c = comparaTexto(a.familia, b.familia))
+            return c;
+        if (const int c = comparaTexto(a.descripcion, b.descripcion))
+            return c;
+        if (a.desc.has_value() != b.desc.has_value())
+            return a.desc.has_value() ? 1 : -1;
+        if (a.desc)
+            if (const int c = comparaTexto(*a.desc, *b.desc))
+                return c;
+        const auto signo = [](const auto &x, const auto &y) { return x < y ? -1 : y < x ? 1 : 0; };
+        if (const int c = signo(a.departamento, b.departamento))
+            return c;
+        if (const int c = signo(a.unidades, b.unidades))
+            return c;
+        if (const int c = signo(a.miTotal, b.miTotal))
+            return c;
+        return signo(a.precioCoste, b.precioCoste);
+    }
+
     template <typename Fila> static void ordenaFamiliaArticulo(std::vector<Fila> &filas)
     {
         std::stable_sort(filas.begin(), filas.end(), [](const Fila &a, const Fila &b) {

@@ -65,26 +65,9 @@ Result<std::vector<LineaCargo>> LeeLineas(ContextoListado &contexto, const Condi
         return R::failureOf(st);
     if (!fallo.ok())
         return R::failureOf(fallo);
-    const auto compara = [](const std::optional<QString> &a, const std::optional<QString> &b) {
-        if (a.has_value() != b.has_value())
-            return a.has_value() ? 1 : -1; // no text first
-        return a ? VentasTmp::comparaTexto(*a, *b) : 0;
-    };
     std::stable_sort(lineas.begin(), lineas.end(), [&](const LineaCargo &a, const LineaCargo &b) {
-        if (const int c = VentasTmp::comparaTexto(a.familia, b.familia))
+        if (const int c = VentasTmp::comparaLineaArticulo(a, b))
             return c < 0;
-        if (const int c = VentasTmp::comparaTexto(a.descripcion, b.descripcion))
-            return c < 0;
-        if (const int c = compara(a.desc, b.desc))
-            return c < 0;
-        if (a.departamento != b.departamento)
-            return a.departamento < b.departamento;
-        if (a.unidades != b.unidades)
-            return a.unidades < b.unidades;
-        if (a.miTotal != b.miTotal)
-            return a.miTotal < b.miTotal;
-        if (a.precioCoste != b.precioCoste)
-            return a.precioCoste < b.precioCoste;
         if (a.tipo != b.tipo)
             return a.tipo < b.tipo;
         return VentasTmp::comparaTexto(a.moneda, b.moneda) < 0;
