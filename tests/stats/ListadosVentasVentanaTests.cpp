@@ -9,6 +9,7 @@
 #include "platform/forms/Modal.h"
 #include "stats/FrmEsta.h"
 #include "stats/PartesZip.h"
+#include "stats/VentanaListados.h"
 #include "stats/listado/RegistroListados.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
@@ -31,40 +32,14 @@ using kuz::stats::FrmEsta;
 
 namespace listados_ventas_ventana_tests {
 
-class ListadosVentasVentana : public test::DbTest
+class ListadosVentasVentana : public stats::prueba::VentanaListadosTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        loadDemo();
-        terminal::Param.nCodDpto = 1;
-        stats::registraListados();
-        Modal::script([this](QDialog &d) {
-            if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
-                vistos << v->cTexto->toPlainText();
-                EXPECT_TRUE(test::guardaEnPantalla(*v, captura));
-                EXPECT_TRUE(test::guardaEnPantalla(
-                    *v, captura + QStringLiteral("-1920"), QSize(1920, 1080)));
-                QTest::mouseClick(v->bCerrar, Qt::LeftButton);
-                return;
-            }
-            avisos << test::textoDialogo(d);
-            d.accept();
-        });
+        VentanaListadosTest::SetUp();
+        captura = QStringLiteral("VentasPlatosFamilia"); // the viewer's screenshots
     }
-    void TearDown() override
-    {
-        Modal::script({});
-        Forms::unload<FrmEsta>();
-        Clock::set({});
-        DbTest::TearDown();
-    }
-    QStringList vistos;
-    QStringList avisos;
-    QString captura = QStringLiteral("VentasPlatosFamilia"); // the viewer's screenshots
 };
 
 TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
