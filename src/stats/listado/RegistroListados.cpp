@@ -2,10 +2,14 @@
 
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listados/ListVentasClientes.h"
 #include "stats/listados/ListVentasTotal.h"
+#include "stats/listados/ListadoComensalesImportes.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
+#include "stats/listados/ListadoPromocionesCliente.h"
+#include "stats/listados/ListadoPropinasFecha.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/ProductosVendidosHoras.h"
 #include "stats/listados/VentasArticulosDetallado.h"
@@ -63,6 +67,10 @@ void registraListados()
     registraListado(QStringLiteral("ProductosVendidosHoras"), &ProductosVendidosHoras);
     registraListado(QStringLiteral("VentasProductosHoras"), &VentasProductosHorasExcel);
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
+    registraListado(QStringLiteral("ListVentasClientes"), &ListVentasClientes);
+    registraListado(QStringLiteral("ListadoPropinasFecha"), &ListadoPropinasFecha);
+    registraListado(QStringLiteral("ListadoPromocionesCliente"), &ListadoPromocionesCliente);
+    registraListado(QStringLiteral("ListadoComensalesImportes"), &ListadoComensalesImportes);
 }
 
 bool ejecutaListado(

@@ -1,0 +1,121 @@
+#include "stats/listados/ListadoComensalesImportes.h"
+
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "stats/listado/CondicionEstadistica.h"
+#include "stats/listado/ContextoListado.h"
+#include "stats/listado/ImporteLeido.h"
+#include "stats/listado/LibroListado.h"
+#include "stats/listado/ListadoTexto.h"
+#include "stats/listado/SeleccionEstadistica.h"
+
+namespace kuz::stats {
+
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+
+namespace comensales_importes_interno {
+
+Result<std::vector<DiaDepartamento>> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    using R = Result<std::vector<DiaDepartamento>>;
+    SeleccionEstadistica propia = sel;
+    propia.diaActual = false;
+    const auto condicion = CondicionEstadistica(propia, CampoEstadistica::Periodo);
+    if (!condicion.ok())
+        return R::failureOf(condicion);
+    data::lectura::LecturasRepetidas departamentos({ QStringLiteral("Departamentos") });
+    std::vector<DiaDepartamento> filas;
+    Status fallo;
+    // One row per document, its amounts as charged.
+    const Status st = contexto.db().visit(
+        QStringLiteral("SELECT FechaHotel, Departamento, SumaDeMiTotal, SumaDeMiComida, "
+                       "SumaDeMiBebida, Dto, Comensales FROM Hora")
+            + condicion->donde()
+            + QStringLiteral(" ORDER BY FechaHotel, Departamento, N_Tiquet, Albaran"),
+        condicion->valores, [&](const platform::RowView &r) {
+            const QDate fecha = platform::Db::toDate(r.value(0));
+            const int dpto = r.value(1).toInt();
+            if (filas.empty() || filas.back().fecha != fecha || filas.back().departamento != dpto)
+                filas.push_back({ fecha, dpto, {} });
+            const auto iva = data::DevuelveIva(dpto, false);
+            if (!iva.ok()) {
+                fallo = Status::failureOf(iva);
+                return false;
+            }
+            filas.back().cifras.anade(ImporteLeido(r.value(2), fallo),
+                ImporteLeido(r.value(3), fallo), ImporteLeido(r.value(4), fallo),
+                r.value(5).toDouble(), *iva, r.value(6).toLongLong());
+            return fallo.ok();
+        });
+    if (!st.ok())
+        return R::failureOf(st);
+    if (!fallo.ok())
+        return R::failureOf(fallo);
+    return filas;
+}
+
+} // namespace comensales_importes_interno
+
+namespace {
+
+using namespace comensales_importes_interno;
+
+const QString kTitulo = QStringLiteral("Listado Ventas Comensales/Importes");
+
+QString fechaCorta(const std::optional<QDate> &d)
+{
+    return d ? ListadoTexto::fecha(*d) : QString();
+}
+
+} // namespace
+
+Status ListadoComensalesImportes(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    data::lectura::LecturasRepetidas departamentos({ QStringLiteral("Departamentos") });
+    const auto filas = lee(sel, contexto);
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    if (filas->empty()) {
+        contexto.avisoSinDatos();
+        return {};
+    }
+    LibroListado *libro = contexto.libro(kTitulo);
+    if (!libro)
+        return {};
+    libro->cabecera({ platform::Clock::today(), kTitulo, {},
+        QStringLiteral("Fecha Del: ") + fechaCorta(sel.fechaIni) + QStringLiteral(" al: ")
+            + fechaCorta(sel.fechaFin),
+        7 });
+    libro->encabezados(
+        { QStringLiteral("Fecha"), QStringLiteral("Departamento"), QStringLiteral("Tickets"),
+            QStringLiteral("Comensales"), QStringLiteral("Importe"), QStringLiteral("Comida"),
+            QStringLiteral("Bebida") },
+        7);
+    libro->anchoColumna(2, 25);
+    const int total = int(filas->size());
+    contexto.progreso(total, 1);
+    int fila = LibroListado::kFilaEncabezados;
+    for (int i = 0; i < total; ++i) {
+        const DiaDepartamento &d = (*filas)[size_t(i)];
+        const auto nombre = data::DescripcionDepartamento(d.departamento);
+        if (!nombre.ok())
+            return Status::failureOf(nombre);
+        ++fila;
+        libro->fecha(fila, 1, d.fecha);
+        libro->texto(fila, 2, QString::number(d.departamento) + u' ' + *nombre);
+        libro->numero(fila, 3, double(d.cifras.mesas));
+        libro->numero(fila, 4, double(d.cifras.comensales));
+        libro->importe(fila, 5, d.cifras.total);
+        libro->importe(fila, 6, d.cifras.comida);
+        libro->importe(fila, 7, d.cifras.bebida);
+        contexto.progreso(i + 1);
+    }
+    const auto abierto = libro->guardaYAbre();
+    return abierto.ok() ? Status() : Status::failureOf(abierto);
+}
+
+} // namespace kuz::stats
