@@ -115,16 +115,20 @@ HistoriaVentas &HistoriaVentas::linea(const LineaVenta &l, bool cerradaZ)
         QStringLiteral("DescCombinado"), QStringLiteral("ImporteCombinado"), QStringLiteral("Tips"),
         QStringLiteral("TipoCargo"), QStringLiteral("Hab0"), QStringLiteral("Nom0"),
         QStringLiteral("Fk_IdCliente"), QStringLiteral("AllInc"),
-        QStringLiteral("TicketInvitacion") };
+        QStringLiteral("TicketInvitacion"), QStringLiteral("Comensales") };
     QVariantList valores { l.departamento, l.familia, l.codigo, textoONulo(l.desc), l.unidades,
         importe(l.importe), l.dto, l.fecha, l.hora, textoONulo(l.turno), textoONulo(l.tarifa),
         l.mesa, l.nTiquet, l.albaran, l.camarero, l.habitacion, l.moneda,
         enteroONulo(l.catCombinado), enteroONulo(l.codCombinado), textoONulo(l.descCombinado),
         importe(l.importeCombinado), importe(l.tips), textoONulo(l.tipoCargo), textoONulo(l.hab0),
-        textoONulo(l.nom0), l.cliente, l.allInc, l.ticketInvitacion };
+        textoONulo(l.nom0), l.cliente, l.allInc, l.ticketInvitacion, l.comensales };
     for (int i = 0; i < l.pagos.size() && i < 5; ++i) {
         columnas << QStringLiteral("Fp%1").arg(i) << QStringLiteral("Imp%1").arg(i);
         valores << l.pagos.at(i).first << importe(l.pagos.at(i).second);
+    }
+    for (int i = 0; i < l.pagosIva.size() && i < 5; ++i) {
+        columnas << QStringLiteral("Imp%1Iva").arg(i);
+        valores << importe(l.pagosIva.at(i));
     }
     if (cerradaZ) {
         QString descripcion = l.descripcion;

@@ -50,6 +50,9 @@ struct LineaVenta
     QVariant cliente; // Fk_IdCliente
     int allInc = 0;
     int ticketInvitacion = 0;
+    QVariant comensales; // Null when not given
+    // The slots' amounts with VAT (Imp0Iva ..), by slot; a slot without one leaves it Null.
+    QList<QString> pagosIva;
 };
 
 // A sales history written straight into the tables the statistics views read: departments of

@@ -52,28 +52,29 @@ Result<std::vector<TiquetCliente>> lee(const SeleccionEstadistica &sel, Contexto
         CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo, QStringLiteral("TiraZ."));
     if (!condicion.ok())
         return R::failureOf(condicion);
-    data::lectura::LecturasRepetidas departamentos({ QStringLiteral("Departamentos") });
     std::vector<TiquetCliente> tiquets;
     Status fallo;
     const Status st = contexto.db().visit(
         sentencia(*condicion), condicion->valores, [&](const platform::RowView &r) {
-            const auto iva = data::DevuelveIva(r.value(2).toInt(), false);
-            if (!iva.ok()) {
-                fallo = Status::failureOf(iva);
-                return false;
-            }
             Importe neto;
             for (int k = 0; k < 5; ++k)
                 neto += ImporteLeido(r.value(10 + k), fallo);
-            tiquets.push_back(
-                { r.value(0).toInt(), r.value(1).toString(), platform::Db::toDate(r.value(4)),
-                    neto.multiplica(multiplicador(*iva), 2), r.value(15).toString() });
+            tiquets.push_back({ r.value(0).toInt(), r.value(1).toString(), r.value(2).toInt(),
+                platform::Db::toDate(r.value(4)), neto, r.value(15).toString() });
             return fallo.ok();
         });
     if (!st.ok())
         return R::failureOf(st);
     if (!fallo.ok())
         return R::failureOf(fallo);
+    // The figures once the read is over: no statement runs under a streamed read.
+    data::lectura::LecturasRepetidas departamentos({ QStringLiteral("Departamentos") });
+    for (TiquetCliente &t : tiquets) {
+        const auto iva = data::DevuelveIva(t.departamento, false);
+        if (!iva.ok())
+            return R::failureOf(iva);
+        t.importe = t.importe.multiplica(multiplicador(*iva), 2);
+    }
     return tiquets;
 }
 

@@ -28,6 +28,7 @@ struct TiquetCliente
 {
     int cliente = 0;
     QString nombre;
+    int departamento = 0;
     QDate fecha;
     platform::Importe importe;
     QString pago; // the first slot's method

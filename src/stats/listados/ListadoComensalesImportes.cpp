@@ -27,8 +27,15 @@ Result<std::vector<DiaDepartamento>> lee(const SeleccionEstadistica &sel, Contex
     const auto condicion = CondicionEstadistica(propia, CampoEstadistica::Periodo);
     if (!condicion.ok())
         return R::failureOf(condicion);
-    data::lectura::LecturasRepetidas departamentos({ QStringLiteral("Departamentos") });
-    std::vector<DiaDepartamento> filas;
+    struct Documento
+    {
+        QDate fecha;
+        int departamento = 0;
+        Importe total, comida, bebida;
+        double dto = 0;
+        qint64 comensales = 0;
+    };
+    std::vector<Documento> documentos;
     Status fallo;
     // One row per document, its amounts as charged.
     const Status st = contexto.db().visit(
@@ -37,24 +44,26 @@ Result<std::vector<DiaDepartamento>> lee(const SeleccionEstadistica &sel, Contex
             + condicion->donde()
             + QStringLiteral(" ORDER BY FechaHotel, Departamento, N_Tiquet, Albaran"),
         condicion->valores, [&](const platform::RowView &r) {
-            const QDate fecha = platform::Db::toDate(r.value(0));
-            const int dpto = r.value(1).toInt();
-            if (filas.empty() || filas.back().fecha != fecha || filas.back().departamento != dpto)
-                filas.push_back({ fecha, dpto, {} });
-            const auto iva = data::DevuelveIva(dpto, false);
-            if (!iva.ok()) {
-                fallo = Status::failureOf(iva);
-                return false;
-            }
-            filas.back().cifras.anade(ImporteLeido(r.value(2), fallo),
-                ImporteLeido(r.value(3), fallo), ImporteLeido(r.value(4), fallo),
-                r.value(5).toDouble(), *iva, r.value(6).toLongLong());
+            documentos.push_back({ platform::Db::toDate(r.value(0)), r.value(1).toInt(),
+                ImporteLeido(r.value(2), fallo), ImporteLeido(r.value(3), fallo),
+                ImporteLeido(r.value(4), fallo), r.value(5).toDouble(), r.value(6).toLongLong() });
             return fallo.ok();
         });
     if (!st.ok())
         return R::failureOf(st);
     if (!fallo.ok())
         return R::failureOf(fallo);
+    data::lectura::LecturasRepetidas departamentos({ QStringLiteral("Departamentos") });
+    std::vector<DiaDepartamento> filas;
+    for (const Documento &d : documentos) {
+        if (filas.empty() || filas.back().fecha != d.fecha
+            || filas.back().departamento != d.departamento)
+            filas.push_back({ d.fecha, d.departamento, {} });
+        const auto iva = data::DevuelveIva(d.departamento, false);
+        if (!iva.ok())
+            return R::failureOf(iva);
+        filas.back().cifras.anade(d.total, d.comida, d.bebida, d.dto, *iva, d.comensales);
+    }
     return filas;
 }
 
