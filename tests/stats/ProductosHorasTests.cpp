@@ -5,6 +5,7 @@
 #include "ContextoGrabado.h"
 #include "CorridaLibro.h"
 #include "Golden.h"
+#include "LineasListado.h"
 #include "PartesZip.h"
 #include "data/lookups/Departamentos.h"
 #include "platform/core/Clock.h"
