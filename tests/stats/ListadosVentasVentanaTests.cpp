@@ -16,6 +16,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QAction>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,16 @@ TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
         { "VentasFormaPago", "VentasFormaPago", "2",
             { "VENTAS POR FORMA DE PAGO", "F.Cobro:", "Efectivo", "Visa", "Mañana", "Noche",
                 "Tarde", "Totales:", "Nota: Importes sin I.V.A." } },
+        // The month's customers, with VAT.
+        { "ListVentasClientes", "ListVentasClientes", "1",
+            { "VENTAS POR CLIENTES", "Cód.Clie", "Eventos del Norte S.L.", "Ana Torres Vidal",
+                "Cliente:Eventos del Nort", "Cliente:Ana Torres Vidal", "Visa", "Efectivo",
+                "Totales:", "Nota: Importes CON I.V.A." } },
+        // The tips left in cash in both departments; those inside a payment name no method.
+        { "ListadoPropinasFecha", "ListadoPropinasFecha", "2",
+            { "LISTADO PROPINAS A FECHA", "Forma Pago", "Dpto : Restaurante", "Dpto : Bar",
+                "2,00    Efectivo", "1,00    Efectivo", "1,50 \n", "Total Propinas",
+                "       Efectivo : " } },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.item);
@@ -224,6 +235,50 @@ TEST_P(ListadosVentasVentana, TheHourlyProductListingsOfTheDemoMonth)
     horas.sort();
     EXPECT_FALSE(horas.isEmpty());
     EXPECT_EQ(horas.removeDuplicates(), 0);
+}
+
+// The subscribers' operations and the diners and amounts of the demo month from the window,
+// each a saved workbook whatever the destination: the subscriber's two operations and their
+// total, then "Listado Terminado"; a row per day and department.
+TEST_P(ListadosVentasVentana, TheSubscribersAndDinersWorkbooksOfTheDemoMonth)
+{
+    auto rango = db().first(QStringLiteral("SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ"));
+    ASSERT_TRUE(rango.ok() && rango->has_value());
+    const QDate desde = (**rango).value(0).toDate(), hasta = (**rango).value(1).toDate();
+    Clock::set(QDateTime(hasta.addDays(1), QTime(10, 0)));
+    auto *w = Forms::get<FrmEsta>();
+    w->activate();
+    w->cFecIni->setDate(desde);
+    w->cFecFin->setDate(hasta);
+    w->cImp->setCaption(QStringLiteral("Listados;LPT1"));
+    w->show();
+    test::ProgramasFalsos falsos;
+    QStringList guardados;
+    for (const char *nombre : { "ListadoPromocionesCliente", "ListadoComensalesImportes" }) {
+        QAction *item = w->findChild<QAction *>(QString::fromLatin1(nombre));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+        ASSERT_EQ(args.size(), 1) << nombre;
+        guardados << args.front();
+        QFile::remove(falsos.registro(QStringLiteral("xdg-open")));
+    }
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("KUZ: Listado Terminado") });
+    const auto operaciones = stats::prueba::celdasGuardadas(guardados[0]);
+    EXPECT_TRUE(operaciones.at(QStringLiteral("A1"))
+                    .startsWith(QStringLiteral("LISTADO OPERACIONES PROMOCIONES   ")));
+    EXPECT_EQ(operaciones.at(QStringLiteral("A4")), QStringLiteral("1001"));
+    EXPECT_EQ(operaciones.at(QStringLiteral("F5")), QStringLiteral("Marta"));
+    EXPECT_EQ(operaciones.at(QStringLiteral("A6")), QStringLiteral("TOTAL OPERACIONES:"));
+    EXPECT_EQ(operaciones.at(QStringLiteral("E6")).toDouble(), 4.75);
+    const auto dias = stats::prueba::celdasGuardadas(guardados[1]);
+    EXPECT_EQ(dias.at(QStringLiteral("A3")), QStringLiteral("Listado Ventas Comensales/Importes"));
+    EXPECT_EQ(dias.at(QStringLiteral("B9")), QStringLiteral("1 Restaurante"));
+    EXPECT_EQ(dias.at(QStringLiteral("B10")), QStringLiteral("2 Bar"));
+    int filas = 0;
+    for (const auto &[ref, valor] : dias)
+        filas += ref.startsWith(u'B') && ref.mid(1).toInt() > 8;
+    EXPECT_EQ(filas, 2 * (desde.daysTo(hasta) + 1));
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);
