@@ -155,6 +155,19 @@ Status fechaSitioDemo(Db &db, const QDateTime &ahora)
             if (!hecho.ok())
                 return hecho;
         }
+        // The subscribers' operations keep their place in the history's month.
+        const auto operaciones = db.query(
+            QStringLiteral("SELECT ID, FECHA FROM DetalleCargosAbonados WHERE FECHA IS NOT NULL"));
+        if (!operaciones.ok())
+            return Status::failureOf(operaciones);
+        for (const QSqlRecord &r : *operaciones) {
+            const Status hecho
+                = db.deferExec(QStringLiteral("UPDATE DetalleCargosAbonados SET FECHA = ? WHERE "
+                                              "ID = ?"),
+                    { Db::toDate(r.value(1)).addDays(dias), r.value(0) });
+            if (!hecho.ok())
+                return hecho;
+        }
     }
     // The demo's guests arrived the day before and stay a few days more.
     const auto estancias
