@@ -157,10 +157,13 @@ inline bool sinAvisosListado(benchmark::State &state)
 }
 
 // The runs of a text listing to the spool printer "Listados" of `carpeta` (one job a run),
-// failing on an error or a dialog; its jobs and the last one's lines as counters.
+// failing on an error or a dialog; its jobs and the last one's lines as counters. A listing
+// that asks a question on every run names it in `pregunta` ("title: text"): it is answered No
+// and is no failure.
 inline void corridasTexto(benchmark::State &state, const CarpetaBench &carpeta,
     const stats::SeleccionEstadistica &sel,
-    platform::Status (*funcion)(const stats::SeleccionEstadistica &, stats::ContextoListado &))
+    platform::Status (*funcion)(const stats::SeleccionEstadistica &, stats::ContextoListado &),
+    const QString &pregunta = {})
 {
     for (auto _ : state) {
         ContextoBench c(sel, QStringLiteral("Listado"));
@@ -169,6 +172,8 @@ inline void corridasTexto(benchmark::State &state, const CarpetaBench &carpeta,
             state.SkipWithError(qPrintable(st.error()));
             break;
         }
+        if (!pregunta.isEmpty())
+            avisosBench().removeAll(pregunta);
         if (!sinAvisosListado(state))
             break;
     }

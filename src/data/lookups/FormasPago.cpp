@@ -272,4 +272,29 @@ Result<int> IdFormaPagoDescripcion(const QString &descripcion)
     return id.toInt();
 }
 
+Result<CodigosInvita> DevuelveCodInvita(int dpto)
+{
+    CodigosInvita codigos;
+    codigos.fill(-1);
+    auto filas = terminal::ConexionBD().query(
+        QStringLiteral("SELECT IdCodFormaPago FROM Formas_Pago WHERE IdDepartamento = ? AND "
+                       "Tipo = ? AND IdCodFormaPago IS NOT NULL ORDER BY IdCodFormaPago LIMIT 3"),
+        { dpto, int(Invitacion) });
+    if (!filas.ok())
+        return Result<CodigosInvita>::failure(filas.error());
+    for (qsizetype i = 0; i < filas->size(); ++i)
+        codigos[size_t(i)] = filas->at(i).value(0).toInt();
+    return codigos;
+}
+
+Result<QString> DevuelveTipoInvitacion(int dpto, int codigo)
+{
+    auto v = column("Descripcion", codigo, dpto);
+    if (!v.ok())
+        return Result<QString>::failure(v.error());
+    if (!v->isValid())
+        return QString::number(codigo);
+    return v->isNull() ? QString() : v->toString();
+}
+
 } // namespace kuz::data

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace kuz::data {
 
 using platform::Importe;
@@ -51,5 +53,14 @@ Result<FormaPagoDefecto> FormaPagoPorDefecto(int idDepartamento);
 Result<int> IdFormaPagoDescripcionDpto(const QString &descripcion, int idDepartamento);
 // The first method of any department with that description; 0 when none has it.
 Result<int> IdFormaPagoDescripcion(const QString &descripcion);
+
+// A department's invitation methods as the listings hold them: five places, -1 where none.
+using CodigosInvita = std::array<int, 5>;
+// The codes of the department's invitation methods (Tipo Invitacion), lowest first, in places
+// 0 to 2; a fourth and further method is left out, places 3 and 4 always hold -1.
+Result<CodigosInvita> DevuelveCodInvita(int idDepartamento);
+// The method's name as stored, blanks kept (a Null one reads empty); the code's digits ("12",
+// "-1") when the department has no such method.
+Result<QString> DevuelveTipoInvitacion(int idDepartamento, int idCodFormaPago);
 
 } // namespace kuz::data

@@ -3,6 +3,7 @@
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listados/ListVentasClientes.h"
+#include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/ListVentasTotal.h"
 #include "stats/listados/ListadoComensalesImportes.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
@@ -71,6 +72,7 @@ void registraListados()
     registraListado(QStringLiteral("ListadoPropinasFecha"), &ListadoPropinasFecha);
     registraListado(QStringLiteral("ListadoPromocionesCliente"), &ListadoPromocionesCliente);
     registraListado(QStringLiteral("ListadoComensalesImportes"), &ListadoComensalesImportes);
+    registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
 }
 
 bool ejecutaListado(

@@ -60,12 +60,15 @@ CifrasComensales &CifrasComensales::operator+=(const CifrasComensales &o)
     total += o.total;
     comida += o.comida;
     bebida += o.bebida;
+    otros += o.otros;
     return *this;
 }
 
-ResumenComensales::ResumenComensales(const CifrasComensales &totales, QDate desde, QDate hasta)
+ResumenComensales::ResumenComensales(
+    const CifrasComensales &totales, QDate desde, QDate hasta, bool conOtros)
     : m_totales(totales)
     , m_dias(std::max<qint64>(1, desde.daysTo(hasta) + 1))
+    , m_conOtros(conOtros)
 { }
 
 Importe ResumenComensales::comensalesPorMesa() const
@@ -91,35 +94,46 @@ Importe ResumenComensales::comensalesPorDia() const
     return cuentaImporte(m_totales.comensales).divide(double(m_dias), 2);
 }
 
-QList<QByteArray> ResumenComensales::campos(const CifrasComensales &c)
+QList<QByteArray> ResumenComensales::campos(const CifrasComensales &c, bool conOtros)
 {
-    return { derecha(ListadoTexto::cuenta(c.mesas)), derecha(ListadoTexto::cuenta(c.comensales)),
-        derecha(ListadoTexto::importe(c.total)), derecha(ListadoTexto::importe(c.comida)),
-        derecha(ListadoTexto::importe(c.bebida)) };
+    QList<QByteArray> f { derecha(ListadoTexto::cuenta(c.mesas)),
+        derecha(ListadoTexto::cuenta(c.comensales)), derecha(ListadoTexto::importe(c.total)),
+        derecha(ListadoTexto::importe(c.comida)), derecha(ListadoTexto::importe(c.bebida)) };
+    if (conOtros)
+        f << derecha(ListadoTexto::importe(c.otros));
+    return f;
 }
 
-void ResumenComensales::escribe(ListadoTexto &texto) const
+void ResumenComensales::escribe(ListadoTexto &texto, int largoRegla) const
 {
     const CifrasComensales &t = m_totales;
-    texto.regla(5, 70);
-    texto.totales(campos(t));
-    texto.regla(5, 70);
-    texto.linea(ListadoTexto::fila(0,
-        { QByteArray("     Media X Mesa        ") + derecha(miles(comensalesPorMesa())),
-            derecha(miles(porMesa(t.total))), derecha(miles(porMesa(t.comida))),
-            derecha(miles(porMesa(t.bebida))) }));
+    texto.regla(5, largoRegla);
+    texto.totales(campos(t, m_conOtros));
+    texto.regla(5, largoRegla);
+    QList<QByteArray> porMesas { QByteArray("     Media X Mesa        ")
+            + derecha(miles(comensalesPorMesa())),
+        derecha(miles(porMesa(t.total))), derecha(miles(porMesa(t.comida))),
+        derecha(miles(porMesa(t.bebida))) };
+    if (m_conOtros)
+        porMesas << derecha(miles(porMesa(t.otros)));
+    texto.linea(ListadoTexto::fila(0, porMesas));
     const QByteArray etiqueta = QByteArray("     Media X PAX's ") + QByteArray(12, ' ');
     if (t.comensales > 0) {
-        texto.linea(etiqueta + QByteArray(12, ' ') + izquierda(miles(porComensal(t.total))) + ' '
+        QByteArray l = etiqueta + QByteArray(12, ' ') + izquierda(miles(porComensal(t.total))) + ' '
             + izquierda(miles(porComensal(t.comida))) + "  "
-            + izquierda(miles(porComensal(t.bebida))) + ' ');
+            + izquierda(miles(porComensal(t.bebida))) + ' ';
+        if (m_conOtros)
+            l += izquierda(miles(porComensal(t.otros))) + ' ';
+        texto.linea(l);
     } else {
-        texto.linea(ListadoTexto::fila(0,
-            { etiqueta + derecha(miles(t.total)), derecha(miles(t.comida)),
-                derecha(miles(t.bebida)) }));
+        QList<QByteArray> importes { etiqueta + derecha(miles(t.total)), derecha(miles(t.comida)),
+            derecha(miles(t.bebida)) };
+        if (m_conOtros)
+            importes << derecha(miles(t.otros));
+        texto.linea(ListadoTexto::fila(0, importes));
     }
     texto.linea(QByteArray("     PAX's X Dia ") + derecha(miles(comensalesPorDia()), 19) + ' ');
-    texto.regla(5, 70);
+    texto.regla(5, largoRegla);
     texto.nota();
 }
 

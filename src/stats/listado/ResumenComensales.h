@@ -22,6 +22,7 @@ struct CifrasComensales
     platform::Importe total;
     platform::Importe comida;
     platform::Importe bebida;
+    platform::Importe otros; // only the listings that show the other sales fill it
 
     // One document more, one table: its amounts as charged, divided by the VAT divisor `f`
     // when above 1, then less `dto` per cent when above 0. The total's quotient is rounded to
@@ -39,8 +40,10 @@ struct CifrasComensales
 class ResumenComensales
 {
 public:
-    // `desde` and `hasta` are the period's days, both counted.
-    ResumenComensales(const CifrasComensales &totales, QDate desde, QDate hasta);
+    // `desde` and `hasta` are the period's days, both counted. With `conOtros` the text block
+    // shows the other sales after the drink, in a field of their own on each line.
+    ResumenComensales(
+        const CifrasComensales &totales, QDate desde, QDate hasta, bool conOtros = false);
 
     const CifrasComensales &totales() const { return m_totales; }
     qint64 dias() const { return m_dias; } // at least 1
@@ -51,13 +54,13 @@ public:
     platform::Importe comensalesPorDia() const; // 0 with no covers
 
     // The five figures of a group or totals line: tables and covers ("#,0"), then the amounts
-    // ("0.00"), each right in 11.
-    static QList<QByteArray> campos(const CifrasComensales &c);
+    // ("0.00"), each right in 11; with `conOtros` the other sales a sixth.
+    static QList<QByteArray> campos(const CifrasComensales &c, bool conOtros = false);
 
     // The text block after the group lines: rule, "Totales:", rule, "Media X Mesa",
     // "Media X PAX's" (figures left in their fields; right after an empty one with no covers),
-    // "PAX's X Dia ", rule and the note. Rules of 70 after 5 blanks.
-    void escribe(ListadoTexto &texto) const;
+    // "PAX's X Dia ", rule and the note. Rules of `largoRegla` after 5 blanks.
+    void escribe(ListadoTexto &texto, int largoRegla = 70) const;
 
     // The workbook rows from `fila` on, borders and bold over A to F: "Totales:", "Media X
     // Mesa", "Media X PAX's" (C eleven blanks), "PAX's X Dia ", then the note in column
@@ -68,6 +71,7 @@ public:
 private:
     CifrasComensales m_totales;
     qint64 m_dias = 1;
+    bool m_conOtros = false;
 };
 
 } // namespace kuz::stats

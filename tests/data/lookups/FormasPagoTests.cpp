@@ -221,6 +221,57 @@ TEST_P(PaymentMethodLookups, ChoosingAMethod)
     EXPECT_EQ(FormaPagoEfectivo(2).value(), 0);
 }
 
+// The invitation methods of a department: four, one, none; the kinds and departments around
+// them never answer.
+TEST_P(PaymentMethodLookups, InvitationCodesAndNames)
+{
+    sql(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, "
+                       "Tipo) VALUES (4, 14, 'Gerencia', 3), (4, 3, '  Casa  ', 3), "
+                       "(4, 9, 'Prensa', 3), (4, 7, 'Artistas', 3), (4, 1, 'Efectivo', 0), "
+                       "(4, 2, 'Descuento', 4), (4, 5, NULL, 3), (5, 2, 'Tarjeta', 1);"));
+    const struct
+    {
+        int dpto;
+        data::CodigosInvita codigos;
+    } casos[] = {
+        { 4, { 3, 5, 7, -1, -1 } }, // the three lowest of five; 9 and 14 are stored nowhere
+        { 1, { 6, -1, -1, -1, -1 } }, { 5, { -1, -1, -1, -1, -1 } }, // methods, but no invitation
+        { 3, { -1, -1, -1, -1, -1 } }, { 99, { -1, -1, -1, -1, -1 } }, // no methods at all
+    };
+    for (const bool leidas : { false, true }) {
+        std::optional<lectura::LecturasRepetidas> lecturas;
+        if (leidas)
+            lecturas.emplace(
+                QStringList { QStringLiteral("Formas_Pago"), QStringLiteral("Departamentos") });
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::to_string(c.dpto) + (leidas ? " repeated readings" : ""));
+            auto r = DevuelveCodInvita(c.dpto);
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+            EXPECT_EQ(*r, c.codigos);
+        }
+        const std::vector<ReaderCase> nombres = {
+            { "invitation", [] { return asVariant(DevuelveTipoInvitacion(1, 6)); },
+                QStringLiteral("Invitación") },
+            { "any kind is named", [] { return asVariant(DevuelveTipoInvitacion(1, 2)); },
+                QStringLiteral("Visa") },
+            { "blanks as stored", [] { return asVariant(DevuelveTipoInvitacion(4, 3)); },
+                QStringLiteral("  Casa  ") },
+            { "Null name reads empty", [] { return asVariant(DevuelveTipoInvitacion(4, 5)); },
+                QString() },
+            { "unknown code 12", [] { return asVariant(DevuelveTipoInvitacion(5, 12)); },
+                QStringLiteral("12") },
+            { "unknown code -1", [] { return asVariant(DevuelveTipoInvitacion(5, -1)); },
+                QStringLiteral("-1") },
+            { "another department's code", [] { return asVariant(DevuelveTipoInvitacion(5, 6)); },
+                QStringLiteral("6") },
+        };
+        test::checkReaderCases(nombres);
+    }
+    ConexionBD().close();
+    EXPECT_FALSE(DevuelveCodInvita(4).ok());
+    EXPECT_FALSE(DevuelveTipoInvitacion(4, 3).ok());
+}
+
 TEST_P(PaymentMethodLookups, ASavedChangeIsSeenByTheNextCall)
 {
     auto other = secondConnection();

@@ -1,0 +1,97 @@
+// The listings by date and by customer over the benchmarks' year of 1,000,000 closed lines
+// (four departments, about 100,000 tickets, one in five with a customer), the whole year and
+// every department, each beside its floor.
+// ListVentasFechas: "VENTAS POR FECHA" of the year to a spool: printer, the invitation
+// question answered No; ListVentasFechasFloor: its bound statement (the year's tickets, one
+// row each, grouped inside) read whole and bare.
+// Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
+// read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
+// KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
+
+#include "platform/db/Db.h"
+#include "stats/listado/CondicionEstadistica.h"
+#include "stats/listado/SeleccionEstadistica.h"
+#include "stats/listado/VentasPorTicket.h"
+#include "stats/listados/ListVentasFechas.h"
+#include "support/AnoVentas.h"
+#include "support/BenchListados.h"
+#include "support/BenchSitio.h"
+#include "terminal/Globals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::platform;
+using namespace kuz::stats;
+
+namespace {
+
+constexpr qint64 kLineas = 1000000;
+
+bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carpeta)
+{
+    return test::abreAnoVentas(state, engine, QStringLiteral("listados_fechas"), carpeta, kLineas);
+}
+
+// The sales by date's floor: its statement over the year's tickets, read whole and bare.
+void fechasSuelo(benchmark::State &state, Engine engine)
+{
+    using C = CampoEstadistica;
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ListVentasFechasFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const SeleccionEstadistica sel = test::seleccionAnoVentas(QStringLiteral("Listados"));
+    const auto condicion
+        = CondicionEstadistica(sel, C::ListaDepartamentos | C::RangoDepartamentos | C::Periodo);
+    if (!condicion.ok()) {
+        state.SkipWithError(qPrintable(condicion.error()));
+        test::cierraTerminalListados();
+        return;
+    }
+    const auto columnas = ventas_fechas_interno::columnas(false);
+    VentasPorTicket tickets(*sel.fechaIni, *sel.fechaFin, columnas);
+    tickets.documentos(*condicion);
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        return tickets.lee(ConexionBD(),
+            test::leeFilaBench(VentasPorTicket::kClaves + int(columnas.size()), filas));
+    });
+}
+
+// The listing of the year to the spool printer "Listados": one job a run.
+void fechas(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ListVentasFechas"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    test::corridasTexto(state, aqui, test::seleccionAnoVentas(QStringLiteral("Listados;LPT1")),
+        ListVentasFechas,
+        QStringLiteral("Código de Invitacion: ¿Desea excluir los tickets de Invitación?"));
+    test::cierraTerminalListados();
+}
+
+const bool kRegistrados = [] {
+    for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
+        const auto registra = [engine](const std::string &nombre, auto f) {
+            benchmark::RegisterBenchmark((nombre + test::motorBench(engine)).c_str(), f, engine)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true);
+        };
+        registra("ListVentasFechasFloor/", fechasSuelo);
+        registra("ListVentasFechas/", fechas);
+    }
+    return true;
+}();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return test::ejecutaBenchmarks(argc, argv, true);
+}
