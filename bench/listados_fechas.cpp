@@ -4,6 +4,8 @@
 // ListVentasFechas: "VENTAS POR FECHA" of the year to a spool: printer, the invitation
 // question answered No; ListVentasFechasFloor: its bound statement (the year's tickets, one
 // row each, grouped inside) read whole and bare.
+// ListVentasClientes: "VENTAS POR CLIENTES" of the year as a saved workbook (a fake xdg-open
+// first on PATH); ListVentasClientesFloor: its bound statement read whole and bare.
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
@@ -12,6 +14,7 @@
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/SeleccionEstadistica.h"
 #include "stats/listado/VentasPorTicket.h"
+#include "stats/listados/ListVentasClientes.h"
 #include "stats/listados/ListVentasFechas.h"
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
@@ -74,6 +77,39 @@ void fechas(benchmark::State &state, Engine engine)
     test::cierraTerminalListados();
 }
 
+// The sales by customer's floor: its statement over the year, read whole and bare.
+void clientesSuelo(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ListVentasClientesFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const SeleccionEstadistica sel = test::seleccionAnoVentas(QStringLiteral("<< Excel >>"));
+    const auto condicion = CondicionEstadistica(sel,
+        CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo, QStringLiteral("TiraZ."));
+    if (!condicion.ok()) {
+        state.SkipWithError(qPrintable(condicion.error()));
+        test::cierraTerminalListados();
+        return;
+    }
+    const QString sql = ventas_clientes_interno::sentencia(*condicion);
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        return ConexionBD().visit(sql, condicion->valores, test::leeFilaBench(16, filas));
+    });
+}
+
+// The year's workbook saved under listados/ of the program folder, opened by the fake xdg-open.
+void clientes(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ListVentasClientes"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    test::corridasLibro(state, test::seleccionAnoVentas(QStringLiteral("<< Excel >>")),
+        ListVentasClientes, QStringLiteral("ListVentasClientes"));
+    test::cierraTerminalListados();
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const auto registra = [engine](const std::string &nombre, auto f) {
@@ -85,6 +121,8 @@ const bool kRegistrados = [] {
         };
         registra("ListVentasFechasFloor/", fechasSuelo);
         registra("ListVentasFechas/", fechas);
+        registra("ListVentasClientesFloor/", clientesSuelo);
+        registra("ListVentasClientes/", clientes);
     }
     return true;
 }();
