@@ -134,8 +134,9 @@ TEST_P(VentasClientesTest, AmountWithVatOfTheFiveSlots)
         { "a factor, 1.10, over all five slots", 1, cinco, "110,00" },
         { "a rate, 0.10", 2, cinco, "110,00" },
         { "no department row", 3, cinco, "100,00" },
-        { "a half cent rounds away from zero", 1, { { 1, QStringLiteral("1.05") } }, "1,16" },
-        { "a credit note's half cent too", 1, { { 1, QStringLiteral("-1.05") } }, "-1,16" },
+        // 1.15 x 1.1 is 1.265 exactly, a hair under it as a double.
+        { "a half cent rounds away from zero", 1, { { 1, QStringLiteral("1.15") } }, "1,27" },
+        { "a credit note's half cent too", 1, { { 1, QStringLiteral("-1.15") } }, "-1,27" },
         { "an empty slot counts nothing", 1, { { 1, QStringLiteral("10.00") }, { 2, {} } },
             "11,00" },
     };

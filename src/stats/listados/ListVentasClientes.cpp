@@ -172,11 +172,6 @@ Status texto(const std::vector<TiquetCliente> &tiquets, ContextoListado &context
     return t.entrega();
 }
 
-QString fechaCorta(const std::optional<QDate> &d)
-{
-    return d ? ListadoTexto::fecha(*d) : QString();
-}
-
 // `VentasClientesExcel`: the same content as a sheet, every value a text.
 Status libro(const std::vector<TiquetCliente> &tiquets, const SeleccionEstadistica &sel,
     ContextoListado &contexto)
@@ -186,9 +181,7 @@ Status libro(const std::vector<TiquetCliente> &tiquets, const SeleccionEstadisti
         return {};
     libro->cabecera({ platform::Clock::today(), kTitulo,
         QStringLiteral("Dpto  Del: ") + sel.txtDptoIni + QStringLiteral(" al: ") + sel.txtDptoFin,
-        QStringLiteral("Fecha Del: ") + fechaCorta(sel.fechaIni) + QStringLiteral(" al: ")
-            + fechaCorta(sel.fechaFin),
-        5 });
+        ListadoTexto::lineaPeriodo(sel), 5 });
     libro->encabezados(
         { QStringLiteral("Cód.Cliente"), QStringLiteral("Nombre"), QStringLiteral("Euros"),
             QStringLiteral("Fecha"), QStringLiteral("Pago") },

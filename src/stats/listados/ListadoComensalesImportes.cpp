@@ -75,11 +75,6 @@ using namespace comensales_importes_interno;
 
 const QString kTitulo = QStringLiteral("Listado Ventas Comensales/Importes");
 
-QString fechaCorta(const std::optional<QDate> &d)
-{
-    return d ? ListadoTexto::fecha(*d) : QString();
-}
-
 } // namespace
 
 Status ListadoComensalesImportes(const SeleccionEstadistica &sel, ContextoListado &contexto)
@@ -95,10 +90,7 @@ Status ListadoComensalesImportes(const SeleccionEstadistica &sel, ContextoListad
     LibroListado *libro = contexto.libro(kTitulo);
     if (!libro)
         return {};
-    libro->cabecera({ platform::Clock::today(), kTitulo, {},
-        QStringLiteral("Fecha Del: ") + fechaCorta(sel.fechaIni) + QStringLiteral(" al: ")
-            + fechaCorta(sel.fechaFin),
-        7 });
+    libro->cabecera({ platform::Clock::today(), kTitulo, {}, ListadoTexto::lineaPeriodo(sel), 7 });
     libro->encabezados(
         { QStringLiteral("Fecha"), QStringLiteral("Departamento"), QStringLiteral("Tickets"),
             QStringLiteral("Comensales"), QStringLiteral("Importe"), QStringLiteral("Comida"),
