@@ -275,7 +275,7 @@ TEST_P(VentasClientesTest, WorkbookSavedAndReadBack)
     EXPECT_EQ(prueba::volcado(*r.libro, 6),
         QStringList({
             "Cód.Cliente|Nombre|Euros|Fecha|Pago|",
-            "     12|Ana Torres Vidal|110|14/03/2026|Efectivo|",
+            "     12|Ana Torres Vidal|110.00|14/03/2026|Efectivo|",
             "     12|Ana Torres Vidal|0.33|15/03/2026|Visa|",
             "Cliente: Ana Torres Vidal||110.33|||",
             "Totales:||110.33|||",

@@ -172,7 +172,8 @@ Status texto(const std::vector<TiquetCliente> &tiquets, ContextoListado &context
     return t.entrega();
 }
 
-// `VentasClientesExcel`: the same content as a sheet, every value a text.
+// `VentasClientesExcel`: the same content as a sheet; the amounts go as numbers and the dates
+// as dates, so that the spreadsheet sums and sorts them.
 Status libro(const std::vector<TiquetCliente> &tiquets, const SeleccionEstadistica &sel,
     ContextoListado &contexto)
 {
@@ -195,19 +196,19 @@ Status libro(const std::vector<TiquetCliente> &tiquets, const SeleccionEstadisti
             ++fila;
             libro->texto(fila, 1, QStringLiteral("     ") + QString::number(x.cliente));
             libro->texto(fila, 2, x.nombre);
-            libro->texto(fila, 3, common::ImporteLlano(x.importe).replace(u',', u'.'));
-            libro->texto(fila, 4, ListadoTexto::fecha(x.fecha));
+            libro->importe(fila, 3, x.importe);
+            libro->fecha(fila, 4, x.fecha);
             libro->texto(fila, 5, x.pago);
         },
         [&](const QString &nombre, Importe subtotal, bool ultimo) {
             ++fila;
             libro->texto(fila, 1, QStringLiteral("Cliente: ") + nombre);
-            libro->texto(fila, 3, LibroListado::textoImporte(subtotal));
+            libro->importe(fila, 3, subtotal);
             libro->bordes({ fila, 1, fila, ultimo ? 6 : 5 });
         });
     ++fila;
     libro->filaTotales(fila, 6);
-    libro->texto(fila, 3, LibroListado::textoImporte(totales));
+    libro->importe(fila, 3, totales);
     libro->texto(fila + 1, 1, QStringLiteral("Nota: Importes con I.V.A.."));
     const auto abierto = libro->guardaYAbre();
     return abierto.ok() ? Status() : Status::failureOf(abierto);
