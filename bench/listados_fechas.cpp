@@ -9,6 +9,11 @@
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
+//
+// ListVentasClientes, medians of --benchmark_repetitions=3 on the shared machine (load average
+// 7.8 at the start, 7.5 at the end; PostgreSQL local), 50,000 customer tickets, a workbook of
+// 1 MB: SQLite 2,313 ms over a floor of 1,738 ms (1.33 x); PostgreSQL 1,112 ms over 609 ms
+// (1.83 x). The rest is the sheet: 250,000 cells compressed into the .xlsx.
 
 #include "platform/db/Db.h"
 #include "stats/listado/CondicionEstadistica.h"
