@@ -6,9 +6,21 @@
 // row each, grouped inside) read whole and bare.
 // ListVentasClientes: "VENTAS POR CLIENTES" of the year as a saved workbook (a fake xdg-open
 // first on PATH); ListVentasClientesFloor: its bound statement read whole and bare.
+// VentasProductoMasVendido: "VENTAS PRODUCTOS MAS VENDIDOS" of the year to a spool: printer;
+// VentasProductoMasVendidoFloor: its ranking statement read whole and bare. Medians of
+// --benchmark_repetitions=3 on the 15-core shared machine (load average 11.0 at the start,
+// 10.9 at the end; PostgreSQL local): SQLite 3,015 ms over a floor of 3,268 ms (0.92 x),
+// PostgreSQL 1,110 ms over 1,008 ms (1.10 x); the grouped read of the year (some 2,000
+// ranking rows from a million lines) is the time, the 7,000 lines of text add little.
 // Target: each listing at most 2 x its floor, on each engine. Counters: the rows the floor
 // read; the jobs and lines of the listing. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool folder and workbooks.
+//
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local), over the
+// year's 250,000 tickets: SQLite (load average 5.9 at the start, 8.0 at the end)
+// ListVentasFechas 7,388 ms over a floor of 6,219 ms (1.19 x); PostgreSQL (load average 11.2 at
+// the start, 11.0 at the end) 4,534 ms over 4,890 ms (0.93 x). The floor's grouping of the
+// year's lines is where the time goes.
 //
 // ListVentasClientes, medians of --benchmark_repetitions=3 on the shared machine (load average
 // 7.8 at the start, 7.5 at the end; PostgreSQL local), 50,000 customer tickets, a workbook of
@@ -21,6 +33,7 @@
 #include "stats/listado/VentasPorTicket.h"
 #include "stats/listados/ListVentasClientes.h"
 #include "stats/listados/ListVentasFechas.h"
+#include "stats/listados/VentasProductoMasVendido.h"
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
@@ -115,6 +128,38 @@ void clientes(benchmark::State &state, Engine engine)
     test::cierraTerminalListados();
 }
 
+// The best sellers' floor: the ranking's statement read whole and bare.
+void masVendidoSuelo(benchmark::State &state, Engine engine)
+{
+    using namespace mas_vendido_interno;
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("VentasProductoMasVendidoFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const auto sql = sentenciaRanking(
+        test::seleccionAnoVentas(QStringLiteral("Listados;LPT1")), Ranking::PorDescuento);
+    if (!sql.ok()) {
+        state.SkipWithError(qPrintable(sql.error()));
+        test::cierraTerminalListados();
+        return;
+    }
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        return ConexionBD().visit(sql->sql, sql->valores, test::leeFilaBench(7, filas));
+    });
+}
+
+// The best sellers of the year to the spool printer "Listados": one job a run.
+void masVendido(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("VentasProductoMasVendido"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    test::corridasTexto(state, aqui, test::seleccionAnoVentas(QStringLiteral("Listados;LPT1")),
+        VentasProductoMasVendido);
+    test::cierraTerminalListados();
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const auto registra = [engine](const std::string &nombre, auto f) {
@@ -128,6 +173,8 @@ const bool kRegistrados = [] {
         registra("ListVentasFechas/", fechas);
         registra("ListVentasClientesFloor/", clientesSuelo);
         registra("ListVentasClientes/", clientes);
+        registra("VentasProductoMasVendidoFloor/", masVendidoSuelo);
+        registra("VentasProductoMasVendido/", masVendido);
     }
     return true;
 }();

@@ -1,7 +1,7 @@
-// The dish sales by family and by shift listings, the covers by hour and the takings by
-// payment method through the statistics window on the demo site, shown in the viewer: the
-// month's gin lines with their tonic, the families (within the shifts), the payment methods per
-// shift and the note.
+// The dish sales by family and by shift listings, the best sellers overall and per family, the
+// covers by hour and the takings by payment method through the statistics window on the demo
+// site, shown in the viewer: the month's gin lines with their tonic, the families (within the
+// shifts), the departments, the payment methods per shift and the note.
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -90,6 +90,12 @@ TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
         { "VentasComensalesHoras", "VentasComensalesHoras", "2",
             { "VENTAS POR COMENSALES Y HORAS", "Mesas", "Totales:", "Media X Mesa", "Media X PAX's",
                 "PAX's X Dia", "Nota: Importes sin I.V.A." } },
+        { "VentasProductoMasVendido", "VentasProductoMasVendido", "1",
+            { "VENTAS PRODUCTOS MAS VENDIDOS", "Dpto : Restaurante",
+                "Totales:", "Nota: Importes sin I.V.A." } },
+        { "VentasProductosVendidoFamilia", "VentasProductosVendidoFamilia", "2",
+            { "VENTAS PRODUCTOS MAS VENDIDOS x FAMILIA", "Dpto : Restaurante", "Dpto : Bar",
+                "Familia : ", "Totales:", "Nota: Importes sin I.V.A." } },
         // The month's split tickets count under cash and under Visa.
         { "VentasFormaPago", "VentasFormaPago", "2",
             { "VENTAS POR FORMA DE PAGO", "F.Cobro:", "Efectivo", "Visa", "Mañana", "Noche",

@@ -21,8 +21,10 @@
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
+#include "stats/listados/VentasProductoMasVendido.h"
 #include "stats/listados/VentasProductosDiarioExcel.h"
 #include "stats/listados/VentasProductosHorasExcel.h"
+#include "stats/listados/VentasProductosVendidoFamilia.h"
 
 #include <QHash>
 
@@ -72,6 +74,9 @@ void registraListados()
     registraListado(QStringLiteral("ListadoPropinasFecha"), &ListadoPropinasFecha);
     registraListado(QStringLiteral("ListadoPromocionesCliente"), &ListadoPromocionesCliente);
     registraListado(QStringLiteral("ListadoComensalesImportes"), &ListadoComensalesImportes);
+    registraListado(QStringLiteral("VentasProductoMasVendido"), &VentasProductoMasVendido);
+    registraListado(
+        QStringLiteral("VentasProductosVendidoFamilia"), &VentasProductosVendidoFamilia);
     registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
 }
 
