@@ -13,4 +13,4 @@ UPDATE TiraZ SET Tips = 1.00, FpTips = 1, Fp1 = 1, Imp1Iva = 1.00, Imp1 = 0.91,
     Imp0Iva = Imp0Iva - 1.00, Imp0 = Imp0 - 0.91
 WHERE Departamento = 2 AND Mesa = 'B3' AND Fp0 = 2 AND Z % 5 = 2;
 UPDATE TiraZ SET Tips = 1.50, FpTips = 0
-WHERE Departamento = 1 AND Mesa = '12' AND Z % 6 = 2;
+WHERE Departamento = 1 AND Mesa = '12' AND Z % 6 = 3;

@@ -20,6 +20,10 @@ protected:
         FrmProd::SetUp();
         m_invitacionCero = Param.lPrecioInvitacionCero;
         Param.lPrecioInvitacionCero = QStringLiteral("0");
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Products without a stock row yet: the demo's counts of a few drinks are left out.
+        sql(QStringLiteral("DELETE FROM Inventario"));
     }
 
     void TearDown() override

@@ -3,8 +3,11 @@
 #include "ContextoGrabado.h"
 #include "stats/listado/ListadoFamiliaArticulo.h"
 #include "stats/listado/ListadoTexto.h"
+#include "support/Importes.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace kuz;
 using namespace kuz::stats;
@@ -43,6 +46,37 @@ TEST(ListadoFamiliaArticulo, AnOuterLevelClosesItsInnerBlocksFirst)
         "", "---", "Turno: 2        8 ", "---", "", "", "---", "Totales:       15 ", "---",
         "     Nota: Importes sin I.V.A.", "" };
     EXPECT_EQ(l, esperadas) << QByteArray(l.join('\n')).toStdString();
+}
+
+// What a line's cost price adds: to the cent, off the VAT figure above 1, pesetas at the rate
+// without VAT, nothing for another currency or a line without cost price.
+TEST(ListadoFamiliaArticulo, WhatALineCostPriceAdds)
+{
+    using platform::Importe;
+    const auto i = &test::eur;
+    const struct
+    {
+        const char *caso;
+        std::optional<Importe> precio;
+        double unidades;
+        const char *moneda;
+        double f;
+        const char *coste;
+    } casos[] = {
+        { "EUR at 1.10", i("2.20"), 3, "EUR", 1.10, "6.00" },
+        { "EUR at 0.10: as it stands", i("2.20"), 3, "EUR", 0.10, "6.60" },
+        { "EUR with no figure", i("2.50"), 3, "EUR", 1, "7.50" },
+        { "EUR at 1.21, to the cent", i("2.00"), 3, "EUR", 1.21, "4.96" },
+        { "a negative price counts", i("-1.00"), 2, "EUR", 1, "-2.00" },
+        { "PTA: at the rate, no VAT off", i("166.386"), 2, "PTA", 1.10, "2.00" },
+        { "another currency", i("2.20"), 3, "USD", 1, "0.00" },
+        { "no currency", i("2.20"), 3, "", 1, "0.00" },
+        { "no cost price", std::nullopt, 3, "EUR", 1.10, "0.00" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(CosteLinea(c.precio, c.unidades, QString::fromLatin1(c.moneda), c.f), i(c.coste));
+    }
 }
 
 } // namespace listado_familia_articulo_tests

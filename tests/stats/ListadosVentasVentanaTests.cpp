@@ -1,7 +1,8 @@
-// The dish sales by family and by shift listings, the best sellers overall and per family, the
-// covers by hour and the takings by payment method through the statistics window on the demo
-// site, shown in the viewer: the month's gin lines with their tonic, the families (within the
-// shifts), the departments, the payment methods per shift and the note.
+// The statistics window's listings on the demo site, clicked and shown in the viewer (dish
+// sales by family and shift, best sellers, covers by hour, takings by payment method,
+// invitation charges, all-inclusive sales, invitations by person, sales by waiter, by customer,
+// tips), its staff, profit, stock, tariff, subscribers' and diners' workbooks, saved and opened,
+// and the closings' and breakfast-room control's workbooks.
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -17,9 +18,12 @@
 
 #include <QAction>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kuz;
 using namespace kuz::platform;
@@ -110,6 +114,26 @@ TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
             { "LISTADO PROPINAS A FECHA", "Forma Pago", "Dpto : Restaurante", "Dpto : Bar",
                 "2,00    Efectivo", "1,00    Efectivo", "1,50 \n", "Total Propinas",
                 "       Efectivo : " } },
+        // The desserts invited on the restaurant's bills, at no price, with their cost.
+        { "ListCargosInvitados", "ListCargosInvitados", "2",
+            { "INVITACIONES CARGOS EN FACTURA", "Tarta de queso", "Familia: Postres",
+                "Totales:", "Nota: Importes sin I.V.A." } },
+        // With the period set, the restaurant's lines at tariff M.
+        { "VentasAllInclusive", "VentasAllInclusive", "1",
+            { "VENTAS ALL INCLUSIVE", "Comida Bebida", "Familia: Entran",
+                "Totales:", "Nota: Importes sin I.V.A." } },
+        // The restaurant's invitation tickets by the person who authorised them, by day and
+        // by dish.
+        { "VentasInvitacionPersonal", "VentasInvitacionPersonal", "1",
+            { "VENTAS INVITACIONES X PERSONAL", "Dpto  Del: Restaurante al: Restaurante",
+                "Total Personal: Dirección", "Total Personal: Jefe de Sala", "Invitación",
+                "Totales:", "Nota: Importes sin I.V.A." } },
+        { "VentasInvitacionesFecha", "VentasInvitacionesFecha", "1",
+            { "VENTAS POR FECHA", "Mesas", "Totales:", "Media X Mesa", "PAX's X Dia",
+                "Nota: Importes sin I.V.A." } },
+        { "VentasTicketsInvitacion", "VentasTicketsInvitacion", "1",
+            { "VENTAS POR PLATOS (Familias) (Solo Invitaciones)",
+                "Familia: ", "Invita: ", "Totales:", "Nota: Importes sin I.V.A." } },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.item);
@@ -243,29 +267,208 @@ TEST_P(ListadosVentasVentana, TheHourlyProductListingsOfTheDemoMonth)
     EXPECT_EQ(horas.removeDuplicates(), 0);
 }
 
+// Clicks `item` on the window over the demo's whole month (departments 1 to 2), to `destino`.
+std::function<FrmEsta *(const char *, const QString &)> demoMes(Db &db)
+{
+    auto rango = db.first(QStringLiteral("SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ"));
+    EXPECT_TRUE(rango.ok() && rango->has_value());
+    const QDate desde = Db::toDate((**rango).value(0)), hasta = Db::toDate((**rango).value(1));
+    Clock::set(QDateTime(hasta.addDays(1), QTime(10, 0)));
+    return [desde, hasta](const char *item, const QString &destino) {
+        auto *w = Forms::get<FrmEsta>();
+        w->activate();
+        w->cFecIni->setDate(desde);
+        w->cFecFin->setDate(hasta);
+        w->cDptoFinal->setText(QStringLiteral("2"));
+        w->cImp->setCaption(destino);
+        w->show();
+        QAction *accion = w->findChild<QAction *>(QString::fromLatin1(item));
+        EXPECT_NE(accion, nullptr) << item;
+        if (accion)
+            accion->trigger();
+        return w;
+    };
+}
+
+// The profit, staff cost and inventory workbooks from the window on the demo site, over the
+// whole month: in the viewer on screen, and saved and opened for Excel.
+TEST_P(ListadosVentasVentana, TheStaffAndStockWorkbooksOfTheDemoMonth)
+{
+    const auto pulsa = demoMes(db());
+    const struct
+    {
+        const char *item;
+        const char *captura;
+        std::vector<const char *> textos; // on screen
+        std::vector<std::pair<const char *, const char *>> celdas; // saved
+        QStringList avisos;
+    } casos[] = {
+        { "ListadoBeneficioPeriodo", "ListadoBeneficioPeriodo",
+            { "LISTADO BENEFICIO A PERIODO", "Coste Materia Prima", "Total Beneficio: Restaurante",
+                "Total Beneficio: Bar" },
+            { { "A3", "LISTADO BENEFICIO A PERIODO" }, { "A8", "Dpto" }, { "A9", "1" } }, {} },
+        { "ListadoBeneficioAcumulado", "ListadoBeneficioAcumulado",
+            { "LISTADO BENEFICIO A PERIODO" }, { { "A3", "LISTADO BENEFICIO A PERIODO" } }, {} },
+        { "ListadoCostePersonal", "ListadoCostePersonal",
+            { "LISTADO COSTES PERSONAL", "Horas Trabajas", "Administrador", "Carmen Ruiz",
+                "Jorge Martín", "Lucía Gómez", "TOTAL" },
+            { { "A3", "LISTADO COSTES PERSONAL" }, { "A9", "Administrador" }, { "B9", "10:00:00" },
+                { "D9", "8.08" } },
+            {} },
+        { "ListadoInventarioArticulos", "ListadoInventarioArticulos",
+            { "LISTADO INVENTARIO ARTICULOS", "EXISTENCIA FINAL", "Agua mineral", "Whisky" },
+            { { "D3", "DESCRIPCION" }, { "D4", "Agua mineral" } },
+            { QStringLiteral("KUZ: Listado Terminado") } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.item);
+        vistos.clear();
+        avisos.clear();
+        captura = QString::fromLatin1(c.captura);
+        FrmEsta *w = pulsa(c.item, QStringLiteral("<< Por Pantalla >>"));
+        EXPECT_EQ(avisos, c.avisos);
+        ASSERT_EQ(vistos.size(), 1);
+        for (const char *t : c.textos)
+            EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n"
+                                                                  << vistos[0].toStdString();
+        EXPECT_EQ(w->ProgressBar1->value(), 0);
+        Forms::unload<FrmEsta>();
+
+        vistos.clear();
+        avisos.clear();
+        test::ProgramasFalsos falsos;
+        pulsa(c.item, QStringLiteral("<< Excel >>"));
+        EXPECT_EQ(avisos, c.avisos);
+        EXPECT_TRUE(vistos.isEmpty());
+        const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+        ASSERT_EQ(args.size(), 1);
+        const auto guardadas = stats::prueba::celdasGuardadas(args.front());
+        for (const auto &[ref, texto] : c.celdas) {
+            const auto it = guardadas.find(QString::fromLatin1(ref));
+            ASSERT_NE(it, guardadas.end()) << ref;
+            EXPECT_EQ(it->second, QString::fromUtf8(texto)) << ref;
+        }
+        Forms::unload<FrmEsta>();
+    }
+}
+
+// "Listado Tarifas Productos" opens a copy of the report folder's macro workbook, and names the
+// file it misses.
+TEST_P(ListadosVentasVentana, TheTariffWorkbookOpensItsCopy)
+{
+    const auto pulsa = demoMes(db());
+    QTemporaryDir informes;
+    ASSERT_TRUE(informes.isValid());
+    QFile f(informes.filePath(QStringLiteral("Excel_TarifasEscandalloFamilia.xlsm")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK\x03\x04");
+    f.close();
+    terminal::Param.lRutaInformesExcel = informes.path() + QLatin1Char('/');
+    {
+        test::ProgramasFalsos falsos;
+        pulsa("ListadosTarifasProductos", QStringLiteral("Listados;LPT1"));
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+        const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+        ASSERT_EQ(args.size(), 1);
+        EXPECT_TRUE(args.front().startsWith(stats::ListadoExcel::carpetaListados()));
+    }
+    Forms::unload<FrmEsta>();
+    f.remove();
+    pulsa("ListadosTarifasProductos", QStringLiteral("Listados;LPT1"));
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral("Aviso: No se ha podido abrir el fichero ") + f.fileName() });
+    terminal::Param.lRutaInformesExcel = QStringLiteral("0");
+}
+
+// "Listado Control de Sala" from the window on the demo site, for the bar's month, whatever the
+// destination: the workbook saved and opened, rooms 101 and 102 every morning, one shift's
+// subtotal and the total.
+TEST_P(ListadosVentasVentana, TheBreakfastRoomControlOfTheDemoMonth)
+{
+    auto rango = db().first(QStringLiteral("SELECT MIN(Fecha), MAX(Fecha) FROM Desayunos"));
+    ASSERT_TRUE(rango.ok() && rango->has_value());
+    test::ProgramasFalsos falsos;
+    auto *w = Forms::get<FrmEsta>();
+    w->activate();
+    w->cFecIni->setDate((**rango).value(0).toDate());
+    w->cFecFin->setDate((**rango).value(1).toDate());
+    w->cDptoIni->setText(QStringLiteral("2"));
+    w->cDptoFinal->setText(QStringLiteral("2"));
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    w->show();
+    QAction *item = w->findChild<QAction *>(QStringLiteral("ListadoControlSalas"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    EXPECT_TRUE(vistos.isEmpty());
+    const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+    ASSERT_EQ(args.size(), 1);
+    const auto celdas = stats::prueba::celdasGuardadas(args.front());
+    ASSERT_FALSE(celdas.empty());
+    EXPECT_EQ(celdas.at(QStringLiteral("A3")), QStringLiteral("LISTADO CONTROL SALA"));
+    EXPECT_EQ(celdas.at(QStringLiteral("A5")), QStringLiteral("Dpto  Del: Bar al: Bar"));
+    EXPECT_EQ(celdas.at(QStringLiteral("C8")), QStringLiteral("Cargos Servidos"));
+    EXPECT_EQ(celdas.at(QStringLiteral("E9")), QStringLiteral("101"));
+    EXPECT_EQ(celdas.at(QStringLiteral("E10")), QStringLiteral("102"));
+    EXPECT_EQ(celdas.at(QStringLiteral("A70")), QStringLiteral("TURNO: Mañana"));
+    EXPECT_EQ(celdas.at(QStringLiteral("A72")), QStringLiteral("TOTAL SERVICIOS: "));
+    EXPECT_EQ(celdas.at(QStringLiteral("C72")), QStringLiteral("90"));
+    EXPECT_EQ(celdas.at(QStringLiteral("F72")), QStringLiteral("1"));
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+}
+
+// "Ventas por Camarero" of the demo month in the viewer, the invitation question answered (the
+// fixture accepts it: the first department's invitation tickets stay out), with its waiter
+// blocks and totals; then the month's closings, a workbook whatever the destination.
+TEST_P(ListadosVentasVentana, TheWaiterListingsOfTheDemoMonth)
+{
+    auto rango = db().first(QStringLiteral(
+        "SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ WHERE Departamento = 1"));
+    ASSERT_TRUE(rango.ok() && rango->has_value());
+    Clock::set(QDateTime((**rango).value(1).toDate().addDays(1), QTime(10, 0)));
+    captura = QStringLiteral("VentasxCamarero");
+    auto *w = Forms::get<FrmEsta>();
+    w->activate();
+    // The month's first day: its waiters' blocks and the totals on one screen.
+    w->cFecIni->setDate((**rango).value(0).toDate());
+    w->cFecFin->setDate((**rango).value(0).toDate());
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    w->show();
+    QAction *item = w->findChild<QAction *>(QStringLiteral("VentasxCamarero"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(avisos,
+        QStringList {
+            QStringLiteral("Código de Invitacion: ¿Desea excluir los tickets de invitación?") });
+    ASSERT_EQ(vistos.size(), 1);
+    for (const char *t : { "VENTAS POR CAMARERO", "Unidades",
+             "Camarero:", "Camarero: ", "Totales:", "Nota: Importes sin I.V.A." })
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n"
+                                                              << vistos[0].toStdString();
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+
+    avisos.clear();
+    test::ProgramasFalsos falsos;
+    w->cImp->setCaption(QStringLiteral("Listados"));
+    QAction *cierres = w->findChild<QAction *>(QStringLiteral("ListadoOperacionesCierre"));
+    ASSERT_NE(cierres, nullptr);
+    cierres->trigger();
+    EXPECT_EQ(avisos.size(), 1) << avisos.join(u'|').toStdString();
+    EXPECT_EQ(falsos.argumentos(QStringLiteral("xdg-open")).size(), 1);
+}
+
 // The subscribers' operations and the diners and amounts of the demo month from the window,
 // each a saved workbook whatever the destination: the subscriber's two operations and their
 // total, then "Listado Terminado"; a row per day and department.
 TEST_P(ListadosVentasVentana, TheSubscribersAndDinersWorkbooksOfTheDemoMonth)
 {
-    auto rango = db().first(QStringLiteral("SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ"));
-    ASSERT_TRUE(rango.ok() && rango->has_value());
-    const QDate desde = (**rango).value(0).toDate(), hasta = (**rango).value(1).toDate();
-    Clock::set(QDateTime(hasta.addDays(1), QTime(10, 0)));
-    auto *w = Forms::get<FrmEsta>();
-    w->activate();
-    w->cFecIni->setDate(desde);
-    w->cFecFin->setDate(hasta);
-    w->cImp->setCaption(QStringLiteral("Listados;LPT1"));
-    w->show();
+    const auto pulsa = demoMes(db());
     test::ProgramasFalsos falsos;
     QStringList guardados;
-    for (const char *nombre : { "ListadoPromocionesCliente", "ListadoComensalesImportes" }) {
-        QAction *item = w->findChild<QAction *>(QString::fromLatin1(nombre));
-        ASSERT_NE(item, nullptr);
-        item->trigger();
+    for (const char *item : { "ListadoPromocionesCliente", "ListadoComensalesImportes" }) {
+        pulsa(item, QStringLiteral("Listados;LPT1"));
         const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
-        ASSERT_EQ(args.size(), 1) << nombre;
+        ASSERT_EQ(args.size(), 1) << item;
         guardados << args.front();
         QFile::remove(falsos.registro(QStringLiteral("xdg-open")));
     }
@@ -284,7 +487,10 @@ TEST_P(ListadosVentasVentana, TheSubscribersAndDinersWorkbooksOfTheDemoMonth)
     int filas = 0;
     for (const auto &[ref, valor] : dias)
         filas += ref.startsWith(u'B') && ref.mid(1).toInt() > 8;
-    EXPECT_EQ(filas, 2 * (desde.daysTo(hasta) + 1));
+    const auto grupos = db().scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT DISTINCT FechaHotel, Departamento FROM TiraZ) t"));
+    ASSERT_TRUE(grupos.ok());
+    EXPECT_EQ(filas, grupos->toInt());
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);

@@ -501,8 +501,9 @@ void DbTest::dropStatisticsViews()
 {
     // Dependents first: PostgreSQL refuses to drop a view another reads, and SQLite refuses
     // to alter a table while a view reads a view that is gone.
-    sql(QStringLiteral("DROP VIEW Hora; DROP VIEW Base_Dtos_Seg; DROP VIEW Base_Dtos; "
-                       "DROP VIEW Base_Esta; DROP VIEW Base_Esta_Dia;"));
+    sql(QStringLiteral(
+        "DROP VIEW Base_Invi; DROP VIEW Hora; DROP VIEW Base_Dtos_Seg; DROP VIEW Base_Dtos; "
+        "DROP VIEW Base_Esta; DROP VIEW Base_Esta_Dia;"));
 }
 
 std::unique_ptr<Db> DbTest::secondConnection() const

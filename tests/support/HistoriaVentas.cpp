@@ -84,11 +84,12 @@ HistoriaVentas &HistoriaVentas::producto(int familia, int codigo, const QString 
     return *this;
 }
 
-HistoriaVentas &HistoriaVentas::formaPago(int departamento, int id, const QString &descripcion)
+HistoriaVentas &HistoriaVentas::formaPago(
+    int departamento, int id, const QString &descripcion, int tipo)
 {
-    exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion) "
-                        "VALUES (?, ?, ?)"),
-        { departamento, id, descripcion });
+    exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, "
+                        "Tipo) VALUES (?, ?, ?, ?)"),
+        { departamento, id, descripcion, tipo });
     return *this;
 }
 

@@ -50,7 +50,7 @@ struct LineaVenta
     QVariant cliente; // Fk_IdCliente
     int allInc = 0;
     int ticketInvitacion = 0;
-    QVariant comensales; // Null when not given
+    int comensales = 0; // the ticket's covers, on each of its lines
     // The slots' amounts with VAT (Imp0Iva ..), by slot; a slot without one leaves it Null.
     QList<QString> pagosIva;
 };
@@ -72,8 +72,8 @@ public:
     // A product of `tipo` (0 food, 1 drink, 2 mixed, 3 other); `coste` empty leaves it Null.
     HistoriaVentas &producto(int familia, int codigo, const QString &descripcion, int tipo = 0,
         const QString &precio = QStringLiteral("1.00"), const QString &coste = {});
-    // A payment method of a department.
-    HistoriaVentas &formaPago(int departamento, int id, const QString &descripcion);
+    // A payment method of a department, of `tipo` (0 cash ... 3 invitation).
+    HistoriaVentas &formaPago(int departamento, int id, const QString &descripcion, int tipo = 0);
 
     // A line closed by a Z (its text the product's unless given), and a line of the day not
     // yet closed.

@@ -16,8 +16,10 @@ void SitioDemoImpresion::SetUp()
     DbTest::SetUp();
     ASSERT_TRUE(carpeta.isValid());
     loadDemo();
-    // A site before its first Z: the demo's closed month would count in every closing.
-    sql(QStringLiteral("DELETE FROM TiraZ; UPDATE Departamentos SET ContadorZ = 0;"));
+    // A site before its first Z: the demo's closed month would count in every closing, and so
+    // would the operations and production rows its Z logged.
+    sql(QStringLiteral("DELETE FROM TiraZ; UPDATE Departamentos SET ContadorZ = 0; DELETE FROM "
+                       "Operaciones_Usuarios; DELETE FROM TotalProducciones;"));
     terminal::cIDKuz = QStringLiteral("1");
     terminal::CargaParametros(terminal::cIDKuz);
     // The demo's payment methods print the site's footer file.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace kuz::app {
 
@@ -155,18 +156,42 @@ Status fechaSitioDemo(Db &db, const QDateTime &ahora)
             if (!hecho.ok())
                 return hecho;
         }
-        // The subscribers' operations keep their place in the history's month.
-        const auto operaciones = db.query(
-            QStringLiteral("SELECT ID, FECHA FROM DetalleCargosAbonados WHERE FECHA IS NOT NULL"));
-        if (!operaciones.ok())
-            return Status::failureOf(operaciones);
-        for (const QSqlRecord &r : *operaciones) {
-            const Status hecho
-                = db.deferExec(QStringLiteral("UPDATE DetalleCargosAbonados SET FECHA = ? WHERE "
-                                              "ID = ?"),
-                    { Db::toDate(r.value(1)).addDays(dias), r.value(0) });
+        // The month's staff, production, operation, stock and subscribers' rows go with it.
+        for (const auto &[tabla, clave] :
+            { std::pair { "ControlPresencia", "PK_Presencia" },
+                std::pair { "TotalProducciones", "ID" }, std::pair { "Operaciones_Usuarios", "ID" },
+                std::pair { "Inventario", "ID" }, std::pair { "DetalleCargosAbonados", "ID" } }) {
+            const auto filas = db.query(QStringLiteral("SELECT %1, Fecha FROM %2 WHERE Fecha IS "
+                                                       "NOT NULL")
+                                            .arg(QLatin1String(clave), QLatin1String(tabla)));
+            if (!filas.ok())
+                return Status::failureOf(filas);
+            for (const QSqlRecord &r : *filas) {
+                const Status hecho
+                    = db.deferExec(QStringLiteral("UPDATE %2 SET Fecha = ? WHERE %1 = ?")
+                                       .arg(QLatin1String(clave), QLatin1String(tabla)),
+                        { Db::toDate(r.value(1)).addDays(dias), r.value(0) });
+                if (!hecho.ok())
+                    return hecho;
+            }
+        }
+        // The breakfast room's register moves with it, a day at a time from the end it moves
+        // towards, so that no day lands on one not yet moved (a room has one row a shift).
+        const auto registro = db.query(QStringLiteral("SELECT DISTINCT Fecha FROM Desayunos"));
+        if (!registro.ok())
+            return Status::failureOf(registro);
+        std::vector<QDate> fechas;
+        for (const QSqlRecord &r : *registro)
+            fechas.push_back(Db::toDate(r.value(0)));
+        std::sort(fechas.begin(), fechas.end());
+        if (dias > 0)
+            std::reverse(fechas.begin(), fechas.end());
+        for (const QDate &f : fechas) {
+            const auto hecho
+                = db.exec(QStringLiteral("UPDATE Desayunos SET Fecha = ? WHERE Fecha = ?"),
+                    { f.addDays(dias), f });
             if (!hecho.ok())
-                return hecho;
+                return fallo(hecho);
         }
     }
     // The demo's guests arrived the day before and stay a few days more.

@@ -8,13 +8,23 @@ namespace kuz::stats {
 
 using platform::Importe;
 
-LibroFamiliaArticulo::LibroFamiliaArticulo(LibroListado &libro)
+LibroFamiliaArticulo::LibroFamiliaArticulo(LibroListado &libro, Forma forma)
     : m_libro(libro)
+    , m_forma(forma)
 { }
 
 void LibroFamiliaArticulo::encabeza(const CabeceraLibro &cabecera)
 {
     m_libro.cabecera(cabecera);
+    if (m_forma == Forma::SinTotales) {
+        m_libro.encabezados(
+            { QStringLiteral("Cod.Artículo"), QStringLiteral("Cod.Familia"),
+                QStringLiteral("Plato"), QStringLiteral("Unidades"), QStringLiteral("Euros"),
+                QStringLiteral("Media"), QStringLiteral("Coste") },
+            kColumnasSinTotales);
+        m_libro.anchoColumna(3, 50);
+        return;
+    }
     m_libro.encabezados(
         { QStringLiteral("Código"), QStringLiteral("Categoría"), QStringLiteral("Descripción"),
             QStringLiteral("Unidades"), QStringLiteral("Euros."), QStringLiteral("Media"),
@@ -66,6 +76,7 @@ Importe LibroFamiliaArticulo::media(const Sumas &s, bool conUnidades)
 void LibroFamiliaArticulo::agrega(
     const QString &familia, const QString &articulo, const AporteLibro &aporte)
 {
+    bool nuevo = !m_abierto;
     if (!m_abierto) {
         m_abierto = true;
         m_familia = familia;
@@ -75,6 +86,7 @@ void LibroFamiliaArticulo::agrega(
     if (articulo != m_articulo || familia != m_familia) {
         escribeArticulo();
         m_articulo = articulo;
+        nuevo = true;
     }
     if (familia != m_familia) {
         escribeFamilia();
@@ -85,9 +97,11 @@ void LibroFamiliaArticulo::agrega(
     m_art.importe += aporte.importe;
     m_art.coste += aporte.coste;
     m_costeUnitario = aporte.costeUnitario;
-    // The article row shows the codes of its last work row.
-    m_codArticulo = aporte.codArticulo;
-    m_codFamilia = aporte.codFamilia;
+    // The article row shows the codes of its last work row, or without totals its first's.
+    if (nuevo || m_forma == Forma::Completa) {
+        m_codArticulo = aporte.codArticulo;
+        m_codFamilia = aporte.codFamilia;
+    }
 }
 
 void LibroFamiliaArticulo::agrega(const QString &turno, const QString &familia,
@@ -150,9 +164,11 @@ void LibroFamiliaArticulo::escribeArticulo()
     m_libro.importe(f, 5, m_art.importe);
     m_libro.importe(f, 6, media(m_art, m_art.unidades > 0));
     m_libro.importe(f, 7, m_art.coste);
-    m_libro.importe(f, 8, m_costeUnitario);
-    m_libro.importe(
-        f, 9, m_art.importe.isZero() ? Importe() : m_art.coste.divide(m_art.importe.toDouble(), 2));
+    if (m_forma == Forma::Completa) {
+        m_libro.importe(f, 8, m_costeUnitario);
+        m_libro.importe(f, 9,
+            m_art.importe.isZero() ? Importe() : m_art.coste.divide(m_art.importe.toDouble(), 2));
+    }
     if (alEscribirArticulo)
         alEscribirArticulo(m_art);
     m_fam.unidades += m_art.unidades;
@@ -166,12 +182,19 @@ void LibroFamiliaArticulo::escribeArticulo()
 void LibroFamiliaArticulo::escribeFamilia()
 {
     const int f = m_fila++;
-    m_libro.filaGrupo(f, kAnchuraGrupo, LibroListado::kRojo, 3);
-    m_libro.texto(f, 3, QStringLiteral("Familia: ") + m_familia);
+    if (m_forma == Forma::SinTotales) {
+        m_libro.texto(f, 1, QStringLiteral("Familia:"));
+        m_libro.texto(f, 2, m_familia);
+    } else {
+        m_libro.filaGrupo(f, kAnchuraGrupo, LibroListado::kRojo, 3);
+        m_libro.texto(f, 3, QStringLiteral("Familia: ") + m_familia);
+    }
     m_libro.numero(f, 4, m_fam.unidades);
     m_libro.importe(f, 5, m_fam.importe);
     m_libro.importe(f, 6, media(m_fam, m_fam.unidades > 0));
-    m_libro.importe(f, 7, m_fam.coste);
+    // The family row of the form without totals carries no cost.
+    if (m_forma == Forma::Completa)
+        m_libro.importe(f, 7, m_fam.coste);
     m_total.unidades += m_fam.unidades;
     m_total.importe += m_fam.importe;
     m_total.coste += m_fam.coste;
@@ -218,6 +241,8 @@ void LibroFamiliaArticulo::totales()
 void LibroFamiliaArticulo::termina()
 {
     cierra();
+    if (m_forma == Forma::SinTotales)
+        return;
     if (m_turno) {
         escribeTurno(false);
         saltaFila();

@@ -45,7 +45,13 @@ public:
         platform::Importe coste;
     };
 
-    explicit LibroFamiliaArticulo(LibroListado &libro);
+    // The sheet's form: the dish sales' nine columns with the totals and the note; or seven
+    // (the codes, the dish, units, amount, average and cost) with the dish's codes those of its
+    // first row, the family row's label in A and its name in B, and no totals or note.
+    enum class Forma { Completa, SinTotales };
+    static constexpr int kColumnasSinTotales = 7; // A to G
+
+    explicit LibroFamiliaArticulo(LibroListado &libro, Forma forma = Forma::Completa);
 
     // The header block, the headings of row 8 and the description column's width.
     void encabeza(const CabeceraLibro &cabecera);
@@ -83,7 +89,7 @@ public:
     void totales();
     // The note's text, when not "Nota: Importes sin I.V.A.".
     void nota(const QString &texto) { m_nota = texto; }
-    // cierra() and totales().
+    // cierra() and, in the complete form, totales().
     void termina();
 
     // The next row to be written, and an empty row left before it.
@@ -105,6 +111,7 @@ private:
     void escribeTurno(bool conMedia);
 
     LibroListado &m_libro;
+    Forma m_forma;
     int m_fila = LibroListado::kFilaEncabezados + 1;
     bool m_abierto = false;
     QString m_familia;

@@ -30,6 +30,7 @@ struct CabeceraLibro
     QString lineaDptos; // A5, "Dpto  Del: .. al: .."; blank leaves the cell empty
     QString lineaFechas; // A6, "Fecha Del: .. al: .." or the listing's own condition line
     int span = 8; // A1:A<span> centred across the selection; the mark sits on (1, span)
+    int columnaMarca = 0; // the mark's column of row 1, when not `span`
 };
 
 // One workbook listing: a sheet of one workbook, written cell by cell and range by range.
@@ -90,7 +91,7 @@ public:
         if (!c.lineaFechas.isEmpty())
             texto(6, 1, c.lineaFechas);
         centraSeleccion({ 1, 1, c.span, 1 });
-        fuente(1, c.span, kRojo, 14, true);
+        fuente(1, c.columnaMarca > 0 ? c.columnaMarca : c.span, kRojo, 14, true);
     }
 
     // The heading row: borders and bold over `anchura` columns, then one heading per cell.

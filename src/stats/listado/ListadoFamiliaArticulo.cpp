@@ -9,6 +9,19 @@ namespace kuz::stats {
 
 using platform::Importe;
 
+Importe CosteLinea(
+    const std::optional<Importe> &precioCoste, double unidades, const QString &moneda, double f)
+{
+    if (!precioCoste)
+        return {};
+    if (moneda == QLatin1String("PTA"))
+        return precioCoste->divide(kPesetasEuro).multiplica(unidades, 2);
+    if (moneda != QLatin1String("EUR"))
+        return {};
+    return f > 1 ? precioCoste->multiplica(unidades).divide(f, 2)
+                 : precioCoste->multiplica(unidades, 2);
+}
+
 FormatoFamiliaArticulo FormatoPlatos(CampoFamiliaArticulo::Forma unidades)
 {
     using F = CampoFamiliaArticulo::Forma;
@@ -43,10 +56,12 @@ QByteArray ListadoFamiliaArticulo::linea(
 }
 
 QByteArray ListadoFamiliaArticulo::linea(const QString &etiqueta, const Cifras &cifras,
-    bool totales, const std::vector<CampoFamiliaArticulo> &campos) const
+    bool totales, const std::vector<CampoFamiliaArticulo> &campos, int anchoEtiqueta) const
 {
     using C = CampoFamiliaArticulo;
-    QByteArray l = ListadoTexto::fit(etiqueta, QStringLiteral("I"), m_formato.anchoEtiqueta) + ' ';
+    QByteArray l = ListadoTexto::fit(etiqueta, QStringLiteral("I"),
+                       anchoEtiqueta >= 0 ? anchoEtiqueta : m_formato.anchoEtiqueta)
+        + ' ';
     for (const C &c : campos) {
         Importe valor = cifras[size_t(c.cifra)];
         C::Forma forma = c.forma;
@@ -56,6 +71,8 @@ QByteArray ListadoFamiliaArticulo::linea(const QString &etiqueta, const Cifras &
             if (c.divide == C::Divide::Media && !totales)
                 divide = m_formato.media == FormatoFamiliaArticulo::Media::UnaUnidadAlMenos ? d >= 1
                                                                                             : d > 0;
+            if (divide && c.soloSinDividir)
+                continue;
             if (divide)
                 valor = valor.divide(d, 2);
             else if (c.omiteSinDividir)
@@ -113,9 +130,18 @@ void ListadoFamiliaArticulo::bloque(size_t nivel, bool ultimo)
         const QByteArray regla = m_texto.trazo(m_formato.margenRegla, m_formato.largoRegla);
         m_texto.linea(regla);
         m_texto.linea(margen
-            + linea(etiqueta, m_sumas[nivel], false,
-                ultimoInterior ? m_formato.camposUltimoBloque : campos(m_formato.camposBloque)));
-        m_texto.linea(regla);
+            + (ultimoInterior ? linea(etiqueta, m_sumas[nivel], false, m_formato.camposUltimoBloque)
+                              : linea(etiqueta, m_sumas[nivel], false,
+                                  campos(m_formato.camposBloque), m_formato.anchoEtiquetaBloque)));
+        if (ultimo && nivel + 1 == m_formato.niveles.size() && m_formato.lineaUltimoBloque) {
+            m_texto.linea();
+            m_texto.linea(regla);
+            m_texto.linea(margen + *m_formato.lineaUltimoBloque);
+            m_texto.linea(regla);
+            m_texto.linea();
+        } else {
+            m_texto.linea(regla);
+        }
         m_texto.linea();
     }
     suma(nivel == 0 ? m_totales : m_sumas[nivel - 1], m_sumas[nivel]);
@@ -198,7 +224,8 @@ void ListadoFamiliaArticulo::cierra()
     lineaArticulo(true);
     for (qsizetype nivel = qsizetype(m_formato.niveles.size()) - 1; nivel >= 0; --nivel)
         bloque(size_t(nivel), true);
-    const QByteArray regla = m_texto.trazo(m_formato.margenRegla, m_formato.largoRegla);
+    const QByteArray regla = m_texto.trazo(m_formato.margenRegla,
+        m_formato.largoReglaTotales >= 0 ? m_formato.largoReglaTotales : m_formato.largoRegla);
     m_texto.linea();
     m_texto.linea(regla);
     m_texto.linea(QByteArray(m_formato.margen, ' ')

@@ -40,6 +40,9 @@ struct CampoFamiliaArticulo
     // The undivided figure's form, when not `forma`.
     std::optional<Forma> formaSinDividir = std::nullopt;
     int anchoEncabezado = -1; // the heading's own width (cut or filled to it); -1: `ancho`
+    // The undivided figure shown only where the field cannot divide; left out, with its blank,
+    // where it can (an amount repeated on a line of no units).
+    bool soloSinDividir = false;
 };
 
 // A listing's body: the label, the fields, the levels of blocks over the article lines and the
@@ -80,12 +83,27 @@ struct FormatoFamiliaArticulo
     int margen = 5;
     QString etiqueta = QStringLiteral("Plato"); // the label's heading
     int anchoEtiqueta = 24;
+    int anchoEtiquetaBloque = -1; // the label of the blocks' `camposBloque` lines; -1: the same
     int limiteDetalle = 58; // a row after this line starts a page
     int limiteCierre = 50; // the closing lines after this one start a page
     int margenRegla = 5;
     int largoRegla = 70;
+    int largoReglaTotales = -1; // the totals' rules; -1: largoRegla
     QString nota = QStringLiteral("Importes sin I.V.A."); // after "Nota: "
+    // A line under the innermost level's last block (after the margin): that block then ends
+    // with an empty line, a rule, this line, a rule and two empty lines.
+    std::optional<QByteArray> lineaUltimoBloque = std::nullopt;
 };
+
+// Pesetas per euro: lines recorded in "PTA" are taken in euros at this rate.
+inline constexpr double kPesetasEuro = 166.386;
+
+// What one line adds to its article's cost, to the cent: its units times its cost price, taken
+// off the VAT figure `f` when above 1; a "PTA" line's price in euros at kPesetasEuro, no VAT
+// taken off. A line without cost price adds nothing, so an article's cost never hangs on the
+// order of its lines (its units and amount still count); nor does one of another currency.
+platform::Importe CosteLinea(const std::optional<platform::Importe> &precioCoste, double unidades,
+    const QString &moneda, double f = 1);
 
 // The dish listings' body: "Unidades" in `unidades` form, "Euros.", "Media" (euros by
 // units) and "Coste", over three figures (units, amount, cost).
@@ -116,7 +134,7 @@ public:
     // The fields of a line, from the label on (the margin not included).
     QByteArray linea(const QString &etiqueta, const Cifras &cifras, bool totales) const;
     QByteArray linea(const QString &etiqueta, const Cifras &cifras, bool totales,
-        const std::vector<CampoFamiliaArticulo> &campos) const;
+        const std::vector<CampoFamiliaArticulo> &campos, int anchoEtiqueta = -1) const;
 
 private:
     void lineaArticulo(bool ultima);

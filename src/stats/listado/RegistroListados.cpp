@@ -2,22 +2,33 @@
 
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listados/ListCargosInvitados.h"
 #include "stats/listados/ListVentasClientes.h"
 #include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/ListVentasTotal.h"
+#include "stats/listados/ListaAnulacionesCamarero.h"
+#include "stats/listados/ListadoBeneficioPeriodo.h"
 #include "stats/listados/ListadoComensalesImportes.h"
+#include "stats/listados/ListadoControlSalas.h"
+#include "stats/listados/ListadoCostePersonal.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
+#include "stats/listados/ListadoInventarioArticulos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "stats/listados/ListadoPromocionesCliente.h"
 #include "stats/listados/ListadoPropinasFecha.h"
+#include "stats/listados/ListadosOperaciones.h"
+#include "stats/listados/ListadosTarifasProductos.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
 #include "stats/listados/ProductosVendidosHoras.h"
+#include "stats/listados/VentasAllInclusive.h"
 #include "stats/listados/VentasArticulosDetallado.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
 #include "stats/listados/VentasComensalesHoras.h"
 #include "stats/listados/VentasFamiliaTurnoExcel.h"
 #include "stats/listados/VentasFormaPago.h"
+#include "stats/listados/VentasInvitacionPersonal.h"
+#include "stats/listados/VentasInvitacionesFecha.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
 #include "stats/listados/VentasPlatosTarifa.h"
 #include "stats/listados/VentasPlatosTurno.h"
@@ -25,6 +36,8 @@
 #include "stats/listados/VentasProductosDiarioExcel.h"
 #include "stats/listados/VentasProductosHorasExcel.h"
 #include "stats/listados/VentasProductosVendidoFamilia.h"
+#include "stats/listados/VentasTicketsInvitacion.h"
+#include "stats/listados/VentasxCamarero.h"
 
 #include <QHash>
 
@@ -78,6 +91,23 @@ void registraListados()
     registraListado(
         QStringLiteral("VentasProductosVendidoFamilia"), &VentasProductosVendidoFamilia);
     registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
+    registraListado(QStringLiteral("ListadoBeneficioPeriodo"), &ListadoBeneficioPeriodo);
+    registraListado(QStringLiteral("ListadoBeneficioAcumulado"), &ListadoBeneficioAcumulado);
+    registraListado(QStringLiteral("ListadoCostePersonal"), &ListadoCostePersonal);
+    registraListado(QStringLiteral("ListadoInventarioArticulos"), &ListadoInventarioArticulos);
+    registraListado(QStringLiteral("ListadosTarifasProductos"), &ListadosTarifasProductos);
+    registraListado(QStringLiteral("VentasInvitacionPersonal"), &VentasInvitacionPersonal);
+    registraListado(QStringLiteral("VentasTicketsInvitacion"), &VentasTicketsInvitacion);
+    registraListado(QStringLiteral("VentasInvitacionesFecha"), &VentasInvitacionesFecha);
+    registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
+    registraListado(QStringLiteral("ListCargosInvitados"), &ListCargosInvitados);
+    registraListado(QStringLiteral("VentasAllInclusive"), &VentasAllInclusive);
+    registraListado(QStringLiteral("ListadoControlSalas"), &ListadoControlSalas);
+    registraListado(QStringLiteral("VentasxCamarero"), &VentasxCamarero);
+    registraListado(QStringLiteral("ListaAnulacionesCamarero"), &ListaAnulacionesCamarero);
+    registraListado(QStringLiteral("ListadoTicketsaCero"), &ListadoTicketsaCero);
+    registraListado(QStringLiteral("ListadoOperacionesCierre"), &ListadoOperacionesCierre);
+    registraListado(QStringLiteral("ListadosOperacionesCamareros"), &ListadosOperacionesCamareros);
 }
 
 bool ejecutaListado(

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <vector>
 
 namespace kuz::stats {
@@ -63,6 +64,17 @@ public:
 
     // Code-point order of two texts (UTF-16's own order differs above the surrogates).
     static int comparaTexto(const QString &a, const QString &b);
+
+    // A listing's own rows (with `familia` and `descripcion` texts) by family, then article, in
+    // code-point order; equal ones keep the order they came in.
+    template <typename Fila> static void ordenaFamiliaArticulo(std::vector<Fila> &filas)
+    {
+        std::stable_sort(filas.begin(), filas.end(), [](const Fila &a, const Fila &b) {
+            if (const int c = comparaTexto(a.familia, b.familia))
+                return c < 0;
+            return comparaTexto(a.descripcion, b.descripcion) < 0;
+        });
+    }
 
 private:
     std::vector<FilaVentasTmp> m_filas;

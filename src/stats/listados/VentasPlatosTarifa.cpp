@@ -58,11 +58,7 @@ Result<std::vector<LineaTarifa>> lee(const SeleccionEstadistica &sel, ContextoLi
     if (!fallo.ok())
         return R::failureOf(fallo);
     // By code point, whatever the engine's collation.
-    std::stable_sort(lineas.begin(), lineas.end(), [](const LineaTarifa &a, const LineaTarifa &b) {
-        if (const int c = VentasTmp::comparaTexto(a.familia, b.familia))
-            return c < 0;
-        return VentasTmp::comparaTexto(a.descripcion, b.descripcion) < 0;
-    });
+    VentasTmp::ordenaFamiliaArticulo(lineas);
     return lineas;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
+#include "stats/listado/ListadoFamiliaArticulo.h"
 
 #include <QString>
 
@@ -27,9 +28,6 @@ struct LineaTarifa
     QString moneda;
     qint64 lineas = 1;
 };
-
-// Pesetas per euro: lines recorded in "PTA" are taken in euros at this rate.
-inline constexpr double kPesetasEuro = 166.386;
 
 // What one line adds to its dish, in column order: units and amount at price 1, at price 2,
 // at price 3. Units count, rounded half to even, at each price the line has; amounts are

@@ -33,15 +33,12 @@ CifrasTurno cifras(const LineaTurno &l, double f)
     CifrasTurno c;
     c.unidades = Importe::fromDouble(l.unidades).valueOr(Importe());
     c.importe = f > 1 ? l.miTotal.divide(f, 2) : l.miTotal;
+    c.coste = CosteLinea(l.precioCoste, l.unidades, l.moneda);
     if (l.precioCoste) {
-        if (l.moneda == QLatin1String("EUR")) {
-            c.coste = l.precioCoste->multiplica(l.unidades, 2);
+        if (l.moneda == QLatin1String("EUR"))
             c.costeUnidad = *l.precioCoste;
-        } else if (l.moneda == QLatin1String("PTA")) {
-            const Importe euros = l.precioCoste->divide(kPesetasEuro);
-            c.coste = euros.multiplica(l.unidades, 2);
-            c.costeUnidad = euros;
-        }
+        else if (l.moneda == QLatin1String("PTA"))
+            c.costeUnidad = l.precioCoste->divide(kPesetasEuro);
     }
     return c;
 }

@@ -477,7 +477,7 @@ TEST_P(SitioDemo, TheClosedHistoryIsTheMonthBeforeWithItsDiscounts)
         "MAX(Imp0Iva + Imp1Iva), MIN(Imp0Iva + Imp1Iva), SUM(MiTotal) FROM Base_Esta GROUP BY "
         "Departamento, FechaHotel, N_Tiquet, Albaran"));
     ASSERT_TRUE(documentos.ok()) << documentos.error().toStdString();
-    EXPECT_EQ(documentos->size(), 240);
+    EXPECT_EQ(documentos->size(), 241);
     int descontados = 0;
     for (const QSqlRecord &d : *documentos) {
         const Importe pagado = Importe::fromVariant(d.value(6)).value();
@@ -490,6 +490,54 @@ TEST_P(SitioDemo, TheClosedHistoryIsTheMonthBeforeWithItsDiscounts)
         descontados += pagado < lineas;
     }
     EXPECT_GT(descontados, 20);
+}
+
+// The month's staff, production, operations and stock end with the history, the day before:
+// the attendance of people who are waiters and users under one name, one stay still open, a
+// production row and a Z per department and day, the drawer openings, two lines taken back and
+// one ticket closed at nothing.
+TEST_P(SitioDemo, TheMonthsStaffAndStockRowsMoveWithTheHistory)
+{
+    const QDate hoy(2027, 3, 1);
+    creaDemo(QDateTime(hoy, QTime(12, 0)));
+    for (const char *tabla :
+        { "ControlPresencia", "TotalProducciones", "Operaciones_Usuarios", "Inventario" }) {
+        SCOPED_TRACE(tabla);
+        const auto dias = terminal::ConexionBD().query(
+            QStringLiteral("SELECT MIN(Fecha), MAX(Fecha) FROM %1").arg(QLatin1String(tabla)));
+        ASSERT_TRUE(dias.ok()) << dias.error().toStdString();
+        EXPECT_GE(Db::toDate(dias->at(0).value(0)), hoy.addDays(-30));
+        EXPECT_EQ(Db::toDate(dias->at(0).value(1)),
+            QString::fromLatin1(tabla) == u"Inventario" ? hoy.addDays(-16) : hoy.addDays(-1));
+    }
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ControlPresencia c JOIN Personal p ON "
+                                    "p.IdCodPersonal = c.FK_Camarero JOIN Usuarios u ON "
+                                    "u.IdUsuario = c.FK_Camarero WHERE p.Nombre = u.Nombre")),
+        120);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ControlPresencia WHERE HoraSalida = "
+                                    "'00:00:00' AND Fecha = ?"),
+                  { hoy.addDays(-1) }),
+        1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT Departamento || '/' || "
+                                    "CAST(Fecha AS VARCHAR(10))) FROM TotalProducciones")),
+        60);
+    for (const auto &[operacion, cuantas] :
+        { std::pair { "REPORT Z", 60 }, std::pair { "REPORT X", 4 },
+            std::pair { "APERTURA CAJON", 60 }, std::pair { "ANULACION LINEA", 2 } }) {
+        SCOPED_TRACE(operacion);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios WHERE "
+                                        "Operacion = ?"),
+                      { QString::fromLatin1(operacion) }),
+            cuantas);
+    }
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE Unidades < 0")), 3);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Base_Esta WHERE "
+                                    "Departamento = 2 AND N_Tiquet > 0 AND Imp0 = 0")),
+        1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Listado_Inventario WHERE DescPlato IS "
+                                    "NULL")),
+        0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Listado_Inventario")), 10);
 }
 
 // The month's gin carries its tonic as combined article, inside the line's price, and some
@@ -518,6 +566,45 @@ TEST_P(SitioDemo, TheMonthsGinCarriesItsTonicAndSomeServicesTheirTariff)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE Departamento = 2 AND "
                                     "Tarifa IN ('M', 'T')")),
         0);
+}
+
+// The month's invitations and guest services: invitation tickets of each department paid with
+// its own invitation method, numbered and authorised by name; invited desserts at no price;
+// all-inclusive bar lines of room 101; the breakfast register of rooms 101 and 102 every
+// morning, moved with the history to end the day before, one morning with an extra.
+TEST_P(SitioDemo, TheMonthsInvitationsAndBreakfasts)
+{
+    const QDate hoy(2027, 3, 1);
+    creaDemo(QDateTime(hoy, QTime(12, 0)));
+    for (auto [dpto, codigo] : { std::pair { 1, 5 }, { 2, 4 } }) {
+        SCOPED_TRACE(dpto);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT TicketInvitacion) FROM Base_Esta "
+                                        "WHERE Departamento = ? AND Fp0 = ? AND Nom0 <> '' AND "
+                                        "TicketInvitacion > 0"),
+                      { dpto, codigo }),
+            5);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Formas_Pago WHERE IdDepartamento = "
+                                        "? AND IdCodFormaPago = ? AND Tipo = 3"),
+                      { dpto, codigo }),
+            1);
+    }
+    EXPECT_GT(entero(QStringLiteral(
+                  "SELECT COUNT(*) FROM Base_Esta WHERE TipoCargo = 'I' AND Importe = 0")),
+        0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE TipoCargo = 'I' AND "
+                                    "Importe <> 0")),
+        0);
+    EXPECT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE AllInc = 1 AND "
+                                    "Departamento = 2 AND Habitacion = '101'")),
+        0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE AllInc = 1 AND NOT "
+                                    "(Departamento = 2 AND Habitacion = '101')")),
+        0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Desayunos WHERE Turno = 'Mañana' AND "
+                                    "Hab IN ('101', '102') AND Fecha BETWEEN ? AND ?"),
+                  { hoy.addDays(-30), hoy.addDays(-1) }),
+        60);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Desayunos WHERE Extras > 0")), 1);
 }
 
 // The front office's folder: its whole path in the configuration row, room 215 on the breakfast

@@ -75,7 +75,8 @@ TEST_P(LectoresReconectan, OtherFailuresKeepTheConnection)
     sql(QStringLiteral(
         "DROP VIEW IF EXISTS cDepartamentos;\nDROP VIEW IF EXISTS cTiraAbiertaAgrupado;\nDROP VIEW "
         "IF EXISTS cTiraAbiertaGrupo;\nDROP VIEW IF EXISTS cTiraAbierta;\nDROP VIEW IF EXISTS "
-        "cTiraAbiertaMenus;\nDROP VIEW IF EXISTS cBotones;\nDROP TABLE Productos;\nDROP TABLE "
+        "cTiraAbiertaMenus;\nDROP VIEW IF EXISTS cBotones;\nDROP VIEW IF EXISTS "
+        "Listado_Inventario;\nDROP TABLE Productos;\nDROP TABLE "
         "Departamentos;"));
     auto laser = DptoTieneImpLaser(1);
     ASSERT_TRUE(laser.ok());

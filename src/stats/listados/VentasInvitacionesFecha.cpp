@@ -1,0 +1,146 @@
+#include "stats/listados/VentasInvitacionesFecha.h"
+
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "stats/listado/CondicionEstadistica.h"
+#include "stats/listado/CondicionInvitacionDpto.h"
+#include "stats/listado/ContextoListado.h"
+#include "stats/listado/ImporteLeido.h"
+#include "stats/listado/ListadoTexto.h"
+#include "stats/listado/ResumenComensales.h"
+#include "stats/listado/VentasPorTicket.h"
+
+namespace kuz::stats {
+
+using platform::Importe;
+using platform::Status;
+
+std::function<void()> invitaciones_fecha_interno::trasCodigos;
+
+namespace {
+
+const QString kTitulo = QStringLiteral("VENTAS POR FECHA");
+
+// The columns after the document's keys, in this order.
+enum Columna { Comensales, Fp0, Dto, Total, Comida, Bebida };
+
+QByteArray derecha(const char *t)
+{
+    return ListadoTexto::fit(QString::fromLatin1(t), QStringLiteral("D"), 11) + ' ';
+}
+
+QByteArray lineaDia(const QDate &dia, const CifrasComensales &c)
+{
+    const auto centro = [](qint64 n) {
+        return ListadoTexto::fit(ListadoTexto::cuenta(n), QStringLiteral("C"), 11) + ' ';
+    };
+    const auto izquierda = [](Importe i) {
+        return ListadoTexto::fit(ListadoTexto::importe(i), QStringLiteral("I"), 11) + ' ';
+    };
+    return QByteArray(5, ' ') + ListadoTexto::texto(ListadoTexto::fecha(dia)) + ":  "
+        + centro(c.mesas) + centro(c.comensales) + izquierda(c.total) + izquierda(c.comida)
+        + izquierda(c.bebida);
+}
+
+} // namespace
+
+VentasPorTicket invitaciones_fecha_interno::documentos(const SeleccionEstadistica &sel)
+{
+    // The document's values as the Part's work table grouped them; the amounts summed.
+    return VentasPorTicket(sel.fechaIni.value_or(QDate(1900, 1, 1)),
+        sel.fechaFin.value_or(QDate(9999, 12, 31)),
+        { { QStringLiteral("Comensales"), QStringLiteral("Comensales"), true },
+            { QStringLiteral("Fp0"), QStringLiteral("Fp0"), true },
+            { QStringLiteral("Dto"), QStringLiteral("Dto"), true },
+            { QStringLiteral("SumaDeMiTotal"), QStringLiteral("SUM(MiTotal)"), false },
+            { QStringLiteral("SumaDeMiComida"), QStringLiteral("SUM(MiComida)"), false },
+            { QStringLiteral("SumaDeMiBebida"), QStringLiteral("SUM(MiBebida)"), false },
+            { QStringLiteral("Moneda"), QStringLiteral("Moneda"), true },
+            { QStringLiteral("Pagos"), VentasPorTicket::kImportePagos, true } });
+}
+
+Status VentasInvitacionesFecha(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    const auto condicion = CondicionInvitacionDpto(
+        sel, CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo, 2);
+    if (!condicion.ok())
+        return Status::failureOf(condicion);
+    if (!condicion->has_value())
+        return {};
+    if (invitaciones_fecha_interno::trasCodigos)
+        invitaciones_fecha_interno::trasCodigos();
+
+    VentasPorTicket tiquets = invitaciones_fecha_interno::documentos(sel);
+    tiquets.documentos(**condicion);
+    struct Tiquet
+    {
+        int departamento = 0;
+        QDate dia;
+        qint64 comensales = 0;
+        double dto = 0;
+        Importe total, comida, bebida;
+    };
+    std::vector<Tiquet> leidos;
+    Status fallo;
+    const Status st = tiquets.lee(contexto.db(), [&](const platform::RowView &r) {
+        const int k = VentasPorTicket::kClaves;
+        Tiquet t;
+        t.departamento = r.value(0).toInt();
+        t.dia = platform::Db::toDate(r.value(1));
+        t.comensales = r.value(k + Comensales).toLongLong();
+        t.dto = r.value(k + Dto).toDouble();
+        t.total = ImporteLeido(r.value(k + Total), fallo);
+        t.comida = ImporteLeido(r.value(k + Comida), fallo);
+        t.bebida = ImporteLeido(r.value(k + Bebida), fallo);
+        leidos.push_back(t);
+        return fallo.ok();
+    });
+    if (!st.ok())
+        return st;
+    if (!fallo.ok())
+        return fallo;
+    if (leidos.empty()) {
+        contexto.avisoSinDatos();
+        return {};
+    }
+
+    // Every ticket asks for its department's VAT figure: read once.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
+    ListadoTexto &texto = contexto.texto(kTitulo, false);
+    texto.columnas(QByteArray(5, ' ') + " Fecha   " + derecha("Mesas") + derecha("PAX's")
+            + derecha("Euros.") + derecha("Comida") + derecha("Bebida"),
+        5, 70);
+    texto.cabecera();
+    const int total = int(leidos.size());
+    contexto.progreso(total, 1);
+    CifrasComensales dia;
+    CifrasComensales periodo;
+    QDate actual = leidos.front().dia;
+    for (int i = 0; i < total; ++i) {
+        const Tiquet &t = leidos[size_t(i)];
+        if (t.dia != actual) {
+            texto.linea(lineaDia(actual, dia));
+            periodo += dia;
+            dia = {};
+            actual = t.dia;
+        }
+        const auto f = data::DevuelveIva(t.departamento, false);
+        if (!f.ok())
+            return Status::failureOf(f);
+        // A credit ticket (its net total below 0) takes its covers off.
+        const Importe antes = dia.total;
+        dia.anade(t.total, t.comida, t.bebida, t.dto, *f, 0);
+        dia.comensales += dia.total - antes < Importe() ? -t.comensales : t.comensales;
+        contexto.progreso(total, i + 1);
+    }
+    texto.linea(lineaDia(actual, dia));
+    periodo += dia;
+    const QDate hoy = platform::Clock::today();
+    ResumenComensales(periodo, sel.fechaIni.value_or(hoy), sel.fechaFin.value_or(hoy))
+        .escribe(texto);
+    return texto.entrega();
+}
+
+} // namespace kuz::stats
