@@ -4,6 +4,8 @@
 // ListVentasFechas: "VENTAS POR FECHA" of the year to a spool: printer, the invitation
 // question answered No; ListVentasFechasFloor: its bound statement (the year's tickets, one
 // row each, grouped inside) read whole and bare.
+// ListVentasClientes: "VENTAS POR CLIENTES" of the year as a saved workbook (a fake xdg-open
+// first on PATH); ListVentasClientesFloor: its bound statement read whole and bare.
 // VentasProductoMasVendido: "VENTAS PRODUCTOS MAS VENDIDOS" of the year to a spool: printer;
 // VentasProductoMasVendidoFloor: its ranking statement read whole and bare. Medians of
 // --benchmark_repetitions=3 on the 15-core shared machine (load average 11.0 at the start,
@@ -19,11 +21,17 @@
 // ListVentasFechas 7,388 ms over a floor of 6,219 ms (1.19 x); PostgreSQL (load average 11.2 at
 // the start, 11.0 at the end) 4,534 ms over 4,890 ms (0.93 x). The floor's grouping of the
 // year's lines is where the time goes.
+//
+// ListVentasClientes, medians of --benchmark_repetitions=3 on the shared machine (load average
+// 7.8 at the start, 7.5 at the end; PostgreSQL local), 50,000 customer tickets, a workbook of
+// 1 MB: SQLite 2,313 ms over a floor of 1,738 ms (1.33 x); PostgreSQL 1,112 ms over 609 ms
+// (1.83 x). The rest is the sheet: 250,000 cells compressed into the .xlsx.
 
 #include "platform/db/Db.h"
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/SeleccionEstadistica.h"
 #include "stats/listado/VentasPorTicket.h"
+#include "stats/listados/ListVentasClientes.h"
 #include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/VentasProductoMasVendido.h"
 #include "support/AnoVentas.h"
@@ -87,6 +95,39 @@ void fechas(benchmark::State &state, Engine engine)
     test::cierraTerminalListados();
 }
 
+// The sales by customer's floor: its statement over the year, read whole and bare.
+void clientesSuelo(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ListVentasClientesFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const SeleccionEstadistica sel = test::seleccionAnoVentas(QStringLiteral("<< Excel >>"));
+    const auto condicion = CondicionEstadistica(sel,
+        CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo, QStringLiteral("TiraZ."));
+    if (!condicion.ok()) {
+        state.SkipWithError(qPrintable(condicion.error()));
+        test::cierraTerminalListados();
+        return;
+    }
+    const QString sql = ventas_clientes_interno::sentencia(*condicion);
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        return ConexionBD().visit(sql, condicion->valores, test::leeFilaBench(16, filas));
+    });
+}
+
+// The year's workbook saved under listados/ of the program folder, opened by the fake xdg-open.
+void clientes(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ListVentasClientes"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    test::corridasLibro(state, test::seleccionAnoVentas(QStringLiteral("<< Excel >>")),
+        ListVentasClientes, QStringLiteral("ListVentasClientes"));
+    test::cierraTerminalListados();
+}
+
 // The best sellers' floor: the ranking's statement read whole and bare.
 void masVendidoSuelo(benchmark::State &state, Engine engine)
 {
@@ -130,6 +171,8 @@ const bool kRegistrados = [] {
         };
         registra("ListVentasFechasFloor/", fechasSuelo);
         registra("ListVentasFechas/", fechas);
+        registra("ListVentasClientesFloor/", clientesSuelo);
+        registra("ListVentasClientes/", clientes);
         registra("VentasProductoMasVendidoFloor/", masVendidoSuelo);
         registra("VentasProductoMasVendido/", masVendido);
     }

@@ -26,7 +26,6 @@
 #include "platform/db/ReadTransaction.h"
 #include "platform/printing/RawPrinter.h"
 #include "stats/listado/ContextoListado.h"
-#include "stats/listado/ListadoExcel.h"
 #include "stats/listado/SeleccionEstadistica.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listados/ListVentasTotal.h"
@@ -35,11 +34,9 @@
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
-#include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -158,23 +155,8 @@ void libro(benchmark::State &state, Engine engine)
         = test::carpetaListado(QStringLiteral("VentasPlatosFamiliaExcel"), engine);
     if (!abre(state, engine, aqui))
         return;
-    const test::ProgramasFalsos xdg;
-    const SeleccionEstadistica sel = seleccion(QStringLiteral("<< Excel >>"));
-    for (auto _ : state) {
-        test::ContextoBench c(sel, QStringLiteral("VentasPlatosFamiliaExcel"));
-        const Status st = VentasPlatosFamiliaExcel(sel, c);
-        if (!st.ok()) {
-            state.SkipWithError(qPrintable(st.error()));
-            break;
-        }
-        if (!test::sinAvisosListado(state))
-            break;
-    }
-    const QFileInfoList libros = QDir(ListadoExcel::carpetaListados())
-                                     .entryInfoList({ QStringLiteral("*.xlsx") }, QDir::Files);
-    state.counters["workbooks"] = double(libros.size());
-    if (!libros.isEmpty())
-        state.counters["kB"] = double(libros.last().size()) / 1024;
+    test::corridasLibro(state, seleccion(QStringLiteral("<< Excel >>")), VentasPlatosFamiliaExcel,
+        QStringLiteral("VentasPlatosFamiliaExcel"));
     test::cierraTerminalListados();
 }
 

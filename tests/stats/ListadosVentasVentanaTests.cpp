@@ -1,8 +1,8 @@
 // The statistics window's listings on the demo site, clicked and shown in the viewer (dish
 // sales by family and shift, best sellers, covers by hour, takings by payment method,
-// invitation charges, all-inclusive sales, invitations by person, sales by waiter), its staff,
-// profit, stock and tariff workbooks, saved and opened, and the closings' and breakfast-room
-// control's workbooks.
+// invitation charges, all-inclusive sales, invitations by person, sales by waiter, by customer,
+// tips), its staff, profit, stock, tariff, subscribers' and diners' workbooks, saved and opened,
+// and the closings' and breakfast-room control's workbooks.
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -79,6 +79,16 @@ TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
         { "VentasFormaPago", "VentasFormaPago", "2",
             { "VENTAS POR FORMA DE PAGO", "F.Cobro:", "Efectivo", "Visa", "Mañana", "Noche",
                 "Tarde", "Totales:", "Nota: Importes sin I.V.A." } },
+        // The month's customers, with VAT.
+        { "ListVentasClientes", "ListVentasClientes", "1",
+            { "VENTAS POR CLIENTES", "Cód.Clie", "Eventos del Norte S.L.", "Ana Torres Vidal",
+                "Cliente:Eventos del Nort", "Cliente:Ana Torres Vidal", "Visa", "Efectivo",
+                "Totales:", "Nota: Importes CON I.V.A." } },
+        // The tips left in cash in both departments; those inside a payment name no method.
+        { "ListadoPropinasFecha", "ListadoPropinasFecha", "2",
+            { "LISTADO PROPINAS A FECHA", "Forma Pago", "Dpto : Restaurante", "Dpto : Bar",
+                "2,00    Efectivo", "1,00    Efectivo", "1,50 \n", "Total Propinas",
+                "       Efectivo : " } },
         // The desserts invited on the restaurant's bills, at no price, with their cost.
         { "ListCargosInvitados", "ListCargosInvitados", "2",
             { "INVITACIONES CARGOS EN FACTURA", "Tarta de queso", "Familia: Postres",
@@ -420,6 +430,42 @@ TEST_P(ListadosVentasVentana, TheWaiterListingsOfTheDemoMonth)
     cierres->trigger();
     EXPECT_EQ(avisos.size(), 1) << avisos.join(u'|').toStdString();
     EXPECT_EQ(falsos.argumentos(QStringLiteral("xdg-open")).size(), 1);
+}
+
+// The subscribers' operations and the diners and amounts of the demo month from the window,
+// each a saved workbook whatever the destination: the subscriber's two operations and their
+// total, then "Listado Terminado"; a row per day and department.
+TEST_P(ListadosVentasVentana, TheSubscribersAndDinersWorkbooksOfTheDemoMonth)
+{
+    const auto pulsa = demoMes(db());
+    test::ProgramasFalsos falsos;
+    QStringList guardados;
+    for (const char *item : { "ListadoPromocionesCliente", "ListadoComensalesImportes" }) {
+        pulsa(item, QStringLiteral("Listados;LPT1"));
+        const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+        ASSERT_EQ(args.size(), 1) << item;
+        guardados << args.front();
+        QFile::remove(falsos.registro(QStringLiteral("xdg-open")));
+    }
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("KUZ: Listado Terminado") });
+    const auto operaciones = stats::prueba::celdasGuardadas(guardados[0]);
+    EXPECT_TRUE(operaciones.at(QStringLiteral("A1"))
+                    .startsWith(QStringLiteral("LISTADO OPERACIONES PROMOCIONES   ")));
+    EXPECT_EQ(operaciones.at(QStringLiteral("A4")), QStringLiteral("1001"));
+    EXPECT_EQ(operaciones.at(QStringLiteral("F5")), QStringLiteral("Marta"));
+    EXPECT_EQ(operaciones.at(QStringLiteral("A6")), QStringLiteral("TOTAL OPERACIONES:"));
+    EXPECT_EQ(operaciones.at(QStringLiteral("E6")).toDouble(), 4.75);
+    const auto dias = stats::prueba::celdasGuardadas(guardados[1]);
+    EXPECT_EQ(dias.at(QStringLiteral("A3")), QStringLiteral("Listado Ventas Comensales/Importes"));
+    EXPECT_EQ(dias.at(QStringLiteral("B9")), QStringLiteral("1 Restaurante"));
+    EXPECT_EQ(dias.at(QStringLiteral("B10")), QStringLiteral("2 Bar"));
+    int filas = 0;
+    for (const auto &[ref, valor] : dias)
+        filas += ref.startsWith(u'B') && ref.mid(1).toInt() > 8;
+    const auto grupos = db().scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT DISTINCT FechaHotel, Departamento FROM TiraZ) t"));
+    ASSERT_TRUE(grupos.ok());
+    EXPECT_EQ(filas, grupos->toInt());
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);

@@ -42,6 +42,13 @@ Status catalogo(Db &db)
                     { d, f, QString::fromUtf8(formas[f - 1]) });
                 !st.ok())
                 return st;
+    // The 500 customers that one ticket in five names.
+    if (const Status st = ejecuta(db,
+            QStringLiteral("INSERT INTO Clientes (Idcliente, Nombre) WITH RECURSIVE s(c) AS "
+                           "(SELECT 1 UNION ALL SELECT c + 1 FROM s WHERE c < 500) "
+                           "SELECT c, 'Cliente ' || CAST(c AS VARCHAR(10)) FROM s"));
+        !st.ok())
+        return st;
     // Families listed in the reverse of their codes, the mixers last of all codes.
     for (int f = 1; f <= AnoVentas::kFamilias; ++f)
         if (const Status st = ejecuta(db,

@@ -13,8 +13,9 @@ namespace kuz::test {
 // the year's days in order, at 48 times of day with their shift; one in ten at tariff M, one
 // in ten at T; one in twenty 10 % off; paid in one to five slots; one in twenty an invitation
 // (TipoCargo "I", Nom0, TicketInvitacion); 3 % all-inclusive charged to a room; one in five
-// with a customer; one in ten with a tip; one in a hundred in pesetas ("PTA", 166.386 per
-// euro). Cost prices on every article but one in fifty; a few cancelled lines (-1 unit).
+// with a customer (500 in Clientes); one in ten with a tip; one in a hundred in pesetas ("PTA",
+// 166.386 per euro). Cost prices on every article but one in fifty; a few cancelled lines (-1
+// unit).
 class AnoVentas
 {
 public:
@@ -31,9 +32,9 @@ public:
     { }
     qint64 lineas() const { return m_lineas; }
 
-    // Writes the departments, families, articles, payment methods and the year's lines in one
-    // transaction (the lines by one INSERT over a generated series, TiraZ's indexes built again
-    // after it), then ANALYZE on PostgreSQL. About 10 s for a million lines.
+    // Writes the departments, customers, families, articles, payment methods and the year's lines
+    // in one transaction (the lines by one INSERT over a generated series, TiraZ's indexes built
+    // again after it), then ANALYZE on PostgreSQL. About 10 s for a million lines.
     platform::Status llena(platform::Db &db) const;
 
 private:

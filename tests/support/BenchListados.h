@@ -12,6 +12,7 @@
 #include "support/AnoVentas.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
+#include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -186,6 +187,31 @@ inline void corridasTexto(benchmark::State &state, const CarpetaBench &carpeta,
         if (f.open(QIODevice::ReadOnly))
             state.counters["lines"] = double(f.readAll().count('\n'));
     }
+}
+
+// The runs of a workbook listing, each saved under listados/ of the program folder and opened
+// by a fake xdg-open, failing on an error or a dialog; the workbooks saved and the last one's
+// size as counters.
+inline void corridasLibro(benchmark::State &state, const stats::SeleccionEstadistica &sel,
+    platform::Status (*funcion)(const stats::SeleccionEstadistica &, stats::ContextoListado &),
+    const QString &listado)
+{
+    const ProgramasFalsos xdg;
+    for (auto _ : state) {
+        ContextoBench c(sel, listado);
+        const platform::Status st = funcion(sel, c);
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+        if (!sinAvisosListado(state))
+            break;
+    }
+    const QFileInfoList libros = QDir(stats::ListadoExcel::carpetaListados())
+                                     .entryInfoList({ QStringLiteral("*.xlsx") }, QDir::Files);
+    state.counters["workbooks"] = double(libros.size());
+    if (!libros.isEmpty())
+        state.counters["kB"] = double(libros.last().size()) / 1024;
 }
 
 } // namespace kuz::test

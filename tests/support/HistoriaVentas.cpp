@@ -127,6 +127,10 @@ HistoriaVentas &HistoriaVentas::linea(const LineaVenta &l, bool cerradaZ)
         columnas << QStringLiteral("Fp%1").arg(i) << QStringLiteral("Imp%1").arg(i);
         valores << l.pagos.at(i).first << importe(l.pagos.at(i).second);
     }
+    for (int i = 0; i < l.pagosIva.size() && i < 5; ++i) {
+        columnas << QStringLiteral("Imp%1Iva").arg(i);
+        valores << importe(l.pagosIva.at(i));
+    }
     if (cerradaZ) {
         QString descripcion = l.descripcion;
         if (descripcion.isEmpty()) {

@@ -51,6 +51,8 @@ struct LineaVenta
     int allInc = 0;
     int ticketInvitacion = 0;
     int comensales = 0; // the ticket's covers, on each of its lines
+    // The slots' amounts with VAT (Imp0Iva ..), by slot; a slot without one leaves it Null.
+    QList<QString> pagosIva;
 };
 
 // A sales history written straight into the tables the statistics views read: departments of

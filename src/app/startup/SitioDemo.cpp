@@ -156,10 +156,11 @@ Status fechaSitioDemo(Db &db, const QDateTime &ahora)
             if (!hecho.ok())
                 return hecho;
         }
-        // The month's staff, production, operation and stock rows go with it.
-        for (const auto &[tabla, clave] : { std::pair { "ControlPresencia", "PK_Presencia" },
-                 std::pair { "TotalProducciones", "ID" },
-                 std::pair { "Operaciones_Usuarios", "ID" }, std::pair { "Inventario", "ID" } }) {
+        // The month's staff, production, operation, stock and subscribers' rows go with it.
+        for (const auto &[tabla, clave] :
+            { std::pair { "ControlPresencia", "PK_Presencia" },
+                std::pair { "TotalProducciones", "ID" }, std::pair { "Operaciones_Usuarios", "ID" },
+                std::pair { "Inventario", "ID" }, std::pair { "DetalleCargosAbonados", "ID" } }) {
             const auto filas = db.query(QStringLiteral("SELECT %1, Fecha FROM %2 WHERE Fecha IS "
                                                        "NOT NULL")
                                             .arg(QLatin1String(clave), QLatin1String(tabla)));

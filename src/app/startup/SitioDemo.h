@@ -16,7 +16,7 @@ namespace kuz::app {
 // latest moves back to `ahora` when it would be later, and none goes before midnight. The sample
 // TicketBAI documents and Verifactu submission are dated the day before; the hotel guests
 // arrived then and leave four days after `ahora`. The closed history (TiraZ) moves as a whole
-// to end the day before.
+// to end the day before, and the subscribers' operations with it.
 platform::Status fechaSitioDemo(platform::Db &db, const QDateTime &ahora);
 
 // Every document counter (tickets, delivery notes, invitation tickets, bar tabs; per

@@ -60,9 +60,7 @@ void ListadoTexto::cabecera()
                 QStringLiteral("C"), kAncho));
         if (m_conPeriodo)
             m_trabajo.linea(
-                fit(m_lineaFechas.value_or(QStringLiteral("Fecha Del: ") + fechaCorta(sel.fechaIni)
-                        + QStringLiteral(" al: ") + fechaCorta(sel.fechaFin)),
-                    QStringLiteral("C"), kAncho));
+                fit(m_lineaFechas.value_or(lineaPeriodo(sel)), QStringLiteral("C"), kAncho));
         m_trabajo.linea();
     }
     m_trabajo.linea(m_encabezados);
@@ -164,6 +162,12 @@ QString ListadoTexto::cuenta(qint64 valor)
 QString ListadoTexto::fecha(const QDate &fecha)
 {
     return fecha.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString ListadoTexto::lineaPeriodo(const SeleccionEstadistica &sel)
+{
+    return QStringLiteral("Fecha Del: ") + fechaCorta(sel.fechaIni) + QStringLiteral(" al: ")
+        + fechaCorta(sel.fechaFin);
 }
 
 QString ListadoTexto::porcentaje(double valor)

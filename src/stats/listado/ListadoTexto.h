@@ -78,6 +78,8 @@ public:
     static QString importe(double valor); // the same of a computed figure
     static QString cuenta(qint64 valor); // "#,0": "1.234"
     static QString fecha(const QDate &fecha); // "dd/mm/yyyy"
+    // "Fecha Del: " and the first picker's date, " al: " and the last's (blank when unset).
+    static QString lineaPeriodo(const SeleccionEstadistica &sel);
     static QString porcentaje(double valor); // general form and " %": "12,5 %"
 
 private:

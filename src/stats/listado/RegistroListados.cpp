@@ -6,10 +6,12 @@
 #include "stats/listados/ListFamilias.h"
 #include "stats/listados/ListProductosDepartamento.h"
 #include "stats/listados/ListProductosFamilia.h"
+#include "stats/listados/ListVentasClientes.h"
 #include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/ListVentasTotal.h"
 #include "stats/listados/ListaAnulacionesCamarero.h"
 #include "stats/listados/ListadoBeneficioPeriodo.h"
+#include "stats/listados/ListadoComensalesImportes.h"
 #include "stats/listados/ListadoControlSalas.h"
 #include "stats/listados/ListadoCostePersonal.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
@@ -18,6 +20,8 @@
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "stats/listados/ListadoProdMovAnyo.h"
 #include "stats/listados/ListadoProductosPanel.h"
+#include "stats/listados/ListadoPromocionesCliente.h"
+#include "stats/listados/ListadoPropinasFecha.h"
 #include "stats/listados/ListadosOperaciones.h"
 #include "stats/listados/ListadosTarifasProductos.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
@@ -84,6 +88,10 @@ void registraListados()
     registraListado(QStringLiteral("ProductosVendidosHoras"), &ProductosVendidosHoras);
     registraListado(QStringLiteral("VentasProductosHoras"), &VentasProductosHorasExcel);
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
+    registraListado(QStringLiteral("ListVentasClientes"), &ListVentasClientes);
+    registraListado(QStringLiteral("ListadoPropinasFecha"), &ListadoPropinasFecha);
+    registraListado(QStringLiteral("ListadoPromocionesCliente"), &ListadoPromocionesCliente);
+    registraListado(QStringLiteral("ListadoComensalesImportes"), &ListadoComensalesImportes);
     registraListado(QStringLiteral("VentasProductoMasVendido"), &VentasProductoMasVendido);
     registraListado(
         QStringLiteral("VentasProductosVendidoFamilia"), &VentasProductosVendidoFamilia);
@@ -96,7 +104,6 @@ void registraListados()
     registraListado(QStringLiteral("VentasInvitacionPersonal"), &VentasInvitacionPersonal);
     registraListado(QStringLiteral("VentasTicketsInvitacion"), &VentasTicketsInvitacion);
     registraListado(QStringLiteral("VentasInvitacionesFecha"), &VentasInvitacionesFecha);
-    registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
     registraListado(QStringLiteral("ListCargosInvitados"), &ListCargosInvitados);
     registraListado(QStringLiteral("VentasAllInclusive"), &VentasAllInclusive);
     registraListado(QStringLiteral("ListadoControlSalas"), &ListadoControlSalas);
@@ -110,10 +117,6 @@ void registraListados()
     registraListado(QStringLiteral("ListadoTicketsaCero"), &ListadoTicketsaCero);
     registraListado(QStringLiteral("ListadoOperacionesCierre"), &ListadoOperacionesCierre);
     registraListado(QStringLiteral("ListadosOperacionesCamareros"), &ListadosOperacionesCamareros);
-    registraListado(QStringLiteral("VentasProductoMasVendido"), &VentasProductoMasVendido);
-    registraListado(
-        QStringLiteral("VentasProductosVendidoFamilia"), &VentasProductosVendidoFamilia);
-    registraListado(QStringLiteral("ListVentasFechas"), &ListVentasFechas);
 }
 
 bool ejecutaListado(

@@ -148,6 +148,24 @@ TEST_P(SitioDemo, LinesKeepTheirTimesWhenTheyAreAlreadyPast)
         0);
 }
 
+// The closed history ends the day before, and the subscribers' operations stay inside its
+// month: the first on its second day, the last ten days before its end.
+TEST_P(SitioDemo, TheSubscribersOperationsMoveWithTheHistory)
+{
+    creaDemo(QDateTime(QDate(2027, 3, 1), QTime(9, 0)));
+    EXPECT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE FechaHotel = ?"),
+                  { QDate(2027, 2, 28) }),
+        0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM DetalleCargosAbonados WHERE FECHA IN "
+                                    "(?, ?)"),
+                  { QDate(2027, 1, 31), QDate(2027, 2, 18) }),
+        entero(QStringLiteral("SELECT COUNT(*) FROM DetalleCargosAbonados WHERE FECHA IS NOT "
+                              "NULL")));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM DetalleCargosAbonados WHERE FECHA IS NOT "
+                                    "NULL")),
+        2);
+}
+
 // The integrations' windows open on the day before: made on 1 March of a leap year, their
 // sample rows are dated 29 February, one accepted and one rejected TicketBAI document and one
 // Verifactu submission still waiting.
