@@ -291,7 +291,7 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
     Clave ultima;
     bool tieneUltima = false;
     // The previous line as read: the same values of its ticket columns give the same key.
-    const LineaZ *previa = nullptr;
+    const FilaZ *previa = nullptr;
     std::pair<int, int> docUltimo;
     Documento *suyo = nullptr;
     QString fallo;
@@ -303,7 +303,7 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
     };
     if (produccion)
         produccion->lineas.clear();
-    auto fila = [&](const LineaZ &r) {
+    auto fila = [&](const FilaZ &r) {
         bool misma = tieneUltima && previa;
         for (int c = 0; misma && c < kColumnasTiquet; ++c)
             misma = mismoValor(r[size_t(c)], (*previa)[size_t(c)]);
@@ -390,7 +390,7 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
         suyo->lineas.push_back(std::move(l));
         return fallo.isEmpty();
     };
-    for (const LineaZ &r : (*lectura)->lineas)
+    for (const FilaZ &r : (*lectura)->lineas)
         if (!fila(r))
             break;
     if (!fallo.isEmpty())

@@ -72,7 +72,7 @@ Result<std::vector<LineaConsumo>> leeLineas(Db &db, const ZCerrada &z)
     std::vector<LineaConsumo> lineas;
     lineas.reserve((*lectura)->lineas.size());
     // Each line with its product, as a left join of the catalogue finds it.
-    for (const LineaZ &f : (*lectura)->lineas) {
+    for (const FilaZ &f : (*lectura)->lineas) {
         LineaConsumo l;
         l.categoria = f[lzCategoria].toInt();
         l.codigo = f[lzCodigo].toInt();

@@ -104,7 +104,7 @@ Result<std::shared_ptr<const LecturaZ>> LeeLineasZ(Db &db, const ZCerrada &z)
     if (!st.ok())
         return R::failureOf(st);
     st = db.visit(kLineas, { z.z, z.departamento }, [&](const RowView &r) {
-        LineaZ &l = lectura->lineas.emplace_back();
+        FilaZ &l = lectura->lineas.emplace_back();
         for (int c = 0; c < kColumnasLineaZ; ++c)
             l[size_t(c)] = r.value(c);
         return true;

@@ -35,7 +35,7 @@ enum ColumnaLineaZ {
     lzFormadePago,
     kColumnasLineaZ
 };
-using LineaZ = std::array<QVariant, kColumnasLineaZ>;
+using FilaZ = std::array<QVariant, kColumnasLineaZ>;
 
 // A product's columns the readers take, as stored (Tipo as a whole number, or Null).
 struct ProductoZ
@@ -46,7 +46,7 @@ using CatalogoZ = std::map<std::pair<int, int>, ProductoZ>; // by family and cod
 
 struct LecturaZ
 {
-    std::vector<LineaZ> lineas; // in the order of their IDs
+    std::vector<FilaZ> lineas; // in the order of their IDs
     CatalogoZ productos;
 };
 

@@ -59,7 +59,7 @@ Status GeneraFicheroTraspaso(Db &db, const ZCerrada &z)
         return data::falloLimpio<Status>(lectura);
     std::map<std::pair<int, int>, Producto> productos; // by family and code
     // The lines whose product, joined by family and code, is marked for the transfer.
-    for (const LineaZ &f : (*lectura)->lineas) {
+    for (const FilaZ &f : (*lectura)->lineas) {
         const ProductoZ *marcado
             = ProductoUnido((*lectura)->productos, f[lzCategoria], f[lzCodigo]);
         int traspaso = 0;
