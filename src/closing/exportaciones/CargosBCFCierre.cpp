@@ -248,18 +248,12 @@ bool enteroExacto(const QVariant &v, std::optional<int> *valor = nullptr)
 {
     if (v.isNull())
         return true;
-    bool ok = false;
-    if (v.typeId() == QMetaType::Double) {
-        const double d = *static_cast<const double *>(v.constData());
-        ok = std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 2147483648.0;
-    } else {
-        ok = v.typeId() == QMetaType::Int
-            || (v.typeId() == QMetaType::LongLong
-                && std::abs(*static_cast<const qlonglong *>(v.constData())) < 2147483648LL);
-    }
-    if (ok && valor)
-        *valor = entero(v);
-    return ok;
+    int n = 0;
+    if (!EnteroDeClave(v, n))
+        return false;
+    if (valor)
+        *valor = n;
+    return true;
 }
 
 constexpr int kColumnasTiquet = lzCategoria;

@@ -3,7 +3,6 @@
 #include "data/tira/Operaciones.h"
 
 #include <cmath>
-#include <limits>
 
 using kuz::platform::Db;
 using kuz::platform::Result;
@@ -13,8 +12,6 @@ using kuz::platform::Status;
 namespace kuz::closing {
 
 namespace {
-
-thread_local LineasZLeidas *lineasLeidas = nullptr;
 
 // The Departamento of every line is the Z's, which the condition fixes.
 const QString kLineas = QStringLiteral(
@@ -28,19 +25,6 @@ const QString kProductos
 
 } // namespace
 
-LineasZLeidas::LineasZLeidas()
-    : m_anterior(lineasLeidas)
-{
-    if (!m_anterior)
-        lineasLeidas = this;
-}
-
-LineasZLeidas::~LineasZLeidas()
-{
-    if (!m_anterior)
-        lineasLeidas = nullptr;
-}
-
 bool EnteroDeClave(const QVariant &v, int &valor)
 {
     if (v.isNull())
@@ -51,7 +35,7 @@ bool EnteroDeClave(const QVariant &v, int &valor)
         return true;
     case QMetaType::LongLong: {
         const qlonglong n = *static_cast<const qlonglong *>(v.constData());
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        if (std::abs(n) >= 2147483648LL)
             return false;
         valor = int(n);
         return true;
@@ -81,6 +65,7 @@ const ProductoZ *ProductoUnido(
 Result<std::shared_ptr<const LecturaZ>> LeeLineasZ(Db &db, const ZCerrada &z)
 {
     using R = Result<std::shared_ptr<const LecturaZ>>;
+    LineasZLeidas *lineasLeidas = LineasZLeidas::activa();
     if (lineasLeidas)
         for (const LineasZLeidas::Leida &l : lineasLeidas->m_leidas)
             if (l.z.z == z.z && l.z.departamento == z.departamento)

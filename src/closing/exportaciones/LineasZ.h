@@ -63,15 +63,9 @@ bool EnteroDeClave(const QVariant &v, int &valor);
 
 // While one lives, LeeLineasZ reads each Z once for the whole run: a closed Z's lines do not
 // change. The Z's transaction may open it before the move's last step; a Z rolled back is never
-// exported, as its scope ends with it. A scope opened inside another adds nothing.
-class LineasZLeidas
+// exported, as its scope ends with it.
+class LineasZLeidas : public LecturaDeCorrida<LineasZLeidas>
 {
-public:
-    LineasZLeidas();
-    ~LineasZLeidas();
-    LineasZLeidas(const LineasZLeidas &) = delete;
-    LineasZLeidas &operator=(const LineasZLeidas &) = delete;
-
 private:
     friend platform::Result<std::shared_ptr<const LecturaZ>> LeeLineasZ(
         platform::Db &, const ZCerrada &);
@@ -81,7 +75,6 @@ private:
         std::shared_ptr<const LecturaZ> lectura;
     };
     std::vector<Leida> m_leidas;
-    LineasZLeidas *m_anterior;
 };
 
 } // namespace kuz::closing
