@@ -62,8 +62,8 @@ const ProductoZ *ProductoUnido(
 bool EnteroDeClave(const QVariant &v, int &valor);
 
 // While one lives, LeeLineasZ reads each Z once for the whole run: a closed Z's lines do not
-// change. The Z's transaction may open it before the move's last step; a Z rolled back is never
-// exported, as its scope ends with it.
+// change. The closing opens it before the Z's transaction, whose summary records read the lines
+// once moved; a Z rolled back is never exported, and the scope ends with it.
 class LineasZLeidas : public LecturaDeCorrida<LineasZLeidas>
 {
 private:
