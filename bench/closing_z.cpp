@@ -54,6 +54,19 @@
 // 20,000 key look-ups and returned rows; in ZSwitched besides, three reads of the Z's lines row
 // by row, BCF's inside the transaction (155-190 ms), the front office consumption (120-160 ms)
 // and the transfer file (60-70 ms), which one shared read of the lines per run would fold.
+// Then one read of the Z's lines per run (the summary records' inside the Z, which the
+// consumption and the transfer file take after the commit), the move on PostgreSQL joining its
+// keys as a table (hashed against the department's lines instead of 20,000 index look-ups: in
+// its plan the delete 211 -> 70 ms, in the statement log the move 530 -> 436 ms a Z) and the
+// selection reading each value once (ZSelection on PostgreSQL 232-249 -> 202-227 ms, CPU 189-196
+// -> 157-177 ms). Before -> after, run one after the other at load 2-13 (five pairs; the floor
+// alone swung by 75 % between two runs): ZFloor 255-431 -> 255-446 ms, Z 619-929 -> 598-990 ms,
+// ZSwitched 1061-1802 -> 1089-1606 ms on SQLite; ZFloor 174-305 -> 198-316 ms, Z 800-1107 ->
+// 735-1014 ms, ZSwitched 1739-2119 -> 1376-1860 ms on PostgreSQL, where Z against its floor went
+// from 3.6-5.6 x to 3.1-3.9 x. Left in PostgreSQL's Z: the move (still about 1.4 floors: its
+// rows returned, staged and grouped for the stock), the read of the lines (bound by the driver's
+// conversion of each value) and the posting marks (about 150 ms); in ZSwitched the grouped reads
+// of Navision, TSpoonLab and the summary (each 40-80 ms on SQLite).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

@@ -62,11 +62,6 @@ namespace {
 // The product's kind and its share columns, by position in the selection.
 constexpr int kTipo = 21;
 
-Result<double> parte(data::ParteProducto cual, const platform::RowView &r, int columna)
-{
-    return data::FraccionDeParte(cual, r.value(kTipo), r.value(columna));
-}
-
 int entero(const QVariant &v)
 {
     return v.isNull() ? 0 : v.toInt();
@@ -105,17 +100,19 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
         l.albaran = entero(r.value(4));
         l.secuencia = entero(r.value(5));
         l.fecha = Db::toDate(r.value(6));
-        if (!r.value(7).isNull() && !r.value(7).toString().isEmpty())
-            l.hora = Db::toTime(r.value(7));
+        // Each value once: the driver converts it at every call.
+        if (const QVariant hora = r.value(7); !hora.isNull() && !hora.toString().isEmpty())
+            l.hora = Db::toTime(hora);
         l.comensales = entero(r.value(8));
         for (int i = 0; i < 5; ++i)
-            if (!r.value(9 + i).isNull())
-                l.fp[i] = r.value(9 + i).toInt();
+            if (const QVariant fp = r.value(9 + i); !fp.isNull())
+                l.fp[i] = fp.toInt();
         auto imp0 = Importe::fromVariant(r.value(14), Importe());
         auto importe = Importe::fromVariant(r.value(17), Importe());
-        auto comida = parte(data::ParteProducto::Comida, r, kTipo + 1);
-        auto bebida = parte(data::ParteProducto::Bebida, r, kTipo + 2);
-        auto otros = parte(data::ParteProducto::Otros, r, kTipo + 3);
+        const QVariant tipo = r.value(kTipo);
+        auto comida = data::FraccionDeParte(data::ParteProducto::Comida, tipo, r.value(kTipo + 1));
+        auto bebida = data::FraccionDeParte(data::ParteProducto::Bebida, tipo, r.value(kTipo + 2));
+        auto otros = data::FraccionDeParte(data::ParteProducto::Otros, tipo, r.value(kTipo + 3));
         if (!imp0.ok() || !importe.ok()) {
             fallo = !imp0.ok() ? imp0.error() : importe.error();
             return false;
@@ -135,10 +132,10 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
             }
             (i < 4 ? l.imp[i + 1] : l.impIva[i - 4]) = *v;
         }
-        if (!r.value(34).isNull())
-            l.cargoAFront = r.value(34).toInt() != 0;
-        if (!r.value(35).isNull())
-            l.tieneSociedad = r.value(35).toInt() != 0;
+        if (const QVariant cargo = r.value(34); !cargo.isNull())
+            l.cargoAFront = cargo.toInt() != 0;
+        if (const QVariant sociedad = r.value(35); !sociedad.isNull())
+            l.tieneSociedad = sociedad.toInt() != 0;
         l.reserva = r.value(36).toString();
         l.formaDePago = entero(r.value(15));
         l.unidades = r.value(16).toDouble();

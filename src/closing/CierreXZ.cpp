@@ -7,6 +7,7 @@
 #include "closing/ProcesoZ.h"
 #include "closing/TiquetNuevoCierre.h"
 #include "closing/TotalesCierre.h"
+#include "closing/exportaciones/LineasZ.h"
 #include "closing/exportaciones/TraspasoCCS.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
@@ -160,6 +161,9 @@ private:
                 return zFallida(aviso);
             }
         }
+        // The summary records read the Z's lines inside its transaction; the exports after the
+        // commit take that same reading.
+        LineasZLeidas lineas;
         const ResultadoZ z = procesoZ(m_db, m_p, departamento, ids, ref, o);
         if (!z.hecha)
             return zFallida(z.error);
@@ -252,6 +256,7 @@ void EjecutaExportacionesZ(
     // posting and record, and write none of them: each is read once for the run.
     data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
     ConsumosZLeidos consumos;
+    LineasZLeidas lineas;
     if (!corridas.empty())
         lecturas.precargaDepartamento(z.departamento);
     for (const Corrida &c : corridas) {

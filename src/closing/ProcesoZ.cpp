@@ -330,10 +330,18 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
     Result<int> escritas = Result<int>::failure(QString());
     std::optional<Result<int>> copiadas;
     if (borraAlCopiar) {
-        auto cuentas = db.first(QStringLiteral("WITH movidas AS (DELETE FROM Tira t") + donde
-                + QStringLiteral(" RETURNING t.*), historia AS (INSERT INTO TiraZ (%1, "
-                                 "FechaHotel, HoraCierre, Z) SELECT %1, ?, ?, ? FROM movidas "
-                                 "RETURNING 1)")
+        // The keys joined as a table, not looked up one by one: given as a value, the planner
+        // counts them and hashes them against the department's lines.
+        QVariantList conClaves;
+        const QString filtroClaves = condicion(*filtro, QStringLiteral("t"), conClaves);
+        conClaves.prepend(db.keysValue(lineas));
+        auto cuentas = db.first(QStringLiteral("WITH movidas AS (DELETE FROM Tira t USING "
+                                               "unnest(CAST(? AS BIGINT[])) AS k(ID)")
+                + filtroClaves
+                + QStringLiteral(
+                    " AND t.ID = k.ID RETURNING t.*), historia AS (INSERT INTO TiraZ (%1, "
+                    "FechaHotel, HoraCierre, Z) SELECT %1, ?, ?, ? FROM movidas "
+                    "RETURNING 1)")
                       .arg(h)
                 + (o.inventario ? QStringLiteral(", copia AS (")
                             + kVendidas.arg(QString(), QStringLiteral("movidas"))
@@ -341,7 +349,7 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
                                              "COALESCE(SUM(Lineas), 0) FROM copia), ")
                                 : QStringLiteral(" SELECT 0, "))
                 + QStringLiteral("(SELECT COUNT(*) FROM historia), (SELECT COUNT(*) FROM movidas)"),
-            porFiltro + sello);
+            conClaves + sello);
         if (!cuentas.ok())
             return falla(cuentas);
         if (!*cuentas)

@@ -1,5 +1,7 @@
 #include "closing/exportaciones/CargosBCFCierre.h"
 
+#include "closing/exportaciones/LineasZ.h"
+
 #include "data/lookups/ConceptosHotel.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -246,69 +248,23 @@ bool enteroExacto(const QVariant &v, std::optional<int> *valor = nullptr)
 {
     if (v.isNull())
         return true;
-    bool ok = false;
-    if (v.typeId() == QMetaType::Double) {
-        const double d = *static_cast<const double *>(v.constData());
-        ok = std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 2147483648.0;
-    } else {
-        ok = v.typeId() == QMetaType::Int
-            || (v.typeId() == QMetaType::LongLong
-                && std::abs(*static_cast<const qlonglong *>(v.constData())) < 2147483648LL);
-    }
-    if (ok && valor)
-        *valor = entero(v);
-    return ok;
+    int n = 0;
+    if (!EnteroDeClave(v, n))
+        return false;
+    if (valor)
+        *valor = n;
+    return true;
 }
 
-// The columns of a line: first those of its ticket row, then its own.
-enum Columna {
-    cTurno,
-    cFechaHotel,
-    cNTiquet,
-    cComensales,
-    cFp0,
-    cImp0 = cFp0 + 5,
-    cCamarero = cImp0 + 5,
-    cAlbaran,
-    cCategoria,
-    cCodigo,
-    cUnidades,
-    cImporte,
-    cDto,
-    cNoAplicaDto,
-    cFormadePago,
-};
-constexpr int kColumnasTiquet = cCategoria;
-
-// The Departamento of every line is the Z's, which the condition fixes.
-const QString kLineasZ = QStringLiteral(
-    "SELECT Turno, FechaHotel, N_Tiquet, Comensales, Fp0, Fp1, Fp2, Fp3, Fp4, Imp0, Imp1, Imp2, "
-    "Imp3, Imp4, Camarero, Albaran, Categoria, Codigo, Unidades, Importe, Dto, NoAplicaDto FROM "
-    "TiraZ WHERE Z = ? AND Departamento = ? ORDER BY ID");
-const QString kLineasZProduccion = QStringLiteral(
-    "SELECT Turno, FechaHotel, N_Tiquet, Comensales, Fp0, Fp1, Fp2, Fp3, Fp4, Imp0, Imp1, Imp2, "
-    "Imp3, Imp4, Camarero, Albaran, Categoria, Codigo, Unidades, Importe, Dto, NoAplicaDto, "
-    "FormadePago FROM TiraZ WHERE Z = ? AND Departamento = ? ORDER BY ID");
+constexpr int kColumnasTiquet = lzCategoria;
 
 Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProduccion *produccion)
 {
     using R = Result<std::vector<TiquetBCF>>;
-    // The share columns of the articles, read once: the catalogue is far smaller than a day.
-    struct Producto
-    {
-        QVariant tipo, porComida, porBebida, porOtros, precioCoste;
-    };
-    std::map<std::pair<int, int>, Producto> productos;
-    Status st = db.visit(QStringLiteral("SELECT IdCategoria, IdProducto, Tipo, Por_Comida, "
-                                        "Por_Bebida, Por_Otros, PrecioCoste FROM Productos"),
-        {}, [&](const platform::RowView &r) {
-            productos[{ r.value(0).toInt(), r.value(1).toInt() }]
-                = { r.isNull(2) ? QVariant() : QVariant(r.value(2).toInt()), r.value(3), r.value(4),
-                      r.value(5), r.value(6) };
-            return true;
-        });
-    if (!st.ok())
-        return R::failureOf(st);
+    auto lectura = LeeLineasZ(db, z);
+    if (!lectura.ok())
+        return R::failureOf(lectura);
+    const CatalogoZ &productos = (*lectura)->productos;
     // A product's cost as the production row reads it, once each.
     std::map<std::pair<int, int>, std::optional<Importe>> costes;
 
@@ -328,8 +284,8 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
     std::map<std::pair<int, int>, Documento> documentos;
     Clave ultima;
     bool tieneUltima = false;
-    // The previous line's ticket columns as read: the same values give the same key.
-    std::array<QVariant, kColumnasTiquet> previa;
+    // The previous line as read: the same values of its ticket columns give the same key.
+    const FilaZ *previa = nullptr;
     std::pair<int, int> docUltimo;
     Documento *suyo = nullptr;
     QString fallo;
@@ -341,99 +297,96 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
     };
     if (produccion)
         produccion->lineas.clear();
-    st = db.visit(produccion ? kLineasZProduccion : kLineasZ, { z.z, z.departamento },
-        [&](const platform::RowView &r) {
-            bool misma = tieneUltima;
-            for (int c = 0; c < kColumnasTiquet; ++c) {
-                QVariant v = r.value(c);
-                if (misma && !mismoValor(v, previa[size_t(c)]))
-                    misma = false;
-                previa[size_t(c)] = std::move(v);
+    auto fila = [&](const FilaZ &r) {
+        bool misma = tieneUltima && previa;
+        for (int c = 0; misma && c < kColumnasTiquet; ++c)
+            misma = mismoValor(r[size_t(c)], (*previa)[size_t(c)]);
+        previa = &r;
+        if (!misma) {
+            Clave k;
+            std::get<0>(k) = r[lzTurno].toString();
+            std::get<1>(k) = Db::toDate(r[lzFechaHotel]);
+            std::get<2>(k) = entero(r[lzNTiquet]);
+            std::get<3>(k) = entero(r[lzComensales]);
+            for (int c = 0; c < 5; ++c) {
+                std::get<4>(k)[size_t(c)] = entero(r[size_t(lzFp0 + c)]);
+                std::get<5>(k)[size_t(c)] = importe(r[size_t(lzImp0 + c)]).units();
             }
-            if (!misma) {
-                Clave k;
-                std::get<0>(k) = previa[cTurno].toString();
-                std::get<1>(k) = Db::toDate(previa[cFechaHotel]);
-                std::get<2>(k) = entero(previa[cNTiquet]);
-                std::get<3>(k) = entero(previa[cComensales]);
-                for (int c = 0; c < 5; ++c) {
-                    std::get<4>(k)[size_t(c)] = entero(previa[size_t(cFp0 + c)]);
-                    std::get<5>(k)[size_t(c)] = importe(previa[size_t(cImp0 + c)]).units();
+            std::get<6>(k) = entero(r[lzCamarero]);
+            std::get<7>(k) = entero(r[lzAlbaran]);
+            if (!fallo.isEmpty())
+                return false;
+            // The lines of a ticket mostly follow each other: the previous row's key first.
+            if (!(tieneUltima && k == ultima) && !porFila.count(k)) {
+                TiquetBCF t;
+                t.departamento = z.departamento;
+                t.turno = std::get<0>(k);
+                t.fecha = std::get<1>(k);
+                t.nTiquet = std::get<2>(k);
+                t.comensales = std::get<3>(k);
+                t.fp0 = std::get<4>(k)[0];
+                for (qint64 u : std::get<5>(k))
+                    t.bruto += Importe::fromUnits(u);
+                t.camarero = std::get<6>(k);
+                t.albaran = std::get<7>(k);
+                ++documentos[{ t.nTiquet, t.albaran }].tiquets;
+                porFila.emplace(k, tiquets.size());
+                tiquets.push_back(std::move(t));
+            }
+            ultima = std::move(k);
+            tieneUltima = true;
+        }
+        const std::pair<int, int> doc { std::get<2>(ultima), std::get<7>(ultima) };
+        if (!suyo || doc != docUltimo) {
+            suyo = &documentos[doc];
+            if (suyo->lineas.empty())
+                suyo->dto = real(r[size_t(lzDto)]);
+            docUltimo = doc;
+        }
+        const QVariant categoria = r[size_t(lzCategoria)], codigo = r[size_t(lzCodigo)],
+                       unidades = r[size_t(lzUnidades)];
+        charging::LineaCobro l;
+        l.categoria = entero(categoria);
+        l.codigo = entero(codigo);
+        l.unidades = real(unidades);
+        l.importe = importe(r[size_t(lzImporte)]);
+        l.noAplicaDto = entero(r[size_t(lzNoAplicaDto)]) != 0;
+        const auto p = productos.find({ l.categoria, l.codigo });
+        if (p != productos.end()) {
+            l.tipo = p->second.tipo;
+            l.porComida = p->second.porComida;
+            l.porBebida = p->second.porBebida;
+            l.porOtros = p->second.porOtros;
+        }
+        if (produccion) {
+            LineaProduccion lp;
+            lp.precio = l.importe;
+            lp.unidades = l.unidades;
+            lp.exacta = enteroExacto(categoria) && enteroExacto(codigo)
+                && enteroExacto(r[size_t(lzFormadePago)], &lp.formaPago)
+                && (unidades.isNull() || enteroExacto(unidades));
+            // The production row joins its article by Categoria and Codigo as they are.
+            if (categoria.isNull() || codigo.isNull() || p == productos.end()) {
+                lp.coste = Importe();
+            } else {
+                auto c = costes.find(p->first);
+                if (c == costes.end()) {
+                    auto leido = Importe::fromVariant(p->second.precioCoste, Importe());
+                    c = costes
+                            .emplace(p->first,
+                                leido.ok() ? std::optional<Importe>(*leido) : std::nullopt)
+                            .first;
                 }
-                std::get<6>(k) = entero(previa[cCamarero]);
-                std::get<7>(k) = entero(previa[cAlbaran]);
-                if (!fallo.isEmpty())
-                    return false;
-                // The lines of a ticket mostly follow each other: the previous row's key first.
-                if (!(tieneUltima && k == ultima) && !porFila.count(k)) {
-                    TiquetBCF t;
-                    t.departamento = z.departamento;
-                    t.turno = std::get<0>(k);
-                    t.fecha = std::get<1>(k);
-                    t.nTiquet = std::get<2>(k);
-                    t.comensales = std::get<3>(k);
-                    t.fp0 = std::get<4>(k)[0];
-                    for (qint64 u : std::get<5>(k))
-                        t.bruto += Importe::fromUnits(u);
-                    t.camarero = std::get<6>(k);
-                    t.albaran = std::get<7>(k);
-                    ++documentos[{ t.nTiquet, t.albaran }].tiquets;
-                    porFila.emplace(k, tiquets.size());
-                    tiquets.push_back(std::move(t));
-                }
-                ultima = std::move(k);
-                tieneUltima = true;
+                lp.coste = c->second;
             }
-            const std::pair<int, int> doc { std::get<2>(ultima), std::get<7>(ultima) };
-            if (!suyo || doc != docUltimo) {
-                suyo = &documentos[doc];
-                if (suyo->lineas.empty())
-                    suyo->dto = real(r.value(cDto));
-                docUltimo = doc;
-            }
-            const QVariant categoria = r.value(cCategoria), codigo = r.value(cCodigo),
-                           unidades = r.value(cUnidades);
-            charging::LineaCobro l;
-            l.categoria = entero(categoria);
-            l.codigo = entero(codigo);
-            l.unidades = real(unidades);
-            l.importe = importe(r.value(cImporte));
-            l.noAplicaDto = entero(r.value(cNoAplicaDto)) != 0;
-            const auto p = productos.find({ l.categoria, l.codigo });
-            if (p != productos.end()) {
-                l.tipo = p->second.tipo;
-                l.porComida = p->second.porComida;
-                l.porBebida = p->second.porBebida;
-                l.porOtros = p->second.porOtros;
-            }
-            if (produccion) {
-                LineaProduccion lp;
-                lp.precio = l.importe;
-                lp.unidades = l.unidades;
-                lp.exacta = enteroExacto(categoria) && enteroExacto(codigo)
-                    && enteroExacto(r.value(cFormadePago), &lp.formaPago)
-                    && (unidades.isNull() || enteroExacto(unidades));
-                // The production row joins its article by Categoria and Codigo as they are.
-                if (categoria.isNull() || codigo.isNull() || p == productos.end()) {
-                    lp.coste = Importe();
-                } else {
-                    auto c = costes.find(p->first);
-                    if (c == costes.end()) {
-                        auto leido = Importe::fromVariant(p->second.precioCoste, Importe());
-                        c = costes
-                                .emplace(p->first,
-                                    leido.ok() ? std::optional<Importe>(*leido) : std::nullopt)
-                                .first;
-                    }
-                    lp.coste = c->second;
-                }
-                produccion->lineas.push_back(lp);
-            }
-            suyo->lineas.push_back(std::move(l));
-            return fallo.isEmpty();
-        });
-    if (!st.ok())
-        return R::failureOf(st);
+            produccion->lineas.push_back(lp);
+        }
+        suyo->lineas.push_back(std::move(l));
+        return fallo.isEmpty();
+    };
+    for (const FilaZ &r : (*lectura)->lineas)
+        if (!fila(r))
+            break;
     if (!fallo.isEmpty())
         return R::failure(fallo);
     for (TiquetBCF &t : tiquets) {

@@ -1,5 +1,7 @@
 #include "closing/exportaciones/ConsumosFront.h"
 
+#include "closing/exportaciones/LineasZ.h"
+
 #include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
@@ -63,41 +65,36 @@ struct ConsumoDestino
 
 Result<std::vector<LineaConsumo>> leeLineas(Db &db, const ZCerrada &z)
 {
+    using R = Result<std::vector<LineaConsumo>>;
+    auto lectura = LeeLineasZ(db, z);
+    if (!lectura.ok())
+        return data::falloLimpio<R>(lectura);
     std::vector<LineaConsumo> lineas;
-    QString error;
-    const Status st = db.visit(
-        QStringLiteral("SELECT t.Categoria, t.Codigo, t.Unidades, t.Importe, t.Turno, t.Fp0, "
-                       "p.IdProducto, p.DptoDest, p.ActComen, p.Tipo, p.Por_Comida, "
-                       "p.Por_Bebida, p.Por_Otros FROM TiraZ t LEFT JOIN Productos p ON "
-                       "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE t.Z = ? "
-                       "AND t.Departamento = ? ORDER BY t.ID"),
-        { z.z, z.departamento }, [&](const platform::RowView &f) {
-            LineaConsumo l;
-            l.categoria = f.value(0).toInt();
-            l.codigo = f.value(1).toInt();
-            l.unidades = f.value(2).toDouble();
-            auto importe = Importe::fromVariant(f.value(3), Importe());
-            if (!importe.ok()) {
-                error = importe.error();
-                return false;
-            }
-            l.importe = *importe;
-            l.turno = f.value(4).toString();
-            l.fp0 = f.value(5).toInt();
-            l.conProducto = !f.isNull(6);
-            l.dptoDest = f.isNull(7) ? QVariant() : f.value(7);
-            l.actComen = f.value(8).toInt() != 0;
-            l.tipo = f.isNull(9) ? QVariant() : f.value(9);
-            l.porComida = f.value(10).toDouble();
-            l.porBebida = f.value(11).toDouble();
-            l.porOtros = f.value(12).toDouble();
-            lineas.push_back(std::move(l));
-            return true;
-        });
-    if (!st.ok())
-        return data::falloLimpio<Result<std::vector<LineaConsumo>>>(st);
-    if (!error.isEmpty())
-        return Result<std::vector<LineaConsumo>>::failure(error);
+    lineas.reserve((*lectura)->lineas.size());
+    // Each line with its product, as a left join of the catalogue finds it.
+    for (const FilaZ &f : (*lectura)->lineas) {
+        LineaConsumo l;
+        l.categoria = f[lzCategoria].toInt();
+        l.codigo = f[lzCodigo].toInt();
+        l.unidades = f[lzUnidades].toDouble();
+        auto importe = Importe::fromVariant(f[lzImporte], Importe());
+        if (!importe.ok())
+            return R::failure(importe.error());
+        l.importe = *importe;
+        l.turno = f[lzTurno].toString();
+        l.fp0 = f[lzFp0].toInt();
+        if (const ProductoZ *p
+            = ProductoUnido((*lectura)->productos, f[lzCategoria], f[lzCodigo])) {
+            l.conProducto = true;
+            l.dptoDest = p->dptoDest.isNull() ? QVariant() : p->dptoDest;
+            l.actComen = p->actComen.toInt() != 0;
+            l.tipo = p->tipo;
+            l.porComida = p->porComida.toDouble();
+            l.porBebida = p->porBebida.toDouble();
+            l.porOtros = p->porOtros.toDouble();
+        }
+        lineas.push_back(std::move(l));
+    }
     return lineas;
 }
 

@@ -25,6 +25,34 @@ struct ZCerrada
     QDate fecha; // the business date of the Z
 };
 
+// What the exports of one run read once and share (a closed Z's lines do not change): `T` keeps
+// it while its outermost scope lives on this thread. A scope opened inside another adds nothing.
+template <typename T> class LecturaDeCorrida
+{
+public:
+    LecturaDeCorrida(const LecturaDeCorrida &) = delete;
+    LecturaDeCorrida &operator=(const LecturaDeCorrida &) = delete;
+    // The outermost scope alive, or none.
+    static T *activa() { return s_activa; }
+
+protected:
+    LecturaDeCorrida()
+        : m_exterior(s_activa == nullptr)
+    {
+        if (m_exterior)
+            s_activa = static_cast<T *>(this);
+    }
+    ~LecturaDeCorrida()
+    {
+        if (m_exterior)
+            s_activa = nullptr;
+    }
+
+private:
+    static inline thread_local T *s_activa = nullptr;
+    bool m_exterior;
+};
+
 // An export of a Z. `activa` reads the terminal's switch at the moment the Z runs; `ejecuta`
 // reads the Z's lines and writes its file(s) or postings, and fails with a Spanish message that
 // the closing shows; it is called again, with the same Z, until it succeeds.

@@ -1,6 +1,7 @@
 #include "closing/exportaciones/Traspaso.h"
 
 #include "closing/exportaciones/FicheroExportacion.h"
+#include "closing/exportaciones/LineasZ.h"
 #include "common/Numeros.h"
 #include "common/Texto.h"
 #include "data/tira/Operaciones.h"
@@ -53,28 +54,25 @@ struct Producto
 
 Status GeneraFicheroTraspaso(Db &db, const ZCerrada &z)
 {
+    auto lectura = LeeLineasZ(db, z);
+    if (!lectura.ok())
+        return data::falloLimpio<Status>(lectura);
     std::map<std::pair<int, int>, Producto> productos; // by family and code
-    QString error;
-    const Status leido = db.visit(
-        QStringLiteral("SELECT t.Categoria, t.Codigo, t.Unidades, t.Importe FROM TiraZ t INNER "
-                       "JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = "
-                       "t.Codigo WHERE t.Z = ? AND t.Departamento = ? AND p.Traspaso = 1"),
-        { z.z, z.departamento }, [&](const platform::RowView &f) {
-            Producto &p = productos[{ f.value(0).toInt(), f.value(1).toInt() }];
-            const double unidades = f.value(2).toDouble();
-            auto importe = Importe::fromVariant(f.value(3), Importe());
-            if (!importe.ok()) {
-                error = importe.error();
-                return false;
-            }
-            p.unidades += unidades;
-            p.total += importe->multiplica(unidades);
-            return true;
-        });
-    if (!leido.ok())
-        return data::falloLimpio<Status>(leido);
-    if (!error.isEmpty())
-        return Status::failure(error);
+    // The lines whose product, joined by family and code, is marked for the transfer.
+    for (const FilaZ &f : (*lectura)->lineas) {
+        const ProductoZ *marcado
+            = ProductoUnido((*lectura)->productos, f[lzCategoria], f[lzCodigo]);
+        int traspaso = 0;
+        if (!marcado || !EnteroDeClave(marcado->traspaso, traspaso) || traspaso != 1)
+            continue;
+        Producto &p = productos[{ f[lzCategoria].toInt(), f[lzCodigo].toInt() }];
+        const double unidades = f[lzUnidades].toDouble();
+        auto importe = Importe::fromVariant(f[lzImporte], Importe());
+        if (!importe.ok())
+            return Status::failure(importe.error());
+        p.unidades += unidades;
+        p.total += importe->multiplica(unidades);
+    }
 
     auto codigo = CodTraspasoDepartamento(db, z.departamento);
     if (!codigo.ok())

@@ -60,25 +60,6 @@ CasoComponente CasoComponenteLinea(bool traspasoActivo, const QVariant &unidad,
     return c;
 }
 
-namespace {
-
-thread_local ConsumosZLeidos *consumosLeidos = nullptr;
-
-} // namespace
-
-ConsumosZLeidos::ConsumosZLeidos()
-    : m_anterior(consumosLeidos)
-{
-    if (!m_anterior)
-        consumosLeidos = this;
-}
-
-ConsumosZLeidos::~ConsumosZLeidos()
-{
-    if (!m_anterior)
-        consumosLeidos = nullptr;
-}
-
 Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(Db &db, const ZCerrada &z, bool soloConsumo)
 {
     using R = Result<std::vector<ConsumoAgrupado>>;
@@ -99,6 +80,7 @@ Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(Db &db, const ZCerrada &
         "ORDER BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, "
         "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, c.DptoDest");
 
+    ConsumosZLeidos *consumosLeidos = ConsumosZLeidos::activa();
     auto filtra = [&](const std::vector<std::pair<ConsumoAgrupado, bool>> &leidas) {
         std::vector<ConsumoAgrupado> filas;
         filas.reserve(leidas.size());

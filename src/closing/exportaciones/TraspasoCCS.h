@@ -55,14 +55,8 @@ platform::Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(
 // While one lives, ConsumosAgrupadosZ reads each Z's history once for every export of the run
 // that asks for it, with or without the products kept out: a closed Z's lines do not change. A
 // scope opened inside another adds nothing.
-class ConsumosZLeidos
+class ConsumosZLeidos : public LecturaDeCorrida<ConsumosZLeidos>
 {
-public:
-    ConsumosZLeidos();
-    ~ConsumosZLeidos();
-    ConsumosZLeidos(const ConsumosZLeidos &) = delete;
-    ConsumosZLeidos &operator=(const ConsumosZLeidos &) = delete;
-
 private:
     friend platform::Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(
         platform::Db &, const ZCerrada &, bool);
@@ -72,7 +66,6 @@ private:
         std::vector<std::pair<ConsumoAgrupado, bool>> filas; // with whether it is sent
     };
     std::vector<Leido> m_leidos;
-    ConsumosZLeidos *m_anterior;
 };
 
 // An amount net of the department's VAT factor `f` (prices include VAT when it is above 1),

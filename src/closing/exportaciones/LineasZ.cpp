@@ -1,0 +1,105 @@
+#include "closing/exportaciones/LineasZ.h"
+
+#include "data/tira/Operaciones.h"
+
+#include <cmath>
+
+using kuz::platform::Db;
+using kuz::platform::Result;
+using kuz::platform::RowView;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+namespace {
+
+// The Departamento of every line is the Z's, which the condition fixes.
+const QString kLineas = QStringLiteral(
+    "SELECT Turno, FechaHotel, N_Tiquet, Comensales, Fp0, Fp1, Fp2, Fp3, Fp4, Imp0, Imp1, Imp2, "
+    "Imp3, Imp4, Camarero, Albaran, Categoria, Codigo, Unidades, Importe, Dto, NoAplicaDto, "
+    "FormadePago FROM TiraZ WHERE Z = ? AND Departamento = ? ORDER BY ID");
+
+const QString kProductos
+    = QStringLiteral("SELECT IdCategoria, IdProducto, Tipo, Por_Comida, Por_Bebida, Por_Otros, "
+                     "PrecioCoste, DptoDest, ActComen, Traspaso FROM Productos");
+
+} // namespace
+
+bool EnteroDeClave(const QVariant &v, int &valor)
+{
+    if (v.isNull())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        valor = *static_cast<const int *>(v.constData());
+        return true;
+    case QMetaType::LongLong: {
+        const qlonglong n = *static_cast<const qlonglong *>(v.constData());
+        if (std::abs(n) >= 2147483648LL)
+            return false;
+        valor = int(n);
+        return true;
+    }
+    case QMetaType::Double: {
+        const double d = *static_cast<const double *>(v.constData());
+        if (!std::isfinite(d) || d != std::trunc(d) || std::abs(d) >= 2147483648.0)
+            return false;
+        valor = int(d);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+const ProductoZ *ProductoUnido(
+    const CatalogoZ &productos, const QVariant &categoria, const QVariant &codigo)
+{
+    int c = 0, p = 0;
+    if (!EnteroDeClave(categoria, c) || !EnteroDeClave(codigo, p))
+        return nullptr;
+    const auto it = productos.find({ c, p });
+    return it == productos.end() ? nullptr : &it->second;
+}
+
+Result<std::shared_ptr<const LecturaZ>> LeeLineasZ(Db &db, const ZCerrada &z)
+{
+    using R = Result<std::shared_ptr<const LecturaZ>>;
+    LineasZLeidas *lineasLeidas = LineasZLeidas::activa();
+    if (lineasLeidas)
+        for (const LineasZLeidas::Leida &l : lineasLeidas->m_leidas)
+            if (l.z.z == z.z && l.z.departamento == z.departamento)
+                return l.lectura;
+
+    auto lectura = std::make_shared<LecturaZ>();
+    // The catalogue is far smaller than a day: read whole, joined here.
+    Status st = db.visit(kProductos, {}, [&](const RowView &r) {
+        ProductoZ p;
+        p.tipo = r.isNull(2) ? QVariant() : QVariant(r.value(2).toInt());
+        p.porComida = r.value(3);
+        p.porBebida = r.value(4);
+        p.porOtros = r.value(5);
+        p.precioCoste = r.value(6);
+        p.dptoDest = r.value(7);
+        p.actComen = r.value(8);
+        p.traspaso = r.value(9);
+        lectura->productos[{ r.value(0).toInt(), r.value(1).toInt() }] = std::move(p);
+        return true;
+    });
+    if (!st.ok())
+        return R::failureOf(st);
+    st = db.visit(kLineas, { z.z, z.departamento }, [&](const RowView &r) {
+        FilaZ &l = lectura->lineas.emplace_back();
+        for (int c = 0; c < kColumnasLineaZ; ++c)
+            l[size_t(c)] = r.value(c);
+        return true;
+    });
+    if (!st.ok())
+        return R::failureOf(st);
+    std::shared_ptr<const LecturaZ> leida = std::move(lectura);
+    if (lineasLeidas)
+        lineasLeidas->m_leidas.push_back({ z, leida });
+    return leida;
+}
+
+} // namespace kuz::closing
