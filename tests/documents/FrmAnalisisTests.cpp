@@ -11,6 +11,7 @@
 #include "support/Pantallazo.h"
 
 #include <QAction>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,7 +72,9 @@ protected:
         QStringList r;
         for (int i = 0; i < m.rowCount(padre); ++i)
             if (m.isGroup(m.index(i, 0, padre)))
-                r << m.data(m.index(i, 0, padre)).toString();
+                r << m.data(m.index(i, 0, padre))
+                         .toString()
+                         .remove(QRegularExpression(QStringLiteral(" \\(\\d+\\)$")));
         return r;
     }
     void menu(const char *item)
@@ -124,6 +127,8 @@ TEST_P(VentanaAnalisis, TheLastNightByDepartmentAndDocument)
     EXPECT_EQ(sel.filaActual->departamento, 1);
     EXPECT_GT(sel.filaActual->nTiquet, 0);
     EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmAnalisis")));
+    // The payment columns, with their pictures, scrolled into sight.
+    w->dxDBGrid->scrollTo(m.index(0, 9, restaurante));
     EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmAnalisis-1920"), QSize(1920, 1080)));
 
     // One department, as the picker leaves it, then back to all by a click on its name.
