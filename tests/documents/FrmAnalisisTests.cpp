@@ -1,6 +1,7 @@
 // "Listado de Tickets Emitidos" on the demo site, driven by clicks: its defaults, the month's
 // last night by department and document, the payment view, the department reset, the listing
 // command over an empty grid and the menu items without a command or with one.
+#include "dialogs/frmDptos.h"
 #include "dialogs/frmPrint.h"
 #include "documents/ComandosAnalisis.h"
 #include "documents/ContextoAnalisis.h"
@@ -39,7 +40,10 @@ protected:
         Clock::set(QDateTime(ayer.addDays(1), QTime(10, 0)));
         Modal::script([this](QDialog &d) {
             avisos << test::textoDialogo(d);
-            d.accept();
+            if (qobject_cast<dialogs::frmDptos *>(&d))
+                d.reject();
+            else
+                d.accept();
         });
         w = Forms::get<FrmAnalisis>();
         w->load();
@@ -132,6 +136,13 @@ TEST_P(VentanaAnalisis, TheLastNightByDepartmentAndDocument)
     // The payment columns, with their pictures, scrolled into sight.
     w->dxDBGrid->scrollTo(m.index(0, 9, restaurante));
     EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmAnalisis-1920"), QSize(1920, 1080)));
+
+    // The department picker cancelled: nothing changes.
+    QTest::mouseClick(w->cCodDpto, Qt::LeftButton);
+    ASSERT_EQ(avisos.size(), 1); // the picker came up, and the script closed it
+    avisos.clear();
+    EXPECT_TRUE(w->cCodDpto->caption().isEmpty());
+    EXPECT_EQ(w->cDpto->caption(), QStringLiteral("Todos"));
 
     // One department, as the picker leaves it, then back to all by a click on its name.
     w->cCodDpto->setCaption(QStringLiteral("2"));
