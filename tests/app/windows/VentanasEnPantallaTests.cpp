@@ -33,6 +33,7 @@
 #include "dialogs/frmPrintOption.h"
 #include "dialogs/frmTeclado.h"
 #include "dialogs/frmTurno.h"
+#include "documents/FrmAnalisis.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
 #include "maintenance/frmInvi.h"
@@ -260,6 +261,7 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmTrasp>("frmTrasp"),
         porDefecto<frmTrp>("frmTrp"),
         porDefecto<FrmEsta>("FrmEsta"),
+        porDefecto<documents::FrmAnalisis>("FrmAnalisis"),
     };
     return lista;
 }
