@@ -1,8 +1,65 @@
 #include "documents/ListadoDetalle.h"
 
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
+#include "documents/ListadoTotales.h"
+#include "platform/core/Clock.h"
+#include "platform/db/ReadTransaction.h"
+#include "printing/page/ImpresionPagina.h"
+#include "terminal/Globals.h"
+
+#include <QHash>
+
 namespace kuz::documents {
 
+using platform::Result;
+using platform::Status;
+
 namespace {
+
+struct Pagos
+{
+    std::array<int, 4> fp {};
+    std::array<Importe, 4> imp {};
+    QTime hora;
+};
+
+QString claveTexto(const data::ClaveDocumento &c)
+{
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(c.departamento)
+        .arg(c.serie)
+        .arg(c.nTiquet)
+        .arg(c.esAlbaran() ? c.albaran : 0);
+}
+
+// The first line's slots and time of every document of PP, in one read.
+Result<QHash<QString, Pagos>> pagosPP(platform::Db &db)
+{
+    using R = Result<QHash<QString, Pagos>>;
+    auto filas = db.query(QStringLiteral(
+        "SELECT Departamento, SerieTicket, N_Tiquet, Albaran, Hora, Fp0, Fp1, Fp2, Fp3, Imp0, "
+        "Imp1, Imp2, Imp3 FROM PP WHERE ID IN (SELECT MIN(ID) FROM PP GROUP BY Departamento, "
+        "COALESCE(SerieTicket, ''), N_Tiquet, CASE WHEN N_Tiquet = 0 THEN Albaran ELSE 0 END)"));
+    if (!filas.ok())
+        return R::failureOf(filas);
+    QHash<QString, Pagos> pagos;
+    for (const QSqlRecord &r : *filas) {
+        Pagos p;
+        p.hora = r.value(QStringLiteral("Hora")).toTime();
+        for (size_t k = 0; k < 4; ++k) {
+            p.fp[k] = r.value(QStringLiteral("Fp%1").arg(k)).toInt();
+            auto imp = Importe::fromVariant(r.value(QStringLiteral("Imp%1").arg(k)), Importe());
+            if (!imp.ok())
+                return R::failureOf(imp);
+            p.imp[k] = *imp;
+        }
+        pagos.insert(claveTexto(data::ClaveDocumento::de(r)), p);
+    }
+    return pagos;
+}
+
 const QString I = QStringLiteral("I"), TD = QStringLiteral("TD");
 } // namespace
 
@@ -116,6 +173,90 @@ void dibujaDetalle(PaginaFacturas &p, const std::vector<LineaDetalle> &lineas, b
     p.texto(18, TD, QStringLiteral("Total Listado_____ ") + p.formato(totalListado), true);
     p.negrita(false);
     p.notaFinal();
+}
+
+Result<std::vector<LineaDetalle>> lineasDetalle(
+    platform::Db &db, const platform::GroupedRows &filas)
+{
+    using R = Result<std::vector<LineaDetalle>>;
+    auto pagos = pagosPP(db);
+    if (!pagos.ok())
+        return R::failureOf(pagos);
+    const int dpto = filas.field(QStringLiteral("Departamento"));
+    const int serie = filas.field(QStringLiteral("SerieTicket"));
+    const int tiquet = filas.field(QStringLiteral("N_Tiquet"));
+    const int albaran = filas.field(QStringLiteral("Albaran"));
+    const int nombre = filas.field(QStringLiteral("Dpto"));
+    const int sec = filas.field(QStringLiteral("Secuencia"));
+    const int uni = filas.field(QStringLiteral("Unidades"));
+    const int producto = filas.field(QStringLiteral("Producto"));
+    const int importe = filas.field(QStringLiteral("Importe"));
+    std::vector<LineaDetalle> lineas;
+    lineas.reserve(size_t(filas.rows()));
+    for (int f = 0; f < filas.rows(); ++f) {
+        LineaDetalle l;
+        l.Dpto = filas.value(f, nombre).toString();
+        l.clave = { filas.value(f, dpto).toInt(), filas.value(f, serie).toString(),
+            filas.value(f, tiquet).toInt(), filas.value(f, albaran).toInt() };
+        l.Sec = filas.value(f, sec);
+        l.Uni = filas.value(f, uni);
+        l.Producto = filas.value(f, producto).toString();
+        auto precio = Importe::fromVariant(filas.value(f, importe), Importe());
+        if (!precio.ok())
+            return R::failureOf(precio);
+        l.SubTotal = precio->multiplica(l.Uni.toDouble());
+        const auto p = pagos->constFind(claveTexto(l.clave));
+        if (p != pagos->cend()) {
+            auto id = data::IdDepartamentoDescripcion(l.Dpto);
+            if (!id.ok())
+                return R::failureOf(id);
+            l.Hora = p->hora;
+            l.imp = p->imp;
+            for (size_t k = 0; k < 4; ++k) {
+                if (k > 0 && l.imp[k].isZero())
+                    continue;
+                auto desc = data::DescFormaPago(p->fp[k], *id);
+                if (!desc.ok())
+                    return R::failureOf(desc);
+                l.descripcion[k] = *desc;
+            }
+        }
+        lineas.push_back(std::move(l));
+    }
+    return lineas;
+}
+
+Status ImprimeDetalle(
+    platform::Db &db, const SeleccionAnalisis &sel, const platform::GroupedRows &filas)
+{
+    data::lectura::LecturasRepetidas ajustes(data::lectura::kTablasAjustesImpresion);
+    std::vector<LineaDetalle> lineas;
+    {
+        platform::ReadTransaction lectura(db);
+        auto leidas = lineasDetalle(db, filas);
+        if (!leidas.ok())
+            return Status::failureOf(leidas);
+        lineas = std::move(*leidas);
+        if (auto st = lectura.end(); !st.ok())
+            return st;
+    }
+    if (lineas.empty())
+        return {};
+    auto abierta = printing::AbreImpresoraPagina(
+        impresoraListado(sel), QStringLiteral("Listado de Facturas"));
+    if (!abierta.ok())
+        return Status::failureOf(abierta);
+    printing::DispositivoPagina &hoja = **abierta;
+    printing::MargenesGuardados margenes;
+    PaginaFacturas pagina(hoja,
+        { sel.cFecha, platform::Clock::now(), terminal::cMonedaDpto,
+            QStringLiteral(" (Detallado)") });
+    dibujaDetalle(pagina, lineas, sel.cAlbaran);
+    if (!hoja.error().isEmpty()) {
+        hoja.killDoc();
+        return Status::failure(hoja.error());
+    }
+    return printing::FinDocumento(hoja);
 }
 
 } // namespace kuz::documents

@@ -2,6 +2,9 @@
 
 #include "data/tira/ClaveDocumento.h"
 #include "documents/PaginaFacturas.h"
+#include "documents/SeleccionAnalisis.h"
+#include "platform/core/Result.h"
+#include "platform/forms/GroupGrid.h"
 
 #include <QTime>
 
@@ -10,6 +13,10 @@
 
 // "Listado de Facturas (Detallado)": the grid's closed lines by department and document, each
 // document opened by its payments and time and closed by its total.
+namespace kuz::platform {
+class Db;
+} // namespace kuz::platform
+
 namespace kuz::documents {
 
 // One line of the grid, as the listing prints it.
@@ -31,5 +38,15 @@ struct LineaDetalle
 // document ends where the department or the document's key changes. The caller ends the
 // document.
 void dibujaDetalle(PaginaFacturas &pagina, const std::vector<LineaDetalle> &lineas, bool albaran);
+
+// The grid's rows as the listing prints them: SubTotal is Unidades × Importe; the payment slots
+// and time come from the document's first line in PP (empty for a document PP lacks).
+platform::Result<std::vector<LineaDetalle>> lineasDetalle(
+    platform::Db &db, const platform::GroupedRows &filas);
+
+// Prints the grid's rows on the printer in cImp when it names one, else the current page
+// printer; nothing for no row. The printer's or a reading's failure comes back.
+platform::Status ImprimeDetalle(
+    platform::Db &db, const SeleccionAnalisis &sel, const platform::GroupedRows &filas);
 
 } // namespace kuz::documents
