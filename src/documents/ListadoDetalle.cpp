@@ -242,21 +242,8 @@ Status ImprimeDetalle(
     }
     if (lineas.empty())
         return {};
-    auto abierta = printing::AbreImpresoraPagina(
-        impresoraListado(sel), QStringLiteral("Listado de Facturas"));
-    if (!abierta.ok())
-        return Status::failureOf(abierta);
-    printing::DispositivoPagina &hoja = **abierta;
-    printing::MargenesGuardados margenes;
-    PaginaFacturas pagina(hoja,
-        { sel.cFecha, platform::Clock::now(), terminal::cMonedaDpto,
-            QStringLiteral(" (Detallado)") });
-    dibujaDetalle(pagina, lineas, sel.cAlbaran);
-    if (!hoja.error().isEmpty()) {
-        hoja.killDoc();
-        return Status::failure(hoja.error());
-    }
-    return printing::FinDocumento(hoja);
+    return imprimeFacturas(sel, QStringLiteral(" (Detallado)"),
+        [&](PaginaFacturas &p) { dibujaDetalle(p, lineas, sel.cAlbaran); });
 }
 
 } // namespace kuz::documents

@@ -66,9 +66,6 @@ private:
 void dibujaTotales(PaginaFacturas &pagina, const std::vector<DocumentoTotales> &documentos,
     TablasFormaPago &tablas, bool albaran);
 
-// The printer a listing goes to: the one cImp names, else the current one (empty).
-QString impresoraListado(const SeleccionAnalisis &sel);
-
 // Reads PP and prints the listing on the printer in cImp when it names one, else the current
 // page printer; the printer's or the reading's failure comes back and nothing is printed.
 platform::Status ImprimeTotales(platform::Db &db, const SeleccionAnalisis &sel);
