@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <algorithm>
+#include <utility>
 
 using namespace kuz;
 using namespace kuz::documents;
@@ -29,24 +33,25 @@ QStringList rejilla(const FilasAnalisis &f, bool ordenada = true)
     g.load(platform::GroupedRows(f.filas), f.grupos);
     GroupGridModel &modelo = g.gridModel();
     QStringList r;
-    std::function<void(const QModelIndex &, const QString &)> baja
-        = [&](const QModelIndex &padre, const QString &ruta) {
-              for (int i = 0; i < modelo.rowCount(padre); ++i) {
-                  const QModelIndex ix = modelo.index(i, 0, padre);
-                  if (modelo.isGroup(ix)) {
-                      const QString texto = modelo.data(ix).toString().section(u':', 1).trimmed();
-                      const QString sub = ruta.isEmpty() ? texto : ruta + u'/' + texto;
-                      r << sub + QStringLiteral(" (")
-                              + modelo.data(modelo.index(i, 6, padre)).toString() + u')';
-                      baja(ix, sub);
-                  } else {
-                      QStringList c;
-                      for (int col : { 2, 7, 9, 10 })
-                          c << modelo.data(modelo.index(i, col, padre)).toString();
-                      r << ruta + QStringLiteral(": ") + c.join(u'|');
-                  }
-              }
-          };
+    std::function<void(const QModelIndex &, const QString &)> baja = [&](const QModelIndex &padre,
+                                                                         const QString &ruta) {
+        for (int i = 0; i < modelo.rowCount(padre); ++i) {
+            const QModelIndex ix = modelo.index(i, 0, padre);
+            if (modelo.isGroup(ix)) {
+                const QString texto = modelo.data(ix).toString().section(u':', 1).trimmed().remove(
+                    QRegularExpression(QStringLiteral(" \\(\\d+\\)$")));
+                const QString sub = ruta.isEmpty() ? texto : ruta + u'/' + texto;
+                r << sub + QStringLiteral(" (") + modelo.data(modelo.index(i, 6, padre)).toString()
+                        + u')';
+                baja(ix, sub);
+            } else {
+                QStringList c;
+                for (int col : { 2, 7, 9, 10 })
+                    c << modelo.data(modelo.index(i, col, padre)).toString();
+                r << ruta + QStringLiteral(": ") + c.join(u'|');
+            }
+        }
+    };
     baja({}, {});
     if (!ordenada)
         std::sort(r.begin(), r.end());
@@ -202,6 +207,73 @@ TEST_P(VistasAnalisisTest, ALostConnectionIsToldAndLeavesNoLines)
     EXPECT_EQ(filasPP(), 0);
 }
 
+// Two terminals load at once, each its own department, while a third closes a Z of a day in
+// the first one's range between its fill and its grid read.
+class HistoryRace : public VistasAnalisisTest
+{
+protected:
+    static QSet<int> tiquets(const FilasAnalisis &f)
+    {
+        QSet<int> r;
+        for (int i = 0; i < f.filas.rows(); ++i)
+            r.insert(f.filas.value(i, QStringLiteral("N_Tiquet")).toInt());
+        return r;
+    }
+    static QSet<int> tiquetsPP(platform::Db &conexion)
+    {
+        QSet<int> r;
+        auto q = conexion.query(QStringLiteral("SELECT N_Tiquet FROM PP"));
+        EXPECT_TRUE(q.ok()) << q.error().toStdString();
+        for (const auto &f : q.valueOr({}))
+            r.insert(f.value(0).toInt());
+        return r;
+    }
+};
+
+TEST_P(HistoryRace, EachTerminalReadsItsOwnLinesInOneSnapshot)
+{
+    // As a site's database is made (the test copies keep one file, without WAL).
+    if (!isPostgres())
+        ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    auto b = secondConnection();
+    auto z = secondConnection();
+    SeleccionAnalisis a;
+    a.cFecha = a.cFechaFin = kDia;
+    a.cCodDpto = QStringLiteral("1");
+    SeleccionAnalisis sb = a;
+    sb.cCodDpto = QStringLiteral("2");
+    platform::Result<FilasAnalisis> deB = platform::Result<FilasAnalisis>::failure(QString());
+    bool dentro = false;
+    vistas_analisis_interno::entreLlenadoYRejilla = [&] {
+        if (std::exchange(dentro, true))
+            return; // B's own load
+        deB = VerDatos(*b, sb);
+        // The Z moves the day's open ticket 7 into history.
+        auto tr = z->exec(QStringLiteral(
+            "INSERT INTO TiraZ (Departamento, Categoria, Codigo, Unidades, Importe, Fecha, Hora, "
+            "Mesa, N_Tiquet, Albaran, Secuencia, Fp0, FechaHotel, Z) SELECT Departamento, "
+            "Categoria, Codigo, Unidades, Importe, Fecha, Hora, Mesa, N_Tiquet, Albaran, "
+            "Secuencia, Fp0, Fecha, 2 FROM Tira"));
+        ASSERT_TRUE(tr.ok()) << tr.error().toStdString();
+        ASSERT_TRUE(z->exec(QStringLiteral("DELETE FROM Tira")).ok());
+    };
+    const auto deA = VerDatos(db(), a);
+    vistas_analisis_interno::entreLlenadoYRejilla = {};
+    ASSERT_TRUE(deA.ok()) << deA.error().toStdString();
+    ASSERT_TRUE(deB.ok()) << deB.error().toStdString();
+    // All before the Z, in the grid and in PP alike; the other terminal's lines apart.
+    EXPECT_EQ(tiquets(*deA), (QSet<int> { 1, 2 }));
+    EXPECT_EQ(tiquetsPP(db()), (QSet<int> { 0, 1, 2, 3, 8 }));
+    EXPECT_EQ(tiquets(*deB), (QSet<int> { 1 }));
+    EXPECT_EQ(tiquetsPP(*b), (QSet<int> { 1, 4 }));
+    // The next load sees the Z in both.
+    const auto otra = VerDatos(db(), a);
+    ASSERT_TRUE(otra.ok()) << otra.error().toStdString();
+    EXPECT_EQ(tiquets(*otra), (QSet<int> { 1, 2, 7 }));
+    EXPECT_EQ(tiquetsPP(db()), (QSet<int> { 0, 1, 2, 3, 7, 8 }));
+}
+
 KUZ_INSTANTIATE_DB_TEST(VistasAnalisisTest);
+KUZ_INSTANTIATE_DB_TEST(HistoryRace);
 
 } // namespace vistas_analisis_tests
