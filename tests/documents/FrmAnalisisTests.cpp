@@ -1,6 +1,7 @@
 // "Listado de Tickets Emitidos" on the demo site, driven by clicks: its defaults, the month's
 // last night by department and document, the payment view, the department reset, the listing
 // command over an empty grid and the menu items without a command or with one.
+#include "dialogs/frmPrint.h"
 #include "documents/ComandosAnalisis.h"
 #include "documents/FrmAnalisis.h"
 #include "documents/ListadosFacturas.h"
@@ -227,6 +228,68 @@ TEST_P(VentanaAnalisis, InvoiceListingsToTheChosenPrinter)
     EXPECT_EQ(avisos.join(u'\n').toStdString(),
         "Listado de Facturas: No hay ninguna impresora predeterminada");
     EXPECT_EQ(pdfs().size(), 2);
+}
+
+// The print destination: a cancelled dialog keeps it, a choice sets it; the listing command
+// then runs the detailed listing, the totals listing or the totals workbook.
+TEST_P(VentanaAnalisis, TheListingCommandFollowsDetailAndDestination)
+{
+    QStringList corridas;
+    for (const char *n : { "ImprimeDetalle", "ImprimeTotales", "ImprimeTotalesExcel" })
+        documents::registraComandoAnalisis(QString::fromLatin1(n),
+            [&corridas, n](QWidget *, const documents::SeleccionAnalisis &s) {
+                corridas << QString::fromLatin1(n) + u'|' + s.cImp;
+                return documents::CambiosAnalisis {};
+            });
+    int eleccion = -1; // the entry picked, or cancel
+    Modal::script([&](QDialog &d) {
+        if (auto *p = qobject_cast<dialogs::frmPrint *>(&d)) {
+            if (eleccion < 0) {
+                QTest::mouseClick(p->bCancelar, Qt::LeftButton);
+                d.reject();
+                return;
+            }
+            p->lstImpresoras->setCurrentRow(eleccion);
+            p->aceptar();
+            return;
+        }
+        avisos << test::textoDialogo(d);
+        d.accept();
+    });
+    QTest::mouseClick(w->VerDatos, Qt::LeftButton);
+    ASSERT_GT(w->dxDBGrid->gridModel().rows().rows(), 0);
+
+    struct Caso
+    {
+        int eleccion;
+        bool detalle;
+        const char *corrida;
+    } casos[] = {
+        { -1, false, "ImprimeTotales|" }, // no destination yet: the totals listing
+        { 1, false, "ImprimeTotalesExcel|<< Excel >>" },
+        { -1, false, "ImprimeTotalesExcel|<< Excel >>" }, // cancelled: kept
+        { 1, true, "ImprimeDetalle|<< Excel >>" }, // "Detalle" wins over the workbook
+        { 0, false, "ImprimeTotales|<< Por Pantalla >>" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.corrida);
+        eleccion = c.eleccion;
+        corridas.clear();
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        if (w->cDetalle->isChecked() != c.detalle)
+            QTest::mouseClick(w->cDetalle, Qt::LeftButton);
+        menu("ListadoTickets");
+        EXPECT_EQ(corridas, QStringList { QString::fromUtf8(c.corrida) });
+    }
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    for (const char *n : { "ImprimeDetalle", "ImprimeTotales", "ImprimeTotalesExcel" })
+        documents::registraComandoAnalisis(QString::fromLatin1(n), {});
+
+    // The next opening has no destination again.
+    Forms::unload<FrmAnalisis>();
+    w = Forms::get<FrmAnalisis>();
+    w->load();
+    EXPECT_TRUE(w->cImp->caption().isEmpty());
 }
 
 KUZ_INSTANTIATE_DB_TEST(VentanaAnalisis);
