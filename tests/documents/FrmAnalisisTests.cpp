@@ -6,15 +6,21 @@
 #include "documents/ComandosAnalisis.h"
 #include "documents/ContextoAnalisis.h"
 #include "documents/FrmAnalisis.h"
+#include "documents/ListadosFacturas.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/page/ImpresionPagina.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
 
 #include <QAction>
+#include <QDirIterator>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -193,6 +199,47 @@ TEST_P(VentanaAnalisis, MenuItemsRunTheirCommandsWithTheSelection)
     EXPECT_EQ(w->RTiquet->text(), QStringLiteral("12"));
     EXPECT_EQ(w->CmbTipo->currentText(), QStringLiteral("Albaranes"));
     EXPECT_EQ(w->cDpto->caption(), QStringLiteral("Todos")); // left as it was
+}
+
+// "Listado de Tickets Emitidos" prints the totals or, with "Detalle", the detailed invoice
+// listing on the spool printer chosen in cImp; with no printer at all, the opener's notice.
+TEST_P(VentanaAnalisis, InvoiceListingsToTheChosenPrinter)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    RawPrinter::shared().configure(
+        { { QStringLiteral("Laser"), QStringLiteral("spool:") + carpeta.path() } });
+    const auto limpia = qScopeGuard([] {
+        printing::ReiniciaImpresionPagina();
+        RawPrinter::shared().configure({});
+    });
+    documents::registraListadosFacturas();
+    auto pdfs = [&] {
+        QStringList r;
+        for (QDirIterator it(carpeta.path(), { QStringLiteral("*.pdf") }, QDir::Files,
+                 QDirIterator::Subdirectories);
+             it.hasNext();)
+            r << it.next();
+        return r;
+    };
+    QTest::mouseClick(w->VerDatos, Qt::LeftButton);
+    ASSERT_GT(w->dxDBGrid->gridModel().rowCount(), 0);
+    w->cImp->setCaption(QStringLiteral("Laser"));
+    menu("ListadoTickets");
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    ASSERT_EQ(pdfs().size(), 1);
+    EXPECT_TRUE(pdfs()[0].endsWith(u"Listado de Facturas.pdf")) << pdfs()[0].toStdString();
+    QTest::mouseClick(w->cDetalle, Qt::LeftButton);
+    ASSERT_TRUE(w->cDetalle->isChecked());
+    menu("ListadoTickets");
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(pdfs().size(), 2);
+    RawPrinter::shared().configure({});
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    menu("ListadoTickets");
+    EXPECT_EQ(avisos.join(u'\n').toStdString(),
+        "Listado de Facturas: No hay ninguna impresora predeterminada");
+    EXPECT_EQ(pdfs().size(), 2);
 }
 
 // The print destination: a cancelled dialog keeps it, a choice sets it; the listing command
