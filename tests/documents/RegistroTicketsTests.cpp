@@ -119,14 +119,14 @@ protected:
     // The register of `s` on a real workbook; its grid, or nothing when none was made.
     struct Corrida
     {
-        std::unique_ptr<prueba::ContextoGrabado> contexto;
+        std::unique_ptr<stats::prueba::ContextoGrabado> contexto;
         ListadoExcel *libro = nullptr;
     };
     Corrida corre(const SeleccionAnalisis &s)
     {
         Corrida c;
-        c.contexto = std::make_unique<prueba::ContextoGrabado>(SeleccionEstadistica(), &db());
-        prueba::conLibroReal(*c.contexto, c.libro, QStringLiteral("RegistroTickets"));
+        c.contexto = std::make_unique<stats::prueba::ContextoGrabado>(SeleccionEstadistica(), &db());
+        stats::prueba::conLibroReal(*c.contexto, c.libro, QStringLiteral("RegistroTickets"));
         const platform::Status st = RegistroTicketsExcel(s, *c.contexto);
         EXPECT_TRUE(st.ok()) << st.error().toStdString();
         return c;
@@ -176,7 +176,7 @@ TEST_P(RegistroTicketsTest, TwoDepartmentsSheet)
     for (int i = 0; i < 9; ++i)
         esperado << vacias(18);
     esperado << "Total facturado _____ 47,70" + vacias(18);
-    EXPECT_EQ(prueba::volcado(l, 19), esperado);
+    EXPECT_EQ(stats::prueba::volcado(l, 19), esperado);
     // Formats: the headings bordered, the heading rows bold to I, the subtotal labels red.
     EXPECT_TRUE(l.formato(8, 19).bordes);
     EXPECT_TRUE(l.formato(9, 9).negrita);
@@ -246,12 +246,12 @@ TEST_P(RegistroTicketsTest, SavedAndReadBack)
     ASSERT_TRUE(c.libro);
     const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
     ASSERT_EQ(args.size(), 1);
-    const auto guardadas = prueba::celdasGuardadas(args.front());
+    const auto guardadas = stats::prueba::celdasGuardadas(args.front());
     EXPECT_EQ(guardadas.at(QStringLiteral("A3")), QStringLiteral("REGISTRO TICKETS KUZ DETALLADO"));
     EXPECT_EQ(guardadas.at(QStringLiteral("S8")), QStringLiteral("Paxs"));
     EXPECT_EQ(guardadas.at(QStringLiteral("C10")), QStringLiteral("sin azúcar(Café)"));
     int comparadas = 0;
-    EXPECT_TRUE(prueba::distintasDeGuardadas(*c.libro, guardadas, &comparadas).isEmpty());
+    EXPECT_TRUE(stats::prueba::distintasDeGuardadas(*c.libro, guardadas, &comparadas).isEmpty());
     EXPECT_GT(comparadas, 50);
 }
 
