@@ -14,6 +14,7 @@
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/DialogosNombre.h"
+#include "documents/FrmAnalisis.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
@@ -104,6 +105,9 @@ void registraVentanasMenu()
     stats::registraListados();
     app::registraVentanaArea(QStringLiteral("FrmEsta"),
         [](const app::AperturaArea &) { stats::FrmEsta::muestraModal(); });
+    // The ticket history browser ("Tickets Emitidos").
+    app::registraVentanaArea(QStringLiteral("FrmAnalisis"),
+        [](const app::AperturaArea &a) { documents::FrmAnalisis::muestraModal(a.frm); });
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
         maintenance::frmProd::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });

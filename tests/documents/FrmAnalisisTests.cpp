@@ -1,0 +1,182 @@
+// "Listado de Tickets Emitidos" on the demo site, driven by clicks: its defaults, the month's
+// last night by department and document, the payment view, the department reset, the listing
+// command over an empty grid and the menu items without a command or with one.
+#include "documents/ComandosAnalisis.h"
+#include "documents/FrmAnalisis.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "support/DbFixture.h"
+#include "support/Dialogos.h"
+#include "support/Pantallazo.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+using kuz::documents::FrmAnalisis;
+
+namespace frm_analisis_tests {
+
+class VentanaAnalisis : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        loadDemo();
+        auto ultimo = db().scalar(QStringLiteral("SELECT MAX(FechaHotel) FROM TiraZ"));
+        ASSERT_TRUE(ultimo.ok());
+        ayer = Db::toDate(*ultimo);
+        Clock::set(QDateTime(ayer.addDays(1), QTime(10, 0)));
+        Modal::script([this](QDialog &d) {
+            avisos << test::textoDialogo(d);
+            d.accept();
+        });
+        w = Forms::get<FrmAnalisis>();
+        w->load();
+        w->show();
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        Forms::unload<FrmAnalisis>();
+        documents::registraComandoAnalisis(QStringLiteral("RehacerTicketPasado"), {});
+        Clock::set({});
+        DbTest::TearDown();
+    }
+
+    // The texts of the grid's column `col` under the group rows, at every depth.
+    QStringList columna(int col, const QModelIndex &padre = {})
+    {
+        auto &m = w->dxDBGrid->gridModel();
+        QStringList r;
+        for (int i = 0; i < m.rowCount(padre); ++i) {
+            const QModelIndex ix = m.index(i, 0, padre);
+            if (m.isGroup(ix))
+                r << columna(col, ix);
+            else
+                r << m.data(m.index(i, col, padre)).toString();
+        }
+        return r;
+    }
+    QStringList grupos(const QModelIndex &padre = {})
+    {
+        auto &m = w->dxDBGrid->gridModel();
+        QStringList r;
+        for (int i = 0; i < m.rowCount(padre); ++i)
+            if (m.isGroup(m.index(i, 0, padre)))
+                r << m.data(m.index(i, 0, padre)).toString();
+        return r;
+    }
+    void menu(const char *item)
+    {
+        QAction *a = w->findChild<QAction *>(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        a->trigger();
+    }
+
+    FrmAnalisis *w = nullptr;
+    QDate ayer;
+    QStringList avisos;
+};
+
+TEST_P(VentanaAnalisis, TheLastNightByDepartmentAndDocument)
+{
+    // As it opens: yesterday, every department, tickets, nothing loaded.
+    EXPECT_EQ(w->cFecha->date(), ayer);
+    EXPECT_EQ(w->cFechaFin->date(), ayer);
+    EXPECT_EQ(w->cDpto->caption(), QStringLiteral("Todos"));
+    EXPECT_TRUE(w->cCodDpto->caption().isEmpty());
+    EXPECT_EQ(w->CmbTipo->currentText(), QStringLiteral("Tickets"));
+    EXPECT_FALSE(w->cDetalle->isChecked() || w->cAlbaran->isChecked());
+    EXPECT_EQ(w->dxDBGrid->gridModel().rowCount(), 0);
+    menu("ListadoTickets");
+    EXPECT_EQ(avisos.join(u'\n').toStdString(), "Aviso: No Existen registros a listar...");
+    avisos.clear();
+
+    QTest::mouseClick(w->VerDatos, Qt::LeftButton);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(grupos(), (QStringList { "Dpto : Restaurante", "Dpto : Bar" }));
+    const QStringList articulos = columna(2);
+    EXPECT_TRUE(articulos.contains(QStringLiteral("Café solo(sin azúcar)")))
+        << articulos.join(u'\n').toStdString();
+    // The ticket paid in two: 30,00 in cash, then 12,50 by Visa.
+    const QStringList totales = columna(6);
+    const QStringList segundos = columna(8);
+    const int fila = int(articulos.indexOf(QStringLiteral("Café solo(sin azúcar)")));
+    ASSERT_GE(fila, 0);
+    EXPECT_EQ(totales.value(fila), QStringLiteral("30,00"));
+    EXPECT_EQ(segundos.value(fila), QStringLiteral("12,50"));
+    EXPECT_EQ(columna(9).value(fila), QStringLiteral("Visa"));
+    EXPECT_EQ(columna(7).value(fila), QStringLiteral("Efectivo"));
+    // The focused row is the command's document.
+    auto &m = w->dxDBGrid->gridModel();
+    const QModelIndex restaurante = m.index(0, 0);
+    w->dxDBGrid->setCurrentIndex(m.index(0, 0, restaurante));
+    const auto sel = w->seleccion();
+    ASSERT_TRUE(sel.filaActual.has_value());
+    EXPECT_EQ(sel.filaActual->departamento, 1);
+    EXPECT_GT(sel.filaActual->nTiquet, 0);
+    EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmAnalisis")));
+    EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmAnalisis-1920"), QSize(1920, 1080)));
+
+    // One department, as the picker leaves it, then back to all by a click on its name.
+    w->cCodDpto->setCaption(QStringLiteral("2"));
+    w->cDpto->setCaption(QStringLiteral("Bar"));
+    QTest::mouseClick(w->VerDatos, Qt::LeftButton);
+    EXPECT_EQ(grupos(), QStringList { "Dpto : Bar" });
+    QTest::mouseClick(w->cDpto, Qt::LeftButton);
+    EXPECT_TRUE(w->cCodDpto->caption().isEmpty());
+    EXPECT_EQ(w->cDpto->caption(), QStringLiteral("Todos"));
+
+    // "Tipos de Pago": every department again, by method; clearing the box loads nothing.
+    QTest::mouseClick(w->cAlbaran, Qt::LeftButton);
+    ASSERT_TRUE(w->cAlbaran->isChecked());
+    const QStringList dptos = grupos();
+    EXPECT_EQ(dptos, (QStringList { "Dpto : Restaurante", "Dpto : Bar" }));
+    EXPECT_TRUE(grupos(m.index(0, 0)).contains(QStringLiteral("Forma Pago : Efectivo")));
+    EXPECT_TRUE(columna(2).contains(QStringLiteral("Café solo")));
+    QTest::mouseClick(w->cAlbaran, Qt::LeftButton);
+    EXPECT_EQ(grupos(), dptos);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+}
+
+TEST_P(VentanaAnalisis, MenuItemsRunTheirCommandsWithTheSelection)
+{
+    menu("RehacerTicketPasado");
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("Rehacer Factura Pasada")))
+        << avisos[0].toStdString();
+    avisos.clear();
+
+    documents::SeleccionAnalisis vista;
+    documents::registraComandoAnalisis(QStringLiteral("RehacerTicketPasado"),
+        [&](QWidget *ventana, const documents::SeleccionAnalisis &s) {
+            EXPECT_EQ(ventana, w);
+            vista = s;
+            documents::CambiosAnalisis c;
+            c.RTiquet = QStringLiteral("12");
+            c.CmbTipo = QStringLiteral("Albaranes");
+            return c;
+        });
+    w->CmbTipo->setCurrentText(QStringLiteral("Invitaciones"));
+    QTest::mouseClick(w->cDetalle, Qt::LeftButton);
+    menu("RehacerTicketPasado");
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_EQ(vista.CmbTipo, QStringLiteral("Invitaciones"));
+    EXPECT_TRUE(vista.cDetalle);
+    EXPECT_EQ(vista.cFecha, ayer);
+    EXPECT_EQ(w->RTiquet->text(), QStringLiteral("12"));
+    EXPECT_EQ(w->CmbTipo->currentText(), QStringLiteral("Albaranes"));
+    EXPECT_EQ(w->cDpto->caption(), QStringLiteral("Todos")); // left as it was
+}
+
+KUZ_INSTANTIATE_DB_TEST(VentanaAnalisis);
+
+} // namespace frm_analisis_tests
