@@ -233,14 +233,6 @@ void dibujaTotales(PaginaFacturas &p, const std::vector<DocumentoTotales> &docum
     p.notaFinal();
 }
 
-QString impresoraListado(const SeleccionAnalisis &sel)
-{
-    const QString &cImp = sel.cImp;
-    if (cImp == u"<< Por Pantalla >>" || cImp == u"<< Excel >>")
-        return QString();
-    return cImp;
-}
-
 Status ImprimeTotales(platform::Db &db, const SeleccionAnalisis &sel)
 {
     data::lectura::LecturasRepetidas ajustes(data::lectura::kTablasAjustesImpresion);
@@ -262,22 +254,10 @@ Status ImprimeTotales(platform::Db &db, const SeleccionAnalisis &sel)
     }
     if (documentos.empty())
         return {};
-    auto abierta = printing::AbreImpresoraPagina(
-        impresoraListado(sel), QStringLiteral("Listado de Facturas"));
-    if (!abierta.ok())
-        return Status::failureOf(abierta);
-    printing::DispositivoPagina &hoja = **abierta;
-    printing::MargenesGuardados margenes;
-    PaginaFacturas pagina(
-        hoja, { sel.cFecha, platform::Clock::now(), terminal::cMonedaDpto, QString() });
     TablasFormaPago tablas;
     tablas.LlenaArrays(formas);
-    dibujaTotales(pagina, documentos, tablas, sel.cAlbaran);
-    if (!hoja.error().isEmpty()) {
-        hoja.killDoc();
-        return Status::failure(hoja.error());
-    }
-    return printing::FinDocumento(hoja);
+    return imprimeFacturas(sel, QString(),
+        [&](PaginaFacturas &p) { dibujaTotales(p, documentos, tablas, sel.cAlbaran); });
 }
 
 } // namespace kuz::documents

@@ -1,8 +1,10 @@
 #include "documents/PaginaFacturas.h"
 
 #include "common/Fechas.h"
+#include "platform/core/Clock.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/page/ImpresionPagina.h"
+#include "terminal/Globals.h"
 
 #include <cmath>
 
@@ -117,6 +119,32 @@ QString PaginaFacturas::comoGuardado(const QVariant &valor)
     if (!numero)
         return valor.toString();
     return QString::number(d, 'g', 15).replace(u'.', u',');
+}
+
+QString impresoraListado(const SeleccionAnalisis &sel)
+{
+    if (sel.cImp == u"<< Por Pantalla >>" || sel.cImp == u"<< Excel >>")
+        return QString();
+    return sel.cImp;
+}
+
+platform::Status imprimeFacturas(const SeleccionAnalisis &sel, const QString &titulo,
+    const std::function<void(PaginaFacturas &)> &dibuja)
+{
+    auto abierta
+        = AbreImpresoraPagina(impresoraListado(sel), QStringLiteral("Listado de Facturas"));
+    if (!abierta.ok())
+        return platform::Status::failureOf(abierta);
+    DispositivoPagina &hoja = **abierta;
+    MargenesGuardados margenes;
+    PaginaFacturas pagina(
+        hoja, { sel.cFecha, platform::Clock::now(), terminal::cMonedaDpto, titulo });
+    dibuja(pagina);
+    if (!hoja.error().isEmpty()) {
+        hoja.killDoc();
+        return platform::Status::failure(hoja.error());
+    }
+    return FinDocumento(hoja);
 }
 
 } // namespace kuz::documents

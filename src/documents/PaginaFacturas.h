@@ -1,6 +1,8 @@
 #pragma once
 
+#include "documents/SeleccionAnalisis.h"
 #include "platform/core/Importe.h"
+#include "platform/core/Result.h"
 #include "printing/page/DispositivoPagina.h"
 
 #include <QDate>
@@ -60,5 +62,14 @@ private:
     CabeceraFacturas m_cabecera;
     int m_pagina = 0;
 };
+
+// The printer a listing goes to: the one cImp names, else the current one (empty).
+QString impresoraListado(const SeleccionAnalisis &sel);
+
+// Opens that printer, draws with `dibuja` on a sheet headed by the selection's first date and
+// `titulo`, and ends the document; the terminal's margins are kept. A drawing the printer could
+// not make drops the document and comes back, as does a printer that does not open.
+platform::Status imprimeFacturas(const SeleccionAnalisis &sel, const QString &titulo,
+    const std::function<void(PaginaFacturas &)> &dibuja);
 
 } // namespace kuz::documents

@@ -156,4 +156,150 @@ TEST(ListadoTotales, PageBreakCarriesTheDepartment)
     EXPECT_EQ(nota->pagina, 2);
 }
 
+class ListadoTotalesPP : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        test::HistoriaVentas h(db());
+        h.departamento(1, QStringLiteral("Restaurante"), QStringLiteral("1.10"))
+            .departamento(2, QStringLiteral("Bar"), QStringLiteral("0"))
+            .familia(1, QStringLiteral("Cafés"))
+            .producto(1, 1, QStringLiteral("Café"))
+            .formaPago(1, 1, QStringLiteral("Efectivo"))
+            .formaPago(1, 2, QStringLiteral("Visa"))
+            .formaPago(2, 1, QStringLiteral("Contado"));
+        // Ticket 7 of each department; the restaurant's lines differ in their table.
+        linea(h, 1, 7, 0, "50.00", 10, "1", { { 1, "60.00" }, { 2, "30.00" } }, "2.00",
+            QTime(21, 5, 9));
+        linea(h, 1, 7, 0, "50.00", 10, "2", { { 1, "60.00" }, { 2, "30.00" } }, "2.00",
+            QTime(22, 40, 0));
+        linea(h, 2, 7, 0, "0.10", 0, "1", { { 1, "0.10" } });
+        linea(h, 2, 7, 0, "0.20", 0, "1", { { 1, "0.20" } });
+        // A slot-0 method the department lacks, and a delivery note.
+        linea(h, 1, 8, 0, "9.00", 0, "1", { { 9, "9.00" } });
+        linea(h, 1, 0, 3, "4.00", 0, "1", { { 1, "4.00" } });
+        ASSERT_TRUE(creaPP(db()).ok());
+    }
+
+    static void linea(test::HistoriaVentas &h, int dpto, int tiquet, int albaran,
+        const char *importe, double dto, const char *mesa, QList<std::pair<int, QString>> pagos,
+        const char *tips = "", QTime hora = QTime(12, 0))
+    {
+        test::LineaVenta l;
+        l.departamento = dpto;
+        l.familia = 1;
+        l.codigo = 1;
+        l.nTiquet = tiquet;
+        l.albaran = albaran;
+        l.importe = QString::fromLatin1(importe);
+        l.dto = dto;
+        l.mesa = QString::fromLatin1(mesa);
+        l.fechaHotel = QDate(2026, 3, 14);
+        l.hora = hora;
+        l.pagos = std::move(pagos);
+        l.tips = QString::fromLatin1(tips);
+        h.cerrada(l);
+    }
+
+    std::vector<DocumentoTotales> lee(const char *dpto)
+    {
+        SeleccionAnalisis s;
+        s.cFecha = s.cFechaFin = QDate(2026, 3, 14);
+        s.cCodDpto = QString::fromLatin1(dpto);
+        EXPECT_TRUE(llenaPP(db(), s).ok());
+        auto docs = leeDocumentosTotales(db(), s);
+        EXPECT_TRUE(docs.ok()) << docs.error().toStdString();
+        return docs.valueOr({});
+    }
+
+    static QStringList resumen(const std::vector<DocumentoTotales> &docs)
+    {
+        QStringList r;
+        for (const DocumentoTotales &d : docs)
+            r << QStringLiteral("%1 %2/%3 %4 %5 %6")
+                     .arg(d.Dpto)
+                     .arg(d.clave.nTiquet)
+                     .arg(d.clave.albaran)
+                     .arg(d.Total.toString())
+                     .arg(d.UltimoDeHora.toString(QStringLiteral("HH:mm")))
+                     .arg(d.descripcion[0] + u'+' + d.descripcion[1]);
+        return r;
+    }
+};
+
+TEST_P(ListadoTotalesPP, OneBlockPerDocumentWithItsOwnFigure)
+{
+    // Every department: tickets only; 100,00 less 10 % in a 10 % VAT-included department is
+    // 90,00; the Bar's figure 0 lists 0,10 + 0,20 as they are.
+    EXPECT_EQ(resumen(lee("")),
+        (QStringList {
+            "Bar 7/0 0,30 12:00 Contado+", "Restaurante 7/0 90,00 22:40 Efectivo+Visa" }));
+    // One department: its delivery notes too.
+    EXPECT_EQ(resumen(lee("1")),
+        (QStringList {
+            "Restaurante 0/3 4,00 12:00 Efectivo+", "Restaurante 7/0 90,00 22:40 Efectivo+Visa" }));
+}
+
+TEST_P(ListadoTotalesPP, PaymentsAndTipsCountOncePerDocument)
+{
+    const auto docs = lee("");
+    RegistroPagina hoja;
+    hoja.setFuente({ QStringLiteral("Tahoma"), 11 });
+    printing::MargenesGuardados margenes;
+    PaginaFacturas p(hoja, { QDate(2026, 3, 14), QDateTime(), QStringLiteral("EUR"), QString() });
+    TablasFormaPago t;
+    t.LlenaArrays(*TablasFormaPago::formasDepartamento(1));
+    dibujaTotales(p, docs, t, false);
+    const QStringList lineas = prueba::hojaFacturas(hoja);
+    EXPECT_EQ(lineas.filter(QStringLiteral("Total (")),
+        (QStringList { "19.0:Total (Bar)_____ 0,30", "19.0:Total (Restaurante)_____ 92,00" }));
+    // The Bar's "Contado" is no method of the listing's department: printed, never summed.
+    const qsizetype listado = lineas.indexOf("19.0:Total (Restaurante)_____ 92,00");
+    EXPECT_EQ(lineas.mid(listado + 2, 3),
+        (QStringList { "13.0:Efectivo: | 19.0:60,00", "13.0:Visa: | 19.0:30,00",
+            "19.0:Total Listado_____ 92,30" }));
+}
+
+TEST_P(ListadoTotalesPP, ValorCampoFromTheDocumentsReadOnce)
+{
+    const auto docs = lee("1");
+    const CamposDocumentos tiquets(docs, false), albaranes(docs, true);
+    struct Caso
+    {
+        const CamposDocumentos *campos;
+        const char *tabla;
+        int numero;
+        const char *campo;
+        QVariant valor; // invalid: refused
+    };
+    const Caso casos[] = {
+        { &tiquets, "PP", 7, "Imp1", QVariant::fromValue(eur("30")) },
+        { &tiquets, "PP", 7, "FP1", 2 },
+        { &tiquets, "pp", 7, "tips", QVariant::fromValue(eur("2")) },
+        { &tiquets, "PP", 7, "Mesa", QStringLiteral("1") }, // the first line's
+        { &tiquets, "PP", 99, "Imp0", QVariant::fromValue(Importe()) },
+        { &tiquets, "PP", 99, "Nombre", QString() },
+        { &albaranes, "PP", 3, "Imp0", QVariant::fromValue(eur("4")) },
+        { &tiquets, "PP", 7, "Unidades; DROP TABLE PP", {} },
+        { &tiquets, "TiraZ", 7, "Imp0", {} },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + " " + c.campo);
+        const auto v = c.campos->ValorCampo(QString::fromLatin1(c.tabla),
+            QStringLiteral("Restaurante"), c.numero, QString::fromLatin1(c.campo));
+        if (!c.valor.isValid()) {
+            EXPECT_FALSE(v.ok());
+            continue;
+        }
+        ASSERT_TRUE(v.ok()) << v.error().toStdString();
+        EXPECT_EQ(*v, c.valor);
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(ListadoTotalesPP);
+
 } // namespace listado_totales_tests
