@@ -15,6 +15,7 @@
 #include "dialogs/Avisos.h"
 #include "dialogs/DialogosNombre.h"
 #include "documents/FrmAnalisis.h"
+#include "documents/LibrosAnalisis.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
@@ -108,6 +109,7 @@ void registraVentanasMenu()
     // The ticket history browser ("Tickets Emitidos").
     app::registraVentanaArea(QStringLiteral("FrmAnalisis"),
         [](const app::AperturaArea &a) { documents::FrmAnalisis::muestraModal(a.frm); });
+    documents::registraLibrosAnalisis();
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
         maintenance::frmProd::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
