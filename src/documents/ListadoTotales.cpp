@@ -72,10 +72,9 @@ Result<DocumentoTotales> documento(const QSqlRecord &r)
 
 } // namespace
 
-Result<std::vector<DocumentoTotales>> leeDocumentosTotales(
-    platform::Db &db, const SeleccionAnalisis &sel)
+std::pair<QString, QVariantList> listado_totales_interno::sentenciaDocumentos(
+    const SeleccionAnalisis &sel)
 {
-    using R = Result<std::vector<DocumentoTotales>>;
     QString sql = QString::fromLatin1(kDocumentos);
     QVariantList valores;
     if (!sel.departamento()) {
@@ -84,6 +83,14 @@ Result<std::vector<DocumentoTotales>> leeDocumentosTotales(
     }
     sql += QStringLiteral("ORDER BY d.Descripcion, p.N_Tiquet, p.Departamento, p.SerieTicket, "
                           "p.Albaran");
+    return { sql, valores };
+}
+
+Result<std::vector<DocumentoTotales>> leeDocumentosTotales(
+    platform::Db &db, const SeleccionAnalisis &sel)
+{
+    using R = Result<std::vector<DocumentoTotales>>;
+    const auto [sql, valores] = listado_totales_interno::sentenciaDocumentos(sel);
     auto filas = db.query(sql, valores);
     if (!filas.ok())
         return R::failureOf(filas);
