@@ -1,14 +1,12 @@
 // The detailed register workbook of the history window over closed lines: the sheet of two
 // departments (a document of department 2 reusing department 1's last number), the kinds and
 // departments it keeps, the empty period, and the saved file read back.
+#include "CorridaAnalisis.h"
 #include "documents/RegistroTickets.h"
 #include "documents/SeleccionAnalisis.h"
-#include "stats/ContextoGrabado.h"
-#include "stats/PartesZip.h"
 #include "stats/listado/ListadoExcel.h"
 #include "support/DbFixture.h"
 #include "support/HistoriaVentas.h"
-#include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -17,6 +15,7 @@
 using namespace kuz;
 using namespace kuz::documents;
 using namespace kuz::stats;
+using Corrida = kuz::documents::prueba_libros::CorridaAnalisis;
 
 namespace registro_tickets_tests {
 
@@ -116,20 +115,11 @@ protected:
         return s;
     }
 
-    // The register of `s` on a real workbook; its grid, or nothing when none was made.
-    struct Corrida
+    // The register of `s` on a real workbook.
+    std::unique_ptr<Corrida> corre(const SeleccionAnalisis &s)
     {
-        std::unique_ptr<stats::prueba::ContextoGrabado> contexto;
-        ListadoExcel *libro = nullptr;
-    };
-    Corrida corre(const SeleccionAnalisis &s)
-    {
-        Corrida c;
-        c.contexto = std::make_unique<stats::prueba::ContextoGrabado>(SeleccionEstadistica(), &db());
-        stats::prueba::conLibroReal(*c.contexto, c.libro, QStringLiteral("RegistroTickets"));
-        const platform::Status st = RegistroTicketsExcel(s, *c.contexto);
-        EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        return c;
+        return std::make_unique<Corrida>(
+            &RegistroTicketsExcel, s, db(), QStringLiteral("RegistroTickets"));
     }
 };
 
@@ -144,10 +134,9 @@ QString vacias(int n)
 // ended at 7: dated, numbered, summed.
 TEST_P(RegistroTicketsTest, TwoDepartmentsSheet)
 {
-    test::ProgramasFalsos falsos;
-    const Corrida c = corre(sel());
-    ASSERT_TRUE(c.libro);
-    const ListadoExcel &l = *c.libro;
+    const auto c = corre(sel());
+    ASSERT_TRUE(c->libro);
+    const ListadoExcel &l = *c->libro;
     EXPECT_EQ(l.textoCelda(3, 1), QStringLiteral("REGISTRO TICKETS KUZ DETALLADO"));
     EXPECT_EQ(l.textoCelda(5, 1), QStringLiteral("Dpto  Del: Todos al: Todos"));
     EXPECT_EQ(l.textoCelda(6, 1), QStringLiteral("Fecha Del: 31/03/2026 al: 01/04/2026"));
@@ -185,7 +174,7 @@ TEST_P(RegistroTicketsTest, TwoDepartmentsSheet)
     // Row 13 lies inside the header's A1:A19 centring.
     EXPECT_EQ(
         l.formato(13, 1), (FormatoCelda { true, LibroListado::kRojo, 12, true, false, true }));
-    EXPECT_EQ(c.contexto->dialogos, QStringList { QStringLiteral("Aviso: Fichero generado") });
+    EXPECT_EQ(c->contexto.dialogos, QStringList { QStringLiteral("Aviso: Fichero generado") });
 }
 
 // Which documents each kind and department keeps: their numbers in column B, in order.
@@ -206,17 +195,16 @@ TEST_P(RegistroTicketsTest, KindsAndDepartments)
         // Every document, numbered and summed as tickets are.
         { "Invitaciones", "1", { "3", "6", "7" }, "Dpto  Del: 1 al: 1" },
     };
-    test::ProgramasFalsos falsos;
     for (const Caso &k : casos) {
         SCOPED_TRACE(std::string(k.tipo) + " " + k.dpto);
-        const Corrida c = corre(sel(k.tipo, k.dpto));
-        ASSERT_TRUE(c.libro);
+        const auto c = corre(sel(k.tipo, k.dpto));
+        ASSERT_TRUE(c->libro);
         QStringList numeros;
-        for (int f = 10; f <= c.libro->ultimaFila(); ++f)
-            if (!c.libro->textoCelda(f, 2).isEmpty() && !c.libro->textoCelda(f, 3).isEmpty())
-                numeros << c.libro->textoCelda(f, 2);
+        for (int f = 10; f <= c->libro->ultimaFila(); ++f)
+            if (!c->libro->textoCelda(f, 2).isEmpty() && !c->libro->textoCelda(f, 3).isEmpty())
+                numeros << c->libro->textoCelda(f, 2);
         EXPECT_EQ(numeros, k.numeros);
-        EXPECT_EQ(c.libro->textoCelda(5, 1), QString::fromLatin1(k.lineaDptos));
+        EXPECT_EQ(c->libro->textoCelda(5, 1), QString::fromLatin1(k.lineaDptos));
     }
 }
 
@@ -224,35 +212,27 @@ TEST_P(RegistroTicketsTest, KindsAndDepartments)
 // workbook, no file.
 TEST_P(RegistroTicketsTest, EmptyPeriodTellsAndWritesNothing)
 {
-    test::ProgramasFalsos falsos;
     SeleccionAnalisis vacio = sel();
     vacio.cFecha = vacio.cFechaFin = QDate(2026, 5, 1);
     SeleccionAnalisis sinProducto = sel();
     sinProducto.cFecha = sinProducto.cFechaFin = QDate(2026, 3, 31);
     sql(QStringLiteral("DELETE FROM Productos"));
     for (const SeleccionAnalisis &s : { vacio, sinProducto }) {
-        const Corrida c = corre(s);
-        EXPECT_EQ(c.contexto->dialogos, QStringList { kSinDatos });
-        EXPECT_TRUE(c.contexto->titulosLibro.isEmpty());
+        const auto c = corre(s);
+        EXPECT_EQ(c->contexto.dialogos, QStringList { kSinDatos });
+        EXPECT_TRUE(c->contexto.titulosLibro.isEmpty());
+        EXPECT_TRUE(c->falsos.argumentos(QStringLiteral("xdg-open"), 0).isEmpty());
     }
-    EXPECT_TRUE(falsos.argumentos(QStringLiteral("xdg-open")).isEmpty());
 }
 
 // The file saved holds the grid's cells as they are.
 TEST_P(RegistroTicketsTest, SavedAndReadBack)
 {
-    test::ProgramasFalsos falsos;
-    const Corrida c = corre(sel());
-    ASSERT_TRUE(c.libro);
-    const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
-    ASSERT_EQ(args.size(), 1);
-    const auto guardadas = stats::prueba::celdasGuardadas(args.front());
-    EXPECT_EQ(guardadas.at(QStringLiteral("A3")), QStringLiteral("REGISTRO TICKETS KUZ DETALLADO"));
-    EXPECT_EQ(guardadas.at(QStringLiteral("S8")), QStringLiteral("Paxs"));
-    EXPECT_EQ(guardadas.at(QStringLiteral("C10")), QStringLiteral("sin azúcar(Café)"));
-    int comparadas = 0;
-    EXPECT_TRUE(stats::prueba::distintasDeGuardadas(*c.libro, guardadas, &comparadas).isEmpty());
-    EXPECT_GT(comparadas, 50);
+    const auto c = corre(sel());
+    auto guardadas = c->guardadas(50);
+    EXPECT_EQ(guardadas[QStringLiteral("A3")], QStringLiteral("REGISTRO TICKETS KUZ DETALLADO"));
+    EXPECT_EQ(guardadas[QStringLiteral("S8")], QStringLiteral("Paxs"));
+    EXPECT_EQ(guardadas[QStringLiteral("C10")], QStringLiteral("sin azúcar(Café)"));
 }
 
 KUZ_INSTANTIATE_DB_TEST(RegistroTicketsTest);

@@ -2,15 +2,13 @@
 // blocks (a document paid in two slots on two rows, a tip in the totals only, a slot whose
 // method is none of the department's), the summaries and the note; the numbering by delivery
 // note; a selection without documents; the saved file read back.
+#include "CorridaAnalisis.h"
 #include "documents/SeleccionAnalisis.h"
 #include "documents/TablaPP.h"
 #include "documents/TotalesExcel.h"
-#include "stats/ContextoGrabado.h"
-#include "stats/PartesZip.h"
 #include "stats/listado/ListadoExcel.h"
 #include "support/DbFixture.h"
 #include "support/HistoriaVentas.h"
-#include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -19,6 +17,7 @@
 using namespace kuz;
 using namespace kuz::documents;
 using namespace kuz::stats;
+using Corrida = kuz::documents::prueba_libros::CorridaAnalisis;
 
 namespace totales_excel_tests {
 
@@ -98,24 +97,14 @@ protected:
         return s;
     }
 
-    struct Corrida
-    {
-        std::unique_ptr<stats::prueba::ContextoGrabado> contexto;
-        ListadoExcel *libro = nullptr;
-    };
     // "Ver Datos" fills PP, then the workbook of `s` on a real workbook.
-    Corrida corre(const SeleccionAnalisis &s)
+    std::unique_ptr<Corrida> corre(const SeleccionAnalisis &s)
     {
         EXPECT_TRUE(creaPP(db()).ok());
         const platform::Status lleno = llenaPP(db(), s);
         EXPECT_TRUE(lleno.ok()) << lleno.error().toStdString();
-        Corrida c;
-        c.contexto
-            = std::make_unique<stats::prueba::ContextoGrabado>(SeleccionEstadistica(), &db());
-        stats::prueba::conLibroReal(*c.contexto, c.libro, QStringLiteral("ImprimeTotalesExcel"));
-        const platform::Status st = ImprimeTotalesExcel(s, *c.contexto);
-        EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        return c;
+        return std::make_unique<Corrida>(
+            &ImprimeTotalesExcel, s, db(), QStringLiteral("ImprimeTotalesExcel"));
     }
 };
 
@@ -139,9 +128,8 @@ QStringList vacias(int n)
 
 TEST_P(TotalesExcelTest, TwoDepartmentsSheet)
 {
-    test::ProgramasFalsos falsos;
-    const Corrida c = corre(sel());
-    ASSERT_TRUE(c.libro);
+    const auto c = corre(sel());
+    ASSERT_TRUE(c->libro);
     const QString encabezados = QStringLiteral("Fact. |Hab.|Nombre|Forma Pago|Total|||");
     QStringList esperado;
     // Departments in the order of their names.
@@ -160,8 +148,8 @@ TEST_P(TotalesExcelTest, TwoDepartmentsSheet)
              << "Efectivo:|50.00||||||"
              << "Tarjeta:|12.50||||||" << vacias(9) << "Total Listado_____ 64,80|||||||"
              << vacias(1) << "||Nota: Importes sin I.V.A. incluído|||||";
-    EXPECT_EQ(hoja(*c.libro).join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
-    const ListadoExcel &l = *c.libro;
+    EXPECT_EQ(hoja(*c->libro).join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
+    const ListadoExcel &l = *c->libro;
     EXPECT_EQ(l.formato(1, 1), (FormatoCelda { true, LibroListado::kAzul, 12, true }));
     EXPECT_TRUE(l.formato(1, 8).negrita);
     EXPECT_EQ(l.formato(4, 1), (FormatoCelda { true, 0, 12, true, true }));
@@ -184,17 +172,16 @@ TEST_P(TotalesExcelTest, NumberedByTicketOrDeliveryNote)
         { false, "Fact. ", { "0", "7" } },
         { true, "Alb. ", { "4", "0" } },
     };
-    test::ProgramasFalsos falsos;
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.albaran);
-        const Corrida c = corre(sel("2", k.albaran));
-        ASSERT_TRUE(c.libro);
-        EXPECT_EQ(c.libro->textoCelda(4, 1), QString::fromLatin1(k.encabezado));
+        const auto c = corre(sel("2", k.albaran));
+        ASSERT_TRUE(c->libro);
+        EXPECT_EQ(c->libro->textoCelda(4, 1), QString::fromLatin1(k.encabezado));
         QStringList numeros;
         for (int f = 5;
-             !c.libro->textoCelda(f, 4).isEmpty() || !c.libro->textoCelda(f, 5).isEmpty(); ++f)
-            if (!c.libro->textoCelda(f, 1).isEmpty())
-                numeros << c.libro->textoCelda(f, 1);
+             !c->libro->textoCelda(f, 4).isEmpty() || !c->libro->textoCelda(f, 5).isEmpty(); ++f)
+            if (!c->libro->textoCelda(f, 1).isEmpty())
+                numeros << c->libro->textoCelda(f, 1);
         EXPECT_EQ(numeros, k.numeros);
     }
 }
@@ -203,27 +190,19 @@ TEST_P(TotalesExcelTest, NumberedByTicketOrDeliveryNote)
 TEST_P(TotalesExcelTest, OnlyDeliveryNotesLeaveTheSheetEmpty)
 {
     sql(QStringLiteral("DELETE FROM TiraZ WHERE N_Tiquet <> 0"));
-    test::ProgramasFalsos falsos;
-    const Corrida c = corre(sel());
-    ASSERT_TRUE(c.libro);
-    EXPECT_EQ(c.libro->ultimaFila(), 0);
-    EXPECT_TRUE(c.contexto->dialogos.isEmpty());
+    const auto c = corre(sel());
+    ASSERT_TRUE(c->libro);
+    EXPECT_EQ(c->libro->ultimaFila(), 0);
+    EXPECT_TRUE(c->contexto.dialogos.isEmpty());
 }
 
 TEST_P(TotalesExcelTest, SavedAndReadBack)
 {
-    test::ProgramasFalsos falsos;
-    const Corrida c = corre(sel());
-    ASSERT_TRUE(c.libro);
-    const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
-    ASSERT_EQ(args.size(), 1);
-    const auto guardadas = stats::prueba::celdasGuardadas(args.front());
-    EXPECT_EQ(guardadas.at(QStringLiteral("A23")), QStringLiteral("Restaurante"));
+    const auto c = corre(sel());
+    auto guardadas = c->guardadas(20);
+    EXPECT_EQ(guardadas[QStringLiteral("A23")], QStringLiteral("Restaurante"));
     EXPECT_EQ(
-        guardadas.at(QStringLiteral("C57")), QStringLiteral("Nota: Importes sin I.V.A. incluído"));
-    int comparadas = 0;
-    EXPECT_TRUE(stats::prueba::distintasDeGuardadas(*c.libro, guardadas, &comparadas).isEmpty());
-    EXPECT_GT(comparadas, 20);
+        guardadas[QStringLiteral("C57")], QStringLiteral("Nota: Importes sin I.V.A. incluído"));
 }
 
 KUZ_INSTANTIATE_DB_TEST(TotalesExcelTest);
