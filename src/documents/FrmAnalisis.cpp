@@ -142,7 +142,7 @@ void AddImageEdit(GroupGrid &grid)
     const auto der = Qt::AlignRight;
     // Widths in the grid's units of the design, about one pixel each.
     std::vector<GridColumn> c {
-        col("Dpto", "Dpto", 90, izq),
+        col("Dpto", "Dpto", 60, izq),
         col("Factura", "N_Tiquet", 60, izq),
         col("Articulo", "Producto", 250, izq),
         col("Hab.", "Habitacion", 50, izq),

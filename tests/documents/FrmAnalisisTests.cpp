@@ -1,16 +1,24 @@
 // "Listado de Tickets Emitidos" on the demo site, driven by clicks: its defaults, the month's
 // last night by department and document, the payment view, the department reset, the listing
 // command over an empty grid and the menu items without a command or with one.
+#include "dialogs/frmPrint.h"
 #include "documents/ComandosAnalisis.h"
 #include "documents/FrmAnalisis.h"
+#include "documents/ListadosFacturas.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/page/ImpresionPagina.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
 
 #include <QAction>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,7 +79,9 @@ protected:
         QStringList r;
         for (int i = 0; i < m.rowCount(padre); ++i)
             if (m.isGroup(m.index(i, 0, padre)))
-                r << m.data(m.index(i, 0, padre)).toString();
+                r << m.data(m.index(i, 0, padre))
+                         .toString()
+                         .remove(QRegularExpression(QStringLiteral(" \\(\\d+\\)$")));
         return r;
     }
     void menu(const char *item)
@@ -124,6 +134,8 @@ TEST_P(VentanaAnalisis, TheLastNightByDepartmentAndDocument)
     EXPECT_EQ(sel.filaActual->departamento, 1);
     EXPECT_GT(sel.filaActual->nTiquet, 0);
     EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmAnalisis")));
+    // The payment columns, with their pictures, scrolled into sight.
+    w->dxDBGrid->scrollTo(m.index(0, 9, restaurante));
     EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmAnalisis-1920"), QSize(1920, 1080)));
 
     // One department, as the picker leaves it, then back to all by a click on its name.
@@ -175,6 +187,109 @@ TEST_P(VentanaAnalisis, MenuItemsRunTheirCommandsWithTheSelection)
     EXPECT_EQ(w->RTiquet->text(), QStringLiteral("12"));
     EXPECT_EQ(w->CmbTipo->currentText(), QStringLiteral("Albaranes"));
     EXPECT_EQ(w->cDpto->caption(), QStringLiteral("Todos")); // left as it was
+}
+
+// "Listado de Tickets Emitidos" prints the totals or, with "Detalle", the detailed invoice
+// listing on the spool printer chosen in cImp; with no printer at all, the opener's notice.
+TEST_P(VentanaAnalisis, InvoiceListingsToTheChosenPrinter)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    RawPrinter::shared().configure(
+        { { QStringLiteral("Laser"), QStringLiteral("spool:") + carpeta.path() } });
+    const auto limpia = qScopeGuard([] {
+        printing::ReiniciaImpresionPagina();
+        RawPrinter::shared().configure({});
+    });
+    documents::registraListadosFacturas();
+    auto pdfs = [&] {
+        QStringList r;
+        for (QDirIterator it(carpeta.path(), { QStringLiteral("*.pdf") }, QDir::Files,
+                 QDirIterator::Subdirectories);
+             it.hasNext();)
+            r << it.next();
+        return r;
+    };
+    QTest::mouseClick(w->VerDatos, Qt::LeftButton);
+    ASSERT_GT(w->dxDBGrid->gridModel().rowCount(), 0);
+    w->cImp->setCaption(QStringLiteral("Laser"));
+    menu("ListadoTickets");
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    ASSERT_EQ(pdfs().size(), 1);
+    EXPECT_TRUE(pdfs()[0].endsWith(u"Listado de Facturas.pdf")) << pdfs()[0].toStdString();
+    QTest::mouseClick(w->cDetalle, Qt::LeftButton);
+    ASSERT_TRUE(w->cDetalle->isChecked());
+    menu("ListadoTickets");
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(pdfs().size(), 2);
+    RawPrinter::shared().configure({});
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    menu("ListadoTickets");
+    EXPECT_EQ(avisos.join(u'\n').toStdString(),
+        "Listado de Facturas: No hay ninguna impresora predeterminada");
+    EXPECT_EQ(pdfs().size(), 2);
+}
+
+// The print destination: a cancelled dialog keeps it, a choice sets it; the listing command
+// then runs the detailed listing, the totals listing or the totals workbook.
+TEST_P(VentanaAnalisis, TheListingCommandFollowsDetailAndDestination)
+{
+    QStringList corridas;
+    for (const char *n : { "ImprimeDetalle", "ImprimeTotales", "ImprimeTotalesExcel" })
+        documents::registraComandoAnalisis(QString::fromLatin1(n),
+            [&corridas, n](QWidget *, const documents::SeleccionAnalisis &s) {
+                corridas << QString::fromLatin1(n) + u'|' + s.cImp;
+                return documents::CambiosAnalisis {};
+            });
+    int eleccion = -1; // the entry picked, or cancel
+    Modal::script([&](QDialog &d) {
+        if (auto *p = qobject_cast<dialogs::frmPrint *>(&d)) {
+            if (eleccion < 0) {
+                QTest::mouseClick(p->bCancelar, Qt::LeftButton);
+                d.reject();
+                return;
+            }
+            p->lstImpresoras->setCurrentRow(eleccion);
+            p->aceptar();
+            return;
+        }
+        avisos << test::textoDialogo(d);
+        d.accept();
+    });
+    QTest::mouseClick(w->VerDatos, Qt::LeftButton);
+    ASSERT_GT(w->dxDBGrid->gridModel().rows().rows(), 0);
+
+    struct Caso
+    {
+        int eleccion;
+        bool detalle;
+        const char *corrida;
+    } casos[] = {
+        { -1, false, "ImprimeTotales|" }, // no destination yet: the totals listing
+        { 1, false, "ImprimeTotalesExcel|<< Excel >>" },
+        { -1, false, "ImprimeTotalesExcel|<< Excel >>" }, // cancelled: kept
+        { 1, true, "ImprimeDetalle|<< Excel >>" }, // "Detalle" wins over the workbook
+        { 0, false, "ImprimeTotales|<< Por Pantalla >>" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.corrida);
+        eleccion = c.eleccion;
+        corridas.clear();
+        QTest::mouseClick(w->Command6, Qt::LeftButton);
+        if (w->cDetalle->isChecked() != c.detalle)
+            QTest::mouseClick(w->cDetalle, Qt::LeftButton);
+        menu("ListadoTickets");
+        EXPECT_EQ(corridas, QStringList { QString::fromUtf8(c.corrida) });
+    }
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    for (const char *n : { "ImprimeDetalle", "ImprimeTotales", "ImprimeTotalesExcel" })
+        documents::registraComandoAnalisis(QString::fromLatin1(n), {});
+
+    // The next opening has no destination again.
+    Forms::unload<FrmAnalisis>();
+    w = Forms::get<FrmAnalisis>();
+    w->load();
+    EXPECT_TRUE(w->cImp->caption().isEmpty());
 }
 
 KUZ_INSTANTIATE_DB_TEST(VentanaAnalisis);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -32,24 +33,25 @@ QStringList rejilla(const FilasAnalisis &f, bool ordenada = true)
     g.load(platform::GroupedRows(f.filas), f.grupos);
     GroupGridModel &modelo = g.gridModel();
     QStringList r;
-    std::function<void(const QModelIndex &, const QString &)> baja
-        = [&](const QModelIndex &padre, const QString &ruta) {
-              for (int i = 0; i < modelo.rowCount(padre); ++i) {
-                  const QModelIndex ix = modelo.index(i, 0, padre);
-                  if (modelo.isGroup(ix)) {
-                      const QString texto = modelo.data(ix).toString().section(u':', 1).trimmed();
-                      const QString sub = ruta.isEmpty() ? texto : ruta + u'/' + texto;
-                      r << sub + QStringLiteral(" (")
-                              + modelo.data(modelo.index(i, 6, padre)).toString() + u')';
-                      baja(ix, sub);
-                  } else {
-                      QStringList c;
-                      for (int col : { 2, 7, 9, 10 })
-                          c << modelo.data(modelo.index(i, col, padre)).toString();
-                      r << ruta + QStringLiteral(": ") + c.join(u'|');
-                  }
-              }
-          };
+    std::function<void(const QModelIndex &, const QString &)> baja = [&](const QModelIndex &padre,
+                                                                         const QString &ruta) {
+        for (int i = 0; i < modelo.rowCount(padre); ++i) {
+            const QModelIndex ix = modelo.index(i, 0, padre);
+            if (modelo.isGroup(ix)) {
+                const QString texto = modelo.data(ix).toString().section(u':', 1).trimmed().remove(
+                    QRegularExpression(QStringLiteral(" \\(\\d+\\)$")));
+                const QString sub = ruta.isEmpty() ? texto : ruta + u'/' + texto;
+                r << sub + QStringLiteral(" (") + modelo.data(modelo.index(i, 6, padre)).toString()
+                        + u')';
+                baja(ix, sub);
+            } else {
+                QStringList c;
+                for (int col : { 2, 7, 9, 10 })
+                    c << modelo.data(modelo.index(i, col, padre)).toString();
+                r << ruta + QStringLiteral(": ") + c.join(u'|');
+            }
+        }
+    };
     baja({}, {});
     if (!ordenada)
         std::sort(r.begin(), r.end());

@@ -16,6 +16,7 @@
 #include "dialogs/DialogosNombre.h"
 #include "documents/FrmAnalisis.h"
 #include "documents/LibrosAnalisis.h"
+#include "documents/ListadosFacturas.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
@@ -109,6 +110,7 @@ void registraVentanasMenu()
     // The ticket history browser ("Tickets Emitidos").
     app::registraVentanaArea(QStringLiteral("FrmAnalisis"),
         [](const app::AperturaArea &a) { documents::FrmAnalisis::muestraModal(a.frm); });
+    documents::registraListadosFacturas();
     documents::registraLibrosAnalisis();
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
         maintenance::frmProd::muestraModal(qobject_cast<platform::Form *>(a.frm));

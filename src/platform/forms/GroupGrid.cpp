@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QHeaderView>
 
+#include <functional>
+
 namespace kuz::platform {
 
 namespace {
@@ -249,7 +251,9 @@ QVariant GroupGridModel::data(const QModelIndex &index, int role) const
                     text = cellText(row, int(c));
                     break;
                 }
-            return caption + QStringLiteral(" : ") + text;
+            // The group row spans the grid: its count goes after its value.
+            return caption + QStringLiteral(" : ") + text + QStringLiteral(" (")
+                + QString::number(group.last - group.first) + u')';
         }
         if (column == m_countColumn)
             return QString::number(group.last - group.first);
@@ -302,6 +306,7 @@ GroupGrid::GroupGrid(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAlternatingRowColors(true);
     header()->setStretchLastSection(false);
+    setIndentation(12);
 }
 
 void GroupGrid::setColumns(std::vector<GridColumn> columns)
@@ -316,6 +321,16 @@ void GroupGrid::setColumns(std::vector<GridColumn> columns)
 void GroupGrid::load(GroupedRows rows, const QStringList &groupFields)
 {
     m_model.load(std::move(rows), groupFields);
+    std::function<void(const QModelIndex &)> abarca = [&](const QModelIndex &padre) {
+        for (int i = 0; i < m_model.rowCount(padre); ++i) {
+            const QModelIndex ix = m_model.index(i, 0, padre);
+            if (!m_model.isGroup(ix))
+                return; // rows only below the innermost groups
+            setFirstColumnSpanned(i, padre, true);
+            abarca(ix);
+        }
+    };
+    abarca({});
     expandAll();
 }
 

@@ -43,7 +43,8 @@ private:
 // A read-only tree model over GroupedRows: groups by one field after another, each group a
 // range of the rows. Groups keep the order in which their first row comes, and rows inside a
 // group keep theirs, so a statement's ORDER BY shows as it was read. A group row shows its
-// field's caption and value in the first column and its count of rows in the count column.
+// field's caption, value and count of rows in the first column, spanned across the grid, and
+// its count again in the count column.
 class GroupGridModel : public QAbstractItemModel
 {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "dialogs/Avisos.h"
 #include "dialogs/frmCam2.h"
 #include "dialogs/frmNum.h"
+#include "documents/FrmAnalisis.h"
 #include "plans/FrmPlan.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
@@ -341,6 +342,21 @@ TEST_P(MainMenu, PlanningMesasOpensTheFloorPlanDesigner)
     EXPECT_TRUE(m_dialogos.cajas.isEmpty()) << m_dialogos.cajas.join(u'/').toStdString();
     EXPECT_TRUE(m_dialogos.avisos.isEmpty()) << m_dialogos.avisos.join(u'/').toStdString();
     EXPECT_FALSE(Forms::loaded<plans::FrmPlan>());
+}
+
+// "Tickets Emitidos" opens the ticket history browser itself; it is gone once it closes.
+TEST_P(MainMenu, TicketsEmitidosOpensTheTicketHistoryBrowser)
+{
+    app::quitaVentanaArea(QStringLiteral("FrmAnalisis"));
+    registraVentanasMenu();
+    m_dialogos.ventanas = { QStringLiteral("FrmAnalisis") };
+    m_dialogos.concede = true;
+    menu();
+    toca(3, "Tickets Emitidos");
+    EXPECT_EQ(m_dialogos.abiertas,
+        QStringList({ QStringLiteral("FrmAnalisis|Listado de Tickets Emitidos") }));
+    EXPECT_TRUE(m_dialogos.avisos.isEmpty()) << m_dialogos.avisos.join(u'/').toStdString();
+    EXPECT_FALSE(Forms::loaded<documents::FrmAnalisis>());
 }
 
 TEST_P(MainMenu, TheTaxIntegrationsOpenTheirWindowsBehindTheMaintenancePassword)
