@@ -3,6 +3,7 @@
 // command over an empty grid and the menu items without a command or with one.
 #include "dialogs/frmPrint.h"
 #include "documents/ComandosAnalisis.h"
+#include "documents/ContextoAnalisis.h"
 #include "documents/FrmAnalisis.h"
 #include "documents/ListadosFacturas.h"
 #include "platform/core/Clock.h"
@@ -290,6 +291,33 @@ TEST_P(VentanaAnalisis, TheListingCommandFollowsDetailAndDestination)
     w = Forms::get<FrmAnalisis>();
     w->load();
     EXPECT_TRUE(w->cImp->caption().isEmpty());
+}
+
+// A load that fails tells why and leaves the grid as it was.
+TEST_P(VentanaAnalisis, ALostConnectionKeepsTheGrid)
+{
+    QTest::mouseClick(w->VerDatos, Qt::LeftButton);
+    const int filas = w->dxDBGrid->gridModel().rows().rows();
+    ASSERT_GT(filas, 0);
+    cutConnection();
+    QTest::mouseClick(w->VerDatos, Qt::LeftButton);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("Error: No se han podido leer los tickets: ")))
+        << avisos[0].toStdString();
+    EXPECT_EQ(w->dxDBGrid->gridModel().rows().rows(), filas);
+    EXPECT_FALSE(w->fBuscando->isVisible());
+}
+
+// A command's listing context drives the window's progress bar and takes its destination.
+TEST_P(VentanaAnalisis, ACommandsListingContextUsesTheWindow)
+{
+    w->cImp->setCaption(QStringLiteral("<< Excel >>"));
+    const auto c = documents::contextoAnalisis(w, w->seleccion());
+    EXPECT_EQ(c->seleccion().destino.tipo, stats::DestinoListado::Tipo::Libro);
+    EXPECT_EQ(c->seleccion().fechaIni, ayer);
+    c->progreso(10, 4);
+    EXPECT_EQ(w->ProgressBar1->maximum(), 10);
+    EXPECT_EQ(w->ProgressBar1->value(), 4);
 }
 
 KUZ_INSTANTIATE_DB_TEST(VentanaAnalisis);

@@ -1,0 +1,37 @@
+#include "documents/ContextoAnalisis.h"
+
+#include "stats/listado/ListadoExcel.h"
+#include "terminal/Globals.h"
+
+#include <QPointer>
+#include <QProgressBar>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace kuz::documents {
+
+std::unique_ptr<stats::ContextoListado> contextoAnalisis(
+    QWidget *ventana, const SeleccionAnalisis &sel)
+{
+    stats::SeleccionEstadistica s;
+    s.destino = stats::DestinoListado::deTexto(sel.cImp);
+    s.fechaIni = sel.cFecha;
+    s.fechaFin = sel.cFechaFin;
+    s.dptoIni = s.dptoFin = sel.cCodDpto;
+    s.txtDptoIni = s.txtDptoFin = sel.cDpto;
+    auto c = std::make_unique<stats::ContextoListado>(terminal::ConexionBD(), s);
+    QPointer<QProgressBar> barra
+        = ventana ? ventana->findChild<QProgressBar *>(QStringLiteral("ProgressBar1")) : nullptr;
+    c->alProgreso = [barra](int maximo, int valor) {
+        if (!barra)
+            return;
+        barra->setMaximum(std::max(maximo, 1));
+        barra->setValue(std::clamp(valor, 0, std::max(maximo, 1)));
+    };
+    c->creaLibro
+        = [](const QString &titulo) { return std::make_unique<stats::ListadoExcel>(titulo); };
+    return c;
+}
+
+} // namespace kuz::documents
