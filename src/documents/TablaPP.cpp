@@ -8,8 +8,15 @@ using platform::Status;
 
 Status creaPP(platform::Db &db)
 {
-    return db.sessionTable(QStringLiteral("PP"),
-        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS PP AS SELECT * FROM TiraZ WHERE 1 = 0"));
+    if (auto st = db.sessionTable(QStringLiteral("PP"),
+            QStringLiteral(
+                "CREATE TEMP TABLE IF NOT EXISTS PP AS SELECT * FROM TiraZ WHERE 1 = 0"));
+        !st.ok())
+        return st;
+    // The totals find each document's first line by ID: without an index PostgreSQL, which
+    // keeps no statistics of a temporary table, scans the year's PP once per document.
+    return db.sessionTable(QStringLiteral("IX_PP_ID"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PP_ID ON PP (ID)"));
 }
 
 Status vaciaPP(platform::Db &db)
@@ -35,13 +42,6 @@ Status llenaPP(platform::Db &db, const SeleccionAnalisis &sel)
     auto llena = db.exec(sql, valores);
     if (!llena.ok())
         return Status::failureOf(llena);
-    // PostgreSQL keeps no statistics of a temporary table by itself: without them it takes the
-    // year's PP for a few rows and the totals' grouped read joins it row by row (minutes).
-    if (db.engine() == platform::Engine::PostgreSQL) {
-        auto analiza = db.exec(QStringLiteral("ANALYZE PP"));
-        if (!analiza.ok())
-            return Status::failureOf(analiza);
-    }
     return {};
 }
 
