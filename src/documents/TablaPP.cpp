@@ -8,15 +8,8 @@ using platform::Status;
 
 Status creaPP(platform::Db &db)
 {
-    if (auto st = db.sessionTable(QStringLiteral("PP"),
-            QStringLiteral(
-                "CREATE TEMP TABLE IF NOT EXISTS PP AS SELECT * FROM TiraZ WHERE 1 = 0"));
-        !st.ok())
-        return st;
-    // The totals find each document's first line by ID: without an index PostgreSQL, which
-    // keeps no statistics of a temporary table, scans the year's PP once per document.
-    return db.sessionTable(QStringLiteral("IX_PP_ID"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PP_ID ON PP (ID)"));
+    return db.sessionTable(QStringLiteral("PP"),
+        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS PP AS SELECT * FROM TiraZ WHERE 1 = 0"));
 }
 
 Status vaciaPP(platform::Db &db)
