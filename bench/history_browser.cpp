@@ -196,9 +196,9 @@ void imprimeTotalesSuelo(benchmark::State &state, Engine engine)
         test::cierraTerminalListados();
         return;
     }
-    // The row count the listing gives PostgreSQL before its read (no statistics otherwise).
+    // The statistics the listing gives PostgreSQL before its read (none otherwise).
     if (engine == Engine::PostgreSQL)
-        (void)terminal::ConexionBD().exec(QStringLiteral("ANALYZE PP (ID)"));
+        (void)terminal::ConexionBD().exec(QStringLiteral("ANALYZE PP"));
     const auto [sql, valores] = listado_totales_interno::sentenciaDocumentos(sel);
     test::corridasSuelo(state, [&](qint64 &filas) {
         return terminal::ConexionBD().visit(sql, valores, test::leeFilaBench(22, filas));

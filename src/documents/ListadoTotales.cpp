@@ -111,10 +111,10 @@ Result<std::vector<DocumentoTotales>> leeDocumentosTotales(
     platform::Db &db, const SeleccionAnalisis &sel)
 {
     using R = Result<std::vector<DocumentoTotales>>;
-    // PostgreSQL keeps no statistics of a temporary table: without a row count it takes the
+    // PostgreSQL keeps no statistics of a temporary table: without them it takes the
     // year's PP for a few rows and joins each document's first line row by row (minutes).
     if (db.engine() == platform::Engine::PostgreSQL) {
-        if (auto analiza = db.exec(QStringLiteral("ANALYZE PP (ID)")); !analiza.ok())
+        if (auto analiza = db.exec(QStringLiteral("ANALYZE PP")); !analiza.ok())
             return R::failureOf(analiza);
     }
     const auto [sql, valores] = listado_totales_interno::sentenciaDocumentos(sel);
