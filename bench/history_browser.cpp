@@ -11,6 +11,16 @@
 // (peak resident). SQLite always; PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB keeps the
 // SQLite site; KUZ_BENCH_DIR keeps the month's totals printed once to a spool: printer (a PDF)
 // and as a workbook.
+//
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local):
+// SQLite (load average 5.2 at the start, 3.9 at the ImprimeTotales rerun): VerDatos/mes 1,452 ms
+// over 1,077 ms (1.35 x); VerDatos/anio 16,957 ms over 11,308 ms (1.50 x), rss_mb 1,448;
+// ImprimeTotales/anio 16,264 ms over 8,565 ms (1.90 x; 2.05 x before its documents were read by
+// position). PostgreSQL (load average 7.5 to 11): VerDatos/mes 1,629 ms over 1,120 ms (1.45 x);
+// VerDatos/anio 11,637 ms over 8,857 ms (1.31 x), rss_mb 1,399. ImprimeTotales/anio: without
+// statistics of the temporary PP PostgreSQL joined each document's first line row by row (the
+// floor ran for minutes); analysed first, 11,402 ms over 4,448 ms (2.56 x, load 0.7 to 1.7):
+// the client's 5.8 s of CPU (documents built, 3.5 million texts drawn) is the difference.
 
 #include "data/lookups/Lectura.h"
 #include "documents/ListadoTotales.h"
