@@ -19,7 +19,7 @@
 // position). PostgreSQL (load average 7.5 to 11): VerDatos/mes 1,629 ms over 1,120 ms (1.45 x);
 // VerDatos/anio 11,637 ms over 8,857 ms (1.31 x), rss_mb 1,399. ImprimeTotales/anio: without
 // statistics of the temporary PP PostgreSQL joined each document's first line row by row (the
-// floor ran for minutes); analysed first, 11,402 ms over 4,448 ms (2.56 x, load 0.7 to 1.7):
+// floor ran for minutes); analysed first, 11,402 ms over 4,448 ms (2.56 x, load 1.8 to 1.3):
 // the client's 5.8 s of CPU (documents built, 3.5 million texts drawn) is the difference.
 
 #include "data/lookups/Lectura.h"
