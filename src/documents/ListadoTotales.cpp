@@ -4,6 +4,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Db.h"
 #include "platform/db/ReadTransaction.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/Globals.h"
@@ -31,28 +32,48 @@ const char *const kDocumentos
       "INNER JOIN Formas_Pago f ON f.IdCodFormaPago = p.Fp0 "
       "AND f.IdDepartamento = d.IdDepartamento ";
 
-Result<DocumentoTotales> documento(const QSqlRecord &r)
+// Positions of kDocumentos' columns.
+enum Columna {
+    cDpto,
+    cDepartamento,
+    cSerie,
+    cTiquet,
+    cAlbaran,
+    cTips,
+    cHabitacion,
+    cNombre,
+    cMesa,
+    cDto,
+    cFp0,
+    cImp0 = cFp0 + 5,
+    cTotal2 = cImp0 + 5,
+    cUltimoDeHora,
+    kColumnas
+};
+
+Result<DocumentoTotales> documento(const QVariantList &r)
 {
     using R = Result<DocumentoTotales>;
     DocumentoTotales d;
-    d.Dpto = r.value(QStringLiteral("Dpto")).toString();
-    d.clave = data::ClaveDocumento::de(r);
-    d.Habitacion = r.value(QStringLiteral("Habitacion"));
-    d.Nombre = r.value(QStringLiteral("Nombre"));
-    d.Mesa = r.value(QStringLiteral("Mesa"));
-    auto tips = Importe::fromVariant(r.value(QStringLiteral("Tips")), Importe());
-    auto suma = Importe::fromVariant(r.value(QStringLiteral("Total2")), Importe());
+    d.Dpto = r[cDpto].toString();
+    d.clave = { r[cDepartamento].toInt(), r[cSerie].toString(), r[cTiquet].toInt(),
+        r[cAlbaran].toInt() };
+    d.Habitacion = r[cHabitacion];
+    d.Nombre = r[cNombre];
+    d.Mesa = r[cMesa];
+    auto tips = Importe::fromVariant(r[cTips], Importe());
+    auto suma = Importe::fromVariant(r[cTotal2], Importe());
     if (!tips.ok() || !suma.ok())
         return R::failure(
             QStringLiteral("Importe ilegible en el documento %1").arg(d.clave.numero()));
     d.Tips = *tips;
-    d.UltimoDeHora = r.value(QStringLiteral("UltimoDeHora")).toTime();
+    d.UltimoDeHora = platform::Db::toTime(r[cUltimoDeHora]);
     auto dpto = data::IdDepartamentoDescripcion(d.Dpto);
     if (!dpto.ok())
         return R::failureOf(dpto);
     for (size_t k = 0; k < 5; ++k) {
-        d.fp[k] = r.value(QStringLiteral("Fp%1").arg(k)).toInt();
-        auto imp = Importe::fromVariant(r.value(QStringLiteral("Imp%1").arg(k)), Importe());
+        d.fp[k] = r[cFp0 + int(k)].toInt();
+        auto imp = Importe::fromVariant(r[cImp0 + int(k)], Importe());
         if (!imp.ok())
             return R::failureOf(imp);
         d.imp[k] = *imp;
@@ -66,16 +87,15 @@ Result<DocumentoTotales> documento(const QSqlRecord &r)
     auto factor = data::DevuelveIva(d.clave.departamento, false);
     if (!factor.ok())
         return R::failureOf(factor);
-    d.Total = TotalDocumento(*suma, *factor, r.value(QStringLiteral("Dto")).toDouble());
+    d.Total = TotalDocumento(*suma, *factor, r[cDto].toDouble());
     return d;
 }
 
 } // namespace
 
-Result<std::vector<DocumentoTotales>> leeDocumentosTotales(
-    platform::Db &db, const SeleccionAnalisis &sel)
+std::pair<QString, QVariantList> listado_totales_interno::sentenciaDocumentos(
+    const SeleccionAnalisis &sel)
 {
-    using R = Result<std::vector<DocumentoTotales>>;
     QString sql = QString::fromLatin1(kDocumentos);
     QVariantList valores;
     if (!sel.departamento()) {
@@ -84,12 +104,35 @@ Result<std::vector<DocumentoTotales>> leeDocumentosTotales(
     }
     sql += QStringLiteral("ORDER BY d.Descripcion, p.N_Tiquet, p.Departamento, p.SerieTicket, "
                           "p.Albaran");
-    auto filas = db.query(sql, valores);
-    if (!filas.ok())
-        return R::failureOf(filas);
+    return { sql, valores };
+}
+
+Result<std::vector<DocumentoTotales>> leeDocumentosTotales(
+    platform::Db &db, const SeleccionAnalisis &sel)
+{
+    using R = Result<std::vector<DocumentoTotales>>;
+    // PostgreSQL keeps no statistics of a temporary table: without them it takes the
+    // year's PP for a few rows and joins each document's first line row by row (minutes).
+    if (db.engine() == platform::Engine::PostgreSQL) {
+        if (auto analiza = db.exec(QStringLiteral("ANALYZE PP")); !analiza.ok())
+            return R::failureOf(analiza);
+    }
+    const auto [sql, valores] = listado_totales_interno::sentenciaDocumentos(sel);
+    // Read by position first: the lookups below run statements of their own.
+    std::vector<QVariantList> filas;
+    const Status leido = db.visit(sql, valores, [&](const platform::RowView &f) {
+        QVariantList v;
+        v.reserve(kColumnas);
+        for (int i = 0; i < kColumnas; ++i)
+            v << f.value(i);
+        filas.push_back(std::move(v));
+        return true;
+    });
+    if (!leido.ok())
+        return R::failure(leido.error());
     std::vector<DocumentoTotales> documentos;
-    documentos.reserve(size_t(filas->size()));
-    for (const QSqlRecord &r : *filas) {
+    documentos.reserve(filas.size());
+    for (const QVariantList &r : filas) {
         auto d = documento(r);
         if (!d.ok())
             return R::failureOf(d);

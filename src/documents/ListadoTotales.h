@@ -11,6 +11,7 @@
 #include <QTime>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace kuz::platform {
@@ -65,6 +66,11 @@ private:
 // nothing for no document. The caller ends the document.
 void dibujaTotales(PaginaFacturas &pagina, const std::vector<DocumentoTotales> &documentos,
     TablasFormaPago &tablas, bool albaran);
+
+namespace listado_totales_interno {
+// The documents' statement over PP and its values (the benchmark's floor reads it bare).
+std::pair<QString, QVariantList> sentenciaDocumentos(const SeleccionAnalisis &sel);
+} // namespace listado_totales_interno
 
 // Reads PP and prints the listing on the printer in cImp when it names one, else the current
 // page printer; the printer's or the reading's failure comes back and nothing is printed.

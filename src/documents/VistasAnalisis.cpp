@@ -127,6 +127,13 @@ Result<FilasAnalisis> lee(Db &db, const Consulta &c)
 
 } // namespace
 
+std::pair<QString, QVariantList> vistas_analisis_interno::sentencia(
+    VistaAnalisis vista, const SeleccionAnalisis &sel)
+{
+    Consulta c = consulta(vista, sel);
+    return { std::move(c.sql), std::move(c.valores) };
+}
+
 Result<FilasAnalisis> VerDatos(Db &db, const SeleccionAnalisis &sel)
 {
     if (auto st = creaPP(db); !st.ok())

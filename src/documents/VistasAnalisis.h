@@ -6,7 +6,10 @@
 
 #include <QStringList>
 
+#include <QVariantList>
+
 #include <functional>
+#include <utility>
 
 namespace kuz::platform {
 class Db;
@@ -45,6 +48,8 @@ platform::Result<FilasAnalisis> cargaVista(
 data::ClaveDocumento claveFila(const platform::GroupedRows &filas, int fila);
 
 namespace vistas_analisis_interno {
+// A view's grid statement and its values (the benchmark's floor reads it bare).
+std::pair<QString, QVariantList> sentencia(VistaAnalisis vista, const SeleccionAnalisis &sel);
 // Runs between the fill of PP and the grid's read (tests let another terminal close a Z there).
 extern std::function<void()> entreLlenadoYRejilla;
 } // namespace vistas_analisis_interno

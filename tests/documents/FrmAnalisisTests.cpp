@@ -6,24 +6,32 @@
 #include "documents/ComandosAnalisis.h"
 #include "documents/ContextoAnalisis.h"
 #include "documents/FrmAnalisis.h"
+#include "documents/LibrosAnalisis.h"
 #include "documents/ListadosFacturas.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/page/ImpresionPagina.h"
+#include "stats/PartesZip.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
+#include "support/ProgramasFalsos.h"
+#include "terminal/Globals.h"
 
 #include <QAction>
 #include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using namespace kuz;
 using namespace kuz::platform;
@@ -329,6 +337,56 @@ TEST_P(VentanaAnalisis, ACommandsListingContextUsesTheWindow)
     c->progreso(10, 4);
     EXPECT_EQ(w->ProgressBar1->maximum(), 10);
     EXPECT_EQ(w->ProgressBar1->value(), 4);
+}
+
+// "Mandar a Excel" writes the detailed register, the listing to "<< Excel >>" the invoice
+// totals; both saved under listados/ and read back.
+TEST_P(VentanaAnalisis, WorkbooksOfTheRegisterButtonAndTheListing)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString rutaPrograma = terminal::cRutaPrograma;
+    terminal::cRutaPrograma = carpeta.path() + u'/';
+    documents::registraLibrosAnalisis();
+    const auto deja = qScopeGuard([&] {
+        terminal::cRutaPrograma = rutaPrograma;
+        for (const char *n : { "Command5", "ImprimeTotalesExcel" })
+            documents::registraComandoAnalisis(QString::fromLatin1(n), {});
+    });
+    const test::ProgramasFalsos falsos;
+    // The cells of the workbook just opened; the record is cleared for the next.
+    const auto abierto = [&] {
+        const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+        EXPECT_EQ(args.size(), 1);
+        QFile::remove(falsos.registro(QStringLiteral("xdg-open")));
+        return args.isEmpty() ? std::map<QString, QString>()
+                              : stats::prueba::celdasGuardadas(args.front());
+    };
+    const auto tiene = [](const std::map<QString, QString> &celdas, const QString &texto) {
+        return std::any_of(celdas.begin(), celdas.end(),
+            [&](const auto &c) { return c.second.startsWith(texto); });
+    };
+    QTest::mouseClick(w->VerDatos, Qt::LeftButton);
+    ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+
+    QTest::mouseClick(w->Command5, Qt::LeftButton);
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("Aviso: Fichero generado") });
+    auto registro = abierto();
+    EXPECT_EQ(registro[QStringLiteral("A3")], QStringLiteral("REGISTRO TICKETS KUZ DETALLADO"));
+    EXPECT_EQ(registro[QStringLiteral("A9")], QStringLiteral("Restaurante"));
+    EXPECT_TRUE(tiene(registro, QStringLiteral("sin azúcar(Café solo)")));
+    EXPECT_TRUE(tiene(registro, QStringLiteral("Total facturado _____ ")));
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+    avisos.clear();
+
+    w->cImp->setCaption(QStringLiteral("<< Excel >>"));
+    menu("ListadoTickets");
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    auto totales = abierto();
+    EXPECT_EQ(totales[QStringLiteral("A1")], QStringLiteral("Bar"));
+    EXPECT_TRUE(tiene(totales, QStringLiteral("Total (Restaurante)_____ ")));
+    EXPECT_TRUE(tiene(totales, QStringLiteral("Total Listado_____ ")));
+    EXPECT_TRUE(tiene(totales, QStringLiteral("Nota: Importes sin I.V.A. incluído")));
 }
 
 KUZ_INSTANTIATE_DB_TEST(VentanaAnalisis);

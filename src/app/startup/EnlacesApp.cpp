@@ -15,6 +15,7 @@
 #include "dialogs/Avisos.h"
 #include "dialogs/DialogosNombre.h"
 #include "documents/FrmAnalisis.h"
+#include "documents/LibrosAnalisis.h"
 #include "documents/ListadosFacturas.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
@@ -110,6 +111,7 @@ void registraVentanasMenu()
     app::registraVentanaArea(QStringLiteral("FrmAnalisis"),
         [](const app::AperturaArea &a) { documents::FrmAnalisis::muestraModal(a.frm); });
     documents::registraListadosFacturas();
+    documents::registraLibrosAnalisis();
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
         maintenance::frmProd::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });

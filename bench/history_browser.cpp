@@ -1,0 +1,247 @@
+// The history window's "Ver Datos" and its invoice totals listing over the benchmarks' year of
+// 1,000,000 closed lines (four departments, about 250,000 documents), every department, each
+// beside its floor.
+// VerDatos/<engine>/mes|anio: the work table refilled and the grid's rows loaded for the first
+// month or the whole year; VerDatosFloor: the bare INSERT .. SELECT of the work table and the
+// grid's statement read whole, in one read transaction.
+// ImprimeTotales/<engine>/anio: the year's work table read by document and drawn on a
+// recording page device; ImprimeTotalesFloor: its grouped statement read whole and bare.
+// Target: each within 2 x its floor on each engine; the month's VerDatos under 1.5 s; the year's
+// grid under 1,500 MB resident. Counters: filas (grid rows or rows read), documentos, rss_mb
+// (peak resident). SQLite always; PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB keeps the
+// SQLite site; KUZ_BENCH_DIR keeps the month's totals printed once to a spool: printer (a PDF)
+// and as a workbook.
+//
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local):
+// SQLite (load average 5.2 at the start, 3.9 at the ImprimeTotales rerun): VerDatos/mes 1,452 ms
+// over 1,077 ms (1.35 x); VerDatos/anio 16,957 ms over 11,308 ms (1.50 x), rss_mb 1,448;
+// ImprimeTotales/anio 16,264 ms over 8,565 ms (1.90 x; 2.05 x before its documents were read by
+// position). PostgreSQL (load average 7.5 to 11): VerDatos/mes 1,629 ms over 1,120 ms (1.45 x);
+// VerDatos/anio 11,637 ms over 8,857 ms (1.31 x), rss_mb 1,399. ImprimeTotales/anio: without
+// statistics of the temporary PP PostgreSQL joined each document's first line row by row (the
+// floor ran for minutes); analysed first, 11,402 ms over 4,448 ms (2.56 x, load 1.8 to 1.3):
+// the client's 5.8 s of CPU (documents built, 3.5 million texts drawn) is the difference.
+
+#include "data/lookups/Lectura.h"
+#include "documents/ListadoTotales.h"
+#include "documents/PaginaFacturas.h"
+#include "documents/SeleccionAnalisis.h"
+#include "documents/TablaPP.h"
+#include "documents/TablasFormaPago.h"
+#include "documents/TotalesExcel.h"
+#include "documents/VistasAnalisis.h"
+#include "platform/db/Db.h"
+#include "platform/db/ReadTransaction.h"
+#include "printing/page/RegistroPagina.h"
+#include "support/AnoVentas.h"
+#include "support/BenchListados.h"
+#include "support/BenchSitio.h"
+#include "support/ProgramasFalsos.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace kuz;
+using namespace kuz::platform;
+using namespace kuz::documents;
+
+namespace {
+
+constexpr qint64 kLineas = 1000000;
+
+bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carpeta)
+{
+    return test::abreAnoVentas(state, engine, QStringLiteral("history_browser"), carpeta, kLineas);
+}
+
+SeleccionAnalisis seleccion(bool anio)
+{
+    SeleccionAnalisis s;
+    s.cFecha = test::AnoVentas::primerDia();
+    s.cFechaFin = anio ? test::AnoVentas::ultimoDia() : s.cFecha.addMonths(1).addDays(-1);
+    s.cCodDpto.clear();
+    return s;
+}
+
+// Peak resident memory of the process, in MB.
+double rssMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+void verDatos(benchmark::State &state, Engine engine, bool anio)
+{
+    const test::CarpetaBench aqui = test::carpetaListado(QStringLiteral("VerDatos"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const SeleccionAnalisis sel = seleccion(anio);
+    qint64 filas = 0;
+    qint64 documentos = 0;
+    for (auto _ : state) {
+        auto r = VerDatos(terminal::ConexionBD(), sel);
+        if (!r.ok()) {
+            state.SkipWithError(qPrintable(r.error()));
+            break;
+        }
+        filas = r->filas.rows();
+        // Documents by their keys, outside the timing.
+        state.PauseTiming();
+        QSet<QString> claves;
+        for (int i = 0; i < filas; ++i) {
+            const data::ClaveDocumento c = claveFila(r->filas, i);
+            claves.insert(QStringLiteral("%1|%2|%3|%4")
+                              .arg(c.departamento)
+                              .arg(c.serie)
+                              .arg(c.nTiquet)
+                              .arg(c.albaran));
+        }
+        documentos = claves.size();
+        state.ResumeTiming();
+    }
+    state.counters["filas"] = double(filas);
+    state.counters["documentos"] = double(documentos);
+    state.counters["rss_mb"] = rssMb();
+    test::cierraTerminalListados();
+}
+
+void verDatosSuelo(benchmark::State &state, Engine engine, bool anio)
+{
+    const test::CarpetaBench aqui = test::carpetaListado(QStringLiteral("VerDatosFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const SeleccionAnalisis sel = seleccion(anio);
+    const auto [sql, valores] = vistas_analisis_interno::sentencia(VistaAnalisis::Principal, sel);
+    Db &db = terminal::ConexionBD();
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        if (auto st = creaPP(db); !st.ok())
+            return st;
+        ReadTransaction lectura(db);
+        Status st = llenaPP(db, sel);
+        if (st.ok())
+            st = db.visit(sql, valores, test::leeFilaBench(19, filas));
+        const Status fin = lectura.end();
+        return st.ok() ? fin : st;
+    });
+}
+
+// The year's work table, filled once before the runs.
+bool llenaAnio(benchmark::State &state, const SeleccionAnalisis &sel)
+{
+    auto r = VerDatos(terminal::ConexionBD(), sel);
+    if (!r.ok())
+        state.SkipWithError(qPrintable(r.error()));
+    return r.ok();
+}
+
+void imprimeTotales(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui = test::carpetaListado(QStringLiteral("ImprimeTotales"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const SeleccionAnalisis sel = seleccion(true);
+    if (!llenaAnio(state, sel)) {
+        test::cierraTerminalListados();
+        return;
+    }
+    Db &db = terminal::ConexionBD();
+    qint64 documentos = 0;
+    qint64 textos = 0;
+    for (auto _ : state) {
+        data::lectura::LecturasRepetidas ajustes(data::lectura::kTablasAjustesImpresion);
+        ReadTransaction lectura(db);
+        auto leidos = leeDocumentosTotales(db, sel);
+        auto formas = TablasFormaPago::formasDepartamento(terminal::Param.nCodDpto);
+        if (!leidos.ok() || !formas.ok()) {
+            state.SkipWithError(qPrintable(leidos.ok() ? formas.error() : leidos.error()));
+            break;
+        }
+        (void)lectura.end();
+        printing::RegistroPagina hoja;
+        PaginaFacturas pagina(hoja, { sel.cFecha, Clock::now(), QStringLiteral("EUR"), QString() });
+        TablasFormaPago tablas;
+        tablas.LlenaArrays(*formas);
+        dibujaTotales(pagina, *leidos, tablas, false);
+        documentos = qint64(leidos->size());
+        textos = qint64(hoja.textos().size());
+    }
+    state.counters["documentos"] = double(documentos);
+    state.counters["textos"] = double(textos);
+    state.counters["rss_mb"] = rssMb();
+    // The month's listing kept once, printed to the spool and as a workbook.
+    if (!qEnvironmentVariableIsEmpty("KUZ_BENCH_DIR")) {
+        const SeleccionAnalisis mes = seleccion(false);
+        if (VerDatos(db, mes).ok()) {
+            SeleccionAnalisis impresa = mes;
+            impresa.cImp = QStringLiteral("Listados");
+            (void)ImprimeTotales(db, impresa);
+            const test::ProgramasFalsos xdg;
+            test::ContextoBench c(
+                stats::SeleccionEstadistica(), QStringLiteral("ImprimeTotalesExcel"));
+            (void)ImprimeTotalesExcel(mes, c);
+        }
+    }
+    test::cierraTerminalListados();
+}
+
+void imprimeTotalesSuelo(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ImprimeTotalesFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const SeleccionAnalisis sel = seleccion(true);
+    if (!llenaAnio(state, sel)) {
+        test::cierraTerminalListados();
+        return;
+    }
+    // The statistics the listing gives PostgreSQL before its read (none otherwise).
+    if (engine == Engine::PostgreSQL)
+        (void)terminal::ConexionBD().exec(QStringLiteral("ANALYZE PP"));
+    const auto [sql, valores] = listado_totales_interno::sentenciaDocumentos(sel);
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        return terminal::ConexionBD().visit(sql, valores, test::leeFilaBench(22, filas));
+    });
+}
+
+const bool kRegistrados = [] {
+    for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
+        const auto registra
+            = [engine](const std::string &nombre, const std::string &tramo, auto f) {
+                  benchmark::RegisterBenchmark(
+                      (nombre + test::motorBench(engine) + tramo).c_str(), f, engine)
+                      ->Unit(benchmark::kMillisecond)
+                      ->Iterations(1)
+                      ->Repetitions(3)
+                      ->ReportAggregatesOnly(true);
+              };
+        for (bool anio : { false, true }) {
+            const std::string tramo = anio ? "/anio" : "/mes";
+            registra("VerDatosFloor/", tramo,
+                [anio](benchmark::State &s, Engine e) { verDatosSuelo(s, e, anio); });
+            registra("VerDatos/", tramo,
+                [anio](benchmark::State &s, Engine e) { verDatos(s, e, anio); });
+        }
+        registra("ImprimeTotalesFloor/", "/anio", imprimeTotalesSuelo);
+        registra("ImprimeTotales/", "/anio", imprimeTotales);
+    }
+    return true;
+}();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return test::ejecutaBenchmarks(argc, argv, true);
+}
