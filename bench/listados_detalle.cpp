@@ -248,11 +248,7 @@ const bool kRegistrados = [] {
     };
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const auto registra = [engine](const std::string &nombre, auto f) {
-            benchmark::RegisterBenchmark((nombre + test::motorBench(engine)).c_str(), f, engine)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->Repetitions(3)
-                ->ReportAggregatesOnly(true);
+            test::registraBenchListado(nombre, engine, f);
         };
         registra("VentasPlatosTurnoFloor/", turnoSuelo);
         registra("VentasPlatosTurno/", turno);

@@ -137,11 +137,7 @@ void fecha(benchmark::State &state, Engine engine)
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const auto registra = [engine](const std::string &nombre, auto f) {
-            benchmark::RegisterBenchmark((nombre + test::motorBench(engine)).c_str(), f, engine)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->Repetitions(3)
-                ->ReportAggregatesOnly(true);
+            test::registraBenchListado(nombre, engine, f);
         };
         registra("VentasTicketsInvitacionFloor/", ticketsSuelo);
         registra("VentasTicketsInvitacion/", tickets);

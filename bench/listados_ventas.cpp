@@ -171,11 +171,7 @@ const bool kRegistrados = [] {
             { "VentasPlatosFamiliaExcel/", libro },
         };
         for (const auto &[nombre, f] : casos)
-            benchmark::RegisterBenchmark((nombre + test::motorBench(engine)).c_str(), f, engine)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->Repetitions(3)
-                ->ReportAggregatesOnly(true);
+            test::registraBenchListado(nombre, engine, f);
     }
     return true;
 }();

@@ -35,6 +35,18 @@ inline std::string motorBench(platform::Engine engine)
 }
 
 // The folder of a benchmark's run: <nombre>-<engine>.
+// Registers `caso` as `<nombre><engine>`: one run a repetition, three repetitions, aggregates
+// only, in milliseconds; every listing benchmark's form.
+template <typename Caso>
+void registraBenchListado(const std::string &nombre, platform::Engine engine, Caso caso)
+{
+    benchmark::RegisterBenchmark((nombre + motorBench(engine)).c_str(), caso, engine)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+}
+
 inline CarpetaBench carpetaListado(const QString &nombre, platform::Engine engine)
 {
     return CarpetaBench(nombre + u'-' + QString::fromStdString(motorBench(engine)));
