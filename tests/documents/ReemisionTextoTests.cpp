@@ -343,6 +343,29 @@ TEST_P(ReemisionTexto, PaymentSlots)
     }
 }
 
+// A document of a department that counts in pesetas and prints its detail lines, while the
+// sales screen shows department 1 in euros, without detail lines: the copy takes the
+// document's department for both.
+TEST_P(ReemisionTexto, TheDocumentsDepartmentNotTheScreens)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET DetalleCabeceraTicket = CASE WHEN IdDepartamento = 4 THEN 1 "
+        "ELSE 0 END;"
+        "DELETE FROM Configuracion;"
+        "INSERT INTO Configuracion (LinDetalleTicket0, LinDetalleTicket1, LinDetalleTicket2, "
+        "LinDetalleTicket3, LinDetalleTicket4, LinDetalleTicket5) VALUES ('Tienda del puerto', "
+        "'', NULL, NULL, NULL, NULL);"));
+    Param.nCodDpto = 1;
+    terminal::cMonedaDpto = QStringLiteral("EUR");
+    documento(4, 4711, 0, { { "Menú", 1, "2500.36" } }, { { 1, "2500.36", "2750.40" } });
+    const QByteArray job = copia(4).job;
+    EXPECT_TRUE(job.startsWith(
+        lineasJob({ "\x1b@", RAYA, oemT("Tienda del puerto"), " ", " ", " ", " ", " ", RAYA })))
+        << job.toStdString();
+    EXPECT_TRUE(job.contains(
+        lineasJob({ sp(5) + "Forma de Pago: " + fp("Efectivo") + ": " + der("2.750", 21) })));
+}
+
 // Today's copy against the history copy, point by point of their table: the document line of a
 // delivery note, a line priced 0, a later cash slot with VAT included, and the page's date line.
 TEST_P(ReemisionTexto, TodaysCopyDifferences)
