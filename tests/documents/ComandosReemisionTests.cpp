@@ -34,7 +34,9 @@ namespace comandos_reemision_tests {
 const QString kRutinas[] = { kReemiteTiquet, kReemiteTiquetX, kReemiteTicketEstrecho,
     kReemiteTiquetNuevo, kReemiteTiquetPDF, kReemiteTicketLaserCundro, kReemiteAlbaran };
 
-class ComandosReemision : public test::DbTest
+// The window on the demo site the morning after its last night; the terminal's state as it was
+// comes back after each test. `dialogo` answers what the keypad does not take.
+class VentanaDemo : public test::DbTest
 {
 protected:
     void SetUp() override
@@ -48,30 +50,65 @@ protected:
         terminal::cIDKuz = QStringLiteral("1");
         auto ultimo = db().scalar(QStringLiteral("SELECT MAX(FechaHotel) FROM TiraZ"));
         ASSERT_TRUE(ultimo.ok());
-        Clock::set(QDateTime(Db::toDate(*ultimo).addDays(1), QTime(10, 0)));
+        ayer = Db::toDate(*ultimo);
+        Clock::set(QDateTime(ayer.addDays(1), QTime(10, 0)));
         Modal::script([this](QDialog &d) {
-            if (!test::tecleaSiEsTeclado(d, tecleos)) {
-                avisos << test::textoDialogo(d);
-                d.accept();
-            }
+            if (!test::tecleaSiEsTeclado(d, tecleos))
+                dialogo(d);
         });
-        registraComandosReemision();
-        for (const QString &nombre : kRutinas)
-            graba(nombre);
-        w = Forms::get<FrmAnalisis>();
-        w->load();
-        w->show();
     }
     void TearDown() override
     {
         Modal::script({});
         Forms::unload<FrmAnalisis>();
-        for (const QString &nombre : kRutinas)
-            registraRutinaReemision(nombre, {});
         terminal::Param = guardados;
         terminal::lIdiomaActual = idioma;
         Clock::set({});
         DbTest::TearDown();
+    }
+    virtual void dialogo(QDialog &d)
+    {
+        avisos << test::textoDialogo(d);
+        d.accept();
+    }
+    void abre()
+    {
+        w = Forms::get<FrmAnalisis>();
+        w->load();
+        w->show();
+    }
+    void menu(const char *item)
+    {
+        QAction *a = w->findChild<QAction *>(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        a->trigger();
+    }
+
+    FrmAnalisis *w = nullptr;
+    terminal::TerminalParams guardados;
+    int idioma = 0;
+    QDate ayer;
+    QStringList tecleos, avisos;
+};
+
+class ComandosReemision : public VentanaDemo
+{
+protected:
+    void SetUp() override
+    {
+        VentanaDemo::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        registraComandosReemision();
+        for (const QString &nombre : kRutinas)
+            graba(nombre);
+        abre();
+    }
+    void TearDown() override
+    {
+        for (const QString &nombre : kRutinas)
+            registraRutinaReemision(nombre, {});
+        VentanaDemo::TearDown();
     }
 
     // A routine that notes its call as "Name(number,delivery note,department)", with the
@@ -95,12 +132,6 @@ protected:
                 return r;
             });
     }
-    void menu(const char *item)
-    {
-        QAction *a = w->findChild<QAction *>(QString::fromLatin1(item));
-        ASSERT_NE(a, nullptr) << item;
-        a->trigger();
-    }
     std::string vistos()
     {
         const std::string r = (llamadas + avisos).join(u" / ").toStdString();
@@ -111,10 +142,7 @@ protected:
         return r;
     }
 
-    FrmAnalisis *w = nullptr;
-    terminal::TerminalParams guardados;
-    int idioma = 0;
-    QStringList tecleos, avisos, llamadas;
+    QStringList llamadas;
     QList<int> idiomas;
     std::vector<SeleccionAnalisis> vistas;
     bool escribeDpto = false;
@@ -341,68 +369,47 @@ KUZ_INSTANTIATE_DB_TEST(ComandosReemision);
 
 // The demo's company ticket of the last night reprinted from the window as a person does it:
 // the number on the keypad, the print button, the same in English, and on the screen.
-class CopiaDemo : public test::DbTest
+class CopiaDemo : public VentanaDemo
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        VentanaDemo::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(carpeta.isValid());
-        loadDemo();
-        guardados = terminal::Param;
-        idioma = terminal::lIdiomaActual;
-        terminal::cIDKuz = QStringLiteral("1");
         terminal::CargaParametros(terminal::cIDKuz);
         terminal::lIdiomaActual = 1;
         RawPrinter::shared().configure(
             { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
-        auto ultimo = db().scalar(QStringLiteral("SELECT MAX(FechaHotel) FROM TiraZ"));
-        ASSERT_TRUE(ultimo.ok());
-        Clock::set(QDateTime(Db::toDate(*ultimo).addDays(1), QTime(10, 0)));
         auto n = db().scalar(
             QStringLiteral(
                 "SELECT MAX(N_Tiquet) FROM TiraZ WHERE Departamento = 1 AND Fk_IdCliente = 1 AND "
                 "FechaHotel = ?"),
-            { Db::toDate(*ultimo) });
+            { ayer });
         ASSERT_TRUE(n.ok());
         numero = n->toInt();
         ASSERT_GT(numero, 0);
-        Modal::script([this](QDialog &d) {
-            if (test::tecleaSiEsTeclado(d, tecleos))
-                return;
-            if (auto *p = qobject_cast<dialogs::frmPrint *>(&d)) {
-                p->lstImpresoras->setListIndex(0); // "<< Por Pantalla >>"
-                p->bAceptar->press();
-                return;
-            }
-            if (auto *v = qobject_cast<dialogs::VisorListado *>(&d))
-                visto << v->cTexto->toPlainText();
-            else
-                avisos << test::textoDialogo(d);
-            d.accept();
-        });
         registraReemision();
-        w = Forms::get<FrmAnalisis>();
-        w->load();
-        w->show();
+        abre();
     }
     void TearDown() override
     {
-        Modal::script({});
-        Forms::unload<FrmAnalisis>();
         RawPrinter::shared().configure({});
-        terminal::Param = guardados;
-        terminal::lIdiomaActual = idioma;
-        Clock::set({});
-        DbTest::TearDown();
+        VentanaDemo::TearDown();
     }
-    void menu(const char *item)
+    void dialogo(QDialog &d) override
     {
-        QAction *a = w->findChild<QAction *>(QString::fromLatin1(item));
-        ASSERT_NE(a, nullptr) << item;
-        a->trigger();
+        if (auto *p = qobject_cast<dialogs::frmPrint *>(&d)) {
+            p->lstImpresoras->setListIndex(0); // "<< Por Pantalla >>"
+            p->bAceptar->press();
+            return;
+        }
+        if (auto *v = qobject_cast<dialogs::VisorListado *>(&d))
+            visto << v->cTexto->toPlainText();
+        else
+            avisos << test::textoDialogo(d);
+        d.accept();
     }
     // The jobs spooled since the last call.
     QList<QByteArray> nuevos()
@@ -420,11 +427,8 @@ protected:
     }
 
     QTemporaryDir carpeta;
-    FrmAnalisis *w = nullptr;
-    terminal::TerminalParams guardados;
-    int idioma = 0;
     int numero = 0;
-    QStringList tecleos, avisos, visto;
+    QStringList visto;
 };
 
 TEST_P(CopiaDemo, AClosedTicketOfTheLastNightPrintsAgain)
