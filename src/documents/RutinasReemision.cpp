@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "documents/ComandosReemision.h"
+#include "documents/ReemisionEstrecha.h"
 
 #include <QHash>
 
@@ -44,6 +45,7 @@ void registraReemision()
 {
     registraComandosReemision();
     // Each layout's routine registers itself here, one line per file.
+    registraReemisionEstrecha();
 }
 
 } // namespace kuz::documents
