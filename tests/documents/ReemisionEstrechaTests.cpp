@@ -4,11 +4,18 @@
 #include "documents/ReemisionEstrecha.h"
 
 #include "dialogs/VisorListado.h"
+#include "documents/FrmAnalisis.h"
+#include "platform/forms/Forms.h"
 #include "printing/ticket/TicketComprimido.h"
 #include "printing/ticket/TicketFinalFixture.h"
+#include "support/Pantallazo.h"
+#include "terminal/Configuracion.h"
+#include "terminal/ParametrosKuz.h"
 
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 
 namespace reemision_estrecha_tests {
 
@@ -117,8 +124,14 @@ protected:
     // The document just written into Tira moves to the history under `fechaHotel`.
     void aHistoria(const QDate &fechaHotel = QDate(2026, 12, 18))
     {
-        const QSqlRecord tira = db().handle().record(QStringLiteral("Tira"));
-        const QSqlRecord tiraZ = db().handle().record(QStringLiteral("TiraZ"));
+        const auto columnasDe = [this](const char *tabla) {
+            QSqlQuery q(db().handle());
+            EXPECT_TRUE(
+                q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(QLatin1String(tabla))));
+            return q.record();
+        };
+        const QSqlRecord tira = columnasDe("Tira");
+        const QSqlRecord tiraZ = columnasDe("TiraZ");
         QStringList columnas;
         for (int i = 0; i < tira.count(); ++i) {
             const QString c = tira.fieldName(i);
@@ -434,5 +447,87 @@ TEST_P(ReemisionEstrecha, LaterPrintsKeepTheTerminalsTaxName)
 }
 
 KUZ_INSTANTIATE_DB_TEST(ReemisionEstrecha);
+
+// On the demo site, from the history window with the narrow flag on: the print button shows the
+// copy of the ticket with the demo's customer on the screen, then prints it on the department's
+// ticket printer.
+class CopiaEstrechaEnVentana : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(carpeta.isValid());
+        loadDemo();
+        guardados = Param;
+        cIDKuz = QStringLiteral("1");
+        CargaParametros(cIDKuz);
+        ASSERT_TRUE(CargaConfiguracion().ok());
+        cuentasEnCarpeta(carpeta.path());
+        Param.lTicketComp = QStringLiteral("1");
+        Modal::script([this](QDialog &d) {
+            if (auto *visor = qobject_cast<dialogs::VisorListado *>(&d)) {
+                pantalla << visor->bytes();
+                EXPECT_TRUE(guardaEnPantalla(*visor, QStringLiteral("CopiaEstrecha-Visor")));
+                EXPECT_TRUE(guardaEnPantalla(
+                    *visor, QStringLiteral("CopiaEstrecha-Visor-1920"), QSize(1920, 1080)));
+            } else {
+                avisos << textoDialogo(d);
+            }
+            d.accept();
+        });
+        registraReemision();
+        w = Forms::get<documents::FrmAnalisis>();
+        w->load();
+        w->show();
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        Forms::unload<documents::FrmAnalisis>();
+        RawPrinter::shared().configure({});
+        Param = guardados;
+        DbTest::TearDown();
+    }
+
+    QTemporaryDir carpeta;
+    TerminalParams guardados;
+    documents::FrmAnalisis *w = nullptr;
+    QList<QByteArray> pantalla;
+    QStringList avisos;
+};
+
+TEST_P(CopiaEstrechaEnVentana, ThePrintButtonGivesTheNarrowCopy)
+{
+    auto fila = db().first(QStringLiteral(
+        "SELECT N_Tiquet, FechaHotel FROM TiraZ WHERE Fk_IdCliente = 1 ORDER BY N_Tiquet LIMIT 1"));
+    ASSERT_TRUE(fila.ok() && fila->has_value());
+    const QString numero = (*fila)->value(0).toString();
+    w->cFecha->setDate(Db::toDate((*fila)->value(1)));
+    w->cImp->setCaption(printing::kPorPantalla);
+    w->cCodDpto->setCaption(QStringLiteral("1"));
+    w->cDpto->setCaption(QStringLiteral("Restaurante"));
+    w->RTiquet->setText(numero);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    ASSERT_EQ(pantalla.size(), 1) << avisos.join(u" / ").toStdString();
+    const QByteArray copia = pantalla.first();
+    EXPECT_TRUE(copia.contains("Factura: " + der(numero.toLatin1(), 9)));
+    EXPECT_TRUE(copia.contains(lineasJob({ "", "     Restaurante", "" })));
+    EXPECT_TRUE(copia.contains(R35 + "\r\nEmp/Nom.: ")) << copia.toStdString();
+    EXPECT_TRUE(copia.contains("    GRACIAS POR SU VISITA"));
+    const QString cola = carpeta.filePath(QStringLiteral("Impresora Tickets"));
+    EXPECT_TRUE(trabajosEnCola(cola).isEmpty());
+
+    w->cImp->setCaption(QString());
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    const QList<QByteArray> t = trabajosEnCola(cola);
+    ASSERT_EQ(t.size(), 1) << avisos.join(u" / ").toStdString();
+    EXPECT_TRUE(t.first().contains("Factura: " + der(numero.toLatin1(), 9)));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u" / ").toStdString();
+}
+
+KUZ_INSTANTIATE_DB_TEST(CopiaEstrechaEnVentana);
 
 } // namespace reemision_estrecha_tests
