@@ -11,13 +11,13 @@
 // when KUZ_TEST_PG is set. KUZ_BENCH_DIR keeps the last job of each routine.
 // Each family of cases registers itself in kRegistrados: later reprints add theirs there.
 //
-// Medians of --benchmark_repetitions=3 (30 reprints a run), the 15-core shared machine, CI build:
-// SQLite (load average 11.0): floor 0.36 ms; ReemiteTiquet dia 1.67 ms, anio 1.47 ms (0.88 x);
-// ReemiteTiquetSinDpto dia 1.75 ms, anio 1.55 ms (0.89 x); ReemiteTicketEstrecho dia 0.82 ms,
-// anio 1.15 ms (1.41 x). PostgreSQL (load average 9.8 to 10.5): floor 0.75 ms; ReemiteTiquet dia
-// 6.18 ms, anio 5.84 ms (0.94 x); ReemiteTiquetSinDpto dia 5.69 ms, anio 4.45 ms (0.78 x);
-// ReemiteTicketEstrecho dia 3.58 ms, anio 3.50 ms (0.98 x). Without the indexes by number and
-// date the department-free lookup read the whole year: 361 ms on SQLite.
+// Medians of --benchmark_repetitions=3 (30 reprints a run), the 15-core shared machine, CI build,
+// one run of both engines under a load average of 13.7 to 13.2: SQLite floor 0.34 ms;
+// ReemiteTiquet dia 1.50 ms, anio 1.44 ms (0.96 x); ReemiteTiquetSinDpto dia 1.78 ms, anio
+// 1.01 ms (0.57 x); ReemiteTicketEstrecho dia 0.80 ms, anio 1.03 ms (1.29 x). PostgreSQL floor
+// 0.74 ms; ReemiteTiquet dia 4.34 ms, anio 4.48 ms (1.03 x); ReemiteTiquetSinDpto dia 3.36 ms,
+// anio 3.62 ms (1.08 x); ReemiteTicketEstrecho dia 3.57 ms, anio 3.25 ms (0.91 x). Without the
+// indexes by number and date the department-free lookup read the whole year: 361 ms on SQLite.
 
 #include "documents/RutinasReemision.h"
 #include "platform/db/Db.h"
