@@ -371,6 +371,45 @@ TEST_P(ReemisionTexto, TheDocumentsDepartmentNotTheScreens)
         lineasJob({ sp(5) + "Forma de Pago: " + fp("Efectivo") + ": " + der("2.750", 21) })));
 }
 
+// The totals' edge figures: a club discount with VAT included goes to the job in both forms
+// and comes off the total at its VAT; a figure of exactly 1 takes the VAT-included totals at
+// 0 % and doubles the cash amounts, with the profile's copies.
+TEST_P(ReemisionTexto, ClubDiscountAndAFigureOfOne)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Departamentos (IdDepartamento, Descripcion, Moneda, IVA, IdCodIVA, "
+        "Impresora1) VALUES (5, 'Uno', 'EUR', 100, 2, 'Tickets;USB01');"
+        "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, Inicializar, "
+        "Tamaño, Corte) SELECT 5, Impresora, Copias, Lineas, Inicializar, Tamaño, Corte "
+        "FROM Impresoras WHERE IdCodigoImpresora = 2;"
+        "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo) VALUES "
+        "(5, 1, 'Efectivo', 0);"));
+    documento(1, 4711, 0, { { "Menú", 2, "11.00" } }, { { 1, "18.00", "19.80" } },
+        QStringLiteral("DtoClub = 2"));
+    const QByteArray club = sp(20) + "Dto. Club :" + der("2,20", 21) + " -\r\n";
+    for (bool pagina : { false, true }) {
+        SCOPED_TRACE(pagina ? "page" : "text");
+        const Salida s = copia(1, pagina);
+        EXPECT_TRUE(s.job.contains(club)) << s.job.toStdString();
+        if (!pagina)
+            EXPECT_TRUE(
+                s.job.contains(sp(8) + "Total Euros " + "IVA 10% " + " Inc:" + der("19,80", 18)));
+        else
+            EXPECT_TRUE(dibujados(*s.pagina).contains(QStringLiteral("19,80@9.00/TD")))
+                << dibujados(*s.pagina).join(u'\n').toStdString();
+    }
+
+    sql(QStringLiteral("DELETE FROM Tira;"));
+    documento(5, 4711, 0, { { "Menú", 1, "10.00" } }, { { 1, "10.00", "20.00" } });
+    const Salida s = copia(5);
+    EXPECT_TRUE(s.job.contains(lineasJob({ sp(8) + "Base Imp. :" + der("10,00", 32),
+        sp(8) + "IVA 0%    " + ":" + der("0,00", 32) })))
+        << s.job.toStdString();
+    EXPECT_TRUE(
+        s.job.contains(sp(5) + "Forma de Pago: " + fp("Efectivo") + ": " + der("20,00", 21)));
+    EXPECT_EQ(s.copias, 3);
+}
+
 // Today's copy against the history copy, point by point of their table: the document line of a
 // delivery note, a line priced 0, a later cash slot with VAT included, and the page's date line.
 TEST_P(ReemisionTexto, TodaysCopyDifferences)
