@@ -1,5 +1,7 @@
 #include "documents/RutinasReemision.h"
 
+#include "documents/ReemisionTexto.h"
+
 #include "common/Avisos.h"
 #include "documents/ComandosReemision.h"
 #include "documents/ReemisionEstrecha.h"
@@ -44,6 +46,7 @@ ResultadoReemision llamaRutinaReemision(
 void registraReemision()
 {
     registraComandosReemision();
+    registraReemisionTexto();
     // Each layout's routine registers itself here, one line per file.
     registraReemisionEstrecha();
 }
