@@ -4,6 +4,7 @@
 
 #include "common/Avisos.h"
 #include "documents/ComandosReemision.h"
+#include "documents/ReemisionEstrecha.h"
 
 #include <QHash>
 
@@ -47,6 +48,7 @@ void registraReemision()
     registraComandosReemision();
     registraReemisionTexto();
     // Each layout's routine registers itself here, one line per file.
+    registraReemisionEstrecha();
 }
 
 } // namespace kuz::documents
