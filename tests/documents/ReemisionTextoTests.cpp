@@ -348,6 +348,16 @@ TEST_P(ReemisionTexto, PaymentSlots)
     }
 }
 
+// What pdftotext reads in a spooled PDF.
+QString textoPdf(const QString &ruta)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+        { QStringLiteral("-enc"), QStringLiteral("UTF-8"), ruta, QStringLiteral("-") });
+    EXPECT_TRUE(p.waitForFinished(20000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // A document of a department that counts in pesetas and prints its detail lines, while the
 // sales screen shows department 1 in euros, without detail lines: the copy takes the
 // document's department for both.
@@ -519,12 +529,7 @@ TEST_P(ReemisionTexto, BoxCharactersOnThePage)
     ASSERT_TRUE(printing::FinDocumento(d).ok());
     const QStringList pdfs = QDir(cola()).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
     ASSERT_EQ(pdfs.size(), 1);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-        { QStringLiteral("-enc"), QStringLiteral("UTF-8"), QDir(cola()).filePath(pdfs.first()),
-            QStringLiteral("-") });
-    ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("┌───┐└┘")));
+    EXPECT_TRUE(textoPdf(QDir(cola()).filePath(pdfs.first())).contains(QStringLiteral("┌───┐└┘")));
 }
 
 KUZ_INSTANTIATE_DB_TEST(ReemisionTexto);
@@ -630,6 +635,11 @@ TEST_P(ReemisionTextoRutinas, HistoryCopy)
         const QList<QByteArray> t = trabajos();
         EXPECT_EQ(t.size(), c.trabajos);
         EXPECT_EQ(pdfs().size(), c.paginas);
+        if (!pdfs().isEmpty()) {
+            const QString pagina = textoPdf(QDir(cola()).filePath(pdfs().first()));
+            for (const char *t : { "====COPIA====", "Tiquet: 4711", "GRACIAS POR SU VISITA" })
+                EXPECT_TRUE(pagina.contains(QLatin1String(t))) << t << "\n" << pagina.toStdString();
+        }
         if (c.dialogo)
             EXPECT_EQ(dialogos, QStringList { QString::fromUtf8(c.dialogo) });
         else
@@ -641,6 +651,43 @@ TEST_P(ReemisionTextoRutinas, HistoryCopy)
         // The page flag stays as the department left it.
         EXPECT_EQ(Param.lLaser, QString::fromLatin1(c.laserDpto));
     }
+}
+
+// The page flag each copy leaves for every later print: the history copy takes the stored one
+// with lImpresoraPred, else the department's when it was "0", and keeps one that was not "0";
+// today's copy always takes the department's.
+TEST_P(ReemisionTextoRutinas, ThePageFlagEachCopyLeaves)
+{
+    terminal::cIDKuz = QStringLiteral("CAJA1");
+    sql(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES ('CAJA1', "
+                       "'lLaser', '0');"));
+    struct Caso
+    {
+        const char *nombre;
+        const QString &rutina;
+        const char *predeterminada; // lImpresoraPred
+        const char *antes; // lLaser before the call
+        const char *dpto; // the department's TieneImpLaser
+        const char *despues;
+    };
+    const Caso casos[] = {
+        { "history, text terminal, page department", kReemiteTiquet, "0", "0", "1", "1" },
+        { "history, page terminal, text department", kReemiteTiquet, "0", "1", "0", "1" },
+        { "history, default printer: the stored flag", kReemiteTiquet, "1", "1", "1", "0" },
+        { "today, page terminal, text department", kReemiteTiquetX, "0", "1", "0", "0" },
+        { "today, default printer: still the department's", kReemiteTiquetX, "1", "0", "1", "1" },
+    };
+    sel.cCodDpto = QStringLiteral("2");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = %1 WHERE IdDepartamento = 2;")
+                .arg(QLatin1String(c.dpto)));
+        Param.lImpresoraPred = QString::fromLatin1(c.predeterminada);
+        Param.lLaser = QString::fromLatin1(c.antes);
+        llama(c.rutina, 4711);
+        EXPECT_EQ(Param.lLaser, QString::fromLatin1(c.despues));
+    }
+    terminal::cIDKuz.clear();
 }
 
 // Today's copy: a ticket of Tira reprints with the copy mark; once the Z has moved it the same
