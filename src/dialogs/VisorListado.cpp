@@ -72,6 +72,8 @@ void VisorListado::carga(const QByteArray &bytes, const QString &codigoPagina)
     // CR LF lines, and the form feed of a new page shown as the break it is.
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texto.replace(QChar(0x0C), QString());
+    // A receipt's converted texts end in a NUL the printer skips; on screen it is no character.
+    texto.remove(QChar(0));
     cTexto->setPlainText(texto);
     cTexto->moveCursor(QTextCursor::Start);
 }

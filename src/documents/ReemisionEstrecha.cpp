@@ -258,7 +258,8 @@ ResultadoReemision ReemiteTicketEstrecho(QWidget *, const PeticionReemision &pet
 
     ReemisionHistoria h;
     h.consulta.tabla = TablaDocumento::TiraZ;
-    h.consulta.departamento = sel.departamento();
+    h.consulta.departamento
+        = peticion.departamento != 0 ? std::optional(peticion.departamento) : sel.departamento();
     h.consulta.seleccion
         = { sel.esTickets() ? SeleccionDocumento::Tiquet : SeleccionDocumento::Albaran,
               peticion.tiquet };

@@ -33,7 +33,8 @@ platform::Result<int> EscribeTicketEstrecho(
     const CopiaEstrecha &copia, printing::TrabajoTexto &trabajo);
 
 // The history window's narrow reprint of peticion.tiquet: the first document (hotel date, then
-// department) with that number from cFecha on, in the window's department when it names one.
+// department) with that number from cFecha on, in peticion.departamento, else in the window's
+// department when it names one.
 ResultadoReemision ReemiteTicketEstrecho(QWidget *ventana, const PeticionReemision &peticion);
 
 // Puts ReemiteTicketEstrecho in the reprint table.

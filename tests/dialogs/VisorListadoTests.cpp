@@ -132,6 +132,8 @@ TEST_F(VisorListadoTest, TheBytesAreReadInTheirCodePage)
         { "CP1252", "P\xE1g. \x80\r\n", QStringLiteral("Pág. €\n") },
         { "CP850", "P\xA0g. \xC4\xC4\r\n", QStringLiteral("Pág. ──\n") },
         { "UTF-8", "P\xC3\xA1g. \xE2\x82\xAC\r\n", QStringLiteral("Pág. €\n") },
+        // A receipt's texts as the printer takes them: the NUL after each is not shown.
+        { "CP850", QByteArray("Visa\0 :  2,00\0\r\n", 16), QStringLiteral("Visa :  2,00\n") },
     };
     for (const Caso &c : casos) {
         VisorListado v;

@@ -161,10 +161,11 @@ protected:
         return s;
     }
 
-    void reemite(int numero, const SeleccionAnalisis &s = seleccion())
+    void reemite(int numero, const SeleccionAnalisis &s = seleccion(), int departamento = 0)
     {
         PeticionReemision p;
         p.tiquet = numero;
+        p.departamento = departamento;
         p.seleccion = s;
         ReemiteTicketEstrecho(nullptr, p);
     }
@@ -368,14 +369,17 @@ TEST_P(ReemisionEstrecha, ASharedNumberPrintsOneDocument)
     EXPECT_FALSE(j.contains(textoT("Vermú")));
     EXPECT_TRUE(j.contains(fp("Contado")));
 
-    // The window's department picks among them.
-    QDir(cola()).removeRecursively();
+    // The window's department, or the caller's, picks among them.
     SeleccionAnalisis s = seleccion();
     s.cCodDpto = QStringLiteral("1");
-    reemite(4711, s);
-    ASSERT_EQ(trabajos().size(), 1);
-    EXPECT_TRUE(trabajos().first().contains(item("1", "Caña", "2,00")));
-    EXPECT_FALSE(trabajos().first().contains(textoT("Vermú")));
+    for (const auto &[seleccionada, departamento] :
+        { std::pair(s, 0), std::pair(seleccion(), 1) }) {
+        QDir(cola()).removeRecursively();
+        reemite(4711, seleccionada, departamento);
+        ASSERT_EQ(trabajos().size(), 1);
+        EXPECT_TRUE(trabajos().first().contains(item("1", "Caña", "2,00")));
+        EXPECT_FALSE(trabajos().first().contains(textoT("Vermú")));
+    }
 }
 
 // Where the copy goes: the screen shows it with the department's heading and sends nothing; the
