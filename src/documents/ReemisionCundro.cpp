@@ -1,13 +1,18 @@
 #include "documents/ReemisionCundro.h"
 
+#include "common/Avisos.h"
 #include "common/Texto.h"
 #include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "documents/Cabecera2.h"
+#include "documents/ReemisionTexto.h"
+#include "documents/RutinasReemision.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Codepage.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Paths.h"
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/page/ImpresionPagina.h"
@@ -411,12 +416,9 @@ Status Cundro::sinPago()
     const QByteArray negrilla = printing::TrabajoTexto::ansi(printing::Perfil.cImpNegrillaON);
     if (!negrilla.isEmpty())
         bytes.replace(negrilla, QByteArray());
-    const QByteArray pagina = printing::CodigoPaginaCargada().toLatin1();
-    for (const QByteArray &l : bytes.split('\n')) {
-        if (l.isEmpty())
-            continue;
-        en(0, platform::Codepage::decode(l.endsWith('\r') ? l.chopped(1) : l, pagina.constData()));
-    }
+    for (const QByteArray &l : bytes.split('\n'))
+        if (!l.isEmpty())
+            en(0, TextoPagina(l.endsWith('\r') ? l.chopped(1) : l, j.codigoPagina()));
     return dispositivo();
 }
 
@@ -472,6 +474,7 @@ void DibujaLogoCundro(DispositivoPagina &dispositivo)
     const QString ruta = platform::Paths::map(terminal::Param.lRutaImagenEMF);
     const QImage imagen(ruta);
     if (imagen.isNull()) {
+        // A picture QImage cannot read (an EMF) is left out until the page loader reads it.
         qWarning("Logo de la copia en página no legible: %s", qUtf8Printable(ruta));
         return;
     }
@@ -514,6 +517,90 @@ Status DibujaTicketLaserCundro(
     KUZ_PRUEBA(c.pagos());
     c.cierre(P, *tips);
     return c.dispositivo();
+}
+
+Status ReemiteTicketLaserCundro(const SeleccionAnalisis &seleccion, int nTiquet)
+{
+    const std::optional<int> dpto = seleccion.departamento();
+    if (!dpto) {
+        platform::Modal::msgBox(QStringLiteral("Debes seleccionar un Departamento"),
+            QStringLiteral("KUZ"), QMessageBox::Critical);
+        return {};
+    }
+    const auto fallo = [nTiquet](const QString &error) {
+        return Status::failure(QStringLiteral("Copia del tiquet %1: ").arg(nTiquet) + error);
+    };
+    const QString cadena = terminal::activo(terminal::Param.lImpresoraPred)
+        ? platform::RawPrinter::shared().defaultPrinter()
+        : seleccion.cImp;
+    // Without a profile the copy goes on with the one loaded before, as the profile's notice
+    // says.
+    if (auto perfil = printing::CargaImpresora(*dpto, cadena); !perfil.ok())
+        return fallo(perfil.error());
+
+    // Both the ticket's own values and its lines of the window's date: a number used again on
+    // another date is another document.
+    printing::ticket::ConsultaDocumento consulta;
+    consulta.tabla = printing::ticket::TablaDocumento::TiraZ;
+    consulta.departamento = *dpto;
+    consulta.seleccion = { printing::ticket::SeleccionDocumento::Tiquet, nTiquet };
+    consulta.fechas = printing::ticket::FechasDocumento::rango(seleccion.cFecha, seleccion.cFecha);
+    consulta.agrupacion.porDescuentoLinea = false;
+    auto documento = printing::ticket::LeeDocumentoCerrado(terminal::ConexionBD(), consulta);
+    if (!documento.ok())
+        return fallo(documento.error());
+    if (documento->vacio())
+        return {};
+
+    auto abierta
+        = printing::AbreImpresoraPagina(cadena.section(u';', 0, 0), QStringLiteral("Orbanza"));
+    if (!abierta.ok())
+        return fallo(abierta.error());
+    printing::ObjImpresion = std::move(abierta.value());
+    DispositivoPagina &d = *printing::ObjImpresion;
+    printing::FuentePagina fuente = d.fuente();
+    const double tamano = numero(terminal::Param.lTamañoLetraLaser);
+    if (tamano > 0)
+        fuente.tamano = tamano;
+    d.setFuente(fuente);
+    printing::nMargenSuperior = terminal::Param.nCabecera;
+    printing::nMargenIzquierdo = terminal::Param.nMargenIzq;
+    d.setCurrentY(printing::nMargenSuperior);
+    d.setCurrentX(printing::nMargenIzquierdo);
+
+    const auto dibuja = [&]() -> Status {
+        DibujaLogoCundro(d);
+        printing::TrabajoTexto fichero(printing::CodigoPaginaCargada());
+        PeticionCabecera2 cabecera;
+        cabecera.departamento = *dpto;
+        cabecera.lNif = true;
+        cabecera.lDir = printing::Perfil.nImpLineas == 0;
+        cabecera.cDpto = seleccion.cDpto;
+        cabecera.siemprePagina = true;
+        KUZ_PRUEBA(Cabecera2(fichero, cabecera));
+        KUZ_PRUEBA(DibujaTicketLaserCundro(d, *documento, *dpto, nTiquet));
+        return printing::FinDocumento(d);
+    };
+    if (const Status st = dibuja(); !st.ok()) {
+        d.killDoc();
+        return fallo(st.error());
+    }
+    return {};
+}
+
+void registraReemisionCundro()
+{
+    registraRutinaReemision(kReemiteTicketLaserCundro, [](QWidget *, const PeticionReemision &p) {
+        SeleccionAnalisis s = p.seleccion;
+        if (p.departamento != 0)
+            s.cCodDpto = QString::number(p.departamento);
+        const Status st = ReemiteTicketLaserCundro(s, p.tiquet);
+        if (!st.ok())
+            common::MuestraAviso(st.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        ResultadoReemision r;
+        r.albaran = p.albaran;
+        return r;
+    });
 }
 
 } // namespace kuz::documents

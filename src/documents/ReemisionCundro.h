@@ -26,4 +26,14 @@ void DibujaLogoCundro(printing::DispositivoPagina &dispositivo);
 platform::Status DibujaTicketLaserCundro(printing::DispositivoPagina &dispositivo,
     const printing::ticket::DocumentoCerrado &documento, int dpto, int nTiquet);
 
+// The page copy of ticket `nTiquet` of the window's department and hotel date (cFecha), on the
+// window's printer (cImp; with lImpresoraPred on, the default printer), whose profile is loaded.
+// No department: "Debes seleccionar un Departamento" and nothing printed. A ticket not found
+// prints nothing. The page printer stays the current one (ObjImpresion), with the terminal's
+// margins (nCabecera, nMargenIzq). A failure drops the page and comes back naming the ticket.
+platform::Status ReemiteTicketLaserCundro(const SeleccionAnalisis &seleccion, int nTiquet);
+
+// Puts the routine in the reprint table.
+void registraReemisionCundro();
+
 } // namespace kuz::documents

@@ -3,15 +3,23 @@
 // payments aligned to the total, the switches that take parts away.
 #include "documents/ReemisionCundro.h"
 
+#include "documents/RutinasReemision.h"
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "support/Dialogos.h"
+
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/DbFixture.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -424,5 +432,108 @@ TEST_P(ReemisionCundroTest, TheLogoAtTheSheetsOrigin)
 }
 
 KUZ_INSTANTIATE_DB_TEST(ReemisionCundroTest);
+
+// The routine from the reprint table: the window's department, date and printer, a PDF in the
+// spool read back with pdftotext.
+class ReemiteCundroTest : public ReemisionCundroTest
+{
+protected:
+    void SetUp() override
+    {
+        ReemisionCundroTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(m_carpeta.isValid());
+        sql(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, "
+                           "Cabecera1) VALUES (1, 'Tickets;USB01', 1, 0, '\"Bar O''Neil\"')"));
+        RawPrinter::shared().configure(
+            { { QStringLiteral("Tickets"), QStringLiteral("spool:") + cola() } });
+        Param.lLaser = QStringLiteral("0");
+        Param.lImpresoraPred = QStringLiteral("0");
+        registraReemision();
+        Modal::script([this](QDialog &d) {
+            m_dialogos << test::textoDialogo(d);
+            d.accept();
+        });
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        RawPrinter::shared().configure({});
+        ReemisionCundroTest::TearDown();
+    }
+    QString cola() const { return m_carpeta.filePath(QStringLiteral("cola")); }
+    QStringList pdfs() const
+    {
+        return QDir(cola()).entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
+    }
+    void reemite(const QString &dpto, int ticket = 15, const QDate &fecha = QDate(2026, 3, 31))
+    {
+        PeticionReemision p;
+        p.tiquet = ticket;
+        p.seleccion.cCodDpto = dpto;
+        p.seleccion.cDpto = dpto.isEmpty() ? QStringLiteral("Todos") : QStringLiteral("Bar");
+        p.seleccion.cFecha = fecha;
+        p.seleccion.cFechaFin = fecha;
+        p.seleccion.cImp = QStringLiteral("Tickets;USB01");
+        llamaRutinaReemision(kReemiteTicketLaserCundro, nullptr, p);
+    }
+
+    QTemporaryDir m_carpeta;
+    QStringList m_dialogos;
+};
+
+// Number 15 was used on two hotel dates: the copy of the window's date prints that document's
+// table, lines and payment, never the other's; the header block comes first on the page.
+TEST_P(ReemiteCundroTest, TheTicketOfTheWindowsDateWhole)
+{
+    // The other date's document has the lower Secuencia: read first by number alone.
+    sql(QStringLiteral("INSERT INTO TiraZ (Departamento, Mesa, Secuencia, Camarero, Categoria, "
+                       "Codigo, \"Desc\", Unidades, Importe, N_Tiquet, Albaran, Fecha, Hora, "
+                       "FechaHotel, Fp0, Imp0) VALUES (1, '7', 1, 3, 1, 9, 'Vermut', 1, 4.40, 15, "
+                       "0, '2026-03-30', '13:00:00', '2026-03-30', 2, 4)"));
+    linea(1, 2, 15, QStringLiteral("Caña"), 2, QStringLiteral("1.50"),
+        QStringLiteral("1, 2.7273, 0, 0, 0, 0, 0"));
+    Param.lLaser = QStringLiteral("0"); // the header is drawn on the page all the same
+    reemite(QStringLiteral("1"));
+    EXPECT_TRUE(m_dialogos.isEmpty()) << test::lista(m_dialogos);
+    ASSERT_EQ(pdfs().size(), 1);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+        { QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+            QDir(cola()).filePath(pdfs().first()), QStringLiteral("-") });
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *esta : { "Bar O'Neil", "Mesa : 12 31-03-2026 / 23:59", "2 Caña", "3,00",
+             "Efectivo", "GRACIAS POR SU VISITA" })
+        EXPECT_TRUE(texto.simplified().contains(QString::fromUtf8(esta))) << esta << " en\n"
+                                                                          << texto.toStdString();
+    for (const char *falta : { "Vermut", "4,40", "Tarjeta", "Mesa : 7" })
+        EXPECT_FALSE(texto.simplified().contains(QString::fromUtf8(falta))) << falta;
+    EXPECT_LT(texto.indexOf(QStringLiteral("Bar O'Neil")), texto.indexOf(QStringLiteral("Caña")));
+}
+
+// No department, a ticket not on the window's date, a profile missing: what each prints.
+TEST_P(ReemiteCundroTest, WhatPrintsWithoutADepartmentTicketOrProfile)
+{
+    linea(1, 1, 15, QStringLiteral("Caña"), 1, QStringLiteral("1.50"));
+    reemite(QString());
+    EXPECT_EQ(m_dialogos, QStringList { QStringLiteral("KUZ: Debes seleccionar un Departamento") });
+    EXPECT_TRUE(pdfs().isEmpty());
+
+    m_dialogos.clear();
+    reemite(QStringLiteral("1"), 15, QDate(2026, 4, 1));
+    EXPECT_TRUE(m_dialogos.isEmpty()) << test::lista(m_dialogos);
+    EXPECT_TRUE(pdfs().isEmpty()) << "the ticket is found before any page is begun";
+
+    // A printer without a profile: its notice, and the copy all the same.
+    sql(QStringLiteral("DELETE FROM Impresoras"));
+    reemite(QStringLiteral("1"));
+    ASSERT_EQ(m_dialogos.size(), 1);
+    EXPECT_TRUE(m_dialogos.front().contains(u"no está definida")) << test::t(m_dialogos);
+    EXPECT_EQ(pdfs().size(), 1);
+}
+
+KUZ_INSTANTIATE_DB_TEST(ReemiteCundroTest);
 
 } // namespace
