@@ -1,5 +1,7 @@
 #include "documents/ReemisionTexto.h"
 
+#include "documents/Cabecera2.h"
+
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
@@ -529,6 +531,17 @@ Status pie(Copia &k)
 
 } // namespace
 
+Status CabeceraCopia(TrabajoTexto &trabajo, const CopiaTiquet &copia)
+{
+    const QSqlRecord &f = copia.documento->filas.at(0);
+    PeticionCabecera2 p;
+    p.departamento = f.value(QStringLiteral("Departamento")).toInt();
+    p.lNif = true;
+    p.lDir = printing::Perfil.nImpLineas == 0;
+    p.nCliente = f.value(QStringLiteral("Fk_IdCliente")).toInt();
+    return Cabecera2(trabajo, p);
+}
+
 Result<int> EscribeCopiaTiquet(const CopiaTiquet &copia, const VarianteCopia &variante,
     TrabajoTexto &trabajo, DispositivoPagina *dispositivo, const EscribeCabeceraCopia &cabecera)
 {
@@ -556,8 +569,7 @@ Result<int> EscribeCopiaTiquet(const CopiaTiquet &copia, const VarianteCopia &va
     const auto pasos = [&]() -> Status {
         if (copia.conCodigos && !printing::Perfil.cImpInicializar.trimmed().isEmpty())
             trabajo.linea(C(printing::Perfil.cImpInicializar));
-        if (cabecera)
-            KUZ_PASO(cabecera(trabajo, k.d, copia));
+        KUZ_PASO(cabecera ? cabecera(trabajo) : CabeceraCopia(trabajo, copia));
         KUZ_PASO(encabezado(k));
         KUZ_PASO(lineas(k));
         totales(k, *club);

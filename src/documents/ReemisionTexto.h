@@ -47,20 +47,26 @@ struct CopiaTiquet
     // The business date the copy prints where the rows keep none (Tira): invalid reads the
     // first row's FechaHotel.
     QDate fechaNegocio;
-    // The page form (lLaser not "0"): drawn on the page given to EscribeCopiaTiquet.
+    // The page form (lLaser not "0", which the header reads too): drawn on the page given to
+    // EscribeCopiaTiquet.
     bool pagina = false;
     // The job begins with the profile's initialisation and, on continuous paper, ends with its
     // cut (lLaser is not "1"; off with the page form for lLaser "1").
     bool conCodigos = true;
 };
 
-// Writes the copy into `trabajo` and, for the page form, onto `dispositivo` (already open, its
-// font and margins set; the document is ended here). `cabecera` writes the outlet's header and
-// the customer block after the initialisation; it may be empty. Returns the copies the raw job
-// goes out in: the profile's for a cash or card slot with VAT added, else 0 (one copy).
-// A database failure comes back as a failure.
-using EscribeCabeceraCopia = std::function<platform::Status(
-    printing::TrabajoTexto &, printing::DispositivoPagina *, const CopiaTiquet &)>;
+// The outlet's header and the customer block, written after the initialisation; the copies
+// differ in what they ask of it.
+using EscribeCabeceraCopia = std::function<platform::Status(printing::TrabajoTexto &)>;
+// What the history copy asks: Cabecera2 of the document's department and customer, with the
+// company's tax number, and its address on continuous paper.
+platform::Status CabeceraCopia(printing::TrabajoTexto &trabajo, const CopiaTiquet &copia);
+
+// Writes the copy into `trabajo` and, for the page form, onto `dispositivo`: the page printer
+// ObjImpresion, already open with its font set (the header sets the margins; the document is
+// ended here, or dropped on a failure). `cabecera` replaces CabeceraCopia. Returns the copies
+// the raw job goes out in: the profile's for a cash or card slot with VAT added, else 0 (one
+// copy). A database failure comes back as a failure.
 platform::Result<int> EscribeCopiaTiquet(const CopiaTiquet &copia, const VarianteCopia &variante,
     printing::TrabajoTexto &trabajo, printing::DispositivoPagina *dispositivo,
     const EscribeCabeceraCopia &cabecera = {});

@@ -32,6 +32,9 @@ QByteArray fp(const char *nombre)
     return printing::TrabajoTexto::fit(oemT(nombre), QStringLiteral("I"), 10);
 }
 
+// The header block on continuous paper: the profile's header line and the company.
+const QByteArray kCabecera = lineasJob({ "\x1b@", "Bar O'Neil",
+    "CIF B12345678  " + oemT("Calle Mayor 1                           ") });
 const QByteArray kCopia = "Factura    : " + der("4711", 9) + "   " + "   ====COPIA====";
 const QByteArray kMesa = "Mesa      : B-12" + sp(9) + "18-12-2026 / 13:05";
 const QByteArray kCamareroPax = lineasJob({ "Camarero  :    3", "Pax  :    2" });
@@ -64,7 +67,19 @@ protected:
             "(1, 8, 'Descuentos', 4), (4, 1, 'Efectivo', 0);"
             "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, PrecioCoste, "
             "Coste_Copa, PrecioLibre) VALUES (1, 1, 'Caña de la casa', 0.50, 0.80, 0), "
-            "(1, 2, 'Vino libre', 0, 0, 1);"));
+            "(1, 2, 'Vino libre', 0, 0, 1);"
+            "INSERT INTO Clientes (Idcliente, Nombre, Direccion, CPostal, NIF, Poblacion, Pais) "
+            "VALUES (7, 'Hostal Peña', 'Calle Real 3', '07001', 'B07123456', 'Palma', "
+            "'España');"));
+        terminal::cNIF = QStringLiteral("B12345678");
+        terminal::cDireccion = QStringLiteral("Calle Mayor 1");
+    }
+    void TearDown() override
+    {
+        terminal::cNIF.clear();
+        terminal::cDireccion.clear();
+        printing::ObjImpresion.reset();
+        TicketFinalTest::TearDown();
     }
 
     // Ticket 4711 of table B-12 with its hour, read as the history reader groups it.
@@ -97,12 +112,18 @@ protected:
         c.conCodigos = !pagina;
         c.fechaNegocio = QDate(2026, 12, 19);
         printing::TrabajoTexto j;
+        RegistroPagina *registro = nullptr;
+        Param.lLaser = QLatin1String(pagina ? "1" : "0");
         if (pagina) {
-            s.pagina = std::make_unique<RegistroPagina>();
-            s.pagina->setFuente({ QStringLiteral("Tahoma"), 10 });
+            auto nueva = std::make_unique<RegistroPagina>();
+            registro = nueva.get();
+            registro->setFuente({ QStringLiteral("Tahoma"), 10 });
+            printing::ObjImpresion = std::move(nueva);
         }
-        auto r = EscribeCopiaTiquet(c, v, j, s.pagina.get(), cabecera);
+        auto r = EscribeCopiaTiquet(c, v, j, registro, cabecera);
         EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        if (pagina)
+            s.pagina.reset(static_cast<RegistroPagina *>(printing::ObjImpresion.release()));
         s.job = j.bytes();
         s.copias = r.ok() ? *r : -1;
         return s;
@@ -141,7 +162,7 @@ TEST_P(ReemisionTexto, WholeCopiesByteForByte)
                 documento(1, 4711, 0, { { "Menú", 2, "11.00" } }, { { 1, "20.00", "22.00" } });
             },
             1, false,
-            lineasJob({ "\x1b@", kCopia, kMesa }) + kCamareroPax
+            kCabecera + lineasJob({ kCopia, kMesa }) + kCamareroPax
                 + lineasJob({ RAYA, encabezado(), RAYA, lineaItem("2", "Menú", "11,00", "22,00"),
                     RAYA, sp(8) + "Base Imp. :" + der("20,00", 32),
                     sp(8) + "IVA 10%   " + ":" + der("2,00", 32), RAYA,
@@ -157,7 +178,7 @@ TEST_P(ReemisionTexto, WholeCopiesByteForByte)
                     QStringLiteral("DtoClub = 2"));
             },
             2, false,
-            lineasJob({ "\x1b@", kCopia, kMesa }) + kCamareroPax
+            kCabecera + lineasJob({ kCopia, kMesa }) + kCamareroPax
                 + lineasJob({ RAYA, encabezado(), RAYA, lineaItem("2", "Menú", "10,00", "20,00"),
                     RAYA, sp(20) + "Dto. Club :" + der("2,00", 21) + " -",
                     sp(20) + "Subtotal  :" + der("18,00", 21),
@@ -172,10 +193,18 @@ TEST_P(ReemisionTexto, WholeCopiesByteForByte)
                 Param.lFirma = QStringLiteral("1");
                 documento(1, 4711, 0, { { "Menú", 1, "11.00" } }, {},
                     QStringLiteral(
-                        "Nombre = 'Ana Peña', Habitacion = '101', Dto = 10, Tips = -1.50"));
+                        "Nombre = 'Ana Peña', Habitacion = '101', Dto = 10, Tips = -1.50, "
+                        "Fk_IdCliente = 7"));
             },
             1, true,
-            lineasJob({ "\x1b@", "Albaran    : " + der("4711", 9) + "      ====COPIA====", kMesa })
+            lineasJob({ "\x1b@", "Bar O'Neil", RAYA,
+                "Emp/Nom.: " + textoT("Hostal Peña").leftJustified(30),
+                "Direccion: " + QByteArray("Calle Real 3").leftJustified(30),
+                "CPostal: 07001    C.I.F.:B07123456 ",
+                "Poblacion: " + QByteArray("Palma").leftJustified(20),
+                "Pais: " + textoT("España").leftJustified(15), RAYA,
+                "CIF B12345678  " + oemT("Calle Mayor 1                           "),
+                "Albaran    : " + der("4711", 9) + "      ====COPIA====", kMesa })
                 + kCamareroPax
                 + lineasJob({ oemT("Habitación  : 101 - Ana Peña"), RAYA, encabezado(), RAYA,
                     lineaItem("1", "Menú", "11,00", "11,00"), RAYA,
@@ -338,7 +367,7 @@ TEST_P(ReemisionTexto, TodaysCopyDifferences)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         const Salida s = copia(1, false, c.variante, true);
-        EXPECT_TRUE(s.job.startsWith("\x1b@\r\n" + c.documento + der("4711", 9)));
+        EXPECT_TRUE(s.job.contains("\r\n" + c.documento + der("4711", 9)));
         EXPECT_EQ(s.job.contains(lineaItem("1", "Agua", "0,00", "0,00")), c.agua);
         EXPECT_TRUE(s.job.contains("\r\n" + sp(c.sangria) + fp("Visa") + ": " + der("5,50", 21)));
 
