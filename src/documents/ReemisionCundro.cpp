@@ -11,7 +11,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Paths.h"
-#include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
@@ -523,8 +522,8 @@ Status ReemiteTicketLaserCundro(const SeleccionAnalisis &seleccion, int nTiquet)
 {
     const std::optional<int> dpto = seleccion.departamento();
     if (!dpto) {
-        platform::Modal::msgBox(QStringLiteral("Debes seleccionar un Departamento"),
-            QStringLiteral("KUZ"), QMessageBox::Critical);
+        common::MuestraAviso(
+            QStringLiteral("Debes seleccionar un Departamento"), QStringLiteral("KUZ"), QString());
         return {};
     }
     const auto fallo = [nTiquet](const QString &error) {

@@ -191,12 +191,13 @@ Status lineas(Copia &k)
     for (const QSqlRecord &r : k.c.documento->lineas) {
         const int categoria = r.value(QStringLiteral("Categoria")).toInt();
         const int codigo = r.value(QStringLiteral("Codigo")).toInt();
-        QString descripcion = S(r.value(QStringLiteral("Desc")));
+        QString descripcion
+            = k.v.descripcionCatalogo ? QString() : S(r.value(QStringLiteral("Desc")));
         if (r.value(QStringLiteral("EsMensaje")).toInt() != 0 || descripcion.isEmpty()) {
             auto catalogo = data::DescripcionProducto(categoria, codigo);
             if (!catalogo.ok())
                 return Status::failureOf(catalogo);
-            descripcion = *catalogo;
+            descripcion = k.v.descripcionCatalogo ? catalogo->toUpper() : *catalogo;
         }
         descripcion = descripcion.leftJustified(kDescripcion, u' ', true);
 

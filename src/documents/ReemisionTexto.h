@@ -28,11 +28,15 @@ struct VarianteCopia
     bool fechaCalendario = false; // the page's date line shows Fecha, not the business date
     bool preciosCero = false; // a line priced 0 prints whatever lNoImprimirPrecio0 says
     int sangriaPagoIncluido = 15; // blanks before a later cash or card slot, VAT included
+    // Every line names its product by the catalogue, in capitals, whatever its own text.
+    bool descripcionCatalogo = false;
 };
 // ReemiteTiquet: a document of TiraZ.
 inline constexpr VarianteCopia kCopiaHistoria {};
 // ReemiteTiquetX: a ticket of today's Tira.
 inline constexpr VarianteCopia kCopiaDia { true, true, true, 20 };
+// ReemiteAlbaran: a delivery note of TiraZ.
+inline constexpr VarianteCopia kCopiaAlbaran { true, false, true, 20, true };
 
 // One copy to write: the document as read, and what the frame decided for it.
 struct CopiaTiquet

@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "documents/ComandosReemision.h"
+#include "documents/ReemisionAlbaran.h"
 #include "documents/ReemisionCundro.h"
 
 #include <QHash>
@@ -46,6 +47,7 @@ void registraReemision()
     registraComandosReemision();
     // Each layout's routine registers itself here, one line per file.
     registraReemisionCundro();
+    registraReemisionAlbaran();
 }
 
 } // namespace kuz::documents
