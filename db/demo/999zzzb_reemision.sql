@@ -1,7 +1,7 @@
 -- A reprint with the customer's block: the company customer, with its address, on the
 -- restaurant's first ticket of the month's last night.
 UPDATE Clientes SET Direccion = 'Calle Mayor 12', CPostal = '48001', Poblacion = 'Bilbao',
-    Pais = 'España'
+    Pais = 'ESPAÑA'
 WHERE Idcliente = 1 AND Direccion IS NULL;
 
 UPDATE TiraZ SET Fk_IdCliente = 1

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/RutinasReemision.h"
 #include "platform/core/Result.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/ticket/DocumentoCerrado.h"
@@ -80,5 +81,20 @@ platform::Result<int> EscribeCopiaTiquet(const CopiaTiquet &copia, const Variant
 // are read in the job's code page, and the profile's size sequences are left out (they count in
 // the widths of the receipt, not on the page).
 QString TextoPagina(const QByteArray &pieza, const QString &codigoPagina);
+
+// The history copy of the number `p.tiquet` (a delivery note's when CmbTipo is not "Tickets"):
+// in the window's department, else for a ticket in `p.departamento`, which then goes into
+// cCodDpto; with neither, "Debes seleccionar un Departamento" and nothing printed. A ticket is
+// looked for in the window's hotel dates, a delivery note on any date. lLaser becomes the
+// terminal's stored one with lImpresoraPred, else the department's page flag when it was "0",
+// and stays so. The job goes where the window's cImp says, or to the screen's viewer.
+ResultadoReemision ReemiteTiquet(QWidget *ventana, const PeticionReemision &p);
+// Today's copy of the ticket `p.tiquet` of the window's department, from Tira: no department
+// chosen says "Debes seleccionar un Departamento" and reads nothing; lLaser becomes the
+// department's page flag; cImp's screen destination is a text like any other; cCodDpto is left
+// as it is.
+ResultadoReemision ReemiteTiquetX(QWidget *ventana, const PeticionReemision &p);
+// Puts both in the reprint routine table.
+void registraReemisionTexto();
 
 } // namespace kuz::documents

@@ -1,5 +1,7 @@
 #include "documents/RutinasReemision.h"
 
+#include "documents/ReemisionTexto.h"
+
 #include "common/Avisos.h"
 #include "documents/ComandosReemision.h"
 #include "documents/ReemisionAlbaran.h"
@@ -45,6 +47,7 @@ ResultadoReemision llamaRutinaReemision(
 void registraReemision()
 {
     registraComandosReemision();
+    registraReemisionTexto();
     // Each layout's routine registers itself here, one line per file.
     registraReemisionCundro();
     registraReemisionAlbaran();

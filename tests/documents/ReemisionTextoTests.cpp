@@ -4,6 +4,7 @@
 #include "documents/ReemisionTexto.h"
 
 #include "data/lookups/Departamentos.h"
+#include "documents/RutinasReemision.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "printing/ticket/TicketFinalFixture.h"
@@ -343,6 +344,29 @@ TEST_P(ReemisionTexto, PaymentSlots)
     }
 }
 
+// A document of a department that counts in pesetas and prints its detail lines, while the
+// sales screen shows department 1 in euros, without detail lines: the copy takes the
+// document's department for both.
+TEST_P(ReemisionTexto, TheDocumentsDepartmentNotTheScreens)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET DetalleCabeceraTicket = CASE WHEN IdDepartamento = 4 THEN 1 "
+        "ELSE 0 END;"
+        "DELETE FROM Configuracion;"
+        "INSERT INTO Configuracion (LinDetalleTicket0, LinDetalleTicket1, LinDetalleTicket2, "
+        "LinDetalleTicket3, LinDetalleTicket4, LinDetalleTicket5) VALUES ('Tienda del puerto', "
+        "'', NULL, NULL, NULL, NULL);"));
+    Param.nCodDpto = 1;
+    terminal::cMonedaDpto = QStringLiteral("EUR");
+    documento(4, 4711, 0, { { "Menú", 1, "2500.36" } }, { { 1, "2500.36", "2750.40" } });
+    const QByteArray job = copia(4).job;
+    EXPECT_TRUE(job.startsWith(
+        lineasJob({ "\x1b@", RAYA, oemT("Tienda del puerto"), " ", " ", " ", " ", " ", RAYA })))
+        << job.toStdString();
+    EXPECT_TRUE(job.contains(
+        lineasJob({ sp(5) + "Forma de Pago: " + fp("Efectivo") + ": " + der("2.750", 21) })));
+}
+
 // Today's copy against the history copy, point by point of their table: the document line of a
 // delivery note, a line priced 0, a later cash slot with VAT included, and the page's date line.
 TEST_P(ReemisionTexto, TodaysCopyDifferences)
@@ -446,5 +470,145 @@ TEST_P(ReemisionTexto, BoxCharactersOnThePage)
 }
 
 KUZ_INSTANTIATE_DB_TEST(ReemisionTexto);
+
+// The routines through the reprint table, onto the spooled printer: the history copy by
+// department, dates and kind, the page flag it leaves, the copies of a VAT-added cash slot and
+// the screen; today's copy from Tira until the Z moves the ticket.
+class ReemisionTextoRutinas : public ReemisionTexto
+{
+protected:
+    void SetUp() override
+    {
+        ReemisionTexto::SetUp();
+        if (IsSkipped())
+            return;
+        registraReemision();
+        sel.cFecha = QDate(2026, 12, 1);
+        sel.cFechaFin = QDate(2026, 12, 31);
+    }
+    // The document of Tira moved to the history on the business date 18-12-2026, as a Z does.
+    void alHistorico()
+    {
+        const QString columnas = QStringLiteral(
+            "Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, \"Desc\", Unidades, "
+            "Importe, N_Tiquet, Albaran, Camarero, Fecha, Hora, Dto, DtoClub, Tips, "
+            "Fk_IdCliente, Fp0, Imp0, Imp0Iva, Imp1, Imp2, Imp3, Imp4, Hab0, Nom0, Edo, "
+            "Atributo, Nombre, Habitacion");
+        auto r = db().exec(QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, Z) SELECT %1, ?, 1 "
+                                          "FROM Tira")
+                               .arg(columnas),
+            { QDate(2026, 12, 18) });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        sql(QStringLiteral("DELETE FROM Tira;"));
+    }
+    ResultadoReemision llama(const QString &rutina, int numero, int dpto = 0)
+    {
+        PeticionReemision p;
+        p.tiquet = numero;
+        p.departamento = dpto;
+        p.seleccion = sel;
+        return llamaRutinaReemision(rutina, nullptr, p);
+    }
+    QStringList pdfs() const
+    {
+        return QDir(cola()).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    }
+
+    SeleccionAnalisis sel;
+};
+
+TEST_P(ReemisionTextoRutinas, HistoryCopy)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *cCodDpto; // the window's department
+        int dpto; // the caller's
+        const char *tipo; // CmbTipo
+        QDate desde; // the window's first date
+        const char *cImp;
+        const char *laserDpto; // Departamentos.TieneImpLaser of department 2
+        int trabajos; // raw jobs spooled
+        int paginas; // PDFs spooled
+        const char *dialogo; // the notice shown, if any
+        std::optional<QString> escrito; // what goes into cCodDpto
+    };
+    const Caso casos[] = {
+        { "the caller's department for a ticket, written back", "", 2, "Tickets",
+            QDate(2026, 12, 1), "", "0", 3, 0, nullptr, QStringLiteral("2") },
+        { "the window's department, a printer string", "2", 9, "Tickets", QDate(2026, 12, 1),
+            "Tickets;USB01", "0", 3, 0, nullptr, std::nullopt },
+        { "a ticket outside the window's dates", "2", 0, "Tickets", QDate(2026, 12, 19), "", "0", 0,
+            0, "KUZ: No existe ese Tiquet", std::nullopt },
+        { "a delivery note on any date", "2", 0, "Albaranes", QDate(2026, 12, 19), "", "0", 3, 0,
+            nullptr, std::nullopt },
+        { "a delivery note takes no caller's department", "", 2, "Albaranes", QDate(2026, 12, 1),
+            "", "0", 0, 0, "KUZ: Debes seleccionar un Departamento", std::nullopt },
+        { "no department at all", "", 0, "Tickets", QDate(2026, 12, 1), "", "0", 0, 0,
+            "KUZ: Debes seleccionar un Departamento", std::nullopt },
+        { "the department's page printer", "2", 0, "Tickets", QDate(2026, 12, 1), "", "1", 0, 1,
+            nullptr, std::nullopt },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciaInterruptores();
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ;"));
+        QDir(cola()).removeRecursively();
+        dialogos.clear();
+        // Delivery note 4711 and ticket 4711 are one document here.
+        documento(2, 4711, 4711, { { "Menú", 2, "10.00" } }, { { 1, "20.00", "22.00" } });
+        sql(QStringLiteral("UPDATE Tira SET Hora = '13:05:00';"));
+        alHistorico();
+        sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = %1 WHERE IdDepartamento = 2;")
+                .arg(QLatin1String(c.laserDpto)));
+        sel.cCodDpto = QString::fromLatin1(c.cCodDpto);
+        sel.CmbTipo = QString::fromLatin1(c.tipo);
+        sel.cFecha = c.desde;
+        sel.cImp = QString::fromLatin1(c.cImp);
+        const ResultadoReemision r = llama(kReemiteTiquet, 4711, c.dpto);
+        EXPECT_EQ(r.cambios.cCodDpto, c.escrito);
+        const QList<QByteArray> t = trabajos();
+        EXPECT_EQ(t.size(), c.trabajos);
+        EXPECT_EQ(pdfs().size(), c.paginas);
+        if (c.dialogo)
+            EXPECT_EQ(dialogos, QStringList { QString::fromUtf8(c.dialogo) });
+        else
+            EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+        for (const QByteArray &job : t) {
+            EXPECT_TRUE(job.startsWith(kCabecera)) << job.toStdString();
+            EXPECT_TRUE(job.contains(sp(20) + "Total Eur.:" + der("22,00", 21)));
+        }
+        // The page flag stays as the department left it.
+        EXPECT_EQ(Param.lLaser, QString::fromLatin1(c.laserDpto));
+    }
+}
+
+// Today's copy: a ticket of Tira reprints with the copy mark; once the Z has moved it the same
+// number is no longer there; without a department nothing is read.
+TEST_P(ReemisionTextoRutinas, TodaysCopyUntilTheZ)
+{
+    documento(1, 4711, 0, { { "Menú", 2, "11.00" } }, { { 1, "20.00", "22.00" } });
+    sel.cCodDpto = QStringLiteral("1");
+    sel.cFecha = QDate(2020, 1, 1); // no date plays a part
+    sel.cFechaFin = sel.cFecha;
+    sel.CmbTipo = QStringLiteral("Albaranes");
+    llama(kReemiteTiquetX, 4711);
+    const QList<QByteArray> t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t.first().contains(kCopia));
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+
+    alHistorico();
+    llama(kReemiteTiquetX, 4711);
+    EXPECT_EQ(trabajos().size(), 1);
+    EXPECT_EQ(dialogos, QStringList { QStringLiteral("KUZ: No existe ese Tiquet") });
+
+    dialogos.clear();
+    sel.cCodDpto.clear();
+    llama(kReemiteTiquetX, 4711);
+    EXPECT_EQ(dialogos, QStringList { QStringLiteral("KUZ: Debes seleccionar un Departamento") });
+}
+
+KUZ_INSTANTIATE_DB_TEST(ReemisionTextoRutinas);
 
 } // namespace reemision_texto_tests

@@ -113,7 +113,7 @@ Result<std::optional<DestinoTicket>> destinoHistoria(const ReemisionHistoria &h,
     DestinoTicket d;
     if (terminal::activo(terminal::Param.lImpresoraPred)) {
         d.cadena = platform::RawPrinter::shared().defaultPrinter();
-        d.dispositivo = d.cadena;
+        d.dispositivo = DispositivoImpresora(d.cadena);
         return std::optional(d);
     }
     if (h.cImp.contains(u';'))
@@ -177,6 +177,8 @@ Status imprimeHistoria(
     d.documento = std::move(*documento);
     d.nValorIva = *iva;
     d.trabajo = TrabajoTexto(CodigoPaginaCargada());
+    if (destino)
+        d.destino = *destino;
     l.nDpto = dpto;
     l.numDocumento = h.consulta.seleccion.numero;
 

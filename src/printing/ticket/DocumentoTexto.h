@@ -67,6 +67,9 @@ struct DocumentoTexto
     double nValorIva = 0; // DevuelveIva of the document's department: above 1 VAT included
     TrabajoTexto trabajo; // in the code page of the printer whose profile was just loaded
     int copias = 0; // the layout's copy count; 0 sends one
+    // A history reprint's printer (ReemisionHistoria): the string chosen and its device; empty
+    // for the screen.
+    DestinoTicket destino;
 
     const QSqlRecord &primera() const { return documento.filas.at(0); }
     bool incluido() const { return nValorIva > 1; }
