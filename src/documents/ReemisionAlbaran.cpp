@@ -1,14 +1,8 @@
 #include "documents/ReemisionAlbaran.h"
 
 #include "common/Avisos.h"
-#include "data/lookups/Departamentos.h"
-#include "dialogs/VisorListado.h"
 #include "documents/ReemisionTexto.h"
 #include "documents/RutinasReemision.h"
-#include "printing/EnvioImpresora.h"
-#include "printing/ImpresorasDpto.h"
-#include "printing/page/ImpresionPagina.h"
-#include "printing/ticket/DocumentoTexto.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/ParametrosKuz.h"
@@ -16,114 +10,39 @@
 
 namespace kuz::documents {
 
-using platform::Result;
 using platform::Status;
-using printing::ticket::DocumentoTexto;
 
-namespace {
-
-// The printer the page copy is drawn on: as the window names it, else the department's.
-Result<QString> impresoraPagina(const SeleccionAnalisis &sel, int dpto)
+void ReemiteAlbaran(const SeleccionAnalisis &seleccion, int nTiquet)
 {
-    if (terminal::activo(terminal::Param.lImpresoraPred))
-        return QString(); // the default printer
-    if (sel.cImp.contains(u';'))
-        return sel.cImp;
-    if (!sel.cImp.isEmpty())
-        return QString();
-    return printing::DevuelveImpresoraDpto(dpto, 0);
-}
-
-// Opens the page printer as the terminal sets it up for page copies: its font, paper bin and
-// margins.
-Status abrePagina(const QString &impresora)
-{
-    auto abierta = printing::AbreImpresoraPagina(impresora, QStringLiteral("Orbanza"));
-    if (!abierta.ok())
-        return Status::failureOf(abierta);
-    printing::ObjImpresion = std::move(abierta.value());
-    printing::DispositivoPagina &d = *printing::ObjImpresion;
-    printing::FuentePagina fuente = d.fuente();
-    bool ok = false;
-    const double tamano = terminal::Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
-    if (ok && tamano > 0)
-        fuente.tamano = tamano;
-    if (!terminal::Param.lTipoLetraLaser.trimmed().isEmpty())
-        fuente.nombre = terminal::Param.lTipoLetraLaser.trimmed();
-    d.setFuente(fuente);
-    if (terminal::activo(terminal::Param.lBandejaImpresion))
-        d.setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
-    printing::nMargenSuperior = terminal::Param.nCabecera;
-    printing::nMargenIzquierdo = terminal::Param.nMargenIzq;
-    d.setCurrentY(printing::nMargenSuperior);
-    d.setCurrentX(printing::nMargenIzquierdo);
-    return {};
-}
-
-} // namespace
-
-Status ReemiteAlbaran(const SeleccionAnalisis &seleccion, int nTiquet)
-{
+    const auto aviso = [](const QString &mensaje) {
+        common::MuestraAviso(mensaje, QStringLiteral("KUZ"), QString());
+    };
     const std::optional<int> dpto = seleccion.departamento();
     if (!dpto) {
-        common::MuestraAviso(
-            QStringLiteral("Debes seleccionar un Departamento"), QStringLiteral("KUZ"), QString());
-        return {};
+        aviso(QStringLiteral("Debes seleccionar un Departamento"));
+        return;
     }
-    const auto fallo = [nTiquet](const QString &error) {
-        return Status::failure(QStringLiteral("Copia del albarán %1: ").arg(nTiquet) + error);
-    };
-
     // Later prints of the terminal keep this form too.
-    auto laser = terminal::activo(terminal::Param.lImpresoraPred)
-        ? terminal::LeeParametro(QStringLiteral("lLaser"), terminal::cIDKuz)
-        : data::DptoTieneImpLaser(*dpto);
-    if (!laser.ok())
-        return fallo(laser.error());
-    terminal::Param.lLaser = laser->trimmed().isEmpty() ? QStringLiteral("0") : laser->trimmed();
-    const bool pagina = terminal::Param.lLaser != QLatin1String("0");
+    if (terminal::activo(terminal::Param.lImpresoraPred)) {
+        auto laser = terminal::LeeParametro(QStringLiteral("lLaser"), terminal::cIDKuz);
+        if (!laser.ok()) {
+            aviso(laser.error());
+            return;
+        }
+        terminal::Param.lLaser = laser->isEmpty() ? QStringLiteral("0") : *laser;
+    } else if (const Status st = laserDepartamento(*dpto); !st.ok()) {
+        aviso(st.error());
+        return;
+    }
 
-    printing::ticket::ReemisionHistoria historia;
-    historia.consulta.tabla = printing::ticket::TablaDocumento::TiraZ;
-    historia.consulta.departamento = *dpto;
-    historia.consulta.seleccion = { printing::ticket::SeleccionDocumento::Albaran, nTiquet };
-    historia.consulta.agrupacion
+    printing::ticket::ConsultaDocumento consulta;
+    consulta.tabla = printing::ticket::TablaDocumento::TiraZ;
+    consulta.departamento = *dpto;
+    consulta.seleccion = { printing::ticket::SeleccionDocumento::Albaran, nTiquet };
+    consulta.agrupacion
         = printing::ticket::Agrupacion::reemision(terminal::Param.lOrdenarArticulosTicketxOrden,
             terminal::Param.lOrdenaArticulosxFamiliaOrden);
-    historia.cImp = seleccion.cImp;
-    historia.conPantalla = false;
-    historia.muestra = [](const printing::TrabajoTexto &t) {
-        dialogs::VisorListado::muestra(t.bytes(), t.codigoPagina());
-    };
-    printing::ticket::OpcionesTexto opciones;
-    opciones.historia = historia;
-
-    const auto escribe = [&](DocumentoTexto &d) -> Result<bool> {
-        CopiaTiquet copia;
-        copia.documento = &d.documento;
-        copia.numero = nTiquet;
-        copia.albaran = true;
-        copia.nIvaDpto = d.nValorIva;
-        copia.pagina = pagina;
-        copia.conCodigos = terminal::Param.lLaser != QLatin1String("1");
-        if (pagina) {
-            auto impresora = impresoraPagina(seleccion, *dpto);
-            if (!impresora.ok())
-                return Result<bool>::failureOf(impresora);
-            if (const Status st = abrePagina(*impresora); !st.ok())
-                return Result<bool>::failureOf(st);
-        }
-        auto copias = EscribeCopiaTiquet(
-            copia, kCopiaAlbaran, d.trabajo, pagina ? printing::ObjImpresion.get() : nullptr);
-        if (!copias.ok())
-            return Result<bool>::failureOf(copias);
-        d.copias = *copias;
-        return true;
-    };
-    printing::ticket::LlamadaTicketFinal llamada;
-    if (const Status st = ImprimeDocumentoTexto(llamada, opciones, escribe); !st.ok())
-        return fallo(st.error());
-    return {};
+    imprimeCopia(consulta, seleccion, nTiquet, false, kCopiaAlbaran, {});
 }
 
 void registraReemisionAlbaran()
@@ -133,8 +52,7 @@ void registraReemisionAlbaran()
         if (p.departamento != 0)
             s.cCodDpto = QString::number(p.departamento);
         const int numero = p.albaran != 0 ? p.albaran : p.tiquet;
-        if (const Status st = ReemiteAlbaran(s, numero); !st.ok())
-            common::MuestraAviso(st.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        ReemiteAlbaran(s, numero);
         ResultadoReemision r;
         r.albaran = numero;
         return r;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "documents/SeleccionAnalisis.h"
-#include "platform/core/Result.h"
 
 // The marked copy of a delivery note of the history, found by its number in the window's
 // department on any date: the 52-column receipt, or the page copy on a page printer.
@@ -12,8 +11,8 @@ namespace kuz::documents {
 // is replaced for good, from the department's page-printer flag (the terminal's own parameter
 // under lImpresoraPred; nothing counts as "0"), and chooses the form. No department: "Debes
 // seleccionar un Departamento"; no such note: "No existe ese Tiquet"; a printer not set or
-// without a profile: its notice; nothing printed in each. A failure comes back naming the note.
-platform::Status ReemiteAlbaran(const SeleccionAnalisis &seleccion, int nTiquet);
+// without a profile: its notice; nothing printed in each. A failure is told.
+void ReemiteAlbaran(const SeleccionAnalisis &seleccion, int nTiquet);
 
 // Puts the routine in the reprint table.
 void registraReemisionAlbaran();

@@ -696,7 +696,8 @@ Status preparaPagina(const QString &impresora)
     return {};
 }
 
-// lLaser as a department's page flag leaves it; a department not found counts as "0".
+} // namespace
+
 Status laserDepartamento(int dpto)
 {
     auto laser = data::DptoTieneImpLaser(dpto);
@@ -706,7 +707,6 @@ Status laserDepartamento(int dpto)
     return {};
 }
 
-// Prints one copy through the history runner; a failure is told.
 void imprimeCopia(const ConsultaDocumento &consulta, const SeleccionAnalisis &sel, int numero,
     bool conPantalla, const VarianteCopia &variante, const QDate &fechaNegocio)
 {
@@ -751,8 +751,6 @@ void imprimeCopia(const ConsultaDocumento &consulta, const SeleccionAnalisis &se
     if (!st.ok())
         common::MuestraAviso(st.error(), QStringLiteral("Error de impresión"), QString());
 }
-
-} // namespace
 
 ResultadoReemision ReemiteTiquet(QWidget *, const PeticionReemision &p)
 {

@@ -82,6 +82,14 @@ platform::Result<int> EscribeCopiaTiquet(const CopiaTiquet &copia, const Variant
 // the widths of the receipt, not on the page).
 QString TextoPagina(const QByteArray &pieza, const QString &codigoPagina);
 
+// lLaser as a department's page flag leaves it, for good; a department not found counts as "0".
+platform::Status laserDepartamento(int dpto);
+// Prints one copy of the document `consulta` finds through the history runner, in `variante`, on
+// the window's printer (or its screen, `conPantalla`) or the page as lLaser says; a failure is
+// told. `fechaNegocio`: as CopiaTiquet's.
+void imprimeCopia(const printing::ticket::ConsultaDocumento &consulta, const SeleccionAnalisis &sel,
+    int numero, bool conPantalla, const VarianteCopia &variante, const QDate &fechaNegocio);
+
 // The history copy of the number `p.tiquet` (a delivery note's when CmbTipo is not "Tickets"):
 // in the window's department, else for a ticket in `p.departamento`, which then goes into
 // cCodDpto; with neither, "Debes seleccionar un Departamento" and nothing printed. A ticket is
