@@ -9,6 +9,11 @@
 // Target: every year figure within 1.5 x its day figure (the history's size costs nothing: the
 // lookups use indexes), under 15 ms on SQLite and 30 ms on PostgreSQL. SQLite always; PostgreSQL
 // when KUZ_TEST_PG is set. KUZ_BENCH_DIR keeps the last job of each routine.
+// ReemiteAlbaran/<engine>/dia|anio: the delivery-note copy by department and number (one
+// document in fifty of the history is a delivery note), to the same printer.
+// ReemiteTicketLaserCundro/<engine>/dia|anio: the page copy of the ticket, a PDF in the spool.
+// Targets: within 1.5 x the day figure; the delivery note under 15 ms on SQLite and 30 ms on
+// PostgreSQL, the page copy under 25 ms and 50 ms.
 // Each family of cases registers itself in kRegistrados: later reprints add theirs there.
 
 #include "documents/RutinasReemision.h"
@@ -40,6 +45,13 @@ namespace {
 
 const QString kImpresora = QStringLiteral("Tickets;USB01");
 
+// The ticket the copies of department 1 print: the middle of its numbers.
+int numeroCopia(Db &db)
+{
+    auto n = db.scalar(QStringLiteral("SELECT MAX(N_Tiquet) FROM TiraZ WHERE Departamento = 1"));
+    return n.ok() ? n->toInt() / 2 : 0;
+}
+
 // The year's history, or its first 300 lines on one day; every department prints on one
 // spooled receipt printer.
 bool llena(Db &db, bool anio)
@@ -68,6 +80,14 @@ bool llena(Db &db, bool anio)
             std::fprintf(stderr, "%s\n", qPrintable(r.error()));
             return false;
         }
+    // One document in fifty becomes a delivery note, none the ticket the copies print.
+    if (auto r = db.exec(QStringLiteral("UPDATE TiraZ SET Albaran = N_Tiquet, N_Tiquet = 0 WHERE "
+                                        "N_Tiquet % 50 = 7 AND N_Tiquet <> ?"),
+            { numeroCopia(db) });
+        !r.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.error()));
+        return false;
+    }
     if (db.engine() == Engine::PostgreSQL)
         (void)db.exec(QStringLiteral("ANALYZE TiraZ"));
     return true;
@@ -83,17 +103,23 @@ struct Documento
 
 Documento documento(Db &db)
 {
-    auto n = db.scalar(QStringLiteral("SELECT MAX(N_Tiquet) FROM TiraZ WHERE Departamento = 1"));
     Documento d;
-    if (!n.ok())
-        return d;
     d.dpto = 1;
-    d.numero = n->toInt() / 2;
+    d.numero = numeroCopia(db);
     auto f = db.scalar(QStringLiteral("SELECT MIN(FechaHotel) FROM TiraZ WHERE Departamento = 1 "
                                       "AND N_Tiquet = ?"),
         { d.numero });
     if (f.ok())
         d.fecha = Db::toDate(*f);
+    return d;
+}
+
+// The last delivery note of department 1.
+Documento albaranCopia(Db &db)
+{
+    Documento d = documento(db);
+    auto n = db.scalar(QStringLiteral("SELECT MAX(Albaran) FROM TiraZ WHERE Departamento = 1"));
+    d.numero = n.ok() ? n->toInt() : 0;
     return d;
 }
 
@@ -118,12 +144,12 @@ bool abre(benchmark::State &state, Engine engine, bool anio, const test::Carpeta
     return true;
 }
 
-// The spooled jobs under `carpeta`, and emptying it.
+// The spooled jobs under `carpeta` (raw jobs, and the page printer's PDFs), and emptying it.
 QStringList trabajos(const test::CarpetaBench &carpeta)
 {
     QStringList r;
-    QDirIterator it(
-        carpeta.path(), { QStringLiteral("*.prn") }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(carpeta.path(), { QStringLiteral("*.prn"), QStringLiteral("*.pdf") },
+        QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         r << it.next();
     return r;
@@ -136,10 +162,12 @@ void vacia(const test::CarpetaBench &carpeta)
 
 // How a case calls its routine: with the window's selection for `d`.
 using Peticion = std::function<PeticionReemision(const Documento &d)>;
+// Which document a case reprints.
+using Busca = Documento (*)(Db &db);
 
 // One routine's reprints of the document; each must send one job and show nothing.
 void reimprime(benchmark::State &state, Engine engine, bool anio, const QString &rutina,
-    const QString &caso, const Peticion &peticion)
+    const QString &caso, const Peticion &peticion, Busca busca = &documento)
 {
     const test::CarpetaBench carpeta(
         caso + u'-' + QString::fromStdString(test::motorBench(engine)), true);
@@ -154,7 +182,7 @@ void reimprime(benchmark::State &state, Engine engine, bool anio, const QString 
     terminal::Param.lLaser = QStringLiteral("0");
     terminal::Param.lImpresoraPred = QStringLiteral("0");
     terminal::Param.lTest = QStringLiteral("0");
-    const Documento d = documento(terminal::ConexionBD());
+    const Documento d = busca(terminal::ConexionBD());
     const PeticionReemision p = peticion(d);
     for (auto _ : state)
         (void)llamaRutinaReemision(rutina, nullptr, p);
@@ -271,9 +299,26 @@ void registraCopias(Engine engine)
         }
 }
 
+// The delivery note's copy and the page copy.
+void registraCopiasAlbaranPagina(Engine engine)
+{
+    for (bool anio : { false, true }) {
+        const std::string tramo = anio ? "anio" : "dia";
+        registra("ReemiteAlbaran", engine, tramo, [=](benchmark::State &s) {
+            reimprime(s, engine, anio, kReemiteAlbaran, QStringLiteral("ReemiteAlbaran"),
+                conDepartamento, &albaranCopia);
+        });
+        registra("ReemiteTicketLaserCundro", engine, tramo, [=](benchmark::State &s) {
+            reimprime(s, engine, anio, kReemiteTicketLaserCundro,
+                QStringLiteral("ReemiteTicketLaserCundro"), conDepartamento);
+        });
+    }
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         registraCopias(engine);
+        registraCopiasAlbaranPagina(engine);
     }
     return true;
 }();

@@ -20,6 +20,7 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
 #include <QImage>
 #include <QSqlRecord>
 
@@ -470,7 +471,10 @@ void DibujaLogoCundro(DispositivoPagina &dispositivo)
 {
     if (!terminal::activo(terminal::Param.lImprimeEMF))
         return;
-    const QString ruta = platform::Paths::map(terminal::Param.lRutaImagenEMF);
+    // A relative path names a picture of the program folder ("imagenes/logo.png").
+    const QString ruta
+        = QDir(platform::Paths::programFolder())
+              .absoluteFilePath(platform::Paths::map(terminal::Param.lRutaImagenEMF));
     const QImage imagen(ruta);
     if (imagen.isNull()) {
         // A picture QImage cannot read (an EMF) is left out until the page loader reads it.
@@ -507,6 +511,8 @@ Status DibujaTicketLaserCundro(
         return Status::failureOf(tips);
     const double P = c.fila.value(QStringLiteral("Dto")).toDouble();
 
+    // The header block may leave its own size.
+    c.letra(c.tamano);
     c.cabecera();
     KUZ_PRUEBA(c.lineas());
     if (c.f >= 1)

@@ -9,6 +9,7 @@
 #include "support/Dialogos.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Paths.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
@@ -183,8 +184,11 @@ TEST_P(ReemisionCundroTest, TheWholeCopyOfAVatIncludedTicket)
         "0.0|     Forma de Pago: Efectivo  : " + QString(17, u' ') + "6,00",
         "0.0|               GRACIAS POR SU VISITA",
     };
+    // The size the header block leaves is not the copy's.
+    m_hoja->setFuente({ QStringLiteral("Tahoma"), 14 });
     const QStringList textos = dibuja(1);
     EXPECT_EQ(r(llenos(textos)), r(esperado));
+    EXPECT_EQ(m_hoja->textos().front().fuente.tamano, 9);
     EXPECT_EQ(m_hoja->reglas().size(), 3u) << "under the waiter, the heading and the lines";
     // The total in the large size, the VAT in the page's.
     const auto &t = m_hoja->textos();
@@ -410,7 +414,12 @@ TEST_P(ReemisionCundroTest, TheLogoAtTheSheetsOrigin)
         QString ruta;
         size_t imagenes;
     };
-    const Caso casos[] = { { "1", png, 1 }, { "0", png, 0 }, { "1", roto, 0 } };
+    // A relative path is the program folder's.
+    QDir(Paths::programFolder()).mkpath(QStringLiteral("imagenes"));
+    ASSERT_TRUE(
+        imagen.save(QDir(Paths::programFolder()).filePath(QStringLiteral("imagenes/logo.png"))));
+    const Caso casos[] = { { "1", png, 1 }, { "0", png, 0 }, { "1", roto, 0 },
+        { "1", QStringLiteral("imagenes/logo.png"), 1 } };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ruta.toStdString() + c.emf);
         nuevaHoja();
