@@ -16,6 +16,7 @@
 #include "printing/TrabajoTexto.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/ticket/PiezasTicket.h"
+#include "printing/ticket/TextoTicketFinal.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -36,6 +37,8 @@ using printing::ImprimeTexto;
 using printing::ticket::DocumentoCerrado;
 using printing::ticket::SlotTiquet;
 
+namespace tx = printing::ticket::texto;
+
 namespace {
 
 #define KUZ_PRUEBA(expr)                                                                           \
@@ -55,27 +58,16 @@ QString raya(int n)
 }
 QString izq(const QString &v, int ancho)
 {
-    return common::AjustaCampo(v.trimmed(), QStringLiteral("I"), ancho, QChar(u' '));
+    return v.trimmed().leftJustified(ancho, u' ', true);
 }
-QString der(const QString &v, int ancho)
-{
-    return common::AjustaCampo(v.trimmed(), QStringLiteral("D"), ancho, QChar(u' '));
-}
-QString fmt(Importe x, const char *mascara = "0.00")
-{
-    return FormatoMascara(x, QLatin1String(mascara));
-}
+// A column of the row as text (a Null is empty), an amount of a column (a Null is 0).
 QString texto(const QSqlRecord &r, const char *columna)
 {
-    const QVariant v = r.value(QLatin1String(columna));
-    return v.isNull() ? QString() : common::TextoDeValor(v);
+    return tx::S(r.value(QLatin1String(columna)));
 }
 Result<Importe> importe(const QSqlRecord &r, const QString &columna)
 {
-    auto i = Importe::fromVariant(r.value(columna), Importe());
-    if (!i.ok())
-        return Result<Importe>::failure(columna + QStringLiteral(": ") + i.error());
-    return i;
+    return Importe::fromVariant(r.value(columna), Importe());
 }
 // A parameter that holds a number of centimetres or points; 0 when it holds none.
 double numero(const QString &v)
@@ -133,7 +125,7 @@ struct Cundro
     void grande(double x, Importe a)
     {
         letra(15);
-        derecha(x, fmt(a));
+        derecha(x, tx::Fmt(a));
         letra(tamano);
     }
     Status dispositivo() const
@@ -161,11 +153,11 @@ void Cundro::cabecera()
     blanco(3);
     if (!desnudo) {
         en(0,
-            QStringLiteral("Mesa      : ") + der(texto(fila, "Mesa"), 4) + blancos(9)
+            QStringLiteral("Mesa      : ") + tx::RT(texto(fila, "Mesa"), 4) + blancos(9)
                 + printing::ticket::FechaColumna(fila.value(QStringLiteral("Fecha")))
                 + QStringLiteral(" / ")
                 + printing::ticket::HoraColumna(fila.value(QStringLiteral("Hora"))));
-        en(0, QStringLiteral("Camarero  : ") + der(texto(fila, "Camarero"), 4));
+        en(0, QStringLiteral("Camarero  : ") + tx::RT(texto(fila, "Camarero"), 4));
         regla(0, 7);
     }
     if (terminal::activo(terminal::Param.lRestPelmok))
@@ -202,11 +194,11 @@ Status Cundro::lineas()
         const QString cantidad = FormatoMascara(unidades, QStringLiteral("#0"));
         if (eur()) {
             en(0, cantidad + u' ' + campo, false);
-            derecha(8, fmt(linea));
+            derecha(8, tx::Fmt(linea));
         } else if (pta()) {
             en(0,
-                cantidad + u' ' + campo + blancos(2) + der(fmt(*precio, "#,##0"), 6) + u' '
-                    + der(fmt(linea, "#,##0"), 7));
+                cantidad + u' ' + campo + blancos(2) + tx::RT(tx::Fmt(*precio, "#,##0"), 6) + u' '
+                    + tx::RT(tx::Fmt(linea, "#,##0"), 7));
         }
         T += linea;
         ++n;
@@ -226,13 +218,14 @@ void Cundro::totalesIncluido(Importe C, double P)
     if (!C.isZero()) {
         // Right-aligned at 0 its text would fall off the sheet: it ends at 8 like its block.
         derecha(8,
-            blancos(80) + QStringLiteral("Dto. Club :") + der(fmt(C), 21) + QStringLiteral(" -"));
+            blancos(80) + QStringLiteral("Dto. Club :") + tx::RT(tx::Fmt(C), 21)
+                + QStringLiteral(" -"));
         T -= C.multiplica(f);
     }
     if (pta()) {
         en(0,
             blancos(10) + QStringLiteral("Total Pts ") + izq(terminal::Param.cImpuesto, 6)
-                + QStringLiteral(" Inc:") + der(fmt(T, "#,0"), 21));
+                + QStringLiteral(" Inc:") + tx::RT(tx::Fmt(T, "#,0"), 21));
         en(0, blancos(10) + raya(42));
         return;
     }
@@ -241,12 +234,12 @@ void Cundro::totalesIncluido(Importe C, double P)
     if (P > 0) {
         const Importe D = B.porcentaje(P, 2);
         T = (B - D).multiplica(f, 2);
-        en(0, blancos(80) + QStringLiteral("Descuento :") + der(u'-' + fmt(D), 22));
+        en(0, blancos(80) + QStringLiteral("Descuento :") + tx::RT(u'-' + tx::Fmt(D), 22));
     }
     const int lineasPerfil = printing::Perfil.nImpLineas;
     if (n < lineasPerfil)
         blanco(lineasPerfil - n + 1);
-    derecha(8, fmt(T - T.divide(f)));
+    derecha(8, tx::Fmt(T - T.divide(f)));
     blanco(3);
     grande(8, T);
 }
@@ -256,16 +249,17 @@ void Cundro::totalesAnadido(Importe C, double P)
     const QString &impuesto = terminal::Param.cImpuesto;
     if (!C.isZero() && (pta() || eur())) {
         en(0,
-            blancos(20) + QStringLiteral("Dto. Club :") + fmt(C, pta() ? "#,0" : "0.00")
+            blancos(20) + QStringLiteral("Dto. Club :") + tx::Fmt(C, pta() ? "#,0" : "0.00")
                 + QStringLiteral(" -"));
         T -= C;
     }
     if (pta()) {
-        en(0, blancos(20) + QStringLiteral("Subtotal  :") + der(fmt(T, "#,0"), 21));
-        en(0, blancos(20) + izq(impuesto, 10) + u':' + der(fmt(T.multiplica(f), "#,0"), 21));
+        en(0, blancos(20) + QStringLiteral("Subtotal  :") + tx::RT(tx::Fmt(T, "#,0"), 21));
+        en(0, blancos(20) + izq(impuesto, 10) + u':' + tx::RT(tx::Fmt(T.multiplica(f), "#,0"), 21));
         en(0, blancos(20) + raya(32));
         en(0,
-            blancos(20) + QStringLiteral("Total Pts.:") + der(fmt(T.multiplica(f + 1), "#,0"), 21));
+            blancos(20) + QStringLiteral("Total Pts.:")
+                + tx::RT(tx::Fmt(T.multiplica(f + 1), "#,0"), 21));
         return;
     }
     if (!eur())
@@ -273,19 +267,19 @@ void Cundro::totalesAnadido(Importe C, double P)
     if (P > 0) {
         const Importe D = T.porcentaje(P, 2);
         T = (T - D).redondea(2);
-        en(0, blancos(13) + QStringLiteral("Descuento :") + u'-' + fmt(D));
+        en(0, blancos(13) + QStringLiteral("Descuento :") + u'-' + tx::Fmt(D));
     }
     en(0, blancos(13) + QStringLiteral("Subtotal:"), false);
-    derecha(9.8, fmt(T));
+    derecha(9.8, tx::Fmt(T));
     en(0,
         blancos(13) + impuesto + QString::number(f * 100, 'g', 15).replace(u'.', u',')
             + QStringLiteral("%:"),
         false);
-    derecha(9.8, fmt(T.multiplica(f)));
+    derecha(9.8, tx::Fmt(T.multiplica(f)));
     regla(1.5, 9);
     en(0, blancos(13) + QStringLiteral("Total Euros.:"), false);
     letra(15);
-    derecha(9.8, fmt(T.multiplica(f + 1)));
+    derecha(9.8, tx::Fmt(T.multiplica(f + 1)));
     letra(tamano);
 }
 
@@ -297,7 +291,7 @@ Importe bruto(const Cundro &c, const SlotTiquet &s, int tipo)
         if (!(tipo == 0 || tipo == 1 || (tipo == 2 && s.indice == 0)))
             return A;
         Importe a = c.pta() ? A.multiplica(c.f) : c.eur() ? A.multiplica(c.f, 2) : A;
-        const QString resto = fmt(c.T - a);
+        const QString resto = tx::Fmt(c.T - a);
         const Importe centimo = Importe::fromUnits(100);
         if (resto == u"0,01")
             a += centimo;
@@ -329,10 +323,10 @@ Status Cundro::pagos()
         const bool incluido = f > 1;
         // The line of a character printer, drawn as it stands.
         const auto lineaTexto = [&] {
-            const QString cantidad = der(fmt(a, pta() ? "#,0" : "0.00"), 21);
+            const QString cantidad = tx::RT(tx::Fmt(a, pta() ? "#,0" : "0.00"), 21);
             if (*tipo == 2)
                 en(0,
-                    etiqueta + QStringLiteral("Hab./Sal. ") + der(s.habitacion, 4)
+                    etiqueta + QStringLiteral("Hab./Sal. ") + tx::RT(s.habitacion, 4)
                         + QStringLiteral(" :") + cantidad);
             else
                 en(0, etiqueta + desc + QStringLiteral(": ") + cantidad);
@@ -364,13 +358,13 @@ Status Cundro::pagos()
                         return Status::failureOf(s33);
                     en(0,
                         etiqueta + desc + QStringLiteral(": ")
-                            + der(fmt(a), qMax(0, 21 - int(s33->size()))));
+                            + tx::RT(tx::Fmt(a), qMax(0, 21 - int(s33->size()))));
                 }
             } else if ((*tipo == 2 || (*tipo == 3 && primero)) && eur()) {
                 blanco();
                 en(0, etiqueta + desc + QStringLiteral(": "), false);
                 letra(15);
-                derecha(9.8, fmt(a));
+                derecha(9.8, tx::Fmt(a));
                 letra(tamano);
             } else if (eur() || pta()) {
                 lineaTexto();
@@ -380,14 +374,14 @@ Status Cundro::pagos()
                 lineaTexto();
         } else if (*tipo <= 1) {
             en(0, etiqueta + desc + QStringLiteral(": "), false);
-            derecha(9, fmt(a));
+            derecha(9, tx::Fmt(a));
         } else if (*tipo == 2 && primero) {
             en(0, QStringLiteral("Forma de Pago: Hab./Sal. ") + s.habitacion + QStringLiteral(" :"),
                 false);
-            derecha(9, fmt(a));
+            derecha(9, tx::Fmt(a));
         } else if (*tipo == 3 && primero) {
             en(0, etiqueta + desc + u':', false);
-            derecha(9, fmt(a));
+            derecha(9, tx::Fmt(a));
         } else {
             lineaTexto();
         }
@@ -427,11 +421,11 @@ void Cundro::conversion()
     if (terminal::nCambioEuro > 0 && pta())
         en(0,
             blancos(20) + QStringLiteral("Euros     : ")
-                + der(fmt(pagado.divide(terminal::nCambioEuro, 2)), 20));
+                + tx::RT(tx::Fmt(pagado.divide(terminal::nCambioEuro, 2)), 20));
     else if (eur() && terminal::activo(terminal::Param.lMuestraPta))
         en(0,
             blancos(20) + QStringLiteral("Ptas      : ")
-                + der(fmt(pagado.multiplica(terminal::nCambioEuro, 0), "#,0"), 20));
+                + tx::RT(tx::Fmt(pagado.multiplica(terminal::nCambioEuro, 0), "#,0"), 20));
 }
 
 void Cundro::cierre(double P, Importe tips)
@@ -446,7 +440,7 @@ void Cundro::cierre(double P, Importe tips)
     if (!tips.isZero()) {
         blanco();
         QString etiqueta = QStringLiteral("Otros Servicios   : ");
-        en(0, blancos(11) + common::Traduce(etiqueta, terminal::lIdiomaActual) + fmt(tips));
+        en(0, blancos(11) + common::Traduce(etiqueta, terminal::lIdiomaActual) + tx::Fmt(tips));
         blanco();
     }
     conversion();
