@@ -6,6 +6,7 @@
 #include "documents/ComandosReemision.h"
 #include "documents/ReemisionAlbaran.h"
 #include "documents/ReemisionCundro.h"
+#include "documents/ReemisionEstrecha.h"
 
 #include <QHash>
 
@@ -51,6 +52,7 @@ void registraReemision()
     // Each layout's routine registers itself here, one line per file.
     registraReemisionCundro();
     registraReemisionAlbaran();
+    registraReemisionEstrecha();
 }
 
 } // namespace kuz::documents
