@@ -5,6 +5,7 @@
 #include "documents/ComandosReemision.h"
 #include "documents/RutinasReemision.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Paths.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +125,16 @@ TEST_P(CopiasAnalisis, MenuAndKeyPrintTheCopies)
     auto impresora = db().scalar(
         QStringLiteral("SELECT Impresora1 FROM Departamentos WHERE IdDepartamento = ?"), { dpto });
     ASSERT_TRUE(impresora.ok());
+    // With a logo of the program folder at the sheet's corner.
+    QDir(Paths::programFolder()).mkpath(QStringLiteral("imagenes"));
+    QImage logo(120, 60, QImage::Format_RGB32);
+    logo.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(
+        logo.save(QDir(Paths::programFolder()).filePath(QStringLiteral("imagenes/logo.png"))));
+    terminal::Param.lImprimeEMF = QStringLiteral("1");
+    terminal::Param.lRutaImagenEMF = QStringLiteral("imagenes/logo.png");
+    terminal::Param.lAnchoImagenEMF = QStringLiteral("4");
+    terminal::Param.lAltoImagenEMF = QStringLiteral("2");
     terminal::Param.lImpresionCundro = QStringLiteral("2");
     terminal::Param.lTicketComp = QStringLiteral("0");
     terminal::Param.nCabecera = 1;
@@ -142,6 +154,11 @@ TEST_P(CopiasAnalisis, MenuAndKeyPrintTheCopies)
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(texto.contains(QStringLiteral("Forma de Pago"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Camarero"))) << texto.toStdString();
+    QProcess imagenes;
+    imagenes.start(QStringLiteral("pdfimages"), { QStringLiteral("-list"), pdf.front() });
+    ASSERT_TRUE(imagenes.waitForFinished(20000));
+    // A heading of two lines, then one line a picture.
+    EXPECT_EQ(QString::fromUtf8(imagenes.readAllStandardOutput()).trimmed().split(u'\n').size(), 3);
     // The sheet as a picture, to look at.
     QProcess::execute(QStringLiteral("pdftoppm"),
         { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf.front(),
