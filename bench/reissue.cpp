@@ -9,6 +9,11 @@
 // Target: every year figure within 1.5 x its day figure (the history's size costs nothing: the
 // lookups use indexes), under 15 ms on SQLite and 30 ms on PostgreSQL. SQLite always; PostgreSQL
 // when KUZ_TEST_PG is set. KUZ_BENCH_DIR keeps the last job of each routine.
+// ReemiteAlbaran/<engine>/dia|anio: the delivery-note copy by department and number (one
+// document in fifty of the history is a delivery note), to the same printer.
+// ReemiteTicketLaserCundro/<engine>/dia|anio: the page copy of the ticket, a PDF in the spool.
+// Targets: within 1.5 x the day figure; the delivery note under 15 ms on SQLite and 30 ms on
+// PostgreSQL, the page copy under 25 ms and 50 ms.
 // Each family of cases registers itself in kRegistrados: later reprints add theirs there.
 //
 // Medians of --benchmark_repetitions=3 (30 reprints a run), the 15-core shared machine, CI build,
@@ -46,6 +51,13 @@ namespace {
 
 const QString kImpresora = QStringLiteral("Tickets;USB01");
 
+// The ticket the copies of department 1 print: the middle of its numbers.
+int numeroCopia(Db &db)
+{
+    auto n = db.scalar(QStringLiteral("SELECT MAX(N_Tiquet) FROM TiraZ WHERE Departamento = 1"));
+    return n.ok() ? n->toInt() / 2 : 0;
+}
+
 // The year's history, or its first 300 lines on one day; every department prints on one
 // spooled receipt printer.
 bool llena(Db &db, bool anio)
@@ -74,6 +86,14 @@ bool llena(Db &db, bool anio)
             std::fprintf(stderr, "%s\n", qPrintable(r.error()));
             return false;
         }
+    // One document in fifty becomes a delivery note, none the ticket the copies print.
+    if (auto r = db.exec(QStringLiteral("UPDATE TiraZ SET Albaran = N_Tiquet, N_Tiquet = 0 WHERE "
+                                        "N_Tiquet % 50 = 7 AND N_Tiquet <> ?"),
+            { numeroCopia(db) });
+        !r.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(r.error()));
+        return false;
+    }
     if (db.engine() == Engine::PostgreSQL)
         (void)db.exec(QStringLiteral("ANALYZE TiraZ"));
     return true;
@@ -89,17 +109,23 @@ struct Documento
 
 Documento documento(Db &db)
 {
-    auto n = db.scalar(QStringLiteral("SELECT MAX(N_Tiquet) FROM TiraZ WHERE Departamento = 1"));
     Documento d;
-    if (!n.ok())
-        return d;
     d.dpto = 1;
-    d.numero = n->toInt() / 2;
+    d.numero = numeroCopia(db);
     auto f = db.scalar(QStringLiteral("SELECT MIN(FechaHotel) FROM TiraZ WHERE Departamento = 1 "
                                       "AND N_Tiquet = ?"),
         { d.numero });
     if (f.ok())
         d.fecha = Db::toDate(*f);
+    return d;
+}
+
+// The last delivery note of department 1.
+Documento albaranCopia(Db &db)
+{
+    Documento d = documento(db);
+    auto n = db.scalar(QStringLiteral("SELECT MAX(Albaran) FROM TiraZ WHERE Departamento = 1"));
+    d.numero = n.ok() ? n->toInt() : 0;
     return d;
 }
 
@@ -113,11 +139,12 @@ bool abre(benchmark::State &state, Engine engine, bool anio, test::CarpetaSpool 
         QDateTime(QDate(2027, 1, 11), QTime(10, 0)));
 }
 
-// The jobs spooled under `raiz`.
+// The jobs spooled under `raiz`: raw jobs and the page printer's PDFs.
 int trabajos(const QString &raiz)
 {
     int n = 0;
-    QDirIterator it(raiz, { QStringLiteral("*.prn") }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(raiz, { QStringLiteral("*.prn"), QStringLiteral("*.pdf") }, QDir::Files,
+        QDirIterator::Subdirectories);
     for (; it.hasNext(); it.next())
         ++n;
     return n;
@@ -125,10 +152,12 @@ int trabajos(const QString &raiz)
 
 // How a case calls its routine: with the window's selection for `d`.
 using Peticion = std::function<PeticionReemision(const Documento &d)>;
+// Which document a case reprints.
+using Busca = Documento (*)(Db &db);
 
 // One routine's reprints of the document; each must send one job and show nothing.
 void reimprime(benchmark::State &state, Engine engine, bool anio, const QString &rutina,
-    const QString &caso, const Peticion &peticion)
+    const QString &caso, const Peticion &peticion, Busca busca = &documento)
 {
     // Every job stays until the end: one folder per printer would be emptied by lot.
     test::CarpetaSpool carpeta(QStringLiteral("Tickets"), 1 << 30,
@@ -145,7 +174,7 @@ void reimprime(benchmark::State &state, Engine engine, bool anio, const QString 
     terminal::Param.lImpresoraPred = QStringLiteral("0");
     terminal::Param.lTest = QStringLiteral("0");
     terminal::Param.cImpuesto = QStringLiteral("IVA ");
-    const Documento d = documento(terminal::ConexionBD());
+    const Documento d = busca(terminal::ConexionBD());
     const PeticionReemision p = peticion(d);
     for (auto _ : state)
         (void)llamaRutinaReemision(rutina, nullptr, p);
@@ -262,9 +291,26 @@ void registraCopias(Engine engine)
         }
 }
 
+// The delivery note's copy and the page copy.
+void registraCopiasAlbaranPagina(Engine engine)
+{
+    for (bool anio : { false, true }) {
+        const std::string tramo = anio ? "anio" : "dia";
+        registra("ReemiteAlbaran", engine, tramo, [=](benchmark::State &s) {
+            reimprime(s, engine, anio, kReemiteAlbaran, QStringLiteral("ReemiteAlbaran"),
+                conDepartamento, &albaranCopia);
+        });
+        registra("ReemiteTicketLaserCundro", engine, tramo, [=](benchmark::State &s) {
+            reimprime(s, engine, anio, kReemiteTicketLaserCundro,
+                QStringLiteral("ReemiteTicketLaserCundro"), conDepartamento);
+        });
+    }
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         registraCopias(engine);
+        registraCopiasAlbaranPagina(engine);
     }
     return true;
 }();

@@ -68,7 +68,8 @@ void clientePagina(DispositivoPagina &d, const DatosCliente &c)
 Status Cabecera2(TrabajoTexto &fichero, const PeticionCabecera2 &peticion)
 {
     DispositivoPagina *d = nullptr;
-    if (!peticion.soloFichero && terminal::activo(terminal::Param.lLaser)) {
+    if (peticion.siemprePagina
+        || (!peticion.soloFichero && terminal::activo(terminal::Param.lLaser))) {
         d = printing::ObjImpresion.get();
         if (!d)
             return Status::failure(QStringLiteral("No hay ninguna impresora de página abierta"));

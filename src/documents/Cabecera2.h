@@ -21,6 +21,8 @@ struct PeticionCabecera2
     QString cDpto = QStringLiteral("Todos"); // the history window's department name
     // The text form whatever lLaser says (the narrow copy has no page form).
     bool soloFichero = false;
+    // The page form whatever lLaser says (the page copy has no text form).
+    bool siemprePagina = false;
 };
 
 // Writes the block into the print file `fichero`, or with lLaser on (and not soloFichero)

@@ -196,12 +196,13 @@ Status lineas(Copia &k)
     for (const QSqlRecord &r : k.c.documento->lineas) {
         const int categoria = r.value(QStringLiteral("Categoria")).toInt();
         const int codigo = r.value(QStringLiteral("Codigo")).toInt();
-        QString descripcion = S(r.value(QStringLiteral("Desc")));
+        QString descripcion
+            = k.v.descripcionCatalogo ? QString() : S(r.value(QStringLiteral("Desc")));
         if (r.value(QStringLiteral("EsMensaje")).toInt() != 0 || descripcion.isEmpty()) {
             auto catalogo = data::DescripcionProducto(categoria, codigo);
             if (!catalogo.ok())
                 return Status::failureOf(catalogo);
-            descripcion = *catalogo;
+            descripcion = k.v.descripcionCatalogo ? catalogo->toUpper() : *catalogo;
         }
         descripcion = descripcion.leftJustified(kDescripcion, u' ', true);
 
@@ -679,7 +680,8 @@ Status preparaPagina(const QString &impresora)
     return {};
 }
 
-// lLaser as a department's page flag leaves it; a department not found counts as "0".
+} // namespace
+
 Status laserDepartamento(int dpto)
 {
     auto laser = data::DptoTieneImpLaser(dpto);
@@ -689,7 +691,6 @@ Status laserDepartamento(int dpto)
     return {};
 }
 
-// Prints one copy through the history runner; a failure is told.
 void imprimeCopia(const ConsultaDocumento &consulta, const SeleccionAnalisis &sel, int numero,
     bool conPantalla, const VarianteCopia &variante, const QDate &fechaNegocio)
 {
@@ -729,8 +730,6 @@ void imprimeCopia(const ConsultaDocumento &consulta, const SeleccionAnalisis &se
     if (!st.ok())
         common::MuestraAviso(st.error(), QStringLiteral("Error de impresión"), QString());
 }
-
-} // namespace
 
 ResultadoReemision ReemiteTiquet(QWidget *, const PeticionReemision &p)
 {

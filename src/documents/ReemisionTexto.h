@@ -29,11 +29,15 @@ struct VarianteCopia
     bool fechaCalendario = false; // the page's date line shows Fecha, not the business date
     bool preciosCero = false; // a line priced 0 prints whatever lNoImprimirPrecio0 says
     int sangriaPagoIncluido = 15; // blanks before a later cash or card slot, VAT included
+    // Every line names its product by the catalogue, in capitals, whatever its own text.
+    bool descripcionCatalogo = false;
 };
 // ReemiteTiquet: a document of TiraZ.
 inline constexpr VarianteCopia kCopiaHistoria {};
 // ReemiteTiquetX: a ticket of today's Tira.
 inline constexpr VarianteCopia kCopiaDia { true, true, true, 20 };
+// ReemiteAlbaran: a delivery note of TiraZ.
+inline constexpr VarianteCopia kCopiaAlbaran { true, false, true, 20, true };
 
 // One copy to write: the document as read, and what the frame decided for it.
 struct CopiaTiquet
@@ -77,6 +81,14 @@ platform::Result<int> EscribeCopiaTiquet(const CopiaTiquet &copia, const Variant
 // are read in the job's code page, and the profile's size sequences are left out (they count in
 // the widths of the receipt, not on the page).
 QString TextoPagina(const QByteArray &pieza, const QString &codigoPagina);
+
+// lLaser as a department's page flag leaves it, for good; a department not found counts as "0".
+platform::Status laserDepartamento(int dpto);
+// Prints one copy of the document `consulta` finds through the history runner, in `variante`, on
+// the window's printer (or its screen, `conPantalla`) or the page as lLaser says; a failure is
+// told. `fechaNegocio`: as CopiaTiquet's.
+void imprimeCopia(const printing::ticket::ConsultaDocumento &consulta, const SeleccionAnalisis &sel,
+    int numero, bool conPantalla, const VarianteCopia &variante, const QDate &fechaNegocio);
 
 // The history copy of the number `p.tiquet` (a delivery note's when CmbTipo is not "Tickets"):
 // in the window's department, else for a ticket in `p.departamento`, which then goes into

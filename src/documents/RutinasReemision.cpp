@@ -4,6 +4,8 @@
 
 #include "common/Avisos.h"
 #include "documents/ComandosReemision.h"
+#include "documents/ReemisionAlbaran.h"
+#include "documents/ReemisionCundro.h"
 #include "documents/ReemisionEstrecha.h"
 
 #include <QHash>
@@ -48,6 +50,8 @@ void registraReemision()
     registraComandosReemision();
     registraReemisionTexto();
     // Each layout's routine registers itself here, one line per file.
+    registraReemisionCundro();
+    registraReemisionAlbaran();
     registraReemisionEstrecha();
 }
 
