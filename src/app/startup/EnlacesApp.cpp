@@ -17,6 +17,7 @@
 #include "documents/FrmAnalisis.h"
 #include "documents/LibrosAnalisis.h"
 #include "documents/ListadosFacturas.h"
+#include "documents/OperacionesAnalisis.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
@@ -111,6 +112,7 @@ void registraVentanasMenu()
     app::registraVentanaArea(QStringLiteral("FrmAnalisis"),
         [](const app::AperturaArea &a) { documents::FrmAnalisis::muestraModal(a.frm); });
     documents::registraListadosFacturas();
+    documents::registraOperacionesAnalisis();
     documents::registraLibrosAnalisis();
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
         maintenance::frmProd::muestraModal(qobject_cast<platform::Form *>(a.frm));
