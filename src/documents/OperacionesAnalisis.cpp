@@ -201,7 +201,6 @@ Resultado CopiaTicketAbiertas(
     m.columnas = charging::columnasCopiaAbierta();
     m.sinLineas = kProcesoTerminado;
     m.alEmpezar = [departamento](Db &d) { return bloqueaDepartamento(d, departamento); };
-    bool primera = true;
     QString mesaCopia;
     m.destino = [&](Db &d, const Documento &doc, std::vector<CopiaAbierta> &copias) -> Respuesta {
         // The lines by their table: each goes to "C" + its own.
@@ -228,9 +227,8 @@ Resultado CopiaTicketAbiertas(
             if (mesaCopia.isEmpty())
                 mesaCopia = mesa;
         }
-        if (gancho && primera)
+        if (gancho)
             gancho();
-        primera = false;
         return std::nullopt;
     };
     Resultado r = charging::mueve(db, m);
