@@ -420,14 +420,14 @@ QFrame *frameCliente(FrmAnalisis &w)
         = new TouchButton(QStringLiteral("BtnCancelaCli"), QStringLiteral("Cancelar"), f);
     w.placeTwips(cancelar, 3750, 1900, 1400, 620);
 
-    QObject::connect(buscar, &QPushButton::clicked, &w,
+    QObject::connect(buscar, &platform::TouchButton::activated, &w,
         [&w, nuevo] { platform::Forms::llamaModal<customers::frmCli>(&w, nuevo); });
-    QObject::connect(cancelar, &QPushButton::clicked, &w, [f, ant, nuevo] {
+    QObject::connect(cancelar, &platform::TouchButton::activated, &w, [f, ant, nuevo] {
         ant->setCaption(QStringLiteral("0"));
         nuevo->setCaption(QStringLiteral("0"));
         f->hide();
     });
-    QObject::connect(aceptar, &QPushButton::clicked, &w, [&w, f, nuevo] {
+    QObject::connect(aceptar, &platform::TouchButton::activated, &w, [&w, f, nuevo] {
         const SeleccionAnalisis sel = w.seleccion();
         if (!sel.filaActual) {
             informa(kSinTicketSeleccionado);
