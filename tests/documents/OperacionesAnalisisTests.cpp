@@ -403,6 +403,18 @@ KUZ_INSTANTIATE_DB_TEST(CierreManualTest);
 // Two terminals at once, on two real connections.
 class PastOperationsRace : public CierreManualTest
 {
+protected:
+    // Another terminal that takes no lock this one holds: on its own connection and thread, with
+    // no wait for it to block.
+    std::thread enOtraConexion(std::function<void(Db &)> trabajo)
+    {
+        return std::thread([this, trabajo = std::move(trabajo)] {
+            Db segunda;
+            const platform::Status abierta = database().open(segunda);
+            ASSERT_TRUE(abierta.ok()) << abierta.error().toStdString();
+            trabajo(segunda);
+        });
+    }
 };
 
 // A redo in department 2 while department 1's pending redo is being charged on another
@@ -411,7 +423,7 @@ TEST_P(PastOperationsRace, ARedoLeavesAnotherDepartmentsPendingRedo)
 {
     std::thread b;
     const auto r = RehaceDocumento(db(), 2, NumeroDocumento::Tiquet, 15, kYo, [&] {
-        b = otroTerminal([](Db &d) {
+        b = enOtraConexion([](Db &d) {
             auto n = d.exec(QStringLiteral("UPDATE TiraAbierta SET Unidades = -2 WHERE "
                                            "Departamento = 1 AND Mesa = 'ABON'"));
             EXPECT_TRUE(n.ok()) << n.error().toStdString();
@@ -466,7 +478,7 @@ TEST_P(PastOperationsRace, ACopyOntoATableAnotherTerminalBooksKeepsEveryLine)
         const auto r = CopiaTicketAbiertas(db(), 2, 15, kYo, [&] {
             if (veces++ >= choques)
                 return;
-            otros.push_back(otroTerminal(reserva));
+            otros.push_back(enOtraConexion(reserva));
             // On PostgreSQL the booking goes in first; SQLite's writer waits for the copy.
             if (isPostgres()) {
                 otros.back().join();
@@ -497,7 +509,7 @@ TEST_P(PastOperationsRace, ALineClosedDuringTheManualMoveIsNeverLost)
 {
     std::thread b;
     const auto r = CierreManual(db(), 2, QDate(2026, 3, 30), QDate(2026, 3, 31), [&] {
-        b = otroTerminal([](Db &d) {
+        b = enOtraConexion([](Db &d) {
             auto n = d.exec(QStringLiteral(
                 "INSERT INTO Tira (Departamento, Fecha, N_Tiquet, Albaran, Mesa, Secuencia, "
                 "Categoria, Codigo, Unidades, Importe, Edo) VALUES (2, '2026-03-31', 44, 0, '2', "
@@ -521,7 +533,7 @@ TEST_P(PastOperationsRace, AManualMoveBesideAZOfAnotherDepartment)
     closing::ResultadoZ enB;
     const auto r = CierreManual(db(), 2, QDate(2026, 3, 1), QDate(2026, 4, 30), [&] {
         // Not joined here: B's Z runs while A's move does.
-        b = otroTerminal([&enB](Db &d) {
+        b = enOtraConexion([&enB](Db &d) {
             closing::PeticionCierre p;
             p.z = true;
             p.departamento = 1;
