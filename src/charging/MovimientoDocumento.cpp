@@ -15,11 +15,6 @@ namespace {
 
 using Resultado = ResultadoRecuperacion;
 
-template <typename R> Resultado falloDe(const Db &db, const R &r)
-{
-    return falloDb(db, r.error());
-}
-
 QLatin1String tabla(OrigenLineas origen)
 {
     return origen == OrigenLineas::Tira ? QLatin1String("Tira") : QLatin1String("TiraZ");
@@ -160,6 +155,22 @@ Resultado falloDb(const Db &db, const QString &error)
     return r;
 }
 
+Cambios abiertaSinCobro(const QString &mesa)
+{
+    const Valor cero = literal(QStringLiteral("0"));
+    const Valor vacio = literal(QStringLiteral("''"));
+    Cambios c { { QStringLiteral("mesa"), ligado(mesa) }, { QStringLiteral("n_tiquet"), cero },
+        { QStringLiteral("edo"), literal(QStringLiteral("'Abierta'")) },
+        { QStringLiteral("habitacion"), vacio }, { QStringLiteral("tips"), cero } };
+    for (int i = 0; i < 5; ++i) {
+        c[QStringLiteral("fp%1").arg(i)] = cero;
+        c[QStringLiteral("imp%1").arg(i)] = cero;
+        c[QStringLiteral("hab%1").arg(i)] = vacio;
+        c[QStringLiteral("nom%1").arg(i)] = vacio;
+    }
+    return c;
+}
+
 std::vector<CopiaAbierta> unaCopia(const QString &mesa, Cambios cambios, const Documento &doc)
 {
     return { CopiaAbierta { mesa, std::move(cambios), doc.ids } };
@@ -175,7 +186,7 @@ Resultado mueve(Db &db, const Movimiento &m)
             return *no;
     auto doc = leeDocumento(db, m);
     if (!doc.ok())
-        return falloDe(db, doc);
+        return falloDb(db, doc);
     if (doc->ids.empty())
         return rehusado(m.sinLineas);
     std::vector<CopiaAbierta> copias;
@@ -185,7 +196,7 @@ Resultado mueve(Db &db, const Movimiento &m)
         const int n = int(c.ids.size());
         auto copiadas = copiaAbiertas(db, m.origen, m.columnas, c.cambios, c.ids);
         if (!copiadas.ok())
-            return falloDe(db, copiadas);
+            return falloDb(db, copiadas);
         if (*copiadas != n)
             return falloDb(db, QStringLiteral("Se copiaron %1 de %2 líneas").arg(*copiadas).arg(n));
     }
@@ -193,7 +204,7 @@ Resultado mueve(Db &db, const Movimiento &m)
         const int n = int(doc->ids.size());
         auto borradas = borraCerradas(db, doc->ids);
         if (!borradas.ok())
-            return falloDe(db, borradas);
+            return falloDb(db, borradas);
         if (*borradas != n)
             return falloDb(db, QStringLiteral("Se borraron %1 de %2 líneas").arg(*borradas).arg(n));
     }

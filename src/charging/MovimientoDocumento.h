@@ -114,5 +114,13 @@ std::vector<CopiaAbierta> unaCopia(const QString &mesa, Cambios cambios, const D
 ResultadoRecuperacion rehusado(
     const QString &aviso, const QString &titulo = kTituloRecuperarFactura);
 ResultadoRecuperacion falloDb(const platform::Db &db, const QString &error);
+template <typename R> ResultadoRecuperacion falloDb(const platform::Db &db, const R &r)
+{
+    return falloDb(db, r.error());
+}
+
+// An open copy of a document's lines without its number, room, tips or payments: `mesa`,
+// N_Tiquet 0, Edo 'Abierta', Fp, Imp, Hab and Nom of every slot emptied.
+Cambios abiertaSinCobro(const QString &mesa);
 
 } // namespace kuz::charging

@@ -27,11 +27,6 @@ namespace {
 
 using Resultado = ResultadoRecuperacion;
 
-template <typename R> Resultado falloDb(const Db &db, const R &r)
-{
-    return charging::falloDb(db, r.error());
-}
-
 // The document's lines of the day: read again and locked inside the move's transaction.
 Movimiento movimiento(const ClaveDocumento &clave)
 {
@@ -224,29 +219,16 @@ ResultadoRecuperacion Recupera(Db &db, const ClaveDocumento &clave, const Anulac
     m.borraCerradas = false;
     const QTime ahora = Clock::time();
     const auto cambios = [ahora](const QString &destino) {
-        const Valor cero = literal(QStringLiteral("0"));
-        const Valor vacio = literal(QStringLiteral("''"));
         const auto signo = [](const char *columna) {
             return literal(QStringLiteral("CASE WHEN COALESCE(Imp0, 0) = 0 THEN -%1 ELSE %1 END")
                                .arg(QLatin1String(columna)));
         };
-        Cambios c { { QStringLiteral("mesa"), ligado(destino) },
-            { QStringLiteral("n_tiquet"), cero }, { QStringLiteral("albaran"), cero },
-            { QStringLiteral("edo"), literal(QStringLiteral("'Abierta'")) },
-            { QStringLiteral("habitacion"), vacio }, { QStringLiteral("tips"), cero },
-            { QStringLiteral("unidades"), signo("Unidades") },
-            { QStringLiteral("dtoclub"), signo("DtoClub") },
-            { QStringLiteral("comensales"), signo("Comensales") },
-            { QStringLiteral("donativo"), signo("Donativo") },
-            { QStringLiteral("hora"),
-                { QStringLiteral("CASE WHEN COALESCE(Imp0, 0) = 0 THEN Hora ELSE ? END"), ahora,
-                    true } } };
-        for (int i = 0; i < 5; ++i) {
-            c[QStringLiteral("fp%1").arg(i)] = cero;
-            c[QStringLiteral("imp%1").arg(i)] = cero;
-            c[QStringLiteral("hab%1").arg(i)] = vacio;
-            c[QStringLiteral("nom%1").arg(i)] = vacio;
-        }
+        Cambios c = abiertaSinCobro(destino);
+        c[QStringLiteral("albaran")] = literal(QStringLiteral("0"));
+        for (const char *col : { "Unidades", "DtoClub", "Comensales", "Donativo" })
+            c[QString::fromLatin1(col).toLower()] = signo(col);
+        c[QStringLiteral("hora")]
+            = ligado(QStringLiteral("CASE WHEN COALESCE(Imp0, 0) = 0 THEN Hora ELSE ? END"), ahora);
         return c;
     };
     m.destino = [&](Db &, const Documento &doc,
@@ -274,21 +256,7 @@ ResultadoRecuperacion ReabreMesaAnulada(Db &db, const ClaveDocumento &clave)
     Movimiento m = movimiento(clave);
     m.columnas = columnasCopiaAbierta();
     m.borraCerradas = false;
-    const auto cambios = [](const QString &destino) {
-        const Valor cero = literal(QStringLiteral("0"));
-        const Valor vacio = literal(QStringLiteral("''"));
-        Cambios c { { QStringLiteral("mesa"), ligado(destino) },
-            { QStringLiteral("n_tiquet"), cero },
-            { QStringLiteral("edo"), literal(QStringLiteral("'Abierta'")) },
-            { QStringLiteral("habitacion"), vacio }, { QStringLiteral("tips"), cero } };
-        for (int i = 0; i < 5; ++i) {
-            c[QStringLiteral("fp%1").arg(i)] = cero;
-            c[QStringLiteral("imp%1").arg(i)] = cero;
-            c[QStringLiteral("hab%1").arg(i)] = vacio;
-            c[QStringLiteral("nom%1").arg(i)] = vacio;
-        }
-        return c;
-    };
+    const auto cambios = [](const QString &destino) { return abiertaSinCobro(destino); };
     m.destino = [&](Db &d, const Documento &doc,
                     std::vector<CopiaAbierta> &copias) -> std::optional<Resultado> {
         const QString mesa = QStringLiteral("R") + doc.mesa;

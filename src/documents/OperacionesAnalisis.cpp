@@ -96,27 +96,11 @@ Valor secuencia(bool propias, int ultima)
         ultima);
 }
 
-Cambios sinCobro(const QString &mesa)
-{
-    const Valor cero = literal(QStringLiteral("0"));
-    const Valor vacio = literal(QStringLiteral("''"));
-    Cambios c { { QStringLiteral("mesa"), ligado(mesa) }, { QStringLiteral("n_tiquet"), cero },
-        { QStringLiteral("edo"), literal(QStringLiteral("'Abierta'")) },
-        { QStringLiteral("habitacion"), vacio }, { QStringLiteral("tips"), cero } };
-    for (int i = 0; i < 5; ++i) {
-        c[QStringLiteral("fp%1").arg(i)] = cero;
-        c[QStringLiteral("imp%1").arg(i)] = cero;
-        c[QStringLiteral("hab%1").arg(i)] = vacio;
-        c[QStringLiteral("nom%1").arg(i)] = vacio;
-    }
-    return c;
-}
-
 // ABON: the lines that cancel the document. A line whose first payment is 0 keeps its time and
 // has no payments; any other has its payments negated and the time of the run.
 Cambios abono(const QTime &ahora)
 {
-    Cambios c = sinCobro(charging::kMesaAbono);
+    Cambios c = charging::abiertaSinCobro(charging::kMesaAbono);
     const QString sinPago = QStringLiteral("ROUND(COALESCE(Imp0, 0), 4) = 0");
     c[QStringLiteral("albaran")] = literal(QStringLiteral("0"));
     for (const char *col : { "Unidades", "DtoClub", "Donativo" })
@@ -179,7 +163,7 @@ Resultado RehaceDocumento(Db &db, int departamento, NumeroDocumento tipo, int nu
         const Valor sec = secuencia(distintas(doc.secuencias), 0);
         Cambios a = abono(ahora);
         a[QStringLiteral("secuencia")] = sec;
-        Cambios p = sinCobro(charging::kMesaPositivo);
+        Cambios p = charging::abiertaSinCobro(charging::kMesaPositivo);
         p[QStringLiteral("secuencia")] = sec;
         copias = { CopiaAbierta { charging::kMesaAbono, std::move(a), doc.ids },
             CopiaAbierta { charging::kMesaPositivo, std::move(p), doc.ids } };
@@ -218,7 +202,7 @@ Resultado CopiaTicketAbiertas(
                 { departamento, mesa });
             if (!ultima.ok())
                 return charging::falloDb(d, ultima.error());
-            Cambios c = sinCobro(mesa);
+            Cambios c = charging::abiertaSinCobro(mesa);
             for (int i = 0; i < 5; ++i)
                 c[QStringLiteral("imp%1iva").arg(i)] = literal(QStringLiteral("0"));
             c[QStringLiteral("secuencia")]

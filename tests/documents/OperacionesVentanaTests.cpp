@@ -1,6 +1,7 @@
 // The operations on past documents from "Listado de Tickets Emitidos" on the demo site: the menu
 // items pressed on the real window, their boxes answered, the customer picked in frmCli.
 #include "customers/frmCli.h"
+#include "documents/ComandosAnalisis.h"
 #include "documents/FrmAnalisis.h"
 #include "documents/OperacionesAnalisis.h"
 #include "platform/core/Clock.h"
@@ -66,6 +67,9 @@ protected:
     void TearDown() override
     {
         Modal::script({});
+        for (const char *n : { "RehacerTicketPasado", "CrearCopiaTicketTiraAbierta",
+                 "CierreFechaDia", "ModificarClienteTicket" })
+            documents::registraComandoAnalisis(QString::fromLatin1(n), {});
         Forms::unload<customers::frmCli>();
         Forms::unload<FrmAnalisis>();
         Clock::set({});
