@@ -18,6 +18,7 @@
 #include "documents/LibrosAnalisis.h"
 #include "documents/ListadosFacturas.h"
 #include "documents/OperacionesAnalisis.h"
+#include "documents/RutinasReemision.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
@@ -114,6 +115,7 @@ void registraVentanasMenu()
     documents::registraListadosFacturas();
     documents::registraOperacionesAnalisis();
     documents::registraLibrosAnalisis();
+    documents::registraReemision();
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
         maintenance::frmProd::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });

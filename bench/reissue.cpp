@@ -1,0 +1,413 @@
+// The history window's reprints of one closed document, through the routine table, from the
+// lookup to the spool: over a history of one day (300 lines) and of a year (1,000,000 lines,
+// four departments, the benchmarks' year of sales), each beside the lookup's floor.
+// ReemiteTiquet/<engine>/dia|anio: the default copy of a ticket by department, number and the
+// browsed dates, to a spool: printer. ReemiteTiquetSinDpto: a ticket by number and cFecha alone,
+// the window on every department (the narrow copy, the one whose lookup reads so).
+// ReemiteTicketEstrecho: the narrow copy by department and number. ReemiteFloor/<engine>/anio:
+// the lookup's two statements (the document's rows, its grouped lines) run bare.
+// Target: every year figure within 1.5 x its day figure (the history's size costs nothing: the
+// lookups use indexes), under 15 ms on SQLite and 30 ms on PostgreSQL. SQLite always; PostgreSQL
+// when KUZ_TEST_PG is set. KUZ_BENCH_DIR keeps the last job of each routine.
+// RehacerTicketPasado/<engine>/dia|anio: another ticket of department 1 found on its hotel date,
+// then redone as ABON and POSI (the department's row locked, the lines read by key, the earlier
+// pair deleted, two INSERT .. SELECT, the commit); RehacerFloor: the same read, delete and two
+// plain copies in one transaction. ModificarClienteTicket/<engine>/dia|anio: that ticket's lines
+// given another customer (one UPDATE). Target: the year within 1.5 x the day, the redo under 25 ms
+// on SQLite and 50 ms on PostgreSQL. KUZ_BENCH_DB keeps the year's SQLite site with the last
+// redo's ABON and POSI tables.
+// Each family of cases registers itself in kRegistrados: later reprints add theirs there.
+//
+// Medians of --benchmark_repetitions=3 (30 reprints a run), the 15-core shared machine, CI build:
+// SQLite (load average 11.0): floor 0.36 ms; ReemiteTiquet dia 1.67 ms, anio 1.47 ms (0.88 x);
+// ReemiteTiquetSinDpto dia 1.75 ms, anio 1.55 ms (0.89 x); ReemiteTicketEstrecho dia 0.82 ms,
+// anio 1.15 ms (1.41 x). PostgreSQL (load average 9.8 to 10.5): floor 0.75 ms; ReemiteTiquet dia
+// 6.18 ms, anio 5.84 ms (0.94 x); ReemiteTiquetSinDpto dia 5.69 ms, anio 4.45 ms (0.78 x);
+// ReemiteTicketEstrecho dia 3.58 ms, anio 3.50 ms (0.98 x). Without the indexes by number and
+// date the department-free lookup read the whole year: 361 ms on SQLite.
+
+#include "documents/OperacionesAnalisis.h"
+#include "documents/RutinasReemision.h"
+#include "platform/db/Db.h"
+#include "support/AnoVentas.h"
+#include "support/BenchListados.h"
+#include "support/BenchSitio.h"
+#include "support/BenchSpool.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDirIterator>
+#include <QSqlRecord>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace kuz;
+using namespace kuz::platform;
+using namespace kuz::documents;
+
+namespace {
+
+const QString kImpresora = QStringLiteral("Tickets;USB01");
+
+// The year's history, or its first 300 lines on one day; every department prints on one
+// spooled receipt printer.
+bool llena(Db &db, bool anio)
+{
+    const Status st = test::AnoVentas(anio ? 1000000 : 300).llena(db);
+    if (!st.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(st.error()));
+        return false;
+    }
+    std::vector<std::pair<QString, QVariantList>> sentencias;
+    if (!anio)
+        sentencias.push_back({ QStringLiteral("UPDATE TiraZ SET FechaHotel = ?, Fecha = ?"),
+            { test::AnoVentas::primerDia(), test::AnoVentas::primerDia() } });
+    for (int d = 1; d <= test::AnoVentas::kDepartamentos; ++d) {
+        sentencias.push_back({ QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, "
+                                              "Impresora, Copias, Lineas, Inicializar, Corte) "
+                                              "VALUES (?, ?, 1, 0, 'CHR(27) & CHR(64)', "
+                                              "'CHR(27) & \"i\"')"),
+            { d, kImpresora } });
+        sentencias.push_back(
+            { QStringLiteral("UPDATE Departamentos SET Impresora1 = ? WHERE IdDepartamento = ?"),
+                { kImpresora, d } });
+    }
+    for (const auto &[sql, valores] : sentencias)
+        if (auto r = db.exec(sql, valores); !r.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(r.error()));
+            return false;
+        }
+    if (db.engine() == Engine::PostgreSQL)
+        (void)db.exec(QStringLiteral("ANALYZE TiraZ"));
+    return true;
+}
+
+// The document reprinted: a ticket of department 1 in the middle of the history.
+struct Documento
+{
+    int dpto = 0;
+    int numero = 0;
+    QDate fecha;
+};
+
+Documento documento(Db &db)
+{
+    auto n = db.scalar(QStringLiteral("SELECT MAX(N_Tiquet) FROM TiraZ WHERE Departamento = 1"));
+    Documento d;
+    if (!n.ok())
+        return d;
+    d.dpto = 1;
+    d.numero = n->toInt() / 2;
+    auto f = db.scalar(QStringLiteral("SELECT MIN(FechaHotel) FROM TiraZ WHERE Departamento = 1 "
+                                      "AND N_Tiquet = ?"),
+        { d.numero });
+    if (f.ok())
+        d.fecha = Db::toDate(*f);
+    return d;
+}
+
+// The terminal on the site, its printers spooling into `carpeta` (the case's own, kept under
+// KUZ_BENCH_DIR), dialogs caught.
+bool abre(benchmark::State &state, Engine engine, bool anio, test::CarpetaSpool &carpeta)
+{
+    return test::abreTerminalImpresion(
+        state, engine, anio ? QStringLiteral("reissue_anio") : QStringLiteral("reissue_dia"),
+        [anio](Db &db) { return llena(db, anio); }, carpeta,
+        QDateTime(QDate(2027, 1, 11), QTime(10, 0)));
+}
+
+// The jobs spooled under `raiz`.
+int trabajos(const QString &raiz)
+{
+    int n = 0;
+    QDirIterator it(raiz, { QStringLiteral("*.prn") }, QDir::Files, QDirIterator::Subdirectories);
+    for (; it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+// How a case calls its routine: with the window's selection for `d`.
+using Peticion = std::function<PeticionReemision(const Documento &d)>;
+
+// One routine's reprints of the document; each must send one job and show nothing.
+void reimprime(benchmark::State &state, Engine engine, bool anio, const QString &rutina,
+    const QString &caso, const Peticion &peticion)
+{
+    // Every job stays until the end: one folder per printer would be emptied by lot.
+    test::CarpetaSpool carpeta(QStringLiteral("Tickets"), 1 << 30,
+        caso + u'-' + QString::fromStdString(test::motorBench(engine)));
+    if (!abre(state, engine, anio, carpeta))
+        return;
+    registraReemision();
+    if (!hayRutinaReemision(rutina)) {
+        state.SkipWithError(qPrintable(rutina + QStringLiteral(" is not built")));
+        test::cierraTerminalImpresion();
+        return;
+    }
+    terminal::Param.lLaser = QStringLiteral("0");
+    terminal::Param.lImpresoraPred = QStringLiteral("0");
+    terminal::Param.lTest = QStringLiteral("0");
+    terminal::Param.cImpuesto = QStringLiteral("IVA ");
+    const Documento d = documento(terminal::ConexionBD());
+    const PeticionReemision p = peticion(d);
+    for (auto _ : state)
+        (void)llamaRutinaReemision(rutina, nullptr, p);
+    const int enviados = trabajos(carpeta.raiz());
+    // The last job alone stays.
+    carpeta.vacia();
+    (void)llamaRutinaReemision(rutina, nullptr, p);
+    if (!test::avisosBench().isEmpty())
+        state.SkipWithError(qPrintable(test::avisosBench().join(u" / ")));
+    else if (enviados != int(state.iterations()))
+        state.SkipWithError("a reprint sent no job");
+    test::cierraTerminalImpresion();
+}
+
+SeleccionAnalisis ventana(const Documento &d, bool conDpto)
+{
+    SeleccionAnalisis s;
+    s.cFecha = d.fecha;
+    s.cFechaFin = d.fecha;
+    s.cCodDpto = conDpto ? QString::number(d.dpto) : QString();
+    s.cDpto = conDpto ? QStringLiteral("Departamento %1").arg(d.dpto) : QStringLiteral("Todos");
+    s.cImp = kImpresora;
+    s.RTiquet = QString::number(d.numero);
+    return s;
+}
+
+PeticionReemision conDepartamento(const Documento &d)
+{
+    PeticionReemision p;
+    p.tiquet = d.numero;
+    p.seleccion = ventana(d, true);
+    return p;
+}
+
+PeticionReemision sinDepartamento(const Documento &d)
+{
+    PeticionReemision p;
+    p.tiquet = d.numero;
+    p.seleccion = ventana(d, false);
+    return p;
+}
+
+// The lookup's two statements, bare: the document's rows and its grouped lines.
+void suelo(benchmark::State &state, Engine engine)
+{
+    test::CarpetaSpool carpeta(QStringLiteral("Tickets"), 1 << 30,
+        QStringLiteral("ReemiteFloor-") + QString::fromStdString(test::motorBench(engine)));
+    if (!abre(state, engine, true, carpeta))
+        return;
+    Db &db = terminal::ConexionBD();
+    const Documento d = documento(db);
+    const QVariantList valores { d.numero, d.dpto, d.fecha, d.fecha };
+    const QString donde = QStringLiteral(
+        "t.N_Tiquet = ? AND t.Departamento = ? AND t.FechaHotel >= ? AND t.FechaHotel <= ?");
+    const QString filas
+        = QStringLiteral("SELECT t.* FROM TiraZ t WHERE %1 ORDER BY t.FechaHotel, t.Departamento, "
+                         "t.Secuencia")
+              .arg(donde);
+    const QString lineas = QStringLiteral(
+        "SELECT t.Departamento, MIN(t.Secuencia) AS PrimeroDeSecuencia, t.Mesa, t.\"Desc\", "
+        "t.Categoria, t.Codigo, SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo, "
+        "t.TipoCargo FROM TiraZ t WHERE %1 GROUP BY t.Departamento, t.Mesa, t.\"Desc\", "
+        "t.Categoria, t.Codigo, t.Importe, t.N_Tiquet, t.Albaran, t.TicketInvitacion, "
+        "t.Atributo, t.TipoCargo ORDER BY MIN(t.Secuencia)")
+                               .arg(donde);
+    qint64 leidas = 0;
+    for (auto _ : state) {
+        auto a = db.query(filas, valores);
+        auto b = db.query(lineas, valores);
+        if (!a.ok() || !b.ok()) {
+            state.SkipWithError(qPrintable(a.ok() ? b.error() : a.error()));
+            break;
+        }
+        leidas = a->size() + b->size();
+    }
+    state.counters["filas"] = double(leidas);
+    if (leidas == 0)
+        state.SkipWithError("the document was not found");
+    test::cierraTerminalImpresion();
+}
+
+void registra(const std::string &nombre, Engine engine, const std::string &tramo,
+    std::function<void(benchmark::State &)> f)
+{
+    benchmark::RegisterBenchmark((nombre + "/" + test::motorBench(engine) + "/" + tramo).c_str(),
+        [f](benchmark::State &s) { f(s); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(30)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+}
+
+// The default, the department-free and the narrow copy, and the lookup's floor.
+void registraCopias(Engine engine)
+{
+    struct Caso
+    {
+        const char *nombre;
+        QString rutina;
+        Peticion peticion;
+    };
+    const Caso casos[] = {
+        { "ReemiteTiquet", kReemiteTiquet, conDepartamento },
+        { "ReemiteTiquetSinDpto", kReemiteTicketEstrecho, sinDepartamento },
+        { "ReemiteTicketEstrecho", kReemiteTicketEstrecho, conDepartamento },
+    };
+    registra("ReemiteFloor", engine, "anio", [engine](benchmark::State &s) { suelo(s, engine); });
+    for (const Caso &c : casos)
+        for (bool anio : { false, true }) {
+            const QString nombre = QString::fromLatin1(c.nombre);
+            registra(c.nombre, engine, anio ? "anio" : "dia", [=](benchmark::State &s) {
+                reimprime(s, engine, anio, c.rutina, nombre, c.peticion);
+            });
+        }
+}
+
+// The operations on a past ticket: the one after the reprinted document, so that the reprints
+// never meet a changed customer.
+bool abreOperaciones(
+    benchmark::State &state, Engine engine, bool anio, const QString &caso, Documento &d)
+{
+    test::CarpetaSpool carpeta(QStringLiteral("Tickets"), 1 << 30,
+        caso + u'-' + QString::fromStdString(test::motorBench(engine)));
+    // The year's SQLite site is the one KUZ_BENCH_DB keeps.
+    if (!test::abreTerminalImpresion(
+            state, engine, anio ? QStringLiteral("reissue_anio") : QStringLiteral("reissue_dia"),
+            [anio](Db &db) { return llena(db, anio); }, carpeta,
+            QDateTime(QDate(2027, 1, 11), QTime(10, 0)), anio))
+        return false;
+    terminal::Param.lBloqueoMesasAbiertas = 0;
+    Db &db = terminal::ConexionBD();
+    d = documento(db);
+    ++d.numero;
+    auto f = db.scalar(QStringLiteral("SELECT MIN(FechaHotel) FROM TiraZ WHERE Departamento = ? "
+                                      "AND N_Tiquet = ?"),
+        { d.dpto, d.numero });
+    if (!f.ok() || f->isNull()) {
+        state.SkipWithError("no ticket to work on");
+        test::cierraTerminalImpresion();
+        return false;
+    }
+    d.fecha = Db::toDate(*f);
+    return true;
+}
+
+void rehacer(benchmark::State &state, Engine engine, bool anio)
+{
+    Documento d;
+    if (!abreOperaciones(state, engine, anio, QStringLiteral("RehacerTicketPasado"), d))
+        return;
+    Db &db = terminal::ConexionBD();
+    int lineas = 0;
+    for (auto _ : state) {
+        auto hay = existeDocumentoFecha(db, NumeroDocumento::Tiquet, d.numero, d.fecha);
+        if (!hay.ok() || !*hay) {
+            state.SkipWithError("the ticket is not on its date");
+            break;
+        }
+        const auto r
+            = RehaceDocumento(db, d.dpto, NumeroDocumento::Tiquet, d.numero, terminal::cIDKuz);
+        if (!r.ok()) {
+            state.SkipWithError(qPrintable(r.aviso + u' ' + r.error));
+            break;
+        }
+        lineas = r.lineas;
+    }
+    state.counters["lineas"] = double(lineas);
+    test::cierraTerminalImpresion();
+}
+
+void rehacerSuelo(benchmark::State &state, Engine engine)
+{
+    Documento d;
+    if (!abreOperaciones(state, engine, true, QStringLiteral("RehacerFloor"), d))
+        return;
+    Db &db = terminal::ConexionBD();
+    static const QString copia = QStringLiteral(
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, Unidades, "
+        "Importe, Fecha, Hora, Edo) SELECT Departamento, ?, Secuencia, Categoria, Codigo, "
+        "Unidades, Importe, Fecha, Hora, 'Abierta' FROM TiraZ WHERE ID IN (%1)");
+    qint64 filas = 0;
+    for (auto _ : state) {
+        Transaction tr(db);
+        auto ids = db.query(QStringLiteral("SELECT ID FROM TiraZ WHERE Departamento = ? AND "
+                                           "N_Tiquet = ?"),
+            { d.dpto, d.numero });
+        std::vector<qint64> claves;
+        for (const QSqlRecord &f : ids.valueOr({}))
+            claves.push_back(f.value(0).toLongLong());
+        filas = qint64(claves.size());
+        bool ok = ids.ok()
+            && db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = ? AND Mesa "
+                                      "IN ('ABON', 'POSI')"),
+                     { d.dpto })
+                   .ok();
+        for (const char *mesa : { "ABON", "POSI" })
+            ok = ok
+                && db.exec(copia.arg(db.keysSelect()),
+                         { QString::fromLatin1(mesa), db.keysValue(claves) })
+                       .ok();
+        if (!ok || !tr.commit().ok()) {
+            state.SkipWithError(qPrintable(db.lastError().text));
+            break;
+        }
+    }
+    state.counters["filas"] = double(filas);
+    test::cierraTerminalImpresion();
+}
+
+void modificarCliente(benchmark::State &state, Engine engine, bool anio)
+{
+    Documento d;
+    if (!abreOperaciones(state, engine, anio, QStringLiteral("ModificarClienteTicket"), d))
+        return;
+    Db &db = terminal::ConexionBD();
+    int cliente = 0;
+    int lineas = 0;
+    for (auto _ : state) {
+        auto n = ModificaClienteTicket(db, d.dpto, d.numero, ++cliente % 500 + 1);
+        if (!n.ok() || *n == 0) {
+            state.SkipWithError(n.ok() ? "no line changed" : qPrintable(n.error()));
+            break;
+        }
+        lineas = *n;
+    }
+    state.counters["lineas"] = double(lineas);
+    test::cierraTerminalImpresion();
+}
+
+// The redo and the customer change of a past ticket, and the redo's floor.
+void registraOperaciones(Engine engine)
+{
+    registra(
+        "RehacerFloor", engine, "anio", [engine](benchmark::State &s) { rehacerSuelo(s, engine); });
+    for (bool anio : { false, true }) {
+        const char *tramo = anio ? "anio" : "dia";
+        registra("ModificarClienteTicket", engine, tramo,
+            [=](benchmark::State &s) { modificarCliente(s, engine, anio); });
+        registra("RehacerTicketPasado", engine, tramo,
+            [=](benchmark::State &s) { rehacer(s, engine, anio); });
+    }
+}
+
+const bool kRegistrados = [] {
+    for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
+        registraCopias(engine);
+        registraOperaciones(engine);
+    }
+    return true;
+}();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return test::ejecutaBenchmarks(argc, argv, true);
+}
