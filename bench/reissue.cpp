@@ -15,7 +15,11 @@
 // plain copies in one transaction. ModificarClienteTicket/<engine>/dia|anio: that ticket's lines
 // given another customer (one UPDATE). Target: the year within 1.5 x the day, the redo under 25 ms
 // on SQLite and 50 ms on PostgreSQL. KUZ_BENCH_DB keeps the year's SQLite site with the last
-// redo's ABON and POSI tables.
+// redo's ABON and POSI tables. Medians (30 runs a repetition; load average 18.6 to 18.5):
+// SQLite: RehacerFloor 2.46 ms; RehacerTicketPasado dia 2.53 ms, anio 2.43 ms (0.96 x);
+// ModificarClienteTicket dia 2.13 ms, anio 1.98 ms (0.93 x). PostgreSQL: RehacerFloor 1.07 ms;
+// RehacerTicketPasado dia 1.58 ms, anio 1.99 ms (1.26 x); ModificarClienteTicket dia 0.16 ms,
+// anio 0.19 ms (1.14 x).
 // Each family of cases registers itself in kRegistrados: later reprints add theirs there.
 //
 // Medians of --benchmark_repetitions=3 (30 reprints a run), the 15-core shared machine, CI build:
