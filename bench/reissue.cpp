@@ -14,6 +14,17 @@
 // ReemiteTicketLaserCundro/<engine>/dia|anio: the page copy of the ticket, a PDF in the spool.
 // Targets: within 1.5 x the day figure; the delivery note under 15 ms on SQLite and 30 ms on
 // PostgreSQL, the page copy under 25 ms and 50 ms.
+// RehacerTicketPasado/<engine>/dia|anio: another ticket of department 1 found on its hotel date,
+// then redone as ABON and POSI (the department's row locked, the lines read by key, the earlier
+// pair deleted, two INSERT .. SELECT, the commit); RehacerFloor: the same read, delete and two
+// plain copies in one transaction. ModificarClienteTicket/<engine>/dia|anio: that ticket's lines
+// given another customer (one UPDATE). Target: the year within 1.5 x the day, the redo under 25 ms
+// on SQLite and 50 ms on PostgreSQL. KUZ_BENCH_DB keeps the year's SQLite site with the last
+// redo's ABON and POSI tables. Medians (30 runs a repetition; load average 18.6 to 18.5):
+// SQLite: RehacerFloor 2.46 ms; RehacerTicketPasado dia 2.53 ms, anio 2.43 ms (0.96 x);
+// ModificarClienteTicket dia 2.13 ms, anio 1.98 ms (0.93 x). PostgreSQL: RehacerFloor 1.07 ms;
+// RehacerTicketPasado dia 1.58 ms, anio 1.99 ms (1.26 x); ModificarClienteTicket dia 0.16 ms,
+// anio 0.19 ms (1.14 x).
 // Each family of cases registers itself in kRegistrados: later reprints add theirs there.
 //
 // Medians of --benchmark_repetitions=3 (30 reprints a run), the 15-core shared machine, CI build,
@@ -24,6 +35,7 @@
 // anio 3.62 ms (1.08 x); ReemiteTicketEstrecho dia 3.57 ms, anio 3.25 ms (0.91 x). Without the
 // indexes by number and date the department-free lookup read the whole year: 361 ms on SQLite.
 
+#include "documents/OperacionesAnalisis.h"
 #include "documents/RutinasReemision.h"
 #include "platform/db/Db.h"
 #include "support/AnoVentas.h"
@@ -307,10 +319,138 @@ void registraCopiasAlbaranPagina(Engine engine)
     }
 }
 
+// The operations on a past ticket: the one after the reprinted document, so that the reprints
+// never meet a changed customer.
+bool abreOperaciones(
+    benchmark::State &state, Engine engine, bool anio, const QString &caso, Documento &d)
+{
+    test::CarpetaSpool carpeta(QStringLiteral("Tickets"), 1 << 30,
+        caso + u'-' + QString::fromStdString(test::motorBench(engine)));
+    // The year's SQLite site is the one KUZ_BENCH_DB keeps.
+    if (!test::abreTerminalImpresion(
+            state, engine, anio ? QStringLiteral("reissue_anio") : QStringLiteral("reissue_dia"),
+            [anio](Db &db) { return llena(db, anio); }, carpeta,
+            QDateTime(QDate(2027, 1, 11), QTime(10, 0)), anio))
+        return false;
+    terminal::Param.lBloqueoMesasAbiertas = 0;
+    Db &db = terminal::ConexionBD();
+    d = documento(db);
+    ++d.numero;
+    auto f = db.scalar(QStringLiteral("SELECT MIN(FechaHotel) FROM TiraZ WHERE Departamento = ? "
+                                      "AND N_Tiquet = ?"),
+        { d.dpto, d.numero });
+    if (!f.ok() || f->isNull()) {
+        state.SkipWithError("no ticket to work on");
+        test::cierraTerminalImpresion();
+        return false;
+    }
+    d.fecha = Db::toDate(*f);
+    return true;
+}
+
+void rehacer(benchmark::State &state, Engine engine, bool anio)
+{
+    Documento d;
+    if (!abreOperaciones(state, engine, anio, QStringLiteral("RehacerTicketPasado"), d))
+        return;
+    Db &db = terminal::ConexionBD();
+    int lineas = 0;
+    for (auto _ : state) {
+        auto hay = existeDocumentoFecha(db, NumeroDocumento::Tiquet, d.numero, d.fecha);
+        if (!hay.ok() || !*hay) {
+            state.SkipWithError("the ticket is not on its date");
+            break;
+        }
+        const auto r
+            = RehaceDocumento(db, d.dpto, NumeroDocumento::Tiquet, d.numero, terminal::cIDKuz);
+        if (!r.ok()) {
+            state.SkipWithError(qPrintable(r.aviso + u' ' + r.error));
+            break;
+        }
+        lineas = r.lineas;
+    }
+    state.counters["lineas"] = double(lineas);
+    test::cierraTerminalImpresion();
+}
+
+void rehacerSuelo(benchmark::State &state, Engine engine)
+{
+    Documento d;
+    if (!abreOperaciones(state, engine, true, QStringLiteral("RehacerFloor"), d))
+        return;
+    Db &db = terminal::ConexionBD();
+    static const QString copia = QStringLiteral(
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, Unidades, "
+        "Importe, Fecha, Hora, Edo) SELECT Departamento, ?, Secuencia, Categoria, Codigo, "
+        "Unidades, Importe, Fecha, Hora, 'Abierta' FROM TiraZ WHERE ID IN (%1)");
+    qint64 filas = 0;
+    for (auto _ : state) {
+        Transaction tr(db);
+        auto ids = db.query(QStringLiteral("SELECT ID FROM TiraZ WHERE Departamento = ? AND "
+                                           "N_Tiquet = ?"),
+            { d.dpto, d.numero });
+        std::vector<qint64> claves;
+        for (const QSqlRecord &f : ids.valueOr({}))
+            claves.push_back(f.value(0).toLongLong());
+        filas = qint64(claves.size());
+        bool ok = ids.ok()
+            && db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = ? AND Mesa "
+                                      "IN ('ABON', 'POSI')"),
+                     { d.dpto })
+                   .ok();
+        for (const char *mesa : { "ABON", "POSI" })
+            ok = ok
+                && db.exec(copia.arg(db.keysSelect()),
+                         { QString::fromLatin1(mesa), db.keysValue(claves) })
+                       .ok();
+        if (!ok || !tr.commit().ok()) {
+            state.SkipWithError(qPrintable(db.lastError().text));
+            break;
+        }
+    }
+    state.counters["filas"] = double(filas);
+    test::cierraTerminalImpresion();
+}
+
+void modificarCliente(benchmark::State &state, Engine engine, bool anio)
+{
+    Documento d;
+    if (!abreOperaciones(state, engine, anio, QStringLiteral("ModificarClienteTicket"), d))
+        return;
+    Db &db = terminal::ConexionBD();
+    int cliente = 0;
+    int lineas = 0;
+    for (auto _ : state) {
+        auto n = ModificaClienteTicket(db, d.dpto, d.numero, ++cliente % 500 + 1);
+        if (!n.ok() || *n == 0) {
+            state.SkipWithError(n.ok() ? "no line changed" : qPrintable(n.error()));
+            break;
+        }
+        lineas = *n;
+    }
+    state.counters["lineas"] = double(lineas);
+    test::cierraTerminalImpresion();
+}
+
+// The redo and the customer change of a past ticket, and the redo's floor.
+void registraOperaciones(Engine engine)
+{
+    registra(
+        "RehacerFloor", engine, "anio", [engine](benchmark::State &s) { rehacerSuelo(s, engine); });
+    for (bool anio : { false, true }) {
+        const char *tramo = anio ? "anio" : "dia";
+        registra("ModificarClienteTicket", engine, tramo,
+            [=](benchmark::State &s) { modificarCliente(s, engine, anio); });
+        registra("RehacerTicketPasado", engine, tramo,
+            [=](benchmark::State &s) { rehacer(s, engine, anio); });
+    }
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         registraCopias(engine);
         registraCopiasAlbaranPagina(engine);
+        registraOperaciones(engine);
     }
     return true;
 }();

@@ -27,65 +27,29 @@ namespace {
 
 using Resultado = ResultadoRecuperacion;
 
-Resultado rehusado(const QString &aviso, const QString &titulo = kTituloRecuperarFactura)
+// The document's lines of the day: read again and locked inside the move's transaction.
+Movimiento movimiento(const ClaveDocumento &clave)
 {
-    Resultado r;
-    r.tipo = Resultado::Rehusado;
-    r.aviso = aviso;
-    r.titulo = titulo;
-    return r;
+    Movimiento m;
+    m.origen = OrigenLineas::Tira;
+    m.departamento = clave.departamento;
+    m.condicion = clave.condicion();
+    m.valores = clave.valores();
+    return m;
 }
-
-// A failed statement: another terminal holding the document past the lock wait is a refusal
-// with the busy notice; anything else fails, the statement named for the log.
-Resultado falloDb(const Db &db, const QString &error)
-{
-    const DbError &e = db.lastError();
-    Resultado r;
-    r.error = error;
-    if (e.kind == DbErrorKind::Busy) {
-        const auto ocupado = charging::avisoOcupado();
-        r.tipo = Resultado::Rehusado;
-        r.aviso = ocupado.mensaje;
-        r.titulo = ocupado.titulo;
-        return r;
-    }
-    r.tipo = Resultado::Fallido;
-    r.aviso = DbError::userText(e.kind == DbErrorKind::None ? DbErrorKind::Other : e.kind);
-    r.titulo = kTituloRecuperarFactura;
-    return r;
-}
-
-template <typename R> Resultado falloDb(const Db &db, const R &r)
-{
-    return falloDb(db, r.error());
-}
-
-// The document's lines as the move finds them, locked on PostgreSQL until the commit; on
-// SQLite the transaction's BEGIN IMMEDIATE already keeps other writers out.
-struct Documento
-{
-    std::vector<qint64> ids;
-    QString mesa; // the first line's
-    QString habitacion;
-};
 
 platform::Result<Documento> leeDocumento(Db &db, const ClaveDocumento &clave)
 {
-    QString sql = QStringLiteral("SELECT ID, Mesa, Habitacion FROM Tira WHERE ") + clave.condicion()
-        + QStringLiteral(" ORDER BY Secuencia, ID");
-    if (db.engine() == Engine::PostgreSQL)
-        sql += QStringLiteral(" FOR UPDATE");
-    auto filas = db.query(sql, clave.valores());
+    auto filas = db.query(QStringLiteral("SELECT ID, Habitacion FROM Tira WHERE ")
+            + clave.condicion() + QStringLiteral(" ORDER BY Secuencia, ID"),
+        clave.valores());
     if (!filas.ok())
         return platform::Result<Documento>::failureOf(filas);
     Documento d;
     for (const QSqlRecord &f : *filas)
         d.ids.push_back(f.value(0).toLongLong());
-    if (!filas->isEmpty()) {
-        d.mesa = filas->at(0).value(1).toString().trimmed();
-        d.habitacion = filas->at(0).value(2).toString().trimmed();
-    }
+    if (!filas->isEmpty())
+        d.habitacion = filas->at(0).value(1).toString().trimmed();
     return d;
 }
 
@@ -99,119 +63,12 @@ platform::Result<bool> mesaAbierta(Db &db, int departamento, const QString &mesa
     return n->toInt() > 0;
 }
 
-// What an open line takes in place of the closed line's column: an SQL expression of the
-// program (a literal or a column) or "?" with its bound value.
-struct Valor
-{
-    QString sql;
-    QVariant valor;
-    bool ligado = false;
-};
-using Cambios = std::map<QString, Valor, std::less<>>;
-
-Valor literal(const QString &sql)
-{
-    return { sql, {}, false };
-}
-
-Valor ligado(const QVariant &v)
-{
-    return { QStringLiteral("?"), v, true };
-}
-
-QString sinComillas(const QString &columna)
-{
-    return columna.startsWith(u'"') ? columna.mid(1, columna.size() - 2) : columna;
-}
-
 // Every column the close copies from the open lines into Tira, back the other way.
 const QStringList &columnasRecuperadas()
 {
     static const QStringList l = data::columnasCopia(data::ListaCopia::Completa)
         + QStringList { QStringLiteral("TicketInvitacion") };
     return l;
-}
-
-// Copies the lines `ids` of Tira into TiraAbierta in one statement, `cambios` in place of the
-// same-named columns; `columnas` the open-line columns written. How many went in.
-platform::Result<int> copiaAbiertas(
-    Db &db, const QStringList &columnas, const Cambios &cambios, const std::vector<qint64> &ids)
-{
-    QStringList lista;
-    QVariantList valores;
-    for (const QString &c : columnas) {
-        const auto it = cambios.find(sinComillas(c).toLower());
-        if (it == cambios.end()) {
-            lista << c;
-            continue;
-        }
-        lista << it->second.sql;
-        if (it->second.ligado)
-            valores << it->second.valor;
-    }
-    valores << db.keysValue(ids);
-    const QString sql = QStringLiteral("INSERT INTO TiraAbierta (%1) SELECT %2 FROM Tira "
-                                       "WHERE ID IN (%3)")
-                            .arg(columnas.join(QStringLiteral(", ")),
-                                lista.join(QStringLiteral(", ")), db.keysSelect());
-    return db.exec(sql, valores);
-}
-
-platform::Result<int> borraCerradas(Db &db, const std::vector<qint64> &ids)
-{
-    return db.exec(QStringLiteral("DELETE FROM Tira WHERE ID IN (%1)").arg(db.keysSelect()),
-        { db.keysValue(ids) });
-}
-
-// The move's steps inside its transaction; `destino` picks the open table from the lines read,
-// or refuses; `antesDeConfirmar` runs last before the commit.
-struct Movimiento
-{
-    QStringList columnas;
-    std::function<Cambios(const QString &mesa)> cambios;
-    std::function<std::optional<Resultado>(Db &, const Documento &, QString &mesa)> destino;
-    bool borraCerradas = true;
-    std::function<std::optional<Resultado>(Db &, const Documento &)> antesDeConfirmar;
-};
-
-Resultado mueve(Db &db, const ClaveDocumento &clave, const Movimiento &m)
-{
-    platform::Transaction t(db);
-    if (!t.active())
-        return falloDb(db, t.error());
-    auto doc = leeDocumento(db, clave);
-    if (!doc.ok())
-        return falloDb(db, doc);
-    if (doc->ids.empty())
-        return rehusado(kDocumentoNoRecuperado);
-    QString mesa;
-    if (auto no = m.destino(db, *doc, mesa))
-        return *no;
-    const int n = int(doc->ids.size());
-    auto copiadas = copiaAbiertas(db, m.columnas, m.cambios(mesa), doc->ids);
-    if (!copiadas.ok())
-        return falloDb(db, copiadas);
-    if (*copiadas != n)
-        return falloDb(db, QStringLiteral("Se copiaron %1 de %2 líneas").arg(*copiadas).arg(n));
-    if (m.borraCerradas) {
-        auto borradas = borraCerradas(db, doc->ids);
-        if (!borradas.ok())
-            return falloDb(db, borradas);
-        if (*borradas != n)
-            return falloDb(db, QStringLiteral("Se borraron %1 de %2 líneas").arg(*borradas).arg(n));
-    }
-    if (m.antesDeConfirmar)
-        if (auto no = m.antesDeConfirmar(db, *doc))
-            return *no;
-    const auto st = t.commit();
-    if (!st.ok())
-        return falloDb(db, st.error());
-    Resultado r;
-    r.tipo = Resultado::Recuperado;
-    r.mesa = mesa;
-    r.departamento = clave.departamento;
-    r.lineas = n;
-    return r;
 }
 
 // The charges file that does not open is the front office out of reach; any other failure
@@ -224,36 +81,6 @@ QString avisoEnlace(const QString &error)
 QString texto(int n)
 {
     return QString::number(n);
-}
-
-// The columns an open copy of a document's lines writes, its payments among them.
-const QStringList &columnasCopiaAbierta()
-{
-    static const QStringList columnas = [] {
-        QStringList l { QStringLiteral("Mesa"), QStringLiteral("N_Tiquet"), QStringLiteral("Edo"),
-            QStringLiteral("Habitacion"), QStringLiteral("Tips") };
-        for (int i = 0; i < 5; ++i)
-            l << QStringLiteral("Fp%1").arg(i) << QStringLiteral("Imp%1").arg(i)
-              << QStringLiteral("Hab%1").arg(i) << QStringLiteral("Nom%1").arg(i);
-        l << QStringLiteral("Departamento") << QStringLiteral("Secuencia")
-          << QStringLiteral("Comensales") << QStringLiteral("Categoria") << QStringLiteral("Codigo")
-          << QStringLiteral("Camarero") << QStringLiteral("Orden") << QStringLiteral("Atributo")
-          << QStringLiteral("compuesto") << QStringLiteral("\"Desc\"") << QStringLiteral("Unidades")
-          << QStringLiteral("Importe") << QStringLiteral("Fecha") << QStringLiteral("Hora")
-          << QStringLiteral("FpTips") << QStringLiteral("DtoClub") << QStringLiteral("Albaran")
-          << QStringLiteral("TicketInvitacion") << QStringLiteral("AllInc")
-          << QStringLiteral("FormadePago") << QStringLiteral("Reserva") << QStringLiteral("Nombre")
-          << QStringLiteral("Turno") << QStringLiteral("Dto") << QStringLiteral("IDKuz")
-          << QStringLiteral("Moneda") << QStringLiteral("Tarifa") << QStringLiteral("nMesaOrden")
-          << QStringLiteral("CodCombinado") << QStringLiteral("CatCombinado")
-          << QStringLiteral("ImporteCombinado") << QStringLiteral("DescCombinado")
-          << QStringLiteral("TipoCargo") << QStringLiteral("FK_CODUNIDAD")
-          << QStringLiteral("Donativo");
-        for (int i = 0; i < 5; ++i)
-            l << QStringLiteral("Imp%1Iva").arg(i);
-        return l;
-    }();
-    return columnas;
 }
 
 } // namespace
@@ -283,21 +110,22 @@ ResultadoRecuperacion CompruebaCargoRecuperable(Db &db, const ClaveDocumento &cl
 
 ResultadoRecuperacion RecuFac(Db &db, const ClaveDocumento &clave, const QString &mesa)
 {
-    Movimiento m;
+    Movimiento m = movimiento(clave);
     m.columnas = columnasRecuperadas();
-    m.cambios = [](const QString &destino) {
+    const auto cambios = [](const QString &destino) {
         return Cambios { { QStringLiteral("mesa"), ligado(destino) },
             { QStringLiteral("edo"), literal(QStringLiteral("'Pendiente'")) },
             { QStringLiteral("turno"), literal(QStringLiteral("''")) } };
     };
     const QString destino = mesa.trimmed();
-    m.destino = [&](Db &d, const Documento &, QString &elegida) -> std::optional<Resultado> {
+    m.destino = [&](Db &d, const Documento &doc,
+                    std::vector<CopiaAbierta> &copias) -> std::optional<Resultado> {
         auto abierta = mesaAbierta(d, clave.departamento, destino);
         if (!abierta.ok())
             return falloDb(d, abierta);
         if (*abierta)
             return rehusado(kMesaYaAbierta);
-        elegida = destino;
+        copias = unaCopia(destino, cambios(destino), doc);
         return std::nullopt;
     };
     // The charge goes last: a file write cannot be rolled back, the database can.
@@ -316,16 +144,16 @@ ResultadoRecuperacion RecuFac(Db &db, const ClaveDocumento &clave, const QString
     };
     if (destino.isEmpty())
         return rehusado(QString()); // no table typed: nothing to tell
-    return mueve(db, clave, m);
+    return mueve(db, m);
 }
 
 ResultadoRecuperacion RecuperaCuenta(Db &db, const ClaveDocumento &clave)
 {
-    Movimiento m;
+    Movimiento m = movimiento(clave);
     m.columnas = columnasRecuperadas();
     const bool sinNumeros
         = terminal::Param.PreFactura.trimmed() != QLatin1String("0") && terminal::lEsAlbaran;
-    m.cambios = [&](const QString &destino) {
+    const auto cambios = [&](const QString &destino) {
         const Valor cero = literal(QStringLiteral("0"));
         const Valor vacio = literal(QStringLiteral("''"));
         Cambios c { { QStringLiteral("mesa"), ligado(destino) },
@@ -344,14 +172,16 @@ ResultadoRecuperacion RecuperaCuenta(Db &db, const ClaveDocumento &clave)
         }
         return c;
     };
-    m.destino = [&](Db &d, const Documento &doc, QString &elegida) -> std::optional<Resultado> {
+    m.destino = [&](Db &d, const Documento &doc,
+                    std::vector<CopiaAbierta> &copias) -> std::optional<Resultado> {
         auto abierta = mesaAbierta(d, clave.departamento, doc.mesa);
         if (!abierta.ok())
             return falloDb(d, abierta);
-        elegida = *abierta ? QStringLiteral("R") + doc.mesa : doc.mesa;
+        const QString elegida = *abierta ? QStringLiteral("R") + doc.mesa : doc.mesa;
+        copias = unaCopia(elegida, cambios(elegida), doc);
         return std::nullopt;
     };
-    Resultado r = mueve(db, clave, m);
+    Resultado r = mueve(db, m);
     if (r.ok()) {
         r.aviso = kMesaRecuperada;
         r.titulo = kTituloAvisoRecuperacion;
@@ -384,38 +214,26 @@ ResultadoRecuperacion Recupera(Db &db, const ClaveDocumento &clave, const Anulac
     // The positive copy: no numbers and no payments; a line without a first payment has its
     // quantities turned round, any other takes the time of the copy and loses its tips.
     const QStringList &columnas = columnasCopiaAbierta();
-    Movimiento m;
+    Movimiento m = movimiento(clave);
     m.columnas = columnas;
     m.borraCerradas = false;
     const QTime ahora = Clock::time();
-    m.cambios = [ahora](const QString &destino) {
-        const Valor cero = literal(QStringLiteral("0"));
-        const Valor vacio = literal(QStringLiteral("''"));
+    const auto cambios = [ahora](const QString &destino) {
         const auto signo = [](const char *columna) {
             return literal(QStringLiteral("CASE WHEN COALESCE(Imp0, 0) = 0 THEN -%1 ELSE %1 END")
                                .arg(QLatin1String(columna)));
         };
-        Cambios c { { QStringLiteral("mesa"), ligado(destino) },
-            { QStringLiteral("n_tiquet"), cero }, { QStringLiteral("albaran"), cero },
-            { QStringLiteral("edo"), literal(QStringLiteral("'Abierta'")) },
-            { QStringLiteral("habitacion"), vacio }, { QStringLiteral("tips"), cero },
-            { QStringLiteral("unidades"), signo("Unidades") },
-            { QStringLiteral("dtoclub"), signo("DtoClub") },
-            { QStringLiteral("comensales"), signo("Comensales") },
-            { QStringLiteral("donativo"), signo("Donativo") },
-            { QStringLiteral("hora"),
-                { QStringLiteral("CASE WHEN COALESCE(Imp0, 0) = 0 THEN Hora ELSE ? END"), ahora,
-                    true } } };
-        for (int i = 0; i < 5; ++i) {
-            c[QStringLiteral("fp%1").arg(i)] = cero;
-            c[QStringLiteral("imp%1").arg(i)] = cero;
-            c[QStringLiteral("hab%1").arg(i)] = vacio;
-            c[QStringLiteral("nom%1").arg(i)] = vacio;
-        }
+        Cambios c = abiertaSinCobro(destino);
+        c[QStringLiteral("albaran")] = literal(QStringLiteral("0"));
+        for (const char *col : { "Unidades", "DtoClub", "Comensales", "Donativo" })
+            c[QString::fromLatin1(col).toLower()] = signo(col);
+        c[QStringLiteral("hora")]
+            = ligado(QStringLiteral("CASE WHEN COALESCE(Imp0, 0) = 0 THEN Hora ELSE ? END"), ahora);
         return c;
     };
-    m.destino = [](Db &, const Documento &, QString &elegida) -> std::optional<Resultado> {
-        elegida = kMesaPositivo;
+    m.destino = [&](Db &, const Documento &doc,
+                    std::vector<CopiaAbierta> &copias) -> std::optional<Resultado> {
+        copias = unaCopia(kMesaPositivo, cambios(kMesaPositivo), doc);
         return std::nullopt;
     };
     // The document's own department's "ABON" lines go with the copy: a cancellation that does
@@ -428,42 +246,29 @@ ResultadoRecuperacion Recupera(Db &db, const ClaveDocumento &clave, const Anulac
             return falloDb(d, abon);
         return std::nullopt;
     };
-    return mueve(db, clave, m);
+    return mueve(db, m);
 }
 
 ResultadoRecuperacion ReabreMesaAnulada(Db &db, const ClaveDocumento &clave)
 {
     if (clave.departamento == 0)
         return rehusado(kDptoTicketNecesario);
-    Movimiento m;
+    Movimiento m = movimiento(clave);
     m.columnas = columnasCopiaAbierta();
     m.borraCerradas = false;
-    m.cambios = [](const QString &destino) {
-        const Valor cero = literal(QStringLiteral("0"));
-        const Valor vacio = literal(QStringLiteral("''"));
-        Cambios c { { QStringLiteral("mesa"), ligado(destino) },
-            { QStringLiteral("n_tiquet"), cero },
-            { QStringLiteral("edo"), literal(QStringLiteral("'Abierta'")) },
-            { QStringLiteral("habitacion"), vacio }, { QStringLiteral("tips"), cero } };
-        for (int i = 0; i < 5; ++i) {
-            c[QStringLiteral("fp%1").arg(i)] = cero;
-            c[QStringLiteral("imp%1").arg(i)] = cero;
-            c[QStringLiteral("hab%1").arg(i)] = vacio;
-            c[QStringLiteral("nom%1").arg(i)] = vacio;
-        }
-        return c;
-    };
-    m.destino = [&](Db &d, const Documento &doc, QString &elegida) -> std::optional<Resultado> {
+    const auto cambios = [](const QString &destino) { return abiertaSinCobro(destino); };
+    m.destino = [&](Db &d, const Documento &doc,
+                    std::vector<CopiaAbierta> &copias) -> std::optional<Resultado> {
         const QString mesa = QStringLiteral("R") + doc.mesa;
         auto abierta = mesaAbierta(d, clave.departamento, mesa);
         if (!abierta.ok())
             return falloDb(d, abierta);
         if (*abierta)
             return rehusado(kMesaYaAbierta, kTituloErrorRecuperacion);
-        elegida = mesa;
+        copias = unaCopia(mesa, cambios(mesa), doc);
         return std::nullopt;
     };
-    return mueve(db, clave, m);
+    return mueve(db, m);
 }
 
 } // namespace kuz::charging

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charging/MovimientoDocumento.h"
 #include "data/tira/ClaveDocumento.h"
 #include "platform/db/Db.h"
 
@@ -15,37 +16,16 @@
 // they hand back.
 namespace kuz::charging {
 
-inline const QString kDocumentoNoRecuperado
-    = QStringLiteral("No se ha podido recuperar el documento");
 inline const QString kMesaYaAbierta = QStringLiteral("Esa Mesa ya se encuentra Abierta");
 inline const QString kTicketNoRecuperable = QStringLiteral("No se puede recuperar ese Ticket");
 inline const QString kMesaRecuperada = QStringLiteral("Se ha Recuperado Correctamente la Mesa");
 inline const QString kDptoTicketNecesario
     = QStringLiteral("Debes indicar el Departamento del Ticket");
-inline const QString kTituloRecuperarFactura = QStringLiteral("Recuperar Factura");
 inline const QString kTituloErrorRecuperacion = QStringLiteral("Error de Recuperación");
 inline const QString kTituloAvisoRecuperacion = QStringLiteral("Aviso de Recuperación");
 // The table a recovery with cancellation opens, and the one it empties first.
 inline const QString kMesaPositivo = QStringLiteral("POSI");
 inline const QString kMesaAbono = QStringLiteral("ABON");
-
-struct ResultadoRecuperacion
-{
-    enum Tipo {
-        Recuperado,
-        Rehusado, // nothing changed; `aviso` tells why (empty: the step that refused told it)
-        Fallido, // nothing changed; `aviso` for the user, `error` for the log
-    };
-    Tipo tipo = Fallido;
-    QString aviso;
-    QString titulo;
-    QString error;
-    QString mesa; // the open table the lines went to
-    int departamento = 0;
-    int lineas = 0;
-
-    bool ok() const { return tipo == Recuperado; }
-};
 
 // The front-office recovery's first check, before the table is asked for: the document's
 // lines are there and the front office holds its charge (the link's CompruebaCargoDBF, charge

@@ -270,25 +270,41 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
     auto paso = [&](PasoZ p) { return o.gancho ? o.gancho(p) : Status(); };
     auto falla = [](const auto &r) { return R::failure(r.error(), r.code()); };
 
-    // The counter row first: a second Z of the department waits here, not on the lines.
+    // The counter row first: a second Z of the department waits here, not on the lines. A move
+    // by hand takes no number but locks the same row, so it and a Z of the department run one
+    // after the other.
     if (auto st = paso(PasoZ::Contador); !st.ok())
         return falla(st);
-    auto z = db.first(QStringLiteral("UPDATE Departamentos SET ContadorZ = COALESCE(ContadorZ, "
-                                     "0) + 1 WHERE IdDepartamento = ? RETURNING ContadorZ"),
-        { departamento });
-    if (!z.ok())
-        return falla(z);
-    if (!z.value())
-        return R::failure(QStringLiteral("Departamento %1 inexistente").arg(departamento));
-    const int numero = z.value()->value(0).toInt();
-    if (numero != refImpresa)
-        return R::failure(kErrorCierre
-            + QStringLiteral(": la Z %1 impresa ya la ha hecho otro terminal").arg(refImpresa));
+    int numero = kZAMano;
+    if (o.aMano) {
+        auto fila = db.first(QStringLiteral("SELECT IdDepartamento FROM Departamentos WHERE "
+                                            "IdDepartamento = ?")
+                + (db.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+            { departamento });
+        if (!fila.ok())
+            return falla(fila);
+        if (!fila.value())
+            return R::failure(QStringLiteral("Departamento %1 inexistente").arg(departamento));
+    } else {
+        auto z = db.first(QStringLiteral("UPDATE Departamentos SET ContadorZ = "
+                                         "COALESCE(ContadorZ, 0) + 1 WHERE IdDepartamento = ? "
+                                         "RETURNING ContadorZ"),
+            { departamento });
+        if (!z.ok())
+            return falla(z);
+        if (!z.value())
+            return R::failure(QStringLiteral("Departamento %1 inexistente").arg(departamento));
+        numero = z.value()->value(0).toInt();
+        if (numero != refImpresa)
+            return R::failure(kErrorCierre
+                + QStringLiteral(": la Z %1 impresa ya la ha hecho otro terminal").arg(refImpresa));
+    }
 
     if (auto st = paso(PasoZ::Claves); !st.ok())
         return falla(st);
     // Empty: every Z empties it before it commits, and a roll-back undoes its fill.
-    if (o.inventario) {
+    const bool inventario = o.inventario && !o.aMano;
+    if (inventario) {
         if (auto st = tablaMovidas(db); !st.ok())
             return falla(st);
     }
@@ -308,9 +324,10 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
     // (and the staging table), so that no other connection can change them between the copies
     // and the delete; SQLite's write lock is the whole database's, held since BEGIN IMMEDIATE.
     const bool borraAlCopiar = db.engine() == Engine::PostgreSQL;
-    // The terminal's identifier goes to the history only when the Z is the terminal's own.
+    // The terminal's identifier goes to the history only when the Z is the terminal's own; a
+    // move by hand keeps every column.
     QStringList historia = columnasZ();
-    if (!peticion.porTerminal)
+    if (!peticion.porTerminal && !o.aMano)
         historia.removeAll(QStringLiteral("IDKUZ"));
     const QString h = historia.join(QStringLiteral(", "));
     if (auto st = paso(PasoZ::Bloqueo); !st.ok())
@@ -323,8 +340,13 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
         "COALESCE(%1Categoria, 0), COALESCE(%1Codigo, 0), SUM(%1Unidades), COUNT(*) FROM %2 GROUP "
         "BY COALESCE(%1Categoria, 0), COALESCE(%1Codigo, 0)");
     const QTime ahora = platform::Clock::time();
-    const QVariantList sello
-        = { o.fecha, QTime(ahora.hour(), ahora.minute(), ahora.second()), numero };
+    // The business date bound, or each line's own date by hand.
+    QVariantList sello { QTime(ahora.hour(), ahora.minute(), ahora.second()), numero };
+    if (!o.aMano)
+        sello.prepend(o.fecha);
+    const auto fechaHotel = [&](const QString &alias) {
+        return o.aMano ? alias + QStringLiteral("Fecha") : QStringLiteral("?");
+    };
     // The lines taken out of Tira, those written to the history, and those staged.
     Result<int> borradas = Result<int>::failure(QString());
     Result<int> escritas = Result<int>::failure(QString());
@@ -340,25 +362,25 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
                 + filtroClaves
                 + QStringLiteral(
                     " AND t.ID = k.ID RETURNING t.*), historia AS (INSERT INTO TiraZ (%1, "
-                    "FechaHotel, HoraCierre, Z) SELECT %1, ?, ?, ? FROM movidas "
+                    "FechaHotel, HoraCierre, Z) SELECT %1, %2, ?, ? FROM movidas "
                     "RETURNING 1)")
-                      .arg(h)
-                + (o.inventario ? QStringLiteral(", copia AS (")
+                      .arg(h, fechaHotel(QString()))
+                + (inventario ? QStringLiteral(", copia AS (")
                             + kVendidas.arg(QString(), QStringLiteral("movidas"))
                             + QStringLiteral(" RETURNING Lineas) SELECT (SELECT "
                                              "COALESCE(SUM(Lineas), 0) FROM copia), ")
-                                : QStringLiteral(" SELECT 0, "))
+                              : QStringLiteral(" SELECT 0, "))
                 + QStringLiteral("(SELECT COUNT(*) FROM historia), (SELECT COUNT(*) FROM movidas)"),
             conClaves + sello);
         if (!cuentas.ok())
             return falla(cuentas);
         if (!*cuentas)
             return R::failure(kErrorCierre);
-        if (o.inventario)
+        if (inventario)
             copiadas = Result<int>(cuentas.value()->value(0).toInt());
         escritas = cuentas.value()->value(1).toInt();
         borradas = cuentas.value()->value(2).toInt();
-    } else if (o.inventario) {
+    } else if (inventario) {
         const QString sql = kVendidas.arg(QStringLiteral("t."), QStringLiteral("Tira t") + donde);
         if (auto st = db.exec(sql, porFiltro); !st.ok())
             return falla(st);
@@ -377,9 +399,10 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
         QStringList deTira;
         for (const QString &c : historia)
             deTira << QStringLiteral("t.") + c;
-        escritas = db.exec(QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, HoraCierre, Z) "
-                                          "SELECT %2, ?, ?, ? FROM Tira t")
-                               .arg(h, deTira.join(QStringLiteral(", ")))
+        escritas = db.exec(
+            QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, HoraCierre, Z) "
+                           "SELECT %2, %3, ?, ? FROM Tira t")
+                    .arg(h, deTira.join(QStringLiteral(", ")), fechaHotel(QStringLiteral("t.")))
                 + donde,
             sello + porFiltro);
     }
@@ -404,6 +427,9 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
                   .arg(enCopia)
                   .arg(*escritas)
                   .arg(*borradas));
+
+    if (o.aMano)
+        return Movimiento { numero, *escritas };
 
     if (auto st = paso(PasoZ::Dia); !st.ok())
         return falla(st);
@@ -471,9 +497,9 @@ ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
         return res;
     };
     // A terminal identifier that is not a number fails the Z also when it is not restricted.
-    if (auto id = identificadorTerminal(peticion.idKuz); !id.ok())
+    if (auto id = identificadorTerminal(peticion.idKuz); !id.ok() && !opciones.aMano)
         return registra(QString(), id.error());
-    if (!opciones.fecha.isValid())
+    if (!opciones.fecha.isValid() && !opciones.aMano)
         return registra(QString(), kSinFechaHotel);
 
     Result<Movimiento> hecho = Result<Movimiento>::failure(QString());

@@ -55,9 +55,16 @@ struct OpcionesZ
     // The exports of the Z: each one whose switch is on is noted pending in the export log, to
     // run after the commit.
     std::span<const ExportacionZ> exportaciones;
+    // The move by hand of the history window: Z kZAMano with no counter read or advanced, each
+    // line's own Fecha as its business date (`fecha` unused), every column of columnasZ()
+    // carried, and none of the day records, summaries, production row or exports (the options
+    // above are not read). `refImpresa` and the terminal identifier are not checked.
+    bool aMano = false;
     // Runs before each statement; a failure it returns fails the Z there.
     std::function<platform::Status(PasoZ)> gancho;
 };
+
+inline constexpr int kZAMano = 1;
 
 struct ResultadoZ
 {

@@ -405,6 +405,9 @@ void FrmAnalisis::carga(VistaAnalisis vista, bool conBusqueda)
     }
     auto r = cargaVista(terminal::ConexionBD(), vista, s);
     fBuscando->hide();
+    // The customer frame of "Modificar Cliente en Ticket", when it was made.
+    if (auto *f = findChild<QFrame *>(QStringLiteral("fCliente")))
+        f->hide();
     if (!r.ok()) {
         common::MuestraAviso(r.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
         return;

@@ -181,6 +181,8 @@ TEST_P(VentanaAnalisis, TheLastNightByDepartmentAndDocument)
 
 TEST_P(VentanaAnalisis, MenuItemsRunTheirCommandsWithTheSelection)
 {
+    // An item with no command (the start-up registers this one).
+    documents::registraComandoAnalisis(QStringLiteral("RehacerTicketPasado"), {});
     menu("RehacerTicketPasado");
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos[0].contains(QStringLiteral("Rehacer Factura Pasada")))

@@ -6,6 +6,7 @@
 #include "dialogs/VisorListado.h"
 #include "documents/FrmAnalisis.h"
 #include "platform/forms/Forms.h"
+#include "printing/EnvioImpresora.h"
 #include "printing/ticket/TicketComprimido.h"
 #include "printing/ticket/TicketFinalFixture.h"
 #include "support/Pantallazo.h"

@@ -17,6 +17,7 @@
 #include "documents/FrmAnalisis.h"
 #include "documents/LibrosAnalisis.h"
 #include "documents/ListadosFacturas.h"
+#include "documents/OperacionesAnalisis.h"
 #include "documents/RutinasReemision.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
@@ -112,6 +113,7 @@ void registraVentanasMenu()
     app::registraVentanaArea(QStringLiteral("FrmAnalisis"),
         [](const app::AperturaArea &a) { documents::FrmAnalisis::muestraModal(a.frm); });
     documents::registraListadosFacturas();
+    documents::registraOperacionesAnalisis();
     documents::registraLibrosAnalisis();
     documents::registraReemision();
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
