@@ -21,6 +21,7 @@
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/page/ImpresionPagina.h"
+#include "printing/ticket/CabeceraPagina.h"
 #include "printing/ticket/DocumentoCerrado.h"
 #include "printing/ticket/LineasTicketCerrado.h"
 #include "printing/ticket/QrDocumento.h"
@@ -193,33 +194,16 @@ Status Ticket::cabecera()
     d.setFuente(base);
     nMargenIzquierdo = 0;
 
-    negrita(true);
-    en(0, TQ(QStringLiteral("TIQUET: ")));
-    negrita(false);
-    en(1.5, QString::number(doc.numero));
-    negrita(true);
-    en(3.1, TQ(QStringLiteral("User: ")));
-    negrita(false);
-    en(4.0, texto(fila, "Camarero"));
-    negrita(true);
-    en(4.7, TQ(QStringLiteral("Pax: ")));
-    negrita(false);
-    en(6.0, texto(fila, "Comensales"), true);
-
-    if (terminal::Param.lAmpliaMesa == u"0") {
-        negrita(true);
-        en(0, TQ(QStringLiteral("Mesa:")));
-        negrita(false);
-        en(1.5, texto(fila, "Mesa"));
-        negrita(true);
-        en(3.1, TQ(QStringLiteral("Fecha:")));
-        negrita(false);
-        const QDateTime ahora = platform::Clock::now();
-        en(4.2,
-            ahora.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" / ")
-                + ahora.toString(QStringLiteral("HH:mm")),
-            true);
-    }
+    ValoresCabeceraPagina v;
+    v.numero = QString::number(doc.numero);
+    v.camarero = texto(fila, "Camarero");
+    v.comensales = texto(fila, "Comensales");
+    v.lineaMesa = terminal::Param.lAmpliaMesa == u"0";
+    v.mesa = texto(fila, "Mesa");
+    const QDateTime ahora = platform::Clock::now();
+    v.fecha = ahora.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" / ")
+        + ahora.toString(QStringLiteral("HH:mm"));
+    DibujaLineasCabecera(d, kCabeceraTicketCerrado, v);
 
     const QString habitacion = texto(fila, "Habitacion");
     if (!habitacion.isEmpty())
@@ -720,22 +704,8 @@ Status Ticket::cierre()
     if (nFormaPago == 0)
         nFormaPago = 1;
 
-    if (ll.numAlbaran == 0 && terminal::Param.lActivadoConexionTicketBAI != 0) {
-        auto bloque = bloqueQr(doc, ll.nDpto, SistemaFiscal::TicketBai);
-        if (!bloque.ok())
-            return Status::failureOf(bloque);
-        if (bloque->has_value()) {
-            const QImage qr = fiscal::GeneraQR((*bloque)->texto);
-            if (qr.isNull())
-                return Status::failure(
-                    QStringLiteral("El código QR de TicketBAI no cabe en un símbolo"));
-            blanco();
-            izq((*bloque)->huella);
-            blanco();
-            d.paintPicture(qr, 2, d.currentY(), 2, 2);
-            blanco(4);
-        }
-    }
+    if (ll.numAlbaran == 0 && terminal::Param.lActivadoConexionTicketBAI != 0)
+        KUZ_PRUEBA(DibujaBloqueTicketBai(d, doc, ll.nDpto));
 
     auto pie = data::FormaPagoImprimePie(nFormaPago, ll.nDpto);
     if (!pie.ok())
