@@ -823,6 +823,35 @@ Result<QByteArray> DibujaTicketCerrado(
     return aparte;
 }
 
+Result<DispositivoPagina *> AbreImpresoraTicket(int nDpto, const QString &nombreDoc)
+{
+    using R = Result<DispositivoPagina *>;
+    QString impresora;
+    if (terminal::activo(terminal::Param.lImpresoraPred)) {
+        impresora = platform::RawPrinter::shared().defaultPrinter();
+        if (DispositivoImpresora(impresora).trimmed().isEmpty())
+            return R::failure(QStringLiteral("Atención no hay impresora predeterminada"));
+    } else {
+        auto dpto = DevuelveImpresoraDpto(nDpto, 0);
+        if (!dpto.ok())
+            return R::failureOf(dpto);
+        impresora = *dpto;
+    }
+    // A missing profile is told by the loader; the ticket goes on without its codes.
+    auto perfil = CargaImpresora(nDpto, impresora);
+    if (!perfil.ok())
+        return R::failureOf(perfil);
+
+    auto abierta = AbreImpresoraPagina(impresora, nombreDoc);
+    if (abierta.ok())
+        ObjImpresion = std::move(abierta.value());
+    else if (!ObjImpresion || ObjImpresion->terminado())
+        return R::failureOf(abierta); // no printer of that name, and none open to stay with
+    if (terminal::activo(terminal::Param.lBandejaImpresion))
+        ObjImpresion->setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
+    return ObjImpresion.get();
+}
+
 Status ImprimeTicketCerrado(LlamadaTicketCerrado &llamada)
 {
     const auto falla = [&](const QString &error) {
@@ -834,30 +863,10 @@ Status ImprimeTicketCerrado(LlamadaTicketCerrado &llamada)
     if (doc->vacio())
         return {};
 
-    QString impresora;
-    if (terminal::activo(terminal::Param.lImpresoraPred)) {
-        impresora = platform::RawPrinter::shared().defaultPrinter();
-        if (DispositivoImpresora(impresora).trimmed().isEmpty())
-            return falla(QStringLiteral("Atención no hay impresora predeterminada"));
-    } else {
-        auto dpto = DevuelveImpresoraDpto(llamada.nDpto, 0);
-        if (!dpto.ok())
-            return falla(dpto.error());
-        impresora = *dpto;
-    }
-    // A missing profile is told by the loader; the ticket goes on without its codes.
-    auto perfil = CargaImpresora(llamada.nDpto, impresora);
-    if (!perfil.ok())
-        return falla(perfil.error());
-
-    auto abierta = AbreImpresoraPagina(impresora, QStringLiteral("Orbanza"));
-    if (abierta.ok())
-        ObjImpresion = std::move(abierta.value());
-    else if (!ObjImpresion || ObjImpresion->terminado())
-        return falla(abierta.error()); // no printer of that name, and none open to stay with
-    DispositivoPagina &d = *ObjImpresion;
-    if (terminal::activo(terminal::Param.lBandejaImpresion))
-        d.setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
+    auto abierta = AbreImpresoraTicket(llamada.nDpto, QStringLiteral("Orbanza"));
+    if (!abierta.ok())
+        return falla(abierta.error());
+    DispositivoPagina &d = **abierta;
 
     MargenesGuardados margenes;
     nMargenSuperior = 0;

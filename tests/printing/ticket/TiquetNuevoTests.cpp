@@ -1,0 +1,399 @@
+// A history document in today's page layout, on the recording device: the header at its
+// positions, the line cases, the totals, the payments, the footers and the TicketBAI block.
+#include "printing/ticket/TiquetNuevo.h"
+
+#include "platform/core/Paths.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/page/ImpresionPagina.h"
+#include "printing/page/RegistroPagina.h"
+#include "support/DbFixture.h"
+#include "support/ImprimeTexto.h"
+#include "support/LectorQr.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::platform;
+using namespace kuz::printing;
+using namespace kuz::printing::ticket;
+
+namespace tiquetnuevo {
+
+constexpr double kCasi = 1e-6;
+
+// Department 1: VAT included at 10 % (figure 1.10). Department 2: VAT included at 21 % with a
+// cash method of its own. Department 3: 10 % on top (0.10). Department 4: 100 % on top
+// (figure exactly 1). All in euros unless a case says.
+class TiquetNuevoTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, IdCodIVA, IVA, Moneda) VALUES "
+            "(1, 1, 10, 'EUR'), (2, 1, 21, 'EUR'), (3, 0, 10, 'EUR'), (4, 0, 100, 'EUR');"
+            "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo) VALUES "
+            "(1, 1, 'Efectivo', 0), (1, 2, 'Tarjeta', 1), (1, 3, 'Habitacion', 2), "
+            "(1, 4, 'Invitado', 3), (2, 5, 'Caja dos', 0), (3, 1, 'Efectivo', 0), "
+            "(3, 3, 'Habitacion', 2), (3, 4, 'Invitado', 3), (4, 1, 'Efectivo', 0);"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, NoImprimir) "
+            "VALUES (1, 1, 'Plato', 0, 0), (1, 2, 'Cafe', 1, 0), (1, 9, 'Servicio', 0, 1)"));
+        for (QString *s : { &Param.lAmpliaMesa, &Param.lRutaImagenPieTicket, &Param.lRutaFicheroPie,
+                 &Param.lGracias, &Param.lInviCoste, &Param.lBotonInvi, &Param.lNoImprimirPrecio0,
+                 &Param.lImpH5000, &Param.lTIncluido, &Param.lInvitacionSinIva, &Param.lWostrin,
+                 &Param.lTavon, &Param.lAlemán, &Param.lFirmaPreticket, &Param.lFenko,
+                 &Param.lTicketconTips, &Param.lLaser, &Param.lImprimeLogoPieTicket,
+                 &Param.lImprimeLogoPiecomoImagen, &Param.l5000, &Param.lImpresoraPred,
+                 &Param.lBandejaImpresion })
+            *s = QStringLiteral("0");
+        Param.cImpuesto = QStringLiteral("IVA ");
+        Param.lTamañoLetraLaser = QStringLiteral("9");
+        Param.lTamañoLineaLaser = 5;
+        Param.PreFacturaTexto = QStringLiteral("0");
+        Param.lActivadoConexionTicketBAI = 0;
+        Perfil = PerfilImpresora();
+        Perfil.nImpLineas = 60;
+        lIdiomaActual = 1;
+        lActivaConexionFrontSQL = false;
+        cIdioma1 = QStringLiteral("Gracias, hasta pronto");
+        cIdioma2 = QStringLiteral("Thank you");
+        nuevaHoja();
+    }
+    void TearDown() override
+    {
+        ReiniciaImpresionPagina();
+        Perfil = PerfilImpresora();
+        DbTest::TearDown();
+    }
+
+    // A history row of a document: one line and the document's columns.
+    void fila(int dpto, int ticket, int albaran, const QString &desc, double unidades,
+        const QVariant &precio, const QVariantMap &extra = {})
+    {
+        QVariantMap c { { "Departamento", dpto }, { "Mesa", "B-12" }, { "Secuencia", ++m_sec },
+            { "Comensales", 2 }, { "Camarero", 7 }, { "Categoria", 1 }, { "Codigo", m_sec },
+            { "Desc", desc }, { "Unidades", unidades }, { "Importe", precio },
+            { "N_Tiquet", ticket }, { "Albaran", albaran }, { "TicketInvitacion", 0 },
+            { "FechaHotel", QDate(2026, 3, 31) }, { "Fk_IdCliente", 0 } };
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            c[it.key()] = it.value();
+        QStringList cols, marcas;
+        QVariantList v;
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            cols << (it.key() == u"Desc" ? QStringLiteral("\"Desc\"") : it.key());
+            marcas << QStringLiteral("?");
+            v << it.value();
+        }
+        auto r = db().exec(QStringLiteral("INSERT INTO TiraZ (%1) VALUES (%2)")
+                               .arg(cols.join(u','), marcas.join(u',')),
+            v);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+
+    DocumentoCerrado lee(int dpto, int numero, bool albaran = false)
+    {
+        ConsultaDocumento c;
+        c.tabla = TablaDocumento::TiraZ;
+        c.departamento = dpto;
+        c.seleccion.clave = albaran ? SeleccionDocumento::Albaran : SeleccionDocumento::Tiquet;
+        c.seleccion.numero = numero;
+        c.agrupacion = Agrupacion::reemision(QStringLiteral("0"), QStringLiteral("0"));
+        c.agrupacion.porDescuentoLinea = true;
+        auto doc = LeeDocumentoCerrado(db(), c);
+        EXPECT_TRUE(doc.ok()) << doc.error().toStdString();
+        return doc.ok() ? *doc : DocumentoCerrado();
+    }
+
+    // Draws the document on a fresh sheet; the text lines as read, without their NUL.
+    QStringList dibuja(int dpto, int numero, ContextoTiquetNuevo cx = {}, bool albaran = false)
+    {
+        nuevaHoja();
+        if (cx.nDpto == 0)
+            cx.nDpto = dpto;
+        auto r = DibujaTiquetNuevo(hoja(), lee(dpto, numero, albaran), cx);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        m_ok = r.ok();
+        QStringList lineas;
+        if (!r.ok())
+            return lineas;
+        for (QByteArray l : r->split('\n')) {
+            l.replace('\0', QByteArray());
+            if (l.endsWith('\r'))
+                l.chop(1);
+            lineas << QString::fromLatin1(l);
+        }
+        if (!lineas.isEmpty() && lineas.last().isEmpty())
+            lineas.removeLast();
+        return lineas;
+    }
+
+    // The text drawn on the same line right after the first `etiqueta`.
+    const TextoRegistrado *despues(const QString &etiqueta) const
+    {
+        const auto &t = hoja().textos();
+        for (size_t i = 0; i + 1 < t.size(); ++i)
+            if (t[i].texto == etiqueta && std::abs(t[i + 1].y - t[i].y) < kCasi)
+                return &t[i + 1];
+        return nullptr;
+    }
+    QString valor(const QString &etiqueta) const
+    {
+        const TextoRegistrado *t = despues(etiqueta);
+        return t ? t->texto : QStringLiteral("<ninguno>");
+    }
+    const TextoRegistrado *busca(const QString &texto) const
+    {
+        for (const auto &t : hoja().textos())
+            if (t.texto == texto)
+                return &t;
+        return nullptr;
+    }
+    QStringList textos() const
+    {
+        QStringList out;
+        for (const auto &t : hoja().textos())
+            if (!t.texto.isEmpty())
+                out << t.texto;
+        return out;
+    }
+
+    void nuevaHoja()
+    {
+        m_hoja = std::make_unique<RegistroPagina>();
+        m_hoja->setAnchoCaracter(0.2);
+        m_hoja->setAltoLinea(0.4);
+    }
+    RegistroPagina &hoja() const { return *m_hoja; }
+
+    std::unique_ptr<RegistroPagina> m_hoja;
+    int m_sec = 0;
+    bool m_ok = false;
+};
+
+QString campo(const QString &t, int ancho, bool derecha = false)
+{
+    return derecha ? t.rightJustified(ancho, u' ', true) : t.leftJustified(ancho, u' ', true);
+}
+const QString D25(const char *d)
+{
+    return campo(QString::fromUtf8(d), 25);
+}
+
+// The header: labels bold at their places, the number, the waiter, the covers, the table and the
+// hotel date; no room: an empty line and the rule to lTamañoLineaLaser short of 21 cm. A delivery
+// note's number under "TIQUET: ".
+TEST_P(TiquetNuevoTest, HeaderAtItsPositions)
+{
+    fila(1, 1524, 0, QStringLiteral("Plato"), 1, QStringLiteral("5.50"), { { "Fp0", 1 } });
+    fila(1, 0, 77, QStringLiteral("Plato"), 1, QStringLiteral("5.50"), { { "Fp0", 1 } });
+    struct Caso
+    {
+        const char *nombre;
+        int numero;
+        bool albaran;
+        const char *numeroImpreso;
+    };
+    const Caso casos[] = { { "ticket", 1524, false, "1524" }, { "delivery note", 77, true, "77" } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dibuja(1, c.numero, {}, c.albaran);
+        ASSERT_TRUE(m_ok);
+        EXPECT_TRUE(hoja().finalizado());
+        struct Pieza
+        {
+            QString texto;
+            double x;
+            bool negrita;
+        };
+        const Pieza piezas[] = { { "TIQUET: ", 0, true }, { c.numeroImpreso, 1.5, false },
+            { "Camarero: ", 2.7, true }, { "7", 4.0, false }, { "Comensales: ", 4.5, true },
+            { "2", 6.5, false }, { "Mesa:", 0, true }, { "B-12", 1.5, false },
+            { "Fecha:", 2.7, true }, { "31/03/2026", 3.6, false } };
+        // Under the establishment's block.
+        const TextoRegistrado *primero = busca(QStringLiteral("TIQUET: "));
+        ASSERT_NE(primero, nullptr);
+        const TextoRegistrado *t = primero;
+        ASSERT_GE(size_t(&hoja().textos().back() - t) + 1, std::size(piezas));
+        for (size_t i = 0; i < std::size(piezas); ++i) {
+            SCOPED_TRACE(piezas[i].texto.toStdString());
+            EXPECT_EQ(t[i].texto.toStdString(), piezas[i].texto.toStdString());
+            EXPECT_NEAR(t[i].x, piezas[i].x, kCasi);
+            EXPECT_EQ(t[i].fuente.negrita, piezas[i].negrita);
+        }
+        EXPECT_NEAR(t[6].y, t[0].y + 0.4, kCasi) << "the table on the next line";
+        EXPECT_EQ(t[10].texto.toStdString(), "") << "no room: an empty line";
+        ASSERT_FALSE(hoja().reglas().empty());
+        const ReglaRegistrada &r = hoja().reglas().back().y1 > t[10].y
+            ? *std::find_if(hoja().reglas().begin(), hoja().reglas().end(),
+                [&](const ReglaRegistrada &g) { return g.y1 > t[10].y; })
+            : hoja().reglas().back();
+        EXPECT_NEAR(r.x1, 0, kCasi);
+        EXPECT_NEAR(r.x2, 16, kCasi);
+        EXPECT_NEAR(r.y1, t[10].y + 0.4, kCasi);
+        // The headings of the lines.
+        EXPECT_NEAR(busca(QStringLiteral("Precio"))->x, 4.8, kCasi);
+        EXPECT_NEAR(busca(QStringLiteral("Importe"))->x, 6.0, kCasi);
+    }
+
+    // lImpH5000: no table line; the room goes to the text lines.
+    sql(QStringLiteral("UPDATE TiraZ SET Habitacion = '214', Nombre = 'Ana Ruiz'"));
+    Param.lImpH5000 = QStringLiteral("1");
+    const QStringList lineas = dibuja(1, 1524);
+    EXPECT_FALSE(textos().contains(QStringLiteral("Mesa:")));
+    EXPECT_TRUE(lineas.contains(QStringLiteral("     Hab: 214 - Ana Ruiz")))
+        << lineas.join(u'|').toStdString();
+    Param.lImpH5000 = QStringLiteral("0");
+    dibuja(1, 1524);
+    EXPECT_EQ(valor(QStringLiteral("Cliente: ")), QStringLiteral("214 - Ana Ruiz"));
+}
+
+// The line cases over small documents: which line goes to the page (its columns) and which to
+// the text lines (their exact form).
+TEST_P(TiquetNuevoTest, LineCases)
+{
+    struct Linea
+    {
+        const char *desc;
+        double unidades;
+        QVariant precio;
+        int codigo = 1;
+        const char *tipoCargo = "";
+        bool noAplicaDto = false;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<Linea> lineas;
+        QVariantMap documento; // Dto, DtoClub, Fp0
+        std::vector<std::pair<QString *, QString>> ajustes;
+        ContextoTiquetNuevo cx;
+        // The first line on the page: description, right edge of its amount (0: not on the page).
+        const char *enPagina;
+        QString amount;
+        double borde;
+        QString textoEsperado; // a text line that must be there (empty: none of the lines)
+        const char *fuera = nullptr; // a line left off the page (every line, with none on it)
+        int dpto = 1;
+    };
+    ContextoTiquetNuevo temporal;
+    temporal.lLeeDeTemporal = true;
+    ContextoTiquetNuevo comida;
+    comida.cobro.lComida = Importe::fromText(QStringLiteral("10")).value();
+    const QString sp(u' ');
+    const std::vector<Caso> casos = {
+        { "W4: one line, amount ending at 6.4", { { "Plato", 2, "5.50" } }, { { "Fp0", 1 } }, {},
+            {}, "Plato", "11,00", 6.4, {} },
+        { "W8: several lines, 20 characters, ending at 6.7",
+            { { "Plato de la casa con guarnicion", 2, "5.50" }, { "Cafe", 1, "1.10", 2 } },
+            { { "Fp0", 1 } }, {}, {}, "Plato de la casa con", "11,00", 6.7, {} },
+        { "W3: one line with a percentage", { { "Plato", 2, "5.50" } },
+            { { "Dto", 10 }, { "Fp0", 1 } }, {}, {}, nullptr, {}, 0,
+            "2  " + sp + D25("Plato") + "5,50  " + sp + "  9,90" },
+        { "W7: several lines with a percentage",
+            { { "Plato", 2, "5.50" }, { "Cafe", 1, "1.10", 2 } }, { { "Dto", 10 }, { "Fp0", 1 } },
+            {}, {}, nullptr, {}, 0, "2  " + sp + D25("Plato") + "  5,50  " + sp + "9,90  " },
+        { "F1: a unit and a half", { { "Plato", 1.5, "2.00" } }, { { "Fp0", 1 } }, {}, {}, nullptr,
+            {}, 0, "1,5" + sp + D25("Plato") + "  " + "  2,00" + sp + "   3,00" },
+        { "W1: lImpH5000", { { "Plato", 2, "5.50" } }, { { "Fp0", 1 } },
+            { { &Param.lImpH5000, "1" } }, {}, nullptr, {}, 0,
+            "2  " + sp + D25("Plato") + "  5,50  " + sp + " 11,00" },
+        { "W6: an invitation line under lBotonInvi",
+            { { "Plato", 1, "5.50", 1, "I" }, { "Cafe", 1, "1.10", 2 } }, { { "Fp0", 1 } },
+            { { &Param.lBotonInvi, "1" } }, {}, "Cafe", "1,10", 6.7,
+            "1  " + sp + D25("Plato") + "  " + "    INVITACION", "Plato" },
+        { "W9: a zero price hidden, an invitation",
+            { { "Plato", 1, "0", 1, "I" }, { "Cafe", 1, "1.10", 2 } }, { { "Fp0", 1 } },
+            { { &Param.lBotonInvi, "1" }, { &Param.lNoImprimirPrecio0, "1" } }, {}, "Cafe", "1,10",
+            6.7, "   1" + sp + D25("Plato") + "  " + "    INVITACION", "Plato" },
+        { "a zero price hidden, no invitation: nowhere",
+            { { "Plato", 1, "0" }, { "Cafe", 1, "1.10", 2 } }, { { "Fp0", 1 } },
+            { { &Param.lNoImprimirPrecio0, "1" } }, {}, "Cafe", "1,10", 6.7, {}, "Plato" },
+        { "a zero price on a one-line ticket still prints", { { "Plato", 1, "0" } },
+            { { "Fp0", 1 } }, { { &Param.lNoImprimirPrecio0, "1" } }, {}, "Plato", "0,00", 6.4,
+            {} },
+        { "a product not to print, several lines: nowhere",
+            { { "Servicio", 1, "1.00", 9 }, { "Cafe", 1, "1.10", 2 } }, { { "Fp0", 1 } }, {}, {},
+            "Cafe", "1,10", 6.7, {}, "Servicio" },
+        { "a club discount: a line exempt prints on the page",
+            { { "Plato", 2, "5.50", 1, "", true } }, { { "DtoClub", "1.00" }, { "Fp0", 1 } }, {},
+            comida, "Plato", "11,00", 6.4, {} },
+        { "a club discount: a food line takes its share", { { "Plato", 2, "5.50", 1, "", false } },
+            { { "DtoClub", "1.00" }, { "Fp0", 1 } }, {}, comida, nullptr, {}, 0,
+            "2  " + sp + D25("Plato") + "5,50  " + sp + "  9,90" },
+        { "F2: an invitation at cost, plain", { { "Plato", 1.5, "2.00" } }, { { "Fp0", 4 } },
+            { { &Param.lInviCoste, "1" } }, {}, nullptr, {}, 0,
+            "  2" + sp + D25("Plato") + "  " + "  2,00" + sp + "   3,00", nullptr, 3 },
+        { "W2: an invitation at cost while a close prints", { { "Plato", 2, "5.50" } },
+            { { "Fp0", 4 } }, { { &Param.lInviCoste, "1" } }, temporal, nullptr, {}, 0,
+            "2  " + sp + D25("Plato") + "  0,00" + sp + "  0,00" },
+        { "W5: no units, the open total 0", { { "Plato", 0, "5.50" } }, { { "Fp0", 1 } }, {}, {},
+            nullptr, {}, 0, "0  " + sp + D25("Plato") + "5,50  " + sp + "  0,00" },
+        { "W10: no units on a ticket of several",
+            { { "Plato", 0, "5.50" }, { "Cafe", 1, "1.10", 2 } }, { { "Fp0", 1 } }, {}, {}, "Cafe",
+            "1,10", 6.7, "   0" + sp + D25("Plato") + "  " + "  5,50" + sp + "   0,00", "Plato" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraZ"));
+        for (const Linea &l : c.lineas) {
+            QVariantMap extra = c.documento;
+            extra["Codigo"] = l.codigo;
+            extra["TipoCargo"] = QString::fromLatin1(l.tipoCargo);
+            extra["NoAplicaDto"] = l.noAplicaDto;
+            fila(c.dpto, 1524, 0, QString::fromUtf8(l.desc), l.unidades, l.precio, extra);
+        }
+        std::vector<QString> antes;
+        for (const auto &[p, v] : c.ajustes) {
+            antes.push_back(*p);
+            *p = v;
+        }
+        const QStringList lineas = dibuja(c.dpto, 1524, c.cx);
+        for (size_t i = 0; i < c.ajustes.size(); ++i)
+            *c.ajustes[i].first = antes[i];
+        ASSERT_TRUE(m_ok);
+        if (c.enPagina) {
+            const QString d = QString::fromUtf8(c.enPagina);
+            const TextoRegistrado *t = busca(campo(d, c.lineas.size() == 1 ? 25 : 20));
+            ASSERT_NE(t, nullptr) << textos().join(u'|').toStdString();
+            EXPECT_NEAR(t->x, 0.8, kCasi);
+            const auto &todos = hoja().textos();
+            const size_t i = size_t(t - todos.data());
+            EXPECT_NEAR(todos[i - 1].x, 0.2, kCasi) << "the units";
+            EXPECT_NEAR(todos[i + 1].x + todos[i + 1].ancho, 5.5, kCasi) << "the price";
+            EXPECT_EQ(todos[i + 2].texto, c.amount);
+            EXPECT_NEAR(todos[i + 2].x + todos[i + 2].ancho, c.borde, kCasi);
+        }
+        // The lines left off the page.
+        for (const Linea &l : c.lineas) {
+            const QString d = QString::fromUtf8(l.desc);
+            if (c.enPagina ? !c.fuera || d != QString::fromUtf8(c.fuera) : false)
+                continue;
+            for (const QString &t : textos())
+                EXPECT_FALSE(t.startsWith(d.left(5))) << t.toStdString();
+        }
+        if (!c.textoEsperado.isEmpty())
+            EXPECT_TRUE(lineas.contains(c.textoEsperado))
+                << "want [" << c.textoEsperado.toStdString() << "] in\n"
+                << lineas.join(u'\n').toStdString();
+        else
+            for (const QString &l : lineas)
+                EXPECT_FALSE(
+                    l.contains(QStringLiteral("Plato")) || l.contains(QStringLiteral("Cafe")))
+                    << l.toStdString();
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(TiquetNuevoTest);
+
+} // namespace tiquetnuevo
