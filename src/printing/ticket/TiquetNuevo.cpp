@@ -517,8 +517,9 @@ Status Tiquet::totalesIncluido()
     KUZ_VALOR(s56, size(56));
     KUZ_VALOR(s0, size(0));
     const auto totalTexto = [&] {
-        QByteArray b = s33 + aparte.oem(TQ(QStringLiteral("Total factura ")))
-            + TrabajoTexto::fit(s56 + aparte.oem(Fmt(nTotalTiquet)), QStringLiteral("D"), 20) + s0;
+        QByteArray b = s33 + aparte.texto(TQ(QStringLiteral("Total factura ")))
+            + TrabajoTexto::fit(s56 + aparte.texto(Fmt(nTotalTiquet)), QStringLiteral("D"), 20)
+            + s0;
         linea(b);
     };
     const auto bloqueIva = [&] {
@@ -574,18 +575,18 @@ Status Tiquet::totalesIncluido()
             linea(S8 + QStringLiteral("Base Imp. :") + A(Fmt(nTotalTiquet), "D", 32));
             linea(S8 + A(rate, "I", 10) + u':' + A(Fmt(Importe()), "D", 32));
             linea(raya);
-            QByteArray total = aparte.oem(Fmt(nTotalTiquet));
+            QByteArray total = aparte.texto(Fmt(nTotalTiquet));
             if (!cx.lLeeDeTemporal)
                 total = s33 + total;
-            linea(aparte.oem(S8 + QStringLiteral("Total Euros ") + A(rate, "I", 8)
+            linea(aparte.texto(S8 + QStringLiteral("Total Euros ") + A(rate, "I", 8)
                       + QStringLiteral(" Inc:"))
                 + TrabajoTexto::fit(total, QStringLiteral("D"), 18));
         } else {
             const Importe base = bill::EntreFactor(nTotalTiquet, nIvaDpto);
-            linea(s33 + aparte.oem(TQ(QStringLiteral("Base Imp. :"))) + s0
-                + aparte.oem(A(Fmt(base), "D", 31)));
-            linea(s33 + aparte.oem(A(rate, "I", 10) + u':') + s0
-                + aparte.oem(A(Fmt(nTotalTiquet - base), "D", 31)));
+            linea(s33 + aparte.texto(TQ(QStringLiteral("Base Imp. :"))) + s0
+                + aparte.texto(A(Fmt(base), "D", 31)));
+            linea(s33 + aparte.texto(A(rate, "I", 10) + u':') + s0
+                + aparte.texto(A(Fmt(nTotalTiquet - base), "D", 31)));
             linea(raya);
             totalTexto();
         }
@@ -668,12 +669,12 @@ Status Tiquet::totalesSinIva()
             + A(Fmt(bill::PorFactor(nTotalTiquet, nIvaDpto)), "D", 21));
         linea(QString(48, u'_'));
     }
-    QByteArray total = aparte.oem(Fmt(bill::PorFactor(nTotalTiquet, nIvaDpto + 1)));
+    QByteArray total = aparte.texto(Fmt(bill::PorFactor(nTotalTiquet, nIvaDpto + 1)));
     if (!cx.lLeeDeTemporal) {
         KUZ_VALOR(s33, size(33));
         total = s33 + total;
     }
-    linea(aparte.oem(S20 + QStringLiteral("Total Euros.:"))
+    linea(aparte.texto(S20 + QStringLiteral("Total Euros.:"))
         + TrabajoTexto::fit(total, QStringLiteral("D"), 19));
     return {};
 }

@@ -394,6 +394,389 @@ TEST_P(TiquetNuevoTest, LineCases)
     }
 }
 
+// The totals over a ticket of 2 x 5,00 (net 9,09 at 10 %): figure x currency x slot-0 type x
+// club or percentage discount x lLeeDeTemporal x lInvitacionSinIva. The page's labels with their
+// values, the labels the page must not show, and the text lines.
+TEST_P(TiquetNuevoTest, TotalsByFigureCurrencyAndPayment)
+{
+    using Par = std::pair<QString, QString>;
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        const char *moneda;
+        QVariantMap documento;
+        bool temporal;
+        const char *invitacionSinIva;
+        std::vector<Par> enPagina;
+        QStringList fuera;
+        QStringList lineas;
+    };
+    const QString S8(8, u' '), S20(20, u' ');
+    const QString raya(48, u'_');
+    const QString T = QStringLiteral("Total factura ");
+    const std::vector<Caso> casos = {
+        { "1.10, EUR, cash", 1, "EUR", { { "Fp0", 1 } }, false, "0",
+            { { "Base Imp.:", "9,09" }, { "IVA 10%", "0,91" }, { T, "10,00" } }, {}, {} },
+        { "1.10, EUI, card, 10 %", 1, "EUI", { { "Fp0", 2 }, { "Dto", 10 } }, false, "0",
+            { { "Base Imp.:", "8,18" }, { "IVA 10%", "0,82" }, { T, "9,00" } }, {},
+            { "           " + campo("Descuento :", 20, true) + campo("10,00", 21, true) + "%" } },
+        { "1.10, EUR, cash, club 1,00", 1, "EUR", { { "Fp0", 1 }, { "DtoClub", "1.00" } }, false,
+            "0", { { T, "8,90" } }, { "Base Imp.:" },
+            { S8 + "Descuento % :" + campo("-1,00", 30, true),
+                "Base Imp. :" + campo("8,09", 31, true),
+                campo("IVA 10%", 10) + ":" + campo("0,81", 31, true) } },
+        { "1.10, EUR, cash, while a close prints", 1, "EUR", { { "Fp0", 1 } }, true, "0",
+            { { "Base Imp.:", "9,09" }, { "IVA 10%", "0,91" }, { T, "10,00" } }, {}, {} },
+        { "1.10, EUR, room, 10 %", 1, "EUR", { { "Fp0", 3 }, { "Dto", 10 } }, false, "0",
+            { { "Base Imp.:", "8,18" }, { "IVA 10%", "0,82" }, { T, "9,00" } }, {}, {} },
+        { "1.10, EUR, room, club 1,00", 1, "EUR", { { "Fp0", 3 }, { "DtoClub", "1.00" } }, false,
+            "0", { { "Base Imp.:", "9,09" }, { "IVA 10%", "-0,19" }, { T, "8,90" } }, {},
+            { S8 + "Base Imp. :" + campo("9,09", 32, true),
+                S8 + "Dto 0 % Bebida:" + campo("-1,00", 27, true) } },
+        { "1.10, EUR, invitation, VAT shown", 1, "EUR", { { "Fp0", 4 } }, false, "0", {},
+            { "Base Imp.:", T },
+            { "Base Imp. :" + campo("9,09", 31, true),
+                campo("IVA 10%", 10) + ":" + campo("0,91", 31, true), raya,
+                "Total factura " + campo("10,00", 20, true) } },
+        { "1.10, EUR, invitation without VAT", 1, "EUR", { { "Fp0", 4 } }, false, "1", {},
+            { "Base Imp.:", T },
+            { S8 + "Base Imp. :" + campo("10,00", 32, true),
+                S8 + campo("IVA 10%", 10) + ":" + campo("0,00", 32, true), raya,
+                S8 + "Total Euros " + campo("IVA 10%", 8) + " Inc:" + campo("10,00", 18, true) } },
+        { "1.10, a method with no row takes the cash layout", 1, "EUR", { { "Fp0", 99 } }, false,
+            "0", { { "Base Imp.:", "9,09" }, { T, "10,00" } }, {}, {} },
+        { "1.10, PTA", 1, "PTA", { { "Fp0", 1 } }, false, "0", {}, { "Base Imp.:", T },
+            { S8 + "Total Ptas " + campo("IVA 10%", 14) + " Inc:" + campo("10", 19, true) } },
+        { "1.10, another currency prints no totals", 1, "USD", { { "Fp0", 1 } }, false, "0", {},
+            { "Base Imp.:", T }, {} },
+        { "exactly 1 takes the VAT-included layout", 4, "EUR", { { "Fp0", 1 } }, false, "0",
+            { { "Base Imp.:", "10,00" }, { "IVA 0%", "0,00" }, { T, "10,00" } }, {}, {} },
+        { "0.10, EUR, cash: text lines only", 3, "EUR", { { "Fp0", 1 } }, false, "0", {},
+            { "Base Imp.:", T },
+            { S20 + "Subtotal  :" + campo("10,00", 21, true),
+                S20 + campo("IVA 10%", 10) + ":" + campo("1,00", 21, true), raya,
+                S20 + "Total Euros.:" + campo("11,00", 19, true) } },
+        { "0.10, EUR, 10 %", 3, "EUR", { { "Fp0", 1 }, { "Dto", 10 } }, false, "0", {}, {},
+            { S20 + "Descuento :" + campo("-1,00", 21, true),
+                S20 + "Subtotal  :" + campo("9,00", 21, true),
+                S20 + "Total Euros.:" + campo("9,90", 19, true) } },
+        { "0.10, EUR, club 1,00", 3, "EUR", { { "Fp0", 1 }, { "DtoClub", "1.00" } }, false, "0", {},
+            {},
+            { S20 + "Descuento :" + campo(" -1,00", 21, true),
+                S20 + "Total Euros.:" + campo("9,90", 19, true) } },
+        { "0.10, EUR, invitation", 3, "EUR", { { "Fp0", 4 } }, false, "0", {}, {},
+            { S20 + "Total Euros.:" + campo("10,00", 19, true) } },
+        { "0.10, PTA", 3, "PTA", { { "Fp0", 1 } }, false, "0", {}, {},
+            { S20 + "Subtotal  :" + campo("10", 21, true),
+                S20 + "Total Pts.:" + campo("11", 21, true) } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraZ; UPDATE Departamentos SET Moneda = '%1'")
+                .arg(QLatin1String(c.moneda)));
+        fila(c.dpto, 1524, 0, QStringLiteral("Plato"), 2, QStringLiteral("5.00"), c.documento);
+        Param.lInvitacionSinIva = QString::fromLatin1(c.invitacionSinIva);
+        ContextoTiquetNuevo cx;
+        cx.lLeeDeTemporal = c.temporal;
+        const QStringList lineas = dibuja(c.dpto, 1524, cx);
+        Param.lInvitacionSinIva = QStringLiteral("0");
+        ASSERT_TRUE(m_ok);
+        for (const auto &[etiqueta, v] : c.enPagina) {
+            SCOPED_TRACE(etiqueta.toStdString());
+            const TextoRegistrado *t = despues(etiqueta);
+            ASSERT_NE(t, nullptr) << textos().join(u'|').toStdString();
+            EXPECT_EQ(t->texto, v);
+            EXPECT_NEAR(t->x + t->ancho, 6.4, kCasi);
+            if (etiqueta == T)
+                EXPECT_EQ(t->fuente.tamano, c.temporal ? 9 : 11)
+                    << "two points larger unless a close prints";
+        }
+        for (const QString &f : c.fuera)
+            EXPECT_EQ(busca(f), nullptr) << f.toStdString();
+        for (const QString &l : c.lineas)
+            EXPECT_TRUE(lineas.contains(l)) << "want [" << l.toStdString() << "] in\n"
+                                            << lineas.join(u'\n').toStdString();
+        // The closing rule of the VAT-included layout ends at 11 cm.
+        const bool incluido = c.dpto != 3;
+        bool regla11 = false;
+        for (const auto &r : hoja().reglas())
+            regla11 = regla11 || std::abs(r.x2 - 11) < kCasi;
+        EXPECT_EQ(regla11, incluido);
+    }
+}
+
+// The payment slots: the one-cent adjustment against the total, the room and invitation lines,
+// and the skip rules, over the ticket of 2 x 5,00.
+TEST_P(TiquetNuevoTest, PaymentSlotsAndTheirSkipRules)
+{
+    using Par = std::pair<QString, QString>;
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        QVariantMap documento;
+        std::vector<std::pair<QString *, QString>> ajustes;
+        const char *ventana;
+        std::vector<Par> enPagina;
+        QStringList fuera;
+        QStringList lineas;
+    };
+    const QString efectivo = QStringLiteral("Forma de Pago: Efectivo  ");
+    const QString tarjeta = QStringLiteral("Forma de Pago: Tarjeta   ");
+    const QString invitado = QStringLiteral("Forma de Pago: Invitado  ");
+    const QVariantMap invitacion { { "Fp0", 4 }, { "Imp0", "9.08" }, { "Hab0", "214" },
+        { "Nom0", "AXIJUAN" } };
+    const std::vector<Caso> casos = {
+        { "1.10: a cash slot of net 9,08 a cent short of the total", 1,
+            { { "Fp0", 1 }, { "Imp0", "9.08" } }, {}, "FrmAnalisis", { { efectivo, "10,00" } }, {},
+            {} },
+        { "0.10: no adjustment", 3, { { "Fp0", 1 }, { "Imp0", "9.08" } }, {}, "FrmAnalisis",
+            { { efectivo, "9,99" } }, {}, {} },
+        { "1.10: two slots, each against the whole total", 1,
+            { { "Fp0", 1 }, { "Imp0", "4.55" }, { "Fp1", 2 }, { "Imp1", "4.54" } }, {},
+            "FrmAnalisis", { { efectivo, "5,01" }, { tarjeta, "4,99" } }, {}, {} },
+        { "the first zero slot ends the list", 1,
+            { { "Fp0", 1 }, { "Imp0", "9.09" }, { "Fp1", 2 }, { "Imp1", "0" }, { "Fp2", 2 },
+                { "Imp2", "1.00" } },
+            {}, "FrmAnalisis", { { efectivo, "10,00" } }, { tarjeta }, {} },
+        { "a method with no row prints nothing, the next slot prints", 1,
+            { { "Fp0", 99 }, { "Imp0", "4.55" }, { "Fp1", 2 }, { "Imp1", "4.54" } }, {},
+            "FrmAnalisis", { { tarjeta, "4,99" } }, {}, {} },
+        { "0.10: a room slot", 3, { { "Fp0", 3 }, { "Imp0", "9.08" }, { "Hab0", "21456" } }, {},
+            "FrmAnalisis", { { "Hab./Sal. 2145", "9,99" } }, {}, {} },
+        { "1.10: an invitation prints the total and its kind", 1, invitacion, {}, "FrmAnalisis",
+            { { invitado, "10,00" } }, {}, { "     Aut 214AIJ UAN" } },
+        { "1.10: an invitation without VAT prints the stored net", 1, invitacion,
+            { { &Param.lInvitacionSinIva, "1" } }, "FrmAnalisis", { { invitado, "9,08" } }, {},
+            {} },
+        { "the sales screen in front: no cash line", 1, { { "Fp0", 1 }, { "Imp0", "9.08" } }, {},
+            "fKUZ", {}, { efectivo }, {} },
+        { "the sales screen in front: an invitation still prints", 1, invitacion, {}, "fKUZ",
+            { { invitado, "10,00" } }, {}, {} },
+        { "the client switch: no payment line, the kind line stays", 1, invitacion,
+            { { &Param.lTavon, "1" } }, "FrmAnalisis", {}, { invitado },
+            { "     Aut 214AIJ UAN" } },
+        { "0.10: slot 0 left off under lWostrin on continuous paper", 3,
+            { { "Fp0", 1 }, { "Imp0", "9.08" } }, { { &Param.lWostrin, "1" } }, "FrmAnalisis", {},
+            { efectivo }, {} },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraZ"));
+        fila(c.dpto, 1524, 0, QStringLiteral("Plato"), 2, QStringLiteral("5.00"), c.documento);
+        std::vector<QString> antes;
+        for (const auto &[p, v] : c.ajustes) {
+            antes.push_back(*p);
+            *p = v;
+        }
+        Perfil.nImpLineas = Param.lWostrin == u"1" ? 0 : 60;
+        ContextoTiquetNuevo cx;
+        cx.ventanaActiva = QString::fromLatin1(c.ventana);
+        const QStringList lineas = dibuja(c.dpto, 1524, cx);
+        for (size_t i = 0; i < c.ajustes.size(); ++i)
+            *c.ajustes[i].first = antes[i];
+        ASSERT_TRUE(m_ok);
+        for (const auto &[etiqueta, v] : c.enPagina) {
+            SCOPED_TRACE(etiqueta.toStdString());
+            const TextoRegistrado *t = despues(etiqueta);
+            ASSERT_NE(t, nullptr) << textos().join(u'|').toStdString();
+            EXPECT_EQ(t->texto, v);
+            EXPECT_NEAR(t->x + t->ancho, 6.4, kCasi);
+            EXPECT_TRUE(t->fuente.negrita);
+        }
+        for (const QString &f : c.fuera)
+            EXPECT_EQ(busca(f), nullptr) << f.toStdString();
+        for (const QString &l : c.lineas)
+            EXPECT_TRUE(lineas.contains(l)) << "want [" << l.toStdString() << "] in\n"
+                                            << lineas.join(u'\n').toStdString();
+        if (QString::fromLatin1(c.nombre).contains(u"kind"))
+            EXPECT_NE(busca(QStringLiteral("Invitacion")), nullptr);
+    }
+}
+
+// The footers: the German thanks that does not advance, the signature and tips lines, the
+// thank-you texts and the footer file.
+TEST_P(TiquetNuevoTest, Footers)
+{
+    QTemporaryDir dir;
+    const QString pie = dir.filePath(QStringLiteral("pie.txt"));
+    {
+        QFile f(pie);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Le esperamos\r\nwww.demo.example\r\n");
+    }
+    fila(1, 1524, 0, QStringLiteral("Plato"), 2, QStringLiteral("5.00"),
+        { { "Fp0", 1 }, { "Imp0", "9.09" } });
+    fila(1, 1525, 0, QStringLiteral("Plato"), 2, QStringLiteral("5.00"),
+        { { "Fp0", 1 }, { "Imp0", "9.09" }, { "Habitacion", "214" }, { "Nombre", "Ana" } });
+    struct Caso
+    {
+        const char *nombre;
+        int ticket;
+        std::vector<std::pair<QString *, QString>> ajustes;
+        QStringList enPagina;
+        QStringList fuera;
+        QStringList lineas;
+    };
+    const QString firma = QStringLiteral("Firma/Signature:");
+    const QString tips = QString(30, u' ') + QStringLiteral("Propina/Tips:_____");
+    const std::vector<Caso> casos = {
+        { "nothing on", 1524, {}, {}, { firma, QStringLiteral("Propina/Tips:_____") }, {} },
+        { "signature, no guest and PreFactura 0: none", 1524, { { &Param.lFirmaPreticket, "1" } },
+            {}, { firma }, {} },
+        { "signature with a guest", 1525, { { &Param.lFirmaPreticket, "1" } }, { firma }, {}, {} },
+        { "signature with PreFactura", 1524,
+            { { &Param.lFirmaPreticket, "1" }, { &Param.PreFacturaTexto, "1" } }, { firma }, {},
+            {} },
+        { "signature under lFenko: none", 1525,
+            { { &Param.lFirmaPreticket, "1" }, { &Param.lFenko, "1" } }, {}, { firma }, {} },
+        { "signature and tips", 1525,
+            { { &Param.lFirmaPreticket, "1" }, { &Param.lTicketconTips, "1" } }, { firma, tips },
+            {}, {} },
+        { "tips alone", 1524, { { &Param.lTicketconTips, "1" } },
+            { QStringLiteral("Propina/Tips:_____") }, {}, {} },
+        { "thanks 1", 1524, { { &Param.lGracias, "1" } },
+            { QStringLiteral("Gracias, hasta pronto") }, {}, {} },
+        { "thanks 2", 1524, { { &Param.lGracias, "2" } }, { QStringLiteral("Thank you") }, {}, {} },
+        { "thanks 3", 1524, { { &Param.lGracias, "3" } },
+            { QStringLiteral("    GRACIAS POR SU VISITA") }, {}, {} },
+        { "thanks 3 with lLaser: the text lines only", 1524,
+            { { &Param.lGracias, "3" }, { &Param.lLaser, "1" } }, {},
+            { QStringLiteral("    GRACIAS POR SU VISITA") }, { QStringLiteral("Muchas gracias") } },
+        { "thanks under lWostrin: none", 1524,
+            { { &Param.lGracias, "1" }, { &Param.lWostrin, "1" } }, {},
+            { QStringLiteral("Gracias, hasta pronto") }, {} },
+    };
+    Perfil.cImpTextoGracias = QStringLiteral("Muchas gracias");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<QString> antes;
+        for (const auto &[p, v] : c.ajustes) {
+            antes.push_back(*p);
+            *p = v;
+        }
+        const QStringList lineas = dibuja(1, c.ticket);
+        for (size_t i = 0; i < c.ajustes.size(); ++i)
+            *c.ajustes[i].first = antes[i];
+        ASSERT_TRUE(m_ok);
+        for (const QString &t : c.enPagina)
+            EXPECT_NE(busca(t), nullptr)
+                << t.toStdString() << " in " << textos().join(u'|').toStdString();
+        for (const QString &t : c.fuera)
+            EXPECT_EQ(busca(t), nullptr) << t.toStdString();
+        for (const QString &l : c.lineas)
+            EXPECT_TRUE(lineas.contains(l)) << l.toStdString();
+    }
+
+    // The footer file of a method that asks for it, line by line.
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 1 WHERE IdDepartamento = 1 "
+                       "AND IdCodFormaPago = 1"));
+    Param.lRutaFicheroPie = pie;
+    dibuja(1, 1524);
+    Param.lRutaFicheroPie = QStringLiteral("0");
+    const TextoRegistrado *l1 = busca(QStringLiteral("Le esperamos"));
+    const TextoRegistrado *l2 = busca(QStringLiteral("www.demo.example"));
+    ASSERT_TRUE(l1 && l2);
+    EXPECT_NEAR(l2->y, l1->y + 0.4, kCasi);
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0"));
+
+    // The German thanks stays on its line: the signature heading is drawn over it, in bold.
+    Param.lAlemán = QStringLiteral("1");
+    Param.lFirmaPreticket = QStringLiteral("1");
+    dibuja(1, 1525);
+    Param.lAlemán = QStringLiteral("0");
+    Param.lFirmaPreticket = QStringLiteral("0");
+    const TextoRegistrado *danke = busca(QStringLiteral("    DANKE FÜR IHREN BESUCH"));
+    const TextoRegistrado *f = busca(firma);
+    ASSERT_TRUE(danke && f);
+    EXPECT_NEAR(f->y, danke->y, kCasi);
+    EXPECT_TRUE(f->fuente.negrita);
+}
+
+// TicketBAI: an empty line, the identifier, an empty line, the 2 x 2 cm symbol at x 2 that reads
+// back as the stored URL, four empty lines; no file anywhere. A delivery note and a ticket with no
+// URL have no block.
+TEST_P(TiquetNuevoTest, TicketBaiBlockFromTheStoredUrl)
+{
+    QTemporaryDir programa;
+    Paths::setProgramFolder(programa.path());
+    const QString url = QStringLiteral("https://batuz.eus/qr?id=TBAI-B1-310326-AAA-12&i=10.00");
+    fila(1, 1524, 0, QStringLiteral("Plato"), 2, QStringLiteral("5.00"),
+        { { "Fp0", 1 }, { "Huella_TBAI", "TBAI-B1-310326-AAA-12" }, { "URL_QR_TBAI", url } });
+    fila(1, 1526, 0, QStringLiteral("Plato"), 2, QStringLiteral("5.00"),
+        { { "Fp0", 1 }, { "URL_QR_TBAI", QVariant() } });
+    fila(1, 0, 77, QStringLiteral("Plato"), 2, QStringLiteral("5.00"),
+        { { "Fp0", 1 }, { "Huella_TBAI", "X" }, { "URL_QR_TBAI", url } });
+    Param.lActivadoConexionTicketBAI = 1;
+    dibuja(1, 1524);
+    ASSERT_TRUE(m_ok);
+    ASSERT_EQ(hoja().imagenes().size(), 1u);
+    const ImagenRegistrada &qr = hoja().imagenes()[0];
+    EXPECT_NEAR(qr.x, 2, kCasi);
+    EXPECT_NEAR(qr.ancho, 2, kCasi);
+    EXPECT_NEAR(qr.alto, 2, kCasi);
+    EXPECT_EQ(test::leeQr(qr.imagen), QStringList { url });
+    const auto &t = hoja().textos();
+    const TextoRegistrado *huella = busca(QStringLiteral("TBAI-B1-310326-AAA-12"));
+    ASSERT_NE(huella, nullptr);
+    const size_t i = size_t(huella - t.data());
+    EXPECT_EQ(t[i - 1].texto, QString());
+    EXPECT_EQ(t[i + 1].texto, QString());
+    EXPECT_NEAR(qr.y, huella->y + 0.8, kCasi);
+    ASSERT_GE(t.size(), i + 6);
+    for (size_t k = i + 2; k < i + 6; ++k)
+        EXPECT_EQ(t[k].texto, QString());
+
+    dibuja(1, 1526);
+    EXPECT_TRUE(hoja().imagenes().empty()) << "a Null URL";
+    dibuja(1, 77, {}, true);
+    EXPECT_TRUE(hoja().imagenes().empty()) << "a delivery note";
+    EXPECT_EQ(busca(QStringLiteral("X")), nullptr);
+    QDirIterator it(programa.path(), QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(it.hasNext()) << "no picture file anywhere";
+}
+
+// Lines past the printable height go on at the top of a new sheet; a failing device drops the
+// document, which comes back named.
+TEST_P(TiquetNuevoTest, PageBreaksAndAFailingDevice)
+{
+    for (int i = 0; i < 80; ++i)
+        fila(1, 1524, 0, QStringLiteral("Linea %1").arg(i, 2, 10, QChar(u'0')), 1,
+            QStringLiteral("1.00"), { { "Fp0", 1 }, { "Imp0", "72.73" }, { "Codigo", 100 + i } });
+    dibuja(1, 1524);
+    ASSERT_TRUE(m_ok);
+    EXPECT_GE(hoja().saltos(), 1);
+    const auto &t = hoja().textos();
+    double yMax = 0;
+    const TextoRegistrado *primeraSegunda = nullptr;
+    for (const auto &x : t) {
+        if (x.pagina == 1)
+            yMax = std::max(yMax, x.y);
+        if (x.pagina == 2 && !primeraSegunda)
+            primeraSegunda = &x;
+    }
+    EXPECT_LE(yMax + 0.4, kAltoImprimibleTiquet + kCasi);
+    ASSERT_NE(primeraSegunda, nullptr);
+    EXPECT_NEAR(primeraSegunda->y, 0, kCasi) << "at the top margin";
+    EXPECT_TRUE(primeraSegunda->texto.isEmpty() || primeraSegunda->x < 1) << "a whole line";
+    // Every line once, in order.
+    QStringList orden;
+    for (const auto &x : t)
+        if (x.texto.startsWith(u"Linea "))
+            orden << x.texto.trimmed();
+    ASSERT_EQ(orden.size(), 80);
+    EXPECT_EQ(orden.last(), QStringLiteral("Linea 79"));
+
+    nuevaHoja();
+    hoja().fallaEnTexto(QStringLiteral("Total factura"));
+    auto r = DibujaTiquetNuevo(hoja(), lee(1, 1524), ContextoTiquetNuevo { .nDpto = 1 });
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().startsWith(QStringLiteral("Tiquet 1524: "))) << r.error().toStdString();
+    EXPECT_TRUE(hoja().cancelado());
+    EXPECT_FALSE(hoja().finalizado());
+}
+
 KUZ_INSTANTIATE_DB_TEST(TiquetNuevoTest);
 
 } // namespace tiquetnuevo
