@@ -9,6 +9,8 @@
 // Target: every year figure within 1.5 x its day figure (the history's size costs nothing: the
 // lookups use indexes), under 15 ms on SQLite and 30 ms on PostgreSQL. SQLite always; PostgreSQL
 // when KUZ_TEST_PG is set. KUZ_BENCH_DIR keeps the last job of each routine.
+// ReemiteTiquetNuevo/<engine>/dia|anio: today's page layout of the ticket by department and
+// number, to a spool: page printer (one PDF a reprint).
 // Each family of cases registers itself in kRegistrados: later reprints add theirs there.
 
 #include "documents/RutinasReemision.h"
@@ -118,12 +120,12 @@ bool abre(benchmark::State &state, Engine engine, bool anio, const test::Carpeta
     return true;
 }
 
-// The spooled jobs under `carpeta`, and emptying it.
+// The spooled jobs under `carpeta` (a receipt's file, a page printer's PDF), and emptying it.
 QStringList trabajos(const test::CarpetaBench &carpeta)
 {
     QStringList r;
-    QDirIterator it(
-        carpeta.path(), { QStringLiteral("*.prn") }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(carpeta.path(), { QStringLiteral("*.prn"), QStringLiteral("*.pdf") },
+        QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         r << it.next();
     return r;
@@ -271,9 +273,20 @@ void registraCopias(Engine engine)
         }
 }
 
+// Today's page layout of the same ticket.
+void registraTiquetNuevo(Engine engine)
+{
+    for (bool anio : { false, true })
+        registra("ReemiteTiquetNuevo", engine, anio ? "anio" : "dia", [=](benchmark::State &s) {
+            reimprime(s, engine, anio, kReemiteTiquetNuevo, QStringLiteral("ReemiteTiquetNuevo"),
+                conDepartamento);
+        });
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         registraCopias(engine);
+        registraTiquetNuevo(engine);
     }
     return true;
 }();
