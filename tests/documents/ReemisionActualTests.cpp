@@ -2,6 +2,13 @@
 // the PDF the spool printer writes (read back with poppler), and the failure path.
 #include "documents/ReemisionActual.h"
 
+#include "documents/FrmAnalisis.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "support/Dialogos.h"
+#include "support/Pantallazo.h"
+
 #include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/PerfilImpresora.h"
@@ -10,6 +17,7 @@
 #include "support/ImprimeTexto.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDirIterator>
@@ -17,12 +25,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace kuz;
 using namespace kuz::documents;
 using namespace kuz::terminal;
+using namespace kuz::platform;
 
 namespace reemisionactual {
 
@@ -256,6 +266,101 @@ TEST_P(ReemisionActualTest, AFailureDropsThePageLogsAndTellsAndKeepsTheMargins)
     EXPECT_EQ(filasError(), 1);
     EXPECT_EQ(printing::PaginadoActual().nCabecera, 3);
 }
+
+// On the demo site with ListarTiquetNuevo set: "Listado de Tickets Emitidos"'s print button
+// reprints the ticket typed, of the browsed date, as a PDF under the spool.
+class ReemisionActualDemo : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        loadDemo();
+        guardados = Param;
+        cIDKuz = QStringLiteral("1");
+        CargaParametros(cIDKuz);
+        auto ultimo = db().scalar(QStringLiteral("SELECT MAX(FechaHotel) FROM TiraZ"));
+        ASSERT_TRUE(ultimo.ok());
+        fecha = Db::toDate(*ultimo);
+        Clock::set(QDateTime(fecha.addDays(1), QTime(10, 0)));
+        ASSERT_TRUE(spool.isValid());
+        platform::RawPrinter::shared().configure(
+            { { QStringLiteral("*"), QStringLiteral("spool:") + spool.path() } });
+        Modal::script([this](QDialog &d) {
+            avisos << test::textoDialogo(d);
+            d.accept();
+        });
+        registraReemision();
+        w = Forms::get<FrmAnalisis>();
+        w->load();
+        w->show();
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        Forms::unload<FrmAnalisis>();
+        platform::RawPrinter::shared().configure({});
+        printing::ReiniciaImpresionPagina();
+        Param = guardados;
+        Clock::set({});
+        DbTest::TearDown();
+    }
+
+    FrmAnalisis *w = nullptr;
+    TerminalParams guardados;
+    QDate fecha;
+    QTemporaryDir spool;
+    QStringList avisos;
+};
+
+TEST_P(ReemisionActualDemo, ThePrintButtonReprintsTheTicketAsAPdf)
+{
+    // A ticket without a percentage: its lines are on the page (a discounted line goes only to
+    // the job's text lines).
+    auto n = db().scalar(QStringLiteral("SELECT MIN(N_Tiquet) FROM TiraZ WHERE FechaHotel = ? "
+                                        "AND N_Tiquet > 0 AND COALESCE(Dto, 0) = 0"),
+        { fecha });
+    ASSERT_TRUE(n.ok()) << n.error().toStdString();
+    const int numero = n->toInt();
+    ASSERT_GT(numero, 0);
+    Param.ListarTiquetNuevo = 1;
+    Param.lTicketComp = QStringLiteral("0");
+    Param.lImpresionCundro = QStringLiteral("0");
+    Param.lRutaFicheroPie = QStringLiteral("0");
+    Param.lRutaImagenPieTicket = QStringLiteral("0");
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0"));
+    w->RTiquet->setText(QString::number(numero));
+    w->cAlbaran->setChecked(false);
+    w->cCodDpto->setCaption(QString());
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+
+    QStringList pdfs;
+    QDirIterator it(
+        spool.path(), { QStringLiteral("*.pdf") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pdfs << it.next();
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess p;
+    p.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdfs[0], QStringLiteral("-") });
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("TIQUET:"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::number(numero))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total factura"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Forma de Pago:"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Concepto"))) << texto.toStdString();
+    EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmAnalisis-TiquetNuevo")));
+    EXPECT_TRUE(test::guardaEnPantalla(
+        *w, QStringLiteral("FrmAnalisis-TiquetNuevo-1920"), QSize(1920, 1080)));
+    if (!isPostgres())
+        QFile::copy(pdfs[0], QStringLiteral("/tmp/tiquet_nuevo_demo.pdf"));
+}
+
+KUZ_INSTANTIATE_DB_TEST(ReemisionActualDemo);
 
 KUZ_INSTANTIATE_DB_TEST(ReemisionActualTest);
 
