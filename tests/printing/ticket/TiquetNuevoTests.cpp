@@ -9,13 +9,16 @@
 #include "support/DbFixture.h"
 #include "support/ImprimeTexto.h"
 #include "support/LectorQr.h"
+#include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -775,6 +778,79 @@ TEST_P(TiquetNuevoTest, PageBreaksAndAFailingDevice)
     EXPECT_TRUE(r.error().startsWith(QStringLiteral("Tiquet 1524: "))) << r.error().toStdString();
     EXPECT_TRUE(hoja().cancelado());
     EXPECT_FALSE(hoja().finalizado());
+}
+
+// The outlet's logo from lRutaImagenPieTicket, drawn 5 x 2 cm at the sheet's corner with eight
+// lines under it; a picture that cannot be drawn stops the job. The foot logo as a picture goes
+// to the configured logo program with the job's text file, and is skipped when none is set.
+TEST_P(TiquetNuevoTest, LogoPictureAndTheLogoProgram)
+{
+    QTemporaryDir dir;
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    QImage imagen(50, 20, QImage::Format_RGB32);
+    imagen.fill(Qt::darkBlue);
+    ASSERT_TRUE(imagen.save(logo));
+    fila(1, 1524, 0, QStringLiteral("Plato"), 2, QStringLiteral("5.00"),
+        { { "Fp0", 1 }, { "Imp0", "9.09" }, { "Dto", 10 } });
+
+    Param.lRutaImagenPieTicket = logo;
+    dibuja(1, 1524);
+    ASSERT_TRUE(m_ok);
+    ASSERT_EQ(hoja().imagenes().size(), 1u);
+    const ImagenRegistrada &l = hoja().imagenes()[0];
+    EXPECT_NEAR(l.x, 0, kCasi);
+    EXPECT_NEAR(l.y, 0, kCasi);
+    EXPECT_NEAR(l.ancho, 5, kCasi);
+    EXPECT_NEAR(l.alto, 2, kCasi);
+    const TextoRegistrado *primero = nullptr;
+    for (const auto &t : hoja().textos())
+        if (!t.texto.isEmpty() && !primero)
+            primero = &t;
+    ASSERT_NE(primero, nullptr);
+    EXPECT_NEAR(primero->y, 8 * 0.4, kCasi) << "under eight lines";
+
+    Param.lRutaImagenPieTicket = dir.filePath(QStringLiteral("no-es-imagen.txt"));
+    nuevaHoja();
+    auto r = DibujaTiquetNuevo(hoja(), lee(1, 1524), ContextoTiquetNuevo { .nDpto = 1 });
+    Param.lRutaImagenPieTicket = QStringLiteral("0");
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().contains(QStringLiteral("logo"))) << r.error().toStdString();
+    EXPECT_TRUE(hoja().cancelado());
+
+    // The logo program: one argument, the job's text file with its lines.
+    const QString salida = dir.filePath(QStringLiteral("logo.out"));
+    const QString programa = dir.filePath(QStringLiteral("printlogo"));
+    {
+        QFile f(programa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\ncat \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
+                    .arg(salida)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    Param.lImprimeLogoPieTicket = QStringLiteral("1");
+    Param.lImprimeLogoPiecomoImagen = QStringLiteral("1");
+    test::writeIni(QStringLiteral("[Programas]\r\nLogo=%1\r\n").arg(programa).toUtf8());
+    const QStringList lineas = dibuja(1, 1524);
+    ASSERT_TRUE(m_ok);
+    for (int i = 0; i < 100 && !QFile::exists(salida); ++i)
+        QThread::msleep(20);
+    QFile f(salida);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the logo program ran";
+    const QByteArray leido = f.readAll();
+    EXPECT_TRUE(leido.contains("Plato")) << leido.toStdString();
+    EXPECT_TRUE(leido.contains("Descuento :")) << leido.toStdString();
+
+    test::writeIni("[Programas]\r\nLogo=\r\n");
+    QFile::remove(salida);
+    dibuja(1, 1524);
+    EXPECT_TRUE(m_ok) << "no logo program: skipped";
+    EXPECT_TRUE(hoja().finalizado());
+    QThread::msleep(100);
+    EXPECT_FALSE(QFile::exists(salida));
+    Param.lImprimeLogoPieTicket = QStringLiteral("0");
+    Param.lImprimeLogoPiecomoImagen = QStringLiteral("0");
 }
 
 KUZ_INSTANTIATE_DB_TEST(TiquetNuevoTest);
