@@ -26,6 +26,7 @@
 #include "printing/ticket/LineasTicketCerrado.h"
 #include "printing/ticket/QrDocumento.h"
 #include "printing/ticket/TextoTicketFinal.h"
+#include "printing/ticket/TrazoPagina.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -45,25 +46,14 @@ using texto::TQ;
 
 namespace {
 
-// Stops the drawing at the first step that fails, with its reason.
-#define KUZ_PRUEBA(expr)                                                                           \
-    do {                                                                                           \
-        if (Status s_ = (expr); !s_.ok())                                                          \
-            return s_;                                                                             \
-    } while (false)
-
 QString texto(const QSqlRecord &r, const char *columna)
 {
-    const QVariant v = r.value(QLatin1String(columna));
-    return v.isNull() ? QString() : common::TextoDeValor(v);
+    return TextoColumna(r, QLatin1String(columna));
 }
 
 Result<Importe> importe(const QSqlRecord &r, const QString &columna)
 {
-    auto i = Importe::fromVariant(r.value(columna), Importe());
-    if (!i.ok())
-        return Result<Importe>::failure(columna + QStringLiteral(": ") + i.error());
-    return i;
+    return ImporteColumna(r, columna);
 }
 
 // A percentage as the charging dialog shows it: "10", "12,5".
@@ -76,9 +66,8 @@ QString caption(Importe pct)
 }
 
 // The ticket's working values, from the header to the end of the job.
-struct Ticket
+struct Ticket : TrazoPagina
 {
-    DispositivoPagina &d;
     LlamadaTicketCerrado &ll;
     const DocumentoCerrado &doc;
     const QSqlRecord &fila; // the first row: per-document values
@@ -97,47 +86,14 @@ struct Ticket
 
     Ticket(DispositivoPagina &dispositivo, LlamadaTicketCerrado &llamada,
         const DocumentoCerrado &documento)
-        : d(dispositivo)
+        : TrazoPagina { dispositivo }
         , ll(llamada)
         , doc(documento)
         , fila(documento.filas.at(0))
         , aparte(CodigoPaginaCargada())
     { }
 
-    // The page primitives in the layout's terms: a text at x that stays on the line or
-    // advances, right-aligned to a column, a blank line, a rule.
-    void en(double x, const QString &t, bool avanza = false)
-    {
-        ImprimeTexto(d, t, QString(), x, avanza);
-    }
-    void derecha(double x, const QString &t, bool avanza = true)
-    {
-        ImprimeTexto(d, t, QStringLiteral("TD"), x, avanza);
-    }
-    void blanco(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            en(0, QString(), true);
-    }
     void regla() { ImprimeLinea(d, 0, TamanoLineaLaser(), 0.01); }
-    void negrita(bool on)
-    {
-        FuentePagina f = d.fuente();
-        f.negrita = on;
-        d.setFuente(f);
-    }
-    void tamano(double puntos)
-    {
-        FuentePagina f = d.fuente();
-        f.tamano = puntos;
-        d.setFuente(f);
-    }
-    Status dispositivo() const
-    {
-        if (!d.error().isEmpty())
-            return Status::failure(d.error());
-        return {};
-    }
     Result<QByteArray> size(int n) const { return TrabajoTexto::size(n); }
 
     Status qrVerifactu();
@@ -752,23 +708,11 @@ Result<DocumentoCerrado> leeDocumento(const LlamadaTicketCerrado &ll)
         agrupacion);
 }
 
-FuentePagina fuenteTicket()
-{
-    FuentePagina f;
-    f.nombre = terminal::Param.lTipoLetraLaser.trimmed().isEmpty()
-        ? QStringLiteral("Tahoma")
-        : terminal::Param.lTipoLetraLaser.trimmed();
-    bool ok = false;
-    const double t = terminal::Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
-    f.tamano = ok && t > 0 ? t : 9;
-    return f;
-}
-
 Status dibuja(
     DispositivoPagina &d, LlamadaTicketCerrado &ll, const DocumentoCerrado &doc, QByteArray &aparte)
 {
     Ticket t(d, ll, doc);
-    t.base = fuenteTicket();
+    t.base = FuenteTicketPagina();
     d.setFuente(t.base);
     const auto pasos = [&]() -> Status {
         auto iva = data::DevuelveIva(ll.nDpto, false);

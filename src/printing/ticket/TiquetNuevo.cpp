@@ -19,6 +19,7 @@
 #include "printing/ticket/CabeceraPagina.h"
 #include "printing/ticket/QrDocumento.h"
 #include "printing/ticket/TextoTicketFinal.h"
+#include "printing/ticket/TrazoPagina.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -37,12 +38,6 @@ using texto::TQ;
 
 namespace {
 
-#define KUZ_PRUEBA(expr)                                                                           \
-    do {                                                                                           \
-        if (Status s_ = (expr); !s_.ok())                                                          \
-            return s_;                                                                             \
-    } while (false)
-
 #define KUZ_VALOR(var, expr)                                                                       \
     auto var##_r = (expr);                                                                         \
     if (!var##_r.ok())                                                                             \
@@ -53,17 +48,12 @@ const Importe kUno = Importe::fromUnits(Importe::kEscala);
 
 QString texto(const QSqlRecord &r, const QString &columna)
 {
-    const QVariant v = r.value(columna);
-    return v.isNull() ? QString() : common::TextoDeValor(v);
+    return TextoColumna(r, columna);
 }
 
-// A Null amount counts 0.
 Result<Importe> importe(const QSqlRecord &r, const QString &columna)
 {
-    auto i = Importe::fromVariant(r.value(columna), Importe());
-    if (!i.ok())
-        return Result<Importe>::failure(columna + QStringLiteral(": ") + i.error());
-    return i;
+    return ImporteColumna(r, columna);
 }
 
 QString A(const QVariant &v, const char *alineacion, int ancho)
@@ -147,9 +137,8 @@ const char *casoDeLinea(const RasgosLinea &r)
     return nullptr;
 }
 
-struct Tiquet
+struct Tiquet : TrazoPagina
 {
-    DispositivoPagina &d;
     const DocumentoCerrado &doc;
     const ContextoTiquetNuevo &cx;
     const QSqlRecord &fila;
@@ -170,7 +159,7 @@ struct Tiquet
 
     Tiquet(DispositivoPagina &dispositivo, const DocumentoCerrado &documento,
         const ContextoTiquetNuevo &contexto)
-        : d(dispositivo)
+        : TrazoPagina { dispositivo, kAltoImprimibleTiquet }
         , doc(documento)
         , cx(contexto)
         , fila(documento.filas.at(0))
@@ -178,52 +167,9 @@ struct Tiquet
         , num(NumerosDocumento(documento))
     { }
 
-    // A text past the printable height starts a new sheet at the top margin; the texts after it
-    // on the same line follow it there.
-    Status cabe(double alto)
-    {
-        if (d.currentY() + alto <= kAltoImprimibleTiquet || d.currentY() <= nMargenSuperior)
-            return {};
-        KUZ_PRUEBA(NuevaPagina(d));
-        d.setCurrentY(nMargenSuperior);
-        return {};
-    }
-    void en(double x, const QString &t, bool avanza = false)
-    {
-        cabe(d.textHeight());
-        ImprimeTexto(d, t, QString(), x, avanza);
-    }
-    void derecha(double x, const QString &t, bool avanza = true)
-    {
-        cabe(d.textHeight());
-        ImprimeTexto(d, t, QStringLiteral("TD"), x, avanza);
-    }
-    void blanco(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            en(0, QString(), true);
-    }
     void regla(double hasta, double alto) { ImprimeLinea(d, 0, hasta, alto); }
-    void negrita(bool on)
-    {
-        FuentePagina f = d.fuente();
-        f.negrita = on;
-        d.setFuente(f);
-    }
-    void tamano(double puntos)
-    {
-        FuentePagina f = d.fuente();
-        f.tamano = puntos;
-        d.setFuente(f);
-    }
     void linea(const QString &t) { aparte.linea(aparte.oem(t)); }
     void linea(const QByteArray &b) { aparte.linea(b); }
-    Status dispositivo() const
-    {
-        if (!d.error().isEmpty())
-            return Status::failure(d.error());
-        return {};
-    }
     static Result<QByteArray> size(int n) { return TrabajoTexto::size(n); }
 
     Status logo();
@@ -890,18 +836,6 @@ Status Tiquet::ticketBai()
     return DibujaBloqueTicketBai(d, doc, cx.nDpto);
 }
 
-FuentePagina fuenteTicket()
-{
-    FuentePagina f;
-    f.nombre = terminal::Param.lTipoLetraLaser.trimmed().isEmpty()
-        ? QStringLiteral("Tahoma")
-        : terminal::Param.lTipoLetraLaser.trimmed();
-    bool ok = false;
-    const double t = terminal::Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
-    f.tamano = ok && t > 0 ? t : 9;
-    return f;
-}
-
 Status dibuja(Tiquet &t)
 {
     const auto &P = terminal::Param;
@@ -979,7 +913,7 @@ Result<QByteArray> DibujaTiquetNuevo(DispositivoPagina &dispositivo,
     dispositivo.setCurrentX(0);
     dispositivo.setCurrentY(0);
     Tiquet t(dispositivo, documento, contexto);
-    t.base = fuenteTicket();
+    t.base = FuenteTicketPagina();
     dispositivo.setFuente(t.base);
     const Status s = dibuja(t);
     if (!s.ok()) {
