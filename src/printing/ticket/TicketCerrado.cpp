@@ -455,13 +455,8 @@ Status Ticket::pagos()
         negrita(false);
     };
     const auto clase = [&](const QString &nom) {
-        const QChar c = nom.size() > 2 ? nom.at(2) : QChar();
-        if (c == u'B')
-            en(0, QStringLiteral("Bono Personal"), true);
-        else if (c == u'I')
-            en(0, QStringLiteral("Invitacion"), true);
-        else if (c == u'P')
-            en(0, QStringLiteral("Pruebas Menú"), true);
+        if (const QString c = ClaseInvitacion(nom); !c.isEmpty())
+            en(0, c, true);
     };
     auto imp0 = importe(fila, QStringLiteral("Imp0"));
     if (!imp0.ok())

@@ -640,13 +640,8 @@ Status Tiquet::pagos()
         negrita(false);
     };
     const auto clase = [&](const QString &nom) {
-        const QChar c = nom.size() > 2 ? nom.at(2) : QChar();
-        if (c == u'B')
-            en(0, QStringLiteral("Bono Personal"), true);
-        else if (c == u'I')
-            en(0, QStringLiteral("Invitacion"), true);
-        else if (c == u'P')
-            en(0, QStringLiteral("Pruebas Menú"), true);
+        if (const QString c = ClaseInvitacion(nom); !c.isEmpty())
+            en(0, c, true);
     };
     const auto textoAutorizacion = [&](const QString &hab, const QString &nom) -> Status {
         KUZ_VALOR(s1, size(1));
@@ -736,11 +731,7 @@ Status Tiquet::pagos()
                 && terminal::activo(P.lInviCoste) && nTipoPago0 == data::Invitacion) {
                 const QString nom0 = texto(fila, QStringLiteral("Nom0"));
                 KUZ_PRUEBA(textoAutorizacion(texto(fila, QStringLiteral("Hab0")), nom0));
-                const QChar c = nom0.size() > 2 ? nom0.at(2) : QChar();
-                const QString clase = c == u'B' ? QStringLiteral("Bono Personal")
-                    : c == u'I'                 ? QStringLiteral("Invitacion")
-                    : c == u'P'                 ? QStringLiteral("Pruebas Menú")
-                                                : QString();
+                const QString clase = ClaseInvitacion(nom0);
                 if (!clase.isEmpty()) {
                     KUZ_VALOR(s1, size(1));
                     linea(s1 + QByteArray(5, ' ') + aparte.oem(clase));

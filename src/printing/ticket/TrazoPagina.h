@@ -89,6 +89,20 @@ inline platform::Result<platform::Importe> ImporteColumna(
     return i;
 }
 
+// The kind of an invitation by the third character of its slot's name: "Bono Personal",
+// "Invitacion", "Pruebas Menú", or none.
+inline QString ClaseInvitacion(const QString &nom)
+{
+    const QChar c = nom.size() > 2 ? nom.at(2) : QChar();
+    if (c == u'B')
+        return QStringLiteral("Bono Personal");
+    if (c == u'I')
+        return QStringLiteral("Invitacion");
+    if (c == u'P')
+        return QStringLiteral("Pruebas Menú");
+    return {};
+}
+
 // The page tickets' font: lTipoLetraLaser (Tahoma when empty) at lTamañoLetraLaser (9 when it is
 // no size).
 inline FuentePagina FuenteTicketPagina()
