@@ -293,6 +293,8 @@ TEST_P(TiquetNuevoTest, LineCases)
     temporal.lLeeDeTemporal = true;
     ContextoTiquetNuevo comida;
     comida.cobro.lComida = Importe::fromText(QStringLiteral("10")).value();
+    ContextoTiquetNuevo bebida;
+    bebida.cobro.lBebida = Importe::fromText(QStringLiteral("10")).value();
     const QString sp(u' ');
     const std::vector<Caso> casos = {
         { "W4: one line, amount ending at 6.4", { { "Plato", 2, "5.50" } }, { { "Fp0", 1 } }, {},
@@ -334,6 +336,9 @@ TEST_P(TiquetNuevoTest, LineCases)
         { "a club discount: a food line takes its share", { { "Plato", 2, "5.50", 1, "", false } },
             { { "DtoClub", "1.00" }, { "Fp0", 1 } }, {}, comida, nullptr, {}, 0,
             "2  " + sp + D25("Plato") + "5,50  " + sp + "  9,90" },
+        { "a club discount: a drink line keeps the discount itself",
+            { { "Cafe", 2, "5.50", 2, "", false } }, { { "DtoClub", "1.00" }, { "Fp0", 1 } }, {},
+            bebida, nullptr, {}, 0, "2  " + sp + D25("Cafe") + "5,50  " + sp + "  1,10" },
         { "F2: an invitation at cost, plain", { { "Plato", 1.5, "2.00" } }, { { "Fp0", 4 } },
             { { &Param.lInviCoste, "1" } }, {}, nullptr, {}, 0,
             "  2" + sp + D25("Plato") + "  " + "  2,00" + sp + "   3,00", nullptr, 3 },
@@ -682,7 +687,28 @@ TEST_P(TiquetNuevoTest, Footers)
     const TextoRegistrado *l2 = busca(QStringLiteral("www.demo.example"));
     ASSERT_TRUE(l1 && l2);
     EXPECT_NEAR(l2->y, l1->y + 0.4, kCasi);
+    // A document with no slot read: its method 0 counts as method 1.
+    fila(1, 1527, 0, QStringLiteral("Plato"), 2, QStringLiteral("5.00"),
+        { { "Fp0", 0 }, { "Imp0", "0" } });
+    Param.lRutaFicheroPie = pie;
+    dibuja(1, 1527);
+    Param.lRutaFicheroPie = QStringLiteral("0");
+    EXPECT_NE(busca(QStringLiteral("Le esperamos")), nullptr);
     sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0"));
+
+    // Four feed lines on continuous paper, none on a paged profile.
+    for (int lineas : { 0, 60 }) {
+        SCOPED_TRACE(lineas);
+        Perfil.nImpLineas = lineas;
+        dibuja(1, 1524);
+        const auto &t = hoja().textos();
+        ASSERT_GE(t.size(), 5u);
+        int vacias = 0;
+        for (auto it = t.rbegin(); it != t.rend() && it->texto.isEmpty(); ++it)
+            ++vacias;
+        EXPECT_EQ(vacias, lineas == 0 ? 5 : 1) << "the footer's empty line, and the feed";
+    }
+    Perfil.nImpLineas = 60;
 
     // The German thanks stays on its line: the signature heading is drawn over it, in bold.
     Param.lAlemán = QStringLiteral("1");
