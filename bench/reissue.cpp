@@ -25,6 +25,8 @@
 // ModificarClienteTicket dia 2.13 ms, anio 1.98 ms (0.93 x). PostgreSQL: RehacerFloor 1.07 ms;
 // RehacerTicketPasado dia 1.58 ms, anio 1.99 ms (1.26 x); ModificarClienteTicket dia 0.16 ms,
 // anio 0.19 ms (1.14 x).
+// ReemiteTiquetNuevo/<engine>/dia|anio: today's page layout of the ticket by department and
+// number, to a spool: page printer (one PDF a reprint).
 // Each family of cases registers itself in kRegistrados: later reprints add theirs there.
 //
 // Medians of --benchmark_repetitions=3 (30 reprints a run), the 15-core shared machine, CI build,
@@ -446,11 +448,22 @@ void registraOperaciones(Engine engine)
     }
 }
 
+// Today's page layout of the same ticket.
+void registraTiquetNuevo(Engine engine)
+{
+    for (bool anio : { false, true })
+        registra("ReemiteTiquetNuevo", engine, anio ? "anio" : "dia", [=](benchmark::State &s) {
+            reimprime(s, engine, anio, kReemiteTiquetNuevo, QStringLiteral("ReemiteTiquetNuevo"),
+                conDepartamento);
+        });
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         registraCopias(engine);
         registraCopiasAlbaranPagina(engine);
         registraOperaciones(engine);
+        registraTiquetNuevo(engine);
     }
     return true;
 }();

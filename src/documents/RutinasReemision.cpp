@@ -4,6 +4,7 @@
 
 #include "common/Avisos.h"
 #include "documents/ComandosReemision.h"
+#include "documents/ReemisionActual.h"
 #include "documents/ReemisionAlbaran.h"
 #include "documents/ReemisionCundro.h"
 #include "documents/ReemisionEstrecha.h"
@@ -53,6 +54,7 @@ void registraReemision()
     registraReemisionCundro();
     registraReemisionAlbaran();
     registraReemisionEstrecha();
+    registraRutinaReemision(kReemiteTiquetNuevo, ReemiteTiquetNuevo);
 }
 
 } // namespace kuz::documents

@@ -1,6 +1,10 @@
 #include "printing/ticket/QrDocumento.h"
 
 #include "fiscal/EnviosVerifactu.h"
+#include "fiscal/Qr.h"
+#include "printing/page/ImpresionPagina.h"
+
+#include <QImage>
 
 #include <QSqlRecord>
 
@@ -32,6 +36,30 @@ R bloqueQr(const DocumentoCerrado &documento, int departamento, SistemaFiscal si
     if (bloque.texto.isEmpty())
         return std::optional<BloqueQr>();
     return std::optional(bloque);
+}
+
+platform::Status DibujaBloqueTicketBai(
+    DispositivoPagina &d, const DocumentoCerrado &documento, int departamento)
+{
+    using platform::Status;
+    auto bloque = bloqueQr(documento, departamento, SistemaFiscal::TicketBai);
+    if (!bloque.ok())
+        return Status::failureOf(bloque);
+    if (!bloque->has_value())
+        return {};
+    const QImage qr = fiscal::GeneraQR((*bloque)->texto);
+    if (qr.isNull())
+        return Status::failure(QStringLiteral("El código QR de TicketBAI no cabe en un símbolo"));
+    const auto linea = [&](const QString &t) { ImprimeTexto(d, t, QString(), 0, true); };
+    linea(QString());
+    linea((*bloque)->huella);
+    linea(QString());
+    d.paintPicture(qr, 2, d.currentY(), 2, 2);
+    for (int i = 0; i < 4; ++i)
+        linea(QString());
+    if (!d.error().isEmpty())
+        return Status::failure(d.error());
+    return {};
 }
 
 } // namespace kuz::printing::ticket

@@ -9,6 +9,10 @@
 
 // The QR block of a printed ticket, from what the document stored when it was reported: a print
 // never paints what another window last held.
+namespace kuz::printing {
+class DispositivoPagina;
+}
+
 namespace kuz::printing::ticket {
 
 enum class SistemaFiscal { Ninguno, Verifactu, TicketBai };
@@ -24,5 +28,11 @@ struct BloqueQr
 // reported (nothing stored) and when no system is on.
 platform::Result<std::optional<BloqueQr>> bloqueQr(
     const DocumentoCerrado &documento, int departamento, SistemaFiscal sistema);
+
+// The TicketBAI block of a page ticket from the current line: an empty line, the identifier, an
+// empty line, the symbol 2 x 2 cm at x 2 and four empty lines; nothing for a document that has
+// no stored URL. Painted straight from memory: no image file, no window events mid-job.
+platform::Status DibujaBloqueTicketBai(
+    DispositivoPagina &dispositivo, const DocumentoCerrado &documento, int departamento);
 
 } // namespace kuz::printing::ticket

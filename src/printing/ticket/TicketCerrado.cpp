@@ -21,10 +21,12 @@
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/page/ImpresionPagina.h"
+#include "printing/ticket/CabeceraPagina.h"
 #include "printing/ticket/DocumentoCerrado.h"
 #include "printing/ticket/LineasTicketCerrado.h"
 #include "printing/ticket/QrDocumento.h"
 #include "printing/ticket/TextoTicketFinal.h"
+#include "printing/ticket/TrazoPagina.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -44,25 +46,14 @@ using texto::TQ;
 
 namespace {
 
-// Stops the drawing at the first step that fails, with its reason.
-#define KUZ_PRUEBA(expr)                                                                           \
-    do {                                                                                           \
-        if (Status s_ = (expr); !s_.ok())                                                          \
-            return s_;                                                                             \
-    } while (false)
-
 QString texto(const QSqlRecord &r, const char *columna)
 {
-    const QVariant v = r.value(QLatin1String(columna));
-    return v.isNull() ? QString() : common::TextoDeValor(v);
+    return TextoColumna(r, QLatin1String(columna));
 }
 
 Result<Importe> importe(const QSqlRecord &r, const QString &columna)
 {
-    auto i = Importe::fromVariant(r.value(columna), Importe());
-    if (!i.ok())
-        return Result<Importe>::failure(columna + QStringLiteral(": ") + i.error());
-    return i;
+    return ImporteColumna(r, columna);
 }
 
 // A percentage as the charging dialog shows it: "10", "12,5".
@@ -75,9 +66,8 @@ QString caption(Importe pct)
 }
 
 // The ticket's working values, from the header to the end of the job.
-struct Ticket
+struct Ticket : TrazoPagina
 {
-    DispositivoPagina &d;
     LlamadaTicketCerrado &ll;
     const DocumentoCerrado &doc;
     const QSqlRecord &fila; // the first row: per-document values
@@ -96,47 +86,14 @@ struct Ticket
 
     Ticket(DispositivoPagina &dispositivo, LlamadaTicketCerrado &llamada,
         const DocumentoCerrado &documento)
-        : d(dispositivo)
+        : TrazoPagina { dispositivo }
         , ll(llamada)
         , doc(documento)
         , fila(documento.filas.at(0))
         , aparte(CodigoPaginaCargada())
     { }
 
-    // The page primitives in the layout's terms: a text at x that stays on the line or
-    // advances, right-aligned to a column, a blank line, a rule.
-    void en(double x, const QString &t, bool avanza = false)
-    {
-        ImprimeTexto(d, t, QString(), x, avanza);
-    }
-    void derecha(double x, const QString &t, bool avanza = true)
-    {
-        ImprimeTexto(d, t, QStringLiteral("TD"), x, avanza);
-    }
-    void blanco(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            en(0, QString(), true);
-    }
     void regla() { ImprimeLinea(d, 0, TamanoLineaLaser(), 0.01); }
-    void negrita(bool on)
-    {
-        FuentePagina f = d.fuente();
-        f.negrita = on;
-        d.setFuente(f);
-    }
-    void tamano(double puntos)
-    {
-        FuentePagina f = d.fuente();
-        f.tamano = puntos;
-        d.setFuente(f);
-    }
-    Status dispositivo() const
-    {
-        if (!d.error().isEmpty())
-            return Status::failure(d.error());
-        return {};
-    }
     Result<QByteArray> size(int n) const { return TrabajoTexto::size(n); }
 
     Status qrVerifactu();
@@ -193,33 +150,16 @@ Status Ticket::cabecera()
     d.setFuente(base);
     nMargenIzquierdo = 0;
 
-    negrita(true);
-    en(0, TQ(QStringLiteral("TIQUET: ")));
-    negrita(false);
-    en(1.5, QString::number(doc.numero));
-    negrita(true);
-    en(3.1, TQ(QStringLiteral("User: ")));
-    negrita(false);
-    en(4.0, texto(fila, "Camarero"));
-    negrita(true);
-    en(4.7, TQ(QStringLiteral("Pax: ")));
-    negrita(false);
-    en(6.0, texto(fila, "Comensales"), true);
-
-    if (terminal::Param.lAmpliaMesa == u"0") {
-        negrita(true);
-        en(0, TQ(QStringLiteral("Mesa:")));
-        negrita(false);
-        en(1.5, texto(fila, "Mesa"));
-        negrita(true);
-        en(3.1, TQ(QStringLiteral("Fecha:")));
-        negrita(false);
-        const QDateTime ahora = platform::Clock::now();
-        en(4.2,
-            ahora.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" / ")
-                + ahora.toString(QStringLiteral("HH:mm")),
-            true);
-    }
+    ValoresCabeceraPagina v;
+    v.numero = QString::number(doc.numero);
+    v.camarero = texto(fila, "Camarero");
+    v.comensales = texto(fila, "Comensales");
+    v.lineaMesa = terminal::Param.lAmpliaMesa == u"0";
+    v.mesa = texto(fila, "Mesa");
+    const QDateTime ahora = platform::Clock::now();
+    v.fecha = ahora.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" / ")
+        + ahora.toString(QStringLiteral("HH:mm"));
+    DibujaLineasCabecera(d, kCabeceraTicketCerrado, v);
 
     const QString habitacion = texto(fila, "Habitacion");
     if (!habitacion.isEmpty())
@@ -515,13 +455,8 @@ Status Ticket::pagos()
         negrita(false);
     };
     const auto clase = [&](const QString &nom) {
-        const QChar c = nom.size() > 2 ? nom.at(2) : QChar();
-        if (c == u'B')
-            en(0, QStringLiteral("Bono Personal"), true);
-        else if (c == u'I')
-            en(0, QStringLiteral("Invitacion"), true);
-        else if (c == u'P')
-            en(0, QStringLiteral("Pruebas Menú"), true);
+        if (const QString c = ClaseInvitacion(nom); !c.isEmpty())
+            en(0, c, true);
     };
     auto imp0 = importe(fila, QStringLiteral("Imp0"));
     if (!imp0.ok())
@@ -720,22 +655,8 @@ Status Ticket::cierre()
     if (nFormaPago == 0)
         nFormaPago = 1;
 
-    if (ll.numAlbaran == 0 && terminal::Param.lActivadoConexionTicketBAI != 0) {
-        auto bloque = bloqueQr(doc, ll.nDpto, SistemaFiscal::TicketBai);
-        if (!bloque.ok())
-            return Status::failureOf(bloque);
-        if (bloque->has_value()) {
-            const QImage qr = fiscal::GeneraQR((*bloque)->texto);
-            if (qr.isNull())
-                return Status::failure(
-                    QStringLiteral("El código QR de TicketBAI no cabe en un símbolo"));
-            blanco();
-            izq((*bloque)->huella);
-            blanco();
-            d.paintPicture(qr, 2, d.currentY(), 2, 2);
-            blanco(4);
-        }
-    }
+    if (ll.numAlbaran == 0 && terminal::Param.lActivadoConexionTicketBAI != 0)
+        KUZ_PRUEBA(DibujaBloqueTicketBai(d, doc, ll.nDpto));
 
     auto pie = data::FormaPagoImprimePie(nFormaPago, ll.nDpto);
     if (!pie.ok())
@@ -782,23 +703,11 @@ Result<DocumentoCerrado> leeDocumento(const LlamadaTicketCerrado &ll)
         agrupacion);
 }
 
-FuentePagina fuenteTicket()
-{
-    FuentePagina f;
-    f.nombre = terminal::Param.lTipoLetraLaser.trimmed().isEmpty()
-        ? QStringLiteral("Tahoma")
-        : terminal::Param.lTipoLetraLaser.trimmed();
-    bool ok = false;
-    const double t = terminal::Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
-    f.tamano = ok && t > 0 ? t : 9;
-    return f;
-}
-
 Status dibuja(
     DispositivoPagina &d, LlamadaTicketCerrado &ll, const DocumentoCerrado &doc, QByteArray &aparte)
 {
     Ticket t(d, ll, doc);
-    t.base = fuenteTicket();
+    t.base = FuenteTicketPagina();
     d.setFuente(t.base);
     const auto pasos = [&]() -> Status {
         auto iva = data::DevuelveIva(ll.nDpto, false);
@@ -853,6 +762,35 @@ Result<QByteArray> DibujaTicketCerrado(
     return aparte;
 }
 
+Result<DispositivoPagina *> AbreImpresoraTicket(int nDpto, const QString &nombreDoc)
+{
+    using R = Result<DispositivoPagina *>;
+    QString impresora;
+    if (terminal::activo(terminal::Param.lImpresoraPred)) {
+        impresora = platform::RawPrinter::shared().defaultPrinter();
+        if (DispositivoImpresora(impresora).trimmed().isEmpty())
+            return R::failure(QStringLiteral("Atención no hay impresora predeterminada"));
+    } else {
+        auto dpto = DevuelveImpresoraDpto(nDpto, 0);
+        if (!dpto.ok())
+            return R::failureOf(dpto);
+        impresora = *dpto;
+    }
+    // A missing profile is told by the loader; the ticket goes on without its codes.
+    auto perfil = CargaImpresora(nDpto, impresora);
+    if (!perfil.ok())
+        return R::failureOf(perfil);
+
+    auto abierta = AbreImpresoraPagina(impresora, nombreDoc);
+    if (abierta.ok())
+        ObjImpresion = std::move(abierta.value());
+    else if (!ObjImpresion || ObjImpresion->terminado())
+        return R::failureOf(abierta); // no printer of that name, and none open to stay with
+    if (terminal::activo(terminal::Param.lBandejaImpresion))
+        ObjImpresion->setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
+    return ObjImpresion.get();
+}
+
 Status ImprimeTicketCerrado(LlamadaTicketCerrado &llamada)
 {
     const auto falla = [&](const QString &error) {
@@ -864,30 +802,10 @@ Status ImprimeTicketCerrado(LlamadaTicketCerrado &llamada)
     if (doc->vacio())
         return {};
 
-    QString impresora;
-    if (terminal::activo(terminal::Param.lImpresoraPred)) {
-        impresora = platform::RawPrinter::shared().defaultPrinter();
-        if (DispositivoImpresora(impresora).trimmed().isEmpty())
-            return falla(QStringLiteral("Atención no hay impresora predeterminada"));
-    } else {
-        auto dpto = DevuelveImpresoraDpto(llamada.nDpto, 0);
-        if (!dpto.ok())
-            return falla(dpto.error());
-        impresora = *dpto;
-    }
-    // A missing profile is told by the loader; the ticket goes on without its codes.
-    auto perfil = CargaImpresora(llamada.nDpto, impresora);
-    if (!perfil.ok())
-        return falla(perfil.error());
-
-    auto abierta = AbreImpresoraPagina(impresora, QStringLiteral("Orbanza"));
-    if (abierta.ok())
-        ObjImpresion = std::move(abierta.value());
-    else if (!ObjImpresion || ObjImpresion->terminado())
-        return falla(abierta.error()); // no printer of that name, and none open to stay with
-    DispositivoPagina &d = *ObjImpresion;
-    if (terminal::activo(terminal::Param.lBandejaImpresion))
-        d.setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
+    auto abierta = AbreImpresoraTicket(llamada.nDpto, QStringLiteral("Orbanza"));
+    if (!abierta.ok())
+        return falla(abierta.error());
+    DispositivoPagina &d = **abierta;
 
     MargenesGuardados margenes;
     nMargenSuperior = 0;

@@ -52,6 +52,11 @@ platform::Status ImprimeTicketCerrado(LlamadaTicketCerrado &llamada);
 // authorisations, the foot logo's codes) come back, in the loaded printer's code page. A document
 // without rows draws nothing and leaves the device as it was; a failure cancels the device's
 // document.
+// The page printer of a department's tickets, opened on ObjImpresion with its document titled
+// `nombreDoc`: the default printer under lImpresoraPred, else the department's first, its profile
+// loaded, its paper bin set; the printer open before stays when the one named is not there.
+platform::Result<DispositivoPagina *> AbreImpresoraTicket(int nDpto, const QString &nombreDoc);
+
 platform::Result<QByteArray> DibujaTicketCerrado(
     DispositivoPagina &dispositivo, LlamadaTicketCerrado &llamada);
 
