@@ -348,6 +348,16 @@ TEST_P(ReemisionTexto, PaymentSlots)
     }
 }
 
+// What pdftotext reads in a spooled PDF.
+QString textoPdf(const QString &ruta)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+        { QStringLiteral("-enc"), QStringLiteral("UTF-8"), ruta, QStringLiteral("-") });
+    EXPECT_TRUE(p.waitForFinished(20000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // A document of a department that counts in pesetas and prints its detail lines, while the
 // sales screen shows department 1 in euros, without detail lines: the copy takes the
 // document's department for both.
@@ -369,6 +379,45 @@ TEST_P(ReemisionTexto, TheDocumentsDepartmentNotTheScreens)
         << job.toStdString();
     EXPECT_TRUE(job.contains(
         lineasJob({ sp(5) + "Forma de Pago: " + fp("Efectivo") + ": " + der("2.750", 21) })));
+}
+
+// The totals' edge figures: a club discount with VAT included goes to the job in both forms
+// and comes off the total at its VAT; a figure of exactly 1 takes the VAT-included totals at
+// 0 % and doubles the cash amounts, with the profile's copies.
+TEST_P(ReemisionTexto, ClubDiscountAndAFigureOfOne)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Departamentos (IdDepartamento, Descripcion, Moneda, IVA, IdCodIVA, "
+        "Impresora1) VALUES (5, 'Uno', 'EUR', 100, 2, 'Tickets;USB01');"
+        "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, Inicializar, "
+        "Tamaño, Corte) SELECT 5, Impresora, Copias, Lineas, Inicializar, Tamaño, Corte "
+        "FROM Impresoras WHERE IdCodigoImpresora = 2;"
+        "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo) VALUES "
+        "(5, 1, 'Efectivo', 0);"));
+    documento(1, 4711, 0, { { "Menú", 2, "11.00" } }, { { 1, "18.00", "19.80" } },
+        QStringLiteral("DtoClub = 2"));
+    const QByteArray club = sp(20) + "Dto. Club :" + der("2,20", 21) + " -\r\n";
+    for (bool pagina : { false, true }) {
+        SCOPED_TRACE(pagina ? "page" : "text");
+        const Salida s = copia(1, pagina);
+        EXPECT_TRUE(s.job.contains(club)) << s.job.toStdString();
+        if (!pagina)
+            EXPECT_TRUE(
+                s.job.contains(sp(8) + "Total Euros " + "IVA 10% " + " Inc:" + der("19,80", 18)));
+        else
+            EXPECT_TRUE(dibujados(*s.pagina).contains(QStringLiteral("19,80@9.00/TD")))
+                << dibujados(*s.pagina).join(u'\n').toStdString();
+    }
+
+    sql(QStringLiteral("DELETE FROM Tira;"));
+    documento(5, 4711, 0, { { "Menú", 1, "10.00" } }, { { 1, "10.00", "20.00" } });
+    const Salida s = copia(5);
+    EXPECT_TRUE(s.job.contains(lineasJob({ sp(8) + "Base Imp. :" + der("10,00", 32),
+        sp(8) + "IVA 0%    " + ":" + der("0,00", 32) })))
+        << s.job.toStdString();
+    EXPECT_TRUE(
+        s.job.contains(sp(5) + "Forma de Pago: " + fp("Efectivo") + ": " + der("20,00", 21)));
+    EXPECT_EQ(s.copias, 3);
 }
 
 // Today's copy against the history copy, point by point of their table: the document line of a
@@ -480,12 +529,7 @@ TEST_P(ReemisionTexto, BoxCharactersOnThePage)
     ASSERT_TRUE(printing::FinDocumento(d).ok());
     const QStringList pdfs = QDir(cola()).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
     ASSERT_EQ(pdfs.size(), 1);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-        { QStringLiteral("-enc"), QStringLiteral("UTF-8"), QDir(cola()).filePath(pdfs.first()),
-            QStringLiteral("-") });
-    ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("┌───┐└┘")));
+    EXPECT_TRUE(textoPdf(QDir(cola()).filePath(pdfs.first())).contains(QStringLiteral("┌───┐└┘")));
 }
 
 KUZ_INSTANTIATE_DB_TEST(ReemisionTexto);
@@ -591,6 +635,11 @@ TEST_P(ReemisionTextoRutinas, HistoryCopy)
         const QList<QByteArray> t = trabajos();
         EXPECT_EQ(t.size(), c.trabajos);
         EXPECT_EQ(pdfs().size(), c.paginas);
+        if (!pdfs().isEmpty()) {
+            const QString pagina = textoPdf(QDir(cola()).filePath(pdfs().first()));
+            for (const char *t : { "====COPIA====", "Tiquet: 4711", "GRACIAS POR SU VISITA" })
+                EXPECT_TRUE(pagina.contains(QLatin1String(t))) << t << "\n" << pagina.toStdString();
+        }
         if (c.dialogo)
             EXPECT_EQ(dialogos, QStringList { QString::fromUtf8(c.dialogo) });
         else
@@ -602,6 +651,43 @@ TEST_P(ReemisionTextoRutinas, HistoryCopy)
         // The page flag stays as the department left it.
         EXPECT_EQ(Param.lLaser, QString::fromLatin1(c.laserDpto));
     }
+}
+
+// The page flag each copy leaves for every later print: the history copy takes the stored one
+// with lImpresoraPred, else the department's when it was "0", and keeps one that was not "0";
+// today's copy always takes the department's.
+TEST_P(ReemisionTextoRutinas, ThePageFlagEachCopyLeaves)
+{
+    terminal::cIDKuz = QStringLiteral("CAJA1");
+    sql(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES ('CAJA1', "
+                       "'lLaser', '0');"));
+    struct Caso
+    {
+        const char *nombre;
+        const QString &rutina;
+        const char *predeterminada; // lImpresoraPred
+        const char *antes; // lLaser before the call
+        const char *dpto; // the department's TieneImpLaser
+        const char *despues;
+    };
+    const Caso casos[] = {
+        { "history, text terminal, page department", kReemiteTiquet, "0", "0", "1", "1" },
+        { "history, page terminal, text department", kReemiteTiquet, "0", "1", "0", "1" },
+        { "history, default printer: the stored flag", kReemiteTiquet, "1", "1", "1", "0" },
+        { "today, page terminal, text department", kReemiteTiquetX, "0", "1", "0", "0" },
+        { "today, default printer: still the department's", kReemiteTiquetX, "1", "0", "1", "1" },
+    };
+    sel.cCodDpto = QStringLiteral("2");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = %1 WHERE IdDepartamento = 2;")
+                .arg(QLatin1String(c.dpto)));
+        Param.lImpresoraPred = QString::fromLatin1(c.predeterminada);
+        Param.lLaser = QString::fromLatin1(c.antes);
+        llama(c.rutina, 4711);
+        EXPECT_EQ(Param.lLaser, QString::fromLatin1(c.despues));
+    }
+    terminal::cIDKuz.clear();
 }
 
 // Today's copy: a ticket of Tira reprints with the copy mark; once the Z has moved it the same
