@@ -384,8 +384,9 @@ TEST_P(ReemisionEstrecha, ASharedNumberPrintsOneDocument)
 }
 
 // Where the copy goes: the screen shows it with the department's heading and sends nothing; the
-// default printer takes it even from the screen; lLaser on still prints the text copy; a
-// number not found, or no printer named, says so and prints nothing.
+// default printer takes it even from the screen; lLaser on still prints the text copy; with no
+// printer chosen, the document's department's; a number not found, no printer named or one
+// without a profile says so and prints nothing.
 TEST_P(ReemisionEstrecha, Destinations)
 {
     documento(1, 4711, 0, { { "Caña", 1, "2.00" } });
@@ -396,21 +397,29 @@ TEST_P(ReemisionEstrecha, Destinations)
         const char *cImp;
         const char *predeterminada;
         const char *laser;
+        const char *dpto; // the window's department: empty for every one
         int numero;
         int enCola;
         int enPantalla;
         QStringList avisos;
     };
     const Caso casos[] = {
-        { "screen", "<< Por Pantalla >>", "0", "0", 4711, 0, 1, {} },
-        { "default printer from the screen", "<< Por Pantalla >>", "1", "0", 4711, 1, 0, {} },
-        { "page printer terminal", "Tickets;USB01", "0", "1", 4711, 1, 0, {} },
-        { "department's printer", "", "0", "0", 4711, 1, 0, {} },
-        { "not found", "Tickets;USB01", "0", "0", 4712, 0, 0,
+        { "screen", "<< Por Pantalla >>", "0", "0", "1", 4711, 0, 1, {} },
+        { "default printer from the screen", "<< Por Pantalla >>", "1", "0", "1", 4711, 1, 0, {} },
+        { "page printer terminal", "Tickets;USB01", "0", "1", "1", 4711, 1, 0, {} },
+        { "department's printer", "", "0", "0", "1", 4711, 1, 0, {} },
+        { "every department: the document's department's printer", "", "0", "0", "", 4711, 1, 0,
+            {} },
+        { "not found", "Tickets;USB01", "0", "0", "1", 4712, 0, 0,
             { QStringLiteral("KUZ: No existe ese Tiquet") } },
-        { "no printer", "Caja", "0", "0", 4711, 0, 0,
+        { "no printer", "Caja", "0", "0", "1", 4711, 0, 0,
             { QStringLiteral("Error de impresión: La Impresora de tiquets para este departamento "
                              "aún no está definida...") } },
+        { "no profile", "Otra;USB02", "0", "0", "1", 4711, 0, 0,
+            { QStringLiteral("Error: La Impresora Otra;USB02 del Departamento 1 no está "
+                             "definida..."),
+                QStringLiteral("Error de impresión: La Impresora de tiquets para este "
+                               "departamento aún no está configurada...") } },
     };
     ASSERT_TRUE(RawPrinter::shared().setDefault(QStringLiteral("Tickets")));
     for (const Caso &c : casos) {
@@ -422,8 +431,8 @@ TEST_P(ReemisionEstrecha, Destinations)
         Param.lLaser = QString::fromLatin1(c.laser);
         SeleccionAnalisis s = seleccion();
         s.cImp = QString::fromUtf8(c.cImp);
-        s.cCodDpto = QStringLiteral("1");
-        s.cDpto = QStringLiteral("Bar");
+        s.cCodDpto = QString::fromLatin1(c.dpto);
+        s.cDpto = s.cCodDpto.isEmpty() ? QStringLiteral("Todos") : QStringLiteral("Bar");
         reemite(c.numero, s);
         EXPECT_EQ(trabajos().size(), c.enCola);
         ASSERT_EQ(pantalla.size(), c.enPantalla);
