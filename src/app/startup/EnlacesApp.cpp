@@ -17,6 +17,7 @@
 #include "documents/FrmAnalisis.h"
 #include "documents/LibrosAnalisis.h"
 #include "documents/ListadosFacturas.h"
+#include "documents/RutinasReemision.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
@@ -112,6 +113,7 @@ void registraVentanasMenu()
         [](const app::AperturaArea &a) { documents::FrmAnalisis::muestraModal(a.frm); });
     documents::registraListadosFacturas();
     documents::registraLibrosAnalisis();
+    documents::registraReemision();
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
         maintenance::frmProd::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });

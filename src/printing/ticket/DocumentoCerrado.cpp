@@ -23,52 +23,145 @@ SeleccionDocumento seleccionDocumento(
     return {};
 }
 
-Result<DocumentoCerrado> LeeDocumentoCerrado(
-    Db &db, int departamento, const SeleccionDocumento &seleccion, const Agrupacion &agrupacion)
+Agrupacion Agrupacion::reemision(const QString &ordenCurso, const QString &ordenFamilia)
+{
+    Agrupacion a;
+    a.porDescuentoLinea = false;
+    a.conFamilia = ordenFamilia != QLatin1String("0");
+    if (ordenCurso != QLatin1String("0") && ordenFamilia != QLatin1String("1"))
+        a.orden = PorCurso;
+    else if (a.conFamilia)
+        a.orden = PorFamilia;
+    return a;
+}
+
+namespace {
+
+bool mismoDocumento(const QSqlRecord &a, const QSqlRecord &b, bool conFecha)
+{
+    const auto igual = [&](const QString &c) {
+        const QVariant x = a.value(c), y = b.value(c);
+        return x.isNull() == y.isNull() && (x.isNull() || x == y);
+    };
+    return igual(QStringLiteral("Departamento"))
+        && (!conFecha || igual(QStringLiteral("FechaHotel")));
+}
+
+} // namespace
+
+Result<DocumentoCerrado> LeeDocumentoCerrado(Db &db, const ConsultaDocumento &c)
 {
     DocumentoCerrado d;
+    const SeleccionDocumento &seleccion = c.seleccion;
+    const Agrupacion &agrupacion = c.agrupacion;
     if (seleccion.clave == SeleccionDocumento::Ninguna)
         return d;
-    // The column is one of three literals, never data.
+    const bool historia = c.tabla == TablaDocumento::TiraZ;
+    // Table and column are literals, never data.
+    const QString tabla = historia ? QStringLiteral("TiraZ") : QStringLiteral("Tira");
     const QString columna = seleccion.clave == SeleccionDocumento::Tiquet
         ? QStringLiteral("N_Tiquet")
         : seleccion.clave == SeleccionDocumento::Albaran ? QStringLiteral("Albaran")
                                                          : QStringLiteral("TicketInvitacion");
-    auto filas = db.query(
-        QStringLiteral("SELECT * FROM Tira WHERE Departamento = ? AND %1 = ? ORDER BY Secuencia")
-            .arg(columna),
-        { departamento, seleccion.numero });
+
+    QString donde = QStringLiteral("t.%1 = ?").arg(columna);
+    QVariantList valores { seleccion.numero };
+    if (c.departamento) {
+        donde += QStringLiteral(" AND t.Departamento = ?");
+        valores << *c.departamento;
+    }
+    if (historia && c.fechas.regla != FechasDocumento::Cualquiera) {
+        donde += QStringLiteral(" AND t.FechaHotel >= ?");
+        valores << c.fechas.desde;
+        if (c.fechas.regla == FechasDocumento::Rango) {
+            donde += QStringLiteral(" AND t.FechaHotel <= ?");
+            valores << c.fechas.hasta;
+        }
+    }
+    // The first document the rule matches comes first; its rows in the layout's order.
+    const QString documento = historia ? QStringLiteral("t.FechaHotel, t.Departamento")
+                                       : QStringLiteral("t.Departamento");
+    const QString ordenFilas = agrupacion.orden == Agrupacion::PorCurso
+        ? QStringLiteral("t.Orden, t.Secuencia")
+        : QStringLiteral("t.Secuencia");
+    auto filas = db.query(QStringLiteral("SELECT t.* FROM %1 t WHERE %2 ORDER BY %3, %4")
+                              .arg(tabla, donde, documento, ordenFilas),
+        valores);
     if (!filas.ok())
         return Result<DocumentoCerrado>::failureOf(filas);
-    d.filas = std::move(*filas);
+    for (const QSqlRecord &r : *filas) {
+        if (!d.filas.isEmpty() && !mismoDocumento(d.filas.at(0), r, historia))
+            break;
+        d.filas.append(r);
+    }
     if (d.filas.isEmpty())
         return d;
 
+    // The lines are those of exactly these rows.
+    const QSqlRecord &r = d.filas.at(0);
+    QString lineasDonde = QStringLiteral("t.%1 = ? AND t.Departamento = ?").arg(columna);
+    QVariantList lineasValores { seleccion.numero, r.value(QStringLiteral("Departamento")) };
+    if (historia) {
+        const QVariant fecha = r.value(QStringLiteral("FechaHotel"));
+        if (fecha.isNull())
+            lineasDonde += QStringLiteral(" AND t.FechaHotel IS NULL");
+        else {
+            lineasDonde += QStringLiteral(" AND t.FechaHotel = ?");
+            lineasValores << Db::toDate(fecha);
+        }
+    }
     const QString primero = agrupacion.porOrden
-        ? QStringLiteral("MIN(Orden) AS Orden")
-        : QStringLiteral("MIN(Secuencia) AS PrimeroDeSecuencia");
+        ? QStringLiteral("MIN(t.Orden) AS Orden")
+        : QStringLiteral("MIN(t.Secuencia) AS PrimeroDeSecuencia");
+    const QString descuento
+        = agrupacion.porDescuentoLinea ? QStringLiteral(", t.DtoLinea, t.NoAplicaDto") : QString();
+    const QString familia = agrupacion.conFamilia ? QStringLiteral(", c.Orden") : QString();
+    QString orden;
+    if (agrupacion.porOrden)
+        orden = QStringLiteral("2");
+    else if (agrupacion.orden == Agrupacion::PorCurso)
+        orden = QStringLiteral("MIN(t.Orden), MIN(t.Secuencia)");
+    else if (agrupacion.orden == Agrupacion::PorFamilia && agrupacion.conFamilia)
+        orden = QStringLiteral("MIN(COALESCE(c.Orden, 0)), MIN(t.Secuencia)");
+    else
+        orden = QStringLiteral("MIN(t.Secuencia)");
     auto lineas = db.query(
-        QStringLiteral("SELECT Departamento, %1, Mesa, \"Desc\", Categoria, Codigo, "
-                       "SUM(Unidades) AS SumaDeUnidades, Importe, Atributo, TipoCargo%4 "
-                       "FROM Tira WHERE Departamento = ? AND %2 = ? "
-                       "GROUP BY Departamento, Mesa, \"Desc\", Categoria, Codigo, Importe, "
-                       "N_Tiquet, Albaran, TicketInvitacion, Atributo, TipoCargo%4%3 ORDER BY 2")
-            .arg(primero, columna,
-                agrupacion.porPromocion ? QStringLiteral(", ImporteAbononadoPromocion") : QString(),
-                agrupacion.porDescuentoLinea ? QStringLiteral(", DtoLinea, NoAplicaDto")
-                                             : QString()),
-        { departamento, seleccion.numero });
+        QStringLiteral(
+            "SELECT t.Departamento, %1, t.Mesa, t.\"Desc\", t.Categoria, t.Codigo, "
+            "SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo, t.TipoCargo%2%3 "
+            "FROM %4 t%5 WHERE %6 "
+            "GROUP BY t.Departamento, t.Mesa, t.\"Desc\", t.Categoria, t.Codigo, t.Importe, "
+            "t.N_Tiquet, t.Albaran, t.TicketInvitacion, t.Atributo, t.TipoCargo%2%3%7 "
+            "ORDER BY %8")
+            .arg(primero, descuento, familia, tabla,
+                agrupacion.conFamilia
+                    ? QStringLiteral(" LEFT JOIN Categorias c ON c.IdCategoria = t.Categoria")
+                    : QString(),
+                lineasDonde,
+                agrupacion.porPromocion ? QStringLiteral(", t.ImporteAbononadoPromocion")
+                                        : QString(),
+                orden),
+        lineasValores);
     if (!lineas.ok())
         return Result<DocumentoCerrado>::failureOf(lineas);
     d.lineas = std::move(*lineas);
 
-    const QSqlRecord &r = d.filas.at(0);
-    for (const char *c : { "N_Tiquet", "Albaran", "TicketInvitacion" })
-        if (const int n = r.value(QString::fromLatin1(c)).toInt(); n != 0) {
+    for (const char *k : { "N_Tiquet", "Albaran", "TicketInvitacion" })
+        if (const int n = r.value(QString::fromLatin1(k)).toInt(); n != 0) {
             d.numero = n;
             break;
         }
     return d;
+}
+
+Result<DocumentoCerrado> LeeDocumentoCerrado(
+    Db &db, int departamento, const SeleccionDocumento &seleccion, const Agrupacion &agrupacion)
+{
+    ConsultaDocumento c;
+    c.departamento = departamento;
+    c.seleccion = seleccion;
+    c.agrupacion = agrupacion;
+    return LeeDocumentoCerrado(db, c);
 }
 
 Result<DescuentoDocumento> RepartoDescuentoDocumento(

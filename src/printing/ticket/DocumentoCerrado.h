@@ -4,13 +4,15 @@
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
+#include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
-// A closed document of Tira read for a paid-ticket layout: its rows and its lines grouped for
-// printing, chosen by one rule for both, and the number it was closed under. Reading takes no
-// number and writes nothing.
+// A closed document of Tira (today's) or TiraZ (the history) read for a paid-ticket layout or a
+// reprint: its rows and its lines grouped for printing, chosen by one rule for both, and the
+// number it was closed under. Reading takes no number and writes nothing.
 namespace kuz::printing::ticket {
 
 // Which number picks the document: the ticket number when the caller names a ticket, else the
@@ -35,14 +37,59 @@ struct Agrupacion
     // DtoLinea and NoAplicaDto split a group (and are read); a layout without line discounts
     // prints rows that differ only there as one line.
     bool porDescuentoLinea = true;
+
+    // The order of the rows and of the lines, unless porOrden groups them: by Secuencia; by the
+    // line's course (Orden), then Secuencia; by the family's Orden, then Secuencia.
+    enum Orden { PorSecuencia, PorCurso, PorFamilia };
+    Orden orden = PorSecuencia;
+    // Joins the family (Categorias) and groups on its Orden, read as the lines' Orden (not with
+    // porOrden).
+    bool conFamilia = false;
+
+    // The reprints' grouping by the two terminal flags lOrdenarArticulosTicketxOrden and
+    // lOrdenaArticulosxFamiliaOrden: course order when the first is on and the second is not
+    // "1", else family order when the second is on, else entry order; the family joined whenever
+    // the second is on. Line discounts do not split a reprint's lines.
+    static Agrupacion reemision(const QString &ordenCurso, const QString &ordenFamilia);
+};
+
+// Where a document is looked for.
+enum class TablaDocumento { Tira, TiraZ };
+
+// Which hotel dates a history document may carry (TiraZ only; Tira keeps none): any, a range
+// (both ends included), or from a date on.
+struct FechasDocumento
+{
+    enum Regla { Cualquiera, Rango, Desde };
+    Regla regla = Cualquiera;
+    QDate desde;
+    QDate hasta; // Rango only
+
+    static FechasDocumento rango(const QDate &desde, const QDate &hasta)
+    {
+        return { Rango, desde, hasta };
+    }
+    static FechasDocumento aPartirDe(const QDate &desde) { return { Desde, desde, {} }; }
+};
+
+// A document looked up by its number. One document is read even when the number was used again
+// (another day, another department): the rows and lines of its first (FechaHotel, Departamento)
+// that the rule matches.
+struct ConsultaDocumento
+{
+    TablaDocumento tabla = TablaDocumento::Tira;
+    std::optional<int> departamento; // none: any department
+    SeleccionDocumento seleccion;
+    FechasDocumento fechas;
+    Agrupacion agrupacion;
 };
 
 struct DocumentoCerrado
 {
-    platform::Rows filas; // every column of the document's rows, by Secuencia
+    platform::Rows filas; // every column of the document's rows, in the grouping's order
     // Departamento, PrimeroDeSecuencia (or Orden), Mesa, Desc, Categoria, Codigo,
     // SumaDeUnidades, Importe, Atributo, TipoCargo, and DtoLinea, NoAplicaDto when they split
-    // the groups; by the second.
+    // the groups, and the family's Orden in the family form; in the grouping's order.
     platform::Rows lineas;
     // The number the document was closed under: its first row's N_Tiquet, else Albaran, else
     // TicketInvitacion.
@@ -51,6 +98,9 @@ struct DocumentoCerrado
 };
 
 // Nothing read (an empty document) for a selection of none.
+platform::Result<DocumentoCerrado> LeeDocumentoCerrado(
+    platform::Db &db, const ConsultaDocumento &consulta);
+// A document of Tira in one department.
 platform::Result<DocumentoCerrado> LeeDocumentoCerrado(platform::Db &db, int departamento,
     const SeleccionDocumento &seleccion, const Agrupacion &agrupacion);
 

@@ -106,6 +106,160 @@ TEST_P(DocumentoCerradoTest, APromotionCreditAndTheCourseOrderAreTheLayoutsChoic
     }
 }
 
+// The history: ticket 10 of department 1 on the 30th and again on the 31st (the number used
+// again), ticket 10 of department 2 on the 30th, delivery note 5 of department 1 on the 29th,
+// and today's ticket 10 of department 1 still in Tira. Families: 2 before 1, a line of no
+// family.
+class HistoriaDocumentoTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sql(QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion, Orden) VALUES "
+                           "(1, 'Bebidas', 20), (2, 'Comidas', 10);"));
+        struct Fila
+        {
+            const char *tabla;
+            int dpto;
+            const char *fecha;
+            int tiquet, albaran, secuencia, orden;
+            const char *desc;
+            int categoria;
+            double unidades;
+        };
+        const Fila filas[] = {
+            { "TiraZ", 1, "2026-03-30", 10, 0, 1, 2, "Caña", 1, 2 },
+            { "TiraZ", 1, "2026-03-30", 10, 0, 2, 1, "Ensalada", 2, 1 },
+            { "TiraZ", 1, "2026-03-30", 10, 0, 3, 3, "Caña", 1, 1 },
+            { "TiraZ", 1, "2026-03-30", 10, 0, 4, 3, "Sin sal", 0, 1 },
+            { "TiraZ", 1, "2026-03-31", 10, 0, 1, 1, "Caña", 1, 5 },
+            { "TiraZ", 1, "2026-03-31", 10, 0, 2, 1, "Vino", 1, 1 },
+            { "TiraZ", 2, "2026-03-30", 10, 0, 1, 1, "Café", 1, 1 },
+            { "TiraZ", 1, "2026-03-29", 0, 5, 1, 1, "Menú", 2, 3 },
+            { "Tira", 1, nullptr, 10, 0, 1, 1, "Agua", 1, 4 },
+        };
+        for (const Fila &f : filas) {
+            const bool z = QLatin1String(f.tabla) == QLatin1String("TiraZ");
+            QVariantList v { f.dpto, f.secuencia, f.orden, QString::fromUtf8(f.desc), f.categoria,
+                f.unidades, f.tiquet, f.albaran };
+            if (z)
+                v << QDate::fromString(QString::fromLatin1(f.fecha), Qt::ISODate);
+            auto r = db().exec(
+                QStringLiteral("INSERT INTO %1 (Departamento, Mesa, Secuencia, Orden, \"Desc\", "
+                               "Categoria, Codigo, Unidades, Importe, N_Tiquet, Albaran, "
+                               "TicketInvitacion%2) VALUES (?, '7', ?, ?, ?, ?, 1, ?, 1.5, ?, ?, "
+                               "0%3)")
+                    .arg(QString::fromLatin1(f.tabla), z ? QStringLiteral(", FechaHotel") : "",
+                        z ? QStringLiteral(", ?") : ""),
+                v);
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        }
+    }
+
+    static QStringList textos(const platform::Rows &filas, int unidades)
+    {
+        QStringList out;
+        for (const QSqlRecord &r : filas)
+            out << QStringLiteral("%1×%2")
+                       .arg(r.value(QStringLiteral("Desc")).toString())
+                       .arg(r.value(unidades).toDouble());
+        return out;
+    }
+};
+
+// Kind × department or none × dates × grouping × table: exactly one document's rows, and its
+// grouped lines are those rows (the number used again on another day or in another department
+// never joins them).
+TEST_P(HistoriaDocumentoTest, ANumberFindsOneDocumentAndItsLinesAreItsRows)
+{
+    const QDate d29(2026, 3, 29), d30(2026, 3, 30), d31(2026, 3, 31);
+    const Agrupacion plano = Agrupacion::reemision(QStringLiteral("0"), QStringLiteral("0"));
+    const Agrupacion curso = Agrupacion::reemision(QStringLiteral("1"), QStringLiteral("0"));
+    const Agrupacion familia = Agrupacion::reemision(QStringLiteral("0"), QStringLiteral("1"));
+    // Family joined, course order: lOrdenaArticulosxFamiliaOrden neither "0" nor "1".
+    const Agrupacion ambos = Agrupacion::reemision(QStringLiteral("1"), QStringLiteral("2"));
+    const auto tiquet = SeleccionDocumento { SeleccionDocumento::Tiquet, 10 };
+    const auto albaran = SeleccionDocumento { SeleccionDocumento::Albaran, 5 };
+    struct Caso
+    {
+        const char *nombre;
+        TablaDocumento tabla;
+        SeleccionDocumento seleccion;
+        std::optional<int> dpto;
+        FechasDocumento fechas;
+        Agrupacion agrupacion;
+        const char *fecha; // the document's hotel date; null for none found or Tira
+        QStringList filas; // Desc×Unidades in row order
+        QStringList lineas; // Desc×SumaDeUnidades in line order
+    };
+    const Caso casos[] = {
+        { "ticket in range", TablaDocumento::TiraZ, tiquet, 1, FechasDocumento::rango(d30, d30),
+            plano, "2026-03-30", { "Caña×2", "Ensalada×1", "Caña×1", "Sin sal×1" },
+            { "Caña×3", "Ensalada×1", "Sin sal×1" } },
+        { "ticket out of range", TablaDocumento::TiraZ, tiquet, 1, FechasDocumento::rango(d29, d29),
+            plano, nullptr, {}, {} },
+        { "number used again, range over both days: the first", TablaDocumento::TiraZ, tiquet, 1,
+            FechasDocumento::rango(d29, d31), plano, "2026-03-30",
+            { "Caña×2", "Ensalada×1", "Caña×1", "Sin sal×1" },
+            { "Caña×3", "Ensalada×1", "Sin sal×1" } },
+        { "second day alone", TablaDocumento::TiraZ, tiquet, 1, FechasDocumento::rango(d31, d31),
+            plano, "2026-03-31", { "Caña×5", "Vino×1" }, { "Caña×5", "Vino×1" } },
+        { "family form: one day's lines, by family", TablaDocumento::TiraZ, tiquet, 1,
+            FechasDocumento::rango(d30, d30), familia, "2026-03-30",
+            { "Caña×2", "Ensalada×1", "Caña×1", "Sin sal×1" },
+            { "Sin sal×1", "Ensalada×1", "Caña×3" } },
+        { "course order", TablaDocumento::TiraZ, tiquet, 1, FechasDocumento::rango(d30, d30), curso,
+            "2026-03-30", { "Ensalada×1", "Caña×2", "Caña×1", "Sin sal×1" },
+            { "Ensalada×1", "Caña×3", "Sin sal×1" } },
+        { "family joined, course order", TablaDocumento::TiraZ, tiquet, 1,
+            FechasDocumento::rango(d30, d30), ambos, "2026-03-30",
+            { "Ensalada×1", "Caña×2", "Caña×1", "Sin sal×1" },
+            { "Ensalada×1", "Caña×3", "Sin sal×1" } },
+        { "other department", TablaDocumento::TiraZ, tiquet, 2, FechasDocumento::rango(d30, d31),
+            plano, "2026-03-30", { "Café×1" }, { "Café×1" } },
+        { "no department, from a date: the first day and department", TablaDocumento::TiraZ, tiquet,
+            std::nullopt, FechasDocumento::aPartirDe(d30), plano, "2026-03-30",
+            { "Caña×2", "Ensalada×1", "Caña×1", "Sin sal×1" },
+            { "Caña×3", "Ensalada×1", "Sin sal×1" } },
+        { "no department, from the next day", TablaDocumento::TiraZ, tiquet, std::nullopt,
+            FechasDocumento::aPartirDe(d31), plano, "2026-03-31", { "Caña×5", "Vino×1" },
+            { "Caña×5", "Vino×1" } },
+        { "from a date after every document", TablaDocumento::TiraZ, tiquet, std::nullopt,
+            FechasDocumento::aPartirDe(d31.addDays(1)), plano, nullptr, {}, {} },
+        { "delivery note whatever the dates", TablaDocumento::TiraZ, albaran, 1, {}, familia,
+            "2026-03-29", { "Menú×3" }, { "Menú×3" } },
+        { "delivery note of another department", TablaDocumento::TiraZ, albaran, 2, {}, plano,
+            nullptr, {}, {} },
+        { "today's ticket", TablaDocumento::Tira, tiquet, 1, {}, plano, nullptr, { "Agua×4" },
+            { "Agua×4" } },
+        { "today's ticket: dates play no part", TablaDocumento::Tira, tiquet, 1,
+            FechasDocumento::rango(d29, d29), familia, nullptr, { "Agua×4" }, { "Agua×4" } },
+        { "today's ticket of another department", TablaDocumento::Tira, tiquet, 2, {}, plano,
+            nullptr, {}, {} },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ConsultaDocumento q;
+        q.tabla = c.tabla;
+        q.departamento = c.dpto;
+        q.seleccion = c.seleccion;
+        q.fechas = c.fechas;
+        q.agrupacion = c.agrupacion;
+        auto d = LeeDocumentoCerrado(db(), q);
+        ASSERT_TRUE(d.ok()) << d.error().toStdString();
+        EXPECT_EQ(
+            textos(d->filas, d->filas.isEmpty() ? 0 : d->filas.at(0).indexOf("Unidades")), c.filas);
+        EXPECT_EQ(textos(d->lineas, 6), c.lineas);
+        if (c.fecha)
+            for (const QSqlRecord &f : d->filas)
+                EXPECT_EQ(platform::Db::toDate(f.value(QStringLiteral("FechaHotel"))),
+                    QDate::fromString(QString::fromLatin1(c.fecha), Qt::ISODate));
+        EXPECT_EQ(d->numero, d->vacio() ? 0 : c.seleccion.numero);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(DocumentoCerradoTest);
+KUZ_INSTANTIATE_DB_TEST(HistoriaDocumentoTest);
 
 } // namespace

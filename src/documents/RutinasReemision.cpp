@@ -1,0 +1,47 @@
+#include "documents/RutinasReemision.h"
+
+#include "common/Avisos.h"
+
+#include <QHash>
+
+namespace kuz::documents {
+
+namespace {
+
+QHash<QString, RutinaReemision> &tabla()
+{
+    static QHash<QString, RutinaReemision> t;
+    return t;
+}
+
+} // namespace
+
+void registraRutinaReemision(const QString &nombre, RutinaReemision fn)
+{
+    tabla().insert(nombre, std::move(fn));
+}
+
+bool hayRutinaReemision(const QString &nombre)
+{
+    return static_cast<bool>(tabla().value(nombre));
+}
+
+ResultadoReemision llamaRutinaReemision(
+    const QString &nombre, QWidget *ventana, const PeticionReemision &peticion)
+{
+    const RutinaReemision fn = tabla().value(nombre);
+    if (!fn) {
+        common::AvisoOpcionNoDisponible(nombre);
+        ResultadoReemision r;
+        r.albaran = peticion.albaran;
+        return r;
+    }
+    return fn(ventana, peticion);
+}
+
+void registraReemision()
+{
+    // Each layout's routine registers itself here, one line per file.
+}
+
+} // namespace kuz::documents
