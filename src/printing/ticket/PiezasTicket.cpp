@@ -157,14 +157,15 @@ void EscribeSinPago(TrabajoTexto &j, Importe a, double v, const MonedaSinPago &m
         + " Incl. :" + R(Fmt(bill::PorFactor(a, v + 1, m.decimales), m.mascara), 21));
 }
 
-void EscribeFirmaHuesped(TrabajoTexto &j, const QByteArray &s1, bool conHuesped)
+void EscribeFirmaHuesped(TrabajoTexto &j, const QByteArray &s1, bool conHuesped, int blancas)
 {
     if (!terminal::activo(terminal::Param.lFirma))
         return;
     j.linea(s1);
     if (conHuesped) {
         j.linea(blancos(6) + char(0xDA) + raya(25) + char(0xBF));
-        j.linea().linea().linea().linea();
+        for (int i = 0; i < blancas; ++i)
+            j.linea();
         j.linea(blancos(6) + char(0xC0) + raya(25) + char(0xD9));
     }
     j.linea();

@@ -87,8 +87,8 @@ struct MonedaSinPago
 void EscribeSinPago(TrabajoTexto &j, platform::Importe a, double v, const MonedaSinPago &m);
 
 // With lFirma on: the normal size alone on a line, the signature box when there is a guest to
-// sign, and a blank line.
-void EscribeFirmaHuesped(TrabajoTexto &j, const QByteArray &s1, bool conHuesped);
+// sign (`blancas` empty lines between its corners), and a blank line.
+void EscribeFirmaHuesped(TrabajoTexto &j, const QByteArray &s1, bool conHuesped, int blancas = 4);
 
 // On continuous paper (a profile without page length): four blank lines and the profile's cut,
 // which `sinCorte` leaves out (a printer cut by hand).
