@@ -28,11 +28,18 @@ struct VarianteCopia
     bool fechaCalendario = false; // the page's date line shows Fecha, not the business date
     bool preciosCero = false; // a line priced 0 prints whatever lNoImprimirPrecio0 says
     int sangriaPagoIncluido = 15; // blanks before a later cash or card slot, VAT included
+    // The PDF copy's page header: the number alone on its line ("Albaran: " for a delivery
+    // note), waiter and covers on the next; never the lRestPelmok form.
+    bool cabeceraPdf = false;
+    double xTotalIncluido = 9; // where the enlarged VAT-included total ends on the page
+    bool invitacionPta = true; // a first invitation slot has a pesetas form of its own
 };
 // ReemiteTiquet: a document of TiraZ.
 inline constexpr VarianteCopia kCopiaHistoria {};
 // ReemiteTiquetX: a ticket of today's Tira.
 inline constexpr VarianteCopia kCopiaDia { true, true, true, 20 };
+// ReemiteTiquetPDF: a document of TiraZ into a PDF file.
+inline constexpr VarianteCopia kCopiaPdf { false, false, true, 15, true, 8, false };
 
 // One copy to write: the document as read, and what the frame decided for it.
 struct CopiaTiquet

@@ -1,6 +1,7 @@
 #include "documents/RutinasReemision.h"
 
 #include "common/Avisos.h"
+#include "documents/ReemisionPdf.h"
 
 #include <QHash>
 
@@ -42,6 +43,7 @@ ResultadoReemision llamaRutinaReemision(
 void registraReemision()
 {
     // Each layout's routine registers itself here, one line per file.
+    registraReemisionPdf();
 }
 
 } // namespace kuz::documents

@@ -1,0 +1,225 @@
+#include "documents/ReemisionPdf.h"
+
+#include "common/Avisos.h"
+#include "data/lookups/Departamentos.h"
+#include "documents/ComandosAnalisis.h"
+#include "documents/ReemisionTexto.h"
+#include "documents/RutinasReemision.h"
+#include "printing/page/ImpresionPagina.h"
+#include "printing/page/PdfReservado.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+#include <utility>
+
+namespace kuz::documents {
+
+using platform::Status;
+using printing::DispositivoPagina;
+using printing::ticket::DocumentoCerrado;
+
+namespace {
+
+// The document as the batch asks for it: by its number and the department it names, never by
+// the window's dates; only a call with no department at all takes the window's first date.
+platform::Result<DocumentoCerrado> leeCopia(
+    platform::Db &db, int nTiquet, int nAlbaran, int nDpto, const SeleccionAnalisis &s)
+{
+    using namespace printing::ticket;
+    ConsultaDocumento c;
+    c.tabla = TablaDocumento::TiraZ;
+    c.agrupacion = Agrupacion::reemision(terminal::Param.lOrdenarArticulosTicketxOrden,
+        terminal::Param.lOrdenaArticulosxFamiliaOrden);
+    if (nDpto == 0 && s.cCodDpto.isEmpty()) {
+        c.seleccion = { SeleccionDocumento::Tiquet, nTiquet };
+        c.fechas = FechasDocumento::rango(s.cFecha, s.cFecha);
+    } else {
+        c.departamento = nDpto;
+        c.seleccion = !s.esTickets() && nAlbaran != 0
+            ? SeleccionDocumento { SeleccionDocumento::Albaran, nAlbaran }
+            : SeleccionDocumento { SeleccionDocumento::Tiquet, nTiquet };
+    }
+    return LeeDocumentoCerrado(db, c);
+}
+
+printing::FuentePagina fuenteCopia()
+{
+    printing::FuentePagina f;
+    const QString nombre = terminal::Param.lTipoLetraLaser.trimmed();
+    if (!nombre.isEmpty())
+        f.nombre = nombre;
+    bool ok = false;
+    const double t = terminal::Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
+    if (ok && t > 0)
+        f.tamano = t;
+    return f;
+}
+
+} // namespace
+
+QString TituloCopiaPdf(int departamento, int numero)
+{
+    return QStringLiteral("%1 - %2").arg(departamento).arg(numero);
+}
+
+CopiaPdf EscribeCopiaPdf(
+    const QString &carpeta, const DocumentoCerrado &doc, int nTiquet, int nAlbaran)
+{
+    CopiaPdf copia;
+    if (doc.vacio()) {
+        copia.estado = CopiaPdf::NoEncontrado;
+        return copia;
+    }
+    const auto fallida = [&](const QString &mensaje) {
+        copia.estado = CopiaPdf::Fallida;
+        copia.mensaje = mensaje;
+        return copia;
+    };
+    const int departamento = doc.filas.at(0).value(QStringLiteral("Departamento")).toInt();
+    CopiaTiquet c;
+    c.documento = &doc;
+    c.numero = nAlbaran != 0 ? nAlbaran : nTiquet;
+    c.albaran = nAlbaran != 0;
+    c.departamento = departamento;
+    c.pagina = true;
+    c.conCodigos = false;
+    const auto iva = data::DevuelveIva(departamento, false);
+    if (!iva.ok())
+        return fallida(iva.error());
+    c.nIvaDpto = *iva;
+    const auto moneda = data::MonedaDpto(departamento);
+    if (!moneda.ok())
+        return fallida(moneda.error());
+    c.moneda = *moneda;
+
+    printing::PdfReservado pdf = printing::AbrePdfReservado(
+        carpeta, c.numero, departamento, TituloCopiaPdf(departamento, c.numero));
+    if (!pdf.dispositivo) {
+        copia.estado = pdf.fallo.carpeta ? CopiaPdf::CarpetaNoEscribible : CopiaPdf::Fallida;
+        copia.mensaje = pdf.fallo.mensaje;
+        return copia;
+    }
+    // The page set-up of the history copy; the terminal's margins come back afterwards.
+    printing::MargenesGuardados margenes;
+    printing::nMargenSuperior = terminal::Param.nCabecera;
+    printing::nMargenIzquierdo = terminal::Param.nMargenIzq;
+    DispositivoPagina &d = *pdf.dispositivo;
+    d.setFuente(fuenteCopia());
+    if (terminal::activo(terminal::Param.lBandejaImpresion))
+        d.setBandeja(terminal::Param.lNumeroBandeja.toInt());
+    d.setCurrentX(printing::nMargenIzquierdo);
+    d.setCurrentY(printing::nMargenSuperior);
+    // The lines the page has no place for are left out: no job goes to a receipt printer.
+    printing::TrabajoTexto aparte;
+    const auto escrita = EscribeCopiaTiquet(c, kCopiaPdf, aparte, &d);
+    if (!escrita.ok())
+        return fallida(escrita.error()); // the copy dropped its page, and the reservation
+    copia.ruta = pdf.ruta;
+    return copia;
+}
+
+CopiaPdf ReemiteTiquetPDF(platform::Db &db, int nTiquet, int nAlbaran, int nDpto,
+    const SeleccionAnalisis &seleccion, const QString &carpeta)
+{
+    CopiaPdf copia;
+    const auto leido = leeCopia(db, nTiquet, nAlbaran, nDpto, seleccion);
+    if (!leido.ok()) {
+        copia.estado = CopiaPdf::Fallida;
+        copia.mensaje = leido.error();
+        return copia;
+    }
+    const DocumentoCerrado &doc = *leido;
+    if (!doc.vacio() && seleccion.esTickets() && seleccion.cCodDpto.isEmpty())
+        copia.cambios.cCodDpto = QString::number(nDpto);
+    const CambiosAnalisis cambios = copia.cambios;
+    copia = EscribeCopiaPdf(carpeta, doc, nTiquet, nAlbaran);
+    copia.cambios = cambios;
+    return copia;
+}
+
+LotePdf RecorreLotePdf(platform::Db &db, const SeleccionAnalisis &seleccion, const QString &carpeta)
+{
+    LotePdf lote;
+    const std::optional<int> departamento = seleccion.departamento();
+    QString sql = QStringLiteral("SELECT Departamento, N_Tiquet, Albaran, FechaHotel FROM TiraZ "
+                                 "WHERE FechaHotel BETWEEN ? AND ?");
+    QVariantList valores { seleccion.cFecha, seleccion.cFechaFin };
+    if (departamento) {
+        sql += QStringLiteral(" AND Departamento = ?");
+        valores << *departamento;
+    }
+    sql += QStringLiteral(" GROUP BY Departamento, N_Tiquet, Albaran, FechaHotel "
+                          "ORDER BY Departamento, N_Tiquet, Albaran");
+    const auto lista = db.query(sql, valores);
+    if (!lista.ok()) {
+        lote.error = lista.error();
+        return lote;
+    }
+    SeleccionAnalisis s = seleccion;
+    for (const QSqlRecord &fila : *lista) {
+        const int dpto = fila.value(QStringLiteral("Departamento")).toInt();
+        const int tiquet = fila.value(QStringLiteral("N_Tiquet")).toInt();
+        const int albaran = tiquet != 0 ? 0 : fila.value(QStringLiteral("Albaran")).toInt();
+        s.RTiquet = QString::number(tiquet);
+        s.CmbTipo = tiquet != 0 ? QStringLiteral("Tickets") : QStringLiteral("Albaranes");
+        lote.cambios.RTiquet = s.RTiquet;
+        lote.cambios.CmbTipo = s.CmbTipo;
+        const CopiaPdf copia = ReemiteTiquetPDF(db, tiquet, albaran, dpto, s, carpeta);
+        if (copia.cambios.cCodDpto) {
+            // The first ticket's department stays for the later documents.
+            s.cCodDpto = *copia.cambios.cCodDpto;
+            lote.cambios.cCodDpto = s.cCodDpto;
+        }
+        if (copia.estado == CopiaPdf::CarpetaNoEscribible) {
+            lote.error = copia.mensaje;
+            return lote;
+        }
+        if (copia.estado == CopiaPdf::Escrita)
+            lote.rutas << copia.ruta;
+        else
+            ++lote.fallidos;
+    }
+    return lote;
+}
+
+LotePdf ImprimeTicketsPDF(platform::Db &db, const SeleccionAnalisis &seleccion)
+{
+    terminal::Param.lLaser = QStringLiteral("1");
+    const LotePdf lote = RecorreLotePdf(db, seleccion, printing::CarpetaTicketsPDF());
+    if (!lote.error.isEmpty()) {
+        common::MuestraAviso(lote.error, QStringLiteral("Error"), QStringLiteral("Falso"));
+        return lote;
+    }
+    if (lote.fallidos > 0)
+        common::MuestraAviso(
+            QStringLiteral("No se han podido escribir %1 documentos").arg(lote.fallidos),
+            QStringLiteral("Error"), QStringLiteral("Falso"));
+    common::MuestraAviso(
+        QStringLiteral("Proceso Finalizado"), QStringLiteral("Terminado"), QStringLiteral("Falso"));
+    return lote;
+}
+
+void registraReemisionPdf()
+{
+    registraRutinaReemision(kReemiteTiquetPDF, [](QWidget *, const PeticionReemision &p) {
+        const CopiaPdf copia = ReemiteTiquetPDF(terminal::ConexionBD(), p.tiquet, p.albaran,
+            p.departamento, p.seleccion, printing::CarpetaTicketsPDF());
+        ResultadoReemision r;
+        r.cambios = copia.cambios;
+        r.albaran = p.albaran;
+        if (copia.estado != CopiaPdf::Escrita)
+            r.fallo
+                = copia.mensaje.isEmpty() ? QStringLiteral("No existe ese Tiquet") : copia.mensaje;
+        r.detiene = copia.estado == CopiaPdf::CarpetaNoEscribible;
+        return r;
+    });
+    registraComandoAnalisis(
+        QStringLiteral("ImprimirTicketPDF"), [](QWidget *, const SeleccionAnalisis &s) {
+            return ImprimeTicketsPDF(terminal::ConexionBD(), s).cambios;
+        });
+}
+
+} // namespace kuz::documents
