@@ -1,5 +1,6 @@
 #include "documents/ReemisionTexto.h"
 
+#include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
@@ -66,7 +67,7 @@ struct Copia
     int copias = 0;
 
     bool pagina() const { return d != nullptr; }
-    bool pta() const { return c.moneda == u"PTA"; }
+    bool pta = false; // the document's department counts in pesetas
 
     // A page text as the receipt's widths made it: the size sequences counted, not drawn.
     QString sinSecuencias(QString t) const
@@ -398,7 +399,7 @@ Status pago(Copia &k, const SlotTiquet &s)
                             + QStringLiteral(": ") + RT(k.seq33() + cantidad, 38),
                         "I", 0, true);
             }
-        } else if (k.pta()) {
+        } else if (k.pta) {
             j.linea(blancos(primero ? 5 : 20) + (primero ? formaPago : QByteArray()) + desc + ": "
                 + R(pesetas, 21));
         } else {
@@ -437,7 +438,7 @@ Status pago(Copia &k, const SlotTiquet &s)
         }
         break;
     default: // an invitation
-        if (primero && k.pta() && k.v.invitacionPta) {
+        if (primero && k.pta && k.v.invitacionPta) {
             j.linea(blancos(5) + formaPago + desc + ":" + R(pesetas, 21));
         } else if (primero) {
             k.linea(blancos(5) + formaPago + desc + ":" + R(cantidad, 21));
@@ -548,10 +549,14 @@ Result<int> EscribeCopiaTiquet(const CopiaTiquet &copia, const VarianteCopia &va
     if (!s33.ok())
         return Result<int>::failureOf(s33);
     Copia k { copia, variante, trabajo, copia.pagina ? dispositivo : nullptr,
-        copia.documento->filas.at(0), *s1, *s33, 11, {}, {}, 0 };
+        copia.documento->filas.at(0), *s1, *s33, 11, {}, {}, 0, false };
     if (k.pagina())
         k.normal = k.d->fuente().tamano;
 
+    auto moneda = data::MonedaDpto(k.f.value(QStringLiteral("Departamento")).toInt());
+    if (!moneda.ok())
+        return Result<int>::failureOf(moneda);
+    k.pta = *moneda == u"PTA";
     auto club = Importe::fromVariant(k.f.value(QStringLiteral("DtoClub")), Importe());
     if (!club.ok())
         return Result<int>::failureOf(club);

@@ -47,9 +47,10 @@ struct CopiaTiquet
     const printing::ticket::DocumentoCerrado *documento = nullptr;
     int numero = 0; // the number asked for, as printed
     bool albaran = false; // asked for as a delivery note (CmbTipo is not "Tickets")
-    int departamento = 0; // the document's own: its currency, payment methods and header
-    double nIvaDpto = 0; // DevuelveIva of that department: 1 or above, prices include VAT
-    QString moneda = QStringLiteral("EUR"); // that department's currency (data::MonedaDpto)
+    // DevuelveIva of the document's department (its first row's): 1 or above, prices include
+    // VAT. The currency and the payment methods are that department's too, whatever the sales
+    // screen shows.
+    double nIvaDpto = 0;
     // The business date the copy prints where the rows keep none (Tira): invalid reads the
     // first row's FechaHotel.
     QDate fechaNegocio;

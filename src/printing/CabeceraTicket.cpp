@@ -41,28 +41,6 @@ void pagina(DispositivoPagina &d, const QString &t, bool avanza = true)
     ImprimeTexto(d, t, QString(), 0, avanza);
 }
 
-Result<std::optional<DatosCliente>> leeCliente(int idCliente)
-{
-    auto fila = terminal::ConexionBD().first(
-        QStringLiteral("SELECT Nombre, Direccion, CPostal, NIF, Poblacion, Pais FROM Clientes "
-                       "WHERE Idcliente = ?"),
-        { idCliente });
-    if (!fila.ok())
-        return Result<std::optional<DatosCliente>>::failureOf(fila);
-    if (!fila->has_value())
-        return std::optional<DatosCliente>();
-    const QSqlRecord &r = **fila;
-    DatosCliente c;
-    c.nombre = texto(r, "Nombre");
-    c.direccion = texto(r, "Direccion");
-    c.cpostal = texto(r, "CPostal");
-    c.nif = texto(r, "NIF");
-    c.poblacion = texto(r, "Poblacion");
-    c.pais = texto(r, "Pais");
-    c.idCliente = idCliente;
-    return std::optional<DatosCliente>(c);
-}
-
 bool algunDato(const DatosCliente &c)
 {
     for (const QString *t : { &c.nombre, &c.direccion, &c.cpostal, &c.poblacion, &c.nif, &c.pais })
@@ -159,7 +137,7 @@ Status clientePaginaPedido(DispositivoPagina &d, PeticionCabecera &p, const Form
     DatosCliente &tecleado = p.cliente;
     if (tecleado.idCliente != 0 || p.casillaCliente || p.lDatosCliente) {
         if (tecleado.idCliente != 0) {
-            auto leido = leeCliente(tecleado.idCliente);
+            auto leido = LeeClienteCabecera(tecleado.idCliente);
             if (!leido.ok())
                 return Status::failureOf(leido);
             tecleado.idCliente = 0;
@@ -184,7 +162,7 @@ Status bloqueCliente(TrabajoTexto &t, DispositivoPagina *d, PeticionCabecera &p)
     DatosCliente &tecleado = p.cliente;
     if (p.lDatosCliente) {
         if (tecleado.idCliente != 0) {
-            auto leido = leeCliente(tecleado.idCliente);
+            auto leido = LeeClienteCabecera(tecleado.idCliente);
             if (!leido.ok())
                 return Status::failureOf(leido);
             if (leido->has_value())
@@ -367,6 +345,42 @@ Result<bool> CargaDetalleCabecera(int idDepartamento)
     return true;
 }
 
+Result<std::optional<DatosCliente>> LeeClienteCabecera(int idCliente)
+{
+    auto fila = terminal::ConexionBD().first(
+        QStringLiteral("SELECT Nombre, Direccion, CPostal, NIF, Poblacion, Pais FROM Clientes "
+                       "WHERE Idcliente = ?"),
+        { idCliente });
+    if (!fila.ok())
+        return Result<std::optional<DatosCliente>>::failureOf(fila);
+    if (!fila->has_value())
+        return std::optional<DatosCliente>();
+    const QSqlRecord &r = **fila;
+    DatosCliente c;
+    c.nombre = texto(r, "Nombre");
+    c.direccion = texto(r, "Direccion");
+    c.cpostal = texto(r, "CPostal");
+    c.nif = texto(r, "NIF");
+    c.poblacion = texto(r, "Poblacion");
+    c.pais = texto(r, "Pais");
+    c.idCliente = idCliente;
+    return std::optional<DatosCliente>(c);
+}
+
+void EscribeDetalleCabecera(TrabajoTexto &trabajo)
+{
+    trabajo.linea(TrabajoTexto::rule(52, kRegla));
+    for (const QString &l : cDetalleCabecera)
+        trabajo.linea(l.isEmpty() ? QByteArray(" ") : trabajo.oem(l));
+    trabajo.linea(TrabajoTexto::rule(52, kRegla));
+}
+
+void DibujaDetalleCabecera(DispositivoPagina &dispositivo)
+{
+    for (const QString &l : cDetalleCabecera)
+        pagina(dispositivo, l, !l.isEmpty());
+}
+
 Status EscribeCabecera(TrabajoTexto &trabajo, PeticionCabecera &peticion)
 {
     DispositivoPagina *d = nullptr;
@@ -382,15 +396,10 @@ Status EscribeCabecera(TrabajoTexto &trabajo, PeticionCabecera &peticion)
     if (!detalle.ok())
         return Status::failureOf(detalle);
     if (*detalle) {
-        if (!d) {
-            trabajo.linea(TrabajoTexto::rule(52, kRegla));
-            for (const QString &l : cDetalleCabecera)
-                trabajo.linea(l.isEmpty() ? QByteArray(" ") : trabajo.oem(l));
-            trabajo.linea(TrabajoTexto::rule(52, kRegla));
-        } else {
-            for (const QString &l : cDetalleCabecera)
-                pagina(*d, l, !l.isEmpty());
-        }
+        if (!d)
+            EscribeDetalleCabecera(trabajo);
+        else
+            DibujaDetalleCabecera(*d);
     }
 
     const auto cabeceras = cabecerasPerfil();

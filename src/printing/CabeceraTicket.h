@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // The block nearly every ticket begins with: the department's detail lines, the profile's
 // header lines, the customer and the company's tax number and address. Text tickets get it in
@@ -39,6 +40,16 @@ inline std::array<QString, 6> cDetalleCabecera;
 // does not print them empties them (false); an unknown one leaves them as they are (false).
 platform::Result<bool> CargaDetalleCabecera(int idDepartamento);
 
+// The Clientes row `idCliente`, its Null columns as empty texts; nothing when there is none.
+platform::Result<std::optional<DatosCliente>> LeeClienteCabecera(int idCliente);
+
+class DispositivoPagina;
+
+// The detail lines loaded last: in the job between two 52-byte rules, an empty one as a blank;
+// on the page from the current point, an empty one taking no room.
+void EscribeDetalleCabecera(TrabajoTexto &trabajo);
+void DibujaDetalleCabecera(DispositivoPagina &dispositivo);
+
 // What the caller hands the header block.
 struct PeticionCabecera
 {
@@ -61,8 +72,6 @@ struct PeticionCabecera
 // with the few lines the page form still sends to the job. A database failure, or a page form
 // with no page printer open, comes back as a failure.
 platform::Status EscribeCabecera(TrabajoTexto &trabajo, PeticionCabecera &peticion);
-
-class DispositivoPagina;
 
 // The header block drawn on the page printer `dispositivo` from its current point, whatever
 // lLaser says, for the page layouts: detail lines (an empty one leaves a blank line), the

@@ -4,6 +4,7 @@
 
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/TrabajoFixture.h"
+#include "printing/page/DibujoPagina.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/DbFixture.h"
@@ -25,39 +26,12 @@ using kuz::test::oem;
 
 namespace {
 
+using test::dibujo;
 using test::lineas;
 using test::texto;
 
 const QByteArray kRegla52(52, char(0xC4));
 const QByteArray kRegla35(35, char(0xC4));
-
-// What the page printer got, one printed line a row ("texto@x" pieces, rules as "-x1..x2"),
-// in the order of the page, with x counted from the left margin.
-QStringList dibujo(const RegistroPagina &hoja)
-{
-    std::vector<std::tuple<double, int, QString>> piezas;
-    int orden = 0;
-    for (const TextoRegistrado &t : hoja.textos())
-        piezas.emplace_back(
-            t.y, orden++, t.texto + u'@' + QString::number(t.x - nMargenIzquierdo, 'f', 2));
-    for (const ReglaRegistrada &r : hoja.reglas())
-        piezas.emplace_back(r.y1, orden++,
-            QStringLiteral("-%1..%2").arg(
-                QString::number(r.x1 - nMargenIzquierdo, 'f', 2), QString::number(r.x2, 'f', 2)));
-    std::stable_sort(piezas.begin(), piezas.end(),
-        [](const auto &a, const auto &b) { return std::get<0>(a) < std::get<0>(b); });
-    QStringList out;
-    double y = -1;
-    for (const auto &pieza : piezas) {
-        const double py = std::get<0>(pieza);
-        if (!out.isEmpty() && qAbs(py - y) < 1e-9)
-            out.last() += u'|' + std::get<2>(pieza);
-        else
-            out << std::get<2>(pieza);
-        y = py;
-    }
-    return out;
-}
 
 class CabeceraTicketTest : public test::DbTest
 {

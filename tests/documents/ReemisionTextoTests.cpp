@@ -1,0 +1,421 @@
+// The history copy's 52-column writer, byte for byte: whole copies of both price modes, the
+// line cases, the payment slots by kind, place and currency, today's differences, and the page
+// form on a recording device and once through a spooled PDF.
+#include "documents/ReemisionTexto.h"
+
+#include "data/lookups/Departamentos.h"
+#include "printing/page/ImpresionPagina.h"
+#include "printing/page/RegistroPagina.h"
+#include "printing/ticket/TicketFinalFixture.h"
+
+#include <QProcess>
+
+#include <functional>
+#include <memory>
+
+namespace reemision_texto_tests {
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::platform;
+using namespace kuz::documents;
+using namespace kuz::test;
+using printing::RegistroPagina;
+
+// The column heading between its rules, as the history copy words it.
+QByteArray encabezado()
+{
+    return oemT("Uni Descripción                          P/U       Sub.");
+}
+QByteArray fp(const char *nombre)
+{
+    return printing::TrabajoTexto::fit(oemT(nombre), QStringLiteral("I"), 10);
+}
+
+const QByteArray kCopia = "Factura    : " + der("4711", 9) + "   " + "   ====COPIA====";
+const QByteArray kMesa = "Mesa      : B-12" + sp(9) + "18-12-2026 / 13:05";
+const QByteArray kCamareroPax = lineasJob({ "Camarero  :    3", "Pax  :    2" });
+const QByteArray kGracias = lineasJob({ "", S33 + "    GRACIAS POR SU VISITA" });
+
+struct Salida
+{
+    QByteArray job;
+    int copias = -1;
+    std::unique_ptr<RegistroPagina> pagina;
+};
+
+class ReemisionTexto : public TicketFinalTest
+{
+protected:
+    void SetUp() override
+    {
+        TicketFinalTest::SetUp();
+        if (IsSkipped())
+            return;
+        sql(QStringLiteral(
+            // Department 4 counts in pesetas, VAT added on top.
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, Moneda, IVA, IdCodIVA, "
+            "Impresora1) VALUES (4, 'Tienda', 'PTA', 10, 2, 'Tickets;USB01');"
+            "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, Inicializar, "
+            "Tamaño, Corte) SELECT 4, Impresora, Copias, Lineas, Inicializar, Tamaño, Corte "
+            "FROM Impresoras WHERE IdCodigoImpresora = 2;"
+            "UPDATE Impresoras SET Copias = 3 WHERE IdCodigoImpresora IN (2, 4);"
+            "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo) VALUES "
+            "(1, 8, 'Descuentos', 4), (4, 1, 'Efectivo', 0);"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, PrecioCoste, "
+            "Coste_Copa, PrecioLibre) VALUES (1, 1, 'Caña de la casa', 0.50, 0.80, 0), "
+            "(1, 2, 'Vino libre', 0, 0, 1);"));
+    }
+
+    // Ticket 4711 of table B-12 with its hour, read as the history reader groups it.
+    printing::ticket::DocumentoCerrado lee(int dpto, int numero = 4711)
+    {
+        sql(QStringLiteral("UPDATE Tira SET Hora = '13:05:00';"));
+        auto d = printing::ticket::LeeDocumentoCerrado(db(), dpto,
+            { printing::ticket::SeleccionDocumento::Tiquet, numero },
+            { .porDescuentoLinea = false });
+        EXPECT_TRUE(d.ok()) << d.error().toStdString();
+        return d.ok() ? *d : printing::ticket::DocumentoCerrado();
+    }
+
+    Salida copia(int dpto, bool pagina = false, const VarianteCopia &v = kCopiaHistoria,
+        bool albaran = false, const EscribeCabeceraCopia &cabecera = {})
+    {
+        Salida s;
+        auto perfil = printing::CargaImpresora(dpto, QStringLiteral("Tickets;USB01"));
+        EXPECT_TRUE(perfil.ok() && *perfil);
+        const printing::ticket::DocumentoCerrado doc = lee(dpto);
+        EXPECT_FALSE(doc.vacio());
+        if (doc.vacio())
+            return s;
+        CopiaTiquet c;
+        c.documento = &doc;
+        c.numero = 4711;
+        c.albaran = albaran;
+        c.nIvaDpto = *data::DevuelveIva(dpto, false);
+        c.pagina = pagina;
+        c.conCodigos = !pagina;
+        c.fechaNegocio = QDate(2026, 12, 19);
+        printing::TrabajoTexto j;
+        if (pagina) {
+            s.pagina = std::make_unique<RegistroPagina>();
+            s.pagina->setFuente({ QStringLiteral("Tahoma"), 10 });
+        }
+        auto r = EscribeCopiaTiquet(c, v, j, s.pagina.get(), cabecera);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        s.job = j.bytes();
+        s.copias = r.ok() ? *r : -1;
+        return s;
+    }
+
+    // The texts drawn, each as "text@x/align".
+    static QStringList dibujados(const RegistroPagina &p)
+    {
+        QStringList out;
+        for (const auto &t : p.textos())
+            // A right-aligned text by its right edge.
+            out << t.texto + u'@'
+                    + QString::number(t.alineacion == u"TD" ? t.x + t.ancho : t.x, 'f', 2) + u'/'
+                    + t.alineacion;
+        return out;
+    }
+};
+
+// Whole copies: VAT included with the figures of a 22,00 ticket paid cash, VAT added with a
+// club discount and a cash slot that gives the profile's copies, and a delivery note with a
+// guest who signs, a discount and tips and nothing paid.
+TEST_P(ReemisionTexto, WholeCopiesByteForByte)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> prepara;
+        int dpto;
+        bool albaran;
+        QByteArray esperado;
+        int copias;
+    };
+    const Caso casos[] = {
+        { "VAT included at 10 %, lines of 22,00, cash",
+            [&] {
+                documento(1, 4711, 0, { { "Menú", 2, "11.00" } }, { { 1, "20.00", "22.00" } });
+            },
+            1, false,
+            lineasJob({ "\x1b@", kCopia, kMesa }) + kCamareroPax
+                + lineasJob({ RAYA, encabezado(), RAYA, lineaItem("2", "Menú", "11,00", "22,00"),
+                    RAYA, sp(8) + "Base Imp. :" + der("20,00", 32),
+                    sp(8) + "IVA 10%   " + ":" + der("2,00", 32), RAYA,
+                    sp(8) + "Total Euros " + "IVA 10% " + " Inc:" + der("22,00", 18),
+                    sp(10) + QByteArray(42, '\xc4'),
+                    sp(5) + "Forma de Pago: " + fp("Efectivo") + ": " + der("22,00", 21), "",
+                    sp(31) + QByteArray(21, '\xc4') })
+                + kGracias + lineasJob({ "\x1bi" }),
+            0 },
+        { "VAT added at 10 %, a club discount, cash gives the profile's copies",
+            [&] {
+                documento(2, 4711, 0, { { "Menú", 2, "10.00" } }, { { 1, "18.00", "19.80" } },
+                    QStringLiteral("DtoClub = 2"));
+            },
+            2, false,
+            lineasJob({ "\x1b@", kCopia, kMesa }) + kCamareroPax
+                + lineasJob({ RAYA, encabezado(), RAYA, lineaItem("2", "Menú", "10,00", "20,00"),
+                    RAYA, sp(20) + "Dto. Club :" + der("2,00", 21) + " -",
+                    sp(20) + "Subtotal  :" + der("18,00", 21),
+                    sp(20) + "IVA       :" + der("1,80", 21),
+                    sp(20) + "Total Eur.:" + der("19,80", 21), sp(20) + QByteArray(32, '\xc4'),
+                    sp(5) + "Forma de Pago: " + fp("Contado") + ": " + der("19,80", 21), "",
+                    sp(31) + QByteArray(21, '\xc4') })
+                + kGracias + lineasJob({ "\x1bi" }),
+            3 },
+        { "a delivery note, a guest who signs, discount and tips, nothing paid",
+            [&] {
+                Param.lFirma = QStringLiteral("1");
+                documento(1, 4711, 0, { { "Menú", 1, "11.00" } }, {},
+                    QStringLiteral(
+                        "Nombre = 'Ana Peña', Habitacion = '101', Dto = 10, Tips = -1.50"));
+            },
+            1, true,
+            lineasJob({ "\x1b@", "Albaran    : " + der("4711", 9) + "      ====COPIA====", kMesa })
+                + kCamareroPax
+                + lineasJob({ oemT("Habitación  : 101 - Ana Peña"), RAYA, encabezado(), RAYA,
+                    lineaItem("1", "Menú", "11,00", "11,00"), RAYA,
+                    sp(8) + "Base Imp. :" + der("10,00", 32),
+                    sp(8) + "IVA 10%   " + ":" + der("1,00", 32), RAYA,
+                    sp(8) + "Total Euros " + "IVA 10% " + " Inc:" + der("11,00", 18),
+                    sp(10) + QByteArray(42, '\xc4'), sp(11) + "IVA   (10,00%)",
+                    sp(31) + QByteArray(21, '\xc4'), "",
+                    sp(11) + "         Descuento :" + der("10,00", 21) + "%", "", "",
+                    sp(11) + "Otros Servicios   : " + der("-1,50", 21), "" })
+                + kGracias
+                + lineasJob({ S1, sp(6) + "\xda" + QByteArray(25, '\xc4') + "\xbf", "", "",
+                    sp(6) + "\xc0" + QByteArray(25, '\xc4') + "\xd9", "", "\x1bi" }),
+            0 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciaInterruptores();
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        c.prepara();
+        const Salida s = copia(c.dpto, false, kCopiaHistoria, c.albaran);
+        EXPECT_EQ(s.job, c.esperado);
+        EXPECT_EQ(s.copias, c.copias);
+    }
+}
+
+// The line section: units, description and amounts in their fields; a long description cut;
+// the product's own name for a line without text; two attributes, two lines; a price of 0
+// left out under lNoImprimirPrecio0 but not its attribute; and an invitation valued at cost.
+TEST_P(ReemisionTexto, LineCases)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<LineaDoc> lineas;
+        std::vector<SlotDoc> pagos;
+        const char *columnas; // on every row
+        const char *sinPrecio0; // lNoImprimirPrecio0
+        const char *aCoste; // lInviCoste
+        std::vector<QByteArray> esperadas; // the lines between the heading and the closing rule
+        const char *base; // the base the lines add up to
+    };
+    const Caso casos[] = {
+        { "3 units at 1,50", { { "Caña", 3, "1.50" } }, {}, "", "0", "0",
+            { lineaItem("3", "Caña", "1,50", "4,50") }, "4,09" },
+        { "a long text is cut to 32, a line of no text takes the product's",
+            { { "Entrecot de ternera a la pimienta verde", 1, "22.00" }, { nullptr, 2, "1.10" } },
+            {}, "", "0", "0",
+            { lineaItem("1", "Entrecot de ternera a la pimienta verde", "22,00", "22,00"),
+                lineaItem("2", "Vino libre", "1,10", "2,20") },
+            "22,00" },
+        { "a price of 0 left out, its attribute kept",
+            { { "Agua del grifo", 1, "0" }, { "Caña", 1, "2.20" } }, {}, "Atributo = 'Sin hielo'",
+            "1", "0",
+            { oemT("    Sin hielo                       "), lineaItem("1", "Caña", "2,20", "2,20"),
+                oemT("    Sin hielo                       ") },
+            "2,00" },
+        { "an invitation at cost: 2 units of a product costing 0,80, a free price of no cost",
+            { { "Caña", 2, "2.20" }, { nullptr, 3, "1.00" } },
+            { { 6, "5.20", "5.20", "12", "X~JUAN" } }, "", "0", "1",
+            { lineaItem("2", "Caña", "0,80", "1,60"),
+                lineaItem("3", "Vino libre", "3,00", "9,00") },
+            "9,64" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciaInterruptores();
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        documento(1, 4711, 0, c.lineas, c.pagos, QString::fromUtf8(c.columnas));
+        Param.lNoImprimirPrecio0 = QString::fromLatin1(c.sinPrecio0);
+        Param.lInviCoste = QString::fromLatin1(c.aCoste);
+        const QByteArray job = copia(1).job;
+        QByteArray esperado;
+        for (const QByteArray &l : c.esperadas)
+            esperado += l + "\r\n";
+        const QByteArray inicio = lineasJob({ RAYA, encabezado(), RAYA });
+        const qsizetype desde = job.indexOf(inicio);
+        ASSERT_GE(desde, 0);
+        EXPECT_EQ(job.mid(desde + inicio.size(), esperado.size() + RAYA.size()), esperado + RAYA);
+        EXPECT_TRUE(job.contains("Base Imp. :" + der(c.base, 32))) << job.toStdString();
+    }
+}
+
+// The payment slots by kind, place, price mode and the document's currency, in the text form:
+// the first slot's label, the indent of later ones, rooms, invitations with who authorised
+// them, a discount slot that prints nothing, and pesetas of a department that counts in them
+// whatever the sales screen's currency.
+TEST_P(ReemisionTexto, PaymentSlots)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        std::vector<SlotDoc> pagos;
+        const char *monedaPantalla; // cMonedaDpto of the sales screen
+        QByteArray esperado; // the slot lines, then the blank line after them
+        int copias;
+    };
+    const Caso casos[] = {
+        { "VAT included: cash, a discount slot, then a card 15 blanks in", 1,
+            { { 1, "10.00", "11.00" }, { 8, "1.00", "1.10" }, { 2, "5.00", "5.50" } }, "EUR",
+            lineasJob({ sp(5) + "Forma de Pago: " + fp("Efectivo") + ": " + der("11,00", 21),
+                sp(15) + fp("Visa") + ": " + der("5,50", 21), "" }),
+            0 },
+        { "VAT included: a room first, an invitation later with its authorisation", 1,
+            { { 3, "10.00", "11.00", "101" }, { 6, "2.00", "2.00", "123", "X~JUAN" } }, "EUR",
+            lineasJob({ "Forma de Pago: " + oemT("Hab./Sal.  101 :                11,00"),
+                sp(20) + fp("Invitación") + ":" + der("2,00", 21), oemT("Aut 123XJU AN"), "" }),
+            0 },
+        { "VAT added: a room first keeps its net amount, a later cash slot gives copies", 2,
+            { { 3, "10.00", "11.00", "7" }, { 1, "10.00", "11.00" } }, "EUR",
+            lineasJob({ "Forma de Pago: " + oemT("Hab./Sal.    7 :                10,00"),
+                sp(20) + fp("Contado") + ": " + der("11,00", 21), "" }),
+            3 },
+        { "a peseta department, the screen in euros: grouped whole pesetas", 4,
+            { { 1, "2500.36", "2750.40" } }, "EUR",
+            lineasJob({ sp(5) + "Forma de Pago: " + fp("Efectivo") + ": " + der("2.750", 21), "" }),
+            3 },
+        { "a euro department, the screen in pesetas: cents", 2, { { 1, "10.00", "11.00" } }, "PTA",
+            lineasJob({ sp(5) + "Forma de Pago: " + fp("Contado") + ": " + der("11,00", 21), "" }),
+            3 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciaInterruptores();
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        documento(c.dpto, 4711, 0, { { "Menú", 1, "10.00" } }, c.pagos);
+        terminal::cMonedaDpto = QString::fromLatin1(c.monedaPantalla);
+        const Salida s = copia(c.dpto);
+        const QByteArray rule = sp(31) + QByteArray(21, '\xc4') + "\r\n";
+        const qsizetype fin = s.job.indexOf(rule);
+        ASSERT_GE(fin, 0);
+        EXPECT_EQ(s.job.mid(fin - c.esperado.size(), c.esperado.size()), c.esperado)
+            << s.job.toStdString();
+        EXPECT_EQ(s.copias, c.copias);
+    }
+}
+
+// Today's copy against the history copy, point by point of their table: the document line of a
+// delivery note, a line priced 0, a later cash slot with VAT included, and the page's date line.
+TEST_P(ReemisionTexto, TodaysCopyDifferences)
+{
+    documento(1, 4711, 0, { { "Agua", 1, "0" }, { "Menú", 1, "10.00" } },
+        { { 1, "5.00", "5.50" }, { 2, "5.00", "5.50" } });
+    Param.lNoImprimirPrecio0 = QStringLiteral("1");
+    struct Caso
+    {
+        const char *nombre;
+        VarianteCopia variante;
+        QByteArray documento;
+        bool agua;
+        int sangria;
+        QString fecha; // the page's date line
+    };
+    const Caso casos[] = {
+        { "history", kCopiaHistoria, "Albaran    : ", false, 15,
+            QStringLiteral("19-12-2026 / 13:05") },
+        { "today", kCopiaDia, "Factura    : ", true, 20, QStringLiteral("18-12-2026 / 13:05") },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Salida s = copia(1, false, c.variante, true);
+        EXPECT_TRUE(s.job.startsWith("\x1b@\r\n" + c.documento + der("4711", 9)));
+        EXPECT_EQ(s.job.contains(lineaItem("1", "Agua", "0,00", "0,00")), c.agua);
+        EXPECT_TRUE(s.job.contains("\r\n" + sp(c.sangria) + fp("Visa") + ": " + der("5,50", 21)));
+
+        const Salida p = copia(1, true, c.variante, true);
+        ASSERT_TRUE(p.pagina);
+        EXPECT_TRUE(dibujados(*p.pagina).contains(c.fecha + QStringLiteral("@3.80/I")))
+            << dibujados(*p.pagina).join(u'\n').toStdString();
+        EXPECT_EQ(dibujados(*p.pagina).contains(
+                      QStringLiteral("Agua") + QString(28, u' ') + QStringLiteral("@1.00/I")),
+            c.agua);
+    }
+}
+
+// The page form: what is drawn where, the amounts the page shows gross, the profile's sequences
+// counted in the widths and never drawn, and the job keeping only the lines the page has no
+// place for (the attribute, the invitation's lines), with neither initialisation nor cut.
+TEST_P(ReemisionTexto, PageForm)
+{
+    documento(2, 4711, 0, { { "Menú", 1, "10.00" } },
+        { { 3, "10.00", "11.00", "7" }, { 6, "1.00", "1.00", "123", "X~JUAN" } },
+        QStringLiteral("Atributo = 'Poco hecho', Dto = 10"));
+    const Salida s = copia(2, true);
+    ASSERT_TRUE(s.pagina);
+    EXPECT_TRUE(s.pagina->finalizado());
+    const QStringList d = dibujados(*s.pagina);
+    for (const QString &esperado : {
+             QStringLiteral("   ====COPIA====@0.00/I"),
+             QStringLiteral("Tiquet: 4711@0.00/I"),
+             QStringLiteral("Camarero: 3@3.80/I"),
+             QStringLiteral("Comensales: 2@6.80/I"),
+             QStringLiteral("Base Imp.:@4.00/I"),
+             QStringLiteral("IVA 10%:@4.00/I"),
+             QStringLiteral("Total Euros.:@4.00/I"),
+             QStringLiteral("Forma de Pago: Hab./Sal. 7 :@0.00/I"),
+             // The first room's amount with VAT on the page; 10,00 in the job.
+             QStringLiteral("11,00@9.00/TD"),
+             QString(11, u' ') + QStringLiteral("         Descuento :") + QString(16, u' ')
+                 + QStringLiteral("10,00%@0.00/I"),
+             QStringLiteral("       GRACIAS POR SU VISITA@0.00/I"),
+         })
+        EXPECT_TRUE(d.contains(esperado)) << esperado.toStdString() << "\n"
+                                          << d.join(u'\n').toStdString();
+    for (const QString &t : d)
+        EXPECT_FALSE(t.contains(u'\x1b')) << t.toStdString();
+    EXPECT_EQ(s.job,
+        lineasJob({ oemT("    Poco hecho                      "),
+            sp(20) + fp("Invitación") + ":" + der("1,00", 21), oemT("Aut 123XJU AN") }));
+    EXPECT_EQ(s.copias, 0);
+}
+
+// The receipt's line and corner bytes come out as box characters on the page, and survive a
+// spooled PDF: pdftotext reads them back.
+TEST_P(ReemisionTexto, BoxCharactersOnThePage)
+{
+    const QByteArray caja = sp(6) + "\xda" + QByteArray(3, '\xc4') + "\xbf" + "\xc0\xd9";
+    printing::CargaImpresora(1, QStringLiteral("Tickets;USB01"));
+    EXPECT_EQ(TextoPagina(S1 + caja + "ok" + '\0', QStringLiteral("CP850")),
+        QStringLiteral("      ┌───┐└┘ok"));
+
+    auto abierta
+        = printing::AbreImpresoraPagina(QStringLiteral("Tickets;USB01"), QStringLiteral("caja"));
+    ASSERT_TRUE(abierta.ok()) << abierta.error().toStdString();
+    printing::DispositivoPagina &d = **abierta;
+    d.setFuente({ QStringLiteral("DejaVu Sans"), 12 });
+    printing::ImprimeTexto(
+        d, TextoPagina(caja, QStringLiteral("CP850")), QStringLiteral("I"), 0, true);
+    ASSERT_TRUE(printing::FinDocumento(d).ok());
+    const QStringList pdfs = QDir(cola()).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+        { QStringLiteral("-enc"), QStringLiteral("UTF-8"), QDir(cola()).filePath(pdfs.first()),
+            QStringLiteral("-") });
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("┌───┐└┘")));
+}
+
+KUZ_INSTANTIATE_DB_TEST(ReemisionTexto);
+
+} // namespace reemision_texto_tests
