@@ -2,9 +2,11 @@
 
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
+#include "documents/Cabecera2.h"
 #include "documents/ComandosAnalisis.h"
 #include "documents/ReemisionTexto.h"
 #include "documents/RutinasReemision.h"
+#include "printing/PerfilImpresora.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/PdfReservado.h"
 #include "terminal/Globals.h"
@@ -83,17 +85,12 @@ CopiaPdf EscribeCopiaPdf(
     c.documento = &doc;
     c.numero = nAlbaran != 0 ? nAlbaran : nTiquet;
     c.albaran = nAlbaran != 0;
-    c.departamento = departamento;
     c.pagina = true;
     c.conCodigos = false;
     const auto iva = data::DevuelveIva(departamento, false);
     if (!iva.ok())
         return fallida(iva.error());
     c.nIvaDpto = *iva;
-    const auto moneda = data::MonedaDpto(departamento);
-    if (!moneda.ok())
-        return fallida(moneda.error());
-    c.moneda = *moneda;
 
     printing::PdfReservado pdf = printing::AbrePdfReservado(
         carpeta, c.numero, departamento, TituloCopiaPdf(departamento, c.numero));
@@ -106,15 +103,26 @@ CopiaPdf EscribeCopiaPdf(
     printing::MargenesGuardados margenes;
     printing::nMargenSuperior = terminal::Param.nCabecera;
     printing::nMargenIzquierdo = terminal::Param.nMargenIzq;
-    DispositivoPagina &d = *pdf.dispositivo;
+    // The copy is the page printer's job, as every page copy is: the header block draws there.
+    printing::ObjImpresion = std::move(pdf.dispositivo);
+    DispositivoPagina &d = *printing::ObjImpresion;
     d.setFuente(fuenteCopia());
     if (terminal::activo(terminal::Param.lBandejaImpresion))
         d.setBandeja(terminal::Param.lNumeroBandeja.toInt());
-    d.setCurrentX(printing::nMargenIzquierdo);
     d.setCurrentY(printing::nMargenSuperior);
+    const QSqlRecord &primera = doc.filas.at(0);
+    const auto cabecera
+        = [&](printing::TrabajoTexto &fichero, DispositivoPagina *, const CopiaTiquet &) {
+              PeticionCabecera2 p;
+              p.departamento = departamento;
+              p.lNif = true;
+              p.lDir = printing::Perfil.nImpLineas == 0;
+              p.nCliente = primera.value(QStringLiteral("Fk_IdCliente")).toInt();
+              return Cabecera2(fichero, p);
+          };
     // The lines the page has no place for are left out: no job goes to a receipt printer.
     printing::TrabajoTexto aparte;
-    const auto escrita = EscribeCopiaTiquet(c, kCopiaPdf, aparte, &d);
+    const auto escrita = EscribeCopiaTiquet(c, kCopiaPdf, aparte, &d, cabecera);
     if (!escrita.ok())
         return fallida(escrita.error()); // the copy dropped its page, and the reservation
     copia.ruta = pdf.ruta;
@@ -132,7 +140,7 @@ CopiaPdf ReemiteTiquetPDF(platform::Db &db, int nTiquet, int nAlbaran, int nDpto
         return copia;
     }
     const DocumentoCerrado &doc = *leido;
-    if (!doc.vacio() && seleccion.esTickets() && seleccion.cCodDpto.isEmpty())
+    if (!doc.vacio() && nDpto != 0 && seleccion.esTickets() && seleccion.cCodDpto.isEmpty())
         copia.cambios.cCodDpto = QString::number(nDpto);
     const CambiosAnalisis cambios = copia.cambios;
     copia = EscribeCopiaPdf(carpeta, doc, nTiquet, nAlbaran);

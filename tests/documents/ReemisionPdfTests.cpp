@@ -1,0 +1,262 @@
+// The PDF batch of past documents: one file per document in the tickets folder under its number
+// (with its department and a counter when the name is taken), titled with its job name, headed
+// by its number; a second run and a second terminal writing beside the first, a document that
+// cannot be written, a folder that cannot be, and the lookup of one copy; the copy's page items.
+#include "documents/ReemisionPdf.h"
+#include "documents/ReemisionTexto.h"
+
+#include "platform/forms/Modal.h"
+#include "printing/page/ImpresionPagina.h"
+#include "printing/page/PdfReservado.h"
+#include "printing/page/RegistroPagina.h"
+#include "support/DbFixture.h"
+#include "support/Dialogos.h"
+#include "support/HistoriaVentas.h"
+#include "support/JuegosFuentes.h"
+#include "support/ProcesoHijo.h"
+#include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace reemision_pdf_tests {
+
+using namespace kuz;
+using namespace kuz::documents;
+using platform::Modal;
+
+const QDate kDia(2026, 3, 14);
+
+bool hayPoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+QString tituloDe(const QString &pdf)
+{
+    const test::Salida s = test::ejecuta(QStringLiteral("pdfinfo"), { pdf });
+    EXPECT_EQ(s.codigo, 0) << pdf.toStdString() << s.errores.toStdString();
+    const auto m = QRegularExpression(QStringLiteral("Title:\\s+([^\n]*)\n")).match(s.texto);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString textoDe(const QString &pdf)
+{
+    const test::Salida s
+        = test::ejecuta(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, "-" });
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+    return s.texto;
+}
+
+// Two departments of VAT-included prices; ticket 1524 in both and delivery note 77 in the first,
+// all of 14 March; the tickets folder in a temporary folder.
+class ReemisionPdf : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(tmp.isValid());
+        carpeta = tmp.path() + QStringLiteral("/Tickets/");
+        test::writeIni("[Orbanza]\r\nCarpetaTicketsPDF=" + carpeta.toUtf8() + "\r\n");
+        terminal::Param.lLaser = QStringLiteral("0");
+        test::HistoriaVentas h(db());
+        h.departamento(3, QStringLiteral("Restaurante"), QStringLiteral("1.10"))
+            .departamento(5, QStringLiteral("Bar"), QStringLiteral("1.10"))
+            .familia(1, QStringLiteral("Cafés"))
+            .producto(1, 1, QStringLiteral("Café"))
+            .formaPago(3, 1, QStringLiteral("Efectivo"))
+            .formaPago(5, 1, QStringLiteral("Efectivo"));
+        documento(3, 1524, 0, "2.20", "2.00");
+        documento(5, 1524, 0, "3.30", "3.00");
+        documento(3, 0, 77, "4.40", "4.00");
+        sel.cFecha = sel.cFechaFin = kDia;
+        test::respondeDialogos(vistos, respuestas);
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        printing::ReiniciaImpresionPagina();
+        DbTest::TearDown();
+    }
+
+    // One line of `importe` paid in cash; the slot holds the amount without VAT, `neto`.
+    void documento(
+        int dpto, int tiquet, int albaran, const char *importe, const char *neto, QDate dia = kDia)
+    {
+        test::LineaVenta l;
+        l.departamento = dpto;
+        l.familia = 1;
+        l.codigo = 1;
+        l.nTiquet = tiquet;
+        l.albaran = albaran;
+        l.importe = QString::fromLatin1(importe);
+        l.fechaHotel = dia;
+        l.hora = QTime(13, 5);
+        l.camarero = 3;
+        l.comensales = 2;
+        l.mesa = QStringLiteral("B-12");
+        l.pagos = { { 1, QString::fromLatin1(neto) } };
+        test::HistoriaVentas(db()).cerrada(l);
+    }
+    QStringList nombres() const { return QDir(carpeta).entryList(QDir::Files, QDir::Name); }
+    QByteArray bytes(const QString &nombre) const
+    {
+        QFile f(carpeta + nombre);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir tmp;
+    QString carpeta;
+    SeleccionAnalisis sel;
+    QStringList vistos;
+    QList<bool> respuestas;
+};
+
+TEST_P(ReemisionPdf, UnLoteEscribeCadaDocumentoConSuNombreYSuTituloYOtraVueltaNoPisaNada)
+{
+    const LotePdf lote = ImprimeTicketsPDF(db(), sel);
+    EXPECT_EQ(vistos, QStringList { "Terminado: Proceso Finalizado" });
+    EXPECT_EQ(terminal::Param.lLaser, u"1");
+    EXPECT_EQ(lote.fallidos, 0);
+    // Department, then ticket, then delivery note: the note (ticket 0) comes first.
+    EXPECT_EQ(lote.rutas,
+        (QStringList { carpeta + "77.pdf", carpeta + "1524.pdf", carpeta + "1524-5.pdf" }));
+    // The window shows the last document and keeps the first ticket's department.
+    EXPECT_EQ(lote.cambios.RTiquet, QStringLiteral("1524"));
+    EXPECT_EQ(lote.cambios.CmbTipo, QStringLiteral("Tickets"));
+    EXPECT_EQ(lote.cambios.cCodDpto, QStringLiteral("3"));
+
+    if (hayPoppler()) {
+        struct Esperado
+        {
+            const char *fichero, *titulo, *cabecera, *importe;
+        };
+        for (const Esperado &e : { Esperado { "77.pdf", "3 - 77", "Albaran: 77", "4,40" },
+                 Esperado { "1524.pdf", "3 - 1524", "Tiquet: 1524", "2,20" },
+                 Esperado { "1524-5.pdf", "5 - 1524", "Tiquet: 1524", "3,30" } }) {
+            SCOPED_TRACE(e.fichero);
+            const QString pdf = carpeta + QLatin1String(e.fichero);
+            test::copiaArtefacto(pdf, QStringLiteral("lote-pdf-") + QLatin1String(e.fichero));
+            EXPECT_EQ(tituloDe(pdf), QLatin1String(e.titulo));
+            const QString texto = textoDe(pdf);
+            for (const char *t : { "====COPIA====", e.cabecera, "Camarero: 3", "Comensales: 2",
+                     "Mesa: B-12", "14-03-2026 / 13:05", e.importe, "Forma de Pago: Efectivo" })
+                EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n"
+                                                                  << texto.toStdString();
+        }
+    }
+
+    // The same range again: every document once more under a new name, none replaced.
+    QMap<QString, QByteArray> antes;
+    for (const QString &n : nombres())
+        antes[n] = bytes(n);
+    vistos.clear();
+    const LotePdf otra = ImprimeTicketsPDF(db(), sel);
+    EXPECT_EQ(vistos, QStringList { "Terminado: Proceso Finalizado" });
+    EXPECT_EQ(otra.rutas,
+        (QStringList { carpeta + "77-3.pdf", carpeta + "1524-3.pdf", carpeta + "1524-5-2.pdf" }));
+    for (auto i = antes.cbegin(); i != antes.cend(); ++i)
+        EXPECT_EQ(bytes(i.key()), i.value()) << i.key().toStdString();
+    EXPECT_EQ(nombres().size(), 6);
+}
+
+TEST_P(ReemisionPdf, UnRangoVacioSoloDiceQueHaTerminado)
+{
+    sel.cFecha = sel.cFechaFin = kDia.addDays(1);
+    const LotePdf lote = ImprimeTicketsPDF(db(), sel);
+    EXPECT_EQ(vistos, QStringList { "Terminado: Proceso Finalizado" });
+    EXPECT_TRUE(lote.rutas.isEmpty());
+    EXPECT_TRUE(nombres().isEmpty());
+}
+
+TEST_P(ReemisionPdf, UnDocumentoQueNoSePuedeEscribirSeCuentaAlFinalYElLoteSigue)
+{
+    // Every name of department 5's ticket 1524 is taken before the batch starts (and 1524.pdf
+    // goes to department 3's).
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    for (int i = 1; i < 1000; ++i) {
+        QFile f(carpeta + printing::NombrePdf(1524, 5, i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    sel.cFechaFin = kDia.addDays(1);
+    documento(5, 1525, 0, "1.10", "1.00", kDia.addDays(1));
+    const LotePdf lote = ImprimeTicketsPDF(db(), sel);
+    EXPECT_EQ(vistos,
+        (QStringList {
+            "Error: No se han podido escribir 1 documentos", "Terminado: Proceso Finalizado" }));
+    EXPECT_EQ(lote.fallidos, 1);
+    EXPECT_EQ(lote.rutas,
+        (QStringList { carpeta + "77.pdf", carpeta + "1524.pdf", carpeta + "1525.pdf" }));
+}
+
+TEST_P(ReemisionPdf, UnaCarpetaQueNoSePuedeEscribirLoDiceUnaVezYParaElLote)
+{
+    // A file stands where the folder should be made.
+    QFile f(tmp.path() + QStringLiteral("/Tickets"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const LotePdf lote = ImprimeTicketsPDF(db(), sel);
+    EXPECT_EQ(vistos,
+        QStringList { QStringLiteral("Error: No se puede escribir el documento «%1»")
+                          .arg(carpeta + "77.pdf") });
+    EXPECT_TRUE(lote.rutas.isEmpty());
+}
+
+TEST_P(ReemisionPdf, CadaCopiaSeBuscaPorSuNumeroYSuDepartamento)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int tiquet, albaran, dpto;
+        const char *cCodDpto, *CmbTipo;
+        QDate cFecha;
+        const char *titulo; // nullptr: not found, nothing written
+        const char *escribeDpto; // what goes into cCodDpto; nullptr: nothing
+    };
+    const QDate otroDia(2026, 1, 2);
+    const Caso casos[] = {
+        // The window's dates do not restrict a lookup with a department.
+        { "tiquet fuera del rango", 1524, 0, 5, "", "Tickets", otroDia, "5 - 1524", "5" },
+        { "con departamento elegido", 1524, 0, 5, "3", "Tickets", otroDia, "5 - 1524", nullptr },
+        { "albarán", 0, 77, 3, "", "Albaranes", otroDia, "3 - 77", nullptr },
+        { "albarán de otro departamento", 0, 77, 5, "", "Albaranes", otroDia, nullptr, nullptr },
+        // Without any department only the window's first date finds it.
+        { "sin departamento, su fecha", 1524, 0, 0, "", "Tickets", kDia, "3 - 1524", nullptr },
+        { "sin departamento, otra fecha", 1524, 0, 0, "", "Tickets", otroDia, nullptr, nullptr },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(carpeta).removeRecursively();
+        SeleccionAnalisis s;
+        s.cCodDpto = QString::fromLatin1(c.cCodDpto);
+        s.CmbTipo = QString::fromLatin1(c.CmbTipo);
+        s.cFecha = s.cFechaFin = c.cFecha;
+        const CopiaPdf copia = ReemiteTiquetPDF(db(), c.tiquet, c.albaran, c.dpto, s, carpeta);
+        if (!c.titulo) {
+            EXPECT_EQ(copia.estado, CopiaPdf::NoEncontrado) << copia.mensaje.toStdString();
+            EXPECT_TRUE(nombres().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(copia.estado, CopiaPdf::Escrita) << copia.mensaje.toStdString();
+        EXPECT_EQ(copia.cambios.cCodDpto.value_or(QStringLiteral("(nada)")),
+            c.escribeDpto ? QString::fromLatin1(c.escribeDpto) : QStringLiteral("(nada)"));
+        if (hayPoppler())
+            EXPECT_EQ(tituloDe(copia.ruta), QLatin1String(c.titulo));
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(ReemisionPdf);
+
+} // namespace reemision_pdf_tests
