@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -257,6 +258,86 @@ TEST_P(ReemisionPdf, CadaCopiaSeBuscaPorSuNumeroYSuDepartamento)
     }
 }
 
+// ---- Another terminal's batch ----
+
+// The batch over 14 March into KUZ_LOTE_CARPETA, started once KUZ_LOTE_SUELTA exists; hands back
+// the names it wrote and its failures.
+TEST(PdfBatchRaceHijo, Entrada)
+{
+    if (qEnvironmentVariableIsEmpty("KUZ_LOTE_CARPETA"))
+        return;
+    ASSERT_TRUE(terminal::ConexionBD().open(test::conexionDelPadre()).ok());
+    SeleccionAnalisis s;
+    s.cFecha = s.cFechaFin = kDia;
+    test::avisaPadre('r');
+    ASSERT_TRUE(test::esperaFichero(qEnvironmentVariable("KUZ_LOTE_SUELTA")));
+    const LotePdf lote
+        = RecorreLotePdf(terminal::ConexionBD(), s, qEnvironmentVariable("KUZ_LOTE_CARPETA"));
+    for (const QString &r : lote.rutas)
+        test::resultadoHijo(QFileInfo(r).fileName());
+    test::resultadoHijo(QStringLiteral("fallidos %1 %2").arg(lote.fallidos).arg(lote.error));
+    terminal::ConexionBD().close();
+}
+
+// Two terminals' batches over the same documents into one folder at once, each on its own
+// connection: each writes every document once, under names the other did not take, and no file
+// is replaced; twenty tickets of one number in each department make every name a contested one.
+class PdfBatchRace : public ReemisionPdf
+{
+protected:
+    test::TerminalesHijo m_hijos { QStringLiteral("PdfBatchRaceHijo.Entrada"), tmp.path() };
+};
+
+TEST_P(PdfBatchRace, TwoBatchesIntoOneFolderAtOnce)
+{
+    for (int n = 1; n <= 20; ++n) {
+        documento(3, n, 0, "1.10", "1.00");
+        documento(5, n, 0, "1.10", "1.00");
+    }
+    const QString suelta = tmp.filePath(QStringLiteral("suelta"));
+    for (int i = 0; i < 2; ++i) {
+        test::VariablesHijo v { { "KUZ_LOTE_CARPETA", carpeta.toUtf8() },
+            { "KUZ_LOTE_SUELTA", suelta.toUtf8() } };
+        v << test::variablesConexion(database().settings());
+        ASSERT_EQ(m_hijos.arranca(v).esperaAviso(60000), 'r');
+    }
+    QFile(suelta).open(QIODevice::WriteOnly);
+    const QStringList r = m_hijos.resultados();
+
+    QStringList lote[2];
+    int cual = 0;
+    for (const QString &l : r) {
+        if (l.startsWith(QLatin1String("fallidos"))) {
+            EXPECT_EQ(l, QStringLiteral("fallidos 0 "));
+            ++cual;
+        } else if (cual < 2) {
+            lote[cual] << l;
+        }
+    }
+    ASSERT_EQ(cual, 2) << r.join(u' ').toStdString();
+    constexpr int kDocumentos = 43;
+    EXPECT_EQ(lote[0].size(), kDocumentos);
+    EXPECT_EQ(lote[1].size(), kDocumentos);
+    const QSet<QString> unos(lote[0].cbegin(), lote[0].cend());
+    const QSet<QString> otros(lote[1].cbegin(), lote[1].cend());
+    EXPECT_EQ(unos.size(), kDocumentos);
+    EXPECT_FALSE(unos.intersects(otros));
+    EXPECT_EQ(nombres().size(), 2 * kDocumentos);
+    // Each document twice, whole, under its own title.
+    QMap<QString, int> titulos;
+    for (const QString &n : nombres()) {
+        EXPECT_TRUE(bytes(n).startsWith("%PDF-")) << n.toStdString();
+        if (hayPoppler())
+            ++titulos[tituloDe(carpeta + n)];
+    }
+    if (hayPoppler()) {
+        EXPECT_EQ(titulos.size(), kDocumentos);
+        for (auto i = titulos.cbegin(); i != titulos.cend(); ++i)
+            EXPECT_EQ(i.value(), 2) << i.key().toStdString();
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(ReemisionPdf);
+KUZ_INSTANTIATE_DB_TEST(PdfBatchRace);
 
 } // namespace reemision_pdf_tests
