@@ -5,6 +5,8 @@
 #include "documents/ReemisionPdf.h"
 #include "documents/ReemisionTexto.h"
 
+#include "data/lookups/Departamentos.h"
+
 #include "platform/forms/Modal.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/PdfReservado.h"
@@ -72,6 +74,7 @@ protected:
         carpeta = tmp.path() + QStringLiteral("/Tickets/");
         test::writeIni("[Orbanza]\r\nCarpetaTicketsPDF=" + carpeta.toUtf8() + "\r\n");
         terminal::Param.lLaser = QStringLiteral("0");
+        terminal::Param.lRestPelmok = QStringLiteral("0");
         test::HistoriaVentas h(db());
         h.departamento(3, QStringLiteral("Restaurante"), QStringLiteral("1.10"))
             .departamento(5, QStringLiteral("Bar"), QStringLiteral("1.10"))
@@ -256,6 +259,124 @@ TEST_P(ReemisionPdf, CadaCopiaSeBuscaPorSuNumeroYSuDepartamento)
         if (hayPoppler())
             EXPECT_EQ(tituloDe(copia.ruta), QLatin1String(c.titulo));
     }
+}
+
+// The page items of a copy of TiraZ's document `numero` of `dpto` in variant `v`, each as
+// "text@x/alignment" (trimmed; a right-aligned text by its right edge), "/15" after an enlarged
+// one.
+QStringList paginaCopia(platform::Db &db, const VarianteCopia &v, int dpto, int numero,
+    bool albaran, std::vector<printing::TextoRegistrado> *textos = nullptr)
+{
+    using namespace printing::ticket;
+    ConsultaDocumento consulta;
+    consulta.tabla = TablaDocumento::TiraZ;
+    consulta.departamento = dpto;
+    consulta.seleccion
+        = { albaran ? SeleccionDocumento::Albaran : SeleccionDocumento::Tiquet, numero };
+    const auto doc = LeeDocumentoCerrado(db, consulta);
+    EXPECT_TRUE(doc.ok() && !doc->vacio());
+    if (!doc.ok() || doc->vacio())
+        return {};
+    CopiaTiquet c;
+    c.documento = &*doc;
+    c.numero = numero;
+    c.albaran = albaran;
+    c.nIvaDpto = *data::DevuelveIva(dpto, false);
+    c.pagina = true;
+    c.conCodigos = false;
+    printing::RegistroPagina p;
+    p.setFuente({ QStringLiteral("Tahoma"), 10 });
+    printing::TrabajoTexto j;
+    const auto r = EscribeCopiaTiquet(c, v, j, &p);
+    EXPECT_TRUE(r.ok()) << r.error().toStdString();
+    QStringList out;
+    for (const auto &t : p.textos())
+        out << t.texto.trimmed() + u'@'
+                + QString::number(t.alineacion == u"TD" ? t.x + t.ancho : t.x, 'f', 2) + u'/'
+                + t.alineacion + (t.fuente.tamano == 15 ? QStringLiteral("/15") : QString());
+    if (textos)
+        *textos = p.textos();
+    return out;
+}
+
+// Where the PDF copy's page differs from the history copy's: its header form, the enlarged
+// VAT-included total at 8 cm, a line priced 0 under lNoImprimirPrecio0, a first invitation
+// slot of a pesetas department.
+TEST_P(ReemisionPdf, SuPaginaDifiereDeLaDelHistorialDondeSeDice)
+{
+    terminal::Param.lNoImprimirPrecio0 = QStringLiteral("1");
+    test::HistoriaVentas h(db());
+    h.producto(1, 2, QStringLiteral("Agua"))
+        .departamento(7, QStringLiteral("Hotel"), QStringLiteral("1.10"), QStringLiteral("PTA"))
+        .formaPago(7, 9, QStringLiteral("Invitación"), 3);
+    test::LineaVenta agua;
+    agua.departamento = 3;
+    agua.familia = 1;
+    agua.codigo = 2;
+    agua.nTiquet = 1524;
+    agua.importe = QStringLiteral("0.00");
+    agua.fechaHotel = kDia;
+    h.cerrada(agua);
+    test::LineaVenta invitada;
+    invitada.departamento = 7;
+    invitada.familia = 1;
+    invitada.codigo = 1;
+    invitada.nTiquet = 40;
+    invitada.importe = QStringLiteral("5.50");
+    invitada.fechaHotel = kDia;
+    invitada.pagos = { { 9, QStringLiteral("5.00") } };
+    invitada.nom0 = QStringLiteral("X~JUAN");
+    h.cerrada(invitada);
+
+    struct Caso
+    {
+        const char *nombre;
+        const VarianteCopia &variante;
+        int dpto, numero;
+        bool albaran;
+        QStringList estan, noEstan;
+    };
+    const Caso casos[] = {
+        { "tiquet", kCopiaPdf, 3, 1524, false,
+            { "Tiquet: 1524@0.00/I", "Camarero: 3@0.00/I", "Comensales: 2@3.80/I",
+                "Mesa: B-12@0.00/I", "14-03-2026 / 13:05@3.80/I", "2,20@8.00/TD/15",
+                "Agua@1.00/I" },
+            { "Camarero: 3@3.80/I", "2,20@9.00/TD/15" } },
+        { "albarán", kCopiaPdf, 3, 77, true, { "Albaran: 77@0.00/I", "4,40@8.00/TD/15" },
+            { "Tiquet: 77@0.00/I" } },
+        { "historial", kCopiaHistoria, 3, 1524, false,
+            { "Tiquet: 1524@0.00/I", "Camarero: 3@3.80/I", "2,20@9.00/TD/15" },
+            { "Agua@1.00/I", "2,20@8.00/TD/15" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QStringList d = paginaCopia(db(), c.variante, c.dpto, c.numero, c.albaran);
+        for (const QString &t : c.estan)
+            EXPECT_TRUE(d.contains(t)) << t.toStdString() << "\n" << d.join(u'\n').toStdString();
+        for (const QString &t : c.noEstan)
+            EXPECT_FALSE(d.contains(t)) << t.toStdString();
+    }
+
+    // The number stands alone; waiter and covers share the next line.
+    std::vector<printing::TextoRegistrado> textos;
+    paginaCopia(db(), kCopiaPdf, 3, 1524, false, &textos);
+    const auto y = [&](const QString &inicio) {
+        for (const auto &t : textos)
+            if (t.texto.startsWith(inicio))
+                return t.y;
+        return -1.0;
+    };
+    EXPECT_LT(y(QStringLiteral("Tiquet: ")), y(QStringLiteral("Camarero: ")));
+    EXPECT_EQ(y(QStringLiteral("Camarero: ")), y(QStringLiteral("Comensales: ")));
+    EXPECT_LT(y(QStringLiteral("Comensales: ")), y(QStringLiteral("Mesa: ")));
+
+    // A first invitation slot in pesetas: the history copy keeps it to its text job, the PDF
+    // copy draws the slot's line and its authorisation.
+    const auto invitacion = [&](const VarianteCopia &v) {
+        return paginaCopia(db(), v, 7, 40, false).filter(QStringLiteral("Invitación")).size();
+    };
+    EXPECT_EQ(invitacion(kCopiaHistoria), 0);
+    EXPECT_EQ(invitacion(kCopiaPdf), 1);
 }
 
 // ---- Another terminal's batch ----
