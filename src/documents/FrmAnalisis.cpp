@@ -2,8 +2,10 @@
 
 #include "common/Avisos.h"
 #include "dialogs/frmDptos.h"
+#include "dialogs/frmNum.h"
 #include "dialogs/frmPrint.h"
 #include "documents/ComandosAnalisis.h"
+#include "documents/ComandosReemision.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
@@ -15,6 +17,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -242,6 +245,7 @@ FrmAnalisis::FrmAnalisis()
     placeTwips(poner, 90, 30, 2500, 980);
     RTiquet = new TextField(QStringLiteral("RTiquet"), poner);
     placeTwips(RTiquet, 120, 400, 2260, 460);
+    RTiquet->installEventFilter(this);
     Command1 = new TouchButton(QStringLiteral("Command1"), QStringLiteral("Imprimir"), cmd);
     Command1->setToolTip(QStringLiteral("Imprimir"));
     placeTwips(Command1, 2680, 90, 1200, 870);
@@ -292,6 +296,30 @@ FrmAnalisis::FrmAnalisis()
     cImpPredeterminada->setObjectName(QStringLiteral("cImpPredeterminada"));
     cImpPredeterminada->hide();
 
+    fIdioma = new QGroupBox(QStringLiteral("Seleccione el Idioma"), this);
+    fIdioma->setObjectName(QStringLiteral("fIdioma"));
+    fIdioma->setAutoFillBackground(true);
+    placeTwips(fIdioma, 2880, 3000, 4305, 1200);
+    ComboIdioma = new QComboBox(fIdioma);
+    ComboIdioma->setObjectName(QStringLiteral("ComboIdioma"));
+    ComboIdioma->setEditable(true);
+    ComboIdioma->addItems({ QStringLiteral("Español"), QStringLiteral("Inglés"),
+        QStringLiteral("Frances"), QStringLiteral("Italiano"), QStringLiteral("Catalán") });
+    placeTwips(ComboIdioma, 180, 420, 2300, 460);
+    Command3 = new TouchButton(QStringLiteral("Command3"), QString(), fIdioma);
+    Command3->setToolTip(QStringLiteral("Imprimir"));
+    Command3->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    Command3->setIconSize(QSize(32, 32));
+    placeTwips(Command3, 2640, 300, 720, 720);
+    connect(Command3, &TouchButton::activated, this, &FrmAnalisis::Command3_Click);
+    Command2 = new TouchButton(QStringLiteral("Command2"), QString(), fIdioma);
+    Command2->setToolTip(QStringLiteral("Cancelar"));
+    Command2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Command2->setIconSize(QSize(32, 32));
+    placeTwips(Command2, 3420, 300, 720, 720);
+    connect(Command2, &TouchButton::activated, this, &FrmAnalisis::Command2_Click);
+    fIdioma->hide();
+
     const auto s = SeleccionAnalisis::alAbrir(Clock::today());
     cDpto->setCaption(s.cDpto);
 }
@@ -315,6 +343,8 @@ void FrmAnalisis::construyeMenu()
                 ConsultaTicketsX_Click();
             else if (nombre == QLatin1String("VisualizaAlbaranes"))
                 VisualizaAlbaranes_Click();
+            else if (nombre == QLatin1String("ImprimeTicketIdioma"))
+                ImprimeTicketIdioma_Click();
             else
                 ejecuta(nombre, caption);
         });
@@ -413,6 +443,42 @@ void FrmAnalisis::cDpto_Click()
 {
     cCodDpto->setCaption(QString());
     cDpto->setCaption(QStringLiteral("Todos"));
+}
+
+bool FrmAnalisis::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == RTiquet && event->type() == QEvent::MouseButtonPress) {
+        RTiquet_Click();
+        return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void FrmAnalisis::RTiquet_Click()
+{
+    Forms::llamaModal<dialogs::frmNum>(this, RTiquet);
+}
+
+void FrmAnalisis::ImprimeTicketIdioma_Click()
+{
+    ComboIdioma->setCurrentIndex(0);
+    ComboIdioma->setCurrentText(ComboIdioma->itemText(0));
+    fIdioma->show();
+    fIdioma->raise();
+}
+
+void FrmAnalisis::Command2_Click()
+{
+    fIdioma->hide();
+}
+
+void FrmAnalisis::Command3_Click()
+{
+    fIdioma->hide();
+    if (const auto idioma = numeroIdioma(ComboIdioma->currentText()))
+        terminal::lIdiomaActual = *idioma;
+    ejecuta(QStringLiteral("Command1"), QStringLiteral("Imprimir"));
+    terminal::lIdiomaActual = idiomaGuardado();
 }
 
 void FrmAnalisis::Command6_Click()

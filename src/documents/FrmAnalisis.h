@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QGroupBox>
 #include <QMenuBar>
 #include <QProgressBar>
 
@@ -20,7 +21,8 @@ namespace kuz::documents {
 // which read a SeleccionAnalisis copied from these controls at each click.
 //
 // Listings and commands are found by name in the command registry (registraComandoAnalisis):
-// the "Opciones" items by their item names, "Command1" (print the document in RTiquet),
+// the "Opciones" items by their item names (but "Imprimir Ticket en otro Idioma", which opens
+// the language frame), "Command1" (print the document in RTiquet, also in another language),
 // "Command5" (the detailed workbook register), and the three listings of "Listado de Tickets
 // Emitidos": "ImprimeDetalle", "ImprimeTotales", "ImprimeTotalesExcel". They find the progress
 // bar as the window's child "ProgressBar1".
@@ -52,6 +54,11 @@ public:
     QFrame *fBuscando;
     platform::Label *cImp;
     QCheckBox *cImpPredeterminada;
+    // "Seleccione el Idioma": the print in another language, hidden until its menu item.
+    QGroupBox *fIdioma;
+    QComboBox *ComboIdioma;
+    platform::TouchButton *Command3;
+    platform::TouchButton *Command2;
 
     // The controls as they are now.
     SeleccionAnalisis seleccion() const;
@@ -65,9 +72,15 @@ public:
     void ListadoTickets_Click();
     void cCodDpto_Click();
     void cDpto_Click();
+    void RTiquet_Click();
+    void ImprimeTicketIdioma_Click();
+    // Prints RTiquet in the chosen language, then takes the terminal's stored language again.
+    void Command3_Click();
+    void Command2_Click();
 
 protected:
     void onLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void construyeMenu();

@@ -2,8 +2,6 @@
 
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
-#include "documents/Cabecera2.h"
-#include "documents/ComandosAnalisis.h"
 #include "documents/ReemisionTexto.h"
 #include "documents/RutinasReemision.h"
 #include "printing/PerfilImpresora.h"
@@ -47,19 +45,6 @@ platform::Result<DocumentoCerrado> leeCopia(
     return LeeDocumentoCerrado(db, c);
 }
 
-printing::FuentePagina fuenteCopia()
-{
-    printing::FuentePagina f;
-    const QString nombre = terminal::Param.lTipoLetraLaser.trimmed();
-    if (!nombre.isEmpty())
-        f.nombre = nombre;
-    bool ok = false;
-    const double t = terminal::Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
-    if (ok && t > 0)
-        f.tamano = t;
-    return f;
-}
-
 } // namespace
 
 QString TituloCopiaPdf(int departamento, int numero)
@@ -99,30 +84,14 @@ CopiaPdf EscribeCopiaPdf(
         copia.mensaje = pdf.fallo.mensaje;
         return copia;
     }
-    // The page set-up of the history copy; the terminal's margins come back afterwards.
+    // The history copy's page set-up; the terminal's margins come back afterwards.
     printing::MargenesGuardados margenes;
-    printing::nMargenSuperior = terminal::Param.nCabecera;
-    printing::nMargenIzquierdo = terminal::Param.nMargenIzq;
     // The copy is the page printer's job, as every page copy is: the header block draws there.
     printing::ObjImpresion = std::move(pdf.dispositivo);
-    DispositivoPagina &d = *printing::ObjImpresion;
-    d.setFuente(fuenteCopia());
-    if (terminal::activo(terminal::Param.lBandejaImpresion))
-        d.setBandeja(terminal::Param.lNumeroBandeja.toInt());
-    d.setCurrentY(printing::nMargenSuperior);
-    const QSqlRecord &primera = doc.filas.at(0);
-    const auto cabecera
-        = [&](printing::TrabajoTexto &fichero, DispositivoPagina *, const CopiaTiquet &) {
-              PeticionCabecera2 p;
-              p.departamento = departamento;
-              p.lNif = true;
-              p.lDir = printing::Perfil.nImpLineas == 0;
-              p.nCliente = primera.value(QStringLiteral("Fk_IdCliente")).toInt();
-              return Cabecera2(fichero, p);
-          };
+    PreparaPaginaCopia(*printing::ObjImpresion);
     // The lines the page has no place for are left out: no job goes to a receipt printer.
     printing::TrabajoTexto aparte;
-    const auto escrita = EscribeCopiaTiquet(c, kCopiaPdf, aparte, &d, cabecera);
+    const auto escrita = EscribeCopiaTiquet(c, kCopiaPdf, aparte, printing::ObjImpresion.get());
     if (!escrita.ok())
         return fallida(escrita.error()); // the copy dropped its page, and the reservation
     copia.ruta = pdf.ruta;
@@ -148,68 +117,6 @@ CopiaPdf ReemiteTiquetPDF(platform::Db &db, int nTiquet, int nAlbaran, int nDpto
     return copia;
 }
 
-LotePdf RecorreLotePdf(platform::Db &db, const SeleccionAnalisis &seleccion, const QString &carpeta)
-{
-    LotePdf lote;
-    const std::optional<int> departamento = seleccion.departamento();
-    QString sql = QStringLiteral("SELECT Departamento, N_Tiquet, Albaran, FechaHotel FROM TiraZ "
-                                 "WHERE FechaHotel BETWEEN ? AND ?");
-    QVariantList valores { seleccion.cFecha, seleccion.cFechaFin };
-    if (departamento) {
-        sql += QStringLiteral(" AND Departamento = ?");
-        valores << *departamento;
-    }
-    sql += QStringLiteral(" GROUP BY Departamento, N_Tiquet, Albaran, FechaHotel "
-                          "ORDER BY Departamento, N_Tiquet, Albaran");
-    const auto lista = db.query(sql, valores);
-    if (!lista.ok()) {
-        lote.error = lista.error();
-        return lote;
-    }
-    SeleccionAnalisis s = seleccion;
-    for (const QSqlRecord &fila : *lista) {
-        const int dpto = fila.value(QStringLiteral("Departamento")).toInt();
-        const int tiquet = fila.value(QStringLiteral("N_Tiquet")).toInt();
-        const int albaran = tiquet != 0 ? 0 : fila.value(QStringLiteral("Albaran")).toInt();
-        s.RTiquet = QString::number(tiquet);
-        s.CmbTipo = tiquet != 0 ? QStringLiteral("Tickets") : QStringLiteral("Albaranes");
-        lote.cambios.RTiquet = s.RTiquet;
-        lote.cambios.CmbTipo = s.CmbTipo;
-        const CopiaPdf copia = ReemiteTiquetPDF(db, tiquet, albaran, dpto, s, carpeta);
-        if (copia.cambios.cCodDpto) {
-            // The first ticket's department stays for the later documents.
-            s.cCodDpto = *copia.cambios.cCodDpto;
-            lote.cambios.cCodDpto = s.cCodDpto;
-        }
-        if (copia.estado == CopiaPdf::CarpetaNoEscribible) {
-            lote.error = copia.mensaje;
-            return lote;
-        }
-        if (copia.estado == CopiaPdf::Escrita)
-            lote.rutas << copia.ruta;
-        else
-            ++lote.fallidos;
-    }
-    return lote;
-}
-
-LotePdf ImprimeTicketsPDF(platform::Db &db, const SeleccionAnalisis &seleccion)
-{
-    terminal::Param.lLaser = QStringLiteral("1");
-    const LotePdf lote = RecorreLotePdf(db, seleccion, printing::CarpetaTicketsPDF());
-    if (!lote.error.isEmpty()) {
-        common::MuestraAviso(lote.error, QStringLiteral("Error"), QStringLiteral("Falso"));
-        return lote;
-    }
-    if (lote.fallidos > 0)
-        common::MuestraAviso(
-            QStringLiteral("No se han podido escribir %1 documentos").arg(lote.fallidos),
-            QStringLiteral("Error"), QStringLiteral("Falso"));
-    common::MuestraAviso(
-        QStringLiteral("Proceso Finalizado"), QStringLiteral("Terminado"), QStringLiteral("Falso"));
-    return lote;
-}
-
 void registraReemisionPdf()
 {
     registraRutinaReemision(kReemiteTiquetPDF, [](QWidget *, const PeticionReemision &p) {
@@ -224,10 +131,6 @@ void registraReemisionPdf()
         r.detiene = copia.estado == CopiaPdf::CarpetaNoEscribible;
         return r;
     });
-    registraComandoAnalisis(
-        QStringLiteral("ImprimirTicketPDF"), [](QWidget *, const SeleccionAnalisis &s) {
-            return ImprimeTicketsPDF(terminal::ConexionBD(), s).cambios;
-        });
 }
 
 } // namespace kuz::documents

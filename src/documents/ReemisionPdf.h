@@ -6,10 +6,9 @@
 #include "printing/ticket/DocumentoCerrado.h"
 
 #include <QString>
-#include <QStringList>
 
 // PDF copies of closed documents, one file per document in the tickets folder, written by the
-// "Imprimir Tickets a PDF" batch of the history window.
+// "Imprimir Tickets a PDF" batch of the history window (ComandosReemision.h).
 namespace kuz::documents {
 
 // The name of a copy's job and the title of its PDF: "3 - 1524".
@@ -42,27 +41,7 @@ CopiaPdf EscribeCopiaPdf(const QString &carpeta, const printing::ticket::Documen
 CopiaPdf ReemiteTiquetPDF(platform::Db &db, int nTiquet, int nAlbaran, int nDpto,
     const SeleccionAnalisis &seleccion, const QString &carpeta);
 
-// What a batch came to.
-struct LotePdf
-{
-    QStringList rutas; // the files written, in the batch's order
-    int fallidos = 0; // documents that could not be written
-    QString error; // why the batch stopped: the list could not be read, the folder not written
-    CambiosAnalisis cambios; // what the window shows afterwards: the last document, cCodDpto
-};
-
-// Every document of the selection's business dates (and department, when one is chosen) into
-// `carpeta`, in the order of department, ticket and delivery note; a document that fails is
-// counted and the batch goes on; a folder that cannot be written stops it. Tells nothing.
-LotePdf RecorreLotePdf(
-    platform::Db &db, const SeleccionAnalisis &seleccion, const QString &carpeta);
-
-// The menu entry "Imprimir Tickets a PDF": lLaser to "1" (left so), the batch into the tickets
-// folder, then the folder's error alone, or "No se han podido escribir N documentos" when some
-// failed and "Proceso Finalizado".
-LotePdf ImprimeTicketsPDF(platform::Db &db, const SeleccionAnalisis &seleccion);
-
-// Registers ReemiteTiquetPDF in the reprint table and the menu entry's command.
+// Registers ReemiteTiquetPDF in the reprint table, for the "Imprimir Tickets a PDF" batch.
 void registraReemisionPdf();
 
 } // namespace kuz::documents

@@ -1,18 +1,28 @@
 #include "documents/ReemisionTexto.h"
 
+#include "closing/FechaNegocio.h"
+#include "common/Avisos.h"
+#include "dialogs/VisorListado.h"
+#include "documents/Cabecera2.h"
+
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "platform/core/Codepage.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/page/DispositivoPagina.h"
 #include "printing/page/ImpresionPagina.h"
+#include "printing/ticket/DocumentoTexto.h"
 #include "printing/ticket/PiezasTicket.h"
 #include "printing/ticket/TextoTicketFinal.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
@@ -537,6 +547,33 @@ Status pie(Copia &k)
 
 } // namespace
 
+void PreparaPaginaCopia(DispositivoPagina &d)
+{
+    printing::FuentePagina f;
+    f.nombre = terminal::Param.lTipoLetraLaser.trimmed();
+    bool ok = false;
+    const double t = terminal::Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
+    f.tamano = ok && t > 0 ? t : 11;
+    d.setFuente(f);
+    if (terminal::activo(terminal::Param.lBandejaImpresion))
+        d.setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
+    printing::nMargenSuperior = terminal::Param.nCabecera;
+    printing::nMargenIzquierdo = terminal::Param.nMargenIzq;
+    d.setCurrentX(0);
+    d.setCurrentY(printing::nMargenSuperior);
+}
+
+Status CabeceraCopia(TrabajoTexto &trabajo, const CopiaTiquet &copia)
+{
+    const QSqlRecord &f = copia.documento->filas.at(0);
+    PeticionCabecera2 p;
+    p.departamento = f.value(QStringLiteral("Departamento")).toInt();
+    p.lNif = true;
+    p.lDir = printing::Perfil.nImpLineas == 0;
+    p.nCliente = f.value(QStringLiteral("Fk_IdCliente")).toInt();
+    return Cabecera2(trabajo, p);
+}
+
 Result<int> EscribeCopiaTiquet(const CopiaTiquet &copia, const VarianteCopia &variante,
     TrabajoTexto &trabajo, DispositivoPagina *dispositivo, const EscribeCabeceraCopia &cabecera)
 {
@@ -564,8 +601,7 @@ Result<int> EscribeCopiaTiquet(const CopiaTiquet &copia, const VarianteCopia &va
     const auto pasos = [&]() -> Status {
         if (copia.conCodigos && !printing::Perfil.cImpInicializar.trimmed().isEmpty())
             trabajo.linea(C(printing::Perfil.cImpInicializar));
-        if (cabecera)
-            KUZ_PASO(cabecera(trabajo, k.d, copia));
+        KUZ_PASO(cabecera ? cabecera(trabajo) : CabeceraCopia(trabajo, copia));
         KUZ_PASO(encabezado(k));
         KUZ_PASO(lineas(k));
         totales(k, *club);
@@ -629,6 +665,181 @@ QString TextoPagina(const QByteArray &pieza, const QString &codigoPagina)
     }
     tramo(sin.size());
     return out;
+}
+
+namespace {
+
+using printing::ticket::ConsultaDocumento;
+using printing::ticket::DocumentoTexto;
+using printing::ticket::SeleccionDocumento;
+using printing::ticket::TablaDocumento;
+
+void aviso(const QString &mensaje)
+{
+    common::MuestraAviso(mensaje, QStringLiteral("KUZ"), QString());
+}
+
+// The page printer of a copy: the window's printer string, else the department's ticket
+// printer; the terminal's default printer with lImpresoraPred.
+Result<QString> impresoraPagina(const QString &cImp, int dpto)
+{
+    if (terminal::activo(terminal::Param.lImpresoraPred))
+        return platform::RawPrinter::shared().defaultPrinter();
+    if (cImp.contains(u';'))
+        return cImp;
+    if (!cImp.isEmpty())
+        return QString();
+    return printing::DevuelveImpresoraDpto(dpto, 0);
+}
+
+// Opens ObjImpresion for the copy with the terminal's page font and bin; a printer that cannot
+// be opened leaves the one open before, when there is one.
+Status preparaPagina(const QString &impresora)
+{
+    printing::nMargenIzquierdo = 1.0;
+    printing::nMargenSuperior = 1.0;
+    auto abierta = printing::AbreImpresoraPagina(impresora, QStringLiteral("Orbanza"));
+    if (abierta.ok())
+        printing::ObjImpresion = std::move(abierta.value());
+    else if (!printing::ObjImpresion || printing::ObjImpresion->terminado())
+        return Status::failureOf(abierta);
+    PreparaPaginaCopia(*printing::ObjImpresion);
+    return {};
+}
+
+// lLaser as a department's page flag leaves it; a department not found counts as "0".
+Status laserDepartamento(int dpto)
+{
+    auto laser = data::DptoTieneImpLaser(dpto);
+    if (!laser.ok())
+        return Status::failureOf(laser);
+    terminal::Param.lLaser = laser->isEmpty() ? QStringLiteral("0") : *laser;
+    return {};
+}
+
+// Prints one copy through the history runner; a failure is told.
+void imprimeCopia(const ConsultaDocumento &consulta, const SeleccionAnalisis &sel, int numero,
+    bool conPantalla, const VarianteCopia &variante, const QDate &fechaNegocio)
+{
+    printing::ticket::OpcionesTexto o;
+    printing::ticket::ReemisionHistoria h;
+    h.consulta = consulta;
+    h.cImp = sel.cImp;
+    h.conPantalla = conPantalla;
+    h.muestra = [](const TrabajoTexto &j) {
+        dialogs::VisorListado::muestra(j.bytes(), j.codigoPagina(), QStringLiteral("Tiquet"));
+    };
+    o.historia = h;
+    const auto escribe = [&](DocumentoTexto &d) -> Result<bool> {
+        const bool pagina = terminal::Param.lLaser != QLatin1String("0");
+        if (pagina) {
+            auto impresora = impresoraPagina(
+                conPantalla && sel.cImp == printing::kPorPantalla ? QStringLiteral("-") : sel.cImp,
+                d.primera().value(QStringLiteral("Departamento")).toInt());
+            if (!impresora.ok())
+                return Result<bool>::failureOf(impresora);
+            if (const Status st = preparaPagina(*impresora); !st.ok())
+                return Result<bool>::failureOf(st);
+        }
+        CopiaTiquet c;
+        c.documento = &d.documento;
+        c.numero = numero;
+        c.albaran = d.albaran;
+        c.nIvaDpto = d.nValorIva;
+        c.fechaNegocio = fechaNegocio;
+        c.pagina = pagina;
+        c.conCodigos = terminal::Param.lLaser != QLatin1String("1");
+        auto copias = EscribeCopiaTiquet(
+            c, variante, d.trabajo, pagina ? printing::ObjImpresion.get() : nullptr);
+        if (!copias.ok())
+            return Result<bool>::failureOf(copias);
+        d.copias = *copias;
+        return true;
+    };
+    printing::ticket::LlamadaTicketFinal l;
+    l.numDocumento = numero;
+    const Status st = printing::ticket::ImprimeDocumentoTexto(l, o, escribe);
+    if (!st.ok())
+        common::MuestraAviso(st.error(), QStringLiteral("Error de impresión"), QString());
+}
+
+} // namespace
+
+ResultadoReemision ReemiteTiquet(QWidget *, const PeticionReemision &p)
+{
+    ResultadoReemision r;
+    r.albaran = p.albaran;
+    const SeleccionAnalisis &sel = p.seleccion;
+    const bool tiquet = sel.esTickets();
+    std::optional<int> dpto = sel.departamento();
+    if (!dpto && tiquet && p.departamento != 0) {
+        dpto = p.departamento;
+        r.cambios.cCodDpto = QString::number(p.departamento);
+    }
+    if (!dpto) {
+        aviso(QStringLiteral("Debes seleccionar un Departamento"));
+        return r;
+    }
+
+    if (terminal::activo(terminal::Param.lImpresoraPred)) {
+        auto laser = terminal::LeeParametro(QStringLiteral("lLaser"), terminal::cIDKuz);
+        if (!laser.ok()) {
+            aviso(laser.error());
+            return r;
+        }
+        terminal::Param.lLaser = *laser;
+    } else if (terminal::Param.lLaser == QLatin1String("0")) {
+        if (const Status st = laserDepartamento(*dpto); !st.ok()) {
+            aviso(st.error());
+            return r;
+        }
+    }
+
+    ConsultaDocumento consulta;
+    consulta.tabla = TablaDocumento::TiraZ;
+    consulta.departamento = *dpto;
+    consulta.seleccion
+        = { tiquet ? SeleccionDocumento::Tiquet : SeleccionDocumento::Albaran, p.tiquet };
+    if (tiquet)
+        consulta.fechas = printing::ticket::FechasDocumento::rango(sel.cFecha, sel.cFechaFin);
+    consulta.agrupacion
+        = printing::ticket::Agrupacion::reemision(terminal::Param.lOrdenarArticulosTicketxOrden,
+            terminal::Param.lOrdenaArticulosxFamiliaOrden);
+    imprimeCopia(consulta, sel, p.tiquet, true, kCopiaHistoria, {});
+    return r;
+}
+
+ResultadoReemision ReemiteTiquetX(QWidget *, const PeticionReemision &p)
+{
+    ResultadoReemision r;
+    r.albaran = p.albaran;
+    const SeleccionAnalisis &sel = p.seleccion;
+    const std::optional<int> dpto = sel.departamento();
+    if (!dpto) {
+        aviso(QStringLiteral("Debes seleccionar un Departamento"));
+        return r;
+    }
+    if (const Status st = laserDepartamento(*dpto); !st.ok()) {
+        aviso(st.error());
+        return r;
+    }
+    ConsultaDocumento consulta;
+    consulta.tabla = TablaDocumento::Tira;
+    consulta.departamento = *dpto;
+    consulta.seleccion = { SeleccionDocumento::Tiquet, p.tiquet };
+    consulta.agrupacion
+        = printing::ticket::Agrupacion::reemision(terminal::Param.lOrdenarArticulosTicketxOrden,
+            terminal::Param.lOrdenaArticulosxFamiliaOrden);
+    // Tira keeps no business date: the day the reports take.
+    imprimeCopia(consulta, sel, p.tiquet, false, kCopiaDia,
+        closing::fechaNegocio(closing::ReglaFecha::Informe, *dpto));
+    return r;
+}
+
+void registraReemisionTexto()
+{
+    registraRutinaReemision(kReemiteTiquet, ReemiteTiquet);
+    registraRutinaReemision(kReemiteTiquetX, ReemiteTiquetX);
 }
 
 } // namespace kuz::documents

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/RutinasReemision.h"
 #include "platform/core/Result.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/ticket/DocumentoCerrado.h"
@@ -54,20 +55,30 @@ struct CopiaTiquet
     // The business date the copy prints where the rows keep none (Tira): invalid reads the
     // first row's FechaHotel.
     QDate fechaNegocio;
-    // The page form (lLaser not "0"): drawn on the page given to EscribeCopiaTiquet.
+    // The page form (lLaser not "0", which the header reads too): drawn on the page given to
+    // EscribeCopiaTiquet.
     bool pagina = false;
     // The job begins with the profile's initialisation and, on continuous paper, ends with its
     // cut (lLaser is not "1"; off with the page form for lLaser "1").
     bool conCodigos = true;
 };
 
-// Writes the copy into `trabajo` and, for the page form, onto `dispositivo` (already open, its
-// font and margins set; the document is ended here). `cabecera` writes the outlet's header and
-// the customer block after the initialisation; it may be empty. Returns the copies the raw job
-// goes out in: the profile's for a cash or card slot with VAT added, else 0 (one copy).
-// A database failure comes back as a failure.
-using EscribeCabeceraCopia = std::function<platform::Status(
-    printing::TrabajoTexto &, printing::DispositivoPagina *, const CopiaTiquet &)>;
+// The page set-up of a copy on an open page printer: the terminal's page font (lTipoLetraLaser,
+// lTamañoLetraLaser) and bin, the margins nCabecera and nMargenIzq, the point at the top margin.
+void PreparaPaginaCopia(printing::DispositivoPagina &d);
+
+// The outlet's header and the customer block, written after the initialisation; the copies
+// differ in what they ask of it.
+using EscribeCabeceraCopia = std::function<platform::Status(printing::TrabajoTexto &)>;
+// What the history copy asks: Cabecera2 of the document's department and customer, with the
+// company's tax number, and its address on continuous paper.
+platform::Status CabeceraCopia(printing::TrabajoTexto &trabajo, const CopiaTiquet &copia);
+
+// Writes the copy into `trabajo` and, for the page form, onto `dispositivo`: the page printer
+// ObjImpresion, already open with its font set (the header sets the margins; the document is
+// ended here, or dropped on a failure). `cabecera` replaces CabeceraCopia. Returns the copies
+// the raw job goes out in: the profile's for a cash or card slot with VAT added, else 0 (one
+// copy). A database failure comes back as a failure.
 platform::Result<int> EscribeCopiaTiquet(const CopiaTiquet &copia, const VarianteCopia &variante,
     printing::TrabajoTexto &trabajo, printing::DispositivoPagina *dispositivo,
     const EscribeCabeceraCopia &cabecera = {});
@@ -77,5 +88,20 @@ platform::Result<int> EscribeCopiaTiquet(const CopiaTiquet &copia, const Variant
 // are read in the job's code page, and the profile's size sequences are left out (they count in
 // the widths of the receipt, not on the page).
 QString TextoPagina(const QByteArray &pieza, const QString &codigoPagina);
+
+// The history copy of the number `p.tiquet` (a delivery note's when CmbTipo is not "Tickets"):
+// in the window's department, else for a ticket in `p.departamento`, which then goes into
+// cCodDpto; with neither, "Debes seleccionar un Departamento" and nothing printed. A ticket is
+// looked for in the window's hotel dates, a delivery note on any date. lLaser becomes the
+// terminal's stored one with lImpresoraPred, else the department's page flag when it was "0",
+// and stays so. The job goes where the window's cImp says, or to the screen's viewer.
+ResultadoReemision ReemiteTiquet(QWidget *ventana, const PeticionReemision &p);
+// Today's copy of the ticket `p.tiquet` of the window's department, from Tira: no department
+// chosen says "Debes seleccionar un Departamento" and reads nothing; lLaser becomes the
+// department's page flag; cImp's screen destination is a text like any other; cCodDpto is left
+// as it is.
+ResultadoReemision ReemiteTiquetX(QWidget *ventana, const PeticionReemision &p);
+// Puts both in the reprint routine table.
+void registraReemisionTexto();
 
 } // namespace kuz::documents

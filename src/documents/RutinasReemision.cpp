@@ -1,6 +1,9 @@
 #include "documents/RutinasReemision.h"
 
+#include "documents/ReemisionTexto.h"
+
 #include "common/Avisos.h"
+#include "documents/ComandosReemision.h"
 #include "documents/ReemisionPdf.h"
 
 #include <QHash>
@@ -42,6 +45,8 @@ ResultadoReemision llamaRutinaReemision(
 
 void registraReemision()
 {
+    registraComandosReemision();
+    registraReemisionTexto();
     // Each layout's routine registers itself here, one line per file.
     registraReemisionPdf();
 }

@@ -2,6 +2,7 @@
 // (with its department and a counter when the name is taken), titled with its job name, headed
 // by its number; a second run and a second terminal writing beside the first, a document that
 // cannot be written, a folder that cannot be, and the lookup of one copy; the copy's page items.
+#include "documents/ComandosReemision.h"
 #include "documents/ReemisionPdf.h"
 #include "documents/ReemisionTexto.h"
 
@@ -75,6 +76,7 @@ protected:
         test::writeIni("[Orbanza]\r\nCarpetaTicketsPDF=" + carpeta.toUtf8() + "\r\n");
         terminal::Param.lLaser = QStringLiteral("0");
         terminal::Param.lRestPelmok = QStringLiteral("0");
+        registraReemisionPdf();
         test::HistoriaVentas h(db());
         h.departamento(3, QStringLiteral("Restaurante"), QStringLiteral("1.10"))
             .departamento(5, QStringLiteral("Bar"), QStringLiteral("1.10"))
@@ -130,17 +132,16 @@ protected:
 
 TEST_P(ReemisionPdf, UnLoteEscribeCadaDocumentoConSuNombreYSuTituloYOtraVueltaNoPisaNada)
 {
-    const LotePdf lote = ImprimeTicketsPDF(db(), sel);
+    const CambiosAnalisis cambios = ImprimeTicketsPDF(nullptr, sel);
     EXPECT_EQ(vistos, QStringList { "Terminado: Proceso Finalizado" });
     EXPECT_EQ(terminal::Param.lLaser, u"1");
-    EXPECT_EQ(lote.fallidos, 0);
-    // Department, then ticket, then delivery note: the note (ticket 0) comes first.
-    EXPECT_EQ(lote.rutas,
-        (QStringList { carpeta + "77.pdf", carpeta + "1524.pdf", carpeta + "1524-5.pdf" }));
+    // Department, then ticket, then delivery note: the note (ticket 0) took its number first,
+    // department 3's ticket the number alone, department 5's the name with its department.
+    EXPECT_EQ(nombres(), (QStringList { "1524-5.pdf", "1524.pdf", "77.pdf" }));
     // The window shows the last document and keeps the first ticket's department.
-    EXPECT_EQ(lote.cambios.RTiquet, QStringLiteral("1524"));
-    EXPECT_EQ(lote.cambios.CmbTipo, QStringLiteral("Tickets"));
-    EXPECT_EQ(lote.cambios.cCodDpto, QStringLiteral("3"));
+    EXPECT_EQ(cambios.RTiquet, QStringLiteral("1524"));
+    EXPECT_EQ(cambios.CmbTipo, QStringLiteral("Tickets"));
+    EXPECT_EQ(cambios.cCodDpto, QStringLiteral("3"));
 
     if (hayPoppler()) {
         struct Esperado
@@ -167,21 +168,20 @@ TEST_P(ReemisionPdf, UnLoteEscribeCadaDocumentoConSuNombreYSuTituloYOtraVueltaNo
     for (const QString &n : nombres())
         antes[n] = bytes(n);
     vistos.clear();
-    const LotePdf otra = ImprimeTicketsPDF(db(), sel);
+    ImprimeTicketsPDF(nullptr, sel);
     EXPECT_EQ(vistos, QStringList { "Terminado: Proceso Finalizado" });
-    EXPECT_EQ(otra.rutas,
-        (QStringList { carpeta + "77-3.pdf", carpeta + "1524-3.pdf", carpeta + "1524-5-2.pdf" }));
+    EXPECT_EQ(nombres(),
+        (QStringList {
+            "1524-3.pdf", "1524-5-2.pdf", "1524-5.pdf", "1524.pdf", "77-3.pdf", "77.pdf" }));
     for (auto i = antes.cbegin(); i != antes.cend(); ++i)
         EXPECT_EQ(bytes(i.key()), i.value()) << i.key().toStdString();
-    EXPECT_EQ(nombres().size(), 6);
 }
 
 TEST_P(ReemisionPdf, UnRangoVacioSoloDiceQueHaTerminado)
 {
     sel.cFecha = sel.cFechaFin = kDia.addDays(1);
-    const LotePdf lote = ImprimeTicketsPDF(db(), sel);
+    ImprimeTicketsPDF(nullptr, sel);
     EXPECT_EQ(vistos, QStringList { "Terminado: Proceso Finalizado" });
-    EXPECT_TRUE(lote.rutas.isEmpty());
     EXPECT_TRUE(nombres().isEmpty());
 }
 
@@ -196,13 +196,13 @@ TEST_P(ReemisionPdf, UnDocumentoQueNoSePuedeEscribirSeCuentaAlFinalYElLoteSigue)
     }
     sel.cFechaFin = kDia.addDays(1);
     documento(5, 1525, 0, "1.10", "1.00", kDia.addDays(1));
-    const LotePdf lote = ImprimeTicketsPDF(db(), sel);
+    ImprimeTicketsPDF(nullptr, sel);
     EXPECT_EQ(vistos,
         (QStringList {
             "Error: No se han podido escribir 1 documentos", "Terminado: Proceso Finalizado" }));
-    EXPECT_EQ(lote.fallidos, 1);
-    EXPECT_EQ(lote.rutas,
-        (QStringList { carpeta + "77.pdf", carpeta + "1524.pdf", carpeta + "1525.pdf" }));
+    for (const char *escrito : { "77.pdf", "1524.pdf", "1525.pdf" })
+        EXPECT_TRUE(bytes(QString::fromLatin1(escrito)).startsWith("%PDF-")) << escrito;
+    EXPECT_EQ(nombres().size(), 1002);
 }
 
 TEST_P(ReemisionPdf, UnaCarpetaQueNoSePuedeEscribirLoDiceUnaVezYParaElLote)
@@ -211,11 +211,10 @@ TEST_P(ReemisionPdf, UnaCarpetaQueNoSePuedeEscribirLoDiceUnaVezYParaElLote)
     QFile f(tmp.path() + QStringLiteral("/Tickets"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const LotePdf lote = ImprimeTicketsPDF(db(), sel);
+    ImprimeTicketsPDF(nullptr, sel);
     EXPECT_EQ(vistos,
         QStringList { QStringLiteral("Error: No se puede escribir el documento «%1»")
                           .arg(carpeta + "77.pdf") });
-    EXPECT_TRUE(lote.rutas.isEmpty());
 }
 
 TEST_P(ReemisionPdf, CadaCopiaSeBuscaPorSuNumeroYSuDepartamento)
@@ -381,28 +380,34 @@ TEST_P(ReemisionPdf, SuPaginaDifiereDeLaDelHistorialDondeSeDice)
 
 // ---- Another terminal's batch ----
 
-// The batch over 14 March into KUZ_LOTE_CARPETA, started once KUZ_LOTE_SUELTA exists; hands back
-// the names it wrote and its failures.
+// The batch over 14 March into the folder KUZ_LOTE_CARPETA, started once KUZ_LOTE_SUELTA exists;
+// hands back the notices it showed.
 TEST(PdfBatchRaceHijo, Entrada)
 {
     if (qEnvironmentVariableIsEmpty("KUZ_LOTE_CARPETA"))
         return;
     ASSERT_TRUE(terminal::ConexionBD().open(test::conexionDelPadre()).ok());
+    test::writeIni("[Orbanza]\r\nCarpetaTicketsPDF=" + qgetenv("KUZ_LOTE_CARPETA") + "\r\n");
+    terminal::Param.lRestPelmok = QStringLiteral("0");
+    registraReemisionPdf();
+    QStringList vistos;
+    QList<bool> respuestas;
+    test::respondeDialogos(vistos, respuestas);
     SeleccionAnalisis s;
     s.cFecha = s.cFechaFin = kDia;
     test::avisaPadre('r');
     ASSERT_TRUE(test::esperaFichero(qEnvironmentVariable("KUZ_LOTE_SUELTA")));
-    const LotePdf lote
-        = RecorreLotePdf(terminal::ConexionBD(), s, qEnvironmentVariable("KUZ_LOTE_CARPETA"));
-    for (const QString &r : lote.rutas)
-        test::resultadoHijo(QFileInfo(r).fileName());
-    test::resultadoHijo(QStringLiteral("fallidos %1 %2").arg(lote.fallidos).arg(lote.error));
+    ImprimeTicketsPDF(nullptr, s);
+    for (const QString &v : vistos)
+        test::resultadoHijo(v);
+    Modal::script({});
     terminal::ConexionBD().close();
 }
 
 // Two terminals' batches over the same documents into one folder at once, each on its own
-// connection: each writes every document once, under names the other did not take, and no file
-// is replaced; twenty tickets of one number in each department make every name a contested one.
+// connection: between them every document is written twice, under names of their own, and no
+// file is replaced; twenty tickets of one number in each department make every name a contested
+// one.
 class PdfBatchRace : public ReemisionPdf
 {
 protected:
@@ -423,26 +428,10 @@ TEST_P(PdfBatchRace, TwoBatchesIntoOneFolderAtOnce)
         ASSERT_EQ(m_hijos.arranca(v).esperaAviso(60000), 'r');
     }
     QFile(suelta).open(QIODevice::WriteOnly);
-    const QStringList r = m_hijos.resultados();
-
-    QStringList lote[2];
-    int cual = 0;
-    for (const QString &l : r) {
-        if (l.startsWith(QLatin1String("fallidos"))) {
-            EXPECT_EQ(l, QStringLiteral("fallidos 0 "));
-            ++cual;
-        } else if (cual < 2) {
-            lote[cual] << l;
-        }
-    }
-    ASSERT_EQ(cual, 2) << r.join(u' ').toStdString();
+    // Each batch went through every document.
+    EXPECT_EQ(m_hijos.resultados(),
+        (QStringList { "Terminado: Proceso Finalizado", "Terminado: Proceso Finalizado" }));
     constexpr int kDocumentos = 43;
-    EXPECT_EQ(lote[0].size(), kDocumentos);
-    EXPECT_EQ(lote[1].size(), kDocumentos);
-    const QSet<QString> unos(lote[0].cbegin(), lote[0].cend());
-    const QSet<QString> otros(lote[1].cbegin(), lote[1].cend());
-    EXPECT_EQ(unos.size(), kDocumentos);
-    EXPECT_FALSE(unos.intersects(otros));
     EXPECT_EQ(nombres().size(), 2 * kDocumentos);
     // Each document twice, whole, under its own title.
     QMap<QString, int> titulos;

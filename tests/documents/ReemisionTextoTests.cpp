@@ -4,6 +4,7 @@
 #include "documents/ReemisionTexto.h"
 
 #include "data/lookups/Departamentos.h"
+#include "documents/RutinasReemision.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "printing/ticket/TicketFinalFixture.h"
@@ -32,6 +33,9 @@ QByteArray fp(const char *nombre)
     return printing::TrabajoTexto::fit(oemT(nombre), QStringLiteral("I"), 10);
 }
 
+// The header block on continuous paper: the profile's header line and the company.
+const QByteArray kCabecera = lineasJob({ "\x1b@", "Bar O'Neil",
+    "CIF B12345678  " + oemT("Calle Mayor 1                           ") });
 const QByteArray kCopia = "Factura    : " + der("4711", 9) + "   " + "   ====COPIA====";
 const QByteArray kMesa = "Mesa      : B-12" + sp(9) + "18-12-2026 / 13:05";
 const QByteArray kCamareroPax = lineasJob({ "Camarero  :    3", "Pax  :    2" });
@@ -64,7 +68,19 @@ protected:
             "(1, 8, 'Descuentos', 4), (4, 1, 'Efectivo', 0);"
             "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, PrecioCoste, "
             "Coste_Copa, PrecioLibre) VALUES (1, 1, 'Caña de la casa', 0.50, 0.80, 0), "
-            "(1, 2, 'Vino libre', 0, 0, 1);"));
+            "(1, 2, 'Vino libre', 0, 0, 1);"
+            "INSERT INTO Clientes (Idcliente, Nombre, Direccion, CPostal, NIF, Poblacion, Pais) "
+            "VALUES (7, 'Hostal Peña', 'Calle Real 3', '07001', 'B07123456', 'Palma', "
+            "'España');"));
+        terminal::cNIF = QStringLiteral("B12345678");
+        terminal::cDireccion = QStringLiteral("Calle Mayor 1");
+    }
+    void TearDown() override
+    {
+        terminal::cNIF.clear();
+        terminal::cDireccion.clear();
+        printing::ObjImpresion.reset();
+        TicketFinalTest::TearDown();
     }
 
     // Ticket 4711 of table B-12 with its hour, read as the history reader groups it.
@@ -97,12 +113,18 @@ protected:
         c.conCodigos = !pagina;
         c.fechaNegocio = QDate(2026, 12, 19);
         printing::TrabajoTexto j;
+        RegistroPagina *registro = nullptr;
+        Param.lLaser = QLatin1String(pagina ? "1" : "0");
         if (pagina) {
-            s.pagina = std::make_unique<RegistroPagina>();
-            s.pagina->setFuente({ QStringLiteral("Tahoma"), 10 });
+            auto nueva = std::make_unique<RegistroPagina>();
+            registro = nueva.get();
+            registro->setFuente({ QStringLiteral("Tahoma"), 10 });
+            printing::ObjImpresion = std::move(nueva);
         }
-        auto r = EscribeCopiaTiquet(c, v, j, s.pagina.get(), cabecera);
+        auto r = EscribeCopiaTiquet(c, v, j, registro, cabecera);
         EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        if (pagina)
+            s.pagina.reset(static_cast<RegistroPagina *>(printing::ObjImpresion.release()));
         s.job = j.bytes();
         s.copias = r.ok() ? *r : -1;
         return s;
@@ -141,7 +163,7 @@ TEST_P(ReemisionTexto, WholeCopiesByteForByte)
                 documento(1, 4711, 0, { { "Menú", 2, "11.00" } }, { { 1, "20.00", "22.00" } });
             },
             1, false,
-            lineasJob({ "\x1b@", kCopia, kMesa }) + kCamareroPax
+            kCabecera + lineasJob({ kCopia, kMesa }) + kCamareroPax
                 + lineasJob({ RAYA, encabezado(), RAYA, lineaItem("2", "Menú", "11,00", "22,00"),
                     RAYA, sp(8) + "Base Imp. :" + der("20,00", 32),
                     sp(8) + "IVA 10%   " + ":" + der("2,00", 32), RAYA,
@@ -157,7 +179,7 @@ TEST_P(ReemisionTexto, WholeCopiesByteForByte)
                     QStringLiteral("DtoClub = 2"));
             },
             2, false,
-            lineasJob({ "\x1b@", kCopia, kMesa }) + kCamareroPax
+            kCabecera + lineasJob({ kCopia, kMesa }) + kCamareroPax
                 + lineasJob({ RAYA, encabezado(), RAYA, lineaItem("2", "Menú", "10,00", "20,00"),
                     RAYA, sp(20) + "Dto. Club :" + der("2,00", 21) + " -",
                     sp(20) + "Subtotal  :" + der("18,00", 21),
@@ -172,10 +194,18 @@ TEST_P(ReemisionTexto, WholeCopiesByteForByte)
                 Param.lFirma = QStringLiteral("1");
                 documento(1, 4711, 0, { { "Menú", 1, "11.00" } }, {},
                     QStringLiteral(
-                        "Nombre = 'Ana Peña', Habitacion = '101', Dto = 10, Tips = -1.50"));
+                        "Nombre = 'Ana Peña', Habitacion = '101', Dto = 10, Tips = -1.50, "
+                        "Fk_IdCliente = 7"));
             },
             1, true,
-            lineasJob({ "\x1b@", "Albaran    : " + der("4711", 9) + "      ====COPIA====", kMesa })
+            lineasJob({ "\x1b@", "Bar O'Neil", RAYA,
+                "Emp/Nom.: " + textoT("Hostal Peña").leftJustified(30),
+                "Direccion: " + QByteArray("Calle Real 3").leftJustified(30),
+                "CPostal: 07001    C.I.F.:B07123456 ",
+                "Poblacion: " + QByteArray("Palma").leftJustified(20),
+                "Pais: " + textoT("España").leftJustified(15), RAYA,
+                "CIF B12345678  " + oemT("Calle Mayor 1                           "),
+                "Albaran    : " + der("4711", 9) + "      ====COPIA====", kMesa })
                 + kCamareroPax
                 + lineasJob({ oemT("Habitación  : 101 - Ana Peña"), RAYA, encabezado(), RAYA,
                     lineaItem("1", "Menú", "11,00", "11,00"), RAYA,
@@ -314,6 +344,29 @@ TEST_P(ReemisionTexto, PaymentSlots)
     }
 }
 
+// A document of a department that counts in pesetas and prints its detail lines, while the
+// sales screen shows department 1 in euros, without detail lines: the copy takes the
+// document's department for both.
+TEST_P(ReemisionTexto, TheDocumentsDepartmentNotTheScreens)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET DetalleCabeceraTicket = CASE WHEN IdDepartamento = 4 THEN 1 "
+        "ELSE 0 END;"
+        "DELETE FROM Configuracion;"
+        "INSERT INTO Configuracion (LinDetalleTicket0, LinDetalleTicket1, LinDetalleTicket2, "
+        "LinDetalleTicket3, LinDetalleTicket4, LinDetalleTicket5) VALUES ('Tienda del puerto', "
+        "'', NULL, NULL, NULL, NULL);"));
+    Param.nCodDpto = 1;
+    terminal::cMonedaDpto = QStringLiteral("EUR");
+    documento(4, 4711, 0, { { "Menú", 1, "2500.36" } }, { { 1, "2500.36", "2750.40" } });
+    const QByteArray job = copia(4).job;
+    EXPECT_TRUE(job.startsWith(
+        lineasJob({ "\x1b@", RAYA, oemT("Tienda del puerto"), " ", " ", " ", " ", " ", RAYA })))
+        << job.toStdString();
+    EXPECT_TRUE(job.contains(
+        lineasJob({ sp(5) + "Forma de Pago: " + fp("Efectivo") + ": " + der("2.750", 21) })));
+}
+
 // Today's copy against the history copy, point by point of their table: the document line of a
 // delivery note, a line priced 0, a later cash slot with VAT included, and the page's date line.
 TEST_P(ReemisionTexto, TodaysCopyDifferences)
@@ -338,7 +391,7 @@ TEST_P(ReemisionTexto, TodaysCopyDifferences)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         const Salida s = copia(1, false, c.variante, true);
-        EXPECT_TRUE(s.job.startsWith("\x1b@\r\n" + c.documento + der("4711", 9)));
+        EXPECT_TRUE(s.job.contains("\r\n" + c.documento + der("4711", 9)));
         EXPECT_EQ(s.job.contains(lineaItem("1", "Agua", "0,00", "0,00")), c.agua);
         EXPECT_TRUE(s.job.contains("\r\n" + sp(c.sangria) + fp("Visa") + ": " + der("5,50", 21)));
 
@@ -417,5 +470,145 @@ TEST_P(ReemisionTexto, BoxCharactersOnThePage)
 }
 
 KUZ_INSTANTIATE_DB_TEST(ReemisionTexto);
+
+// The routines through the reprint table, onto the spooled printer: the history copy by
+// department, dates and kind, the page flag it leaves, the copies of a VAT-added cash slot and
+// the screen; today's copy from Tira until the Z moves the ticket.
+class ReemisionTextoRutinas : public ReemisionTexto
+{
+protected:
+    void SetUp() override
+    {
+        ReemisionTexto::SetUp();
+        if (IsSkipped())
+            return;
+        registraReemision();
+        sel.cFecha = QDate(2026, 12, 1);
+        sel.cFechaFin = QDate(2026, 12, 31);
+    }
+    // The document of Tira moved to the history on the business date 18-12-2026, as a Z does.
+    void alHistorico()
+    {
+        const QString columnas = QStringLiteral(
+            "Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, \"Desc\", Unidades, "
+            "Importe, N_Tiquet, Albaran, Camarero, Fecha, Hora, Dto, DtoClub, Tips, "
+            "Fk_IdCliente, Fp0, Imp0, Imp0Iva, Imp1, Imp2, Imp3, Imp4, Hab0, Nom0, Edo, "
+            "Atributo, Nombre, Habitacion");
+        auto r = db().exec(QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, Z) SELECT %1, ?, 1 "
+                                          "FROM Tira")
+                               .arg(columnas),
+            { QDate(2026, 12, 18) });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        sql(QStringLiteral("DELETE FROM Tira;"));
+    }
+    ResultadoReemision llama(const QString &rutina, int numero, int dpto = 0)
+    {
+        PeticionReemision p;
+        p.tiquet = numero;
+        p.departamento = dpto;
+        p.seleccion = sel;
+        return llamaRutinaReemision(rutina, nullptr, p);
+    }
+    QStringList pdfs() const
+    {
+        return QDir(cola()).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    }
+
+    SeleccionAnalisis sel;
+};
+
+TEST_P(ReemisionTextoRutinas, HistoryCopy)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *cCodDpto; // the window's department
+        int dpto; // the caller's
+        const char *tipo; // CmbTipo
+        QDate desde; // the window's first date
+        const char *cImp;
+        const char *laserDpto; // Departamentos.TieneImpLaser of department 2
+        int trabajos; // raw jobs spooled
+        int paginas; // PDFs spooled
+        const char *dialogo; // the notice shown, if any
+        std::optional<QString> escrito; // what goes into cCodDpto
+    };
+    const Caso casos[] = {
+        { "the caller's department for a ticket, written back", "", 2, "Tickets",
+            QDate(2026, 12, 1), "", "0", 3, 0, nullptr, QStringLiteral("2") },
+        { "the window's department, a printer string", "2", 9, "Tickets", QDate(2026, 12, 1),
+            "Tickets;USB01", "0", 3, 0, nullptr, std::nullopt },
+        { "a ticket outside the window's dates", "2", 0, "Tickets", QDate(2026, 12, 19), "", "0", 0,
+            0, "KUZ: No existe ese Tiquet", std::nullopt },
+        { "a delivery note on any date", "2", 0, "Albaranes", QDate(2026, 12, 19), "", "0", 3, 0,
+            nullptr, std::nullopt },
+        { "a delivery note takes no caller's department", "", 2, "Albaranes", QDate(2026, 12, 1),
+            "", "0", 0, 0, "KUZ: Debes seleccionar un Departamento", std::nullopt },
+        { "no department at all", "", 0, "Tickets", QDate(2026, 12, 1), "", "0", 0, 0,
+            "KUZ: Debes seleccionar un Departamento", std::nullopt },
+        { "the department's page printer", "2", 0, "Tickets", QDate(2026, 12, 1), "", "1", 0, 1,
+            nullptr, std::nullopt },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciaInterruptores();
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ;"));
+        QDir(cola()).removeRecursively();
+        dialogos.clear();
+        // Delivery note 4711 and ticket 4711 are one document here.
+        documento(2, 4711, 4711, { { "Menú", 2, "10.00" } }, { { 1, "20.00", "22.00" } });
+        sql(QStringLiteral("UPDATE Tira SET Hora = '13:05:00';"));
+        alHistorico();
+        sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = %1 WHERE IdDepartamento = 2;")
+                .arg(QLatin1String(c.laserDpto)));
+        sel.cCodDpto = QString::fromLatin1(c.cCodDpto);
+        sel.CmbTipo = QString::fromLatin1(c.tipo);
+        sel.cFecha = c.desde;
+        sel.cImp = QString::fromLatin1(c.cImp);
+        const ResultadoReemision r = llama(kReemiteTiquet, 4711, c.dpto);
+        EXPECT_EQ(r.cambios.cCodDpto, c.escrito);
+        const QList<QByteArray> t = trabajos();
+        EXPECT_EQ(t.size(), c.trabajos);
+        EXPECT_EQ(pdfs().size(), c.paginas);
+        if (c.dialogo)
+            EXPECT_EQ(dialogos, QStringList { QString::fromUtf8(c.dialogo) });
+        else
+            EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+        for (const QByteArray &job : t) {
+            EXPECT_TRUE(job.startsWith(kCabecera)) << job.toStdString();
+            EXPECT_TRUE(job.contains(sp(20) + "Total Eur.:" + der("22,00", 21)));
+        }
+        // The page flag stays as the department left it.
+        EXPECT_EQ(Param.lLaser, QString::fromLatin1(c.laserDpto));
+    }
+}
+
+// Today's copy: a ticket of Tira reprints with the copy mark; once the Z has moved it the same
+// number is no longer there; without a department nothing is read.
+TEST_P(ReemisionTextoRutinas, TodaysCopyUntilTheZ)
+{
+    documento(1, 4711, 0, { { "Menú", 2, "11.00" } }, { { 1, "20.00", "22.00" } });
+    sel.cCodDpto = QStringLiteral("1");
+    sel.cFecha = QDate(2020, 1, 1); // no date plays a part
+    sel.cFechaFin = sel.cFecha;
+    sel.CmbTipo = QStringLiteral("Albaranes");
+    llama(kReemiteTiquetX, 4711);
+    const QList<QByteArray> t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t.first().contains(kCopia));
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+
+    alHistorico();
+    llama(kReemiteTiquetX, 4711);
+    EXPECT_EQ(trabajos().size(), 1);
+    EXPECT_EQ(dialogos, QStringList { QStringLiteral("KUZ: No existe ese Tiquet") });
+
+    dialogos.clear();
+    sel.cCodDpto.clear();
+    llama(kReemiteTiquetX, 4711);
+    EXPECT_EQ(dialogos, QStringList { QStringLiteral("KUZ: Debes seleccionar un Departamento") });
+}
+
+KUZ_INSTANTIATE_DB_TEST(ReemisionTextoRutinas);
 
 } // namespace reemision_texto_tests

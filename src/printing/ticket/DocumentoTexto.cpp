@@ -71,6 +71,12 @@ void PrevisualizaTicketTexto(const TrabajoTexto &trabajo)
 Result<bool> EnviaTicketTexto(const TrabajoTexto &trabajo, const DestinoTicket &d, int copias)
 {
     PrevisualizaTicketTexto(trabajo);
+    return EnviaTrabajoTexto(trabajo, d, copias);
+}
+
+Result<bool> EnviaTrabajoTexto(
+    const TrabajoTexto &trabajo, const DestinoTicket &d, int copias, bool guardaAlRendirse)
+{
     auto ruta = trabajo.escribe();
     if (!ruta.ok())
         return Result<bool>::failureOf(ruta);
@@ -84,7 +90,7 @@ Result<bool> EnviaTicketTexto(const TrabajoTexto &trabajo, const DestinoTicket &
         },
         QStringLiteral("Error de impresión"));
     // Given up: the file a refused send keeps for its retry is of no further use.
-    if (!enviado)
+    if (!enviado && !guardaAlRendirse)
         QFile::remove(*ruta);
     return enviado;
 }
@@ -99,8 +105,103 @@ void avisoImpresora(const char *estado)
         QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
 }
 
+// The history's destination for a document of `dpto`; an empty string when none is named (the
+// notice has been shown).
+Result<std::optional<DestinoTicket>> destinoHistoria(const ReemisionHistoria &h, int dpto)
+{
+    using R = Result<std::optional<DestinoTicket>>;
+    DestinoTicket d;
+    if (terminal::activo(terminal::Param.lImpresoraPred)) {
+        d.cadena = platform::RawPrinter::shared().defaultPrinter();
+        d.dispositivo = DispositivoImpresora(d.cadena);
+        return std::optional(d);
+    }
+    if (h.cImp.contains(u';'))
+        d.cadena = h.cImp;
+    else if (h.cImp.isEmpty()) {
+        auto cadena = DevuelveImpresoraDpto(dpto, 0);
+        if (!cadena.ok())
+            return R::failureOf(cadena);
+        d.cadena = *cadena;
+    }
+    if (d.cadena.trimmed().isEmpty()) {
+        avisoImpresora("definida");
+        return std::optional<DestinoTicket>();
+    }
+    // The page form draws on the device whole; the raw job goes to the device whose profile is
+    // loaded.
+    if (terminal::Param.lLaser == QLatin1String("1")) {
+        d.dispositivo = d.cadena;
+        return std::optional(d);
+    }
+    auto perfil = CargaImpresora(dpto, d.cadena);
+    if (!perfil.ok())
+        return R::failureOf(perfil);
+    if (!*perfil) {
+        avisoImpresora("configurada");
+        return std::optional<DestinoTicket>();
+    }
+    d.dispositivo = DispositivoImpresora(d.cadena);
+    return std::optional(d);
+}
+
+Status imprimeHistoria(
+    LlamadaTicketFinal &l, const ReemisionHistoria &h, const EscribeDocumentoTexto &escribe)
+{
+    auto documento = LeeDocumentoCerrado(terminal::ConexionBD(), h.consulta);
+    if (!documento.ok())
+        return Status::failureOf(documento);
+    if (documento->vacio()) {
+        common::MuestraAviso(
+            QStringLiteral("No existe ese Tiquet"), QStringLiteral("KUZ"), QString());
+        return {};
+    }
+    const int dpto = documento->filas.at(0).value(QStringLiteral("Departamento")).toInt();
+    const bool pantalla = h.conPantalla && h.cImp == kPorPantalla;
+    std::optional<DestinoTicket> destino;
+    if (!pantalla) {
+        auto d = destinoHistoria(h, dpto);
+        if (!d.ok())
+            return Status::failureOf(d);
+        if (!*d)
+            return {};
+        destino = **d;
+    }
+
+    auto iva = data::DevuelveIva(dpto, false);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    DocumentoTexto d;
+    d.llamada = &l;
+    d.albaran = h.consulta.seleccion.clave == SeleccionDocumento::Albaran;
+    d.documento = std::move(*documento);
+    d.nValorIva = *iva;
+    d.trabajo = TrabajoTexto(CodigoPaginaCargada());
+    if (destino)
+        d.destino = *destino;
+    l.nDpto = dpto;
+    l.numDocumento = h.consulta.seleccion.numero;
+
+    auto escrito = escribe(d);
+    if (!escrito.ok())
+        return Status::failureOf(escrito);
+    if (!*escrito)
+        return {};
+    if ((pantalla || terminal::Param.lTest == QLatin1String("1")) && h.muestra)
+        h.muestra(d.trabajo);
+    if (pantalla || terminal::Param.lLaser == QLatin1String("1"))
+        return {};
+    auto enviado = EnviaTrabajoTexto(d.trabajo, *destino, d.copias, true);
+    if (!enviado.ok())
+        return Status::failureOf(enviado);
+    l.enviado = *enviado;
+    return {};
+}
+
 Status imprime(LlamadaTicketFinal &l, const OpcionesTexto &o, const EscribeDocumentoTexto &escribe)
 {
+    if (o.historia)
+        return imprimeHistoria(l, *o.historia, escribe);
     const SeleccionDocumento seleccion
         = SeleccionMaquetaTexto(o.maqueta, terminal::Param.PreFacturaTexto, l);
     // Number 0 would pick every unnumbered row of the department.

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // What the closed-document text layouts share around their own lines: which document each one
 // picks, the department's ticket printer and its profile, the print job and its send with the
@@ -52,6 +53,10 @@ void PrevisualizaTicketTexto(const TrabajoTexto &trabajo);
 // refuses it. False when the person gave up; the print file is then removed.
 platform::Result<bool> EnviaTicketTexto(
     const TrabajoTexto &trabajo, const DestinoTicket &destino, int copias);
+// The same send without the preview; `guardaAlRendirse` keeps the print file in the temporary
+// folder when the person gives up.
+platform::Result<bool> EnviaTrabajoTexto(const TrabajoTexto &trabajo, const DestinoTicket &destino,
+    int copias, bool guardaAlRendirse = false);
 
 // One closed document being written by a text layout.
 struct DocumentoTexto
@@ -62,6 +67,9 @@ struct DocumentoTexto
     double nValorIva = 0; // DevuelveIva of the document's department: above 1 VAT included
     TrabajoTexto trabajo; // in the code page of the printer whose profile was just loaded
     int copias = 0; // the layout's copy count; 0 sends one
+    // A history reprint's printer (ReemisionHistoria): the string chosen and its device; empty
+    // for the screen.
+    DestinoTicket destino;
 
     const QSqlRecord &primera() const { return documento.filas.at(0); }
     bool incluido() const { return nValorIva > 1; }
@@ -71,11 +79,31 @@ struct DocumentoTexto
 // why).
 using EscribeDocumentoTexto = std::function<platform::Result<bool>(DocumentoTexto &d)>;
 
+// A reprint from the history window: the document its lookup finds (in place of the layout's
+// own selection) and the window's destination.
+struct ReemisionHistoria
+{
+    ConsultaDocumento consulta; // its department set: the window's choice
+    // "<< Por Pantalla >>" (the screen), a printer string ("device;port"), or empty: the
+    // document's department's ticket printer; any other text names no printer. With
+    // lImpresoraPred on, the terminal's default printer, whose profile is not loaded.
+    QString cImp;
+    bool conPantalla = true; // false: "<< Por Pantalla >>" is a text like any other
+    // Shows a finished job on the screen: for the screen destination, and under lTest "1"
+    // besides the send.
+    std::function<void(const TrabajoTexto &)> muestra;
+};
+
 struct OpcionesTexto
 {
     MaquetaTexto maqueta = MaquetaTexto::Comprimido;
     bool impresoraPredeterminada = false; // lImpresoraPred may send it to the default printer
     Agrupacion agrupacion; // how `documento.lineas` are grouped
+    // A history reprint: the lookup first ("No existe ese Tiquet" when it finds nothing), then
+    // the destination; lLaser "1" (the page form, which the layout draws itself) loads no
+    // profile and sends nothing. A send given up keeps its file in the temporary folder.
+    // `agrupacion` and `maqueta` play no part.
+    std::optional<ReemisionHistoria> historia;
 };
 
 // Prints the document `llamada` names with `escribe`. A selection value of 0 is a failure

@@ -248,9 +248,10 @@ TEST_P(HistoriaDocumentoTest, ANumberFindsOneDocumentAndItsLinesAreItsRows)
         q.agrupacion = c.agrupacion;
         auto d = LeeDocumentoCerrado(db(), q);
         ASSERT_TRUE(d.ok()) << d.error().toStdString();
+        const int unidades = d->vacio() ? 0 : d->filas.at(0).indexOf(QStringLiteral("Unidades"));
         EXPECT_EQ(
-            textos(d->filas, d->filas.isEmpty() ? 0 : d->filas.at(0).indexOf("Unidades")), c.filas);
-        EXPECT_EQ(textos(d->lineas, 6), c.lineas);
+            textos(d->filas, unidades).join(u'|').toStdString(), c.filas.join(u'|').toStdString());
+        EXPECT_EQ(textos(d->lineas, 6).join(u'|').toStdString(), c.lineas.join(u'|').toStdString());
         if (c.fecha)
             for (const QSqlRecord &f : d->filas)
                 EXPECT_EQ(platform::Db::toDate(f.value(QStringLiteral("FechaHotel"))),

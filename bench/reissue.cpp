@@ -1,0 +1,286 @@
+// The history window's reprints of one closed document, through the routine table, from the
+// lookup to the spool: over a history of one day (300 lines) and of a year (1,000,000 lines,
+// four departments, the benchmarks' year of sales), each beside the lookup's floor.
+// ReemiteTiquet/<engine>/dia|anio: the default copy of a ticket by department, number and the
+// browsed dates, to a spool: printer. ReemiteTiquetSinDpto: a ticket by number and cFecha alone,
+// the window on every department (the narrow copy, the one whose lookup reads so).
+// ReemiteTicketEstrecho: the narrow copy by department and number. ReemiteFloor/<engine>/anio:
+// the lookup's two statements (the document's rows, its grouped lines) run bare.
+// Target: every year figure within 1.5 x its day figure (the history's size costs nothing: the
+// lookups use indexes), under 15 ms on SQLite and 30 ms on PostgreSQL. SQLite always; PostgreSQL
+// when KUZ_TEST_PG is set. KUZ_BENCH_DIR keeps the last job of each routine.
+// Each family of cases registers itself in kRegistrados: later reprints add theirs there.
+
+#include "documents/RutinasReemision.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/printing/RawPrinter.h"
+#include "support/AnoVentas.h"
+#include "support/BenchListados.h"
+#include "support/BenchSitio.h"
+#include "support/BenchSpool.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDirIterator>
+#include <QSqlRecord>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace kuz;
+using namespace kuz::platform;
+using namespace kuz::documents;
+
+namespace {
+
+const QString kImpresora = QStringLiteral("Tickets;USB01");
+
+// The year's history, or its first 300 lines on one day; every department prints on one
+// spooled receipt printer.
+bool llena(Db &db, bool anio)
+{
+    const Status st = test::AnoVentas(anio ? 1000000 : 300).llena(db);
+    if (!st.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(st.error()));
+        return false;
+    }
+    std::vector<std::pair<QString, QVariantList>> sentencias;
+    if (!anio)
+        sentencias.push_back({ QStringLiteral("UPDATE TiraZ SET FechaHotel = ?, Fecha = ?"),
+            { test::AnoVentas::primerDia(), test::AnoVentas::primerDia() } });
+    for (int d = 1; d <= test::AnoVentas::kDepartamentos; ++d) {
+        sentencias.push_back({ QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, "
+                                              "Impresora, Copias, Lineas, Inicializar, Corte) "
+                                              "VALUES (?, ?, 1, 0, 'CHR(27) & CHR(64)', "
+                                              "'CHR(27) & \"i\"')"),
+            { d, kImpresora } });
+        sentencias.push_back(
+            { QStringLiteral("UPDATE Departamentos SET Impresora1 = ? WHERE IdDepartamento = ?"),
+                { kImpresora, d } });
+    }
+    for (const auto &[sql, valores] : sentencias)
+        if (auto r = db.exec(sql, valores); !r.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(r.error()));
+            return false;
+        }
+    if (db.engine() == Engine::PostgreSQL)
+        (void)db.exec(QStringLiteral("ANALYZE TiraZ"));
+    return true;
+}
+
+// The document reprinted: a ticket of department 1 in the middle of the history.
+struct Documento
+{
+    int dpto = 0;
+    int numero = 0;
+    QDate fecha;
+};
+
+Documento documento(Db &db)
+{
+    auto n = db.scalar(QStringLiteral("SELECT MAX(N_Tiquet) FROM TiraZ WHERE Departamento = 1"));
+    Documento d;
+    if (!n.ok())
+        return d;
+    d.dpto = 1;
+    d.numero = n->toInt() / 2;
+    auto f = db.scalar(QStringLiteral("SELECT MIN(FechaHotel) FROM TiraZ WHERE Departamento = 1 "
+                                      "AND N_Tiquet = ?"),
+        { d.numero });
+    if (f.ok())
+        d.fecha = Db::toDate(*f);
+    return d;
+}
+
+// The terminal on the site, its printers spooling into `carpeta` (the case's own, kept under
+// KUZ_BENCH_DIR), dialogs caught.
+bool abre(benchmark::State &state, Engine engine, bool anio, const test::CarpetaBench &carpeta)
+{
+    if (!test::abreSitio(state, engine,
+            anio ? QStringLiteral("reissue_anio") : QStringLiteral("reissue_dia"),
+            [anio](Db &db) { return llena(db, anio); }))
+        return false;
+    if (!carpeta.isValid()) {
+        state.SkipWithError("no temporary folder");
+        return false;
+    }
+    terminal::cIDKuz = QStringLiteral("1");
+    terminal::CargaParametros(terminal::cIDKuz);
+    Clock::set(QDateTime(QDate(2027, 1, 11), QTime(10, 0)));
+    RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+    test::capturaAvisos();
+    return true;
+}
+
+// The spooled jobs under `carpeta`, and emptying it.
+QStringList trabajos(const test::CarpetaBench &carpeta)
+{
+    QStringList r;
+    QDirIterator it(
+        carpeta.path(), { QStringLiteral("*.prn") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        r << it.next();
+    return r;
+}
+void vacia(const test::CarpetaBench &carpeta)
+{
+    for (const QString &f : trabajos(carpeta))
+        QFile::remove(f);
+}
+
+// How a case calls its routine: with the window's selection for `d`.
+using Peticion = std::function<PeticionReemision(const Documento &d)>;
+
+// One routine's reprints of the document; each must send one job and show nothing.
+void reimprime(benchmark::State &state, Engine engine, bool anio, const QString &rutina,
+    const QString &caso, const Peticion &peticion)
+{
+    const test::CarpetaBench carpeta(
+        caso + u'-' + QString::fromStdString(test::motorBench(engine)), true);
+    if (!abre(state, engine, anio, carpeta))
+        return;
+    registraReemision();
+    if (!hayRutinaReemision(rutina)) {
+        state.SkipWithError(qPrintable(rutina + QStringLiteral(" is not built")));
+        test::cierraTerminalImpresion();
+        return;
+    }
+    terminal::Param.lLaser = QStringLiteral("0");
+    terminal::Param.lImpresoraPred = QStringLiteral("0");
+    terminal::Param.lTest = QStringLiteral("0");
+    const Documento d = documento(terminal::ConexionBD());
+    const PeticionReemision p = peticion(d);
+    for (auto _ : state)
+        (void)llamaRutinaReemision(rutina, nullptr, p);
+    const int enviados = int(trabajos(carpeta).size());
+    // The last job alone stays.
+    vacia(carpeta);
+    (void)llamaRutinaReemision(rutina, nullptr, p);
+    if (!test::avisosBench().isEmpty())
+        state.SkipWithError(qPrintable(test::avisosBench().join(u" / ")));
+    else if (enviados != int(state.iterations()))
+        state.SkipWithError("a reprint sent no job");
+    test::cierraTerminalImpresion();
+}
+
+SeleccionAnalisis ventana(const Documento &d, bool conDpto)
+{
+    SeleccionAnalisis s;
+    s.cFecha = d.fecha;
+    s.cFechaFin = d.fecha;
+    s.cCodDpto = conDpto ? QString::number(d.dpto) : QString();
+    s.cDpto = conDpto ? QStringLiteral("Departamento %1").arg(d.dpto) : QStringLiteral("Todos");
+    s.cImp = kImpresora;
+    s.RTiquet = QString::number(d.numero);
+    return s;
+}
+
+PeticionReemision conDepartamento(const Documento &d)
+{
+    PeticionReemision p;
+    p.tiquet = d.numero;
+    p.seleccion = ventana(d, true);
+    return p;
+}
+
+PeticionReemision sinDepartamento(const Documento &d)
+{
+    PeticionReemision p;
+    p.tiquet = d.numero;
+    p.seleccion = ventana(d, false);
+    return p;
+}
+
+// The lookup's two statements, bare: the document's rows and its grouped lines.
+void suelo(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench carpeta(
+        QStringLiteral("ReemiteFloor-") + QString::fromStdString(test::motorBench(engine)), true);
+    if (!abre(state, engine, true, carpeta))
+        return;
+    Db &db = terminal::ConexionBD();
+    const Documento d = documento(db);
+    const QVariantList valores { d.numero, d.dpto, d.fecha, d.fecha };
+    const QString donde = QStringLiteral(
+        "t.N_Tiquet = ? AND t.Departamento = ? AND t.FechaHotel >= ? AND t.FechaHotel <= ?");
+    const QString filas
+        = QStringLiteral("SELECT t.* FROM TiraZ t WHERE %1 ORDER BY t.FechaHotel, t.Departamento, "
+                         "t.Secuencia")
+              .arg(donde);
+    const QString lineas = QStringLiteral(
+        "SELECT t.Departamento, MIN(t.Secuencia) AS PrimeroDeSecuencia, t.Mesa, t.\"Desc\", "
+        "t.Categoria, t.Codigo, SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo, "
+        "t.TipoCargo FROM TiraZ t WHERE %1 GROUP BY t.Departamento, t.Mesa, t.\"Desc\", "
+        "t.Categoria, t.Codigo, t.Importe, t.N_Tiquet, t.Albaran, t.TicketInvitacion, "
+        "t.Atributo, t.TipoCargo ORDER BY MIN(t.Secuencia)")
+                               .arg(donde);
+    qint64 leidas = 0;
+    for (auto _ : state) {
+        auto a = db.query(filas, valores);
+        auto b = db.query(lineas, valores);
+        if (!a.ok() || !b.ok()) {
+            state.SkipWithError(qPrintable(a.ok() ? b.error() : a.error()));
+            break;
+        }
+        leidas = a->size() + b->size();
+    }
+    state.counters["filas"] = double(leidas);
+    if (leidas == 0)
+        state.SkipWithError("the document was not found");
+    test::cierraTerminalImpresion();
+}
+
+void registra(const std::string &nombre, Engine engine, const std::string &tramo,
+    std::function<void(benchmark::State &)> f)
+{
+    benchmark::RegisterBenchmark((nombre + "/" + test::motorBench(engine) + "/" + tramo).c_str(),
+        [f](benchmark::State &s) { f(s); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(30)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+}
+
+// The default, the department-free and the narrow copy, and the lookup's floor.
+void registraCopias(Engine engine)
+{
+    struct Caso
+    {
+        const char *nombre;
+        QString rutina;
+        Peticion peticion;
+    };
+    const Caso casos[] = {
+        { "ReemiteTiquet", kReemiteTiquet, conDepartamento },
+        { "ReemiteTiquetSinDpto", kReemiteTicketEstrecho, sinDepartamento },
+        { "ReemiteTicketEstrecho", kReemiteTicketEstrecho, conDepartamento },
+    };
+    registra("ReemiteFloor", engine, "anio", [engine](benchmark::State &s) { suelo(s, engine); });
+    for (const Caso &c : casos)
+        for (bool anio : { false, true }) {
+            const QString nombre = QString::fromLatin1(c.nombre);
+            registra(c.nombre, engine, anio ? "anio" : "dia", [=](benchmark::State &s) {
+                reimprime(s, engine, anio, c.rutina, nombre, c.peticion);
+            });
+        }
+}
+
+const bool kRegistrados = [] {
+    for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
+        registraCopias(engine);
+    }
+    return true;
+}();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return test::ejecutaBenchmarks(argc, argv, true);
+}
