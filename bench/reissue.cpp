@@ -9,12 +9,20 @@
 // Target: every year figure within 1.5 x its day figure (the history's size costs nothing: the
 // lookups use indexes), under 15 ms on SQLite and 30 ms on PostgreSQL. SQLite always; PostgreSQL
 // when KUZ_TEST_PG is set. KUZ_BENCH_DIR keeps the last job of each routine.
+// ReemiteTiquetPDF/<engine>/anio: the "Imprimir Tickets a PDF" batch over one day of the year,
+// every department, each document a PDF file of the tickets folder; ReemitePDFFloor/<engine>/anio:
+// its bare statements (the day's document list, each document's rows and grouped lines).
+// Counter `documentos`. Target: the batch within 4 x its floor, under 25 ms a document on SQLite
+// and 50 ms on PostgreSQL. KUZ_BENCH_DIR keeps the last batch's folder.
 // Each family of cases registers itself in kRegistrados: later reprints add theirs there.
 
+#include "documents/ComandosReemision.h"
 #include "documents/RutinasReemision.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Paths.h"
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/page/PdfReservado.h"
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
@@ -271,9 +279,126 @@ void registraCopias(Engine engine)
         }
 }
 
+// The day of the PDF batch: the reprinted document's, every department.
+SeleccionAnalisis diaPdf(Db &db)
+{
+    SeleccionAnalisis s = ventana(documento(db), false);
+    s.cImp.clear();
+    return s;
+}
+
+// The batch into the tickets folder: the default "C:\Bases de datos\Tickets\" under a drive C of
+// the case's folder. Each run starts from an empty folder and must write one file a document and
+// end with "Proceso Finalizado" alone.
+void lotePdf(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench carpeta(
+        QStringLiteral("ReemiteTiquetPDF-") + QString::fromStdString(test::motorBench(engine)));
+    if (!abre(state, engine, true, carpeta))
+        return;
+    registraReemision();
+    if (!hayRutinaReemision(kReemiteTiquetPDF)) {
+        state.SkipWithError("ReemiteTiquetPDF is not built");
+        test::cierraTerminalImpresion();
+        return;
+    }
+    Paths::setDriveRoot(u'C', carpeta.path());
+    const QString tickets = printing::CarpetaTicketsPDF();
+    const SeleccionAnalisis s = diaPdf(terminal::ConexionBD());
+    auto n = terminal::ConexionBD().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Departamento, N_Tiquet, Albaran "
+                       "FROM TiraZ WHERE FechaHotel = ?) d"),
+        { s.cFecha });
+    const int documentos = n.ok() ? n->toInt() : 0;
+    int escritos = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(tickets).removeRecursively();
+        test::avisosBench().clear();
+        state.ResumeTiming();
+        ImprimeTicketsPDF(nullptr, s);
+        state.PauseTiming();
+        escritos = int(QDir(tickets).entryList({ QStringLiteral("*.pdf") }, QDir::Files).size());
+        state.ResumeTiming();
+    }
+    state.counters["documentos"] = double(documentos);
+    if (test::avisosBench() != QStringList { QStringLiteral("Terminado: Proceso Finalizado") })
+        state.SkipWithError(qPrintable(test::avisosBench().join(u" / ")));
+    else if (documentos == 0 || escritos != documentos)
+        state.SkipWithError("the batch did not write one file a document");
+    Paths::clearDriveRoots();
+    test::cierraTerminalImpresion();
+}
+
+// The batch's statements run bare: the day's list, then each document's rows and grouped lines
+// by its number and department.
+void sueloPdf(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench carpeta(
+        QStringLiteral("ReemitePDFFloor-") + QString::fromStdString(test::motorBench(engine)));
+    if (!abre(state, engine, true, carpeta))
+        return;
+    Db &db = terminal::ConexionBD();
+    const SeleccionAnalisis s = diaPdf(db);
+    const QString lista = QStringLiteral(
+        "SELECT Departamento, N_Tiquet, Albaran, FechaHotel FROM TiraZ WHERE FechaHotel >= ? AND "
+        "FechaHotel <= ? GROUP BY Departamento, N_Tiquet, Albaran, FechaHotel ORDER BY "
+        "Departamento, N_Tiquet, Albaran, FechaHotel");
+    const QString donde = QStringLiteral("t.N_Tiquet = ? AND t.Departamento = ?");
+    const QString filas
+        = QStringLiteral("SELECT t.* FROM TiraZ t WHERE %1 ORDER BY t.FechaHotel, t.Departamento, "
+                         "t.Secuencia")
+              .arg(donde);
+    const QString lineas = QStringLiteral(
+        "SELECT t.Departamento, MIN(t.Secuencia) AS PrimeroDeSecuencia, t.Mesa, t.\"Desc\", "
+        "t.Categoria, t.Codigo, SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo, "
+        "t.TipoCargo FROM TiraZ t WHERE %1 GROUP BY t.Departamento, t.Mesa, t.\"Desc\", "
+        "t.Categoria, t.Codigo, t.Importe, t.N_Tiquet, t.Albaran, t.TicketInvitacion, "
+        "t.Atributo, t.TipoCargo ORDER BY MIN(t.Secuencia)")
+                               .arg(donde);
+    int documentos = 0;
+    for (auto _ : state) {
+        auto l = db.query(lista, { s.cFecha, s.cFechaFin });
+        if (!l.ok()) {
+            state.SkipWithError(qPrintable(l.error()));
+            break;
+        }
+        documentos = l->size();
+        for (const QSqlRecord &r : *l) {
+            const QVariantList valores { r.value(QStringLiteral("N_Tiquet")),
+                r.value(QStringLiteral("Departamento")) };
+            auto a = db.query(filas, valores);
+            auto b = db.query(lineas, valores);
+            if (!a.ok() || !b.ok() || a->isEmpty()) {
+                state.SkipWithError(a.ok() && b.ok() ? "a document was not found"
+                                                     : qPrintable(a.ok() ? b.error() : a.error()));
+                break;
+            }
+        }
+    }
+    state.counters["documentos"] = double(documentos);
+    test::cierraTerminalImpresion();
+}
+
+void registraPdf(Engine engine)
+{
+    const auto una = [engine](const char *nombre, void (*f)(benchmark::State &, Engine)) {
+        benchmark::RegisterBenchmark(
+            (std::string(nombre) + "/" + test::motorBench(engine) + "/anio").c_str(),
+            [f, engine](benchmark::State &s) { f(s, engine); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+    };
+    una("ReemitePDFFloor", sueloPdf);
+    una("ReemiteTiquetPDF", lotePdf);
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         registraCopias(engine);
+        registraPdf(engine);
     }
     return true;
 }();
