@@ -19,10 +19,8 @@
 #include "documents/ComandosReemision.h"
 #include "documents/RutinasReemision.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Paths.h"
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
-#include "printing/page/PdfReservado.h"
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
@@ -287,13 +285,13 @@ SeleccionAnalisis diaPdf(Db &db)
     return s;
 }
 
-// The batch into the tickets folder: the default "C:\Bases de datos\Tickets\" under a drive C of
-// the case's folder. Each run starts from an empty folder and must write one file a document and
-// end with "Proceso Finalizado" alone.
+// The batch into the tickets folder that the case's Orbanza.INI names (a terminal's program
+// folder holds one). Each run starts from an empty folder and must write one file a document.
 void lotePdf(benchmark::State &state, Engine engine)
 {
     const test::CarpetaBench carpeta(
-        QStringLiteral("ReemiteTiquetPDF-") + QString::fromStdString(test::motorBench(engine)));
+        QStringLiteral("ReemiteTiquetPDF-") + QString::fromStdString(test::motorBench(engine)),
+        true);
     if (!abre(state, engine, true, carpeta))
         return;
     registraReemision();
@@ -302,8 +300,19 @@ void lotePdf(benchmark::State &state, Engine engine)
         test::cierraTerminalImpresion();
         return;
     }
-    Paths::setDriveRoot(u'C', carpeta.path());
-    const QString tickets = printing::CarpetaTicketsPDF();
+    const QString programa = terminal::cRutaPrograma;
+    terminal::cRutaPrograma = carpeta.path() + u'/';
+    const QString tickets = carpeta.filePath(QStringLiteral("Tickets"));
+    {
+        QFile ini(carpeta.filePath(QStringLiteral("Orbanza.INI")));
+        if (!ini.open(QIODevice::WriteOnly)
+            || ini.write("[Orbanza]\r\nCarpetaTicketsPDF=" + tickets.toUtf8() + "\r\n") <= 0) {
+            state.SkipWithError("Orbanza.INI could not be written");
+            terminal::cRutaPrograma = programa;
+            test::cierraTerminalImpresion();
+            return;
+        }
+    }
     const SeleccionAnalisis s = diaPdf(terminal::ConexionBD());
     auto n = terminal::ConexionBD().scalar(
         QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Departamento, N_Tiquet, Albaran "
@@ -314,7 +323,6 @@ void lotePdf(benchmark::State &state, Engine engine)
     for (auto _ : state) {
         state.PauseTiming();
         QDir(tickets).removeRecursively();
-        test::avisosBench().clear();
         state.ResumeTiming();
         ImprimeTicketsPDF(nullptr, s);
         state.PauseTiming();
@@ -322,11 +330,12 @@ void lotePdf(benchmark::State &state, Engine engine)
         state.ResumeTiming();
     }
     state.counters["documentos"] = double(documentos);
-    if (test::avisosBench() != QStringList { QStringLiteral("Terminado: Proceso Finalizado") })
+    // The notices of the batch are only logged here: its files tell what it did.
+    if (!test::avisosBench().isEmpty())
         state.SkipWithError(qPrintable(test::avisosBench().join(u" / ")));
     else if (documentos == 0 || escritos != documentos)
         state.SkipWithError("the batch did not write one file a document");
-    Paths::clearDriveRoots();
+    terminal::cRutaPrograma = programa;
     test::cierraTerminalImpresion();
 }
 
