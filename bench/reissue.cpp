@@ -203,6 +203,21 @@ PeticionReemision sinDepartamento(const Documento &d)
     return p;
 }
 
+// The reader's two statements for the documents `donde` picks: the rows, the grouped lines.
+std::pair<QString, QString> sentenciasDocumento(const QString &donde)
+{
+    return { QStringLiteral("SELECT t.* FROM TiraZ t WHERE %1 ORDER BY t.FechaHotel, "
+                            "t.Departamento, t.Secuencia")
+                 .arg(donde),
+        QStringLiteral(
+            "SELECT t.Departamento, MIN(t.Secuencia) AS PrimeroDeSecuencia, t.Mesa, t.\"Desc\", "
+            "t.Categoria, t.Codigo, SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo, "
+            "t.TipoCargo FROM TiraZ t WHERE %1 GROUP BY t.Departamento, t.Mesa, t.\"Desc\", "
+            "t.Categoria, t.Codigo, t.Importe, t.N_Tiquet, t.Albaran, t.TicketInvitacion, "
+            "t.Atributo, t.TipoCargo ORDER BY MIN(t.Secuencia)")
+            .arg(donde) };
+}
+
 // The lookup's two statements, bare: the document's rows and its grouped lines.
 void suelo(benchmark::State &state, Engine engine)
 {
@@ -215,17 +230,7 @@ void suelo(benchmark::State &state, Engine engine)
     const QVariantList valores { d.numero, d.dpto, d.fecha, d.fecha };
     const QString donde = QStringLiteral(
         "t.N_Tiquet = ? AND t.Departamento = ? AND t.FechaHotel >= ? AND t.FechaHotel <= ?");
-    const QString filas
-        = QStringLiteral("SELECT t.* FROM TiraZ t WHERE %1 ORDER BY t.FechaHotel, t.Departamento, "
-                         "t.Secuencia")
-              .arg(donde);
-    const QString lineas = QStringLiteral(
-        "SELECT t.Departamento, MIN(t.Secuencia) AS PrimeroDeSecuencia, t.Mesa, t.\"Desc\", "
-        "t.Categoria, t.Codigo, SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo, "
-        "t.TipoCargo FROM TiraZ t WHERE %1 GROUP BY t.Departamento, t.Mesa, t.\"Desc\", "
-        "t.Categoria, t.Codigo, t.Importe, t.N_Tiquet, t.Albaran, t.TicketInvitacion, "
-        "t.Atributo, t.TipoCargo ORDER BY MIN(t.Secuencia)")
-                               .arg(donde);
+    const auto [filas, lineas] = sentenciasDocumento(donde);
     qint64 leidas = 0;
     for (auto _ : state) {
         auto a = db.query(filas, valores);
@@ -354,17 +359,7 @@ void sueloPdf(benchmark::State &state, Engine engine)
         "FechaHotel <= ? GROUP BY Departamento, N_Tiquet, Albaran, FechaHotel ORDER BY "
         "Departamento, N_Tiquet, Albaran, FechaHotel");
     const QString donde = QStringLiteral("t.N_Tiquet = ? AND t.Departamento = ?");
-    const QString filas
-        = QStringLiteral("SELECT t.* FROM TiraZ t WHERE %1 ORDER BY t.FechaHotel, t.Departamento, "
-                         "t.Secuencia")
-              .arg(donde);
-    const QString lineas = QStringLiteral(
-        "SELECT t.Departamento, MIN(t.Secuencia) AS PrimeroDeSecuencia, t.Mesa, t.\"Desc\", "
-        "t.Categoria, t.Codigo, SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo, "
-        "t.TipoCargo FROM TiraZ t WHERE %1 GROUP BY t.Departamento, t.Mesa, t.\"Desc\", "
-        "t.Categoria, t.Codigo, t.Importe, t.N_Tiquet, t.Albaran, t.TicketInvitacion, "
-        "t.Atributo, t.TipoCargo ORDER BY MIN(t.Secuencia)")
-                               .arg(donde);
+    const auto [filas, lineas] = sentenciasDocumento(donde);
     int documentos = 0;
     for (auto _ : state) {
         auto l = db.query(lista, { s.cFecha, s.cFechaFin });

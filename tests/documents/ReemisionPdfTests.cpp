@@ -97,8 +97,9 @@ protected:
         DbTest::TearDown();
     }
 
-    // One line of `importe` paid in cash; the slot holds the amount without VAT, `neto`.
-    void documento(
+    // One line of `importe` of 14 March at 13:05, table B-12, waiter 3, two covers, paid in cash:
+    // the slot holds the amount without VAT, `neto`.
+    static test::LineaVenta linea(
         int dpto, int tiquet, int albaran, const char *importe, const char *neto, QDate dia = kDia)
     {
         test::LineaVenta l;
@@ -114,7 +115,12 @@ protected:
         l.comensales = 2;
         l.mesa = QStringLiteral("B-12");
         l.pagos = { { 1, QString::fromLatin1(neto) } };
-        test::HistoriaVentas(db()).cerrada(l);
+        return l;
+    }
+    void documento(
+        int dpto, int tiquet, int albaran, const char *importe, const char *neto, QDate dia = kDia)
+    {
+        test::HistoriaVentas(db()).cerrada(linea(dpto, tiquet, albaran, importe, neto, dia));
     }
     QStringList nombres() const { return QDir(carpeta).entryList(QDir::Files, QDir::Name); }
     QByteArray bytes(const QString &nombre) const
@@ -308,21 +314,13 @@ TEST_P(ReemisionPdf, SuPaginaDifiereDeLaDelHistorialDondeSeDice)
     h.producto(1, 2, QStringLiteral("Agua"))
         .departamento(7, QStringLiteral("Hotel"), QStringLiteral("1.10"), QStringLiteral("PTA"))
         .formaPago(7, 9, QStringLiteral("Invitación"), 3);
-    test::LineaVenta agua;
-    agua.departamento = 3;
-    agua.familia = 1;
+    // A line priced 0 on ticket 1524 of department 3.
+    test::LineaVenta agua = linea(3, 1524, 0, "0.00", "0.00");
     agua.codigo = 2;
-    agua.nTiquet = 1524;
-    agua.importe = QStringLiteral("0.00");
-    agua.fechaHotel = kDia;
+    agua.pagos.clear();
     h.cerrada(agua);
-    test::LineaVenta invitada;
-    invitada.departamento = 7;
-    invitada.familia = 1;
-    invitada.codigo = 1;
-    invitada.nTiquet = 40;
-    invitada.importe = QStringLiteral("5.50");
-    invitada.fechaHotel = kDia;
+    // Ticket 40 of the pesetas department, paid by invitation.
+    test::LineaVenta invitada = linea(7, 40, 0, "5.50", "5.00");
     invitada.pagos = { { 9, QStringLiteral("5.00") } };
     invitada.nom0 = QStringLiteral("X~JUAN");
     h.cerrada(invitada);
