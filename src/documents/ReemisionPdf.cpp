@@ -4,6 +4,7 @@
 #include "data/lookups/Departamentos.h"
 #include "documents/ReemisionTexto.h"
 #include "documents/RutinasReemision.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/PdfReservado.h"
@@ -17,8 +18,6 @@
 
 namespace kuz::documents {
 
-using platform::Status;
-using printing::DispositivoPagina;
 using printing::ticket::DocumentoCerrado;
 
 namespace {
@@ -72,6 +71,21 @@ CopiaPdf EscribeCopiaPdf(
     c.albaran = nAlbaran != 0;
     c.pagina = true;
     c.conCodigos = false;
+    // Under lImpresoraPred the copy takes the default printer's profile; without one the
+    // document is not written.
+    if (terminal::activo(terminal::Param.lImpresoraPred)) {
+        const auto cargada = printing::CargaImpresora(
+            departamento, platform::RawPrinter::shared().defaultPrinter());
+        if (!cargada.ok())
+            return fallida(cargada.error());
+        if (!*cargada) {
+            const QString sinPerfil = QStringLiteral(
+                "La Impresora de tiquets para este departamento aún no está configurada...");
+            common::MuestraAviso(
+                sinPerfil, QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
+            return fallida(sinPerfil);
+        }
+    }
     const auto iva = data::DevuelveIva(departamento, false);
     if (!iva.ok())
         return fallida(iva.error());

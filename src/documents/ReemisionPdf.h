@@ -35,9 +35,11 @@ struct CopiaPdf
 CopiaPdf EscribeCopiaPdf(const QString &carpeta, const printing::ticket::DocumentoCerrado &doc,
     int nTiquet, int nAlbaran);
 
-// One document of the batch into the tickets folder (CarpetaTicketsPDF): a delivery note when
-// `nAlbaran` is not 0 or the selection's CmbTipo is not "Tickets", looked up in TiraZ by its
-// number and `nDpto`, whatever the selection's dates and department say.
+// One document of the batch into `carpeta`, read from TiraZ in `nDpto` whatever the selection's
+// dates and department say: by the delivery note's number when CmbTipo is not "Tickets" and
+// `nAlbaran` is not 0, else by the ticket's; with no department at all (`nDpto` 0, cCodDpto
+// empty) by the ticket's number on cFecha, in any department. A ticket found while cCodDpto is
+// empty writes `nDpto` there.
 CopiaPdf ReemiteTiquetPDF(platform::Db &db, int nTiquet, int nAlbaran, int nDpto,
     const SeleccionAnalisis &seleccion, const QString &carpeta);
 

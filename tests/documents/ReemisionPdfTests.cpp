@@ -76,6 +76,7 @@ protected:
         test::writeIni("[Orbanza]\r\nCarpetaTicketsPDF=" + carpeta.toUtf8() + "\r\n");
         terminal::Param.lLaser = QStringLiteral("0");
         terminal::Param.lRestPelmok = QStringLiteral("0");
+        terminal::Param.lImpresoraPred = QStringLiteral("0");
         registraReemisionPdf();
         test::HistoriaVentas h(db());
         h.departamento(3, QStringLiteral("Restaurante"), QStringLiteral("1.10"))
@@ -221,6 +222,36 @@ TEST_P(ReemisionPdf, UnaCarpetaQueNoSePuedeEscribirLoDiceUnaVezYParaElLote)
     EXPECT_EQ(vistos,
         QStringList { QStringLiteral("Error: No se puede escribir el documento «%1»")
                           .arg(carpeta + "77.pdf") });
+}
+
+// Under lImpresoraPred each copy loads the default printer's profile: without it no document is
+// written, each says so, and the batch goes on; with it every document is.
+TEST_P(ReemisionPdf, ConImpresoraPredeterminadaCadaCopiaCargaSuPerfil)
+{
+    terminal::Param.lImpresoraPred = QStringLiteral("1");
+    terminal::Param.lTipoFormato = QStringLiteral("0");
+    ImprimeTicketsPDF(nullptr, sel);
+    const QString sinPerfil = QStringLiteral(
+        "Error de impresión: La Impresora de tiquets para este departamento aún no está "
+        "configurada...");
+    ASSERT_EQ(vistos.size(), 3 * 2 + 2) << vistos.join(u'\n').toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(vistos.at(2 * i).contains(QStringLiteral("no está definida")))
+            << vistos.at(2 * i).toStdString();
+        EXPECT_EQ(vistos.at(2 * i + 1), sinPerfil);
+    }
+    EXPECT_EQ(vistos.mid(6),
+        (QStringList {
+            "Error: No se han podido escribir 3 documentos", "Terminado: Proceso Finalizado" }));
+    EXPECT_TRUE(nombres().isEmpty());
+
+    sql(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas) "
+                       "VALUES (900, 'Predeterminada', 1, 0)"));
+    vistos.clear();
+    ImprimeTicketsPDF(nullptr, sel);
+    EXPECT_EQ(vistos, QStringList { "Terminado: Proceso Finalizado" });
+    EXPECT_EQ(nombres(), (QStringList { "1524-5.pdf", "1524.pdf", "77.pdf" }));
+    terminal::Param.lImpresoraPred = QStringLiteral("0");
 }
 
 TEST_P(ReemisionPdf, CadaCopiaSeBuscaPorSuNumeroYSuDepartamento)
@@ -387,6 +418,7 @@ TEST(PdfBatchRaceHijo, Entrada)
     ASSERT_TRUE(terminal::ConexionBD().open(test::conexionDelPadre()).ok());
     test::writeIni("[Orbanza]\r\nCarpetaTicketsPDF=" + qgetenv("KUZ_LOTE_CARPETA") + "\r\n");
     terminal::Param.lRestPelmok = QStringLiteral("0");
+    terminal::Param.lImpresoraPred = QStringLiteral("0");
     registraReemisionPdf();
     QStringList vistos;
     QList<bool> respuestas;
