@@ -15,12 +15,18 @@
 // Counter `documentos`. Target: the batch within 4 x its floor, under 25 ms a document on SQLite
 // and 50 ms on PostgreSQL. KUZ_BENCH_DIR keeps the last batch's folder.
 // Each family of cases registers itself in kRegistrados: later reprints add theirs there.
+//
+// Medians of --benchmark_repetitions=3 (30 reprints a run), the 15-core shared machine, CI build:
+// SQLite (load average 11.0): floor 0.36 ms; ReemiteTiquet dia 1.67 ms, anio 1.47 ms (0.88 x);
+// ReemiteTiquetSinDpto dia 1.75 ms, anio 1.55 ms (0.89 x); ReemiteTicketEstrecho dia 0.82 ms,
+// anio 1.15 ms (1.41 x). PostgreSQL (load average 9.8 to 10.5): floor 0.75 ms; ReemiteTiquet dia
+// 6.18 ms, anio 5.84 ms (0.94 x); ReemiteTiquetSinDpto dia 5.69 ms, anio 4.45 ms (0.78 x);
+// ReemiteTicketEstrecho dia 3.58 ms, anio 3.50 ms (0.98 x). Without the indexes by number and
+// date the department-free lookup read the whole year: 361 ms on SQLite.
 
 #include "documents/ComandosReemision.h"
 #include "documents/RutinasReemision.h"
-#include "platform/core/Clock.h"
 #include "platform/db/Db.h"
-#include "platform/printing/RawPrinter.h"
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
@@ -105,39 +111,22 @@ Documento documento(Db &db)
 
 // The terminal on the site, its printers spooling into `carpeta` (the case's own, kept under
 // KUZ_BENCH_DIR), dialogs caught.
-bool abre(benchmark::State &state, Engine engine, bool anio, const test::CarpetaBench &carpeta)
+bool abre(benchmark::State &state, Engine engine, bool anio, test::CarpetaSpool &carpeta)
 {
-    if (!test::abreSitio(state, engine,
-            anio ? QStringLiteral("reissue_anio") : QStringLiteral("reissue_dia"),
-            [anio](Db &db) { return llena(db, anio); }))
-        return false;
-    if (!carpeta.isValid()) {
-        state.SkipWithError("no temporary folder");
-        return false;
-    }
-    terminal::cIDKuz = QStringLiteral("1");
-    terminal::CargaParametros(terminal::cIDKuz);
-    Clock::set(QDateTime(QDate(2027, 1, 11), QTime(10, 0)));
-    RawPrinter::shared().configure(
-        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
-    test::capturaAvisos();
-    return true;
+    return test::abreTerminalImpresion(
+        state, engine, anio ? QStringLiteral("reissue_anio") : QStringLiteral("reissue_dia"),
+        [anio](Db &db) { return llena(db, anio); }, carpeta,
+        QDateTime(QDate(2027, 1, 11), QTime(10, 0)));
 }
 
-// The spooled jobs under `carpeta`, and emptying it.
-QStringList trabajos(const test::CarpetaBench &carpeta)
+// The jobs spooled under `raiz`.
+int trabajos(const QString &raiz)
 {
-    QStringList r;
-    QDirIterator it(
-        carpeta.path(), { QStringLiteral("*.prn") }, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        r << it.next();
-    return r;
-}
-void vacia(const test::CarpetaBench &carpeta)
-{
-    for (const QString &f : trabajos(carpeta))
-        QFile::remove(f);
+    int n = 0;
+    QDirIterator it(raiz, { QStringLiteral("*.prn") }, QDir::Files, QDirIterator::Subdirectories);
+    for (; it.hasNext(); it.next())
+        ++n;
+    return n;
 }
 
 // How a case calls its routine: with the window's selection for `d`.
@@ -147,8 +136,9 @@ using Peticion = std::function<PeticionReemision(const Documento &d)>;
 void reimprime(benchmark::State &state, Engine engine, bool anio, const QString &rutina,
     const QString &caso, const Peticion &peticion)
 {
-    const test::CarpetaBench carpeta(
-        caso + u'-' + QString::fromStdString(test::motorBench(engine)), true);
+    // Every job stays until the end: one folder per printer would be emptied by lot.
+    test::CarpetaSpool carpeta(QStringLiteral("Tickets"), 1 << 30,
+        caso + u'-' + QString::fromStdString(test::motorBench(engine)));
     if (!abre(state, engine, anio, carpeta))
         return;
     registraReemision();
@@ -160,13 +150,14 @@ void reimprime(benchmark::State &state, Engine engine, bool anio, const QString 
     terminal::Param.lLaser = QStringLiteral("0");
     terminal::Param.lImpresoraPred = QStringLiteral("0");
     terminal::Param.lTest = QStringLiteral("0");
+    terminal::Param.cImpuesto = QStringLiteral("IVA ");
     const Documento d = documento(terminal::ConexionBD());
     const PeticionReemision p = peticion(d);
     for (auto _ : state)
         (void)llamaRutinaReemision(rutina, nullptr, p);
-    const int enviados = int(trabajos(carpeta).size());
+    const int enviados = trabajos(carpeta.raiz());
     // The last job alone stays.
-    vacia(carpeta);
+    carpeta.vacia();
     (void)llamaRutinaReemision(rutina, nullptr, p);
     if (!test::avisosBench().isEmpty())
         state.SkipWithError(qPrintable(test::avisosBench().join(u" / ")));
@@ -221,8 +212,8 @@ std::pair<QString, QString> sentenciasDocumento(const QString &donde)
 // The lookup's two statements, bare: the document's rows and its grouped lines.
 void suelo(benchmark::State &state, Engine engine)
 {
-    const test::CarpetaBench carpeta(
-        QStringLiteral("ReemiteFloor-") + QString::fromStdString(test::motorBench(engine)), true);
+    test::CarpetaSpool carpeta(QStringLiteral("Tickets"), 1 << 30,
+        QStringLiteral("ReemiteFloor-") + QString::fromStdString(test::motorBench(engine)));
     if (!abre(state, engine, true, carpeta))
         return;
     Db &db = terminal::ConexionBD();

@@ -4,6 +4,7 @@
 
 #include "common/Avisos.h"
 #include "documents/ComandosReemision.h"
+#include "documents/ReemisionEstrecha.h"
 #include "documents/ReemisionPdf.h"
 
 #include <QHash>
@@ -48,6 +49,7 @@ void registraReemision()
     registraComandosReemision();
     registraReemisionTexto();
     // Each layout's routine registers itself here, one line per file.
+    registraReemisionEstrecha();
     registraReemisionPdf();
 }
 

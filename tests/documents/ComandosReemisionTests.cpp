@@ -1,12 +1,15 @@
 // The history window's print commands on the demo site, driven by clicks over recording
 // routines: which routine a number goes to by the terminal's flags, the bad numbers, the print
 // in another language and its restore, the copy of a delivery note and the PDF batch.
+#include "dialogs/VisorListado.h"
+#include "dialogs/frmPrint.h"
 #include "documents/ComandosReemision.h"
 #include "documents/FrmAnalisis.h"
 #include "documents/RutinasReemision.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
@@ -15,6 +18,9 @@
 #include "terminal/TerminalParams.h"
 
 #include <QAction>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,7 +34,9 @@ namespace comandos_reemision_tests {
 const QString kRutinas[] = { kReemiteTiquet, kReemiteTiquetX, kReemiteTicketEstrecho,
     kReemiteTiquetNuevo, kReemiteTiquetPDF, kReemiteTicketLaserCundro, kReemiteAlbaran };
 
-class ComandosReemision : public test::DbTest
+// The window on the demo site the morning after its last night; the terminal's state as it was
+// comes back after each test. `dialogo` answers what the keypad does not take.
+class VentanaDemo : public test::DbTest
 {
 protected:
     void SetUp() override
@@ -42,30 +50,65 @@ protected:
         terminal::cIDKuz = QStringLiteral("1");
         auto ultimo = db().scalar(QStringLiteral("SELECT MAX(FechaHotel) FROM TiraZ"));
         ASSERT_TRUE(ultimo.ok());
-        Clock::set(QDateTime(Db::toDate(*ultimo).addDays(1), QTime(10, 0)));
+        ayer = Db::toDate(*ultimo);
+        Clock::set(QDateTime(ayer.addDays(1), QTime(10, 0)));
         Modal::script([this](QDialog &d) {
-            if (!test::tecleaSiEsTeclado(d, tecleos)) {
-                avisos << test::textoDialogo(d);
-                d.accept();
-            }
+            if (!test::tecleaSiEsTeclado(d, tecleos))
+                dialogo(d);
         });
-        registraComandosReemision();
-        for (const QString &nombre : kRutinas)
-            graba(nombre);
-        w = Forms::get<FrmAnalisis>();
-        w->load();
-        w->show();
     }
     void TearDown() override
     {
         Modal::script({});
         Forms::unload<FrmAnalisis>();
-        for (const QString &nombre : kRutinas)
-            registraRutinaReemision(nombre, {});
         terminal::Param = guardados;
         terminal::lIdiomaActual = idioma;
         Clock::set({});
         DbTest::TearDown();
+    }
+    virtual void dialogo(QDialog &d)
+    {
+        avisos << test::textoDialogo(d);
+        d.accept();
+    }
+    void abre()
+    {
+        w = Forms::get<FrmAnalisis>();
+        w->load();
+        w->show();
+    }
+    void menu(const char *item)
+    {
+        QAction *a = w->findChild<QAction *>(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        a->trigger();
+    }
+
+    FrmAnalisis *w = nullptr;
+    terminal::TerminalParams guardados;
+    int idioma = 0;
+    QDate ayer;
+    QStringList tecleos, avisos;
+};
+
+class ComandosReemision : public VentanaDemo
+{
+protected:
+    void SetUp() override
+    {
+        VentanaDemo::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        registraComandosReemision();
+        for (const QString &nombre : kRutinas)
+            graba(nombre);
+        abre();
+    }
+    void TearDown() override
+    {
+        for (const QString &nombre : kRutinas)
+            registraRutinaReemision(nombre, {});
+        VentanaDemo::TearDown();
     }
 
     // A routine that notes its call as "Name(number,delivery note,department)", with the
@@ -89,12 +132,6 @@ protected:
                 return r;
             });
     }
-    void menu(const char *item)
-    {
-        QAction *a = w->findChild<QAction *>(QString::fromLatin1(item));
-        ASSERT_NE(a, nullptr) << item;
-        a->trigger();
-    }
     std::string vistos()
     {
         const std::string r = (llamadas + avisos).join(u" / ").toStdString();
@@ -105,10 +142,7 @@ protected:
         return r;
     }
 
-    FrmAnalisis *w = nullptr;
-    terminal::TerminalParams guardados;
-    int idioma = 0;
-    QStringList tecleos, avisos, llamadas;
+    QStringList llamadas;
     QList<int> idiomas;
     std::vector<SeleccionAnalisis> vistas;
     bool escribeDpto = false;
@@ -332,5 +366,118 @@ TEST_P(ComandosReemision, ThePdfBatchCopiesEveryDocumentOfTheSelection)
 }
 
 KUZ_INSTANTIATE_DB_TEST(ComandosReemision);
+
+// The demo's company ticket of the last night reprinted from the window as a person does it:
+// the number on the keypad, the print button, the same in English, and on the screen.
+class CopiaDemo : public VentanaDemo
+{
+protected:
+    void SetUp() override
+    {
+        VentanaDemo::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(carpeta.isValid());
+        terminal::CargaParametros(terminal::cIDKuz);
+        terminal::lIdiomaActual = 1;
+        RawPrinter::shared().configure(
+            { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+        auto n = db().scalar(
+            QStringLiteral(
+                "SELECT MAX(N_Tiquet) FROM TiraZ WHERE Departamento = 1 AND Fk_IdCliente = 1 AND "
+                "FechaHotel = ?"),
+            { ayer });
+        ASSERT_TRUE(n.ok());
+        numero = n->toInt();
+        ASSERT_GT(numero, 0);
+        registraReemision();
+        abre();
+    }
+    void TearDown() override
+    {
+        RawPrinter::shared().configure({});
+        VentanaDemo::TearDown();
+    }
+    void dialogo(QDialog &d) override
+    {
+        if (auto *p = qobject_cast<dialogs::frmPrint *>(&d)) {
+            p->lstImpresoras->setListIndex(0); // "<< Por Pantalla >>"
+            p->bAceptar->press();
+            return;
+        }
+        if (auto *v = qobject_cast<dialogs::VisorListado *>(&d))
+            visto << v->cTexto->toPlainText();
+        else
+            avisos << test::textoDialogo(d);
+        d.accept();
+    }
+    // The jobs spooled since the last call.
+    QList<QByteArray> nuevos()
+    {
+        QList<QByteArray> r;
+        QDirIterator it(
+            carpeta.path(), { QStringLiteral("*.prn") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                r << f.readAll();
+            f.remove();
+        }
+        return r;
+    }
+
+    QTemporaryDir carpeta;
+    int numero = 0;
+    QStringList visto;
+};
+
+TEST_P(CopiaDemo, AClosedTicketOfTheLastNightPrintsAgain)
+{
+    const QByteArray copia = "   ====COPIA====";
+    const QByteArray cliente = "Emp/Nom.: Eventos del Norte S.L.";
+    w->cCodDpto->setCaption(QStringLiteral("1"));
+    tecleos << QString::number(numero);
+    QTest::mouseClick(w->RTiquet, Qt::LeftButton);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    QList<QByteArray> jobs = nuevos();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(jobs[0].contains(copia)) << jobs[0].toStdString();
+    EXPECT_TRUE(jobs[0].contains(cliente)) << jobs[0].toStdString();
+    EXPECT_TRUE(jobs[0].contains(QByteArray("Camarero  : ")));
+
+    // In English, then the terminal's own language again.
+    ASSERT_TRUE(terminal::GrabaParametro(
+        QStringLiteral("lIdiomaActual"), terminal::cIDKuz, QStringLiteral("1"))
+                    .ok());
+    menu("ImprimeTicketIdioma");
+    w->ComboIdioma->setCurrentText(QStringLiteral("Inglés"));
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    jobs = nuevos();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(jobs[0].contains(QByteArray("Waiter    : "))) << jobs[0].toStdString();
+    EXPECT_FALSE(jobs[0].contains(QByteArray("Camarero  : ")));
+    EXPECT_EQ(terminal::lIdiomaActual, 1);
+
+    // On the screen: the program's viewer, and no printer.
+    QTest::mouseClick(w->Command6, Qt::LeftButton);
+    EXPECT_EQ(w->cImp->caption(), QStringLiteral("<< Por Pantalla >>"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_TRUE(nuevos().isEmpty());
+    ASSERT_EQ(visto.size(), 1);
+    EXPECT_TRUE(visto[0].contains(QString::fromLatin1(copia))) << visto[0].toStdString();
+    EXPECT_TRUE(visto[0].contains(QStringLiteral("Eventos del Norte S.L.")))
+        << visto[0].toStdString();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+
+    // Every department: no department to look the number up in, nothing printed.
+    w->cCodDpto->setCaption(QString());
+    w->cImp->setCaption(QString());
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("KUZ: Debes seleccionar un Departamento") });
+    EXPECT_TRUE(nuevos().isEmpty());
+}
+
+KUZ_INSTANTIATE_DB_TEST(CopiaDemo);
 
 } // namespace comandos_reemision_tests

@@ -23,14 +23,15 @@
 
 namespace kuz::test {
 
-// The folder for spool: routes (a CarpetaBench named "spool", kept under KUZ_BENCH_DIR). Jobs for
+// The folder for spool: routes (a CarpetaBench named `nombre`, kept under KUZ_BENCH_DIR). Jobs for
 // `impresora` land in its subfolder of that name (the whole folder when empty); it is emptied every
 // `lote` jobs, outside the timing.
 class CarpetaSpool
 {
 public:
-    explicit CarpetaSpool(QString impresora = {}, int lote = 200)
-        : m_dir(QStringLiteral("spool"))
+    explicit CarpetaSpool(
+        QString impresora = {}, int lote = 200, const QString &nombre = QStringLiteral("spool"))
+        : m_dir(nombre)
         , m_impresora(std::move(impresora))
         , m_lote(lote)
     { }

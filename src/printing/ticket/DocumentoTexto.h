@@ -89,6 +89,9 @@ struct ReemisionHistoria
     // lImpresoraPred on, the terminal's default printer, whose profile is not loaded.
     QString cImp;
     bool conPantalla = true; // false: "<< Por Pantalla >>" is a text like any other
+    // false: a layout without a page form, whose text job is loaded and sent whatever lLaser
+    // says.
+    bool conPagina = true;
     // Shows a finished job on the screen: for the screen destination, and under lTest "1"
     // besides the send.
     std::function<void(const TrabajoTexto &)> muestra;

@@ -171,11 +171,12 @@ void EscribeFirmaHuesped(TrabajoTexto &j, const QByteArray &s1, bool conHuesped,
     j.linea();
 }
 
-void EscribeFinPapel(TrabajoTexto &j, bool sinCorte)
+void EscribeFinPapel(TrabajoTexto &j, bool sinCorte, int blancas)
 {
     if (Perfil.nImpLineas != 0)
         return;
-    j.linea().linea().linea().linea();
+    for (int i = 0; i < blancas; ++i)
+        j.linea();
     if (!sinCorte)
         j.linea(C(Perfil.cImpCorte));
 }

@@ -90,8 +90,8 @@ void EscribeSinPago(TrabajoTexto &j, platform::Importe a, double v, const Moneda
 // sign (`blancas` empty lines between its corners), and a blank line.
 void EscribeFirmaHuesped(TrabajoTexto &j, const QByteArray &s1, bool conHuesped, int blancas = 4);
 
-// On continuous paper (a profile without page length): four blank lines and the profile's cut,
-// which `sinCorte` leaves out (a printer cut by hand).
-void EscribeFinPapel(TrabajoTexto &j, bool sinCorte = false);
+// On continuous paper (a profile without page length): `blancas` blank lines and the profile's
+// cut, which `sinCorte` leaves out (a printer cut by hand).
+void EscribeFinPapel(TrabajoTexto &j, bool sinCorte = false, int blancas = 4);
 
 } // namespace kuz::printing::ticket

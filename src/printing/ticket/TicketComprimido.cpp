@@ -110,47 +110,16 @@ Status cabecera(Comprimido &c)
                 QStringLiteral("Habitación  : ") + habitacion + QStringLiteral(" - ") + c.huesped));
     }
 
-    j.linea(rayaTicket());
-    j.linea(
-        j.oem(QStringLiteral("Uni Descripción").leftJustified(kAncho - 3) + QStringLiteral("Eur")));
-    j.linea(rayaTicket());
+    EscribeTitulosCompactos(j);
     return {};
 }
 
-// Every row as it was sold, ungrouped; a row without price only for a menu ("CARTA") when
-// lTavon asks for it.
 Status lineas(Comprimido &c)
 {
-    TrabajoTexto &j = c.j;
-    // Rows are not grouped: a product sold on several rows is looked up once.
-    NombresProducto productos;
-    for (const QSqlRecord &r : c.d.documento.filas) {
-        auto nombre = DescripcionLinea(r, &productos);
-        if (!nombre.ok())
-            return Status::failureOf(nombre);
-        const QString desc = nombre->leftJustified(kDescripcion, u' ', true);
-
-        auto precio = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
-        if (!precio.ok())
-            return Status::failureOf(precio);
-        const Importe p = *precio;
-        if (p.isZero()
-            && !(terminal::activo(terminal::Param.lTavon)
-                && desc.toUpper().contains(QLatin1String("CARTA"))))
-            continue;
-
-        const double u = r.value(QStringLiteral("Unidades")).toDouble();
-        const Importe importe = p.multiplica(u);
-        const QString uds = UnidadesEnteras(u) ? Fmt(u, "#0") : Fmt(u, "0.00");
-        j.linea(j.oem(RT(uds, 3) + u' ' + desc.left(kDescripcionLinea) + QStringLiteral("  ")
-            + RT(Fmt(importe), 7)));
-        c.lineas += importe;
-
-        const QString atributo = S(r.value(QStringLiteral("Atributo")));
-        if (!atributo.isEmpty())
-            j.linea(j.oem(QString(4, u' ') + atributo.leftJustified(kDescripcion, u' ', true)));
-    }
-    j.linea(rayaTicket());
+    auto suma = EscribeLineasCompactas(c.j, c.d.documento.filas, true);
+    if (!suma.ok())
+        return Status::failureOf(suma);
+    c.lineas = *suma;
     return {};
 }
 
@@ -333,6 +302,51 @@ Result<bool> escribe(DocumentoTexto &d)
 }
 
 } // namespace
+
+void EscribeTitulosCompactos(TrabajoTexto &j)
+{
+    j.linea(rayaTicket());
+    j.linea(
+        j.oem(QStringLiteral("Uni Descripción").leftJustified(kAncho - 3) + QStringLiteral("Eur")));
+    j.linea(rayaTicket());
+}
+
+Result<Importe> EscribeLineasCompactas(
+    TrabajoTexto &j, const platform::Rows &filas, bool fraccionesConDecimales)
+{
+    // Rows are not grouped: a product sold on several rows is looked up once.
+    NombresProducto productos;
+    Importe suma;
+    for (const QSqlRecord &r : filas) {
+        auto nombre = DescripcionLinea(r, &productos);
+        if (!nombre.ok())
+            return Result<Importe>::failureOf(nombre);
+        const QString desc = nombre->leftJustified(kDescripcion, u' ', true);
+
+        auto precio = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
+        if (!precio.ok())
+            return Result<Importe>::failureOf(precio);
+        const Importe p = *precio;
+        if (p.isZero()
+            && !(terminal::activo(terminal::Param.lTavon)
+                && desc.toUpper().contains(QLatin1String("CARTA"))))
+            continue;
+
+        const double u = r.value(QStringLiteral("Unidades")).toDouble();
+        const Importe importe = p.multiplica(u);
+        const QString uds
+            = fraccionesConDecimales && !UnidadesEnteras(u) ? Fmt(u, "0.00") : Fmt(u, "#0");
+        j.linea(j.oem(RT(uds, 3) + u' ' + desc.left(kDescripcionLinea) + QStringLiteral("  ")
+            + RT(Fmt(importe), 7)));
+        suma += importe;
+
+        const QString atributo = S(r.value(QStringLiteral("Atributo")));
+        if (!atributo.isEmpty())
+            j.linea(j.oem(QString(4, u' ') + atributo.leftJustified(kDescripcion, u' ', true)));
+    }
+    j.linea(rayaTicket());
+    return suma;
+}
 
 Status ReimprimeTicket(LlamadaTicketFinal &llamada)
 {

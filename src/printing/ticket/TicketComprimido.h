@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/core/Importe.h"
 #include "platform/core/Result.h"
+#include "platform/db/Db.h"
+#include "printing/TrabajoTexto.h"
 #include "printing/ticket/TicketFinal.h"
 
 // The compact closed ticket: 35 columns on the department's receipt printer, one line per sold
@@ -12,5 +15,14 @@ namespace kuz::printing::ticket {
 // Prints the document `llamada` names (see ImprimeDocumentoTexto): numDocumento comes back as
 // the stored number and `enviado` says whether the job was taken. A print takes no number.
 platform::Status ReimprimeTicket(LlamadaTicketFinal &llamada);
+
+// The pieces the 35-column layouts share. The column titles between two rules.
+void EscribeTitulosCompactos(TrabajoTexto &j);
+// Every row as it was sold, ungrouped: the units in 3 columns ("#0", or with two decimals for a
+// fraction when `fraccionesConDecimales`), a blank, the first 22 characters of its text, two
+// blanks and its amount in 7; a row priced 0 only for a menu ("CARTA") when lTavon asks for it;
+// its attribute under it; a rule after the last. Returns the printed rows' sum.
+platform::Result<platform::Importe> EscribeLineasCompactas(
+    TrabajoTexto &j, const platform::Rows &filas, bool fraccionesConDecimales);
 
 } // namespace kuz::printing::ticket
