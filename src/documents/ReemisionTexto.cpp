@@ -10,9 +10,6 @@
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "platform/core/Codepage.h"
-#include "platform/printing/RawPrinter.h"
-#include "printing/EnvioImpresora.h"
-#include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/page/DispositivoPagina.h"
@@ -679,19 +676,6 @@ void aviso(const QString &mensaje)
     common::MuestraAviso(mensaje, QStringLiteral("KUZ"), QString());
 }
 
-// The page printer of a copy: the window's printer string, else the department's ticket
-// printer; the terminal's default printer with lImpresoraPred.
-Result<QString> impresoraPagina(const QString &cImp, int dpto)
-{
-    if (terminal::activo(terminal::Param.lImpresoraPred))
-        return platform::RawPrinter::shared().defaultPrinter();
-    if (cImp.contains(u';'))
-        return cImp;
-    if (!cImp.isEmpty())
-        return QString();
-    return printing::DevuelveImpresoraDpto(dpto, 0);
-}
-
 // Opens ObjImpresion for the copy with the terminal's page font and bin; a printer that cannot
 // be opened leaves the one open before, when there is one.
 Status preparaPagina(const QString &impresora)
@@ -732,15 +716,10 @@ void imprimeCopia(const ConsultaDocumento &consulta, const SeleccionAnalisis &se
     o.historia = h;
     const auto escribe = [&](DocumentoTexto &d) -> Result<bool> {
         const bool pagina = terminal::Param.lLaser != QLatin1String("0");
-        if (pagina) {
-            auto impresora = impresoraPagina(
-                conPantalla && sel.cImp == printing::kPorPantalla ? QStringLiteral("-") : sel.cImp,
-                d.primera().value(QStringLiteral("Departamento")).toInt());
-            if (!impresora.ok())
-                return Result<bool>::failureOf(impresora);
-            if (const Status st = preparaPagina(*impresora); !st.ok())
+        // The page printer is the device the runner chose (none for the screen: the default).
+        if (pagina)
+            if (const Status st = preparaPagina(d.destino.dispositivo); !st.ok())
                 return Result<bool>::failureOf(st);
-        }
         CopiaTiquet c;
         c.documento = &d.documento;
         c.numero = numero;

@@ -240,44 +240,48 @@ TEST_P(ReemisionTexto, LineCases)
     struct Caso
     {
         const char *nombre;
+        int dpto;
         std::vector<LineaDoc> lineas;
         std::vector<SlotDoc> pagos;
         const char *columnas; // on every row
         const char *sinPrecio0; // lNoImprimirPrecio0
         const char *aCoste; // lInviCoste
         std::vector<QByteArray> esperadas; // the lines between the heading and the closing rule
-        const char *base; // the base the lines add up to
+        QByteArray suma; // the line of what the lines add up to
     };
     const Caso casos[] = {
-        { "3 units at 1,50", { { "Caña", 3, "1.50" } }, {}, "", "0", "0",
-            { lineaItem("3", "Caña", "1,50", "4,50") }, "4,09" },
-        { "a long text is cut to 32, a line of no text takes the product's",
+        { "3 units at 1,50", 1, { { "Caña", 3, "1.50" } }, {}, "", "0", "0",
+            { lineaItem("3", "Caña", "1,50", "4,50") }, "Base Imp. :" + der("4,09", 32) },
+        { "a long text is cut to 32, a line of no text takes the product's", 1,
             { { "Entrecot de ternera a la pimienta verde", 1, "22.00" }, { nullptr, 2, "1.10" } },
             {}, "", "0", "0",
             { lineaItem("1", "Entrecot de ternera a la pimienta verde", "22,00", "22,00"),
                 lineaItem("2", "Vino libre", "1,10", "2,20") },
-            "22,00" },
-        { "a price of 0 left out, its attribute kept",
+            "Base Imp. :" + der("22,00", 32) },
+        { "a price of 0 left out, its attribute kept", 1,
             { { "Agua del grifo", 1, "0" }, { "Caña", 1, "2.20" } }, {}, "Atributo = 'Sin hielo'",
             "1", "0",
             { oemT("    Sin hielo                       "), lineaItem("1", "Caña", "2,20", "2,20"),
                 oemT("    Sin hielo                       ") },
-            "2,00" },
-        { "an invitation at cost: 2 units of a product costing 0,80, a free price of no cost",
+            "Base Imp. :" + der("2,00", 32) },
+        { "an invitation at cost: 2 units of a product costing 0,80, a free price of no cost", 1,
             { { "Caña", 2, "2.20" }, { nullptr, 3, "1.00" } },
             { { 6, "5.20", "5.20", "12", "X~JUAN" } }, "", "0", "1",
             { lineaItem("2", "Caña", "0,80", "1,60"),
                 lineaItem("3", "Vino libre", "3,00", "9,00") },
-            "9,64" },
+            "Base Imp. :" + der("9,64", 32) },
+        { "an invitation at cost with VAT added: no cost worked out, nothing added", 2,
+            { { "Caña", 2, "2.20" } }, { { 6, "4.40", "4.40", "12", "X~JUAN" } }, "", "0", "1",
+            { lineaItem("2", "Caña", "0,00", "0,00") }, "Subtotal  :" + der("0,00", 21) },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         reiniciaInterruptores();
         sql(QStringLiteral("DELETE FROM Tira;"));
-        documento(1, 4711, 0, c.lineas, c.pagos, QString::fromUtf8(c.columnas));
+        documento(c.dpto, 4711, 0, c.lineas, c.pagos, QString::fromUtf8(c.columnas));
         Param.lNoImprimirPrecio0 = QString::fromLatin1(c.sinPrecio0);
         Param.lInviCoste = QString::fromLatin1(c.aCoste);
-        const QByteArray job = copia(1).job;
+        const QByteArray job = copia(c.dpto).job;
         QByteArray esperado;
         for (const QByteArray &l : c.esperadas)
             esperado += l + "\r\n";
@@ -285,7 +289,7 @@ TEST_P(ReemisionTexto, LineCases)
         const qsizetype desde = job.indexOf(inicio);
         ASSERT_GE(desde, 0);
         EXPECT_EQ(job.mid(desde + inicio.size(), esperado.size() + RAYA.size()), esperado + RAYA);
-        EXPECT_TRUE(job.contains("Base Imp. :" + der(c.base, 32))) << job.toStdString();
+        EXPECT_TRUE(job.contains(c.suma)) << job.toStdString();
     }
 }
 
@@ -402,6 +406,21 @@ TEST_P(ReemisionTexto, TodaysCopyDifferences)
         EXPECT_EQ(dibujados(*p.pagina).contains(
                       QStringLiteral("Agua") + QString(28, u' ') + QStringLiteral("@1.00/I")),
             c.agua);
+    }
+
+    // One outlet's own page header keeps the business date in both copies.
+    Param.lRestPelmok = QStringLiteral("1");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Salida p = copia(1, true, c.variante, true);
+        ASSERT_TRUE(p.pagina);
+        const QStringList d = dibujados(*p.pagina);
+        for (const QString &esperado :
+            { QStringLiteral("Calle Mayor 1@0.00/I"), QStringLiteral("19-12-2026@5.00/I"),
+                QStringLiteral("13:05@10.00/TD"), QStringLiteral("Factura: 4711@0.00/I"),
+                QStringLiteral("Mesa: B-12@5.00/I"), QStringLiteral("Pax: 2@10.00/TD"),
+                QStringLiteral("P/U@7.50/I"), QStringLiteral("Euros@9.00/I") })
+            EXPECT_TRUE(d.contains(esperado)) << esperado.toStdString();
     }
 }
 
@@ -548,6 +567,8 @@ TEST_P(ReemisionTextoRutinas, HistoryCopy)
             "KUZ: Debes seleccionar un Departamento", std::nullopt },
         { "the department's page printer", "2", 0, "Tickets", QDate(2026, 12, 1), "", "1", 0, 1,
             nullptr, std::nullopt },
+        { "the screen's viewer, no printer", "2", 0, "Tickets", QDate(2026, 12, 1),
+            "<< Por Pantalla >>", "0", 0, 0, "VisorListado", std::nullopt },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
