@@ -285,9 +285,8 @@ SeleccionAnalisis diaPdf(Db &db)
 // folder holds one). Each run starts from an empty folder and must write one file a document.
 void lotePdf(benchmark::State &state, Engine engine)
 {
-    const test::CarpetaBench carpeta(
-        QStringLiteral("ReemiteTiquetPDF-") + QString::fromStdString(test::motorBench(engine)),
-        true);
+    test::CarpetaSpool carpeta(QString(), 1 << 30,
+        QStringLiteral("ReemiteTiquetPDF-") + QString::fromStdString(test::motorBench(engine)));
     if (!abre(state, engine, true, carpeta))
         return;
     registraReemision();
@@ -297,10 +296,10 @@ void lotePdf(benchmark::State &state, Engine engine)
         return;
     }
     const QString programa = terminal::cRutaPrograma;
-    terminal::cRutaPrograma = carpeta.path() + u'/';
-    const QString tickets = carpeta.filePath(QStringLiteral("Tickets"));
+    terminal::cRutaPrograma = carpeta.raiz() + u'/';
+    const QString tickets = carpeta.raiz() + QStringLiteral("/Tickets");
     {
-        QFile ini(carpeta.filePath(QStringLiteral("Orbanza.INI")));
+        QFile ini(carpeta.raiz() + QStringLiteral("/Orbanza.INI"));
         if (!ini.open(QIODevice::WriteOnly)
             || ini.write("[Orbanza]\r\nCarpetaTicketsPDF=" + tickets.toUtf8() + "\r\n") <= 0) {
             state.SkipWithError("Orbanza.INI could not be written");
@@ -339,7 +338,7 @@ void lotePdf(benchmark::State &state, Engine engine)
 // by its number and department.
 void sueloPdf(benchmark::State &state, Engine engine)
 {
-    const test::CarpetaBench carpeta(
+    test::CarpetaSpool carpeta(QString(), 1 << 30,
         QStringLiteral("ReemitePDFFloor-") + QString::fromStdString(test::motorBench(engine)));
     if (!abre(state, engine, true, carpeta))
         return;

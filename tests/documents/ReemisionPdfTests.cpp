@@ -292,8 +292,9 @@ TEST_P(ReemisionPdf, CadaCopiaSeBuscaPorSuNumeroYSuDepartamento)
         ASSERT_EQ(copia.estado, CopiaPdf::Escrita) << copia.mensaje.toStdString();
         EXPECT_EQ(copia.cambios.cCodDpto.value_or(QStringLiteral("(nada)")),
             c.escribeDpto ? QString::fromLatin1(c.escribeDpto) : QStringLiteral("(nada)"));
-        if (hayPoppler())
+        if (hayPoppler()) {
             EXPECT_EQ(tituloDe(copia.ruta), QLatin1String(c.titulo));
+        }
     }
 }
 
