@@ -27,6 +27,11 @@
 // anio 0.19 ms (1.14 x).
 // ReemiteTiquetNuevo/<engine>/dia|anio: today's page layout of the ticket by department and
 // number, to a spool: page printer (one PDF a reprint).
+// ReemiteTiquetPDF/<engine>/anio: the "Imprimir Tickets a PDF" batch over one day of the year,
+// every department, each document a PDF file of the tickets folder; ReemitePDFFloor/<engine>/anio:
+// its bare statements (the day's document list, each document's rows and grouped lines).
+// Counter `documentos`. Target: the batch within 4 x its floor, under 25 ms a document on SQLite
+// and 50 ms on PostgreSQL. KUZ_BENCH_DIR keeps the last batch's folder.
 // Each family of cases registers itself in kRegistrados: later reprints add theirs there.
 //
 // Medians of --benchmark_repetitions=3 (30 reprints a run), the 15-core shared machine, CI build,
@@ -37,6 +42,7 @@
 // anio 3.62 ms (1.08 x); ReemiteTicketEstrecho dia 3.57 ms, anio 3.25 ms (0.91 x). Without the
 // indexes by number and date the department-free lookup read the whole year: 361 ms on SQLite.
 
+#include "documents/ComandosReemision.h"
 #include "documents/OperacionesAnalisis.h"
 #include "documents/RutinasReemision.h"
 #include "platform/db/Db.h"
@@ -231,6 +237,21 @@ PeticionReemision sinDepartamento(const Documento &d)
     return p;
 }
 
+// The reader's two statements for the documents `donde` picks: the rows, the grouped lines.
+std::pair<QString, QString> sentenciasDocumento(const QString &donde)
+{
+    return { QStringLiteral("SELECT t.* FROM TiraZ t WHERE %1 ORDER BY t.FechaHotel, "
+                            "t.Departamento, t.Secuencia")
+                 .arg(donde),
+        QStringLiteral(
+            "SELECT t.Departamento, MIN(t.Secuencia) AS PrimeroDeSecuencia, t.Mesa, t.\"Desc\", "
+            "t.Categoria, t.Codigo, SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo, "
+            "t.TipoCargo FROM TiraZ t WHERE %1 GROUP BY t.Departamento, t.Mesa, t.\"Desc\", "
+            "t.Categoria, t.Codigo, t.Importe, t.N_Tiquet, t.Albaran, t.TicketInvitacion, "
+            "t.Atributo, t.TipoCargo ORDER BY MIN(t.Secuencia)")
+            .arg(donde) };
+}
+
 // The lookup's two statements, bare: the document's rows and its grouped lines.
 void suelo(benchmark::State &state, Engine engine)
 {
@@ -243,17 +264,7 @@ void suelo(benchmark::State &state, Engine engine)
     const QVariantList valores { d.numero, d.dpto, d.fecha, d.fecha };
     const QString donde = QStringLiteral(
         "t.N_Tiquet = ? AND t.Departamento = ? AND t.FechaHotel >= ? AND t.FechaHotel <= ?");
-    const QString filas
-        = QStringLiteral("SELECT t.* FROM TiraZ t WHERE %1 ORDER BY t.FechaHotel, t.Departamento, "
-                         "t.Secuencia")
-              .arg(donde);
-    const QString lineas = QStringLiteral(
-        "SELECT t.Departamento, MIN(t.Secuencia) AS PrimeroDeSecuencia, t.Mesa, t.\"Desc\", "
-        "t.Categoria, t.Codigo, SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo, "
-        "t.TipoCargo FROM TiraZ t WHERE %1 GROUP BY t.Departamento, t.Mesa, t.\"Desc\", "
-        "t.Categoria, t.Codigo, t.Importe, t.N_Tiquet, t.Albaran, t.TicketInvitacion, "
-        "t.Atributo, t.TipoCargo ORDER BY MIN(t.Secuencia)")
-                               .arg(donde);
+    const auto [filas, lineas] = sentenciasDocumento(donde);
     qint64 leidas = 0;
     for (auto _ : state) {
         auto a = db.query(filas, valores);
@@ -458,12 +469,129 @@ void registraTiquetNuevo(Engine engine)
         });
 }
 
+// The day of the PDF batch: the reprinted document's, every department.
+SeleccionAnalisis diaPdf(Db &db)
+{
+    SeleccionAnalisis s = ventana(documento(db), false);
+    s.cImp.clear();
+    return s;
+}
+
+// The batch into the tickets folder that the case's Orbanza.INI names (a terminal's program
+// folder holds one). Each run starts from an empty folder and must write one file a document.
+void lotePdf(benchmark::State &state, Engine engine)
+{
+    test::CarpetaSpool carpeta(QString(), 1 << 30,
+        QStringLiteral("ReemiteTiquetPDF-") + QString::fromStdString(test::motorBench(engine)));
+    if (!abre(state, engine, true, carpeta))
+        return;
+    registraReemision();
+    if (!hayRutinaReemision(kReemiteTiquetPDF)) {
+        state.SkipWithError("ReemiteTiquetPDF is not built");
+        test::cierraTerminalImpresion();
+        return;
+    }
+    const QString programa = terminal::cRutaPrograma;
+    terminal::cRutaPrograma = carpeta.raiz() + u'/';
+    const QString tickets = carpeta.raiz() + QStringLiteral("/Tickets");
+    {
+        QFile ini(carpeta.raiz() + QStringLiteral("/Orbanza.INI"));
+        if (!ini.open(QIODevice::WriteOnly)
+            || ini.write("[Orbanza]\r\nCarpetaTicketsPDF=" + tickets.toUtf8() + "\r\n") <= 0) {
+            state.SkipWithError("Orbanza.INI could not be written");
+            terminal::cRutaPrograma = programa;
+            test::cierraTerminalImpresion();
+            return;
+        }
+    }
+    const SeleccionAnalisis s = diaPdf(terminal::ConexionBD());
+    auto n = terminal::ConexionBD().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Departamento, N_Tiquet, Albaran "
+                       "FROM TiraZ WHERE FechaHotel = ?) d"),
+        { s.cFecha });
+    const int documentos = n.ok() ? n->toInt() : 0;
+    int escritos = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(tickets).removeRecursively();
+        state.ResumeTiming();
+        ImprimeTicketsPDF(nullptr, s);
+        state.PauseTiming();
+        escritos = int(QDir(tickets).entryList({ QStringLiteral("*.pdf") }, QDir::Files).size());
+        state.ResumeTiming();
+    }
+    state.counters["documentos"] = double(documentos);
+    // The notices of the batch are only logged here: its files tell what it did.
+    if (!test::avisosBench().isEmpty())
+        state.SkipWithError(qPrintable(test::avisosBench().join(u" / ")));
+    else if (documentos == 0 || escritos != documentos)
+        state.SkipWithError("the batch did not write one file a document");
+    terminal::cRutaPrograma = programa;
+    test::cierraTerminalImpresion();
+}
+
+// The batch's statements run bare: the day's list, then each document's rows and grouped lines
+// by its number and department.
+void sueloPdf(benchmark::State &state, Engine engine)
+{
+    test::CarpetaSpool carpeta(QString(), 1 << 30,
+        QStringLiteral("ReemitePDFFloor-") + QString::fromStdString(test::motorBench(engine)));
+    if (!abre(state, engine, true, carpeta))
+        return;
+    Db &db = terminal::ConexionBD();
+    const SeleccionAnalisis s = diaPdf(db);
+    const QString lista = QStringLiteral(
+        "SELECT Departamento, N_Tiquet, Albaran, FechaHotel FROM TiraZ WHERE FechaHotel >= ? AND "
+        "FechaHotel <= ? GROUP BY Departamento, N_Tiquet, Albaran, FechaHotel ORDER BY "
+        "Departamento, N_Tiquet, Albaran, FechaHotel");
+    const QString donde = QStringLiteral("t.N_Tiquet = ? AND t.Departamento = ?");
+    const auto [filas, lineas] = sentenciasDocumento(donde);
+    int documentos = 0;
+    for (auto _ : state) {
+        auto l = db.query(lista, { s.cFecha, s.cFechaFin });
+        if (!l.ok()) {
+            state.SkipWithError(qPrintable(l.error()));
+            break;
+        }
+        documentos = l->size();
+        for (const QSqlRecord &r : *l) {
+            const QVariantList valores { r.value(QStringLiteral("N_Tiquet")),
+                r.value(QStringLiteral("Departamento")) };
+            auto a = db.query(filas, valores);
+            auto b = db.query(lineas, valores);
+            if (!a.ok() || !b.ok() || a->isEmpty()) {
+                state.SkipWithError(a.ok() && b.ok() ? "a document was not found"
+                                                     : qPrintable(a.ok() ? b.error() : a.error()));
+                break;
+            }
+        }
+    }
+    state.counters["documentos"] = double(documentos);
+    test::cierraTerminalImpresion();
+}
+
+void registraPdf(Engine engine)
+{
+    const auto una = [engine](const char *nombre, void (*f)(benchmark::State &, Engine)) {
+        benchmark::RegisterBenchmark(
+            (std::string(nombre) + "/" + test::motorBench(engine) + "/anio").c_str(),
+            [f, engine](benchmark::State &s) { f(s, engine); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+    };
+    una("ReemitePDFFloor", sueloPdf);
+    una("ReemiteTiquetPDF", lotePdf);
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         registraCopias(engine);
         registraCopiasAlbaranPagina(engine);
         registraOperaciones(engine);
         registraTiquetNuevo(engine);
+        registraPdf(engine);
     }
     return true;
 }();

@@ -120,6 +120,7 @@ CambiosAnalisis ImprimeTicketsPDF(QWidget *ventana, const SeleccionAnalisis &sel
     terminal::Param.lLaser = QStringLiteral("1");
     SeleccionAnalisis actual = sel;
     CambiosAnalisis cambios;
+    int fallidos = 0;
     for (const QSqlRecord &r : *documentos) {
         const int tiquet = r.value(QStringLiteral("N_Tiquet")).toInt();
         PeticionReemision p;
@@ -136,8 +137,20 @@ CambiosAnalisis ImprimeTicketsPDF(QWidget *ventana, const SeleccionAnalisis &sel
         anota(actual, cambios, fila);
         p.tiquet = tiquet;
         p.seleccion = actual;
-        anota(actual, cambios, llamaRutinaReemision(kReemiteTiquetPDF, ventana, p).cambios);
+        const ResultadoReemision hecho = llamaRutinaReemision(kReemiteTiquetPDF, ventana, p);
+        anota(actual, cambios, hecho.cambios);
+        // A folder that cannot be written fails every document alike: told once, and no more.
+        if (hecho.detiene) {
+            common::MuestraAviso(hecho.fallo, QStringLiteral("Error"), QStringLiteral("Falso"));
+            return cambios;
+        }
+        if (!hecho.fallo.isEmpty())
+            ++fallidos;
     }
+    if (fallidos > 0)
+        common::MuestraAviso(
+            QStringLiteral("No se han podido escribir %1 documentos").arg(fallidos),
+            QStringLiteral("Error"), QStringLiteral("Falso"));
     common::MuestraAviso(
         QStringLiteral("Proceso Finalizado"), QStringLiteral("Terminado"), QStringLiteral("Falso"));
     return cambios;

@@ -32,8 +32,10 @@ CambiosAnalisis ImprimeUna(
     ImpresionUna comando, QWidget *ventana, const SeleccionAnalisis &sel, bool segundaVacia);
 
 // "Imprimir Tickets a PDF": one PDF copy per document of the selection's dates (and
-// department), then "Proceso Finalizado". Leaves the terminal in page mode (lLaser "1") and
-// RTiquet and CmbTipo on the last document.
+// department), then "Proceso Finalizado". A copy that fails is counted and the batch goes on
+// ("No se han podido escribir N documentos" before the end); one that stops it (a folder that
+// cannot be written) is told alone. Leaves the terminal in page mode (lLaser "1") and RTiquet and
+// CmbTipo on the last document.
 CambiosAnalisis ImprimeTicketsPDF(QWidget *ventana, const SeleccionAnalisis &sel);
 
 // The language of a text of the language frame's list ("Español" 1 ... "Catalán" 5); nothing

@@ -128,7 +128,15 @@ Status encabezado(Copia &k)
     const QString hora = printing::ticket::HoraColumna(f.value(QStringLiteral("Hora")));
     if (k.pagina()) {
         k.texto(QStringLiteral("   ====COPIA===="), "", 0, true);
-        if (terminal::activo(terminal::Param.lRestPelmok)) {
+        if (k.v.cabeceraPdf) {
+            k.texto(k.c.albaran ? TQ(QStringLiteral("Albaran: ")) + numero
+                                : TQ(QStringLiteral("Tiquet: ")) + numero,
+                "", 0, true);
+            k.texto(TQ(QStringLiteral("Camarero: ")) + camarero, "", 0, false);
+            k.texto(TQ(QStringLiteral("Comensales: ")) + comensales, "", 3.8, true);
+            k.texto(TQ(QStringLiteral("Mesa: ")) + mesa, "", 0, false);
+            k.texto(fecha(k.fechaHotel()) + QStringLiteral(" / ") + hora, "", 3.8, true);
+        } else if (terminal::activo(terminal::Param.lRestPelmok)) {
             // That outlet's own header; its address is the company's.
             k.texto(terminal::cDireccion, "", 0, false);
             k.texto(fecha(k.fechaHotel()), "", 5.0, false);
@@ -324,7 +332,7 @@ void totales(Copia &k, const Importe &club)
         k.texto(
             QStringLiteral("Total Euros ") + redonda + QStringLiteral("% Incluido"), "I", 1, false);
         k.tamano(15);
-        k.texto(Fmt(k.total), "TD", 9, true);
+        k.texto(Fmt(k.total), "TD", k.v.xTotalIncluido, true);
         k.tamano(k.normal);
         ImprimeLinea(*k.d, 0, 7, 0.02);
     } else {
@@ -438,7 +446,7 @@ Status pago(Copia &k, const SlotTiquet &s)
         }
         break;
     default: // an invitation
-        if (primero && k.pta) {
+        if (primero && k.pta && k.v.invitacionPta) {
             j.linea(blancos(5) + formaPago + desc + ":" + R(pesetas, 21));
         } else if (primero) {
             k.linea(blancos(5) + formaPago + desc + ":" + R(cantidad, 21));
@@ -536,6 +544,22 @@ Status pie(Copia &k)
 }
 
 } // namespace
+
+void PreparaPaginaCopia(DispositivoPagina &d)
+{
+    printing::FuentePagina f;
+    f.nombre = terminal::Param.lTipoLetraLaser.trimmed();
+    bool ok = false;
+    const double t = terminal::Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
+    f.tamano = ok && t > 0 ? t : 11;
+    d.setFuente(f);
+    if (terminal::activo(terminal::Param.lBandejaImpresion))
+        d.setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
+    printing::nMargenSuperior = terminal::Param.nCabecera;
+    printing::nMargenIzquierdo = terminal::Param.nMargenIzq;
+    d.setCurrentX(0);
+    d.setCurrentY(printing::nMargenSuperior);
+}
 
 Status CabeceraCopia(TrabajoTexto &trabajo, const CopiaTiquet &copia)
 {
@@ -664,19 +688,7 @@ Status preparaPagina(const QString &impresora)
         printing::ObjImpresion = std::move(abierta.value());
     else if (!printing::ObjImpresion || printing::ObjImpresion->terminado())
         return Status::failureOf(abierta);
-    DispositivoPagina &d = *printing::ObjImpresion;
-    printing::FuentePagina f;
-    f.nombre = terminal::Param.lTipoLetraLaser.trimmed();
-    bool ok = false;
-    const double t = terminal::Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
-    f.tamano = ok && t > 0 ? t : 11;
-    d.setFuente(f);
-    if (terminal::activo(terminal::Param.lBandejaImpresion))
-        d.setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
-    printing::nMargenSuperior = terminal::Param.nCabecera;
-    printing::nMargenIzquierdo = terminal::Param.nMargenIzq;
-    d.setCurrentX(0);
-    d.setCurrentY(printing::nMargenSuperior);
+    PreparaPaginaCopia(*printing::ObjImpresion);
     return {};
 }
 

@@ -31,13 +31,27 @@ struct VarianteCopia
     int sangriaPagoIncluido = 15; // blanks before a later cash or card slot, VAT included
     // Every line names its product by the catalogue, in capitals, whatever its own text.
     bool descripcionCatalogo = false;
+    // The PDF copy's page header: the number alone on its line ("Albaran: " for a delivery
+    // note), waiter and covers on the next; never the lRestPelmok form.
+    bool cabeceraPdf = false;
+    double xTotalIncluido = 9; // where the enlarged VAT-included total ends on the page
+    bool invitacionPta = true; // a first invitation slot has a pesetas form of its own
 };
 // ReemiteTiquet: a document of TiraZ.
 inline constexpr VarianteCopia kCopiaHistoria {};
 // ReemiteTiquetX: a ticket of today's Tira.
 inline constexpr VarianteCopia kCopiaDia { true, true, true, 20 };
 // ReemiteAlbaran: a delivery note of TiraZ.
-inline constexpr VarianteCopia kCopiaAlbaran { true, false, true, 20, true };
+inline constexpr VarianteCopia kCopiaAlbaran { .siempreFactura = true,
+    .preciosCero = true,
+    .sangriaPagoIncluido = 20,
+    .descripcionCatalogo = true };
+// ReemiteTiquetPDF: a document of TiraZ into a PDF file.
+inline constexpr VarianteCopia kCopiaPdf { .preciosCero = true,
+    .sangriaPagoIncluido = 15,
+    .cabeceraPdf = true,
+    .xTotalIncluido = 8,
+    .invitacionPta = false };
 
 // One copy to write: the document as read, and what the frame decided for it.
 struct CopiaTiquet
@@ -59,6 +73,10 @@ struct CopiaTiquet
     // cut (lLaser is not "1"; off with the page form for lLaser "1").
     bool conCodigos = true;
 };
+
+// The page set-up of a copy on an open page printer: the terminal's page font (lTipoLetraLaser,
+// lTamañoLetraLaser) and bin, the margins nCabecera and nMargenIzq, the point at the top margin.
+void PreparaPaginaCopia(printing::DispositivoPagina &d);
 
 // The outlet's header and the customer block, written after the initialisation; the copies
 // differ in what they ask of it.

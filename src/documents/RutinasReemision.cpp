@@ -8,6 +8,7 @@
 #include "documents/ReemisionAlbaran.h"
 #include "documents/ReemisionCundro.h"
 #include "documents/ReemisionEstrecha.h"
+#include "documents/ReemisionPdf.h"
 
 #include <QHash>
 
@@ -55,6 +56,7 @@ void registraReemision()
     registraReemisionAlbaran();
     registraReemisionEstrecha();
     registraRutinaReemision(kReemiteTiquetNuevo, ReemiteTiquetNuevo);
+    registraReemisionPdf();
 }
 
 } // namespace kuz::documents

@@ -40,6 +40,10 @@ struct ResultadoReemision
 {
     CambiosAnalisis cambios;
     int albaran = 0;
+    // A copy that could not be written, and why (a batch counts them and goes on); `detiene`:
+    // nothing after it can be written either (the batch stops).
+    QString fallo;
+    bool detiene = false;
 };
 
 // `ventana` is the parent of the routine's dialogs (may be null).

@@ -3,6 +3,7 @@
 #include "printing/page/CaraPagina.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -226,16 +227,20 @@ Status PdfPagina::termina()
 {
     const cairo_status_t estado = cairo_status(m_cr);
     cierra();
-    // The reserved name is written in place, in one write of the whole file, as the spool's raw
-    // jobs are.
+    // The reserved name is filled in place, in one write of the whole file, as the spool's raw
+    // jobs are; only while it is still the empty reservation: a file that took the name
+    // meanwhile stays as it is.
     QFile archivo(m_ruta);
-    const bool escrito = estado == CAIRO_STATUS_SUCCESS && !m_salida.datos.isEmpty()
-        && archivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+    const bool propio
+        = archivo.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)
+        && archivo.size() == 0;
+    const bool escrito = propio && estado == CAIRO_STATUS_SUCCESS && !m_salida.datos.isEmpty()
         && archivo.write(m_salida.datos) == m_salida.datos.size() && archivo.flush();
     archivo.close();
     m_salida.datos.clear();
     if (!escrito) {
-        QFile::remove(m_ruta);
+        if (propio)
+            QFile::remove(m_ruta);
         return Status::failure(QStringLiteral("No se pudo escribir el documento «%1»").arg(m_ruta));
     }
     return {};
@@ -246,7 +251,15 @@ void PdfPagina::cancela()
     m_salida.descarta = true;
     cierra();
     m_salida.datos.clear();
-    QFile::remove(m_ruta);
+    quitaReserva();
+}
+
+void PdfPagina::quitaReserva() const
+{
+    // Only the empty reservation: never a file that took the name meanwhile.
+    const QFileInfo reserva(m_ruta);
+    if (reserva.isFile() && reserva.size() == 0)
+        QFile::remove(m_ruta);
 }
 
 } // namespace kuz::printing

@@ -42,6 +42,7 @@ protected:
 private:
     // Closes the surface; its bytes go to the output unless the document was dropped.
     void cierra();
+    void quitaReserva() const;
 
     struct Salida
     {
