@@ -185,7 +185,9 @@ void imprimeTotales(benchmark::State &state, Engine engine)
         if (VerDatos(db, mes).ok()) {
             SeleccionAnalisis impresa = mes;
             impresa.cImp = QStringLiteral("Listados");
-            (void)ImprimeTotales(db, impresa);
+            test::ContextoBench impreso(
+                stats::SeleccionEstadistica(), QStringLiteral("ImprimeTotales"));
+            (void)ImprimeTotales(impresa, impreso);
             const test::ProgramasFalsos xdg;
             test::ContextoBench c(
                 stats::SeleccionEstadistica(), QStringLiteral("ImprimeTotalesExcel"));

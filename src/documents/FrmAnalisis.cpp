@@ -253,6 +253,9 @@ FrmAnalisis::FrmAnalisis()
     CmbTipo->addItems(
         { QStringLiteral("Tickets"), QStringLiteral("Albaranes"), QStringLiteral("Invitaciones") });
     placeTwips(CmbTipo, 3980, 280, 1900, 460);
+    cEstado = new Label(QStringLiteral("cEstado"), cmd);
+    cEstado->setAlignment(Qt::AlignCenter);
+    placeTwips(cEstado, 3980, 760, 1900, 260);
     Command6 = new TouchButton(QStringLiteral("Command6"), QStringLiteral("Impresora"), cmd);
     Command6->setToolTip(QStringLiteral("Impresora"));
     placeTwips(Command6, 5980, 90, 1200, 870);

@@ -23,7 +23,7 @@ namespace kuz::documents {
 // the "Opciones" items by their item names, "Command1" (print the document in RTiquet),
 // "Command5" (the detailed workbook register), and the three listings of "Listado de Tickets
 // Emitidos": "ImprimeDetalle", "ImprimeTotales", "ImprimeTotalesExcel". They find the progress
-// bar as the window's child "ProgressBar1".
+// bar as the window's child "ProgressBar1" and the status text as "cEstado".
 class FrmAnalisis : public platform::Form
 {
     Q_OBJECT
@@ -49,6 +49,7 @@ public:
     platform::TouchButton *Command5;
     platform::TouchButton *bSalir;
     QProgressBar *ProgressBar1;
+    platform::Label *cEstado; // the status text of a listing being printed ("Procesando...")
     QFrame *fBuscando;
     platform::Label *cImp;
     QCheckBox *cImpPredeterminada;

@@ -7,6 +7,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/ReadTransaction.h"
 #include "printing/page/ImpresionPagina.h"
+#include "stats/listado/ContextoListado.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -250,6 +251,7 @@ void dibujaTotales(PaginaFacturas &p, const std::vector<DocumentoTotales> &docum
                 totalDpto += d.Tips;
                 totalListado += d.Tips;
             }
+            p.avanza(int(i) + 1);
         }
         saltaSiLlena();
         p.lineaVacia();
@@ -276,31 +278,34 @@ void dibujaTotales(PaginaFacturas &p, const std::vector<DocumentoTotales> &docum
     p.notaFinal();
 }
 
-Status ImprimeTotales(platform::Db &db, const SeleccionAnalisis &sel)
+Status ImprimeTotales(const SeleccionAnalisis &sel, stats::ContextoListado &contexto)
 {
-    data::lectura::LecturasRepetidas ajustes(data::lectura::kTablasAjustesImpresion);
-    std::vector<DocumentoTotales> documentos;
-    QStringList formas;
-    {
-        platform::ReadTransaction lectura(db);
-        auto leidos = leeDocumentosTotales(db, sel);
-        if (!leidos.ok())
-            return Status::failureOf(leidos);
-        documentos = std::move(*leidos);
-        const auto d = sel.departamento();
-        auto f = TablasFormaPago::formasDepartamento(d ? *d : terminal::Param.nCodDpto);
-        if (!f.ok())
-            return Status::failureOf(f);
-        formas = *f;
-        if (auto st = lectura.end(); !st.ok())
-            return st;
-    }
-    if (documentos.empty())
-        return {};
-    TablasFormaPago tablas;
-    tablas.LlenaArrays(formas);
-    return imprimeFacturas(sel, QString(),
-        [&](PaginaFacturas &p) { dibujaTotales(p, documentos, tablas, sel.cAlbaran); });
+    return contexto.ejecuta([&]() -> Status {
+        platform::Db &db = contexto.db();
+        data::lectura::LecturasRepetidas ajustes(data::lectura::kTablasAjustesImpresion);
+        std::vector<DocumentoTotales> documentos;
+        QStringList formas;
+        {
+            platform::ReadTransaction lectura(db);
+            auto leidos = leeDocumentosTotales(db, sel);
+            if (!leidos.ok())
+                return Status::failureOf(leidos);
+            documentos = std::move(*leidos);
+            const auto d = sel.departamento();
+            auto f = TablasFormaPago::formasDepartamento(d ? *d : terminal::Param.nCodDpto);
+            if (!f.ok())
+                return Status::failureOf(f);
+            formas = *f;
+            if (auto st = lectura.end(); !st.ok())
+                return st;
+        }
+        if (documentos.empty())
+            return {};
+        TablasFormaPago tablas;
+        tablas.LlenaArrays(formas);
+        return imprimeFacturas(sel, QString(), int(documentos.size()), contexto,
+            [&](PaginaFacturas &p) { dibujaTotales(p, documentos, tablas, sel.cAlbaran); });
+    });
 }
 
 } // namespace kuz::documents
