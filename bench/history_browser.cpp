@@ -36,6 +36,7 @@
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
+#include "support/PicoMemoria.h"
 #include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -69,16 +70,10 @@ SeleccionAnalisis seleccion(bool anio)
     return s;
 }
 
-// Peak resident memory of the process, in MB.
+// Peak resident memory of the process since the last resetPeak, in MB.
 double rssMb()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linea : f.readAll().split('\n'))
-        if (linea.startsWith("VmHWM:"))
-            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
+    return double(test::statusKiB("VmHWM:")) / 1024;
 }
 
 void verDatos(benchmark::State &state, Engine engine, bool anio)
@@ -89,6 +84,8 @@ void verDatos(benchmark::State &state, Engine engine, bool anio)
     const SeleccionAnalisis sel = seleccion(anio);
     qint64 filas = 0;
     qint64 documentos = 0;
+    // The peak of the window's own load: not the year's making, nor a previous run's grid.
+    test::resetPeak();
     for (auto _ : state) {
         auto r = VerDatos(terminal::ConexionBD(), sel);
         if (!r.ok()) {
@@ -156,6 +153,7 @@ void imprimeTotales(benchmark::State &state, Engine engine)
         return;
     }
     Db &db = terminal::ConexionBD();
+    test::resetPeak();
     qint64 documentos = 0;
     qint64 textos = 0;
     for (auto _ : state) {
@@ -210,7 +208,7 @@ void imprimeTotalesSuelo(benchmark::State &state, Engine engine)
     }
     // The statistics the listing gives PostgreSQL before its read (none otherwise).
     if (engine == Engine::PostgreSQL)
-        (void)terminal::ConexionBD().exec(QStringLiteral("ANALYZE PP"));
+        (void)terminal::ConexionBD().exec(listado_totales_interno::analisisPP());
     const auto [sql, valores] = listado_totales_interno::sentenciaDocumentos(sel);
     test::corridasSuelo(state, [&](qint64 &filas) {
         return terminal::ConexionBD().visit(sql, valores, test::leeFilaBench(22, filas));

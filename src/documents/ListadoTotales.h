@@ -69,6 +69,8 @@ void dibujaTotales(PaginaFacturas &pagina, const std::vector<DocumentoTotales> &
     TablasFormaPago &tablas, bool albaran);
 
 namespace listado_totales_interno {
+// What PostgreSQL is told of PP before the documents' read.
+QString analisisPP();
 // The documents' statement over PP and its values (the benchmark's floor reads it bare).
 std::pair<QString, QVariantList> sentenciaDocumentos(const SeleccionAnalisis &sel);
 } // namespace listado_totales_interno
