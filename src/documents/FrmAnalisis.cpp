@@ -10,7 +10,6 @@
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -371,10 +370,11 @@ void FrmAnalisis::carga(VistaAnalisis vista, bool conBusqueda)
 {
     const SeleccionAnalisis s = seleccion();
     if (conBusqueda) {
+        // Painted at once; no events are processed here, so nothing else pending (a timer, a
+        // window's activation) runs in the middle of the load, whatever the machine's speed.
         fBuscando->show();
         fBuscando->raise();
         fBuscando->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     auto r = cargaVista(terminal::ConexionBD(), vista, s);
     fBuscando->hide();

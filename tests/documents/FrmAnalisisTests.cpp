@@ -29,6 +29,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -368,6 +369,26 @@ TEST_P(VentanaAnalisis, ALostConnectionKeepsTheGrid)
         << avisos[0].toStdString();
     EXPECT_EQ(w->dxDBGrid->gridModel().rows().rows(), filas);
     EXPECT_FALSE(w->fBuscando->isVisible());
+}
+
+// "Ver Datos" shows the busy frame while it loads and runs nothing else meanwhile: what was
+// pending at the click (here a timer already due) runs after it, however long the load takes.
+TEST_P(VentanaAnalisis, ALoadRunsNothingElseUntilItEnds)
+{
+    bool ocupada = false;
+    documents::vistas_analisis_interno::entreLlenadoYRejilla
+        = [&] { ocupada = w->fBuscando->isVisible(); };
+    const auto deja
+        = qScopeGuard([] { documents::vistas_analisis_interno::entreLlenadoYRejilla = {}; });
+    bool disparado = false;
+    QTimer::singleShot(0, w, [&] { disparado = true; });
+    QTest::mouseClick(w->VerDatos, Qt::LeftButton);
+    EXPECT_TRUE(ocupada);
+    EXPECT_FALSE(disparado);
+    EXPECT_FALSE(w->fBuscando->isVisible());
+    EXPECT_GT(w->dxDBGrid->gridModel().rows().rows(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(disparado);
 }
 
 // A command's listing context drives the window's progress bar and takes its destination.
