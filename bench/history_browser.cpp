@@ -8,19 +8,22 @@
 // recording page device; ImprimeTotalesFloor: its grouped statement read whole and bare.
 // Target: each within 2 x its floor on each engine; the month's VerDatos under 1.5 s; the year's
 // grid under 1,500 MB resident. Counters: filas (grid rows or rows read), documentos, rss_mb
-// (peak resident). SQLite always; PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB keeps the
-// SQLite site; KUZ_BENCH_DIR keeps the month's totals printed once to a spool: printer (a PDF)
-// and as a workbook.
+// (the run's peak resident memory: the peak is reset, after what earlier runs freed has left
+// the process, once the site is open, so neither the year's making nor a previous run's grid
+// counts). SQLite always; PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB keeps the SQLite
+// site; KUZ_BENCH_DIR keeps the month's totals printed once to a spool: printer (a PDF) and as
+// a workbook.
 //
-// Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local):
-// SQLite (load average 5.2 at the start, 3.9 at the ImprimeTotales rerun): VerDatos/mes 1,452 ms
-// over 1,077 ms (1.35 x); VerDatos/anio 16,957 ms over 11,308 ms (1.50 x), rss_mb 1,448;
-// ImprimeTotales/anio 16,264 ms over 8,565 ms (1.90 x; 2.05 x before its documents were read by
-// position). PostgreSQL (load average 7.5 to 11): VerDatos/mes 1,629 ms over 1,120 ms (1.45 x);
-// VerDatos/anio 11,637 ms over 8,857 ms (1.31 x), rss_mb 1,399. ImprimeTotales/anio: without
-// statistics of the temporary PP PostgreSQL joined each document's first line row by row (the
-// floor ran for minutes); analysed first, 11,402 ms over 4,448 ms (2.56 x, load 1.8 to 1.3):
-// the client's 5.8 s of CPU (documents built, 3.5 million texts drawn) is the difference.
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local), one run
+// of every case at load average 9.6 rising to 18: SQLite VerDatos/mes 1,314 ms over 804 ms
+// (1.63 x); VerDatos/anio 14,687 ms over 11,901 ms (1.23 x), rss_mb 1,031; ImprimeTotales/anio
+// 10,360 ms over 10,714 ms (0.97 x). PostgreSQL VerDatos/mes 1,311 ms over 1,403 ms (0.93 x);
+// VerDatos/anio 13,537 ms over 9,860 ms (1.37 x), rss_mb 984; ImprimeTotales/anio 8,550 ms over
+// 5,561 ms (1.54 x).
+// What brought PostgreSQL's totals from 2.56 x: PP analysed for the planned columns only (1.4 s
+// to 0.5 s), the department and method lookups read once per run (2.6 s to 0.4 s of building
+// the documents), amounts formatted and texts measured without copies. The grid's cells grow in
+// blocks: a vector's doubling held the year's cells twice (rss_mb about 1,400 before).
 
 #include "data/lookups/Lectura.h"
 #include "documents/ListadoTotales.h"
