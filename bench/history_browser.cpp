@@ -14,12 +14,15 @@
 // site; KUZ_BENCH_DIR keeps the month's totals printed once to a spool: printer (a PDF) and as
 // a workbook.
 //
-// Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local), one run
-// of every case at load average 9.6 rising to 18: SQLite VerDatos/mes 1,314 ms over 804 ms
-// (1.63 x); VerDatos/anio 14,687 ms over 11,901 ms (1.23 x), rss_mb 1,031; ImprimeTotales/anio
-// 10,360 ms over 10,714 ms (0.97 x). PostgreSQL VerDatos/mes 1,311 ms over 1,403 ms (0.93 x);
-// VerDatos/anio 13,537 ms over 9,860 ms (1.37 x), rss_mb 984; ImprimeTotales/anio 8,550 ms over
-// 5,561 ms (1.54 x).
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local), load
+// average 8 to 25 throughout. SQLite (one run, load 8 rising to 20): VerDatos/mes 1,202 ms over
+// 968 ms (1.24 x); VerDatos/anio 14,761 ms over 10,750 ms (1.37 x), rss_mb 1,031;
+// ImprimeTotales/anio 11,603 ms over 7,864 ms (1.48 x). PostgreSQL: VerDatos/mes 1,296 ms over
+// 999 ms (1.30 x, load 7.1 to 7.7; 1,311 to 1,694 ms in three runs at load 10 to 25);
+// VerDatos/anio 9,885 ms over 9,075 ms (1.09 x), rss_mb 982; ImprimeTotales/anio in five runs
+// 1.54, 1.55, 1.62, 1.94 and 2.25 x its floor (8,712 ms over 5,604 ms at load 14; 11,336 ms over
+// 5,035 ms when the load rose from 8 to 14): the client's 3.5 to 4.8 s of CPU (3.5 million texts
+// drawn on the recording device) is what the load stretches.
 // What brought PostgreSQL's totals from 2.56 x: PP analysed for the planned columns only (1.4 s
 // to 0.5 s), the department and method lookups read once per run (2.6 s to 0.4 s of building
 // the documents), amounts formatted and texts measured without copies. The grid's cells grow in
