@@ -8,19 +8,25 @@
 // recording page device; ImprimeTotalesFloor: its grouped statement read whole and bare.
 // Target: each within 2 x its floor on each engine; the month's VerDatos under 1.5 s; the year's
 // grid under 1,500 MB resident. Counters: filas (grid rows or rows read), documentos, rss_mb
-// (peak resident). SQLite always; PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB keeps the
-// SQLite site; KUZ_BENCH_DIR keeps the month's totals printed once to a spool: printer (a PDF)
-// and as a workbook.
+// (the run's peak resident memory: the peak is reset, after what earlier runs freed has left
+// the process, once the site is open, so neither the year's making nor a previous run's grid
+// counts). SQLite always; PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB keeps the SQLite
+// site; KUZ_BENCH_DIR keeps the month's totals printed once to a spool: printer (a PDF) and as
+// a workbook.
 //
-// Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local):
-// SQLite (load average 5.2 at the start, 3.9 at the ImprimeTotales rerun): VerDatos/mes 1,452 ms
-// over 1,077 ms (1.35 x); VerDatos/anio 16,957 ms over 11,308 ms (1.50 x), rss_mb 1,448;
-// ImprimeTotales/anio 16,264 ms over 8,565 ms (1.90 x; 2.05 x before its documents were read by
-// position). PostgreSQL (load average 7.5 to 11): VerDatos/mes 1,629 ms over 1,120 ms (1.45 x);
-// VerDatos/anio 11,637 ms over 8,857 ms (1.31 x), rss_mb 1,399. ImprimeTotales/anio: without
-// statistics of the temporary PP PostgreSQL joined each document's first line row by row (the
-// floor ran for minutes); analysed first, 11,402 ms over 4,448 ms (2.56 x, load 1.8 to 1.3):
-// the client's 5.8 s of CPU (documents built, 3.5 million texts drawn) is the difference.
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (PostgreSQL local), load
+// average 8 to 25 throughout. SQLite (one run, load 8 rising to 20): VerDatos/mes 1,202 ms over
+// 968 ms (1.24 x); VerDatos/anio 14,761 ms over 10,750 ms (1.37 x), rss_mb 1,031;
+// ImprimeTotales/anio 11,603 ms over 7,864 ms (1.48 x). PostgreSQL: VerDatos/mes 1,296 ms over
+// 999 ms (1.30 x, load 7.1 to 7.7; 1,311 to 1,694 ms in three runs at load 10 to 25);
+// VerDatos/anio 9,885 ms over 9,075 ms (1.09 x), rss_mb 982; ImprimeTotales/anio in five runs
+// 1.54, 1.55, 1.62, 1.94 and 2.25 x its floor (8,712 ms over 5,604 ms at load 14; 11,336 ms over
+// 5,035 ms when the load rose from 8 to 14): the client's 3.5 to 4.8 s of CPU (3.5 million texts
+// drawn on the recording device) is what the load stretches.
+// What brought PostgreSQL's totals from 2.56 x: PP analysed for the planned columns only (1.4 s
+// to 0.5 s), the department and method lookups read once per run (2.6 s to 0.4 s of building
+// the documents), amounts formatted and texts measured without copies. The grid's cells grow in
+// blocks: a vector's doubling held the year's cells twice (rss_mb about 1,400 before).
 
 #include "data/lookups/Lectura.h"
 #include "documents/ListadoTotales.h"
@@ -36,6 +42,7 @@
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
+#include "support/PicoMemoria.h"
 #include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -69,16 +76,10 @@ SeleccionAnalisis seleccion(bool anio)
     return s;
 }
 
-// Peak resident memory of the process, in MB.
+// Peak resident memory of the process since the last resetPeak, in MB.
 double rssMb()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linea : f.readAll().split('\n'))
-        if (linea.startsWith("VmHWM:"))
-            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
+    return double(test::statusKiB("VmHWM:")) / 1024;
 }
 
 void verDatos(benchmark::State &state, Engine engine, bool anio)
@@ -89,6 +90,8 @@ void verDatos(benchmark::State &state, Engine engine, bool anio)
     const SeleccionAnalisis sel = seleccion(anio);
     qint64 filas = 0;
     qint64 documentos = 0;
+    // The peak of the window's own load: not the year's making, nor a previous run's grid.
+    test::resetPeak();
     for (auto _ : state) {
         auto r = VerDatos(terminal::ConexionBD(), sel);
         if (!r.ok()) {
@@ -156,6 +159,7 @@ void imprimeTotales(benchmark::State &state, Engine engine)
         return;
     }
     Db &db = terminal::ConexionBD();
+    test::resetPeak();
     qint64 documentos = 0;
     qint64 textos = 0;
     for (auto _ : state) {
@@ -185,7 +189,9 @@ void imprimeTotales(benchmark::State &state, Engine engine)
         if (VerDatos(db, mes).ok()) {
             SeleccionAnalisis impresa = mes;
             impresa.cImp = QStringLiteral("Listados");
-            (void)ImprimeTotales(db, impresa);
+            test::ContextoBench impreso(
+                stats::SeleccionEstadistica(), QStringLiteral("ImprimeTotales"));
+            (void)ImprimeTotales(impresa, impreso);
             const test::ProgramasFalsos xdg;
             test::ContextoBench c(
                 stats::SeleccionEstadistica(), QStringLiteral("ImprimeTotalesExcel"));
@@ -208,7 +214,7 @@ void imprimeTotalesSuelo(benchmark::State &state, Engine engine)
     }
     // The statistics the listing gives PostgreSQL before its read (none otherwise).
     if (engine == Engine::PostgreSQL)
-        (void)terminal::ConexionBD().exec(QStringLiteral("ANALYZE PP"));
+        (void)terminal::ConexionBD().exec(listado_totales_interno::analisisPP());
     const auto [sql, valores] = listado_totales_interno::sentenciaDocumentos(sel);
     test::corridasSuelo(state, [&](qint64 &filas) {
         return terminal::ConexionBD().visit(sql, valores, test::leeFilaBench(22, filas));

@@ -34,4 +34,25 @@ std::unique_ptr<stats::ContextoListado> contextoAnalisis(
     return c;
 }
 
+namespace {
+void muestraEstado(QLabel *estado, const QString &texto)
+{
+    if (!estado)
+        return;
+    estado->setText(texto);
+    estado->repaint();
+}
+} // namespace
+
+EstadoAnalisis::EstadoAnalisis(QWidget *ventana, const QString &texto)
+    : m_estado(ventana ? ventana->findChild<QLabel *>(QStringLiteral("cEstado")) : nullptr)
+{
+    muestraEstado(m_estado, texto);
+}
+
+EstadoAnalisis::~EstadoAnalisis()
+{
+    muestraEstado(m_estado, QString());
+}
+
 } // namespace kuz::documents

@@ -3,6 +3,9 @@
 #include "documents/SeleccionAnalisis.h"
 #include "stats/listado/ContextoListado.h"
 
+#include <QLabel>
+#include <QPointer>
+
 #include <memory>
 
 class QWidget;
@@ -14,5 +17,19 @@ namespace kuz::documents {
 // workbooks (saved under listados/ and opened).
 std::unique_ptr<stats::ContextoListado> contextoAnalisis(
     QWidget *ventana, const SeleccionAnalisis &sel);
+
+// The window's status text ("cEstado") while a listing prints: shown and painted at once, emptied
+// and painted again at the end of the scope.
+class EstadoAnalisis
+{
+public:
+    EstadoAnalisis(QWidget *ventana, const QString &texto);
+    ~EstadoAnalisis();
+    EstadoAnalisis(const EstadoAnalisis &) = delete;
+    EstadoAnalisis &operator=(const EstadoAnalisis &) = delete;
+
+private:
+    QPointer<QLabel> m_estado;
+};
 
 } // namespace kuz::documents

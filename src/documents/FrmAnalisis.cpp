@@ -12,7 +12,6 @@
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -257,6 +256,9 @@ FrmAnalisis::FrmAnalisis()
     CmbTipo->addItems(
         { QStringLiteral("Tickets"), QStringLiteral("Albaranes"), QStringLiteral("Invitaciones") });
     placeTwips(CmbTipo, 3980, 280, 1900, 460);
+    cEstado = new Label(QStringLiteral("cEstado"), cmd);
+    cEstado->setAlignment(Qt::AlignCenter);
+    placeTwips(cEstado, 3980, 760, 1900, 260);
     Command6 = new TouchButton(QStringLiteral("Command6"), QStringLiteral("Impresora"), cmd);
     Command6->setToolTip(QStringLiteral("Impresora"));
     placeTwips(Command6, 5980, 90, 1200, 870);
@@ -398,10 +400,11 @@ void FrmAnalisis::carga(VistaAnalisis vista, bool conBusqueda)
 {
     const SeleccionAnalisis s = seleccion();
     if (conBusqueda) {
+        // Painted at once; no events are processed here, so nothing else pending (a timer, a
+        // window's activation) runs in the middle of the load, whatever the machine's speed.
         fBuscando->show();
         fBuscando->raise();
         fBuscando->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     auto r = cargaVista(terminal::ConexionBD(), vista, s);
     fBuscando->hide();

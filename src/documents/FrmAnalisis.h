@@ -25,7 +25,7 @@ namespace kuz::documents {
 // the language frame), "Command1" (print the document in RTiquet, also in another language),
 // "Command5" (the detailed workbook register), and the three listings of "Listado de Tickets
 // Emitidos": "ImprimeDetalle", "ImprimeTotales", "ImprimeTotalesExcel". They find the progress
-// bar as the window's child "ProgressBar1".
+// bar as the window's child "ProgressBar1" and the status text as "cEstado".
 class FrmAnalisis : public platform::Form
 {
     Q_OBJECT
@@ -51,6 +51,7 @@ public:
     platform::TouchButton *Command5;
     platform::TouchButton *bSalir;
     QProgressBar *ProgressBar1;
+    platform::Label *cEstado; // the status text of a listing being printed ("Procesando...")
     QFrame *fBuscando;
     platform::Label *cImp;
     QCheckBox *cImpPredeterminada;

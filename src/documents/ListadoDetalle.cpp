@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/ReadTransaction.h"
 #include "printing/page/ImpresionPagina.h"
+#include "stats/listado/ContextoListado.h"
 #include "terminal/Globals.h"
 
 #include <QHash>
@@ -144,6 +145,7 @@ void dibujaDetalle(PaginaFacturas &p, const std::vector<LineaDetalle> &lineas, b
                 totalDocumento += l.SubTotal;
                 totalDpto += l.SubTotal;
                 totalListado += l.SubTotal;
+                p.avanza(int(i) + 1);
             }
             p.regla(2, 2);
             p.negrita(true);
@@ -226,24 +228,27 @@ Result<std::vector<LineaDetalle>> lineasDetalle(
     return lineas;
 }
 
-Status ImprimeDetalle(
-    platform::Db &db, const SeleccionAnalisis &sel, const platform::GroupedRows &filas)
+Status ImprimeDetalle(const SeleccionAnalisis &sel, const platform::GroupedRows &filas,
+    stats::ContextoListado &contexto)
 {
-    data::lectura::LecturasRepetidas ajustes(data::lectura::kTablasAjustesImpresion);
-    std::vector<LineaDetalle> lineas;
-    {
-        platform::ReadTransaction lectura(db);
-        auto leidas = lineasDetalle(db, filas);
-        if (!leidas.ok())
-            return Status::failureOf(leidas);
-        lineas = std::move(*leidas);
-        if (auto st = lectura.end(); !st.ok())
-            return st;
-    }
-    if (lineas.empty())
-        return {};
-    return imprimeFacturas(sel, QStringLiteral(" (Detallado)"),
-        [&](PaginaFacturas &p) { dibujaDetalle(p, lineas, sel.cAlbaran); });
+    return contexto.ejecuta([&]() -> Status {
+        platform::Db &db = contexto.db();
+        data::lectura::LecturasRepetidas ajustes(data::lectura::kTablasAjustesImpresion);
+        std::vector<LineaDetalle> lineas;
+        {
+            platform::ReadTransaction lectura(db);
+            auto leidas = lineasDetalle(db, filas);
+            if (!leidas.ok())
+                return Status::failureOf(leidas);
+            lineas = std::move(*leidas);
+            if (auto st = lectura.end(); !st.ok())
+                return st;
+        }
+        if (lineas.empty())
+            return {};
+        return imprimeFacturas(sel, QStringLiteral(" (Detallado)"), int(lineas.size()), contexto,
+            [&](PaginaFacturas &p) { dibujaDetalle(p, lineas, sel.cAlbaran); });
+    });
 }
 
 } // namespace kuz::documents

@@ -35,8 +35,8 @@ struct LineaDetalle
 };
 
 // Draws the listing of `lineas` in the grid's order and its footnote; nothing for no line. A
-// document ends where the department or the document's key changes. The caller ends the
-// document.
+// document ends where the department or the document's key changes. Each line listed advances
+// the page by its position. The caller ends the document.
 void dibujaDetalle(PaginaFacturas &pagina, const std::vector<LineaDetalle> &lineas, bool albaran);
 
 // The grid's rows as the listing prints them: SubTotal is Unidades × Importe; the payment slots
@@ -45,8 +45,10 @@ platform::Result<std::vector<LineaDetalle>> lineasDetalle(
     platform::Db &db, const platform::GroupedRows &filas);
 
 // Prints the grid's rows on the printer in cImp when it names one, else the current page
-// printer; nothing for no row. The printer's or a reading's failure comes back.
-platform::Status ImprimeDetalle(
-    platform::Db &db, const SeleccionAnalisis &sel, const platform::GroupedRows &filas);
+// printer, reading PP on the context's connection, under its busy pointer and with its progress
+// bar counting the rows (back at rest at the end); nothing for no row. The printer's or a
+// reading's failure comes back.
+platform::Status ImprimeDetalle(const SeleccionAnalisis &sel, const platform::GroupedRows &filas,
+    stats::ContextoListado &contexto);
 
 } // namespace kuz::documents

@@ -7,6 +7,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/ReadTransaction.h"
 #include "printing/page/ImpresionPagina.h"
+#include "stats/listado/ContextoListado.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -51,7 +52,44 @@ enum Columna {
     kColumnas
 };
 
-Result<DocumentoTotales> documento(const QVariantList &r)
+// The department and method lookups of one run: a year holds a few departments and methods
+// for a quarter of a million documents, and each lookup read anew costs more than the document.
+class Busquedas
+{
+public:
+    Result<int> departamento(const QString &descripcion)
+    {
+        return memo(m_departamentos, descripcion,
+            [&] { return data::IdDepartamentoDescripcion(descripcion); });
+    }
+    Result<QString> formaPago(int codigo, int departamento)
+    {
+        return memo(m_formas, qMakePair(codigo, departamento),
+            [&] { return data::DescFormaPago(codigo, departamento); });
+    }
+    Result<double> iva(int departamento)
+    {
+        return memo(m_ivas, departamento, [&] { return data::DevuelveIva(departamento, false); });
+    }
+
+private:
+    template <typename K, typename V, typename Lee>
+    static Result<V> memo(QHash<K, V> &hechos, const K &clave, Lee lee)
+    {
+        if (const auto it = hechos.constFind(clave); it != hechos.cend())
+            return *it;
+        Result<V> r = lee();
+        if (r.ok())
+            hechos.insert(clave, *r);
+        return r;
+    }
+
+    QHash<QString, int> m_departamentos;
+    QHash<QPair<int, int>, QString> m_formas;
+    QHash<int, double> m_ivas;
+};
+
+Result<DocumentoTotales> documento(const QVariantList &r, Busquedas &busca)
 {
     using R = Result<DocumentoTotales>;
     DocumentoTotales d;
@@ -68,7 +106,7 @@ Result<DocumentoTotales> documento(const QVariantList &r)
             QStringLiteral("Importe ilegible en el documento %1").arg(d.clave.numero()));
     d.Tips = *tips;
     d.UltimoDeHora = platform::Db::toTime(r[cUltimoDeHora]);
-    auto dpto = data::IdDepartamentoDescripcion(d.Dpto);
+    auto dpto = busca.departamento(d.Dpto);
     if (!dpto.ok())
         return R::failureOf(dpto);
     for (size_t k = 0; k < 5; ++k) {
@@ -79,12 +117,12 @@ Result<DocumentoTotales> documento(const QVariantList &r)
         d.imp[k] = *imp;
         if (k > 0 && d.imp[k].isZero())
             continue;
-        auto desc = data::DescFormaPago(d.fp[k], *dpto);
+        auto desc = busca.formaPago(d.fp[k], *dpto);
         if (!desc.ok())
             return R::failureOf(desc);
         d.descripcion[k] = *desc;
     }
-    auto factor = data::DevuelveIva(d.clave.departamento, false);
+    auto factor = busca.iva(d.clave.departamento);
     if (!factor.ok())
         return R::failureOf(factor);
     d.Total = TotalDocumento(*suma, *factor, r[cDto].toDouble());
@@ -92,6 +130,16 @@ Result<DocumentoTotales> documento(const QVariantList &r)
 }
 
 } // namespace
+
+QString listado_totales_interno::analisisPP()
+{
+    // PostgreSQL keeps no statistics of a temporary table: without them it takes the year's
+    // PP for a few rows and joins each document's first line row by row (minutes). The plan
+    // needs the row count and the grouping, filter and join columns only; the statistics of
+    // every column took longer than the documents' read.
+    return QStringLiteral(
+        "ANALYZE PP (ID, Departamento, SerieTicket, N_Tiquet, Albaran, FechaHotel, Fp0)");
+}
 
 std::pair<QString, QVariantList> listado_totales_interno::sentenciaDocumentos(
     const SeleccionAnalisis &sel)
@@ -111,10 +159,8 @@ Result<std::vector<DocumentoTotales>> leeDocumentosTotales(
     platform::Db &db, const SeleccionAnalisis &sel)
 {
     using R = Result<std::vector<DocumentoTotales>>;
-    // PostgreSQL keeps no statistics of a temporary table: without them it takes the
-    // year's PP for a few rows and joins each document's first line row by row (minutes).
     if (db.engine() == platform::Engine::PostgreSQL) {
-        if (auto analiza = db.exec(QStringLiteral("ANALYZE PP")); !analiza.ok())
+        if (auto analiza = db.exec(listado_totales_interno::analisisPP()); !analiza.ok())
             return R::failureOf(analiza);
     }
     const auto [sql, valores] = listado_totales_interno::sentenciaDocumentos(sel);
@@ -132,8 +178,9 @@ Result<std::vector<DocumentoTotales>> leeDocumentosTotales(
         return R::failure(leido.error());
     std::vector<DocumentoTotales> documentos;
     documentos.reserve(filas.size());
+    Busquedas busca;
     for (const QVariantList &r : filas) {
-        auto d = documento(r);
+        auto d = documento(r, busca);
         if (!d.ok())
             return R::failureOf(d);
         documentos.push_back(std::move(*d));
@@ -250,6 +297,7 @@ void dibujaTotales(PaginaFacturas &p, const std::vector<DocumentoTotales> &docum
                 totalDpto += d.Tips;
                 totalListado += d.Tips;
             }
+            p.avanza(int(i) + 1);
         }
         saltaSiLlena();
         p.lineaVacia();
@@ -276,31 +324,34 @@ void dibujaTotales(PaginaFacturas &p, const std::vector<DocumentoTotales> &docum
     p.notaFinal();
 }
 
-Status ImprimeTotales(platform::Db &db, const SeleccionAnalisis &sel)
+Status ImprimeTotales(const SeleccionAnalisis &sel, stats::ContextoListado &contexto)
 {
-    data::lectura::LecturasRepetidas ajustes(data::lectura::kTablasAjustesImpresion);
-    std::vector<DocumentoTotales> documentos;
-    QStringList formas;
-    {
-        platform::ReadTransaction lectura(db);
-        auto leidos = leeDocumentosTotales(db, sel);
-        if (!leidos.ok())
-            return Status::failureOf(leidos);
-        documentos = std::move(*leidos);
-        const auto d = sel.departamento();
-        auto f = TablasFormaPago::formasDepartamento(d ? *d : terminal::Param.nCodDpto);
-        if (!f.ok())
-            return Status::failureOf(f);
-        formas = *f;
-        if (auto st = lectura.end(); !st.ok())
-            return st;
-    }
-    if (documentos.empty())
-        return {};
-    TablasFormaPago tablas;
-    tablas.LlenaArrays(formas);
-    return imprimeFacturas(sel, QString(),
-        [&](PaginaFacturas &p) { dibujaTotales(p, documentos, tablas, sel.cAlbaran); });
+    return contexto.ejecuta([&]() -> Status {
+        platform::Db &db = contexto.db();
+        data::lectura::LecturasRepetidas ajustes(data::lectura::kTablasAjustesImpresion);
+        std::vector<DocumentoTotales> documentos;
+        QStringList formas;
+        {
+            platform::ReadTransaction lectura(db);
+            auto leidos = leeDocumentosTotales(db, sel);
+            if (!leidos.ok())
+                return Status::failureOf(leidos);
+            documentos = std::move(*leidos);
+            const auto d = sel.departamento();
+            auto f = TablasFormaPago::formasDepartamento(d ? *d : terminal::Param.nCodDpto);
+            if (!f.ok())
+                return Status::failureOf(f);
+            formas = *f;
+            if (auto st = lectura.end(); !st.ok())
+                return st;
+        }
+        if (documentos.empty())
+            return {};
+        TablasFormaPago tablas;
+        tablas.LlenaArrays(formas);
+        return imprimeFacturas(sel, QString(), int(documentos.size()), contexto,
+            [&](PaginaFacturas &p) { dibujaTotales(p, documentos, tablas, sel.cAlbaran); });
+    });
 }
 
 } // namespace kuz::documents

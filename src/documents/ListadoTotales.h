@@ -63,17 +63,22 @@ private:
 };
 
 // Draws the listing of `documentos` (the payment tables filled by the caller) and its footnote;
-// nothing for no document. The caller ends the document.
+// nothing for no document. Each document listed advances the page by its position. The caller
+// ends the document.
 void dibujaTotales(PaginaFacturas &pagina, const std::vector<DocumentoTotales> &documentos,
     TablasFormaPago &tablas, bool albaran);
 
 namespace listado_totales_interno {
+// What PostgreSQL is told of PP before the documents' read.
+QString analisisPP();
 // The documents' statement over PP and its values (the benchmark's floor reads it bare).
 std::pair<QString, QVariantList> sentenciaDocumentos(const SeleccionAnalisis &sel);
 } // namespace listado_totales_interno
 
-// Reads PP and prints the listing on the printer in cImp when it names one, else the current
-// page printer; the printer's or the reading's failure comes back and nothing is printed.
-platform::Status ImprimeTotales(platform::Db &db, const SeleccionAnalisis &sel);
+// Reads PP on the context's connection and prints the listing on the printer in cImp when it
+// names one, else the current page printer, under the context's busy pointer and with its
+// progress bar counting the documents (back at rest at the end); the printer's or the reading's
+// failure comes back and nothing is printed.
+platform::Status ImprimeTotales(const SeleccionAnalisis &sel, stats::ContextoListado &contexto);
 
 } // namespace kuz::documents

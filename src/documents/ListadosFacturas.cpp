@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "documents/ComandosAnalisis.h"
+#include "documents/ContextoAnalisis.h"
 #include "documents/FrmAnalisis.h"
 #include "documents/ListadoDetalle.h"
 #include "documents/ListadoTotales.h"
@@ -24,16 +25,22 @@ CambiosAnalisis avisaFallo(const platform::Status &st)
 void registraListadosFacturas()
 {
     registraComandoAnalisis(
-        QStringLiteral("ImprimeTotales"), [](QWidget *, const SeleccionAnalisis &sel) {
-            return avisaFallo(ImprimeTotales(terminal::ConexionBD(), sel));
+        QStringLiteral("ImprimeTotales"), [](QWidget *ventana, const SeleccionAnalisis &sel) {
+            const auto contexto = contextoAnalisis(ventana, sel);
+            return avisaFallo(ImprimeTotales(sel, *contexto));
         });
     registraComandoAnalisis(
         QStringLiteral("ImprimeDetalle"), [](QWidget *ventana, const SeleccionAnalisis &sel) {
             auto *w = qobject_cast<FrmAnalisis *>(ventana);
             if (!w)
                 return CambiosAnalisis {};
-            return avisaFallo(
-                ImprimeDetalle(terminal::ConexionBD(), sel, w->dxDBGrid->gridModel().rows()));
+            const auto contexto = contextoAnalisis(ventana, sel);
+            platform::Status st;
+            {
+                const EstadoAnalisis estado(w, QStringLiteral("Procesando..."));
+                st = ImprimeDetalle(sel, w->dxDBGrid->gridModel().rows(), *contexto);
+            }
+            return avisaFallo(st);
         });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/page/ImpresionPagina.h"
+#include "stats/listado/ContextoListado.h"
 #include "terminal/Globals.h"
 
 #include <cmath>
@@ -128,8 +129,8 @@ QString impresoraListado(const SeleccionAnalisis &sel)
     return sel.cImp;
 }
 
-platform::Status imprimeFacturas(const SeleccionAnalisis &sel, const QString &titulo,
-    const std::function<void(PaginaFacturas &)> &dibuja)
+platform::Status imprimeFacturas(const SeleccionAnalisis &sel, const QString &titulo, int filas,
+    stats::ContextoListado &contexto, const std::function<void(PaginaFacturas &)> &dibuja)
 {
     auto abierta
         = AbreImpresoraPagina(impresoraListado(sel), QStringLiteral("Listado de Facturas"));
@@ -139,6 +140,8 @@ platform::Status imprimeFacturas(const SeleccionAnalisis &sel, const QString &ti
     MargenesGuardados margenes;
     PaginaFacturas pagina(
         hoja, { sel.cFecha, platform::Clock::now(), terminal::cMonedaDpto, titulo });
+    contexto.progreso(filas, 1);
+    pagina.alAvanzar = [&contexto](int fila) { contexto.progreso(fila); };
     dibuja(pagina);
     if (!hoja.error().isEmpty()) {
         hoja.killDoc();

@@ -14,6 +14,10 @@
 
 // The sheet both invoice listings ("Listado de Facturas") draw on: 1 cm margins, positions from
 // the left margin, the page header with its column headings, and the amount formats.
+namespace kuz::stats {
+class ContextoListado;
+} // namespace kuz::stats
+
 namespace kuz::documents {
 
 using platform::Importe;
@@ -51,6 +55,14 @@ public:
     void notaFinal();
     void nota();
 
+    // The row just listed, by its position (1 for the first): the listing's progress.
+    std::function<void(int fila)> alAvanzar;
+    void avanza(int fila)
+    {
+        if (alAvanzar)
+            alAvanzar(fila);
+    }
+
     // "#,##0" for pesetas, "0.00" otherwise.
     QString formato(Importe importe) const;
     static QString dosDecimales(Importe importe);
@@ -66,10 +78,11 @@ private:
 // The printer a listing goes to: the one cImp names, else the current one (empty).
 QString impresoraListado(const SeleccionAnalisis &sel);
 
-// Opens that printer, draws with `dibuja` on a sheet headed by the selection's first date and
-// `titulo`, and ends the document; the terminal's margins are kept. A drawing the printer could
-// not make drops the document and comes back, as does a printer that does not open.
-platform::Status imprimeFacturas(const SeleccionAnalisis &sel, const QString &titulo,
-    const std::function<void(PaginaFacturas &)> &dibuja);
+// Opens that printer, draws with `dibuja` the `filas` rows on a sheet headed by the selection's
+// first date and `titulo`, and ends the document; the terminal's margins are kept. The progress
+// bar of `contexto` counts the rows from 1. A drawing the printer could not make drops the
+// document and comes back, as does a printer that does not open.
+platform::Status imprimeFacturas(const SeleccionAnalisis &sel, const QString &titulo, int filas,
+    stats::ContextoListado &contexto, const std::function<void(PaginaFacturas &)> &dibuja);
 
 } // namespace kuz::documents

@@ -106,6 +106,18 @@ Consulta consulta(VistaAnalisis vista, const SeleccionAnalisis &sel)
     return c;
 }
 
+// "HH:mm" as QTime::toString writes it (empty for an invalid time), without parsing the format
+// at each of a year's million lines.
+QString horaMinutos(const QTime &t)
+{
+    if (!t.isValid())
+        return QString();
+    const auto cifra = [](int n) { return QChar(u'0' + n); };
+    const QChar c[5] = { cifra(t.hour() / 10), cifra(t.hour() % 10), u':', cifra(t.minute() / 10),
+        cifra(t.minute() % 10) };
+    return QString(c, 5);
+}
+
 Result<FilasAnalisis> lee(Db &db, const Consulta &c)
 {
     FilasAnalisis r { GroupedRows(campos()), c.grupos };
@@ -116,7 +128,7 @@ Result<FilasAnalisis> lee(Db &db, const Consulta &c)
         for (int i = 0; i < n; ++i)
             v << fila.value(i);
         const QVariant hora = v[kHora];
-        v[kHora] = hora.isNull() ? QVariant() : QVariant(Db::toTime(hora).toString(u"HH:mm"));
+        v[kHora] = hora.isNull() ? QVariant() : QVariant(horaMinutos(Db::toTime(hora)));
         r.filas.append(std::move(v));
         return true;
     });

@@ -104,35 +104,45 @@ struct Mascara
     bool miles = false;
 };
 
-Mascara leeMascara(const QString &mascara)
+Mascara leeMascara(QStringView mascara)
 {
     const qsizetype punto = mascara.indexOf(u'.');
-    const QString entera = punto < 0 ? mascara : mascara.left(punto);
+    const QStringView entera = punto < 0 ? mascara : mascara.left(punto);
     return { punto < 0 ? 0 : int(mascara.size() - punto - 1), int(entera.count(u'0')),
         entera.contains(u',') };
 }
 
-// `s` is the number already rounded and written with the comma; the mask adds its zeros.
-QString completa(QString s, const Mascara &m)
+// `s` is the number already rounded and written with the comma; the mask adds its zeros. Read
+// through views, and `s` itself comes back where the mask changes nothing (most amounts of a
+// listing).
+QString completa(const QString &s, const Mascara &m)
 {
     const bool negativo = s.startsWith(u'-');
-    if (negativo)
-        s.remove(0, 1);
-    qsizetype fin = s.indexOf(u',');
+    const QStringView numero = QStringView(s).mid(negativo ? 1 : 0);
+    qsizetype fin = numero.indexOf(u',');
     if (fin < 0)
-        fin = s.size();
-    QString entera = s.left(fin);
-    const QString resto = s.mid(fin);
-    if (m.minimos == 0 && entera == QLatin1String("0"))
-        entera.clear(); // "#.00" writes 0.5 as ",50"
+        fin = numero.size();
+    QStringView entera = numero.left(fin);
+    const QStringView resto = numero.mid(fin);
+    const bool sinEntera = m.minimos == 0 && entera == u"0"; // "#.00" writes 0.5 as ",50"
+    if (sinEntera)
+        entera = {};
     const int digitos = int(entera.size() - entera.count(u'.'));
-    if (digitos < m.minimos)
-        entera.prepend(QString(m.minimos - digitos, u'0'));
-    const auto sinCifra = [](const QString &t) {
+    const int ceros = digitos < m.minimos ? m.minimos - digitos : 0;
+    const auto sinCifra = [](QStringView t) {
         return std::none_of(t.begin(), t.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     };
-    const bool cero = sinCifra(entera) && sinCifra(resto);
-    return (negativo && !cero ? QStringLiteral("-") : QString()) + entera + resto;
+    const bool signo = negativo && !(sinCifra(entera) && sinCifra(resto));
+    if (!sinEntera && ceros == 0 && signo == negativo)
+        return s;
+    QString r;
+    r.reserve((signo ? 1 : 0) + ceros + entera.size() + resto.size());
+    if (signo)
+        r += u'-';
+    r += QString(ceros, u'0');
+    r += entera;
+    r += resto;
+    return r;
 }
 
 } // namespace

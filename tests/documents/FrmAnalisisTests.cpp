@@ -8,6 +8,7 @@
 #include "documents/FrmAnalisis.h"
 #include "documents/LibrosAnalisis.h"
 #include "documents/ListadosFacturas.h"
+#include "documents/VistasAnalisis.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -25,13 +26,16 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 using namespace kuz;
 using namespace kuz::platform;
@@ -212,7 +216,9 @@ TEST_P(VentanaAnalisis, MenuItemsRunTheirCommandsWithTheSelection)
 }
 
 // "Listado de Tickets Emitidos" prints the totals or, with "Detalle", the detailed invoice
-// listing on the spool printer chosen in cImp; with no printer at all, the opener's notice.
+// listing on the spool printer chosen in cImp, the progress bar counting the documents or the
+// grid's lines, the detailed one under "Procesando..."; with no printer at all, the opener's
+// notice and the bar left at rest.
 TEST_P(VentanaAnalisis, InvoiceListingsToTheChosenPrinter)
 {
     QTemporaryDir carpeta;
@@ -232,24 +238,62 @@ TEST_P(VentanaAnalisis, InvoiceListingsToTheChosenPrinter)
             r << it.next();
         return r;
     };
+    // Each value the progress bar takes, with its maximum and the status text beside it.
+    QStringList pasos;
+    QObject::connect(w->ProgressBar1, &QProgressBar::valueChanged, w, [&](int valor) {
+        pasos << QStringLiteral("%1/%2 %3")
+                     .arg(valor)
+                     .arg(w->ProgressBar1->maximum())
+                     .arg(w->cEstado->caption());
+        // The window halfway through the detailed listing.
+        if (valor > 0 && valor == w->ProgressBar1->maximum() / 2
+            && !w->cEstado->caption().isEmpty()) {
+            EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmAnalisis-procesando")));
+            EXPECT_TRUE(test::guardaEnPantalla(
+                *w, QStringLiteral("FrmAnalisis-procesando-1920"), QSize(1920, 1080)));
+        }
+    });
+    // The bar counts 1 to `filas` under `estado`, then goes back to 0 (the text is emptied last).
+    const auto recorrido = [](int filas, const QString &estado) {
+        QStringList r;
+        for (int i = 1; i <= filas; ++i)
+            r << QStringLiteral("%1/%2 %3").arg(i).arg(filas).arg(estado);
+        r << QStringLiteral("0/1 %1").arg(estado);
+        return r.join(u'\n').toStdString();
+    };
     QTest::mouseClick(w->VerDatos, Qt::LeftButton);
-    ASSERT_GT(w->dxDBGrid->gridModel().rowCount(), 0);
+    const auto &filas = w->dxDBGrid->gridModel().rows();
+    ASSERT_GT(filas.rows(), 0);
+    QSet<QString> documentos;
+    for (int i = 0; i < filas.rows(); ++i) {
+        const auto c = documents::claveFila(filas, i);
+        documentos.insert(
+            QStringLiteral("%1|%2|%3").arg(c.departamento).arg(c.nTiquet).arg(c.albaran));
+    }
     w->cImp->setCaption(QStringLiteral("Laser"));
     menu("ListadoTickets");
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
     ASSERT_EQ(pdfs().size(), 1);
     EXPECT_TRUE(pdfs()[0].endsWith(u"Listado de Facturas.pdf")) << pdfs()[0].toStdString();
+    EXPECT_EQ(pasos.join(u'\n').toStdString(), recorrido(int(documentos.size()), QString()));
+    pasos.clear();
     QTest::mouseClick(w->cDetalle, Qt::LeftButton);
     ASSERT_TRUE(w->cDetalle->isChecked());
     menu("ListadoTickets");
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
     EXPECT_EQ(pdfs().size(), 2);
+    EXPECT_EQ(
+        pasos.join(u'\n').toStdString(), recorrido(filas.rows(), QStringLiteral("Procesando...")));
+    EXPECT_TRUE(w->cEstado->caption().isEmpty());
+    pasos.clear();
     RawPrinter::shared().configure({});
     w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
     menu("ListadoTickets");
     EXPECT_EQ(avisos.join(u'\n').toStdString(),
         "Listado de Facturas: No hay ninguna impresora predeterminada");
     EXPECT_EQ(pdfs().size(), 2);
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
+    EXPECT_TRUE(w->cEstado->caption().isEmpty());
 }
 
 // The print destination: a cancelled dialog keeps it, a choice sets it; the listing command
@@ -327,6 +371,26 @@ TEST_P(VentanaAnalisis, ALostConnectionKeepsTheGrid)
         << avisos[0].toStdString();
     EXPECT_EQ(w->dxDBGrid->gridModel().rows().rows(), filas);
     EXPECT_FALSE(w->fBuscando->isVisible());
+}
+
+// "Ver Datos" shows the busy frame while it loads and runs nothing else meanwhile: what was
+// pending at the click (here a timer already due) runs after it, however long the load takes.
+TEST_P(VentanaAnalisis, ALoadRunsNothingElseUntilItEnds)
+{
+    bool ocupada = false;
+    documents::vistas_analisis_interno::entreLlenadoYRejilla
+        = [&] { ocupada = w->fBuscando->isVisible(); };
+    const auto deja
+        = qScopeGuard([] { documents::vistas_analisis_interno::entreLlenadoYRejilla = {}; });
+    bool disparado = false;
+    QTimer::singleShot(0, w, [&] { disparado = true; });
+    QTest::mouseClick(w->VerDatos, Qt::LeftButton);
+    EXPECT_TRUE(ocupada);
+    EXPECT_FALSE(disparado);
+    EXPECT_FALSE(w->fBuscando->isVisible());
+    EXPECT_GT(w->dxDBGrid->gridModel().rows().rows(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(disparado);
 }
 
 // A command's listing context drives the window's progress bar and takes its destination.

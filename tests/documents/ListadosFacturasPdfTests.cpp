@@ -5,6 +5,7 @@
 #include "documents/VistasAnalisis.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/page/ImpresionPagina.h"
+#include "stats/listado/ContextoListado.h"
 #include "support/DbFixture.h"
 #include "support/HistoriaVentas.h"
 #include "terminal/Globals.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace kuz;
 using namespace kuz::documents;
@@ -78,8 +81,17 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
+    // A listing's context on the fixture's connection, as the window's without it.
+    stats::ContextoListado &contexto()
+    {
+        m_contexto = std::make_unique<stats::ContextoListado>(db(), stats::SeleccionEstadistica());
+        m_contexto->alOcupar = [](bool) {};
+        return *m_contexto;
+    }
+
     QTemporaryDir carpeta;
     SeleccionAnalisis sel;
+    std::unique_ptr<stats::ContextoListado> m_contexto;
 };
 
 TEST_P(ListadosFacturasPdf, BothListingsFromTheGridToTheSpool)
@@ -88,14 +100,14 @@ TEST_P(ListadosFacturasPdf, BothListingsFromTheGridToTheSpool)
         GTEST_SKIP() << "poppler-utils no está instalado";
     auto filas = VerDatos(db(), sel);
     ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
-    ASSERT_TRUE(ImprimeDetalle(db(), sel, filas->filas).ok());
+    ASSERT_TRUE(ImprimeDetalle(sel, filas->filas, contexto()).ok());
     const QString detalle = pdf();
     for (const char *t : { "Listado de Facturas", "Fecha: 14/03/26 (Detallado)", "Café(sin azúcar)",
              "Efectivo:", "30,00", "Visa:", "12,5", "42,50", "Total (Restaurante)_____ 42,50",
              "Total Listado_____ 42,50", "Nota: Importes sin I.V.A. incluído" })
         EXPECT_TRUE(detalle.contains(QString::fromUtf8(t))) << t << "\n" << detalle.toStdString();
 
-    ASSERT_TRUE(ImprimeTotales(db(), sel).ok());
+    ASSERT_TRUE(ImprimeTotales(sel, contexto()).ok());
     const QString totales = pdf();
     for (const char *t : { "Listado de Facturas", "Efectivo", "Visa", "12,50",
              "Total (Restaurante)_____ 42,50", "Total Listado_____ 42,50" })
@@ -109,10 +121,10 @@ TEST_P(ListadosFacturasPdf, WithoutAPrinterTheOpenersNotice)
     sel.cImp = QStringLiteral("<< Por Pantalla >>");
     auto filas = VerDatos(db(), sel);
     ASSERT_TRUE(filas.ok());
-    const auto detalle = ImprimeDetalle(db(), sel, filas->filas);
+    const auto detalle = ImprimeDetalle(sel, filas->filas, contexto());
     ASSERT_FALSE(detalle.ok());
     EXPECT_EQ(detalle.error(), QStringLiteral("No hay ninguna impresora predeterminada"));
-    EXPECT_FALSE(ImprimeTotales(db(), sel).ok());
+    EXPECT_FALSE(ImprimeTotales(sel, contexto()).ok());
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosFacturasPdf);

@@ -78,7 +78,7 @@ protected:
             .formaPago(2, 1, QStringLiteral("Master"), 1);
         cerrada(h, 1, 1, 0, 1, { 1, 2 }, "sin azúcar", QTime(23, 59));
         cerrada(h, 1, 1, 0, 2, { 1, 2 });
-        cerrada(h, 1, 2, 0, 2, { 2 });
+        cerrada(h, 1, 2, 0, 2, { 2 }, "", QTime(0, 5)); // past midnight: "00:05"
         cerrada(h, 1, 0, 5, 1, { 1 }); // a delivery note
         cerrada(h, 1, 8, 9, 1, { 1 }); // a ticket that carries a delivery note's number
         cerrada(h, 1, 3, 0, 9, { 1 }); // its product is deleted below
@@ -135,7 +135,7 @@ TEST_P(VistasAnalisisTest, EachViewShowsItsLinesInItsGroups)
             { "Restaurante (3)", "Restaurante/1 (2)",
                 "Restaurante/1: Café(sin azúcar)|Efectivo|Amex|23:59",
                 "Restaurante/1: Agua|Efectivo|Amex|12:00", "Restaurante/2 (1)",
-                "Restaurante/2: Agua|AmExpress||12:00", "Bar (1)", "Bar/1 (1)",
+                "Restaurante/2: Agua|AmExpress||00:05", "Bar (1)", "Bar/1 (1)",
                 "Bar/1: Café|Master||12:00" } },
         { VistaAnalisis::Principal, "Tickets", "2",
             { "Bar (1)", "Bar/1 (1)", "Bar/1: Café|Master||12:00" } },
@@ -144,7 +144,7 @@ TEST_P(VistasAnalisisTest, EachViewShowsItsLinesInItsGroups)
         // Any other kind: every line, no order, grouped by department alone.
         { VistaAnalisis::Principal, "Invitaciones", "",
             { "Bar (1)", "Bar: Café|Master||12:00", "Restaurante (5)",
-                "Restaurante: Agua|AmExpress||12:00", "Restaurante: Agua|Efectivo|Amex|12:00",
+                "Restaurante: Agua|AmExpress||00:05", "Restaurante: Agua|Efectivo|Amex|12:00",
                 "Restaurante: Café(sin azúcar)|Efectivo|Amex|23:59",
                 "Restaurante: Café|Efectivo||12:00", "Restaurante: Café|Efectivo||12:00" },
             false },
@@ -155,7 +155,7 @@ TEST_P(VistasAnalisisTest, EachViewShowsItsLinesInItsGroups)
                 "Restaurante/Efectivo/1: Café|Efectivo||23:59",
                 "Restaurante/Efectivo/1: Agua|Efectivo||12:00", "Restaurante/Efectivo/8 (1)",
                 "Restaurante/Efectivo/8: Café|Efectivo||12:00", "Restaurante/AmExpress (1)",
-                "Restaurante/AmExpress/2 (1)", "Restaurante/AmExpress/2: Agua|AmExpress||12:00",
+                "Restaurante/AmExpress/2 (1)", "Restaurante/AmExpress/2: Agua|AmExpress||00:05",
                 "Bar (1)", "Bar/Master (1)", "Bar/Master/1 (1)",
                 "Bar/Master/1: Café|Master||12:00" } },
         { VistaAnalisis::DiaAbierto, "Tickets", "",

@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QVariant>
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -25,7 +26,6 @@ public:
     // The field's position (case-insensitive), -1 when the rows have no such field.
     int field(const QString &name) const;
 
-    void reserve(int rows) { m_cells.reserve(size_t(rows) * size_t(fields())); }
     // A row's values in field order; missing ones are Null.
     void append(QVariantList values);
     int rows() const { return fields() == 0 ? 0 : int(m_cells.size() / size_t(fields())); }
@@ -37,7 +37,9 @@ public:
 
 private:
     QStringList m_fields;
-    std::vector<QVariant> m_cells;
+    // In blocks: a year's million rows grow without moving the cells read so far, where a
+    // vector's doubling held both copies at once (the grid's peak memory).
+    std::deque<QVariant> m_cells;
 };
 
 // A read-only tree model over GroupedRows: groups by one field after another, each group a

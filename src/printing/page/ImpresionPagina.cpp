@@ -28,7 +28,8 @@ double anchoPorCaracteres(const DispositivoPagina &d, const QString &texto)
         if (texto.at(i).isHighSurrogate() && i + 1 < texto.size()
             && texto.at(i + 1).isLowSurrogate())
             n = 2;
-        ancho += d.textWidth(texto.mid(i, n));
+        // A view of the character, not a copy: listings measure millions of them.
+        ancho += d.textWidth(QString::fromRawData(texto.constData() + i, n));
         i += n - 1;
     }
     return ancho;

@@ -7,7 +7,14 @@ using platform::Status;
 double RegistroPagina::anchoTexto(const QString &texto) const
 {
     const double porCaracter = m_anchoCaracter > 0 ? m_anchoCaracter : fuente().tamano / 50.0;
-    return texto.toUcs4().size() * porCaracter;
+    // Characters as toUcs4 counts them (a surrogate pair is one), without making the copy.
+    qsizetype caracteres = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i, ++caracteres) {
+        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size()
+            && texto.at(i + 1).isLowSurrogate())
+            ++i;
+    }
+    return double(caracteres) * porCaracter;
 }
 
 double RegistroPagina::altoLinea() const
