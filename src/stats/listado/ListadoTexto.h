@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace kuz::stats {
@@ -21,6 +22,10 @@ class ContextoListado;
 class ListadoTexto
 {
 public:
+    // A listing's own header: the lines after the form-feed line of every header (it reads
+    // pagina() for its page number); it gives the line count each page starts from.
+    using Cabecera = std::function<int(ListadoTexto &)>;
+
     static constexpr int kAncho = 80;
     static constexpr int kLimiteDetalle = 58; // a detail line after this starts a page
     static constexpr int kLimiteGrupo = 54; // before a group heading
@@ -36,6 +41,12 @@ public:
     // The header's department or date line reads `texto` (centred) instead of the boxes'.
     void lineaDptos(const QString &texto) { m_lineaDptos = texto; }
     void lineaFechas(const QString &texto) { m_lineaFechas = texto; }
+
+    // The listing's own header in place of the statistics one (whose department and date
+    // lines above are its common cases).
+    void cabeceraPropia(Cabecera cabecera) { m_cabecera = std::move(cabecera); }
+    // A detail line past `limite` counted lines starts a page (kLimiteDetalle unless set).
+    void limiteDetalle(int limite) { m_limiteDetalle = limite; }
 
     // The header block; from the second one on (paged) after a form-feed line.
     void cabecera();
@@ -60,6 +71,8 @@ public:
     void nota();
     // 5 blanks, "Nota: " and `texto` ("Importes con I.V.A.").
     void nota(const QString &texto);
+    // `margen` blanks, "Nota: " and `texto`.
+    void nota(const QString &texto, int margen);
 
     // To the printer ("Orbanza", one copy, the retry question while it refuses; given up, the
     // file stays in the temporary folder) or to the screen viewer.
@@ -83,6 +96,8 @@ public:
     static QString porcentaje(double valor); // general form and " %": "12,5 %"
 
 private:
+    int cabeceraEstadistica();
+
     ContextoListado &m_contexto;
     QString m_titulo;
     bool m_paginado;
@@ -90,6 +105,8 @@ private:
     bool m_conPeriodo = true;
     std::optional<QString> m_lineaDptos;
     std::optional<QString> m_lineaFechas;
+    Cabecera m_cabecera;
+    int m_limiteDetalle = kLimiteDetalle;
     QByteArray m_encabezados;
     int m_margenRegla = 5;
     int m_largoRegla = 70;
