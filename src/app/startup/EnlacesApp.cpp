@@ -17,6 +17,7 @@
 #include "documents/FrmAnalisis.h"
 #include "documents/LibrosAnalisis.h"
 #include "documents/ListadosFacturas.h"
+#include "documents/frmfra.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
@@ -92,6 +93,8 @@ void instalaEnlacesTerminal()
     plans::registraSelectorImagenes();
     dialogs::RegistraDialogo(
         QStringLiteral("frmPlanos"), [] { return std::make_unique<plans::frmPlanos>(); });
+    // The invoice listing of one day, which no menu offers.
+    documents::frmfra::registra();
 }
 
 void registraVentanasMenu()

@@ -59,6 +59,8 @@ public:
     void linea(const QByteArray &bytes = {});
     // A line the page does not count (a listing's uncounted total block).
     void lineaSinContar(const QByteArray &bytes);
+    // Lines a layout counts on the page without writing them.
+    void sumaLineas(int n) { m_contador += n; }
     // `margen` blanks and `largo` rule characters: byte 0xC4 on a printer, "-" on screen.
     void regla(int margen, int largo);
     // The bytes of that rule, for a listing that counts it as a line of the page.
