@@ -180,6 +180,149 @@ TEST_P(RelacionTicketsTest, FiguresAndSummaryByRate)
     EXPECT_EQ(ctx.pantallas.first().first, QStringLiteral("REGISTRO TICKETS KUZ"));
 }
 
+// The page breaks: 50 detail lines on the first page, the 51st behind a form feed and
+// "Pág. 2"; with 52 to 54 lines counted at the end the closing rule ends the page and the
+// totals start the next; above 54 the closing rule starts it.
+TEST_P(RelacionTicketsTest, PageAndTotalsBreaks)
+{
+    h->departamento(1, QStringLiteral("Restaurante"), QStringLiteral("1.10"));
+    struct Caso
+    {
+        int tiquets;
+        int salto; // the form feed's line, -1 without one
+        QByteArray antes; // the line before it: a ticket's or the closing rule
+        QByteArray despues; // the first line after the second page's header
+    };
+    const QByteArray regla(73, '-');
+    const auto tiquet = [](int n) { return "31/03/26    " + QByteArray::number(n); };
+    const Caso casos[] = {
+        { 42, -1, {}, {} },
+        { 45, 7 + 45 + 1, regla, "" },
+        { 50, 7 + 50, tiquet(50), regla },
+        { 51, 7 + 50, tiquet(50), tiquet(51) },
+    };
+    int hechos = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tiquets);
+        for (; hechos < c.tiquets; ++hechos)
+            doc({ .tiquet = hechos + 1 });
+        stats::prueba::ContextoGrabado ctx(sel(), &db());
+        ASSERT_TRUE(ImprimeRegistro(ctx).ok());
+        const QList<QByteArray> l = pantalla(ctx);
+        QList<int> saltos;
+        for (int i = 0; i < l.size(); ++i)
+            if (l[i] == "\x0C")
+                saltos << i;
+        if (c.salto < 0) {
+            EXPECT_TRUE(saltos.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(saltos, QList<int> { c.salto });
+        EXPECT_TRUE(l[c.salto - 1].startsWith(c.antes)) << l[c.salto - 1].constData();
+        EXPECT_EQ(l[c.salto + 1], sp(74) + "P\xe1g. 2"_b);
+        EXPECT_TRUE(l[c.salto + 8].startsWith(c.despues)) << l[c.salto + 8].constData();
+    }
+}
+
+// What the selection takes: the departments and business dates of the boxes, a delivery note
+// under its own number, two departments' ticket 7 each on its line; a department box that is
+// no number is refused naming it, reversed bounds list nothing.
+TEST_P(RelacionTicketsTest, SelectionOfDepartmentsAndDates)
+{
+    h->departamento(1, QStringLiteral("Restaurante"), QStringLiteral("1.10"))
+        .departamento(2, QStringLiteral("Bar"), QStringLiteral("1.10"))
+        .departamento(3, QStringLiteral("Terraza"), QStringLiteral("1.10"));
+    doc({ .dpto = 1, .tiquet = 7 });
+    doc({ .dpto = 2, .tiquet = 7 });
+    doc({ .dpto = 2, .tiquet = 0, .albaran = 12 });
+    doc({ .dpto = 3, .tiquet = 8 });
+    doc({ .dpto = 1, .tiquet = 6, .dia = kDia.addDays(-1) });
+    doc({ .dpto = 1, .tiquet = 9, .dia = kDia.addDays(1) });
+    struct Caso
+    {
+        const char *nombre;
+        SeleccionEstadistica sel;
+        QStringList filas; // date, number and department of each line
+    };
+    const Caso casos[] = {
+        { "one day, every department", sel(),
+            { "31/03/26 7 Restaurante", "31/03/26 12 Bar", "31/03/26 7 Bar",
+                "31/03/26 8 Terraza" } },
+        { "up to department 2", sel("<< Por Pantalla >>", "", "2"),
+            { "31/03/26 7 Restaurante", "31/03/26 12 Bar", "31/03/26 7 Bar" } },
+        { "from department 2 to 2", sel("<< Por Pantalla >>", "2", "2"),
+            { "31/03/26 12 Bar", "31/03/26 7 Bar" } },
+        { "three days of department 1",
+            sel("<< Por Pantalla >>", "1", "1", kDia.addDays(-1), kDia.addDays(1)),
+            { "30/03/26 6 Restaurante", "31/03/26 7 Restaurante", "01/04/26 9 Restaurante" } },
+        { "departments reversed", sel("<< Por Pantalla >>", "3", "1"), {} },
+        { "dates reversed", sel("<< Por Pantalla >>", "", "", kDia, kDia.addDays(-1)), {} },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        stats::prueba::ContextoGrabado ctx(c.sel, &db());
+        ASSERT_TRUE(ImprimeRegistro(ctx).ok());
+        if (c.filas.isEmpty()) {
+            EXPECT_EQ(ctx.dialogos, QStringList { kNoDatos });
+            EXPECT_TRUE(ctx.pantallas.isEmpty());
+            continue;
+        }
+        const QList<QByteArray> l = pantalla(ctx);
+        QStringList filas;
+        for (int i = 7; i < 7 + c.filas.size(); ++i) {
+            const QStringList campos = QString::fromLatin1(l[i]).simplified().split(u' ');
+            filas << campos[0] + u' ' + campos[1] + u' ' + campos.last();
+        }
+        EXPECT_EQ(filas, c.filas);
+        EXPECT_TRUE(l[7 + c.filas.size()].startsWith("-----"));
+        EXPECT_TRUE(ctx.dialogos.isEmpty());
+    }
+    stats::prueba::ContextoGrabado ctx(sel("<< Por Pantalla >>", "1x"), &db());
+    const platform::Status st = ImprimeRegistro(ctx);
+    ASSERT_FALSE(st.ok());
+    EXPECT_EQ(st.error(), QStringLiteral("El departamento inicial «1x» no es un número entero"));
+    EXPECT_TRUE(ctx.pantallas.isEmpty());
+}
+
+// On a printer the same listing as one job with rules of byte 0xC4; without a hotel name the
+// notice and a blank line in the header; with nothing selected only the notice, no job.
+TEST_P(RelacionTicketsTest, PrinterRulesHotelNameAndNothingToList)
+{
+    h->departamento(1, QStringLiteral("Restaurante"), QStringLiteral("1.10"));
+    doc({ .tiquet = 7, .tips = "1.50" });
+    QTemporaryDir cola;
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("Listados"), QStringLiteral("spool:") + cola.filePath("l") } });
+    stats::prueba::ContextoGrabado pant(sel(), &db());
+    ASSERT_TRUE(ImprimeRegistro(pant).ok());
+    stats::prueba::ContextoGrabado imp(sel("Listados;LPT1"), &db());
+    ASSERT_TRUE(ImprimeRegistro(imp).ok());
+    const QList<QByteArray> trabajos = test::trabajosEnCola(cola.filePath("l"));
+    ASSERT_EQ(trabajos.size(), 1);
+    QByteArray esperado = pant.pantallas.first().second;
+    esperado.replace('-', char(0xC4));
+    EXPECT_EQ(trabajos.first(), esperado);
+    EXPECT_FALSE(pant.pantallas.first().second.contains(char(0xC4)));
+    // The tip as stored, apart from the total; in the totals line.
+    EXPECT_TRUE(pant.lineasPantalla()[7].contains("    1,5   100,00 Restaurante"));
+    EXPECT_TRUE(pant.lineasPantalla()[11].contains(" 1,50 "));
+
+    sql(QStringLiteral("UPDATE Configuracion SET NomHotel = NULL"));
+    stats::prueba::ContextoGrabado sinNombre(sel(), &db());
+    ASSERT_TRUE(ImprimeRegistro(sinNombre).ok());
+    EXPECT_EQ(sinNombre.dialogos,
+        QStringList { QStringLiteral(
+            "Configuración: No esta configurado el Nombre del Hotel en los Parametros") });
+    EXPECT_EQ(sinNombre.lineasPantalla()[1], sp(65));
+
+    stats::prueba::ContextoGrabado vacio(
+        sel("Listados;LPT1", "", "", kDia.addDays(1), kDia.addDays(1)), &db());
+    ASSERT_TRUE(ImprimeRegistro(vacio).ok());
+    EXPECT_EQ(vacio.dialogos.last(), kNoDatos);
+    EXPECT_EQ(test::trabajosEnCola(cola.filePath("l")).size(), 1);
+    platform::RawPrinter::shared().configure({});
+}
+
 KUZ_INSTANTIATE_DB_TEST(RelacionTicketsTest);
 
 } // namespace relacion_tickets_tests
