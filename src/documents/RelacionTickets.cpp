@@ -223,6 +223,11 @@ QByteArray filaResumen(const FilaResumen &f, const QString &etiqueta)
 
 Status ImprimeRegistro(stats::ContextoListado &contexto)
 {
+    return ImprimeRegistro(contexto, nullptr);
+}
+
+Status ImprimeRegistro(stats::ContextoListado &contexto, int *lecturasIva)
+{
     return contexto.ejecuta([&]() -> Status {
         data::lectura::LecturasRepetidas ajustes(data::lectura::kTablasAjustesImpresion);
         std::vector<DocumentoRegistro> docs;
@@ -279,6 +284,8 @@ Status ImprimeRegistro(stats::ContextoListado &contexto)
                 if (!f.ok())
                     return Status::failureOf(f);
                 it = figuras.insert(d.Departamento, *f);
+                if (lecturasIva)
+                    *lecturasIva = int(figuras.size());
             }
             const double f = *it;
             const CifrasRegistro c = CifrasTexto(d, f);

@@ -68,6 +68,8 @@ platform::Result<std::vector<DocumentoRegistro>> LeeDocumentosRegistro(
 // the workbook for "<< Excel >>".
 platform::Status ListadoRegistro(stats::ContextoListado &contexto, const OpcionesRegistro &op);
 platform::Status ImprimeRegistro(stats::ContextoListado &contexto);
+// The same, telling in `lecturasIva` how many departments' VAT figures it read.
+platform::Status ImprimeRegistro(stats::ContextoListado &contexto, int *lecturasIva);
 platform::Status ExportaRegistroExcel(stats::ContextoListado &contexto, const OpcionesRegistro &op);
 
 } // namespace kuz::documents
