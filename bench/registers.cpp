@@ -37,12 +37,18 @@ bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carp
 {
     if (!test::abreAnoVentas(state, engine, QStringLiteral("registers"), carpeta, kLineas))
         return false;
-    const auto st = ConexionBD().exec(
-        QStringLiteral("UPDATE Departamentos SET IVA = 4, IdCodIVA = 1 WHERE IdDepartamento = 3"));
-    if (!st.ok()) {
-        state.SkipWithError(qPrintable(st.error()));
-        test::cierraTerminalListados();
-        return false;
+    // The hotel's name in the headers, so that no run meets its notice.
+    for (const char *sql :
+        { "UPDATE Departamentos SET IVA = 4, IdCodIVA = 1 WHERE IdDepartamento = 3",
+            "INSERT INTO Configuracion (NomHotel) SELECT 'Hotel' WHERE NOT EXISTS "
+            "(SELECT 1 FROM Configuracion)",
+            "UPDATE Configuracion SET NomHotel = 'Hotel'" }) {
+        const auto st = ConexionBD().exec(QString::fromLatin1(sql));
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            test::cierraTerminalListados();
+            return false;
+        }
     }
     return true;
 }
