@@ -16,6 +16,8 @@
 #include <QFrame>
 #include <QGroupBox>
 
+#include <tuple>
+
 namespace kuz::documents {
 
 using namespace platform;
@@ -69,29 +71,27 @@ frmFec::frmFec()
     cFecFin = fecha("cFecFin", fechas);
     placeTwips(cFecFin, 3900, 320, 1900, 420);
 
-    auto *fDpto = new QGroupBox(this);
-    fDpto->setObjectName(QStringLiteral("fDpto"));
-    placeTwips(fDpto, 120, 1050, 6060, 900);
-    lDpto = new Label(QStringLiteral("lDpto"), fDpto);
-    lDpto->setCaption(QStringLiteral("Desde Departamento"));
-    placeTwips(lDpto, 120, 120, 2400, 300);
-    cCodDpto = caja("cCodDpto", fDpto, Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(cCodDpto, 120, 420, 700, 420);
-    cDpto = caja("cDpto", fDpto);
-    placeTwips(cDpto, 900, 420, 4200, 420);
-    bDpto = new TouchButton(QStringLiteral("bDpto"), QStringLiteral("..."), fDpto);
-    placeTwips(bDpto, 5220, 420, 660, 420);
-    auto *fDpto2 = new QGroupBox(this);
-    placeTwips(fDpto2, 120, 2010, 6060, 900);
-    Label4 = new Label(QStringLiteral("Label4"), fDpto2);
-    Label4->setCaption(QStringLiteral("Hasta Departamento"));
-    placeTwips(Label4, 120, 120, 2400, 300);
-    cCodDpto2 = caja("cCodDpto2", fDpto2, Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(cCodDpto2, 120, 420, 700, 420);
-    cDpto2 = caja("cDpto2", fDpto2);
-    placeTwips(cDpto2, 900, 420, 4200, 420);
-    bDpto2 = new TouchButton(QStringLiteral("bDpto2"), QStringLiteral("..."), fDpto2);
-    placeTwips(bDpto2, 5220, 420, 660, 420);
+    // The two department bounds, each in its frame: caption, code, name and picker button.
+    const auto limite = [this](int top, const char *marco, const char *rotulo, const QString &texto,
+                            const char *codigo, const char *nombre, const char *boton) {
+        auto *f = new QGroupBox(this);
+        f->setObjectName(QString::fromLatin1(marco));
+        placeTwips(f, 120, top, 6060, 900);
+        auto *l = new Label(QString::fromLatin1(rotulo), f);
+        l->setCaption(texto);
+        placeTwips(l, 120, 120, 2400, 300);
+        auto *c = caja(codigo, f, Qt::AlignRight | Qt::AlignVCenter);
+        placeTwips(c, 120, 420, 700, 420);
+        auto *n = caja(nombre, f);
+        placeTwips(n, 900, 420, 4200, 420);
+        auto *b = new TouchButton(QString::fromLatin1(boton), QStringLiteral("..."), f);
+        placeTwips(b, 5220, 420, 660, 420);
+        return std::tuple { l, c, n, b };
+    };
+    std::tie(lDpto, cCodDpto, cDpto, bDpto) = limite(
+        1050, "fDpto", "lDpto", QStringLiteral("Desde Departamento"), "cCodDpto", "cDpto", "bDpto");
+    std::tie(Label4, cCodDpto2, cDpto2, bDpto2) = limite(2010, "fDpto2", "Label4",
+        QStringLiteral("Hasta Departamento"), "cCodDpto2", "cDpto2", "bDpto2");
 
     auto *pagos = new QGroupBox(QStringLiteral("Mostrar Tipos pago :"), this);
     placeTwips(pagos, 120, 2970, 6060, 1140);
