@@ -462,7 +462,7 @@ Status ListadoFacturasTotales(
                 + fit(formato.texto(totalDpto), D, 18) + ' ');
             t.linea();
         } else {
-            t.sumaLineas(2);
+            t.cuentaLineas(2);
         }
         totalDpto = {};
         tablas.BorraSubtotales();
@@ -528,7 +528,7 @@ Status ListadoFacturasDetalle(stats::ContextoListado &contexto, const FacturasDi
     while (i < total) {
         t.linea(sp(3) + fit(actual, I, 75));
         t.linea(t.trazo(3, 75));
-        t.sumaLineas(1);
+        t.cuentaLineas(1);
         while (i < total && filas[size_t(i)].Dpto == actual) {
             const FacturaLinea &cab = filas[size_t(i)];
             QByteArray pendiente = sp(13) + fit(QString::number(documentoActual), I, 8);
@@ -565,7 +565,7 @@ Status ListadoFacturasDetalle(stats::ContextoListado &contexto, const FacturasDi
             if (formato.hay())
                 t.linea(fit(formato.conIva(totalDocumento), D, 73));
             else
-                t.sumaLineas(1);
+                t.cuentaLineas(1);
             t.linea(t.trazo(3, 75));
             totalDocumento = {};
             if (i < total)
@@ -580,7 +580,7 @@ Status ListadoFacturasDetalle(stats::ContextoListado &contexto, const FacturasDi
             t.linea();
             t.linea();
         } else {
-            t.sumaLineas(3);
+            t.cuentaLineas(3);
         }
         totalDpto = {};
         if (i < total)

@@ -57,10 +57,10 @@ public:
     void bloque(int limite);
     // A line with no page check (inside a block).
     void linea(const QByteArray &bytes = {});
+    // `lineas` more counted on the page (lines a listing counts that it never wrote).
+    void cuentaLineas(int lineas) { m_contador += lineas; }
     // A line the page does not count (a listing's uncounted total block).
     void lineaSinContar(const QByteArray &bytes);
-    // Lines a layout counts on the page without writing them.
-    void sumaLineas(int n) { m_contador += n; }
     // `margen` blanks and `largo` rule characters: byte 0xC4 on a printer, "-" on screen.
     void regla(int margen, int largo);
     // The bytes of that rule, for a listing that counts it as a line of the page.
