@@ -466,6 +466,10 @@ TEST_P(FacturasDiaTest, InvoiceListingRace)
         EXPECT_FALSE(texto.contains(QStringLiteral("7       Efectivo:")));
         const QString propio = volcado(corre(true, dia()));
         EXPECT_TRUE(propio.contains(QStringLiteral("7       Efectivo:")));
+        // Its one line of 100 and the document's total with 7 %.
+        EXPECT_TRUE(propio.contains(QStringLiteral("Menu del dia    100,00\n") + QString(67, u' ')
+            + QStringLiteral("107,00\n")))
+            << propio.toStdString();
         EXPECT_FALSE(propio.contains(QStringLiteral("8       Efectivo:")));
     }
 }
