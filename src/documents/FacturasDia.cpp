@@ -119,6 +119,40 @@ void leePagos(const platform::RowView &r, int primera, Fila &f, Status &fallo)
     }
 }
 
+// Empties the work table `tabla` (a name of this file), fills it with the statement
+// `insercion` makes of the run's condition and reads `columnas` back in its order, a row at a
+// time through `lee`. A Z box that is no number selects nothing.
+template <typename Fila, typename Lee>
+Result<std::vector<Fila>> llenaYLee(Db &db, const QString &tabla, const SeleccionEstadistica &sel,
+    const FacturasDia &dia, const std::function<QString(const QString &)> &insercion,
+    const QString &columnas, Lee lee)
+{
+    using R = Result<std::vector<Fila>>;
+    if (auto st = vacia(db, tabla); !st.ok())
+        return R::failureOf(st);
+    const auto z = numeroZ(dia.cZ);
+    if (!z)
+        return std::vector<Fila>();
+    auto c = condicion(sel, *z);
+    if (!c.ok())
+        return R::failureOf(c);
+    if (auto llena = db.exec(insercion(c->sql), c->valores); !llena.ok())
+        return R::failureOf(llena);
+    std::vector<Fila> filas;
+    Status fallo;
+    const Status st = db.visit(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ")
+            + tabla + QStringLiteral(" ORDER BY Fila"),
+        {}, [&](const platform::RowView &r) {
+            filas.push_back(lee(r, fallo));
+            return fallo.ok();
+        });
+    if (!st.ok())
+        return R::failureOf(st);
+    if (!fallo.ok())
+        return R::failureOf(fallo);
+    return filas;
+}
+
 Result<QString> nombreHotel(Db &db)
 {
     auto v = db.scalar(QStringLiteral("SELECT NomHotel FROM Configuracion LIMIT 1"));
@@ -250,15 +284,6 @@ Status creaTablasFacturas(Db &db)
 Result<std::vector<FacturaTotales>> SeleccionaTotales(
     Db &db, const SeleccionEstadistica &sel, const FacturasDia &dia)
 {
-    using R = Result<std::vector<FacturaTotales>>;
-    if (auto st = vacia(db, QStringLiteral("LFacturas")); !st.ok())
-        return R::failureOf(st);
-    const auto z = numeroZ(dia.cZ);
-    if (!z)
-        return std::vector<FacturaTotales>();
-    auto c = condicion(sel, *z);
-    if (!c.ok())
-        return R::failureOf(c);
     // A document is one row per room, booking and name its lines agree on; the amount is its
     // lines' units × price less each line's discount.
     const QString numero = dia.albaran ? QStringLiteral("t.Albaran") : QStringLiteral("t.N_Tiquet");
@@ -267,28 +292,26 @@ Result<std::vector<FacturaTotales>> SeleccionaTotales(
     const QString agrupa = QStringLiteral("d.Descripcion, t.Departamento, ") + numero
         + (dia.albaran ? QString() : QStringLiteral(", t.Albaran"))
         + QStringLiteral(", t.Habitacion, t.Reserva, t.Nombre, ") + pagosDe(QStringLiteral("t."));
-    const QString sql = QStringLiteral("INSERT INTO LFacturas (Fila, Dpto, Departamento, Tiquet, "
-                                       "Albaran, Habitacion, Reserva, Nombre, Total, ")
-        + QString::fromLatin1(kPagos)
-        + QStringLiteral(") SELECT ROW_NUMBER() OVER (ORDER BY d.Descripcion, ") + numero
-        + QStringLiteral(", t.Departamento, t.Albaran, COALESCE(t.Habitacion, ''), "
-                         "COALESCE(t.Reserva, ''), COALESCE(t.Nombre, '')), "
-                         "d.Descripcion, t.Departamento, ")
-        + otros
-        + QStringLiteral(", t.Habitacion, t.Reserva, t.Nombre, "
-                         "SUM(t.Unidades * t.Importe * (1 - COALESCE(t.Dto, 0) / 100.0)), ")
-        + pagosDe(QStringLiteral("t."))
-        + QStringLiteral(" FROM TiraZ t INNER JOIN Departamentos d "
-                         "ON t.Departamento = d.IdDepartamento WHERE ")
-        + c->sql + QStringLiteral(" AND ") + numero + QStringLiteral(" > 0 GROUP BY ") + agrupa;
-    if (auto llena = db.exec(sql, c->valores); !llena.ok())
-        return R::failureOf(llena);
-    std::vector<FacturaTotales> filas;
-    Status fallo;
-    const Status st = db.visit(QStringLiteral("SELECT Dpto, Departamento, Tiquet, Albaran, "
-                                              "Habitacion, Reserva, Nombre, ")
-            + QString::fromLatin1(kPagos) + QStringLiteral(" FROM LFacturas ORDER BY Fila"),
-        {}, [&](const platform::RowView &r) {
+    const auto insercion = [&](const QString &donde) {
+        return QStringLiteral("INSERT INTO LFacturas (Fila, Dpto, Departamento, Tiquet, "
+                              "Albaran, Habitacion, Reserva, Nombre, Total, ")
+            + QString::fromLatin1(kPagos)
+            + QStringLiteral(") SELECT ROW_NUMBER() OVER (ORDER BY d.Descripcion, ") + numero
+            + QStringLiteral(", t.Departamento, t.Albaran, COALESCE(t.Habitacion, ''), "
+                             "COALESCE(t.Reserva, ''), COALESCE(t.Nombre, '')), "
+                             "d.Descripcion, t.Departamento, ")
+            + otros
+            + QStringLiteral(", t.Habitacion, t.Reserva, t.Nombre, "
+                             "SUM(t.Unidades * t.Importe * (1 - COALESCE(t.Dto, 0) / 100.0)), ")
+            + pagosDe(QStringLiteral("t."))
+            + QStringLiteral(" FROM TiraZ t INNER JOIN Departamentos d "
+                             "ON t.Departamento = d.IdDepartamento WHERE ")
+            + donde + QStringLiteral(" AND ") + numero + QStringLiteral(" > 0 GROUP BY ") + agrupa;
+    };
+    return llenaYLee<FacturaTotales>(db, QStringLiteral("LFacturas"), sel, dia, insercion,
+        QStringLiteral("Dpto, Departamento, Tiquet, Albaran, Habitacion, Reserva, Nombre, ")
+            + QString::fromLatin1(kPagos),
+        [&](const platform::RowView &r, Status &fallo) {
             FacturaTotales f;
             f.Dpto = r.value(0).toString();
             f.Departamento = r.value(1).toInt();
@@ -297,50 +320,33 @@ Result<std::vector<FacturaTotales>> SeleccionaTotales(
             f.Reserva = reserva(r.value(5));
             f.Nombre = r.value(6).toString();
             leePagos(r, 7, f, fallo);
-            filas.push_back(std::move(f));
-            return fallo.ok();
+            return f;
         });
-    if (!st.ok())
-        return R::failureOf(st);
-    if (!fallo.ok())
-        return R::failureOf(fallo);
-    return filas;
 }
 
 Result<std::vector<FacturaLinea>> SeleccionaDetalle(
     Db &db, const SeleccionEstadistica &sel, const FacturasDia &dia)
 {
-    using R = Result<std::vector<FacturaLinea>>;
-    if (auto st = vacia(db, QStringLiteral("LFacturasDetalle")); !st.ok())
-        return R::failureOf(st);
-    const auto z = numeroZ(dia.cZ);
-    if (!z)
-        return std::vector<FacturaLinea>();
-    auto c = condicion(sel, *z);
-    if (!c.ok())
-        return R::failureOf(c);
     const QString numero = dia.albaran ? QStringLiteral("t.Albaran") : QStringLiteral("t.N_Tiquet");
     // A line's amount less its Dto per cent, as the charge takes it.
-    const QString sql = QStringLiteral("INSERT INTO LFacturasDetalle (Fila, Dpto, Departamento, "
-                                       "Tiquet, Albaran, Sec, Uni, Producto, PU, SubTotal, ")
-        + QString::fromLatin1(kPagos)
-        + QStringLiteral(") SELECT ROW_NUMBER() OVER (ORDER BY t.Departamento, ") + numero
-        + QStringLiteral(", t.Secuencia, t.ID), d.Descripcion, t.Departamento, t.N_Tiquet, "
-                         "t.Albaran, t.Secuencia, t.Unidades, p.Descripcion, t.Importe, "
-                         "t.Unidades * t.Importe * (1 - COALESCE(t.Dto, 0) / 100.0), ")
-        + pagosDe(QStringLiteral("t."))
-        + QStringLiteral(" FROM TiraZ t INNER JOIN Departamentos d "
-                         "ON t.Departamento = d.IdDepartamento INNER JOIN Productos p "
-                         "ON t.Categoria = p.IdCategoria AND t.Codigo = p.IdProducto WHERE ")
-        + c->sql + QStringLiteral(" AND ") + numero + QStringLiteral(" > 0");
-    if (auto llena = db.exec(sql, c->valores); !llena.ok())
-        return R::failureOf(llena);
-    std::vector<FacturaLinea> filas;
-    Status fallo;
-    const Status st = db.visit(QStringLiteral("SELECT Dpto, Departamento, Tiquet, Albaran, Sec, "
-                                              "Uni, Producto, SubTotal, ")
-            + QString::fromLatin1(kPagos) + QStringLiteral(" FROM LFacturasDetalle ORDER BY Fila"),
-        {}, [&](const platform::RowView &r) {
+    const auto insercion = [&](const QString &donde) {
+        return QStringLiteral("INSERT INTO LFacturasDetalle (Fila, Dpto, Departamento, "
+                              "Tiquet, Albaran, Sec, Uni, Producto, PU, SubTotal, ")
+            + QString::fromLatin1(kPagos)
+            + QStringLiteral(") SELECT ROW_NUMBER() OVER (ORDER BY t.Departamento, ") + numero
+            + QStringLiteral(", t.Secuencia, t.ID), d.Descripcion, t.Departamento, t.N_Tiquet, "
+                             "t.Albaran, t.Secuencia, t.Unidades, p.Descripcion, t.Importe, "
+                             "t.Unidades * t.Importe * (1 - COALESCE(t.Dto, 0) / 100.0), ")
+            + pagosDe(QStringLiteral("t."))
+            + QStringLiteral(" FROM TiraZ t INNER JOIN Departamentos d "
+                             "ON t.Departamento = d.IdDepartamento INNER JOIN Productos p "
+                             "ON t.Categoria = p.IdCategoria AND t.Codigo = p.IdProducto WHERE ")
+            + donde + QStringLiteral(" AND ") + numero + QStringLiteral(" > 0");
+    };
+    return llenaYLee<FacturaLinea>(db, QStringLiteral("LFacturasDetalle"), sel, dia, insercion,
+        QStringLiteral("Dpto, Departamento, Tiquet, Albaran, Sec, Uni, Producto, SubTotal, ")
+            + QString::fromLatin1(kPagos),
+        [&](const platform::RowView &r, Status &fallo) {
             FacturaLinea f;
             f.Dpto = r.value(0).toString();
             f.Departamento = r.value(1).toInt();
@@ -350,14 +356,8 @@ Result<std::vector<FacturaLinea>> SeleccionaDetalle(
             f.Producto = r.value(6).toString();
             f.SubTotal = stats::ImporteLeido(r.value(7), fallo);
             leePagos(r, 8, f, fallo);
-            filas.push_back(std::move(f));
-            return fallo.ok();
+            return f;
         });
-    if (!st.ok())
-        return R::failureOf(st);
-    if (!fallo.ok())
-        return R::failureOf(fallo);
-    return filas;
 }
 
 Status ListadoFacturasTotales(
