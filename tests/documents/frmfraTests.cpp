@@ -16,6 +16,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSqlRecord>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -124,9 +125,33 @@ TEST_P(FrmfraVentana, OpensOnTodayAndListsADayOfTheDemo)
         EXPECT_EQ(w->cCodDpto->caption(), QStringLiteral("2"));
         EXPECT_FALSE(w->cDpto->caption().isEmpty());
         EXPECT_NE(w->cDpto->caption(), QStringLiteral("Todos"));
+        // The payment tables take the chosen department's methods, else the terminal's.
+        const auto formas = [&](int dpto) {
+            QStringList l;
+            auto f = db().query(QStringLiteral("SELECT Descripcion FROM Formas_Pago WHERE "
+                                               "IdDepartamento = ? ORDER BY IdCodFormaPago"),
+                { dpto });
+            EXPECT_TRUE(f.ok());
+            if (f.ok())
+                for (const QSqlRecord &r : *f)
+                    l << r.value(0).toString();
+            return l.mid(0, 11);
+        };
+        const auto cargadas = [&] {
+            QStringList l;
+            for (const auto &e : w->tablas().TotalesFormaPago())
+                if (!e.Descripcion.isEmpty())
+                    l << e.Descripcion;
+            return l;
+        };
+        w->LlenaArrays();
+        EXPECT_EQ(cargadas(), formas(2));
         QTest::mouseClick(w->cDpto, Qt::LeftButton);
         EXPECT_EQ(w->cCodDpto->caption(), QString());
         EXPECT_EQ(w->cDpto->caption(), QStringLiteral("Todos"));
+        w->LlenaArrays();
+        EXPECT_EQ(cargadas(), formas(1));
+        EXPECT_NE(formas(1), formas(2));
 
         // Both listings of the day's Z in the viewer; a blank destination becomes the screen.
         w->cZ->setText(z);
