@@ -282,6 +282,46 @@ TEST(ListadoTextoPaginas, PagedListingBreaksEveryFiftyLines)
     EXPECT_EQ(t.contador(), 29);
 }
 
+// A listing's own header and detail limit: its lines after the form feed, its page number,
+// a continuation line of its own from the second page on and the count it starts from.
+TEST(ListadoTextoPaginas, AnOwnHeaderAndDetailLimit)
+{
+    prueba::ContextoGrabado ctx(seleccion(QStringLiteral("Listados")));
+    ListadoTexto &t = ctx.texto(kTitulo, true);
+    t.limiteDetalle(60);
+    t.cabeceraPropia([](ListadoTexto &l) {
+        l.regla(3, 75);
+        l.linea(ListadoTexto::fit(
+            QStringLiteral("Pág. ") + ListadoTexto::cuenta(l.pagina()), QStringLiteral("D"), 75));
+        l.linea(ListadoTexto::fit(QStringLiteral("LISTADO DE FACTURAS"), QStringLiteral("C"), 75));
+        if (l.pagina() == 1)
+            return 10;
+        l.linea("Bar (sigue...)");
+        return 13;
+    });
+    t.cabecera();
+    for (int i = 1; i <= 100; ++i)
+        t.detalle(QByteArray::number(i));
+    t.nota(QStringLiteral("Importes con I.V.A. incluído"), 0);
+    const QList<QByteArray> l = lineas(t.bytes());
+    const QByteArray regla = sp(3) + QByteArray(75, char(0xC4));
+    const QByteArray titulo = sp(28) + "LISTADO DE FACTURAS" + sp(28);
+    // Page 1: counted 10 to 60, 51 lines; page 2: 13 to 60, 48 lines; page 3 the last one.
+    const QList<QByteArray> esperadas = { regla, sp(69) + "P\xe1g. 1"_b, titulo };
+    EXPECT_EQ(l.mid(0, 3), esperadas);
+    EXPECT_EQ(l[3], "1");
+    EXPECT_EQ(l[53], "51");
+    EXPECT_EQ(l.mid(54, 6),
+        (QList<QByteArray> {
+            "\x0C"_b, regla, sp(69) + "P\xe1g. 2"_b, titulo, "Bar (sigue...)", "52" }));
+    EXPECT_EQ(l[59 + 47], "99");
+    EXPECT_EQ(l[59 + 48], "\x0C"_b);
+    EXPECT_EQ(
+        l.mid(59 + 53), (QList<QByteArray> { "100", "Nota: Importes con I.V.A. inclu\xed" "do"_b }));
+    EXPECT_EQ(t.pagina(), 3);
+    EXPECT_EQ(t.contador(), 15);
+}
+
 // A block asks for a new page below its own limit; an unpaged listing never breaks.
 TEST(ListadoTextoPaginas, BlocksKeepTogetherAndUnpagedNeverBreaks)
 {

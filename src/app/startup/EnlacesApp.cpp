@@ -19,6 +19,8 @@
 #include "documents/ListadosFacturas.h"
 #include "documents/OperacionesAnalisis.h"
 #include "documents/RutinasReemision.h"
+#include "documents/frmFec.h"
+#include "documents/frmfra.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
@@ -94,6 +96,8 @@ void instalaEnlacesTerminal()
     plans::registraSelectorImagenes();
     dialogs::RegistraDialogo(
         QStringLiteral("frmPlanos"), [] { return std::make_unique<plans::frmPlanos>(); });
+    // The invoice listing of one day, which no menu offers.
+    documents::frmfra::registra();
 }
 
 void registraVentanasMenu()
@@ -114,6 +118,9 @@ void registraVentanasMenu()
         [](const app::AperturaArea &a) { documents::FrmAnalisis::muestraModal(a.frm); });
     documents::registraListadosFacturas();
     documents::registraOperacionesAnalisis();
+    // The ticket register ("Facturas Detallado").
+    app::registraVentanaArea(QStringLiteral("frmFec"),
+        [](const app::AperturaArea &a) { documents::frmFec::muestraModal(a.frm); });
     documents::registraLibrosAnalisis();
     documents::registraReemision();
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {

@@ -175,6 +175,19 @@ Status fechaSitioDemo(Db &db, const QDateTime &ahora)
                     return hecho;
             }
         }
+        // The catalogue's dates of products added during the month go with it.
+        const auto altas = db.query(QStringLiteral("SELECT IdCategoria, IdProducto, Fecha_Alta "
+                                                   "FROM Productos WHERE Fecha_Alta IS NOT NULL"));
+        if (!altas.ok())
+            return Status::failureOf(altas);
+        for (const QSqlRecord &r : *altas) {
+            const Status hecho = db.deferExec(QStringLiteral("UPDATE Productos SET Fecha_Alta = ? "
+                                                             "WHERE IdCategoria = ? AND "
+                                                             "IdProducto = ?"),
+                { Db::toDate(r.value(2)).addDays(dias), r.value(0), r.value(1) });
+            if (!hecho.ok())
+                return hecho;
+        }
         // The breakfast room's register moves with it, a day at a time from the end it moves
         // towards, so that no day lands on one not yet moved (a room has one row a shift).
         const auto registro = db.query(QStringLiteral("SELECT DISTINCT Fecha FROM Desayunos"));

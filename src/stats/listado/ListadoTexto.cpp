@@ -41,10 +41,15 @@ void ListadoTexto::columnas(const QByteArray &encabezados, int margenRegla, int 
 
 void ListadoTexto::cabecera()
 {
-    const SeleccionEstadistica &sel = m_contexto.seleccion();
     ++m_pagina;
     if (m_paginado && m_pagina > 1)
         m_trabajo.linea(QByteArray(1, kFormFeed));
+    m_contador = m_cabecera ? m_cabecera(*this) : cabeceraEstadistica();
+}
+
+int ListadoTexto::cabeceraEstadistica()
+{
+    const SeleccionEstadistica &sel = m_contexto.seleccion();
     m_trabajo.linea(m_paginado
             ? fit(QStringLiteral("Pág. ") + cuenta(m_pagina), QStringLiteral("D"), kAncho)
             : QByteArray());
@@ -65,12 +70,12 @@ void ListadoTexto::cabecera()
     }
     m_trabajo.linea(m_encabezados);
     regla(m_margenRegla, m_largoRegla);
-    m_contador = 9;
+    return 9;
 }
 
 void ListadoTexto::detalle(const QByteArray &bytes)
 {
-    bloque(kLimiteDetalle);
+    bloque(m_limiteDetalle);
     linea(bytes);
 }
 
@@ -123,7 +128,12 @@ void ListadoTexto::nota()
 
 void ListadoTexto::nota(const QString &texto)
 {
-    linea(QByteArray(5, ' ') + "Nota: " + ListadoTexto::texto(texto));
+    nota(texto, 5);
+}
+
+void ListadoTexto::nota(const QString &texto, int margen)
+{
+    linea(QByteArray(margen, ' ') + "Nota: " + ListadoTexto::texto(texto));
 }
 
 platform::Status ListadoTexto::entrega()

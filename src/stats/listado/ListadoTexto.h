@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace kuz::stats {
@@ -21,6 +22,10 @@ class ContextoListado;
 class ListadoTexto
 {
 public:
+    // A listing's own header: the lines after the form-feed line of every header (it reads
+    // pagina() for its page number); it gives the line count each page starts from.
+    using Cabecera = std::function<int(ListadoTexto &)>;
+
     static constexpr int kAncho = 80;
     static constexpr int kLimiteDetalle = 58; // a detail line after this starts a page
     static constexpr int kLimiteGrupo = 54; // before a group heading
@@ -37,6 +42,12 @@ public:
     void lineaDptos(const QString &texto) { m_lineaDptos = texto; }
     void lineaFechas(const QString &texto) { m_lineaFechas = texto; }
 
+    // The listing's own header in place of the statistics one (whose department and date
+    // lines above are its common cases).
+    void cabeceraPropia(Cabecera cabecera) { m_cabecera = std::move(cabecera); }
+    // A detail line past `limite` counted lines starts a page (kLimiteDetalle unless set).
+    void limiteDetalle(int limite) { m_limiteDetalle = limite; }
+
     // The header block; from the second one on (paged) after a form-feed line.
     void cabecera();
     // A detail line: a full page first gets a new header.
@@ -46,6 +57,8 @@ public:
     void bloque(int limite);
     // A line with no page check (inside a block).
     void linea(const QByteArray &bytes = {});
+    // `lineas` more counted on the page (lines a listing counts that it never wrote).
+    void cuentaLineas(int lineas) { m_contador += lineas; }
     // A line the page does not count (a listing's uncounted total block).
     void lineaSinContar(const QByteArray &bytes);
     // `margen` blanks and `largo` rule characters: byte 0xC4 on a printer, "-" on screen.
@@ -60,6 +73,8 @@ public:
     void nota();
     // 5 blanks, "Nota: " and `texto` ("Importes con I.V.A.").
     void nota(const QString &texto);
+    // `margen` blanks, "Nota: " and `texto`.
+    void nota(const QString &texto, int margen);
 
     // To the printer ("Orbanza", one copy, the retry question while it refuses; given up, the
     // file stays in the temporary folder) or to the screen viewer.
@@ -83,6 +98,8 @@ public:
     static QString porcentaje(double valor); // general form and " %": "12,5 %"
 
 private:
+    int cabeceraEstadistica();
+
     ContextoListado &m_contexto;
     QString m_titulo;
     bool m_paginado;
@@ -90,6 +107,8 @@ private:
     bool m_conPeriodo = true;
     std::optional<QString> m_lineaDptos;
     std::optional<QString> m_lineaFechas;
+    Cabecera m_cabecera;
+    int m_limiteDetalle = kLimiteDetalle;
     QByteArray m_encabezados;
     int m_margenRegla = 5;
     int m_largoRegla = 70;

@@ -540,6 +540,25 @@ TEST_P(SitioDemo, TheMonthsStaffAndStockRowsMoveWithTheHistory)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Listado_Inventario")), 10);
 }
 
+// The catalogue's products added during the history's month move with it; one product is off
+// the screens, and the currency list holds the two codes.
+TEST_P(SitioDemo, TheMonthsNewProductsMoveWithTheHistory)
+{
+    const QDate hoy(2027, 3, 1);
+    creaDemo(QDateTime(hoy, QTime(12, 0)));
+    const auto altas = terminal::ConexionBD().query(
+        QStringLiteral("SELECT Fecha_Alta FROM Productos WHERE Fecha_Alta >= ? AND Fecha_Alta < ? "
+                       "ORDER BY Fecha_Alta"),
+        { hoy.addDays(-30), hoy });
+    ASSERT_TRUE(altas.ok()) << altas.error().toStdString();
+    ASSERT_EQ(altas->size(), 2);
+    EXPECT_EQ(Db::toDate(altas->at(0).value(0)), hoy.addDays(-19));
+    EXPECT_EQ(Db::toDate(altas->at(1).value(0)), hoy.addDays(-6));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Productos WHERE NoVisible = 1")), 1);
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT COUNT(*) FROM Moneda WHERE Sigla IN ('EUR', 'PTA')")), 2);
+}
+
 // The month's gin carries its tonic as combined article, inside the line's price, and some
 // restaurant services are charged at tariffs M and T.
 TEST_P(SitioDemo, TheMonthsGinCarriesItsTonicAndSomeServicesTheirTariff)
