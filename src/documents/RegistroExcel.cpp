@@ -124,21 +124,17 @@ Status ExportaRegistroExcel(stats::ContextoListado &contexto, const OpcionesRegi
         libro->anchoColumna(12, 25);
         libro->anchoColumna(13, 15);
 
-        QHash<int, double> figuras;
+        FigurasIva figuras;
         std::map<int, Departamento> porDpto;
         qint64 pax = 0;
         Importe base, iva, tips, total;
         int fila = 9;
         int posicion = 0;
         for (const DocumentoRegistro &d : docs) {
-            auto it = figuras.find(d.Departamento);
-            if (it == figuras.end()) {
-                auto f = data::DevuelveIva(d.Departamento, false);
-                if (!f.ok())
-                    return Status::failureOf(f);
-                it = figuras.insert(d.Departamento, *f);
-            }
-            CifrasRegistro c = CifrasLibro(d, *it);
+            const auto figura = figuras.de(d.Departamento);
+            if (!figura.ok())
+                return Status::failureOf(figura);
+            CifrasRegistro c = CifrasLibro(d, *figura);
             if (op.sumaTips)
                 c.total += d.tips();
             base += c.base;

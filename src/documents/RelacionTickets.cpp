@@ -82,6 +82,16 @@ CifrasRegistro cifrasSinIva(const DocumentoRegistro &d, double f)
 
 } // namespace
 
+Result<double> FigurasIva::de(int departamento)
+{
+    if (const auto it = m_figuras.constFind(departamento); it != m_figuras.constEnd())
+        return *it;
+    auto f = data::DevuelveIva(departamento, false);
+    if (f.ok())
+        m_figuras.insert(departamento, *f);
+    return f;
+}
+
 Importe DocumentoRegistro::tips() const
 {
     return importe(Tips);
@@ -276,22 +286,18 @@ Status ImprimeRegistro(stats::ContextoListado &contexto, int *lecturasIva)
         contexto.progreso(int(docs.size()), 1);
         t.cabecera();
 
-        QHash<int, double> figuras; // DevuelveIva once a department
+        FigurasIva figuras;
         qint64 pax = 0;
         Importe base, iva, tips, total;
         std::map<int, FilaResumen> resumen { { 0, {} }, { 1000, {} }, { 2100, {} } };
         int posicion = 0;
         for (const DocumentoRegistro &d : docs) {
-            auto it = figuras.find(d.Departamento);
-            if (it == figuras.end()) {
-                auto f = data::DevuelveIva(d.Departamento, false);
-                if (!f.ok())
-                    return Status::failureOf(f);
-                it = figuras.insert(d.Departamento, *f);
-                if (lecturasIva)
-                    *lecturasIva = int(figuras.size());
-            }
-            const double f = *it;
+            const auto figura = figuras.de(d.Departamento);
+            if (!figura.ok())
+                return Status::failureOf(figura);
+            if (lecturasIva)
+                *lecturasIva = figuras.lecturas();
+            const double f = *figura;
             const CifrasRegistro c = CifrasTexto(d, f);
             FilaResumen &fila = resumen[claveResumen(f, c.tasa)];
             fila.base += c.base;

@@ -4,6 +4,7 @@
 #include "platform/core/Result.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -54,6 +55,17 @@ struct CifrasRegistro
     platform::Importe iva;
     platform::Importe total; // base + VAT; tips never
 };
+// The departments' VAT figures (DevuelveIva without percentage), each read once.
+class FigurasIva
+{
+public:
+    platform::Result<double> de(int departamento);
+    int lecturas() const { return int(m_figuras.size()); }
+
+private:
+    QHash<int, double> m_figuras;
+};
+
 // The text listing's figures: the discounted columns when there is a discount.
 CifrasRegistro CifrasTexto(const DocumentoRegistro &d, double f);
 // The workbook's: with a discount, VAT-included departments divide the payments' sum.

@@ -377,7 +377,8 @@ TEST_P(DepartamentosLectura, LaserSwitchAsText)
 
 TEST_P(DepartamentosLectura, AFailedQueryReachesTheCaller)
 {
-    sql(QStringLiteral("DROP VIEW IF EXISTS cDepartamentos;\nDROP TABLE Departamentos;"));
+    sql(QStringLiteral(
+        "DROP VIEW IF EXISTS cDepartamentos;\nDROP VIEW ListFac;\nDROP TABLE Departamentos;"));
     EXPECT_FALSE(DptoSinBotonImprimir(7).ok());
     EXPECT_FALSE(DevuelveIva(7, false).ok());
     EXPECT_FALSE(LeeDepartamento(7).ok());

@@ -76,7 +76,7 @@ TEST_P(LectoresReconectan, OtherFailuresKeepTheConnection)
         "DROP VIEW IF EXISTS cDepartamentos;\nDROP VIEW IF EXISTS cTiraAbiertaAgrupado;\nDROP VIEW "
         "IF EXISTS cTiraAbiertaGrupo;\nDROP VIEW IF EXISTS cTiraAbierta;\nDROP VIEW IF EXISTS "
         "cTiraAbiertaMenus;\nDROP VIEW IF EXISTS cBotones;\nDROP VIEW IF EXISTS "
-        "Listado_Inventario;\nDROP TABLE Productos;\nDROP TABLE "
+        "Listado_Inventario;\nDROP VIEW IF EXISTS ListFac;\nDROP TABLE Productos;\nDROP TABLE "
         "Departamentos;"));
     auto laser = DptoTieneImpLaser(1);
     ASSERT_TRUE(laser.ok());
