@@ -34,6 +34,8 @@
 #include "dialogs/frmTeclado.h"
 #include "dialogs/frmTurno.h"
 #include "documents/FrmAnalisis.h"
+#include "documents/frmFec.h"
+#include "documents/frmfra.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
 #include "maintenance/frmInvi.h"
@@ -262,6 +264,8 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmTrp>("frmTrp"),
         porDefecto<FrmEsta>("FrmEsta"),
         porDefecto<documents::FrmAnalisis>("FrmAnalisis"),
+        porDefecto<documents::frmFec>("frmFec"),
+        porDefecto<documents::frmfra>("frmfra"),
     };
     return lista;
 }
