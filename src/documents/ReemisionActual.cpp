@@ -73,7 +73,7 @@ ResultadoReemision ReemiteTiquetNuevo(QWidget *, const PeticionReemision &petici
     r.albaran = num.nAlbaran;
     nombre = NombreTiquetNuevo(*doc);
 
-    auto impresora = AbreImpresoraTicket(dpto, QStringLiteral("Orbanza"));
+    auto impresora = AbreImpresoraTicket(dpto, QStringLiteral("Orbanza"), true);
     if (!impresora.ok())
         return falla(platform::Status::failureOf(impresora));
     ContextoTiquetNuevo cx;
