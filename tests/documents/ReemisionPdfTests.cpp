@@ -17,6 +17,7 @@
 #include "support/Dialogos.h"
 #include "support/HistoriaVentas.h"
 #include "support/JuegosFuentes.h"
+#include "support/Pantallazo.h"
 #include "support/ProcesoHijo.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
@@ -234,8 +235,13 @@ TEST_P(ReemisionPdf, ElModoDePruebaMuestraElFicheroDeCadaCopia)
         terminal::Param.lTest = QString::fromLatin1(modo);
         QStringList escritos;
         Modal::script([&](QDialog &d) {
-            if (qobject_cast<dialogs::VisorListado *>(&d))
+            if (auto *visor = qobject_cast<dialogs::VisorListado *>(&d)) {
                 escritos << nombres().join(u',');
+                if (escritos.size() == 1)
+                    for (const QSize &t : { QSize(1024, 768), QSize(1920, 1080) })
+                        EXPECT_TRUE(test::guardaEnPantalla(
+                            *visor, QStringLiteral("copia-pdf-modo-prueba-%1").arg(t.width()), t));
+            }
             vistos << test::textoDialogo(d);
             d.accept();
         });
