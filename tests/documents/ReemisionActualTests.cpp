@@ -269,7 +269,8 @@ TEST_P(ReemisionActualTest, AFailureDropsThePageLogsAndTellsAndKeepsTheMargins)
 
 // The test mode's boxes, in their order: the device asked for and the one the job goes to, the
 // logo's pair, the business date before the table line, and TicketBAI's identifier and URL; none
-// for the table line or the block a document does not print, and none at all with lTest "0".
+// for the table line or the block a document does not print, and none at all with lTest "0"; a
+// failure's error before its notice.
 TEST_P(ReemisionActualTest, TestModeShowsItsDiagnosticBoxes)
 {
     const QString url = QStringLiteral("https://batuz.eus/qr?id=TBAI-B2-310326-12");
@@ -319,9 +320,21 @@ TEST_P(ReemisionActualTest, TestModeShowsItsDiagnosticBoxes)
         EXPECT_EQ(cajas, c.cajas);
         EXPECT_EQ(pdfs().size(), c.pdfs);
     }
-    Modal::script({});
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
     EXPECT_EQ(filasError(), 0);
+
+    // A failure: its error in a box of its own before the row and the notice.
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 1"));
+    Param.lRutaFicheroPie = m_spool.filePath(QStringLiteral("no-existe.txt"));
+    Param.lTest = QStringLiteral("1");
+    cajas.clear();
+    ReemiteTiquetNuevo(nullptr, peticion(1524, "2"));
+    Modal::script({});
+    ASSERT_FALSE(cajas.isEmpty());
+    EXPECT_TRUE(cajas.last().startsWith(QStringLiteral("KUZ: ERROR: No se puede leer el fichero")))
+        << cajas.last().toStdString();
+    EXPECT_EQ(filasError(), 1);
+    EXPECT_EQ(avisos.size(), 1);
 }
 
 // On the demo site with ListarTiquetNuevo set: "Listado de Tickets Emitidos"'s print button
