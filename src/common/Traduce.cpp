@@ -49,7 +49,22 @@ void trasFallo(platform::Db &db, const char *paso)
     }
 }
 
+TraduccionesRepetidas *g_traducciones = nullptr;
+
 } // namespace
+
+TraduccionesRepetidas::TraduccionesRepetidas()
+    : m_anterior(g_traducciones)
+{
+    if (!m_anterior)
+        g_traducciones = this;
+}
+
+TraduccionesRepetidas::~TraduccionesRepetidas()
+{
+    if (g_traducciones == this)
+        g_traducciones = m_anterior;
+}
 
 QString Traduce(QString &texto, int idioma)
 {
@@ -60,16 +75,35 @@ QString Traduce(QString &texto, int idioma)
         texto.truncate(cr + 1);
 
     platform::Db &db = terminal::ConexionBD();
-    auto hay = db.scalar(QStringLiteral("SELECT 1 FROM Idiomas LIMIT 1"));
-    if (!hay.ok()) {
-        trasFallo(db, "lectura");
-        EvaluaSecuencia(texto);
+    TraduccionesRepetidas *ambito = g_traducciones;
+    if (!ambito || !ambito->m_hayFilas) {
+        auto hay = db.scalar(QStringLiteral("SELECT 1 FROM Idiomas LIMIT 1"));
+        if (!hay.ok()) {
+            trasFallo(db, "lectura");
+            EvaluaSecuencia(texto);
+            return texto;
+        }
+        if (ambito)
+            ambito->m_hayFilas = !hay->isNull();
+        if (hay->isNull())
+            return texto;
+    } else if (!*ambito->m_hayFilas) {
         return texto;
     }
-    if (hay->isNull())
-        return texto;
 
     EvaluaSecuencia(texto);
+    const QPair<QString, int> clave(texto, idioma);
+    if (ambito) {
+        const auto it = ambito->m_respuestas.constFind(clave);
+        if (it != ambito->m_respuestas.cend())
+            return *it;
+    }
+    // Only an answer the table gave is kept: a failed lookup is tried again.
+    const auto guarda = [&](const QString &respuesta) {
+        if (ambito)
+            ambito->m_respuestas.insert(clave, respuesta);
+        return respuesta;
+    };
 
     auto fila = db.first(lectura(idioma), { texto });
     if (!fila.ok()) {
@@ -83,15 +117,17 @@ QString Traduce(QString &texto, int idioma)
                            "Idioma4, Idioma5) VALUES (?, '', '', '', '', '') "
                            "ON CONFLICT (Texto) DO NOTHING"),
             { texto });
-        if (!alta.ok())
+        if (!alta.ok()) {
             trasFallo(db, "alta");
-        return texto;
+            return texto;
+        }
+        return guarda(texto);
     }
     if (idioma < 1 || idioma > 5)
-        return texto;
+        return guarda(texto);
     const QVariant v = fila.value()->value(0);
     const QString traduccion = v.isNull() ? QString() : v.toString();
-    return traduccion.isEmpty() ? texto : traduccion;
+    return guarda(traduccion.isEmpty() ? texto : traduccion);
 }
 
 void TraduceVentana(QWidget &ventana, int idioma, const QStringList &sinTraducir)

@@ -1,6 +1,8 @@
 #include "documents/ComandosReemision.h"
 
 #include "common/Avisos.h"
+#include "common/Traduce.h"
+#include "data/lookups/Lectura.h"
 #include "documents/ComandosAnalisis.h"
 #include "documents/FrmAnalisis.h"
 #include "terminal/Globals.h"
@@ -118,6 +120,10 @@ CambiosAnalisis ImprimeTicketsPDF(QWidget *ventana, const SeleccionAnalisis &sel
             documentos, "los documentos de la selección", QStringLiteral("Imprimir Tickets a PDF")))
         return {};
     terminal::Param.lLaser = QStringLiteral("1");
+    // Every document asks the same labels, department, payment methods and printer of the
+    // settings, which the batch never writes: read once for the run.
+    common::TraduccionesRepetidas traducciones;
+    data::lectura::LecturasRepetidas ajustes(data::lectura::kTablasAjustesImpresion);
     SeleccionAnalisis actual = sel;
     CambiosAnalisis cambios;
     int fallidos = 0;

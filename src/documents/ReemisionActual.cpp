@@ -5,6 +5,7 @@
 #include "printing/page/DispositivoPagina.h"
 #include "printing/ticket/TicketCerrado.h"
 #include "printing/ticket/TiquetNuevo.h"
+#include "terminal/AvisoPrueba.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -58,6 +59,7 @@ ResultadoReemision ReemiteTiquetNuevo(QWidget *, const PeticionReemision &petici
     NumerosTiquetNuevo num { peticion.tiquet, peticion.albaran };
     QString nombre = QStringLiteral("Tiquet %1").arg(peticion.tiquet);
     const auto falla = [&](const platform::Status &s) {
+        terminal::AvisoPrueba(QStringLiteral("ERROR: ") + s.error());
         (void)data::registraErrorOperacion(
             terminal::ConexionBD(), s.code(), s.error(), num.nTiquet, num.nAlbaran);
         common::MuestraAviso(
@@ -73,7 +75,7 @@ ResultadoReemision ReemiteTiquetNuevo(QWidget *, const PeticionReemision &petici
     r.albaran = num.nAlbaran;
     nombre = NombreTiquetNuevo(*doc);
 
-    auto impresora = AbreImpresoraTicket(dpto, QStringLiteral("Orbanza"));
+    auto impresora = AbreImpresoraTicket(dpto, QStringLiteral("Orbanza"), true);
     if (!impresora.ok())
         return falla(platform::Status::failureOf(impresora));
     ContextoTiquetNuevo cx;

@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
+#include "dialogs/VisorListado.h"
 #include "documents/ReemisionTexto.h"
 #include "documents/RutinasReemision.h"
 #include "platform/printing/RawPrinter.h"
@@ -109,6 +110,10 @@ CopiaPdf EscribeCopiaPdf(
     if (!escrita.ok())
         return fallida(escrita.error()); // the copy dropped its page, and the reservation
     copia.ruta = pdf.ruta;
+    // The test mode shows the job's print file, as the other reprints do; no other diagnostics.
+    if (terminal::Param.lTest == QLatin1String("1"))
+        dialogs::VisorListado::muestra(
+            aparte.bytes(), aparte.codigoPagina(), QStringLiteral("Tiquet"));
     return copia;
 }
 

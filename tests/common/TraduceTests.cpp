@@ -144,6 +144,53 @@ TEST_P(Traduccion, AServerThatKillsTheSessionIsSurvived)
     EXPECT_EQ(Traduce(u, 2), QStringLiteral("Total EN"));
 }
 
+// Inside a run's scope a text is looked up once per language, a text added by the first lookup
+// included; outside it, and in the next scope, every call reads the table afresh.
+TEST_P(Traduccion, ARunScopeKeepsTheFirstAnswersAndNoneOutlivesIt)
+{
+    const struct
+    {
+        const char *texto;
+        int idioma;
+        const char *primera; // the answer read in the scope
+        const char *cambio; // the translation written meanwhile
+    } cases[] = {
+        { "Total", 2, "Total EN", "UPDATE Idiomas SET Idioma2 = 'Sum' WHERE Texto = 'Total'" },
+        { "Nuevo", 2, "Nuevo", "UPDATE Idiomas SET Idioma2 = 'Sum' WHERE Texto = 'Nuevo'" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromUtf8(c.texto);
+        {
+            TraduccionesRepetidas ambito;
+            QString t = texto;
+            EXPECT_EQ(Traduce(t, c.idioma), QString::fromUtf8(c.primera));
+            sql(QString::fromUtf8(c.cambio));
+            t = texto;
+            EXPECT_EQ(Traduce(t, c.idioma), QString::fromUtf8(c.primera));
+            EXPECT_EQ(filas(texto), 1);
+        }
+        QString t = texto;
+        EXPECT_EQ(Traduce(t, c.idioma), QStringLiteral("Sum"));
+        TraduccionesRepetidas siguiente;
+        t = texto;
+        EXPECT_EQ(Traduce(t, c.idioma), QStringLiteral("Sum"));
+    }
+    // An empty table is asked again once the scope is gone.
+    sql(QStringLiteral("DELETE FROM Idiomas"));
+    {
+        TraduccionesRepetidas ambito;
+        QString t = QStringLiteral("Total");
+        EXPECT_EQ(Traduce(t, 2), QStringLiteral("Total"));
+        sql(QStringLiteral("INSERT INTO Idiomas (Texto, Idioma1, Idioma2, Idioma3, Idioma4, "
+                           "Idioma5) VALUES ('Total', '', 'Sum', '', '', '')"));
+        t = QStringLiteral("Total");
+        EXPECT_EQ(Traduce(t, 2), QStringLiteral("Total"));
+    }
+    QString t = QStringLiteral("Total");
+    EXPECT_EQ(Traduce(t, 2), QStringLiteral("Sum"));
+}
+
 TEST_P(Traduccion, DemoTranslatesCommonTicketTexts)
 {
     sql(QStringLiteral("DELETE FROM Idiomas;"));

@@ -267,6 +267,76 @@ TEST_P(ReemisionActualTest, AFailureDropsThePageLogsAndTellsAndKeepsTheMargins)
     EXPECT_EQ(printing::PaginadoActual().nCabecera, 3);
 }
 
+// The test mode's boxes, in their order: the device asked for and the one the job goes to, the
+// logo's pair, the business date before the table line, and TicketBAI's identifier and URL; none
+// for the table line or the block a document does not print, and none at all with lTest "0"; a
+// failure's error before its notice.
+TEST_P(ReemisionActualTest, TestModeShowsItsDiagnosticBoxes)
+{
+    const QString url = QStringLiteral("https://batuz.eus/qr?id=TBAI-B2-310326-12");
+    auto r = db().exec(QStringLiteral("UPDATE TiraZ SET Huella_TBAI = ?, URL_QR_TBAI = ? WHERE "
+                                      "Departamento = 2"),
+        { QStringLiteral("TBAI-B2-310326-12"), url });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    Param.lActivadoConexionTicketBAI = 1;
+    const QStringList impresora { "KUZ: Laser", "KUZ: Laser", "KUZ: Voy a imprimir imagen logo",
+        "KUZ: Ok imagen" };
+    struct Caso
+    {
+        const char *nombre;
+        const char *lTest;
+        const char *lAmpliaMesa;
+        PeticionReemision p;
+        int pdfs;
+        QStringList cajas;
+    };
+    const Caso casos[] = {
+        { "off", "0", "0", peticion(1524, "2"), 1, {} },
+        { "a ticket", "1", "0", peticion(1524, "2"), 1,
+            impresora
+                + QStringList { "KUZ: 31/03/2026", "KUZ: Imprime Huella", "KUZ: TBAI-B2-310326-12",
+                    "KUZ: Imprime URL_QR_TBAI", "KUZ: " + url } },
+        { "no table line", "2", "1", peticion(1524, "2"), 1,
+            impresora
+                + QStringList { "KUZ: Imprime Huella", "KUZ: TBAI-B2-310326-12",
+                    "KUZ: Imprime URL_QR_TBAI", "KUZ: " + url } },
+        { "a delivery note", "1", "0", peticion(77, "1", "Albaranes"), 1,
+            impresora + QStringList { "KUZ: 29/03/2026" } },
+        { "no such document", "1", "0", peticion(1599, "1"), 0, {} },
+    };
+    QStringList cajas;
+    Modal::script([&cajas](QDialog &d) {
+        cajas << test::textoDialogo(d);
+        d.accept();
+    });
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lTest = QString::fromLatin1(c.lTest);
+        Param.lAmpliaMesa = QString::fromLatin1(c.lAmpliaMesa);
+        cajas.clear();
+        for (const QString &f : pdfs())
+            QFile::remove(f);
+        ReemiteTiquetNuevo(nullptr, c.p);
+        EXPECT_EQ(cajas, c.cajas);
+        EXPECT_EQ(pdfs().size(), c.pdfs);
+    }
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(filasError(), 0);
+
+    // A failure: its error in a box of its own before the row and the notice.
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 1"));
+    Param.lRutaFicheroPie = m_spool.filePath(QStringLiteral("no-existe.txt"));
+    Param.lTest = QStringLiteral("1");
+    cajas.clear();
+    ReemiteTiquetNuevo(nullptr, peticion(1524, "2"));
+    Modal::script({});
+    ASSERT_FALSE(cajas.isEmpty());
+    EXPECT_TRUE(cajas.last().startsWith(QStringLiteral("KUZ: ERROR: No se puede leer el fichero")))
+        << cajas.last().toStdString();
+    EXPECT_EQ(filasError(), 1);
+    EXPECT_EQ(avisos.size(), 1);
+}
+
 // On the demo site with ListarTiquetNuevo set: "Listado de Tickets Emitidos"'s print button
 // reprints the ticket typed, of the browsed date, as a PDF under the spool.
 class ReemisionActualDemo : public test::DbTest

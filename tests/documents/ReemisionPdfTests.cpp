@@ -7,6 +7,7 @@
 #include "documents/ReemisionTexto.h"
 
 #include "data/lookups/Departamentos.h"
+#include "dialogs/VisorListado.h"
 
 #include "platform/forms/Modal.h"
 #include "printing/page/ImpresionPagina.h"
@@ -16,6 +17,7 @@
 #include "support/Dialogos.h"
 #include "support/HistoriaVentas.h"
 #include "support/JuegosFuentes.h"
+#include "support/Pantallazo.h"
 #include "support/ProcesoHijo.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
@@ -222,6 +224,40 @@ TEST_P(ReemisionPdf, UnaCarpetaQueNoSePuedeEscribirLoDiceUnaVezYParaElLote)
     EXPECT_EQ(vistos,
         QStringList { QStringLiteral("Error: No se puede escribir el documento «%1»")
                           .arg(carpeta + "77.pdf") });
+}
+
+// The test mode "1" shows each copy's print file in the listing viewer once its PDF is written;
+// no other diagnostics, and nothing at all under any other value.
+TEST_P(ReemisionPdf, ElModoDePruebaMuestraElFicheroDeCadaCopia)
+{
+    for (const char *modo : { "0", "2", "1" }) {
+        SCOPED_TRACE(modo);
+        terminal::Param.lTest = QString::fromLatin1(modo);
+        QStringList escritos;
+        Modal::script([&](QDialog &d) {
+            if (auto *visor = qobject_cast<dialogs::VisorListado *>(&d)) {
+                escritos << nombres().join(u',');
+                if (escritos.size() == 1)
+                    for (const QSize &t : { QSize(1024, 768), QSize(1920, 1080) })
+                        EXPECT_TRUE(test::guardaEnPantalla(
+                            *visor, QStringLiteral("copia-pdf-modo-prueba-%1").arg(t.width()), t));
+            }
+            vistos << test::textoDialogo(d);
+            d.accept();
+        });
+        vistos.clear();
+        QDir(carpeta).removeRecursively();
+        ImprimeTicketsPDF(nullptr, sel);
+        const bool muestra = modo[0] == '1';
+        EXPECT_EQ(vistos.size(), muestra ? 4 : 1) << vistos.join(u'|').toStdString();
+        EXPECT_EQ(vistos.last(), QStringLiteral("Terminado: Proceso Finalizado"));
+        // Each viewer opens once its own file is there.
+        const QStringList esperados = muestra
+            ? QStringList { "77.pdf", "1524.pdf,77.pdf", "1524-5.pdf,1524.pdf,77.pdf" }
+            : QStringList();
+        EXPECT_EQ(escritos, esperados);
+    }
+    terminal::Param.lTest = QStringLiteral("0");
 }
 
 // Under lImpresoraPred each copy loads the default printer's profile: without it no document is

@@ -27,6 +27,7 @@
 #include "printing/ticket/QrDocumento.h"
 #include "printing/ticket/TextoTicketFinal.h"
 #include "printing/ticket/TrazoPagina.h"
+#include "terminal/AvisoPrueba.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -762,8 +763,11 @@ Result<QByteArray> DibujaTicketCerrado(
     return aparte;
 }
 
-Result<DispositivoPagina *> AbreImpresoraTicket(int nDpto, const QString &nombreDoc)
+Result<DispositivoPagina *> AbreImpresoraTicket(
+    int nDpto, const QString &nombreDoc, bool diagnostico)
 {
+    // The device the page printer opened last: a job whose printer is not there goes to it.
+    static QString sistema;
     using R = Result<DispositivoPagina *>;
     QString impresora;
     if (terminal::activo(terminal::Param.lImpresoraPred)) {
@@ -781,11 +785,18 @@ Result<DispositivoPagina *> AbreImpresoraTicket(int nDpto, const QString &nombre
     if (!perfil.ok())
         return R::failureOf(perfil);
 
+    const QString dispositivo = DispositivoImpresora(impresora);
+    if (diagnostico)
+        terminal::AvisoPrueba(dispositivo);
     auto abierta = AbreImpresoraPagina(impresora, nombreDoc);
-    if (abierta.ok())
+    if (abierta.ok()) {
         ObjImpresion = std::move(abierta.value());
-    else if (!ObjImpresion || ObjImpresion->terminado())
+        sistema = dispositivo;
+    } else if (!ObjImpresion || ObjImpresion->terminado()) {
         return R::failureOf(abierta); // no printer of that name, and none open to stay with
+    }
+    if (diagnostico)
+        terminal::AvisoPrueba(sistema);
     if (terminal::activo(terminal::Param.lBandejaImpresion))
         ObjImpresion->setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
     return ObjImpresion.get();

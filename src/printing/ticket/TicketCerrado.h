@@ -54,8 +54,10 @@ platform::Status ImprimeTicketCerrado(LlamadaTicketCerrado &llamada);
 // document.
 // The page printer of a department's tickets, opened on ObjImpresion with its document titled
 // `nombreDoc`: the default printer under lImpresoraPred, else the department's first, its profile
-// loaded, its paper bin set; the printer open before stays when the one named is not there.
-platform::Result<DispositivoPagina *> AbreImpresoraTicket(int nDpto, const QString &nombreDoc);
+// loaded, its paper bin set; the printer open before stays when the one named is not there. With
+// `diagnostico`, the test mode names the device asked for and the one the job goes to.
+platform::Result<DispositivoPagina *> AbreImpresoraTicket(
+    int nDpto, const QString &nombreDoc, bool diagnostico = false);
 
 platform::Result<QByteArray> DibujaTicketCerrado(
     DispositivoPagina &dispositivo, LlamadaTicketCerrado &llamada);

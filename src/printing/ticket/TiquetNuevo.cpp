@@ -20,6 +20,7 @@
 #include "printing/ticket/QrDocumento.h"
 #include "printing/ticket/TextoTicketFinal.h"
 #include "printing/ticket/TrazoPagina.h"
+#include "terminal/AvisoPrueba.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -239,6 +240,8 @@ Status Tiquet::cabecera()
     v.mesa = texto(fila, QStringLiteral("Mesa"));
     v.fecha
         = fila.value(QStringLiteral("FechaHotel")).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.lineaMesa)
+        terminal::AvisoPrueba(v.fecha);
     DibujaLineasCabecera(d, kCabeceraTiquetNuevo, v);
 
     const QString habitacion = texto(fila, QStringLiteral("Habitacion"));
@@ -824,6 +827,16 @@ Status Tiquet::ticketBai()
     if (num.nAlbaran != 0 || terminal::Param.lActivadoConexionTicketBAI == 0)
         return {};
     KUZ_PRUEBA(cabe(5 * d.textHeight() + 2));
+    // The symbol is painted from memory: the diagnostics name the text it encodes, no file.
+    if (terminal::ModoPrueba()) {
+        KUZ_VALOR(bloque, bloqueQr(doc, cx.nDpto, SistemaFiscal::TicketBai));
+        if (bloque) {
+            terminal::AvisoPrueba(QStringLiteral("Imprime Huella"));
+            terminal::AvisoPrueba(bloque->huella);
+            terminal::AvisoPrueba(QStringLiteral("Imprime URL_QR_TBAI"));
+            terminal::AvisoPrueba(bloque->texto);
+        }
+    }
     return DibujaBloqueTicketBai(d, doc, cx.nDpto);
 }
 
@@ -835,7 +848,9 @@ Status dibuja(Tiquet &t)
     KUZ_VALOR(club, importe(t.fila, QStringLiteral("DtoClub")));
     t.nDtoClub = club;
     t.nDtoTiquet = t.fila.value(QStringLiteral("Dto")).toDouble();
+    terminal::AvisoPrueba(QStringLiteral("Voy a imprimir imagen logo"));
     KUZ_PRUEBA(t.logo());
+    terminal::AvisoPrueba(QStringLiteral("Ok imagen"));
     KUZ_PRUEBA(t.cabecera());
     KUZ_PRUEBA(t.lineas());
     KUZ_PRUEBA(t.totales());
