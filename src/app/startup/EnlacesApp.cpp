@@ -17,6 +17,7 @@
 #include "documents/FrmAnalisis.h"
 #include "documents/LibrosAnalisis.h"
 #include "documents/ListadosFacturas.h"
+#include "documents/frmFec.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
@@ -111,6 +112,9 @@ void registraVentanasMenu()
     app::registraVentanaArea(QStringLiteral("FrmAnalisis"),
         [](const app::AperturaArea &a) { documents::FrmAnalisis::muestraModal(a.frm); });
     documents::registraListadosFacturas();
+    // The ticket register ("Facturas Detallado").
+    app::registraVentanaArea(QStringLiteral("frmFec"),
+        [](const app::AperturaArea &a) { documents::frmFec::muestraModal(a.frm); });
     documents::registraLibrosAnalisis();
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
         maintenance::frmProd::muestraModal(qobject_cast<platform::Form *>(a.frm));

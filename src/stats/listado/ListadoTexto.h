@@ -57,6 +57,8 @@ public:
     void bloque(int limite);
     // A line with no page check (inside a block).
     void linea(const QByteArray &bytes = {});
+    // `lineas` more counted on the page (lines a listing counts that it never wrote).
+    void cuentaLineas(int lineas) { m_contador += lineas; }
     // A line the page does not count (a listing's uncounted total block).
     void lineaSinContar(const QByteArray &bytes);
     // `margen` blanks and `largo` rule characters: byte 0xC4 on a printer, "-" on screen.
