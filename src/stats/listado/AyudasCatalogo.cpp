@@ -141,7 +141,13 @@ Result<QSet<QPair<int, int>>> AyudasCatalogo::vendidos(
 
 QString AyudasCatalogo::descripcionNumero(const QString &descripcion)
 {
-    const auto n = common::NumeroTecleado(descripcion.trimmed());
+    // Most descriptions are words: no number to read in them.
+    const QString t = descripcion.trimmed();
+    if (t.isEmpty()
+        || !(t.front().isDigit() || t.front() == u'-' || t.front() == u'+' || t.front() == u','
+            || t.front() == u'.'))
+        return descripcion;
+    const auto n = common::NumeroTecleado(t);
     return n ? common::FormatoComa(*n, 0, true) : descripcion;
 }
 
