@@ -1,5 +1,5 @@
 // The ticket register and the catalogue listings over the benchmarks' year of 1,000,000
-// closed lines in 100,000 documents (four departments: 10 % VAT included, 10 % included,
+// closed lines (four departments: 10 % VAT included, 10 % included,
 // 4 % included and 10 % added), each beside its floor.
 // Registro: "REGISTRO TICKETS KUZ" of the year's documents to a spool: printer;
 // RegistroFloor: ListFac read whole and bare with the register's selection and order.
@@ -8,11 +8,22 @@
 // KUZ_TEST_PG is set. KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's spool
 // folder and workbooks.
 //
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (load average 11.7 at the
+// start, 7.2 at the end; PostgreSQL local; the year holds 250,000 documents, four lines each):
+// SQLite: Registro 5,675 ms over a floor of 3,757 ms (1.51 x); PostgreSQL: Registro 5,820 ms
+// over 4,103 ms (1.42 x). Both within 2 x their floor and under 20 s; ivaReads 4 on both.
+//
 // ProductosFechaAlta: "Listado Productos x Fecha Alta" of the 2,000 products, all added in the
 // year, to a spool: printer; ProductosFechaAltaFloor: its statement read whole and bare.
 // ProductosNoVisible: "Listado Productos desactivados(NO VISIBLE)" as a workbook of the 2,000
 // products, all deactivated, against the year's sales; ProductosNoVisibleFloor: its reads (the
 // tariffs' names, the deactivated products, the products sold in the year) whole and bare.
+// Medians of --benchmark_repetitions=3, the same machine (load average 15.3 at the start, 17.4
+// at the end): SQLite: ProductosFechaAlta 27.7 ms over a floor of 8.4 ms (3.3 x),
+// ProductosNoVisible 691 ms over 755 ms (0.92 x); PostgreSQL: ProductosFechaAlta 32.4 ms over
+// 15.3 ms (2.1 x), ProductosNoVisible 220 ms over 246 ms (0.89 x). The products by date added
+// miss 2 x: their floor reads 2,000 short rows in a few milliseconds, less than writing and
+// spooling the listing's 2,339 lines of 138 characters costs.
 //
 // Each family of cases registers in its own routine below.
 
@@ -46,12 +57,18 @@ bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carp
 {
     if (!test::abreAnoVentas(state, engine, QStringLiteral("registers"), carpeta, kLineas))
         return false;
-    const auto st = ConexionBD().exec(
-        QStringLiteral("UPDATE Departamentos SET IVA = 4, IdCodIVA = 1 WHERE IdDepartamento = 3"));
-    if (!st.ok()) {
-        state.SkipWithError(qPrintable(st.error()));
-        test::cierraTerminalListados();
-        return false;
+    // The hotel's name in the headers, so that no run meets its notice.
+    for (const char *sql :
+        { "UPDATE Departamentos SET IVA = 4, IdCodIVA = 1 WHERE IdDepartamento = 3",
+            "INSERT INTO Configuracion (NomHotel) SELECT 'Hotel' WHERE NOT EXISTS "
+            "(SELECT 1 FROM Configuracion)",
+            "UPDATE Configuracion SET NomHotel = 'Hotel'" }) {
+        const auto st = ConexionBD().exec(QString::fromLatin1(sql));
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            test::cierraTerminalListados();
+            return false;
+        }
     }
     return true;
 }

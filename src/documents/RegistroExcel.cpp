@@ -70,6 +70,9 @@ Status ExportaRegistroExcel(stats::ContextoListado &contexto, const OpcionesRegi
         data::lectura::LecturasRepetidas ajustes(
             data::lectura::kTablasAjustesImpresion + QStringList { QStringLiteral("Clientes") });
         const stats::SeleccionEstadistica &sel = contexto.seleccion();
+        // Before the read transaction: a text not yet in the table is added to it.
+        const QString pctIva = traduce("% IVA"), cuotaIva = traduce("Cuota IVA"),
+                      totalIva = traduce("TOTAL IVA");
         platform::ReadTransaction lectura(contexto.db());
         auto hotel
             = contexto.db().scalar(QStringLiteral("SELECT NomHotel FROM Configuracion LIMIT 1"));
@@ -114,10 +117,9 @@ Status ExportaRegistroExcel(stats::ContextoListado &contexto, const OpcionesRegi
         libro->fuente(1, 12, LibroListado::kRojo, 14, true);
         libro->encabezados(
             { QStringLiteral("Fecha"), QStringLiteral("Ticket"), QStringLiteral("Hab"),
-                QStringLiteral("Pax"), QStringLiteral("Base Imp."), traduce("% IVA"),
-                traduce("Cuota IVA"), QStringLiteral("Tips"), QStringLiteral("Total"),
-                QStringLiteral("F.Pago"), QStringLiteral("CIF"), QStringLiteral("Cliente"),
-                QStringLiteral("Dpto") },
+                QStringLiteral("Pax"), QStringLiteral("Base Imp."), pctIva, cuotaIva,
+                QStringLiteral("Tips"), QStringLiteral("Total"), QStringLiteral("F.Pago"),
+                QStringLiteral("CIF"), QStringLiteral("Cliente"), QStringLiteral("Dpto") },
             13);
         libro->anchoColumna(12, 25);
         libro->anchoColumna(13, 15);
@@ -197,7 +199,7 @@ Status ExportaRegistroExcel(stats::ContextoListado &contexto, const OpcionesRegi
         libro->bordes({ s, 1, s, 9 });
         libro->texto(s, 1, QStringLiteral("* * * RESUMEN * * *"));
         libro->texto(s, 3, QStringLiteral("BASE IMP."));
-        libro->texto(s, 4, traduce("TOTAL IVA"));
+        libro->texto(s, 4, totalIva);
         libro->texto(s, 5, QStringLiteral("TOTAL FACTURA"));
         for (const auto &[codigo, dp] : porDpto) {
             // Department 0 is in the totals only.

@@ -68,6 +68,18 @@ double tasaDe(double f)
     return std::round((f < 1 ? f * 100 : (f - 1) * 100) * 100) / 100;
 }
 
+// VAT added to the prices: the amount (less its discount) is the base.
+CifrasRegistro cifrasSinIva(const DocumentoRegistro &d, double f)
+{
+    CifrasRegistro c;
+    c.tasa = tasaDe(f);
+    const Importe neto = d.Dto > 0 ? d.totalFra : d.baseImp;
+    c.base = neto.redondea(2);
+    c.iva = neto.multiplica(1 + f, 2) - c.base;
+    c.total = c.base + c.iva;
+    return c;
+}
+
 } // namespace
 
 Importe DocumentoRegistro::tips() const
@@ -77,20 +89,16 @@ Importe DocumentoRegistro::tips() const
 
 CifrasRegistro CifrasTexto(const DocumentoRegistro &d, double f)
 {
+    if (f <= 1)
+        return cifrasSinIva(d, f);
     CifrasRegistro c;
     c.tasa = tasaDe(f);
-    if (f > 1) {
-        if (d.Dto > 0) {
-            c.base = d.totalFra.redondea(2);
-            c.iva = (d.totalFraIva - c.base).redondea(2);
-        } else {
-            c.base = d.baseImp.divide(f, 2);
-            c.iva = (d.baseImp - c.base).redondea(2);
-        }
+    if (d.Dto > 0) {
+        c.base = d.totalFra.redondea(2);
+        c.iva = (d.totalFraIva - c.base).redondea(2);
     } else {
-        const Importe neto = d.Dto > 0 ? d.totalFra : d.baseImp;
-        c.base = neto.redondea(2);
-        c.iva = neto.multiplica(1 + f, 2) - c.base;
+        c.base = d.baseImp.divide(f, 2);
+        c.iva = (d.baseImp - c.base).redondea(2);
     }
     c.total = c.base + c.iva;
     return c;
@@ -98,22 +106,18 @@ CifrasRegistro CifrasTexto(const DocumentoRegistro &d, double f)
 
 CifrasRegistro CifrasLibro(const DocumentoRegistro &d, double f)
 {
+    if (f <= 1)
+        return cifrasSinIva(d, f);
     CifrasRegistro c;
     c.tasa = tasaDe(f);
-    if (f > 1) {
-        Importe bruto = d.baseImp;
-        if (d.Dto > 0) {
-            bruto = Importe();
-            for (const Importe &i : d.impIva)
-                bruto += i;
-        }
-        c.base = bruto.divide(f, 2);
-        c.iva = (bruto - c.base).redondea(2);
-    } else {
-        const Importe neto = d.Dto > 0 ? d.totalFra : d.baseImp;
-        c.base = neto.redondea(2);
-        c.iva = neto.multiplica(1 + f, 2) - c.base;
+    Importe bruto = d.baseImp;
+    if (d.Dto > 0) {
+        bruto = Importe();
+        for (const Importe &i : d.impIva)
+            bruto += i;
     }
+    c.base = bruto.divide(f, 2);
+    c.iva = (bruto - c.base).redondea(2);
     c.total = c.base + c.iva;
     return c;
 }

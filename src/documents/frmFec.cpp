@@ -16,6 +16,8 @@
 #include <QFrame>
 #include <QGroupBox>
 
+#include <tuple>
+
 namespace kuz::documents {
 
 using namespace platform;
@@ -54,9 +56,9 @@ frmFec::frmFec()
     setWindowTitle(QStringLiteral("Relación Tickets KUZ"));
     setWindowFlags(
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setSizeTwips(6300, 5400);
+    setSizeTwips(6300, 5700);
 
-    auto *fechas = new QGroupBox(QStringLiteral("Fechas"), this);
+    auto *fechas = new QGroupBox(this);
     placeTwips(fechas, 120, 90, 6060, 900);
     Label1 = new Label(QStringLiteral("Label1"), fechas);
     Label1->setCaption(QStringLiteral("Desde :"));
@@ -69,30 +71,30 @@ frmFec::frmFec()
     cFecFin = fecha("cFecFin", fechas);
     placeTwips(cFecFin, 3900, 320, 1900, 420);
 
-    auto *fDpto = new QGroupBox(this);
-    fDpto->setObjectName(QStringLiteral("fDpto"));
-    placeTwips(fDpto, 120, 1050, 6060, 1380);
-    lDpto = new Label(QStringLiteral("lDpto"), fDpto);
-    lDpto->setCaption(QStringLiteral("Desde Departamento"));
-    placeTwips(lDpto, 120, 120, 2400, 300);
-    cCodDpto = caja("cCodDpto", fDpto, Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(cCodDpto, 120, 420, 700, 420);
-    cDpto = caja("cDpto", fDpto);
-    placeTwips(cDpto, 900, 420, 4200, 420);
-    bDpto = new TouchButton(QStringLiteral("bDpto"), QStringLiteral("..."), fDpto);
-    placeTwips(bDpto, 5220, 420, 660, 420);
-    Label4 = new Label(QStringLiteral("Label4"), fDpto);
-    Label4->setCaption(QStringLiteral("Hasta Departamento"));
-    placeTwips(Label4, 120, 880, 2400, 300);
-    cCodDpto2 = caja("cCodDpto2", fDpto, Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(cCodDpto2, 2520, 860, 700, 420);
-    cDpto2 = caja("cDpto2", fDpto);
-    placeTwips(cDpto2, 3300, 860, 1800, 420);
-    bDpto2 = new TouchButton(QStringLiteral("bDpto2"), QStringLiteral("..."), fDpto);
-    placeTwips(bDpto2, 5220, 860, 660, 420);
+    // The two department bounds, each in its frame: caption, code, name and picker button.
+    const auto limite = [this](int top, const char *marco, const char *rotulo, const QString &texto,
+                            const char *codigo, const char *nombre, const char *boton) {
+        auto *f = new QGroupBox(this);
+        f->setObjectName(QString::fromLatin1(marco));
+        placeTwips(f, 120, top, 6060, 900);
+        auto *l = new Label(QString::fromLatin1(rotulo), f);
+        l->setCaption(texto);
+        placeTwips(l, 120, 120, 2400, 300);
+        auto *c = caja(codigo, f, Qt::AlignRight | Qt::AlignVCenter);
+        placeTwips(c, 120, 420, 700, 420);
+        auto *n = caja(nombre, f);
+        placeTwips(n, 900, 420, 4200, 420);
+        auto *b = new TouchButton(QString::fromLatin1(boton), QStringLiteral("..."), f);
+        placeTwips(b, 5220, 420, 660, 420);
+        return std::tuple { l, c, n, b };
+    };
+    std::tie(lDpto, cCodDpto, cDpto, bDpto) = limite(
+        1050, "fDpto", "lDpto", QStringLiteral("Desde Departamento"), "cCodDpto", "cDpto", "bDpto");
+    std::tie(Label4, cCodDpto2, cDpto2, bDpto2) = limite(2010, "fDpto2", "Label4",
+        QStringLiteral("Hasta Departamento"), "cCodDpto2", "cDpto2", "bDpto2");
 
     auto *pagos = new QGroupBox(QStringLiteral("Mostrar Tipos pago :"), this);
-    placeTwips(pagos, 120, 2490, 6060, 1140);
+    placeTwips(pagos, 120, 2970, 6060, 1140);
     lPagos = new QComboBox(pagos);
     lPagos->setObjectName(QStringLiteral("lPagos"));
     lPagos->setEditable(true);
@@ -111,27 +113,27 @@ frmFec::frmFec()
 
     Label5 = new Label(QStringLiteral("Label5"), this);
     Label5->setCaption(QStringLiteral("Impresora:"));
-    placeTwips(Label5, 120, 3780, 1100, 300);
+    placeTwips(Label5, 120, 4260, 1100, 300);
     cImp = caja("cImp", this);
-    placeTwips(cImp, 1260, 3720, 3480, 420);
+    placeTwips(cImp, 1260, 4200, 3480, 420);
     cImpPredeterminada = new QCheckBox(QStringLiteral("Check1"), this);
     cImpPredeterminada->setObjectName(QStringLiteral("cImpPredeterminada"));
     cImpPredeterminada->hide();
     Command7 = new TouchButton(QStringLiteral("Command7"), QStringLiteral("Impresora"), this);
-    placeTwips(Command7, 4860, 3660, 1320, 540);
+    placeTwips(Command7, 4860, 4140, 1320, 540);
     VPant = new QCheckBox(QStringLiteral("Por Pantalla"), this);
     VPant->setObjectName(QStringLiteral("VPant"));
-    placeTwips(VPant, 1260, 4230, 2000, 330);
+    placeTwips(VPant, 1260, 4710, 2000, 330);
 
     ListOK = new TouchButton(QStringLiteral("ListOK"), QStringLiteral("Aceptar"), this);
-    placeTwips(ListOK, 3300, 4260, 1320, 600);
+    placeTwips(ListOK, 3300, 4740, 1320, 600);
     bSalir = new TouchButton(QStringLiteral("bSalir"), QStringLiteral("Salir"), this);
-    placeTwips(bSalir, 4860, 4260, 1320, 600);
+    placeTwips(bSalir, 4860, 4740, 1320, 600);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
-    placeTwips(ProgressBar1, 120, 4980, 6060, 200);
+    placeTwips(ProgressBar1, 120, 5430, 6060, 180);
 
     connect(bDpto, &TouchButton::activated, this, &frmFec::bDpto_Click);
     connect(cDpto, &Label::clicked, this, &frmFec::bDpto_Click);

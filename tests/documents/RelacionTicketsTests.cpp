@@ -5,9 +5,12 @@
 #include "platform/core/Clock.h"
 #include "platform/printing/RawPrinter.h"
 #include "stats/ContextoGrabado.h"
+#include "stats/PartesZip.h"
+#include "stats/listado/ListadoExcel.h"
 #include "support/DbFixture.h"
 #include "support/HistoriaVentas.h"
 #include "support/Impresion.h"
+#include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -321,6 +324,103 @@ TEST_P(RelacionTicketsTest, PrinterRulesHotelNameAndNothingToList)
     EXPECT_EQ(vacio.dialogos.last(), kNoDatos);
     EXPECT_EQ(test::trabajosEnCola(cola.filePath("l")).size(), 1);
     platform::RawPrinter::shared().configure({});
+}
+
+// Rows 1 to the last, columns A to M.
+QStringList hoja(const ListadoExcel &l)
+{
+    QStringList filas;
+    for (int f = 1; f <= l.ultimaFila(); ++f) {
+        QStringList celdas;
+        for (int c = 1; c <= 13; ++c)
+            celdas << l.textoCelda(f, c);
+        filas << celdas.join(u'|');
+    }
+    return filas;
+}
+
+// The workbook: a delivery note under its number, a ticket paid in slots 0, 1 and 3 on three
+// rows, a department above 8 with a tip; "Totales:" after two empty rows, the summary after
+// three more with every department whose base is not 0; the payment filter, "Solo Efec/Tarj"
+// and "Suma Tips en Total"; the saved file holds the grid.
+TEST_P(RelacionTicketsTest, WorkbookRowsTotalsAndSummary)
+{
+    h->departamento(1, QStringLiteral("Restaurante"), QStringLiteral("1.10"))
+        .departamento(12, QStringLiteral("Terraza"), QStringLiteral("0.10"))
+        .formaPago(1, 1, QStringLiteral("Efectivo"))
+        .formaPago(1, 2, QStringLiteral("Tarjeta"))
+        .formaPago(1, 3, QStringLiteral("Visa"))
+        .formaPago(12, 1, QStringLiteral("Efectivo"));
+    doc({ .tiquet = 0, .albaran = 4, .importe = "5.50", .pagos = { { 1, "5.50" } } });
+    doc({ .tiquet = 7, .pagos = { { 1, "30.00" }, { 2, "20.00" }, { 1, "0" }, { 3, "50.00" } } });
+    doc({ .dpto = 12,
+        .tiquet = 8,
+        .importe = "10.00",
+        .tips = "2.00",
+        .pagos = { { 1, "11.00" } } });
+    const QString vacia(12, u'|');
+    struct Caso
+    {
+        const char *nombre;
+        OpcionesRegistro op;
+        QStringList filas; // from row 9
+    };
+    const QString cabeza = QStringLiteral(
+        "Fecha|Ticket|Hab|Pax|Base Imp.|% IVA|Cuota IVA|Tips|Total|F.Pago|CIF|Cliente|Dpto");
+    const Caso casos[] = {
+        { "everything", {},
+            { "31/03/2026|4||2|5|10.00 %|0.50||5.50|Efectivo|||Restaurante",
+                "31/03/2026|7||2|90.91|10.00 %|9.09||30.00|Efectivo|||Restaurante",
+                "||||||||20.00|Tarjeta|||Restaurante", "||||||||50.00|Visa|||Restaurante",
+                "31/03/2026|8||2|10|10.00 %|1.00|2.00|11.00|Efectivo|||Terraza", vacia, vacia,
+                "Totales:|||6|105.91||10.59|2.00|116.50||||", vacia, vacia, vacia,
+                "* * * RESUMEN * * *||BASE IMP.|TOTAL IVA|TOTAL FACTURA||||||||",
+                "Restaurante||95.91|9.59|105.50||||||||", "Terraza||10.00|1.00|11.00||||||||" } },
+        { "a payment method and no delivery notes, tips inside the totals",
+            { .pago = QStringLiteral("Tarjeta"), .soloEfecTarj = true, .sumaTips = true },
+            { "31/03/2026|7||2|90.91|10.00 %|9.09||30.00|Efectivo|||Restaurante",
+                "||||||||20.00|Tarjeta|||Restaurante", "||||||||50.00|Visa|||Restaurante", vacia,
+                vacia, "Totales:|||2|90.91||9.09|0.00|100.00||||", vacia, vacia, vacia,
+                "* * * RESUMEN * * *||BASE IMP.|TOTAL IVA|TOTAL FACTURA||||||||",
+                "Restaurante||90.91|9.09|100.00||||||||" } },
+        { "tips inside a one-payment total", { .sumaTips = true },
+            { "31/03/2026|4||2|5|10.00 %|0.50||5.50|Efectivo|||Restaurante",
+                "31/03/2026|7||2|90.91|10.00 %|9.09||30.00|Efectivo|||Restaurante",
+                "||||||||20.00|Tarjeta|||Restaurante", "||||||||50.00|Visa|||Restaurante",
+                "31/03/2026|8||2|10|10.00 %|1.00|2.00|13.00|Efectivo|||Terraza", vacia, vacia,
+                "Totales:|||6|105.91||10.59|2.00|118.50||||", vacia, vacia, vacia,
+                "* * * RESUMEN * * *||BASE IMP.|TOTAL IVA|TOTAL FACTURA||||||||",
+                "Restaurante||95.91|9.59|105.50||||||||", "Terraza||10.00|1.00|13.00||||||||" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        test::ProgramasFalsos falsos;
+        stats::prueba::ContextoGrabado ctx(sel("<< Excel >>", "", ""), &db());
+        ListadoExcel *libro = nullptr;
+        stats::prueba::conLibroReal(ctx, libro, QStringLiteral("Registro"));
+        const platform::Status st = ListadoRegistro(ctx, c.op);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        ASSERT_TRUE(libro);
+        EXPECT_TRUE(ctx.pantallas.isEmpty());
+        const QStringList filas = hoja(*libro);
+        EXPECT_EQ(filas.mid(0, 6),
+            (QStringList { "Hotel Playa     01/04/2026" + vacia, "ESTADISTICA" + vacia,
+                "REGISTRO TICKETS KUZ" + vacia, vacia, "Dpto  Del: Todos al: Todos" + vacia,
+                "Fecha Del: 31/03/2026 al: 31/03/2026" + vacia }));
+        EXPECT_EQ(filas[7], cabeza);
+        EXPECT_EQ(filas.mid(8), c.filas);
+        EXPECT_TRUE(libro->formato(8, 13).bordes);
+        int totales = 9;
+        while (totales - 9 < c.filas.size() && !c.filas[totales - 9].startsWith(u"Totales:"))
+            ++totales;
+        EXPECT_EQ(libro->formato(totales, 1).color, LibroListado::kRojo);
+        EXPECT_TRUE(libro->formato(totales, 9).bordes);
+        EXPECT_TRUE(libro->formato(totales + 4, 9).bordes);
+        const QStringList abiertos = falsos.argumentos(QStringLiteral("xdg-open"));
+        ASSERT_EQ(abiertos.size(), 1);
+        const auto celdas = stats::prueba::celdasGuardadas(abiertos.front());
+        EXPECT_TRUE(stats::prueba::distintasDeGuardadas(*libro, celdas).isEmpty());
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(RelacionTicketsTest);
