@@ -223,6 +223,16 @@ void AyudasCatalogo::filaProducto(LibroListado &libro, int fila, const ProductoC
     libro.texto(fila, 14, p.tipo);
 }
 
+void AyudasCatalogo::leyendaTipos(LibroListado &libro, int ultimaFila)
+{
+    int fila = ultimaFila + 6;
+    for (const char *leyenda : { "0 = Comida", "1 = Bebida", "2 = Otros" }) {
+        libro.texto(fila, 6, QString::fromLatin1(leyenda));
+        libro.fuente(fila, 6, 0, 0, true);
+        ++fila;
+    }
+}
+
 QString AyudasCatalogo::textoErrorLibro(int numero, const QString &info, const QString &objeto)
 {
     return QStringLiteral("Ha ocurrido un error de conexión con Excel.\n\nError : %1\nInfo : "

@@ -109,6 +109,10 @@ public:
     // prices, the cost and the type.
     static void filaProducto(LibroListado &libro, int fila, const ProductoCatalogo &p);
 
+    // The type column's legend in bold in column F, six rows below `ultimaFila` (the last
+    // written): "0 = Comida", "1 = Bebida", "2 = Otros".
+    static void leyendaTipos(LibroListado &libro, int ultimaFila);
+
     // The box of a workbook that could not be completed: "Ha ocurrido un error de conexión con
     // Excel.", the error's number, description and source, "Error al conectar con Excel"; no
     // icon, the program's title as caption.

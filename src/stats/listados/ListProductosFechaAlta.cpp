@@ -205,13 +205,7 @@ void libro(ContextoListado &contexto, const std::vector<FilaAlta> &filas)
         l->texto(fila, 14, f.fechaAlta);
         ++fila;
     }
-    // Six rows below the last product, the legend of the type column.
-    fila += 5;
-    for (const char *leyenda : { "0 = Comida", "1 = Bebida", "2 = Otros" }) {
-        l->texto(fila, 6, QString::fromLatin1(leyenda));
-        l->fuente(fila, 6, 0, 0, true);
-        ++fila;
-    }
+    AyudasCatalogo::leyendaTipos(*l, fila - 1);
     AyudasCatalogo::abreLibro(*l, kItem);
 }
 
