@@ -144,13 +144,12 @@ void sinMovimientoSuelo(benchmark::State &state, Engine engine)
         return;
     const SeleccionEstadistica sel = test::seleccionAnoVentas(QStringLiteral("Listados"));
     test::corridasSuelo(state, [&](qint64 &filas) {
-        const Status st = ConexionBD().visit(prod_mov_interno::kMovidos,
+        const Status st = ConexionBD().visit(AyudasCatalogo::kVendidos,
             { *sel.fechaIni, *sel.fechaFin }, test::leeFilaBench(2, filas));
         if (!st.ok())
             return st;
-        return ConexionBD().visit(QStringLiteral("SELECT ") + AyudasCatalogo::kColumnas
-                + QStringLiteral(" FROM Productos ORDER BY IdCategoria, IdProducto"),
-            {}, test::leeFilaBench(test::columnasBench(AyudasCatalogo::kColumnas), filas));
+        return ConexionBD().visit(AyudasCatalogo::sentenciaProductos(), {},
+            test::leeFilaBench(test::columnasBench(AyudasCatalogo::kColumnas), filas));
     });
 }
 

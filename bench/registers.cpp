@@ -13,12 +13,27 @@
 // SQLite: Registro 5,675 ms over a floor of 3,757 ms (1.51 x); PostgreSQL: Registro 5,820 ms
 // over 4,103 ms (1.42 x). Both within 2 x their floor and under 20 s; ivaReads 4 on both.
 //
+// ProductosFechaAlta: "Listado Productos x Fecha Alta" of the 2,000 products, all added in the
+// year, to a spool: printer; ProductosFechaAltaFloor: its statement read whole and bare.
+// ProductosNoVisible: "Listado Productos desactivados(NO VISIBLE)" as a workbook of the 2,000
+// products, all deactivated, against the year's sales; ProductosNoVisibleFloor: its reads (the
+// tariffs' names, the deactivated products, the products sold in the year) whole and bare.
+// Medians of --benchmark_repetitions=3, the same machine (load average 15.3 at the start, 17.4
+// at the end): SQLite: ProductosFechaAlta 27.7 ms over a floor of 8.4 ms (3.3 x),
+// ProductosNoVisible 691 ms over 755 ms (0.92 x); PostgreSQL: ProductosFechaAlta 32.4 ms over
+// 15.3 ms (2.1 x), ProductosNoVisible 220 ms over 246 ms (0.89 x). The products by date added
+// miss 2 x: their floor reads 2,000 short rows in a few milliseconds, less than writing and
+// spooling the listing's 2,339 lines of 138 characters costs.
+//
 // Each family of cases registers in its own routine below.
 
 #include "documents/RelacionTickets.h"
 #include "platform/db/Db.h"
+#include "stats/listado/AyudasCatalogo.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/SeleccionEstadistica.h"
+#include "stats/listados/ListProductosFechaAlta.h"
+#include "stats/listados/ListProductosNoVisible.h"
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
@@ -101,9 +116,104 @@ void registraRegistro(Engine engine)
     test::registraBenchListado("Registro/", engine, registroTexto);
 }
 
+// The site of the year with every product added on one day of it and taken off the screens.
+bool abreCatalogo(benchmark::State &state, Engine engine, const test::CarpetaBench &carpeta)
+{
+    if (!abre(state, engine, carpeta))
+        return false;
+    const auto st
+        = ConexionBD().exec(QStringLiteral("UPDATE Productos SET Fecha_Alta = ?, NoVisible = 1"),
+            { test::AnoVentas::primerDia().addDays(40) });
+    if (!st.ok()) {
+        state.SkipWithError(qPrintable(st.error()));
+        test::cierraTerminalListados();
+        return false;
+    }
+    return true;
+}
+
+// The products added in the year to the spool printer "Listados": one job a run.
+void fechaAlta(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ProductosFechaAlta"), engine);
+    if (!abreCatalogo(state, engine, aqui))
+        return;
+    test::corridasTexto(state, aqui, test::seleccionAnoVentas(QStringLiteral("Listados;LPT1")),
+        ListProductosFechaAlta);
+    test::cierraTerminalListados();
+}
+
+void fechaAltaSuelo(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ProductosFechaAltaFloor"), engine);
+    if (!abreCatalogo(state, engine, aqui))
+        return;
+    const SeleccionEstadistica sel = test::seleccionAnoVentas(QStringLiteral("Listados;LPT1"));
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        return ConexionBD().visit(productos_alta_interno::kSentencia,
+            { *sel.fechaIni, *sel.fechaFin }, test::leeFilaBench(16, filas));
+    });
+}
+
+// The workbook ends in "Listado Terminado" on every run: that notice is no failure.
+Status noVisibles(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    const Status st = ListProductosNoVisible(sel, contexto);
+    test::avisosBench().removeIf(
+        [](const QString &aviso) { return aviso.endsWith(QStringLiteral("Listado Terminado")); });
+    return st;
+}
+
+// The deactivated products' workbook of the year, saved under listados/ and opened.
+void noVisible(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ProductosNoVisible"), engine);
+    if (!abreCatalogo(state, engine, aqui))
+        return;
+    test::corridasLibro(state, test::seleccionAnoVentas(QStringLiteral("<< Excel >>")), noVisibles,
+        QStringLiteral("ListProductosNoVisible"));
+    test::cierraTerminalListados();
+}
+
+void noVisibleSuelo(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ProductosNoVisibleFloor"), engine);
+    if (!abreCatalogo(state, engine, aqui))
+        return;
+    const SeleccionEstadistica sel = test::seleccionAnoVentas(QStringLiteral("<< Excel >>"));
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        Status st = ConexionBD().visit(
+            QStringLiteral("SELECT TextoTarifa0, TextoTarifa1, TextoTarifa2, TextoTarifa3, "
+                           "TextoTarifa4, TextoTarifa5, TextoTarifa6, TextoTarifa7, "
+                           "TextoTarifa8 FROM Configuracion LIMIT 1"),
+            {}, test::leeFilaBench(9, filas));
+        if (st.ok())
+            st = ConexionBD().visit(AyudasCatalogo::sentenciaProductos(true), {},
+                test::leeFilaBench(test::columnasBench(AyudasCatalogo::kColumnas), filas));
+        if (st.ok())
+            st = ConexionBD().visit(AyudasCatalogo::kVendidos, { *sel.fechaIni, *sel.fechaFin },
+                test::leeFilaBench(2, filas));
+        return st;
+    });
+}
+
+void registraCatalogo(Engine engine)
+{
+    test::registraBenchListado("ProductosFechaAltaFloor/", engine, fechaAltaSuelo);
+    test::registraBenchListado("ProductosFechaAlta/", engine, fechaAlta);
+    test::registraBenchListado("ProductosNoVisibleFloor/", engine, noVisibleSuelo);
+    test::registraBenchListado("ProductosNoVisible/", engine, noVisible);
+}
+
 const bool kRegistrados = [] {
-    for (Engine engine : { Engine::SQLite, Engine::PostgreSQL })
+    for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         registraRegistro(engine);
+        registraCatalogo(engine);
+    }
     return true;
 }();
 

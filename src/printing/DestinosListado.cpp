@@ -15,10 +15,15 @@ bool EsPseudoDestino(const QString &dispositivo)
     return dispositivo == kPorPantalla || dispositivo == kExcel;
 }
 
+QString ImpresoraListado(const QString &cadena)
+{
+    return cadena.indexOf(u';') > 0 ? DispositivoImpresora(cadena) : cadena;
+}
+
 bool EnviaListadoImpresora(const QString &cadena, const QByteArray &bytes)
 {
     const QString titulo = QStringLiteral("Error de impresión");
-    const QString dispositivo = DispositivoImpresora(cadena);
+    const QString dispositivo = ImpresoraListado(cadena);
     // No printer route takes a pseudo-destination: it is a printer that never opens, and no
     // print file is left for it.
     if (dispositivo.trimmed().isEmpty() || EsPseudoDestino(dispositivo)) {

@@ -12,7 +12,11 @@ namespace kuz::printing {
 // Whether a device name is one of the two pseudo-destinations, which no printer route takes.
 bool EsPseudoDestino(const QString &dispositivo);
 
-// The listing's bytes as one job "Orbanza" to the device of the printer string `cadena`,
+// The printer a listing's destination names: the text before its first ";" when that ";"
+// stands after the first character, otherwise the whole caption (";x" is the name ";x").
+QString ImpresoraListado(const QString &cadena);
+
+// The listing's bytes as one job "Orbanza" to the printer `cadena` names (ImpresoraListado),
 // asking "Impresora no preparada desea reintentar..." while it is refused. False when the
 // person gave up: the print file stays; for a pseudo-destination or an empty name, a printer
 // that never opens ("Impresora no disponible..." before each question), none was written.

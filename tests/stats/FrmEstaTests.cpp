@@ -219,6 +219,8 @@ TEST_P(FrmEstaVentana, AnItemRunsItsListingWithTheWindowsSelectionElseSaysItIsNo
     EXPECT_EQ(w->HoraIni->text(), QStringLiteral("13")); // written back for the next one
     EXPECT_EQ(w->ProgressBar1->value(), 0); // at rest once the listing ended
 
+    // An item whose listing is not there.
+    stats::registraListado(QStringLiteral("ListProductosFechaAlta"), {});
     item(*w, "ListProductosFechaAlta")->trigger();
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos[0].contains(QStringLiteral("Opción no disponible")))

@@ -229,6 +229,9 @@ TEST(ListadoTextoFormas, NumberDateAndPercentageForms)
         { ListadoTexto::importe(-0.005), "-0,01" },
         { ListadoTexto::cuenta(1234567), "1.234.567" },
         { ListadoTexto::cuenta(7), "7" },
+        { ListadoTexto::cuenta(0), "0" },
+        { ListadoTexto::cuenta(-999), "-999" },
+        { ListadoTexto::cuenta(-1234567), "-1.234.567" },
         { ListadoTexto::fecha(QDate(2026, 3, 4)), "04/03/2026" },
         { ListadoTexto::porcentaje(20), "20 %" },
         { ListadoTexto::porcentaje(12.5), "12,5 %" },
@@ -316,8 +319,10 @@ TEST(ListadoTextoPaginas, AnOwnHeaderAndDetailLimit)
             "\x0C"_b, regla, sp(69) + "P\xe1g. 2"_b, titulo, "Bar (sigue...)", "52" }));
     EXPECT_EQ(l[59 + 47], "99");
     EXPECT_EQ(l[59 + 48], "\x0C"_b);
-    EXPECT_EQ(
-        l.mid(59 + 53), (QList<QByteArray> { "100", "Nota: Importes con I.V.A. inclu\xed" "do"_b }));
+    EXPECT_EQ(l.mid(59 + 53),
+        (QList<QByteArray> { "100",
+            "Nota: Importes con I.V.A. inclu\xed"
+            "do"_b }));
     EXPECT_EQ(t.pagina(), 3);
     EXPECT_EQ(t.contador(), 15);
 }

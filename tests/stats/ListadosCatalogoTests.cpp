@@ -262,7 +262,9 @@ public:
 
 TEST_P(ListadosCatalogo, FamilyWorkbooksTellAFailureInTheirBoxAndAnEmptyCatalogue)
 {
-    for (const char *item : { "ListProductosFamilia", "ListFamilias" }) {
+    const char *items[] = { "ListProductosFamilia", "ListFamilias", "ListProductosFechaAlta",
+        "ListProductosNoVisible" };
+    for (const char *item : items) {
         SCOPED_TRACE(item);
         const SeleccionEstadistica sel = seleccion("<< Excel >>");
         prueba::ContextoGrabado c(sel, &db());
@@ -282,7 +284,8 @@ TEST_P(ListadosCatalogo, FamilyWorkbooksTellAFailureInTheirBoxAndAnEmptyCatalogu
     }
     HistoriaVentas(db()).familia(1, QStringLiteral("Bebidas"), 1);
     producto(1, 1, QStringLiteral("Caña"), kNuevePrecios, 1);
-    for (const char *item : { "ListProductosFamilia", "ListFamilias" }) {
+    sql(QStringLiteral("UPDATE Productos SET Fecha_Alta = '2026-03-10', NoVisible = 1"));
+    for (const char *item : items) {
         SCOPED_TRACE(item);
         const SeleccionEstadistica sel = seleccion("<< Excel >>");
         prueba::ContextoGrabado c(sel, &db());
@@ -634,6 +637,362 @@ TEST_P(ListadosCatalogo, CatalogueListingsWithNothingToList)
     EXPECT_TRUE(c.dialogos[0].contains(QStringLiteral("Listado Terminado")));
     EXPECT_TRUE(c.llamadasLibro.filter(QStringLiteral("texto 4,")).isEmpty());
     EXPECT_EQ(pantalla("ListadoProdMovAño", seleccion("<< Por Pantalla >>")).size(), 7);
+}
+
+// Products by date added on screen and to a printer: one block for two families of the same
+// description in a row, none for a family without description (its product runs on under
+// the block before, and the next family of that description opens one again), a block for an
+// empty description, a number as description with its thousands point, a price cut to its
+// field keeping its left part, a Null price and type as blanks, the 51st product on page 2
+// without a new block; the heading line and the product lines wider than the page header.
+TEST_P(ListadosCatalogo, ProductsByDateAddedOnPaperAndScreen)
+{
+    HistoriaVentas(db())
+        .familia(1, QStringLiteral("Bebidas"))
+        .familia(2, QStringLiteral("Bebidas"))
+        .familia(3, QString())
+        .familia(4, QStringLiteral("Bebidas"))
+        .familia(5, QString())
+        .familia(6, QStringLiteral("Postres caseros de la abuela"))
+        .familia(7, QStringLiteral("Fuera del periodo"));
+    sql(QStringLiteral("UPDATE Categorias SET Descripcion = NULL WHERE IdCategoria = 3"));
+    producto(1, 1, QStringLiteral("Caña"), kNuevePrecios, 1, QStringLiteral("0.55"));
+    sql(QStringLiteral("UPDATE Productos SET Precio3 = NULL WHERE IdCategoria = 1"));
+    producto(2, 1000, QStringLiteral("1234"), kNuevePrecios, 7);
+    sql(QStringLiteral("UPDATE Productos SET Precio = 987654.32 WHERE IdCategoria = 2"));
+    producto(3, 7, QStringLiteral("Sin familia descrita en la carta"), kNuevePrecios, 2);
+    producto(4, 9, QStringLiteral("Tinto"), kNuevePrecios, 1);
+    producto(5, 8, QStringLiteral("Vacía"), kNuevePrecios, QVariant());
+    for (int i = 1; i <= 48; ++i)
+        producto(6, i, QStringLiteral("Tarta %1").arg(i), kNuevePrecios, 0);
+    producto(7, 1, QStringLiteral("Antes"), kNuevePrecios);
+    producto(7, 2, QStringLiteral("Después"), kNuevePrecios);
+    producto(7, 3, QStringLiteral("Sin fecha"), kNuevePrecios);
+    sql(QStringLiteral("UPDATE Productos SET Fecha_Alta = '2026-03-15' WHERE IdCategoria < 7"));
+    sql(QStringLiteral("UPDATE Productos SET Fecha_Alta = '2026-03-01' WHERE IdCategoria = 1"));
+    sql(QStringLiteral("UPDATE Productos SET Fecha_Alta = '2026-03-31' WHERE IdCategoria = 2"));
+    sql(QStringLiteral("UPDATE Productos SET Fecha_Alta = '2026-02-28' WHERE IdCategoria = 7 "
+                       "AND IdProducto = 1"));
+    sql(QStringLiteral("UPDATE Productos SET Fecha_Alta = '2026-04-01' WHERE IdCategoria = 7 "
+                       "AND IdProducto = 2"));
+    // Family 5 blank but not Null.
+    sql(QStringLiteral("UPDATE Categorias SET Descripcion = '' WHERE IdCategoria = 5"));
+
+    const QByteArray enPantalla = prueba::comparaPantallaEImpresora(db(),
+        QStringLiteral("ListProductosFechaAlta"), seleccion("<< Por Pantalla >>"),
+        seleccion("Listados;LPT1"), carpeta.path(), QStringLiteral("productos_fecha_alta"));
+    const QList<QByteArray> paginas = enPantalla.split('\x0C');
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_TRUE(paginas[1].contains("Tarta 46"));
+    EXPECT_FALSE(paginas[1].contains("Tarta 45"));
+    EXPECT_FALSE(paginas[1].contains(cp("Código: ")));
+    QList<QByteArray> bloques;
+    for (const QByteArray &x : paginas[0].split('\n'))
+        if (x.startsWith(sp(3) + cp("Código: ")))
+            bloques << x;
+    const QList<QByteArray> esperados { sp(3) + cp("Código: 1 - Bebidas") + sp(17) + '\r',
+        sp(3) + cp("Código: 4 - Bebidas") + sp(17) + '\r',
+        sp(3) + cp("Código: 5 - ") + sp(24) + '\r',
+        sp(3) + cp("Código: 6 - Postres caseros de la ab") + '\r' };
+    EXPECT_EQ(bloques, esperados) << volcado(bloques).toStdString();
+    EXPECT_FALSE(enPantalla.contains("Antes"));
+    EXPECT_FALSE(enPantalla.contains(cp("Después")));
+    EXPECT_FALSE(enPantalla.contains("Sin fecha"));
+
+    EXPECT_EQ(paginas[0].split('\n').value(4).size(), 146); // the heading line, its CR
+    const QList<QByteArray> l = cuerpo(paginas[0].split('\n'));
+    ASSERT_GT(l.size(), 8) << volcado(l).toStdString();
+    const auto linea = [](const char *codigo, const char *desc, const QByteArray &precios,
+                           const char *coste, const char *tipo, const char *fecha) {
+        return prueba::derecha(codigo, 6) + prueba::derecha(desc, 20) + precios
+            + prueba::derecha(coste, 8) + prueba::derecha(tipo, 8) + prueba::derecha(fecha, 10)
+            + '\r';
+    };
+    const auto precios = [](const char *primero, const char *cuarto) {
+        QByteArray p = prueba::derecha(primero, 8) + prueba::derecha("2,00", 8)
+            + prueba::derecha("3,00", 8) + prueba::derecha(cuarto, 8);
+        for (const char *x : { "5,00", "6,00", "7,00", "8,00", "9,00" })
+            p += prueba::derecha(x, 8);
+        return p;
+    };
+    const QByteArray regla = sp(3) + QByteArray(71, '-') + '\r';
+    const QList<QByteArray> primeras { regla, sp(3) + cp("Código: 1 - Bebidas") + sp(17) + '\r',
+        regla, linea("1", "Caña", precios("1,50", ""), "0,55", "1", "01/03/2026"),
+        linea("1000", "1.234", precios("987654,3", "4,00"), "", "7", "31/03/2026"),
+        linea("7", "Sin familia descrita", precios("1,50", "4,00"), "", "2", "15/03/2026") };
+    EXPECT_EQ(l.mid(0, primeras.size()), primeras) << volcado(l).toStdString();
+    EXPECT_EQ(l[3].size(), 139);
+}
+
+// The period's two ends are both included, the end date a whole day; a picker without a
+// date compares with the zero date: an open start, an end nothing reaches.
+TEST_P(ListadosCatalogo, ProductsByDateAddedTakeBothEndsOfThePeriod)
+{
+    HistoriaVentas(db()).familia(1, QStringLiteral("Bebidas"));
+    const char *altas[] = { "2026-02-28", "2026-03-01", "2026-03-31", "2026-04-01", nullptr };
+    for (int i = 0; i < 5; ++i) {
+        producto(1, i + 1, QStringLiteral("Producto %1").arg(i + 1), kNuevePrecios, 1);
+        if (altas[i])
+            ASSERT_TRUE(
+                db().exec(QStringLiteral("UPDATE Productos SET Fecha_Alta = ? WHERE "
+                                         "IdProducto = ?"),
+                        { QDate::fromString(QString::fromLatin1(altas[i]), Qt::ISODate), i + 1 })
+                    .ok());
+    }
+    const struct
+    {
+        std::optional<QDate> ini;
+        std::optional<QDate> fin;
+        QStringList codigos; // empty: the no-data notice
+    } casos[] = {
+        { QDate(2026, 3, 1), QDate(2026, 3, 31), { "2", "3" } },
+        { QDate(2026, 3, 31), QDate(2026, 3, 31), { "3" } },
+        { std::nullopt, QDate(2026, 3, 31), { "1", "2", "3" } },
+        { QDate(2026, 3, 1), std::nullopt, {} },
+        { QDate(2026, 3, 31), QDate(2026, 3, 1), {} },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(((c.ini ? c.ini->toString(Qt::ISODate) : QString()) + QStringLiteral(" - ")
+            + (c.fin ? c.fin->toString(Qt::ISODate) : QString()))
+                         .toStdString());
+        SeleccionEstadistica sel = seleccion("<< Por Pantalla >>");
+        sel.fechaIni = c.ini;
+        sel.fechaFin = c.fin;
+        QStringList dialogos;
+        QStringList codigos;
+        for (const QByteArray &x : cuerpo(pantalla("ListProductosFechaAlta", sel, &dialogos)))
+            if (x.startsWith(sp(5)))
+                codigos << QString::fromLatin1(x.left(6)).trimmed();
+        EXPECT_EQ(codigos, c.codigos);
+        EXPECT_EQ(dialogos.size(), c.codigos.isEmpty() ? 1 : 0);
+    }
+}
+
+// Products by date added as a workbook: the first product on row 5 under its family on row
+// 4, no row for a family without description, every value as text, the bold legend in F six
+// rows below the last product; A1 centred across A to N, row 3 bordered to N.
+TEST_P(ListadosCatalogo, ProductsByDateAddedWorkbook)
+{
+    HistoriaVentas(db())
+        .familia(1, QStringLiteral("Bebidas"))
+        .familia(2, QString())
+        .familia(3, QStringLiteral("Postres"));
+    sql(QStringLiteral("UPDATE Categorias SET Descripcion = NULL WHERE IdCategoria = 2"));
+    producto(1, 1, QStringLiteral("Caña"), kNuevePrecios, 1, QStringLiteral("0.55"));
+    producto(1, 2, QStringLiteral("1234"), kNuevePrecios, 1);
+    producto(2, 1500, QStringLiteral("Sin familia"), kNuevePrecios, 2);
+    producto(3, 4, QStringLiteral("Flan"), kNuevePrecios, QVariant());
+    sql(QStringLiteral("UPDATE Productos SET Precio8 = NULL WHERE IdCategoria = 3"));
+    sql(QStringLiteral("UPDATE Productos SET Fecha_Alta = '2026-03-02'"));
+
+    prueba::CorridaLibro corrida(
+        QStringLiteral("ListProductosFechaAlta"), seleccion("<< Excel >>"), &db());
+    ASSERT_TRUE(corrida.ejecutado);
+    ASSERT_TRUE(corrida.libro);
+    EXPECT_EQ(corrida.contexto.dialogos, QStringList());
+    EXPECT_EQ(corrida.contexto.progresos, QStringList { "0/0" }); // only the reset at the end
+    const ListadoExcel &x = *corrida.libro;
+    EXPECT_EQ(x.textoCelda(1, 1),
+        QStringLiteral("LISTADO DE PRODUCTOS X FAMILIAS(Fecha Alta)   31/03/2026"));
+    EXPECT_TRUE(x.formato(1, 1).negrita);
+    EXPECT_EQ(x.formato(1, 1).puntos, 14);
+    EXPECT_EQ(LibroListado::kRojo, x.formato(1, 1).color);
+    EXPECT_TRUE(x.formato(1, 14).centraSeleccion);
+    EXPECT_FALSE(x.formato(1, 15).centraSeleccion);
+    EXPECT_TRUE(x.formato(3, 14).bordes);
+    EXPECT_FALSE(x.formato(3, 15).bordes);
+    const QStringList encabezados { QStringLiteral("Código"), QStringLiteral("Descripción"),
+        "Precio", "Precio 1", "Precio 2", "Precio 3", "Precio 4", "Precio 5", "Precio 6",
+        "Precio 7", "Precio 8", "PrecioCoste", "Tipo(C/B/O)", "Fecha Alta" };
+    for (int c = 0; c < 15; ++c)
+        EXPECT_EQ(x.textoCelda(3, c + 1), encabezados.value(c)) << c;
+    EXPECT_EQ(x.anchos(), (std::map<int, double> { { 1, 18 }, { 2, 35 } }));
+    const QStringList esperadas[] = {
+        { QStringLiteral("Bebidas") },
+        { "1", QStringLiteral("Caña"), "1.50", "2.00", "3.00", "4.00", "5.00", "6.00", "7.00",
+            "8.00", "9.00", "0.55", "1", "02/03/2026" },
+        { "2", "1.234", "1.50", "2.00", "3.00", "4.00", "5.00", "6.00", "7.00", "8.00", "9.00", "",
+            "1", "02/03/2026" },
+        { "1500", QStringLiteral("Sin familia"), "1.50", "2.00", "3.00", "4.00", "5.00", "6.00",
+            "7.00", "8.00", "9.00", "", "2", "02/03/2026" },
+        { QStringLiteral("Postres") },
+        { "4", QStringLiteral("Flan"), "1.50", "2.00", "3.00", "4.00", "5.00", "6.00", "7.00",
+            "8.00", "", "", "", "02/03/2026" },
+    };
+    int fila = 4;
+    for (const QStringList &e : esperadas) {
+        for (int c = 0; c < 15; ++c)
+            EXPECT_EQ(x.textoCelda(fila, c + 1), e.value(c)) << fila << "," << c + 1;
+        ++fila;
+    }
+    EXPECT_TRUE(x.formato(4, 1).negrita);
+    EXPECT_FALSE(x.formato(5, 1).negrita);
+    EXPECT_TRUE(x.formato(8, 1).negrita);
+    for (int vacia = 10; vacia < 15; ++vacia)
+        EXPECT_EQ(x.textoCelda(vacia, 6), QString()) << vacia;
+    EXPECT_EQ(x.textoCelda(15, 6), QStringLiteral("0 = Comida"));
+    EXPECT_TRUE(x.formato(15, 6).negrita);
+    EXPECT_EQ(x.textoCelda(16, 6), QStringLiteral("1 = Bebida"));
+    EXPECT_EQ(x.textoCelda(17, 6), QStringLiteral("2 = Otros"));
+    EXPECT_TRUE(x.formato(17, 6).negrita);
+    EXPECT_EQ(x.ultimaFila(), 17);
+    corrida.guardadoIgual();
+}
+
+// The deactivated products on screen and to a printer named by a caption that begins with
+// ";" (taken whole): only NoVisible products, whatever they sold; a description cut to 25, a
+// number as description with its thousands point, a type that is none of the three as
+// blanks; the 51st product on page 2 under a full header.
+TEST_P(ListadosCatalogo, DeactivatedProductsOnPaperAndScreen)
+{
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral(";Listados"), QStringLiteral("spool:") + carpeta.path() } });
+    HistoriaVentas h(db());
+    h.departamento(1, QStringLiteral("Bar"), QStringLiteral("1.10"))
+        .familia(1, QStringLiteral("Bebidas"))
+        .familia(2, QStringLiteral("Postres"));
+    producto(1, 1, QStringLiteral("Refresco de naranja natural exprimido"), kNuevePrecios, 1);
+    producto(1, 2, QStringLiteral("Visible"), kNuevePrecios, 1);
+    producto(1, 3, QStringLiteral("1234"), kNuevePrecios, 5);
+    for (int i = 1; i <= 49; ++i)
+        producto(2, i, QStringLiteral("Tarta %1").arg(i), kNuevePrecios, 0);
+    sql(QStringLiteral("UPDATE Productos SET NoVisible = 1 WHERE IdProducto <> 2 OR "
+                       "IdCategoria = 2"));
+    LineaVenta vendida;
+    vendida.familia = 1;
+    vendida.codigo = 1;
+    vendida.fecha = QDate(2026, 3, 10);
+    h.cerrada(vendida);
+
+    const QByteArray enPantalla = prueba::comparaPantallaEImpresora(db(),
+        QStringLiteral("ListProductosNoVisible"), seleccion("<< Por Pantalla >>"),
+        seleccion(";Listados"), carpeta.path(), QStringLiteral("productos_no_visibles"));
+    EXPECT_FALSE(enPantalla.contains("Visible"));
+    const QList<QByteArray> paginas = enPantalla.split('\x0C');
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_TRUE(paginas[1].startsWith(
+        "\r\n" + ListadoTexto::fit(QStringLiteral("Pág. 2"), QStringLiteral("D"), 80) + "\r\n"));
+    EXPECT_TRUE(paginas[1].contains(cp("LISTADO PRODUCTOS NO VISIBLE")));
+    EXPECT_TRUE(paginas[1].contains("Tarta 49"));
+    EXPECT_FALSE(paginas[1].contains("Tarta 48"));
+    const QList<QByteArray> l = cuerpo(paginas[0].split('\n'));
+    ASSERT_GT(l.size(), 3) << volcado(l).toStdString();
+    const auto linea = [](const char *codigo, const char *desc, const char *tipo) {
+        return sp(4) + ListadoTexto::fit(QString::fromUtf8(codigo), QStringLiteral("I"), 15) + ' '
+            + ListadoTexto::fit(QString::fromUtf8(desc), QStringLiteral("I"), 25) + ' '
+            + prueba::derecha("1,50", 10) + prueba::derecha("2,00", 10)
+            + prueba::derecha("3,00", 10) + prueba::derecha(tipo, 10) + '\r';
+    };
+    EXPECT_EQ(paginas[0].split('\n').value(4), AyudasCatalogo::encabezados() + '\r');
+    EXPECT_EQ(l[0], linea("1/ 1", "Refresco de naranja natur", "Bebida"));
+    EXPECT_EQ(l[1], linea("1/ 3", "1.234", ""));
+    EXPECT_EQ(l[0].size(), 91);
+}
+
+// The deactivated products as a workbook: the tariffs' names on D3 to L3 ("Tarifa n" for a
+// Null or empty one); a product with a closed line on the period's first or last date left
+// out, one sold before the period or only on the open day (Tira) written; column O the
+// description through the number form; "Listado Terminado". A picker without a date filters
+// nothing out; every product sold leaves the headings alone, still "Listado Terminado".
+TEST_P(ListadosCatalogo, DeactivatedProductsWorkbookLeavesOutThoseSoldInThePeriod)
+{
+    HistoriaVentas h(db());
+    h.departamento(1, QStringLiteral("Bar"), QStringLiteral("1.10"))
+        .familia(1, QStringLiteral("Bebidas"));
+    sql(QStringLiteral("INSERT INTO Configuracion (TextoTarifa0, TextoTarifa1, TextoTarifa2, "
+                       "TextoTarifa8) VALUES ('Normal', NULL, '', 'Terraza')"));
+    const struct
+    {
+        int codigo;
+        QDate vendido; // a closed line's business date; invalid: none
+        bool delDia; // the line still in the open day
+        bool enLibro;
+    } casos[] = {
+        { 1, QDate(2026, 3, 1), false, false }, // the first date
+        { 2, QDate(2026, 3, 31), false, false }, // the last date
+        { 3, QDate(2026, 2, 28), false, true }, // before the period
+        { 4, QDate(2026, 3, 15), true, true }, // not closed yet
+        { 5, QDate(), false, true }, // never sold
+    };
+    for (const auto &c : casos) {
+        producto(1, c.codigo,
+            c.codigo == 5 ? QStringLiteral("1234") : QStringLiteral("Producto %1").arg(c.codigo),
+            kNuevePrecios, 1, QStringLiteral("0.25"));
+        if (!c.vendido.isValid())
+            continue;
+        LineaVenta l;
+        l.familia = 1;
+        l.codigo = c.codigo;
+        l.fecha = c.vendido;
+        c.delDia ? h.delDia(l) : h.cerrada(l);
+    }
+    producto(1, 6, QStringLiteral("Visible"), kNuevePrecios, 1);
+    sql(QStringLiteral("UPDATE Productos SET NoVisible = 1 WHERE IdProducto < 6"));
+
+    prueba::CorridaLibro corrida(
+        QStringLiteral("ListProductosNoVisible"), seleccion("<< Excel >>"), &db());
+    ASSERT_TRUE(corrida.libro);
+    EXPECT_EQ(corrida.contexto.dialogos.size(), 1);
+    EXPECT_TRUE(corrida.contexto.dialogos.value(0).contains(QStringLiteral("Listado Terminado")));
+    EXPECT_EQ(corrida.contexto.progresos, QStringList { "0/0" }); // only the reset at the end
+    const ListadoExcel &x = *corrida.libro;
+    EXPECT_EQ(x.textoCelda(1, 1), QStringLiteral("LISTADO PRODUCTOS NO VISIBLE   31/03/2026"));
+    EXPECT_EQ(LibroListado::kRojo, x.formato(1, 1).color);
+    EXPECT_TRUE(x.formato(1, 5).centraSeleccion);
+    EXPECT_FALSE(x.formato(1, 6).centraSeleccion);
+    EXPECT_TRUE(x.formato(3, 6).bordes);
+    EXPECT_FALSE(x.formato(3, 7).bordes);
+    const QStringList encabezados { QStringLiteral("Cod.Familia"), QStringLiteral("Cod.Articulo"),
+        QStringLiteral("Descripción"), QStringLiteral("Normal"), QStringLiteral("Tarifa 1"),
+        QStringLiteral("Tarifa 2"), QStringLiteral("Tarifa 3"), QStringLiteral("Tarifa 4"),
+        QStringLiteral("Tarifa 5"), QStringLiteral("Tarifa 6"), QStringLiteral("Tarifa 7"),
+        QStringLiteral("Terraza") };
+    for (int c = 0; c < 15; ++c)
+        EXPECT_EQ(x.textoCelda(3, c + 1), encabezados.value(c)) << c;
+    EXPECT_EQ(x.anchos(), (std::map<int, double> { { 1, 18 }, { 2, 18 }, { 3, 35 } }));
+    int fila = 4;
+    for (const auto &c : casos) {
+        if (!c.enLibro)
+            continue;
+        const QString desc
+            = c.codigo == 5 ? QStringLiteral("1234") : QStringLiteral("Producto %1").arg(c.codigo);
+        const QStringList e { AyudasCatalogo::codigoCelda(1), AyudasCatalogo::codigoCelda(c.codigo),
+            desc, "1.50", "2.00", "3.00", "4.00", "5.00", "6.00", "7.00", "8.00", "9.00", "0.25",
+            QStringLiteral("Bebida"), c.codigo == 5 ? QStringLiteral("1.234") : desc };
+        for (int col = 0; col < e.size(); ++col)
+            EXPECT_EQ(x.textoCelda(fila, col + 1), e[col]) << fila << "," << col + 1;
+        ++fila;
+    }
+    EXPECT_EQ(x.ultimaFila(), 6);
+    corrida.guardadoIgual();
+
+    const struct
+    {
+        std::optional<QDate> ini;
+        std::optional<QDate> fin;
+        int ultimaFila;
+    } periodos[] = {
+        { QDate(2026, 3, 31), QDate(2026, 3, 31), 7 },
+        { std::nullopt, QDate(2026, 3, 31), 8 },
+        { QDate(2026, 3, 1), std::nullopt, 8 },
+    };
+    for (const auto &p : periodos) {
+        SCOPED_TRACE(p.ultimaFila);
+        SeleccionEstadistica sel = seleccion("<< Excel >>");
+        sel.fechaIni = p.ini;
+        sel.fechaFin = p.fin;
+        prueba::CorridaLibro otra(QStringLiteral("ListProductosNoVisible"), sel, &db());
+        ASSERT_TRUE(otra.libro);
+        EXPECT_EQ(otra.libro->ultimaFila(), p.ultimaFila);
+    }
+
+    sql(QStringLiteral("UPDATE Productos SET NoVisible = 0 WHERE IdProducto > 2"));
+    prueba::CorridaLibro vendidos(
+        QStringLiteral("ListProductosNoVisible"), seleccion("<< Excel >>"), &db());
+    ASSERT_TRUE(vendidos.libro);
+    EXPECT_EQ(vendidos.contexto.dialogos.size(), 1);
+    EXPECT_TRUE(vendidos.contexto.dialogos.value(0).contains(QStringLiteral("Listado Terminado")));
+    EXPECT_EQ(vendidos.libro->ultimaFila(), 3);
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosCatalogo);

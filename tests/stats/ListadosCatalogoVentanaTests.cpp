@@ -1,12 +1,13 @@
 // The catalogue listings through the statistics window on the demo site: each item of
 // "Informes" on screen in the viewer (the demo's families, the restaurant's and the bar's
-// panels, the products the month did not sell), and the products by family as a workbook
-// saved and opened.
+// panels, the products the month did not sell, the products it added, the deactivated one),
+// and the workbooks saved and opened.
 #include "platform/core/Clock.h"
 #include "stats/FrmEsta.h"
 #include "stats/PartesZip.h"
 #include "stats/VentanaListados.h"
 #include "support/ProgramasFalsos.h"
+#include "terminal/TerminalParams.h"
 
 #include <QAction>
 #include <QTest>
@@ -58,6 +59,13 @@ TEST_P(ListadosCatalogoVentana, TheCatalogueListingsOfTheDemoOnScreen)
             { "LISTADO PRODUCTOS POR PANEL", "Dpto : Bar", "Panel : Cervezas", "Panel : Cafés",
                 "Comida" } },
         { "ListadoProdMovAño", { "LISTADO PRODUCTOS POR PANEL", "Precio T." } },
+        // The two products the demo added in its month, the one taken off the screens.
+        { "ListProductosFechaAlta",
+            { "LISTADO PRODUCTOS POR FAMILIAS", "Fecha Alta", "Código: 1 - Entrantes",
+                "Calamares a la roman", "12/11/2026", "Código: 5 - Refrescos",
+                "Zumo de naranja natu", "25/11/2026" } },
+        { "ListProductosNoVisible",
+            { "LISTADO PRODUCTOS NO VISIBLE", "7/ 790", "Copa de rosado" } },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.item);
@@ -109,6 +117,53 @@ TEST_P(ListadosCatalogoVentana, TheCatalogueWorkbooksOfTheDemo)
     const auto celdas = stats::prueba::celdasGuardadas(args.front());
     EXPECT_EQ(celdas.at(QStringLiteral("D3")), QStringLiteral("Normal"));
     EXPECT_EQ(celdas.at(QStringLiteral("P3")), QStringLiteral("Departamento"));
+}
+
+// The products by date added and the deactivated products as workbooks of the demo: the first
+// product under its family, the legend six rows below the last; the deactivated product the
+// month did not sell under the tariffs' names, then "Listado Terminado".
+TEST_P(ListadosCatalogoVentana, TheDateAddedAndDeactivatedWorkbooksOfTheDemo)
+{
+    FrmEsta *w = ventana(QStringLiteral("<< Excel >>"));
+    ASSERT_NE(w, nullptr);
+    {
+        test::ProgramasFalsos falsos;
+        w->findChild<QAction *>(QStringLiteral("ListProductosFechaAlta"))->trigger();
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+        const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+        ASSERT_EQ(args.size(), 1);
+        const auto celdas = stats::prueba::celdasGuardadas(args.front());
+        EXPECT_TRUE(
+            celdas.at(QStringLiteral("A1"))
+                .startsWith(QStringLiteral("LISTADO DE PRODUCTOS X FAMILIAS(Fecha Alta)   ")));
+        EXPECT_EQ(celdas.at(QStringLiteral("N3")), QStringLiteral("Fecha Alta"));
+        EXPECT_EQ(celdas.at(QStringLiteral("A4")), QStringLiteral("Entrantes"));
+        EXPECT_EQ(celdas.at(QStringLiteral("A5")), QStringLiteral("106"));
+        EXPECT_EQ(celdas.at(QStringLiteral("B5")), QStringLiteral("Calamares a la romana"));
+        EXPECT_EQ(celdas.at(QStringLiteral("N5")), QStringLiteral("12/11/2026"));
+        EXPECT_EQ(celdas.at(QStringLiteral("A6")), QStringLiteral("Refrescos"));
+        EXPECT_EQ(celdas.at(QStringLiteral("B7")), QStringLiteral("Zumo de naranja natural"));
+        EXPECT_EQ(celdas.at(QStringLiteral("F13")), QStringLiteral("0 = Comida"));
+        EXPECT_EQ(celdas.at(QStringLiteral("F15")), QStringLiteral("2 = Otros"));
+    }
+    // Costs as valued when invitations are not priced at 0.
+    const QString invitacion = terminal::Param.lPrecioInvitacionCero;
+    terminal::Param.lPrecioInvitacionCero = QStringLiteral("0");
+    test::ProgramasFalsos falsos;
+    w->findChild<QAction *>(QStringLiteral("ListProductosNoVisible"))->trigger();
+    terminal::Param.lPrecioInvitacionCero = invitacion;
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("KUZ: Listado Terminado") });
+    const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
+    ASSERT_EQ(args.size(), 1);
+    const auto celdas = stats::prueba::celdasGuardadas(args.front());
+    EXPECT_TRUE(celdas.at(QStringLiteral("A1"))
+                    .startsWith(QStringLiteral("LISTADO PRODUCTOS NO VISIBLE   ")));
+    EXPECT_EQ(celdas.at(QStringLiteral("D3")), QStringLiteral("Normal"));
+    EXPECT_EQ(celdas.at(QStringLiteral("C4")), QStringLiteral("Copa de rosado"));
+    EXPECT_EQ(celdas.at(QStringLiteral("M4")), QStringLiteral("0.70"));
+    EXPECT_EQ(celdas.at(QStringLiteral("N4")), QStringLiteral("Bebida"));
+    EXPECT_EQ(celdas.count(QStringLiteral("A5")), 0u);
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosCatalogoVentana);

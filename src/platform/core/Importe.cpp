@@ -262,7 +262,7 @@ QString Importe::toString(int decimales, bool miles) const
     texto += entero;
     if (decimales > 0) {
         texto += u',';
-        texto += QStringLiteral("%1").arg(redondeado % base, decimales, 10, QChar(u'0'));
+        texto += QString::number(redondeado % base).rightJustified(decimales, u'0');
     }
     return texto;
 }

@@ -1,6 +1,7 @@
 #include "stats/listado/AyudasCatalogo.h"
 
 #include "common/Avisos.h"
+#include "common/Numeros.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "platform/core/Clock.h"
@@ -35,6 +36,16 @@ QString conSigno(int n)
 const QString AyudasCatalogo::kColumnas = QStringLiteral(
     "IdCategoria, IdProducto, Descripcion, Precio, Precio1, Precio2, Precio3, Precio4, Precio5, "
     "Precio6, Precio7, Precio8, PrecioCoste, Coste_Copa, Tipo");
+
+const QString AyudasCatalogo::kVendidos = QStringLiteral(
+    "SELECT DISTINCT Categoria, Codigo FROM TiraZ WHERE FechaHotel BETWEEN ? AND ?");
+
+QString AyudasCatalogo::sentenciaProductos(bool soloNoVisibles)
+{
+    return QStringLiteral("SELECT ") + kColumnas + QStringLiteral(" FROM Productos ")
+        + (soloNoVisibles ? QStringLiteral("WHERE NoVisible = 1 ") : QString())
+        + QStringLiteral("ORDER BY IdCategoria, IdProducto");
+}
 
 QString AyudasCatalogo::codigo(int familia, int producto)
 {
@@ -88,30 +99,56 @@ Result<ProductoCatalogo> AyudasCatalogo::producto(const std::vector<QVariant> &v
     return p;
 }
 
-Result<std::vector<ProductoCatalogo>> AyudasCatalogo::productos(platform::Db &db)
+Result<std::vector<ProductoCatalogo>> AyudasCatalogo::productos(
+    platform::Db &db, bool soloNoVisibles)
 {
     using R = Result<std::vector<ProductoCatalogo>>;
     std::vector<ProductoCatalogo> lista;
     Status fallo;
     std::vector<QVariant> valores(15);
-    const Status st = db.visit(QStringLiteral("SELECT ") + kColumnas
-            + QStringLiteral(" FROM Productos ORDER BY IdCategoria, IdProducto"),
-        {}, [&](const platform::RowView &r) {
-            for (int i = 0; i < 15; ++i)
-                valores[size_t(i)] = r.value(i);
-            auto p = producto(valores);
-            if (!p.ok()) {
-                fallo = Status::failureOf(p);
-                return false;
-            }
-            lista.push_back(std::move(*p));
-            return true;
-        });
+    const Status st
+        = db.visit(sentenciaProductos(soloNoVisibles), {}, [&](const platform::RowView &r) {
+              for (int i = 0; i < 15; ++i)
+                  valores[size_t(i)] = r.value(i);
+              auto p = producto(valores);
+              if (!p.ok()) {
+                  fallo = Status::failureOf(p);
+                  return false;
+              }
+              lista.push_back(std::move(*p));
+              return true;
+          });
     if (!st.ok())
         return R::failureOf(st);
     if (!fallo.ok())
         return R::failureOf(fallo);
     return lista;
+}
+
+Result<QSet<QPair<int, int>>> AyudasCatalogo::vendidos(
+    platform::Db &db, const QDate &desde, const QDate &hasta)
+{
+    QSet<QPair<int, int>> lista;
+    const Status st = db.visit(kVendidos, { desde, hasta }, [&](const platform::RowView &r) {
+        if (!r.isNull(0) && !r.isNull(1))
+            lista.insert({ r.value(0).toInt(), r.value(1).toInt() });
+        return true;
+    });
+    if (!st.ok())
+        return Result<QSet<QPair<int, int>>>::failureOf(st);
+    return lista;
+}
+
+QString AyudasCatalogo::descripcionNumero(const QString &descripcion)
+{
+    // Most descriptions are words: no number to read in them.
+    const QString t = descripcion.trimmed();
+    if (t.isEmpty()
+        || !(t.front().isDigit() || t.front() == u'-' || t.front() == u'+' || t.front() == u','
+            || t.front() == u'.'))
+        return descripcion;
+    const auto n = common::NumeroTecleado(t);
+    return n ? common::FormatoComa(*n, 0, true) : descripcion;
 }
 
 QByteArray AyudasCatalogo::encabezados(
@@ -165,14 +202,14 @@ QByteArray AyudasCatalogo::lineaProducto(const ProductoCatalogo &p)
             ListadoTexto::fit(p.tipo, D, 10) });
 }
 
-void AyudasCatalogo::tituloLibro(
-    LibroListado &libro, const QString &titulo, const QStringList &encabezados)
+void AyudasCatalogo::tituloLibro(LibroListado &libro, const QString &titulo,
+    const QStringList &encabezados, int centrado, int bordes)
 {
     libro.texto(
         1, 1, titulo + QStringLiteral("   ") + ListadoTexto::fecha(platform::Clock::today()));
-    libro.centraSeleccion({ 1, 1, 1, 5 });
+    libro.centraSeleccion({ 1, 1, 1, centrado });
     libro.fuente(1, 1, LibroListado::kRojo, 14, true);
-    libro.encabezados(encabezados, 6, 3);
+    libro.encabezados(encabezados, bordes, 3);
 }
 
 void AyudasCatalogo::filaProducto(LibroListado &libro, int fila, const ProductoCatalogo &p)
@@ -184,6 +221,16 @@ void AyudasCatalogo::filaProducto(LibroListado &libro, int fila, const ProductoC
         libro.texto(fila, 4 + t, LibroListado::textoImporte(p.precios[size_t(t)]));
     libro.texto(fila, 13, LibroListado::textoImporte(p.coste));
     libro.texto(fila, 14, p.tipo);
+}
+
+void AyudasCatalogo::leyendaTipos(LibroListado &libro, int ultimaFila)
+{
+    int fila = ultimaFila + 6;
+    for (const char *leyenda : { "0 = Comida", "1 = Bebida", "2 = Otros" }) {
+        libro.texto(fila, 6, QString::fromLatin1(leyenda));
+        libro.fuente(fila, 6, 0, 0, true);
+        ++fila;
+    }
 }
 
 QString AyudasCatalogo::textoErrorLibro(int numero, const QString &info, const QString &objeto)
@@ -199,28 +246,35 @@ void AyudasCatalogo::avisoErrorLibro(int numero, const QString &info, const QStr
     common::MuestraAviso(textoErrorLibro(numero, info, objeto), QStringLiteral("KUZ"), QString());
 }
 
-void AyudasCatalogo::abreLibro(LibroListado &libro, const QString &objeto)
+bool AyudasCatalogo::abreLibro(LibroListado &libro, const QString &objeto)
 {
     // The kit's failures carry no number of their own.
     const auto abierto = libro.guardaYAbre();
     if (!abierto.ok())
         avisoErrorLibro(0, abierto.error(), objeto);
+    return abierto.ok();
 }
 
 Result<LibroListado *> AyudasCatalogo::libroProductos(
     ContextoListado &contexto, const QStringList &mas)
 {
+    return libroTarifas(contexto, QStringLiteral("LISTADO DE PRODUCTOS X PANELES"),
+        QStringList { QStringLiteral("Coste"), QStringLiteral("Tipo") } + mas);
+}
+
+Result<LibroListado *> AyudasCatalogo::libroTarifas(
+    ContextoListado &contexto, const QString &titulo, const QStringList &mas)
+{
     auto tarifas = encabezadosTarifas(contexto.db());
     if (!tarifas.ok())
         return Result<LibroListado *>::failureOf(tarifas);
-    const QString titulo = QStringLiteral("LISTADO DE PRODUCTOS X PANELES");
     LibroListado *libro = contexto.libro(titulo);
     if (!libro)
         return libro;
     tituloLibro(*libro, titulo,
         QStringList { QStringLiteral("Cod.Familia"), QStringLiteral("Cod.Articulo"),
             QStringLiteral("Descripción") }
-            + *tarifas + QStringList { QStringLiteral("Coste"), QStringLiteral("Tipo") } + mas);
+            + *tarifas + mas);
     libro->anchoColumna(1, 18);
     libro->anchoColumna(2, 18);
     libro->anchoColumna(3, 35);

@@ -4,6 +4,9 @@
 #include "platform/core/Result.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -49,12 +52,25 @@ public:
     // "Tarifa n" when Null or empty; nine empty texts when the table has no row.
     static platform::Result<QStringList> encabezadosTarifas(platform::Db &db);
 
-    // Every product, by family and code.
-    static platform::Result<std::vector<ProductoCatalogo>> productos(platform::Db &db);
-    // The columns that statement reads, and the product they make (for a listing that reads
-    // them in its own statement, and for the benchmark's floor).
+    // Every product, by family and code; with `soloNoVisibles` only those taken off the sales
+    // screens (NoVisible).
+    static platform::Result<std::vector<ProductoCatalogo>> productos(
+        platform::Db &db, bool soloNoVisibles = false);
+    // The columns that statement reads, the statement, and the product they make (for a
+    // listing that reads them in its own statement, and for the benchmark's floor).
     static const QString kColumnas;
+    static QString sentenciaProductos(bool soloNoVisibles = false);
     static platform::Result<ProductoCatalogo> producto(const std::vector<QVariant> &valores);
+
+    // The products (family, code) with a closed line whose business date lies between two
+    // bound dates, both included, whatever its amount or sign: one read for the catalogue.
+    static const QString kVendidos;
+    static platform::Result<QSet<QPair<int, int>>> vendidos(
+        platform::Db &db, const QDate &desde, const QDate &hasta);
+
+    // A description through the number form "#,0": a number gets its thousands points and
+    // no decimals ("1234" gives "1.234"); any other text passes unchanged.
+    static QString descripcionNumero(const QString &descripcion);
 
     // The text heading line: three blanks, then "Código" I 11, "Descripción" C 15, `precio`
     // D 10, `mesa` D 15, `terraza` D 9, "Tipo" D 4, each with its blank. Their widths are not
@@ -77,25 +93,33 @@ public:
     static QByteArray lineaProducto(const ProductoCatalogo &p);
 
     // The title row of the workbook: A1 `titulo`, three blanks and today's date, centred
-    // across A1:E1, red, 14 points, bold; A3:F3 bordered and bold; the headings of row 3.
-    static void tituloLibro(
-        LibroListado &libro, const QString &titulo, const QStringList &encabezados);
+    // across A1 to column `centrado` (E), red, 14 points, bold; row 3 bordered and bold from A
+    // to column `bordes` (F); the headings of row 3.
+    static void tituloLibro(LibroListado &libro, const QString &titulo,
+        const QStringList &encabezados, int centrado = 5, int bordes = 6);
     // The workbook "LISTADO DE PRODUCTOS X PANELES" of the context, its title row and the
     // headings "Cod.Familia", "Cod.Articulo", "Descripción", the tariffs, "Coste", "Tipo" and
     // `mas`; nullptr when none can be made (the context told why).
     static platform::Result<LibroListado *> libroProductos(
         ContextoListado &contexto, const QStringList &mas = {});
+    // The same with `titulo`, the headings A to C and the tariffs only, then `mas`.
+    static platform::Result<LibroListado *> libroTarifas(
+        ContextoListado &contexto, const QString &titulo, const QStringList &mas);
     // A product row from column 1: both codes as codigoCelda(), the description, the nine
     // prices, the cost and the type.
     static void filaProducto(LibroListado &libro, int fila, const ProductoCatalogo &p);
+
+    // The type column's legend in bold in column F, six rows below `ultimaFila` (the last
+    // written): "0 = Comida", "1 = Bebida", "2 = Otros".
+    static void leyendaTipos(LibroListado &libro, int ultimaFila);
 
     // The box of a workbook that could not be completed: "Ha ocurrido un error de conexión con
     // Excel.", the error's number, description and source, "Error al conectar con Excel"; no
     // icon, the program's title as caption.
     static QString textoErrorLibro(int numero, const QString &info, const QString &objeto);
     static void avisoErrorLibro(int numero, const QString &info, const QString &objeto);
-    // Saves and opens the workbook; a failure goes to that box, `objeto` its source.
-    static void abreLibro(LibroListado &libro, const QString &objeto);
+    // Saves and opens the workbook; a failure goes to that box, `objeto` its source (false).
+    static bool abreLibro(LibroListado &libro, const QString &objeto);
     // Saves and opens the workbook, then tells "Listado Terminado"; a failure comes back. With
     // no row the notice instead, then the workbook as far as it was written.
     static platform::Status abreLibroTerminado(

@@ -166,7 +166,12 @@ QString ListadoTexto::importe(double valor)
 
 QString ListadoTexto::cuenta(qint64 valor)
 {
-    return common::FormatoComa(double(valor), 0, true);
+    // A whole number needs no rounding: its digits, grouped by points (long listings call this
+    // per line).
+    QString t = QString::number(valor < 0 ? 0 - quint64(valor) : quint64(valor));
+    for (qsizetype i = t.size() - 3; i > 0; i -= 3)
+        t.insert(i, u'.');
+    return valor < 0 ? QLatin1Char('-') + t : t;
 }
 
 QString ListadoTexto::fecha(const QDate &fecha)

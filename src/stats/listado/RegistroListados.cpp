@@ -6,6 +6,8 @@
 #include "stats/listados/ListFamilias.h"
 #include "stats/listados/ListProductosDepartamento.h"
 #include "stats/listados/ListProductosFamilia.h"
+#include "stats/listados/ListProductosFechaAlta.h"
+#include "stats/listados/ListProductosNoVisible.h"
 #include "stats/listados/ListVentasClientes.h"
 #include "stats/listados/ListVentasFechas.h"
 #include "stats/listados/ListVentasTotal.h"
@@ -117,6 +119,8 @@ void registraListados()
     registraListado(QStringLiteral("ListadoTicketsaCero"), &ListadoTicketsaCero);
     registraListado(QStringLiteral("ListadoOperacionesCierre"), &ListadoOperacionesCierre);
     registraListado(QStringLiteral("ListadosOperacionesCamareros"), &ListadosOperacionesCamareros);
+    registraListado(QStringLiteral("ListProductosFechaAlta"), &ListProductosFechaAlta);
+    registraListado(QStringLiteral("ListProductosNoVisible"), &ListProductosNoVisible);
 }
 
 bool ejecutaListado(

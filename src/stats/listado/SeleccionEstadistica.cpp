@@ -1,6 +1,6 @@
 #include "stats/listado/SeleccionEstadistica.h"
 
-#include "printing/EnvioImpresora.h"
+#include "printing/DestinosListado.h"
 
 namespace kuz::stats {
 
@@ -12,8 +12,7 @@ DestinoListado DestinoListado::deTexto(const QString &caption)
         d.tipo = Tipo::Pantalla;
     else if (caption == printing::kExcel)
         d.tipo = Tipo::Libro;
-    // A caption that begins with ";" has no device name before it: it is the name itself.
-    d.impresora = caption.indexOf(u';') > 0 ? printing::DispositivoImpresora(caption) : caption;
+    d.impresora = printing::ImpresoraListado(caption);
     return d;
 }
 

@@ -165,13 +165,7 @@ void libro(ContextoListado &contexto, const std::vector<FilaFamilia> &filas)
         l->texto(fila, 14, cuenta(f.tipo));
         ++fila;
     }
-    // Five empty rows, then the legend of the type column.
-    fila += 5;
-    for (const char *leyenda : { "0 = Comida", "1 = Bebida", "2 = Otros" }) {
-        l->texto(fila, 6, QString::fromLatin1(leyenda));
-        l->fuente(fila, 6, 0, 0, true);
-        ++fila;
-    }
+    AyudasCatalogo::leyendaTipos(*l, fila - 1);
     AyudasCatalogo::abreLibro(*l, kItem);
 }
 

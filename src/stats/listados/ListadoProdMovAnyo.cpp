@@ -7,21 +7,11 @@
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/SeleccionEstadistica.h"
 
-#include <QPair>
-#include <QSet>
-
 #include <vector>
 
 namespace kuz::stats {
 
 using platform::Status;
-
-namespace prod_mov_interno {
-
-const QString kMovidos = QStringLiteral(
-    "SELECT DISTINCT Categoria, Codigo FROM TiraZ WHERE FechaHotel BETWEEN ? AND ?");
-
-} // namespace prod_mov_interno
 
 namespace {
 
@@ -33,16 +23,11 @@ Status ListadoProdMovAnyo(const SeleccionEstadistica &sel, ContextoListado &cont
 {
     // One statement for the movement of every product: any line counts, whatever its sign.
     // A picker left empty leaves that end open.
-    QSet<QPair<int, int>> movidos;
-    const Status st = contexto.db().visit(prod_mov_interno::kMovidos,
-        { sel.fechaIni.value_or(QDate(1, 1, 1)), sel.fechaFin.value_or(QDate(9999, 12, 31)) },
-        [&](const platform::RowView &r) {
-            if (!r.isNull(0) && !r.isNull(1))
-                movidos.insert({ r.value(0).toInt(), r.value(1).toInt() });
-            return true;
-        });
-    if (!st.ok())
-        return st;
+    const auto vendidos = AyudasCatalogo::vendidos(contexto.db(),
+        sel.fechaIni.value_or(QDate(1, 1, 1)), sel.fechaFin.value_or(QDate(9999, 12, 31)));
+    if (!vendidos.ok())
+        return Status::failureOf(vendidos);
+    const QSet<QPair<int, int>> &movidos = *vendidos;
     auto catalogo = AyudasCatalogo::productos(contexto.db());
     if (!catalogo.ok())
         return Status::failureOf(catalogo);

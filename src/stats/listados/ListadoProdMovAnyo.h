@@ -16,11 +16,4 @@ struct SeleccionEstadistica;
 // Terminado".
 platform::Status ListadoProdMovAnyo(const SeleccionEstadistica &sel, ContextoListado &contexto);
 
-namespace prod_mov_interno {
-
-// The products with a line between two bound dates (the benchmark's floor reads it bare).
-extern const QString kMovidos;
-
-} // namespace prod_mov_interno
-
 } // namespace kuz::stats

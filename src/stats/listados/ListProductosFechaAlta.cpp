@@ -1,0 +1,226 @@
+#include "stats/listados/ListProductosFechaAlta.h"
+
+#include "platform/db/Db.h"
+#include "stats/listado/AyudasCatalogo.h"
+#include "stats/listado/ContextoListado.h"
+#include "stats/listado/ImporteLeido.h"
+#include "stats/listado/LibroListado.h"
+#include "stats/listado/ListadoTexto.h"
+#include "stats/listado/SeleccionEstadistica.h"
+
+#include <QDateTime>
+
+#include <optional>
+#include <vector>
+
+namespace kuz::stats {
+
+using platform::Importe;
+using platform::Status;
+
+namespace productos_alta_interno {
+
+// The key of Productos makes every row one product: nothing to group away.
+const QString kSentencia = QStringLiteral(
+    "SELECT Categorias.IdCategoria, Categorias.Descripcion, Productos.IdProducto, "
+    "Productos.Descripcion, Productos.Precio, Productos.Precio1, Productos.Precio2, "
+    "Productos.Precio3, Productos.Precio4, Productos.Precio5, Productos.Precio6, "
+    "Productos.Precio7, Productos.Precio8, Productos.PrecioCoste, Productos.Tipo, "
+    "Productos.Fecha_Alta "
+    "FROM Categorias INNER JOIN Productos ON Productos.IdCategoria = Categorias.IdCategoria "
+    "WHERE Productos.Fecha_Alta >= ? AND Productos.Fecha_Alta <= ? "
+    "ORDER BY Categorias.IdCategoria, Productos.IdProducto");
+
+} // namespace productos_alta_interno
+
+namespace {
+
+const QString kTitulo = QStringLiteral("LISTADO PRODUCTOS POR FAMILIAS");
+const QString kTituloLibro = QStringLiteral("LISTADO DE PRODUCTOS X FAMILIAS(Fecha Alta)");
+const QString kItem = QStringLiteral("ListProductosFechaAlta");
+
+// A picker without a date compares with the database's zero date: an open start, and an end
+// that nothing reaches.
+const QDate kFechaCero(1899, 12, 30);
+
+constexpr int kPrecios = 10; // Precio, Precio1 to Precio8 and PrecioCoste
+
+struct FilaAlta
+{
+    int familia = 0;
+    std::optional<QString> descFamilia;
+    int producto = 0;
+    QString descripcion;
+    std::optional<Importe> precios[kPrecios]; // nothing: a Null
+    QVariant tipo;
+    QString fechaAlta;
+};
+
+QString textoFecha(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    QDate d = v.toDate();
+    if (!d.isValid())
+        d = v.toDateTime().date();
+    return d.isValid() ? ListadoTexto::fecha(d) : v.toString();
+}
+
+platform::Result<std::vector<FilaAlta>> lee(platform::Db &db, const SeleccionEstadistica &sel)
+{
+    using R = platform::Result<std::vector<FilaAlta>>;
+    std::vector<FilaAlta> filas;
+    Status fallo;
+    const Status st = db.visit(productos_alta_interno::kSentencia,
+        { sel.fechaIni.value_or(kFechaCero), sel.fechaFin.value_or(kFechaCero) },
+        [&](const platform::RowView &r) {
+            FilaAlta f;
+            f.familia = r.value(0).toInt();
+            if (!r.isNull(1))
+                f.descFamilia = r.value(1).toString();
+            f.producto = r.value(2).toInt();
+            f.descripcion = r.isNull(3) ? QString() : r.value(3).toString();
+            for (int i = 0; i < kPrecios; ++i)
+                if (!r.isNull(4 + i))
+                    f.precios[i] = ImporteLeido(r.value(4 + i), fallo);
+            f.tipo = r.value(14);
+            f.fechaAlta = textoFecha(r.value(15));
+            filas.push_back(std::move(f));
+            return fallo.ok();
+        });
+    if (!st.ok())
+        return R::failureOf(st);
+    if (!fallo.ok())
+        return R::failureOf(fallo);
+    return filas;
+}
+
+QString cuenta(const QVariant &v)
+{
+    return v.isNull() ? QString() : ListadoTexto::cuenta(v.toLongLong());
+}
+
+QString precio(const std::optional<Importe> &p)
+{
+    return p ? ListadoTexto::importe(*p) : QString();
+}
+
+// A block where the family's description changes; a family without description never
+// changes it, and leaves "<< Sin Asignar >>" as the last family.
+class Familias
+{
+public:
+    bool nueva(const std::optional<QString> &desc)
+    {
+        const bool cambia = desc && *desc != m_anterior;
+        m_anterior = desc.value_or(QStringLiteral("<< Sin Asignar >>"));
+        return cambia;
+    }
+
+private:
+    QString m_anterior = QStringLiteral("-1");
+};
+
+QByteArray encabezados()
+{
+    using L = ListadoTexto;
+    const QString D = QStringLiteral("D");
+    QList<QByteArray> campos { L::fit(QStringLiteral("Código"), QStringLiteral("I"), 11),
+        L::fit(QStringLiteral("Descripción"), QStringLiteral("C"), 15),
+        L::fit(QStringLiteral("Precio"), D, 9) };
+    for (int t = 1; t <= 8; ++t)
+        campos << L::fit(QStringLiteral("Precio %1").arg(t), D, 9);
+    campos << L::fit(QStringLiteral("Coste"), D, 5) << L::fit(QStringLiteral("Tipo"), D, 4)
+           << L::fit(QStringLiteral("Fecha Alta"), D, 12);
+    return L::fila(3, campos);
+}
+
+QByteArray lineaProducto(const FilaAlta &f)
+{
+    using L = ListadoTexto;
+    const QString D = QStringLiteral("D");
+    QList<QByteArray> campos { L::fit(QString::number(f.producto), D, 6),
+        L::fit(AyudasCatalogo::descripcionNumero(f.descripcion), D, 20) };
+    for (const auto &p : f.precios)
+        campos << L::fit(precio(p), D, 8);
+    campos << L::fit(cuenta(f.tipo), D, 8) << L::fit(f.fechaAlta, D, 10);
+    return L::fila(0, campos);
+}
+
+Status texto(ContextoListado &contexto, const std::vector<FilaAlta> &filas)
+{
+    using L = ListadoTexto;
+    const int total = int(filas.size());
+    L *t = AyudasCatalogo::texto(contexto, kTitulo, encabezados(), total);
+    if (!t)
+        return {};
+    Familias familias;
+    for (int i = 0; i < total; ++i) {
+        const FilaAlta &f = filas[size_t(i)];
+        t->bloque(L::kLimiteDetalle);
+        if (familias.nueva(f.descFamilia))
+            AyudasCatalogo::bloque(*t,
+                L::texto(
+                    QStringLiteral("Código: ") + QString::number(f.familia) + QStringLiteral(" - "))
+                    + L::fit(*f.descFamilia, QStringLiteral("I"), 24));
+        t->linea(lineaProducto(f));
+        contexto.progreso(total, i + 1);
+    }
+    return t->entrega();
+}
+
+void libro(ContextoListado &contexto, const std::vector<FilaAlta> &filas)
+{
+    LibroListado *l = contexto.libro(kTituloLibro);
+    if (!l)
+        return;
+    QStringList titulos { QStringLiteral("Código"), QStringLiteral("Descripción"),
+        QStringLiteral("Precio") };
+    for (int t = 1; t <= 8; ++t)
+        titulos << QStringLiteral("Precio %1").arg(t);
+    titulos << QStringLiteral("PrecioCoste") << QStringLiteral("Tipo(C/B/O)")
+            << QStringLiteral("Fecha Alta");
+    AyudasCatalogo::tituloLibro(*l, kTituloLibro, titulos, 14, 14);
+    l->anchoColumna(1, 18);
+    l->anchoColumna(2, 35);
+    if (filas.empty()) {
+        contexto.avisoSinDatos();
+        AyudasCatalogo::abreLibro(*l, kItem);
+        return;
+    }
+    int fila = 4;
+    Familias familias;
+    for (const FilaAlta &f : filas) {
+        if (familias.nueva(f.descFamilia)) {
+            l->texto(fila, 1, *f.descFamilia);
+            l->fuente(fila, 1, 0, 0, true);
+            ++fila;
+        }
+        l->texto(fila, 1, QString::number(f.producto));
+        l->texto(fila, 2, AyudasCatalogo::descripcionNumero(f.descripcion));
+        for (int i = 0; i < kPrecios; ++i)
+            l->texto(
+                fila, 3 + i, f.precios[i] ? LibroListado::textoImporte(*f.precios[i]) : QString());
+        l->texto(fila, 13, cuenta(f.tipo));
+        l->texto(fila, 14, f.fechaAlta);
+        ++fila;
+    }
+    AyudasCatalogo::leyendaTipos(*l, fila - 1);
+    AyudasCatalogo::abreLibro(*l, kItem);
+}
+
+} // namespace
+
+Status ListProductosFechaAlta(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    auto filas = lee(contexto.db(), sel);
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    if (sel.destino.tipo == DestinoListado::Tipo::Libro) {
+        libro(contexto, *filas);
+        return {};
+    }
+    return texto(contexto, *filas);
+}
+
+} // namespace kuz::stats
