@@ -549,7 +549,9 @@ void sueloPdf(benchmark::State &state, Engine engine)
         "SELECT Departamento, N_Tiquet, Albaran, FechaHotel FROM TiraZ WHERE FechaHotel >= ? AND "
         "FechaHotel <= ? GROUP BY Departamento, N_Tiquet, Albaran, FechaHotel ORDER BY "
         "Departamento, N_Tiquet, Albaran, FechaHotel");
-    const QString donde = QStringLiteral("t.N_Tiquet = ? AND t.Departamento = ?");
+    const QString donde
+        = QStringLiteral("t.N_Tiquet = ? AND t.Departamento = ? AND t.FechaHotel >= ? AND "
+                         "t.FechaHotel <= ?");
     const auto [filas, lineas] = sentenciasDocumento(donde);
     int documentos = 0;
     for (auto _ : state) {
@@ -560,8 +562,9 @@ void sueloPdf(benchmark::State &state, Engine engine)
         }
         documentos = l->size();
         for (const QSqlRecord &r : *l) {
+            const QDate dia = Db::toDate(r.value(QStringLiteral("FechaHotel")));
             const QVariantList valores { r.value(QStringLiteral("N_Tiquet")),
-                r.value(QStringLiteral("Departamento")) };
+                r.value(QStringLiteral("Departamento")), dia, dia };
             auto a = db.query(filas, valores);
             auto b = db.query(lineas, valores);
             if (!a.ok() || !b.ok() || a->isEmpty()) {

@@ -131,6 +131,7 @@ CambiosAnalisis ImprimeTicketsPDF(QWidget *ventana, const SeleccionAnalisis &sel
         const int tiquet = r.value(QStringLiteral("N_Tiquet")).toInt();
         PeticionReemision p;
         p.departamento = r.value(QStringLiteral("Departamento")).toInt();
+        p.fechaHotel = platform::Db::toDate(r.value(QStringLiteral("FechaHotel")));
         CambiosAnalisis fila;
         if (tiquet != 0) {
             fila.RTiquet = QString::number(tiquet);

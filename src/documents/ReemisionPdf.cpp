@@ -24,9 +24,11 @@ using printing::ticket::DocumentoCerrado;
 namespace {
 
 // The document as the batch asks for it: by its number and the department it names, never by
-// the window's dates; only a call with no department at all takes the window's first date.
-platform::Result<DocumentoCerrado> leeCopia(
-    platform::Db &db, int nTiquet, int nAlbaran, int nDpto, const SeleccionAnalisis &s)
+// the window's dates; only a call with no department at all takes the window's first date. The
+// batch's row names the document's own date too, without which every date's document of that
+// number would be read as the first one.
+platform::Result<DocumentoCerrado> leeCopia(platform::Db &db, int nTiquet, int nAlbaran, int nDpto,
+    const SeleccionAnalisis &s, const QDate &fechaHotel)
 {
     using namespace printing::ticket;
     ConsultaDocumento c;
@@ -42,6 +44,8 @@ platform::Result<DocumentoCerrado> leeCopia(
             ? SeleccionDocumento { SeleccionDocumento::Albaran, nAlbaran }
             : SeleccionDocumento { SeleccionDocumento::Tiquet, nTiquet };
     }
+    if (fechaHotel.isValid())
+        c.fechas = FechasDocumento::rango(fechaHotel, fechaHotel);
     return LeeDocumentoCerrado(db, c);
 }
 
@@ -118,10 +122,10 @@ CopiaPdf EscribeCopiaPdf(
 }
 
 CopiaPdf ReemiteTiquetPDF(platform::Db &db, int nTiquet, int nAlbaran, int nDpto,
-    const SeleccionAnalisis &seleccion, const QString &carpeta)
+    const SeleccionAnalisis &seleccion, const QString &carpeta, const QDate &fechaHotel)
 {
     CopiaPdf copia;
-    const auto leido = leeCopia(db, nTiquet, nAlbaran, nDpto, seleccion);
+    const auto leido = leeCopia(db, nTiquet, nAlbaran, nDpto, seleccion, fechaHotel);
     if (!leido.ok()) {
         copia.estado = CopiaPdf::Fallida;
         copia.mensaje = leido.error();
@@ -140,7 +144,7 @@ void registraReemisionPdf()
 {
     registraRutinaReemision(kReemiteTiquetPDF, [](QWidget *, const PeticionReemision &p) {
         const CopiaPdf copia = ReemiteTiquetPDF(terminal::ConexionBD(), p.tiquet, p.albaran,
-            p.departamento, p.seleccion, printing::CarpetaTicketsPDF());
+            p.departamento, p.seleccion, printing::CarpetaTicketsPDF(), p.fechaHotel);
         ResultadoReemision r;
         r.cambios = copia.cambios;
         r.albaran = p.albaran;

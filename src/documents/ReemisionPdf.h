@@ -5,6 +5,7 @@
 #include "platform/db/Db.h"
 #include "printing/ticket/DocumentoCerrado.h"
 
+#include <QDate>
 #include <QString>
 
 // PDF copies of closed documents, one file per document in the tickets folder, written by the
@@ -39,9 +40,10 @@ CopiaPdf EscribeCopiaPdf(const QString &carpeta, const printing::ticket::Documen
 // dates and department say: by the delivery note's number when CmbTipo is not "Tickets" and
 // `nAlbaran` is not 0, else by the ticket's; with no department at all (`nDpto` 0, cCodDpto
 // empty) by the ticket's number on cFecha, in any department. A ticket found while cCodDpto is
-// empty writes `nDpto` there.
+// empty writes `nDpto` there. `fechaHotel`, when given (the batch's row), is the document's
+// business date: a number used again on another date of the department is another document.
 CopiaPdf ReemiteTiquetPDF(platform::Db &db, int nTiquet, int nAlbaran, int nDpto,
-    const SeleccionAnalisis &seleccion, const QString &carpeta);
+    const SeleccionAnalisis &seleccion, const QString &carpeta, const QDate &fechaHotel = {});
 
 // Registers ReemiteTiquetPDF in the reprint table, for the "Imprimir Tickets a PDF" batch.
 void registraReemisionPdf();

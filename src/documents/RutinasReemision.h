@@ -2,6 +2,7 @@
 
 #include "documents/SeleccionAnalisis.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,9 @@ struct PeticionReemision
     int albaran = 0;
     int departamento = 0;
     SeleccionAnalisis seleccion;
+    // The document's business date when the caller read it with the document (the PDF batch's
+    // rows): a number used again on another date is then never taken for this one.
+    QDate fechaHotel;
 };
 
 // What a routine hands back: the controls it changed (a department written into cCodDpto) and

@@ -186,6 +186,24 @@ TEST_P(ReemisionPdf, UnLoteEscribeCadaDocumentoConSuNombreYSuTituloYOtraVueltaNo
         EXPECT_EQ(bytes(i.key()), i.value()) << i.key().toStdString();
 }
 
+// Department 3 uses ticket 1524 again the next day: over both days each date's document is a
+// file of its own, never the first day's twice.
+TEST_P(ReemisionPdf, UnNumeroDeOtroDiaEsOtroDocumento)
+{
+    documento(3, 1524, 0, "6.60", "6.00", kDia.addDays(1));
+    sel.cFechaFin = kDia.addDays(1);
+    ImprimeTicketsPDF(nullptr, sel);
+    EXPECT_EQ(vistos, QStringList { "Terminado: Proceso Finalizado" });
+    EXPECT_EQ(nombres(), (QStringList { "1524-3.pdf", "1524-5.pdf", "1524.pdf", "77.pdf" }));
+    if (!hayPoppler())
+        return;
+    const QString primero = textoDe(carpeta + QStringLiteral("1524.pdf"));
+    const QString segundo = textoDe(carpeta + QStringLiteral("1524-3.pdf"));
+    EXPECT_TRUE(primero.contains(u"2,20")) << primero.toStdString();
+    EXPECT_TRUE(segundo.contains(u"6,60")) << segundo.toStdString();
+    EXPECT_FALSE(segundo.contains(u"2,20")) << segundo.toStdString();
+}
+
 TEST_P(ReemisionPdf, UnRangoVacioSoloDiceQueHaTerminado)
 {
     sel.cFecha = sel.cFechaFin = kDia.addDays(1);
