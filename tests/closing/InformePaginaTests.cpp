@@ -1,6 +1,7 @@
 // The closing report on a page printer, drawn on the recording page device, and where the
 // report of a department goes: the print-destination dialog, the department's printer or the
 // program's current printer.
+#include "closing/ImpresionListadoCierre.h"
 #include "closing/InformePagina.h"
 #include "closing/SitioCierre.h"
 #include "closing/TiquetNuevoCierre.h"
@@ -327,6 +328,41 @@ TEST_P(InformePaginaTest, TheTicketCountListingOfAPastClosingEndsWithTheCreditNo
     EXPECT_EQ(vacia.mid(rango + 1, 4),
         QStringList({ "--", "--", "0:Totales   | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00", "--" }));
     Param.PreFacturaTexto = QStringLiteral("0");
+}
+
+// The ticket-count listing goes to the chosen printer, which becomes the current one and sets
+// lLaser from the department, or to the current printer when the screen is chosen (lLaser
+// kept).
+TEST_P(InformePaginaTest, TheTicketCountListingGoesToTheChosenOrTheCurrentPrinter)
+{
+    DatosListado l;
+    l.nombreDpto = QStringLiteral("Restaurante");
+    l.camarero = QStringLiteral("04");
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1"));
+    const struct
+    {
+        QString destino, cola, laser;
+    } casos[] = {
+        { QStringLiteral("Impresora Barra;LPT1"), QStringLiteral("Impresora Barra"),
+            QStringLiteral("1") },
+        { kPorPantalla, QStringLiteral("Impresora Barra"), QStringLiteral("0") },
+    };
+    ASSERT_TRUE(platform::RawPrinter::shared().setDefault(QStringLiteral("Impresora Cocina")));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.destino.toStdString());
+        Param.lLaser = QStringLiteral("0");
+        const platform::Status st = ImprimeCierreNuevo(l, t, d, c.destino);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(Param.lLaser, c.laser);
+        for (const QString cola : { QStringLiteral("Impresora Barra"),
+                 QStringLiteral("Impresora Cocina"), QStringLiteral("Impresora Tickets") }) {
+            QDir dir(carpeta.path() + u'/' + cola);
+            EXPECT_EQ(dir.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(),
+                cola == c.cola ? 1 : 0)
+                << cola.toStdString();
+            dir.removeRecursively();
+        }
+    }
 }
 
 // With ListarTiquetNuevoCierre the run prints each department as that ticket on the page
