@@ -4,14 +4,13 @@
 #include "closing/ListadoUTF8.h"
 #include "closing/SitioCierre.h"
 #include "platform/printing/RawPrinter.h"
+#include "support/FicheroLeido.h"
 #include "support/Impresion.h"
+#include "support/LimiteTamano.h"
 #include "terminal/Globals.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -26,35 +25,6 @@ QString u(const char *t)
 {
     return QString::fromUtf8(t);
 }
-
-QByteArray bytesDe(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no file)");
-}
-
-// A write past `bytes` fails in this process, as on a full disk, also for root.
-class LimiteFichero
-{
-public:
-    explicit LimiteFichero(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_antes);
-        m_senal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = m_antes;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~LimiteFichero()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_antes);
-        std::signal(SIGXFSZ, m_senal);
-    }
-
-private:
-    rlimit m_antes {};
-    void (*m_senal)(int) = nullptr;
-};
 
 class ListadoUTF8Test : public test::SitioCierre
 {
@@ -226,20 +196,21 @@ TEST_P(ListadoUTF8Test, TheFileIsWrittenWholeOrNotAtAll)
 {
     const QString ruta = rutaListadoUTF8();
     ASSERT_TRUE(escribeListadoUTF8(u("Listado Cierre KUZ\r\n"), true).ok());
-    EXPECT_EQ(bytesDe(ruta), QByteArray("\xEF\xBB\xBFListado Cierre KUZ\r\n"));
+    EXPECT_EQ(test::leeFichero(ruta), QByteArray("\xEF\xBB\xBFListado Cierre KUZ\r\n"));
     ASSERT_TRUE(escribeListadoUTF8(u("Mañana\r\n"), false).ok());
     const QByteArray antes("Ma\xC3\xB1"
                            "ana\r\n");
-    EXPECT_EQ(bytesDe(ruta), antes);
+    EXPECT_EQ(test::leeFichero(ruta), antes);
     platform::Status st;
     {
-        LimiteFichero limite(64);
+        test::LimiteTamano limite(64);
+        ASSERT_TRUE(limite.ok());
         st = escribeListadoUTF8(QString(4000, u'x'), true);
     }
     EXPECT_FALSE(st.ok());
     EXPECT_TRUE(st.error().startsWith(u("No se puede escribir el listado MiArchivoUTF8: ")))
         << st.error().toStdString();
-    EXPECT_EQ(bytesDe(ruta), antes);
+    EXPECT_EQ(test::leeFichero(ruta), antes);
 }
 
 // The UTF-8 listing of a past closing: the file starts with the byte-order mark and the
@@ -282,7 +253,7 @@ TEST_P(ListadoUTF8Test, APastClosingIsWrittenWithTheMarkThenShownOrSent)
         QDir(cola).removeRecursively();
         ASSERT_EQ(mostrados.size(), c.mostrado ? 1 : 0);
         ASSERT_EQ(trabajos.size(), c.enviado ? 1 : 0);
-        const QByteArray bytes = c.enviado ? trabajos[0] : bytesDe(mostrados[0]);
+        const QByteArray bytes = c.enviado ? trabajos[0] : test::leeFichero(mostrados[0]);
         EXPECT_EQ(bytes.left(inicio.size()).toHex(' '), inicio.toHex(' '));
         EXPECT_EQ(bytes.contains("De Albaran  "), !c.sinAlbaran);
         EXPECT_EQ(bytes.contains("13-14:"), c.horas);
