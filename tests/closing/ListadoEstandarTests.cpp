@@ -149,7 +149,7 @@ TEST_P(ListadoEstandarTest, TheTextFormPrintsEveryBlockInOrder)
 
 // What the options change in the text form, each against the euro listing above: the delivery
 // notes' ranges, the hotel date, the cash row less the card tips (also in "Totales  "), the split
-// in pesetas, a currency that is neither, and no tips at all.
+// in pesetas, a currency that is neither, and the amounts wider than their fields.
 TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
 {
     const QStringList base = texto();
@@ -194,13 +194,32 @@ TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
                 "Otros            0,00      0,00      5,80        5,80",
                 "Total Abonos     0,00    -12,30      0,00      -12,30" },
             {} },
+        { "fields cut to their width",
+            [&] {
+                Param.lZelt = QStringLiteral("1");
+                t.totalFormaPago[0][0] = eur("10001.10");
+                t.totalFormaPago[3][0] = eur("10001.30");
+                d.listado.abonos[0] = eur("-45.50");
+            },
+            { "Efectivo         0,10      0,20      0,00        0,30<0>",
+                "Visa Oro         0,00      0,00     20,50       20,50<0>",
+                "Invitació        0,00      7,00      0,00        7,00<0>",
+                "Totales          0,10      0,20     20,50       20,80",
+                "Total Abonos     0,00    -12,30      0,00      -12,30" },
+            { "Efec-Tips Ta  10000,1     -0,30     -2,00     9997,80<0>",
+                "Visa Oro         0,00      0,00     20,50       20,50<0> ",
+                "Invitació        0,00      7,00      0,00        7,00<0> ",
+                "Totales      10000,10     -0,30     18,50    10018,30",
+                "Total Abonos    -45,5    -12,30      0,00      -57,80" } },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         const DatosEstandar antes = d;
+        const TotalesCierre totales = t;
         c.prepara();
         const QStringList l = texto();
         d = antes;
+        t = totales;
         Param.PreFacturaTexto = QStringLiteral("0");
         Param.lFechaHotNo = QStringLiteral("0");
         Param.lZelt = QStringLiteral("0");
