@@ -84,22 +84,18 @@ QString filaFormaTexto(
     return fila;
 }
 
-// The split's three rows: the labels translated; in pesetas food and drink have no decimals.
+// The split's three rows; in pesetas food and drink have no decimals.
 struct FilaReparto
 {
     QString etiqueta;
     std::array<QString, 4> valores;
 };
-std::array<FilaReparto, 3> reparto(const TotalesCierre &t, bool pesetas)
+std::array<FilaReparto, 3> reparto(const DatosEstandar &d, const TotalesCierre &t, bool pesetas)
 {
     const QString sinDecimales = pesetas ? QStringLiteral("#,0") : QStringLiteral("0.00");
-    auto traduce = [](const char *etiqueta) {
-        QString texto = QString::fromUtf8(etiqueta);
-        return common::Traduce(texto, terminal::Param.lIdiomaActual);
-    };
-    return { FilaReparto { traduce("Comida   "), importes(t.comida, sinDecimales) },
-        FilaReparto { traduce("Bebida   "), importes(t.bebida, sinDecimales) },
-        FilaReparto { traduce("Otros    "), importes(t.otros, QStringLiteral("0.00")) } };
+    return { FilaReparto { d.reparto[0], importes(t.comida, sinDecimales) },
+        FilaReparto { d.reparto[1], importes(t.bebida, sinDecimales) },
+        FilaReparto { d.reparto[2], importes(t.otros, QStringLiteral("0.00")) } };
 }
 
 // The service summary's lines (its rule aside), the day's production beside the month's; the
@@ -123,6 +119,14 @@ QStringList resumenServicio(const DatosEstandar &d, const std::array<Importe, kT
 }
 
 } // namespace
+
+std::array<QString, 3> EtiquetasReparto()
+{
+    std::array<QString, 3> etiquetas = DatosEstandar().reparto;
+    for (QString &e : etiquetas)
+        e = common::Traduce(e, terminal::Param.lIdiomaActual);
+    return etiquetas;
+}
 
 Result<ResumenMes> leeResumenMes(Db &db, int departamento, const QDate &fechaHotel)
 {
@@ -195,7 +199,7 @@ Result<QByteArray> textoCierreEstandar(
 
     const bool pesetas = d.moneda == u"PTA";
     if (pesetas || d.moneda == u"EUR") {
-        for (const FilaReparto &f : reparto(t, pesetas))
+        for (const FilaReparto &f : reparto(d, t, pesetas))
             j.linea(a(filaTurnos(f.etiqueta, f.valores)));
         if (!pesetas)
             j.linea(a(filaAbonos(d.listado.abonos)));
@@ -277,10 +281,10 @@ Status dibujaCierreEstandar(printing::DispositivoPagina &hoja, const DatosEstand
 
     const bool pesetas = d.moneda == u"PTA";
     if (pesetas) {
-        for (const FilaReparto &f : reparto(t, true))
+        for (const FilaReparto &f : reparto(d, t, true))
             h.linea(filaTurnos(f.etiqueta, f.valores));
     } else if (d.moneda == u"EUR") {
-        for (const FilaReparto &f : reparto(t, false))
+        for (const FilaReparto &f : reparto(d, t, false))
             h.columnas(f.etiqueta, f.valores, kColumnas);
         h.regla(kRegla);
         h.linea(filaAbonos(d.listado.abonos));

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 // The standard closing listing of a past department: its header, the payment forms with the
@@ -38,7 +39,14 @@ struct DatosEstandar
     QString moneda; // the department's currency: "EUR", "PTA" or another
     bool sinAlbaran = false; // "No incluir Albaran" ticked: no delivery-note ranges
     std::optional<ResumenMes> resumen; // lImprimeResumenBeneficio on
+    // The split's labels as translated for the run (EtiquetasReparto).
+    std::array<QString, 3> reparto
+        = { QStringLiteral("Comida   "), QStringLiteral("Bebida   "), QStringLiteral("Otros    ") };
 };
+
+// The split's labels in the terminal's language. The dictionary notes a text it lacks, a
+// write: it runs before the run's read transaction, which would refuse it.
+std::array<QString, 3> EtiquetasReparto();
 
 // The text form from the title to the service summary, after the ticket header and before the
 // cut: the lines of the loaded printer profile's code page, its size sequences included.

@@ -149,7 +149,8 @@ TEST_P(ListadoEstandarTest, TheTextFormPrintsEveryBlockInOrder)
 
 // What the options change in the text form, each against the euro listing above: the delivery
 // notes' ranges, the hotel date, the cash row less the card tips (also in "Totales  "), the split
-// in pesetas, a currency that is neither, and the amounts wider than their fields.
+// in pesetas, a currency that is neither, the split's labels in the terminal's language, and
+// the amounts wider than their fields.
 TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
 {
     const QStringList base = texto();
@@ -194,6 +195,19 @@ TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
                 "Otros            0,00      0,00      5,80        5,80",
                 "Total Abonos     0,00    -12,30      0,00      -12,30" },
             {} },
+        { "the split's labels translated",
+            [&] {
+                auto r = db().exec(QStringLiteral("INSERT INTO Idiomas (Texto, Idioma1, Idioma2, "
+                                                  "Idioma3, Idioma4, Idioma5) VALUES (?, '', "
+                                                  "'Food', '', '', '')"),
+                    { QStringLiteral("Comida   ") });
+                ASSERT_TRUE(r.ok()) << r.error().toStdString();
+                Param.lIdiomaActual = 2;
+                d.reparto = EtiquetasReparto();
+                Param.lIdiomaActual = 0;
+            },
+            { "Comida          10,00      0,00      0,00       10,00" },
+            { "Food            10,00      0,00      0,00       10,00" } },
         { "fields cut to their width",
             [&] {
                 Param.lZelt = QStringLiteral("1");
