@@ -1,6 +1,7 @@
 #include "closing/ListadoEstandar.h"
 
 #include "closing/LineasInforme.h"
+#include "closing/TiquetNuevoCierre.h"
 #include "common/Fechas.h"
 #include "common/Numeros.h"
 #include "common/Traduce.h"
@@ -42,7 +43,7 @@ QDate fechaHotelImpresa(const DatosEstandar &d)
 
 bool albaranes(const DatosEstandar &d)
 {
-    return terminal::Param.PreFacturaTexto != u"0" && !d.sinAlbaran;
+    return terminal::Param.PreFacturaTexto != u"0" && !d.listado.sinAlbaran;
 }
 
 std::array<QString, 4> importes(const std::array<Importe, kTurnos> &v, const QString &mascara)
@@ -239,19 +240,9 @@ Result<QByteArray> textoCierreEstandar(
 
 void cabeceraListadoPagina(HojaCierre &h, const DatosEstandar &d, const TotalesCierre &t)
 {
-    h.linea(QStringLiteral("Listado Cierre KUZ"));
-    h.regla(kRegla);
-    h.linea(QStringLiteral("Departamento: ") + d.listado.nombreDpto);
-    h.linea(QStringLiteral("              (SIN BORRADO)"));
-    h.linea(QStringLiteral("Camarero    : ") + d.listado.camarero);
-    h.linea(QStringLiteral("Fecha Hotel : ") + fechaCorta(fechaHotelImpresa(d)));
-    h.linea(QStringLiteral("Fecha       : ") + fechaCorta(platform::Clock::today()));
-    h.regla(kRegla);
-    h.linea(QStringLiteral("Concepto       Mañana     Tarde     Noche      Total  Nº"));
-    h.regla(kRegla);
-    for (const QString &l : rangos(t, albaranes(d)))
-        h.linea(l);
-    h.regla(kRegla);
+    DatosListado l = d.listado;
+    l.fecha = fechaHotelImpresa(d);
+    dibujaCabeceraListado(h, l, t);
 }
 
 Status dibujaCierreEstandar(printing::DispositivoPagina &hoja, const DatosEstandar &d,

@@ -33,11 +33,11 @@ platform::Result<ResumenMes> leeResumenMes(
 
 struct DatosEstandar
 {
-    // The department's name, the waiter, and the card tips, credit notes and tips of the range.
+    // The department's name, the waiter, "No incluir Albaran", and the card tips, credit notes
+    // and tips of the range.
     DatosListado listado;
     QDate fechaHotel; // the hotel's business date when the listing was printed
     QString moneda; // the department's currency: "EUR", "PTA" or another
-    bool sinAlbaran = false; // "No incluir Albaran" ticked: no delivery-note ranges
     std::optional<ResumenMes> resumen; // lImprimeResumenBeneficio on
     // The split's labels as translated for the run (EtiquetasReparto).
     std::array<QString, 3> reparto

@@ -75,9 +75,8 @@ FormaTiquetNuevo formaListadoTiquets()
     return f;
 }
 
-void dibujaCabeceraListado(DispositivoPagina &hoja, const DatosListado &d, const TotalesCierre &t)
+void dibujaCabeceraListado(HojaCierre &h, const DatosListado &d, const TotalesCierre &t)
 {
-    Hoja h(hoja);
     cabecera(h, formaListadoTiquets(), d, t);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "closing/HojaCierre.h"
 #include "closing/InformeCierre.h"
 #include "closing/ListadoUTF8.h"
 #include "closing/PeticionCierre.h"
@@ -38,8 +39,7 @@ platform::Status dibujaTiquetNuevoCierre(printing::DispositivoPagina &hoja,
     const DatosDpto &dpto);
 
 // The page header of a listing from history, down to the rule under the ranges.
-void dibujaCabeceraListado(
-    printing::DispositivoPagina &hoja, const DatosListado &d, const TotalesCierre &t);
+void dibujaCabeceraListado(HojaCierre &h, const DatosListado &d, const TotalesCierre &t);
 
 // Reads what it prints beside the totals, prints it, ends the document, then runs `tras`.
 platform::Result<bool> ImprimeTiquetNuevoCierre(platform::Db &db, const PeticionCierre &peticion,
