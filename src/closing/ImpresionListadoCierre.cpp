@@ -1,5 +1,6 @@
 #include "closing/ImpresionListadoCierre.h"
 
+#include "closing/FechaNegocio.h"
 #include "closing/HojaCierre.h"
 #include "closing/TiquetNuevoCierre.h"
 #include "data/lookups/Departamentos.h"
@@ -8,6 +9,7 @@
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/TerminalParams.h"
 
+using kuz::platform::Db;
 using kuz::platform::Result;
 using kuz::platform::Status;
 
@@ -67,6 +69,42 @@ Status ImprimeCierreNuevo(
         return st;
     }
     return printing::FinDocumento(hoja);
+}
+
+Result<DatosListado> leeDatosListadoCierre(
+    Db &db, const PeticionListadoCierre &p, const DatosDpto &dpto)
+{
+    using R = Result<DatosListado>;
+    DatosListado d;
+    d.departamento = dpto.departamento;
+    d.camarero = p.camarero;
+    d.sinAlbaran = p.sinAlbaran;
+    auto nombre = data::LeeDepartamento(dpto.departamento);
+    if (!nombre.ok())
+        return R::failureOf(nombre);
+    d.nombreDpto = *nombre;
+    d.fecha = fechaNegocio(ReglaFecha::Caja, dpto.departamento);
+    if (const Status st = leeDatosListado(db, dpto, d, p.desde, p.hasta); !st.ok())
+        return R::failureOf(st);
+    return d;
+}
+
+Result<bool> ImprimeCierreUTF8(Db &db, const PeticionListadoCierre &p, const DatosDpto &dpto,
+    const TotalesCierre &t, const AvisosCierre &avisos)
+{
+    auto d = leeDatosListadoCierre(db, p, dpto);
+    if (!d.ok())
+        return Result<bool>::failureOf(d);
+    return ImprimeCierreUTF8(*d, t, dpto, p.destino, avisos);
+}
+
+Status ImprimeCierreNuevo(
+    Db &db, const PeticionListadoCierre &p, const DatosDpto &dpto, const TotalesCierre &t)
+{
+    auto d = leeDatosListadoCierre(db, p, dpto);
+    if (!d.ok())
+        return Status::failureOf(d);
+    return ImprimeCierreNuevo(*d, t, dpto, p.destino);
 }
 
 } // namespace kuz::closing

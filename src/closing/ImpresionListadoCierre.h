@@ -2,8 +2,10 @@
 
 #include "closing/InformeCierre.h"
 #include "closing/ListadoUTF8.h"
+#include "closing/PeticionListadoCierre.h"
 #include "closing/TotalesCierre.h"
 #include "platform/core/Result.h"
+#include "platform/db/Db.h"
 
 #include <QString>
 
@@ -26,5 +28,16 @@ platform::Result<bool> ImprimeCierreUTF8(DatosListado d, const TotalesCierre &t,
 // EsPredeterminada).
 platform::Status ImprimeCierreNuevo(
     const DatosListado &d, const TotalesCierre &t, const DatosDpto &dpto, const QString &destino);
+
+// What these listings read for the department beside its totals: its name ("" when it is
+// gone), the waiter and "No incluir Albaran" of the request, the header's hotel date (today with
+// lFechaHotNo), and the credit notes, tips and card tips of the request's range.
+platform::Result<DatosListado> leeDatosListadoCierre(
+    platform::Db &db, const PeticionListadoCierre &p, const DatosDpto &dpto);
+
+platform::Result<bool> ImprimeCierreUTF8(platform::Db &db, const PeticionListadoCierre &p,
+    const DatosDpto &dpto, const TotalesCierre &t, const AvisosCierre &avisos);
+platform::Status ImprimeCierreNuevo(platform::Db &db, const PeticionListadoCierre &p,
+    const DatosDpto &dpto, const TotalesCierre &t);
 
 } // namespace kuz::closing

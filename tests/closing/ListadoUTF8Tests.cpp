@@ -5,6 +5,7 @@
 #include "closing/SitioCierre.h"
 #include "platform/printing/RawPrinter.h"
 #include "support/FicheroLeido.h"
+#include "support/HistoriaVentas.h"
 #include "support/Impresion.h"
 #include "support/LimiteTamano.h"
 #include "terminal/Globals.h"
@@ -293,6 +294,61 @@ TEST_P(ListadoUTF8Test, APastClosingIsWrittenWithTheMarkThenShownOrSent)
     cRutaPrograma = programa;
     EXPECT_TRUE(mostrados.isEmpty());
     EXPECT_TRUE(test::trabajosEnCola(cola).isEmpty());
+}
+
+// A past closing of the 7th and 8th: the header's waiter as typed and today as the hotel date
+// (lFechaHotNo), no delivery-note ranges with "No incluir Albaran", and the credit notes, tips
+// and card tips of both days (not the 9th, not the bar's), the card tips off the cash row and
+// the totals.
+TEST_P(ListadoUTF8Test, APastClosingListsTheCreditNotesAndTipsOfItsWholeRange)
+{
+    const QDate d7(2025, 3, 7), d8(2025, 3, 8), d9(2025, 3, 9);
+    auto abono = [&](int dpto, int tiquet, QDate dia, const char *importe, const char *turno,
+                     const char *tips) {
+        test::LineaVenta l;
+        l.departamento = dpto;
+        l.familia = l.codigo = 1;
+        l.nTiquet = tiquet;
+        l.fecha = l.fechaHotel = dia;
+        l.importe = QString::fromLatin1(importe);
+        l.turno = u(turno);
+        l.pagos = { { 2, QString::fromLatin1(importe) } };
+        l.tips = QString::fromLatin1(tips);
+        test::HistoriaVentas(db()).cerrada(l);
+    };
+    abono(1, 20, d7, "-3.00", "Tarde", "0.10");
+    abono(1, 21, d8, "-4.50", "Tarde", "0.20");
+    abono(1, 22, d9, "-9.00", "Tarde", "0.40");
+    abono(2, 30, d7, "-5.00", "Mañana", "0.80");
+    sql(QStringLiteral("UPDATE TiraZ SET TicketAbona = 1, FpTips = 0"));
+
+    auto dpto = leeDatosDpto(db(), 1);
+    ASSERT_TRUE(dpto.ok()) << dpto.error().toStdString();
+    TotalesCierre totales;
+    IniciaTotalesCierre(totales, *dpto);
+    totales.totalFormaPago[1][0] = totales.totalFormaPago[3][0] = eur("10");
+    Param.lZelt = QStringLiteral("1");
+    Param.lFechaHotNo = QStringLiteral("1");
+    Param.PreFacturaTexto = QStringLiteral("1");
+    PeticionListadoCierre p;
+    p.desde = d7;
+    p.hasta = d8;
+    p.camarero = u("04");
+    p.sinAlbaran = true;
+    auto r = ImprimeCierreUTF8(db(), p, *dpto, totales, entorno.avisos);
+    Param.lFechaHotNo = QStringLiteral("0");
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    ASSERT_EQ(mostrados.size(), 1);
+    const QStringList l = QString::fromUtf8(test::leeFichero(mostrados[0])).split(u("\r\n"));
+    for (const QString &linea :
+        { u("Departamento: Restaurante"), u("Camarero    : 04"), u("Fecha Hotel : 18/12/2026"),
+            u("Efec-Tips Ta     0,00      9,70      0,00        9,70") + QChar(0),
+            u("Totales          0,00      9,70      0,00        9,70"),
+            u("Total Abonos     0,00     -7,50      0,00       -7,50"),
+            u("            Visa                       0,30") })
+        EXPECT_TRUE(l.contains(linea)) << linea.toStdString() << "\n"
+                                       << l.join(u'\n').toStdString();
+    EXPECT_FALSE(l.join(u'\n').contains(u("Albaran")));
 }
 
 } // namespace
