@@ -351,4 +351,29 @@ TEST_P(ListadoUTF8Test, APastClosingListsTheCreditNotesAndTipsOfItsWholeRange)
     EXPECT_FALSE(l.join(u'\n').contains(u("Albaran")));
 }
 
+// A department gone from Departamentos with nothing in the range: an empty name, zero credit
+// notes, and the text ends with the hour table (no tips block).
+TEST_P(ListadoUTF8Test, AGoneDepartmentWithoutRowsListsZerosAndNoTips)
+{
+    DatosDpto gone;
+    gone.departamento = 99;
+    PeticionListadoCierre p;
+    p.desde = p.hasta = QDate(2025, 3, 7);
+    p.camarero = u("04");
+    auto r = leeDatosListadoCierre(db(), p, gone);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r->nombreDpto, QString());
+    EXPECT_EQ(r->abonos, (std::array<Importe, 3> {}));
+    EXPECT_TRUE(r->tips.empty());
+    TotalesCierre vacio;
+    const QStringList l = textoListado(*r, vacio, gone).split(u("\r\n"));
+    EXPECT_TRUE(l.contains(u("Departamento: ")));
+    EXPECT_TRUE(l.contains(u("Total Abonos     0,00      0,00      0,00        0,00")));
+    // The rule, its empty line, one more, and what follows the last CR LF.
+    ASSERT_GE(l.size(), 5);
+    EXPECT_EQ(l.mid(l.size() - 5),
+        QStringList({ u("07-08:         0   15-16:          0   23-24:          0"),
+            QString(56, QChar(0xCD)), QString(), QString(), QString() }));
+}
+
 } // namespace
