@@ -1,10 +1,12 @@
 #include "closing/ListadoCierre.h"
 
+#include "closing/ImpresionListadoCierre.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "data/lookups/Personal.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/PerfilImpresora.h"
+#include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 using kuz::platform::Db;
@@ -57,7 +59,11 @@ bool enviaListado(const QString &destino, const QString &ruta, const AvisosCierr
 
 RutinasListado rutinasListadoCierre()
 {
-    return {};
+    RutinasListado r;
+    r.nuevo = [](const PeticionListadoCierre &p, const DatosDpto &d, const TotalesCierre &t) {
+        return ImprimeCierreNuevo(terminal::ConexionBD(), p, d, t);
+    };
+    return r;
 }
 
 namespace {
