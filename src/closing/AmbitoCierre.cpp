@@ -69,6 +69,77 @@ int entero(const QVariant &v)
 
 } // namespace
 
+QString columnasLinea()
+{
+    return QStringLiteral(
+        "SELECT t.ID, t.Departamento, t.Turno, t.N_Tiquet, t.Albaran, t.Secuencia, t.Fecha, "
+        "t.Hora, t.Comensales, t.Fp0, t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0, t.FormadePago, "
+        "t.Unidades, t.Importe, t.Categoria, t.Codigo, t.Camarero, p.Tipo, p.Por_Comida, "
+        "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
+        "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva");
+}
+
+QString productosLinea()
+{
+    return QStringLiteral(
+        " LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo");
+}
+
+template <typename Fila> QString leeLinea(const Fila &r, LineaCierre &l)
+{
+    l.id = r.value(0).toLongLong();
+    l.departamento = entero(r.value(1));
+    l.turno = r.value(2).toString();
+    l.nTiquet = entero(r.value(3));
+    l.albaran = entero(r.value(4));
+    l.secuencia = entero(r.value(5));
+    l.fecha = Db::toDate(r.value(6));
+    // Each value once: the driver converts it at every call.
+    if (const QVariant hora = r.value(7); !hora.isNull() && !hora.toString().isEmpty())
+        l.hora = Db::toTime(hora);
+    l.comensales = entero(r.value(8));
+    for (int i = 0; i < 5; ++i)
+        if (const QVariant fp = r.value(9 + i); !fp.isNull())
+            l.fp[i] = fp.toInt();
+    auto imp0 = Importe::fromVariant(r.value(14), Importe());
+    auto importe = Importe::fromVariant(r.value(17), Importe());
+    const QVariant tipo = r.value(kTipo);
+    auto comida = data::FraccionDeParte(data::ParteProducto::Comida, tipo, r.value(kTipo + 1));
+    auto bebida = data::FraccionDeParte(data::ParteProducto::Bebida, tipo, r.value(kTipo + 2));
+    auto otros = data::FraccionDeParte(data::ParteProducto::Otros, tipo, r.value(kTipo + 3));
+    if (!imp0.ok() || !importe.ok())
+        return !imp0.ok() ? imp0.error() : importe.error();
+    for (const auto *p : { &comida, &bebida, &otros })
+        if (!p->ok())
+            return p->error();
+    l.imp0 = *imp0;
+    l.imp[0] = *imp0;
+    for (int i = 0; i < 9; ++i) {
+        auto v = Importe::fromVariant(r.value(25 + i), Importe());
+        if (!v.ok())
+            return v.error();
+        (i < 4 ? l.imp[i + 1] : l.impIva[i - 4]) = *v;
+    }
+    if (const QVariant cargo = r.value(34); !cargo.isNull())
+        l.cargoAFront = cargo.toInt() != 0;
+    if (const QVariant sociedad = r.value(35); !sociedad.isNull())
+        l.tieneSociedad = sociedad.toInt() != 0;
+    l.reserva = r.value(36).toString();
+    l.formaDePago = entero(r.value(15));
+    l.unidades = r.value(16).toDouble();
+    l.importe = *importe;
+    l.categoria = entero(r.value(18));
+    l.codigo = entero(r.value(19));
+    l.camarero = entero(r.value(20));
+    l.comida = *comida;
+    l.bebida = *bebida;
+    l.otros = *otros;
+    return {};
+}
+
+template QString leeLinea<platform::RowView>(const platform::RowView &, LineaCierre &);
+template QString leeLinea<QSqlRecord>(const QSqlRecord &, LineaCierre &);
+
 Result<std::vector<LineaCierre>> seleccionaLineas(
     Db &db, const FiltroCierre &filtro, bool prefactura, bool sinAlbaranes)
 {
@@ -79,73 +150,15 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
         ? QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Albaran, t.Secuencia, t.ID")
         : QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Secuencia, t.ID");
     const QString sql
-        = QStringLiteral(
-              "SELECT t.ID, t.Departamento, t.Turno, t.N_Tiquet, t.Albaran, t.Secuencia, t.Fecha, "
-              "t.Hora, t.Comensales, t.Fp0, t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0, t.FormadePago, "
-              "t.Unidades, t.Importe, t.Categoria, t.Codigo, t.Camarero, p.Tipo, p.Por_Comida, "
-              "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
-              "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva FROM "
-              "Tira t LEFT JOIN Productos p ON p.IdCategoria = "
-              "t.Categoria AND p.IdProducto = t.Codigo")
-        + donde + orden;
+        = columnasLinea() + QStringLiteral(" FROM Tira t") + productosLinea() + donde + orden;
     std::vector<LineaCierre> lineas;
     QString fallo;
     // By position, with no record for each of the day's lines.
     const auto st = db.visit(sql, valores, [&](const platform::RowView &r) {
         LineaCierre l;
-        l.id = r.value(0).toLongLong();
-        l.departamento = entero(r.value(1));
-        l.turno = r.value(2).toString();
-        l.nTiquet = entero(r.value(3));
-        l.albaran = entero(r.value(4));
-        l.secuencia = entero(r.value(5));
-        l.fecha = Db::toDate(r.value(6));
-        // Each value once: the driver converts it at every call.
-        if (const QVariant hora = r.value(7); !hora.isNull() && !hora.toString().isEmpty())
-            l.hora = Db::toTime(hora);
-        l.comensales = entero(r.value(8));
-        for (int i = 0; i < 5; ++i)
-            if (const QVariant fp = r.value(9 + i); !fp.isNull())
-                l.fp[i] = fp.toInt();
-        auto imp0 = Importe::fromVariant(r.value(14), Importe());
-        auto importe = Importe::fromVariant(r.value(17), Importe());
-        const QVariant tipo = r.value(kTipo);
-        auto comida = data::FraccionDeParte(data::ParteProducto::Comida, tipo, r.value(kTipo + 1));
-        auto bebida = data::FraccionDeParte(data::ParteProducto::Bebida, tipo, r.value(kTipo + 2));
-        auto otros = data::FraccionDeParte(data::ParteProducto::Otros, tipo, r.value(kTipo + 3));
-        if (!imp0.ok() || !importe.ok()) {
-            fallo = !imp0.ok() ? imp0.error() : importe.error();
+        fallo = leeLinea(r, l);
+        if (!fallo.isEmpty())
             return false;
-        }
-        for (const auto *p : { &comida, &bebida, &otros })
-            if (!p->ok()) {
-                fallo = p->error();
-                return false;
-            }
-        l.imp0 = *imp0;
-        l.imp[0] = *imp0;
-        for (int i = 0; i < 9; ++i) {
-            auto v = Importe::fromVariant(r.value(25 + i), Importe());
-            if (!v.ok()) {
-                fallo = v.error();
-                return false;
-            }
-            (i < 4 ? l.imp[i + 1] : l.impIva[i - 4]) = *v;
-        }
-        if (const QVariant cargo = r.value(34); !cargo.isNull())
-            l.cargoAFront = cargo.toInt() != 0;
-        if (const QVariant sociedad = r.value(35); !sociedad.isNull())
-            l.tieneSociedad = sociedad.toInt() != 0;
-        l.reserva = r.value(36).toString();
-        l.formaDePago = entero(r.value(15));
-        l.unidades = r.value(16).toDouble();
-        l.importe = *importe;
-        l.categoria = entero(r.value(18));
-        l.codigo = entero(r.value(19));
-        l.camarero = entero(r.value(20));
-        l.comida = *comida;
-        l.bebida = *bebida;
-        l.otros = *otros;
         l.sumar = !(sinAlbaranes && l.albaran != 0);
         lineas.push_back(std::move(l));
         return true;

@@ -34,6 +34,7 @@ struct LineaCierre
     // as typed at the charge; zero when empty.
     platform::Importe imp[5];
     platform::Importe impIva[5];
+    platform::Importe tips; // the document's tips with VAT (read from history only)
     QVariant cargoAFront, tieneSociedad; // invalid when empty
     QString reserva;
     int formaDePago = 0;
@@ -69,6 +70,14 @@ platform::Result<FiltroCierre> filtroDe(const PeticionCierre &peticion);
 
 // The WHERE clause (with "WHERE", or empty) and its bound values, over the alias `alias`.
 QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList &valores);
+
+// The columns of a closing line (over the alias t, with the products as p) and the join that
+// gives the products' shares; leeLinea reads a row of them, by position (an error text, or
+// empty). Column 37 on is the caller's.
+QString columnasLinea();
+QString productosLinea();
+template <typename Fila> QString leeLinea(const Fila &fila, LineaCierre &l);
+constexpr int kColumnasLinea = 37;
 
 // The lines of the filter, sorted by department, ticket, [delivery note,] line number (the
 // delivery-note key only when `prefactura`). With `sinAlbaranes` delivery-note lines are read

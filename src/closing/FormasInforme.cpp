@@ -71,13 +71,14 @@ Result<int> NumeroTiquetsFormaPago(
     return n->toInt();
 }
 
-Result<std::array<Importe, 3>> TipsTarjetaTurno(Db &db, const DatosDpto &dpto)
+namespace {
+
+// Rows of (payment form, shift, tips): the card and room-charge ones summed by shift.
+Result<std::array<Importe, 3>> tipsTarjeta(
+    Db &db, const DatosDpto &dpto, const QString &sql, const QVariantList &valores)
 {
     using R = Result<std::array<Importe, 3>>;
-    auto filas = db.query(QStringLiteral("SELECT FPago_Tips, Turno, SUM(Tips) FROM Tips_FPago "
-                                         "WHERE Departamento = ? GROUP BY Departamento, "
-                                         "Descripcion, FPago_Tips, Turno"),
-        { dpto.departamento });
+    auto filas = db.query(sql, valores);
     if (!filas.ok())
         return data::falloLimpio<R>(filas);
     static const QString turnos[]
@@ -95,6 +96,26 @@ Result<std::array<Importe, 3>> TipsTarjetaTurno(Db &db, const DatosDpto &dpto)
                 tips[t] += *suma;
     }
     return tips;
+}
+
+} // namespace
+
+Result<std::array<Importe, 3>> TipsTarjetaTurno(Db &db, const DatosDpto &dpto)
+{
+    return tipsTarjeta(db, dpto,
+        QStringLiteral("SELECT FPago_Tips, Turno, SUM(Tips) FROM Tips_FPago WHERE Departamento = "
+                       "? GROUP BY Departamento, Descripcion, FPago_Tips, Turno"),
+        { dpto.departamento });
+}
+
+Result<std::array<Importe, 3>> TipsTarjetaTurnoZ(
+    Db &db, const DatosDpto &dpto, const QDate &desde, const QDate &hasta)
+{
+    return tipsTarjeta(db, dpto,
+        QStringLiteral("SELECT FPago_Tips, Turno, SUM(Tips) FROM Tips_FPagoZ WHERE Departamento "
+                       "= ? AND Fechahotel >= ? AND Fechahotel <= ? GROUP BY Departamento, "
+                       "Descripcion, FPago_Tips, Turno"),
+        { dpto.departamento, desde, hasta });
 }
 
 // also GrabaCobroPMS

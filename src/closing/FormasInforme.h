@@ -34,6 +34,9 @@ platform::Result<int> MesasPendientes(platform::Db &db, int departamento);
 // Turno text exactly "Mañana", "Tarde" or "Noche").
 platform::Result<std::array<platform::Importe, 3>> TipsTarjetaTurno(
     platform::Db &db, const DatosDpto &dpto);
+// The same over the closed days of hotel dates `desde` to `hasta` (Tips_FPagoZ).
+platform::Result<std::array<platform::Importe, 3>> TipsTarjetaTurnoZ(
+    platform::Db &db, const DatosDpto &dpto, const QDate &desde, const QDate &hasta);
 
 struct CobroDia
 {

@@ -64,24 +64,16 @@ private:
 
 } // namespace
 
-Status leeDatosListado(Db &db, const DatosDpto &dpto, DatosListado &d)
+namespace {
+
+// The credit notes and tips of hotel dates `desde` to `hasta`; the card tips are the caller's.
+Status leeAbonosTips(Db &db, DatosListado &d, const QDate &desde, const QDate &hasta)
 {
     using data::falloLimpio;
-    d.abonos.fill(Importe());
-    d.tips.clear();
-    d.tipsTarjeta.fill(Importe());
-    if (terminal::Param.lZelt != u"0") {
-        auto tips = TipsTarjetaTurno(db, dpto);
-        if (!tips.ok())
-            return Status::failureOf(tips);
-        d.tipsTarjeta = *tips;
-    }
-    // No hotel date matches no row: zero credit notes and no tips.
-    if (!d.fecha.isValid())
-        return {};
     auto abonos = db.query(QStringLiteral("SELECT Turno, SUM(Total) FROM cAbonosZ WHERE "
-                                          "Departamento = ? AND FechaHotel = ? GROUP BY Turno"),
-        { d.departamento, d.fecha });
+                                          "Departamento = ? AND FechaHotel >= ? AND FechaHotel "
+                                          "<= ? GROUP BY Turno"),
+        { d.departamento, desde, hasta });
     if (!abonos.ok())
         return falloLimpio<Status>(abonos);
     for (const QSqlRecord &r : *abonos) {
@@ -92,9 +84,10 @@ Status leeDatosListado(Db &db, const DatosDpto &dpto, DatosListado &d)
             d.abonos[size_t(t)] = *suma;
     }
     auto tips = db.query(QStringLiteral("SELECT Departamento, Descripcion, SUM(Tips) FROM "
-                                        "Tips_FPagoZ WHERE Departamento = ? AND Fechahotel = ? "
-                                        "GROUP BY Departamento, Descripcion ORDER BY Descripcion"),
-        { d.departamento, d.fecha });
+                                        "Tips_FPagoZ WHERE Departamento = ? AND Fechahotel >= ? "
+                                        "AND Fechahotel <= ? GROUP BY Departamento, Descripcion "
+                                        "ORDER BY Descripcion"),
+        { d.departamento, desde, hasta });
     if (!tips.ok())
         return falloLimpio<Status>(tips);
     for (const QSqlRecord &r : *tips) {
@@ -104,6 +97,43 @@ Status leeDatosListado(Db &db, const DatosDpto &dpto, DatosListado &d)
         d.tips.push_back({ r.value(1).toString(), *suma });
     }
     return {};
+}
+
+void limpiaDatos(DatosListado &d)
+{
+    d.abonos.fill(Importe());
+    d.tips.clear();
+    d.tipsTarjeta.fill(Importe());
+}
+
+} // namespace
+
+Status leeDatosListado(Db &db, const DatosDpto &dpto, DatosListado &d)
+{
+    limpiaDatos(d);
+    if (terminal::Param.lZelt != u"0") {
+        auto tips = TipsTarjetaTurno(db, dpto);
+        if (!tips.ok())
+            return Status::failureOf(tips);
+        d.tipsTarjeta = *tips;
+    }
+    // No hotel date matches no row: zero credit notes and no tips.
+    if (!d.fecha.isValid())
+        return {};
+    return leeAbonosTips(db, d, d.fecha, d.fecha);
+}
+
+Status leeDatosListado(
+    Db &db, const DatosDpto &dpto, DatosListado &d, const QDate &desde, const QDate &hasta)
+{
+    limpiaDatos(d);
+    if (terminal::Param.lZelt != u"0") {
+        auto tips = TipsTarjetaTurnoZ(db, dpto, desde, hasta);
+        if (!tips.ok())
+            return Status::failureOf(tips);
+        d.tipsTarjeta = *tips;
+    }
+    return leeAbonosTips(db, d, desde, hasta);
 }
 
 QString textoListado(const DatosListado &d, const TotalesCierre &t, const DatosDpto &dpto)

@@ -41,6 +41,10 @@ struct DatosListado
 // Reads the credit notes and tips of the department's hotel day (cAbonosZ, Tips_FPagoZ) and,
 // with lZelt, the card tips.
 platform::Status leeDatosListado(platform::Db &db, const DatosDpto &dpto, DatosListado &d);
+// The same over the closed days of hotel dates `desde` to `hasta` (a listing of past closings),
+// the lZelt card tips from the closed days' tips too.
+platform::Status leeDatosListado(platform::Db &db, const DatosDpto &dpto, DatosListado &d,
+    const QDate &desde, const QDate &hasta);
 
 // The listing's text, every line ending in CR LF; the OEM rows keep their printer bytes.
 QString textoListado(const DatosListado &d, const TotalesCierre &t, const DatosDpto &dpto);

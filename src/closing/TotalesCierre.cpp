@@ -92,7 +92,7 @@ template <typename A> void sumaDia(A &a)
 
 } // namespace
 
-void AcumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t)
+void AcumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t, bool todosAlbaranes)
 {
     const size_t i = size_t(t);
     if (l.fecha.isValid()) {
@@ -105,7 +105,7 @@ void AcumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t)
         tot.tiquetDesde[i] = l.nTiquet;
     if (tot.tiquetHasta[i] == 0 || l.nTiquet > tot.tiquetHasta[i])
         tot.tiquetHasta[i] = l.nTiquet;
-    if (l.nTiquet == 0) {
+    if (l.nTiquet == 0 || todosAlbaranes) {
         if (tot.albaranDesde[i] == 0 || l.albaran < tot.albaranDesde[i])
             tot.albaranDesde[i] = l.albaran;
         if (tot.albaranHasta[i] == 0 || l.albaran > tot.albaranHasta[i])
@@ -180,9 +180,88 @@ Importe importeCobro(
     return imp.multiplica(factor, 2);
 }
 
+Importe importeLineaListado(const LineaCierre &l, const DatosDpto &dpto, const OpcionesCobros &o)
+{
+    const int tipo = dpto.tipoFormaPago(l.formaDePago);
+    const Importe bruto = l.importe.multiplica(l.unidades);
+    if (tipo == 2 || tipo == 3 || o.sinIva || o.cogeIvaInc)
+        return bruto.redondea(2);
+    return bruto.multiplica(dpto.factorIva > 1 ? dpto.factorIva : 1 + dpto.factorIva, 2);
+}
+
+Importe importeCobroListado(
+    int tipo, double factorIva, Importe imp, Importe impIva, bool esTips, const OpcionesCobros &o)
+{
+    // A rate (at most 1) ignores the tips and lCierreCogeIvaInc.
+    if (factorIva <= 1)
+        return o.sinIva ? imp.redondea(2) : imp.multiplica(1 + factorIva, 2);
+    if (o.sinIva)
+        return esTips ? Importe() : imp.redondea(2);
+    // A room charge or an invitation keeps a slot equal to the tips.
+    if (esTips && tipo != 2 && tipo != 3)
+        return Importe();
+    return o.cogeIvaInc ? impIva.redondea(2) : imp.multiplica(factorIva, 2);
+}
+
+namespace {
+
+void sumaFormaPago(TotalesCierre &tot, size_t i, int forma, Importe cobro)
+{
+    for (size_t s = 0; s < size_t(kSlots) && tot.codigoFormaPago[s] != -1; ++s)
+        if (tot.codigoFormaPago[s] == forma) {
+            tot.totalFormaPago[i][s] += cobro;
+            tot.totalFormaPago[3][s]
+                = tot.totalFormaPago[0][s] + tot.totalFormaPago[1][s] + tot.totalFormaPago[2][s];
+            break;
+        }
+}
+
+void acumulaCobrosListado(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCierre &ultima,
+    const DatosDpto &dpto, int t, const OpcionesCobros &o)
+{
+    const size_t i = size_t(t);
+    const double f = dpto.factorIva;
+    const Importe tips = o.sinTips ? ultima.tips.divide(f > 1 ? f : 1 + f, 2) : Importe();
+    const bool pta = dpto.moneda == u"PTA", eur = dpto.moneda == u"EUR";
+    for (int n = 0; n < 5; ++n) {
+        const Importe imp = ultima.imp[n];
+        if (imp.isZero())
+            break;
+        const int forma = ultima.fp[n].isValid() ? ultima.fp[n].toInt() : -1;
+        const int tipo = dpto.tipoFormaPago(forma);
+        const bool esTips = imp.redondea(2) == tips;
+        const bool fuera = o.sinTips && esTips;
+        const Importe cobro = importeCobroListado(tipo, f, imp, ultima.impIva[n], esTips, o);
+        if (tipo != 3 && !doc.importe.isZero()) {
+            const double total = doc.importe.toDouble();
+            auto parte = [&](std::array<Importe, kTurnos> &a, Importe deDoc) {
+                const Importe x = cobro.multiplica(deDoc.toDouble() / total);
+                if (pta) {
+                    a[i] += x;
+                    sumaDia(a);
+                } else if (eur && !fuera) {
+                    a[i] = (a[i] + x).redondea(2);
+                    a[3] = (a[0] + a[1] + a[2]).redondea(2);
+                }
+            };
+            parte(tot.comida, doc.comida);
+            parte(tot.bebida, doc.bebida);
+            parte(tot.otros, doc.otros);
+        }
+        if (!fuera)
+            sumaFormaPago(tot, i, forma, cobro);
+    }
+}
+
+} // namespace
+
 void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCierre &ultima,
     const DatosDpto &dpto, int t, const OpcionesCobros &o)
 {
+    if (o.listado) {
+        acumulaCobrosListado(tot, doc, ultima, dpto, t, o);
+        return;
+    }
     const size_t i = size_t(t);
     for (int n = 0; n < 5; ++n) {
         const Importe imp = ultima.imp[n];
@@ -202,13 +281,7 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
             tot.otros[i] += cobro.multiplica(doc.otros.toDouble() / total, 2);
             sumaDia(tot.otros);
         }
-        for (size_t s = 0; s < size_t(kSlots) && tot.codigoFormaPago[s] != -1; ++s)
-            if (tot.codigoFormaPago[s] == forma) {
-                tot.totalFormaPago[i][s] += cobro;
-                tot.totalFormaPago[3][s] = tot.totalFormaPago[0][s] + tot.totalFormaPago[1][s]
-                    + tot.totalFormaPago[2][s];
-                break;
-            }
+        sumaFormaPago(tot, i, forma, cobro);
         // A line without a value in CargoAFront or TieneSociedad is not posted.
         if (!o.cargaFront || tipo == 2 || tipo == 3 || !ultima.cargoAFront.isValid()
             || ultima.cargoAFront.toBool() || !ultima.tieneSociedad.isValid()
@@ -241,75 +314,98 @@ std::array<Importe, kTurnos> cobradoTurno(const TotalesCierre &t, const DatosDpt
     return c;
 }
 
+PasoCierre::PasoCierre(const RecorridoCierre &r)
+    : m_r(r)
+{ }
+
+bool PasoCierre::mismoDocumento(const LineaCierre &l) const
+{
+    return l.departamento == m_dpto
+        && (esAlbaran(l) ? l.albaran == m_ultimoAlbaran : l.nTiquet == m_ultimoTiquet);
+}
+
+void PasoCierre::cierraDocumento()
+{
+    if (!m_enDocumento)
+        return;
+    AcumulaCobros(m_tot, m_doc, m_ultima, m_datos, m_turnoDoc, m_r.cobros);
+    m_enDocumento = false;
+}
+
+Status PasoCierre::linea(const LineaCierre &l, bool guarda)
+{
+    // A document with a payment breakdown is read whole; its slots are booked from its last line.
+    if (m_enDocumento && !(l.sumar && mismoDocumento(l)))
+        cierraDocumento();
+    if (l.departamento != m_dpto) {
+        if (m_dpto != -1) {
+            const Status st = termina();
+            if (!st.ok())
+                return st;
+        }
+        auto d = m_r.datos(l.departamento);
+        if (!d.ok())
+            return Status::failureOf(d);
+        m_datos = std::move(*d);
+        IniciaTotalesCierre(m_tot, m_datos);
+        m_leidas.clear();
+        m_ultimoTiquet = 0;
+        m_dpto = l.departamento;
+    }
+    if (guarda)
+        m_leidas.push_back(&l);
+    if (m_r.leida)
+        m_r.leida(++m_posicion);
+    const bool listado = m_r.cobros.listado;
+    auto importePagada = [&](const LineaCierre &x) {
+        return listado ? importeLineaListado(x, m_datos, m_r.cobros)
+                       : importeLinea(x, m_datos, true, m_r.inviCoste);
+    };
+    if (m_enDocumento) {
+        m_ultima = l;
+        acumulaLineaPagada(m_doc, l, importePagada(l));
+        return {};
+    }
+    if (!l.sumar)
+        return {};
+    m_turno = indiceTurno(l.turno, m_turno);
+    if (!mismoDocumento(l)) {
+        AcumulaDocumento(m_tot, l, m_turno, listado);
+        if (esAlbaran(l))
+            m_ultimoAlbaran = l.albaran;
+        else
+            m_ultimoTiquet = l.nTiquet;
+    }
+    if (l.imp0.isZero()) {
+        AcumulaLinea(m_tot, l, m_datos, m_turno, importeLinea(l, m_datos, false, m_r.inviCoste));
+        return {};
+    }
+    m_enDocumento = true;
+    m_doc = DocumentoCierre();
+    m_ultima = l;
+    m_turnoDoc = m_turno;
+    acumulaLineaPagada(m_doc, l, importePagada(l));
+    return {};
+}
+
+Status PasoCierre::termina()
+{
+    cierraDocumento();
+    if (m_dpto == -1)
+        return {};
+    m_dpto = -1;
+    return m_r.fin(m_datos, m_tot, m_leidas);
+}
+
 Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCierre &r)
 {
-    TotalesCierre tot;
-    DatosDpto datos;
-    std::vector<const LineaCierre *> leidas;
-    int nDpto = -1;
-    int turno = 0;
-    int ultimoTiquet = -1;
-    int ultimoAlbaran = -1;
-    auto esAlbaran = [&](const LineaCierre &l) { return r.prefactura && l.nTiquet == 0; };
-    auto mismoDocumento = [&](const LineaCierre &l) {
-        return l.departamento == nDpto
-            && (esAlbaran(l) ? l.albaran == ultimoAlbaran : l.nTiquet == ultimoTiquet);
-    };
-    size_t i = 0;
-    while (i < lineas.size()) {
-        const LineaCierre &l = lineas[i];
-        if (l.departamento != nDpto) {
-            if (nDpto != -1) {
-                const Status st = r.fin(datos, tot, leidas);
-                if (!st.ok())
-                    return st;
-            }
-            auto d = r.datos(l.departamento);
-            if (!d.ok())
-                return Status::failureOf(d);
-            datos = std::move(*d);
-            IniciaTotalesCierre(tot, datos);
-            leidas.clear();
-            ultimoTiquet = 0;
-            nDpto = l.departamento;
-        }
-        leidas.push_back(&l);
-        if (r.leida)
-            r.leida(int(i) + 1);
-        if (!l.sumar) {
-            ++i;
-            continue;
-        }
-        turno = indiceTurno(l.turno, turno);
-        if (!mismoDocumento(l)) {
-            AcumulaDocumento(tot, l, turno);
-            if (esAlbaran(l))
-                ultimoAlbaran = l.albaran;
-            else
-                ultimoTiquet = l.nTiquet;
-        }
-        if (l.imp0.isZero()) {
-            AcumulaLinea(tot, l, datos, turno, importeLinea(l, datos, false, r.inviCoste));
-            ++i;
-            continue;
-        }
-        // A document with a payment breakdown is read in one go; its slots are booked from
-        // its last line.
-        const LineaCierre *ultima = &l;
-        DocumentoCierre doc;
-        acumulaLineaPagada(doc, l, importeLinea(l, datos, true, r.inviCoste));
-        for (++i; i < lineas.size() && lineas[i].sumar && mismoDocumento(lineas[i]); ++i) {
-            ultima = &lineas[i];
-            leidas.push_back(ultima);
-            if (r.leida)
-                r.leida(int(i) + 1);
-            acumulaLineaPagada(doc, *ultima, importeLinea(*ultima, datos, true, r.inviCoste));
-        }
-        AcumulaCobros(tot, doc, *ultima, datos, turno, r.cobros);
+    PasoCierre paso(r);
+    for (const LineaCierre &l : lineas) {
+        const Status st = paso.linea(l, true);
+        if (!st.ok())
+            return st;
     }
-    if (nDpto != -1)
-        return r.fin(datos, tot, leidas);
-    return {};
+    return paso.termina();
 }
 
 } // namespace kuz::closing

@@ -76,6 +76,7 @@ struct DatosDpto
 {
     int departamento = 0;
     double factorIva = 0;
+    QString moneda = QStringLiteral("EUR"); // Moneda trimmed: the listing's shares follow it
     std::vector<FormaCierre> formas;
     // Formas_Pago.Tipo of a code, -1 when the department has no such form.
     int tipoFormaPago(int codigo) const;
@@ -90,8 +91,10 @@ void IniciaTotalesCierre(TotalesCierre &t, const DatosDpto &dpto);
 // document has a payment breakdown; `inviCoste`: lInviCoste is on.
 Importe importeLinea(const LineaCierre &l, const DatosDpto &dpto, bool conDesglose, bool inviCoste);
 
-// The step run on the first line of a document in shift `t`: ranges, covers and hour.
-void AcumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t);
+// The step run on the first line of a document in shift `t`: ranges, covers and hour. The
+// delivery-note range takes delivery notes only, or with `todosAlbaranes` every document (a
+// ticket without one then restarts it, as a delivery note restarts the ticket range).
+void AcumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t, bool todosAlbaranes = false);
 
 // A line without a payment breakdown: shares (unless an invitation) and its payment slot.
 void AcumulaLinea(
@@ -104,6 +107,11 @@ struct OpcionesCobros
     bool inviCoste = false; // lInviCoste not "0"
     bool cogeIvaInc = false; // lCierreCogeIvaInc not "0"
     bool cargaFront = false; // a Z with lCheckFront "1"
+    // The closing listing over history: its own VAT rules for documents with slots, the
+    // department's currency for the shares, and the two boxes below. Off for an X or a Z.
+    bool listado = false;
+    bool sinIva = false; // "Sin Iva" ticked: amounts as stored
+    bool sinTips = false; // "No incluir Propinas" ticked: the tips slot counts nowhere
 };
 
 // The working values of a document with a payment breakdown.
@@ -120,6 +128,15 @@ void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe impo
 // net of VAT and `impIva` as typed.
 Importe importeCobro(
     int tipo, double factorIva, Importe imp, Importe impIva, const OpcionesCobros &o);
+
+// The listing's amount of a line of a document with slots: as stored for a room charge or an
+// invitation, with "Sin Iva" or lCierreCogeIvaInc; else times the VAT figure (a multiplier
+// above 1, 1 + the rate otherwise).
+Importe importeLineaListado(const LineaCierre &l, const DatosDpto &dpto, const OpcionesCobros &o);
+
+// The listing's amount of a slot; `esTips`: the slot, rounded, equals the document's tips.
+Importe importeCobroListado(
+    int tipo, double factorIva, Importe imp, Importe impIva, bool esTips, const OpcionesCobros &o);
 
 // The slots of a document from its last line, up to the first zero slot: the shares of the
 // payment (not for invitations), the form totals and, at a Z that posts, the eligible slots.
@@ -146,5 +163,37 @@ struct RecorridoCierre
     std::function<void(int posicion)> leida;
 };
 platform::Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCierre &r);
+
+// The same walk fed one line at a time, for selections streamed from the database: a
+// department ends at the first line of another or at termina(). Lines are not kept: `fin` gets
+// none unless they are given with `guarda` (the caller keeps them alive).
+class PasoCierre
+{
+public:
+    explicit PasoCierre(const RecorridoCierre &r);
+    platform::Status linea(const LineaCierre &l, bool guarda = false);
+    // Ends the open document and department (`fin` runs); the next line starts a department.
+    platform::Status termina();
+
+private:
+    void cierraDocumento();
+    bool mismoDocumento(const LineaCierre &l) const;
+    bool esAlbaran(const LineaCierre &l) const { return m_r.prefactura && l.nTiquet == 0; }
+
+    const RecorridoCierre &m_r;
+    TotalesCierre m_tot;
+    DatosDpto m_datos;
+    std::vector<const LineaCierre *> m_leidas;
+    int m_dpto = -1;
+    int m_turno = 0;
+    int m_ultimoTiquet = -1;
+    int m_ultimoAlbaran = -1;
+    int m_posicion = 0;
+    // The document with slots being read: its sums, its last line so far and its shift.
+    bool m_enDocumento = false;
+    DocumentoCierre m_doc;
+    LineaCierre m_ultima;
+    int m_turnoDoc = 0;
+};
 
 } // namespace kuz::closing

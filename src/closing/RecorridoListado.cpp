@@ -1,0 +1,169 @@
+#include "closing/RecorridoListado.h"
+
+#include "closing/AmbitoCierre.h"
+#include "data/lookups/Departamentos.h"
+#include "data/tira/Operaciones.h"
+#include "platform/db/ReadTransaction.h"
+#include "terminal/TerminalParams.h"
+
+#include <QStringList>
+
+#include <map>
+
+using kuz::platform::Db;
+using kuz::platform::Result;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+Result<QString> condicionListado(const PeticionListadoCierre &p, QVariantList &valores)
+{
+    QStringList partes;
+    // In terminal mode the charge-date box and the delivery-note box are not read.
+    const bool porCargo = p.porFechaCargo && !p.modoTerminal;
+    const QString columna = porCargo ? QStringLiteral("t.Fecha") : QStringLiteral("t.FechaHotel");
+    partes << columna + QStringLiteral(" >= ? AND ") + columna + QStringLiteral(" <= ?");
+    valores << p.desde << p.hasta;
+    if (p.departamento) {
+        partes << QStringLiteral("t.Departamento = ?");
+        valores << *p.departamento;
+    }
+    if (p.modoTerminal && p.porTerminal) {
+        auto id = identificadorTerminal(p.idKuz);
+        if (!id.ok())
+            return Result<QString>::failureOf(id);
+        partes << QStringLiteral("t.IDKuz = ?");
+        valores << QString::number(*id);
+    }
+    if (p.sinAlbaran && !porCargo && !p.modoTerminal)
+        partes << QStringLiteral("t.N_Tiquet <> 0 AND t.TieneSociedad = 0");
+    return QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
+}
+
+RecorridoCierre recorridoListado(const PeticionListadoCierre &p)
+{
+    RecorridoCierre r;
+    r.prefactura = terminal::Param.PreFactura != u"0";
+    r.cobros.listado = true;
+    r.cobros.cogeIvaInc = terminal::Param.lCierreCogeIvaInc != u"0";
+    r.cobros.sinIva = p.sinIva;
+    r.cobros.sinTips = p.sinTips;
+    return r;
+}
+
+Result<std::vector<DptoListado>> departamentosListado(Db &db, const PeticionListadoCierre &p)
+{
+    using R = Result<std::vector<DptoListado>>;
+    QVariantList valores;
+    auto donde = condicionListado(p, valores);
+    if (!donde.ok())
+        return R::failureOf(donde);
+    auto filas = db.query(QStringLiteral("SELECT t.Departamento, COUNT(*) FROM TiraZ t") + *donde
+            + QStringLiteral(" GROUP BY t.Departamento ORDER BY t.Departamento"),
+        valores);
+    if (!filas.ok())
+        return data::falloLimpio<R>(filas);
+    std::vector<DptoListado> d;
+    for (const QSqlRecord &r : *filas)
+        d.push_back({ r.value(0).toInt(), r.value(1).toInt() });
+    return d;
+}
+
+Result<DatosDpto> leeDatosDptoListado(Db &db, int departamento)
+{
+    auto leidos = leeDatosDpto(db, departamento);
+    if (!leidos.ok())
+        return leidos;
+    auto moneda = data::MonedaDpto(departamento);
+    if (!moneda.ok())
+        return Result<DatosDpto>::failureOf(moneda);
+    DatosDpto d = *leidos;
+    d.moneda = *moneda;
+    return d;
+}
+
+Result<int> recorreListado(Db &db, const PeticionListadoCierre &p, const PasoListado &paso)
+{
+    using R = Result<int>;
+    // The departments, their data, their lines and every block printed from them see one state,
+    // while other terminals go on closing days.
+    platform::ReadTransaction lectura(db);
+    if (!lectura.active())
+        return R::failure(lectura.error());
+    auto dptos = departamentosListado(db, p);
+    if (!dptos.ok())
+        return R::failureOf(dptos);
+    int total = 0;
+    std::map<int, DatosDpto> datos;
+    for (const DptoListado &d : *dptos) {
+        total += d.lineas;
+        auto dd = leeDatosDptoListado(db, d.departamento);
+        if (!dd.ok())
+            return R::failureOf(dd);
+        datos.emplace(d.departamento, std::move(*dd));
+    }
+    if (total == 0)
+        return 0;
+    if (paso.inicio)
+        paso.inicio(total);
+
+    RecorridoCierre r = recorridoListado(p);
+    r.datos = [&](int departamento) -> Result<DatosDpto> {
+        const auto it = datos.find(departamento);
+        if (it == datos.end()) // a department the count did not see: no query inside the read
+            return Result<DatosDpto>::failure(
+                QStringLiteral("Departamento %1 sin datos").arg(departamento));
+        return it->second;
+    };
+    r.fin = [&](const DatosDpto &d, const TotalesCierre &t,
+                const std::vector<const LineaCierre *> &) { return paso.fin(d, t); };
+    r.leida = paso.leida;
+    PasoCierre walk(r);
+
+    QVariantList base;
+    auto donde = condicionListado(p, base);
+    if (!donde.ok())
+        return R::failureOf(donde);
+    const QString sql = columnasLinea() + QStringLiteral(", t.Tips FROM TiraZ t") + productosLinea()
+        + *donde + QStringLiteral(" AND t.Departamento = ?")
+        + (r.prefactura ? QStringLiteral(" ORDER BY t.N_Tiquet, t.Albaran, t.Secuencia, t.ID")
+                        : QStringLiteral(" ORDER BY t.N_Tiquet, t.Secuencia, t.ID"));
+    int leidas = 0;
+    for (const DptoListado &d : *dptos) {
+        QVariantList valores = base;
+        valores << d.departamento;
+        QString fallo;
+        Status enPaso;
+        const Status st = db.forEach(sql, valores, [&](const QSqlRecord &fila) {
+            LineaCierre l;
+            fallo = leeLinea(fila, l);
+            if (!fallo.isEmpty())
+                return false;
+            auto tips = platform::Importe::fromVariant(fila.value(kColumnasLinea), {});
+            if (!tips.ok()) {
+                fallo = tips.error();
+                return false;
+            }
+            l.tips = *tips;
+            ++leidas;
+            enPaso = walk.linea(l);
+            return enPaso.ok();
+        });
+        if (!st.ok())
+            return data::falloLimpio<R>(st);
+        if (!fallo.isEmpty())
+            return R::failure(fallo);
+        if (!enPaso.ok())
+            return R::failureOf(enPaso);
+        // The department's listing, now that its read is over.
+        const Status fin = walk.termina();
+        if (!fin.ok())
+            return R::failureOf(fin);
+    }
+    const Status fin = lectura.end();
+    if (!fin.ok())
+        return R::failureOf(fin);
+    return leidas;
+}
+
+} // namespace kuz::closing

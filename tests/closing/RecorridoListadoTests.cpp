@@ -1,0 +1,443 @@
+// The listing of past closings: which closed lines a request selects, how the walk sums them
+// with the listing's rules, and what it reads of the closed days over a range.
+#include "closing/ListadoUTF8.h"
+#include "closing/RecorridoListado.h"
+#include "support/DbFixture.h"
+#include "support/HistoriaVentas.h"
+#include "support/Importes.h"
+#include "terminal/TerminalParams.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace kuz;
+using namespace kuz::closing;
+using platform::Importe;
+using test::eur;
+using test::LineaVenta;
+
+namespace recorrido_listado {
+
+QString u(const char *t)
+{
+    return QString::fromUtf8(t);
+}
+
+// --- the walk with the listing's rules, on small sets of lines ---
+
+// Department 1 with cash (1), card (2), room charge (3) and invitation (4).
+DatosDpto dpto(double figura, const char *moneda = "EUR")
+{
+    DatosDpto d;
+    d.departamento = 1;
+    d.factorIva = figura;
+    d.moneda = QString::fromLatin1(moneda);
+    d.formas = { { 1, 0, u("Efectivo") }, { 2, 1, u("Visa") }, { 3, 2, u("Habitación") },
+        { 4, 3, u("Invitación") } };
+    return d;
+}
+
+LineaCierre linea(int tiquet, const char *importe, double comida, double bebida)
+{
+    LineaCierre l;
+    l.departamento = 1;
+    l.nTiquet = tiquet;
+    l.turno = u("Tarde");
+    l.importe = eur(importe);
+    l.unidades = 1;
+    l.formaDePago = 1;
+    l.comida = comida;
+    l.bebida = bebida;
+    return l;
+}
+
+// Food 10,00 and drink 5,00 of one ticket paid in the given slots (form, net, with VAT), the
+// tips on every line.
+std::vector<LineaCierre> tiquet(
+    std::initializer_list<std::tuple<int, const char *, const char *>> pagos,
+    const char *tips = "0")
+{
+    std::vector<LineaCierre> v { linea(7, "10", 1, 0), linea(7, "5", 0, 1) };
+    for (LineaCierre &l : v) {
+        int n = 0;
+        for (const auto &[forma, imp, iva] : pagos) {
+            l.fp[n] = forma;
+            l.imp[n] = eur(imp);
+            l.impIva[n] = eur(iva);
+            ++n;
+        }
+        l.imp0 = l.imp[0];
+        l.tips = eur(tips);
+    }
+    return v;
+}
+
+struct Sumado
+{
+    std::vector<TotalesCierre> totales;
+};
+
+Sumado suma(const std::vector<LineaCierre> &lineas, const DatosDpto &d, bool sinIva = false,
+    bool sinTips = false, bool cogeIvaInc = false)
+{
+    PeticionListadoCierre p;
+    p.sinIva = sinIva;
+    p.sinTips = sinTips;
+    RecorridoCierre r = recorridoListado(p);
+    r.cobros.cogeIvaInc = cogeIvaInc;
+    Sumado s;
+    r.datos = [&](int departamento) {
+        DatosDpto x = d;
+        x.departamento = departamento;
+        return platform::Result<DatosDpto>(x);
+    };
+    r.fin
+        = [&](const DatosDpto &, const TotalesCierre &t, const std::vector<const LineaCierre *> &) {
+              s.totales.push_back(t);
+              return platform::Status();
+          };
+    EXPECT_TRUE(recorreLineas(lineas, r).ok());
+    return s;
+}
+
+// The afternoon's food and drink shares and the cells of cash, card and invitation.
+struct Esperado
+{
+    const char *comida, *bebida, *efectivo, *tarjeta, *invitacion;
+};
+
+TEST(ListadoCierrePaso, DocumentsWithSlotsFollowTheListingsVatTipsAndCurrencyRules)
+{
+    struct Caso
+    {
+        const char *nombre;
+        double figura;
+        const char *moneda;
+        bool sinIva, sinTips, cogeIvaInc;
+        std::vector<LineaCierre> lineas;
+        Esperado e;
+    };
+    const Caso casos[] = {
+        { "a rate: lines and slot with VAT", 0.10, "EUR", false, false, false,
+            tiquet({ { 1, "15", "16.50" } }), { "11.00", "5.50", "16.50", "0", "0" } },
+        { "Sin Iva: as stored", 0.10, "EUR", true, false, false, tiquet({ { 1, "15", "16.50" } }),
+            { "10.00", "5.00", "15.00", "0", "0" } },
+        { "a rate ignores lCierreCogeIvaInc", 0.10, "EUR", false, false, true,
+            tiquet({ { 1, "15", "99" } }), { "11.00", "5.50", "16.50", "0", "0" } },
+        { "two slots split by the shares", 0.10, "EUR", false, false, false,
+            tiquet({ { 1, "10", "11" }, { 2, "5", "5.50" } }),
+            { "11.00", "5.50", "11.00", "5.50", "0" } },
+        // A multiplier: the slot times it, or as typed with lCierreCogeIvaInc.
+        { "a multiplier", 1.10, "EUR", false, false, false, tiquet({ { 1, "15", "16" } }),
+            { "11.00", "5.50", "16.50", "0", "0" } },
+        { "a multiplier with lCierreCogeIvaInc", 1.10, "EUR", false, false, true,
+            tiquet({ { 1, "15", "16" } }), { "10.67", "5.33", "16.00", "0", "0" } },
+        // Tips 2,20 with VAT are 2,00: the slot of 2,00 counts nowhere.
+        { "No incluir Propinas at 1.10", 1.10, "EUR", false, true, false,
+            tiquet({ { 1, "15", "16.50" }, { 2, "2", "2.20" } }, "2.20"),
+            { "11.00", "5.50", "16.50", "0", "0" } },
+        { "No incluir Propinas at 0.10", 0.10, "EUR", false, true, false,
+            tiquet({ { 1, "15", "16.50" }, { 2, "2", "2.20" } }, "2.20"),
+            { "11.00", "5.50", "16.50", "0", "0" } },
+        { "tips counted when the box is clear", 0.10, "EUR", false, false, false,
+            tiquet({ { 1, "15", "16.50" }, { 2, "2", "2.20" } }, "2.20"),
+            { "12.47", "6.23", "16.50", "2.20", "0" } },
+        // PTA: shares unrounded, the tips slot not left out of them.
+        { "PTA", 0.10, "PTA", false, true, false,
+            tiquet({ { 1, "15", "16.50" }, { 2, "2", "2.20" } }, "2.20"),
+            { "12.4667", "6.2333", "16.50", "0", "0" } },
+        { "another currency sums no shares", 0.10, "USD", false, false, false,
+            tiquet({ { 1, "15", "16.50" } }), { "0", "0", "16.50", "0", "0" } },
+        { "an invitation slot only in its cell", 0.10, "EUR", false, false, false,
+            tiquet({ { 4, "15", "16.50" } }), { "0", "0", "0", "0", "16.50" } },
+        { "a gap ends the slots", 0.10, "EUR", false, false, false,
+            tiquet({ { 1, "15", "16.50" }, { 2, "0", "0" }, { 4, "5", "5.50" } }),
+            { "11.00", "5.50", "16.50", "0", "0" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Sumado s
+            = suma(c.lineas, dpto(c.figura, c.moneda), c.sinIva, c.sinTips, c.cogeIvaInc);
+        ASSERT_EQ(s.totales.size(), 1u);
+        const TotalesCierre &t = s.totales[0];
+        EXPECT_EQ(t.comida[1], eur(c.e.comida));
+        EXPECT_EQ(t.bebida[1], eur(c.e.bebida));
+        EXPECT_EQ(t.comida[3], t.comida[1]);
+        EXPECT_EQ(t.totalFormaPago[1][0], eur(c.e.efectivo));
+        EXPECT_EQ(t.totalFormaPago[1][1], eur(c.e.tarjeta));
+        EXPECT_EQ(t.totalFormaPago[1][3], eur(c.e.invitacion));
+        EXPECT_EQ(t.totalFormaPago[3][0], eur(c.e.efectivo));
+    }
+}
+
+// Department 1 and department 2 each have a ticket 7: the second is a document of its own, its
+// lines and slots summed under department 2.
+TEST(ListadoCierrePaso, TwoDepartmentsMeetingAtOneTicketNumberStayApart)
+{
+    std::vector<LineaCierre> lineas = tiquet({ { 1, "15", "16.50" } });
+    std::vector<LineaCierre> otro = tiquet({ { 2, "10", "11" } });
+    for (LineaCierre &l : otro)
+        l.departamento = 2;
+    lineas.insert(lineas.end(), otro.begin(), otro.end());
+    const Sumado s = suma(lineas, dpto(0.10));
+    ASSERT_EQ(s.totales.size(), 2u);
+    EXPECT_EQ(s.totales[0].totalFormaPago[3][0], eur("16.50"));
+    EXPECT_EQ(s.totales[0].totalFormaPago[3][1], Importe());
+    EXPECT_EQ(s.totales[1].totalFormaPago[3][1], eur("11.00"));
+    EXPECT_EQ(s.totales[1].comida[3], eur("7.33"));
+    EXPECT_EQ(s.totales[1].bebida[3], eur("3.67"));
+    EXPECT_EQ(s.totales[1].tiquetDesde[1], 7);
+}
+
+// Single-payment lines: VAT by rate, the invitation in no share; the ranges take the delivery
+// note of every document, so a ticket without one restarts that range.
+TEST(ListadoCierrePaso, SinglePaymentLinesAndTheNumberRanges)
+{
+    LineaCierre a = linea(3, "0.10", 1, 0);
+    a.albaran = 12;
+    LineaCierre b = linea(4, "0.20", 0, 1);
+    b.albaran = 0;
+    LineaCierre c = linea(5, "1", 1, 0);
+    c.formaDePago = 4;
+    c.albaran = 15;
+    const Sumado s = suma({ a, b, c }, dpto(0.10));
+    ASSERT_EQ(s.totales.size(), 1u);
+    const TotalesCierre &t = s.totales[0];
+    EXPECT_EQ(t.comida[1], eur("0.11"));
+    EXPECT_EQ(t.bebida[1], eur("0.22"));
+    EXPECT_EQ(t.totalFormaPago[1][0], eur("0.33"));
+    EXPECT_EQ(t.totalFormaPago[1][3], eur("1.00"));
+    EXPECT_EQ(t.tiquetDesde[1], 3);
+    EXPECT_EQ(t.tiquetHasta[1], 5);
+    EXPECT_EQ(t.albaranDesde[1], 15);
+    EXPECT_EQ(t.albaranHasta[1], 15);
+}
+
+// --- the selection and the pass over the database ---
+
+class ListadoCierreTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        terminal::Param.PreFactura = QStringLiteral("0");
+        terminal::Param.lZelt = QStringLiteral("0");
+        test::HistoriaVentas h(db());
+        h.departamento(1, u("Restaurante"), QStringLiteral("0.10"))
+            .departamento(2, u("Bar"), QStringLiteral("0.10"))
+            .departamento(3, u("Terraza"), QStringLiteral("0.10"))
+            .familia(1, u("Cocina"))
+            .producto(1, 1, u("Menú"), 0)
+            .producto(1, 2, u("Vino"), 1);
+        for (int d = 1; d <= 3; ++d)
+            h.formaPago(d, 1, u("Efectivo"), 0).formaPago(d, 2, u("Visa"), 1);
+    }
+    void TearDown() override
+    {
+        terminal::Param.lZelt = QStringLiteral("0");
+        DbTest::TearDown();
+    }
+
+    // A closed line of ticket `tiquet` worth `importe`, charged on `fecha` for hotel date
+    // `hotel`.
+    void cerrada(int departamento, int tiquet, QDate fecha, QDate hotel,
+        const char *importe = "1.00", int albaran = 0, const char *turno = "Mañana")
+    {
+        LineaVenta l;
+        l.departamento = departamento;
+        l.familia = 1;
+        l.codigo = 1;
+        l.nTiquet = tiquet;
+        l.albaran = albaran;
+        l.fecha = fecha;
+        l.fechaHotel = hotel;
+        l.importe = QString::fromLatin1(importe);
+        l.turno = u(turno);
+        test::HistoriaVentas(db()).cerrada(l);
+        sql(QStringLiteral("UPDATE TiraZ SET FormadePago = 1 WHERE FormadePago IS NULL"));
+    }
+    // The tickets the request selects, in the walk's order, as "department:ticket".
+    QStringList seleccion(const PeticionListadoCierre &p)
+    {
+        QVariantList valores;
+        auto donde = condicionListado(p, valores);
+        EXPECT_TRUE(donde.ok()) << donde.error().toStdString();
+        if (!donde.ok())
+            return { donde.error() };
+        auto filas = db().query(QStringLiteral("SELECT t.Departamento, t.N_Tiquet FROM TiraZ t")
+                + *donde + QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet"),
+            valores);
+        EXPECT_TRUE(filas.ok()) << filas.error().toStdString();
+        QStringList s;
+        if (filas.ok())
+            for (const QSqlRecord &r : *filas)
+                s << r.value(0).toString() + u':' + r.value(1).toString();
+        return s;
+    }
+};
+KUZ_INSTANTIATE_DB_TEST(ListadoCierreTest);
+
+const QDate d6(2025, 3, 6), d7(2025, 3, 7), d8(2025, 3, 8), d9(2025, 3, 9);
+
+// Every mode and terminal combination keeps its department and date conditions, all bound:
+// the 7th of March 2025 to the 8th, by hotel date or by charge date.
+TEST_P(ListadoCierreTest, TheSelectionOfEachModeAndTerminalCombination)
+{
+    cerrada(1, 1, d6, d6);
+    cerrada(1, 2, d6, d7); // charged the day before its hotel date
+    cerrada(1, 0, d8, d8, "1.00", 5); // a delivery note
+    cerrada(2, 3, d9, d8); // a company document
+    cerrada(2, 4, d9, d9);
+    sql(QStringLiteral("UPDATE TiraZ SET IDKuz = '3' WHERE N_Tiquet IN (2, 3);"
+                       "UPDATE TiraZ SET IDKuz = '4' WHERE N_Tiquet = 0;"
+                       "UPDATE TiraZ SET TieneSociedad = 1 WHERE N_Tiquet = 3"));
+    struct Caso
+    {
+        const char *nombre;
+        std::optional<int> dpto;
+        bool cargo, sinAlbaran, terminal, codKuz;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        { "all, hotel date", {}, false, false, false, false, { "1:0", "1:2", "2:3" } },
+        { "all, no delivery notes", {}, false, true, false, false, { "1:2" } },
+        { "all, charge date", {}, true, false, false, false, { "1:0" } },
+        { "all, charge date keeps delivery notes", {}, true, true, false, false, { "1:0" } },
+        { "one department", 1, false, false, false, false, { "1:0", "1:2" } },
+        { "one department, no delivery notes", 1, false, true, false, false, { "1:2" } },
+        { "one department, charge date", 2, true, false, false, false, {} },
+        { "this terminal", {}, false, false, true, true, { "1:2", "2:3" } },
+        { "this terminal reads neither other box", {}, true, true, true, true, { "1:2", "2:3" } },
+        { "terminal mode, every terminal", {}, false, false, true, false, { "1:0", "1:2", "2:3" } },
+        { "this terminal, one department", 2, false, false, true, true, { "2:3" } },
+        { "terminal mode, one department", 1, false, true, true, false, { "1:0", "1:2" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PeticionListadoCierre p;
+        p.desde = d7;
+        p.hasta = d8;
+        p.departamento = c.dpto;
+        p.porFechaCargo = c.cargo;
+        p.sinAlbaran = c.sinAlbaran;
+        p.modoTerminal = c.terminal;
+        p.porTerminal = c.codKuz;
+        p.idKuz = QStringLiteral(" 3 ");
+        EXPECT_EQ(seleccion(p), c.esperado);
+    }
+}
+
+// The terminal identifier is a bound number: a quote neither breaks nor widens the statement,
+// it is refused with the notice of an unusable key.
+TEST_P(ListadoCierreTest, ATerminalIdentifierWithAQuoteIsRefusedNotRun)
+{
+    cerrada(1, 2, d7, d7);
+    sql(QStringLiteral("UPDATE TiraZ SET IDKuz = '3'"));
+    for (const char *clave : { "3' OR '1'='1", "3'", "", "x" }) {
+        SCOPED_TRACE(clave);
+        PeticionListadoCierre p;
+        p.desde = p.hasta = d7;
+        p.modoTerminal = p.porTerminal = true;
+        p.idKuz = QString::fromLatin1(clave);
+        QVariantList valores;
+        auto donde = condicionListado(p, valores);
+        ASSERT_FALSE(donde.ok());
+        EXPECT_EQ(
+            donde.error(), u("No se encontro Identificador KUZ, compruebe el fichero ORBANZA.INI"));
+        PasoListado paso;
+        paso.fin = [](const DatosDpto &, const TotalesCierre &) { return platform::Status(); };
+        EXPECT_FALSE(recorreListado(db(), p, paso).ok());
+    }
+}
+
+// The pass reads each department in turn and gives it to `fin` once its lines are summed, with
+// the same totals as the walk over the lines held in memory; an empty range runs nothing.
+TEST_P(ListadoCierreTest, ThePassStreamsEachDepartmentIntoTheWalk)
+{
+    cerrada(1, 1, d7, d7, "0.10", 0, "Mañana");
+    cerrada(1, 1, d7, d7, "0.20", 0, "Mañana");
+    cerrada(1, 2, d8, d8, "2.00", 0, "Tarde");
+    cerrada(2, 1, d8, d8, "3.00", 0, "Noche");
+    cerrada(3, 9, d8, d8, "4.00", 0, "Tarde");
+    cerrada(3, 10, d9, d9, "5.00", 0, "Tarde"); // out of the range
+    PeticionListadoCierre p;
+    p.desde = d7;
+    p.hasta = d8;
+    std::vector<std::pair<int, TotalesCierre>> vistos;
+    int total = 0, ultima = 0;
+    PasoListado paso;
+    paso.inicio = [&](int n) { total = n; };
+    paso.leida = [&](int posicion) { ultima = posicion; };
+    paso.fin = [&](const DatosDpto &d, const TotalesCierre &t) {
+        // Outside the department's read: a statement runs.
+        auto n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Departamentos"));
+        EXPECT_TRUE(n.ok()) << n.error().toStdString();
+        vistos.push_back({ d.departamento, t });
+        return platform::Status();
+    };
+    auto leidas = recorreListado(db(), p, paso);
+    ASSERT_TRUE(leidas.ok()) << leidas.error().toStdString();
+    EXPECT_EQ(*leidas, 5);
+    EXPECT_EQ(total, 5);
+    EXPECT_EQ(ultima, 5);
+    ASSERT_EQ(vistos.size(), 3u);
+    EXPECT_EQ(vistos[0].first, 1);
+    EXPECT_EQ(vistos[0].second.comida[0], eur("0.33"));
+    EXPECT_EQ(vistos[0].second.comida[1], eur("2.20"));
+    EXPECT_EQ(vistos[0].second.totalFormaPago[3][0], eur("2.53"));
+    EXPECT_EQ(vistos[0].second.tiquetDesde[0], 1);
+    EXPECT_EQ(vistos[0].second.tiquetHasta[1], 2);
+    EXPECT_EQ(vistos[0].second.fechaDesde[0], d7);
+    EXPECT_EQ(vistos[1].first, 2);
+    EXPECT_EQ(vistos[1].second.comida[2], eur("3.30"));
+    EXPECT_EQ(vistos[2].first, 3);
+    EXPECT_EQ(vistos[2].second.comida[3], eur("4.40"));
+
+    p.desde = p.hasta = QDate(2025, 3, 31);
+    vistos.clear();
+    leidas = recorreListado(db(), p, paso);
+    ASSERT_TRUE(leidas.ok());
+    EXPECT_EQ(*leidas, 0);
+    EXPECT_TRUE(vistos.empty());
+}
+
+// A listing of two days reads the credit notes, tips and card tips of both; one day reads that
+// day's alone.
+TEST_P(ListadoCierreTest, CreditNotesAndTipsCoverTheWholeRange)
+{
+    terminal::Param.lZelt = QStringLiteral("1");
+    cerrada(1, 20, d7, d7, "-3.00", 0, "Tarde");
+    cerrada(1, 21, d8, d8, "-4.50", 0, "Tarde");
+    cerrada(1, 22, d9, d9, "-9.00", 0, "Tarde");
+    sql(QStringLiteral("UPDATE TiraZ SET TicketAbona = 1;"
+                       "UPDATE TiraZ SET Tips = 0.10, FpTips = 0, Fp0 = 2, Imp0 = 1 "
+                       "WHERE N_Tiquet = 20;"
+                       "UPDATE TiraZ SET Tips = 0.20, FpTips = 0, Fp0 = 2, Imp0 = 1 "
+                       "WHERE N_Tiquet = 21"));
+    auto dd = leeDatosDptoListado(db(), 1);
+    ASSERT_TRUE(dd.ok()) << dd.error().toStdString();
+    struct Caso
+    {
+        QDate desde, hasta;
+        const char *abonos, *tips;
+    };
+    for (const Caso &c : { Caso { d7, d8, "-7.50", "0.30" }, Caso { d7, d7, "-3.00", "0.10" } }) {
+        SCOPED_TRACE(c.hasta.toString(Qt::ISODate).toStdString());
+        DatosListado d;
+        d.departamento = 1;
+        d.fecha = c.desde;
+        const auto st = leeDatosListado(db(), *dd, d, c.desde, c.hasta);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(d.abonos[1], eur(c.abonos));
+        ASSERT_EQ(d.tips.size(), 1u);
+        EXPECT_EQ(d.tips[0].descripcion, u("Visa"));
+        EXPECT_EQ(d.tips[0].suma, eur(c.tips));
+        EXPECT_EQ(d.tipsTarjeta[1], eur(c.tips));
+    }
+}
+
+} // namespace recorrido_listado
