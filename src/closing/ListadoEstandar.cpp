@@ -1,9 +1,11 @@
 #include "closing/ListadoEstandar.h"
 
+#include "closing/FechaNegocio.h"
 #include "closing/LineasInforme.h"
 #include "common/Fechas.h"
 #include "common/Numeros.h"
 #include "common/Traduce.h"
+#include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
@@ -154,6 +156,32 @@ Result<ResumenMes> leeResumenMes(Db &db, int departamento, const QDate &fechaHot
     return m;
 }
 
+Result<DatosEstandar> leeDatosEstandar(Db &db, const PeticionListadoCierre &p,
+    const DatosDpto &dpto, const std::array<QString, 3> &reparto)
+{
+    using R = Result<DatosEstandar>;
+    DatosEstandar d;
+    d.sinAlbaran = p.sinAlbaran;
+    d.reparto = reparto;
+    d.listado.departamento = dpto.departamento;
+    d.listado.camarero = p.camarero;
+    auto nombre = data::LeeDepartamento(dpto.departamento);
+    if (!nombre.ok())
+        return R::failureOf(nombre);
+    d.listado.nombreDpto = *nombre;
+    d.fechaHotel = fechaNegocio(ReglaFecha::Comprimido, dpto.departamento);
+    d.listado.fecha = d.fechaHotel;
+    if (const Status st = leeDatosListado(db, dpto, d.listado, p.desde, p.hasta); !st.ok())
+        return R::failureOf(st);
+    if (terminal::Param.lImprimeResumenBeneficio != u"0") {
+        auto mes = leeResumenMes(db, dpto.departamento, d.fechaHotel);
+        if (!mes.ok())
+            return R::failureOf(mes);
+        d.resumen = *mes;
+    }
+    return d;
+}
+
 Result<QByteArray> textoCierreEstandar(
     const DatosEstandar &d, const TotalesCierre &t, const DatosDpto &dpto)
 {
@@ -197,8 +225,8 @@ Result<QByteArray> textoCierreEstandar(
     j.linea(a(filaTurnos(QStringLiteral("Pax      "), enteros(t.comensales))));
     j.linea();
 
-    const bool pesetas = d.moneda == u"PTA";
-    if (pesetas || d.moneda == u"EUR") {
+    const bool pesetas = dpto.moneda == u"PTA";
+    if (pesetas || dpto.moneda == u"EUR") {
         for (const FilaReparto &f : reparto(d, t, pesetas))
             j.linea(a(filaTurnos(f.etiqueta, f.valores)));
         if (!pesetas)
@@ -279,11 +307,11 @@ Status dibujaCierreEstandar(printing::DispositivoPagina &hoja, const DatosEstand
     h.regla(kRegla);
     h.columnas(QStringLiteral("Pax      "), enteros(t.comensales), kColumnas);
 
-    const bool pesetas = d.moneda == u"PTA";
+    const bool pesetas = dpto.moneda == u"PTA";
     if (pesetas) {
         for (const FilaReparto &f : reparto(d, t, true))
             h.linea(filaTurnos(f.etiqueta, f.valores));
-    } else if (d.moneda == u"EUR") {
+    } else if (dpto.moneda == u"EUR") {
         for (const FilaReparto &f : reparto(d, t, false))
             h.columnas(f.etiqueta, f.valores, kColumnas);
         h.regla(kRegla);

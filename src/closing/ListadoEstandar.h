@@ -2,6 +2,7 @@
 
 #include "closing/HojaCierre.h"
 #include "closing/ListadoUTF8.h"
+#include "closing/PeticionListadoCierre.h"
 #include "closing/TotalesCierre.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
@@ -36,7 +37,6 @@ struct DatosEstandar
     // The department's name, the waiter, and the card tips, credit notes and tips of the range.
     DatosListado listado;
     QDate fechaHotel; // the hotel's business date when the listing was printed
-    QString moneda; // the department's currency: "EUR", "PTA" or another
     bool sinAlbaran = false; // "No incluir Albaran" ticked: no delivery-note ranges
     std::optional<ResumenMes> resumen; // lImprimeResumenBeneficio on
     // The split's labels as translated for the run (EtiquetasReparto).
@@ -48,8 +48,16 @@ struct DatosEstandar
 // write: it runs before the run's read transaction, which would refuse it.
 std::array<QString, 3> EtiquetasReparto();
 
-// The text form from the title to the service summary, after the ticket header and before the
-// cut: the lines of the loaded printer profile's code page, its size sequences included.
+// Reads what the blocks print beside the walk's totals for the department being listed: its name
+// (the lookup sets the program's current currency, as the header always did), the hotel date,
+// the card tips, credit notes and tips of the request's whole range and, with
+// lImprimeResumenBeneficio, the month's figures. `reparto`: EtiquetasReparto of the run.
+platform::Result<DatosEstandar> leeDatosEstandar(platform::Db &db, const PeticionListadoCierre &p,
+    const DatosDpto &dpto, const std::array<QString, 3> &reparto);
+
+// The text form from the title to the service summary (the currency of `dpto` chooses the split),
+// after the ticket header and before the cut: the lines of the loaded printer profile's code page,
+// its size sequences included.
 platform::Result<QByteArray> textoCierreEstandar(
     const DatosEstandar &d, const TotalesCierre &t, const DatosDpto &dpto);
 

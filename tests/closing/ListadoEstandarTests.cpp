@@ -1,10 +1,12 @@
 // The standard listing of a past department: its text form line by line as the receipt printer
 // gets it, its page form as recorded items, and the month's figures of the service summary.
 #include "closing/ListadoEstandar.h"
+#include "closing/RecorridoListado.h"
 #include "closing/SitioCierre.h"
 #include "platform/core/Codepage.h"
 #include "printing/page/DibujoPagina.h"
 #include "printing/page/RegistroPagina.h"
+#include "support/HistoriaVentas.h"
 #include "support/ImprimeTexto.h"
 #include "terminal/TerminalParams.h"
 
@@ -70,7 +72,6 @@ protected:
         d.listado.abonos = { Importe(), eur("-12.30"), Importe() };
         d.listado.tipsTarjeta = { eur("1"), eur("0.50"), eur("2") };
         d.fechaHotel = QDate(2026, 12, 17);
-        d.moneda = QStringLiteral("EUR");
     }
     void TearDown() override
     {
@@ -183,13 +184,13 @@ TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
                 "Visa Oro         0,00      0,00     20,50       20,50<0> ",
                 "Invitació        0,00      7,00      0,00        7,00<0> ",
                 "Totales         -0,90     -0,30     18,50       17,30" } },
-        { "pesetas", [&] { d.moneda = QStringLiteral("PTA"); },
+        { "pesetas", [&] { dpto.moneda = QStringLiteral("PTA"); },
             { "Comida          10,00      0,00      0,00       10,00",
                 "Bebida           0,00      5,00      0,00        5,00",
                 "Total Abonos     0,00    -12,30      0,00      -12,30" },
             { "Comida             10         0         0          10",
                 "Bebida              0         5         0           5" } },
-        { "another currency", [&] { d.moneda = QStringLiteral("USD"); },
+        { "another currency", [&] { dpto.moneda = QStringLiteral("USD"); },
             { "Comida          10,00      0,00      0,00       10,00",
                 "Bebida           0,00      5,00      0,00        5,00",
                 "Otros            0,00      0,00      5,80        5,80",
@@ -230,10 +231,12 @@ TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
         SCOPED_TRACE(c.nombre);
         const DatosEstandar antes = d;
         const TotalesCierre totales = t;
+        const DatosDpto datosDpto = dpto;
         c.prepara();
         const QStringList l = texto();
         d = antes;
         t = totales;
+        dpto = datosDpto;
         Param.PreFacturaTexto = QStringLiteral("0");
         Param.lFechaHotNo = QStringLiteral("0");
         Param.lZelt = QStringLiteral("0");
@@ -287,7 +290,7 @@ TEST_P(ListadoEstandarTest, ThePageFormPlacesTheRowsAtTheShiftColumns)
     // cash less the card tips, and the split in pesetas; "Totales  " is then the page row of
     // the forms as they are.
     Param.lZelt = QStringLiteral("1");
-    d.moneda = QStringLiteral("PTA");
+    dpto.moneda = QStringLiteral("PTA");
     const QStringList l = pagina();
     const int desde
         = int(esperado.indexOf(QStringLiteral("A  tiquet           9         0         0@0.00")))
@@ -368,6 +371,54 @@ TEST_P(ListadoEstandarTest, TheMonthFiguresAreThoseOfTheHotelDatesMonth)
     auto vacio = leeResumenMes(db(), 1, QDate(2025, 5, 31));
     ASSERT_TRUE(vacio.ok());
     EXPECT_EQ(vacio->produccion, Importe());
+}
+
+// A listing of two days prints the credit notes, the tips and, with lZelt, the card tips taken
+// from the cash of both days, as every other figure of it covers both; the day after the range
+// counts in none.
+TEST_P(ListadoEstandarTest, ARangeListsTheCreditNotesAndTipsOfEveryDay)
+{
+    Param.lZelt = QStringLiteral("1");
+    const QDate d7(2025, 3, 7), d8(2025, 3, 8), d9(2025, 3, 9);
+    const std::tuple<int, QDate, const char *> abonos[]
+        = { { 20, d7, "-3.00" }, { 21, d8, "-4.50" }, { 22, d9, "-9.00" } };
+    for (const auto &[tiquet, fecha, importe] : abonos) {
+        test::LineaVenta l;
+        l.departamento = 1;
+        l.nTiquet = tiquet;
+        l.fecha = fecha;
+        l.importe = QString::fromLatin1(importe);
+        l.turno = QStringLiteral("Tarde");
+        l.descripcion = QStringLiteral("Abono");
+        test::HistoriaVentas(db()).cerrada(l);
+    }
+    for (const auto &sql : { "UPDATE TiraZ SET TicketAbona = 1",
+             "UPDATE TiraZ SET Tips = 0.10, FpTips = 0, Fp0 = 2, Imp0 = 1 WHERE N_Tiquet = 20",
+             "UPDATE TiraZ SET Tips = 0.20, FpTips = 0, Fp0 = 2, Imp0 = 1 WHERE N_Tiquet = 21",
+             "UPDATE TiraZ SET Tips = 5, FpTips = 0, Fp0 = 2, Imp0 = 1 WHERE N_Tiquet = 22" }) {
+        auto r = db().exec(QString::fromLatin1(sql));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    PeticionListadoCierre p;
+    p.desde = d7;
+    p.hasta = d8;
+    p.camarero = QStringLiteral("4");
+    auto dd = leeDatosDptoListado(db(), 1);
+    ASSERT_TRUE(dd.ok()) << dd.error().toStdString();
+    auto datos = leeDatosEstandar(db(), p, *dd, EtiquetasReparto());
+    ASSERT_TRUE(datos.ok()) << datos.error().toStdString();
+    dpto = *dd;
+    d = *datos;
+    IniciaTotalesCierre(t, dpto);
+    t.totalFormaPago[1][0] = t.totalFormaPago[3][0] = eur("10");
+    const QStringList l = texto();
+    for (const char *linea : { "Efec-Tips Ta     0,00      9,70      0,00        9,70<0>",
+             "Totales          0,00      9,70      0,00        9,70",
+             "Total Abonos     0,00     -7,50      0,00       -7,50",
+             "            Visa                       0,30",
+             "                      Total            0,30" })
+        EXPECT_TRUE(l.contains(QString::fromUtf8(linea))) << linea << "\n"
+                                                          << l.join(u'\n').toStdString();
 }
 
 } // namespace
