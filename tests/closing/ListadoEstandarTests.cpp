@@ -149,7 +149,8 @@ TEST_P(ListadoEstandarTest, TheTextFormPrintsEveryBlockInOrder)
 }
 
 // What the options change in the text form, each against the euro listing above: the delivery
-// notes' ranges, the hotel date, the cash row less the card tips (also in "Totales  "), the split
+// notes' ranges, the hotel date, no payment forms, the cash row less the card tips (also in
+// "Totales  ") and only for "Efectivo" exactly, the split
 // in pesetas, a currency that is neither, the split's labels in the terminal's language, and
 // the amounts wider than their fields.
 TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
@@ -196,6 +197,25 @@ TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
                 "Otros            0,00      0,00      5,80        5,80",
                 "Total Abonos     0,00    -12,30      0,00      -12,30" },
             {} },
+        { "a department without payment forms", [&] { t.codigoFormaPago.fill(-1); },
+            { "Efectivo         0,10      0,20      0,00        0,30<0>",
+                "Visa Oro         0,00      0,00     20,50       20,50<0>",
+                "Invitació        0,00      7,00      0,00        7,00<0>",
+                "Totales          0,10      0,20     20,50       20,80" },
+            { "Totales          0,00      0,00      0,00        0,00" } },
+        { "lZelt and a cash form named \"Efectivo \"",
+            [&] {
+                Param.lZelt = QStringLiteral("1");
+                dpto.formas[0].descripcion = QStringLiteral("Efectivo ");
+            },
+            { "Efectivo         0,10      0,20      0,00        0,30<0>",
+                "Visa Oro         0,00      0,00     20,50       20,50<0>",
+                "Invitació        0,00      7,00      0,00        7,00<0>",
+                "Totales          0,10      0,20     20,50       20,80" },
+            { "Efectivo         0,10      0,20      0,00        0,30<0> ",
+                "Visa Oro         0,00      0,00     20,50       20,50<0> ",
+                "Invitació        0,00      7,00      0,00        7,00<0> ",
+                "Totales         -0,90     -0,30     18,50       17,30" } },
         { "the split's labels translated",
             [&] {
                 auto r = db().exec(QStringLiteral("INSERT INTO Idiomas (Texto, Idioma1, Idioma2, "
