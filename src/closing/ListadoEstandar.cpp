@@ -1,11 +1,12 @@
 #include "closing/ListadoEstandar.h"
 
 #include "closing/FechaNegocio.h"
+#include "closing/ImpresionListadoCierre.h"
 #include "closing/LineasInforme.h"
+#include "closing/TiquetNuevoCierre.h"
 #include "common/Fechas.h"
 #include "common/Numeros.h"
 #include "common/Traduce.h"
-#include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
@@ -44,7 +45,7 @@ QDate fechaHotelImpresa(const DatosEstandar &d)
 
 bool albaranes(const DatosEstandar &d)
 {
-    return terminal::Param.PreFacturaTexto != u"0" && !d.sinAlbaran;
+    return terminal::Param.PreFacturaTexto != u"0" && !d.listado.sinAlbaran;
 }
 
 std::array<QString, 4> importes(const std::array<Importe, kTurnos> &v, const QString &mascara)
@@ -160,19 +161,16 @@ Result<DatosEstandar> leeDatosEstandar(Db &db, const PeticionListadoCierre &p,
     const DatosDpto &dpto, const std::array<QString, 3> &reparto)
 {
     using R = Result<DatosEstandar>;
+    auto listado = leeDatosListadoCierre(db, p, dpto);
+    if (!listado.ok())
+        return R::failureOf(listado);
     DatosEstandar d;
-    d.sinAlbaran = p.sinAlbaran;
+    d.listado = std::move(*listado);
     d.reparto = reparto;
-    d.listado.departamento = dpto.departamento;
-    d.listado.camarero = p.camarero;
-    auto nombre = data::LeeDepartamento(dpto.departamento);
-    if (!nombre.ok())
-        return R::failureOf(nombre);
-    d.listado.nombreDpto = *nombre;
-    d.fechaHotel = fechaNegocio(ReglaFecha::Comprimido, dpto.departamento);
-    d.listado.fecha = d.fechaHotel;
-    if (const Status st = leeDatosListado(db, dpto, d.listado, p.desde, p.hasta); !st.ok())
-        return R::failureOf(st);
+    // The service summary takes the hotel's own date also when the header prints today's.
+    d.fechaHotel = terminal::Param.lFechaHotNo != u"0"
+        ? fechaNegocio(ReglaFecha::Comprimido, dpto.departamento)
+        : d.listado.fecha;
     if (terminal::Param.lImprimeResumenBeneficio != u"0") {
         auto mes = leeResumenMes(db, dpto.departamento, d.fechaHotel);
         if (!mes.ok())
@@ -267,19 +265,9 @@ Result<QByteArray> textoCierreEstandar(
 
 void cabeceraListadoPagina(HojaCierre &h, const DatosEstandar &d, const TotalesCierre &t)
 {
-    h.linea(QStringLiteral("Listado Cierre KUZ"));
-    h.regla(kRegla);
-    h.linea(QStringLiteral("Departamento: ") + d.listado.nombreDpto);
-    h.linea(QStringLiteral("              (SIN BORRADO)"));
-    h.linea(QStringLiteral("Camarero    : ") + d.listado.camarero);
-    h.linea(QStringLiteral("Fecha Hotel : ") + fechaCorta(fechaHotelImpresa(d)));
-    h.linea(QStringLiteral("Fecha       : ") + fechaCorta(platform::Clock::today()));
-    h.regla(kRegla);
-    h.linea(QStringLiteral("Concepto       Mañana     Tarde     Noche      Total  Nº"));
-    h.regla(kRegla);
-    for (const QString &l : rangos(t, albaranes(d)))
-        h.linea(l);
-    h.regla(kRegla);
+    DatosListado l = d.listado;
+    l.fecha = fechaHotelImpresa(d);
+    dibujaCabeceraListado(h, l, t);
 }
 
 Status dibujaCierreEstandar(printing::DispositivoPagina &hoja, const DatosEstandar &d,

@@ -34,10 +34,10 @@ platform::Result<ResumenMes> leeResumenMes(
 
 struct DatosEstandar
 {
-    // The department's name, the waiter, and the card tips, credit notes and tips of the range.
+    // The department's name, the waiter, "No incluir Albaran", and the card tips, credit notes
+    // and tips of the range.
     DatosListado listado;
     QDate fechaHotel; // the hotel's business date when the listing was printed
-    bool sinAlbaran = false; // "No incluir Albaran" ticked: no delivery-note ranges
     std::optional<ResumenMes> resumen; // lImprimeResumenBeneficio on
     // The split's labels as translated for the run (EtiquetasReparto).
     std::array<QString, 3> reparto
@@ -48,9 +48,8 @@ struct DatosEstandar
 // write: it runs before the run's read transaction, which would refuse it.
 std::array<QString, 3> EtiquetasReparto();
 
-// Reads what the blocks print beside the walk's totals for the department being listed: its name
-// (the lookup sets the program's current currency, as the header always did), the hotel date,
-// the card tips, credit notes and tips of the request's whole range and, with
+// Reads what the blocks print beside the walk's totals for the department being listed: what
+// every listing of it reads (leeDatosListadoCierre), the hotel's date and, with
 // lImprimeResumenBeneficio, the month's figures. `reparto`: EtiquetasReparto of the run.
 platform::Result<DatosEstandar> leeDatosEstandar(platform::Db &db, const PeticionListadoCierre &p,
     const DatosDpto &dpto, const std::array<QString, 3> &reparto);

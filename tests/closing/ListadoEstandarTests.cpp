@@ -171,7 +171,7 @@ TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
         { "no delivery notes when left out",
             [&] {
                 Param.PreFacturaTexto = QStringLiteral("1");
-                d.sinAlbaran = true;
+                d.listado.sinAlbaran = true;
             },
             {}, {} },
         { "today as the hotel date", [&] { Param.lFechaHotNo = QStringLiteral("1"); },
