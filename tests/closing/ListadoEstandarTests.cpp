@@ -425,8 +425,26 @@ TEST_P(ListadoEstandarTest, ARangeListsTheCreditNotesAndTipsOfEveryDay)
     p.camarero = QStringLiteral("4");
     auto dd = leeDatosDptoListado(db(), 1);
     ASSERT_TRUE(dd.ok()) << dd.error().toStdString();
+    // The month's figures are read only when the summary is asked for: those of the hotel
+    // date's month (the site's hotel date is today's).
+    for (const auto &[fecha, produccion] :
+        { std::pair { QDate(2026, 11, 30), "1000" }, std::pair { QDate(2026, 12, 1), "0.10" },
+            std::pair { QDate(2026, 12, 31), "0.20" } }) {
+        auto r = db().exec(QStringLiteral("INSERT INTO TotalProducciones (Departamento, Fecha, "
+                                          "Produccion) VALUES (1, ?, ?)"),
+            { fecha, QString::fromLatin1(produccion) });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    auto sinResumen = leeDatosEstandar(db(), p, *dd, EtiquetasReparto());
+    ASSERT_TRUE(sinResumen.ok()) << sinResumen.error().toStdString();
+    EXPECT_FALSE(sinResumen->resumen);
+    Param.lImprimeResumenBeneficio = QStringLiteral("1");
     auto datos = leeDatosEstandar(db(), p, *dd, EtiquetasReparto());
+    Param.lImprimeResumenBeneficio = QStringLiteral("0");
     ASSERT_TRUE(datos.ok()) << datos.error().toStdString();
+    EXPECT_EQ(datos->fechaHotel, QDate(2026, 12, 18));
+    ASSERT_TRUE(datos->resumen);
+    EXPECT_EQ(datos->resumen->produccion, eur("0.30"));
     dpto = *dd;
     d = *datos;
     IniciaTotalesCierre(t, dpto);
