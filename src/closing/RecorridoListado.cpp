@@ -104,6 +104,8 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &p, const PasoLis
     }
     if (total == 0)
         return 0;
+    if (paso.departamentos)
+        paso.departamentos(*dptos);
     if (paso.inicio)
         paso.inicio(total);
 
@@ -130,6 +132,8 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &p, const PasoLis
                         : QStringLiteral(" ORDER BY t.N_Tiquet, t.Secuencia, t.ID"));
     int leidas = 0;
     for (const DptoListado &d : *dptos) {
+        if (paso.empieza)
+            paso.empieza(d.departamento);
         QVariantList valores = base;
         valores << d.departamento;
         QString fallo;

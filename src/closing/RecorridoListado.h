@@ -40,6 +40,10 @@ struct PasoListado
 {
     // Once the departments are known: their lines in all, for a progress bar.
     std::function<void(int total)> inicio;
+    // The departments in the order they come (before the first is read).
+    std::function<void(const std::vector<DptoListado> &)> departamentos;
+    // A department's lines are about to be read.
+    std::function<void(int departamento)> empieza;
     // A department is summed; it runs outside the department's read, so it may query.
     // Returning a failure stops the pass.
     std::function<platform::Status(const DatosDpto &, const TotalesCierre &)> fin;

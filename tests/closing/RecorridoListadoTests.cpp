@@ -441,3 +441,71 @@ TEST_P(ListadoCierreTest, CreditNotesAndTipsCoverTheWholeRange)
 }
 
 } // namespace recorrido_listado
+
+namespace recorrido_listado {
+
+// Another terminal commits a Z of a day in the range while the pass reads (between two lines):
+// the departments, their lines and what their listings read all stand as before it, and the
+// next pass sees it whole.
+TEST_P(ListadoCierreTest, ClosingListingRace)
+{
+    cerrada(1, 1, d7, d7, "1.00");
+    cerrada(1, 2, d7, d7, "2.00");
+    cerrada(2, 3, d7, d7, "3.00");
+    if (!isPostgres()) // as a site's database is: readers and a writer at once
+        ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    auto otro = secondConnection();
+    ASSERT_TRUE(otro);
+    PeticionListadoCierre p;
+    p.desde = d7;
+    p.hasta = d8;
+    bool hecha = false;
+    std::map<int, Importe> comida;
+    std::map<int, int> lineasLeidas;
+    PasoListado paso;
+    paso.leida = [&](int) {
+        if (hecha)
+            return;
+        hecha = true;
+        // The other terminal's Z of the 8th: lines of both departments and a new one.
+        platform::Transaction tx(*otro);
+        ASSERT_TRUE(tx.active()) << tx.error().toStdString();
+        for (int d : { 1, 2, 3 }) {
+            LineaVenta l;
+            l.departamento = d;
+            l.familia = 1;
+            l.codigo = 1;
+            l.nTiquet = 50 + d;
+            l.fecha = l.fechaHotel = d8;
+            l.importe = QStringLiteral("10.00");
+            l.turno = u("Mañana");
+            test::HistoriaVentas(*otro).cerrada(l);
+        }
+        const platform::Status st = tx.commit();
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    };
+    paso.fin = [&](const DatosDpto &d, const TotalesCierre &t) {
+        comida[d.departamento] = t.comida[3];
+        auto n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Departamento = ?"),
+            { d.departamento });
+        EXPECT_TRUE(n.ok());
+        lineasLeidas[d.departamento] = n.ok() ? n->toInt() : -1;
+        return platform::Status();
+    };
+    auto antes = recorreListado(db(), p, paso);
+    ASSERT_TRUE(antes.ok()) << antes.error().toStdString();
+    ASSERT_TRUE(hecha);
+    EXPECT_EQ(*antes, 3);
+    EXPECT_EQ(comida, (std::map<int, Importe> { { 1, eur("3.30") }, { 2, eur("3.30") } }));
+    EXPECT_EQ(lineasLeidas, (std::map<int, int> { { 1, 2 }, { 2, 1 } }));
+
+    comida.clear();
+    lineasLeidas.clear();
+    auto despues = recorreListado(db(), p, paso);
+    ASSERT_TRUE(despues.ok()) << despues.error().toStdString();
+    EXPECT_EQ(*despues, 6);
+    EXPECT_EQ(comida,
+        (std::map<int, Importe> { { 1, eur("14.30") }, { 2, eur("14.30") }, { 3, eur("11.00") } }));
+}
+
+} // namespace recorrido_listado

@@ -1,0 +1,132 @@
+#include "closing/ListadoCierre.h"
+
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
+#include "data/lookups/Personal.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/PerfilImpresora.h"
+#include "terminal/TerminalParams.h"
+
+using kuz::platform::Db;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+RutinaListado rutinaListado(const PeticionListadoCierre &p, bool ultimo)
+{
+    if (terminal::Param.ListarTiquetNuevoCierre != 0)
+        return p.destino == kPorPantalla && !p.esPredeterminada ? RutinaListado::Estandar
+                                                                : RutinaListado::Nuevo;
+    if (ultimo && terminal::Param.lImprimeCierreUTF8 != 0)
+        return RutinaListado::UTF8;
+    return RutinaListado::Estandar;
+}
+
+Status laserListado(const PeticionListadoCierre &p, int departamento)
+{
+    if (p.destino == kPorPantalla)
+        return {};
+    auto laser = data::DptoTieneImpLaser(departamento);
+    if (!laser.ok())
+        return Status::failureOf(laser);
+    terminal::Param.lLaser = *laser == u"1" ? QStringLiteral("1") : QStringLiteral("0");
+    return {};
+}
+
+QByteArray finListadoTexto()
+{
+    if (terminal::Param.lLaser == u"1")
+        return {};
+    QByteArray b = QByteArrayLiteral("\r\n\x1d\x56\x42");
+    b += '\0';
+    b += "\r\n";
+    if (printing::Perfil.nImpLineas != 0)
+        b += "\x0c\r\n";
+    return b;
+}
+
+bool enviaListado(const QString &destino, const QString &ruta, const AvisosCierre &avisos)
+{
+    const QString impresora = printing::DispositivoImpresora(destino);
+    while (!printing::EnviaFicheroImpresora(impresora, QStringLiteral("Orbanza"), ruta, 1))
+        if (!avisos.pregunta(QStringLiteral("Impresora no preparada desea reintentar..."),
+                kTituloImpresionListado))
+            return false;
+    return true;
+}
+
+namespace {
+
+void aviso(const EntornoListado &e, const QString &mensaje, const QString &titulo)
+{
+    if (e.avisos.aviso)
+        e.avisos.aviso(mensaje, titulo);
+}
+
+} // namespace
+
+FinListado ejecutaListadoCierre(Db &db, const PeticionListadoCierre &p, const EntornoListado &e)
+{
+    const QString camarero = p.camarero.trimmed();
+    if (camarero.isEmpty())
+        return FinListado::Nada;
+    // A card read that is no number is a waiter without the right.
+    bool numero = false;
+    const int codigo = camarero.toInt(&numero);
+    auto permiso
+        = numero ? data::TienePermisoX(p.dptoPermiso(), codigo) : platform::Result<bool>(false);
+    if (!permiso.ok()) {
+        aviso(e, permiso.error(), QStringLiteral("Listado Cierre KUZ"));
+        return FinListado::Fallo;
+    }
+    if (!*permiso) {
+        aviso(e, kAvisoSinPermisoX, QStringLiteral("Aviso"));
+        return FinListado::Rehusado;
+    }
+    if (!p.departamento && terminal::Param.lCierreZAcumuladoTodosDptos == 1
+        && terminal::Param.lNoAcumularZenListadoCierre != 1) {
+        if (e.noDisponible)
+            e.noDisponible(QStringLiteral("Listado Cierre Acumulado"));
+        return FinListado::Rehusado;
+    }
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustesImpresion);
+    int ultimo = -1;
+    int total = 0;
+    PasoListado paso;
+    paso.departamentos = [&](const std::vector<DptoListado> &d) {
+        if (!d.empty())
+            ultimo = d.back().departamento;
+    };
+    paso.inicio = [&](int n) { total = n; };
+    paso.empieza = [&](int departamento) {
+        if (e.leyendo)
+            e.leyendo(departamento);
+    };
+    paso.leida = [&](int posicion) {
+        if (e.progreso)
+            e.progreso(posicion, total);
+    };
+    paso.fin = [&](const DatosDpto &d, const TotalesCierre &t) -> Status {
+        if (const Status st = laserListado(p, d.departamento); !st.ok())
+            return st;
+        const RutinaListado r = rutinaListado(p, d.departamento == ultimo);
+        const ImprimeListado &imprime = r == RutinaListado::Nuevo ? e.rutinas.nuevo
+            : r == RutinaListado::UTF8                            ? e.rutinas.utf8
+                                                                  : e.rutinas.estandar;
+        if (!imprime)
+            return Status::failure(QStringLiteral("Listado no disponible"));
+        return imprime(p, d, t);
+    };
+    auto leidas = recorreListado(db, p, paso);
+    if (!leidas.ok()) {
+        aviso(e, leidas.error(), QStringLiteral("Listado Cierre KUZ"));
+        return FinListado::Fallo;
+    }
+    if (*leidas == 0) {
+        aviso(e, kAvisoSinDatos, kTituloSinDatos);
+        return FinListado::Vacio;
+    }
+    return FinListado::Hecho;
+}
+
+} // namespace kuz::closing
