@@ -1,6 +1,7 @@
 #pragma once
 
 #include "closing/HojaCierre.h"
+#include "closing/InformeCierre.h"
 #include "closing/ListadoUTF8.h"
 #include "closing/PeticionListadoCierre.h"
 #include "closing/TotalesCierre.h"
@@ -68,5 +69,14 @@ platform::Status dibujaCierreEstandar(printing::DispositivoPagina &hoja, const D
 // The page header alone (title to the ranges and their rule), which the ticket-count listing
 // opens with too.
 void cabeceraListadoPagina(HojaCierre &h, const DatosEstandar &d, const TotalesCierre &t);
+
+// The standard listing of the department just summed, once the run has set lLaser for the
+// destination: on the page printer (the program's current one for the screen) when lLaser says
+// so; otherwise a print file of the ticket header of the listed department, the blocks and the
+// cut, shown for the screen (and with lTest), sent to a chosen printer while the person asks to
+// retry (a file given up stays).
+platform::Status ImprimeCierreEstandar(platform::Db &db, const PeticionListadoCierre &p,
+    const DatosDpto &dpto, const TotalesCierre &t, const AvisosCierre &avisos,
+    const std::array<QString, 3> &reparto);
 
 } // namespace kuz::closing

@@ -1,12 +1,15 @@
 // The standard listing of a past department: its text form line by line as the receipt printer
 // gets it, its page form as recorded items, and the month's figures of the service summary.
+#include "closing/ListadoCierre.h"
 #include "closing/ListadoEstandar.h"
 #include "closing/RecorridoListado.h"
 #include "closing/SitioCierre.h"
 #include "platform/core/Codepage.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/page/DibujoPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/HistoriaVentas.h"
+#include "support/Impresion.h"
 #include "support/ImprimeTexto.h"
 #include "terminal/TerminalParams.h"
 
@@ -77,6 +80,7 @@ protected:
     {
         Param.lZelt = QStringLiteral("0");
         Param.lFechaHotNo = QStringLiteral("0");
+        Param.nCodDpto = dptoTerminal;
         SitioCierre::TearDown();
     }
     QStringList texto()
@@ -96,6 +100,7 @@ protected:
     DatosDpto dpto;
     TotalesCierre t;
     DatosEstandar d;
+    const int dptoTerminal = Param.nCodDpto;
 };
 KUZ_INSTANTIATE_DB_TEST(ListadoEstandarTest);
 
@@ -457,6 +462,77 @@ TEST_P(ListadoEstandarTest, ARangeListsTheCreditNotesAndTipsOfEveryDay)
              "                      Total            0,30" })
         EXPECT_TRUE(l.contains(QString::fromUtf8(linea))) << linea << "\n"
                                                           << l.join(u'\n').toStdString();
+}
+
+// The text form of a run's department as one job: the header's detail lines of the listed
+// department (not the sales screen's), the blocks and the cut, sent to the chosen printer; for
+// the screen the file is shown and nothing is sent; a printer not ready is asked about after
+// every failure (Aceptar twice, then Cancelar) and the file stays.
+TEST_P(ListadoEstandarTest, TheTextListingGoesToItsDestination)
+{
+    for (const char *sql : { "UPDATE Departamentos SET DetalleCabeceraTicket = 0",
+             "UPDATE Departamentos SET DetalleCabeceraTicket = 1 WHERE IdDepartamento = 1",
+             "UPDATE Configuracion SET LinDetalleTicket0 = 'Hotel Playa'" }) {
+        auto r = db().exec(QString::fromLatin1(sql));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    Param.nCodDpto = 2;
+    Param.lLaser = QStringLiteral("0");
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+    const QString cola = carpeta.path() + QStringLiteral("/Impresora Tickets");
+    PeticionListadoCierre p;
+    p.desde = p.hasta = QDate(2025, 3, 7);
+    p.camarero = QStringLiteral("4");
+    p.destino = QStringLiteral("Impresora Tickets");
+    auto dd = leeDatosDptoListado(db(), 1);
+    ASSERT_TRUE(dd.ok()) << dd.error().toStdString();
+    IniciaTotalesCierre(t, *dd);
+    auto imprime = [&] {
+        const platform::Status st
+            = ImprimeCierreEstandar(db(), p, *dd, t, entorno.avisos, EtiquetasReparto());
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+    };
+
+    imprime();
+    auto datos = leeDatosEstandar(db(), p, *dd, EtiquetasReparto());
+    ASSERT_TRUE(datos.ok());
+    auto cuerpo = textoCierreEstandar(*datos, t, *dd);
+    ASSERT_TRUE(cuerpo.ok());
+    const QList<QByteArray> trabajos = test::trabajosEnCola(cola);
+    ASSERT_EQ(trabajos.size(), 1);
+    const QByteArray &job = trabajos[0];
+    EXPECT_TRUE(job.endsWith(*cuerpo + finListadoTexto())) << job.toStdString();
+    const QByteArray cabecera = job.left(job.size() - cuerpo->size() - finListadoTexto().size());
+    EXPECT_TRUE(cabecera.contains("Hotel Playa")) << cabecera.toStdString();
+    EXPECT_TRUE(mostrados.isEmpty());
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'\n').toStdString();
+
+    // The screen: shown, nothing sent.
+    p.destino = kPorPantalla;
+    imprime();
+    EXPECT_EQ(test::trabajosEnCola(cola).size(), 1);
+    ASSERT_EQ(mostrados.size(), 1);
+    QFile vista(mostrados[0]);
+    ASSERT_TRUE(vista.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vista.readAll(), job);
+
+    // A printer not ready.
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("Impresora Tickets"), QStringLiteral("tcp://127.0.0.1:1") } });
+    p.destino = QStringLiteral("Impresora Tickets");
+    int preguntas = 0;
+    entorno.avisos.pregunta = [&](const QString &m, const QString &titulo) {
+        vistos << titulo + QStringLiteral("? ") + m;
+        return ++preguntas < 3;
+    };
+    vistos.clear();
+    imprime();
+    EXPECT_EQ(preguntas, 3);
+    EXPECT_EQ(vistos.count(test::kReintentar.section(u':', 0, 0) + QStringLiteral("? ")
+                  + QStringLiteral("Impresora no preparada desea reintentar...")),
+        3)
+        << vistos.join(u'\n').toStdString();
 }
 
 } // namespace
