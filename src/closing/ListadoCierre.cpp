@@ -55,6 +55,11 @@ bool enviaListado(const QString &destino, const QString &ruta, const AvisosCierr
     return true;
 }
 
+RutinasListado rutinasListadoCierre()
+{
+    return {};
+}
+
 namespace {
 
 void aviso(const EntornoListado &e, const QString &mensaje, const QString &titulo)

@@ -49,6 +49,10 @@ struct RutinasListado
     ImprimeListado estandar, nuevo, utf8;
 };
 
+// The routines the form prints with, each set where it is built (none yet: a run without one
+// ends with its notice).
+RutinasListado rutinasListadoCierre();
+
 struct EntornoListado
 {
     AvisosCierre avisos;

@@ -277,6 +277,12 @@ Result<std::vector<PersonaArea>> PersonalDelArea(const QString &area)
     return personasDe(filas);
 }
 
+Result<std::vector<PersonaArea>> TodoElPersonal()
+{
+    return personasDe(terminal::ConexionBD().query(
+        QStringLiteral("SELECT IdCodPersonal, Nombre FROM Personal ORDER BY IdCodPersonal")));
+}
+
 Result<bool> EsAdministrador(int codigo, int)
 {
     return flag("ADMIN", codigo, OnNull::Error);

@@ -53,6 +53,8 @@ struct PersonaArea
     QString Nombre;
 };
 Result<std::vector<PersonaArea>> PersonalDelArea(const QString &area);
+// Every row of Personal, by IdCodPersonal.
+Result<std::vector<PersonaArea>> TodoElPersonal();
 
 // Rights: one flag column of the person's row each.
 Result<bool> EsAdministrador(int codigo, int departamento);

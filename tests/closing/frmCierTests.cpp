@@ -1,0 +1,150 @@
+// The listing of past closings on the demo site, offscreen: its load, the waiter-card keys, the
+// staff picker, the notices of Accept and a run that leaves the form open.
+#include "closing/frmCier.h"
+#include "dialogs/frmCam2.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "support/Dialogos.h"
+#include "support/Pantallazo.h"
+#include "support/SitioDemoImpresion.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QTest>
+
+using namespace kuz;
+using namespace kuz::closing;
+using platform::Forms;
+
+namespace frm_cier {
+
+class frmCierTest : public test::SitioDemoImpresion
+{
+protected:
+    void SetUp() override
+    {
+        SitioDemoImpresion::SetUp();
+        if (IsSkipped())
+            return;
+        platform::Clock::set(QDateTime(QDate(2026, 12, 18), QTime(23, 15, 30)));
+        terminal::Param.nCodDpto = 1;
+        platform::Modal::script([this](QDialog &d) {
+            avisos << test::textoDialogo(d);
+            d.accept();
+        });
+    }
+    void TearDown() override
+    {
+        if (Forms::loaded<frmCier>())
+            Forms::unload<frmCier>();
+        SitioDemoImpresion::TearDown();
+    }
+    frmCier *abre()
+    {
+        auto *f = Forms::get<frmCier>();
+        f->show();
+        f->activate();
+        return f;
+    }
+    QStringList avisos;
+};
+KUZ_INSTANTIATE_DB_TEST(frmCierTest);
+
+TEST_P(frmCierTest, ItOpensOnTodayTheScreenAndAllDepartments)
+{
+    frmCier *f = abre();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Listado Cierre KUZ"));
+    EXPECT_EQ(f->cImp->caption(), printing::kPorPantalla);
+    EXPECT_EQ(f->cFecha->date(), QDate(2026, 12, 18));
+    EXPECT_EQ(f->cFechaHasta->date(), QDate(2026, 12, 18));
+    EXPECT_EQ(f->cDpto->caption(), QStringLiteral("Todos"));
+    EXPECT_FALSE(f->cCodKuz->isVisibleTo(f));
+    for (const QSize &tam : { QSize(1024, 768), QSize(1920, 1080) })
+        EXPECT_TRUE(test::guardaEnPantalla(
+            *f, QStringLiteral("frmCier-%1x%2").arg(tam.width()).arg(tam.height()), tam));
+}
+
+// The card reader types on bCamarero: characters 4 and 5 of the track, at "_"; a second read
+// replaces the first. The picker lists every member of staff.
+TEST_P(frmCierTest, TheCardReaderAndTheStaffPickerChooseTheWaiter)
+{
+    frmCier *f = abre();
+    for (const char *k : { "A", "B", "C", "0", "4", "_" })
+        QTest::keyClicks(f->bCamarero, QString::fromLatin1(k));
+    EXPECT_EQ(f->cCamarero->caption(), QStringLiteral("04"));
+    QTest::keyClicks(f->bCamarero, QStringLiteral("XYZ12_"));
+    EXPECT_EQ(f->cCamarero->caption(), QStringLiteral("12"));
+
+    auto personal = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Personal"));
+    ASSERT_TRUE(personal.ok());
+    size_t listados = 0;
+    platform::Modal::script([&](QDialog &d) {
+        if (auto *c = qobject_cast<dialogs::frmCam2 *>(&d))
+            listados = c->filas().size();
+        d.reject();
+    });
+    QTest::mouseClick(f->Label6, Qt::LeftButton);
+    EXPECT_EQ(listados, size_t(personal->toInt()));
+    EXPECT_EQ(f->cCamarero->caption(), QStringLiteral("12"));
+}
+
+// Accept: no waiter does nothing, a waiter without the right gets the notice, an empty range
+// the notice and the form closes; a run lists each department and leaves the form open.
+TEST_P(frmCierTest, AcceptRunsTheListingOrSaysWhyNot)
+{
+    frmCier *f = abre();
+    QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+    EXPECT_TRUE(avisos.isEmpty());
+
+    db().exec(QStringLiteral("UPDATE Personal SET BloquearX = 1 WHERE IdCodPersonal = 2"));
+    f->cCamarero->setCaption(QStringLiteral("2"));
+    QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+    EXPECT_EQ(
+        avisos, QStringList({ QStringLiteral("Aviso: No está autorizado a efectuar la X...") }));
+
+    // Two departments' closed lines of the 17th.
+    const QDate dia(2026, 12, 17);
+    for (int d : { 2, 1 }) {
+        auto hecho = db().exec(QStringLiteral("INSERT INTO TiraZ (Departamento, N_Tiquet, "
+                                              "Secuencia, Categoria, Codigo, Unidades, Importe, "
+                                              "Fecha, FechaHotel, Turno, FormadePago) VALUES (?, "
+                                              "7, 1, 1, 1, 1, 2.50, ?, ?, 'Tarde', 1)"),
+            { d, dia, dia });
+        ASSERT_TRUE(hecho.ok()) << hecho.error().toStdString();
+    }
+    f->cCodDpto->setCaption(QString());
+    QStringList impresos;
+    auto rutina = [&](const char *nombre) {
+        return [&impresos, nombre](
+                   const PeticionListadoCierre &p, const DatosDpto &d, const TotalesCierre &) {
+            impresos << QString::fromLatin1(nombre) + QString::number(d.departamento) + u' '
+                    + p.camarero;
+            return platform::Status();
+        };
+    };
+    f->rutinas = { rutina("E"), rutina("N"), rutina("U") };
+    avisos.clear();
+    f->cCamarero->setCaption(QStringLiteral("1"));
+    f->cFecha->setDate(dia);
+    f->cFechaHasta->setDate(dia);
+    QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(impresos, QStringList({ QStringLiteral("E1 1"), QStringLiteral("E2 1") }));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->ProgressBar1->value(), 0);
+    EXPECT_EQ(f->cCodDpto->caption(), QStringLiteral("2")); // the department read last
+    for (const QSize &tam : { QSize(1024, 768), QSize(1920, 1080) })
+        EXPECT_TRUE(test::guardaEnPantalla(
+            *f, QStringLiteral("frmCier-tras-%1x%2").arg(tam.width()).arg(tam.height()), tam));
+
+    f->cFecha->setDate(QDate(2000, 1, 1));
+    f->cFechaHasta->setDate(QDate(2000, 1, 1));
+    QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+    EXPECT_EQ(avisos,
+        QStringList(
+            { QStringLiteral("No hay nada que listar: No se encontraron Datos para Visualizar") }));
+    EXPECT_FALSE(f->isVisible());
+}
+
+} // namespace frm_cier
