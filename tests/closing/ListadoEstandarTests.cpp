@@ -535,4 +535,28 @@ TEST_P(ListadoEstandarTest, TheTextListingGoesToItsDestination)
         << vistos.join(u'\n').toStdString();
 }
 
+// The form's standard routine is this listing: a department's job on the chosen printer.
+TEST_P(ListadoEstandarTest, TheFormsStandardRoutineIsThisListing)
+{
+    Param.lLaser = QStringLiteral("0");
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+    PeticionListadoCierre p;
+    p.desde = p.hasta = QDate(2025, 3, 7);
+    p.camarero = QStringLiteral("4");
+    p.destino = QStringLiteral("Impresora Tickets");
+    auto dd = leeDatosDptoListado(db(), 1);
+    ASSERT_TRUE(dd.ok()) << dd.error().toStdString();
+    IniciaTotalesCierre(t, *dd);
+    const RutinasListado rutinas = rutinasListadoCierre();
+    ASSERT_TRUE(rutinas.estandar);
+    const platform::Status st = rutinas.estandar(p, *dd, t);
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    const QList<QByteArray> trabajos
+        = test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
+    ASSERT_EQ(trabajos.size(), 1);
+    EXPECT_TRUE(trabajos[0].contains("Listado Cierre KUZ\r\n")) << trabajos[0].toStdString();
+    EXPECT_TRUE(trabajos[0].endsWith(finListadoTexto()));
+}
+
 } // namespace
