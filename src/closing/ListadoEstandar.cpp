@@ -1,16 +1,24 @@
 #include "closing/ListadoEstandar.h"
 
+#include "closing/FechaNegocio.h"
+#include "closing/ImpresionListadoCierre.h"
 #include "closing/LineasInforme.h"
+#include "closing/ListadoCierre.h"
 #include "closing/TiquetNuevoCierre.h"
 #include "common/Fechas.h"
 #include "common/Numeros.h"
 #include "common/Traduce.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/CabeceraTicket.h"
+#include "printing/EnvioImpresora.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
+#include "printing/page/ImpresionPagina.h"
 #include "terminal/TerminalParams.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <array>
@@ -155,6 +163,29 @@ Result<ResumenMes> leeResumenMes(Db &db, int departamento, const QDate &fechaHot
     return m;
 }
 
+Result<DatosEstandar> leeDatosEstandar(Db &db, const PeticionListadoCierre &p,
+    const DatosDpto &dpto, const std::array<QString, 3> &reparto)
+{
+    using R = Result<DatosEstandar>;
+    auto listado = leeDatosListadoCierre(db, p, dpto);
+    if (!listado.ok())
+        return R::failureOf(listado);
+    DatosEstandar d;
+    d.listado = std::move(*listado);
+    d.reparto = reparto;
+    // The service summary takes the hotel's own date also when the header prints today's.
+    d.fechaHotel = terminal::Param.lFechaHotNo != u"0"
+        ? fechaNegocio(ReglaFecha::Comprimido, dpto.departamento)
+        : d.listado.fecha;
+    if (terminal::Param.lImprimeResumenBeneficio != u"0") {
+        auto mes = leeResumenMes(db, dpto.departamento, d.fechaHotel);
+        if (!mes.ok())
+            return R::failureOf(mes);
+        d.resumen = *mes;
+    }
+    return d;
+}
+
 Result<QByteArray> textoCierreEstandar(
     const DatosEstandar &d, const TotalesCierre &t, const DatosDpto &dpto)
 {
@@ -198,8 +229,8 @@ Result<QByteArray> textoCierreEstandar(
     j.linea(a(filaTurnos(QStringLiteral("Pax      "), enteros(t.comensales))));
     j.linea();
 
-    const bool pesetas = d.moneda == u"PTA";
-    if (pesetas || d.moneda == u"EUR") {
+    const bool pesetas = dpto.moneda == u"PTA";
+    if (pesetas || dpto.moneda == u"EUR") {
         for (const FilaReparto &f : reparto(d, t, pesetas))
             j.linea(a(filaTurnos(f.etiqueta, f.valores)));
         if (!pesetas)
@@ -270,11 +301,11 @@ Status dibujaCierreEstandar(printing::DispositivoPagina &hoja, const DatosEstand
     h.regla(kRegla);
     h.columnas(QStringLiteral("Pax      "), enteros(t.comensales), kColumnas);
 
-    const bool pesetas = d.moneda == u"PTA";
+    const bool pesetas = dpto.moneda == u"PTA";
     if (pesetas) {
         for (const FilaReparto &f : reparto(d, t, true))
             h.linea(filaTurnos(f.etiqueta, f.valores));
-    } else if (d.moneda == u"EUR") {
+    } else if (dpto.moneda == u"EUR") {
         for (const FilaReparto &f : reparto(d, t, false))
             h.columnas(f.etiqueta, f.valores, kColumnas);
         h.regla(kRegla);
@@ -288,6 +319,54 @@ Status dibujaCierreEstandar(printing::DispositivoPagina &hoja, const DatosEstand
     }
     if (!hoja.error().isEmpty())
         return Status::failure(hoja.error());
+    return {};
+}
+
+Status ImprimeCierreEstandar(Db &db, const PeticionListadoCierre &p, const DatosDpto &dpto,
+    const TotalesCierre &t, const AvisosCierre &avisos, const std::array<QString, 3> &reparto)
+{
+    auto datos = leeDatosEstandar(db, p, dpto, reparto);
+    if (!datos.ok())
+        return Status::failureOf(datos);
+    const QString dispositivo = printing::DispositivoImpresora(p.destino);
+    const bool pantalla = dispositivo == kPorPantalla;
+    if (terminal::Param.lLaser != u"0") {
+        auto &impresoras = platform::RawPrinter::shared();
+        QString impresora = dispositivo;
+        // The screen, or a name that is no printer, leaves the current printer.
+        if (pantalla || !impresoras.setDefault(impresora))
+            impresora = impresoras.defaultPrinter();
+        auto hoja = abreHojaCierre(
+            impresora, terminal::Param.nCabecera, terminal::Param.nMargenIzq, false);
+        if (!hoja.ok())
+            return Status::failureOf(hoja);
+        if (const Status st = dibujaCierreEstandar(**hoja, *datos, t, dpto); !st.ok()) {
+            (*hoja)->killDoc();
+            return st;
+        }
+        return printing::FinDocumento(**hoja);
+    }
+    TrabajoTexto job(printing::CodigoPaginaCargada());
+    // The header's detail lines are the listed department's, not the sales screen's.
+    printing::PeticionCabecera cabecera;
+    cabecera.departamento = dpto.departamento;
+    if (const Status st = printing::EscribeCabecera(job, cabecera); !st.ok())
+        return st;
+    auto cuerpo = textoCierreEstandar(*datos, t, dpto);
+    if (!cuerpo.ok())
+        return Status::failureOf(cuerpo);
+    job.anade(*cuerpo + finListadoTexto());
+    auto ruta = job.escribe();
+    if (!ruta.ok())
+        return Status::failureOf(ruta);
+    if (terminal::Param.lTest != u"0" || pantalla) {
+        // The viewer reads its own copy, so the send below never races it.
+        const QString copia = printing::DevuelveFicheroTemporal();
+        if (!copia.isEmpty() && QFile::remove(copia) && QFile::copy(*ruta, copia))
+            avisos.muestra(copia);
+    }
+    if (!pantalla)
+        enviaListado(p.destino, *ruta, avisos);
     return {};
 }
 

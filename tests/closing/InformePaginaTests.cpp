@@ -4,6 +4,7 @@
 #include "closing/ImpresionListadoCierre.h"
 #include "closing/InformePagina.h"
 #include "closing/ListadoCierre.h"
+#include "closing/ListadoUTF8.h"
 #include "closing/SitioCierre.h"
 #include "closing/TiquetNuevoCierre.h"
 #include "platform/printing/RawPrinter.h"
@@ -369,9 +370,11 @@ TEST_P(InformePaginaTest, TheTicketCountListingGoesToTheChosenOrTheCurrentPrinte
     }
 }
 
-// A run of the listing of past closings with ListarTiquetNuevoCierre prints each department as
-// the ticket-count page on the chosen printer.
-TEST_P(InformePaginaTest, ARunPrintsEachDepartmentAsTheTicketCountPage)
+// A run of the listing of past closings over the restaurant and the bar to the receipt
+// printer's route: with ListarTiquetNuevoCierre each department as the ticket-count page, with
+// lImprimeCierreUTF8 the restaurant's standard listing and then the bar alone in MiArchivoUTF8,
+// sent and deleted.
+TEST_P(InformePaginaTest, ARunPrintsEachDepartmentWithItsRoutine)
 {
     for (const int dpto : { 1, 2 }) {
         test::LineaVenta l;
@@ -388,12 +391,29 @@ TEST_P(InformePaginaTest, ARunPrintsEachDepartmentAsTheTicketCountPage)
     p.desde = p.hasta = QDate(2025, 3, 7);
     p.camarero = QStringLiteral("1");
     p.destino = QStringLiteral("Impresora Barra;LPT1");
-    Param.ListarTiquetNuevoCierre = 1;
-    const FinListado fin = ejecutaListadoCierre(db(), p, e);
-    Param.ListarTiquetNuevoCierre = 0;
-    EXPECT_EQ(fin, FinListado::Hecho) << vistos.join(u'\n').toStdString();
     const QDir cola(carpeta.path() + QStringLiteral("/Impresora Barra"));
+
+    Param.ListarTiquetNuevoCierre = 1;
+    EXPECT_EQ(ejecutaListadoCierre(db(), p, e), FinListado::Hecho)
+        << vistos.join(u'\n').toStdString();
+    Param.ListarTiquetNuevoCierre = 0;
     EXPECT_EQ(cola.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(), 2);
+    EXPECT_TRUE(test::trabajosEnCola(cola.path()).isEmpty());
+    QDir(cola).removeRecursively();
+
+    Param.lImprimeCierreUTF8 = 1;
+    EXPECT_EQ(ejecutaListadoCierre(db(), p, e), FinListado::Hecho)
+        << vistos.join(u'\n').toStdString();
+    Param.lImprimeCierreUTF8 = 0;
+    const auto trabajos = test::trabajosEnCola(cola.path());
+    ASSERT_EQ(trabajos.size(), 2);
+    const QByteArray bom("\xEF\xBB\xBF");
+    EXPECT_FALSE(trabajos[0].startsWith(bom));
+    EXPECT_TRUE(trabajos[0].contains("Departamento: Restaurante"));
+    const QByteArray inicio = bom + "Listado Cierre KUZ\r\n"
+        + QByteArray(56, 'x').replace("x", "\xC3\x8D") + "\r\n\r\nDepartamento: Bar\r\n";
+    EXPECT_EQ(trabajos[1].left(inicio.size()).toHex(' '), inicio.toHex(' '));
+    EXPECT_FALSE(QFile::exists(rutaListadoUTF8()));
 }
 
 // With ListarTiquetNuevoCierre the run prints each department as that ticket on the page

@@ -1,10 +1,15 @@
 // The standard listing of a past department: its text form line by line as the receipt printer
 // gets it, its page form as recorded items, and the month's figures of the service summary.
+#include "closing/ListadoCierre.h"
 #include "closing/ListadoEstandar.h"
+#include "closing/RecorridoListado.h"
 #include "closing/SitioCierre.h"
 #include "platform/core/Codepage.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/page/DibujoPagina.h"
 #include "printing/page/RegistroPagina.h"
+#include "support/HistoriaVentas.h"
+#include "support/Impresion.h"
 #include "support/ImprimeTexto.h"
 #include "terminal/TerminalParams.h"
 
@@ -70,12 +75,12 @@ protected:
         d.listado.abonos = { Importe(), eur("-12.30"), Importe() };
         d.listado.tipsTarjeta = { eur("1"), eur("0.50"), eur("2") };
         d.fechaHotel = QDate(2026, 12, 17);
-        d.moneda = QStringLiteral("EUR");
     }
     void TearDown() override
     {
         Param.lZelt = QStringLiteral("0");
         Param.lFechaHotNo = QStringLiteral("0");
+        Param.nCodDpto = dptoTerminal;
         SitioCierre::TearDown();
     }
     QStringList texto()
@@ -95,6 +100,7 @@ protected:
     DatosDpto dpto;
     TotalesCierre t;
     DatosEstandar d;
+    const int dptoTerminal = Param.nCodDpto;
 };
 KUZ_INSTANTIATE_DB_TEST(ListadoEstandarTest);
 
@@ -148,7 +154,8 @@ TEST_P(ListadoEstandarTest, TheTextFormPrintsEveryBlockInOrder)
 }
 
 // What the options change in the text form, each against the euro listing above: the delivery
-// notes' ranges, the hotel date, the cash row less the card tips (also in "Totales  "), the split
+// notes' ranges, the hotel date, no payment forms, the cash row less the card tips (also in
+// "Totales  ") and only for "Efectivo" exactly, the split
 // in pesetas, a currency that is neither, the split's labels in the terminal's language, and
 // the amounts wider than their fields.
 TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
@@ -183,18 +190,37 @@ TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
                 "Visa Oro         0,00      0,00     20,50       20,50<0> ",
                 "Invitació        0,00      7,00      0,00        7,00<0> ",
                 "Totales         -0,90     -0,30     18,50       17,30" } },
-        { "pesetas", [&] { d.moneda = QStringLiteral("PTA"); },
+        { "pesetas", [&] { dpto.moneda = QStringLiteral("PTA"); },
             { "Comida          10,00      0,00      0,00       10,00",
                 "Bebida           0,00      5,00      0,00        5,00",
                 "Total Abonos     0,00    -12,30      0,00      -12,30" },
             { "Comida             10         0         0          10",
                 "Bebida              0         5         0           5" } },
-        { "another currency", [&] { d.moneda = QStringLiteral("USD"); },
+        { "another currency", [&] { dpto.moneda = QStringLiteral("USD"); },
             { "Comida          10,00      0,00      0,00       10,00",
                 "Bebida           0,00      5,00      0,00        5,00",
                 "Otros            0,00      0,00      5,80        5,80",
                 "Total Abonos     0,00    -12,30      0,00      -12,30" },
             {} },
+        { "a department without payment forms", [&] { t.codigoFormaPago.fill(-1); },
+            { "Efectivo         0,10      0,20      0,00        0,30<0>",
+                "Visa Oro         0,00      0,00     20,50       20,50<0>",
+                "Invitació        0,00      7,00      0,00        7,00<0>",
+                "Totales          0,10      0,20     20,50       20,80" },
+            { "Totales          0,00      0,00      0,00        0,00" } },
+        { "lZelt and a cash form named \"Efectivo \"",
+            [&] {
+                Param.lZelt = QStringLiteral("1");
+                dpto.formas[0].descripcion = QStringLiteral("Efectivo ");
+            },
+            { "Efectivo         0,10      0,20      0,00        0,30<0>",
+                "Visa Oro         0,00      0,00     20,50       20,50<0>",
+                "Invitació        0,00      7,00      0,00        7,00<0>",
+                "Totales          0,10      0,20     20,50       20,80" },
+            { "Efectivo         0,10      0,20      0,00        0,30<0> ",
+                "Visa Oro         0,00      0,00     20,50       20,50<0> ",
+                "Invitació        0,00      7,00      0,00        7,00<0> ",
+                "Totales         -0,90     -0,30     18,50       17,30" } },
         { "the split's labels translated",
             [&] {
                 auto r = db().exec(QStringLiteral("INSERT INTO Idiomas (Texto, Idioma1, Idioma2, "
@@ -230,10 +256,12 @@ TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
         SCOPED_TRACE(c.nombre);
         const DatosEstandar antes = d;
         const TotalesCierre totales = t;
+        const DatosDpto datosDpto = dpto;
         c.prepara();
         const QStringList l = texto();
         d = antes;
         t = totales;
+        dpto = datosDpto;
         Param.PreFacturaTexto = QStringLiteral("0");
         Param.lFechaHotNo = QStringLiteral("0");
         Param.lZelt = QStringLiteral("0");
@@ -287,7 +315,7 @@ TEST_P(ListadoEstandarTest, ThePageFormPlacesTheRowsAtTheShiftColumns)
     // cash less the card tips, and the split in pesetas; "Totales  " is then the page row of
     // the forms as they are.
     Param.lZelt = QStringLiteral("1");
-    d.moneda = QStringLiteral("PTA");
+    dpto.moneda = QStringLiteral("PTA");
     const QStringList l = pagina();
     const int desde
         = int(esperado.indexOf(QStringLiteral("A  tiquet           9         0         0@0.00")))
@@ -368,6 +396,167 @@ TEST_P(ListadoEstandarTest, TheMonthFiguresAreThoseOfTheHotelDatesMonth)
     auto vacio = leeResumenMes(db(), 1, QDate(2025, 5, 31));
     ASSERT_TRUE(vacio.ok());
     EXPECT_EQ(vacio->produccion, Importe());
+}
+
+// A listing of two days prints the credit notes, the tips and, with lZelt, the card tips taken
+// from the cash of both days, as every other figure of it covers both; the day after the range
+// counts in none.
+TEST_P(ListadoEstandarTest, ARangeListsTheCreditNotesAndTipsOfEveryDay)
+{
+    Param.lZelt = QStringLiteral("1");
+    const QDate d7(2025, 3, 7), d8(2025, 3, 8), d9(2025, 3, 9);
+    const std::tuple<int, QDate, const char *> abonos[]
+        = { { 20, d7, "-3.00" }, { 21, d8, "-4.50" }, { 22, d9, "-9.00" } };
+    for (const auto &[tiquet, fecha, importe] : abonos) {
+        test::LineaVenta l;
+        l.departamento = 1;
+        l.nTiquet = tiquet;
+        l.fecha = fecha;
+        l.importe = QString::fromLatin1(importe);
+        l.turno = QStringLiteral("Tarde");
+        l.descripcion = QStringLiteral("Abono");
+        test::HistoriaVentas(db()).cerrada(l);
+    }
+    for (const auto &sql : { "UPDATE TiraZ SET TicketAbona = 1",
+             "UPDATE TiraZ SET Tips = 0.10, FpTips = 0, Fp0 = 2, Imp0 = 1 WHERE N_Tiquet = 20",
+             "UPDATE TiraZ SET Tips = 0.20, FpTips = 0, Fp0 = 2, Imp0 = 1 WHERE N_Tiquet = 21",
+             "UPDATE TiraZ SET Tips = 5, FpTips = 0, Fp0 = 2, Imp0 = 1 WHERE N_Tiquet = 22" }) {
+        auto r = db().exec(QString::fromLatin1(sql));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    PeticionListadoCierre p;
+    p.desde = d7;
+    p.hasta = d8;
+    p.camarero = QStringLiteral("4");
+    auto dd = leeDatosDptoListado(db(), 1);
+    ASSERT_TRUE(dd.ok()) << dd.error().toStdString();
+    // The month's figures are read only when the summary is asked for: those of the hotel
+    // date's month (the site's hotel date is today's).
+    for (const auto &[fecha, produccion] :
+        { std::pair { QDate(2026, 11, 30), "1000" }, std::pair { QDate(2026, 12, 1), "0.10" },
+            std::pair { QDate(2026, 12, 31), "0.20" } }) {
+        auto r = db().exec(QStringLiteral("INSERT INTO TotalProducciones (Departamento, Fecha, "
+                                          "Produccion) VALUES (1, ?, ?)"),
+            { fecha, QString::fromLatin1(produccion) });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    auto sinResumen = leeDatosEstandar(db(), p, *dd, EtiquetasReparto());
+    ASSERT_TRUE(sinResumen.ok()) << sinResumen.error().toStdString();
+    EXPECT_FALSE(sinResumen->resumen);
+    Param.lImprimeResumenBeneficio = QStringLiteral("1");
+    auto datos = leeDatosEstandar(db(), p, *dd, EtiquetasReparto());
+    Param.lImprimeResumenBeneficio = QStringLiteral("0");
+    ASSERT_TRUE(datos.ok()) << datos.error().toStdString();
+    EXPECT_EQ(datos->fechaHotel, QDate(2026, 12, 18));
+    ASSERT_TRUE(datos->resumen);
+    EXPECT_EQ(datos->resumen->produccion, eur("0.30"));
+    dpto = *dd;
+    d = *datos;
+    IniciaTotalesCierre(t, dpto);
+    t.totalFormaPago[1][0] = t.totalFormaPago[3][0] = eur("10");
+    const QStringList l = texto();
+    for (const char *linea : { "Efec-Tips Ta     0,00      9,70      0,00        9,70<0>",
+             "Totales          0,00      9,70      0,00        9,70",
+             "Total Abonos     0,00     -7,50      0,00       -7,50",
+             "            Visa                       0,30",
+             "                      Total            0,30" })
+        EXPECT_TRUE(l.contains(QString::fromUtf8(linea))) << linea << "\n"
+                                                          << l.join(u'\n').toStdString();
+}
+
+// The text form of a run's department as one job: the header's detail lines of the listed
+// department (not the sales screen's), the blocks and the cut, sent to the chosen printer; for
+// the screen the file is shown and nothing is sent; a printer not ready is asked about after
+// every failure (Aceptar twice, then Cancelar) and the file stays.
+TEST_P(ListadoEstandarTest, TheTextListingGoesToItsDestination)
+{
+    for (const char *sql : { "UPDATE Departamentos SET DetalleCabeceraTicket = 0",
+             "UPDATE Departamentos SET DetalleCabeceraTicket = 1 WHERE IdDepartamento = 1",
+             "UPDATE Configuracion SET LinDetalleTicket0 = 'Hotel Playa'" }) {
+        auto r = db().exec(QString::fromLatin1(sql));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    Param.nCodDpto = 2;
+    Param.lLaser = QStringLiteral("0");
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+    const QString cola = carpeta.path() + QStringLiteral("/Impresora Tickets");
+    PeticionListadoCierre p;
+    p.desde = p.hasta = QDate(2025, 3, 7);
+    p.camarero = QStringLiteral("4");
+    p.destino = QStringLiteral("Impresora Tickets");
+    auto dd = leeDatosDptoListado(db(), 1);
+    ASSERT_TRUE(dd.ok()) << dd.error().toStdString();
+    IniciaTotalesCierre(t, *dd);
+    auto imprime = [&] {
+        const platform::Status st
+            = ImprimeCierreEstandar(db(), p, *dd, t, entorno.avisos, EtiquetasReparto());
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+    };
+
+    imprime();
+    auto datos = leeDatosEstandar(db(), p, *dd, EtiquetasReparto());
+    ASSERT_TRUE(datos.ok());
+    auto cuerpo = textoCierreEstandar(*datos, t, *dd);
+    ASSERT_TRUE(cuerpo.ok());
+    const QList<QByteArray> trabajos = test::trabajosEnCola(cola);
+    ASSERT_EQ(trabajos.size(), 1);
+    const QByteArray &job = trabajos[0];
+    EXPECT_TRUE(job.endsWith(*cuerpo + finListadoTexto())) << job.toStdString();
+    const QByteArray cabecera = job.left(job.size() - cuerpo->size() - finListadoTexto().size());
+    EXPECT_TRUE(cabecera.contains("Hotel Playa")) << cabecera.toStdString();
+    EXPECT_TRUE(mostrados.isEmpty());
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'\n').toStdString();
+
+    // The screen: shown, nothing sent.
+    p.destino = kPorPantalla;
+    imprime();
+    EXPECT_EQ(test::trabajosEnCola(cola).size(), 1);
+    ASSERT_EQ(mostrados.size(), 1);
+    QFile vista(mostrados[0]);
+    ASSERT_TRUE(vista.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vista.readAll(), job);
+
+    // A printer not ready.
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("Impresora Tickets"), QStringLiteral("tcp://127.0.0.1:1") } });
+    p.destino = QStringLiteral("Impresora Tickets");
+    int preguntas = 0;
+    entorno.avisos.pregunta = [&](const QString &m, const QString &titulo) {
+        vistos << titulo + QStringLiteral("? ") + m;
+        return ++preguntas < 3;
+    };
+    vistos.clear();
+    imprime();
+    EXPECT_EQ(preguntas, 3);
+    EXPECT_EQ(vistos.count(test::kReintentar.section(u':', 0, 0) + QStringLiteral("? ")
+                  + QStringLiteral("Impresora no preparada desea reintentar...")),
+        3)
+        << vistos.join(u'\n').toStdString();
+}
+
+// The form's standard routine is this listing: a department's job on the chosen printer.
+TEST_P(ListadoEstandarTest, TheFormsStandardRoutineIsThisListing)
+{
+    Param.lLaser = QStringLiteral("0");
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+    PeticionListadoCierre p;
+    p.desde = p.hasta = QDate(2025, 3, 7);
+    p.camarero = QStringLiteral("4");
+    p.destino = QStringLiteral("Impresora Tickets");
+    auto dd = leeDatosDptoListado(db(), 1);
+    ASSERT_TRUE(dd.ok()) << dd.error().toStdString();
+    IniciaTotalesCierre(t, *dd);
+    const RutinasListado rutinas = rutinasListadoCierre();
+    ASSERT_TRUE(rutinas.estandar);
+    const platform::Status st = rutinas.estandar(p, *dd, t);
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    const QList<QByteArray> trabajos
+        = test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
+    ASSERT_EQ(trabajos.size(), 1);
+    EXPECT_TRUE(trabajos[0].contains("Listado Cierre KUZ\r\n")) << trabajos[0].toStdString();
+    EXPECT_TRUE(trabajos[0].endsWith(finListadoTexto()));
 }
 
 } // namespace
