@@ -144,9 +144,7 @@ void bloqueAbonos(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
     const auto &ab = d.abonos;
     // The compressed body has no credit notes: it goes on with the open tables.
     if (!comprimido())
-        j.linea(izq(QStringLiteral("Total Abonos"), 13) + "   " + der(dinero(ab[0]), 5) + ' '
-            + der(dinero(ab[1]), 9) + ' ' + der(dinero(ab[2]), 9) + "   "
-            + der(dinero(ab[0] + ab[1] + ab[2]), 9));
+        j.linea(a(lineas::filaAbonos(ab)));
     j.linea(simple);
     j.linea(izq(QStringLiteral("Mesas Abiertas Pendientes:   "), 30) + "   "
         + der(entero(d.mesasPendientes), 2));
@@ -155,18 +153,9 @@ void bloqueAbonos(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
         j.linea(izq(QString::fromUtf8(kOperaciones[k].first), 30) + "   "
             + der(entero(d.operaciones[k]), 2));
     j.linea(simple);
-    if (terminal::Param.lNoVerEstadisMesasCierre != u"1") {
-        auto etiqueta = [](int h) {
-            return QStringLiteral("%1-%2")
-                .arg(h, 2, 10, QLatin1Char('0'))
-                .arg(h + 1, 2, 10, QLatin1Char('0'));
-        };
-        auto cuenta = [&](int h) { return der(QString::number(t.tiquetsHora[size_t(h)]), 7); };
+    if (terminal::Param.lNoVerEstadisMesasCierre != u"1")
         for (int i = 0; i < 8; ++i)
-            j.linea(a(etiqueta(i) + QStringLiteral(":   ")) + cuenta(i) + "   "
-                + a(etiqueta(i + 8) + QStringLiteral(":    ")) + cuenta(i + 8) + "   "
-                + a(etiqueta(i + 16) + QStringLiteral(":    ")) + cuenta(i + 16));
-    }
+            j.linea(a(lineas::filaHoras(t.tiquetsHora, i)));
     j.linea(doble);
     if (d.tips.empty())
         return;

@@ -43,15 +43,34 @@ inline QString filaForma(
         + der(dinero(importe[3]), 9) + u' ' + izq(entero(documentos), 2);
 }
 
-// The cash row with the card tips of each shift deducted (55).
+// A row of the three shifts and the day: a label of 9 and four fields of 9 (53).
+inline QString filaTurnos(const QString &etiqueta, const std::array<QString, 4> &v)
+{
+    return izq(etiqueta, 9) + QStringLiteral("   ") + der(v[0], 9) + u' ' + der(v[1], 9) + u' '
+        + der(v[2], 9) + QStringLiteral("   ") + der(v[3], 9);
+}
+
+// The cash row with the card tips of each shift deducted (55); with `anchoEtiqueta` its label
+// is cut to that width.
 inline QString filaEfectivoTips(const QString &desc,
-    const std::array<platform::Importe, 4> &importe, const std::array<platform::Importe, 3> &tips)
+    const std::array<platform::Importe, 4> &importe, const std::array<platform::Importe, 3> &tips,
+    int anchoEtiqueta = 0)
 {
     const platform::Importe total = tips[0] + tips[1] + tips[2];
-    return desc.left(4) + QStringLiteral("-Tips Tarj") + QStringLiteral("  ")
+    const QString etiqueta = desc.left(4) + QStringLiteral("-Tips Tarj");
+    return (anchoEtiqueta > 0 ? izq(etiqueta, anchoEtiqueta) : etiqueta) + QStringLiteral("  ")
         + der(dinero(importe[0] - tips[0]), 7) + u' ' + der(dinero(importe[1] - tips[1]), 9) + u' '
         + der(dinero(importe[2] - tips[2]), 9) + QStringLiteral("  ")
         + der(dinero(importe[3] - total), 10);
+}
+
+// "Total Abonos" with the credit notes of each shift and their sum; the morning's field is 5
+// wide (53).
+inline QString filaAbonos(const std::array<platform::Importe, 3> &ab)
+{
+    return izq(QStringLiteral("Total Abonos"), 13) + QStringLiteral("   ") + der(dinero(ab[0]), 5)
+        + u' ' + der(dinero(ab[1]), 9) + u' ' + der(dinero(ab[2]), 9) + QStringLiteral("   ")
+        + der(dinero(ab[0] + ab[1] + ab[2]), 9);
 }
 
 // "hh-hh" of the hour lines.
@@ -60,6 +79,15 @@ inline QString etiquetaHora(int h)
     return QStringLiteral("%1-%2")
         .arg(h, 2, 10, QLatin1Char('0'))
         .arg(h + 1, 2, 10, QLatin1Char('0'));
+}
+
+// Row `i` (0 to 7) of the documents per hour: the hours i, i + 8 and i + 16 side by side (56).
+inline QString filaHoras(const std::array<int, kHoras> &tiquets, int i)
+{
+    auto cuenta = [&](int h) { return der(QString::number(tiquets[size_t(h)]), 7); };
+    return etiquetaHora(i) + QStringLiteral(":   ") + cuenta(i) + QStringLiteral("   ")
+        + etiquetaHora(i + 8) + QStringLiteral(":    ") + cuenta(i + 8) + QStringLiteral("   ")
+        + etiquetaHora(i + 16) + QStringLiteral(":    ") + cuenta(i + 16);
 }
 
 inline QString fechaCorta(const QDate &d)

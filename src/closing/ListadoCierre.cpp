@@ -1,10 +1,15 @@
 #include "closing/ListadoCierre.h"
 
+#include "closing/ImpresionListadoCierre.h"
+#include "closing/ListadoEstandar.h"
+#include "closing/VistaListado.h"
+#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "data/lookups/Personal.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/PerfilImpresora.h"
+#include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 using kuz::platform::Db;
@@ -57,7 +62,27 @@ bool enviaListado(const QString &destino, const QString &ruta, const AvisosCierr
 
 RutinasListado rutinasListadoCierre()
 {
-    return {};
+    AvisosCierre avisos;
+    avisos.aviso = [](const QString &m, const QString &t) {
+        common::MuestraAviso(m, t, QStringLiteral("Falso"));
+    };
+    avisos.pregunta
+        = [](const QString &m, const QString &t) { return common::PreguntaMensaje(m, 32, t) != 0; };
+    avisos.muestra = muestraListadoCierre;
+    RutinasListado r;
+    // The split's labels are translated now, before any run's read transaction.
+    r.estandar = [avisos, reparto = EtiquetasReparto()](
+                     const PeticionListadoCierre &p, const DatosDpto &d, const TotalesCierre &t) {
+        return ImprimeCierreEstandar(terminal::ConexionBD(), p, d, t, avisos, reparto);
+    };
+    r.nuevo = [](const PeticionListadoCierre &p, const DatosDpto &d, const TotalesCierre &t) {
+        return ImprimeCierreNuevo(terminal::ConexionBD(), p, d, t);
+    };
+    r.utf8 = [avisos](const PeticionListadoCierre &p, const DatosDpto &d, const TotalesCierre &t) {
+        auto r = ImprimeCierreUTF8(terminal::ConexionBD(), p, d, t, avisos);
+        return r.ok() ? platform::Status() : platform::Status::failureOf(r);
+    };
+    return r;
 }
 
 namespace {

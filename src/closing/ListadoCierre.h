@@ -49,8 +49,8 @@ struct RutinasListado
     ImprimeListado estandar, nuevo, utf8;
 };
 
-// The routines the form prints with, each set where it is built (none yet: a run without one
-// ends with its notice).
+// The routines the form prints with, each set where it is built (a run without one ends with
+// its notice).
 RutinasListado rutinasListadoCierre();
 
 struct EntornoListado

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 using kuz::platform::Db;
 using kuz::platform::Result;
@@ -154,7 +155,7 @@ QString textoListado(const DatosListado &d, const TotalesCierre &t, const DatosD
     x.linea(QStringLiteral("Concepto       Mañana     Tarde     Noche          Total")
         + comoTexto(TrabajoTexto::size(1).valueOr(QByteArray())));
     x.regla(kDoble);
-    for (const QString &l : rangos(t, terminal::Param.PreFacturaTexto != u"0"))
+    for (const QString &l : rangos(t, terminal::Param.PreFacturaTexto != u"0" && !d.sinAlbaran))
         x.linea(l);
     x.regla(kSimple);
 
@@ -233,6 +234,18 @@ QString rutaListadoUTF8()
     return QDir(terminal::cRutaPrograma).filePath(QStringLiteral("MiArchivoUTF8"));
 }
 
+Status escribeListadoUTF8(const QString &texto, bool bom)
+{
+    QSaveFile f(rutaListadoUTF8());
+    const QByteArray bytes = (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + texto.toUtf8();
+    // commit() alone takes a short write (a full disk) for a whole one: flush first.
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()
+        || !f.commit())
+        return Status::failure(
+            QStringLiteral("No se puede escribir el listado MiArchivoUTF8: ") + f.errorString());
+    return {};
+}
+
 Result<bool> ListadoCierrePantalla(Db &db, const PeticionCierre &peticion, const DatosDpto &dpto,
     const TotalesCierre &t, EnvioInforme &envio, const AvisosCierre &avisos)
 {
@@ -261,27 +274,16 @@ Result<bool> ListadoCierrePantalla(Db &db, const PeticionCierre &peticion, const
         return R::failureOf(st);
 
     const QString ruta = rutaListadoUTF8();
-    {
-        QFile::remove(ruta);
-        QFile f(ruta);
-        const QByteArray bytes = textoListado(d, t, dpto).toUtf8();
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
-            avisos.aviso(
-                QStringLiteral("No se puede escribir el listado MiArchivoUTF8: ") + f.errorString(),
-                tituloImpresion);
-            return false;
-        }
+    if (const Status st = escribeListadoUTF8(textoListado(d, t, dpto), false); !st.ok()) {
+        avisos.aviso(st.error(), tituloImpresion);
+        return false;
     }
     // A Z shows or sends its listing only once it is done.
     if (envio.tras)
         if (const Status st = envio.tras(); !st.ok())
             return R::failureOf(st);
-    if (terminal::Param.lTest != u"0" || pantalla) {
-        // The viewer reads its own copy, so the send below never races it.
-        const QString copia = printing::DevuelveFicheroTemporal();
-        if (!copia.isEmpty() && QFile::remove(copia) && QFile::copy(ruta, copia))
-            avisos.muestra(copia);
-    }
+    if (terminal::Param.lTest != u"0" || pantalla)
+        muestraListadoUTF8(avisos);
     if (pantalla)
         return true;
     if (dispositivo == kExcel || dispositivo.trimmed().isEmpty()) {
@@ -293,6 +295,14 @@ Result<bool> ListadoCierrePantalla(Db &db, const PeticionCierre &peticion, const
                 QStringLiteral("Impresora no preparada desea reintentar..."), tituloImpresion))
             break;
     return true;
+}
+
+void muestraListadoUTF8(const AvisosCierre &avisos)
+{
+    // The viewer reads its own copy, so a send never races it.
+    const QString copia = printing::DevuelveFicheroTemporal();
+    if (!copia.isEmpty() && QFile::remove(copia) && QFile::copy(rutaListadoUTF8(), copia))
+        avisos.muestra(copia);
 }
 
 } // namespace kuz::closing

@@ -36,6 +36,8 @@ struct DatosListado
     // The new-format ticket's only: documents per form, open tables still pending.
     std::array<int, kSlots> tiquetsFormaPago {};
     int mesasPendientes = 0;
+    // A listing from history with "No incluir Albaran": no delivery-note ranges.
+    bool sinAlbaran = false;
 };
 
 // Reads the credit notes and tips of the department's hotel day (cAbonosZ, Tips_FPagoZ) and,
@@ -51,6 +53,13 @@ QString textoListado(const DatosListado &d, const TotalesCierre &t, const DatosD
 
 // The path of MiArchivoUTF8.
 QString rutaListadoUTF8();
+
+// Writes MiArchivoUTF8 whole or not at all: on a failure the file stays as it was. `bom`: the
+// file starts with the UTF-8 byte-order mark (the listing from history; the X/Z's has none).
+platform::Status escribeListadoUTF8(const QString &texto, bool bom);
+
+// Shows a copy of MiArchivoUTF8 in the program's viewer.
+void muestraListadoUTF8(const AvisosCierre &avisos);
 
 // The whole listing of the last department: read, write the file, show it, run `tras` (the
 // post-report sequence), send it while the person asks to retry. False when the file could not

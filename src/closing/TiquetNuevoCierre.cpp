@@ -27,7 +27,6 @@ using namespace lineas;
 namespace {
 
 using Hoja = HojaCierre;
-constexpr double kTurnosX[] = { 2.0, 3.3, 4.4, 5.4 };
 constexpr double kRegla = 8, kReglaMesas = 6.5;
 
 std::array<QString, 4> importes(const std::array<Importe, kTurnos> &v)
@@ -35,76 +34,119 @@ std::array<QString, 4> importes(const std::array<Importe, kTurnos> &v)
     return { dinero(v[0]), dinero(v[1]), dinero(v[2]), dinero(v[3]) };
 }
 
-} // namespace
-
-Status dibujaTiquetNuevoCierre(DispositivoPagina &hoja, const PeticionCierre &p,
-    const DatosListado &d, const TotalesCierre &t, const DatosDpto &dpto)
+void cabecera(Hoja &h, const FormaTiquetNuevo &f, const DatosListado &d, const TotalesCierre &t)
 {
-    Hoja h(hoja);
-    if (!p.z)
-        h.linea(QStringLiteral("Listado Cierre KUZ (X)"));
+    if (!f.titulo.isEmpty())
+        h.linea(f.titulo);
     h.regla(kRegla);
     h.linea(QStringLiteral("Departamento: ") + d.nombreDpto);
-    h.linea(p.z ? QStringLiteral("              (CON BORRADO)")
-                : QStringLiteral("              (SIN BORRADO)"));
+    h.linea(f.conBorrado ? QStringLiteral("              (CON BORRADO)")
+                         : QStringLiteral("              (SIN BORRADO)"));
     h.linea(QStringLiteral("Camarero    : ") + d.camarero);
     h.linea(QStringLiteral("Fecha Hotel : ") + fechaCorta(d.fecha));
     h.linea(QStringLiteral("Fecha       : ") + fechaCorta(platform::Clock::today()));
     h.regla(kRegla);
     h.linea(QStringLiteral("Concepto       Mañana     Tarde     Noche      Total  Nº"));
     h.regla(kRegla);
-    for (const QString &l : rangos(t, terminal::Param.PreFacturaTexto != u"0"))
+    for (const QString &l : rangos(t, terminal::Param.PreFacturaTexto != u"0" && !d.sinAlbaran))
         h.linea(l);
     h.regla(kRegla);
+}
+
+} // namespace
+
+FormaTiquetNuevo formaTiquetCierre(bool z)
+{
+    FormaTiquetNuevo f;
+    if (!z)
+        f.titulo = QStringLiteral("Listado Cierre KUZ (X)");
+    f.conBorrado = z;
+    f.columnas = { 2.0, 3.3, 4.4, 5.4 };
+    f.corte = 12;
+    f.documentos = f.pie = true;
+    return f;
+}
+
+FormaTiquetNuevo formaListadoTiquets()
+{
+    FormaTiquetNuevo f;
+    f.titulo = QStringLiteral("Listado Cierre KUZ");
+    f.columnas = { 3, 4.5, 6, 7.5 };
+    return f;
+}
+
+void dibujaCabeceraListado(HojaCierre &h, const DatosListado &d, const TotalesCierre &t)
+{
+    cabecera(h, formaListadoTiquets(), d, t);
+}
+
+Status dibujaTiquetNuevoCierre(DispositivoPagina &hoja, const PeticionCierre &p,
+    const DatosListado &d, const TotalesCierre &t, const DatosDpto &dpto)
+{
+    return dibujaTiquetNuevoCierre(hoja, formaTiquetCierre(p.z), d, t, dpto);
+}
+
+Status dibujaTiquetNuevoCierre(DispositivoPagina &hoja, const FormaTiquetNuevo &f,
+    const DatosListado &d, const TotalesCierre &t, const DatosDpto &dpto)
+{
+    Hoja h(hoja);
+    double xs[4];
+    std::copy(f.columnas.begin(), f.columnas.end(), xs);
+    cabecera(h, f, d, t);
 
     for (int s = 0; s < t.slotsUsados(); ++s) {
         const size_t k = size_t(s);
-        h.columnas(dpto.descripcion(t.codigoFormaPago[k]).left(12),
+        const QString desc = dpto.descripcion(t.codigoFormaPago[k]);
+        h.columnas(f.corte > 0 ? desc.left(f.corte) : desc,
             { dinero(t.totalFormaPago[0][k]), dinero(t.totalFormaPago[1][k]),
                 dinero(t.totalFormaPago[2][k]), dinero(t.totalFormaPago[3][k]) },
-            kTurnosX, false);
-        h.en(6.4, entero(d.tiquetsFormaPago[k]), true);
+            xs, !f.documentos);
+        if (f.documentos)
+            h.en(6.4, entero(d.tiquetsFormaPago[k]), true);
     }
     h.regla(kRegla);
-    h.columnas(QStringLiteral("Totales  "), importes(cobradoTurno(t, dpto)), kTurnosX);
+    h.columnas(QStringLiteral("Totales  "), importes(cobradoTurno(t, dpto)), xs);
     h.regla(kRegla);
     h.columnas(QStringLiteral("Pax      "),
         { entero(t.comensales[0]), entero(t.comensales[1]), entero(t.comensales[2]),
             entero(t.comensales[3]) },
-        kTurnosX);
-    h.columnas(QStringLiteral("Comida   "), importes(t.comida), kTurnosX);
-    h.columnas(QStringLiteral("Bebida   "), importes(t.bebida), kTurnosX);
-    h.columnas(QStringLiteral("Otros    "), importes(t.otros), kTurnosX);
+        xs);
+    h.columnas(QStringLiteral("Comida   "), importes(t.comida), xs);
+    h.columnas(QStringLiteral("Bebida   "), importes(t.bebida), xs);
+    h.columnas(QStringLiteral("Otros    "), importes(t.otros), xs);
     h.regla(kRegla);
 
     const auto &ab = d.abonos;
     h.linea(izq(QStringLiteral("Total Abonos"), 13) + QStringLiteral("   ") + der(dinero(ab[0]), 5)
         + u' ' + der(dinero(ab[1]), 9) + u' ' + der(dinero(ab[2]), 9) + QStringLiteral("   ")
         + der(dinero(ab[0] + ab[1] + ab[2]), 9));
-    h.regla(kRegla);
-    h.regla(kReglaMesas);
-    h.en(0, QStringLiteral("Mesas Abiertas Pendientes: "));
-    h.en(6.0, entero(d.mesasPendientes), true);
-    h.regla(kReglaMesas);
-    if (terminal::Param.lNoVerEstadisMesasCierre != u"1")
-        for (int i = 0; i < 8; ++i)
-            for (int c = 0; c < 3; ++c) {
-                const int hora = i + 8 * c;
-                h.en(2.0 * c, etiquetaHora(hora) + u':');
-                h.en(2.0 * c + 1, QString::number(t.tiquetsHora[size_t(hora)]), c == 2);
+    if (f.pie) {
+        h.regla(kRegla);
+        h.regla(kReglaMesas);
+        h.en(0, QStringLiteral("Mesas Abiertas Pendientes: "));
+        h.en(6.0, entero(d.mesasPendientes), true);
+        h.regla(kReglaMesas);
+        if (terminal::Param.lNoVerEstadisMesasCierre != u"1")
+            for (int i = 0; i < 8; ++i)
+                for (int c = 0; c < 3; ++c) {
+                    const int hora = i + 8 * c;
+                    h.en(2.0 * c, etiquetaHora(hora) + u':');
+                    h.en(2.0 * c + 1, QString::number(t.tiquetsHora[size_t(hora)]), c == 2);
+                }
+        if (!d.tips.empty()) {
+            h.linea(izq(QStringLiteral("Tips"), 9));
+            h.regla(kRegla);
+            h.linea(
+                izq(QStringLiteral("Forma Pago"), 15) + u' ' + der(QStringLiteral("Importe"), 15));
+            h.regla(kRegla);
+            Importe total;
+            for (const DatosListado::Tips &tip : d.tips) {
+                h.linea(izq(tip.descripcion, 15) + u' ' + der(dinero(tip.suma), 15));
+                total += tip.suma;
             }
-    if (!d.tips.empty()) {
-        h.linea(izq(QStringLiteral("Tips"), 9));
-        h.regla(kRegla);
-        h.linea(izq(QStringLiteral("Forma Pago"), 15) + u' ' + der(QStringLiteral("Importe"), 15));
-        h.regla(kRegla);
-        Importe total;
-        for (const DatosListado::Tips &f : d.tips) {
-            h.linea(izq(f.descripcion, 15) + u' ' + der(dinero(f.suma), 15));
-            total += f.suma;
+            h.regla(kRegla);
+            h.linea(der(QStringLiteral("Total"), 15) + u' ' + der(dinero(total), 15));
         }
-        h.regla(kRegla);
-        h.linea(der(QStringLiteral("Total"), 15) + u' ' + der(dinero(total), 15));
     }
     if (!hoja.error().isEmpty())
         return Status::failure(hoja.error());

@@ -2,6 +2,7 @@
 
 #include "closing/CierreXZ.h"
 #include "closing/ControlesCierre.h"
+#include "closing/VistaListado.h"
 #include "closing/exportaciones/TraspasoNavision.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
@@ -38,28 +39,6 @@ namespace kuz::closing {
 using namespace platform;
 
 namespace {
-
-// The closing hands the viewer a copy of its listing file: the compressed listing is UTF-8,
-// the report is in the code page of the printer loaded for it.
-void muestraListado(const QString &ruta)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) {
-        common::MuestraAviso(
-            QStringLiteral("No se puede leer el listado %1: %2").arg(ruta, f.errorString()),
-            QStringLiteral("Listado Cierre"), QStringLiteral("Falso"));
-        return;
-    }
-    const QByteArray bytes = f.readAll();
-    f.close();
-    QFile::remove(ruta);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString comoUtf8 = utf8(bytes); // decoding is what sets hasError()
-    Q_UNUSED(comoUtf8);
-    dialogs::VisorListado::muestra(bytes,
-        utf8.hasError() ? printing::CodigoPaginaCargada() : QStringLiteral("UTF-8"),
-        QStringLiteral("Listado Cierre"));
-}
 
 QString nombreDpto(int codigo)
 {
@@ -429,7 +408,7 @@ void frmX::aceptar()
     };
     e.avisos.pregunta
         = [](const QString &m, const QString &t) { return common::PreguntaMensaje(m, 32, t) != 0; };
-    e.avisos.muestra = muestraListado;
+    e.avisos.muestra = muestraListadoCierre;
     e.avisos.eligeImpresora = [this] {
         // The dialog writes its choice into the hidden box, and lLaser with it.
         ImpSelec->setText(QString());

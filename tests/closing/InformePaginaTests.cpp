@@ -1,11 +1,15 @@
 // The closing report on a page printer, drawn on the recording page device, and where the
 // report of a department goes: the print-destination dialog, the department's printer or the
 // program's current printer.
+#include "closing/ImpresionListadoCierre.h"
 #include "closing/InformePagina.h"
+#include "closing/ListadoCierre.h"
+#include "closing/ListadoUTF8.h"
 #include "closing/SitioCierre.h"
 #include "closing/TiquetNuevoCierre.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/page/RegistroPagina.h"
+#include "support/HistoriaVentas.h"
 #include "support/Impresion.h"
 #include "terminal/Globals.h"
 
@@ -269,6 +273,147 @@ TEST_P(InformePaginaTest, TheNewFormatTicketPlacesItsNarrowColumns)
     EXPECT_EQ(z.mid(z.size() - 7),
         QStringList({ "0:Tips     ", "--", "0:Forma Pago              Importe", "--",
             "0:Visa                       1,50", "--", "0:          Total            1,50" }));
+}
+
+// The ticket-count page listing of a past closing: its title, "(SIN BORRADO)", the waiter's
+// code as typed, the delivery-note ranges unless "No incluir Albaran", the forms whole at 0, 3,
+// 4.5, 6 and 7.5 cm with nothing under "Nº", the invitation out of "Totales  ", and the sheet
+// ending with the credit notes (no open tables, hours or tips).
+TEST_P(InformePaginaTest, TheTicketCountListingOfAPastClosingEndsWithTheCreditNotes)
+{
+    DatosListado l;
+    l.nombreDpto = QStringLiteral("Restaurante");
+    l.camarero = QStringLiteral("04");
+    l.fecha = QDate(2026, 12, 17);
+    l.abonos = { Importe(), eur("12.30"), Importe() };
+    l.tiquetsFormaPago = { 1234, 4, 1 };
+    l.mesasPendientes = 2;
+    l.tips = { { QStringLiteral("Visa"), eur("1.50") } };
+    t.albaranDesde[1] = 3;
+    t.albaranHasta[1] = 5;
+    Param.PreFacturaTexto = QStringLiteral("1");
+    const QStringList cabecera = { "0:Listado Cierre KUZ", "--", "0:Departamento: Restaurante",
+        "0:              (SIN BORRADO)", "0:Camarero    : 04", "0:Fecha Hotel : 17/12/2026",
+        "0:Fecha       : 18/12/2026", "--",
+        "0:Concepto       Mañana     Tarde     Noche      Total  Nº", "--",
+        "0:De fecha     18/12/26         -         -",
+        "0:A  fecha     18/12/26         -         -",
+        "0:De tiquet           7         0         0",
+        "0:A  tiquet           9         0         0" };
+    const QStringList albaranes = { "0:De Albaran          0         3         0",
+        "0:A  Albaran          0         5         0" };
+    const QStringList cuerpo = { "--", "0:Efectivo | 3:10,00 | 4.5:0,00 | 6:0,00 | 7.5:10,00",
+        "0:Visa Oro Plus | 3:0,00 | 4.5:0,00 | 6:20,50 | 7.5:20,50",
+        "0:Invitación | 3:0,00 | 4.5:7,00 | 6:0,00 | 7.5:7,00", "--",
+        "0:Totales   | 3:10,00 | 4.5:0,00 | 6:20,50 | 7.5:30,50", "--",
+        "0:Pax       | 3:1.234 | 4.5:0 | 6:2 | 7.5:1.236",
+        "0:Comida    | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00",
+        "0:Bebida    | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00",
+        "0:Otros     | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00", "--",
+        "0:Total Abonos     0,00     12,30      0,00       12,30" };
+    for (const bool sinAlbaran : { false, true }) {
+        l.sinAlbaran = sinAlbaran;
+        RegistroPagina r;
+        const platform::Status st = dibujaTiquetNuevoCierre(r, formaListadoTiquets(), l, t, d);
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(hoja(r), cabecera + (sinAlbaran ? QStringList() : albaranes) + cuerpo)
+            << hoja(r).join(u'\n').toStdString();
+    }
+
+    // No payment form: from the header's rule straight to the one above "Totales  ".
+    IniciaTotalesCierre(t, DatosDpto {});
+    l.sinAlbaran = false;
+    RegistroPagina r;
+    ASSERT_TRUE(dibujaTiquetNuevoCierre(r, formaListadoTiquets(), l, t, d).ok());
+    const QStringList vacia = hoja(r);
+    const auto rango = vacia.indexOf(QStringLiteral("0:A  Albaran          0         0         0"));
+    ASSERT_GE(rango, 0) << vacia.join(u'\n').toStdString();
+    EXPECT_EQ(vacia.mid(rango + 1, 4),
+        QStringList({ "--", "--", "0:Totales   | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00", "--" }));
+    Param.PreFacturaTexto = QStringLiteral("0");
+}
+
+// The ticket-count listing goes to the chosen printer, which becomes the current one, or to
+// the current printer when the screen is chosen (lLaser as the run leaves it).
+TEST_P(InformePaginaTest, TheTicketCountListingGoesToTheChosenOrTheCurrentPrinter)
+{
+    DatosListado l;
+    l.nombreDpto = QStringLiteral("Restaurante");
+    l.camarero = QStringLiteral("04");
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1"));
+    const struct
+    {
+        QString destino, cola, laser;
+    } casos[] = {
+        { QStringLiteral("Impresora Barra;LPT1"), QStringLiteral("Impresora Barra"),
+            QStringLiteral("1") },
+        { kPorPantalla, QStringLiteral("Impresora Barra"), QStringLiteral("0") },
+    };
+    ASSERT_TRUE(platform::RawPrinter::shared().setDefault(QStringLiteral("Impresora Cocina")));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.destino.toStdString());
+        Param.lLaser = QStringLiteral("0");
+        PeticionListadoCierre p;
+        p.destino = c.destino;
+        ASSERT_TRUE(laserListado(p, 1).ok());
+        const platform::Status st = ImprimeCierreNuevo(l, t, d, c.destino);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(Param.lLaser, c.laser);
+        for (const QString cola : { QStringLiteral("Impresora Barra"),
+                 QStringLiteral("Impresora Cocina"), QStringLiteral("Impresora Tickets") }) {
+            QDir dir(carpeta.path() + u'/' + cola);
+            EXPECT_EQ(dir.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(),
+                cola == c.cola ? 1 : 0)
+                << cola.toStdString();
+            dir.removeRecursively();
+        }
+    }
+}
+
+// A run of the listing of past closings over the restaurant and the bar to the receipt
+// printer's route: with ListarTiquetNuevoCierre each department as the ticket-count page, with
+// lImprimeCierreUTF8 the restaurant's standard listing and then the bar alone in MiArchivoUTF8,
+// sent and deleted.
+TEST_P(InformePaginaTest, ARunPrintsEachDepartmentWithItsRoutine)
+{
+    for (const int dpto : { 1, 2 }) {
+        test::LineaVenta l;
+        l.departamento = dpto;
+        l.familia = l.codigo = 1;
+        l.nTiquet = 10 + dpto;
+        l.fecha = QDate(2025, 3, 7);
+        test::HistoriaVentas(db()).cerrada(l);
+    }
+    EntornoListado e;
+    e.avisos = entorno.avisos;
+    e.rutinas = rutinasListadoCierre();
+    PeticionListadoCierre p;
+    p.desde = p.hasta = QDate(2025, 3, 7);
+    p.camarero = QStringLiteral("1");
+    p.destino = QStringLiteral("Impresora Barra;LPT1");
+    const QDir cola(carpeta.path() + QStringLiteral("/Impresora Barra"));
+
+    Param.ListarTiquetNuevoCierre = 1;
+    EXPECT_EQ(ejecutaListadoCierre(db(), p, e), FinListado::Hecho)
+        << vistos.join(u'\n').toStdString();
+    Param.ListarTiquetNuevoCierre = 0;
+    EXPECT_EQ(cola.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(), 2);
+    EXPECT_TRUE(test::trabajosEnCola(cola.path()).isEmpty());
+    QDir(cola).removeRecursively();
+
+    Param.lImprimeCierreUTF8 = 1;
+    EXPECT_EQ(ejecutaListadoCierre(db(), p, e), FinListado::Hecho)
+        << vistos.join(u'\n').toStdString();
+    Param.lImprimeCierreUTF8 = 0;
+    const auto trabajos = test::trabajosEnCola(cola.path());
+    ASSERT_EQ(trabajos.size(), 2);
+    const QByteArray bom("\xEF\xBB\xBF");
+    EXPECT_FALSE(trabajos[0].startsWith(bom));
+    EXPECT_TRUE(trabajos[0].contains("Departamento: Restaurante"));
+    const QByteArray inicio = bom + "Listado Cierre KUZ\r\n"
+        + QByteArray(56, 'x').replace("x", "\xC3\x8D") + "\r\n\r\nDepartamento: Bar\r\n";
+    EXPECT_EQ(trabajos[1].left(inicio.size()).toHex(' '), inicio.toHex(' '));
+    EXPECT_FALSE(QFile::exists(rutaListadoUTF8()));
 }
 
 // With ListarTiquetNuevoCierre the run prints each department as that ticket on the page

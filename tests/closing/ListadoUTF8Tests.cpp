@@ -1,8 +1,14 @@
 // The UTF-8 closing listing: its text line by line, and MiArchivoUTF8 as a closing run leaves
 // it in the program's folder, read back as bytes.
+#include "closing/ImpresionListadoCierre.h"
+#include "closing/ListadoCierre.h"
 #include "closing/ListadoUTF8.h"
 #include "closing/SitioCierre.h"
+#include "platform/printing/RawPrinter.h"
+#include "support/FicheroLeido.h"
+#include "support/HistoriaVentas.h"
 #include "support/Impresion.h"
+#include "support/LimiteTamano.h"
 #include "terminal/Globals.h"
 
 #include <QDir>
@@ -184,6 +190,194 @@ TEST_P(ListadoUTF8Test, AZWritesTheFileShowsItSendsItAndMatchesTheClosedDay)
     EXPECT_EQ(
         cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1")), 1);
     Param.lFechaHotNo = QStringLiteral("0");
+}
+
+// MiArchivoUTF8 is written whole or not at all: with the byte-order mark when asked, and a
+// write that fails midway leaves the listing before it as it was.
+TEST_P(ListadoUTF8Test, TheFileIsWrittenWholeOrNotAtAll)
+{
+    const QString ruta = rutaListadoUTF8();
+    ASSERT_TRUE(escribeListadoUTF8(u("Listado Cierre KUZ\r\n"), true).ok());
+    EXPECT_EQ(test::leeFichero(ruta), QByteArray("\xEF\xBB\xBFListado Cierre KUZ\r\n"));
+    ASSERT_TRUE(escribeListadoUTF8(u("Mañana\r\n"), false).ok());
+    const QByteArray antes("Ma\xC3\xB1"
+                           "ana\r\n");
+    EXPECT_EQ(test::leeFichero(ruta), antes);
+    platform::Status st;
+    {
+        test::LimiteTamano limite(64);
+        ASSERT_TRUE(limite.ok());
+        st = escribeListadoUTF8(QString(4000, u'x'), true);
+    }
+    EXPECT_FALSE(st.ok());
+    EXPECT_TRUE(st.error().startsWith(u("No se puede escribir el listado MiArchivoUTF8: ")))
+        << st.error().toStdString();
+    EXPECT_EQ(test::leeFichero(ruta), antes);
+}
+
+// The UTF-8 listing of a past closing: the file starts with the byte-order mark and the
+// delivery-note ranges follow "No incluir Albaran"; the screen shows it, a printer takes it (and
+// lTest shows it too), and the department's page printer (lLaser as the run sets it for a
+// printer) leaves out the hours.
+TEST_P(ListadoUTF8Test, APastClosingIsWrittenWithTheMarkThenShownOrSent)
+{
+    const QByteArray inicio = QByteArray("\xEF\xBB\xBFListado Cierre KUZ\r\n")
+        + QByteArray(56, 'x').replace("x", "\xC3\x8D") + "\r\n\r\nDepartamento: Restaurante\r\n"
+        + "Camarero    : 04\r\n";
+    struct Caso
+    {
+        const char *destino;
+        const char *lTest;
+        int laserDpto;
+        bool sinAlbaran;
+        bool mostrado, enviado, horas;
+    } casos[] = {
+        { "<< Por Pantalla >>", "0", 1, false, true, false, true },
+        { "Impresora Tickets", "0", 0, true, false, true, true },
+        { "Impresora Tickets;LPT1", "1", 0, false, true, true, true },
+        { "Impresora Tickets", "0", 1, false, false, true, false },
+    };
+    Param.PreFacturaTexto = QStringLiteral("1");
+    datos.camarero = u("04");
+    const QString cola = carpeta.path() + QStringLiteral("/Impresora Tickets");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.destino) + " lTest " + c.lTest);
+        sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = %1 WHERE IdDepartamento = 1")
+                .arg(c.laserDpto));
+        Param.lLaser = QStringLiteral("0");
+        Param.lTest = QString::fromUtf8(c.lTest);
+        mostrados.clear();
+        datos.sinAlbaran = c.sinAlbaran;
+        PeticionListadoCierre p;
+        p.destino = u(c.destino);
+        ASSERT_TRUE(laserListado(p, 1).ok());
+        auto r = ImprimeCierreUTF8(datos, t, d, p.destino, entorno.avisos);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_TRUE(*r);
+        const auto trabajos = test::trabajosEnCola(cola);
+        QDir(cola).removeRecursively();
+        ASSERT_EQ(mostrados.size(), c.mostrado ? 1 : 0);
+        ASSERT_EQ(trabajos.size(), c.enviado ? 1 : 0);
+        const QByteArray bytes = c.enviado ? trabajos[0] : test::leeFichero(mostrados[0]);
+        EXPECT_EQ(bytes.left(inicio.size()).toHex(' '), inicio.toHex(' '));
+        EXPECT_EQ(bytes.contains("De Albaran  "), !c.sinAlbaran);
+        EXPECT_EQ(bytes.contains("13-14:"), c.horas);
+        EXPECT_EQ(Param.lLaser, c.destino[0] == '<' ? u("0") : QString::number(c.laserDpto));
+        EXPECT_EQ(QFile::exists(rutaListadoUTF8()), !c.enviado) << "a sent file is deleted";
+    }
+    Param.lTest = QStringLiteral("0");
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'\n').toStdString();
+
+    // A printer not ready: asked after every failure, Aceptar twice then Cancelar; the file
+    // stays.
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("Impresora Tickets"), QStringLiteral("tcp://127.0.0.1:1") } });
+    int preguntas = 0;
+    entorno.avisos.pregunta = [&](const QString &, const QString &) { return ++preguntas < 3; };
+    auto r = ImprimeCierreUTF8(datos, t, d, u("Impresora Tickets"), entorno.avisos);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(preguntas, 3);
+    EXPECT_TRUE(QFile::exists(rutaListadoUTF8()));
+
+    // The file cannot be written: told, nothing shown or sent.
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+    mostrados.clear();
+    const QString programa = cRutaPrograma;
+    cRutaPrograma = carpeta.path() + QStringLiteral("/no/existe/");
+    for (const char *destino : { "<< Por Pantalla >>", "Impresora Tickets" }) {
+        vistos.clear();
+        r = ImprimeCierreUTF8(datos, t, d, u(destino), entorno.avisos);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_FALSE(*r);
+        ASSERT_EQ(vistos.size(), 1);
+        EXPECT_TRUE(vistos[0].startsWith(
+            u("Error de impresión: No se puede escribir el listado MiArchivoUTF8: ")))
+            << vistos[0].toStdString();
+    }
+    cRutaPrograma = programa;
+    EXPECT_TRUE(mostrados.isEmpty());
+    EXPECT_TRUE(test::trabajosEnCola(cola).isEmpty());
+}
+
+// A past closing of the 7th and 8th: the header's waiter as typed and today as the hotel date
+// (lFechaHotNo), no delivery-note ranges with "No incluir Albaran", and the credit notes, tips
+// and card tips of both days (not the 9th, not the bar's), the card tips off the cash row and
+// the totals.
+TEST_P(ListadoUTF8Test, APastClosingListsTheCreditNotesAndTipsOfItsWholeRange)
+{
+    const QDate d7(2025, 3, 7), d8(2025, 3, 8), d9(2025, 3, 9);
+    auto abono = [&](int dpto, int tiquet, QDate dia, const char *importe, const char *turno,
+                     const char *tips) {
+        test::LineaVenta l;
+        l.departamento = dpto;
+        l.familia = l.codigo = 1;
+        l.nTiquet = tiquet;
+        l.fecha = l.fechaHotel = dia;
+        l.importe = QString::fromLatin1(importe);
+        l.turno = u(turno);
+        l.pagos = { { 2, QString::fromLatin1(importe) } };
+        l.tips = QString::fromLatin1(tips);
+        test::HistoriaVentas(db()).cerrada(l);
+    };
+    abono(1, 20, d7, "-3.00", "Tarde", "0.10");
+    abono(1, 21, d8, "-4.50", "Tarde", "0.20");
+    abono(1, 22, d9, "-9.00", "Tarde", "0.40");
+    abono(2, 30, d7, "-5.00", "Mañana", "0.80");
+    sql(QStringLiteral("UPDATE TiraZ SET TicketAbona = 1, FpTips = 0"));
+
+    auto dpto = leeDatosDpto(db(), 1);
+    ASSERT_TRUE(dpto.ok()) << dpto.error().toStdString();
+    TotalesCierre totales;
+    IniciaTotalesCierre(totales, *dpto);
+    totales.totalFormaPago[1][0] = totales.totalFormaPago[3][0] = eur("10");
+    Param.lZelt = QStringLiteral("1");
+    Param.lFechaHotNo = QStringLiteral("1");
+    Param.PreFacturaTexto = QStringLiteral("1");
+    PeticionListadoCierre p;
+    p.desde = d7;
+    p.hasta = d8;
+    p.camarero = u("04");
+    p.sinAlbaran = true;
+    auto r = ImprimeCierreUTF8(db(), p, *dpto, totales, entorno.avisos);
+    Param.lFechaHotNo = QStringLiteral("0");
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    ASSERT_EQ(mostrados.size(), 1);
+    const QStringList l = QString::fromUtf8(test::leeFichero(mostrados[0])).split(u("\r\n"));
+    for (const QString &linea :
+        { u("Departamento: Restaurante"), u("Camarero    : 04"), u("Fecha Hotel : 18/12/2026"),
+            u("Efec-Tips Ta     0,00      9,70      0,00        9,70") + QChar(0),
+            u("Totales          0,00      9,70      0,00        9,70"),
+            u("Total Abonos     0,00     -7,50      0,00       -7,50"),
+            u("            Visa                       0,30") })
+        EXPECT_TRUE(l.contains(linea)) << linea.toStdString() << "\n"
+                                       << l.join(u'\n').toStdString();
+    EXPECT_FALSE(l.join(u'\n').contains(u("Albaran")));
+}
+
+// A department gone from Departamentos with nothing in the range: an empty name, zero credit
+// notes, and the text ends with the hour table (no tips block).
+TEST_P(ListadoUTF8Test, AGoneDepartmentWithoutRowsListsZerosAndNoTips)
+{
+    DatosDpto gone;
+    gone.departamento = 99;
+    PeticionListadoCierre p;
+    p.desde = p.hasta = QDate(2025, 3, 7);
+    p.camarero = u("04");
+    auto r = leeDatosListadoCierre(db(), p, gone);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r->nombreDpto, QString());
+    EXPECT_EQ(r->abonos, (std::array<Importe, 3> {}));
+    EXPECT_TRUE(r->tips.empty());
+    TotalesCierre vacio;
+    const QStringList l = textoListado(*r, vacio, gone).split(u("\r\n"));
+    EXPECT_TRUE(l.contains(u("Departamento: ")));
+    EXPECT_TRUE(l.contains(u("Total Abonos     0,00      0,00      0,00        0,00")));
+    // The rule, its empty line, one more, and what follows the last CR LF.
+    ASSERT_GE(l.size(), 5);
+    EXPECT_EQ(l.mid(l.size() - 5),
+        QStringList({ u("07-08:         0   15-16:          0   23-24:          0"),
+            QString(56, QChar(0xCD)), QString(), QString(), QString() }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "printing/PerfilImpresora.h"
 #include "support/Impresion.h"
+#include "support/LimiteTamano.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +10,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace kuz;
 using namespace kuz::printing;
@@ -178,31 +176,6 @@ TEST_F(FicheroTrabajo, NoTemporaryFolderIsASpanishFailure)
     EXPECT_TRUE(ficheros().isEmpty());
 }
 
-// The file-size limit of the process cuts the write short, as a full disk would.
-class LimiteTamano
-{
-public:
-    explicit LimiteTamano(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previo);
-        m_senal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = m_previo;
-        r.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &r) == 0;
-    }
-    ~LimiteTamano()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previo);
-        std::signal(SIGXFSZ, m_senal);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_previo {};
-    void (*m_senal)(int) = nullptr;
-    bool m_ok = false;
-};
-
 TEST_F(FicheroTrabajo, AShortWriteLeavesNoHalfFile)
 {
     TrabajoTexto t;
@@ -210,7 +183,7 @@ TEST_F(FicheroTrabajo, AShortWriteLeavesNoHalfFile)
         t.linea(TrabajoTexto::rule(53, '-'));
     platform::Result<QString> r = QString();
     {
-        LimiteTamano limite(100);
+        test::LimiteTamano limite(100);
         ASSERT_TRUE(limite.ok());
         r = t.escribe();
     }
