@@ -1,5 +1,6 @@
 #include "closing/frmCier.h"
 
+#include "closing/ControlesCierre.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/VisorListado.h"
 #include "dialogs/frmCam2.h"
@@ -20,24 +21,6 @@ namespace kuz::closing {
 using namespace platform;
 
 namespace {
-
-Label *etiqueta(QWidget *padre, const char *nombre, const QString &texto, bool blanca)
-{
-    auto *l = new Label(QString::fromLatin1(nombre), padre);
-    l->setCaption(texto);
-    if (blanca)
-        l->setStyleSheet(QStringLiteral("background: white; border: 1px solid #808080;"));
-    return l;
-}
-
-TouchButton *boton(QWidget *padre, const char *nombre, QStyle::StandardPixmap icono)
-{
-    auto *b = new TouchButton(QString::fromLatin1(nombre), QString(), padre);
-    b->setIcon(QApplication::style()->standardIcon(icono));
-    b->setIconSize(QSize(32, 32));
-    b->setStyleSheet(QStringLiteral("background: white;"));
-    return b;
-}
 
 QCheckBox *casilla(QWidget *padre, const char *nombre, const QString &texto)
 {
@@ -68,37 +51,37 @@ frmCier::frmCier()
     setFont(fuente);
     setSizeTwips(5160, 5880);
 
-    Label1 = etiqueta(this, "Label1", QStringLiteral("Desde  Fecha"), false);
+    Label1 = etiquetaCierre(this, "Label1", QStringLiteral("Desde  Fecha"), false);
     placeTwips(Label1, 120, 120, 2340, 285);
     cFecha = fecha(this, "cFecha");
     placeTwips(cFecha, 120, 405, 2340, 375);
-    Label4 = etiqueta(this, "Label4", QStringLiteral("Hasta  Fecha"), false);
+    Label4 = etiquetaCierre(this, "Label4", QStringLiteral("Hasta  Fecha"), false);
     placeTwips(Label4, 2640, 120, 2340, 285);
     cFechaHasta = fecha(this, "cFechaHasta");
     placeTwips(cFechaHasta, 2640, 405, 2340, 375);
 
-    Label2 = etiqueta(this, "Label2", QStringLiteral("Dpto:"), false);
+    Label2 = etiquetaCierre(this, "Label2", QStringLiteral("Dpto:"), false);
     placeTwips(Label2, 120, 900, 1005, 285);
-    cCodDpto = etiqueta(this, "cCodDpto", QString(), true);
+    cCodDpto = etiquetaCierre(this, "cCodDpto", QString(), true);
     placeTwips(cCodDpto, 120, 1185, 1005, 285);
-    Label3 = etiqueta(this, "Label3", QStringLiteral("Departamento:"), false);
+    Label3 = etiquetaCierre(this, "Label3", QStringLiteral("Departamento:"), false);
     placeTwips(Label3, 1245, 900, 3735, 285);
-    cDpto = etiqueta(this, "cDpto", QStringLiteral("Todos"), false);
+    cDpto = etiquetaCierre(this, "cDpto", QStringLiteral("Todos"), false);
     cDpto->setStyleSheet(QStringLiteral("background: #008080; color: yellow;"));
     placeTwips(cDpto, 1245, 1185, 3735, 285);
 
-    Label6 = etiqueta(this, "Label6", QStringLiteral("Camarero:"), false);
+    Label6 = etiquetaCierre(this, "Label6", QStringLiteral("Camarero:"), false);
     placeTwips(Label6, 120, 1620, 1005, 285);
-    cCamarero = etiqueta(this, "cCamarero", QString(), true);
+    cCamarero = etiquetaCierre(this, "cCamarero", QString(), true);
     placeTwips(cCamarero, 120, 1905, 1005, 285);
-    bCamarero = boton(this, "bCamarero", QStyle::SP_DirHomeIcon);
+    bCamarero = botonCierre(this, "bCamarero", QStyle::SP_DirHomeIcon);
     placeTwips(bCamarero, 1245, 1560, 1260, 735);
 
-    Label5 = etiqueta(this, "Label5", QStringLiteral("Impresora:"), false);
+    Label5 = etiquetaCierre(this, "Label5", QStringLiteral("Impresora:"), false);
     placeTwips(Label5, 120, 2430, 3855, 285);
-    cImp = etiqueta(this, "cImp", QString(), true);
+    cImp = etiquetaCierre(this, "cImp", QString(), true);
     placeTwips(cImp, 120, 2715, 3855, 285);
-    Command7 = boton(this, "Command7", QStyle::SP_FileDialogDetailedView);
+    Command7 = botonCierre(this, "Command7", QStyle::SP_FileDialogDetailedView);
     placeTwips(Command7, 4140, 2400, 825, 630);
     EsPredeterminada = casilla(this, "EsPredeterminada", QStringLiteral("Check1"));
     placeTwips(EsPredeterminada, 4140, 3060, 255, 255);
@@ -128,10 +111,10 @@ frmCier::frmCier()
     auto *titulo = new QLabel(QStringLiteral("Acciones"), Frame1);
     titulo->setObjectName(QStringLiteral("lAcciones"));
     placeTwips(titulo, 120, 0, 1500, 225);
-    bAceptar = boton(Frame1, "bAceptar", QStyle::SP_DialogApplyButton);
+    bAceptar = botonCierre(Frame1, "bAceptar", QStyle::SP_DialogApplyButton);
     bAceptar->setToolTip(QStringLiteral("Aceptar"));
     placeTwips(bAceptar, 600, 240, 1500, 675);
-    bCancelar = boton(Frame1, "bCancelar", QStyle::SP_DialogCancelButton);
+    bCancelar = botonCierre(Frame1, "bCancelar", QStyle::SP_DialogCancelButton);
     bCancelar->setToolTip(QStringLiteral("Cancelar"));
     placeTwips(bCancelar, 2760, 240, 1500, 675);
 

@@ -1,6 +1,7 @@
 #include "closing/frmX.h"
 
 #include "closing/CierreXZ.h"
+#include "closing/ControlesCierre.h"
 #include "closing/VistaListado.h"
 #include "closing/exportaciones/TraspasoNavision.h"
 #include "data/lookups/Departamentos.h"
@@ -38,27 +39,6 @@ namespace kuz::closing {
 using namespace platform;
 
 namespace {
-
-Label *etiqueta(Form *f, QWidget *padre, const char *nombre, const QString &texto, bool blanca)
-{
-    auto *l = new Label(QString::fromLatin1(nombre), padre);
-    l->setCaption(texto);
-    if (blanca)
-        l->setStyleSheet(QStringLiteral("background: white; border: 1px solid #808080;"));
-    return l;
-}
-
-TouchButton *boton(
-    QWidget *padre, const char *nombre, QStyle::StandardPixmap icono, const QString &texto = {})
-{
-    auto *b = new TouchButton(QString::fromLatin1(nombre), texto, padre);
-    if (texto.isEmpty()) {
-        b->setIcon(QApplication::style()->standardIcon(icono));
-        b->setIconSize(QSize(32, 32));
-    }
-    b->setStyleSheet(QStringLiteral("background: white;"));
-    return b;
-}
 
 QString nombreDpto(int codigo)
 {
@@ -99,15 +79,16 @@ frmX::frmX()
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setFrameShape(QFrame::Box);
     placeTwips(Frame2, 3840, 0, 2535, 4095);
-    Command2 = boton(Frame2, "Command2", QStyle::SP_FileIcon, QStringLiteral("Ficheros Navision"));
+    Command2
+        = botonCierre(Frame2, "Command2", QStyle::SP_FileIcon, QStringLiteral("Ficheros Navision"));
     placeTwips(Command2, 120, 3000, 2295, 615);
     cImpCalaix = new TextField(QStringLiteral("cImpCalaix"), Frame2);
     placeTwips(cImpCalaix, 120, 2120, 2325, 375);
     cImpCaixa = new TextField(QStringLiteral("cImpCaixa"), Frame2);
     placeTwips(cImpCaixa, 120, 1160, 2325, 375);
-    Label7 = etiqueta(this, Frame2, "Label7", QStringLiteral("Import Al Calaix:"), false);
+    Label7 = etiquetaCierre(Frame2, "Label7", QStringLiteral("Import Al Calaix:"), false);
     placeTwips(Label7, 120, 1800, 2325, 285);
-    Label1 = etiqueta(this, Frame2, "Label1", QStringLiteral("Traspàs Caixa Central:"), false);
+    Label1 = etiquetaCierre(Frame2, "Label1", QStringLiteral("Traspàs Caixa Central:"), false);
     placeTwips(Label1, 120, 840, 2325, 285);
     txtTarifa0_2 = new QLabel(QStringLiteral("Información Adicional"), Frame2);
     txtTarifa0_2->setObjectName(QStringLiteral("txtTarifa0_2"));
@@ -119,7 +100,7 @@ frmX::frmX()
     txtTarifa0_2->setStyleSheet(QStringLiteral("background: black; color: #00c000;"));
     placeTwips(txtTarifa0_2, 120, 240, 2295, 375);
 
-    Command1 = boton(this, "Command1", QStyle::SP_ArrowRight, QStringLiteral(">>"));
+    Command1 = botonCierre(this, "Command1", QStyle::SP_ArrowRight, QStringLiteral(">>"));
     placeTwips(Command1, 3360, 0, 375, 4080);
     ImpSelec = new TextField(QStringLiteral("ImpSelec"), this);
     placeTwips(ImpSelec, 3240, 720, 150, 1095);
@@ -129,7 +110,7 @@ frmX::frmX()
     CierrexCamarero->setToolTip(
         QStringLiteral("Marcar si se desea sacar el Cierre de lo facturado en este KUZ"));
     placeTwips(CierrexCamarero, 1920, 2160, 1455, 255);
-    Command7 = boton(this, "Command7", QStyle::SP_FileDialogDetailedView);
+    Command7 = botonCierre(this, "Command7", QStyle::SP_FileDialogDetailedView);
     placeTwips(Command7, 2520, 0, 825, 630);
     cCodKuz = new QCheckBox(QStringLiteral("Código Kuz"), this);
     cCodKuz->setObjectName(QStringLiteral("cCodKuz"));
@@ -150,36 +131,36 @@ frmX::frmX()
     titulo->setObjectName(QStringLiteral("lAcciones"));
     titulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeTwips(titulo, 120, 0, 1500, 225);
-    bAceptar = boton(Frame1, "bAceptar", QStyle::SP_DialogApplyButton);
+    bAceptar = botonCierre(Frame1, "bAceptar", QStyle::SP_DialogApplyButton);
     bAceptar->setToolTip(QStringLiteral("Aceptar"));
     placeTwips(bAceptar, 285, 240, 1150, 675);
-    bCancelar = boton(Frame1, "bCancelar", QStyle::SP_DialogCancelButton);
+    bCancelar = botonCierre(Frame1, "bCancelar", QStyle::SP_DialogCancelButton);
     bCancelar->setToolTip(QStringLiteral("Cancelar"));
     placeTwips(bCancelar, 1725, 240, 1150, 675);
 
-    bCamarero = boton(this, "bCamarero", QStyle::SP_DirHomeIcon);
+    bCamarero = botonCierre(this, "bCamarero", QStyle::SP_DirHomeIcon);
     placeTwips(bCamarero, 1920, 720, 1260, 735);
-    cImp = etiqueta(this, this, "cImp", QString(), true);
+    cImp = etiquetaCierre(this, "cImp", QString(), true);
     // Up to the printer key, which would otherwise cover the field's end.
     placeTwips(cImp, 0, 300, 2475, 285);
-    Label5 = etiqueta(this, this, "Label5", QStringLiteral("Impresora:"), false);
+    Label5 = etiquetaCierre(this, "Label5", QStringLiteral("Impresora:"), false);
     placeTwips(Label5, 0, 15, 2475, 285);
-    Label3 = etiqueta(this, this, "Label3", QStringLiteral("Departamento:"), false);
+    Label3 = etiquetaCierre(this, "Label3", QStringLiteral("Departamento:"), false);
     placeTwips(Label3, 1095, 1545, 2145, 285);
-    cDpto = etiqueta(this, this, "cDpto", QStringLiteral("Todos"), false);
+    cDpto = etiquetaCierre(this, "cDpto", QStringLiteral("Todos"), false);
     cDpto->setStyleSheet(QStringLiteral("background: #008080; color: yellow;"));
     placeTwips(cDpto, 1095, 1845, 2145, 285);
-    Label2 = etiqueta(this, this, "Label2", QStringLiteral("Dpto:"), false);
+    Label2 = etiquetaCierre(this, "Label2", QStringLiteral("Dpto:"), false);
     placeTwips(Label2, 75, 1545, 1005, 285);
-    cCodDpto = etiqueta(this, this, "cCodDpto", QString(), true);
+    cCodDpto = etiquetaCierre(this, "cCodDpto", QString(), true);
     placeTwips(cCodDpto, 75, 1845, 1005, 285);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
     placeTwips(Image1, 75, 810, 540, 540);
-    cCamarero = etiqueta(this, this, "cCamarero", QString(), true);
+    cCamarero = etiquetaCierre(this, "cCamarero", QString(), true);
     placeTwips(cCamarero, 780, 1110, 1005, 285);
-    Label6 = etiqueta(this, this, "Label6", QStringLiteral("Camarero:"), false);
+    Label6 = etiquetaCierre(this, "Label6", QStringLiteral("Camarero:"), false);
     placeTwips(Label6, 780, 810, 1005, 285);
     bAceptar->setFocus();
 

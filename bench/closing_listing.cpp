@@ -1,0 +1,110 @@
+// The listing of past closings over the benchmarks' year of 1,000,000 closed lines (four
+// departments, documents of one to five slots), the whole year and every department.
+// ListadoCierrePaso: the pass (departments, their data, each department's lines streamed into
+// the walk) with no listing printed; ListadoCierreFloor: the selection read whole and bare.
+// Target: within 2 x its floor on each engine, peak resident memory (rss_mb) under 400 MB.
+// Counters: rows (the lines read), rss_mb. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
+// KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's folder.
+//
+// Medians of --benchmark_repetitions=3 on the shared machine (load average 8.9 at the start,
+// 13.9 at the end), SQLite: ListadoCierrePaso 24,267 ms over a floor of 11,678 ms (2.08 x),
+// rss_mb 348 (the year's fill included). PostgreSQL not measured yet.
+
+#include "closing/AmbitoCierre.h"
+#include "closing/RecorridoListado.h"
+#include "support/AnoVentas.h"
+#include "support/BenchListados.h"
+#include "support/BenchSitio.h"
+#include "terminal/Globals.h"
+
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+using namespace kuz;
+using namespace kuz::closing;
+using namespace kuz::platform;
+
+namespace {
+
+double rssMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+PeticionListadoCierre anio()
+{
+    PeticionListadoCierre p;
+    p.desde = test::AnoVentas::primerDia();
+    p.hasta = test::AnoVentas::ultimoDia();
+    p.camarero = QStringLiteral("1");
+    return p;
+}
+
+bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carpeta)
+{
+    return test::abreAnoVentas(state, engine, QStringLiteral("closing_listing"), carpeta);
+}
+
+void suelo(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ListadoCierreFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    QVariantList valores;
+    const auto donde = condicionListado(anio(), valores);
+    const QString sql = columnasLinea() + QStringLiteral(", t.Tips FROM TiraZ t") + productosLinea()
+        + *donde + QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Secuencia, t.ID");
+    test::corridasSuelo(state, [&](qint64 &filas) {
+        return terminal::ConexionBD().visit(
+            sql, valores, test::leeFilaBench(kColumnasLinea + 1, filas));
+    });
+    state.counters["rss_mb"] = rssMb();
+}
+
+void paso(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ListadoCierrePaso"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    qint64 filas = 0;
+    for (auto _ : state) {
+        PasoListado p;
+        p.fin = [](const DatosDpto &, const TotalesCierre &t) {
+            benchmark::DoNotOptimize(t.comida[3]);
+            return Status();
+        };
+        const auto leidas = recorreListado(terminal::ConexionBD(), anio(), p);
+        if (!leidas.ok()) {
+            state.SkipWithError(qPrintable(leidas.error()));
+            break;
+        }
+        filas = *leidas;
+    }
+    state.counters["rows"] = double(filas);
+    state.counters["rss_mb"] = rssMb();
+    test::cierraTerminalListados();
+}
+
+const bool kRegistrados = [] {
+    for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
+        test::registraBenchListado("ListadoCierreFloor/", engine, suelo);
+        test::registraBenchListado("ListadoCierrePaso/", engine, paso);
+    }
+    return true;
+}();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return test::ejecutaBenchmarks(argc, argv, true);
+}
