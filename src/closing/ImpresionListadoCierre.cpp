@@ -2,6 +2,7 @@
 
 #include "closing/FechaNegocio.h"
 #include "closing/HojaCierre.h"
+#include "closing/ListadoCierre.h"
 #include "closing/TiquetNuevoCierre.h"
 #include "data/lookups/Departamentos.h"
 #include "platform/printing/RawPrinter.h"
@@ -15,23 +16,9 @@ using kuz::platform::Status;
 
 namespace kuz::closing {
 
-Status refrescaLaser(const QString &destino, int departamento)
-{
-    if (printing::DispositivoImpresora(destino) == kPorPantalla)
-        return {};
-    auto laser = data::DptoTieneImpLaser(departamento);
-    if (!laser.ok())
-        return Status::failureOf(laser);
-    terminal::Param.lLaser = laser->trimmed().isEmpty() ? QStringLiteral("0") : *laser;
-    return {};
-}
-
 Result<bool> ImprimeCierreUTF8(DatosListado d, const TotalesCierre &t, const DatosDpto &dpto,
     const QString &destino, const AvisosCierre &avisos)
 {
-    using R = Result<bool>;
-    if (const Status st = refrescaLaser(destino, dpto.departamento); !st.ok())
-        return R::failureOf(st);
     d.pagina = terminal::Param.lLaser == u"1";
     if (const Status st = escribeListadoUTF8(textoListado(d, t, dpto), true); !st.ok()) {
         avisos.aviso(st.error(), QStringLiteral("Error de impresión"));
@@ -42,7 +29,7 @@ Result<bool> ImprimeCierreUTF8(DatosListado d, const TotalesCierre &t, const Dat
     if (terminal::Param.lTest != u"0" || pantalla)
         muestraListadoUTF8(avisos);
     if (!pantalla)
-        enviaListadoUTF8(dispositivo, avisos);
+        enviaListado(destino, rutaListadoUTF8(), avisos);
     return true;
 }
 
@@ -51,10 +38,6 @@ Status ImprimeCierreNuevo(
 {
     auto &impresoras = platform::RawPrinter::shared();
     QString impresora = printing::DispositivoImpresora(destino);
-    if (impresora != kPorPantalla) {
-        if (const Status st = refrescaLaser(destino, dpto.departamento); !st.ok())
-            return st;
-    }
     // The screen, or a name that is no printer, leaves the current printer.
     if (impresora == kPorPantalla || !impresoras.setDefault(impresora))
         impresora = impresoras.defaultPrinter();

@@ -13,10 +13,7 @@
 // department: the UTF-8 text (MiArchivoUTF8) and the ticket-count page.
 namespace kuz::closing {
 
-// Sets lLaser from the department when the destination is not the screen (a department without
-// the flag counts as "0"); the value stays for every later print.
-platform::Status refrescaLaser(const QString &destino, int departamento);
-
+// Both print once the run has set lLaser for the destination (laserListado).
 // The UTF-8 listing: MiArchivoUTF8 written whole with the byte-order mark, shown when the screen
 // is chosen or lTest is on, sent to a chosen printer while the person asks to retry. False when
 // the file could not be written (told): nothing was shown or sent.

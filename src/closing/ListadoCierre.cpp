@@ -1,5 +1,6 @@
 #include "closing/ListadoCierre.h"
 
+#include "closing/ImpresionListadoCierre.h"
 #include "closing/ListadoEstandar.h"
 #include "closing/VistaListado.h"
 #include "common/Avisos.h"
@@ -73,6 +74,9 @@ RutinasListado rutinasListadoCierre()
     r.estandar = [avisos, reparto = EtiquetasReparto()](
                      const PeticionListadoCierre &p, const DatosDpto &d, const TotalesCierre &t) {
         return ImprimeCierreEstandar(terminal::ConexionBD(), p, d, t, avisos, reparto);
+    };
+    r.nuevo = [](const PeticionListadoCierre &p, const DatosDpto &d, const TotalesCierre &t) {
+        return ImprimeCierreNuevo(terminal::ConexionBD(), p, d, t);
     };
     return r;
 }

@@ -290,7 +290,10 @@ Result<bool> ListadoCierrePantalla(Db &db, const PeticionCierre &peticion, const
         avisos.aviso(TextoSinImpresora(dpto.departamento), tituloImpresion);
         return true;
     }
-    enviaListadoUTF8(dispositivo, avisos);
+    while (!printing::EnviaFicheroImpresora(dispositivo, QStringLiteral("Orbanza"), ruta, 1))
+        if (!avisos.pregunta(
+                QStringLiteral("Impresora no preparada desea reintentar..."), tituloImpresion))
+            break;
     return true;
 }
 
@@ -300,15 +303,6 @@ void muestraListadoUTF8(const AvisosCierre &avisos)
     const QString copia = printing::DevuelveFicheroTemporal();
     if (!copia.isEmpty() && QFile::remove(copia) && QFile::copy(rutaListadoUTF8(), copia))
         avisos.muestra(copia);
-}
-
-void enviaListadoUTF8(const QString &dispositivo, const AvisosCierre &avisos)
-{
-    while (!printing::EnviaFicheroImpresora(
-        dispositivo, QStringLiteral("Orbanza"), rutaListadoUTF8(), 1))
-        if (!avisos.pregunta(QStringLiteral("Impresora no preparada desea reintentar..."),
-                QStringLiteral("Error de impresión")))
-            break;
 }
 
 } // namespace kuz::closing

@@ -60,8 +60,6 @@ platform::Status escribeListadoUTF8(const QString &texto, bool bom);
 
 // Shows a copy of MiArchivoUTF8 in the program's viewer.
 void muestraListadoUTF8(const AvisosCierre &avisos);
-// Sends MiArchivoUTF8 raw to the printer while the person asks to retry.
-void enviaListadoUTF8(const QString &dispositivo, const AvisosCierre &avisos);
 
 // The whole listing of the last department: read, write the file, show it, run `tras` (the
 // post-report sequence), send it while the person asks to retry. False when the file could not

@@ -3,10 +3,12 @@
 // program's current printer.
 #include "closing/ImpresionListadoCierre.h"
 #include "closing/InformePagina.h"
+#include "closing/ListadoCierre.h"
 #include "closing/SitioCierre.h"
 #include "closing/TiquetNuevoCierre.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/page/RegistroPagina.h"
+#include "support/HistoriaVentas.h"
 #include "support/Impresion.h"
 #include "terminal/Globals.h"
 
@@ -330,9 +332,8 @@ TEST_P(InformePaginaTest, TheTicketCountListingOfAPastClosingEndsWithTheCreditNo
     Param.PreFacturaTexto = QStringLiteral("0");
 }
 
-// The ticket-count listing goes to the chosen printer, which becomes the current one and sets
-// lLaser from the department, or to the current printer when the screen is chosen (lLaser
-// kept).
+// The ticket-count listing goes to the chosen printer, which becomes the current one, or to
+// the current printer when the screen is chosen (lLaser as the run leaves it).
 TEST_P(InformePaginaTest, TheTicketCountListingGoesToTheChosenOrTheCurrentPrinter)
 {
     DatosListado l;
@@ -351,6 +352,9 @@ TEST_P(InformePaginaTest, TheTicketCountListingGoesToTheChosenOrTheCurrentPrinte
     for (const auto &c : casos) {
         SCOPED_TRACE(c.destino.toStdString());
         Param.lLaser = QStringLiteral("0");
+        PeticionListadoCierre p;
+        p.destino = c.destino;
+        ASSERT_TRUE(laserListado(p, 1).ok());
         const platform::Status st = ImprimeCierreNuevo(l, t, d, c.destino);
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
         EXPECT_EQ(Param.lLaser, c.laser);
@@ -363,6 +367,33 @@ TEST_P(InformePaginaTest, TheTicketCountListingGoesToTheChosenOrTheCurrentPrinte
             dir.removeRecursively();
         }
     }
+}
+
+// A run of the listing of past closings with ListarTiquetNuevoCierre prints each department as
+// the ticket-count page on the chosen printer.
+TEST_P(InformePaginaTest, ARunPrintsEachDepartmentAsTheTicketCountPage)
+{
+    for (const int dpto : { 1, 2 }) {
+        test::LineaVenta l;
+        l.departamento = dpto;
+        l.familia = l.codigo = 1;
+        l.nTiquet = 10 + dpto;
+        l.fecha = QDate(2025, 3, 7);
+        test::HistoriaVentas(db()).cerrada(l);
+    }
+    EntornoListado e;
+    e.avisos = entorno.avisos;
+    e.rutinas = rutinasListadoCierre();
+    PeticionListadoCierre p;
+    p.desde = p.hasta = QDate(2025, 3, 7);
+    p.camarero = QStringLiteral("1");
+    p.destino = QStringLiteral("Impresora Barra;LPT1");
+    Param.ListarTiquetNuevoCierre = 1;
+    const FinListado fin = ejecutaListadoCierre(db(), p, e);
+    Param.ListarTiquetNuevoCierre = 0;
+    EXPECT_EQ(fin, FinListado::Hecho) << vistos.join(u'\n').toStdString();
+    const QDir cola(carpeta.path() + QStringLiteral("/Impresora Barra"));
+    EXPECT_EQ(cola.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(), 2);
 }
 
 // With ListarTiquetNuevoCierre the run prints each department as that ticket on the page

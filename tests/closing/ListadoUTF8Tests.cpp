@@ -1,6 +1,7 @@
 // The UTF-8 closing listing: its text line by line, and MiArchivoUTF8 as a closing run leaves
 // it in the program's folder, read back as bytes.
 #include "closing/ImpresionListadoCierre.h"
+#include "closing/ListadoCierre.h"
 #include "closing/ListadoUTF8.h"
 #include "closing/SitioCierre.h"
 #include "platform/printing/RawPrinter.h"
@@ -216,8 +217,8 @@ TEST_P(ListadoUTF8Test, TheFileIsWrittenWholeOrNotAtAll)
 
 // The UTF-8 listing of a past closing: the file starts with the byte-order mark and the
 // delivery-note ranges follow "No incluir Albaran"; the screen shows it, a printer takes it (and
-// lTest shows it too), and a printer refreshes lLaser from the department, whose page printer
-// leaves out the hours.
+// lTest shows it too), and the department's page printer (lLaser as the run sets it for a
+// printer) leaves out the hours.
 TEST_P(ListadoUTF8Test, APastClosingIsWrittenWithTheMarkThenShownOrSent)
 {
     const QByteArray inicio = QByteArray("\xEF\xBB\xBFListado Cierre KUZ\r\n")
@@ -247,7 +248,10 @@ TEST_P(ListadoUTF8Test, APastClosingIsWrittenWithTheMarkThenShownOrSent)
         Param.lTest = QString::fromUtf8(c.lTest);
         mostrados.clear();
         datos.sinAlbaran = c.sinAlbaran;
-        auto r = ImprimeCierreUTF8(datos, t, d, u(c.destino), entorno.avisos);
+        PeticionListadoCierre p;
+        p.destino = u(c.destino);
+        ASSERT_TRUE(laserListado(p, 1).ok());
+        auto r = ImprimeCierreUTF8(datos, t, d, p.destino, entorno.avisos);
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
         EXPECT_TRUE(*r);
         const auto trabajos = test::trabajosEnCola(cola);
@@ -349,6 +353,31 @@ TEST_P(ListadoUTF8Test, APastClosingListsTheCreditNotesAndTipsOfItsWholeRange)
         EXPECT_TRUE(l.contains(linea)) << linea.toStdString() << "\n"
                                        << l.join(u'\n').toStdString();
     EXPECT_FALSE(l.join(u'\n').contains(u("Albaran")));
+}
+
+// A department gone from Departamentos with nothing in the range: an empty name, zero credit
+// notes, and the text ends with the hour table (no tips block).
+TEST_P(ListadoUTF8Test, AGoneDepartmentWithoutRowsListsZerosAndNoTips)
+{
+    DatosDpto gone;
+    gone.departamento = 99;
+    PeticionListadoCierre p;
+    p.desde = p.hasta = QDate(2025, 3, 7);
+    p.camarero = u("04");
+    auto r = leeDatosListadoCierre(db(), p, gone);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r->nombreDpto, QString());
+    EXPECT_EQ(r->abonos, (std::array<Importe, 3> {}));
+    EXPECT_TRUE(r->tips.empty());
+    TotalesCierre vacio;
+    const QStringList l = textoListado(*r, vacio, gone).split(u("\r\n"));
+    EXPECT_TRUE(l.contains(u("Departamento: ")));
+    EXPECT_TRUE(l.contains(u("Total Abonos     0,00      0,00      0,00        0,00")));
+    // The rule, its empty line, one more, and what follows the last CR LF.
+    ASSERT_GE(l.size(), 5);
+    EXPECT_EQ(l.mid(l.size() - 5),
+        QStringList({ u("07-08:         0   15-16:          0   23-24:          0"),
+            QString(56, QChar(0xCD)), QString(), QString(), QString() }));
 }
 
 } // namespace
