@@ -89,6 +89,19 @@ protected:
         EXPECT_TRUE(job.ok()) << job.error().toStdString();
         return lineasJob(job.valueOr(QByteArray()));
     }
+    // A listing of the 7th of March 2025 by waiter "4" to the receipt printer as text, every
+    // printer spooling into the test's folder.
+    PeticionListadoCierre aLaImpresora()
+    {
+        Param.lLaser = QStringLiteral("0");
+        platform::RawPrinter::shared().configure(
+            { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+        PeticionListadoCierre p;
+        p.desde = p.hasta = QDate(2025, 3, 7);
+        p.camarero = QStringLiteral("4");
+        p.destino = QStringLiteral("Impresora Tickets");
+        return p;
+    }
     QStringList pagina()
     {
         RegistroPagina r;
@@ -477,14 +490,8 @@ TEST_P(ListadoEstandarTest, TheTextListingGoesToItsDestination)
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
     Param.nCodDpto = 2;
-    Param.lLaser = QStringLiteral("0");
-    platform::RawPrinter::shared().configure(
-        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+    PeticionListadoCierre p = aLaImpresora();
     const QString cola = carpeta.path() + QStringLiteral("/Impresora Tickets");
-    PeticionListadoCierre p;
-    p.desde = p.hasta = QDate(2025, 3, 7);
-    p.camarero = QStringLiteral("4");
-    p.destino = QStringLiteral("Impresora Tickets");
     auto dd = leeDatosDptoListado(db(), 1);
     ASSERT_TRUE(dd.ok()) << dd.error().toStdString();
     IniciaTotalesCierre(t, *dd);
@@ -538,13 +545,7 @@ TEST_P(ListadoEstandarTest, TheTextListingGoesToItsDestination)
 // The form's standard routine is this listing: a department's job on the chosen printer.
 TEST_P(ListadoEstandarTest, TheFormsStandardRoutineIsThisListing)
 {
-    Param.lLaser = QStringLiteral("0");
-    platform::RawPrinter::shared().configure(
-        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
-    PeticionListadoCierre p;
-    p.desde = p.hasta = QDate(2025, 3, 7);
-    p.camarero = QStringLiteral("4");
-    p.destino = QStringLiteral("Impresora Tickets");
+    const PeticionListadoCierre p = aLaImpresora();
     auto dd = leeDatosDptoListado(db(), 1);
     ASSERT_TRUE(dd.ok()) << dd.error().toStdString();
     IniciaTotalesCierre(t, *dd);
