@@ -67,6 +67,17 @@
 // rows returned, staged and grouped for the stock), the read of the lines (bound by the driver's
 // conversion of each value) and the posting marks (about 150 ms); in ZSwitched the grouped reads
 // of Navision, TSpoonLab and the summary (each 40-80 ms on SQLite).
+// Then the pending exports' dates read once per Z, not once per pending export (in the plan,
+// PostgreSQL grouped the Z's 20,000 lines six times: 32-45 ms -> 22 ms a ZSwitched). Before ->
+// after, one after the other (two pairs at load 12-14 on PostgreSQL, one at load 8-10 on
+// SQLite; the floor swung by a third within a pair): ZFloor 426 -> 348, 369 -> 283 ms, Z 1173
+// -> 1124, 1160 -> 905 ms, ZSwitched 2089 -> 1761, 1720 -> 1598 ms on PostgreSQL; ZFloor 385 ->
+// 296 ms, Z 726 -> 674 ms, ZSwitched 1451 -> 1506 ms, ZExports 450 -> 372 ms on SQLite. The
+// statement log at load 12-20 puts the rest of PostgreSQL's Z in the move (450-480 ms, most of
+// it the insert into the history's eight indexes, which the floor pays as well), the selection
+// (220-270 ms) and the posting marks (120-150 ms). Two earlier Zs kept and analysed in the
+// history changed no plan: their values fill the statistics, so a new Z is still planned as one
+// line.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

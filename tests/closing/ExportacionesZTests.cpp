@@ -62,6 +62,48 @@ TEST_P(ExportacionesZTest, AnEntryWrittenInsideTheZIsPendingUntilMarkedDone)
     EXPECT_TRUE(*ExportacionZHecha(db(), kZ, QStringLiteral("CCS")));
 }
 
+// Several pending Zs, one of them with two entries: each gets the earliest date of its own
+// department's lines, and a Z with no lines left gets none.
+TEST_P(ExportacionesZTest, EachPendingEntryCarriesItsZsEarliestDate)
+{
+    {
+        Transaction t(db());
+        ASSERT_TRUE(t.active());
+        for (const auto &[z, tipo] : std::initializer_list<std::pair<int, const char *>> {
+                 { 7, "CCS" }, { 5, "Navision" }, { 7, "Datisa" }, { 9, "CCS" } })
+            ASSERT_TRUE(AnotaExportacionZ(db(), { z, 2, {} }, QString::fromLatin1(tipo)).ok());
+        ASSERT_TRUE(AnotaExportacionZ(db(), { 5, 3, {} }, QStringLiteral("CCS")).ok());
+        ASSERT_TRUE(t.commit().ok());
+    }
+    // Z 7 of department 2 was closed by hand across midnight of a month's end; department 3
+    // has a Z 5 and a Z 7 of its own, on other days.
+    sql(QStringLiteral("INSERT INTO TiraZ (Departamento, Z, FechaHotel) VALUES (2, 5, "
+                       "'2024-02-29'), (2, 7, '2024-03-01'), (2, 7, '2024-02-29'), (2, 7, "
+                       "'2024-03-01'), (3, 5, '2024-01-31'), (3, 7, '2024-01-01')"));
+    auto pendientes = ExportacionesZPendientes(db(), 2);
+    ASSERT_TRUE(pendientes.ok()) << pendientes.error().toStdString();
+    struct Esperada
+    {
+        int z;
+        const char *tipo;
+        QDate fecha;
+    };
+    const Esperada esperadas[]
+        = { { 5, "Navision", QDate(2024, 2, 29) }, { 7, "CCS", QDate(2024, 2, 29) },
+              { 7, "Datisa", QDate(2024, 2, 29) }, { 9, "CCS", QDate() } };
+    ASSERT_EQ(pendientes->size(), std::size(esperadas));
+    for (size_t i = 0; i < std::size(esperadas); ++i) {
+        const ExportacionPendiente &p = (*pendientes)[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p.z.z, esperadas[i].z);
+        EXPECT_EQ(p.z.departamento, 2);
+        EXPECT_EQ(p.tipo, QString::fromLatin1(esperadas[i].tipo));
+        EXPECT_EQ(p.z.fecha, esperadas[i].fecha);
+        EXPECT_TRUE(p.clave.isEmpty());
+    }
+    EXPECT_TRUE(ExportacionesZPendientes(db(), 4)->empty());
+}
+
 TEST_P(ExportacionesZTest, APartWithoutAnEntryIsRecordedWhenItGoesOut)
 {
     const QString clave = QStringLiteral("3|Tarde|abono");

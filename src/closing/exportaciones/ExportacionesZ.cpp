@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QSqlRecord>
 
+#include <map>
+
 using kuz::platform::Clock;
 using kuz::platform::Db;
 using kuz::platform::Result;
@@ -117,26 +119,40 @@ Status AnadeFicheroZ(Db &db, const ZCerrada &z, const QString &tipo,
 
 Result<std::vector<ExportacionPendiente>> ExportacionesZPendientes(Db &db, int departamento)
 {
-    // Each pending Z's date is read once, however many of its exports are pending.
-    auto r = db.query(QStringLiteral("SELECT e.Z, e.Tipo, e.Clave, e.Error, f.Fecha FROM "
-                                     "ExportacionesZ e LEFT JOIN (SELECT t.Z, MIN(t.FechaHotel) "
-                                     "AS Fecha FROM TiraZ t WHERE t.Departamento = ? AND t.Z IN "
-                                     "(SELECT Z FROM ExportacionesZ WHERE Departamento = ? AND "
-                                     "Estado = 'Pendiente') GROUP BY t.Z) f ON f.Z = e.Z WHERE "
-                                     "e.Departamento = ? AND e.Estado = 'Pendiente' ORDER BY e.Z, "
-                                     "e.ID"),
-        { departamento, departamento, departamento });
+    using R = Result<std::vector<ExportacionPendiente>>;
+    auto r = db.query(QStringLiteral("SELECT Z, Tipo, Clave, Error FROM ExportacionesZ WHERE "
+                                     "Departamento = ? AND Estado = 'Pendiente' ORDER BY Z, ID"),
+        { departamento });
     if (!r.ok())
-        return data::falloLimpio<Result<std::vector<ExportacionPendiente>>>(r);
+        return data::falloLimpio<R>(r);
     std::vector<ExportacionPendiente> pendientes;
+    std::vector<qint64> zetas;
     for (const QSqlRecord &fila : *r) {
         ExportacionPendiente p;
-        p.z = { fila.value(0).toInt(), departamento, fila.value(4).toDate() };
+        p.z = { fila.value(0).toInt(), departamento, QDate() };
         p.tipo = fila.value(1).toString();
         p.clave = fila.value(2).toString();
         p.error = fila.value(3).toString();
+        if (zetas.empty() || zetas.back() != p.z.z)
+            zetas.push_back(p.z.z);
         pendientes.push_back(std::move(p));
     }
+    if (zetas.empty())
+        return pendientes;
+    // Each pending Z's date is read once, however many of its exports are pending: joined to
+    // them, the grouping of a Z's lines ran again for each of its exports.
+    auto fechas = db.query(QStringLiteral("SELECT Z, MIN(FechaHotel) FROM TiraZ WHERE "
+                                          "Departamento = ? AND Z IN (")
+            + db.keysSelect() + QStringLiteral(") GROUP BY Z"),
+        { departamento, db.keysValue(zetas) });
+    if (!fechas.ok())
+        return data::falloLimpio<R>(fechas);
+    std::map<int, QDate> fechaDe;
+    for (const QSqlRecord &fila : *fechas)
+        fechaDe[fila.value(0).toInt()] = Db::toDate(fila.value(1));
+    for (ExportacionPendiente &p : pendientes)
+        if (const auto f = fechaDe.find(p.z.z); f != fechaDe.end())
+            p.z.fecha = f->second;
     return pendientes;
 }
 
