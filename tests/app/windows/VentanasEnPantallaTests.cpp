@@ -12,6 +12,7 @@
 #include "charging/frmFacts.h"
 #include "charging/frmHab.h"
 #include "charging/frmInvi2.h"
+#include "closing/frmCier.h"
 #include "closing/frmX.h"
 #include "customers/frmAbonados.h"
 #include "customers/frmCli.h"
@@ -203,6 +204,7 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmHab>("frmHab"),
         porDefecto<frmInvi2>("frmInvi2"),
         porDefecto<frmX>("frmX"),
+        porDefecto<frmCier>("frmCier"),
         porDefecto<frmAbonados>("frmAbonados"),
         porDefecto<frmCli>("frmCli"),
         porDefecto<frmClub>("frmClub"),
