@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace kuz::common {
 
 // Fixed-width field of a printed column: code "I" left, "D" right, "C" centred (the odd
@@ -26,15 +28,17 @@ S AjustaCampo(const S &texto, const QString &codigo, int ancho, C relleno)
     if (ancho < n)
         return texto.left(ancho);
     const int spare = ancho - n;
-    if (codigo == QLatin1String("I"))
-        return texto + S(spare, relleno);
+    int before = 0;
     if (codigo == QLatin1String("D"))
-        return S(spare, relleno) + texto;
-    if (codigo == QLatin1String("C")) {
-        const int after = spare / 2;
-        return S(spare - after, relleno) + texto + S(after, relleno);
-    }
-    return S();
+        before = spare;
+    else if (codigo == QLatin1String("C"))
+        before = spare - spare / 2;
+    else if (codigo != QLatin1String("I"))
+        return S();
+    // One allocation: long listings fit every field of every line.
+    S r(ancho, relleno);
+    std::copy(texto.begin(), texto.end(), r.begin() + before);
+    return r;
 }
 
 // Trimmed, with its first two apostrophes removed (later ones stay).

@@ -9,14 +9,49 @@
 #include <QSet>
 
 #include <iconv.h>
+
+#include <array>
 #include <map>
 
 namespace kuz::printing {
 
 namespace {
 
-// Character to byte for one code page; what is not in it has no entry.
-using Inversa = QHash<char32_t, char>;
+// Character to byte for one code page; what is not in it has no entry. The first 256
+// characters, nearly all a listing writes, are read from an array.
+class Inversa
+{
+public:
+    Inversa() { m_bajos.fill(-1); }
+
+    void insert(char32_t c, char byte)
+    {
+        if (!contains(c))
+            ++m_entradas;
+        if (c < m_bajos.size())
+            m_bajos[c] = static_cast<unsigned char>(byte);
+        else
+            m_altos.insert(c, byte);
+    }
+    bool contains(char32_t c) const
+    {
+        return c < m_bajos.size() ? m_bajos[c] >= 0 : m_altos.contains(c);
+    }
+    // The byte of `c`, or "?".
+    char byte(char32_t c) const
+    {
+        if (c < m_bajos.size())
+            return m_bajos[c] < 0 ? '?' : char(m_bajos[c]);
+        const auto it = m_altos.constFind(c);
+        return it == m_altos.constEnd() ? '?' : it.value();
+    }
+    int size() const { return m_entradas; }
+
+private:
+    std::array<short, 256> m_bajos;
+    QHash<char32_t, char> m_altos;
+    int m_entradas = 0;
+};
 
 Inversa inversaCp1252()
 {
@@ -80,12 +115,18 @@ const Inversa *inversa(const QString &codigoPagina)
 
 QByteArray codifica(const QString &texto, const Inversa &inv)
 {
-    QByteArray out;
-    out.reserve(texto.size() + 1);
-    for (const char32_t c : texto.toUcs4()) {
-        const auto it = inv.constFind(c);
-        out += it == inv.constEnd() ? '?' : it.value();
+    // Read in place, written in place: a listing encodes thousands of fields.
+    QByteArray out(texto.size(), Qt::Uninitialized);
+    char *o = out.data();
+    const char16_t *p = reinterpret_cast<const char16_t *>(texto.utf16());
+    const char16_t *const fin = p + texto.size();
+    while (p < fin) {
+        char32_t c = *p++;
+        if (QChar::isHighSurrogate(c) && p < fin && QChar::isLowSurrogate(*p))
+            c = QChar::surrogateToUcs4(char16_t(c), *p++);
+        *o++ = inv.byte(c);
     }
+    out.truncate(o - out.data());
     return out;
 }
 

@@ -102,6 +102,25 @@ TEST(BytesDeSecuencia, EveryCodeReachesTheJobAsItsByte)
     EXPECT_EQ(BytesDeSecuencia(piezas.join(QStringLiteral(" & "))).value(), todos);
 }
 
+TEST(CodificaCp1252, ACharacterOutsideThePageIsOneQuestionMark)
+{
+    // A character beyond 16 bits is one mark, not one per half; a lone half is one too.
+    const struct
+    {
+        QString texto;
+        QByteArray esperado;
+    } casos[] = {
+        { QString::fromUtf8("a\xF0\x9F\x98\x80\xE2\x82\xAC"), QByteArray("a?\x80") },
+        { QStringLiteral("x") + QChar(0xD83D) + QStringLiteral("y"), QByteArray("x?y") },
+        { QStringLiteral("x") + QChar(0xDE00), QByteArray("x?") },
+        { QString(), QByteArray() },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        EXPECT_EQ(CodificaCp1252(c.texto), c.esperado);
+    }
+}
+
 TEST(BytesDeSecuencia, ASizeTemplateFilledWithTheModeIsItsBytes)
 {
     EXPECT_EQ(

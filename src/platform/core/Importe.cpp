@@ -252,19 +252,25 @@ QString Importe::toString(int decimales, bool miles) const
     quint64 redondeado = magnitud / divisor;
     if (2 * (magnitud % divisor) >= divisor)
         ++redondeado;
-    const quint64 base = quint64(potencia10(decimales));
-    QString entero = QString::number(redondeado / base);
-    if (miles) {
-        for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
-            entero.insert(i, u'.');
-    }
-    QString texto = m_units < 0 && redondeado != 0 ? QStringLiteral("-") : QString();
-    texto += entero;
-    if (decimales > 0) {
-        texto += u',';
-        texto += QString::number(redondeado % base).rightJustified(decimales, u'0');
-    }
-    return texto;
+    // Written backwards into one buffer: listings format tens of thousands of amounts.
+    char16_t buf[64];
+    qsizetype pos = std::size(buf);
+    quint64 parte = redondeado;
+    for (int i = 0; i < decimales; ++i, parte /= 10)
+        buf[--pos] = char16_t(u'0' + parte % 10);
+    if (decimales > 0)
+        buf[--pos] = u',';
+    int digitos = 0;
+    do {
+        if (miles && digitos > 0 && digitos % 3 == 0)
+            buf[--pos] = u'.';
+        buf[--pos] = char16_t(u'0' + parte % 10);
+        parte /= 10;
+        ++digitos;
+    } while (parte > 0);
+    if (m_units < 0 && redondeado != 0)
+        buf[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar *>(buf + pos), qsizetype(std::size(buf)) - pos);
 }
 
 QString Importe::toSqlText() const

@@ -115,9 +115,16 @@ void ListadoTexto::totales(const QList<QByteArray> &campos)
 
 QByteArray ListadoTexto::fila(int margen, const QList<QByteArray> &campos)
 {
-    QByteArray l(margen, ' ');
+    qsizetype largo = margen;
     for (const QByteArray &c : campos)
-        l += c + ' ';
+        largo += c.size() + 1;
+    QByteArray l;
+    l.reserve(largo);
+    l.append(margen, ' ');
+    for (const QByteArray &c : campos) {
+        l += c;
+        l += ' ';
+    }
     return l;
 }
 
