@@ -1,11 +1,9 @@
 #include "closing/ImpresionListadoCierre.h"
 
 #include "closing/FechaNegocio.h"
-#include "closing/HojaCierre.h"
 #include "closing/ListadoCierre.h"
 #include "closing/TiquetNuevoCierre.h"
 #include "data/lookups/Departamentos.h"
-#include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/TerminalParams.h"
@@ -36,22 +34,9 @@ Result<bool> ImprimeCierreUTF8(DatosListado d, const TotalesCierre &t, const Dat
 Status ImprimeCierreNuevo(
     const DatosListado &d, const TotalesCierre &t, const DatosDpto &dpto, const QString &destino)
 {
-    auto &impresoras = platform::RawPrinter::shared();
-    QString impresora = printing::DispositivoImpresora(destino);
-    // The screen, or a name that is no printer, leaves the current printer.
-    if (impresora == kPorPantalla || !impresoras.setDefault(impresora))
-        impresora = impresoras.defaultPrinter();
-    auto abierta
-        = abreHojaCierre(impresora, terminal::Param.nCabecera, terminal::Param.nMargenIzq, false);
-    if (!abierta.ok())
-        return Status::failureOf(abierta);
-    printing::DispositivoPagina &hoja = **abierta;
-    if (const Status st = dibujaTiquetNuevoCierre(hoja, formaListadoTiquets(), d, t, dpto);
-        !st.ok()) {
-        hoja.killDoc();
-        return st;
-    }
-    return printing::FinDocumento(hoja);
+    return imprimeHojaListado(destino, [&](printing::DispositivoPagina &hoja) {
+        return dibujaTiquetNuevoCierre(hoja, formaListadoTiquets(), d, t, dpto);
+    });
 }
 
 Result<DatosListado> leeDatosListadoCierre(

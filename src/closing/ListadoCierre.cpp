@@ -1,5 +1,6 @@
 #include "closing/ListadoCierre.h"
 
+#include "closing/HojaCierre.h"
 #include "closing/ImpresionListadoCierre.h"
 #include "closing/ListadoEstandar.h"
 #include "closing/VistaListado.h"
@@ -7,6 +8,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "data/lookups/Personal.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/PerfilImpresora.h"
 #include "terminal/Globals.h"
@@ -58,6 +60,25 @@ bool enviaListado(const QString &destino, const QString &ruta, const AvisosCierr
                 kTituloImpresionListado))
             return false;
     return true;
+}
+
+Status imprimeHojaListado(
+    const QString &destino, const std::function<Status(printing::DispositivoPagina &)> &dibuja)
+{
+    auto &impresoras = platform::RawPrinter::shared();
+    QString impresora = printing::DispositivoImpresora(destino);
+    if (impresora == kPorPantalla || !impresoras.setDefault(impresora))
+        impresora = impresoras.defaultPrinter();
+    auto abierta
+        = abreHojaCierre(impresora, terminal::Param.nCabecera, terminal::Param.nMargenIzq, false);
+    if (!abierta.ok())
+        return Status::failureOf(abierta);
+    printing::DispositivoPagina &hoja = **abierta;
+    if (const Status st = dibuja(hoja); !st.ok()) {
+        hoja.killDoc();
+        return st;
+    }
+    return printing::FinDocumento(hoja);
 }
 
 RutinasListado rutinasListadoCierre()

@@ -6,6 +6,7 @@
 #include "closing/TotalesCierre.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
+#include "printing/page/DispositivoPagina.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,6 +41,12 @@ QByteArray finListadoTexto();
 // up (the file stays).
 bool enviaListado(const QString &destino, const QString &ruta, const AvisosCierre &avisos);
 inline const QString kTituloImpresionListado = QStringLiteral("Error de impresión");
+
+// The page form of a department's listing: a sheet on the destination's printer, made the
+// current one (the screen, or a name that is no printer, leaves the current printer), at the
+// terminal's margins; `dibuja` fills it, and a failure drops the sheet.
+platform::Status imprimeHojaListado(const QString &destino,
+    const std::function<platform::Status(printing::DispositivoPagina &)> &dibuja);
 
 // What prints a department's listing: one function per routine.
 using ImprimeListado = std::function<platform::Status(

@@ -10,7 +10,6 @@
 #include "common/Traduce.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
-#include "platform/printing/RawPrinter.h"
 #include "printing/CabeceraTicket.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/PerfilImpresora.h"
@@ -18,7 +17,6 @@
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/TerminalParams.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <array>
@@ -330,22 +328,10 @@ Status ImprimeCierreEstandar(Db &db, const PeticionListadoCierre &p, const Datos
         return Status::failureOf(datos);
     const QString dispositivo = printing::DispositivoImpresora(p.destino);
     const bool pantalla = dispositivo == kPorPantalla;
-    if (terminal::Param.lLaser != u"0") {
-        auto &impresoras = platform::RawPrinter::shared();
-        QString impresora = dispositivo;
-        // The screen, or a name that is no printer, leaves the current printer.
-        if (pantalla || !impresoras.setDefault(impresora))
-            impresora = impresoras.defaultPrinter();
-        auto hoja = abreHojaCierre(
-            impresora, terminal::Param.nCabecera, terminal::Param.nMargenIzq, false);
-        if (!hoja.ok())
-            return Status::failureOf(hoja);
-        if (const Status st = dibujaCierreEstandar(**hoja, *datos, t, dpto); !st.ok()) {
-            (*hoja)->killDoc();
-            return st;
-        }
-        return printing::FinDocumento(**hoja);
-    }
+    if (terminal::Param.lLaser != u"0")
+        return imprimeHojaListado(p.destino, [&](printing::DispositivoPagina &hoja) {
+            return dibujaCierreEstandar(hoja, *datos, t, dpto);
+        });
     TrabajoTexto job(printing::CodigoPaginaCargada());
     // The header's detail lines are the listed department's, not the sales screen's.
     printing::PeticionCabecera cabecera;
@@ -359,12 +345,8 @@ Status ImprimeCierreEstandar(Db &db, const PeticionListadoCierre &p, const Datos
     auto ruta = job.escribe();
     if (!ruta.ok())
         return Status::failureOf(ruta);
-    if (terminal::Param.lTest != u"0" || pantalla) {
-        // The viewer reads its own copy, so the send below never races it.
-        const QString copia = printing::DevuelveFicheroTemporal();
-        if (!copia.isEmpty() && QFile::remove(copia) && QFile::copy(*ruta, copia))
-            avisos.muestra(copia);
-    }
+    if (terminal::Param.lTest != u"0" || pantalla)
+        muestraCopiaListado(*ruta, avisos);
     if (!pantalla)
         enviaListado(p.destino, *ruta, avisos);
     return {};

@@ -297,12 +297,16 @@ Result<bool> ListadoCierrePantalla(Db &db, const PeticionCierre &peticion, const
     return true;
 }
 
+void muestraCopiaListado(const QString &ruta, const AvisosCierre &avisos)
+{
+    const QString copia = printing::DevuelveFicheroTemporal();
+    if (!copia.isEmpty() && QFile::remove(copia) && QFile::copy(ruta, copia))
+        avisos.muestra(copia);
+}
+
 void muestraListadoUTF8(const AvisosCierre &avisos)
 {
-    // The viewer reads its own copy, so a send never races it.
-    const QString copia = printing::DevuelveFicheroTemporal();
-    if (!copia.isEmpty() && QFile::remove(copia) && QFile::copy(rutaListadoUTF8(), copia))
-        avisos.muestra(copia);
+    muestraCopiaListado(rutaListadoUTF8(), avisos);
 }
 
 } // namespace kuz::closing

@@ -60,6 +60,9 @@ platform::Status escribeListadoUTF8(const QString &texto, bool bom);
 
 // Shows a copy of MiArchivoUTF8 in the program's viewer.
 void muestraListadoUTF8(const AvisosCierre &avisos);
+// Shows a copy of the print file `ruta` through `avisos.muestra`, so a send never races the
+// viewer; nothing when no copy could be made.
+void muestraCopiaListado(const QString &ruta, const AvisosCierre &avisos);
 
 // The whole listing of the last department: read, write the file, show it, run `tras` (the
 // post-report sequence), send it while the person asks to retry. False when the file could not
