@@ -41,12 +41,6 @@ namespace tx = printing::ticket::texto;
 
 namespace {
 
-#define KUZ_PRUEBA(expr)                                                                           \
-    do {                                                                                           \
-        if (Status s_ = (expr); !s_.ok())                                                          \
-            return s_;                                                                             \
-    } while (false)
-
 QString blancos(int n)
 {
     return QString(n, u' ');

@@ -38,12 +38,6 @@ using printing::bill::PorFactor;
 using printing::ticket::SlotTiquet;
 using namespace printing::ticket::texto;
 
-#define KUZ_PASO(expr)                                                                             \
-    do {                                                                                           \
-        if (const Status st_ = (expr); !st_.ok())                                                  \
-            return st_;                                                                            \
-    } while (false)
-
 namespace {
 
 constexpr int kDescripcion = 32;
@@ -480,7 +474,7 @@ Status pie(Copia &k)
     if (!cobros.ok())
         return Status::failureOf(cobros);
     for (const SlotTiquet &s : *cobros)
-        KUZ_PASO(pago(k, s));
+        KUZ_PRUEBA(pago(k, s));
 
     const double v = k.c.nIvaDpto;
     if (!cobros->isEmpty()) {
@@ -599,11 +593,11 @@ Result<int> EscribeCopiaTiquet(const CopiaTiquet &copia, const VarianteCopia &va
     const auto pasos = [&]() -> Status {
         if (copia.conCodigos && !printing::Perfil.cImpInicializar.trimmed().isEmpty())
             trabajo.linea(C(printing::Perfil.cImpInicializar));
-        KUZ_PASO(cabecera ? cabecera(trabajo) : CabeceraCopia(trabajo, copia));
-        KUZ_PASO(encabezado(k));
-        KUZ_PASO(lineas(k));
+        KUZ_PRUEBA(cabecera ? cabecera(trabajo) : CabeceraCopia(trabajo, copia));
+        KUZ_PRUEBA(encabezado(k));
+        KUZ_PRUEBA(lineas(k));
         totales(k, *club);
-        KUZ_PASO(pie(k));
+        KUZ_PRUEBA(pie(k));
         if (k.pagina())
             return printing::FinDocumento(*k.d);
         if (copia.conCodigos && printing::Perfil.nImpLineas == 0)

@@ -13,11 +13,12 @@ class Status;
 // An expected failure is a value, not an exception: ok() or a reason in Spanish for the user.
 // A failure may also carry the driver's error number (code) and the document number the failed
 // work concerned (reference), for the error log its owner writes after rolling back.
-template<typename T>
-class Result
+template <typename T> class Result
 {
 public:
-    Result(T value) : m_value(std::move(value)) { }
+    Result(T value)
+        : m_value(std::move(value))
+    { }
     static Result failure(QString reason, QString code = {}, qint64 reference = 0)
     {
         Result r(std::move(reason), Tag {});
@@ -26,8 +27,7 @@ public:
         return r;
     }
     // The same failure as another result's, whatever its value type.
-    template<typename U>
-    static Result failureOf(const Result<U> &other)
+    template <typename U> static Result failureOf(const Result<U> &other)
     {
         return failure(other.error(), other.code(), other.reference());
     }
@@ -45,8 +45,12 @@ public:
     qint64 reference() const { return m_reference; }
 
 private:
-    struct Tag { };
-    Result(QString reason, Tag) : m_error(std::move(reason)) { }
+    struct Tag
+    {
+    };
+    Result(QString reason, Tag)
+        : m_error(std::move(reason))
+    { }
     std::optional<T> m_value;
     QString m_error;
     QString m_code;
@@ -67,8 +71,7 @@ public:
         s.m_reference = reference;
         return s;
     }
-    template<typename U>
-    static Status failureOf(const Result<U> &other)
+    template <typename U> static Status failureOf(const Result<U> &other)
     {
         return failure(other.error(), other.code(), other.reference());
     }
@@ -85,10 +88,16 @@ private:
     qint64 m_reference = 0;
 };
 
-template<typename T>
-Result<T> Result<T>::failureOf(const Status &other)
+template <typename T> Result<T> Result<T>::failureOf(const Status &other)
 {
     return failure(other.error(), other.code(), other.reference());
 }
 
 } // namespace kuz::platform
+
+// Returns from the enclosing function at the first step that fails, with its reason.
+#define KUZ_PRUEBA(expr)                                                                           \
+    do {                                                                                           \
+        if (::kuz::platform::Status s_ = (expr); !s_.ok())                                         \
+            return s_;                                                                             \
+    } while (false)

@@ -12,13 +12,6 @@
 // advances, one right-aligned to a column, blank lines, bold and size; and the columns they read.
 namespace kuz::printing::ticket {
 
-// Stops the drawing at the first step that fails, with its reason.
-#define KUZ_PRUEBA(expr)                                                                           \
-    do {                                                                                           \
-        if (::kuz::platform::Status s_ = (expr); !s_.ok())                                         \
-            return s_;                                                                             \
-    } while (false)
-
 struct TrazoPagina
 {
     DispositivoPagina &d;
