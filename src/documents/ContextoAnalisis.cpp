@@ -3,11 +3,8 @@
 #include "stats/listado/ListadoExcel.h"
 #include "terminal/Globals.h"
 
-#include <QPointer>
 #include <QProgressBar>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace kuz::documents {
 
@@ -21,14 +18,8 @@ std::unique_ptr<stats::ContextoListado> contextoAnalisis(
     s.dptoIni = s.dptoFin = sel.cCodDpto;
     s.txtDptoIni = s.txtDptoFin = sel.cDpto;
     auto c = std::make_unique<stats::ContextoListado>(terminal::ConexionBD(), s);
-    QPointer<QProgressBar> barra
-        = ventana ? ventana->findChild<QProgressBar *>(QStringLiteral("ProgressBar1")) : nullptr;
-    c->alProgreso = [barra](int maximo, int valor) {
-        if (!barra)
-            return;
-        barra->setMaximum(std::max(maximo, 1));
-        barra->setValue(std::clamp(valor, 0, std::max(maximo, 1)));
-    };
+    c->enlazaBarra(
+        ventana ? ventana->findChild<QProgressBar *>(QStringLiteral("ProgressBar1")) : nullptr);
     c->creaLibro
         = [](const QString &titulo) { return std::make_unique<stats::ListadoExcel>(titulo); };
     return c;

@@ -2,14 +2,12 @@
 
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
-#include "dialogs/VisorListado.h"
 #include "dialogs/frmDptos.h"
 #include "dialogs/frmPrint.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "stats/listado/ContextoListado.h"
-#include "stats/listado/ListadoExcel.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -254,15 +252,7 @@ void frmFec::ListOK_Click()
         cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
     const stats::SeleccionEstadistica sel = seleccion();
     stats::ContextoListado contexto(terminal::ConexionBD(), sel);
-    contexto.alProgreso = [this](int maximo, int valor) {
-        ProgressBar1->setMaximum(std::max(maximo, 1));
-        ProgressBar1->setValue(std::clamp(valor, 0, std::max(maximo, 1)));
-    };
-    contexto.muestraTexto = [](const QString &titulo, const QByteArray &texto) {
-        dialogs::VisorListado::muestra(texto, QStringLiteral("CP1252"), titulo);
-    };
-    contexto.creaLibro
-        = [](const QString &titulo) { return std::make_unique<stats::ListadoExcel>(titulo); };
+    contexto.enlazaVentana(ProgressBar1);
     const Status st = ListadoRegistro(contexto, opciones());
     if (!st.ok())
         common::MuestraAviso(st.error(), QStringLiteral("Aviso"), QString());

@@ -2,7 +2,6 @@
 
 #include "common/Avisos.h"
 #include "dialogs/DialogosNombre.h"
-#include "dialogs/VisorListado.h"
 #include "dialogs/frmDptos.h"
 #include "dialogs/frmPrint.h"
 #include "platform/core/Clock.h"
@@ -250,13 +249,7 @@ void frmfra::ejecuta(const QDate &dia, bool detalle)
     facturas.moneda = terminal::cMonedaDpto.trimmed().isEmpty() ? QStringLiteral("EUR")
                                                                 : terminal::cMonedaDpto.trimmed();
     stats::ContextoListado contexto(terminal::ConexionBD(), sel);
-    contexto.alProgreso = [this](int maximo, int valor) {
-        ProgressBar1->setMaximum(std::max(maximo, 1));
-        ProgressBar1->setValue(std::clamp(valor, 0, std::max(maximo, 1)));
-    };
-    contexto.muestraTexto = [](const QString &titulo, const QByteArray &texto) {
-        dialogs::VisorListado::muestra(texto, QStringLiteral("CP1252"), titulo);
-    };
+    contexto.enlazaVentana(ProgressBar1);
     const Status st = contexto.ejecuta([&] {
         return detalle ? ListadoFacturasDetalle(contexto, facturas)
                        : ListadoFacturasTotales(contexto, facturas, m_tablas);

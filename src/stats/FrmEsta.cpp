@@ -2,7 +2,6 @@
 
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
-#include "dialogs/VisorListado.h"
 #include "dialogs/frmDptos.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmPrint.h"
@@ -12,7 +11,6 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "stats/MenuEsta.h"
-#include "stats/listado/ListadoExcel.h"
 #include "stats/listado/RegistroListados.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
@@ -529,10 +527,7 @@ SeleccionEstadistica FrmEsta::seleccion() const
 
 void FrmEsta::preparaContexto(ContextoListado &contexto)
 {
-    contexto.alProgreso = [this](int maximo, int valor) {
-        ProgressBar1->setMaximum(std::max(maximo, 1));
-        ProgressBar1->setValue(std::clamp(valor, 0, std::max(maximo, 1)));
-    };
+    contexto.enlazaVentana(ProgressBar1);
     contexto.alDevolver = [this](const SeleccionEstadistica &s) {
         // The boxes a listing may fill in for the next one.
         HoraIni->setText(s.horaIni);
@@ -546,11 +541,6 @@ void FrmEsta::preparaContexto(ContextoListado &contexto)
         cFiltroMesa->setChecked(s.filtroMesa);
         txtNmesa->setText(s.mesa);
     };
-    contexto.muestraTexto = [](const QString &titulo, const QByteArray &texto) {
-        dialogs::VisorListado::muestra(texto, QStringLiteral("CP1252"), titulo);
-    };
-    contexto.creaLibro
-        = [](const QString &titulo) { return std::make_unique<ListadoExcel>(titulo); };
 }
 
 } // namespace kuz::stats

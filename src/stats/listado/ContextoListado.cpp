@@ -1,9 +1,15 @@
 #include "stats/listado/ContextoListado.h"
 
 #include "common/Avisos.h"
+#include "dialogs/VisorListado.h"
 #include "platform/db/Db.h"
+#include "stats/listado/ListadoExcel.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+#include <QProgressBar>
+
+#include <algorithm>
 
 namespace kuz::stats {
 
@@ -17,6 +23,25 @@ ContextoListado::~ContextoListado() = default;
 platform::Status ContextoListado::sessionTable(const QString &nombre, const QString &create)
 {
     return m_db.sessionTable(nombre, create);
+}
+
+void ContextoListado::enlazaBarra(QProgressBar *barra)
+{
+    alProgreso = [barra = QPointer<QProgressBar>(barra)](int maximo, int valor) {
+        if (!barra)
+            return;
+        barra->setMaximum(std::max(maximo, 1));
+        barra->setValue(std::clamp(valor, 0, std::max(maximo, 1)));
+    };
+}
+
+void ContextoListado::enlazaVentana(QProgressBar *barra)
+{
+    enlazaBarra(barra);
+    muestraTexto = [](const QString &titulo, const QByteArray &texto) {
+        dialogs::VisorListado::muestra(texto, QStringLiteral("CP1252"), titulo);
+    };
+    creaLibro = [](const QString &titulo) { return std::make_unique<ListadoExcel>(titulo); };
 }
 
 void ContextoListado::progreso(int maximo, int valor)

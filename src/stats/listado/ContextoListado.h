@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class QProgressBar;
+
 namespace kuz::platform {
 class Db;
 }
@@ -63,6 +65,12 @@ public:
 
     // Runs `trabajo` under the busy pointer, the progress bar back at rest at the end.
     platform::Status ejecuta(const std::function<platform::Status()> &trabajo);
+
+    // A listing window's hooks. enlazaBarra: `barra` shows the progress (nothing once the bar
+    // is gone). enlazaVentana: the bar, the program's viewer for the screen destination, and a
+    // ListadoExcel for a workbook.
+    void enlazaBarra(QProgressBar *barra);
+    void enlazaVentana(QProgressBar *barra);
 
     // Hooks; without alOcupar the application's busy pointer is used.
     MuestraTexto muestraTexto;
