@@ -44,11 +44,12 @@ class ReemisionActualTest : public test::DbTest
 protected:
     void SetUp() override
     {
+        // Saved before any early return: TearDown restores them whatever SetUp reached.
+        m_param = Param;
+        m_aviso = enlacesTerminal().aviso;
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        m_param = Param;
-        m_aviso = enlacesTerminal().aviso;
         enlacesTerminal().aviso = [this](const QString &m, const QString &t, const QString &) {
             avisos << t + QStringLiteral(": ") + m;
         };
@@ -344,11 +345,11 @@ class ReemisionActualDemo : public test::DbTest
 protected:
     void SetUp() override
     {
+        guardados = Param; // before any early return, as TearDown restores it
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         loadDemo();
-        guardados = Param;
         cIDKuz = QStringLiteral("1");
         CargaParametros(cIDKuz);
         auto ultimo = db().scalar(QStringLiteral("SELECT MAX(FechaHotel) FROM TiraZ"));
