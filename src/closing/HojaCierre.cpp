@@ -7,8 +7,8 @@ using kuz::printing::DispositivoPagina;
 
 namespace kuz::closing {
 
-Result<DispositivoPagina *> abreHojaCierre(
-    const QString &impresora, double margenSuperior, double margenIzquierdo, bool bandeja)
+Result<DispositivoPagina *> abreHojaCierre(const QString &impresora, double margenSuperior,
+    double margenIzquierdo, bool bandeja, double letra)
 {
     using namespace printing;
     auto abierta = AbreImpresoraPagina(impresora, QStringLiteral("Orbanza"));
@@ -20,7 +20,7 @@ Result<DispositivoPagina *> abreHojaCierre(
     FuentePagina f = hoja.fuente();
     bool ok = false;
     const double tamano = terminal::Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
-    f.tamano = ok && tamano > 0 ? tamano : 11;
+    f.tamano = ok && tamano > 0 ? tamano : letra;
     hoja.setFuente(f);
     if (bandeja)
         hoja.setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());

@@ -39,9 +39,9 @@ private:
 };
 
 // Opens the page printer of the printer string (the one already open stays when it names
-// none), with lTamañoLetraLaser as the font size and the margins given; the paper bin only
-// when `bandeja`.
-platform::Result<printing::DispositivoPagina *> abreHojaCierre(
-    const QString &impresora, double margenSuperior, double margenIzquierdo, bool bandeja);
+// none), with lTamañoLetraLaser as the font size (`letra` when it is no size) and the margins
+// given; the paper bin only when `bandeja`.
+platform::Result<printing::DispositivoPagina *> abreHojaCierre(const QString &impresora,
+    double margenSuperior, double margenIzquierdo, bool bandeja, double letra = 11);
 
 } // namespace kuz::closing

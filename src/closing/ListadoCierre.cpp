@@ -66,11 +66,14 @@ Status imprimeHojaListado(
     const QString &destino, const std::function<Status(printing::DispositivoPagina &)> &dibuja)
 {
     auto &impresoras = platform::RawPrinter::shared();
-    QString impresora = printing::DispositivoImpresora(destino);
-    if (impresora == kPorPantalla || !impresoras.setDefault(impresora))
-        impresora = impresoras.defaultPrinter();
-    auto abierta
-        = abreHojaCierre(impresora, terminal::Param.nCabecera, terminal::Param.nMargenIzq, false);
+    // The printer the destination names becomes the current one, as the picker makes it on its
+    // pick, whatever lImpresoraPred says: the sheet never goes to another printer than the form
+    // shows. The screen, or a name that is no printer, leaves the current one.
+    const QString elegida = printing::DispositivoImpresora(destino);
+    if (elegida != kPorPantalla)
+        impresoras.setDefault(elegida);
+    auto abierta = abreHojaCierre(impresoras.defaultPrinter(), terminal::Param.nCabecera,
+        terminal::Param.nMargenIzq, false, 9);
     if (!abierta.ok())
         return Status::failureOf(abierta);
     printing::DispositivoPagina &hoja = **abierta;

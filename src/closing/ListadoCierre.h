@@ -42,9 +42,10 @@ QByteArray finListadoTexto();
 bool enviaListado(const QString &destino, const QString &ruta, const AvisosCierre &avisos);
 inline const QString kTituloImpresionListado = QStringLiteral("Error de impresión");
 
-// The page form of a department's listing: a sheet on the destination's printer, made the
-// current one (the screen, or a name that is no printer, leaves the current printer), at the
-// terminal's margins; `dibuja` fills it, and a failure drops the sheet.
+// The page form of a department's listing: a sheet on the program's current printer, which the
+// destination's printer becomes first (the screen, or a name that is no printer, leaves it), at
+// the terminal's margins and lTamañoLetraLaser (9 when it is no size); `dibuja` fills it, and a
+// failure drops the sheet.
 platform::Status imprimeHojaListado(const QString &destino,
     const std::function<platform::Status(printing::DispositivoPagina &)> &dibuja);
 
