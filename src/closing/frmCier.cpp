@@ -134,6 +134,12 @@ frmCier::frmCier()
     recordDesignGeometry();
 }
 
+void frmCier::muestraModal()
+{
+    Modal::run(*Forms::get<frmCier>());
+    Forms::unload<frmCier>();
+}
+
 void frmCier::onLoad()
 {
     cImp->setCaption(kPorPantalla);

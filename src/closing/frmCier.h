@@ -21,6 +21,9 @@ class frmCier : public platform::Form
 public:
     frmCier();
 
+    // Opens the form modally from the main menu; it is unloaded once closed.
+    static void muestraModal();
+
     QDateEdit *cFecha;
     QDateEdit *cFechaHasta;
     platform::Label *Label1;

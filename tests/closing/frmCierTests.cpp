@@ -1,16 +1,25 @@
 // The listing of past closings on the demo site, offscreen: its load, the waiter-card keys, the
 // staff picker, the notices of Accept and a run that leaves the form open.
+#include "app/main/MenuAreas.h"
+#include "app/main/MenuPrin.h"
+#include "app/startup/EnlacesApp.h"
 #include "closing/frmCier.h"
+#include "dialogs/VisorListado.h"
 #include "dialogs/frmCam2.h"
+#include "dialogs/frmPrint.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/SideBar.h"
+#include "platform/printing/RawPrinter.h"
 #include "support/Dialogos.h"
+#include "support/Impresion.h"
 #include "support/Pantallazo.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace kuz;
@@ -145,6 +154,99 @@ TEST_P(frmCierTest, AcceptRunsTheListingOrSaysWhyNot)
         QStringList(
             { QStringLiteral("No hay nada que listar: No se encontraron Datos para Visualizar") }));
     EXPECT_FALSE(f->isVisible());
+}
+
+// From the main menu on the demo site, through the form's own routines: "Listado Cierre Pasado"
+// behind the statistics gate, the waiter's card, a range of two days and "Todos" list the
+// restaurant and the bar on "Impresora Tickets", one job each, then each in the viewer.
+TEST_P(frmCierTest, TheMainMenuListsEachDepartmentOnThePrinterAndOnTheScreen)
+{
+    const QDate dia(2026, 12, 16);
+    for (const auto &[d, fecha, importe] :
+        { std::tuple { 1, dia, "2.50" }, std::tuple { 2, dia.addDays(1), "4.10" },
+            std::tuple { 1, dia.addDays(1), "0.20" }, std::tuple { 2, dia.addDays(-1), "99" } }) {
+        auto hecho = db().exec(QStringLiteral("INSERT INTO TiraZ (Departamento, N_Tiquet, "
+                                              "Secuencia, Categoria, Codigo, Unidades, Importe, "
+                                              "Fecha, FechaHotel, Turno, FormadePago) VALUES (?, "
+                                              "7, 1, 1, 1, 1, ?, ?, ?, 'Tarde', 1)"),
+            { d, QString::fromLatin1(importe), fecha, fecha });
+        ASSERT_TRUE(hecho.ok()) << hecho.error().toStdString();
+    }
+    const QString tickets = carpeta.filePath(QStringLiteral("tickets"));
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("Impresora Tickets"), QStringLiteral("spool:") + tickets },
+            { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+    app::registraVentanasMenu();
+    const bool administrador = terminal::lAdministrador;
+    terminal::lAdministrador = false;
+
+    QString eleccion; // the picker's entry that starts so
+    QList<QByteArray> vistas;
+    QStringList areas;
+    int trabajos = -1;
+    platform::Modal::script([&](QDialog &d) {
+        if (d.objectName() == u"frmPwd") {
+            areas << terminal::cOrigenLlamada;
+            terminal::lPermisoConcedido = true;
+            d.done(QDialog::Accepted);
+        } else if (auto *p = qobject_cast<dialogs::frmPrint *>(&d)) {
+            for (int i = 0; i < p->lstImpresoras->count(); ++i)
+                if (p->lstImpresoras->item(i)->text().startsWith(eleccion))
+                    p->lstImpresoras->setListIndex(i);
+            QTest::mouseClick(p->bAceptar, Qt::LeftButton);
+        } else if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
+            vistas << v->bytes();
+            QTest::mouseClick(v->bCerrar, Qt::LeftButton);
+        } else if (auto *f = qobject_cast<frmCier *>(&d)) {
+            QTest::keyClicks(f->bCamarero, QStringLiteral("ABC01_"));
+            f->cFecha->setDate(dia);
+            f->cFechaHasta->setDate(dia.addDays(1));
+            eleccion = QStringLiteral("Impresora Tickets;");
+            QTest::mouseClick(f->Command7, Qt::LeftButton);
+            for (const QSize &tam : { QSize(1024, 768), QSize(1920, 1080) })
+                EXPECT_TRUE(test::guardaEnPantalla(*f,
+                    QStringLiteral("frmCier-menu-%1x%2").arg(tam.width()).arg(tam.height()), tam));
+            QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+            trabajos = int(test::trabajosEnCola(tickets).size());
+            eleccion = printing::kPorPantalla;
+            QTest::mouseClick(f->Command7, Qt::LeftButton);
+            EXPECT_EQ(f->cImp->caption(), printing::kPorPantalla);
+            QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+            EXPECT_EQ(f->cCodDpto->caption(), QStringLiteral("2"));
+            QTest::mouseClick(f->bCancelar, Qt::LeftButton);
+        } else {
+            avisos << test::textoDialogo(d);
+            d.accept();
+        }
+    });
+    auto *menu = Forms::get<app::MenuPrin>();
+    platform::SideBar *bar = menu->dxSideBar1;
+    for (int b = 0; b < bar->itemCount(app::kGrupoListados); ++b)
+        if (bar->itemCaption(app::kGrupoListados, b) == u"Listado Cierre Pasado")
+            bar->clickItem(app::kGrupoListados, b);
+    Forms::unload<app::MenuPrin>();
+    terminal::lAdministrador = administrador;
+
+    EXPECT_EQ(areas, QStringList { QStringLiteral("Estadistica") });
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_FALSE(Forms::loaded<frmCier>());
+    const QList<QByteArray> enviados = test::trabajosEnCola(tickets);
+    EXPECT_EQ(trabajos, 2);
+    ASSERT_EQ(enviados.size(), 2);
+    ASSERT_EQ(vistas.size(), 2);
+    const char *const dptos[] = { "Departamento: Restaurante", "Departamento: Bar" };
+    const char *const totales[] = { "2,70", "4,10" };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(dptos[i]);
+        for (const QByteArray &job : { enviados[i], vistas[i] }) {
+            EXPECT_TRUE(job.contains("Listado Cierre KUZ\r\n")) << job.toStdString();
+            EXPECT_TRUE(job.contains(dptos[i])) << job.toStdString();
+            EXPECT_TRUE(job.contains("Camarero    : 01\r\n")) << job.toStdString();
+            EXPECT_TRUE(job.contains(totales[i])) << job.toStdString();
+            EXPECT_FALSE(job.contains("99,00")) << job.toStdString();
+        }
+        EXPECT_EQ(enviados[i], vistas[i]);
+    }
 }
 
 } // namespace frm_cier

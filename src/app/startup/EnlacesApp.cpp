@@ -4,6 +4,7 @@
 #include "charging/frmConsulta.h"
 #include "charging/frmHab.h"
 #include "charging/frmInvi2.h"
+#include "closing/frmCier.h"
 #include "closing/frmX.h"
 #include "customers/DialogosClientes.h"
 #include "customers/frmAbonados.h"
@@ -142,6 +143,9 @@ void registraVentanasMenu()
     // The closing dialog: the menu item says whether it is an X or a Z.
     app::registraVentanaArea(QStringLiteral("frmX"),
         [](const app::AperturaArea &a) { closing::abreCierre(a.lZ.value_or(false)); });
+    // The listing of past closings ("Listado Cierre Pasado").
+    app::registraVentanaArea(QStringLiteral("frmCier"),
+        [](const app::AperturaArea &) { closing::frmCier::muestraModal(); });
     // The floor-plan designer, over the main window.
     app::registraVentanaArea(QStringLiteral("FrmPlan"),
         [](const app::AperturaArea &a) { plans::FrmPlan::muestraModal(a.frm); });
