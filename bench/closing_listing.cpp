@@ -11,12 +11,15 @@
 // rss_mb 348 (the year's fill included). PostgreSQL not measured yet.
 
 #include "closing/AmbitoCierre.h"
+#include "closing/ListadoCierre.h"
 #include "closing/RecorridoListado.h"
+#include "printing/EnvioImpresora.h"
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
 #include "terminal/Globals.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -94,10 +97,60 @@ void paso(benchmark::State &state, Engine engine)
     test::cierraTerminalListados();
 }
 
+// The waiter of the runs, with the right to list (the year has no staff of its own).
+bool camareroListado(benchmark::State &state)
+{
+    Db &db = terminal::ConexionBD();
+    auto hay = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Personal WHERE IdCodPersonal = 1"));
+    Status st = hay.ok() ? Status() : Status::failureOf(hay);
+    if (st.ok() && hay->toInt() == 0) {
+        auto hecho = db.exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, "
+                                            "BloquearX) VALUES (1, 'Camarero', 0)"));
+        if (!hecho.ok())
+            st = Status::failureOf(hecho);
+    }
+    if (!st.ok())
+        state.SkipWithError(qPrintable(st.error()));
+    return st.ok();
+}
+
+// The form's whole run: the pass and each department's standard listing sent to a spool
+// printer; the last run's jobs stay under KUZ_BENCH_DIR.
+void listado(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui = test::carpetaListado(QStringLiteral("ListadoCierre"), engine);
+    if (!abre(state, engine, aqui) || !camareroListado(state))
+        return;
+    PeticionListadoCierre p = anio();
+    p.destino = QStringLiteral("Impresora Tickets");
+    terminal::Param.lLaser = QStringLiteral("0");
+    EntornoListado e;
+    e.avisos.aviso = [](const QString &m, const QString &t) {
+        test::avisosBench() << t + QStringLiteral(": ") + m;
+    };
+    e.rutinas = rutinasListadoCierre();
+    const QDir cola(aqui.filePath(QStringLiteral("spool/Impresora Tickets")));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(cola).removeRecursively();
+        state.ResumeTiming();
+        const FinListado fin = ejecutaListadoCierre(terminal::ConexionBD(), p, e);
+        if (fin != FinListado::Hecho || !test::avisosBench().isEmpty()) {
+            state.SkipWithError(qPrintable(test::avisosBench().join(u'\n')));
+            break;
+        }
+    }
+    state.counters["jobs"]
+        = double(cola.entryList({ QStringLiteral("*.prn") }, QDir::Files).size());
+    state.counters["rss_mb"] = rssMb();
+    test::cierraTerminalListados();
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         test::registraBenchListado("ListadoCierreFloor/", engine, suelo);
         test::registraBenchListado("ListadoCierrePaso/", engine, paso);
+        test::registraBenchListado("ListadoCierre/", engine, listado);
     }
     return true;
 }();

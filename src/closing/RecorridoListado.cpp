@@ -138,7 +138,7 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &p, const PasoLis
         valores << d.departamento;
         QString fallo;
         Status enPaso;
-        const Status st = db.forEach(sql, valores, [&](const QSqlRecord &fila) {
+        const Status st = db.visit(sql, valores, [&](const platform::RowView &fila) {
             LineaCierre l;
             fallo = leeLinea(fila, l);
             if (!fallo.isEmpty())
