@@ -1,14 +1,18 @@
 // The listing of past closings over the benchmarks' year of 1,000,000 closed lines (four
 // departments, documents of one to five slots), the whole year and every department.
-// ListadoCierrePaso: the pass (departments, their data, each department's lines streamed into
-// the walk) with no listing printed; ListadoCierreFloor: the selection read whole and bare.
-// Target: within 2 x its floor on each engine, peak resident memory (rss_mb) under 400 MB.
-// Counters: rows (the lines read), rss_mb. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
-// KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's folder.
+// ListadoCierre: the form's run (the pass and each department's standard listing sent to a spool
+// printer, four jobs); ListadoCierrePaso: the pass alone (departments, their data, each
+// department's lines streamed into the walk) with no listing printed; ListadoCierreFloor: the
+// selection read whole and bare. Target: within 2 x its floor on each engine, peak resident
+// memory (rss_mb) under 400 MB. Counters: rows (the lines read), jobs, rss_mb. SQLite always;
+// PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last
+// run's folder (ListadoCierre-<engine>/spool/ holds its jobs).
 //
-// Medians of --benchmark_repetitions=3 on the shared machine (load average 8.9 at the start,
-// 13.9 at the end), SQLite: ListadoCierrePaso 24,267 ms over a floor of 11,678 ms (2.08 x),
-// rss_mb 348 (the year's fill included). PostgreSQL not measured yet.
+// Medians of --benchmark_repetitions=3 on the shared machine, load average 10.8 at the start and
+// 11.3 at the end: SQLite ListadoCierreFloor 8,431 ms, ListadoCierrePaso 10,658 ms (1.26 x),
+// ListadoCierre 11,842 ms (1.40 x); PostgreSQL (wall) 10,087 ms, 12,336 ms (1.22 x), 15,707 ms
+// (1.56 x); rss_mb 348 (the year's fill included). The pass read each line into a record of its
+// own before; at 2.1-2.4 x its floor then.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/ListadoCierre.h"
