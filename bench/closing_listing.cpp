@@ -12,7 +12,8 @@
 // 11.3 at the end: SQLite ListadoCierreFloor 8,431 ms, ListadoCierrePaso 10,658 ms (1.26 x),
 // ListadoCierre 11,842 ms (1.40 x); PostgreSQL (wall) 10,087 ms, 12,336 ms (1.22 x), 15,707 ms
 // (1.56 x); rss_mb 348 (the year's fill included). The pass read each line into a record of its
-// own before; at 2.1-2.4 x its floor then.
+// own before: back to back at load 10, ListadoCierre/SQLite took 22,149 ms with it and 13,327 ms
+// without, the four jobs the same to the byte.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/ListadoCierre.h"
