@@ -762,25 +762,19 @@ Status EscribeCierreSoloPago(PreticketSoloPago &p)
 namespace {
 
 // The number and the pending mark, committed before the first line is written (a savepoint
-// of a close that prints from its staging copy).
+// of a close that prints from its staging copy). A copy finds the number and takes none.
 Status numera(PreticketSoloPago &p)
 {
-    OrigenPreticket origen;
-    origen.departamento = p.nDpto;
-    origen.mesa = p.cCodMesa;
-    origen.staging = p.staging;
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
     num.camarero = p.nCodCamarero;
     num.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
-    auto numero = NumeraPreticket(terminal::ConexionBD(), origen, num, p.lineas);
+    auto numero = NumeraCuenta(p, num);
     if (!numero.ok())
         return Status::failureOf(numero);
     if (p.lineas.filas.empty())
         return {};
-    p.albaran = numero->esAlbaran;
-    p.nTiquet = p.nNumeroTiquet = numero->tiquet;
-    p.nAlbaran = numero->albaran;
+    p.nTiquet = numero->tiquet;
     if (p.albaran)
         terminal::nAlbaran = numero->albaran;
     return {};
@@ -792,35 +786,15 @@ Status envia(PreticketSoloPago &p)
     auto copias = data::CopiasFormaPago(p.nFormaPago0, p.venta.codDpto);
     if (!copias.ok())
         return Status::failureOf(copias);
-    const bool vistaPrevia = terminal::Param.lTest == u"1";
-    if (p.cDispositivoPreticket.isEmpty() && !vistaPrevia)
+    auto ruta = FicheroCuenta(p);
+    if (!ruta.ok())
+        return Status::failureOf(ruta);
+    if (ruta->isEmpty())
         return {};
-    auto escrito = p.trabajo.escribe();
-    if (!escrito.ok())
-        return Status::failureOf(escrito);
-    const QString ruta = *escrito;
-    if (vistaPrevia) {
-        // The editor gets a copy: the send deletes the print file at once.
-        const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
-        if (!copia.isEmpty())
-            AbreEnEditor(copia);
-    }
-    if (p.cDispositivoPreticket.isEmpty())
-        return {};
-    const bool entero = ModoEnvioAntiguo(terminal::Param.l5000, p.staging, Perfil.nImpLineas)
-        == EnvioAntiguo::Entero;
-    // The paged send honours the no-print toggle; the whole send does not look at it.
-    if (!entero && p.venta.noImpresion)
-        return {};
-    p.enviado = printing::ReintentaImpresion(
-        [&] {
-            p.nCopias = CopiasCuenta(*copias, Perfil.nImpCopias,
-                terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
-            return entero ? EnviaFicheroImpresora(
-                       p.cDispositivoPreticket, QStringLiteral("Orbanza"), ruta, p.nCopias)
-                          : EnviaFicheroPaginado(p.cDispositivoPreticket, ruta, p.nCopias);
-        },
-        QStringLiteral("Error de impresión"));
+    p.enviado = EnviaFicheroCuenta(p, *ruta, [&] {
+        return p.nCopias = CopiasCuenta(*copias, Perfil.nImpCopias,
+                   terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
+    });
     return {};
 }
 
