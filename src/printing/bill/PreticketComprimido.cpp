@@ -191,21 +191,6 @@ void encabezadoColumnas(PreticketComprimido &p)
     j.linea(raya(kAnchoComprimido));
 }
 
-// The description of a line in exactly 32 characters: its own, or the product's.
-Result<QString> descripcion32(const QVariant &desc, int categoria, int codigo)
-{
-    QString texto;
-    if (!desc.isNull()) {
-        texto = desc.toString();
-    } else {
-        auto nombre = data::DescripcionProducto(categoria, codigo);
-        if (!nombre.ok())
-            return Result<QString>::failureOf(nombre);
-        texto = *nombre;
-    }
-    return texto.left(32).leftJustified(32, u' ');
-}
-
 // Units with a decimal part, as the terminal writes the number (a decimal comma).
 bool fraccion(double unidades)
 {
@@ -227,7 +212,7 @@ Status lineasEscote(PreticketComprimido &p)
     if (!filas.ok())
         return Status::failureOf(filas);
     for (const QSqlRecord &f : *filas) {
-        auto desc = descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        auto desc = Descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
         if (!desc.ok())
             return Status::failureOf(desc);
         const double u = f.value(3).toDouble();
@@ -298,7 +283,7 @@ Status EscribeLineasComprimido(PreticketComprimido &p)
     const bool varias = p.lineas.agrupadas.size() > 1;
     const int fp0 = p.primera().value(QStringLiteral("Fp0")).toInt();
     for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = descripcion32(l.desc, l.categoria, l.codigo);
+        auto desc = Descripcion32(l.desc, l.categoria, l.codigo);
         if (!desc.ok())
             return Status::failureOf(desc);
         if (inviCoste) {
