@@ -7,7 +7,6 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
-#include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/db/RelaxedTransaction.h"
 #include "printing/ComprobacionImpresora.h"
@@ -21,6 +20,7 @@
 #include "printing/bill/PagosCuenta.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/SeccionCabecera.h"
 #include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPagos.h"
 #include "printing/bill/SeccionPie.h"
@@ -140,13 +140,7 @@ Status EscribeCabeceraSoloPago(PreticketSoloPago &p)
     }
 
     // The guest is looked up on every print, copies too: the closing block needs the language.
-    const QVariant habitacion = p.primera().value(QStringLiteral("Habitacion"));
-    const QString hab = habitacion.isNull() ? QString() : habitacion.toString();
-    // A table without a room has no guest to ask the hotel for.
-    if (!hab.isEmpty()) {
-        p.cNombreHuesped = hotel::NombreHuespedHabitacion(hab, p.nDpto);
-        p.cIdiomaHuesped = hotel::IdiomaHabitacion(hab, p.nDpto);
-    }
+    const QString hab = LeeHuespedPreticket(p);
     if (!p.cNombreHuesped.trimmed().isEmpty()) {
         const QByteArray linea
             = j.oem(QStringLiteral("Hab: ") + hab + QStringLiteral(" - ") + p.cNombreHuesped);
