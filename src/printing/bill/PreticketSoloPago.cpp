@@ -331,20 +331,12 @@ Status EscribeTotalesSoloPago(PreticketSoloPago &p)
     TrabajoTexto &j = p.trabajo;
     j.linea(p.copia ? QByteArray() : regla());
 
-    const QSqlRecord &primera = p.primera();
-    p.nFormaPago0 = primera.value(QStringLiteral("Fp0")).toInt();
-    if (terminal::activo(terminal::Param.lInviCoste) && p.nTipoPago0 == 3) {
-        p.nImportePago0 = p.nTotalLineas;
-    } else {
-        auto imp0 = Importe::fromVariant(primera.value(QStringLiteral("Imp0")), Importe());
-        if (!imp0.ok())
-            return Status::failureOf(imp0);
-        p.nImportePago0 = *imp0;
-    }
-    auto tipo = data::TipoFormaPago(p.nFormaPago0, p.venta.codDpto);
-    if (!tipo.ok())
-        return Status::failureOf(tipo);
-    p.nTipoPago0 = *tipo;
+    auto pago = LeePrimerPago(p, p.nTipoPago0, p.nTotalLineas);
+    if (!pago.ok())
+        return Status::failureOf(pago);
+    p.nFormaPago0 = pago->formaPago;
+    p.nImportePago0 = pago->importe;
+    p.nTipoPago0 = pago->tipo;
 
     auto t = tamanos();
     if (!t.ok())
