@@ -29,12 +29,14 @@
 // bill model's reads are as in the thermal bill.
 
 #include "data/lookups/FormasPago.h"
+#include "data/tira/LineaTira.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevo.h"
+#include "printing/bill/PreticketSoloPago.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
 #include "terminal/Globals.h"
@@ -273,52 +275,144 @@ void cuentaReimpresion(benchmark::State &state, Engine engine)
     cierra();
 }
 
-// The first compact bill of the table, in a euro department with the default switches:
-// numbered, marked pending, written and spooled.
-void preticket(benchmark::State &state, Engine engine)
+// The first print of the table by `una`, each time from the table reopened, in a euro
+// department with the default switches; `comprueba` looks at the last job.
+void primeras(benchmark::State &state, Engine engine, bool (*una)(benchmark::State &),
+    void (*comprueba)(benchmark::State &, const Carpeta &))
 {
     Carpeta carpeta(kImpresora, kLote);
     if (!abre(state, engine, carpeta))
         return;
     cMonedaDpto = QStringLiteral("EUR");
     Db &db = ConexionBD();
-    const auto una = [&] {
-        printing::bill::PreticketComprimido p;
-        p.nDpto = kDepartamento;
-        p.cCodMesa = kMesa;
-        p.nCodCamarero = kCamarero;
-        p.venta.codDpto = kDepartamento;
-        p.llamador = printing::bill::Llamador::Otro;
-        const Status st = printing::bill::ImprimePreTicket(p);
-        if (!st.ok() || p.nTiquetPreticket <= 0 || !avisos().isEmpty()) {
-            state.SkipWithError(qPrintable(
-                st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|') : st.error()));
-            return false;
-        }
-        return true;
-    };
     bool ok = reabre(db);
     for (auto _ : state) {
-        if (!ok || !una())
+        if (!ok || !una(state))
             break;
         carpeta.cuenta(state);
         state.PauseTiming();
         ok = reabre(db);
         state.ResumeTiming();
     }
-    if (ok && una()) {
-        const QDir d(carpeta.cola());
-        const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
-        QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
-        const QByteArray job = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        if (job.count("Art\xa1"
-                      "culo de la carta")
-                != kGrupos
-            || !job.contains(QByteArray(35, '\xC4')))
-            state.SkipWithError("the job is not the table's compact bill");
-        else
-            state.counters["bytes"] = double(job.size());
+    if (ok && una(state))
+        comprueba(state, carpeta);
+    cierra();
+}
+
+// The last job of the spool, or nothing.
+QByteArray ultimoTrabajo(const Carpeta &carpeta)
+{
+    const QDir d(carpeta.cola());
+    const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+    QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One compact bill of the table: numbered, marked pending, written and spooled.
+bool preticketUno(benchmark::State &state)
+{
+    printing::bill::PreticketComprimido p;
+    p.nDpto = kDepartamento;
+    p.cCodMesa = kMesa;
+    p.nCodCamarero = kCamarero;
+    p.venta.codDpto = kDepartamento;
+    p.llamador = printing::bill::Llamador::Otro;
+    const Status st = printing::bill::ImprimePreTicket(p);
+    if (!st.ok() || p.nTiquetPreticket <= 0 || !avisos().isEmpty()) {
+        state.SkipWithError(qPrintable(
+            st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|') : st.error()));
+        return false;
     }
+    return true;
+}
+
+void compruebaPreticket(benchmark::State &state, const Carpeta &carpeta)
+{
+    const QByteArray job = ultimoTrabajo(carpeta);
+    if (job.count("Art\xa1"
+                  "culo de la carta")
+            != kGrupos
+        || !job.contains(QByteArray(35, '\xC4')))
+        state.SkipWithError("the job is not the table's compact bill");
+    else
+        state.counters["bytes"] = double(job.size());
+}
+
+// The first compact bill of the table.
+void preticket(benchmark::State &state, Engine engine)
+{
+    primeras(state, engine, preticketUno, compruebaPreticket);
+}
+
+// One payment-only ticket of the table; false, with the run skipped, when it failed or asked.
+bool soloPagoUna(benchmark::State &state)
+{
+    printing::bill::PreticketSoloPago p;
+    p.nDpto = kDepartamento;
+    p.cCodMesa = kMesa;
+    p.nCodCamarero = kCamarero;
+    p.venta.codDpto = kDepartamento;
+    p.llamador = printing::bill::Llamador::Otro;
+    const Status st = printing::bill::ImprimeTicketSoloPago(p);
+    if (!st.ok() || p.nTiquet <= 0 || !avisos().isEmpty()) {
+        state.SkipWithError(qPrintable(
+            st.ok() ? QStringLiteral("the ticket asked: ") + avisos().join(u'|') : st.error()));
+        return false;
+    }
+    return true;
+}
+
+// The last job of the spool: the 52-column ticket, with its grouped lines on a first print
+// and none on a copy.
+void compruebaSoloPago(benchmark::State &state, const Carpeta &carpeta, bool copia)
+{
+    const QByteArray job = ultimoTrabajo(carpeta);
+    if (job.count("Art\xa1"
+                  "culo de la carta")
+            != (copia ? 0 : kGrupos)
+        || !job.contains(QByteArray(52, '\xC4')))
+        state.SkipWithError("the job is not the table's payment-only ticket");
+    else
+        state.counters["bytes"] = double(job.size());
+}
+
+void compruebaPrimerSoloPago(benchmark::State &state, const Carpeta &carpeta)
+{
+    compruebaSoloPago(state, carpeta, false);
+}
+
+// The first payment-only ticket of the table: numbered, marked pending, written and spooled.
+void soloPago(benchmark::State &state, Engine engine)
+{
+    primeras(state, engine, soloPagoUna, compruebaPrimerSoloPago);
+}
+
+// Its copy while a charge closes the billed table: read from the close's staging copy, its
+// number kept, the payment lines in full among empty lines.
+void soloPagoCopia(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    cMonedaDpto = QStringLiteral("EUR");
+    Db &db = ConexionBD();
+    if (!reabre(db) || !soloPagoUna(state))
+        return cierra();
+    if (!data::stageTable(db, kDepartamento, kMesa).ok()) {
+        state.SkipWithError(qPrintable(db.lastError().describe()));
+        return cierra();
+    }
+    lLeeDeTemporal = true;
+    lCopiaPreticket = true;
+    for (auto _ : state) {
+        if (!soloPagoUna(state))
+            break;
+        carpeta.cuenta(state);
+    }
+    compruebaSoloPago(state, carpeta, true);
+    lLeeDeTemporal = false;
+    lCopiaPreticket = false;
+    (void)data::vaciaStaging(db);
     cierra();
 }
 
@@ -502,6 +596,12 @@ void suelo(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(paginaCuenta, PageBill_40x12_##engine, Engine::engine)                       \
         ->Name("PageBill/40x12/" #engine)                                                          \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(soloPago, SoloPago_40x12_##engine, Engine::engine)                           \
+        ->Name("SoloPago/40x12/" #engine)                                                          \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(soloPagoCopia, SoloPagoCopia_40x12_##engine, Engine::engine)                 \
+        ->Name("SoloPagoCopia/40x12/" #engine)                                                     \
         ->Unit(benchmark::kMicrosecond);
 
 KUZ_CUENTA_BENCH(SQLite)

@@ -3,6 +3,7 @@
 #include "sales/BotonCuenta.h"
 #include "sales/fKUZ.h"
 
+#include "charging/FrmPreFac.h"
 #include "charging/frmCob2.h"
 #include "data/tira/LineaTira.h"
 #include "dialogs/frmPrintOption.h"
@@ -297,6 +298,65 @@ TEST_P(BotonCuenta, TheCompactBillPrintsFromTheBillKey)
     EXPECT_NE(numero, QStringLiteral("0"));
     EXPECT_TRUE(t[0].contains("Ticket: " + numero.toLatin1().rightJustified(7, ' ')));
     EXPECT_EQ(marcas, QStringList(marcas.size(), numero + QStringLiteral("/Pendiente/1")));
+}
+
+// With lImprimeSolopago "1" the bill key prints the payment-only ticket: the first press
+// numbers the table, every line pending with the number; the second prints the same number.
+TEST_P(BotonCuenta, ThePaymentOnlyTicketPrintsFromTheBillKeySoloPago)
+{
+    Param.lImprimeSolopago = QStringLiteral("1");
+    muestra(QStringLiteral("3"));
+    v->bImprimir->press();
+    muestra(QStringLiteral("3"));
+    v->bImprimir->press();
+    Param.lImprimeSolopago = QStringLiteral("0");
+    EXPECT_TRUE(avisos.filter(QStringLiteral("Opción no disponible")).isEmpty())
+        << avisos.join(u'|').toStdString();
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 2);
+    const QStringList marcas = test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo");
+    ASSERT_FALSE(marcas.isEmpty());
+    const QString numero = marcas[0].section(u'/', 0, 0);
+    EXPECT_NE(numero, QStringLiteral("0"));
+    EXPECT_EQ(marcas, QStringList(marcas.size(), numero + QStringLiteral("/Pendiente")));
+    for (const QByteArray &j : t) {
+        EXPECT_TRUE(j.contains("Tiquet    : " + numero.toLatin1().rightJustified(9, ' ')))
+            << j.toStdString();
+        EXPECT_TRUE(j.contains("\r\n" + QByteArray(52, '\xC4') + "\r\n"));
+    }
+}
+
+// The pre-invoice's accept prints the payment-only ticket too: the method chosen, the table
+// numbered and one 52-column ticket, no notice.
+TEST_P(BotonCuenta, ThePreInvoicePrintsThePaymentOnlyTicketSoloPago)
+{
+    Param.lImprimeSolopago = QStringLiteral("1");
+    Param.PreFactura = QStringLiteral("1");
+    muestra(QStringLiteral("3"));
+    bool elegida = false;
+    Modal::script([&](QDialog &d) {
+        if (auto *f = dynamic_cast<charging::FrmPreFac *>(&d)) {
+            for (int i = 0; i < charging::FrmPreFac::kBotones && !elegida; ++i)
+                if (f->bPago(i)->isVisible() && !f->bPago(i)->text().isEmpty()) {
+                    f->bPago(i)->press();
+                    elegida = true;
+                }
+            f->bAceptar->press();
+            return;
+        }
+        avisos << test::textoDialogo(d);
+        d.reject();
+    });
+    v->bPreFactura->press();
+    Param.lImprimeSolopago = QStringLiteral("0");
+    Param.PreFactura = QStringLiteral("0");
+    ASSERT_TRUE(elegida);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("\r\n" + QByteArray(52, '\xC4') + "\r\n")) << t[0].toStdString();
+    const QStringList marcas = test::marcasMesa(db(), 1, QStringLiteral("3"), "Edo");
+    EXPECT_EQ(marcas, QStringList(marcas.size(), QStringLiteral("Pendiente")));
 }
 
 // The printer the bill's profile is looked for, as the missing profile's notice names it,
