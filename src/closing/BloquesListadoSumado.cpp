@@ -11,6 +11,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
 #include "data/tira/Operaciones.h"
+#include "hotel/PensionHabitacion.h"
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
 #include "terminal/TerminalParams.h"
@@ -285,10 +286,13 @@ Result<DatosListadoSumado> leeDatosListadoSumado(Db &db, const EntradaListadoSum
         if (!mes.ok())
             return R::failureOf(mes);
         d.mes = *mes;
-        auto desayunos = ImporteDesayunosHotel(e.departamento);
-        if (!desayunos.ok())
-            return R::failureOf(desayunos);
-        d.desayunosHotel = *desayunos;
+        // A site without a front office folder has no breakfasts charged in the hotel.
+        if (!hotel::CarpetaDBaseHotel().isEmpty()) {
+            auto desayunos = ImporteDesayunosHotel(e.departamento);
+            if (!desayunos.ok())
+                return R::failureOf(desayunos);
+            d.desayunosHotel = *desayunos;
+        }
     }
     return d;
 }

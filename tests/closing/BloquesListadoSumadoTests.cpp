@@ -1,0 +1,274 @@
+// The blocks of the closing listing summed over every department: their text lines as the
+// receipt printer gets them and their page items, from plain values, and what they read.
+#include "closing/BloquesListadoSumado.h"
+#include "closing/SitioCierre.h"
+#include "platform/core/Codepage.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/page/DibujoPagina.h"
+#include "printing/page/RegistroPagina.h"
+#include "support/Importes.h"
+#include "terminal/TerminalParams.h"
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::closing;
+using platform::Importe;
+using printing::RegistroPagina;
+
+namespace {
+
+using test::eur;
+
+const QString kSimple(56, QChar(0x2500)); // 196 in CP850
+const QString kDoble(56, QChar(0x2550)); // 205 in CP850
+
+QStringList lineasJob(const QByteArray &job)
+{
+    QStringList l = platform::Codepage::decode(job, "CP850").split(QStringLiteral("\r\n"));
+    if (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    for (QString &s : l) {
+        s.replace(QChar(0), QStringLiteral("<0>"));
+        s.replace(QChar(0x1B), QStringLiteral("<ESC>"));
+    }
+    return l;
+}
+
+// The switches every block reads, saved and put back.
+struct Interruptores
+{
+    QString *param;
+    QString antes;
+};
+
+class BloquesListadoSumadoTest : public test::SitioCierre
+{
+protected:
+    void SetUp() override
+    {
+        SitioCierre::SetUp();
+        if (IsSkipped())
+            return;
+        for (QString *p : { &Param.lLaser, &Param.lCierreComprimido, &Param.lZelt,
+                 &Param.lFormatoImpHestrava, &Param.lNoVerEstadisMesasCierre, &Param.lDonativo,
+                 &Param.lPideTotalesCierre, &Param.lDesayunos, &Param.lControlPresencia,
+                 &Param.lDetallaInfoCostesCierre, &Param.lImprimeResumenBeneficio })
+            guardados.push_back({ p, *p });
+        for (QString *p :
+            { &Param.lLaser, &Param.lCierreComprimido, &Param.lZelt, &Param.lFormatoImpHestrava,
+                &Param.lNoVerEstadisMesasCierre, &Param.lPideTotalesCierre })
+            *p = QStringLiteral("0");
+        for (QString *p : { &Param.lDonativo, &Param.lDesayunos, &Param.lControlPresencia,
+                 &Param.lDetallaInfoCostesCierre, &Param.lImprimeResumenBeneficio })
+            *p = QStringLiteral("1");
+
+        d.dpto.departamento = 1;
+        d.dpto.formas = { { 1, 0, QStringLiteral("Efectivo") },
+            { 2, 1, QStringLiteral("Visa Oro Plus") }, { 5, 3, QStringLiteral("Invitación") } };
+        IniciaTotalesCierre(t, d.dpto);
+        t.totalFormaPago[0][0] = eur("0.10");
+        t.totalFormaPago[1][0] = eur("0.20");
+        t.totalFormaPago[3][0] = eur("0.30");
+        t.totalFormaPago[2][1] = eur("999.70");
+        t.totalFormaPago[3][1] = eur("999.70");
+        t.totalFormaPago[1][2] = eur("20");
+        t.totalFormaPago[3][2] = eur("20");
+        t.comensales = { 3, 0, 2, 5 };
+        t.comida = { eur("10"), Importe(), Importe(), eur("10") };
+        t.bebida = { Importe(), eur("5"), Importe(), eur("5") };
+        t.otros = { Importe(), Importe(), eur("5.80"), eur("5.80") };
+        t.tiquetsHora[0] = 1;
+        t.tiquetsHora[15] = 12;
+        t.tiquetsHora[23] = 3;
+
+        DatosInforme &i = d.informe;
+        i.departamento = 1;
+        i.nombreDpto = QStringLiteral("Salón");
+        i.fecha = QDate(2026, 12, 17);
+        i.tiquetsFormaPago = { 100, 2, 1 };
+        i.abonos = { Importe(), eur("-12.30"), Importe() };
+        i.mesasPendientes = 3;
+        i.operaciones = { 1, 0, 2, 0 };
+        i.tips = { { QStringLiteral("Visa"), { eur("1.50"), Importe(), eur("2") }, eur("3.50") } };
+        i.caja = CajaDia { { { QStringLiteral("Efectivo"), eur("50") } }, eur("50") };
+        i.donativos = eur("1.50");
+        d.desayunos = DesayunosSala { 12, 2 };
+        d.personal = { { QStringLiteral("María López"),
+                           { { QTime(9, 0), QTime(17, 30), eur("10") },
+                               { QTime(18, 0), QTime(0, 0), eur("10") } } },
+            { QStringLiteral("Pepe"), {} } };
+        costeMateriaPrima[3] = eur("333.333");
+        invitaciones = eur("20");
+    }
+    void TearDown() override
+    {
+        for (const Interruptores &g : guardados)
+            *g.param = g.antes;
+        printing::ReiniciaPerfilImpresora();
+        SitioCierre::TearDown();
+    }
+    CostesListadoSumado costes() const
+    {
+        return costesListadoSumado(d, t, costeMateriaPrima, invitaciones);
+    }
+    QStringList texto()
+    {
+        printing::TrabajoTexto j;
+        SalidaListadoSumado s;
+        s.texto = &j;
+        const platform::Status st = imprimeBloquesListadoSumado(s, d, t, costes());
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        return lineasJob(j.bytes());
+    }
+    QStringList pagina()
+    {
+        RegistroPagina r;
+        SalidaListadoSumado s;
+        s.pagina = &r;
+        const platform::Status st = imprimeBloquesListadoSumado(s, d, t, costes());
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        return test::dibujo(r);
+    }
+
+    std::vector<Interruptores> guardados;
+    DatosListadoSumado d;
+    TotalesCierre t;
+    std::array<Importe, kTurnos> costeMateriaPrima {};
+    Importe invitaciones;
+};
+KUZ_INSTANTIATE_DB_TEST(BloquesListadoSumadoTest);
+
+// Every block of the full text form in order, the open day's after the payment forms: the
+// count cut to 2 ("10" for 100), the totals without the invitation, the credit notes in euros,
+// the breakfasts, the staff cost (an open stay adds nothing), the profit before the ratio, and
+// the service and month summaries (the month repeats the day without rows of its own).
+TEST_P(BloquesListadoSumadoTest, TheFullTextFormPrintsEveryBlockInOrder)
+{
+    const QString r15(15, QChar(0x2500));
+    const QStringList esperado = { "Efectivo         0,10      0,20      0,00        0,30 10<0>",
+        "Visa Oro         0,00      0,00    999,70      999,70 2 <0>",
+        "Invitació        0,00     20,00      0,00       20,00 1 <0>", kSimple,
+        "Totales          0,10      0,20    999,70     1000,00", kSimple,
+        "Pax                 3         0         2           5",
+        "Comida          10,00      0,00      0,00       10,00",
+        "Bebida           0,00      5,00      0,00        5,00",
+        "Otros            0,00      0,00      5,80        5,80",
+        "Total Abonos     0,00    -12,30      0,00      -12,30", kSimple,
+        "Mesas Abiertas Pendientes:        3", kSimple, "Lineas  Anuladas:                 1",
+        "Mesas   Anuladas:                 0", "Tickets Anulados:                 2",
+        "Tickets Modificados:              0", kSimple,
+        "00-01:         1   08-09:          0   16-17:          0",
+        "01-02:         0   09-10:          0   17-18:          0",
+        "02-03:         0   10-11:          0   18-19:          0",
+        "03-04:         0   11-12:          0   19-20:          0",
+        "04-05:         0   12-13:          0   20-21:          0",
+        "05-06:         0   13-14:          0   21-22:          0",
+        "06-07:         0   14-15:          0   22-23:          0",
+        "07-08:         0   15-16:         12   23-24:          3", kDoble, "Tips     ",
+        QString(9, QChar(0x2500)), "Forma Pago              Importe", r15 + " " + r15,
+        "Visa                       3,50", r15 + " " + r15, "          Total            3,50",
+        "Caja del Dia", "            Forma Pago              Importe",
+        "            " + r15 + " " + r15, "            Efectivo                  50,00",
+        "            " + r15 + " " + r15, "            Total:                    50,00", kDoble,
+        "Total Donativos:1,50", kDoble, kDoble, "* Serv. Servidos: 10  * Serv. NO Contratados: 2",
+        kDoble, kDoble, " ****** Costes Camareros ******",
+        "María López: ", "------ 09:00:00 > 17:30:00 : Total: 85,00 ?",
+        "------ 18:00:00 > 00:00:00 : Total: 0,00 ?", "Total: 85,00 ?",
+        "*******************************", "Pepe: ", kDoble, "Total Costes Personal: 85,00 ?",
+        kDoble, "Total Beneficio: 581,67 ?    Ratio % : 41,83", kSimple, "Resumen Servicio Salón",
+        "", "Cierre Día : 17/12/2026", "",
+        "               Producción:              ", "               1000 euros               ", "",
+        "              Invitaciones:             ", "                20 euros                ", "",
+        "          Coste materia Prima:          ", "              333,333 euros             ", "",
+        "             Coste Personal:            ", "                85 euros                ", "",
+        "               Beneficio:               ", "              581,67 euros              ",
+        "                 58,17%                 ", kSimple, kSimple, "Resumen Servicio Salón", "",
+        "Cierre Día : 17/12/2026", "", "                     [Cierre Hoy]       [Acumulado]", "",
+        "Total Producción Día:   1000 ?            1000 ?",
+        "Coste Materia Prima : 333,33 ? 33,33 %  333,33 ? 33,33 %",
+        "Coste Total Personal:  85,00 ?   8,5 %   85,00 ?  8,50 %",
+        "Total Beneficio Dia : 581,67 ? 58,17 %  581,67 ? 58,17 %",
+        "Total Invitaciones  :     20 ?              20 ?" };
+    const QStringList l = texto();
+    ASSERT_EQ(l.size(), esperado.size()) << l.join(u'\n').toStdString();
+    for (int i = 0; i < l.size(); ++i)
+        EXPECT_EQ(l[i], esperado[i]) << "line " << i;
+    EXPECT_EQ(l[0].size(), 56 + 3); // the row, its NUL shown as "<0>"
+    EXPECT_EQ(
+        l[int(esperado.indexOf("Coste Total Personal:  85,00 ?   8,5 %   85,00 ?  8,50 %"))].size(),
+        56);
+}
+
+// The page: the forms and values at their columns, the totals twice between rules, the hours
+// and tips as the X/Z draws them, and the blocks that only exist as text (the cash, the
+// breakfasts, the staff heading, the month) one line each at the margin, without control codes.
+TEST_P(BloquesListadoSumadoTest, ThePageFormPlacesRowsAtColumnsAndTextBlocksAtTheMargin)
+{
+    const QString regla = QStringLiteral("-0.00..14.50"), corta = QStringLiteral("-0.00..13.00");
+    const QString r15(15, QChar(0x2500));
+    QStringList esperado = { "Efectivo@0.00|0,10@3.00|0,20@4.50|0,00@6.00|0,30@7.50|100@9.00",
+        "Visa Oro Plus@0.00|0,00@3.00|0,00@4.50|999,70@6.00|999,70@7.50|2@9.00",
+        "Invitación@0.00|0,00@3.00|20,00@4.50|0,00@6.00|20,00@7.50|1@9.00", regla,
+        "Totales  @0.00|0,10@3.00|0,20@4.50|999,70@6.00|1000,00@7.50", regla,
+        "Totales  @0.00|0,10@3.00|0,20@4.50|999,70@6.00|1000,00@7.50", regla,
+        "Pax      @0.00|3@3.00|0@4.50|2@6.00|5@7.50",
+        "Comida   @0.00|10,00@3.00|0,00@4.50|0,00@6.00|10,00@7.50",
+        "Bebida   @0.00|0,00@3.00|5,00@4.50|0,00@6.00|5,00@7.50",
+        "Otros    @0.00|0,00@3.00|0,00@4.50|5,80@6.00|5,80@7.50",
+        "Total Abonos@0.00|0,00@3.00|-12,30@4.50|0,00@6.00|-12,30@7.50", regla,
+        "Mesas Abiertas Pendientes: @0.00|3@6.00", regla };
+    for (int i = 0; i < 8; ++i)
+        esperado << QStringLiteral("%1-%2:@0.00|%3@2.00|%4-%5:@4.50|%6@6.00|%7-%8:@7.50|%9@9.00")
+                        .arg(i, 2, 10, QLatin1Char('0'))
+                        .arg(i + 1, 2, 10, QLatin1Char('0'))
+                        .arg(t.tiquetsHora[size_t(i)])
+                        .arg(i + 8, 2, 10, QLatin1Char('0'))
+                        .arg(i + 9, 2, 10, QLatin1Char('0'))
+                        .arg(t.tiquetsHora[size_t(i + 8)])
+                        .arg(i + 16, 2, 10, QLatin1Char('0'))
+                        .arg(i + 17, 2, 10, QLatin1Char('0'))
+                        .arg(t.tiquetsHora[size_t(i + 16)]);
+    esperado << regla << "Tips     @0.00" << corta << "Forma Pago              Importe@0.00"
+             << corta << "Visa                       3,50@0.00" << corta
+             << "          Total            3,50@0.00"
+             << "Caja del Dia@0.00"
+             << "            Forma Pago              Importe@0.00"
+             << "            " + r15 + " " + r15 + "@0.00"
+             << "            Efectivo                  50,00@0.00"
+             << "            " + r15 + " " + r15 + "@0.00"
+             << "            Total:                    50,00@0.00" << corta
+             << "Total Donativos:1,50@0.00" << corta << kDoble + "@0.00"
+             << "* Serv. Servidos: 10  * Serv. NO Contratados: 2@0.00" << kDoble + "@0.00"
+             << kDoble + "@0.00"
+             << " ****** Costes Camareros ******@0.00"
+             << "María López: @0.00"
+             << "------ 09:00:00 > 17:30:00 : Total: 85,00 €@0.00"
+             << "------ 18:00:00 > 00:00:00 : Total: 0,00 €@0.00"
+             << "Total: 85,00 €@0.00"
+             << "*******************************@0.00"
+             << "Pepe: @0.00" << corta << "Total Costes Personal: 85,00 €@0.00" << corta
+             << "Total Beneficio: 581,67 €    Ratio % : 41,83@0.00";
+    // The service summary's empty lines are a blank on the page, and it has no opening rule.
+    const QStringList servicio = { "Resumen Servicio Salón", " ", "Cierre Día : 17/12/2026", " ",
+        "               Producción:              ", "               1000 euros               ", " ",
+        "              Invitaciones:             ", "                20 euros                ", " ",
+        "          Coste materia Prima:          ", "              333,333 euros             ", " ",
+        "             Coste Personal:            ", "                85 euros                ", " ",
+        "               Beneficio:               ", "              581,67 euros              ",
+        "                 58,17%                 " };
+    for (const QString &l : servicio)
+        esperado << l + "@0.00";
+    esperado << regla << kSimple + "@0.00";
+    const QStringList mes = { "Resumen Servicio Salón", " ", "Cierre Día : 17/12/2026", " ",
+        "                     [Cierre Hoy]       [Acumulado]", " ",
+        "Total Producción Día:   1000 €            1000 €",
+        "Coste Materia Prima : 333,33 € 33,33 %  333,33 € 33,33 %",
+        "Coste Total Personal:  85,00 €   8,5 %   85,00 €  8,50 %",
+        "Total Beneficio Dia : 581,67 € 58,17 %  581,67 € 58,17 %",
+        "Total Invitaciones  :     20 €              20 €" };
+    for (const QString &l : mes)
+        esperado << l + "@0.00";
+    EXPECT_EQ(pagina(), esperado);
+}
+
+} // namespace
