@@ -271,4 +271,156 @@ TEST_P(BloquesListadoSumadoTest, ThePageFormPlacesRowsAtColumnsAndTextBlocksAtTh
     EXPECT_EQ(pagina(), esperado);
 }
 
+// What the switches and the department change, each against the full text form above: the
+// split in pesetas (and no credit notes), a currency that is neither, the cash less the card
+// tips with lZelt (also in every column of "Totales  "), the tips by shift, no hours, no staff
+// detail, no staff cost, no month summary, no cash row and donations of 0.
+TEST_P(BloquesListadoSumadoTest, TheSwitchesChangeTheirLinesOnly)
+{
+    const QStringList base = texto();
+    const QString r15(15, QChar(0x2500));
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> prepara;
+        QStringList quitadas, anadidas;
+        int lineas; // the listing's lines in all
+    };
+    const std::vector<Caso> casos = {
+        { "pesetas", [&] { d.dpto.moneda = QStringLiteral("PTA"); },
+            { "Comida          10,00      0,00      0,00       10,00",
+                "Bebida           0,00      5,00      0,00        5,00",
+                "Otros            0,00      0,00      5,80        5,80",
+                "Total Abonos     0,00    -12,30      0,00      -12,30" },
+            { "Comida             10         0         0          10",
+                "Bebida              0         5         0           5",
+                "Otros               0         0         6           6" },
+            91 },
+        { "another currency", [&] { d.dpto.moneda = QStringLiteral("USD"); },
+            { "Comida          10,00      0,00      0,00       10,00",
+                "Bebida           0,00      5,00      0,00        5,00",
+                "Otros            0,00      0,00      5,80        5,80",
+                "Total Abonos     0,00    -12,30      0,00      -12,30" },
+            {}, 88 },
+        { "lZelt",
+            [&] {
+                Param.lZelt = QStringLiteral("1");
+                d.informe.tipsTarjeta = { eur("1"), eur("0.50"), eur("2") };
+            },
+            { "Efectivo         0,10      0,20      0,00        0,30 10<0>",
+                "Totales          0,10      0,20    999,70     1000,00" },
+            { "Efec-Tips Tarj    -0,90     -0,30     -2,00       -3,20",
+                "Totales         -0,90     -0,30    997,70      996,50" },
+            92 },
+        { "lZelt and a cash form named \"Efectivo \"",
+            [&] {
+                Param.lZelt = QStringLiteral("1");
+                d.informe.tipsTarjeta = { eur("1"), eur("0.50"), eur("2") };
+                d.dpto.formas[0].descripcion = QStringLiteral("Efectivo ");
+            },
+            { "Totales          0,10      0,20    999,70     1000,00" },
+            { "Totales         -0,90     -0,30    997,70      996,50" }, 92 },
+        { "tips by shift", [&] { Param.lFormatoImpHestrava = QStringLiteral("1"); },
+            { "Forma Pago              Importe", QString("") + r15 + " " + r15 + "",
+                "Visa                       3,50", QString("") + r15 + " " + r15 + "",
+                "          Total            3,50" },
+            { "Forma Pago       Mañana     Tarde     Noche      Total",
+                "Visa                 2         0         2           4",
+                "Total Propinas             3,50" },
+            92 },
+        { "no hours", [&] { Param.lNoVerEstadisMesasCierre = QStringLiteral("1"); },
+            { "00-01:         1   08-09:          0   16-17:          0",
+                "01-02:         0   09-10:          0   17-18:          0",
+                "02-03:         0   10-11:          0   18-19:          0",
+                "03-04:         0   11-12:          0   19-20:          0",
+                "04-05:         0   12-13:          0   20-21:          0",
+                "05-06:         0   13-14:          0   21-22:          0",
+                "06-07:         0   14-15:          0   22-23:          0",
+                "07-08:         0   15-16:         12   23-24:          3" },
+            {}, 84 },
+        { "no staff detail", [&] { Param.lDetallaInfoCostesCierre = QStringLiteral("0"); },
+            { " ****** Costes Camareros ******",
+                "María López: ", "------ 09:00:00 > 17:30:00 : Total: 85,00 ?",
+                "------ 18:00:00 > 00:00:00 : Total: 0,00 ?", "Total: 85,00 ?",
+                "*******************************", "Pepe: ", "Total Costes Personal: 85,00 ?",
+                "Total Beneficio: 581,67 ?    Ratio % : 41,83",
+                "               Producción:              ",
+                "               1000 euros               ",
+                "              Invitaciones:             ",
+                "                20 euros                ",
+                "          Coste materia Prima:          ",
+                "              333,333 euros             ",
+                "             Coste Personal:            ",
+                "                85 euros                ",
+                "               Beneficio:               ",
+                "              581,67 euros              ",
+                "                 58,17%                 " },
+            {}, 59 },
+        // Without the staff cost the month sees 0 for it and for the profit.
+        { "no staff cost", [&] { Param.lControlPresencia = QStringLiteral("0"); },
+            { " ****** Costes Camareros ******",
+                "María López: ", "------ 09:00:00 > 17:30:00 : Total: 85,00 ?",
+                "------ 18:00:00 > 00:00:00 : Total: 0,00 ?", "Total: 85,00 ?",
+                "*******************************", "Pepe: ", "Total Costes Personal: 85,00 ?",
+                "Total Beneficio: 581,67 ?    Ratio % : 41,83",
+                "               Producción:              ",
+                "               1000 euros               ",
+                "              Invitaciones:             ",
+                "                20 euros                ",
+                "          Coste materia Prima:          ",
+                "              333,333 euros             ",
+                "             Coste Personal:            ",
+                "                85 euros                ",
+                "               Beneficio:               ",
+                "              581,67 euros              ",
+                "                 58,17%                 ",
+                "Coste Total Personal:  85,00 ?   8,5 %   85,00 ?  8,50 %",
+                "Total Beneficio Dia : 581,67 ? 58,17 %  581,67 ? 58,17 %" },
+            { "Coste Total Personal:   0,00 ?     0 %    0,00 ?  0,00 %",
+                "Total Beneficio Dia :      0 ?     0 %       0 ?  0,00 %" },
+            59 },
+        { "no month summary", [&] { Param.lImprimeResumenBeneficio = QStringLiteral("0"); },
+            { "                     [Cierre Hoy]       [Acumulado]",
+                "Total Producción Día:   1000 ?            1000 ?",
+                "Coste Materia Prima : 333,33 ? 33,33 %  333,33 ? 33,33 %",
+                "Coste Total Personal:  85,00 ?   8,5 %   85,00 ?  8,50 %",
+                "Total Beneficio Dia : 581,67 ? 58,17 %  581,67 ? 58,17 %",
+                "Total Invitaciones  :     20 ?              20 ?" },
+            {}, 80 },
+        { "no cash row, donations of 0",
+            [&] {
+                d.informe.caja.reset();
+                d.informe.donativos = Importe();
+            },
+            { "Caja del Dia", "            Forma Pago              Importe",
+                QString("            ") + r15 + " " + r15 + "",
+                "            Efectivo                  50,00",
+                QString("            ") + r15 + " " + r15 + "",
+                "            Total:                    50,00", "Total Donativos:1,50" },
+            { "Total Donativos:0,00" }, 86 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const DatosListadoSumado antes = d;
+        std::vector<QString> valores;
+        for (const Interruptores &g : guardados)
+            valores.push_back(*g.param);
+        c.prepara();
+        const QStringList l = texto();
+        d = antes;
+        for (size_t i = 0; i < guardados.size(); ++i)
+            *guardados[i].param = valores[i];
+        QStringList quitadas, anadidas;
+        for (const QString &s : base)
+            if (!l.contains(s))
+                quitadas << s;
+        for (const QString &s : l)
+            if (!base.contains(s))
+                anadidas << s;
+        EXPECT_EQ(quitadas, c.quitadas) << quitadas.join(u'\n').toStdString();
+        EXPECT_EQ(anadidas, c.anadidas) << anadidas.join(u'\n').toStdString();
+        EXPECT_EQ(l.size(), c.lineas);
+    }
+}
+
 } // namespace
