@@ -299,13 +299,12 @@ Result<DatosListadoSumado> leeDatosListadoSumado(Db &db, const EntradaListadoSum
 
 // ---- The costs and their summaries ---------------------------------------------------------
 
-CostesListadoSumado costesListadoSumado(const DatosListadoSumado &d, const TotalesCierre &t,
-    const std::array<Importe, kTurnos> &costeMateriaPrima, Importe invitaciones)
+CostesListadoSumado costesListadoSumado(const DatosListadoSumado &d, const TotalesCierre &t)
 {
     CostesListadoSumado c;
     c.produccion = cobradoTurno(t, d.dpto)[3];
-    c.invitaciones = invitaciones;
-    c.materiaPrimaPase = costeMateriaPrima[3];
+    c.invitaciones = t.totalInvitaciones;
+    c.materiaPrimaPase = t.costeMateriaPrima[3];
     c.materiaPrima = d.costeEntradasSalidas ? *d.costeEntradasSalidas : c.materiaPrimaPase;
     if (activo(terminal::Param.lControlPresencia)) {
         for (const PersonalListado &p : d.personal)
@@ -536,8 +535,7 @@ Status BloquesListadoSumado(Db &db, const EntradaListadoSumado &e, const SalidaL
     auto d = leeDatosListadoSumado(db, e);
     if (!d.ok())
         return Status::failureOf(d);
-    const CostesListadoSumado c
-        = costesListadoSumado(*d, *e.totales, e.costeMateriaPrima, e.totalInvitaciones);
+    const CostesListadoSumado c = costesListadoSumado(*d, *e.totales);
     return imprimeBloquesListadoSumado(s, *d, *e.totales, c, CamposCostes(), e.etiquetaTips);
 }
 

@@ -29,10 +29,8 @@ struct EntradaListadoSumado
 {
     int departamento = 0; // nDptoActual: the last row's, whose settings and open day are read
     QDate fechaHotel; // dFechaHotel, as the header read it
-    const TotalesCierre *totales = nullptr; // every row of the range in one set
-    // The pass's cost of the products sold per shift and the day, and its invitations.
-    std::array<platform::Importe, kTurnos> costeMateriaPrima {};
-    platform::Importe totalInvitaciones;
+    // Every row of the range in one set, with the products' cost and the invitations.
+    const TotalesCierre *totales = nullptr;
     // "Tips" in the terminal's language: the dictionary may write, so the caller translates it
     // before its read transaction.
     QString etiquetaTips = QStringLiteral("Tips");
@@ -100,9 +98,7 @@ struct CostesListadoSumado
     platform::Importe personal; // the stays' cost (lControlPresencia)
     platform::Importe beneficio, porcentajeBeneficio; // cents; 0 without lControlPresencia
 };
-CostesListadoSumado costesListadoSumado(const DatosListadoSumado &d, const TotalesCierre &t,
-    const std::array<platform::Importe, kTurnos> &costeMateriaPrima,
-    platform::Importe invitaciones);
+CostesListadoSumado costesListadoSumado(const DatosListadoSumado &d, const TotalesCierre &t);
 
 // The texts of the staff cost, service and month blocks.
 struct CamposCostes

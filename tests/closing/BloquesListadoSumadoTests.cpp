@@ -97,8 +97,8 @@ protected:
                            { { QTime(9, 0), QTime(17, 30), eur("10") },
                                { QTime(18, 0), QTime(0, 0), eur("10") } } },
             { QStringLiteral("Pepe"), {} } };
-        costeMateriaPrima[3] = eur("333.333");
-        invitaciones = eur("20");
+        t.costeMateriaPrima[3] = eur("333.333");
+        t.totalInvitaciones = eur("20");
     }
     void TearDown() override
     {
@@ -107,10 +107,7 @@ protected:
         printing::ReiniciaPerfilImpresora();
         SitioCierre::TearDown();
     }
-    CostesListadoSumado costes() const
-    {
-        return costesListadoSumado(d, t, costeMateriaPrima, invitaciones);
-    }
+    CostesListadoSumado costes() const { return costesListadoSumado(d, t); }
     QStringList texto()
     {
         printing::TrabajoTexto j;
@@ -133,8 +130,6 @@ protected:
     std::vector<Interruptores> guardados;
     DatosListadoSumado d;
     TotalesCierre t;
-    std::array<Importe, kTurnos> costeMateriaPrima {};
-    Importe invitaciones;
 };
 KUZ_INSTANTIATE_DB_TEST(BloquesListadoSumadoTest);
 
