@@ -2,6 +2,7 @@
 // receipt printer gets them and their page items, from plain values, and what they read.
 #include "closing/BloquesListadoSumado.h"
 #include "closing/SitioCierre.h"
+#include "common/Texto.h"
 #include "platform/core/Codepage.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/page/DibujoPagina.h"
@@ -416,6 +417,160 @@ TEST_P(BloquesListadoSumadoTest, TheSwitchesChangeTheirLinesOnly)
         EXPECT_EQ(anadidas, c.anadidas) << anadidas.join(u'\n').toStdString();
         EXPECT_EQ(l.size(), c.lineas);
     }
+}
+
+// What a stay costs: its span to the minute, overnight past midnight, nothing while it is open
+// or when its times do not read, and the person's cost per hour (none costs nothing).
+TEST_P(BloquesListadoSumadoTest, EachStayCostsItsHoursAtThePersonsRate)
+{
+    struct Caso
+    {
+        QTime entrada, salida;
+        std::optional<Importe> costeHora;
+        const char *fila; // after "------ "
+        const char *total;
+    };
+    const Caso casos[] = {
+        { QTime(9, 0), QTime(17, 30), eur("10"), "09:00:00 > 17:30:00 : Total: 85,00 ?", "85,00" },
+        { QTime(8, 0), QTime(21, 0), eur("10"), "08:00:00 > 21:00:00 : Total: 130,00 ?", "130,00" },
+        { QTime(22, 0), QTime(4, 0), eur("10"), "22:00:00 > 04:00:00 : Total: 60,00 ?", "60,00" },
+        { QTime(10, 0), QTime(10, 40, 59), eur("10"), "10:00:00 > 10:40:59 : Total: 6,70 ?",
+            "6,70" },
+        { QTime(10, 0), QTime(0, 0), eur("10"), "10:00:00 > 00:00:00 : Total: 0,00 ?", "0,00" },
+        { QTime(9, 0), QTime(17, 30), std::nullopt, "09:00:00 > 17:30:00 : Total: 0,00 ?", "0,00" },
+        { QTime(), QTime(17, 30), eur("10"), " > 17:30:00 : Total: 0,00 ?", "0,00" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.fila);
+        d.personal = { { QStringLiteral("Ana"), { { c.entrada, c.salida, c.costeHora } } } };
+        const QStringList l = texto();
+        const int i = int(l.indexOf(QStringLiteral("Ana: ")));
+        ASSERT_GE(i, 0) << l.join(u'\n').toStdString();
+        EXPECT_EQ(l[i + 1], QStringLiteral("------ ") + QString::fromUtf8(c.fila));
+        EXPECT_EQ(l[i + 2], QStringLiteral("Total: %1 ?").arg(QString::fromUtf8(c.total)));
+        EXPECT_TRUE(l.contains(
+            QStringLiteral("Total Costes Personal: %1 ?").arg(QString::fromUtf8(c.total))));
+    }
+}
+
+// The profit over production: the day's line before the stock movements replace the raw
+// material, then the service summary with the replaced one; a production of 0 gives 0 %.
+TEST_P(BloquesListadoSumadoTest, TheProfitIsProductionLessRawMaterialAndStaff)
+{
+    struct Caso
+    {
+        const char *produccion, *materiaPrima;
+        std::optional<const char *> movimientos; // ActivaCalculoMPCierre: ALM_EntSal's cost
+        bool personal; // 12,5 hours at 20,00: 250
+        const char *linea; // "Total Beneficio: "
+        const char *beneficio, *porcentaje; // the service summary's
+    };
+    const Caso casos[] = {
+        { "1000", "300", std::nullopt, true, "450,00 ?    Ratio % : 55,00", "450 euros", "45%" },
+        { "1000", "333.333", std::nullopt, false, "666,67 ?    Ratio % : 33,33", "666,67 euros",
+            "66,67%" },
+        { "0", "10", std::nullopt, false, "-10,00 ?    Ratio % : 0,00", "-10 euros", "0%" },
+        { "1000", "300", "100", true, "450,00 ?    Ratio % : 55,00", "650 euros", "65%" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.materiaPrima);
+        IniciaTotalesCierre(t, d.dpto);
+        t.totalFormaPago[0][0] = t.totalFormaPago[3][0] = eur(c.produccion);
+        t.costeMateriaPrima[3] = eur(c.materiaPrima);
+        d.costeEntradasSalidas.reset();
+        if (c.movimientos)
+            d.costeEntradasSalidas = eur(*c.movimientos);
+        d.personal.clear();
+        if (c.personal)
+            d.personal
+                = { { QStringLiteral("Ana"), { { QTime(8, 0), QTime(20, 30), eur("20") } } } };
+        const QStringList l = texto();
+        EXPECT_TRUE(l.contains(QStringLiteral("Total Beneficio: ") + QString::fromUtf8(c.linea)))
+            << l.join(u'\n').toStdString();
+        const int i = int(l.indexOf(QStringLiteral("               Beneficio:               ")));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(l[i + 1],
+            QString::fromUtf8(c.beneficio).trimmed().isEmpty()
+                ? QString()
+                : common::AjustaCampo(
+                    QString::fromUtf8(c.beneficio), QStringLiteral("C"), 40, u' '));
+        EXPECT_EQ(l[i + 2].trimmed(), QString::fromUtf8(c.porcentaje));
+        EXPECT_EQ(l[i + 2].size(), 40);
+    }
+}
+
+// The month beside the day: the department's rows when there are some (an empty sum of
+// invitations prints nothing before the sign), percentages of 0 over a month without
+// production.
+TEST_P(BloquesListadoSumadoTest, TheMonthColumnTakesTheStoredRowsOfTheMonth)
+{
+    d.mes = MesProduccion { eur("2000"), eur("500"), eur("100.50"), eur("1399.50"), std::nullopt };
+    QStringList l = texto();
+    EXPECT_EQ(l.mid(l.size() - 5).join(u'\n').toStdString(),
+        QStringList({ "Total Producción Día:   1000 ?            2000 ?",
+                        "Coste Materia Prima : 333,33 ? 33,33 %  500,00 ? 25,00 %",
+                        "Coste Total Personal:  85,00 ?   8,5 %  100,50 ?  5,03 %",
+                        "Total Beneficio Dia : 581,67 ? 58,17 %  1399,5 ? 69,98 %",
+                        "Total Invitaciones  :     20 ?                 ?" })
+            .join(u'\n')
+            .toStdString());
+    d.mes = MesProduccion { Importe(), eur("5"), Importe(), Importe(), eur("3") };
+    l = texto();
+    EXPECT_EQ(l.mid(l.size() - 4).join(u'\n').toStdString(),
+        QStringList({ "Coste Materia Prima : 333,33 ? 33,33 %    5,00 ?     0 %",
+                        "Coste Total Personal:  85,00 ?   8,5 %    0,00 ?     0 %",
+                        "Total Beneficio Dia : 581,67 ? 58,17 %       0 ?     0 %",
+                        "Total Invitaciones  :     20 ?               3 ?" })
+            .join(u'\n')
+            .toStdString());
+}
+
+// The compressed summary for narrow paper: 32-character rules, four lines per form, the shift
+// totals without the invitation and the cut, then the breakfasts and the costs; the page draws
+// its lines at the margin without the size codes, and a size template wraps the forms' totals.
+TEST_P(BloquesListadoSumadoTest, TheCompressedSummaryReplacesTheFullReportsBlocks)
+{
+    Param.lCierreComprimido = QStringLiteral("1");
+    const QString doble(32, QChar(0x2550));
+    const QStringList resumen = { doble, "Listado X  17/12/2026", doble, "Departamento: Salón",
+        doble, "Mañana Efectivo   Total: 0,10    ", "Tarde  Efectivo   Total: 0,20    ",
+        "Noche  Efectivo   Total: 0,00    ", "Totales Efectivo  : 0,30      ",
+        "Mañana Visa Oro P Total: 0,00    ", "Tarde  Visa Oro P Total: 0,00    ",
+        "Noche  Visa Oro P Total: 999,70  ", "Totales Visa Oro P: 999,70    ",
+        "Mañana Invitación Total: 0,00    ", "Tarde  Invitación Total: 20,00   ",
+        "Noche  Invitación Total: 0,00    ", "Totales Invitación: 20,00     ", "", doble,
+        "Totales Mañana:              0,10", "Totales Tarde :              0,20",
+        "Totales Noche :            999,70", "Totales Dia   :           1000,00", doble };
+    QStringList l = texto();
+    ASSERT_GE(l.size(), 30);
+    // The text's descriptions carry the NUL of the receipt printer's conversion.
+    QStringList sinNul = l.mid(1, resumen.size());
+    for (QString &s : sinNul)
+        s.remove(QStringLiteral("<0>"));
+    EXPECT_EQ(sinNul.join(u'\n').toStdString(), resumen.join(u'\n').toStdString());
+    EXPECT_EQ(l[0], QString());
+    EXPECT_EQ(l.mid(resumen.size() + 1, 4),
+        QStringList({ QStringLiteral("\x1D"
+                                     "VB<0>"),
+            QStringLiteral("\x0C"), doble,
+            QStringLiteral("* Serv. Servidos: 10  * Serv. NO Contratados: 2") }));
+    EXPECT_FALSE(l.contains(QStringLiteral("Caja del Dia")));
+    EXPECT_FALSE(l.contains(QStringLiteral("Mesas Abiertas Pendientes:        3")));
+    EXPECT_TRUE(l.contains(QString(32, QChar(0x2500))));
+
+    QStringList enPagina;
+    for (const QString &s : resumen)
+        enPagina << (s.isEmpty() ? QStringLiteral(" ") : s) + "@0.00";
+    const QStringList p = pagina();
+    EXPECT_EQ(
+        p.mid(0, enPagina.size()).join(u'\n').toStdString(), enPagina.join(u'\n').toStdString());
+
+    printing::Perfil.cImpTamano = QStringLiteral("CHR(27) & \"!\" & CHR(~)");
+    l = texto();
+    EXPECT_TRUE(
+        l.contains(QStringLiteral("<ESC>!\x01Totales Efectivo  <0>: <ESC>!!0,30<ESC>!\x01")))
+        << l.join(u'\n').toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("<ESC>!\x01Totales Dia         <ESC>!!1000,00")));
 }
 
 } // namespace
