@@ -573,4 +573,106 @@ TEST_P(BloquesListadoSumadoTest, TheCompressedSummaryReplacesTheFullReportsBlock
     EXPECT_TRUE(l.contains(QStringLiteral("<ESC>!\x01Totales Dia         <ESC>!!1000,00")));
 }
 
+// What is read for the department and the hotel date: its stays joined to the staff of that
+// department (every person listed, in code order), today's breakfasts of every department,
+// the hotel date's stock movements when the department asks for them, and its month's rows.
+TEST_P(BloquesListadoSumadoTest, TheReaderTakesTheDepartmentsStaysBreakfastsStockAndMonth)
+{
+    const QString frontInput = terminal::cFrontInput;
+    terminal::cFrontInput.clear();
+    auto sql = [&](const QString &q, const QVariantList &v = {}) {
+        auto r = db().exec(q, v);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString() << " " << q.toStdString();
+    };
+    const QDate dia(2026, 12, 17), hoy(2026, 12, 18);
+    const QString presencia = QStringLiteral("INSERT INTO ControlPresencia (FK_Departamento, "
+                                             "FK_Camarero, Fecha, HoraEntrada, HoraSalida, Turno) "
+                                             "VALUES (?, ?, ?, ?, ?, 'Mañana')");
+    sql(presencia, { 1, 2, dia, QTime(22, 0), QTime(4, 0) });
+    sql(presencia, { 1, 2, dia, QTime(9, 0), QTime(9, 40) });
+    sql(presencia, { 2, 2, dia, QTime(10, 0), QTime(11, 0) }); // another department
+    sql(presencia, { 1, 3, dia, QTime(10, 0), QTime(11, 0) }); // Jorge is of department 2
+    sql(presencia, { 1, 2, dia.addDays(-1), QTime(10, 0), QTime(11, 0) });
+    sql(QStringLiteral("UPDATE Personal SET CostePersonal = NULL WHERE IdCodPersonal = 2"));
+    sql(QStringLiteral("UPDATE Departamentos SET ImprimeControlSala = 1, ActivaCalculoMPCierre = 1 "
+                       "WHERE IdDepartamento = 1"));
+    const QString desayuno
+        = QStringLiteral("INSERT INTO Desayunos (Fecha, Departamento, Turno, Hab, "
+                         "CargosServidos, Extras) VALUES (?, ?, 'D', ?, ?, ?)");
+    sql(desayuno, { hoy, 1, QStringLiteral("101"), 3, 1 });
+    sql(desayuno, { hoy, 2, QStringLiteral("102"), 4, 0 });
+    sql(desayuno, { dia, 1, QStringLiteral("101"), 9, 9 });
+    const QString movimiento
+        = QStringLiteral("INSERT INTO ALM_EntSal (Id_Departamento, Fecha, Coste) VALUES (?, ?, ?)");
+    sql(movimiento, { 1, dia, QStringLiteral("10.5") });
+    sql(movimiento, { 1, dia, QStringLiteral("2") });
+    sql(movimiento, { 1, hoy, QStringLiteral("100") });
+    sql(movimiento, { 2, dia, QStringLiteral("100") });
+    const QString produccion = QStringLiteral(
+        "INSERT INTO TotalProducciones (Departamento, Fecha, Produccion, CosteMateriaPrima, "
+        "CostePersonal, BeneficioEuros, Invitaciones) VALUES (?, ?, ?, ?, ?, ?, NULL)");
+    sql(produccion,
+        { 1, QDate(2026, 12, 1), QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("5"),
+            QStringLiteral("85") });
+    sql(produccion,
+        { 1, QDate(2026, 12, 31), QStringLiteral("200.10"), QStringLiteral("20"), QVariant(),
+            QStringLiteral("180") });
+    sql(produccion,
+        { 1, QDate(2026, 11, 30), QStringLiteral("999"), QStringLiteral("1"), QStringLiteral("1"),
+            QStringLiteral("1") });
+    sql(produccion,
+        { 2, QDate(2026, 12, 5), QStringLiteral("999"), QStringLiteral("1"), QStringLiteral("1"),
+            QStringLiteral("1") });
+
+    TotalesCierre totales;
+    EntradaListadoSumado e;
+    e.departamento = 1;
+    e.fechaHotel = dia;
+    e.totales = &totales;
+    int entre = 0;
+    e.entreBloques = [&] { ++entre; };
+    auto leido = leeDatosListadoSumado(db(), e);
+    terminal::cFrontInput = frontInput;
+    ASSERT_TRUE(leido.ok()) << leido.error().toStdString();
+    EXPECT_EQ(entre, 1);
+    const DatosListadoSumado &r = *leido;
+    auto persona = std::find_if(r.personal.begin(), r.personal.end(),
+        [](const PersonalListado &p) { return p.nombre == u"María López"; });
+    ASSERT_NE(persona, r.personal.end());
+    EXPECT_EQ(r.personal.front().nombre, QStringLiteral("Administrador"));
+    EXPECT_TRUE(r.personal.front().estancias.empty());
+    ASSERT_EQ(persona->estancias.size(), 2u);
+    EXPECT_EQ(persona->estancias[0].entrada, QTime(9, 0));
+    EXPECT_EQ(persona->estancias[0].salida, QTime(9, 40));
+    EXPECT_EQ(persona->estancias[1].entrada, QTime(22, 0));
+    EXPECT_EQ(persona->estancias[1].salida, QTime(4, 0));
+    EXPECT_FALSE(persona->estancias[0].costeHora.has_value());
+    for (const PersonalListado &p : r.personal)
+        if (p.nombre != u"María López")
+            EXPECT_TRUE(p.estancias.empty()) << p.nombre.toStdString();
+    ASSERT_TRUE(r.desayunos.has_value());
+    EXPECT_EQ(r.desayunos->servidos, 7);
+    EXPECT_EQ(r.desayunos->extras, 1);
+    ASSERT_TRUE(r.costeEntradasSalidas.has_value());
+    EXPECT_EQ(*r.costeEntradasSalidas, eur("12.5"));
+    ASSERT_TRUE(r.mes.has_value());
+    EXPECT_EQ(r.mes->produccion, eur("300.10"));
+    EXPECT_EQ(r.mes->costeMateriaPrima, eur("30"));
+    EXPECT_EQ(r.mes->costePersonal, eur("5"));
+    EXPECT_EQ(r.mes->beneficio, eur("265"));
+    EXPECT_FALSE(r.mes->invitaciones.has_value());
+    EXPECT_EQ(r.informe.nombreDpto, QStringLiteral("Restaurante"));
+
+    // Switched off, or a department that does not ask, nothing of it is read.
+    sql(QStringLiteral("UPDATE Departamentos SET ImprimeControlSala = 0, ActivaCalculoMPCierre = 0 "
+                       "WHERE IdDepartamento = 1"));
+    Param.lControlPresencia = Param.lImprimeResumenBeneficio = QStringLiteral("0");
+    leido = leeDatosListadoSumado(db(), e);
+    ASSERT_TRUE(leido.ok()) << leido.error().toStdString();
+    EXPECT_FALSE(leido->desayunos.has_value());
+    EXPECT_FALSE(leido->costeEntradasSalidas.has_value());
+    EXPECT_FALSE(leido->mes.has_value());
+    EXPECT_TRUE(leido->personal.empty());
+}
+
 } // namespace
