@@ -390,6 +390,20 @@ Status leeFormasInforme(Db &db, const PeticionCierre &peticion, const TotalesCie
     return leeAbonosInforme(db, dpto.departamento, d);
 }
 
+Status aperturaInforme(TrabajoTexto &j, const QString &hotel, const QString &dpto)
+{
+    auto tam = tamanos();
+    if (!tam.ok())
+        return Status::failureOf(tam);
+    const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
+    j.linea(tam->normal + doble);
+    j.linea(tam->grande + a(hotel) + tam->normal);
+    j.linea(tam->grande + a(QStringLiteral("Dpto: ") + dpto) + tam->normal);
+    j.linea(tam->cuerpo);
+    j.linea(doble);
+    return {};
+}
+
 Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInforme &d,
     const TotalesCierre &t, const DatosDpto &dpto)
 {
@@ -397,12 +411,8 @@ Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInfo
     if (!tam.ok())
         return Result<QByteArray>::failureOf(tam);
     TrabajoTexto j(printing::CodigoPaginaCargada());
-    const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
-    j.linea(tam->normal + doble);
-    j.linea(tam->grande + a(d.nombreHotel) + tam->normal);
-    j.linea(tam->grande + a(QStringLiteral("Dpto: ") + d.nombreDpto) + tam->normal);
-    j.linea(tam->cuerpo);
-    j.linea(doble);
+    if (const Status st = aperturaInforme(j, d.nombreHotel, d.nombreDpto); !st.ok())
+        return Result<QByteArray>::failureOf(st);
     if (comprimido()) {
         if (const Status st = cuerpoComprimido(j, peticion, d, t, dpto); !st.ok())
             return Result<QByteArray>::failureOf(st);
@@ -582,6 +592,19 @@ bool DestinoZImprimible(const QString &impresora)
         && !dispositivo.trimmed().isEmpty();
 }
 
+void muestraInformeTerminado(const QString &ruta, bool pantalla, const AvisosCierre &avisos)
+{
+    if (terminal::Param.lTest == u"0" && !pantalla)
+        return;
+    if (terminal::Param.lCierreCiego != u"1") {
+        // The viewer reads its own copy, so a send after it never races it.
+        const QString copia = printing::DevuelveFicheroTemporal();
+        if (avisos.muestra && !copia.isEmpty() && QFile::remove(copia) && QFile::copy(ruta, copia))
+            avisos.muestra(copia);
+    }
+    avisos.aviso(kListadoFinalizado, kTituloListadoFinalizado);
+}
+
 Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosInforme &d,
     const TotalesCierre &t, const DatosDpto &dpto, EnvioInforme &envio, const AvisosCierre &avisos)
 {
@@ -635,8 +658,7 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         if (!st.ok())
             return R::failureOf(st);
         if (terminal::Param.lTest != u"0")
-            avisos.aviso(QStringLiteral("Listado Finalizado, Pulse a Aceptar"),
-                QStringLiteral("Listado Cierre"));
+            avisos.aviso(kListadoFinalizado, kTituloListadoFinalizado);
         return true;
     }
     auto cuerpo = cuerpoInforme(peticion, datos, t, dpto);
@@ -660,16 +682,7 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         }
     }
 
-    if (terminal::Param.lTest != u"0" || pantalla) {
-        if (terminal::Param.lCierreCiego != u"1") {
-            // The viewer reads its own copy, so the send below never races it.
-            const QString copia = printing::DevuelveFicheroTemporal();
-            if (!copia.isEmpty() && QFile::remove(copia) && QFile::copy(*ruta, copia))
-                avisos.muestra(copia);
-        }
-        avisos.aviso(QStringLiteral("Listado Finalizado, Pulse a Aceptar"),
-            QStringLiteral("Listado Cierre"));
-    }
+    muestraInformeTerminado(*ruta, pantalla, avisos);
 
     if (terminal::Param.lCierreCiego == u"1") {
         QFile::remove(*ruta);
