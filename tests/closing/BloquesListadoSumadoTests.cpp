@@ -1,13 +1,17 @@
 // The blocks of the closing listing summed over every department: their text lines as the
 // receipt printer gets them and their page items, from plain values, and what they read.
 #include "closing/BloquesListadoSumado.h"
+#include "closing/ListadoSumado.h"
 #include "closing/SitioCierre.h"
 #include "common/Texto.h"
 #include "platform/core/Codepage.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/page/DibujoPagina.h"
 #include "printing/page/RegistroPagina.h"
+#include "support/HistoriaVentas.h"
 #include "support/Importes.h"
+#include "support/Impresion.h"
 #include "terminal/TerminalParams.h"
 
 using namespace kuz;
@@ -31,6 +35,7 @@ QStringList lineasJob(const QByteArray &job)
     for (QString &s : l) {
         s.replace(QChar(0), QStringLiteral("<0>"));
         s.replace(QChar(0x1B), QStringLiteral("<ESC>"));
+        s.replace(QChar(0x01), QStringLiteral("<1>"));
     }
     return l;
 }
@@ -567,10 +572,9 @@ TEST_P(BloquesListadoSumadoTest, TheCompressedSummaryReplacesTheFullReportsBlock
 
     printing::Perfil.cImpTamano = QStringLiteral("CHR(27) & \"!\" & CHR(~)");
     l = texto();
-    EXPECT_TRUE(
-        l.contains(QStringLiteral("<ESC>!\x01Totales Efectivo  <0>: <ESC>!!0,30<ESC>!\x01")))
+    EXPECT_TRUE(l.contains(QStringLiteral("<ESC>!<1>Totales Efectivo  <0>: <ESC>!!0,30<ESC>!<1>")))
         << l.join(u'\n').toStdString();
-    EXPECT_TRUE(l.contains(QStringLiteral("<ESC>!\x01Totales Dia         <ESC>!!1000,00")));
+    EXPECT_TRUE(l.contains(QStringLiteral("<ESC>!<1>Totales Dia         <ESC>!!1000,00")));
 }
 
 // What is read for the department and the hotel date: its stays joined to the staff of that
@@ -673,6 +677,113 @@ TEST_P(BloquesListadoSumadoTest, TheReaderTakesTheDepartmentsStaysBreakfastsStoc
     EXPECT_FALSE(leido->costeEntradasSalidas.has_value());
     EXPECT_FALSE(leido->mes.has_value());
     EXPECT_TRUE(leido->personal.empty());
+}
+
+// The whole summed listing of a range as the receipt printer gets it: the opening, the header
+// over every department ("TODOS"), the two departments' lines summed (their tickets 7 two
+// documents), the open day's blocks of the last department and its staff cost, and the cut.
+TEST_P(BloquesListadoSumadoTest, TheWholeListingOfARangeGoesToTheReceiptPrinterAsOneJob)
+{
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+    Param.lDesayunos = Param.lImprimeResumenBeneficio = QStringLiteral("0");
+    auto sql = [&](const QString &q, const QVariantList &v = {}) {
+        auto r = db().exec(q, v);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString() << " " << q.toStdString();
+    };
+    const std::tuple<int, int, const char *, QTime, const char *> lineas[] = {
+        { 1, 7, "Mañana", QTime(12, 5), "2" },
+        { 2, 7, "Tarde", QTime(16, 40), "5.10" },
+    };
+    for (const auto &[dpto, tiquet, turno, hora, importe] : lineas) {
+        test::LineaVenta l;
+        l.departamento = dpto;
+        l.nTiquet = tiquet;
+        l.fecha = QDate(2025, 3, 7);
+        l.hora = hora;
+        l.turno = QString::fromUtf8(turno);
+        l.importe = QString::fromLatin1(importe);
+        l.comensales = 2;
+        l.descripcion = QStringLiteral("Menú");
+        test::HistoriaVentas(db()).cerrada(l);
+    }
+    sql(QStringLiteral("UPDATE TiraZ SET Formadepago = 1"));
+    sql(QStringLiteral("INSERT INTO ControlPresencia (FK_Departamento, FK_Camarero, Fecha, "
+                       "HoraEntrada, HoraSalida, Turno) VALUES (2, 3, ?, ?, ?, 'Mañana')"),
+        { QDate(2026, 12, 18), QTime(8, 0), QTime(21, 0) });
+
+    PeticionListadoCierre p;
+    p.desde = QDate(2025, 3, 7);
+    p.hasta = QDate(2025, 3, 8);
+    p.camarero = QStringLiteral("1");
+    p.destino = QStringLiteral("Impresora Tickets");
+    EntornoListadoSumado e;
+    e.avisos = entorno.avisos;
+    auto leidas = ImprimeListadoCierre(db(), p, e);
+    ASSERT_TRUE(leidas.ok()) << leidas.error().toStdString();
+    EXPECT_EQ(*leidas, 2);
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'\n').toStdString();
+    QDir cola(carpeta.path());
+    QStringList trabajos;
+    for (const QFileInfo &f : cola.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QByteArray &job : test::trabajosEnCola(f.filePath()))
+            trabajos << f.fileName() + QStringLiteral(": ") + lineasJob(job).join(u'\n');
+    // Department 2's first printer; the payment rows are the positions of department 1 (its
+    // first line's) with department 2's descriptions, none for a code it lacks.
+    const QStringList esperado = { "<ESC>!<1>" + kDoble, "<ESC>!!Restaurante Demo KUZ<ESC>!<1>",
+        "<ESC>!!Dpto: TODOS<ESC>!<1>", "<ESC>!<1>", kDoble, "Listado Cierre KUZ", kDoble,
+        "Departamento: TODOS ", "Camarero    : Administrador", "Fecha Hotel : 18/12/2026", "",
+        "Hora        : 23:15:30", kDoble,
+        "Concepto       Mañana     Tarde     Noche      Total  Nº", kDoble,
+        "De fecha     07/03/25  07/03/25         -", "A  fecha     07/03/25  07/03/25         -",
+        "De tiquet           7         7         0", "A  tiquet           7         7         0",
+        kSimple, "Efectivo         2,00      5,10      0,00        7,10 0 <0>",
+        "Tarjeta          0,00      0,00      0,00        0,00 0 <0>",
+        "Habitació        0,00      0,00      0,00        0,00 0 <0>",
+        "Invitació        0,00      0,00      0,00        0,00 0 <0>",
+        "Descuento        0,00      0,00      0,00        0,00 0 <0>",
+        "                 0,00      0,00      0,00        0,00 0 <0>",
+        "                 0,00      0,00      0,00        0,00 0 <0>",
+        "                 0,00      0,00      0,00        0,00 0 <0>",
+        "                 0,00      0,00      0,00        0,00 0 <0>", kSimple,
+        "Totales          2,00      5,10      0,00        7,10", kSimple,
+        "Pax                 2         2         0           4",
+        "Comida           0,00      0,00      0,00        0,00",
+        "Bebida           0,00      0,00      0,00        0,00",
+        "Otros            0,00      0,00      0,00        0,00",
+        "Total Abonos     0,00      0,00      0,00        0,00", kSimple,
+        "Mesas Abiertas Pendientes:        2", kSimple, "Lineas  Anuladas:                 0",
+        "Mesas   Anuladas:                 0", "Tickets Anulados:                 0",
+        "Tickets Modificados:              0", kSimple,
+        "00-01:         0   08-09:          0   16-17:          1",
+        "01-02:         0   09-10:          0   17-18:          0",
+        "02-03:         0   10-11:          0   18-19:          0",
+        "03-04:         0   11-12:          0   19-20:          0",
+        "04-05:         0   12-13:          1   20-21:          0",
+        "05-06:         0   13-14:          0   21-22:          0",
+        "06-07:         0   14-15:          0   22-23:          0",
+        "07-08:         0   15-16:          0   23-24:          0", kDoble, kDoble,
+        "Total Donativos:0,00", kDoble, kDoble, " ****** Costes Camareros ******",
+        "Administrador: ", "María López: ", "Jorge Martín: ",
+        "------ 08:00:00 > 21:00:00 : Total: 130,00 ?", "Total: 130,00 ?",
+        "*******************************", "Lucía Gómez: ", "Carmen Ruiz: ", kDoble,
+        "Total Costes Personal: 130,00 ?", kDoble,
+        "Total Beneficio: -122,90 ?    Ratio % : 1830,99", kSimple, "Resumen Servicio Bar", "",
+        "Cierre Día : 18/12/2026", "",
+        "               Producción:              ", "                7,1 euros               ", "",
+        "              Invitaciones:             ", "                 0 euros                ", "",
+        "          Coste materia Prima:          ", "                 0 euros                ", "",
+        "             Coste Personal:            ", "                130 euros               ", "",
+        "               Beneficio:               ", "              -122,9 euros              ",
+        "                -1730,99%               ", kSimple, "",
+        "\x1D"
+        "VB<0>" };
+    ASSERT_EQ(trabajos.size(), 1) << trabajos.join(u'\n').toStdString();
+    ASSERT_TRUE(trabajos[0].startsWith(QStringLiteral("Impresora Barra: ")));
+    const QStringList l = trabajos[0].mid(17).split(u'\n');
+    ASSERT_EQ(l.size(), esperado.size()) << l.join(u'\n').toStdString();
+    for (int i = 0; i < l.size(); ++i)
+        EXPECT_EQ(l[i].toStdString(), esperado[i].toStdString()) << "line " << i;
 }
 
 } // namespace
