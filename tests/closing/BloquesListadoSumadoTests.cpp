@@ -23,22 +23,10 @@ using printing::RegistroPagina;
 namespace {
 
 using test::eur;
+using test::lineasJob;
 
 const QString kSimple(56, QChar(0x2500)); // 196 in CP850
 const QString kDoble(56, QChar(0x2550)); // 205 in CP850
-
-QStringList lineasJob(const QByteArray &job)
-{
-    QStringList l = platform::Codepage::decode(job, "CP850").split(QStringLiteral("\r\n"));
-    if (!l.isEmpty() && l.last().isEmpty())
-        l.removeLast();
-    for (QString &s : l) {
-        s.replace(QChar(0), QStringLiteral("<0>"));
-        s.replace(QChar(0x1B), QStringLiteral("<ESC>"));
-        s.replace(QChar(0x01), QStringLiteral("<1>"));
-    }
-    return l;
-}
 
 // The switches every block reads, saved and put back.
 struct Interruptores
@@ -280,6 +268,18 @@ TEST_P(BloquesListadoSumadoTest, TheSwitchesChangeTheirLinesOnly)
 {
     const QStringList base = texto();
     const QString r15(15, QChar(0x2500));
+    // The staff cost's detail and the service summary, which both switches take away.
+    const QStringList costes = { " ****** Costes Camareros ******",
+        "María López: ", "------ 09:00:00 > 17:30:00 : Total: 85,00 ?",
+        "------ 18:00:00 > 00:00:00 : Total: 0,00 ?", "Total: 85,00 ?",
+        "*******************************", "Pepe: ", "Total Costes Personal: 85,00 ?",
+        "Total Beneficio: 581,67 ?    Ratio % : 41,83",
+        "               Producción:              ", "               1000 euros               ",
+        "              Invitaciones:             ", "                20 euros                ",
+        "          Coste materia Prima:          ", "              333,333 euros             ",
+        "             Coste Personal:            ", "                85 euros                ",
+        "               Beneficio:               ", "              581,67 euros              ",
+        "                 58,17%                 " };
     struct Caso
     {
         const char *nombre;
@@ -339,44 +339,13 @@ TEST_P(BloquesListadoSumadoTest, TheSwitchesChangeTheirLinesOnly)
                 "06-07:         0   14-15:          0   22-23:          0",
                 "07-08:         0   15-16:         12   23-24:          3" },
             {}, 84 },
-        { "no staff detail", [&] { Param.lDetallaInfoCostesCierre = QStringLiteral("0"); },
-            { " ****** Costes Camareros ******",
-                "María López: ", "------ 09:00:00 > 17:30:00 : Total: 85,00 ?",
-                "------ 18:00:00 > 00:00:00 : Total: 0,00 ?", "Total: 85,00 ?",
-                "*******************************", "Pepe: ", "Total Costes Personal: 85,00 ?",
-                "Total Beneficio: 581,67 ?    Ratio % : 41,83",
-                "               Producción:              ",
-                "               1000 euros               ",
-                "              Invitaciones:             ",
-                "                20 euros                ",
-                "          Coste materia Prima:          ",
-                "              333,333 euros             ",
-                "             Coste Personal:            ",
-                "                85 euros                ",
-                "               Beneficio:               ",
-                "              581,67 euros              ",
-                "                 58,17%                 " },
+        { "no staff detail", [&] { Param.lDetallaInfoCostesCierre = QStringLiteral("0"); }, costes,
             {}, 59 },
         // Without the staff cost the month sees 0 for it and for the profit.
         { "no staff cost", [&] { Param.lControlPresencia = QStringLiteral("0"); },
-            { " ****** Costes Camareros ******",
-                "María López: ", "------ 09:00:00 > 17:30:00 : Total: 85,00 ?",
-                "------ 18:00:00 > 00:00:00 : Total: 0,00 ?", "Total: 85,00 ?",
-                "*******************************", "Pepe: ", "Total Costes Personal: 85,00 ?",
-                "Total Beneficio: 581,67 ?    Ratio % : 41,83",
-                "               Producción:              ",
-                "               1000 euros               ",
-                "              Invitaciones:             ",
-                "                20 euros                ",
-                "          Coste materia Prima:          ",
-                "              333,333 euros             ",
-                "             Coste Personal:            ",
-                "                85 euros                ",
-                "               Beneficio:               ",
-                "              581,67 euros              ",
-                "                 58,17%                 ",
-                "Coste Total Personal:  85,00 ?   8,5 %   85,00 ?  8,50 %",
-                "Total Beneficio Dia : 581,67 ? 58,17 %  581,67 ? 58,17 %" },
+            costes
+                + QStringList { "Coste Total Personal:  85,00 ?   8,5 %   85,00 ?  8,50 %",
+                    "Total Beneficio Dia : 581,67 ? 58,17 %  581,67 ? 58,17 %" },
             { "Coste Total Personal:   0,00 ?     0 %    0,00 ?  0,00 %",
                 "Total Beneficio Dia :      0 ?     0 %       0 ?  0,00 %" },
             59 },
