@@ -248,8 +248,6 @@ Result<DatosListadoSumado> leeDatosListadoSumado(Db &db, const EntradaListadoSum
         }
         if (const Status st = leeAbonosInforme(db, e.departamento, i); !st.ok())
             return R::failureOf(st);
-        if (e.entreBloques)
-            e.entreBloques();
         if (activo(p.lZelt) || activo(p.lPideTotalesCierre) || activo(p.lDonativo)) {
             auto caja = LeeCajaDia(db, e.departamento);
             if (!caja.ok())
@@ -263,6 +261,8 @@ Result<DatosListadoSumado> leeDatosListadoSumado(Db &db, const EntradaListadoSum
             }
         }
     }
+    if (e.entreBloques)
+        e.entreBloques();
     if (activo(p.lDesayunos)) {
         auto desayunos = leeDesayunos(db, e.departamento);
         if (!desayunos.ok())
