@@ -161,8 +161,6 @@ Status imprimeListado(Db &db, const PeticionListadoCierre &p, const EntornoLista
     entrada.departamento = dpto;
     entrada.fechaHotel = fechaNegocio(ReglaFecha::Comprimido, dpto);
     entrada.totales = &t;
-    entrada.costeMateriaPrima = t.costeMateriaPrima;
-    entrada.totalInvitaciones = t.totalInvitaciones;
     entrada.etiquetaTips = etiquetaTips;
     entrada.entreBloques = e.entreBloques;
     c.fechaHotel
