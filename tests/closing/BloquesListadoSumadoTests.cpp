@@ -755,4 +755,64 @@ TEST_P(BloquesListadoSumadoTest, TheWholeListingOfARangeGoesToTheReceiptPrinterA
         EXPECT_EQ(l[i].toStdString(), esperado[i].toStdString()) << "line " << i;
 }
 
+// The day's cash runs with any of lZelt, lPideTotalesCierre and lDonativo, the donations with
+// lDonativo alone: the department's cash row of the day, and its open tickets' donations, each
+// ticket once.
+TEST_P(BloquesListadoSumadoTest, TheCashAndDonationsFollowTheirThreeSwitches)
+{
+    auto sql = [&](const QString &q, const QVariantList &v = {}) {
+        auto r = db().exec(q, v);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString() << " " << q.toStdString();
+    };
+    const QDate hoy(2026, 12, 18);
+    sql(QStringLiteral("INSERT INTO TotalDia (Departamento, Fecha, Fp0, Imp0, Fp1, Imp1) VALUES "
+                       "(1, ?, 1, 50.10, 2, 0)"),
+        { hoy });
+    sql(QStringLiteral("INSERT INTO TotalDia (Departamento, Fecha, Fp0, Imp0) VALUES (2, ?, 1, 9)"),
+        { hoy });
+    for (int tiquet : { 31, 31, 32 }) {
+        test::LineaVenta l;
+        l.nTiquet = tiquet;
+        l.fecha = hoy;
+        l.descripcion = QStringLiteral("Café");
+        test::HistoriaVentas(db()).delDia(l);
+    }
+    sql(QStringLiteral("UPDATE Tira SET Donativo = 0.10 WHERE N_Tiquet = 31"));
+    sql(QStringLiteral("UPDATE Tira SET Donativo = 0.20 WHERE N_Tiquet = 32"));
+    TotalesCierre totales;
+    EntradaListadoSumado e;
+    e.departamento = 1;
+    e.fechaHotel = hoy;
+    e.totales = &totales;
+    struct Caso
+    {
+        const char *zelt, *pide, *donativo;
+        bool caja, donativos;
+    };
+    const Caso casos[] = {
+        { "0", "0", "0", false, false },
+        { "1", "0", "0", true, false },
+        { "0", "1", "0", true, false },
+        { "0", "0", "1", true, true },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.zelt) + c.pide + c.donativo);
+        Param.lZelt = QString::fromLatin1(c.zelt);
+        Param.lPideTotalesCierre = QString::fromLatin1(c.pide);
+        Param.lDonativo = QString::fromLatin1(c.donativo);
+        auto leido = leeDatosListadoSumado(db(), e);
+        ASSERT_TRUE(leido.ok()) << leido.error().toStdString();
+        const DatosInforme &i = leido->informe;
+        ASSERT_EQ(i.caja.has_value(), c.caja);
+        if (c.caja) {
+            ASSERT_EQ(i.caja->formas.size(), 1u);
+            EXPECT_EQ(i.caja->formas[0].descripcion, QStringLiteral("Efectivo"));
+            EXPECT_EQ(i.caja->total, eur("50.10"));
+        }
+        ASSERT_EQ(i.donativos.has_value(), c.donativos);
+        if (c.donativos)
+            EXPECT_EQ(*i.donativos, eur("0.30"));
+    }
+}
+
 } // namespace
