@@ -375,4 +375,68 @@ TEST_P(ListadoSumadoTest, NoPrinterNoProfileAndAnEmptyRange)
     EXPECT_EQ(trabajos("Impresora Nueva").size(), 1);
 }
 
+// Another terminal's Z moves department 2's open lines, with their donations, into the range's
+// history while the listing prints (between two blocks): the listing stands all before it, and
+// the next one sees it whole.
+TEST_P(ListadoSumadoTest, SummedListingRace)
+{
+    Param.lDonativo = QStringLiteral("1");
+    for (int tiquet : { 501, 502 }) {
+        test::LineaVenta l;
+        l.departamento = 2;
+        l.familia = 1;
+        l.codigo = 101;
+        l.nTiquet = tiquet;
+        l.importe = QStringLiteral("4.00");
+        test::HistoriaVentas(db()).delDia(l);
+    }
+    sql(QStringLiteral("UPDATE Tira SET Donativo = 1.50 WHERE Departamento = 2"));
+    if (!isPostgres()) // as a site's database is: readers and a writer at once
+        ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    auto otro = secondConnection();
+    ASSERT_TRUE(otro);
+
+    ASSERT_TRUE(imprime().ok());
+    ASSERT_EQ(trabajos().size(), 1);
+    const QByteArray antes = trabajos()[0];
+    EXPECT_TRUE(antes.contains("Total Donativos:")) << antes.toStdString();
+
+    bool hecha = false;
+    e.entreBloques = [&] {
+        if (hecha)
+            return;
+        hecha = true;
+        platform::Transaction tx(*otro);
+        ASSERT_TRUE(tx.active()) << tx.error().toStdString();
+        for (int tiquet : { 501, 502 }) {
+            test::LineaVenta l;
+            l.departamento = 2;
+            l.familia = 1;
+            l.codigo = 101;
+            l.nTiquet = tiquet;
+            l.fecha = l.fechaHotel = QDate(2025, 3, 7);
+            l.turno = u("Noche");
+            l.importe = QStringLiteral("4.00");
+            l.pagos = { { 1, QStringLiteral("4.00") } };
+            test::HistoriaVentas(*otro).cerrada(l);
+        }
+        ASSERT_TRUE(otro->exec(QStringLiteral("DELETE FROM Tira WHERE Departamento = 2")).ok());
+        const platform::Status st = tx.commit();
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    };
+    ASSERT_TRUE(imprime().ok());
+    ASSERT_TRUE(hecha);
+    ASSERT_EQ(trabajos().size(), 2);
+    EXPECT_EQ(trabajos()[1], antes);
+
+    auto leidas = imprime();
+    ASSERT_TRUE(leidas.ok());
+    EXPECT_EQ(*leidas, 4);
+    ASSERT_EQ(trabajos().size(), 3);
+    const QByteArray despues = trabajos()[2];
+    EXPECT_NE(despues, antes);
+    EXPECT_TRUE(despues.contains("A  tiquet        1052      1187       502"))
+        << despues.toStdString();
+}
+
 } // namespace listado_sumado
