@@ -17,11 +17,13 @@
 
 #include "closing/AmbitoCierre.h"
 #include "closing/ListadoCierre.h"
+#include "closing/ListadoSumado.h"
 #include "closing/RecorridoListado.h"
 #include "printing/EnvioImpresora.h"
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
+#include "support/Impresion.h"
 #include "terminal/Globals.h"
 
 #include <QDir>
@@ -151,11 +153,56 @@ void listado(benchmark::State &state, Engine engine)
     test::cierraTerminalListados();
 }
 
+// The summed listing of the year: one pass over every department and the full report, every
+// block on, to a spooling receipt printer.
+void sumado(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui
+        = test::carpetaListado(QStringLiteral("ListadoCierreSumado"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    for (QString *p :
+        { &terminal::Param.lControlPresencia, &terminal::Param.lDetallaInfoCostesCierre,
+            &terminal::Param.lDonativo, &terminal::Param.lPideTotalesCierre })
+        *p = QStringLiteral("1");
+    terminal::Param.lLaser = terminal::Param.lCierreComprimido = QStringLiteral("0");
+    terminal::Param.lTest = terminal::Param.lCierreCiego = QStringLiteral("0");
+    terminal::Param.lPideopcionImpresoraCierre = QStringLiteral("0");
+    terminal::Param.lImpresoraPred = QStringLiteral("0");
+    const auto impresora = terminal::ConexionBD().exec(
+        QStringLiteral("UPDATE Departamentos SET Impresora1 = 'Impresora Tickets'"));
+    if (!impresora.ok()) {
+        state.SkipWithError(qPrintable(impresora.error()));
+        return;
+    }
+    EntornoListadoSumado e;
+    QStringList avisos;
+    e.avisos.aviso = [&](const QString &m, const QString &) { avisos << m; };
+    e.avisos.pregunta = [](const QString &, const QString &) { return false; };
+    PeticionListadoCierre p = anio();
+    p.destino = QStringLiteral("Impresora Tickets");
+    qint64 filas = 0;
+    for (auto _ : state) {
+        const auto leidas = ImprimeListadoCierre(terminal::ConexionBD(), p, e);
+        if (!leidas.ok()) {
+            state.SkipWithError(qPrintable(leidas.error()));
+            break;
+        }
+        filas = *leidas;
+    }
+    if (test::trabajosEnCola(aqui.filePath(QStringLiteral("spool/Impresora Tickets"))).isEmpty())
+        state.SkipWithError("no job was spooled");
+    state.counters["rows"] = double(filas);
+    state.counters["rss_mb"] = rssMb();
+    test::cierraTerminalListados();
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         test::registraBenchListado("ListadoCierreFloor/", engine, suelo);
         test::registraBenchListado("ListadoCierrePaso/", engine, paso);
         test::registraBenchListado("ListadoCierre/", engine, listado);
+        test::registraBenchListado("ListadoCierreSumado/", engine, sumado);
     }
     return true;
 }();

@@ -1,5 +1,7 @@
 #include "closing/InformeCierre.h"
 
+#include "closing/BloquesInforme.h"
+
 #include "closing/FechaNegocio.h"
 #include "closing/FormasInforme.h"
 #include "closing/InformePagina.h"
@@ -82,9 +84,11 @@ bool zelt()
     return terminal::Param.lZelt != u"0";
 }
 
+} // namespace
+
 // The payment forms by shift with their documents, then the takings, covers and shares.
-void bloqueFormas(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t,
-    const DatosDpto &dpto, const Tamanos &tam)
+void textoFormasInforme(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t,
+    const DatosDpto &dpto, const CamposFormas &c)
 {
     std::array<Importe, 3> tips {};
     if (zelt())
@@ -100,7 +104,7 @@ void bloqueFormas(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
             continue;
         }
         const QByteArray oem = j.oem(lineas::filaForma(desc, importe, d.tiquetsFormaPago[k]));
-        j.linea(zelt() ? oem : tam.normal + oem);
+        j.linea(zelt() ? oem : c.prefijoFila + oem);
     }
     const auto cobrado = cobradoTurno(t, dpto);
     auto fila = [&](const QString &etiqueta, const auto &valor) {
@@ -115,14 +119,19 @@ void bloqueFormas(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
     fila(QStringLiteral("Pax      "), [&](int k) {
         return FormatoMascara(double(t.comensales[size_t(k)]), QStringLiteral("#,0"));
     });
-    const std::pair<const char *, const std::array<Importe, kTurnos> *> partes[]
-        = { { "Comida   ", &t.comida }, { "Bebida   ", &t.bebida }, { "Otros    ", &t.otros } };
-    for (const auto &[etiqueta, valores] : partes) {
-        QString texto = QString::fromUtf8(etiqueta);
-        fila(common::Traduce(texto, terminal::Param.lIdiomaActual),
-            [&](int k) { return dinero((*valores)[size_t(k)]); });
-    }
+    const bool pesetas = c.moneda && *c.moneda == u"PTA";
+    if (c.moneda && !pesetas && *c.moneda != u"EUR")
+        return;
+    const std::array<const std::array<Importe, kTurnos> *, 3> partes
+        = { &t.comida, &t.bebida, &t.otros };
+    for (size_t p = 0; p < 3; ++p)
+        fila(c.reparto[p], [&](int k) {
+            const Importe v = (*partes[p])[size_t(k)];
+            return pesetas ? FormatoMascara(v, QStringLiteral("#,0")) : dinero(v);
+        });
 }
+
+namespace {
 
 const std::pair<const char *, const char *> kOperaciones[] = {
     { "Lineas  Anuladas:   ", "ANULACION LINEA" },
@@ -136,14 +145,16 @@ QString entero(double n)
     return FormatoMascara(n, QStringLiteral("#,0"));
 }
 
+} // namespace
+
 // Credit notes, open tables, cancellations, documents per hour and the tips per form.
-void bloqueAbonos(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t)
+void textoAbonosInforme(
+    TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t, const CamposAbonos &c)
 {
     const QByteArray simple = TrabajoTexto::rule(ancho(), kSimple);
     const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
     const auto &ab = d.abonos;
-    // The compressed body has no credit notes: it goes on with the open tables.
-    if (!comprimido())
+    if (c.abonos)
         j.linea(a(lineas::filaAbonos(ab)));
     j.linea(simple);
     j.linea(izq(QStringLiteral("Mesas Abiertas Pendientes:   "), 30) + "   "
@@ -161,8 +172,7 @@ void bloqueAbonos(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
         return;
     Importe totalDia;
     if (terminal::Param.lFormatoImpHestrava != u"0") {
-        QString tips = QStringLiteral("Tips");
-        j.linea(izq(common::Traduce(tips, terminal::Param.lIdiomaActual), 9));
+        j.linea(izq(c.etiquetaTips, 9));
         j.linea(TrabajoTexto::rule(9, kSimple));
         j.linea(a(QStringLiteral("Forma Pago       Mañana     Tarde     Noche      Total")));
         j.linea(doble);
@@ -190,6 +200,27 @@ void bloqueAbonos(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
     j.linea(der(QStringLiteral("Total"), 15) + ' ' + der(dinero(totalDia), 15));
 }
 
+namespace {
+
+// The field tables of the X/Z: the rows in the normal size, the split's labels in the
+// terminal's language, the tips' heading too, and no credit notes in the compressed body.
+CamposFormas camposFormasXZ(const QByteArray &prefijo)
+{
+    CamposFormas c;
+    c.prefijoFila = prefijo;
+    for (QString &e : c.reparto)
+        e = common::Traduce(e, terminal::Param.lIdiomaActual);
+    return c;
+}
+CamposAbonos camposAbonosXZ(const DatosInforme &d)
+{
+    CamposAbonos c;
+    c.abonos = !comprimido();
+    if (terminal::Param.lFormatoImpHestrava != u"0" && !d.tips.empty())
+        c.etiquetaTips = common::Traduce(c.etiquetaTips, terminal::Param.lIdiomaActual);
+    return c;
+}
+
 void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d,
     const TotalesCierre &t, const DatosDpto &dpto, const Tamanos &tam)
 {
@@ -214,18 +245,23 @@ void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme
     for (const QString &l : lineas::rangos(t, terminal::Param.PreFacturaTexto != u"0"))
         j.linea(a(l));
     j.linea(TrabajoTexto::rule(ancho(), kSimple));
-    bloqueFormas(j, d, t, dpto, tam);
-    bloqueAbonos(j, d, t);
+    textoFormasInforme(j, d, t, dpto, camposFormasXZ(tam.normal));
+    textoAbonosInforme(j, d, t, camposAbonosXZ(d));
 }
 
-void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d,
-    const TotalesCierre &t, const DatosDpto &dpto, const Tamanos &tam)
+} // namespace
+
+Status textoResumenComprimido(TrabajoTexto &j, const QString &titulo, const DatosInforme &d,
+    const TotalesCierre &t, const DatosDpto &dpto)
 {
+    auto tamano = tamanos();
+    if (!tamano.ok())
+        return Status::failureOf(tamano);
+    const Tamanos &tam = *tamano;
     const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
     j.linea(tam.normal);
     j.linea(doble);
-    j.linea(a((p.z ? QStringLiteral("Listado Z  ") : QStringLiteral("Listado X  "))
-        + lineas::fechaCorta(d.fecha)));
+    j.linea(a(titulo + lineas::fechaCorta(d.fecha)));
     j.linea(doble);
     j.linea(j.oem(QStringLiteral("Departamento: ") + d.nombreDpto));
     j.linea(doble);
@@ -256,7 +292,19 @@ void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInfor
     j.linea(tam.normal + doble);
     j.linea(QByteArray("\x1D\x56\x42\x00", 4));
     j.linea(QByteArray(1, '\x0C'));
-    bloqueAbonos(j, d, t);
+    return {};
+}
+
+namespace {
+
+Status cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d,
+    const TotalesCierre &t, const DatosDpto &dpto)
+{
+    const Status st = textoResumenComprimido(
+        j, p.z ? QStringLiteral("Listado Z  ") : QStringLiteral("Listado X  "), d, t, dpto);
+    if (st.ok())
+        textoAbonosInforme(j, d, t, camposAbonosXZ(d));
+    return st;
 }
 
 // The day payments of the cash and card forms for the hotel, 0 included.
@@ -274,8 +322,6 @@ std::vector<CobroDia> cobrosDia(const TotalesCierre &t, const DatosDpto &dpto)
 }
 
 } // namespace
-
-namespace {
 
 // Open tables and cancellations are those of the department being listed.
 Status leeAbonosInforme(Db &db, int departamento, DatosInforme &d)
@@ -328,8 +374,6 @@ Status leeAbonosInforme(Db &db, int departamento, DatosInforme &d)
     return {};
 }
 
-} // namespace
-
 Status leeFormasInforme(Db &db, const PeticionCierre &peticion, const TotalesCierre &t,
     const DatosDpto &dpto, DatosInforme &d)
 {
@@ -346,6 +390,20 @@ Status leeFormasInforme(Db &db, const PeticionCierre &peticion, const TotalesCie
     return leeAbonosInforme(db, dpto.departamento, d);
 }
 
+Status aperturaInforme(TrabajoTexto &j, const QString &hotel, const QString &dpto)
+{
+    auto tam = tamanos();
+    if (!tam.ok())
+        return Status::failureOf(tam);
+    const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
+    j.linea(tam->normal + doble);
+    j.linea(tam->grande + a(hotel) + tam->normal);
+    j.linea(tam->grande + a(QStringLiteral("Dpto: ") + dpto) + tam->normal);
+    j.linea(tam->cuerpo);
+    j.linea(doble);
+    return {};
+}
+
 Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInforme &d,
     const TotalesCierre &t, const DatosDpto &dpto)
 {
@@ -353,14 +411,11 @@ Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInfo
     if (!tam.ok())
         return Result<QByteArray>::failureOf(tam);
     TrabajoTexto j(printing::CodigoPaginaCargada());
-    const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
-    j.linea(tam->normal + doble);
-    j.linea(tam->grande + a(d.nombreHotel) + tam->normal);
-    j.linea(tam->grande + a(QStringLiteral("Dpto: ") + d.nombreDpto) + tam->normal);
-    j.linea(tam->cuerpo);
-    j.linea(doble);
+    if (const Status st = aperturaInforme(j, d.nombreHotel, d.nombreDpto); !st.ok())
+        return Result<QByteArray>::failureOf(st);
     if (comprimido()) {
-        cuerpoComprimido(j, peticion, d, t, dpto, *tam);
+        if (const Status st = cuerpoComprimido(j, peticion, d, t, dpto); !st.ok())
+            return Result<QByteArray>::failureOf(st);
     } else {
         j.linea(a(peticion.z ? QStringLiteral("Listado Z") : QStringLiteral("Listado X")));
         cuerpoCompleto(j, peticion, d, t, dpto, *tam);
@@ -478,37 +533,42 @@ Result<std::optional<CajaDia>> LeeCajaDia(Db &db, int departamento)
     return std::optional<CajaDia>(caja);
 }
 
+void textoCajaDonativos(TrabajoTexto &j, const DatosInforme &d)
+{
+    if (d.caja) {
+        const QByteArray margen(12, ' ');
+        const QByteArray regla
+            = margen + TrabajoTexto::rule(15, kSimple) + ' ' + TrabajoTexto::rule(15, kSimple);
+        j.linea(a(QStringLiteral("Caja del Dia")));
+        j.linea(margen + izq(QStringLiteral("Forma Pago"), 15) + ' '
+            + der(QStringLiteral("Importe"), 15));
+        j.linea(regla);
+        for (const CajaDia::Forma &f : d.caja->formas)
+            j.linea(margen + izq(f.descripcion, 15) + ' ' + der(dinero(f.importe), 15));
+        j.linea(regla);
+        j.linea(margen + izq(QStringLiteral("Total:"), 15) + ' ' + der(dinero(d.caja->total), 15));
+    }
+    if (d.donativos) {
+        const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
+        j.linea(doble);
+        j.linea(a(QStringLiteral("Total Donativos:") + dinero(*d.donativos)));
+        j.linea(doble);
+    }
+}
+
 Result<QByteArray> finInforme(Db &db, const DatosInforme &d)
 {
     using R = Result<QByteArray>;
     TrabajoTexto j(printing::CodigoPaginaCargada());
-    const bool donativo = terminal::Param.lDonativo != u"0";
-    if (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0" || donativo) {
+    if (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
+        || terminal::Param.lDonativo != u"0") {
         // The cash entered for this department and date.
         auto caja = LeeCajaDia(db, d.departamento);
         if (!caja.ok())
             return R::failureOf(caja);
-        if (*caja) {
-            const QByteArray margen(12, ' ');
-            const QByteArray regla
-                = margen + TrabajoTexto::rule(15, kSimple) + ' ' + TrabajoTexto::rule(15, kSimple);
-            j.linea(a(QStringLiteral("Caja del Dia")));
-            j.linea(margen + izq(QStringLiteral("Forma Pago"), 15) + ' '
-                + der(QStringLiteral("Importe"), 15));
-            j.linea(regla);
-            for (const CajaDia::Forma &f : (*caja)->formas)
-                j.linea(margen + izq(f.descripcion, 15) + ' ' + der(dinero(f.importe), 15));
-            j.linea(regla);
-            j.linea(
-                margen + izq(QStringLiteral("Total:"), 15) + ' ' + der(dinero((*caja)->total), 15));
-        }
-        if (d.donativos) {
-            const Importe total = *d.donativos;
-            const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
-            j.linea(doble);
-            j.linea(a(QStringLiteral("Total Donativos:") + dinero(total)));
-            j.linea(doble);
-        }
+        DatosInforme conCaja = d;
+        conCaja.caja = *caja;
+        textoCajaDonativos(j, conCaja);
     }
     j.linea();
     j.linea(QByteArray("\x1D\x56\x42\x00", 4));
@@ -530,6 +590,19 @@ bool DestinoZImprimible(const QString &impresora)
     const QString dispositivo = printing::DispositivoImpresora(impresora);
     return !impresora.trimmed().isEmpty() && dispositivo != kExcel
         && !dispositivo.trimmed().isEmpty();
+}
+
+void muestraInformeTerminado(const QString &ruta, bool pantalla, const AvisosCierre &avisos)
+{
+    if (terminal::Param.lTest == u"0" && !pantalla)
+        return;
+    if (terminal::Param.lCierreCiego != u"1") {
+        // The viewer reads its own copy, so a send after it never races it.
+        const QString copia = printing::DevuelveFicheroTemporal();
+        if (avisos.muestra && !copia.isEmpty() && QFile::remove(copia) && QFile::copy(ruta, copia))
+            avisos.muestra(copia);
+    }
+    avisos.aviso(kListadoFinalizado, kTituloListadoFinalizado);
 }
 
 Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosInforme &d,
@@ -585,8 +658,7 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         if (!st.ok())
             return R::failureOf(st);
         if (terminal::Param.lTest != u"0")
-            avisos.aviso(QStringLiteral("Listado Finalizado, Pulse a Aceptar"),
-                QStringLiteral("Listado Cierre"));
+            avisos.aviso(kListadoFinalizado, kTituloListadoFinalizado);
         return true;
     }
     auto cuerpo = cuerpoInforme(peticion, datos, t, dpto);
@@ -610,16 +682,7 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         }
     }
 
-    if (terminal::Param.lTest != u"0" || pantalla) {
-        if (terminal::Param.lCierreCiego != u"1") {
-            // The viewer reads its own copy, so the send below never races it.
-            const QString copia = printing::DevuelveFicheroTemporal();
-            if (!copia.isEmpty() && QFile::remove(copia) && QFile::copy(*ruta, copia))
-                avisos.muestra(copia);
-        }
-        avisos.aviso(QStringLiteral("Listado Finalizado, Pulse a Aceptar"),
-            QStringLiteral("Listado Cierre"));
-    }
+    muestraInformeTerminado(*ruta, pantalla, avisos);
 
     if (terminal::Param.lCierreCiego == u"1") {
         QFile::remove(*ruta);

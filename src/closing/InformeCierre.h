@@ -4,6 +4,7 @@
 #include "closing/TotalesCierre.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
+#include "printing/TrabajoTexto.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -81,6 +82,11 @@ struct DatosInforme
 platform::Status leeFormasInforme(platform::Db &db, const PeticionCierre &peticion,
     const TotalesCierre &t, const DatosDpto &dpto, DatosInforme &d);
 
+// The report's five opening lines: the double rule, the hotel and "Dpto: " with `dpto`
+// enlarged, the body's print size, the double rule (32 wide with lCierreComprimido, else 56).
+platform::Status aperturaInforme(
+    printing::TrabajoTexto &j, const QString &hotel, const QString &dpto);
+
 // The job of the report up to the end of the body this issue builds (header and ranges in the
 // full layout, the payment slots and shift totals in the compressed one). The printer profile
 // loaded gives the size sequences.
@@ -119,6 +125,11 @@ struct EnvioInforme
 bool DestinoZImprimible(const QString &impresora);
 // The notice of a department without a receipt printer for its closing.
 QString TextoSinImpresora(int departamento);
+// The end of a finished report file on the screen or with lTest: the viewer's copy (none with
+// lCierreCiego "1") and the notice that the listing is done; nothing otherwise.
+void muestraInformeTerminado(const QString &ruta, bool pantalla, const AvisosCierre &avisos);
+inline const QString kListadoFinalizado = QStringLiteral("Listado Finalizado, Pulse a Aceptar");
+inline const QString kTituloListadoFinalizado = QStringLiteral("Listado Cierre");
 platform::Result<bool> imprimeInforme(platform::Db &db, const PeticionCierre &peticion,
     const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto, EnvioInforme &envio,
     const AvisosCierre &avisos);

@@ -1,5 +1,6 @@
 #include "closing/InformePagina.h"
 
+#include "closing/BloquesInforme.h"
 #include "closing/HojaCierre.h"
 #include "closing/LineasInforme.h"
 #include "common/Fechas.h"
@@ -57,9 +58,12 @@ void cabecera(Hoja &h, const PeticionCierre &p, const DatosInforme &d, const Tot
     h.regla(kRegla);
 }
 
-void formas(
-    Hoja &h, const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto, bool zelt)
+} // namespace
+
+void dibujaFormasInforme(HojaCierre &h, const DatosInforme &d, const TotalesCierre &t,
+    const DatosDpto &dpto, const CamposFormas &c)
 {
+    const bool zelt = terminal::Param.lZelt != u"0";
     std::array<Importe, 3> tips {};
     if (zelt)
         tips = d.tipsTarjeta;
@@ -82,33 +86,42 @@ void formas(
     }
     const auto cobrado = cobradoTurno(t, dpto);
     const Importe totalTips = tips[0] + tips[1] + tips[2];
+    const std::array<QString, 4> totales
+        = { dinero(cobrado[0] - tips[0]), dinero(cobrado[1] - tips[1]),
+              dinero(cobrado[2] - tips[2]), dinero(cobrado[3] - totalTips) };
     h.regla(kRegla);
-    h.columnas(QStringLiteral("Totales  "),
-        { dinero(cobrado[0] - tips[0]), dinero(cobrado[1] - tips[1]), dinero(cobrado[2] - tips[2]),
-            dinero(cobrado[3] - totalTips) },
-        kColumnas);
+    h.columnas(QStringLiteral("Totales  "), totales, kColumnas);
     h.regla(kRegla);
+    if (c.totalesDobles)
+        h.columnas(QStringLiteral("Totales  "), totales, kColumnas);
     h.regla(kRegla);
     auto enteros = [](const std::array<int, kTurnos> &v) {
         return std::array<QString, 4> { entero(v[0]), entero(v[1]), entero(v[2]), entero(v[3]) };
     };
-    auto importes = [](const std::array<Importe, kTurnos> &v) {
-        return std::array<QString, 4> { dinero(v[0]), dinero(v[1]), dinero(v[2]), dinero(v[3]) };
-    };
     h.columnas(QStringLiteral("Pax      "), enteros(t.comensales), kColumnas);
-    const std::pair<const char *, const std::array<Importe, kTurnos> *> partes[]
-        = { { "Comida   ", &t.comida }, { "Bebida   ", &t.bebida }, { "Otros    ", &t.otros } };
-    for (const auto &[etiqueta, valores] : partes) {
-        QString texto = QString::fromUtf8(etiqueta);
-        h.columnas(
-            common::Traduce(texto, terminal::Param.lIdiomaActual), importes(*valores), kColumnas);
+    const bool pesetas = c.moneda && *c.moneda == u"PTA";
+    if (c.moneda && !pesetas && *c.moneda != u"EUR")
+        return;
+    const std::array<const std::array<Importe, kTurnos> *, 3> partes
+        = { &t.comida, &t.bebida, &t.otros };
+    for (size_t p = 0; p < 3; ++p) {
+        const auto &v = *partes[p];
+        // Whole pesetas are a row of the text form, drawn as one line.
+        if (pesetas)
+            h.linea(filaTurnos(c.reparto[p],
+                { entero(v[0].toDouble()), entero(v[1].toDouble()), entero(v[2].toDouble()),
+                    entero(v[3].toDouble()) }));
+        else
+            h.columnas(c.reparto[p], { dinero(v[0]), dinero(v[1]), dinero(v[2]), dinero(v[3]) },
+                kColumnas);
     }
 }
 
-void abonos(Hoja &h, const DatosInforme &d, const TotalesCierre &t, bool comprimido)
+void dibujaAbonosInforme(
+    HojaCierre &h, const DatosInforme &d, const TotalesCierre &t, const CamposAbonos &c)
 {
     const auto &ab = d.abonos;
-    if (!comprimido)
+    if (c.abonos)
         h.columnas(QStringLiteral("Total Abonos"),
             { dinero(ab[0]), dinero(ab[1]), dinero(ab[2]), dinero(ab[0] + ab[1] + ab[2]) },
             kColumnas);
@@ -133,8 +146,7 @@ void abonos(Hoja &h, const DatosInforme &d, const TotalesCierre &t, bool comprim
     for (const DatosInforme::TipsForma &f : d.tips)
         totalDia += f.total;
     if (terminal::Param.lFormatoImpHestrava != u"0") {
-        QString tips = QStringLiteral("Tips");
-        h.linea(izq(common::Traduce(tips, terminal::Param.lIdiomaActual), 9));
+        h.linea(izq(c.etiquetaTips, 9));
         h.regla(kReglaCorta);
         h.linea(izq(QStringLiteral("Forma Pago"), 15) + u' ' + der(QStringLiteral("Mañana"), 15));
         h.regla(kReglaCorta);
@@ -153,16 +165,20 @@ void abonos(Hoja &h, const DatosInforme &d, const TotalesCierre &t, bool comprim
     h.linea(der(QStringLiteral("Total"), 15) + u' ' + der(dinero(totalDia), 15));
 }
 
-} // namespace
-
 Status dibujaInforme(DispositivoPagina &hoja, const PeticionCierre &peticion, const DatosInforme &d,
     const TotalesCierre &t, const DatosDpto &dpto)
 {
     Hoja h(hoja);
     // The page has no compressed body: it is always the full report.
     cabecera(h, peticion, d, t);
-    formas(h, d, t, dpto, terminal::Param.lZelt != u"0");
-    abonos(h, d, t, false);
+    CamposFormas formas;
+    for (QString &e : formas.reparto)
+        e = common::Traduce(e, terminal::Param.lIdiomaActual);
+    dibujaFormasInforme(h, d, t, dpto, formas);
+    CamposAbonos abonos;
+    if (terminal::Param.lFormatoImpHestrava != u"0" && !d.tips.empty())
+        abonos.etiquetaTips = common::Traduce(abonos.etiquetaTips, terminal::Param.lIdiomaActual);
+    dibujaAbonosInforme(h, d, t, abonos);
     if (d.caja) {
         h.linea(QStringLiteral("Caja del Dia"));
         h.linea(izq(QStringLiteral("Forma Pago"), 15) + u' ' + der(QStringLiteral("Importe"), 15));

@@ -3,6 +3,7 @@
 #include "closing/HojaCierre.h"
 #include "closing/ImpresionListadoCierre.h"
 #include "closing/ListadoEstandar.h"
+#include "closing/ListadoSumado.h"
 #include "closing/VistaListado.h"
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
@@ -139,9 +140,16 @@ FinListado ejecutaListadoCierre(Db &db, const PeticionListadoCierre &p, const En
     }
     if (!p.departamento && terminal::Param.lCierreZAcumuladoTodosDptos == 1
         && terminal::Param.lNoAcumularZenListadoCierre != 1) {
-        if (e.noDisponible)
-            e.noDisponible(QStringLiteral("Listado Cierre Acumulado"));
-        return FinListado::Rehusado;
+        // One listing summed over every department; the form stays, also after an empty range.
+        EntornoListadoSumado sumado;
+        sumado.avisos = e.avisos;
+        sumado.progreso = e.progreso;
+        auto leidas = ImprimeListadoCierre(db, p, sumado);
+        if (!leidas.ok()) {
+            aviso(e, leidas.error(), QStringLiteral("Listado Cierre KUZ"));
+            return FinListado::Fallo;
+        }
+        return FinListado::Hecho;
     }
     data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustesImpresion);
     int ultimo = -1;

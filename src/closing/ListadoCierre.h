@@ -65,8 +65,6 @@ struct EntornoListado
 {
     AvisosCierre avisos;
     RutinasListado rutinas;
-    // The summed listing over all departments is not built yet.
-    std::function<void(const QString &opcion)> noDisponible;
     std::function<void(int departamento)> leyendo; // cCodDpto shows it
     std::function<void(int posicion, int total)> progreso;
 };

@@ -38,19 +38,34 @@ void cabecera(Hoja &h, const FormaTiquetNuevo &f, const DatosListado &d, const T
 {
     if (!f.titulo.isEmpty())
         h.linea(f.titulo);
-    h.regla(kRegla);
+    h.regla(f.regla);
     h.linea(QStringLiteral("Departamento: ") + d.nombreDpto);
     h.linea(f.conBorrado ? QStringLiteral("              (CON BORRADO)")
                          : QStringLiteral("              (SIN BORRADO)"));
     h.linea(QStringLiteral("Camarero    : ") + d.camarero);
     h.linea(QStringLiteral("Fecha Hotel : ") + fechaCorta(d.fecha));
     h.linea(QStringLiteral("Fecha       : ") + fechaCorta(platform::Clock::today()));
-    h.regla(kRegla);
-    h.linea(QStringLiteral("Concepto       Mañana     Tarde     Noche      Total  Nº"));
-    h.regla(kRegla);
-    for (const QString &l : rangos(t, terminal::Param.PreFacturaTexto != u"0" && !d.sinAlbaran))
-        h.linea(l);
-    h.regla(kRegla);
+    h.regla(f.regla);
+    h.linea(f.encabezado);
+    h.regla(f.regla);
+    const QStringList l = rangos(t, terminal::Param.PreFacturaTexto != u"0" && !d.sinAlbaran);
+    qsizetype desde = 0;
+    if (f.columnasRangos) {
+        const auto &xs = *f.columnasRangos;
+        auto fila = [&](const char *etiqueta, auto valor) {
+            h.en(0, QString::fromUtf8(etiqueta));
+            for (size_t k = 0; k < 3; ++k)
+                h.en(xs[k], valor(k), k == 2);
+        };
+        fila("De fecha ", [&](size_t k) { return common::FormateaFecha(t.fechaDesde[k]); });
+        fila("A fecha ", [&](size_t k) { return common::FormateaFecha(t.fechaHasta[k]); });
+        fila("De tiquet ", [&](size_t k) { return QString::number(t.tiquetDesde[k]); });
+        fila("A  tiquet ", [&](size_t k) { return QString::number(t.tiquetHasta[k]); });
+        desde = 4; // the delivery-note ranges stay text lines
+    }
+    for (qsizetype i = desde; i < l.size(); ++i)
+        h.linea(l[i]);
+    h.regla(f.regla);
 }
 
 } // namespace
@@ -78,6 +93,12 @@ FormaTiquetNuevo formaListadoTiquets()
 void dibujaCabeceraListado(HojaCierre &h, const DatosListado &d, const TotalesCierre &t)
 {
     cabecera(h, formaListadoTiquets(), d, t);
+}
+
+void dibujaCabeceraListado(
+    HojaCierre &h, const FormaTiquetNuevo &forma, const DatosListado &d, const TotalesCierre &t)
+{
+    cabecera(h, forma, d, t);
 }
 
 Status dibujaTiquetNuevoCierre(DispositivoPagina &hoja, const PeticionCierre &p,

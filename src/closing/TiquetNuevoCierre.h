@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // The new-format closing ticket: the closing of one department as a page document in narrow
 // columns, always on a printer (the program's current one when the choice names none).
@@ -27,6 +28,12 @@ struct FormaTiquetNuevo
     int corte = 0; // the payment form's label cut to this many characters (0: whole)
     bool documentos = false; // the documents of each form under "Nº"
     bool pie = false; // open tables, hours and tips after the credit notes
+    // The header's rules end this many cm short of the sheet's edge, under this heading.
+    double regla = 8;
+    QString encabezado = QStringLiteral("Concepto       Mañana     Tarde     Noche      Total  Nº");
+    // The date and ticket ranges' three shifts at these cm from the margin; none: each range
+    // is one text line.
+    std::optional<std::array<double, 3>> columnasRangos;
 };
 FormaTiquetNuevo formaTiquetCierre(bool z);
 FormaTiquetNuevo formaListadoTiquets();
@@ -40,6 +47,8 @@ platform::Status dibujaTiquetNuevoCierre(printing::DispositivoPagina &hoja,
 
 // The page header of a listing from history, down to the rule under the ranges.
 void dibujaCabeceraListado(HojaCierre &h, const DatosListado &d, const TotalesCierre &t);
+void dibujaCabeceraListado(
+    HojaCierre &h, const FormaTiquetNuevo &forma, const DatosListado &d, const TotalesCierre &t);
 
 // Reads what it prints beside the totals, prints it, ends the document, then runs `tras`.
 platform::Result<bool> ImprimeTiquetNuevoCierre(platform::Db &db, const PeticionCierre &peticion,

@@ -1,11 +1,13 @@
 #include "closing/frmCier.h"
 
 #include "closing/ControlesCierre.h"
+#include "closing/VistaListado.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/VisorListado.h"
 #include "dialogs/frmCam2.h"
 #include "dialogs/frmDptos.h"
 #include "dialogs/frmPrint.h"
+#include "dialogs/frmPrintOption.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -242,7 +244,16 @@ void frmCier::aceptar()
     };
     e.avisos.pregunta
         = [](const QString &m, const QString &t) { return common::PreguntaMensaje(m, 32, t) != 0; };
-    e.noDisponible = [](const QString &o) { common::AvisoOpcionNoDisponible(o); };
+    e.avisos.muestra = muestraListadoCierre;
+    e.avisos.eligeImpresora = [] {
+        // The dialog writes its choice into a box of the call, and lLaser with it.
+        TextField eleccion(QStringLiteral("ImpSelec"));
+        auto *opcion = Forms::get<dialogs::frmPrintOption>();
+        opcion->oControl = &eleccion;
+        Modal::run(*opcion);
+        Forms::unload<dialogs::frmPrintOption>();
+        return eleccion.text();
+    };
     e.leyendo = [this](int d) { cCodDpto->setCaption(QString::number(d)); };
     e.progreso = [this](int posicion, int total) {
         if (ProgressBar1->maximum() != total)

@@ -73,6 +73,7 @@ protected:
         if (IsSkipped())
             return;
         terminal::Param.PreFactura = QStringLiteral("0");
+        terminal::Param.lLaser = QStringLiteral("0");
         test::HistoriaVentas h(db());
         h.familia(1, u("Cocina")).producto(1, 1, u("Menú"), 0);
         for (int d = 1; d <= 3; ++d) {
@@ -92,7 +93,6 @@ protected:
         e.avisos.aviso = [this](const QString &m, const QString &t) {
             vistos << t + QStringLiteral(": ") + m;
         };
-        e.noDisponible = [this](const QString &o) { vistos << QStringLiteral("no: ") + o; };
         e.leyendo = [this](int d) { leidos << d; };
         auto rutina = [this](const char *nombre) {
             return [this, nombre](
@@ -154,8 +154,10 @@ TEST_P(EjecutaListadoTest, TheWaiterTheRightAndTheRunsThatPrintNothing)
             { sinPermiso } },
         { "nothing in the range", "4", QDate(2025, 3, 8), 0, FinListado::Vacio,
             { u("No hay nada que listar: No se encontraron Datos para Visualizar") } },
-        { "the summed listing", "4", QDate(2025, 3, 7), 1, FinListado::Rehusado,
-            { u("no: Listado Cierre Acumulado") } },
+        // The summed listing prints on its own, and stays quiet over an empty range.
+        { "the summed listing", "4", QDate(2025, 3, 7), 1, FinListado::Hecho,
+            { u("Listado Cierre: Listado Finalizado, Pulse a Aceptar") } },
+        { "the summed listing of nothing", "4", QDate(2025, 3, 8), 1, FinListado::Hecho, {} },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -164,7 +166,7 @@ TEST_P(EjecutaListadoTest, TheWaiterTheRightAndTheRunsThatPrintNothing)
         p.desde = p.hasta = c.fecha;
         terminal::Param.lCierreZAcumuladoTodosDptos = quint8(c.acumulado);
         EXPECT_EQ(ejecutaListadoCierre(db(), p, e), c.fin);
-        EXPECT_EQ(vistos, c.vistos);
+        EXPECT_EQ(vistos, c.vistos) << vistos.join(u'\n').toStdString();
         EXPECT_TRUE(impresos.isEmpty());
     }
 }

@@ -22,20 +22,10 @@ using printing::RegistroPagina;
 namespace {
 
 using test::eur;
+using test::lineasJob;
 
 const QString kSimple(56, QChar(0x2500)); // 196 in CP850
 const QString kDoble(56, QChar(0x2550)); // 205 in CP850
-
-// The job's lines as the CP850 printer reads them, a NUL shown as "<0>".
-QStringList lineasJob(const QByteArray &job)
-{
-    QStringList l = platform::Codepage::decode(job, "CP850").split(QStringLiteral("\r\n"));
-    if (!l.isEmpty() && l.last().isEmpty())
-        l.removeLast();
-    for (QString &s : l)
-        s.replace(QChar(0), QStringLiteral("<0>"));
-    return l;
-}
 
 class ListadoEstandarTest : public test::SitioCierre
 {

@@ -4,6 +4,7 @@
 // notes, the default printer profile, and every notice and question taken down.
 #include "closing/CierreXZ.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Codepage.h"
 #include "platform/core/Importe.h"
 #include "printing/PerfilImpresora.h"
 #include "support/Importes.h"
@@ -13,6 +14,21 @@
 #include <QStringList>
 
 namespace kuz::test {
+
+// A receipt job's lines as the CP850 printer reads them, a NUL shown as "<0>", an ESC as "<ESC>"
+// and a byte 1 (a size code) as "<1>".
+inline QStringList lineasJob(const QByteArray &job)
+{
+    QStringList l = platform::Codepage::decode(job, "CP850").split(QStringLiteral("\r\n"));
+    if (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    for (QString &s : l) {
+        s.replace(QChar(0), QStringLiteral("<0>"));
+        s.replace(QChar(0x1B), QStringLiteral("<ESC>"));
+        s.replace(QChar(0x01), QStringLiteral("<1>"));
+    }
+    return l;
+}
 
 class SitioCierre : public SitioDemoImpresion
 {

@@ -249,4 +249,67 @@ TEST_P(frmCierTest, TheMainMenuListsEachDepartmentOnThePrinterAndOnTheScreen)
     }
 }
 
+// With lCierreZAcumuladoTodosDptos, Accept over "Todos" prints one listing of both departments:
+// on the screen in the viewer, then the end notice, the form still open; to "Impresora
+// Tickets" one job on the last department's printer.
+TEST_P(frmCierTest, AcceptOverAllDepartmentsPrintsOneSummedListing)
+{
+    terminal::Param.lCierreZAcumuladoTodosDptos = 1;
+    terminal::Param.lNoAcumularZenListadoCierre = 0;
+    terminal::Param.lLaser = QStringLiteral("0");
+    terminal::Param.lCierreComprimido = QStringLiteral("0");
+    terminal::Param.lPideopcionImpresoraCierre = QStringLiteral("0");
+    const QDate dia(2026, 12, 17);
+    for (int d : { 2, 1 }) {
+        auto hecho = db().exec(QStringLiteral("INSERT INTO TiraZ (Departamento, N_Tiquet, "
+                                              "Secuencia, Categoria, Codigo, Unidades, Importe, "
+                                              "Fecha, FechaHotel, Turno, FormadePago) VALUES (?, "
+                                              "7, 1, 1, 1, 1, 2.50, ?, ?, 'Tarde', 1)"),
+            { d, dia, dia });
+        ASSERT_TRUE(hecho.ok()) << hecho.error().toStdString();
+    }
+    QString visto;
+    platform::Modal::script([&](QDialog &d) {
+        if (d.objectName() == u"VisorListado") {
+            visto = static_cast<dialogs::VisorListado &>(d).cTexto->toPlainText();
+            for (const QSize &tam : { QSize(1024, 768), QSize(1920, 1080) })
+                EXPECT_TRUE(test::guardaEnPantalla(d,
+                    QStringLiteral("frmCier-sumado-%1x%2").arg(tam.width()).arg(tam.height()),
+                    tam));
+        } else {
+            avisos << test::textoDialogo(d);
+        }
+        d.accept();
+    });
+    frmCier *f = abre();
+    f->cCamarero->setCaption(QStringLiteral("1"));
+    f->cFecha->setDate(dia);
+    f->cFechaHasta->setDate(dia);
+    QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+    EXPECT_EQ(avisos,
+        QStringList({ QStringLiteral("Listado Cierre: Listado Finalizado, Pulse a Aceptar") }));
+    EXPECT_TRUE(visto.contains(QStringLiteral("Departamento: TODOS"))) << visto.toStdString();
+    EXPECT_TRUE(visto.contains(QStringLiteral("Camarero    : Administrador")))
+        << visto.toStdString();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->ProgressBar1->value(), 0);
+
+    avisos.clear();
+    f->cImp->setCaption(QStringLiteral("Impresora Tickets"));
+    QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    const QList<QByteArray> trabajos
+        = test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Barra"));
+    ASSERT_EQ(trabajos.size(), 1);
+    EXPECT_TRUE(trabajos[0].contains("Dpto: TODOS")) << trabajos[0].toStdString();
+
+    // Nothing in the range: nothing printed, nothing said, the form stays.
+    f->cFecha->setDate(QDate(2000, 1, 1));
+    f->cFechaHasta->setDate(QDate(2000, 1, 1));
+    QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Barra")).size(), 1);
+}
+
 } // namespace frm_cier

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "closing/HojaCierre.h"
+#include "closing/InformeCierre.h"
+#include "closing/TotalesCierre.h"
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+#include "printing/TrabajoTexto.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The closing report's blocks that the X/Z and the summed listing of past closings both print,
+// in text and on the page; each listing gives its field table where their texts differ.
+namespace kuz::closing {
+
+// The payment forms, totals, covers and the food, drink and other split.
+struct CamposFormas
+{
+    QByteArray prefijoFila; // text: before each standard payment row (a size sequence)
+    std::array<QString, 3> reparto
+        = { QStringLiteral("Comida   "), QStringLiteral("Bebida   "), QStringLiteral("Otros    ") };
+    // The split by currency: "PTA" whole numbers (a text-only row on the page), "EUR" amounts,
+    // any other none. Without it, always amounts.
+    std::optional<QString> moneda;
+    bool totalesDobles = false; // page: the totals row twice, each between rules
+};
+
+// The credit notes (when `abonos`), open tables, cancellations, documents per hour and tips.
+struct CamposAbonos
+{
+    bool abonos = true;
+    QString etiquetaTips = QStringLiteral("Tips"); // the by-shift table's heading, translated
+};
+
+void textoFormasInforme(printing::TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t,
+    const DatosDpto &dpto, const CamposFormas &c);
+void textoAbonosInforme(printing::TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t,
+    const CamposAbonos &c);
+// "Caja del Dia" when read, then the donations when asked for.
+void textoCajaDonativos(printing::TrabajoTexto &j, const DatosInforme &d);
+// The compressed body up to its cut and form feed, titled `titulo` and the business date.
+platform::Status textoResumenComprimido(printing::TrabajoTexto &j, const QString &titulo,
+    const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto);
+
+void dibujaFormasInforme(HojaCierre &h, const DatosInforme &d, const TotalesCierre &t,
+    const DatosDpto &dpto, const CamposFormas &c);
+void dibujaAbonosInforme(
+    HojaCierre &h, const DatosInforme &d, const TotalesCierre &t, const CamposAbonos &c);
+
+// What the credit notes, open tables, cancellations (of d.fecha) and tips of the department's
+// open day leave in `d`.
+platform::Status leeAbonosInforme(platform::Db &db, int departamento, DatosInforme &d);
+
+} // namespace kuz::closing

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "closing/InformeCierre.h"
+#include "closing/TotalesCierre.h"
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+#include "printing/TrabajoTexto.h"
+#include "printing/page/DispositivoPagina.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The blocks of the closing listing summed over every department of a past range, after its
+// header (or right after the opening in the compressed layout): the payment forms with totals,
+// covers and split, the open day's credit notes, tables, cancellations, hours, tips, cash and
+// donations, the breakfast control, the staff cost and the service and month summaries. The
+// blocks print what was read; the reader runs them all inside the caller's read transaction.
+namespace kuz::closing {
+
+// What the listing's pass and header hand to the blocks.
+struct EntradaListadoSumado
+{
+    int departamento = 0; // nDptoActual: the last row's, whose settings and open day are read
+    QDate fechaHotel; // dFechaHotel, as the header read it
+    // Every row of the range in one set, with the products' cost and the invitations.
+    const TotalesCierre *totales = nullptr;
+    // "Tips" in the terminal's language: the dictionary may write, so the caller translates it
+    // before its read transaction.
+    QString etiquetaTips = QStringLiteral("Tips");
+    // Runs between two blocks' reads (tests hold a second terminal there).
+    std::function<void()> entreBloques;
+};
+
+// Where the blocks go: the listing's text job (lLaser "0") or its page document.
+struct SalidaListadoSumado
+{
+    printing::TrabajoTexto *texto = nullptr;
+    printing::DispositivoPagina *pagina = nullptr;
+};
+
+// The breakfast room's services of today (Desayunos, every department).
+struct DesayunosSala
+{
+    int servidos = 0, extras = 0; // Null sums count 0
+};
+
+// A stay of a staff member in ControlPresencia, with the person's cost per hour.
+struct EstanciaPersonal
+{
+    QTime entrada, salida; // invalid when the row's time does not read: 0 hours
+    std::optional<platform::Importe> costeHora; // Null CostePersonal: the stay costs 0
+};
+struct PersonalListado
+{
+    QString nombre;
+    std::vector<EstanciaPersonal> estancias; // of the department on the hotel date
+};
+
+// The department's month in TotalProducciones (Null sums count 0, but the invitations').
+struct MesProduccion
+{
+    platform::Importe produccion, costeMateriaPrima, costePersonal, beneficio;
+    std::optional<platform::Importe> invitaciones;
+};
+
+// What the blocks print beside the totals, read for nDptoActual.
+struct DatosListadoSumado
+{
+    DatosDpto dpto; // nDptoActual's payment forms (descriptions and types) and currency
+    // The open day's blocks as the X/Z reads them (the credit notes, tables, cancellations and
+    // tips of the department, its cash and donations), its name and the hotel date.
+    DatosInforme informe;
+    std::optional<DesayunosSala> desayunos; // lDesayunos and ImprimeControlSala
+    std::vector<PersonalListado> personal; // lControlPresencia: every staff member, in code order
+    // ActivaCalculoMPCierre: the raw material of the hotel date's stock movements.
+    std::optional<platform::Importe> costeEntradasSalidas;
+    std::optional<MesProduccion> mes; // lImprimeResumenBeneficio and a row of the month
+    platform::Importe desayunosHotel; // lImprimeResumenBeneficio: breakfasts charged in the hotel
+};
+
+platform::Result<DatosListadoSumado> leeDatosListadoSumado(
+    platform::Db &db, const EntradaListadoSumado &e);
+
+// The listing's production and costs as the summaries print them.
+struct CostesListadoSumado
+{
+    platform::Importe produccion; // the day's takings over the forms that are no invitation
+    platform::Importe invitaciones;
+    platform::Importe materiaPrimaPase; // the pass's raw material
+    platform::Importe materiaPrima; // replaced by the stock movements when the department asks
+    platform::Importe personal; // the stays' cost (lControlPresencia)
+    platform::Importe beneficio, porcentajeBeneficio; // cents; 0 without lControlPresencia
+};
+CostesListadoSumado costesListadoSumado(const DatosListadoSumado &d, const TotalesCierre &t);
+
+// The texts of the staff cost, service and month blocks.
+struct CamposCostes
+{
+    QString encabezado = QStringLiteral(" ****** Costes Camareros ******");
+    QString totalPersonal = QStringLiteral("Total Costes Personal: ");
+    QString totalBeneficio = QStringLiteral("Total Beneficio: ");
+    QString servicio = QStringLiteral("Resumen Servicio ");
+    QString cierreDia = QStringLiteral("Cierre Día : ");
+    QString produccion = QStringLiteral("Producción:");
+    QString invitaciones = QStringLiteral("Invitaciones:");
+    QString materiaPrima = QStringLiteral("Coste materia Prima:");
+    QString personal = QStringLiteral("Coste Personal:");
+    QString beneficio = QStringLiteral("Beneficio:");
+    QString mesProduccion = QStringLiteral("Total Producción Día: ");
+    QString mesMateriaPrima = QStringLiteral("Coste Materia Prima : ");
+    QString mesPersonal = QStringLiteral("Coste Total Personal: ");
+    QString mesBeneficio = QStringLiteral("Total Beneficio Dia : ");
+    QString mesInvitaciones = QStringLiteral("Total Invitaciones  : ");
+};
+
+// The blocks from what was read: nothing is read here.
+platform::Status imprimeBloquesListadoSumado(const SalidaListadoSumado &s,
+    const DatosListadoSumado &d, const TotalesCierre &t, const CostesListadoSumado &c,
+    const CamposCostes &campos = {}, const QString &etiquetaTips = QStringLiteral("Tips"));
+
+// Reads what the blocks need and prints them, compressed or full as lCierreComprimido says.
+platform::Status BloquesListadoSumado(
+    platform::Db &db, const EntradaListadoSumado &e, const SalidaListadoSumado &s);
+
+} // namespace kuz::closing
