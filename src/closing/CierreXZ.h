@@ -2,14 +2,17 @@
 
 #include "closing/InformeCierre.h"
 #include "closing/PeticionCierre.h"
+#include "closing/TotalesCierre.h"
 #include "closing/exportaciones/ExportacionesZ.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <span>
+#include <vector>
 
 // The run of an X or a Z over a request: the checks, the audit row, the selection, one report
 // per department and, at a Z, the post-report sequence that moves the department's lines.
@@ -49,6 +52,21 @@ platform::Result<bool> HayMesasAbiertas(platform::Db &db, int departamento);
 // the department, and is told once. An entry whose export is not in `tabla` waits.
 void EjecutaExportacionesZ(platform::Db &db, const ZCerrada &z, const AvisosCierre &avisos,
     std::span<const ExportacionZ> tabla = exportacionesZ());
+// The facts of a report's heading: the hotel's, the department's and the waiter's names and
+// the business date of the report's form.
+platform::Result<DatosInforme> cabeceraInforme(int departamento, int camarero);
+
+// What follows a Z's report once it is composed, before it is sent: with `cobrosNube` the day's
+// payments to the cloud front office, the Z of `departamento` over the lines `ids` its report
+// read (its filter the request's: `peticion` names the waiter of a waiter closing), the notice
+// of the tickets the front office refused, the exports after the commit and the closing's
+// notices. `fallida`: the Z was not done (the failure is the caller's to tell, and the report
+// goes nowhere).
+platform::Status CierraZInforme(platform::Db &db, const PeticionCierre &peticion, int departamento,
+    const std::vector<qint64> &ids, int ref, const std::vector<int> &rehusados,
+    const std::array<platform::Importe, kTurnos> &cobrado, bool cobrosNube,
+    const EntornoCierre &entorno, bool &fallida);
+
 // The title of the notice of an export's failure.
 QString TituloFalloExportacion(const QString &tipo);
 

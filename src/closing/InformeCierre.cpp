@@ -100,7 +100,7 @@ void bloqueFormas(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
             continue;
         }
         const QByteArray oem = j.oem(lineas::filaForma(desc, importe, d.tiquetsFormaPago[k]));
-        j.linea(zelt() ? oem : tam.normal + oem);
+        j.linea(zelt() || !d.campos.tamanoFormas ? oem : tam.normal + oem);
     }
     const auto cobrado = cobradoTurno(t, dpto);
     auto fila = [&](const QString &etiqueta, const auto &valor) {
@@ -112,6 +112,8 @@ void bloqueFormas(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
     fila(QStringLiteral("Totales  "),
         [&](int k) { return dinero(cobrado[size_t(k)] - (k == 3 ? totalTips : tips[size_t(k)])); });
     j.linea(simple);
+    if (!d.campos.bloquesDpto)
+        return;
     fila(QStringLiteral("Pax      "), [&](int k) {
         return FormatoMascara(double(t.comensales[size_t(k)]), QStringLiteral("#,0"));
     });
@@ -190,6 +192,15 @@ void bloqueAbonos(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
     j.linea(der(QStringLiteral("Total"), 15) + ' ' + der(dinero(totalDia), 15));
 }
 
+// What follows the payment forms: the department's blocks, or the report's own.
+void bloquesTras(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t)
+{
+    if (d.campos.bloquesDpto)
+        bloqueAbonos(j, d, t);
+    else if (d.campos.bloques)
+        d.campos.bloques(j);
+}
+
 void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d,
     const TotalesCierre &t, const DatosDpto &dpto, const Tamanos &tam)
 {
@@ -199,7 +210,7 @@ void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme
     j.linea(a(p.z ? QStringLiteral("              (CON BORRADO)")
                   : QStringLiteral("              (SIN BORRADO)")));
     j.linea(a(QStringLiteral("Camarero    : ") + d.nombreCamarero));
-    if (p.z) {
+    if (p.z && d.campos.refCierre) {
         QString ref = QStringLiteral("Ref. Cierre : ");
         j.linea(a(common::Traduce(ref, terminal::Param.lIdiomaActual) + QString::number(d.refZ)));
     }
@@ -215,7 +226,7 @@ void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme
         j.linea(a(l));
     j.linea(TrabajoTexto::rule(ancho(), kSimple));
     bloqueFormas(j, d, t, dpto, tam);
-    bloqueAbonos(j, d, t);
+    bloquesTras(j, d, t);
 }
 
 void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d,
@@ -256,7 +267,7 @@ void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInfor
     j.linea(tam.normal + doble);
     j.linea(QByteArray("\x1D\x56\x42\x00", 4));
     j.linea(QByteArray(1, '\x0C'));
-    bloqueAbonos(j, d, t);
+    bloquesTras(j, d, t);
 }
 
 // The day payments of the cash and card forms for the hotel, 0 included.
@@ -483,7 +494,9 @@ Result<QByteArray> finInforme(Db &db, const DatosInforme &d)
     using R = Result<QByteArray>;
     TrabajoTexto j(printing::CodigoPaginaCargada());
     const bool donativo = terminal::Param.lDonativo != u"0";
-    if (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0" || donativo) {
+    if (d.campos.bloquesDpto
+        && (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
+            || donativo)) {
         // The cash entered for this department and date.
         auto caja = LeeCajaDia(db, d.departamento);
         if (!caja.ok())
@@ -539,7 +552,8 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
     const QString sinImpresora = TextoSinImpresora(d.departamento);
     const QString tituloImpresion = QStringLiteral("Error de impresión");
     const bool pantalla = peticion.destino == kPorPantalla;
-    auto salida = eligeSalidaInforme(peticion, d.departamento, avisos);
+    auto salida = envio.salida ? Result<SalidaInforme>(*envio.salida)
+                               : eligeSalidaInforme(peticion, d.departamento, avisos);
     if (!salida.ok())
         return R::failureOf(salida);
     // A Z is refused before anything is written when its report could go nowhere.
@@ -551,17 +565,18 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
 
     DatosInforme datos = d;
     const bool cuerpoComprimido = comprimido() && !salida->pagina;
-    const Status leido = cuerpoComprimido ? leeAbonosInforme(db, d.departamento, datos)
-                                          : leeFormasInforme(db, peticion, t, dpto, datos);
+    const Status leido = envio.leido ? Status()
+        : cuerpoComprimido           ? leeAbonosInforme(db, d.departamento, datos)
+                                     : leeFormasInforme(db, peticion, t, dpto, datos);
     if (!leido.ok())
         return R::failureOf(leido);
-    if (terminal::Param.lDonativo != u"0") {
+    if (!envio.leido && terminal::Param.lDonativo != u"0") {
         auto donativos = TotalDonativos(db, d.departamento);
         if (!donativos.ok())
             return R::failureOf(donativos);
         datos.donativos = *donativos;
     }
-    if (!cuerpoComprimido && terminal::Param.lMandarCobroPMSCloud != 0) {
+    if (!cuerpoComprimido && d.campos.cobrosDia && terminal::Param.lMandarCobroPMSCloud != 0) {
         // Under the date the Z claims them; with lZelt or on the page the rows are only cleared.
         const QDate fecha = fechaNegocio(ReglaFecha::Z, d.departamento);
         if (fecha.isValid()) {
@@ -572,8 +587,9 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         }
     }
     if (salida->pagina) {
-        if (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
-            || terminal::Param.lDonativo != u"0") {
+        if (!envio.leido
+            && (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
+                || terminal::Param.lDonativo != u"0")) {
             auto caja = LeeCajaDia(db, d.departamento);
             if (!caja.ok())
                 return R::failureOf(caja);

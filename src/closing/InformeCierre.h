@@ -4,6 +4,7 @@
 #include "closing/TotalesCierre.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
+#include "printing/TrabajoTexto.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -18,6 +19,8 @@
 // and header (full layout) or the whole compressed body, the cash of the day, the donations,
 // the end of the job, the screen view and the send with its retry question.
 namespace kuz::closing {
+
+class HojaCierre;
 
 // What the report tells the person, handed in by the window that runs the closing.
 struct AvisosCierre
@@ -46,9 +49,25 @@ struct CajaDia
 // No business date or no row: nothing.
 platform::Result<std::optional<CajaDia>> LeeCajaDia(platform::Db &db, int departamento);
 
+// Where the reports over this engine differ from the department's: a waiter's report has no
+// "Ref. Cierre : " line, its payment rows carry no size code, and after the totals it prints
+// its own blocks (`bloques`, text form) in place of the department's covers, shares, credit
+// notes, hours, tips, cash of the day and donations.
+struct CamposInforme
+{
+    bool refCierre = true;
+    bool tamanoFormas = true;
+    bool bloquesDpto = true;
+    // The day payments kept for the cloud front office.
+    bool cobrosDia = true;
+    std::function<void(printing::TrabajoTexto &)> bloques;
+    std::function<void(HojaCierre &)> bloquesPagina;
+};
+
 // The facts the report prints, read once for the department.
 struct DatosInforme
 {
+    CamposInforme campos;
     int departamento = 0; // nDptoActual
     QString nombreHotel;
     QString nombreDpto;
@@ -113,6 +132,10 @@ struct EnvioInforme
 {
     int copias = 1;
     std::function<platform::Status()> tras;
+    // The output the caller chose before its postings (the printer asked once).
+    std::optional<SalidaInforme> salida;
+    // The caller made the block reads inside its own snapshot: none is made here.
+    bool leido = false;
 };
 // Whether a Z's report can go to the printer string: a printer or the screen, not a workbook
 // or nothing (a blind closing goes anywhere).

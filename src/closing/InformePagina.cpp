@@ -88,6 +88,8 @@ void formas(
             dinero(cobrado[3] - totalTips) },
         kColumnas);
     h.regla(kRegla);
+    if (!d.campos.bloquesDpto)
+        return;
     h.regla(kRegla);
     auto enteros = [](const std::array<int, kTurnos> &v) {
         return std::array<QString, 4> { entero(v[0]), entero(v[1]), entero(v[2]), entero(v[3]) };
@@ -162,6 +164,13 @@ Status dibujaInforme(DispositivoPagina &hoja, const PeticionCierre &peticion, co
     // The page has no compressed body: it is always the full report.
     cabecera(h, peticion, d, t);
     formas(h, d, t, dpto, terminal::Param.lZelt != u"0");
+    if (!d.campos.bloquesDpto) {
+        if (d.campos.bloquesPagina)
+            d.campos.bloquesPagina(h);
+        if (!hoja.error().isEmpty())
+            return Status::failure(hoja.error());
+        return {};
+    }
     abonos(h, d, t, false);
     if (d.caja) {
         h.linea(QStringLiteral("Caja del Dia"));

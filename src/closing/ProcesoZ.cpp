@@ -295,7 +295,7 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
         if (!z.value())
             return R::failure(QStringLiteral("Departamento %1 inexistente").arg(departamento));
         numero = z.value()->value(0).toInt();
-        if (numero != refImpresa)
+        if (refImpresa != kSinRefImpresa && numero != refImpresa)
             return R::failure(kErrorCierre
                 + QStringLiteral(": la Z %1 impresa ya la ha hecho otro terminal").arg(refImpresa));
     }

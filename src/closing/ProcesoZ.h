@@ -80,10 +80,13 @@ inline const QString kErrorCierre
     = QStringLiteral("Se ha detectado un error en el Cierre, Vuelva a realizarlo");
 inline const QString kTituloErrorCierre = QStringLiteral("Error de Cierre");
 
+// A report that printed no "Ref. Cierre : " line: its Z checks no number.
+inline constexpr int kSinRefImpresa = 0;
+
 // The Z of `departamento` over exactly the lines `lineas` (Tira.ID) of its report, which
-// printed "Ref. Cierre : " `refImpresa`. Takes ContadorZ + 1 itself inside its transaction;
-// every key still in Tira, rows copied = rows deleted and the number = `refImpresa`, or it
-// rolls back. A failure is rolled back and then logged (one OperacionesErrores row); the
+// printed "Ref. Cierre : " `refImpresa` (or kSinRefImpresa). Takes ContadorZ + 1 itself inside its
+// transaction; every key still in Tira, rows copied = rows deleted and the number = `refImpresa`,
+// or it rolls back. A failure is rolled back and then logged (one OperacionesErrores row); the
 // caller shows it afterwards.
 ResultadoZ procesoZ(platform::Db &db, const PeticionCierre &peticion, int departamento,
     const std::vector<qint64> &lineas, int refImpresa, const OpcionesZ &opciones);
