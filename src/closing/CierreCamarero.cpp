@@ -55,6 +55,26 @@ void bloquesComensales(HojaCierre &, const DatosInforme &, const TotalesCierre &
 void bloquesCajaDia(printing::TrabajoTexto &, const DatosInforme &, const TotalesCierre &) { }
 void bloquesCajaDia(HojaCierre &, const DatosInforme &, const TotalesCierre &) { }
 
+} // namespace
+
+void camposCamarero(DatosInforme &d, const TotalesCierre &t)
+{
+    d.campos.refCierre = false;
+    d.campos.tamanoFormas = false;
+    d.campos.bloquesDpto = false;
+    d.campos.cobrosDia = false;
+    d.campos.bloques = [&d, &t](printing::TrabajoTexto &j) {
+        bloquesComensales(j, d, t);
+        bloquesCajaDia(j, d, t);
+    };
+    d.campos.bloquesPagina = [&d, &t](HojaCierre &h) {
+        bloquesComensales(h, d, t);
+        bloquesCajaDia(h, d, t);
+    };
+}
+
+namespace {
+
 // What one waiter's walk leaves: the department's data, its totals and the keys it read.
 struct LecturaCamarero
 {
@@ -180,22 +200,8 @@ private:
                 return Status::failureOf(tips);
             d.tipsTarjeta = *tips;
         }
-        d.campos.refCierre = false;
-        d.campos.tamanoFormas = false;
-        d.campos.bloquesDpto = false;
-        d.campos.cobrosDia = false;
         leido = std::move(l);
-        // The blocks read the record they print, where it lives from now on.
-        const DatosInforme *datos = &leido->datos;
-        const TotalesCierre *totales = &leido->totales;
-        leido->datos.campos.bloques = [datos, totales](printing::TrabajoTexto &j) {
-            bloquesComensales(j, *datos, *totales);
-            bloquesCajaDia(j, *datos, *totales);
-        };
-        leido->datos.campos.bloquesPagina = [datos, totales](HojaCierre &h) {
-            bloquesComensales(h, *datos, *totales);
-            bloquesCajaDia(h, *datos, *totales);
-        };
+        camposCamarero(leido->datos, leido->totales);
         return lectura.end();
     }
 

@@ -2,7 +2,9 @@
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CierreXZ.h"
+#include "closing/InformeCierre.h"
 #include "closing/PeticionCierre.h"
+#include "closing/TotalesCierre.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
@@ -25,6 +27,10 @@ struct CamareroCierre
 // ascending, so that their lines are reported and moved too.
 platform::Result<std::vector<CamareroCierre>> camarerosCierre(
     platform::Db &db, const FiltroCierre &filtro);
+
+// The waiter's report over the department's blocks (`d` and `t` are what its own blocks
+// print; they stay where they are while the report is composed).
+void camposCamarero(DatosInforme &d, const TotalesCierre &t);
 
 // The run of a waiter closing after the checks of ejecutaCierre. The request's waiter is the
 // closer; each report's waiter is its own. A failure of a waiter's report ends the run with a

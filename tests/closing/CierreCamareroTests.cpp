@@ -24,6 +24,21 @@ namespace {
 
 const QByteArray kS1("\x1B!\x01", 3), kS33("\x1B!\x21", 3);
 const QByteArray kCorte("\x1D\x56\x42\x00", 4);
+// A job of CR LF lines, and a line-by-line comparison that shows the bytes.
+QByteArray job(const QList<QByteArray> &l)
+{
+    QByteArray b;
+    for (const QByteArray &x : l)
+        b += x + "\r\n";
+    return b;
+}
+void comparaLineas(const QByteArray &obtenido, const QByteArray &esperado)
+{
+    const auto o = obtenido.split('\n'), e = esperado.split('\n');
+    for (int i = 0; i < std::max(o.size(), e.size()); ++i)
+        EXPECT_EQ(o.value(i).toHex(' '), e.value(i).toHex(' ')) << "line " << i;
+}
+
 const QString kFin = QStringLiteral("No hay nada que listar: Ya se ha efectuado el proceso Z...");
 
 class CierreCamareroTest : public test::SitioCierre
@@ -227,6 +242,131 @@ TEST_P(CierreCamareroTest, CierreCamareroAFailedZEndsTheRunAtItsWaiter)
         QStringLiteral("Error de Cierre: Cierre del Camarero 7 Pedro Sanz (Departamento 1) no "
                        "realizado: ")))
         << vistos[0].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The bytes of Jorge's report: his ticket 10 in the morning; Pedro's 123 card tickets count in
+// the department's documents, not in Jorge's amounts.
+class InformeCamareroTest : public CierreCamareroTest
+{
+protected:
+    void SetUp() override
+    {
+        CierreCamareroTest::SetUp();
+        if (IsSkipped())
+            return;
+        linea(1, 10, 3, "Mañana", "2.00");
+        sql(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 123) "
+            "INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, Codigo, Unidades, "
+            "Importe, FormadePago, Fp0, Turno, Fecha, Hora, Comensales, IDKUZ, Camarero) SELECT "
+            "1, 100 + i, 1, 1, 1, 1, 1, 2, 2, 'Tarde', '2026-12-18', '17:00:00', 1, '1', 7 FROM "
+            "n"));
+        sql(QStringLiteral("DELETE FROM Personal WHERE IdCodPersonal = 2"));
+    }
+};
+KUZ_INSTANTIATE_DB_TEST(InformeCamareroTest);
+
+// The full form: the heading names the waiter, the ranges are
+// the waiter's (with the delivery-note rows under PreFactura "1"), the payment rows carry no
+// size code and count the department's documents cut to 2, then the totals and the end.
+TEST_P(InformeCamareroTest, CierreCamareroTheFullReportOfAWaiter)
+{
+    for (const char *prefactura : { "0", "1" }) {
+        SCOPED_TRACE(prefactura);
+        vaciaColas();
+        Param.PreFactura = Param.PreFacturaTexto = QString::fromLatin1(prefactura);
+        EXPECT_EQ(ejecutaCierre(db(), porCamarero(false), entorno), FinCierre::Hecho);
+        const QByteArray doble(56, char(0xCD)), simple(56, char(0xC4));
+        QList<QByteArray> l
+            = { kS1 + doble, kS33 + "Restaurante Demo KUZ" + kS1, kS33 + "Dpto: Restaurante" + kS1,
+                  kS1, doble, "Listado X", doble, QByteArray("Departamento: Restaurante\0", 26),
+                  "              (SIN BORRADO)", "Camarero    : Jorge Mart\xA1n",
+                  "Fecha Hotel : 18/12/2026", "", "Hora        : 23:15:30", doble,
+                  "Concepto       Ma\xA4"
+                  "ana     Tarde     Noche      Total  N\xA7",
+                  doble, "De fecha     18/12/26         -         -",
+                  "A  fecha     18/12/26         -         -",
+                  "De tiquet          10         0         0",
+                  "A  tiquet          10         0         0" };
+        if (*prefactura == '1')
+            l << "De Albaran          0         0         0"
+              << "A  Albaran          0         0         0";
+        l << simple;
+        const char *const formas[][3]
+            = { { "Efectivo ", "2,00      0,00      0,00        2,00", "1 " },
+                  { "Visa     ", nullptr, "12" }, { "Mastercar", nullptr, "0 " },
+                  { "Habitaci\xA2", nullptr, "0 " }, { "Invitaci\xA2", nullptr, "0 " },
+                  { "Descuento", nullptr, "0 " }, { "Ticket Re", nullptr, "0 " },
+                  { "Cuenta Em", nullptr, "0 " }, { "Cheque Re", nullptr, "0 " } };
+        for (const auto &f : formas)
+            l << QByteArray(f[0]) + "        "
+                    + (f[1] ? f[1] : "0,00      0,00      0,00        0,00") + ' ' + f[2]
+                    + QByteArray(1, '\0');
+        l << simple << "Totales          2,00      0,00      0,00        2,00" << simple << ""
+          << kCorte;
+        const auto t = trabajos();
+        ASSERT_EQ(t.size(), 2) << vistos.join(u'\n').toStdString();
+        comparaLineas(t[0], job(l));
+        // Pedro's report follows with his own ranges only.
+        EXPECT_TRUE(t[1].contains("De tiquet           0       101         0\r\n"));
+        EXPECT_TRUE(t[1].contains("A  tiquet           0       223         0\r\n"));
+    }
+}
+
+// The compressed summary of a department with three methods: 12 method lines, an empty line,
+// the rule and the shift totals without the invitation, the cut and the form feed, then the
+// end; with no size template every size code is empty and the day field is the bare amount.
+TEST_P(CierreCamareroTest, CierreCamareroTheCompressedSummary)
+{
+    sql(QStringLiteral("DELETE FROM Formas_Pago WHERE IdDepartamento = 1 AND IdCodFormaPago NOT "
+                       "IN (1, 2, 5)"));
+    linea(1, 10, 3, "Mañana", "2.00");
+    linea(1, 11, 3, "Tarde", "0.10", 2);
+    linea(1, 12, 3, "Noche", "0.20", 5);
+    Param.lCierreComprimido = QStringLiteral("1");
+    for (const bool plantilla : { true, false }) {
+        SCOPED_TRACE(plantilla);
+        vaciaColas();
+        if (!plantilla)
+            sql(QStringLiteral("UPDATE Impresoras SET Tamaño = ''"));
+        const QByteArray s1 = plantilla ? kS1 : QByteArray(), s33 = plantilla ? kS33 : QByteArray();
+        EXPECT_EQ(ejecutaCierre(db(), porCamarero(false), entorno), FinCierre::Hecho);
+        const QByteArray doble(32, char(0xCD));
+        QList<QByteArray> l = { s1 + doble, s33 + "Restaurante Demo KUZ" + s1,
+            s33 + "Dpto: Restaurante" + s1, s1, doble, s1, doble, "Listado X  18/12/2026", doble,
+            QByteArray("Departamento: Restaurante\0", 26), doble };
+        const QByteArray formas[] = { "Efectivo  ", "Visa      ", "Invitaci\xA2n" };
+        const char *const importes[3][4] = { { "2,00", "0,00", "0,00", "2,00" },
+            { "0,00", "0,10", "0,00", "0,10" }, { "0,00", "0,00", "0,20", "0,20" } };
+        const char *const turnos[] = { "Ma\xA4"
+                                       "ana ",
+            "Tarde  ", "Noche  " };
+        for (int f = 0; f < 3; ++f) {
+            const QByteArray desc = formas[f] + QByteArray(1, '\0');
+            for (int t = 0; t < 3; ++t)
+                l << s1 + turnos[t] + desc
+                        + " Total: " + QByteArray(importes[f][t]).leftJustified(8);
+            l << s1 + "Totales " + desc + ": " + (s33 + importes[f][3] + s1).leftJustified(10);
+        }
+        l << "" << s1 + doble;
+        const QByteArray etiquetas[] = { "Totales Ma\xA4"
+                                         "ana: ",
+            "Totales Tarde : ", "Totales Noche : ", "Totales Dia   : " };
+        const char *const cobrado[] = { "2,00", "0,10", "0,00", "2,10" };
+        for (int t = 0; t < 4; ++t)
+            l << (s1 + etiquetas[t]).left(16) + QByteArray(7, ' ')
+                    + (s33 + cobrado[t]).rightJustified(10);
+        l << s1 + doble << kCorte << "\x0C"
+          << "" << kCorte;
+        const auto t = trabajos();
+        ASSERT_EQ(t.size(), 1) << vistos.join(u'\n').toStdString();
+        comparaLineas(t[0], job(l));
+    }
+    Param.lCierreComprimido = QStringLiteral("0");
 }
 
 } // namespace
