@@ -7,7 +7,6 @@
 #include "closing/ProcesoZ.h"
 #include "closing/TotalesCierre.h"
 #include "data/lookups/Departamentos.h"
-#include "data/lookups/Personal.h"
 #include "data/tira/Operaciones.h"
 #include "platform/db/ReadTransaction.h"
 #include "printing/TrabajoTexto.h"
@@ -29,8 +28,9 @@ Result<std::vector<CamareroCierre>> camarerosCierre(Db &db, const FiltroCierre &
     donde += (donde.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
         + QStringLiteral("Camarero IS NOT NULL");
     auto filas = db.query(
-        QStringLiteral("SELECT c.Departamento, c.Camarero FROM (SELECT DISTINCT Departamento, "
-                       "Camarero FROM Tira")
+        QStringLiteral(
+            "SELECT c.Departamento, c.Camarero, p.Nombre FROM (SELECT DISTINCT Departamento, "
+            "Camarero FROM Tira")
             + donde
             + QStringLiteral(") c LEFT JOIN Personal p ON p.IdCodPersonal = c.Camarero ORDER BY "
                              "c.Departamento, CASE WHEN p.IdCodPersonal IS NULL THEN 1 ELSE 0 "
@@ -41,7 +41,7 @@ Result<std::vector<CamareroCierre>> camarerosCierre(Db &db, const FiltroCierre &
     std::vector<CamareroCierre> camareros;
     camareros.reserve(size_t(filas->size()));
     for (const QSqlRecord &r : *filas)
-        camareros.push_back({ r.value(0).toInt(), r.value(1).toInt() });
+        camareros.push_back({ r.value(0).toInt(), r.value(1).toInt(), r.value(2).toString() });
     return camareros;
 }
 
@@ -104,7 +104,7 @@ public:
         p.porCamarero = true;
         p.camarero = c.codigo;
         std::optional<LecturaCamarero> leido;
-        if (Status st = lee(p, leido); !st.ok() || !leido)
+        if (Status st = lee(p, c.nombre, leido); !st.ok() || !leido)
             return st;
         LecturaCamarero &l = *leido;
 
@@ -147,7 +147,8 @@ public:
 
 private:
     // The waiter's lines, the walk and the reads of its blocks, in one snapshot.
-    Status lee(const PeticionCierre &p, std::optional<LecturaCamarero> &leido)
+    Status lee(
+        const PeticionCierre &p, const QString &nombre, std::optional<LecturaCamarero> &leido)
     {
         auto filtro = filtroDe(p);
         if (!filtro.ok())
@@ -185,7 +186,7 @@ private:
         };
         if (Status st = recorreLineas(*lineas, r); !st.ok())
             return st;
-        auto cabecera = cabeceraInforme(l.dpto.departamento, p.camarero);
+        auto cabecera = cabeceraInforme(l.dpto.departamento, nombre);
         if (!cabecera.ok())
             return Status::failureOf(cabecera);
         l.datos = *cabecera;
@@ -229,9 +230,7 @@ FinCierre ListadoCierreCamarero(Db &db, const PeticionCierre &p, const EntornoCi
         const Status st = cierre.informa(c);
         if (st.ok())
             continue;
-        auto nombre = data::NombreCamarero(c.codigo, c.departamento);
-        const QString quien
-            = QStringLiteral("Camarero %1 %2").arg(c.codigo).arg(nombre.ok() ? *nombre : QString());
+        const QString quien = QStringLiteral("Camarero %1 %2").arg(c.codigo).arg(c.nombre);
         e.avisos.aviso(QStringLiteral("Cierre del %1 (Departamento %2) no realizado: %3")
                            .arg(quien.trimmed())
                            .arg(c.departamento)

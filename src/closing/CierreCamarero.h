@@ -19,6 +19,7 @@ struct CamareroCierre
 {
     int departamento = 0;
     int codigo = 0;
+    QString nombre; // empty without a staff row or with a Null name
 };
 
 // The waiters with lines of `filtro` (its waiter not read), department by department in

@@ -53,7 +53,7 @@ Result<bool> HayMesasAbiertas(Db &db, int departamento)
     return r->has_value();
 }
 
-Result<DatosInforme> cabeceraInforme(int departamento, int camarero)
+Result<DatosInforme> cabeceraInforme(int departamento, const QString &nombreCamarero)
 {
     using R = Result<DatosInforme>;
     DatosInforme d;
@@ -64,12 +64,9 @@ Result<DatosInforme> cabeceraInforme(int departamento, int camarero)
     auto nombre = data::LeeDepartamento(departamento);
     if (!nombre.ok())
         return R::failureOf(nombre);
-    auto nombreCamarero = data::NombreCamarero(camarero, departamento);
-    if (!nombreCamarero.ok())
-        return R::failureOf(nombreCamarero);
     d.nombreHotel = *hotel;
     d.nombreDpto = *nombre;
-    d.nombreCamarero = *nombreCamarero;
+    d.nombreCamarero = nombreCamarero;
     d.fecha = fechaNegocio(
         terminal::Param.lCierreComprimido != u"0" ? ReglaFecha::Comprimido : ReglaFecha::Informe,
         departamento);
@@ -105,7 +102,10 @@ public:
                 return falla(r.error());
             rehusados = std::move(*r);
         }
-        auto cabecera = cabeceraInforme(dpto.departamento, m_p.camarero);
+        auto camarero = data::NombreCamarero(m_p.camarero, dpto.departamento);
+        if (!camarero.ok())
+            return falla(camarero.error());
+        auto cabecera = cabeceraInforme(dpto.departamento, *camarero);
         if (!cabecera.ok())
             return falla(cabecera.error());
         DatosInforme d = *cabecera;

@@ -52,9 +52,9 @@ platform::Result<bool> HayMesasAbiertas(platform::Db &db, int departamento);
 // the department, and is told once. An entry whose export is not in `tabla` waits.
 void EjecutaExportacionesZ(platform::Db &db, const ZCerrada &z, const AvisosCierre &avisos,
     std::span<const ExportacionZ> tabla = exportacionesZ());
-// The facts of a report's heading: the hotel's, the department's and the waiter's names and
-// the business date of the report's form.
-platform::Result<DatosInforme> cabeceraInforme(int departamento, int camarero);
+// The facts of a report's heading: the hotel's and the department's names, the waiter's name
+// given, and the business date of the report's form.
+platform::Result<DatosInforme> cabeceraInforme(int departamento, const QString &nombreCamarero);
 
 // What follows a Z's report once it is composed, before it is sent: with `cobrosNube` the day's
 // payments to the cloud front office, the Z of `departamento` over the lines `ids` its report

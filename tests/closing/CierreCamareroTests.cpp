@@ -2,10 +2,12 @@
 // order and then the codes without a staff row, each followed at a Z by that waiter's own Z.
 #include "closing/CierreCamarero.h"
 #include "closing/CierreXZ.h"
+#include "closing/InformePagina.h"
 #include "closing/SitioCierre.h"
 #include "platform/core/Clock.h"
 #include "printing/Codificacion.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/page/RegistroPagina.h"
 #include "support/Impresion.h"
 #include "terminal/TerminalParams.h"
 
@@ -367,6 +369,94 @@ TEST_P(CierreCamareroTest, CierreCamareroTheCompressedSummary)
         comparaLineas(t[0], job(l));
     }
     Param.lCierreComprimido = QStringLiteral("0");
+}
+
+// A row without slots, 2 units at 10,00, in the waiter's report: with a VAT rate of 0.10 cash
+// adds the VAT and a room charge does not; prices with VAT (figure 1.10) count as they are.
+TEST_P(CierreCamareroTest, CierreCamareroTheValueOfARowWithoutSlots)
+{
+    const struct
+    {
+        int codIva, forma;
+        const char *fila;
+    } casos[] = {
+        { 0, 1, "Efectivo        22,00      0,00      0,00       22,00 1 " },
+        { 0, 4, "Habitaci\xA2       20,00      0,00      0,00       20,00 1 " },
+        { 1, 1, "Efectivo        20,00      0,00      0,00       20,00 1 " },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.fila);
+        vaciaColas();
+        sql(QStringLiteral("DELETE FROM Tira; UPDATE Departamentos SET IdCodIVA = %1 WHERE "
+                           "IdDepartamento = 1")
+                .arg(c.codIva));
+        linea(1, 10, 3, "Mañana", "10.00", c.forma, 2);
+        EXPECT_EQ(ejecutaCierre(db(), porCamarero(false), entorno), FinCierre::Hecho);
+        const auto t = trabajos();
+        ASSERT_EQ(t.size(), 1);
+        EXPECT_TRUE(t[0].contains("\r\n" + QByteArray(c.fila) + QByteArray(1, '\0') + "\r\n"))
+            << t[0].toStdString();
+    }
+}
+
+// A staff row with a Null name prints an empty name; the Z of a report names no number.
+TEST_P(CierreCamareroTest, CierreCamareroANullNameAndNoRefLine)
+{
+    sql(QStringLiteral("UPDATE Personal SET Nombre = NULL WHERE IdCodPersonal = 7"));
+    linea(1, 11, 7, "Tarde", "3.00");
+    EXPECT_EQ(ejecutaCierre(db(), porCamarero(true), entorno), FinCierre::Hecho);
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("\r\nCamarero    : \r\n"));
+    EXPECT_FALSE(t[0].contains("Ref. Cierre"));
+    EXPECT_EQ(historia(), QStringList { QStringLiteral("7:1") });
+}
+
+// On the page printer the waiter's report is the heading, the ranges, the payment rows and
+// one totals row between rules: the department's later blocks are not drawn.
+TEST_P(CierreCamareroTest, CierreCamareroThePageReport)
+{
+    DatosDpto d;
+    d.departamento = 1;
+    d.formas = { { 1, 0, QStringLiteral("Efectivo") }, { 2, 1, QStringLiteral("Visa") } };
+    TotalesCierre t;
+    IniciaTotalesCierre(t, d);
+    t.totalFormaPago[0][0] = t.totalFormaPago[3][0] = test::eur("2");
+    t.fechaDesde[0] = t.fechaHasta[0] = QDate(2026, 12, 18);
+    t.tiquetDesde[0] = t.tiquetHasta[0] = 10;
+    DatosInforme datos;
+    datos.departamento = 1;
+    datos.nombreDpto = QStringLiteral("Restaurante");
+    datos.nombreCamarero = QStringLiteral("Jorge Martín");
+    datos.fecha = QDate(2026, 12, 17);
+    datos.tiquetsFormaPago = { 1, 123 };
+    camposCamarero(datos, t);
+    printing::RegistroPagina r;
+    PeticionCierre p;
+    p.z = true;
+    ASSERT_TRUE(dibujaInforme(r, p, datos, t, d).ok());
+    QStringList l;
+    double y = -1;
+    for (const auto &x : r.textos()) {
+        if (x.y == y && !l.isEmpty())
+            l.back() += QStringLiteral(" | %1:%2").arg(x.x).arg(x.texto);
+        else
+            l << QStringLiteral("%1:%2").arg(x.x).arg(x.texto);
+        y = x.y;
+    }
+    EXPECT_EQ(l,
+        QStringList({ "0:Listado Z", "0:Departamento: Restaurante", "0:              (CON BORRADO)",
+            "0:Camarero    : Jorge Martín", "0:Fecha Hotel : 17/12/2026",
+            "0:Fecha       : 18/12/2026",
+            "0:Concepto         Mañana       Tarde       Noche       Total  Nº",
+            "0:De fecha  | 3:18/12/26 | 5:- | 7:-", "0:A fecha  | 3:18/12/26 | 5:- | 7:-",
+            "0:De tiquet  | 3:10 | 5:0 | 7:0", "0:A  tiquet  | 3:10 | 5:0 | 7:0",
+            "0:Efectivo | 3:2,00 | 4.5:0,00 | 6:0,00 | 7.5:2,00 | 9:1",
+            "0:Visa | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00 | 9:123",
+            "0:Totales   | 3:2,00 | 4.5:0,00 | 6:0,00 | 7.5:2,00" }));
+    // Rules: two around the title block, one each side of the column heading, after the
+    // ranges, and one each side of the totals.
+    EXPECT_EQ(r.reglas().size(), 6u);
 }
 
 } // namespace
