@@ -2,6 +2,7 @@
 
 #include "data/lookups/Productos.h"
 #include "data/tira/Operaciones.h"
+#include "terminal/TerminalParams.h"
 
 #include <QStringList>
 
@@ -38,6 +39,23 @@ Result<FiltroCierre> filtroDe(const PeticionCierre &peticion)
     return f;
 }
 
+PeticionCierre peticionTodosDptos(const PeticionCierre &peticion)
+{
+    PeticionCierre p = peticion;
+    p.todos = true;
+    p.porCamarero = false;
+    p.porTerminal = terminal::Param.lCierrexIDKUZ.toInt() != 0;
+    return p;
+}
+
+Result<FiltroCierre> filtroTodosDptos(const PeticionCierre &peticion)
+{
+    auto f = filtroDe(peticionTodosDptos(peticion));
+    if (f.ok() && !f->idKuz)
+        f.value().sinDepartamento = kDptoFueraSumado;
+    return f;
+}
+
 QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList &valores)
 {
     const QString p = alias.isEmpty() ? QString() : alias + u'.';
@@ -45,6 +63,10 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
     if (filtro.departamento) {
         partes << p + QStringLiteral("Departamento = ?");
         valores << *filtro.departamento;
+    }
+    if (filtro.sinDepartamento) {
+        partes << p + QStringLiteral("Departamento <> ?");
+        valores << *filtro.sinDepartamento;
     }
     if (filtro.idKuz) {
         partes << p + QStringLiteral("IDKUZ = ?");

@@ -54,6 +54,7 @@ struct LineaCierre
 struct FiltroCierre
 {
     std::optional<int> departamento;
+    std::optional<int> sinDepartamento; // a department left out
     std::optional<QString> idKuz; // the terminal's identifier as stored on its lines
     std::optional<int> camarero;
 };
@@ -67,6 +68,13 @@ inline const QString kTituloSinIdKuz = QStringLiteral("No se encontro IDKUZ");
 // The filter of the request: the department unless all are chosen, the terminal when the
 // request is restricted to it (both the report and the Z), the waiter for a waiter closing.
 platform::Result<FiltroCierre> filtroDe(const PeticionCierre &peticion);
+
+// The closing summed over the site: every department but 6, or with lCierrexIDKUZ every line
+// closed at this terminal (department 6 included). The request it runs as: all departments,
+// restricted to the terminal exactly when lCierrexIDKUZ is on, never by waiter.
+inline constexpr int kDptoFueraSumado = 6;
+PeticionCierre peticionTodosDptos(const PeticionCierre &peticion);
+platform::Result<FiltroCierre> filtroTodosDptos(const PeticionCierre &peticion);
 
 // The WHERE clause (with "WHERE", or empty) and its bound values, over the alias `alias`.
 QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList &valores);
