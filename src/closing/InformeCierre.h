@@ -46,9 +46,14 @@ struct CajaDia
 // No business date or no row: nothing.
 platform::Result<std::optional<CajaDia>> LeeCajaDia(platform::Db &db, int departamento);
 
+struct DatosBloquesTodosDptos;
+
 // The facts the report prints, read once for the department.
 struct DatosInforme
 {
+    // The report summed over the site: its own heading, the payment-method table and these
+    // blocks after it (the caller keeps them alive).
+    const DatosBloquesTodosDptos *todosDptos = nullptr;
     int departamento = 0; // nDptoActual
     QString nombreHotel;
     QString nombreDpto;
@@ -113,6 +118,8 @@ struct EnvioInforme
 {
     int copias = 1;
     std::function<platform::Status()> tras;
+    // The screen view comes before `tras` (the summed report), not once it is done.
+    bool verAntes = false;
 };
 // Whether a Z's report can go to the printer string: a printer or the screen, not a workbook
 // or nothing (a blind closing goes anywhere).
@@ -122,5 +129,11 @@ QString TextoSinImpresora(int departamento);
 platform::Result<bool> imprimeInforme(platform::Db &db, const PeticionCierre &peticion,
     const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto, EnvioInforme &envio,
     const AvisosCierre &avisos);
+// The same once the destination is chosen (a printer or the screen) and everything the report
+// prints is read into `d`: the document, `tras`, the view and the send. False when the report
+// file cannot be made: nothing was printed and `tras` did not run.
+platform::Result<bool> emiteInforme(platform::Db &db, const PeticionCierre &peticion,
+    const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto,
+    const SalidaInforme &salida, EnvioInforme &envio, const AvisosCierre &avisos);
 
 } // namespace kuz::closing
