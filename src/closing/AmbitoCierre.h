@@ -45,6 +45,8 @@ struct LineaCierre
     int camarero = 0;
     // Food, drink and other share of the product (0 to 1); 0 when there is no product row.
     double comida = 0, bebida = 0, otros = 0;
+    // The product's cost of one unit (read by the summed listing only).
+    platform::Importe coste;
     // Counted in the totals: false for a delivery note kept out by lNoSumarAlbaranCierre (it
     // still moves at a Z).
     bool sumar = true;
