@@ -91,8 +91,8 @@ constexpr int kColumnasLinea = 37;
 
 // The lines of the filter, sorted by department, ticket, [delivery note,] line number (the
 // delivery-note key only when `prefactura`). With `sinAlbaranes` delivery-note lines are read
-// but not summed.
-platform::Result<std::vector<LineaCierre>> seleccionaLineas(
-    platform::Db &db, const FiltroCierre &filtro, bool prefactura, bool sinAlbaranes);
+// but not summed; with `conCoste` each line carries its product's unit cost.
+platform::Result<std::vector<LineaCierre>> seleccionaLineas(platform::Db &db,
+    const FiltroCierre &filtro, bool prefactura, bool sinAlbaranes, bool conCoste = false);
 
 } // namespace kuz::closing
