@@ -62,7 +62,6 @@ void camposCamarero(DatosInforme &d, const TotalesCierre &t)
     d.campos.refCierre = false;
     d.campos.tamanoFormas = false;
     d.campos.bloquesDpto = false;
-    d.campos.cobrosDia = false;
     d.campos.bloques = [&d, &t](printing::TrabajoTexto &j) {
         bloquesComensales(j, d, t);
         bloquesCajaDia(j, d, t);
@@ -126,8 +125,6 @@ public:
             rehusados = std::move(*r);
         }
         EnvioInforme envio;
-        envio.salida = *salida;
-        envio.leido = true;
         if (p.z)
             envio.tras = [&] {
                 auto copias = data::CopiasZDpto(c.departamento);
@@ -137,7 +134,7 @@ public:
                 return CierraZInforme(m_db, p, c.departamento, l.ids, kSinRefImpresa, rehusados,
                     cobradoTurno(l.totales, l.dpto), false, m_e, m_zFallida);
             };
-        auto r = imprimeInforme(m_db, p, l.datos, l.totales, l.dpto, envio, m_e.avisos);
+        auto r = emiteInforme(m_db, p, l.datos, l.totales, l.dpto, *salida, envio, m_e.avisos);
         if (!r.ok())
             return Status::failureOf(r);
         return {};

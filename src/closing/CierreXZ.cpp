@@ -3,6 +3,7 @@
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
 #include "closing/CierreCamarero.h"
+#include "closing/CierreTodosDptos.h"
 #include "closing/FechaNegocio.h"
 #include "closing/ListadoUTF8.h"
 #include "closing/ProcesoZ.h"
@@ -342,14 +343,12 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
     } else if (!*permisoX) {
         return aviso(QStringLiteral("No está autorizado a efectuar la X..."), kTituloAviso);
     }
-    // The waiter closing takes the place of every other report.
+    // The waiter closing takes the place of every other report, the summed one included.
     const bool porCamarero = p.porCamarero && terminal::Param.lCierrexCamarero != u"0";
-    if (!porCamarero
+    // The report summed over the site takes the request after the checks and the audit row.
+    const bool sumado = !porCamarero
         && ((!p.z && terminal::Param.lCierreXAcumuladoTodosDptos == 1)
-            || (p.z && terminal::Param.lCierreZAcumuladoTodosDptos == 1))) {
-        e.noDisponible(QStringLiteral("Cierre de Todos los Departamentos"));
-        return FinCierre::Rehusado;
-    }
+            || (p.z && terminal::Param.lCierreZAcumuladoTodosDptos == 1));
     if (p.z && p.todos
         && !e.avisos.pregunta(
             QStringLiteral("¿Está seguro de querer efectuar la Z de TODOS los Departamentos?"),
@@ -357,7 +356,7 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
         return FinCierre::Rehusado;
     PeticionCierre sinCamarero = p;
     sinCamarero.porCamarero = false;
-    auto filtro = filtroDe(sinCamarero);
+    auto filtro = sumado ? filtroTodosDptos(p) : filtroDe(sinCamarero);
     if (!filtro.ok())
         return aviso(filtro.error(), kTituloSinIdKuz);
 
@@ -366,7 +365,8 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
     const bool eligeLuego
         = terminal::Param.lPideopcionImpresoraCierre != u"0" && e.avisos.eligeImpresora;
     const bool destinoPedido = p.destino == kPorPantalla || terminal::Param.lImpresoraPred == u"0";
-    if (p.z && !eligeLuego && destinoPedido && !DestinoZImprimible(p.destino))
+    // The summed report's printer is its last department's, known once the lines are read.
+    if (p.z && !sumado && !eligeLuego && destinoPedido && !DestinoZImprimible(p.destino))
         return aviso(TextoSinImpresora(dpto), QStringLiteral("Error de impresión"));
     if (p.z && terminal::Param.lGrabaInfoCierre != 0) {
         const Status st = GrabaTotalDia(db, dpto, p.caixa, p.calaix);
@@ -392,6 +392,9 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
     }
     if (porCamarero)
         return ListadoCierreCamarero(db, p, e);
+
+    if (sumado)
+        return p.z ? ListadoZTodosDptos(db, p, e) : ListadoXTodosDptos(db, p, e);
 
     const bool sinAlbaranes = terminal::Param.lNoSumarAlbaranCierre != u"0" && !p.todos
         && terminal::Param.lCierrexIDKUZ == u"0";

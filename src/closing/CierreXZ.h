@@ -2,6 +2,7 @@
 
 #include "closing/InformeCierre.h"
 #include "closing/PeticionCierre.h"
+#include "closing/ProcesoZ.h"
 #include "closing/TotalesCierre.h"
 #include "closing/exportaciones/ExportacionesZ.h"
 #include "platform/core/Result.h"
@@ -29,6 +30,8 @@ struct EntornoCierre
     int esperaFrontMs = 15000;
     // What a Z hands to the hotel and the back office after its commit.
     std::span<const ExportacionZ> exportaciones = exportacionesZ();
+    // Runs before each statement of the summed Z (tests fail it there).
+    std::function<platform::Status(PasoZ)> ganchoZ;
 };
 
 // How a run ended, for the window and the tests.

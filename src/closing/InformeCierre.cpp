@@ -1,5 +1,6 @@
 #include "closing/InformeCierre.h"
 
+#include "closing/BloquesTodosDptos.h"
 #include "closing/FechaNegocio.h"
 #include "closing/FormasInforme.h"
 #include "closing/InformePagina.h"
@@ -112,7 +113,8 @@ void bloqueFormas(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
     fila(QStringLiteral("Totales  "),
         [&](int k) { return dinero(cobrado[size_t(k)] - (k == 3 ? totalTips : tips[size_t(k)])); });
     j.linea(simple);
-    if (!d.campos.bloquesDpto)
+    // The summed report's covers and shares are a block of their own; a waiter's are its own.
+    if (d.todosDptos || !d.campos.bloquesDpto)
         return;
     fila(QStringLiteral("Pax      "), [&](int k) {
         return FormatoMascara(double(t.comensales[size_t(k)]), QStringLiteral("#,0"));
@@ -206,11 +208,13 @@ void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme
 {
     const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
     j.linea(doble);
-    j.linea(j.oem(QStringLiteral("Departamento: ") + d.nombreDpto));
+    j.linea(d.todosDptos ? a(QStringLiteral("Departamento: TODOS "))
+                         : j.oem(QStringLiteral("Departamento: ") + d.nombreDpto));
     j.linea(a(p.z ? QStringLiteral("              (CON BORRADO)")
                   : QStringLiteral("              (SIN BORRADO)")));
     j.linea(a(QStringLiteral("Camarero    : ") + d.nombreCamarero));
-    if (p.z && d.campos.refCierre) {
+    // The summed Z checks no printed number: each department takes its own.
+    if (p.z && !d.todosDptos && d.campos.refCierre) {
         QString ref = QStringLiteral("Ref. Cierre : ");
         j.linea(a(common::Traduce(ref, terminal::Param.lIdiomaActual) + QString::number(d.refZ)));
     }
@@ -226,6 +230,11 @@ void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme
         j.linea(a(l));
     j.linea(TrabajoTexto::rule(ancho(), kSimple));
     bloqueFormas(j, d, t, dpto, tam);
+    if (d.todosDptos) {
+        SalidaBloques s { &j, nullptr, false };
+        bloquesTodosDptos(s, { p, d, *d.todosDptos, t, dpto });
+        return;
+    }
     bloquesTras(j, d, t);
 }
 
@@ -267,6 +276,11 @@ void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInfor
     j.linea(tam.normal + doble);
     j.linea(QByteArray("\x1D\x56\x42\x00", 4));
     j.linea(QByteArray(1, '\x0C'));
+    if (d.todosDptos) {
+        SalidaBloques s { &j, nullptr, true };
+        bloquesTodosDptos(s, { p, d, *d.todosDptos, t, dpto });
+        return;
+    }
     bloquesTras(j, d, t);
 }
 
@@ -367,7 +381,9 @@ Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInfo
     const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
     j.linea(tam->normal + doble);
     j.linea(tam->grande + a(d.nombreHotel) + tam->normal);
-    j.linea(tam->grande + a(QStringLiteral("Dpto: ") + d.nombreDpto) + tam->normal);
+    j.linea(tam->grande
+        + a(QStringLiteral("Dpto: ") + (d.todosDptos ? QStringLiteral("TODOS") : d.nombreDpto))
+        + tam->normal);
     j.linea(tam->cuerpo);
     j.linea(doble);
     if (comprimido()) {
@@ -494,7 +510,8 @@ Result<QByteArray> finInforme(Db &db, const DatosInforme &d)
     using R = Result<QByteArray>;
     TrabajoTexto j(printing::CodigoPaginaCargada());
     const bool donativo = terminal::Param.lDonativo != u"0";
-    if (d.campos.bloquesDpto
+    // The summed report's cash of the day and donations are a block of their own.
+    if (!d.todosDptos && d.campos.bloquesDpto
         && (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
             || donativo)) {
         // The cash entered for this department and date.
@@ -551,9 +568,7 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
     using R = Result<bool>;
     const QString sinImpresora = TextoSinImpresora(d.departamento);
     const QString tituloImpresion = QStringLiteral("Error de impresión");
-    const bool pantalla = peticion.destino == kPorPantalla;
-    auto salida = envio.salida ? Result<SalidaInforme>(*envio.salida)
-                               : eligeSalidaInforme(peticion, d.departamento, avisos);
+    auto salida = eligeSalidaInforme(peticion, d.departamento, avisos);
     if (!salida.ok())
         return R::failureOf(salida);
     // A Z is refused before anything is written when its report could go nowhere.
@@ -565,18 +580,17 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
 
     DatosInforme datos = d;
     const bool cuerpoComprimido = comprimido() && !salida->pagina;
-    const Status leido = envio.leido ? Status()
-        : cuerpoComprimido           ? leeAbonosInforme(db, d.departamento, datos)
-                                     : leeFormasInforme(db, peticion, t, dpto, datos);
+    const Status leido = cuerpoComprimido ? leeAbonosInforme(db, d.departamento, datos)
+                                          : leeFormasInforme(db, peticion, t, dpto, datos);
     if (!leido.ok())
         return R::failureOf(leido);
-    if (!envio.leido && terminal::Param.lDonativo != u"0") {
+    if (terminal::Param.lDonativo != u"0") {
         auto donativos = TotalDonativos(db, d.departamento);
         if (!donativos.ok())
             return R::failureOf(donativos);
         datos.donativos = *donativos;
     }
-    if (!cuerpoComprimido && d.campos.cobrosDia && terminal::Param.lMandarCobroPMSCloud != 0) {
+    if (!cuerpoComprimido && terminal::Param.lMandarCobroPMSCloud != 0) {
         // Under the date the Z claims them; with lZelt or on the page the rows are only cleared.
         const QDate fecha = fechaNegocio(ReglaFecha::Z, d.departamento);
         if (fecha.isValid()) {
@@ -586,18 +600,29 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
                 return R::failureOf(st);
         }
     }
-    if (salida->pagina) {
-        if (!envio.leido
-            && (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
-                || terminal::Param.lDonativo != u"0")) {
-            auto caja = LeeCajaDia(db, d.departamento);
-            if (!caja.ok())
-                return R::failureOf(caja);
-            datos.caja = *caja;
-        }
+    if (salida->pagina
+        && (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
+            || terminal::Param.lDonativo != u"0")) {
+        auto caja = LeeCajaDia(db, d.departamento);
+        if (!caja.ok())
+            return R::failureOf(caja);
+        datos.caja = *caja;
+    }
+    return emiteInforme(db, peticion, datos, t, dpto, *salida, envio, avisos);
+}
+
+Result<bool> emiteInforme(Db &db, const PeticionCierre &peticion, const DatosInforme &datos,
+    const TotalesCierre &t, const DatosDpto &dpto, const SalidaInforme &salida, EnvioInforme &envio,
+    const AvisosCierre &avisos)
+{
+    using R = Result<bool>;
+    const QString sinImpresora = TextoSinImpresora(datos.departamento);
+    const QString tituloImpresion = QStringLiteral("Error de impresión");
+    const bool pantalla = peticion.destino == kPorPantalla;
+    if (salida.pagina) {
         // The page document is drawn, the Z runs, and only a Z done sends it.
         const Status st
-            = imprimeInformePagina(salida->impresora, peticion, datos, t, dpto, envio.tras);
+            = imprimeInformePagina(salida.impresora, peticion, datos, t, dpto, envio.tras);
         if (!st.ok())
             return R::failureOf(st);
         if (terminal::Param.lTest != u"0")
@@ -614,19 +639,18 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
     TrabajoTexto job(printing::CodigoPaginaCargada());
     job.anade(*cuerpo + *fin);
     auto ruta = job.escribe();
-    if (!ruta.ok())
-        return R::failureOf(ruta);
-
-    // A Z shows or sends its report only once it is done.
-    if (envio.tras) {
-        const Status st = envio.tras();
-        if (!st.ok()) {
-            QFile::remove(*ruta);
-            return R::failureOf(st);
+    if (!ruta.ok()) {
+        // No report file: the summed report goes nowhere, as with no printer.
+        if (datos.todosDptos) {
+            avisos.aviso(sinImpresora, tituloImpresion);
+            return false;
         }
+        return R::failureOf(ruta);
     }
 
-    if (terminal::Param.lTest != u"0" || pantalla) {
+    auto ver = [&] {
+        if (terminal::Param.lTest == u"0" && !pantalla)
+            return;
         if (terminal::Param.lCierreCiego != u"1") {
             // The viewer reads its own copy, so the send below never races it.
             const QString copia = printing::DevuelveFicheroTemporal();
@@ -635,13 +659,25 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         }
         avisos.aviso(QStringLiteral("Listado Finalizado, Pulse a Aceptar"),
             QStringLiteral("Listado Cierre"));
+    };
+    if (envio.verAntes)
+        ver();
+    // A Z sends its report only once it is done (and, but for the summed one, shows it so too).
+    if (envio.tras) {
+        const Status st = envio.tras();
+        if (!st.ok()) {
+            QFile::remove(*ruta);
+            return R::failureOf(st);
+        }
     }
+    if (!envio.verAntes)
+        ver();
 
     if (terminal::Param.lCierreCiego == u"1") {
         QFile::remove(*ruta);
         return true;
     }
-    const QString dispositivo = printing::DispositivoImpresora(salida->impresora);
+    const QString dispositivo = printing::DispositivoImpresora(salida.impresora);
     if (dispositivo == kPorPantalla || dispositivo == kExcel) {
         avisos.aviso(sinImpresora, tituloImpresion);
         QFile::remove(*ruta);

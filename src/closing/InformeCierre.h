@@ -20,8 +20,6 @@
 // the end of the job, the screen view and the send with its retry question.
 namespace kuz::closing {
 
-class HojaCierre;
-
 // What the report tells the person, handed in by the window that runs the closing.
 struct AvisosCierre
 {
@@ -49,17 +47,18 @@ struct CajaDia
 // No business date or no row: nothing.
 platform::Result<std::optional<CajaDia>> LeeCajaDia(platform::Db &db, int departamento);
 
-// Where the reports over this engine differ from the department's: a waiter's report has no
-// "Ref. Cierre : " line, its payment rows carry no size code, and after the totals it prints
-// its own blocks (`bloques`, text form) in place of the department's covers, shares, credit
-// notes, hours, tips, cash of the day and donations.
+struct DatosBloquesTodosDptos;
+class HojaCierre;
+
+// Where a waiter's report differs from the department's: no "Ref. Cierre : " line, payment rows
+// without a size code, and after the totals its own blocks (`bloques` on text, `bloquesPagina`
+// on the page) in place of the department's covers, shares, credit notes, hours, tips, cash of
+// the day and donations.
 struct CamposInforme
 {
     bool refCierre = true;
     bool tamanoFormas = true;
     bool bloquesDpto = true;
-    // The day payments kept for the cloud front office.
-    bool cobrosDia = true;
     std::function<void(printing::TrabajoTexto &)> bloques;
     std::function<void(HojaCierre &)> bloquesPagina;
 };
@@ -68,6 +67,9 @@ struct CamposInforme
 struct DatosInforme
 {
     CamposInforme campos;
+    // The report summed over the site: its own heading, the payment-method table and these
+    // blocks after it (the caller keeps them alive).
+    const DatosBloquesTodosDptos *todosDptos = nullptr;
     int departamento = 0; // nDptoActual
     QString nombreHotel;
     QString nombreDpto;
@@ -132,10 +134,8 @@ struct EnvioInforme
 {
     int copias = 1;
     std::function<platform::Status()> tras;
-    // The output the caller chose before its postings (the printer asked once).
-    std::optional<SalidaInforme> salida;
-    // The caller made the block reads inside its own snapshot: none is made here.
-    bool leido = false;
+    // The screen view comes before `tras` (the summed report), not once it is done.
+    bool verAntes = false;
 };
 // Whether a Z's report can go to the printer string: a printer or the screen, not a workbook
 // or nothing (a blind closing goes anywhere).
@@ -145,5 +145,11 @@ QString TextoSinImpresora(int departamento);
 platform::Result<bool> imprimeInforme(platform::Db &db, const PeticionCierre &peticion,
     const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto, EnvioInforme &envio,
     const AvisosCierre &avisos);
+// The same once the destination is chosen (a printer or the screen) and everything the report
+// prints is read into `d`: the document, `tras`, the view and the send. False when the report
+// file cannot be made: nothing was printed and `tras` did not run.
+platform::Result<bool> emiteInforme(platform::Db &db, const PeticionCierre &peticion,
+    const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto,
+    const SalidaInforme &salida, EnvioInforme &envio, const AvisosCierre &avisos);
 
 } // namespace kuz::closing

@@ -1,5 +1,6 @@
 #include "closing/InformePagina.h"
 
+#include "closing/BloquesTodosDptos.h"
 #include "closing/HojaCierre.h"
 #include "closing/LineasInforme.h"
 #include "common/Fechas.h"
@@ -82,12 +83,17 @@ void formas(
     }
     const auto cobrado = cobradoTurno(t, dpto);
     const Importe totalTips = tips[0] + tips[1] + tips[2];
+    const std::array<QString, 4> totales { dinero(cobrado[0] - tips[0]),
+        dinero(cobrado[1] - tips[1]), dinero(cobrado[2] - tips[2]),
+        dinero(cobrado[3] - totalTips) };
     h.regla(kRegla);
-    h.columnas(QStringLiteral("Totales  "),
-        { dinero(cobrado[0] - tips[0]), dinero(cobrado[1] - tips[1]), dinero(cobrado[2] - tips[2]),
-            dinero(cobrado[3] - totalTips) },
-        kColumnas);
+    h.columnas(QStringLiteral("Totales  "), totales, kColumnas);
     h.regla(kRegla);
+    // The summed report repeats its totals; its covers and shares are a block of their own.
+    if (d.todosDptos) {
+        h.columnas(QStringLiteral("Totales  "), totales, kColumnas);
+        return;
+    }
     if (!d.campos.bloquesDpto)
         return;
     h.regla(kRegla);
@@ -164,6 +170,13 @@ Status dibujaInforme(DispositivoPagina &hoja, const PeticionCierre &peticion, co
     // The page has no compressed body: it is always the full report.
     cabecera(h, peticion, d, t);
     formas(h, d, t, dpto, terminal::Param.lZelt != u"0");
+    if (d.todosDptos) {
+        SalidaBloques s { nullptr, &h, false };
+        bloquesTodosDptos(s, { peticion, d, *d.todosDptos, t, dpto });
+        if (!hoja.error().isEmpty())
+            return Status::failure(hoja.error());
+        return {};
+    }
     if (!d.campos.bloquesDpto) {
         if (d.campos.bloquesPagina)
             d.campos.bloquesPagina(h);

@@ -2,6 +2,7 @@
 
 #include "closing/AmbitoCierre.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Precios.h"
 #include "data/tira/Operaciones.h"
 #include "platform/db/ReadTransaction.h"
 #include "terminal/TerminalParams.h"
@@ -51,6 +52,18 @@ RecorridoCierre recorridoListado(const PeticionListadoCierre &p)
     return r;
 }
 
+RecorridoCierre recorridoSumado()
+{
+    RecorridoCierre r;
+    r.prefactura = terminal::Param.PreFactura != u"0";
+    r.inviCoste = terminal::Param.lInviCoste != u"0";
+    r.cobros.invitacionSinIva = terminal::Param.lInvitacionSinIva != u"0";
+    r.cobros.inviCoste = r.inviCoste;
+    r.cobros.cogeIvaInc = terminal::Param.lCierreCogeIvaInc != u"0";
+    r.cobros.sumado = true;
+    return r;
+}
+
 Result<std::vector<DptoListado>> departamentosListado(Db &db, const PeticionListadoCierre &p)
 {
     using R = Result<std::vector<DptoListado>>;
@@ -82,9 +95,13 @@ Result<DatosDpto> leeDatosDptoListado(Db &db, int departamento)
     return d;
 }
 
-Result<int> recorreListado(Db &db, const PeticionListadoCierre &p, const PasoListado &paso)
+Result<int> recorreListado(Db &db, const PeticionListadoCierre &peticion, const PasoListado &paso)
 {
     using R = Result<int>;
+    PeticionListadoCierre rango;
+    rango.desde = peticion.desde;
+    rango.hasta = peticion.hasta;
+    const PeticionListadoCierre &p = paso.sumado ? rango : peticion;
     // The departments, their data, their lines and every block printed from them see one state,
     // while other terminals go on closing days.
     platform::ReadTransaction lectura(db);
@@ -109,7 +126,7 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &p, const PasoLis
     if (paso.inicio)
         paso.inicio(total);
 
-    RecorridoCierre r = recorridoListado(p);
+    RecorridoCierre r = paso.sumado ? recorridoSumado() : recorridoListado(p);
     r.datos = [&](int departamento) -> Result<DatosDpto> {
         const auto it = datos.find(departamento);
         if (it == datos.end()) // a department the count did not see: no query inside the read
@@ -126,16 +143,17 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &p, const PasoLis
     auto donde = condicionListado(p, base);
     if (!donde.ok())
         return R::failureOf(donde);
-    const QString sql = columnasLinea() + QStringLiteral(", t.Tips FROM TiraZ t") + productosLinea()
-        + *donde + QStringLiteral(" AND t.Departamento = ?")
-        + (r.prefactura ? QStringLiteral(" ORDER BY t.N_Tiquet, t.Albaran, t.Secuencia, t.ID")
-                        : QStringLiteral(" ORDER BY t.N_Tiquet, t.Secuencia, t.ID"));
+    // The summed listing prices the products of documents with slots as well.
+    const QString sql = columnasLinea()
+        + (paso.sumado ? QStringLiteral(", t.Tips, p.IdProducto, p.PrecioCoste, p.Coste_Copa")
+                       : QStringLiteral(", t.Tips"))
+        + QStringLiteral(" FROM TiraZ t") + productosLinea() + *donde
+        + (paso.sumado ? QStringLiteral(" ORDER BY t.Departamento, ")
+                       : QStringLiteral(" AND t.Departamento = ? ORDER BY "))
+        + (r.prefactura ? QStringLiteral("t.N_Tiquet, t.Albaran, t.Secuencia, t.ID")
+                        : QStringLiteral("t.N_Tiquet, t.Secuencia, t.ID"));
     int leidas = 0;
-    for (const DptoListado &d : *dptos) {
-        if (paso.empieza)
-            paso.empieza(d.departamento);
-        QVariantList valores = base;
-        valores << d.departamento;
+    auto lee = [&](const QVariantList &valores) -> Status {
         QString fallo;
         Status enPaso;
         const Status st = db.forEach(sql, valores, [&](const QSqlRecord &fila) {
@@ -149,20 +167,44 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &p, const PasoLis
                 return false;
             }
             l.tips = *tips;
+            if (paso.sumado) {
+                auto coste = data::CosteCopa(!fila.value(kColumnasLinea + 1).isNull(),
+                    fila.value(kColumnasLinea + 2), fila.value(kColumnasLinea + 3));
+                if (!coste.ok()) {
+                    fallo = coste.error();
+                    return false;
+                }
+                l.coste = *coste;
+            }
             ++leidas;
             enPaso = walk.linea(l);
             return enPaso.ok();
         });
         if (!st.ok())
-            return data::falloLimpio<R>(st);
+            return data::falloLimpio<Status>(st);
         if (!fallo.isEmpty())
-            return R::failure(fallo);
+            return Status::failure(fallo);
         if (!enPaso.ok())
-            return R::failureOf(enPaso);
-        // The department's listing, now that its read is over.
-        const Status fin = walk.termina();
-        if (!fin.ok())
-            return R::failureOf(fin);
+            return enPaso;
+        // The listing, now that its read is over.
+        return walk.termina();
+    };
+    if (paso.sumado) {
+        if (paso.empieza)
+            paso.empieza(dptos->front().departamento);
+        const Status st = lee(base);
+        if (!st.ok())
+            return R::failureOf(st);
+    } else {
+        for (const DptoListado &d : *dptos) {
+            if (paso.empieza)
+                paso.empieza(d.departamento);
+            QVariantList valores = base;
+            valores << d.departamento;
+            const Status st = lee(valores);
+            if (!st.ok())
+                return R::failureOf(st);
+        }
     }
     const Status fin = lectura.end();
     if (!fin.ok())

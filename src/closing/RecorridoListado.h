@@ -49,7 +49,14 @@ struct PasoListado
     std::function<platform::Status(const DatosDpto &, const TotalesCierre &)> fin;
     // Each line as it is read (its position from 1 over the whole selection).
     std::function<void(int posicion)> leida;
+    // One listing of the hotel-date range over every department (the request's other
+    // conditions and boxes are not read): the lines of all departments in one stream into one
+    // totals, `empieza` once with the first department and `fin` once with the last line's.
+    bool sumado = false;
 };
+
+// The walk's settings of the summed listing: PreFactura and the invitation and VAT switches.
+RecorridoCierre recorridoSumado();
 
 // The whole pass in one read snapshot: the departments first and each one's data, then each
 // department's lines streamed into the walk, `fin` after its stream. Gives the lines read: 0

@@ -205,15 +205,17 @@ Importe importeCobroListado(
 
 namespace {
 
-void sumaFormaPago(TotalesCierre &tot, size_t i, int forma, Importe cobro)
+// Whether the form has a position.
+bool sumaFormaPago(TotalesCierre &tot, size_t i, int forma, Importe cobro)
 {
     for (size_t s = 0; s < size_t(kSlots) && tot.codigoFormaPago[s] != -1; ++s)
         if (tot.codigoFormaPago[s] == forma) {
             tot.totalFormaPago[i][s] += cobro;
             tot.totalFormaPago[3][s]
                 = tot.totalFormaPago[0][s] + tot.totalFormaPago[1][s] + tot.totalFormaPago[2][s];
-            break;
+            return true;
         }
+    return false;
 }
 
 void acumulaCobrosListado(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCierre &ultima,
@@ -274,14 +276,21 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         const Importe cobro = importeCobro(tipo, dpto.factorIva, imp, ultima.impIva[n], o);
         if (tipo != 3 && !doc.importe.isZero()) {
             const double total = doc.importe.toDouble();
-            tot.comida[i] += cobro.multiplica(doc.comida.toDouble() / total, 2);
-            sumaDia(tot.comida);
-            tot.bebida[i] += cobro.multiplica(doc.bebida.toDouble() / total, 2);
-            sumaDia(tot.bebida);
-            tot.otros[i] += cobro.multiplica(doc.otros.toDouble() / total, 2);
-            sumaDia(tot.otros);
+            auto parte = [&](std::array<Importe, kTurnos> &a, Importe deDoc) {
+                if (o.sumado) { // the running total rounded, not the share
+                    a[i] = (a[i] + cobro.multiplica(deDoc.toDouble() / total)).redondea(2);
+                    a[3] = (a[0] + a[1] + a[2]).redondea(2);
+                } else {
+                    a[i] += cobro.multiplica(deDoc.toDouble() / total, 2);
+                    sumaDia(a);
+                }
+            };
+            parte(tot.comida, doc.comida);
+            parte(tot.bebida, doc.bebida);
+            parte(tot.otros, doc.otros);
         }
-        sumaFormaPago(tot, i, forma, cobro);
+        if (sumaFormaPago(tot, i, forma, cobro) && tipo == 3 && o.sumado)
+            tot.totalInvitaciones += cobro;
         // A line without a value in CargoAFront or TieneSociedad is not posted.
         if (!o.cargaFront || tipo == 2 || tipo == 3 || !ultima.cargoAFront.isValid()
             || ultima.cargoAFront.toBool() || !ultima.tieneSociedad.isValid()
@@ -320,7 +329,7 @@ PasoCierre::PasoCierre(const RecorridoCierre &r)
 
 bool PasoCierre::mismoDocumento(const LineaCierre &l) const
 {
-    return l.departamento == m_dpto
+    return l.departamento == m_dptoDoc
         && (esAlbaran(l) ? l.albaran == m_ultimoAlbaran : l.nTiquet == m_ultimoTiquet);
 }
 
@@ -332,25 +341,42 @@ void PasoCierre::cierraDocumento()
     m_enDocumento = false;
 }
 
+Status PasoCierre::cambiaDepartamento(int departamento)
+{
+    const bool sumado = m_r.cobros.sumado;
+    if (m_dpto != -1 && !sumado) {
+        const Status st = termina();
+        if (!st.ok())
+            return st;
+    }
+    auto d = m_r.datos(departamento);
+    if (!d.ok())
+        return Status::failureOf(d);
+    if (sumado)
+        m_ultimo = *d;
+    if (sumado && m_dpto != -1) {
+        // The positions and payment types stay the first department's.
+        m_datos.factorIva = d->factorIva;
+        m_dpto = departamento;
+        return {};
+    }
+    m_datos = std::move(*d);
+    IniciaTotalesCierre(m_tot, m_datos);
+    m_leidas.clear();
+    m_ultimoTiquet = 0;
+    m_dpto = m_dptoDoc = departamento;
+    return {};
+}
+
 Status PasoCierre::linea(const LineaCierre &l, bool guarda)
 {
     // A document with a payment breakdown is read whole; its slots are booked from its last line.
     if (m_enDocumento && !(l.sumar && mismoDocumento(l)))
         cierraDocumento();
     if (l.departamento != m_dpto) {
-        if (m_dpto != -1) {
-            const Status st = termina();
-            if (!st.ok())
-                return st;
-        }
-        auto d = m_r.datos(l.departamento);
-        if (!d.ok())
-            return Status::failureOf(d);
-        m_datos = std::move(*d);
-        IniciaTotalesCierre(m_tot, m_datos);
-        m_leidas.clear();
-        m_ultimoTiquet = 0;
-        m_dpto = l.departamento;
+        const Status st = cambiaDepartamento(l.departamento);
+        if (!st.ok())
+            return st;
     }
     if (guarda)
         m_leidas.push_back(&l);
@@ -361,16 +387,25 @@ Status PasoCierre::linea(const LineaCierre &l, bool guarda)
         return listado ? importeLineaListado(x, m_datos, m_r.cobros)
                        : importeLinea(x, m_datos, true, m_r.inviCoste);
     };
+    auto lineaPagada = [&](const LineaCierre &x) {
+        acumulaLineaPagada(m_doc, x, importePagada(x));
+        if (m_r.cobros.sumado) {
+            // A return line has negative units: its cost comes off.
+            m_tot.costeMateriaPrima[size_t(m_turnoDoc)] += x.coste.multiplica(x.unidades);
+            sumaDia(m_tot.costeMateriaPrima);
+        }
+    };
     if (m_enDocumento) {
         m_ultima = l;
-        acumulaLineaPagada(m_doc, l, importePagada(l));
+        lineaPagada(l);
         return {};
     }
     if (!l.sumar)
         return {};
     m_turno = indiceTurno(l.turno, m_turno);
     if (!mismoDocumento(l)) {
-        AcumulaDocumento(m_tot, l, m_turno, listado);
+        AcumulaDocumento(m_tot, l, m_turno, listado || m_r.cobros.sumado);
+        m_dptoDoc = l.departamento;
         if (esAlbaran(l))
             m_ultimoAlbaran = l.albaran;
         else
@@ -384,7 +419,7 @@ Status PasoCierre::linea(const LineaCierre &l, bool guarda)
     m_doc = DocumentoCierre();
     m_ultima = l;
     m_turnoDoc = m_turno;
-    acumulaLineaPagada(m_doc, l, importePagada(l));
+    lineaPagada(l);
     return {};
 }
 
@@ -394,7 +429,7 @@ Status PasoCierre::termina()
     if (m_dpto == -1)
         return {};
     m_dpto = -1;
-    return m_r.fin(m_datos, m_tot, m_leidas);
+    return m_r.fin(m_r.cobros.sumado ? m_ultimo : m_datos, m_tot, m_leidas);
 }
 
 Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCierre &r)

@@ -50,6 +50,10 @@ struct TotalesCierre
     std::array<QDate, kTurnos> fechaDesde {}, fechaHasta {};
     std::array<int, kTurnos> tiquetDesde {}, tiquetHasta {};
     std::array<int, kTurnos> albaranDesde {}, albaranHasta {};
+    // The summed listing's: the cost of the products of documents with slots, per shift, and
+    // the invitation slots of the positions.
+    std::array<Importe, kTurnos> costeMateriaPrima {};
+    Importe totalInvitaciones;
 
     // The slots a Z posts (lCheckFront "1"), in reading order.
     std::vector<CargoFrontCierre> cargosFront;
@@ -112,6 +116,11 @@ struct OpcionesCobros
     bool listado = false;
     bool sinIva = false; // "Sin Iva" ticked: amounts as stored
     bool sinTips = false; // "No incluir Propinas" ticked: the tips slot counts nowhere
+    // The summed listing of a range over every department: one totals with no department
+    // break, the positions and payment types of the first department, each line's VAT figure
+    // of its own; the shares rounded as each slot is added, the invitation slots summed and the
+    // products' cost of documents with slots kept. A document is still one department's.
+    bool sumado = false;
 };
 
 // The working values of a document with a payment breakdown.
@@ -177,14 +186,17 @@ public:
 
 private:
     void cierraDocumento();
+    platform::Status cambiaDepartamento(int departamento);
     bool mismoDocumento(const LineaCierre &l) const;
     bool esAlbaran(const LineaCierre &l) const { return m_r.prefactura && l.nTiquet == 0; }
 
     const RecorridoCierre &m_r;
     TotalesCierre m_tot;
-    DatosDpto m_datos;
+    DatosDpto m_datos; // what the lines are summed with
+    DatosDpto m_ultimo; // summed: the last line's department, which the listing's end is given
     std::vector<const LineaCierre *> m_leidas;
     int m_dpto = -1;
+    int m_dptoDoc = -1; // the department of the last document started
     int m_turno = 0;
     int m_ultimoTiquet = -1;
     int m_ultimoAlbaran = -1;

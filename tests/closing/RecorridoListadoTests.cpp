@@ -221,11 +221,15 @@ class ListadoCierreTest : public test::DbTest
 protected:
     void SetUp() override
     {
+        m_param = terminal::Param; // before a skipped set-up can return
         DbTest::SetUp();
         if (IsSkipped())
             return;
         terminal::Param.PreFactura = QStringLiteral("0");
         terminal::Param.lZelt = QStringLiteral("0");
+        for (QString *p : { &terminal::Param.lInviCoste, &terminal::Param.lInvitacionSinIva,
+                 &terminal::Param.lCierreCogeIvaInc, &terminal::Param.lPrecioInvitacionCero })
+            *p = QStringLiteral("0");
         test::HistoriaVentas h(db());
         h.departamento(1, u("Restaurante"), QStringLiteral("0.10"))
             .departamento(2, u("Bar"), QStringLiteral("0.10"))
@@ -238,9 +242,10 @@ protected:
     }
     void TearDown() override
     {
-        terminal::Param.lZelt = QStringLiteral("0");
+        terminal::Param = m_param;
         DbTest::TearDown();
     }
+    terminal::TerminalParams m_param;
 
     // A closed line of ticket `tiquet` worth `importe`, charged on `fecha` for hotel date
     // `hotel`.
@@ -506,6 +511,204 @@ TEST_P(ListadoCierreTest, ClosingListingRace)
     EXPECT_EQ(*despues, 6);
     EXPECT_EQ(comida,
         (std::map<int, Importe> { { 1, eur("14.30") }, { 2, eur("14.30") }, { 3, eur("11.00") } }));
+}
+
+} // namespace recorrido_listado
+
+namespace recorrido_listado {
+
+// --- the summed listing: one walk over every department ---
+
+// Department 1 (a rate of 10 %) with cash (1), card (2) and invitation (4); department 2 (prices
+// with 21 % in) with card (2) and its own form 9.
+std::map<int, DatosDpto> dptosSumados()
+{
+    DatosDpto uno = dpto(0.10);
+    DatosDpto dos;
+    dos.departamento = 2;
+    dos.factorIva = 1.21;
+    dos.formas = { { 2, 1, u("Tarjeta") }, { 9, 0, u("Vales") } };
+    return { { 1, uno }, { 2, dos } };
+}
+
+struct Sumados
+{
+    std::vector<TotalesCierre> totales;
+    std::vector<int> departamentos; // the department each `fin` was given
+};
+
+Sumados sumaTodos(const std::vector<LineaCierre> &lineas, bool inviCoste = true)
+{
+    const std::map<int, DatosDpto> datos = dptosSumados();
+    RecorridoCierre r;
+    r.cobros.sumado = true;
+    r.inviCoste = r.cobros.inviCoste = inviCoste;
+    r.datos = [&](int departamento) { return platform::Result<DatosDpto>(datos.at(departamento)); };
+    Sumados s;
+    r.fin = [&](const DatosDpto &d, const TotalesCierre &t,
+                const std::vector<const LineaCierre *> &) {
+        s.totales.push_back(t);
+        s.departamentos.push_back(d.departamento);
+        return platform::Status();
+    };
+    EXPECT_TRUE(recorreLineas(lineas, r).ok());
+    return s;
+}
+
+// A line of `dpto`'s ticket `tiquet` at 13:00 with 2 covers, paid in one slot when `forma` is
+// given.
+LineaCierre lineaDe(int dpto, int tiquet, const char *importe, int forma = 0,
+    const char *slot = "0", double unidades = 1)
+{
+    LineaCierre l = linea(tiquet, importe, 1, 0);
+    l.departamento = dpto;
+    l.turno = u("Mañana");
+    l.hora = QTime(13, 0);
+    l.comensales = 2;
+    l.unidades = unidades;
+    if (forma) {
+        l.fp[0] = forma;
+        l.imp[0] = l.imp0 = eur(slot);
+    }
+    return l;
+}
+
+// Department 1's last ticket and department 2's first are both number 7: two documents, each
+// with its covers, hour and slots; the positions are department 1's, the VAT figure each
+// line's own, and the listing ends once, under department 2.
+TEST(ListadoSumadoPaso, DepartmentsMeetingAtOneTicketNumberAreTwoDocumentsOfOneListing)
+{
+    const Sumados s = sumaTodos(
+        { lineaDe(1, 6, "1.00"), lineaDe(1, 7, "2", 1, "10"), lineaDe(1, 7, "8", 1, "10"),
+            lineaDe(2, 7, "5", 2, "5"), lineaDe(2, 8, "1.00"), lineaDe(2, 9, "3.00", 0, "0") });
+    ASSERT_EQ(s.totales.size(), 1u);
+    EXPECT_EQ(s.departamentos, std::vector<int> { 2 });
+    const TotalesCierre &t = s.totales[0];
+    EXPECT_EQ(t.comensales[0], 10);
+    EXPECT_EQ(t.comensales[3], 10);
+    EXPECT_EQ(t.tiquetsHora[13], 5);
+    EXPECT_EQ(t.tiquetDesde[0], 6);
+    EXPECT_EQ(t.tiquetHasta[0], 9);
+    // Cash: 1,10 + 11,00 at 10 %, then department 2's two cash lines as stored (VAT in).
+    EXPECT_EQ(t.totalFormaPago[0][0], eur("16.10"));
+    EXPECT_EQ(t.totalFormaPago[0][1], eur("6.05")); // ticket 7 of department 2: 5,00 × 1,21
+    EXPECT_EQ(t.codigoFormaPago[0], 1);
+    EXPECT_EQ(t.codigoFormaPago[3], 4);
+    EXPECT_EQ(t.slotsUsados(), 4);
+}
+
+// The invitation slots add their own amount, the products of documents with slots cost their
+// units (a return takes its cost off), and the shares of a slot round the running total.
+TEST(ListadoSumadoPaso, InvitationsCostAndSharesOfDocumentsWithSlots)
+{
+    auto conCoste = [](LineaCierre l, const char *coste) {
+        l.coste = eur(coste);
+        return l;
+    };
+    LineaCierre mixta = lineaDe(1, 1, "1.00");
+    mixta.comida = 0.333; // 1,10 × 0,333: a share of four decimals, not rounded
+    LineaCierre invitada = lineaDe(1, 2, "10.00");
+    invitada.formaDePago = 4;
+    invitada.coste = eur("1.20");
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<LineaCierre> lineas;
+        const char *invitaciones, *coste, *comida;
+    };
+    const Caso casos[] = {
+        { "two invitation documents of 10,00",
+            { lineaDe(1, 1, "10", 4, "10"), lineaDe(1, 2, "10", 4, "10") }, "20.00", "0", "0" },
+        { "a form department 1 lacks is no invitation, but shares",
+            { lineaDe(1, 1, "10", 9, "10") }, "0", "0", "11.00" },
+        { "3 units costing 1,20", { conCoste(lineaDe(1, 1, "1", 1, "3", 3), "1.20") }, "0", "3.60",
+            "3.30" },
+        { "a return line takes its cost off",
+            { conCoste(lineaDe(1, 1, "1", 1, "2", 3), "1.20"),
+                conCoste(lineaDe(1, 1, "1", 1, "2", -1), "1.20") },
+            "0", "2.40", "2.20" },
+        { "single-payment lines cost nothing and invite nothing",
+            { conCoste(lineaDe(1, 1, "10", 0, "0", 3), "1.20"), invitada }, "0", "0", "33.00" },
+        { "the running total rounded at a slot", { mixta, lineaDe(1, 2, "10", 1, "10") }, "0", "0",
+            "11.37" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Sumados s = sumaTodos(c.lineas);
+        ASSERT_EQ(s.totales.size(), 1u);
+        const TotalesCierre &t = s.totales[0];
+        EXPECT_EQ(t.totalInvitaciones, eur(c.invitaciones));
+        EXPECT_EQ(t.costeMateriaPrima[0], eur(c.coste));
+        EXPECT_EQ(t.costeMateriaPrima[3], eur(c.coste));
+        EXPECT_EQ(t.comida[0], eur(c.comida));
+        EXPECT_EQ(t.comida[3], eur(c.comida));
+    }
+}
+
+// Over the database: the range alone selects (the request's department and boxes are the
+// one-department listing's), every department in one stream, the products priced by
+// Coste_Copa, else PrecioCoste, and the positions in the order of the form codes.
+TEST_P(ListadoCierreTest, TheSummedPassReadsEveryDepartmentIntoOneListing)
+{
+    test::HistoriaVentas(db())
+        .producto(1, 3, u("Caña"), 1, QStringLiteral("2.00"), QStringLiteral("0.50"))
+        .formaPago(1, 7, u("Vales"), 0)
+        .formaPago(1, 5, u("Invitación"), 3);
+    sql(QStringLiteral("UPDATE Productos SET PrecioCoste = 1.20 WHERE IdProducto = 1;"
+                       "UPDATE Productos SET Coste_Copa = 0.40 WHERE IdProducto = 3"));
+    auto pagado = [&](int dpto, int tiquet, int codigo, double unidades, int forma,
+                      const char *slot, QDate hotel = d7) {
+        LineaVenta l;
+        l.departamento = dpto;
+        l.familia = 1;
+        l.codigo = codigo;
+        l.nTiquet = tiquet;
+        l.fecha = l.fechaHotel = hotel;
+        l.unidades = unidades;
+        l.turno = u("Mañana");
+        l.comensales = 2;
+        l.pagos = { { forma, QString::fromLatin1(slot) } };
+        test::HistoriaVentas(db()).cerrada(l);
+    };
+    pagado(1, 7, 1, 3, 1, "4.00"); // 3 × 1,20
+    pagado(1, 7, 3, 1, 1, "4.00"); // 0,40
+    pagado(2, 7, 1, 1, 2, "2.00"); // 1,20
+    pagado(2, 8, 1, 1, 5, "5.00", d9); // out of the range
+    cerrada(1, 0, d7, d7, "1.00", 5); // a delivery note, though "No incluir Albaran" is ticked
+    PeticionListadoCierre p;
+    p.desde = d7;
+    p.hasta = d8;
+    p.departamento = 1;
+    p.sinAlbaran = true;
+    std::vector<std::pair<int, TotalesCierre>> vistos;
+    int total = 0;
+    PasoListado paso;
+    paso.sumado = true;
+    paso.inicio = [&](int n) { total = n; };
+    paso.fin = [&](const DatosDpto &d, const TotalesCierre &t) {
+        vistos.push_back({ d.departamento, t });
+        return platform::Status();
+    };
+    auto leidas = recorreListado(db(), p, paso);
+    ASSERT_TRUE(leidas.ok()) << leidas.error().toStdString();
+    EXPECT_EQ(*leidas, 4);
+    EXPECT_EQ(total, 4);
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0].first, 2);
+    const TotalesCierre &t = vistos[0].second;
+    EXPECT_EQ(t.costeMateriaPrima[3], eur("5.20"));
+    EXPECT_EQ(t.comensales[3], 4); // the delivery note has none
+    EXPECT_EQ((std::vector<int>(t.codigoFormaPago.begin(), t.codigoFormaPago.begin() + 4)),
+        (std::vector<int> { 1, 2, 5, 7 }));
+    EXPECT_EQ(t.totalFormaPago[0][0], eur("5.50")); // 4,00 × 1,10 and the note's 1,10
+    EXPECT_EQ(t.totalFormaPago[0][1], eur("2.20"));
+
+    p.desde = p.hasta = QDate(2025, 3, 31);
+    vistos.clear();
+    leidas = recorreListado(db(), p, paso);
+    ASSERT_TRUE(leidas.ok());
+    EXPECT_EQ(*leidas, 0);
+    EXPECT_TRUE(vistos.empty());
 }
 
 } // namespace recorrido_listado
