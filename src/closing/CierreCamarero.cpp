@@ -5,6 +5,7 @@
 #include "closing/HojaCierre.h"
 #include "closing/InformeCierre.h"
 #include "closing/ProcesoZ.h"
+#include "closing/RecorridoListado.h"
 #include "closing/TotalesCierre.h"
 #include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
@@ -153,18 +154,17 @@ private:
         platform::ReadTransaction lectura(m_db);
         if (!lectura.active())
             return Status::failure(lectura.error());
-        auto lineas = seleccionaLineas(m_db, *filtro, terminal::Param.PreFactura != u"0", false);
+        auto lineas
+            = seleccionaLineas(m_db, *filtro, terminal::Param.PreFactura != u"0", false, true);
         if (!lineas.ok())
             return Status::failureOf(lineas);
         if (lineas->empty())
             return lectura.end();
         LecturaCamarero l;
-        RecorridoCierre r;
-        r.prefactura = terminal::Param.PreFactura != u"0";
-        r.inviCoste = terminal::Param.lInviCoste != u"0";
-        r.cobros.invitacionSinIva = terminal::Param.lInvitacionSinIva != u"0";
-        r.cobros.inviCoste = r.inviCoste;
-        r.cobros.cogeIvaInc = terminal::Param.lCierreCogeIvaInc != u"0";
+        // The summed valuation over the waiter's one department: a document under its first
+        // line's shift, its shares rounded as each slot adds, its invitations and its products'
+        // cost by units.
+        RecorridoCierre r = recorridoSumado();
         r.cobros.cargaFront = p.z && terminal::Param.lCheckFront == u"1";
         r.datos = [&](int d) { return leeDatosDpto(m_db, d); };
         const int total = int(lineas->size());
