@@ -1,13 +1,18 @@
 // The closing by waiter on the demo site: one report per waiter with closed lines, in staff
 // order and then the codes without a staff row, each followed at a Z by that waiter's own Z.
+#include "closing/CargosCierre.h"
 #include "closing/CierreCamarero.h"
 #include "closing/CierreXZ.h"
 #include "closing/InformePagina.h"
+#include "closing/ProcesoZ.h"
+#include "closing/RecorridoListado.h"
 #include "closing/SitioCierre.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "printing/Codificacion.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/page/RegistroPagina.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/Impresion.h"
 #include "terminal/TerminalParams.h"
 
@@ -457,6 +462,138 @@ TEST_P(CierreCamareroTest, CierreCamareroThePageReport)
     // Rules: two around the title block, one each side of the column heading, after the
     // ranges, and one each side of the totals.
     EXPECT_EQ(r.reglas().size(), 6u);
+}
+
+// Two terminals: A runs the waiter Z while B, on its own connection, closes or moves waiter
+// 7's lines between A's read of them and A's Z.
+class CierreCamareroCarreraTest : public CierreCamareroTest
+{
+protected:
+    void SetUp() override
+    {
+        CierreCamareroTest::SetUp();
+        if (IsSkipped())
+            return;
+        // As a site's file is made: readers and one writer at once.
+        if (!isPostgres())
+            ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+        hotel::InstalaEnlaceHotel(enlace);
+        Param.lCheckFront = QStringLiteral("1");
+        // Waiter 3's ticket 21 by Visa and waiter 7's ticket 20 in cash, neither posted.
+        sql(QStringLiteral(
+            "INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, Codigo, Unidades, "
+            "Importe, FormadePago, Turno, Fecha, Comensales, IDKUZ, Camarero, Fp0, Imp0, "
+            "Imp0Iva, CargoAFront, TieneSociedad, Reserva) VALUES "
+            "(1, 20, 1, 1, 1, 1, 6, 1, 'Mañana', '2026-12-18', 2, '1', 7, 1, 6, 6.6, 0, 0, ''),"
+            "(1, 21, 1, 1, 1, 1, 4, 2, 'Mañana', '2026-12-18', 1, '1', 3, 2, 4, 4.4, 0, 0, '')"));
+    }
+    void TearDown() override
+    {
+        Param.lCheckFront = QStringLiteral("0");
+        hotel::ReiniciaEnlaceHotel();
+        CierreCamareroTest::TearDown();
+    }
+    int lineasEnAmbas()
+    {
+        return cuenta(QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM Tira t WHERE EXISTS "
+                                     "(SELECT 1 FROM TiraZ z WHERE z.N_Tiquet = t.N_Tiquet AND "
+                                     "z.Departamento = t.Departamento)) x"));
+    }
+    std::shared_ptr<test::EnlaceHotelFalso> enlace = std::make_shared<test::EnlaceHotelFalso>();
+};
+KUZ_INSTANTIATE_DB_TEST(CierreCamareroCarreraTest);
+
+// B closes a line of waiter 7 after A read waiter 7's lines: A's Z moves what its report read,
+// and B's line waits in Tira for the next Z.
+TEST_P(CierreCamareroCarreraTest, CierreCamareroZRaceALineClosedAfterTheReadStaysInTira)
+{
+    auto b = secondConnection();
+    int leidas = 0;
+    entorno.progreso = [&](int, int) {
+        // The second line read is waiter 7's (waiter 3 comes first).
+        if (++leidas != 2)
+            return;
+        auto r = b->exec(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, "
+                                        "Categoria, Codigo, Unidades, Importe, FormadePago, "
+                                        "Turno, Fecha, IDKUZ, Camarero) VALUES (1, 25, 1, 1, 1, "
+                                        "1, 9, 1, 'Noche', '2026-12-18', '1', 7)"));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    };
+    EXPECT_EQ(ejecutaCierre(db(), porCamarero(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(historia(), QStringList({ QStringLiteral("3:1"), QStringLiteral("7:2") }));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT N_Tiquet FROM Tira")), 25);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE N_Tiquet = 20")), 1);
+    EXPECT_EQ(enlace->apuntes.size(), 2) << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_EQ(camareros().size(), 2);
+}
+
+// B runs waiter 7's Z (its read, its posting, its move) while A is reading waiter 7: the
+// ticket is posted once, by B; A's Z finds the lines gone and fails, its report goes nowhere,
+// and no Z number is used twice.
+TEST_P(CierreCamareroCarreraTest, CierreCamareroZRaceTwoWaiterZsOfOneDepartment)
+{
+    auto b = secondConnection();
+    int leidas = 0;
+    QString deB;
+    entorno.progreso = [&](int, int) {
+        if (++leidas != 2)
+            return;
+        PeticionCierre p = porCamarero(true);
+        p.camarero = 7;
+        FiltroCierre f;
+        f.departamento = 1;
+        f.camarero = 7;
+        auto lineas = seleccionaLineas(*b, f, false, false, true);
+        if (!lineas.ok()) {
+            deB = lineas.error();
+            return;
+        }
+        TotalesCierre t;
+        DatosDpto dpto;
+        std::vector<qint64> ids;
+        RecorridoCierre r = recorridoSumado();
+        r.cobros.cargaFront = true;
+        r.datos = [&](int d) { return leeDatosDpto(*b, d); };
+        r.fin = [&](const DatosDpto &d, const TotalesCierre &x,
+                    const std::vector<const LineaCierre *> &l) {
+            dpto = d;
+            t = x;
+            for (const LineaCierre *c : l)
+                ids.push_back(c->id);
+            return platform::Status();
+        };
+        if (auto st = recorreLineas(*lineas, r); !st.ok())
+            deB = st.error();
+        auto cargos = CargaCobrosCierre(*b, t.cargosFront);
+        if (!cargos.ok())
+            deB = cargos.error();
+        OpcionesZ o;
+        o.fecha = QDate(2026, 12, 18);
+        o.cobrado = cobradoTurno(t, dpto);
+        const ResultadoZ z = procesoZ(*b, p, 1, ids, kSinRefImpresa, o);
+        if (!z.hecha)
+            deB = z.error;
+    };
+    EXPECT_EQ(ejecutaCierre(db(), porCamarero(true), entorno), FinCierre::Detenido);
+    EXPECT_TRUE(deB.isEmpty()) << deB.toStdString();
+    // Every line in exactly one of Tira and TiraZ.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 2);
+    EXPECT_EQ(lineasEnAmbas(), 0);
+    EXPECT_EQ(historia(), QStringList({ QStringLiteral("3:1"), QStringLiteral("7:2") }));
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1")), 2);
+    // Each slot posted once: waiter 3's Visa by A, waiter 7's cash by B.
+    ASSERT_EQ(enlace->apuntes.size(), 2) << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_TRUE(enlace->apuntes[0].startsWith(QStringLiteral("Cargo|VIS|")));
+    EXPECT_TRUE(enlace->apuntes[1].startsWith(QStringLiteral("Cargo|EFE|")));
+    // Only waiter 3's report went out; the notice names waiter 7.
+    EXPECT_EQ(camareros(), nombres({ QStringLiteral("Jorge Martín") }));
+    ASSERT_FALSE(vistos.isEmpty());
+    EXPECT_TRUE(vistos.last().startsWith(
+        QStringLiteral("Error de Cierre: Cierre del Camarero 7 Pedro Sanz (Departamento 1)")))
+        << vistos.join(u'\n').toStdString();
 }
 
 } // namespace
