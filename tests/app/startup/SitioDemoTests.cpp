@@ -226,9 +226,10 @@ TEST_P(SitioDemo, TheTaxIntegrationsWindowsShowTheSampleRows)
 
 // The restaurant has closed documents of the day: a Visa ticket, two cash tickets of two covers
 // (the second served by a bar waiter) and a delivery note charged to room 101, each paying what
-// its lines add up to (VAT included, the base to the cent). Made at 10:30, they are dated that day and keep their place among the open
-// lines' times: closed after table 7's last line (its bill took ticket 1), not in the future.
-// Their numbers lie below the counters and no open table carries them.
+// its lines add up to (VAT included, the base to the cent). Made at 10:30, they are dated that
+// day and keep their place among the open lines' times: closed after table 7's last line (its
+// bill took ticket 1), not in the future. Their numbers lie below the counters and no open table
+// carries them.
 TEST_P(SitioDemo, TheDaysClosedDocumentsKeepTheirPlaceAmongTheOpenLines)
 {
     const QDate dia(2026, 3, 29);
