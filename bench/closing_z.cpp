@@ -78,6 +78,10 @@
 // (220-270 ms) and the posting marks (120-150 ms). Two earlier Zs kept and analysed in the
 // history changed no plan: their values fill the statistics, so a new Z is still planned as one
 // line.
+// ZCamareros: the same day's tickets spread over 10 waiters and closed by waiter (one full
+// report and one Z per waiter, request to the last commit). Target: within 2 x Z and under 2 s
+// on each engine. At load 8-10 (medians of 3): Z 938 ms, ZCamareros 1454 ms (1.55 x) on SQLite;
+// 1081 ms and 1246 ms (1.15 x) on PostgreSQL.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
@@ -771,13 +775,73 @@ void zCobrando(benchmark::State &state, Engine engine)
     ConexionBD().close();
 }
 
+// The same day closed by waiter: its tickets spread over 10 waiters (9 more staff rows), one
+// full report and one Z per waiter, from the request to the last commit.
+void zCamareros(benchmark::State &state, Engine engine)
+{
+    test::CarpetaBench spool(QStringLiteral("spool"));
+    if (!prepara(state, engine, spool))
+        return;
+    Db &db = ConexionBD();
+    bool ok = db.exec(QStringLiteral("DELETE FROM Personal WHERE IdCodPersonal > 1")).ok();
+    for (int c = 2; c <= 10 && ok; ++c)
+        ok = db.exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, BloquearX, "
+                                    "BloquearZ) VALUES (?, ?, 0, 0)"),
+                   { c, QStringLiteral("Camarero %1").arg(c) })
+                 .ok();
+    if (!ok) {
+        state.SkipWithError(qPrintable(db.lastError().describe()));
+        return;
+    }
+    Param.lCierrexCamarero = QStringLiteral("1");
+    PeticionCierre p = peticion();
+    p.porCamarero = true;
+    const EntornoCierre e = silencioso();
+    int zs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int antes = numero(
+            db, QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1"));
+        if (!repone(db)
+            || !db.exec(QStringLiteral("UPDATE Tira SET Camarero = 1 + N_Tiquet % 10 WHERE "
+                                       "Departamento = 1"))
+                    .ok()
+            || (db.engine() == Engine::PostgreSQL
+                && !db.exec(QStringLiteral("VACUUM ANALYZE Tira")).ok())) {
+            state.SkipWithError(qPrintable(db.lastError().describe()));
+            break;
+        }
+        state.ResumeTiming();
+        const bool hecho = ejecutaCierre(db, p, e) == FinCierre::Hecho;
+        state.PauseTiming();
+        zs = numero(
+                 db, QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1"))
+            - antes;
+        if (!hecho
+            || numero(db, QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1"))
+                != 0) {
+            state.SkipWithError("the waiters' Zs did not move the day");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    // The Zs of the last run (one per waiter) and its postings in the queue.
+    state.counters["zs"] = zs;
+    state.counters["queued"]
+        = numero(db, QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront"));
+    parametros();
+    Param.lCierrexCamarero = QStringLiteral("0");
+    db.close();
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const std::string motor = engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
         const std::pair<const char *, void (*)(benchmark::State &, Engine)> casos[]
-            = { { "ZFloor/", zSuelo }, { "Z/", zCompleta }, { "ZSwitched/", zConInterruptores },
-                  { "ZExports/", zExportaciones }, { "ZSelection/", zSeleccion },
-                  { "ZReport/", zInforme }, { "ZTransaction/", zTransaccion },
+            = { { "ZFloor/", zSuelo }, { "Z/", zCompleta }, { "ZCamareros/", zCamareros },
+                  { "ZSwitched/", zConInterruptores }, { "ZExports/", zExportaciones },
+                  { "ZSelection/", zSeleccion }, { "ZReport/", zInforme },
+                  { "ZTransaction/", zTransaccion },
                   { "ZTransactionSwitched/", zTransaccionConInterruptores },
                   { "ZPayments/", zCobros }, { "ZPostings/", zCargos },
                   { "ZFormCounts/", zCuentasFormas }, { "ZCharging/", zCobrando } };
