@@ -3,9 +3,11 @@
 // department under its own next number, or nothing; on both engines and between two terminals.
 #include "closing/AmbitoCierre.h"
 #include "closing/CierreTodosDptos.h"
+#include "closing/ProcesoZ.h"
 #include "closing/RecorridoListado.h"
 #include "closing/SitioCierre.h"
 #include "closing/TotalesCierre.h"
+#include "support/DbFixture.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/Importes.h"
 #include "support/Impresion.h"
@@ -292,6 +294,259 @@ TEST_P(CierreTodosDptosTest, TodosDptosTheDestinationDecides)
             EXPECT_EQ(estado(), antes);
         }
     }
+}
+
+// A failure at each statement of the departments' Z: nothing moves, no number is taken, no
+// report goes to the receipt printer or the page, one error row is logged and told; the
+// retry moves both departments once.
+TEST_P(CierreTodosDptosTest, TodosDptosAFailureAtEachStepOfTheZChangesNothing)
+{
+    const QDir cola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
+    for (const bool pagina : { false, true }) {
+        sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = %1").arg(pagina ? 1 : 0));
+        for (PasoZ paso : kPasosZ) {
+            SCOPED_TRACE(std::string(pagina ? "page " : "receipt ") + nombrePaso(paso));
+            vaciaCola();
+            sql(QStringLiteral("DELETE FROM OperacionesErrores"));
+            const QStringList antes = estado();
+            vistos.clear();
+            entorno.ganchoZ = [paso](PasoZ p) {
+                return p == paso ? Status::failure(QStringLiteral("fallo inyectado")) : Status();
+            };
+            EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+            Param.lLaser = QStringLiteral("0");
+            EXPECT_EQ(estado(), antes);
+            EXPECT_EQ(
+                vistos, QStringList { kTituloErrorCierre + QStringLiteral(": fallo inyectado") });
+            EXPECT_TRUE(cola.entryList(QDir::Files).isEmpty())
+                << cola.entryList().join(u' ').toStdString();
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores")), 1);
+        }
+    }
+    entorno.ganchoZ = nullptr;
+    vistos.clear();
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    Param.lLaser = QStringLiteral("0");
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM TiraZ", "SELECT COUNT(*) FROM VentasDia",
+                  "SELECT COUNT(*) FROM TotalProducciones", "SELECT COUNT(*) FROM Tira" }),
+        QStringList({ "3", "2", "2", "1" }));
+}
+
+// With lCierrexIDKUZ the terminal's own lines of every department, the sixth's included, and
+// no other terminal's; an empty or unusable identifier is refused before anything is written.
+TEST_P(CierreTodosDptosTest, TodosDptosByTerminalTakesItsOwnLinesOfEveryDepartment)
+{
+    masDepartamentos();
+    Param.lCierrexIDKUZ = QStringLiteral("1");
+    linea(2, 58, 1, QStringLiteral("Tarde"), 1, QStringLiteral("3"), 1, QStringLiteral("3"),
+        nullptr, QStringLiteral("2"));
+    for (const QString &id : { QString(), QStringLiteral("caja") }) {
+        SCOPED_TRACE(id.toStdString());
+        vistos.clear();
+        PeticionCierre p = pide(true);
+        p.idKuz = id;
+        const QStringList antes = filas({ "SELECT COUNT(*) FROM Operaciones_Usuarios",
+            "SELECT COUNT(*) FROM Tira", "SELECT SUM(ContadorZ) FROM Departamentos" });
+        EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Rehusado);
+        EXPECT_EQ(vistos.last(),
+            QStringLiteral("No se encontro IDKUZ: No se encontro Identificador KUZ, compruebe el "
+                           "fichero ORBANZA.INI"));
+        EXPECT_EQ(filas({ "SELECT COUNT(*) FROM Operaciones_Usuarios", "SELECT COUNT(*) FROM Tira",
+                      "SELECT SUM(ContadorZ) FROM Departamentos" }),
+            antes);
+        EXPECT_TRUE(trabajos().isEmpty());
+    }
+    vistos.clear();
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") })
+        << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(
+        filas({ "SELECT COUNT(*) FROM TiraZ WHERE IDKUZ = '1'",
+            "SELECT COUNT(*) FROM TiraZ WHERE Departamento = 6", "SELECT N_Tiquet FROM Tira" }),
+        QStringList({ "4", "1", "58" }));
+}
+
+// A day with nothing but department 6 prints and says nothing and takes no number; an X that
+// the new closing ticket replaces prints nothing either.
+TEST_P(CierreTodosDptosTest, TodosDptosAnEmptyDayPrintsAndSaysNothing)
+{
+    Param.ListarTiquetNuevoCierre = 1;
+    EXPECT_EQ(ListadoXTodosDptos(db(), pide(false), entorno), FinCierre::Hecho);
+    Param.ListarTiquetNuevoCierre = 0;
+    sql(QStringLiteral("DELETE FROM Tira WHERE Departamento <> 6"));
+    const QStringList antes = estado();
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(ListadoXTodosDptos(db(), pide(false), entorno), FinCierre::Hecho);
+    EXPECT_TRUE(trabajos().isEmpty());
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(estado(), antes);
+}
+
+// The selection carries each product's unit cost: three units bought and two returned of a
+// 3,00 product cost 3,00 in the walk's summed totals.
+TEST_P(CierreTodosDptosTest, TodosDptosReturnedUnitsLowerTheCost)
+{
+    Param.lPrecioInvitacionCero = QStringLiteral("0"); // the product's cost counts
+    sql(QStringLiteral("DELETE FROM Tira; UPDATE Productos SET PrecioCoste = 3, Coste_Copa = NULL "
+                       "WHERE IdCategoria = 1 AND IdProducto = 101"));
+    linea(1, 60, 1, QStringLiteral("Tarde"), 3, QStringLiteral("2"), 1, QStringLiteral("2"));
+    linea(1, 60, 2, QStringLiteral("Tarde"), -2, QStringLiteral("2"), 1, QStringLiteral("2"));
+    sql(QStringLiteral("UPDATE Tira SET Codigo = 101"));
+    auto filtro = filtroTodosDptos(pide(true));
+    ASSERT_TRUE(filtro.ok());
+    auto lineas = seleccionaLineas(db(), *filtro, false, false, true);
+    ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
+    ASSERT_EQ(lineas->size(), 2u);
+    EXPECT_EQ(lineas->at(0).coste, test::eur("3"));
+    RecorridoCierre r = recorridoSumado();
+    r.datos = [&](int d) { return leeDatosDpto(db(), d); };
+    TotalesCierre t;
+    r.fin = [&](const DatosDpto &, const TotalesCierre &x, const auto &) {
+        t = x;
+        return Status();
+    };
+    ASSERT_TRUE(recorreLineas(*lineas, r).ok());
+    EXPECT_EQ(t.costeMateriaPrima[1], test::eur("3"));
+    EXPECT_EQ(t.costeMateriaPrima[3], test::eur("3"));
+}
+
+// A Z posts each unposted cash or card slot of a Z; an X, lCheckFront other than "1", a
+// ticket already posted, a room charge or an invitation post nothing. A refused slot leaves
+// its ticket unmarked in the history and named; the Z still closes.
+TEST_P(CierreTodosDptosTest, TodosDptosThePostingGate)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool z;
+        const char *checkFront;
+        int cargoAFront;
+        int fp; // in department 1: 1 cash, 4 room, 5 invitation
+        int apuntes;
+    };
+    const Caso casos[] = {
+        { "Z cash", true, "1", 0, 1, 1 },
+        { "X", false, "1", 0, 1, 0 },
+        { "lCheckFront 2", true, "2", 0, 1, 0 },
+        { "posted", true, "1", 1, 1, 0 },
+        { "room", true, "1", 0, 4, 0 },
+        { "invitation", true, "1", 0, 5, 0 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ"));
+        linea(1, 70, 1, QStringLiteral("Tarde"), 1, QStringLiteral("4"), c.fp, QStringLiteral("4"));
+        sql(QStringLiteral("UPDATE Tira SET CargoAFront = %1").arg(c.cargoAFront));
+        Param.lCheckFront = QString::fromLatin1(c.checkFront);
+        enlace->apuntes.clear();
+        (c.z ? ListadoZTodosDptos : ListadoXTodosDptos)(db(), pide(c.z), entorno);
+        EXPECT_EQ(enlace->apuntes.size(), c.apuntes) << enlace->apuntes.join(u'\n').toStdString();
+    }
+    // Cash and card of one ticket, the card refused after the cash reached the hotel.
+    sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ"));
+    linea(1, 71, 1, QStringLiteral("Tarde"), 1, QStringLiteral("4"), 1, QStringLiteral("4"));
+    sql(QStringLiteral("UPDATE Tira SET Fp1 = 2, Imp1 = 1, Imp1Iva = 1"));
+    Param.lCheckFront = QStringLiteral("1");
+    enlace = std::make_shared<test::EnlaceHotelFalso>();
+    hotel::InstalaEnlaceHotel(enlace);
+    enlace->entrega = true;
+    enlace->respuestas[1] = hotel::EstadoApunte::Rechazado;
+    vistos.clear();
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(vistos,
+        QStringList({ QStringLiteral("Aviso: Cargos no enviados al Front Office: 71"),
+            QStringLiteral("Aviso: Proceso Z concluído...") }));
+    EXPECT_EQ(enlace->apuntes.size(), 1);
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM TiraZ WHERE CargoAFront = 1",
+                  "SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado = 1 AND Ticket = "
+                  "71" }),
+        QStringList({ "0", "1" }));
+}
+
+// Two terminals at once. B runs its own summed Z on its connection while A is reading: B
+// posts each slot once and moves the lines; A's Z then finds them gone, fails cleanly and
+// sends nothing; every line is in exactly one of Tira and TiraZ.
+TEST_P(CierreTodosDptosTest, TodosDptosZRaceTwoSummedZsAtOnce)
+{
+    Param.lCheckFront = QStringLiteral("1");
+    auto b = secondConnection();
+    bool hecha = false;
+    QStringList deB;
+    entorno.progreso = [&](int, int) {
+        if (hecha)
+            return;
+        hecha = true;
+        EntornoCierre suyo;
+        suyo.avisos.aviso
+            = [&](const QString &m, const QString &t) { deB << t + QStringLiteral(": ") + m; };
+        suyo.avisos.pregunta = [](const QString &, const QString &) { return true; };
+        suyo.avisos.muestra = [](const QString &) {};
+        EXPECT_EQ(ListadoZTodosDptos(*b, pide(true), suyo), FinCierre::Hecho);
+    };
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(deB, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+    ASSERT_EQ(vistos.size(), 1) << vistos.join(u'\n').toStdString();
+    EXPECT_TRUE(vistos[0].startsWith(kTituloErrorCierre + QStringLiteral(": ") + kErrorCierre))
+        << vistos[0].toStdString();
+    EXPECT_EQ(trabajos().size(), 1); // B's report only
+    EXPECT_EQ(enlace->apuntes.size(), 2) << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM Tira", "SELECT COUNT(*) FROM TiraZ",
+                  "SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1",
+                  "SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 2",
+                  "SELECT COUNT(*) FROM OperacionesErrores" }),
+        QStringList({ "1", "3", "1", "1", "1" }));
+}
+
+// B closes a Z of department 2 alone between A's read and A's summed Z: A's Z fails whole,
+// department 1's lines wait in Tira for the retry; A's X while B closes a ticket counts the
+// documents of each form from its own snapshot.
+TEST_P(CierreTodosDptosTest, TodosDptosZRaceAgainstADepartmentZAndAnX)
+{
+    auto b = secondConnection();
+    bool hecha = false;
+    entorno.progreso = [&](int, int) {
+        if (hecha)
+            return;
+        hecha = true;
+        PeticionCierre p = pide(true);
+        p.todos = false;
+        p.departamento = p.dptoCierre = 2;
+        OpcionesZ o;
+        o.fecha = QDate(2026, 12, 18);
+        const auto z
+            = procesoZ(*b, p, 2, test::IdsTira(*b, QStringLiteral("WHERE Departamento = 2")), 1, o);
+        EXPECT_TRUE(z.hecha) << z.error.toStdString();
+    };
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    EXPECT_TRUE(trabajos().isEmpty());
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM Tira WHERE Departamento = 1",
+                  "SELECT COUNT(*) FROM TiraZ WHERE Departamento = 2", "SELECT COUNT(*) FROM TiraZ",
+                  "SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1" }),
+        QStringList({ "2", "1", "1", "0" }));
+    entorno.progreso = nullptr;
+    vistos.clear();
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Departamento = 1 AND Z = 1")), 2);
+
+    // The X: B closes a card ticket of the bar while A reads.
+    vaciaCola();
+    linea(2, 80, 1, QStringLiteral("Tarde"), 1, QStringLiteral("5"), 2, QStringLiteral("5"));
+    hecha = false;
+    entorno.progreso = [&](int, int) {
+        if (!hecha)
+            linea(2, 81, 1, QStringLiteral("Tarde"), 1, QStringLiteral("7"), 2, QStringLiteral("7"),
+                b.get());
+        hecha = true;
+    };
+    EXPECT_EQ(ListadoXTodosDptos(db(), pide(false), entorno), FinCierre::Hecho);
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("Tarjeta          0,00      5,00      0,00        5,00 1 "))
+        << t[0].toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 3);
 }
 
 } // namespace
