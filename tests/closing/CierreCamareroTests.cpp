@@ -27,7 +27,7 @@ using namespace kuz::terminal;
 using namespace kuz::closing;
 using platform::Db;
 
-namespace {
+namespace cierre_camarero_tests {
 
 const QByteArray kS1("\x1B!\x01", 3), kS33("\x1B!\x21", 3);
 const QByteArray kCorte("\x1D\x56\x42\x00", 4);
@@ -251,9 +251,9 @@ TEST_P(CierreCamareroTest, CierreCamareroAFailedZEndsTheRunAtItsWaiter)
         << vistos[0].toStdString();
 }
 
-} // namespace
+} // namespace cierre_camarero_tests
 
-namespace {
+namespace cierre_camarero_tests {
 
 // The bytes of Jorge's report: his ticket 10 in the morning; Pedro's 123 card tickets count in
 // the department's documents, not in Jorge's amounts.
@@ -596,4 +596,4 @@ TEST_P(CierreCamareroCarreraTest, CierreCamareroZRaceTwoWaiterZsOfOneDepartment)
         << vistos.join(u'\n').toStdString();
 }
 
-} // namespace
+} // namespace cierre_camarero_tests
