@@ -244,11 +244,28 @@ TEST_P(CierreCamareroTest, CierreCamareroAFailedZEndsTheRunAtItsWaiter)
     EXPECT_EQ(
         cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1")), 2);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores")), 1);
+    // The day records went with the two Zs done, none with the failed one.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VentasDia")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TotalProducciones")), 2);
     ASSERT_EQ(vistos.size(), 1) << vistos.join(u'\n').toStdString();
     EXPECT_TRUE(vistos[0].startsWith(
         QStringLiteral("Error de Cierre: Cierre del Camarero 7 Pedro Sanz (Departamento 1) no "
                        "realizado: ")))
         << vistos[0].toStdString();
+}
+
+// No ticket printer: each waiter's report is only the notice, and the run goes on to the next.
+TEST_P(CierreCamareroTest, CierreCamareroWithoutAPrinterEachReportIsTheNotice)
+{
+    linea(1, 10, 3, "Mañana", "2.00");
+    linea(1, 11, 7, "Tarde", "3.00");
+    PeticionCierre p = porCamarero(false);
+    p.destino.clear();
+    EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Hecho);
+    EXPECT_TRUE(trabajos().isEmpty());
+    const QString aviso = QStringLiteral("Error de impresión: La Impresora de tiquets para el "
+                                         "Departamento 1 aún no está definida...");
+    EXPECT_EQ(vistos, QStringList({ aviso, aviso, kFin }));
 }
 
 } // namespace cierre_camarero_tests
