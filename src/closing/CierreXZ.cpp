@@ -138,14 +138,9 @@ private:
     Status postInforme(int departamento, const std::vector<qint64> &ids, int ref,
         const std::vector<int> &rehusados, const std::array<Importe, kTurnos> &cobrado)
     {
-        OpcionesZ o;
+        OpcionesZ o = opcionesZ(m_e);
         o.fecha = fechaNegocio(ReglaFecha::Z, departamento);
         o.cobrado = cobrado;
-        o.inventario = terminal::Param.lActualizaInventarioCierre != u"0";
-        o.cargosBCFDia = terminal::Param.lTraspasoCalbrisk != 0;
-        o.cargosBCFCierre = terminal::Param.lGeneraFicheroBCFCierre != 0;
-        o.produccion = true;
-        o.exportaciones = m_e.exportaciones;
         // The day's payments go to the cloud front office before the Z opens its transaction:
         // a refusal leaves the Z not done, and the rows it accepted stay marked.
         if (!m_p.todos && terminal::Param.lMandarCobroPMSCloud != 0 && o.fecha.isValid()) {
@@ -168,14 +163,7 @@ private:
         const ResultadoZ z = procesoZ(m_db, m_p, departamento, ids, ref, o);
         if (!z.hecha)
             return zFallida(z.error);
-        if (!rehusados.empty()) {
-            QStringList tiquets;
-            for (int n : rehusados)
-                tiquets << QString::number(n);
-            m_e.avisos.aviso(QStringLiteral("Cargos no enviados al Front Office: ")
-                    + tiquets.join(QStringLiteral(", ")),
-                kTituloAviso);
-        }
+        avisaCargosRehusados(m_e.avisos, rehusados);
         EjecutaExportacionesZ(m_db, { z.z, departamento, o.fecha }, m_e.avisos, m_e.exportaciones);
         if (terminal::Param.lCierrexCamarero.toInt() == 0)
             m_e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
@@ -203,6 +191,30 @@ private:
 };
 
 } // namespace
+
+OpcionesZ opcionesZ(const EntornoCierre &e)
+{
+    OpcionesZ o;
+    o.inventario = terminal::Param.lActualizaInventarioCierre != u"0";
+    o.cargosBCFDia = terminal::Param.lTraspasoCalbrisk != 0;
+    o.cargosBCFCierre = terminal::Param.lGeneraFicheroBCFCierre != 0;
+    o.produccion = true;
+    o.exportaciones = e.exportaciones;
+    o.gancho = e.ganchoZ;
+    return o;
+}
+
+void avisaCargosRehusados(const AvisosCierre &avisos, const std::vector<int> &tiquets)
+{
+    if (tiquets.empty())
+        return;
+    QStringList numeros;
+    for (int n : tiquets)
+        numeros << QString::number(n);
+    avisos.aviso(
+        QStringLiteral("Cargos no enviados al Front Office: ") + numeros.join(QStringLiteral(", ")),
+        kTituloAviso);
+}
 
 QString TituloFalloExportacion(const QString &tipo)
 {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 // The run of an X or a Z over a request: the checks, the audit row, the selection, one report
 // per department and, at a Z, the post-report sequence that moves the department's lines.
@@ -27,7 +28,7 @@ struct EntornoCierre
     int esperaFrontMs = 15000;
     // What a Z hands to the hotel and the back office after its commit.
     std::span<const ExportacionZ> exportaciones = exportacionesZ();
-    // Runs before each statement of the summed Z (tests fail it there).
+    // Runs before each statement of the Z (tests fail it there).
     std::function<platform::Status(PasoZ)> ganchoZ;
 };
 
@@ -54,6 +55,11 @@ void EjecutaExportacionesZ(platform::Db &db, const ZCerrada &z, const AvisosCier
     std::span<const ExportacionZ> tabla = exportacionesZ());
 // The title of the notice of an export's failure.
 QString TituloFalloExportacion(const QString &tipo);
+
+// The Z's records and exports as the terminal's parameters switch them (the date and takings
+// are the caller's), and the notice of the tickets the front office did not take.
+OpcionesZ opcionesZ(const EntornoCierre &entorno);
+void avisaCargosRehusados(const AvisosCierre &avisos, const std::vector<int> &tiquets);
 
 FinCierre ejecutaCierre(
     platform::Db &db, const PeticionCierre &peticion, const EntornoCierre &entorno);
