@@ -88,6 +88,24 @@ protected:
             "Codigo_Front) SELECT 3, IdCodFormaPago, Descripcion, Tipo, Codigo_Front || '3' "
             "FROM Formas_Pago WHERE IdDepartamento = 2"));
     }
+    // The summed walk over the summed closing's selection, with the products' costs.
+    TotalesCierre sumaDia(std::vector<LineaCierre> &lineas)
+    {
+        TotalesCierre t;
+        auto filtro = filtroTodosDptos(pide(false));
+        EXPECT_TRUE(filtro.ok());
+        auto leidas = seleccionaLineas(db(), filtro.valueOr({}), false, false, true);
+        EXPECT_TRUE(leidas.ok()) << leidas.error().toStdString();
+        lineas = leidas.valueOr({});
+        RecorridoCierre r = recorridoSumado();
+        r.datos = [&](int d) { return leeDatosDpto(db(), d); };
+        r.fin = [&](const DatosDpto &, const TotalesCierre &x, const auto &) {
+            t = x;
+            return Status();
+        };
+        EXPECT_TRUE(recorreLineas(lineas, r).ok());
+        return t;
+    }
     PeticionCierre pide(bool z)
     {
         PeticionCierre p = peticion(z, true);
@@ -393,20 +411,10 @@ TEST_P(CierreTodosDptosTest, TodosDptosReturnedUnitsLowerTheCost)
     linea(1, 60, 1, QStringLiteral("Tarde"), 3, QStringLiteral("2"), 1, QStringLiteral("2"));
     linea(1, 60, 2, QStringLiteral("Tarde"), -2, QStringLiteral("2"), 1, QStringLiteral("2"));
     sql(QStringLiteral("UPDATE Tira SET Codigo = 101"));
-    auto filtro = filtroTodosDptos(pide(true));
-    ASSERT_TRUE(filtro.ok());
-    auto lineas = seleccionaLineas(db(), *filtro, false, false, true);
-    ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
-    ASSERT_EQ(lineas->size(), 2u);
-    EXPECT_EQ(lineas->at(0).coste, test::eur("3"));
-    RecorridoCierre r = recorridoSumado();
-    r.datos = [&](int d) { return leeDatosDpto(db(), d); };
-    TotalesCierre t;
-    r.fin = [&](const DatosDpto &, const TotalesCierre &x, const auto &) {
-        t = x;
-        return Status();
-    };
-    ASSERT_TRUE(recorreLineas(*lineas, r).ok());
+    std::vector<LineaCierre> lineas;
+    const TotalesCierre t = sumaDia(lineas);
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_EQ(lineas[0].coste, test::eur("3"));
     EXPECT_EQ(t.costeMateriaPrima[1], test::eur("3"));
     EXPECT_EQ(t.costeMateriaPrima[3], test::eur("3"));
 }
@@ -495,18 +503,8 @@ TEST_P(CierreTodosDptosTest, TodosDptosTheWalkValuesLinesAndSlots)
             QStringLiteral("25"));
         sql(c.conSlots ? QStringLiteral("UPDATE Tira SET Fp1 = 2, Imp1 = 0, Fp2 = 3, Imp2 = 10")
                        : QStringLiteral("UPDATE Tira SET Fp0 = NULL, Imp0 = 0, Imp0Iva = 0"));
-        auto filtro = filtroTodosDptos(pide(false));
-        ASSERT_TRUE(filtro.ok());
-        auto lineas = seleccionaLineas(db(), *filtro, false, false, true);
-        ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
-        RecorridoCierre r = recorridoSumado();
-        r.datos = [&](int d) { return leeDatosDpto(db(), d); };
-        TotalesCierre t;
-        r.fin = [&](const DatosDpto &, const TotalesCierre &x, const auto &) {
-            t = x;
-            return Status();
-        };
-        ASSERT_TRUE(recorreLineas(*lineas, r).ok());
+        std::vector<LineaCierre> lineas;
+        const TotalesCierre t = sumaDia(lineas);
         EXPECT_EQ(t.totalFormaPago[1][size_t(c.posicion)], test::eur(c.esperado));
         EXPECT_EQ(t.totalFormaPago[3][size_t(c.posicion)], test::eur(c.esperado));
     }
