@@ -228,10 +228,11 @@ bool llena(Db &db)
     return ok;
 }
 
-// Department 1's day back in Tira, the history, the day records and the postings empty. On
-// PostgreSQL the tables are then vacuumed, as the server keeps a site's tables through the day:
-// the rows the reset deleted would otherwise be read by every scan of the Z.
-bool repone(Db &db)
+// The day back in Tira (`dia`: department 1's in TiraDia, or the four departments' in
+// TiraTodos), the history, the day records and the postings empty. On PostgreSQL the tables are
+// then vacuumed, as the server keeps a site's tables through the day: the rows the reset deleted
+// would otherwise be read by every scan of the Z.
+bool repone(Db &db, const QString &dia = QStringLiteral("TiraDia"))
 {
     Transaction t(db);
     const bool ok = t.active() && db.exec(QStringLiteral("DELETE FROM TiraZ")).ok()
@@ -245,8 +246,10 @@ bool repone(Db &db)
                                   "ENTRADA) SELECT IDCATEGORIA, IDPRODUCTO, Fecha, ENTRADA FROM "
                                   "InventarioDia"))
                .ok()
-        && db.exec(QStringLiteral("DELETE FROM Tira WHERE Departamento = 1")).ok()
-        && db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraDia").arg(columnas()))
+        && db.exec(dia == u"TiraDia" ? QStringLiteral("DELETE FROM Tira WHERE Departamento = 1")
+                                     : QStringLiteral("DELETE FROM Tira"))
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM %2").arg(columnas(), dia))
                .ok()
         && t.commit().ok();
     return ok
@@ -892,27 +895,6 @@ bool llenaTodos(Db &db)
     return ok;
 }
 
-// The four departments' day back in Tira, the history, the day records and the postings empty.
-bool reponeTodos(Db &db)
-{
-    Transaction t(db);
-    const bool ok = t.active() && db.exec(QStringLiteral("DELETE FROM TiraZ")).ok()
-        && db.exec(QStringLiteral("DELETE FROM VentasDia")).ok()
-        && db.exec(QStringLiteral("DELETE FROM OperacionesCargosFront")).ok()
-        && db.exec(QStringLiteral("DELETE FROM TotalProducciones")).ok()
-        && db.exec(QStringLiteral("DELETE FROM ExportacionesZ")).ok()
-        && db.exec(QStringLiteral("DELETE FROM Inventario")).ok()
-        && db.exec(QStringLiteral("DELETE FROM Tira")).ok()
-        && db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraTodos").arg(columnas()))
-               .ok()
-        && t.commit().ok();
-    return ok
-        && (db.engine() != Engine::PostgreSQL
-            || db.exec(QStringLiteral("VACUUM ANALYZE Tira, TiraZ, OperacionesCargosFront, "
-                                      "Inventario, ExportacionesZ"))
-                   .ok());
-}
-
 bool preparaTodos(benchmark::State &state, Engine engine, test::CarpetaBench &spool)
 {
     if (!test::abreSitio(state, engine, QStringLiteral("cierreztodos"), llenaTodos, true))
@@ -928,7 +910,7 @@ bool preparaTodos(benchmark::State &state, Engine engine, test::CarpetaBench &sp
 bool pausaYReponeTodos(benchmark::State &state)
 {
     state.PauseTiming();
-    if (!reponeTodos(ConexionBD())) {
+    if (!repone(ConexionBD(), QStringLiteral("TiraTodos"))) {
         state.SkipWithError(qPrintable(ConexionBD().lastError().describe()));
         return false;
     }
@@ -1039,7 +1021,7 @@ void zTodosCargos(benchmark::State &state, Engine engine)
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<CargoFrontCierre> cargos;
-        bool ok = reponeTodos(ConexionBD());
+        bool ok = repone(ConexionBD(), QStringLiteral("TiraTodos"));
         auto lineas = seleccionaLineas(
             ConexionBD(), *filtroTodosDptos(peticionTodos(true)), false, false, true);
         RecorridoCierre r = recorridoSumado();
@@ -1072,7 +1054,7 @@ void zTodosTransaccion(benchmark::State &state, Engine engine)
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<ZDepartamento> zs;
-        bool ok = reponeTodos(ConexionBD());
+        bool ok = repone(ConexionBD(), QStringLiteral("TiraTodos"));
         for (int d = 1; d <= 4 && ok; ++d) {
             ZDepartamento z;
             z.departamento = d;

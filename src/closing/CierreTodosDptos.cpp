@@ -166,24 +166,10 @@ public:
                 return falla(r.error(), kTituloError);
             rehusados = std::move(*r);
         }
-        OpcionesZ o;
-        o.inventario = terminal::Param.lActualizaInventarioCierre != u"0";
-        o.cargosBCFDia = terminal::Param.lTraspasoCalbrisk != 0;
-        o.cargosBCFCierre = terminal::Param.lGeneraFicheroBCFCierre != 0;
-        o.produccion = true;
-        o.exportaciones = m_e.exportaciones;
-        o.gancho = m_e.ganchoZ;
-        const ResultadoZDepartamentos z = procesoZ(m_db, m_p, m_l.zs, o);
+        const ResultadoZDepartamentos z = procesoZ(m_db, m_p, m_l.zs, opcionesZ(m_e));
         if (!z.hecha)
             return falla(z.error, kTituloErrorCierre);
-        if (!rehusados.empty()) {
-            QStringList tiquets;
-            for (int n : rehusados)
-                tiquets << QString::number(n);
-            m_e.avisos.aviso(QStringLiteral("Cargos no enviados al Front Office: ")
-                    + tiquets.join(QStringLiteral(", ")),
-                kTituloAviso);
-        }
+        avisaCargosRehusados(m_e.avisos, rehusados);
         for (const ZCerrada &c : z.cerradas)
             EjecutaExportacionesZ(m_db, c, m_e.avisos, m_e.exportaciones);
         if (terminal::Param.lCierrexCamarero.toInt() == 0)

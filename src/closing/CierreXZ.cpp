@@ -180,6 +180,30 @@ private:
 
 } // namespace
 
+OpcionesZ opcionesZ(const EntornoCierre &e)
+{
+    OpcionesZ o;
+    o.inventario = terminal::Param.lActualizaInventarioCierre != u"0";
+    o.cargosBCFDia = terminal::Param.lTraspasoCalbrisk != 0;
+    o.cargosBCFCierre = terminal::Param.lGeneraFicheroBCFCierre != 0;
+    o.produccion = true;
+    o.exportaciones = e.exportaciones;
+    o.gancho = e.ganchoZ;
+    return o;
+}
+
+void avisaCargosRehusados(const AvisosCierre &avisos, const std::vector<int> &tiquets)
+{
+    if (tiquets.empty())
+        return;
+    QStringList numeros;
+    for (int n : tiquets)
+        numeros << QString::number(n);
+    avisos.aviso(
+        QStringLiteral("Cargos no enviados al Front Office: ") + numeros.join(QStringLiteral(", ")),
+        kTituloAviso);
+}
+
 Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
     const std::vector<qint64> &ids, int ref, const std::vector<int> &rehusados,
     const std::array<Importe, kTurnos> &cobrado, bool cobrosNube, const EntornoCierre &e,
@@ -189,14 +213,9 @@ Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
         fallida = true;
         return Status::failure(error);
     };
-    OpcionesZ o;
+    OpcionesZ o = opcionesZ(e);
     o.fecha = fechaNegocio(ReglaFecha::Z, departamento);
     o.cobrado = cobrado;
-    o.inventario = terminal::Param.lActualizaInventarioCierre != u"0";
-    o.cargosBCFDia = terminal::Param.lTraspasoCalbrisk != 0;
-    o.cargosBCFCierre = terminal::Param.lGeneraFicheroBCFCierre != 0;
-    o.produccion = true;
-    o.exportaciones = e.exportaciones;
     // The day's payments go to the cloud front office before the Z opens its transaction:
     // a refusal leaves the Z not done, and the rows it accepted stay marked.
     if (cobrosNube && terminal::Param.lMandarCobroPMSCloud != 0 && o.fecha.isValid()) {
@@ -218,14 +237,7 @@ Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
     const ResultadoZ z = procesoZ(db, p, departamento, ids, ref, o);
     if (!z.hecha)
         return fallaZ(z.error);
-    if (!rehusados.empty()) {
-        QStringList tiquets;
-        for (int n : rehusados)
-            tiquets << QString::number(n);
-        e.avisos.aviso(QStringLiteral("Cargos no enviados al Front Office: ")
-                + tiquets.join(QStringLiteral(", ")),
-            kTituloAviso);
-    }
+    avisaCargosRehusados(e.avisos, rehusados);
     EjecutaExportacionesZ(db, { z.z, departamento, o.fecha }, e.avisos, e.exportaciones);
     if (terminal::Param.lCierrexCamarero.toInt() == 0)
         e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);

@@ -30,7 +30,7 @@ struct EntornoCierre
     int esperaFrontMs = 15000;
     // What a Z hands to the hotel and the back office after its commit.
     std::span<const ExportacionZ> exportaciones = exportacionesZ();
-    // Runs before each statement of the summed Z (tests fail it there).
+    // Runs before each statement of the Z (tests fail it there).
     std::function<platform::Status(PasoZ)> ganchoZ;
 };
 
@@ -72,6 +72,11 @@ platform::Status CierraZInforme(platform::Db &db, const PeticionCierre &peticion
 
 // The title of the notice of an export's failure.
 QString TituloFalloExportacion(const QString &tipo);
+
+// The Z's records and exports as the terminal's parameters switch them (the date and takings
+// are the caller's), and the notice of the tickets the front office did not take.
+OpcionesZ opcionesZ(const EntornoCierre &entorno);
+void avisaCargosRehusados(const AvisosCierre &avisos, const std::vector<int> &tiquets);
 
 FinCierre ejecutaCierre(
     platform::Db &db, const PeticionCierre &peticion, const EntornoCierre &entorno);

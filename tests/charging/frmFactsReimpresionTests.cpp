@@ -124,6 +124,8 @@ protected:
 TEST_P(ReimpresionVentanaTest, ReprintKeyHonoursTheCopyBar)
 {
     Param.lPideCopiaTicketIdiomas = 1;
+    // The demo's bar tickets of the day taken away: an empty list.
+    sql(QStringLiteral("DELETE FROM Tira WHERE Departamento = 2"));
     struct Caso
     {
         const char *camarero;

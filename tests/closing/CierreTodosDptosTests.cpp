@@ -88,6 +88,24 @@ protected:
             "Codigo_Front) SELECT 3, IdCodFormaPago, Descripcion, Tipo, Codigo_Front || '3' "
             "FROM Formas_Pago WHERE IdDepartamento = 2"));
     }
+    // The summed walk over the summed closing's selection, with the products' costs.
+    TotalesCierre sumaDia(std::vector<LineaCierre> &lineas)
+    {
+        TotalesCierre t;
+        auto filtro = filtroTodosDptos(pide(false));
+        EXPECT_TRUE(filtro.ok());
+        auto leidas = seleccionaLineas(db(), filtro.valueOr({}), false, false, true);
+        EXPECT_TRUE(leidas.ok()) << leidas.error().toStdString();
+        lineas = leidas.valueOr({});
+        RecorridoCierre r = recorridoSumado();
+        r.datos = [&](int d) { return leeDatosDpto(db(), d); };
+        r.fin = [&](const DatosDpto &, const TotalesCierre &x, const auto &) {
+            t = x;
+            return Status();
+        };
+        EXPECT_TRUE(recorreLineas(lineas, r).ok());
+        return t;
+    }
     PeticionCierre pide(bool z)
     {
         PeticionCierre p = peticion(z, true);
@@ -393,20 +411,10 @@ TEST_P(CierreTodosDptosTest, TodosDptosReturnedUnitsLowerTheCost)
     linea(1, 60, 1, QStringLiteral("Tarde"), 3, QStringLiteral("2"), 1, QStringLiteral("2"));
     linea(1, 60, 2, QStringLiteral("Tarde"), -2, QStringLiteral("2"), 1, QStringLiteral("2"));
     sql(QStringLiteral("UPDATE Tira SET Codigo = 101"));
-    auto filtro = filtroTodosDptos(pide(true));
-    ASSERT_TRUE(filtro.ok());
-    auto lineas = seleccionaLineas(db(), *filtro, false, false, true);
-    ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
-    ASSERT_EQ(lineas->size(), 2u);
-    EXPECT_EQ(lineas->at(0).coste, test::eur("3"));
-    RecorridoCierre r = recorridoSumado();
-    r.datos = [&](int d) { return leeDatosDpto(db(), d); };
-    TotalesCierre t;
-    r.fin = [&](const DatosDpto &, const TotalesCierre &x, const auto &) {
-        t = x;
-        return Status();
-    };
-    ASSERT_TRUE(recorreLineas(*lineas, r).ok());
+    std::vector<LineaCierre> lineas;
+    const TotalesCierre t = sumaDia(lineas);
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_EQ(lineas[0].coste, test::eur("3"));
     EXPECT_EQ(t.costeMateriaPrima[1], test::eur("3"));
     EXPECT_EQ(t.costeMateriaPrima[3], test::eur("3"));
 }
@@ -462,6 +470,76 @@ TEST_P(CierreTodosDptosTest, TodosDptosThePostingGate)
                   "SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado = 1 AND Ticket = "
                   "71" }),
         QStringList({ "0", "1" }));
+}
+
+// How the summed walk values what the selection reads: a line without slots at the VAT figure
+// (prices with VAT: as stored; a rate: times 1 + the rate; a room charge: as stored), and the
+// slots of a document up to the first zero one.
+TEST_P(CierreTodosDptosTest, TodosDptosTheWalkValuesLinesAndSlots)
+{
+    Param.lCierreCogeIvaInc = QStringLiteral("0");
+    struct Caso
+    {
+        const char *nombre;
+        int idCodIva;
+        int fp; // without slots: the line's form; with them, Fp0
+        bool conSlots; // Imp0 25, Imp1 0 (form 2), Imp2 10 (form 3)
+        int posicion;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        { "prices with VAT", 1, 1, false, 0, "3.10" },
+        { "a rate", 0, 1, false, 0, "3.41" },
+        { "room charge", 0, 4, false, 3, "3.10" },
+        { "slot 0 only", 1, 1, true, 0, "27.50" },
+        { "no slot after a zero one", 1, 1, true, 2, "0" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; UPDATE Departamentos SET IdCodIVA = %1 WHERE "
+                           "IdDepartamento = 1")
+                .arg(c.idCodIva));
+        linea(1, 61, 1, QStringLiteral("Tarde"), 2, QStringLiteral("1.55"), c.fp,
+            QStringLiteral("25"));
+        sql(c.conSlots ? QStringLiteral("UPDATE Tira SET Fp1 = 2, Imp1 = 0, Fp2 = 3, Imp2 = 10")
+                       : QStringLiteral("UPDATE Tira SET Fp0 = NULL, Imp0 = 0, Imp0Iva = 0"));
+        std::vector<LineaCierre> lineas;
+        const TotalesCierre t = sumaDia(lineas);
+        EXPECT_EQ(t.totalFormaPago[1][size_t(c.posicion)], test::eur(c.esperado));
+        EXPECT_EQ(t.totalFormaPago[3][size_t(c.posicion)], test::eur(c.esperado));
+    }
+}
+
+// 11,00 of food and 11,00 of drink at the figure 1.10, paid 15,00 in cash and 5,00 by card:
+// the report adds 16,50 and 5,50; the Z posts 15,00 and 5,00, each with the document's whole
+// net food and drink, 10,00 each, and marks the ticket.
+TEST_P(CierreTodosDptosTest, TodosDptosAPaidDocumentIsReportedAndPosted)
+{
+    Param.lCierreCogeIvaInc = QStringLiteral("0");
+    Param.lCheckFront = QStringLiteral("1");
+    sql(QStringLiteral("DELETE FROM Tira"));
+    linea(1, 62, 1, QStringLiteral("Tarde"), 1, QStringLiteral("11"), 1, QStringLiteral("15"));
+    linea(1, 62, 2, QStringLiteral("Tarde"), 1, QStringLiteral("11"), 1, QStringLiteral("15"));
+    sql(QStringLiteral("UPDATE Tira SET Codigo = 101 WHERE Secuencia = 1; UPDATE Tira SET "
+                       "Categoria = 6, Codigo = 601 WHERE Secuencia = 2; UPDATE Tira SET Fp1 = "
+                       "2, Imp1 = 5, Imp1Iva = 5.5"));
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 1) << vistos.join(u'\n').toStdString();
+    EXPECT_TRUE(t[0].contains("Efectivo         0,00     16,50      0,00       16,50"))
+        << t[0].toStdString();
+    EXPECT_TRUE(t[0].contains("Visa             0,00      5,50      0,00        5,50"))
+        << t[0].toStdString();
+    ASSERT_EQ(enlace->apuntes.size(), 2) << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        enlace->apuntes[0].startsWith(QStringLiteral("Cargo|EFE|||2|15,00|10,00|10,00|0,00|62|")))
+        << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        enlace->apuntes[1].startsWith(QStringLiteral("Cargo|VIS|||2|5,00|10,00|10,00|0,00|62|")))
+        << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE N_Tiquet = 62 AND "
+                                    "CargoAFront = 1")),
+        2);
 }
 
 // Two terminals at once. B runs its own summed Z on its connection while A is reading: B
