@@ -82,6 +82,17 @@
 // report and one Z per waiter, request to the last commit). Target: within 2 x Z and under 2 s
 // on each engine. At load 8-10 (medians of 3): Z 938 ms, ZCamareros 1454 ms (1.55 x) on SQLite;
 // 1081 ms and 1246 ms (1.15 x) on PostgreSQL.
+// The Z summed over the site (its own site: the 2,000 tickets spread over four departments):
+// ZTodosFloor, the bare SQL (the read of the day's lines with the walk's columns, then one
+// transaction with the four counters, the copy into TiraZ and the delete); ZTodos, the run
+// from the request to the commit with its full text report to a spool: printer, lCheckFront
+// "1" and the day records; apart, ZTodosRead (the summed X: the read, both walks and the
+// report), ZTodosPostings and ZTodosTransaction. Target: ZTodos within 3 x ZTodosFloor and
+// under 1 s on each engine. Measured at load 9-13 (medians of 3): ZTodosFloor 533 ms, ZTodos
+// 865 ms (1.6 x), read 267 ms, postings 74 ms, transaction 423 ms on SQLite; 522 ms, 1029 ms
+// (2.0 x), 252 ms, 101 ms, 479 ms on PostgreSQL (1135 ms at load 10 in an earlier run), whose
+// transaction runs each department's move, stock, day and production steps, four times the
+// statements of the floor's one copy.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
