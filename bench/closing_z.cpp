@@ -78,13 +78,30 @@
 // (220-270 ms) and the posting marks (120-150 ms). Two earlier Zs kept and analysed in the
 // history changed no plan: their values fill the statistics, so a new Z is still planned as one
 // line.
+// ZCamareros: the same day's tickets spread over 10 waiters and closed by waiter (one full
+// report and one Z per waiter, request to the last commit). Target: within 2 x Z and under 2 s
+// on each engine. At load 8-10 (medians of 3): Z 938 ms, ZCamareros 1454 ms (1.55 x) on SQLite;
+// 1081 ms and 1246 ms (1.15 x) on PostgreSQL.
+// The Z summed over the site (its own site: the 2,000 tickets spread over four departments):
+// ZTodosFloor, the bare SQL (the read of the day's lines with the walk's columns, then one
+// transaction with the four counters, the copy into TiraZ and the delete); ZTodos, the run
+// from the request to the commit with its full text report to a spool: printer, lCheckFront
+// "1" and the day records; apart, ZTodosRead (the summed X: the read, both walks and the
+// report), ZTodosPostings and ZTodosTransaction. Target: ZTodos within 3 x ZTodosFloor and
+// under 1 s on each engine. Measured at load 9-13 (medians of 3): ZTodosFloor 533 ms, ZTodos
+// 865 ms (1.6 x), read 267 ms, postings 74 ms, transaction 423 ms on SQLite; 522 ms, 1029 ms
+// (2.0 x), 252 ms, 101 ms, 479 ms on PostgreSQL (1135 ms at load 10 in an earlier run), whose
+// transaction runs each department's move, stock, day and production steps, four times the
+// statements of the floor's one copy.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
+#include "closing/CierreTodosDptos.h"
 #include "closing/CierreXZ.h"
 #include "closing/FormasInforme.h"
 #include "closing/InformeCierre.h"
 #include "closing/ProcesoZ.h"
+#include "closing/RecorridoListado.h"
 #include "closing/TotalesCierre.h"
 #include "closing/exportaciones/ExportacionesZ.h"
 #include "hotel/EnlaceHotel.h"
@@ -222,10 +239,11 @@ bool llena(Db &db)
     return ok;
 }
 
-// Department 1's day back in Tira, the history, the day records and the postings empty. On
-// PostgreSQL the tables are then vacuumed, as the server keeps a site's tables through the day:
-// the rows the reset deleted would otherwise be read by every scan of the Z.
-bool repone(Db &db)
+// The day back in Tira (`dia`: department 1's in TiraDia, or the four departments' in
+// TiraTodos), the history, the day records and the postings empty. On PostgreSQL the tables are
+// then vacuumed, as the server keeps a site's tables through the day: the rows the reset deleted
+// would otherwise be read by every scan of the Z.
+bool repone(Db &db, const QString &dia = QStringLiteral("TiraDia"))
 {
     Transaction t(db);
     const bool ok = t.active() && db.exec(QStringLiteral("DELETE FROM TiraZ")).ok()
@@ -239,8 +257,10 @@ bool repone(Db &db)
                                   "ENTRADA) SELECT IDCATEGORIA, IDPRODUCTO, Fecha, ENTRADA FROM "
                                   "InventarioDia"))
                .ok()
-        && db.exec(QStringLiteral("DELETE FROM Tira WHERE Departamento = 1")).ok()
-        && db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraDia").arg(columnas()))
+        && db.exec(dia == u"TiraDia" ? QStringLiteral("DELETE FROM Tira WHERE Departamento = 1")
+                                     : QStringLiteral("DELETE FROM Tira"))
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM %2").arg(columnas(), dia))
                .ok()
         && t.commit().ok();
     return ok
@@ -771,16 +791,309 @@ void zCobrando(benchmark::State &state, Engine engine)
     ConexionBD().close();
 }
 
+// The same day closed by waiter: its tickets spread over 10 waiters (9 more staff rows), one
+// full report and one Z per waiter, from the request to the last commit.
+void zCamareros(benchmark::State &state, Engine engine)
+{
+    test::CarpetaBench spool(QStringLiteral("spool"));
+    if (!prepara(state, engine, spool))
+        return;
+    Db &db = ConexionBD();
+    bool ok = db.exec(QStringLiteral("DELETE FROM Personal WHERE IdCodPersonal > 1")).ok();
+    for (int c = 2; c <= 10 && ok; ++c)
+        ok = db.exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, BloquearX, "
+                                    "BloquearZ) VALUES (?, ?, 0, 0)"),
+                   { c, QStringLiteral("Camarero %1").arg(c) })
+                 .ok();
+    if (!ok) {
+        state.SkipWithError(qPrintable(db.lastError().describe()));
+        return;
+    }
+    Param.lCierrexCamarero = QStringLiteral("1");
+    PeticionCierre p = peticion();
+    p.porCamarero = true;
+    const EntornoCierre e = silencioso();
+    int zs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int antes = numero(
+            db, QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1"));
+        if (!repone(db)
+            || !db.exec(QStringLiteral("UPDATE Tira SET Camarero = 1 + N_Tiquet % 10 WHERE "
+                                       "Departamento = 1"))
+                    .ok()
+            || (db.engine() == Engine::PostgreSQL
+                && !db.exec(QStringLiteral("VACUUM ANALYZE Tira")).ok())) {
+            state.SkipWithError(qPrintable(db.lastError().describe()));
+            break;
+        }
+        state.ResumeTiming();
+        const bool hecho = ejecutaCierre(db, p, e) == FinCierre::Hecho;
+        state.PauseTiming();
+        zs = numero(
+                 db, QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1"))
+            - antes;
+        if (!hecho
+            || numero(db, QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1"))
+                != 0) {
+            state.SkipWithError("the waiters' Zs did not move the day");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    // The Zs of the last run (one per waiter) and its postings in the queue.
+    state.counters["zs"] = zs;
+    state.counters["queued"]
+        = numero(db, QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront"));
+    parametros();
+    Param.lCierrexCamarero = QStringLiteral("0");
+    db.close();
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const std::string motor = engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
         const std::pair<const char *, void (*)(benchmark::State &, Engine)> casos[]
-            = { { "ZFloor/", zSuelo }, { "Z/", zCompleta }, { "ZSwitched/", zConInterruptores },
-                  { "ZExports/", zExportaciones }, { "ZSelection/", zSeleccion },
-                  { "ZReport/", zInforme }, { "ZTransaction/", zTransaccion },
+            = { { "ZFloor/", zSuelo }, { "Z/", zCompleta }, { "ZCamareros/", zCamareros },
+                  { "ZSwitched/", zConInterruptores }, { "ZExports/", zExportaciones },
+                  { "ZSelection/", zSeleccion }, { "ZReport/", zInforme },
+                  { "ZTransaction/", zTransaccion },
                   { "ZTransactionSwitched/", zTransaccionConInterruptores },
                   { "ZPayments/", zCobros }, { "ZPostings/", zCargos },
                   { "ZFormCounts/", zCuentasFormas }, { "ZCharging/", zCobrando } };
+        for (const auto &[nombre, f] : casos)
+            benchmark::RegisterBenchmark((nombre + motor).c_str(), f, engine)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(5)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true);
+    }
+    return true;
+}();
+
+// The day of four departments for the Z summed over the site: 2,000 ten-line tickets, each
+// ticket's department by its number, a third paid in two to five slots, over the 500 articles;
+// kept aside in TiraTodos and copied back before every Z.
+bool llenaTodos(Db &db)
+{
+    if (!llena(db))
+        return false;
+    Transaction t(db);
+    bool ok = t.active()
+        && db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, "
+                                  "IdCodIVA, Impresora1, ContadorZ, Moneda) VALUES (3, 'Terraza', "
+                                  "10, 1, 'Caja', 0, 'EUR'), (4, 'Salones', 10, 1, 'Caja', 0, "
+                                  "'EUR')"))
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
+                                  "Descripcion, Tipo, Codigo_Front) SELECT d.IdDepartamento, "
+                                  "f.IdCodFormaPago, f.Descripcion, f.Tipo, f.Codigo_Front FROM "
+                                  "Formas_Pago f, Departamentos d WHERE f.IdDepartamento = 1 AND "
+                                  "d.IdDepartamento > 1 AND NOT (d.IdDepartamento = 2 AND "
+                                  "f.IdCodFormaPago = 1)"))
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, "
+                                  "Lineas, Tamaño) SELECT d.IdDepartamento, i.Impresora, "
+                                  "i.Copias, i.Lineas, i.Tamaño FROM Impresoras i, Departamentos "
+                                  "d WHERE i.IdCodigoImpresora = 1 AND d.IdDepartamento > 1"))
+               .ok()
+        && db.exec(QStringLiteral("DELETE FROM Tira WHERE Departamento = 2")).ok()
+        && db.exec(QStringLiteral("UPDATE Tira SET Departamento = 1 + N_Tiquet % 4")).ok()
+        && db.exec(QStringLiteral("CREATE TABLE TiraTodos AS SELECT * FROM Tira")).ok()
+        && t.commit().ok();
+    if (ok && db.engine() == Engine::PostgreSQL)
+        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+    return ok;
+}
+
+bool preparaTodos(benchmark::State &state, Engine engine, test::CarpetaBench &spool)
+{
+    if (!test::abreSitio(state, engine, QStringLiteral("cierreztodos"), llenaTodos, true))
+        return false;
+    parametros();
+    Param.lCierreZAcumuladoTodosDptos = 1;
+    Param.lCierreXAcumuladoTodosDptos = 1;
+    RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + spool.path() } });
+    return true;
+}
+
+bool pausaYReponeTodos(benchmark::State &state)
+{
+    state.PauseTiming();
+    if (!repone(ConexionBD(), QStringLiteral("TiraTodos"))) {
+        state.SkipWithError(qPrintable(ConexionBD().lastError().describe()));
+        return false;
+    }
+    state.ResumeTiming();
+    return true;
+}
+
+PeticionCierre peticionTodos(bool z)
+{
+    PeticionCierre p = peticion();
+    p.z = z;
+    p.todos = true;
+    return p;
+}
+
+// The bare SQL of the summed Z: the day's lines read with the walk's columns, then one
+// transaction with the four counters, the copy into the history and the delete.
+void zTodosSuelo(benchmark::State &state, Engine engine)
+{
+    test::CarpetaBench spool(QStringLiteral("spool"));
+    if (!preparaTodos(state, engine, spool))
+        return;
+    Db &db = ConexionBD();
+    const QString cols = columnas();
+    for (auto _ : state) {
+        if (!pausaYReponeTodos(state))
+            break;
+        int leidas = 0;
+        bool ok = db.visit(columnasLinea() + QStringLiteral(" FROM Tira t") + productosLinea()
+                            + QStringLiteral(" WHERE t.Departamento <> ? ORDER BY t.Departamento, "
+                                             "t.N_Tiquet, t.Secuencia, t.ID"),
+                        { 6 },
+                        [&](const RowView &r) {
+                            for (int c = 0; c < kColumnasLinea; ++c)
+                                benchmark::DoNotOptimize(r.value(c));
+                            ++leidas;
+                            return true;
+                        })
+                      .ok();
+        Transaction t(db);
+        for (int d = 1; d <= 4 && ok; ++d)
+            ok = db.scalar(QStringLiteral("UPDATE Departamentos SET ContadorZ = ContadorZ + 1 "
+                                          "WHERE IdDepartamento = ? RETURNING ContadorZ"),
+                       { d })
+                     .ok();
+        ok = ok
+            && db.exec(QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, HoraCierre, Z) SELECT "
+                                      "%1, ?, ?, 1 FROM Tira WHERE Departamento <> 6")
+                           .arg(cols),
+                     { QDate(2026, 12, 18), QTime(23, 0) })
+                   .ok()
+            && db.exec(QStringLiteral("DELETE FROM Tira WHERE Departamento <> 6")).ok()
+            && t.commit().ok();
+        if (!ok || leidas != kTiquets * kLineas) {
+            state.SkipWithError(qPrintable(db.lastError().describe()));
+            break;
+        }
+    }
+    ConexionBD().close();
+}
+
+// The summed X or Z as the closing dialog runs it, from the request to the commit, its full
+// text report to a spool: printer.
+void zTodosCon(benchmark::State &state, Engine engine, bool z)
+{
+    test::CarpetaBench spool(QStringLiteral("spool"));
+    if (!preparaTodos(state, engine, spool))
+        return;
+    EntornoCierre e = silencioso();
+    e.avisos.pregunta = [](const QString &, const QString &t) { return t == u"TODOS"; };
+    for (auto _ : state) {
+        if (!pausaYReponeTodos(state))
+            break;
+        const bool hecho = ejecutaCierre(ConexionBD(), peticionTodos(z), e) == FinCierre::Hecho;
+        state.PauseTiming();
+        const int quedan = numero(ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM Tira"));
+        if (!hecho || quedan != (z ? 0 : kTiquets * kLineas)) {
+            state.SkipWithError("the summed closing did not report or move the day");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["salesRows"]
+        = numero(ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM VentasDia"));
+    state.counters["postedLines"]
+        = numero(ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE CargoAFront = 1"));
+    parametros();
+    ConexionBD().close();
+}
+
+void zTodos(benchmark::State &state, Engine engine)
+{
+    zTodosCon(state, engine, true);
+}
+
+// Apart: the read, the walks and the report with no posting and no Z (the summed X).
+void zTodosLectura(benchmark::State &state, Engine engine)
+{
+    zTodosCon(state, engine, false);
+}
+
+// Apart: the postings of the day's slots with their marks.
+void zTodosCargos(benchmark::State &state, Engine engine)
+{
+    test::CarpetaBench spool(QStringLiteral("spool"));
+    if (!preparaTodos(state, engine, spool))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<CargoFrontCierre> cargos;
+        bool ok = repone(ConexionBD(), QStringLiteral("TiraTodos"));
+        auto lineas = seleccionaLineas(
+            ConexionBD(), *filtroTodosDptos(peticionTodos(true)), false, false, true);
+        RecorridoCierre r = recorridoSumado();
+        r.cobros.sumado = false;
+        r.cobros.cargaFront = true;
+        r.datos = [](int d) { return leeDatosDpto(ConexionBD(), d); };
+        r.fin = [&](const DatosDpto &, const TotalesCierre &t, const auto &) {
+            cargos.insert(cargos.end(), t.cargosFront.begin(), t.cargosFront.end());
+            return Status();
+        };
+        ok = ok && lineas.ok() && recorreLineas(*lineas, r).ok();
+        state.ResumeTiming();
+        if (!ok || !CargaCobrosCierre(ConexionBD(), cargos).ok()) {
+            state.SkipWithError("the postings failed");
+            break;
+        }
+    }
+    ConexionBD().close();
+}
+
+// Apart: the Z transaction over the four departments' keys.
+void zTodosTransaccion(benchmark::State &state, Engine engine)
+{
+    test::CarpetaBench spool(QStringLiteral("spool"));
+    if (!preparaTodos(state, engine, spool))
+        return;
+    OpcionesZ o;
+    o.inventario = true;
+    o.produccion = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<ZDepartamento> zs;
+        bool ok = repone(ConexionBD(), QStringLiteral("TiraTodos"));
+        for (int d = 1; d <= 4 && ok; ++d) {
+            ZDepartamento z;
+            z.departamento = d;
+            z.fecha = QDate(2026, 12, 18);
+            z.cobrado[3] = Importe::fromUnits(10000);
+            auto ids = ConexionBD().query(
+                QStringLiteral("SELECT ID FROM Tira WHERE Departamento = ?"), { d });
+            ok = ids.ok();
+            for (const QSqlRecord &f : ids.valueOr({}))
+                z.lineas.push_back(f.value(0).toLongLong());
+            zs.push_back(std::move(z));
+        }
+        state.ResumeTiming();
+        if (!ok || !procesoZ(ConexionBD(), peticionTodos(true), zs, o).hecha) {
+            state.SkipWithError("the Z transaction failed");
+            break;
+        }
+    }
+    ConexionBD().close();
+}
+
+const bool kRegistradosTodos = [] {
+    for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
+        const std::string motor = engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
+        const std::pair<const char *, void (*)(benchmark::State &, Engine)> casos[]
+            = { { "ZTodosFloor/", zTodosSuelo }, { "ZTodos/", zTodos },
+                  { "ZTodosRead/", zTodosLectura }, { "ZTodosPostings/", zTodosCargos },
+                  { "ZTodosTransaction/", zTodosTransaccion } };
         for (const auto &[nombre, f] : casos)
             benchmark::RegisterBenchmark((nombre + motor).c_str(), f, engine)
                 ->Unit(benchmark::kMillisecond)

@@ -1,7 +1,9 @@
 #include "closing/AmbitoCierre.h"
 
+#include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/Operaciones.h"
+#include "terminal/TerminalParams.h"
 
 #include <QStringList>
 
@@ -38,6 +40,23 @@ Result<FiltroCierre> filtroDe(const PeticionCierre &peticion)
     return f;
 }
 
+PeticionCierre peticionTodosDptos(const PeticionCierre &peticion)
+{
+    PeticionCierre p = peticion;
+    p.todos = true;
+    p.porCamarero = false;
+    p.porTerminal = terminal::Param.lCierrexIDKUZ.toInt() != 0;
+    return p;
+}
+
+Result<FiltroCierre> filtroTodosDptos(const PeticionCierre &peticion)
+{
+    auto f = filtroDe(peticionTodosDptos(peticion));
+    if (f.ok() && !f->idKuz)
+        f.value().sinDepartamento = kDptoFueraSumado;
+    return f;
+}
+
 QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList &valores)
 {
     const QString p = alias.isEmpty() ? QString() : alias + u'.';
@@ -45,6 +64,10 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
     if (filtro.departamento) {
         partes << p + QStringLiteral("Departamento = ?");
         valores << *filtro.departamento;
+    }
+    if (filtro.sinDepartamento) {
+        partes << p + QStringLiteral("Departamento <> ?");
+        valores << *filtro.sinDepartamento;
     }
     if (filtro.idKuz) {
         partes << p + QStringLiteral("IDKUZ = ?");
@@ -141,7 +164,7 @@ template QString leeLinea<platform::RowView>(const platform::RowView &, LineaCie
 template QString leeLinea<QSqlRecord>(const QSqlRecord &, LineaCierre &);
 
 Result<std::vector<LineaCierre>> seleccionaLineas(
-    Db &db, const FiltroCierre &filtro, bool prefactura, bool sinAlbaranes)
+    Db &db, const FiltroCierre &filtro, bool prefactura, bool sinAlbaranes, bool conCoste)
 {
     using R = Result<std::vector<LineaCierre>>;
     QVariantList valores;
@@ -149,8 +172,9 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
     const QString orden = prefactura
         ? QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Albaran, t.Secuencia, t.ID")
         : QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Secuencia, t.ID");
-    const QString sql
-        = columnasLinea() + QStringLiteral(" FROM Tira t") + productosLinea() + donde + orden;
+    const QString sql = columnasLinea()
+        + (conCoste ? QStringLiteral(", p.IdProducto, p.PrecioCoste, p.Coste_Copa") : QString())
+        + QStringLiteral(" FROM Tira t") + productosLinea() + donde + orden;
     std::vector<LineaCierre> lineas;
     QString fallo;
     // By position, with no record for each of the day's lines.
@@ -159,6 +183,15 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
         fallo = leeLinea(r, l);
         if (!fallo.isEmpty())
             return false;
+        if (conCoste) {
+            auto coste = data::CosteCopa(!r.value(kColumnasLinea).isNull(),
+                r.value(kColumnasLinea + 1), r.value(kColumnasLinea + 2));
+            if (!coste.ok()) {
+                fallo = coste.error();
+                return false;
+            }
+            l.coste = *coste;
+        }
         l.sumar = !(sinAlbaranes && l.albaran != 0);
         lineas.push_back(std::move(l));
         return true;

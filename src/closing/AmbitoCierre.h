@@ -56,6 +56,7 @@ struct LineaCierre
 struct FiltroCierre
 {
     std::optional<int> departamento;
+    std::optional<int> sinDepartamento; // a department left out
     std::optional<QString> idKuz; // the terminal's identifier as stored on its lines
     std::optional<int> camarero;
 };
@@ -70,6 +71,13 @@ inline const QString kTituloSinIdKuz = QStringLiteral("No se encontro IDKUZ");
 // request is restricted to it (both the report and the Z), the waiter for a waiter closing.
 platform::Result<FiltroCierre> filtroDe(const PeticionCierre &peticion);
 
+// The closing summed over the site: every department but 6, or with lCierrexIDKUZ every line
+// closed at this terminal (department 6 included). The request it runs as: all departments,
+// restricted to the terminal exactly when lCierrexIDKUZ is on, never by waiter.
+inline constexpr int kDptoFueraSumado = 6;
+PeticionCierre peticionTodosDptos(const PeticionCierre &peticion);
+platform::Result<FiltroCierre> filtroTodosDptos(const PeticionCierre &peticion);
+
 // The WHERE clause (with "WHERE", or empty) and its bound values, over the alias `alias`.
 QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList &valores);
 
@@ -83,8 +91,8 @@ constexpr int kColumnasLinea = 37;
 
 // The lines of the filter, sorted by department, ticket, [delivery note,] line number (the
 // delivery-note key only when `prefactura`). With `sinAlbaranes` delivery-note lines are read
-// but not summed.
-platform::Result<std::vector<LineaCierre>> seleccionaLineas(
-    platform::Db &db, const FiltroCierre &filtro, bool prefactura, bool sinAlbaranes);
+// but not summed; with `conCoste` each line carries its product's unit cost.
+platform::Result<std::vector<LineaCierre>> seleccionaLineas(platform::Db &db,
+    const FiltroCierre &filtro, bool prefactura, bool sinAlbaranes, bool conCoste = false);
 
 } // namespace kuz::closing

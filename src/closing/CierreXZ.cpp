@@ -2,6 +2,8 @@
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
+#include "closing/CierreCamarero.h"
+#include "closing/CierreTodosDptos.h"
 #include "closing/FechaNegocio.h"
 #include "closing/ListadoUTF8.h"
 #include "closing/ProcesoZ.h"
@@ -52,6 +54,26 @@ Result<bool> HayMesasAbiertas(Db &db, int departamento)
     return r->has_value();
 }
 
+Result<DatosInforme> cabeceraInforme(int departamento, const QString &nombreCamarero)
+{
+    using R = Result<DatosInforme>;
+    DatosInforme d;
+    d.departamento = departamento;
+    auto hotel = data::NombreHotel();
+    if (!hotel.ok())
+        return R::failureOf(hotel);
+    auto nombre = data::LeeDepartamento(departamento);
+    if (!nombre.ok())
+        return R::failureOf(nombre);
+    d.nombreHotel = *hotel;
+    d.nombreDpto = *nombre;
+    d.nombreCamarero = nombreCamarero;
+    d.fecha = fechaNegocio(
+        terminal::Param.lCierreComprimido != u"0" ? ReglaFecha::Comprimido : ReglaFecha::Informe,
+        departamento);
+    return d;
+}
+
 namespace {
 
 const QString kTituloAviso = QStringLiteral("Aviso");
@@ -81,20 +103,13 @@ public:
                 return falla(r.error());
             rehusados = std::move(*r);
         }
-        DatosInforme d;
-        d.departamento = dpto.departamento;
-        auto hotel = data::NombreHotel();
-        auto nombre = data::LeeDepartamento(dpto.departamento);
         auto camarero = data::NombreCamarero(m_p.camarero, dpto.departamento);
-        if (!hotel.ok() || !nombre.ok() || !camarero.ok())
-            return falla(
-                !hotel.ok() ? hotel.error() : (!nombre.ok() ? nombre.error() : camarero.error()));
-        d.nombreHotel = *hotel;
-        d.nombreDpto = *nombre;
-        d.nombreCamarero = *camarero;
-        d.fecha = fechaNegocio(terminal::Param.lCierreComprimido != u"0" ? ReglaFecha::Comprimido
-                                                                         : ReglaFecha::Informe,
-            dpto.departamento);
+        if (!camarero.ok())
+            return falla(camarero.error());
+        auto cabecera = cabeceraInforme(dpto.departamento, *camarero);
+        if (!cabecera.ok())
+            return falla(cabecera.error());
+        DatosInforme d = *cabecera;
         if (m_p.z) {
             auto ref = data::SiguienteContadorZ(m_db, dpto.departamento);
             if (!ref.ok())
@@ -137,50 +152,12 @@ private:
     Status postInforme(int departamento, const std::vector<qint64> &ids, int ref,
         const std::vector<int> &rehusados, const std::array<Importe, kTurnos> &cobrado)
     {
-        OpcionesZ o;
-        o.fecha = fechaNegocio(ReglaFecha::Z, departamento);
-        o.cobrado = cobrado;
-        o.inventario = terminal::Param.lActualizaInventarioCierre != u"0";
-        o.cargosBCFDia = terminal::Param.lTraspasoCalbrisk != 0;
-        o.cargosBCFCierre = terminal::Param.lGeneraFicheroBCFCierre != 0;
-        o.produccion = true;
-        o.exportaciones = m_e.exportaciones;
-        // The day's payments go to the cloud front office before the Z opens its transaction:
-        // a refusal leaves the Z not done, and the rows it accepted stay marked.
-        if (!m_p.todos && terminal::Param.lMandarCobroPMSCloud != 0 && o.fecha.isValid()) {
-            auto moneda = data::MonedaDpto(departamento);
-            if (!moneda.ok())
-                return Status::failureOf(moneda);
-            hotel::FalloCobroDia fallo;
-            auto r = hotel::PublicaCobrosDia(
-                m_db, departamento, o.fecha, *moneda, m_e.esperaFrontMs, fallo);
-            if (!r.ok() || !*r) {
-                const QString aviso = r.ok() ? fallo.aviso : r.error();
-                (void)data::registraErrorOperacion(
-                    m_db, r.ok() ? fallo.codigo : r.code(), aviso, 0, 0);
-                return zFallida(aviso);
-            }
-        }
-        // The summary records read the Z's lines inside its transaction; the exports after the
-        // commit take that same reading.
-        LineasZLeidas lineas;
-        const ResultadoZ z = procesoZ(m_db, m_p, departamento, ids, ref, o);
-        if (!z.hecha)
-            return zFallida(z.error);
-        if (!rehusados.empty()) {
-            QStringList tiquets;
-            for (int n : rehusados)
-                tiquets << QString::number(n);
-            m_e.avisos.aviso(QStringLiteral("Cargos no enviados al Front Office: ")
-                    + tiquets.join(QStringLiteral(", ")),
-                kTituloAviso);
-        }
-        EjecutaExportacionesZ(m_db, { z.z, departamento, o.fecha }, m_e.avisos, m_e.exportaciones);
-        if (terminal::Param.lCierrexCamarero.toInt() == 0)
-            m_e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
-        if (z.quedan > 0)
-            m_e.avisos.aviso(kErrorCierre, kTituloErrorCierre);
-        return {};
+        bool fallida = false;
+        Status st = CierraZInforme(
+            m_db, m_p, departamento, ids, ref, rehusados, cobrado, !m_p.todos, m_e, fallida);
+        if (fallida)
+            return zFallida(st.error());
+        return st;
     }
 
     // A Z not done is told once; its failure keeps the report from being sent.
@@ -202,6 +179,72 @@ private:
 };
 
 } // namespace
+
+OpcionesZ opcionesZ(const EntornoCierre &e)
+{
+    OpcionesZ o;
+    o.inventario = terminal::Param.lActualizaInventarioCierre != u"0";
+    o.cargosBCFDia = terminal::Param.lTraspasoCalbrisk != 0;
+    o.cargosBCFCierre = terminal::Param.lGeneraFicheroBCFCierre != 0;
+    o.produccion = true;
+    o.exportaciones = e.exportaciones;
+    o.gancho = e.ganchoZ;
+    return o;
+}
+
+void avisaCargosRehusados(const AvisosCierre &avisos, const std::vector<int> &tiquets)
+{
+    if (tiquets.empty())
+        return;
+    QStringList numeros;
+    for (int n : tiquets)
+        numeros << QString::number(n);
+    avisos.aviso(
+        QStringLiteral("Cargos no enviados al Front Office: ") + numeros.join(QStringLiteral(", ")),
+        kTituloAviso);
+}
+
+Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
+    const std::vector<qint64> &ids, int ref, const std::vector<int> &rehusados,
+    const std::array<Importe, kTurnos> &cobrado, bool cobrosNube, const EntornoCierre &e,
+    bool &fallida)
+{
+    auto fallaZ = [&](const QString &error) {
+        fallida = true;
+        return Status::failure(error);
+    };
+    OpcionesZ o = opcionesZ(e);
+    o.fecha = fechaNegocio(ReglaFecha::Z, departamento);
+    o.cobrado = cobrado;
+    // The day's payments go to the cloud front office before the Z opens its transaction:
+    // a refusal leaves the Z not done, and the rows it accepted stay marked.
+    if (cobrosNube && terminal::Param.lMandarCobroPMSCloud != 0 && o.fecha.isValid()) {
+        auto moneda = data::MonedaDpto(departamento);
+        if (!moneda.ok())
+            return Status::failureOf(moneda);
+        hotel::FalloCobroDia fallo;
+        auto r
+            = hotel::PublicaCobrosDia(db, departamento, o.fecha, *moneda, e.esperaFrontMs, fallo);
+        if (!r.ok() || !*r) {
+            const QString aviso = r.ok() ? fallo.aviso : r.error();
+            (void)data::registraErrorOperacion(db, r.ok() ? fallo.codigo : r.code(), aviso, 0, 0);
+            return fallaZ(aviso);
+        }
+    }
+    // The summary records read the Z's lines inside its transaction; the exports after the
+    // commit take that same reading.
+    LineasZLeidas lineas;
+    const ResultadoZ z = procesoZ(db, p, departamento, ids, ref, o);
+    if (!z.hecha)
+        return fallaZ(z.error);
+    avisaCargosRehusados(e.avisos, rehusados);
+    EjecutaExportacionesZ(db, { z.z, departamento, o.fecha }, e.avisos, e.exportaciones);
+    if (terminal::Param.lCierrexCamarero.toInt() == 0)
+        e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
+    if (z.quedan > 0)
+        e.avisos.aviso(kErrorCierre, kTituloErrorCierre);
+    return {};
+}
 
 QString TituloFalloExportacion(const QString &tipo)
 {
@@ -312,15 +355,12 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
     } else if (!*permisoX) {
         return aviso(QStringLiteral("No está autorizado a efectuar la X..."), kTituloAviso);
     }
-    if (p.porCamarero && terminal::Param.lCierrexCamarero != u"0") {
-        e.noDisponible(QStringLiteral("Cierre por Camarero"));
-        return FinCierre::Rehusado;
-    }
-    if ((!p.z && terminal::Param.lCierreXAcumuladoTodosDptos == 1)
-        || (p.z && terminal::Param.lCierreZAcumuladoTodosDptos == 1)) {
-        e.noDisponible(QStringLiteral("Cierre de Todos los Departamentos"));
-        return FinCierre::Rehusado;
-    }
+    // The waiter closing takes the place of every other report, the summed one included.
+    const bool porCamarero = p.porCamarero && terminal::Param.lCierrexCamarero != u"0";
+    // The report summed over the site takes the request after the checks and the audit row.
+    const bool sumado = !porCamarero
+        && ((!p.z && terminal::Param.lCierreXAcumuladoTodosDptos == 1)
+            || (p.z && terminal::Param.lCierreZAcumuladoTodosDptos == 1));
     if (p.z && p.todos
         && !e.avisos.pregunta(
             QStringLiteral("¿Está seguro de querer efectuar la Z de TODOS los Departamentos?"),
@@ -328,7 +368,7 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
         return FinCierre::Rehusado;
     PeticionCierre sinCamarero = p;
     sinCamarero.porCamarero = false;
-    auto filtro = filtroDe(sinCamarero);
+    auto filtro = sumado ? filtroTodosDptos(p) : filtroDe(sinCamarero);
     if (!filtro.ok())
         return aviso(filtro.error(), kTituloSinIdKuz);
 
@@ -337,7 +377,8 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
     const bool eligeLuego
         = terminal::Param.lPideopcionImpresoraCierre != u"0" && e.avisos.eligeImpresora;
     const bool destinoPedido = p.destino == kPorPantalla || terminal::Param.lImpresoraPred == u"0";
-    if (p.z && !eligeLuego && destinoPedido && !DestinoZImprimible(p.destino))
+    // The summed report's printer is its last department's, known once the lines are read.
+    if (p.z && !sumado && !eligeLuego && destinoPedido && !DestinoZImprimible(p.destino))
         return aviso(TextoSinImpresora(dpto), QStringLiteral("Error de impresión"));
     if (p.z && terminal::Param.lGrabaInfoCierre != 0) {
         const Status st = GrabaTotalDia(db, dpto, p.caixa, p.calaix);
@@ -361,6 +402,11 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
             return FinCierre::Detenido;
         }
     }
+    if (porCamarero)
+        return ListadoCierreCamarero(db, p, e);
+
+    if (sumado)
+        return p.z ? ListadoZTodosDptos(db, p, e) : ListadoXTodosDptos(db, p, e);
 
     const bool sinAlbaranes = terminal::Param.lNoSumarAlbaranCierre != u"0" && !p.todos
         && terminal::Param.lCierrexIDKUZ == u"0";

@@ -2,14 +2,18 @@
 
 #include "closing/InformeCierre.h"
 #include "closing/PeticionCierre.h"
+#include "closing/ProcesoZ.h"
+#include "closing/TotalesCierre.h"
 #include "closing/exportaciones/ExportacionesZ.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <span>
+#include <vector>
 
 // The run of an X or a Z over a request: the checks, the audit row, the selection, one report
 // per department and, at a Z, the post-report sequence that moves the department's lines.
@@ -26,6 +30,8 @@ struct EntornoCierre
     int esperaFrontMs = 15000;
     // What a Z hands to the hotel and the back office after its commit.
     std::span<const ExportacionZ> exportaciones = exportacionesZ();
+    // Runs before each statement of the Z (tests fail it there).
+    std::function<platform::Status(PasoZ)> ganchoZ;
 };
 
 // How a run ended, for the window and the tests.
@@ -49,8 +55,28 @@ platform::Result<bool> HayMesasAbiertas(platform::Db &db, int departamento);
 // the department, and is told once. An entry whose export is not in `tabla` waits.
 void EjecutaExportacionesZ(platform::Db &db, const ZCerrada &z, const AvisosCierre &avisos,
     std::span<const ExportacionZ> tabla = exportacionesZ());
+// The facts of a report's heading: the hotel's and the department's names, the waiter's name
+// given, and the business date of the report's form.
+platform::Result<DatosInforme> cabeceraInforme(int departamento, const QString &nombreCamarero);
+
+// What follows a Z's report once it is composed, before it is sent: with `cobrosNube` the day's
+// payments to the cloud front office, the Z of `departamento` over the lines `ids` its report
+// read (its filter the request's: `peticion` names the waiter of a waiter closing), the notice
+// of the tickets the front office refused, the exports after the commit and the closing's
+// notices. `fallida`: the Z was not done (the failure is the caller's to tell, and the report
+// goes nowhere).
+platform::Status CierraZInforme(platform::Db &db, const PeticionCierre &peticion, int departamento,
+    const std::vector<qint64> &ids, int ref, const std::vector<int> &rehusados,
+    const std::array<platform::Importe, kTurnos> &cobrado, bool cobrosNube,
+    const EntornoCierre &entorno, bool &fallida);
+
 // The title of the notice of an export's failure.
 QString TituloFalloExportacion(const QString &tipo);
+
+// The Z's records and exports as the terminal's parameters switch them (the date and takings
+// are the caller's), and the notice of the tickets the front office did not take.
+OpcionesZ opcionesZ(const EntornoCierre &entorno);
+void avisaCargosRehusados(const AvisosCierre &avisos, const std::vector<int> &tiquets);
 
 FinCierre ejecutaCierre(
     platform::Db &db, const PeticionCierre &peticion, const EntornoCierre &entorno);

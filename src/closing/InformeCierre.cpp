@@ -1,7 +1,7 @@
 #include "closing/InformeCierre.h"
 
 #include "closing/BloquesInforme.h"
-
+#include "closing/BloquesTodosDptos.h"
 #include "closing/FechaNegocio.h"
 #include "closing/FormasInforme.h"
 #include "closing/InformePagina.h"
@@ -116,6 +116,9 @@ void textoFormasInforme(TrabajoTexto &j, const DatosInforme &d, const TotalesCie
     fila(QStringLiteral("Totales  "),
         [&](int k) { return dinero(cobrado[size_t(k)] - (k == 3 ? totalTips : tips[size_t(k)])); });
     j.linea(simple);
+    // The summed report's covers and shares are a block of their own; a waiter's are its own.
+    if (d.todosDptos || !d.campos.bloquesDpto)
+        return;
     fila(QStringLiteral("Pax      "), [&](int k) {
         return FormatoMascara(double(t.comensales[size_t(k)]), QStringLiteral("#,0"));
     });
@@ -221,16 +224,27 @@ CamposAbonos camposAbonosXZ(const DatosInforme &d)
     return c;
 }
 
+// What follows the payment forms: the department's blocks, or the report's own.
+void bloquesTras(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t)
+{
+    if (d.campos.bloquesDpto)
+        textoAbonosInforme(j, d, t, camposAbonosXZ(d));
+    else if (d.campos.bloques)
+        d.campos.bloques(j);
+}
+
 void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d,
     const TotalesCierre &t, const DatosDpto &dpto, const Tamanos &tam)
 {
     const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
     j.linea(doble);
-    j.linea(j.oem(QStringLiteral("Departamento: ") + d.nombreDpto));
+    j.linea(d.todosDptos ? a(QStringLiteral("Departamento: TODOS "))
+                         : j.oem(QStringLiteral("Departamento: ") + d.nombreDpto));
     j.linea(a(p.z ? QStringLiteral("              (CON BORRADO)")
                   : QStringLiteral("              (SIN BORRADO)")));
     j.linea(a(QStringLiteral("Camarero    : ") + d.nombreCamarero));
-    if (p.z) {
+    // The summed Z checks no printed number: each department takes its own.
+    if (p.z && !d.todosDptos && d.campos.refCierre) {
         QString ref = QStringLiteral("Ref. Cierre : ");
         j.linea(a(common::Traduce(ref, terminal::Param.lIdiomaActual) + QString::number(d.refZ)));
     }
@@ -245,8 +259,15 @@ void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme
     for (const QString &l : lineas::rangos(t, terminal::Param.PreFacturaTexto != u"0"))
         j.linea(a(l));
     j.linea(TrabajoTexto::rule(ancho(), kSimple));
-    textoFormasInforme(j, d, t, dpto, camposFormasXZ(tam.normal));
-    textoAbonosInforme(j, d, t, camposAbonosXZ(d));
+    // A waiter's payment rows carry no size sequence.
+    textoFormasInforme(
+        j, d, t, dpto, camposFormasXZ(d.campos.tamanoFormas ? tam.normal : QByteArray()));
+    if (d.todosDptos) {
+        SalidaBloques s { &j, nullptr, false };
+        bloquesTodosDptos(s, { p, d, *d.todosDptos, t, dpto });
+        return;
+    }
+    bloquesTras(j, d, t);
 }
 
 } // namespace
@@ -302,9 +323,15 @@ Status cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInf
 {
     const Status st = textoResumenComprimido(
         j, p.z ? QStringLiteral("Listado Z  ") : QStringLiteral("Listado X  "), d, t, dpto);
-    if (st.ok())
-        textoAbonosInforme(j, d, t, camposAbonosXZ(d));
-    return st;
+    if (!st.ok())
+        return st;
+    if (d.todosDptos) {
+        SalidaBloques s { &j, nullptr, true };
+        bloquesTodosDptos(s, { p, d, *d.todosDptos, t, dpto });
+        return {};
+    }
+    bloquesTras(j, d, t);
+    return {};
 }
 
 // The day payments of the cash and card forms for the hotel, 0 included.
@@ -411,7 +438,9 @@ Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInfo
     if (!tam.ok())
         return Result<QByteArray>::failureOf(tam);
     TrabajoTexto j(printing::CodigoPaginaCargada());
-    if (const Status st = aperturaInforme(j, d.nombreHotel, d.nombreDpto); !st.ok())
+    if (const Status st
+        = aperturaInforme(j, d.nombreHotel, d.todosDptos ? QStringLiteral("TODOS") : d.nombreDpto);
+        !st.ok())
         return Result<QByteArray>::failureOf(st);
     if (comprimido()) {
         if (const Status st = cuerpoComprimido(j, peticion, d, t, dpto); !st.ok())
@@ -560,8 +589,10 @@ Result<QByteArray> finInforme(Db &db, const DatosInforme &d)
 {
     using R = Result<QByteArray>;
     TrabajoTexto j(printing::CodigoPaginaCargada());
-    if (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
-        || terminal::Param.lDonativo != u"0") {
+    // The summed report's cash of the day and donations are a block of their own.
+    if (!d.todosDptos && d.campos.bloquesDpto
+        && (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
+            || terminal::Param.lDonativo != u"0")) {
         // The cash entered for this department and date.
         auto caja = LeeCajaDia(db, d.departamento);
         if (!caja.ok())
@@ -611,7 +642,6 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
     using R = Result<bool>;
     const QString sinImpresora = TextoSinImpresora(d.departamento);
     const QString tituloImpresion = QStringLiteral("Error de impresión");
-    const bool pantalla = peticion.destino == kPorPantalla;
     auto salida = eligeSalidaInforme(peticion, d.departamento, avisos);
     if (!salida.ok())
         return R::failureOf(salida);
@@ -644,17 +674,29 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
                 return R::failureOf(st);
         }
     }
-    if (salida->pagina) {
-        if (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
-            || terminal::Param.lDonativo != u"0") {
-            auto caja = LeeCajaDia(db, d.departamento);
-            if (!caja.ok())
-                return R::failureOf(caja);
-            datos.caja = *caja;
-        }
+    if (salida->pagina
+        && (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
+            || terminal::Param.lDonativo != u"0")) {
+        auto caja = LeeCajaDia(db, d.departamento);
+        if (!caja.ok())
+            return R::failureOf(caja);
+        datos.caja = *caja;
+    }
+    return emiteInforme(db, peticion, datos, t, dpto, *salida, envio, avisos);
+}
+
+Result<bool> emiteInforme(Db &db, const PeticionCierre &peticion, const DatosInforme &datos,
+    const TotalesCierre &t, const DatosDpto &dpto, const SalidaInforme &salida, EnvioInforme &envio,
+    const AvisosCierre &avisos)
+{
+    using R = Result<bool>;
+    const QString sinImpresora = TextoSinImpresora(datos.departamento);
+    const QString tituloImpresion = QStringLiteral("Error de impresión");
+    const bool pantalla = peticion.destino == kPorPantalla;
+    if (salida.pagina) {
         // The page document is drawn, the Z runs, and only a Z done sends it.
         const Status st
-            = imprimeInformePagina(salida->impresora, peticion, datos, t, dpto, envio.tras);
+            = imprimeInformePagina(salida.impresora, peticion, datos, t, dpto, envio.tras);
         if (!st.ok())
             return R::failureOf(st);
         if (terminal::Param.lTest != u"0")
@@ -670,10 +712,18 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
     TrabajoTexto job(printing::CodigoPaginaCargada());
     job.anade(*cuerpo + *fin);
     auto ruta = job.escribe();
-    if (!ruta.ok())
+    if (!ruta.ok()) {
+        // No report file: the summed report goes nowhere, as with no printer.
+        if (datos.todosDptos) {
+            avisos.aviso(sinImpresora, tituloImpresion);
+            return false;
+        }
         return R::failureOf(ruta);
+    }
 
-    // A Z shows or sends its report only once it is done.
+    if (envio.verAntes)
+        muestraInformeTerminado(*ruta, pantalla, avisos);
+    // A Z sends its report only once it is done (and, but for the summed one, shows it so too).
     if (envio.tras) {
         const Status st = envio.tras();
         if (!st.ok()) {
@@ -681,14 +731,14 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
             return R::failureOf(st);
         }
     }
-
-    muestraInformeTerminado(*ruta, pantalla, avisos);
+    if (!envio.verAntes)
+        muestraInformeTerminado(*ruta, pantalla, avisos);
 
     if (terminal::Param.lCierreCiego == u"1") {
         QFile::remove(*ruta);
         return true;
     }
-    const QString dispositivo = printing::DispositivoImpresora(salida->impresora);
+    const QString dispositivo = printing::DispositivoImpresora(salida.impresora);
     if (dispositivo == kPorPantalla || dispositivo == kExcel) {
         avisos.aviso(sinImpresora, tituloImpresion);
         QFile::remove(*ruta);

@@ -47,9 +47,29 @@ struct CajaDia
 // No business date or no row: nothing.
 platform::Result<std::optional<CajaDia>> LeeCajaDia(platform::Db &db, int departamento);
 
+struct DatosBloquesTodosDptos;
+class HojaCierre;
+
+// Where a waiter's report differs from the department's: no "Ref. Cierre : " line, payment rows
+// without a size code, and after the totals its own blocks (`bloques` on text, `bloquesPagina`
+// on the page) in place of the department's covers, shares, credit notes, hours, tips, cash of
+// the day and donations.
+struct CamposInforme
+{
+    bool refCierre = true;
+    bool tamanoFormas = true;
+    bool bloquesDpto = true;
+    std::function<void(printing::TrabajoTexto &)> bloques;
+    std::function<void(HojaCierre &)> bloquesPagina;
+};
+
 // The facts the report prints, read once for the department.
 struct DatosInforme
 {
+    CamposInforme campos;
+    // The report summed over the site: its own heading, the payment-method table and these
+    // blocks after it (the caller keeps them alive).
+    const DatosBloquesTodosDptos *todosDptos = nullptr;
     int departamento = 0; // nDptoActual
     QString nombreHotel;
     QString nombreDpto;
@@ -119,6 +139,8 @@ struct EnvioInforme
 {
     int copias = 1;
     std::function<platform::Status()> tras;
+    // The screen view comes before `tras` (the summed report), not once it is done.
+    bool verAntes = false;
 };
 // Whether a Z's report can go to the printer string: a printer or the screen, not a workbook
 // or nothing (a blind closing goes anywhere).
@@ -133,5 +155,11 @@ inline const QString kTituloListadoFinalizado = QStringLiteral("Listado Cierre")
 platform::Result<bool> imprimeInforme(platform::Db &db, const PeticionCierre &peticion,
     const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto, EnvioInforme &envio,
     const AvisosCierre &avisos);
+// The same once the destination is chosen (a printer or the screen) and everything the report
+// prints is read into `d`: the document, `tras`, the view and the send. False when the report
+// file cannot be made: nothing was printed and `tras` did not run.
+platform::Result<bool> emiteInforme(platform::Db &db, const PeticionCierre &peticion,
+    const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto,
+    const SalidaInforme &salida, EnvioInforme &envio, const AvisosCierre &avisos);
 
 } // namespace kuz::closing

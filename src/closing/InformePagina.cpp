@@ -1,6 +1,7 @@
 #include "closing/InformePagina.h"
 
 #include "closing/BloquesInforme.h"
+#include "closing/BloquesTodosDptos.h"
 #include "closing/HojaCierre.h"
 #include "closing/LineasInforme.h"
 #include "common/Fechas.h"
@@ -94,6 +95,9 @@ void dibujaFormasInforme(HojaCierre &h, const DatosInforme &d, const TotalesCier
     h.regla(kRegla);
     if (c.totalesDobles)
         h.columnas(QStringLiteral("Totales  "), totales, kColumnas);
+    // The summed report's covers and shares are a block of their own; a waiter's are its own.
+    if (d.todosDptos || !d.campos.bloquesDpto)
+        return;
     h.regla(kRegla);
     auto enteros = [](const std::array<int, kTurnos> &v) {
         return std::array<QString, 4> { entero(v[0]), entero(v[1]), entero(v[2]), entero(v[3]) };
@@ -174,7 +178,22 @@ Status dibujaInforme(DispositivoPagina &hoja, const PeticionCierre &peticion, co
     CamposFormas formas;
     for (QString &e : formas.reparto)
         e = common::Traduce(e, terminal::Param.lIdiomaActual);
+    formas.totalesDobles = bool(d.todosDptos);
     dibujaFormasInforme(h, d, t, dpto, formas);
+    if (d.todosDptos) {
+        SalidaBloques s { nullptr, &h, false };
+        bloquesTodosDptos(s, { peticion, d, *d.todosDptos, t, dpto });
+        if (!hoja.error().isEmpty())
+            return Status::failure(hoja.error());
+        return {};
+    }
+    if (!d.campos.bloquesDpto) {
+        if (d.campos.bloquesPagina)
+            d.campos.bloquesPagina(h);
+        if (!hoja.error().isEmpty())
+            return Status::failure(hoja.error());
+        return {};
+    }
     CamposAbonos abonos;
     if (terminal::Param.lFormatoImpHestrava != u"0" && !d.tips.empty())
         abonos.etiquetaTips = common::Traduce(abonos.etiquetaTips, terminal::Param.lIdiomaActual);

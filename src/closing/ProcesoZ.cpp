@@ -263,42 +263,50 @@ Status GrabaVentasDia(Db &db, int departamento, const OpcionesZ &o)
     return {};
 }
 
-Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departamento,
-    const std::vector<qint64> &lineas, int refImpresa, const OpcionesZ &o)
+// The department's next Z number, taken by one statement in the Z's transaction (its row then
+// stays locked until the end, so a second Z of the department waits here, not on the lines). A
+// move by hand takes no number but locks the same row, so it and a Z of the department run one
+// after the other. With `refImpresa` the number must be the one its report printed.
+Result<int> tomaNumero(Db &db, int departamento, std::optional<int> refImpresa, const OpcionesZ &o)
 {
-    using R = Result<Movimiento>;
-    auto paso = [&](PasoZ p) { return o.gancho ? o.gancho(p) : Status(); };
-    auto falla = [](const auto &r) { return R::failure(r.error(), r.code()); };
-
-    // The counter row first: a second Z of the department waits here, not on the lines. A move
-    // by hand takes no number but locks the same row, so it and a Z of the department run one
-    // after the other.
-    if (auto st = paso(PasoZ::Contador); !st.ok())
-        return falla(st);
-    int numero = kZAMano;
+    using R = Result<int>;
+    if (o.gancho)
+        if (auto st = o.gancho(PasoZ::Contador); !st.ok())
+            return R::failure(st.error(), st.code());
     if (o.aMano) {
         auto fila = db.first(QStringLiteral("SELECT IdDepartamento FROM Departamentos WHERE "
                                             "IdDepartamento = ?")
                 + (db.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
             { departamento });
         if (!fila.ok())
-            return falla(fila);
+            return R::failure(fila.error(), fila.code());
         if (!fila.value())
             return R::failure(QStringLiteral("Departamento %1 inexistente").arg(departamento));
-    } else {
-        auto z = db.first(QStringLiteral("UPDATE Departamentos SET ContadorZ = "
-                                         "COALESCE(ContadorZ, 0) + 1 WHERE IdDepartamento = ? "
-                                         "RETURNING ContadorZ"),
-            { departamento });
-        if (!z.ok())
-            return falla(z);
-        if (!z.value())
-            return R::failure(QStringLiteral("Departamento %1 inexistente").arg(departamento));
-        numero = z.value()->value(0).toInt();
-        if (numero != refImpresa)
-            return R::failure(kErrorCierre
-                + QStringLiteral(": la Z %1 impresa ya la ha hecho otro terminal").arg(refImpresa));
+        return kZAMano;
     }
+    auto z = db.first(QStringLiteral("UPDATE Departamentos SET ContadorZ = "
+                                     "COALESCE(ContadorZ, 0) + 1 WHERE IdDepartamento = ? "
+                                     "RETURNING ContadorZ"),
+        { departamento });
+    if (!z.ok())
+        return R::failure(z.error(), z.code());
+    if (!z.value())
+        return R::failure(QStringLiteral("Departamento %1 inexistente").arg(departamento));
+    const int numero = z.value()->value(0).toInt();
+    if (refImpresa && numero != *refImpresa)
+        return R::failure(kErrorCierre
+            + QStringLiteral(": la Z %1 impresa ya la ha hecho otro terminal").arg(*refImpresa));
+    return numero;
+}
+
+// Everything of the Z of a department after its number: the lines, the day records, the
+// summaries, the production row and the exports noted.
+Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departamento,
+    const std::vector<qint64> &lineas, int numero, const OpcionesZ &o)
+{
+    using R = Result<Movimiento>;
+    auto paso = [&](PasoZ p) { return o.gancho ? o.gancho(p) : Status(); };
+    auto falla = [](const auto &r) { return R::failure(r.error(), r.code()); };
 
     if (auto st = paso(PasoZ::Claves); !st.ok())
         return falla(st);
@@ -486,6 +494,89 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
 
 } // namespace
 
+namespace {
+
+// Lines of the Z's filter, in the department, still in Tira.
+int quedanEnTira(Db &db, const PeticionCierre &peticion, int departamento)
+{
+    auto filtro = filtroDe(peticion);
+    if (!filtro.ok())
+        return 0;
+    filtro.value().departamento = departamento;
+    QVariantList valores;
+    const QString donde = condicion(*filtro, QString(), valores);
+    auto quedan = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tira") + donde, valores);
+    return quedan.ok() ? quedan->toInt() : 0;
+}
+
+} // namespace
+
+ResultadoZDepartamentos procesoZ(Db &db, const PeticionCierre &peticion,
+    std::vector<ZDepartamento> departamentos, const OpcionesZ &opciones)
+{
+    ResultadoZDepartamentos res;
+    auto registra = [&](const QString &codigo, const QString &texto) {
+        res.error = texto;
+        (void)data::registraErrorOperacion(db, codigo, texto, 0, 0);
+        return res;
+    };
+    if (auto id = identificadorTerminal(peticion.idKuz); !id.ok())
+        return registra(QString(), id.error());
+    std::sort(departamentos.begin(), departamentos.end(),
+        [](const ZDepartamento &a, const ZDepartamento &b) {
+            return a.departamento < b.departamento;
+        });
+    for (const ZDepartamento &d : departamentos)
+        if (!d.fecha.isValid())
+            return registra(QString(), kSinFechaHotel);
+    auto de = [&](const ZDepartamento &d) {
+        OpcionesZ o = opciones;
+        o.aMano = false;
+        o.fecha = d.fecha;
+        o.cobrado = d.cobrado;
+        return o;
+    };
+
+    Status hecho;
+    {
+        platform::Transaction t(db);
+        if (!t.active())
+            return registra(QString(), t.error());
+        // Every number first: two such Zs at once queue on the lowest department's counter.
+        std::vector<int> numeros;
+        for (const ZDepartamento &d : departamentos) {
+            auto n = tomaNumero(db, d.departamento, std::nullopt, de(d));
+            if (!n.ok()) {
+                hecho = Status::failure(n.error(), n.code());
+                break;
+            }
+            numeros.push_back(*n);
+        }
+        for (size_t i = 0; hecho.ok() && i < departamentos.size(); ++i) {
+            const ZDepartamento &d = departamentos[i];
+            auto m = mueve(db, peticion, d.departamento, d.lineas, numeros[i], de(d));
+            if (!m.ok()) {
+                hecho = Status::failure(m.error(), m.code());
+                break;
+            }
+            res.cerradas.push_back({ m->z, d.departamento, d.fecha });
+            res.movidas += m->movidas;
+        }
+        if (hecho.ok())
+            hecho = t.commit();
+        // Leaving the scope rolls back whatever did not commit, before the log is written.
+    }
+    if (!hecho.ok()) {
+        res.cerradas.clear();
+        res.movidas = 0;
+        return registra(hecho.code(), hecho.error());
+    }
+    res.hecha = true;
+    for (const ZDepartamento &d : departamentos)
+        res.quedan += quedanEnTira(db, peticion, d.departamento);
+    return res;
+}
+
 ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
     const std::vector<qint64> &lineas, int refImpresa, const OpcionesZ &opciones)
 {
@@ -507,7 +598,10 @@ ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
         platform::Transaction t(db);
         if (!t.active())
             return registra(QString(), t.error());
-        hecho = mueve(db, peticion, departamento, lineas, refImpresa, opciones);
+        auto numero = tomaNumero(db, departamento,
+            refImpresa == kSinRefImpresa ? std::nullopt : std::optional<int>(refImpresa), opciones);
+        hecho = numero.ok() ? mueve(db, peticion, departamento, lineas, *numero, opciones)
+                            : Result<Movimiento>::failure(numero.error(), numero.code());
         if (hecho.ok()) {
             auto st = t.commit();
             if (!st.ok())
@@ -522,15 +616,7 @@ ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
     res.movidas = hecho->movidas;
 
     // Lines of the Z's filter that other terminals closed meanwhile wait for the next Z.
-    auto filtro = filtroDe(peticion);
-    if (filtro.ok()) {
-        filtro.value().departamento = departamento;
-        QVariantList valores;
-        const QString donde = condicion(*filtro, QString(), valores);
-        auto quedan = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tira") + donde, valores);
-        if (quedan.ok())
-            res.quedan = quedan->toInt();
-    }
+    res.quedan = quedanEnTira(db, peticion, departamento);
     return res;
 }
 

@@ -80,13 +80,43 @@ inline const QString kErrorCierre
     = QStringLiteral("Se ha detectado un error en el Cierre, Vuelva a realizarlo");
 inline const QString kTituloErrorCierre = QStringLiteral("Error de Cierre");
 
+// A report that printed no "Ref. Cierre : " line: its Z checks no number.
+inline constexpr int kSinRefImpresa = 0;
+
 // The Z of `departamento` over exactly the lines `lineas` (Tira.ID) of its report, which
-// printed "Ref. Cierre : " `refImpresa`. Takes ContadorZ + 1 itself inside its transaction;
-// every key still in Tira, rows copied = rows deleted and the number = `refImpresa`, or it
-// rolls back. A failure is rolled back and then logged (one OperacionesErrores row); the
+// printed "Ref. Cierre : " `refImpresa` (or kSinRefImpresa). Takes ContadorZ + 1 itself inside its
+// transaction; every key still in Tira, rows copied = rows deleted and the number = `refImpresa`,
+// or it rolls back. A failure is rolled back and then logged (one OperacionesErrores row); the
 // caller shows it afterwards.
 ResultadoZ procesoZ(platform::Db &db, const PeticionCierre &peticion, int departamento,
     const std::vector<qint64> &lineas, int refImpresa, const OpcionesZ &opciones);
+
+// One department's share of a Z over several: the keys its lines were read under, its business
+// date and its takings by shift.
+struct ZDepartamento
+{
+    int departamento = 0;
+    std::vector<qint64> lineas;
+    QDate fecha;
+    std::array<platform::Importe, 4> cobrado {};
+};
+
+struct ResultadoZDepartamentos
+{
+    bool hecha = false;
+    std::vector<ZCerrada> cerradas; // each department's Z, in department order (hecha)
+    int movidas = 0;
+    QString error; // why it failed, as logged
+    int quedan = 0; // lines of the departments' filter still in Tira after the commit
+};
+
+// The Z of several departments in one transaction: every department's ContadorZ + 1 first, in
+// department order, then each one's move and day records over its own keys as the Z of one
+// department does (`opciones` less its date and takings, which are each department's). Every
+// department moves all its keys or nothing moves; a failure is rolled back and then logged
+// (one OperacionesErrores row). No printed number is checked.
+ResultadoZDepartamentos procesoZ(platform::Db &db, const PeticionCierre &peticion,
+    std::vector<ZDepartamento> departamentos, const OpcionesZ &opciones);
 
 // Every column of Tira the history keeps, in the record's order (ID is each table's own).
 const QStringList &columnasZ();

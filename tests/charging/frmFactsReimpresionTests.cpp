@@ -32,8 +32,9 @@ using kuz::test::operator""_b;
 
 namespace {
 
-// The demo's restaurant lists ticket 3 (table 5, cash) first, then ticket 2 and delivery note 1.
-// Waiter 41 may print no copies; the administrator (1) may.
+// The demo's restaurant lists ticket 3 (table 5, cash) first, then ticket 2 and delivery note 1
+// (its ticket 4, of a bar waiter, is left out). Waiter 41 may print no copies; the administrator
+// (1) may.
 class ReimpresionVentanaTest : public test::SitioDemoImpresion
 {
 protected:
@@ -43,7 +44,8 @@ protected:
         if (IsSkipped())
             return;
         sql(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, NoImpCopiaTicket) VALUES "
-                           "(41, 'Barrado', 1)"));
+                           "(41, 'Barrado', 1); DELETE FROM Tira WHERE Departamento = 1 AND "
+                           "N_Tiquet = 4"));
         Clock::set(QDateTime(QDate(2027, 3, 31), QTime(0, 5)));
         // After the process state the set-up resets.
         ventas = std::make_unique<test::EstadoVentasPrueba>();
@@ -124,6 +126,8 @@ protected:
 TEST_P(ReimpresionVentanaTest, ReprintKeyHonoursTheCopyBar)
 {
     Param.lPideCopiaTicketIdiomas = 1;
+    // The demo's bar tickets of the day taken away: an empty list.
+    sql(QStringLiteral("DELETE FROM Tira WHERE Departamento = 2"));
     struct Caso
     {
         const char *camarero;

@@ -1,6 +1,7 @@
 // The closing report on a page printer, drawn on the recording page device, and where the
 // report of a department goes: the print-destination dialog, the department's printer or the
 // program's current printer.
+#include "closing/BloquesTodosDptos.h"
 #include "closing/ImpresionListadoCierre.h"
 #include "closing/InformePagina.h"
 #include "closing/ListadoCierre.h"
@@ -97,6 +98,20 @@ protected:
         Param.lImpresoraPred = QStringLiteral("0");
         SitioCierre::TearDown();
     }
+    // A Z's page down to the rule after its totals.
+    static QStringList cabeceraZ()
+    {
+        return { "0:Listado Z", "--", "0:Departamento: Restaurante",
+            "0:              (CON BORRADO)", "0:Camarero    : Ana", "0:Fecha Hotel : 17/12/2026",
+            "0:Fecha       : 18/12/2026", "--",
+            "0:Concepto         Mañana       Tarde       Noche       Total  Nº", "--",
+            "0:De fecha  | 3:18/12/26 | 5:- | 7:-", "0:A fecha  | 3:18/12/26 | 5:- | 7:-",
+            "0:De tiquet  | 3:7 | 5:0 | 7:0", "0:A  tiquet  | 3:9 | 5:0 | 7:0", "--",
+            "0:Efectivo | 3:10,00 | 4.5:0,00 | 6:0,00 | 7.5:10,00 | 9:1.234",
+            "0:Visa Oro Plus | 3:0,00 | 4.5:0,00 | 6:20,50 | 7.5:20,50 | 9:4",
+            "0:Invitación | 3:0,00 | 4.5:7,00 | 6:0,00 | 7.5:7,00 | 9:1", "--",
+            "0:Totales   | 3:10,00 | 4.5:0,00 | 6:20,50 | 7.5:30,50", "--" };
+    }
     QStringList dibuja(const PeticionCierre &p)
     {
         RegistroPagina r;
@@ -111,6 +126,21 @@ protected:
 };
 KUZ_INSTANTIATE_DB_TEST(InformePaginaTest);
 
+// The summed report on the page: its department named as the last department's, its totals
+// twice between the rules, then none of the one-department blocks (covers, credit notes, open
+// tables, hours, tips, cash), which are the summed report's own.
+TEST_P(InformePaginaTest, TodosDptosThePageRepeatsTheTotalsAndEndsAtTheTable)
+{
+    PeticionCierre p;
+    p.z = true;
+    DatosBloquesTodosDptos bloques;
+    datos.todosDptos = &bloques;
+    const QStringList l = dibuja(p);
+    const QStringList esperado
+        = cabeceraZ() + QStringList { "0:Totales   | 3:10,00 | 4.5:0,00 | 6:20,50 | 7.5:30,50" };
+    EXPECT_EQ(l, esperado) << l.join(u'\n').toStdString();
+}
+
 // The page report of a Z: the header with today's date, the ranges by shift, the forms in
 // full with their whole document counts, the totals between one rule and two, the credit
 // notes uncut, the open tables between rules and no cancellation counts.
@@ -119,17 +149,8 @@ TEST_P(InformePaginaTest, ThePageReportPlacesEveryFieldAtItsColumn)
     PeticionCierre p;
     p.z = true;
     const QStringList l = dibuja(p);
-    const QStringList esperado
-        = { "0:Listado Z", "--", "0:Departamento: Restaurante", "0:              (CON BORRADO)",
-              "0:Camarero    : Ana", "0:Fecha Hotel : 17/12/2026", "0:Fecha       : 18/12/2026",
-              "--", "0:Concepto         Mañana       Tarde       Noche       Total  Nº", "--",
-              "0:De fecha  | 3:18/12/26 | 5:- | 7:-", "0:A fecha  | 3:18/12/26 | 5:- | 7:-",
-              "0:De tiquet  | 3:7 | 5:0 | 7:0", "0:A  tiquet  | 3:9 | 5:0 | 7:0", "--",
-              "0:Efectivo | 3:10,00 | 4.5:0,00 | 6:0,00 | 7.5:10,00 | 9:1.234",
-              "0:Visa Oro Plus | 3:0,00 | 4.5:0,00 | 6:20,50 | 7.5:20,50 | 9:4",
-              "0:Invitación | 3:0,00 | 4.5:7,00 | 6:0,00 | 7.5:7,00 | 9:1", "--",
-              "0:Totales   | 3:10,00 | 4.5:0,00 | 6:20,50 | 7.5:30,50", "--", "--",
-              "0:Pax       | 3:1.234 | 4.5:0 | 6:2 | 7.5:1.236",
+    const QStringList esperado = cabeceraZ()
+        + QStringList { "--", "0:Pax       | 3:1.234 | 4.5:0 | 6:2 | 7.5:1.236",
               "0:Comida    | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00",
               "0:Bebida    | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00",
               "0:Otros     | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00",

@@ -393,7 +393,9 @@ TEST_P(CierreHotelSQL, HotelRaceASlowHotelFailsOneCloseWhileAnotherCommits)
 
     sinCerrar(1, QStringLiteral("ZA1"), numeroA);
     EXPECT_EQ(contador(2), numeroB + 1);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 2")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 2 AND Mesa "
+                                    "= 'ZB1'")),
+        1);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Dpto = 2 "
                                     "AND CodFolio = 502 AND Id_Folio_Item > 0")),
         1);

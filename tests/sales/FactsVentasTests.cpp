@@ -71,7 +71,7 @@ TEST_P(FactsVentas, TicketsOpensTheDaysDocumentsForAnAdministratorOnly)
         const char *pasos;
     };
     const Caso casos[] = {
-        { "1", "Facturas/Tiquets emitidos: 3/ 2/ 0/101" },
+        { "1", "Facturas/Tiquets emitidos: 4/ 3/ 2/ 0/101" },
         { "2", "Tickets cobrados: Opción no disponible" },
         { "", "Tickets cobrados: Opción no disponible" },
     };
@@ -144,7 +144,7 @@ TEST_P(FactsVentas, EachDocumentIsOneRowWithItsPrintedBaseAndItsState)
             test::guardaEnPantalla(*f, QStringLiteral("frmFacts-demo-1920"), QSize(1920, 1080)));
         auto *grid = f->dxDBGrid2;
         // Each tap moves to another document, the first one last.
-        for (int i : { 1, 2, 3, 4, 0 }) {
+        for (int i : { 1, 2, 3, 4, 5, 0 }) {
             f->txtMotivoAnulacion->setText(QStringLiteral("Error de cobro"));
             const QRect celda = grid->visualRect(m->index(i, charging::frmFacts::ColTicket));
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
@@ -159,12 +159,12 @@ TEST_P(FactsVentas, EachDocumentIsOneRowWithItsPrintedBaseAndItsState)
     EXPECT_TRUE(pasos.isEmpty()) << t(pasos);
     EXPECT_EQ(t(filas),
         t(QStringList { QStringLiteral("6/-49,20//#ff8000"), QStringLiteral("5/48,00//-"),
-            QStringLiteral("3/52,50//-"), QStringLiteral("2/49,20/ANULADO/#c0c0c0"),
-            QStringLiteral("0/22,20/ROOM/#add8e6") }));
+            QStringLiteral("4/17,50//-"), QStringLiteral("3/52,50//-"),
+            QStringLiteral("2/49,20/ANULADO/#c0c0c0"), QStringLiteral("0/22,20/ROOM/#add8e6") }));
     EXPECT_EQ(t(bases),
-        t(QStringList { QStringLiteral("43,64"), QStringLiteral("47,73"), QStringLiteral("44,73"),
-            QStringLiteral("20,18"), QStringLiteral("-44,73") }));
-    EXPECT_EQ(t(motivos), t(QStringList(5, QString())));
+        t(QStringList { QStringLiteral("43,64"), QStringLiteral("15,91"), QStringLiteral("47,73"),
+            QStringLiteral("44,73"), QStringLiteral("20,18"), QStringLiteral("-44,73") }));
+    EXPECT_EQ(t(motivos), t(QStringList(6, QString())));
 }
 
 KUZ_INSTANTIATE_DB_TEST(FactsVentas);

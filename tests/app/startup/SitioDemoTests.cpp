@@ -224,11 +224,12 @@ TEST_P(SitioDemo, TheTaxIntegrationsWindowsShowTheSampleRows)
     EXPECT_EQ(envios, 1);
 }
 
-// The restaurant has closed documents of the day: a Visa ticket, a cash ticket of two covers and
-// a delivery note charged to room 101, each paying what its lines add up to (VAT included, the
-// base to the cent). Made at 10:30, they are dated that day and keep their place among the open
-// lines' times: closed after table 7's last line (its bill took ticket 1), not in the future.
-// Their numbers lie below the counters and no open table carries them.
+// The restaurant has closed documents of the day: a Visa ticket, two cash tickets of two covers
+// (the second served by a bar waiter) and a delivery note charged to room 101, each paying what
+// its lines add up to (VAT included, the base to the cent). Made at 10:30, they are dated that
+// day and keep their place among the open lines' times: closed after table 7's last line (its
+// bill took ticket 1), not in the future. Their numbers lie below the counters and no open table
+// carries them.
 TEST_P(SitioDemo, TheDaysClosedDocumentsKeepTheirPlaceAmongTheOpenLines)
 {
     const QDate dia(2026, 3, 29);
@@ -246,12 +247,13 @@ TEST_P(SitioDemo, TheDaysClosedDocumentsKeepTheirPlaceAmongTheOpenLines)
         int comensales, formaPago;
         const char *habitacion, *total, *base;
     } esperados[] = {
+        { 123, 0, "FS1", 2, 1, "", "17,50", "15,91" },
         { 122, 0, "FS1", 2, 1, "", "56,40", "51,27" },
         { 121, 0, "FS1", 3, 2, "", "49,20", "44,73" },
         { 0, 31, "", 1, 4, "101", "22,20", "20,18" },
     };
-    ASSERT_EQ(docs->size(), 3);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(docs->size(), 4);
+    for (int i = 0; i < 4; ++i) {
         const QSqlRecord &f = docs->at(i);
         const auto &e = esperados[i];
         SCOPED_TRACE(i);

@@ -245,7 +245,9 @@ TEST_P(LineaTiraTest, AFailedCopyRolledBackByTheOwnerLeavesEveryLineOpen)
         const char *arregla;
     };
     const Caso casos[] = {
-        { "Tira lacks a column", "ALTER TABLE Tira DROP COLUMN Camarero",
+        // SQLite drops no column an index holds.
+        { "Tira lacks a column",
+            "DROP INDEX IX_Tira_Camarero; ALTER TABLE Tira DROP COLUMN Camarero",
             "ALTER TABLE Tira ADD COLUMN Camarero INTEGER" },
         { "the dishes' table is missing", "ALTER TABLE TiraAbiertaMenu RENAME TO PlatosAparte",
             "ALTER TABLE PlatosAparte RENAME TO TiraAbiertaMenu" },

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "closing/AmbitoCierre.h"
+#include "closing/CierreXZ.h"
+#include "closing/InformeCierre.h"
+#include "closing/PeticionCierre.h"
+#include "closing/TotalesCierre.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <vector>
+
+// The X or Z by waiter: one full closing report for every waiter with closed lines, each
+// followed at a Z by that waiter's own Z over exactly the lines its report read.
+namespace kuz::closing {
+
+// A waiter to report in a department.
+struct CamareroCierre
+{
+    int departamento = 0;
+    int codigo = 0;
+    QString nombre; // empty without a staff row or with a Null name
+};
+
+// The waiters with lines of `filtro` (its waiter not read), department by department in
+// ascending order: first those with a staff row, whatever the row's own department, by
+// IdCodPersonal; then the codes of the lines that have none (a deleted waiter, code 0),
+// ascending, so that their lines are reported and moved too.
+platform::Result<std::vector<CamareroCierre>> camarerosCierre(
+    platform::Db &db, const FiltroCierre &filtro);
+
+// The waiter's report over the department's blocks (`d` and `t` are what its own blocks
+// print; they stay where they are while the report is composed).
+void camposCamarero(DatosInforme &d, const TotalesCierre &t);
+
+// The run of a waiter closing after the checks of ejecutaCierre. The request's waiter is the
+// closer; each report's waiter is its own. A failure of a waiter's report ends the run with a
+// notice naming the waiter: those closed before stay closed, the next are not attempted.
+// Every run that gets to its end tells "Ya se ha efectuado el proceso Z...".
+FinCierre ListadoCierreCamarero(
+    platform::Db &db, const PeticionCierre &peticion, const EntornoCierre &entorno);
+
+} // namespace kuz::closing

@@ -1,0 +1,263 @@
+#include "closing/CierreTodosDptos.h"
+
+#include "closing/AmbitoCierre.h"
+#include "closing/BloquesTodosDptos.h"
+#include "closing/CargosCierre.h"
+#include "closing/FechaNegocio.h"
+#include "closing/FormasInforme.h"
+#include "closing/ProcesoZ.h"
+#include "closing/RecorridoListado.h"
+#include "closing/TotalesCierre.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Hoteles.h"
+#include "data/lookups/Personal.h"
+#include "platform/db/ReadTransaction.h"
+#include "printing/EnvioImpresora.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDebug>
+#include <QStringList>
+
+#include <map>
+
+using kuz::platform::Db;
+using kuz::platform::Result;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+namespace {
+
+const QString kTituloAviso = QStringLiteral("Aviso");
+const QString kTituloError = QStringLiteral("Error");
+
+// What the report and its Z take from the one snapshot of the site.
+struct LecturaTodosDptos
+{
+    std::vector<LineaCierre> lineas;
+    TotalesCierre t; // every line summed, in the first department's payment table
+    DatosDpto ultimo; // the last line's department: printer, copies, look-ups
+    std::vector<ZDepartamento> zs; // each department's keys and takings
+    std::vector<CargoFrontCierre> cargos; // the slots a Z posts, in reading order
+    DatosInforme d;
+    DatosBloquesTodosDptos bloques;
+    int copias = 1;
+};
+
+// The selection, the two readings of the walk and every block's read, in one snapshot; false
+// for an empty day. No write happens here (PostgreSQL's snapshot refuses them).
+Result<bool> lee(Db &db, const PeticionCierre &p, const FiltroCierre &filtro,
+    const EntornoCierre &e, LecturaTodosDptos &l)
+{
+    using R = Result<bool>;
+    platform::ReadTransaction lectura(db);
+    if (!lectura.active())
+        return R::failure(lectura.error());
+    auto lineas = seleccionaLineas(db, filtro, terminal::Param.PreFactura != u"0", false, true);
+    if (!lineas.ok())
+        return R::failureOf(lineas);
+    l.lineas = std::move(*lineas);
+    if (l.lineas.empty())
+        return false;
+
+    std::map<int, DatosDpto> leidos;
+    RecorridoCierre r = recorridoSumado();
+    r.cobros.sumado = false;
+    r.datos = [&](int d) -> Result<DatosDpto> {
+        if (auto it = leidos.find(d); it != leidos.end())
+            return it->second;
+        auto datos = leeDatosDpto(db, d);
+        if (datos.ok())
+            leidos[d] = *datos;
+        return datos;
+    };
+    // The report's totals: one walk over every line with no department break.
+    RecorridoCierre sumado = r;
+    sumado.cobros.sumado = true;
+    const int total = int(l.lineas.size());
+    sumado.leida = [&](int posicion) {
+        if (e.progreso)
+            e.progreso(posicion, total);
+    };
+    sumado.fin = [&](const DatosDpto &d, const TotalesCierre &t,
+                     const std::vector<const LineaCierre *> &) {
+        l.ultimo = d;
+        l.t = t;
+        return Status();
+    };
+    if (const Status st = recorreLineas(l.lineas, sumado); !st.ok())
+        return R::failureOf(st);
+    // Each department's own share: the keys its Z moves, its takings for its day record and,
+    // at a Z that posts, its documents' slots under its own payment types.
+    RecorridoCierre porDpto = r;
+    porDpto.cobros.cargaFront = p.z && terminal::Param.lCheckFront == u"1";
+    porDpto.fin = [&](const DatosDpto &d, const TotalesCierre &t,
+                      const std::vector<const LineaCierre *> &leidas) {
+        ZDepartamento z;
+        z.departamento = d.departamento;
+        z.lineas.reserve(leidas.size());
+        for (const LineaCierre *x : leidas)
+            z.lineas.push_back(x->id);
+        z.cobrado = cobradoTurno(t, d);
+        z.fecha = fechaNegocio(ReglaFecha::Z, d.departamento);
+        l.zs.push_back(std::move(z));
+        l.cargos.insert(l.cargos.end(), t.cargosFront.begin(), t.cargosFront.end());
+        return Status();
+    };
+    if (const Status st = recorreLineas(l.lineas, porDpto); !st.ok())
+        return R::failureOf(st);
+
+    const int dpto = l.lineas.back().departamento;
+    DatosInforme &d = l.d;
+    d.todosDptos = &l.bloques;
+    d.departamento = dpto;
+    auto hotel = data::NombreHotel();
+    auto nombre = data::LeeDepartamento(dpto);
+    auto camarero = data::NombreCamarero(p.camarero, dpto);
+    if (!hotel.ok() || !nombre.ok() || !camarero.ok())
+        return R::failure(
+            !hotel.ok() ? hotel.error() : (!nombre.ok() ? nombre.error() : camarero.error()));
+    d.nombreHotel = *hotel;
+    d.nombreDpto = *nombre;
+    d.nombreCamarero = *camarero;
+    d.fecha = fechaNegocio(
+        terminal::Param.lCierreComprimido != u"0" ? ReglaFecha::Comprimido : ReglaFecha::Informe,
+        dpto);
+    if (const Status st = TiquetsFormasPago(db, p, l.t, dpto, d.tiquetsFormaPago); !st.ok())
+        return R::failureOf(st);
+    d.tipsTarjeta.fill(Importe());
+    if (terminal::Param.lZelt != u"0") {
+        auto tips = TipsTarjetaTurno(db, l.ultimo);
+        if (!tips.ok())
+            return R::failureOf(tips);
+        d.tipsTarjeta = *tips;
+    }
+    if (const Status st = leeBloquesTodosDptos(db, p, l.t, l.ultimo, l.bloques); !st.ok())
+        return R::failureOf(st);
+    if (p.z) {
+        auto copias = data::CopiasZDpto(dpto);
+        if (!copias.ok())
+            return R::failureOf(copias);
+        l.copias = *copias;
+    }
+    if (const Status st = lectura.end(); !st.ok())
+        return R::failureOf(st);
+    return true;
+}
+
+class ZTodosDptos
+{
+public:
+    ZTodosDptos(Db &db, const PeticionCierre &p, const EntornoCierre &e, LecturaTodosDptos &l)
+        : m_db(db)
+        , m_p(p)
+        , m_e(e)
+        , m_l(l)
+    { }
+
+    // The postings the walk decided, then the Z of every department read; its failure keeps
+    // the report from any printer.
+    Status operator()()
+    {
+        std::vector<int> rehusados;
+        if (!m_l.cargos.empty()) {
+            auto r = CargaCobrosCierre(m_db, m_l.cargos);
+            if (!r.ok())
+                return falla(r.error(), kTituloError);
+            rehusados = std::move(*r);
+        }
+        const ResultadoZDepartamentos z = procesoZ(m_db, m_p, m_l.zs, opcionesZ(m_e));
+        if (!z.hecha)
+            return falla(z.error, kTituloErrorCierre);
+        avisaCargosRehusados(m_e.avisos, rehusados);
+        for (const ZCerrada &c : z.cerradas)
+            EjecutaExportacionesZ(m_db, c, m_e.avisos, m_e.exportaciones);
+        if (terminal::Param.lCierrexCamarero.toInt() == 0)
+            m_e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
+        return {};
+    }
+
+    bool avisada() const { return m_avisada; }
+
+private:
+    Status falla(const QString &error, const QString &titulo)
+    {
+        m_e.avisos.aviso(error, titulo);
+        m_avisada = true;
+        return Status::failure(error);
+    }
+
+    Db &m_db;
+    const PeticionCierre &m_p;
+    const EntornoCierre &m_e;
+    LecturaTodosDptos &m_l;
+    bool m_avisada = false;
+};
+
+FinCierre listadoTodosDptos(Db &db, const PeticionCierre &peticion, const EntornoCierre &e)
+{
+    const PeticionCierre p = peticionTodosDptos(peticion);
+    auto filtro = filtroTodosDptos(p);
+    if (!filtro.ok()) {
+        e.avisos.aviso(filtro.error(), kTituloSinIdKuz);
+        return FinCierre::Rehusado;
+    }
+    LecturaTodosDptos l;
+    auto hay = lee(db, p, *filtro, e, l);
+    if (!hay.ok()) {
+        e.avisos.aviso(hay.error(), kTituloError);
+        return FinCierre::Detenido;
+    }
+    // An empty day prints and says nothing; an X that the new closing ticket replaces neither.
+    if (!*hay || (!p.z && terminal::Param.ListarTiquetNuevoCierre != 0))
+        return FinCierre::Hecho;
+    for (int forma : l.t.formasDesconocidas)
+        qWarning().noquote() << QStringLiteral("Cierre de todos los departamentos: la forma de "
+                                               "pago %1 no existe en el Departamento %2; se "
+                                               "cuenta como otras")
+                                    .arg(forma)
+                                    .arg(l.ultimo.departamento);
+
+    const int dpto = l.d.departamento;
+    auto salida = eligeSalidaInforme(p, dpto, e.avisos);
+    if (!salida.ok()) {
+        e.avisos.aviso(salida.error(), kTituloError);
+        return FinCierre::Detenido;
+    }
+    // Nowhere to go (no printer, a workbook): nothing is written, posted or moved.
+    const QString dispositivo = printing::DispositivoImpresora(salida->impresora);
+    if (salida->impresora.trimmed().isEmpty() || dispositivo == kExcel
+        || (p.z && !DestinoZImprimible(salida->impresora))) {
+        e.avisos.aviso(TextoSinImpresora(dpto), QStringLiteral("Error de impresión"));
+        return FinCierre::Hecho;
+    }
+    EnvioInforme envio;
+    envio.verAntes = true;
+    ZTodosDptos z(db, p, e, l);
+    if (p.z) {
+        envio.copias = l.copias;
+        envio.tras = [&] { return z(); };
+    }
+    auto r = emiteInforme(db, p, l.d, l.t, l.ultimo, *salida, envio, e.avisos);
+    if (!r.ok() && !z.avisada())
+        e.avisos.aviso(r.error(), kTituloError);
+    return FinCierre::Hecho;
+}
+
+} // namespace
+
+FinCierre ListadoXTodosDptos(Db &db, const PeticionCierre &peticion, const EntornoCierre &entorno)
+{
+    PeticionCierre p = peticion;
+    p.z = false;
+    return listadoTodosDptos(db, p, entorno);
+}
+
+FinCierre ListadoZTodosDptos(Db &db, const PeticionCierre &peticion, const EntornoCierre &entorno)
+{
+    PeticionCierre p = peticion;
+    p.z = true;
+    return listadoTodosDptos(db, p, entorno);
+}
+
+} // namespace kuz::closing
