@@ -112,11 +112,17 @@ void sumado(benchmark::State &state, Engine engine)
     terminal::Param.lTest = terminal::Param.lCierreCiego = QStringLiteral("0");
     terminal::Param.lPideopcionImpresoraCierre = QStringLiteral("0");
     terminal::Param.lImpresoraPred = QStringLiteral("0");
-    const auto impresora = terminal::ConexionBD().exec(
-        QStringLiteral("UPDATE Departamentos SET Impresora1 = 'Impresora Tickets'"));
-    if (!impresora.ok()) {
-        state.SkipWithError(qPrintable(impresora.error()));
-        return;
+    // Every department prints on the receipt printer, with its profile.
+    for (const char *sql : { "UPDATE Departamentos SET Impresora1 = 'Impresora Tickets'",
+             "DELETE FROM Impresoras WHERE Impresora = 'Impresora Tickets'",
+             "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, Tamaño) "
+             "SELECT IdDepartamento, 'Impresora Tickets', 1, 0, 'Chr(27) + \"!\" + Chr(~)' "
+             "FROM Departamentos" }) {
+        const auto hecho = terminal::ConexionBD().exec(QString::fromUtf8(sql));
+        if (!hecho.ok()) {
+            state.SkipWithError(qPrintable(hecho.error()));
+            return;
+        }
     }
     EntornoListadoSumado e;
     QStringList avisos;

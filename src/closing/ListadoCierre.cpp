@@ -63,15 +63,15 @@ bool enviaListado(const QString &destino, const QString &ruta, const AvisosCierr
     return true;
 }
 
-Status imprimeHojaListado(
-    const QString &destino, const std::function<Status(printing::DispositivoPagina &)> &dibuja)
+Status imprimeHojaListado(const QString &destino,
+    const std::function<Status(printing::DispositivoPagina &)> &dibuja, bool bandeja)
 {
     auto &impresoras = platform::RawPrinter::shared();
     QString impresora = printing::DispositivoImpresora(destino);
     if (impresora == kPorPantalla || !impresoras.setDefault(impresora))
         impresora = impresoras.defaultPrinter();
     auto abierta
-        = abreHojaCierre(impresora, terminal::Param.nCabecera, terminal::Param.nMargenIzq, false);
+        = abreHojaCierre(impresora, terminal::Param.nCabecera, terminal::Param.nMargenIzq, bandeja);
     if (!abierta.ok())
         return Status::failureOf(abierta);
     printing::DispositivoPagina &hoja = **abierta;

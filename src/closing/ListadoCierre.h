@@ -44,9 +44,11 @@ inline const QString kTituloImpresionListado = QStringLiteral("Error de impresi√
 
 // The page form of a department's listing: a sheet on the destination's printer, made the
 // current one (the screen, or a name that is no printer, leaves the current printer), at the
-// terminal's margins; `dibuja` fills it, and a failure drops the sheet.
+// terminal's margins; `dibuja` fills it, and a failure drops the sheet. With `bandeja` the
+// paper bin is lNumeroBandeja.
 platform::Status imprimeHojaListado(const QString &destino,
-    const std::function<platform::Status(printing::DispositivoPagina &)> &dibuja);
+    const std::function<platform::Status(printing::DispositivoPagina &)> &dibuja,
+    bool bandeja = false);
 
 // What prints a department's listing: one function per routine.
 using ImprimeListado = std::function<platform::Status(

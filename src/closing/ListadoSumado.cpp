@@ -172,20 +172,23 @@ Status imprimeListado(Db &db, const PeticionListadoCierre &p, const EntornoLista
         if (!nombre.ok())
             return Status::failureOf(nombre);
         c.nombreDpto = *nombre;
-        return imprimeHojaListado(salida->impresora, [&](printing::DispositivoPagina &hoja) {
-            if (completo) {
-                HojaCierre h(hoja);
-                DatosListado cabecera;
-                cabecera.nombreDpto = c.nombreDpto;
-                cabecera.camarero = c.camarero;
-                cabecera.fecha = c.fechaHotel;
-                dibujaCabeceraListado(h, formaListadoSumado(), cabecera, t);
-            }
-            const Status st = BloquesListadoSumado(db, entrada, { nullptr, &hoja });
-            if (!st.ok())
-                return st;
-            return hoja.error().isEmpty() ? Status() : Status::failure(hoja.error());
-        });
+        return imprimeHojaListado(
+            salida->impresora,
+            [&](printing::DispositivoPagina &hoja) {
+                if (completo) {
+                    HojaCierre h(hoja);
+                    DatosListado cabecera;
+                    cabecera.nombreDpto = c.nombreDpto;
+                    cabecera.camarero = c.camarero;
+                    cabecera.fecha = c.fechaHotel;
+                    dibujaCabeceraListado(h, formaListadoSumado(), cabecera, t);
+                }
+                const Status st = BloquesListadoSumado(db, entrada, { nullptr, &hoja });
+                if (!st.ok())
+                    return st;
+                return hoja.error().isEmpty() ? Status() : Status::failure(hoja.error());
+            },
+            terminal::Param.lBandejaImpresion != u"0");
     }
     auto hotel = data::NombreHotel();
     if (!hotel.ok())

@@ -54,12 +54,7 @@ RecorridoCierre recorridoListado(const PeticionListadoCierre &p)
 
 RecorridoCierre recorridoSumado()
 {
-    RecorridoCierre r;
-    r.prefactura = terminal::Param.PreFactura != u"0";
-    r.inviCoste = terminal::Param.lInviCoste != u"0";
-    r.cobros.invitacionSinIva = terminal::Param.lInvitacionSinIva != u"0";
-    r.cobros.inviCoste = r.inviCoste;
-    r.cobros.cogeIvaInc = terminal::Param.lCierreCogeIvaInc != u"0";
+    RecorridoCierre r = recorridoCierre();
     r.cobros.sumado = true;
     return r;
 }
@@ -156,7 +151,8 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &peticion, const 
     auto lee = [&](const QVariantList &valores) -> Status {
         QString fallo;
         Status enPaso;
-        const Status st = db.forEach(sql, valores, [&](const QSqlRecord &fila) {
+        // By position, with no record for each line.
+        const Status st = db.visit(sql, valores, [&](const platform::RowView &fila) {
             LineaCierre l;
             fallo = leeLinea(fila, l);
             if (!fallo.isEmpty())
