@@ -1,7 +1,9 @@
 // The listing of past closings over the benchmarks' year of 1,000,000 closed lines (four
 // departments, documents of one to five slots), the whole year and every department.
 // ListadoCierrePaso: the pass (departments, their data, each department's lines streamed into
-// the walk) with no listing printed; ListadoCierreFloor: the selection read whole and bare.
+// the walk) with no listing printed; ListadoCierreSumado: the listing summed over every
+// department, the pass and the full report with every block on, to a spooling receipt printer;
+// ListadoCierreFloor: the selection read whole and bare.
 // Target: within 2 x its floor on each engine, peak resident memory (rss_mb) under 400 MB.
 // Counters: rows (the lines read), rss_mb. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
 // KUZ_BENCH_DB keeps the SQLite site, KUZ_BENCH_DIR the last run's folder.
@@ -9,6 +11,8 @@
 // Medians of --benchmark_repetitions=3 on the shared machine (load average 8.9 at the start,
 // 13.9 at the end), SQLite: ListadoCierrePaso 24,267 ms over a floor of 11,678 ms (2.08 x),
 // rss_mb 348 (the year's fill included). PostgreSQL not measured yet.
+// ListadoCierreSumado (load average 19.5 at the start, 13.8 at the end): SQLite 11,436 ms over
+// a floor of 8,152 ms (1.40 x), PostgreSQL 12,273 ms over 8,324 ms (1.47 x), rss_mb 347.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/ListadoSumado.h"

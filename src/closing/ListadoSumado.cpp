@@ -12,6 +12,7 @@
 #include "data/lookups/Lectura.h"
 #include "data/lookups/Personal.h"
 #include "platform/core/Clock.h"
+#include "printing/DestinosListado.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
@@ -59,7 +60,7 @@ Result<SalidaInforme> salidaListadoSumado(
     const QString dispositivo = printing::DispositivoImpresora(destino);
     const bool pantalla = dispositivo == kPorPantalla;
     // A workbook is no printer: the listing has none.
-    if (!pide && dispositivo == kExcel)
+    if (!pide && !pantalla && printing::EsPseudoDestino(dispositivo))
         return SalidaInforme();
     const int terminalDpto = terminal::Param.nCodDpto;
     const bool sinDpto = departamento <= 0;
