@@ -1,7 +1,8 @@
 // The listing of past closings over the benchmarks' year of 1,000,000 closed lines (four
 // departments, documents of one to five slots), the whole year and every department.
 // ListadoCierre: the form's run (the pass and each department's standard listing sent to a spool
-// printer, four jobs); ListadoCierrePaso: the pass alone (departments, their data, each
+// printer, four jobs); ListadoCierreSumado: the listing summed over every department, the pass
+// and the full report with every block on, to a spooling receipt printer; ListadoCierrePaso: the pass alone (departments, their data, each
 // department's lines streamed into the walk) with no listing printed; ListadoCierreFloor: the
 // selection read whole and bare. Target: within 2 x its floor on each engine, peak resident
 // memory (rss_mb) under 400 MB. Counters: rows (the lines read), jobs, rss_mb. SQLite always;
@@ -14,6 +15,8 @@
 // (1.56 x); rss_mb 348 (the year's fill included). The pass read each line into a record of its
 // own before: back to back at load 10, ListadoCierre/SQLite took 22,149 ms with it and 13,327 ms
 // without, the four jobs the same to the byte.
+// ListadoCierreSumado (load average 19.5 at the start, 13.8 at the end): SQLite 11,436 ms over
+// a floor of 8,152 ms (1.40 x), PostgreSQL 12,273 ms over 8,324 ms (1.47 x), rss_mb 347.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/ListadoCierre.h"
@@ -169,11 +172,17 @@ void sumado(benchmark::State &state, Engine engine)
     terminal::Param.lTest = terminal::Param.lCierreCiego = QStringLiteral("0");
     terminal::Param.lPideopcionImpresoraCierre = QStringLiteral("0");
     terminal::Param.lImpresoraPred = QStringLiteral("0");
-    const auto impresora = terminal::ConexionBD().exec(
-        QStringLiteral("UPDATE Departamentos SET Impresora1 = 'Impresora Tickets'"));
-    if (!impresora.ok()) {
-        state.SkipWithError(qPrintable(impresora.error()));
-        return;
+    // Every department prints on the receipt printer, with its profile.
+    for (const char *sql : { "UPDATE Departamentos SET Impresora1 = 'Impresora Tickets'",
+             "DELETE FROM Impresoras WHERE Impresora = 'Impresora Tickets'",
+             "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, Tamaño) "
+             "SELECT IdDepartamento, 'Impresora Tickets', 1, 0, 'Chr(27) + \"!\" + Chr(~)' "
+             "FROM Departamentos" }) {
+        const auto hecho = terminal::ConexionBD().exec(QString::fromUtf8(sql));
+        if (!hecho.ok()) {
+            state.SkipWithError(qPrintable(hecho.error()));
+            return;
+        }
     }
     EntornoListadoSumado e;
     QStringList avisos;

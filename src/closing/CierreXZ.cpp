@@ -432,12 +432,7 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
         return FinCierre::Hecho;
     }
     ejecucion.ultimo = lineas->back().departamento;
-    RecorridoCierre r;
-    r.prefactura = terminal::Param.PreFactura != u"0";
-    r.inviCoste = terminal::Param.lInviCoste != u"0";
-    r.cobros.invitacionSinIva = terminal::Param.lInvitacionSinIva != u"0";
-    r.cobros.inviCoste = r.inviCoste;
-    r.cobros.cogeIvaInc = terminal::Param.lCierreCogeIvaInc != u"0";
+    RecorridoCierre r = recorridoCierre();
     r.cobros.cargaFront = p.z && terminal::Param.lCheckFront == u"1";
     r.datos = [&](int d) { return leeDatosDpto(db, d); };
     const int total = int(lineas->size());

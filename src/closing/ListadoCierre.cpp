@@ -63,8 +63,8 @@ bool enviaListado(const QString &destino, const QString &ruta, const AvisosCierr
     return true;
 }
 
-Status imprimeHojaListado(
-    const QString &destino, const std::function<Status(printing::DispositivoPagina &)> &dibuja)
+Status imprimeHojaListado(const QString &destino,
+    const std::function<Status(printing::DispositivoPagina &)> &dibuja, bool bandeja)
 {
     auto &impresoras = platform::RawPrinter::shared();
     // The printer the destination names becomes the current one, as the picker makes it on its
@@ -74,7 +74,7 @@ Status imprimeHojaListado(
     if (elegida != kPorPantalla)
         impresoras.setDefault(elegida);
     auto abierta = abreHojaCierre(impresoras.defaultPrinter(), terminal::Param.nCabecera,
-        terminal::Param.nMargenIzq, false, 9);
+        terminal::Param.nMargenIzq, bandeja, 9);
     if (!abierta.ok())
         return Status::failureOf(abierta);
     printing::DispositivoPagina &hoja = **abierta;

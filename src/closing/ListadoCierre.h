@@ -45,9 +45,11 @@ inline const QString kTituloImpresionListado = QStringLiteral("Error de impresi√
 // The page form of a department's listing: a sheet on the program's current printer, which the
 // destination's printer becomes first (the screen, or a name that is no printer, leaves it), at
 // the terminal's margins and lTama√±oLetraLaser (9 when it is no size); `dibuja` fills it, and a
-// failure drops the sheet.
+// failure drops the sheet. With `bandeja`
+// the paper bin is lNumeroBandeja.
 platform::Status imprimeHojaListado(const QString &destino,
-    const std::function<platform::Status(printing::DispositivoPagina &)> &dibuja);
+    const std::function<platform::Status(printing::DispositivoPagina &)> &dibuja,
+    bool bandeja = false);
 
 // What prints a department's listing: one function per routine.
 using ImprimeListado = std::function<platform::Status(

@@ -12,6 +12,7 @@
 #include "data/lookups/Lectura.h"
 #include "data/lookups/Personal.h"
 #include "platform/core/Clock.h"
+#include "printing/DestinosListado.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
@@ -59,7 +60,7 @@ Result<SalidaInforme> salidaListadoSumado(
     const QString dispositivo = printing::DispositivoImpresora(destino);
     const bool pantalla = dispositivo == kPorPantalla;
     // A workbook is no printer: the listing has none.
-    if (!pide && dispositivo == kExcel)
+    if (!pide && !pantalla && printing::EsPseudoDestino(dispositivo))
         return SalidaInforme();
     const int terminalDpto = terminal::Param.nCodDpto;
     const bool sinDpto = departamento <= 0;
@@ -172,20 +173,23 @@ Status imprimeListado(Db &db, const PeticionListadoCierre &p, const EntornoLista
         if (!nombre.ok())
             return Status::failureOf(nombre);
         c.nombreDpto = *nombre;
-        return imprimeHojaListado(salida->impresora, [&](printing::DispositivoPagina &hoja) {
-            if (completo) {
-                HojaCierre h(hoja);
-                DatosListado cabecera;
-                cabecera.nombreDpto = c.nombreDpto;
-                cabecera.camarero = c.camarero;
-                cabecera.fecha = c.fechaHotel;
-                dibujaCabeceraListado(h, formaListadoSumado(), cabecera, t);
-            }
-            const Status st = BloquesListadoSumado(db, entrada, { nullptr, &hoja });
-            if (!st.ok())
-                return st;
-            return hoja.error().isEmpty() ? Status() : Status::failure(hoja.error());
-        });
+        return imprimeHojaListado(
+            salida->impresora,
+            [&](printing::DispositivoPagina &hoja) {
+                if (completo) {
+                    HojaCierre h(hoja);
+                    DatosListado cabecera;
+                    cabecera.nombreDpto = c.nombreDpto;
+                    cabecera.camarero = c.camarero;
+                    cabecera.fecha = c.fechaHotel;
+                    dibujaCabeceraListado(h, formaListadoSumado(), cabecera, t);
+                }
+                const Status st = BloquesListadoSumado(db, entrada, { nullptr, &hoja });
+                if (!st.ok())
+                    return st;
+                return hoja.error().isEmpty() ? Status() : Status::failure(hoja.error());
+            },
+            terminal::Param.lBandejaImpresion != u"0");
     }
     auto hotel = data::NombreHotel();
     if (!hotel.ok())

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <map>
+#include <unordered_map>
 
 using kuz::platform::Db;
 using kuz::platform::Result;
@@ -54,12 +55,7 @@ RecorridoCierre recorridoListado(const PeticionListadoCierre &p)
 
 RecorridoCierre recorridoSumado()
 {
-    RecorridoCierre r;
-    r.prefactura = terminal::Param.PreFactura != u"0";
-    r.inviCoste = terminal::Param.lInviCoste != u"0";
-    r.cobros.invitacionSinIva = terminal::Param.lInvitacionSinIva != u"0";
-    r.cobros.inviCoste = r.inviCoste;
-    r.cobros.cogeIvaInc = terminal::Param.lCierreCogeIvaInc != u"0";
+    RecorridoCierre r = recorridoCierre();
     r.cobros.sumado = true;
     return r;
 }
@@ -143,10 +139,30 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &peticion, const 
     auto donde = condicionListado(p, base);
     if (!donde.ok())
         return R::failureOf(donde);
-    // The summed listing prices the products of documents with slots as well.
-    const QString sql = columnasLinea()
-        + (paso.sumado ? QStringLiteral(", t.Tips, p.IdProducto, p.PrecioCoste, p.Coste_Copa")
-                       : QStringLiteral(", t.Tips"))
+    // The summed listing prices the products of documents with slots, each product once; it
+    // has no use for the tips.
+    std::unordered_map<qint64, platform::Importe> costes;
+    auto clave
+        = [](int categoria, int codigo) { return (qint64(categoria) << 32) | quint32(codigo); };
+    if (paso.sumado) {
+        QString fallo;
+        const Status st = db.visit(QStringLiteral("SELECT IdCategoria, IdProducto, PrecioCoste, "
+                                                  "Coste_Copa FROM Productos"),
+            {}, [&](const platform::RowView &fila) {
+                auto coste = data::CosteCopa(true, fila.value(2), fila.value(3));
+                if (!coste.ok()) {
+                    fallo = coste.error();
+                    return false;
+                }
+                costes.emplace(clave(fila.value(0).toInt(), fila.value(1).toInt()), *coste);
+                return true;
+            });
+        if (!st.ok())
+            return data::falloLimpio<R>(st);
+        if (!fallo.isEmpty())
+            return R::failure(fallo);
+    }
+    const QString sql = columnasLinea() + (paso.sumado ? QString() : QStringLiteral(", t.Tips"))
         + QStringLiteral(" FROM TiraZ t") + productosLinea() + *donde
         + (paso.sumado ? QStringLiteral(" ORDER BY t.Departamento, ")
                        : QStringLiteral(" AND t.Departamento = ? ORDER BY "))
@@ -156,25 +172,24 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &peticion, const 
     auto lee = [&](const QVariantList &valores) -> Status {
         QString fallo;
         Status enPaso;
+        // By position, with no record for each line.
         const Status st = db.visit(sql, valores, [&](const platform::RowView &fila) {
             LineaCierre l;
             fallo = leeLinea(fila, l);
             if (!fallo.isEmpty())
                 return false;
-            auto tips = platform::Importe::fromVariant(fila.value(kColumnasLinea), {});
-            if (!tips.ok()) {
-                fallo = tips.error();
-                return false;
-            }
-            l.tips = *tips;
             if (paso.sumado) {
-                auto coste = data::CosteCopa(!fila.value(kColumnasLinea + 1).isNull(),
-                    fila.value(kColumnasLinea + 2), fila.value(kColumnasLinea + 3));
-                if (!coste.ok()) {
-                    fallo = coste.error();
+                // A product without a row costs nothing.
+                const auto c = costes.find(clave(l.categoria, l.codigo));
+                if (c != costes.end())
+                    l.coste = c->second;
+            } else {
+                auto tips = platform::Importe::fromVariant(fila.value(kColumnasLinea), {});
+                if (!tips.ok()) {
+                    fallo = tips.error();
                     return false;
                 }
-                l.coste = *coste;
+                l.tips = *tips;
             }
             ++leidas;
             enPaso = walk.linea(l);

@@ -2,6 +2,7 @@
 
 #include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
+#include "terminal/TerminalParams.h"
 
 #include <algorithm>
 
@@ -430,6 +431,17 @@ Status PasoCierre::termina()
         return {};
     m_dpto = -1;
     return m_r.fin(m_r.cobros.sumado ? m_ultimo : m_datos, m_tot, m_leidas);
+}
+
+RecorridoCierre recorridoCierre()
+{
+    RecorridoCierre r;
+    r.prefactura = terminal::Param.PreFactura != u"0";
+    r.inviCoste = terminal::Param.lInviCoste != u"0";
+    r.cobros.invitacionSinIva = terminal::Param.lInvitacionSinIva != u"0";
+    r.cobros.inviCoste = r.inviCoste;
+    r.cobros.cogeIvaInc = terminal::Param.lCierreCogeIvaInc != u"0";
+    return r;
 }
 
 Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCierre &r)

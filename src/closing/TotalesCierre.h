@@ -172,6 +172,9 @@ struct RecorridoCierre
     std::function<void(int posicion)> leida;
 };
 platform::Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCierre &r);
+// The walk's settings of a closing as the terminal's parameters give them: PreFactura and the
+// invitation and VAT switches.
+RecorridoCierre recorridoCierre();
 
 // The same walk fed one line at a time, for selections streamed from the database: a
 // department ends at the first line of another or at termina(). Lines are not kept: `fin` gets

@@ -381,15 +381,18 @@ TEST_P(ListadoSumadoTest, NoPrinterNoProfileAndAnEmptyRange)
 TEST_P(ListadoSumadoTest, SummedListingRace)
 {
     Param.lDonativo = QStringLiteral("1");
-    for (int tiquet : { 501, 502 }) {
+    // Department 2's open tickets 501 and 502, as the day has them and as the Z closes them.
+    auto linea = [](int tiquet) {
         test::LineaVenta l;
         l.departamento = 2;
         l.familia = 1;
         l.codigo = 101;
         l.nTiquet = tiquet;
         l.importe = QStringLiteral("4.00");
-        test::HistoriaVentas(db()).delDia(l);
-    }
+        return l;
+    };
+    for (int tiquet : { 501, 502 })
+        test::HistoriaVentas(db()).delDia(linea(tiquet));
     sql(QStringLiteral("UPDATE Tira SET Donativo = 1.50 WHERE Departamento = 2"));
     if (!isPostgres()) // as a site's database is: readers and a writer at once
         ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
@@ -409,14 +412,9 @@ TEST_P(ListadoSumadoTest, SummedListingRace)
         platform::Transaction tx(*otro);
         ASSERT_TRUE(tx.active()) << tx.error().toStdString();
         for (int tiquet : { 501, 502 }) {
-            test::LineaVenta l;
-            l.departamento = 2;
-            l.familia = 1;
-            l.codigo = 101;
-            l.nTiquet = tiquet;
+            test::LineaVenta l = linea(tiquet);
             l.fecha = l.fechaHotel = QDate(2025, 3, 7);
             l.turno = u("Noche");
-            l.importe = QStringLiteral("4.00");
             l.pagos = { { 1, QStringLiteral("4.00") } };
             test::HistoriaVentas(*otro).cerrada(l);
         }

@@ -597,6 +597,26 @@ TEST(ListadoSumadoPaso, DepartmentsMeetingAtOneTicketNumberAreTwoDocumentsOfOneL
     EXPECT_EQ(t.slotsUsados(), 4);
 }
 
+// Department 1's tickets 101 to 110, then department 2's delivery note and tickets 7 to 9, all in
+// the morning: the note sets the lowest ticket to 0 and ticket 7 then takes it, 7 to 110.
+TEST(ListadoSumadoPaso, TheRangesRunOverEveryDepartment)
+{
+    std::vector<LineaCierre> lineas;
+    for (int t = 101; t <= 110; ++t)
+        lineas.push_back(lineaDe(1, t, "1.00"));
+    LineaCierre nota = lineaDe(2, 0, "1.00");
+    nota.albaran = 4;
+    lineas.push_back(nota);
+    for (int t = 7; t <= 9; ++t)
+        lineas.push_back(lineaDe(2, t, "1.00"));
+    const Sumados s = sumaTodos(lineas);
+    ASSERT_EQ(s.totales.size(), 1u);
+    const TotalesCierre &t = s.totales[0];
+    EXPECT_EQ(t.tiquetDesde[0], 7);
+    EXPECT_EQ(t.tiquetHasta[0], 110);
+    EXPECT_EQ(t.comensales[0], 28); // 14 documents of 2
+}
+
 // The invitation slots add their own amount, the products of documents with slots cost their
 // units (a return takes its cost off), and the shares of a slot round the running total.
 TEST(ListadoSumadoPaso, InvitationsCostAndSharesOfDocumentsWithSlots)

@@ -56,6 +56,19 @@ protected:
         f->activate();
         return f;
     }
+    // Ticket 7 of departments 2 and 1, closed on `dia`.
+    void cerradas(const QDate &dia)
+    {
+        for (int d : { 2, 1 }) {
+            auto hecho = db().exec(QStringLiteral("INSERT INTO TiraZ (Departamento, N_Tiquet, "
+                                                  "Secuencia, Categoria, Codigo, Unidades, "
+                                                  "Importe, Fecha, FechaHotel, Turno, "
+                                                  "FormadePago) VALUES (?, 7, 1, 1, 1, 1, 2.50, "
+                                                  "?, ?, 'Tarde', 1)"),
+                { d, dia, dia });
+            ASSERT_TRUE(hecho.ok()) << hecho.error().toStdString();
+        }
+    }
     QStringList avisos;
 };
 KUZ_INSTANTIATE_DB_TEST(frmCierTest);
@@ -114,14 +127,7 @@ TEST_P(frmCierTest, AcceptRunsTheListingOrSaysWhyNot)
 
     // Two departments' closed lines of the 17th.
     const QDate dia(2026, 12, 17);
-    for (int d : { 2, 1 }) {
-        auto hecho = db().exec(QStringLiteral("INSERT INTO TiraZ (Departamento, N_Tiquet, "
-                                              "Secuencia, Categoria, Codigo, Unidades, Importe, "
-                                              "Fecha, FechaHotel, Turno, FormadePago) VALUES (?, "
-                                              "7, 1, 1, 1, 1, 2.50, ?, ?, 'Tarde', 1)"),
-            { d, dia, dia });
-        ASSERT_TRUE(hecho.ok()) << hecho.error().toStdString();
-    }
+    cerradas(dia);
     f->cCodDpto->setCaption(QString());
     QStringList impresos;
     auto rutina = [&](const char *nombre) {
@@ -260,14 +266,7 @@ TEST_P(frmCierTest, AcceptOverAllDepartmentsPrintsOneSummedListing)
     terminal::Param.lCierreComprimido = QStringLiteral("0");
     terminal::Param.lPideopcionImpresoraCierre = QStringLiteral("0");
     const QDate dia(2026, 12, 17);
-    for (int d : { 2, 1 }) {
-        auto hecho = db().exec(QStringLiteral("INSERT INTO TiraZ (Departamento, N_Tiquet, "
-                                              "Secuencia, Categoria, Codigo, Unidades, Importe, "
-                                              "Fecha, FechaHotel, Turno, FormadePago) VALUES (?, "
-                                              "7, 1, 1, 1, 1, 2.50, ?, ?, 'Tarde', 1)"),
-            { d, dia, dia });
-        ASSERT_TRUE(hecho.ok()) << hecho.error().toStdString();
-    }
+    cerradas(dia);
     QString visto;
     platform::Modal::script([&](QDialog &d) {
         if (d.objectName() == u"VisorListado") {

@@ -494,10 +494,10 @@ TEST_P(SitioDemo, TheClosedHistoryIsTheMonthBeforeWithItsDiscounts)
     EXPECT_GT(descontados, 20);
 }
 
-// The month's staff, production, operations and stock end with the history, the day before:
-// the attendance of people who are waiters and users under one name, one stay still open, a
-// production row and a Z per department and day, the drawer openings, two lines taken back and
-// one ticket closed at nothing.
+// The month's staff, production, operations and stock end with the history, the day before,
+// but for today's two stays in the restaurant: the attendance of people who are waiters and
+// users under one name, one stay still open, a production row and a Z per department and day,
+// the drawer openings, two lines taken back and one ticket closed at nothing.
 TEST_P(SitioDemo, TheMonthsStaffAndStockRowsMoveWithTheHistory)
 {
     const QDate hoy(2027, 3, 1);
@@ -509,13 +509,22 @@ TEST_P(SitioDemo, TheMonthsStaffAndStockRowsMoveWithTheHistory)
             QStringLiteral("SELECT MIN(Fecha), MAX(Fecha) FROM %1").arg(QLatin1String(tabla)));
         ASSERT_TRUE(dias.ok()) << dias.error().toStdString();
         EXPECT_GE(Db::toDate(dias->at(0).value(0)), hoy.addDays(-30));
+        const QString t = QString::fromLatin1(tabla);
         EXPECT_EQ(Db::toDate(dias->at(0).value(1)),
-            QString::fromLatin1(tabla) == u"Inventario" ? hoy.addDays(-16) : hoy.addDays(-1));
+            t == u"Inventario"             ? hoy.addDays(-16)
+                : t == u"ControlPresencia" ? hoy
+                                           : hoy.addDays(-1));
     }
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ControlPresencia c JOIN Personal p ON "
                                     "p.IdCodPersonal = c.FK_Camarero JOIN Usuarios u ON "
-                                    "u.IdUsuario = c.FK_Camarero WHERE p.Nombre = u.Nombre")),
+                                    "u.IdUsuario = c.FK_Camarero WHERE p.Nombre = u.Nombre "
+                                    "AND c.Fecha < ?"),
+                  { hoy }),
         120);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ControlPresencia WHERE Fecha = ? AND "
+                                    "FK_Departamento = 1"),
+                  { hoy }),
+        2);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ControlPresencia WHERE HoraSalida = "
                                     "'00:00:00' AND Fecha = ?"),
                   { hoy.addDays(-1) }),
