@@ -10,6 +10,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/ReciboTexto.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -46,7 +47,8 @@ class Instaladas final : public MaquetasDivision
 public:
     bool disponible(MaquetaCuenta m) const override
     {
-        return m == MaquetaCuenta::PreticketAntiguo || m == MaquetaCuenta::Estandar;
+        return m == MaquetaCuenta::PreticketAntiguo || m == MaquetaCuenta::Estandar
+            || m == MaquetaCuenta::Division;
     }
     void frmClub(const ContextoDivision &c) override
     {
@@ -62,7 +64,15 @@ public:
     }
     void ImprimePreTicket(const ArgumentosDivision &) override { }
     void ImprimeTicketSoloPago(const ArgumentosDivision &) override { }
-    void ImprimeDivision(const ArgumentosDivision &, Importe) override { }
+    void ImprimeDivision(const ArgumentosDivision &a, Importe parte) override
+    {
+        printing::bill::ReciboTexto p;
+        argumentosBill(p, a);
+        // Printed from the split dialog, not the sales screen: the slots stay as stored.
+        p.llamador = printing::bill::Llamador::Otro;
+        // The receipt tells its own failures.
+        (void)printing::bill::ImprimeDivision(p, parte);
+    }
     void ImprimeDivisionLaser(const ArgumentosDivision &, Importe) override { }
     void ImprimePreticketEstandar(const ArgumentosDivision &a, bool) override
     {
