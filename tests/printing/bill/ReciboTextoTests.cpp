@@ -1,0 +1,330 @@
+// The split bill's receipt: one number for every part (whatever another terminal does), each
+// part totalling its own amount, its payment lines, copies and send.
+#include "printing/bill/ReciboTexto.h"
+
+#include "platform/core/Clock.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/bill/MesaFixture.h"
+#include "printing/bill/TrabajoFixture.h"
+#include "support/Impresion.h"
+#include "support/SitioDemoImpresion.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::platform;
+using namespace kuz::printing::bill;
+
+namespace recibo_texto_tests {
+
+const QByteArray kRegla52(52, '\xC4');
+
+QByteArray oem(const QString &texto)
+{
+    return printing::TrabajoTexto().oem(texto);
+}
+
+Importe euros(const char *texto)
+{
+    return *Importe::fromText(QString::fromLatin1(texto));
+}
+
+class DivisionTest : public test::SitioDemoImpresion
+{
+protected:
+    void SetUp() override
+    {
+        SitioDemoImpresion::SetUp();
+        guardados = Param;
+        if (IsSkipped())
+            return;
+        Clock::set(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
+        cMonedaDpto = QStringLiteral("EUR");
+        test::apagaInterruptoresCabecera();
+        for (QString *s : { &Param.PreFactura, &Param.lTIncluido, &Param.lInviCoste, &Param.lTavon,
+                 &Param.lGracias, &Param.lAlemán, &Param.lFenko, &Param.lFirmaPreticket,
+                 &Param.lFirma, &Param.lTicketconTips, &Param.lDonativo, &Param.lMuestraPta,
+                 &Param.lImpCopiaDto, &Param.l5000, &Param.lTest, &Param.lTextoDevolucion,
+                 &Param.lBotonInvi, &Param.lImpDptoAll, &Param.lImpresoraPred, &Param.lSertolu })
+            *s = QStringLiteral("0");
+        Param.cImpuesto = QStringLiteral("I.V.A./T.A.X");
+        lLeeDeTemporal = false;
+        lEsAlbaran = false;
+        cHabitacionAllInc.clear();
+    }
+    void TearDown() override
+    {
+        Param = guardados;
+        Clock::reset();
+        printing::ReiniciaPerfilImpresora();
+        SitioDemoImpresion::TearDown();
+    }
+    ReciboTexto parte(const char *mesa = "3")
+    {
+        ReciboTexto p;
+        p.nDpto = 1;
+        p.cCodMesa = QString::fromLatin1(mesa);
+        p.nCodCamarero = 4;
+        p.lRollo = true;
+        p.venta.codDpto = 1;
+        p.llamador = Llamador::Otro;
+        return p;
+    }
+    // Table 12 holds one line of `importe` with the discount `dto` and slot 0 as given.
+    void mesaDoce(const char *importe, double dto, int fp0, const char *imp0)
+    {
+        sql(QStringLiteral(
+            "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '12';"
+            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+            "Categoria, Codigo, \"Desc\", Unidades, Importe, Edo, N_Tiquet, Albaran, "
+            "Dto, DtoClub, Fp0, Imp0, Moneda) VALUES (1, '12', 1, 2, 1, 101, 'Menu', "
+            "1, %1, 'Abierta', 0, 0, %2, 0, %3, %4, 'EUR')")
+                .arg(QLatin1String(importe))
+                .arg(dto)
+                .arg(fp0)
+                .arg(QLatin1String(imp0)));
+    }
+    QList<QByteArray> trabajos()
+    {
+        return test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    }
+    int contador() { return test::contadorDpto(db(), 1); }
+    QStringList estado(const char *mesa = "3")
+    {
+        return test::marcasMesa(db(), 1, QString::fromLatin1(mesa), "N_Tiquet, Edo, Camarero");
+    }
+    static QList<QByteArray> lineasDe(const QByteArray &job)
+    {
+        QList<QByteArray> out = job.split('\n');
+        for (QByteArray &l : out)
+            if (l.endsWith('\r'))
+                l.chop(1);
+        return out;
+    }
+    TerminalParams guardados;
+};
+
+// Three parts of a fresh table: three jobs "Orbanza" on the ticket printer, one number on all
+// three and on every line, the counter moved once, each receipt ending its lines with the part.
+TEST_P(DivisionTest, ThreePartsShareOneNumberAndEachShowsItsPart)
+{
+    const int n = contador();
+    for (int i = 0; i < 3; ++i) {
+        auto p = parte();
+        p.lImprimeNif = true;
+        const Status st = ImprimeDivision(p, euros("41.30"));
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_FALSE(p.lImprimeNif);
+        EXPECT_EQ(p.nNumeroTiquet, n);
+    }
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    EXPECT_EQ(contador(), n + 1);
+    EXPECT_EQ(estado(), QStringList(5, QStringLiteral("%1/Pendiente/4").arg(n)));
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 3);
+    const QByteArray numero = "Tiquet    : " + QByteArray::number(n).rightJustified(9, ' ')
+        + "  Camarero:   4  Pax:    4";
+    const QByteArray particion
+        = oem(QStringLiteral("  1 ") + QStringLiteral("Particion Factura").leftJustified(32)
+            + QStringLiteral("   41,30   41,30"));
+    for (const QByteArray &job : t) {
+        const QList<QByteArray> ls = lineasDe(job);
+        EXPECT_TRUE(ls.contains(numero)) << job.toStdString();
+        EXPECT_TRUE(ls.contains("Mesa      :    3         31-12-2026 / 23:59"))
+            << job.toStdString();
+        const qsizetype i = ls.indexOf(particion);
+        ASSERT_GT(i, 0) << job.toStdString();
+        EXPECT_EQ(ls.value(i - 1), QByteArray(10, ' ') + QByteArray(20, '\xC4'));
+        EXPECT_EQ(ls.value(i + 1), kRegla52);
+    }
+}
+
+// One part of 33,00 of a 110,00 table at 1.10 with a 10 % discount (charged 99,00): the part's
+// receipt shows its share of the discount and totals 33,00, not the whole table nor the part
+// discounted again. Byte for byte from the lines to the cut; with no payment recorded, the
+// discount is shown after the totals too.
+TEST_P(DivisionTest, APartTotalsItsOwnAmountWithItsShareOfTheDiscount)
+{
+    mesaDoce("110.00", 10, 0, "0");
+    auto p = parte("12");
+    ASSERT_TRUE(ImprimeDivision(p, euros("33.00")).ok()) << avisos.join(u'|').toStdString();
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    const QList<QByteArray> ls = lineasDe(t[0]);
+    const QByteArray cabeza = oem(QStringLiteral("Uni Descripción                ")
+        + QString(10, u' ') + QStringLiteral("P/U    Eur."));
+    const qsizetype i = ls.indexOf(cabeza);
+    ASSERT_GT(i, 0) << t[0].toStdString();
+    const QByteArray z1("\x1b!\x01", 3), z33("\x1b!\x21", 3);
+    const QList<QByteArray> esperado = {
+        cabeza,
+        kRegla52,
+        oem(QStringLiteral("  1 ") + QStringLiteral("Menu").leftJustified(32)
+            + QStringLiteral("  110,00  110,00")),
+        QByteArray(10, ' ') + QByteArray(20, '\xC4'),
+        oem(QStringLiteral("  1 ") + QStringLiteral("Particion Factura").leftJustified(32)
+            + QStringLiteral("   33,00   33,00")),
+        kRegla52,
+        QByteArray(8, ' ') + "Descuento :" + QByteArray(27, ' ') + "-3,33",
+        QByteArray(8, ' ') + "Base Imp. :" + QByteArray(27, ' ') + "30,00",
+        QByteArray(8, ' ') + "I.V.A./T.A:" + QByteArray(28, ' ') + "3,00",
+        kRegla52,
+        QByteArray(8, ' ') + "Total Euros I.V.A./T Inc:" + QByteArray(10, ' ') + z33 + "33,00",
+        z1 + kRegla52,
+        "",
+        z1 + QByteArray(11, ' ') + "         Descuento :" + QByteArray(16, ' ') + "10,00%",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        QByteArray("\x1dV\x42\x00", 4),
+        "",
+    };
+    EXPECT_EQ(ls.mid(i), esperado) << t[0].toStdString();
+}
+
+// The payment lines' conversions: VAT included, a cash slot times the figure with the cent
+// adjustment against the part (the sum of payments keeps the amount before it); VAT added in
+// pesetas, whole pesetas with halves to even.
+TEST_P(DivisionTest, DivisionPaymentLinesConvertEachSlot)
+{
+    struct Caso
+    {
+        const char *moneda;
+        double figura;
+        const char *total;
+        const char *slot;
+        QByteArray linea;
+        const char *pagos;
+    };
+    // The method's description is converted with its NUL, in 10 columns.
+    const QByteArray efectivo = QByteArray("     Forma de Pago: Efectivo\0 : ", 32);
+    const Caso casos[] = {
+        { "EUR", 1.21, "10.00", "8.26", efectivo + QByteArray(16, ' ') + "10,00", "9.99" },
+        { "EUR", 1.21, "10.02", "8.26", efectivo + QByteArray(17, ' ') + "9,99", "9.99" },
+        { "PTA", 0.25, "0", "10", efectivo + QByteArray(19, ' ') + "12", "12" },
+        { "PTA", 0.25, "0", "14", efectivo + QByteArray(19, ' ') + "18", "18" },
+    };
+    printing::ReiniciaPerfilImpresora(); // no size template: the fields hold the amounts alone
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.slot);
+        auto p = parte();
+        p.moneda = MonedaDepartamento(QString::fromLatin1(c.moneda));
+        p.nFactorIva = c.figura;
+        p.TotalLineas = euros(c.total);
+        QSqlRecord fila;
+        for (int i = 0; i < 5; ++i)
+            for (const char *col : { "Fp", "Imp", "Hab", "Nom" })
+                fila.append(QSqlField(QStringLiteral("%1%2").arg(QLatin1String(col)).arg(i)));
+        fila.append(QSqlField(QStringLiteral("Dto")));
+        fila.setValue(QStringLiteral("Fp0"), 1);
+        fila.setValue(QStringLiteral("Imp0"), QString::fromLatin1(c.slot));
+        for (int i = 1; i < 5; ++i)
+            fila.setValue(QStringLiteral("Imp%1").arg(i), 0);
+        p.lineas.filas = { fila };
+        ASSERT_TRUE(EscribePagosRecibo(p).ok());
+        EXPECT_EQ(lineasDe(p.trabajo.bytes()).value(0), c.linea) << p.trabajo.bytes().toStdString();
+        EXPECT_EQ(p.TotalPagos, euros(c.pagos));
+    }
+}
+
+// The copies of a part: a method without a row on a profile of no copies still prints one;
+// a discounted table under lImpCopiaDto prints two; the no-print toggle sends nothing.
+TEST_P(DivisionTest, DivisionCopiesAndTheNoPrintToggle)
+{
+    struct Caso
+    {
+        int fp0;
+        int perfil;
+        const char *copiaDto;
+        double dto;
+        bool noImpresion;
+        int trabajos;
+    };
+    const Caso casos[] = {
+        { 99, 0, "0", 0, false, 1 },
+        { 2, 1, "0", 0, false, 2 },
+        { 99, 0, "1", 10, false, 2 },
+        { 99, 3, "0", 0, true, 0 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.fp0 << ' ' << c.perfil << ' ' << c.dto);
+        sql(QStringLiteral("UPDATE Impresoras SET Copias = %1").arg(c.perfil));
+        mesaDoce("12.00", c.dto, c.fp0, "0");
+        Param.lImpCopiaDto = QString::fromLatin1(c.copiaDto);
+        const qsizetype antes = trabajos().size();
+        auto p = parte("12");
+        p.venta.noImpresion = c.noImpresion;
+        ASSERT_TRUE(ImprimeDivision(p, euros("12.00")).ok());
+        EXPECT_EQ(trabajos().size() - antes, c.trabajos);
+    }
+}
+
+// Another terminal numbers the fresh table for a part and holds its lines while this one prints
+// another part: the print waits, prints the other's number, and the counter moved once.
+TEST_P(DivisionTest, DivisionRaceTwoPartsFromTwoTerminalsShareOneNumber)
+{
+    const int n = contador();
+    std::atomic<int> fase { 0 };
+    QString fallo;
+    int suyo = -1;
+    std::thread otra([&] {
+        Db suya;
+        if (!database().open(suya).ok()) {
+            fallo = QStringLiteral("open");
+            fase = 1;
+            return;
+        }
+        {
+            Transaction t(suya);
+            OrigenPreticket o;
+            o.departamento = 1;
+            o.mesa = QStringLiteral("3");
+            Numeracion num;
+            num.contadorDpto = 1;
+            num.camarero = 4;
+            LineasPreticket lineas;
+            auto r = NumeraPreticket(suya, o, num, lineas);
+            if (!r.ok())
+                fallo = r.error();
+            else
+                suyo = r->tiquet;
+            fase = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            if (const Status st = t.commit(); !st.ok())
+                fallo = st.error();
+        }
+        suya.close();
+    });
+    while (fase == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto p = parte();
+    const Status st = ImprimeDivision(p, euros("41.30"));
+    otra.join();
+    ASSERT_TRUE(fallo.isEmpty()) << fallo.toStdString();
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_EQ(suyo, n);
+    EXPECT_EQ(p.nNumeroTiquet, n);
+    EXPECT_EQ(contador(), n + 1);
+    EXPECT_EQ(estado(), QStringList(5, QStringLiteral("%1/Pendiente/4").arg(n)));
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("Tiquet    : " + QByteArray::number(n).rightJustified(9, ' ')));
+}
+
+KUZ_INSTANTIATE_DB_TEST(DivisionTest);
+
+} // namespace recibo_texto_tests
