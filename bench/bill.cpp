@@ -35,6 +35,7 @@
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevo.h"
+#include "printing/bill/ReciboTexto.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
 #include "terminal/Globals.h"
@@ -322,6 +323,59 @@ void preticket(benchmark::State &state, Engine engine)
     cierra();
 }
 
+// One press of the split dialog's print key for three parts: three receipts of the table,
+// numbered and marked pending by the first, written and spooled.
+void division(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    cMonedaDpto = QStringLiteral("EUR");
+    Db &db = ConexionBD();
+    const auto tres = [&] {
+        for (int i = 0; i < 3; ++i) {
+            printing::bill::ReciboTexto p;
+            p.nDpto = kDepartamento;
+            p.cCodMesa = kMesa;
+            p.nCodCamarero = kCamarero;
+            p.venta.codDpto = kDepartamento;
+            p.llamador = printing::bill::Llamador::Otro;
+            const Status st
+                = printing::bill::ImprimeDivision(p, Importe::fromUnits(100 * Importe::kEscala));
+            if (!st.ok() || p.nNumeroTiquet <= 0 || !avisos().isEmpty()) {
+                state.SkipWithError(
+                    qPrintable(st.ok() ? QStringLiteral("the receipt asked: ") + avisos().join(u'|')
+                                       : st.error()));
+                return false;
+            }
+        }
+        return true;
+    };
+    bool ok = reabre(db);
+    for (auto _ : state) {
+        if (!ok || !tres())
+            break;
+        carpeta.cuenta(state);
+        state.PauseTiming();
+        ok = reabre(db);
+        state.ResumeTiming();
+    }
+    if (ok && tres()) {
+        const QDir d(carpeta.cola());
+        const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+        QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
+        const QByteArray job = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if (job.count("Art\xa1"
+                      "culo de la carta")
+                != kGrupos
+            || !job.contains("Particion Factura"))
+            state.SkipWithError("the job is not the table's split receipt");
+        else
+            state.counters["bytes"] = double(job.size());
+    }
+    cierra();
+}
+
 // The first page bill of the table, the department's ticket printer named as "device;port":
 // numbered, marked pending, drawn and ended as a spool: PDF (kept under KUZ_BENCH_DIR).
 void paginaCuenta(benchmark::State &state, Engine engine)
@@ -502,6 +556,9 @@ void suelo(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(paginaCuenta, PageBill_40x12_##engine, Engine::engine)                       \
         ->Name("PageBill/40x12/" #engine)                                                          \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(division, Division_40x12_##engine, Engine::engine)                           \
+        ->Name("Division/40x12/" #engine)                                                          \
         ->Unit(benchmark::kMicrosecond);
 
 KUZ_CUENTA_BENCH(SQLite)
