@@ -17,6 +17,7 @@
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PiezasAntiguo.h"
+#include "printing/bill/PiezasPie.h"
 #include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPagos.h"
 #include "printing/bill/SeccionPie.h"
@@ -705,31 +706,18 @@ Status EscribeCierreRecibo(ReciboTexto &p)
     if (!t.ok())
         return Status::failureOf(t);
     const QByteArray &t1 = t->normal, &t33 = t->grande;
-    const QByteArray arriba = blancos(6) + char(218) + regla(p, 25) + char(191);
-    const QByteArray abajo = blancos(6) + char(192) + regla(p, 25) + char(217);
-    const QByteArray lineaHab = blancos(40) + "Hab:_____";
     const QByteArray reglaT1 = t1 + regla(p, 52);
-    const auto formaFirma = [&](bool t1Final) {
-        j.linea(t1 + blancos(3) + "Nombre/Name:" + QByteArray(35, '_'));
-        j.linea(arriba).linea().linea(lineaHab).linea().linea();
-        j.linea((t1Final ? t1 : QByteArray()) + abajo);
-    };
     const auto cajaFirma = [&] {
-        j.linea(t1 + arriba).linea();
+        j.linea(t1 + BordeFirmaArriba()).linea();
         const bool sinHab = Param.lFirma == u"0" && Param.lYevro == u"0";
-        j.linea(sinHab ? QByteArray() : lineaHab).linea().linea();
-        j.linea(t1 + abajo);
+        j.linea(sinHab ? QByteArray() : CampoHabitacionFirma()).linea().linea();
+        j.linea(t1 + BordeFirmaAbajo());
     };
 
     j.linea();
-    if (p.staging && activo(Param.lTextoDevolucion)) {
-        if (common::ConvierteNumero(p.cobro.recibido) != 0) {
-            j.linea(t1 + blancos(5) + "Recibido: " + TrabajoTexto::textoCargado(p.cobro.recibido)
-                + "   "
-                + TrabajoTexto::textoCargado(QStringLiteral("Devolución: ") + p.cobro.cambio));
-            j.linea();
-        }
-    }
+    if (const Status st = EscribeClienteDrumelo(j, t1, 52); !st.ok())
+        return st;
+    EscribeRecibidoCambio(j, p.cobro, p.staging, t1 + blancos(5));
     if (terminal::lDtoAbonadoAplicado) {
         j.linea(t1 + blancos(5) + TrabajoTexto::textoCargado(QStringLiteral(" * Menú Gratis * ")));
         j.linea();
@@ -748,21 +736,14 @@ Status EscribeCierreRecibo(ReciboTexto &p)
         j.linea(t1 + blancos(25) + "Importe TOTAL: " + RT(t33, E(p.ImportePago + *suma), 9));
         j.linea(reglaT1);
     }
-    if (Param.lWostrin != u"1" && activo(Param.lGracias)) {
-        if (Param.lGracias == u"2")
-            j.linea(
-                t33 + TrabajoTexto::textoCargado(QStringLiteral("    GRÀCIES PER LA SEVA VISITA")));
-        else if (p.cIdiomaHuesped == u"1" || p.cIdiomaHuesped.isEmpty())
-            j.linea(t33 + "    GRACIAS POR SU VISITA");
-        else if (p.cIdiomaHuesped == u"2")
-            j.linea(t33 + "    THANKS FOR YOUR VISIT");
-    }
+    FormaGracias gracias;
+    gracias.tamano = t33;
+    EscribeGracias(j, p.cIdiomaHuesped, gracias);
     if (activo(Param.lFenko) && !p.staging) {
         j.linea();
-        formaFirma(true);
+        EscribeFormularioFirma(j, t1, t1);
     }
-    if (activo(Param.lAlemán))
-        j.linea(t33 + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
+    EscribeGraciasAleman(j, t33);
     if (activo(Param.lTicketconTips))
         j.linea(blancos(40) + "Tips:_____");
     if (activo(Param.lFirmaPreticket)) {
@@ -838,8 +819,8 @@ Status envia(ReciboTexto &p)
     const bool paginado = Perfil.nImpLineas > 0;
     ReintentaImpresion(
         [&] {
-            p.nCopiasTicket = CopiasComprimido(
-                *copias, Perfil.nImpCopias, activo(Param.lImpCopiaDto) && p.dto > 0);
+            p.nCopiasTicket
+                = CopiasCuenta(*copias, Perfil.nImpCopias, activo(Param.lImpCopiaDto) && p.dto > 0);
             return paginado ? EnviaFicheroPaginado(p.cDispositivoPreticket, ruta, p.nCopiasTicket)
                             : EnviaFicheroImpresora(p.cDispositivoPreticket,
                                 QStringLiteral("Orbanza"), ruta, p.nCopiasTicket);
