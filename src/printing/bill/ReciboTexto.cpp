@@ -101,6 +101,12 @@ QString F(const ReciboTexto &p, Importe x)
     return pesetas(p) ? P(x) : E(x);
 }
 
+// A copy of the narrow ticket, which writes empty lines where the bill was.
+bool copiaEstrecha(const ReciboTexto &p)
+{
+    return p.diseno.estrecho && p.copia;
+}
+
 QByteArray etiqueta(const ReciboTexto &p, const char *texto)
 {
     return p.diseno.traduce ? traducido(texto) : QByteArray(texto);
@@ -201,9 +207,16 @@ Status EscribeCabeceraRecibo(ReciboTexto &p)
     if (!t.ok())
         return Status::failureOf(t);
     const bool h5000 = activo(Param.lImpH5000);
+    const bool estrecho = p.diseno.estrecho;
+    // The narrow copy keeps each line's place: an empty line, or one holding a blank.
+    const bool copia = estrecho && p.copia;
     const int n = p.nNumeroTiquet;
     if (p.staging && p.albaran)
         j.linea("Albaran   : " + R(p.nAlbaran, 9));
+    else if (p.staging && copia)
+        j.linea(" ");
+    else if (p.staging && estrecho)
+        j.linea("Factura: " + R(n, 9) + "    " + "  Pax: " + R(p.comensales, 4));
     else if (p.staging)
         j.linea(etiqueta(p, "Factura   : ") + R(n, 9) + "    " + "Camarero: " + R(p.nCodCamarero, 4)
             + "  Pax: " + R(p.comensales, 4));
@@ -211,6 +224,10 @@ Status EscribeCabeceraRecibo(ReciboTexto &p)
         j.linea("Albaran   : " + R(p.nAlbaran, 9) + "    Pax  : " + R(p.comensales, 4));
     else if (h5000)
         j.linea(blancos(5) + etiqueta(p, "Tiquet    : ") + R(n, 9));
+    else if (copia)
+        j.linea();
+    else if (estrecho)
+        j.linea("Tiquet: " + R(n, 9) + "     Pax: " + R(p.comensales, 4));
     else
         j.linea(etiqueta(p, "Tiquet    : ") + R(n, 9) + "  " + "Camarero: " + R(p.nCodCamarero, 3)
             + "  Pax: " + R(p.comensales, 4));
@@ -219,21 +236,53 @@ Status EscribeCabeceraRecibo(ReciboTexto &p)
         j.linea(blancos(5) + "Mesa      : " + R(p.cCodMesa, 4) + blancos(9) + fechaHora());
         j.linea(blancos(5) + "Camarero  : " + R(p.nCodCamarero, 4) + blancos(7)
             + "Pax  : " + R(p.comensales, 4));
+    } else if (activo(Param.lAmpliaMesa) && copia) {
+        j.linea();
     } else if (activo(Param.lAmpliaMesa)) {
         j.linea("Mesa      : " + t->grande + R(p.cCodMesa, 4) + blancos(9) + t->normal + fechaHora()
             + t->normal);
+    } else if (copia) {
+        j.linea(" ");
+    } else if (estrecho) {
+        j.linea("Mesa: " + R(p.cCodMesa, 4) + blancos(5) + fechaHora());
     } else {
         j.linea("Mesa      : " + R(p.cCodMesa, 4) + blancos(9) + fechaHora());
     }
-    j.linea(regla(p, p.diseno.ancho));
+    const QByteArray rayaCabecera = copia ? QByteArray() : regla(p, p.diseno.ancho);
+    const QString cabeza = QStringLiteral("Uni Descripción                ") + QString(10, u' ');
+    const QString cabezaH5000 = QStringLiteral("Uni Descripción           ") + QString(10, u' ')
+        + QStringLiteral("P/U    Eur.");
+    if (estrecho) {
+        p.cHuespedTicket = hotel::NombreHuespedHabitacion(hab, p.nDpto);
+        if (!p.cHuespedTicket.trimmed().isEmpty()) {
+            const QByteArray linea = j.oem(QStringLiteral("Hab: ") + hab.toString()
+                + QStringLiteral(" - ") + p.cHuespedTicket);
+            if (h5000) {
+                j.linea(blancos(5) + linea);
+            } else {
+                j.linea(linea.left(p.diseno.ancho));
+                j.linea();
+            }
+        }
+        j.linea();
+        j.linea(rayaCabecera);
+        if (pesetas(p))
+            j.linea(j.oem(cabeza + QStringLiteral("P/U    Pts.")));
+        else if (euros(p) && h5000)
+            j.linea(blancos(5) + j.oem(cabezaH5000));
+        else if (euros(p) && copia)
+            j.linea();
+        else if (euros(p))
+            j.linea(j.oem(QStringLiteral("Uni Descripción              Eur.")));
+        j.linea(rayaCabecera);
+        return {};
+    }
+    j.linea(rayaCabecera);
     if (h5000)
-        j.linea(blancos(5)
-            + j.oem(QStringLiteral("Uni Descripción           ") + QString(10, u' ')
-                + QStringLiteral("P/U    Eur.")));
+        j.linea(blancos(5) + j.oem(cabezaH5000));
     else
-        j.linea(j.oem(QStringLiteral("Uni Descripción                ") + QString(10, u' ')
-            + QStringLiteral("P/U    Eur.")));
-    j.linea(regla(p, p.diseno.ancho));
+        j.linea(j.oem(cabeza + QStringLiteral("P/U    Eur.")));
+    j.linea(rayaCabecera);
     return {};
 }
 
@@ -254,7 +303,9 @@ Status EscribeEscoteRecibo(ReciboTexto &p)
         if (!precio.ok())
             return Status::failureOf(precio);
         const Importe importe = precio->multiplica(u);
-        if (pesetas(p))
+        if (copiaEstrecha(p) && euros(p))
+            j.linea();
+        else if (pesetas(p))
             j.linea(lineaRecibo(p, enMascara(u, "#0"), *desc, mascara(*precio, "#,##0"),
                 mascara(importe, "#,##0")));
         else if (euros(p))
@@ -266,7 +317,7 @@ Status EscribeEscoteRecibo(ReciboTexto &p)
             j.linea(j.oem(QStringLiteral("    ") + atributo.left(n).leftJustified(n, u' ')));
         }
     }
-    j.linea(blancos(10) + regla(p, 20));
+    j.linea(copiaEstrecha(p) ? QByteArray() : blancos(10) + regla(p, 20));
     return {};
 }
 
@@ -302,7 +353,14 @@ Status EscribeLineasRecibo(ReciboTexto &p)
         const double u = l.sumaUnidades;
         const Importe precio = l.importe;
         const double f = p.nFactorIva;
-        if (aCoste)
+        const bool estrecho = p.diseno.estrecho;
+        const Importe neto = aCoste ? coste.multiplica(u) : precio.multiplica(u);
+        // The narrow ticket sums pesetas unrounded and other currencies not at all.
+        if (estrecho && pesetas(p))
+            p.BaseLineas += f > 1 ? precio.multiplica(u).divide(f, 4) : precio.multiplica(u);
+        else if (estrecho && !euros(p))
+            ;
+        else if (aCoste)
             p.BaseLineas += coste.multiplica(u, 2);
         else if (f > 1)
             p.BaseLineas += precio.multiplica(u).divide(f, 2);
@@ -310,6 +368,7 @@ Status EscribeLineasRecibo(ReciboTexto &p)
             p.BaseLineas += precio.multiplica(u, 2);
 
         const QString uds = enMascara(u, "#0");
+        const bool vacia = copiaEstrecha(p);
         if (pesetas(p)) {
             j.linea(lineaRecibo(
                 p, uds, *desc, mascara(precio, "#,##0"), mascara(precio.multiplica(u), "#,##0")));
@@ -318,18 +377,33 @@ Status EscribeLineasRecibo(ReciboTexto &p)
                 j.linea(lineaRecibo(p, uds, desc->left(25), E(precio), E(precio.multiplica(u))));
             else if (aCoste)
                 j.linea(lineaRecibo(p, uds, *desc, E(coste), E(coste.multiplica(u))));
-            else if (u != 0 && l.tipoCargo == u"I" && activo(Param.lBotonInvi) && varias)
+            else if (!estrecho && u != 0 && l.tipoCargo == u"I" && activo(Param.lBotonInvi)
+                && varias)
                 j.linea(j.oem(ajustado(uds, 3) + u' ' + *desc + QStringLiteral("  ")
                     + ajustado(QStringLiteral("INVITACION"), 14)));
-            else if (u != 0 || mostrado.isZero())
+            else if (estrecho && u != 0)
+                j.linea(vacia ? QByteArray()
+                              : j.oem(ajustado(uds, 3) + u' ' + *desc + QStringLiteral("  ")
+                                  + ajustado(E(precio.multiplica(u)), 7)));
+            else if (!estrecho && (u != 0 || mostrado.isZero()))
                 j.linea(lineaRecibo(p, uds, *desc, E(precio), E(precio.multiplica(u))));
         } else if (euros(p)) {
-            if (aCoste)
+            if (aCoste && !estrecho)
                 j.linea(lineaRecibo(p, uds, *desc, E(coste), E(coste.multiplica(u))));
+            else if (vacia)
+                j.linea();
             else
                 j.linea(lineaRecibo(
                     p, enMascara(u, "0.00"), *desc, E(precio), E(precio.multiplica(u))));
         }
+        if (estrecho && euros(p))
+            p.TotalLineas = (p.TotalLineas + neto).redondea(2);
+        else if (estrecho && pesetas(p))
+            p.TotalLineas += precio.multiplica(u);
+    }
+    if (p.diseno.estrecho) {
+        j.linea(copiaEstrecha(p) ? QByteArray() : regla(p, p.diseno.ancho));
+        return {};
     }
     // The part: what this receipt totals.
     j.linea(blancos(10) + regla(p, 20));
@@ -340,6 +414,106 @@ Status EscribeLineasRecibo(ReciboTexto &p)
     j.linea(regla(p, p.diseno.ancho));
     return {};
 }
+
+namespace {
+
+// The narrow ticket's totals: its own running total, discounted here, and the copy's blank
+// lines in the places of the bill's.
+Status totalesEstrechos(ReciboTexto &p, const Tamanos &t)
+{
+    TrabajoTexto &j = p.trabajo;
+    const double f = p.nFactorIva;
+    Importe &T = p.TotalLineas;
+    const Importe club = p.dtoClub;
+    const QString &Q = Param.cImpuesto;
+    const bool copia = p.copia;
+    const QByteArray rayaCorta = regla(p, p.diseno.ancho);
+    const auto oCopia = [&](const QByteArray &linea) { j.linea(copia ? QByteArray() : linea); };
+
+    if (f < 1) {
+        if (!club.isZero() && pesetas(p)) {
+            j.linea(blancos(20) + "Descuento :" + R(P(club), 21) + " -");
+            T = T - club;
+        } else if (!club.isZero() && euros(p)) {
+            oCopia(blancos(20) + "Descuento :" + R(QStringLiteral(" -") + E(club), 21));
+            T = (T - club).redondea(2);
+        }
+        if (pesetas(p)) {
+            j.linea(blancos(20) + "Subtotal  :" + R(P(T), 21));
+            j.linea(
+                blancos(20) + L(Q + QStringLiteral("7%"), 14) + ":" + R(P(T.multiplica(f)), 21));
+            j.linea(blancos(20) + "Total Pts.:" + R(P(T.multiplica(f + 1)), 21));
+            return {};
+        }
+        if (!euros(p))
+            return {};
+        if (p.dto > 0) {
+            p.ImporteDescuento = T.porcentaje(p.dto, 2);
+            T = (T - p.ImporteDescuento).redondea(2);
+            oCopia(blancos(5) + "Descuento :" + R(QStringLiteral("-") + E(p.ImporteDescuento), 17));
+        }
+        if (p.TipoPagoMesa == 3) {
+            oCopia(blancos(20) + "Total Euros.:" + R(E(T), 19));
+            return {};
+        }
+        if (Param.lWostrin != u"1") {
+            if (copia) {
+                for (int i = 0; i < 5; ++i)
+                    j.linea();
+            } else {
+                const QString tasa
+                    = f > 0.08 ? QStringLiteral("18%") : antiguo::general(f * 100) + u'%';
+                j.linea();
+                j.linea(blancos(5) + "Subtotal  :" + R(E(T), 17));
+                j.linea(blancos(5) + L(Q + tasa, 10) + ":" + R(E(T.multiplica(f)), 17));
+                j.linea(blancos(5) + regla(p, 28));
+            }
+        }
+        oCopia(blancos(5) + "Total Euros.:" + RT(t.grande, E(T.multiplica(f + 1)), 15));
+        return {};
+    }
+
+    if (!club.isZero() && pesetas(p)) {
+        j.linea(blancos(20) + "Descuento :" + R(P(club), 21) + " -");
+        T = (T - club.multiplica(f)).redondea(0);
+    } else if (!club.isZero() && euros(p)) {
+        j.linea(blancos(20) + "Descuento :" + R(QStringLiteral(" -") + E(club), 21));
+        T = (T - club.multiplica(f)).redondea(2);
+    }
+    const QString corta = QString::fromLatin1(p.diseno.tasaCorta);
+    const QString fija = QString::fromLatin1(p.diseno.tasaFija);
+    // The exact comparison the form was made for.
+    const bool tasaCorta = f == p.diseno.factorCorto;
+    if (pesetas(p)) {
+        if (!tasaCorta && copia)
+            j.linea();
+        else
+            j.linea(blancos(8) + "Total Ptas " + L(Q + (tasaCorta ? corta : fija), 14)
+                + " Inc:" + R(P(T), 19));
+    } else if (euros(p) && tasaCorta) {
+        j.linea(blancos(9) + "Total Euros " + L(Q + corta, 10) + " Inc:" + R(E(T), 16));
+    } else if (euros(p)) {
+        if (p.dto > 0) {
+            p.ImporteDescuento = p.BaseLineas.porcentaje(p.dto, 2);
+            T = (p.BaseLineas - p.ImporteDescuento).multiplica(f, 2);
+            j.linea(
+                blancos(19) + "Descuento :" + R(QStringLiteral("-") + E(p.ImporteDescuento), 22));
+        }
+        const bool habitacionOInvitacion = p.TipoPagoMesa == 2 || p.TipoPagoMesa == 3;
+        const QString tasaLinea
+            = habitacionOInvitacion ? Q + fija : Q + antiguo::general((f - 1) * 100) + u'%';
+        const Importe base = T.divide(f);
+        j.linea(blancos(8) + "Base Imp. :" + R(E(base), 32));
+        j.linea(blancos(8) + L(tasaLinea, 10) + ":" + R(E(T - base), 32));
+        j.linea(rayaCorta);
+        j.linea(blancos(8) + "Total Euros " + L(Q + fija, 8)
+            + " Inc:" + (p.staging ? R(E(T), 18) : RT(t.grande, E(T), 18)));
+    }
+    j.linea(t.normal + rayaCorta);
+    return {};
+}
+
+} // namespace
 
 Status EscribeTotalesRecibo(ReciboTexto &p)
 {
@@ -362,6 +536,8 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
     auto t = tamanos();
     if (!t.ok())
         return Status::failureOf(t);
+    if (p.diseno.estrecho)
+        return totalesEstrechos(p, *t);
     const double f = p.nFactorIva;
     const Importe T = p.TotalLineas;
     const Importe club = p.dtoClub;
@@ -460,10 +636,12 @@ Status EscribePagosRecibo(ReciboTexto &p)
     const bool todoIncluido = terminal::cHabitacionAllInc == u"S";
     const bool ventas = p.llamador == Llamador::Ventas;
     p.nBasePago = (p.BaseLineas - p.dtoClub).redondea(2);
-    // The split bill reads and writes the open table, also inside a close.
+    // The split bill reads and writes the open table, also inside a close; the narrow ticket
+    // the close's staging copy.
     const auto guarda = [&](int forma) {
         p.nFormaPagoPendiente = forma;
-        return GuardaPagoPendiente(false, p.lineas.ids, p.nBasePago, forma);
+        return GuardaPagoPendiente(
+            p.diseno.estrecho && p.staging, p.lineas.ids, p.nBasePago, forma);
     };
     if (todoIncluido || ventas) {
         auto forma = FormaPagoPendiente(todoIncluido, p.venta.codDpto);
@@ -497,6 +675,7 @@ Status EscribePagosRecibo(ReciboTexto &p)
     const Importe T = p.TotalLineas;
     const bool muestra = !activo(Param.lTavon) || p.staging;
     const bool pta = pesetas(p), eur = euros(p);
+    const bool estrecho = p.diseno.estrecho;
     // Room and amount of a room line, converted as one text.
     const auto hab = [&](const QString &H, const QString &importe, int ancho) {
         return QStringLiteral("Hab./Sal. ") + ajustado(H, 4) + QStringLiteral(" :")
@@ -508,6 +687,8 @@ Status EscribePagosRecibo(ReciboTexto &p)
             return Status::failureOf(slot);
         const QString H = slot->habitacion.toString();
         const QString &N = slot->nombre;
+        if (slot->importe.isZero() && estrecho)
+            break;
         if (slot->importe.isZero()) {
             p.FormaPagoMesa = slot->formaPago;
             p.ImportePago = Importe();
@@ -566,8 +747,9 @@ Status EscribePagosRecibo(ReciboTexto &p)
                     j.linea((primero ? blancos(5) + "Forma de Pago: " : blancos(20)) + D + ":"
                         + R(P(stored), 21));
                 } else if (muestra && eur && primero) {
-                    const Importe x
-                        = stored.redondea(2) != T ? T.divide(f) : stored.multiplica(f, 2);
+                    const Importe conIva = stored.multiplica(f, 2);
+                    const Importe x = estrecho ? (conIva != T ? T : conIva)
+                                               : (stored.redondea(2) != T ? T.divide(f) : conIva);
                     j.linea(
                         z1 + blancos(5) + "Forma de Pago: " + D + ":" + RT(t->grande, E(x), 21));
                     p.cHuespedTicket = H;
@@ -591,18 +773,47 @@ Status EscribePagosRecibo(ReciboTexto &p)
                 if (pta)
                     j.linea((primero ? blancos(5) + "Forma de Pago: " : blancos(20)) + D + ": "
                         + R(P(A), 21));
-                else if (eur && !(primero && Perfil.nImpLineas <= 0 && Param.lWostrin == u"1"))
+                else if (eur && primero && estrecho && Perfil.nImpLineas > 0)
+                    j.linea(
+                        z1 + blancos(2) + "Forma de Pago: " + D + ": " + RT(t->grande, E(A), 8));
+                else if (eur && primero && estrecho && Param.lWostrin != u"1")
+                    j.linea(z1 + blancos(2) + "F.Pago: " + D + ": " + RT(t->grande, E(A), 8));
+                else if (eur && !(primero && estrecho)
+                    && !(primero && Perfil.nImpLineas <= 0 && Param.lWostrin == u"1"))
                     j.linea(z1 + (primero ? blancos(5) + "Forma de Pago: " : blancos(20)) + D + ": "
                         + RT(t->grande, E(A), 21));
             }
             continue;
         }
         p.nCopiasTicket = 1;
-        A = stored.multiplica(f + 1, 2);
+        // The narrow ticket keeps room and invitation amounts as stored.
+        A = estrecho ? stored : stored.multiplica(f + 1, 2);
         p.ImportePago = A;
         if (ventas)
             continue;
-        if (tipo == 2 && muestra) {
+        const Importe conIva = stored.multiplica(f + 1, 2);
+        if (tipo == 2 && muestra && estrecho && eur && primero) {
+            j.linea(z1 + "F.Pago: "
+                + j.oem(QStringLiteral("Hab:") + ajustado(H, 4) + QStringLiteral(" :")
+                    + ajustado(z33 + E(conIva), 7)));
+        } else if (tipo == 2 && muestra && estrecho) {
+            if (pta)
+                j.linea(primero ? "Forma de Pago: " + j.oem(hab(H, P(stored), 21))
+                                : j.oem(QString(10, u' ') + hab(H, P(stored), 21)));
+            else if (eur)
+                j.linea(z1 + j.oem(QString(10, u' ') + hab(H, z33 + E(conIva), 21)));
+        } else if (tipo == 3 && muestra && estrecho) {
+            if (pta)
+                j.linea((primero ? blancos(5) + "Forma de Pago: " : blancos(20)) + D + ":"
+                    + R(P(stored), 21));
+            else if (eur && primero)
+                j.linea(z1 + blancos(2) + "F.Pago: " + D + ":" + RT(t->grande, E(stored), 7));
+            else if (eur)
+                j.linea(z1 + blancos(20) + D + ":" + RT(t->grande, E(stored), 21));
+            if (eur && primero)
+                p.cHuespedTicket = H;
+            lineasInvitacion(p, z1, H, N);
+        } else if (tipo == 2 && muestra) {
             if (pta)
                 j.linea(primero ? "Forma de Pago: " + j.oem(hab(H, P(A), 21))
                                 : j.oem(QString(10, u' ') + hab(H, P(A), 21)));
@@ -639,22 +850,35 @@ Status EscribeDescuentosRecibo(ReciboTexto &p)
     const QByteArray &z1 = t->normal;
     const double f = p.nFactorIva;
     const bool pta = pesetas(p), eur = euros(p);
+    const bool estrecho = p.diseno.estrecho;
     const Importe club = p.dtoClub;
     const QString &Q = Param.cImpuesto;
     if (!p.lineasPago) {
-        // The part's amount, which already carries the club discount.
-        const Importe T = p.ImporteParte;
-        if (f > 1 && !club.isZero() && (pta || eur))
+        // A part's amount already carries the club discount; the narrow ticket starts from the
+        // sales screen's total and takes it off.
+        Importe T = estrecho ? p.venta.total : p.ImporteParte;
+        if (f > 1 && !club.isZero() && (pta || eur)) {
             j.linea(z1 + blancos(20) + "Dto. Club :" + R(F(p, club.multiplica(f)), 21) + " -");
-        else if (f <= 1 && !club.isZero())
+            if (estrecho)
+                T = (T - club.multiplica(f)).redondea(pta ? 0 : 2);
+        } else if (f <= 1 && !club.isZero()) {
             j.linea(blancos(20) + "Dto. Club :" + R(P(club), 21) + " -");
-        if (f <= 1 && pta) {
+            if (estrecho)
+                T = T - club;
+        }
+        const QByteArray negrilla = TrabajoTexto::ansi(Perfil.cImpNegrillaON);
+        if (f > 1 && estrecho && (pta || eur)) {
+            j.linea(blancos(11) + negrilla + " Pts  " + L(Q, 8)
+                + " Incl.: " + RT(t->grande, F(p, T), 21));
+            j.linea(
+                z1 + blancos(11) + L(Q, 5) + " (" + R(enMascara((f - 1) * 100, "0.00"), 5) + "%)");
+        } else if (f <= 1 && pta) {
             j.linea(blancos(11) + "Sub   Total        :" + R(P(T), 21));
             j.linea(blancos(11) + L(Q, 8) + " (" + R(enMascara(f * 100, "0.00"), 5)
                 + "%)  :" + R(P(T.multiplica(f)), 21));
-            j.linea(blancos(11) + TrabajoTexto::ansi(Perfil.cImpNegrillaON) + " Pts  " + L(Q, 5)
+            j.linea(blancos(11) + negrilla + " Pts  " + L(Q, 5)
                 + " Incl.  :" + R(P(T.multiplica(f + 1)), 21));
-        } else if (f <= 1 && eur && T > Importe() && activo(Param.lInviCoste)
+        } else if (f <= 1 && eur && !estrecho && T > Importe() && activo(Param.lInviCoste)
             && p.TipoPagoMesa == 3) {
             const QSqlRecord &primera = p.primera();
             lineasInvitacion(p, z1, primera.value(QStringLiteral("Hab0")).toString(),
@@ -668,11 +892,18 @@ Status EscribeDescuentosRecibo(ReciboTexto &p)
     if (p.dto > 0) {
         pagoDto = p.ImportePago.porcentaje(100 - p.dto, 2);
         // With no payment line there is no method to show it under.
-        if (!p.staging && p.lineasPago && (pta || eur))
+        if (!p.staging && p.lineasPago && estrecho && eur)
+            j.linea(
+                blancos(5) + "F.Pago: " + p.cDescripcionPago + ":" + RT(t->grande, E(pagoDto), 8));
+        else if (!p.staging && p.lineasPago && (pta || eur))
             j.linea(blancos(5) + "Forma de Pago: " + p.cDescripcionPago + ":"
                 + RT(t->grande, F(p, pagoDto), 21));
         j.linea();
-        j.linea(z1 + blancos(11) + "         Descuento :" + R(enMascara(p.dto, "0.00"), 21) + "%");
+        const QString dto = enMascara(p.dto, "0.00");
+        if (estrecho)
+            j.linea(z1 + blancos(2) + "Descuento :" + R(dto, 15) + "%");
+        else
+            j.linea(z1 + blancos(11) + "         Descuento :" + R(dto, 21) + "%");
         j.linea();
     }
     auto tips = columnaImporte(p.primera(), "Tips");
@@ -680,7 +911,10 @@ Status EscribeDescuentosRecibo(ReciboTexto &p)
         return Status::failureOf(tips);
     if (*tips > Importe()) {
         j.linea();
-        j.linea(z1 + blancos(11) + "Otros Servicios   : " + R(E(*tips), 21));
+        if (estrecho)
+            j.linea(z1 + "Tips   : " + R(E(*tips), 21));
+        else
+            j.linea(z1 + blancos(11) + "Otros Servicios   : " + R(E(*tips), 21));
         j.linea();
     }
     const double K = terminal::nCambioEuro;
@@ -717,12 +951,13 @@ Status EscribeCierreRecibo(ReciboTexto &p)
     j.linea();
     if (const Status st = EscribeClienteDrumelo(j, t1, 52); !st.ok())
         return st;
-    EscribeRecibidoCambio(j, p.cobro, p.staging, t1 + blancos(5));
-    if (terminal::lDtoAbonadoAplicado) {
+    const bool estrecho = p.diseno.estrecho;
+    EscribeRecibidoCambio(j, p.cobro, p.staging, estrecho ? t1 : t1 + blancos(5));
+    if (!estrecho && terminal::lDtoAbonadoAplicado) {
         j.linea(t1 + blancos(5) + TrabajoTexto::textoCargado(QStringLiteral(" * Menú Gratis * ")));
         j.linea();
     }
-    if (activo(Param.lDonativo) && activo(Param.lZelt)) {
+    if (!estrecho && activo(Param.lDonativo) && activo(Param.lZelt)) {
         const double importe = p.staging ? common::ConvierteNumero(p.cobro.donativo) : 1.0;
         const QString texto = p.staging ? p.cobro.donativo : enMascara(1.0, "0.00");
         auto suma = Importe::fromDouble(importe);
@@ -738,17 +973,36 @@ Status EscribeCierreRecibo(ReciboTexto &p)
     }
     FormaGracias gracias;
     gracias.tamano = t33;
+    gracias.copia = estrecho && p.copia;
+    gracias.espanolSinTamano = estrecho;
     EscribeGracias(j, p.cIdiomaHuesped, gracias);
-    if (activo(Param.lFenko) && !p.staging) {
+    if (activo(estrecho ? Param.lFirmaPreticket : Param.lFenko) && !p.staging) {
         j.linea();
         EscribeFormularioFirma(j, t1, t1);
     }
     EscribeGraciasAleman(j, t33);
+    const bool conCaja
+        = Param.lFenko != u"1" && (activo(Param.PreFactura) || !p.cHuespedTicket.isEmpty());
+    if (estrecho) {
+        if (activo(Param.lFirma)) {
+            j.linea(t1);
+            if (conCaja) {
+                if (activo(Param.lKestova))
+                    j.linea(blancos(5)
+                        + j.oem(QStringLiteral("Hab: ")
+                            + p.primera().value(QStringLiteral("Habitacion")).toString()
+                            + QStringLiteral(" - ") + p.cHuespedTicket));
+                cajaFirma();
+            }
+            j.linea();
+        }
+        return {};
+    }
     if (activo(Param.lTicketconTips))
         j.linea(blancos(40) + "Tips:_____");
     if (activo(Param.lFirmaPreticket)) {
         j.linea(t1);
-        if (Param.lFenko != u"1" && (activo(Param.PreFactura) || !p.cHuespedTicket.isEmpty()))
+        if (conCaja)
             cajaFirma();
         if (p.cHuespedTicket.isEmpty() && !p.staging)
             cajaFirma();
@@ -780,6 +1034,9 @@ Status numera(ReciboTexto &p)
     OrigenPreticket origen;
     origen.departamento = p.nDpto;
     origen.mesa = p.cCodMesa;
+    // The narrow ticket prints a close's staging copy, one line per product and price.
+    origen.staging = p.diseno.estrecho && p.staging;
+    origen.sinTipoCargo = p.diseno.estrecho;
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
     num.camarero = p.nCodCamarero;
@@ -799,8 +1056,10 @@ Status numera(ReciboTexto &p)
 
 Status envia(ReciboTexto &p)
 {
-    const int fp0 = p.primera().value(QStringLiteral("Fp0")).toInt();
-    auto copias = data::CopiasFormaPago(fp0, p.venta.codDpto);
+    // The narrow ticket's copies are those of the last method its payment lines read.
+    const int forma
+        = p.diseno.estrecho ? p.FormaPagoMesa : p.primera().value(QStringLiteral("Fp0")).toInt();
+    auto copias = data::CopiasFormaPago(forma, p.venta.codDpto);
     if (!copias.ok())
         return Status::failureOf(copias);
     const bool vistaPrevia = Param.lTest == u"1";
@@ -810,7 +1069,8 @@ Status envia(ReciboTexto &p)
         if (!copia.isEmpty())
             AbreEnEditor(copia);
     }
-    if (p.cDispositivoPreticket.isEmpty() || p.venta.noImpresion)
+    // The narrow ticket is sent whatever the no-print toggle says.
+    if (p.cDispositivoPreticket.isEmpty() || (p.venta.noImpresion && !p.diseno.estrecho))
         return {};
     auto escrito = p.trabajo.escribe();
     if (!escrito.ok())
@@ -840,7 +1100,7 @@ Status imprime(ReciboTexto &p)
     p.cImpresoraPreticket = *cadena;
     // With the no-print toggle down the profile loaded last stays in force; a printer
     // without a profile row has been told by the loader, and the receipt is still made.
-    if (!p.venta.noImpresion)
+    if (!p.venta.noImpresion || p.diseno.estrecho)
         if (auto perfil = CargaImpresora(p.nDpto, p.cImpresoraPreticket); !perfil.ok())
             return Status::failureOf(perfil);
     p.cDispositivoPreticket
@@ -854,6 +1114,7 @@ Status imprime(ReciboTexto &p)
     p.BaseLineas = p.TotalLineas = p.TotalPagos = p.ImportePago = p.ImporteDescuento = Importe();
     p.nCopiasTicket = 0;
     p.lineasPago = false;
+    p.FormaPagoMesa = p.TipoPagoMesa = 0;
 
     if (const Status st = numera(p); !st.ok())
         return st;
@@ -880,6 +1141,19 @@ Status imprime(ReciboTexto &p)
 }
 
 } // namespace
+
+Status ImprimeTicketSoloPagoMicros(ReciboTexto &p)
+{
+    p.diseno = kDisenoMicros;
+    p.ImporteParte = Importe();
+    p.staging = terminal::lLeeDeTemporal;
+    p.copia = terminal::lCopiaPreticket;
+    const Status st = imprime(p);
+    p.lImprimeNif = false;
+    if (!st.ok())
+        AvisaCuentaNoImpresa(p, st);
+    return st;
+}
 
 Status ImprimeDivision(ReciboTexto &p, Importe parte)
 {

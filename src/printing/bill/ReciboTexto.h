@@ -22,17 +22,23 @@ struct DisenoRecibo
     double factorCorto = 1.16; // the VAT-included factor that prints the short total
     const char *tasaCorta = "16%";
     const char *tasaFija = "7%";
-    bool traduce = true; // the number label and the payment texts in the bill's language
+    bool traduce = true; // the number label in the bill's language
+    bool estrecho = false; // the narrow rows and the copy's blank lines
 };
 
 // The split bill: 52 columns, rules of the line character.
 inline constexpr DisenoRecibo kDisenoDivision {};
+// The narrow payment-only ticket: 33 columns, rules of underscores.
+inline constexpr DisenoRecibo kDisenoMicros { 33, 20, '_', 1.18, "18%", "8%", false, true };
 
 struct ReciboTexto : Preticket
 {
     DisenoRecibo diseno = kDisenoDivision;
     // The part's amount: what the receipt totals and compares its payments with.
     platform::Importe ImporteParte;
+    // A copy of a bill already printed (lCopiaPreticket): the narrow ticket blanks the bill's
+    // lines and keeps the payments where they stand.
+    bool copia = false;
 
     // ---- Set by the run ----
     MonedaComprimido moneda = MonedaComprimido::Ninguna;
@@ -57,6 +63,11 @@ struct ReciboTexto : Preticket
 // A table without lines prints nothing. A failure shows "No se ha podido imprimir la cuenta de
 // la mesa …" and comes back; nothing is sent. `p.lImprimeNif` is False afterwards.
 platform::Status ImprimeDivision(ReciboTexto &p, platform::Importe parte);
+
+// The payment-only ticket of the table in `p` on a narrow printer: the same run over the
+// close's staging copy while one is being closed, the profile always loaded and the ticket
+// sent whatever the no-print toggle says; the copy flag is read from lCopiaPreticket.
+platform::Status ImprimeTicketSoloPagoMicros(ReciboTexto &p);
 
 // The sections, in the order the run calls them; each writes into `p.trabajo`.
 // The start codes, the header block, the number, table and column heading lines.
