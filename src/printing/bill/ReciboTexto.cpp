@@ -253,7 +253,9 @@ Status EscribeCabeceraRecibo(ReciboTexto &p)
     const QString cabezaH5000 = QStringLiteral("Uni Descripción           ") + QString(10, u' ')
         + QStringLiteral("P/U    Eur.");
     if (estrecho) {
-        p.cHuespedTicket = hotel::NombreHuespedHabitacion(hab, p.nDpto);
+        // A table with no room has no guest: the hotel is not asked.
+        if (!hab.toString().isEmpty())
+            p.cHuespedTicket = hotel::NombreHuespedHabitacion(hab, p.nDpto);
         if (!p.cHuespedTicket.trimmed().isEmpty()) {
             const QByteArray linea = j.oem(QStringLiteral("Hab: ") + hab.toString()
                 + QStringLiteral(" - ") + p.cHuespedTicket);

@@ -325,6 +325,113 @@ TEST_P(DivisionTest, DivisionRaceTwoPartsFromTwoTerminalsShareOneNumber)
     EXPECT_TRUE(t[0].contains("Tiquet    : " + QByteArray::number(n).rightJustified(9, ' ')));
 }
 
+// The narrow ticket's header on its first print from the sales screen and on a copy: the copy
+// keeps each line's place with an empty line or one holding a blank, and its payment and
+// closing lines are those of the first print.
+TEST_P(DivisionTest, SoloPagoMicrosHeaderFirstPrintAndCopy)
+{
+    Param.lGracias = QStringLiteral("1");
+    const int n = contador();
+    QList<QList<QByteArray>> impresos;
+    for (const bool copia : { false, true }) {
+        SCOPED_TRACE(copia);
+        lCopiaPreticket = copia;
+        auto p = parte();
+        p.llamador = Llamador::Ventas;
+        p.venta.noImpresion = true; // the narrow ticket is sent all the same
+        const Status st = ImprimeTicketSoloPagoMicros(p);
+        lCopiaPreticket = false;
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(p.nNumeroTiquet, n);
+        const auto t = trabajos();
+        ASSERT_EQ(t.size(), copia ? 2 : 1);
+        impresos << lineasDe(t.last());
+    }
+    EXPECT_EQ(contador(), n + 1);
+    const QByteArray raya(33, '_');
+    const QList<QByteArray> cabecera = {
+        "Tiquet: " + QByteArray::number(n).rightJustified(9, ' ') + "     Pax:    4",
+        "Mesa:    3     31-12-2026 / 23:59",
+        "",
+        raya,
+        oem(QStringLiteral("Uni Descripción              Eur.")),
+        raya,
+    };
+    const QList<QByteArray> cabeceraCopia = { "", " ", "", "", "", "" };
+    const QList<QByteArray> &primera = impresos[0], &copia = impresos[1];
+    const qsizetype i = primera.indexOf(cabecera[0]);
+    ASSERT_GT(i, 0) << QByteArrayList(primera).join('|').toStdString();
+    EXPECT_EQ(primera.mid(i, 6), cabecera);
+    EXPECT_EQ(copia.mid(i, 6), cabeceraCopia);
+    EXPECT_EQ(primera.size(), copia.size());
+    // Five 40-column lines (a blank each on the copy), the rule, then the totals.
+    for (qsizetype k = i + 6; k < i + 11; ++k) {
+        EXPECT_EQ(primera.value(k).size(), 33 + 1) << primera.value(k).toStdString(); // NUL
+        EXPECT_EQ(copia.value(k), QByteArray());
+    }
+    EXPECT_EQ(primera.value(i + 11), raya);
+    EXPECT_EQ(copia.value(i + 11), QByteArray());
+    // From the sales screen no cash line; the Spanish thanks of a guest without a language
+    // (unenlarged) blank on the copy.
+    const qsizetype gracias = primera.indexOf(QByteArray("    GRACIAS POR SU VISITA"));
+    ASSERT_GT(gracias, i) << QByteArrayList(primera).join('|').toStdString();
+    EXPECT_EQ(copia.value(gracias), QByteArray());
+    EXPECT_EQ(primera.mid(gracias + 1), copia.mid(gracias + 1));
+    for (const QByteArray &l : primera)
+        EXPECT_FALSE(l.contains("Forma de Pago")) << l.toStdString();
+}
+
+// No payment recorded, VAT added at 10 % in pesetas: the club discount and the three subtotal
+// lines from the sales screen's total, the last in bold.
+TEST_P(DivisionTest, SoloPagoMicrosWithoutPaymentsInPesetas)
+{
+    cMonedaDpto = QStringLiteral("PTA");
+    sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = 2, IVA = 10 WHERE IdDepartamento = 1"));
+    mesaDoce("1100", 0, 0, "0");
+    sql(QStringLiteral("UPDATE TiraAbierta SET DtoClub = 100 WHERE Departamento = 1 AND Mesa = "
+                       "'12'"));
+    auto p = parte("12");
+    p.venta.total = euros("1100");
+    ASSERT_TRUE(ImprimeTicketSoloPagoMicros(p).ok()) << avisos.join(u'|').toStdString();
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    const QList<QByteArray> ls = lineasDe(t[0]);
+    const QByteArray club = QByteArray(20, ' ') + "Dto. Club :" + QByteArray(18, ' ') + "100 -";
+    const qsizetype i = ls.indexOf(club);
+    ASSERT_GT(i, 0) << t[0].toStdString();
+    const QList<QByteArray> esperado = {
+        club,
+        QByteArray(11, ' ') + "Sub   Total        :" + QByteArray(16, ' ') + "1.000",
+        QByteArray(11, ' ') + "I.V.A./T (10,00%)  :" + QByteArray(18, ' ') + "100",
+        QByteArray(11, ' ') + "\x1b\x45\x01 Pts  I.V.A Incl.  :" + QByteArray(16, ' ') + "1.100",
+    };
+    EXPECT_EQ(ls.mid(i, 4), esperado);
+}
+
+// The second-currency line of a euro ticket with the tax-number block: the payments in pesetas
+// in 8 columns.
+TEST_P(DivisionTest, SoloPagoMicrosPesetasLine)
+{
+    Param.lMuestraPta = QStringLiteral("1");
+    const double cambio = nCambioEuro;
+    nCambioEuro = 166.386;
+    auto p = parte();
+    p.diseno = kDisenoMicros;
+    p.moneda = MonedaComprimido::Euros;
+    p.nFactorIva = 1.10;
+    p.lImprimeNif = true;
+    p.lineasPago = true;
+    p.TotalPagos = euros("10");
+    QSqlRecord fila;
+    fila.append(QSqlField(QStringLiteral("Tips")));
+    p.lineas.filas = { fila };
+    printing::ReiniciaPerfilImpresora();
+    const Status st = EscribeDescuentosRecibo(p);
+    nCambioEuro = cambio;
+    ASSERT_TRUE(st.ok());
+    EXPECT_EQ(p.trabajo.bytes(), QByteArray(20, ' ') + "Ptas      :    1.664\r\n");
+}
+
 KUZ_INSTANTIATE_DB_TEST(DivisionTest);
 
 } // namespace recibo_texto_tests
