@@ -159,6 +159,12 @@ TEST_P(ImprimePreticketTest, ALineBookedAfterTheNumberingStaysOpen)
                 venta(p, mesa);
                 return ImprimeDivision(p, Importe::fromUnits(164000));
             } },
+        { "the narrow payment-only ticket", "75",
+            [&](const QString &mesa) {
+                ReciboTexto p;
+                venta(p, mesa);
+                return ImprimeTicketSoloPagoMicros(p);
+            } },
     };
     auto otra = secondConnection();
     ASSERT_TRUE(otra);
