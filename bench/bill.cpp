@@ -29,12 +29,14 @@
 // bill model's reads are as in the thermal bill.
 
 #include "data/lookups/FormasPago.h"
+#include "data/tira/LineaTira.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevo.h"
+#include "printing/bill/PreticketSoloPago.h"
 #include "printing/bill/ReciboTexto.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
@@ -323,57 +325,171 @@ void preticket(benchmark::State &state, Engine engine)
     cierra();
 }
 
-// One press of the split dialog's print key for three parts: three receipts of the table,
-// numbered and marked pending by the first, written and spooled.
-void division(benchmark::State &state, Engine engine)
+// One payment-only ticket of the table; false, with the run skipped, when it failed or asked.
+bool soloPagoUna(benchmark::State &state)
+{
+    printing::bill::PreticketSoloPago p;
+    p.nDpto = kDepartamento;
+    p.cCodMesa = kMesa;
+    p.nCodCamarero = kCamarero;
+    p.venta.codDpto = kDepartamento;
+    p.llamador = printing::bill::Llamador::Otro;
+    const Status st = printing::bill::ImprimeTicketSoloPago(p);
+    if (!st.ok() || p.nTiquet <= 0 || !avisos().isEmpty()) {
+        state.SkipWithError(qPrintable(
+            st.ok() ? QStringLiteral("the ticket asked: ") + avisos().join(u'|') : st.error()));
+        return false;
+    }
+    return true;
+}
+
+// The last job of the spool: the 52-column ticket, with its grouped lines on a first print
+// and none on a copy.
+void compruebaSoloPago(benchmark::State &state, const Carpeta &carpeta, bool copia)
+{
+    const QDir d(carpeta.cola());
+    const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+    QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
+    const QByteArray job = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (job.count("Art\xa1"
+                  "culo de la carta")
+            != (copia ? 0 : kGrupos)
+        || !job.contains(QByteArray(52, '\xC4')))
+        state.SkipWithError("the job is not the table's payment-only ticket");
+    else
+        state.counters["bytes"] = double(job.size());
+}
+
+// The first payment-only ticket of the table: numbered, marked pending, written and spooled.
+void soloPago(benchmark::State &state, Engine engine)
 {
     Carpeta carpeta(kImpresora, kLote);
     if (!abre(state, engine, carpeta))
         return;
     cMonedaDpto = QStringLiteral("EUR");
     Db &db = ConexionBD();
-    const auto tres = [&] {
-        for (int i = 0; i < 3; ++i) {
-            printing::bill::ReciboTexto p;
-            p.nDpto = kDepartamento;
-            p.cCodMesa = kMesa;
-            p.nCodCamarero = kCamarero;
-            p.venta.codDpto = kDepartamento;
-            p.llamador = printing::bill::Llamador::Otro;
-            const Status st
-                = printing::bill::ImprimeDivision(p, Importe::fromUnits(100 * Importe::kEscala));
-            if (!st.ok() || p.nNumeroTiquet <= 0 || !avisos().isEmpty()) {
-                state.SkipWithError(
-                    qPrintable(st.ok() ? QStringLiteral("the receipt asked: ") + avisos().join(u'|')
-                                       : st.error()));
-                return false;
-            }
-        }
-        return true;
-    };
     bool ok = reabre(db);
     for (auto _ : state) {
-        if (!ok || !tres())
+        if (!ok || !soloPagoUna(state))
             break;
         carpeta.cuenta(state);
         state.PauseTiming();
         ok = reabre(db);
         state.ResumeTiming();
     }
-    if (ok && tres()) {
-        const QDir d(carpeta.cola());
-        const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
-        QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
-        const QByteArray job = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        if (job.count("Art\xa1"
-                      "culo de la carta")
-                != kGrupos
-            || !job.contains("Particion Factura"))
-            state.SkipWithError("the job is not the table's split receipt");
-        else
-            state.counters["bytes"] = double(job.size());
-    }
+    if (ok && soloPagoUna(state))
+        compruebaSoloPago(state, carpeta, false);
     cierra();
+}
+
+// Its copy while a charge closes the billed table: read from the close's staging copy, its
+// number kept, the payment lines in full among empty lines.
+void soloPagoCopia(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    cMonedaDpto = QStringLiteral("EUR");
+    Db &db = ConexionBD();
+    if (!reabre(db) || !soloPagoUna(state))
+        return cierra();
+    if (!data::stageTable(db, kDepartamento, kMesa).ok()) {
+        state.SkipWithError(qPrintable(db.lastError().describe()));
+        return cierra();
+    }
+    lLeeDeTemporal = true;
+    lCopiaPreticket = true;
+    for (auto _ : state) {
+        if (!soloPagoUna(state))
+            break;
+        carpeta.cuenta(state);
+    }
+    compruebaSoloPago(state, carpeta, true);
+    lLeeDeTemporal = false;
+    lCopiaPreticket = false;
+    (void)data::vaciaStaging(db);
+    cierra();
+}
+
+// The last job of the spool: one of the receipt skeleton's, with the table's grouped lines
+// and `marca`.
+void compruebaRecibo(benchmark::State &state, const Carpeta &carpeta, const QByteArray &marca)
+{
+    const QDir d(carpeta.cola());
+    const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+    QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
+    const QByteArray job = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (job.count("Art\xa1"
+                  "culo de la carta")
+            != kGrupos
+        || !job.contains(marca))
+        state.SkipWithError("the job is not the table's receipt");
+    else
+        state.counters["bytes"] = double(job.size());
+}
+
+// A receipt of the skeleton run `veces` times over the table (each a print of its own);
+// false, with the run skipped, when one failed or asked.
+template <typename Imprime> bool recibos(benchmark::State &state, int veces, Imprime imprime)
+{
+    for (int i = 0; i < veces; ++i) {
+        printing::bill::ReciboTexto p;
+        p.nDpto = kDepartamento;
+        p.cCodMesa = kMesa;
+        p.nCodCamarero = kCamarero;
+        p.venta.codDpto = kDepartamento;
+        p.llamador = printing::bill::Llamador::Otro;
+        const Status st = imprime(p);
+        if (!st.ok() || p.nNumeroTiquet <= 0 || !avisos().isEmpty()) {
+            state.SkipWithError(
+                qPrintable(st.ok() ? QStringLiteral("the receipt asked: ") + avisos().join(u'|')
+                                   : st.error()));
+            return false;
+        }
+    }
+    return true;
+}
+
+// `veces` receipts per iteration from a fresh table: numbered and marked pending by the first,
+// written and spooled; the last job checked for `marca`.
+template <typename Imprime>
+void recibo(
+    benchmark::State &state, Engine engine, int veces, const QByteArray &marca, Imprime imprime)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    cMonedaDpto = QStringLiteral("EUR");
+    Db &db = ConexionBD();
+    bool ok = reabre(db);
+    for (auto _ : state) {
+        if (!ok || !recibos(state, veces, imprime))
+            break;
+        carpeta.cuenta(state);
+        state.PauseTiming();
+        ok = reabre(db);
+        state.ResumeTiming();
+    }
+    if (ok && recibos(state, veces, imprime))
+        compruebaRecibo(state, carpeta, marca);
+    cierra();
+}
+
+// One press of the split dialog's print key for three parts.
+void division(benchmark::State &state, Engine engine)
+{
+    recibo(state, engine, 3, "Particion Factura", [](printing::bill::ReciboTexto &p) {
+        return printing::bill::ImprimeDivision(p, Importe::fromUnits(100 * Importe::kEscala));
+    });
+}
+
+// The first narrow payment-only ticket of the table.
+void soloPagoMicros(benchmark::State &state, Engine engine)
+{
+    recibo(state, engine, 1, "\r\n" + QByteArray(33, '_') + "\r\n",
+        [](printing::bill::ReciboTexto &p) {
+            return printing::bill::ImprimeTicketSoloPagoMicros(p);
+        });
 }
 
 // The first page bill of the table, the department's ticket printer named as "device;port":
@@ -557,8 +673,17 @@ void suelo(benchmark::State &state, Engine engine)
     BENCHMARK_CAPTURE(paginaCuenta, PageBill_40x12_##engine, Engine::engine)                       \
         ->Name("PageBill/40x12/" #engine)                                                          \
         ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(soloPago, SoloPago_40x12_##engine, Engine::engine)                           \
+        ->Name("SoloPago/40x12/" #engine)                                                          \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(soloPagoCopia, SoloPagoCopia_40x12_##engine, Engine::engine)                 \
+        ->Name("SoloPagoCopia/40x12/" #engine)                                                     \
+        ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(division, Division_40x12_##engine, Engine::engine)                           \
         ->Name("Division/40x12/" #engine)                                                          \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(soloPagoMicros, SoloPagoMicros_40x12_##engine, Engine::engine)               \
+        ->Name("SoloPagoMicros/40x12/" #engine)                                                    \
         ->Unit(benchmark::kMicrosecond);
 
 KUZ_CUENTA_BENCH(SQLite)

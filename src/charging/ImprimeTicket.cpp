@@ -19,6 +19,7 @@
 #include "printing/TicketsDia.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PreticketSoloPago.h"
 #include "printing/bill/ReciboTexto.h"
 #include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPie.h"
@@ -223,6 +224,19 @@ Status imprimePreticketAntiguo(const LlamadaMaqueta &l)
     return printing::bill::ImprimePreticketAntiguo(p);
 }
 
+// The payment-only ticket of the table, read from the close's staging copy.
+Status imprimeSoloPago(const LlamadaMaqueta &l)
+{
+    printing::bill::PreticketSoloPago p;
+    argumentos(p, l);
+    p.lRollo = l.cabecera;
+    p.llamador = printing::bill::Llamador::Cobro;
+    p.venta.codDpto = l.ctx->dptoVentas ? l.ctx->dptoVentas : l.ctx->nDpto;
+    p.cobro = contextoCobro(*l.ctx);
+    p.cobro.segundaImpresora = l.ctx->segundaImpresora;
+    return printing::bill::ImprimeTicketSoloPago(p);
+}
+
 // The fiscal variant's items of the table, numbered; nothing is sent.
 Status escribeLineasFiscales(const LlamadaMaqueta &l)
 {
@@ -331,6 +345,8 @@ Status ImprimeConMaqueta(const LlamadaMaqueta &l)
         return imprimePreticketAntiguo(l);
     case Maqueta::SoloPagoMicros:
         return imprimeSoloPagoMicros(l);
+    case Maqueta::SoloPago:
+        return imprimeSoloPago(l);
     case Maqueta::TicketCerrado:
         return imprimeTicketCerrado(l);
     case Maqueta::TicketFinal:

@@ -10,6 +10,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/PreticketSoloPago.h"
 #include "printing/bill/ReciboTexto.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -48,7 +49,7 @@ public:
     bool disponible(MaquetaCuenta m) const override
     {
         return m == MaquetaCuenta::PreticketAntiguo || m == MaquetaCuenta::Estandar
-            || m == MaquetaCuenta::Division;
+            || m == MaquetaCuenta::SoloPago || m == MaquetaCuenta::Division;
     }
     void frmClub(const ContextoDivision &c) override
     {
@@ -63,7 +64,6 @@ public:
             avisaFallo(st.error());
     }
     void ImprimePreTicket(const ArgumentosDivision &) override { }
-    void ImprimeTicketSoloPago(const ArgumentosDivision &) override { }
     void ImprimeDivision(const ArgumentosDivision &a, Importe parte) override
     {
         printing::bill::ReciboTexto p;
@@ -72,6 +72,15 @@ public:
         p.llamador = printing::bill::Llamador::Otro;
         // The receipt tells its own failures.
         (void)printing::bill::ImprimeDivision(p, parte);
+    }
+    void ImprimeTicketSoloPago(const ArgumentosDivision &a) override
+    {
+        printing::bill::PreticketSoloPago p;
+        argumentosBill(p, a);
+        // Printed from the split's window, not the sales screen: the slots stay as stored.
+        p.llamador = printing::bill::Llamador::Otro;
+        // The ticket tells its own failures.
+        (void)printing::bill::ImprimeTicketSoloPago(p);
     }
     void ImprimeDivisionLaser(const ArgumentosDivision &, Importe) override { }
     void ImprimePreticketEstandar(const ArgumentosDivision &a, bool) override
