@@ -16,6 +16,7 @@
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PagosCuenta.h"
 #include "printing/bill/PiezasAntiguo.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/SeccionLineas.h"
@@ -146,21 +147,6 @@ Result<QString> descripcion(const ReciboTexto &p, const QVariant &desc, int cate
     }
     const int n = p.diseno.descripcion;
     return texto.left(n).leftJustified(n, u' ');
-}
-
-// The authorisation and kind lines of an invitation slot.
-void lineasInvitacion(ReciboTexto &p, const QByteArray &z1, const QString &hab, const QString &nom)
-{
-    TrabajoTexto &j = p.trabajo;
-    j.linea(z1 + blancos(5)
-        + j.oem(QStringLiteral("Aut ") + hab + nom.left(1) + nom.mid(2, 2) + u' ' + nom.mid(4)));
-    const QChar clase = nom.size() > 2 ? nom.at(2) : QChar();
-    if (clase == u'B')
-        j.linea(z1 + blancos(5) + "Bono Personal");
-    else if (clase == u'I')
-        j.linea(z1 + blancos(5) + "Invitacion");
-    else if (clase == u'P')
-        j.linea(z1 + blancos(5) + TrabajoTexto::textoCargado(QStringLiteral("Pruebas Menú")));
 }
 
 Result<Importe> columnaImporte(const QSqlRecord &f, const char *columna)
@@ -552,10 +538,14 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
             = f >= 1 ? (base - dtoMesa).multiplica(f, 2) : (base - dtoMesa).multiplica(f + 1, 2);
         if (totalMesa.isZero())
             return Importe();
-        // Scaled in ten-thousandths, then to the cent: no double is summed.
-        const auto parte
-            = Importe::fromDouble(dtoMesa.toDouble() * T.toDouble() / totalMesa.toDouble());
-        return parte.ok() ? parte->redondea(2) : Importe();
+        // discount x part / total, exactly, to the cent half away from zero.
+        const __int128 num = __int128(dtoMesa.units()) * T.units();
+        const __int128 den = __int128(totalMesa.units()) * (Importe::kEscala / 100);
+        __int128 q = num / den;
+        const __int128 resto = num % den;
+        if (2 * (resto < 0 ? -resto : resto) >= (den < 0 ? -den : den))
+            q += (num < 0) != (den < 0) ? -1 : 1;
+        return Importe::fromUnits(qint64(q) * (Importe::kEscala / 100));
     };
 
     if (f < 1) {
@@ -688,7 +678,6 @@ Status EscribePagosRecibo(ReciboTexto &p)
         if (!slot.ok())
             return Status::failureOf(slot);
         const QString H = slot->habitacion.toString();
-        const QString &N = slot->nombre;
         if (slot->importe.isZero() && estrecho)
             break;
         if (slot->importe.isZero()) {
@@ -699,7 +688,7 @@ Status EscribePagosRecibo(ReciboTexto &p)
                 return Status::failureOf(tipo);
             p.TipoPagoMesa = *tipo;
             if (*tipo == 3) {
-                lineasInvitacion(p, z1, H, N);
+                EscribeInvitacionSlot(j, z1, *slot);
                 p.cHuespedTicket = p.primera().value(QStringLiteral("Nom0")).toString();
             }
             break;
@@ -758,7 +747,7 @@ Status EscribePagosRecibo(ReciboTexto &p)
                 } else if (muestra && eur) {
                     j.linea(z1 + blancos(20) + D + ":" + RT(t->grande, E(stored), 21));
                 }
-                lineasInvitacion(p, z1, H, N);
+                EscribeInvitacionSlot(j, z1, *slot);
             }
             continue;
         }
@@ -814,7 +803,7 @@ Status EscribePagosRecibo(ReciboTexto &p)
                 j.linea(z1 + blancos(20) + D + ":" + RT(t->grande, E(stored), 21));
             if (eur && primero)
                 p.cHuespedTicket = H;
-            lineasInvitacion(p, z1, H, N);
+            EscribeInvitacionSlot(j, z1, *slot);
         } else if (tipo == 2 && muestra) {
             if (pta)
                 j.linea(primero ? "Forma de Pago: " + j.oem(hab(H, P(A), 21))
@@ -834,7 +823,7 @@ Status EscribePagosRecibo(ReciboTexto &p)
             } else if (eur) {
                 j.linea(z1 + blancos(20) + D + ":" + RT(t->grande, E(A), 21));
             }
-            lineasInvitacion(p, z1, H, N);
+            EscribeInvitacionSlot(j, z1, *slot);
         }
         p.TotalPagos += A;
     }
@@ -882,56 +871,51 @@ Status EscribeDescuentosRecibo(ReciboTexto &p)
                 + " Incl.  :" + R(P(T.multiplica(f + 1)), 21));
         } else if (f <= 1 && eur && !estrecho && T > Importe() && activo(Param.lInviCoste)
             && p.TipoPagoMesa == 3) {
-            const QSqlRecord &primera = p.primera();
-            lineasInvitacion(p, z1, primera.value(QStringLiteral("Hab0")).toString(),
-                primera.value(QStringLiteral("Nom0")).toString());
+            auto slot = LeeSlotPago(p.primera(), 0);
+            if (!slot.ok())
+                return Status::failureOf(slot);
+            EscribeInvitacionSlot(j, z1, *slot);
         }
     }
-    if (((p.venta.bTarifa[2] && Param.lTIncluido == u"1") || terminal::cHabitacionAllInc == u"S")
-        && (pta || eur))
-        j.linea(blancos(5) + "Forma de Pago: All Inclusive" + R(F(p, p.ImportePago), 19));
-    Importe pagoDto = p.ImportePago;
-    if (p.dto > 0) {
-        pagoDto = p.ImportePago.porcentaje(100 - p.dto, 2);
-        // With no payment line there is no method to show it under.
-        if (!p.staging && p.lineasPago && estrecho && eur)
-            j.linea(
-                blancos(5) + "F.Pago: " + p.cDescripcionPago + ":" + RT(t->grande, E(pagoDto), 8));
-        else if (!p.staging && p.lineasPago && (pta || eur))
-            j.linea(blancos(5) + "Forma de Pago: " + p.cDescripcionPago + ":"
-                + RT(t->grande, F(p, pagoDto), 21));
-        j.linea();
-        const QString dto = enMascara(p.dto, "0.00");
-        if (estrecho)
-            j.linea(z1 + blancos(2) + "Descuento :" + R(dto, 15) + "%");
-        else
-            j.linea(z1 + blancos(11) + "         Descuento :" + R(dto, 21) + "%");
-        j.linea();
-    }
+    EscribeTodoIncluidoCuenta(j, p.venta.bTarifa[2], p.ImportePago, p.moneda);
     auto tips = columnaImporte(p.primera(), "Tips");
     if (!tips.ok())
         return Status::failureOf(tips);
+    EquivalenteCuenta equivalente;
+    equivalente.nif = p.lImprimeNif;
+    equivalente.incluido = f > 1;
+    equivalente.moneda = p.moneda;
+    equivalente.dto = p.dto;
+    equivalente.totalPagos = p.TotalPagos;
+    equivalente.ultimoPago = p.ImportePago;
+    if (!estrecho) {
+        // With no payment line there is no method to show the discounted payment under.
+        equivalente.pagoDescontado = EscribeDescuentoCuenta(j, z1, t->grande, p.dto, p.ImportePago,
+            p.lineasPago ? std::optional(p.cDescripcionPago) : std::nullopt, p.moneda, p.staging);
+        EscribeOtrosServiciosCuenta(j, z1, *tips);
+        EscribeEquivalenteCuenta(j, z1, equivalente);
+        return {};
+    }
+    if (p.dto > 0) {
+        if (!p.staging) {
+            equivalente.pagoDescontado = p.ImportePago.multiplica((100 - p.dto) / 100, 4);
+            if (p.lineasPago && eur)
+                j.linea(blancos(5) + "F.Pago: " + p.cDescripcionPago + ":"
+                    + RT(t->grande, E(*equivalente.pagoDescontado), 8));
+            else if (p.lineasPago && pta)
+                j.linea(blancos(5) + "Forma de Pago: " + p.cDescripcionPago + ":"
+                    + RT(t->grande, P(*equivalente.pagoDescontado), 21));
+        }
+        j.linea();
+        j.linea(z1 + blancos(2) + "Descuento :" + R(enMascara(p.dto, "0.00"), 15) + "%");
+        j.linea();
+    }
     if (*tips > Importe()) {
         j.linea();
-        if (estrecho)
-            j.linea(z1 + "Tips   : " + R(E(*tips), 21));
-        else
-            j.linea(z1 + blancos(11) + "Otros Servicios   : " + R(E(*tips), 21));
+        j.linea(z1 + "Tips   : " + R(E(*tips), 21));
         j.linea();
     }
-    const double K = terminal::nCambioEuro;
-    if (activo(Param.lMuestraPta) && K > 0) {
-        const bool conDto = !p.lImprimeNif && p.dto > 0;
-        const Importe X = conDto ? pagoDto : p.TotalPagos;
-        if (pta) {
-            j.linea(z1 + blancos(20) + "Euros     : " + R(E(X.divide(K)), 20));
-        } else if (eur) {
-            const bool corta = !p.lImprimeNif && f <= 1 && !conDto;
-            const int w = p.lImprimeNif || corta ? 8 : 20;
-            j.linea(z1 + blancos(20) + (corta ? "Ptas  : " : "Ptas      : ")
-                + R(P(X.multiplica(K)), w));
-        }
-    }
+    EscribeEquivalenteCuenta(j, z1, equivalente);
     return {};
 }
 
