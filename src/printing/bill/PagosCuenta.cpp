@@ -1,5 +1,7 @@
 #include "printing/bill/PagosCuenta.h"
 
+#include "data/lookups/FormasPago.h"
+
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/ticket/PiezasTicket.h"
@@ -158,6 +160,26 @@ void EscribeEquivalenteCuenta(TrabajoTexto &j, const QByteArray &s1, const Equiv
         else
             ptasCorta(e.totalPagos);
     }
+}
+
+Result<PrimerPagoCuenta> LeePrimerPagoCuenta(
+    const QSqlRecord &primera, int tipoLineas, Importe total, int codDpto)
+{
+    PrimerPagoCuenta r;
+    r.formaPago = primera.value(QStringLiteral("Fp0")).toInt();
+    if (terminal::activo(terminal::Param.lInviCoste) && tipoLineas == 3) {
+        r.importe = total;
+    } else {
+        auto imp0 = Importe::fromVariant(primera.value(QStringLiteral("Imp0")), Importe());
+        if (!imp0.ok())
+            return Result<PrimerPagoCuenta>::failureOf(imp0);
+        r.importe = *imp0;
+    }
+    auto tipo = data::TipoFormaPago(r.formaPago, codDpto);
+    if (!tipo.ok())
+        return Result<PrimerPagoCuenta>::failureOf(tipo);
+    r.tipo = *tipo;
+    return r;
 }
 
 } // namespace kuz::printing::bill

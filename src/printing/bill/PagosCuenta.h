@@ -64,4 +64,16 @@ struct EquivalenteCuenta
 };
 void EscribeEquivalenteCuenta(TrabajoTexto &j, const QByteArray &s1, const EquivalenteCuenta &e);
 
+// The table's first slot as the totals read it before the payments: its method and the
+// method's type in `codDpto`, and the payment amount: the lines' `total` for an invitation at
+// cost (lInviCoste with `tipoLineas`, the type the lines found, 3), else the slot's amount.
+struct PrimerPagoCuenta
+{
+    int formaPago = 0;
+    int tipo = 0;
+    platform::Importe importe;
+};
+platform::Result<PrimerPagoCuenta> LeePrimerPagoCuenta(
+    const QSqlRecord &primera, int tipoLineas, platform::Importe total, int codDpto);
+
 } // namespace kuz::printing::bill

@@ -18,6 +18,7 @@
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PagosCuenta.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/SeccionCabecera.h"
@@ -413,20 +414,13 @@ Status EscribeTotalesComprimido(PreticketComprimido &p)
     TrabajoTexto &j = p.trabajo;
     j.linea(raya(kAnchoComprimido));
 
-    const QSqlRecord &primera = p.primera();
-    p.nFormaPagoPreticket = primera.value(QStringLiteral("Fp0")).toInt();
-    if (terminal::activo(terminal::Param.lInviCoste) && p.nTipoPagoInicial == 3) {
-        p.ImportePagoActual = p.TotalLineas;
-    } else {
-        auto imp0 = columnaImporte(primera, "Imp0");
-        if (!imp0.ok())
-            return Status::failureOf(imp0);
-        p.ImportePagoActual = *imp0;
-    }
-    auto tipo = data::TipoFormaPago(p.nFormaPagoPreticket, p.venta.codDpto);
-    if (!tipo.ok())
-        return Status::failureOf(tipo);
-    p.nTipoPagoInicial = *tipo;
+    auto primer
+        = LeePrimerPagoCuenta(p.primera(), p.nTipoPagoInicial, p.TotalLineas, p.venta.codDpto);
+    if (!primer.ok())
+        return Status::failureOf(primer);
+    p.nFormaPagoPreticket = primer->formaPago;
+    p.nTipoPagoInicial = primer->tipo;
+    p.ImportePagoActual = primer->importe;
 
     auto t = tamanos();
     if (!t.ok())

@@ -506,20 +506,12 @@ Status totalesEstrechos(ReciboTexto &p, const Tamanos &t)
 Status EscribeTotalesRecibo(ReciboTexto &p)
 {
     TrabajoTexto &j = p.trabajo;
-    const QSqlRecord &primera = p.primera();
-    p.FormaPagoMesa = primera.value(QStringLiteral("Fp0")).toInt();
-    if (activo(Param.lInviCoste) && p.TipoPagoMesa == 3) {
-        p.ImportePago = p.TotalLineas;
-    } else {
-        auto imp0 = columnaImporte(primera, "Imp0");
-        if (!imp0.ok())
-            return Status::failureOf(imp0);
-        p.ImportePago = *imp0;
-    }
-    auto tipo = data::TipoFormaPago(p.FormaPagoMesa, p.venta.codDpto);
-    if (!tipo.ok())
-        return Status::failureOf(tipo);
-    p.TipoPagoMesa = *tipo;
+    auto primer = LeePrimerPagoCuenta(p.primera(), p.TipoPagoMesa, p.TotalLineas, p.venta.codDpto);
+    if (!primer.ok())
+        return Status::failureOf(primer);
+    p.FormaPagoMesa = primer->formaPago;
+    p.TipoPagoMesa = primer->tipo;
+    p.ImportePago = primer->importe;
 
     auto t = tamanos();
     if (!t.ok())
