@@ -325,6 +325,80 @@ TEST_P(DivisionTest, DivisionRaceTwoPartsFromTwoTerminalsShareOneNumber)
     EXPECT_TRUE(t[0].contains("Tiquet    : " + QByteArray::number(n).rightJustified(9, ' ')));
 }
 
+// The divided table's listing and the table's lines, by layout and currency: whole and
+// fractional units, a line of no units (on the split bill only while the total shown is 0),
+// the narrow copy's empty lines (its peseta lines print in full), the attribute line.
+TEST_P(DivisionTest, DivisionAndSoloPagoMicrosListingAndLines)
+{
+    sql(QStringLiteral("DELETE FROM Escote; INSERT INTO Escote (Departamento, Mesa, Secuencia, "
+                       "\"Desc\", Categoria, Codigo, Unidades, Importe, Atributo) VALUES "
+                       "(1, '40', 1, 'Agua', 1, 101, 1.5, 2.00, NULL), "
+                       "(1, '40', 2, 'Vino', 1, 102, 2, 12.00, 'Reserva')"));
+    const auto agrupada = [](const char *desc, double u, const char *precio) {
+        LineaAgrupada l;
+        l.desc = QString::fromLatin1(desc);
+        l.sumaUnidades = u;
+        l.importe = euros(precio);
+        return l;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        bool estrecho;
+        const char *moneda;
+        bool copia;
+        QList<QByteArray> lineas; // the listing, its rule, the table's lines (the narrow rule)
+    };
+    const auto d = [](const char *texto, int n) {
+        return QString::fromLatin1(texto).leftJustified(n, u' ');
+    };
+    const QByteArray regla20 = QByteArray(10, ' ') + QByteArray(20, '\xC4');
+    const QByteArray raya20 = QByteArray(10, ' ') + QByteArray(20, '_');
+    const Caso casos[] = {
+        { "split, euros", false, "EUR", false,
+            { oem("1,5 " + d("Agua", 32) + "    2,00    3,00"),
+                oem("  2 " + d("Vino", 32) + "   12,00   24,00"), oem("    " + d("Reserva", 32)),
+                regla20, oem("  2 " + d("Cafe", 32) + "    1,10    2,20"),
+                oem("1,5 " + d("Pan", 32) + "    0,50    0,75"),
+                oem("  0 " + d("Anulado", 32) + "    3,00    0,00") } },
+        { "split, pesetas", false, "PTA", false,
+            { oem("  2 " + d("Agua", 32) + "       2       3"),
+                oem("  2 " + d("Vino", 32) + "      12      24"), oem("    " + d("Reserva", 32)),
+                regla20, oem("  2 " + d("Cafe", 32) + "       1       2"),
+                oem("  2 " + d("Pan", 32) + "       1       1"),
+                oem("  0 " + d("Anulado", 32) + "       3       0") } },
+        { "narrow, euros", true, "EUR", false,
+            { oem("1,5 " + d("Agua", 20) + "    2,00    3,00"),
+                oem("  2 " + d("Vino", 20) + "   12,00   24,00"), oem("    " + d("Reserva", 20)),
+                raya20, oem("  2 " + d("Cafe", 20) + "     2,20"),
+                oem("1,5 " + d("Pan", 20) + "    0,50    0,75"), QByteArray(33, '_') } },
+        { "narrow copy, euros", true, "EUR", true,
+            { "", "", oem("    " + d("Reserva", 20)), "", "", "", "" } },
+        { "narrow copy, pesetas", true, "PTA", true,
+            { oem("  2 " + d("Agua", 20) + "       2       3"),
+                oem("  2 " + d("Vino", 20) + "      12      24"), oem("    " + d("Reserva", 20)),
+                "", oem("  2 " + d("Cafe", 20) + "       1       2"),
+                oem("  2 " + d("Pan", 20) + "       1       1"),
+                oem("  0 " + d("Anulado", 20) + "       3       0") } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto p = parte();
+        p.diseno = c.estrecho ? kDisenoMicros : kDisenoDivision;
+        p.moneda = MonedaDepartamento(QString::fromLatin1(c.moneda));
+        p.copia = c.copia;
+        p.nFactorIva = 1.10;
+        p.escote = true;
+        p.mesaEscote = 40;
+        p.lineas.agrupadas = { agrupada("Cafe", 2, "1.10"), agrupada("Pan", 1.5, "0.50"),
+            agrupada("Anulado", 0, "3.00") };
+        ASSERT_TRUE(EscribeEscoteRecibo(p).ok());
+        ASSERT_TRUE(EscribeLineasRecibo(p).ok());
+        EXPECT_EQ(lineasDe(p.trabajo.bytes()).mid(0, c.lineas.size()), c.lineas)
+            << p.trabajo.bytes().toStdString();
+    }
+}
+
 // The narrow ticket's header on its first print from the sales screen and on a copy: the copy
 // keeps each line's place with an empty line or one holding a blank, and its payment and
 // closing lines are those of the first print.
