@@ -399,6 +399,86 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosListingAndLines)
     }
 }
 
+// The totals by layout, VAT form and copy: the narrow ticket discounts its own total and
+// writes its 33-column rows, or empty lines in their places on a copy; the exact 1.18 test
+// prints the short total; the split bill shows its part.
+TEST_P(DivisionTest, DivisionAndSoloPagoMicrosTotals)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool estrecho;
+        bool copia;
+        double figura;
+        double dto;
+        QList<QByteArray> lineas;
+    };
+    const QByteArray s5(5, ' ');
+    const Caso casos[] = {
+        { "narrow, VAT added", true, false, 0.10, 10,
+            { s5 + "Descuento :" + QByteArray(11, ' ') + "-10,00", "",
+                s5 + "Subtotal  :" + QByteArray(12, ' ') + "90,00",
+                s5 + "I.V.A./T.A:" + QByteArray(13, ' ') + "9,00", s5 + QByteArray(28, '_'),
+                s5 + "Total Euros.:" + QByteArray(10, ' ') + "99,00" } },
+        { "narrow copy, VAT added", true, true, 0.10, 10, { "", "", "", "", "", "", "" } },
+        { "narrow, VAT included at 18 %", true, false, 1.18, 10,
+            { QByteArray(9, ' ') + "Total Euros I.V.A./T.A Inc:" + QByteArray(10, ' ') + "100,00",
+                QByteArray(33, '_') } },
+        { "split, VAT included at 16 %", false, false, 1.16, 0,
+            { QByteArray(9, ' ') + "Total Euros I.V.A./T.A Inc:" + QByteArray(10, ' ') + "100,00",
+                QByteArray(52, '\xC4') } },
+    };
+    printing::ReiniciaPerfilImpresora(); // no size template
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto p = parte();
+        p.diseno = c.estrecho ? kDisenoMicros : kDisenoDivision;
+        p.moneda = MonedaComprimido::Euros;
+        p.copia = c.copia;
+        p.nFactorIva = c.figura;
+        p.dto = c.dto;
+        p.TotalLineas = euros("100");
+        p.BaseLineas = euros("100");
+        QSqlRecord fila;
+        fila.append(QSqlField(QStringLiteral("Fp0")));
+        fila.append(QSqlField(QStringLiteral("Imp0")));
+        fila.setValue(QStringLiteral("Fp0"), 1);
+        fila.setValue(QStringLiteral("Imp0"), 0);
+        p.lineas.filas = { fila };
+        ASSERT_TRUE(EscribeTotalesRecibo(p).ok());
+        EXPECT_EQ(lineasDe(p.trabajo.bytes()).mid(0, c.lineas.size()), c.lineas)
+            << p.trabajo.bytes().toStdString();
+    }
+}
+
+// The end of the receipt: four empty lines and the cut on a roll; a paged profile feeds only
+// under l5000 for a bill printed before its charge, and never cuts.
+TEST_P(DivisionTest, DivisionFeedAndCut)
+{
+    const struct
+    {
+        const char *l5000;
+        bool staging;
+        int lineas;
+        QByteArray bytes;
+    } casos[] = {
+        { "0", false, 0, "\r\n\r\n\r\n\r\n\x1dV\x01\r\n" },
+        { "0", false, 40, {} },
+        { "1", false, 40, "\r\n\r\n\r\n\r\n" },
+        { "1", true, 40, {} },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.l5000 << ' ' << c.staging << ' ' << c.lineas);
+        Param.l5000 = QString::fromLatin1(c.l5000);
+        printing::Perfil.nImpLineas = qint16(c.lineas);
+        printing::Perfil.cImpCorte = QStringLiteral("\x1dV\x01");
+        ReciboTexto p;
+        p.staging = c.staging;
+        EscribeFinRecibo(p);
+        EXPECT_EQ(p.trabajo.bytes(), c.bytes);
+    }
+}
+
 // The narrow ticket's header on its first print from the sales screen and on a copy: the copy
 // keeps each line's place with an empty line or one holding a blank, and its payment and
 // closing lines are those of the first print.
