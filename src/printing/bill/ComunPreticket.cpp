@@ -1,6 +1,7 @@
 #include "printing/bill/ComunPreticket.h"
 
 #include "common/Traduce.h"
+#include "data/lookups/Productos.h"
 #include "printing/TrabajoTexto.h"
 
 namespace kuz::printing::bill {
@@ -30,6 +31,20 @@ Result<Tamanos> tamanos()
     if (!s33.ok())
         return Result<Tamanos>::failureOf(s33);
     return Tamanos { *s1, *s33 };
+}
+
+Result<QString> Descripcion32(const QVariant &desc, int categoria, int codigo)
+{
+    QString texto;
+    if (!desc.isNull()) {
+        texto = desc.toString();
+    } else {
+        auto nombre = data::DescripcionProducto(categoria, codigo);
+        if (!nombre.ok())
+            return Result<QString>::failureOf(nombre);
+        texto = *nombre;
+    }
+    return texto.left(32).leftJustified(32, u' ');
 }
 
 } // namespace kuz::printing::bill

@@ -5,6 +5,8 @@
 #include "terminal/Globals.h"
 
 #include <QByteArray>
+#include <QString>
+#include <QVariant>
 
 // Small pieces every section of the bill writes with: its width, its rule, blanks, the
 // program's texts in the bill's language and the two print sizes it switches between.
@@ -33,5 +35,9 @@ struct Tamanos
     QByteArray normal, grande;
 };
 Result<Tamanos> tamanos();
+
+// The description of a line in exactly 32 characters: its own (a Desc that is not Null), else
+// its product's.
+Result<QString> Descripcion32(const QVariant &desc, int categoria, int codigo);
 
 } // namespace kuz::printing::bill

@@ -192,21 +192,6 @@ void encabezadoColumnas(PreticketComprimido &p)
     j.linea(raya(kAnchoComprimido));
 }
 
-// The description of a line in exactly 32 characters: its own, or the product's.
-Result<QString> descripcion32(const QVariant &desc, int categoria, int codigo)
-{
-    QString texto;
-    if (!desc.isNull()) {
-        texto = desc.toString();
-    } else {
-        auto nombre = data::DescripcionProducto(categoria, codigo);
-        if (!nombre.ok())
-            return Result<QString>::failureOf(nombre);
-        texto = *nombre;
-    }
-    return texto.left(32).leftJustified(32, u' ');
-}
-
 // Units with a decimal part, as the terminal writes the number (a decimal comma).
 bool fraccion(double unidades)
 {
@@ -228,7 +213,7 @@ Status lineasEscote(PreticketComprimido &p)
     if (!filas.ok())
         return Status::failureOf(filas);
     for (const QSqlRecord &f : *filas) {
-        auto desc = descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        auto desc = Descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
         if (!desc.ok())
             return Status::failureOf(desc);
         const double u = f.value(3).toDouble();
@@ -299,7 +284,7 @@ Status EscribeLineasComprimido(PreticketComprimido &p)
     const bool varias = p.lineas.agrupadas.size() > 1;
     const int fp0 = p.primera().value(QStringLiteral("Fp0")).toInt();
     for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = descripcion32(l.desc, l.categoria, l.codigo);
+        auto desc = Descripcion32(l.desc, l.categoria, l.codigo);
         if (!desc.ok())
             return Status::failureOf(desc);
         if (inviCoste) {
@@ -906,10 +891,6 @@ Result<QString> impresora(const PreticketComprimido &p)
 // of a close that prints from its staging copy).
 Status numera(PreticketComprimido &p)
 {
-    OrigenPreticket origen;
-    origen.departamento = p.nDpto;
-    origen.mesa = p.cCodMesa;
-    origen.staging = p.staging;
     const bool preFactura = terminal::activo(terminal::Param.PreFactura);
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
@@ -917,14 +898,12 @@ Status numera(PreticketComprimido &p)
     num.albaran = preFactura && terminal::lEsAlbaran;
     num.sinAlbaran = terminal::Param.lNoAsignaAlbaranPreticket != 0;
     num.sinTiquet = preFactura && terminal::Param.lNoAsignaAlbaranPreticket != 0;
-    auto numero = NumeraPreticket(terminal::ConexionBD(), origen, num, p.lineas);
+    auto numero = NumeraCuenta(p, num);
     if (!numero.ok())
         return Status::failureOf(numero);
     if (p.lineas.filas.empty())
         return {};
-    p.albaran = numero->esAlbaran;
-    p.nTiquetPreticket = p.nNumeroTiquet = numero->tiquet;
-    p.nAlbaran = numero->albaran;
+    p.nTiquetPreticket = numero->tiquet;
     if (p.albaran) {
         // A number the table already had leaves the current ticket as it was.
         if (numero->tomado || numero->albaran == 0)
@@ -944,33 +923,16 @@ Status envia(PreticketComprimido &p)
     auto copias = data::CopiasFormaPago(p.nFormaPagoPreticket, p.venta.codDpto);
     if (!copias.ok())
         return Status::failureOf(copias);
-    const bool vistaPrevia = terminal::Param.lTest == u"1";
-    if (p.cDispositivoPreticket.isEmpty() && !vistaPrevia)
+    auto ruta = FicheroCuenta(p);
+    if (!ruta.ok())
+        return Status::failureOf(ruta);
+    if (ruta->isEmpty())
         return {};
-    auto escrito = p.trabajo.escribe();
-    if (!escrito.ok())
-        return Status::failureOf(escrito);
-    const QString ruta = *escrito;
-    if (vistaPrevia) {
-        // The editor gets a copy: the send deletes the print file at once.
-        const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
-        if (!copia.isEmpty())
-            AbreEnEditor(copia);
-    }
-    if (!p.cDispositivoPreticket.isEmpty()) {
-        const bool entero = ModoEnvioAntiguo(terminal::Param.l5000, p.staging, Perfil.nImpLineas)
-            == EnvioAntiguo::Entero;
-        p.nCopias = CopiasComprimido(*copias, Perfil.nImpCopias,
-            terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
-        printing::ReintentaImpresion(
-            [&] {
-                return entero ? EnviaFicheroImpresora(
-                           p.cDispositivoPreticket, QStringLiteral("Orbanza"), ruta, p.nCopias)
-                              : EnviaFicheroPaginado(p.cDispositivoPreticket, ruta, p.nCopias);
-            },
-            QStringLiteral("Error de impresión"));
-    }
-    QFile::remove(ruta);
+    EnviaFicheroCuenta(p, *ruta, [&] {
+        return p.nCopias = CopiasComprimido(*copias, Perfil.nImpCopias,
+                   terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
+    });
+    QFile::remove(*ruta);
     return {};
 }
 

@@ -182,21 +182,6 @@ Status EscribeCabeceraSoloPago(PreticketSoloPago &p)
 
 namespace {
 
-// The description of a line in exactly 32 characters: its own, or the product's.
-Result<QString> descripcion32(const QVariant &desc, int categoria, int codigo)
-{
-    QString texto;
-    if (!desc.isNull()) {
-        texto = desc.toString();
-    } else {
-        auto nombre = data::DescripcionProducto(categoria, codigo);
-        if (!nombre.ok())
-            return Result<QString>::failureOf(nombre);
-        texto = *nombre;
-    }
-    return texto.left(32).leftJustified(32, u' ');
-}
-
 bool fraccion(double unidades)
 {
     return common::TextoDeValor(QVariant(unidades)).contains(u',');
@@ -218,7 +203,7 @@ Status lineasEscote(PreticketSoloPago &p)
     if (!filas.ok())
         return Status::failureOf(filas);
     for (const QSqlRecord &f : *filas) {
-        auto desc = descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        auto desc = Descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
         if (!desc.ok())
             return Status::failureOf(desc);
         const double u = f.value(3).toDouble();
@@ -255,7 +240,7 @@ Status EscribeLineasSoloPago(PreticketSoloPago &p)
     const bool inviCoste = terminal::activo(terminal::Param.lInviCoste);
     const double f = p.nFactorIva;
     for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = descripcion32(l.desc, l.categoria, l.codigo);
+        auto desc = Descripcion32(l.desc, l.categoria, l.codigo);
         if (!desc.ok())
             return Status::failureOf(desc);
         if (inviCoste) {
@@ -762,25 +747,19 @@ Status EscribeCierreSoloPago(PreticketSoloPago &p)
 namespace {
 
 // The number and the pending mark, committed before the first line is written (a savepoint
-// of a close that prints from its staging copy).
+// of a close that prints from its staging copy). A copy finds the number and takes none.
 Status numera(PreticketSoloPago &p)
 {
-    OrigenPreticket origen;
-    origen.departamento = p.nDpto;
-    origen.mesa = p.cCodMesa;
-    origen.staging = p.staging;
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
     num.camarero = p.nCodCamarero;
     num.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
-    auto numero = NumeraPreticket(terminal::ConexionBD(), origen, num, p.lineas);
+    auto numero = NumeraCuenta(p, num);
     if (!numero.ok())
         return Status::failureOf(numero);
     if (p.lineas.filas.empty())
         return {};
-    p.albaran = numero->esAlbaran;
-    p.nTiquet = p.nNumeroTiquet = numero->tiquet;
-    p.nAlbaran = numero->albaran;
+    p.nTiquet = numero->tiquet;
     if (p.albaran)
         terminal::nAlbaran = numero->albaran;
     return {};
@@ -792,35 +771,15 @@ Status envia(PreticketSoloPago &p)
     auto copias = data::CopiasFormaPago(p.nFormaPago0, p.venta.codDpto);
     if (!copias.ok())
         return Status::failureOf(copias);
-    const bool vistaPrevia = terminal::Param.lTest == u"1";
-    if (p.cDispositivoPreticket.isEmpty() && !vistaPrevia)
+    auto ruta = FicheroCuenta(p);
+    if (!ruta.ok())
+        return Status::failureOf(ruta);
+    if (ruta->isEmpty())
         return {};
-    auto escrito = p.trabajo.escribe();
-    if (!escrito.ok())
-        return Status::failureOf(escrito);
-    const QString ruta = *escrito;
-    if (vistaPrevia) {
-        // The editor gets a copy: the send deletes the print file at once.
-        const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
-        if (!copia.isEmpty())
-            AbreEnEditor(copia);
-    }
-    if (p.cDispositivoPreticket.isEmpty())
-        return {};
-    const bool entero = ModoEnvioAntiguo(terminal::Param.l5000, p.staging, Perfil.nImpLineas)
-        == EnvioAntiguo::Entero;
-    // The paged send honours the no-print toggle; the whole send does not look at it.
-    if (!entero && p.venta.noImpresion)
-        return {};
-    p.enviado = printing::ReintentaImpresion(
-        [&] {
-            p.nCopias = CopiasCuenta(*copias, Perfil.nImpCopias,
-                terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
-            return entero ? EnviaFicheroImpresora(
-                       p.cDispositivoPreticket, QStringLiteral("Orbanza"), ruta, p.nCopias)
-                          : EnviaFicheroPaginado(p.cDispositivoPreticket, ruta, p.nCopias);
-        },
-        QStringLiteral("Error de impresión"));
+    p.enviado = EnviaFicheroCuenta(p, *ruta, [&] {
+        return p.nCopias = CopiasCuenta(*copias, Perfil.nImpCopias,
+                   terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
+    });
     return {};
 }
 
