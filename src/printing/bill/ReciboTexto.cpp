@@ -134,19 +134,13 @@ QByteArray lineaRecibo(const ReciboTexto &p, const QString &uds, const QString &
         + u' ' + ajustado(importe, 7));
 }
 
+// The line's description in the layout's field (its first characters of the 32 of the bill).
 Result<QString> descripcion(const ReciboTexto &p, const QVariant &desc, int categoria, int codigo)
 {
-    QString texto;
-    if (!desc.isNull()) {
-        texto = desc.toString();
-    } else {
-        auto nombre = data::DescripcionProducto(categoria, codigo);
-        if (!nombre.ok())
-            return Result<QString>::failureOf(nombre);
-        texto = *nombre;
-    }
-    const int n = p.diseno.descripcion;
-    return texto.left(n).leftJustified(n, u' ');
+    auto texto = Descripcion32(desc, categoria, codigo);
+    if (!texto.ok())
+        return texto;
+    return texto->left(p.diseno.descripcion);
 }
 
 Result<Importe> columnaImporte(const QSqlRecord &f, const char *columna)
