@@ -1,7 +1,6 @@
 #include "printing/bill/ReciboTexto.h"
 
 #include "common/Numeros.h"
-#include "common/Secuencias.h"
 #include "common/Texto.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -19,6 +18,7 @@
 #include "printing/bill/PagosCuenta.h"
 #include "printing/bill/PiezasAntiguo.h"
 #include "printing/bill/PiezasPie.h"
+#include "printing/bill/SeccionCabecera.h"
 #include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPagos.h"
 #include "printing/bill/SeccionPie.h"
@@ -163,15 +163,8 @@ void slotsEscritos(ReciboTexto &p, int formaPago)
 Status EscribeCabeceraRecibo(ReciboTexto &p)
 {
     TrabajoTexto &j = p.trabajo;
-    if (!Perfil.cImpInicializar.trimmed().isEmpty())
-        j.linea(TrabajoTexto::ansi(Perfil.cImpInicializar));
-    if (activo(Param.lImprimeLogo)) {
-        QString logo = Perfil.cImpLogo;
-        auto bytes = common::DecodificaSecuencia(logo);
-        if (!bytes.ok())
-            return Status::failureOf(bytes);
-        j.linea(*bytes);
-    }
+    if (const Status st = EscribeInicioRecibo(j); !st.ok())
+        return st;
     PeticionCabecera cabecera;
     cabecera.departamento = p.venta.codDpto;
     cabecera.lImprimeNif = p.lImprimeNif;
