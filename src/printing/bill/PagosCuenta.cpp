@@ -1,13 +1,14 @@
 #include "printing/bill/PagosCuenta.h"
 
 #include "data/lookups/FormasPago.h"
-
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/ticket/PiezasTicket.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
 
 namespace kuz::printing::bill {
 
@@ -35,6 +36,26 @@ QByteArray RS(const QByteArray &s, const QString &t, int w)
 }
 
 } // namespace
+
+Result<PrimerPago> LeePrimerPago(const Preticket &p, int tipoPrevio, Importe totalLineas)
+{
+    const QSqlRecord &primera = p.primera();
+    PrimerPago r;
+    r.formaPago = primera.value(QStringLiteral("Fp0")).toInt();
+    if (terminal::activo(terminal::Param.lInviCoste) && tipoPrevio == 3) {
+        r.importe = totalLineas;
+    } else {
+        auto imp0 = Importe::fromVariant(primera.value(QStringLiteral("Imp0")), Importe());
+        if (!imp0.ok())
+            return Result<PrimerPago>::failureOf(imp0);
+        r.importe = *imp0;
+    }
+    auto tipo = data::TipoFormaPago(r.formaPago, p.venta.codDpto);
+    if (!tipo.ok())
+        return Result<PrimerPago>::failureOf(tipo);
+    r.tipo = *tipo;
+    return r;
+}
 
 ImportePagoSlot ImporteSlotCuenta(
     Importe neto, int tipo, double factor, MonedaComprimido moneda, Importe total)
@@ -160,26 +181,6 @@ void EscribeEquivalenteCuenta(TrabajoTexto &j, const QByteArray &s1, const Equiv
         else
             ptasCorta(e.totalPagos);
     }
-}
-
-Result<PrimerPagoCuenta> LeePrimerPagoCuenta(
-    const QSqlRecord &primera, int tipoLineas, Importe total, int codDpto)
-{
-    PrimerPagoCuenta r;
-    r.formaPago = primera.value(QStringLiteral("Fp0")).toInt();
-    if (terminal::activo(terminal::Param.lInviCoste) && tipoLineas == 3) {
-        r.importe = total;
-    } else {
-        auto imp0 = Importe::fromVariant(primera.value(QStringLiteral("Imp0")), Importe());
-        if (!imp0.ok())
-            return Result<PrimerPagoCuenta>::failureOf(imp0);
-        r.importe = *imp0;
-    }
-    auto tipo = data::TipoFormaPago(r.formaPago, codDpto);
-    if (!tipo.ok())
-        return Result<PrimerPagoCuenta>::failureOf(tipo);
-    r.tipo = *tipo;
-    return r;
 }
 
 } // namespace kuz::printing::bill

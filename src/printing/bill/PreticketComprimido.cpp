@@ -399,13 +399,12 @@ Status EscribeTotalesComprimido(PreticketComprimido &p)
     TrabajoTexto &j = p.trabajo;
     j.linea(raya(kAnchoComprimido));
 
-    auto primer
-        = LeePrimerPagoCuenta(p.primera(), p.nTipoPagoInicial, p.TotalLineas, p.venta.codDpto);
-    if (!primer.ok())
-        return Status::failureOf(primer);
-    p.nFormaPagoPreticket = primer->formaPago;
-    p.nTipoPagoInicial = primer->tipo;
-    p.ImportePagoActual = primer->importe;
+    auto pago = LeePrimerPago(p, p.nTipoPagoInicial, p.TotalLineas);
+    if (!pago.ok())
+        return Status::failureOf(pago);
+    p.nFormaPagoPreticket = pago->formaPago;
+    p.ImportePagoActual = pago->importe;
+    p.nTipoPagoInicial = pago->tipo;
 
     auto t = tamanos();
     if (!t.ok())

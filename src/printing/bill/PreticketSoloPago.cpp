@@ -7,7 +7,6 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
-#include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/db/RelaxedTransaction.h"
 #include "printing/ComprobacionImpresora.h"
@@ -21,6 +20,7 @@
 #include "printing/bill/PagosCuenta.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/SeccionCabecera.h"
 #include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPagos.h"
 #include "printing/bill/SeccionPie.h"
@@ -140,13 +140,7 @@ Status EscribeCabeceraSoloPago(PreticketSoloPago &p)
     }
 
     // The guest is looked up on every print, copies too: the closing block needs the language.
-    const QVariant habitacion = p.primera().value(QStringLiteral("Habitacion"));
-    const QString hab = habitacion.isNull() ? QString() : habitacion.toString();
-    // A table without a room has no guest to ask the hotel for.
-    if (!hab.isEmpty()) {
-        p.cNombreHuesped = hotel::NombreHuespedHabitacion(hab, p.nDpto);
-        p.cIdiomaHuesped = hotel::IdiomaHabitacion(hab, p.nDpto);
-    }
+    const QString hab = LeeHuespedPreticket(p);
     if (!p.cNombreHuesped.trimmed().isEmpty()) {
         const QByteArray linea
             = j.oem(QStringLiteral("Hab: ") + hab + QStringLiteral(" - ") + p.cNombreHuesped);
@@ -337,20 +331,12 @@ Status EscribeTotalesSoloPago(PreticketSoloPago &p)
     TrabajoTexto &j = p.trabajo;
     j.linea(p.copia ? QByteArray() : regla());
 
-    const QSqlRecord &primera = p.primera();
-    p.nFormaPago0 = primera.value(QStringLiteral("Fp0")).toInt();
-    if (terminal::activo(terminal::Param.lInviCoste) && p.nTipoPago0 == 3) {
-        p.nImportePago0 = p.nTotalLineas;
-    } else {
-        auto imp0 = Importe::fromVariant(primera.value(QStringLiteral("Imp0")), Importe());
-        if (!imp0.ok())
-            return Status::failureOf(imp0);
-        p.nImportePago0 = *imp0;
-    }
-    auto tipo = data::TipoFormaPago(p.nFormaPago0, p.venta.codDpto);
-    if (!tipo.ok())
-        return Status::failureOf(tipo);
-    p.nTipoPago0 = *tipo;
+    auto pago = LeePrimerPago(p, p.nTipoPago0, p.nTotalLineas);
+    if (!pago.ok())
+        return Status::failureOf(pago);
+    p.nFormaPago0 = pago->formaPago;
+    p.nImportePago0 = pago->importe;
+    p.nTipoPago0 = pago->tipo;
 
     auto t = tamanos();
     if (!t.ok())

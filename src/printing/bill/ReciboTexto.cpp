@@ -5,7 +5,6 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Productos.h"
-#include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "printing/CabeceraTicket.h"
 #include "printing/ComprobacionImpresora.h"
@@ -172,8 +171,11 @@ Status EscribeCabeceraRecibo(ReciboTexto &p)
     if (const Status st = EscribeCabecera(j, cabecera); !st.ok())
         return st;
 
-    const QVariant hab = p.primera().value(QStringLiteral("Habitacion"));
-    p.cIdiomaHuesped = hotel::IdiomaHabitacion(hab, p.nDpto);
+    // The room's guest and language, as every bill reads them (none for a table without a
+    // room); the split bill prints no guest.
+    p.cNombreHuesped.clear();
+    p.cIdiomaHuesped.clear();
+    const QString hab = LeeHuespedPreticket(p);
     p.cHuespedTicket.clear();
 
     auto t = tamanos();
@@ -226,12 +228,10 @@ Status EscribeCabeceraRecibo(ReciboTexto &p)
     const QString cabezaH5000 = QStringLiteral("Uni Descripción           ") + QString(10, u' ')
         + QStringLiteral("P/U    Eur.");
     if (estrecho) {
-        // A table with no room has no guest: the hotel is not asked.
-        if (!hab.toString().isEmpty())
-            p.cHuespedTicket = hotel::NombreHuespedHabitacion(hab, p.nDpto);
+        p.cHuespedTicket = p.cNombreHuesped;
         if (!p.cHuespedTicket.trimmed().isEmpty()) {
-            const QByteArray linea = j.oem(QStringLiteral("Hab: ") + hab.toString()
-                + QStringLiteral(" - ") + p.cHuespedTicket);
+            const QByteArray linea
+                = j.oem(QStringLiteral("Hab: ") + hab + QStringLiteral(" - ") + p.cHuespedTicket);
             if (h5000) {
                 j.linea(blancos(5) + linea);
             } else {
@@ -493,7 +493,7 @@ Status totalesEstrechos(ReciboTexto &p, const Tamanos &t)
 Status EscribeTotalesRecibo(ReciboTexto &p)
 {
     TrabajoTexto &j = p.trabajo;
-    auto primer = LeePrimerPagoCuenta(p.primera(), p.TipoPagoMesa, p.TotalLineas, p.venta.codDpto);
+    auto primer = LeePrimerPago(p, p.TipoPagoMesa, p.TotalLineas);
     if (!primer.ok())
         return Status::failureOf(primer);
     p.FormaPagoMesa = primer->formaPago;

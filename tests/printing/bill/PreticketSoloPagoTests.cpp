@@ -301,6 +301,32 @@ TEST_P(PreticketSoloPagoTest, ARefusedRetryKeepsTheNumberAndTheFileSoloPago)
     QFile::remove(tmp.filePath(nuevos[0]));
 }
 
+// The sales screen's no-print toggle stops the paged send only, and leaves its print file; on
+// a roll the ticket goes out whatever the toggle says.
+TEST_P(PreticketSoloPagoTest, TheNoPrintToggleStopsOnlyThePagedSendSoloPago)
+{
+    const QDir tmp = QDir::temp();
+    const auto ficheros
+        = [&] { return tmp.entryList({ QStringLiteral("KUZ*.tmp") }, QDir::Files); };
+    const QStringList antes = ficheros();
+    for (int lineas : { 60, 0 }) {
+        SCOPED_TRACE(lineas);
+        sql(QStringLiteral("UPDATE Impresoras SET Lineas = %1 WHERE IdCodigoImpresora = 1")
+                .arg(lineas));
+        auto p = cuenta();
+        p.venta.noImpresion = true;
+        ASSERT_TRUE(ImprimeTicketSoloPago(p).ok());
+        EXPECT_EQ(p.enviado, lineas == 0);
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    }
+    EXPECT_EQ(trabajos().size(), 1);
+    QStringList nuevos = ficheros();
+    for (const QString &f : antes)
+        nuevos.removeAll(f);
+    ASSERT_EQ(nuevos.size(), 1);
+    QFile::remove(tmp.filePath(nuevos[0]));
+}
+
 // An invitation at cost with prices net of VAT, printed from outside the sales screen: the
 // lines take their products' cost for good and slot 0 the whole at cost less the club
 // discount, in one write; the invitation method stays on the lines.
