@@ -37,6 +37,7 @@
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/PreticketSoloPago.h"
+#include "printing/bill/ReciboTexto.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
 #include "terminal/Globals.h"
@@ -416,6 +417,87 @@ void soloPagoCopia(benchmark::State &state, Engine engine)
     cierra();
 }
 
+// The last job of the spool: one of the receipt skeleton's, with the table's grouped lines
+// and `marca`.
+void compruebaRecibo(benchmark::State &state, const Carpeta &carpeta, const QByteArray &marca)
+{
+    const QDir d(carpeta.cola());
+    const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+    QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
+    const QByteArray job = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (job.count("Art\xa1"
+                  "culo de la carta")
+            != kGrupos
+        || !job.contains(marca))
+        state.SkipWithError("the job is not the table's receipt");
+    else
+        state.counters["bytes"] = double(job.size());
+}
+
+// A receipt of the skeleton run `veces` times over the table (each a print of its own);
+// false, with the run skipped, when one failed or asked.
+template <typename Imprime> bool recibos(benchmark::State &state, int veces, Imprime imprime)
+{
+    for (int i = 0; i < veces; ++i) {
+        printing::bill::ReciboTexto p;
+        p.nDpto = kDepartamento;
+        p.cCodMesa = kMesa;
+        p.nCodCamarero = kCamarero;
+        p.venta.codDpto = kDepartamento;
+        p.llamador = printing::bill::Llamador::Otro;
+        const Status st = imprime(p);
+        if (!st.ok() || p.nNumeroTiquet <= 0 || !avisos().isEmpty()) {
+            state.SkipWithError(
+                qPrintable(st.ok() ? QStringLiteral("the receipt asked: ") + avisos().join(u'|')
+                                   : st.error()));
+            return false;
+        }
+    }
+    return true;
+}
+
+// `veces` receipts per iteration from a fresh table: numbered and marked pending by the first,
+// written and spooled; the last job checked for `marca`.
+template <typename Imprime>
+void recibo(
+    benchmark::State &state, Engine engine, int veces, const QByteArray &marca, Imprime imprime)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    cMonedaDpto = QStringLiteral("EUR");
+    Db &db = ConexionBD();
+    bool ok = reabre(db);
+    for (auto _ : state) {
+        if (!ok || !recibos(state, veces, imprime))
+            break;
+        carpeta.cuenta(state);
+        state.PauseTiming();
+        ok = reabre(db);
+        state.ResumeTiming();
+    }
+    if (ok && recibos(state, veces, imprime))
+        compruebaRecibo(state, carpeta, marca);
+    cierra();
+}
+
+// One press of the split dialog's print key for three parts.
+void division(benchmark::State &state, Engine engine)
+{
+    recibo(state, engine, 3, "Particion Factura", [](printing::bill::ReciboTexto &p) {
+        return printing::bill::ImprimeDivision(p, Importe::fromUnits(100 * Importe::kEscala));
+    });
+}
+
+// The first narrow payment-only ticket of the table.
+void soloPagoMicros(benchmark::State &state, Engine engine)
+{
+    recibo(state, engine, 1, "\r\n" + QByteArray(33, '_') + "\r\n",
+        [](printing::bill::ReciboTexto &p) {
+            return printing::bill::ImprimeTicketSoloPagoMicros(p);
+        });
+}
+
 // The first page bill of the table, the department's ticket printer named as "device;port":
 // numbered, marked pending, drawn and ended as a spool: PDF (kept under KUZ_BENCH_DIR).
 void paginaCuenta(benchmark::State &state, Engine engine)
@@ -602,6 +684,12 @@ void suelo(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(soloPagoCopia, SoloPagoCopia_40x12_##engine, Engine::engine)                 \
         ->Name("SoloPagoCopia/40x12/" #engine)                                                     \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(division, Division_40x12_##engine, Engine::engine)                           \
+        ->Name("Division/40x12/" #engine)                                                          \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(soloPagoMicros, SoloPagoMicros_40x12_##engine, Engine::engine)               \
+        ->Name("SoloPagoMicros/40x12/" #engine)                                                    \
         ->Unit(benchmark::kMicrosecond);
 
 KUZ_CUENTA_BENCH(SQLite)

@@ -20,6 +20,7 @@
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketSoloPago.h"
+#include "printing/bill/ReciboTexto.h"
 #include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPie.h"
 #include "printing/ticket/TicketAntiguo.h"
@@ -200,6 +201,17 @@ Status imprimePreticketEstandar(const LlamadaMaqueta &l)
     return printing::bill::ImprimePreticketEstandar(p);
 }
 
+// The narrow payment-only ticket of the charged table, read from the close's staging copy.
+Status imprimeSoloPagoMicros(const LlamadaMaqueta &l)
+{
+    printing::bill::ReciboTexto p;
+    argumentos(p, l);
+    p.llamador = printing::bill::Llamador::Cobro;
+    p.venta.codDpto = l.ctx->nDpto;
+    p.cobro = contextoCobro(*l.ctx);
+    return printing::bill::ImprimeTicketSoloPagoMicros(p);
+}
+
 // The older bill of the table, read from the close's staging copy.
 Status imprimePreticketAntiguo(const LlamadaMaqueta &l)
 {
@@ -331,6 +343,8 @@ Status ImprimeConMaqueta(const LlamadaMaqueta &l)
         return escribeLineasFiscales(l);
     case Maqueta::PreticketAntiguo:
         return imprimePreticketAntiguo(l);
+    case Maqueta::SoloPagoMicros:
+        return imprimeSoloPagoMicros(l);
     case Maqueta::SoloPago:
         return imprimeSoloPago(l);
     case Maqueta::TicketCerrado:

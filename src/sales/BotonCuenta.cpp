@@ -24,6 +24,7 @@
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/PreticketSoloPago.h"
+#include "printing/bill/ReciboTexto.h"
 #include "printing/bill/SeccionLineas.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -181,6 +182,15 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         // The bill tells its own failures.
         (void)printing::bill::ImprimePreTicketNuevo(ll);
         c.lNif = ll.lNif;
+        return FinCuenta::Impresa;
+    }
+    if (eleccion.maqueta == MaquetaCuenta::SoloPagoMicros) {
+        printing::bill::ReciboTexto p;
+        argumentos(p, c, eleccion);
+        p.cobro.segundaImpresora = SegundaImpresoraDelCobro();
+        // The ticket tells its own failures.
+        (void)printing::bill::ImprimeTicketSoloPagoMicros(p);
+        c.lNif = p.lImprimeNif;
         return FinCuenta::Impresa;
     }
     if (eleccion.maqueta != MaquetaCuenta::Estandar) {

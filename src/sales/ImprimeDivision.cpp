@@ -11,6 +11,7 @@
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketSoloPago.h"
+#include "printing/bill/ReciboTexto.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -48,7 +49,7 @@ public:
     bool disponible(MaquetaCuenta m) const override
     {
         return m == MaquetaCuenta::PreticketAntiguo || m == MaquetaCuenta::Estandar
-            || m == MaquetaCuenta::SoloPago;
+            || m == MaquetaCuenta::SoloPago || m == MaquetaCuenta::Division;
     }
     void frmClub(const ContextoDivision &c) override
     {
@@ -63,6 +64,15 @@ public:
             avisaFallo(st.error());
     }
     void ImprimePreTicket(const ArgumentosDivision &) override { }
+    void ImprimeDivision(const ArgumentosDivision &a, Importe parte) override
+    {
+        printing::bill::ReciboTexto p;
+        argumentosBill(p, a);
+        // Printed from the split dialog, not the sales screen: the slots stay as stored.
+        p.llamador = printing::bill::Llamador::Otro;
+        // The receipt tells its own failures.
+        (void)printing::bill::ImprimeDivision(p, parte);
+    }
     void ImprimeTicketSoloPago(const ArgumentosDivision &a) override
     {
         printing::bill::PreticketSoloPago p;
@@ -72,7 +82,6 @@ public:
         // The ticket tells its own failures.
         (void)printing::bill::ImprimeTicketSoloPago(p);
     }
-    void ImprimeDivision(const ArgumentosDivision &, Importe) override { }
     void ImprimeDivisionLaser(const ArgumentosDivision &, Importe) override { }
     void ImprimePreticketEstandar(const ArgumentosDivision &a, bool) override
     {

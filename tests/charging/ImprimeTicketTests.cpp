@@ -295,6 +295,28 @@ TEST_P(ImpresionCobro, ACompressedDepartmentPrintsTheCompactTicket)
     EXPECT_EQ(despues.value(1).toInt(), antes.value(1).toInt());
 }
 
+// With lImprimeSolopago "1" and lImpresoraMicros on, the print after a charge is the narrow
+// payment-only ticket of the staging copy: its invoice line under the closed number, the
+// 33-column rules and the cash payment in full.
+TEST_P(ImpresionCobro, SoloPagoMicrosPrintsAfterTheCharge)
+{
+    Param.lImprimeSolopago = QStringLiteral("1");
+    Param.lImpresoraMicros = QStringLiteral("1");
+    ContextoImpresion c = cierra();
+    lLeeDeTemporal = true; // as the charging window prints
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    Param.lImprimeSolopago = Param.lImpresoraMicros = QStringLiteral("0");
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    const auto t = tickets();
+    ASSERT_EQ(t.size(), 1);
+    const QByteArray numero = QByteArray::number(c.numTicket).rightJustified(9, ' ');
+    for (const QByteArray &esperado : { "Factura: " + numero + "      Pax: ",
+             "\r\n" + QByteArray(33, '_') + "\r\n", QByteArray("Forma de Pago: Efectivo") })
+        EXPECT_TRUE(t[0].contains(esperado)) << esperado.toStdString() << "\n"
+                                             << t[0].toStdString();
+}
+
 // With lImprimeSolopago "1" the close prints the payment-only ticket from its staging copy:
 // the close's number under "Factura", what was paid, and no counter moves.
 TEST_P(ImpresionCobro, ThePaymentOnlyTicketPrintsAfterTheChargeSoloPago)

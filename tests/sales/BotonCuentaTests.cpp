@@ -300,6 +300,30 @@ TEST_P(BotonCuenta, TheCompactBillPrintsFromTheBillKey)
     EXPECT_EQ(marcas, QStringList(marcas.size(), numero + QStringLiteral("/Pendiente/1")));
 }
 
+// With lImprimeSolopago "1" and lImpresoraMicros on the bill key prints the narrow
+// payment-only ticket: one 33-column job under the table's number, the table pending with a
+// pending cash slot.
+TEST_P(BotonCuenta, TheNarrowSoloPagoMicrosTicketPrintsFromTheBillKey)
+{
+    Param.lImprimeSolopago = QStringLiteral("1");
+    Param.lImpresoraMicros = QStringLiteral("1");
+    muestra(QStringLiteral("3"));
+    v->bImprimir->press();
+    Param.lImprimeSolopago = Param.lImpresoraMicros = QStringLiteral("0");
+    EXPECT_TRUE(avisos.filter(QStringLiteral("Opción no disponible")).isEmpty())
+        << avisos.join(u'|').toStdString();
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("\r\n" + QByteArray(33, '_') + "\r\n")) << t[0].toStdString();
+    const QStringList marcas = test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo, Fp0");
+    ASSERT_FALSE(marcas.isEmpty());
+    const QString numero = marcas[0].section(u'/', 0, 0);
+    EXPECT_NE(numero, QStringLiteral("0"));
+    EXPECT_TRUE(t[0].contains("Tiquet: " + numero.toLatin1().rightJustified(9, ' ') + "     Pax: "))
+        << t[0].toStdString();
+    EXPECT_EQ(marcas, QStringList(marcas.size(), numero + QStringLiteral("/Pendiente/1")));
+}
+
 // With lImprimeSolopago "1" the bill key prints the payment-only ticket: the first press
 // numbers the table, every line pending with the number; the second prints the same number.
 TEST_P(BotonCuenta, ThePaymentOnlyTicketPrintsFromTheBillKeySoloPago)

@@ -316,6 +316,50 @@ TEST_P(DivisionCuentaVentas, PrintKeyPrintsEachPartAsTheCountAsks)
     }
 }
 
+// "Imprimir" with 3 in the parts box of the real dialog, on a roll: three receipts of the table
+// on the ticket printer, one number on all three and on every line of the table, each with its
+// part; nothing is told.
+TEST_P(DivisionCuentaVentas, DivisionPrintKeyPrintsThreeReceiptsUnderOneNumber)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    const TerminalParams guardados = Param;
+    const auto vuelve = qScopeGuard([&guardados] {
+        Param = guardados;
+        RawPrinter::shared().configure({});
+        printing::ReiniciaPerfilImpresora();
+    });
+    test::sinInterruptoresDivision();
+    Param.lImprimeSolopago = QStringLiteral("0");
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0 WHERE IdDepartamento = 1; "
+                       "UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1"));
+    const int numero
+        = db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+              ->toInt();
+    v->btnNoImpresion->setValue(false);
+    enDivision = [](sales::frmDiv &f) {
+        f.bCuenta->press();
+        f.cCódigo->setText(QStringLiteral("3"));
+        f.bImprimir->press();
+        f.bCancelar->press();
+    };
+    divide();
+    EXPECT_TRUE(pasos.isEmpty()) << t(pasos);
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT N_Tiquet, Edo FROM TiraAbierta WHERE Departamento = "
+                                     "1 AND Mesa = '12' ORDER BY Secuencia")),
+        QStringList(3, QStringLiteral("%1|Pendiente").arg(numero)));
+    const auto jobs = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(jobs.size(), 3);
+    for (const QByteArray &job : jobs) {
+        EXPECT_TRUE(
+            job.contains("Tiquet    : " + QByteArray::number(numero).rightJustified(9, ' ')))
+            << job.toStdString();
+        EXPECT_TRUE(job.contains("Particion Factura")) << job.toStdString();
+        EXPECT_TRUE(job.contains("  10,00   10,00")) << job.toStdString();
+    }
+}
+
 // "Apunte": the grid's current line (the table's last) shared in three; nothing is charged.
 TEST_P(DivisionCuentaVentas, LineModeSharesTheCurrentLine)
 {

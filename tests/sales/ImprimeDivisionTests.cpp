@@ -279,17 +279,27 @@ TEST_P(ImprimeDivisionSitio, ThePageFlagComesFromTheDepartmentAndStays)
     }
 }
 
-// This installation has no split tickets yet: three parts on a roll tell so once and print
-// nothing.
-TEST_P(ImprimeDivisionSitio, TheInstalledSetTellsASplitTicketNotAvailable)
+// Three parts on a roll: three receipts of table 12 on the ticket printer, one number on all
+// three, each with its part; nothing is told.
+TEST_P(ImprimeDivisionSitio, TheInstalledSetPrintsEachPartOnTheRoll)
 {
     sql(QStringLiteral("UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1"));
+    const int numero = db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "
+                                                  "IdDepartamento = 1"))
+                           ->toInt();
     EXPECT_EQ(sales::ImprimeDivisionCuenta(
                   contexto(QStringLiteral("3")), sales::MaquetasDivisionInstaladas()),
         sales::FinDivision::Impresa);
-    EXPECT_EQ(avisos, QStringList { QStringLiteral("ImprimeDivision: Opción no disponible") });
-    EXPECT_TRUE(
-        test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets"))).isEmpty());
+    EXPECT_EQ(avisos, QStringList());
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 3);
+    for (const QByteArray &job : t) {
+        EXPECT_TRUE(
+            job.contains("Tiquet    : " + QByteArray::number(numero).rightJustified(9, ' ')))
+            << job.toStdString();
+        EXPECT_TRUE(job.contains("Particion Factura")) << job.toStdString();
+        EXPECT_TRUE(job.contains("  10,00   10,00")) << job.toStdString();
+    }
 }
 
 // With lImprimeSolopago "1" the split prints one payment-only ticket per part: three parts,

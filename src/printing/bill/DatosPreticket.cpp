@@ -53,19 +53,22 @@ Result<std::vector<LineaAgrupada>> leeAgrupadas(
     Db &db, const OrigenPreticket &o, const std::vector<qlonglong> *ids = nullptr)
 {
     const bool porOrden = o.ordenPlatos && (!o.staging || o.ordenPlatosStaging);
+    // Without the charge kind, one product at one price is one line whatever kind it was booked.
+    const QString cargo = o.sinTipoCargo ? QString() : QStringLiteral("TipoCargo, ");
     const QString claves = QStringLiteral("Departamento, Mesa, \"Desc\", Categoria, Codigo, "
-                                          "Importe, TipoCargo, NoImprimir, NoAplicaDto, "
-                                          "MotivoInvitacion");
+                                          "Importe, %1NoImprimir, NoAplicaDto, MotivoInvitacion")
+                               .arg(cargo);
     // Ties in the first column (one course, several products) keep the booking order.
     const QString sql
         = QStringLiteral("SELECT %1, Departamento, Mesa, \"Desc\", Categoria, Codigo, "
-                         "SUM(Unidades) AS SumaDeUnidades, Importe, TipoCargo, NoImprimir, "
+                         "SUM(Unidades) AS SumaDeUnidades, Importe, %5NoImprimir, "
                          "NoAplicaDto, MotivoInvitacion FROM %2 WHERE Departamento = ? AND "
                          "Mesa = ?%4 GROUP BY %3 ORDER BY 1, MIN(Secuencia)")
               .arg(porOrden ? QStringLiteral("MIN(Orden) AS Orden")
                             : QStringLiteral("MIN(Secuencia) AS PrimeroDeSecuencia"),
                   tabla(o), claves,
-                  ids ? QStringLiteral(" AND ID IN (%1)").arg(marcadores(ids->size())) : QString());
+                  ids ? QStringLiteral(" AND ID IN (%1)").arg(marcadores(ids->size())) : QString(),
+                  o.sinTipoCargo ? QStringLiteral("'' AS TipoCargo, ") : cargo);
     QVariantList valores = { o.departamento, o.mesa };
     if (ids)
         for (qlonglong id : *ids)

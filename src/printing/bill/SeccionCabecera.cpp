@@ -118,17 +118,24 @@ void EscribeHuespedPreticket(Preticket &p)
         + p.trabajo.oem(QStringLiteral("Hab: ") + hab + QStringLiteral(" - ") + p.cNombreHuesped));
 }
 
-Status EscribeCabeceraPreticket(Preticket &p)
+Status EscribeInicioRecibo(TrabajoTexto &j)
 {
     if (!Perfil.cImpInicializar.trimmed().isEmpty())
-        p.trabajo.linea(TrabajoTexto::ansi(Perfil.cImpInicializar));
+        j.linea(TrabajoTexto::ansi(Perfil.cImpInicializar));
     if (terminal::activo(terminal::Param.lImprimeLogo)) {
         QString logo = Perfil.cImpLogo;
         auto bytes = common::DecodificaSecuencia(logo);
         if (!bytes.ok())
             return Status::failureOf(bytes);
-        p.trabajo.linea(*bytes);
+        j.linea(*bytes);
     }
+    return {};
+}
+
+Status EscribeCabeceraPreticket(Preticket &p)
+{
+    if (const Status st = EscribeInicioRecibo(p.trabajo); !st.ok())
+        return st;
 
     PeticionCabecera cabecera;
     cabecera.departamento = p.venta.codDpto;

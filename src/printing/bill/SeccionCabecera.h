@@ -19,4 +19,8 @@ QString LeeHuespedPreticket(Preticket &p);
 // converted; sets the guest's name and language. Nothing for a table without a room or guest.
 void EscribeHuespedPreticket(Preticket &p);
 
+// The start of a receipt: the profile's initialisation (when not blank) and, under
+// lImprimeLogo, its stored logo, one line each.
+platform::Status EscribeInicioRecibo(TrabajoTexto &j);
+
 } // namespace kuz::printing::bill

@@ -8,6 +8,7 @@
 #include "printing/bill/MesaFixture.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketComprimido.h"
+#include "printing/bill/ReciboTexto.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
@@ -151,6 +152,18 @@ TEST_P(ImprimePreticketTest, ALineBookedAfterTheNumberingStaysOpen)
                 PreticketAntiguo p;
                 venta(p, mesa);
                 return ImprimePreticketAntiguo(p);
+            } },
+        { "a part of the split bill", "74",
+            [&](const QString &mesa) {
+                ReciboTexto p;
+                venta(p, mesa);
+                return ImprimeDivision(p, Importe::fromUnits(164000));
+            } },
+        { "the narrow payment-only ticket", "75",
+            [&](const QString &mesa) {
+                ReciboTexto p;
+                venta(p, mesa);
+                return ImprimeTicketSoloPagoMicros(p);
             } },
     };
     auto otra = secondConnection();
