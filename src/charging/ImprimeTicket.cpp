@@ -19,6 +19,7 @@
 #include "printing/TicketsDia.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PreticketServicio.h"
 #include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPie.h"
 #include "printing/ticket/TicketAntiguo.h"
@@ -185,6 +186,7 @@ printing::bill::ContextoCobro contextoCobro(const ContextoImpresion &c)
     out.recibido = c.cobro.lblRecibido;
     out.cambio = c.cobro.lblCambio;
     out.donativo = common::ImporteLlano(c.donativo);
+    out.tips = c.cobro.tips;
     return out;
 }
 
@@ -197,6 +199,18 @@ Status imprimePreticketEstandar(const LlamadaMaqueta &l)
     p.venta.codDpto = l.ctx->nDpto;
     p.cobro = contextoCobro(*l.ctx);
     return printing::bill::ImprimePreticketEstandar(p);
+}
+
+// The service bill of the table, read from the close's staging copy.
+Status imprimePreticketServicio(const LlamadaMaqueta &l)
+{
+    printing::bill::PreticketServicio p;
+    argumentos(p, l);
+    p.llamador = printing::bill::Llamador::Cobro;
+    p.venta.codDpto = l.ctx->dptoVentas ? l.ctx->dptoVentas : l.ctx->nDpto;
+    p.cobro = contextoCobro(*l.ctx);
+    p.cobro.segundaImpresora = l.ctx->segundaImpresora;
+    return printing::bill::ImprimePreticketServicio(p);
 }
 
 // The older bill of the table, read from the close's staging copy.
@@ -317,6 +331,8 @@ Status ImprimeConMaqueta(const LlamadaMaqueta &l)
         return escribeLineasFiscales(l);
     case Maqueta::PreticketAntiguo:
         return imprimePreticketAntiguo(l);
+    case Maqueta::PreticketServicio:
+        return imprimePreticketServicio(l);
     case Maqueta::TicketCerrado:
         return imprimeTicketCerrado(l);
     case Maqueta::TicketFinal:

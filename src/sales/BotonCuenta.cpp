@@ -23,6 +23,7 @@
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevo.h"
+#include "printing/bill/PreticketServicio.h"
 #include "printing/bill/SeccionLineas.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -170,6 +171,15 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         // The bill tells its own failures.
         (void)printing::bill::ImprimePreTicketNuevo(ll);
         c.lNif = ll.lNif;
+        return FinCuenta::Impresa;
+    }
+    if (eleccion.maqueta == MaquetaCuenta::Servicio) {
+        printing::bill::PreticketServicio p;
+        argumentos(p, c, eleccion);
+        p.cobro.segundaImpresora = SegundaImpresoraDelCobro();
+        // The bill tells its own failures.
+        (void)printing::bill::ImprimePreticketServicio(p);
+        c.lNif = p.lImprimeNif;
         return FinCuenta::Impresa;
     }
     if (eleccion.maqueta != MaquetaCuenta::Estandar) {
