@@ -85,8 +85,8 @@ Status lineaMesa(PreticketServicio &p, const Tamanos &t)
     return {};
 }
 
-// The department's header file under the header block, when the department prints it; one
-// that cannot be read fails the bill.
+// The department's header file under the header block, when the department prints it and a
+// file is set; one set that cannot be read fails the bill.
 Status ficheroCabecera(PreticketServicio &p, const Tamanos &t)
 {
     auto marca = data::DptoImprimeCabeceraTicket(p.venta.codDpto);
@@ -94,7 +94,9 @@ Status ficheroCabecera(PreticketServicio &p, const Tamanos &t)
         return Status::failureOf(marca);
     if (!*marca)
         return {};
-    const QString ruta = terminal::Param.lRutaFicheroCabecera;
+    const QString ruta = terminal::Param.lRutaFicheroCabecera.trimmed();
+    if (ruta.isEmpty() || ruta == u"0")
+        return {};
     const auto lineas = LeeFicheroPie(ruta);
     if (!lineas)
         return Status::failure(
