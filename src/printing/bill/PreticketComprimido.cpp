@@ -18,6 +18,7 @@
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/SeccionCabecera.h"
 #include "printing/bill/SeccionLineas.h"
@@ -51,13 +52,7 @@ MonedaComprimido MonedaDepartamento(const QString &cMoneda)
 
 int CopiasComprimido(int formaPago, int perfil, bool copiaDto)
 {
-    if (copiaDto)
-        return 2;
-    if (formaPago > 0)
-        return formaPago;
-    // A bill always prints: a method without a row (or of no copies) on a profile of no
-    // copies gives one.
-    return std::max(1, perfil);
+    return CopiasCuenta(formaPago, perfil, copiaDto);
 }
 
 namespace {
