@@ -16,7 +16,7 @@
 #include "printing/ProgramasExternos.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
-#include "printing/bill/PreticketComprimido.h"
+#include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketServicioTexto.h"
 #include "printing/bill/SeccionCabecera.h"
 #include "printing/bill/SeccionLineas.h"
@@ -410,7 +410,7 @@ Status EnviaServicio(PreticketServicio &p)
                 AbreEnEditor(copia);
         }
     }
-    p.nCopiasTicket = CopiasComprimido(
+    p.nCopiasTicket = CopiasCuenta(
         *copias, Perfil.nImpCopias, terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
     if (p.venta.noImpresion)
         return {}; // written, not sent: the file stays

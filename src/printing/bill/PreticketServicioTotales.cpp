@@ -6,6 +6,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
+#include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketServicio.h"
 #include "printing/bill/PreticketServicioTexto.h"
 #include "printing/bill/SeccionPagos.h"
@@ -487,28 +488,17 @@ Status EscribeCierreServicio(PreticketServicio &p)
     const QByteArray &N = t->normal, &Lg = t->grande;
     const bool staging = p.staging;
     const auto on = [](const QString &v) { return terminal::activo(v); };
-    const QByteArray cajaArriba = blancos(6) + char(218) + raya(25) + char(191);
-    const QByteArray cajaAbajo = blancos(6) + char(192) + raya(25) + char(217);
-    const QByteArray nombre = N + blancos(3) + "Nombre/Name:" + QByteArray(35, '_');
-    const QByteArray hab = blancos(40) + "Hab:_____";
-    const QString drumelo = terminal::Param.lDrumelo.trimmed();
+    const QByteArray cajaArriba = BordeFirmaArriba();
+    const QByteArray cajaAbajo = BordeFirmaAbajo();
+    const QByteArray hab = CampoHabitacionFirma();
 
     // 1. The client block.
-    if (drumelo == u"1" || drumelo == u"2" || drumelo == u"3" || drumelo == u"4") {
-        j.linea(nombre).linea(cajaArriba).linea().linea(hab).linea().linea().linea(cajaAbajo);
-        const int ancho = drumelo == u"1" ? 53 : 52;
-        j.linea(N + raya(ancho));
-        for (int i = 0; i < 4; ++i)
-            j.linea(N);
-        j.linea(N + raya(ancho));
-    }
+    if (const Status st
+        = EscribeClienteDrumelo(j, N, terminal::Param.lDrumelo.trimmed() == u"1" ? 53 : 52);
+        !st.ok())
+        return st;
     // 2. Received and change, inside a close.
-    if (on(terminal::Param.lTextoDevolucion) && staging
-        && common::ConvierteNumero(p.cobro.recibido) != 0) {
-        j.linea(N + blancos(5) + "Recibido: " + TrabajoTexto::textoCargado(p.cobro.recibido) + "   "
-            + j.oem(QStringLiteral("Devolución: ") + p.cobro.cambio));
-        j.linea();
-    }
+    EscribeRecibidoCambio(j, p.cobro, staging, N + blancos(5));
     // 3. A subscriber's free menu.
     if (terminal::lDtoAbonadoAplicado) {
         j.linea(N + blancos(5) + j.oem(QStringLiteral(" * Menú Gratis * ")));
@@ -528,18 +518,12 @@ Status EscribeCierreServicio(PreticketServicio &p)
         j.linea(N + raya());
     }
     // 5. The outlet's signature box.
-    if (on(terminal::Param.lFenko) && !staging)
-        j.linea()
-            .linea(nombre)
-            .linea(cajaArriba)
-            .linea()
-            .linea(hab)
-            .linea()
-            .linea()
-            .linea(N + cajaAbajo);
+    if (on(terminal::Param.lFenko) && !staging) {
+        j.linea();
+        EscribeFormularioFirma(j, N, N);
+    }
     // 6. German thanks.
-    if (on(terminal::Param.lAlemán))
-        j.linea(Lg + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
+    EscribeGraciasAleman(j, Lg);
     // 7. Signatures.
     const bool sinFirmas = terminal::Param.lFirma == u"0" && terminal::Param.lYevro == u"0";
     const auto cajaFirma = [&] {

@@ -29,7 +29,7 @@ using namespace kuz::terminal;
 using namespace kuz::platform;
 using namespace kuz::printing::bill;
 
-namespace {
+namespace pruebas_servicio {
 
 const QByteArray kS1("\x1b!\x01");
 const QByteArray kS33("\x1b!!");
@@ -465,10 +465,14 @@ TEST_P(PreticketServicioTest, TheClientBlockByItsSwitch)
             continue;
         }
         const QByteArray regla = kS1 + QByteArray(QByteArray(valor) == "1" ? 53 : 52, '\xC4');
-        EXPECT_EQ(ls,
-            QList<QByteArray>(
-                { nombre, arriba, "", hab, "", "", abajo, regla, kS1, kS1, kS1, kS1, regla }))
+        ASSERT_EQ(ls.size(), 13) << unir(ls).toStdString();
+        EXPECT_EQ(
+            ls.mid(0, 8), QList<QByteArray>({ nombre, arriba, "", hab, "", "", abajo, regla }))
             << unir(ls).toStdString();
+        for (qsizetype i = 8; i < 12; ++i)
+            EXPECT_TRUE(ls[i].startsWith(kS1 + ' ')) << ls[i].toStdString();
+        EXPECT_TRUE(ls[11].contains("CIF ")) << ls[11].toStdString();
+        EXPECT_EQ(ls[12], regla);
     }
     Param.lDrumelo = QStringLiteral("0");
 }
@@ -703,4 +707,4 @@ TEST_P(PreticketServicioRace, ALineBookedWhileTheBillPrintsStaysOpen)
 
 KUZ_INSTANTIATE_DB_TEST(PreticketServicioRace);
 
-} // namespace
+} // namespace pruebas_servicio
