@@ -279,6 +279,29 @@ TEST_P(BotonCuenta, TheServiceBillPrintsFromTheBillKey)
     EXPECT_EQ(marcas, QStringList(marcas.size(), numero + QStringLiteral("/Pendiente")));
 }
 
+// The pre-invoice hands its choice to the same print: the service layout prints the service
+// bill of the sales screen's table, not the notice.
+TEST_P(BotonCuenta, ThePreInvoicesServiceChoicePrintsTheServiceBill)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET Impresora1 = 'Impresora Tickets;LPT1' WHERE IdDepartamento = "
+        "1; UPDATE Impresoras SET Impresora = 'Impresora Tickets;LPT1' WHERE IdCodigoImpresora "
+        "= 1 AND Impresora = 'Impresora Tickets';"));
+    sales::ContextoCuenta c;
+    c.dpto = 1;
+    c.mesa = QStringLiteral("3");
+    c.camarero = 4;
+    c.lNif = true;
+    const FinCuenta fin
+        = sales::ImprimeMaquetaCuenta(c, { printing::bill::MaquetaCuenta::Servicio, true });
+    EXPECT_EQ(fin, FinCuenta::Impresa);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("\r\n" + QByteArray(53, '\xC4') + "\r\n"));
+    EXPECT_FALSE(c.lNif);
+}
+
 // With ListarTiquetNuevo the bill key prints the page bill: one PDF in the ticket printer's
 // spool instead of a notice, the table numbered and pending, the tax-number flag down.
 TEST_P(BotonCuenta, ThePageBillPrintsAPdfFromTheBillKey)
