@@ -31,6 +31,7 @@
 // measured beside the same floor. Target: within 2 times the floor on each engine.
 
 #include "data/lookups/FormasPago.h"
+#include "data/tira/LineaTira.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
@@ -38,6 +39,7 @@
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/PreticketServicio.h"
+#include "printing/bill/PreticketSoloPago.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
 #include "terminal/Globals.h"
@@ -325,6 +327,92 @@ void preticket(benchmark::State &state, Engine engine)
     cierra();
 }
 
+// One payment-only ticket of the table; false, with the run skipped, when it failed or asked.
+bool soloPagoUna(benchmark::State &state)
+{
+    printing::bill::PreticketSoloPago p;
+    p.nDpto = kDepartamento;
+    p.cCodMesa = kMesa;
+    p.nCodCamarero = kCamarero;
+    p.venta.codDpto = kDepartamento;
+    p.llamador = printing::bill::Llamador::Otro;
+    const Status st = printing::bill::ImprimeTicketSoloPago(p);
+    if (!st.ok() || p.nTiquet <= 0 || !avisos().isEmpty()) {
+        state.SkipWithError(qPrintable(
+            st.ok() ? QStringLiteral("the ticket asked: ") + avisos().join(u'|') : st.error()));
+        return false;
+    }
+    return true;
+}
+
+// The last job of the spool: the 52-column ticket, with its grouped lines on a first print
+// and none on a copy.
+void compruebaSoloPago(benchmark::State &state, const Carpeta &carpeta, bool copia)
+{
+    const QDir d(carpeta.cola());
+    const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+    QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
+    const QByteArray job = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (job.count("Art\xa1"
+                  "culo de la carta")
+            != (copia ? 0 : kGrupos)
+        || !job.contains(QByteArray(52, '\xC4')))
+        state.SkipWithError("the job is not the table's payment-only ticket");
+    else
+        state.counters["bytes"] = double(job.size());
+}
+
+// The first payment-only ticket of the table: numbered, marked pending, written and spooled.
+void soloPago(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    cMonedaDpto = QStringLiteral("EUR");
+    Db &db = ConexionBD();
+    bool ok = reabre(db);
+    for (auto _ : state) {
+        if (!ok || !soloPagoUna(state))
+            break;
+        carpeta.cuenta(state);
+        state.PauseTiming();
+        ok = reabre(db);
+        state.ResumeTiming();
+    }
+    if (ok && soloPagoUna(state))
+        compruebaSoloPago(state, carpeta, false);
+    cierra();
+}
+
+// Its copy while a charge closes the billed table: read from the close's staging copy, its
+// number kept, the payment lines in full among empty lines.
+void soloPagoCopia(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    cMonedaDpto = QStringLiteral("EUR");
+    Db &db = ConexionBD();
+    if (!reabre(db) || !soloPagoUna(state))
+        return cierra();
+    if (!data::stageTable(db, kDepartamento, kMesa).ok()) {
+        state.SkipWithError(qPrintable(db.lastError().describe()));
+        return cierra();
+    }
+    lLeeDeTemporal = true;
+    lCopiaPreticket = true;
+    for (auto _ : state) {
+        if (!soloPagoUna(state))
+            break;
+        carpeta.cuenta(state);
+    }
+    compruebaSoloPago(state, carpeta, true);
+    lLeeDeTemporal = false;
+    lCopiaPreticket = false;
+    (void)data::vaciaStaging(db);
+    cierra();
+}
+
 // The first page bill of the table, the department's ticket printer named as "device;port":
 // numbered, marked pending, drawn and ended as a spool: PDF (kept under KUZ_BENCH_DIR).
 void paginaCuenta(benchmark::State &state, Engine engine)
@@ -569,6 +657,12 @@ void suelo(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(paginaCuenta, PageBill_40x12_##engine, Engine::engine)                       \
         ->Name("PageBill/40x12/" #engine)                                                          \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(soloPago, SoloPago_40x12_##engine, Engine::engine)                           \
+        ->Name("SoloPago/40x12/" #engine)                                                          \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(soloPagoCopia, SoloPagoCopia_40x12_##engine, Engine::engine)                 \
+        ->Name("SoloPagoCopia/40x12/" #engine)                                                     \
         ->Unit(benchmark::kMicrosecond);
 
 KUZ_CUENTA_BENCH(SQLite)

@@ -20,6 +20,7 @@
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketServicio.h"
+#include "printing/bill/PreticketSoloPago.h"
 #include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPie.h"
 #include "printing/ticket/TicketAntiguo.h"
@@ -201,18 +202,6 @@ Status imprimePreticketEstandar(const LlamadaMaqueta &l)
     return printing::bill::ImprimePreticketEstandar(p);
 }
 
-// The service bill of the table, read from the close's staging copy.
-Status imprimePreticketServicio(const LlamadaMaqueta &l)
-{
-    printing::bill::PreticketServicio p;
-    argumentos(p, l);
-    p.llamador = printing::bill::Llamador::Cobro;
-    p.venta.codDpto = l.ctx->dptoVentas ? l.ctx->dptoVentas : l.ctx->nDpto;
-    p.cobro = contextoCobro(*l.ctx);
-    p.cobro.segundaImpresora = l.ctx->segundaImpresora;
-    return printing::bill::ImprimePreticketServicio(p);
-}
-
 // The older bill of the table, read from the close's staging copy.
 Status imprimePreticketAntiguo(const LlamadaMaqueta &l)
 {
@@ -223,6 +212,21 @@ Status imprimePreticketAntiguo(const LlamadaMaqueta &l)
     p.venta.codDpto = l.ctx->dptoVentas ? l.ctx->dptoVentas : l.ctx->nDpto;
     ValoresCobroAntiguo(p, true);
     return printing::bill::ImprimePreticketAntiguo(p);
+}
+
+// A receipt bill of the table (the service bill, the payment-only ticket), read from the
+// close's staging copy with the charge's values.
+template <typename Cuenta>
+Status imprimeDesdeCobro(const LlamadaMaqueta &l, Status (*imprime)(Cuenta &))
+{
+    Cuenta p;
+    argumentos(p, l);
+    p.lRollo = l.cabecera;
+    p.llamador = printing::bill::Llamador::Cobro;
+    p.venta.codDpto = l.ctx->dptoVentas ? l.ctx->dptoVentas : l.ctx->nDpto;
+    p.cobro = contextoCobro(*l.ctx);
+    p.cobro.segundaImpresora = l.ctx->segundaImpresora;
+    return imprime(p);
 }
 
 // The fiscal variant's items of the table, numbered; nothing is sent.
@@ -332,7 +336,9 @@ Status ImprimeConMaqueta(const LlamadaMaqueta &l)
     case Maqueta::PreticketAntiguo:
         return imprimePreticketAntiguo(l);
     case Maqueta::PreticketServicio:
-        return imprimePreticketServicio(l);
+        return imprimeDesdeCobro(l, &printing::bill::ImprimePreticketServicio);
+    case Maqueta::SoloPago:
+        return imprimeDesdeCobro(l, &printing::bill::ImprimeTicketSoloPago);
     case Maqueta::TicketCerrado:
         return imprimeTicketCerrado(l);
     case Maqueta::TicketFinal:

@@ -24,6 +24,7 @@
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/PreticketServicio.h"
+#include "printing/bill/PreticketSoloPago.h"
 #include "printing/bill/SeccionLineas.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -119,6 +120,19 @@ void argumentos(printing::bill::Preticket &p, const ContextoCuenta &c, const Ele
     p.refrescaMesas = c.refrescaMesas;
 }
 
+// A layout over the bill's state that tells its own failures.
+template <typename Cuenta>
+FinCuenta imprimeCon(
+    ContextoCuenta &c, const EleccionCuenta &eleccion, Status (*imprimeCuenta)(Cuenta &))
+{
+    Cuenta p;
+    argumentos(p, c, eleccion);
+    p.cobro.segundaImpresora = SegundaImpresoraDelCobro();
+    (void)imprimeCuenta(p);
+    c.lNif = p.lImprimeNif;
+    return FinCuenta::Impresa;
+}
+
 // Hands the table to the chosen layout; one not available on this installation is told.
 FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
 {
@@ -146,15 +160,12 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         c.lNif = p.lImprimeNif;
         return FinCuenta::Impresa;
     }
-    if (eleccion.maqueta == MaquetaCuenta::PreTicket) {
-        printing::bill::PreticketComprimido p;
-        argumentos(p, c, eleccion);
-        p.cobro.segundaImpresora = SegundaImpresoraDelCobro();
-        // The bill tells its own failures.
-        (void)printing::bill::ImprimePreTicket(p);
-        c.lNif = p.lImprimeNif;
-        return FinCuenta::Impresa;
-    }
+    if (eleccion.maqueta == MaquetaCuenta::PreTicket)
+        return imprimeCon<printing::bill::PreticketComprimido>(
+            c, eleccion, &printing::bill::ImprimePreTicket);
+    if (eleccion.maqueta == MaquetaCuenta::SoloPago)
+        return imprimeCon<printing::bill::PreticketSoloPago>(
+            c, eleccion, &printing::bill::ImprimeTicketSoloPago);
     if (eleccion.maqueta == MaquetaCuenta::PreTicketNuevo) {
         printing::bill::LlamadaPreticketNuevo ll;
         ll.IdDepartamento = c.dpto;
@@ -173,15 +184,9 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         c.lNif = ll.lNif;
         return FinCuenta::Impresa;
     }
-    if (eleccion.maqueta == MaquetaCuenta::Servicio) {
-        printing::bill::PreticketServicio p;
-        argumentos(p, c, eleccion);
-        p.cobro.segundaImpresora = SegundaImpresoraDelCobro();
-        // The bill tells its own failures.
-        (void)printing::bill::ImprimePreticketServicio(p);
-        c.lNif = p.lImprimeNif;
-        return FinCuenta::Impresa;
-    }
+    if (eleccion.maqueta == MaquetaCuenta::Servicio)
+        return imprimeCon<printing::bill::PreticketServicio>(
+            c, eleccion, &printing::bill::ImprimePreticketServicio);
     if (eleccion.maqueta != MaquetaCuenta::Estandar) {
         common::AvisoOpcionNoDisponible(nombreMaquetaCuenta(eleccion.maqueta));
         return FinCuenta::SinCuenta;

@@ -10,6 +10,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/PreticketSoloPago.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -46,7 +47,8 @@ class Instaladas final : public MaquetasDivision
 public:
     bool disponible(MaquetaCuenta m) const override
     {
-        return m == MaquetaCuenta::PreticketAntiguo || m == MaquetaCuenta::Estandar;
+        return m == MaquetaCuenta::PreticketAntiguo || m == MaquetaCuenta::Estandar
+            || m == MaquetaCuenta::SoloPago;
     }
     void frmClub(const ContextoDivision &c) override
     {
@@ -61,7 +63,15 @@ public:
             avisaFallo(st.error());
     }
     void ImprimePreTicket(const ArgumentosDivision &) override { }
-    void ImprimeTicketSoloPago(const ArgumentosDivision &) override { }
+    void ImprimeTicketSoloPago(const ArgumentosDivision &a) override
+    {
+        printing::bill::PreticketSoloPago p;
+        argumentosBill(p, a);
+        // Printed from the split's window, not the sales screen: the slots stay as stored.
+        p.llamador = printing::bill::Llamador::Otro;
+        // The ticket tells its own failures.
+        (void)printing::bill::ImprimeTicketSoloPago(p);
+    }
     void ImprimeDivision(const ArgumentosDivision &, Importe) override { }
     void ImprimeDivisionLaser(const ArgumentosDivision &, Importe) override { }
     void ImprimePreticketEstandar(const ArgumentosDivision &a, bool) override

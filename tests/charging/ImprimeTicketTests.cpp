@@ -295,6 +295,33 @@ TEST_P(ImpresionCobro, ACompressedDepartmentPrintsTheCompactTicket)
     EXPECT_EQ(despues.value(1).toInt(), antes.value(1).toInt());
 }
 
+// With lImprimeSolopago "1" the close prints the payment-only ticket from its staging copy:
+// the close's number under "Factura", what was paid, and no counter moves.
+TEST_P(ImpresionCobro, ThePaymentOnlyTicketPrintsAfterTheChargeSoloPago)
+{
+    Param.lImprimeSolopago = QStringLiteral("1");
+    ContextoImpresion c = cierra();
+    const int antes = db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "
+                                                 "IdDepartamento = 1"))
+                          ->toInt();
+    lLeeDeTemporal = true; // as the charging window prints
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    Param.lImprimeSolopago = QStringLiteral("0");
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    const auto t = tickets();
+    ASSERT_EQ(t.size(), 1);
+    const QByteArray numero
+        = "Factura   : " + QByteArray::number(c.numTicket).rightJustified(9, ' ');
+    EXPECT_TRUE(t[0].contains(numero)) << t[0].toStdString();
+    EXPECT_TRUE(t[0].contains("Forma de Pago: ")) << t[0].toStdString();
+    EXPECT_FALSE(t[0].contains("TIQUET N")); // the least form's heading
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "
+                                         "IdDepartamento = 1"))
+                  ->toInt(),
+        antes);
+}
+
 // With lFormatoImpHestrava the charge prints the service bill of the table from the close's
 // staged rows (its 53-column heading and the closed number as an invoice), not the least form,
 // and no counter moves.

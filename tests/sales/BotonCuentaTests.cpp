@@ -351,6 +351,32 @@ TEST_P(BotonCuenta, TheCompactBillPrintsFromTheBillKey)
     EXPECT_EQ(marcas, QStringList(marcas.size(), numero + QStringLiteral("/Pendiente/1")));
 }
 
+// With lImprimeSolopago "1" the bill key prints the payment-only ticket: the first press
+// numbers the table, every line pending with the number; the second prints the same number.
+TEST_P(BotonCuenta, ThePaymentOnlyTicketPrintsFromTheBillKeySoloPago)
+{
+    Param.lImprimeSolopago = QStringLiteral("1");
+    muestra(QStringLiteral("3"));
+    v->bImprimir->press();
+    muestra(QStringLiteral("3"));
+    v->bImprimir->press();
+    Param.lImprimeSolopago = QStringLiteral("0");
+    EXPECT_TRUE(avisos.filter(QStringLiteral("Opción no disponible")).isEmpty())
+        << avisos.join(u'|').toStdString();
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 2);
+    const QStringList marcas = test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo");
+    ASSERT_FALSE(marcas.isEmpty());
+    const QString numero = marcas[0].section(u'/', 0, 0);
+    EXPECT_NE(numero, QStringLiteral("0"));
+    EXPECT_EQ(marcas, QStringList(marcas.size(), numero + QStringLiteral("/Pendiente")));
+    for (const QByteArray &j : t) {
+        EXPECT_TRUE(j.contains("Tiquet    : " + numero.toLatin1().rightJustified(9, ' ')))
+            << j.toStdString();
+        EXPECT_TRUE(j.contains("\r\n" + QByteArray(52, '\xC4') + "\r\n"));
+    }
+}
+
 // The printer the bill's profile is looked for, as the missing profile's notice names it,
 // and the printer that becomes the page printer, from a list of installed printers.
 TEST_P(BotonCuenta, ThePrinterFollowsTheTerminalAndTheDepartment)

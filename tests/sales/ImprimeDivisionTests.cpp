@@ -292,6 +292,31 @@ TEST_P(ImprimeDivisionSitio, TheInstalledSetTellsASplitTicketNotAvailable)
         test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets"))).isEmpty());
 }
 
+// With lImprimeSolopago "1" the split prints one payment-only ticket per part: three parts,
+// three tickets of the one number the table took, and no notice.
+TEST_P(ImprimeDivisionSitio, ThePaymentOnlyTicketPrintsOncePerPartSoloPago)
+{
+    Param.lImprimeSolopago = QStringLiteral("1");
+    sql(QStringLiteral("UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1"));
+    const int antes = db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "
+                                                 "IdDepartamento = 1"))
+                          ->toInt();
+    EXPECT_EQ(sales::ImprimeDivisionCuenta(
+                  contexto(QStringLiteral("3")), sales::MaquetasDivisionInstaladas()),
+        sales::FinDivision::Impresa);
+    EXPECT_EQ(avisos, QStringList());
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 3);
+    const QByteArray numero
+        = "Tiquet    : " + QByteArray::number(antes).rightJustified(9, ' ') + "  Camarero:";
+    for (const QByteArray &j : t)
+        EXPECT_TRUE(j.contains(numero)) << j.toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "
+                                         "IdDepartamento = 1"))
+                  ->toInt(),
+        antes + 1);
+}
+
 KUZ_INSTANTIATE_DB_TEST(ImprimeDivisionSitio);
 
 } // namespace imprime_division_tests

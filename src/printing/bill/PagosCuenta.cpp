@@ -1,0 +1,163 @@
+#include "printing/bill/PagosCuenta.h"
+
+#include "printing/bill/CalculosPago.h"
+#include "printing/bill/ComunPreticket.h"
+#include "printing/ticket/PiezasTicket.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::printing::bill {
+
+namespace {
+
+QByteArray R(const QString &t, int w)
+{
+    return TrabajoTexto::fit(TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
+}
+
+QString F(Importe x, const char *m)
+{
+    return FormatoMascara(x, QString::fromLatin1(m));
+}
+
+const char *mascara(MonedaComprimido m)
+{
+    return m == MonedaComprimido::Pesetas ? "#,0" : "0.00";
+}
+
+// A size sequence and an amount fitted into one field: the sequence counts in its width.
+QByteArray RS(const QByteArray &s, const QString &t, int w)
+{
+    return TrabajoTexto::fit(s + TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
+}
+
+} // namespace
+
+ImportePagoSlot ImporteSlotCuenta(
+    Importe neto, int tipo, double factor, MonedaComprimido moneda, Importe total)
+{
+    ImportePagoSlot r;
+    r.importe = neto;
+    const bool cobro = tipo == 0 || tipo == 1 || tipo == 4;
+    if (factor > 1) {
+        if (tipo == 3) {
+            r.sumaTrasLineas = true;
+            return r;
+        }
+        if (moneda == MonedaComprimido::Pesetas)
+            r.importe = PorFactor(neto, factor, 4);
+        else if (moneda == MonedaComprimido::Euros)
+            r.importe = PorFactor(neto, factor, 2);
+        r.suma = r.importe;
+        r.importe = AjusteCentimo(total, r.importe);
+        return r;
+    }
+    if (!cobro) {
+        r.sumaTrasLineas = true;
+        return r;
+    }
+    if (moneda == MonedaComprimido::Pesetas)
+        r.importe = PesetasConIva(neto, factor);
+    else if (moneda == MonedaComprimido::Euros)
+        r.importe = PorFactor(neto, factor + 1, 2);
+    r.suma = r.importe;
+    return r;
+}
+
+void EscribeInvitacionSlot(TrabajoTexto &j, const QByteArray &s1, const SlotPago &slot)
+{
+    ticket::SlotTiquet t;
+    t.habitacion = slot.habitacion.isNull() ? QString() : slot.habitacion.toString();
+    t.nombre = slot.nombre;
+    j.linea(s1 + blancos(5) + ticket::AutorizacionSlot(j, t));
+    const QChar clase = slot.nombre.size() > 2 ? slot.nombre.at(2) : QChar();
+    if (clase == u'B')
+        j.linea(s1 + blancos(5) + "Bono Personal");
+    else if (clase == u'I')
+        j.linea(s1 + blancos(5) + "Invitacion");
+    else if (clase == u'P')
+        j.linea(s1 + blancos(5) + TrabajoTexto::textoCargado(QStringLiteral("Pruebas Menú")));
+}
+
+void EscribeTodoIncluidoCuenta(
+    TrabajoTexto &j, bool tarifaTodoIncluido, Importe importe, MonedaComprimido moneda)
+{
+    const bool todoIncluido = (tarifaTodoIncluido && terminal::Param.lTIncluido == u"1")
+        || terminal::cHabitacionAllInc == u"S";
+    if (!todoIncluido || moneda == MonedaComprimido::Ninguna)
+        return;
+    j.linea(blancos(5) + "Forma de Pago: All Inclusive" + R(F(importe, mascara(moneda)), 19));
+}
+
+std::optional<Importe> EscribeDescuentoCuenta(TrabajoTexto &j, const QByteArray &s1,
+    const QByteArray &s33, double dto, Importe importe,
+    const std::optional<QByteArray> &descripcion, MonedaComprimido moneda, bool staging)
+{
+    if (!(dto > 0))
+        return std::nullopt;
+    std::optional<Importe> descontado;
+    if (!staging) {
+        descontado = importe.multiplica((100 - dto) / 100, 4);
+        if (descripcion && moneda != MonedaComprimido::Ninguna)
+            j.linea(blancos(5) + "Forma de Pago: " + *descripcion + ":"
+                + RS(s33, F(*descontado, mascara(moneda)), 21));
+    }
+    j.linea();
+    j.linea(s1 + blancos(11)
+        + "         Descuento :" + R(FormatoMascara(dto, QStringLiteral("0.00")), 21) + "%");
+    j.linea();
+    return descontado;
+}
+
+void EscribeOtrosServiciosCuenta(TrabajoTexto &j, const QByteArray &s1, Importe tips)
+{
+    if (!(tips > Importe()))
+        return;
+    j.linea();
+    j.linea(s1 + blancos(11) + "Otros Servicios   : " + R(F(tips, "0.00"), 21));
+    j.linea();
+}
+
+void EscribeEquivalenteCuenta(TrabajoTexto &j, const QByteArray &s1, const EquivalenteCuenta &e)
+{
+    const double cambio = terminal::nCambioEuro;
+    if (!terminal::activo(terminal::Param.lMuestraPta) || !(cambio > 0))
+        return;
+    const auto euros = [&](Importe x) {
+        j.linea(s1 + blancos(20) + "Euros     : " + R(F(x.divide(cambio, 4), "0.00"), 20));
+    };
+    const auto ptas = [&](Importe x, int w) {
+        j.linea(s1 + blancos(20) + "Ptas      : " + R(F(x.multiplica(cambio, 4), "#,0"), w));
+    };
+    const auto ptasCorta = [&](Importe x) {
+        j.linea(s1 + blancos(20) + "Ptas  : " + R(F(x.multiplica(cambio, 4), "#,0"), 8));
+    };
+    const bool pta = e.moneda == MonedaComprimido::Pesetas;
+    const bool eur = e.moneda == MonedaComprimido::Euros;
+    const bool conDto = e.dto > 0;
+    // Inside a close the discount block gives no discounted payment: the payment less the
+    // percentage stands in for it.
+    const Importe descontado
+        = e.pagoDescontado.value_or(e.ultimoPago.multiplica((100 - e.dto) / 100, 4));
+    if (e.nif) {
+        if (pta)
+            euros(e.totalPagos);
+        else if (eur)
+            ptas(e.totalPagos, 8);
+    } else if (e.incluido) {
+        if (pta)
+            euros(conDto ? e.ultimoPago.multiplica((100 - e.dto) / 100, 4) : e.totalPagos);
+        else if (eur)
+            ptas(e.totalPagos, 20);
+    } else if (pta) {
+        euros(conDto ? descontado : e.totalPagos);
+    } else if (eur) {
+        if (conDto)
+            ptas(descontado, 20);
+        else
+            ptasCorta(e.totalPagos);
+    }
+}
+
+} // namespace kuz::printing::bill

@@ -1,0 +1,893 @@
+#include "printing/bill/PreticketSoloPago.h"
+
+#include "common/Numeros.h"
+#include "common/Secuencias.h"
+#include "common/Texto.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Precios.h"
+#include "data/lookups/Productos.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
+#include "platform/db/RelaxedTransaction.h"
+#include "printing/ComprobacionImpresora.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/ImpresorasDpto.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/ProgramasExternos.h"
+#include "printing/bill/CalculosPago.h"
+#include "printing/bill/ComunPreticket.h"
+#include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PagosCuenta.h"
+#include "printing/bill/PiezasPie.h"
+#include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/SeccionLineas.h"
+#include "printing/bill/SeccionPagos.h"
+#include "printing/bill/SeccionPie.h"
+#include "printing/ticket/PiezasTicket.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFile>
+#include <QSqlRecord>
+
+#include <map>
+
+namespace kuz::printing::bill {
+
+namespace {
+
+using M = MonedaComprimido;
+
+// A field as AjustaTexto fits it: trimmed, padded, or cut to its first characters.
+QByteArray R(const QString &t, int w)
+{
+    return TrabajoTexto::fit(TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
+}
+
+QByteArray R(int n, int w)
+{
+    return R(QString::number(n), w);
+}
+
+QByteArray L(const QString &t, int w)
+{
+    return TrabajoTexto::fit(TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("I"), w);
+}
+
+// A size sequence and an amount in one field: the sequence counts in its width.
+QByteArray RS(const QByteArray &s, const QString &t, int w)
+{
+    return TrabajoTexto::fit(s + TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
+}
+
+// The same fit for a piece of a text converted as a whole.
+QString r(const QString &t, int w)
+{
+    QString v = t;
+    return common::AjustaTexto(v, QStringLiteral("D"), w, QStringLiteral(" "));
+}
+
+QString F(Importe x, const char *m)
+{
+    return FormatoMascara(x, QString::fromLatin1(m));
+}
+
+QString F(double x, const char *m)
+{
+    return FormatoMascara(x, QString::fromLatin1(m));
+}
+
+QByteArray regla()
+{
+    return raya(kAnchoSoloPago);
+}
+
+QByteArray fechaHora()
+{
+    const QDateTime ahora = platform::Clock::now();
+    return TrabajoTexto::textoCargado(ahora.date().toString(QStringLiteral("dd-MM-yyyy"))
+        + QStringLiteral(" / ") + ahora.time().toString(QStringLiteral("hh:mm")));
+}
+
+bool impH5000()
+{
+    return terminal::activo(terminal::Param.lImpH5000);
+}
+
+// The document line: the first form whose condition holds.
+QByteArray lineaDocumento(const PreticketSoloPago &p)
+{
+    if (p.staging && p.albaran)
+        return "Albaran   : " + R(p.nAlbaran, 9);
+    if (p.staging && p.copia)
+        return " ";
+    if (p.staging)
+        return "Factura   : " + R(p.nTiquet, 9) + "    " + "Camarero: " + R(p.nCodCamarero, 4)
+            + "  Pax: " + R(p.comensales, 4);
+    if (p.albaran)
+        return "Albaran   : " + R(p.nAlbaran, 9) + "    Pax  : " + R(p.comensales, 4);
+    if (impH5000())
+        return blancos(5) + "Tiquet    : " + R(p.nTiquet, 9);
+    if (p.copia)
+        return {};
+    return "Tiquet    : " + R(p.nTiquet, 9) + "  " + "Camarero: " + R(p.nCodCamarero, 3)
+        + "  Pax: " + R(p.comensales, 4);
+}
+
+} // namespace
+
+Status EscribeCabeceraSoloPago(PreticketSoloPago &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    auto t = tamanos();
+    if (!t.ok())
+        return Status::failureOf(t);
+    j.linea(lineaDocumento(p));
+
+    const QByteArray mesa = R(p.cCodMesa, 4);
+    if (impH5000()) {
+        j.linea(blancos(5) + "Mesa      : " + mesa + blancos(9) + fechaHora());
+        j.linea(blancos(5) + "Camarero  : " + R(p.nCodCamarero, 4) + blancos(7)
+            + "Pax  : " + R(p.comensales, 4));
+    } else if (terminal::activo(terminal::Param.lAmpliaMesa)) {
+        j.linea(p.copia ? QByteArray()
+                        : "Mesa      : " + t->grande + mesa + blancos(9) + t->normal + fechaHora()
+                    + t->normal);
+    } else {
+        j.linea(p.copia ? QByteArray(" ") : "Mesa      : " + mesa + blancos(9) + fechaHora());
+    }
+
+    // The guest is looked up on every print, copies too: the closing block needs the language.
+    const QVariant habitacion = p.primera().value(QStringLiteral("Habitacion"));
+    const QString hab = habitacion.isNull() ? QString() : habitacion.toString();
+    // A table without a room has no guest to ask the hotel for.
+    if (!hab.isEmpty()) {
+        p.cNombreHuesped = hotel::NombreHuespedHabitacion(hab, p.nDpto);
+        p.cIdiomaHuesped = hotel::IdiomaHabitacion(hab, p.nDpto);
+    }
+    if (!p.cNombreHuesped.trimmed().isEmpty()) {
+        const QByteArray linea
+            = j.oem(QStringLiteral("Hab: ") + hab + QStringLiteral(" - ") + p.cNombreHuesped);
+        if (impH5000())
+            j.linea(blancos(5) + linea);
+        else
+            j.linea(p.copia ? QByteArray() : linea);
+    }
+
+    j.linea(p.copia ? QByteArray() : regla());
+    switch (p.moneda) {
+    case M::Pesetas:
+        j.linea(j.oem(QStringLiteral("Uni Descripción                ") + QString(10, u' ')
+            + QStringLiteral("P/U    Pts.")));
+        break;
+    case M::Euros:
+        if (impH5000())
+            j.linea(blancos(5)
+                + j.oem(QStringLiteral("Uni Descripción           ") + QString(10, u' ')
+                    + QStringLiteral("P/U    Eur.")));
+        else if (p.copia)
+            j.linea();
+        else
+            j.linea(j.oem(QStringLiteral("Uni Descripción                ") + QString(10, u' ')
+                + QStringLiteral("P/U    Eur.")));
+        break;
+    case M::Ninguna:
+        break;
+    }
+    j.linea(p.copia ? QByteArray() : regla());
+    return {};
+}
+
+namespace {
+
+// The description of a line in exactly 32 characters: its own, or the product's.
+Result<QString> descripcion32(const QVariant &desc, int categoria, int codigo)
+{
+    QString texto;
+    if (!desc.isNull()) {
+        texto = desc.toString();
+    } else {
+        auto nombre = data::DescripcionProducto(categoria, codigo);
+        if (!nombre.ok())
+            return Result<QString>::failureOf(nombre);
+        texto = *nombre;
+    }
+    return texto.left(32).leftJustified(32, u' ');
+}
+
+bool fraccion(double unidades)
+{
+    return common::TextoDeValor(QVariant(unidades)).contains(u',');
+}
+
+// Units, description, price and amount: 52 columns, 45 in the short form.
+QByteArray lineaPedido(const TrabajoTexto &j, const QString &uds, const QString &desc,
+    const QString &precio, const QString &importe)
+{
+    return j.oem(
+        r(uds, 3) + u' ' + desc + QStringLiteral("  ") + r(precio, 6) + u' ' + r(importe, 7));
+}
+
+// The rows of the bill this table is a part of: printed for information, summed nowhere.
+Status lineasEscote(PreticketSoloPago &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    auto filas = LeeEscote(p);
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        auto desc = descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        if (!desc.ok())
+            return Status::failureOf(desc);
+        const double u = f.value(3).toDouble();
+        auto precio = Importe::fromVariant(f.value(4), Importe());
+        if (!precio.ok())
+            return Status::failureOf(precio);
+        const Importe importe = precio->multiplica(u, 4);
+        if (p.moneda == M::Pesetas)
+            j.linea(lineaPedido(j, F(u, "#0"), *desc, F(*precio, "#,##0"), F(importe, "#,##0")));
+        else if (p.moneda == M::Euros && p.copia)
+            j.linea();
+        else if (p.moneda == M::Euros)
+            j.linea(lineaPedido(j, F(u, fraccion(u) ? "0.00" : "#0"), *desc, F(*precio, "0.00"),
+                F(importe, "0.00")));
+        const QVariant atributo = f.value(5);
+        if (!atributo.isNull() && !atributo.toString().isEmpty())
+            j.linea(j.oem(
+                QStringLiteral("    ") + atributo.toString().left(32).leftJustified(32, u' ')));
+    }
+    j.linea(p.copia ? QByteArray() : blancos(10) + raya(20));
+    return {};
+}
+
+} // namespace
+
+Status EscribeLineasSoloPago(PreticketSoloPago &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    p.nBaseLineas = Importe();
+    if (p.escote)
+        if (const Status st = lineasEscote(p); !st.ok())
+            return st;
+
+    const bool inviCoste = terminal::activo(terminal::Param.lInviCoste);
+    const double f = p.nFactorIva;
+    for (const LineaAgrupada &l : p.lineas.agrupadas) {
+        auto desc = descripcion32(l.desc, l.categoria, l.codigo);
+        if (!desc.ok())
+            return Status::failureOf(desc);
+        if (inviCoste) {
+            p.nFormaPago0 = p.primera().value(QStringLiteral("Fp0")).toInt();
+            auto tipo = data::TipoFormaPago(p.nFormaPago0, p.venta.codDpto);
+            if (!tipo.ok())
+                return Status::failureOf(tipo);
+            p.nTipoPago0 = *tipo;
+        }
+        if (l.sinPrecio)
+            continue;
+        const double u = l.sumaUnidades;
+        const Importe P = l.importe;
+        const bool aCoste = p.moneda == M::Euros && inviCoste && p.nTipoPago0 == 3;
+        if (aCoste) {
+            auto coste = data::CosteCopaProducto(l.categoria, l.codigo);
+            if (!coste.ok())
+                return Status::failureOf(coste);
+            p.nCosteCopa = *coste;
+        }
+        const Importe K = p.nCosteCopa;
+        const Importe UP = P.multiplica(u, 4);
+
+        switch (p.moneda) {
+        case M::Pesetas:
+            p.nBaseLineas += f > 1 ? UP.divide(f, 4) : UP;
+            j.linea(lineaPedido(j, F(u, "#0"), *desc, F(P, "#,##0"), F(UP, "#,##0")));
+            p.nTotalLineas += UP;
+            break;
+        case M::Euros:
+            if (aCoste)
+                p.nBaseLineas += K.multiplica(u, 2);
+            else
+                p.nBaseLineas += f > 1 ? UP.divide(f, 2) : UP.redondea(2);
+            if (!fraccion(u)) {
+                if (impH5000())
+                    j.linea(
+                        lineaPedido(j, F(u, "#0"), desc->left(25), F(P, "0.00"), F(UP, "0.00")));
+                else if (aCoste)
+                    j.linea(lineaPedido(
+                        j, F(u, "#0"), *desc, F(K, "0.00"), F(K.multiplica(u, 4), "0.00")));
+                else if (u == 0)
+                    ;
+                else if (p.copia)
+                    j.linea();
+                else
+                    j.linea(lineaPedido(j, F(u, "#0"), *desc, F(P, "0.00"), F(UP, "0.00")));
+            } else if (p.copia) {
+                j.linea();
+            } else {
+                j.linea(lineaPedido(j, F(u, "0.00"), *desc, F(P, "0.00"), F(UP, "0.00")));
+            }
+            p.nTotalLineas = (p.nTotalLineas + (aCoste ? K.multiplica(u, 4) : UP)).redondea(2);
+            break;
+        case M::Ninguna:
+            break;
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// "Cents" and "Whole": the figure as its mask writes it, read back.
+Importe centimos(Importe x)
+{
+    return x.redondea(2);
+}
+
+Importe enteros(Importe x)
+{
+    return x.redondea(0);
+}
+
+// Tax label A (VAT added) and B (VAT included): the fixed labels and the plain rate.
+QString etiquetaA(double f)
+{
+    if (f > 0.08)
+        return terminal::Param.cImpuesto + QStringLiteral("16%");
+    return EtiquetaImpuesto(terminal::Param.cImpuesto, f * 100, false);
+}
+
+QString etiquetaB(double f, int tipoPago)
+{
+    if (tipoPago == 2 || tipoPago == 3)
+        return terminal::Param.cImpuesto + QStringLiteral("8%");
+    return EtiquetaImpuesto(terminal::Param.cImpuesto, (f - 1) * 100, false);
+}
+
+} // namespace
+
+Status EscribeTotalesSoloPago(PreticketSoloPago &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    j.linea(p.copia ? QByteArray() : regla());
+
+    const QSqlRecord &primera = p.primera();
+    p.nFormaPago0 = primera.value(QStringLiteral("Fp0")).toInt();
+    if (terminal::activo(terminal::Param.lInviCoste) && p.nTipoPago0 == 3) {
+        p.nImportePago0 = p.nTotalLineas;
+    } else {
+        auto imp0 = Importe::fromVariant(primera.value(QStringLiteral("Imp0")), Importe());
+        if (!imp0.ok())
+            return Status::failureOf(imp0);
+        p.nImportePago0 = *imp0;
+    }
+    auto tipo = data::TipoFormaPago(p.nFormaPago0, p.venta.codDpto);
+    if (!tipo.ok())
+        return Status::failureOf(tipo);
+    p.nTipoPago0 = *tipo;
+
+    auto t = tamanos();
+    if (!t.ok())
+        return Status::failureOf(t);
+    const double f = p.nFactorIva;
+    Importe &T = p.nTotalLineas;
+    const Importe club = p.dtoClub;
+    const QString &imp = terminal::Param.cImpuesto;
+    const QByteArray b20 = blancos(20), b8 = blancos(8);
+    const QByteArray grande = p.staging ? QByteArray() : t->grande;
+
+    if (f < 1) {
+        if (!club.isZero()) {
+            if (p.moneda == M::Pesetas) {
+                j.linea(b20 + "Descuento :" + R(F(club, "#,0"), 21) + " -");
+                T = T - club;
+            } else if (p.moneda == M::Euros) {
+                j.linea(p.copia
+                        ? QByteArray()
+                        : b20 + "Descuento :" + R(QStringLiteral(" -") + F(club, "0.00"), 21));
+                T = centimos(T - club);
+            }
+        }
+        if (p.moneda == M::Pesetas) {
+            j.linea(b20 + "Subtotal  :" + R(F(T, "#,0"), 21));
+            j.linea(b20 + L(imp + QStringLiteral("7%"), 14) + ":"
+                + R(F(PorFactor(T, f, 4), "#,0"), 21));
+            j.linea(b20 + "Total Pts.:" + R(F(PorFactor(T, f + 1, 4), "#,0"), 21));
+            return {};
+        }
+        if (p.moneda != M::Euros)
+            return {};
+        if (p.dto > 0) {
+            p.nImporteDto = T.porcentaje(p.dto, 2);
+            T = centimos(T - p.nImporteDto);
+            j.linea(b20 + "Descuento :" + R(QStringLiteral("-") + F(p.nImporteDto, "0.00"), 21));
+        }
+        if (p.nTipoPago0 == 3) {
+            j.linea(p.copia ? QByteArray() : b20 + "Total Euros.:" + R(F(T, "0.00"), 19));
+            return {};
+        }
+        if (terminal::Param.lWostrin != u"1") {
+            if (p.copia) {
+                for (int i = 0; i < 5; ++i)
+                    j.linea();
+            } else {
+                j.linea();
+                j.linea(b20 + "Subtotal  :" + R(F(T, "0.00"), 21));
+                j.linea(b20 + L(etiquetaA(f), 10) + ":" + R(F(PorFactor(T, f, 4), "0.00"), 21));
+                j.linea(b20 + raya(32));
+            }
+        }
+        j.linea(p.copia
+                ? QByteArray()
+                : b20 + "Total Euros.:" + RS(grande, F(PorFactor(T, f + 1, 4), "0.00"), 19));
+        // No closing rule: the enlarged size stays until a later line sets another.
+        return {};
+    }
+
+    if (!club.isZero()) {
+        if (p.moneda == M::Pesetas) {
+            j.linea(b20 + "Descuento :" + R(F(club, "#,0"), 21) + " -");
+            T = enteros(T - PorFactor(club, f, 4));
+        } else if (p.moneda == M::Euros) {
+            j.linea(b20 + "Descuento :" + R(QStringLiteral(" -") + F(club, "0.00"), 21));
+            T = centimos(T - PorFactor(club, f, 4));
+        }
+    }
+    // The form was made for exactly this figure, read as the regional text "1,18".
+    const bool a18 = f == 1.18;
+    if (p.moneda == M::Pesetas) {
+        if (a18)
+            j.linea(b8 + "Total Ptas " + L(imp + QStringLiteral("18%"), 14)
+                + " Inc:" + R(F(T, "#,0"), 19));
+        else
+            j.linea(p.copia ? QByteArray()
+                            : b8 + "Total Ptas " + L(imp + QStringLiteral("8%"), 14)
+                        + " Inc:" + R(F(T, "#,0"), 19));
+    } else if (p.moneda == M::Euros && a18) {
+        j.linea(blancos(9) + "Total Euros " + L(imp + QStringLiteral("18%"), 10)
+            + " Inc:" + R(F(T, "0.00"), 16));
+    } else if (p.moneda == M::Euros) {
+        if (p.dto > 0) {
+            p.nImporteDto = p.nBaseLineas.porcentaje(p.dto, 2);
+            T = PorFactor(p.nBaseLineas - p.nImporteDto, f, 2);
+            j.linea(blancos(19)
+                + "Descuento :" + R(QStringLiteral("-") + F(p.nImporteDto, "0.00"), 22));
+        }
+        const Importe base = EntreFactor(T, f, 4);
+        j.linea(b8 + "Base Imp. :" + R(F(base, "0.00"), 32));
+        j.linea(b8 + L(etiquetaB(f, p.nTipoPago0), 10) + ":" + R(F(T - base, "0.00"), 32));
+        j.linea(regla());
+        j.linea(b8 + "Total Euros " + L(imp + QStringLiteral("8%"), 8)
+            + " Inc:" + RS(grande, F(T, "0.00"), 18));
+    }
+    j.linea(t->normal + regla());
+    return {};
+}
+
+Status GuardaPendienteSoloPago(PreticketSoloPago &p)
+{
+    const bool todoIncluido = terminal::cHabitacionAllInc == u"S";
+    const bool ventas = p.llamador == Llamador::Ventas;
+    p.nTotalNeto = p.nBaseLineas; // the amount the pending slot is worked from
+    QSqlRecord &primera = p.lineas.filas.front();
+    const auto muestra = [&](int formaPago) {
+        // The payment lines read the first row as the write left it.
+        primera.setValue(QStringLiteral("Imp0"), p.nBasePago.toVariant());
+        for (const char *c : { "Imp1", "Imp2", "Imp3", "Imp4" })
+            primera.setValue(QString::fromLatin1(c), Importe().toVariant());
+        primera.setValue(QStringLiteral("Fp0"), formaPago);
+    };
+    if (ventas || todoIncluido) {
+        auto forma = FormaPagoPendiente(todoIncluido, p.venta.codDpto);
+        if (!forma.ok())
+            return Status::failureOf(forma);
+        if (const Status st = GuardaPagoPendiente(p, *forma); !st.ok())
+            return st;
+        muestra(*forma);
+        if (p.llamador != Llamador::Cobro && !p.lNoRefrescaMesas && p.refrescaMesas)
+            p.refrescaMesas();
+        return {};
+    }
+    if (!terminal::activo(terminal::Param.lInviCoste) || p.nTipoPago0 != 3)
+        return {};
+    // The invitation at cost: with prices net of VAT the lines take their products' cost for
+    // good, in the same write as the slot.
+    std::map<Importe, std::vector<qint64>> porCoste;
+    if (p.nFactorIva <= 1) {
+        std::map<std::pair<int, int>, Importe> costes;
+        for (size_t i = 0; i < p.lineas.filas.size(); ++i) {
+            const QSqlRecord &f = p.lineas.filas[i];
+            const std::pair<int, int> clave { f.value(QStringLiteral("Categoria")).toInt(),
+                f.value(QStringLiteral("Codigo")).toInt() };
+            auto it = costes.find(clave);
+            if (it == costes.end()) {
+                auto coste = data::CosteCopaProducto(clave.first, clave.second);
+                if (!coste.ok())
+                    return Status::failureOf(coste);
+                it = costes.emplace(clave, *coste).first;
+            }
+            porCoste[it->second].push_back(p.lineas.ids[i]);
+        }
+    }
+    const int forma = p.nFormaPago0;
+    p.nBasePago = (p.nTotalNeto - p.dtoClub).redondea(2);
+    platform::Db &db = terminal::ConexionBD();
+    const QString tabla = p.staging ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta");
+    const std::vector<qint64> ids(p.lineas.ids.begin(), p.lineas.ids.end());
+    const Status st = platform::writeUnsynced(db, [&]() -> Status {
+        for (const auto &[coste, filas] : porCoste) {
+            auto r = db.exec(QStringLiteral("UPDATE %1 SET Importe = ? WHERE ID IN (%2)")
+                                 .arg(tabla, db.keysSelect()),
+                { coste.toVariant(), db.keysValue(filas) });
+            if (!r.ok())
+                return Status::failureOf(r);
+        }
+        auto r = db.exec(QStringLiteral("UPDATE %1 SET Imp0 = ?, Imp1 = ?, Imp2 = ?, Imp3 = ?, "
+                                        "Imp4 = ?, Fp0 = ? WHERE ID IN (%2)")
+                             .arg(tabla, db.keysSelect()),
+            { p.nBasePago.toVariant(), Importe().toVariant(), Importe().toVariant(),
+                Importe().toVariant(), Importe().toVariant(), forma, db.keysValue(ids) });
+        return r.ok() ? Status() : Status::failureOf(r);
+    });
+    if (!st.ok())
+        return st;
+    muestra(forma);
+    return {};
+}
+
+namespace {
+
+// The lines of a table with no payment stored: the club discount and the taxes of the total
+// the sales screen shows.
+Status sinPagos(PreticketSoloPago &p, const Tamanos &t)
+{
+    TrabajoTexto &j = p.trabajo;
+    const double f = p.nFactorIva;
+    const Importe club = p.dtoClub;
+    const QString &imp = terminal::Param.cImpuesto;
+    Importe T = p.staging ? p.cobro.total : p.venta.total;
+    auto negrilla = TrabajoTexto::codes(Perfil.cImpNegrillaON);
+    if (!negrilla.ok())
+        return Status::failureOf(negrilla);
+    const QByteArray b11 = blancos(11);
+    if (f > 1) {
+        if (p.moneda == M::Ninguna)
+            return {};
+        const char *m = p.moneda == M::Pesetas ? "#,0" : "0.00";
+        if (!club.isZero()) {
+            const Importe c = PorFactor(club, f, 4);
+            j.linea(t.normal + blancos(20) + "Dto. Club :" + R(F(c, m), 21) + " -");
+            T = p.moneda == M::Pesetas ? enteros(T - c) : centimos(T - c);
+        }
+        j.linea(b11 + *negrilla + " Pts  " + L(imp, 8) + " Incl.: " + RS(t.grande, F(T, m), 21));
+        j.linea(t.normal + b11 + L(imp, 5) + " (" + R(F((f - 1) * 100, "0.00"), 5) + "%)");
+        return {};
+    }
+    if (!club.isZero()) {
+        j.linea(blancos(20) + "Dto. Club :" + R(F(club, "#,0"), 21) + " -");
+        T = T - club;
+    }
+    if (p.moneda == M::Pesetas) {
+        j.linea(b11 + "Sub   Total        :" + R(F(T, "#,0"), 21));
+        j.linea(b11 + L(imp, 8) + " (" + R(F(f * 100, "0.00"), 5)
+            + "%)  :" + R(F(PorFactor(T, f, 4), "#,0"), 21));
+        j.linea(b11 + *negrilla + " Pts  " + L(imp, 5)
+            + " Incl.  :" + R(F(PorFactor(T, f + 1, 4), "#,0"), 21));
+    }
+    return {};
+}
+
+// One slot's lines by its kind, the VAT mode and the currency.
+void lineasSlot(PreticketSoloPago &p, const Tamanos &t, int i, const SlotPago &s, Importe A)
+{
+    TrabajoTexto &j = p.trabajo;
+    const QByteArray &s1 = t.normal, &s33 = t.grande;
+    const bool incluido = p.nFactorIva > 1;
+    const bool primero = i == 0;
+    const bool pta = p.moneda == M::Pesetas, eur = p.moneda == M::Euros;
+    const QByteArray D = p.cDescFormaPago.value_or(QByteArray());
+    const QString H = s.habitacion.isNull() ? QString() : s.habitacion.toString();
+    const QString s33t = QString::fromLatin1(s33);
+    const auto rs = [&](const QString &v, int w) { return r(s33t + v, w); };
+    const Importe conIva = PorFactor(A, p.nFactorIva + 1, 4);
+    switch (p.nTipoPago0) {
+    case 2:
+        if (pta)
+            j.linea((primero ? QByteArray("Forma de Pago: ") : QByteArray())
+                + j.oem((primero ? QString() : QString(10, u' ')) + QStringLiteral("Hab./Sal. ")
+                    + r(H, 4) + QStringLiteral(" :") + r(F(A, "#,0"), 21)));
+        else if (eur && incluido)
+            j.linea((primero ? QByteArray("Forma de Pago: ") : QByteArray())
+                + j.oem((primero ? QString() : QString(10, u' ')) + QStringLiteral("Hab./Sal. ")
+                    + r(H, 4) + QStringLiteral(" :") + rs(F(A, "0.00"), primero ? 19 : 21)));
+        else if (eur)
+            j.linea(s1 + (primero ? QByteArray("Forma de Pago: ") : QByteArray())
+                + j.oem((primero ? QString() : QString(10, u' ')) + QStringLiteral("Hab./Sal. ")
+                    + r(H, 4) + QStringLiteral(" :") + rs(F(conIva, "0.00"), 21)));
+        return;
+    case 3:
+        if (pta)
+            j.linea((primero ? blancos(5) + "Forma de Pago: " : blancos(20)) + D + ":"
+                + R(F(A, "#,0"), 21));
+        else if (eur)
+            j.linea(s1 + (primero ? blancos(5) + "Forma de Pago: " : blancos(20)) + D + ":"
+                + RS(s33, F(primero && incluido ? p.nTotalLineas : A, "0.00"), 21));
+        if (eur && primero && !s.habitacion.isNull())
+            p.cNombreHuesped = H;
+        return;
+    default:
+        if (pta && incluido)
+            j.linea(s1 + (primero ? blancos(4) + "Forma de Pago: " : blancos(20)) + D + ": "
+                + R(F(A, "#,0"), 21));
+        else if (pta)
+            j.linea((primero ? blancos(5) + "Forma de Pago: " : blancos(20)) + D + ": "
+                + R(F(A, "#,0"), 21));
+        else if (eur && !primero)
+            j.linea(s1 + blancos(20) + D + ": " + RS(s33, F(A, "0.00"), 21));
+        else if (eur && !incluido && Perfil.nImpLineas > 0)
+            j.linea(s1 + blancos(5) + "Forma de Pago: " + D + ": " + RS(s33, F(A, "0.00"), 30));
+        // The first cash slot of VAT added on a roll has no line under lWostrin.
+        else if (eur && (incluido || terminal::Param.lWostrin != u"1"))
+            j.linea(s1 + blancos(5) + "Forma de Pago: " + D + ": " + RS(s33, F(A, "0.00"), 21));
+    }
+}
+
+} // namespace
+
+Status EscribePagosSoloPago(PreticketSoloPago &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    auto tt = tamanos();
+    if (!tt.ok())
+        return Status::failureOf(tt);
+    const Tamanos &t = *tt;
+    const double f = p.nFactorIva;
+    const bool incluido = f > 1;
+    const bool ventas = p.llamador == Llamador::Ventas;
+    const bool tavon = terminal::activo(terminal::Param.lTavon) && !p.staging;
+    const QSqlRecord &primera = p.primera();
+    p.nTotalPagos = Importe();
+    p.nImportePagoDto.reset();
+
+    auto slot0 = LeeSlotPago(primera, 0);
+    if (!slot0.ok())
+        return Status::failureOf(slot0);
+    if (!slot0->importe.isZero() || terminal::Param.lTIncluido == u"1") {
+        for (int i = 0; i < kSlotsPago; ++i) {
+            auto s = LeeSlotPago(primera, i);
+            if (!s.ok())
+                return Status::failureOf(s);
+            if (s->importe.isZero())
+                break;
+            auto forma = LeeFormaSlotPago(s->formaPago, p.venta.codDpto, j);
+            if (!forma.ok())
+                return Status::failureOf(forma);
+            p.nFormaPago0 = s->formaPago;
+            p.nImportePago0 = s->importe;
+            p.nTipoPago0 = forma->tipo;
+            p.cDescFormaPago = forma->descripcion;
+            const int tipo = forma->tipo;
+            if (tipo < 0 || tipo > 4)
+                continue;
+            const ImportePagoSlot A
+                = ImporteSlotCuenta(s->importe, tipo, f, p.moneda, p.nTotalLineas);
+            p.nImportePago0 = A.importe;
+            p.nTotalPagos += A.suma;
+            const bool cobro = tipo == 0 || tipo == 1 || tipo == 4;
+            // The sales screen's bill shows no cash; a room or an invitation only with VAT
+            // included. lTavon outside a close hides every payment line.
+            if (ventas && (cobro || !incluido))
+                continue;
+            if (tipo == 3) {
+                if (!tavon)
+                    lineasSlot(p, t, i, *s, A.importe);
+                if (!tavon || incluido)
+                    EscribeInvitacionSlot(j, t.normal, *s);
+            } else if (!tavon) {
+                lineasSlot(p, t, i, *s, A.importe);
+            }
+            if (A.sumaTrasLineas)
+                p.nTotalPagos += A.importe;
+        }
+        if (terminal::Param.lWostrin != u"1")
+            j.linea();
+    } else if (const Status st = sinPagos(p, t); !st.ok()) {
+        return st;
+    }
+
+    EscribeTodoIncluidoCuenta(j, p.venta.bTarifa[2], p.nImportePago0, p.moneda);
+    p.nImportePagoDto = EscribeDescuentoCuenta(
+        j, t.normal, t.grande, p.dto, p.nImportePago0, p.cDescFormaPago, p.moneda, p.staging);
+    auto tips = Importe::fromVariant(primera.value(QStringLiteral("Tips")), Importe());
+    if (!tips.ok())
+        return Status::failureOf(tips);
+    EscribeOtrosServiciosCuenta(j, t.normal, *tips);
+    EquivalenteCuenta e;
+    e.nif = p.lImprimeNif;
+    e.incluido = incluido;
+    e.moneda = p.moneda;
+    e.dto = p.dto;
+    e.totalPagos = p.nTotalPagos;
+    e.ultimoPago = p.nImportePago0;
+    e.pagoDescontado = p.nImportePagoDto;
+    EscribeEquivalenteCuenta(j, t.normal, e);
+    j.linea();
+    return {};
+}
+
+Status EscribeCierreSoloPago(PreticketSoloPago &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    auto tt = tamanos();
+    if (!tt.ok())
+        return Status::failureOf(tt);
+    const QByteArray &s1 = tt->normal, &s33 = tt->grande;
+    if (const Status st = EscribeClienteDrumelo(j, s1, kAnchoSoloPago); !st.ok())
+        return st;
+    EscribeRecibidoCambio(j, p.cobro, p.staging, s1 + blancos(5));
+    FormaGracias gracias;
+    gracias.tamano = s33;
+    gracias.copia = p.copia;
+    EscribeGracias(j, p.cIdiomaHuesped, gracias);
+    if (terminal::activo(terminal::Param.lFirmaPreticket) && !p.staging) {
+        j.linea();
+        EscribeFormularioFirma(j, s1, s1);
+    }
+    EscribeGraciasAleman(j, s33);
+    if (terminal::activo(terminal::Param.lFirma)) {
+        j.linea(s1);
+        if (terminal::Param.lFenko != u"1"
+            && (!p.cNombreHuesped.isEmpty() || terminal::activo(terminal::Param.PreFactura))) {
+            if (terminal::activo(terminal::Param.lKestova))
+                j.linea(blancos(5)
+                    + j.oem(QStringLiteral("Hab: ")
+                        + p.primera().value(QStringLiteral("Habitacion")).toString()
+                        + QStringLiteral(" - ") + p.cNombreHuesped));
+            j.linea(s1 + BordeFirmaArriba()).linea();
+            j.linea(CampoHabitacionFirma()).linea().linea();
+            j.linea(s1 + BordeFirmaAbajo());
+        }
+        j.linea();
+    }
+    const bool l5000 = terminal::activo(terminal::Param.l5000);
+    if (Perfil.nImpLineas == 0)
+        ticket::EscribeFinPapel(j);
+    else if (l5000 && !p.staging)
+        for (int i = 0; i < 4; ++i)
+            j.linea();
+    return {};
+}
+
+namespace {
+
+// The number and the pending mark, committed before the first line is written (a savepoint
+// of a close that prints from its staging copy).
+Status numera(PreticketSoloPago &p)
+{
+    OrigenPreticket origen;
+    origen.departamento = p.nDpto;
+    origen.mesa = p.cCodMesa;
+    origen.staging = p.staging;
+    Numeracion num;
+    num.contadorDpto = p.venta.codDpto;
+    num.camarero = p.nCodCamarero;
+    num.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
+    auto numero = NumeraPreticket(terminal::ConexionBD(), origen, num, p.lineas);
+    if (!numero.ok())
+        return Status::failureOf(numero);
+    if (p.lineas.filas.empty())
+        return {};
+    p.albaran = numero->esAlbaran;
+    p.nTiquet = p.nNumeroTiquet = numero->tiquet;
+    p.nAlbaran = numero->albaran;
+    if (p.albaran)
+        terminal::nAlbaran = numero->albaran;
+    return {};
+}
+
+// Sends the ticket with the retry question. Not sent, the print file stays where it is.
+Status envia(PreticketSoloPago &p)
+{
+    auto copias = data::CopiasFormaPago(p.nFormaPago0, p.venta.codDpto);
+    if (!copias.ok())
+        return Status::failureOf(copias);
+    const bool vistaPrevia = terminal::Param.lTest == u"1";
+    if (p.cDispositivoPreticket.isEmpty() && !vistaPrevia)
+        return {};
+    auto escrito = p.trabajo.escribe();
+    if (!escrito.ok())
+        return Status::failureOf(escrito);
+    const QString ruta = *escrito;
+    if (vistaPrevia) {
+        // The editor gets a copy: the send deletes the print file at once.
+        const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
+        if (!copia.isEmpty())
+            AbreEnEditor(copia);
+    }
+    if (p.cDispositivoPreticket.isEmpty())
+        return {};
+    const bool entero = ModoEnvioAntiguo(terminal::Param.l5000, p.staging, Perfil.nImpLineas)
+        == EnvioAntiguo::Entero;
+    // The paged send honours the no-print toggle; the whole send does not look at it.
+    if (!entero && p.venta.noImpresion)
+        return {};
+    p.enviado = printing::ReintentaImpresion(
+        [&] {
+            p.nCopias = CopiasCuenta(*copias, Perfil.nImpCopias,
+                terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
+            return entero ? EnviaFicheroImpresora(
+                       p.cDispositivoPreticket, QStringLiteral("Orbanza"), ruta, p.nCopias)
+                          : EnviaFicheroPaginado(p.cDispositivoPreticket, ruta, p.nCopias);
+        },
+        QStringLiteral("Error de impresión"));
+    return {};
+}
+
+Status imprime(PreticketSoloPago &p)
+{
+    if (const Status st = OfertaTodoIncluido(p); !st.ok())
+        return st;
+    auto cadena = ImpresoraPreticket(p.venta.codDpto, p.cobro.segundaImpresora, false);
+    if (!cadena.ok())
+        return Status::failureOf(cadena);
+    p.cImpresoraPreticket = *cadena;
+    // The profile's own result is not looked at: without a row the ticket goes on with the
+    // profile as it stands.
+    (void)CargaImpresora(p.nDpto, p.cImpresoraPreticket);
+    p.cDispositivoPreticket
+        = p.cImpresoraPreticket.isEmpty() ? QString() : DispositivoImpresora(p.cImpresoraPreticket);
+    auto iva = data::DevuelveIva(p.venta.codDpto, false);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    p.nFactorIva = *iva;
+    p.moneda = MonedaDepartamento(terminal::cMonedaDpto);
+    p.trabajo = TrabajoTexto(CodigoPaginaCargada());
+
+    if (const Status st = numera(p); !st.ok())
+        return st;
+    if (p.lineas.filas.empty())
+        return {};
+    if (const Status st = LeePrimeraFila(p); !st.ok())
+        return st;
+
+    TrabajoTexto &j = p.trabajo;
+    if (!Perfil.cImpInicializar.trimmed().isEmpty())
+        j.linea(TrabajoTexto::ansi(Perfil.cImpInicializar));
+    if (terminal::activo(terminal::Param.lImprimeLogo)) {
+        QString codigos = Perfil.cImpLogo;
+        auto logo = common::DecodificaSecuencia(codigos);
+        if (!logo.ok())
+            return Status::failureOf(logo);
+        j.linea(*logo);
+    }
+    PeticionCabecera cabecera;
+    cabecera.departamento = p.venta.codDpto;
+    cabecera.lImprimeNif = p.lImprimeNif;
+    cabecera.lRollo = p.lRollo;
+    if (const Status st = EscribeCabecera(j, cabecera); !st.ok())
+        return st;
+
+    for (const auto &seccion :
+        { EscribeCabeceraSoloPago, EscribeLineasSoloPago, EscribeTotalesSoloPago,
+            GuardaPendienteSoloPago, EscribePagosSoloPago, EscribeCierreSoloPago }) {
+        if (const Status st = seccion(p); !st.ok())
+            return st;
+    }
+    return envia(p);
+}
+
+} // namespace
+
+Status ImprimeTicketSoloPago(PreticketSoloPago &p)
+{
+    p.staging = terminal::lLeeDeTemporal;
+    p.copia = terminal::lCopiaPreticket;
+    const Status st = imprime(p);
+    p.lImprimeNif = false;
+    if (!st.ok())
+        AvisaCuentaNoImpresa(p, st);
+    return st;
+}
+
+} // namespace kuz::printing::bill

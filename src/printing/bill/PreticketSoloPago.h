@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "printing/bill/PreticketComprimido.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+// The payment-only ticket of an open table: the whole 52-column bill on the table's first
+// print; printed again for a table already billed (a copy), most header, line and total lines
+// become empty while the payment lines print in full. It shares the bill's state, numbering
+// and grouped read; these are its own running values and sections.
+namespace kuz::printing::bill {
+
+inline constexpr int kAnchoSoloPago = 52;
+
+struct PreticketSoloPago : Preticket
+{
+    // ---- Set by the run ----
+    MonedaComprimido moneda = MonedaComprimido::Ninguna;
+    bool copia = false; // the table was billed before (lCopiaPreticket)
+    int nTiquet = 0; // the ticket number; 0 for a delivery note
+    int nCopias = 0; // the copies of the last send
+    bool enviado = false; // the printer took the ticket
+
+    // ---- Running values of the sections ----
+    platform::Importe nBaseLineas; // the lines without VAT
+    platform::Importe nTotalLineas; // the lines as priced, then the bill total after discounts
+    platform::Importe nCosteCopa;
+    platform::Importe nImporteDto;
+    int nFormaPago0 = 0; // the slot being printed (the last one read afterwards)
+    int nTipoPago0 = 0;
+    platform::Importe nImportePago0;
+    platform::Importe nTotalPagos;
+    std::optional<platform::Importe> nImportePagoDto;
+    std::optional<QByteArray> cDescFormaPago; // none until a slot is read
+};
+
+// Prints the payment-only ticket of the table in `p`: the all-inclusive offer, the printer and
+// its profile, the number and the pending mark (once, in one transaction, before the first line
+// is written: a copy finds the number and takes none), the pending slot, every section and the
+// send with the retry question. A table without lines prints and numbers nothing; without a
+// printer the table is numbered and nothing is sent. Any failure shows "No se ha podido
+// imprimir la cuenta de la mesa …" and comes back with nothing sent. `p.lImprimeNif` is False
+// afterwards.
+platform::Status ImprimeTicketSoloPago(PreticketSoloPago &p);
+
+// The sections, in the order the run calls them; each writes into `p.trabajo`.
+// The document, table and room lines and the column heading between two rules.
+platform::Status EscribeCabeceraSoloPago(PreticketSoloPago &p);
+// The split bill's rows (when the table is a part of one) and the grouped lines; builds
+// nBaseLineas and nTotalLineas.
+platform::Status EscribeLineasSoloPago(PreticketSoloPago &p);
+// The rule, the first slot as read, the discounts, subtotal, tax and total by the VAT mode and
+// the currency; leaves nTotalLineas discounted.
+platform::Status EscribeTotalesSoloPago(PreticketSoloPago &p);
+// The pending slot (from the sales screen or for an all-inclusive room) or the invitation at
+// cost, written on the rows read and shown on the first row.
+platform::Status GuardaPendienteSoloPago(PreticketSoloPago &p);
+// The slots as they stand after the pending slot, or the lines of a table with no payment;
+// then the all-inclusive, discount, other-services and other-currency lines.
+platform::Status EscribePagosSoloPago(PreticketSoloPago &p);
+// Client block, received and change, thanks, signature boxes, feed and cut.
+platform::Status EscribeCierreSoloPago(PreticketSoloPago &p);
+
+} // namespace kuz::printing::bill

@@ -1,0 +1,343 @@
+// The payment-only ticket's sections byte for byte over a small table: the header forms, the
+// order lines, the totals by VAT mode and currency, the payment slots and the closing lines,
+// each as a first print and as a copy.
+#include "printing/bill/PreticketSoloPago.h"
+
+#include "platform/core/Clock.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/bill/SeccionFixture.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::platform;
+using namespace kuz::printing::bill;
+
+namespace {
+
+using test::lineas;
+
+const QByteArray kNul(1, '\0');
+const QByteArray kR52(52, '\xC4');
+
+QByteArray sp(int n)
+{
+    return QByteArray(n, ' ');
+}
+
+Importe imp(const char *t)
+{
+    return *Importe::fromText(QString::fromLatin1(t));
+}
+
+class SeccionSoloPagoTest : public test::SeccionPreticketTest
+{
+protected:
+    void SetUp() override
+    {
+        SeccionPreticketTest::SetUp();
+        if (IsSkipped())
+            return;
+        Clock::set(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
+        for (QString *k : { &Param.lImpH5000, &Param.lAmpliaMesa, &Param.lMuestraPta,
+                 &Param.lGracias, &Param.lFirma, &Param.lFirmaPreticket, &Param.lAlemán,
+                 &Param.lDrumelo, &Param.lTextoDevolucion, &Param.l5000, &Param.PreFactura })
+            *k = QStringLiteral("0");
+        Param.cImpuesto = QStringLiteral("IVA");
+        lLeeDeTemporal = false;
+        mesa({});
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        SeccionPreticketTest::TearDown();
+    }
+    PreticketSoloPago soloPago(double factor, const char *moneda = "EUR")
+    {
+        PreticketSoloPago p;
+        static_cast<Preticket &>(p) = preticket(factor, "0", "0");
+        p.moneda = MonedaDepartamento(QString::fromLatin1(moneda));
+        p.nCodCamarero = 12;
+        p.comensales = 4;
+        p.nTiquet = 815;
+        p.llamador = Llamador::Otro;
+        return p;
+    }
+};
+
+// The header's forms by the switches, each as a first print and as a copy.
+TEST_P(SeccionSoloPagoTest, HeaderFormsSoloPago)
+{
+    const QByteArray fecha = "31-12-2026 / 23:59";
+    const QByteArray uni = test::oem("Uni Descripción                          P/U    Eur.");
+    struct Caso
+    {
+        const char *nombre;
+        bool h5000, amplia, staging, albaran, copia;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { "plain", false, false, false, false, false,
+            lineas({ "Tiquet    :       815  Camarero:  12  Pax:    4",
+                "Mesa      :    7" + sp(9) + fecha, kR52, uni, kR52 }) },
+        { "plain copy", false, false, false, false, true, lineas({ "", " ", "", "", "" }) },
+        { "margin", true, false, false, false, false,
+            lineas({ sp(5) + "Tiquet    :       815", sp(5) + "Mesa      :    7" + sp(9) + fecha,
+                sp(5) + "Camarero  :   12       Pax  :    4", kR52,
+                sp(5) + test::oem("Uni Descripción                     P/U    Eur."), kR52 }) },
+        { "margin copy", true, false, false, false, true,
+            lineas({ sp(5) + "Tiquet    :       815", sp(5) + "Mesa      :    7" + sp(9) + fecha,
+                sp(5) + "Camarero  :   12       Pax  :    4", "",
+                sp(5) + test::oem("Uni Descripción                     P/U    Eur."), "" }) },
+        { "enlarged", false, true, false, false, false,
+            lineas({ "Tiquet    :       815  Camarero:  12  Pax:    4",
+                "Mesa      : " + kS33 + "   7" + sp(9) + kS1 + fecha + kS1, kR52, uni, kR52 }) },
+        { "enlarged copy", false, true, false, false, true, lineas({ "", "", "", "", "" }) },
+        { "in a close", false, false, true, false, false,
+            lineas({ "Factura   :       815    Camarero:   12  Pax:    4",
+                "Mesa      :    7" + sp(9) + fecha, kR52, uni, kR52 }) },
+        { "in a close, copy", false, false, true, false, true, lineas({ " ", " ", "", "", "" }) },
+        { "delivery note", false, false, false, true, true,
+            lineas({ "Albaran   :        33    Pax  :    4", " ", "", "", "" }) },
+        { "delivery note in a close", false, false, true, true, false,
+            lineas(
+                { "Albaran   :        33", "Mesa      :    7" + sp(9) + fecha, kR52, uni, kR52 }) },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lImpH5000 = QString::fromLatin1(c.h5000 ? "1" : "0");
+        Param.lAmpliaMesa = QString::fromLatin1(c.amplia ? "1" : "0");
+        auto p = soloPago(1.10);
+        p.staging = c.staging;
+        p.albaran = c.albaran;
+        p.nAlbaran = c.albaran ? 33 : 0;
+        p.copia = c.copia;
+        ASSERT_TRUE(EscribeCabeceraSoloPago(p).ok());
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado);
+    }
+}
+
+// The grouped lines by currency, units and copy: a copy in euros leaves an empty line for the
+// ordinary and fractional forms; pesetas and lines at cost print in full. The sums take each
+// line as priced and without VAT.
+TEST_P(SeccionSoloPagoTest, OrderLinesSoloPago)
+{
+    sql(QStringLiteral(
+        "DELETE FROM TiraAbierta; INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+        "Categoria, Codigo, Unidades, Importe, \"Desc\", Edo, N_Tiquet, Albaran, Camarero, "
+        "TipoCargo, Fp0, Imp0) VALUES (1, '7', 1, 1, 10, 2, '8.50', 'Agua', 'Abierta', 0, 0, 3, "
+        "'0', 6, '1'), (1, '7', 2, 1, 11, 1.5, '0.10', 'Pan', 'Abierta', 0, 0, 3, '0', 6, '1'), "
+        "(1, '7', 3, 1, 12, 0, '0.20', 'Nada', 'Abierta', 0, 0, 3, '0', 6, '1');"
+        "UPDATE Productos SET PrecioCoste = 1 WHERE IdCategoria = 1"));
+    const auto linea = [](const char *u, const char *d, const char *pu, const char *t) {
+        return test::oem(QByteArray(u).rightJustified(3, ' ') + " "
+            + QByteArray(d).leftJustified(32, ' ') + "  " + QByteArray(pu).rightJustified(6, ' ')
+            + " " + QByteArray(t).rightJustified(7, ' '));
+    };
+    struct Caso
+    {
+        const char *nombre, *moneda;
+        double factor;
+        bool copia, inviCoste;
+        QByteArray esperado;
+        const char *base, *total;
+    };
+    const Caso casos[] = {
+        { "euros", "EUR", 1.10, false, false,
+            lineas({ linea("2", "Agua", "8,50", "17,00"), linea("1,5", "Pan", "0,10", "0,15") }),
+            "15,59", "17,15" },
+        { "euros copy", "EUR", 1.10, true, false, lineas({ "", "" }), "15,59", "17,15" },
+        { "pesetas copy", "PTA", 0.10, true, false,
+            lineas({ linea("2", "Agua", "9", "17"), linea("2", "Pan", "0", "0"),
+                linea("0", "Nada", "0", "0") }),
+            "17,15", "17,15" },
+        { "other currency", "USD", 1.10, false, false, QByteArray(), "0,00", "0,00" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lInviCoste = QString::fromLatin1(c.inviCoste ? "1" : "0");
+        auto p = soloPago(c.factor, c.moneda);
+        p.copia = c.copia;
+        ASSERT_TRUE(EscribeLineasSoloPago(p).ok());
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado);
+        EXPECT_EQ(p.nBaseLineas.toString(2), QString::fromLatin1(c.base));
+        EXPECT_EQ(p.nTotalLineas.toString(2), QString::fromLatin1(c.total));
+    }
+}
+
+// The totals by VAT mode, currency, discount, invitation and copy, with the worked example:
+// 44,00 at 1.10 less 10 % prints -4,00, base 36,00, the tax 3,60 and 39,60 enlarged.
+TEST_P(SeccionSoloPagoTest, TotalsSoloPago)
+{
+    const QByteArray b20 = sp(20), b8 = sp(8);
+    struct Caso
+    {
+        const char *nombre, *moneda;
+        double factor;
+        const char *total, *base, *club;
+        double dto;
+        int fp0;
+        bool copia, wostrin;
+        QByteArray esperado;
+        const char *totalFinal;
+    };
+    const Caso casos[] = {
+        { "worked example", "EUR", 1.10, "44", "40", "0", 10, 1, false, false,
+            lineas({ kR52, sp(19) + "Descuento :" + QByteArray("-4,00").rightJustified(22, ' '),
+                b8 + "Base Imp. :" + QByteArray("36,00").rightJustified(32, ' '),
+                b8 + "IVA10%    :" + QByteArray("3,60").rightJustified(32, ' '), kR52,
+                b8 + "Total Euros IVA8%    Inc:" + (kS33 + "39,60").rightJustified(18, ' '),
+                kS1 + kR52 }),
+            "39,60" },
+        { "worked example, copy", "EUR", 1.10, "44", "40", "0", 10, 1, true, false,
+            lineas({ "", sp(19) + "Descuento :" + QByteArray("-4,00").rightJustified(22, ' '),
+                b8 + "Base Imp. :" + QByteArray("36,00").rightJustified(32, ' '),
+                b8 + "IVA10%    :" + QByteArray("3,60").rightJustified(32, ' '), kR52,
+                b8 + "Total Euros IVA8%    Inc:" + (kS33 + "39,60").rightJustified(18, ' '),
+                kS1 + kR52 }),
+            "39,60" },
+        { "18 % ignores the discount", "EUR", 1.18, "11.80", "10", "0", 10, 1, false, false,
+            lineas({ kR52,
+                sp(9) + "Total Euros IVA18%     Inc:" + QByteArray("11,80").rightJustified(16, ' '),
+                kS1 + kR52 }),
+            "11,80" },
+        { "added, club 0,10 off 0,30", "EUR", 0.10, "0.30", "0.30", "0.10", 0, 1, false, false,
+            lineas({ kR52, b20 + "Descuento :" + QByteArray(" -0,10").rightJustified(21, ' '), "",
+                b20 + "Subtotal  :" + QByteArray("0,20").rightJustified(21, ' '),
+                b20 + "IVA16%    :" + QByteArray("0,02").rightJustified(21, ' '),
+                b20 + QByteArray(32, '\xC4'),
+                b20 + "Total Euros.:" + (kS33 + "0,22").rightJustified(19, ' ') }),
+            "0,20" },
+        { "added at 7 %, copy", "EUR", 0.07, "10", "10", "0.10", 0, 1, true, false,
+            lineas({ "", "", "", "", "", "", "", "" }), "9,90" },
+        { "added, lWostrin", "EUR", 0.07, "10", "10", "0", 0, 1, false, true,
+            lineas({ kR52, b20 + "Total Euros.:" + (kS33 + "10,70").rightJustified(19, ' ') }),
+            "10,00" },
+        { "added invitation", "EUR", 0.10, "10", "10", "0", 0, 6, false, false,
+            lineas({ kR52, b20 + "Total Euros.:" + QByteArray("10,00").rightJustified(19, ' ') }),
+            "10,00" },
+        { "added pesetas, copy too", "PTA", 0.25, "1000", "1000", "0", 0, 1, true, false,
+            lineas({ "", b20 + "Subtotal  :" + QByteArray("1.000").rightJustified(21, ' '),
+                b20 + "IVA7%         :" + QByteArray("250").rightJustified(21, ' '),
+                b20 + "Total Pts.:" + QByteArray("1.250").rightJustified(21, ' ') }),
+            "1.000,00" },
+        { "included pesetas, copy", "PTA", 1.10, "1100", "1000", "0", 0, 1, true, false,
+            lineas({ "", "", kS1 + kR52 }), "1.100,00" },
+        { "other currency", "USD", 1.10, "10", "10", "0", 0, 1, false, false,
+            lineas({ kR52, kS1 + kR52 }), "10,00" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE TiraAbierta SET Fp0 = %1 WHERE Mesa = '7'").arg(c.fp0));
+        Param.lWostrin = QString::fromLatin1(c.wostrin ? "1" : "0");
+        auto p = soloPago(c.factor, c.moneda);
+        p.copia = c.copia;
+        p.nTotalLineas = imp(c.total);
+        p.nBaseLineas = imp(c.base);
+        p.dtoClub = imp(c.club);
+        p.dto = c.dto;
+        ASSERT_TRUE(EscribeTotalesSoloPago(p).ok());
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado);
+        EXPECT_EQ(p.nTotalLineas.toString(2, true), QString::fromLatin1(c.totalFinal));
+    }
+}
+
+// The payment slots: a cash slot with VAT included prints the total when a cent away, a peseta
+// slot with VAT added goes to the even whole, an invitation prints who authorised it and its
+// kind, and the sales screen's bill prints no cash line.
+TEST_P(SeccionSoloPagoTest, PaymentSlotsSoloPago)
+{
+    const QByteArray efectivo = "Efectivo" + kNul + " ";
+    const QByteArray invitacion = "Invitaci\xa2n"; // cut to 10, its NUL dropped
+    struct Caso
+    {
+        const char *nombre, *moneda;
+        double factor;
+        std::initializer_list<test::SlotMesa> pagos;
+        const char *total;
+        Llamador llamador;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { "included, a cent under the total", "EUR", 1.10, { { "10.00", 1 } }, "11.01",
+            Llamador::Otro,
+            lineas({ kS1 + sp(5) + "Forma de Pago: " + efectivo + ": "
+                    + (kS33 + "11,01").rightJustified(21, ' '),
+                "", "" }) },
+        { "included, two cents over", "EUR", 1.10, { { "10.00", 1 } }, "11.02", Llamador::Otro,
+            lineas({ kS1 + sp(5) + "Forma de Pago: " + efectivo + ": "
+                    + (kS33 + "11,00").rightJustified(21, ' '),
+                "", "" }) },
+        { "added pesetas, halves to even", "PTA", 0.25, { { "10", 1 }, { "14", 1 } }, "24",
+            Llamador::Otro,
+            lineas({ sp(5) + "Forma de Pago: " + efectivo + ": "
+                    + QByteArray("12").rightJustified(21, ' '),
+                sp(20) + efectivo + ": " + QByteArray("18").rightJustified(21, ' '), "", "" }) },
+        { "invitation", "EUR", 1.10, { { "5.00", 6, "7", "X~BENITO" } }, "5.50", Llamador::Otro,
+            lineas({ kS1 + sp(5) + "Forma de Pago: " + invitacion + ":"
+                    + (kS33 + "5,50").rightJustified(21, ' '),
+                kS1 + sp(5) + "Aut 7XBE NITO" + kNul, kS1 + sp(5) + "Bono Personal", "", "" }) },
+        { "from the sales screen", "EUR", 1.10, { { "10.00", 1 } }, "11.00", Llamador::Ventas,
+            lineas({ "", "" }) },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta"));
+        mesa(c.pagos);
+        auto p = soloPago(c.factor, c.moneda);
+        p.nTotalLineas = imp(c.total);
+        p.llamador = c.llamador;
+        ASSERT_TRUE(EscribePagosSoloPago(p).ok());
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado);
+    }
+}
+
+// The closing lines: the thanks by language on a first print and a copy, the bill's signature
+// form, and the feed and cut by the profile and l5000.
+TEST_P(SeccionSoloPagoTest, ClosingLinesSoloPago)
+{
+    printing::Perfil.cImpCorte = QStringLiteral("\x1dV");
+    const QByteArray corte = "\x1dV";
+    const QByteArray es = kS33 + "    GRACIAS POR SU VISITA";
+    struct Caso
+    {
+        const char *nombre, *gracias, *idioma, *firmaPreticket, *l5000;
+        bool copia, staging;
+        int lineasPerfil;
+        QByteArray esperado;
+    };
+    const QByteArray fin = lineas({ "", "", "", "", corte });
+    const Caso casos[] = {
+        { "Spanish", "1", "", "0", "0", false, false, 0, lineas({ es }) + fin },
+        { "Spanish copy", "1", "1", "0", "0", true, false, 0, lineas({ "" }) + fin },
+        { "English copy", "1", "2", "0", "0", true, false, 0,
+            lineas({ kS33 + "    THANKS FOR YOUR VISIT" }) + fin },
+        { "signature form", "0", "", "1", "0", false, false, 60,
+            lineas({ "", kS1 + "   Nombre/Name:" + QByteArray(35, '_'),
+                "      \xDA" + QByteArray(25, '\xC4') + "\xBF", "", sp(40) + "Hab:_____", "", "",
+                kS1 + "      \xC0" + QByteArray(25, '\xC4') + "\xD9" }) },
+        { "signature form in a close", "0", "", "1", "0", false, true, 60, QByteArray() },
+        { "paged with l5000", "0", "", "0", "1", false, false, 60, lineas({ "", "", "", "" }) },
+        { "paged with l5000 in a close", "0", "", "0", "1", false, true, 60, QByteArray() },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lGracias = QString::fromLatin1(c.gracias);
+        Param.lFirmaPreticket = QString::fromLatin1(c.firmaPreticket);
+        Param.l5000 = QString::fromLatin1(c.l5000);
+        printing::Perfil.nImpLineas = c.lineasPerfil;
+        auto p = soloPago(1.10);
+        p.cIdiomaHuesped = QString::fromLatin1(c.idioma);
+        p.copia = c.copia;
+        p.staging = c.staging;
+        ASSERT_TRUE(EscribeCierreSoloPago(p).ok());
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado);
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(SeccionSoloPagoTest);
+
+} // namespace
