@@ -6,6 +6,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
+#include "printing/bill/PagosCuenta.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketServicio.h"
 #include "printing/bill/PreticketServicioTexto.h"
@@ -297,23 +298,6 @@ Status EscribeTotalesServicio(PreticketServicio &p)
 
 namespace {
 
-// Who authorised an invitation, and its kind.
-void autorizacion(PreticketServicio &p, const QByteArray &s1, const SlotPago &s)
-{
-    TrabajoTexto &j = p.trabajo;
-    const QString &nom = s.nombre;
-    j.linea(s1 + blancos(5)
-        + j.oem(QStringLiteral("Aut ") + s.habitacion.toString() + nom.left(1) + nom.mid(2, 2)
-            + u' ' + nom.mid(4)));
-    const QChar clase = nom.size() > 2 ? nom.at(2) : QChar();
-    if (clase == u'B')
-        j.linea(s1 + blancos(5) + "Bono Personal");
-    else if (clase == u'I')
-        j.linea(s1 + blancos(5) + "Invitacion");
-    else if (clase == u'P')
-        j.linea(s1 + blancos(5) + TrabajoTexto::textoCargado(QStringLiteral("Pruebas Menú")));
-}
-
 // A table with nothing paid yet: the club discount, or the peseta summary.
 Status sinPago(PreticketServicio &p, const Tamanos &t)
 {
@@ -344,7 +328,7 @@ Status sinPago(PreticketServicio &p, const Tamanos &t)
         auto slot = LeeSlotPago(p.primera(), 0);
         if (!slot.ok())
             return Status::failureOf(slot);
-        autorizacion(p, t.normal, *slot);
+        EscribeInvitacionSlot(p.trabajo, t.normal, *slot);
     }
     return {};
 }
@@ -423,7 +407,7 @@ Status EscribePagosServicio(PreticketServicio &p)
                                 s1 + blancos(20) + D10 + ":" + SR(t->grande, F(T_, "0.00"), 21));
                         }
                     }
-                    autorizacion(p, s1, *slot);
+                    EscribeInvitacionSlot(j, s1, *slot);
                 }
             } else if (!ventas && !soloCierre) {
                 if (efectivo && primero) {
@@ -453,7 +437,7 @@ Status EscribePagosServicio(PreticketServicio &p)
                     } else {
                         j.linea(s1 + blancos(20) + D10 + ":" + SR(t->grande, F(A, "0.00"), 21));
                     }
-                    autorizacion(p, s1, *slot);
+                    EscribeInvitacionSlot(j, s1, *slot);
                 }
             }
         }

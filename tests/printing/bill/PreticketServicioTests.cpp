@@ -410,6 +410,53 @@ TEST_P(PreticketServicioTest, TotalsByTaxFormDiscountsAndPayment)
     Param.lWostrin = QStringLiteral("0");
 }
 
+// The payment slots by the tax form, the caller and the method's type: a cash slot one cent
+// from the total prints the total; the sales screen hides it; with the tax added on top the
+// roll shows the method alone; an invitation adds who authorised it and its kind.
+TEST_P(PreticketServicioTest, PaymentSlotsByTaxFormCallerAndType)
+{
+    // The method's converted name in 10 columns, its NUL included.
+    const QByteArray efectivo = QByteArray("Efectivo\0 ", 10);
+    const QByteArray invitacion = test::oem("Invitación").chopped(1);
+    struct Caso
+    {
+        const char *nombre;
+        double factor;
+        const char *imp0;
+        int fp0;
+        Llamador llamador;
+        QList<QByteArray> esperado;
+        const char *huesped;
+    };
+    const Caso casos[] = {
+        { "tax included, a cent from the total", 1.10, "9.99", 1, Llamador::Otro,
+            { kS1 + b(5) + "Forma de Pago: " + efectivo + ": " + D(kS33 + "11,00", 21), "", "" },
+            "" },
+        { "from the sales screen", 1.10, "9.99", 1, Llamador::Ventas, { "", "" }, "" },
+        { "tax added on a roll", 0.08, "100", 1, Llamador::Otro,
+            { kS1 + b(5) + "Forma de Pago: " + efectivo, "", "" }, "" },
+        { "an invitation", 1.10, "10", 5, Llamador::Otro,
+            { kS1 + b(5) + "Forma de Pago: " + invitacion + ":" + D(kS33 + "11,00", 21),
+                kS1 + b(5) + "Aut 101xBo no Juan" + '\0', kS1 + b(5) + "Bono Personal", "", "" },
+            "101" },
+    };
+    linea("77", 1, "Caña", "1", "11.00");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TiraAbierta SET Imp0 = ?, Fp0 = ?, Hab0 = "
+                                             "'101', Nom0 = 'x~Bono Juan' WHERE Mesa = '77'"),
+                            { QString::fromLatin1(c.imp0), c.fp0 })
+                        .ok());
+        auto p = seccion("77", c.factor);
+        p.llamador = c.llamador;
+        p.nTotalLineas = imp("11");
+        ASSERT_TRUE(EscribePagosServicio(p).ok());
+        const QList<QByteArray> ls = lineasDe(p.trabajo.bytes());
+        EXPECT_EQ(ls, c.esperado) << unir(ls).toStdString();
+        EXPECT_EQ(p.cNombreHuesped, QString::fromLatin1(c.huesped));
+    }
+}
+
 // The tip: 10 % of the total, its fraction cut; from the open table a whole tip only while the
 // screen shows a total; inside a close the charge's tips decide.
 TEST(PreticketServicioPropina, TheTipRule)
