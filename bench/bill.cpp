@@ -278,6 +278,29 @@ void cuentaReimpresion(benchmark::State &state, Engine engine)
     cierra();
 }
 
+// The last job of the spool folder.
+QByteArray ultimoTrabajo(const Carpeta &carpeta)
+{
+    const QDir d(carpeta.cola());
+    const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+    QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The department's ticket printer and its profile named as "device;port".
+bool impresoraConPuerto(Db &db)
+{
+    const QString cadena = kImpresora + QStringLiteral(";LPT1");
+    return db.exec(QStringLiteral("UPDATE Departamentos SET Impresora1 = ? WHERE "
+                                  "IdDepartamento = ?"),
+                 { cadena, kDepartamento })
+               .ok()
+        && db.exec(
+                 QStringLiteral("UPDATE Impresoras SET Impresora = ? WHERE IdCodigoImpresora = ?"),
+                 { cadena, kDepartamento })
+               .ok();
+}
+
 // The first compact bill of the table, in a euro department with the default switches:
 // numbered, marked pending, written and spooled.
 void preticket(benchmark::State &state, Engine engine)
@@ -312,10 +335,7 @@ void preticket(benchmark::State &state, Engine engine)
         state.ResumeTiming();
     }
     if (ok && una()) {
-        const QDir d(carpeta.cola());
-        const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
-        QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
-        const QByteArray job = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        const QByteArray job = ultimoTrabajo(carpeta);
         if (job.count("Art\xa1"
                       "culo de la carta")
                 != kGrupos
@@ -349,10 +369,7 @@ bool soloPagoUna(benchmark::State &state)
 // and none on a copy.
 void compruebaSoloPago(benchmark::State &state, const Carpeta &carpeta, bool copia)
 {
-    const QDir d(carpeta.cola());
-    const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
-    QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
-    const QByteArray job = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QByteArray job = ultimoTrabajo(carpeta);
     if (job.count("Art\xa1"
                   "culo de la carta")
             != (copia ? 0 : kGrupos)
@@ -422,15 +439,7 @@ void paginaCuenta(benchmark::State &state, Engine engine)
         return;
     cMonedaDpto = QStringLiteral("EUR");
     Db &db = ConexionBD();
-    const QString cadena = kImpresora + QStringLiteral(";LPT1");
-    bool ok = db.exec(QStringLiteral("UPDATE Departamentos SET Impresora1 = ? WHERE "
-                                     "IdDepartamento = ?"),
-                    { cadena, kDepartamento })
-                  .ok()
-        && db.exec(
-                 QStringLiteral("UPDATE Impresoras SET Impresora = ? WHERE IdCodigoImpresora = ?"),
-                 { cadena, kDepartamento })
-               .ok();
+    bool ok = impresoraConPuerto(db);
     const auto una = [&] {
         printing::bill::LlamadaPreticketNuevo ll;
         ll.IdDepartamento = kDepartamento;
@@ -475,15 +484,7 @@ void cuentaServicio(benchmark::State &state, Engine engine)
         return;
     cMonedaDpto = QStringLiteral("EUR");
     Db &db = ConexionBD();
-    const QString cadena = kImpresora + QStringLiteral(";LPT1");
-    bool ok = db.exec(QStringLiteral("UPDATE Departamentos SET Impresora1 = ? WHERE "
-                                     "IdDepartamento = ?"),
-                    { cadena, kDepartamento })
-                  .ok()
-        && db.exec(
-                 QStringLiteral("UPDATE Impresoras SET Impresora = ? WHERE IdCodigoImpresora = ?"),
-                 { cadena, kDepartamento })
-               .ok();
+    bool ok = impresoraConPuerto(db);
     const auto una = [&] {
         printing::bill::PreticketServicio p;
         p.nDpto = kDepartamento;
@@ -509,10 +510,7 @@ void cuentaServicio(benchmark::State &state, Engine engine)
         state.ResumeTiming();
     }
     if (ok && una()) {
-        const QDir d(carpeta.cola());
-        const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
-        QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
-        const QByteArray job = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        const QByteArray job = ultimoTrabajo(carpeta);
         if (job.count("Art\xa1"
                       "culo de la carta")
                 != kGrupos

@@ -1,6 +1,8 @@
 #include "printing/bill/ComunPreticket.h"
 
+#include "common/Texto.h"
 #include "common/Traduce.h"
+#include "data/lookups/Productos.h"
 #include "printing/TrabajoTexto.h"
 
 namespace kuz::printing::bill {
@@ -30,6 +32,25 @@ Result<Tamanos> tamanos()
     if (!s33.ok())
         return Result<Tamanos>::failureOf(s33);
     return Tamanos { *s1, *s33 };
+}
+
+Result<QString> DescripcionLinea32(const QVariant &desc, int categoria, int codigo)
+{
+    QString texto;
+    if (!desc.isNull()) {
+        texto = desc.toString();
+    } else {
+        auto nombre = data::DescripcionProducto(categoria, codigo);
+        if (!nombre.ok())
+            return Result<QString>::failureOf(nombre);
+        texto = *nombre;
+    }
+    return texto.left(32).leftJustified(32, u' ');
+}
+
+bool UnidadesConDecimales(double unidades)
+{
+    return common::TextoDeValor(QVariant(unidades)).contains(u',');
 }
 
 } // namespace kuz::printing::bill

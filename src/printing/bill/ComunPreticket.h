@@ -5,6 +5,8 @@
 #include "terminal/Globals.h"
 
 #include <QByteArray>
+#include <QString>
+#include <QVariant>
 
 // Small pieces every section of the bill writes with: its width, its rule, blanks, the
 // program's texts in the bill's language and the two print sizes it switches between.
@@ -33,5 +35,11 @@ struct Tamanos
     QByteArray normal, grande;
 };
 Result<Tamanos> tamanos();
+
+// A line's description in exactly 32 characters: its own (`desc` not Null), else the product's.
+Result<QString> DescripcionLinea32(const QVariant &desc, int categoria, int codigo);
+
+// Units with a decimal part, as the terminal writes the number (a decimal comma).
+bool UnidadesConDecimales(double unidades);
 
 } // namespace kuz::printing::bill

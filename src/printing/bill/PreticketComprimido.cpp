@@ -191,31 +191,10 @@ void encabezadoColumnas(PreticketComprimido &p)
     j.linea(raya(kAnchoComprimido));
 }
 
-// The description of a line in exactly 32 characters: its own, or the product's.
-Result<QString> descripcion32(const QVariant &desc, int categoria, int codigo)
-{
-    QString texto;
-    if (!desc.isNull()) {
-        texto = desc.toString();
-    } else {
-        auto nombre = data::DescripcionProducto(categoria, codigo);
-        if (!nombre.ok())
-            return Result<QString>::failureOf(nombre);
-        texto = *nombre;
-    }
-    return texto.left(32).leftJustified(32, u' ');
-}
-
-// Units with a decimal part, as the terminal writes the number (a decimal comma).
-bool fraccion(double unidades)
-{
-    return common::TextoDeValor(QVariant(unidades)).contains(u',');
-}
-
 // The units in 3: whole, or the first three characters of their two-decimal text.
 QString unidades3(double u)
 {
-    return r(fraccion(u) ? mascara(u, "0.00") : mascara(u, "#0"), 3);
+    return r(UnidadesConDecimales(u) ? mascara(u, "0.00") : mascara(u, "#0"), 3);
 }
 
 // The rows of the bill this table is a part of, and the rule under them; they count in no
@@ -227,7 +206,7 @@ Status lineasEscote(PreticketComprimido &p)
     if (!filas.ok())
         return Status::failureOf(filas);
     for (const QSqlRecord &f : *filas) {
-        auto desc = descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        auto desc = DescripcionLinea32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
         if (!desc.ok())
             return Status::failureOf(desc);
         const double u = f.value(3).toDouble();
@@ -298,7 +277,7 @@ Status EscribeLineasComprimido(PreticketComprimido &p)
     const bool varias = p.lineas.agrupadas.size() > 1;
     const int fp0 = p.primera().value(QStringLiteral("Fp0")).toInt();
     for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = descripcion32(l.desc, l.categoria, l.codigo);
+        auto desc = DescripcionLinea32(l.desc, l.categoria, l.codigo);
         if (!desc.ok())
             return Status::failureOf(desc);
         if (inviCoste) {
@@ -335,7 +314,7 @@ Status EscribeLineasComprimido(PreticketComprimido &p)
                 + r(mascara(P, "#,##0"), 6) + u' ' + r(mascara(P.multiplica(u), "#,##0"), 7)));
         } else if (p.moneda == MonedaComprimido::Euros) {
             const QString uds = r(mascara(u, "#0"), 3);
-            if (fraccion(u))
+            if (UnidadesConDecimales(u))
                 j.linea(j.oem(unidades3(u) + u' ' + d21 + QStringLiteral("   ") + r(importe, 7)));
             else if (h5000)
                 j.linea(j.oem(uds + u' ' + desc->left(25) + QStringLiteral("  ")

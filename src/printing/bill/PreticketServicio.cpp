@@ -13,7 +13,6 @@
 #include "printing/EnvioImpresora.h"
 #include "printing/FicheroPie.h"
 #include "printing/PerfilImpresora.h"
-#include "printing/ProgramasExternos.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PiezasPie.h"
@@ -106,27 +105,6 @@ Status ficheroCabecera(PreticketServicio &p, const Tamanos &t)
     return {};
 }
 
-// The description of a line in exactly 32 characters: its own, or the product's.
-Result<QString> descripcion32(const QVariant &desc, int categoria, int codigo)
-{
-    QString texto;
-    if (!desc.isNull()) {
-        texto = desc.toString();
-    } else {
-        auto nombre = data::DescripcionProducto(categoria, codigo);
-        if (!nombre.ok())
-            return Result<QString>::failureOf(nombre);
-        texto = *nombre;
-    }
-    return texto.left(32).leftJustified(32, u' ');
-}
-
-// Units with a decimal part, as the terminal writes the number (a decimal comma).
-bool fraccion(double unidades)
-{
-    return common::TextoDeValor(QVariant(unidades)).contains(u',');
-}
-
 // quantity Dq, description, price D6, amount D7.
 QByteArray estandar(const TrabajoTexto &j, const QString &uds, int q, const QString &desc,
     const QString &precio, const QString &importe)
@@ -144,15 +122,15 @@ Status lineasEscote(PreticketServicio &p)
     if (!filas.ok())
         return Status::failureOf(filas);
     for (const QSqlRecord &f : *filas) {
-        auto desc = descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        auto desc = DescripcionLinea32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
         if (!desc.ok())
             return Status::failureOf(desc);
         const double u = f.value(3).toDouble();
         auto precio = Importe::fromVariant(f.value(4), Importe());
         if (!precio.ok())
             return Status::failureOf(precio);
-        j.linea(estandar(j, fraccion(u) ? F(u, "0.00") : F(u, "#0"), 3, *desc, F(*precio, "0.00"),
-            F(precio->multiplica(u), "0.00")));
+        j.linea(estandar(j, UnidadesConDecimales(u) ? F(u, "0.00") : F(u, "#0"), 3, *desc,
+            F(*precio, "0.00"), F(precio->multiplica(u), "0.00")));
         const QVariant atributo = f.value(5);
         if (!atributo.isNull() && !atributo.toString().isEmpty())
             j.linea(j.oem(
@@ -239,7 +217,7 @@ Status EscribeLineasServicio(PreticketServicio &p)
     }
 
     for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = descripcion32(l.desc, l.categoria, l.codigo);
+        auto desc = DescripcionLinea32(l.desc, l.categoria, l.codigo);
         if (!desc.ok())
             return Status::failureOf(desc);
         // A line without a price does not come from order entry; under lTIncluido it counts 0.
@@ -285,7 +263,7 @@ Status EscribeLineasServicio(PreticketServicio &p)
         };
         if (moneda == u"PTA") {
             j.linea(estandar(j, F(u, "#0"), 3, *desc, F(P, "#,##0"), F(P.multiplica(u), "#,##0")));
-        } else if (moneda == u"EUR" && !fraccion(u)) {
+        } else if (moneda == u"EUR" && !UnidadesConDecimales(u)) {
             const QString uds = F(u, "#0");
             if (h5000) {
                 j.linea(j.oem(r(uds, 4) + u' ' + desc->left(25) + QStringLiteral("  ")
@@ -399,17 +377,7 @@ Status EnviaServicio(PreticketServicio &p)
     if (!escrito.ok())
         return Status::failureOf(escrito);
     const QString ruta = *escrito;
-    // The outside programs get a copy: the send deletes the print file at once.
-    const bool vistaPrevia = terminal::Param.lTest == u"1";
-    if (p.logoPieImagen || vistaPrevia) {
-        const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
-        if (!copia.isEmpty()) {
-            if (p.logoPieImagen)
-                LanzaPrograma(QStringLiteral("Logo"), { copia });
-            if (vistaPrevia)
-                AbreEnEditor(copia);
-        }
-    }
+    EntregaProgramasPreticket(p.trabajo.bytes(), p.logoPieImagen);
     p.nCopiasTicket = CopiasCuenta(
         *copias, Perfil.nImpCopias, terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
     if (p.venta.noImpresion)

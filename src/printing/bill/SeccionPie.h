@@ -28,6 +28,8 @@ int CopiasPreticket(int formaPago, int perfil, int previas, bool copiaDto);
 // which may still read it after the send has deleted the print file; this terminal's copies of
 // earlier bills are removed first, so they do not pile up. Empty when it cannot be written.
 QString CopiaPreticketParaProgramas(const QByteArray &bytes);
+// The bill's copy for the foot logo's program (`logo`) and, in test mode (lTest "1"), the editor.
+void EntregaProgramasPreticket(const QByteArray &bytes, bool logo);
 
 // Writes the bill into its print file and sends it to `p.cDispositivoPreticket`, whole on a
 // roll or paged, asking to retry while the printer refuses it. The foot logo's program and, in

@@ -3,9 +3,16 @@
 // What the bill's database tests read back: a department's counters and the marks on a table's
 // lines.
 #include "platform/db/Db.h"
+#include "printing/bill/DatosPreticket.h"
+#include "support/DbFixture.h"
 
 #include <QSqlRecord>
 #include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +46,46 @@ inline QStringList marcasMesa(platform::Db &db, int dpto, const QString &mesa, c
         out << valores.join(u'/');
     }
     return out;
+}
+
+// Another terminal on a connection of its own numbers table `mesa` of department 1 as waiter 9
+// and holds its lines for 400 ms before it commits; `numero` gets its number, `fallo` what
+// failed. Returns once it holds them; join the thread afterwards.
+inline std::thread NumeraEnOtraConexion(
+    const TestDatabase &base, const QString &mesa, QString &fallo, int &numero)
+{
+    auto fase = std::make_shared<std::atomic<int>>(0);
+    std::thread otra([&base, mesa, &fallo, &numero, fase] {
+        platform::Db suya;
+        if (!base.open(suya).ok()) {
+            fallo = QStringLiteral("open");
+            *fase = 1;
+            return;
+        }
+        {
+            platform::Transaction t(suya);
+            printing::bill::OrigenPreticket o;
+            o.departamento = 1;
+            o.mesa = mesa;
+            printing::bill::Numeracion num;
+            num.contadorDpto = 1;
+            num.camarero = 9;
+            printing::bill::LineasPreticket lineas;
+            auto r = printing::bill::NumeraPreticket(suya, o, num, lineas);
+            if (!r.ok())
+                fallo = r.error();
+            else
+                numero = r->tiquet;
+            *fase = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            if (const platform::Status st = t.commit(); !st.ok())
+                fallo = st.error();
+        }
+        suya.close();
+    });
+    while (*fase == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return otra;
 }
 
 } // namespace kuz::test

@@ -679,39 +679,9 @@ class PreticketServicioRace : public PreticketServicioTest
 TEST_P(PreticketServicioRace, TwoBillsOfOneFreshTableGiveOneNumber)
 {
     const int n = contador();
-    std::atomic<int> fase { 0 };
     QString fallo;
     int suyo = -1;
-    std::thread otra([&] {
-        Db suya;
-        if (!database().open(suya).ok()) {
-            fallo = QStringLiteral("open");
-            fase = 1;
-            return;
-        }
-        {
-            Transaction t(suya);
-            OrigenPreticket o;
-            o.departamento = 1;
-            o.mesa = QStringLiteral("3");
-            Numeracion num;
-            num.contadorDpto = 1;
-            num.camarero = 9;
-            LineasPreticket lineas;
-            auto r = NumeraPreticket(suya, o, num, lineas);
-            if (!r.ok())
-                fallo = r.error();
-            else
-                suyo = r->tiquet;
-            fase = 1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            if (const Status st = t.commit(); !st.ok())
-                fallo = st.error();
-        }
-        suya.close();
-    });
-    while (fase == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::thread otra = test::NumeraEnOtraConexion(database(), QStringLiteral("3"), fallo, suyo);
     auto p = cuenta();
     const Status st = ImprimePreticketServicio(p);
     otra.join();
