@@ -278,13 +278,28 @@ void cuentaReimpresion(benchmark::State &state, Engine engine)
     cierra();
 }
 
-// The last job of the spool folder.
-QByteArray ultimoTrabajo(const Carpeta &carpeta)
+// The first print of the table by `una`, each time from the table reopened, in a euro
+// department with the default switches; `comprueba` looks at the last job.
+void primeras(benchmark::State &state, Engine engine, bool (*una)(benchmark::State &),
+    void (*comprueba)(benchmark::State &, const Carpeta &))
 {
-    const QDir d(carpeta.cola());
-    const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
-    QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    cMonedaDpto = QStringLiteral("EUR");
+    Db &db = ConexionBD();
+    bool ok = reabre(db);
+    for (auto _ : state) {
+        if (!ok || !una(state))
+            break;
+        carpeta.cuenta(state);
+        state.PauseTiming();
+        ok = reabre(db);
+        state.ResumeTiming();
+    }
+    if (ok && una(state))
+        comprueba(state, carpeta);
+    cierra();
 }
 
 // The department's ticket printer and its profile named as "device;port".
@@ -301,50 +316,49 @@ bool impresoraConPuerto(Db &db)
                .ok();
 }
 
-// The first compact bill of the table, in a euro department with the default switches:
-// numbered, marked pending, written and spooled.
+// The last job of the spool, or nothing.
+QByteArray ultimoTrabajo(const Carpeta &carpeta)
+{
+    const QDir d(carpeta.cola());
+    const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+    QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One compact bill of the table: numbered, marked pending, written and spooled.
+bool preticketUno(benchmark::State &state)
+{
+    printing::bill::PreticketComprimido p;
+    p.nDpto = kDepartamento;
+    p.cCodMesa = kMesa;
+    p.nCodCamarero = kCamarero;
+    p.venta.codDpto = kDepartamento;
+    p.llamador = printing::bill::Llamador::Otro;
+    const Status st = printing::bill::ImprimePreTicket(p);
+    if (!st.ok() || p.nTiquetPreticket <= 0 || !avisos().isEmpty()) {
+        state.SkipWithError(qPrintable(
+            st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|') : st.error()));
+        return false;
+    }
+    return true;
+}
+
+void compruebaPreticket(benchmark::State &state, const Carpeta &carpeta)
+{
+    const QByteArray job = ultimoTrabajo(carpeta);
+    if (job.count("Art\xa1"
+                  "culo de la carta")
+            != kGrupos
+        || !job.contains(QByteArray(35, '\xC4')))
+        state.SkipWithError("the job is not the table's compact bill");
+    else
+        state.counters["bytes"] = double(job.size());
+}
+
+// The first compact bill of the table.
 void preticket(benchmark::State &state, Engine engine)
 {
-    Carpeta carpeta(kImpresora, kLote);
-    if (!abre(state, engine, carpeta))
-        return;
-    cMonedaDpto = QStringLiteral("EUR");
-    Db &db = ConexionBD();
-    const auto una = [&] {
-        printing::bill::PreticketComprimido p;
-        p.nDpto = kDepartamento;
-        p.cCodMesa = kMesa;
-        p.nCodCamarero = kCamarero;
-        p.venta.codDpto = kDepartamento;
-        p.llamador = printing::bill::Llamador::Otro;
-        const Status st = printing::bill::ImprimePreTicket(p);
-        if (!st.ok() || p.nTiquetPreticket <= 0 || !avisos().isEmpty()) {
-            state.SkipWithError(qPrintable(
-                st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|') : st.error()));
-            return false;
-        }
-        return true;
-    };
-    bool ok = reabre(db);
-    for (auto _ : state) {
-        if (!ok || !una())
-            break;
-        carpeta.cuenta(state);
-        state.PauseTiming();
-        ok = reabre(db);
-        state.ResumeTiming();
-    }
-    if (ok && una()) {
-        const QByteArray job = ultimoTrabajo(carpeta);
-        if (job.count("Art\xa1"
-                      "culo de la carta")
-                != kGrupos
-            || !job.contains(QByteArray(35, '\xC4')))
-            state.SkipWithError("the job is not the table's compact bill");
-        else
-            state.counters["bytes"] = double(job.size());
-    }
-    cierra();
+    primeras(state, engine, preticketUno, compruebaPreticket);
 }
 
 // One payment-only ticket of the table; false, with the run skipped, when it failed or asked.
@@ -379,26 +393,15 @@ void compruebaSoloPago(benchmark::State &state, const Carpeta &carpeta, bool cop
         state.counters["bytes"] = double(job.size());
 }
 
+void compruebaPrimerSoloPago(benchmark::State &state, const Carpeta &carpeta)
+{
+    compruebaSoloPago(state, carpeta, false);
+}
+
 // The first payment-only ticket of the table: numbered, marked pending, written and spooled.
 void soloPago(benchmark::State &state, Engine engine)
 {
-    Carpeta carpeta(kImpresora, kLote);
-    if (!abre(state, engine, carpeta))
-        return;
-    cMonedaDpto = QStringLiteral("EUR");
-    Db &db = ConexionBD();
-    bool ok = reabre(db);
-    for (auto _ : state) {
-        if (!ok || !soloPagoUna(state))
-            break;
-        carpeta.cuenta(state);
-        state.PauseTiming();
-        ok = reabre(db);
-        state.ResumeTiming();
-    }
-    if (ok && soloPagoUna(state))
-        compruebaSoloPago(state, carpeta, false);
-    cierra();
+    primeras(state, engine, soloPagoUna, compruebaPrimerSoloPago);
 }
 
 // Its copy while a charge closes the billed table: read from the close's staging copy, its

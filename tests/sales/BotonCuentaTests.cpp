@@ -3,6 +3,7 @@
 #include "sales/BotonCuenta.h"
 #include "sales/fKUZ.h"
 
+#include "charging/FrmPreFac.h"
 #include "charging/frmCob2.h"
 #include "data/tira/LineaTira.h"
 #include "dialogs/frmPrintOption.h"
@@ -375,6 +376,39 @@ TEST_P(BotonCuenta, ThePaymentOnlyTicketPrintsFromTheBillKeySoloPago)
             << j.toStdString();
         EXPECT_TRUE(j.contains("\r\n" + QByteArray(52, '\xC4') + "\r\n"));
     }
+}
+
+// The pre-invoice's accept prints the payment-only ticket too: the method chosen, the table
+// numbered and one 52-column ticket, no notice.
+TEST_P(BotonCuenta, ThePreInvoicePrintsThePaymentOnlyTicketSoloPago)
+{
+    Param.lImprimeSolopago = QStringLiteral("1");
+    Param.PreFactura = QStringLiteral("1");
+    muestra(QStringLiteral("3"));
+    bool elegida = false;
+    Modal::script([&](QDialog &d) {
+        if (auto *f = dynamic_cast<charging::FrmPreFac *>(&d)) {
+            for (int i = 0; i < charging::FrmPreFac::kBotones && !elegida; ++i)
+                if (f->bPago(i)->isVisible() && !f->bPago(i)->text().isEmpty()) {
+                    f->bPago(i)->press();
+                    elegida = true;
+                }
+            f->bAceptar->press();
+            return;
+        }
+        avisos << test::textoDialogo(d);
+        d.reject();
+    });
+    v->bPreFactura->press();
+    Param.lImprimeSolopago = QStringLiteral("0");
+    Param.PreFactura = QStringLiteral("0");
+    ASSERT_TRUE(elegida);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("\r\n" + QByteArray(52, '\xC4') + "\r\n")) << t[0].toStdString();
+    const QStringList marcas = test::marcasMesa(db(), 1, QStringLiteral("3"), "Edo");
+    EXPECT_EQ(marcas, QStringList(marcas.size(), QStringLiteral("Pendiente")));
 }
 
 // The printer the bill's profile is looked for, as the missing profile's notice names it,

@@ -34,7 +34,7 @@ Result<Tamanos> tamanos()
     return Tamanos { *s1, *s33 };
 }
 
-Result<QString> DescripcionLinea32(const QVariant &desc, int categoria, int codigo)
+Result<QString> Descripcion32(const QVariant &desc, int categoria, int codigo)
 {
     QString texto;
     if (!desc.isNull()) {

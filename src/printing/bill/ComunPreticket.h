@@ -36,8 +36,9 @@ struct Tamanos
 };
 Result<Tamanos> tamanos();
 
-// A line's description in exactly 32 characters: its own (`desc` not Null), else the product's.
-Result<QString> DescripcionLinea32(const QVariant &desc, int categoria, int codigo);
+// The description of a line in exactly 32 characters: its own (a Desc that is not Null), else
+// its product's.
+Result<QString> Descripcion32(const QVariant &desc, int categoria, int codigo);
 
 // Units with a decimal part, as the terminal writes the number (a decimal comma).
 bool UnidadesConDecimales(double unidades);

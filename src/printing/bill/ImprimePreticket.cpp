@@ -106,6 +106,21 @@ Status intento(Preticket &p)
 
 } // namespace
 
+Result<NumeroPreticket> NumeraCuenta(Preticket &p, const Numeracion &numeracion)
+{
+    OrigenPreticket origen;
+    origen.departamento = p.nDpto;
+    origen.mesa = p.cCodMesa;
+    origen.staging = p.staging;
+    auto numero = NumeraPreticket(terminal::ConexionBD(), origen, numeracion, p.lineas);
+    if (!numero.ok() || p.lineas.filas.empty())
+        return numero;
+    p.albaran = numero->esAlbaran;
+    p.nNumeroTiquet = numero->tiquet;
+    p.nAlbaran = numero->albaran;
+    return numero;
+}
+
 Status LeePrimeraFila(Preticket &p)
 {
     const QSqlRecord &f = p.primera();

@@ -34,6 +34,10 @@ platform::Status OfertaTodoIncluido(Preticket &p);
 platform::Status OfertaTodoIncluido(int dpto, const QString &mesa, const QString &habitacion,
     const std::function<void()> &recalculaTotalesCobro);
 
+// Numbers the table of `p` by `numeracion` (its staging copy inside a close) and keeps its rows
+// and its number in `p` (albaran, nNumeroTiquet, nAlbaran); an empty table numbers nothing.
+platform::Result<NumeroPreticket> NumeraCuenta(Preticket &p, const Numeracion &numeracion);
+
 // The first row's discounts, covers and split: dtoClub, comensales, dto, escote, mesaEscote.
 platform::Status LeePrimeraFila(Preticket &p);
 

@@ -1,11 +1,14 @@
 #include "printing/bill/PagosCuenta.h"
 
+#include "data/lookups/FormasPago.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/ticket/PiezasTicket.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
 
 namespace kuz::printing::bill {
 
@@ -33,6 +36,26 @@ QByteArray RS(const QByteArray &s, const QString &t, int w)
 }
 
 } // namespace
+
+Result<PrimerPago> LeePrimerPago(const Preticket &p, int tipoPrevio, Importe totalLineas)
+{
+    const QSqlRecord &primera = p.primera();
+    PrimerPago r;
+    r.formaPago = primera.value(QStringLiteral("Fp0")).toInt();
+    if (terminal::activo(terminal::Param.lInviCoste) && tipoPrevio == 3) {
+        r.importe = totalLineas;
+    } else {
+        auto imp0 = Importe::fromVariant(primera.value(QStringLiteral("Imp0")), Importe());
+        if (!imp0.ok())
+            return Result<PrimerPago>::failureOf(imp0);
+        r.importe = *imp0;
+    }
+    auto tipo = data::TipoFormaPago(r.formaPago, p.venta.codDpto);
+    if (!tipo.ok())
+        return Result<PrimerPago>::failureOf(tipo);
+    r.tipo = *tipo;
+    return r;
+}
 
 ImportePagoSlot ImporteSlotCuenta(
     Importe neto, int tipo, double factor, MonedaComprimido moneda, Importe total)

@@ -16,6 +16,18 @@
 // currency). The layouts pass their size sequences; the lines are the same at every width.
 namespace kuz::printing::bill {
 
+// The table's first slot as the totals read it: its method, its kind in the sales screen's
+// department and its amount, or the lines' total `totalLineas` for an invitation at cost
+// (lInviCoste, with `tipoPrevio` the kind the lines found).
+struct PrimerPago
+{
+    int formaPago = 0;
+    int tipo = 0;
+    platform::Importe importe;
+};
+platform::Result<PrimerPago> LeePrimerPago(
+    const Preticket &p, int tipoPrevio, platform::Importe totalLineas);
+
 // A slot's amount as the bill prints it, and what it adds to the payments' total.
 struct ImportePagoSlot
 {

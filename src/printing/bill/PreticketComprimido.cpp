@@ -18,6 +18,7 @@
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PagosCuenta.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/SeccionCabecera.h"
@@ -191,10 +192,16 @@ void encabezadoColumnas(PreticketComprimido &p)
     j.linea(raya(kAnchoComprimido));
 }
 
+// Units with a decimal part, as the terminal writes the number (a decimal comma).
+bool fraccion(double unidades)
+{
+    return common::TextoDeValor(QVariant(unidades)).contains(u',');
+}
+
 // The units in 3: whole, or the first three characters of their two-decimal text.
 QString unidades3(double u)
 {
-    return r(UnidadesConDecimales(u) ? mascara(u, "0.00") : mascara(u, "#0"), 3);
+    return r(fraccion(u) ? mascara(u, "0.00") : mascara(u, "#0"), 3);
 }
 
 // The rows of the bill this table is a part of, and the rule under them; they count in no
@@ -206,7 +213,7 @@ Status lineasEscote(PreticketComprimido &p)
     if (!filas.ok())
         return Status::failureOf(filas);
     for (const QSqlRecord &f : *filas) {
-        auto desc = DescripcionLinea32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        auto desc = Descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
         if (!desc.ok())
             return Status::failureOf(desc);
         const double u = f.value(3).toDouble();
@@ -277,7 +284,7 @@ Status EscribeLineasComprimido(PreticketComprimido &p)
     const bool varias = p.lineas.agrupadas.size() > 1;
     const int fp0 = p.primera().value(QStringLiteral("Fp0")).toInt();
     for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = DescripcionLinea32(l.desc, l.categoria, l.codigo);
+        auto desc = Descripcion32(l.desc, l.categoria, l.codigo);
         if (!desc.ok())
             return Status::failureOf(desc);
         if (inviCoste) {
@@ -314,7 +321,7 @@ Status EscribeLineasComprimido(PreticketComprimido &p)
                 + r(mascara(P, "#,##0"), 6) + u' ' + r(mascara(P.multiplica(u), "#,##0"), 7)));
         } else if (p.moneda == MonedaComprimido::Euros) {
             const QString uds = r(mascara(u, "#0"), 3);
-            if (UnidadesConDecimales(u))
+            if (fraccion(u))
                 j.linea(j.oem(unidades3(u) + u' ' + d21 + QStringLiteral("   ") + r(importe, 7)));
             else if (h5000)
                 j.linea(j.oem(uds + u' ' + desc->left(25) + QStringLiteral("  ")
@@ -392,20 +399,12 @@ Status EscribeTotalesComprimido(PreticketComprimido &p)
     TrabajoTexto &j = p.trabajo;
     j.linea(raya(kAnchoComprimido));
 
-    const QSqlRecord &primera = p.primera();
-    p.nFormaPagoPreticket = primera.value(QStringLiteral("Fp0")).toInt();
-    if (terminal::activo(terminal::Param.lInviCoste) && p.nTipoPagoInicial == 3) {
-        p.ImportePagoActual = p.TotalLineas;
-    } else {
-        auto imp0 = columnaImporte(primera, "Imp0");
-        if (!imp0.ok())
-            return Status::failureOf(imp0);
-        p.ImportePagoActual = *imp0;
-    }
-    auto tipo = data::TipoFormaPago(p.nFormaPagoPreticket, p.venta.codDpto);
-    if (!tipo.ok())
-        return Status::failureOf(tipo);
-    p.nTipoPagoInicial = *tipo;
+    auto pago = LeePrimerPago(p, p.nTipoPagoInicial, p.TotalLineas);
+    if (!pago.ok())
+        return Status::failureOf(pago);
+    p.nFormaPagoPreticket = pago->formaPago;
+    p.ImportePagoActual = pago->importe;
+    p.nTipoPagoInicial = pago->tipo;
 
     auto t = tamanos();
     if (!t.ok())
@@ -891,10 +890,6 @@ Result<QString> impresora(const PreticketComprimido &p)
 // of a close that prints from its staging copy).
 Status numera(PreticketComprimido &p)
 {
-    OrigenPreticket origen;
-    origen.departamento = p.nDpto;
-    origen.mesa = p.cCodMesa;
-    origen.staging = p.staging;
     const bool preFactura = terminal::activo(terminal::Param.PreFactura);
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
@@ -902,14 +897,12 @@ Status numera(PreticketComprimido &p)
     num.albaran = preFactura && terminal::lEsAlbaran;
     num.sinAlbaran = terminal::Param.lNoAsignaAlbaranPreticket != 0;
     num.sinTiquet = preFactura && terminal::Param.lNoAsignaAlbaranPreticket != 0;
-    auto numero = NumeraPreticket(terminal::ConexionBD(), origen, num, p.lineas);
+    auto numero = NumeraCuenta(p, num);
     if (!numero.ok())
         return Status::failureOf(numero);
     if (p.lineas.filas.empty())
         return {};
-    p.albaran = numero->esAlbaran;
-    p.nTiquetPreticket = p.nNumeroTiquet = numero->tiquet;
-    p.nAlbaran = numero->albaran;
+    p.nTiquetPreticket = numero->tiquet;
     if (p.albaran) {
         // A number the table already had leaves the current ticket as it was.
         if (numero->tomado || numero->albaran == 0)
@@ -929,33 +922,16 @@ Status envia(PreticketComprimido &p)
     auto copias = data::CopiasFormaPago(p.nFormaPagoPreticket, p.venta.codDpto);
     if (!copias.ok())
         return Status::failureOf(copias);
-    const bool vistaPrevia = terminal::Param.lTest == u"1";
-    if (p.cDispositivoPreticket.isEmpty() && !vistaPrevia)
+    auto ruta = FicheroCuenta(p);
+    if (!ruta.ok())
+        return Status::failureOf(ruta);
+    if (ruta->isEmpty())
         return {};
-    auto escrito = p.trabajo.escribe();
-    if (!escrito.ok())
-        return Status::failureOf(escrito);
-    const QString ruta = *escrito;
-    if (vistaPrevia) {
-        // The editor gets a copy: the send deletes the print file at once.
-        const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
-        if (!copia.isEmpty())
-            AbreEnEditor(copia);
-    }
-    if (!p.cDispositivoPreticket.isEmpty()) {
-        const bool entero = ModoEnvioAntiguo(terminal::Param.l5000, p.staging, Perfil.nImpLineas)
-            == EnvioAntiguo::Entero;
-        p.nCopias = CopiasComprimido(*copias, Perfil.nImpCopias,
-            terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
-        printing::ReintentaImpresion(
-            [&] {
-                return entero ? EnviaFicheroImpresora(
-                           p.cDispositivoPreticket, QStringLiteral("Orbanza"), ruta, p.nCopias)
-                              : EnviaFicheroPaginado(p.cDispositivoPreticket, ruta, p.nCopias);
-            },
-            QStringLiteral("Error de impresión"));
-    }
-    QFile::remove(ruta);
+    EnviaFicheroCuenta(p, *ruta, [&] {
+        return p.nCopias = CopiasComprimido(*copias, Perfil.nImpCopias,
+                   terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
+    });
+    QFile::remove(*ruta);
     return {};
 }
 

@@ -122,7 +122,7 @@ Status lineasEscote(PreticketServicio &p)
     if (!filas.ok())
         return Status::failureOf(filas);
     for (const QSqlRecord &f : *filas) {
-        auto desc = DescripcionLinea32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        auto desc = Descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
         if (!desc.ok())
             return Status::failureOf(desc);
         const double u = f.value(3).toDouble();
@@ -217,7 +217,7 @@ Status EscribeLineasServicio(PreticketServicio &p)
     }
 
     for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = DescripcionLinea32(l.desc, l.categoria, l.codigo);
+        auto desc = Descripcion32(l.desc, l.categoria, l.codigo);
         if (!desc.ok())
             return Status::failureOf(desc);
         // A line without a price does not come from order entry; under lTIncluido it counts 0.

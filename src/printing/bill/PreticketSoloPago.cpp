@@ -7,7 +7,6 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
-#include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/db/RelaxedTransaction.h"
 #include "printing/ComprobacionImpresora.h"
@@ -21,6 +20,7 @@
 #include "printing/bill/PagosCuenta.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/SeccionCabecera.h"
 #include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPagos.h"
 #include "printing/bill/SeccionPie.h"
@@ -140,13 +140,7 @@ Status EscribeCabeceraSoloPago(PreticketSoloPago &p)
     }
 
     // The guest is looked up on every print, copies too: the closing block needs the language.
-    const QVariant habitacion = p.primera().value(QStringLiteral("Habitacion"));
-    const QString hab = habitacion.isNull() ? QString() : habitacion.toString();
-    // A table without a room has no guest to ask the hotel for.
-    if (!hab.isEmpty()) {
-        p.cNombreHuesped = hotel::NombreHuespedHabitacion(hab, p.nDpto);
-        p.cIdiomaHuesped = hotel::IdiomaHabitacion(hab, p.nDpto);
-    }
+    const QString hab = LeeHuespedPreticket(p);
     if (!p.cNombreHuesped.trimmed().isEmpty()) {
         const QByteArray linea
             = j.oem(QStringLiteral("Hab: ") + hab + QStringLiteral(" - ") + p.cNombreHuesped);
@@ -182,21 +176,6 @@ Status EscribeCabeceraSoloPago(PreticketSoloPago &p)
 
 namespace {
 
-// The description of a line in exactly 32 characters: its own, or the product's.
-Result<QString> descripcion32(const QVariant &desc, int categoria, int codigo)
-{
-    QString texto;
-    if (!desc.isNull()) {
-        texto = desc.toString();
-    } else {
-        auto nombre = data::DescripcionProducto(categoria, codigo);
-        if (!nombre.ok())
-            return Result<QString>::failureOf(nombre);
-        texto = *nombre;
-    }
-    return texto.left(32).leftJustified(32, u' ');
-}
-
 bool fraccion(double unidades)
 {
     return common::TextoDeValor(QVariant(unidades)).contains(u',');
@@ -218,7 +197,7 @@ Status lineasEscote(PreticketSoloPago &p)
     if (!filas.ok())
         return Status::failureOf(filas);
     for (const QSqlRecord &f : *filas) {
-        auto desc = descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        auto desc = Descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
         if (!desc.ok())
             return Status::failureOf(desc);
         const double u = f.value(3).toDouble();
@@ -255,7 +234,7 @@ Status EscribeLineasSoloPago(PreticketSoloPago &p)
     const bool inviCoste = terminal::activo(terminal::Param.lInviCoste);
     const double f = p.nFactorIva;
     for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = descripcion32(l.desc, l.categoria, l.codigo);
+        auto desc = Descripcion32(l.desc, l.categoria, l.codigo);
         if (!desc.ok())
             return Status::failureOf(desc);
         if (inviCoste) {
@@ -352,20 +331,12 @@ Status EscribeTotalesSoloPago(PreticketSoloPago &p)
     TrabajoTexto &j = p.trabajo;
     j.linea(p.copia ? QByteArray() : regla());
 
-    const QSqlRecord &primera = p.primera();
-    p.nFormaPago0 = primera.value(QStringLiteral("Fp0")).toInt();
-    if (terminal::activo(terminal::Param.lInviCoste) && p.nTipoPago0 == 3) {
-        p.nImportePago0 = p.nTotalLineas;
-    } else {
-        auto imp0 = Importe::fromVariant(primera.value(QStringLiteral("Imp0")), Importe());
-        if (!imp0.ok())
-            return Status::failureOf(imp0);
-        p.nImportePago0 = *imp0;
-    }
-    auto tipo = data::TipoFormaPago(p.nFormaPago0, p.venta.codDpto);
-    if (!tipo.ok())
-        return Status::failureOf(tipo);
-    p.nTipoPago0 = *tipo;
+    auto pago = LeePrimerPago(p, p.nTipoPago0, p.nTotalLineas);
+    if (!pago.ok())
+        return Status::failureOf(pago);
+    p.nFormaPago0 = pago->formaPago;
+    p.nImportePago0 = pago->importe;
+    p.nTipoPago0 = pago->tipo;
 
     auto t = tamanos();
     if (!t.ok())
@@ -762,25 +733,19 @@ Status EscribeCierreSoloPago(PreticketSoloPago &p)
 namespace {
 
 // The number and the pending mark, committed before the first line is written (a savepoint
-// of a close that prints from its staging copy).
+// of a close that prints from its staging copy). A copy finds the number and takes none.
 Status numera(PreticketSoloPago &p)
 {
-    OrigenPreticket origen;
-    origen.departamento = p.nDpto;
-    origen.mesa = p.cCodMesa;
-    origen.staging = p.staging;
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
     num.camarero = p.nCodCamarero;
     num.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
-    auto numero = NumeraPreticket(terminal::ConexionBD(), origen, num, p.lineas);
+    auto numero = NumeraCuenta(p, num);
     if (!numero.ok())
         return Status::failureOf(numero);
     if (p.lineas.filas.empty())
         return {};
-    p.albaran = numero->esAlbaran;
-    p.nTiquet = p.nNumeroTiquet = numero->tiquet;
-    p.nAlbaran = numero->albaran;
+    p.nTiquet = numero->tiquet;
     if (p.albaran)
         terminal::nAlbaran = numero->albaran;
     return {};
@@ -792,35 +757,15 @@ Status envia(PreticketSoloPago &p)
     auto copias = data::CopiasFormaPago(p.nFormaPago0, p.venta.codDpto);
     if (!copias.ok())
         return Status::failureOf(copias);
-    const bool vistaPrevia = terminal::Param.lTest == u"1";
-    if (p.cDispositivoPreticket.isEmpty() && !vistaPrevia)
+    auto ruta = FicheroCuenta(p);
+    if (!ruta.ok())
+        return Status::failureOf(ruta);
+    if (ruta->isEmpty())
         return {};
-    auto escrito = p.trabajo.escribe();
-    if (!escrito.ok())
-        return Status::failureOf(escrito);
-    const QString ruta = *escrito;
-    if (vistaPrevia) {
-        // The editor gets a copy: the send deletes the print file at once.
-        const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
-        if (!copia.isEmpty())
-            AbreEnEditor(copia);
-    }
-    if (p.cDispositivoPreticket.isEmpty())
-        return {};
-    const bool entero = ModoEnvioAntiguo(terminal::Param.l5000, p.staging, Perfil.nImpLineas)
-        == EnvioAntiguo::Entero;
-    // The paged send honours the no-print toggle; the whole send does not look at it.
-    if (!entero && p.venta.noImpresion)
-        return {};
-    p.enviado = printing::ReintentaImpresion(
-        [&] {
-            p.nCopias = CopiasCuenta(*copias, Perfil.nImpCopias,
-                terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
-            return entero ? EnviaFicheroImpresora(
-                       p.cDispositivoPreticket, QStringLiteral("Orbanza"), ruta, p.nCopias)
-                          : EnviaFicheroPaginado(p.cDispositivoPreticket, ruta, p.nCopias);
-        },
-        QStringLiteral("Error de impresión"));
+    p.enviado = EnviaFicheroCuenta(p, *ruta, [&] {
+        return p.nCopias = CopiasCuenta(*copias, Perfil.nImpCopias,
+                   terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
+    });
     return {};
 }
 

@@ -89,13 +89,13 @@ Status lineaMesa(Preticket &p)
 
 } // namespace
 
-void EscribeHuespedPreticket(Preticket &p)
+QString LeeHuespedPreticket(Preticket &p)
 {
     const QVariant habitacion
         = p.lineas.filas.empty() ? QVariant() : p.primera().value(QStringLiteral("Habitacion"));
     const QString hab = habitacion.isNull() ? QString() : habitacion.toString();
     if (hab.isEmpty())
-        return;
+        return hab;
     if (terminal::lActivaConexionFrontSQL) {
         const QVariant nom0 = p.primera().value(QStringLiteral("Nom0"));
         if (!nom0.isNull())
@@ -104,7 +104,13 @@ void EscribeHuespedPreticket(Preticket &p)
         p.cNombreHuesped = hotel::NombreHuespedHabitacion(hab, p.nDpto);
         p.cIdiomaHuesped = hotel::IdiomaHabitacion(hab, p.nDpto);
     }
-    if (p.cNombreHuesped.trimmed().isEmpty())
+    return hab;
+}
+
+void EscribeHuespedPreticket(Preticket &p)
+{
+    const QString hab = LeeHuespedPreticket(p);
+    if (hab.isEmpty() || p.cNombreHuesped.trimmed().isEmpty())
         return;
     const QByteArray sangria
         = terminal::activo(terminal::Param.lImpH5000) ? blancos(5) : QByteArray();

@@ -11,6 +11,10 @@ namespace kuz::printing::bill {
 // language for the closing blocks.
 platform::Status EscribeCabeceraPreticket(Preticket &p);
 
+// The guest of the table's room (the first row's Nom0 with the hotel's SQL link): sets the
+// guest's name and language and gives the room; nothing for a table without a room.
+QString LeeHuespedPreticket(Preticket &p);
+
 // The guest's line of a table charged to a room ("Hab: ", the room, " - ", the guest),
 // converted; sets the guest's name and language. Nothing for a table without a room or guest.
 void EscribeHuespedPreticket(Preticket &p);

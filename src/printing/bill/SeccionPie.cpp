@@ -11,6 +11,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/ProgramasExternos.h"
 #include "printing/bill/ComunPreticket.h"
+#include "printing/bill/PreticketAntiguo.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -397,6 +398,36 @@ Status EnviaPreticket(Preticket &p)
         },
         QStringLiteral("Error de impresión"));
     return {};
+}
+
+Result<QString> FicheroCuenta(const Preticket &p)
+{
+    const bool vistaPrevia = terminal::Param.lTest == u"1";
+    if (p.cDispositivoPreticket.isEmpty() && !vistaPrevia)
+        return QString();
+    auto escrito = p.trabajo.escribe();
+    if (!escrito.ok())
+        return escrito;
+    EntregaProgramasPreticket(p.trabajo.bytes(), false);
+    return escrito;
+}
+
+bool EnviaFicheroCuenta(const Preticket &p, const QString &ruta, const std::function<int()> &copias)
+{
+    if (p.cDispositivoPreticket.isEmpty())
+        return false;
+    const bool entero = ModoEnvioAntiguo(terminal::Param.l5000, p.staging, Perfil.nImpLineas)
+        == EnvioAntiguo::Entero;
+    if (!entero && p.venta.noImpresion)
+        return false;
+    return printing::ReintentaImpresion(
+        [&] {
+            const int n = copias();
+            return entero
+                ? EnviaFicheroImpresora(p.cDispositivoPreticket, QStringLiteral("Orbanza"), ruta, n)
+                : EnviaFicheroPaginado(p.cDispositivoPreticket, ruta, n);
+        },
+        QStringLiteral("Error de impresión"));
 }
 
 } // namespace kuz::printing::bill

@@ -3,6 +3,8 @@
 #include "platform/core/Result.h"
 #include "printing/bill/Preticket.h"
 
+#include <functional>
+
 // The end of the bill: what stands in for the payment lines of a table with nothing paid, the
 // closing blocks, signatures, thanks, logo, footer file, feed and cut, and the send with its
 // copies and retries.
@@ -30,6 +32,16 @@ int CopiasPreticket(int formaPago, int perfil, int previas, bool copiaDto);
 QString CopiaPreticketParaProgramas(const QByteArray &bytes);
 // The bill's copy for the foot logo's program (`logo`) and, in test mode (lTest "1"), the editor.
 void EntregaProgramasPreticket(const QByteArray &bytes, bool logo);
+
+// The bill's job written into a new print file, and in test mode a copy of it opened in the
+// editor; an empty path (no file) when there is neither a device nor test mode.
+platform::Result<QString> FicheroCuenta(const Preticket &p);
+// Sends the print file `ruta` to `p.cDispositivoPreticket`, whole or paged as ModoEnvioAntiguo
+// says, asking to retry while the printer refuses it; the paged send honours the sales screen's
+// no-print toggle, the whole send does not look at it. `copias` gives each try's copies. True
+// when the printer took the file.
+bool EnviaFicheroCuenta(
+    const Preticket &p, const QString &ruta, const std::function<int()> &copias);
 
 // Writes the bill into its print file and sends it to `p.cDispositivoPreticket`, whole on a
 // roll or paged, asking to retry while the printer refuses it. The foot logo's program and, in

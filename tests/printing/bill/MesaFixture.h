@@ -9,12 +9,12 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 namespace kuz::test {
 
@@ -48,14 +48,14 @@ inline QStringList marcasMesa(platform::Db &db, int dpto, const QString &mesa, c
     return out;
 }
 
-// Another terminal on a connection of its own numbers table `mesa` of department 1 as waiter 9
-// and holds its lines for 400 ms before it commits; `numero` gets its number, `fallo` what
-// failed. Returns once it holds them; join the thread afterwards.
-inline std::thread NumeraEnOtraConexion(
-    const TestDatabase &base, const QString &mesa, QString &fallo, int &numero)
+// Another terminal numbers table `mesa` of department 1 for waiter 9 on a connection of its own
+// and holds its lines a while before it commits: back once it holds them; `numero` gets its
+// number and `fallo` what failed. The caller joins the thread.
+inline std::thread numeraDesdeOtroTerminal(
+    const TestDatabase &base, const QString &mesa, int &numero, QString &fallo)
 {
     auto fase = std::make_shared<std::atomic<int>>(0);
-    std::thread otra([&base, mesa, &fallo, &numero, fase] {
+    std::thread otra([&base, mesa, &numero, &fallo, fase] {
         platform::Db suya;
         if (!base.open(suya).ok()) {
             fallo = QStringLiteral("open");

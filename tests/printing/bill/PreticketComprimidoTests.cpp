@@ -212,7 +212,7 @@ TEST_P(PreticketComprimidoTest, TwoTerminalsPrintingOneFreshTableShareOneNumber)
     const int n = contador();
     QString fallo;
     int suyo = -1;
-    std::thread otra = test::NumeraEnOtraConexion(database(), QStringLiteral("3"), fallo, suyo);
+    std::thread otra = test::numeraDesdeOtroTerminal(database(), QStringLiteral("3"), suyo, fallo);
     auto p = cuenta();
     const Status st = ImprimePreTicket(p);
     otra.join();

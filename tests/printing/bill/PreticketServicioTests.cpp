@@ -681,7 +681,7 @@ TEST_P(PreticketServicioRace, TwoBillsOfOneFreshTableGiveOneNumber)
     const int n = contador();
     QString fallo;
     int suyo = -1;
-    std::thread otra = test::NumeraEnOtraConexion(database(), QStringLiteral("3"), fallo, suyo);
+    std::thread otra = test::numeraDesdeOtroTerminal(database(), QStringLiteral("3"), suyo, fallo);
     auto p = cuenta();
     const Status st = ImprimePreticketServicio(p);
     otra.join();

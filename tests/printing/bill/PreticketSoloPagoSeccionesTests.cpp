@@ -20,15 +20,15 @@ namespace {
 
 using test::lineas;
 
-const QByteArray kNul(1, '\0');
+const QByteArray kCero(1, '\0');
 const QByteArray kR52(52, '\xC4');
 
-QByteArray sp(int n)
+QByteArray huecos(int n)
 {
     return QByteArray(n, ' ');
 }
 
-Importe imp(const char *t)
+Importe dinero(const char *t)
 {
     return *Importe::fromText(QString::fromLatin1(t));
 }
@@ -82,29 +82,32 @@ TEST_P(SeccionSoloPagoTest, HeaderFormsSoloPago)
     const Caso casos[] = {
         { "plain", false, false, false, false, false,
             lineas({ "Tiquet    :       815  Camarero:  12  Pax:    4",
-                "Mesa      :    7" + sp(9) + fecha, kR52, uni, kR52 }) },
+                "Mesa      :    7" + huecos(9) + fecha, kR52, uni, kR52 }) },
         { "plain copy", false, false, false, false, true, lineas({ "", " ", "", "", "" }) },
         { "margin", true, false, false, false, false,
-            lineas({ sp(5) + "Tiquet    :       815", sp(5) + "Mesa      :    7" + sp(9) + fecha,
-                sp(5) + "Camarero  :   12       Pax  :    4", kR52,
-                sp(5) + test::oem("Uni Descripción                     P/U    Eur."), kR52 }) },
+            lineas({ huecos(5) + "Tiquet    :       815",
+                huecos(5) + "Mesa      :    7" + huecos(9) + fecha,
+                huecos(5) + "Camarero  :   12       Pax  :    4", kR52,
+                huecos(5) + test::oem("Uni Descripción                     P/U    Eur."), kR52 }) },
         { "margin copy", true, false, false, false, true,
-            lineas({ sp(5) + "Tiquet    :       815", sp(5) + "Mesa      :    7" + sp(9) + fecha,
-                sp(5) + "Camarero  :   12       Pax  :    4", "",
-                sp(5) + test::oem("Uni Descripción                     P/U    Eur."), "" }) },
+            lineas({ huecos(5) + "Tiquet    :       815",
+                huecos(5) + "Mesa      :    7" + huecos(9) + fecha,
+                huecos(5) + "Camarero  :   12       Pax  :    4", "",
+                huecos(5) + test::oem("Uni Descripción                     P/U    Eur."), "" }) },
         { "enlarged", false, true, false, false, false,
             lineas({ "Tiquet    :       815  Camarero:  12  Pax:    4",
-                "Mesa      : " + kS33 + "   7" + sp(9) + kS1 + fecha + kS1, kR52, uni, kR52 }) },
+                "Mesa      : " + kS33 + "   7" + huecos(9) + kS1 + fecha + kS1, kR52, uni,
+                kR52 }) },
         { "enlarged copy", false, true, false, false, true, lineas({ "", "", "", "", "" }) },
         { "in a close", false, false, true, false, false,
             lineas({ "Factura   :       815    Camarero:   12  Pax:    4",
-                "Mesa      :    7" + sp(9) + fecha, kR52, uni, kR52 }) },
+                "Mesa      :    7" + huecos(9) + fecha, kR52, uni, kR52 }) },
         { "in a close, copy", false, false, true, false, true, lineas({ " ", " ", "", "", "" }) },
         { "delivery note", false, false, false, true, true,
             lineas({ "Albaran   :        33    Pax  :    4", " ", "", "", "" }) },
         { "delivery note in a close", false, false, true, true, false,
-            lineas(
-                { "Albaran   :        33", "Mesa      :    7" + sp(9) + fecha, kR52, uni, kR52 }) },
+            lineas({ "Albaran   :        33", "Mesa      :    7" + huecos(9) + fecha, kR52, uni,
+                kR52 }) },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -172,7 +175,7 @@ TEST_P(SeccionSoloPagoTest, OrderLinesSoloPago)
 // 44,00 at 1.10 less 10 % prints -4,00, base 36,00, the tax 3,60 and 39,60 enlarged.
 TEST_P(SeccionSoloPagoTest, TotalsSoloPago)
 {
-    const QByteArray b20 = sp(20), b8 = sp(8);
+    const QByteArray b20 = huecos(20), b8 = huecos(8);
     struct Caso
     {
         const char *nombre, *moneda;
@@ -186,14 +189,14 @@ TEST_P(SeccionSoloPagoTest, TotalsSoloPago)
     };
     const Caso casos[] = {
         { "worked example", "EUR", 1.10, "44", "40", "0", 10, 1, false, false,
-            lineas({ kR52, sp(19) + "Descuento :" + QByteArray("-4,00").rightJustified(22, ' '),
+            lineas({ kR52, huecos(19) + "Descuento :" + QByteArray("-4,00").rightJustified(22, ' '),
                 b8 + "Base Imp. :" + QByteArray("36,00").rightJustified(32, ' '),
                 b8 + "IVA10%    :" + QByteArray("3,60").rightJustified(32, ' '), kR52,
                 b8 + "Total Euros IVA8%    Inc:" + (kS33 + "39,60").rightJustified(18, ' '),
                 kS1 + kR52 }),
             "39,60" },
         { "worked example, copy", "EUR", 1.10, "44", "40", "0", 10, 1, true, false,
-            lineas({ "", sp(19) + "Descuento :" + QByteArray("-4,00").rightJustified(22, ' '),
+            lineas({ "", huecos(19) + "Descuento :" + QByteArray("-4,00").rightJustified(22, ' '),
                 b8 + "Base Imp. :" + QByteArray("36,00").rightJustified(32, ' '),
                 b8 + "IVA10%    :" + QByteArray("3,60").rightJustified(32, ' '), kR52,
                 b8 + "Total Euros IVA8%    Inc:" + (kS33 + "39,60").rightJustified(18, ' '),
@@ -201,7 +204,8 @@ TEST_P(SeccionSoloPagoTest, TotalsSoloPago)
             "39,60" },
         { "18 % ignores the discount", "EUR", 1.18, "11.80", "10", "0", 10, 1, false, false,
             lineas({ kR52,
-                sp(9) + "Total Euros IVA18%     Inc:" + QByteArray("11,80").rightJustified(16, ' '),
+                huecos(9)
+                    + "Total Euros IVA18%     Inc:" + QByteArray("11,80").rightJustified(16, ' '),
                 kS1 + kR52 }),
             "11,80" },
         { "added, club 0,10 off 0,30", "EUR", 0.10, "0.30", "0.30", "0.10", 0, 1, false, false,
@@ -235,9 +239,9 @@ TEST_P(SeccionSoloPagoTest, TotalsSoloPago)
         Param.lWostrin = QString::fromLatin1(c.wostrin ? "1" : "0");
         auto p = soloPago(c.factor, c.moneda);
         p.copia = c.copia;
-        p.nTotalLineas = imp(c.total);
-        p.nBaseLineas = imp(c.base);
-        p.dtoClub = imp(c.club);
+        p.nTotalLineas = dinero(c.total);
+        p.nBaseLineas = dinero(c.base);
+        p.dtoClub = dinero(c.club);
         p.dto = c.dto;
         ASSERT_TRUE(EscribeTotalesSoloPago(p).ok());
         EXPECT_EQ(p.trabajo.bytes(), c.esperado);
@@ -250,7 +254,7 @@ TEST_P(SeccionSoloPagoTest, TotalsSoloPago)
 // kind, and the sales screen's bill prints no cash line.
 TEST_P(SeccionSoloPagoTest, PaymentSlotsSoloPago)
 {
-    const QByteArray efectivo = "Efectivo" + kNul + " ";
+    const QByteArray efectivo = "Efectivo" + kCero + " ";
     const QByteArray invitacion = "Invitaci\xa2n"; // cut to 10, its NUL dropped
     struct Caso
     {
@@ -264,22 +268,24 @@ TEST_P(SeccionSoloPagoTest, PaymentSlotsSoloPago)
     const Caso casos[] = {
         { "included, a cent under the total", "EUR", 1.10, { { "10.00", 1 } }, "11.01",
             Llamador::Otro,
-            lineas({ kS1 + sp(5) + "Forma de Pago: " + efectivo + ": "
+            lineas({ kS1 + huecos(5) + "Forma de Pago: " + efectivo + ": "
                     + (kS33 + "11,01").rightJustified(21, ' '),
                 "", "" }) },
         { "included, two cents over", "EUR", 1.10, { { "10.00", 1 } }, "11.02", Llamador::Otro,
-            lineas({ kS1 + sp(5) + "Forma de Pago: " + efectivo + ": "
+            lineas({ kS1 + huecos(5) + "Forma de Pago: " + efectivo + ": "
                     + (kS33 + "11,00").rightJustified(21, ' '),
                 "", "" }) },
         { "added pesetas, halves to even", "PTA", 0.25, { { "10", 1 }, { "14", 1 } }, "24",
             Llamador::Otro,
-            lineas({ sp(5) + "Forma de Pago: " + efectivo + ": "
+            lineas({ huecos(5) + "Forma de Pago: " + efectivo + ": "
                     + QByteArray("12").rightJustified(21, ' '),
-                sp(20) + efectivo + ": " + QByteArray("18").rightJustified(21, ' '), "", "" }) },
+                huecos(20) + efectivo + ": " + QByteArray("18").rightJustified(21, ' '), "",
+                "" }) },
         { "invitation", "EUR", 1.10, { { "5.00", 6, "7", "X~BENITO" } }, "5.50", Llamador::Otro,
-            lineas({ kS1 + sp(5) + "Forma de Pago: " + invitacion + ":"
+            lineas({ kS1 + huecos(5) + "Forma de Pago: " + invitacion + ":"
                     + (kS33 + "5,50").rightJustified(21, ' '),
-                kS1 + sp(5) + "Aut 7XBE NITO" + kNul, kS1 + sp(5) + "Bono Personal", "", "" }) },
+                kS1 + huecos(5) + "Aut 7XBE NITO" + kCero, kS1 + huecos(5) + "Bono Personal", "",
+                "" }) },
         { "from the sales screen", "EUR", 1.10, { { "10.00", 1 } }, "11.00", Llamador::Ventas,
             lineas({ "", "" }) },
     };
@@ -288,7 +294,7 @@ TEST_P(SeccionSoloPagoTest, PaymentSlotsSoloPago)
         sql(QStringLiteral("DELETE FROM TiraAbierta"));
         mesa(c.pagos);
         auto p = soloPago(c.factor, c.moneda);
-        p.nTotalLineas = imp(c.total);
+        p.nTotalLineas = dinero(c.total);
         p.llamador = c.llamador;
         ASSERT_TRUE(EscribePagosSoloPago(p).ok());
         EXPECT_EQ(p.trabajo.bytes(), c.esperado);
@@ -317,8 +323,8 @@ TEST_P(SeccionSoloPagoTest, ClosingLinesSoloPago)
             lineas({ kS33 + "    THANKS FOR YOUR VISIT" }) + fin },
         { "signature form", "0", "", "1", "0", false, false, 60,
             lineas({ "", kS1 + "   Nombre/Name:" + QByteArray(35, '_'),
-                "      \xDA" + QByteArray(25, '\xC4') + "\xBF", "", sp(40) + "Hab:_____", "", "",
-                kS1 + "      \xC0" + QByteArray(25, '\xC4') + "\xD9" }) },
+                "      \xDA" + QByteArray(25, '\xC4') + "\xBF", "", huecos(40) + "Hab:_____", "",
+                "", kS1 + "      \xC0" + QByteArray(25, '\xC4') + "\xD9" }) },
         { "signature form in a close", "0", "", "1", "0", false, true, 60, QByteArray() },
         { "paged with l5000", "0", "", "0", "1", false, false, 60, lineas({ "", "", "", "" }) },
         { "paged with l5000 in a close", "0", "", "0", "1", false, true, 60, QByteArray() },

@@ -179,39 +179,9 @@ TEST_P(PreticketSoloPagoTest, ACopyPrintsThePaymentsInFullSoloPago)
 TEST_P(PreticketSoloPagoTest, RaceTwoPrintsOfAFreshTableTakeOneNumberSoloPago)
 {
     const int n = contador();
-    std::atomic<int> fase { 0 };
     QString fallo;
     int suyo = -1;
-    std::thread otra([&] {
-        Db suya;
-        if (!database().open(suya).ok()) {
-            fallo = QStringLiteral("open");
-            fase = 1;
-            return;
-        }
-        {
-            Transaction t(suya);
-            OrigenPreticket o;
-            o.departamento = 1;
-            o.mesa = QStringLiteral("T");
-            Numeracion num;
-            num.contadorDpto = 1;
-            num.camarero = 9;
-            LineasPreticket lineas;
-            auto r = NumeraPreticket(suya, o, num, lineas);
-            if (!r.ok())
-                fallo = r.error();
-            else
-                suyo = r->tiquet;
-            fase = 1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            if (const Status st = t.commit(); !st.ok())
-                fallo = st.error();
-        }
-        suya.close();
-    });
-    while (fase == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::thread otra = test::numeraDesdeOtroTerminal(database(), QStringLiteral("T"), suyo, fallo);
     auto p = cuenta();
     const Status st = ImprimeTicketSoloPago(p);
     otra.join();
@@ -329,6 +299,58 @@ TEST_P(PreticketSoloPagoTest, ARefusedRetryKeepsTheNumberAndTheFileSoloPago)
         nuevos.removeAll(f);
     ASSERT_EQ(nuevos.size(), 1);
     QFile::remove(tmp.filePath(nuevos[0]));
+}
+
+// The sales screen's no-print toggle stops the paged send only, and leaves its print file; on
+// a roll the ticket goes out whatever the toggle says.
+TEST_P(PreticketSoloPagoTest, TheNoPrintToggleStopsOnlyThePagedSendSoloPago)
+{
+    const QDir tmp = QDir::temp();
+    const auto ficheros
+        = [&] { return tmp.entryList({ QStringLiteral("KUZ*.tmp") }, QDir::Files); };
+    const QStringList antes = ficheros();
+    for (int lineas : { 60, 0 }) {
+        SCOPED_TRACE(lineas);
+        sql(QStringLiteral("UPDATE Impresoras SET Lineas = %1 WHERE IdCodigoImpresora = 1")
+                .arg(lineas));
+        auto p = cuenta();
+        p.venta.noImpresion = true;
+        ASSERT_TRUE(ImprimeTicketSoloPago(p).ok());
+        EXPECT_EQ(p.enviado, lineas == 0);
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    }
+    EXPECT_EQ(trabajos().size(), 1);
+    QStringList nuevos = ficheros();
+    for (const QString &f : antes)
+        nuevos.removeAll(f);
+    ASSERT_EQ(nuevos.size(), 1);
+    QFile::remove(tmp.filePath(nuevos[0]));
+}
+
+// An invitation at cost with prices net of VAT, printed from outside the sales screen: the
+// lines take their products' cost for good and slot 0 the whole at cost less the club
+// discount, in one write; the invitation method stays on the lines.
+TEST_P(PreticketSoloPagoTest, AnInvitationAtCostRepricesTheLinesSoloPago)
+{
+    Param.lInviCoste = QStringLiteral("1");
+    const int invitacion = db().scalar(QStringLiteral("SELECT MIN(IdCodFormaPago) FROM "
+                                                      "Formas_Pago WHERE IdDepartamento = 1 "
+                                                      "AND Tipo = 3"))
+                               ->toInt();
+    ASSERT_GT(invitacion, 0);
+    sql(QStringLiteral("UPDATE Productos SET PrecioCoste = 3.10, Coste_Copa = NULL WHERE "
+                       "IdCategoria = 1 AND IdProducto = 101; UPDATE Productos SET PrecioCoste "
+                       "= 2.20, Coste_Copa = NULL WHERE IdCategoria = 1 AND IdProducto = 102; "
+                       "UPDATE TiraAbierta SET Fp0 = %1, Imp0 = 1 WHERE Mesa = 'T'")
+            .arg(invitacion));
+    auto p = cuenta(Llamador::Otro);
+    ASSERT_TRUE(ImprimeTicketSoloPago(p).ok());
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    // 3,10 + 2,20 at cost, less the club discount of 2,50.
+    EXPECT_EQ(estado("CAST(ROUND(Importe * 100) AS INTEGER), CAST(ROUND(Imp0 * 100) AS "
+                     "INTEGER), Fp0, Edo"),
+        QStringList({ QStringLiteral("310/280/%1/Pendiente").arg(invitacion),
+            QStringLiteral("220/280/%1/Pendiente").arg(invitacion) }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(PreticketSoloPagoTest);
