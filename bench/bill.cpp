@@ -27,6 +27,8 @@
 // within the noise, and cairo costs about 1 ms of CPU more a bill (its subsetting and deflating).
 // The rest beyond the thermal bill is the drawing and the file; the numbering transaction and the
 // bill model's reads are as in the thermal bill.
+// The service bill of the same table (ServiceBill, its printer written "device;port") is
+// measured beside the same floor. Target: within 2 times the floor on each engine.
 
 #include "data/lookups/FormasPago.h"
 #include "data/tira/LineaTira.h"
@@ -36,6 +38,7 @@
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevo.h"
+#include "printing/bill/PreticketServicio.h"
 #include "printing/bill/PreticketSoloPago.h"
 #include "printing/bill/ReciboTexto.h"
 #include "support/BenchSitio.h"
@@ -300,6 +303,20 @@ void primeras(benchmark::State &state, Engine engine, bool (*una)(benchmark::Sta
     cierra();
 }
 
+// The department's ticket printer and its profile named as "device;port".
+bool impresoraConPuerto(Db &db)
+{
+    const QString cadena = kImpresora + QStringLiteral(";LPT1");
+    return db.exec(QStringLiteral("UPDATE Departamentos SET Impresora1 = ? WHERE "
+                                  "IdDepartamento = ?"),
+                 { cadena, kDepartamento })
+               .ok()
+        && db.exec(
+                 QStringLiteral("UPDATE Impresoras SET Impresora = ? WHERE IdCodigoImpresora = ?"),
+                 { cadena, kDepartamento })
+               .ok();
+}
+
 // The last job of the spool, or nothing.
 QByteArray ultimoTrabajo(const Carpeta &carpeta)
 {
@@ -507,15 +524,7 @@ void paginaCuenta(benchmark::State &state, Engine engine)
         return;
     cMonedaDpto = QStringLiteral("EUR");
     Db &db = ConexionBD();
-    const QString cadena = kImpresora + QStringLiteral(";LPT1");
-    bool ok = db.exec(QStringLiteral("UPDATE Departamentos SET Impresora1 = ? WHERE "
-                                     "IdDepartamento = ?"),
-                    { cadena, kDepartamento })
-                  .ok()
-        && db.exec(
-                 QStringLiteral("UPDATE Impresoras SET Impresora = ? WHERE IdCodigoImpresora = ?"),
-                 { cadena, kDepartamento })
-               .ok();
+    bool ok = impresoraConPuerto(db);
     const auto una = [&] {
         printing::bill::LlamadaPreticketNuevo ll;
         ll.IdDepartamento = kDepartamento;
@@ -551,6 +560,59 @@ void paginaCuenta(benchmark::State &state, Engine engine)
     }
     cierra();
 }
+
+// The service bill of the same table on its printer written "device;port" (ServiceBill).
+void cuentaServicio(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    cMonedaDpto = QStringLiteral("EUR");
+    Db &db = ConexionBD();
+    bool ok = impresoraConPuerto(db);
+    const auto una = [&] {
+        printing::bill::PreticketServicio p;
+        p.nDpto = kDepartamento;
+        p.cCodMesa = kMesa;
+        p.nCodCamarero = kCamarero;
+        p.venta.codDpto = kDepartamento;
+        p.llamador = printing::bill::Llamador::Otro;
+        const Status st = printing::bill::ImprimePreticketServicio(p);
+        if (!st.ok() || p.nNumeroTiquet <= 0 || !avisos().isEmpty()) {
+            state.SkipWithError(qPrintable(
+                st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|') : st.error()));
+            return false;
+        }
+        return true;
+    };
+    ok = ok && reabre(db);
+    for (auto _ : state) {
+        if (!ok || !una())
+            break;
+        carpeta.cuenta(state);
+        state.PauseTiming();
+        ok = reabre(db);
+        state.ResumeTiming();
+    }
+    if (ok && una()) {
+        const QByteArray job = ultimoTrabajo(carpeta);
+        if (job.count("Art\xa1"
+                      "culo de la carta")
+                != kGrupos
+            || !job.contains("\r\n" + QByteArray(53, '\xC4') + "\r\n"))
+            state.SkipWithError("the job is not the table's service bill");
+        else
+            state.counters["bytes"] = double(job.size());
+    }
+    cierra();
+}
+
+BENCHMARK_CAPTURE(cuentaServicio, ServiceBill_40x12_SQLite, Engine::SQLite)
+    ->Name("ServiceBill/40x12/SQLite")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(cuentaServicio, ServiceBill_40x12_PostgreSQL, Engine::PostgreSQL)
+    ->Name("ServiceBill/40x12/PostgreSQL")
+    ->Unit(benchmark::kMicrosecond);
 
 QString marcadores(qsizetype n)
 {

@@ -19,6 +19,7 @@
 #include "printing/TicketsDia.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PreticketServicio.h"
 #include "printing/bill/PreticketSoloPago.h"
 #include "printing/bill/ReciboTexto.h"
 #include "printing/bill/SeccionLineas.h"
@@ -187,6 +188,7 @@ printing::bill::ContextoCobro contextoCobro(const ContextoImpresion &c)
     out.recibido = c.cobro.lblRecibido;
     out.cambio = c.cobro.lblCambio;
     out.donativo = common::ImporteLlano(c.donativo);
+    out.tips = c.cobro.tips;
     return out;
 }
 
@@ -201,17 +203,6 @@ Status imprimePreticketEstandar(const LlamadaMaqueta &l)
     return printing::bill::ImprimePreticketEstandar(p);
 }
 
-// The narrow payment-only ticket of the charged table, read from the close's staging copy.
-Status imprimeSoloPagoMicros(const LlamadaMaqueta &l)
-{
-    printing::bill::ReciboTexto p;
-    argumentos(p, l);
-    p.llamador = printing::bill::Llamador::Cobro;
-    p.venta.codDpto = l.ctx->nDpto;
-    p.cobro = contextoCobro(*l.ctx);
-    return printing::bill::ImprimeTicketSoloPagoMicros(p);
-}
-
 // The older bill of the table, read from the close's staging copy.
 Status imprimePreticketAntiguo(const LlamadaMaqueta &l)
 {
@@ -224,17 +215,19 @@ Status imprimePreticketAntiguo(const LlamadaMaqueta &l)
     return printing::bill::ImprimePreticketAntiguo(p);
 }
 
-// The payment-only ticket of the table, read from the close's staging copy.
-Status imprimeSoloPago(const LlamadaMaqueta &l)
+// A receipt bill of the table (the service bill, the payment-only tickets), read from the
+// close's staging copy with the charge's values.
+template <typename Cuenta>
+Status imprimeDesdeCobro(const LlamadaMaqueta &l, Status (*imprime)(Cuenta &))
 {
-    printing::bill::PreticketSoloPago p;
+    Cuenta p;
     argumentos(p, l);
     p.lRollo = l.cabecera;
     p.llamador = printing::bill::Llamador::Cobro;
     p.venta.codDpto = l.ctx->dptoVentas ? l.ctx->dptoVentas : l.ctx->nDpto;
     p.cobro = contextoCobro(*l.ctx);
     p.cobro.segundaImpresora = l.ctx->segundaImpresora;
-    return printing::bill::ImprimeTicketSoloPago(p);
+    return imprime(p);
 }
 
 // The fiscal variant's items of the table, numbered; nothing is sent.
@@ -344,9 +337,11 @@ Status ImprimeConMaqueta(const LlamadaMaqueta &l)
     case Maqueta::PreticketAntiguo:
         return imprimePreticketAntiguo(l);
     case Maqueta::SoloPagoMicros:
-        return imprimeSoloPagoMicros(l);
+        return imprimeDesdeCobro(l, &printing::bill::ImprimeTicketSoloPagoMicros);
+    case Maqueta::PreticketServicio:
+        return imprimeDesdeCobro(l, &printing::bill::ImprimePreticketServicio);
     case Maqueta::SoloPago:
-        return imprimeSoloPago(l);
+        return imprimeDesdeCobro(l, &printing::bill::ImprimeTicketSoloPago);
     case Maqueta::TicketCerrado:
         return imprimeTicketCerrado(l);
     case Maqueta::TicketFinal:

@@ -23,6 +23,7 @@
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevo.h"
+#include "printing/bill/PreticketServicio.h"
 #include "printing/bill/PreticketSoloPago.h"
 #include "printing/bill/ReciboTexto.h"
 #include "printing/bill/SeccionLineas.h"
@@ -184,15 +185,12 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         c.lNif = ll.lNif;
         return FinCuenta::Impresa;
     }
-    if (eleccion.maqueta == MaquetaCuenta::SoloPagoMicros) {
-        printing::bill::ReciboTexto p;
-        argumentos(p, c, eleccion);
-        p.cobro.segundaImpresora = SegundaImpresoraDelCobro();
-        // The ticket tells its own failures.
-        (void)printing::bill::ImprimeTicketSoloPagoMicros(p);
-        c.lNif = p.lImprimeNif;
-        return FinCuenta::Impresa;
-    }
+    if (eleccion.maqueta == MaquetaCuenta::SoloPagoMicros)
+        return imprimeCon<printing::bill::ReciboTexto>(
+            c, eleccion, &printing::bill::ImprimeTicketSoloPagoMicros);
+    if (eleccion.maqueta == MaquetaCuenta::Servicio)
+        return imprimeCon<printing::bill::PreticketServicio>(
+            c, eleccion, &printing::bill::ImprimePreticketServicio);
     if (eleccion.maqueta != MaquetaCuenta::Estandar) {
         common::AvisoOpcionNoDisponible(nombreMaquetaCuenta(eleccion.maqueta));
         return FinCuenta::SinCuenta;

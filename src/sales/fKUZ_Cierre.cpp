@@ -130,6 +130,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     p.cobro.lTotal = cobro.desglose.total;
     p.cobro.lblRecibido = cobro.lblRecibido->caption();
     p.cobro.lblCambio = cobro.lblCambio->caption();
+    p.cobro.tips = cobro.desglose.tips;
     p.donativo = cobro.desglose.donativo;
     p.mesa = e.ctx.mesa;
     p.camarero = e.ctx.camarero;

@@ -344,6 +344,37 @@ TEST_P(ImpresionCobro, ThePaymentOnlyTicketPrintsAfterTheChargeSoloPago)
         antes);
 }
 
+// With lFormatoImpHestrava the charge prints the service bill of the table from the close's
+// staged rows (its 53-column heading and the closed number as an invoice), not the least form,
+// and no counter moves.
+TEST_P(ImpresionCobro, TheServiceLayoutPrintsTheServiceBill)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET Impresora1 = 'Impresora Tickets;LPT1' WHERE IdDepartamento = "
+        "1; UPDATE Impresoras SET Impresora = 'Impresora Tickets;LPT1' WHERE IdCodigoImpresora "
+        "= 1 AND Impresora = 'Impresora Tickets';"));
+    Param.lFormatoImpHestrava = QStringLiteral("1");
+    ContextoImpresion c = cierra();
+    const int tiquet = test::contadorDpto(db(), 1);
+    lLeeDeTemporal = true; // as the charging window prints
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    Param.lFormatoImpHestrava = QStringLiteral("0");
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    const auto t = tickets();
+    ASSERT_EQ(t.size(), 1);
+    const QByteArray numero = QByteArray::number(c.numTicket).rightJustified(9, ' ');
+    const QByteArray encabezado
+        = printing::TrabajoTexto().oem(QStringLiteral("Uni  Descripción                "));
+    for (const QByteArray &esperado : { "Factura   : " + numero + "    Camarero: ", encabezado,
+             "\r\n" + QByteArray(53, '\xc4') + "\r\n", QByteArray("Agua mineral") })
+        EXPECT_TRUE(t[0].contains(esperado)) << esperado.toStdString() << "\n"
+                                             << t[0].toStdString();
+    EXPECT_FALSE(t[0].contains("TIQUET N")); // the least form's heading
+    EXPECT_EQ(test::contadorDpto(db(), 1), tiquet);
+    EXPECT_TRUE(errores().isEmpty()) << errores().join(u'|').toStdString();
+}
+
 // The least form reads the closed ticket back from Tira: its number, lines, total, each
 // payment by its method's name (or its number when the name is empty), received and change.
 TEST_P(ImpresionCobro, TheLeastFormPrintsTheClosedTicket)

@@ -240,15 +240,67 @@ TEST(EligeMaquetaCuenta, TheFirstSwitchThatHoldsChoosesTheLayout)
 // numbered and the closing steps still run.
 TEST_P(BotonCuenta, ALayoutNotAvailableIsToldAndPrintsNothing)
 {
-    Param.lFormatoImpHestrava = QStringLiteral("1");
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1"));
+    const QString laser = Param.lLaser; // the bill key reads it from the department
+    Param.lImpresionCundro = QStringLiteral("1");
     muestra(QStringLiteral("3"));
     v->cDatosCliente = true;
     v->bImprimir->press();
-    Param.lFormatoImpHestrava = QStringLiteral("0");
-    EXPECT_EQ(
-        avisos, QStringList { QStringLiteral("ImprimePreticketServicio: Opción no disponible") });
+    Param.lImpresionCundro = QStringLiteral("0");
+    Param.lLaser = laser;
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral("ImprimePreticketLaserCundro: Opción no disponible") });
     EXPECT_EQ(trabajos(), 0);
     EXPECT_FALSE(v->cDatosCliente);
+}
+
+// With lFormatoImpHestrava the bill key prints the service bill: one 53-column job with the
+// table's number instead of a notice, the table pending, the tax-number flag down.
+TEST_P(BotonCuenta, TheServiceBillPrintsFromTheBillKey)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET Impresora1 = 'Impresora Tickets;LPT1' WHERE IdDepartamento = "
+        "1; UPDATE Impresoras SET Impresora = 'Impresora Tickets;LPT1' WHERE IdCodigoImpresora "
+        "= 1 AND Impresora = 'Impresora Tickets';"));
+    Param.lFormatoImpHestrava = QStringLiteral("1");
+    muestra(QStringLiteral("3"));
+    v->lNif = true;
+    v->bImprimir->press();
+    Param.lFormatoImpHestrava = QStringLiteral("0");
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("\r\n" + QByteArray(53, '\xC4') + "\r\n"));
+    EXPECT_FALSE(v->lNif);
+    const QStringList marcas = test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo");
+    ASSERT_FALSE(marcas.isEmpty());
+    const QString numero = marcas[0].section(u'/', 0, 0);
+    EXPECT_NE(numero, QStringLiteral("0"));
+    EXPECT_TRUE(t[0].contains("Tiquet    : " + numero.toLatin1().rightJustified(9, ' ')));
+    EXPECT_EQ(marcas, QStringList(marcas.size(), numero + QStringLiteral("/Pendiente")));
+}
+
+// The pre-invoice hands its choice to the same print: the service layout prints the service
+// bill of the sales screen's table, not the notice.
+TEST_P(BotonCuenta, ThePreInvoicesServiceChoicePrintsTheServiceBill)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET Impresora1 = 'Impresora Tickets;LPT1' WHERE IdDepartamento = "
+        "1; UPDATE Impresoras SET Impresora = 'Impresora Tickets;LPT1' WHERE IdCodigoImpresora "
+        "= 1 AND Impresora = 'Impresora Tickets';"));
+    sales::ContextoCuenta c;
+    c.dpto = 1;
+    c.mesa = QStringLiteral("3");
+    c.camarero = 4;
+    c.lNif = true;
+    const FinCuenta fin
+        = sales::ImprimeMaquetaCuenta(c, { printing::bill::MaquetaCuenta::Servicio, true });
+    EXPECT_EQ(fin, FinCuenta::Impresa);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("\r\n" + QByteArray(53, '\xC4') + "\r\n"));
+    EXPECT_FALSE(c.lNif);
 }
 
 // With ListarTiquetNuevo the bill key prints the page bill: one PDF in the ticket printer's

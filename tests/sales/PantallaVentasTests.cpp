@@ -938,6 +938,49 @@ TEST_P(SalesScreenDemo, ThePageBillOnTheDemoSite)
         0);
 }
 
+// The restaurant of the demo site with lFormatoImpHestrava set in its parameters and its ticket
+// printer named as "device;port": the bill key prints table 3 as the 53-column service bill,
+// one job and no notice, and leaves the table pending with its number.
+TEST_P(SalesScreenDemo, TheServiceBillOnTheDemoSite)
+{
+    auto *v = entra("Noche", [this] {
+        sql(QStringLiteral(
+            "DELETE FROM Parametros_KUZ WHERE IDKUZ = '1' AND Parametro = 'lFormatoImpHestrava'; "
+            "INSERT INTO Parametros_KUZ (IDKUZ, Parametro, Valor) VALUES ('1', "
+            "'lFormatoImpHestrava', '1');"
+            "UPDATE Departamentos SET Impresora1 = 'Impresora Tickets;LPT1' WHERE "
+            "IdDepartamento = 1; UPDATE Impresoras SET Impresora = 'Impresora Tickets;LPT1' "
+            "WHERE IdCodigoImpresora = 1 AND Impresora = 'Impresora Tickets';"));
+    });
+    ASSERT_EQ(Param.lFormatoImpHestrava, QStringLiteral("1"));
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    v->bNum(2)->press();
+    v->cCamarero_Click();
+    v->bNum(3)->press();
+    v->bNuevaMesa->press();
+    const QString mesa = v->cMesa->caption();
+    ASSERT_EQ(mesa, QStringLiteral("3"));
+    QStringList dialogos;
+    Modal::script([&](QDialog &d) {
+        dialogos << test::textoDialogo(d);
+        d.reject();
+    });
+    v->bImprimir->press();
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+    const auto t
+        = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("\r\n" + QByteArray(53, '\xc4') + "\r\n")) << t[0].toStdString();
+    EXPECT_TRUE(t[0].contains("Tiquet    : ")) << t[0].toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 "
+                                         "AND Mesa = ? AND (Edo <> 'Pendiente' OR N_Tiquet = 0)"),
+                      { mesa })
+                  ->toInt(),
+        0);
+}
+
 // Fitted at each display size as the menu shows the screen: the entry's activation runs first
 // and a window manager maximises the window after it. The controls span the window, every
 // tab and product caption shows whole, the lines show their amounts and the lock covers the

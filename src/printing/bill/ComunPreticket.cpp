@@ -1,5 +1,6 @@
 #include "printing/bill/ComunPreticket.h"
 
+#include "common/Texto.h"
 #include "common/Traduce.h"
 #include "data/lookups/Productos.h"
 #include "printing/TrabajoTexto.h"
@@ -45,6 +46,11 @@ Result<QString> Descripcion32(const QVariant &desc, int categoria, int codigo)
         texto = *nombre;
     }
     return texto.left(32).leftJustified(32, u' ');
+}
+
+bool UnidadesConDecimales(double unidades)
+{
+    return common::TextoDeValor(QVariant(unidades)).contains(u',');
 }
 
 } // namespace kuz::printing::bill

@@ -40,4 +40,7 @@ Result<Tamanos> tamanos();
 // its product's.
 Result<QString> Descripcion32(const QVariant &desc, int categoria, int codigo);
 
+// Units with a decimal part, as the terminal writes the number (a decimal comma).
+bool UnidadesConDecimales(double unidades);
+
 } // namespace kuz::printing::bill

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The bill of an open table as data: the table's lines as they were numbered and marked
@@ -52,6 +53,8 @@ struct ContextoCobro
     QString recibido = QStringLiteral("0");
     QString cambio;
     QString donativo = QStringLiteral("0");
+    // The charge's tips (cTips); none outside a charge, where the table's Tips stand in.
+    std::optional<platform::Importe> tips;
 };
 
 // One printed line of the bill: the table's lines of one product at one price, description,

@@ -164,20 +164,31 @@ Status imprimeConReintento(Preticket &p)
 {
     p.staging = terminal::lLeeDeTemporal;
     p.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
+    const Status st = ImprimeConReintento(
+        p, [](const Preticket &b) { return ImpresoraPreticket(b); }, [&p] { return intento(p); });
+    if (st.ok())
+        p.lImprimeNif = false;
+    return st;
+}
+
+} // namespace
+
+Status ImprimeConReintento(Preticket &p,
+    const std::function<Result<QString>(const Preticket &)> &impresora,
+    const std::function<Status()> &intento)
+{
     Status fallo;
     for (int errores = 0; errores < 2;) {
         if (const Status st = OfertaTodoIncluido(p); !st.ok())
             return st;
-        const auto impresora = ImpresoraPreticket(p);
-        if (!impresora.ok())
-            return Status::failureOf(impresora);
-        p.cImpresoraPreticket = *impresora;
+        const auto cadena = impresora(p);
+        if (!cadena.ok())
+            return Status::failureOf(cadena);
+        p.cImpresoraPreticket = *cadena;
 
-        fallo = intento(p);
-        if (fallo.ok()) {
-            p.lImprimeNif = false;
+        fallo = intento();
+        if (fallo.ok())
             return {};
-        }
         ++errores;
         // The attempt's own transaction has ended; the row is written after it so it stays.
         if (const Status log = data::registraErrorOperacion(
@@ -187,8 +198,6 @@ Status imprimeConReintento(Preticket &p)
     }
     return fallo;
 }
-
-} // namespace
 
 void AvisaCuentaNoImpresa(const Preticket &p, const Status &st)
 {

@@ -15,6 +15,15 @@ namespace kuz::printing::bill {
 // which stays its owner's.
 platform::Status ImprimePreticketEstandar(Preticket &p);
 
+// A bill's run with its one restart: the all-inclusive offer and the printer `impresora` chooses
+// (their failures end the run at once, unlogged), then `intento`. A failed attempt has ended its
+// own transaction: a number it took before failing was rolled back, one it committed is found
+// again by the rerun. Its error row is written on its own after it; a row that cannot be written
+// is logged and starts no third run. Returns the second failure.
+platform::Status ImprimeConReintento(Preticket &p,
+    const std::function<platform::Result<QString>(const Preticket &)> &impresora,
+    const std::function<platform::Status()> &intento);
+
 // The notice of a bill that stopped: "No se ha podido imprimir la cuenta de la mesa …".
 void AvisaCuentaNoImpresa(const Preticket &p, const platform::Status &st);
 void AvisaCuentaNoImpresa(const QString &mesa, const platform::Status &st);

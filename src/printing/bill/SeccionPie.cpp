@@ -344,6 +344,21 @@ QString CopiaPreticketParaProgramas(const QByteArray &bytes)
     return f.fileName();
 }
 
+void EntregaProgramasPreticket(const QByteArray &bytes, bool logo)
+{
+    // The outside programs get a copy: the send deletes the print file at once.
+    const bool vistaPrevia = terminal::Param.lTest == u"1";
+    if (!logo && !vistaPrevia)
+        return;
+    const QString copia = CopiaPreticketParaProgramas(bytes);
+    if (copia.isEmpty())
+        return;
+    if (logo)
+        LanzaPrograma(QStringLiteral("Logo"), { copia });
+    if (vistaPrevia)
+        AbreEnEditor(copia);
+}
+
 Status EnviaPreticket(Preticket &p)
 {
     if (p.sinEnvio)
@@ -364,17 +379,7 @@ Status EnviaPreticket(Preticket &p)
         return Status::failureOf(escrito);
     const QString ruta = *escrito;
 
-    // The outside programs get a copy: the send deletes the print file at once.
-    const bool vistaPrevia = terminal::Param.lTest == u"1";
-    if (p.logoPieImagen || vistaPrevia) {
-        const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
-        if (!copia.isEmpty()) {
-            if (p.logoPieImagen)
-                LanzaPrograma(QStringLiteral("Logo"), { copia });
-            if (vistaPrevia)
-                AbreEnEditor(copia);
-        }
-    }
+    EntregaProgramasPreticket(p.trabajo.bytes(), p.logoPieImagen);
 
     if (p.cDispositivoPreticket.isEmpty())
         return {};
@@ -403,12 +408,7 @@ Result<QString> FicheroCuenta(const Preticket &p)
     auto escrito = p.trabajo.escribe();
     if (!escrito.ok())
         return escrito;
-    if (vistaPrevia) {
-        // The editor gets a copy: the send deletes the print file at once.
-        const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
-        if (!copia.isEmpty())
-            AbreEnEditor(copia);
-    }
+    EntregaProgramasPreticket(p.trabajo.bytes(), false);
     return escrito;
 }
 

@@ -30,6 +30,8 @@ int CopiasPreticket(int formaPago, int perfil, int previas, bool copiaDto);
 // which may still read it after the send has deleted the print file; this terminal's copies of
 // earlier bills are removed first, so they do not pile up. Empty when it cannot be written.
 QString CopiaPreticketParaProgramas(const QByteArray &bytes);
+// The bill's copy for the foot logo's program (`logo`) and, in test mode (lTest "1"), the editor.
+void EntregaProgramasPreticket(const QByteArray &bytes, bool logo);
 
 // The bill's job written into a new print file, and in test mode a copy of it opened in the
 // editor; an empty path (no file) when there is neither a device nor test mode.

@@ -15,6 +15,7 @@ struct DatosCobro
     platform::Importe lTotal; // the charge's total
     QString lblRecibido = QStringLiteral("0"); // the amount received, as typed
     QString lblCambio = QStringLiteral("0"); // the change, as shown
+    platform::Importe tips; // the charge's tips (cTips)
 };
 
 } // namespace kuz::printing::ticket

@@ -266,6 +266,31 @@ TEST_P(PantallaTraspasoPlatos, TheBillKeyPrintsTheDestination)
         QStringList { "Abierta" });
 }
 
+// With lFormatoImpHestrava on a roll printer the bill key prints the destination's service
+// bill: one 53-column job with its number, the destination pending.
+TEST_P(PantallaTraspasoPlatos, TheServiceLayoutPrintsTheDestinationsServiceBill)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET Impresora1 = 'Impresora Tickets;LPT1' WHERE IdDepartamento = "
+        "1; UPDATE Impresoras SET Impresora = 'Impresora Tickets;LPT1' WHERE IdCodigoImpresora "
+        "= 1 AND Impresora = 'Impresora Tickets';"));
+    Param.lFormatoImpHestrava = QStringLiteral("1");
+    abre(QStringLiteral("3"), [&](sales::frmTrp &t) {
+        t.nMesa->setText(QStringLiteral("12"));
+        t.ActualizaMesas();
+        t.bImprimir->press();
+    });
+    Param.lFormatoImpHestrava = QStringLiteral("0");
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("\r\n" + QByteArray(53, '\xC4') + "\r\n")) << t[0].toStdString();
+    EXPECT_TRUE(t[0].contains("Tiquet    : ")) << t[0].toStdString();
+    EXPECT_EQ(
+        filas({ "SELECT DISTINCT Edo FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '12'" }),
+        QStringList { "Pendiente" });
+}
+
 // The transfer bill asks no printer question where the department would have the sales screen's
 // ask one, and prints also for a printer without a profile, once the loader has said so.
 TEST_P(PantallaTraspasoPlatos, TheTransferBillAsksNoPrinterAndPrintsWithoutAProfile)
