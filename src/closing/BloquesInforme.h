@@ -47,6 +47,9 @@ void textoCajaDonativos(printing::TrabajoTexto &j, const DatosInforme &d);
 platform::Status textoResumenComprimido(printing::TrabajoTexto &j, const QString &titulo,
     const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto);
 
+// The split's labels in the terminal's language, where the payment-form block prints them.
+void traduceReparto(CamposFormas &c, const DatosInforme &d);
+
 void dibujaFormasInforme(HojaCierre &h, const DatosInforme &d, const TotalesCierre &t,
     const DatosDpto &dpto, const CamposFormas &c);
 void dibujaAbonosInforme(

@@ -203,16 +203,25 @@ void textoAbonosInforme(
     j.linea(der(QStringLiteral("Total"), 15) + ' ' + der(dinero(totalDia), 15));
 }
 
+void traduceReparto(CamposFormas &c, const DatosInforme &d)
+{
+    // A report whose shares are a block of its own translates nothing here: a text noted in
+    // Idiomas is a write, and another terminal's Z may be waiting on this connection.
+    if (d.todosDptos || !d.campos.bloquesDpto)
+        return;
+    for (QString &e : c.reparto)
+        e = common::Traduce(e, terminal::Param.lIdiomaActual);
+}
+
 namespace {
 
 // The field tables of the X/Z: the rows in the normal size, the split's labels in the
 // terminal's language, the tips' heading too, and no credit notes in the compressed body.
-CamposFormas camposFormasXZ(const QByteArray &prefijo)
+CamposFormas camposFormasXZ(const QByteArray &prefijo, const DatosInforme &d)
 {
     CamposFormas c;
     c.prefijoFila = prefijo;
-    for (QString &e : c.reparto)
-        e = common::Traduce(e, terminal::Param.lIdiomaActual);
+    traduceReparto(c, d);
     return c;
 }
 CamposAbonos camposAbonosXZ(const DatosInforme &d)
@@ -261,7 +270,7 @@ void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme
     j.linea(TrabajoTexto::rule(ancho(), kSimple));
     // A waiter's payment rows carry no size sequence.
     textoFormasInforme(
-        j, d, t, dpto, camposFormasXZ(d.campos.tamanoFormas ? tam.normal : QByteArray()));
+        j, d, t, dpto, camposFormasXZ(d.campos.tamanoFormas ? tam.normal : QByteArray(), d));
     if (d.todosDptos) {
         SalidaBloques s { &j, nullptr, false };
         bloquesTodosDptos(s, { p, d, *d.todosDptos, t, dpto });

@@ -176,8 +176,7 @@ Status dibujaInforme(DispositivoPagina &hoja, const PeticionCierre &peticion, co
     // The page has no compressed body: it is always the full report.
     cabecera(h, peticion, d, t);
     CamposFormas formas;
-    for (QString &e : formas.reparto)
-        e = common::Traduce(e, terminal::Param.lIdiomaActual);
+    traduceReparto(formas, d);
     formas.totalesDobles = bool(d.todosDptos);
     dibujaFormasInforme(h, d, t, dpto, formas);
     if (d.todosDptos) {

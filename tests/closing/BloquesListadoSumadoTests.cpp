@@ -660,6 +660,8 @@ TEST_P(BloquesListadoSumadoTest, TheWholeListingOfARangeGoesToTheReceiptPrinterA
         auto r = db().exec(q, v);
         ASSERT_TRUE(r.ok()) << r.error().toStdString() << " " << q.toStdString();
     };
+    // The open day's counts stand at 0: the demo's closed tickets of the day leave.
+    sql(QStringLiteral("DELETE FROM Tira"));
     const std::tuple<int, int, const char *, QTime, const char *> lineas[] = {
         { 1, 7, "Mañana", QTime(12, 5), "2" },
         { 2, 7, "Tarde", QTime(16, 40), "5.10" },
