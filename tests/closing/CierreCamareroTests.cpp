@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <atomic>
 #include <thread>
@@ -339,6 +340,21 @@ TEST_P(InformeCamareroTest, CierreCamareroTheFullReportOfAWaiter)
         EXPECT_TRUE(t[1].contains("De tiquet           0       101         0\r\n"));
         EXPECT_TRUE(t[1].contains("A  tiquet           0       223         0\r\n"));
     }
+}
+
+// With lZelt the cash row deducts the department's card tips of each shift: "Efec-Tips Tarj",
+// 55 columns, unconverted and without a count. (The closing window refuses lZelt before the
+// run today, so the run is called on its own.)
+TEST_P(InformeCamareroTest, CierreCamareroTheCashRowLessTheCardTips)
+{
+    const auto repone = qScopeGuard([zelt = Param.lZelt] { Param.lZelt = zelt; });
+    Param.lZelt = QStringLiteral("1");
+    vaciaColas();
+    EXPECT_EQ(ListadoCierreCamarero(db(), porCamarero(false), entorno), FinCierre::Hecho);
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 2) << vistos.join(u'\n').toStdString();
+    EXPECT_TRUE(t[0].contains("\r\nEfec-Tips Tarj     2,00      0,00      0,00        2,00\r\n"))
+        << t[0].toStdString();
 }
 
 // The compressed summary of a department with three methods: 12 method lines, an empty line,
