@@ -22,6 +22,7 @@
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketComprimido.h"
+#include "printing/bill/PreticketLaser.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/PreticketSoloPago.h"
 #include "printing/bill/SeccionLineas.h"
@@ -180,6 +181,24 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         ll.refrescaMesas = c.refrescaMesas;
         // The bill tells its own failures.
         (void)printing::bill::ImprimePreTicketNuevo(ll);
+        c.lNif = ll.lNif;
+        return FinCuenta::Impresa;
+    }
+    if (eleccion.maqueta == MaquetaCuenta::Laser) {
+        printing::bill::LlamadaPreticketLaser ll;
+        ll.IdDepartamento = c.dpto;
+        ll.lNif = c.lNif;
+        ll.Mesa = c.mesa;
+        ll.Camarero = c.camarero;
+        ll.bSinNif = eleccion.cabecera; // the pre-invoice on a profile without page length
+        ll.origen = printing::bill::Llamador::Ventas;
+        ll.venta = c.venta;
+        ll.venta.codDpto = c.dpto;
+        ll.venta.datosCliente = c.cDatosCliente;
+        ll.cobro.segundaImpresora = SegundaImpresoraDelCobro();
+        ll.refrescaMesas = c.refrescaMesas;
+        // The bill tells its own failures.
+        (void)printing::bill::ImprimePreticketLaser(ll);
         c.lNif = ll.lNif;
         return FinCuenta::Impresa;
     }

@@ -64,7 +64,8 @@ QByteArray emfASvg(QByteArray datos)
     opciones.svgDelimiter = true;
     char *salida = nullptr;
     size_t largo = 0;
-    const int ok = emf2svg(datos.data(), static_cast<size_t>(datos.size()), &salida, &largo, &opciones);
+    const int ok
+        = emf2svg(datos.data(), static_cast<size_t>(datos.size()), &salida, &largo, &opciones);
     QByteArray svg;
     if (ok && salida)
         svg = QByteArray(salida, static_cast<qsizetype>(largo));

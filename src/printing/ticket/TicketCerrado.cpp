@@ -134,7 +134,8 @@ void Ticket::imagenSuperior()
 {
     if (!terminal::activo(terminal::Param.lRutaImagenPieTicket))
         return;
-    const auto imagen = CargaImagenPagina(platform::Paths::map(terminal::Param.lRutaImagenPieTicket));
+    const auto imagen
+        = CargaImagenPagina(platform::Paths::map(terminal::Param.lRutaImagenPieTicket));
     if (!imagen.ok())
         return; // a picture that is not there is left out
     d.paintPicture(*imagen, 0, 0, 5, 2);
