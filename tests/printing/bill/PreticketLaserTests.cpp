@@ -1,0 +1,459 @@
+// The open table's bill on a page printer: its header and column positions, its page breaks,
+// the number taken once and kept, the pending marks over the rows read (whatever another
+// terminal books meanwhile), a failure that drops the document, the no-print toggle, a real
+// PDF through the spool printer, and the pictures it paints.
+#include "printing/bill/PreticketLaser.h"
+
+#include "data/tira/LineaTira.h"
+#include "platform/core/Clock.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/bill/MesaFixture.h"
+#include "printing/page/ImagenPagina.h"
+#include "printing/page/ImpresionPagina.h"
+#include "printing/page/RegistroPagina.h"
+#include "support/JuegosFuentes.h"
+#include "support/SitioDemoImpresion.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QStandardPaths>
+
+#include <barrier>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::platform;
+using namespace kuz::printing;
+using namespace kuz::printing::bill;
+
+namespace preticket_laser {
+namespace {
+
+// A recording sheet that tells, when it goes, how its document ended.
+class Hoja : public RegistroPagina
+{
+public:
+    explicit Hoja(QStringList &fines)
+        : m_fines(fines)
+    { }
+    ~Hoja() override
+    {
+        m_fines << (cancelado() ? QStringLiteral("cancelada")
+                : finalizado()  ? QStringLiteral("terminada")
+                                : QStringLiteral("abierta"));
+    }
+
+private:
+    QStringList &m_fines;
+};
+
+class PreticketLaser : public test::SitioDemoImpresion
+{
+protected:
+    void SetUp() override
+    {
+        SitioDemoImpresion::SetUp();
+        if (IsSkipped())
+            return;
+        guardados = Param;
+        perfil = Perfil;
+        Clock::set(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
+        cMonedaDpto = QStringLiteral("EUR");
+        Param.PreFactura = QStringLiteral("0");
+        Param.lImprimeNomCamareroTicket = QStringLiteral("0");
+        Param.lRutaImagenPieTicket = QStringLiteral("0");
+        Param.lImprimeEMF = QStringLiteral("0");
+        Param.lTiquetLaserEstrecho = 0;
+        Param.nCabecera = 0;
+        Param.nMargenIzq = 0;
+        lLeeDeTemporal = false;
+        lEsAlbaran = false;
+        nAlbaran = 0;
+        nTiquetActual = 0;
+    }
+    void TearDown() override
+    {
+        ObjImpresion.reset();
+        lLeeDeTemporal = false;
+        lEsAlbaran = false;
+        Clock::reset();
+        Param = guardados;
+        Perfil = perfil;
+        SitioDemoImpresion::TearDown();
+    }
+
+    LlamadaPreticketLaser cuenta(const QString &mesa = QStringLiteral("3"))
+    {
+        LlamadaPreticketLaser ll;
+        ll.IdDepartamento = 1;
+        ll.Mesa = mesa;
+        ll.Camarero = 4;
+        ll.lNif = true;
+        ll.origen = Llamador::Ventas;
+        ll.venta.codDpto = 1;
+        ll.abrePagina = [this](const QString &) {
+            auto h = std::make_unique<Hoja>(fines);
+            h->setAltoLinea(0.1);
+            if (!textoFallo.isEmpty())
+                h->fallaEnTexto(textoFallo);
+            return Result<std::unique_ptr<DispositivoPagina>>(std::move(h));
+        };
+        return ll;
+    }
+    RegistroPagina &hoja() { return static_cast<RegistroPagina &>(*ObjImpresion); }
+    // The recorded text that starts with `inicio`, as "text@x" (the right edge for "TD").
+    QString item(const QString &inicio)
+    {
+        for (const TextoRegistrado &t : hoja().textos())
+            if (t.texto.startsWith(inicio))
+                return t.texto + u'@' + QString::number(t.x);
+        return QStringLiteral("(no está)");
+    }
+    int contador() { return test::contadorDpto(db(), 1, "Tiquet"); }
+    QStringList estado(const char *mesa = "3")
+    {
+        return test::marcasMesa(db(), 1, QString::fromLatin1(mesa), "N_Tiquet, Edo");
+    }
+    int errores()
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores"))->toInt();
+    }
+    QStringList pdfs()
+    {
+        return QDir(carpeta.filePath(QStringLiteral("Impresora Tickets")))
+            .entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
+    }
+    // A fresh table of department 1: one line of 10.00 per description.
+    void mesaNueva(const QString &mesa, int lineas)
+    {
+        for (int s = 1; s <= lineas; ++s)
+            ASSERT_TRUE(
+                db().exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                                         "Comensales, Categoria, Codigo, \"Desc\", Unidades, "
+                                         "Importe, Edo, N_Tiquet, Albaran, Camarero, Moneda, "
+                                         "Imp0, Fp0, Dto) VALUES (1, ?, ?, 2, 1, 1, ?, 1, 10, "
+                                         "'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"),
+                        { mesa, s, QStringLiteral("Plato %1").arg(s) })
+                    .ok());
+    }
+
+    TerminalParams guardados;
+    PerfilImpresora perfil;
+    QStringList fines;
+    QString textoFallo;
+};
+
+// The default header of an open table: document row, table row and the column heads at their
+// places; the table numbered once, every line 'Pendiente'.
+TEST_P(PreticketLaser, TheDefaultHeaderOfAnOpenTable)
+{
+    const int antes = contador();
+    auto ll = cuenta();
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    EXPECT_FALSE(ll.lNif);
+    const QString n = QString::number(antes);
+    EXPECT_EQ(item(QStringLiteral("Tiquet: ")), QStringLiteral("Tiquet: %1@0").arg(n));
+    EXPECT_EQ(item(QStringLiteral("Camarero: ")), QStringLiteral("Camarero: 4@3.8"));
+    EXPECT_TRUE(item(QStringLiteral("Comensales: ")).endsWith(QStringLiteral("@6.8")));
+    EXPECT_EQ(item(QStringLiteral("Mesa: ")), QStringLiteral("Mesa: 3@0"));
+    EXPECT_EQ(item(QStringLiteral("31/12/2026")), QStringLiteral("31/12/2026 / 23:59@4.8"));
+    EXPECT_EQ(item(QStringLiteral("Uni")), QStringLiteral("Uni@0"));
+    EXPECT_EQ(item(QStringLiteral("Descripci")), QStringLiteral("Descripción@1"));
+    EXPECT_EQ(item(QStringLiteral("P/U")), QStringLiteral("P/U@7.3"));
+    EXPECT_EQ(item(QStringLiteral("Euros")), QStringLiteral("Euros@8.5"));
+    EXPECT_EQ(fines.size(), 0); // the sheet is still the current page printer
+    EXPECT_TRUE(hoja().finalizado());
+    EXPECT_EQ(contador(), antes + 1);
+    EXPECT_EQ(estado(), QStringList(estado().size(), n + QStringLiteral("/Pendiente")));
+}
+
+// The counter's breaks: nCabecera 5 and a page length of 60 give 55 counted lines on the first
+// sheet and 54 on each next one; the texts of each sheet start at the top margin again.
+TEST_P(PreticketLaser, PageBreaksByTheCounter)
+{
+    mesaNueva(QStringLiteral("L"), 120);
+    Param.nCabecera = 5;
+    EXPECT_EQ(LineasPrimeraPaginaLaser(60, 5), 55);
+    EXPECT_EQ(LineasPrimeraPaginaLaser(0, 5), 0);
+    auto ll = cuenta(QStringLiteral("L"));
+    // The profile is loaded by the bill; its page length is set by the hook of the sheet.
+    ll.abrePagina = [this, inner = ll.abrePagina](const QString &i) {
+        Perfil.nImpLineas = 60;
+        return inner(i);
+    };
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    std::map<int, int> platosPorHoja;
+    for (const TextoRegistrado &t : hoja().textos())
+        if (t.texto.startsWith(QStringLiteral("Plato ")))
+            ++platosPorHoja[t.pagina];
+    // The first sheet counts 55 lines, the next ones 54 after the counter's 1.
+    EXPECT_EQ(platosPorHoja[1], 55);
+    EXPECT_EQ(platosPorHoja[2], 54);
+    EXPECT_EQ(platosPorHoja[3], 120 - 55 - 54);
+}
+
+// Printed twice, a table keeps its number, on the real spool printer: one A4 PDF each, whose
+// texts and positions pdftotext reads back.
+TEST_P(PreticketLaser, APrintedTableKeepsItsNumberAndTheSpoolGetsAPdf)
+{
+    if (!test::enJuego(test::kDejaVu))
+        return;
+    const int antes = contador();
+    for (int vez = 0; vez < 2; ++vez) {
+        auto ll = cuenta();
+        ll.abrePagina = nullptr;
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+        EXPECT_EQ(contador(), antes + 1);
+        EXPECT_EQ(pdfs().size(), vez + 1);
+    }
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils no está instalado";
+    const QString ruta
+        = QDir(carpeta.filePath(QStringLiteral("Impresora Tickets"))).filePath(pdfs().back());
+    const test::Salida s
+        = test::ejecuta(pdftotext, { QStringLiteral("-bbox"), ruta, QStringLiteral("-") });
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    for (const char *palabra : { "Tiquet:", "Camarero:", "Comensales:", "Mesa:", "Uni",
+             "Descripción", "P/U", "Euros", "TOTAL" })
+        EXPECT_TRUE(s.texto.contains(QString::fromUtf8(palabra))) << palabra;
+    // "Tiquet:" starts at the page's left edge (x 0 cm is the printable area's corner).
+    const QRegularExpression caja(QStringLiteral("xMin=\"([0-9.]+)\"[^>]*>Tiquet:</word>"));
+    const auto m = caja.match(s.texto);
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_LT(m.captured(1).toDouble(), 40.0); // points: within the left margin's area
+}
+
+// A failure while drawing: the document is dropped, one error row, the notice; the number
+// stays on the lines and a reprint reuses it.
+TEST_P(PreticketLaser, AFailureWhileDrawingDropsTheDocumentAndKeepsTheNumber)
+{
+    const int antes = contador();
+    textoFallo = QStringLiteral("TOTAL");
+    auto ll = cuenta();
+    EXPECT_FALSE(ImprimePreticketLaser(ll).ok());
+    EXPECT_TRUE(hoja().cancelado());
+    EXPECT_FALSE(hoja().finalizado());
+    EXPECT_EQ(errores(), 1);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa")))
+        << avisos[0].toStdString();
+    EXPECT_EQ(contador(), antes + 1);
+    textoFallo.clear();
+    auto otra = cuenta();
+    ASSERT_TRUE(ImprimePreticketLaser(otra).ok());
+    EXPECT_EQ(item(QStringLiteral("Tiquet: ")), QStringLiteral("Tiquet: %1@0").arg(antes));
+    EXPECT_EQ(contador(), antes + 1);
+}
+
+// The no-print toggle drops the paper only: the table is numbered and pending, no PDF.
+TEST_P(PreticketLaser, TheNoPrintToggleLeavesNoPdfAndATableNumbered)
+{
+    const int antes = contador();
+    auto ll = cuenta();
+    ll.abrePagina = nullptr;
+    ll.venta.noImpresion = true;
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    EXPECT_TRUE(pdfs().isEmpty());
+    EXPECT_EQ(estado(),
+        QStringList(estado().size(), QString::number(antes) + QStringLiteral("/Pendiente")));
+}
+
+// Bad input is told and nothing half drawn reaches the printer: a department without a
+// printer; an empty table begins no document and takes no number.
+TEST_P(PreticketLaser, BadInputIsToldAndAnEmptyTablePrintsNothing)
+{
+    const int antes = contador();
+    auto vacia = cuenta(QStringLiteral("no-existe"));
+    ASSERT_TRUE(ImprimePreticketLaser(vacia).ok());
+    EXPECT_FALSE(ObjImpresion);
+    EXPECT_FALSE(vacia.lNif);
+    EXPECT_EQ(contador(), antes);
+
+    sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = '' WHERE IdDepartamento = 1"));
+    Param.lImpresoraPred = QStringLiteral("0");
+    auto ll = cuenta();
+    EXPECT_FALSE(ImprimePreticketLaser(ll).ok());
+    EXPECT_FALSE(ObjImpresion);
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_TRUE(avisos.join(u'|').contains(QStringLiteral("no tiene impresora")))
+        << avisos.join(u'|').toStdString();
+}
+
+KUZ_INSTANTIATE_DB_TEST(PreticketLaser);
+
+// Two terminals on their own connections: two bills of one fresh table at once give one
+// number and the counter moves by one; a line booked while the bill prints stays open.
+class PreticketLaserRace : public PreticketLaser
+{
+};
+
+TEST_P(PreticketLaserRace, TwoBillsOfOneTableTakeOneNumber)
+{
+    constexpr int kMesas = 6;
+    for (int m = 0; m < kMesas; ++m)
+        mesaNueva(QStringLiteral("R%1").arg(m), 3);
+    const int antes = contador();
+    std::vector<int> suyos(kMesas, -1), nuestros(kMesas, -1);
+    QStringList fallosSuyos;
+    std::barrier salida(2);
+    std::thread otro([&] {
+        Db suya;
+        const bool abierta = suya.open(database().settings()).ok();
+        for (int m = 0; m < kMesas; ++m) {
+            salida.arrive_and_wait();
+            if (!abierta)
+                continue;
+            OrigenPreticket o;
+            o.departamento = 1;
+            o.mesa = QStringLiteral("R%1").arg(m);
+            Numeracion num;
+            num.contadorDpto = 1;
+            num.camarero = 7;
+            LineasPreticket lineas;
+            auto n = NumeraPreticket(suya, o, num, lineas);
+            if (!n.ok())
+                fallosSuyos << n.error();
+            else
+                suyos[size_t(m)] = n->tiquet;
+        }
+        suya.close();
+    });
+    for (int m = 0; m < kMesas; ++m) {
+        salida.arrive_and_wait();
+        auto ll = cuenta(QStringLiteral("R%1").arg(m));
+        const Status st = ImprimePreticketLaser(ll);
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        nuestros[size_t(m)]
+            = item(QStringLiteral("Tiquet: ")).section(u' ', 1).section(u'@', 0, 0).toInt();
+    }
+    otro.join();
+    EXPECT_TRUE(fallosSuyos.isEmpty()) << fallosSuyos.join(u'|').toStdString();
+    EXPECT_EQ(suyos, nuestros);
+    EXPECT_EQ(contador(), antes + kMesas);
+}
+
+TEST_P(PreticketLaserRace, ALineBookedWhileTheBillPrintsStaysOpen)
+{
+    mesaNueva(QStringLiteral("R"), 2);
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra);
+    bool reservada = false;
+    GanchoTrasNumerar() = [&] {
+        reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                              "Secuencia, Comensales, Categoria, Codigo, "
+                                              "Unidades, Importe, Edo, N_Tiquet, Albaran, "
+                                              "Camarero, Moneda, Imp0, Fp0, Dto) VALUES (1, "
+                                              "'R', 3, 2, 1, 3, 1, 10, 'Abierta', 0, 0, 7, "
+                                              "'EUR', 0, 0, 0)"))
+                        .ok();
+    };
+    struct Quita
+    {
+        ~Quita() { GanchoTrasNumerar() = {}; }
+    } quita;
+    const int antes = contador();
+    auto ll = cuenta(QStringLiteral("R"));
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    ASSERT_TRUE(reservada);
+    const QString n = QString::number(antes);
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("R"), "N_Tiquet, Edo, Camarero"),
+        QStringList({ n + QStringLiteral("/Pendiente/4"), n + QStringLiteral("/Pendiente/4"),
+            QStringLiteral("0/Abierta/7") }));
+}
+
+KUZ_INSTANTIATE_DB_TEST(PreticketLaserRace);
+
+// The one picture loader: raster, SVG and EMF read into an image; a missing or broken file
+// fails naming its path.
+class ImagenPagina : public ::testing::Test
+{
+protected:
+    QTemporaryDir carpeta;
+    QString escribe(const char *nombre, const QByteArray &datos)
+    {
+        const QString ruta = carpeta.filePath(QString::fromLatin1(nombre));
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(datos);
+        return ruta;
+    }
+};
+
+// A minimal EMF: the header, one red rectangle 0..100 in both axes, the end record.
+QByteArray emfRectangulo()
+{
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    const auto rect = [&](qint32 l, qint32 t, qint32 r, qint32 bo) { s << l << t << r << bo; };
+    // EMR_HEADER, 108 bytes
+    s << quint32(1) << quint32(108);
+    rect(0, 0, 100, 100); // bounds, device units
+    rect(0, 0, 2646, 2646); // frame, 0.01 mm
+    s << quint32(0x464D4520) << quint32(0x00010000); // " EMF", version
+    s << quint32(0) << quint32(5); // total bytes and records (set below)
+    s << quint16(2) << quint16(0); // handles (the brush and the reserved 0), reserved
+    s << quint32(0) << quint32(0) << quint32(0); // description, palette
+    s << qint32(1000) << qint32(1000) << qint32(264) << qint32(264); // device px, mm
+    s << quint32(0) << quint32(0) << quint32(0); // pixel format, OpenGL
+    s << qint32(264000) << qint32(264000); // micrometres
+    // EMR_CREATEBRUSHINDIRECT (39): handle 1, solid red
+    s << quint32(39) << quint32(24) << quint32(1) << quint32(0) << quint32(0x000000FF)
+      << quint32(0);
+    // EMR_SELECTOBJECT (37)
+    s << quint32(37) << quint32(12) << quint32(1);
+    // EMR_RECTANGLE (43)
+    s << quint32(43) << quint32(24);
+    rect(10, 10, 90, 90);
+    // EMR_EOF (14)
+    s << quint32(14) << quint32(20) << quint32(0) << quint32(16) << quint32(20);
+    const quint32 total = quint32(b.size());
+    std::memcpy(b.data() + 48, &total, 4);
+    const quint32 registros = 5;
+    std::memcpy(b.data() + 52, &registros, 4);
+    return b;
+}
+
+TEST_F(ImagenPagina, EachFormReadsAndABrokenOneFails)
+{
+    QImage png(20, 10, QImage::Format_RGB32);
+    png.fill(Qt::blue);
+    const QString rutaPng = carpeta.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(png.save(rutaPng));
+    const QString rutaSvg = escribe("logo.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+        "<rect width=\"40\" height=\"20\" fill=\"#00ff00\"/></svg>");
+    const QString rutaEmf = escribe("logo.emf", emfRectangulo());
+    struct Caso
+    {
+        QString ruta;
+        QRgb centro;
+    };
+    for (const Caso &c : { Caso { rutaPng, qRgb(0, 0, 255) }, Caso { rutaSvg, qRgb(0, 255, 0) },
+             Caso { rutaEmf, qRgb(255, 0, 0) } }) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        auto i = CargaImagenPagina(c.ruta, 200);
+        ASSERT_TRUE(i.ok()) << i.error().toStdString();
+        ASSERT_FALSE(i->isNull());
+        EXPECT_EQ(i->pixelColor(i->width() / 2, i->height() / 2).rgb(), c.centro);
+    }
+    for (const QString &mala : { carpeta.filePath(QStringLiteral("no-existe.png")),
+             escribe("roto.png", "no es una imagen"), escribe("vacio.svg", "") }) {
+        auto i = CargaImagenPagina(mala);
+        ASSERT_FALSE(i.ok());
+        EXPECT_TRUE(i.error().contains(mala)) << i.error().toStdString();
+    }
+}
+
+} // namespace
+} // namespace preticket_laser
