@@ -35,6 +35,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketComprimido.h"
+#include "printing/bill/PreticketLaser.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/PreticketSoloPago.h"
 #include "support/BenchSitio.h"
@@ -470,6 +471,51 @@ void paginaCuenta(benchmark::State &state, Engine engine)
     cierra();
 }
 
+// The page-printer bill of the table on the department's ticket printer (plain name): numbered
+// once, marked pending, drawn and ended as a spool: PDF (kept under KUZ_BENCH_DIR).
+void laserCuenta(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    cMonedaDpto = QStringLiteral("EUR");
+    Db &db = ConexionBD();
+    const auto una = [&] {
+        printing::bill::LlamadaPreticketLaser ll;
+        ll.IdDepartamento = kDepartamento;
+        ll.Mesa = kMesa;
+        ll.Camarero = kCamarero;
+        ll.origen = printing::bill::Llamador::Otro;
+        ll.venta.codDpto = kDepartamento;
+        const Status st = printing::bill::ImprimePreticketLaser(ll);
+        if (!st.ok() || nTiquetActual <= 0 || !avisos().isEmpty()) {
+            state.SkipWithError(qPrintable(
+                st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|') : st.error()));
+            return false;
+        }
+        return true;
+    };
+    bool ok = reabre(db);
+    for (auto _ : state) {
+        if (!ok || !una())
+            break;
+        carpeta.cuenta(state);
+        state.PauseTiming();
+        ok = reabre(db);
+        state.ResumeTiming();
+    }
+    if (ok && una()) {
+        const QFileInfoList pdfs
+            = QDir(carpeta.cola())
+                  .entryInfoList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
+        if (pdfs.isEmpty() || pdfs.last().size() == 0)
+            state.SkipWithError("no page-printer bill in the spool folder");
+        else
+            state.counters["bytes"] = double(pdfs.last().size());
+    }
+    cierra();
+}
+
 QString marcadores(qsizetype n)
 {
     return QStringLiteral("?") + QStringLiteral(", ?").repeated(n - 1);
@@ -596,6 +642,9 @@ void suelo(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(paginaCuenta, PageBill_40x12_##engine, Engine::engine)                       \
         ->Name("PageBill/40x12/" #engine)                                                          \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(laserCuenta, LaserBill_40x12_##engine, Engine::engine)                       \
+        ->Name("LaserBill/40x12/" #engine)                                                         \
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(soloPago, SoloPago_40x12_##engine, Engine::engine)                           \
         ->Name("SoloPago/40x12/" #engine)                                                          \
