@@ -118,6 +118,7 @@ struct Estado
     double dto = 0;
     int comensales = 0;
     QString idiomaHuesped;
+    QString nombreHuesped;
     int contador = 0; // lines below the header on this sheet
     int limite = 0; // lines of the first sheet before a break; 0 none
     Importe totalBruto; // the lines as priced
@@ -232,6 +233,7 @@ Status cabecera(Estado &e)
         const QString hab = habitacion.toString();
         const QString nombre = hotel::NombreHuespedHabitacion(hab, e.ll.IdDepartamento);
         e.idiomaHuesped = hotel::IdiomaHabitacion(hab, e.ll.IdDepartamento);
+        e.nombreHuesped = nombre;
         if (!nombre.trimmed().isEmpty())
             fila(d, { { tr("Cliente: ") + hab + QStringLiteral(" - ") + nombre, 0, "I", true } });
     }
@@ -387,28 +389,99 @@ Status pagos(Estado &e)
     return {};
 }
 
-// The closing lines the receipt bills share, each drawn at x 0.
+// The paid total in the other currency, under lMuestraPta with an exchange rate: one row of
+// the table by the VAT figure, the tax-number flag, the guest and the department's currency.
+QString segundaMoneda(const Estado &e)
+{
+    const double cambio = terminal::nCambioEuro;
+    if (!terminal::activo(terminal::Param.lMuestraPta) || cambio <= 0)
+        return {};
+    const QString pesetas = e.totalPagos.multiplica(cambio, 0).toString(0, true);
+    const auto campo = [](const QString &v, int ancho) { return nuevo::A(v, "D", ancho); };
+    const QString blancos(20, u' ');
+    if (e.factor > 1) {
+        return blancos + QStringLiteral("Ptas      : ") + campo(pesetas, e.ll.lNif ? 8 : 20);
+    }
+    if (e.ll.lNif)
+        return blancos + QStringLiteral("Ptas      : ") + campo(pesetas, 8);
+    const QString moneda = terminal::cMonedaDpto.trimmed();
+    // With a ticket discount the same rows convert the paid total.
+    if (moneda == QLatin1String("PTA"))
+        return blancos + QStringLiteral("Euros     : ")
+            + campo(nuevo::F(e.totalPagos.multiplica(1.0 / cambio, 2)), 20);
+    if (moneda == QLatin1String("EUR"))
+        return blancos + QStringLiteral("Ptas  : ") + campo(pesetas, 8);
+    return {};
+}
+
+struct TextoPie
+{
+    QString texto;
+    double x = 0;
+    const char *alineacion = "I";
+};
+
+// The thanks: the first rule that holds, at most one.
+std::vector<TextoPie> GraciasLaser(const QString &idiomaHuesped)
+{
+    const auto &P = terminal::Param;
+    const QString perfil = Perfil.cImpTextoGracias;
+    if (P.lWostrin == QLatin1String("1") || P.lGracias == QLatin1String("0"))
+        return {};
+    if (P.lGracias == QLatin1String("2"))
+        return { { perfil, 2.5, "I" } };
+    if (idiomaHuesped == QLatin1String("1"))
+        return { { QStringLiteral("    GRACIAS POR SU VISITA"), 0, "I" } };
+    if (idiomaHuesped == QLatin1String("2"))
+        return { { QStringLiteral("    THANKS FOR YOUR VISIT"), 0, "I" } };
+    if (!idiomaHuesped.isEmpty())
+        return {};
+    if (terminal::activo(P.lRestPelmok))
+        return { { perfil, 2.5, "I" } };
+    if (P.lLaser != QLatin1String("1"))
+        return { { QStringLiteral("GRACIAS POR SU VISITA"), 0, "I" } };
+    if (P.lGracias == QLatin1String("3"))
+        return { { QStringLiteral("Gràcies per la seva visita"), 4.5, "TC" },
+            { QStringLiteral("Gracias por su visita"), 4.5, "TC" },
+            { QStringLiteral("Thanks for your visit"), 4.5, "TC" } };
+    // The profile's empty thanks is replaced in memory, until the next profile load.
+    if (Perfil.cImpTextoGracias.isEmpty())
+        Perfil.cImpTextoGracias = QStringLiteral("      Gracias por su visita");
+    return { { Perfil.cImpTextoGracias, 2.5, "I" } };
+}
+
+// The closing lines, each drawn at x 0 unless its rule places it: the other currency, the
+// client block, received and change, the thanks, the German thanks.
 Status pie(Estado &e)
 {
+    DispositivoPagina &d = *e.d;
+    if (const QString otra = segundaMoneda(e); !otra.isEmpty())
+        ImprimeTexto(d, otra, QStringLiteral("I"), 0, true);
+    nuevo::FilaVacia(d);
     TrabajoTexto j(QStringLiteral("CP1252"));
-    EscribeRecibidoCambio(j, e.ll.cobro, terminal::lLeeDeTemporal, QByteArray());
-    if (Status st = EscribeClienteDrumelo(j, QByteArray(), 40); !st.ok())
+    if (Status st = EscribeClienteDrumelo(j, QByteArray(), 52); !st.ok())
         return st;
-    FormaGracias forma;
-    EscribeGracias(j, e.idiomaHuesped, forma);
-    EscribeGraciasAleman(j, QByteArray());
+    EscribeRecibidoCambio(j, e.ll.cobro, terminal::lLeeDeTemporal, QByteArray(5, ' '));
+    std::vector<TextoPie> textos;
     QStringDecoder cp1252("windows-1252");
     const QString texto = cp1252(j.bytes());
     QStringList filas = texto.split(QStringLiteral("\r\n"));
     if (!filas.isEmpty() && filas.back().isEmpty())
         filas.removeLast();
-    nuevo::FilaVacia(*e.d);
-    for (const QString &f : filas) {
+    for (const QString &f : filas)
+        textos.push_back({ sinControl(f), 0, "I" });
+    for (TextoPie &t : GraciasLaser(e.idiomaHuesped))
+        textos.push_back(std::move(t));
+    if (terminal::activo(terminal::Param.lAlemán))
+        textos.push_back({ QStringLiteral("    DANKE FÜR IHREN BESUCH"), 0, "I" });
+    for (const TextoPie &t : textos) {
         if (Status st = antesDeLinea(e); !st.ok())
             return st;
-        ImprimeTexto(*e.d, sinControl(f), QStringLiteral("I"), 0, true);
+        ImprimeTexto(d, t.texto, QString::fromLatin1(t.alineacion), t.x, true);
         ++e.contador;
     }
+    for (int i = 0; i < 4; ++i)
+        nuevo::FilaVacia(d);
     return {};
 }
 
