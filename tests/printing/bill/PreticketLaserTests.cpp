@@ -289,6 +289,82 @@ TEST_P(PreticketLaser, BadInputIsToldAndAnEmptyTablePrintsNothing)
         << avisos.join(u'|').toStdString();
 }
 
+// The thanks: the first of its rules that holds, by lWostrin, lGracias, lLaser and the
+// profile's text; rule 10 replaces an empty profile text in memory.
+TEST_P(PreticketLaser, TheThanksByItsRules)
+{
+    struct Caso
+    {
+        const char *wostrin, *gracias, *laser, *perfil;
+        QString visto; // "text@x", empty for no thanks
+    };
+    const Caso casos[] = {
+        { "0", "3", "2", "", QStringLiteral("GRACIAS POR SU VISITA@0") },
+        { "0", "1", "1", "", QStringLiteral("      Gracias por su visita@2.5") },
+        { "0", "2", "1", "Hasta pronto", QStringLiteral("Hasta pronto@2.5") },
+        { "1", "2", "1", "Hasta pronto", QString() },
+        { "0", "0", "2", "Hasta pronto", QString() },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.gracias) + "/" + c.laser + "/" + c.wostrin);
+        Param.lWostrin = QString::fromLatin1(c.wostrin);
+        Param.lGracias = QString::fromLatin1(c.gracias);
+        Param.lLaser = QString::fromLatin1(c.laser);
+        auto ll = cuenta();
+        // The profile is loaded by the bill; its thanks text is set once it is.
+        ll.abrePagina = [this, c, inner = ll.abrePagina](const QString &i) {
+            Perfil.cImpTextoGracias = QString::fromUtf8(c.perfil);
+            return inner(i);
+        };
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        QStringList gracias;
+        for (const TextoRegistrado &t : hoja().textos())
+            if (t.texto.contains(QStringLiteral("racias"), Qt::CaseInsensitive)
+                || t.texto == QLatin1String("Hasta pronto"))
+                gracias << t.texto + u'@' + QString::number(t.x);
+        EXPECT_EQ(gracias, c.visto.isEmpty() ? QStringList() : QStringList { c.visto });
+    }
+    EXPECT_EQ(Perfil.cImpTextoGracias, QStringLiteral("Hasta pronto"));
+}
+
+// The paid total in the other currency: rate 0.10, no tax number, no discount, paid 12,00 (a
+// line of 10,91 and its pending cash slot): from pesetas "Euros     : " and 0,07 in 20 columns,
+// from euros "Ptas  : " and 1.997 in 8.
+TEST_P(PreticketLaser, TheOtherCurrencyLine)
+{
+    mesaNueva(QStringLiteral("M"), 1);
+    sql(QStringLiteral("UPDATE TiraAbierta SET Importe = 10.91 WHERE Mesa = 'M';"
+                       "UPDATE Departamentos SET IdCodIVA = 2, IVA = 10 WHERE IdDepartamento = 1"));
+    Param.lMuestraPta = QStringLiteral("1");
+    const double antes = nCambioEuro;
+    nCambioEuro = 166.386;
+    // The slots print as the bill read them, before its own pending slot: a first print sets it.
+    auto primera = cuenta(QStringLiteral("M"));
+    ASSERT_TRUE(ImprimePreticketLaser(primera).ok());
+    struct Caso
+    {
+        const char *moneda;
+        QString linea;
+    };
+    for (const Caso &c : { Caso { "PTA",
+                               QString(20, u' ') + QStringLiteral("Euros     : ")
+                                   + QString(16, u' ') + QStringLiteral("0,07") },
+             Caso { "EUR",
+                 QString(20, u' ') + QStringLiteral("Ptas  : ") + QStringLiteral("   1.997") } }) {
+        SCOPED_TRACE(c.moneda);
+        cMonedaDpto = QString::fromLatin1(c.moneda);
+        auto ll = cuenta(QStringLiteral("M"));
+        ll.lNif = false;
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        QStringList lineas;
+        for (const TextoRegistrado &t : hoja().textos())
+            if (t.texto.contains(QStringLiteral(" : ")) || t.texto.contains(QStringLiteral("  : ")))
+                lineas << t.texto;
+        EXPECT_EQ(lineas, QStringList { c.linea });
+    }
+    nCambioEuro = antes;
+}
+
 KUZ_INSTANTIATE_DB_TEST(PreticketLaser);
 
 // Two terminals on their own connections: two bills of one fresh table at once give one
