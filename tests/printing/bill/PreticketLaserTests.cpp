@@ -365,6 +365,48 @@ TEST_P(PreticketLaser, TheOtherCurrencyLine)
     nCambioEuro = antes;
 }
 
+// A stored cash slot as the charging dialog's bill prints it, a cent from the total landing on
+// it: factor 1.10 and a total of 10,00, 9,08 prints 10,00 and 9,07 prints 9,98; at rate 0.10,
+// 9,08 prints 9,99.
+TEST_P(PreticketLaser, ACashSlotPrintsWithItsCentAdjustment)
+{
+    auto efectivo = db().scalar(QStringLiteral("SELECT MIN(IdCodFormaPago) FROM Formas_Pago "
+                                               "WHERE IdDepartamento = 1 AND Tipo = 0"));
+    ASSERT_TRUE(efectivo.ok());
+    struct Caso
+    {
+        int idCodIva;
+        const char *guardado, *impreso;
+    };
+    for (const Caso &c :
+        { Caso { 1, "9.08", "10,00" }, Caso { 1, "9.07", "9,98" }, Caso { 2, "9.08", "9,99" } }) {
+        SCOPED_TRACE(std::string(c.guardado) + " " + std::to_string(c.idCodIva));
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'P'"));
+        mesaNueva(QStringLiteral("P"), 1);
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TiraAbierta SET Imp0 = ?, Fp0 = ? WHERE "
+                                             "Mesa = 'P'; "),
+                            { QString::fromLatin1(c.guardado), *efectivo })
+                        .ok());
+        sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = %1, IVA = 10 WHERE "
+                           "IdDepartamento = 1")
+                .arg(c.idCodIva));
+        auto ll = cuenta(QStringLiteral("P"));
+        ll.origen = Llamador::Cobro;
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        // The amounts from the total's row on: the total's own, then the slot's.
+        QStringList importes;
+        bool trasTotal = false;
+        for (const TextoRegistrado &t : hoja().textos()) {
+            if (t.texto.startsWith(QStringLiteral("TOTAL")))
+                trasTotal = true;
+            else if (trasTotal && t.alineacion == QLatin1String("TD"))
+                importes << t.texto;
+        }
+        ASSERT_FALSE(importes.isEmpty());
+        EXPECT_EQ(importes[1], QString::fromLatin1(c.impreso)) << importes.join(u'|').toStdString();
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(PreticketLaser);
 
 // Two terminals on their own connections: two bills of one fresh table at once give one
