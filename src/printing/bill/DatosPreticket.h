@@ -82,6 +82,8 @@ struct OrigenPreticket
     bool ordenPlatos = false; // grouped lines in course order (never for the staging copy)
     bool ordenPlatosStaging = false; // course order for the staging copy too (the page bill)
     bool secuenciaYOrden = false; // rows by line number, then course (never the staging copy)
+    // Grouped lines in family order (Categorias.Orden), only of families Categorias holds.
+    bool ordenFamilia = false;
 };
 
 // The table as the bill sees it: its rows by line number and its grouped lines.

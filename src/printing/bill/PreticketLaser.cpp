@@ -519,6 +519,9 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     o.staging = terminal::lLeeDeTemporal;
     o.ordenPlatos = terminal::activo(terminal::Param.lOrdenarArticulosTicketxOrden);
     o.ordenPlatosStaging = o.ordenPlatos;
+    o.ordenFamilia = terminal::activo(terminal::Param.lOrdenaArticulosxFamiliaOrden);
+    if (terminal::Param.lOrdenaArticulosxFamiliaOrden == QLatin1String("1"))
+        o.ordenPlatos = o.ordenPlatosStaging = false;
     Numeracion num;
     num.contadorDpto = ll.venta.codDpto;
     num.camarero = ll.Camarero;

@@ -407,6 +407,37 @@ TEST_P(PreticketLaser, ACashSlotPrintsWithItsCentAdjustment)
     }
 }
 
+// The grouped lines' orders: by booking, or with lOrdenaArticulosxFamiliaOrden by the family's
+// order in Categorias, a line of a family missing from Categorias left out.
+TEST_P(PreticketLaser, GroupedLinesInBookingOrFamilyOrder)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Categorias (IdCategoria, Descripcion, Orden) VALUES (901, 'Postres', 2), "
+        "(902, 'Entrantes', 1);"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "\"Desc\", Unidades, Importe, Edo, N_Tiquet, Albaran, Camarero, Moneda, Imp0, Fp0, Dto) "
+        "VALUES (1, 'F', 1, 2, 901, 1, 'Flan', 1, 4, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
+        "(1, 'F', 2, 2, 902, 1, 'Sopa', 1, 6, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
+        "(1, 'F', 3, 2, 999, 1, 'Suelto', 1, 2, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"));
+    struct Caso
+    {
+        const char *familia;
+        QStringList platos;
+    };
+    for (const Caso &c :
+        { Caso { "0", { "Flan", "Sopa", "Suelto" } }, Caso { "1", { "Sopa", "Flan" } } }) {
+        SCOPED_TRACE(c.familia);
+        Param.lOrdenaArticulosxFamiliaOrden = QString::fromLatin1(c.familia);
+        auto ll = cuenta(QStringLiteral("F"));
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        QStringList platos;
+        for (const TextoRegistrado &t : hoja().textos())
+            if (QStringList({ "Flan", "Sopa", "Suelto" }).contains(t.texto))
+                platos << t.texto;
+        EXPECT_EQ(platos, c.platos);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(PreticketLaser);
 
 // Two terminals on their own connections: two bills of one fresh table at once give one
