@@ -8,7 +8,9 @@
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/CabeceraTicket.h"
+#include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/CalculosPago.h"
@@ -485,6 +487,34 @@ Status pie(Estado &e)
     return {};
 }
 
+// The printer string: the first rule that holds. Beside the other bills' table, the charging
+// dialog's second-printer toggle names the department's second printer (selector 13).
+Result<QString> impresoraLaser(int dpto, bool segundaCobro)
+{
+    struct Regla
+    {
+        bool (*aplica)(bool segundaCobro);
+        Result<QString> (*impresora)(int dpto);
+    };
+    static constexpr Regla reglas[] = {
+        { [](bool) {
+             return terminal::activo(terminal::Param.lSertolu) && terminal::nPideFactura == 1;
+         },
+            [](int d) { return DevuelveImpresoraDpto(d, 1); } },
+        { [](bool segunda) { return segunda; },
+            [](int d) { return DevuelveImpresoraDpto(d, 13); } },
+        { [](bool) { return terminal::activo(terminal::Param.lImpDptoAll); },
+            [](int) { return DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0); } },
+        { [](bool) { return terminal::activo(terminal::Param.lImpresoraPred); },
+            [](int) { return Result<QString>(platform::RawPrinter::shared().defaultPrinter()); } },
+        { [](bool) { return true; }, [](int d) { return DevuelveImpresoraDpto(d, 0); } },
+    };
+    for (const Regla &r : reglas)
+        if (r.aplica(segundaCobro))
+            return r.impresora(dpto);
+    return QString();
+}
+
 Result<std::unique_ptr<DispositivoPagina>> abre(
     const LlamadaPreticketLaser &ll, const QString &impresora)
 {
@@ -631,8 +661,7 @@ Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
         AvisaCuentaNoImpresa(ll.Mesa, st);
         return st;
     }
-    auto impresora = ImpresoraPreticket(
-        ll.venta.codDpto, ll.cobro.segundaImpresora, ll.venta.segundaImpresora);
+    auto impresora = impresoraLaser(ll.venta.codDpto, ll.cobro.segundaImpresora);
     if (!impresora.ok()) {
         AvisaCuentaNoImpresa(ll.Mesa, Status::failureOf(impresora));
         return Status::failureOf(impresora);

@@ -438,6 +438,40 @@ TEST_P(PreticketLaser, GroupedLinesInBookingOrFamilyOrder)
     }
 }
 
+// The printer by the first rule that holds: the invoice key under lSertolu, the charging
+// dialog's second-printer toggle (the department's second printer), the department's first.
+TEST_P(PreticketLaser, ThePrinterByTheFirstRuleThatHolds)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = 'Impresora Tickets', Impresora2 = "
+                       "'Facturas;LPT3', Impresora2Dpto = 'Barra;LPT2' WHERE IdDepartamento = 1"));
+    Param.lImpDptoAll = QStringLiteral("0");
+    Param.lImpresoraPred = QStringLiteral("0");
+    struct Caso
+    {
+        const char *sertolu;
+        int pideFactura;
+        bool segunda;
+        const char *impresora;
+    };
+    const int antes = nPideFactura;
+    for (const Caso &c : { Caso { "1", 1, true, "Facturas;LPT3" },
+             Caso { "0", 1, true, "Barra;LPT2" }, Caso { "0", 0, false, "Impresora Tickets" } }) {
+        SCOPED_TRACE(c.impresora);
+        Param.lSertolu = QString::fromLatin1(c.sertolu);
+        nPideFactura = c.pideFactura;
+        QString abierta;
+        auto ll = cuenta();
+        ll.cobro.segundaImpresora = c.segunda;
+        ll.abrePagina = [&abierta, inner = ll.abrePagina](const QString &i) {
+            abierta = i;
+            return inner(i);
+        };
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        EXPECT_EQ(abierta, QString::fromLatin1(c.impresora));
+    }
+    nPideFactura = antes;
+}
+
 KUZ_INSTANTIATE_DB_TEST(PreticketLaser);
 
 // Two terminals on their own connections: two bills of one fresh table at once give one
