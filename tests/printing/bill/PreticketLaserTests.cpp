@@ -54,6 +54,8 @@ private:
     QStringList &m_fines;
 };
 
+QByteArray emfRectangulo();
+
 class PreticketLaser : public test::SitioDemoImpresion
 {
 protected:
@@ -470,6 +472,110 @@ TEST_P(PreticketLaser, ThePrinterByTheFirstRuleThatHolds)
         EXPECT_EQ(abierta, QString::fromLatin1(c.impresora));
     }
     nPideFactura = antes;
+}
+
+// The pictures: the footer picture at lTopImagenPie across and lLeftImagenPie down (2 cm from
+// the left, 25 cm from the top), on the first sheet only; the logo at the corner of every
+// sheet; a picture that cannot be read is left out and the bill printed.
+TEST_P(PreticketLaser, ThePicturesAndAnUnreadableOne)
+{
+    const QString svg = carpeta.filePath(QStringLiteral("pie.svg"));
+    {
+        QFile f(svg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                "<rect width=\"40\" height=\"20\" fill=\"#00ff00\"/></svg>");
+    }
+    mesaNueva(QStringLiteral("L"), 120);
+    Perfil.nImpLineas = 0;
+    Param.lRutaImagenPieTicket = svg;
+    Param.lTopImagenPie = QStringLiteral("2");
+    Param.lLeftImagenPie = QStringLiteral("25");
+    Param.lAnchoImagenPie = QStringLiteral("3");
+    Param.lAltoImagenPie = QStringLiteral("1.5");
+    Param.lImprimeEMF = QStringLiteral("1");
+    Param.lRutaImagenEMF = svg;
+    Param.lAnchoImagenEMF = QStringLiteral("4");
+    Param.lAltoImagenEMF = QStringLiteral("2");
+    auto ll = cuenta(QStringLiteral("L"));
+    ll.abrePagina = [this](const QString &) {
+        auto h = std::make_unique<Hoja>(fines);
+        h->setAltoLinea(0.4); // 120 lines overflow the sheet
+        return Result<std::unique_ptr<DispositivoPagina>>(std::move(h));
+    };
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    QStringList vistas;
+    for (const ImagenRegistrada &i : hoja().imagenes())
+        vistas << QStringLiteral("%1:%2,%3 %4x%5")
+                      .arg(i.pagina)
+                      .arg(i.x)
+                      .arg(i.y)
+                      .arg(i.ancho)
+                      .arg(i.alto);
+    ASSERT_GE(hoja().saltos(), 1);
+    QStringList esperadas { QStringLiteral("1:0,0 4x2"), QStringLiteral("1:2,25 3x1.5") };
+    for (int p = 2; p <= hoja().saltos() + 1; ++p)
+        esperadas << QStringLiteral("%1:0,0 4x2").arg(p);
+    EXPECT_EQ(vistas, esperadas);
+
+    Param.lRutaImagenEMF = carpeta.filePath(QStringLiteral("no-existe.emf"));
+    Param.lRutaImagenPieTicket = QStringLiteral("0");
+    auto otra = cuenta(QStringLiteral("L"));
+    ASSERT_TRUE(ImprimePreticketLaser(otra).ok());
+    EXPECT_TRUE(hoja().imagenes().empty());
+    EXPECT_TRUE(hoja().finalizado());
+    EXPECT_EQ(errores(), 0);
+}
+
+// A real PDF with an EMF logo and an SVG footer picture: both drawn where they are placed.
+TEST_P(PreticketLaser, APdfWithAnEmfAndAnSvgPicture)
+{
+    if (!test::enJuego(test::kDejaVu))
+        return;
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "poppler-utils no está instalado";
+    const QString emf = carpeta.filePath(QStringLiteral("logo.emf"));
+    const QString svg = carpeta.filePath(QStringLiteral("pie.svg"));
+    {
+        QFile f(emf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(emfRectangulo());
+        QFile g(svg);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                "<rect width=\"40\" height=\"20\" fill=\"#00ff00\"/></svg>");
+    }
+    Param.lImprimeEMF = QStringLiteral("1");
+    Param.lRutaImagenEMF = emf;
+    Param.lAnchoImagenEMF = QStringLiteral("3");
+    Param.lAltoImagenEMF = QStringLiteral("3");
+    Param.lRutaImagenPieTicket = svg;
+    Param.lTopImagenPie = QStringLiteral("10");
+    Param.lLeftImagenPie = QStringLiteral("25");
+    Param.lAnchoImagenPie = QStringLiteral("4");
+    Param.lAltoImagenPie = QStringLiteral("2");
+    auto ll = cuenta();
+    ll.abrePagina = nullptr;
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    ASSERT_EQ(pdfs().size(), 1);
+    const QString ruta
+        = QDir(carpeta.filePath(QStringLiteral("Impresora Tickets"))).filePath(pdfs()[0]);
+    // 10 pixels a centimetre, near enough for the pictures' middles.
+    const test::Salida s = test::ejecuta(pdftoppm,
+        { QStringLiteral("-r"), QStringLiteral("25.4"), QStringLiteral("-png"), ruta,
+            carpeta.filePath(QStringLiteral("hoja")) });
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    const QImage hojaPng(carpeta.filePath(QStringLiteral("hoja-1.png")));
+    ASSERT_FALSE(hojaPng.isNull());
+    // The printable area's corner sits a little inside the sheet's: look at the middles.
+    const auto color
+        = [&](double xcm, double ycm) { return hojaPng.pixelColor(int(xcm * 10), int(ycm * 10)); };
+    const QColor logo = color(1.7, 1.7), pie = color(12.2, 26.2);
+    EXPECT_GT(logo.red(), 200);
+    EXPECT_LT(logo.green(), 80);
+    EXPECT_GT(pie.green(), 200);
+    EXPECT_LT(pie.red(), 80);
 }
 
 KUZ_INSTANTIATE_DB_TEST(PreticketLaser);
