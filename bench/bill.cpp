@@ -471,49 +471,40 @@ void paginaCuenta(benchmark::State &state, Engine engine)
     cierra();
 }
 
-// The page-printer bill of the table on the department's ticket printer (plain name): numbered
-// once, marked pending, drawn and ended as a spool: PDF (kept under KUZ_BENCH_DIR).
+// One page-printer bill of the table on the department's ticket printer (plain name).
+bool laserUna(benchmark::State &state)
+{
+    printing::bill::LlamadaPreticketLaser ll;
+    ll.IdDepartamento = kDepartamento;
+    ll.Mesa = kMesa;
+    ll.Camarero = kCamarero;
+    ll.origen = printing::bill::Llamador::Otro;
+    ll.venta.codDpto = kDepartamento;
+    const Status st = printing::bill::ImprimePreticketLaser(ll);
+    if (!st.ok() || nTiquetActual <= 0 || !avisos().isEmpty()) {
+        state.SkipWithError(qPrintable(
+            st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|') : st.error()));
+        return false;
+    }
+    return true;
+}
+
+// The last PDF of the spool, not empty.
+void compruebaPdf(benchmark::State &state, const Carpeta &carpeta)
+{
+    const QFileInfoList pdfs
+        = QDir(carpeta.cola()).entryInfoList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
+    if (pdfs.isEmpty() || pdfs.last().size() == 0)
+        state.SkipWithError("no page-printer bill in the spool folder");
+    else
+        state.counters["bytes"] = double(pdfs.last().size());
+}
+
+// The first page-printer bill of the table: numbered once, marked pending, drawn and ended as
+// a spool: PDF (kept under KUZ_BENCH_DIR).
 void laserCuenta(benchmark::State &state, Engine engine)
 {
-    Carpeta carpeta(kImpresora, kLote);
-    if (!abre(state, engine, carpeta))
-        return;
-    cMonedaDpto = QStringLiteral("EUR");
-    Db &db = ConexionBD();
-    const auto una = [&] {
-        printing::bill::LlamadaPreticketLaser ll;
-        ll.IdDepartamento = kDepartamento;
-        ll.Mesa = kMesa;
-        ll.Camarero = kCamarero;
-        ll.origen = printing::bill::Llamador::Otro;
-        ll.venta.codDpto = kDepartamento;
-        const Status st = printing::bill::ImprimePreticketLaser(ll);
-        if (!st.ok() || nTiquetActual <= 0 || !avisos().isEmpty()) {
-            state.SkipWithError(qPrintable(
-                st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|') : st.error()));
-            return false;
-        }
-        return true;
-    };
-    bool ok = reabre(db);
-    for (auto _ : state) {
-        if (!ok || !una())
-            break;
-        carpeta.cuenta(state);
-        state.PauseTiming();
-        ok = reabre(db);
-        state.ResumeTiming();
-    }
-    if (ok && una()) {
-        const QFileInfoList pdfs
-            = QDir(carpeta.cola())
-                  .entryInfoList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
-        if (pdfs.isEmpty() || pdfs.last().size() == 0)
-            state.SkipWithError("no page-printer bill in the spool folder");
-        else
-            state.counters["bytes"] = double(pdfs.last().size());
-    }
-    cierra();
+    primeras(state, engine, laserUna, compruebaPdf);
 }
 
 QString marcadores(qsizetype n)

@@ -463,13 +463,8 @@ void DibujaLogoCundro(DispositivoPagina &dispositivo)
     const QString ruta
         = QDir(platform::Paths::programFolder())
               .absoluteFilePath(platform::Paths::map(terminal::Param.lRutaImagenEMF));
-    const auto imagen = printing::CargaImagenPagina(ruta);
-    if (!imagen.ok()) {
-        qWarning("Logo de la copia en página no legible: %s", qUtf8Printable(ruta));
-        return;
-    }
-    dispositivo.paintPicture(*imagen, 0, 0, numero(terminal::Param.lAnchoImagenEMF),
-        numero(terminal::Param.lAltoImagenEMF));
+    printing::PintaImagenPagina(dispositivo, ruta, 0, 0, numero(terminal::Param.lAnchoImagenEMF),
+        numero(terminal::Param.lAltoImagenEMF), "Logo de la copia en página");
 }
 
 Status DibujaTicketLaserCundro(

@@ -144,13 +144,8 @@ void logo(DispositivoPagina &d)
     const QString ruta
         = QDir(platform::Paths::programFolder())
               .absoluteFilePath(platform::Paths::map(terminal::Param.lRutaImagenEMF));
-    const auto imagen = CargaImagenPagina(ruta);
-    if (!imagen.ok()) {
-        qWarning("Logo de la cuenta no legible: %s", qUtf8Printable(ruta));
-        return;
-    }
-    d.paintPicture(*imagen, 0, 0, numero(terminal::Param.lAnchoImagenEMF),
-        numero(terminal::Param.lAltoImagenEMF));
+    PintaImagenPagina(d, ruta, 0, 0, numero(terminal::Param.lAnchoImagenEMF),
+        numero(terminal::Param.lAltoImagenEMF), "Logo de la cuenta");
 }
 
 void imagenPie(DispositivoPagina &d)
@@ -160,15 +155,10 @@ void imagenPie(DispositivoPagina &d)
     const QString ruta
         = QDir(platform::Paths::programFolder())
               .absoluteFilePath(platform::Paths::map(terminal::Param.lRutaImagenPieTicket));
-    const auto imagen = CargaImagenPagina(ruta);
-    if (!imagen.ok()) {
-        qWarning("Imagen de pie de la cuenta no legible: %s", qUtf8Printable(ruta));
-        return;
-    }
     // lTopImagenPie is the horizontal position and lLeftImagenPie the vertical one.
-    d.paintPicture(*imagen, numero(terminal::Param.lTopImagenPie),
+    PintaImagenPagina(d, ruta, numero(terminal::Param.lTopImagenPie),
         numero(terminal::Param.lLeftImagenPie), numero(terminal::Param.lAnchoImagenPie),
-        numero(terminal::Param.lAltoImagenPie));
+        numero(terminal::Param.lAltoImagenPie), "Imagen de pie de la cuenta");
 }
 
 // The next sheet: the logo again, the point at the top margin, the counter at 1.

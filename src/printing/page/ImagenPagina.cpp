@@ -1,5 +1,7 @@
 #include "printing/page/ImagenPagina.h"
 
+#include "printing/page/DispositivoPagina.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -99,6 +101,18 @@ Result<QImage> CargaImagenPagina(const QString &ruta, int ladoMinimo)
     if (imagen.isNull())
         return fallo(ruta);
     return imagen;
+}
+
+bool PintaImagenPagina(DispositivoPagina &d, const QString &ruta, double x, double y, double ancho,
+    double alto, const char *que)
+{
+    const auto imagen = CargaImagenPagina(ruta);
+    if (!imagen.ok()) {
+        qWarning("%s no legible: %s", que, qUtf8Printable(ruta));
+        return false;
+    }
+    d.paintPicture(*imagen, x, y, ancho, alto);
+    return true;
 }
 
 } // namespace kuz::printing

@@ -14,4 +14,10 @@ namespace kuz::printing {
 // forms. A missing, unreadable or empty file fails with the path in the message.
 platform::Result<QImage> CargaImagenPagina(const QString &ruta, int ladoMinimo = 1200);
 
+class DispositivoPagina;
+// The picture of `ruta` painted into the box (x, y, ancho × alto cm) of `d`; one that cannot be
+// read is left out with a line in the log naming `que` and the path. False when left out.
+bool PintaImagenPagina(DispositivoPagina &d, const QString &ruta, double x, double y, double ancho,
+    double alto, const char *que);
+
 } // namespace kuz::printing
