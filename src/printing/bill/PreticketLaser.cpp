@@ -2,14 +2,17 @@
 
 #include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/Operaciones.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/CabeceraTicket.h"
+#include "printing/FicheroPie.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
@@ -127,6 +130,7 @@ struct Estado
     Importe totalNeto; // the lines net of tax, each rounded
     Importe totalPagar;
     Importe totalPagos;
+    int ultimaForma = 0; // the method of the last slot read
     MonedaComprimido moneda = MonedaComprimido::Euros;
 
     const QSqlRecord &primera() const { return lineas.filas.front(); }
@@ -356,6 +360,7 @@ Status pagos(Estado &e)
             return Status::failureOf(slot);
         if (slot->importe.isZero() && slot->formaPago == 0)
             continue;
+        e.ultimaForma = slot->formaPago;
         auto forma = LeeFormaSlotPago(slot->formaPago, e.ll.venta.codDpto, conversor);
         if (!forma.ok())
             return Status::failureOf(forma);
@@ -442,6 +447,31 @@ std::vector<TextoPie> GraciasLaser(const QString &idiomaHuesped)
     return { { Perfil.cImpTextoGracias, 2.5, "I" } };
 }
 
+// The footer file's lines as read, at x 0, in lTamañoLetraPieTicket (0 keeps the size, which
+// is not set back after it), when the last method read prints it.
+Status ficheroPie(Estado &e)
+{
+    auto conPie = data::FormaPagoImprimePie(e.ultimaForma, e.ll.venta.codDpto);
+    if (!conPie.ok())
+        return Status::failureOf(conPie);
+    if (!*conPie)
+        return {};
+    const auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
+    if (!lineas)
+        return Status::failure(QStringLiteral("No se encuentra el fichero de pie «%1»")
+                                   .arg(terminal::Param.lRutaFicheroPie));
+    const double tamano = numero(terminal::Param.lTamañoLetraPieTicket);
+    for (const QByteArray &l : *lineas) {
+        if (tamano > 0)
+            nuevo::Tamano(*e.d, tamano);
+        if (Status st = antesDeLinea(e); !st.ok())
+            return st;
+        ImprimeTexto(*e.d, sinControl(platform::Codepage::decode(l, "CP1252")), QStringLiteral("I"),
+            0, true);
+    }
+    return {};
+}
+
 // The closing lines, each drawn at x 0 unless its rule places it: the other currency, the
 // client block, received and change, the thanks, the German thanks.
 Status pie(Estado &e)
@@ -474,7 +504,7 @@ Status pie(Estado &e)
     }
     for (int i = 0; i < 4; ++i)
         nuevo::FilaVacia(d);
-    return {};
+    return ficheroPie(e);
 }
 
 // The printer string: the first rule that holds. Beside the other bills' table, the charging

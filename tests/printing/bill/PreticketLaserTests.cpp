@@ -563,6 +563,45 @@ TEST_P(PreticketLaser, APdfWithAnEmfAndAnSvgPicture)
     EXPECT_LT(pie.red(), 80);
 }
 
+// The footer file of a method that prints it: its lines as read at x 0, in the footer's size,
+// which stays after it. An unreadable one drops the document, logs one row and is told; the
+// number stays.
+TEST_P(PreticketLaser, TheFooterFileAndAnUnreadableOne)
+{
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 1 WHERE IdDepartamento = 1"));
+    const QString ruta = carpeta.filePath(QStringLiteral("pie.txt"));
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("  Horario: 13 a 16 h\r\nReservas 900 000 000\r\n");
+    }
+    Param.lRutaFicheroPie = ruta;
+    Param.lTamañoLetraPieTicket = QStringLiteral("7");
+    // A first print leaves the pending cash slot the second one reads.
+    auto primera = cuenta();
+    ASSERT_TRUE(ImprimePreticketLaser(primera).ok());
+    auto ll = cuenta();
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    QStringList pie;
+    for (const TextoRegistrado &t : hoja().textos())
+        if (t.fuente.tamano == 7)
+            pie << t.texto + u'@' + QString::number(t.x);
+    EXPECT_EQ(pie,
+        QStringList({ QStringLiteral("  Horario: 13 a 16 h@0"),
+            QStringLiteral("Reservas 900 000 000@0") }));
+    EXPECT_EQ(hoja().fuente().tamano, 7);
+
+    const int antes = contador();
+    Param.lRutaFicheroPie = carpeta.filePath(QStringLiteral("no-existe.txt"));
+    auto mala = cuenta();
+    EXPECT_FALSE(ImprimePreticketLaser(mala).ok());
+    EXPECT_TRUE(hoja().cancelado());
+    EXPECT_EQ(errores(), 1);
+    EXPECT_TRUE(avisos.join(u'|').contains(QStringLiteral("no-existe.txt")))
+        << avisos.join(u'|').toStdString();
+    EXPECT_EQ(contador(), antes);
+}
+
 KUZ_INSTANTIATE_DB_TEST(PreticketLaser);
 
 // Two terminals on their own connections: two bills of one fresh table at once give one
