@@ -292,6 +292,8 @@ TEST_P(PreticketLaser, TheThanksByItsRules)
         { "1", "2", "1", "Hasta pronto", QString() },
         { "0", "0", "2", "Hasta pronto", QString() },
     };
+    // The demo's footer file thanks too: left out here.
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0"));
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.gracias) + "/" + c.laser + "/" + c.wostrin);
         Param.lWostrin = QString::fromLatin1(c.wostrin);
