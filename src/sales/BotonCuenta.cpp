@@ -121,6 +121,26 @@ void argumentos(printing::bill::Preticket &p, const ContextoCuenta &c, const Ele
 }
 
 // A layout over the bill's state that tells its own failures.
+// A page bill of the sales screen's table: the screen's values, its refresh, the charging
+// dialog's second-printer toggle; the bill tells its own failures.
+template <typename Llamada>
+FinCuenta imprimePagina(ContextoCuenta &c, Llamada &ll, platform::Status (*imprimeBill)(Llamada &))
+{
+    ll.IdDepartamento = c.dpto;
+    ll.lNif = c.lNif;
+    ll.Mesa = c.mesa;
+    ll.Camarero = c.camarero;
+    ll.origen = printing::bill::Llamador::Ventas;
+    ll.venta = c.venta;
+    ll.venta.codDpto = c.dpto;
+    ll.venta.datosCliente = c.cDatosCliente;
+    ll.cobro.segundaImpresora = SegundaImpresoraDelCobro();
+    ll.refrescaMesas = c.refrescaMesas;
+    (void)imprimeBill(ll);
+    c.lNif = ll.lNif;
+    return FinCuenta::Impresa;
+}
+
 template <typename Cuenta>
 FinCuenta imprimeCon(
     ContextoCuenta &c, const EleccionCuenta &eleccion, Status (*imprimeCuenta)(Cuenta &))
@@ -168,39 +188,13 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
             c, eleccion, &printing::bill::ImprimeTicketSoloPago);
     if (eleccion.maqueta == MaquetaCuenta::PreTicketNuevo) {
         printing::bill::LlamadaPreticketNuevo ll;
-        ll.IdDepartamento = c.dpto;
-        ll.lNif = c.lNif;
-        ll.Mesa = c.mesa;
-        ll.Camarero = c.camarero;
         ll.lPapelContinuo = true;
-        ll.origen = printing::bill::Llamador::Ventas;
-        ll.venta = c.venta;
-        ll.venta.codDpto = c.dpto;
-        ll.venta.datosCliente = c.cDatosCliente;
-        ll.cobro.segundaImpresora = SegundaImpresoraDelCobro();
-        ll.refrescaMesas = c.refrescaMesas;
-        // The bill tells its own failures.
-        (void)printing::bill::ImprimePreTicketNuevo(ll);
-        c.lNif = ll.lNif;
-        return FinCuenta::Impresa;
+        return imprimePagina(c, ll, &printing::bill::ImprimePreTicketNuevo);
     }
     if (eleccion.maqueta == MaquetaCuenta::Laser) {
         printing::bill::LlamadaPreticketLaser ll;
-        ll.IdDepartamento = c.dpto;
-        ll.lNif = c.lNif;
-        ll.Mesa = c.mesa;
-        ll.Camarero = c.camarero;
         ll.bSinNif = eleccion.cabecera; // the pre-invoice on a profile without page length
-        ll.origen = printing::bill::Llamador::Ventas;
-        ll.venta = c.venta;
-        ll.venta.codDpto = c.dpto;
-        ll.venta.datosCliente = c.cDatosCliente;
-        ll.cobro.segundaImpresora = SegundaImpresoraDelCobro();
-        ll.refrescaMesas = c.refrescaMesas;
-        // The bill tells its own failures.
-        (void)printing::bill::ImprimePreticketLaser(ll);
-        c.lNif = ll.lNif;
-        return FinCuenta::Impresa;
+        return imprimePagina(c, ll, &printing::bill::ImprimePreticketLaser);
     }
     if (eleccion.maqueta != MaquetaCuenta::Estandar) {
         common::AvisoOpcionNoDisponible(nombreMaquetaCuenta(eleccion.maqueta));
