@@ -972,6 +972,7 @@ TEST_P(SalesScreenDemo, TheLaserBillOnTheDemoSite)
                   ->toInt(),
         0);
     captura(v, QStringLiteral("cuenta-laser-1024x768.png"));
+    captura(enPantalla(QSize(1920, 1080)), QStringLiteral("cuenta-laser-1920x1080.png"));
     if (const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR"); !dir.isEmpty())
         QFile::copy(tickets.filePath(pdfs[0]),
             QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("cuenta-laser.pdf")));
