@@ -37,6 +37,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketComprimido.h"
+#include "printing/bill/PreticketLaser.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/PreticketServicio.h"
 #include "printing/bill/PreticketSoloPago.h"
@@ -613,6 +614,41 @@ BENCHMARK_CAPTURE(cuentaServicio, ServiceBill_40x12_SQLite, Engine::SQLite)
 BENCHMARK_CAPTURE(cuentaServicio, ServiceBill_40x12_PostgreSQL, Engine::PostgreSQL)
     ->Name("ServiceBill/40x12/PostgreSQL")
     ->Unit(benchmark::kMicrosecond);
+// One page-printer bill of the table on the department's ticket printer (plain name).
+bool laserUna(benchmark::State &state)
+{
+    printing::bill::LlamadaPreticketLaser ll;
+    ll.IdDepartamento = kDepartamento;
+    ll.Mesa = kMesa;
+    ll.Camarero = kCamarero;
+    ll.origen = printing::bill::Llamador::Otro;
+    ll.venta.codDpto = kDepartamento;
+    const Status st = printing::bill::ImprimePreticketLaser(ll);
+    if (!st.ok() || nTiquetActual <= 0 || !avisos().isEmpty()) {
+        state.SkipWithError(qPrintable(
+            st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|') : st.error()));
+        return false;
+    }
+    return true;
+}
+
+// The last PDF of the spool, not empty.
+void compruebaPdf(benchmark::State &state, const Carpeta &carpeta)
+{
+    const QFileInfoList pdfs
+        = QDir(carpeta.cola()).entryInfoList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
+    if (pdfs.isEmpty() || pdfs.last().size() == 0)
+        state.SkipWithError("no page-printer bill in the spool folder");
+    else
+        state.counters["bytes"] = double(pdfs.last().size());
+}
+
+// The first page-printer bill of the table: numbered once, marked pending, drawn and ended as
+// a spool: PDF (kept under KUZ_BENCH_DIR).
+void laserCuenta(benchmark::State &state, Engine engine)
+{
+    primeras(state, engine, laserUna, compruebaPdf);
+}
 
 QString marcadores(qsizetype n)
 {
@@ -740,6 +776,9 @@ void suelo(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(paginaCuenta, PageBill_40x12_##engine, Engine::engine)                       \
         ->Name("PageBill/40x12/" #engine)                                                          \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(laserCuenta, LaserBill_40x12_##engine, Engine::engine)                       \
+        ->Name("LaserBill/40x12/" #engine)                                                         \
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(soloPago, SoloPago_40x12_##engine, Engine::engine)                           \
         ->Name("SoloPago/40x12/" #engine)                                                          \

@@ -14,6 +14,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
+#include "printing/page/ImagenPagina.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/ticket/PiezasTicket.h"
 #include "printing/ticket/TextoTicketFinal.h"
@@ -22,7 +23,6 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
-#include <QImage>
 #include <QSqlRecord>
 
 namespace kuz::documents {
@@ -463,14 +463,8 @@ void DibujaLogoCundro(DispositivoPagina &dispositivo)
     const QString ruta
         = QDir(platform::Paths::programFolder())
               .absoluteFilePath(platform::Paths::map(terminal::Param.lRutaImagenEMF));
-    const QImage imagen(ruta);
-    if (imagen.isNull()) {
-        // A picture QImage cannot read (an EMF) is left out until the page loader reads it.
-        qWarning("Logo de la copia en página no legible: %s", qUtf8Printable(ruta));
-        return;
-    }
-    dispositivo.paintPicture(imagen, 0, 0, numero(terminal::Param.lAnchoImagenEMF),
-        numero(terminal::Param.lAltoImagenEMF));
+    printing::PintaImagenPagina(dispositivo, ruta, 0, 0, numero(terminal::Param.lAnchoImagenEMF),
+        numero(terminal::Param.lAltoImagenEMF), "Logo de la copia en página");
 }
 
 Status DibujaTicketLaserCundro(

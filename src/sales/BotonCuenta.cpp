@@ -22,6 +22,7 @@
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketComprimido.h"
+#include "printing/bill/PreticketLaser.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/PreticketServicio.h"
 #include "printing/bill/PreticketSoloPago.h"
@@ -122,6 +123,26 @@ void argumentos(printing::bill::Preticket &p, const ContextoCuenta &c, const Ele
 }
 
 // A layout over the bill's state that tells its own failures.
+// A page bill of the sales screen's table: the screen's values, its refresh, the charging
+// dialog's second-printer toggle; the bill tells its own failures.
+template <typename Llamada>
+FinCuenta imprimePagina(ContextoCuenta &c, Llamada &ll, platform::Status (*imprimeBill)(Llamada &))
+{
+    ll.IdDepartamento = c.dpto;
+    ll.lNif = c.lNif;
+    ll.Mesa = c.mesa;
+    ll.Camarero = c.camarero;
+    ll.origen = printing::bill::Llamador::Ventas;
+    ll.venta = c.venta;
+    ll.venta.codDpto = c.dpto;
+    ll.venta.datosCliente = c.cDatosCliente;
+    ll.cobro.segundaImpresora = SegundaImpresoraDelCobro();
+    ll.refrescaMesas = c.refrescaMesas;
+    (void)imprimeBill(ll);
+    c.lNif = ll.lNif;
+    return FinCuenta::Impresa;
+}
+
 template <typename Cuenta>
 FinCuenta imprimeCon(
     ContextoCuenta &c, const EleccionCuenta &eleccion, Status (*imprimeCuenta)(Cuenta &))
@@ -169,21 +190,13 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
             c, eleccion, &printing::bill::ImprimeTicketSoloPago);
     if (eleccion.maqueta == MaquetaCuenta::PreTicketNuevo) {
         printing::bill::LlamadaPreticketNuevo ll;
-        ll.IdDepartamento = c.dpto;
-        ll.lNif = c.lNif;
-        ll.Mesa = c.mesa;
-        ll.Camarero = c.camarero;
         ll.lPapelContinuo = true;
-        ll.origen = printing::bill::Llamador::Ventas;
-        ll.venta = c.venta;
-        ll.venta.codDpto = c.dpto;
-        ll.venta.datosCliente = c.cDatosCliente;
-        ll.cobro.segundaImpresora = SegundaImpresoraDelCobro();
-        ll.refrescaMesas = c.refrescaMesas;
-        // The bill tells its own failures.
-        (void)printing::bill::ImprimePreTicketNuevo(ll);
-        c.lNif = ll.lNif;
-        return FinCuenta::Impresa;
+        return imprimePagina(c, ll, &printing::bill::ImprimePreTicketNuevo);
+    }
+    if (eleccion.maqueta == MaquetaCuenta::Laser) {
+        printing::bill::LlamadaPreticketLaser ll;
+        ll.bSinNif = eleccion.cabecera; // the pre-invoice on a profile without page length
+        return imprimePagina(c, ll, &printing::bill::ImprimePreticketLaser);
     }
     if (eleccion.maqueta == MaquetaCuenta::SoloPagoMicros)
         return imprimeCon<printing::bill::ReciboTexto>(

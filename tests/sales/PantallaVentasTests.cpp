@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -979,6 +980,45 @@ TEST_P(SalesScreenDemo, TheServiceBillOnTheDemoSite)
                       { mesa })
                   ->toInt(),
         0);
+}
+
+// The demo's restaurant with a page printer: the bill key prints table 3 as the page-printer
+// bill, one PDF in the ticket printer's spool under its plain name, no "Opción no disponible",
+// and the table pending with its number.
+TEST_P(SalesScreenDemo, TheLaserBillOnTheDemoSite)
+{
+    auto *v = entra("Noche", [this] {
+        sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1"));
+    });
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    v->bNum(2)->press();
+    v->cCamarero_Click();
+    v->bNum(3)->press();
+    v->bNuevaMesa->press();
+    const QString mesa = v->cMesa->caption();
+    ASSERT_EQ(mesa, QStringLiteral("3"));
+    QStringList dialogos;
+    Modal::script([&](QDialog &d) {
+        dialogos << test::textoDialogo(d);
+        d.reject();
+    });
+    v->bImprimir->press();
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+    const QDir tickets(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
+    const QStringList pdfs = tickets.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 "
+                                         "AND Mesa = ? AND (Edo <> 'Pendiente' OR N_Tiquet = 0)"),
+                      { mesa })
+                  ->toInt(),
+        0);
+    captura(v, QStringLiteral("cuenta-laser-1024x768.png"));
+    captura(enPantalla(QSize(1920, 1080)), QStringLiteral("cuenta-laser-1920x1080.png"));
+    if (const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR"); !dir.isEmpty())
+        QFile::copy(tickets.filePath(pdfs[0]),
+            QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("cuenta-laser.pdf")));
 }
 
 // Fitted at each display size as the menu shows the screen: the entry's activation runs first

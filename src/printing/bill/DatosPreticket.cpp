@@ -58,16 +58,25 @@ Result<std::vector<LineaAgrupada>> leeAgrupadas(
     const QString claves = QStringLiteral("Departamento, Mesa, \"Desc\", Categoria, Codigo, "
                                           "Importe, %1NoImprimir, NoAplicaDto, MotivoInvitacion")
                                .arg(cargo);
-    // Ties in the first column (one course, several products) keep the booking order.
+    // Ties in the first column (one course, several products) keep the booking order. In
+    // family order a line of a family missing from Categorias is in no group.
+    const bool familia = o.ordenFamilia;
     const QString sql
         = QStringLiteral("SELECT %1, Departamento, Mesa, \"Desc\", Categoria, Codigo, "
-                         "SUM(Unidades) AS SumaDeUnidades, Importe, %5NoImprimir, "
+                         "SUM(Unidades) AS SumaDeUnidades, Importe, %6NoImprimir, "
                          "NoAplicaDto, MotivoInvitacion FROM %2 WHERE Departamento = ? AND "
-                         "Mesa = ?%4 GROUP BY %3 ORDER BY 1, MIN(Secuencia)")
-              .arg(porOrden ? QStringLiteral("MIN(Orden) AS Orden")
-                            : QStringLiteral("MIN(Secuencia) AS PrimeroDeSecuencia"),
-                  tabla(o), claves,
+                         "Mesa = ?%4 GROUP BY %3 ORDER BY %5")
+              .arg(porOrden && !familia ? QStringLiteral("MIN(Orden) AS Orden")
+                                        : QStringLiteral("MIN(Secuencia) AS PrimeroDeSecuencia"),
+                  familia ? tabla(o)
+                          + QStringLiteral(" INNER JOIN Categorias ON Categorias.IdCategoria = "
+                                           "%1.Categoria")
+                                .arg(tabla(o))
+                          : tabla(o),
+                  familia ? claves + QStringLiteral(", Categorias.Orden") : claves,
                   ids ? QStringLiteral(" AND ID IN (%1)").arg(marcadores(ids->size())) : QString(),
+                  familia ? QStringLiteral("MIN(Categorias.Orden), MIN(Secuencia)")
+                          : QStringLiteral("1, MIN(Secuencia)"),
                   o.sinTipoCargo ? QStringLiteral("'' AS TipoCargo, ") : cargo);
     QVariantList valores = { o.departamento, o.mesa };
     if (ids)

@@ -86,6 +86,8 @@ struct OrigenPreticket
     bool ordenPlatosStaging = false; // course order for the staging copy too (the page bill)
     bool secuenciaYOrden = false; // rows by line number, then course (never the staging copy)
     bool sinTipoCargo = false; // the grouped lines do not part by charge kind (read as empty)
+    // Grouped lines in family order (Categorias.Orden), only of families Categorias holds.
+    bool ordenFamilia = false;
 };
 
 // The table as the bill sees it: its rows by line number and its grouped lines.

@@ -19,13 +19,13 @@
 #include "printing/bill/PreticketNuevoPie.h"
 #include "printing/bill/PreticketNuevoPiezas.h"
 #include "printing/bill/SeccionLineas.h"
+#include "printing/page/ImagenPagina.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QFile>
-#include <QImage>
 #include <QMessageBox>
 
 #include <cmath>
@@ -390,10 +390,10 @@ Result<FinCorrida> corrida(
 
     if (terminal::activo(terminal::Param.lRutaImagenPieTicket)) {
         const QString ruta = platform::Paths::map(terminal::Param.lRutaImagenPieTicket);
-        const QImage imagen(ruta);
-        if (imagen.isNull())
-            return R::failure(QStringLiteral("No se puede leer la imagen «%1»").arg(ruta));
-        d.paintPicture(imagen, 0, 0, 5, 2);
+        auto imagen = CargaImagenPagina(ruta);
+        if (!imagen.ok())
+            return R::failureOf(imagen);
+        d.paintPicture(*imagen, 0, 0, 5, 2);
         for (int i = 0; i < 8; ++i)
             blanco(d);
     }

@@ -12,13 +12,13 @@
 #include "printing/FicheroPie.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/ProgramasExternos.h"
+#include "printing/page/ImagenPagina.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QFile>
-#include <QImage>
 
 namespace kuz::printing::bill {
 
@@ -221,10 +221,10 @@ Status Pie::imagenPie()
     if (terminal::Param.lActivadoConexionTicketBAI == 0 || !e.lLeeDeTemporal)
         return {};
     const QString ruta = platform::Paths::map(terminal::Param.lRutaImagenPieTicket);
-    const QImage imagen(ruta);
-    if (imagen.isNull())
-        return Status::failure(QStringLiteral("No se puede leer la imagen «%1»").arg(ruta));
-    d.paintPicture(imagen, 2, 0, 2, 2);
+    auto imagen = CargaImagenPagina(ruta);
+    if (!imagen.ok())
+        return Status::failureOf(imagen);
+    d.paintPicture(*imagen, 2, 0, 2, 2);
     vacia();
     vacia();
     return {};

@@ -20,6 +20,7 @@
 #include "printing/ProgramasExternos.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/page/ImagenPagina.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/ticket/CabeceraPagina.h"
 #include "printing/ticket/DocumentoCerrado.h"
@@ -133,10 +134,11 @@ void Ticket::imagenSuperior()
 {
     if (!terminal::activo(terminal::Param.lRutaImagenPieTicket))
         return;
-    const QImage imagen(platform::Paths::map(terminal::Param.lRutaImagenPieTicket));
-    if (imagen.isNull())
+    const auto imagen
+        = CargaImagenPagina(platform::Paths::map(terminal::Param.lRutaImagenPieTicket));
+    if (!imagen.ok())
         return; // a picture that is not there is left out
-    d.paintPicture(imagen, 0, 0, 5, 2);
+    d.paintPicture(*imagen, 0, 0, 5, 2);
     blanco(8);
 }
 

@@ -6,6 +6,7 @@
 #include "data/lookups/Personal.h"
 #include "data/tira/LineaTira.h"
 #include "platform/core/Clock.h"
+#include "printing/bill/HojaRegistro.h"
 #include "printing/bill/MesaFixture.h"
 #include "printing/bill/TrabajoFixture.h"
 #include "printing/page/ImpresionPagina.h"
@@ -36,23 +37,7 @@ using namespace kuz::printing::bill;
 namespace preticket_nuevo {
 namespace {
 
-// A recording sheet that tells, when it goes, how its document ended.
-class Hoja : public RegistroPagina
-{
-public:
-    explicit Hoja(QStringList &fines)
-        : m_fines(fines)
-    { }
-    ~Hoja() override
-    {
-        m_fines << (cancelado() ? QStringLiteral("cancelada")
-                : finalizado()  ? QStringLiteral("terminada")
-                                : QStringLiteral("abierta"));
-    }
-
-private:
-    QStringList &m_fines;
-};
+using Hoja = test::HojaRegistro;
 
 // "text@x" of a recorded text, with "*" after a bold one.
 QString visto(const TextoRegistrado &t)

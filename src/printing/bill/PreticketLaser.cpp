@@ -1,0 +1,705 @@
+#include "printing/bill/PreticketLaser.h"
+
+#include "common/Traduce.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Personal.h"
+#include "data/lookups/Productos.h"
+#include "data/tira/Operaciones.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/Paths.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/CabeceraTicket.h"
+#include "printing/FicheroPie.h"
+#include "printing/ImpresorasDpto.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/TrabajoTexto.h"
+#include "printing/bill/CalculosPago.h"
+#include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PagosCuenta.h"
+#include "printing/bill/PiezasPie.h"
+#include "printing/bill/PreticketComprimido.h"
+#include "printing/bill/PreticketNuevoPiezas.h"
+#include "printing/bill/SeccionPagos.h"
+#include "printing/page/ImagenPagina.h"
+#include "printing/page/ImpresionPagina.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDir>
+#include <QStringDecoder>
+
+#include <cmath>
+
+namespace kuz::printing::bill {
+
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+// One item of a row: its text, x, alignment ("I", "TD", "C" ...) and whether it ends the row.
+struct Item
+{
+    QString texto;
+    double x = 0;
+    const char *alineacion = "I";
+    bool avanza = false;
+};
+
+void fila(DispositivoPagina &d, std::initializer_list<Item> items)
+{
+    for (const Item &i : items)
+        ImprimeTexto(d, i.texto, QString::fromLatin1(i.alineacion), i.x, i.avanza);
+}
+
+// Column x of the header rows: the document row, the table row and the column heads.
+constexpr double kXTiquet = 0, kXCamarero = 3.8, kXComensales = 6.8;
+constexpr double kXMesa = 0, kXFecha = 4.8;
+struct Columnas
+{
+    double uni, desc, precio, importe;
+};
+// Heads, and where the two line forms put units, description, price and amount: the one-group
+// form left-aligned at the heads, the several-group form right-aligned at the column ends.
+constexpr Columnas kCabezas { 0, 1, 7.3, 8.5 };
+constexpr Columnas kCabezasEstrecho { 0, 0.8, 5.0, 6.2 };
+constexpr Columnas kFinColumna { 0, 1, 8.2, 9.8 };
+constexpr Columnas kFinColumnaEstrecho { 0, 0.8, 5.9, 7.2 };
+// The totals' label and amount, and the enlarged amount's size.
+constexpr double kXEtiquetaTotal = 4.0, kXImporteTotal = 9.8, kXImporteTotalEstrecho = 7.2;
+constexpr double kTamanoGrande = 15;
+// Below this y a line goes to the next sheet (A4 less the printer's unprintable edge).
+constexpr double kFondoImprimible = 28.2;
+
+double numero(const QString &valor, double porDefecto = 0)
+{
+    bool ok = false;
+    const double v = QString(valor).replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok ? v : porDefecto;
+}
+
+bool esAlbaran()
+{
+    return terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
+}
+
+bool estrecho()
+{
+    return terminal::Param.lTiquetLaserEstrecho != 0;
+}
+
+// The device name of a printer string: before the first ";", or the whole string without one.
+QString dispositivoDe(const QString &impresora)
+{
+    const qsizetype i = impresora.indexOf(u';');
+    return i < 0 ? impresora : impresora.left(i);
+}
+
+// A page text never draws a control sequence: what sits below a blank is left out.
+QString sinControl(QString t)
+{
+    t.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return t;
+}
+
+QString tr(const char *utf8)
+{
+    return nuevo::TrTexto(utf8);
+}
+
+struct Estado
+{
+    LlamadaPreticketLaser &ll;
+    DispositivoPagina *d = nullptr;
+    LineasPreticket lineas;
+    NumeroPreticket numero;
+    double factor = 0;
+    Importe dtoClub;
+    double dto = 0;
+    int comensales = 0;
+    QString idiomaHuesped;
+    QString nombreHuesped;
+    int contador = 0; // lines below the header on this sheet
+    int limite = 0; // lines of the first sheet before a break; 0 none
+    Importe totalBruto; // the lines as priced
+    Importe totalNeto; // the lines net of tax, each rounded
+    Importe totalPagar;
+    Importe totalPagos;
+    int ultimaForma = 0; // the method of the last slot read
+    MonedaComprimido moneda = MonedaComprimido::Euros;
+
+    const QSqlRecord &primera() const { return lineas.filas.front(); }
+};
+
+double margenSuperior()
+{
+    return nMargenSuperior;
+}
+
+void logo(DispositivoPagina &d)
+{
+    if (!terminal::activo(terminal::Param.lImprimeEMF))
+        return;
+    const QString ruta
+        = QDir(platform::Paths::programFolder())
+              .absoluteFilePath(platform::Paths::map(terminal::Param.lRutaImagenEMF));
+    PintaImagenPagina(d, ruta, 0, 0, numero(terminal::Param.lAnchoImagenEMF),
+        numero(terminal::Param.lAltoImagenEMF), "Logo de la cuenta");
+}
+
+void imagenPie(DispositivoPagina &d)
+{
+    if (!terminal::activo(terminal::Param.lRutaImagenPieTicket))
+        return;
+    const QString ruta
+        = QDir(platform::Paths::programFolder())
+              .absoluteFilePath(platform::Paths::map(terminal::Param.lRutaImagenPieTicket));
+    // lTopImagenPie is the horizontal position and lLeftImagenPie the vertical one.
+    PintaImagenPagina(d, ruta, numero(terminal::Param.lTopImagenPie),
+        numero(terminal::Param.lLeftImagenPie), numero(terminal::Param.lAnchoImagenPie),
+        numero(terminal::Param.lAltoImagenPie), "Imagen de pie de la cuenta");
+}
+
+// The next sheet: the logo again, the point at the top margin, the counter at 1.
+Status saltaPagina(Estado &e)
+{
+    if (Status st = NuevaPagina(*e.d); !st.ok())
+        return st;
+    logo(*e.d);
+    e.d->setCurrentX(nMargenIzquierdo);
+    e.d->setCurrentY(margenSuperior());
+    e.contador = 1;
+    return {};
+}
+
+// Before a counted line: the counter's break, or the overflow past the printable bottom.
+Status antesDeLinea(Estado &e)
+{
+    if (e.limite > 0 && e.contador >= e.limite)
+        return saltaPagina(e);
+    if (e.d->currentY() + e.d->textHeight() > kFondoImprimible)
+        return saltaPagina(e);
+    return {};
+}
+
+Status cabecera(Estado &e)
+{
+    DispositivoPagina &d = *e.d;
+    PeticionCabecera peticion;
+    peticion.departamento = e.ll.venta.codDpto;
+    peticion.lImprimeNif = e.ll.lNif && !e.ll.bSinNif;
+    peticion.lRollo = false;
+    peticion.lDatosCliente = e.ll.venta.datosCliente;
+    peticion.casillaCliente = e.ll.cobro.datosCliente;
+    if (Status st = DibujaCabeceraLaser(d, peticion); !st.ok())
+        return st;
+
+    QString camarero = QString::number(e.ll.Camarero);
+    if (terminal::activo(terminal::Param.lImprimeNomCamareroTicket)) {
+        auto nombre = data::NombreCamarero(e.ll.Camarero, e.ll.IdDepartamento);
+        if (!nombre.ok())
+            return Status::failureOf(nombre);
+        camarero = *nombre;
+    }
+    nuevo::FilaVacia(d);
+    if (e.numero.esAlbaran)
+        fila(d,
+            { { tr("Albaran: ") + QString::number(e.numero.albaran), kXTiquet },
+                { tr("Camarero: ") + camarero, kXCamarero },
+                { tr("Comensales: ") + QString::number(e.comensales), kXComensales, "I", true } });
+    else
+        fila(d,
+            { { tr("Tiquet: ") + QString::number(e.numero.tiquet), kXTiquet },
+                { tr("Camarero: ") + camarero, kXCamarero },
+                { tr("Comensales: ") + QString::number(e.comensales), kXComensales, "I", true } });
+    const QDateTime ahora = platform::Clock::now();
+    fila(d,
+        { { tr("Mesa: ") + e.ll.Mesa, kXMesa },
+            { ahora.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" / ")
+                    + ahora.time().toString(QStringLiteral("HH:mm")),
+                kXFecha, "I", true } });
+    // The guest of the table's room, when the hotel knows one.
+    const QVariant habitacion = e.primera().value(QStringLiteral("Habitacion"));
+    if (!habitacion.isNull() && !habitacion.toString().trimmed().isEmpty()) {
+        const QString hab = habitacion.toString();
+        const QString nombre = hotel::NombreHuespedHabitacion(hab, e.ll.IdDepartamento);
+        e.idiomaHuesped = hotel::IdiomaHabitacion(hab, e.ll.IdDepartamento);
+        e.nombreHuesped = nombre;
+        if (!nombre.trimmed().isEmpty())
+            fila(d, { { tr("Cliente: ") + hab + QStringLiteral(" - ") + nombre, 0, "I", true } });
+    }
+    nuevo::Regla(d);
+    const Columnas &c = estrecho() ? kCabezasEstrecho : kCabezas;
+    fila(d,
+        { { QStringLiteral("Uni"), c.uni }, { tr("Descripción"), c.desc },
+            { QStringLiteral("P/U"), c.precio },
+            { QStringLiteral("Euros"), c.importe, "I", true } });
+    nuevo::Regla(d);
+    e.contador = 0;
+    return {};
+}
+
+QString unidades(double u)
+{
+    return std::floor(u) == u ? nuevo::F(u, "#0") : nuevo::F(u, "0.00");
+}
+
+Status lineasMesa(Estado &e)
+{
+    DispositivoPagina &d = *e.d;
+    const bool unGrupo = e.lineas.agrupadas.size() == 1;
+    const Columnas &c = unGrupo ? (estrecho() ? kCabezasEstrecho : kCabezas)
+                                : (estrecho() ? kFinColumnaEstrecho : kFinColumna);
+    const char *alin = unGrupo ? "I" : "TD";
+    for (const LineaAgrupada &l : e.lineas.agrupadas) {
+        QString desc = l.desc.isNull() ? QString() : l.desc.toString();
+        if (desc.isEmpty()) {
+            auto p = data::DescripcionProducto(l.categoria, l.codigo);
+            if (!p.ok())
+                return Status::failureOf(p);
+            desc = *p;
+        }
+        const Importe importe = l.importe.multiplica(l.sumaUnidades).redondea(2);
+        e.totalBruto += importe;
+        e.totalNeto += e.factor > 1 ? EntreFactor(importe, e.factor) : importe;
+        if (Status st = antesDeLinea(e); !st.ok())
+            return st;
+        if (l.noImprimir != 0) {
+            // Not to be printed: its units and description only.
+            fila(d,
+                { { unidades(l.sumaUnidades), c.uni, alin[0] == 'I' ? "I" : "I" },
+                    { sinControl(desc), c.desc, "I", true } });
+        } else {
+            fila(d,
+                { { unidades(l.sumaUnidades), c.uni }, { sinControl(desc), c.desc },
+                    { nuevo::F(l.importe), c.precio, alin },
+                    { nuevo::F(importe), c.importe, alin, true } });
+        }
+        ++e.contador;
+    }
+    nuevo::Regla(d);
+    return {};
+}
+
+Status filaTotal(Estado &e, const QString &etiqueta, Importe importe, bool grande = false)
+{
+    if (Status st = antesDeLinea(e); !st.ok())
+        return st;
+    DispositivoPagina &d = *e.d;
+    const double x = estrecho() ? kXImporteTotalEstrecho : kXImporteTotal;
+    if (grande) {
+        const double antes = d.fuente().tamano;
+        nuevo::Negrita(d, true);
+        nuevo::Tamano(d, kTamanoGrande);
+        fila(d, { { etiqueta, 0 }, { nuevo::F(importe), x, "TD", true } });
+        nuevo::Tamano(d, antes);
+        nuevo::Negrita(d, false);
+    } else {
+        fila(d, { { etiqueta, kXEtiquetaTotal }, { nuevo::F(importe), x, "TD", true } });
+    }
+    ++e.contador;
+    return {};
+}
+
+Status totales(Estado &e)
+{
+    const double f = e.factor;
+    Importe bruto = e.totalBruto;
+    Importe descuento;
+    if (e.dto > 0) {
+        descuento = ImporteDescuento(f > 1 ? bruto : e.totalNeto, e.dto);
+    }
+    const double tasa = f > 1 ? (f - 1) * 100 : f * 100;
+    Importe base, iva, total;
+    if (f > 1) {
+        total = bruto - descuento - e.dtoClub;
+        base = EntreFactor(total, f);
+        iva = total - base;
+    } else {
+        base = e.totalNeto - descuento - e.dtoClub;
+        iva = base.multiplica(f, 2);
+        total = base + iva;
+    }
+    if (e.dto > 0)
+        if (Status st = filaTotal(e,
+                tr("Descuento") + QStringLiteral(" ") + nuevo::F(e.dto, "#0") + QStringLiteral("%"),
+                -descuento);
+            !st.ok())
+            return st;
+    if (!e.dtoClub.isZero())
+        if (Status st = filaTotal(e, tr("Dto. Club"), -e.dtoClub); !st.ok())
+            return st;
+    if (f > 0) {
+        if (Status st = filaTotal(e, tr("Base Imponible"), base); !st.ok())
+            return st;
+        if (Status st
+            = filaTotal(e, tr("I.V.A. ") + nuevo::F(tasa, "#0") + QStringLiteral("%"), iva);
+            !st.ok())
+            return st;
+    }
+    e.totalPagar = total;
+    return filaTotal(e,
+        tr("TOTAL") + QStringLiteral(" ")
+            + (e.moneda == MonedaComprimido::Pesetas ? QStringLiteral("Ptas")
+                                                     : QStringLiteral("Euros")),
+        total, true);
+}
+
+Status pagos(Estado &e)
+{
+    TrabajoTexto conversor(QStringLiteral("CP1252"));
+    bool titulo = false;
+    for (int i = 0; i < kSlotsPago; ++i) {
+        auto slot = LeeSlotPago(e.primera(), i);
+        if (!slot.ok())
+            return Status::failureOf(slot);
+        if (slot->importe.isZero() && slot->formaPago == 0)
+            continue;
+        e.ultimaForma = slot->formaPago;
+        auto forma = LeeFormaSlotPago(slot->formaPago, e.ll.venta.codDpto, conversor);
+        if (!forma.ok())
+            return Status::failureOf(forma);
+        const ImportePagoSlot pago
+            = ImporteSlotCuenta(slot->importe, forma->tipo, e.factor, e.moneda, e.totalPagar);
+        e.totalPagos += pago.suma;
+        // The cash slot a bill of the sales screen leaves is not shown there.
+        if (forma->tipo == 0 && e.ll.origen == Llamador::Ventas)
+            continue;
+        if (!titulo) {
+            nuevo::FilaVacia(*e.d);
+            titulo = true;
+        }
+        if (Status st = antesDeLinea(e); !st.ok())
+            return st;
+        QStringDecoder cp(QStringDecoder::Latin1);
+        fila(*e.d,
+            { { sinControl(QString(cp(forma->descripcion)).trimmed()), kXEtiquetaTotal },
+                { nuevo::F(pago.importe), estrecho() ? kXImporteTotalEstrecho : kXImporteTotal,
+                    "TD", true } });
+        ++e.contador;
+    }
+    return {};
+}
+
+// The paid total in the other currency, under lMuestraPta with an exchange rate: one row of
+// the table by the VAT figure, the tax-number flag, the guest and the department's currency.
+QString segundaMoneda(const Estado &e)
+{
+    const double cambio = terminal::nCambioEuro;
+    if (!terminal::activo(terminal::Param.lMuestraPta) || cambio <= 0)
+        return {};
+    const QString pesetas = e.totalPagos.multiplica(cambio, 0).toString(0, true);
+    const auto campo = [](const QString &v, int ancho) { return nuevo::A(v, "D", ancho); };
+    const QString blancos(20, u' ');
+    if (e.factor > 1) {
+        return blancos + QStringLiteral("Ptas      : ") + campo(pesetas, e.ll.lNif ? 8 : 20);
+    }
+    if (e.ll.lNif)
+        return blancos + QStringLiteral("Ptas      : ") + campo(pesetas, 8);
+    const QString moneda = terminal::cMonedaDpto.trimmed();
+    // With a ticket discount the same rows convert the paid total.
+    if (moneda == QLatin1String("PTA"))
+        return blancos + QStringLiteral("Euros     : ")
+            + campo(nuevo::F(e.totalPagos.multiplica(1.0 / cambio, 2)), 20);
+    if (moneda == QLatin1String("EUR"))
+        return blancos + QStringLiteral("Ptas  : ") + campo(pesetas, 8);
+    return {};
+}
+
+struct TextoPie
+{
+    QString texto;
+    double x = 0;
+    const char *alineacion = "I";
+};
+
+// The thanks: the first rule that holds, at most one.
+std::vector<TextoPie> GraciasLaser(const QString &idiomaHuesped)
+{
+    const auto &P = terminal::Param;
+    const QString perfil = Perfil.cImpTextoGracias;
+    if (P.lWostrin == QLatin1String("1") || P.lGracias == QLatin1String("0"))
+        return {};
+    if (P.lGracias == QLatin1String("2"))
+        return { { perfil, 2.5, "I" } };
+    if (idiomaHuesped == QLatin1String("1"))
+        return { { QStringLiteral("    GRACIAS POR SU VISITA"), 0, "I" } };
+    if (idiomaHuesped == QLatin1String("2"))
+        return { { QStringLiteral("    THANKS FOR YOUR VISIT"), 0, "I" } };
+    if (!idiomaHuesped.isEmpty())
+        return {};
+    if (terminal::activo(P.lRestPelmok))
+        return { { perfil, 2.5, "I" } };
+    if (P.lLaser != QLatin1String("1"))
+        return { { QStringLiteral("GRACIAS POR SU VISITA"), 0, "I" } };
+    if (P.lGracias == QLatin1String("3"))
+        return { { QStringLiteral("Gràcies per la seva visita"), 4.5, "TC" },
+            { QStringLiteral("Gracias por su visita"), 4.5, "TC" },
+            { QStringLiteral("Thanks for your visit"), 4.5, "TC" } };
+    // The profile's empty thanks is replaced in memory, until the next profile load.
+    if (Perfil.cImpTextoGracias.isEmpty())
+        Perfil.cImpTextoGracias = QStringLiteral("      Gracias por su visita");
+    return { { Perfil.cImpTextoGracias, 2.5, "I" } };
+}
+
+// The footer file's lines as read, at x 0, in lTamañoLetraPieTicket (0 keeps the size, which
+// is not set back after it), when the last method read prints it.
+Status ficheroPie(Estado &e)
+{
+    auto conPie = data::FormaPagoImprimePie(e.ultimaForma, e.ll.venta.codDpto);
+    if (!conPie.ok())
+        return Status::failureOf(conPie);
+    if (!*conPie)
+        return {};
+    const auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
+    if (!lineas)
+        return Status::failure(QStringLiteral("No se encuentra el fichero de pie «%1»")
+                                   .arg(terminal::Param.lRutaFicheroPie));
+    const double tamano = numero(terminal::Param.lTamañoLetraPieTicket);
+    for (const QByteArray &l : *lineas) {
+        if (tamano > 0)
+            nuevo::Tamano(*e.d, tamano);
+        if (Status st = antesDeLinea(e); !st.ok())
+            return st;
+        ImprimeTexto(*e.d, sinControl(platform::Codepage::decode(l, "CP1252")), QStringLiteral("I"),
+            0, true);
+    }
+    return {};
+}
+
+// The closing lines, each drawn at x 0 unless its rule places it: the other currency, the
+// client block, received and change, the thanks, the German thanks.
+Status pie(Estado &e)
+{
+    DispositivoPagina &d = *e.d;
+    if (const QString otra = segundaMoneda(e); !otra.isEmpty())
+        ImprimeTexto(d, otra, QStringLiteral("I"), 0, true);
+    nuevo::FilaVacia(d);
+    TrabajoTexto j(QStringLiteral("CP1252"));
+    if (Status st = EscribeClienteDrumelo(j, QByteArray(), 52); !st.ok())
+        return st;
+    EscribeRecibidoCambio(j, e.ll.cobro, terminal::lLeeDeTemporal, QByteArray(5, ' '));
+    std::vector<TextoPie> textos;
+    QStringDecoder cp1252("windows-1252");
+    const QString texto = cp1252(j.bytes());
+    QStringList filas = texto.split(QStringLiteral("\r\n"));
+    if (!filas.isEmpty() && filas.back().isEmpty())
+        filas.removeLast();
+    for (const QString &f : filas)
+        textos.push_back({ sinControl(f), 0, "I" });
+    for (TextoPie &t : GraciasLaser(e.idiomaHuesped))
+        textos.push_back(std::move(t));
+    if (terminal::activo(terminal::Param.lAlemán))
+        textos.push_back({ QStringLiteral("    DANKE FÜR IHREN BESUCH"), 0, "I" });
+    for (const TextoPie &t : textos) {
+        if (Status st = antesDeLinea(e); !st.ok())
+            return st;
+        ImprimeTexto(d, t.texto, QString::fromLatin1(t.alineacion), t.x, true);
+        ++e.contador;
+    }
+    for (int i = 0; i < 4; ++i)
+        nuevo::FilaVacia(d);
+    return ficheroPie(e);
+}
+
+// The printer string: the first rule that holds. Beside the other bills' table, the charging
+// dialog's second-printer toggle names the department's second printer (selector 13).
+Result<QString> impresoraLaser(int dpto, bool segundaCobro)
+{
+    struct Regla
+    {
+        bool (*aplica)(bool segundaCobro);
+        Result<QString> (*impresora)(int dpto);
+    };
+    static constexpr Regla reglas[] = {
+        { [](bool) {
+             return terminal::activo(terminal::Param.lSertolu) && terminal::nPideFactura == 1;
+         },
+            [](int d) { return DevuelveImpresoraDpto(d, 1); } },
+        { [](bool segunda) { return segunda; },
+            [](int d) { return DevuelveImpresoraDpto(d, 13); } },
+        { [](bool) { return terminal::activo(terminal::Param.lImpDptoAll); },
+            [](int) { return DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0); } },
+        { [](bool) { return terminal::activo(terminal::Param.lImpresoraPred); },
+            [](int) { return Result<QString>(platform::RawPrinter::shared().defaultPrinter()); } },
+        { [](bool) { return true; }, [](int d) { return DevuelveImpresoraDpto(d, 0); } },
+    };
+    for (const Regla &r : reglas)
+        if (r.aplica(segundaCobro))
+            return r.impresora(dpto);
+    return QString();
+}
+
+Result<std::unique_ptr<DispositivoPagina>> abre(
+    const LlamadaPreticketLaser &ll, const QString &impresora)
+{
+    if (ll.abrePagina)
+        return ll.abrePagina(impresora);
+    return AbreImpresoraPagina(dispositivoDe(impresora), QStringLiteral("Orbanza"));
+}
+
+enum class Fin { Impresa, SinLineas };
+
+Result<Fin> corrida(Estado &e, const QString &impresora)
+{
+    using R = Result<Fin>;
+    LlamadaPreticketLaser &ll = e.ll;
+    auto perfil = CargaImpresora(ll.IdDepartamento, impresora);
+    if (!perfil.ok())
+        return R::failureOf(perfil);
+    // A missing profile was told by its loader; the bill goes on with the one loaded before.
+    if (impresora.trimmed().isEmpty())
+        return R::failure(QStringLiteral("El departamento %1 no tiene impresora para la cuenta")
+                              .arg(ll.venta.codDpto));
+    auto iva = data::DevuelveIva(ll.venta.codDpto, false);
+    if (!iva.ok())
+        return R::failureOf(iva);
+    e.factor = *iva;
+    e.moneda = MonedaDepartamento(terminal::cMonedaDpto);
+
+    // Numbered and marked pending over the rows read, in one transaction before the document.
+    OrigenPreticket o;
+    o.departamento = ll.IdDepartamento;
+    o.mesa = ll.Mesa;
+    o.staging = terminal::lLeeDeTemporal;
+    o.ordenPlatos = terminal::activo(terminal::Param.lOrdenarArticulosTicketxOrden);
+    o.ordenPlatosStaging = o.ordenPlatos;
+    o.ordenFamilia = terminal::activo(terminal::Param.lOrdenaArticulosxFamiliaOrden);
+    if (terminal::Param.lOrdenaArticulosxFamiliaOrden == QLatin1String("1"))
+        o.ordenPlatos = o.ordenPlatosStaging = false;
+    Numeracion num;
+    num.contadorDpto = ll.venta.codDpto;
+    num.camarero = ll.Camarero;
+    num.albaran = esAlbaran();
+    auto numerado = NumeraPreticket(terminal::ConexionBD(), o, num, e.lineas);
+    if (!numerado.ok())
+        return R::failureOf(numerado);
+    if (e.lineas.filas.empty())
+        return Fin::SinLineas;
+    e.numero = *numerado;
+    terminal::nAlbaran = e.numero.albaran;
+    if (!e.numero.esAlbaran)
+        terminal::nTiquetActual = e.numero.tiquet;
+
+    auto club = Importe::fromVariant(e.primera().value(QStringLiteral("DtoClub")), Importe());
+    if (!club.ok())
+        return R::failureOf(club);
+    e.dtoClub = *club;
+    e.comensales = e.primera().value(QStringLiteral("Comensales")).toInt();
+    e.dto = e.primera().value(QStringLiteral("Dto")).toDouble();
+    Importe neto;
+    for (const LineaAgrupada &l : e.lineas.agrupadas) {
+        const Importe importe = l.importe.multiplica(l.sumaUnidades).redondea(2);
+        neto += e.factor > 1 ? EntreFactor(importe, e.factor) : importe;
+    }
+    // The pending cash slot, after the numbering's commit, on the rows it read.
+    const bool todoIncluido = terminal::cHabitacionAllInc.trimmed() == QLatin1String("S");
+    if (ll.origen == Llamador::Ventas || todoIncluido) {
+        auto forma = FormaPagoPendiente(todoIncluido, ll.venta.codDpto);
+        if (!forma.ok())
+            return R::failureOf(forma);
+        if (Status st
+            = GuardaPagoPendiente(terminal::lLeeDeTemporal, e.lineas.ids, neto - e.dtoClub, *forma);
+            !st.ok())
+            return R::failureOf(st);
+        if (ll.origen == Llamador::Ventas && ll.refrescaMesas)
+            ll.refrescaMesas();
+    }
+
+    if (ObjImpresion)
+        ObjImpresion->killDoc();
+    auto abierta = abre(ll, impresora);
+    if (!abierta.ok())
+        return R::failureOf(abierta);
+    ObjImpresion = std::move(abierta.value());
+    DispositivoPagina &d = *ObjImpresion;
+    e.d = &d;
+    FuentePagina fuente;
+    fuente.nombre = terminal::Param.lTipoLetraLaser.trimmed().isEmpty()
+        ? QStringLiteral("Tahoma")
+        : terminal::Param.lTipoLetraLaser.trimmed();
+    fuente.tamano = numero(terminal::Param.lTamañoLetraLaser, 9);
+    if (fuente.tamano <= 0)
+        fuente.tamano = 9;
+    d.setFuente(fuente);
+    nMargenSuperior = terminal::Param.nCabecera;
+    nMargenIzquierdo = terminal::Param.nMargenIzq;
+    d.setCurrentX(nMargenIzquierdo);
+    d.setCurrentY(nMargenSuperior);
+    if (terminal::activo(terminal::Param.lBandejaImpresion))
+        d.setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
+    logo(d);
+    imagenPie(d);
+    e.limite = LineasPrimeraPaginaLaser(Perfil.nImpLineas, terminal::Param.nCabecera);
+
+    const std::pair<Status (*)(Estado &), const char *> bloques[] = {
+        { cabecera, "Cabecera" },
+        { lineasMesa, "Líneas" },
+        { totales, "Totales" },
+        { pagos, "Pagos" },
+        { pie, "Pie" },
+    };
+    for (const auto &[bloque, nombre] : bloques) {
+        if (Status st = bloque(e); !st.ok())
+            return R::failureOf(st);
+        if (Status st = nuevo::EstadoPagina(d); !st.ok())
+            return R::failure(QStringLiteral("%1: %2").arg(QString::fromUtf8(nombre), st.error()));
+    }
+    if (ll.venta.noImpresion) {
+        // The toggle cancels the paper only: the table stays numbered and pending.
+        d.killDoc();
+        return Fin::Impresa;
+    }
+    if (Status st = FinDocumento(d); !st.ok())
+        return R::failureOf(st);
+    return Fin::Impresa;
+}
+
+} // namespace
+
+int LineasPrimeraPaginaLaser(int nImpLineas, int nCabecera)
+{
+    return nImpLineas > 0 ? std::max(1, nImpLineas - nCabecera) : 0;
+}
+
+Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
+{
+    MargenesGuardados margenes;
+    struct LimpiaNif
+    {
+        bool &nif;
+        ~LimpiaNif() { nif = false; }
+    } limpia { ll.lNif };
+    if (Status st = OfertaTodoIncluido(
+            ll.IdDepartamento, ll.Mesa, ll.cobro.habitacion0, ll.recalculaTotalesCobro);
+        !st.ok()) {
+        AvisaCuentaNoImpresa(ll.Mesa, st);
+        return st;
+    }
+    auto impresora = impresoraLaser(ll.venta.codDpto, ll.cobro.segundaImpresora);
+    if (!impresora.ok()) {
+        AvisaCuentaNoImpresa(ll.Mesa, Status::failureOf(impresora));
+        return Status::failureOf(impresora);
+    }
+    Estado e { ll };
+    const Result<Fin> fin = corrida(e, *impresora);
+    if (fin.ok())
+        return {};
+    // Nothing half drawn reaches the printer; the committed number stays for a reprint.
+    if (ObjImpresion)
+        ObjImpresion->killDoc();
+    const Status fallo = Status::failureOf(fin);
+    if (const Status log = data::registraErrorOperacion(
+            terminal::ConexionBD(), fallo.code(), fallo.error(), terminal::nTiquetActual, 0);
+        !log.ok())
+        qWarning("%s", qPrintable(log.error()));
+    AvisaCuentaNoImpresa(ll.Mesa, fallo);
+    return fallo;
+}
+
+} // namespace kuz::printing::bill

@@ -1,0 +1,774 @@
+// The open table's bill on a page printer: its header and column positions, its page breaks,
+// the number taken once and kept, the pending marks over the rows read (whatever another
+// terminal books meanwhile), a failure that drops the document, the no-print toggle, a real
+// PDF through the spool printer, and the pictures it paints.
+#include "printing/bill/PreticketLaser.h"
+
+#include "data/tira/LineaTira.h"
+#include "platform/core/Clock.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/bill/HojaRegistro.h"
+#include "printing/bill/MesaFixture.h"
+#include "printing/page/ImagenPagina.h"
+#include "printing/page/ImpresionPagina.h"
+#include "printing/page/RegistroPagina.h"
+#include "support/JuegosFuentes.h"
+#include "support/SitioDemoImpresion.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QStandardPaths>
+
+#include <barrier>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::platform;
+using namespace kuz::printing;
+using namespace kuz::printing::bill;
+
+namespace preticket_laser {
+namespace {
+
+using Hoja = test::HojaRegistro;
+
+QByteArray emfRectangulo();
+
+class PreticketLaser : public test::SitioDemoImpresion
+{
+protected:
+    void SetUp() override
+    {
+        SitioDemoImpresion::SetUp();
+        if (IsSkipped())
+            return;
+        guardados = Param;
+        perfil = Perfil;
+        Clock::set(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
+        cMonedaDpto = QStringLiteral("EUR");
+        Param.PreFactura = QStringLiteral("0");
+        Param.lImprimeNomCamareroTicket = QStringLiteral("0");
+        Param.lRutaImagenPieTicket = QStringLiteral("0");
+        Param.lImprimeEMF = QStringLiteral("0");
+        Param.lTiquetLaserEstrecho = 0;
+        Param.nCabecera = 0;
+        Param.nMargenIzq = 0;
+        lLeeDeTemporal = false;
+        lEsAlbaran = false;
+        nAlbaran = 0;
+        nTiquetActual = 0;
+    }
+    void TearDown() override
+    {
+        ObjImpresion.reset();
+        lLeeDeTemporal = false;
+        lEsAlbaran = false;
+        Clock::reset();
+        Param = guardados;
+        Perfil = perfil;
+        SitioDemoImpresion::TearDown();
+    }
+
+    LlamadaPreticketLaser cuenta(const QString &mesa = QStringLiteral("3"))
+    {
+        LlamadaPreticketLaser ll;
+        ll.IdDepartamento = 1;
+        ll.Mesa = mesa;
+        ll.Camarero = 4;
+        ll.lNif = true;
+        ll.origen = Llamador::Ventas;
+        ll.venta.codDpto = 1;
+        ll.abrePagina = [this](const QString &) {
+            auto h = std::make_unique<Hoja>(fines);
+            h->setAltoLinea(0.1);
+            if (!textoFallo.isEmpty())
+                h->fallaEnTexto(textoFallo);
+            return Result<std::unique_ptr<DispositivoPagina>>(std::move(h));
+        };
+        return ll;
+    }
+    RegistroPagina &hoja() { return static_cast<RegistroPagina &>(*ObjImpresion); }
+    // The recorded text that starts with `inicio`, as "text@x" (the right edge for "TD").
+    QString item(const QString &inicio)
+    {
+        for (const TextoRegistrado &t : hoja().textos())
+            if (t.texto.startsWith(inicio))
+                return t.texto + u'@' + QString::number(t.x);
+        return QStringLiteral("(no está)");
+    }
+    int contador() { return test::contadorDpto(db(), 1, "Tiquet"); }
+    QStringList estado(const char *mesa = "3")
+    {
+        return test::marcasMesa(db(), 1, QString::fromLatin1(mesa), "N_Tiquet, Edo");
+    }
+    int errores()
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores"))->toInt();
+    }
+    QStringList pdfs()
+    {
+        return QDir(carpeta.filePath(QStringLiteral("Impresora Tickets")))
+            .entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
+    }
+    // A fresh table of department 1: one line of 10.00 per description.
+    void mesaNueva(const QString &mesa, int lineas)
+    {
+        for (int s = 1; s <= lineas; ++s)
+            ASSERT_TRUE(
+                db().exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                                         "Comensales, Categoria, Codigo, \"Desc\", Unidades, "
+                                         "Importe, Edo, N_Tiquet, Albaran, Camarero, Moneda, "
+                                         "Imp0, Fp0, Dto) VALUES (1, ?, ?, 2, 1, 1, ?, 1, 10, "
+                                         "'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"),
+                        { mesa, s, QStringLiteral("Plato %1").arg(s) })
+                    .ok());
+    }
+
+    TerminalParams guardados;
+    PerfilImpresora perfil;
+    QStringList fines;
+    QString textoFallo;
+};
+
+// The default header of an open table: document row, table row and the column heads at their
+// places; the table numbered once, every line 'Pendiente'.
+TEST_P(PreticketLaser, TheDefaultHeaderOfAnOpenTable)
+{
+    const int antes = contador();
+    auto ll = cuenta();
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    EXPECT_FALSE(ll.lNif);
+    const QString n = QString::number(antes);
+    EXPECT_EQ(item(QStringLiteral("Tiquet: ")), QStringLiteral("Tiquet: %1@0").arg(n));
+    EXPECT_EQ(item(QStringLiteral("Camarero: ")), QStringLiteral("Camarero: 4@3.8"));
+    EXPECT_TRUE(item(QStringLiteral("Comensales: ")).endsWith(QStringLiteral("@6.8")));
+    EXPECT_EQ(item(QStringLiteral("Mesa: ")), QStringLiteral("Mesa: 3@0"));
+    EXPECT_EQ(item(QStringLiteral("31/12/2026")), QStringLiteral("31/12/2026 / 23:59@4.8"));
+    EXPECT_EQ(item(QStringLiteral("Uni")), QStringLiteral("Uni@0"));
+    EXPECT_EQ(item(QStringLiteral("Descripci")), QStringLiteral("Descripción@1"));
+    EXPECT_EQ(item(QStringLiteral("P/U")), QStringLiteral("P/U@7.3"));
+    EXPECT_EQ(item(QStringLiteral("Euros")), QStringLiteral("Euros@8.5"));
+    EXPECT_EQ(fines.size(), 0); // the sheet is still the current page printer
+    EXPECT_TRUE(hoja().finalizado());
+    EXPECT_EQ(contador(), antes + 1);
+    EXPECT_EQ(estado(), QStringList(estado().size(), n + QStringLiteral("/Pendiente")));
+}
+
+// The counter's breaks: nCabecera 5 and a page length of 60 give 55 counted lines on the first
+// sheet and 54 on each next one; the texts of each sheet start at the top margin again.
+TEST_P(PreticketLaser, PageBreaksByTheCounter)
+{
+    mesaNueva(QStringLiteral("L"), 120);
+    Param.nCabecera = 5;
+    EXPECT_EQ(LineasPrimeraPaginaLaser(60, 5), 55);
+    EXPECT_EQ(LineasPrimeraPaginaLaser(0, 5), 0);
+    auto ll = cuenta(QStringLiteral("L"));
+    // The profile is loaded by the bill; its page length is set by the hook of the sheet.
+    ll.abrePagina = [this, inner = ll.abrePagina](const QString &i) {
+        Perfil.nImpLineas = 60;
+        return inner(i);
+    };
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    std::map<int, int> platosPorHoja;
+    for (const TextoRegistrado &t : hoja().textos())
+        if (t.texto.startsWith(QStringLiteral("Plato ")))
+            ++platosPorHoja[t.pagina];
+    // The first sheet counts 55 lines, the next ones 54 after the counter's 1.
+    EXPECT_EQ(platosPorHoja[1], 55);
+    EXPECT_EQ(platosPorHoja[2], 54);
+    EXPECT_EQ(platosPorHoja[3], 120 - 55 - 54);
+}
+
+// Printed twice, a table keeps its number, on the real spool printer: one A4 PDF each, whose
+// texts and positions pdftotext reads back.
+TEST_P(PreticketLaser, APrintedTableKeepsItsNumberAndTheSpoolGetsAPdf)
+{
+    if (!test::enJuego(test::kDejaVu))
+        return;
+    const int antes = contador();
+    for (int vez = 0; vez < 2; ++vez) {
+        auto ll = cuenta();
+        ll.abrePagina = nullptr;
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+        EXPECT_EQ(contador(), antes + 1);
+        EXPECT_EQ(pdfs().size(), vez + 1);
+    }
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils no está instalado";
+    const QString ruta
+        = QDir(carpeta.filePath(QStringLiteral("Impresora Tickets"))).filePath(pdfs().back());
+    const test::Salida s
+        = test::ejecuta(pdftotext, { QStringLiteral("-bbox"), ruta, QStringLiteral("-") });
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    for (const char *palabra : { "Tiquet:", "Camarero:", "Comensales:", "Mesa:", "Uni",
+             "Descripción", "P/U", "Euros", "TOTAL" })
+        EXPECT_TRUE(s.texto.contains(QString::fromUtf8(palabra))) << palabra;
+    // "Tiquet:" starts at the page's left edge (x 0 cm is the printable area's corner).
+    const QRegularExpression caja(QStringLiteral("xMin=\"([0-9.]+)\"[^>]*>Tiquet:</word>"));
+    const auto m = caja.match(s.texto);
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_LT(m.captured(1).toDouble(), 40.0); // points: within the left margin's area
+}
+
+// A failure while drawing: the document is dropped, one error row, the notice; the number
+// stays on the lines and a reprint reuses it.
+TEST_P(PreticketLaser, AFailureWhileDrawingDropsTheDocumentAndKeepsTheNumber)
+{
+    const int antes = contador();
+    textoFallo = QStringLiteral("TOTAL");
+    auto ll = cuenta();
+    EXPECT_FALSE(ImprimePreticketLaser(ll).ok());
+    EXPECT_TRUE(hoja().cancelado());
+    EXPECT_FALSE(hoja().finalizado());
+    EXPECT_EQ(errores(), 1);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa")))
+        << avisos[0].toStdString();
+    EXPECT_EQ(contador(), antes + 1);
+    textoFallo.clear();
+    auto otra = cuenta();
+    ASSERT_TRUE(ImprimePreticketLaser(otra).ok());
+    EXPECT_EQ(item(QStringLiteral("Tiquet: ")), QStringLiteral("Tiquet: %1@0").arg(antes));
+    EXPECT_EQ(contador(), antes + 1);
+}
+
+// The no-print toggle drops the paper only: the table is numbered and pending, no PDF.
+TEST_P(PreticketLaser, TheNoPrintToggleLeavesNoPdfAndATableNumbered)
+{
+    const int antes = contador();
+    auto ll = cuenta();
+    ll.abrePagina = nullptr;
+    ll.venta.noImpresion = true;
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    EXPECT_TRUE(pdfs().isEmpty());
+    EXPECT_EQ(estado(),
+        QStringList(estado().size(), QString::number(antes) + QStringLiteral("/Pendiente")));
+}
+
+// Bad input is told and nothing half drawn reaches the printer: a department without a
+// printer; an empty table begins no document and takes no number.
+TEST_P(PreticketLaser, BadInputIsToldAndAnEmptyTablePrintsNothing)
+{
+    const int antes = contador();
+    auto vacia = cuenta(QStringLiteral("no-existe"));
+    ASSERT_TRUE(ImprimePreticketLaser(vacia).ok());
+    EXPECT_FALSE(ObjImpresion);
+    EXPECT_FALSE(vacia.lNif);
+    EXPECT_EQ(contador(), antes);
+
+    sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = '' WHERE IdDepartamento = 1"));
+    Param.lImpresoraPred = QStringLiteral("0");
+    auto ll = cuenta();
+    EXPECT_FALSE(ImprimePreticketLaser(ll).ok());
+    EXPECT_FALSE(ObjImpresion);
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_TRUE(avisos.join(u'|').contains(QStringLiteral("no tiene impresora")))
+        << avisos.join(u'|').toStdString();
+}
+
+// The thanks: the first of its rules that holds, by lWostrin, lGracias, lLaser and the
+// profile's text; rule 10 replaces an empty profile text in memory.
+TEST_P(PreticketLaser, TheThanksByItsRules)
+{
+    struct Caso
+    {
+        const char *wostrin, *gracias, *laser, *perfil;
+        QString visto; // "text@x", empty for no thanks
+    };
+    const Caso casos[] = {
+        { "0", "3", "2", "", QStringLiteral("GRACIAS POR SU VISITA@0") },
+        { "0", "1", "1", "", QStringLiteral("      Gracias por su visita@2.5") },
+        { "0", "2", "1", "Hasta pronto", QStringLiteral("Hasta pronto@2.5") },
+        { "1", "2", "1", "Hasta pronto", QString() },
+        { "0", "0", "2", "Hasta pronto", QString() },
+    };
+    // The demo's footer file thanks too: left out here.
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.gracias) + "/" + c.laser + "/" + c.wostrin);
+        Param.lWostrin = QString::fromLatin1(c.wostrin);
+        Param.lGracias = QString::fromLatin1(c.gracias);
+        Param.lLaser = QString::fromLatin1(c.laser);
+        auto ll = cuenta();
+        // The profile is loaded by the bill; its thanks text is set once it is.
+        ll.abrePagina = [this, c, inner = ll.abrePagina](const QString &i) {
+            Perfil.cImpTextoGracias = QString::fromUtf8(c.perfil);
+            return inner(i);
+        };
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        QStringList gracias;
+        for (const TextoRegistrado &t : hoja().textos())
+            if (t.texto.contains(QStringLiteral("racias"), Qt::CaseInsensitive)
+                || t.texto == QLatin1String("Hasta pronto"))
+                gracias << t.texto + u'@' + QString::number(t.x);
+        EXPECT_EQ(gracias, c.visto.isEmpty() ? QStringList() : QStringList { c.visto });
+    }
+    EXPECT_EQ(Perfil.cImpTextoGracias, QStringLiteral("Hasta pronto"));
+}
+
+// The paid total in the other currency: rate 0.10, no tax number, no discount, paid 12,00 (a
+// line of 10,91 and its pending cash slot): from pesetas "Euros     : " and 0,07 in 20 columns,
+// from euros "Ptas  : " and 1.997 in 8.
+TEST_P(PreticketLaser, TheOtherCurrencyLine)
+{
+    mesaNueva(QStringLiteral("M"), 1);
+    sql(QStringLiteral("UPDATE TiraAbierta SET Importe = 10.91 WHERE Mesa = 'M';"
+                       "UPDATE Departamentos SET IdCodIVA = 2, IVA = 10 WHERE IdDepartamento = 1"));
+    Param.lMuestraPta = QStringLiteral("1");
+    const double antes = nCambioEuro;
+    nCambioEuro = 166.386;
+    // The slots print as the bill read them, before its own pending slot: a first print sets it.
+    auto primera = cuenta(QStringLiteral("M"));
+    ASSERT_TRUE(ImprimePreticketLaser(primera).ok());
+    struct Caso
+    {
+        const char *moneda;
+        QString linea;
+    };
+    for (const Caso &c : { Caso { "PTA",
+                               QString(20, u' ') + QStringLiteral("Euros     : ")
+                                   + QString(16, u' ') + QStringLiteral("0,07") },
+             Caso { "EUR",
+                 QString(20, u' ') + QStringLiteral("Ptas  : ") + QStringLiteral("   1.997") } }) {
+        SCOPED_TRACE(c.moneda);
+        cMonedaDpto = QString::fromLatin1(c.moneda);
+        auto ll = cuenta(QStringLiteral("M"));
+        ll.lNif = false;
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        QStringList lineas;
+        for (const TextoRegistrado &t : hoja().textos())
+            if (t.texto.contains(QStringLiteral(" : ")) || t.texto.contains(QStringLiteral("  : ")))
+                lineas << t.texto;
+        EXPECT_EQ(lineas, QStringList { c.linea });
+    }
+    nCambioEuro = antes;
+}
+
+// A stored cash slot as the charging dialog's bill prints it, a cent from the total landing on
+// it: factor 1.10 and a total of 10,00, 9,08 prints 10,00 and 9,07 prints 9,98; at rate 0.10,
+// 9,08 prints 9,99.
+TEST_P(PreticketLaser, ACashSlotPrintsWithItsCentAdjustment)
+{
+    auto efectivo = db().scalar(QStringLiteral("SELECT MIN(IdCodFormaPago) FROM Formas_Pago "
+                                               "WHERE IdDepartamento = 1 AND Tipo = 0"));
+    ASSERT_TRUE(efectivo.ok());
+    struct Caso
+    {
+        int idCodIva;
+        const char *guardado, *impreso;
+    };
+    for (const Caso &c :
+        { Caso { 1, "9.08", "10,00" }, Caso { 1, "9.07", "9,98" }, Caso { 2, "9.08", "9,99" } }) {
+        SCOPED_TRACE(std::string(c.guardado) + " " + std::to_string(c.idCodIva));
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'P'"));
+        mesaNueva(QStringLiteral("P"), 1);
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TiraAbierta SET Imp0 = ?, Fp0 = ? WHERE "
+                                             "Mesa = 'P'; "),
+                            { QString::fromLatin1(c.guardado), *efectivo })
+                        .ok());
+        sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = %1, IVA = 10 WHERE "
+                           "IdDepartamento = 1")
+                .arg(c.idCodIva));
+        auto ll = cuenta(QStringLiteral("P"));
+        ll.origen = Llamador::Cobro;
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        // The amounts from the total's row on: the total's own, then the slot's.
+        QStringList importes;
+        bool trasTotal = false;
+        for (const TextoRegistrado &t : hoja().textos()) {
+            if (t.texto.startsWith(QStringLiteral("TOTAL")))
+                trasTotal = true;
+            else if (trasTotal && t.alineacion == QLatin1String("TD"))
+                importes << t.texto;
+        }
+        ASSERT_FALSE(importes.isEmpty());
+        EXPECT_EQ(importes[1], QString::fromLatin1(c.impreso)) << importes.join(u'|').toStdString();
+    }
+}
+
+// The grouped lines' orders: by booking, or with lOrdenaArticulosxFamiliaOrden by the family's
+// order in Categorias, a line of a family missing from Categorias left out.
+TEST_P(PreticketLaser, GroupedLinesInBookingOrFamilyOrder)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Categorias (IdCategoria, Descripcion, Orden) VALUES (901, 'Postres', 2), "
+        "(902, 'Entrantes', 1);"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "\"Desc\", Unidades, Importe, Edo, N_Tiquet, Albaran, Camarero, Moneda, Imp0, Fp0, Dto) "
+        "VALUES (1, 'F', 1, 2, 901, 1, 'Flan', 1, 4, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
+        "(1, 'F', 2, 2, 902, 1, 'Sopa', 1, 6, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
+        "(1, 'F', 3, 2, 999, 1, 'Suelto', 1, 2, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"));
+    struct Caso
+    {
+        const char *familia;
+        QStringList platos;
+    };
+    for (const Caso &c :
+        { Caso { "0", { "Flan", "Sopa", "Suelto" } }, Caso { "1", { "Sopa", "Flan" } } }) {
+        SCOPED_TRACE(c.familia);
+        Param.lOrdenaArticulosxFamiliaOrden = QString::fromLatin1(c.familia);
+        auto ll = cuenta(QStringLiteral("F"));
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        QStringList platos;
+        for (const TextoRegistrado &t : hoja().textos())
+            if (QStringList({ "Flan", "Sopa", "Suelto" }).contains(t.texto))
+                platos << t.texto;
+        EXPECT_EQ(platos, c.platos);
+    }
+}
+
+// The printer by the first rule that holds: the invoice key under lSertolu, the charging
+// dialog's second-printer toggle (the department's second printer), the department's first.
+TEST_P(PreticketLaser, ThePrinterByTheFirstRuleThatHolds)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = 'Impresora Tickets', Impresora2 = "
+                       "'Facturas;LPT3', Impresora2Dpto = 'Barra;LPT2' WHERE IdDepartamento = 1"));
+    Param.lImpDptoAll = QStringLiteral("0");
+    Param.lImpresoraPred = QStringLiteral("0");
+    struct Caso
+    {
+        const char *sertolu;
+        int pideFactura;
+        bool segunda;
+        const char *impresora;
+    };
+    const int antes = nPideFactura;
+    for (const Caso &c : { Caso { "1", 1, true, "Facturas;LPT3" },
+             Caso { "0", 1, true, "Barra;LPT2" }, Caso { "0", 0, false, "Impresora Tickets" } }) {
+        SCOPED_TRACE(c.impresora);
+        Param.lSertolu = QString::fromLatin1(c.sertolu);
+        nPideFactura = c.pideFactura;
+        QString abierta;
+        auto ll = cuenta();
+        ll.cobro.segundaImpresora = c.segunda;
+        ll.abrePagina = [&abierta, inner = ll.abrePagina](const QString &i) {
+            abierta = i;
+            return inner(i);
+        };
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        EXPECT_EQ(abierta, QString::fromLatin1(c.impresora));
+    }
+    nPideFactura = antes;
+}
+
+// The pictures: the footer picture at lTopImagenPie across and lLeftImagenPie down (2 cm from
+// the left, 25 cm from the top), on the first sheet only; the logo at the corner of every
+// sheet; a picture that cannot be read is left out and the bill printed.
+TEST_P(PreticketLaser, ThePicturesAndAnUnreadableOne)
+{
+    const QString svg = carpeta.filePath(QStringLiteral("pie.svg"));
+    {
+        QFile f(svg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                "<rect width=\"40\" height=\"20\" fill=\"#00ff00\"/></svg>");
+    }
+    mesaNueva(QStringLiteral("L"), 120);
+    Perfil.nImpLineas = 0;
+    Param.lRutaImagenPieTicket = svg;
+    Param.lTopImagenPie = QStringLiteral("2");
+    Param.lLeftImagenPie = QStringLiteral("25");
+    Param.lAnchoImagenPie = QStringLiteral("3");
+    Param.lAltoImagenPie = QStringLiteral("1.5");
+    Param.lImprimeEMF = QStringLiteral("1");
+    Param.lRutaImagenEMF = svg;
+    Param.lAnchoImagenEMF = QStringLiteral("4");
+    Param.lAltoImagenEMF = QStringLiteral("2");
+    auto ll = cuenta(QStringLiteral("L"));
+    ll.abrePagina = [this](const QString &) {
+        auto h = std::make_unique<Hoja>(fines);
+        h->setAltoLinea(0.4); // 120 lines overflow the sheet
+        return Result<std::unique_ptr<DispositivoPagina>>(std::move(h));
+    };
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    QStringList vistas;
+    for (const ImagenRegistrada &i : hoja().imagenes())
+        vistas << QStringLiteral("%1:%2,%3 %4x%5")
+                      .arg(i.pagina)
+                      .arg(i.x)
+                      .arg(i.y)
+                      .arg(i.ancho)
+                      .arg(i.alto);
+    ASSERT_GE(hoja().saltos(), 1);
+    QStringList esperadas { QStringLiteral("1:0,0 4x2"), QStringLiteral("1:2,25 3x1.5") };
+    for (int p = 2; p <= hoja().saltos() + 1; ++p)
+        esperadas << QStringLiteral("%1:0,0 4x2").arg(p);
+    EXPECT_EQ(vistas, esperadas);
+
+    Param.lRutaImagenEMF = carpeta.filePath(QStringLiteral("no-existe.emf"));
+    Param.lRutaImagenPieTicket = QStringLiteral("0");
+    auto otra = cuenta(QStringLiteral("L"));
+    ASSERT_TRUE(ImprimePreticketLaser(otra).ok());
+    EXPECT_TRUE(hoja().imagenes().empty());
+    EXPECT_TRUE(hoja().finalizado());
+    EXPECT_EQ(errores(), 0);
+}
+
+// A real PDF with an EMF logo and an SVG footer picture: both drawn where they are placed.
+TEST_P(PreticketLaser, APdfWithAnEmfAndAnSvgPicture)
+{
+    if (!test::enJuego(test::kDejaVu))
+        return;
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "poppler-utils no está instalado";
+    const QString emf = carpeta.filePath(QStringLiteral("logo.emf"));
+    const QString svg = carpeta.filePath(QStringLiteral("pie.svg"));
+    {
+        QFile f(emf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(emfRectangulo());
+        QFile g(svg);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                "<rect width=\"40\" height=\"20\" fill=\"#00ff00\"/></svg>");
+    }
+    Param.lImprimeEMF = QStringLiteral("1");
+    Param.lRutaImagenEMF = emf;
+    Param.lAnchoImagenEMF = QStringLiteral("3");
+    Param.lAltoImagenEMF = QStringLiteral("3");
+    Param.lRutaImagenPieTicket = svg;
+    Param.lTopImagenPie = QStringLiteral("10");
+    Param.lLeftImagenPie = QStringLiteral("25");
+    Param.lAnchoImagenPie = QStringLiteral("4");
+    Param.lAltoImagenPie = QStringLiteral("2");
+    auto ll = cuenta();
+    ll.abrePagina = nullptr;
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    ASSERT_EQ(pdfs().size(), 1);
+    const QString ruta
+        = QDir(carpeta.filePath(QStringLiteral("Impresora Tickets"))).filePath(pdfs()[0]);
+    // 10 pixels a centimetre, near enough for the pictures' middles.
+    const test::Salida s = test::ejecuta(pdftoppm,
+        { QStringLiteral("-r"), QStringLiteral("25.4"), QStringLiteral("-png"), ruta,
+            carpeta.filePath(QStringLiteral("hoja")) });
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    const QImage hojaPng(carpeta.filePath(QStringLiteral("hoja-1.png")));
+    ASSERT_FALSE(hojaPng.isNull());
+    // The printable area's corner sits a little inside the sheet's: look at the middles.
+    const auto color
+        = [&](double xcm, double ycm) { return hojaPng.pixelColor(int(xcm * 10), int(ycm * 10)); };
+    const QColor logo = color(1.7, 1.7), pie = color(12.2, 26.2);
+    EXPECT_GT(logo.red(), 200);
+    EXPECT_LT(logo.green(), 80);
+    EXPECT_GT(pie.green(), 200);
+    EXPECT_LT(pie.red(), 80);
+}
+
+// The footer file of a method that prints it: its lines as read at x 0, in the footer's size,
+// which stays after it. An unreadable one drops the document, logs one row and is told; the
+// number stays.
+TEST_P(PreticketLaser, TheFooterFileAndAnUnreadableOne)
+{
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 1 WHERE IdDepartamento = 1"));
+    const QString ruta = carpeta.filePath(QStringLiteral("pie.txt"));
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("  Horario: 13 a 16 h\r\nReservas 900 000 000\r\n");
+    }
+    Param.lRutaFicheroPie = ruta;
+    Param.lTamañoLetraPieTicket = QStringLiteral("7");
+    // A first print leaves the pending cash slot the second one reads.
+    auto primera = cuenta();
+    ASSERT_TRUE(ImprimePreticketLaser(primera).ok());
+    auto ll = cuenta();
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    QStringList pie;
+    for (const TextoRegistrado &t : hoja().textos())
+        if (t.fuente.tamano == 7)
+            pie << t.texto + u'@' + QString::number(t.x);
+    EXPECT_EQ(pie,
+        QStringList({ QStringLiteral("  Horario: 13 a 16 h@0"),
+            QStringLiteral("Reservas 900 000 000@0") }));
+    EXPECT_EQ(hoja().fuente().tamano, 7);
+
+    const int antes = contador();
+    Param.lRutaFicheroPie = carpeta.filePath(QStringLiteral("no-existe.txt"));
+    auto mala = cuenta();
+    EXPECT_FALSE(ImprimePreticketLaser(mala).ok());
+    EXPECT_TRUE(hoja().cancelado());
+    EXPECT_EQ(errores(), 1);
+    EXPECT_TRUE(avisos.join(u'|').contains(QStringLiteral("no-existe.txt")))
+        << avisos.join(u'|').toStdString();
+    EXPECT_EQ(contador(), antes);
+}
+
+KUZ_INSTANTIATE_DB_TEST(PreticketLaser);
+
+// Two terminals on their own connections: two bills of one fresh table at once give one
+// number and the counter moves by one; a line booked while the bill prints stays open.
+class PreticketLaserRace : public PreticketLaser
+{
+};
+
+TEST_P(PreticketLaserRace, TwoBillsOfOneTableTakeOneNumber)
+{
+    constexpr int kMesas = 6;
+    for (int m = 0; m < kMesas; ++m)
+        mesaNueva(QStringLiteral("R%1").arg(m), 3);
+    const int antes = contador();
+    std::vector<int> suyos(kMesas, -1), nuestros(kMesas, -1);
+    QStringList fallosSuyos;
+    std::barrier salida(2);
+    std::thread otro([&] {
+        Db suya;
+        const bool abierta = suya.open(database().settings()).ok();
+        for (int m = 0; m < kMesas; ++m) {
+            salida.arrive_and_wait();
+            if (!abierta)
+                continue;
+            OrigenPreticket o;
+            o.departamento = 1;
+            o.mesa = QStringLiteral("R%1").arg(m);
+            Numeracion num;
+            num.contadorDpto = 1;
+            num.camarero = 7;
+            LineasPreticket lineas;
+            auto n = NumeraPreticket(suya, o, num, lineas);
+            if (!n.ok())
+                fallosSuyos << n.error();
+            else
+                suyos[size_t(m)] = n->tiquet;
+        }
+        suya.close();
+    });
+    for (int m = 0; m < kMesas; ++m) {
+        salida.arrive_and_wait();
+        auto ll = cuenta(QStringLiteral("R%1").arg(m));
+        const Status st = ImprimePreticketLaser(ll);
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        nuestros[size_t(m)]
+            = item(QStringLiteral("Tiquet: ")).section(u' ', 1).section(u'@', 0, 0).toInt();
+    }
+    otro.join();
+    EXPECT_TRUE(fallosSuyos.isEmpty()) << fallosSuyos.join(u'|').toStdString();
+    EXPECT_EQ(suyos, nuestros);
+    EXPECT_EQ(contador(), antes + kMesas);
+}
+
+TEST_P(PreticketLaserRace, ALineBookedWhileTheBillPrintsStaysOpen)
+{
+    mesaNueva(QStringLiteral("R"), 2);
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra);
+    bool reservada = false;
+    GanchoTrasNumerar() = [&] {
+        reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                              "Secuencia, Comensales, Categoria, Codigo, "
+                                              "Unidades, Importe, Edo, N_Tiquet, Albaran, "
+                                              "Camarero, Moneda, Imp0, Fp0, Dto) VALUES (1, "
+                                              "'R', 3, 2, 1, 3, 1, 10, 'Abierta', 0, 0, 7, "
+                                              "'EUR', 0, 0, 0)"))
+                        .ok();
+    };
+    struct Quita
+    {
+        ~Quita() { GanchoTrasNumerar() = {}; }
+    } quita;
+    const int antes = contador();
+    auto ll = cuenta(QStringLiteral("R"));
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    ASSERT_TRUE(reservada);
+    const QString n = QString::number(antes);
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("R"), "N_Tiquet, Edo, Camarero"),
+        QStringList({ n + QStringLiteral("/Pendiente/4"), n + QStringLiteral("/Pendiente/4"),
+            QStringLiteral("0/Abierta/7") }));
+}
+
+KUZ_INSTANTIATE_DB_TEST(PreticketLaserRace);
+
+// The one picture loader: raster, SVG and EMF read into an image; a missing or broken file
+// fails naming its path.
+class ImagenPagina : public ::testing::Test
+{
+protected:
+    QTemporaryDir carpeta;
+    QString escribe(const char *nombre, const QByteArray &datos)
+    {
+        const QString ruta = carpeta.filePath(QString::fromLatin1(nombre));
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(datos);
+        return ruta;
+    }
+};
+
+// A minimal EMF: the header, one red rectangle 0..100 in both axes, the end record.
+QByteArray emfRectangulo()
+{
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    const auto rect = [&](qint32 l, qint32 t, qint32 r, qint32 bo) { s << l << t << r << bo; };
+    // EMR_HEADER, 108 bytes
+    s << quint32(1) << quint32(108);
+    rect(0, 0, 100, 100); // bounds, device units
+    rect(0, 0, 2646, 2646); // frame, 0.01 mm
+    s << quint32(0x464D4520) << quint32(0x00010000); // " EMF", version
+    s << quint32(0) << quint32(5); // total bytes and records (set below)
+    s << quint16(2) << quint16(0); // handles (the brush and the reserved 0), reserved
+    s << quint32(0) << quint32(0) << quint32(0); // description, palette
+    s << qint32(1000) << qint32(1000) << qint32(264) << qint32(264); // device px, mm
+    s << quint32(0) << quint32(0) << quint32(0); // pixel format, OpenGL
+    s << qint32(264000) << qint32(264000); // micrometres
+    // EMR_CREATEBRUSHINDIRECT (39): handle 1, solid red
+    s << quint32(39) << quint32(24) << quint32(1) << quint32(0) << quint32(0x000000FF)
+      << quint32(0);
+    // EMR_SELECTOBJECT (37)
+    s << quint32(37) << quint32(12) << quint32(1);
+    // EMR_RECTANGLE (43)
+    s << quint32(43) << quint32(24);
+    rect(10, 10, 90, 90);
+    // EMR_EOF (14)
+    s << quint32(14) << quint32(20) << quint32(0) << quint32(16) << quint32(20);
+    const quint32 total = quint32(b.size());
+    std::memcpy(b.data() + 48, &total, 4);
+    const quint32 registros = 5;
+    std::memcpy(b.data() + 52, &registros, 4);
+    return b;
+}
+
+TEST_F(ImagenPagina, EachFormReadsAndABrokenOneFails)
+{
+    QImage png(20, 10, QImage::Format_RGB32);
+    png.fill(Qt::blue);
+    const QString rutaPng = carpeta.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(png.save(rutaPng));
+    const QString rutaSvg = escribe("logo.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+        "<rect width=\"40\" height=\"20\" fill=\"#00ff00\"/></svg>");
+    const QString rutaEmf = escribe("logo.emf", emfRectangulo());
+    struct Caso
+    {
+        QString ruta;
+        QRgb centro;
+    };
+    for (const Caso &c : { Caso { rutaPng, qRgb(0, 0, 255) }, Caso { rutaSvg, qRgb(0, 255, 0) },
+             Caso { rutaEmf, qRgb(255, 0, 0) } }) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        auto i = CargaImagenPagina(c.ruta, 200);
+        ASSERT_TRUE(i.ok()) << i.error().toStdString();
+        ASSERT_FALSE(i->isNull());
+        EXPECT_EQ(i->pixelColor(i->width() / 2, i->height() / 2).rgb(), c.centro);
+    }
+    for (const QString &mala : { carpeta.filePath(QStringLiteral("no-existe.png")),
+             escribe("roto.png", "no es una imagen"), escribe("vacio.svg", "") }) {
+        auto i = CargaImagenPagina(mala);
+        ASSERT_FALSE(i.ok());
+        EXPECT_TRUE(i.error().contains(mala)) << i.error().toStdString();
+    }
+}
+
+} // namespace
+} // namespace preticket_laser
