@@ -1,8 +1,8 @@
-#include "charging/cierre/PartesComidaBebida.h"
+#include "data/cobro/PartesComidaBebida.h"
 
 #include <QSqlRecord>
 
-namespace kuz::charging {
+namespace kuz::data {
 
 using platform::Db;
 using platform::Importe;
@@ -13,14 +13,15 @@ namespace {
 
 // The grouped lines as the share rule reads them, with their products' type and percentages; a
 // product no longer in the catalogue shares nothing.
-platform::Result<LineasPartes> lineasAgrupadas(Db &db, const Rows &filas)
+template <typename Filas>
+platform::Result<LineasPartes> lineasDe(Db &db, const Filas &filas, const QString &unidades)
 {
     LineasPartes lineas;
     for (const QSqlRecord &r : filas) {
-        charging::LineaCobro l;
+        LineaCobro l;
         l.categoria = r.value(QStringLiteral("Categoria")).toInt();
         l.codigo = r.value(QStringLiteral("Codigo")).toInt();
-        l.unidades = r.value(QStringLiteral("SumaDeUnidades")).toDouble();
+        l.unidades = r.value(unidades).toDouble();
         auto importe = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
         if (!importe.ok())
             return platform::Result<LineasPartes>::failureOf(importe);
@@ -49,7 +50,7 @@ platform::Result<Importe> agrupada(Db &db, const Rows &filas, Parte parte)
 {
     if (filas.isEmpty())
         return Importe();
-    auto lineas = lineasAgrupadas(db, filas);
+    auto lineas = lineasDe(db, filas, QStringLiteral("SumaDeUnidades"));
     if (!lineas.ok())
         return platform::Result<Importe>::failureOf(lineas);
     // Every line of a document carries its department.
@@ -68,6 +69,11 @@ platform::Result<Importe> TotalBebidaAgrupada(Db &db, const Rows &lineas)
     return agrupada(db, lineas, &ImporteBebidaLineasIva);
 }
 
+platform::Result<LineasPartes> LineasPartesDeFilas(Db &db, const std::vector<QSqlRecord> &filas)
+{
+    return lineasDe(db, filas, QStringLiteral("Unidades"));
+}
+
 platform::Result<Importe> TotalComidaPantalla(const LineasPartes &lineas, int departamento)
 {
     if (lineas.empty())
@@ -82,4 +88,4 @@ platform::Result<Importe> TotalBebidaPantalla(const LineasPartes &lineas, int de
     return ImporteBebidaLineasIva(lineas, departamento);
 }
 
-} // namespace kuz::charging
+} // namespace kuz::data
