@@ -53,19 +53,32 @@ Result<std::vector<LineaAgrupada>> leeAgrupadas(
     Db &db, const OrigenPreticket &o, const std::vector<qlonglong> *ids = nullptr)
 {
     const bool porOrden = o.ordenPlatos && (!o.staging || o.ordenPlatosStaging);
-    const QString claves = QStringLiteral("Departamento, Mesa, \"Desc\", Categoria, Codigo, "
-                                          "Importe, TipoCargo, NoImprimir, NoAplicaDto, "
-                                          "MotivoInvitacion");
-    // Ties in the first column (one course, several products) keep the booking order.
-    const QString sql
-        = QStringLiteral("SELECT %1, Departamento, Mesa, \"Desc\", Categoria, Codigo, "
-                         "SUM(Unidades) AS SumaDeUnidades, Importe, TipoCargo, NoImprimir, "
-                         "NoAplicaDto, MotivoInvitacion FROM %2 WHERE Departamento = ? AND "
-                         "Mesa = ?%4 GROUP BY %3 ORDER BY 1, MIN(Secuencia)")
-              .arg(porOrden ? QStringLiteral("MIN(Orden) AS Orden")
-                            : QStringLiteral("MIN(Secuencia) AS PrimeroDeSecuencia"),
-                  tabla(o), claves,
-                  ids ? QStringLiteral(" AND ID IN (%1)").arg(marcadores(ids->size())) : QString());
+    const QString enIds
+        = ids ? QStringLiteral(" AND L.ID IN (%1)").arg(marcadores(ids->size())) : QString();
+    QString sql;
+    if (o.porTipo) {
+        sql = QStringLiteral(
+            "SELECT MIN(L.Secuencia) AS PrimeroDeSecuencia, L.Departamento, L.Mesa, L.\"Desc\", "
+            "L.Categoria, L.Codigo, SUM(L.Unidades) AS SumaDeUnidades, L.Importe, L.TipoCargo, "
+            "MIN(L.NoImprimir), MIN(L.NoAplicaDto), MIN(L.MotivoInvitacion), P.Tipo FROM %1 L "
+            "INNER JOIN Productos P ON L.Categoria = P.IdCategoria AND L.Codigo = P.IdProducto "
+            "WHERE L.Departamento = ? AND L.Mesa = ?%2 GROUP BY L.Departamento, L.Mesa, "
+            "L.\"Desc\", L.Categoria, L.Codigo, L.Importe, L.TipoCargo, P.Tipo, P.Descripcion "
+            "ORDER BY P.Tipo, MIN(L.Secuencia)")
+                  .arg(tabla(o), enIds);
+    } else {
+        const QString claves = QStringLiteral("Departamento, Mesa, \"Desc\", Categoria, Codigo, "
+                                              "Importe, TipoCargo, NoImprimir, NoAplicaDto, "
+                                              "MotivoInvitacion");
+        // Ties in the first column (one course, several products) keep the booking order.
+        sql = QStringLiteral("SELECT %1, Departamento, Mesa, \"Desc\", Categoria, Codigo, "
+                             "SUM(Unidades) AS SumaDeUnidades, Importe, TipoCargo, NoImprimir, "
+                             "NoAplicaDto, MotivoInvitacion FROM %2 L WHERE Departamento = ? AND "
+                             "Mesa = ?%4 GROUP BY %3 ORDER BY 1, MIN(Secuencia)")
+                  .arg(porOrden ? QStringLiteral("MIN(Orden) AS Orden")
+                                : QStringLiteral("MIN(Secuencia) AS PrimeroDeSecuencia"),
+                      tabla(o), claves, enIds);
+    }
     QVariantList valores = { o.departamento, o.mesa };
     if (ids)
         for (qlonglong id : *ids)
@@ -93,6 +106,8 @@ Result<std::vector<LineaAgrupada>> leeAgrupadas(
         l.noImprimir = f.value(9).toInt();
         l.noAplicaDto = f.value(10).toInt();
         l.motivoInvitacion = f.value(11);
+        if (o.porTipo)
+            l.tipo = f.value(12).toInt();
         out.push_back(std::move(l));
     }
     return out;

@@ -71,6 +71,7 @@ struct LineaAgrupada
     int noImprimir = 0;
     int noAplicaDto = 0;
     QVariant motivoInvitacion;
+    int tipo = 0; // the product's type (0 food, 1 drink), read only when grouping by it
 };
 
 // Where the bill reads the table from.
@@ -82,6 +83,9 @@ struct OrigenPreticket
     bool ordenPlatos = false; // grouped lines in course order (never for the staging copy)
     bool ordenPlatosStaging = false; // course order for the staging copy too (the page bill)
     bool secuenciaYOrden = false; // rows by line number, then course (never the staging copy)
+    // Grouped lines by product type, then first booking; a line whose product is not in the
+    // catalogue is left out of them (never of the rows).
+    bool porTipo = false;
 };
 
 // The table as the bill sees it: its rows by line number and its grouped lines.
