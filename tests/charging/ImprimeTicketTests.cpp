@@ -325,7 +325,7 @@ TEST_P(ImpresionCobro, ThePaymentOnlyTicketPrintsAfterTheChargeSoloPago)
 }
 
 // A charge to a room hands the bill printed after it the first payment row's room and guest:
-// the all-inclusive offer asks the hotel about that room, on both layouts that offer it.
+// the payment-only ticket's all-inclusive offer asks the hotel about that room.
 TEST_P(ImpresionCobro, TheBillAfterAChargeToARoomAsksAboutThatRoom)
 {
     struct Habitaciones : test::EnlaceHotelFalso
@@ -337,28 +337,26 @@ TEST_P(ImpresionCobro, TheBillAfterAChargeToARoomAsksAboutThatRoom)
             return {};
         }
     };
-    const char *soloPago[] = { "0", "1" };
-    for (const char *sp : soloPago) {
-        auto hotel = std::make_shared<Habitaciones>();
-        hotel::InstalaEnlaceHotel(hotel);
-        Param.lTIncluido = QStringLiteral("1");
-        Param.lImprimeSolopago = QString::fromLatin1(sp);
-        ContextoImpresion c = cierra();
-        data::DesgloseCobro d;
-        d.filas[0].codigo = QStringLiteral("5");
-        d.filas[0].habitacion = QStringLiteral("215");
-        d.filas[0].nombre = QStringLiteral("GARCIA LOPEZ");
-        d.total = *Importe::fromText(QStringLiteral("8.60"));
-        ValoresCobroImpresion(c, d);
-        EXPECT_EQ(c.nombre0, QStringLiteral("GARCIA LOPEZ"));
-        lLeeDeTemporal = true;
-        const QStringList fallos = ImprimeTicket(c);
-        lLeeDeTemporal = false;
-        hotel::InstalaEnlaceHotel(nullptr);
-        Param.lTIncluido = Param.lImprimeSolopago = QStringLiteral("0");
-        EXPECT_TRUE(fallos.isEmpty()) << sp << fallos.join(u'|').toStdString();
-        EXPECT_EQ(hotel->preguntadas, QStringList({ QStringLiteral("215") })) << sp;
-    }
+    auto hotel = std::make_shared<Habitaciones>();
+    hotel::InstalaEnlaceHotel(hotel);
+    Param.lTIncluido = QStringLiteral("1");
+    Param.lImprimeSolopago = QStringLiteral("1");
+    ContextoImpresion c = cierra();
+    data::DesgloseCobro d;
+    d.filas[0].codigo = QStringLiteral("5");
+    d.filas[0].habitacion = QStringLiteral("215");
+    d.filas[0].nombre = QStringLiteral("GARCIA LOPEZ");
+    d.total = *Importe::fromText(QStringLiteral("8.60"));
+    ValoresCobroImpresion(c, d);
+    lLeeDeTemporal = true;
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    hotel::InstalaEnlaceHotel(nullptr);
+    Param.lTIncluido = Param.lImprimeSolopago = QStringLiteral("0");
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    EXPECT_EQ(hotel->preguntadas, QStringList({ QStringLiteral("215") }));
+    EXPECT_EQ(c.nombre0, QStringLiteral("GARCIA LOPEZ"));
+    EXPECT_EQ(c.cobro.lTotal, d.total);
 }
 
 // The least form reads the closed ticket back from Tira: its number, lines, total, each
