@@ -264,6 +264,36 @@ TEST_P(PreticketComidaBebidaTest, RaceTwoPrintsOfAFreshTableTakeOneNumber)
     EXPECT_EQ(contador(), n + 1);
 }
 
+// A line another terminal books right after the numbering is on no bill: it stays open with
+// no number, and the bill lists the lines it read.
+TEST_P(PreticketComidaBebidaTest, RaceALineBookedWhileTheBillPrintsStaysOpen)
+{
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra);
+    bool reservada = false;
+    GanchoTrasNumerar() = [&] {
+        reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                              "Secuencia, Comensales, Categoria, Codigo, "
+                                              "Unidades, Importe, \"Desc\", Edo, N_Tiquet, "
+                                              "Albaran, Camarero, Moneda, Imp0, Fp0) VALUES (1, "
+                                              "'T', 5, 2, 5, 502, 1, 2.40, 'Gaseosa', 'Abierta', "
+                                              "0, 0, 7, 'EUR', 0, 0)"))
+                        .ok();
+    };
+    const int n = contador();
+    auto p = cuenta();
+    const Status st = ImprimePreticketComidaBebida(p);
+    GanchoTrasNumerar() = {};
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    ASSERT_TRUE(reservada);
+    const QString marca = QStringLiteral("%1/Pendiente").arg(n);
+    EXPECT_EQ(estado(), QStringList({ marca, marca, marca, marca, QStringLiteral("0/Abierta") }));
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("Agua"));
+    EXPECT_FALSE(t[0].contains("Gaseosa"));
+}
+
 } // namespace
 
 KUZ_INSTANTIATE_DB_TEST(PreticketComidaBebidaTest);
