@@ -2,6 +2,11 @@
 
 #include <QSqlRecord>
 
+#include <QStringList>
+
+#include <map>
+#include <set>
+
 namespace kuz::data {
 
 using platform::Db;
@@ -13,9 +18,40 @@ namespace {
 
 // The grouped lines as the share rule reads them, with their products' type and percentages; a
 // product no longer in the catalogue shares nothing.
+// The products of `filas` (type and percentages) in one read, by family and number.
+template <typename Filas>
+platform::Result<std::map<std::pair<int, int>, QSqlRecord>> productosDe(Db &db, const Filas &filas)
+{
+    std::map<std::pair<int, int>, QSqlRecord> out;
+    QStringList condiciones;
+    QVariantList valores;
+    std::set<std::pair<int, int>> claves;
+    for (const QSqlRecord &r : filas)
+        claves.insert({ r.value(QStringLiteral("Categoria")).toInt(),
+            r.value(QStringLiteral("Codigo")).toInt() });
+    for (const auto &[categoria, codigo] : claves) {
+        condiciones << QStringLiteral("(IdCategoria = ? AND IdProducto = ?)");
+        valores << categoria << codigo;
+    }
+    if (claves.empty())
+        return out;
+    auto r = db.query(QStringLiteral("SELECT IdCategoria, IdProducto, Tipo, Por_Comida, "
+                                     "Por_Bebida, Por_Otros FROM Productos WHERE ")
+            + condiciones.join(QStringLiteral(" OR ")),
+        valores);
+    if (!r.ok())
+        return platform::Result<std::map<std::pair<int, int>, QSqlRecord>>::failureOf(r);
+    for (const QSqlRecord &f : *r)
+        out.emplace(std::pair { f.value(0).toInt(), f.value(1).toInt() }, f);
+    return out;
+}
+
 template <typename Filas>
 platform::Result<LineasPartes> lineasDe(Db &db, const Filas &filas, const QString &unidades)
 {
+    auto productos = productosDe(db, filas);
+    if (!productos.ok())
+        return platform::Result<LineasPartes>::failureOf(productos);
     LineasPartes lineas;
     for (const QSqlRecord &r : filas) {
         LineaCobro l;
@@ -26,18 +62,12 @@ platform::Result<LineasPartes> lineasDe(Db &db, const Filas &filas, const QStrin
         if (!importe.ok())
             return platform::Result<LineasPartes>::failureOf(importe);
         l.importe = *importe;
-        auto producto = db.first(QStringLiteral("SELECT Tipo, Por_Comida, Por_Bebida, Por_Otros "
-                                                "FROM Productos WHERE IdCategoria = ? AND "
-                                                "IdProducto = ?"),
-            { l.categoria, l.codigo });
-        if (!producto.ok())
-            return platform::Result<LineasPartes>::failureOf(producto);
-        if (producto->has_value()) {
-            const QSqlRecord &p = producto->value();
-            l.tipo = p.value(0).isNull() ? QVariant() : QVariant(p.value(0).toInt());
-            l.porComida = p.value(1);
-            l.porBebida = p.value(2);
-            l.porOtros = p.value(3);
+        if (auto it = productos->find({ l.categoria, l.codigo }); it != productos->end()) {
+            const QSqlRecord &p = it->second;
+            l.tipo = p.value(2).isNull() ? QVariant() : QVariant(p.value(2).toInt());
+            l.porComida = p.value(3);
+            l.porBebida = p.value(4);
+            l.porOtros = p.value(5);
         }
         lineas.push_back(std::move(l));
     }

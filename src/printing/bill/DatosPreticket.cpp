@@ -60,7 +60,8 @@ Result<std::vector<LineaAgrupada>> leeAgrupadas(
         sql = QStringLiteral(
             "SELECT MIN(L.Secuencia) AS PrimeroDeSecuencia, L.Departamento, L.Mesa, L.\"Desc\", "
             "L.Categoria, L.Codigo, SUM(L.Unidades) AS SumaDeUnidades, L.Importe, L.TipoCargo, "
-            "MIN(L.NoImprimir), MIN(L.NoAplicaDto), MIN(L.MotivoInvitacion), P.Tipo FROM %1 L "
+            "MIN(L.NoImprimir), MIN(L.NoAplicaDto), MIN(L.MotivoInvitacion), P.Tipo, "
+            "MIN(P.NoImprimir) FROM %1 L "
             "INNER JOIN Productos P ON L.Categoria = P.IdCategoria AND L.Codigo = P.IdProducto "
             "WHERE L.Departamento = ? AND L.Mesa = ?%2 GROUP BY L.Departamento, L.Mesa, "
             "L.\"Desc\", L.Categoria, L.Codigo, L.Importe, L.TipoCargo, P.Tipo, P.Descripcion "
@@ -106,8 +107,10 @@ Result<std::vector<LineaAgrupada>> leeAgrupadas(
         l.noImprimir = f.value(9).toInt();
         l.noAplicaDto = f.value(10).toInt();
         l.motivoInvitacion = f.value(11);
-        if (o.porTipo)
+        if (o.porTipo) {
             l.tipo = f.value(12).toInt();
+            l.productoNoImprimir = f.value(13).toInt() != 0;
+        }
         out.push_back(std::move(l));
     }
     return out;

@@ -71,7 +71,10 @@ struct LineaAgrupada
     int noImprimir = 0;
     int noAplicaDto = 0;
     QVariant motivoInvitacion;
-    int tipo = 0; // the product's type (0 food, 1 drink), read only when grouping by it
+    // Read only when grouping by type: the product's type (0 food, 1 drink) and its own
+    // not-to-print mark.
+    int tipo = 0;
+    bool productoNoImprimir = false;
 };
 
 // Where the bill reads the table from.

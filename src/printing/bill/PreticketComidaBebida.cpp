@@ -165,14 +165,7 @@ Status EscribeLineasComidaBebida(PreticketSoloPago &p)
         if (p.moneda == M::Pesetas) {
             j.linea(LineaPedidoCuenta(j, 3, F(u, "#0"), desc, F(P, "#,##0"), F(UP, "#,##0")));
         } else if (p.moneda == M::Euros && !fraccion(u)) {
-            bool noImprimir = false;
-            if (grupos.size() > 1) {
-                auto no = data::ProductoNoImprimir(l.categoria, l.codigo);
-                if (no.ok())
-                    noImprimir = *no;
-                else
-                    anota(p, QStringLiteral("ProductoNoImprimir"), no.error());
-            }
+            const bool noImprimir = grupos.size() > 1 && l.productoNoImprimir;
             if (h5000)
                 linea(4, desc.left(25), P, "#0");
             else if (aCoste)

@@ -164,6 +164,26 @@ TEST_P(PreticketComidaBebidaTest, AZeroFoodShareClosesTheFoodGroupWithTheDrinkSu
     EXPECT_FALSE(t[0].contains("Menu"));
 }
 
+// A product marked not to print is left off the bill among other lines, yet counts in its share;
+// as the table's only grouped line it prints.
+TEST_P(PreticketComidaBebidaTest, AProductNotToPrintShowsOnlyAsTheOnlyLine)
+{
+    sql(QStringLiteral("UPDATE Productos SET NoImprimir = 1 WHERE IdCategoria = 5 AND "
+                       "IdProducto = 501"));
+    auto p = cuenta();
+    ASSERT_TRUE(ImprimePreticketComidaBebida(p).ok());
+    sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Secuencia > 1; "
+                       "UPDATE TiraAbierta SET Edo = 'Abierta', N_Tiquet = 0"));
+    p = cuenta();
+    ASSERT_TRUE(ImprimePreticketComidaBebida(p).ok());
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 2);
+    const QByteArray agua = linea("1", "Agua", "2,20", "2,20");
+    EXPECT_FALSE(lineasDe(t[0]).contains(agua)) << t[0].toStdString();
+    EXPECT_TRUE(lineasDe(t[0]).contains(sub("SubTotal Bebida:", "5,72")));
+    EXPECT_TRUE(lineasDe(t[1]).contains(agua)) << t[1].toStdString();
+}
+
 // A numbering refused by the database: nothing is sent, the counter and the lines are as
 // they were, and one notice names the failure.
 TEST_P(PreticketComidaBebidaTest, AFailingNumberingSendsNothing)
