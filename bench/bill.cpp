@@ -36,6 +36,7 @@
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PreticketComidaBebida.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketLaser.h"
 #include "printing/bill/PreticketNuevo.h"
@@ -283,14 +284,14 @@ void cuentaReimpresion(benchmark::State &state, Engine engine)
 // The first print of the table by `una`, each time from the table reopened, in a euro
 // department with the default switches; `comprueba` looks at the last job.
 void primeras(benchmark::State &state, Engine engine, bool (*una)(benchmark::State &),
-    void (*comprueba)(benchmark::State &, const Carpeta &))
+    void (*comprueba)(benchmark::State &, const Carpeta &), bool (*prepara)(Db &) = nullptr)
 {
     Carpeta carpeta(kImpresora, kLote);
     if (!abre(state, engine, carpeta))
         return;
     cMonedaDpto = QStringLiteral("EUR");
     Db &db = ConexionBD();
-    bool ok = reabre(db);
+    bool ok = (!prepara || prepara(db)) && reabre(db);
     for (auto _ : state) {
         if (!ok || !una(state))
             break;
@@ -363,8 +364,9 @@ void preticket(benchmark::State &state, Engine engine)
     primeras(state, engine, preticketUno, compruebaPreticket);
 }
 
-// One payment-only ticket of the table; false, with the run skipped, when it failed or asked.
-bool soloPagoUna(benchmark::State &state)
+// One print of the table by `imprime` over the payment-only ticket's state; false, with the
+// run skipped, when it failed or asked.
+bool soloPagoCon(benchmark::State &state, Status (*imprime)(printing::bill::PreticketSoloPago &))
 {
     printing::bill::PreticketSoloPago p;
     p.nDpto = kDepartamento;
@@ -372,13 +374,19 @@ bool soloPagoUna(benchmark::State &state)
     p.nCodCamarero = kCamarero;
     p.venta.codDpto = kDepartamento;
     p.llamador = printing::bill::Llamador::Otro;
-    const Status st = printing::bill::ImprimeTicketSoloPago(p);
+    const Status st = imprime(p);
     if (!st.ok() || p.nTiquet <= 0 || !avisos().isEmpty()) {
         state.SkipWithError(qPrintable(
             st.ok() ? QStringLiteral("the ticket asked: ") + avisos().join(u'|') : st.error()));
         return false;
     }
     return true;
+}
+
+// One payment-only ticket of the table.
+bool soloPagoUna(benchmark::State &state)
+{
+    return soloPagoCon(state, &printing::bill::ImprimeTicketSoloPago);
 }
 
 // The last job of the spool: the 52-column ticket, with its grouped lines on a first print
@@ -404,6 +412,38 @@ void compruebaPrimerSoloPago(benchmark::State &state, const Carpeta &carpeta)
 void soloPago(benchmark::State &state, Engine engine)
 {
     primeras(state, engine, soloPagoUna, compruebaPrimerSoloPago);
+}
+
+// One food and drink bill of the table.
+bool comidaBebidaUna(benchmark::State &state)
+{
+    return soloPagoCon(state, &printing::bill::ImprimePreticketComidaBebida);
+}
+
+// Half the catalogue food, half drink: the table's groups fall in both types.
+bool comidaYBebida(Db &db)
+{
+    return db.exec(QStringLiteral("UPDATE Productos SET Tipo = MOD(IdProducto, 2)")).ok();
+}
+
+// The last job: the 53-column bill, its grouped lines and both subtotals.
+void compruebaComidaBebida(benchmark::State &state, const Carpeta &carpeta)
+{
+    const QByteArray job = ultimoTrabajo(carpeta);
+    if (job.count("Art\xa1"
+                  "culo de la carta")
+            != kGrupos
+        || !job.contains(QByteArray(53, '\xC4')) || !job.contains("SubTotal Comida:")
+        || !job.contains("SubTotal Bebida:"))
+        state.SkipWithError("the job is not the table's food and drink bill");
+    else
+        state.counters["bytes"] = double(job.size());
+}
+
+// The first food and drink bill of the table: numbered, marked pending, written and spooled.
+void comidaBebida(benchmark::State &state, Engine engine)
+{
+    primeras(state, engine, comidaBebidaUna, compruebaComidaBebida, comidaYBebida);
 }
 
 // Its copy while a charge closes the billed table: read from the close's staging copy, its
@@ -791,6 +831,9 @@ void suelo(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(soloPagoMicros, SoloPagoMicros_40x12_##engine, Engine::engine)               \
         ->Name("SoloPagoMicros/40x12/" #engine)                                                    \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(comidaBebida, FoodDrinkBill_40x12_##engine, Engine::engine)                  \
+        ->Name("FoodDrinkBill/40x12/" #engine)                                                     \
         ->Unit(benchmark::kMicrosecond);
 
 KUZ_CUENTA_BENCH(SQLite)

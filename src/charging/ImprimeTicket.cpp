@@ -189,6 +189,8 @@ printing::bill::ContextoCobro contextoCobro(const ContextoImpresion &c)
     out.cambio = c.cobro.lblCambio;
     out.donativo = common::ImporteLlano(c.donativo);
     out.tips = c.cobro.tips;
+    out.habitacion0 = c.habitacion0;
+    out.nombre0 = c.nombre0;
     return out;
 }
 
@@ -566,6 +568,17 @@ void AnotaFalloImpresion(
     // The log's own failure must not hide the one it reports.
     (void)data::registraErrorOperacion(
         terminal::ConexionBD(), QStringLiteral("IMPRESION"), texto, ticket, albaran);
+}
+
+void ValoresCobroImpresion(ContextoImpresion &ctx, const data::DesgloseCobro &d)
+{
+    ctx.cobro.lComida = d.pctComida;
+    ctx.cobro.lBebida = d.pctBebida;
+    ctx.cobro.lTotal = d.total;
+    ctx.cobro.tips = d.tips;
+    ctx.donativo = d.donativo;
+    ctx.habitacion0 = d.filas[0].habitacion;
+    ctx.nombre0 = d.filas[0].nombre;
 }
 
 QStringList ImprimeTicket(const ContextoImpresion &c)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/cobro/DesgloseCobro.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "printing/ticket/DatosCobro.h"
@@ -33,6 +34,8 @@ struct ContextoImpresion
     QString ResultadoXML_Firma;
     printing::ticket::DatosCobro cobro; // what the charging window shows; zeros elsewhere
     Importe donativo; // the charge's donation (DesgloseCobro::donativo); 0 elsewhere
+    QString habitacion0; // room and guest of the charge's first payment row
+    QString nombre0;
 
     // The sales screen.
     QString mesa;
@@ -150,5 +153,9 @@ void AnotaFalloImpresion(
 // later ones (spa tickets, refresh) still run; the failures come back joined, for the caller to
 // tell. Nothing when all went.
 QStringList ImprimeTicket(const ContextoImpresion &ctx);
+// The charge's own values in the print's context: the discount's shares, the total, the
+// donation and the first payment row's room and guest (the all-inclusive offer looks the room
+// up).
+void ValoresCobroImpresion(ContextoImpresion &ctx, const data::DesgloseCobro &d);
 
 } // namespace kuz::charging

@@ -21,6 +21,7 @@
 #include "printing/TicketsDia.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/PreticketComidaBebida.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketLaser.h"
 #include "printing/bill/PreticketNuevo.h"
@@ -188,6 +189,9 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
     if (eleccion.maqueta == MaquetaCuenta::SoloPago)
         return imprimeCon<printing::bill::PreticketSoloPago>(
             c, eleccion, &printing::bill::ImprimeTicketSoloPago);
+    if (eleccion.maqueta == MaquetaCuenta::ComidaBebida)
+        return imprimeCon<printing::bill::PreticketSoloPago>(
+            c, eleccion, &printing::bill::ImprimePreticketComidaBebida);
     if (eleccion.maqueta == MaquetaCuenta::PreTicketNuevo) {
         printing::bill::LlamadaPreticketNuevo ll;
         ll.lPapelContinuo = true;

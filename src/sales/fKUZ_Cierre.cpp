@@ -125,13 +125,9 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     p.nDtoPromo = cobro.desglose.dtoPromo;
     if (tbai.corrio)
         p.ResultadoXML_Firma = tbai.firma.huella;
-    p.cobro.lComida = cobro.desglose.pctComida;
-    p.cobro.lBebida = cobro.desglose.pctBebida;
-    p.cobro.lTotal = cobro.desglose.total;
+    charging::ValoresCobroImpresion(p, cobro.desglose);
     p.cobro.lblRecibido = cobro.lblRecibido->caption();
     p.cobro.lblCambio = cobro.lblCambio->caption();
-    p.cobro.tips = cobro.desglose.tips;
-    p.donativo = cobro.desglose.donativo;
     p.mesa = e.ctx.mesa;
     p.camarero = e.ctx.camarero;
     p.dptoVentas = cCodDpto->caption().trimmed().toInt();

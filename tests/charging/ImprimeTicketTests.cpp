@@ -3,6 +3,7 @@
 #include "charging/ImprimeTicket.h"
 
 #include "charging/cierre/CierreMesa.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/ImpresorasDpto.h"
@@ -10,6 +11,7 @@
 #include "printing/bill/MesaFixture.h"
 #include "printing/ticket/TicketFinal.h"
 #include "support/Dialogos.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/Impresion.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
@@ -373,6 +375,41 @@ TEST_P(ImpresionCobro, TheServiceLayoutPrintsTheServiceBill)
     EXPECT_FALSE(t[0].contains("TIQUET N")); // the least form's heading
     EXPECT_EQ(test::contadorDpto(db(), 1), tiquet);
     EXPECT_TRUE(errores().isEmpty()) << errores().join(u'|').toStdString();
+}
+
+// A charge to a room hands the bill printed after it the first payment row's room and guest:
+// the payment-only ticket's all-inclusive offer asks the hotel about that room.
+TEST_P(ImpresionCobro, TheBillAfterAChargeToARoomAsksAboutThatRoom)
+{
+    struct Habitaciones : test::EnlaceHotelFalso
+    {
+        QStringList preguntadas;
+        QString AllIncHabitacion(const QVariant &h, int) override
+        {
+            preguntadas << h.toString();
+            return {};
+        }
+    };
+    auto hotel = std::make_shared<Habitaciones>();
+    hotel::InstalaEnlaceHotel(hotel);
+    Param.lTIncluido = QStringLiteral("1");
+    Param.lImprimeSolopago = QStringLiteral("1");
+    ContextoImpresion c = cierra();
+    data::DesgloseCobro d;
+    d.filas[0].codigo = QStringLiteral("5");
+    d.filas[0].habitacion = QStringLiteral("215");
+    d.filas[0].nombre = QStringLiteral("GARCIA LOPEZ");
+    d.total = *Importe::fromText(QStringLiteral("8.60"));
+    ValoresCobroImpresion(c, d);
+    lLeeDeTemporal = true;
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    hotel::InstalaEnlaceHotel(nullptr);
+    Param.lTIncluido = Param.lImprimeSolopago = QStringLiteral("0");
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    EXPECT_EQ(hotel->preguntadas, QStringList({ QStringLiteral("215") }));
+    EXPECT_EQ(c.nombre0, QStringLiteral("GARCIA LOPEZ"));
+    EXPECT_EQ(c.cobro.lTotal, d.total);
 }
 
 // The least form reads the closed ticket back from Tira: its number, lines, total, each

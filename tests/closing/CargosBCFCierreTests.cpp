@@ -1,9 +1,9 @@
 // The front office's summary records of a Z's cash and card tickets, on both engines: the
 // columns of each record, the payment filter, the two share rules, and only the tickets and
 // lines of the Z that writes them.
-#include "charging/cierre/PartesLineas.h"
 #include "closing/ProcesoZ.h"
 #include "closing/exportaciones/CargosBCFCierre.h"
+#include "data/cobro/PartesLineas.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "support/DbFixture.h"
@@ -279,7 +279,7 @@ TEST(PartesNetasTest, EachTicketsSharesAreThoseOfItsOwnLines)
 {
     auto linea = [](int tipo, const QVariant &comida, double unidades, const char *importe,
                      bool noAplica = false) {
-        charging::LineaCobro l;
+        data::LineaCobro l;
         l.tipo = tipo;
         l.porComida = comida;
         l.porBebida = comida.toDouble() > 0 ? QVariant(100 - comida.toDouble()) : QVariant(0);
@@ -299,7 +299,7 @@ TEST(PartesNetasTest, EachTicketsSharesAreThoseOfItsOwnLines)
     const auto tercio = linea(2, 33.3, 1.0 / 3, "1.00");
     struct Tiquet
     {
-        charging::LineasPartes lineas;
+        data::LineasPartes lineas;
         double dto;
     };
     const std::vector<Tiquet> tiquets = {
@@ -315,15 +315,15 @@ TEST(PartesNetasTest, EachTicketsSharesAreThoseOfItsOwnLines)
         { {}, 10 },
     };
     for (const double iva : { 1.1, 0.21, 0.0 }) {
-        for (const auto regla : { charging::ReglaPartes::Lineas, charging::ReglaPartes::Tiquet }) {
-            charging::PartesNetas netas(iva, regla);
+        for (const auto regla : { data::ReglaPartes::Lineas, data::ReglaPartes::Tiquet }) {
+            data::PartesNetas netas(iva, regla);
             for (size_t i = 0; i < tiquets.size(); ++i) {
                 for (const auto parte : { data::ParteProducto::Comida, data::ParteProducto::Bebida,
                          data::ParteProducto::Otros }) {
                     SCOPED_TRACE(testing::Message() << "iva " << iva << ", rule " << int(regla)
                                                     << ", ticket " << i << ", part " << int(parte));
                     const Tiquet &t = tiquets[i];
-                    auto esperado = charging::ImporteParteNeta(t.lineas, parte, iva, t.dto, regla);
+                    auto esperado = data::ImporteParteNeta(t.lineas, parte, iva, t.dto, regla);
                     auto leido = netas.parte(t.lineas, parte, t.dto);
                     ASSERT_EQ(leido.ok(), esperado.ok());
                     if (esperado.ok())
@@ -335,7 +335,7 @@ TEST(PartesNetasTest, EachTicketsSharesAreThoseOfItsOwnLines)
         }
     }
     // Thirds at 1.10 by the ticket rule: each line's 0.303030.. of food to the cent, 0.30 x 3.
-    charging::PartesNetas netas(1.1, charging::ReglaPartes::Tiquet);
+    data::PartesNetas netas(1.1, data::ReglaPartes::Tiquet);
     auto tercios = netas.parte({ linea(0, 0, 1.0 / 3, "1.00"), linea(0, 0, 1.0 / 3, "1.00"),
                                    linea(0, 0, 1.0 / 3, "1.00") },
         data::ParteProducto::Comida, 0);

@@ -1021,6 +1021,59 @@ TEST_P(SalesScreenDemo, TheLaserBillOnTheDemoSite)
             QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("cuenta-laser.pdf")));
 }
 
+// The restaurant of the demo site with ImprimeTicketDesglosado set: the bill key prints table
+// 3 as the food and drink bill, one 53-column job holding both subtotals, and leaves the table
+// pending with its number; a second print keeps that number.
+TEST_P(SalesScreenDemo, TheFoodAndDrinkBillOnTheDemoSite)
+{
+    auto *v = entra("Noche", [this] {
+        sql(QStringLiteral(
+            "UPDATE Departamentos SET ImprimeTicketDesglosado = 1 WHERE IdDepartamento = 1"));
+    });
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    ASSERT_EQ(v->cCodDpto->caption(), QStringLiteral("1"));
+    v->bNum(2)->press();
+    v->cCamarero_Click();
+    v->bNum(3)->press();
+    v->bNuevaMesa->press();
+    const QString mesa = v->cMesa->caption();
+    ASSERT_EQ(mesa, QStringLiteral("3"));
+    QStringList dialogos;
+    Modal::script([&](QDialog &d) {
+        dialogos << test::textoDialogo(d);
+        d.reject();
+    });
+    const auto numeros = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) * 1000000 + MIN(N_Tiquet) "
+                                   "FROM TiraAbierta WHERE Departamento = 1 AND Mesa = ?"),
+                { mesa })
+            ->toInt();
+    };
+    for (int vez = 1; vez <= 2; ++vez) {
+        v->bImprimir->press();
+        EXPECT_TRUE(dialogos.filter(QStringLiteral("Opción no disponible")).isEmpty())
+            << dialogos.join(u'|').toStdString();
+    }
+    const auto t
+        = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 2) << dialogos.join(u'|').toStdString();
+    for (const QByteArray &job : t) {
+        EXPECT_TRUE(job.contains("\r\n" + QByteArray(53, '\xC4') + "\r\n"));
+        EXPECT_TRUE(job.contains("SubTotal Comida:")) << job.toStdString();
+        EXPECT_TRUE(job.contains("SubTotal Bebida:")) << job.toStdString();
+    }
+    EXPECT_EQ(numeros() / 1000000, 1);
+    EXPECT_NE(numeros() % 1000000, 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 "
+                                         "AND Mesa = ? AND Edo <> 'Pendiente'"),
+                      { mesa })
+                  ->toInt(),
+        0);
+}
+
 // Fitted at each display size as the menu shows the screen: the entry's activation runs first
 // and a window manager maximises the window after it. The controls span the window, every
 // tab and product caption shows whole, the lines show their amounts and the lock covers the

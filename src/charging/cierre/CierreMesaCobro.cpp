@@ -3,7 +3,7 @@
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/ApuntesFront.h"
 #include "charging/cierre/CierreMesa.h"
-#include "charging/cierre/PartesLineas.h"
+#include "data/cobro/PartesLineas.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
@@ -253,16 +253,17 @@ data::RespuestaGancho ApuntesHandheld::ejecuta()
 
 std::optional<data::RespuestaGancho> ApuntesHandheld::partes()
 {
-    LineasPartes l;
+    data::LineasPartes l;
     if (c.lineas) {
         l.reserve(c.lineas->size());
         for (const data::LineaStaged &s : *c.lineas)
             l.push_back(s.cobro);
     }
-    using Rutina = platform::Result<Importe> (*)(const LineasPartes &, int, double);
-    const Rutina conIva[]
-        = { ImporteComidaLineasIva, ImporteBebidaLineasIva, ImporteOtrosLineasIva };
-    const Rutina netas[] = { ImporteComidaLineas, ImporteBebidaLineas, ImporteOtrosLineas };
+    using Rutina = platform::Result<Importe> (*)(const data::LineasPartes &, int, double);
+    const Rutina conIva[] = { data::ImporteComidaLineasIva, data::ImporteBebidaLineasIva,
+        data::ImporteOtrosLineasIva };
+    const Rutina netas[]
+        = { data::ImporteComidaLineas, data::ImporteBebidaLineas, data::ImporteOtrosLineas };
     Importe *destino[] = { &comida, &bebida, &otros };
     for (int i = 0; i < 3; ++i) {
         auto r = (ivaInc ? conIva[i] : netas[i])(l, dpto, 0);

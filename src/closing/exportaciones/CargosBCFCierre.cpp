@@ -69,9 +69,9 @@ private:
 };
 
 Result<Importe> parteTiquet(
-    const TiquetBCF &t, const DptoBCF &d, data::ParteProducto parte, charging::ReglaPartes regla)
+    const TiquetBCF &t, const DptoBCF &d, data::ParteProducto parte, data::ReglaPartes regla)
 {
-    return charging::ImporteParteNeta(t.lineas, parte, d.iva, t.dto, regla);
+    return data::ImporteParteNeta(t.lineas, parte, d.iva, t.dto, regla);
 }
 
 struct Partes
@@ -79,7 +79,7 @@ struct Partes
     Importe comida, bebida, otros;
 };
 
-Result<Partes> partes(const TiquetBCF &t, charging::PartesNetas &netas)
+Result<Partes> partes(const TiquetBCF &t, data::PartesNetas &netas)
 {
     using data::ParteProducto;
     auto c = netas.parte(t.lineas, ParteProducto::Comida, t.dto);
@@ -95,8 +95,8 @@ enum class Clase { Dia, Cierre };
 Status graba(
     Db &db, const ZCerrada &z, const std::vector<TiquetBCF> &tiquets, LecturasBCF &l, Clase clase)
 {
-    charging::PartesNetas netas(l.dpto().iva,
-        clase == Clase::Dia ? charging::ReglaPartes::Lineas : charging::ReglaPartes::Tiquet);
+    data::PartesNetas netas(
+        l.dpto().iva, clase == Clase::Dia ? data::ReglaPartes::Lineas : data::ReglaPartes::Tiquet);
     for (const TiquetBCF &t : tiquets) {
         auto con = l.conRecord(t.fp0);
         if (!con.ok())
@@ -132,17 +132,17 @@ QString TextoIvaBCF(const QString &texto)
 
 Result<Importe> ImporteComidaTiquet(const TiquetBCF &t, const DptoBCF &d)
 {
-    return parteTiquet(t, d, data::ParteProducto::Comida, charging::ReglaPartes::Tiquet);
+    return parteTiquet(t, d, data::ParteProducto::Comida, data::ReglaPartes::Tiquet);
 }
 
 Result<Importe> ImporteBebidaTiquet(const TiquetBCF &t, const DptoBCF &d)
 {
-    return parteTiquet(t, d, data::ParteProducto::Bebida, charging::ReglaPartes::Tiquet);
+    return parteTiquet(t, d, data::ParteProducto::Bebida, data::ReglaPartes::Tiquet);
 }
 
 Result<Importe> ImporteOtrosTiquet(const TiquetBCF &t, const DptoBCF &d)
 {
-    return parteTiquet(t, d, data::ParteProducto::Otros, charging::ReglaPartes::Tiquet);
+    return parteTiquet(t, d, data::ParteProducto::Otros, data::ReglaPartes::Tiquet);
 }
 
 Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &fecha,
@@ -277,7 +277,7 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
     // so a number alone may name two documents of one Z.
     struct Documento
     {
-        charging::LineasPartes lineas;
+        data::LineasPartes lineas;
         double dto = 0; // its first line's
         int tiquets = 0; // the ticket rows that take its lines
     };
@@ -345,7 +345,7 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
         }
         const QVariant categoria = r[size_t(lzCategoria)], codigo = r[size_t(lzCodigo)],
                        unidades = r[size_t(lzUnidades)];
-        charging::LineaCobro l;
+        data::LineaCobro l;
         l.categoria = entero(categoria);
         l.codigo = entero(codigo);
         l.unidades = real(unidades);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "charging/cierre/PartesLineas.h"
 #include "closing/exportaciones/ExportacionesZ.h"
 #include "closing/exportaciones/Producciones.h"
+#include "data/cobro/PartesLineas.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -32,7 +32,7 @@ struct TiquetBCF
     int camarero = 0;
     int albaran = 0;
     double dto = 0; // the first line's Dto
-    charging::LineasPartes lineas; // this Z's lines of the ticket (same N_Tiquet and Albaran)
+    data::LineasPartes lineas; // this Z's lines of the ticket (same N_Tiquet and Albaran)
 };
 
 // What every record of one department shares, read once per Z.

@@ -53,31 +53,50 @@ Result<std::vector<LineaAgrupada>> leeAgrupadas(
     Db &db, const OrigenPreticket &o, const std::vector<qlonglong> *ids = nullptr)
 {
     const bool porOrden = o.ordenPlatos && (!o.staging || o.ordenPlatosStaging);
-    // Without the charge kind, one product at one price is one line whatever kind it was booked.
-    const QString cargo = o.sinTipoCargo ? QString() : QStringLiteral("TipoCargo, ");
-    const QString claves = QStringLiteral("Departamento, Mesa, \"Desc\", Categoria, Codigo, "
-                                          "Importe, %1NoImprimir, NoAplicaDto, MotivoInvitacion")
-                               .arg(cargo);
-    // Ties in the first column (one course, several products) keep the booking order. In
-    // family order a line of a family missing from Categorias is in no group.
-    const bool familia = o.ordenFamilia;
-    const QString sql
-        = QStringLiteral("SELECT %1, Departamento, Mesa, \"Desc\", Categoria, Codigo, "
-                         "SUM(Unidades) AS SumaDeUnidades, Importe, %6NoImprimir, "
-                         "NoAplicaDto, MotivoInvitacion FROM %2 WHERE Departamento = ? AND "
-                         "Mesa = ?%4 GROUP BY %3 ORDER BY %5")
-              .arg(porOrden && !familia ? QStringLiteral("MIN(Orden) AS Orden")
-                                        : QStringLiteral("MIN(Secuencia) AS PrimeroDeSecuencia"),
-                  familia ? tabla(o)
-                          + QStringLiteral(" INNER JOIN Categorias ON Categorias.IdCategoria = "
-                                           "%1.Categoria")
-                                .arg(tabla(o))
-                          : tabla(o),
-                  familia ? claves + QStringLiteral(", Categorias.Orden") : claves,
-                  ids ? QStringLiteral(" AND ID IN (%1)").arg(marcadores(ids->size())) : QString(),
-                  familia ? QStringLiteral("MIN(Categorias.Orden), MIN(Secuencia)")
-                          : QStringLiteral("1, MIN(Secuencia)"),
-                  o.sinTipoCargo ? QStringLiteral("'' AS TipoCargo, ") : cargo);
+    const QString enIds
+        = ids ? QStringLiteral(" AND L.ID IN (%1)").arg(marcadores(ids->size())) : QString();
+    QString sql;
+    if (o.porTipo) {
+        sql = QStringLiteral(
+            "SELECT MIN(L.Secuencia) AS PrimeroDeSecuencia, L.Departamento, L.Mesa, L.\"Desc\", "
+            "L.Categoria, L.Codigo, SUM(L.Unidades) AS SumaDeUnidades, L.Importe, L.TipoCargo, "
+            "MIN(L.NoImprimir), MIN(L.NoAplicaDto), MIN(L.MotivoInvitacion), P.Tipo, "
+            "MIN(P.NoImprimir) FROM %1 L "
+            "INNER JOIN Productos P ON L.Categoria = P.IdCategoria AND L.Codigo = P.IdProducto "
+            "WHERE L.Departamento = ? AND L.Mesa = ?%2 GROUP BY L.Departamento, L.Mesa, "
+            "L.\"Desc\", L.Categoria, L.Codigo, L.Importe, L.TipoCargo, P.Tipo, P.Descripcion "
+            "ORDER BY P.Tipo, MIN(L.Secuencia)")
+                  .arg(tabla(o), enIds);
+    } else {
+        // Without the charge kind, one product at one price is one line whatever kind it was
+        // booked.
+        const QString cargo = o.sinTipoCargo ? QString() : QStringLiteral("TipoCargo, ");
+        const QString claves
+            = QStringLiteral("Departamento, Mesa, \"Desc\", Categoria, Codigo, "
+                             "Importe, %1NoImprimir, NoAplicaDto, MotivoInvitacion")
+                  .arg(cargo);
+        // Ties in the first column (one course, several products) keep the booking order. In
+        // family order a line of a family missing from Categorias is in no group.
+        const bool familia = o.ordenFamilia;
+        sql = QStringLiteral("SELECT %1, Departamento, Mesa, \"Desc\", Categoria, Codigo, "
+                             "SUM(Unidades) AS SumaDeUnidades, Importe, %6NoImprimir, "
+                             "NoAplicaDto, MotivoInvitacion FROM %2 WHERE Departamento = ? AND "
+                             "Mesa = ?%4 GROUP BY %3 ORDER BY %5")
+                  .arg(porOrden && !familia
+                          ? QStringLiteral("MIN(Orden) AS Orden")
+                          : QStringLiteral("MIN(Secuencia) AS PrimeroDeSecuencia"),
+                      familia ? tabla(o)
+                              + QStringLiteral(" INNER JOIN Categorias ON Categorias.IdCategoria = "
+                                               "%1.Categoria")
+                                    .arg(tabla(o))
+                              : tabla(o),
+                      familia ? claves + QStringLiteral(", Categorias.Orden") : claves,
+                      ids ? QStringLiteral(" AND ID IN (%1)").arg(marcadores(ids->size()))
+                          : QString(),
+                      familia ? QStringLiteral("MIN(Categorias.Orden), MIN(Secuencia)")
+                              : QStringLiteral("1, MIN(Secuencia)"),
+                      o.sinTipoCargo ? QStringLiteral("'' AS TipoCargo, ") : cargo);
+    }
     QVariantList valores = { o.departamento, o.mesa };
     if (ids)
         for (qlonglong id : *ids)
@@ -105,6 +124,10 @@ Result<std::vector<LineaAgrupada>> leeAgrupadas(
         l.noImprimir = f.value(9).toInt();
         l.noAplicaDto = f.value(10).toInt();
         l.motivoInvitacion = f.value(11);
+        if (o.porTipo) {
+            l.tipo = f.value(12).toInt();
+            l.productoNoImprimir = f.value(13).toInt() != 0;
+        }
         out.push_back(std::move(l));
     }
     return out;

@@ -74,6 +74,10 @@ struct LineaAgrupada
     int noImprimir = 0;
     int noAplicaDto = 0;
     QVariant motivoInvitacion;
+    // Read only when grouping by type: the product's type (0 food, 1 drink) and its own
+    // not-to-print mark.
+    int tipo = 0;
+    bool productoNoImprimir = false;
 };
 
 // Where the bill reads the table from.
@@ -88,6 +92,9 @@ struct OrigenPreticket
     bool sinTipoCargo = false; // the grouped lines do not part by charge kind (read as empty)
     // Grouped lines in family order (Categorias.Orden), only of families Categorias holds.
     bool ordenFamilia = false;
+    // Grouped lines by product type, then first booking; a line whose product is not in the
+    // catalogue is left out of them (never of the rows).
+    bool porTipo = false;
 };
 
 // The table as the bill sees it: its rows by line number and its grouped lines.

@@ -106,12 +106,13 @@ Status intento(Preticket &p)
 
 } // namespace
 
-Result<NumeroPreticket> NumeraCuenta(Preticket &p, const Numeracion &numeracion)
+Result<NumeroPreticket> NumeraCuenta(Preticket &p, const Numeracion &numeracion, bool porTipo)
 {
     OrigenPreticket origen;
     origen.departamento = p.nDpto;
     origen.mesa = p.cCodMesa;
     origen.staging = p.staging;
+    origen.porTipo = porTipo;
     auto numero = NumeraPreticket(terminal::ConexionBD(), origen, numeracion, p.lineas);
     if (!numero.ok() || p.lineas.filas.empty())
         return numero;

@@ -36,7 +36,8 @@ platform::Status OfertaTodoIncluido(int dpto, const QString &mesa, const QString
 
 // Numbers the table of `p` by `numeracion` (its staging copy inside a close) and keeps its rows
 // and its number in `p` (albaran, nNumeroTiquet, nAlbaran); an empty table numbers nothing.
-platform::Result<NumeroPreticket> NumeraCuenta(Preticket &p, const Numeracion &numeracion);
+platform::Result<NumeroPreticket> NumeraCuenta(
+    Preticket &p, const Numeracion &numeracion, bool porTipo = false);
 
 // The first row's discounts, covers and split: dtoClub, comensales, dto, escote, mesaEscote.
 platform::Status LeePrimeraFila(Preticket &p);

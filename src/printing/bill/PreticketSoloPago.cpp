@@ -79,9 +79,9 @@ QString F(double x, const char *m)
     return FormatoMascara(x, QString::fromLatin1(m));
 }
 
-QByteArray regla()
+QByteArray regla(const PreticketSoloPago &p)
 {
-    return raya(kAnchoSoloPago);
+    return raya(p.ancho);
 }
 
 QByteArray fechaHora()
@@ -150,7 +150,7 @@ Status EscribeCabeceraSoloPago(PreticketSoloPago &p)
             j.linea(p.copia ? QByteArray() : linea);
     }
 
-    j.linea(p.copia ? QByteArray() : regla());
+    j.linea(p.copia ? QByteArray() : regla(p));
     switch (p.moneda) {
     case M::Pesetas:
         j.linea(j.oem(QStringLiteral("Uni Descripción                ") + QString(10, u' ')
@@ -170,7 +170,7 @@ Status EscribeCabeceraSoloPago(PreticketSoloPago &p)
     case M::Ninguna:
         break;
     }
-    j.linea(p.copia ? QByteArray() : regla());
+    j.linea(p.copia ? QByteArray() : regla(p));
     return {};
 }
 
@@ -181,18 +181,25 @@ bool fraccion(double unidades)
     return common::TextoDeValor(QVariant(unidades)).contains(u',');
 }
 
-// Units, description, price and amount: 52 columns, 45 in the short form.
 QByteArray lineaPedido(const TrabajoTexto &j, const QString &uds, const QString &desc,
     const QString &precio, const QString &importe)
 {
-    return j.oem(
-        r(uds, 3) + u' ' + desc + QStringLiteral("  ") + r(precio, 6) + u' ' + r(importe, 7));
+    return LineaPedidoCuenta(j, 3, uds, desc, precio, importe);
 }
 
-// The rows of the bill this table is a part of: printed for information, summed nowhere.
-Status lineasEscote(PreticketSoloPago &p)
+} // namespace
+
+QByteArray LineaPedidoCuenta(const TrabajoTexto &j, int anchoUds, const QString &uds,
+    const QString &desc, const QString &precio, const QString &importe)
+{
+    return j.oem(r(uds, anchoUds) + u' ' + desc + QStringLiteral("  ") + r(precio, 6) + u' '
+        + r(importe, 7));
+}
+
+Status EscribeEscoteCuenta(PreticketSoloPago &p, bool enEuros)
 {
     TrabajoTexto &j = p.trabajo;
+    const M moneda = enEuros ? M::Euros : p.moneda;
     auto filas = LeeEscote(p);
     if (!filas.ok())
         return Status::failureOf(filas);
@@ -205,11 +212,11 @@ Status lineasEscote(PreticketSoloPago &p)
         if (!precio.ok())
             return Status::failureOf(precio);
         const Importe importe = precio->multiplica(u, 4);
-        if (p.moneda == M::Pesetas)
+        if (moneda == M::Pesetas)
             j.linea(lineaPedido(j, F(u, "#0"), *desc, F(*precio, "#,##0"), F(importe, "#,##0")));
-        else if (p.moneda == M::Euros && p.copia)
+        else if (moneda == M::Euros && p.copia)
             j.linea();
-        else if (p.moneda == M::Euros)
+        else if (moneda == M::Euros)
             j.linea(lineaPedido(j, F(u, fraccion(u) ? "0.00" : "#0"), *desc, F(*precio, "0.00"),
                 F(importe, "0.00")));
         const QVariant atributo = f.value(5);
@@ -221,14 +228,12 @@ Status lineasEscote(PreticketSoloPago &p)
     return {};
 }
 
-} // namespace
-
 Status EscribeLineasSoloPago(PreticketSoloPago &p)
 {
     TrabajoTexto &j = p.trabajo;
     p.nBaseLineas = Importe();
     if (p.escote)
-        if (const Status st = lineasEscote(p); !st.ok())
+        if (const Status st = EscribeEscoteCuenta(p, false); !st.ok())
             return st;
 
     const bool inviCoste = terminal::activo(terminal::Param.lInviCoste);
@@ -329,7 +334,7 @@ QString etiquetaB(double f, int tipoPago)
 Status EscribeTotalesSoloPago(PreticketSoloPago &p)
 {
     TrabajoTexto &j = p.trabajo;
-    j.linea(p.copia ? QByteArray() : regla());
+    j.linea(p.copia ? QByteArray() : regla(p));
 
     auto pago = LeePrimerPago(p, p.nTipoPago0, p.nTotalLineas);
     if (!pago.ok())
@@ -428,11 +433,11 @@ Status EscribeTotalesSoloPago(PreticketSoloPago &p)
         const Importe base = EntreFactor(T, f, 4);
         j.linea(b8 + "Base Imp. :" + R(F(base, "0.00"), 32));
         j.linea(b8 + L(etiquetaB(f, p.nTipoPago0), 10) + ":" + R(F(T - base, "0.00"), 32));
-        j.linea(regla());
+        j.linea(regla(p));
         j.linea(b8 + "Total Euros " + L(imp + QStringLiteral("8%"), 8)
             + " Inc:" + RS(grande, F(T, "0.00"), 18));
     }
-    j.linea(t->normal + regla());
+    j.linea(t->normal + regla(p));
     return {};
 }
 
@@ -694,7 +699,7 @@ Status EscribeCierreSoloPago(PreticketSoloPago &p)
     if (!tt.ok())
         return Status::failureOf(tt);
     const QByteArray &s1 = tt->normal, &s33 = tt->grande;
-    if (const Status st = EscribeClienteDrumelo(j, s1, kAnchoSoloPago); !st.ok())
+    if (const Status st = EscribeClienteDrumelo(j, s1, p.ancho); !st.ok())
         return st;
     EscribeRecibidoCambio(j, p.cobro, p.staging, s1 + blancos(5));
     FormaGracias gracias;
@@ -734,13 +739,13 @@ namespace {
 
 // The number and the pending mark, committed before the first line is written (a savepoint
 // of a close that prints from its staging copy). A copy finds the number and takes none.
-Status numera(PreticketSoloPago &p)
+Status numera(PreticketSoloPago &p, bool porTipo)
 {
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
     num.camarero = p.nCodCamarero;
     num.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
-    auto numero = NumeraCuenta(p, num);
+    auto numero = NumeraCuenta(p, num, porTipo);
     if (!numero.ok())
         return Status::failureOf(numero);
     if (p.lineas.filas.empty())
@@ -769,7 +774,7 @@ Status envia(PreticketSoloPago &p)
     return {};
 }
 
-Status imprime(PreticketSoloPago &p)
+Status imprime(PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo)
 {
     if (const Status st = OfertaTodoIncluido(p); !st.ok())
         return st;
@@ -789,7 +794,7 @@ Status imprime(PreticketSoloPago &p)
     p.moneda = MonedaDepartamento(terminal::cMonedaDpto);
     p.trabajo = TrabajoTexto(CodigoPaginaCargada());
 
-    if (const Status st = numera(p); !st.ok())
+    if (const Status st = numera(p, porTipo); !st.ok())
         return st;
     if (p.lineas.filas.empty())
         return {};
@@ -813,9 +818,9 @@ Status imprime(PreticketSoloPago &p)
     if (const Status st = EscribeCabecera(j, cabecera); !st.ok())
         return st;
 
-    for (const auto &seccion :
-        { EscribeCabeceraSoloPago, EscribeLineasSoloPago, EscribeTotalesSoloPago,
-            GuardaPendienteSoloPago, EscribePagosSoloPago, EscribeCierreSoloPago }) {
+    for (const SeccionSoloPago seccion :
+        { &EscribeCabeceraSoloPago, lineas, &EscribeTotalesSoloPago, &GuardaPendienteSoloPago,
+            &EscribePagosSoloPago, &EscribeCierreSoloPago }) {
         if (const Status st = seccion(p); !st.ok())
             return st;
     }
@@ -826,9 +831,15 @@ Status imprime(PreticketSoloPago &p)
 
 Status ImprimeTicketSoloPago(PreticketSoloPago &p)
 {
+    return ImprimeSoloPagoConLineas(p, &EscribeLineasSoloPago, false);
+}
+
+Status ImprimeSoloPagoConLineas(PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo)
+{
     p.staging = terminal::lLeeDeTemporal;
-    p.copia = terminal::lCopiaPreticket;
-    const Status st = imprime(p);
+    // The food and drink bill has no copy form.
+    p.copia = !porTipo && terminal::lCopiaPreticket;
+    const Status st = imprime(p, lineas, porTipo);
     p.lImprimeNif = false;
     if (!st.ok())
         AvisaCuentaNoImpresa(p, st);

@@ -18,6 +18,7 @@ inline constexpr int kAnchoSoloPago = 52;
 
 struct PreticketSoloPago : Preticket
 {
+    int ancho = kAnchoSoloPago; // the columns of the rules and the client block
     // ---- Set by the run ----
     MonedaComprimido moneda = MonedaComprimido::Ninguna;
     bool copia = false; // the table was billed before (lCopiaPreticket)
@@ -47,12 +48,25 @@ struct PreticketSoloPago : Preticket
 // afterwards.
 platform::Status ImprimeTicketSoloPago(PreticketSoloPago &p);
 
+// The same run with another order-line section, over the grouped lines by product type when
+// `porTipo` (the food and drink bill).
+using SeccionSoloPago = platform::Status (*)(PreticketSoloPago &);
+platform::Status ImprimeSoloPagoConLineas(
+    PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo);
+
 // The sections, in the order the run calls them; each writes into `p.trabajo`.
 // The document, table and room lines and the column heading between two rules.
 platform::Status EscribeCabeceraSoloPago(PreticketSoloPago &p);
 // The split bill's rows (when the table is a part of one) and the grouped lines; builds
 // nBaseLineas and nTotalLineas.
 platform::Status EscribeLineasSoloPago(PreticketSoloPago &p);
+// One order line: units right-aligned in `anchoUds`, the description as given, the price in 6
+// and the amount in 7 columns, in the printer's code page.
+QByteArray LineaPedidoCuenta(const TrabajoTexto &j, int anchoUds, const QString &uds,
+    const QString &desc, const QString &precio, const QString &importe);
+// The rows of the bill this table is a part of, for information (summed nowhere), and the
+// short separator; in euros whatever the currency when `enEuros`.
+platform::Status EscribeEscoteCuenta(PreticketSoloPago &p, bool enEuros);
 // The rule, the first slot as read, the discounts, subtotal, tax and total by the VAT mode and
 // the currency; leaves nTotalLineas discounted.
 platform::Status EscribeTotalesSoloPago(PreticketSoloPago &p);

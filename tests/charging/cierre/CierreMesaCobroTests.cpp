@@ -4,7 +4,7 @@
 #include "charging/cierre/CierreMesaCobro.h"
 
 #include "charging/ImprimeTicket.h"
-#include "charging/cierre/PartesLineas.h"
+#include "data/cobro/PartesLineas.h"
 #include "data/lookups/Departamentos.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
@@ -319,7 +319,7 @@ TEST_P(HandheldClose, SharesOfLinesWithAndWithoutVat)
     {
         const char *nombre;
         int dpto;
-        LineasPartes lineas;
+        data::LineasPartes lineas;
         double dto;
         const char *esperado; // food, drink, other with VAT | food, drink, other net
     };
@@ -337,9 +337,10 @@ TEST_P(HandheldClose, SharesOfLinesWithAndWithoutVat)
             "0,33 0,22 0,00|0,30 0,20 0,00" },
         { "no lines", 1, {}, 0, "0,00 0,00 0,00|0,00 0,00 0,00" },
     };
-    using Rutina = platform::Result<Importe> (*)(const LineasPartes &, int, double);
-    const Rutina rutinas[] = { ImporteComidaLineasIva, ImporteBebidaLineasIva,
-        ImporteOtrosLineasIva, ImporteComidaLineas, ImporteBebidaLineas, ImporteOtrosLineas };
+    using Rutina = platform::Result<Importe> (*)(const data::LineasPartes &, int, double);
+    const Rutina rutinas[]
+        = { data::ImporteComidaLineasIva, data::ImporteBebidaLineasIva, data::ImporteOtrosLineasIva,
+              data::ImporteComidaLineas, data::ImporteBebidaLineas, data::ImporteOtrosLineas };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         QStringList partes;

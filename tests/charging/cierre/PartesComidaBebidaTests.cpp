@@ -1,7 +1,7 @@
 // The food and drink shares with VAT of a closed document's grouped lines and of a table's open
 // lines, each in the lines' own department.
 #include "charging/DesgloseCobro.h"
-#include "charging/cierre/PartesComidaBebida.h"
+#include "data/cobro/PartesComidaBebida.h"
 #include "printing/ticket/DocumentoCerrado.h"
 #include "support/DbFixture.h"
 #include "support/Importes.h"
@@ -68,8 +68,8 @@ protected:
             db(), dpto, { printing::ticket::SeleccionDocumento::Tiquet, numero }, {});
         if (!d.ok())
             return d.error();
-        auto comida = charging::TotalComidaAgrupada(db(), d->lineas);
-        auto bebida = charging::TotalBebidaAgrupada(db(), d->lineas);
+        auto comida = data::TotalComidaAgrupada(db(), d->lineas);
+        auto bebida = data::TotalBebidaAgrupada(db(), d->lineas);
         if (!comida.ok() || !bebida.ok())
             return comida.ok() ? bebida.error() : comida.error();
         return comida->toString(2) + u' ' + bebida->toString(2);
@@ -117,13 +117,13 @@ TEST_P(PartesComidaBebida, OpenLinesOfATableShareInTheTablesDepartment)
     charging::LineasMesa mesa(db(), 2, QStringLiteral("7"));
     auto lineas = mesa.lineas();
     ASSERT_TRUE(lineas.ok()) << t(lineas.error());
-    auto comida = charging::TotalComidaPantalla(*lineas, 2);
-    auto bebida = charging::TotalBebidaPantalla(*lineas, 2);
+    auto comida = data::TotalComidaPantalla(*lineas, 2);
+    auto bebida = data::TotalBebidaPantalla(*lineas, 2);
     ASSERT_TRUE(comida.ok() && bebida.ok());
     // 11,00 + 60 % of 11,00; 40 % of 11,00.
     EXPECT_EQ(t(comida->toString(2) + u' ' + bebida->toString(2)), "17,60 4,40");
 
-    auto vacia = charging::TotalComidaPantalla({}, 99);
+    auto vacia = data::TotalComidaPantalla({}, 99);
     ASSERT_TRUE(vacia.ok());
     EXPECT_TRUE(vacia->isZero());
 }

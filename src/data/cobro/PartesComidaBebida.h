@@ -1,15 +1,19 @@
 #pragma once
 
-#include "charging/cierre/PartesLineas.h"
+#include "data/cobro/PartesLineas.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
+
+#include <QSqlRecord>
+
+#include <vector>
 
 // The food and drink shares with VAT of a set of ticket lines, for the layouts that print food
 // and drink subtotals: a closed document's grouped lines, or the open lines of a table. Each
 // is the with-VAT share of ImporteComidaLineasIva / ImporteBebidaLineasIva, in the lines' own
 // department, rounded line by line to the cent.
-namespace kuz::charging {
+namespace kuz::data {
 
 // Over a closed document's grouped lines (Departamento, Categoria, Codigo, SumaDeUnidades,
 // Importe, as LeeDocumentoCerrado groups them); 0 without lines. Each line reads its product.
@@ -18,10 +22,15 @@ platform::Result<platform::Importe> TotalComidaAgrupada(
 platform::Result<platform::Importe> TotalBebidaAgrupada(
     platform::Db &db, const platform::Rows &lineas);
 
+// The share rule's lines of a table's rows as read from TiraAbierta or its staging copy (every
+// column), each with its product's type and percentages.
+platform::Result<LineasPartes> LineasPartesDeFilas(
+    platform::Db &db, const std::vector<QSqlRecord> &filas);
+
 // Over the open lines of a table of `departamento`, as LineasMesa reads them.
 platform::Result<platform::Importe> TotalComidaPantalla(
     const LineasPartes &lineas, int departamento);
 platform::Result<platform::Importe> TotalBebidaPantalla(
     const LineasPartes &lineas, int departamento);
 
-} // namespace kuz::charging
+} // namespace kuz::data

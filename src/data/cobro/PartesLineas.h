@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charging/DesgloseCobro.h"
+#include "data/cobro/DesgloseCobro.h"
 #include "data/lookups/Productos.h"
 #include "platform/core/Fraccion.h"
 #include "platform/core/Importe.h"
@@ -13,9 +13,9 @@
 // a restaurant charge: three with VAT included, three net of VAT under a discount. Each line
 // counts its product's share of that kind (1 for a product wholly of it, the product's
 // percentage for a mixed one, 0 otherwise); the department's VAT figure is read once.
-namespace kuz::charging {
+namespace kuz::data {
 
-using LineasPartes = std::vector<charging::LineaCobro>;
+using LineasPartes = std::vector<LineaCobro>;
 
 // With VAT: prices that include VAT stay, others take the VAT on each line to the cent; each
 // line's share rounded to the cent. The discount is not read.
@@ -71,4 +71,4 @@ private:
     std::unordered_map<Clave, platform::Fraccion, HashClave> m_terminos[2];
 };
 
-} // namespace kuz::charging
+} // namespace kuz::data

@@ -1,4 +1,4 @@
-#include "charging/cierre/PartesLineas.h"
+#include "data/cobro/PartesLineas.h"
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Productos.h"
@@ -7,7 +7,7 @@
 #include <bit>
 #include <optional>
 
-namespace kuz::charging {
+namespace kuz::data {
 
 using platform::Importe;
 using platform::Result;
@@ -18,8 +18,8 @@ namespace {
 enum class Base { ConIva, Neto };
 
 // What one line adds to a share of the fraction `fr` of it.
-Q termino(const charging::LineaCobro &l, double fr, const Q &f, bool ivaIncluido, Base base,
-    const Q &factor, bool conDto, bool redondeaLinea)
+Q termino(const LineaCobro &l, double fr, const Q &f, bool ivaIncluido, Base base, const Q &factor,
+    bool conDto, bool redondeaLinea)
 {
     Q importe = Q(l.importe) * Q::deReal(l.unidades);
     if (base == Base::ConIva) {
@@ -35,7 +35,7 @@ Q termino(const charging::LineaCobro &l, double fr, const Q &f, bool ivaIncluido
     return redondeaLinea ? Q(share.redondea(2)) : share;
 }
 
-const QVariant &porDe(const charging::LineaCobro &l, data::ParteProducto tipo)
+const QVariant &porDe(const LineaCobro &l, data::ParteProducto tipo)
 {
     return tipo == data::ParteProducto::Comida ? l.porComida
         : tipo == data::ParteProducto::Bebida  ? l.porBebida
@@ -56,7 +56,7 @@ platform::Result<Importe> parteFigura(const LineasPartes &lineas, double iva,
     const bool ivaIncluido = iva > 1;
     const Q factor = factorDto(descuento);
     Q suma;
-    for (const charging::LineaCobro &l : lineas) {
+    for (const LineaCobro &l : lineas) {
         auto fr = data::FraccionDeParte(tipo, l.tipo, porDe(l, tipo));
         if (!fr.ok())
             return platform::Result<Importe>::failureOf(fr);
@@ -105,7 +105,7 @@ platform::Result<Importe> PartesNetas::parte(
     std::optional<Q> factor;
     Q suma;
     qint64 diezmilesimas = 0;
-    for (const charging::LineaCobro &l : lineas) {
+    for (const LineaCobro &l : lineas) {
         auto fr = data::FraccionDeParte(tipo, l.tipo, porDe(l, tipo));
         if (!fr.ok())
             return platform::Result<Importe>::failureOf(fr);
@@ -175,4 +175,4 @@ platform::Result<Importe> ImporteOtrosLineas(
     return parte(lineas, departamento, data::ParteProducto::Otros, Base::Neto, descuento, true);
 }
 
-} // namespace kuz::charging
+} // namespace kuz::data
