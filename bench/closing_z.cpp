@@ -93,6 +93,19 @@
 // (2.0 x), 252 ms, 101 ms, 479 ms on PostgreSQL (1135 ms at load 10 in an earlier run), whose
 // transaction runs each department's move, stock, day and production steps, four times the
 // statements of the floor's one copy.
+// PostgreSQL's statement log then showed the move of a department at 75-90 ms in its first Zs
+// and 140-180 ms from the sixth run of the statement on: the connection's prepared move fell
+// back to the generic plan, which counts the bound keys as ten and looks each of them up in
+// Tira's key index (the same happens to Z's move after five Zs). Every statement of a Z is now
+// planned for its own values, and the day's stock values go in one statement per department
+// (250 writes each before). Before -> after, one after the other on PostgreSQL, medians of 3:
+// at load 9-13 (two pairs) ZTodos 1097 -> 865, 938 -> 959 ms, ZTodosFloor 447 -> 424, 442 ->
+// 498 ms, Z 940 -> 779, 786 -> 931 ms, ZCamareros 1110 -> 1105, 994 -> 1194 ms; at load 11-17,
+// with the machine a third slower (three pairs), ZTodosFloor 634-667 -> 658-692 ms, ZTodos
+// 1252-1417 -> 1287-1344 ms. SQLite at load 13-21: ZTodos 1076 -> 1031 ms, ZTodosFloor 698 ->
+// 709 ms, Z 1207 -> 944 ms. Left: ZTodos is 1.9-2.1 floors on PostgreSQL and under 1 s only
+// while the floor stays under about 450 ms; above the floor it pays the posting claims (4 x
+// 20-40 ms), the two walks and the report, and the moves' staging of the units for the stock.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

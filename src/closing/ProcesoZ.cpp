@@ -244,6 +244,9 @@ Status GrabaVentasDia(Db &db, int departamento, const OpcionesZ &o)
     std::map<std::pair<int, int>, const QSqlRecord *> producto;
     for (const QSqlRecord &c : *costes)
         producto[{ c.value(0).toInt(), c.value(1).toInt() }] = &c;
+    // Every row's value goes in one statement, as a JSON list bound as one value.
+    QString valores;
+    valores.reserve(qsizetype(filas->size()) * 40);
     for (const QSqlRecord &f : *filas) {
         const int categoria = f.value(0).toInt(), articulo = f.value(1).toInt();
         const auto it = producto.find({ categoria, articulo });
@@ -253,14 +256,23 @@ Status GrabaVentasDia(Db &db, int departamento, const OpcionesZ &o)
         if (!coste.ok())
             return Status::failureOf(coste);
         const Importe valor = coste->multiplica(f.value(2).toDouble(), 2);
-        const Status st = db.deferExec(QStringLiteral("UPDATE Inventario SET PRECIO_COSTE = ? "
-                                                      "WHERE IDCATEGORIA = ? AND IDPRODUCTO = ? "
-                                                      "AND Fecha = ?"),
-            { valor.toVariant(), categoria, articulo, o.fecha });
-        if (!st.ok())
-            return st;
+        valores += (valores.isEmpty() ? u'[' : u',')
+            + QStringLiteral("{\"c\":%1,\"p\":%2,\"v\":%3}")
+                  .arg(categoria)
+                  .arg(articulo)
+                  .arg(valor.toSqlText());
     }
-    return {};
+    valores += u']';
+    static const QString kValores = QStringLiteral(
+        "(SELECT json_extract(value, '$.c') AS c, json_extract(value, '$.p') AS p, "
+        "json_extract(value, '$.v') AS v FROM json_each(?))");
+    const QString de = db.engine() == Engine::PostgreSQL
+        ? QStringLiteral("json_to_recordset(CAST(? AS JSON)) AS v(c INT, p INT, v NUMERIC)")
+        : kValores + QStringLiteral(" AS v");
+    return db.deferExec(QStringLiteral("UPDATE Inventario SET PRECIO_COSTE = v.v FROM ") + de
+            + QStringLiteral(" WHERE Inventario.IDCATEGORIA = v.c AND Inventario.IDPRODUCTO = "
+                             "v.p AND Inventario.Fecha = ?"),
+        { valores, o.fecha });
 }
 
 // The department's next Z number, taken by one statement in the Z's transaction (its row then
@@ -492,6 +504,17 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
     return Movimiento { numero, *escritas };
 }
 
+// On PostgreSQL every statement of the Z is planned for the values it is given: the move joins
+// thousands of keys, and the generic plan a reused statement falls back to after five runs counts
+// them as ten and looks each line up by its key (twice the time of the move).
+Status planesPorValores(Db &db)
+{
+    if (db.engine() != Engine::PostgreSQL)
+        return {};
+    auto r = db.exec(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
 } // namespace
 
 namespace {
@@ -542,9 +565,11 @@ ResultadoZDepartamentos procesoZ(Db &db, const PeticionCierre &peticion,
         platform::Transaction t(db);
         if (!t.active())
             return registra(QString(), t.error());
+        hecho = planesPorValores(db);
         // Every number first: two such Zs at once queue on the lowest department's counter.
         std::vector<int> numeros;
-        for (const ZDepartamento &d : departamentos) {
+        for (size_t i = 0; hecho.ok() && i < departamentos.size(); ++i) {
+            const ZDepartamento &d = departamentos[i];
             auto n = tomaNumero(db, d.departamento, std::nullopt, de(d));
             if (!n.ok()) {
                 hecho = Status::failure(n.error(), n.code());
@@ -598,8 +623,12 @@ ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
         platform::Transaction t(db);
         if (!t.active())
             return registra(QString(), t.error());
-        auto numero = tomaNumero(db, departamento,
-            refImpresa == kSinRefImpresa ? std::nullopt : std::optional<int>(refImpresa), opciones);
+        const Status planes = planesPorValores(db);
+        auto numero = planes.ok()
+            ? tomaNumero(db, departamento,
+                refImpresa == kSinRefImpresa ? std::nullopt : std::optional<int>(refImpresa),
+                opciones)
+            : Result<int>::failure(planes.error(), planes.code());
         hecho = numero.ok() ? mueve(db, peticion, departamento, lineas, *numero, opciones)
                             : Result<Movimiento>::failure(numero.error(), numero.code());
         if (hecho.ok()) {
