@@ -18,6 +18,9 @@ namespace kuz::closing {
 // What the blocks print, read for the report's department.
 struct DatosBloquesTodosDptos
 {
+    // Credit notes, open tables, cancellations and tips of the report's department; the cash
+    // of the day and the donations of the block's department.
+    DatosInforme dpto;
 };
 
 // Reads every block's data inside the report's snapshot (no write there).

@@ -30,8 +30,8 @@ platform::Result<std::vector<CamareroCierre>> camarerosCierre(
     platform::Db &db, const FiltroCierre &filtro);
 
 // The waiter's report over the department's blocks (`d` and `t` are what its own blocks
-// print; they stay where they are while the report is composed).
-void camposCamarero(DatosInforme &d, const TotalesCierre &t);
+// print, `dpto` its currency; they stay where they are while the report is composed).
+void camposCamarero(DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto);
 
 // The run of a waiter closing after the checks of ejecutaCierre. The request's waiter is the
 // closer; each report's waiter is its own. A failure of a waiter's report ends the run with a
