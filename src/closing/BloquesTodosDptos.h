@@ -15,9 +15,16 @@
 // reads what it needs in the report's one snapshot and writes to the receipt job or the page.
 namespace kuz::closing {
 
+// What the breakfast, staff-cost, service and month blocks print, read in the report's
+// snapshot (the all-department report's and each waiter's).
+struct DatosCostesCierre
+{
+};
+
 // What the blocks print, read for the report's department.
 struct DatosBloquesTodosDptos
 {
+    DatosCostesCierre costes;
 };
 
 // Reads every block's data inside the report's snapshot (no write there).

@@ -52,24 +52,33 @@ namespace {
 // waiter's report.
 void bloquesComensales(printing::TrabajoTexto &, const DatosInforme &, const TotalesCierre &) { }
 void bloquesComensales(HojaCierre &, const DatosInforme &, const TotalesCierre &) { }
-// The cash of the day, donations, breakfasts, staff cost and the production summary.
+// The cash of the day and the donations.
 void bloquesCajaDia(printing::TrabajoTexto &, const DatosInforme &, const TotalesCierre &) { }
 void bloquesCajaDia(HojaCierre &, const DatosInforme &, const TotalesCierre &) { }
+// The breakfasts, the staff cost and the production summary.
+void bloquesCostes(printing::TrabajoTexto &, const DatosInforme &, const TotalesCierre &,
+    const DatosCostesCierre *)
+{ }
+void bloquesCostes(
+    HojaCierre &, const DatosInforme &, const TotalesCierre &, const DatosCostesCierre *)
+{ }
 
 } // namespace
 
-void camposCamarero(DatosInforme &d, const TotalesCierre &t)
+void camposCamarero(DatosInforme &d, const TotalesCierre &t, const DatosCostesCierre *costes)
 {
     d.campos.refCierre = false;
     d.campos.tamanoFormas = false;
     d.campos.bloquesDpto = false;
-    d.campos.bloques = [&d, &t](printing::TrabajoTexto &j) {
+    d.campos.bloques = [&d, &t, costes](printing::TrabajoTexto &j) {
         bloquesComensales(j, d, t);
         bloquesCajaDia(j, d, t);
+        bloquesCostes(j, d, t, costes);
     };
-    d.campos.bloquesPagina = [&d, &t](HojaCierre &h) {
+    d.campos.bloquesPagina = [&d, &t, costes](HojaCierre &h) {
         bloquesComensales(h, d, t);
         bloquesCajaDia(h, d, t);
+        bloquesCostes(h, d, t, costes);
     };
 }
 
@@ -82,6 +91,7 @@ struct LecturaCamarero
     TotalesCierre totales;
     std::vector<qint64> ids;
     DatosInforme datos;
+    DatosCostesCierre costes;
 };
 
 class CierreCamarero
@@ -199,7 +209,7 @@ private:
             d.tipsTarjeta = *tips;
         }
         leido = std::move(l);
-        camposCamarero(leido->datos, leido->totales);
+        camposCamarero(leido->datos, leido->totales, &leido->costes);
         return lectura.end();
     }
 
