@@ -81,8 +81,7 @@ void bloquesComensales(
     dibujaComensalesInforme(h, t, camposComensales(moneda));
     dibujaAbonosInforme(h, d, t, camposTips(d, moneda));
 }
-// The cash of the day and the donations (not in the compressed body), then the breakfasts,
-// staff cost and the production summary.
+// The cash of the day and the donations (not in the compressed body).
 void bloquesCajaDia(printing::TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &)
 {
     if (!comprimido())
@@ -93,20 +92,31 @@ void bloquesCajaDia(HojaCierre &h, const DatosInforme &d, const TotalesCierre &)
     dibujaCajaDonativos(h, d);
 }
 
+// The breakfasts, the staff cost and the production summary.
+void bloquesCostes(printing::TrabajoTexto &, const DatosInforme &, const TotalesCierre &,
+    const DatosCostesCierre *)
+{ }
+void bloquesCostes(
+    HojaCierre &, const DatosInforme &, const TotalesCierre &, const DatosCostesCierre *)
+{ }
+
 } // namespace
 
-void camposCamarero(DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto)
+void camposCamarero(
+    DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto, const DatosCostesCierre *costes)
 {
     d.campos.refCierre = false;
     d.campos.tamanoFormas = false;
     d.campos.bloquesDpto = false;
-    d.campos.bloques = [&d, &t, moneda = dpto.moneda](printing::TrabajoTexto &j) {
+    d.campos.bloques = [&d, &t, moneda = dpto.moneda, costes](printing::TrabajoTexto &j) {
         bloquesComensales(j, d, t, moneda);
         bloquesCajaDia(j, d, t);
+        bloquesCostes(j, d, t, costes);
     };
-    d.campos.bloquesPagina = [&d, &t, moneda = dpto.moneda](HojaCierre &h) {
+    d.campos.bloquesPagina = [&d, &t, moneda = dpto.moneda, costes](HojaCierre &h) {
         bloquesComensales(h, d, t, moneda);
         bloquesCajaDia(h, d, t);
+        bloquesCostes(h, d, t, costes);
     };
 }
 
@@ -119,6 +129,7 @@ struct LecturaCamarero
     TotalesCierre totales;
     std::vector<qint64> ids;
     DatosInforme datos;
+    DatosCostesCierre costes;
 };
 
 class CierreCamarero
@@ -242,7 +253,7 @@ private:
         if (Status st = leeCajaDonativos(m_db, dptoBloques(m_p, d.departamento), d); !st.ok())
             return st;
         leido = std::move(l);
-        camposCamarero(leido->datos, leido->totales, leido->dpto);
+        camposCamarero(leido->datos, leido->totales, leido->dpto, &leido->costes);
         return lectura.end();
     }
 
