@@ -2,6 +2,7 @@
 
 #include "closing/BloquesInforme.h"
 #include "closing/FechaNegocio.h"
+#include "data/lookups/Departamentos.h"
 #include "terminal/TerminalParams.h"
 
 using kuz::platform::Db;
@@ -18,19 +19,23 @@ Status leeBloquesTodosDptos(Db &db, const PeticionCierre &peticion, const Totale
     d.fecha = fechaNegocio(ReglaFecha::Informe, dpto.departamento);
     if (const Status st = leeAbonosInforme(db, dpto.departamento, d); !st.ok())
         return st;
+    auto moneda = data::MonedaDpto(dpto.departamento);
+    if (!moneda.ok())
+        return Status::failureOf(moneda);
+    datos.moneda = *moneda;
     return leeCajaDonativos(db, dptoBloques(peticion, dpto.departamento), d);
 }
 
 void CubiertosYAbonos(SalidaBloques &s, const BloqueTodosDptos &b)
 {
     CamposFormas c;
-    c.moneda = b.dpto.moneda;
+    c.moneda = b.datos.moneda;
     if (s.texto)
         textoComensalesInforme(*s.texto, b.t, c);
     else
         dibujaComensalesInforme(*s.hoja, b.t, c);
     // Credit notes follow the euro shares only.
-    if (b.dpto.moneda != u"EUR")
+    if (b.datos.moneda != u"EUR")
         return;
     if (s.texto)
         textoLineaAbonos(*s.texto, b.datos.dpto);

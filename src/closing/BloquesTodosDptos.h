@@ -27,6 +27,7 @@ struct DatosBloquesTodosDptos
     // Credit notes, open tables, cancellations and tips of the report's department; the cash
     // of the day and the donations of the block's department.
     DatosInforme dpto;
+    QString moneda = QStringLiteral("EUR"); // the report department's, for its shares
     DatosCostesCierre costes;
 };
 

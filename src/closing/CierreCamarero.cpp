@@ -252,6 +252,10 @@ private:
             return st;
         if (Status st = leeCajaDonativos(m_db, dptoBloques(m_p, d.departamento), d); !st.ok())
             return st;
+        auto moneda = data::MonedaDpto(d.departamento);
+        if (!moneda.ok())
+            return Status::failureOf(moneda);
+        l.dpto.moneda = *moneda;
         leido = std::move(l);
         camposCamarero(leido->datos, leido->totales, leido->dpto, &leido->costes);
         return lectura.end();
