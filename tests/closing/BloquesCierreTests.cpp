@@ -69,21 +69,23 @@ protected:
     }
     // The day's cash of the restaurant: `importes` in slots 0 to 11, the forms 1 and 2 (cash
     // and Visa) by turns.
-    void cajaDia(const std::array<double, 12> &importes)
+    void cajaDia(const std::array<double, 12> &importes, int dpto = 1)
     {
         QStringList columnas, valores;
         for (int i = 0; i < 12; ++i) {
             columnas << QStringLiteral("Fp%1, Imp%1").arg(i);
             valores << QStringLiteral("%1, %2").arg(1 + i % 2).arg(importes[size_t(i)]);
         }
-        sql(QStringLiteral("INSERT INTO TotalDia (Departamento, Fecha, %1) VALUES (1, "
+        sql(QStringLiteral("INSERT INTO TotalDia (Departamento, Fecha, %1) VALUES (%3, "
                            "'2026-12-18', %2)")
-                .arg(columnas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))));
+                .arg(columnas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")))
+                .arg(dpto));
     }
-    QByteArray informe(Informe i)
+    QByteArray informe(Informe i, int departamento = 1)
     {
         QDir(carpeta.path() + QStringLiteral("/Impresora Tickets")).removeRecursively();
         PeticionCierre p = peticion(false, i == Informe::TodosDptos);
+        p.departamento = departamento;
         p.porCamarero = i == Informe::Camarero;
         Param.lCierrexCamarero = QString::number(int(p.porCamarero));
         const FinCierre fin = i == Informe::TodosDptos ? ListadoXTodosDptos(db(), p, entorno)
@@ -195,6 +197,30 @@ TEST_P(BloquesCierreTest, BloquesCierreCurrencyAndCashSwitches)
         EXPECT_FALSE(apagado.contains("Total Donativos"));
         Param.lZelt = QStringLiteral("1");
         Param.lDonativo = QStringLiteral("1");
+    }
+}
+
+// The cash of the day and the donations are the closing department's when one is chosen,
+// else the report's (the last line's); the credit notes and open tables stay the report's.
+TEST_P(BloquesCierreTest, BloquesCierreTheCashIsTheChosenDepartments)
+{
+    std::array<double, 12> caja {};
+    caja[0] = 9;
+    cajaDia(caja, 2);
+    Param.lPideTotalesCierre = QStringLiteral("1");
+    struct Caso
+    {
+        int departamento;
+        bool caja;
+        const char *donativos;
+    } const casos[] = { { 2, true, "Total Donativos:0,00" }, { 0, false, "Total Donativos:2,00" } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.departamento);
+        const QByteArray job = informe(Informe::TodosDptos, c.departamento);
+        EXPECT_EQ(job.contains(filaCaja("Efectivo", "9,00")), c.caja) << job.toStdString();
+        EXPECT_TRUE(job.contains(c.donativos)) << job.toStdString();
+        EXPECT_TRUE(job.contains("Total Abonos     0,00     -7,50      0,00       -7,50"));
+        EXPECT_TRUE(job.contains("Mesas Abiertas Pendientes:        2"));
     }
 }
 
