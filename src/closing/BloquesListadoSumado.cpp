@@ -464,6 +464,8 @@ void dibujaComprimido(HojaCierre &h, const DatosListadoSumado &d, const TotalesC
     h.linea(doble);
 }
 
+} // namespace
+
 // The day's cash and the donations on the page: the cash as its text lines at the margin.
 void dibujaCajaDonativos(HojaCierre &h, const DatosInforme &d)
 {
@@ -486,8 +488,6 @@ void dibujaCajaDonativos(HojaCierre &h, const DatosInforme &d)
         h.regla(kReglaCorta);
     }
 }
-
-} // namespace
 
 Status imprimeBloquesListadoSumado(const SalidaListadoSumado &salida, const DatosListadoSumado &d,
     const TotalesCierre &t, const CostesListadoSumado &c, const CamposCostes &campos,

@@ -15,9 +15,20 @@
 // reads what it needs in the report's one snapshot and writes to the receipt job or the page.
 namespace kuz::closing {
 
+// What the breakfast, staff-cost, service and month blocks print, read in the report's
+// snapshot (the all-department report's and each waiter's).
+struct DatosCostesCierre
+{
+};
+
 // What the blocks print, read for the report's department.
 struct DatosBloquesTodosDptos
 {
+    // Credit notes, open tables, cancellations and tips of the report's department; the cash
+    // of the day and the donations of the block's department.
+    DatosInforme dpto;
+    QString moneda = QStringLiteral("EUR"); // the report department's, for its shares
+    DatosCostesCierre costes;
 };
 
 // Reads every block's data inside the report's snapshot (no write there).

@@ -1,5 +1,6 @@
 #include "closing/CierreCamarero.h"
 
+#include "closing/BloquesInforme.h"
 #include "closing/CargosCierre.h"
 #include "closing/FormasInforme.h"
 #include "closing/HojaCierre.h"
@@ -49,27 +50,73 @@ Result<std::vector<CamareroCierre>> camarerosCierre(Db &db, const FiltroCierre &
 namespace {
 
 // Covers, food and drink, credit notes, open tables, cancellations and the tips table of the
-// waiter's report.
-void bloquesComensales(printing::TrabajoTexto &, const DatosInforme &, const TotalesCierre &) { }
-void bloquesComensales(HojaCierre &, const DatosInforme &, const TotalesCierre &) { }
-// The cash of the day, donations, breakfasts, staff cost and the production summary.
-void bloquesCajaDia(printing::TrabajoTexto &, const DatosInforme &, const TotalesCierre &) { }
-void bloquesCajaDia(HojaCierre &, const DatosInforme &, const TotalesCierre &) { }
+// waiter's report: the waiter's own covers, shares and hours, the department's credit notes,
+// tables, counts and tips. The compressed body has none of them.
+bool comprimido()
+{
+    return terminal::Param.lCierreComprimido != u"0";
+}
+// Credit notes follow the euro shares only.
+CamposAbonos camposTips(const DatosInforme &d, const QString &moneda)
+{
+    return camposAbonos(d, moneda == u"EUR");
+}
+CamposFormas camposComensales(const QString &moneda)
+{
+    CamposFormas c;
+    c.moneda = moneda;
+    return c;
+}
+void bloquesComensales(
+    printing::TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t, const QString &moneda)
+{
+    if (comprimido())
+        return;
+    textoComensalesInforme(j, t, camposComensales(moneda));
+    textoAbonosInforme(j, d, t, camposTips(d, moneda));
+}
+void bloquesComensales(
+    HojaCierre &h, const DatosInforme &d, const TotalesCierre &t, const QString &moneda)
+{
+    dibujaComensalesInforme(h, t, camposComensales(moneda));
+    dibujaAbonosInforme(h, d, t, camposTips(d, moneda));
+}
+// The cash of the day and the donations (not in the compressed body).
+void bloquesCajaDia(printing::TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &)
+{
+    if (!comprimido())
+        textoCajaDonativos(j, d);
+}
+void bloquesCajaDia(HojaCierre &h, const DatosInforme &d, const TotalesCierre &)
+{
+    dibujaCajaDonativos(h, d);
+}
+
+// The breakfasts, the staff cost and the production summary.
+void bloquesCostes(printing::TrabajoTexto &, const DatosInforme &, const TotalesCierre &,
+    const DatosCostesCierre *)
+{ }
+void bloquesCostes(
+    HojaCierre &, const DatosInforme &, const TotalesCierre &, const DatosCostesCierre *)
+{ }
 
 } // namespace
 
-void camposCamarero(DatosInforme &d, const TotalesCierre &t)
+void camposCamarero(
+    DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto, const DatosCostesCierre *costes)
 {
     d.campos.refCierre = false;
     d.campos.tamanoFormas = false;
     d.campos.bloquesDpto = false;
-    d.campos.bloques = [&d, &t](printing::TrabajoTexto &j) {
-        bloquesComensales(j, d, t);
+    d.campos.bloques = [&d, &t, moneda = dpto.moneda, costes](printing::TrabajoTexto &j) {
+        bloquesComensales(j, d, t, moneda);
         bloquesCajaDia(j, d, t);
+        bloquesCostes(j, d, t, costes);
     };
-    d.campos.bloquesPagina = [&d, &t](HojaCierre &h) {
-        bloquesComensales(h, d, t);
+    d.campos.bloquesPagina = [&d, &t, moneda = dpto.moneda, costes](HojaCierre &h) {
+        bloquesComensales(h, d, t, moneda);
         bloquesCajaDia(h, d, t);
+        bloquesCostes(h, d, t, costes);
     };
 }
 
@@ -82,6 +129,7 @@ struct LecturaCamarero
     TotalesCierre totales;
     std::vector<qint64> ids;
     DatosInforme datos;
+    DatosCostesCierre costes;
 };
 
 class CierreCamarero
@@ -198,8 +246,18 @@ private:
                 return Status::failureOf(tips);
             d.tipsTarjeta = *tips;
         }
+        // The department's credit notes, tables, counts and tips; the cash of the day and the
+        // donations of the closing's department.
+        if (Status st = leeAbonosInforme(m_db, d.departamento, d); !st.ok())
+            return st;
+        if (Status st = leeCajaDonativos(m_db, dptoBloques(m_p, d.departamento), d); !st.ok())
+            return st;
+        auto moneda = data::MonedaDpto(d.departamento);
+        if (!moneda.ok())
+            return Status::failureOf(moneda);
+        l.dpto.moneda = *moneda;
         leido = std::move(l);
-        camposCamarero(leido->datos, leido->totales);
+        camposCamarero(leido->datos, leido->totales, leido->dpto, &leido->costes);
         return lectura.end();
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "closing/AmbitoCierre.h"
+#include "closing/BloquesTodosDptos.h"
 #include "closing/CierreXZ.h"
 #include "closing/InformeCierre.h"
 #include "closing/PeticionCierre.h"
@@ -30,8 +31,10 @@ platform::Result<std::vector<CamareroCierre>> camarerosCierre(
     platform::Db &db, const FiltroCierre &filtro);
 
 // The waiter's report over the department's blocks (`d` and `t` are what its own blocks
-// print; they stay where they are while the report is composed).
-void camposCamarero(DatosInforme &d, const TotalesCierre &t);
+// print, `dpto` its currency, `costes` its breakfasts, staff cost and production; they stay
+// where they are while the report is composed).
+void camposCamarero(DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto,
+    const DatosCostesCierre *costes = nullptr);
 
 // The run of a waiter closing after the checks of ejecutaCierre. The request's waiter is the
 // closer; each report's waiter is its own. A failure of a waiter's report ends the run with a

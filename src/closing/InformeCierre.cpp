@@ -84,6 +84,13 @@ bool zelt()
     return terminal::Param.lZelt != u"0";
 }
 
+// A label and the values of the three shifts and the day (valor(0) to valor(3)).
+template <typename F> void filaTurnos(TrabajoTexto &j, const QString &etiqueta, const F &valor)
+{
+    j.linea(izq(etiqueta, 9) + "   " + der(valor(0), 9) + ' ' + der(valor(1), 9) + ' '
+        + der(valor(2), 9) + "   " + der(valor(3), 9));
+}
+
 } // namespace
 
 // The payment forms by shift with their documents, then the takings, covers and shares.
@@ -107,10 +114,7 @@ void textoFormasInforme(TrabajoTexto &j, const DatosInforme &d, const TotalesCie
         j.linea(zelt() ? oem : c.prefijoFila + oem);
     }
     const auto cobrado = cobradoTurno(t, dpto);
-    auto fila = [&](const QString &etiqueta, const auto &valor) {
-        j.linea(izq(etiqueta, 9) + "   " + der(valor(0), 9) + ' ' + der(valor(1), 9) + ' '
-            + der(valor(2), 9) + "   " + der(valor(3), 9));
-    };
+    auto fila = [&](const QString &etiqueta, const auto &valor) { filaTurnos(j, etiqueta, valor); };
     const QByteArray simple = TrabajoTexto::rule(ancho(), kSimple);
     j.linea(simple);
     fila(QStringLiteral("Totales  "),
@@ -119,6 +123,12 @@ void textoFormasInforme(TrabajoTexto &j, const DatosInforme &d, const TotalesCie
     // The summed report's covers and shares are a block of their own; a waiter's are its own.
     if (d.todosDptos || !d.campos.bloquesDpto)
         return;
+    textoComensalesInforme(j, t, c);
+}
+
+void textoComensalesInforme(TrabajoTexto &j, const TotalesCierre &t, const CamposFormas &c)
+{
+    auto fila = [&](const QString &etiqueta, const auto &valor) { filaTurnos(j, etiqueta, valor); };
     fila(QStringLiteral("Pax      "), [&](int k) {
         return FormatoMascara(double(t.comensales[size_t(k)]), QStringLiteral("#,0"));
     });
@@ -150,15 +160,34 @@ QString entero(double n)
 
 } // namespace
 
+CamposAbonos camposAbonos(const DatosInforme &d, bool abonos)
+{
+    CamposAbonos c;
+    c.abonos = abonos;
+    if (terminal::Param.lFormatoImpHestrava != u"0" && !d.tips.empty())
+        c.etiquetaTips = common::Traduce(c.etiquetaTips, terminal::Param.lIdiomaActual);
+    return c;
+}
+
 // Credit notes, open tables, cancellations, documents per hour and the tips per form.
 void textoAbonosInforme(
     TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t, const CamposAbonos &c)
 {
+    if (c.abonos)
+        textoLineaAbonos(j, d);
+    textoMesasInforme(j, d, t);
+    textoTipsInforme(j, d, c);
+}
+
+void textoLineaAbonos(TrabajoTexto &j, const DatosInforme &d)
+{
+    j.linea(a(lineas::filaAbonos(d.abonos)));
+}
+
+void textoMesasInforme(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t)
+{
     const QByteArray simple = TrabajoTexto::rule(ancho(), kSimple);
     const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
-    const auto &ab = d.abonos;
-    if (c.abonos)
-        j.linea(a(lineas::filaAbonos(ab)));
     j.linea(simple);
     j.linea(izq(QStringLiteral("Mesas Abiertas Pendientes:   "), 30) + "   "
         + der(entero(d.mesasPendientes), 2));
@@ -171,6 +200,11 @@ void textoAbonosInforme(
         for (int i = 0; i < 8; ++i)
             j.linea(a(lineas::filaHoras(t.tiquetsHora, i)));
     j.linea(doble);
+}
+
+void textoTipsInforme(TrabajoTexto &j, const DatosInforme &d, const CamposAbonos &c)
+{
+    const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
     if (d.tips.empty())
         return;
     Importe totalDia;
@@ -226,11 +260,7 @@ CamposFormas camposFormasXZ(const QByteArray &prefijo, const DatosInforme &d)
 }
 CamposAbonos camposAbonosXZ(const DatosInforme &d)
 {
-    CamposAbonos c;
-    c.abonos = !comprimido();
-    if (terminal::Param.lFormatoImpHestrava != u"0" && !d.tips.empty())
-        c.etiquetaTips = common::Traduce(c.etiquetaTips, terminal::Param.lIdiomaActual);
-    return c;
+    return camposAbonos(d, !comprimido());
 }
 
 // What follows the payment forms: the department's blocks, or the report's own.
@@ -569,6 +599,26 @@ Result<std::optional<CajaDia>> LeeCajaDia(Db &db, int departamento)
         caja.total += *imp;
     }
     return std::optional<CajaDia>(caja);
+}
+
+Status leeCajaDonativos(Db &db, int departamento, DatosInforme &d)
+{
+    d.caja.reset();
+    d.donativos.reset();
+    if (terminal::Param.lZelt == u"0" && terminal::Param.lPideTotalesCierre == u"0"
+        && terminal::Param.lDonativo == u"0")
+        return {};
+    auto caja = LeeCajaDia(db, departamento);
+    if (!caja.ok())
+        return Status::failureOf(caja);
+    d.caja = *caja;
+    if (terminal::Param.lDonativo != u"0") {
+        auto donativos = TotalDonativos(db, departamento);
+        if (!donativos.ok())
+            return Status::failureOf(donativos);
+        d.donativos = *donativos;
+    }
+    return {};
 }
 
 void textoCajaDonativos(TrabajoTexto &j, const DatosInforme &d)

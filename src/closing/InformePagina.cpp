@@ -98,6 +98,11 @@ void dibujaFormasInforme(HojaCierre &h, const DatosInforme &d, const TotalesCier
     // The summed report's covers and shares are a block of their own; a waiter's are its own.
     if (d.todosDptos || !d.campos.bloquesDpto)
         return;
+    dibujaComensalesInforme(h, t, c);
+}
+
+void dibujaComensalesInforme(HojaCierre &h, const TotalesCierre &t, const CamposFormas &c)
+{
     h.regla(kRegla);
     auto enteros = [](const std::array<int, kTurnos> &v) {
         return std::array<QString, 4> { entero(v[0]), entero(v[1]), entero(v[2]), entero(v[3]) };
@@ -124,11 +129,21 @@ void dibujaFormasInforme(HojaCierre &h, const DatosInforme &d, const TotalesCier
 void dibujaAbonosInforme(
     HojaCierre &h, const DatosInforme &d, const TotalesCierre &t, const CamposAbonos &c)
 {
-    const auto &ab = d.abonos;
     if (c.abonos)
-        h.columnas(QStringLiteral("Total Abonos"),
-            { dinero(ab[0]), dinero(ab[1]), dinero(ab[2]), dinero(ab[0] + ab[1] + ab[2]) },
-            kColumnas);
+        dibujaLineaAbonos(h, d);
+    dibujaMesasInforme(h, d, t);
+    dibujaTipsInforme(h, d, c);
+}
+
+void dibujaLineaAbonos(HojaCierre &h, const DatosInforme &d)
+{
+    const auto &ab = d.abonos;
+    h.columnas(QStringLiteral("Total Abonos"),
+        { dinero(ab[0]), dinero(ab[1]), dinero(ab[2]), dinero(ab[0] + ab[1] + ab[2]) }, kColumnas);
+}
+
+void dibujaMesasInforme(HojaCierre &h, const DatosInforme &d, const TotalesCierre &t)
+{
     h.regla(kRegla);
     h.en(0, QStringLiteral("Mesas Abiertas Pendientes: "));
     h.en(6, entero(d.mesasPendientes), true);
@@ -144,6 +159,10 @@ void dibujaAbonosInforme(
         }
     }
     h.regla(kRegla);
+}
+
+void dibujaTipsInforme(HojaCierre &h, const DatosInforme &d, const CamposAbonos &c)
+{
     if (d.tips.empty())
         return;
     Importe totalDia;

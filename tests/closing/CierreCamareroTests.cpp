@@ -4,6 +4,7 @@
 #include "closing/CierreCamarero.h"
 #include "closing/CierreXZ.h"
 #include "closing/InformePagina.h"
+#include "closing/LineasInforme.h"
 #include "closing/ProcesoZ.h"
 #include "closing/RecorridoListado.h"
 #include "closing/SitioCierre.h"
@@ -297,7 +298,8 @@ KUZ_INSTANTIATE_DB_TEST(InformeCamareroTest);
 
 // The full form: the heading names the waiter, the ranges are
 // the waiter's (with the delivery-note rows under PreFactura "1"), the payment rows carry no
-// size code and count the department's documents cut to 2, then the totals and the end.
+// size code and count the department's documents cut to 2, then the totals, the waiter's
+// blocks and the end.
 TEST_P(InformeCamareroTest, CierreCamareroTheFullReportOfAWaiter)
 {
     for (const char *prefactura : { "0", "1" }) {
@@ -331,8 +333,31 @@ TEST_P(InformeCamareroTest, CierreCamareroTheFullReportOfAWaiter)
             l << QByteArray(f[0]) + "        "
                     + (f[1] ? f[1] : "0,00      0,00      0,00        0,00") + ' ' + f[2]
                     + QByteArray(1, '\0');
-        l << simple << "Totales          2,00      0,00      0,00        2,00" << simple << ""
-          << kCorte;
+        // Jorge's own covers, shares and hours; the department's credit notes, open tables
+        // and counts; no tips and no cash of the day on the demo site.
+        l << simple << "Totales          2,00      0,00      0,00        2,00" << simple
+          << "Pax                 1         0         0           1";
+        for (const char *parte : { "Comida   ", "Bebida   ", "Otros    " })
+            l << QByteArray(parte) + "        0,00      0,00      0,00        0,00";
+        l << "Total Abonos     0,00      0,00      0,00        0,00" << simple
+          << "Mesas Abiertas Pendientes:        3" << simple
+          << "Lineas  Anuladas:                 0"
+          << "Mesas   Anuladas:                 0"
+          << "Tickets Anulados:                 0"
+          << "Tickets Modificados:              0" << simple;
+        for (int i = 0; i < 8; ++i)
+            l << QStringLiteral("%1-%2:   %3   %4-%5:    %6   %7-%8:    %9")
+                     .arg(i, 2, 10, QChar(u'0'))
+                     .arg(i + 1, 2, 10, QChar(u'0'))
+                     .arg(0, 7)
+                     .arg(i + 8, 2, 10, QChar(u'0'))
+                     .arg(i + 9, 2, 10, QChar(u'0'))
+                     .arg(i + 8 == 13 ? 1 : 0, 7)
+                     .arg(i + 16, 2, 10, QChar(u'0'))
+                     .arg(i + 17, 2, 10, QChar(u'0'))
+                     .arg(0, 7)
+                     .toLatin1();
+        l << doble << "" << kCorte;
         const auto t = trabajos();
         ASSERT_EQ(t.size(), 2) << vistos.join(u'\n').toStdString();
         comparaLineas(t[0], job(l));
@@ -450,8 +475,9 @@ TEST_P(CierreCamareroTest, CierreCamareroANullNameAndNoRefLine)
     EXPECT_EQ(historia(), QStringList { QStringLiteral("7:1") });
 }
 
-// On the page printer the waiter's report is the heading, the ranges, the payment rows and
-// one totals row between rules: the department's later blocks are not drawn.
+// On the page printer the waiter's report is the heading, the ranges, the payment rows, one
+// totals row between rules, then the waiter's covers and shares and the department's credit
+// notes, open tables and hours (no counts on the page).
 TEST_P(CierreCamareroTest, CierreCamareroThePageReport)
 {
     DatosDpto d;
@@ -468,7 +494,7 @@ TEST_P(CierreCamareroTest, CierreCamareroThePageReport)
     datos.nombreCamarero = QStringLiteral("Jorge Martín");
     datos.fecha = QDate(2026, 12, 17);
     datos.tiquetsFormaPago = { 1, 123 };
-    camposCamarero(datos, t);
+    camposCamarero(datos, t, d);
     printing::RegistroPagina r;
     PeticionCierre p;
     p.z = true;
@@ -482,6 +508,11 @@ TEST_P(CierreCamareroTest, CierreCamareroThePageReport)
             l << QStringLiteral("%1:%2").arg(x.x).arg(x.texto);
         y = x.y;
     }
+    QStringList horas;
+    for (int i = 0; i < 8; ++i)
+        horas << QStringLiteral("0:%1: | 2:0 | 4.5:%2: | 6:0 | 7.5:%3: | 9:0")
+                     .arg(lineas::etiquetaHora(i), lineas::etiquetaHora(i + 8),
+                         lineas::etiquetaHora(i + 16));
     EXPECT_EQ(l,
         QStringList({ "0:Listado Z", "0:Departamento: Restaurante", "0:              (CON BORRADO)",
             "0:Camarero    : Jorge Martín", "0:Fecha Hotel : 17/12/2026",
@@ -491,10 +522,18 @@ TEST_P(CierreCamareroTest, CierreCamareroThePageReport)
             "0:De tiquet  | 3:10 | 5:0 | 7:0", "0:A  tiquet  | 3:10 | 5:0 | 7:0",
             "0:Efectivo | 3:2,00 | 4.5:0,00 | 6:0,00 | 7.5:2,00 | 9:1",
             "0:Visa | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00 | 9:123",
-            "0:Totales   | 3:2,00 | 4.5:0,00 | 6:0,00 | 7.5:2,00" }));
+            "0:Totales   | 3:2,00 | 4.5:0,00 | 6:0,00 | 7.5:2,00" })
+            + QStringList({ "0:Pax       | 3:0 | 4.5:0 | 6:0 | 7.5:0",
+                "0:Comida    | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00",
+                "0:Bebida    | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00",
+                "0:Otros     | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00",
+                "0:Total Abonos | 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00",
+                "0:Mesas Abiertas Pendientes:  | 6:0" })
+            + horas);
     // Rules: two around the title block, one each side of the column heading, after the
-    // ranges, and one each side of the totals.
-    EXPECT_EQ(r.reglas().size(), 6u);
+    // ranges, one each side of the totals, then before the covers, each side of the open
+    // tables and after the hours.
+    EXPECT_EQ(r.reglas().size(), 10u);
 }
 
 // Two terminals: A runs the waiter Z while B, on its own connection, closes or moves waiter

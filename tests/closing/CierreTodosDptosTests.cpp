@@ -3,6 +3,7 @@
 // department under its own next number, or nothing; on both engines and between two terminals.
 #include "closing/AmbitoCierre.h"
 #include "closing/CierreTodosDptos.h"
+#include "closing/LineasInforme.h"
 #include "closing/ProcesoZ.h"
 #include "closing/RecorridoListado.h"
 #include "closing/SitioCierre.h"
@@ -172,8 +173,28 @@ TEST_P(CierreTodosDptosTest, TodosDptosAnXPrintsOneReportOfEveryDepartment)
         for (const auto &f : formas)
             l << kS1 + f[0] + "        " + (f[1] ? f[1] : "0,00      0,00      0,00        0,00")
                     + ' ' + f[2] + ' ' + QByteArray(1, '\0');
-        l << simple << "Totales          0,40      5,00      0,00        5,40" << simple << ""
-          << kCorte;
+        // The report's own blocks: the covers of both departments, the last department's
+        // credit notes, open tables and counts, the hours of both.
+        l << simple << "Totales          0,40      5,00      0,00        5,40" << simple
+          << "Pax                 2         2         0           4";
+        for (const char *parte : { "Comida   ", "Bebida   ", "Otros    " })
+            l << QByteArray(parte) + "        0,00      0,00      0,00        0,00";
+        l << "Total Abonos     0,00      0,00      0,00        0,00" << simple
+          << "Mesas Abiertas Pendientes:        2" << simple
+          << "Lineas  Anuladas:                 0"
+          << "Mesas   Anuladas:                 0"
+          << "Tickets Anulados:                 0"
+          << "Tickets Modificados:              0" << simple;
+        for (int i = 0; i < 8; ++i)
+            l << QStringLiteral("%1:   %2   %3:    %4   %5:    %6")
+                     .arg(lineas::etiquetaHora(i))
+                     .arg(0, 7)
+                     .arg(lineas::etiquetaHora(i + 8))
+                     .arg(i + 8 == 13 ? 2 : 0, 7)
+                     .arg(lineas::etiquetaHora(i + 16))
+                     .arg(0, 7)
+                     .toLatin1();
+        l << doble << "" << kCorte;
         if (paginado)
             l << "\x0C";
         QByteArray b;

@@ -4,6 +4,7 @@
 #include "closing/BloquesTodosDptos.h"
 #include "closing/ImpresionListadoCierre.h"
 #include "closing/InformePagina.h"
+#include "closing/LineasInforme.h"
 #include "closing/ListadoCierre.h"
 #include "closing/ListadoUTF8.h"
 #include "closing/SitioCierre.h"
@@ -127,17 +128,30 @@ protected:
 KUZ_INSTANTIATE_DB_TEST(InformePaginaTest);
 
 // The summed report on the page: its department named as the last department's, its totals
-// twice between the rules, then none of the one-department blocks (covers, credit notes, open
-// tables, hours, tips, cash), which are the summed report's own.
-TEST_P(InformePaginaTest, TodosDptosThePageRepeatsTheTotalsAndEndsAtTheTable)
+// twice between the rules, then its own blocks: covers and euro shares with the credit notes,
+// the open tables between rules and the hours (no tips, no cash of the day read).
+TEST_P(InformePaginaTest, TodosDptosThePageRepeatsTheTotalsThenItsBlocks)
 {
     PeticionCierre p;
     p.z = true;
     DatosBloquesTodosDptos bloques;
     datos.todosDptos = &bloques;
     const QStringList l = dibuja(p);
-    const QStringList esperado
-        = cabeceraZ() + QStringList { "0:Totales   | 3:10,00 | 4.5:0,00 | 6:20,50 | 7.5:30,50" };
+    QStringList esperado = cabeceraZ()
+        + QStringList { "0:Totales   | 3:10,00 | 4.5:0,00 | 6:20,50 | 7.5:30,50", "--",
+              "0:Pax       | 3:1.234 | 4.5:0 | 6:2 | 7.5:1.236" };
+    for (const char *parte : { "Comida    ", "Bebida    ", "Otros     ", "Total Abonos " })
+        esperado << QStringLiteral("0:") + QString::fromUtf8(parte)
+                + "| 3:0,00 | 4.5:0,00 | 6:0,00 | 7.5:0,00";
+    esperado << "--"
+             << "0:Mesas Abiertas Pendientes:  | 6:0"
+             << "--";
+    for (int i = 0; i < 8; ++i)
+        esperado << QStringLiteral("0:%1: | 2:0 | 4.5:%2: | 6:%3 | 7.5:%4: | 9:0")
+                        .arg(lineas::etiquetaHora(i), lineas::etiquetaHora(i + 8))
+                        .arg(i == 1 ? 2 : 0)
+                        .arg(lineas::etiquetaHora(i + 16));
+    esperado << "--";
     EXPECT_EQ(l, esperado) << l.join(u'\n').toStdString();
 }
 
