@@ -115,6 +115,21 @@ protected:
                 l.chop(1);
         return out;
     }
+    // A first row of the table holding slot 0 (method `fp0`, amount `imp0`) and empty slots
+    // 1 to 4, as the payment lines read it.
+    static QSqlRecord filaSlot(int fp0, const QString &imp0)
+    {
+        QSqlRecord fila;
+        for (int i = 0; i < 5; ++i)
+            for (const char *col : { "Fp", "Imp", "Hab", "Nom" })
+                fila.append(QSqlField(QStringLiteral("%1%2").arg(QLatin1String(col)).arg(i)));
+        fila.append(QSqlField(QStringLiteral("Dto")));
+        fila.setValue(QStringLiteral("Fp0"), fp0);
+        fila.setValue(QStringLiteral("Imp0"), imp0);
+        for (int i = 1; i < 5; ++i)
+            fila.setValue(QStringLiteral("Imp%1").arg(i), 0);
+        return fila;
+    }
     TerminalParams guardados;
 };
 
@@ -228,16 +243,7 @@ TEST_P(DivisionTest, DivisionPaymentLinesConvertEachSlot)
         p.moneda = MonedaDepartamento(QString::fromLatin1(c.moneda));
         p.nFactorIva = c.figura;
         p.TotalLineas = euros(c.total);
-        QSqlRecord fila;
-        for (int i = 0; i < 5; ++i)
-            for (const char *col : { "Fp", "Imp", "Hab", "Nom" })
-                fila.append(QSqlField(QStringLiteral("%1%2").arg(QLatin1String(col)).arg(i)));
-        fila.append(QSqlField(QStringLiteral("Dto")));
-        fila.setValue(QStringLiteral("Fp0"), 1);
-        fila.setValue(QStringLiteral("Imp0"), QString::fromLatin1(c.slot));
-        for (int i = 1; i < 5; ++i)
-            fila.setValue(QStringLiteral("Imp%1").arg(i), 0);
-        p.lineas.filas = { fila };
+        p.lineas.filas = { filaSlot(1, QString::fromLatin1(c.slot)) };
         ASSERT_TRUE(EscribePagosRecibo(p).ok());
         EXPECT_EQ(lineasDe(p.trabajo.bytes()).value(0), c.linea) << p.trabajo.bytes().toStdString();
         EXPECT_EQ(p.TotalPagos, euros(c.pagos));
@@ -630,17 +636,9 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosRoomAndInvitationLines)
         p.moneda = MonedaComprimido::Euros;
         p.nFactorIva = c.figura;
         p.TotalLineas = euros("11.00");
-        QSqlRecord fila;
-        for (int i = 0; i < 5; ++i)
-            for (const char *col : { "Fp", "Imp", "Hab", "Nom" })
-                fila.append(QSqlField(QStringLiteral("%1%2").arg(QLatin1String(col)).arg(i)));
-        fila.append(QSqlField(QStringLiteral("Dto")));
-        fila.setValue(QStringLiteral("Fp0"), c.fp0);
-        fila.setValue(QStringLiteral("Imp0"), QStringLiteral("10.00"));
+        QSqlRecord fila = filaSlot(c.fp0, QStringLiteral("10.00"));
         fila.setValue(QStringLiteral("Hab0"), QStringLiteral("101"));
         fila.setValue(QStringLiteral("Nom0"), QStringLiteral("J-IX Pepe"));
-        for (int i = 1; i < 5; ++i)
-            fila.setValue(QStringLiteral("Imp%1").arg(i), 0);
         p.lineas.filas = { fila };
         ASSERT_TRUE(EscribePagosRecibo(p).ok());
         EXPECT_EQ(lineasDe(p.trabajo.bytes()).mid(0, c.lineas.size()), c.lineas)
@@ -654,14 +652,8 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosRoomAndInvitationLines)
 TEST_P(DivisionTest, DivisionAndSoloPagoMicrosInvitationAtCostRepricesTheLines)
 {
     Param.lInviCoste = QStringLiteral("1");
-    const int invitacion = db().scalar(QStringLiteral("SELECT MIN(IdCodFormaPago) FROM "
-                                                      "Formas_Pago WHERE IdDepartamento = 1 "
-                                                      "AND Tipo = 3"))
-                               ->toInt();
+    const int invitacion = test::costesInvitacion(db());
     ASSERT_GT(invitacion, 0);
-    sql(QStringLiteral("UPDATE Productos SET PrecioCoste = 3.10, Coste_Copa = NULL WHERE "
-                       "IdCategoria = 1 AND IdProducto = 101; UPDATE Productos SET PrecioCoste "
-                       "= 2.20, Coste_Copa = NULL WHERE IdCategoria = 1 AND IdProducto = 102"));
     struct Caso
     {
         bool estrecho;
