@@ -84,6 +84,15 @@ protected:
         p.llamador = Llamador::Otro;
         return p;
     }
+    // A euro receipt of table 3 on the narrow or the split layout at the VAT figure `figura`.
+    ReciboTexto recibo(bool estrecho, double figura)
+    {
+        auto p = parte();
+        p.diseno = estrecho ? kDisenoMicros : kDisenoDivision;
+        p.moneda = MonedaComprimido::Euros;
+        p.nFactorIva = figura;
+        return p;
+    }
     // Table 12 holds one line of `importe` with the discount `dto` and slot 0 as given.
     void mesaDoce(const char *importe, double dto, int fp0, const char *imp0)
     {
@@ -443,11 +452,8 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosTotals)
     printing::ReiniciaPerfilImpresora(); // no size template
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        auto p = parte();
-        p.diseno = c.estrecho ? kDisenoMicros : kDisenoDivision;
-        p.moneda = MonedaComprimido::Euros;
+        auto p = recibo(c.estrecho, c.figura);
         p.copia = c.copia;
-        p.nFactorIva = c.figura;
         p.dto = c.dto;
         p.TotalLineas = euros("100");
         p.BaseLineas = euros("100");
@@ -631,10 +637,7 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosRoomAndInvitationLines)
     printing::ReiniciaPerfilImpresora(); // no size template
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        auto p = parte();
-        p.diseno = c.estrecho ? kDisenoMicros : kDisenoDivision;
-        p.moneda = MonedaComprimido::Euros;
-        p.nFactorIva = c.figura;
+        auto p = recibo(c.estrecho, c.figura);
         p.TotalLineas = euros("11.00");
         QSqlRecord fila = filaSlot(c.fp0, QStringLiteral("10.00"));
         fila.setValue(QStringLiteral("Hab0"), QStringLiteral("101"));
