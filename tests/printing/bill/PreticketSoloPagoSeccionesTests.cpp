@@ -171,6 +171,48 @@ TEST_P(SeccionSoloPagoTest, OrderLinesSoloPago)
     }
 }
 
+// The rows of the split this table is a part of, before its own lines: units, price and
+// amount by currency, the attribute line, empty lines on a euro copy, and the short rule.
+TEST_P(SeccionSoloPagoTest, SplitRowsSoloPago)
+{
+    sql(QStringLiteral(
+        "DELETE FROM TiraAbierta; DELETE FROM Escote; INSERT INTO Escote (Departamento, Mesa, "
+        "Secuencia, \"Desc\", Categoria, Codigo, Unidades, Importe, Atributo) VALUES (1, '40', 1, "
+        "'Agua', 1, 10, 1.5, 2.00, NULL), (1, '40', 2, 'Vino', 1, 11, 2, 12.00, 'Reserva')"));
+    const auto linea = [](const char *u, const char *d, const char *pu, const char *t) {
+        return test::oem(QByteArray(u).rightJustified(3, ' ') + " "
+            + QByteArray(d).leftJustified(32, ' ') + "  " + QByteArray(pu).rightJustified(6, ' ')
+            + " " + QByteArray(t).rightJustified(7, ' '));
+    };
+    const QByteArray atributo
+        = test::oem(QByteArray("    ") + QByteArray("Reserva").leftJustified(32));
+    const QByteArray regla = QByteArray(10, ' ') + QByteArray(20, '\xC4');
+    struct Caso
+    {
+        const char *nombre, *moneda;
+        bool copia;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { "euros", "EUR", false,
+            lineas({ linea("1,5", "Agua", "2,00", "3,00"), linea("2", "Vino", "12,00", "24,00"),
+                atributo, regla }) },
+        { "euros copy", "EUR", true, lineas({ "", "", atributo, "" }) },
+        { "pesetas", "PTA", false,
+            lineas({ linea("2", "Agua", "2", "3"), linea("2", "Vino", "12", "24"), atributo,
+                regla }) },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto p = soloPago(1.10, c.moneda);
+        p.copia = c.copia;
+        p.escote = true;
+        p.mesaEscote = 40;
+        ASSERT_TRUE(EscribeLineasSoloPago(p).ok());
+        EXPECT_TRUE(p.trabajo.bytes().startsWith(c.esperado)) << p.trabajo.bytes().toStdString();
+    }
+}
+
 // The totals by VAT mode, currency, discount, invitation and copy, with the worked example:
 // 44,00 at 1.10 less 10 % prints -4,00, base 36,00, the tax 3,60 and 39,60 enlarged.
 TEST_P(SeccionSoloPagoTest, TotalsSoloPago)
