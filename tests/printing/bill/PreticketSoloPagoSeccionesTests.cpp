@@ -55,6 +55,13 @@ protected:
         Clock::reset();
         SeccionPreticketTest::TearDown();
     }
+    // An order line: units in 3, the description in 32, price in 6 and amount in 7.
+    static QByteArray linea(const char *u, const char *d, const char *pu, const char *t)
+    {
+        return test::oem(QByteArray(u).rightJustified(3, ' ') + " "
+            + QByteArray(d).leftJustified(32, ' ') + "  " + QByteArray(pu).rightJustified(6, ' ')
+            + " " + QByteArray(t).rightJustified(7, ' '));
+    }
     PreticketSoloPago soloPago(double factor, const char *moneda = "EUR")
     {
         PreticketSoloPago p;
@@ -135,11 +142,6 @@ TEST_P(SeccionSoloPagoTest, OrderLinesSoloPago)
         "'0', 6, '1'), (1, '7', 2, 1, 11, 1.5, '0.10', 'Pan', 'Abierta', 0, 0, 3, '0', 6, '1'), "
         "(1, '7', 3, 1, 12, 0, '0.20', 'Nada', 'Abierta', 0, 0, 3, '0', 6, '1');"
         "UPDATE Productos SET PrecioCoste = 1 WHERE IdCategoria = 1"));
-    const auto linea = [](const char *u, const char *d, const char *pu, const char *t) {
-        return test::oem(QByteArray(u).rightJustified(3, ' ') + " "
-            + QByteArray(d).leftJustified(32, ' ') + "  " + QByteArray(pu).rightJustified(6, ' ')
-            + " " + QByteArray(t).rightJustified(7, ' '));
-    };
     struct Caso
     {
         const char *nombre, *moneda;
@@ -179,11 +181,6 @@ TEST_P(SeccionSoloPagoTest, SplitRowsSoloPago)
         "DELETE FROM TiraAbierta; DELETE FROM Escote; INSERT INTO Escote (Departamento, Mesa, "
         "Secuencia, \"Desc\", Categoria, Codigo, Unidades, Importe, Atributo) VALUES (1, '40', 1, "
         "'Agua', 1, 10, 1.5, 2.00, NULL), (1, '40', 2, 'Vino', 1, 11, 2, 12.00, 'Reserva')"));
-    const auto linea = [](const char *u, const char *d, const char *pu, const char *t) {
-        return test::oem(QByteArray(u).rightJustified(3, ' ') + " "
-            + QByteArray(d).leftJustified(32, ' ') + "  " + QByteArray(pu).rightJustified(6, ' ')
-            + " " + QByteArray(t).rightJustified(7, ' '));
-    };
     const QByteArray atributo
         = test::oem(QByteArray("    ") + QByteArray("Reserva").leftJustified(32));
     const QByteArray regla = QByteArray(10, ' ') + QByteArray(20, '\xC4');
