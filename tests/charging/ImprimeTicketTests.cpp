@@ -4,6 +4,7 @@
 
 #include "charging/cierre/CierreMesa.h"
 #include "hotel/EnlaceHotel.h"
+#include "data/tira/LineaTira.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/ImpresorasDpto.h"
@@ -317,6 +318,38 @@ TEST_P(ImpresionCobro, SoloPagoMicrosPrintsAfterTheCharge)
              "\r\n" + QByteArray(33, '_') + "\r\n", QByteArray("Forma de Pago: Efectivo") })
         EXPECT_TRUE(t[0].contains(esperado)) << esperado.toStdString() << "\n"
                                              << t[0].toStdString();
+}
+
+// The narrow ticket's copy while a billed table is being closed: the number line, the table
+// line, both rules and the euro heads keep their places blank, and the room's guest still
+// prints.
+TEST_P(ImpresionCobro, SoloPagoMicrosCopyDuringTheCloseKeepsTheGuestsRoomLine)
+{
+    Param.lImprimeSolopago = QStringLiteral("1");
+    Param.lImpresoraMicros = QStringLiteral("1");
+    ContextoImpresion c = cierra();
+    // The close's stamps first, then the room of Luis Gil's stay on the staged rows.
+    ASSERT_TRUE(data::AplicaSellosStaged(db()).ok());
+    sql(QStringLiteral("UPDATE TiraTemp SET Habitacion = '807'"));
+    lCopiaPreticket = true;
+    lLeeDeTemporal = true;
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = lCopiaPreticket = false;
+    Param.lImprimeSolopago = Param.lImpresoraMicros = QStringLiteral("0");
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    const auto t = tickets();
+    ASSERT_EQ(t.size(), 1);
+    QList<QByteArray> ls = t[0].split('\n');
+    for (QByteArray &l : ls)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    const QByteArray huesped
+        = printing::TrabajoTexto().oem(QStringLiteral("Hab: 807 - Luis Gil (807)"));
+    const qsizetype i = ls.indexOf(huesped);
+    ASSERT_GT(i, 2) << t[0].toStdString();
+    EXPECT_EQ(ls.mid(i - 2, 8), QList<QByteArray>({ " ", " ", huesped, "", "", "", "", "" }))
+        << t[0].toStdString();
+    EXPECT_FALSE(t[0].contains("Factura: ")) << t[0].toStdString();
 }
 
 // With lImprimeSolopago "1" the close prints the payment-only ticket from its staging copy:

@@ -209,32 +209,22 @@ QString unidades3(double u)
 Status lineasEscote(PreticketComprimido &p)
 {
     TrabajoTexto &j = p.trabajo;
-    auto filas = LeeEscote(p);
+    auto filas = EscribeFilasEscote(p, [&](const FilaEscote &f) {
+        const double u = f.unidades;
+        const Importe &precio = f.precio;
+        if (p.moneda == MonedaComprimido::Pesetas)
+            j.linea(j.oem(r(mascara(u, "#0"), 3) + u' ' + f.descripcion + QStringLiteral("  ")
+                + r(mascara(precio, "#,##0"), 6) + u' '
+                + r(mascara(precio.multiplica(u), "#,##0"), 7)));
+        else if (p.moneda == MonedaComprimido::Euros)
+            j.linea(j.oem(unidades3(u) + u' ' + f.descripcion.left(21) + QStringLiteral("  ")
+                + r(mascara(precio.multiplica(u), "0.00"), 7)));
+        else
+            return false;
+        return true;
+    });
     if (!filas.ok())
         return Status::failureOf(filas);
-    for (const QSqlRecord &f : *filas) {
-        auto desc = Descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        const double u = f.value(3).toDouble();
-        auto precio = Importe::fromVariant(f.value(4), Importe());
-        if (!precio.ok())
-            return Status::failureOf(precio);
-        const QString importe = mascara(precio->multiplica(u), "0.00");
-        if (p.moneda == MonedaComprimido::Pesetas)
-            j.linea(j.oem(r(mascara(u, "#0"), 3) + u' ' + *desc + QStringLiteral("  ")
-                + r(mascara(*precio, "#,##0"), 6) + u' '
-                + r(mascara(precio->multiplica(u), "#,##0"), 7)));
-        else if (p.moneda == MonedaComprimido::Euros)
-            j.linea(
-                j.oem(unidades3(u) + u' ' + desc->left(21) + QStringLiteral("  ") + r(importe, 7)));
-        else
-            continue;
-        const QVariant atributo = f.value(5);
-        if (!atributo.isNull() && !atributo.toString().isEmpty())
-            j.linea(j.oem(
-                QStringLiteral("    ") + atributo.toString().left(32).leftJustified(32, u' ')));
-    }
     // The part's share of the table's discount: shown, already within the part's amount.
     auto dto = DescuentoEscote(*filas, ImporteAgrupadas(p.lineas));
     if (!dto.ok())

@@ -118,24 +118,14 @@ QByteArray estandar(const TrabajoTexto &j, const QString &uds, int q, const QStr
 Status lineasEscote(PreticketServicio &p)
 {
     TrabajoTexto &j = p.trabajo;
-    auto filas = LeeEscote(p);
+    auto filas = EscribeFilasEscote(p, [&](const FilaEscote &f) {
+        const double u = f.unidades;
+        j.linea(estandar(j, UnidadesConDecimales(u) ? F(u, "0.00") : F(u, "#0"), 3, f.descripcion,
+            F(f.precio, "0.00"), F(f.precio.multiplica(u), "0.00")));
+        return true;
+    });
     if (!filas.ok())
         return Status::failureOf(filas);
-    for (const QSqlRecord &f : *filas) {
-        auto desc = Descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        const double u = f.value(3).toDouble();
-        auto precio = Importe::fromVariant(f.value(4), Importe());
-        if (!precio.ok())
-            return Status::failureOf(precio);
-        j.linea(estandar(j, UnidadesConDecimales(u) ? F(u, "0.00") : F(u, "#0"), 3, *desc,
-            F(*precio, "0.00"), F(precio->multiplica(u), "0.00")));
-        const QVariant atributo = f.value(5);
-        if (!atributo.isNull() && !atributo.toString().isEmpty())
-            j.linea(j.oem(
-                QStringLiteral("    ") + atributo.toString().left(32).leftJustified(32, u' ')));
-    }
     j.linea(blancos(10) + raya(20));
     return {};
 }

@@ -200,30 +200,22 @@ Status EscribeEscoteCuenta(PreticketSoloPago &p, bool enEuros)
 {
     TrabajoTexto &j = p.trabajo;
     const M moneda = enEuros ? M::Euros : p.moneda;
-    auto filas = LeeEscote(p);
-    if (!filas.ok())
-        return Status::failureOf(filas);
-    for (const QSqlRecord &f : *filas) {
-        auto desc = Descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        const double u = f.value(3).toDouble();
-        auto precio = Importe::fromVariant(f.value(4), Importe());
-        if (!precio.ok())
-            return Status::failureOf(precio);
-        const Importe importe = precio->multiplica(u, 4);
+    auto filas = EscribeFilasEscote(p, [&](const FilaEscote &f) {
+        const double u = f.unidades;
+        const Importe &precio = f.precio;
+        const Importe importe = precio.multiplica(u, 4);
         if (moneda == M::Pesetas)
-            j.linea(lineaPedido(j, F(u, "#0"), *desc, F(*precio, "#,##0"), F(importe, "#,##0")));
+            j.linea(
+                lineaPedido(j, F(u, "#0"), f.descripcion, F(precio, "#,##0"), F(importe, "#,##0")));
         else if (moneda == M::Euros && p.copia)
             j.linea();
         else if (moneda == M::Euros)
-            j.linea(lineaPedido(j, F(u, fraccion(u) ? "0.00" : "#0"), *desc, F(*precio, "0.00"),
-                F(importe, "0.00")));
-        const QVariant atributo = f.value(5);
-        if (!atributo.isNull() && !atributo.toString().isEmpty())
-            j.linea(j.oem(
-                QStringLiteral("    ") + atributo.toString().left(32).leftJustified(32, u' ')));
-    }
+            j.linea(lineaPedido(j, F(u, fraccion(u) ? "0.00" : "#0"), f.descripcion,
+                F(precio, "0.00"), F(importe, "0.00")));
+        return true;
+    });
+    if (!filas.ok())
+        return Status::failureOf(filas);
     j.linea(p.copia ? QByteArray() : blancos(10) + raya(20));
     return {};
 }
@@ -469,43 +461,9 @@ Status GuardaPendienteSoloPago(PreticketSoloPago &p)
         return {};
     // The invitation at cost: with prices net of VAT the lines take their products' cost for
     // good, in the same write as the slot.
-    std::map<Importe, std::vector<qint64>> porCoste;
-    if (p.nFactorIva <= 1) {
-        std::map<std::pair<int, int>, Importe> costes;
-        for (size_t i = 0; i < p.lineas.filas.size(); ++i) {
-            const QSqlRecord &f = p.lineas.filas[i];
-            const std::pair<int, int> clave { f.value(QStringLiteral("Categoria")).toInt(),
-                f.value(QStringLiteral("Codigo")).toInt() };
-            auto it = costes.find(clave);
-            if (it == costes.end()) {
-                auto coste = data::CosteCopaProducto(clave.first, clave.second);
-                if (!coste.ok())
-                    return Status::failureOf(coste);
-                it = costes.emplace(clave, *coste).first;
-            }
-            porCoste[it->second].push_back(p.lineas.ids[i]);
-        }
-    }
     const int forma = p.nFormaPago0;
     p.nBasePago = (p.nTotalNeto - p.dtoClub).redondea(2);
-    platform::Db &db = terminal::ConexionBD();
-    const QString tabla = p.staging ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta");
-    const std::vector<qint64> ids(p.lineas.ids.begin(), p.lineas.ids.end());
-    const Status st = platform::writeUnsynced(db, [&]() -> Status {
-        for (const auto &[coste, filas] : porCoste) {
-            auto r = db.exec(QStringLiteral("UPDATE %1 SET Importe = ? WHERE ID IN (%2)")
-                                 .arg(tabla, db.keysSelect()),
-                { coste.toVariant(), db.keysValue(filas) });
-            if (!r.ok())
-                return Status::failureOf(r);
-        }
-        auto r = db.exec(QStringLiteral("UPDATE %1 SET Imp0 = ?, Imp1 = ?, Imp2 = ?, Imp3 = ?, "
-                                        "Imp4 = ?, Fp0 = ? WHERE ID IN (%2)")
-                             .arg(tabla, db.keysSelect()),
-            { p.nBasePago.toVariant(), Importe().toVariant(), Importe().toVariant(),
-                Importe().toVariant(), Importe().toVariant(), forma, db.keysValue(ids) });
-        return r.ok() ? Status() : Status::failureOf(r);
-    });
+    const Status st = GuardaInvitacionCoste(p.staging, p.lineas, p.nFactorIva, p.nBasePago, forma);
     if (!st.ok())
         return st;
     muestra(forma);

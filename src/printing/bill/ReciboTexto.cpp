@@ -147,6 +147,13 @@ Result<Importe> columnaImporte(const QSqlRecord &f, const char *columna)
     return Importe::fromVariant(f.value(QString::fromLatin1(columna)), Importe());
 }
 
+// The base of a part of a table under added tax: the part over (1 + the rate), to the peseta
+// or the cent.
+Importe baseParte(const ReciboTexto &p, Importe parte)
+{
+    return parte.divide(p.nFactorIva + 1, pesetas(p) ? 0 : 2);
+}
+
 // The slots as the pending write left them on the rows, for the payment lines.
 void slotsEscritos(ReciboTexto &p, int formaPago)
 {
@@ -532,11 +539,13 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
             j.linea(blancos(20) + "Descuento :" + R(P(club), 21) + " -");
         else if (!club.isZero() && euros(p))
             j.linea(blancos(20) + "Descuento :" + R(QStringLiteral(" -") + E(club), 21));
+        // The part is a share of what the table is charged, the added tax in it: the subtotal
+        // is its base and the total the part itself.
+        const Importe base = baseParte(p, T);
         if (pesetas(p)) {
-            j.linea(blancos(20) + "Subtotal  :" + R(P(T), 21));
-            j.linea(
-                blancos(20) + L(Q + QStringLiteral("8%"), 14) + ":" + R(P(T.multiplica(f)), 21));
-            j.linea(blancos(20) + "Total Pts.:" + R(P(T.multiplica(f + 1)), 21));
+            j.linea(blancos(20) + "Subtotal  :" + R(P(base), 21));
+            j.linea(blancos(20) + L(Q + QStringLiteral("8%"), 14) + ":" + R(P(T - base), 21));
+            j.linea(blancos(20) + "Total Pts.:" + R(P(T), 21));
             return {};
         }
         if (!euros(p))
@@ -551,13 +560,13 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
             return {};
         }
         if (Param.lWostrin != u"1") {
-            j.linea(blancos(20) + "Subtotal  :" + R(E(T), 21));
+            j.linea(blancos(20) + "Subtotal  :" + R(E(base), 21));
             const QString tasa
                 = f > 0.08 ? QStringLiteral("18%") : antiguo::general(f * 100) + u'%';
-            j.linea(blancos(20) + L(Q + tasa, 10) + ":" + R(E(T.multiplica(f)), 21));
+            j.linea(blancos(20) + L(Q + tasa, 10) + ":" + R(E(T - base), 21));
             j.linea(blancos(20) + regla(p, 32));
         }
-        const QString total = E(T.multiplica(f + 1));
+        const QString total = E(T);
         if (p.staging)
             j.linea(blancos(20) + "Total Euros.:" + R(total, 19));
         else
@@ -624,7 +633,11 @@ Status EscribePagosRecibo(ReciboTexto &p)
         if (p.llamador != Llamador::Cobro && p.refrescaMesas)
             p.refrescaMesas();
     } else if (activo(Param.lInviCoste) && p.TipoPagoMesa == 3) {
-        if (const Status st = guarda(p.FormaPagoMesa); !st.ok())
+        // With prices net of VAT the lines take their products' cost for good.
+        p.nFormaPagoPendiente = p.FormaPagoMesa;
+        if (const Status st = GuardaInvitacionCoste(p.diseno.estrecho && p.staging, p.lineas,
+                p.nFactorIva, p.nBasePago, p.FormaPagoMesa);
+            !st.ok())
             return st;
         slotsEscritos(p, p.FormaPagoMesa);
     }
@@ -843,11 +856,13 @@ Status EscribeDescuentosRecibo(ReciboTexto &p)
             j.linea(
                 z1 + blancos(11) + L(Q, 5) + " (" + R(enMascara((f - 1) * 100, "0.00"), 5) + "%)");
         } else if (f <= 1 && pta) {
-            j.linea(blancos(11) + "Sub   Total        :" + R(P(T), 21));
+            // The narrow ticket adds the tax to its total; a part holds it already.
+            const Importe base = estrecho ? T : baseParte(p, T);
+            const Importe total = estrecho ? T.multiplica(f + 1) : T;
+            j.linea(blancos(11) + "Sub   Total        :" + R(P(base), 21));
             j.linea(blancos(11) + L(Q, 8) + " (" + R(enMascara(f * 100, "0.00"), 5)
-                + "%)  :" + R(P(T.multiplica(f)), 21));
-            j.linea(blancos(11) + negrilla + " Pts  " + L(Q, 5)
-                + " Incl.  :" + R(P(T.multiplica(f + 1)), 21));
+                + "%)  :" + R(P(estrecho ? T.multiplica(f) : total - base), 21));
+            j.linea(blancos(11) + negrilla + " Pts  " + L(Q, 5) + " Incl.  :" + R(P(total), 21));
         } else if (f <= 1 && eur && !estrecho && T > Importe() && activo(Param.lInviCoste)
             && p.TipoPagoMesa == 3) {
             auto slot = LeeSlotPago(p.primera(), 0);

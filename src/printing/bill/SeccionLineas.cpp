@@ -408,6 +408,31 @@ Result<platform::Rows> LeeEscote(int dpto, int mesaEscote)
         { dpto, QString::number(mesaEscote) });
 }
 
+Result<platform::Rows> EscribeFilasEscote(
+    Preticket &p, const std::function<bool(const FilaEscote &)> &linea)
+{
+    using R = Result<platform::Rows>;
+    auto filas = LeeEscote(p);
+    if (!filas.ok())
+        return filas;
+    TrabajoTexto &j = p.trabajo;
+    for (const QSqlRecord &f : *filas) {
+        auto desc = Descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        if (!desc.ok())
+            return R::failureOf(desc);
+        auto precio = Importe::fromVariant(f.value(4), Importe());
+        if (!precio.ok())
+            return R::failureOf(precio);
+        if (!linea(FilaEscote { *desc, f.value(3).toDouble(), *precio }))
+            continue;
+        const QVariant atributo = f.value(5);
+        if (!atributo.isNull() && !atributo.toString().isEmpty())
+            j.linea(j.oem(
+                QStringLiteral("    ") + atributo.toString().left(32).leftJustified(32, u' ')));
+    }
+    return filas;
+}
+
 Result<Importe> DescuentoEscote(const platform::Rows &filas, Importe parte)
 {
     for (const QSqlRecord &f : filas) {

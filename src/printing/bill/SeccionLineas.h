@@ -4,6 +4,8 @@
 #include "platform/db/Db.h"
 #include "printing/bill/Preticket.h"
 
+#include <functional>
+
 namespace kuz::printing::bill {
 
 // The bill's items: the column heading between two rules, the split shares when the table is
@@ -19,6 +21,18 @@ platform::Result<platform::Rows> LeeEscote(const Preticket &p);
 // The same for split table `mesaEscote` of the sales screen's department `dpto`.
 platform::Result<platform::Rows> LeeEscote(int dpto, int mesaEscote);
 
+// One row of the split (LeeEscote's) as a part's bill lists it.
+struct FilaEscote
+{
+    QString descripcion; // in 32 columns
+    double unidades = 0;
+    platform::Importe precio;
+};
+// Walks the rows of the split the table in `p` is a part of: `linea` writes a row's line into
+// `p.trabajo` and says whether its attribute line (4 blanks and the attribute in 32 columns)
+// follows. Gives the rows read.
+platform::Result<platform::Rows> EscribeFilasEscote(
+    Preticket &p, const std::function<bool(const FilaEscote &)> &linea);
 // The share of the split table's discount that a part of `parte` carries: DescuentoDeParte over
 // the charge and discount the split recorded on its rows (LeeEscote's); 0 without either.
 platform::Result<platform::Importe> DescuentoEscote(

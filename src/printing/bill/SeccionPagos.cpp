@@ -2,12 +2,17 @@
 
 #include "common/Traduce.h"
 #include "data/lookups/FormasPago.h"
+#include "data/lookups/Precios.h"
 #include "platform/db/RelaxedTransaction.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+#include <map>
 
 namespace kuz::printing::bill {
 
@@ -202,6 +207,49 @@ Status GuardaPagoPendiente(
                 Importe().toVariant(), Importe().toVariant(), formaPago,
                 QStringLiteral("Pendiente"),
                 db.keysValue(std::vector<qint64>(ids.begin(), ids.end())) });
+        return r.ok() ? Status() : Status::failureOf(r);
+    });
+}
+
+Status GuardaInvitacionCoste(
+    bool staging, const LineasPreticket &lineas, double factorIva, Importe importe, int formaPago)
+{
+    if (lineas.ids.empty())
+        return {};
+    // The rows of each cost, the cost looked up once per product.
+    std::map<Importe, std::vector<qint64>> porCoste;
+    if (factorIva <= 1) {
+        std::map<std::pair<int, int>, Importe> costes;
+        for (size_t i = 0; i < lineas.filas.size(); ++i) {
+            const QSqlRecord &f = lineas.filas[i];
+            const std::pair<int, int> clave { f.value(QStringLiteral("Categoria")).toInt(),
+                f.value(QStringLiteral("Codigo")).toInt() };
+            auto it = costes.find(clave);
+            if (it == costes.end()) {
+                auto coste = data::CosteCopaProducto(clave.first, clave.second);
+                if (!coste.ok())
+                    return Status::failureOf(coste);
+                it = costes.emplace(clave, *coste).first;
+            }
+            porCoste[it->second].push_back(lineas.ids[i]);
+        }
+    }
+    platform::Db &db = terminal::ConexionBD();
+    const QString tabla = staging ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta");
+    const std::vector<qint64> ids(lineas.ids.begin(), lineas.ids.end());
+    return platform::writeUnsynced(db, [&]() -> Status {
+        for (const auto &[coste, filas] : porCoste) {
+            auto r = db.exec(QStringLiteral("UPDATE %1 SET Importe = ? WHERE ID IN (%2)")
+                                 .arg(tabla, db.keysSelect()),
+                { coste.toVariant(), db.keysValue(filas) });
+            if (!r.ok())
+                return Status::failureOf(r);
+        }
+        auto r = db.exec(QStringLiteral("UPDATE %1 SET Imp0 = ?, Imp1 = ?, Imp2 = ?, Imp3 = ?, "
+                                        "Imp4 = ?, Fp0 = ? WHERE ID IN (%2)")
+                             .arg(tabla, db.keysSelect()),
+            { importe.toVariant(), Importe().toVariant(), Importe().toVariant(),
+                Importe().toVariant(), Importe().toVariant(), formaPago, db.keysValue(ids) });
         return r.ok() ? Status() : Status::failureOf(r);
     });
 }

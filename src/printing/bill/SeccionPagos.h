@@ -41,6 +41,12 @@ platform::Status GuardaPagoPendiente(Preticket &p, int formaPago);
 // connection's staging copy of a close instead of the open table. No rows, no statement.
 platform::Status GuardaPagoPendiente(
     bool staging, const std::vector<qlonglong> &ids, platform::Importe importe, int formaPago);
+// The invitation at cost's write, on the rows `lineas` read: with prices net of VAT
+// (`factorIva` 1 or less) each row's price becomes its product's cost for good; slot 0 gets
+// `importe` on the invitation's method `formaPago`, slots 1 to 4 the amount 0. One short write
+// after the numbering's commit, one update by ID per cost; the rows keep their state.
+platform::Status GuardaInvitacionCoste(bool staging, const LineasPreticket &lineas,
+    double factorIva, platform::Importe importe, int formaPago);
 // The method of the pending slot a bill stores when printed from the sales screen or for an
 // all-inclusive room: none (0) for the room, otherwise the department's cash method.
 platform::Result<int> FormaPagoPendiente(bool todoIncluido, int codDpto);

@@ -28,6 +28,20 @@ inline int contadorDpto(platform::Db &db, int dpto, const char *columna = "Tique
         ->toInt();
 }
 
+// The invitation at cost's fixture: products 101 and 102 of category 1 cost 3,10 and 2,20
+// (no glass cost). Gives department 1's first invitation method, 0 when it has none.
+inline int costesInvitacion(platform::Db &db)
+{
+    for (const char *s : { "UPDATE Productos SET PrecioCoste = 3.10, Coste_Copa = NULL WHERE "
+                           "IdCategoria = 1 AND IdProducto = 101",
+             "UPDATE Productos SET PrecioCoste = 2.20, Coste_Copa = NULL WHERE IdCategoria = 1 "
+             "AND IdProducto = 102" })
+        EXPECT_TRUE(db.exec(QString::fromLatin1(s)).ok()) << s;
+    auto fp = db.scalar(QStringLiteral("SELECT MIN(IdCodFormaPago) FROM Formas_Pago WHERE "
+                                       "IdDepartamento = 1 AND Tipo = 3"));
+    return fp.ok() ? fp->toInt() : 0;
+}
+
 // `columnas` ("N_Tiquet, Edo") of each line of a table, "a/b" a line, by line number.
 inline QStringList marcasMesa(platform::Db &db, int dpto, const QString &mesa, const char *columnas)
 {

@@ -23,8 +23,8 @@ struct ParametrosGuardados
     ~ParametrosGuardados() { Param = guardados; }
 };
 
-// A bill always leaves paper: the method's copies, else the profile's, else one; two for a
-// discounted table under lImpCopiaDto.
+// A bill always leaves paper: the method's copies, else the profile's, else one (also for a
+// profile of negative copies); two for a discounted table under lImpCopiaDto.
 TEST(CopiasCuenta, TheMethodThenTheProfileNeverNone)
 {
     struct Caso
@@ -33,9 +33,9 @@ TEST(CopiasCuenta, TheMethodThenTheProfileNeverNone)
         bool dto;
         int copias;
     };
-    const Caso casos[]
-        = { { 3, 1, false, 3 }, { -1, 2, false, 2 }, { 0, 0, false, 1 }, { -1, 0, false, 1 },
-              { 2, 2, false, 2 }, { 0, 3, false, 3 }, { 3, 1, true, 2 }, { -1, 0, true, 2 } };
+    const Caso casos[] = { { 3, 1, false, 3 }, { -1, 2, false, 2 }, { 0, 0, false, 1 },
+        { -1, 0, false, 1 }, { 2, 2, false, 2 }, { 0, 3, false, 3 }, { 3, 1, true, 2 },
+        { -1, 0, true, 2 }, { -1, -1, false, 1 } };
     for (const Caso &c : casos)
         EXPECT_EQ(CopiasCuenta(c.formaPago, c.perfil, c.dto), c.copias)
             << c.formaPago << ' ' << c.perfil << ' ' << c.dto;

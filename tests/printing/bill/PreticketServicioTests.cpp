@@ -345,6 +345,33 @@ TEST_P(PreticketServicioTest, LineFormsByCurrencyUnitsAndGroups)
     Param.lBotonInvi = Param.lNoImprimirPrecio0 = QStringLiteral("0");
 }
 
+// The rows of the split this table is a part of, before its own lines: units, price and
+// amount, the attribute line and the short rule.
+TEST_P(PreticketServicioTest, SplitRowsBeforeTheLines)
+{
+    sql(QStringLiteral(
+        "DELETE FROM TiraAbierta WHERE Mesa = '77'; DELETE FROM Escote; INSERT INTO Escote "
+        "(Departamento, Mesa, Secuencia, \"Desc\", Categoria, Codigo, Unidades, Importe, "
+        "Atributo) VALUES (1, '40', 1, 'Agua', 1, 10, 1.5, 2.00, NULL), (1, '40', 2, 'Vino', 1, "
+        "11, 2, 12.00, 'Reserva')"));
+    linea("77", 1, "Caña", "2", "1.10");
+    auto p = seccion("77", 1.10);
+    p.escote = true;
+    p.mesaEscote = 40;
+    ASSERT_TRUE(EscribeLineasServicio(p).ok());
+    const auto fila = [](const char *u, const char *d, const char *pu, const char *t) {
+        return test::oem(QByteArray(u).rightJustified(3, ' ') + " "
+            + QByteArray(d).leftJustified(32, ' ') + "  " + QByteArray(pu).rightJustified(6, ' ')
+            + " " + QByteArray(t).rightJustified(7, ' '));
+    };
+    const QList<QByteArray> esperado
+        = { fila("1,5", "Agua", "2,00", "3,00"), fila("2", "Vino", "12,00", "24,00"),
+              test::oem(QByteArray("    ") + QByteArray("Reserva").leftJustified(32)),
+              QByteArray(10, ' ') + QByteArray(20, '\xC4') };
+    const QList<QByteArray> ls = lineasDe(p.trabajo.bytes());
+    EXPECT_EQ(ls.mid(0, esperado.size()), esperado) << unir(ls).toStdString();
+}
+
 // The totals block by the tax form, the discounts and the first payment's type.
 TEST_P(PreticketServicioTest, TotalsByTaxFormDiscountsAndPayment)
 {

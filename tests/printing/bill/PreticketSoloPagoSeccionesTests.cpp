@@ -55,6 +55,13 @@ protected:
         Clock::reset();
         SeccionPreticketTest::TearDown();
     }
+    // An order line: units in 3, the description in 32, price in 6 and amount in 7.
+    static QByteArray linea(const char *u, const char *d, const char *pu, const char *t)
+    {
+        return test::oem(QByteArray(u).rightJustified(3, ' ') + " "
+            + QByteArray(d).leftJustified(32, ' ') + "  " + QByteArray(pu).rightJustified(6, ' ')
+            + " " + QByteArray(t).rightJustified(7, ' '));
+    }
     PreticketSoloPago soloPago(double factor, const char *moneda = "EUR")
     {
         PreticketSoloPago p;
@@ -135,11 +142,6 @@ TEST_P(SeccionSoloPagoTest, OrderLinesSoloPago)
         "'0', 6, '1'), (1, '7', 2, 1, 11, 1.5, '0.10', 'Pan', 'Abierta', 0, 0, 3, '0', 6, '1'), "
         "(1, '7', 3, 1, 12, 0, '0.20', 'Nada', 'Abierta', 0, 0, 3, '0', 6, '1');"
         "UPDATE Productos SET PrecioCoste = 1 WHERE IdCategoria = 1"));
-    const auto linea = [](const char *u, const char *d, const char *pu, const char *t) {
-        return test::oem(QByteArray(u).rightJustified(3, ' ') + " "
-            + QByteArray(d).leftJustified(32, ' ') + "  " + QByteArray(pu).rightJustified(6, ' ')
-            + " " + QByteArray(t).rightJustified(7, ' '));
-    };
     struct Caso
     {
         const char *nombre, *moneda;
@@ -168,6 +170,43 @@ TEST_P(SeccionSoloPagoTest, OrderLinesSoloPago)
         EXPECT_EQ(p.trabajo.bytes(), c.esperado);
         EXPECT_EQ(p.nBaseLineas.toString(2), QString::fromLatin1(c.base));
         EXPECT_EQ(p.nTotalLineas.toString(2), QString::fromLatin1(c.total));
+    }
+}
+
+// The rows of the split this table is a part of, before its own lines: units, price and
+// amount by currency, the attribute line, empty lines on a euro copy, and the short rule.
+TEST_P(SeccionSoloPagoTest, SplitRowsSoloPago)
+{
+    sql(QStringLiteral(
+        "DELETE FROM TiraAbierta; DELETE FROM Escote; INSERT INTO Escote (Departamento, Mesa, "
+        "Secuencia, \"Desc\", Categoria, Codigo, Unidades, Importe, Atributo) VALUES (1, '40', 1, "
+        "'Agua', 1, 10, 1.5, 2.00, NULL), (1, '40', 2, 'Vino', 1, 11, 2, 12.00, 'Reserva')"));
+    const QByteArray atributo
+        = test::oem(QByteArray("    ") + QByteArray("Reserva").leftJustified(32));
+    const QByteArray regla = QByteArray(10, ' ') + QByteArray(20, '\xC4');
+    struct Caso
+    {
+        const char *nombre, *moneda;
+        bool copia;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { "euros", "EUR", false,
+            lineas({ linea("1,5", "Agua", "2,00", "3,00"), linea("2", "Vino", "12,00", "24,00"),
+                atributo, regla }) },
+        { "euros copy", "EUR", true, lineas({ "", "", atributo, "" }) },
+        { "pesetas", "PTA", false,
+            lineas({ linea("2", "Agua", "2", "3"), linea("2", "Vino", "12", "24"), atributo,
+                regla }) },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto p = soloPago(1.10, c.moneda);
+        p.copia = c.copia;
+        p.escote = true;
+        p.mesaEscote = 40;
+        ASSERT_TRUE(EscribeLineasSoloPago(p).ok());
+        EXPECT_TRUE(p.trabajo.bytes().startsWith(c.esperado)) << p.trabajo.bytes().toStdString();
     }
 }
 

@@ -333,15 +333,9 @@ TEST_P(PreticketSoloPagoTest, TheNoPrintToggleStopsOnlyThePagedSendSoloPago)
 TEST_P(PreticketSoloPagoTest, AnInvitationAtCostRepricesTheLinesSoloPago)
 {
     Param.lInviCoste = QStringLiteral("1");
-    const int invitacion = db().scalar(QStringLiteral("SELECT MIN(IdCodFormaPago) FROM "
-                                                      "Formas_Pago WHERE IdDepartamento = 1 "
-                                                      "AND Tipo = 3"))
-                               ->toInt();
+    const int invitacion = test::costesInvitacion(db());
     ASSERT_GT(invitacion, 0);
-    sql(QStringLiteral("UPDATE Productos SET PrecioCoste = 3.10, Coste_Copa = NULL WHERE "
-                       "IdCategoria = 1 AND IdProducto = 101; UPDATE Productos SET PrecioCoste "
-                       "= 2.20, Coste_Copa = NULL WHERE IdCategoria = 1 AND IdProducto = 102; "
-                       "UPDATE TiraAbierta SET Fp0 = %1, Imp0 = 1 WHERE Mesa = 'T'")
+    sql(QStringLiteral("UPDATE TiraAbierta SET Fp0 = %1, Imp0 = 1 WHERE Mesa = 'T'")
             .arg(invitacion));
     auto p = cuenta(Llamador::Otro);
     ASSERT_TRUE(ImprimeTicketSoloPago(p).ok());

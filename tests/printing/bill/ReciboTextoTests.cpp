@@ -3,6 +3,8 @@
 #include "printing/bill/ReciboTexto.h"
 
 #include "platform/core/Clock.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/MesaFixture.h"
@@ -12,6 +14,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDialog>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -81,6 +84,15 @@ protected:
         p.llamador = Llamador::Otro;
         return p;
     }
+    // A euro receipt of table 3 on the narrow or the split layout at the VAT figure `figura`.
+    ReciboTexto recibo(bool estrecho, double figura)
+    {
+        auto p = parte();
+        p.diseno = estrecho ? kDisenoMicros : kDisenoDivision;
+        p.moneda = MonedaComprimido::Euros;
+        p.nFactorIva = figura;
+        return p;
+    }
     // Table 12 holds one line of `importe` with the discount `dto` and slot 0 as given.
     void mesaDoce(const char *importe, double dto, int fp0, const char *imp0)
     {
@@ -111,6 +123,21 @@ protected:
             if (l.endsWith('\r'))
                 l.chop(1);
         return out;
+    }
+    // A first row of the table holding slot 0 (method `fp0`, amount `imp0`) and empty slots
+    // 1 to 4, as the payment lines read it.
+    static QSqlRecord filaSlot(int fp0, const QString &imp0)
+    {
+        QSqlRecord fila;
+        for (int i = 0; i < 5; ++i)
+            for (const char *col : { "Fp", "Imp", "Hab", "Nom" })
+                fila.append(QSqlField(QStringLiteral("%1%2").arg(QLatin1String(col)).arg(i)));
+        fila.append(QSqlField(QStringLiteral("Dto")));
+        fila.setValue(QStringLiteral("Fp0"), fp0);
+        fila.setValue(QStringLiteral("Imp0"), imp0);
+        for (int i = 1; i < 5; ++i)
+            fila.setValue(QStringLiteral("Imp%1").arg(i), 0);
+        return fila;
     }
     TerminalParams guardados;
 };
@@ -225,16 +252,7 @@ TEST_P(DivisionTest, DivisionPaymentLinesConvertEachSlot)
         p.moneda = MonedaDepartamento(QString::fromLatin1(c.moneda));
         p.nFactorIva = c.figura;
         p.TotalLineas = euros(c.total);
-        QSqlRecord fila;
-        for (int i = 0; i < 5; ++i)
-            for (const char *col : { "Fp", "Imp", "Hab", "Nom" })
-                fila.append(QSqlField(QStringLiteral("%1%2").arg(QLatin1String(col)).arg(i)));
-        fila.append(QSqlField(QStringLiteral("Dto")));
-        fila.setValue(QStringLiteral("Fp0"), 1);
-        fila.setValue(QStringLiteral("Imp0"), QString::fromLatin1(c.slot));
-        for (int i = 1; i < 5; ++i)
-            fila.setValue(QStringLiteral("Imp%1").arg(i), 0);
-        p.lineas.filas = { fila };
+        p.lineas.filas = { filaSlot(1, QString::fromLatin1(c.slot)) };
         ASSERT_TRUE(EscribePagosRecibo(p).ok());
         EXPECT_EQ(lineasDe(p.trabajo.bytes()).value(0), c.linea) << p.trabajo.bytes().toStdString();
         EXPECT_EQ(p.TotalPagos, euros(c.pagos));
@@ -270,6 +288,9 @@ TEST_P(DivisionTest, DivisionCopiesAndTheNoPrintToggle)
         p.venta.noImpresion = c.noImpresion;
         ASSERT_TRUE(ImprimeDivision(p, euros("12.00")).ok());
         EXPECT_EQ(trabajos().size() - antes, c.trabajos);
+        // The copies asked of the sender, which would itself send one for none.
+        if (!c.noImpresion)
+            EXPECT_EQ(p.nCopiasTicket, c.trabajos);
     }
 }
 
@@ -431,11 +452,8 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosTotals)
     printing::ReiniciaPerfilImpresora(); // no size template
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        auto p = parte();
-        p.diseno = c.estrecho ? kDisenoMicros : kDisenoDivision;
-        p.moneda = MonedaComprimido::Euros;
+        auto p = recibo(c.estrecho, c.figura);
         p.copia = c.copia;
-        p.nFactorIva = c.figura;
         p.dto = c.dto;
         p.TotalLineas = euros("100");
         p.BaseLineas = euros("100");
@@ -584,6 +602,204 @@ TEST_P(DivisionTest, SoloPagoMicrosPesetasLine)
     nCambioEuro = cambio;
     ASSERT_TRUE(st.ok());
     EXPECT_EQ(p.trabajo.bytes(), QByteArray(20, ' ') + "Ptas      :    1.664\r\n");
+}
+
+// The room and invitation lines of slot 0 byte for byte on both layouts, outside the sales
+// screen: under added tax the split bill converts the room and shows the invitation net, the
+// narrow ticket its own short forms; under VAT included the room's 19-column field.
+TEST_P(DivisionTest, DivisionAndSoloPagoMicrosRoomAndInvitationLines)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool estrecho;
+        double figura;
+        int fp0;
+        QList<QByteArray> lineas;
+    };
+    // Converted texts keep their NUL; the method's description is cut to 10 columns.
+    const QByteArray nul(1, '\0');
+    const QByteArray invitacion = oem(QStringLiteral("Invitación")).left(10);
+    const QByteArray aut = "     Aut 101JIX  Pepe" + nul;
+    const QByteArray clase = "     Invitacion";
+    const Caso casos[] = {
+        { "split room, tax added", false, 0.10, 4,
+            { "Forma de Pago: Hab./Sal.  101 :" + QByteArray(16, ' ') + "11,00" + nul, "" } },
+        { "narrow room, tax added", true, 0.10, 4, { "F.Pago: Hab: 101 :  11,00" + nul, "" } },
+        { "split room, VAT included", false, 1.10, 4,
+            { "Forma de Pago: Hab./Sal.  101 :" + QByteArray(14, ' ') + "11,00" + nul, "" } },
+        { "split invitation, tax added", false, 0.10, 5,
+            { "     Forma de Pago: " + invitacion + ":" + QByteArray(16, ' ') + "10,00", aut, clase,
+                "" } },
+        { "narrow invitation, tax added", true, 0.10, 5,
+            { "  F.Pago: " + invitacion + ":  10,00", aut, clase, "" } },
+    };
+    printing::ReiniciaPerfilImpresora(); // no size template
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto p = recibo(c.estrecho, c.figura);
+        p.TotalLineas = euros("11.00");
+        QSqlRecord fila = filaSlot(c.fp0, QStringLiteral("10.00"));
+        fila.setValue(QStringLiteral("Hab0"), QStringLiteral("101"));
+        fila.setValue(QStringLiteral("Nom0"), QStringLiteral("J-IX Pepe"));
+        p.lineas.filas = { fila };
+        ASSERT_TRUE(EscribePagosRecibo(p).ok());
+        EXPECT_EQ(lineasDe(p.trabajo.bytes()).mid(0, c.lineas.size()), c.lineas)
+            << p.trabajo.bytes().toStdString();
+    }
+}
+
+// An invitation at cost printed from outside the sales screen, on either layout: with prices
+// net of VAT every line read takes its product's cost for good and slot 0 the lines at cost,
+// on the invitation's method; with prices holding VAT the prices stay.
+TEST_P(DivisionTest, DivisionAndSoloPagoMicrosInvitationAtCostRepricesTheLines)
+{
+    Param.lInviCoste = QStringLiteral("1");
+    const int invitacion = test::costesInvitacion(db());
+    ASSERT_GT(invitacion, 0);
+    struct Caso
+    {
+        bool estrecho;
+        int iva;
+        int codIva;
+        QStringList filas; // Importe/Imp0/Fp0 in cents
+    };
+    const QString fp = QString::number(invitacion);
+    const Caso casos[] = {
+        { false, 10, 2, { "310/530/" + fp, "220/530/" + fp } },
+        { true, 10, 2, { "310/530/" + fp, "220/530/" + fp } },
+        { false, 10, 1, { "1200/530/" + fp, "800/530/" + fp } },
+        { true, 10, 1, { "1200/530/" + fp, "800/530/" + fp } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.estrecho << ' ' << c.codIva);
+        sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = %1, IVA = %2 WHERE "
+                           "IdDepartamento = 1")
+                .arg(c.codIva)
+                .arg(c.iva));
+        mesaDoce("12.00", 0, invitacion, "1");
+        sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Categoria, Codigo, \"Desc\", Unidades, Importe, Edo, N_Tiquet, "
+                           "Albaran, Dto, DtoClub, Fp0, Imp0, Moneda) VALUES (1, '12', 2, 2, 1, "
+                           "102, 'Vino', 1, 8.00, 'Abierta', 0, 0, 0, 0, %1, 1, 'EUR')")
+                .arg(invitacion));
+        auto p = parte("12");
+        const Status st
+            = c.estrecho ? ImprimeTicketSoloPagoMicros(p) : ImprimeDivision(p, euros("20.00"));
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+        EXPECT_EQ(estado("12").size(), 2);
+        EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("12"),
+                      "CAST(ROUND(Importe * 100) AS INTEGER), CAST(ROUND(Imp0 * 100) AS "
+                      "INTEGER), Fp0"),
+            c.filas);
+    }
+}
+
+// A part of a table under added tax is a share of what the table is charged, the tax in it:
+// the receipt shows its base and tax and totals the part itself, in euros and in pesetas, with
+// and without a recorded payment.
+TEST_P(DivisionTest, DivisionUnderAddedTaxTotalsThePartAsCharged)
+{
+    printing::ReiniciaPerfilImpresora(); // no size template
+    const QByteArray s20(20, ' '), s11(11, ' ');
+    struct Caso
+    {
+        const char *nombre;
+        MonedaComprimido moneda;
+        bool pagos; // the totals block; otherwise the lines of a table with no payment
+        const char *parte;
+        QList<QByteArray> lineas;
+    };
+    const Caso casos[] = {
+        { "euros", MonedaComprimido::Euros, true, "110.00",
+            { s20 + "Subtotal  :" + QByteArray(15, ' ') + "100,00",
+                s20 + "I.V.A./T.A:" + QByteArray(16, ' ') + "10,00", s20 + QByteArray(32, '\xC4'),
+                s20 + "Total Euros.:" + QByteArray(13, ' ') + "110,00" } },
+        { "pesetas", MonedaComprimido::Pesetas, true, "1100",
+            { s20 + "Subtotal  :" + QByteArray(16, ' ') + "1.000",
+                s20 + "I.V.A./T.A.X8%:" + QByteArray(18, ' ') + "100",
+                s20 + "Total Pts.:" + QByteArray(16, ' ') + "1.100" } },
+        { "pesetas, no payment", MonedaComprimido::Pesetas, false, "1100",
+            { s11 + "Sub   Total        :" + QByteArray(16, ' ') + "1.000",
+                s11 + "I.V.A./T (10,00%)  :" + QByteArray(18, ' ') + "100",
+                s11 + " Pts  I.V.A Incl.  :" + QByteArray(16, ' ') + "1.100" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto p = parte();
+        p.moneda = c.moneda;
+        p.nFactorIva = 0.10;
+        p.ImporteParte = p.TotalLineas = euros(c.parte);
+        p.BaseLineas = euros(c.parte);
+        QSqlRecord fila;
+        for (const char *col : { "Fp0", "Imp0", "Tips" })
+            fila.append(QSqlField(QString::fromLatin1(col)));
+        fila.setValue(QStringLiteral("Fp0"), 1);
+        fila.setValue(QStringLiteral("Imp0"), 0);
+        p.lineas.filas = { fila };
+        const Status st = c.pagos ? EscribeTotalesRecibo(p) : EscribeDescuentosRecibo(p);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(lineasDe(p.trabajo.bytes()).mid(0, c.lineas.size()), c.lineas)
+            << p.trabajo.bytes().toStdString();
+    }
+}
+
+// A numbering that fails changes nothing on either layout: no number, no mark, the notice and
+// no job. A printer that is not ready asks to retry; accepted once the printer is back, the
+// receipt goes out once, with the number taken once.
+TEST_P(DivisionTest, DivisionAndSoloPagoMicrosAFailingNumberingAndTheRetry)
+{
+    const auto imprime = [&](bool estrecho) {
+        auto p = parte();
+        p.lImprimeNif = true;
+        const Status st
+            = estrecho ? ImprimeTicketSoloPagoMicros(p) : ImprimeDivision(p, euros("41.30"));
+        EXPECT_FALSE(p.lImprimeNif);
+        return st;
+    };
+    for (const bool estrecho : { false, true }) {
+        SCOPED_TRACE(estrecho);
+        avisos.clear();
+        rehusa("UPDATE", QStringLiteral("TiraAbierta"), {}, QStringLiteral("marca rechazada"));
+        const int n = contador();
+        const QStringList antes = estado();
+        imprime(estrecho);
+        dejaDeRehusar();
+        ASSERT_FALSE(avisos.isEmpty());
+        EXPECT_TRUE(avisos.last().contains(
+            QStringLiteral("No se ha podido imprimir la cuenta de la mesa 3")))
+            << avisos.last().toStdString();
+        EXPECT_TRUE(avisos.last().contains(QStringLiteral("marca rechazada")));
+        EXPECT_EQ(contador(), n);
+        EXPECT_EQ(estado(), antes);
+        EXPECT_TRUE(trabajos().isEmpty());
+    }
+    QStringList dialogos;
+    platform::Modal::script([&](QDialog &d) {
+        const bool pregunta = d.findChild<TouchButton *>(QStringLiteral("bCancelar"));
+        dialogos << (pregunta ? QStringLiteral("pregunta") : QStringLiteral("aviso"));
+        if (pregunta) {
+            test::cuentasEnCarpeta(carpeta.path());
+            d.findChild<TouchButton *>(QStringLiteral("bAceptar"))->press();
+        } else {
+            d.reject();
+        }
+    });
+    for (const bool estrecho : { false, true }) {
+        SCOPED_TRACE(estrecho);
+        dialogos.clear();
+        RawPrinter::shared().configure({});
+        const int n = contador();
+        const qsizetype antes = trabajos().size();
+        const Status st = imprime(estrecho);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(dialogos, QStringList({ QStringLiteral("aviso"), QStringLiteral("pregunta") }));
+        EXPECT_EQ(trabajos().size() - antes, 1);
+        EXPECT_EQ(contador(), n + 1);
+        sql(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 0, Edo = 'Abierta' WHERE "
+                           "Departamento = 1 AND Mesa = '3'"));
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(DivisionTest);
