@@ -926,6 +926,9 @@ bool preparaTodos(benchmark::State &state, Engine engine, test::CarpetaBench &sp
     parametros();
     Param.lCierreZAcumuladoTodosDptos = 1;
     Param.lCierreXAcumuladoTodosDptos = 1;
+    // Every block of the report on: the breakfasts, the staff cost, the summary and the month.
+    Param.lControlPresencia = Param.lDesayunos = Param.lImprimeResumenBeneficio
+        = Param.lDetallaInfoCostesCierre = QStringLiteral("1");
     RawPrinter::shared().configure(
         { { QStringLiteral("*"), QStringLiteral("spool:") + spool.path() } });
     return true;

@@ -48,9 +48,13 @@ public:
         : m_j(s.texto)
     {
         if (s.pagina)
-            m_hoja.emplace(*s.pagina);
+            m_hoja = &m_propia.emplace(*s.pagina);
     }
-    bool pagina() const { return m_hoja.has_value(); }
+    Salida(TrabajoTexto *texto, HojaCierre *hoja)
+        : m_j(texto)
+        , m_hoja(hoja)
+    { }
+    bool pagina() const { return m_hoja != nullptr; }
     TrabajoTexto &texto() { return *m_j; }
     HojaCierre &hoja() { return *m_hoja; }
     void linea(const QString &t)
@@ -93,7 +97,8 @@ public:
 
 private:
     TrabajoTexto *m_j = nullptr;
-    std::optional<HojaCierre> m_hoja;
+    std::optional<HojaCierre> m_propia;
+    HojaCierre *m_hoja = nullptr;
 };
 
 QString centrado(const QString &t, int ancho = 40)
@@ -151,7 +156,7 @@ Status leePersonal(Db &db, int departamento, const QDate &fecha, DatosListadoSum
     QMap<int, size_t> posicion;
     for (const QSqlRecord &r : *personal) {
         posicion.insert(r.value(0).toInt(), d.personal.size());
-        d.personal.push_back({ r.value(1).toString(), {} });
+        d.personal.push_back({ r.value(1).toString(), {}, r.value(0).toInt() });
     }
     auto estancias = db.query(
         QStringLiteral("SELECT p.IdCodPersonal, p.CostePersonal, c.HoraEntrada, c.HoraSalida "
@@ -263,38 +268,51 @@ Result<DatosListadoSumado> leeDatosListadoSumado(Db &db, const EntradaListadoSum
     }
     if (e.entreBloques)
         e.entreBloques();
+    if (const Status st = leeCostesListadoSumado(db, e.departamento, e.departamento, d); !st.ok())
+        return R::failureOf(st);
+    return d;
+}
+
+Status leeCostesListadoSumado(
+    Db &db, int departamento, int departamentoSala, DatosListadoSumado &d, bool desayunosFallan)
+{
+    const auto &p = terminal::Param;
+    const QDate fecha = d.informe.fecha;
     if (activo(p.lDesayunos)) {
-        auto desayunos = leeDesayunos(db, e.departamento);
+        auto desayunos = leeDesayunos(db, departamentoSala);
         if (!desayunos.ok())
-            return R::failureOf(desayunos);
+            return Status::failureOf(desayunos);
         d.desayunos = *desayunos;
     }
     if (activo(p.lControlPresencia))
-        if (const Status st = leePersonal(db, e.departamento, e.fechaHotel, d); !st.ok())
-            return R::failureOf(st);
-    auto calculo = data::ActivaCalculoMPCierreDpto(e.departamento);
+        if (const Status st = leePersonal(db, departamento, fecha, d); !st.ok())
+            return st;
+    auto calculo = data::ActivaCalculoMPCierreDpto(departamento);
     if (!calculo.ok())
-        return R::failureOf(calculo);
+        return Status::failureOf(calculo);
     if (*calculo) {
-        auto coste = data::CosteEntradasSalidasDia(e.departamento, e.fechaHotel);
+        auto coste = data::CosteEntradasSalidasDia(departamento, fecha);
         if (!coste.ok())
-            return R::failureOf(coste);
+            return Status::failureOf(coste);
         d.costeEntradasSalidas = *coste;
     }
     if (activo(p.lImprimeResumenBeneficio)) {
-        auto mes = leeMes(db, e.departamento, e.fechaHotel);
+        auto mes = leeMes(db, departamento, fecha);
         if (!mes.ok())
-            return R::failureOf(mes);
+            return Status::failureOf(mes);
         d.mes = *mes;
         // A site without a front office folder has no breakfasts charged in the hotel.
         if (!hotel::CarpetaDBaseHotel().isEmpty()) {
-            auto desayunos = ImporteDesayunosHotel(e.departamento);
-            if (!desayunos.ok())
-                return R::failureOf(desayunos);
-            d.desayunosHotel = *desayunos;
+            auto desayunos = ImporteDesayunosHotel(departamento);
+            if (desayunos.ok())
+                d.desayunosHotel = *desayunos;
+            else if (desayunosFallan)
+                d.falloDesayunosHotel = desayunos.error();
+            else
+                return Status::failureOf(desayunos);
         }
     }
-    return d;
+    return {};
 }
 
 // ---- The costs and their summaries ---------------------------------------------------------
@@ -339,7 +357,7 @@ void bloquePersonal(Salida &s, const DatosListadoSumado &d, const CostesListadoS
     s.linea(campos.encabezado);
     const QString euro = QStringLiteral(" €");
     for (const PersonalListado &p : d.personal) {
-        s.linea(p.nombre + QStringLiteral(": "));
+        s.linea(campos.antesNombre + p.nombre + campos.trasNombre);
         if (p.estancias.empty())
             continue;
         Importe total;
@@ -396,10 +414,19 @@ void bloqueMes(Salida &s, const DatosListadoSumado &d, const CostesListadoSumado
 {
     if (!activo(terminal::Param.lImprimeResumenBeneficio))
         return;
-    // Without rows of the month the listing's own figures stand for it.
-    MesProduccion m = d.mes
-        ? *d.mes
-        : MesProduccion { c.produccion, c.materiaPrima, c.personal, c.beneficio, c.invitaciones };
+    // Without rows of the month the listing's own figures stand for it; a Z's own row is
+    // written with its move, after the report, so it is added here.
+    const MesProduccion dia { c.produccion, c.materiaPrima, c.personal, c.beneficio,
+        c.invitaciones };
+    MesProduccion m = d.mes ? *d.mes : dia;
+    if (d.mes && d.z) {
+        const Importe personal = d.personalZ.value_or(c.personal);
+        m.produccion += dia.produccion;
+        m.costeMateriaPrima += dia.costeMateriaPrima;
+        m.costePersonal += personal;
+        m.beneficio += (c.produccion - c.materiaPrima - personal).redondea(2);
+        m.invitaciones = m.invitaciones.value_or(Importe()) + c.invitaciones;
+    }
     const QString euro = QStringLiteral(" €");
     const QString pct = QStringLiteral(" %");
     auto porcentaje = [](Importe parte, Importe total) {
@@ -432,6 +459,15 @@ void bloqueMes(Salida &s, const DatosListadoSumado &d, const CostesListadoSumado
         porcentaje(m.beneficio, m.produccion)));
     s.linea(izq(campos.mesInvitaciones, 22) + der(common::ImporteLlano(c.invitaciones) + euro, 8)
         + der((m.invitaciones ? common::ImporteLlano(*m.invitaciones) : QString()) + euro, 18));
+}
+
+void imprimeCostes(Salida &s, const DatosListadoSumado &d, const CostesListadoSumado &c,
+    const CamposCostes &campos)
+{
+    bloqueDesayunos(s, d);
+    bloquePersonal(s, d, c, campos);
+    bloqueServicio(s, d, c, campos);
+    bloqueMes(s, d, c, campos);
 }
 
 // The compressed summary on the page: its text lines at the margin, without size codes.
@@ -520,13 +556,26 @@ Status imprimeBloquesListadoSumado(const SalidaListadoSumado &salida, const Dato
             textoCajaDonativos(s.texto(), i);
         }
     }
-    bloqueDesayunos(s, d);
-    bloquePersonal(s, d, c, campos);
-    bloqueServicio(s, d, c, campos);
-    bloqueMes(s, d, c, campos);
+    imprimeCostes(s, d, c, campos);
     if (s.pagina() && !salida.pagina->error().isEmpty())
         return Status::failure(salida.pagina->error());
     return {};
+}
+
+void imprimeDesayunosYPersonal(TrabajoTexto *texto, HojaCierre *hoja, const DatosListadoSumado &d,
+    const CostesListadoSumado &c, const CamposCostes &campos)
+{
+    Salida s(texto, hoja);
+    bloqueDesayunos(s, d);
+    bloquePersonal(s, d, c, campos);
+}
+
+void imprimeServicioYMes(TrabajoTexto *texto, HojaCierre *hoja, const DatosListadoSumado &d,
+    const CostesListadoSumado &c, const CamposCostes &campos)
+{
+    Salida s(texto, hoja);
+    bloqueServicio(s, d, c, campos);
+    bloqueMes(s, d, c, campos);
 }
 
 Status BloquesListadoSumado(Db &db, const EntradaListadoSumado &e, const SalidaListadoSumado &s)

@@ -61,6 +61,7 @@ struct PersonalListado
 {
     QString nombre;
     std::vector<EstanciaPersonal> estancias; // of the department on the hotel date
+    int codigo = 0; // IdCodPersonal
 };
 
 // The department's month in TotalProducciones (Null sums count 0, but the invitations').
@@ -83,10 +84,19 @@ struct DatosListadoSumado
     std::optional<platform::Importe> costeEntradasSalidas;
     std::optional<MesProduccion> mes; // lImprimeResumenBeneficio and a row of the month
     platform::Importe desayunosHotel; // lImprimeResumenBeneficio: breakfasts charged in the hotel
+    QString falloDesayunosHotel; // why they could not be read, when that counts them 0
+    bool z = false; // a Z's report: its own production row is not stored yet
+    std::optional<platform::Importe> personalZ; // that row's staff cost, when not the day's
 };
 
 platform::Result<DatosListadoSumado> leeDatosListadoSumado(
     platform::Db &db, const EntradaListadoSumado &e);
+
+// The breakfasts (of `departamentoSala`), the staff's stays, the stock movements' cost, the
+// month and the hotel's breakfasts of `departamento` on `d.informe.fecha`. With
+// `desayunosFallan` the hotel's breakfasts that cannot be read count 0 and say why.
+platform::Status leeCostesListadoSumado(platform::Db &db, int departamento, int departamentoSala,
+    DatosListadoSumado &d, bool desayunosFallan = false);
 
 // The listing's production and costs as the summaries print them.
 struct CostesListadoSumado
@@ -104,6 +114,8 @@ CostesListadoSumado costesListadoSumado(const DatosListadoSumado &d, const Total
 struct CamposCostes
 {
     QString encabezado = QStringLiteral(" ****** Costes Camareros ******");
+    QString antesNombre; // each staff member's name line
+    QString trasNombre = QStringLiteral(": ");
     QString totalPersonal = QStringLiteral("Total Costes Personal: ");
     QString totalBeneficio = QStringLiteral("Total Beneficio: ");
     QString servicio = QStringLiteral("Resumen Servicio ");
@@ -124,6 +136,14 @@ struct CamposCostes
 platform::Status imprimeBloquesListadoSumado(const SalidaListadoSumado &s,
     const DatosListadoSumado &d, const TotalesCierre &t, const CostesListadoSumado &c,
     const CamposCostes &campos = {}, const QString &etiquetaTips = QStringLiteral("Tips"));
+
+class HojaCierre;
+// The breakfast and staff-cost blocks alone, then the service and month blocks, on the text
+// job or the page.
+void imprimeDesayunosYPersonal(printing::TrabajoTexto *texto, HojaCierre *hoja,
+    const DatosListadoSumado &d, const CostesListadoSumado &c, const CamposCostes &campos = {});
+void imprimeServicioYMes(printing::TrabajoTexto *texto, HojaCierre *hoja,
+    const DatosListadoSumado &d, const CostesListadoSumado &c, const CamposCostes &campos = {});
 
 // Reads what the blocks need and prints them, compressed or full as lCierreComprimido says.
 platform::Status BloquesListadoSumado(

@@ -2,13 +2,77 @@
 
 #include "closing/BloquesInforme.h"
 #include "closing/FechaNegocio.h"
+#include "common/CosteAsistencia.h"
 #include "data/lookups/Departamentos.h"
+#include "data/tira/Operaciones.h"
 #include "terminal/TerminalParams.h"
 
 using kuz::platform::Db;
+using kuz::platform::Importe;
 using kuz::platform::Status;
 
 namespace kuz::closing {
+
+Status leeCostesCierre(Db &db, const PeticionCierre &peticion, const DatosDpto &dpto,
+    const DatosInforme &informe, DatosCostesCierre &c)
+{
+    // With no block on there is nothing to print or hand to the Z.
+    const auto &p = terminal::Param;
+    if (p.lDesayunos == u"0" && p.lControlPresencia == u"0" && p.lImprimeResumenBeneficio == u"0")
+        return {};
+    DatosListadoSumado d;
+    d.dpto = dpto;
+    d.informe.departamento = dpto.departamento;
+    d.informe.fecha = informe.fecha;
+    d.z = peticion.z;
+    auto nombre = data::DescripcionDepartamento(dpto.departamento);
+    if (!nombre.ok())
+        return Status::failureOf(nombre);
+    d.informe.nombreDpto = *nombre;
+    const int sala
+        = !peticion.todos && peticion.departamento > 0 ? peticion.departamento : dpto.departamento;
+    if (const Status st = leeCostesListadoSumado(db, dpto.departamento, sala, d, true); !st.ok())
+        return st;
+    c.leidos = std::move(d);
+    return {};
+}
+
+CostesListadoSumado costesCierre(const DatosCostesCierre &c, const TotalesCierre &t)
+{
+    return c.leidos ? costesListadoSumado(*c.leidos, t) : CostesListadoSumado();
+}
+
+std::optional<Importe> costePersonalZ(const DatosCostesCierre &c)
+{
+    if (terminal::Param.lControlPresencia == u"0" || !c.leidos)
+        return std::nullopt;
+    Importe coste;
+    for (const PersonalListado &p : c.leidos->personal) {
+        if (c.camarero && p.codigo != *c.camarero)
+            continue;
+        for (const EstanciaPersonal &e : p.estancias)
+            coste += common::costeAsistencia(e.entrada, e.salida, e.costeHora).coste;
+    }
+    return coste;
+}
+
+void registraFalloDesayunos(Db &db, const DatosCostesCierre &c)
+{
+    if (!c.leidos || c.leidos->falloDesayunosHotel.isEmpty())
+        return;
+    qWarning().noquote() << QStringLiteral("Desayunos del hotel no leídos (cuentan 0): ")
+            + c.leidos->falloDesayunosHotel;
+    (void)data::registraErrorOperacion(
+        db, QStringLiteral("DesayunosHotel"), c.leidos->falloDesayunosHotel, 0, 0);
+}
+
+CamposCostes camposCostesCamarero()
+{
+    CamposCostes campos;
+    campos.antesNombre = QStringLiteral(": ");
+    campos.trasNombre.clear();
+    return campos;
+}
 
 Status leeBloquesTodosDptos(Db &db, const PeticionCierre &peticion, const TotalesCierre &,
     const DatosDpto &dpto, DatosBloquesTodosDptos &datos)
@@ -68,8 +132,17 @@ void CajaDiaYDonativos(SalidaBloques &s, const BloqueTodosDptos &b)
         dibujaCajaDonativos(*s.hoja, b.datos.dpto);
 }
 
-void DesayunosYCostePersonal(SalidaBloques &, const BloqueTodosDptos &) { }
-void ResumenProduccionYMes(SalidaBloques &, const BloqueTodosDptos &) { }
+void DesayunosYCostePersonal(SalidaBloques &s, const BloqueTodosDptos &b)
+{
+    if (const auto &c = b.datos.costes; c.leidos)
+        imprimeDesayunosYPersonal(s.texto, s.hoja, *c.leidos, costesCierre(c, b.t));
+}
+
+void ResumenProduccionYMes(SalidaBloques &s, const BloqueTodosDptos &b)
+{
+    if (const auto &c = b.datos.costes; c.leidos)
+        imprimeServicioYMes(s.texto, s.hoja, *c.leidos, costesCierre(c, b.t));
+}
 
 void bloquesTodosDptos(SalidaBloques &s, const BloqueTodosDptos &b)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "closing/BloquesListadoSumado.h"
 #include "closing/HojaCierre.h"
 #include "closing/InformeCierre.h"
 #include "closing/PeticionCierre.h"
@@ -19,7 +20,29 @@ namespace kuz::closing {
 // snapshot (the all-department report's and each waiter's).
 struct DatosCostesCierre
 {
+    std::optional<DatosListadoSumado> leidos; // none before the read
+    std::optional<int> camarero; // a waiter's report: the waiter whose stays its Z carries
 };
+
+// Reads them for `dpto` (nDptoActual) on the report's date; the breakfast room is the
+// request's department when it names one. A Z's report knows its own production row is not
+// stored yet. The hotel's breakfasts that cannot be read count 0 (leidos->falloDesayunosHotel).
+platform::Status leeCostesCierre(platform::Db &db, const PeticionCierre &peticion,
+    const DatosDpto &dpto, const DatosInforme &informe, DatosCostesCierre &c);
+
+// The report's production and costs as its summaries print them.
+CostesListadoSumado costesCierre(const DatosCostesCierre &c, const TotalesCierre &t);
+
+// The staff cost the Z's production row carries: the department's stays, or in a waiter's
+// report that waiter's own; none without lControlPresencia.
+std::optional<platform::Importe> costePersonalZ(const DatosCostesCierre &c);
+
+// Where the hotel's breakfasts could not be read, one OperacionesErrores row (after the
+// report's snapshot, which refuses writes).
+void registraFalloDesayunos(platform::Db &db, const DatosCostesCierre &c);
+
+// The blocks' texts in the waiter's report: its name lines lead with ": ".
+CamposCostes camposCostesCamarero();
 
 // What the blocks print, read for the report's department.
 struct DatosBloquesTodosDptos

@@ -93,12 +93,27 @@ void bloquesCajaDia(HojaCierre &h, const DatosInforme &d, const TotalesCierre &)
 }
 
 // The breakfasts, the staff cost and the production summary.
-void bloquesCostes(printing::TrabajoTexto &, const DatosInforme &, const TotalesCierre &,
-    const DatosCostesCierre *)
-{ }
+// The department's figures over the waiter's takings and costs.
+void bloquesCostes(printing::TrabajoTexto *j, HojaCierre *h, const TotalesCierre &t,
+    const DatosCostesCierre *costes)
+{
+    if (!costes || !costes->leidos)
+        return;
+    const CostesListadoSumado c = costesCierre(*costes, t);
+    const CamposCostes campos = camposCostesCamarero();
+    imprimeDesayunosYPersonal(j, h, *costes->leidos, c, campos);
+    imprimeServicioYMes(j, h, *costes->leidos, c, campos);
+}
+void bloquesCostes(printing::TrabajoTexto &j, const DatosInforme &, const TotalesCierre &t,
+    const DatosCostesCierre *costes)
+{
+    bloquesCostes(&j, nullptr, t, costes);
+}
 void bloquesCostes(
-    HojaCierre &, const DatosInforme &, const TotalesCierre &, const DatosCostesCierre *)
-{ }
+    HojaCierre &h, const DatosInforme &, const TotalesCierre &t, const DatosCostesCierre *costes)
+{
+    bloquesCostes(nullptr, &h, t, costes);
+}
 
 } // namespace
 
@@ -181,7 +196,8 @@ public:
                     return Status::failureOf(copias);
                 envio.copias = *copias;
                 return CierraZInforme(m_db, p, c.departamento, l.ids, kSinRefImpresa, rehusados,
-                    cobradoTurno(l.totales, l.dpto), false, m_e, m_zFallida);
+                    cobradoTurno(l.totales, l.dpto), false, m_e, m_zFallida,
+                    costePersonalZ(l.costes));
             };
         auto r = emiteInforme(m_db, p, l.datos, l.totales, l.dpto, *salida, envio, m_e.avisos);
         if (!r.ok())
@@ -256,9 +272,16 @@ private:
         if (!moneda.ok())
             return Status::failureOf(moneda);
         l.dpto.moneda = *moneda;
+        l.costes.camarero = p.camarero;
+        if (Status st = leeCostesCierre(m_db, p, l.dpto, d, l.costes); !st.ok())
+            return st;
+        if (l.costes.leidos)
+            l.costes.leidos->personalZ = costePersonalZ(l.costes);
         leido = std::move(l);
         camposCamarero(leido->datos, leido->totales, leido->dpto, &leido->costes);
-        return lectura.end();
+        const Status fin = lectura.end();
+        registraFalloDesayunos(m_db, leido->costes);
+        return fin;
     }
 
     Db &m_db;

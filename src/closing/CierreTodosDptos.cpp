@@ -134,14 +134,22 @@ Result<bool> lee(Db &db, const PeticionCierre &p, const FiltroCierre &filtro,
     }
     if (const Status st = leeBloquesTodosDptos(db, p, l.t, l.ultimo, l.bloques); !st.ok())
         return R::failureOf(st);
+    if (const Status st = leeCostesCierre(db, p, l.ultimo, l.d, l.bloques.costes); !st.ok())
+        return R::failureOf(st);
     if (p.z) {
         auto copias = data::CopiasZDpto(dpto);
         if (!copias.ok())
             return R::failureOf(copias);
         l.copias = *copias;
     }
-    if (const Status st = lectura.end(); !st.ok())
-        return R::failureOf(st);
+    // The staff cost goes to the production row of the department the report costed.
+    for (ZDepartamento &z : l.zs)
+        z.costePersonal
+            = z.departamento == dpto ? costePersonalZ(l.bloques.costes) : std::optional<Importe>();
+    const Status fin = lectura.end();
+    registraFalloDesayunos(db, l.bloques.costes);
+    if (!fin.ok())
+        return R::failureOf(fin);
     return true;
 }
 

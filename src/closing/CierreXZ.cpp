@@ -207,7 +207,7 @@ void avisaCargosRehusados(const AvisosCierre &avisos, const std::vector<int> &ti
 Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
     const std::vector<qint64> &ids, int ref, const std::vector<int> &rehusados,
     const std::array<Importe, kTurnos> &cobrado, bool cobrosNube, const EntornoCierre &e,
-    bool &fallida)
+    bool &fallida, const std::optional<Importe> &costePersonal)
 {
     auto fallaZ = [&](const QString &error) {
         fallida = true;
@@ -216,6 +216,7 @@ Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
     OpcionesZ o = opcionesZ(e);
     o.fecha = fechaNegocio(ReglaFecha::Z, departamento);
     o.cobrado = cobrado;
+    o.costePersonal = costePersonal;
     // The day's payments go to the cloud front office before the Z opens its transaction:
     // a refusal leaves the Z not done, and the rows it accepted stay marked.
     if (cobrosNube && terminal::Param.lMandarCobroPMSCloud != 0 && o.fecha.isValid()) {

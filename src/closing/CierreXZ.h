@@ -68,7 +68,8 @@ platform::Result<DatosInforme> cabeceraInforme(int departamento, const QString &
 platform::Status CierraZInforme(platform::Db &db, const PeticionCierre &peticion, int departamento,
     const std::vector<qint64> &ids, int ref, const std::vector<int> &rehusados,
     const std::array<platform::Importe, kTurnos> &cobrado, bool cobrosNube,
-    const EntornoCierre &entorno, bool &fallida);
+    const EntornoCierre &entorno, bool &fallida,
+    const std::optional<platform::Importe> &costePersonal = std::nullopt);
 
 // The title of the notice of an export's failure.
 QString TituloFalloExportacion(const QString &tipo);

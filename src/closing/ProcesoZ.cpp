@@ -483,7 +483,7 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
     if (auto st = paso(PasoZ::Producciones); !st.ok())
         return falla(st);
     if (o.produccion) {
-        if (auto st = GrabaProduccionZ(db, cerrada, &leidas); !st.ok())
+        if (auto st = GrabaProduccionZ(db, cerrada, &leidas, o.costePersonal); !st.ok())
             return falla(st);
     }
     if (auto st = paso(PasoZ::Exportaciones); !st.ok())
@@ -557,6 +557,7 @@ ResultadoZDepartamentos procesoZ(Db &db, const PeticionCierre &peticion,
         o.aMano = false;
         o.fecha = d.fecha;
         o.cobrado = d.cobrado;
+        o.costePersonal = d.costePersonal;
         return o;
     };
 

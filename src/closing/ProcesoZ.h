@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -50,8 +51,9 @@ struct OpcionesZ
     // (lGeneraFicheroBCFCierre); both on give two per ticket.
     bool cargosBCFDia = false;
     bool cargosBCFCierre = false;
-    // The department's production row of the Z.
+    // The department's production row of the Z, with the staff cost of its report (none: 0).
     bool produccion = false;
+    std::optional<platform::Importe> costePersonal;
     // The exports of the Z: each one whose switch is on is noted pending in the export log, to
     // run after the commit.
     std::span<const ExportacionZ> exportaciones;
@@ -99,6 +101,7 @@ struct ZDepartamento
     std::vector<qint64> lineas;
     QDate fecha;
     std::array<platform::Importe, 4> cobrado {};
+    std::optional<platform::Importe> costePersonal; // of its production row (none: 0)
 };
 
 struct ResultadoZDepartamentos

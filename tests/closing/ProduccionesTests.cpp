@@ -7,6 +7,7 @@
 #include "platform/files/DbfAppender.h"
 #include "support/CreaDbf.h"
 #include "support/DbFixture.h"
+#include "support/Importes.h"
 #include "terminal/Globals.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ protected:
             { codigo, unidades, QString::fromLatin1(importe), forma });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
-    bool z(int ref, bool conRegistros = false)
+    bool z(int ref, bool conRegistros = false, std::optional<Importe> costePersonal = {})
     {
         const std::vector<qint64> claves = test::IdsTira(db());
         PeticionCierre p;
@@ -54,6 +55,7 @@ protected:
         o.fecha = QDate(2024, 2, 29);
         o.produccion = true;
         o.cargosBCFCierre = conRegistros;
+        o.costePersonal = costePersonal;
         const ResultadoZ r = procesoZ(db(), p, 1, claves, ref, o);
         EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
         return r.hecha;
@@ -98,6 +100,38 @@ TEST_P(ProduccionesTest, EveryZAddsTheRowOfTheLinesItMoved)
     // An empty Z still adds its row, every figure 0.
     ASSERT_TRUE(z(3));
     EXPECT_EQ(produccion().last(), QStringLiteral("1|2024-02-29|0,00|0,00|0,00|0,00|0,00|0,00"));
+}
+
+// The staff cost the report hands over is stored and taken off the profit; with no
+// production the percentage is 0.
+TEST_P(ProduccionesTest, TheReportsStaffCostLowersTheProfit)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> lineas;
+        const char *costePersonal;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        { "production 1000, staff 200", [this] { linea(2, 10, "100.00", 1); }, "200",
+            "1|2024-02-29|1000,00|0,00|0,00|200,00|800,00|80,00" },
+        { "no production", [] {}, "50", "1|2024-02-29|0,00|0,00|0,00|50,00|-50,00|0,00" },
+        { "production 0,30 + 0,20 less 0,10 of staff",
+            [this] {
+                linea(2, 1, "0.30", 1);
+                linea(2, 1, "0.20", 1);
+            },
+            "0.10", "1|2024-02-29|0,50|0,00|0,00|0,10|0,40|80,00" },
+    };
+    int ref = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TotalProducciones"));
+        c.lineas();
+        ASSERT_TRUE(z(++ref, false, test::eur(c.costePersonal)));
+        EXPECT_EQ(produccion(), QStringList { QString::fromLatin1(c.esperado) });
+    }
 }
 
 // With the summary records on, the Z values the lines it read for them instead of reading them

@@ -36,6 +36,14 @@ TEST(CosteAsistencia, HoursToTheMinuteAndTheirCost)
         { QTime(22, 0), QTime(2, 30), "10", "4.5", "45" },
         { QTime(23, 59), QTime(0, 0, 1), "10", "0.02", "0.2" },
         { QTime(18, 0), QTime(0, 0), "10", "0", "0" },
+        // Hours over the whole span, never a count of hour marks nor one taken modulo 12.
+        { QTime(8, 0), QTime(16, 30), "10", "8.5", "85" },
+        { QTime(9, 10), QTime(9, 50), "12", "0.67", "8.04" },
+        { QTime(8, 50), QTime(10, 10), "10", "1.33", "13.3" },
+        { QTime(8, 0), QTime(22, 0), "10", "14", "140" },
+        { QTime(8, 0), QTime(20, 0), "10", "12", "120" },
+        { QTime(22, 0), QTime(2, 0), "10", "4", "40" },
+        { QTime(10, 0), QTime(10, 20, 40), "10", "0.33", "3.3" },
         { QTime(9, 0), QTime(13, 0), nullptr, "4", "0" },
         { QTime(), QTime(13, 0), "10", "0", "0" },
     };

@@ -77,7 +77,8 @@ std::optional<TotalProduccion> valora(
 
 } // namespace
 
-Result<TotalProduccion> ProduccionZ(Db &db, const ZCerrada &z, const LineasProduccion *leidas)
+Result<TotalProduccion> ProduccionZ(Db &db, const ZCerrada &z, const LineasProduccion *leidas,
+    const std::optional<Importe> &costePersonal)
 {
     using R = Result<TotalProduccion>;
     TotalProduccion t;
@@ -116,15 +117,17 @@ Result<TotalProduccion> ProduccionZ(Db &db, const ZCerrada &z, const LineasProdu
         return R::failureOf(st);
     if (!fallo.isEmpty())
         return R::failure(fallo);
+    t.costePersonal = costePersonal.value_or(Importe());
     t.beneficioEuros = (t.produccion - t.costeMateriaPrima - t.costePersonal).redondea(2);
     if (!t.produccion.isZero())
         t.beneficioPorcentage = t.beneficioEuros.multiplica(100).divide(t.produccion.toDouble(), 2);
     return t;
 }
 
-Status GrabaProduccionZ(Db &db, const ZCerrada &z, const LineasProduccion *leidas)
+Status GrabaProduccionZ(Db &db, const ZCerrada &z, const LineasProduccion *leidas,
+    const std::optional<Importe> &costePersonal)
 {
-    auto t = ProduccionZ(db, z, leidas);
+    auto t = ProduccionZ(db, z, leidas, costePersonal);
     if (!t.ok())
         return Status::failureOf(t);
     return GrabaTotalProducciones(db, *t);

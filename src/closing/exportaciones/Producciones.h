@@ -51,17 +51,19 @@ struct LineasProduccion
 
 // The figures of exactly the lines the Z moved: production is what its lines sold, at their
 // price, apart from the lines charged as an invitation, which make the invitations; the
-// raw-material cost is the lines' units at their article's PrecioCoste; the staff cost is 0 (the
-// terminal keeps no attendance); profit = production - raw material - staff, and its percentage
-// of production.
+// raw-material cost is the lines' units at their article's PrecioCoste; the staff cost is the
+// report's `costePersonal` (none: 0); profit = production - raw material - staff, and its
+// percentage of production.
 // Given the Z's lines already read (`leidas`), they are valued here instead of read again, when
 // that is sure to give the same figures: every line exact, so that each price and cost times
 // whole units sums without rounding however the lines are grouped.
-platform::Result<TotalProduccion> ProduccionZ(
-    platform::Db &db, const ZCerrada &z, const LineasProduccion *leidas = nullptr);
+platform::Result<TotalProduccion> ProduccionZ(platform::Db &db, const ZCerrada &z,
+    const LineasProduccion *leidas = nullptr,
+    const std::optional<platform::Importe> &costePersonal = std::nullopt);
 // The Z's step: ProduccionZ written by GrabaTotalProducciones.
-platform::Status GrabaProduccionZ(
-    platform::Db &db, const ZCerrada &z, const LineasProduccion *leidas = nullptr);
+platform::Status GrabaProduccionZ(platform::Db &db, const ZCerrada &z,
+    const LineasProduccion *leidas = nullptr,
+    const std::optional<platform::Importe> &costePersonal = std::nullopt);
 
 // The sum of CANT x PRECIO of the front office's charge lines (its dBase table Lineas, in the
 // folder of cFrontInput) whose Concepto is the first, second, fourth, fifth or sixth breakfast

@@ -1,0 +1,292 @@
+// The closing blocks of the all-department and waiter reports on the demo site: the breakfasts,
+// the staff cost of the department's stays, the service summary beside the month, and the staff
+// cost that each Z's production row carries.
+#include "closing/BloquesTodosDptos.h"
+#include "closing/CierreCamarero.h"
+#include "closing/FechaNegocio.h"
+#include "closing/InformePagina.h"
+#include "closing/ProcesoZ.h"
+#include "closing/SitioCierre.h"
+#include "printing/page/RegistroPagina.h"
+#include "support/Impresion.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDir>
+
+#include <cmath>
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::closing;
+
+namespace bloques_cierre_costes_tests {
+
+class BloquesCierreCostesTest : public test::SitioCierre
+{
+protected:
+    void SetUp() override
+    {
+        m_param = Param;
+        SitioCierre::SetUp();
+        if (IsSkipped())
+            return;
+        Param.lControlPresencia = Param.lDetallaInfoCostesCierre = Param.lImprimeResumenBeneficio
+            = Param.lDesayunos = QStringLiteral("1");
+        Param.lCierreXAcumuladoTodosDptos = Param.lCierreZAcumuladoTodosDptos = 1;
+        fecha = fechaNegocio(ReglaFecha::Informe, 1);
+        // Every staff member costs 10,00 an hour; Jorge works in the restaurant too.
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM ControlPresencia; DELETE FROM "
+                           "TotalProducciones; DELETE FROM Desayunos; UPDATE Personal SET "
+                           "CostePersonal = 10.00; UPDATE Personal SET IdCodDpto = 1 WHERE "
+                           "IdCodPersonal = 3"));
+    }
+    void TearDown() override
+    {
+        SitioCierre::TearDown();
+        Param = m_param;
+    }
+
+    void estancia(int dpto, int camarero, const char *entrada, const char *salida)
+    {
+        auto r = db().exec(QStringLiteral("INSERT INTO ControlPresencia (FK_Departamento, "
+                                          "FK_Camarero, Fecha, HoraEntrada, HoraSalida, Turno) "
+                                          "VALUES (?, ?, ?, ?, ?, 'Mañana')"),
+            { dpto, camarero, fecha, QString::fromLatin1(entrada), QString::fromLatin1(salida) });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    void linea(int dpto, int tiquet, int camarero, const char *importe)
+    {
+        auto r = db().exec(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, "
+                                          "Categoria, Codigo, Unidades, Importe, FormadePago, "
+                                          "Fp0, Turno, Fecha, Hora, Comensales, IDKUZ, Camarero) "
+                                          "VALUES (?, ?, 1, 1, 1, 1, ?, 1, 1, 'Mañana', ?, "
+                                          "'13:05:00', 1, '1', ?)"),
+            { dpto, tiquet, QString::fromLatin1(importe).toDouble(), QDate(2026, 12, 18),
+                camarero });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    PeticionCierre peticionDe(bool z, bool camarero)
+    {
+        PeticionCierre p = peticion(z, !camarero);
+        p.porCamarero = camarero;
+        Param.lCierrexCamarero = camarero ? QStringLiteral("1") : QStringLiteral("0");
+        return p;
+    }
+    // Each report's lines on the receipt printer, in print order.
+    QList<QStringList> informes()
+    {
+        QList<QStringList> l;
+        for (const QByteArray &t :
+            test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Tickets")))
+            l << test::lineasJob(t);
+        QDir(carpeta.path() + QStringLiteral("/Impresora Tickets")).removeRecursively();
+        return l;
+    }
+    // "department:staff cost:profit is production less both costs" of every production row.
+    QStringList producciones()
+    {
+        QStringList l;
+        auto r = db().query(QStringLiteral("SELECT Departamento, CostePersonal, BeneficioEuros - "
+                                           "(Produccion - CosteMateriaPrima - CostePersonal) "
+                                           "FROM TotalProducciones ORDER BY Departamento, "
+                                           "CostePersonal DESC"));
+        EXPECT_TRUE(r.ok());
+        if (r.ok())
+            for (const QSqlRecord &f : *r)
+                l << QStringLiteral("%1:%2:%3")
+                         .arg(f.value(0).toInt())
+                         .arg(f.value(1).toDouble(), 0, 'f', 2)
+                         .arg(std::abs(f.value(2).toDouble()) < 0.005 ? "ok" : "mal");
+        return l;
+    }
+
+    QDate fecha;
+    TerminalParams m_param;
+};
+KUZ_INSTANTIATE_DB_TEST(BloquesCierreCostesTest);
+
+// A waiter's Z row carries that waiter's own stays; an all-department Z's row of the report's
+// department carries the department's, the others none; a Z that fails after its production
+// step leaves no row.
+TEST_P(BloquesCierreCostesTest, BloquesCierreEachZRowCarriesItsOwnStaffCost)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool camarero;
+        std::function<void()> datos;
+        std::optional<PasoZ> falla;
+        QStringList filas;
+    };
+    const auto restaurante = [this] {
+        estancia(1, 2, "08:00:00", "16:30:00");
+        estancia(1, 3, "22:00:00", "02:00:00");
+        linea(1, 10, 2, "2.00");
+        linea(1, 11, 3, "3.00");
+    };
+    const auto dosDptos = [this] {
+        estancia(1, 2, "08:00:00", "16:30:00");
+        estancia(2, 4, "08:00:00", "22:00:00");
+        sql(QStringLiteral("UPDATE Personal SET IdCodDpto = 2 WHERE IdCodPersonal = 4"));
+        linea(1, 10, 2, "2.00");
+        linea(2, 11, 4, "3.00");
+    };
+    const Caso casos[] = {
+        { "by waiter", true, restaurante, std::nullopt,
+            { QStringLiteral("1:85.00:ok"), QStringLiteral("1:40.00:ok") } },
+        { "all departments", false, dosDptos, std::nullopt,
+            { QStringLiteral("1:0.00:ok"), QStringLiteral("2:140.00:ok") } },
+        { "all departments, failing after the production row", false, dosDptos,
+            PasoZ::Exportaciones, {} },
+        { "by waiter, failing after the production row", true, restaurante, PasoZ::Limpieza, {} },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM ControlPresencia; DELETE FROM "
+                           "TotalProducciones; UPDATE Departamentos SET ContadorZ = 0"));
+        c.datos();
+        entorno.ganchoZ = [&](PasoZ paso) {
+            return c.falla && paso == *c.falla ? platform::Status::failure(QStringLiteral("no"))
+                                               : platform::Status();
+        };
+        ejecutaCierre(db(), peticionDe(true, c.camarero), entorno);
+        EXPECT_EQ(producciones(), c.filas);
+        informes();
+    }
+    entorno.ganchoZ = nullptr;
+}
+
+// The staff block lists every staff member, the department's stays priced by the minute (past
+// midnight too), the breakfasts of today and the month beside the day; the waiter's report
+// names with ": " first and prints the department's figures in each waiter's report. An X's
+// month is the stored one; a Z's adds its own row, stored only with the move.
+TEST_P(BloquesCierreCostesTest, BloquesCierreTheClosingBlocksOfBothReports)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET ImprimeControlSala = 1 WHERE IdDepartamento = 1; "
+                       "INSERT INTO Desayunos (Fecha, Departamento, Turno, Hab, CargosServidos, "
+                       "Extras) VALUES ('2026-12-18', 1, 'Mañana', '101', 30, 4), "
+                       "('2026-12-18', 1, 'Mañana', '102', 10, 1), ('2026-12-17', 1, 'Mañana', "
+                       "'101', 7, 7)"));
+    estancia(1, 2, "08:00:00", "16:30:00");
+    estancia(1, 3, "22:00:00", "02:00:00");
+    estancia(2, 4, "08:00:00", "22:00:00");
+    const QDate primero(fecha.year(), fecha.month(), 1);
+    auto r = db().exec(QStringLiteral("INSERT INTO TotalProducciones (Departamento, Fecha, "
+                                      "Produccion, Invitaciones, CosteMateriaPrima, "
+                                      "CostePersonal, BeneficioEuros, BeneficioPorcentage) "
+                                      "VALUES (1, ?, 100, 0, 20, 10, 70, 70), (1, ?, 999, 0, 0, "
+                                      "0, 999, 100)"),
+        { primero, primero.addMonths(-1) });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+
+    struct Caso
+    {
+        const char *nombre;
+        bool camarero;
+        bool z;
+        QString maria, jorge;
+        QStringList mes; // the month column of "Total Producción Día: " in each report
+    };
+    const Caso casos[] = {
+        { "all departments, X", false, false, QStringLiteral("María López: "),
+            QStringLiteral("Jorge Martín: "), { QStringLiteral("100 ?") } },
+        { "by waiter, X", true, false, QStringLiteral(": María López"),
+            QStringLiteral(": Jorge Martín"),
+            { QStringLiteral("100 ?"), QStringLiteral("100 ?") } },
+        // María's row is stored with her Z before Jorge's report reads the month.
+        { "by waiter, Z", true, true, QStringLiteral(": María López"),
+            QStringLiteral(": Jorge Martín"),
+            { QStringLiteral("102 ?"), QStringLiteral("105 ?") } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira"));
+        linea(1, 10, 2, "2.00");
+        linea(1, 11, 3, "3.00");
+        ejecutaCierre(db(), peticionDe(c.z, c.camarero), entorno);
+        const QList<QStringList> l = informes();
+        ASSERT_EQ(l.size(), c.mes.size());
+        for (int i = 0; i < l.size(); ++i) {
+            const QStringList &x = l[i];
+            // The receipt printer's code page has no euro sign.
+            const QStringList enOrden = {
+                QStringLiteral("* Serv. Servidos: 35  * Serv. NO Contratados: 5"),
+                QStringLiteral(" ****** Costes Camareros ******"),
+                c.maria,
+                QStringLiteral("------ 08:00:00 > 16:30:00 : Total: 85,00 ?"),
+                QStringLiteral("Total: 85,00 ?"),
+                QString(31, u'*'),
+                c.jorge,
+                QStringLiteral("------ 22:00:00 > 02:00:00 : Total: 40,00 ?"),
+                QStringLiteral("Total: 40,00 ?"),
+                QStringLiteral("Total Costes Personal: 125,00 ?"),
+                QStringLiteral("125 euros"),
+            };
+            qsizetype desde = 0;
+            for (const QString &t : enOrden) {
+                // The summary's lines are centred in 40 columns.
+                qsizetype en = desde;
+                while (en < x.size() && x[en].trimmed() != t.trimmed())
+                    ++en;
+                if (en == x.size())
+                    en = -1;
+                EXPECT_GE(en, 0) << "report " << i << " lacks " << t.toStdString() << " after line "
+                                 << desde << ":\n"
+                                 << x.join(u'\n').toStdString();
+                if (en >= 0)
+                    desde = en + 1;
+            }
+            // Lucía's stay is the bar's.
+            EXPECT_FALSE(x.join(u'\n').contains(QStringLiteral("22:00:00 : Total: 140,00")));
+            const auto mes = std::find_if(x.begin(), x.end(), [](const QString &s) {
+                return s.startsWith(QStringLiteral("Total Producción Día"));
+            });
+            ASSERT_NE(mes, x.end());
+            EXPECT_EQ(mes->mid(30).trimmed(), c.mes[i]);
+            for (const QString &s : x)
+                if (s.startsWith(QStringLiteral("Coste Materia Prima : "))
+                    || s.startsWith(QStringLiteral("Total Beneficio Dia : ")))
+                    EXPECT_EQ(s.size(), 56) << s.toStdString();
+        }
+    }
+}
+
+// The page form of the waiter's closing blocks: the same texts at the margin, the rules as
+// the page's bars, a production of 0 with a ratio of 0,00.
+TEST_P(BloquesCierreCostesTest, BloquesCierreTheWaitersPageBlocks)
+{
+    DatosDpto d;
+    d.departamento = 1;
+    d.formas = { { 1, 0, QStringLiteral("Efectivo") } };
+    TotalesCierre t;
+    IniciaTotalesCierre(t, d);
+    DatosInforme datos;
+    datos.departamento = 1;
+    datos.nombreDpto = QStringLiteral("Restaurante");
+    datos.fecha = fecha;
+    estancia(1, 2, "08:00:00", "22:00:00");
+    PeticionCierre p = peticionDe(false, true);
+    p.camarero = 2;
+    DatosCostesCierre costes;
+    costes.camarero = 2;
+    ASSERT_TRUE(leeCostesCierre(db(), p, d, datos, costes).ok());
+    EXPECT_EQ(costePersonalZ(costes), std::optional(test::eur("140")));
+    camposCamarero(datos, t, &costes);
+    printing::RegistroPagina r;
+    ASSERT_TRUE(dibujaInforme(r, p, datos, t, d).ok());
+    QStringList l;
+    bool dentro = false;
+    for (const auto &x : r.textos()) {
+        dentro = dentro || x.texto.startsWith(QChar(0x2550));
+        if (dentro)
+            l << QStringLiteral("%1:%2").arg(x.x).arg(x.texto);
+    }
+    ASSERT_GE(l.size(), 6);
+    EXPECT_EQ(l.mid(1, 5),
+        QStringList({ "0: ****** Costes Camareros ******", "0:: Administrador", "0:: María López",
+            "0:------ 08:00:00 > 22:00:00 : Total: 140,00 €", "0:Total: 140,00 €" }));
+    EXPECT_TRUE(l.contains(QStringLiteral("0:Total Beneficio: -140,00 €    Ratio % : 0,00")))
+        << l.join(u'\n').toStdString();
+}
+
+} // namespace bloques_cierre_costes_tests
