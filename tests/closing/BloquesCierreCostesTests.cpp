@@ -271,7 +271,7 @@ TEST_P(BloquesCierreCostesTest, BloquesCierreTheWaitersPageBlocks)
     costes.camarero = 2;
     ASSERT_TRUE(leeCostesCierre(db(), p, d, datos, costes).ok());
     EXPECT_EQ(costePersonalZ(costes), std::optional(test::eur("140")));
-    camposCamarero(datos, t, &costes);
+    camposCamarero(datos, t, d, &costes);
     printing::RegistroPagina r;
     ASSERT_TRUE(dibujaInforme(r, p, datos, t, d).ok());
     QStringList l;

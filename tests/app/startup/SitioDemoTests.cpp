@@ -634,7 +634,8 @@ TEST_P(SitioDemo, TheMonthsInvitationsAndBreakfasts)
                                     "Hab IN ('101', '102') AND Fecha BETWEEN ? AND ?"),
                   { hoy.addDays(-30), hoy.addDays(-1) }),
         60);
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Desayunos WHERE Extras > 0")), 1);
+    // One of the month's, and today's of the restaurant's breakfast room for its closing.
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Desayunos WHERE Extras > 0")), 2);
 }
 
 // The front office's folder: its whole path in the configuration row, room 215 on the breakfast
