@@ -682,8 +682,10 @@ Status pie(Estado &e)
         ImprimeTexto(d, t.texto, QString::fromLatin1(t.alineacion), t.x, true);
         ++e.contador;
     }
-    for (int i = 0; i < 4; ++i)
-        nuevo::FilaVacia(d);
+    if ((terminal::activo(terminal::Param.l5000) && !terminal::lLeeDeTemporal)
+        || Perfil.nImpLineas == 0)
+        for (int i = 0; i < 4; ++i)
+            nuevo::FilaVacia(d);
     return ficheroPie(e);
 }
 

@@ -672,6 +672,38 @@ TEST_P(PreticketLaser, APdfWithAnEmfAndAnSvgPicture)
 
 // The footer file of a method that prints it: its lines as read at x 0, in the footer's size,
 // which stays after it. An unreadable one drops the document, logs one row and is told; the
+// The four closing blank lines: with l5000 outside a close, or on a profile without page length.
+TEST_P(PreticketLaser, TheClosingBlankLinesByTheirGate)
+{
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0 WHERE IdDepartamento = 1"));
+    Param.lGracias = QStringLiteral("1");
+    Param.lLaser = QStringLiteral("2");
+    struct Caso
+    {
+        const char *l5000;
+        int nImpLineas;
+        int blancas;
+    };
+    for (const Caso &c : { Caso { "0", 60, 0 }, Caso { "1", 60, 4 }, Caso { "0", 0, 4 } }) {
+        SCOPED_TRACE(std::string(c.l5000) + " " + std::to_string(c.nImpLineas));
+        Param.l5000 = QString::fromLatin1(c.l5000);
+        auto ll = cuenta();
+        ll.abrePagina = [&c, inner = ll.abrePagina](const QString &i) {
+            Perfil.nImpLineas = c.nImpLineas;
+            return inner(i);
+        };
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        const auto &textos = hoja().textos();
+        int blancas = 0;
+        for (auto t = textos.rbegin(); t != textos.rend() && t->texto.isEmpty(); ++t)
+            ++blancas;
+        EXPECT_EQ(blancas, c.blancas);
+        EXPECT_EQ(textos.back().texto.isEmpty() ? textos[textos.size() - 1 - blancas].texto
+                                                : textos.back().texto,
+            QStringLiteral("GRACIAS POR SU VISITA"));
+    }
+}
+
 // number stays.
 TEST_P(PreticketLaser, TheFooterFileAndAnUnreadableOne)
 {
