@@ -94,6 +94,14 @@ protected:
         };
         return ll;
     }
+    // The profile is loaded by the bill; its page length is set by the hook of the sheet.
+    static void conLongitud(LlamadaPreticketLaser &ll, int nImpLineas)
+    {
+        ll.abrePagina = [nImpLineas, inner = ll.abrePagina](const QString &i) {
+            Perfil.nImpLineas = nImpLineas;
+            return inner(i);
+        };
+    }
     RegistroPagina &hoja() { return static_cast<RegistroPagina &>(*ObjImpresion); }
     // The recorded text that starts with `inicio`, as "text@x" (the right edge for "TD").
     QString item(const QString &inicio)
@@ -171,11 +179,7 @@ TEST_P(PreticketLaser, PageBreaksByTheCounter)
     EXPECT_EQ(LineasPrimeraPaginaLaser(60, 5), 55);
     EXPECT_EQ(LineasPrimeraPaginaLaser(0, 5), 0);
     auto ll = cuenta(QStringLiteral("L"));
-    // The profile is loaded by the bill; its page length is set by the hook of the sheet.
-    ll.abrePagina = [this, inner = ll.abrePagina](const QString &i) {
-        Perfil.nImpLineas = 60;
-        return inner(i);
-    };
+    conLongitud(ll, 60);
     ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
     std::map<int, int> platosPorHoja;
     for (const TextoRegistrado &t : hoja().textos())
@@ -688,10 +692,7 @@ TEST_P(PreticketLaser, TheClosingBlankLinesByTheirGate)
         SCOPED_TRACE(std::string(c.l5000) + " " + std::to_string(c.nImpLineas));
         Param.l5000 = QString::fromLatin1(c.l5000);
         auto ll = cuenta();
-        ll.abrePagina = [&c, inner = ll.abrePagina](const QString &i) {
-            Perfil.nImpLineas = c.nImpLineas;
-            return inner(i);
-        };
+        conLongitud(ll, c.nImpLineas);
         ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
         const auto &textos = hoja().textos();
         int blancas = 0;
