@@ -282,72 +282,252 @@ Status lineasMesa(Estado &e)
         }
         ++e.contador;
     }
-    nuevo::Regla(d);
+    ImprimeLinea(d, 0, TamanoLineaLaser(), 0.02);
     return {};
 }
 
-Status filaTotal(Estado &e, const QString &etiqueta, Importe importe, bool grande = false)
+QString trQ(const QString &texto)
+{
+    return nuevo::TrTexto(texto.toUtf8().constData());
+}
+
+// One counted row of the totals; `grande` draws its last item, the amount, in size 15.
+Status renglon(Estado &e, std::initializer_list<Item> items, bool grande = false)
 {
     if (Status st = antesDeLinea(e); !st.ok())
         return st;
     DispositivoPagina &d = *e.d;
-    const double x = estrecho() ? kXImporteTotalEstrecho : kXImporteTotal;
-    if (grande) {
-        const double antes = d.fuente().tamano;
-        nuevo::Negrita(d, true);
-        nuevo::Tamano(d, kTamanoGrande);
-        fila(d, { { etiqueta, 0 }, { nuevo::F(importe), x, "TD", true } });
-        nuevo::Tamano(d, antes);
-        nuevo::Negrita(d, false);
-    } else {
-        fila(d, { { etiqueta, kXEtiquetaTotal }, { nuevo::F(importe), x, "TD", true } });
+    const double normal = d.fuente().tamano;
+    for (const Item &i : items) {
+        const bool esGrande = grande && &i == items.end() - 1;
+        if (esGrande)
+            nuevo::Tamano(d, kTamanoGrande);
+        ImprimeTexto(d, i.texto, QString::fromLatin1(i.alineacion), i.x, i.avanza);
+        if (esGrande)
+            nuevo::Tamano(d, normal);
     }
     ++e.contador;
     return {};
 }
 
-Status totales(Estado &e)
+void regla(Estado &e, double alto)
+{
+    ImprimeLinea(*e.d, 0, TamanoLineaLaser(), alto);
+}
+
+QString blancos(int n)
+{
+    return QString(n, u' ');
+}
+
+QString ajusta(const QString &v, const char *alin, int ancho)
+{
+    return nuevo::A(v, alin, ancho);
+}
+
+// A percentage as a plain number with the decimal comma.
+QString numeroPlano(double v)
+{
+    return QString::number(v).replace(u'.', u',');
+}
+
+// Amounts with tax inside: the total by currency, 1.18 choosing the fixed "18%" forms.
+Status totalesFactor(Estado &e, Importe &total, int tipo)
 {
     const double f = e.factor;
-    Importe bruto = e.totalBruto;
-    Importe descuento;
+    const QString imp = terminal::Param.cImpuesto;
+    const QString moneda = terminal::cMonedaDpto;
+    const QString tasa = nuevo::F((f - 1) * 100, "0");
+    if (moneda == QLatin1String("PTA")) {
+        const QString r = f == 1.18 ? QStringLiteral("18%") : QStringLiteral("8%");
+        if (Status st = renglon(e,
+                { { blancos(8) + QStringLiteral("Total Ptas ") + ajusta(imp + r, "I", 14)
+                        + QStringLiteral(" Inc:") + ajusta(nuevo::F(total, "#,0"), "D", 19),
+                    0, "I", true } });
+            !st.ok())
+            return st;
+    } else if (moneda == QLatin1String("EUR") && f == 1.18) {
+        if (Status st = renglon(e,
+                { { blancos(9) + QStringLiteral("Total Euros ")
+                        + ajusta(imp + QStringLiteral("18%"), "I", 10) + QStringLiteral(" Inc:")
+                        + ajusta(nuevo::F(total), "D", 16),
+                    0, "I", true } });
+            !st.ok())
+            return st;
+    } else if (moneda == QLatin1String("EUR")) {
+        const double x = estrecho() ? 8.5 : 9.5;
+        if (e.dto > 0) {
+            if (Status st = renglon(e,
+                    { { tr("Total Euros ") + imp + tasa + QStringLiteral("%:"), 1.0 },
+                        { nuevo::F(total), 9.0, "TD", true } });
+                !st.ok())
+                return st;
+        }
+        const bool grande = terminal::lLeeDeTemporal;
+        if (tipo == 3 || tipo == 2) {
+            // The ticket discount does not apply to an invitation or a room charge.
+            const Importe base = EntreFactor(total, f);
+            if (Status st
+                = renglon(e, { { tr("Base Imp.: "), 1.0 }, { nuevo::F(base), 9.5, "TD", true } });
+                !st.ok())
+                return st;
+            if (Status st = renglon(e,
+                    { { imp + tasa + QStringLiteral("%:"), 1.0 },
+                        { nuevo::F(total - base), 9.5, "TD", true } });
+                !st.ok())
+                return st;
+            regla(e, 0.02);
+            if (Status st = renglon(e,
+                    { { QStringLiteral("Total Euros ") + imp + QStringLiteral("Incluido"), 1.0 },
+                        { nuevo::F(total), 9.5, "TD", true } },
+                    grande);
+                !st.ok())
+                return st;
+        } else {
+            if (Status st = renglon(e,
+                    { { tr("Base Imp "), 1.0 },
+                        { nuevo::F(EntreFactor(total, f)), x, "TD", true } });
+                !st.ok())
+                return st;
+            if (e.dto > 0) {
+                const Importe descuento = e.totalNeto.multiplica(e.dto / 100, 2);
+                // One text with its percentage: each percentage is its own dictionary entry.
+                if (Status st = renglon(e,
+                        { { trQ(QStringLiteral("Descuento ") + numeroPlano(e.dto)
+                                + QStringLiteral(" %:")),
+                              1.0 },
+                            { QStringLiteral("-") + nuevo::F(descuento), x, "TD", true } });
+                    !st.ok())
+                    return st;
+                total = (e.totalNeto - descuento).multiplica(f, 2);
+                if (Status st = renglon(e,
+                        { { tr("Base Imp.: "), 1.0 },
+                            { nuevo::F(EntreFactor(total, f)), x, "TD", true } });
+                    !st.ok())
+                    return st;
+            }
+            if (Status st = renglon(e,
+                    { { trQ(imp) + tasa + QStringLiteral("%")
+                              + (estrecho() ? QString() : QStringLiteral(":")),
+                          1.0 },
+                        { nuevo::F(total - EntreFactor(total, f)), x, "TD", true } });
+                !st.ok())
+                return st;
+            regla(e, 0.02);
+            if (Status st = renglon(
+                    e, { { tr("Total Euros "), 1.0 }, { nuevo::F(total), x, "TD", true } }, grande);
+                !st.ok())
+                return st;
+        }
+    }
+    regla(e, 0.02);
+    return {};
+}
+
+// Amounts without tax: subtotal, tax and total by currency; "PTA" always captions "8%".
+Status totalesTasa(Estado &e, Importe &total, int tipo)
+{
+    const double f = e.factor;
+    const QString imp = terminal::Param.cImpuesto;
+    const QString moneda = terminal::cMonedaDpto;
+    const QString tasa = numeroPlano(f * 100);
+    const auto linea = [&e](const QString &t) { return renglon(e, { { t, 0, "I", true } }); };
+    if (moneda == QLatin1String("PTA")) {
+        const auto pts = [](Importe v) { return ajusta(nuevo::F(v, "#,0"), "D", 21); };
+        for (const QString &t : { blancos(20) + QStringLiteral("Subtotal  :") + pts(total),
+                 blancos(20) + ajusta(imp + QStringLiteral("8%"), "I", 14) + QStringLiteral(":")
+                     + pts(total.multiplica(f, 2)),
+                 blancos(20) + QStringLiteral("Total Pts.:") + pts(total.multiplica(f + 1, 2)) })
+            if (Status st = linea(t); !st.ok())
+                return st;
+        return {};
+    }
+    if (moneda != QLatin1String("EUR"))
+        return {};
     if (e.dto > 0) {
-        descuento = ImporteDescuento(f > 1 ? bruto : e.totalNeto, e.dto);
-    }
-    const double tasa = f > 1 ? (f - 1) * 100 : f * 100;
-    Importe base, iva, total;
-    if (f > 1) {
-        total = bruto - descuento - e.dtoClub;
-        base = EntreFactor(total, f);
-        iva = total - base;
-    } else {
-        base = e.totalNeto - descuento - e.dtoClub;
-        iva = base.multiplica(f, 2);
-        total = base + iva;
-    }
-    if (e.dto > 0)
-        if (Status st = filaTotal(e,
-                tr("Descuento") + QStringLiteral(" ") + nuevo::F(e.dto, "#0") + QStringLiteral("%"),
-                -descuento);
-            !st.ok())
-            return st;
-    if (!e.dtoClub.isZero())
-        if (Status st = filaTotal(e, tr("Dto. Club"), -e.dtoClub); !st.ok())
-            return st;
-    if (f > 0) {
-        if (Status st = filaTotal(e, tr("Base Imponible"), base); !st.ok())
-            return st;
-        if (Status st
-            = filaTotal(e, tr("I.V.A. ") + nuevo::F(tasa, "#0") + QStringLiteral("%"), iva);
+        const Importe descuento = total.multiplica(e.dto / 100, 2);
+        total = total - descuento;
+        if (Status st = renglon(e,
+                { { blancos(25) + QStringLiteral("Descuento ") + numeroPlano(e.dto)
+                          + QStringLiteral(" %"),
+                      0 },
+                    { QStringLiteral("-") + nuevo::F(descuento), 9.5, "TD", true } });
             !st.ok())
             return st;
     }
+    const QString ivaFijo = blancos(0) + ajusta(imp + tasa + QStringLiteral("%"), "I", 10)
+        + QStringLiteral(":") + ajusta(nuevo::F(total.multiplica(f, 2)), "D", 21);
+    if (tipo == 3) {
+        if (Status st = renglon(e,
+                { { blancos(20) + QStringLiteral("Subtotal  :"), 0 },
+                    { nuevo::F(total), 9.0, "TD", true } });
+            !st.ok())
+            return st;
+        Status st = f > 0.08 ? linea(blancos(20) + ivaFijo)
+                             : renglon(e,
+                                 { { blancos(20) + imp + tasa + QStringLiteral("%:"), 0 },
+                                     { nuevo::F(total.multiplica(f, 2)), 9.0, "TD", true } });
+        if (!st.ok())
+            return st;
+        regla(e, 0.01);
+        return renglon(e,
+            { { blancos(20) + QStringLiteral("Total Euros.:"), 0 },
+                { nuevo::F(total.multiplica(f + 1, 2)), 9.0, "TD", true } });
+    }
+    const bool pelmok = terminal::activo(terminal::Param.lRestPelmok);
+    if (terminal::Param.lWostrin != QLatin1String("1")) {
+        const double xc = pelmok ? 4.0 : 0, xa = pelmok ? 10.0 : 9.5;
+        const QString pre = pelmok ? QString() : blancos(25);
+        if (Status st = renglon(e,
+                { { pre + QStringLiteral("Subtotal  :"), xc },
+                    { nuevo::F(total), xa, "TD", true } });
+            !st.ok())
+            return st;
+        Status st = f < 0 ? linea(blancos(pelmok ? 20 : 25) + ivaFijo)
+                          : renglon(e,
+                              { { pre + imp + tasa + QStringLiteral("%:"), xc },
+                                  { nuevo::F(total.multiplica(f, 2)), xa, "TD", true } });
+        if (!st.ok())
+            return st;
+        regla(e, 0.01);
+    }
+    const QString conIva = nuevo::F(total.multiplica(f + 1, 2));
+    if (!terminal::lLeeDeTemporal)
+        return renglon(e,
+            { { blancos(20) + QStringLiteral("Total Euros.:"), 0 },
+                { conIva, pelmok ? 10.0 : 9.5, "TD", true } },
+            true);
+    return renglon(e,
+        { { pelmok ? QStringLiteral("Total Euros.:")
+                   : blancos(25) + QStringLiteral("Total Euros.:"),
+              pelmok ? 4.0 : 0 },
+            { conIva, 9.5, "TD", true } });
+}
+
+// The discounts and tax totals, in the form the VAT figure, the currency and the first slot's
+// payment type choose; what it leaves is the bill's total the payments are checked against.
+Status totales(Estado &e)
+{
+    const QVariant fp0 = e.primera().value(QStringLiteral("Fp0"));
+    auto tipo = data::TipoFormaPago(fp0.isNull() ? 0 : fp0.toInt(), e.ll.venta.codDpto);
+    if (!tipo.ok())
+        return Status::failureOf(tipo);
+    Importe total = e.totalBruto;
+    const bool factor = e.factor >= 1;
+    if (!e.dtoClub.isZero()) {
+        if (Status st = renglon(e,
+                { { blancos(20) + QStringLiteral("Descuento :")
+                        + ajusta(QStringLiteral(" -") + nuevo::F(e.dtoClub), "D", 21),
+                    0, "I", true } });
+            !st.ok())
+            return st;
+        total = total - (factor ? e.dtoClub.multiplica(e.factor, 2) : e.dtoClub);
+    }
+    if (Status st = factor ? totalesFactor(e, total, *tipo) : totalesTasa(e, total, *tipo);
+        !st.ok())
+        return st;
     e.totalPagar = total;
-    return filaTotal(e,
-        tr("TOTAL") + QStringLiteral(" ")
-            + (e.moneda == MonedaComprimido::Pesetas ? QStringLiteral("Ptas")
-                                                     : QStringLiteral("Euros")),
-        total, true);
+    return {};
 }
 
 Status pagos(Estado &e)
@@ -502,8 +682,10 @@ Status pie(Estado &e)
         ImprimeTexto(d, t.texto, QString::fromLatin1(t.alineacion), t.x, true);
         ++e.contador;
     }
-    for (int i = 0; i < 4; ++i)
-        nuevo::FilaVacia(d);
+    if ((terminal::activo(terminal::Param.l5000) && !terminal::lLeeDeTemporal)
+        || Perfil.nImpLineas == 0)
+        for (int i = 0; i < 4; ++i)
+            nuevo::FilaVacia(d);
     return ficheroPie(e);
 }
 

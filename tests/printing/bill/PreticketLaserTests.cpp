@@ -94,6 +94,14 @@ protected:
         };
         return ll;
     }
+    // The profile is loaded by the bill; its page length is set by the hook of the sheet.
+    static void conLongitud(LlamadaPreticketLaser &ll, int nImpLineas)
+    {
+        ll.abrePagina = [nImpLineas, inner = ll.abrePagina](const QString &i) {
+            Perfil.nImpLineas = nImpLineas;
+            return inner(i);
+        };
+    }
     RegistroPagina &hoja() { return static_cast<RegistroPagina &>(*ObjImpresion); }
     // The recorded text that starts with `inicio`, as "text@x" (the right edge for "TD").
     QString item(const QString &inicio)
@@ -171,11 +179,7 @@ TEST_P(PreticketLaser, PageBreaksByTheCounter)
     EXPECT_EQ(LineasPrimeraPaginaLaser(60, 5), 55);
     EXPECT_EQ(LineasPrimeraPaginaLaser(0, 5), 0);
     auto ll = cuenta(QStringLiteral("L"));
-    // The profile is loaded by the bill; its page length is set by the hook of the sheet.
-    ll.abrePagina = [this, inner = ll.abrePagina](const QString &i) {
-        Perfil.nImpLineas = 60;
-        return inner(i);
-    };
+    conLongitud(ll, 60);
     ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
     std::map<int, int> platosPorHoja;
     for (const TextoRegistrado &t : hoja().textos())
@@ -211,7 +215,7 @@ TEST_P(PreticketLaser, APrintedTableKeepsItsNumberAndTheSpoolGetsAPdf)
         = test::ejecuta(pdftotext, { QStringLiteral("-bbox"), ruta, QStringLiteral("-") });
     ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
     for (const char *palabra : { "Tiquet:", "Camarero:", "Comensales:", "Mesa:", "Uni",
-             "Descripción", "P/U", "Euros", "TOTAL" })
+             "Descripción", "P/U", "Euros", "Total" })
         EXPECT_TRUE(s.texto.contains(QString::fromUtf8(palabra))) << palabra;
     // "Tiquet:" starts at the page's left edge (x 0 cm is the printable area's corner).
     const QRegularExpression caja(QStringLiteral("xMin=\"([0-9.]+)\"[^>]*>Tiquet:</word>"));
@@ -225,7 +229,7 @@ TEST_P(PreticketLaser, APrintedTableKeepsItsNumberAndTheSpoolGetsAPdf)
 TEST_P(PreticketLaser, AFailureWhileDrawingDropsTheDocumentAndKeepsTheNumber)
 {
     const int antes = contador();
-    textoFallo = QStringLiteral("TOTAL");
+    textoFallo = QStringLiteral("Total Euros");
     auto ll = cuenta();
     EXPECT_FALSE(ImprimePreticketLaser(ll).ok());
     EXPECT_TRUE(hoja().cancelado());
@@ -347,7 +351,8 @@ TEST_P(PreticketLaser, TheOtherCurrencyLine)
         ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
         QStringList lineas;
         for (const TextoRegistrado &t : hoja().textos())
-            if (t.texto.contains(QStringLiteral(" : ")) || t.texto.contains(QStringLiteral("  : ")))
+            if (t.texto.trimmed().startsWith(QStringLiteral("Euros     :"))
+                || t.texto.trimmed().startsWith(QStringLiteral("Ptas")))
                 lineas << t.texto;
         EXPECT_EQ(lineas, QStringList { c.linea });
     }
@@ -386,13 +391,117 @@ TEST_P(PreticketLaser, ACashSlotPrintsWithItsCentAdjustment)
         QStringList importes;
         bool trasTotal = false;
         for (const TextoRegistrado &t : hoja().textos()) {
-            if (t.texto.startsWith(QStringLiteral("TOTAL")))
+            if (t.texto.contains(QStringLiteral("Total Euros")))
                 trasTotal = true;
             else if (trasTotal && t.alineacion == QLatin1String("TD"))
                 importes << t.texto;
         }
         ASSERT_FALSE(importes.isEmpty());
         EXPECT_EQ(importes[1], QString::fromLatin1(c.impreso)) << importes.join(u'|').toStdString();
+    }
+}
+
+// The discount and tax totals of one line of 10,00 by the form the VAT figure takes (factor
+// with tax inside, rate without), the currency, the first slot's kind and the layout switches:
+// 1.18 exactly picks the fixed "18%" forms, pesetas caption "8%" whatever the rate, a ticket
+// discount only adds the undiscounted total for a room charge. "#15" marks the large amount.
+TEST_P(PreticketLaser, TheTotalsByTheirForm)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int idCodIva;
+        int iva;
+        const char *moneda;
+        int dto;
+        const char *dtoClub;
+        int fp0;
+        std::function<void()> ajustes;
+        QStringList esperado;
+    };
+    const QString b20(20, u' '), b25(25, u' ');
+    const auto nada = [] {};
+    const Caso casos[] = {
+        { "factor EUR", 1, 10, "EUR", 0, "0", 0, nada,
+            { "Base Imp @1", "9,09@9.5", "IVA 10%:@1", "0,91@9.5", "Total Euros @1",
+                "10,00@9.5" } },
+        { "factor EUR 18", 1, 18, "EUR", 0, "0", 0, nada,
+            { QString(9, u' ') + "Total Euros IVA 18%    Inc:" + QString(11, u' ') + "10,00@0" } },
+        { "factor PTA 18", 1, 18, "PTA", 0, "0", 0, nada,
+            { QString(8, u' ') + "Total Ptas IVA 18%        Inc:" + QString(17, u' ') + "10@0" } },
+        { "factor PTA 10", 1, 10, "PTA", 0, "0", 0, nada,
+            { QString(8, u' ') + "Total Ptas IVA 8%         Inc:" + QString(17, u' ') + "10@0" } },
+        { "factor EUR discount", 1, 10, "EUR", 10, "0", 0, nada,
+            { "Total Euros IVA 10%:@1", "10,00@9", "Base Imp @1", "9,09@9.5", "Descuento 10 %:@1",
+                "-0,91@9.5", "Base Imp.: @1", "8,18@9.5", "IVA 10%:@1", "0,82@9.5",
+                "Total Euros @1", "9,00@9.5" } },
+        { "factor EUR discount room", 1, 10, "EUR", 10, "0", 4, nada,
+            { "Total Euros IVA 10%:@1", "10,00@9", "Base Imp.: @1", "9,09@9.5", "IVA 10%:@1",
+                "0,91@9.5", "Total Euros IVA Incluido@1", "10,00@9.5" } },
+        { "factor EUR club", 1, 10, "EUR", 0, "1", 0, nada,
+            { b20 + "Descuento :" + QString(16, u' ') + "-1,00@0", "Base Imp @1", "8,09@9.5",
+                "IVA 10%:@1", "0,81@9.5", "Total Euros @1", "8,90@9.5" } },
+        { "factor EUR narrow", 1, 10, "EUR", 0, "0", 0, [] { Param.lTiquetLaserEstrecho = 1; },
+            { "Base Imp @1", "9,09@8.5", "IVA 10%@1", "0,91@8.5", "Total Euros @1", "10,00@8.5" } },
+        { "rate EUR", 2, 10, "EUR", 0, "0", 0, nada,
+            { b25 + "Subtotal  :@0", "10,00@9.5", b25 + "IVA 10%:@0", "1,00@9.5",
+                b20 + "Total Euros.:@0", "11,00@9.5#15" } },
+        { "rate EUR lWostrin", 2, 10, "EUR", 0, "0", 0,
+            [] { Param.lWostrin = QStringLiteral("1"); },
+            { b20 + "Total Euros.:@0", "11,00@9.5#15" } },
+        { "rate EUR lRestPelmok", 2, 10, "EUR", 0, "0", 0,
+            [] { Param.lRestPelmok = QStringLiteral("1"); },
+            { "Subtotal  :@4", "10,00@10", "IVA 10%:@4", "1,00@10", b20 + "Total Euros.:@0",
+                "11,00@10#15" } },
+        { "rate EUR discount", 2, 10, "EUR", 10, "0", 0, nada,
+            { b25 + "Descuento 10 %@0", "-1,00@9.5", b25 + "Subtotal  :@0", "9,00@9.5",
+                b25 + "IVA 10%:@0", "0,90@9.5", b20 + "Total Euros.:@0", "9,90@9.5#15" } },
+        { "rate EUR invitation", 2, 10, "EUR", 0, "0", 5, nada,
+            { b20 + "Subtotal  :@0", "10,00@9", b20 + "IVA 10%   :" + QString(17, u' ') + "1,00@0",
+                b20 + "Total Euros.:@0", "11,00@9" } },
+        { "rate EUR club", 2, 10, "EUR", 0, "1", 0, nada,
+            { b20 + "Descuento :" + QString(16, u' ') + "-1,00@0", b25 + "Subtotal  :@0",
+                "9,00@9.5", b25 + "IVA 10%:@0", "0,90@9.5", b20 + "Total Euros.:@0",
+                "9,90@9.5#15" } },
+        { "rate PTA", 2, 10, "PTA", 0, "0", 0, nada,
+            { b20 + "Subtotal  :" + QString(19, u' ') + "10@0",
+                b20 + "IVA 8%        :" + QString(20, u' ') + "1@0",
+                b20 + "Total Pts.:" + QString(19, u' ') + "11@0" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TerminalParams antes = Param;
+        Param.cImpuesto = QStringLiteral("IVA ");
+        Param.lMuestraPta = QStringLiteral("0");
+        c.ajustes();
+        cMonedaDpto = QString::fromLatin1(c.moneda);
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'T'"));
+        mesaNueva(QStringLiteral("T"), 1);
+        sql(QStringLiteral("UPDATE TiraAbierta SET Dto = %1, DtoClub = %2, Fp0 = %3 WHERE Mesa = "
+                           "'T'; UPDATE Departamentos SET IdCodIVA = %4, IVA = %5 WHERE "
+                           "IdDepartamento = 1")
+                .arg(c.dto)
+                .arg(QString::fromLatin1(c.dtoClub))
+                .arg(c.fp0)
+                .arg(c.idCodIva)
+                .arg(c.iva));
+        auto ll = cuenta(QStringLiteral("T"));
+        const bool ok = ImprimePreticketLaser(ll).ok();
+        Param = antes;
+        ASSERT_TRUE(ok);
+        // From the line's amount to the first blank row.
+        QStringList totales;
+        const auto &textos = hoja().textos();
+        size_t i = 0;
+        while (i < textos.size() && textos[i].texto != QLatin1String("Plato 1"))
+            ++i;
+        for (i += 3; i < textos.size() && !textos[i].texto.isEmpty(); ++i)
+            totales << textos[i].texto + u'@'
+                    + QString::number(textos[i].alineacion == QLatin1String("TD")
+                            ? std::round((textos[i].x + textos[i].ancho) * 100) / 100
+                            : textos[i].x)
+                    + (textos[i].fuente.tamano == 15 ? QStringLiteral("#15") : QString());
+        EXPECT_EQ(totales, c.esperado) << totales.join(u'|').toStdString();
     }
 }
 
@@ -567,6 +676,35 @@ TEST_P(PreticketLaser, APdfWithAnEmfAndAnSvgPicture)
 
 // The footer file of a method that prints it: its lines as read at x 0, in the footer's size,
 // which stays after it. An unreadable one drops the document, logs one row and is told; the
+// The four closing blank lines: with l5000 outside a close, or on a profile without page length.
+TEST_P(PreticketLaser, TheClosingBlankLinesByTheirGate)
+{
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0 WHERE IdDepartamento = 1"));
+    Param.lGracias = QStringLiteral("1");
+    Param.lLaser = QStringLiteral("2");
+    struct Caso
+    {
+        const char *l5000;
+        int nImpLineas;
+        int blancas;
+    };
+    for (const Caso &c : { Caso { "0", 60, 0 }, Caso { "1", 60, 4 }, Caso { "0", 0, 4 } }) {
+        SCOPED_TRACE(std::string(c.l5000) + " " + std::to_string(c.nImpLineas));
+        Param.l5000 = QString::fromLatin1(c.l5000);
+        auto ll = cuenta();
+        conLongitud(ll, c.nImpLineas);
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        const auto &textos = hoja().textos();
+        int blancas = 0;
+        for (auto t = textos.rbegin(); t != textos.rend() && t->texto.isEmpty(); ++t)
+            ++blancas;
+        EXPECT_EQ(blancas, c.blancas);
+        EXPECT_EQ(textos.back().texto.isEmpty() ? textos[textos.size() - 1 - blancas].texto
+                                                : textos.back().texto,
+            QStringLiteral("GRACIAS POR SU VISITA"));
+    }
+}
+
 // number stays.
 TEST_P(PreticketLaser, TheFooterFileAndAnUnreadableOne)
 {
