@@ -113,12 +113,13 @@ const Inversa *inversa(const QString &codigoPagina)
     return &tablas.emplace(nombre, std::move(inv)).first->second;
 }
 
-QByteArray codifica(const QString &texto, const Inversa &inv)
+// Read in place, written in place after what `out` holds: a listing encodes thousands of fields.
+void anadeCodificado(QByteArray &out, QStringView texto, const Inversa &inv)
 {
-    // Read in place, written in place: a listing encodes thousands of fields.
-    QByteArray out(texto.size(), Qt::Uninitialized);
-    char *o = out.data();
-    const char16_t *p = reinterpret_cast<const char16_t *>(texto.utf16());
+    const qsizetype antes = out.size();
+    out.resize(antes + texto.size());
+    char *o = out.data() + antes;
+    const char16_t *p = texto.utf16();
     const char16_t *const fin = p + texto.size();
     while (p < fin) {
         char32_t c = *p++;
@@ -127,15 +128,35 @@ QByteArray codifica(const QString &texto, const Inversa &inv)
         *o++ = inv.byte(c);
     }
     out.truncate(o - out.data());
+}
+
+QByteArray codifica(const QString &texto, const Inversa &inv)
+{
+    QByteArray out;
+    anadeCodificado(out, texto, inv);
     return out;
+}
+
+} // namespace
+
+namespace {
+
+const Inversa &cp1252()
+{
+    static const Inversa inv = inversaCp1252();
+    return inv;
 }
 
 } // namespace
 
 QByteArray CodificaCp1252(const QString &texto)
 {
-    static const Inversa inv = inversaCp1252();
-    return codifica(texto, inv);
+    return codifica(texto, cp1252());
+}
+
+void AnadeCp1252(QByteArray &destino, QStringView texto)
+{
+    anadeCodificado(destino, texto, cp1252());
 }
 
 platform::Result<QByteArray> BytesDeSecuencia(const QString &texto)

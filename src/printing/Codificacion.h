@@ -11,6 +11,8 @@ namespace kuz::printing {
 // CaracterDeCodigo, so every code an expression names comes back as its own byte (the five
 // codes CP1252 leaves undefined included). A character CP1252 lacks becomes "?".
 QByteArray CodificaCp1252(const QString &texto);
+// The same bytes appended to `destino`: long listings encode thousands of fields into a line.
+void AnadeCp1252(QByteArray &destino, QStringView texto);
 
 // The bytes a profile expression stands for (strict reading), every code as its own byte.
 platform::Result<QByteArray> BytesDeSecuencia(const QString &texto);

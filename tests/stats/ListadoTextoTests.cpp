@@ -233,6 +233,10 @@ TEST(ListadoTextoFormas, NumberDateAndPercentageForms)
         { ListadoTexto::cuenta(-999), "-999" },
         { ListadoTexto::cuenta(-1234567), "-1.234.567" },
         { ListadoTexto::fecha(QDate(2026, 3, 4)), "04/03/2026" },
+        { ListadoTexto::fecha(QDate(2028, 2, 29)), "29/02/2028" },
+        { ListadoTexto::fecha(QDate(2026, 12, 31)), "31/12/2026" },
+        { ListadoTexto::fecha(QDate(999, 1, 9)), "09/01/0999" },
+        { ListadoTexto::fecha(QDate()), "" },
         { ListadoTexto::porcentaje(20), "20 %" },
         { ListadoTexto::porcentaje(12.5), "12,5 %" },
         { ListadoTexto::porcentaje(0), "0 %" },
@@ -251,6 +255,28 @@ TEST(ListadoTextoFormas, ALineOfFields)
         sp(5) + "318" + sp(8) + " " + "14/03/2026" + sp(1) + " " + sp(6) + "44,00" + " " + sp(7)
             + "20 %" + " " + sp(18) + " " + "8,80" + sp(7) + " ");
     EXPECT_EQ(ListadoTexto::fila(3, {}), sp(3));
+}
+
+// A field appended in place is the fitted field and its blank, whatever it is cut or filled to.
+TEST(ListadoTextoFormas, AFieldAppendedInPlaceIsTheFittedField)
+{
+    struct Caso
+    {
+        const char *valor;
+        char alineacion;
+        int ancho;
+    };
+    const Caso casos[] = { { "318", 'D', 6 }, { "318", 'I', 6 }, { "318", 'C', 6 },
+        { "  Caña  ", 'D', 8 }, { "Paella valenciana para dos", 'D', 20 }, { "", 'D', 5 },
+        { "12345678", 'D', 8 }, { "abc", 'D', 0 }, { "\xf0\x9f\x8d\xba x", 'I', 4 } };
+    for (const Caso &c : casos) {
+        const QString v = QString::fromUtf8(c.valor);
+        QByteArray linea("ab");
+        ListadoTexto::anadeCampo(linea, v, c.alineacion, c.ancho);
+        EXPECT_EQ(linea,
+            "ab" + ListadoTexto::fit(v, QString(QLatin1Char(c.alineacion)), c.ancho) + " ")
+            << c.valor << " " << c.alineacion << c.ancho;
+    }
 }
 
 // 120 detail lines of a paged listing: 50 a page, each page after the first behind a line of

@@ -1,5 +1,7 @@
 #include "stats/listado/ListadoTexto.h"
 
+#include "printing/Codificacion.h"
+
 #include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "common/Texto.h"
@@ -161,6 +163,24 @@ QByteArray ListadoTexto::fit(const QString &valor, const QString &alineacion, in
     return printing::TrabajoTexto::fit(texto(valor.trimmed()), alineacion, ancho);
 }
 
+void ListadoTexto::anadeCampo(QByteArray &linea, QStringView valor, char alineacion, int ancho)
+{
+    const qsizetype inicio = linea.size();
+    printing::AnadeCp1252(linea, valor.trimmed());
+    const qsizetype n = linea.size() - inicio;
+    ancho = std::max(ancho, 0);
+    if (n >= ancho) {
+        linea.truncate(inicio + ancho);
+    } else {
+        const qsizetype sobra = ancho - n;
+        const qsizetype antes
+            = alineacion == 'D' ? sobra : (alineacion == 'C' ? sobra - sobra / 2 : 0);
+        linea.insert(inicio, antes, ' ');
+        linea.append(sobra - antes, ' ');
+    }
+    linea += ' ';
+}
+
 QString ListadoTexto::importe(platform::Importe valor)
 {
     return valor.toString(2);
@@ -183,7 +203,16 @@ QString ListadoTexto::cuenta(qint64 valor)
 
 QString ListadoTexto::fecha(const QDate &fecha)
 {
-    return fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    // Written by hand: the format string is parsed again on every call otherwise, and long
+    // listings call this per line.
+    const int y = fecha.year();
+    if (!fecha.isValid() || y < 1000 || y > 9999)
+        return fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    const int d = fecha.day(), m = fecha.month();
+    const char16_t t[10] = { char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/',
+        char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/', char16_t(u'0' + y / 1000),
+        char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10) };
+    return QString(reinterpret_cast<const QChar *>(t), 10);
 }
 
 QString ListadoTexto::lineaPeriodo(const SeleccionEstadistica &sel)

@@ -89,6 +89,8 @@ public:
     // The value trimmed, cut to `ancho` or filled with blanks: "I" left, "D" right, "C" centred
     // (the odd blank on the left).
     static QByteArray fit(const QString &valor, const QString &alineacion, int ancho);
+    // The same field and the blank `fila` puts after it, appended to `linea` in place.
+    static void anadeCampo(QByteArray &linea, QStringView valor, char alineacion, int ancho);
     static QString importe(platform::Importe valor); // "0.00" form: "1234,50", "-0,05"
     static QString importe(double valor); // the same of a computed figure
     static QString cuenta(qint64 valor); // "#,0": "1.234"

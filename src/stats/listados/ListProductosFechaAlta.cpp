@@ -137,14 +137,16 @@ QByteArray encabezados()
 
 QByteArray lineaProducto(const FilaAlta &f)
 {
-    using L = ListadoTexto;
-    const QString D = QStringLiteral("D");
-    QList<QByteArray> campos { L::fit(QString::number(f.producto), D, 6),
-        L::fit(AyudasCatalogo::descripcionNumero(f.descripcion), D, 20) };
+    // Fields appended in place: the listing writes one line per product.
+    QByteArray l;
+    l.reserve(140);
+    ListadoTexto::anadeCampo(l, QString::number(f.producto), 'D', 6);
+    ListadoTexto::anadeCampo(l, AyudasCatalogo::descripcionNumero(f.descripcion), 'D', 20);
     for (const auto &p : f.precios)
-        campos << L::fit(precio(p), D, 8);
-    campos << L::fit(cuenta(f.tipo), D, 8) << L::fit(f.fechaAlta, D, 10);
-    return L::fila(0, campos);
+        ListadoTexto::anadeCampo(l, precio(p), 'D', 8);
+    ListadoTexto::anadeCampo(l, cuenta(f.tipo), 'D', 8);
+    ListadoTexto::anadeCampo(l, f.fechaAlta, 'D', 10);
+    return l;
 }
 
 Status texto(ContextoListado &contexto, const std::vector<FilaAlta> &filas)
