@@ -162,7 +162,10 @@ Status Laser::encabezado()
         en(0, TQ(QStringLiteral("Factura: ")) + numero);
         en(4.8, hoy + QStringLiteral(" / ") + hora, true);
     } else if (segunda) {
-        fijo(0, blancos(10) + ajusta(platform::Clock::today(), "I", 12), false);
+        fijo(0,
+            blancos(10)
+                + ajusta(platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy")), "I", 12),
+            false);
         fijo(0, blancos(50) + ajusta(ll.nNumAlbaran != 0 ? ll.nNumAlbaran : ll.nNumTiquet, "D", 9));
         if (estrecho()) {
             en(3.0, TQ(QStringLiteral("Camarero: ")) + texto(fila, "Camarero"));
@@ -326,6 +329,9 @@ Status Laser::totales()
     const QString impuesto = terminal::Param.cImpuesto;
 
     if (f < 1) {
+        // The discounts are taken off the lines that take them; the excluded ones are added
+        // once, after them.
+        nTotalLineas -= nImporteNoAplicaDto;
         if (!nDtoClubTiquet.isZero()) {
             fijo(0,
                 blancos(20) + QStringLiteral("Dto. Club :") + Fmt(nDtoClubTiquet)
