@@ -21,6 +21,13 @@
 // PaidTicket); PostgreSQL Floor 1.20 ms, PaidTicket 14.8 ms, CompactTicket 7.3 ms (3.0; 0.49 x).
 // Its time beyond the floor is the same kind: the printer, profile, VAT and header lookups, one
 // product lookup per product (not per row), the slots' methods and the spool send.
+// PageTicket, PageTicketSecond and PageTicketReprint: the page paid ticket's three forms of the
+// same document drawn on the recording device. Target: each within 5 x Floor on each engine. On the
+// shared machine (load average 10.2-12.7; medians of 3): SQLite Floor 0.85 ms, PageTicket 1.73 ms
+// (2.0 x), PageTicketSecond 1.64 ms (1.9 x), PageTicketReprint 1.32 ms (1.6 x); PostgreSQL Floor
+// 1.14 ms, PageTicket 4.76 ms (4.2 x), PageTicketSecond 4.19 ms (3.7 x), PageTicketReprint
+// 2.63 ms (2.3 x), ClosedTicket 4.94 ms (4.4 x) in the same run. The time beyond the floor is the
+// header block and the lookups (each line's product, each slot's method, the footer flag).
 
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -31,6 +38,7 @@
 #include "printing/ticket/TicketCerrado.h"
 #include "printing/ticket/TicketComprimido.h"
 #include "printing/ticket/TicketFinal.h"
+#include "printing/ticket/TicketLaser.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
 #include "terminal/Globals.h"
@@ -283,6 +291,43 @@ void ticketCerrado(benchmark::State &state, Engine engine)
     cierra();
 }
 
+// The page paid ticket of a form on the recording device.
+void ticketLaser(benchmark::State &state, Engine engine, printing::ticket::FormaTicketLaser forma)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    Param.lImpresionCundro = QStringLiteral("2");
+    size_t textos = 0;
+    for (auto _ : state) {
+        printing::RegistroPagina hoja;
+        printing::ticket::LlamadaTicketLaser l;
+        l.IdDepartamento = kDepartamento;
+        l.nNumTiquet = kTicket;
+        l.nTiquetSeleccion = kTicket;
+        const Status st = printing::ticket::DibujaTicketLaser(hoja, forma, l);
+        if (!st.ok() || !hoja.finalizado() || l.nNumTiquet != kTicket || !avisos().isEmpty()) {
+            falla(state, st);
+            break;
+        }
+        textos = hoja.textos().size();
+    }
+    state.counters["texts"] = double(textos);
+    cierra();
+}
+void ticketLaserDefecto(benchmark::State &state, Engine engine)
+{
+    ticketLaser(state, engine, printing::ticket::FormaTicketLaser::Defecto);
+}
+void ticketLaserSegunda(benchmark::State &state, Engine engine)
+{
+    ticketLaser(state, engine, printing::ticket::FormaTicketLaser::Segunda);
+}
+void ticketLaserReimpresion(benchmark::State &state, Engine engine)
+{
+    ticketLaser(state, engine, printing::ticket::FormaTicketLaser::Reimpresion);
+}
+
 // The document's two reads, plain SQL.
 void suelo(benchmark::State &state, Engine engine)
 {
@@ -325,6 +370,15 @@ void suelo(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(ticketComprimido, CompactTicket_##engine, Engine::engine)                    \
         ->Name("CompactTicket/" #engine)                                                           \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(ticketLaserDefecto, PageTicket_##engine, Engine::engine)                     \
+        ->Name("PageTicket/" #engine)                                                              \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(ticketLaserSegunda, PageTicketSecond_##engine, Engine::engine)               \
+        ->Name("PageTicketSecond/" #engine)                                                        \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(ticketLaserReimpresion, PageTicketReprint_##engine, Engine::engine)          \
+        ->Name("PageTicketReprint/" #engine)                                                       \
         ->Unit(benchmark::kMicrosecond);
 
 KUZ_TIQUE_BENCH(SQLite)
