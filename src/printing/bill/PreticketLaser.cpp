@@ -42,21 +42,6 @@ using platform::Status;
 
 namespace {
 
-// One item of a row: its text, x, alignment ("I", "TD", "C" ...) and whether it ends the row.
-struct Item
-{
-    QString texto;
-    double x = 0;
-    const char *alineacion = "I";
-    bool avanza = false;
-};
-
-void fila(DispositivoPagina &d, std::initializer_list<Item> items)
-{
-    for (const Item &i : items)
-        ImprimeTexto(d, i.texto, QString::fromLatin1(i.alineacion), i.x, i.avanza);
-}
-
 // Column x of the header rows: the document row, the table row and the column heads.
 constexpr double kXTiquet = 0, kXCamarero = 3.8, kXComensales = 6.8;
 constexpr double kXMesa = 0, kXFecha = 4.8;
@@ -73,14 +58,9 @@ constexpr Columnas kFinColumnaEstrecho { 0, 0.8, 5.9, 7.2 };
 // The totals' label and amount, and the enlarged amount's size.
 constexpr double kXEtiquetaTotal = 4.0, kXImporteTotal = 9.8, kXImporteTotalEstrecho = 7.2;
 constexpr double kTamanoGrande = 15;
-// Below this y a line goes to the next sheet (A4 less the printer's unprintable edge).
-constexpr double kFondoImprimible = 28.2;
-
 double numero(const QString &valor, double porDefecto = 0)
 {
-    bool ok = false;
-    const double v = QString(valor).replace(u',', u'.').trimmed().toDouble(&ok);
-    return ok ? v : porDefecto;
+    return NumeroParametroPagina(valor, porDefecto);
 }
 
 bool esAlbaran()
@@ -93,20 +73,6 @@ bool estrecho()
     return terminal::Param.lTiquetLaserEstrecho != 0;
 }
 
-// The device name of a printer string: before the first ";", or the whole string without one.
-QString dispositivoDe(const QString &impresora)
-{
-    const qsizetype i = impresora.indexOf(u';');
-    return i < 0 ? impresora : impresora.left(i);
-}
-
-// A page text never draws a control sequence: what sits below a blank is left out.
-QString sinControl(QString t)
-{
-    t.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
-    return t;
-}
-
 QString tr(const char *utf8)
 {
     return nuevo::TrTexto(utf8);
@@ -116,6 +82,7 @@ struct Estado
 {
     LlamadaPreticketLaser &ll;
     DispositivoPagina *d = nullptr;
+    HojaCuenta hoja;
     LineasPreticket lineas;
     NumeroPreticket numero;
     double factor = 0;
@@ -124,8 +91,6 @@ struct Estado
     int comensales = 0;
     QString idiomaHuesped;
     QString nombreHuesped;
-    int contador = 0; // lines below the header on this sheet
-    int limite = 0; // lines of the first sheet before a break; 0 none
     Importe totalBruto; // the lines as priced
     Importe totalNeto; // the lines net of tax, each rounded
     Importe totalPagar;
@@ -136,55 +101,9 @@ struct Estado
     const QSqlRecord &primera() const { return lineas.filas.front(); }
 };
 
-double margenSuperior()
-{
-    return nMargenSuperior;
-}
-
-void logo(DispositivoPagina &d)
-{
-    if (!terminal::activo(terminal::Param.lImprimeEMF))
-        return;
-    const QString ruta
-        = QDir(platform::Paths::programFolder())
-              .absoluteFilePath(platform::Paths::map(terminal::Param.lRutaImagenEMF));
-    PintaImagenPagina(d, ruta, 0, 0, numero(terminal::Param.lAnchoImagenEMF),
-        numero(terminal::Param.lAltoImagenEMF), "Logo de la cuenta");
-}
-
-void imagenPie(DispositivoPagina &d)
-{
-    if (!terminal::activo(terminal::Param.lRutaImagenPieTicket))
-        return;
-    const QString ruta
-        = QDir(platform::Paths::programFolder())
-              .absoluteFilePath(platform::Paths::map(terminal::Param.lRutaImagenPieTicket));
-    // lTopImagenPie is the horizontal position and lLeftImagenPie the vertical one.
-    PintaImagenPagina(d, ruta, numero(terminal::Param.lTopImagenPie),
-        numero(terminal::Param.lLeftImagenPie), numero(terminal::Param.lAnchoImagenPie),
-        numero(terminal::Param.lAltoImagenPie), "Imagen de pie de la cuenta");
-}
-
-// The next sheet: the logo again, the point at the top margin, the counter at 1.
-Status saltaPagina(Estado &e)
-{
-    if (Status st = NuevaPagina(*e.d); !st.ok())
-        return st;
-    logo(*e.d);
-    e.d->setCurrentX(nMargenIzquierdo);
-    e.d->setCurrentY(margenSuperior());
-    e.contador = 1;
-    return {};
-}
-
-// Before a counted line: the counter's break, or the overflow past the printable bottom.
 Status antesDeLinea(Estado &e)
 {
-    if (e.limite > 0 && e.contador >= e.limite)
-        return saltaPagina(e);
-    if (e.d->currentY() + e.d->textHeight() > kFondoImprimible)
-        return saltaPagina(e);
-    return {};
+    return AntesDeLineaCuenta(e.hoja);
 }
 
 Status cabecera(Estado &e)
@@ -208,17 +127,17 @@ Status cabecera(Estado &e)
     }
     nuevo::FilaVacia(d);
     if (e.numero.esAlbaran)
-        fila(d,
+        FilaPagina(d,
             { { tr("Albaran: ") + QString::number(e.numero.albaran), kXTiquet },
                 { tr("Camarero: ") + camarero, kXCamarero },
                 { tr("Comensales: ") + QString::number(e.comensales), kXComensales, "I", true } });
     else
-        fila(d,
+        FilaPagina(d,
             { { tr("Tiquet: ") + QString::number(e.numero.tiquet), kXTiquet },
                 { tr("Camarero: ") + camarero, kXCamarero },
                 { tr("Comensales: ") + QString::number(e.comensales), kXComensales, "I", true } });
     const QDateTime ahora = platform::Clock::now();
-    fila(d,
+    FilaPagina(d,
         { { tr("Mesa: ") + e.ll.Mesa, kXMesa },
             { ahora.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" / ")
                     + ahora.time().toString(QStringLiteral("HH:mm")),
@@ -231,16 +150,17 @@ Status cabecera(Estado &e)
         e.idiomaHuesped = hotel::IdiomaHabitacion(hab, e.ll.IdDepartamento);
         e.nombreHuesped = nombre;
         if (!nombre.trimmed().isEmpty())
-            fila(d, { { tr("Cliente: ") + hab + QStringLiteral(" - ") + nombre, 0, "I", true } });
+            FilaPagina(
+                d, { { tr("Cliente: ") + hab + QStringLiteral(" - ") + nombre, 0, "I", true } });
     }
     nuevo::Regla(d);
     const Columnas &c = estrecho() ? kCabezasEstrecho : kCabezas;
-    fila(d,
+    FilaPagina(d,
         { { QStringLiteral("Uni"), c.uni }, { tr("Descripción"), c.desc },
             { QStringLiteral("P/U"), c.precio },
             { QStringLiteral("Euros"), c.importe, "I", true } });
     nuevo::Regla(d);
-    e.contador = 0;
+    e.hoja.contador = 0;
     return {};
 }
 
@@ -271,16 +191,16 @@ Status lineasMesa(Estado &e)
             return st;
         if (l.noImprimir != 0) {
             // Not to be printed: its units and description only.
-            fila(d,
+            FilaPagina(d,
                 { { unidades(l.sumaUnidades), c.uni, alin[0] == 'I' ? "I" : "I" },
-                    { sinControl(desc), c.desc, "I", true } });
+                    { SinControlPagina(desc), c.desc, "I", true } });
         } else {
-            fila(d,
-                { { unidades(l.sumaUnidades), c.uni }, { sinControl(desc), c.desc },
+            FilaPagina(d,
+                { { unidades(l.sumaUnidades), c.uni }, { SinControlPagina(desc), c.desc },
                     { nuevo::F(l.importe), c.precio, alin },
                     { nuevo::F(importe), c.importe, alin, true } });
         }
-        ++e.contador;
+        ++e.hoja.contador;
     }
     ImprimeLinea(d, 0, TamanoLineaLaser(), 0.02);
     return {};
@@ -292,13 +212,13 @@ QString trQ(const QString &texto)
 }
 
 // One counted row of the totals; `grande` draws its last item, the amount, in size 15.
-Status renglon(Estado &e, std::initializer_list<Item> items, bool grande = false)
+Status renglon(Estado &e, std::initializer_list<ItemPagina> items, bool grande = false)
 {
     if (Status st = antesDeLinea(e); !st.ok())
         return st;
     DispositivoPagina &d = *e.d;
     const double normal = d.fuente().tamano;
-    for (const Item &i : items) {
+    for (const ItemPagina &i : items) {
         const bool esGrande = grande && &i == items.end() - 1;
         if (esGrande)
             nuevo::Tamano(d, kTamanoGrande);
@@ -306,7 +226,7 @@ Status renglon(Estado &e, std::initializer_list<Item> items, bool grande = false
         if (esGrande)
             nuevo::Tamano(d, normal);
     }
-    ++e.contador;
+    ++e.hoja.contador;
     return {};
 }
 
@@ -557,11 +477,11 @@ Status pagos(Estado &e)
         if (Status st = antesDeLinea(e); !st.ok())
             return st;
         QStringDecoder cp(QStringDecoder::Latin1);
-        fila(*e.d,
-            { { sinControl(QString(cp(forma->descripcion)).trimmed()), kXEtiquetaTotal },
+        FilaPagina(*e.d,
+            { { SinControlPagina(QString(cp(forma->descripcion)).trimmed()), kXEtiquetaTotal },
                 { nuevo::F(pago.importe), estrecho() ? kXImporteTotalEstrecho : kXImporteTotal,
                     "TD", true } });
-        ++e.contador;
+        ++e.hoja.contador;
     }
     return {};
 }
@@ -591,42 +511,6 @@ QString segundaMoneda(const Estado &e)
     return {};
 }
 
-struct TextoPie
-{
-    QString texto;
-    double x = 0;
-    const char *alineacion = "I";
-};
-
-// The thanks: the first rule that holds, at most one.
-std::vector<TextoPie> GraciasLaser(const QString &idiomaHuesped)
-{
-    const auto &P = terminal::Param;
-    const QString perfil = Perfil.cImpTextoGracias;
-    if (P.lWostrin == QLatin1String("1") || P.lGracias == QLatin1String("0"))
-        return {};
-    if (P.lGracias == QLatin1String("2"))
-        return { { perfil, 2.5, "I" } };
-    if (idiomaHuesped == QLatin1String("1"))
-        return { { QStringLiteral("    GRACIAS POR SU VISITA"), 0, "I" } };
-    if (idiomaHuesped == QLatin1String("2"))
-        return { { QStringLiteral("    THANKS FOR YOUR VISIT"), 0, "I" } };
-    if (!idiomaHuesped.isEmpty())
-        return {};
-    if (terminal::activo(P.lRestPelmok))
-        return { { perfil, 2.5, "I" } };
-    if (P.lLaser != QLatin1String("1"))
-        return { { QStringLiteral("GRACIAS POR SU VISITA"), 0, "I" } };
-    if (P.lGracias == QLatin1String("3"))
-        return { { QStringLiteral("Gràcies per la seva visita"), 4.5, "TC" },
-            { QStringLiteral("Gracias por su visita"), 4.5, "TC" },
-            { QStringLiteral("Thanks for your visit"), 4.5, "TC" } };
-    // The profile's empty thanks is replaced in memory, until the next profile load.
-    if (Perfil.cImpTextoGracias.isEmpty())
-        Perfil.cImpTextoGracias = QStringLiteral("      Gracias por su visita");
-    return { { Perfil.cImpTextoGracias, 2.5, "I" } };
-}
-
 // The footer file's lines as read, at x 0, in lTamañoLetraPieTicket (0 keeps the size, which
 // is not set back after it), when the last method read prints it.
 Status ficheroPie(Estado &e)
@@ -646,8 +530,8 @@ Status ficheroPie(Estado &e)
             nuevo::Tamano(*e.d, tamano);
         if (Status st = antesDeLinea(e); !st.ok())
             return st;
-        ImprimeTexto(*e.d, sinControl(platform::Codepage::decode(l, "CP1252")), QStringLiteral("I"),
-            0, true);
+        ImprimeTexto(*e.d, SinControlPagina(platform::Codepage::decode(l, "CP1252")),
+            QStringLiteral("I"), 0, true);
     }
     return {};
 }
@@ -671,7 +555,7 @@ Status pie(Estado &e)
     if (!filas.isEmpty() && filas.back().isEmpty())
         filas.removeLast();
     for (const QString &f : filas)
-        textos.push_back({ sinControl(f), 0, "I" });
+        textos.push_back({ SinControlPagina(f), 0, "I" });
     for (TextoPie &t : GraciasLaser(e.idiomaHuesped))
         textos.push_back(std::move(t));
     if (terminal::activo(terminal::Param.lAlemán))
@@ -680,49 +564,13 @@ Status pie(Estado &e)
         if (Status st = antesDeLinea(e); !st.ok())
             return st;
         ImprimeTexto(d, t.texto, QString::fromLatin1(t.alineacion), t.x, true);
-        ++e.contador;
+        ++e.hoja.contador;
     }
     if ((terminal::activo(terminal::Param.l5000) && !terminal::lLeeDeTemporal)
         || Perfil.nImpLineas == 0)
         for (int i = 0; i < 4; ++i)
             nuevo::FilaVacia(d);
     return ficheroPie(e);
-}
-
-// The printer string: the first rule that holds. Beside the other bills' table, the charging
-// dialog's second-printer toggle names the department's second printer (selector 13).
-Result<QString> impresoraLaser(int dpto, bool segundaCobro)
-{
-    struct Regla
-    {
-        bool (*aplica)(bool segundaCobro);
-        Result<QString> (*impresora)(int dpto);
-    };
-    static constexpr Regla reglas[] = {
-        { [](bool) {
-             return terminal::activo(terminal::Param.lSertolu) && terminal::nPideFactura == 1;
-         },
-            [](int d) { return DevuelveImpresoraDpto(d, 1); } },
-        { [](bool segunda) { return segunda; },
-            [](int d) { return DevuelveImpresoraDpto(d, 13); } },
-        { [](bool) { return terminal::activo(terminal::Param.lImpDptoAll); },
-            [](int) { return DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0); } },
-        { [](bool) { return terminal::activo(terminal::Param.lImpresoraPred); },
-            [](int) { return Result<QString>(platform::RawPrinter::shared().defaultPrinter()); } },
-        { [](bool) { return true; }, [](int d) { return DevuelveImpresoraDpto(d, 0); } },
-    };
-    for (const Regla &r : reglas)
-        if (r.aplica(segundaCobro))
-            return r.impresora(dpto);
-    return QString();
-}
-
-Result<std::unique_ptr<DispositivoPagina>> abre(
-    const LlamadaPreticketLaser &ll, const QString &impresora)
-{
-    if (ll.abrePagina)
-        return ll.abrePagina(impresora);
-    return AbreImpresoraPagina(dispositivoDe(impresora), QStringLiteral("Orbanza"));
 }
 
 enum class Fin { Impresa, SinLineas };
@@ -795,29 +643,14 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 
     if (ObjImpresion)
         ObjImpresion->killDoc();
-    auto abierta = abre(ll, impresora);
+    auto abierta = AbrePaginaCuenta(ll.abrePagina, impresora);
     if (!abierta.ok())
         return R::failureOf(abierta);
     ObjImpresion = std::move(abierta.value());
     DispositivoPagina &d = *ObjImpresion;
     e.d = &d;
-    FuentePagina fuente;
-    fuente.nombre = terminal::Param.lTipoLetraLaser.trimmed().isEmpty()
-        ? QStringLiteral("Tahoma")
-        : terminal::Param.lTipoLetraLaser.trimmed();
-    fuente.tamano = numero(terminal::Param.lTamañoLetraLaser, 9);
-    if (fuente.tamano <= 0)
-        fuente.tamano = 9;
-    d.setFuente(fuente);
-    nMargenSuperior = terminal::Param.nCabecera;
-    nMargenIzquierdo = terminal::Param.nMargenIzq;
-    d.setCurrentX(nMargenIzquierdo);
-    d.setCurrentY(nMargenSuperior);
-    if (terminal::activo(terminal::Param.lBandejaImpresion))
-        d.setBandeja(terminal::Param.lNumeroBandeja.trimmed().toInt());
-    logo(d);
-    imagenPie(d);
-    e.limite = LineasPrimeraPaginaLaser(Perfil.nImpLineas, terminal::Param.nCabecera);
+    e.hoja.d = &d;
+    e.hoja.limite = PreparaPaginaCuenta(d);
 
     const std::pair<Status (*)(Estado &), const char *> bloques[] = {
         { cabecera, "Cabecera" },
@@ -844,11 +677,6 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 
 } // namespace
 
-int LineasPrimeraPaginaLaser(int nImpLineas, int nCabecera)
-{
-    return nImpLineas > 0 ? std::max(1, nImpLineas - nCabecera) : 0;
-}
-
 Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
 {
     MargenesGuardados margenes;
@@ -863,7 +691,7 @@ Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
         AvisaCuentaNoImpresa(ll.Mesa, st);
         return st;
     }
-    auto impresora = impresoraLaser(ll.venta.codDpto, ll.cobro.segundaImpresora);
+    auto impresora = ImpresoraCuentaLaser(ll.venta.codDpto, ll.cobro.segundaImpresora);
     if (!impresora.ok()) {
         AvisaCuentaNoImpresa(ll.Mesa, Status::failureOf(impresora));
         return Status::failureOf(impresora);
@@ -872,15 +700,8 @@ Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
     const Result<Fin> fin = corrida(e, *impresora);
     if (fin.ok())
         return {};
-    // Nothing half drawn reaches the printer; the committed number stays for a reprint.
-    if (ObjImpresion)
-        ObjImpresion->killDoc();
     const Status fallo = Status::failureOf(fin);
-    if (const Status log = data::registraErrorOperacion(
-            terminal::ConexionBD(), fallo.code(), fallo.error(), terminal::nTiquetActual, 0);
-        !log.ok())
-        qWarning("%s", qPrintable(log.error()));
-    AvisaCuentaNoImpresa(ll.Mesa, fallo);
+    TerminaCuentaFallida(ll.Mesa, fallo);
     return fallo;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Result.h"
 #include "printing/bill/DatosPreticket.h"
+#include "printing/bill/PaginaCuenta.h"
 #include "printing/bill/PreticketNuevo.h"
 
 #include <QString>
@@ -36,9 +37,5 @@ struct LlamadaPreticketLaser
 // writes one error row and is told ("No se ha podido imprimir la cuenta de la mesa …"); the
 // number stays and a reprint reuses it.
 platform::Status ImprimePreticketLaser(LlamadaPreticketLaser &ll);
-
-// What the page breaks count: lines below the header on the first page before a break, with
-// the profile's page length `nImpLineas` and top lines `nCabecera` (none without a length).
-int LineasPrimeraPaginaLaser(int nImpLineas, int nCabecera);
 
 } // namespace kuz::printing::bill

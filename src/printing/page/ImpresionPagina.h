@@ -15,6 +15,9 @@
 // with FinDocumento once. The primitives keep nothing between calls.
 namespace kuz::printing {
 
+// The fixed-pitch face of page lines built of blanks and fixed-width fields (fonts-dejavu-core).
+inline constexpr const char *kFuenteFijaPagina = "DejaVu Sans Mono";
+
 // The current page printer; each page layout opens it (AbreImpresoraPagina) before drawing.
 inline std::unique_ptr<DispositivoPagina> ObjImpresion;
 // Top and left margins of page printing in centimetres, set by the layouts.

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "printing/bill/PreticketNuevo.h"
+#include "printing/page/DispositivoPagina.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+// What every page bill of an open table draws with: rows of positioned texts, the counted
+// lines and their page breaks, the logo and footer picture, the thanks, the printer choice,
+// the document's set-up and the one way a failed bill ends. Each layout keeps only its own
+// position tables and blocks.
+namespace kuz::printing::bill {
+
+// One item of a row: its text, x, alignment ("I", "TD", "C" ...) and whether it ends the row.
+struct ItemPagina
+{
+    QString texto;
+    double x = 0;
+    const char *alineacion = "I";
+    bool avanza = false;
+};
+
+void FilaPagina(DispositivoPagina &d, std::initializer_list<ItemPagina> items);
+
+// A terminal parameter as a number of centimetres or points, with the decimal comma or point.
+double NumeroParametroPagina(const QString &valor, double porDefecto = 0);
+
+// The device name of a printer string: before the first ";", or the whole string without one.
+QString DispositivoDeImpresora(const QString &impresora);
+
+// A page text never draws a control sequence: what sits below a blank is left out.
+QString SinControlPagina(QString t);
+
+// The logo (lImprimeEMF) and the footer picture (lRutaImagenPieTicket), through the picture
+// loader: a missing or unreadable file is skipped with a log line.
+void LogoCuentaPagina(DispositivoPagina &d);
+void ImagenPieCuentaPagina(DispositivoPagina &d);
+
+// Below this y a line goes to the next sheet (A4 less the printer's unprintable edge).
+inline constexpr double kFondoImprimibleCuenta = 28.2;
+
+// The sheet a page bill draws on and its line counter.
+struct HojaCuenta
+{
+    DispositivoPagina *d = nullptr;
+    int contador = 0; // lines below the header on this sheet
+    int limite = 0; // lines of the first sheet before a break; 0 none
+};
+
+// The next sheet: the logo again, the point at the top margin, the counter at 1.
+platform::Status SaltaPaginaCuenta(HojaCuenta &h);
+// Before a counted line: the counter's break, or the overflow past the printable bottom.
+platform::Status AntesDeLineaCuenta(HojaCuenta &h);
+
+// What the page breaks count: lines below the header on the first page before a break, with
+// the profile's page length `nImpLineas` and top lines `nCabecera` (none without a length).
+int LineasPrimeraPaginaLaser(int nImpLineas, int nCabecera);
+
+struct TextoPie
+{
+    QString texto;
+    double x = 0;
+    const char *alineacion = "I";
+};
+
+// The thanks of a page bill: the first rule that holds, at most one (three lines for lGracias 3).
+std::vector<TextoPie> GraciasLaser(const QString &idiomaHuesped);
+
+// The printer string of a page bill: the first rule that holds. Beside the other bills' table,
+// the charging dialog's second-printer toggle names the department's second printer.
+platform::Result<QString> ImpresoraCuentaLaser(int dpto, bool segundaCobro);
+
+// Opens the bill's page document: the test's recording page, or the printer's.
+platform::Result<std::unique_ptr<DispositivoPagina>> AbrePaginaCuenta(
+    const AbrePaginaPreticket &abrePagina, const QString &impresora);
+
+// The page set-up every page bill starts with: the font (lTipoLetraLaser, lTamañoLetraLaser),
+// the margins from the terminal, the point at the top margin, the paper bin, the logo and the
+// footer picture. Returns the first sheet's line limit for the loaded profile.
+int PreparaPaginaCuenta(DispositivoPagina &d);
+
+// How a page bill that failed ends: the job dropped (nothing half drawn reaches the printer),
+// one error row, the notice. A number already committed stays for a reprint.
+void TerminaCuentaFallida(const QString &mesa, const platform::Status &fallo);
+
+} // namespace kuz::printing::bill
