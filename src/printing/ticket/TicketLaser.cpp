@@ -1,6 +1,5 @@
 #include "printing/ticket/TicketLaser.h"
 
-#include "common/Secuencias.h"
 #include "common/Texto.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -69,12 +68,6 @@ QString unidades(double u)
     return FormatoMascara(u, u == std::floor(u) ? QStringLiteral("#0") : QStringLiteral("0.00"));
 }
 
-QString secuenciaTamano(int n)
-{
-    QString s = common::SecuenciaTamano(Perfil.cImpTamano, n);
-    return s.isEmpty() ? s : common::EvaluaSecuencia(s);
-}
-
 QString autorizacion(const QString &hab, const QString &nom)
 {
     return hab + nom.left(1) + nom.mid(2, 2) + QStringLiteral(" ") + nom.mid(4);
@@ -96,19 +89,34 @@ bool Laser::blenta1() const
 void Laser::fijo(double x, const QString &t, bool avanza, bool derecha)
 {
     // The profile's sequences took their columns in the text's width; the page draws none.
-    QString visible = t;
-    for (const QString &s : { secuenciaTamano(33), Perfil.cImpNegrillaON })
-        if (!s.isEmpty())
-            visible.replace(s, QString());
+    const QString visible = secuencias.limpia(t);
     FuentePagina f = d.fuente();
     FuentePagina fija = f;
-    fija.nombre = kCaraFija;
+    fija.nombre = QString::fromLatin1(kFuenteFijaPagina);
     d.setFuente(fija);
     if (derecha)
         TrazoPagina::derecha(x, visible, avanza);
     else
         en(x, visible, avanza);
     d.setFuente(f);
+}
+
+void Laser::gracias()
+{
+    bill::ReglasGracias reglas;
+    reglas.conWostrin = false;
+    reglas.porIdioma = false;
+    reglas.espanol = QStringLiteral("               GRACIAS POR SU VISITA");
+    QStringList lineas = bill::GraciasPagina(QString(), reglas);
+    if (!lineas.isEmpty() && terminal::Param.lGracias != u"2")
+        lineas += bill::GraciasAlemanPagina();
+    for (const QString &l : lineas)
+        fijo(0, l);
+}
+
+void Laser::otraMoneda(const QString &etiqueta, const QString &importe)
+{
+    fijo(0, bill::OtraMonedaPagina(etiqueta, importe, 20));
 }
 
 void Laser::grande(double x, const QString &t)
@@ -460,7 +468,7 @@ Status Laser::pagos()
                 if (!blenta1())
                     linea(ajustado, true);
             } else if (terminal::Param.lWostrin != u"1") {
-                fijo(0, L + ajusta(secuenciaTamano(33) + Fmt(ajustado), "D", 21));
+                fijo(0, L + ajusta(secuencias.grande + Fmt(ajustado), "D", 21));
             }
             continue;
         }
@@ -494,19 +502,10 @@ Status Laser::pie()
         blanco();
     }
     if (terminal::nCambioEuro > 0 && terminal::activo(terminal::Param.lMuestraPta))
-        fijo(0,
-            blancos(20) + QStringLiteral("Ptas      : ")
-                + ajusta(FormatoMascara(terminal::nCambioEuro * nTotalPagado.toDouble(),
-                             QStringLiteral("#,0")),
-                    "D", 20));
+        otraMoneda(QStringLiteral("Ptas      : "),
+            FormatoMascara(terminal::nCambioEuro * nTotalPagado.toDouble(), QStringLiteral("#,0")));
     blanco();
-    if (terminal::Param.lGracias == u"2") {
-        en(0, QStringLiteral("    GRÀCIES PER LA SEVA VISITA"), true);
-    } else if (terminal::activo(terminal::Param.lGracias)) {
-        en(0, QStringLiteral("               GRACIAS POR SU VISITA"), true);
-        if (terminal::activo(terminal::Param.lAlemán))
-            en(0, QStringLiteral("    DANKE FÜR IHREN BESUCH"), true);
-    }
+    gracias();
     if (forma.firma && terminal::activo(terminal::Param.lFirma)) {
         if (!cNombreHuesped.isEmpty() && !blenta1()) {
             const QString raya = blancos(6) + QString(17, u'_');
@@ -640,6 +639,10 @@ Status dibuja(
         if (!club.ok())
             return Status::failureOf(club);
         t.nDtoClubTiquet = *club;
+        auto secuencias = bill::SecuenciasPerfilPagina();
+        if (!secuencias.ok())
+            return Status::failureOf(secuencias);
+        t.secuencias = *secuencias;
         KUZ_PRUEBA(t.cabecera());
         if (forma.forma == FormaTicketLaser::Reimpresion) {
             t.encabezadoReimpresion();

@@ -218,7 +218,7 @@ Status Laser::pagosReimpresion()
             return dispositivo();
         if (f > 1) {
             fijo(0,
-                blancos(11) + Perfil.cImpNegrillaON
+                blancos(11) + secuencias.negrita
                     + (pta ? QStringLiteral(" Pts  ") : QStringLiteral(" Euro  "))
                     + ajusta(terminal::Param.cImpuesto, "I", 8) + QStringLiteral(" Incl.: ")
                     + ajusta(Fmt(T, mascara), "D", 21));
@@ -235,7 +235,7 @@ Status Laser::pagosReimpresion()
                     + ajusta(Fmt(bill::PorFactor(T, f, 4), mascara), "D", 21));
             blanco();
             fijo(0,
-                blancos(11) + Perfil.cImpNegrillaON + QStringLiteral(" Pts  ")
+                blancos(11) + secuencias.negrita + QStringLiteral(" Pts  ")
                     + ajusta(terminal::Param.cImpuesto, "I", 9) + QStringLiteral(" Incl. :")
                     + ajusta(Fmt(bill::PorFactor(T, f + 1, 4), mascara), "D", 21));
         }
@@ -306,7 +306,7 @@ Status Laser::pagosReimpresion()
                     else if (terminal::Param.lWostrin != u"1")
                         fijo(0,
                             forma5 + QStringLiteral(": ")
-                                + ajusta(secuenciaTamano(33) + Fmt(pago), "D", 21));
+                                + ajusta(secuencias.grande + Fmt(pago), "D", 21));
                 }
             } else if (*tipo == 2 && k == 0) {
                 nTotalPagado += bruto(pago);
@@ -386,24 +386,15 @@ Status Laser::pieReimpresion()
     }
     if (terminal::nCambioEuro > 0) {
         if (pta)
-            fijo(0,
-                blancos(20) + QStringLiteral("Euros     : ")
-                    + ajusta(
-                        Fmt(nTotalPagado.toDouble() / terminal::nCambioEuro, "0.00"), "D", 20));
+            otraMoneda(QStringLiteral("Euros     : "),
+                Fmt(nTotalPagado.toDouble() / terminal::nCambioEuro, "0.00"));
         else if (eur && terminal::activo(terminal::Param.lMuestraPta))
-            fijo(0,
-                blancos(20) + QStringLiteral("Ptas      : ")
-                    + ajusta(Fmt(terminal::nCambioEuro * nTotalPagado.toDouble(), "#,0"), "D", 20));
+            otraMoneda(QStringLiteral("Ptas      : "),
+                Fmt(terminal::nCambioEuro * nTotalPagado.toDouble(), "#,0"));
     }
     if (!desnudo()) {
         blanco();
-        if (terminal::Param.lGracias == u"2") {
-            en(0, QStringLiteral("    GRÀCIES PER LA SEVA VISITA"), true);
-        } else if (terminal::activo(terminal::Param.lGracias)) {
-            en(0, QStringLiteral("               GRACIAS POR SU VISITA"), true);
-            if (terminal::activo(terminal::Param.lAlemán))
-                en(0, QStringLiteral("    DANKE FÜR IHREN BESUCH"), true);
-        }
+        gracias();
     }
     if (terminal::activo(terminal::Param.lFirma) && !cNombreHuesped.trimmed().isEmpty()) {
         fijo(0, blancos(6) + QString(17, u'_'), false);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
+#include "printing/bill/PiezasPiePagina.h"
 #include "printing/ticket/DocumentoCerrado.h"
 #include "printing/ticket/TicketLaser.h"
 #include "printing/ticket/TrazoPagina.h"
@@ -31,9 +32,6 @@ inline constexpr Forma kFormas[] = {
     { FormaTicketLaser::Reimpresion, false, false, false, true, true, true, false },
 };
 
-// The face of the lines built of blanks and fixed-width pieces, so their columns line up.
-inline const QString kCaraFija = QStringLiteral("DejaVu Sans Mono");
-
 struct Laser : TrazoPagina
 {
     const Forma &forma;
@@ -52,6 +50,7 @@ struct Laser : TrazoPagina
     int nFormaPago = 0;
     QString cNombreHuesped;
     QString cMoneda; // the document's department's currency
+    bill::SecuenciasPagina secuencias; // the loaded profile's, never drawn
 
     Laser(DispositivoPagina &dispositivo, const Forma &f, LlamadaTicketLaser &llamada,
         const DocumentoCerrado &documento)
@@ -88,6 +87,11 @@ struct Laser : TrazoPagina
     platform::Status totalesReimpresion();
     platform::Status pagosReimpresion();
     platform::Status pieReimpresion();
+
+    // The closing items shared with the page bills: the thanks (lGracias "2" only the Catalan
+    // line) and the amount in the other currency.
+    void gracias();
+    void otraMoneda(const QString &etiqueta, const QString &importe);
 };
 
 // The description of a grouped line in 25 columns: its Desc, a Null one the product's.
@@ -105,8 +109,6 @@ QString ajusta(const QVariant &v, const char *alineacion, int ancho);
 QString llano(double v);
 // Units as printed: whole ones "#0", a fraction with two decimals.
 QString unidades(double u);
-// The size sequence of `n` of the profile loaded last, evaluated; empty without a template.
-QString secuenciaTamano(int n);
 // The authorisation of an invitation slot: its reference, then its name's characters 1, 3-4 and 5
 // on, character 2 skipped.
 QString autorizacion(const QString &hab, const QString &nom);

@@ -554,6 +554,42 @@ TEST_P(TicketLaserTest, TheReprintFormsBlocks)
     }
 }
 
+// The foot's shared closing items: the other currency only with a rate and lMuestraPta, its
+// amount without decimals; the Spanish thanks with the German line under lAlemán.
+TEST_P(TicketLaserTest, TheOtherCurrencyAndThanks)
+{
+    ticket4711();
+    Param.lGracias = QStringLiteral("1");
+    Param.lAlemán = QStringLiteral("1");
+    Param.lMuestraPta = QStringLiteral("1");
+    const QString ptas = QString(20, u' ') + QStringLiteral("Ptas      : ");
+    struct Caso
+    {
+        double cambio;
+        QString linea; // the currency line, empty for none
+    };
+    // 13,30 at 166,386 is 2.212,93 pesetas.
+    const Caso casos[]
+        = { { 166.386, ptas + QString(15, u' ') + QStringLiteral("2.213@0") }, { 0, QString() } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.cambio);
+        nCambioEuro = c.cambio;
+        dibuja();
+        const QStringList gracias = desde(QStringLiteral("               GRACIAS"), 2);
+        EXPECT_EQ(gracias,
+            (QStringList { QStringLiteral("               GRACIAS POR SU VISITA@0"),
+                QStringLiteral("    DANKE FÜR IHREN BESUCH@0") }));
+        const QStringList todas = lineas();
+        const int i = int(todas.indexOf(gracias.value(0)));
+        ASSERT_GE(i, 2);
+        EXPECT_EQ(todas[i - 1], QString());
+        if (c.linea.isEmpty())
+            EXPECT_FALSE(todas.join(u'\n').contains(QStringLiteral("Ptas")));
+        else
+            EXPECT_EQ(todas[i - 2], c.linea);
+    }
+}
+
 // A print takes no number: a ticket stored unnumbered (its delivery note's number) prints twice
 // with that number in every form, returns it, and no counter moves.
 TEST_P(TicketLaserTest, APrintTakesNoNumber)
