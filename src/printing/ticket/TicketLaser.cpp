@@ -422,29 +422,19 @@ Status Laser::pagos()
         return Status::failureOf(imp0);
     const double f = nFactorIva;
     for (int i = 0; i < 5 && !imp0->isZero(); ++i) {
-        const QString n = QString::number(i);
-        auto imp = importe(fila, QStringLiteral("Imp") + n);
-        if (!imp.ok())
-            return Status::failureOf(imp);
-        if (imp->isZero())
+        auto leido = pago(i);
+        if (!leido.ok())
+            return Status::failureOf(leido);
+        if (!*leido)
             break;
-        nFormaPago = fila.value(QStringLiteral("Fp") + n).toInt();
-        // The document's own department names its methods, whichever the screen shows.
-        auto tipo = data::TipoFormaPago(nFormaPago, ll.IdDepartamento);
-        if (!tipo.ok())
-            return Status::failureOf(tipo);
-        auto desc = data::DescripcionFormaPago(nFormaPago, ll.IdDepartamento);
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        if (*tipo < 0 || *tipo > 3)
+        const Pago &p = **leido;
+        const QString &cFormaPago = p.cFormaPago, &hab = p.hab, &nom = p.nom;
+        if (p.tipo < 0 || p.tipo > 3)
             continue;
-        const QString cFormaPago = desc->leftJustified(10, u' ', true);
         const QString L = QStringLiteral("Forma de Pago: ") + cFormaPago + QStringLiteral(": ");
-        const Importe G = incluido() ? bill::PorFactor(*imp, f) : bill::PorFactor(*imp, f + 1);
-        const bool netoSinIva = !incluido() && (*tipo == 2 || *tipo == 3);
-        nTotalPagado += netoSinIva ? *imp : G;
-        const QString hab = texto(fila, qPrintable(QStringLiteral("Hab") + n));
-        const QString nom = texto(fila, qPrintable(QStringLiteral("Nom") + n));
+        const Importe G = incluido() ? bill::PorFactor(p.imp, f) : bill::PorFactor(p.imp, f + 1);
+        const bool netoSinIva = !incluido() && (p.tipo == 2 || p.tipo == 3);
+        nTotalPagado += netoSinIva ? p.imp : G;
         const auto linea = [&](Importe x, bool vacia) {
             if (vacia)
                 blanco();
@@ -453,11 +443,11 @@ Status Laser::pagos()
         };
         if (incluido()) {
             const Importe ajustado = bill::AjusteCentimo(nTotalLineas, G);
-            if (*tipo == 3) {
+            if (p.tipo == 3) {
                 linea(G, false);
                 en(1.0, QStringLiteral("Aut.: "));
                 en(8.2, autorizacion(hab, nom), true);
-            } else if (*tipo == 2) {
+            } else if (p.tipo == 2) {
                 if (i > 0)
                     linea(G, true);
                 else if (!blenta1())
@@ -472,10 +462,10 @@ Status Laser::pagos()
             }
             continue;
         }
-        if (*tipo == 2) {
+        if (p.tipo == 2) {
             en(0, QStringLiteral("Forma de Pago: Hab./Sal. ") + hab + QStringLiteral(" :"));
             derecha(9.5, Fmt(G));
-        } else if (*tipo == 3) {
+        } else if (p.tipo == 3) {
             fijo(0, blancos(5) + QStringLiteral("Forma de Pago: ") + cFormaPago + u':', false);
             derecha(9.5, Fmt(G));
             en(0, QStringLiteral("Aut ") + autorizacion(hab, nom), true);
@@ -488,6 +478,32 @@ Status Laser::pagos()
         }
     }
     return dispositivo();
+}
+
+Result<std::optional<Laser::Pago>> Laser::pago(int i)
+{
+    using R = Result<std::optional<Pago>>;
+    const QString n = QString::number(i);
+    auto imp = importe(fila, QStringLiteral("Imp") + n);
+    if (!imp.ok())
+        return R::failureOf(imp);
+    if (imp->isZero())
+        return std::optional<Pago>();
+    nFormaPago = fila.value(QStringLiteral("Fp") + n).toInt();
+    // The document's own department names its methods, whichever the screen shows.
+    auto tipo = data::TipoFormaPago(nFormaPago, ll.IdDepartamento);
+    if (!tipo.ok())
+        return R::failureOf(tipo);
+    auto desc = data::DescripcionFormaPago(nFormaPago, ll.IdDepartamento);
+    if (!desc.ok())
+        return R::failureOf(desc);
+    Pago p;
+    p.imp = *imp;
+    p.tipo = *tipo;
+    p.cFormaPago = desc->leftJustified(10, u' ', true);
+    p.hab = texto(fila, qPrintable(QStringLiteral("Hab") + n));
+    p.nom = texto(fila, qPrintable(QStringLiteral("Nom") + n));
+    return std::optional<Pago>(p);
 }
 
 // The foot of the default and second forms, from the other charges to the footer file.

@@ -243,27 +243,17 @@ Status Laser::pagosReimpresion()
     }
 
     for (int k = 0; k < 5; ++k) {
-        const QString n = QString::number(k);
-        auto imp = importe(fila, QStringLiteral("Imp") + n);
-        if (!imp.ok())
-            return Status::failureOf(imp);
-        if (imp->isZero())
+        auto leido = pago(k);
+        if (!leido.ok())
+            return Status::failureOf(leido);
+        if (!*leido)
             break;
-        nFormaPago = fila.value(QStringLiteral("Fp") + n).toInt();
-        // The document's own department names its methods, whichever the screen shows.
-        auto tipo = data::TipoFormaPago(nFormaPago, ll.IdDepartamento);
-        if (!tipo.ok())
-            return Status::failureOf(tipo);
-        auto descripcion = data::DescripcionFormaPago(nFormaPago, ll.IdDepartamento);
-        if (!descripcion.ok())
-            return Status::failureOf(descripcion);
-        if (*tipo < 0 || *tipo > 3)
+        const Pago &p = **leido;
+        const QString &cFormaPago = p.cFormaPago, &hab = p.hab, &nom = p.nom;
+        if (p.tipo < 0 || p.tipo > 3)
             continue;
-        const QString cFormaPago = descripcion->leftJustified(10, u' ', true);
-        const QString hab = texto(fila, qPrintable(QStringLiteral("Hab") + n));
-        const QString nom = texto(fila, qPrintable(QStringLiteral("Nom") + n));
         const QString forma5 = blancos(5) + QStringLiteral("Forma de Pago: ") + cFormaPago;
-        Importe pago = *imp;
+        Importe pago = p.imp;
         // Gross: times the factor with VAT included; else times the factor and one, whole
         // pesetas or euros to the cent. Other currencies stay as stored.
         const auto bruto = [&](Importe x) {
@@ -297,9 +287,9 @@ Status Laser::pagosReimpresion()
         };
         const QString aut = QStringLiteral("Aut ") + autorizacion(hab, nom);
         if (f > 1) {
-            if (*tipo <= 1) {
+            if (p.tipo <= 1) {
                 pago = bill::AjusteCentimo(nTotalLineas, bruto(pago));
-                nTotalPagado += bruto(*imp);
+                nTotalPagado += bruto(p.imp);
                 if (k == 0) {
                     if (Perfil.nImpLineas > 0)
                         grandeLinea(8.0);
@@ -308,14 +298,14 @@ Status Laser::pagosReimpresion()
                             forma5 + QStringLiteral(": ")
                                 + ajusta(secuencias.grande + Fmt(pago), "D", 21));
                 }
-            } else if (*tipo == 2 && k == 0) {
+            } else if (p.tipo == 2 && k == 0) {
                 nTotalPagado += bruto(pago);
                 pago = bill::AjusteCentimo(nTotalLineas, bruto(pago));
                 if (pta)
                     primeraHabitacion();
                 else if (eur)
                     grandeLinea(9.8);
-            } else if (*tipo == 2) {
+            } else if (p.tipo == 2) {
                 if (pta)
                     habitacion(pago, "#,0");
                 else if (eur)
@@ -329,7 +319,7 @@ Status Laser::pagosReimpresion()
             }
             continue;
         }
-        if (*tipo <= 1) {
+        if (p.tipo <= 1) {
             pago = bruto(pago);
             nTotalPagado += pago;
             if (pta)
@@ -340,7 +330,7 @@ Status Laser::pagosReimpresion()
                 fijo(0, forma5 + QStringLiteral(": "), false);
                 derecha(9.0, Fmt(pago));
             }
-        } else if (*tipo == 2) {
+        } else if (p.tipo == 2) {
             if (pta && k == 0)
                 primeraHabitacion();
             else if (pta)

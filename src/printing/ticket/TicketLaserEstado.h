@@ -9,6 +9,8 @@
 
 #include <QSqlRecord>
 
+#include <optional>
+
 // The page ticket's run, shared by its blocks: the form's row of the table, the document and
 // the values its blocks pass on.
 namespace kuz::printing::ticket::laser {
@@ -87,6 +89,17 @@ struct Laser : TrazoPagina
     platform::Status totalesReimpresion();
     platform::Status pagosReimpresion();
     platform::Status pieReimpresion();
+
+    // Payment slot i, read with the document's own department's methods; none at the first
+    // slot of amount 0 (the later ones are not read). nFormaPago becomes its method.
+    struct Pago
+    {
+        platform::Importe imp; // as stored, net of VAT
+        int tipo = -1;
+        QString cFormaPago; // the method's description in 10 columns
+        QString hab, nom;
+    };
+    platform::Result<std::optional<Pago>> pago(int i);
 
     // The closing items shared with the page bills: the thanks (lGracias "2" only the Catalan
     // line) and the amount in the other currency.
