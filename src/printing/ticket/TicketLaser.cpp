@@ -265,20 +265,47 @@ bool seImprime(const QSqlRecord &l, const QString &desc)
         && desc.toUpper().contains(QStringLiteral("CARTA"));
 }
 
+Result<std::optional<Laser::Linea>> Laser::linea(const QSqlRecord &l) const
+{
+    using R = Result<std::optional<Linea>>;
+    auto desc = descripcion(l);
+    if (!desc.ok())
+        return R::failureOf(desc);
+    if (!seImprime(l, *desc))
+        return std::optional<Linea>();
+    auto precio = importe(l, QStringLiteral("Importe"));
+    if (!precio.ok())
+        return R::failureOf(precio);
+    Linea r;
+    r.desc = *desc;
+    r.precio = *precio;
+    r.uds = l.value(QStringLiteral("SumaDeUnidades")).toDouble();
+    r.cantidad = precio->multiplica(r.uds);
+    return std::optional<Linea>(r);
+}
+
+void Laser::atributo(const QSqlRecord &l)
+{
+    const QString a = texto(l, "Atributo");
+    if (a.isEmpty())
+        return;
+    fijo(0, blancos(4) + a.leftJustified(25, u' ', true));
+    ++nLineas;
+}
+
 Status Laser::lineas()
 {
     const bool segunda = forma.forma == FormaTicketLaser::Segunda;
     for (const QSqlRecord &l : doc.lineas) {
-        auto desc = descripcion(l);
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        if (!seImprime(l, *desc))
+        auto leida = linea(l);
+        if (!leida.ok())
+            return Status::failureOf(leida);
+        if (!*leida)
             continue;
-        auto precio = importe(l, QStringLiteral("Importe"));
-        if (!precio.ok())
-            return Status::failureOf(precio);
-        const double uds = l.value(QStringLiteral("SumaDeUnidades")).toDouble();
-        const Importe cantidad = precio->multiplica(uds);
+        const QString &desc = (*leida)->desc;
+        const Importe &precio = (*leida)->precio;
+        const double uds = (*leida)->uds;
+        const Importe cantidad = (*leida)->cantidad;
         if (incluido())
             nBaseDto += bill::EntreFactor(cantidad, nFactorIva, 4);
         else if (l.value(QStringLiteral("NoAplicaDto")).toInt() == 0
@@ -292,36 +319,32 @@ Status Laser::lineas()
         if (!noImprimir.ok())
             return Status::failureOf(noImprimir);
         const bool sinPrecio
-            = precio->isZero() && terminal::activo(terminal::Param.lNoMuestraPrecioArticuloa0);
+            = precio.isZero() && terminal::activo(terminal::Param.lNoMuestraPrecioArticuloa0);
         if (segunda) {
             if (*noImprimir) {
             } else if (sinPrecio) {
                 derecha(8.0, QString());
             } else if (estrecho()) {
-                derecha(7.3, Fmt(*precio), false);
+                derecha(7.3, Fmt(precio), false);
                 derecha(8.5, Fmt(cantidad));
             } else {
-                fijo(0, unidades(uds) + blancos(4) + desc->left(20), false);
+                fijo(0, unidades(uds) + blancos(4) + desc.left(20), false);
                 derecha(8.0, Fmt(cantidad));
             }
         } else {
             en(0, unidades(uds));
-            en(1.0, *desc, *noImprimir);
+            en(1.0, desc, *noImprimir);
             if (*noImprimir) {
             } else if (sinPrecio) {
                 derecha(8.0, QString());
             } else {
-                derecha(estrecho() ? 7.3 : 8.0, Fmt(*precio), false);
+                derecha(estrecho() ? 7.3 : 8.0, Fmt(precio), false);
                 derecha(estrecho() ? 8.5 : 9.5, Fmt(cantidad));
             }
         }
         nTotalLineas += cantidad;
         ++nLineas;
-        const QString atributo = texto(l, "Atributo");
-        if (!atributo.isEmpty()) {
-            fijo(0, blancos(4) + atributo.leftJustified(25, u' ', true));
-            ++nLineas;
-        }
+        atributo(l);
     }
     return dispositivo();
 }

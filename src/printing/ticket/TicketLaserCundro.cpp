@@ -99,33 +99,28 @@ Status Laser::lineasReimpresion()
 {
     const bool pta = cMoneda == u"PTA", eur = cMoneda == u"EUR";
     for (const QSqlRecord &l : doc.lineas) {
-        auto desc = descripcion(l);
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        if (!seImprime(l, *desc))
+        auto leida = linea(l);
+        if (!leida.ok())
+            return Status::failureOf(leida);
+        if (!*leida)
             continue;
-        auto precio = importe(l, QStringLiteral("Importe"));
-        if (!precio.ok())
-            return Status::failureOf(precio);
-        const double uds = l.value(QStringLiteral("SumaDeUnidades")).toDouble();
-        const Importe cantidad = precio->multiplica(uds);
+        const QString &desc = (*leida)->desc;
+        const Importe &precio = (*leida)->precio;
+        const double uds = (*leida)->uds;
+        const Importe cantidad = (*leida)->cantidad;
         nBaseDto += incluido() ? bill::EntreFactor(cantidad, nFactorIva, 4) : cantidad;
         if (pta) {
             fijo(0,
-                unidades(uds) + u' ' + *desc + QStringLiteral("  ")
-                    + ajusta(Fmt(*precio, "#,##0"), "D", 6) + u' '
+                unidades(uds) + u' ' + desc + QStringLiteral("  ")
+                    + ajusta(Fmt(precio, "#,##0"), "D", 6) + u' '
                     + ajusta(Fmt(cantidad, "#,##0"), "D", 7));
         } else if (eur) {
-            fijo(0, unidades(uds) + u' ' + *desc, false);
+            fijo(0, unidades(uds) + u' ' + desc, false);
             derecha(8.0, Fmt(cantidad));
         }
         nTotalLineas += cantidad;
         ++nLineas;
-        const QString atributo = texto(l, "Atributo");
-        if (!atributo.isEmpty()) {
-            fijo(0, blancos(4) + atributo.leftJustified(25, u' ', true));
-            ++nLineas;
-        }
+        atributo(l);
     }
     if (!desnudo())
         regla(0, 7.0);

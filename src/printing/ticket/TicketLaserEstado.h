@@ -90,6 +90,19 @@ struct Laser : TrazoPagina
     platform::Status pagosReimpresion();
     platform::Status pieReimpresion();
 
+    // A grouped line that prints, with its amount (price times units); none for one the print
+    // filter leaves out.
+    struct Linea
+    {
+        QString desc; // 25 columns
+        platform::Importe precio;
+        double uds = 0;
+        platform::Importe cantidad;
+    };
+    platform::Result<std::optional<Linea>> linea(const QSqlRecord &l) const;
+    // The line's attribute under it, indented and counted.
+    void atributo(const QSqlRecord &l);
+
     // Payment slot i, read with the document's own department's methods; none at the first
     // slot of amount 0 (the later ones are not read). nFormaPago becomes its method.
     struct Pago
