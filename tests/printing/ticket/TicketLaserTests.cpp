@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
+#include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/page/ImpresionPagina.h"
@@ -763,6 +764,76 @@ TEST_P(TicketLaserTest, ARealPdfPerForm)
     LlamadaTicketLaser ninguno = llamada(1, 4799);
     ASSERT_TRUE(ImprimeTicketLaser(ninguno).ok());
     EXPECT_EQ(pdfs().size(), antes);
+    RawPrinter::shared().configure({});
+}
+
+// The printer: the department's, the second printer of the screen's department under the
+// charging window's toggle (not for the reprint form), the default printer for one no route knows;
+// a missing profile is told by its loader and the ticket still prints.
+TEST_P(TicketLaserTest, ThePrinterEachFormPrintsOn)
+{
+    QTemporaryDir spool;
+    const QString laser = spool.filePath(QStringLiteral("laser")),
+                  segunda = spool.filePath(QStringLiteral("segunda"));
+    RawPrinter::shared().configure({ { QStringLiteral("Laser"), QStringLiteral("spool:") + laser },
+        { QStringLiteral("Segunda"), QStringLiteral("spool:") + segunda } });
+    ASSERT_TRUE(RawPrinter::shared().setDefault(QStringLiteral("Laser")));
+    QStringList avisos;
+    Modal::script([&](QDialog &d) {
+        avisos << d.objectName();
+        d.accept();
+    });
+    sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = 'Laser;LPT1', Impresora2Dpto = "
+                       "'Segunda;LPT2';"
+                       "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas) "
+                       "VALUES (1, 'Laser;LPT1', 1, 0), (1, 'Segunda;LPT2', 1, 0), (1, "
+                       "'Nadie;LPT9', 1, 0)"));
+    ticket4711();
+    const auto cuenta = [](const QString &carpeta) {
+        int n = 0;
+        QDirIterator it(
+            carpeta, { QStringLiteral("*.pdf") }, QDir::Files, QDirIterator::Subdirectories);
+        for (; it.hasNext(); it.next())
+            ++n;
+        return n;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        Status (*imprime)(LlamadaTicketLaser &);
+        bool toggle;
+        const char *impresora1;
+        bool perfil;
+        int enLaser, enSegunda;
+    };
+    const Caso casos[] = {
+        { "the department's", &ImprimeTicketLaser, false, "Laser;LPT1", true, 1, 0 },
+        { "the toggle's", &ImprimeTicketLaserVoskel, true, "Laser;LPT1", true, 0, 1 },
+        { "the reprint ignores the toggle", &ReimprimeTicketLaserCundro, true, "Laser;LPT1", true,
+            1, 0 },
+        { "one no route knows", &ImprimeTicketLaser, false, "Nadie;LPT9", true, 1, 0 },
+        { "no profile", &ImprimeTicketLaser, false, "Laser;LPT1", false, 1, 0 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = '%1'")
+                .arg(QLatin1String(c.impresora1)));
+        if (!c.perfil)
+            sql(QStringLiteral("DELETE FROM Impresoras"));
+        avisos.clear();
+        const int l0 = cuenta(laser), s0 = cuenta(segunda);
+        LlamadaTicketLaser l = llamada(1, 4711);
+        l.segundaImpresora = c.toggle;
+        l.dptoVentas = 2;
+        sql(QStringLiteral("UPDATE Departamentos SET Impresora2Dpto = CASE IdDepartamento WHEN 2 "
+                           "THEN 'Segunda;LPT2' ELSE 'Laser;LPT1' END"));
+        const Status st = c.imprime(l);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(cuenta(laser) - l0, c.enLaser);
+        EXPECT_EQ(cuenta(segunda) - s0, c.enSegunda);
+        EXPECT_EQ(avisos.size(), c.perfil ? 0 : 1) << avisos.join(u',').toStdString();
+    }
+    Modal::script({});
     RawPrinter::shared().configure({});
 }
 
