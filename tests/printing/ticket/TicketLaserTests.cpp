@@ -591,6 +591,31 @@ TEST_P(TicketLaserTest, TheOtherCurrencyAndThanks)
     }
 }
 
+// The reprint form in pesetas: whole lines with peseta columns, the VAT-inclusive total line
+// and its rule, the cash slot, and the euro amount of the payments under a rate.
+TEST_P(TicketLaserTest, TheReprintFormInPesetas)
+{
+    fila(4, 1, 31, 0, QStringLiteral("Caña"), 2, QStringLiteral("150"),
+        QStringLiteral(", Fp0, Imp0"), QStringLiteral(", 1, 272.73"));
+    Param.lImpresionCundro = QStringLiteral("2");
+    Perfil.nImpLineas = 60;
+    nCambioEuro = 166.386;
+    lLeeDeTemporal = true;
+    dibuja(FormaTicketLaser::Reimpresion, llamada(4, 31));
+    const QString caña = QStringLiteral("2 ") + QStringLiteral("Caña").leftJustified(25);
+    EXPECT_EQ(desde(caña, 3),
+        (QStringList { caña + QStringLiteral("     150     300@0"),
+            QString(10, u' ') + QStringLiteral("Total Pts IVA    Inc:") + QString(18, u' ')
+                + QStringLiteral("300@0"),
+            QString(10, u' ') + QString(42, QChar(0x2500)) + QStringLiteral("@0") }));
+    // 272,73 x 1,1 = 300 pesetas, 1,80 euros.
+    EXPECT_EQ(lineaCon(QStringLiteral("Forma de Pago")),
+        QStringLiteral("     Forma de Pago: Efectivo  : @0 | 300,00@>8"));
+    EXPECT_EQ(lineaCon(QStringLiteral("Euros     :")),
+        QString(20, u' ') + QStringLiteral("Euros     : ") + QString(16, u' ')
+            + QStringLiteral("1,80@0"));
+}
+
 // A print takes no number: a ticket stored unnumbered (its delivery note's number) prints twice
 // with that number in every form, returns it, and no counter moves.
 TEST_P(TicketLaserTest, APrintTakesNoNumber)
