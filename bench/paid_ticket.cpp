@@ -23,10 +23,10 @@
 // product lookup per product (not per row), the slots' methods and the spool send.
 // PageTicket, PageTicketSecond and PageTicketReprint: the page paid ticket's three forms of the
 // same document drawn on the recording device. Target: each within 5 x Floor on each engine. On the
-// shared machine (load average 10.2-12.7; medians of 3): SQLite Floor 0.85 ms, PageTicket 1.73 ms
-// (2.0 x), PageTicketSecond 1.64 ms (1.9 x), PageTicketReprint 1.32 ms (1.6 x); PostgreSQL Floor
-// 1.14 ms, PageTicket 4.76 ms (4.2 x), PageTicketSecond 4.19 ms (3.7 x), PageTicketReprint
-// 2.63 ms (2.3 x), ClosedTicket 4.94 ms (4.4 x) in the same run. The time beyond the floor is the
+// shared machine (load average 8.9-13.3; wall-time medians of 3, CPU time in brackets): SQLite
+// Floor 0.82 ms, PageTicket 0.96 ms (1.2 x), PageTicketSecond 0.94 ms (1.2 x), PageTicketReprint
+// 1.34 ms (1.6 x); PostgreSQL Floor 0.95 ms, PageTicket 3.85 ms (1.85; 4.1 x), PageTicketSecond
+// 4.23 ms (1.99; 4.4 x), PageTicketReprint 2.40 ms (1.13; 2.5 x). The time beyond the floor is the
 // header block and the lookups (each line's product, each slot's method, the footer flag).
 
 #include "platform/core/Importe.h"
