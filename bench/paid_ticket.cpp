@@ -21,6 +21,13 @@
 // PaidTicket); PostgreSQL Floor 1.20 ms, PaidTicket 14.8 ms, CompactTicket 7.3 ms (3.0; 0.49 x).
 // Its time beyond the floor is the same kind: the printer, profile, VAT and header lookups, one
 // product lookup per product (not per row), the slots' methods and the spool send.
+// PageTicket, PageTicketSecond and PageTicketReprint: the page paid ticket's three forms of the
+// same document drawn on the recording device. Target: each within 5 x Floor on each engine. On the
+// shared machine (load average 8.9-13.3; wall-time medians of 3, CPU time in brackets): SQLite
+// Floor 0.82 ms, PageTicket 0.96 ms (1.2 x), PageTicketSecond 0.94 ms (1.2 x), PageTicketReprint
+// 1.34 ms (1.6 x); PostgreSQL Floor 0.95 ms, PageTicket 3.85 ms (1.85; 4.1 x), PageTicketSecond
+// 4.23 ms (1.99; 4.4 x), PageTicketReprint 2.40 ms (1.13; 2.5 x). The time beyond the floor is the
+// header block and the lookups (each line's product, each slot's method, the footer flag).
 
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -31,6 +38,7 @@
 #include "printing/ticket/TicketCerrado.h"
 #include "printing/ticket/TicketComprimido.h"
 #include "printing/ticket/TicketFinal.h"
+#include "printing/ticket/TicketLaser.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
 #include "terminal/Globals.h"
@@ -283,6 +291,43 @@ void ticketCerrado(benchmark::State &state, Engine engine)
     cierra();
 }
 
+// The page paid ticket of a form on the recording device.
+void ticketLaser(benchmark::State &state, Engine engine, printing::ticket::FormaTicketLaser forma)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    Param.lImpresionCundro = QStringLiteral("2");
+    size_t textos = 0;
+    for (auto _ : state) {
+        printing::RegistroPagina hoja;
+        printing::ticket::LlamadaTicketLaser l;
+        l.IdDepartamento = kDepartamento;
+        l.nNumTiquet = kTicket;
+        l.nTiquetSeleccion = kTicket;
+        const Status st = printing::ticket::DibujaTicketLaser(hoja, forma, l);
+        if (!st.ok() || !hoja.finalizado() || l.nNumTiquet != kTicket || !avisos().isEmpty()) {
+            falla(state, st);
+            break;
+        }
+        textos = hoja.textos().size();
+    }
+    state.counters["texts"] = double(textos);
+    cierra();
+}
+void ticketLaserDefecto(benchmark::State &state, Engine engine)
+{
+    ticketLaser(state, engine, printing::ticket::FormaTicketLaser::Defecto);
+}
+void ticketLaserSegunda(benchmark::State &state, Engine engine)
+{
+    ticketLaser(state, engine, printing::ticket::FormaTicketLaser::Segunda);
+}
+void ticketLaserReimpresion(benchmark::State &state, Engine engine)
+{
+    ticketLaser(state, engine, printing::ticket::FormaTicketLaser::Reimpresion);
+}
+
 // The document's two reads, plain SQL.
 void suelo(benchmark::State &state, Engine engine)
 {
@@ -325,6 +370,15 @@ void suelo(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(ticketComprimido, CompactTicket_##engine, Engine::engine)                    \
         ->Name("CompactTicket/" #engine)                                                           \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(ticketLaserDefecto, PageTicket_##engine, Engine::engine)                     \
+        ->Name("PageTicket/" #engine)                                                              \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(ticketLaserSegunda, PageTicketSecond_##engine, Engine::engine)               \
+        ->Name("PageTicketSecond/" #engine)                                                        \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(ticketLaserReimpresion, PageTicketReprint_##engine, Engine::engine)          \
+        ->Name("PageTicketReprint/" #engine)                                                       \
         ->Unit(benchmark::kMicrosecond);
 
 KUZ_TIQUE_BENCH(SQLite)

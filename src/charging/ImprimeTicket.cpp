@@ -28,6 +28,7 @@
 #include "printing/ticket/TicketCerrado.h"
 #include "printing/ticket/TicketComprimido.h"
 #include "printing/ticket/TicketFinal.h"
+#include "printing/ticket/TicketLaser.h"
 #include "printing/ticket/TicketMicros.h"
 #include "printing/ticket/TicketServicio.h"
 #include "terminal/Globals.h"
@@ -98,6 +99,9 @@ bool MaquetaCargaImpresora(Maqueta m)
     case Maqueta::TicketAntiguo:
     case Maqueta::TicketServicio:
     case Maqueta::TicketMicros:
+    case Maqueta::TicketLaser:
+    case Maqueta::LaserVoskel:
+    case Maqueta::ReimprimeLaserCundro:
         return true;
     default:
         return false;
@@ -288,6 +292,25 @@ Status imprimeTicketCerrado(const LlamadaMaqueta &l)
     return printing::ticket::ImprimeTicketCerrado(t);
 }
 
+// The paid ticket on the department's page printer, read back from Tira, in the form asked.
+using FormaLaser = Status (*)(printing::ticket::LlamadaTicketLaser &);
+
+Status imprimeTicketLaser(const LlamadaMaqueta &l, FormaLaser forma)
+{
+    const ContextoImpresion &c = *l.ctx;
+    printing::ticket::LlamadaTicketLaser t;
+    t.IdDepartamento = c.nDpto;
+    t.nNumTiquet = c.numTicket;
+    t.nTiquetSeleccion = c.numTicket;
+    t.nNumAlbaran = c.numAlbaran;
+    t.cModo = l.cModo;
+    t.nNumOriginal = l.numOriginal;
+    t.segundaImpresora = c.segundaImpresora;
+    t.dptoVentas = c.dptoVentas;
+    t.sinImpresion = c.sinImpresion;
+    return forma(t);
+}
+
 // The job, its feed and cut, to `impresora`.
 Status envia(TrabajoTexto &t, const QString &impresora)
 {
@@ -356,6 +379,12 @@ Status ImprimeConMaqueta(const LlamadaMaqueta &l)
         return imprimeTicketTexto(l, &printing::ticket::ImprimeTicketServicio);
     case Maqueta::TicketMicros:
         return imprimeTicketTexto(l, &printing::ticket::ImprimeTicketMicros);
+    case Maqueta::TicketLaser:
+        return imprimeTicketLaser(l, &printing::ticket::ImprimeTicketLaser);
+    case Maqueta::LaserVoskel:
+        return imprimeTicketLaser(l, &printing::ticket::ImprimeTicketLaserVoskel);
+    case Maqueta::ReimprimeLaserCundro:
+        return imprimeTicketLaser(l, &printing::ticket::ReimprimeTicketLaserCundro);
     default:
         return ImprimeTicketMinimo(l);
     }

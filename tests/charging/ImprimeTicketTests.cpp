@@ -3,8 +3,8 @@
 #include "charging/ImprimeTicket.h"
 
 #include "charging/cierre/CierreMesa.h"
-#include "hotel/EnlaceHotel.h"
 #include "data/tira/LineaTira.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/ImpresorasDpto.h"
@@ -20,7 +20,10 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QProcess>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -699,6 +702,95 @@ TEST_P(ImpresionCobro, AReprintDuringAnotherTerminalsCloseSeesOnlyCommittedDocum
     EXPECT_EQ(suyo.count("O'Neil"), 1);
     EXPECT_TRUE(suyo.contains("0,30"));
     EXPECT_FALSE(suyo.contains("Agua mineral"));
+}
+
+// The page paid ticket on the demo: a charge in a department with a page printer writes one PDF
+// under the spool and no text job, in the form the switches choose, and moves no counter; each of
+// the three page layouts reaches its own form, never the least form; a failure inside the ticket
+// drops its page and leaves one error row naming the document.
+TEST_P(ImpresionCobro, APagePrinterDepartmentPrintsThePageTicket)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) no está instalado";
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1"));
+    ContextoImpresion c = cierra();
+    const QString cola = QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets"));
+    const auto pdfs = [&] {
+        QStringList out;
+        QDirIterator it(cola, { QStringLiteral("*.pdf") }, QDir::Files);
+        while (it.hasNext())
+            out << it.next();
+        out.sort();
+        return out;
+    };
+    const auto texto = [](const QString &pdf) {
+        QProcess p;
+        p.start(
+            QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const auto contadores = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT Tiquet + Albaran FROM Departamentos WHERE "
+                                   "IdDepartamento = 1"))
+            .value()
+            .toInt();
+    };
+    const int antes = contadores();
+    const QString numero = QString::number(c.numTicket);
+    lLeeDeTemporal = true; // as the charging window prints
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    EXPECT_TRUE(tickets().isEmpty()) << "no text job of the least form";
+    ASSERT_EQ(pdfs().size(), 1);
+    EXPECT_TRUE(texto(pdfs()[0]).contains(QStringLiteral("Factura: ") + numero))
+        << texto(pdfs()[0]).toStdString();
+    EXPECT_EQ(contadores(), antes);
+
+    struct Caso
+    {
+        Maqueta maqueta;
+        QString rasgo; // a text only that form prints
+    };
+    const Caso casos[] = {
+        { Maqueta::TicketLaser, QStringLiteral("Factura: ") + numero },
+        { Maqueta::LaserVoskel, QStringLiteral("Agua mineral") },
+        { Maqueta::ReimprimeLaserCundro, QStringLiteral("Mesa: 12") },
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(nombreMaqueta(k.maqueta).toStdString());
+        EXPECT_TRUE(MaquetaCargaImpresora(k.maqueta));
+        LlamadaMaqueta l;
+        l.maqueta = k.maqueta;
+        l.ctx = &c;
+        const int n = int(pdfs().size());
+        const Status st = ImprimeConMaqueta(l);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        ASSERT_EQ(pdfs().size(), n + 1);
+        const QString t = texto(pdfs().last());
+        EXPECT_TRUE(t.contains(k.rasgo)) << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("TIQUET N"))) << "the least form's heading";
+        EXPECT_TRUE(tickets().isEmpty());
+    }
+
+    // The payment methods cannot be read: the page is dropped, the failure logged once.
+    dropStatisticsViews();
+    sql(QStringLiteral("ALTER TABLE Formas_Pago RENAME TO Formas_Pago_Fuera"));
+    const int n = int(pdfs().size());
+    lLeeDeTemporal = true;
+    const QStringList fallo = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    sql(QStringLiteral("ALTER TABLE Formas_Pago_Fuera RENAME TO Formas_Pago"));
+    ASSERT_EQ(fallo.size(), 1);
+    EXPECT_TRUE(fallo[0].startsWith(QStringLiteral("ImprimeTicketLaser: Tiquet ") + numero + u':'))
+        << fallo[0].toStdString();
+    // One error row, the failure as its column holds it.
+    const QStringList filas = errores();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_TRUE(fallo[0].startsWith(filas[0])) << filas[0].toStdString();
+    EXPECT_EQ(pdfs().size(), n);
 }
 
 KUZ_INSTANTIATE_DB_TEST(ImpresionCobro);

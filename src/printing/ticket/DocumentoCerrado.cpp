@@ -113,8 +113,11 @@ Result<DocumentoCerrado> LeeDocumentoCerrado(Db &db, const ConsultaDocumento &c)
     const QString primero = agrupacion.porOrden
         ? QStringLiteral("MIN(t.Orden) AS Orden")
         : QStringLiteral("MIN(t.Secuencia) AS PrimeroDeSecuencia");
-    const QString descuento
-        = agrupacion.porDescuentoLinea ? QStringLiteral(", t.DtoLinea, t.NoAplicaDto") : QString();
+    QString descuento = agrupacion.porTipoCargo ? QStringLiteral(", t.TipoCargo") : QString();
+    if (agrupacion.porDescuentoLinea)
+        descuento += QStringLiteral(", t.DtoLinea, t.NoAplicaDto");
+    else if (agrupacion.porNoAplicaDto)
+        descuento += QStringLiteral(", t.NoAplicaDto");
     const QString familia = agrupacion.conFamilia ? QStringLiteral(", c.Orden") : QString();
     QString orden;
     if (agrupacion.porOrden)
@@ -128,10 +131,10 @@ Result<DocumentoCerrado> LeeDocumentoCerrado(Db &db, const ConsultaDocumento &c)
     auto lineas = db.query(
         QStringLiteral(
             "SELECT t.Departamento, %1, t.Mesa, t.\"Desc\", t.Categoria, t.Codigo, "
-            "SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo, t.TipoCargo%2%3 "
+            "SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo%2%3 "
             "FROM %4 t%5 WHERE %6 "
             "GROUP BY t.Departamento, t.Mesa, t.\"Desc\", t.Categoria, t.Codigo, t.Importe, "
-            "t.N_Tiquet, t.Albaran, t.TicketInvitacion, t.Atributo, t.TipoCargo%2%3%7 "
+            "t.N_Tiquet, t.Albaran, t.TicketInvitacion, t.Atributo%2%3%7 "
             "ORDER BY %8")
             .arg(primero, descuento, familia, tabla,
                 agrupacion.conFamilia

@@ -37,6 +37,10 @@ struct Agrupacion
     // DtoLinea and NoAplicaDto split a group (and are read); a layout without line discounts
     // prints rows that differ only there as one line.
     bool porDescuentoLinea = true;
+    // NoAplicaDto alone splits a group (and is read), without DtoLinea.
+    bool porNoAplicaDto = false;
+    // TipoCargo splits a group (and is read); the page reprint groups without it.
+    bool porTipoCargo = true;
 
     // The order of the rows and of the lines, unless porOrden groups them: by Secuencia; by the
     // line's course (Orden), then Secuencia; by the family's Orden, then Secuencia.
