@@ -1,6 +1,7 @@
 #include "printing/ticket/TicketLaser.h"
 
 #include "common/Texto.h"
+#include "data/lookups/BloquesCliente.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Productos.h"
@@ -162,7 +163,11 @@ Status Laser::encabezado()
         fijo(2.5, anulacion);
     }
     if (terminal::activo(terminal::Param.lRestPelmok)) {
-        en(0, QStringLiteral("C/ Mayor, 1"));
+        // The street is the installation's, its client block 0.
+        auto calle = data::LeeBloqueCliente(0);
+        if (!calle.ok())
+            return Status::failureOf(calle);
+        en(0, calle->calleIzq);
         en(5.0, hoy);
         derecha(10.0, hora);
     }

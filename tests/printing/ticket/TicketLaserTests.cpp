@@ -64,7 +64,8 @@ protected:
             "0), (1, 3, 'Habitación', 2, 0), (1, 4, 'Invitación', 3, 0), (2, 5, 'Contado dos', 0, "
             "0), (3, 1, 'Efectivo', 0, 0), (3, 3, 'Habitación', 2, 0), (4, 1, 'Efectivo', 0, 0);"
             "INSERT INTO Categorias (IdCategoria, Descripcion, Orden) VALUES (1, 'Bebidas', 2), "
-            "(2, 'Cocina', 1)"));
+            "(2, 'Cocina', 1);"
+            "UPDATE BloquesCliente SET CalleIzq = 'C/ Mayor, 1' WHERE Bloque = 0"));
         // Every switch the forms read, off.
         for (QString *s : { &Param.lImprimeEMF, &Param.lRutaImagenPieTicket,
                  &Param.lBandejaImpresion, &Param.lImpresoraPred, &Param.lTavon, &Param.lRestPelmok,
