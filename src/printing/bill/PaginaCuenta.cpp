@@ -1,6 +1,7 @@
 #include "printing/bill/PaginaCuenta.h"
 
 #include "data/tira/Operaciones.h"
+#include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/ImpresorasDpto.h"
@@ -44,6 +45,18 @@ QString SinControlPagina(QString t)
 {
     t.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
     return t;
+}
+
+QStringList FilasDeTrabajo(const TrabajoTexto &j)
+{
+    QStringList filas
+        = platform::Codepage::decode(j.bytes(), j.codigoPagina().toLatin1().constData())
+              .split(QStringLiteral("\r\n"));
+    if (!filas.isEmpty() && filas.back().isEmpty())
+        filas.removeLast();
+    for (QString &f : filas)
+        f = SinControlPagina(f);
+    return filas;
 }
 
 void LogoCuentaPagina(DispositivoPagina &d)

@@ -549,13 +549,8 @@ Status pie(Estado &e)
         return st;
     EscribeRecibidoCambio(j, e.ll.cobro, terminal::lLeeDeTemporal, QByteArray(5, ' '));
     std::vector<TextoPie> textos;
-    QStringDecoder cp1252("windows-1252");
-    const QString texto = cp1252(j.bytes());
-    QStringList filas = texto.split(QStringLiteral("\r\n"));
-    if (!filas.isEmpty() && filas.back().isEmpty())
-        filas.removeLast();
-    for (const QString &f : filas)
-        textos.push_back({ SinControlPagina(f), 0, "I" });
+    for (const QString &f : FilasDeTrabajo(j))
+        textos.push_back({ f, 0, "I" });
     for (TextoPie &t : GraciasLaser(e.idiomaHuesped))
         textos.push_back(std::move(t));
     if (terminal::activo(terminal::Param.lAlemán))
