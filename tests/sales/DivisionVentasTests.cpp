@@ -6,12 +6,14 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/page/ImpresionPagina.h"
 #include "sales/dialogs/frmDiv.h"
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/GrabadoraDivision.h"
 #include "support/Impresion.h"
+#include "support/JuegosFuentes.h"
 #include "support/MesaVentas.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
@@ -20,8 +22,11 @@
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -358,6 +363,56 @@ TEST_P(DivisionCuentaVentas, DivisionPrintKeyPrintsThreeReceiptsUnderOneNumber)
         EXPECT_TRUE(job.contains("Particion Factura")) << job.toStdString();
         EXPECT_TRUE(job.contains("  10,00   10,00")) << job.toStdString();
     }
+}
+
+// The same key with the department on a page printer with a page length: one PDF of the
+// table with the part on its "Particion Factura" line, one number on every line, and no
+// "Opción no disponible".
+TEST_P(DivisionCuentaVentas, DivisionPrintKeyOnAPagePrinterPrintsOnePdfWithThePart)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    const TerminalParams guardados = Param;
+    const auto vuelve = qScopeGuard([&guardados] {
+        Param = guardados;
+        RawPrinter::shared().configure({});
+        printing::ReiniciaPerfilImpresora();
+        printing::ReiniciaImpresionPagina();
+    });
+    test::sinInterruptoresDivision();
+    Param.lImprimeSolopago = QStringLiteral("0");
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1; "
+                       "UPDATE Impresoras SET Lineas = 60 WHERE IdCodigoImpresora = 1 AND "
+                       "Impresora = 'Impresora Tickets'"));
+    const int numero
+        = db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+              ->toInt();
+    v->btnNoImpresion->setValue(false);
+    enDivision = [](sales::frmDiv &f) {
+        f.bCuenta->press();
+        f.cCódigo->setText(QStringLiteral("3"));
+        f.bImprimir->press();
+        f.bCancelar->press();
+    };
+    divide();
+    EXPECT_TRUE(pasos.isEmpty()) << t(pasos);
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT N_Tiquet, Edo FROM TiraAbierta WHERE Departamento = "
+                                     "1 AND Mesa = '12' ORDER BY Secuencia")),
+        QStringList(3, QStringLiteral("%1|Pendiente").arg(numero)));
+    const QDir cola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    const QStringList pdfs = cola.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils no está instalado";
+    const test::Salida s = test::ejecuta(
+        pdftotext, { QStringLiteral("-layout"), cola.filePath(pdfs.front()), QStringLiteral("-") });
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    const QRegularExpression parte(QStringLiteral("Particion Factura\\s+10,00\\s+10,00"));
+    EXPECT_TRUE(parte.match(s.texto).hasMatch()) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("Tiquet: %1").arg(numero)))
+        << s.texto.toStdString();
 }
 
 // "Apunte": the grid's current line (the table's last) shared in three; nothing is charged.
