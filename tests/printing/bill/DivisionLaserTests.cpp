@@ -440,6 +440,56 @@ TEST_P(DivisionLaser, TheClosingItemsAndTheThanks)
     EXPECT_TRUE(l.contains(QStringLiteral("    DANKE FÜR IHREN BESUCH@0"))) << ver(l);
 }
 
+// The slots written back after the numbering, on the rows it read, and what the page shows
+// without a recorded payment: an all-inclusive room gets the pending slot without method and
+// its line; an invitation at cost keeps the invitation's method; a club discount of a table
+// without payment is shown at its VAT-included value; the tips between two empty lines.
+TEST_P(DivisionLaser, TheSlotsWrittenBackAndTheLinesWithoutPayment)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *todoIncluido, *inviCoste;
+        int fp0;
+        QString slot; // Fp0/Imp0 of every row afterwards
+        QStringList vistas;
+    } casos[] = {
+        { "all-inclusive room", "S", "0", 0, QStringLiteral("0/18,18"),
+            { QStringLiteral("     Forma de Pago: All Inclusive               0,00@0") } },
+        { "invitation at cost", "", "1", 5, QStringLiteral("5/3,60"), {} },
+        { "neither", "", "0", 0, QStringLiteral("0/0,00"),
+            { QString(20, u' ') + QStringLiteral("Dto. Club :                 2,20 -@0"),
+                QString(11, u' ')
+                    + QStringLiteral("Otros Servicios   :                  2,50@0") } },
+    };
+    sql(QStringLiteral("UPDATE Productos SET PrecioCoste = 1.80, Coste_Copa = 0 WHERE "
+                       "IdCategoria = 1 AND IdProducto = 101"));
+    Param.lPrecioInvitacionCero = QStringLiteral("0");
+    int vez = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString m = QStringLiteral("S%1").arg(vez++);
+        mesa({ { "Menú", 2, "10.00" } }, m);
+        sql(QStringLiteral("UPDATE TiraAbierta SET Codigo = 101, Fp0 = %1, DtoClub = %2, Tips = "
+                           "2.5 WHERE Mesa = '%3'")
+                .arg(c.fp0)
+                .arg(QString::fromLatin1(c.todoIncluido[0] || c.inviCoste[0] == '1' ? "0" : "2"))
+                .arg(m));
+        cHabitacionAllInc = QString::fromLatin1(c.todoIncluido);
+        Param.lInviCoste = QString::fromLatin1(c.inviCoste);
+        auto p = recibo(m);
+        ASSERT_TRUE(ImprimeDivisionLaser(p, imp("20")).ok());
+        QStringList pagos;
+        for (const QString &f : test::marcasMesa(db(), 1, m, "Fp0, Imp0"))
+            pagos << f.section(u'/', 0, 0) + u'/'
+                    + imp(f.section(u'/', 1).toLatin1().constData()).toString(2);
+        EXPECT_EQ(pagos, QStringList(1, c.slot));
+        const QStringList l = lineas();
+        for (const QString &v : c.vistas)
+            EXPECT_TRUE(l.contains(v)) << v.toStdString() << "\n" << ver(l);
+    }
+}
+
 // Bad input is told and nothing half drawn reaches the printer: an empty table begins no
 // document and takes no number; a department without a printer; an unreadable footer file
 // drops the document, writes one error row and tells, and the number stays for a reprint;
