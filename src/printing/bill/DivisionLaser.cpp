@@ -318,13 +318,8 @@ Status lineas(Estado &e)
         auto desc = descripcion(l.desc, l.categoria, l.codigo);
         if (!desc.ok())
             return Status::failureOf(desc);
-        if (activo(Param.lInviCoste)) {
-            p.FormaPagoMesa = p.primera().value(QStringLiteral("Fp0")).toInt();
-            auto tipo = data::TipoFormaPago(p.FormaPagoMesa, p.venta.codDpto);
-            if (!tipo.ok())
-                return Status::failureOf(tipo);
-            p.TipoPagoMesa = *tipo;
-        }
+        if (const Status st = TipoPagoLineaRecibo(p); !st.ok())
+            return st;
         if (l.sinPrecio)
             continue;
         Importe coste;

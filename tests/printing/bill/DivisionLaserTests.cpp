@@ -21,10 +21,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <barrier>
 #include <cmath>
 #include <map>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -570,46 +568,21 @@ class DivisionLaserRace : public DivisionLaser
 
 TEST_P(DivisionLaserRace, TwoTerminalsPrintingOneTableTakeOneNumber)
 {
-    constexpr int kMesas = 6;
-    for (int m = 0; m < kMesas; ++m)
-        mesa({ { "Menú", 1, "10.00" }, { "Vino", 1, "5.00" } }, QStringLiteral("R%1").arg(m));
+    QStringList mesas;
+    for (int m = 0; m < 6; ++m) {
+        mesas << QStringLiteral("R%1").arg(m);
+        mesa({ { "Menú", 1, "10.00" }, { "Vino", 1, "5.00" } }, mesas.back());
+    }
     const int antes = contador();
-    std::vector<int> suyos(kMesas, -1), nuestros(kMesas, -1);
-    QStringList fallosSuyos;
-    std::barrier salida(2);
-    std::thread otro([&] {
-        Db suya;
-        const bool abierta = suya.open(database().settings()).ok();
-        for (int m = 0; m < kMesas; ++m) {
-            salida.arrive_and_wait();
-            if (!abierta)
-                continue;
-            OrigenPreticket o;
-            o.departamento = 1;
-            o.mesa = QStringLiteral("R%1").arg(m);
-            Numeracion num;
-            num.contadorDpto = 1;
-            num.camarero = 7;
-            LineasPreticket l;
-            auto n = NumeraPreticket(suya, o, num, l);
-            if (!n.ok())
-                fallosSuyos << n.error();
-            else
-                suyos[size_t(m)] = n->tiquet;
-        }
-        suya.close();
-    });
-    for (int m = 0; m < kMesas; ++m) {
-        salida.arrive_and_wait();
-        auto p = recibo(QStringLiteral("R%1").arg(m));
+    const auto r = test::numeraALaVez(database().settings(), mesas, [&](const QString &m) {
+        auto p = recibo(m);
         const Status st = ImprimeDivisionLaser(p, imp("7.50"));
         EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        nuestros[size_t(m)] = p.nNumeroTiquet;
-    }
-    otro.join();
-    EXPECT_TRUE(fallosSuyos.isEmpty()) << fallosSuyos.join(u'|').toStdString();
-    EXPECT_EQ(suyos, nuestros);
-    EXPECT_EQ(contador(), antes + kMesas);
+        return p.nNumeroTiquet;
+    });
+    EXPECT_TRUE(r.fallosSuyos.isEmpty()) << r.fallosSuyos.join(u'|').toStdString();
+    EXPECT_EQ(r.suyos, r.nuestros);
+    EXPECT_EQ(contador(), antes + int(mesas.size()));
 }
 
 TEST_P(DivisionLaserRace, ALineBookedWhileThePartPrintsStaysOpen)

@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace kuz::test {
 
@@ -100,6 +103,50 @@ inline std::thread numeraDesdeOtroTerminal(
     while (*fase == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return otra;
+}
+
+// What two terminals got numbering the same tables at once, table by table (-1: not numbered).
+struct NumerosALaVez
+{
+    std::vector<int> suyos, nuestros;
+    QStringList fallosSuyos;
+};
+// Another terminal on a connection of its own numbers each of `mesas` of department 1 for waiter
+// 7 at the moment this one prints it with `imprime` (given the table, it gives the number).
+inline NumerosALaVez numeraALaVez(const platform::ConnectionSettings &ajustes,
+    const QStringList &mesas, const std::function<int(const QString &)> &imprime)
+{
+    const size_t n = size_t(mesas.size());
+    NumerosALaVez r { std::vector<int>(n, -1), std::vector<int>(n, -1), {} };
+    std::barrier salida(2);
+    std::thread otro([&] {
+        platform::Db suya;
+        const bool abierta = suya.open(ajustes).ok();
+        for (size_t m = 0; m < n; ++m) {
+            salida.arrive_and_wait();
+            if (!abierta)
+                continue;
+            printing::bill::OrigenPreticket o;
+            o.departamento = 1;
+            o.mesa = mesas[qsizetype(m)];
+            printing::bill::Numeracion num;
+            num.contadorDpto = 1;
+            num.camarero = 7;
+            printing::bill::LineasPreticket lineas;
+            auto numero = printing::bill::NumeraPreticket(suya, o, num, lineas);
+            if (!numero.ok())
+                r.fallosSuyos << numero.error();
+            else
+                r.suyos[m] = numero->tiquet;
+        }
+        suya.close();
+    });
+    for (size_t m = 0; m < n; ++m) {
+        salida.arrive_and_wait();
+        r.nuestros[m] = imprime(mesas[qsizetype(m)]);
+    }
+    otro.join();
+    return r;
 }
 
 } // namespace kuz::test

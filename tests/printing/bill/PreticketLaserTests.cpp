@@ -23,9 +23,6 @@
 #include <QPainter>
 #include <QStandardPaths>
 
-#include <barrier>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 using namespace kuz;
@@ -752,47 +749,21 @@ class PreticketLaserRace : public PreticketLaser
 
 TEST_P(PreticketLaserRace, TwoBillsOfOneTableTakeOneNumber)
 {
-    constexpr int kMesas = 6;
-    for (int m = 0; m < kMesas; ++m)
-        mesaNueva(QStringLiteral("R%1").arg(m), 3);
+    QStringList mesas;
+    for (int m = 0; m < 6; ++m) {
+        mesas << QStringLiteral("R%1").arg(m);
+        mesaNueva(mesas.back(), 3);
+    }
     const int antes = contador();
-    std::vector<int> suyos(kMesas, -1), nuestros(kMesas, -1);
-    QStringList fallosSuyos;
-    std::barrier salida(2);
-    std::thread otro([&] {
-        Db suya;
-        const bool abierta = suya.open(database().settings()).ok();
-        for (int m = 0; m < kMesas; ++m) {
-            salida.arrive_and_wait();
-            if (!abierta)
-                continue;
-            OrigenPreticket o;
-            o.departamento = 1;
-            o.mesa = QStringLiteral("R%1").arg(m);
-            Numeracion num;
-            num.contadorDpto = 1;
-            num.camarero = 7;
-            LineasPreticket lineas;
-            auto n = NumeraPreticket(suya, o, num, lineas);
-            if (!n.ok())
-                fallosSuyos << n.error();
-            else
-                suyos[size_t(m)] = n->tiquet;
-        }
-        suya.close();
-    });
-    for (int m = 0; m < kMesas; ++m) {
-        salida.arrive_and_wait();
-        auto ll = cuenta(QStringLiteral("R%1").arg(m));
+    const auto r = test::numeraALaVez(database().settings(), mesas, [&](const QString &mesa) {
+        auto ll = cuenta(mesa);
         const Status st = ImprimePreticketLaser(ll);
         EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        nuestros[size_t(m)]
-            = item(QStringLiteral("Tiquet: ")).section(u' ', 1).section(u'@', 0, 0).toInt();
-    }
-    otro.join();
-    EXPECT_TRUE(fallosSuyos.isEmpty()) << fallosSuyos.join(u'|').toStdString();
-    EXPECT_EQ(suyos, nuestros);
-    EXPECT_EQ(contador(), antes + kMesas);
+        return item(QStringLiteral("Tiquet: ")).section(u' ', 1).section(u'@', 0, 0).toInt();
+    });
+    EXPECT_TRUE(r.fallosSuyos.isEmpty()) << r.fallosSuyos.join(u'|').toStdString();
+    EXPECT_EQ(r.suyos, r.nuestros);
+    EXPECT_EQ(contador(), antes + int(mesas.size()));
 }
 
 TEST_P(PreticketLaserRace, ALineBookedWhileTheBillPrintsStaysOpen)
