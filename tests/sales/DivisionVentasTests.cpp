@@ -24,7 +24,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -100,6 +100,12 @@ protected:
     }
     void TearDown() override
     {
+        if (guardados) {
+            Param = *guardados;
+            RawPrinter::shared().configure({});
+            printing::ReiniciaPerfilImpresora();
+            printing::ReiniciaImpresionPagina();
+        }
         Modal::script({});
         Forms::unload<sales::fKUZ>();
         lEsAlbaran = false;
@@ -134,7 +140,20 @@ protected:
                                       "Departamento = 1 AND Mesa = '12' ORDER BY Secuencia"));
     }
 
+    // Every printer spools into a folder of the test's own, the split print's switches off; the
+    // terminal's parameters and printers come back at TearDown.
+    QString colaImpresion()
+    {
+        EXPECT_TRUE(cola.isValid());
+        guardados = Param;
+        test::cuentasEnCarpeta(cola.path());
+        test::sinInterruptoresDivision();
+        return cola.path();
+    }
+
     sales::fKUZ *v = nullptr;
+    QTemporaryDir cola;
+    std::optional<TerminalParams> guardados;
     QString partes = QStringLiteral("3");
     QString parteMostrada;
     std::function<void(sales::frmDiv &)> enDivision;
@@ -272,16 +291,7 @@ TEST_P(DivisionCuentaVentas, Screenshot)
 // count outside 1 to 255, or none, prints nothing. Nothing is written either way.
 TEST_P(DivisionCuentaVentas, PrintKeyPrintsEachPartAsTheCountAsks)
 {
-    QTemporaryDir carpeta;
-    ASSERT_TRUE(carpeta.isValid());
-    test::cuentasEnCarpeta(carpeta.path());
-    const TerminalParams guardados = Param;
-    const auto vuelve = qScopeGuard([&guardados] {
-        Param = guardados;
-        RawPrinter::shared().configure({});
-        printing::ReiniciaPerfilImpresora();
-    });
-    test::sinInterruptoresDivision();
+    const QDir carpeta(colaImpresion());
     sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0 WHERE IdDepartamento = 1;"));
     const struct
     {
@@ -326,16 +336,7 @@ TEST_P(DivisionCuentaVentas, PrintKeyPrintsEachPartAsTheCountAsks)
 // part; nothing is told.
 TEST_P(DivisionCuentaVentas, DivisionPrintKeyPrintsThreeReceiptsUnderOneNumber)
 {
-    QTemporaryDir carpeta;
-    ASSERT_TRUE(carpeta.isValid());
-    test::cuentasEnCarpeta(carpeta.path());
-    const TerminalParams guardados = Param;
-    const auto vuelve = qScopeGuard([&guardados] {
-        Param = guardados;
-        RawPrinter::shared().configure({});
-        printing::ReiniciaPerfilImpresora();
-    });
-    test::sinInterruptoresDivision();
+    const QDir carpeta(colaImpresion());
     Param.lImprimeSolopago = QStringLiteral("0");
     sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0 WHERE IdDepartamento = 1; "
                        "UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1"));
@@ -370,17 +371,7 @@ TEST_P(DivisionCuentaVentas, DivisionPrintKeyPrintsThreeReceiptsUnderOneNumber)
 // "Opción no disponible".
 TEST_P(DivisionCuentaVentas, DivisionPrintKeyOnAPagePrinterPrintsOnePdfWithThePart)
 {
-    QTemporaryDir carpeta;
-    ASSERT_TRUE(carpeta.isValid());
-    test::cuentasEnCarpeta(carpeta.path());
-    const TerminalParams guardados = Param;
-    const auto vuelve = qScopeGuard([&guardados] {
-        Param = guardados;
-        RawPrinter::shared().configure({});
-        printing::ReiniciaPerfilImpresora();
-        printing::ReiniciaImpresionPagina();
-    });
-    test::sinInterruptoresDivision();
+    const QDir carpeta(colaImpresion());
     Param.lImprimeSolopago = QStringLiteral("0");
     sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1; "
                        "UPDATE Impresoras SET Lineas = 60 WHERE IdCodigoImpresora = 1 AND "
@@ -400,14 +391,14 @@ TEST_P(DivisionCuentaVentas, DivisionPrintKeyOnAPagePrinterPrintsOnePdfWithThePa
     EXPECT_EQ(filasDe(QStringLiteral("SELECT N_Tiquet, Edo FROM TiraAbierta WHERE Departamento = "
                                      "1 AND Mesa = '12' ORDER BY Secuencia")),
         QStringList(3, QStringLiteral("%1|Pendiente").arg(numero)));
-    const QDir cola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
-    const QStringList pdfs = cola.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    const QDir salida(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    const QStringList pdfs = salida.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
     ASSERT_EQ(pdfs.size(), 1);
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "poppler-utils no está instalado";
-    const test::Salida s = test::ejecuta(
-        pdftotext, { QStringLiteral("-layout"), cola.filePath(pdfs.front()), QStringLiteral("-") });
+    const test::Salida s = test::ejecuta(pdftotext,
+        { QStringLiteral("-layout"), salida.filePath(pdfs.front()), QStringLiteral("-") });
     ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
     const QRegularExpression parte(QStringLiteral("Particion Factura\\s+10,00\\s+10,00"));
     EXPECT_TRUE(parte.match(s.texto).hasMatch()) << s.texto.toStdString();

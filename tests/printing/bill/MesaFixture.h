@@ -149,4 +149,30 @@ inline NumerosALaVez numeraALaVez(const platform::ConnectionSettings &ajustes,
     return r;
 }
 
+// While it lives, right after a bill's numbering commits, another terminal books line
+// `secuencia` of table `mesa` of department 1 ('Abierta', waiter 7, 10,00) on its connection
+// `otra`; `reservada` says whether it did.
+class ReservaTrasNumerar
+{
+public:
+    ReservaTrasNumerar(platform::Db &otra, const QString &mesa, int secuencia)
+    {
+        printing::bill::GanchoTrasNumerar() = [this, &otra, mesa, secuencia] {
+            reservada = otra.exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                                 "Secuencia, Comensales, Categoria, Codigo, "
+                                                 "Unidades, Importe, Edo, N_Tiquet, Albaran, "
+                                                 "Camarero, Moneda, Imp0, Fp0, Dto) VALUES (1, "
+                                                 "?, ?, 2, 1, 3, 1, 10, 'Abierta', 0, 0, 7, "
+                                                 "'EUR', 0, 0, 0)"),
+                                { mesa, secuencia })
+                            .ok();
+        };
+    }
+    ~ReservaTrasNumerar() { printing::bill::GanchoTrasNumerar() = {}; }
+    ReservaTrasNumerar(const ReservaTrasNumerar &) = delete;
+    ReservaTrasNumerar &operator=(const ReservaTrasNumerar &) = delete;
+
+    bool reservada = false;
+};
+
 } // namespace kuz::test

@@ -771,24 +771,11 @@ TEST_P(PreticketLaserRace, ALineBookedWhileTheBillPrintsStaysOpen)
     mesaNueva(QStringLiteral("R"), 2);
     auto otra = secondConnection();
     ASSERT_TRUE(otra);
-    bool reservada = false;
-    GanchoTrasNumerar() = [&] {
-        reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
-                                              "Secuencia, Comensales, Categoria, Codigo, "
-                                              "Unidades, Importe, Edo, N_Tiquet, Albaran, "
-                                              "Camarero, Moneda, Imp0, Fp0, Dto) VALUES (1, "
-                                              "'R', 3, 2, 1, 3, 1, 10, 'Abierta', 0, 0, 7, "
-                                              "'EUR', 0, 0, 0)"))
-                        .ok();
-    };
-    struct Quita
-    {
-        ~Quita() { GanchoTrasNumerar() = {}; }
-    } quita;
+    test::ReservaTrasNumerar reserva(*otra, QStringLiteral("R"), 3);
     const int antes = contador();
     auto ll = cuenta(QStringLiteral("R"));
     ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
-    ASSERT_TRUE(reservada);
+    ASSERT_TRUE(reserva.reservada);
     const QString n = QString::number(antes);
     EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("R"), "N_Tiquet, Edo, Camarero"),
         QStringList({ n + QStringLiteral("/Pendiente/4"), n + QStringLiteral("/Pendiente/4"),
