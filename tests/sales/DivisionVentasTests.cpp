@@ -151,6 +151,29 @@ protected:
         return cola.path();
     }
 
+    // "Imprimir" with 3 in the parts box of the real dialog, the printer's sheet up: nothing is
+    // told, and every line of table 12 gets the one number the print gives.
+    int imprimeTresPartes()
+    {
+        const int numero
+            = db().scalar(
+                      QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+                  ->toInt();
+        v->btnNoImpresion->setValue(false);
+        enDivision = [](sales::frmDiv &f) {
+            f.bCuenta->press();
+            f.cCódigo->setText(QStringLiteral("3"));
+            f.bImprimir->press();
+            f.bCancelar->press();
+        };
+        divide();
+        EXPECT_TRUE(pasos.isEmpty()) << t(pasos);
+        EXPECT_EQ(filasDe(QStringLiteral("SELECT N_Tiquet, Edo FROM TiraAbierta WHERE "
+                                         "Departamento = 1 AND Mesa = '12' ORDER BY Secuencia")),
+            QStringList(3, QStringLiteral("%1|Pendiente").arg(numero)));
+        return numero;
+    }
+
     sales::fKUZ *v = nullptr;
     QTemporaryDir cola;
     std::optional<TerminalParams> guardados;
@@ -340,21 +363,7 @@ TEST_P(DivisionCuentaVentas, DivisionPrintKeyPrintsThreeReceiptsUnderOneNumber)
     Param.lImprimeSolopago = QStringLiteral("0");
     sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0 WHERE IdDepartamento = 1; "
                        "UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1"));
-    const int numero
-        = db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
-              ->toInt();
-    v->btnNoImpresion->setValue(false);
-    enDivision = [](sales::frmDiv &f) {
-        f.bCuenta->press();
-        f.cCódigo->setText(QStringLiteral("3"));
-        f.bImprimir->press();
-        f.bCancelar->press();
-    };
-    divide();
-    EXPECT_TRUE(pasos.isEmpty()) << t(pasos);
-    EXPECT_EQ(filasDe(QStringLiteral("SELECT N_Tiquet, Edo FROM TiraAbierta WHERE Departamento = "
-                                     "1 AND Mesa = '12' ORDER BY Secuencia")),
-        QStringList(3, QStringLiteral("%1|Pendiente").arg(numero)));
+    const int numero = imprimeTresPartes();
     const auto jobs = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
     ASSERT_EQ(jobs.size(), 3);
     for (const QByteArray &job : jobs) {
@@ -376,21 +385,7 @@ TEST_P(DivisionCuentaVentas, DivisionPrintKeyOnAPagePrinterPrintsOnePdfWithThePa
     sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1; "
                        "UPDATE Impresoras SET Lineas = 60 WHERE IdCodigoImpresora = 1 AND "
                        "Impresora = 'Impresora Tickets'"));
-    const int numero
-        = db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
-              ->toInt();
-    v->btnNoImpresion->setValue(false);
-    enDivision = [](sales::frmDiv &f) {
-        f.bCuenta->press();
-        f.cCódigo->setText(QStringLiteral("3"));
-        f.bImprimir->press();
-        f.bCancelar->press();
-    };
-    divide();
-    EXPECT_TRUE(pasos.isEmpty()) << t(pasos);
-    EXPECT_EQ(filasDe(QStringLiteral("SELECT N_Tiquet, Edo FROM TiraAbierta WHERE Departamento = "
-                                     "1 AND Mesa = '12' ORDER BY Secuencia")),
-        QStringList(3, QStringLiteral("%1|Pendiente").arg(numero)));
+    const int numero = imprimeTresPartes();
     const QDir salida(carpeta.filePath(QStringLiteral("Impresora Tickets")));
     const QStringList pdfs = salida.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
     ASSERT_EQ(pdfs.size(), 1);
