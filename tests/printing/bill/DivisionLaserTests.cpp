@@ -139,7 +139,7 @@ protected:
             porY[t.pagina * 100000L + std::lround(t.y * 1000)] << s;
         }
         for (const ReglaRegistrada &r : hoja().reglas())
-            porY[1 * 100000L + std::lround(r.y1 * 1000)] << QStringLiteral("----");
+            porY[r.pagina * 100000L + std::lround(r.y1 * 1000)] << QStringLiteral("----");
         QStringList out;
         for (const auto &[y, textos] : porY)
             out << textos.join(QStringLiteral(" | "));
@@ -297,6 +297,42 @@ TEST_P(DivisionLaser, TheLineForms)
     EXPECT_EQ(linea(QStringLiteral("Vino")),
         QStringLiteral("12, ") + QStringLiteral("Vino").leftJustified(25)
             + QStringLiteral("    2,00   25,00@0"));
+}
+
+// A part of a divided table lists the divided table's lines first, in the text form with
+// their attributes and a rule after them; they add to no total and break no page.
+TEST_P(DivisionLaser, ThePartOfADividedTableListsItsLinesFirst)
+{
+    Param.nCabecera = 58; // a sheet of two counted lines
+    mesa({ { "Parte 1/3", 1, "10.00" } });
+    sql(QStringLiteral("UPDATE TiraAbierta SET Escote = 1, MesaEscote = 12 WHERE Mesa = 'D';"
+                       "INSERT INTO Escote (Departamento, Mesa, Secuencia, Categoria, Codigo, "
+                       "\"Desc\", Unidades, Importe, Atributo) VALUES "
+                       "(1, '12', 1, 1, 101, 'Menú del día', 2, 12.50, 'Sin gluten'), "
+                       "(1, '12', 2, 1, 101, 'Café', 1.5, 1.20, NULL), "
+                       "(1, '12', 3, 1, 101, 'Agua', 1, 2.00, '')"));
+    auto p = recibo(QStringLiteral("D"), 60);
+    ASSERT_TRUE(ImprimeDivisionLaser(p, imp("10")).ok());
+    const QStringList l = lineas();
+    const qsizetype menu = l.indexOf(QStringLiteral("  2 ")
+        + QStringLiteral("Menú del día").leftJustified(25) + QStringLiteral("   12,50   25,00@0"));
+    ASSERT_GE(menu, 0) << ver(l);
+    EXPECT_EQ(l.mid(menu + 1, 4),
+        QStringList({ QStringLiteral("    ") + QStringLiteral("Sin gluten").leftJustified(25)
+                + QStringLiteral("@0"),
+            QStringLiteral("1,5 ") + QStringLiteral("Café").leftJustified(25)
+                + QStringLiteral("    1,20    1,80@0"),
+            QStringLiteral("  1 ") + QStringLiteral("Agua").leftJustified(25)
+                + QStringLiteral("    2,00    2,00@0"),
+            QStringLiteral("----") }))
+        << ver(l);
+    // The listing filled the first sheet; the table's own line starts the next one.
+    for (const TextoRegistrado &t : hoja().textos())
+        if (t.texto.startsWith(QStringLiteral("Agua")) || t.texto.contains(QStringLiteral("Agua ")))
+            EXPECT_EQ(t.pagina, 1);
+        else if (t.texto.startsWith(QStringLiteral("Parte 1/3")))
+            EXPECT_EQ(t.pagina, 2);
+    EXPECT_TRUE(linea(QStringLiteral("Base Imp.: ")).endsWith(QStringLiteral("9,09@8TD")));
 }
 
 // With nCabecera 2 and a page length of 40 the first sheet holds 38 lines, the next ones 37.
