@@ -158,6 +158,9 @@ Status cabecera(Estado &e)
     peticion.cliente.idCliente = p.venta.idClienteTicket;
     if (Status st = DibujaCabeceraLaser(d, peticion); !st.ok())
         return st;
+    // The ticket's customer is drawn once: the next ticket starts without one.
+    if (p.venta.idClienteTicket != 0 && peticion.cliente.idCliente == 0)
+        terminal::nIdClienteTicket = p.venta.idClienteTicket = 0;
 
     const QString numero = QString::number(p.nNumeroTiquet);
     const QString camarero = QString::number(p.nCodCamarero);

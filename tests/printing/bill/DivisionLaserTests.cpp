@@ -202,11 +202,16 @@ TEST_P(DivisionLaser, TheHeaderTheHeadsAndThePartOfAnOpenTable)
     EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("D"), "N_Tiquet, Edo, Camarero"),
         QStringList(2, n + QStringLiteral("/Pendiente/4")));
 
-    // The next part finds the number the first one took.
+    // The next part finds the number the first one took; the ticket's customer is drawn in its
+    // header once.
+    nIdClienteTicket = 2;
     auto otra = recibo();
+    otra.venta.idClienteTicket = 2;
     ASSERT_TRUE(ImprimeDivisionLaser(otra, imp("11")).ok());
     EXPECT_EQ(contador(), antes + 1);
     EXPECT_TRUE(linea(QStringLiteral("Tiquet: ")).startsWith(QStringLiteral("Tiquet: ") + n));
+    EXPECT_TRUE(lineas().join(u'|').contains(QStringLiteral("Ana Torres Vidal"))) << ver(lineas());
+    EXPECT_EQ(nIdClienteTicket, 0);
 }
 
 // The number and table rows by the source and the switches, first match wins.
