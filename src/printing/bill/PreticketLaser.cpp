@@ -19,6 +19,7 @@
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PagosCuenta.h"
+#include "printing/bill/PagosPagina.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevoPiezas.h"
@@ -95,7 +96,8 @@ struct Estado
     Importe totalNeto; // the lines net of tax, each rounded
     Importe totalPagar;
     Importe totalPagos;
-    int ultimaForma = 0; // the method of the last slot read
+    Importe importeSlot; // the first slot's amount, then the last slot's the payments read
+    int ultimaForma = 0; // the first line's method, then the last slot's the payments read
     MonedaComprimido moneda = MonedaComprimido::Euros;
 
     const QSqlRecord &primera() const { return lineas.filas.front(); }
@@ -443,6 +445,16 @@ Status totales(Estado &e)
             return st;
         total = total - (factor ? e.dtoClub.multiplica(e.factor, 2) : e.dtoClub);
     }
+    e.ultimaForma = fp0.isNull() ? 0 : fp0.toInt();
+    // Under an invitation at cost the first slot stands for the lines' total.
+    if (terminal::activo(terminal::Param.lInviCoste) && *tipo == 3) {
+        e.importeSlot = e.totalBruto;
+    } else {
+        auto imp0 = Importe::fromVariant(e.primera().value(QStringLiteral("Imp0")), Importe());
+        if (!imp0.ok())
+            return Status::failureOf(imp0);
+        e.importeSlot = *imp0;
+    }
     if (Status st = factor ? totalesFactor(e, total, *tipo) : totalesTasa(e, total, *tipo);
         !st.ok())
         return st;
@@ -452,37 +464,24 @@ Status totales(Estado &e)
 
 Status pagos(Estado &e)
 {
-    TrabajoTexto conversor(QStringLiteral("CP1252"));
-    bool titulo = false;
-    for (int i = 0; i < kSlotsPago; ++i) {
-        auto slot = LeeSlotPago(e.primera(), i);
-        if (!slot.ok())
-            return Status::failureOf(slot);
-        if (slot->importe.isZero() && slot->formaPago == 0)
-            continue;
-        e.ultimaForma = slot->formaPago;
-        auto forma = LeeFormaSlotPago(slot->formaPago, e.ll.venta.codDpto, conversor);
-        if (!forma.ok())
-            return Status::failureOf(forma);
-        const ImportePagoSlot pago
-            = ImporteSlotCuenta(slot->importe, forma->tipo, e.factor, e.moneda, e.totalPagar);
-        e.totalPagos += pago.suma;
-        // The cash slot a bill of the sales screen leaves is not shown there.
-        if (forma->tipo == 0 && e.ll.origen == Llamador::Ventas)
-            continue;
-        if (!titulo) {
-            nuevo::FilaVacia(*e.d);
-            titulo = true;
-        }
-        if (Status st = antesDeLinea(e); !st.ok())
-            return st;
-        QStringDecoder cp(QStringDecoder::Latin1);
-        FilaPagina(*e.d,
-            { { SinControlPagina(QString(cp(forma->descripcion)).trimmed()), kXEtiquetaTotal },
-                { nuevo::F(pago.importe), estrecho() ? kXImporteTotalEstrecho : kXImporteTotal,
-                    "TD", true } });
-        ++e.hoja.contador;
-    }
+    PagosPagina p;
+    p.primera = &e.primera();
+    p.factor = e.factor;
+    p.totalMesa = e.totalPagar;
+    p.dtoClub = e.dtoClub;
+    p.origen = e.ll.origen;
+    p.codDpto = e.ll.venta.codDpto;
+    p.staging = terminal::lLeeDeTemporal;
+    p.tarifaTodoIncluido = e.ll.venta.bTarifa[2];
+    p.importeSlot = e.importeSlot;
+    p.ultimaForma = e.ultimaForma;
+    p.nombreHuesped = e.nombreHuesped;
+    if (Status st = DibujaPagosPagina(e.hoja, p); !st.ok())
+        return st;
+    e.totalPagos = p.totalPagos;
+    e.importeSlot = p.importeSlot;
+    e.ultimaForma = p.ultimaForma;
+    e.nombreHuesped = p.nombreHuesped;
     return {};
 }
 
@@ -549,13 +548,8 @@ Status pie(Estado &e)
         return st;
     EscribeRecibidoCambio(j, e.ll.cobro, terminal::lLeeDeTemporal, QByteArray(5, ' '));
     std::vector<TextoPie> textos;
-    QStringDecoder cp1252("windows-1252");
-    const QString texto = cp1252(j.bytes());
-    QStringList filas = texto.split(QStringLiteral("\r\n"));
-    if (!filas.isEmpty() && filas.back().isEmpty())
-        filas.removeLast();
-    for (const QString &f : filas)
-        textos.push_back({ SinControlPagina(f), 0, "I" });
+    for (const QString &f : FilasDeTrabajo(j))
+        textos.push_back({ f, 0, "I" });
     for (TextoPie &t : GraciasLaser(e.idiomaHuesped))
         textos.push_back(std::move(t));
     if (terminal::activo(terminal::Param.lAlemán))
@@ -627,19 +621,24 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
         const Importe importe = l.importe.multiplica(l.sumaUnidades).redondea(2);
         neto += e.factor > 1 ? EntreFactor(importe, e.factor) : importe;
     }
-    // The pending cash slot, after the numbering's commit, on the rows it read.
-    const bool todoIncluido = terminal::cHabitacionAllInc.trimmed() == QLatin1String("S");
-    if (ll.origen == Llamador::Ventas || todoIncluido) {
-        auto forma = FormaPagoPendiente(todoIncluido, ll.venta.codDpto);
-        if (!forma.ok())
-            return R::failureOf(forma);
-        if (Status st
-            = GuardaPagoPendiente(terminal::lLeeDeTemporal, e.lineas.ids, neto - e.dtoClub, *forma);
-            !st.ok())
-            return R::failureOf(st);
-        if (ll.origen == Llamador::Ventas && ll.refrescaMesas)
-            ll.refrescaMesas();
+    // The pending slot, after the numbering's commit, on the rows it read.
+    const QVariant fp0 = e.primera().value(QStringLiteral("Fp0"));
+    PagoPendientePagina pendiente;
+    pendiente.origen = ll.origen;
+    pendiente.codDpto = ll.venta.codDpto;
+    pendiente.staging = terminal::lLeeDeTemporal;
+    pendiente.ids = e.lineas.ids;
+    pendiente.importe = neto - e.dtoClub;
+    pendiente.fp0 = fp0.isNull() ? 0 : fp0.toInt();
+    if (terminal::activo(terminal::Param.lInviCoste)) {
+        auto tipo = data::TipoFormaPago(pendiente.fp0, ll.venta.codDpto);
+        if (!tipo.ok())
+            return R::failureOf(tipo);
+        pendiente.tipoFp0 = *tipo;
     }
+    pendiente.refrescaMesas = ll.refrescaMesas;
+    if (Status st = GuardaPagoPendientePagina(pendiente); !st.ok())
+        return R::failureOf(st);
 
     if (ObjImpresion)
         ObjImpresion->killDoc();
