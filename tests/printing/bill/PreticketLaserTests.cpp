@@ -9,6 +9,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/HojaRegistro.h"
 #include "printing/bill/MesaFixture.h"
+#include "printing/bill/PagosPagina.h"
 #include "printing/page/ImagenPagina.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QStandardPaths>
 
 #include <barrier>
@@ -113,7 +116,8 @@ protected:
     }
     // The sheet's rows top to bottom, rules as "----": each text as "text@x", "text@xTD" by its
     // right edge, "#15" after a large one, the texts of one row joined by " | ".
-    QStringList renglones()
+    QStringList renglones() { return renglones(hoja()); }
+    static QStringList renglones(const RegistroPagina &hoja)
     {
         struct Pieza
         {
@@ -124,14 +128,14 @@ protected:
         };
         std::vector<Pieza> piezas;
         int n = 0;
-        for (const TextoRegistrado &t : hoja().textos()) {
+        for (const TextoRegistrado &t : hoja.textos()) {
             const bool td = t.alineacion == QLatin1String("TD");
             const double x = std::round((td ? t.x + t.ancho : t.x) * 100) / 100;
             piezas.push_back({ t.pagina, t.y, n++,
                 t.texto + u'@' + QString::number(x) + (td ? QStringLiteral("TD") : QString())
                     + (t.fuente.tamano == 15 ? QStringLiteral("#15") : QString()) });
         }
-        for (const ReglaRegistrada &r : hoja().reglas())
+        for (const ReglaRegistrada &r : hoja.reglas())
             piezas.push_back({ r.pagina, r.y1, n++, QStringLiteral("----") });
         std::stable_sort(piezas.begin(), piezas.end(), [](const Pieza &a, const Pieza &b) {
             if (a.pagina != b.pagina)
@@ -477,6 +481,7 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
         std::vector<Slot> pagos;
         std::function<void()> ajustes;
         QStringList esperado;
+        QStringList cierre = {}; // the closing's rows between its two blank lines
     };
     const auto nada = [] {};
     const auto cobro = Llamador::Cobro, ventas = Llamador::Ventas, otro = Llamador::Otro;
@@ -503,7 +508,9 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
             [] { Param.lTavon = QStringLiteral("1"); },
             { "Aut 12AIX Juan@0", "Invitacion@0", "@0" } },
         { "factor invitation shown", 1, cobro, 60, { { 5, "9.09", "12", "ABXXJuan" } }, nada,
-            { "@0", b5 + "Forma de Pago: Invitación:@1 | 10,00@9TD", "Aut 12AXX Juan@0", "@0" } },
+            { "@0", b5 + "Forma de Pago: Invitación:@1 | 10,00@9TD", "Aut 12AXX Juan@0", "@0" },
+            // The shown first invitation names the guest by its room field.
+            { "@0", QString(6, u' ') + "Hab:  - 12@0" } },
         { "rate cash, page length", 2, cobro, 60, { { 1, "9.08" } }, nada,
             { "@0", b5 + "Forma de Pago: Efectivo  : @0 | 9,99@9.5TD#15", "@0" } },
         { "rate cash, continuous", 2, cobro, 0, { { 1, "9.08" } },
@@ -513,7 +520,8 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
             { "@0", "Forma de Pago: Hab./Sal. 101 :@0 | 9,99@8TD#15", "@0" } },
         { "rate invitation", 2, cobro, 60, { { 5, "9.08", "12", "ABPXAna" } }, nada,
             { "@0", "Forma de Pago: Invitación:@1 | 9,99@8.2", b5 + "Aut 12APX Ana@0",
-                b5 + "Pruebas Menú@0", "@0" } },
+                b5 + "Pruebas Menú@0", "@0" },
+            { "@0", QString(6, u' ') + "Hab:  - 12@0" } },
         { "rate room and invitation on the sales screen", 2, ventas, 60,
             { { 4, "5.00", "101" }, { 5, "4.00", "12", "ABIX" } }, nada, { "@0" } },
         { "a method without a row, then a card", 1, cobro, 60, { { 99, "3.00" }, { 2, "6.00" } },
@@ -536,7 +544,7 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
             { "@0", QString(11, u' ') + "Otros Servicios   : " + QString(17, u' ') + "2,50@0",
                 "@0" } },
     };
-    // The closing reduced to its blank line (four more without a page length).
+    // The closing reduced to its two blank lines (four more without a page length).
     sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0"));
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -582,7 +590,8 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
         Param = antes;
         ASSERT_TRUE(ok);
         QStringList esperado = c.esperado;
-        for (int b = 0; b < (c.nImpLineas > 0 ? 1 : 5); ++b)
+        esperado << QStringLiteral("@0") << c.cierre << QStringLiteral("@0");
+        for (int b = 0; b < (c.nImpLineas > 0 ? 0 : 4); ++b)
             esperado << QStringLiteral("@0");
         EXPECT_EQ(trasTotales(), esperado) << trasTotales().join(u'\n').toStdString();
     }
@@ -877,7 +886,8 @@ TEST_P(PreticketLaser, TheClosingBlankLinesByTheirGate)
         int nImpLineas;
         int blancas;
     };
-    for (const Caso &c : { Caso { "0", 60, 0 }, Caso { "1", 60, 4 }, Caso { "0", 0, 4 } }) {
+    // The thanks are followed by the blank line that always closes the signature lines.
+    for (const Caso &c : { Caso { "0", 60, 1 }, Caso { "1", 60, 5 }, Caso { "0", 0, 5 } }) {
         SCOPED_TRACE(std::string(c.l5000) + " " + std::to_string(c.nImpLineas));
         Param.l5000 = QString::fromLatin1(c.l5000);
         auto ll = cuenta();
@@ -892,6 +902,175 @@ TEST_P(PreticketLaser, TheClosingBlankLinesByTheirGate)
                                                 : textos.back().texto,
             QStringLiteral("GRACIAS POR SU VISITA"));
     }
+}
+
+// The closing lines by their switches, drawn on a sheet of their own from the values the
+// earlier blocks leave: the donation outside and inside a close, received and change, the
+// room, tips, name, signature and German lines, and the other currency's cut field. A donation
+// typed as no amount fails the block naming it.
+TEST_P(PreticketLaser, TheClosingLinesByTheirSwitches)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(CierrePagina &)> ajustes;
+        QStringList esperado;
+    };
+    const auto sw
+        = [](QString &param, const char *valor = "1") { param = QString::fromLatin1(valor); };
+    const QString b6(6, u' '), raya18(18, u'_');
+    const Caso casos[] = {
+        { "nothing on", [](CierrePagina &) {}, { "@0", "@0" } },
+        { "donation outside a close",
+            [&](CierrePagina &c) {
+                sw(Param.lDonativo);
+                sw(Param.lZelt);
+                c.totalVenta = *Importe::fromText(QStringLiteral("25.50"));
+            },
+            { "@0", "     Cáritas: 1,00@0", QString(41, u'_') + "@0",
+                QString(25, u' ') + "Importe TOTAL: 26,50@0", "----", "@0" } },
+        { "donation in a close",
+            [&](CierrePagina &c) {
+                sw(Param.lDonativo);
+                sw(Param.lZelt);
+                c.staging = true;
+                c.cobro.donativo = QStringLiteral("2,00");
+                c.importeSlot = *Importe::fromText(QStringLiteral("10.00"));
+            },
+            { "@0", "  Cáritas: 2,00@0", QString(41, u'_') + "@0",
+                QString(25, u' ') + "Importe TOTAL: 12,00@0", "----", "@0" } },
+        { "received and change in a close",
+            [&](CierrePagina &c) {
+                sw(Param.lTextoDevolucion);
+                c.staging = true;
+                c.cobro.recibido = QStringLiteral("20");
+                c.cobro.cambio = QStringLiteral("10,00");
+            },
+            { "@0", "     Recibido: 20   Devolución: 10,00@0", "@0", "@0" } },
+        { "room line", [](CierrePagina &c) { c.nombreHuesped = QStringLiteral("Ana Ruiz"); },
+            { "@0", "@0", b6 + "Hab: 101 - Ana Ruiz@0", "@0" } },
+        { "room line, lImpH5000",
+            [&](CierrePagina &c) {
+                sw(Param.lImpH5000);
+                c.nombreHuesped = QStringLiteral("Ana Ruiz");
+            },
+            { "@0", "@0", "     Hab: 101 - Ana Ruiz@0", "@0" } },
+        { "room line, lBlentaFactura",
+            [](CierrePagina &c) {
+                Param.lBlentaFactura = 1;
+                c.nombreHuesped = QStringLiteral("Ana Ruiz");
+            },
+            { "@0", "@0" } },
+        { "a guest of blanks: no room line, no name block",
+            [&](CierrePagina &c) {
+                sw(Param.lFirmaPreticket);
+                c.nombreHuesped = QStringLiteral("   ");
+            },
+            { "@0", "@0" } },
+        { "tips", [&](CierrePagina &) { sw(Param.lTicketconTips); },
+            { "@0", "@0", QString(8, u' ') + "Room/Hab:_____" + QString(20, u' ') + "Tips:_____@0",
+                "@0" } },
+        { "tips, lBlentaFactura",
+            [&](CierrePagina &) {
+                sw(Param.lTicketconTips);
+                Param.lBlentaFactura = 1;
+            },
+            { "@0", "@0", b6 + "Tips:______@0", "@0" } },
+        { "name and signature block", [&](CierrePagina &) { sw(Param.lFirmaPreticket); },
+            { "@0", "        Nombre y Apellido / Name and Surname@0",
+                QString(8, u' ') + QString(34, u'_') + "@0", "        Firma / Signature:@0",
+                QString(35, u' ') + QString(20, u'_') + "@0", "@0", "@0" } },
+        { "name and signature block in a close",
+            [&](CierrePagina &c) {
+                sw(Param.lFirmaPreticket);
+                c.staging = true;
+            },
+            { "@0", "@0" } },
+        { "name and room form", [&](CierrePagina &) { sw(Param.lFenko, "2"); },
+            { "@0", "@0", "@0", "   Nombre/Name:@0", "@0", "   Hab:@0", "@0", "@0" } },
+        { "German thanks", [&](CierrePagina &) { sw(Param.lAlemán); },
+            { "@0", "@0", "    DANKE FÜR IHREN BESUCH@0" } },
+        { "signature lines",
+            [&](CierrePagina &c) {
+                sw(Param.lFirma);
+                sw(Param.lKestova);
+                c.nombreHuesped = QStringLiteral("Ana");
+            },
+            { "@0", "@0", b6 + "Hab: 101 - Ana@0", "@0", "@0", "     Hab: 101 - Ana@0",
+                b6 + raya18 + "@0", "@0", QString(40, u' ') + "Hab:_____@0", "@0",
+                b6 + raya18 + "@0", "@0" } },
+        { "signature lines under lFenko 1",
+            [&](CierrePagina &) {
+                sw(Param.lFirma);
+                sw(Param.lFenko);
+            },
+            { "@0", "@0", "@0", "   Nombre/Name:@0", "@0", "   Hab:@0", "@0", "@0", "@0", "@0" } },
+        { "signature lines without a guest", [&](CierrePagina &) { sw(Param.lFirma); },
+            { "@0", "@0", "@0", "@0" } },
+        { "l5000 in a close",
+            [&](CierrePagina &c) {
+                sw(Param.l5000);
+                c.staging = true;
+            },
+            { "@0", "@0" } },
+        { "the pesetas cut to their field",
+            [&](CierrePagina &c) {
+                sw(Param.lMuestraPta);
+                c.nif = true;
+                c.totalPagos = *Importe::fromText(QStringLiteral("100000"));
+            },
+            { QString(20, u' ') + "Ptas      : 16.638.6@0", "@0", "@0" } },
+    };
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0"));
+    const QString donativo = cTextoDonativo;
+    const double cambio = nCambioEuro;
+    cTextoDonativo = QStringLiteral("Cáritas");
+    nCambioEuro = 166.386;
+    QSqlRecord primera;
+    primera.append(QSqlField(QStringLiteral("Habitacion"), QMetaType(QMetaType::QString)));
+    primera.setValue(0, QStringLiteral("101"));
+    const auto dibuja
+        = [&](const std::function<void(CierrePagina &)> &ajustes, RegistroPagina &sheet) {
+              for (QString *p : { &Param.lDonativo, &Param.lZelt, &Param.lTextoDevolucion,
+                       &Param.lImpH5000, &Param.lFirmaPreticket, &Param.lTicketconTips,
+                       &Param.lFenko, &Param.lAlemán, &Param.lFirma, &Param.lKestova, &Param.l5000,
+                       &Param.lMuestraPta, &Param.lGracias, &Param.lDrumelo })
+                  *p = QStringLiteral("0");
+              Param.lBlentaFactura = 0;
+              Perfil.nImpLineas = 60;
+              CierrePagina c;
+              c.primera = &primera;
+              c.factor = 1.1;
+              c.codDpto = 1;
+              c.ultimaForma = 1;
+              ajustes(c);
+              FuentePagina fuente;
+              fuente.tamano = 9;
+              sheet.setFuente(fuente);
+              sheet.setAltoLinea(0.1);
+              HojaCuenta h { &sheet, 0, 0 };
+              return DibujaCierrePagina(h, c);
+          };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RegistroPagina sheet;
+        const Status st = dibuja(c.ajustes, sheet);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(renglones(sheet), c.esperado) << renglones(sheet).join(u'\n').toStdString();
+    }
+    RegistroPagina mala;
+    const Status st = dibuja(
+        [&](CierrePagina &c) {
+            sw(Param.lDonativo);
+            sw(Param.lZelt);
+            c.staging = true;
+            c.cobro.donativo = QStringLiteral("dos");
+        },
+        mala);
+    EXPECT_FALSE(st.ok());
+    EXPECT_TRUE(st.error().contains(QStringLiteral("«dos»"))) << st.error().toStdString();
+    cTextoDonativo = donativo;
+    nCambioEuro = cambio;
 }
 
 // number stays.
