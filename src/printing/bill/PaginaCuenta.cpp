@@ -1,7 +1,6 @@
 #include "printing/bill/PaginaCuenta.h"
 
 #include "data/tira/Operaciones.h"
-#include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/ImpresorasDpto.h"
@@ -14,6 +13,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -49,9 +49,8 @@ QString SinControlPagina(QString t)
 
 QStringList FilasDeTrabajo(const TrabajoTexto &j)
 {
-    QStringList filas
-        = platform::Codepage::decode(j.bytes(), j.codigoPagina().toLatin1().constData())
-              .split(QStringLiteral("\r\n"));
+    QStringDecoder cp1252("windows-1252");
+    QStringList filas = QString(cp1252(j.bytes())).split(QStringLiteral("\r\n"));
     if (!filas.isEmpty() && filas.back().isEmpty())
         filas.removeLast();
     for (QString &f : filas)

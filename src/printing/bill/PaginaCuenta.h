@@ -38,8 +38,7 @@ QString DispositivoDeImpresora(const QString &impresora);
 // A page text never draws a control sequence: what sits below a blank is left out.
 QString SinControlPagina(QString t);
 
-// The lines a text job's pieces wrote (the closing blocks the receipts share), as page texts:
-// decoded from the job's code page, without control sequences, the last empty line dropped.
+// The lines a receipt piece wrote into a CP1252 job, as page texts.
 QStringList FilasDeTrabajo(const TrabajoTexto &j);
 
 // The logo (lImprimeEMF) and the footer picture (lRutaImagenPieTicket), through the picture
