@@ -214,7 +214,10 @@ Status recorreSlots(HojaCuenta &h, PagosPagina &p, const FormaPagosPagina &f)
         auto desc = data::DescripcionFormaPago(datos->formaPago, p.codDpto);
         if (!desc.ok())
             return Status::failureOf(desc);
-        const Importe conIva = PorFactor(datos->importe, factor ? p.factor : 1 + p.factor, 2);
+        const bool leida = *tipo == 3 && i > 0 && !f.invitacionPosteriorConIva;
+        const Importe conIva = leida
+            ? datos->importe
+            : PorFactor(datos->importe, factor ? p.factor : 1 + p.factor, 2);
         p.totalPagos += conIva;
         p.importeSlot = conIva;
         // The printed amount may move a cent onto the total; the paid total keeps its own.
@@ -306,7 +309,7 @@ Status donativo(HojaCuenta &h, const CierrePagina &c, const FormaCierrePagina &f
     const auto &P = terminal::Param;
     if (!terminal::activo(P.lDonativo) || !terminal::activo(P.lZelt))
         return {};
-    const QString leyenda = terminal::cTextoDonativo + QStringLiteral(": ");
+    const QString leyenda = f.antesDelDonativo + terminal::cTextoDonativo + QStringLiteral(": ");
     const Importe uno = Importe::fromUnits(Importe::kEscala);
     Importe total = c.totalVenta + uno;
     QString linea = blancos(5) + leyenda + nuevo::F(uno);

@@ -47,6 +47,8 @@ struct FormaPagosPagina
     bool invitacionCompletaFactor = true;
     double xCobroTasa = 9.5; // rate form: the large amount of a caption line
     bool blancoTrasSlots = true; // a blank line after the slots, unless lWostrin is "1"
+    // An invitation after the first slot drawn and summed with its VAT; without it, as read.
+    bool invitacionPosteriorConIva = true;
     int blancosOtrosServicios = 11;
 };
 
@@ -121,6 +123,7 @@ struct FormaCierrePagina
 {
     bool leeBlentaFactura = true; // lBlentaFactura 1 leaves out some room and tips lines
     bool reglaBajoDonativo = false; // a rule in place of the underscores under the donation
+    QString antesDelDonativo; // in front of the charity's name on the donation line
     int blancosHabitacion = 6; // before the room line under lImpH5000 "0"
     LineasCierre propinas; // lTicketconTips, after its blank line
     LineasCierre firmaPreticket; // lFirmaPreticket, outside a close, without a guest name
