@@ -16,6 +16,7 @@
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PaginaCuenta.h"
 #include "printing/bill/PagosCuenta.h"
+#include "printing/bill/PagosPagina.h"
 #include "printing/bill/PiezasAntiguo.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketNuevoPiezas.h"
@@ -42,7 +43,6 @@ namespace {
 constexpr double kXUni = 0, kXDesc = 1.0, kXPrecio = 7.0, kXImporte = 8.0;
 constexpr double kXPrecioPelmok = 7.5, kXImportePelmok = 9.0;
 constexpr int kDescripcion = 25;
-constexpr double kTamanoGrande = 15;
 
 struct Estado
 {
@@ -52,7 +52,6 @@ struct Estado
     ReciboLaser &p;
     DispositivoPagina *d = nullptr;
     HojaCuenta hoja;
-    double tamano = 9; // the page font's size
     int ultimaForma = 0; // the last slot with an amount, slot 0's when none
 
     double f() const { return p.nFactorIva; }
@@ -88,55 +87,22 @@ bool pelmok()
     return activo(Param.lRestPelmok);
 }
 
-// One counted row of the page after the body's heads: the break or the overflow first.
-Status fila(Estado &e, std::initializer_list<ItemPagina> items)
+// One counted text at the margin after the body's heads, the break or the overflow first.
+Status texto(Estado &e, const QString &t)
 {
-    if (Status st = AntesDeLineaCuenta(e.hoja); !st.ok())
-        return st;
-    FilaPagina(*e.d, items);
-    ++e.hoja.contador;
-    return {};
-}
-
-Status texto(Estado &e, const QString &t, double x = 0, const char *alin = "I")
-{
-    return fila(e, { { t, x, alin, true } });
-}
-
-Status vacia(Estado &e)
-{
-    return texto(e, QString());
+    return TextoCuenta(e.hoja, t);
 }
 
 // A label at `xe` and an amount ending at `xi`; `grande` draws the amount in size 15.
 Status etiquetaImporte(Estado &e, const QString &etiqueta, double xe, const QString &importe,
-    double xi, bool grande = false, const char *alinImporte = "TD")
+    double xi, bool grande = false)
 {
-    if (Status st = AntesDeLineaCuenta(e.hoja); !st.ok())
-        return st;
-    DispositivoPagina &d = *e.d;
-    FilaPagina(d, { { etiqueta, xe } });
-    if (grande)
-        nuevo::Tamano(d, kTamanoGrande);
-    FilaPagina(d, { { importe, xi, alinImporte, true } });
-    if (grande)
-        nuevo::Tamano(d, e.tamano);
-    ++e.hoja.contador;
-    return {};
+    return FilaCuenta(e.hoja, { { etiqueta, xe }, { importe, xi, "TD", true, grande } });
 }
 
 void raya(Estado &e)
 {
     ImprimeLinea(*e.d, 0, TamanoLineaLaser(), 0.02);
-}
-
-// The lines of a text job's piece, each at the margin.
-Status filasTrabajo(Estado &e, const TrabajoTexto &j)
-{
-    for (const QString &t : FilasDeTrabajo(j))
-        if (Status st = texto(e, t); !st.ok())
-            return st;
-    return {};
 }
 
 QString fechaHora()
@@ -531,327 +497,104 @@ Status totales(Estado &e)
     return e.f() >= 1 ? totalesIncluido(e) : totalesAnadido(e);
 }
 
-// The slots written back, after the numbering's commit, on the rows it read: for an
-// all-inclusive room the pending slot without method, for an invitation at cost the
-// invitation's. The slots drawn are those read before.
-Status escrituraPagos(Estado &e)
-{
-    ReciboLaser &p = e.p;
-    const bool todoIncluido = terminal::cHabitacionAllInc.trimmed() == QLatin1String("S");
-    const bool ventas = p.llamador == Llamador::Ventas;
-    const Importe caja = p.dtoClub.isZero() ? p.BaseLineas : p.BaseLineas - p.dtoClub;
-    if (ventas || todoIncluido) {
-        auto forma = FormaPagoPendiente(todoIncluido, p.venta.codDpto);
-        if (!forma.ok())
-            return Status::failureOf(forma);
-        if (Status st = GuardaPagoPendiente(p.staging, p.lineas.ids, caja, *forma); !st.ok())
-            return st;
-        if (p.llamador != Llamador::Cobro && p.refrescaMesas)
-            p.refrescaMesas();
-    } else if (aCoste(p)) {
-        if (Status st = GuardaPagoPendiente(p.staging, p.lineas.ids, caja, p.FormaPagoMesa);
-            !st.ok())
-            return st;
-    }
-    return {};
-}
-
-// The invitation's authorisation and kind lines, with the indent each VAT form gives them.
-Status invitacion(Estado &e, const SlotPago &slot, bool sangria)
-{
-    TrabajoTexto j(QStringLiteral("CP1252"));
-    EscribeInvitacionSlot(j, QByteArray(), slot);
-    for (const QString &t : FilasDeTrabajo(j))
-        if (Status st = texto(e, sangria ? t : t.mid(5)); !st.ok())
-            return st;
-    return {};
-}
-
+// The slots written back after the numbering's commit, on the rows it read (an all-inclusive
+// room, an invitation at cost), then the slots as read before: the page bills' payment block,
+// an invitation after the first slot as read and the rate form's cash amounts at 8 cm.
 Status pagos(Estado &e)
 {
     ReciboLaser &p = e.p;
-    e.ultimaForma = p.primera().value(QStringLiteral("Fp0")).toInt();
-    if (Status st = escrituraPagos(e); !st.ok())
+    PagoPendientePagina pendiente;
+    pendiente.origen = p.llamador;
+    pendiente.codDpto = p.venta.codDpto;
+    pendiente.staging = p.staging;
+    pendiente.ids = p.lineas.ids;
+    pendiente.importe = p.dtoClub.isZero() ? p.BaseLineas : p.BaseLineas - p.dtoClub;
+    pendiente.fp0 = p.FormaPagoMesa;
+    pendiente.tipoFp0 = p.TipoPagoMesa;
+    pendiente.refrescaMesas = p.refrescaMesas;
+    if (Status st = GuardaPagoPendientePagina(pendiente); !st.ok())
         return st;
-    auto imp0 = LeeSlotPago(p.primera(), 0);
-    if (!imp0.ok())
-        return Status::failureOf(imp0);
-    p.lineasPago = !imp0->importe.isZero() || Param.lTIncluido == QLatin1String("1");
-    if (!p.lineasPago)
-        return {};
-    const double f = e.f();
-    const Importe T = p.TotalLineas;
-    const bool ventas = p.llamador == Llamador::Ventas;
-    const bool muestra = Param.lTavon == QLatin1String("0") || p.staging;
-    const bool paginado = Perfil.nImpLineas > 0;
-    const bool wostrin = Param.lWostrin == QLatin1String("1");
-    for (int i = 0; i < kSlotsPago; ++i) {
-        auto slot = LeeSlotPago(p.primera(), i);
-        if (!slot.ok())
-            return Status::failureOf(slot);
-        if (slot->importe.isZero())
-            break;
-        e.ultimaForma = slot->formaPago;
-        // The page draws the method's own characters, without the receipt's OEM conversion.
-        auto tipoForma = data::TipoFormaPago(slot->formaPago, p.venta.codDpto);
-        if (!tipoForma.ok())
-            return Status::failureOf(tipoForma);
-        auto descripcion = data::DescripcionFormaPago(slot->formaPago, p.venta.codDpto);
-        if (!descripcion.ok())
-            return Status::failureOf(descripcion);
-        const int tipo = *tipoForma;
-        const QString D = SinControlPagina(descripcion->left(10).leftJustified(10, u' '));
-        const QString H = slot->habitacion.isNull() ? QString() : slot->habitacion.toString();
-        const bool primero = i == 0;
-        const Importe leido = slot->importe;
-        Status st;
-        if (tipo == 0 || tipo == 1 || tipo == 4) {
-            p.ImportePago = PorFactor(leido, f > 1 ? f : f + 1, 2);
-            p.TotalPagos += p.ImportePago;
-            if (f > 1)
-                p.ImportePago = AjusteCentimo(T, p.ImportePago);
-            if (ventas || !muestra)
-                continue;
-            const QString A = E(p.ImportePago);
-            if (f > 1 && primero && paginado) {
-                if (st = vacia(e); st.ok())
-                    st = etiquetaImporte(e,
-                        QStringLiteral("Forma de Pago: ") + D + QStringLiteral(": "), 1, A, 9,
-                        true);
-            } else if (f > 1 && primero) {
-                if (!wostrin)
-                    st = etiquetaImporte(e, QStringLiteral("Forma de Pago: ") + D, 0, A, 9);
-            } else if (f > 1) {
-                st = etiquetaImporte(e, QStringLiteral("Forma de Pago: ") + D, 1, A, 9, true);
-            } else if (primero && !paginado) {
-                if (!wostrin)
-                    st = texto(e,
-                        S(5) + QStringLiteral("Forma de Pago: ") + D + QStringLiteral(": ")
-                            + R(A, 21));
-            } else {
-                if (primero)
-                    st = vacia(e);
-                if (st.ok())
-                    st = etiquetaImporte(e,
-                        S(5) + QStringLiteral("Forma de Pago: ") + D + QStringLiteral(": "), 0, A,
-                        8, true);
-            }
-        } else if (tipo == 2) {
-            p.ImportePago = f > 1 ? AjusteCentimo(T, PorFactor(leido, f, 2)) : leido;
-            if (f > 1)
-                p.TotalPagos += PorFactor(leido, f, 2);
-            if (f <= 1 && ventas)
-                continue;
-            if (!muestra) {
-                if (f <= 1)
-                    p.TotalPagos += leido;
-                continue;
-            }
-            if (primero)
-                st = vacia(e);
-            if (st.ok())
-                st = etiquetaImporte(e,
-                    QStringLiteral("Forma de Pago: Hab./Sal. ") + H + QStringLiteral(" :"),
-                    f > 1 ? 1 : 0, E(f > 1 ? p.ImportePago : PorFactor(leido, f + 1, 2)),
-                    f > 1 ? 9 : 8, true);
-            if (f <= 1)
-                p.TotalPagos += leido;
-        } else if (tipo == 3) {
-            p.ImportePago = leido;
-            if (f <= 1 && ventas)
-                continue;
-            if (muestra) {
-                if (primero) {
-                    p.ImportePago = PorFactor(leido, f > 1 ? f : f + 1, 2);
-                    p.cHuespedTicket = H;
-                    if (st = vacia(e); st.ok())
-                        st = f > 1 ? etiquetaImporte(e,
-                                 S(5) + QStringLiteral("Forma de Pago: ") + D + QStringLiteral(":"),
-                                 1, E(p.ImportePago), 9)
-                                   : etiquetaImporte(e,
-                                       QStringLiteral("Forma de Pago: ") + D + QStringLiteral(":"),
-                                       1, E(p.ImportePago), 8.2, false, "I");
-                } else {
-                    st = etiquetaImporte(e, D + QStringLiteral(":"), 1, E(leido), f > 1 ? 9 : 8.2,
-                        false, f > 1 ? "TD" : "I");
-                }
-            }
-            if (st.ok() && (muestra || f > 1))
-                st = invitacion(e, *slot, f <= 1);
-            p.TotalPagos += p.ImportePago;
-        }
-        if (!st.ok())
-            return st;
-    }
-    if (!wostrin)
-        return vacia(e);
+
+    PagosPagina pagos;
+    pagos.primera = &p.primera();
+    pagos.factor = e.f();
+    pagos.totalMesa = p.TotalLineas;
+    pagos.dtoClub = p.dtoClub;
+    pagos.origen = p.llamador;
+    pagos.codDpto = p.venta.codDpto;
+    pagos.staging = p.staging;
+    pagos.tarifaTodoIncluido = p.venta.bTarifa[2];
+    pagos.importeSlot = p.ImportePago;
+    pagos.ultimaForma = p.FormaPagoMesa;
+    pagos.nombreHuesped = p.cHuespedTicket;
+    FormaPagosPagina forma;
+    forma.leeBlentaFactura = false;
+    forma.invitacionPosteriorConIva = false;
+    forma.xCobroTasa = 8.0;
+    if (Status st = DibujaPagosPagina(e.hoja, pagos, forma); !st.ok())
+        return st;
+    p.ImportePago = pagos.importeSlot;
+    p.TotalPagos = pagos.totalPagos;
+    p.cHuespedTicket = pagos.nombreHuesped;
+    e.ultimaForma = pagos.ultimaForma;
     return {};
 }
 
-// Without a recorded payment the club discount, then the all-inclusive line, the tips and the
-// other currency.
-Status descuentos(Estado &e)
-{
-    ReciboLaser &p = e.p;
-    const double f = e.f();
-    if (!p.lineasPago && !p.dtoClub.isZero()) {
-        const QString club = f > 1 ? E(p.dtoClub.multiplica(f, 2)) : P(p.dtoClub);
-        if (Status st
-            = texto(e, S(20) + QStringLiteral("Dto. Club :") + R(club, 21) + QStringLiteral(" -"));
-            !st.ok())
-            return st;
-    }
-    if ((p.venta.bTarifa[2] && Param.lTIncluido == QLatin1String("1"))
-        || terminal::cHabitacionAllInc == QLatin1String("S"))
-        if (Status st = texto(
-                e, S(5) + QStringLiteral("Forma de Pago: All Inclusive") + R(E(p.ImportePago), 19));
-            !st.ok())
-            return st;
-    auto tips = Importe::fromVariant(p.primera().value(QStringLiteral("Tips")), Importe());
-    if (!tips.ok())
-        return Status::failureOf(tips);
-    if (*tips > Importe()) {
-        Status st = vacia(e);
-        if (st.ok())
-            st = texto(e, S(11) + tr(QStringLiteral("Otros Servicios   : ")) + R(E(*tips), 21));
-        if (st.ok())
-            st = vacia(e);
-        if (!st.ok())
-            return st;
-    }
-    TrabajoTexto j(QStringLiteral("CP1252"));
-    EquivalenteCuenta equivalente;
-    equivalente.nif = p.lImprimeNif;
-    equivalente.incluido = f > 1;
-    equivalente.moneda = p.moneda;
-    equivalente.dto = p.dto;
-    equivalente.totalPagos = p.TotalPagos;
-    equivalente.ultimoPago = p.ImportePago;
-    EscribeEquivalenteCuenta(j, QByteArray(), equivalente);
-    return filasTrabajo(e, j);
-}
-
-Status firmas(Estado &e)
-{
-    ReciboLaser &p = e.p;
-    const QString hab = p.primera().value(QStringLiteral("Habitacion")).toString();
-    const QString linea34(34, u'_'), linea18(18, u'_');
-    Status st;
-    const auto textos = [&](std::initializer_list<QString> ts) {
-        for (const QString &t : ts)
-            if (st.ok())
-                st = texto(e, t);
-    };
-    if (activo(Param.lFirmaPreticket) && !p.staging && p.cHuespedTicket.isEmpty()) {
-        const bool sinHab
-            = Param.lFirma == QLatin1String("0") && Param.lYevro == QLatin1String("0");
-        textos({ S(8) + QStringLiteral("Nombre y Apellido / Name and Surname"), QString(),
-            S(8) + linea34, QString(), S(8) + QStringLiteral("Firma / Signature"),
-            sinHab ? QString() : S(40) + QStringLiteral("Room/Hab:_____"), QString(), QString(),
-            S(8) + linea34, QString() });
-    }
-    textos({ QString() });
-    if (st.ok() && activo(Param.lFenko) && !p.staging) {
-        textos({ QString() });
-        TrabajoTexto j(QStringLiteral("CP1252"));
-        EscribeFormularioFirma(j, QByteArray());
-        if (st.ok())
-            st = filasTrabajo(e, j);
-    }
-    if (st.ok() && activo(Param.lAlemán))
-        textos({ QStringLiteral("    DANKE FÜR IHREN BESUCH") });
-    if (st.ok() && activo(Param.lFirma)) {
-        textos({ QString() });
-        if (Param.lFenko != QLatin1String("1")
-            && (activo(Param.PreFactura) || !p.cHuespedTicket.isEmpty())) {
-            if (activo(Param.lKestova))
-                textos({ S(5) + QStringLiteral("Hab: ") + hab + QStringLiteral(" - ")
-                    + p.cHuespedTicket });
-            textos({ S(6) + linea18, QString(), S(45) + QStringLiteral("Hab:_____"), QString(),
-                S(6) + linea18 });
-        }
-        textos({ QString() });
-    }
-    return st;
-}
-
+// The closing items in the page bills' block, with this layout's tips, name and signature,
+// signature box and signature lines; the donation named as such and ruled.
 Status cierre(Estado &e)
 {
     ReciboLaser &p = e.p;
-    if (Status st = vacia(e); !st.ok())
-        return st;
-    TrabajoTexto j(QStringLiteral("CP1252"));
-    if (Status st = EscribeClienteDrumelo(j, QByteArray(), 52); !st.ok())
-        return st;
-    EscribeRecibidoCambio(j, p.cobro, p.staging, QByteArray(5, ' '));
-    if (Status st = filasTrabajo(e, j); !st.ok())
-        return st;
-    if (activo(Param.lDonativo) && activo(Param.lZelt)) {
-        // Outside a charge the donation is the one euro the form was made for.
-        const Importe donativo = p.staging
-            ? Importe::fromDouble(common::ConvierteNumero(p.cobro.donativo)).valueOr(Importe())
-            : Importe::fromUnits(Importe::kEscala);
-        const QString cantidad = p.staging ? p.cobro.donativo : E(donativo);
-        const Importe total = p.staging ? donativo + p.ImportePago : p.venta.total + donativo;
-        Status st = texto(e,
-            S(p.staging ? 2 : 5) + QStringLiteral("Donativo a ") + terminal::cTextoDonativo
-                + QStringLiteral(": ") + cantidad);
-        if (!st.ok())
-            return st;
-        raya(e);
-        if (st = texto(e, S(25) + QStringLiteral("Importe TOTAL: ") + E(total)); !st.ok())
-            return st;
-        raya(e);
-    }
-    for (const TextoPie &t : GraciasLaser(p.cIdiomaHuesped))
-        if (Status st = texto(e, t.texto, t.x, t.alineacion); !st.ok())
-            return st;
-    if (!p.cHuespedTicket.trimmed().isEmpty()) {
-        Status st = vacia(e);
-        if (st.ok())
-            st = texto(e,
-                S(activo(Param.lImpH5000) ? 5 : 6) + QStringLiteral("Hab: ")
-                    + p.primera().value(QStringLiteral("Habitacion")).toString()
-                    + QStringLiteral(" - ") + p.cHuespedTicket);
-        if (!st.ok())
-            return st;
-    }
-    if (activo(Param.lTicketconTips)) {
-        Status st = vacia(e);
-        if (st.ok())
-            st = texto(e, S(40) + QStringLiteral("Tips:______"));
-        if (!st.ok())
-            return st;
-    }
-    return firmas(e);
-}
-
-// The feed, then the footer file of the last method paid with; an unreadable file stops the
-// document.
-Status fin(Estado &e)
-{
-    ReciboLaser &p = e.p;
-    if ((activo(Param.l5000) && !p.staging) || Perfil.nImpLineas == 0)
-        for (int i = 0; i < 4; ++i)
-            nuevo::FilaVacia(*e.d);
-    auto conPie = data::FormaPagoImprimePie(e.ultimaForma, p.venta.codDpto);
-    if (!conPie.ok())
-        return Status::failureOf(conPie);
-    if (!*conPie)
-        return {};
-    const auto lineasPie = LeeFicheroPie(Param.lRutaFicheroPie);
-    if (!lineasPie)
-        return Status::failure(
-            QStringLiteral("No se encuentra el fichero de pie «%1»").arg(Param.lRutaFicheroPie));
-    const double tamano = NumeroParametroPagina(Param.lTamañoLetraPieTicket);
-    for (const QByteArray &l : *lineasPie) {
-        if (tamano > 0)
-            nuevo::Tamano(*e.d, tamano);
-        if (Status st = texto(e, SinControlPagina(platform::Codepage::decode(l, "CP1252")));
-            !st.ok())
-            return st;
-    }
-    return {};
+    CierrePagina c;
+    c.primera = &p.primera();
+    c.factor = e.f();
+    c.nif = p.lImprimeNif;
+    c.dto = p.dto;
+    c.staging = p.staging;
+    c.codDpto = p.venta.codDpto;
+    c.nombreHuesped = p.cHuespedTicket;
+    c.idiomaHuesped = p.cIdiomaHuesped;
+    c.totalPagos = p.TotalPagos;
+    c.importeSlot = p.ImportePago;
+    c.ultimaForma = e.ultimaForma;
+    c.totalVenta = p.venta.total;
+    c.cobro = p.cobro;
+    const QString linea34(34, u'_'), linea18(18, u'_');
+    FormaCierrePagina forma;
+    forma.leeBlentaFactura = false;
+    forma.reglaBajoDonativo = true;
+    forma.antesDelDonativo = QStringLiteral("Donativo a ");
+    forma.propinas = [](const CierrePagina &) {
+        return QStringList { S(40) + QStringLiteral("Tips:______") };
+    };
+    forma.firmaPreticket = [&](const CierrePagina &) {
+        const bool sinHab
+            = Param.lFirma == QLatin1String("0") && Param.lYevro == QLatin1String("0");
+        return QStringList { S(8) + QStringLiteral("Nombre y Apellido / Name and Surname"),
+            QString(), S(8) + linea34, QString(), S(8) + QStringLiteral("Firma / Signature"),
+            sinHab ? QString() : S(40) + QStringLiteral("Room/Hab:_____"), QString(), QString(),
+            S(8) + linea34, QString() };
+    };
+    forma.formularioFenko = [](const CierrePagina &) {
+        TrabajoTexto j(QStringLiteral("CP1252"));
+        EscribeFormularioFirma(j, QByteArray());
+        return QStringList { QString() } + FilasDeTrabajo(j);
+    };
+    forma.firmas = [&](const CierrePagina &cp) {
+        QStringList l { QString() };
+        if (Param.lFenko != QLatin1String("1")
+            && (activo(Param.PreFactura) || !cp.nombreHuesped.isEmpty())) {
+            if (activo(Param.lKestova))
+                l << S(5) + QStringLiteral("Hab: ")
+                        + cp.primera->value(QStringLiteral("Habitacion")).toString()
+                        + QStringLiteral(" - ") + cp.nombreHuesped;
+            l << S(6) + linea18 << QString() << S(45) + QStringLiteral("Hab:_____") << QString()
+              << S(6) + linea18;
+        }
+        l << QString();
+        return l;
+    };
+    return DibujaCierrePagina(e.hoja, c, forma);
 }
 
 enum class Fin { Impresa, SinLineas };
@@ -907,7 +650,6 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     DispositivoPagina &d = *ObjImpresion;
     e.d = e.hoja.d = &d;
     e.hoja.limite = PreparaPaginaCuenta(d);
-    e.tamano = d.fuente().tamano;
 
     const std::pair<Status (*)(Estado &), const char *> bloques[] = {
         { cabecera, "Cabecera" },
@@ -915,9 +657,7 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
         { lineas, "Líneas" },
         { totales, "Totales" },
         { pagos, "Pagos" },
-        { descuentos, "Descuentos" },
         { cierre, "Cierre" },
-        { fin, "Pie" },
     };
     for (const auto &[bloque, nombre] : bloques) {
         if (Status st = bloque(e); !st.ok())
