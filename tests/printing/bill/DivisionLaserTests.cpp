@@ -529,6 +529,30 @@ TEST_P(DivisionLaser, TheSlotsWrittenBackAndTheLinesWithoutPayment)
     }
 }
 
+// Printed while a charge closes the table, every write goes to the close's staging copy: the
+// number, the pending mark and an all-inclusive room's slot; the open table stays as it was.
+TEST_P(DivisionLaser, InACloseEveryWriteGoesToTheStagingCopy)
+{
+    mesa({ { "Menú", 2, "10.00" } });
+    ASSERT_TRUE(data::stageTable(db(), 1, QStringLiteral("D")).ok());
+    lLeeDeTemporal = true;
+    cHabitacionAllInc = QStringLiteral("S");
+    const int antes = contador();
+    auto p = recibo();
+    ASSERT_TRUE(ImprimeDivisionLaser(p, imp("20")).ok());
+    auto r = db().query(QStringLiteral("SELECT N_Tiquet, Edo, Fp0, Imp0 FROM TiraTemp WHERE "
+                                       "Departamento = 1 AND Mesa = 'D'"));
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    ASSERT_EQ(r->size(), 1);
+    const QSqlRecord f = *r->begin();
+    EXPECT_EQ(f.value(0).toInt(), antes);
+    EXPECT_EQ(f.value(1).toString(), QStringLiteral("Pendiente"));
+    EXPECT_EQ(f.value(2).toInt(), 0);
+    EXPECT_EQ(Importe::fromVariant(f.value(3))->toString(2), imp("18.18").toString(2));
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("D"), "N_Tiquet, Edo, Fp0"),
+        QStringList({ QStringLiteral("0/Abierta/0") }));
+}
+
 // Bad input is told and nothing half drawn reaches the printer: an empty table begins no
 // document and takes no number; a department without a printer; an unreadable footer file
 // drops the document, writes one error row and tells, and the number stays for a reprint;
