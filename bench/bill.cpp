@@ -35,6 +35,7 @@
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/bill/DivisionLaser.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketComidaBebida.h"
 #include "printing/bill/PreticketComprimido.h"
@@ -838,6 +839,52 @@ void suelo(benchmark::State &state, Engine engine)
 
 KUZ_CUENTA_BENCH(SQLite)
 KUZ_CUENTA_BENCH(PostgreSQL)
+
+// The split bill of one part on the page printer, once per print key: numbered and marked
+// pending by the first print of the fresh table, drawn and ended as a spool: PDF (kept under
+// KUZ_BENCH_DIR), beside the floor of the same run.
+namespace {
+
+bool divisionLaserUna(benchmark::State &state)
+{
+    printing::bill::ReciboLaser p;
+    p.nDpto = kDepartamento;
+    p.cCodMesa = kMesa;
+    p.nCodCamarero = kCamarero;
+    p.venta.codDpto = kDepartamento;
+    p.llamador = printing::bill::Llamador::Otro;
+    const Status st
+        = printing::bill::ImprimeDivisionLaser(p, Importe::fromUnits(100 * Importe::kEscala));
+    if (!st.ok() || p.nNumeroTiquet <= 0 || !avisos().isEmpty()) {
+        state.SkipWithError(qPrintable(
+            st.ok() ? QStringLiteral("the split bill asked: ") + avisos().join(u'|') : st.error()));
+        return false;
+    }
+    return true;
+}
+
+// The profile gets a page length, as a page printer's has.
+bool conLongitud(Db &db)
+{
+    return db
+        .exec(QStringLiteral("UPDATE Impresoras SET Lineas = 60 WHERE IdCodigoImpresora = ?"),
+            { kDepartamento })
+        .ok();
+}
+
+void divisionLaser(benchmark::State &state, Engine engine)
+{
+    primeras(state, engine, divisionLaserUna, compruebaPdf, conLongitud);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(divisionLaser, LaserSplit_40x12_SQLite, Engine::SQLite)
+    ->Name("LaserSplit/40x12/SQLite")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(divisionLaser, LaserSplit_40x12_PostgreSQL, Engine::PostgreSQL)
+    ->Name("LaserSplit/40x12/PostgreSQL")
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

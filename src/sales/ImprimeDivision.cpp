@@ -8,6 +8,7 @@
 #include "printing/ComprobacionImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/bill/DivisionLaser.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketSoloPago.h"
@@ -49,7 +50,8 @@ public:
     bool disponible(MaquetaCuenta m) const override
     {
         return m == MaquetaCuenta::PreticketAntiguo || m == MaquetaCuenta::Estandar
-            || m == MaquetaCuenta::SoloPago || m == MaquetaCuenta::Division;
+            || m == MaquetaCuenta::SoloPago || m == MaquetaCuenta::Division
+            || m == MaquetaCuenta::DivisionLaser;
     }
     void frmClub(const ContextoDivision &c) override
     {
@@ -82,7 +84,15 @@ public:
         // The ticket tells its own failures.
         (void)printing::bill::ImprimeTicketSoloPago(p);
     }
-    void ImprimeDivisionLaser(const ArgumentosDivision &, Importe) override { }
+    void ImprimeDivisionLaser(const ArgumentosDivision &a, Importe parte) override
+    {
+        printing::bill::ReciboLaser p;
+        argumentosBill(p, a);
+        // Printed from the split dialog, not the sales screen: the slots stay as stored.
+        p.llamador = printing::bill::Llamador::Otro;
+        // The page receipt tells its own failures.
+        (void)printing::bill::ImprimeDivisionLaser(p, parte);
+    }
     void ImprimePreticketEstandar(const ArgumentosDivision &a, bool) override
     {
         printing::bill::Preticket p;

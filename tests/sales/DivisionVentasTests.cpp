@@ -6,12 +6,14 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/page/ImpresionPagina.h"
 #include "sales/dialogs/frmDiv.h"
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/GrabadoraDivision.h"
 #include "support/Impresion.h"
+#include "support/JuegosFuentes.h"
 #include "support/MesaVentas.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
@@ -20,13 +22,16 @@
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
-#include <QScopeGuard>
+#include <QDir>
+#include <QRegularExpression>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -95,6 +100,12 @@ protected:
     }
     void TearDown() override
     {
+        if (guardados) {
+            Param = *guardados;
+            RawPrinter::shared().configure({});
+            printing::ReiniciaPerfilImpresora();
+            printing::ReiniciaImpresionPagina();
+        }
         Modal::script({});
         Forms::unload<sales::fKUZ>();
         lEsAlbaran = false;
@@ -129,7 +140,43 @@ protected:
                                       "Departamento = 1 AND Mesa = '12' ORDER BY Secuencia"));
     }
 
+    // Every printer spools into a folder of the test's own, the split print's switches off; the
+    // terminal's parameters and printers come back at TearDown.
+    QString colaImpresion()
+    {
+        EXPECT_TRUE(cola.isValid());
+        guardados = Param;
+        test::cuentasEnCarpeta(cola.path());
+        test::sinInterruptoresDivision();
+        return cola.path();
+    }
+
+    // "Imprimir" with 3 in the parts box of the real dialog, the printer's sheet up: nothing is
+    // told, and every line of table 12 gets the one number the print gives.
+    int imprimeTresPartes()
+    {
+        const int numero
+            = db().scalar(
+                      QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+                  ->toInt();
+        v->btnNoImpresion->setValue(false);
+        enDivision = [](sales::frmDiv &f) {
+            f.bCuenta->press();
+            f.cCódigo->setText(QStringLiteral("3"));
+            f.bImprimir->press();
+            f.bCancelar->press();
+        };
+        divide();
+        EXPECT_TRUE(pasos.isEmpty()) << t(pasos);
+        EXPECT_EQ(filasDe(QStringLiteral("SELECT N_Tiquet, Edo FROM TiraAbierta WHERE "
+                                         "Departamento = 1 AND Mesa = '12' ORDER BY Secuencia")),
+            QStringList(3, QStringLiteral("%1|Pendiente").arg(numero)));
+        return numero;
+    }
+
     sales::fKUZ *v = nullptr;
+    QTemporaryDir cola;
+    std::optional<TerminalParams> guardados;
     QString partes = QStringLiteral("3");
     QString parteMostrada;
     std::function<void(sales::frmDiv &)> enDivision;
@@ -267,16 +314,7 @@ TEST_P(DivisionCuentaVentas, Screenshot)
 // count outside 1 to 255, or none, prints nothing. Nothing is written either way.
 TEST_P(DivisionCuentaVentas, PrintKeyPrintsEachPartAsTheCountAsks)
 {
-    QTemporaryDir carpeta;
-    ASSERT_TRUE(carpeta.isValid());
-    test::cuentasEnCarpeta(carpeta.path());
-    const TerminalParams guardados = Param;
-    const auto vuelve = qScopeGuard([&guardados] {
-        Param = guardados;
-        RawPrinter::shared().configure({});
-        printing::ReiniciaPerfilImpresora();
-    });
-    test::sinInterruptoresDivision();
+    const QDir carpeta(colaImpresion());
     sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0 WHERE IdDepartamento = 1;"));
     const struct
     {
@@ -321,34 +359,11 @@ TEST_P(DivisionCuentaVentas, PrintKeyPrintsEachPartAsTheCountAsks)
 // part; nothing is told.
 TEST_P(DivisionCuentaVentas, DivisionPrintKeyPrintsThreeReceiptsUnderOneNumber)
 {
-    QTemporaryDir carpeta;
-    ASSERT_TRUE(carpeta.isValid());
-    test::cuentasEnCarpeta(carpeta.path());
-    const TerminalParams guardados = Param;
-    const auto vuelve = qScopeGuard([&guardados] {
-        Param = guardados;
-        RawPrinter::shared().configure({});
-        printing::ReiniciaPerfilImpresora();
-    });
-    test::sinInterruptoresDivision();
+    const QDir carpeta(colaImpresion());
     Param.lImprimeSolopago = QStringLiteral("0");
     sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0 WHERE IdDepartamento = 1; "
                        "UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1"));
-    const int numero
-        = db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
-              ->toInt();
-    v->btnNoImpresion->setValue(false);
-    enDivision = [](sales::frmDiv &f) {
-        f.bCuenta->press();
-        f.cCódigo->setText(QStringLiteral("3"));
-        f.bImprimir->press();
-        f.bCancelar->press();
-    };
-    divide();
-    EXPECT_TRUE(pasos.isEmpty()) << t(pasos);
-    EXPECT_EQ(filasDe(QStringLiteral("SELECT N_Tiquet, Edo FROM TiraAbierta WHERE Departamento = "
-                                     "1 AND Mesa = '12' ORDER BY Secuencia")),
-        QStringList(3, QStringLiteral("%1|Pendiente").arg(numero)));
+    const int numero = imprimeTresPartes();
     const auto jobs = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
     ASSERT_EQ(jobs.size(), 3);
     for (const QByteArray &job : jobs) {
@@ -358,6 +373,32 @@ TEST_P(DivisionCuentaVentas, DivisionPrintKeyPrintsThreeReceiptsUnderOneNumber)
         EXPECT_TRUE(job.contains("Particion Factura")) << job.toStdString();
         EXPECT_TRUE(job.contains("  10,00   10,00")) << job.toStdString();
     }
+}
+
+// The same key with the department on a page printer with a page length: one PDF of the
+// table with the part on its "Particion Factura" line, one number on every line, and no
+// "Opción no disponible".
+TEST_P(DivisionCuentaVentas, DivisionPrintKeyOnAPagePrinterPrintsOnePdfWithThePart)
+{
+    const QDir carpeta(colaImpresion());
+    Param.lImprimeSolopago = QStringLiteral("0");
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1; "
+                       "UPDATE Impresoras SET Lineas = 60 WHERE IdCodigoImpresora = 1 AND "
+                       "Impresora = 'Impresora Tickets'"));
+    const int numero = imprimeTresPartes();
+    const QDir salida(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    const QStringList pdfs = salida.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils no está instalado";
+    const test::Salida s = test::ejecuta(pdftotext,
+        { QStringLiteral("-layout"), salida.filePath(pdfs.front()), QStringLiteral("-") });
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    const QRegularExpression parte(QStringLiteral("Particion Factura\\s+10,00\\s+10,00"));
+    EXPECT_TRUE(parte.match(s.texto).hasMatch()) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("Tiquet: %1").arg(numero)))
+        << s.texto.toStdString();
 }
 
 // "Apunte": the grid's current line (the table's last) shared in three; nothing is charged.

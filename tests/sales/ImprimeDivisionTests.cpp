@@ -6,12 +6,15 @@
 #include "platform/core/Importe.h"
 #include "platform/forms/Modal.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/page/ImpresionPagina.h"
 #include "support/Dialogos.h"
 #include "support/GrabadoraDivision.h"
 #include "support/Impresion.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +303,29 @@ TEST_P(ImprimeDivisionSitio, TheInstalledSetPrintsEachPartOnTheRoll)
         EXPECT_TRUE(job.contains("Particion Factura")) << job.toStdString();
         EXPECT_TRUE(job.contains("  10,00   10,00")) << job.toStdString();
     }
+}
+
+// A page printer with a page length: the installed set prints one page document of table 12
+// with the part, numbered as every bill, and tells nothing.
+TEST_P(ImprimeDivisionSitio, TheInstalledSetPrintsOneDocumentOnAPagePrinter)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1; "
+                       "UPDATE Impresoras SET Lineas = 60 WHERE IdCodigoImpresora = 1"));
+    const int antes = db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "
+                                                 "IdDepartamento = 1"))
+                          ->toInt();
+    EXPECT_EQ(sales::ImprimeDivisionCuenta(
+                  contexto(QStringLiteral("3")), sales::MaquetasDivisionInstaladas()),
+        sales::FinDivision::Impresa);
+    EXPECT_EQ(avisos, QStringList());
+    const QDir cola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    EXPECT_EQ(cola.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(), 1);
+    EXPECT_TRUE(test::trabajosEnCola(cola.path()).isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "
+                                         "IdDepartamento = 1"))
+                  ->toInt(),
+        antes + 1);
+    printing::ReiniciaImpresionPagina();
 }
 
 // With lImprimeSolopago "1" the split prints one payment-only ticket per part: three parts,

@@ -13,6 +13,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -44,6 +45,17 @@ QString SinControlPagina(QString t)
 {
     t.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
     return t;
+}
+
+QStringList FilasDeTrabajo(const TrabajoTexto &j)
+{
+    QStringDecoder cp1252("windows-1252");
+    QStringList filas = QString(cp1252(j.bytes())).split(QStringLiteral("\r\n"));
+    if (!filas.isEmpty() && filas.back().isEmpty())
+        filas.removeLast();
+    for (QString &f : filas)
+        f = SinControlPagina(f);
+    return filas;
 }
 
 void LogoCuentaPagina(DispositivoPagina &d)

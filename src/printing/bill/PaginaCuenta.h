@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "printing/TrabajoTexto.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/page/DispositivoPagina.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <memory>
@@ -35,6 +37,9 @@ QString DispositivoDeImpresora(const QString &impresora);
 
 // A page text never draws a control sequence: what sits below a blank is left out.
 QString SinControlPagina(QString t);
+
+// The lines a receipt piece wrote into a CP1252 job, as page texts.
+QStringList FilasDeTrabajo(const TrabajoTexto &j);
 
 // The logo (lImprimeEMF) and the footer picture (lRutaImagenPieTicket), through the picture
 // loader: a missing or unreadable file is skipped with a log line.

@@ -19,6 +19,7 @@
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PagosCuenta.h"
+#include "printing/bill/PagosPagina.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevoPiezas.h"
@@ -58,10 +59,6 @@ constexpr Columnas kFinColumnaEstrecho { 0, 0.8, 5.9, 7.2 };
 // The totals' label and amount, and the enlarged amount's size.
 constexpr double kXEtiquetaTotal = 4.0, kXImporteTotal = 9.8, kXImporteTotalEstrecho = 7.2;
 constexpr double kTamanoGrande = 15;
-double numero(const QString &valor, double porDefecto = 0)
-{
-    return NumeroParametroPagina(valor, porDefecto);
-}
 
 bool esAlbaran()
 {
@@ -95,7 +92,8 @@ struct Estado
     Importe totalNeto; // the lines net of tax, each rounded
     Importe totalPagar;
     Importe totalPagos;
-    int ultimaForma = 0; // the method of the last slot read
+    Importe importeSlot; // the first slot's amount, then the last slot's the payments read
+    int ultimaForma = 0; // the first line's method, then the last slot's the payments read
     MonedaComprimido moneda = MonedaComprimido::Euros;
 
     const QSqlRecord &primera() const { return lineas.filas.front(); }
@@ -443,6 +441,16 @@ Status totales(Estado &e)
             return st;
         total = total - (factor ? e.dtoClub.multiplica(e.factor, 2) : e.dtoClub);
     }
+    e.ultimaForma = fp0.isNull() ? 0 : fp0.toInt();
+    // Under an invitation at cost the first slot stands for the lines' total.
+    if (terminal::activo(terminal::Param.lInviCoste) && *tipo == 3) {
+        e.importeSlot = e.totalBruto;
+    } else {
+        auto imp0 = Importe::fromVariant(e.primera().value(QStringLiteral("Imp0")), Importe());
+        if (!imp0.ok())
+            return Status::failureOf(imp0);
+        e.importeSlot = *imp0;
+    }
     if (Status st = factor ? totalesFactor(e, total, *tipo) : totalesTasa(e, total, *tipo);
         !st.ok())
         return st;
@@ -452,125 +460,45 @@ Status totales(Estado &e)
 
 Status pagos(Estado &e)
 {
-    TrabajoTexto conversor(QStringLiteral("CP1252"));
-    bool titulo = false;
-    for (int i = 0; i < kSlotsPago; ++i) {
-        auto slot = LeeSlotPago(e.primera(), i);
-        if (!slot.ok())
-            return Status::failureOf(slot);
-        if (slot->importe.isZero() && slot->formaPago == 0)
-            continue;
-        e.ultimaForma = slot->formaPago;
-        auto forma = LeeFormaSlotPago(slot->formaPago, e.ll.venta.codDpto, conversor);
-        if (!forma.ok())
-            return Status::failureOf(forma);
-        const ImportePagoSlot pago
-            = ImporteSlotCuenta(slot->importe, forma->tipo, e.factor, e.moneda, e.totalPagar);
-        e.totalPagos += pago.suma;
-        // The cash slot a bill of the sales screen leaves is not shown there.
-        if (forma->tipo == 0 && e.ll.origen == Llamador::Ventas)
-            continue;
-        if (!titulo) {
-            nuevo::FilaVacia(*e.d);
-            titulo = true;
-        }
-        if (Status st = antesDeLinea(e); !st.ok())
-            return st;
-        QStringDecoder cp(QStringDecoder::Latin1);
-        FilaPagina(*e.d,
-            { { SinControlPagina(QString(cp(forma->descripcion)).trimmed()), kXEtiquetaTotal },
-                { nuevo::F(pago.importe), estrecho() ? kXImporteTotalEstrecho : kXImporteTotal,
-                    "TD", true } });
-        ++e.hoja.contador;
-    }
+    PagosPagina p;
+    p.primera = &e.primera();
+    p.factor = e.factor;
+    p.totalMesa = e.totalPagar;
+    p.dtoClub = e.dtoClub;
+    p.origen = e.ll.origen;
+    p.codDpto = e.ll.venta.codDpto;
+    p.staging = terminal::lLeeDeTemporal;
+    p.tarifaTodoIncluido = e.ll.venta.bTarifa[2];
+    p.importeSlot = e.importeSlot;
+    p.ultimaForma = e.ultimaForma;
+    p.nombreHuesped = e.nombreHuesped;
+    if (Status st = DibujaPagosPagina(e.hoja, p); !st.ok())
+        return st;
+    e.totalPagos = p.totalPagos;
+    e.importeSlot = p.importeSlot;
+    e.ultimaForma = p.ultimaForma;
+    e.nombreHuesped = p.nombreHuesped;
     return {};
 }
 
-// The paid total in the other currency, under lMuestraPta with an exchange rate: one row of
-// the table by the VAT figure, the tax-number flag, the guest and the department's currency.
-QString segundaMoneda(const Estado &e)
-{
-    const double cambio = terminal::nCambioEuro;
-    if (!terminal::activo(terminal::Param.lMuestraPta) || cambio <= 0)
-        return {};
-    const QString pesetas = e.totalPagos.multiplica(cambio, 0).toString(0, true);
-    const auto campo = [](const QString &v, int ancho) { return nuevo::A(v, "D", ancho); };
-    const QString blancos(20, u' ');
-    if (e.factor > 1) {
-        return blancos + QStringLiteral("Ptas      : ") + campo(pesetas, e.ll.lNif ? 8 : 20);
-    }
-    if (e.ll.lNif)
-        return blancos + QStringLiteral("Ptas      : ") + campo(pesetas, 8);
-    const QString moneda = terminal::cMonedaDpto.trimmed();
-    // With a ticket discount the same rows convert the paid total.
-    if (moneda == QLatin1String("PTA"))
-        return blancos + QStringLiteral("Euros     : ")
-            + campo(nuevo::F(e.totalPagos.multiplica(1.0 / cambio, 2)), 20);
-    if (moneda == QLatin1String("EUR"))
-        return blancos + QStringLiteral("Ptas  : ") + campo(pesetas, 8);
-    return {};
-}
-
-// The footer file's lines as read, at x 0, in lTamañoLetraPieTicket (0 keeps the size, which
-// is not set back after it), when the last method read prints it.
-Status ficheroPie(Estado &e)
-{
-    auto conPie = data::FormaPagoImprimePie(e.ultimaForma, e.ll.venta.codDpto);
-    if (!conPie.ok())
-        return Status::failureOf(conPie);
-    if (!*conPie)
-        return {};
-    const auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
-    if (!lineas)
-        return Status::failure(QStringLiteral("No se encuentra el fichero de pie «%1»")
-                                   .arg(terminal::Param.lRutaFicheroPie));
-    const double tamano = numero(terminal::Param.lTamañoLetraPieTicket);
-    for (const QByteArray &l : *lineas) {
-        if (tamano > 0)
-            nuevo::Tamano(*e.d, tamano);
-        if (Status st = antesDeLinea(e); !st.ok())
-            return st;
-        ImprimeTexto(*e.d, SinControlPagina(platform::Codepage::decode(l, "CP1252")),
-            QStringLiteral("I"), 0, true);
-    }
-    return {};
-}
-
-// The closing lines, each drawn at x 0 unless its rule places it: the other currency, the
-// client block, received and change, the thanks, the German thanks.
+// The closing lines, from the other currency to the footer file.
 Status pie(Estado &e)
 {
-    DispositivoPagina &d = *e.d;
-    if (const QString otra = segundaMoneda(e); !otra.isEmpty())
-        ImprimeTexto(d, otra, QStringLiteral("I"), 0, true);
-    nuevo::FilaVacia(d);
-    TrabajoTexto j(QStringLiteral("CP1252"));
-    if (Status st = EscribeClienteDrumelo(j, QByteArray(), 52); !st.ok())
-        return st;
-    EscribeRecibidoCambio(j, e.ll.cobro, terminal::lLeeDeTemporal, QByteArray(5, ' '));
-    std::vector<TextoPie> textos;
-    QStringDecoder cp1252("windows-1252");
-    const QString texto = cp1252(j.bytes());
-    QStringList filas = texto.split(QStringLiteral("\r\n"));
-    if (!filas.isEmpty() && filas.back().isEmpty())
-        filas.removeLast();
-    for (const QString &f : filas)
-        textos.push_back({ SinControlPagina(f), 0, "I" });
-    for (TextoPie &t : GraciasLaser(e.idiomaHuesped))
-        textos.push_back(std::move(t));
-    if (terminal::activo(terminal::Param.lAlemán))
-        textos.push_back({ QStringLiteral("    DANKE FÜR IHREN BESUCH"), 0, "I" });
-    for (const TextoPie &t : textos) {
-        if (Status st = antesDeLinea(e); !st.ok())
-            return st;
-        ImprimeTexto(d, t.texto, QString::fromLatin1(t.alineacion), t.x, true);
-        ++e.hoja.contador;
-    }
-    if ((terminal::activo(terminal::Param.l5000) && !terminal::lLeeDeTemporal)
-        || Perfil.nImpLineas == 0)
-        for (int i = 0; i < 4; ++i)
-            nuevo::FilaVacia(d);
-    return ficheroPie(e);
+    CierrePagina c;
+    c.primera = &e.primera();
+    c.factor = e.factor;
+    c.nif = e.ll.lNif;
+    c.dto = e.dto;
+    c.staging = terminal::lLeeDeTemporal;
+    c.codDpto = e.ll.venta.codDpto;
+    c.nombreHuesped = e.nombreHuesped;
+    c.idiomaHuesped = e.idiomaHuesped;
+    c.totalPagos = e.totalPagos;
+    c.importeSlot = e.importeSlot;
+    c.ultimaForma = e.ultimaForma;
+    c.totalVenta = e.ll.venta.total;
+    c.cobro = e.ll.cobro;
+    return DibujaCierrePagina(e.hoja, c);
 }
 
 enum class Fin { Impresa, SinLineas };
@@ -627,19 +555,24 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
         const Importe importe = l.importe.multiplica(l.sumaUnidades).redondea(2);
         neto += e.factor > 1 ? EntreFactor(importe, e.factor) : importe;
     }
-    // The pending cash slot, after the numbering's commit, on the rows it read.
-    const bool todoIncluido = terminal::cHabitacionAllInc.trimmed() == QLatin1String("S");
-    if (ll.origen == Llamador::Ventas || todoIncluido) {
-        auto forma = FormaPagoPendiente(todoIncluido, ll.venta.codDpto);
-        if (!forma.ok())
-            return R::failureOf(forma);
-        if (Status st
-            = GuardaPagoPendiente(terminal::lLeeDeTemporal, e.lineas.ids, neto - e.dtoClub, *forma);
-            !st.ok())
-            return R::failureOf(st);
-        if (ll.origen == Llamador::Ventas && ll.refrescaMesas)
-            ll.refrescaMesas();
+    // The pending slot, after the numbering's commit, on the rows it read.
+    const QVariant fp0 = e.primera().value(QStringLiteral("Fp0"));
+    PagoPendientePagina pendiente;
+    pendiente.origen = ll.origen;
+    pendiente.codDpto = ll.venta.codDpto;
+    pendiente.staging = terminal::lLeeDeTemporal;
+    pendiente.ids = e.lineas.ids;
+    pendiente.importe = neto - e.dtoClub;
+    pendiente.fp0 = fp0.isNull() ? 0 : fp0.toInt();
+    if (terminal::activo(terminal::Param.lInviCoste)) {
+        auto tipo = data::TipoFormaPago(pendiente.fp0, ll.venta.codDpto);
+        if (!tipo.ok())
+            return R::failureOf(tipo);
+        pendiente.tipoFp0 = *tipo;
     }
+    pendiente.refrescaMesas = ll.refrescaMesas;
+    if (Status st = GuardaPagoPendientePagina(pendiente); !st.ok())
+        return R::failureOf(st);
 
     if (ObjImpresion)
         ObjImpresion->killDoc();

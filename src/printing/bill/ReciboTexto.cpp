@@ -166,6 +166,18 @@ void slotsEscritos(ReciboTexto &p, int formaPago)
 
 } // namespace
 
+Status TipoPagoLineaRecibo(ReciboTexto &p)
+{
+    if (!activo(Param.lInviCoste))
+        return {};
+    p.FormaPagoMesa = p.primera().value(QStringLiteral("Fp0")).toInt();
+    auto tipo = data::TipoFormaPago(p.FormaPagoMesa, p.venta.codDpto);
+    if (!tipo.ok())
+        return Status::failureOf(tipo);
+    p.TipoPagoMesa = *tipo;
+    return {};
+}
+
 Status EscribeCabeceraRecibo(ReciboTexto &p)
 {
     TrabajoTexto &j = p.trabajo;
@@ -315,13 +327,8 @@ Status EscribeLineasRecibo(ReciboTexto &p)
         auto desc = descripcion(p, l.desc, l.categoria, l.codigo);
         if (!desc.ok())
             return Status::failureOf(desc);
-        if (inviCoste) {
-            p.FormaPagoMesa = p.primera().value(QStringLiteral("Fp0")).toInt();
-            auto tipo = data::TipoFormaPago(p.FormaPagoMesa, p.venta.codDpto);
-            if (!tipo.ok())
-                return Status::failureOf(tipo);
-            p.TipoPagoMesa = *tipo;
-        }
+        if (const Status st = TipoPagoLineaRecibo(p); !st.ok())
+            return st;
         if (l.sinPrecio)
             continue;
         const bool aCoste = inviCoste && p.TipoPagoMesa == 3;

@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace kuz::test {
 
@@ -101,5 +104,75 @@ inline std::thread numeraDesdeOtroTerminal(
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return otra;
 }
+
+// What two terminals got numbering the same tables at once, table by table (-1: not numbered).
+struct NumerosALaVez
+{
+    std::vector<int> suyos, nuestros;
+    QStringList fallosSuyos;
+};
+// Another terminal on a connection of its own numbers each of `mesas` of department 1 for waiter
+// 7 at the moment this one prints it with `imprime` (given the table, it gives the number).
+inline NumerosALaVez numeraALaVez(const platform::ConnectionSettings &ajustes,
+    const QStringList &mesas, const std::function<int(const QString &)> &imprime)
+{
+    const size_t n = size_t(mesas.size());
+    NumerosALaVez r { std::vector<int>(n, -1), std::vector<int>(n, -1), {} };
+    std::barrier salida(2);
+    std::thread otro([&] {
+        platform::Db suya;
+        const bool abierta = suya.open(ajustes).ok();
+        for (size_t m = 0; m < n; ++m) {
+            salida.arrive_and_wait();
+            if (!abierta)
+                continue;
+            printing::bill::OrigenPreticket o;
+            o.departamento = 1;
+            o.mesa = mesas[qsizetype(m)];
+            printing::bill::Numeracion num;
+            num.contadorDpto = 1;
+            num.camarero = 7;
+            printing::bill::LineasPreticket lineas;
+            auto numero = printing::bill::NumeraPreticket(suya, o, num, lineas);
+            if (!numero.ok())
+                r.fallosSuyos << numero.error();
+            else
+                r.suyos[m] = numero->tiquet;
+        }
+        suya.close();
+    });
+    for (size_t m = 0; m < n; ++m) {
+        salida.arrive_and_wait();
+        r.nuestros[m] = imprime(mesas[qsizetype(m)]);
+    }
+    otro.join();
+    return r;
+}
+
+// While it lives, right after a bill's numbering commits, another terminal books line
+// `secuencia` of table `mesa` of department 1 ('Abierta', waiter 7, 10,00) on its connection
+// `otra`; `reservada` says whether it did.
+class ReservaTrasNumerar
+{
+public:
+    ReservaTrasNumerar(platform::Db &otra, const QString &mesa, int secuencia)
+    {
+        printing::bill::GanchoTrasNumerar() = [this, &otra, mesa, secuencia] {
+            reservada = otra.exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                                 "Secuencia, Comensales, Categoria, Codigo, "
+                                                 "Unidades, Importe, Edo, N_Tiquet, Albaran, "
+                                                 "Camarero, Moneda, Imp0, Fp0, Dto) VALUES (1, "
+                                                 "?, ?, 2, 1, 3, 1, 10, 'Abierta', 0, 0, 7, "
+                                                 "'EUR', 0, 0, 0)"),
+                                { mesa, secuencia })
+                            .ok();
+        };
+    }
+    ~ReservaTrasNumerar() { printing::bill::GanchoTrasNumerar() = {}; }
+    ReservaTrasNumerar(const ReservaTrasNumerar &) = delete;
+    ReservaTrasNumerar &operator=(const ReservaTrasNumerar &) = delete;
+
+    bool reservada = false;
+};
 
 } // namespace kuz::test

@@ -9,6 +9,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/HojaRegistro.h"
 #include "printing/bill/MesaFixture.h"
+#include "printing/bill/PagosPagina.h"
 #include "printing/page/ImagenPagina.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
@@ -21,10 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QStandardPaths>
-
-#include <barrier>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +110,57 @@ protected:
             if (t.texto.startsWith(inicio))
                 return t.texto + u'@' + QString::number(t.x);
         return QStringLiteral("(no está)");
+    }
+    // The sheet's rows top to bottom, rules as "----": each text as "text@x", "text@xTD" by its
+    // right edge, "#15" after a large one, the texts of one row joined by " | ".
+    QStringList renglones() { return renglones(hoja()); }
+    static QStringList renglones(const RegistroPagina &hoja)
+    {
+        struct Pieza
+        {
+            int pagina;
+            double y;
+            int orden;
+            QString texto;
+        };
+        std::vector<Pieza> piezas;
+        int n = 0;
+        for (const TextoRegistrado &t : hoja.textos()) {
+            const bool td = t.alineacion == QLatin1String("TD");
+            const double x = std::round((td ? t.x + t.ancho : t.x) * 100) / 100;
+            piezas.push_back({ t.pagina, t.y, n++,
+                t.texto + u'@' + QString::number(x) + (td ? QStringLiteral("TD") : QString())
+                    + (t.fuente.tamano == 15 ? QStringLiteral("#15") : QString()) });
+        }
+        for (const ReglaRegistrada &r : hoja.reglas())
+            piezas.push_back({ r.pagina, r.y1, n++, QStringLiteral("----") });
+        std::stable_sort(piezas.begin(), piezas.end(), [](const Pieza &a, const Pieza &b) {
+            if (a.pagina != b.pagina)
+                return a.pagina < b.pagina;
+            return a.y < b.y - 1e-9 || (std::abs(a.y - b.y) < 1e-9 && a.orden < b.orden);
+        });
+        QStringList out;
+        const Pieza *antes = nullptr;
+        for (const Pieza &p : piezas) {
+            if (antes && antes->pagina == p.pagina && std::abs(p.y - antes->y) < 1e-9
+                && p.texto != u"----" && !out.back().endsWith(u"----"))
+                out.back() += QStringLiteral(" | ") + p.texto;
+            else
+                out << p.texto;
+            antes = &p;
+        }
+        return out;
+    }
+    // The rows after the totals' last one (the total's row and the rule under it).
+    QStringList trasTotales()
+    {
+        const QStringList r = renglones();
+        qsizetype i = r.size() - 1;
+        while (i >= 0 && !r[i].contains(QStringLiteral("Total ")))
+            --i;
+        if (i >= 0 && i + 1 < r.size() && r[i + 1] == u"----")
+            ++i;
+        return r.mid(i + 1);
     }
     int contador() { return test::contadorDpto(db(), 1, "Tiquet"); }
     QStringList estado(const char *mesa = "3")
@@ -387,7 +438,8 @@ TEST_P(PreticketLaser, ACashSlotPrintsWithItsCentAdjustment)
         auto ll = cuenta(QStringLiteral("P"));
         ll.origen = Llamador::Cobro;
         ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
-        // The amounts from the total's row on: the total's own, then the slot's.
+        // The amounts from the total's row on: the total's own, then the slot's (the rate
+        // form's continuous line holds it at its end).
         QStringList importes;
         bool trasTotal = false;
         for (const TextoRegistrado &t : hoja().textos()) {
@@ -395,9 +447,150 @@ TEST_P(PreticketLaser, ACashSlotPrintsWithItsCentAdjustment)
                 trasTotal = true;
             else if (trasTotal && t.alineacion == QLatin1String("TD"))
                 importes << t.texto;
+            else if (trasTotal && t.texto.contains(QStringLiteral("Forma de Pago"))
+                && t.texto.back().isDigit())
+                importes << t.texto.section(u' ', -1);
         }
         ASSERT_FALSE(importes.isEmpty());
         EXPECT_EQ(importes[1], QString::fromLatin1(c.impreso)) << importes.join(u'|').toStdString();
+    }
+}
+
+// The payment lines of a table of one line of 10,00, by the form of the VAT figure (factor
+// 1.10, rate 0.10), the slot's kind and place, the caller, the profile's page length and the
+// switches; then the all-inclusive and other-services lines. A slot's amount is worked with
+// VAT, a cent from the total moves onto it in the factor form, and an empty slot ends them.
+TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
+{
+    struct Slot
+    {
+        int forma;
+        const char *importe;
+        const char *hab = "";
+        const char *nom = "";
+    };
+    struct Caso
+    {
+        const char *nombre;
+        int idCodIva; // 1 factor, 2 rate
+        Llamador origen;
+        int nImpLineas;
+        std::vector<Slot> pagos;
+        std::function<void()> ajustes;
+        QStringList esperado;
+        QStringList cierre = {}; // the closing's rows between its two blank lines
+    };
+    const auto nada = [] {};
+    const auto cobro = Llamador::Cobro, ventas = Llamador::Ventas, otro = Llamador::Otro;
+    const QString b5(5, u' ');
+    bool sinTamano = false; // the profile loaded has no size template
+    const Caso casos[] = {
+        { "factor cash, page length", 1, cobro, 60, { { 1, "9.08" } }, nada,
+            { "@0", "Forma de Pago: Efectivo  : @1 | 10,00@9TD#15", "@0" } },
+        { "factor cash, lBlentaFactura", 1, cobro, 60, { { 1, "9.08" } },
+            [] { Param.lBlentaFactura = 1; }, { "@0" } },
+        { "factor cash, continuous", 1, otro, 0, { { 1, "9.07" } }, nada,
+            { "Forma de Pago: Efectivo  @0 | 9,98@9TD", "@0" } },
+        { "factor cash on the sales screen", 1, ventas, 60, { { 1, "9.08" } }, nada, { "@0" } },
+        { "factor cash hidden by lTavon", 1, cobro, 60, { { 1, "9.08" } },
+            [] { Param.lTavon = QStringLiteral("1"); }, { "@0" } },
+        { "factor later slot", 1, cobro, 60, { { 1, "4.00" }, { 7, "5.08" } }, nada,
+            { "@0", "Forma de Pago: Efectivo  : @1 | 4,40@9TD#15",
+                "Forma de Pago: Ticket Res@1 | 5,59@9TD#15", "@0" } },
+        { "factor room on the sales screen", 1, ventas, 60, { { 4, "9.09", "101" } }, nada,
+            { "@0", "Forma de Pago: Hab./Sal. 101 :@1 | 10,00@9TD#15", "@0" } },
+        { "factor room, lBlentaFactura", 1, ventas, 60, { { 4, "9.09", "101" } },
+            [] { Param.lBlentaFactura = 1; }, { "@0" } },
+        { "factor invitation hidden", 1, ventas, 60, { { 5, "9.09", "12", "ABIXJuan" } },
+            [] { Param.lTavon = QStringLiteral("1"); },
+            { "Aut 12AIX Juan@0", "Invitacion@0", "@0" } },
+        { "factor invitation shown", 1, cobro, 60, { { 5, "9.09", "12", "ABXXJuan" } }, nada,
+            { "@0", b5 + "Forma de Pago: Invitación:@1 | 10,00@9TD", "Aut 12AXX Juan@0", "@0" },
+            // The shown first invitation names the guest by its room field.
+            { "@0", QString(6, u' ') + "Hab:  - 12@0" } },
+        { "rate cash, page length", 2, cobro, 60, { { 1, "9.08" } }, nada,
+            { "@0", b5 + "Forma de Pago: Efectivo  : @0 | 9,99@9.5TD#15", "@0" } },
+        { "rate cash, continuous", 2, cobro, 0, { { 1, "9.08" } },
+            [&sinTamano] { sinTamano = true; },
+            { b5 + "Forma de Pago: Efectivo  : " + QString(17, u' ') + "9,99@0", "@0" } },
+        { "rate room", 2, cobro, 60, { { 4, "9.08", "101" } }, nada,
+            { "@0", "Forma de Pago: Hab./Sal. 101 :@0 | 9,99@8TD#15", "@0" } },
+        { "rate invitation", 2, cobro, 60, { { 5, "9.08", "12", "ABPXAna" } }, nada,
+            { "@0", "Forma de Pago: Invitación:@1 | 9,99@8.2", b5 + "Aut 12APX Ana@0",
+                b5 + "Pruebas Menú@0", "@0" },
+            { "@0", QString(6, u' ') + "Hab:  - 12@0" } },
+        { "rate room and invitation on the sales screen", 2, ventas, 60,
+            { { 4, "5.00", "101" }, { 5, "4.00", "12", "ABIX" } }, nada, { "@0" } },
+        { "a method without a row, then a card", 1, cobro, 60, { { 99, "3.00" }, { 2, "6.00" } },
+            nada, { "Forma de Pago: Visa      @1 | 6,60@9TD#15", "@0" } },
+        { "an empty slot ends them", 1, cobro, 60, { { 1, "5.00" }, { 2, "0" }, { 3, "4.00" } },
+            nada, { "@0", "Forma de Pago: Efectivo  : @1 | 5,50@9TD#15", "@0" } },
+        { "lWostrin: no blank after them", 1, ventas, 60, { { 1, "9.08" } },
+            [] { Param.lWostrin = QStringLiteral("1"); }, {} },
+        { "no payment, club discount", 1, cobro, 60, {},
+            [this] { sql(QStringLiteral("UPDATE TiraAbierta SET DtoClub = 1 WHERE Mesa = 'Q'")); },
+            { QString(20, u' ') + "Dto. Club :" + QString(17, u' ') + "1,10 -@0" } },
+        { "no payment, rate club discount", 2, cobro, 60, {},
+            [this] { sql(QStringLiteral("UPDATE TiraAbierta SET DtoClub = 1 WHERE Mesa = 'Q'")); },
+            { QString(20, u' ') + "Dto. Club :" + QString(20, u' ') + "1 -@0" } },
+        { "all inclusive by the tariff key", 1, ventas, 60, {},
+            [] { Param.lTIncluido = QStringLiteral("1"); },
+            { "@0", b5 + "Forma de Pago: All Inclusive" + QString(15, u' ') + "0,00@0" } },
+        { "other services", 1, ventas, 60, {},
+            [this] { sql(QStringLiteral("UPDATE TiraAbierta SET Tips = 2.5 WHERE Mesa = 'Q'")); },
+            { "@0", QString(11, u' ') + "Otros Servicios   : " + QString(17, u' ') + "2,50@0",
+                "@0" } },
+    };
+    // The closing reduced to its two blank lines (four more without a page length).
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TerminalParams antes = Param;
+        Param.lTavon = QStringLiteral("0");
+        Param.lWostrin = QStringLiteral("0");
+        Param.lBlentaFactura = 0;
+        Param.lTIncluido = QStringLiteral("0");
+        Param.lGracias = QStringLiteral("0");
+        Param.lMuestraPta = QStringLiteral("0");
+        Param.l5000 = QStringLiteral("0");
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'Q'"));
+        mesaNueva(QStringLiteral("Q"), 1);
+        sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = %1, IVA = 10 WHERE "
+                           "IdDepartamento = 1")
+                .arg(c.idCodIva));
+        for (size_t i = 0; i < c.pagos.size(); ++i) {
+            const Slot &sl = c.pagos[i];
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TiraAbierta SET Imp%1 = ?, Fp%1 = ?, "
+                                                 "Hab%1 = ?, Nom%1 = ? WHERE Mesa = 'Q'")
+                                      .arg(i),
+                                {
+                                    QString::fromLatin1(sl.importe),
+                                    sl.forma,
+                                    QString::fromLatin1(sl.hab),
+                                    QString::fromLatin1(sl.nom),
+                                })
+                            .ok());
+        }
+        auto ll = cuenta(QStringLiteral("Q"));
+        ll.origen = c.origen;
+        ll.venta.bTarifa = { false, false, true };
+        sinTamano = false;
+        c.ajustes();
+        const int lineas = c.nImpLineas;
+        ll.abrePagina = [lineas, &sinTamano, inner = ll.abrePagina](const QString &i) {
+            Perfil.nImpLineas = lineas;
+            if (sinTamano)
+                Perfil.cImpTamano.clear();
+            return inner(i);
+        };
+        const bool ok = ImprimePreticketLaser(ll).ok();
+        Param = antes;
+        ASSERT_TRUE(ok);
+        QStringList esperado = c.esperado;
+        esperado << QStringLiteral("@0") << c.cierre << QStringLiteral("@0");
+        for (int b = 0; b < (c.nImpLineas > 0 ? 0 : 4); ++b)
+            esperado << QStringLiteral("@0");
+        EXPECT_EQ(trasTotales(), esperado) << trasTotales().join(u'\n').toStdString();
     }
 }
 
@@ -495,7 +688,9 @@ TEST_P(PreticketLaser, TheTotalsByTheirForm)
         size_t i = 0;
         while (i < textos.size() && textos[i].texto != QLatin1String("Plato 1"))
             ++i;
-        for (i += 3; i < textos.size() && !textos[i].texto.isEmpty(); ++i)
+        for (i += 3; i < textos.size() && !textos[i].texto.isEmpty()
+             && !textos[i].texto.contains(QStringLiteral("Dto. Club"));
+             ++i)
             totales << textos[i].texto + u'@'
                     + QString::number(textos[i].alineacion == QLatin1String("TD")
                             ? std::round((textos[i].x + textos[i].ancho) * 100) / 100
@@ -688,7 +883,8 @@ TEST_P(PreticketLaser, TheClosingBlankLinesByTheirGate)
         int nImpLineas;
         int blancas;
     };
-    for (const Caso &c : { Caso { "0", 60, 0 }, Caso { "1", 60, 4 }, Caso { "0", 0, 4 } }) {
+    // The thanks are followed by the blank line that always closes the signature lines.
+    for (const Caso &c : { Caso { "0", 60, 1 }, Caso { "1", 60, 5 }, Caso { "0", 0, 5 } }) {
         SCOPED_TRACE(std::string(c.l5000) + " " + std::to_string(c.nImpLineas));
         Param.l5000 = QString::fromLatin1(c.l5000);
         auto ll = cuenta();
@@ -703,6 +899,175 @@ TEST_P(PreticketLaser, TheClosingBlankLinesByTheirGate)
                                                 : textos.back().texto,
             QStringLiteral("GRACIAS POR SU VISITA"));
     }
+}
+
+// The closing lines by their switches, drawn on a sheet of their own from the values the
+// earlier blocks leave: the donation outside and inside a close, received and change, the
+// room, tips, name, signature and German lines, and the other currency's cut field. A donation
+// typed as no amount fails the block naming it.
+TEST_P(PreticketLaser, TheClosingLinesByTheirSwitches)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(CierrePagina &)> ajustes;
+        QStringList esperado;
+    };
+    const auto sw
+        = [](QString &param, const char *valor = "1") { param = QString::fromLatin1(valor); };
+    const QString b6(6, u' '), raya18(18, u'_');
+    const Caso casos[] = {
+        { "nothing on", [](CierrePagina &) {}, { "@0", "@0" } },
+        { "donation outside a close",
+            [&](CierrePagina &c) {
+                sw(Param.lDonativo);
+                sw(Param.lZelt);
+                c.totalVenta = *Importe::fromText(QStringLiteral("25.50"));
+            },
+            { "@0", "     Cáritas: 1,00@0", QString(41, u'_') + "@0",
+                QString(25, u' ') + "Importe TOTAL: 26,50@0", "----", "@0" } },
+        { "donation in a close",
+            [&](CierrePagina &c) {
+                sw(Param.lDonativo);
+                sw(Param.lZelt);
+                c.staging = true;
+                c.cobro.donativo = QStringLiteral("2,00");
+                c.importeSlot = *Importe::fromText(QStringLiteral("10.00"));
+            },
+            { "@0", "  Cáritas: 2,00@0", QString(41, u'_') + "@0",
+                QString(25, u' ') + "Importe TOTAL: 12,00@0", "----", "@0" } },
+        { "received and change in a close",
+            [&](CierrePagina &c) {
+                sw(Param.lTextoDevolucion);
+                c.staging = true;
+                c.cobro.recibido = QStringLiteral("20");
+                c.cobro.cambio = QStringLiteral("10,00");
+            },
+            { "@0", "     Recibido: 20   Devolución: 10,00@0", "@0", "@0" } },
+        { "room line", [](CierrePagina &c) { c.nombreHuesped = QStringLiteral("Ana Ruiz"); },
+            { "@0", "@0", b6 + "Hab: 101 - Ana Ruiz@0", "@0" } },
+        { "room line, lImpH5000",
+            [&](CierrePagina &c) {
+                sw(Param.lImpH5000);
+                c.nombreHuesped = QStringLiteral("Ana Ruiz");
+            },
+            { "@0", "@0", "     Hab: 101 - Ana Ruiz@0", "@0" } },
+        { "room line, lBlentaFactura",
+            [](CierrePagina &c) {
+                Param.lBlentaFactura = 1;
+                c.nombreHuesped = QStringLiteral("Ana Ruiz");
+            },
+            { "@0", "@0" } },
+        { "a guest of blanks: no room line, no name block",
+            [&](CierrePagina &c) {
+                sw(Param.lFirmaPreticket);
+                c.nombreHuesped = QStringLiteral("   ");
+            },
+            { "@0", "@0" } },
+        { "tips", [&](CierrePagina &) { sw(Param.lTicketconTips); },
+            { "@0", "@0", QString(8, u' ') + "Room/Hab:_____" + QString(20, u' ') + "Tips:_____@0",
+                "@0" } },
+        { "tips, lBlentaFactura",
+            [&](CierrePagina &) {
+                sw(Param.lTicketconTips);
+                Param.lBlentaFactura = 1;
+            },
+            { "@0", "@0", b6 + "Tips:______@0", "@0" } },
+        { "name and signature block", [&](CierrePagina &) { sw(Param.lFirmaPreticket); },
+            { "@0", "        Nombre y Apellido / Name and Surname@0",
+                QString(8, u' ') + QString(34, u'_') + "@0", "        Firma / Signature:@0",
+                QString(35, u' ') + QString(20, u'_') + "@0", "@0", "@0" } },
+        { "name and signature block in a close",
+            [&](CierrePagina &c) {
+                sw(Param.lFirmaPreticket);
+                c.staging = true;
+            },
+            { "@0", "@0" } },
+        { "name and room form", [&](CierrePagina &) { sw(Param.lFenko, "2"); },
+            { "@0", "@0", "@0", "   Nombre/Name:@0", "@0", "   Hab:@0", "@0", "@0" } },
+        { "German thanks", [&](CierrePagina &) { sw(Param.lAlemán); },
+            { "@0", "@0", "    DANKE FÜR IHREN BESUCH@0" } },
+        { "signature lines",
+            [&](CierrePagina &c) {
+                sw(Param.lFirma);
+                sw(Param.lKestova);
+                c.nombreHuesped = QStringLiteral("Ana");
+            },
+            { "@0", "@0", b6 + "Hab: 101 - Ana@0", "@0", "@0", "     Hab: 101 - Ana@0",
+                b6 + raya18 + "@0", "@0", QString(40, u' ') + "Hab:_____@0", "@0",
+                b6 + raya18 + "@0", "@0" } },
+        { "signature lines under lFenko 1",
+            [&](CierrePagina &) {
+                sw(Param.lFirma);
+                sw(Param.lFenko);
+            },
+            { "@0", "@0", "@0", "   Nombre/Name:@0", "@0", "   Hab:@0", "@0", "@0", "@0", "@0" } },
+        { "signature lines without a guest", [&](CierrePagina &) { sw(Param.lFirma); },
+            { "@0", "@0", "@0", "@0" } },
+        { "l5000 in a close",
+            [&](CierrePagina &c) {
+                sw(Param.l5000);
+                c.staging = true;
+            },
+            { "@0", "@0" } },
+        { "the pesetas cut to their field",
+            [&](CierrePagina &c) {
+                sw(Param.lMuestraPta);
+                c.nif = true;
+                c.totalPagos = *Importe::fromText(QStringLiteral("100000"));
+            },
+            { QString(20, u' ') + "Ptas      : 16.638.6@0", "@0", "@0" } },
+    };
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0"));
+    const QString donativo = cTextoDonativo;
+    const double cambio = nCambioEuro;
+    cTextoDonativo = QStringLiteral("Cáritas");
+    nCambioEuro = 166.386;
+    QSqlRecord primera;
+    primera.append(QSqlField(QStringLiteral("Habitacion"), QMetaType(QMetaType::QString)));
+    primera.setValue(0, QStringLiteral("101"));
+    const auto dibuja
+        = [&](const std::function<void(CierrePagina &)> &ajustes, RegistroPagina &sheet) {
+              for (QString *p : { &Param.lDonativo, &Param.lZelt, &Param.lTextoDevolucion,
+                       &Param.lImpH5000, &Param.lFirmaPreticket, &Param.lTicketconTips,
+                       &Param.lFenko, &Param.lAlemán, &Param.lFirma, &Param.lKestova, &Param.l5000,
+                       &Param.lMuestraPta, &Param.lGracias, &Param.lDrumelo })
+                  *p = QStringLiteral("0");
+              Param.lBlentaFactura = 0;
+              Perfil.nImpLineas = 60;
+              CierrePagina c;
+              c.primera = &primera;
+              c.factor = 1.1;
+              c.codDpto = 1;
+              c.ultimaForma = 1;
+              ajustes(c);
+              FuentePagina fuente;
+              fuente.tamano = 9;
+              sheet.setFuente(fuente);
+              sheet.setAltoLinea(0.1);
+              HojaCuenta h { &sheet, 0, 0 };
+              return DibujaCierrePagina(h, c);
+          };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RegistroPagina sheet;
+        const Status st = dibuja(c.ajustes, sheet);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(renglones(sheet), c.esperado) << renglones(sheet).join(u'\n').toStdString();
+    }
+    RegistroPagina mala;
+    const Status st = dibuja(
+        [&](CierrePagina &c) {
+            sw(Param.lDonativo);
+            sw(Param.lZelt);
+            c.staging = true;
+            c.cobro.donativo = QStringLiteral("dos");
+        },
+        mala);
+    EXPECT_FALSE(st.ok());
+    EXPECT_TRUE(st.error().contains(QStringLiteral("«dos»"))) << st.error().toStdString();
+    cTextoDonativo = donativo;
+    nCambioEuro = cambio;
 }
 
 // number stays.
@@ -752,47 +1117,21 @@ class PreticketLaserRace : public PreticketLaser
 
 TEST_P(PreticketLaserRace, TwoBillsOfOneTableTakeOneNumber)
 {
-    constexpr int kMesas = 6;
-    for (int m = 0; m < kMesas; ++m)
-        mesaNueva(QStringLiteral("R%1").arg(m), 3);
+    QStringList mesas;
+    for (int m = 0; m < 6; ++m) {
+        mesas << QStringLiteral("R%1").arg(m);
+        mesaNueva(mesas.back(), 3);
+    }
     const int antes = contador();
-    std::vector<int> suyos(kMesas, -1), nuestros(kMesas, -1);
-    QStringList fallosSuyos;
-    std::barrier salida(2);
-    std::thread otro([&] {
-        Db suya;
-        const bool abierta = suya.open(database().settings()).ok();
-        for (int m = 0; m < kMesas; ++m) {
-            salida.arrive_and_wait();
-            if (!abierta)
-                continue;
-            OrigenPreticket o;
-            o.departamento = 1;
-            o.mesa = QStringLiteral("R%1").arg(m);
-            Numeracion num;
-            num.contadorDpto = 1;
-            num.camarero = 7;
-            LineasPreticket lineas;
-            auto n = NumeraPreticket(suya, o, num, lineas);
-            if (!n.ok())
-                fallosSuyos << n.error();
-            else
-                suyos[size_t(m)] = n->tiquet;
-        }
-        suya.close();
-    });
-    for (int m = 0; m < kMesas; ++m) {
-        salida.arrive_and_wait();
-        auto ll = cuenta(QStringLiteral("R%1").arg(m));
+    const auto r = test::numeraALaVez(database().settings(), mesas, [&](const QString &mesa) {
+        auto ll = cuenta(mesa);
         const Status st = ImprimePreticketLaser(ll);
         EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        nuestros[size_t(m)]
-            = item(QStringLiteral("Tiquet: ")).section(u' ', 1).section(u'@', 0, 0).toInt();
-    }
-    otro.join();
-    EXPECT_TRUE(fallosSuyos.isEmpty()) << fallosSuyos.join(u'|').toStdString();
-    EXPECT_EQ(suyos, nuestros);
-    EXPECT_EQ(contador(), antes + kMesas);
+        return item(QStringLiteral("Tiquet: ")).section(u' ', 1).section(u'@', 0, 0).toInt();
+    });
+    EXPECT_TRUE(r.fallosSuyos.isEmpty()) << r.fallosSuyos.join(u'|').toStdString();
+    EXPECT_EQ(r.suyos, r.nuestros);
+    EXPECT_EQ(contador(), antes + int(mesas.size()));
 }
 
 TEST_P(PreticketLaserRace, ALineBookedWhileTheBillPrintsStaysOpen)
@@ -800,24 +1139,11 @@ TEST_P(PreticketLaserRace, ALineBookedWhileTheBillPrintsStaysOpen)
     mesaNueva(QStringLiteral("R"), 2);
     auto otra = secondConnection();
     ASSERT_TRUE(otra);
-    bool reservada = false;
-    GanchoTrasNumerar() = [&] {
-        reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
-                                              "Secuencia, Comensales, Categoria, Codigo, "
-                                              "Unidades, Importe, Edo, N_Tiquet, Albaran, "
-                                              "Camarero, Moneda, Imp0, Fp0, Dto) VALUES (1, "
-                                              "'R', 3, 2, 1, 3, 1, 10, 'Abierta', 0, 0, 7, "
-                                              "'EUR', 0, 0, 0)"))
-                        .ok();
-    };
-    struct Quita
-    {
-        ~Quita() { GanchoTrasNumerar() = {}; }
-    } quita;
+    test::ReservaTrasNumerar reserva(*otra, QStringLiteral("R"), 3);
     const int antes = contador();
     auto ll = cuenta(QStringLiteral("R"));
     ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
-    ASSERT_TRUE(reservada);
+    ASSERT_TRUE(reserva.reservada);
     const QString n = QString::number(antes);
     EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("R"), "N_Tiquet, Edo, Camarero"),
         QStringList({ n + QStringLiteral("/Pendiente/4"), n + QStringLiteral("/Pendiente/4"),
