@@ -315,7 +315,9 @@ TEST_P(TicketComidaBebida, WithoutPaymentsTheDocumentsOwnTotalAndItsTax)
                        "IdDepartamento = 2"));
     productos({ 0 });
     documento(2, 900, 0, { { "Menú", 1, "1160" } });
-    const QByteArray job = imprime(2, 900);
+    // Another table's total where a charge would show one.
+    const QByteArray job = imprime(
+        2, 900, [](LlamadaTicketFinal &l) { l.cobro.lTotal = *Importe::fromText("99.00"); });
     EXPECT_TRUE(job.contains(renglones({
         sp(20) + "Subtotal  :" + der("1.160", 21),
         sp(20) + "IVA 16%       :" + der("186", 21),
