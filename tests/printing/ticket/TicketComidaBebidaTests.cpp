@@ -307,6 +307,109 @@ TEST_P(TicketComidaBebida, TheLineLayoutsAndWhereTheSubtotalsGo)
     }
 }
 
+// The totals by the department's price mode, currency and payment type, then the slots' lines
+// by type and place: a discount with VAT added on top, an invitation on top, a room charge, an
+// invitation without VAT, a club discount on food, the sales screen in front, payments held
+// back by lTavon, a later slot, pesetas with VAT included and a cent absorbed by the payment.
+// Every case is 11,00 of food.
+TEST_P(TicketComidaBebida, TotalsAndPaymentSlotsByModeCurrencyAndType)
+{
+    const QByteArray b8 = sp(8), b20 = sp(20);
+    const QByteArray iva10 = "IVA 10%";
+    const auto resumen = [&](const char *base, const char *iva, const char *total) {
+        return QList<QByteArray> { b8 + "Base Imp. :" + der(base, 32),
+            b8 + "IVA 10%   :" + der(iva, 32), R53,
+            b8 + "Total Euros IVA 10%  Inc:" + der(S33 + total, 18), S1 + R53 };
+    };
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        std::vector<SlotDoc> pagos;
+        QString columnas;
+        std::function<void(LlamadaTicketFinal &)> ajusta;
+        QList<QByteArray> bloque; // from the totals' rule on
+    };
+    const Caso casos[] = {
+        { "a discount with VAT on top", 2, { { 1, "9.90", "10.89" } }, QStringLiteral("Dto = 10"),
+            {},
+            { b20 + "Descuento :" + der("1,10-", 21), b20 + "Subtotal  :" + der("9,90", 21),
+                b20 + "IVA 10%   :" + der("0,99", 21), b20 + QByteArray(32, '\xc4'),
+                b20 + "Total Euros.:" + der(S33 + "10,89", 19),
+                S1 + sp(5) + "Forma de Pago: " + forma("Contado") + ": " + der(S33 + "10,89", 21),
+                "", sp(5) + "Forma de Pago: " + forma("Contado") + ":" + der(S33 + "9,80", 21), "",
+                S1 + sp(11) + "         Descuento :" + der("10,00", 21) + "%", "" } },
+        { "an invitation with VAT on top", 2, { { 6, "11.00", "12.10", "7", "A1I2Luis" } }, {}, {},
+            { b20 + "Total Euros.:" + der("11,00", 19),
+                S1 + sp(5) + "Forma de Pago: " + forma("Invitación") + ":" + der(S33 + "11,00", 21),
+                S1 + sp(5) + oemT("Aut 7AI2 Luis"), S1 + sp(5) + "Invitacion", "" } },
+        { "a room charge with VAT included", 1, { { 3, "10.00", "11.00", "204" } }, {}, {},
+            resumen("10,00", "1,00", "11,00")
+                + QList<QByteArray> { "Forma de Pago: "
+                        + printing::TrabajoTexto().oem(QStringLiteral("Hab./Sal.  204 :")
+                            + QString::fromLatin1(der(S33 + "11,00", 19))),
+                    "" } },
+        { "an invitation without VAT", 1, { { 6, "10.00", "11.00", "9", "B1B3Ana" } }, {},
+            [](LlamadaTicketFinal &) { Param.lInvitacionSinIva = QStringLiteral("1"); },
+            resumen("11,00", "0,00", "11,00")
+                + QList<QByteArray> { S1 + sp(5) + "Forma de Pago: " + forma("Invitación") + ":"
+                        + der(S33 + "10,00", 21),
+                    S1 + sp(5) + oemT("Aut 9BB3 Ana"), S1 + sp(5) + "Bono Personal", "" } },
+        { "a club discount on food", 1, { { 2, "9.00", "9.90" } }, QStringLiteral("DtoClub = 1"),
+            [](LlamadaTicketFinal &l) { l.cobro.lComida = *Importe::fromText("10"); },
+            QList<QByteArray> { b8 + "Total Euros IVA 10%  Inc:" + der("11,00", 18),
+                b8 + "Base Imp. :" + der("10,00", 32), b8 + "Dto 10 % Comida:" + der("1,00-", 27) }
+                + resumen("9,00", "0,90", "9,90")
+                + QList<QByteArray> { S1 + sp(5) + "Forma de Pago: " + forma("Visa") + ": "
+                        + der(S33 + "9,90", 21),
+                    "" } },
+        { "the sales screen in front", 1, { { 1, "10.00", "11.00" } }, {},
+            [](LlamadaTicketFinal &l) { l.ventasDelante = true; },
+            resumen("10,00", "1,00", "11,00") + QList<QByteArray> { "", "" } },
+        { "payments held back, the invitation's lines not", 1,
+            { { 6, "10.00", "11.00", "9", "P1P5Eva" } }, {},
+            [](LlamadaTicketFinal &) { Param.lTavon = QStringLiteral("1"); },
+            resumen("10,00", "1,00", "11,00")
+                + QList<QByteArray> { S1 + sp(5) + oemT("Aut 9PP5 Eva"),
+                    S1 + sp(5) + textoT("Pruebas Menú"), "" } },
+        { "a later slot", 1, { { 1, "5.00", "5.50" }, { 2, "5.00", "5.50" } }, {}, {},
+            resumen("10,00", "1,00", "11,00")
+                + QList<QByteArray> { S1 + sp(5) + "Forma de Pago: " + forma("Efectivo") + ": "
+                        + der(S33 + "5,50", 21),
+                    S1 + b20 + forma("Visa") + ": " + der(S33 + "5,50", 21), "" } },
+        { "a cent absorbed by the payment", 1, { { 2, "9.99", "10.99" } }, {}, {},
+            resumen("10,00", "1,00", "11,00")
+                + QList<QByteArray> { S1 + sp(5) + "Forma de Pago: " + forma("Visa") + ": "
+                        + der(S33 + "11,00", 21),
+                    "" } },
+    };
+    productos({ 0 });
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciaInterruptores();
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        documento(c.dpto, 900, 0, { { "Menú", 1, "11.00" } }, c.pagos, c.columnas);
+        const QByteArray job = imprime(c.dpto, 900, c.ajusta);
+        // The food share carries its VAT: 12,10 with VAT on top.
+        const char *comida = c.dpto == 2 ? "12,10" : "11,00";
+        EXPECT_TRUE(job.contains(subtotal("Comida", comida) + renglones(QList { R53 } + c.bloque)))
+            << job.toStdString();
+    }
+}
+
+// Pesetas with VAT included: one total line, and the cash slot whole.
+TEST_P(TicketComidaBebida, PesetasWithVatIncluded)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET Moneda = 'PTA' WHERE IdDepartamento = 1"));
+    productos({ 0 });
+    documento(1, 900, 0, { { "Menú", 1, "1100" } }, { { 1, "1000", "1100" } });
+    const QByteArray job = imprime(1, 900);
+    EXPECT_TRUE(job.contains(
+        renglones({ R53, sp(8) + "Total Ptas IVA 10%        Inc:" + der("1.100", 19), S1 + R53,
+            S1 + sp(4) + "Forma de Pago: " + forma("Efectivo") + ": " + der("1.100", 21), "" })))
+        << job.toStdString();
+}
+
 // Nothing paid: pesetas with VAT added on top show the document's own 1.160, its tax and the
 // total with it, whatever any screen shows; with VAT included only the club discount line.
 TEST_P(TicketComidaBebida, WithoutPaymentsTheDocumentsOwnTotalAndItsTax)
