@@ -289,7 +289,8 @@ private:
                 item(unidades(u, true), 3, texto, precios(p, p.multiplica(u)));
                 const QString atributo = S(r.value(QStringLiteral("Atributo")));
                 if (!atributo.isEmpty())
-                    j.linea(j.oem(QStringLiteral("    ") + atributo));
+                    j.linea(
+                        j.oem(QStringLiteral("    ") + atributo.leftJustified(kTexto, u' ', true)));
             }
         }
         j.linea(blancos(10) + raya(20));

@@ -5,6 +5,7 @@
 #include "printing/ticket/TicketComidaBebida.h"
 
 #include "printing/ticket/TicketFinalFixture.h"
+#include "support/EnlaceHotelFalso.h"
 
 #include <functional>
 
@@ -219,6 +220,50 @@ TEST_P(TicketComidaBebida, TheNumberAndTableLines)
         EXPECT_EQ(c.albaran ? ultima.numAlbaran : ultima.numDocumento, c.albaran ? 41 : 815);
     }
     lLeeDeTemporal = false;
+}
+
+// A guest whose room is known and speaks English.
+class HuespedIngles : public EnlaceHotelFalso
+{
+public:
+    QString NombreHuespedHabitacion(const QVariant &habitacion, int dpto) override
+    {
+        preguntas << habitacion.toString() + u'/' + QString::number(dpto);
+        return habitacion.toString() == u"101" ? QStringLiteral("José Muñoz") : QString();
+    }
+    QString IdiomaHabitacion(const QVariant &habitacion, int) override
+    {
+        return habitacion.toString() == u"101" ? QStringLiteral("2") : QString();
+    }
+    QStringList preguntas;
+};
+
+// A guest's room: the room line under the table line, his signature box under lFirmaPreticket,
+// and no thanks for a guest of another language; a room without a guest gets the Spanish thanks.
+TEST_P(TicketComidaBebida, TheGuestsRoomSignatureAndThanks)
+{
+    auto hotel = std::make_shared<HuespedIngles>();
+    hotel::InstalaEnlaceHotel(hotel);
+    productos({ 0 });
+    documento(2, 900, 0, { { "Menú", 1, "10.00" } }, { { 1, "10.00", "11.00" } },
+        QStringLiteral("Habitacion = '101'"));
+    Param.lFirmaPreticket = QStringLiteral("1");
+    Param.lGracias = QStringLiteral("3");
+    const QByteArray job = imprime(2, 900);
+    EXPECT_TRUE(job.contains(renglones(
+        { "Mesa      : B-12" + sp(9) + "31-12-2026 / 23:59", oemT("Hab: 101 - José Muñoz"), R53 })))
+        << job.toStdString();
+    const QByteArray firma = renglones({ S1, S1 + sp(6) + "\xda" + QByteArray(25, '\xc4') + "\xbf",
+        "", "", "", "", S1 + sp(6) + "\xc0" + QByteArray(25, '\xc4') + "\xd9", "" });
+    EXPECT_TRUE(job.endsWith(firma + kFin)) << job.toStdString();
+    EXPECT_EQ(hotel->preguntas, QStringList { QStringLiteral("101/2") });
+
+    sql(QStringLiteral("UPDATE Tira SET Habitacion = '102';"));
+    const QByteArray sinHuesped = imprime(2, 900);
+    EXPECT_FALSE(sinHuesped.contains("Hab: ")) << sinHuesped.toStdString();
+    EXPECT_TRUE(sinHuesped.endsWith(renglones({ S33 + "    GRACIAS POR SU VISITA", "" }) + kFin))
+        << sinHuesped.toStdString();
+    hotel::InstalaEnlaceHotel(nullptr);
 }
 
 // The body's layouts by currency and switch: pesetas, a fraction, the narrow layout, an
@@ -498,6 +543,27 @@ TEST_P(TicketComidaBebida, TheClosingBlockInItsOrder)
     EXPECT_EQ(nuevos, 1);
     EXPECT_FALSE(sinPie.contains("Vuelva pronto"));
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+}
+
+// A profile with a page length ends the ticket after its footer, without the cut, which the
+// continuous roll gets after four empty lines.
+TEST_P(TicketComidaBebida, APagedProfileEndsWithoutTheCut)
+{
+    const QString pie = carpeta.filePath(QStringLiteral("pie.txt"));
+    {
+        QFile f(pie);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Vuelva pronto\r\n");
+    }
+    Param.lRutaFicheroPie = pie;
+    productos({ 0 });
+    documento(1, 815, 0, { { "Tapa", 1, "2.20" } }, { { 7, "2.00", "2.20" } });
+    EXPECT_TRUE(imprime(1, 815).endsWith(renglones({ "Vuelva pronto" }) + kFin));
+    sql(QStringLiteral("UPDATE Impresoras SET Lineas = 40"));
+    const QByteArray paginado = imprime(1, 815);
+    EXPECT_EQ(nuevos, 1);
+    EXPECT_TRUE(paginado.contains("Vuelva pronto")) << paginado.toStdString();
+    EXPECT_FALSE(paginado.contains("\x1bi")) << paginado.toStdString();
 }
 
 // Copies as the payment method and the profile say, two for a discounted ticket under
