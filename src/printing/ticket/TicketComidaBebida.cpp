@@ -107,7 +107,7 @@ private:
 
     int formaPago = 0;
     Importe importePago;
-    Importe pagado; // the converted amounts of the cobros printed
+    Importe pagado; // the converted amounts of the slots printed
     QByteArray descripcionPago; // ten NULs until a payment line sets it
     QList<SlotTiquet> cobros;
     QSet<QString> fallidos;

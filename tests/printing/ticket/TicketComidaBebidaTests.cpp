@@ -651,6 +651,15 @@ TEST_P(TicketComidaBebida, TheSendRetryNoPrintAndNoPrinter)
         { "given up", [] { RawPrinter::shared().configure({}); }, false,
             { noDisponible, reintentar } },
         { "the no-print switch", [] {}, true, {} },
+        { "a document not in Tira", [this] { sql(QStringLiteral("DELETE FROM Tira;")); }, false,
+            {} },
+        { "no profile for the printer",
+            [this] { sql(QStringLiteral("DELETE FROM Impresoras WHERE IdCodigoImpresora = 1")); },
+            false,
+            { QStringLiteral("Error: La Impresora Tickets;USB01 del Departamento 1 no está "
+                             "definida..."),
+                QStringLiteral("Error de impresión: La Impresora de tiquets para este "
+                               "departamento aún no está configurada...") } },
         { "no printer for the department",
             [this] {
                 sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = '' WHERE "
@@ -678,6 +687,8 @@ TEST_P(TicketComidaBebida, TheSendRetryNoPrintAndNoPrinter)
                 d.reject();
         });
         dialogos.clear();
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        documento(1, 815, 0, { { "Tapa", 1, "2.20" } }, { { 2, "2.00", "2.20" } });
         c.prepara();
         imprime(1, 815, [&](LlamadaTicketFinal &l) { l.sinImpresion = c.sinImpresion; });
         EXPECT_EQ(nuevos, 0);
@@ -685,6 +696,21 @@ TEST_P(TicketComidaBebida, TheSendRetryNoPrintAndNoPrinter)
         EXPECT_EQ(dialogos, c.avisos);
         EXPECT_TRUE(ficherosSueltos().isEmpty()) << ficherosSueltos().join(u' ').toStdString();
     }
+}
+
+// A call that names no document is refused, naming it; nothing prints.
+TEST_P(TicketComidaBebida, ACallThatNamesNoDocumentIsAFailure)
+{
+    productos({ 0 });
+    documento(1, 0, 0, { { "Tapa", 1, "2.20" } });
+    LlamadaTicketFinal l;
+    l.nDpto = 1;
+    const Status st = ImprimeTicketComidaBebida(l);
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(st.error().contains(QStringLiteral("El documento 0 no tiene líneas que imprimir")))
+        << st.error().toStdString();
+    EXPECT_TRUE(trabajos().isEmpty());
+    EXPECT_EQ(contador(1, "Tiquet"), 5000);
 }
 
 // A document without a ticket number printed twice by its delivery note prints that note's
