@@ -545,6 +545,77 @@ TEST_P(TicketComidaBebida, TheClosingBlockInItsOrder)
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
 }
 
+// The closing block's lines by switch: the German thanks, the all-inclusive room's payment
+// line, the room signature outside a close (lFenko), the second configured thanks, the profile's
+// thanks on a page printer, no thanks under lWostrin, and the signature form with names and
+// tips.
+TEST_P(TicketComidaBebida, ClosingLinesBySwitch)
+{
+    const QByteArray arriba = sp(6) + "\xda" + QByteArray(25, '\xc4') + "\xbf";
+    const QByteArray abajo = sp(6) + "\xc0" + QByteArray(25, '\xc4') + "\xd9";
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> prepara;
+        QByteArray hay;
+        QByteArray falta;
+    };
+    const Caso casos[] = {
+        { "German thanks", [] { Param.lAlemán = QStringLiteral("1"); },
+            renglones({ S33 + oemT("    DANKE FÜR IHREN BESUCH") }) },
+        { "an all-inclusive room", [] { cHabitacionAllInc = QStringLiteral("S"); },
+            renglones({ sp(5) + "Forma de Pago: All Inclusive" + der("11,00", 19) }) },
+        { "the room signature outside a close", [] { Param.lFenko = QStringLiteral("1"); },
+            renglones({ "", S1 + sp(3) + "Nombre/Name:" + QByteArray(35, '_'), arriba, "",
+                sp(40) + "Hab:_____", "", "", S1 + abajo }) },
+        { "the second thanks",
+            [] {
+                Param.lGracias = QStringLiteral("2");
+                cIdioma2 = QStringLiteral("Thank you");
+            },
+            renglones({ S33 + "Thank you" }) },
+        { "the profile's thanks on a page printer",
+            [this] {
+                Param.lGracias = QStringLiteral("3");
+                Param.lLaser = QStringLiteral("1");
+                sql(QStringLiteral("UPDATE Impresoras SET TextoGracias = 'Hasta pronto'"));
+            },
+            renglones({ S33 + "Hasta pronto" }), "GRACIAS" },
+        { "no thanks under lWostrin",
+            [] {
+                Param.lGracias = QStringLiteral("3");
+                Param.lWostrin = QStringLiteral("1");
+            },
+            {}, "GRACIAS" },
+        { "the signature form with names and tips",
+            [] {
+                Param.lFirmaPreticket = QStringLiteral("1");
+                Param.lFirma = QStringLiteral("1");
+                Param.lTicketconTips = QStringLiteral("1");
+            },
+            renglones({ S1, S1 + arriba, "", "", "", S1 + abajo, "",
+                S1 + sp(3) + "Nombre/Name :" + QByteArray(35, '_'), "",
+                S1 + sp(3) + "Hab/Room    :_____", "", S1 + sp(3) + "Propina/Tips:_____", "", "" })
+                + kFin },
+    };
+    productos({ 0 });
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciaInterruptores();
+        Param.PreFacturaTexto = QStringLiteral("0");
+        cHabitacionAllInc.clear();
+        sql(QStringLiteral("DELETE FROM Tira; UPDATE Impresoras SET TextoGracias = NULL;"));
+        documento(1, 815, 0, { { "Menú", 1, "11.00" } }, { { 1, "10.00", "11.00" } });
+        c.prepara();
+        const QByteArray job = imprime(1, 815);
+        EXPECT_TRUE(job.contains(c.hay)) << job.toStdString();
+        if (!c.falta.isEmpty())
+            EXPECT_FALSE(job.contains(c.falta)) << job.toStdString();
+    }
+    cHabitacionAllInc.clear();
+    cIdioma2.clear();
+}
+
 // A profile with a page length ends the ticket after its footer, without the cut, which the
 // continuous roll gets after four empty lines.
 TEST_P(TicketComidaBebida, APagedProfileEndsWithoutTheCut)
