@@ -2,6 +2,7 @@
 
 #include "common/Numeros.h"
 #include "data/cobro/PartesComidaBebida.h"
+#include "data/lookups/BloquesCliente.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
@@ -759,8 +760,7 @@ private:
         }
         j.linea();
 
-        if (const Status st = bill::EscribeClienteDrumelo(j, s1, kAncho); !st.ok())
-            (void)paso("bloque de cliente", Result<bool>::failureOf(st));
+        bloqueCliente();
         bill::ContextoCobro cobro;
         cobro.recibido = l.cobro.lblRecibido;
         cobro.cambio = l.cobro.lblCambio;
@@ -788,6 +788,36 @@ private:
         } else if (terminal::activo(terminal::Param.l5000) && !temporal) {
             j.linea().linea().linea().linea();
         }
+    }
+
+    // The installation's client block of lDrumelo 1 to 4 under the signature form, its columns
+    // apart by this layout's gaps.
+    void bloqueCliente()
+    {
+        const int bloque = bill::BloqueDrumelo();
+        if (bloque == 0)
+            return;
+        const auto b = paso("bloque de cliente", data::LeeBloqueCliente(bloque));
+        if (!b)
+            return;
+        struct Huecos
+        {
+            int nombre, calle, poblacion, telefono; // -1: no margin, the names two blanks apart
+        };
+        static constexpr Huecos kHuecos[]
+            = { { -1, 6, 13, 15 }, { 13, 1, 8, 10 }, { -1, 6, 13, 15 }, { 6, 1, 8, 11 } };
+        const Huecos &h = kHuecos[bloque - 1];
+        const QByteArray b6 = blancos(6);
+        bill::EscribeFormularioFirma(j, s1);
+        j.linea(s1 + raya(kAncho));
+        if (h.nombre < 0)
+            j.linea(s1 + A(b->nombreIzq) + blancos(2) + A(b->nombreDer));
+        else
+            j.linea(s1 + b6 + A(b->nombreIzq) + blancos(h.nombre) + A(b->nombreDer));
+        j.linea(s1 + b6 + A(b->calleIzq) + blancos(h.calle) + A(b->calleDer));
+        j.linea(s1 + b6 + A(b->poblacionIzq) + blancos(h.poblacion) + A(b->poblacionDer));
+        j.linea(s1 + b6 + "CIF " + A(terminal::cNIF) + blancos(h.telefono) + A(b->telefono));
+        j.linea(s1 + raya(kAncho));
     }
 
     // The donation as the charge typed it, 1 on any other print; the total adds the cobros.

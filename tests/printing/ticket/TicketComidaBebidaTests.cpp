@@ -587,6 +587,21 @@ TEST_P(TicketComidaBebida, ClosingLinesBySwitch)
                 Param.lWostrin = QStringLiteral("1");
             },
             {}, "GRACIAS" },
+        { "the client block of lDrumelo 2",
+            [this] {
+                Param.lDrumelo = QStringLiteral("2");
+                cNIF = QStringLiteral("B123");
+                sql(QStringLiteral("UPDATE BloquesCliente SET NombreIzq = 'Hoteles Sol', "
+                                   "NombreDer = 'Bar Playa', CalleIzq = 'C/ Mayor 1', CalleDer "
+                                   "= 'Paseo 2', PoblacionIzq = 'Madrid', PoblacionDer = "
+                                   "'Cádiz', Telefono = '956000000' WHERE Bloque = 2"));
+            },
+            renglones({ S1 + sp(3) + "Nombre/Name:" + QByteArray(35, '_'), arriba, "",
+                sp(40) + "Hab:_____", "", "", abajo, S1 + R53,
+                S1 + sp(6) + "Hoteles Sol" + sp(13) + "Bar Playa",
+                S1 + sp(6) + "C/ Mayor 1" + sp(1) + "Paseo 2",
+                S1 + sp(6) + "Madrid" + sp(8) + textoT("Cádiz"),
+                S1 + sp(6) + "CIF B123" + sp(10) + "956000000", S1 + R53 }) },
         { "the signature form with names and tips",
             [] {
                 Param.lFirmaPreticket = QStringLiteral("1");
@@ -614,6 +629,7 @@ TEST_P(TicketComidaBebida, ClosingLinesBySwitch)
     }
     cHabitacionAllInc.clear();
     cIdioma2.clear();
+    cNIF.clear();
 }
 
 // A profile with a page length ends the ticket after its footer, without the cut, which the
