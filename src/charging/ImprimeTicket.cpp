@@ -1,6 +1,7 @@
 #include "charging/ImprimeTicket.h"
 
 #include "charging/CobroPreticketAntiguo.h"
+#include "common/EstadoVentas.h"
 #include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -268,6 +269,7 @@ Status imprimeTicketTexto(const LlamadaMaqueta &l, LayoutTicket layout)
     }
     t.sinImpresion = c.sinImpresion;
     t.segundaImpresora = c.segundaImpresora;
+    t.tarifaTodoIncluido = common::TarifaTodoIncluidoVentas();
     if (l.conCobro)
         t.cobro = c.cobro;
     const QWidget *delante = QApplication::activeWindow();

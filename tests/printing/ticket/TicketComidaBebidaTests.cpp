@@ -565,6 +565,8 @@ TEST_P(TicketComidaBebida, ClosingLinesBySwitch)
             renglones({ S33 + oemT("    DANKE FÜR IHREN BESUCH") }) },
         { "an all-inclusive room", [] { cHabitacionAllInc = QStringLiteral("S"); },
             renglones({ sp(5) + "Forma de Pago: All Inclusive" + der("11,00", 19) }) },
+        { "the all-inclusive tariff", [] { Param.lTIncluido = QStringLiteral("1"); },
+            renglones({ sp(5) + "Forma de Pago: All Inclusive" + der("11,00", 19) }) },
         { "the room signature outside a close", [] { Param.lFenko = QStringLiteral("1"); },
             renglones({ "", S1 + sp(3) + "Nombre/Name:" + QByteArray(35, '_'), arriba, "",
                 sp(40) + "Hab:_____", "", "", S1 + abajo }) },
@@ -622,7 +624,9 @@ TEST_P(TicketComidaBebida, ClosingLinesBySwitch)
         sql(QStringLiteral("DELETE FROM Tira; UPDATE Impresoras SET TextoGracias = NULL;"));
         documento(1, 815, 0, { { "Menú", 1, "11.00" } }, { { 1, "10.00", "11.00" } });
         c.prepara();
-        const QByteArray job = imprime(1, 815);
+        // The sales screen's all-inclusive tariff key is down.
+        const QByteArray job
+            = imprime(1, 815, [](LlamadaTicketFinal &l) { l.tarifaTodoIncluido = true; });
         EXPECT_TRUE(job.contains(c.hay)) << job.toStdString();
         if (!c.falta.isEmpty())
             EXPECT_FALSE(job.contains(c.falta)) << job.toStdString();
