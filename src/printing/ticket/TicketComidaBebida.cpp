@@ -276,6 +276,13 @@ private:
         const QString t = paso("descripción", DescripcionLinea(r)).value_or(QString());
         return t.leftJustified(kTexto, u' ', true);
     }
+    // A grouped line's: its own, else its product's as the grouping joined it.
+    static QString textoAgrupada(const QSqlRecord &r)
+    {
+        const QVariant propia = r.value(QStringLiteral("Desc"));
+        return S(propia.isNull() ? r.value(QStringLiteral("Descripcion")) : propia)
+            .leftJustified(kTexto, u' ', true);
+    }
 
     void escote()
     {
@@ -353,7 +360,7 @@ private:
         const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
 
         for (const QSqlRecord &r : filas) {
-            const QString texto = textoLinea(r);
+            const QString texto = textoAgrupada(r);
             const int categoria = r.value(QStringLiteral("Categoria")).toInt();
             const int codigo = r.value(QStringLiteral("Codigo")).toInt();
             const int tipo = r.value(QStringLiteral("Tipo")).toInt();

@@ -266,10 +266,10 @@ TEST_P(TicketComidaBebida, TheGuestsRoomSignatureAndThanks)
     hotel::InstalaEnlaceHotel(nullptr);
 }
 
-// The body's layouts by currency and switch: pesetas, a fraction, the narrow layout, an
-// invitation line, a product not to print (listed when it is the only line), a line of no units
-// (listed only when the document totals 0), a product gone from the catalogue (never listed),
-// and the drink subtotal repeated after a group of another type.
+// The body's layouts by currency and switch: pesetas, a line named by its product, a fraction, the
+// narrow layout, an invitation line, a product not to print (listed when it is the only line), a
+// line of no units (listed only when the document totals 0), a product gone from the catalogue
+// (never listed), and the drink subtotal repeated after a group of another type.
 TEST_P(TicketComidaBebida, TheLineLayoutsAndWhereTheSubtotalsGo)
 {
     struct Caso
@@ -290,6 +290,9 @@ TEST_P(TicketComidaBebida, TheLineLayoutsAndWhereTheSubtotalsGo)
             { { "Paella", 2, "1250" } },
             renglones({ item("2", "Paella", "1.250", "2.500", 3) })
                 + subtotal("Comida", "2500,00") },
+        { "a line without its own text: its product's", [this] { productos({ 0 }); },
+            { { nullptr, 1, "2.00" } },
+            renglones({ item("1", "Producto 1", "2,00", "2,00") }) + subtotal("Comida", "2,00") },
         { "a fraction of a unit, cut to three columns", [this] { productos({ 1 }); },
             { { "Vino", 2.5, "1.10" } },
             renglones({ item("2,5", "Vino", "1,10", "2,75", 3) }) + subtotal("Bebida", "2,75") },
