@@ -336,7 +336,12 @@ namespace {
 // FoodDrinkTicket: the food and drink ticket of the same document composed, written and spooled,
 // its families 6 to 10 drinks for the run. Target: under 5 ms on SQLite and 15 ms on PostgreSQL,
 // and within 1.5 x PaidTicket's median of the same run. With KUZ_BENCH_DIR the last job is kept
-// as FoodDrinkTicket-<engine>/ticket.prn.
+// as FoodDrinkTicket-<engine>/ticket.prn. On the 15-core machine shared by eight builders (load
+// average 12.4; wall time, median of 3; CPU time in brackets): SQLite Floor 0.80 ms, PaidTicket
+// 3.68 ms, FoodDrinkTicket 2.20 ms (2.19; 0.60 x PaidTicket); PostgreSQL Floor 1.01 ms,
+// PaidTicket 10.0 ms, FoodDrinkTicket 8.90 ms (5.31; 0.89 x). Beyond the floor: the printer,
+// profile, VAT and header lookups, the food and drink shares' product read, a not-to-print
+// flag per line, the slots' methods and the spool send.
 void ticketComidaBebida(benchmark::State &state, Engine engine)
 {
     Carpeta carpeta(kImpresora, kLote);
