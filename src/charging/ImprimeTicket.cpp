@@ -1,6 +1,7 @@
 #include "charging/ImprimeTicket.h"
 
 #include "charging/CobroPreticketAntiguo.h"
+#include "common/EstadoVentas.h"
 #include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -26,6 +27,7 @@
 #include "printing/bill/SeccionPie.h"
 #include "printing/ticket/TicketAntiguo.h"
 #include "printing/ticket/TicketCerrado.h"
+#include "printing/ticket/TicketComidaBebida.h"
 #include "printing/ticket/TicketComprimido.h"
 #include "printing/ticket/TicketFinal.h"
 #include "printing/ticket/TicketLaser.h"
@@ -93,6 +95,7 @@ QString nombreMaqueta(Maqueta m)
 bool MaquetaCargaImpresora(Maqueta m)
 {
     switch (m) {
+    case Maqueta::ComidaBebida:
     case Maqueta::TicketFinal:
     case Maqueta::TicketCerrado:
     case Maqueta::ReimprimeTicket:
@@ -269,6 +272,12 @@ Status imprimeTicketTexto(const LlamadaMaqueta &l, LayoutTicket layout)
         t.nDtoPromo = c.nDtoPromo;
     }
     t.sinImpresion = c.sinImpresion;
+    t.segundaImpresora = c.segundaImpresora;
+    t.tarifaTodoIncluido = common::TarifaTodoIncluidoVentas();
+    if (l.conCobro)
+        t.cobro = c.cobro;
+    const QWidget *delante = QApplication::activeWindow();
+    t.ventasDelante = delante && delante->objectName() == u"fKUZ";
     return layout(t);
 }
 
@@ -355,6 +364,8 @@ Status ImprimeConMaqueta(const LlamadaMaqueta &l)
     if (const auto it = maquetas().find(l.maqueta); it != maquetas().end())
         return it->second(l);
     switch (l.maqueta) {
+    case Maqueta::ComidaBebida:
+        return imprimeTicketTexto(l, &printing::ticket::ImprimeTicketComidaBebida);
     case Maqueta::PreticketEstandar:
         return imprimePreticketEstandar(l);
     case Maqueta::EscribeLineas:
@@ -605,6 +616,7 @@ void ValoresCobroImpresion(ContextoImpresion &ctx, const data::DesgloseCobro &d)
     ctx.cobro.lBebida = d.pctBebida;
     ctx.cobro.lTotal = d.total;
     ctx.cobro.tips = d.tips;
+    ctx.cobro.cDonativo = common::ImporteLlano(d.donativo);
     ctx.donativo = d.donativo;
     ctx.habitacion0 = d.filas[0].habitacion;
     ctx.nombre0 = d.filas[0].nombre;

@@ -301,6 +301,36 @@ TEST_P(ImpresionCobro, ACompressedDepartmentPrintsTheCompactTicket)
     EXPECT_EQ(despues.value(1).toInt(), antes.value(1).toInt());
 }
 
+// A department that asks for the food and drink breakdown gets the ticket with its subtotals
+// after a charge, not the least form, paid in cash; the print moves no counter.
+TEST_P(ImpresionCobro, AFoodAndDrinkDepartmentPrintsItsSubtotals)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET ImprimeTicketDesglosado = 1 WHERE "
+                       "IdDepartamento = 1"));
+    ContextoImpresion c = cierra();
+    const auto contador = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+            ->toInt();
+    };
+    const int antes = contador();
+    lLeeDeTemporal = true; // as the charging window prints
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    const auto t = tickets();
+    ASSERT_GE(t.size(), 1);
+    const QByteArray numero = QByteArray::number(c.numTicket);
+    for (const QByteArray &esperado :
+        { "Factura   : " + QByteArray(9 - numero.size(), ' ') + numero, QByteArray("SubTotal "),
+            QByteArray("Forma de Pago: Efectivo") })
+        EXPECT_TRUE(t[0].contains(esperado)) << esperado.toStdString() << "\n"
+                                             << t[0].toStdString();
+    EXPECT_FALSE(t[0].contains("TIQUET N")); // the least form's heading
+    EXPECT_EQ(contador(), antes);
+    EXPECT_TRUE(errores().isEmpty()) << errores().join(u'|').toStdString();
+}
+
 // With lImprimeSolopago "1" and lImpresoraMicros on, the print after a charge is the narrow
 // payment-only ticket of the staging copy: its invoice line under the closed number, the
 // 33-column rules and the cash payment in full.
