@@ -213,7 +213,7 @@ TEST_P(PreticketLaser, TheDefaultHeaderOfAnOpenTable)
     EXPECT_EQ(item(QStringLiteral("Camarero: ")), QStringLiteral("Camarero: 4@3.8"));
     EXPECT_TRUE(item(QStringLiteral("Comensales: ")).endsWith(QStringLiteral("@6.8")));
     EXPECT_EQ(item(QStringLiteral("Mesa: ")), QStringLiteral("Mesa: 3@0"));
-    EXPECT_EQ(item(QStringLiteral("31/12/2026")), QStringLiteral("31/12/2026 / 23:59@4.8"));
+    EXPECT_EQ(item(QStringLiteral("31-12-2026")), QStringLiteral("31-12-2026 / 23:59@4.8"));
     EXPECT_EQ(item(QStringLiteral("Uni")), QStringLiteral("Uni@0"));
     EXPECT_EQ(item(QStringLiteral("Descripci")), QStringLiteral("Descripción@1"));
     EXPECT_EQ(item(QStringLiteral("P/U")), QStringLiteral("P/U@7.3"));
@@ -222,6 +222,114 @@ TEST_P(PreticketLaser, TheDefaultHeaderOfAnOpenTable)
     EXPECT_TRUE(hoja().finalizado());
     EXPECT_EQ(contador(), antes + 1);
     EXPECT_EQ(estado(), QStringList(estado().size(), n + QStringLiteral("/Pendiente")));
+}
+
+// The document and table rows and the column heads by the first form that holds: the default,
+// a delivery note, lImpH5000, lRestPelmok (the installation's street line), lBlentaFactura and
+// lAmpliaMesa, open or while a charge closes the table ("Factura: "); the guest's room line
+// under the hotel's SQL link. "N" and "A" stand for the ticket's and the delivery note's number.
+TEST_P(PreticketLaser, TheHeaderRowsByTheirForm)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> ajustes;
+        bool staging;
+        QStringList esperado; // up to the rule under the heads
+    };
+    const QString b5(5, u' '), f = QStringLiteral("31-12-2026 / 23:59");
+    const QString cabezas = QStringLiteral("Uni@0 | Descripción@1 | P/U@7.3 | Euros@8.5");
+    const QString h5000 = b5 + QStringLiteral("Uni Descripción           ") + QString(10, u' ')
+        + QStringLiteral("P/U    Eur.@0");
+    const auto on = [](QString &p) { p = QStringLiteral("1"); };
+    const Caso casos[] = {
+        { "default", [] {}, false,
+            { "Tiquet: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8", "Mesa: H@0 | " + f + "@4.8",
+                "----", cabezas, "----" } },
+        { "closing", [] {}, true,
+            { "Factura: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8", "Mesa: H@0 | " + f + "@4.8",
+                "----", cabezas, "----" } },
+        { "delivery note",
+            [&] {
+                on(Param.PreFactura);
+                lEsAlbaran = true;
+            },
+            false,
+            { "Albaran   :         A    Pax  :    2@0", "Mesa: H@0 | " + f + "@4.8", "----",
+                cabezas, "----" } },
+        { "delivery note closing",
+            [&] {
+                on(Param.PreFactura);
+                lEsAlbaran = true;
+            },
+            true,
+            { "Albaran   :         A@0", "Mesa: H@0 | " + f + "@4.8", "----", cabezas, "----" } },
+        { "lImpH5000", [&] { on(Param.lImpH5000); }, false,
+            { b5 + "Tiquet    :         N@0", b5 + "Mesa      :    H" + QString(9, u' ') + f + "@0",
+                b5 + "Camarero  :    4" + QString(7, u' ') + "Pax  :    2@0", "----", h5000,
+                "----" } },
+        { "lImpH5000 closing", [&] { on(Param.lImpH5000); }, true,
+            { "Factura: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8",
+                b5 + "Mesa      :    H" + QString(9, u' ') + f + "@0",
+                b5 + "Camarero  :    4" + QString(7, u' ') + "Pax  :    2@0", "----", h5000,
+                "----" } },
+        { "lRestPelmok", [&] { on(Param.lRestPelmok); }, false,
+            { "C/ Mayor 1@0 | 31-12-2026@5 | 23:59@10TD", "Factura: N@0 | Mesa: H@5 | Pax: 2@10TD",
+                "----", "Uni@0 | Descripción@1 | P/U@7.5 | Euros@9", "----" } },
+        { "lBlentaFactura", [] { Param.lBlentaFactura = 1; }, false,
+            { "Tiquet: N@0 | " + f + "@4.8", "----", cabezas, "----" } },
+        { "lAmpliaMesa", [&] { on(Param.lAmpliaMesa); }, false,
+            { "Tiquet: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8",
+                "Mesa      :    H" + QString(9, u' ') + f + "@0", "----", cabezas, "----" } },
+        { "the guest by the SQL link",
+            [this] {
+                lActivaConexionFrontSQL = true;
+                sql(QStringLiteral("UPDATE TiraAbierta SET Habitacion = '101', Nom0 = 'Ana Ruiz' "
+                                   "WHERE Mesa = 'H'"));
+            },
+            false,
+            { "Tiquet: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8", "Mesa: H@0 | " + f + "@4.8",
+                "Hab: 101 - Ana Ruiz@0", "----", cabezas, "----" } },
+    };
+    sql(QStringLiteral("UPDATE BloquesCliente SET CalleIzq = 'C/ Mayor 1' WHERE Bloque = 0"));
+    const bool sqlHotel = lActivaConexionFrontSQL;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TerminalParams antes = Param;
+        Param.lImpH5000 = Param.lRestPelmok = Param.lAmpliaMesa = QStringLiteral("0");
+        Param.lBlentaFactura = 0;
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'H'"));
+        mesaNueva(QStringLiteral("H"), 1);
+        c.ajustes();
+        if (c.staging) {
+            ASSERT_TRUE(data::stageTable(db(), 1, QStringLiteral("H")).ok());
+            lLeeDeTemporal = true;
+        }
+        const int tiquet = contador(), albaran = test::contadorDpto(db(), 1, "Albaran");
+        auto ll = cuenta(QStringLiteral("H"));
+        const bool ok = ImprimePreticketLaser(ll).ok();
+        lLeeDeTemporal = false;
+        lEsAlbaran = false;
+        lActivaConexionFrontSQL = sqlHotel;
+        Param = antes;
+        ASSERT_TRUE(ok);
+        const QStringList r = renglones();
+        qsizetype fin = 0;
+        while (fin < r.size() && !r[fin].startsWith(QStringLiteral("Uni"))
+            && !r[fin].contains(QStringLiteral("Uni Descripción")))
+            ++fin;
+        ASSERT_LT(fin + 1, r.size());
+        QStringList esperado;
+        for (const QString &e : c.esperado)
+            esperado << QString(e)
+                            .replace(QStringLiteral(" N@"), QStringLiteral(" %1@").arg(tiquet))
+                            .replace(QStringLiteral("         N@"),
+                                QStringLiteral(" %1@").arg(tiquet).rightJustified(11))
+                            .replace(QStringLiteral("         A"),
+                                QString::number(albaran).rightJustified(10));
+        const qsizetype n = esperado.size();
+        EXPECT_EQ(r.mid(fin + 2 - n, n), esperado) << r.mid(0, fin + 2).join(u'\n').toStdString();
+    }
 }
 
 // The counter's breaks: nCabecera 5 and a page length of 60 give 55 counted lines on the first
@@ -838,7 +946,8 @@ TEST_P(PreticketLaser, TheLineFormsAndTheSplitRows)
         // From under the column heads' rule to the lines' rule, left out.
         const QStringList r = renglones();
         qsizetype i = 0;
-        while (i < r.size() && !r[i].startsWith(QStringLiteral("Uni@0")))
+        while (i < r.size() && !r[i].startsWith(QStringLiteral("Uni@0"))
+            && !r[i].contains(QStringLiteral("Uni Descripción")))
             ++i;
         QStringList lineas;
         for (i += 2; i < r.size() && !r[i].contains(QStringLiteral("Base Imp")); ++i)
