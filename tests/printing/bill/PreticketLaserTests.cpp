@@ -1020,26 +1020,29 @@ TEST_P(PreticketLaser, TheFirstRowByCourseUnderCourseOrder)
     }
 }
 
-// The grouped lines' orders: by booking, or with lOrdenaArticulosxFamiliaOrden by the family's
-// order in Categorias, a line of a family missing from Categorias left out.
+// The grouped lines' orders: by booking, by course under lOrdenarArticulosTicketxOrden, or with
+// lOrdenaArticulosxFamiliaOrden "1" by the family's order in Categorias whatever the course
+// order says, a line of a family missing from Categorias left out.
 TEST_P(PreticketLaser, GroupedLinesInBookingOrFamilyOrder)
 {
     sql(QStringLiteral(
         "INSERT INTO Categorias (IdCategoria, Descripcion, Orden) VALUES (901, 'Postres', 2), "
         "(902, 'Entrantes', 1);"
-        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
-        "\"Desc\", Unidades, Importe, Edo, N_Tiquet, Albaran, Camarero, Moneda, Imp0, Fp0, Dto) "
-        "VALUES (1, 'F', 1, 2, 901, 1, 'Flan', 1, 4, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
-        "(1, 'F', 2, 2, 902, 1, 'Sopa', 1, 6, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
-        "(1, 'F', 3, 2, 999, 1, 'Suelto', 1, 2, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"));
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Orden, Comensales, Categoria, "
+        "Codigo, \"Desc\", Unidades, Importe, Edo, N_Tiquet, Albaran, Camarero, Moneda, Imp0, "
+        "Fp0, Dto) VALUES (1, 'F', 1, 3, 2, 901, 1, 'Flan', 1, 4, 'Abierta', 0, 0, 1, 'EUR', 0, "
+        "0, 0), (1, 'F', 2, 2, 2, 902, 1, 'Sopa', 1, 6, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
+        "(1, 'F', 3, 1, 2, 999, 1, 'Suelto', 1, 2, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"));
     struct Caso
     {
-        const char *familia;
+        const char *curso, *familia;
         QStringList platos;
     };
-    for (const Caso &c :
-        { Caso { "0", { "Flan", "Sopa", "Suelto" } }, Caso { "1", { "Sopa", "Flan" } } }) {
-        SCOPED_TRACE(c.familia);
+    for (const Caso &c : { Caso { "0", "0", { "Flan", "Sopa", "Suelto" } },
+             Caso { "0", "1", { "Sopa", "Flan" } }, Caso { "1", "0", { "Suelto", "Sopa", "Flan" } },
+             Caso { "1", "1", { "Sopa", "Flan" } } }) {
+        SCOPED_TRACE(std::string(c.curso) + c.familia);
+        Param.lOrdenarArticulosTicketxOrden = QString::fromLatin1(c.curso);
         Param.lOrdenaArticulosxFamiliaOrden = QString::fromLatin1(c.familia);
         auto ll = cuenta(QStringLiteral("F"));
         ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
