@@ -705,6 +705,90 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
     }
 }
 
+// A page document that lays its payments out differently passes its differences (here a
+// pre-invoice's): a cash first slot on a profile with a page length and a room slot print
+// nothing but count, an invitation prints who authorised it only and keeps the guest, the rate
+// form's caption amounts end at 8, no blank line closes the slots, other services start at the
+// margin.
+TEST_P(PreticketLaser, APageDocumentPassesItsPaymentDifferences)
+{
+    struct Slot
+    {
+        int forma;
+        const char *importe;
+        const char *hab = "";
+        const char *nom = "";
+    };
+    struct Caso
+    {
+        const char *nombre;
+        double factor;
+        std::vector<Slot> pagos;
+        const char *tips;
+        QStringList esperado;
+        const char *pagado;
+    };
+    const QString b5(5, u' ');
+    const Caso casos[] = {
+        { "factor cash first, page length", 1.1, { { 1, "9.08" } }, "0", {}, "9.99" },
+        { "factor room", 1.1, { { 4, "10.00", "101" } }, "0", {}, "11.00" },
+        { "factor invitation", 1.1, { { 5, "9.09", "12", "ABIXJuan" } }, "0",
+            { "Aut 12AIX Juan@0" }, "10.00" },
+        { "rate card after cash", 0.1, { { 1, "5.00" }, { 2, "4.00" } }, "0",
+            { "@0", b5 + "Forma de Pago: Efectivo  : @0 | 5,50@8TD#15",
+                b5 + "Forma de Pago: Visa      : @0 | 4,40@8TD#15" },
+            "9.90" },
+        { "other services", 1.1, {}, "2.5",
+            { "@0", "Otros Servicios   : " + QString(17, u' ') + "2,50@0", "@0" }, "0" },
+    };
+    FormaPagosPagina forma;
+    forma.leeBlentaFactura = false;
+    forma.primerCobroConLongitud = false;
+    forma.lineaHabitacionFactor = false;
+    forma.invitacionCompletaFactor = false;
+    forma.xCobroTasa = 8.0;
+    forma.blancoTrasSlots = false;
+    forma.blancosOtrosServicios = 0;
+    Param.lTavon = QStringLiteral("0");
+    Param.lTIncluido = QStringLiteral("0");
+    Perfil.nImpLineas = 60;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QSqlRecord primera;
+        const auto campo = [&primera](const QString &nombre, const QVariant &v) {
+            primera.append(QSqlField(nombre, v.metaType()));
+            primera.setValue(nombre, v);
+        };
+        for (int i = 0; i < 5; ++i) {
+            const Slot sl = size_t(i) < c.pagos.size() ? c.pagos[size_t(i)] : Slot { 0, "0" };
+            const QString n = QString::number(i);
+            campo("Imp" + n, QString::fromLatin1(sl.importe));
+            campo("Fp" + n, sl.forma);
+            campo("Hab" + n, QString::fromLatin1(sl.hab));
+            campo("Nom" + n, QString::fromLatin1(sl.nom));
+        }
+        campo(QStringLiteral("Tips"), QString::fromLatin1(c.tips));
+        RegistroPagina hoja;
+        FuentePagina fuente;
+        fuente.tamano = 9;
+        hoja.setFuente(fuente);
+        hoja.setAltoLinea(0.1);
+        HojaCuenta h { &hoja, 0, 0 };
+        PagosPagina p;
+        p.primera = &primera;
+        p.factor = c.factor;
+        p.totalMesa = *Importe::fromText(QStringLiteral("10"));
+        p.origen = Llamador::Otro;
+        p.codDpto = 1;
+        p.nombreHuesped = QStringLiteral("Ana");
+        const Status st = DibujaPagosPagina(h, p, forma);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(renglones(hoja), c.esperado) << renglones(hoja).join(u'\n').toStdString();
+        EXPECT_EQ(p.totalPagos, *Importe::fromText(QString::fromLatin1(c.pagado)));
+        EXPECT_EQ(p.nombreHuesped, QStringLiteral("Ana"));
+    }
+}
+
 // The discount and tax totals of one line of 10,00 by the form the VAT figure takes (factor
 // with tax inside, rate without), the currency, the first slot's kind and the layout switches:
 // 1.18 exactly picks the fixed "18%" forms, pesetas caption "8%" whatever the rate, a ticket
