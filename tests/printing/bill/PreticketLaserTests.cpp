@@ -44,6 +44,24 @@ using Hoja = test::HojaRegistro;
 
 QByteArray emfRectangulo();
 
+// A payment slot of a case: method, amount, room and name fields.
+struct Slot
+{
+    int forma;
+    const char *importe;
+    const char *hab = "";
+    const char *nom = "";
+};
+
+// A sheet of its own for a block: 9 points, lines 0.1 cm apart.
+void preparaHoja(RegistroPagina &hoja)
+{
+    FuentePagina fuente;
+    fuente.tamano = 9;
+    hoja.setFuente(fuente);
+    hoja.setAltoLinea(0.1);
+}
+
 class PreticketLaser : public test::SitioDemoImpresion
 {
 protected:
@@ -573,13 +591,6 @@ TEST_P(PreticketLaser, ACashSlotPrintsWithItsCentAdjustment)
 // VAT, a cent from the total moves onto it in the factor form, and an empty slot ends them.
 TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
 {
-    struct Slot
-    {
-        int forma;
-        const char *importe;
-        const char *hab = "";
-        const char *nom = "";
-    };
     struct Caso
     {
         const char *nombre;
@@ -712,13 +723,6 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
 // margin.
 TEST_P(PreticketLaser, APageDocumentPassesItsPaymentDifferences)
 {
-    struct Slot
-    {
-        int forma;
-        const char *importe;
-        const char *hab = "";
-        const char *nom = "";
-    };
     struct Caso
     {
         const char *nombre;
@@ -769,10 +773,7 @@ TEST_P(PreticketLaser, APageDocumentPassesItsPaymentDifferences)
         }
         campo(QStringLiteral("Tips"), QString::fromLatin1(c.tips));
         RegistroPagina hoja;
-        FuentePagina fuente;
-        fuente.tamano = 9;
-        hoja.setFuente(fuente);
-        hoja.setAltoLinea(0.1);
+        preparaHoja(hoja);
         HojaCuenta h { &hoja, 0, 0 };
         PagosPagina p;
         p.primera = &primera;
@@ -1448,10 +1449,7 @@ TEST_P(PreticketLaser, TheClosingLinesByTheirSwitches)
               c.codDpto = 1;
               c.ultimaForma = 1;
               ajustes(c);
-              FuentePagina fuente;
-              fuente.tamano = 9;
-              sheet.setFuente(fuente);
-              sheet.setAltoLinea(0.1);
+              preparaHoja(sheet);
               HojaCuenta h { &sheet, 0, 0 };
               return DibujaCierrePagina(h, c);
           };
