@@ -404,26 +404,37 @@ TEST_P(PreticketLaser, APrintedTableKeepsItsNumberAndTheSpoolGetsAPdf)
     EXPECT_LT(m.captured(1).toDouble(), 40.0); // points: within the left margin's area
 }
 
-// A failure while drawing: the document is dropped, one error row, the notice; the number
-// stays on the lines and a reprint reuses it.
+// A failure while drawing, in the totals or in the payments: the document is dropped, one
+// error row, the notice; the number stays on the lines and a reprint reuses it.
 TEST_P(PreticketLaser, AFailureWhileDrawingDropsTheDocumentAndKeepsTheNumber)
 {
-    const int antes = contador();
-    textoFallo = QStringLiteral("Total Euros");
-    auto ll = cuenta();
-    EXPECT_FALSE(ImprimePreticketLaser(ll).ok());
-    EXPECT_TRUE(hoja().cancelado());
-    EXPECT_FALSE(hoja().finalizado());
-    EXPECT_EQ(errores(), 1);
-    ASSERT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(avisos[0].contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa")))
-        << avisos[0].toStdString();
-    EXPECT_EQ(contador(), antes + 1);
-    textoFallo.clear();
-    auto otra = cuenta();
-    ASSERT_TRUE(ImprimePreticketLaser(otra).ok());
-    EXPECT_EQ(item(QStringLiteral("Tiquet: ")), QStringLiteral("Tiquet: %1@0").arg(antes));
-    EXPECT_EQ(contador(), antes + 1);
+    for (const char *fallo : { "Total Euros", "Forma de Pago" }) {
+        SCOPED_TRACE(fallo);
+        const QString mesa = QStringLiteral("E") + QString::fromLatin1(fallo).left(1);
+        mesaNueva(mesa, 1);
+        sql(QStringLiteral("UPDATE TiraAbierta SET Imp0 = 9.09, Fp0 = 1 WHERE Mesa = '%1'")
+                .arg(mesa));
+        const int antes = contador(), erroresAntes = errores();
+        const qsizetype avisosAntes = avisos.size();
+        textoFallo = QString::fromLatin1(fallo);
+        auto ll = cuenta(mesa);
+        ll.origen = Llamador::Cobro;
+        EXPECT_FALSE(ImprimePreticketLaser(ll).ok());
+        EXPECT_TRUE(hoja().cancelado());
+        EXPECT_FALSE(hoja().finalizado());
+        EXPECT_EQ(errores(), erroresAntes + 1);
+        ASSERT_EQ(avisos.size(), avisosAntes + 1);
+        EXPECT_TRUE(
+            avisos.back().contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa")))
+            << avisos.back().toStdString();
+        EXPECT_EQ(contador(), antes + 1);
+        textoFallo.clear();
+        auto otra = cuenta(mesa);
+        otra.origen = Llamador::Cobro;
+        ASSERT_TRUE(ImprimePreticketLaser(otra).ok());
+        EXPECT_EQ(item(QStringLiteral("Tiquet: ")), QStringLiteral("Tiquet: %1@0").arg(antes));
+        EXPECT_EQ(contador(), antes + 1);
+    }
 }
 
 // The no-print toggle drops the paper only: the table is numbered and pending, no PDF.
