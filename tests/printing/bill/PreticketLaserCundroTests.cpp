@@ -771,4 +771,91 @@ TEST_P(PreticketLaserCundro, ARealPdfInTheFixedPitchFace)
 
 KUZ_INSTANTIATE_DB_TEST(PreticketLaserCundro);
 
+// Two terminals on their own connections.
+class PreticketLaserCundroRace : public PreticketLaserCundro
+{
+};
+
+// Another terminal numbers a fresh table and holds its lines while this one bills it, in each
+// style: both bills carry one number and the counter moves by one.
+TEST_P(PreticketLaserCundroRace, TwoBillsOfOneFreshTableTakeOneNumber)
+{
+    for (const bool voskel : { false, true }) {
+        const QString m = voskel ? QStringLiteral("RV") : QStringLiteral("RC");
+        mesa(m, { { "Caña", 2, "2.50" }, { "Menú", 1, "10.00" } });
+        const int antes = contador();
+        int suyo = -1;
+        QString fallo;
+        std::thread otra = test::numeraDesdeOtroTerminal(database(), m, suyo, fallo);
+        auto ll = cuenta(m);
+        const Status st = imprime(ll, voskel);
+        otra.join();
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_TRUE(fallo.isEmpty()) << fallo.toStdString();
+        EXPECT_EQ(suyo, antes);
+        const QString primera = lineas().front();
+        EXPECT_TRUE(primera.contains(QString::number(antes))) << primera.toStdString();
+        EXPECT_EQ(contador(), antes + 1);
+        EXPECT_EQ(test::marcasMesa(db(), 1, m, "N_Tiquet, Edo"),
+            QStringList(2, QStringLiteral("%1/Pendiente").arg(antes)));
+    }
+}
+
+// A line another terminal books while the bill prints is not on the bill and stays open,
+// unnumbered; the pending slot goes only to the rows the bill read.
+TEST_P(PreticketLaserCundroRace, ALineBookedWhileTheBillPrintsStaysOpen)
+{
+    mesa(QStringLiteral("R"), { { "Caña", 2, "2.50" }, { "Menú", 1, "10.00" } });
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra);
+    bool reservada = false;
+    GanchoTrasNumerar() = [&] {
+        reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                              "Secuencia, Comensales, Categoria, Codigo, "
+                                              "\"Desc\", Unidades, Importe, Edo, N_Tiquet, "
+                                              "Albaran, Camarero, Moneda, Imp0, Fp0, Dto) VALUES "
+                                              "(1, 'R', 3, 2, 1, 101, 'Tarta', 1, 4, 'Abierta', "
+                                              "0, 0, 7, 'EUR', 0, 0, 0)"))
+                        .ok();
+    };
+    struct Quita
+    {
+        ~Quita() { GanchoTrasNumerar() = {}; }
+    } quita;
+    const int antes = contador();
+    auto ll = cuenta(QStringLiteral("R"));
+    ll.origen = Llamador::Ventas;
+    ASSERT_TRUE(imprime(ll).ok()) << avisos.join(u'|').toStdString();
+    ASSERT_TRUE(reservada);
+    const QString n = QString::number(antes);
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("R"), "N_Tiquet, Edo, Camarero, Fp0"),
+        QStringList({ n + QStringLiteral("/Pendiente/4/1"), n + QStringLiteral("/Pendiente/4/1"),
+            QStringLiteral("0/Abierta/7/0") }));
+    EXPECT_TRUE(lineas().filter(QStringLiteral("Tarta")).isEmpty());
+}
+
+// A failure after the number is taken, before the marks commit: nothing changes (no number
+// spent, no row marked), no page is drawn, one error row and the notice.
+TEST_P(PreticketLaserCundroRace, AFailureAfterTheNumberIsTakenChangesNothing)
+{
+    mesa(QStringLiteral("F"), { { "Caña", 2, "2.50" } });
+    const int antes = contador();
+    rehusa("UPDATE", QStringLiteral("TiraAbierta"), QStringLiteral("NEW.Edo = 'Pendiente'"));
+    auto ll = cuenta(QStringLiteral("F"));
+    EXPECT_FALSE(imprime(ll).ok());
+    dejaDeRehusar();
+    EXPECT_EQ(contador(), antes);
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("F"), "N_Tiquet, Edo"),
+        QStringList { QStringLiteral("0/Abierta") });
+    EXPECT_FALSE(ObjImpresion);
+    EXPECT_TRUE(fines.isEmpty());
+    EXPECT_EQ(errores(), 1);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(
+        avisos[0].contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa F")))
+        << avisos[0].toStdString();
+}
+
+KUZ_INSTANTIATE_DB_TEST(PreticketLaserCundroRace);
+
 } // namespace preticket_cundro
