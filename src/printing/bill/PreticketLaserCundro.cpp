@@ -141,6 +141,11 @@ namespace {
 
 struct Estado
 {
+    Estado(LlamadaPreticketLaser &l, const Style &s)
+        : ll(l)
+        , style(s)
+    { }
+
     LlamadaPreticketLaser &ll;
     const Style &style;
     DispositivoPagina *d = nullptr;
