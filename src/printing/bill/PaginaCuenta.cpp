@@ -179,6 +179,54 @@ int PreparaPaginaCuenta(DispositivoPagina &d)
     return LineasPrimeraPaginaLaser(Perfil.nImpLineas, terminal::Param.nCabecera);
 }
 
+Result<NumeroPreticket> NumeraCuentaPagina(
+    const OrigenPreticket &origen, int codDpto, int camarero, LineasPreticket &lineas)
+{
+    Numeracion num;
+    num.contadorDpto = codDpto;
+    num.camarero = camarero;
+    num.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
+    auto numerado = NumeraPreticket(terminal::ConexionBD(), origen, num, lineas);
+    if (!numerado.ok() || lineas.filas.empty())
+        return numerado;
+    terminal::nAlbaran = numerado->albaran;
+    if (!numerado->esAlbaran)
+        terminal::nTiquetActual = numerado->tiquet;
+    return numerado;
+}
+
+Status PerfilCuentaPagina(int dptoPerfil, int codDpto, const QString &impresora)
+{
+    auto perfil = CargaImpresora(dptoPerfil, impresora);
+    if (!perfil.ok())
+        return Status::failureOf(perfil);
+    if (impresora.trimmed().isEmpty())
+        return Status::failure(
+            QStringLiteral("El departamento %1 no tiene impresora para la cuenta").arg(codDpto));
+    return {};
+}
+
+Result<DispositivoPagina *> AbreDocumentoCuenta(
+    const AbrePaginaPreticket &abrePagina, const QString &impresora)
+{
+    if (ObjImpresion)
+        ObjImpresion->killDoc();
+    auto abierta = AbrePaginaCuenta(abrePagina, impresora);
+    if (!abierta.ok())
+        return Result<DispositivoPagina *>::failureOf(abierta);
+    ObjImpresion = std::move(abierta.value());
+    return ObjImpresion.get();
+}
+
+Status TerminaDocumentoCuenta(DispositivoPagina &d, bool noImpresion)
+{
+    if (noImpresion) {
+        d.killDoc();
+        return {};
+    }
+    return FinDocumento(d);
+}
+
 void TerminaCuentaFallida(const QString &mesa, const Status &fallo)
 {
     if (ObjImpresion)

@@ -94,11 +94,6 @@ QString tasa(double f)
     return QString::number(qRound64(f * 100 * 10000) / 10000.0).replace(u'.', u',');
 }
 
-bool esAlbaran()
-{
-    return terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
-}
-
 Result<int> tipoForma(int forma, int dpto)
 {
     return data::TipoFormaPago(forma, dpto);
@@ -250,7 +245,7 @@ Status filasCabecera(Estado &e)
     const QString albaran = QString::number(terminal::nAlbaran);
     const QString pax = D(QString::number(e.comensales), 4);
     if (e.style.cundro) {
-        if (esAlbaran())
+        if (e.numero.esAlbaran)
             texto(e,
                 QStringLiteral("Albaran   : ") + D(albaran, 9)
                     + (cierre ? QString() : QStringLiteral("    Pax  : ") + pax));
@@ -272,7 +267,7 @@ Status filasCabecera(Estado &e)
     } else {
         const QString camareroPax = B(8) + QStringLiteral("Camarero: ")
             + D(QString::number(e.ll.Camarero), 3) + QStringLiteral("     Pax: ") + pax;
-        if (esAlbaran()) {
+        if (e.numero.esAlbaran) {
             vacia(e);
             texto(e, B(10) + fechaCorta(), false);
             texto(e, B(cierre ? 50 : 55) + D(albaran, 28));
@@ -381,6 +376,8 @@ QString unidades(double u, bool pta)
 
 Status lineasEscote(Estado &e)
 {
+    if (!e.escote)
+        return {};
     auto filas = LeeEscote(e.ll.venta.codDpto, e.mesaEscote);
     if (!filas.ok())
         return Status::failureOf(filas);
@@ -937,12 +934,8 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 {
     using R = Result<Fin>;
     LlamadaPreticketLaser &ll = e.ll;
-    auto perfil = CargaImpresora(ll.IdDepartamento, impresora);
-    if (!perfil.ok())
-        return R::failureOf(perfil);
-    if (impresora.trimmed().isEmpty())
-        return R::failure(QStringLiteral("El departamento %1 no tiene impresora para la cuenta")
-                              .arg(ll.venta.codDpto));
+    if (Status st = PerfilCuentaPagina(ll.IdDepartamento, ll.venta.codDpto, impresora); !st.ok())
+        return R::failureOf(st);
     auto iva = data::DevuelveIva(ll.venta.codDpto, false);
     if (!iva.ok())
         return R::failureOf(iva);
@@ -958,19 +951,12 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     o.departamento = ll.IdDepartamento;
     o.mesa = ll.Mesa;
     o.staging = terminal::lLeeDeTemporal;
-    Numeracion num;
-    num.contadorDpto = ll.venta.codDpto;
-    num.camarero = ll.Camarero;
-    num.albaran = esAlbaran();
-    auto numerado = NumeraPreticket(terminal::ConexionBD(), o, num, e.lineas);
+    auto numerado = NumeraCuentaPagina(o, ll.venta.codDpto, ll.Camarero, e.lineas);
     if (!numerado.ok())
         return R::failureOf(numerado);
     if (e.lineas.filas.empty())
         return Fin::SinLineas;
     e.numero = *numerado;
-    terminal::nAlbaran = e.numero.albaran;
-    if (!e.numero.esAlbaran)
-        terminal::nTiquetActual = e.numero.tiquet;
 
     const QSqlRecord &r = e.primera();
     auto club = Importe::fromVariant(r.value(QStringLiteral("DtoClub")), Importe());
@@ -1016,37 +1002,21 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
             ll.refrescaMesas();
     }
 
-    if (ObjImpresion)
-        ObjImpresion->killDoc();
-    auto abierta = AbrePaginaCuenta(ll.abrePagina, impresora);
+    auto abierta = AbreDocumentoCuenta(ll.abrePagina, impresora);
     if (!abierta.ok())
         return R::failureOf(abierta);
-    ObjImpresion = std::move(abierta.value());
-    DispositivoPagina &d = *ObjImpresion;
+    DispositivoPagina &d = **abierta;
     e.d = &d;
     e.hoja.d = &d;
     PreparaPaginaCuenta(d);
     e.tamano = d.fuente().tamano;
 
-    const std::pair<Status (*)(Estado &), const char *> bloques[] = {
-        { cabecera, "Cabecera" },
-        { [](Estado &s) { return s.escote ? lineasEscote(s) : Status(); }, "Escote" },
-        { lineasMesa, "Líneas" },
-        { totales, "Totales" },
-        { pagosYResumen, "Pagos" },
-        { pie, "Pie" },
-    };
-    for (const auto &[bloque, nombre] : bloques) {
-        if (Status st = bloque(e); !st.ok())
-            return R::failureOf(st);
-        if (Status st = nuevo::EstadoPagina(d); !st.ok())
-            return R::failure(QStringLiteral("%1: %2").arg(QString::fromUtf8(nombre), st.error()));
-    }
-    if (ll.venta.noImpresion) {
-        d.killDoc();
-        return Fin::Impresa;
-    }
-    if (Status st = FinDocumento(d); !st.ok())
+    if (Status st = DibujaBloquesCuenta<Estado>(d, e,
+            { { cabecera, "Cabecera" }, { lineasEscote, "Escote" }, { lineasMesa, "Líneas" },
+                { totales, "Totales" }, { pagosYResumen, "Pagos" }, { pie, "Pie" } });
+        !st.ok())
+        return R::failureOf(st);
+    if (Status st = TerminaDocumentoCuenta(d, ll.venta.noImpresion); !st.ok())
         return R::failureOf(st);
     return Fin::Impresa;
 }
@@ -1055,30 +1025,11 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 
 Status ImprimePreticketLaserStyle(LlamadaPreticketLaser &ll, const Style &style)
 {
-    MargenesGuardados margenes;
-    struct LimpiaNif
-    {
-        bool &nif;
-        ~LimpiaNif() { nif = false; }
-    } limpia { ll.lNif };
-    if (Status st = OfertaTodoIncluido(
-            ll.IdDepartamento, ll.Mesa, ll.cobro.habitacion0, ll.recalculaTotalesCobro);
-        !st.ok()) {
-        AvisaCuentaNoImpresa(ll.Mesa, st);
-        return st;
-    }
-    auto impresora = ImpresoraCuentaLaser(ll.venta.codDpto, ll.cobro.segundaImpresora);
-    if (!impresora.ok()) {
-        AvisaCuentaNoImpresa(ll.Mesa, Status::failureOf(impresora));
-        return Status::failureOf(impresora);
-    }
-    Estado e { ll, style };
-    const Result<Fin> fin = corrida(e, *impresora);
-    if (fin.ok())
-        return {};
-    const Status fallo = Status::failureOf(fin);
-    TerminaCuentaFallida(ll.Mesa, fallo);
-    return fallo;
+    return CorreCuentaLaser(ll, [&ll, &style](const QString &impresora) {
+        Estado e(ll, style);
+        const Result<Fin> fin = corrida(e, impresora);
+        return fin.ok() ? Status() : Status::failureOf(fin);
+    });
 }
 
 Status ImprimePreticketLaserCundro(LlamadaPreticketLaser &ll)
