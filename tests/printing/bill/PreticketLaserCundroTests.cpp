@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <barrier>
 #include <cmath>
 #include <thread>
@@ -309,6 +310,10 @@ TEST_P(PreticketLaserCundro, TheHeaderRowsOfEachStyle)
                 .replace(QStringLiteral("        #"), numero.rightJustified(9));
         EXPECT_EQ(lineas().mid(0, int(esperado.size())), esperado) << c.nombre << "\n"
                                                                    << ver(lineas());
+        // The rules around the headings, after the lines and after the totals end at 14 cm.
+        const auto hasta14 = std::count_if(hoja().reglas().begin(), hoja().reglas().end(),
+            [](const ReglaRegistrada &r) { return std::abs(r.x2 - 14) < 1e-9; });
+        EXPECT_EQ(hasta14, !c.voskel && QString::fromLatin1(c.cundro) != u"1" ? 4 : 0) << c.nombre;
         // A delivery note moves its own counter only, once.
         EXPECT_EQ(contador(), tiquet + (c.albaran ? 0 : 1)) << c.nombre;
         EXPECT_EQ(test::contadorDpto(db(), 1, "Albaran"), albaranes + (c.albaran ? 1 : 0))
