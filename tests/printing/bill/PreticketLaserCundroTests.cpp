@@ -4,12 +4,16 @@
 // dropped on any failure, and a real PDF in the fixed-pitch face.
 #include "printing/bill/PreticketLaserCundro.h"
 
+#include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/TrabajoTexto.h"
 #include "printing/bill/HojaRegistro.h"
 #include "printing/bill/MesaFixture.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
+#include "support/Dialogos.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/JuegosFuentes.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
@@ -622,6 +626,45 @@ TEST_P(PreticketLaserCundro, TheClosingItemsOfEachStyle)
                                                                        << ver(l);
         sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'C'"));
     }
+}
+
+// An all-inclusive room is asked about once; Aceptar sets every line to its product's list
+// price before the lines are read, and the bill shows that price and the all-inclusive payment.
+TEST_P(PreticketLaserCundro, AnAllInclusiveRoomIsAskedAndRepricedFirst)
+{
+    struct TodoIncluido : test::EnlaceHotelFalso
+    {
+        QString AllIncHabitacion(const QVariant &, int) override { return QStringLiteral(" S"); }
+    };
+    hotel::InstalaEnlaceHotel(std::make_shared<TodoIncluido>());
+    Param.lTIncluido = QStringLiteral("1");
+    mesa(QStringLiteral("C"), { { "Ensalada", 2, "1.00", 101 } });
+    const Importe lista = *Importe::fromVariant(*db().scalar(
+        QStringLiteral("SELECT Precio FROM Productos WHERE IdCategoria = 1 AND IdProducto = 101")));
+    QStringList preguntas;
+    QList<bool> respuestas { true };
+    test::respondeDialogos(preguntas, respuestas);
+    auto ll = cuenta();
+    ll.cobro.habitacion0 = QStringLiteral("215");
+    const Status st = imprime(ll);
+    hotel::InstalaEnlaceHotel(nullptr);
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    ASSERT_EQ(preguntas.size(), 1) << preguntas.join(u'|').toStdString();
+    EXPECT_TRUE(
+        preguntas[0].contains(QStringLiteral(" - Tarifa All Inclusive - , ¿Aplicar Tarifa? ")))
+        << preguntas[0].toStdString();
+    EXPECT_TRUE(preguntas[0].contains(QStringLiteral("Aplica Tarifa")))
+        << preguntas[0].toStdString();
+    EXPECT_EQ(*Importe::fromVariant(
+                  *db().scalar(QStringLiteral("SELECT Importe FROM TiraAbierta WHERE Mesa = 'C'"))),
+        lista);
+    const QString importe = FormatoMascara(lista.multiplica(2, 2), QStringLiteral("0.00"));
+    EXPECT_EQ(desde(QStringLiteral("   2 Ensalada"), 1),
+        QStringList {
+            "   2 " + QStringLiteral("Ensalada").leftJustified(25) + " | " + importe + "@8TD" })
+        << ver(lineas());
+    EXPECT_EQ(lineas().filter(QStringLiteral("Forma de Pago: All Inclusive")).size(), 1)
+        << ver(lineas());
 }
 
 // A table without a number takes one: the counter steps once and every row carries it,
