@@ -375,6 +375,28 @@ TEST_P(PreticketLaserCundro, TheLinesOfEachStyle)
     }
 }
 
+// A part of an equal split lists the split table's rows first in full lines, euro forms, with
+// their attributes and a rule (9), counted in no total.
+TEST_P(PreticketLaserCundro, APartOfASplitListsTheSplitTableFirst)
+{
+    sql(QStringLiteral("INSERT INTO Escote (Departamento, Mesa, Secuencia, Categoria, Codigo, "
+                       "\"Desc\", Unidades, Importe, Atributo) VALUES "
+                       "(1, '12', 1, 1, 1, 'Paella', 2, 15.00, 'Sin marisco'), "
+                       "(1, '12', 2, 1, 1, 'Vino', 1.5, 10.00, NULL)"));
+    mesa(QStringLiteral("C"), { { "Menú", 1, "10.00" } }, {},
+        "UPDATE TiraAbierta SET Escote = 1, MesaEscote = 12 WHERE Mesa = '%1'");
+    auto ll = cuenta();
+    ASSERT_TRUE(imprime(ll).ok()) << avisos.join(u'|').toStdString();
+    EXPECT_EQ(desde(QStringLiteral("  2 Paella"), 5),
+        QStringList({ "  2 " + QStringLiteral("Paella").leftJustified(25) + "   15,00   30,00",
+            b(4) + QStringLiteral("Sin marisco").leftJustified(25),
+            "1,5 " + QStringLiteral("Vino").leftJustified(25) + "   10,00   15,00", "----",
+            "   1 " + QStringLiteral("Menú").leftJustified(25) + " | 10,00@8TD" }))
+        << ver(lineas());
+    // The bill's total is its own line's: 10,00 with VAT included.
+    EXPECT_EQ(lineas().filter(QStringLiteral("10,00@8TD{15}")).size(), 1) << ver(lineas());
+}
+
 // The totals by the VAT figure, the currency, the first slot's payment type, lRestPelmok and
 // lWostrin, and VOSKEL's bare amounts: from the rule after the lines (Cundro) or the line
 // after the last line (VOSKEL).
