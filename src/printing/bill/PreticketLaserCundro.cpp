@@ -316,7 +316,11 @@ Status cabecera(Estado &e)
     peticion.lRollo = false;
     peticion.lDatosCliente = e.ll.venta.datosCliente;
     peticion.casillaCliente = e.ll.cobro.datosCliente;
-    if (Status st = DibujaCabeceraLaser(*e.d, peticion); !st.ok())
+    // The header's page form draws on the page printer, which is this bill's document; it
+    // leaves out the tax number under lImpresionCundro "1" and adds VOSKEL's address lines. The
+    // page bill sends nothing to a text job.
+    TrabajoTexto trabajo(QStringLiteral("CP1252"));
+    if (Status st = EscribeCabecera(trabajo, peticion); !st.ok())
         return st;
     // The header leaves its own face; the bill's lines count characters.
     FuentePagina f = e.d->fuente();

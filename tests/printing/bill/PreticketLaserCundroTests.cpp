@@ -69,6 +69,7 @@ protected:
             return;
         guardados = Param;
         perfil = Perfil;
+        globales = { cMonedaDpto, cNIF, cDireccion, nCambioEuro };
         Clock::set(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
         cMonedaDpto = QStringLiteral("EUR");
         cNIF = QStringLiteral("B12345678");
@@ -81,6 +82,7 @@ protected:
             *p = QStringLiteral("0");
         Param.lImpresionCundro = QStringLiteral("2");
         Param.lImpresionVOSKEL = 0;
+        Param.lLaser = QStringLiteral("1"); // the department's page flag, as the callers set it
         Param.cImpuesto = QStringLiteral("I.V.A.");
         Param.nCabecera = 0;
         Param.nMargenIzq = 0;
@@ -99,6 +101,10 @@ protected:
         Clock::reset();
         Param = guardados;
         Perfil = perfil;
+        cMonedaDpto = globales.moneda;
+        cNIF = globales.nif;
+        cDireccion = globales.direccion;
+        nCambioEuro = globales.cambio;
         SitioDemoImpresion::TearDown();
     }
 
@@ -235,6 +241,11 @@ protected:
 
     TerminalParams guardados;
     PerfilImpresora perfil;
+    struct
+    {
+        QString moneda, nif, direccion;
+        double cambio = 0;
+    } globales;
     QStringList fines;
     QString textoFallo;
     int nImpLineas = 0;
@@ -324,6 +335,42 @@ TEST_P(PreticketLaserCundro, TheHeaderRowsOfEachStyle)
             << c.nombre;
     }
     EXPECT_GT(contador(), primero);
+}
+
+// The establishment's header is the header's page form: with the tax-number flag, "C.I.F.: "
+// and the tax number, none under lImpresionCundro "1", and VOSKEL's address lines before it.
+TEST_P(PreticketLaserCundro, TheEstablishmentHeaderOfEachStyle)
+{
+    Param.lNif = QStringLiteral("1");
+    cDireccion = QStringLiteral("Plaza Nueva 3\r\n29001 Málaga");
+    mesa(QStringLiteral("C"), { { "Caña", 2, "2.50" } });
+    struct Caso
+    {
+        const char *nombre;
+        bool voskel;
+        const char *cundro;
+        int voskelParam;
+        QStringList textos; // the header's texts of the address and the tax number
+    };
+    const Caso casos[] = {
+        { "Cundro", false, "2", 0, { "C.I.F.: B12345678" } },
+        { "Cundro without the tax number", false, "1", 0, {} },
+        { "VOSKEL", true, "0", 1, { "Plaza Nueva 3", "29001 Málaga", "C.I.F.: B12345678" } },
+    };
+    for (const Caso &c : casos) {
+        Param.lImpresionCundro = QString::fromLatin1(c.cundro);
+        Param.lImpresionVOSKEL = c.voskelParam;
+        auto ll = cuenta();
+        ll.lNif = true;
+        ASSERT_TRUE(imprime(ll, c.voskel).ok()) << c.nombre << avisos.join(u'|').toStdString();
+        QStringList vistos;
+        for (const TextoRegistrado &t : hoja().textos())
+            if (t.texto.startsWith(QStringLiteral("C.I.F."))
+                || t.texto.contains(QStringLiteral("Nueva 3"))
+                || t.texto.contains(QStringLiteral("29001")))
+                vistos << t.texto;
+        EXPECT_EQ(vistos, c.textos) << c.nombre;
+    }
 }
 
 // The lines of each style: the short line (25 or 20 characters, indented for a single line),
