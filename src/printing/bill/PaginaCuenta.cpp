@@ -1,5 +1,6 @@
 #include "printing/bill/PaginaCuenta.h"
 
+#include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Paths.h"
 #include "platform/printing/RawPrinter.h"
@@ -195,15 +196,15 @@ Result<NumeroPreticket> NumeraCuentaPagina(
     return numerado;
 }
 
-Status PerfilCuentaPagina(int dptoPerfil, int codDpto, const QString &impresora)
+Result<double> PerfilCuentaPagina(int dptoPerfil, int codDpto, const QString &impresora)
 {
     auto perfil = CargaImpresora(dptoPerfil, impresora);
     if (!perfil.ok())
-        return Status::failureOf(perfil);
+        return Result<double>::failureOf(perfil);
     if (impresora.trimmed().isEmpty())
-        return Status::failure(
+        return Result<double>::failure(
             QStringLiteral("El departamento %1 no tiene impresora para la cuenta").arg(codDpto));
-    return {};
+    return data::DevuelveIva(codDpto, false);
 }
 
 Result<DispositivoPagina *> AbreDocumentoCuenta(

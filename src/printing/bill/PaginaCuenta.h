@@ -94,8 +94,9 @@ platform::Result<NumeroPreticket> NumeraCuentaPagina(
     const OrigenPreticket &origen, int codDpto, int camarero, LineasPreticket &lineas);
 
 // The bill printer's profile (a missing one was told by its loader, and the bill goes on with
-// the one loaded before); a department without a printer for the bill fails.
-platform::Status PerfilCuentaPagina(int dptoPerfil, int codDpto, const QString &impresora);
+// the one loaded before); a department without a printer for the bill fails. Gives the VAT
+// figure of the screen's department `codDpto`.
+platform::Result<double> PerfilCuentaPagina(int dptoPerfil, int codDpto, const QString &impresora);
 
 // A new page document for the bill, the page printer from now on (one left open is dropped).
 platform::Result<DispositivoPagina *> AbreDocumentoCuenta(

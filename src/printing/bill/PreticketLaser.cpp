@@ -574,9 +574,7 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 {
     using R = Result<Fin>;
     LlamadaPreticketLaser &ll = e.ll;
-    if (Status st = PerfilCuentaPagina(ll.IdDepartamento, ll.venta.codDpto, impresora); !st.ok())
-        return R::failureOf(st);
-    auto iva = data::DevuelveIva(ll.venta.codDpto, false);
+    auto iva = PerfilCuentaPagina(ll.IdDepartamento, ll.venta.codDpto, impresora);
     if (!iva.ok())
         return R::failureOf(iva);
     e.factor = *iva;

@@ -244,45 +244,35 @@ Status filasCabecera(Estado &e)
     const QString tiquet = QString::number(e.numero.tiquet);
     const QString albaran = QString::number(terminal::nAlbaran);
     const QString pax = D(QString::number(e.comensales), 4);
-    if (e.style.cundro) {
-        if (e.numero.esAlbaran)
-            texto(e,
-                QStringLiteral("Albaran   : ") + D(albaran, 9)
-                    + (cierre ? QString() : QStringLiteral("    Pax  : ") + pax));
-        else if (!cierre && h5000)
-            texto(e, B(5) + QStringLiteral("Tiquet    : ") + D(tiquet, 9));
-        else if (pelmok) {
-            auto l = lineaCalle(cierre ? 19 : 18);
-            if (!l.ok())
-                return Status::failureOf(l);
-            texto(e, *l);
-        } else {
-            texto(e, B(80) + I(tiquet, 9));
-            vacia(e, 2);
-            texto(e, B(80) + fechaCorta());
-            vacia(e);
-            texto(e, B(80) + QStringLiteral("Mesa: ") + I(e.ll.Mesa, 5));
-            vacia(e, 3);
-        }
-    } else {
-        const QString camareroPax = B(8) + QStringLiteral("Camarero: ")
-            + D(QString::number(e.ll.Camarero), 3) + QStringLiteral("     Pax: ") + pax;
-        if (e.numero.esAlbaran) {
-            vacia(e);
-            texto(e, B(10) + fechaCorta(), false);
-            texto(e, B(cierre ? 50 : 55) + D(albaran, 28));
-        } else if (!cierre && h5000)
-            texto(e, B(5) + QStringLiteral("Tiquet    : ") + D(tiquet, 9));
-        else if (pelmok) {
-            auto l = lineaCalle(cierre ? 19 : 18);
-            if (!l.ok())
-                return Status::failureOf(l);
-            texto(e, *l);
-        } else
-            texto(e,
-                (cierre ? QStringLiteral("Factura   : ") : QStringLiteral("Tiquet    : "))
-                    + I(tiquet, 9) + camareroPax);
-    }
+    // The delivery note's line is each style's own; then H5000's outside a close and the
+    // street line are both's; then each style's own ticket line.
+    if (e.numero.esAlbaran && e.style.cundro)
+        texto(e,
+            QStringLiteral("Albaran   : ") + D(albaran, 9)
+                + (cierre ? QString() : QStringLiteral("    Pax  : ") + pax));
+    else if (e.numero.esAlbaran) {
+        vacia(e);
+        texto(e, B(10) + fechaCorta(), false);
+        texto(e, B(cierre ? 50 : 55) + D(albaran, 28));
+    } else if (!cierre && h5000)
+        texto(e, B(5) + QStringLiteral("Tiquet    : ") + D(tiquet, 9));
+    else if (pelmok) {
+        auto l = lineaCalle(cierre ? 19 : 18);
+        if (!l.ok())
+            return Status::failureOf(l);
+        texto(e, *l);
+    } else if (e.style.cundro) {
+        texto(e, B(80) + I(tiquet, 9));
+        vacia(e, 2);
+        texto(e, B(80) + fechaCorta());
+        vacia(e);
+        texto(e, B(80) + QStringLiteral("Mesa: ") + I(e.ll.Mesa, 5));
+        vacia(e, 3);
+    } else
+        texto(e,
+            (cierre ? QStringLiteral("Factura   : ") : QStringLiteral("Tiquet    : "))
+                + I(tiquet, 9) + B(8) + QStringLiteral("Camarero: ")
+                + D(QString::number(e.ll.Camarero), 3) + QStringLiteral("     Pax: ") + pax);
     // The table and waiter line.
     if (h5000) {
         texto(e,
@@ -938,9 +928,7 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 {
     using R = Result<Fin>;
     LlamadaPreticketLaser &ll = e.ll;
-    if (Status st = PerfilCuentaPagina(ll.IdDepartamento, ll.venta.codDpto, impresora); !st.ok())
-        return R::failureOf(st);
-    auto iva = data::DevuelveIva(ll.venta.codDpto, false);
+    auto iva = PerfilCuentaPagina(ll.IdDepartamento, ll.venta.codDpto, impresora);
     if (!iva.ok())
         return R::failureOf(iva);
     e.factor = *iva;
