@@ -20,6 +20,7 @@
 #include "printing/TicketsDia.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PreticketLaserCundro.h"
 #include "printing/bill/PreticketServicio.h"
 #include "printing/bill/PreticketSoloPago.h"
 #include "printing/bill/ReciboTexto.h"
@@ -239,6 +240,24 @@ Status imprimeDesdeCobro(const LlamadaMaqueta &l, Status (*imprime)(Cuenta &))
     return imprime(p);
 }
 
+// The Cundro page bill of the table, read from the close's staging copy with the charge's
+// values; the table total shown stands in for the sales screen's.
+Status imprimeCundro(const LlamadaMaqueta &l)
+{
+    printing::bill::LlamadaPreticketLaser ll;
+    ll.IdDepartamento = l.ctx->nDpto;
+    ll.lNif = l.nif;
+    ll.Mesa = l.ctx->mesa;
+    ll.Camarero = l.ctx->camarero;
+    ll.origen = printing::bill::Llamador::Cobro;
+    ll.venta.codDpto = l.ctx->dptoVentas ? l.ctx->dptoVentas : l.ctx->nDpto;
+    ll.venta.noImpresion = l.ctx->sinImpresion;
+    ll.cobro = contextoCobro(*l.ctx);
+    ll.cobro.segundaImpresora = l.ctx->segundaImpresora;
+    ll.venta.total = ll.cobro.total;
+    return printing::bill::ImprimePreticketLaserCundro(ll);
+}
+
 // The fiscal variant's items of the table, numbered; nothing is sent.
 Status escribeLineasFiscales(const LlamadaMaqueta &l)
 {
@@ -378,6 +397,8 @@ Status ImprimeConMaqueta(const LlamadaMaqueta &l)
         return imprimeDesdeCobro(l, &printing::bill::ImprimePreticketServicio);
     case Maqueta::SoloPago:
         return imprimeDesdeCobro(l, &printing::bill::ImprimeTicketSoloPago);
+    case Maqueta::LaserCundro:
+        return imprimeCundro(l);
     case Maqueta::TicketCerrado:
         return imprimeTicketCerrado(l);
     case Maqueta::TicketFinal:

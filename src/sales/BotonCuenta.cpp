@@ -24,6 +24,7 @@
 #include "printing/bill/PreticketComidaBebida.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketLaser.h"
+#include "printing/bill/PreticketLaserCundro.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/PreticketServicio.h"
 #include "printing/bill/PreticketSoloPago.h"
@@ -201,6 +202,14 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         printing::bill::LlamadaPreticketLaser ll;
         ll.bSinNif = eleccion.cabecera; // the pre-invoice on a profile without page length
         return imprimePagina(c, ll, &printing::bill::ImprimePreticketLaser);
+    }
+    if (eleccion.maqueta == MaquetaCuenta::LaserCundro
+        || eleccion.maqueta == MaquetaCuenta::LaserVoskel) {
+        printing::bill::LlamadaPreticketLaser ll;
+        return imprimePagina(c, ll,
+            eleccion.maqueta == MaquetaCuenta::LaserCundro
+                ? &printing::bill::ImprimePreticketLaserCundro
+                : &printing::bill::ImprimePreticketLaserVoskel);
     }
     if (eleccion.maqueta == MaquetaCuenta::SoloPagoMicros)
         return imprimeCon<printing::bill::ReciboTexto>(

@@ -1,5 +1,6 @@
 #include "printing/bill/PaginaCuenta.h"
 
+#include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Paths.h"
 #include "platform/printing/RawPrinter.h"
@@ -189,6 +190,54 @@ int PreparaPaginaCuenta(DispositivoPagina &d)
     LogoCuentaPagina(d);
     ImagenPieCuentaPagina(d);
     return LineasPrimeraPaginaLaser(Perfil.nImpLineas, terminal::Param.nCabecera);
+}
+
+Result<NumeroPreticket> NumeraCuentaPagina(
+    const OrigenPreticket &origen, int codDpto, int camarero, LineasPreticket &lineas)
+{
+    Numeracion num;
+    num.contadorDpto = codDpto;
+    num.camarero = camarero;
+    num.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
+    auto numerado = NumeraPreticket(terminal::ConexionBD(), origen, num, lineas);
+    if (!numerado.ok() || lineas.filas.empty())
+        return numerado;
+    terminal::nAlbaran = numerado->albaran;
+    if (!numerado->esAlbaran)
+        terminal::nTiquetActual = numerado->tiquet;
+    return numerado;
+}
+
+Result<double> PerfilCuentaPagina(int dptoPerfil, int codDpto, const QString &impresora)
+{
+    auto perfil = CargaImpresora(dptoPerfil, impresora);
+    if (!perfil.ok())
+        return Result<double>::failureOf(perfil);
+    if (impresora.trimmed().isEmpty())
+        return Result<double>::failure(
+            QStringLiteral("El departamento %1 no tiene impresora para la cuenta").arg(codDpto));
+    return data::DevuelveIva(codDpto, false);
+}
+
+Result<DispositivoPagina *> AbreDocumentoCuenta(
+    const AbrePaginaPreticket &abrePagina, const QString &impresora)
+{
+    if (ObjImpresion)
+        ObjImpresion->killDoc();
+    auto abierta = AbrePaginaCuenta(abrePagina, impresora);
+    if (!abierta.ok())
+        return Result<DispositivoPagina *>::failureOf(abierta);
+    ObjImpresion = std::move(abierta.value());
+    return ObjImpresion.get();
+}
+
+Status TerminaDocumentoCuenta(DispositivoPagina &d, bool noImpresion)
+{
+    if (noImpresion) {
+        d.killDoc();
+        return {};
+    }
+    return FinDocumento(d);
 }
 
 void TerminaCuentaFallida(const QString &mesa, const Status &fallo)

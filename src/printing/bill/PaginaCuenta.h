@@ -3,6 +3,7 @@
 #include "platform/core/Result.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/PreticketNuevo.h"
+#include "printing/bill/PreticketNuevoPiezas.h"
 #include "printing/page/DispositivoPagina.h"
 
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // What every page bill of an open table draws with: rows of positioned texts, the counted
@@ -88,6 +90,42 @@ platform::Result<std::unique_ptr<DispositivoPagina>> AbrePaginaCuenta(
 // the margins from the terminal, the point at the top margin, the paper bin, the logo and the
 // footer picture. Returns the first sheet's line limit for the loaded profile.
 int PreparaPaginaCuenta(DispositivoPagina &d);
+
+// Numbers the table of a page bill and marks the rows it reads pending, in one transaction
+// (NumeraPreticket on the terminal's connection): the counters of the screen's department
+// `codDpto`, the waiter `camarero`, a delivery note in pre-invoice mode under lEsAlbaran. The
+// number goes into nAlbaran and, for a ticket, nTiquetActual. An empty table numbers nothing.
+platform::Result<NumeroPreticket> NumeraCuentaPagina(
+    const OrigenPreticket &origen, int codDpto, int camarero, LineasPreticket &lineas);
+
+// The bill printer's profile (a missing one was told by its loader, and the bill goes on with
+// the one loaded before); a department without a printer for the bill fails. Gives the VAT
+// figure of the screen's department `codDpto`.
+platform::Result<double> PerfilCuentaPagina(int dptoPerfil, int codDpto, const QString &impresora);
+
+// A new page document for the bill, the page printer from now on (one left open is dropped).
+platform::Result<DispositivoPagina *> AbreDocumentoCuenta(
+    const AbrePaginaPreticket &abrePagina, const QString &impresora);
+
+// Draws the bill's blocks in order; after each, the first drawing the page could not make fails
+// the bill, naming the block.
+template <typename Estado>
+platform::Status DibujaBloquesCuenta(DispositivoPagina &d, Estado &e,
+    std::initializer_list<std::pair<platform::Status (*)(Estado &), const char *>> bloques)
+{
+    for (const auto &[bloque, nombre] : bloques) {
+        if (platform::Status st = bloque(e); !st.ok())
+            return st;
+        if (platform::Status st = nuevo::EstadoPagina(d); !st.ok())
+            return platform::Status::failure(
+                QStringLiteral("%1: %2").arg(QString::fromUtf8(nombre), st.error()));
+    }
+    return {};
+}
+
+// A drawn bill ends and goes to its printer; under the no-print toggle it is dropped (the table
+// stays numbered and pending).
+platform::Status TerminaDocumentoCuenta(DispositivoPagina &d, bool noImpresion);
 
 // How a page bill that failed ends: the job dropped (nothing half drawn reaches the printer),
 // one error row, the notice. A number already committed stays for a reprint.

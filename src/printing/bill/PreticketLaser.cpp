@@ -64,11 +64,6 @@ constexpr Columnas kFinColumnaEstrecho { 0, 1, 7.3, 8.5 };
 // The enlarged amount's size.
 constexpr double kTamanoGrande = 15;
 
-bool esAlbaran()
-{
-    return terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
-}
-
 bool estrecho()
 {
     return terminal::Param.lTiquetLaserEstrecho != 0;
@@ -679,14 +674,7 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 {
     using R = Result<Fin>;
     LlamadaPreticketLaser &ll = e.ll;
-    auto perfil = CargaImpresora(ll.IdDepartamento, impresora);
-    if (!perfil.ok())
-        return R::failureOf(perfil);
-    // A missing profile was told by its loader; the bill goes on with the one loaded before.
-    if (impresora.trimmed().isEmpty())
-        return R::failure(QStringLiteral("El departamento %1 no tiene impresora para la cuenta")
-                              .arg(ll.venta.codDpto));
-    auto iva = data::DevuelveIva(ll.venta.codDpto, false);
+    auto iva = PerfilCuentaPagina(ll.IdDepartamento, ll.venta.codDpto, impresora);
     if (!iva.ok())
         return R::failureOf(iva);
     e.factor = *iva;
@@ -703,19 +691,12 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     if (terminal::Param.lOrdenaArticulosxFamiliaOrden == QLatin1String("1"))
         o.ordenPlatos = o.ordenPlatosStaging = false;
     o.filasPorOrden = o.ordenPlatos;
-    Numeracion num;
-    num.contadorDpto = ll.venta.codDpto;
-    num.camarero = ll.Camarero;
-    num.albaran = esAlbaran();
-    auto numerado = NumeraPreticket(terminal::ConexionBD(), o, num, e.lineas);
+    auto numerado = NumeraCuentaPagina(o, ll.venta.codDpto, ll.Camarero, e.lineas);
     if (!numerado.ok())
         return R::failureOf(numerado);
     if (e.lineas.filas.empty())
         return Fin::SinLineas;
     e.numero = *numerado;
-    terminal::nAlbaran = e.numero.albaran;
-    if (!e.numero.esAlbaran)
-        terminal::nTiquetActual = e.numero.tiquet;
 
     auto club = Importe::fromVariant(e.primera().value(QStringLiteral("DtoClub")), Importe());
     if (!club.ok())
@@ -753,43 +734,28 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     if (Status st = GuardaPagoPendientePagina(pendiente); !st.ok())
         return R::failureOf(st);
 
-    if (ObjImpresion)
-        ObjImpresion->killDoc();
-    auto abierta = AbrePaginaCuenta(ll.abrePagina, impresora);
+    auto abierta = AbreDocumentoCuenta(ll.abrePagina, impresora);
     if (!abierta.ok())
         return R::failureOf(abierta);
-    ObjImpresion = std::move(abierta.value());
-    DispositivoPagina &d = *ObjImpresion;
+    DispositivoPagina &d = **abierta;
     e.d = &d;
     e.hoja.d = &d;
     e.hoja.limite = PreparaPaginaCuenta(d);
 
-    const std::pair<Status (*)(Estado &), const char *> bloques[] = {
-        { cabecera, "Cabecera" },
-        { lineasMesa, "Líneas" },
-        { totales, "Totales" },
-        { pagos, "Pagos" },
-        { pie, "Pie" },
-    };
-    for (const auto &[bloque, nombre] : bloques) {
-        if (Status st = bloque(e); !st.ok())
-            return R::failureOf(st);
-        if (Status st = nuevo::EstadoPagina(d); !st.ok())
-            return R::failure(QStringLiteral("%1: %2").arg(QString::fromUtf8(nombre), st.error()));
-    }
-    if (ll.venta.noImpresion) {
-        // The toggle cancels the paper only: the table stays numbered and pending.
-        d.killDoc();
-        return Fin::Impresa;
-    }
-    if (Status st = FinDocumento(d); !st.ok())
+    if (Status st = DibujaBloquesCuenta<Estado>(d, e,
+            { { cabecera, "Cabecera" }, { lineasMesa, "Líneas" }, { totales, "Totales" },
+                { pagos, "Pagos" }, { pie, "Pie" } });
+        !st.ok())
+        return R::failureOf(st);
+    if (Status st = TerminaDocumentoCuenta(d, ll.venta.noImpresion); !st.ok())
         return R::failureOf(st);
     return Fin::Impresa;
 }
 
 } // namespace
 
-Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
+Status CorreCuentaLaser(
+    LlamadaPreticketLaser &ll, const std::function<Status(const QString &impresora)> &corrida)
 {
     MargenesGuardados margenes;
     struct LimpiaNif
@@ -808,13 +774,19 @@ Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
         AvisaCuentaNoImpresa(ll.Mesa, Status::failureOf(impresora));
         return Status::failureOf(impresora);
     }
-    Estado e { ll };
-    const Result<Fin> fin = corrida(e, *impresora);
-    if (fin.ok())
-        return {};
-    const Status fallo = Status::failureOf(fin);
-    TerminaCuentaFallida(ll.Mesa, fallo);
+    const Status fallo = corrida(*impresora);
+    if (!fallo.ok())
+        TerminaCuentaFallida(ll.Mesa, fallo);
     return fallo;
+}
+
+Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
+{
+    return CorreCuentaLaser(ll, [&ll](const QString &impresora) {
+        Estado e { ll };
+        const Result<Fin> fin = corrida(e, impresora);
+        return fin.ok() ? Status() : Status::failureOf(fin);
+    });
 }
 
 } // namespace kuz::printing::bill

@@ -29,6 +29,12 @@ struct LlamadaPreticketLaser
     AbrePaginaPreticket abrePagina; // tests: a recording page; empty: AbreImpresoraPagina
 };
 
+// How every page bill of the table runs: the all-inclusive offer, the printer by its rules,
+// then `corrida` with that printer string; the tax-number flag is down and the margins as they
+// were however it ends, and a failure ends as TerminaCuentaFallida says.
+platform::Status CorreCuentaLaser(LlamadaPreticketLaser &ll,
+    const std::function<platform::Status(const QString &impresora)> &corrida);
+
 // Prints the table's bill. The lines are read and, in one transaction before anything is
 // drawn, the table is numbered (once, whoever else bills it) and exactly the rows read are
 // marked pending; printed from the sales screen or for an all-inclusive room, those rows then
