@@ -1,13 +1,23 @@
 #include "printing/bill/PreticketComidaBebida.h"
 
 #include "common/Texto.h"
+#include "common/Traduce.h"
 #include "data/cobro/PartesComidaBebida.h"
+#include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/lookups/Personal.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/Operaciones.h"
+#include "platform/core/Clock.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/ImpresorasDpto.h"
+#include "printing/PerfilImpresora.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PiezasPie.h"
+#include "printing/bill/SeccionCabecera.h"
+#include "printing/bill/SeccionPie.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -19,18 +29,22 @@ namespace kuz::printing::bill {
 using platform::Importe;
 using platform::Status;
 
-namespace {
-
-using M = MonedaComprimido;
-
-// A step that could not run leaves its values as they were and one error row; the bill goes on.
-void anota(const PreticketSoloPago &p, const QString &paso, const QString &error)
+void AnotaPasoComidaBebida(const PreticketSoloPago &p, const QString &paso, const QString &error)
 {
     if (const Status log
         = data::registraErrorOperacion(terminal::ConexionBD(), QStringLiteral("IMPRESION"),
             paso + QStringLiteral(": ") + error, p.nTiquet, p.nAlbaran);
         !log.ok())
         qWarning("%s", qPrintable(log.error()));
+}
+
+namespace {
+
+using M = MonedaComprimido;
+
+void anota(const PreticketSoloPago &p, const QString &paso, const QString &error)
+{
+    AnotaPasoComidaBebida(p, paso, error);
 }
 
 QString F(Importe x, const char *m)
@@ -192,13 +206,211 @@ Status EscribeLineasComidaBebida(PreticketSoloPago &p)
     return {};
 }
 
+namespace {
+
+// A field as AjustaTexto fits it: trimmed, padded, or cut to its first characters.
+QByteArray R(const QString &t, int w)
+{
+    return TrabajoTexto::fit(TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
+}
+
+QByteArray R(int n, int w)
+{
+    return R(QString::number(n), w);
+}
+
+QString enIdioma(const char *utf8)
+{
+    QString texto = QString::fromUtf8(utf8);
+    return common::Traduce(texto, terminal::lIdiomaActual);
+}
+
+QByteArray fechaHora()
+{
+    const QDateTime ahora = platform::Clock::now();
+    return TrabajoTexto::textoCargado(ahora.date().toString(QStringLiteral("dd-MM-yyyy"))
+        + QStringLiteral(" / ") + ahora.time().toString(QStringLiteral("hh:mm")));
+}
+
+// The waiter by name (cut by the caller's field) or by code; a name that cannot be read
+// leaves the field empty.
+QString camarero(const PreticketSoloPago &p, bool porNombre)
+{
+    if (!porNombre)
+        return QString::number(p.nCodCamarero);
+    auto nombre = data::NombreCamarero(p.nCodCamarero, p.nDpto);
+    if (nombre.ok())
+        return *nombre;
+    anota(p, QStringLiteral("NombreCamarero"), nombre.error());
+    return {};
+}
+
+// The document line: the first form whose condition holds. The "Factura" lines translate
+// their three labels, the "Tiquet" lines only their first; the waiter takes 4 and 3 columns.
+QByteArray lineaDocumento(const PreticketSoloPago &p)
+{
+    const bool porNombre = terminal::activo(terminal::Param.lImprimeNomCamareroTicket);
+    if (p.staging && p.albaran)
+        return "Albaran   : " + R(p.nAlbaran, 9);
+    if (p.staging)
+        return traducido("Factura   : ") + R(p.nTiquet, 9) + "    " + traducido("Camarero: ")
+            + R(camarero(p, porNombre), 4) + traducido("  Pax: ") + R(p.comensales, 4);
+    if (p.albaran)
+        return "Albaran   : " + R(p.nAlbaran, 9) + "    Pax  : " + R(p.comensales, 4);
+    if (terminal::activo(terminal::Param.lImpH5000))
+        return blancos(5) + traducido("Tiquet    : ") + R(p.nTiquet, 9);
+    return traducido("Tiquet    : ") + R(p.nTiquet, 9) + "  "
+        + "Camarero: " + R(camarero(p, porNombre), 3) + "  Pax: " + R(p.comensales, 4);
+}
+
+} // namespace
+
+Status EscribeCabeceraComidaBebida(PreticketSoloPago &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    Tamanos t;
+    if (auto leidos = tamanos(); leidos.ok())
+        t = *leidos;
+    else
+        anota(p, QStringLiteral("Tamaños"), leidos.error());
+    const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
+    j.linea(lineaDocumento(p));
+
+    const QByteArray mesa = R(p.cCodMesa, 4);
+    if (h5000) {
+        // The margin form's two lines are not translated; the waiter goes by code.
+        j.linea(blancos(5) + "Mesa      : " + mesa + blancos(9) + fechaHora());
+        j.linea(blancos(5) + "Camarero  : " + R(p.nCodCamarero, 4) + blancos(7)
+            + "Pax  : " + R(p.comensales, 4));
+    } else if (terminal::activo(terminal::Param.lAmpliaMesa)) {
+        j.linea(traducido("Mesa      : ") + t.grande + mesa + blancos(9) + t.normal + fechaHora()
+            + t.normal);
+    } else {
+        j.linea(traducido("Mesa      : ") + mesa + blancos(9) + fechaHora());
+    }
+    EscribeHuespedPreticket(p);
+
+    j.linea(raya());
+    // The heading is translated as one text and names euros whatever the currency.
+    const QString cabecera = h5000 ? enIdioma("Uni  Descripción           "
+                                              "          "
+                                              "P/U    Eur.")
+                                   : enIdioma("Uni  Descripción                "
+                                              "          "
+                                              "P/U    Eur.");
+    j.linea((h5000 ? blancos(5) : QByteArray()) + j.oem(cabecera));
+    j.linea(raya());
+    return {};
+}
+
+namespace {
+
+// The number and the pending mark, committed before the first line is written (a savepoint
+// of a close that prints from its staging copy). A copy finds the number and takes none.
+Status numera(PreticketSoloPago &p)
+{
+    Numeracion num;
+    num.contadorDpto = p.venta.codDpto;
+    num.camarero = p.nCodCamarero;
+    num.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
+    // A close of a table the sales screen totals at 0 leaves it without covers.
+    num.comensalesCero = p.staging && p.venta.total.isZero();
+    auto numero = NumeraCuenta(p, num, true);
+    if (!numero.ok())
+        return Status::failureOf(numero);
+    if (p.lineas.filas.empty())
+        return {};
+    p.nTiquet = numero->tiquet;
+    if (p.albaran)
+        terminal::nAlbaran = numero->albaran;
+    else
+        terminal::nTiquetActual = p.nTiquet;
+    return {};
+}
+
+// The copies come from the first line's method; the sales screen's no-print toggle holds back
+// the whole send as well as the paged one, and the print file stays where it is.
+Status envia(PreticketSoloPago &p)
+{
+    int metodo = -1;
+    auto copias
+        = data::CopiasFormaPago(p.primera().value(QStringLiteral("Fp0")).toInt(), p.venta.codDpto);
+    if (copias.ok())
+        metodo = *copias;
+    else
+        anota(p, QStringLiteral("CopiasFormaPago"), copias.error());
+    auto ruta = FicheroCuenta(p);
+    if (!ruta.ok())
+        return Status::failureOf(ruta);
+    if (ruta->isEmpty() || p.venta.noImpresion)
+        return {};
+    p.enviado = EnviaFicheroCuenta(p, *ruta, [&] {
+        return p.nCopias = CopiasCuenta(metodo, Perfil.nImpCopias,
+                   terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
+    });
+    return {};
+}
+
+Status imprime(PreticketSoloPago &p)
+{
+    if (const Status st = OfertaTodoIncluido(p); !st.ok())
+        return st;
+    auto cadena = ImpresoraPreticket(p.venta.codDpto, p.cobro.segundaImpresora, false);
+    if (!cadena.ok())
+        return Status::failureOf(cadena);
+    // Without a printer the table is not numbered: a number no paper shows would be lost.
+    if (cadena->trimmed().isEmpty())
+        return Status::failure(QStringLiteral("El departamento %1 no tiene impresora de tiquets")
+                                   .arg(p.venta.codDpto));
+    p.cImpresoraPreticket = *cadena;
+    // The profile's loader tells a missing row itself; the bill goes on with the one loaded.
+    (void)CargaImpresora(p.nDpto, p.cImpresoraPreticket);
+    p.cDispositivoPreticket = DispositivoImpresora(p.cImpresoraPreticket);
+    if (auto iva = data::DevuelveIva(p.venta.codDpto, false); iva.ok())
+        p.nFactorIva = *iva;
+    else
+        anota(p, QStringLiteral("DevuelveIva"), iva.error());
+    p.moneda = MonedaDepartamento(terminal::cMonedaDpto);
+    p.trabajo = TrabajoTexto(CodigoPaginaCargada());
+
+    if (const Status st = numera(p); !st.ok())
+        return st;
+    if (p.lineas.filas.empty())
+        return {};
+    if (const Status st = LeePrimeraFila(p); !st.ok())
+        anota(p, QStringLiteral("Primera línea"), st.error());
+
+    TrabajoTexto &j = p.trabajo;
+    if (const Status st = EscribeInicioRecibo(j); !st.ok())
+        anota(p, QStringLiteral("Inicio"), st.error());
+    PeticionCabecera cabecera;
+    cabecera.departamento = p.venta.codDpto;
+    cabecera.lImprimeNif = p.lImprimeNif;
+    cabecera.lRollo = p.lRollo;
+    if (const Status st = EscribeCabecera(j, cabecera); !st.ok())
+        anota(p, QStringLiteral("EscribeCabecera"), st.error());
+
+    for (const SeccionSoloPago seccion :
+        { &EscribeCabeceraComidaBebida, &EscribeLineasComidaBebida, &EscribeTotalesComidaBebida,
+            &GuardaPendienteComidaBebida, &EscribePagosComidaBebida, &EscribeCierreComidaBebida }) {
+        if (const Status st = seccion(p); !st.ok())
+            return st;
+    }
+    return envia(p);
+}
+
+} // namespace
+
 Status ImprimePreticketComidaBebida(PreticketSoloPago &p)
 {
     p.ancho = kAncho;
     p.lRollo = true; // always a roll
-    const Status st = ImprimeSoloPagoConLineas(p, &EscribeLineasComidaBebida, true);
-    if (st.ok() && !p.albaran && p.nTiquet != 0)
-        terminal::nTiquetActual = p.nTiquet;
+    p.staging = terminal::lLeeDeTemporal;
+    p.copia = false; // no copy form
+    const Status st = imprime(p);
+    p.lImprimeNif = false;
+    if (!st.ok())
+        AvisaCuentaNoImpresa(p, st);
     return st;
 }
 

@@ -697,13 +697,13 @@ namespace {
 
 // The number and the pending mark, committed before the first line is written (a savepoint
 // of a close that prints from its staging copy). A copy finds the number and takes none.
-Status numera(PreticketSoloPago &p, bool porTipo)
+Status numera(PreticketSoloPago &p)
 {
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
     num.camarero = p.nCodCamarero;
     num.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
-    auto numero = NumeraCuenta(p, num, porTipo);
+    auto numero = NumeraCuenta(p, num);
     if (!numero.ok())
         return Status::failureOf(numero);
     if (p.lineas.filas.empty())
@@ -732,7 +732,7 @@ Status envia(PreticketSoloPago &p)
     return {};
 }
 
-Status imprime(PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo)
+Status imprime(PreticketSoloPago &p)
 {
     if (const Status st = OfertaTodoIncluido(p); !st.ok())
         return st;
@@ -752,7 +752,7 @@ Status imprime(PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo)
     p.moneda = MonedaDepartamento(terminal::cMonedaDpto);
     p.trabajo = TrabajoTexto(CodigoPaginaCargada());
 
-    if (const Status st = numera(p, porTipo); !st.ok())
+    if (const Status st = numera(p); !st.ok())
         return st;
     if (p.lineas.filas.empty())
         return {};
@@ -777,8 +777,8 @@ Status imprime(PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo)
         return st;
 
     for (const SeccionSoloPago seccion :
-        { &EscribeCabeceraSoloPago, lineas, &EscribeTotalesSoloPago, &GuardaPendienteSoloPago,
-            &EscribePagosSoloPago, &EscribeCierreSoloPago }) {
+        { &EscribeCabeceraSoloPago, &EscribeLineasSoloPago, &EscribeTotalesSoloPago,
+            &GuardaPendienteSoloPago, &EscribePagosSoloPago, &EscribeCierreSoloPago }) {
         if (const Status st = seccion(p); !st.ok())
             return st;
     }
@@ -789,15 +789,9 @@ Status imprime(PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo)
 
 Status ImprimeTicketSoloPago(PreticketSoloPago &p)
 {
-    return ImprimeSoloPagoConLineas(p, &EscribeLineasSoloPago, false);
-}
-
-Status ImprimeSoloPagoConLineas(PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo)
-{
     p.staging = terminal::lLeeDeTemporal;
-    // The food and drink bill has no copy form.
-    p.copia = !porTipo && terminal::lCopiaPreticket;
-    const Status st = imprime(p, lineas, porTipo);
+    p.copia = terminal::lCopiaPreticket;
+    const Status st = imprime(p);
     p.lImprimeNif = false;
     if (!st.ok())
         AvisaCuentaNoImpresa(p, st);

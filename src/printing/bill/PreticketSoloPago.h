@@ -48,11 +48,7 @@ struct PreticketSoloPago : Preticket
 // afterwards.
 platform::Status ImprimeTicketSoloPago(PreticketSoloPago &p);
 
-// The same run with another order-line section, over the grouped lines by product type when
-// `porTipo` (the food and drink bill).
 using SeccionSoloPago = platform::Status (*)(PreticketSoloPago &);
-platform::Status ImprimeSoloPagoConLineas(
-    PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo);
 
 // The sections, in the order the run calls them; each writes into `p.trabajo`.
 // The document, table and room lines and the column heading between two rules.
