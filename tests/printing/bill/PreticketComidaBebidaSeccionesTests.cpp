@@ -1,0 +1,350 @@
+// The food and drink bill's sections byte for byte over small tables: the header forms with
+// their translations and the waiter's field, the order-line table, the totals by VAT mode,
+// currency and the charge's food and drink discounts, the payment slots and the closing lines.
+#include "printing/bill/PreticketComidaBebida.h"
+
+#include "platform/core/Clock.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/bill/SeccionFixture.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::platform;
+using namespace kuz::printing::bill;
+
+namespace secciones_comida_bebida {
+namespace {
+
+using test::lineas;
+
+const QByteArray kCero(1, '\0');
+const QByteArray kR52(52, '\xC4');
+
+QByteArray huecos(int n)
+{
+    return QByteArray(n, ' ');
+}
+
+Importe dinero(const char *t)
+{
+    return *Importe::fromText(QString::fromLatin1(t));
+}
+
+// Right-aligned in `w` columns, as the fields of the bill are.
+QByteArray der(const QByteArray &t, int w)
+{
+    return t.rightJustified(w, ' ');
+}
+
+QByteArray izq(const QByteArray &t, int w)
+{
+    return t.leftJustified(w, ' ');
+}
+
+class PreticketComidaBebidaSeccionTest : public test::SeccionPreticketTest
+{
+protected:
+    void SetUp() override
+    {
+        SeccionPreticketTest::SetUp();
+        if (IsSkipped())
+            return;
+        Clock::set(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
+        test::apagaInterruptoresCabecera();
+        apaga();
+        Param.cImpuesto = QStringLiteral("IVA");
+        Param.lPrecioInvitacionCero = QStringLiteral("0");
+        lLeeDeTemporal = false;
+        mesa({});
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        lIdiomaActual = 1;
+        lDtoAbonadoAplicado = false;
+        cHabitacionAllInc.clear();
+        cTextoDonativo.clear();
+        cIdioma1.clear();
+        cNIF.clear();
+        apaga();
+        SeccionPreticketTest::TearDown();
+    }
+    // The switches these sections read, all off.
+    static void apaga()
+    {
+        for (QString *k : { &Param.lImpH5000, &Param.lAmpliaMesa, &Param.lGracias, &Param.lFirma,
+                 &Param.lFirmaPreticket, &Param.lAlemán, &Param.lDrumelo, &Param.lTextoDevolucion,
+                 &Param.l5000, &Param.PreFactura, &Param.lFenko, &Param.lYevro,
+                 &Param.lTicketconTips, &Param.lDonativo, &Param.lLaser,
+                 &Param.lImprimeNomCamareroTicket, &Param.lInviCoste, &Param.lBotonInvi,
+                 &Param.lInvitacionSinIva, &Param.lTavon, &Param.lWostrin, &Param.lTIncluido })
+            *k = QStringLiteral("0");
+        Param.lRutaFicheroPie.clear();
+    }
+    PreticketSoloPago cuenta(double factor, const char *moneda = "EUR")
+    {
+        PreticketSoloPago p;
+        static_cast<Preticket &>(p) = preticket(factor, "0", "0");
+        p.moneda = MonedaDepartamento(QString::fromLatin1(moneda));
+        p.nCodCamarero = 12;
+        p.comensales = 4;
+        p.nTiquet = 815;
+        p.llamador = Llamador::Otro;
+        return p;
+    }
+    int errores()
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores"))->toInt();
+    }
+};
+
+// The document and table lines by the switches: the "Factura" lines translate their three
+// labels and give the waiter 4 columns, the "Tiquet" lines translate only their first and give
+// 3; the margin form is never translated and shows the waiter's code; the heading names euros
+// in pesetas too and is translated as one text.
+TEST_P(PreticketComidaBebidaSeccionTest, HeaderFormsComidaBebida)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (12, 'Pedro Gil');"
+        "INSERT INTO Idiomas (Texto, Idioma1, Idioma2, Idioma3, Idioma4, Idioma5) VALUES "
+        "('Tiquet    : ', '', 'Ticket    : ', '', '', ''),"
+        "('Factura   : ', '', 'Invoice   : ', '', '', ''),"
+        "('Camarero: ', '', 'Waiter  : ', '', '', ''),"
+        "('  Pax: ', '', '  Cov: ', '', '', ''),"
+        "('Mesa      : ', '', 'Table     : ', '', '', ''),"
+        "('Uni  Descripción                          P/U    Eur.', '', "
+        "'Qty  Description                          P/U    Eur.', '', '', ''),"
+        "('Uni  Descripción                     P/U    Eur.', '', "
+        "'Qty  Description                     P/U    Eur.', '', '', '')"));
+    const QByteArray fecha = "31-12-2026 / 23:59";
+    const QByteArray mesa = "Mesa      :    7" + huecos(9) + fecha;
+    const QByteArray uni = test::oem("Uni  Descripción                          P/U    Eur.");
+    const QByteArray uniMargen
+        = huecos(5) + test::oem("Uni  Descripción                     P/U    Eur.");
+    const QByteArray margen = huecos(5) + "Mesa      :    7" + huecos(9) + fecha;
+    const QByteArray camareroMargen = huecos(5) + "Camarero  :   12       Pax  :    4";
+    struct Caso
+    {
+        const char *nombre;
+        bool h5000, amplia, porNombre, staging, albaran;
+        int idioma;
+        const char *moneda;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { "by code", false, false, false, false, false, 1, "EUR",
+            lineas(
+                { "Tiquet    :       815  Camarero:  12  Pax:    4", mesa, kRegla, uni, kRegla }) },
+        { "by name, cut to 3", false, false, true, false, false, 1, "EUR",
+            lineas(
+                { "Tiquet    :       815  Camarero: Ped  Pax:    4", mesa, kRegla, uni, kRegla }) },
+        { "in a close by name, cut to 4", false, false, true, true, false, 1, "EUR",
+            lineas({ "Factura   :       815    Camarero: Pedr  Pax:    4", mesa, kRegla, uni,
+                kRegla }) },
+        { "in a close by code", false, false, false, true, false, 1, "EUR",
+            lineas({ "Factura   :       815    Camarero:   12  Pax:    4", mesa, kRegla, uni,
+                kRegla }) },
+        { "margin keeps the code", true, false, true, false, false, 1, "EUR",
+            lineas({ huecos(5) + "Tiquet    :       815", margen, camareroMargen, kRegla, uniMargen,
+                kRegla }) },
+        { "enlarged table", false, true, false, false, false, 1, "EUR",
+            lineas({ "Tiquet    :       815  Camarero:  12  Pax:    4",
+                "Mesa      : " + kS33 + "   7" + huecos(9) + kS1 + fecha + kS1, kRegla, uni,
+                kRegla }) },
+        { "delivery note", false, false, false, false, true, 1, "EUR",
+            lineas({ "Albaran   :        33    Pax  :    4", mesa, kRegla, uni, kRegla }) },
+        { "delivery note in a close", false, false, false, true, true, 2, "EUR",
+            lineas({ "Albaran   :        33", "Table     :    7" + huecos(9) + fecha, kRegla,
+                test::oem("Qty  Description                          P/U    Eur."), kRegla }) },
+        { "pesetas still in euros", false, false, false, false, false, 1, "PTA",
+            lineas(
+                { "Tiquet    :       815  Camarero:  12  Pax:    4", mesa, kRegla, uni, kRegla }) },
+        { "translated ticket", false, false, false, false, false, 2, "EUR",
+            lineas({ "Ticket    :       815  Camarero:  12  Pax:    4",
+                "Table     :    7" + huecos(9) + fecha, kRegla,
+                test::oem("Qty  Description                          P/U    Eur."), kRegla }) },
+        { "translated invoice", false, false, false, true, false, 2, "EUR",
+            lineas({ "Invoice   :       815    Waiter  :   12  Cov:    4",
+                "Table     :    7" + huecos(9) + fecha, kRegla,
+                test::oem("Qty  Description                          P/U    Eur."), kRegla }) },
+        { "translated margin", true, false, false, false, false, 2, "EUR",
+            lineas({ huecos(5) + "Ticket    :       815", margen, camareroMargen, kRegla,
+                huecos(5) + test::oem("Qty  Description                     P/U    Eur."),
+                kRegla }) },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lImpH5000 = QString::fromLatin1(c.h5000 ? "1" : "0");
+        Param.lAmpliaMesa = QString::fromLatin1(c.amplia ? "1" : "0");
+        Param.lImprimeNomCamareroTicket = QString::fromLatin1(c.porNombre ? "1" : "0");
+        lIdiomaActual = c.idioma;
+        auto p = cuenta(1.10, c.moneda);
+        p.staging = c.staging;
+        p.albaran = c.albaran;
+        p.nAlbaran = c.albaran ? 33 : 0;
+        ASSERT_TRUE(EscribeCabeceraComidaBebida(p).ok());
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado);
+    }
+}
+
+// An order line: units in `anchoUds`, the description in 32 (or cut), price in 6, amount in 7.
+QByteArray pedido(int anchoUds, const char *u, const QByteArray &d, const char *pu, const char *t)
+{
+    return test::oem(der(u, anchoUds) + " " + d + "  " + der(pu, 6) + " " + der(t, 7));
+}
+
+QByteArray linea4(const char *u, const char *d, const char *pu, const char *t)
+{
+    return pedido(4, u, izq(d, 32), pu, t);
+}
+
+QByteArray linea3(const char *u, const char *d, const char *pu, const char *t)
+{
+    return pedido(3, u, izq(d, 32), pu, t);
+}
+
+// The grouped lines' forms by currency, units, the invitation at cost, the margin form, zero
+// units and the invitation key, with what each adds to the sums; then the split table's rows,
+// in euros whatever the currency. The rows printed before the first group's rule are compared.
+TEST_P(PreticketComidaBebidaSeccionTest, OrderLineTableComidaBebida)
+{
+    sql(QStringLiteral(
+        "DELETE FROM TiraAbierta;"
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, PrecioCoste, "
+        "PrecioLibre) VALUES (1, 10, 'Ensalada', 0, 1, 0), (1, 11, 'Pan', 0, 0, 0), "
+        "(1, 12, 'Tarta', 0, 0, 1)"));
+    struct Fila
+    {
+        int codigo;
+        const char *unidades, *importe, *desc, *tipoCargo;
+    };
+    struct Caso
+    {
+        const char *nombre, *moneda;
+        double factor;
+        std::vector<Fila> filas;
+        const char *fp0 = "1"; // 6 is the invitation
+        const char *inviCoste = "0", *h5000 = "0", *botonInvi = "0", *sinIva = "0";
+        const char *totalPantalla = "10";
+        QList<QByteArray> esperado;
+        const char *base, *total;
+    };
+    const char *largo = "Ensalada de la casa con queso de cabra";
+    const Caso casos[] = {
+        { "euros whole and fractional", "EUR", 1.10,
+            { { 10, "2", "8.50", "Ensalada", "" }, { 11, "1.5", "0.10", "Pan", "" } }, "1", "0",
+            "0", "0", "0", "10",
+            { linea4("2", "Ensalada", "8,50", "17,00"), linea3("1,5", "Pan", "0,10", "0,15") },
+            "15,5909", "17,15" },
+        { "pesetas", "PTA", 1.10, { { 10, "2", "8.50", "Ensalada", "" } }, "1", "0", "0", "0", "0",
+            "10", { linea3("2", "Ensalada", "9", "17") }, "15,4545", "17,00" },
+        { "a description cut to 32, a price cut to 6", "EUR", 1.10,
+            { { 10, "1", "8765.25", largo, "" } }, "1", "0", "0", "0", "0", "10",
+            { pedido(4, "1", QByteArray(largo).left(32), "8765,2", "8765,25") }, "7968,4091",
+            "8765,25" },
+        { "at cost, VAT included", "EUR", 1.10,
+            { { 10, "2", "8.50", "Ensalada", "" }, { 11, "1.5", "0.10", "Pan", "" } }, "6", "1",
+            "0", "0", "0", "10",
+            { linea4("2", "Ensalada", "1,00", "2,00"), linea3("1,5", "Pan", "0,00", "0,00") },
+            "2,0000", "2,00" },
+        { "at cost, a free price without cost at its price", "EUR", 1.10,
+            { { 12, "1", "4.00", "Tarta", "" } }, "6", "1", "0", "0", "0", "10",
+            { linea4("1", "Tarta", "4,00", "4,00") }, "4,0000", "4,00" },
+        { "at cost without VAT, a free price at 0", "EUR", 1.10,
+            { { 12, "1", "4.00", "Tarta", "" } }, "6", "1", "0", "0", "1", "10",
+            { linea4("1", "Tarta", "0,00", "0,00") }, "0,0000", "0,00" },
+        { "at cost, VAT added, no cost: its price", "EUR", 0.10, { { 11, "2", "1.25", "Pan", "" } },
+            "6", "1", "0", "0", "0", "10", { linea4("2", "Pan", "1,25", "2,50") }, "2,5000",
+            "2,50" },
+        { "margin form: its price even at cost", "EUR", 1.10,
+            { { 10, "2", "8.50", largo, "" }, { 11, "1.5", "0.10", "Pan", "" } }, "6", "1", "1",
+            "0", "0", "10",
+            { pedido(4, "2", QByteArray(largo).left(25), "8,50", "17,00"),
+                linea3("1,5", "Pan", "0,00", "0,00") },
+            "2,0000", "2,00" },
+        { "zero units hidden while the table shows a total", "EUR", 1.10,
+            { { 10, "0", "8.50", "Ensalada", "" }, { 11, "1", "0.10", "Pan", "" } }, "1", "0", "0",
+            "0", "0", "10", { linea4("1", "Pan", "0,10", "0,10") }, "0,0909", "0,10" },
+        { "zero units shown on a table worth 0", "EUR", 1.10,
+            { { 10, "0", "8.50", "Ensalada", "" } }, "1", "0", "0", "0", "0", "0",
+            { linea4("0", "Ensalada", "8,50", "0,00") }, "0,0000", "0,00" },
+        { "zero units in pesetas", "PTA", 1.10, { { 10, "0", "8.50", "Ensalada", "" } }, "1", "0",
+            "0", "0", "0", "10", { linea3("0", "Ensalada", "9", "0") }, "0,0000", "0,00" },
+        { "an invitation among other lines", "EUR", 1.10,
+            { { 10, "2", "8.50", "Ensalada", "I" }, { 11, "1", "0.10", "Pan", "" } }, "1", "0", "0",
+            "1", "0", "10",
+            { test::oem(der("2", 4) + " " + izq("Ensalada", 32) + "  " + "    INVITACION"),
+                linea4("1", "Pan", "0,10", "0,10") },
+            "15,5454", "17,10" },
+        { "another currency prints no line, VAT added still sums", "USD", 0.10,
+            { { 10, "2", "8.50", "Ensalada", "" } }, "1", "0", "0", "0", "0", "10", {}, "17,0000",
+            "0,00" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta"));
+        int secuencia = 0;
+        for (const Fila &f : c.filas) {
+            auto r = db().exec(
+                QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                               "Categoria, Codigo, Unidades, Importe, \"Desc\", Edo, N_Tiquet, "
+                               "Albaran, Camarero, TipoCargo, Fp0, Imp0) VALUES (1, '7', ?, 1, "
+                               "?, ?, ?, ?, 'Abierta', 0, 0, 3, ?, ?, '1')"),
+                { ++secuencia, f.codigo, QString::fromLatin1(f.unidades),
+                    QString::fromLatin1(f.importe), QString::fromLatin1(f.desc),
+                    QString::fromLatin1(f.tipoCargo), QString::fromLatin1(c.fp0) });
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        }
+        Param.lInviCoste = QString::fromLatin1(c.inviCoste);
+        Param.lImpH5000 = QString::fromLatin1(c.h5000);
+        Param.lBotonInvi = QString::fromLatin1(c.botonInvi);
+        Param.lInvitacionSinIva = QString::fromLatin1(c.sinIva);
+        auto p = cuenta(c.factor, c.moneda);
+        p.venta.total = dinero(c.totalPantalla);
+        ASSERT_TRUE(EscribeLineasComidaBebida(p).ok());
+        QList<QByteArray> filas = p.trabajo.bytes().split('\n');
+        QList<QByteArray> pedidos;
+        for (QByteArray &l : filas) {
+            l.chop(1);
+            if (l == kRegla)
+                break;
+            pedidos << l;
+        }
+        EXPECT_EQ(pedidos, c.esperado) << p.trabajo.bytes().toStdString();
+        EXPECT_EQ(p.nBaseLineas.toString(4), QString::fromLatin1(c.base));
+        EXPECT_EQ(p.nTotalLineas.toString(2), QString::fromLatin1(c.total));
+    }
+
+    // The split table's rows, in euros on a peseta bill, with their attribute, then the short
+    // separator before the bill's own lines.
+    sql(QStringLiteral(
+        "DELETE FROM TiraAbierta; DELETE FROM Escote; INSERT INTO TiraAbierta (Departamento, "
+        "Mesa, Secuencia, Categoria, Codigo, Unidades, Importe, \"Desc\", Edo, N_Tiquet, "
+        "Albaran, Camarero, Escote, MesaEscote) VALUES (1, '7', 1, 1, 11, 1, '0.10', 'Pan', "
+        "'Abierta', 0, 0, 3, 1, 40);"
+        "INSERT INTO Escote (Departamento, Mesa, Secuencia, \"Desc\", Categoria, Codigo, "
+        "Unidades, Importe, Atributo) VALUES (1, '40', 1, 'Agua', 1, 10, 1.5, 2.00, NULL), "
+        "(1, '40', 2, 'Vino', 1, 11, 2, 12.00, 'Reserva')"));
+    auto p = cuenta(1.10, "PTA");
+    p.escote = true;
+    p.mesaEscote = 40;
+    ASSERT_TRUE(EscribeLineasComidaBebida(p).ok());
+    EXPECT_TRUE(p.trabajo.bytes().startsWith(lineas({ linea3("1,5", "Agua", "2,00", "3,00"),
+        linea3("2", "Vino", "12,00", "24,00"), test::oem("    " + izq("Reserva", 32)),
+        huecos(10) + QByteArray(20, '\xC4'), linea3("1", "Pan", "0", "0") })))
+        << p.trabajo.bytes().toStdString();
+}
+
+KUZ_INSTANTIATE_DB_TEST(PreticketComidaBebidaSeccionTest);
+
+} // namespace
+} // namespace secciones_comida_bebida
