@@ -344,6 +344,161 @@ TEST_P(PreticketComidaBebidaSeccionTest, OrderLineTableComidaBebida)
         << p.trabajo.bytes().toStdString();
 }
 
+// The totals by VAT mode, currency, club discount and percentage, with the charge's food and
+// drink percentages: every tax label with the department's own rate; with VAT included a club
+// discount is a food or drink line and the total is worked afresh from the net sum; with VAT
+// added a food or drink percentage of 1 takes nothing off again.
+TEST_P(PreticketComidaBebidaSeccionTest, TotalsComidaBebida)
+{
+    const QByteArray b20 = huecos(20), b8 = huecos(8);
+    const auto base = [&](const char *t) { return b8 + "Base Imp. :" + der(t, 32); };
+    const auto iva
+        = [&](const char *etq, const char *t) { return b8 + izq(etq, 10) + ":" + der(t, 32); };
+    const auto total = [&](const char *etq, const QByteArray &t) {
+        return b8 + "Total Euros " + izq(etq, 8) + " Inc:" + der(t, 18);
+    };
+    const auto descuento = [&](const char *t) { return b8 + "Descuento :" + der(t, 32); };
+    const auto sub = [&](const char *t) { return b20 + "Subtotal  :" + der(t, 21); };
+    const auto ivaA
+        = [&](const char *etq, const char *t) { return b20 + izq(etq, 10) + ":" + der(t, 21); };
+    const auto totalA = [&](const QByteArray &t) { return b20 + "Total Euros.:" + der(t, 19); };
+    struct Caso
+    {
+        const char *nombre, *moneda;
+        double factor;
+        const char *total, *base, *club;
+        double dto;
+        int fp0;
+        const char *comida, *bebida;
+        bool staging;
+        const char *sinIva, *wostrin;
+        QByteArray esperado;
+        const char *totalFinal;
+        int errores;
+    };
+    const Caso casos[] = {
+        { "included, nothing off: the net sum times the figure", "EUR", 1.10, "11.01", "10", "0", 0,
+            1, "0", "0", false, "0", "0",
+            lineas({ kRegla, base("10,00"), iva("IVA10%", "1,00"), kRegla,
+                total("IVA10%", kS33 + "11,00"), kCierre }),
+            "11,00", 0 },
+        { "included, in a close: no enlarged total", "EUR", 1.10, "11", "10", "0", 0, 1, "0", "0",
+            true, "0", "0",
+            lineas({ kRegla, base("10,00"), iva("IVA10%", "1,00"), kRegla, total("IVA10%", "11,00"),
+                kCierre }),
+            "11,00", 0 },
+        { "included, a percentage", "EUR", 1.10, "44", "40", "0", 10, 1, "0", "0", false, "0", "0",
+            lineas({ kRegla, total("IVA10%", "44,00"), base("40,00"), descuento("-4,00"),
+                base("36,00"), iva("IVA10%", "3,60"), kRegla, total("IVA10%", kS33 + "39,60"),
+                kCierre }),
+            "39,60", 0 },
+        { "included, a club discount of the food percentage", "EUR", 1.10, "44", "40", "4", 0, 1,
+            "10", "0", false, "0", "0",
+            lineas({ kRegla, total("IVA10%", "44,00"), base("40,00"),
+                b8 + "Dto 10 % Comida:" + der("-4,00", 27), base("36,00"), iva("IVA10%", "3,60"),
+                kRegla, total("IVA10%", kS33 + "39,60"), kCierre }),
+            "39,60", 0 },
+        { "included, a club discount with no food percentage: the drink's", "EUR", 1.10, "44", "40",
+            "4", 0, 1, "0", "5", false, "0", "0",
+            lineas({ kRegla, total("IVA10%", "44,00"), base("40,00"),
+                b8 + "Dto 5 % Bebida:" + der("-4,00", 27), base("36,00"), iva("IVA10%", "3,60"),
+                kRegla, total("IVA10%", kS33 + "39,60"), kCierre }),
+            "39,60", 0 },
+        { "included, club and percentage", "EUR", 1.10, "44", "40", "4", 10, 1, "10", "0", false,
+            "0", "0",
+            lineas({ kRegla, total("IVA10%", "44,00"), base("40,00"), descuento("-4,00"),
+                total("IVA10%", "39,60"), base("36,00"), b8 + "Dto 10 % Comida:" + der("-4,00", 27),
+                base("36,00"), iva("IVA10%", "3,60"), kRegla, total("IVA10%", kS33 + "39,60"),
+                kCierre }),
+            "39,60", 0 },
+        { "included, a food percentage that is no number: the food line", "EUR", 1.10, "44", "40",
+            "4", 0, 1, "x", "0", false, "0", "0",
+            lineas({ kRegla, total("IVA10%", "44,00"), base("40,00"),
+                b8 + "Dto x % Comida:" + der("-4,00", 27), base("36,00"), iva("IVA10%", "3,60"),
+                kRegla, total("IVA10%", kS33 + "39,60"), kCierre }),
+            "39,60", 1 },
+        { "included, a room charge keeps its total", "EUR", 1.10, "44", "40", "4", 0, 3, "0", "0",
+            false, "0", "0",
+            lineas({ kRegla, base("40,00"), iva("IVA10%", "4,00"), kRegla,
+                total("IVA10%", kS33 + "44,00"), kCierre }),
+            "44,00", 0 },
+        { "included, an invitation without VAT", "EUR", 1.10, "44", "40", "0", 0, 6, "0", "0",
+            false, "1", "0",
+            lineas({ kRegla, base("44,00"), iva("IVA10%", "0,00"), kRegla,
+                total("IVA10%", kS33 + "44,00"), kCierre }),
+            "44,00", 0 },
+        { "included pesetas", "PTA", 1.10, "1100", "1000", "50", 10, 1, "0", "0", false, "0", "0",
+            lineas({ kRegla, b8 + "Total Ptas " + izq("IVA10%", 14) + " Inc:" + der("1.100", 19),
+                kCierre }),
+            "1.100,00", 0 },
+        { "included, another currency", "USD", 1.10, "11", "10", "1", 0, 1, "0", "0", false, "0",
+            "0", lineas({ kRegla, kCierre }), "11,00", 0 },
+        { "added, a club discount", "EUR", 0.10, "0.30", "0.30", "0.10", 0, 1, "0", "0", false, "0",
+            "0",
+            lineas({ kRegla, b20 + "Base Imp. :" + der("0,30", 21),
+                b20 + "Descuento :" + der(" -0,10", 21), sub("0,20"), ivaA("IVA10%", "0,02"),
+                kReglaCorta, totalA(kS33 + "0,22") }),
+            "0,20", 0 },
+        { "added, a percentage", "EUR", 0.10, "10", "10", "0", 10, 1, "0", "0", false, "0", "0",
+            lineas({ kRegla, b20 + "Descuento :" + der("-1,00", 21), sub("9,00"),
+                ivaA("IVA10%", "0,90"), kReglaCorta, totalA(kS33 + "9,90") }),
+            "9,00", 0 },
+        { "added, all off: the subtotal before it", "EUR", 0.10, "10", "10", "0", 100, 1, "0", "0",
+            false, "0", "0",
+            lineas({ kRegla, b20 + "Descuento :" + der("-10,00", 21), sub("10,00"),
+                ivaA("IVA10%", "0,00"), kReglaCorta, totalA(kS33 + "0,00") }),
+            "0,00", 0 },
+        { "added, a food percentage of 1 takes the club off once", "EUR", 0.10, "10", "10", "1", 10,
+            1, "1", "0", false, "0", "0",
+            lineas({ kRegla, b20 + "Base Imp. :" + der("10,00", 21),
+                b20 + "Descuento :" + der(" -1,00", 21), sub("9,00"), ivaA("IVA10%", "0,90"),
+                kReglaCorta, totalA(kS33 + "9,90") }),
+            "9,00", 0 },
+        { "added, a drink percentage that is no number takes nothing", "EUR", 0.10, "10", "10", "0",
+            10, 1, "0", "", false, "0", "0",
+            lineas({ kRegla, sub("10,00"), ivaA("IVA10%", "1,00"), kReglaCorta,
+                totalA(kS33 + "11,00") }),
+            "10,00", 1 },
+        { "added, an invitation", "EUR", 0.10, "10", "10", "0", 0, 6, "0", "0", false, "0", "0",
+            lineas({ kRegla, totalA("10,00") }), "10,00", 0 },
+        { "added, lWostrin", "EUR", 0.07, "10", "10", "0", 0, 1, "0", "0", false, "0", "1",
+            lineas({ kRegla, totalA(kS33 + "10,70") }), "10,00", 0 },
+        { "added, no VAT", "EUR", 0, "10", "10", "0", 0, 1, "0", "0", true, "0", "0",
+            lineas({ kRegla, sub("10,00"), ivaA("IVA0%", "0,00"), kReglaCorta, totalA("10,00") }),
+            "10,00", 0 },
+        { "added pesetas", "PTA", 0.25, "1000", "1000", "0", 0, 1, "0", "0", false, "0", "0",
+            lineas({ kRegla, b20 + "Subtotal  :" + der("1.000", 21),
+                b20 + izq("IVA25%", 14) + ":" + der("250", 21),
+                b20 + "Total Pts.:" + der("1.250", 21) }),
+            "1.000,00", 0 },
+        { "added, another currency: only the club", "USD", 0.10, "10", "10", "1", 0, 1, "0", "0",
+            false, "0", "0",
+            lineas({ kRegla, b20 + "Base Imp. :" + der("10,00", 21),
+                b20 + "Descuento :" + der(" -1,00", 21) }),
+            "9,00", 0 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM OperacionesErrores;"
+                           "UPDATE TiraAbierta SET Fp0 = %1 WHERE Mesa = '7'")
+                .arg(c.fp0));
+        Param.lInvitacionSinIva = QString::fromLatin1(c.sinIva);
+        Param.lWostrin = QString::fromLatin1(c.wostrin);
+        auto p = cuenta(c.factor, c.moneda);
+        p.staging = c.staging;
+        p.nTotalLineas = dinero(c.total);
+        p.nBaseLineas = dinero(c.base);
+        p.dtoClub = dinero(c.club);
+        p.dto = c.dto;
+        p.cobro.captionComida = QString::fromLatin1(c.comida);
+        p.cobro.captionBebida = QString::fromLatin1(c.bebida);
+        ASSERT_TRUE(EscribeTotalesComidaBebida(p).ok());
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado);
+        EXPECT_EQ(p.nTotalLineas.toString(2, true), QString::fromLatin1(c.totalFinal));
+        EXPECT_EQ(errores(), c.errores);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(PreticketComidaBebidaSeccionTest);
 
 } // namespace
