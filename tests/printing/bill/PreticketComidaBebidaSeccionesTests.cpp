@@ -499,6 +499,193 @@ TEST_P(PreticketComidaBebidaSeccionTest, TotalsComidaBebida)
     }
 }
 
+// The payment slots as read, by kind, VAT mode, currency, caller and lTavon; the table with
+// no payment; then the all-inclusive, discount and other-services lines.
+TEST_P(PreticketComidaBebidaSeccionTest, PaymentLinesComidaBebida)
+{
+    const QByteArray D = "Efectivo" + kCero + " ";
+    const QByteArray Dinv = "Invitaci\xa2n"; // cut to 10, its NUL dropped
+    const auto P2 = [&](const char *a) {
+        return kS1 + huecos(5) + "Forma de Pago: " + D + ": " + der(kS33 + a, 21);
+    };
+    const auto despues
+        = [&](const char *a) { return kS1 + huecos(20) + D + ": " + der(kS33 + a, 21); };
+    const QByteArray sala = "Hab./Sal.  101 :";
+    const auto R2
+        = [&](const char *a) { return "Forma de Pago: " + sala + der(kS33 + a, 19) + kCero; };
+    const auto R4 = [&](const char *a) { return huecos(10) + sala + der(kS33 + a, 21) + kCero; };
+    const QByteArray A1 = kS1 + huecos(5) + "Aut 7XBE NITO" + kCero;
+    const QByteArray K1 = kS1 + huecos(5) + "Bono Personal";
+    const test::SlotMesa invitacion { "5.00", 6, "7", "X~BENITO" };
+    const auto pct
+        = [&](const char *etq) { return kS1 + huecos(11) + etq + der("10,00", 21) + "%"; };
+    using Ajuste = std::function<void(PreticketSoloPago &)>;
+    struct Caso
+    {
+        const char *nombre, *moneda;
+        double factor;
+        std::initializer_list<test::SlotMesa> pagos;
+        const char *total;
+        QByteArray esperado;
+        Ajuste ajusta = {};
+        const char *huesped = "";
+    };
+    const Ajuste ventas = [](PreticketSoloPago &p) { p.llamador = Llamador::Ventas; };
+    const Caso casos[] = {
+        { "included, a cent under the total", "EUR", 1.10, { { "10.00", 1 } }, "11.01",
+            lineas({ P2("11,01"), "", "" }) },
+        { "included, two cents over", "EUR", 1.10, { { "10.00", 1 } }, "11.02",
+            lineas({ P2("11,00"), "", "" }) },
+        { "included pesetas, first and later", "PTA", 1.16, { { "1000", 1 }, { "500", 1 } }, "1740",
+            lineas({ kS1 + huecos(4) + "Forma de Pago: " + D + ": " + der("1.160", 21),
+                kS1 + huecos(20) + D + ": " + der("580", 21), "", "" }) },
+        { "included, a room first in 19 columns", "EUR", 1.10, { { "20.00", 3, "101" } }, "22",
+            lineas({ R2("22,00"), "", "" }) },
+        { "included, a room later", "EUR", 1.10, { { "10.00", 1 }, { "20.00", 3, "101" } }, "33",
+            lineas({ P2("11,00"), R4("22,00"), "", "" }) },
+        { "included, an invitation first shows the bill", "EUR", 1.10, { invitacion }, "5.50",
+            lineas({ kS1 + huecos(5) + "Forma de Pago: " + Dinv + ":" + der(kS33 + "5,50", 21), A1,
+                K1, "", "" }),
+            {}, "7" },
+        { "included, an invitation without VAT shows the slot", "EUR", 1.10, { invitacion }, "5.50",
+            lineas({ kS1 + huecos(5) + "Forma de Pago: " + Dinv + ":" + der(kS33 + "5,00", 21), A1,
+                K1, "", "" }),
+            [](PreticketSoloPago &) { Param.lInvitacionSinIva = QStringLiteral("1"); }, "7" },
+        { "included, an invitation later shows the bill", "EUR", 1.10,
+            { { "10.00", 1 }, invitacion }, "16.50",
+            lineas({ P2("11,00"), kS1 + huecos(20) + Dinv + ":" + der(kS33 + "16,50", 21), A1, K1,
+                "", "" }) },
+        { "included pesetas, an invitation first: no line", "PTA", 1.10,
+            { { "500", 6, "7", "X~BENITO" } }, "500", lineas({ A1, K1, "", "" }) },
+        { "added, cash first and later", "EUR", 0.10, { { "10.00", 1 }, { "20.00", 1 } }, "30",
+            lineas({ P2("11,00"), despues("22,00"), "", "" }) },
+        { "added, an invitation of 20,00 first", "EUR", 0.10, { { "20.00", 6, "7", "X~BENITO" } },
+            "20",
+            lineas({ kS1 + huecos(5) + "Forma de Pago: " + Dinv + ":" + der(kS33 + "20,00", 21), A1,
+                K1, "", "" }),
+            {}, "7" },
+        { "added, an invitation of 20,00 later", "EUR", 0.10,
+            { { "10.00", 1 }, { "20.00", 6, "7", "X~BENITO" } }, "30",
+            lineas({ P2("11,00"), kS1 + huecos(20) + Dinv + ":" + der(kS33 + "22,00", 21), A1, K1,
+                "", "" }) },
+        { "added, a room later converted once", "EUR", 0.10,
+            { { "10.00", 1 }, { "20.00", 3, "101" } }, "30",
+            lineas({ P2("11,00"), kS1 + R4("22,00"), "", "" }) },
+        { "added pesetas later", "PTA", 0.25, { { "10", 1 }, { "14", 1 } }, "24",
+            lineas({ P2("12,50"), huecos(20) + D + ": " + der("18", 21), "", "" }) },
+        { "sales screen, included: no cash line", "EUR", 1.10, { { "10.00", 1 } }, "11",
+            lineas({ "", "" }), ventas },
+        { "sales screen, included: the room still prints", "EUR", 1.10, { { "20.00", 3, "101" } },
+            "22", lineas({ R2("22,00"), "", "" }), ventas },
+        { "sales screen, added: nothing", "EUR", 0.10, { { "20.00", 3, "101" } }, "20",
+            lineas({ "", "" }), ventas },
+        { "lTavon before a charge: only the invitation's lines", "EUR", 1.10, { invitacion },
+            "5.50", lineas({ A1, K1, "", "" }),
+            [](PreticketSoloPago &) { Param.lTavon = QStringLiteral("1"); } },
+        { "lTavon inside a close", "EUR", 1.10, { { "10.00", 1 } }, "11",
+            lineas({ P2("11,00"), "", "" }),
+            [](PreticketSoloPago &p) {
+                Param.lTavon = QStringLiteral("1");
+                p.staging = true;
+            } },
+        { "an empty slot ends the loop", "EUR", 1.10, { { "10.00", 1 }, { "0", 0 }, { "5.00", 1 } },
+            "11", lineas({ P2("11,00"), "", "" }) },
+        { "no payment, included: the club discount", "EUR", 1.10, {}, "0",
+            lineas({ kS1 + huecos(20) + "Dto. Club :" + der("2,20", 21) + " -", "" }),
+            [](PreticketSoloPago &p) { p.dtoClub = dinero("2"); } },
+        { "no payment, added pesetas: the screen's total", "PTA", 0.10, {}, "0",
+            lineas({ huecos(11) + "Sub   Total        :" + der("90", 21),
+                huecos(11) + "I.V.A./T (" + der("10,00", 5) + "%)  :" + der("9", 21),
+                huecos(11)
+                    + "\x1b"
+                      "E Pts  I.V.A Incl.  :"
+                    + der("99", 21),
+                "" }),
+            [](PreticketSoloPago &p) {
+                Param.cImpuesto = QStringLiteral("I.V.A./T.A.X");
+                printing::Perfil.cImpNegrillaON = QStringLiteral("Chr(27) + \"E\"");
+                p.venta.total = dinero("100");
+                p.dtoClub = dinero("10");
+            } },
+        { "no payment, added euros: an invitation at cost", "EUR", 0.10,
+            { { "0", 6, "7", "X~BENITO" } }, "0", lineas({ A1, K1, "" }),
+            [](PreticketSoloPago &p) {
+                Param.lInviCoste = QStringLiteral("1");
+                p.nTipoPago0 = 3;
+                p.venta.total = dinero("10");
+            } },
+        { "all inclusive", "EUR", 1.10, { { "20.00", 3, "101" } }, "22",
+            lineas({ R2("22,00"), "", huecos(5) + "Forma de Pago: All Inclusive" + der("22,00", 19),
+                "" }),
+            [](PreticketSoloPago &) { cHabitacionAllInc = QStringLiteral("S"); } },
+        { "a discount before a charge, food at 1", "EUR", 1.10, { { "20.00", 1 } }, "22",
+            lineas({ P2("22,00"), "",
+                huecos(5) + "Forma de Pago: " + D + ":" + der(kS33 + "19,80", 21), "",
+                pct("Descuento Comida :"), "", "" }),
+            [](PreticketSoloPago &p) {
+                p.dto = 10;
+                p.cobro.captionComida = QStringLiteral("1");
+            } },
+        { "a discount inside a close, drink at 1", "EUR", 1.10, { { "20.00", 1 } }, "22",
+            lineas({ P2("22,00"), "", "", pct("Descuento Bebida :"), "", "" }),
+            [](PreticketSoloPago &p) {
+                p.dto = 10;
+                p.staging = true;
+                p.cobro.captionComida = QStringLiteral("10");
+                p.cobro.captionBebida = QStringLiteral("1");
+            } },
+        { "a discount, neither at 1", "EUR", 1.10, { { "20.00", 1 } }, "22",
+            lineas({ P2("22,00"), "", "", pct("         Descuento :"), "", "" }),
+            [](PreticketSoloPago &p) {
+                p.dto = 10;
+                p.staging = true;
+                p.cobro.captionComida = QStringLiteral("10");
+            } },
+        { "other services", "EUR", 1.10, { { "10.00", 1 } }, "11",
+            lineas({ P2("11,00"), "", "",
+                kS1 + huecos(11) + "Otros Servicios   : " + der("2,50", 21), "", "" }),
+            [this](PreticketSoloPago &p) {
+                sql(QStringLiteral("UPDATE TiraAbierta SET Tips = 2.50"));
+                p.lineas.filas.front().setValue(QStringLiteral("Tips"), 2.5);
+            } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta"));
+        mesa(c.pagos);
+        apaga();
+        Param.cImpuesto = QStringLiteral("IVA");
+        cHabitacionAllInc.clear();
+        auto p = cuenta(c.factor, c.moneda);
+        p.nTotalLineas = dinero(c.total);
+        if (c.ajusta)
+            c.ajusta(p);
+        ASSERT_TRUE(EscribePagosComidaBebida(p).ok());
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado);
+        EXPECT_EQ(p.cNombreHuesped, QString::fromLatin1(c.huesped));
+        printing::Perfil.cImpNegrillaON.clear();
+    }
+}
+
+// Printed from the sales screen the table's slots become one pending cash slot of the lines
+// without VAT less the club discount, while this print's payment lines show the slots as read.
+TEST_P(PreticketComidaBebidaSeccionTest, ThePendingSlotLeavesThePrintsSlotsAsRead)
+{
+    sql(QStringLiteral("DELETE FROM TiraAbierta"));
+    mesa({ { "20.00", 3, "101" } }, 2);
+    auto p = cuenta(1.10);
+    p.llamador = Llamador::Ventas;
+    p.nTotalLineas = dinero("22");
+    p.nBaseLineas = dinero("20");
+    p.dtoClub = dinero("2.50");
+    ASSERT_TRUE(GuardaPendienteComidaBebida(p).ok());
+    EXPECT_EQ(filas({ "SELECT Imp0, Fp0, Imp1, Edo FROM TiraAbierta WHERE Mesa = '7'" }),
+        QStringList(2, QStringLiteral("17.5|1|0|Pendiente")));
+    ASSERT_TRUE(EscribePagosComidaBebida(p).ok());
+    EXPECT_EQ(p.trabajo.bytes(),
+        lineas({ "Forma de Pago: Hab./Sal.  101 :" + der(kS33 + "22,00", 19) + kCero, "", "" }));
+}
+
 KUZ_INSTANTIATE_DB_TEST(PreticketComidaBebidaSeccionTest);
 
 } // namespace
