@@ -686,6 +686,203 @@ TEST_P(PreticketComidaBebidaSeccionTest, ThePendingSlotLeavesThePrintsSlotsAsRea
         lineas({ "Forma de Pago: Hab./Sal.  101 :" + der(kS33 + "22,00", 19) + kCero, "", "" }));
 }
 
+// The closing lines: client blocks with their rules, received and change, the free menu, the
+// donation before and inside a charge, the signature boxes, the thanks by lGracias, the payment
+// method's footer file, and the feed and cut.
+TEST_P(PreticketComidaBebidaSeccionTest, ClosingLinesComidaBebida)
+{
+    printing::Perfil.cImpCorte = QStringLiteral("\x1dV");
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString pie = carpeta.filePath(QStringLiteral("pie.txt"));
+    {
+        QFile f(pie);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Uno\r\nDos\r\nTres\r\n");
+    }
+    const QByteArray fin = lineas({ "", "", "", "", "\x1dV" });
+    const QByteArray arriba = "      \xDA" + QByteArray(25, '\xC4') + "\xBF";
+    const QByteArray abajo = "      \xC0" + QByteArray(25, '\xC4') + "\xD9";
+    const QByteArray nombre = kS1 + "   Nombre/Name:" + QByteArray(35, '_');
+    const QByteArray habitacion = huecos(40) + "Hab:_____";
+    const QByteArray formulario = lineas({ nombre, arriba, "", habitacion, "", "", abajo });
+    const QByteArray cajaSencilla = lineas({ kS1 + arriba, "", "", "", "", kS1 + abajo });
+    const QByteArray caja = lineas({ kS1 + arriba, "", "", "", kS1 + abajo });
+    const QByteArray campos = lineas({ kS1 + "   Nombre/Name :___________________________________",
+        "", kS1 + "   Hab/Room    :_____", "" });
+    const QByteArray total = kS1 + huecos(25) + "Importe TOTAL: ";
+    using Ajuste = std::function<void(PreticketSoloPago &)>;
+    const auto activa = [](QString &k) { k = QStringLiteral("1"); };
+    struct Caso
+    {
+        const char *nombre;
+        Ajuste ajusta;
+        QByteArray esperado;
+        int errores = 0;
+    };
+    const Caso casos[] = {
+        { "nothing asked", [](PreticketSoloPago &) {}, fin },
+        { "client block 1 between rules of 53", [&](PreticketSoloPago &) { Param.lDrumelo = "1"; },
+            formulario
+                + lineas({ kS1 + kRegla, kS1 + "  ", kS1 + huecos(12), kS1 + huecos(12),
+                    kS1 + huecos(6) + "CIF B123" + huecos(6), kS1 + kRegla })
+                + fin },
+        { "client block 2 between rules of 52", [&](PreticketSoloPago &) { Param.lDrumelo = "2"; },
+            formulario
+                + lineas({ kS1 + kR52, kS1 + huecos(12), kS1 + huecos(12), kS1 + huecos(12),
+                    kS1 + huecos(6) + "CIF B123" + huecos(6), kS1 + kR52 })
+                + fin },
+        { "received and change inside a close",
+            [&](PreticketSoloPago &p) {
+                activa(Param.lTextoDevolucion);
+                p.staging = true;
+                p.cobro.recibido = QStringLiteral("50,00");
+                p.cobro.cambio = QStringLiteral("12,30");
+            },
+            lineas(
+                { kS1 + huecos(5) + "Recibido: 50,00   " + test::texto("Devolución: 12,30"), "" })
+                + fin },
+        { "free menu", [](PreticketSoloPago &) { lDtoAbonadoAplicado = true; },
+            lineas({ kS1 + huecos(5) + test::texto(" * Menú Gratis * "), "" }) + fin },
+        { "a donation of 1 before the charge",
+            [&](PreticketSoloPago &p) {
+                activa(Param.lDonativo);
+                p.nImportePago0 = dinero("20");
+            },
+            lineas({ kS1 + "  Donativo: 1,00", kS1 + kRegla, total + der(kS33 + "21,00", 9),
+                kS1 + kRegla })
+                + fin },
+        { "the donation typed inside a close",
+            [&](PreticketSoloPago &p) {
+                activa(Param.lDonativo);
+                p.staging = true;
+                p.cobro.donativo = QStringLiteral("2");
+                p.nImportePago0 = dinero("20");
+            },
+            lineas({ kS1 + "  Donativo: 2", kS1 + kRegla, total + der(kS33 + "22,00", 9),
+                kS1 + kRegla })
+                + fin },
+        { "a donation typed that is no number: no total",
+            [&](PreticketSoloPago &p) {
+                activa(Param.lDonativo);
+                p.staging = true;
+                p.cobro.donativo.clear();
+            },
+            lineas({ kS1 + "  Donativo: ", kS1 + kRegla, kS1 + kRegla }) + fin, 1 },
+        { "the bill's signature box", [&](PreticketSoloPago &) { activa(Param.lFenko); },
+            lineas({ "", nombre, arriba, "", habitacion, "", "", kS1 + abajo }) + fin },
+        { "the bill's signature box is not for a close",
+            [&](PreticketSoloPago &p) {
+                activa(Param.lFenko);
+                p.staging = true;
+            },
+            fin },
+        { "pre-bill block of a pre-invoice without a guest: two boxes",
+            [&](PreticketSoloPago &) {
+                activa(Param.lFirmaPreticket);
+                activa(Param.PreFactura);
+            },
+            lineas({ kS1 }) + cajaSencilla + cajaSencilla + lineas({ "" }) + fin },
+        { "pre-bill block under lFenko: the bill's box and one more",
+            [&](PreticketSoloPago &) {
+                activa(Param.lFirmaPreticket);
+                activa(Param.PreFactura);
+                activa(Param.lFenko);
+            },
+            lineas({ "", nombre, arriba, "", habitacion, "", "", kS1 + abajo, kS1 }) + cajaSencilla
+                + lineas({ "" }) + fin },
+        { "pre-bill block with its fields and tips",
+            [&](PreticketSoloPago &) {
+                activa(Param.lFirmaPreticket);
+                activa(Param.lYevro);
+                activa(Param.lTicketconTips);
+            },
+            lineas({ kS1 }) + caja + lineas({ "" }) + campos
+                + lineas({ kS1 + "   Propina/Tips:_____", "", "" }) + fin },
+        { "a room guest's charge",
+            [&](PreticketSoloPago &p) {
+                activa(Param.lYevro);
+                p.staging = true;
+                p.cNombreHuesped = QStringLiteral("Ana");
+            },
+            lineas({ "", kS1 + arriba, "", habitacion, "", "", kS1 + abajo }) + fin },
+        { "a room guest's charge, plain",
+            [&](PreticketSoloPago &p) {
+                p.staging = true;
+                p.cNombreHuesped = QStringLiteral("Ana");
+            },
+            lineas({ "", kS1 + arriba, "", "", "", "", kS1 + abajo }) + fin },
+        { "German thanks", [&](PreticketSoloPago &) { activa(Param.lAlemán); },
+            lineas({ kS33 + test::oem("    DANKE FÜR IHREN BESUCH") }) + fin },
+        { "thanks in the first extra language",
+            [&](PreticketSoloPago &) {
+                Param.lGracias = QStringLiteral("1");
+                cIdioma1 = QStringLiteral("Gracias y hasta pronto");
+            },
+            lineas({ kS33 + "Gracias y hasta pronto" }) + fin },
+        { "no thanks for a guest of a known language",
+            [&](PreticketSoloPago &p) {
+                Param.lGracias = QStringLiteral("3");
+                p.cIdiomaHuesped = QStringLiteral("2");
+            },
+            fin },
+        { "the Spanish thanks", [&](PreticketSoloPago &) { Param.lGracias = QStringLiteral("3"); },
+            lineas({ kS33 + "    GRACIAS POR SU VISITA", "" }) + fin },
+        { "the profile's thanks under lLaser",
+            [&](PreticketSoloPago &) {
+                Param.lGracias = QStringLiteral("3");
+                activa(Param.lLaser);
+                printing::Perfil.cImpTextoGracias = QStringLiteral("Hasta pronto");
+            },
+            lineas({ kS33 + "Hasta pronto" }) + fin },
+        { "the footer file of a method that prints it",
+            [&](PreticketSoloPago &p) {
+                Param.lRutaFicheroPie = pie;
+                p.nFormaPago0 = 1;
+            },
+            lineas({ "Uno", "Dos", "Tres" }) + fin },
+        { "a footer file missing",
+            [&](PreticketSoloPago &p) {
+                Param.lRutaFicheroPie = carpeta.filePath(QStringLiteral("no.txt"));
+                p.nFormaPago0 = 1;
+            },
+            fin },
+        { "a method without the footer",
+            [&](PreticketSoloPago &p) {
+                Param.lRutaFicheroPie = pie;
+                p.nFormaPago0 = 2;
+            },
+            fin },
+        { "paged with l5000",
+            [&](PreticketSoloPago &) {
+                activa(Param.l5000);
+                printing::Perfil.nImpLineas = 60;
+            },
+            lineas({ "", "", "", "" }) },
+        { "paged with l5000 inside a close",
+            [&](PreticketSoloPago &p) {
+                activa(Param.l5000);
+                printing::Perfil.nImpLineas = 60;
+                p.staging = true;
+            },
+            QByteArray() },
+    };
+    cTextoDonativo = QStringLiteral("Donativo");
+    cNIF = QStringLiteral("B123");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM OperacionesErrores"));
+        apaga();
+        lDtoAbonadoAplicado = false;
+        printing::Perfil.nImpLineas = 0;
+        auto p = cuenta(1.10);
+        c.ajusta(p);
+        ASSERT_TRUE(EscribeCierreComidaBebida(p).ok());
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado);
+        EXPECT_EQ(errores(), c.errores);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(PreticketComidaBebidaSeccionTest);
 
 } // namespace
