@@ -17,6 +17,7 @@
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/SeccionCabecera.h"
+#include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPie.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -109,99 +110,92 @@ Status EscribeLineasComidaBebida(PreticketSoloPago &p)
         return {};
     int tipoActual = grupos.front().tipo;
 
-    const bool inviCoste = terminal::activo(terminal::Param.lInviCoste);
     const bool sinIva = terminal::activo(terminal::Param.lInvitacionSinIva);
     const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
     const bool botonInvi = terminal::activo(terminal::Param.lBotonInvi);
     const bool tIncluido = terminal::Param.lTIncluido == QLatin1String("1");
     const Importe totalMesa = p.staging ? p.cobro.total : p.venta.total;
     const double f = p.nFactorIva;
-    QString desc = QString(32, u' ');
-    for (const LineaAgrupada &l : grupos) {
-        if (auto d = Descripcion32(l.desc, l.categoria, l.codigo); d.ok())
-            desc = *d;
-        else
-            anota(p, QStringLiteral("DescripcionProducto"), d.error());
-        if (inviCoste) {
-            p.nFormaPago0 = p.primera().value(QStringLiteral("Fp0")).toInt();
-            if (auto tipo = data::TipoFormaPago(p.nFormaPago0, p.venta.codDpto); tipo.ok())
-                p.nTipoPago0 = *tipo;
-            else
-                anota(p, QStringLiteral("TipoFormaPago"), tipo.error());
-        }
-        if (l.tipo != tipoActual)
-            subtotal(j, tipoActual, comida, bebida);
-        tipoActual = l.tipo;
-        if (l.sinPrecio && !tIncluido)
-            continue;
+    LecturaLineasCuenta lectura;
+    // A line without a price still closes the group before it.
+    lectura.conSinPrecio = true;
+    lectura.sigue = [&](const QString &paso, const QString &error) { anota(p, paso, error); };
+    if (terminal::activo(terminal::Param.lInviCoste))
+        p.nFormaPago0 = p.primera().value(QStringLiteral("Fp0")).toInt();
+    const Status recorridas = RecorreLineasCuenta(
+        p, lectura, p.nTipoPago0, [&](const LineaCuenta &c) -> Status {
+            const LineaAgrupada &l = *c.agrupada;
+            const QString &desc = c.descripcion;
+            if (l.tipo != tipoActual)
+                subtotal(j, tipoActual, comida, bebida);
+            tipoActual = l.tipo;
+            if (l.sinPrecio && !tIncluido)
+                return {};
 
-        const double u = l.sumaUnidades;
-        const Importe P = l.importe;
-        const Importe UP = P.multiplica(u, 4);
-        const bool aCoste = inviCoste && p.nTipoPago0 == 3;
-        const auto coste = [&]() {
-            if (auto c = data::CosteCopaProducto(l.categoria, l.codigo); c.ok())
-                p.nCosteCopa = *c;
-            else
-                anota(p, QStringLiteral("CosteCopaProducto"), c.error());
-        };
-        if (f > 1) {
-            if (p.moneda == M::Pesetas || (p.moneda == M::Euros && !aCoste)) {
-                p.nBaseLineas += UP.divide(f, 4);
-            } else if (p.moneda == M::Euros) {
-                coste();
-                if (!sinIva && p.nCosteCopa.isZero()) {
-                    auto libre = data::EsPrecioLibre(l.categoria, l.codigo);
-                    if (!libre.ok())
-                        anota(p, QStringLiteral("EsPrecioLibre"), libre.error());
-                    else if (*libre)
-                        p.nCosteCopa = P;
+            const double u = l.sumaUnidades;
+            const Importe P = l.importe;
+            const Importe UP = P.multiplica(u, 4);
+            const bool aCoste = c.aCoste;
+            if (f > 1) {
+                if (p.moneda == M::Pesetas || (p.moneda == M::Euros && !aCoste)) {
+                    p.nBaseLineas += UP.divide(f, 4);
+                } else if (p.moneda == M::Euros) {
+                    p.nCosteCopa = c.coste;
+                    if (!sinIva && p.nCosteCopa.isZero()) {
+                        auto libre = data::EsPrecioLibre(l.categoria, l.codigo);
+                        if (!libre.ok())
+                            anota(p, QStringLiteral("EsPrecioLibre"), libre.error());
+                        else if (*libre)
+                            p.nCosteCopa = P;
+                    }
+                    p.nBaseLineas += p.nCosteCopa.multiplica(u, 4).redondea(2);
                 }
-                p.nBaseLineas += p.nCosteCopa.multiplica(u, 4).redondea(2);
-            }
-        } else if (aCoste) {
-            coste();
-            if (p.nCosteCopa.isZero()) {
-                p.nCosteCopa = P;
-                p.nBaseLineas += UP;
+            } else if (aCoste) {
+                p.nCosteCopa = c.coste;
+                if (p.nCosteCopa.isZero()) {
+                    p.nCosteCopa = P;
+                    p.nBaseLineas += UP;
+                } else {
+                    p.nBaseLineas += p.nCosteCopa.multiplica(u, 4).redondea(2);
+                }
             } else {
-                p.nBaseLineas += p.nCosteCopa.multiplica(u, 4).redondea(2);
+                p.nBaseLineas += UP.redondea(2);
             }
-        } else {
-            p.nBaseLineas += UP.redondea(2);
-        }
 
-        const Importe K = p.nCosteCopa;
-        const auto linea = [&](int anchoUds, const QString &d, Importe precio, const char *m) {
-            j.linea(LineaPedidoCuenta(
-                j, anchoUds, F(u, m), d, F(precio, "0.00"), F(precio.multiplica(u, 4), "0.00")));
-        };
-        if (p.moneda == M::Pesetas) {
-            j.linea(LineaPedidoCuenta(j, 3, F(u, "#0"), desc, F(P, "#,##0"), F(UP, "#,##0")));
-        } else if (p.moneda == M::Euros && !fraccion(u)) {
-            const bool noImprimir = grupos.size() > 1 && l.productoNoImprimir;
-            if (h5000)
-                linea(4, desc.left(25), P, "#0");
-            else if (aCoste)
-                linea(4, desc, K, "#0");
-            else if (u == 0) {
-                if (totalMesa.isZero())
+            const Importe K = p.nCosteCopa;
+            const auto linea = [&](int anchoUds, const QString &d, Importe precio, const char *m) {
+                j.linea(LineaPedidoCuenta(j, anchoUds, F(u, m), d, F(precio, "0.00"),
+                    F(precio.multiplica(u, 4), "0.00")));
+            };
+            if (p.moneda == M::Pesetas) {
+                j.linea(LineaPedidoCuenta(j, 3, F(u, "#0"), desc, F(P, "#,##0"), F(UP, "#,##0")));
+            } else if (p.moneda == M::Euros && !fraccion(u)) {
+                const bool noImprimir = grupos.size() > 1 && l.productoNoImprimir;
+                if (h5000)
+                    linea(4, desc.left(25), P, "#0");
+                else if (aCoste)
+                    linea(4, desc, K, "#0");
+                else if (u == 0) {
+                    if (totalMesa.isZero())
+                        linea(4, desc, P, "#0");
+                } else if (grupos.size() > 1 && botonInvi && l.tipoCargo == u"I")
+                    j.linea(j.oem(
+                        common::AjustaTexto(F(u, "#0"), QStringLiteral("D"), 4, QStringLiteral(" "))
+                        + u' ' + desc + QStringLiteral("  ") + QStringLiteral("    INVITACION")));
+                else if (!noImprimir)
                     linea(4, desc, P, "#0");
-            } else if (grupos.size() > 1 && botonInvi && l.tipoCargo == u"I")
-                j.linea(j.oem(
-                    common::AjustaTexto(F(u, "#0"), QStringLiteral("D"), 4, QStringLiteral(" "))
-                    + u' ' + desc + QStringLiteral("  ") + QStringLiteral("    INVITACION")));
-            else if (!noImprimir)
-                linea(4, desc, P, "#0");
-        } else if (p.moneda == M::Euros) {
-            linea(3, desc, aCoste ? K : P, "0.00");
-        }
+            } else if (p.moneda == M::Euros) {
+                linea(3, desc, aCoste ? K : P, "0.00");
+            }
 
-        if (p.moneda == M::Pesetas)
-            p.nTotalLineas += UP;
-        else if (p.moneda == M::Euros)
-            p.nTotalLineas = (p.nTotalLineas + (aCoste ? K.multiplica(u, 4) : UP)).redondea(2);
-    }
+            if (p.moneda == M::Pesetas)
+                p.nTotalLineas += UP;
+            else if (p.moneda == M::Euros)
+                p.nTotalLineas = (p.nTotalLineas + (aCoste ? K.multiplica(u, 4) : UP)).redondea(2);
+            return {};
+        });
+    if (!recorridas.ok())
+        anota(p, QStringLiteral("Líneas"), recorridas.error());
     subtotal(j, tipoActual, comida, bebida);
     return {};
 }

@@ -228,37 +228,26 @@ Status EscribeLineasSoloPago(PreticketSoloPago &p)
         if (const Status st = EscribeEscoteCuenta(p, false); !st.ok())
             return st;
 
-    const bool inviCoste = terminal::activo(terminal::Param.lInviCoste);
     const double f = p.nFactorIva;
-    for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = Descripcion32(l.desc, l.categoria, l.codigo);
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        if (inviCoste) {
-            p.nFormaPago0 = p.primera().value(QStringLiteral("Fp0")).toInt();
-            auto tipo = data::TipoFormaPago(p.nFormaPago0, p.venta.codDpto);
-            if (!tipo.ok())
-                return Status::failureOf(tipo);
-            p.nTipoPago0 = *tipo;
-        }
-        if (l.sinPrecio)
-            continue;
+    LecturaLineasCuenta lectura;
+    if (terminal::activo(terminal::Param.lInviCoste) && !p.lineas.agrupadas.empty())
+        p.nFormaPago0 = p.primera().value(QStringLiteral("Fp0")).toInt();
+    return RecorreLineasCuenta(p, lectura, p.nTipoPago0, [&](const LineaCuenta &c) -> Status {
+        const LineaAgrupada &l = *c.agrupada;
+        const QString &desc = c.descripcion;
         const double u = l.sumaUnidades;
         const Importe P = l.importe;
-        const bool aCoste = p.moneda == M::Euros && inviCoste && p.nTipoPago0 == 3;
-        if (aCoste) {
-            auto coste = data::CosteCopaProducto(l.categoria, l.codigo);
-            if (!coste.ok())
-                return Status::failureOf(coste);
-            p.nCosteCopa = *coste;
-        }
+        // Only euros are printed at cost.
+        const bool aCoste = p.moneda == M::Euros && c.aCoste;
+        if (aCoste)
+            p.nCosteCopa = c.coste;
         const Importe K = p.nCosteCopa;
         const Importe UP = P.multiplica(u, 4);
 
         switch (p.moneda) {
         case M::Pesetas:
             p.nBaseLineas += f > 1 ? UP.divide(f, 4) : UP;
-            j.linea(lineaPedido(j, F(u, "#0"), *desc, F(P, "#,##0"), F(UP, "#,##0")));
+            j.linea(lineaPedido(j, F(u, "#0"), desc, F(P, "#,##0"), F(UP, "#,##0")));
             p.nTotalLineas += UP;
             break;
         case M::Euros:
@@ -268,29 +257,28 @@ Status EscribeLineasSoloPago(PreticketSoloPago &p)
                 p.nBaseLineas += f > 1 ? UP.divide(f, 2) : UP.redondea(2);
             if (!fraccion(u)) {
                 if (impH5000())
-                    j.linea(
-                        lineaPedido(j, F(u, "#0"), desc->left(25), F(P, "0.00"), F(UP, "0.00")));
+                    j.linea(lineaPedido(j, F(u, "#0"), desc.left(25), F(P, "0.00"), F(UP, "0.00")));
                 else if (aCoste)
                     j.linea(lineaPedido(
-                        j, F(u, "#0"), *desc, F(K, "0.00"), F(K.multiplica(u, 4), "0.00")));
+                        j, F(u, "#0"), desc, F(K, "0.00"), F(K.multiplica(u, 4), "0.00")));
                 else if (u == 0)
                     ;
                 else if (p.copia)
                     j.linea();
                 else
-                    j.linea(lineaPedido(j, F(u, "#0"), *desc, F(P, "0.00"), F(UP, "0.00")));
+                    j.linea(lineaPedido(j, F(u, "#0"), desc, F(P, "0.00"), F(UP, "0.00")));
             } else if (p.copia) {
                 j.linea();
             } else {
-                j.linea(lineaPedido(j, F(u, "0.00"), *desc, F(P, "0.00"), F(UP, "0.00")));
+                j.linea(lineaPedido(j, F(u, "0.00"), desc, F(P, "0.00"), F(UP, "0.00")));
             }
             p.nTotalLineas = (p.nTotalLineas + (aCoste ? K.multiplica(u, 4) : UP)).redondea(2);
             break;
         case M::Ninguna:
             break;
         }
-    }
-    return {};
+        return {};
+    });
 }
 
 namespace {
