@@ -13,6 +13,7 @@
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/bill/CamposCuenta.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PiezasPie.h"
@@ -26,6 +27,8 @@
 #include <QSqlRecord>
 
 namespace kuz::printing::bill {
+
+using namespace campos;
 
 using platform::Importe;
 using platform::Status;
@@ -46,16 +49,6 @@ using M = MonedaComprimido;
 void anota(const PreticketSoloPago &p, const QString &paso, const QString &error)
 {
     AnotaPasoComidaBebida(p, paso, error);
-}
-
-QString F(Importe x, const char *m)
-{
-    return FormatoMascara(x, QString::fromLatin1(m));
-}
-
-QString F(double x, const char *m)
-{
-    return FormatoMascara(x, QString::fromLatin1(m));
 }
 
 bool fraccion(double unidades)
@@ -202,17 +195,6 @@ Status EscribeLineasComidaBebida(PreticketSoloPago &p)
 
 namespace {
 
-// A field as AjustaTexto fits it: trimmed, padded, or cut to its first characters.
-QByteArray R(const QString &t, int w)
-{
-    return TrabajoTexto::fit(TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
-}
-
-QByteArray R(int n, int w)
-{
-    return R(QString::number(n), w);
-}
-
 QString enIdioma(const char *utf8)
 {
     QString texto = QString::fromUtf8(utf8);
@@ -299,25 +281,13 @@ Status EscribeCabeceraComidaBebida(PreticketSoloPago &p)
 
 namespace {
 
-// The number and the pending mark, committed before the first line is written (a savepoint
-// of a close that prints from its staging copy). A copy finds the number and takes none.
+// The number and the pending mark; a close of a table the sales screen totals at 0 leaves it
+// without covers.
 Status numera(PreticketSoloPago &p)
 {
-    Numeracion num;
-    num.contadorDpto = p.venta.codDpto;
-    num.camarero = p.nCodCamarero;
-    num.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
-    // A close of a table the sales screen totals at 0 leaves it without covers.
-    num.comensalesCero = p.staging && p.venta.total.isZero();
-    auto numero = NumeraCuenta(p, num, true);
-    if (!numero.ok())
-        return Status::failureOf(numero);
-    if (p.lineas.filas.empty())
-        return {};
-    p.nTiquet = numero->tiquet;
-    if (p.albaran)
-        terminal::nAlbaran = numero->albaran;
-    else
+    if (const Status st = NumeraSoloPago(p, true, p.staging && p.venta.total.isZero()); !st.ok())
+        return st;
+    if (!p.lineas.filas.empty() && !p.albaran)
         terminal::nTiquetActual = p.nTiquet;
     return {};
 }

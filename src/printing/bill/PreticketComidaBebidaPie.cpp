@@ -9,6 +9,7 @@
 #include "printing/FicheroPie.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CamposCuenta.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/PagosCuenta.h"
 #include "printing/bill/PiezasPie.h"
@@ -24,43 +25,11 @@
 
 namespace kuz::printing::bill {
 
+using namespace campos;
+
 namespace {
 
 using M = MonedaComprimido;
-
-// Fields as AjustaTexto fits them: trimmed, padded, or cut to their first characters.
-QByteArray R(const QString &t, int w)
-{
-    return TrabajoTexto::fit(TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
-}
-
-QByteArray L(const QString &t, int w)
-{
-    return TrabajoTexto::fit(TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("I"), w);
-}
-
-// A size sequence and an amount in one field: the sequence counts in its width.
-QByteArray RS(const QByteArray &s, const QString &t, int w)
-{
-    return TrabajoTexto::fit(s + TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
-}
-
-// The same fit for a piece of a text converted as a whole.
-QString r(const QString &t, int w)
-{
-    QString v = t;
-    return common::AjustaTexto(v, QStringLiteral("D"), w, QStringLiteral(" "));
-}
-
-QString F(Importe x, const char *m)
-{
-    return FormatoMascara(x, QString::fromLatin1(m));
-}
-
-QString F(double x, const char *m)
-{
-    return FormatoMascara(x, QString::fromLatin1(m));
-}
 
 Importe centimos(Importe x)
 {
@@ -239,23 +208,9 @@ Status EscribeTotalesComidaBebida(PreticketSoloPago &p)
 
 Status GuardaPendienteComidaBebida(PreticketSoloPago &p)
 {
-    const bool todoIncluido = terminal::cHabitacionAllInc == u"S";
-    p.nTotalNeto = p.nBaseLineas; // the amount the pending slot is worked from
     // The first row keeps the slots as read: this print's payment lines show those.
-    if (p.llamador == Llamador::Ventas || todoIncluido) {
-        auto forma = FormaPagoPendiente(todoIncluido, p.venta.codDpto);
-        if (!forma.ok())
-            return Status::failureOf(forma);
-        if (const Status st = GuardaPagoPendiente(p, *forma); !st.ok())
-            return st;
-        if (p.llamador != Llamador::Cobro && !p.lNoRefrescaMesas && p.refrescaMesas)
-            p.refrescaMesas();
-        return {};
-    }
-    // The invitation at cost: the whole amount on its method; the prices stay.
-    if (terminal::activo(terminal::Param.lInviCoste) && p.nTipoPago0 == 3)
-        return GuardaPagoPendiente(p, p.nFormaPago0);
-    return {};
+    p.nTotalNeto = p.nBaseLineas;
+    return GuardaPendienteCuenta(p, p.nTipoPago0, p.nFormaPago0);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/ProgramasExternos.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CamposCuenta.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PagosCuenta.h"
@@ -36,48 +37,11 @@
 
 namespace kuz::printing::bill {
 
+using namespace campos;
+
 namespace {
 
 using M = MonedaComprimido;
-
-// A field as AjustaTexto fits it: trimmed, padded, or cut to its first characters.
-QByteArray R(const QString &t, int w)
-{
-    return TrabajoTexto::fit(TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
-}
-
-QByteArray R(int n, int w)
-{
-    return R(QString::number(n), w);
-}
-
-QByteArray L(const QString &t, int w)
-{
-    return TrabajoTexto::fit(TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("I"), w);
-}
-
-// A size sequence and an amount in one field: the sequence counts in its width.
-QByteArray RS(const QByteArray &s, const QString &t, int w)
-{
-    return TrabajoTexto::fit(s + TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
-}
-
-// The same fit for a piece of a text converted as a whole.
-QString r(const QString &t, int w)
-{
-    QString v = t;
-    return common::AjustaTexto(v, QStringLiteral("D"), w, QStringLiteral(" "));
-}
-
-QString F(Importe x, const char *m)
-{
-    return FormatoMascara(x, QString::fromLatin1(m));
-}
-
-QString F(double x, const char *m)
-{
-    return FormatoMascara(x, QString::fromLatin1(m));
-}
 
 QByteArray regla(const PreticketSoloPago &p)
 {
@@ -681,17 +645,14 @@ Status EscribeCierreSoloPago(PreticketSoloPago &p)
     return {};
 }
 
-namespace {
-
-// The number and the pending mark, committed before the first line is written (a savepoint
-// of a close that prints from its staging copy). A copy finds the number and takes none.
-Status numera(PreticketSoloPago &p)
+Status NumeraSoloPago(PreticketSoloPago &p, bool porTipo, bool comensalesCero)
 {
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
     num.camarero = p.nCodCamarero;
     num.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
-    auto numero = NumeraCuenta(p, num);
+    num.comensalesCero = comensalesCero;
+    auto numero = NumeraCuenta(p, num, porTipo);
     if (!numero.ok())
         return Status::failureOf(numero);
     if (p.lineas.filas.empty())
@@ -701,6 +662,8 @@ Status numera(PreticketSoloPago &p)
         terminal::nAlbaran = numero->albaran;
     return {};
 }
+
+namespace {
 
 // Sends the ticket with the retry question. Not sent, the print file stays where it is.
 Status envia(PreticketSoloPago &p)
@@ -740,7 +703,7 @@ Status imprime(PreticketSoloPago &p)
     p.moneda = MonedaDepartamento(terminal::cMonedaDpto);
     p.trabajo = TrabajoTexto(CodigoPaginaCargada());
 
-    if (const Status st = numera(p); !st.ok())
+    if (const Status st = NumeraSoloPago(p); !st.ok())
         return st;
     if (p.lineas.filas.empty())
         return {};

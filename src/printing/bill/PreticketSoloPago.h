@@ -50,6 +50,13 @@ platform::Status ImprimeTicketSoloPago(PreticketSoloPago &p);
 
 using SeccionSoloPago = platform::Status (*)(PreticketSoloPago &);
 
+// The number and the pending mark of the table in `p`, committed before the first line is
+// written (a savepoint of a close that prints from its staging copy); a copy finds the number
+// and takes none. `porTipo` reads the grouped lines by product type; `comensalesCero` sets the
+// rows' covers to 0 too.
+platform::Status NumeraSoloPago(
+    PreticketSoloPago &p, bool porTipo = false, bool comensalesCero = false);
+
 // The sections, in the order the run calls them; each writes into `p.trabajo`.
 // The document, table and room lines and the column heading between two rules.
 platform::Status EscribeCabeceraSoloPago(PreticketSoloPago &p);
