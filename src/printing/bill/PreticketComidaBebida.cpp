@@ -303,16 +303,7 @@ Status envia(PreticketSoloPago &p)
         metodo = *copias;
     else
         anota(p, QStringLiteral("CopiasFormaPago"), copias.error());
-    auto ruta = FicheroCuenta(p);
-    if (!ruta.ok())
-        return Status::failureOf(ruta);
-    if (ruta->isEmpty() || p.venta.noImpresion)
-        return {};
-    p.enviado = EnviaFicheroCuenta(p, *ruta, [&] {
-        return p.nCopias = CopiasCuenta(metodo, Perfil.nImpCopias,
-                   terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
-    });
-    return {};
+    return EnviaSoloPago(p, metodo, true);
 }
 
 Status imprime(PreticketSoloPago &p)

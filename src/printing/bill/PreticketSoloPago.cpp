@@ -645,6 +645,20 @@ Status EscribeCierreSoloPago(PreticketSoloPago &p)
     return {};
 }
 
+Status EnviaSoloPago(PreticketSoloPago &p, int copiasFormaPago, bool noImpresionEntero)
+{
+    auto ruta = FicheroCuenta(p);
+    if (!ruta.ok())
+        return Status::failureOf(ruta);
+    if (ruta->isEmpty() || (noImpresionEntero && p.venta.noImpresion))
+        return {};
+    p.enviado = EnviaFicheroCuenta(p, *ruta, [&] {
+        return p.nCopias = CopiasCuenta(copiasFormaPago, Perfil.nImpCopias,
+                   terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
+    });
+    return {};
+}
+
 Status NumeraSoloPago(PreticketSoloPago &p, bool porTipo, bool comensalesCero)
 {
     Numeracion num;
@@ -665,22 +679,13 @@ Status NumeraSoloPago(PreticketSoloPago &p, bool porTipo, bool comensalesCero)
 
 namespace {
 
-// Sends the ticket with the retry question. Not sent, the print file stays where it is.
+// The payment-only ticket's copies come from the last slot's method.
 Status envia(PreticketSoloPago &p)
 {
     auto copias = data::CopiasFormaPago(p.nFormaPago0, p.venta.codDpto);
     if (!copias.ok())
         return Status::failureOf(copias);
-    auto ruta = FicheroCuenta(p);
-    if (!ruta.ok())
-        return Status::failureOf(ruta);
-    if (ruta->isEmpty())
-        return {};
-    p.enviado = EnviaFicheroCuenta(p, *ruta, [&] {
-        return p.nCopias = CopiasCuenta(*copias, Perfil.nImpCopias,
-                   terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
-    });
-    return {};
+    return EnviaSoloPago(p, *copias, false);
 }
 
 Status imprime(PreticketSoloPago &p)

@@ -56,6 +56,11 @@ using SeccionSoloPago = platform::Status (*)(PreticketSoloPago &);
 // rows' covers to 0 too.
 platform::Status NumeraSoloPago(
     PreticketSoloPago &p, bool porTipo = false, bool comensalesCero = false);
+// Writes the print file and sends it with the retry question, `copiasFormaPago` the copies of
+// the method that decides them (-1 without a row). The sales screen's no-print toggle holds
+// back the paged send, and the whole one too when `noImpresionEntero`; not sent, the print file
+// stays where it is.
+platform::Status EnviaSoloPago(PreticketSoloPago &p, int copiasFormaPago, bool noImpresionEntero);
 
 // The sections, in the order the run calls them; each writes into `p.trabajo`.
 // The document, table and room lines and the column heading between two rules.

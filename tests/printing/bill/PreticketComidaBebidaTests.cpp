@@ -15,6 +15,7 @@
 
 #include <QDir>
 
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -186,23 +187,47 @@ TEST_P(PreticketComidaBebidaTest, AProductNotToPrintShowsOnlyAsTheOnlyLine)
     EXPECT_TRUE(lineasDe(t[1]).contains(agua)) << t[1].toStdString();
 }
 
-// A numbering refused by the database: nothing is sent, the counter and the lines are as
-// they were, and one notice names the failure.
-TEST_P(PreticketComidaBebidaTest, AFailingNumberingSendsNothing)
+// A numbering refused by the database, or a department without a ticket printer: one notice
+// names the failure, no number is taken, the lines are as they were and nothing is sent.
+TEST_P(PreticketComidaBebidaTest, AFailingNumberingOrNoTicketPrinterSendsNothing)
 {
-    rehusa("UPDATE", QStringLiteral("TiraAbierta"), {}, QStringLiteral("marca rechazada"));
-    const int n = contador();
-    const QStringList antes = estado();
-    auto p = cuenta();
-    ASSERT_FALSE(ImprimePreticketComidaBebida(p).ok());
-    ASSERT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(
-        avisos[0].contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa T")))
-        << avisos[0].toStdString();
-    EXPECT_TRUE(avisos[0].contains(QStringLiteral("marca rechazada")));
-    EXPECT_EQ(contador(), n);
-    EXPECT_EQ(estado(), antes);
-    EXPECT_TRUE(trabajos().isEmpty());
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> prepara;
+        QStringList aviso;
+    };
+    const Caso casos[] = {
+        { "numbering refused",
+            [this] {
+                rehusa(
+                    "UPDATE", QStringLiteral("TiraAbierta"), {}, QStringLiteral("marca rechazada"));
+            },
+            { QStringLiteral("No se ha podido imprimir la cuenta de la mesa T"),
+                QStringLiteral("marca rechazada") } },
+        { "no ticket printer",
+            [this] {
+                sql(QStringLiteral(
+                    "UPDATE Departamentos SET Impresora1 = NULL WHERE IdDepartamento = 1"));
+            },
+            { QStringLiteral("El departamento 1 no tiene impresora de tiquets") } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.prepara();
+        const int n = contador();
+        const QStringList antes = estado();
+        avisos.clear();
+        auto p = cuenta();
+        ASSERT_FALSE(ImprimePreticketComidaBebida(p).ok());
+        ASSERT_EQ(avisos.size(), 1);
+        for (const QString &t : c.aviso)
+            EXPECT_TRUE(avisos[0].contains(t)) << avisos[0].toStdString();
+        EXPECT_EQ(contador(), n);
+        EXPECT_EQ(estado(), antes);
+        EXPECT_TRUE(trabajos().isEmpty());
+        dejaDeRehusar();
+    }
 }
 
 // The copies come from the first line's method and the profile, never fewer than one: a
@@ -251,24 +276,6 @@ TEST_P(PreticketComidaBebidaTest, CopiesNeverFallBelowOne)
         EXPECT_EQ(int(trabajos().size()) - antes, c.trabajos)
             << c.metodo << "/" << c.perfil << "/" << c.copiaDto << "/" << c.dto;
     }
-}
-
-// A department without a ticket printer: the notice names it, no number is taken, nothing is
-// written or sent.
-TEST_P(PreticketComidaBebidaTest, WithoutATicketPrinterNoNumberIsTaken)
-{
-    sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = NULL WHERE IdDepartamento = 1"));
-    const int n = contador();
-    const QStringList antes = estado();
-    auto p = cuenta();
-    ASSERT_FALSE(ImprimePreticketComidaBebida(p).ok());
-    ASSERT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(
-        avisos[0].contains(QStringLiteral("El departamento 1 no tiene impresora de tiquets")))
-        << avisos[0].toStdString();
-    EXPECT_EQ(contador(), n);
-    EXPECT_EQ(estado(), antes);
-    EXPECT_TRUE(trabajos().isEmpty());
 }
 
 // Inside a close of a table the sales screen totals at 0 the staged lines lose their covers;
