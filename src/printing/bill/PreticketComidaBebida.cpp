@@ -46,16 +46,6 @@ namespace {
 
 using M = MonedaComprimido;
 
-void anota(const PreticketSoloPago &p, const QString &paso, const QString &error)
-{
-    AnotaPasoComidaBebida(p, paso, error);
-}
-
-bool fraccion(double unidades)
-{
-    return common::TextoDeValor(QVariant(unidades)).contains(u',');
-}
-
 // The rule, the food subtotal for a food group while the food share is above 0 (the drink
 // subtotal otherwise), and an empty line.
 void subtotal(TrabajoTexto &j, int tipo, Importe comida, Importe bebida)
@@ -73,17 +63,17 @@ void partes(PreticketSoloPago &p, Importe &comida, Importe &bebida)
 {
     auto lineas = data::LineasPartesDeFilas(terminal::ConexionBD(), p.lineas.filas);
     if (!lineas.ok()) {
-        anota(p, QStringLiteral("Partes de comida y bebida"), lineas.error());
+        AnotaPasoComidaBebida(p, QStringLiteral("Partes de comida y bebida"), lineas.error());
         return;
     }
     if (auto c = data::TotalComidaPantalla(*lineas, p.nDpto); c.ok())
         comida = *c;
     else
-        anota(p, QStringLiteral("TotalComidaPantalla"), c.error());
+        AnotaPasoComidaBebida(p, QStringLiteral("TotalComidaPantalla"), c.error());
     if (auto b = data::TotalBebidaPantalla(*lineas, p.nDpto); b.ok())
         bebida = *b;
     else
-        anota(p, QStringLiteral("TotalBebidaPantalla"), b.error());
+        AnotaPasoComidaBebida(p, QStringLiteral("TotalBebidaPantalla"), b.error());
 }
 
 } // namespace
@@ -94,7 +84,7 @@ Status EscribeLineasComidaBebida(PreticketSoloPago &p)
     p.nBaseLineas = Importe();
     if (p.escote)
         if (const Status st = EscribeEscoteCuenta(p, true); !st.ok())
-            anota(p, QStringLiteral("Escote"), st.error());
+            AnotaPasoComidaBebida(p, QStringLiteral("Escote"), st.error());
 
     Importe comida, bebida;
     partes(p, comida, bebida);
@@ -112,7 +102,8 @@ Status EscribeLineasComidaBebida(PreticketSoloPago &p)
     LecturaLineasCuenta lectura;
     // A line without a price still closes the group before it.
     lectura.conSinPrecio = true;
-    lectura.sigue = [&](const QString &paso, const QString &error) { anota(p, paso, error); };
+    lectura.sigue
+        = [&](const QString &paso, const QString &error) { AnotaPasoComidaBebida(p, paso, error); };
     if (terminal::activo(terminal::Param.lInviCoste))
         p.nFormaPago0 = p.primera().value(QStringLiteral("Fp0")).toInt();
     const Status recorridas = RecorreLineasCuenta(
@@ -137,7 +128,8 @@ Status EscribeLineasComidaBebida(PreticketSoloPago &p)
                     if (!sinIva && p.nCosteCopa.isZero()) {
                         auto libre = data::EsPrecioLibre(l.categoria, l.codigo);
                         if (!libre.ok())
-                            anota(p, QStringLiteral("EsPrecioLibre"), libre.error());
+                            AnotaPasoComidaBebida(
+                                p, QStringLiteral("EsPrecioLibre"), libre.error());
                         else if (*libre)
                             p.nCosteCopa = P;
                     }
@@ -162,7 +154,7 @@ Status EscribeLineasComidaBebida(PreticketSoloPago &p)
             };
             if (p.moneda == M::Pesetas) {
                 j.linea(LineaPedidoCuenta(j, 3, F(u, "#0"), desc, F(P, "#,##0"), F(UP, "#,##0")));
-            } else if (p.moneda == M::Euros && !fraccion(u)) {
+            } else if (p.moneda == M::Euros && !UnidadesConDecimales(u)) {
                 const bool noImprimir = grupos.size() > 1 && l.productoNoImprimir;
                 if (h5000)
                     linea(4, desc.left(25), P, "#0");
@@ -172,9 +164,8 @@ Status EscribeLineasComidaBebida(PreticketSoloPago &p)
                     if (totalMesa.isZero())
                         linea(4, desc, P, "#0");
                 } else if (grupos.size() > 1 && botonInvi && l.tipoCargo == u"I")
-                    j.linea(j.oem(
-                        common::AjustaTexto(F(u, "#0"), QStringLiteral("D"), 4, QStringLiteral(" "))
-                        + u' ' + desc + QStringLiteral("  ") + QStringLiteral("    INVITACION")));
+                    j.linea(j.oem(r(F(u, "#0"), 4) + u' ' + desc + QStringLiteral("  ")
+                        + QStringLiteral("    INVITACION")));
                 else if (!noImprimir)
                     linea(4, desc, P, "#0");
             } else if (p.moneda == M::Euros) {
@@ -188,7 +179,7 @@ Status EscribeLineasComidaBebida(PreticketSoloPago &p)
             return {};
         });
     if (!recorridas.ok())
-        anota(p, QStringLiteral("Líneas"), recorridas.error());
+        AnotaPasoComidaBebida(p, QStringLiteral("Líneas"), recorridas.error());
     subtotal(j, tipoActual, comida, bebida);
     return {};
 }
@@ -217,7 +208,7 @@ QString camarero(const PreticketSoloPago &p, bool porNombre)
     auto nombre = data::NombreCamarero(p.nCodCamarero, p.nDpto);
     if (nombre.ok())
         return *nombre;
-    anota(p, QStringLiteral("NombreCamarero"), nombre.error());
+    AnotaPasoComidaBebida(p, QStringLiteral("NombreCamarero"), nombre.error());
     return {};
 }
 
@@ -248,7 +239,7 @@ Status EscribeCabeceraComidaBebida(PreticketSoloPago &p)
     if (auto leidos = tamanos(); leidos.ok())
         t = *leidos;
     else
-        anota(p, QStringLiteral("Tamaños"), leidos.error());
+        AnotaPasoComidaBebida(p, QStringLiteral("Tamaños"), leidos.error());
     const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
     j.linea(lineaDocumento(p));
 
@@ -302,7 +293,7 @@ Status envia(PreticketSoloPago &p)
     if (copias.ok())
         metodo = *copias;
     else
-        anota(p, QStringLiteral("CopiasFormaPago"), copias.error());
+        AnotaPasoComidaBebida(p, QStringLiteral("CopiasFormaPago"), copias.error());
     return EnviaSoloPago(p, metodo, true);
 }
 
@@ -324,7 +315,7 @@ Status imprime(PreticketSoloPago &p)
     if (auto iva = data::DevuelveIva(p.venta.codDpto, false); iva.ok())
         p.nFactorIva = *iva;
     else
-        anota(p, QStringLiteral("DevuelveIva"), iva.error());
+        AnotaPasoComidaBebida(p, QStringLiteral("DevuelveIva"), iva.error());
     p.moneda = MonedaDepartamento(terminal::cMonedaDpto);
     p.trabajo = TrabajoTexto(CodigoPaginaCargada());
 
@@ -333,17 +324,17 @@ Status imprime(PreticketSoloPago &p)
     if (p.lineas.filas.empty())
         return {};
     if (const Status st = LeePrimeraFila(p); !st.ok())
-        anota(p, QStringLiteral("Primera línea"), st.error());
+        AnotaPasoComidaBebida(p, QStringLiteral("Primera línea"), st.error());
 
     TrabajoTexto &j = p.trabajo;
     if (const Status st = EscribeInicioRecibo(j); !st.ok())
-        anota(p, QStringLiteral("Inicio"), st.error());
+        AnotaPasoComidaBebida(p, QStringLiteral("Inicio"), st.error());
     PeticionCabecera cabecera;
     cabecera.departamento = p.venta.codDpto;
     cabecera.lImprimeNif = p.lImprimeNif;
     cabecera.lRollo = p.lRollo;
     if (const Status st = EscribeCabecera(j, cabecera); !st.ok())
-        anota(p, QStringLiteral("EscribeCabecera"), st.error());
+        AnotaPasoComidaBebida(p, QStringLiteral("EscribeCabecera"), st.error());
 
     for (const SeccionSoloPago seccion :
         { &EscribeCabeceraComidaBebida, &EscribeLineasComidaBebida, &EscribeTotalesComidaBebida,
