@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/SeccionFixture.h"
+#include "support/EnlaceHotelFalso.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -50,6 +51,19 @@ QByteArray izq(const QByteArray &t, int w)
     return t.leftJustified(w, ' ');
 }
 
+// A hotel whose rooms all hold one guest, noting each room it is asked about.
+class HuespedDePrueba : public test::EnlaceHotelFalso
+{
+public:
+    QString NombreHuespedHabitacion(const QVariant &habitacion, int dpto) override
+    {
+        preguntas << QStringLiteral("%1/%2").arg(habitacion.toString()).arg(dpto);
+        return QStringLiteral("Müller, Hans");
+    }
+    QString IdiomaHabitacion(const QVariant &, int) override { return QStringLiteral("DE"); }
+    QStringList preguntas;
+};
+
 class PreticketComidaBebidaSeccionTest : public test::SeccionPreticketTest
 {
 protected:
@@ -69,6 +83,7 @@ protected:
     void TearDown() override
     {
         Clock::reset();
+        hotel::InstalaEnlaceHotel(nullptr);
         lIdiomaActual = 1;
         lDtoAbonadoAplicado = false;
         cHabitacionAllInc.clear();
@@ -194,6 +209,31 @@ TEST_P(PreticketComidaBebidaSeccionTest, HeaderFormsComidaBebida)
         ASSERT_TRUE(EscribeCabeceraComidaBebida(p).ok());
         EXPECT_EQ(p.trabajo.bytes(), c.esperado);
     }
+
+    // The room line after the table line, indented in the margin form; the guest's language
+    // is kept for the closing block. A table without a room asks the hotel nothing.
+    auto hotel = std::make_shared<HuespedDePrueba>();
+    hotel::InstalaEnlaceHotel(hotel);
+    lIdiomaActual = 1;
+    Param.lImprimeNomCamareroTicket = QStringLiteral("0");
+    Param.lAmpliaMesa = QStringLiteral("0");
+    const QByteArray huesped = test::oem("Hab: 101 - Müller, Hans");
+    for (const bool margen : { false, true }) {
+        SCOPED_TRACE(margen ? "room, margin" : "room");
+        Param.lImpH5000 = QString::fromLatin1(margen ? "1" : "0");
+        auto p = cuenta(1.10);
+        p.lineas.filas.front().setValue(QStringLiteral("Habitacion"), QStringLiteral("101"));
+        ASSERT_TRUE(EscribeCabeceraComidaBebida(p).ok());
+        const QList<QByteArray> l = p.trabajo.bytes().split('\n');
+        ASSERT_GE(l.size(), 4);
+        EXPECT_EQ(l[margen ? 3 : 2], (margen ? huecos(5) : QByteArray()) + huesped + '\r');
+        EXPECT_EQ(p.cIdiomaHuesped, QStringLiteral("DE"));
+    }
+    auto p = cuenta(1.10);
+    p.lineas.filas.front().setValue(QStringLiteral("Habitacion"), QString());
+    ASSERT_TRUE(EscribeCabeceraComidaBebida(p).ok());
+    EXPECT_FALSE(p.trabajo.bytes().contains("Hab: "));
+    EXPECT_EQ(hotel->preguntas, QStringList(2, QStringLiteral("101/1")));
 }
 
 // An order line: units in `anchoUds`, the description in 32 (or cut), price in 6, amount in 7.
