@@ -24,6 +24,7 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <QFile>
 #include <QSqlRecord>
 
 namespace kuz::printing::bill {
@@ -319,6 +320,15 @@ Status imprime(PreticketSoloPago &p)
     p.moneda = MonedaDepartamento(terminal::cMonedaDpto);
     p.trabajo = TrabajoTexto(CodigoPaginaCargada());
 
+    // Nor with a temporary folder that takes no print file.
+    {
+        QFile prueba;
+        const QString ruta = CreaFicheroTemporal(prueba);
+        if (ruta.isEmpty())
+            return Status::failure(QStringLiteral("No se puede crear el fichero de impresión"));
+        prueba.close();
+        QFile::remove(ruta);
+    }
     if (const Status st = numera(p); !st.ok())
         return st;
     if (p.lineas.filas.empty())

@@ -14,6 +14,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <functional>
 #include <thread>
@@ -187,8 +188,9 @@ TEST_P(PreticketComidaBebidaTest, AProductNotToPrintShowsOnlyAsTheOnlyLine)
     EXPECT_TRUE(lineasDe(t[1]).contains(agua)) << t[1].toStdString();
 }
 
-// A numbering refused by the database, or a department without a ticket printer: one notice
-// names the failure, no number is taken, the lines are as they were and nothing is sent.
+// A numbering refused by the database, a department without a ticket printer or a temporary
+// folder that takes no print file: one notice names the failure, no number is taken, the lines
+// are as they were and nothing is sent.
 TEST_P(PreticketComidaBebidaTest, AFailingNumberingOrNoTicketPrinterSendsNothing)
 {
     struct Caso
@@ -211,7 +213,16 @@ TEST_P(PreticketComidaBebidaTest, AFailingNumberingOrNoTicketPrinterSendsNothing
                     "UPDATE Departamentos SET Impresora1 = NULL WHERE IdDepartamento = 1"));
             },
             { QStringLiteral("El departamento 1 no tiene impresora de tiquets") } },
+        { "no temporary folder",
+            [&] {
+                sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = 'Impresora Tickets' "
+                                   "WHERE IdDepartamento = 1"));
+                qputenv("TMPDIR", QFile::encodeName(carpeta.filePath(QStringLiteral("no-existe"))));
+            },
+            { QStringLiteral("No se puede crear el fichero de impresión") } },
     };
+    const bool conTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         c.prepara();
@@ -228,6 +239,10 @@ TEST_P(PreticketComidaBebidaTest, AFailingNumberingOrNoTicketPrinterSendsNothing
         EXPECT_TRUE(trabajos().isEmpty());
         dejaDeRehusar();
     }
+    if (conTmp)
+        qputenv("TMPDIR", tmp);
+    else
+        qunsetenv("TMPDIR");
 }
 
 // The copies come from the first line's method and the profile, never fewer than one: a
