@@ -363,6 +363,8 @@ Status ImprimePreticketComidaBebida(PreticketSoloPago &p)
     p.lRollo = true; // always a roll
     p.staging = terminal::lLeeDeTemporal;
     p.copia = false; // no copy form
+    // The labels are looked up once per print, not once per line that shows them.
+    const common::TraduccionesRepetidas traducciones;
     const Status st = imprime(p);
     p.lImprimeNif = false;
     if (!st.ok())
