@@ -1,11 +1,17 @@
 #include "printing/bill/PaginaCuenta.h"
 
+#include "data/lookups/FormasPago.h"
 #include "data/tira/Operaciones.h"
+#include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/FicheroPie.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/TrabajoTexto.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PiezasPie.h"
+#include "printing/bill/PreticketNuevoPiezas.h"
 #include "printing/page/ImagenPagina.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/Globals.h"
@@ -13,11 +19,13 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
+#include <QStringDecoder>
 
 #include <algorithm>
 
 namespace kuz::printing::bill {
 
+using platform::Importe;
 using platform::Result;
 using platform::Status;
 
@@ -91,6 +99,24 @@ Status AntesDeLineaCuenta(HojaCuenta &h)
     return {};
 }
 
+Status RenglonCuenta(HojaCuenta &h, std::initializer_list<ItemPagina> items, bool grande)
+{
+    if (Status st = AntesDeLineaCuenta(h); !st.ok())
+        return st;
+    DispositivoPagina &d = *h.d;
+    const double normal = d.fuente().tamano;
+    for (const ItemPagina &i : items) {
+        const bool esGrande = grande && &i == items.end() - 1;
+        if (esGrande)
+            nuevo::Tamano(d, 15);
+        ImprimeTexto(d, i.texto, QString::fromLatin1(i.alineacion), i.x, i.avanza);
+        if (esGrande)
+            nuevo::Tamano(d, normal);
+    }
+    ++h.contador;
+    return {};
+}
+
 int LineasPrimeraPaginaLaser(int nImpLineas, int nCabecera)
 {
     return nImpLineas > 0 ? std::max(1, nImpLineas - nCabecera) : 0;
@@ -124,29 +150,93 @@ std::vector<TextoPie> GraciasLaser(const QString &idiomaHuesped)
     return { { Perfil.cImpTextoGracias, 2.5, "I" } };
 }
 
-Result<QString> ImpresoraCuentaLaser(int dpto, bool segundaCobro)
+QString SegundaMonedaLaser(Importe totalPagos, double factor, bool nif)
+{
+    const double cambio = terminal::nCambioEuro;
+    if (!terminal::activo(terminal::Param.lMuestraPta) || cambio <= 0)
+        return {};
+    const QString pesetas = totalPagos.multiplica(cambio, 0).toString(0, true);
+    const auto campo = [](const QString &v, int ancho) { return nuevo::A(v, "D", ancho); };
+    const QString blancos(20, u' ');
+    if (factor > 1)
+        return blancos + QStringLiteral("Ptas      : ") + campo(pesetas, nif ? 8 : 20);
+    if (nif)
+        return blancos + QStringLiteral("Ptas      : ") + campo(pesetas, 8);
+    const QString moneda = terminal::cMonedaDpto.trimmed();
+    // With a ticket discount the same rows convert the paid total.
+    if (moneda == QLatin1String("PTA"))
+        return blancos + QStringLiteral("Euros     : ")
+            + campo(nuevo::F(totalPagos.multiplica(1.0 / cambio, 2)), 20);
+    if (moneda == QLatin1String("EUR"))
+        return blancos + QStringLiteral("Ptas  : ") + campo(pesetas, 8);
+    return {};
+}
+
+Result<std::vector<TextoPie>> ClienteYCambioLaser(const ContextoCobro &cobro)
+{
+    TrabajoTexto j(QStringLiteral("CP1252"));
+    if (Status st = EscribeClienteDrumelo(j, QByteArray(), 52); !st.ok())
+        return Result<std::vector<TextoPie>>::failureOf(st);
+    EscribeRecibidoCambio(j, cobro, terminal::lLeeDeTemporal, QByteArray(5, ' '));
+    std::vector<TextoPie> textos;
+    QStringDecoder cp1252("windows-1252");
+    const QString texto = cp1252(j.bytes());
+    QStringList filas = texto.split(QStringLiteral("\r\n"));
+    if (!filas.isEmpty() && filas.back().isEmpty())
+        filas.removeLast();
+    for (const QString &f : filas)
+        textos.push_back({ SinControlPagina(f), 0, "I" });
+    return textos;
+}
+
+Status FicheroPieLaser(HojaCuenta &h, int formaPago, int dpto)
+{
+    auto conPie = data::FormaPagoImprimePie(formaPago, dpto);
+    if (!conPie.ok())
+        return Status::failureOf(conPie);
+    if (!*conPie)
+        return {};
+    const auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
+    if (!lineas)
+        return Status::failure(QStringLiteral("No se encuentra el fichero de pie «%1»")
+                                   .arg(terminal::Param.lRutaFicheroPie));
+    const double tamano = NumeroParametroPagina(terminal::Param.lTamañoLetraPieTicket);
+    for (const QByteArray &l : *lineas) {
+        if (tamano > 0)
+            nuevo::Tamano(*h.d, tamano);
+        if (Status st = AntesDeLineaCuenta(h); !st.ok())
+            return st;
+        ImprimeTexto(*h.d, SinControlPagina(platform::Codepage::decode(l, "CP1252")),
+            QStringLiteral("I"), 0, true);
+    }
+    return {};
+}
+
+Result<QString> ImpresoraCuentaLaser(int dpto, bool segundaCobro, int selectorSegunda)
 {
     struct Regla
     {
         bool (*aplica)(bool segundaCobro);
-        Result<QString> (*impresora)(int dpto);
+        Result<QString> (*impresora)(int dpto, int selectorSegunda);
     };
     static constexpr Regla reglas[] = {
         { [](bool) {
              return terminal::activo(terminal::Param.lSertolu) && terminal::nPideFactura == 1;
          },
-            [](int d) { return DevuelveImpresoraDpto(d, 1); } },
+            [](int d, int) { return DevuelveImpresoraDpto(d, 1); } },
         { [](bool segunda) { return segunda; },
-            [](int d) { return DevuelveImpresoraDpto(d, 13); } },
+            [](int d, int selector) { return DevuelveImpresoraDpto(d, selector); } },
         { [](bool) { return terminal::activo(terminal::Param.lImpDptoAll); },
-            [](int) { return DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0); } },
+            [](int, int) { return DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0); } },
         { [](bool) { return terminal::activo(terminal::Param.lImpresoraPred); },
-            [](int) { return Result<QString>(platform::RawPrinter::shared().defaultPrinter()); } },
-        { [](bool) { return true; }, [](int d) { return DevuelveImpresoraDpto(d, 0); } },
+            [](int, int) {
+                return Result<QString>(platform::RawPrinter::shared().defaultPrinter());
+            } },
+        { [](bool) { return true; }, [](int d, int) { return DevuelveImpresoraDpto(d, 0); } },
     };
     for (const Regla &r : reglas)
         if (r.aplica(segundaCobro))
-            return r.impresora(dpto);
+            return r.impresora(dpto, selectorSegunda);
     return QString();
 }
 

@@ -57,6 +57,11 @@ platform::Status SaltaPaginaCuenta(HojaCuenta &h);
 // Before a counted line: the counter's break, or the overflow past the printable bottom.
 platform::Status AntesDeLineaCuenta(HojaCuenta &h);
 
+// One counted row: the counter's break first; `grande` draws its last item, the amount, in
+// size 15 and the size back after it.
+platform::Status RenglonCuenta(
+    HojaCuenta &h, std::initializer_list<ItemPagina> items, bool grande = false);
+
 // What the page breaks count: lines below the header on the first page before a break, with
 // the profile's page length `nImpLineas` and top lines `nCabecera` (none without a length).
 int LineasPrimeraPaginaLaser(int nImpLineas, int nCabecera);
@@ -71,9 +76,25 @@ struct TextoPie
 // The thanks of a page bill: the first rule that holds, at most one (three lines for lGracias 3).
 std::vector<TextoPie> GraciasLaser(const QString &idiomaHuesped);
 
+// The paid total in the other currency, under lMuestraPta with an exchange rate: one row of
+// the table by the VAT figure, the tax-number flag and the department's currency; empty when
+// none holds.
+QString SegundaMonedaLaser(platform::Importe totalPagos, double factor, bool nif);
+
+// The client block (lDrumelo) and, in a close, the amount received and the change, as rows
+// at x 0.
+platform::Result<std::vector<TextoPie>> ClienteYCambioLaser(const ContextoCobro &cobro);
+
+// The footer file's lines as read, at x 0, in lTamañoLetraPieTicket (0 keeps the size, which
+// is not set back after it), when the method `formaPago` of `dpto` prints it. An unreadable
+// file is a failure.
+platform::Status FicheroPieLaser(HojaCuenta &h, int formaPago, int dpto);
+
 // The printer string of a page bill: the first rule that holds. Beside the other bills' table,
-// the charging dialog's second-printer toggle names the department's second printer.
-platform::Result<QString> ImpresoraCuentaLaser(int dpto, bool segundaCobro);
+// the charging dialog's second-printer toggle names the department's printer of selector
+// `selectorSegunda` (the bill's second printer, or the pre-invoice's selector 1).
+platform::Result<QString> ImpresoraCuentaLaser(
+    int dpto, bool segundaCobro, int selectorSegunda = 13);
 
 // Opens the bill's page document: the test's recording page, or the printer's.
 platform::Result<std::unique_ptr<DispositivoPagina>> AbrePaginaCuenta(

@@ -55,13 +55,8 @@ constexpr Columnas kCabezas { 0, 1, 7.3, 8.5 };
 constexpr Columnas kCabezasEstrecho { 0, 0.8, 5.0, 6.2 };
 constexpr Columnas kFinColumna { 0, 1, 8.2, 9.8 };
 constexpr Columnas kFinColumnaEstrecho { 0, 0.8, 5.9, 7.2 };
-// The totals' label and amount, and the enlarged amount's size.
+// The totals' label and amount.
 constexpr double kXEtiquetaTotal = 4.0, kXImporteTotal = 9.8, kXImporteTotalEstrecho = 7.2;
-constexpr double kTamanoGrande = 15;
-double numero(const QString &valor, double porDefecto = 0)
-{
-    return NumeroParametroPagina(valor, porDefecto);
-}
 
 bool esAlbaran()
 {
@@ -211,23 +206,9 @@ QString trQ(const QString &texto)
     return nuevo::TrTexto(texto.toUtf8().constData());
 }
 
-// One counted row of the totals; `grande` draws its last item, the amount, in size 15.
 Status renglon(Estado &e, std::initializer_list<ItemPagina> items, bool grande = false)
 {
-    if (Status st = antesDeLinea(e); !st.ok())
-        return st;
-    DispositivoPagina &d = *e.d;
-    const double normal = d.fuente().tamano;
-    for (const ItemPagina &i : items) {
-        const bool esGrande = grande && &i == items.end() - 1;
-        if (esGrande)
-            nuevo::Tamano(d, kTamanoGrande);
-        ImprimeTexto(d, i.texto, QString::fromLatin1(i.alineacion), i.x, i.avanza);
-        if (esGrande)
-            nuevo::Tamano(d, normal);
-    }
-    ++e.hoja.contador;
-    return {};
+    return RenglonCuenta(e.hoja, items, grande);
 }
 
 void regla(Estado &e, double alto)
@@ -486,76 +467,18 @@ Status pagos(Estado &e)
     return {};
 }
 
-// The paid total in the other currency, under lMuestraPta with an exchange rate: one row of
-// the table by the VAT figure, the tax-number flag, the guest and the department's currency.
-QString segundaMoneda(const Estado &e)
-{
-    const double cambio = terminal::nCambioEuro;
-    if (!terminal::activo(terminal::Param.lMuestraPta) || cambio <= 0)
-        return {};
-    const QString pesetas = e.totalPagos.multiplica(cambio, 0).toString(0, true);
-    const auto campo = [](const QString &v, int ancho) { return nuevo::A(v, "D", ancho); };
-    const QString blancos(20, u' ');
-    if (e.factor > 1) {
-        return blancos + QStringLiteral("Ptas      : ") + campo(pesetas, e.ll.lNif ? 8 : 20);
-    }
-    if (e.ll.lNif)
-        return blancos + QStringLiteral("Ptas      : ") + campo(pesetas, 8);
-    const QString moneda = terminal::cMonedaDpto.trimmed();
-    // With a ticket discount the same rows convert the paid total.
-    if (moneda == QLatin1String("PTA"))
-        return blancos + QStringLiteral("Euros     : ")
-            + campo(nuevo::F(e.totalPagos.multiplica(1.0 / cambio, 2)), 20);
-    if (moneda == QLatin1String("EUR"))
-        return blancos + QStringLiteral("Ptas  : ") + campo(pesetas, 8);
-    return {};
-}
-
-// The footer file's lines as read, at x 0, in lTamañoLetraPieTicket (0 keeps the size, which
-// is not set back after it), when the last method read prints it.
-Status ficheroPie(Estado &e)
-{
-    auto conPie = data::FormaPagoImprimePie(e.ultimaForma, e.ll.venta.codDpto);
-    if (!conPie.ok())
-        return Status::failureOf(conPie);
-    if (!*conPie)
-        return {};
-    const auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
-    if (!lineas)
-        return Status::failure(QStringLiteral("No se encuentra el fichero de pie «%1»")
-                                   .arg(terminal::Param.lRutaFicheroPie));
-    const double tamano = numero(terminal::Param.lTamañoLetraPieTicket);
-    for (const QByteArray &l : *lineas) {
-        if (tamano > 0)
-            nuevo::Tamano(*e.d, tamano);
-        if (Status st = antesDeLinea(e); !st.ok())
-            return st;
-        ImprimeTexto(*e.d, SinControlPagina(platform::Codepage::decode(l, "CP1252")),
-            QStringLiteral("I"), 0, true);
-    }
-    return {};
-}
-
 // The closing lines, each drawn at x 0 unless its rule places it: the other currency, the
 // client block, received and change, the thanks, the German thanks.
 Status pie(Estado &e)
 {
     DispositivoPagina &d = *e.d;
-    if (const QString otra = segundaMoneda(e); !otra.isEmpty())
+    if (const QString otra = SegundaMonedaLaser(e.totalPagos, e.factor, e.ll.lNif); !otra.isEmpty())
         ImprimeTexto(d, otra, QStringLiteral("I"), 0, true);
     nuevo::FilaVacia(d);
-    TrabajoTexto j(QStringLiteral("CP1252"));
-    if (Status st = EscribeClienteDrumelo(j, QByteArray(), 52); !st.ok())
-        return st;
-    EscribeRecibidoCambio(j, e.ll.cobro, terminal::lLeeDeTemporal, QByteArray(5, ' '));
-    std::vector<TextoPie> textos;
-    QStringDecoder cp1252("windows-1252");
-    const QString texto = cp1252(j.bytes());
-    QStringList filas = texto.split(QStringLiteral("\r\n"));
-    if (!filas.isEmpty() && filas.back().isEmpty())
-        filas.removeLast();
-    for (const QString &f : filas)
-        textos.push_back({ SinControlPagina(f), 0, "I" });
+    auto cliente = ClienteYCambioLaser(e.ll.cobro);
+    if (!cliente.ok())
+        return Status::failureOf(cliente);
+    std::vector<TextoPie> textos = std::move(*cliente);
     for (TextoPie &t : GraciasLaser(e.idiomaHuesped))
         textos.push_back(std::move(t));
     if (terminal::activo(terminal::Param.lAlemán))
@@ -570,7 +493,7 @@ Status pie(Estado &e)
         || Perfil.nImpLineas == 0)
         for (int i = 0; i < 4; ++i)
             nuevo::FilaVacia(d);
-    return ficheroPie(e);
+    return FicheroPieLaser(e.hoja, e.ultimaForma, e.ll.venta.codDpto);
 }
 
 enum class Fin { Impresa, SinLineas };
