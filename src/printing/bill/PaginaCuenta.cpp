@@ -1,5 +1,6 @@
 #include "printing/bill/PaginaCuenta.h"
 
+#include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Codepage.h"
@@ -9,7 +10,9 @@
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
+#include "printing/bill/CalculosPago.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PagosPagina.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketNuevoPiezas.h"
 #include "printing/page/ImagenPagina.h"
@@ -54,6 +57,17 @@ QString SinControlPagina(QString t)
     return t;
 }
 
+QStringList FilasDeTrabajo(const TrabajoTexto &j)
+{
+    QStringDecoder cp1252("windows-1252");
+    QStringList filas = QString(cp1252(j.bytes())).split(QStringLiteral("\r\n"));
+    if (!filas.isEmpty() && filas.back().isEmpty())
+        filas.removeLast();
+    for (QString &f : filas)
+        f = SinControlPagina(f);
+    return filas;
+}
+
 void LogoCuentaPagina(DispositivoPagina &d)
 {
     if (!terminal::activo(terminal::Param.lImprimeEMF))
@@ -96,24 +110,6 @@ Status AntesDeLineaCuenta(HojaCuenta &h)
         return SaltaPaginaCuenta(h);
     if (h.d->currentY() + h.d->textHeight() > kFondoImprimibleCuenta)
         return SaltaPaginaCuenta(h);
-    return {};
-}
-
-Status RenglonCuenta(HojaCuenta &h, std::initializer_list<ItemPagina> items, bool grande)
-{
-    if (Status st = AntesDeLineaCuenta(h); !st.ok())
-        return st;
-    DispositivoPagina &d = *h.d;
-    const double normal = d.fuente().tamano;
-    for (const ItemPagina &i : items) {
-        const bool esGrande = grande && &i == items.end() - 1;
-        if (esGrande)
-            nuevo::Tamano(d, 15);
-        ImprimeTexto(d, i.texto, QString::fromLatin1(i.alineacion), i.x, i.avanza);
-        if (esGrande)
-            nuevo::Tamano(d, normal);
-    }
-    ++h.contador;
     return {};
 }
 
@@ -179,13 +175,8 @@ Result<std::vector<TextoPie>> ClienteYCambioLaser(const ContextoCobro &cobro)
         return Result<std::vector<TextoPie>>::failureOf(st);
     EscribeRecibidoCambio(j, cobro, terminal::lLeeDeTemporal, QByteArray(5, ' '));
     std::vector<TextoPie> textos;
-    QStringDecoder cp1252("windows-1252");
-    const QString texto = cp1252(j.bytes());
-    QStringList filas = texto.split(QStringLiteral("\r\n"));
-    if (!filas.isEmpty() && filas.back().isEmpty())
-        filas.removeLast();
-    for (const QString &f : filas)
-        textos.push_back({ SinControlPagina(f), 0, "I" });
+    for (const QString &f : FilasDeTrabajo(j))
+        textos.push_back({ f, 0, "I" });
     return textos;
 }
 
@@ -267,6 +258,71 @@ int PreparaPaginaCuenta(DispositivoPagina &d)
     LogoCuentaPagina(d);
     ImagenPieCuentaPagina(d);
     return LineasPrimeraPaginaLaser(Perfil.nImpLineas, terminal::Param.nCabecera);
+}
+
+OrigenPreticket OrigenCuentaLaser(int dpto, const QString &mesa)
+{
+    OrigenPreticket o;
+    o.departamento = dpto;
+    o.mesa = mesa;
+    o.staging = terminal::lLeeDeTemporal;
+    o.ordenPlatos = terminal::activo(terminal::Param.lOrdenarArticulosTicketxOrden);
+    o.ordenPlatosStaging = o.ordenPlatos;
+    o.ordenFamilia = terminal::activo(terminal::Param.lOrdenaArticulosxFamiliaOrden);
+    if (terminal::Param.lOrdenaArticulosxFamiliaOrden == QLatin1String("1"))
+        o.ordenPlatos = o.ordenPlatosStaging = false;
+    return o;
+}
+
+Result<double> PerfilCuentaLaser(int dpto, int codDpto, const QString &impresora)
+{
+    auto perfil = CargaImpresora(dpto, impresora);
+    if (!perfil.ok())
+        return Result<double>::failureOf(perfil);
+    if (impresora.trimmed().isEmpty())
+        return Result<double>::failure(
+            QStringLiteral("El departamento %1 no tiene impresora para la cuenta").arg(codDpto));
+    return data::DevuelveIva(codDpto, false);
+}
+
+Status PendienteCuentaLaser(const LineasPreticket &lineas, double factor, Importe dtoClub,
+    Llamador origen, int codDpto, const std::function<void()> &refrescaMesas)
+{
+    Importe neto;
+    for (const LineaAgrupada &l : lineas.agrupadas) {
+        const Importe importe = l.importe.multiplica(l.sumaUnidades).redondea(2);
+        neto += factor > 1 ? EntreFactor(importe, factor) : importe;
+    }
+    const QVariant fp0 = lineas.filas.front().value(QStringLiteral("Fp0"));
+    PagoPendientePagina pendiente;
+    pendiente.origen = origen;
+    pendiente.codDpto = codDpto;
+    pendiente.staging = terminal::lLeeDeTemporal;
+    pendiente.ids = lineas.ids;
+    pendiente.importe = neto - dtoClub;
+    pendiente.fp0 = fp0.isNull() ? 0 : fp0.toInt();
+    if (terminal::activo(terminal::Param.lInviCoste)) {
+        auto tipo = data::TipoFormaPago(pendiente.fp0, codDpto);
+        if (!tipo.ok())
+            return Status::failureOf(tipo);
+        pendiente.tipoFp0 = *tipo;
+    }
+    pendiente.refrescaMesas = refrescaMesas;
+    return GuardaPagoPendientePagina(pendiente);
+}
+
+Status AbreHojaCuenta(
+    HojaCuenta &h, const AbrePaginaPreticket &abrePagina, const QString &impresora)
+{
+    if (ObjImpresion)
+        ObjImpresion->killDoc();
+    auto abierta = AbrePaginaCuenta(abrePagina, impresora);
+    if (!abierta.ok())
+        return Status::failureOf(abierta);
+    ObjImpresion = std::move(abierta.value());
+    h.d = ObjImpresion.get();
+    h.limite = PreparaPaginaCuenta(*h.d);
+    return {};
 }
 
 void TerminaCuentaFallida(const QString &mesa, const Status &fallo)

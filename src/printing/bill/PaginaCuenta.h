@@ -1,11 +1,15 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "printing/TrabajoTexto.h"
 #include "printing/bill/PreticketNuevo.h"
+#include "printing/bill/PreticketNuevoPiezas.h"
 #include "printing/page/DispositivoPagina.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -36,6 +40,9 @@ QString DispositivoDeImpresora(const QString &impresora);
 // A page text never draws a control sequence: what sits below a blank is left out.
 QString SinControlPagina(QString t);
 
+// The lines a receipt piece wrote into a CP1252 job, as page texts.
+QStringList FilasDeTrabajo(const TrabajoTexto &j);
+
 // The logo (lImprimeEMF) and the footer picture (lRutaImagenPieTicket), through the picture
 // loader: a missing or unreadable file is skipped with a log line.
 void LogoCuentaPagina(DispositivoPagina &d);
@@ -56,11 +63,6 @@ struct HojaCuenta
 platform::Status SaltaPaginaCuenta(HojaCuenta &h);
 // Before a counted line: the counter's break, or the overflow past the printable bottom.
 platform::Status AntesDeLineaCuenta(HojaCuenta &h);
-
-// One counted row: the counter's break first; `grande` draws its last item, the amount, in
-// size 15 and the size back after it.
-platform::Status RenglonCuenta(
-    HojaCuenta &h, std::initializer_list<ItemPagina> items, bool grande = false);
 
 // What the page breaks count: lines below the header on the first page before a break, with
 // the profile's page length `nImpLineas` and top lines `nCabecera` (none without a length).
@@ -104,6 +106,46 @@ platform::Result<std::unique_ptr<DispositivoPagina>> AbrePaginaCuenta(
 // the margins from the terminal, the point at the top margin, the paper bin, the logo and the
 // footer picture. Returns the first sheet's line limit for the loaded profile.
 int PreparaPaginaCuenta(DispositivoPagina &d);
+
+// Where a page bill reads the table from: the staging copy in a close, the grouped lines in
+// the orders lOrdenarArticulosTicketxOrden and lOrdenaArticulosxFamiliaOrden choose.
+OrigenPreticket OrigenCuentaLaser(int dpto, const QString &mesa);
+
+// The profile of `impresora` loaded for `dpto`, and the VAT figure of the screen's department
+// `codDpto`. A department without a printer fails; a missing profile was told by its loader
+// and the bill goes on with the one loaded before.
+platform::Result<double> PerfilCuentaLaser(int dpto, int codDpto, const QString &impresora);
+
+// The pending slot after the numbering's commit, on the rows read: their grouped lines net of
+// tax less the club discount, as GuardaPagoPendientePagina stores it.
+platform::Status PendienteCuentaLaser(const LineasPreticket &lineas, double factor,
+    platform::Importe dtoClub, Llamador origen, int codDpto,
+    const std::function<void()> &refrescaMesas);
+
+// The bill's page document opened as the current page printer (one left open is dropped) and
+// set up; `h` gets the sheet and its first line limit.
+platform::Status AbreHojaCuenta(
+    HojaCuenta &h, const AbrePaginaPreticket &abrePagina, const QString &impresora);
+
+// The bill's blocks in order, each checked against the page's state once drawn.
+template <typename Estado> struct BloqueCuenta
+{
+    platform::Status (*dibuja)(Estado &);
+    const char *nombre;
+};
+template <typename Estado>
+platform::Status DibujaBloquesCuenta(
+    Estado &e, DispositivoPagina &d, std::initializer_list<BloqueCuenta<Estado>> bloques)
+{
+    for (const BloqueCuenta<Estado> &b : bloques) {
+        if (platform::Status st = b.dibuja(e); !st.ok())
+            return st;
+        if (platform::Status st = nuevo::EstadoPagina(d); !st.ok())
+            return platform::Status::failure(
+                QStringLiteral("%1: %2").arg(QString::fromUtf8(b.nombre), st.error()));
+    }
+    return {};
+}
 
 // How a page bill that failed ends: the job dropped (nothing half drawn reaches the printer),
 // one error row, the notice. A number already committed stays for a reprint.

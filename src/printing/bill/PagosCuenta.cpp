@@ -88,19 +88,40 @@ ImportePagoSlot ImporteSlotCuenta(
     return r;
 }
 
-void EscribeInvitacionSlot(TrabajoTexto &j, const QByteArray &s1, const SlotPago &slot)
+namespace {
+
+ticket::SlotTiquet slotTiquet(const SlotPago &slot)
 {
     ticket::SlotTiquet t;
     t.habitacion = slot.habitacion.isNull() ? QString() : slot.habitacion.toString();
     t.nombre = slot.nombre;
-    j.linea(s1 + blancos(5) + ticket::AutorizacionSlot(j, t));
+    return t;
+}
+
+} // namespace
+
+QString AutorizacionInvitacion(const SlotPago &slot)
+{
+    return ticket::TextoAutorizacionSlot(slotTiquet(slot));
+}
+
+QString ClaseInvitacion(const SlotPago &slot)
+{
     const QChar clase = slot.nombre.size() > 2 ? slot.nombre.at(2) : QChar();
     if (clase == u'B')
-        j.linea(s1 + blancos(5) + "Bono Personal");
-    else if (clase == u'I')
-        j.linea(s1 + blancos(5) + "Invitacion");
-    else if (clase == u'P')
-        j.linea(s1 + blancos(5) + TrabajoTexto::textoCargado(QStringLiteral("Pruebas Menú")));
+        return QStringLiteral("Bono Personal");
+    if (clase == u'I')
+        return QStringLiteral("Invitacion");
+    if (clase == u'P')
+        return QStringLiteral("Pruebas Menú");
+    return {};
+}
+
+void EscribeInvitacionSlot(TrabajoTexto &j, const QByteArray &s1, const SlotPago &slot)
+{
+    j.linea(s1 + blancos(5) + ticket::AutorizacionSlot(j, slotTiquet(slot)));
+    if (const QString clase = ClaseInvitacion(slot); !clase.isEmpty())
+        j.linea(s1 + blancos(5) + TrabajoTexto::textoCargado(clase));
 }
 
 void EscribeTodoIncluidoCuenta(

@@ -46,6 +46,9 @@ ImportePagoSlot ImporteSlotCuenta(platform::Importe neto, int tipo, double facto
 
 // The invitation's lines: "Aut ", who authorised it and the name as the charge stored them,
 // then the kind by the name's third character ("Bono Personal", "Invitacion", "Pruebas Menú").
+// As texts (no kind: empty) for the page layouts, written for the receipts.
+QString AutorizacionInvitacion(const SlotPago &slot);
+QString ClaseInvitacion(const SlotPago &slot);
 void EscribeInvitacionSlot(TrabajoTexto &j, const QByteArray &s1, const SlotPago &slot);
 
 // "Forma de Pago: All Inclusive" with `importe`, for an all-inclusive room or the third

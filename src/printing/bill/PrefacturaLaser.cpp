@@ -1,7 +1,6 @@
 #include "printing/bill/PrefacturaLaser.h"
 
 #include "data/lookups/BloquesCliente.h"
-#include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
@@ -9,20 +8,17 @@
 #include "platform/core/Clock.h"
 #include "printing/CabeceraTicket.h"
 #include "printing/PerfilImpresora.h"
-#include "printing/TrabajoTexto.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PagosCuenta.h"
+#include "printing/bill/PagosPagina.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevoPiezas.h"
 #include "printing/bill/SeccionLineas.h"
-#include "printing/bill/SeccionPagos.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
-
-#include <QStringDecoder>
 
 #include <cmath>
 #include <optional>
@@ -97,6 +93,7 @@ struct Estado
     Importe totalMesa; // the lines as priced, rounded as they are summed
     Importe totalNeto; // the lines net of tax, each rounded
     Importe importeSlot; // what the payments start from
+    Importe totalPagar; // the total as the totals leave it
     Importe totalPagos;
     int ultimaForma = 0; // the method of the last slot read
     MonedaComprimido moneda = MonedaComprimido::Euros;
@@ -109,12 +106,7 @@ struct Estado
 // One counted text that ends its line.
 Status texto(Estado &e, const QString &t, double x = 0, const char *alineacion = "I")
 {
-    return RenglonCuenta(e.hoja, { { t, x, alineacion, true } });
-}
-
-Status vacia(Estado &e)
-{
-    return texto(e, QString());
+    return FilaCuenta(e.hoja, { { t, x, alineacion, true } });
 }
 
 void rotulo(DispositivoPagina &d, const QString &caption, const QString &valor, double x)
@@ -436,7 +428,7 @@ Status totalesFactor(Estado &e, Importe &total)
     Importe descuento;
     if (e.dto > 0) {
         descuento = e.totalNeto.multiplica(e.dto / 100, 2);
-        if (Status st = RenglonCuenta(e.hoja,
+        if (Status st = FilaCuenta(e.hoja,
                 { { tr("Total Euros ") + imp + tasa + QStringLiteral("%:"), 1.0 },
                     { nuevo::F(total), 9.0, "TD", true } });
             !st.ok())
@@ -446,34 +438,33 @@ Status totalesFactor(Estado &e, Importe &total)
         nuevo::Negrita(d, true);
         nuevo::Tamano(
             d, std::floor(NumeroParametroPagina(terminal::Param.lTamañoLetraLaser, 9)) + 2);
-        const Status st = RenglonCuenta(
-            e.hoja, { { tr("Total € "), 0 }, { nuevo::F(total), 10.3, "I", true } });
+        const Status st
+            = FilaCuenta(e.hoja, { { tr("Total € "), 0 }, { nuevo::F(total), 10.3, "I", true } });
         nuevo::Tamano(d, normal);
         if (!st.ok())
             return st;
-        if (Status v = vacia(e); !v.ok())
+        if (Status v = TextoCuenta(e.hoja, QString()); !v.ok())
             return v;
     }
-    const Status heads
-        = RenglonCuenta(e.hoja, { { tr("Base"), 7.5 }, { tr("IVA"), 9.0, "I", true } });
+    const Status heads = FilaCuenta(e.hoja, { { tr("Base"), 7.5 }, { tr("IVA"), 9.0, "I", true } });
     nuevo::Negrita(d, false);
     if (!heads.ok())
         return heads;
     if (e.tipoPago != 2 && e.tipoPago != 3 && e.dto > 0) {
-        if (Status st = RenglonCuenta(e.hoja,
+        if (Status st = FilaCuenta(e.hoja,
                 { { trQ(QStringLiteral("Descuento ") + numeroPlano(e.dto) + QStringLiteral(" %:")),
                       1.0 },
                     { nuevo::F(descuento) + u'-', 6.0, "TD", true } });
             !st.ok())
             return st;
         total = (e.totalNeto - descuento).multiplica(f, 2);
-        if (Status st = RenglonCuenta(e.hoja,
+        if (Status st = FilaCuenta(e.hoja,
                 { { tr("Base"), 7.5 }, { nuevo::F(EntreFactor(total, f)), 9.0, "TD", true } });
             !st.ok())
             return st;
     }
     const Importe base = EntreFactor(total, f);
-    return RenglonCuenta(e.hoja,
+    return FilaCuenta(e.hoja,
         { { imp + tasa + QStringLiteral("%:"), 0 }, { nuevo::F(base), 7.5 },
             { nuevo::F(total - base), 9.0 }, { nuevo::F(total), 10.5, "I", true } });
 }
@@ -499,7 +490,7 @@ Status totalesTasa(Estado &e, Importe &total)
     if (e.dto > 0) {
         const Importe descuento = total.multiplica(e.dto / 100, 2);
         total = total - descuento;
-        if (Status st = RenglonCuenta(e.hoja,
+        if (Status st = FilaCuenta(e.hoja,
                 { { QStringLiteral("Descuento ") + numeroPlano(e.dto) + QStringLiteral(" %"), 4.0 },
                     { nuevo::F(descuento) + u'-', 10.0, "TD", true } });
             !st.ok())
@@ -509,32 +500,32 @@ Status totalesTasa(Estado &e, Importe &total)
         + QStringLiteral(":") + nuevo::A(nuevo::F(total.multiplica(f, 2)), "D", 21);
     const QString conIva = nuevo::F(total.multiplica(f + 1, 2));
     if (e.tipoPago == 3) {
-        if (Status st = RenglonCuenta(e.hoja,
+        if (Status st = FilaCuenta(e.hoja,
                 { { blancos(20) + QStringLiteral("Subtotal  :"), 0 },
                     { nuevo::F(total), 9.0, "TD", true } });
             !st.ok())
             return st;
         Status st = f > 0.08 ? texto(e, blancos(20) + ivaFijo)
-                             : RenglonCuenta(e.hoja,
+                             : FilaCuenta(e.hoja,
                                  { { blancos(20) + imp + tasa + QStringLiteral("%:"), 0 },
                                      { nuevo::F(total.multiplica(f, 2)), 9.0, "TD", true } });
         if (!st.ok())
             return st;
         ImprimeLinea(*e.d, 0, TamanoLineaLaser(), 0.02);
-        return RenglonCuenta(e.hoja,
+        return FilaCuenta(e.hoja,
             { { blancos(20) + QStringLiteral("Total Euros.:"), 0 }, { conIva, 9.0, "TD", true } });
     }
     const bool pelmok = activo(terminal::Param.lRestPelmok);
     if (terminal::Param.lWostrin != QLatin1String("1")) {
         const double xc = pelmok ? 4.0 : 0, xa = pelmok ? 10.0 : 9.0;
-        if (Status st = RenglonCuenta(e.hoja,
+        if (Status st = FilaCuenta(e.hoja,
                 { { (pelmok ? QString() : blancos(25)) + QStringLiteral("Subtotal  :"), xc },
                     { nuevo::F(total), xa, "TD", true } });
             !st.ok())
             return st;
         Status st = f < 0
             ? texto(e, blancos(20) + ivaFijo)
-            : RenglonCuenta(e.hoja,
+            : FilaCuenta(e.hoja,
                 { { (pelmok ? QString() : blancos(20)) + imp + tasa + QStringLiteral("%:"), xc },
                     { nuevo::F(total.multiplica(f, 2)), xa, "TD", true } });
         if (!st.ok())
@@ -542,12 +533,11 @@ Status totalesTasa(Estado &e, Importe &total)
         ImprimeLinea(*e.d, 0, TamanoLineaLaser(), 0.02);
     }
     if (terminal::lLeeDeTemporal)
-        return RenglonCuenta(
+        return FilaCuenta(
             e.hoja, { { QStringLiteral("Total Euros.:"), 4.0 }, { conIva, 10.0, "TD", true } });
-    return RenglonCuenta(e.hoja,
+    return FilaCuenta(e.hoja,
         { { blancos(20) + QStringLiteral("Total Euros.:"), 0 },
-            { conIva, pelmok ? 10.0 : 9.0, "TD", true } },
-        true);
+            { conIva, pelmok ? 10.0 : 9.0, "TD", true, true } });
 }
 
 // The club discount and the totals in the form the VAT figure and the currency choose.
@@ -563,93 +553,45 @@ Status totales(Estado &e)
             return st;
         total = total - (factor ? e.dtoClub.multiplica(e.factor, 2) : e.dtoClub);
     }
-    return factor ? totalesFactor(e, total) : totalesTasa(e, total);
+    if (Status st = factor ? totalesFactor(e, total) : totalesTasa(e, total); !st.ok())
+        return st;
+    e.totalPagar = total;
+    return {};
 }
 
-// The rows a text model writes, decoded, one per line.
-QStringList filasTrabajo(const TrabajoTexto &j)
-{
-    QStringDecoder cp1252("windows-1252");
-    QStringList filas = QString(cp1252(j.bytes())).split(QStringLiteral("\r\n"));
-    if (!filas.isEmpty() && filas.back().isEmpty())
-        filas.removeLast();
-    for (QString &f : filas)
-        f = SinControlPagina(f);
-    return filas;
-}
-
-// The slots as the page bill reads and adds them; in the factor form a room prints nothing and
-// an invitation only its authorisation line, and a first cash, card or discount slot prints
-// nothing on a profile with a page length.
+// The slots as the page bill reads and adds them, with the pre-invoice's differences: in the
+// factor form a room prints nothing and an invitation only its authorisation line, a first
+// cash, card or discount slot nothing on a profile with a page length; no blank line after
+// them; the other services from the margin.
 Status pagos(Estado &e)
 {
-    TrabajoTexto conversor(QStringLiteral("CP1252"));
-    const bool incluido = e.factor > 1;
+    PagosPagina p;
+    p.primera = &e.primera();
+    p.factor = e.factor;
+    p.totalMesa = e.totalPagar;
+    p.dtoClub = e.dtoClub;
+    p.origen = e.ll.origen;
+    p.codDpto = e.ll.venta.codDpto;
+    p.staging = terminal::lLeeDeTemporal;
+    p.tarifaTodoIncluido = e.ll.venta.bTarifa[2];
+    p.importeSlot = e.importeSlot;
     const QVariant fp0 = e.primera().value(QStringLiteral("Fp0"));
-    e.ultimaForma = fp0.isNull() ? 0 : fp0.toInt();
-    for (int i = 0; i < kSlotsPago; ++i) {
-        auto slot = LeeSlotPago(e.primera(), i);
-        if (!slot.ok())
-            return Status::failureOf(slot);
-        if (slot->importe.isZero() && slot->formaPago == 0)
-            continue;
-        e.ultimaForma = slot->formaPago;
-        auto forma = LeeFormaSlotPago(slot->formaPago, e.ll.venta.codDpto, conversor);
-        if (!forma.ok())
-            return Status::failureOf(forma);
-        const ImportePagoSlot pago
-            = ImporteSlotCuenta(slot->importe, forma->tipo, e.factor, e.moneda, e.importeSlot);
-        e.totalPagos += pago.suma;
-        if (pago.sumaTrasLineas)
-            e.totalPagos += pago.importe;
-        QStringDecoder latin1(QStringDecoder::Latin1);
-        const QString desc = SinControlPagina(QString(latin1(forma->descripcion)));
-        const QString aut = QStringLiteral("Aut ") + slot->habitacion.toString()
-            + slot->nombre.left(1) + slot->nombre.mid(2, 2) + u' ' + slot->nombre.mid(4);
-        Status st;
-        if (forma->tipo == 3) {
-            if (incluido) {
-                st = texto(e, aut);
-            } else {
-                TrabajoTexto j(QStringLiteral("CP1252"));
-                EscribeInvitacionSlot(j, QByteArray(), *slot);
-                for (const QString &f : filasTrabajo(j))
-                    if (st = texto(e, f); !st.ok())
-                        break;
-            }
-        } else if (forma->tipo == 2) {
-            if (!incluido)
-                st = RenglonCuenta(e.hoja,
-                    { { QStringLiteral("Forma de Pago: Hab./Sal. ") + slot->habitacion.toString()
-                              + QStringLiteral(" :"),
-                          1.0 },
-                        { nuevo::F(pago.importe), 9.0, "TD", true } },
-                    true);
-        } else if (!incluido) {
-            st = RenglonCuenta(e.hoja,
-                { { blancos(5) + QStringLiteral("Forma de Pago: ") + desc + QStringLiteral(": "),
-                      0 },
-                    { nuevo::F(pago.importe), 8.0, "TD", true } },
-                true);
-        } else if (i > 0 || Perfil.nImpLineas <= 0) {
-            st = RenglonCuenta(e.hoja,
-                { { QStringLiteral("Forma de Pago: ") + desc + QStringLiteral(": "), 0 },
-                    { nuevo::F(pago.importe), 9.0, "TD", true } },
-                true);
-        }
-        if (!st.ok())
-            return st;
-    }
-    // Other services, from the margin.
-    auto tips = Importe::fromVariant(e.primera().value(QStringLiteral("Tips")), Importe());
-    if (!tips.ok())
-        return Status::failureOf(tips);
-    if (*tips > Importe()) {
-        for (const QString &t : { QString(),
-                 tr("Otros Servicios   : ") + nuevo::A(nuevo::F(*tips), "D", 21), QString() })
-            if (Status st = texto(e, t); !st.ok())
-                return st;
-    }
+    p.ultimaForma = fp0.isNull() ? 0 : fp0.toInt();
+    p.nombreHuesped = e.nombreHuesped;
+    FormaPagosPagina forma;
+    forma.leeBlentaFactura = false;
+    forma.primerCobroConLongitud = false;
+    forma.lineaHabitacionFactor = false;
+    forma.invitacionCompletaFactor = false;
+    forma.xCobroTasa = 8.0;
+    forma.blancoTrasSlots = false;
+    forma.blancosOtrosServicios = 0;
+    if (Status st = DibujaPagosPagina(e.hoja, p, forma); !st.ok())
+        return st;
+    e.totalPagos = p.totalPagos;
+    e.importeSlot = p.importeSlot;
+    e.ultimaForma = p.ultimaForma;
+    e.nombreHuesped = p.nombreHuesped;
     return {};
 }
 
@@ -757,28 +699,13 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 {
     using R = Result<Fin>;
     LlamadaPrefacturaLaser &ll = e.ll;
-    auto perfil = CargaImpresora(ll.IdDepartamento, impresora);
-    if (!perfil.ok())
-        return R::failureOf(perfil);
-    // A missing profile was told by its loader; the pre-invoice goes on with the one before.
-    if (impresora.trimmed().isEmpty())
-        return R::failure(QStringLiteral("El departamento %1 no tiene impresora para la cuenta")
-                              .arg(ll.venta.codDpto));
-    auto iva = data::DevuelveIva(ll.venta.codDpto, false);
+    auto iva = PerfilCuentaLaser(ll.IdDepartamento, ll.venta.codDpto, impresora);
     if (!iva.ok())
         return R::failureOf(iva);
     e.factor = *iva;
     e.moneda = MonedaDepartamento(terminal::cMonedaDpto);
 
-    OrigenPreticket o;
-    o.departamento = ll.IdDepartamento;
-    o.mesa = ll.Mesa;
-    o.staging = terminal::lLeeDeTemporal;
-    o.ordenPlatos = activo(terminal::Param.lOrdenarArticulosTicketxOrden);
-    o.ordenPlatosStaging = o.ordenPlatos;
-    o.ordenFamilia = activo(terminal::Param.lOrdenaArticulosxFamiliaOrden);
-    if (terminal::Param.lOrdenaArticulosxFamiliaOrden == QLatin1String("1"))
-        o.ordenPlatos = o.ordenPlatosStaging = false;
+    const OrigenPreticket o = OrigenCuentaLaser(ll.IdDepartamento, ll.Mesa);
     const bool prefactura = activo(terminal::Param.PreFactura);
     Numeracion num;
     num.contadorDpto = ll.venta.codDpto;
@@ -810,49 +737,21 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     e.dtoClub = *club;
     e.comensales = e.primera().value(QStringLiteral("Comensales")).toInt();
     e.dto = e.primera().value(QStringLiteral("Dto")).toDouble();
-    // The pending cash slot, after the numbering's commit, on the rows it read.
-    const bool todoIncluido = terminal::cHabitacionAllInc.trimmed() == QLatin1String("S");
-    if (ll.origen == Llamador::Ventas || todoIncluido) {
-        Importe neto;
-        for (const LineaAgrupada &l : e.lineas.agrupadas) {
-            const Importe importe = l.importe.multiplica(l.sumaUnidades).redondea(2);
-            neto += e.factor > 1 ? EntreFactor(importe, e.factor) : importe;
-        }
-        auto forma = FormaPagoPendiente(todoIncluido, ll.venta.codDpto);
-        if (!forma.ok())
-            return R::failureOf(forma);
-        if (Status st
-            = GuardaPagoPendiente(terminal::lLeeDeTemporal, e.lineas.ids, neto - e.dtoClub, *forma);
-            !st.ok())
-            return R::failureOf(st);
-        if (ll.origen == Llamador::Ventas && ll.refrescaMesas)
-            ll.refrescaMesas();
-    }
+    // The pending slot, after the numbering's commit, on the rows it read.
+    if (Status st = PendienteCuentaLaser(
+            e.lineas, e.factor, e.dtoClub, ll.origen, ll.venta.codDpto, ll.refrescaMesas);
+        !st.ok())
+        return R::failureOf(st);
 
-    if (ObjImpresion)
-        ObjImpresion->killDoc();
-    auto abierta = AbrePaginaCuenta(ll.abrePagina, impresora);
-    if (!abierta.ok())
-        return R::failureOf(abierta);
-    ObjImpresion = std::move(abierta.value());
+    if (Status st = AbreHojaCuenta(e.hoja, ll.abrePagina, impresora); !st.ok())
+        return R::failureOf(st);
     DispositivoPagina &d = *ObjImpresion;
     e.d = &d;
-    e.hoja.d = &d;
-    e.hoja.limite = PreparaPaginaCuenta(d);
-
-    const std::pair<Status (*)(Estado &), const char *> bloques[] = {
-        { cabecera, "Cabecera" },
-        { lineasMesa, "Líneas" },
-        { totales, "Totales" },
-        { pagos, "Pagos" },
-        { pie, "Pie" },
-    };
-    for (const auto &[bloque, nombre] : bloques) {
-        if (Status st = bloque(e); !st.ok())
-            return R::failureOf(st);
-        if (Status st = nuevo::EstadoPagina(d); !st.ok())
-            return R::failure(QStringLiteral("%1: %2").arg(QString::fromUtf8(nombre), st.error()));
-    }
+    if (Status st = DibujaBloquesCuenta<Estado>(e, d,
+            { { cabecera, "Cabecera" }, { lineasMesa, "Líneas" }, { totales, "Totales" },
+                { pagos, "Pagos" }, { pie, "Pie" } });
+        !st.ok())
+        return R::failureOf(st);
     // The toggle cancels the paper only; a close's pre-invoice never reaches the printer.
     if (ll.venta.noImpresion || terminal::lLeeDeTemporal) {
         d.killDoc();

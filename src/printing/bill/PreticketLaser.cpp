@@ -19,6 +19,7 @@
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PagosCuenta.h"
+#include "printing/bill/PagosPagina.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevoPiezas.h"
@@ -55,8 +56,9 @@ constexpr Columnas kCabezas { 0, 1, 7.3, 8.5 };
 constexpr Columnas kCabezasEstrecho { 0, 0.8, 5.0, 6.2 };
 constexpr Columnas kFinColumna { 0, 1, 8.2, 9.8 };
 constexpr Columnas kFinColumnaEstrecho { 0, 0.8, 5.9, 7.2 };
-// The totals' label and amount.
+// The totals' label and amount, and the enlarged amount's size.
 constexpr double kXEtiquetaTotal = 4.0, kXImporteTotal = 9.8, kXImporteTotalEstrecho = 7.2;
+constexpr double kTamanoGrande = 15;
 
 bool esAlbaran()
 {
@@ -90,7 +92,8 @@ struct Estado
     Importe totalNeto; // the lines net of tax, each rounded
     Importe totalPagar;
     Importe totalPagos;
-    int ultimaForma = 0; // the method of the last slot read
+    Importe importeSlot; // the first slot's amount, then the last slot's the payments read
+    int ultimaForma = 0; // the first line's method, then the last slot's the payments read
     MonedaComprimido moneda = MonedaComprimido::Euros;
 
     const QSqlRecord &primera() const { return lineas.filas.front(); }
@@ -206,9 +209,23 @@ QString trQ(const QString &texto)
     return nuevo::TrTexto(texto.toUtf8().constData());
 }
 
+// One counted row of the totals; `grande` draws its last item, the amount, in size 15.
 Status renglon(Estado &e, std::initializer_list<ItemPagina> items, bool grande = false)
 {
-    return RenglonCuenta(e.hoja, items, grande);
+    if (Status st = antesDeLinea(e); !st.ok())
+        return st;
+    DispositivoPagina &d = *e.d;
+    const double normal = d.fuente().tamano;
+    for (const ItemPagina &i : items) {
+        const bool esGrande = grande && &i == items.end() - 1;
+        if (esGrande)
+            nuevo::Tamano(d, kTamanoGrande);
+        ImprimeTexto(d, i.texto, QString::fromLatin1(i.alineacion), i.x, i.avanza);
+        if (esGrande)
+            nuevo::Tamano(d, normal);
+    }
+    ++e.hoja.contador;
+    return {};
 }
 
 void regla(Estado &e, double alto)
@@ -424,6 +441,16 @@ Status totales(Estado &e)
             return st;
         total = total - (factor ? e.dtoClub.multiplica(e.factor, 2) : e.dtoClub);
     }
+    e.ultimaForma = fp0.isNull() ? 0 : fp0.toInt();
+    // Under an invitation at cost the first slot stands for the lines' total.
+    if (terminal::activo(terminal::Param.lInviCoste) && *tipo == 3) {
+        e.importeSlot = e.totalBruto;
+    } else {
+        auto imp0 = Importe::fromVariant(e.primera().value(QStringLiteral("Imp0")), Importe());
+        if (!imp0.ok())
+            return Status::failureOf(imp0);
+        e.importeSlot = *imp0;
+    }
     if (Status st = factor ? totalesFactor(e, total, *tipo) : totalesTasa(e, total, *tipo);
         !st.ok())
         return st;
@@ -433,37 +460,24 @@ Status totales(Estado &e)
 
 Status pagos(Estado &e)
 {
-    TrabajoTexto conversor(QStringLiteral("CP1252"));
-    bool titulo = false;
-    for (int i = 0; i < kSlotsPago; ++i) {
-        auto slot = LeeSlotPago(e.primera(), i);
-        if (!slot.ok())
-            return Status::failureOf(slot);
-        if (slot->importe.isZero() && slot->formaPago == 0)
-            continue;
-        e.ultimaForma = slot->formaPago;
-        auto forma = LeeFormaSlotPago(slot->formaPago, e.ll.venta.codDpto, conversor);
-        if (!forma.ok())
-            return Status::failureOf(forma);
-        const ImportePagoSlot pago
-            = ImporteSlotCuenta(slot->importe, forma->tipo, e.factor, e.moneda, e.totalPagar);
-        e.totalPagos += pago.suma;
-        // The cash slot a bill of the sales screen leaves is not shown there.
-        if (forma->tipo == 0 && e.ll.origen == Llamador::Ventas)
-            continue;
-        if (!titulo) {
-            nuevo::FilaVacia(*e.d);
-            titulo = true;
-        }
-        if (Status st = antesDeLinea(e); !st.ok())
-            return st;
-        QStringDecoder cp(QStringDecoder::Latin1);
-        FilaPagina(*e.d,
-            { { SinControlPagina(QString(cp(forma->descripcion)).trimmed()), kXEtiquetaTotal },
-                { nuevo::F(pago.importe), estrecho() ? kXImporteTotalEstrecho : kXImporteTotal,
-                    "TD", true } });
-        ++e.hoja.contador;
-    }
+    PagosPagina p;
+    p.primera = &e.primera();
+    p.factor = e.factor;
+    p.totalMesa = e.totalPagar;
+    p.dtoClub = e.dtoClub;
+    p.origen = e.ll.origen;
+    p.codDpto = e.ll.venta.codDpto;
+    p.staging = terminal::lLeeDeTemporal;
+    p.tarifaTodoIncluido = e.ll.venta.bTarifa[2];
+    p.importeSlot = e.importeSlot;
+    p.ultimaForma = e.ultimaForma;
+    p.nombreHuesped = e.nombreHuesped;
+    if (Status st = DibujaPagosPagina(e.hoja, p); !st.ok())
+        return st;
+    e.totalPagos = p.totalPagos;
+    e.importeSlot = p.importeSlot;
+    e.ultimaForma = p.ultimaForma;
+    e.nombreHuesped = p.nombreHuesped;
     return {};
 }
 
@@ -502,29 +516,14 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 {
     using R = Result<Fin>;
     LlamadaPreticketLaser &ll = e.ll;
-    auto perfil = CargaImpresora(ll.IdDepartamento, impresora);
-    if (!perfil.ok())
-        return R::failureOf(perfil);
-    // A missing profile was told by its loader; the bill goes on with the one loaded before.
-    if (impresora.trimmed().isEmpty())
-        return R::failure(QStringLiteral("El departamento %1 no tiene impresora para la cuenta")
-                              .arg(ll.venta.codDpto));
-    auto iva = data::DevuelveIva(ll.venta.codDpto, false);
+    auto iva = PerfilCuentaLaser(ll.IdDepartamento, ll.venta.codDpto, impresora);
     if (!iva.ok())
         return R::failureOf(iva);
     e.factor = *iva;
     e.moneda = MonedaDepartamento(terminal::cMonedaDpto);
 
     // Numbered and marked pending over the rows read, in one transaction before the document.
-    OrigenPreticket o;
-    o.departamento = ll.IdDepartamento;
-    o.mesa = ll.Mesa;
-    o.staging = terminal::lLeeDeTemporal;
-    o.ordenPlatos = terminal::activo(terminal::Param.lOrdenarArticulosTicketxOrden);
-    o.ordenPlatosStaging = o.ordenPlatos;
-    o.ordenFamilia = terminal::activo(terminal::Param.lOrdenaArticulosxFamiliaOrden);
-    if (terminal::Param.lOrdenaArticulosxFamiliaOrden == QLatin1String("1"))
-        o.ordenPlatos = o.ordenPlatosStaging = false;
+    const OrigenPreticket o = OrigenCuentaLaser(ll.IdDepartamento, ll.Mesa);
     Numeracion num;
     num.contadorDpto = ll.venta.codDpto;
     num.camarero = ll.Camarero;
@@ -545,49 +544,21 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     e.dtoClub = *club;
     e.comensales = e.primera().value(QStringLiteral("Comensales")).toInt();
     e.dto = e.primera().value(QStringLiteral("Dto")).toDouble();
-    Importe neto;
-    for (const LineaAgrupada &l : e.lineas.agrupadas) {
-        const Importe importe = l.importe.multiplica(l.sumaUnidades).redondea(2);
-        neto += e.factor > 1 ? EntreFactor(importe, e.factor) : importe;
-    }
-    // The pending cash slot, after the numbering's commit, on the rows it read.
-    const bool todoIncluido = terminal::cHabitacionAllInc.trimmed() == QLatin1String("S");
-    if (ll.origen == Llamador::Ventas || todoIncluido) {
-        auto forma = FormaPagoPendiente(todoIncluido, ll.venta.codDpto);
-        if (!forma.ok())
-            return R::failureOf(forma);
-        if (Status st
-            = GuardaPagoPendiente(terminal::lLeeDeTemporal, e.lineas.ids, neto - e.dtoClub, *forma);
-            !st.ok())
-            return R::failureOf(st);
-        if (ll.origen == Llamador::Ventas && ll.refrescaMesas)
-            ll.refrescaMesas();
-    }
+    // The pending slot, after the numbering's commit, on the rows it read.
+    if (Status st = PendienteCuentaLaser(
+            e.lineas, e.factor, e.dtoClub, ll.origen, ll.venta.codDpto, ll.refrescaMesas);
+        !st.ok())
+        return R::failureOf(st);
 
-    if (ObjImpresion)
-        ObjImpresion->killDoc();
-    auto abierta = AbrePaginaCuenta(ll.abrePagina, impresora);
-    if (!abierta.ok())
-        return R::failureOf(abierta);
-    ObjImpresion = std::move(abierta.value());
+    if (Status st = AbreHojaCuenta(e.hoja, ll.abrePagina, impresora); !st.ok())
+        return R::failureOf(st);
     DispositivoPagina &d = *ObjImpresion;
     e.d = &d;
-    e.hoja.d = &d;
-    e.hoja.limite = PreparaPaginaCuenta(d);
-
-    const std::pair<Status (*)(Estado &), const char *> bloques[] = {
-        { cabecera, "Cabecera" },
-        { lineasMesa, "Líneas" },
-        { totales, "Totales" },
-        { pagos, "Pagos" },
-        { pie, "Pie" },
-    };
-    for (const auto &[bloque, nombre] : bloques) {
-        if (Status st = bloque(e); !st.ok())
-            return R::failureOf(st);
-        if (Status st = nuevo::EstadoPagina(d); !st.ok())
-            return R::failure(QStringLiteral("%1: %2").arg(QString::fromUtf8(nombre), st.error()));
-    }
+    if (Status st = DibujaBloquesCuenta<Estado>(e, d,
+            { { cabecera, "Cabecera" }, { lineasMesa, "Líneas" }, { totales, "Totales" },
+                { pagos, "Pagos" }, { pie, "Pie" } });
+        !st.ok())
+        return R::failureOf(st);
     if (ll.venta.noImpresion) {
         // The toggle cancels the paper only: the table stays numbered and pending.
         d.killDoc();

@@ -121,11 +121,15 @@ Result<QList<SlotTiquet>> SlotsTiquet(const QSqlRecord &f)
     return pagos;
 }
 
-QByteArray AutorizacionSlot(const TrabajoTexto &j, const SlotTiquet &s, const QString &separador)
+QString TextoAutorizacionSlot(const SlotTiquet &s, const QString &separador)
 {
     const QString &n = s.nombre;
-    return j.oem(
-        QStringLiteral("Aut ") + s.habitacion + n.mid(0, 1) + n.mid(2, 2) + separador + n.mid(4));
+    return QStringLiteral("Aut ") + s.habitacion + n.mid(0, 1) + n.mid(2, 2) + separador + n.mid(4);
+}
+
+QByteArray AutorizacionSlot(const TrabajoTexto &j, const SlotTiquet &s, const QString &separador)
+{
+    return j.oem(TextoAutorizacionSlot(s, separador));
 }
 
 void EscribeConversion(TrabajoTexto &j, Importe pagado, const QString &moneda, bool conPesetas)

@@ -62,7 +62,8 @@ struct SlotTiquet
 platform::Result<QList<SlotTiquet>> SlotsTiquet(const QSqlRecord &primera);
 
 // Who authorised an invitation: "Aut ", the authoriser's code, the kind and the name the slot
-// carries, `separador` before the name.
+// carries, `separador` before the name; as text, and converted by `j`.
+QString TextoAutorizacionSlot(const SlotTiquet &s, const QString &separador = QStringLiteral(" "));
 QByteArray AutorizacionSlot(
     const TrabajoTexto &j, const SlotTiquet &s, const QString &separador = QStringLiteral(" "));
 

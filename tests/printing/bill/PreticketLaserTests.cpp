@@ -111,6 +111,56 @@ protected:
                 return t.texto + u'@' + QString::number(t.x);
         return QStringLiteral("(no está)");
     }
+    // The sheet's rows top to bottom, rules as "----": each text as "text@x", "text@xTD" by its
+    // right edge, "#15" after a large one, the texts of one row joined by " | ".
+    QStringList renglones()
+    {
+        struct Pieza
+        {
+            int pagina;
+            double y;
+            int orden;
+            QString texto;
+        };
+        std::vector<Pieza> piezas;
+        int n = 0;
+        for (const TextoRegistrado &t : hoja().textos()) {
+            const bool td = t.alineacion == QLatin1String("TD");
+            const double x = std::round((td ? t.x + t.ancho : t.x) * 100) / 100;
+            piezas.push_back({ t.pagina, t.y, n++,
+                t.texto + u'@' + QString::number(x) + (td ? QStringLiteral("TD") : QString())
+                    + (t.fuente.tamano == 15 ? QStringLiteral("#15") : QString()) });
+        }
+        for (const ReglaRegistrada &r : hoja().reglas())
+            piezas.push_back({ r.pagina, r.y1, n++, QStringLiteral("----") });
+        std::stable_sort(piezas.begin(), piezas.end(), [](const Pieza &a, const Pieza &b) {
+            if (a.pagina != b.pagina)
+                return a.pagina < b.pagina;
+            return a.y < b.y - 1e-9 || (std::abs(a.y - b.y) < 1e-9 && a.orden < b.orden);
+        });
+        QStringList out;
+        const Pieza *antes = nullptr;
+        for (const Pieza &p : piezas) {
+            if (antes && antes->pagina == p.pagina && std::abs(p.y - antes->y) < 1e-9
+                && p.texto != u"----" && !out.back().endsWith(u"----"))
+                out.back() += QStringLiteral(" | ") + p.texto;
+            else
+                out << p.texto;
+            antes = &p;
+        }
+        return out;
+    }
+    // The rows after the totals' last one (the total's row and the rule under it).
+    QStringList trasTotales()
+    {
+        const QStringList r = renglones();
+        qsizetype i = r.size() - 1;
+        while (i >= 0 && !r[i].contains(QStringLiteral("Total ")))
+            --i;
+        if (i >= 0 && i + 1 < r.size() && r[i + 1] == u"----")
+            ++i;
+        return r.mid(i + 1);
+    }
     int contador() { return test::contadorDpto(db(), 1, "Tiquet"); }
     QStringList estado(const char *mesa = "3")
     {
@@ -387,7 +437,8 @@ TEST_P(PreticketLaser, ACashSlotPrintsWithItsCentAdjustment)
         auto ll = cuenta(QStringLiteral("P"));
         ll.origen = Llamador::Cobro;
         ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
-        // The amounts from the total's row on: the total's own, then the slot's.
+        // The amounts from the total's row on: the total's own, then the slot's (the rate
+        // form's continuous line holds it at its end).
         QStringList importes;
         bool trasTotal = false;
         for (const TextoRegistrado &t : hoja().textos()) {
@@ -395,9 +446,145 @@ TEST_P(PreticketLaser, ACashSlotPrintsWithItsCentAdjustment)
                 trasTotal = true;
             else if (trasTotal && t.alineacion == QLatin1String("TD"))
                 importes << t.texto;
+            else if (trasTotal && t.texto.contains(QStringLiteral("Forma de Pago"))
+                && t.texto.back().isDigit())
+                importes << t.texto.section(u' ', -1);
         }
         ASSERT_FALSE(importes.isEmpty());
         EXPECT_EQ(importes[1], QString::fromLatin1(c.impreso)) << importes.join(u'|').toStdString();
+    }
+}
+
+// The payment lines of a table of one line of 10,00, by the form of the VAT figure (factor
+// 1.10, rate 0.10), the slot's kind and place, the caller, the profile's page length and the
+// switches; then the all-inclusive and other-services lines. A slot's amount is worked with
+// VAT, a cent from the total moves onto it in the factor form, and an empty slot ends them.
+TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
+{
+    struct Slot
+    {
+        int forma;
+        const char *importe;
+        const char *hab = "";
+        const char *nom = "";
+    };
+    struct Caso
+    {
+        const char *nombre;
+        int idCodIva; // 1 factor, 2 rate
+        Llamador origen;
+        int nImpLineas;
+        std::vector<Slot> pagos;
+        std::function<void()> ajustes;
+        QStringList esperado;
+    };
+    const auto nada = [] {};
+    const auto cobro = Llamador::Cobro, ventas = Llamador::Ventas, otro = Llamador::Otro;
+    const QString b5(5, u' ');
+    bool sinTamano = false; // the profile loaded has no size template
+    const Caso casos[] = {
+        { "factor cash, page length", 1, cobro, 60, { { 1, "9.08" } }, nada,
+            { "@0", "Forma de Pago: Efectivo  : @1 | 10,00@9TD#15", "@0" } },
+        { "factor cash, lBlentaFactura", 1, cobro, 60, { { 1, "9.08" } },
+            [] { Param.lBlentaFactura = 1; }, { "@0" } },
+        { "factor cash, continuous", 1, otro, 0, { { 1, "9.07" } }, nada,
+            { "Forma de Pago: Efectivo  @0 | 9,98@9TD", "@0" } },
+        { "factor cash on the sales screen", 1, ventas, 60, { { 1, "9.08" } }, nada, { "@0" } },
+        { "factor cash hidden by lTavon", 1, cobro, 60, { { 1, "9.08" } },
+            [] { Param.lTavon = QStringLiteral("1"); }, { "@0" } },
+        { "factor later slot", 1, cobro, 60, { { 1, "4.00" }, { 7, "5.08" } }, nada,
+            { "@0", "Forma de Pago: Efectivo  : @1 | 4,40@9TD#15",
+                "Forma de Pago: Ticket Res@1 | 5,59@9TD#15", "@0" } },
+        { "factor room on the sales screen", 1, ventas, 60, { { 4, "9.09", "101" } }, nada,
+            { "@0", "Forma de Pago: Hab./Sal. 101 :@1 | 10,00@9TD#15", "@0" } },
+        { "factor room, lBlentaFactura", 1, ventas, 60, { { 4, "9.09", "101" } },
+            [] { Param.lBlentaFactura = 1; }, { "@0" } },
+        { "factor invitation hidden", 1, ventas, 60, { { 5, "9.09", "12", "ABIXJuan" } },
+            [] { Param.lTavon = QStringLiteral("1"); },
+            { "Aut 12AIX Juan@0", "Invitacion@0", "@0" } },
+        { "factor invitation shown", 1, cobro, 60, { { 5, "9.09", "12", "ABXXJuan" } }, nada,
+            { "@0", b5 + "Forma de Pago: Invitación:@1 | 10,00@9TD", "Aut 12AXX Juan@0", "@0" } },
+        { "rate cash, page length", 2, cobro, 60, { { 1, "9.08" } }, nada,
+            { "@0", b5 + "Forma de Pago: Efectivo  : @0 | 9,99@9.5TD#15", "@0" } },
+        { "rate cash, continuous", 2, cobro, 0, { { 1, "9.08" } },
+            [&sinTamano] { sinTamano = true; },
+            { b5 + "Forma de Pago: Efectivo  : " + QString(17, u' ') + "9,99@0", "@0" } },
+        { "rate room", 2, cobro, 60, { { 4, "9.08", "101" } }, nada,
+            { "@0", "Forma de Pago: Hab./Sal. 101 :@0 | 9,99@8TD#15", "@0" } },
+        { "rate invitation", 2, cobro, 60, { { 5, "9.08", "12", "ABPXAna" } }, nada,
+            { "@0", "Forma de Pago: Invitación:@1 | 9,99@8.2", b5 + "Aut 12APX Ana@0",
+                b5 + "Pruebas Menú@0", "@0" } },
+        { "rate room and invitation on the sales screen", 2, ventas, 60,
+            { { 4, "5.00", "101" }, { 5, "4.00", "12", "ABIX" } }, nada, { "@0" } },
+        { "a method without a row, then a card", 1, cobro, 60, { { 99, "3.00" }, { 2, "6.00" } },
+            nada, { "Forma de Pago: Visa      @1 | 6,60@9TD#15", "@0" } },
+        { "an empty slot ends them", 1, cobro, 60, { { 1, "5.00" }, { 2, "0" }, { 3, "4.00" } },
+            nada, { "@0", "Forma de Pago: Efectivo  : @1 | 5,50@9TD#15", "@0" } },
+        { "lWostrin: no blank after them", 1, ventas, 60, { { 1, "9.08" } },
+            [] { Param.lWostrin = QStringLiteral("1"); }, {} },
+        { "no payment, club discount", 1, cobro, 60, {},
+            [this] { sql(QStringLiteral("UPDATE TiraAbierta SET DtoClub = 1 WHERE Mesa = 'Q'")); },
+            { QString(20, u' ') + "Dto. Club :" + QString(17, u' ') + "1,10 -@0" } },
+        { "no payment, rate club discount", 2, cobro, 60, {},
+            [this] { sql(QStringLiteral("UPDATE TiraAbierta SET DtoClub = 1 WHERE Mesa = 'Q'")); },
+            { QString(20, u' ') + "Dto. Club :" + QString(20, u' ') + "1 -@0" } },
+        { "all inclusive by the tariff key", 1, ventas, 60, {},
+            [] { Param.lTIncluido = QStringLiteral("1"); },
+            { "@0", b5 + "Forma de Pago: All Inclusive" + QString(15, u' ') + "0,00@0" } },
+        { "other services", 1, ventas, 60, {},
+            [this] { sql(QStringLiteral("UPDATE TiraAbierta SET Tips = 2.5 WHERE Mesa = 'Q'")); },
+            { "@0", QString(11, u' ') + "Otros Servicios   : " + QString(17, u' ') + "2,50@0",
+                "@0" } },
+    };
+    // The closing reduced to its blank line (four more without a page length).
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TerminalParams antes = Param;
+        Param.lTavon = QStringLiteral("0");
+        Param.lWostrin = QStringLiteral("0");
+        Param.lBlentaFactura = 0;
+        Param.lTIncluido = QStringLiteral("0");
+        Param.lGracias = QStringLiteral("0");
+        Param.lMuestraPta = QStringLiteral("0");
+        Param.l5000 = QStringLiteral("0");
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'Q'"));
+        mesaNueva(QStringLiteral("Q"), 1);
+        sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = %1, IVA = 10 WHERE "
+                           "IdDepartamento = 1")
+                .arg(c.idCodIva));
+        for (size_t i = 0; i < c.pagos.size(); ++i) {
+            const Slot &sl = c.pagos[i];
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TiraAbierta SET Imp%1 = ?, Fp%1 = ?, "
+                                                 "Hab%1 = ?, Nom%1 = ? WHERE Mesa = 'Q'")
+                                      .arg(i),
+                                {
+                                    QString::fromLatin1(sl.importe),
+                                    sl.forma,
+                                    QString::fromLatin1(sl.hab),
+                                    QString::fromLatin1(sl.nom),
+                                })
+                            .ok());
+        }
+        auto ll = cuenta(QStringLiteral("Q"));
+        ll.origen = c.origen;
+        ll.venta.bTarifa = { false, false, true };
+        sinTamano = false;
+        c.ajustes();
+        const int lineas = c.nImpLineas;
+        ll.abrePagina = [lineas, &sinTamano, inner = ll.abrePagina](const QString &i) {
+            Perfil.nImpLineas = lineas;
+            if (sinTamano)
+                Perfil.cImpTamano.clear();
+            return inner(i);
+        };
+        const bool ok = ImprimePreticketLaser(ll).ok();
+        Param = antes;
+        ASSERT_TRUE(ok);
+        QStringList esperado = c.esperado;
+        for (int b = 0; b < (c.nImpLineas > 0 ? 1 : 5); ++b)
+            esperado << QStringLiteral("@0");
+        EXPECT_EQ(trasTotales(), esperado) << trasTotales().join(u'\n').toStdString();
     }
 }
 
@@ -495,7 +682,9 @@ TEST_P(PreticketLaser, TheTotalsByTheirForm)
         size_t i = 0;
         while (i < textos.size() && textos[i].texto != QLatin1String("Plato 1"))
             ++i;
-        for (i += 3; i < textos.size() && !textos[i].texto.isEmpty(); ++i)
+        for (i += 3; i < textos.size() && !textos[i].texto.isEmpty()
+             && !textos[i].texto.contains(QStringLiteral("Dto. Club"));
+             ++i)
             totales << textos[i].texto + u'@'
                     + QString::number(textos[i].alineacion == QLatin1String("TD")
                             ? std::round((textos[i].x + textos[i].ancho) * 100) / 100

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "printing/bill/DatosPreticket.h"
+#include "printing/bill/PaginaCuenta.h"
+
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+// The payment block and the closing block of the page bills of an open table. The page bill
+// draws them as they are; a page document that differs in a few lines passes its differences.
+namespace kuz::printing::bill {
+
+// An item of a counted row; `grande` draws it in size 15, then back to the size before.
+struct ItemBloque
+{
+    QString texto;
+    double x = 0;
+    const char *alineacion = "I";
+    bool avanza = false;
+    bool grande = false;
+};
+// One counted row: the page broken first when it does not fit.
+platform::Status FilaCuenta(HojaCuenta &h, std::initializer_list<ItemBloque> items);
+// One text at x 0, left-aligned, ending the row (an empty one is a blank line).
+platform::Status TextoCuenta(HojaCuenta &h, const QString &texto);
+platform::Status TextosCuenta(HojaCuenta &h, const QStringList &textos);
+
+// The payment method's description in exactly 10 columns, cut or padded on the right.
+QString DescripcionPagoPagina(const QString &descripcion);
+
+// What a page document's payment block does differently from the page bill's.
+struct FormaPagosPagina
+{
+    bool leeBlentaFactura = true; // lBlentaFactura 1 leaves out some first-slot lines
+    // Factor form: a cash, card or discount first slot prints on a profile with a page length.
+    bool primerCobroConLongitud = true;
+    bool lineaHabitacionFactor = true; // factor form: a room slot's line
+    // Factor form: an invitation's description, amount and kind lines, and its room naming
+    // the guest; without them the authorisation line only, shown or not.
+    bool invitacionCompletaFactor = true;
+    double xCobroTasa = 9.5; // rate form: the large amount of a caption line
+    bool blancoTrasSlots = true; // a blank line after the slots, unless lWostrin is "1"
+    int blancosOtrosServicios = 11;
+};
+
+// The payment block's values: what the earlier blocks leave, and what it leaves for the
+// closing block.
+struct PagosPagina
+{
+    const QSqlRecord *primera = nullptr; // the table's first line as the bill read it
+    double factor = 0; // the VAT figure: above 1 a factor, else a rate
+    platform::Importe totalMesa; // the bill's total, the payments' one-cent check
+    platform::Importe dtoClub;
+    Llamador origen = Llamador::Ventas; // the sales screen, the charging dialog or another
+    int codDpto = 0; // the screen's department
+    bool staging = false; // a charge is closing the table
+    bool tarifaTodoIncluido = false; // the sales screen's all-inclusive tariff key
+    // In and out: the slot amount, the last method read (the first line's Fp0 until a slot is
+    // read) and the guest name (a shown first invitation names it by its room field).
+    platform::Importe importeSlot;
+    int ultimaForma = 0;
+    QString nombreHuesped;
+    platform::Importe totalPagos; // out: the slots worked on, with VAT
+};
+
+// The slots as the bill read them, up to the first empty one: each one's method, room and
+// invitation lines where the form, the caller and lTavon let them print, the paid total and the
+// one-cent check; or, without a payment, the club discount. Then the all-inclusive line and
+// the other services (the table's Tips).
+platform::Status DibujaPagosPagina(
+    HojaCuenta &h, PagosPagina &p, const FormaPagosPagina &forma = {});
+
+// The pending slot a page bill leaves: from the sales screen or for an all-inclusive room, the
+// net total less the club discount on the cash method (none for the room), the sales screen's
+// list refreshed unless the charging dialog prints; for an invitation at cost (lInviCoste, the
+// first slot an invitation) the same amount on the first slot's own method. On the rows `ids`.
+struct PagoPendientePagina
+{
+    Llamador origen = Llamador::Ventas;
+    int codDpto = 0;
+    bool staging = false;
+    std::vector<qlonglong> ids;
+    platform::Importe importe; // the net total less the club discount
+    int fp0 = 0;
+    int tipoFp0 = 0; // the first slot's kind in the screen's department
+    std::function<void()> refrescaMesas;
+};
+platform::Status GuardaPagoPendientePagina(const PagoPendientePagina &p);
+
+} // namespace kuz::printing::bill
