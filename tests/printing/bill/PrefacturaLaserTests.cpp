@@ -3,12 +3,15 @@
 // differences, its end of document, and two terminals printing one table at once.
 #include "printing/bill/PrefacturaLaser.h"
 
+#include "data/tira/LineaTira.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/HojaRegistro.h"
 #include "printing/bill/MesaFixture.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -69,6 +72,7 @@ protected:
     void TearDown() override
     {
         ObjImpresion.reset();
+        hotel::ReiniciaEnlaceHotel();
         lLeeDeTemporal = false;
         lEsAlbaran = false;
         Clock::reset();
@@ -401,6 +405,54 @@ TEST_P(PrefacturaLaser, WhatEndsTheDocument)
         << avisos.join(u'|').toStdString();
 }
 
+// The hotel's guest of every room but a blank one.
+class HotelConHuesped : public test::EnlaceHotelFalso
+{
+public:
+    QString NombreHuespedHabitacion(const QVariant &habitacion, int) override
+    {
+        return habitacion.toString() == QLatin1String("102") ? QStringLiteral("   ")
+                                                             : QStringLiteral("Ana Ruiz");
+    }
+};
+
+// The guest: from the margin on the line of "Client: " in the open case, at 9 in a close, none
+// for a blank name. In a close: the captions of a close, a delivery note numbered from its
+// counter, an invitation at cost zeroing the staged rows read, and the document dropped.
+TEST_P(PrefacturaLaser, TheGuestAndAClosesPreInvoice)
+{
+    hotel::InstalaEnlaceHotel(std::make_shared<HotelConHuesped>());
+    mesaNueva(QStringLiteral("H"), { {} });
+    mesaNueva(QStringLiteral("B"), { {} });
+    sql(QStringLiteral("UPDATE TiraAbierta SET Habitacion = '101' WHERE Mesa = 'H';"
+                       "UPDATE TiraAbierta SET Habitacion = '102' WHERE Mesa = 'B'"));
+    EXPECT_EQ(tramo(imprime(QStringLiteral("H")), QStringLiteral("**Client: **"), 1),
+        QStringList { QStringLiteral("**Client: **@7 | 101 - Ana Ruiz@0") });
+    EXPECT_EQ(tramo(imprime(QStringLiteral("B")), QStringLiteral("**Comensales"), 2).value(1),
+        QStringLiteral("@0"));
+
+    sql(QStringLiteral("UPDATE TiraAbierta SET Fp0 = 5 WHERE Mesa = 'H'"));
+    ASSERT_TRUE(data::stageTable(db(), 1, QStringLiteral("H")).ok());
+    lLeeDeTemporal = true;
+    lEsAlbaran = true;
+    Param.lInviCoste = QStringLiteral("1");
+    const int albaran = contador("Albaran");
+    const QStringList p = imprime(QStringLiteral("H"));
+    EXPECT_EQ(tramo(p, QStringLiteral("**TIQUET: **"), 6),
+        QStringList({ QStringLiteral("**TIQUET: **@7 |  %1@9").arg(albaran),
+            QStringLiteral("**Data **@7 | 31/12/2026@9"), QStringLiteral("**Taula **@7 | H@9"),
+            QStringLiteral("**Cambrer: **@7 |  4@9"), QStringLiteral("**Comensals: **@7 |  2@9"),
+            QStringLiteral("**Client: **@7 | 101 - Ana Ruiz@9") }))
+        << p.join(u'\n').toStdString();
+    EXPECT_EQ(contador("Albaran"), albaran + 1);
+    EXPECT_TRUE(hoja().cancelado());
+    EXPECT_FALSE(hoja().finalizado());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraTemp WHERE Importe <> 0 OR "
+                                         "Imp0 <> 0 OR Imp0Iva <> 0 OR Imp4Iva <> 0"))
+                  ->toInt(),
+        0);
+}
+
 KUZ_INSTANTIATE_DB_TEST(PrefacturaLaser);
 
 // Two terminals on their own connections: two pre-invoices of one fresh table at once give one
@@ -454,6 +506,34 @@ TEST_P(PrefacturaLaserRace, TwoPreInvoicesOfOneTableTakeOneNumber)
     EXPECT_TRUE(fallosSuyos.isEmpty()) << fallosSuyos.join(u'|').toStdString();
     EXPECT_EQ(suyos, nuestros);
     EXPECT_EQ(contador(), antes + kMesas);
+
+    // The other terminal numbers the table right as this one's numbering commits: it sees
+    // this number, and the counter moves once.
+    mesaNueva(QStringLiteral("G"), { {}, {} });
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra);
+    int suyo = -1;
+    GanchoTrasNumerar() = [&] {
+        GanchoTrasNumerar() = {};
+        OrigenPreticket o;
+        o.departamento = 1;
+        o.mesa = QStringLiteral("G");
+        Numeracion num;
+        num.contadorDpto = 1;
+        num.camarero = 7;
+        LineasPreticket lineas;
+        auto n = NumeraPreticket(*otra, o, num, lineas);
+        suyo = n.ok() ? n->tiquet : -2;
+    };
+    struct Quita
+    {
+        ~Quita() { GanchoTrasNumerar() = {}; }
+    } quita;
+    const int n = contador();
+    imprime(QStringLiteral("G"));
+    EXPECT_EQ(suyo, n);
+    EXPECT_EQ(nTiquetActual, n);
+    EXPECT_EQ(contador(), n + 1);
 }
 
 TEST_P(PrefacturaLaserRace, ALineBookedWhileThePreInvoicePrintsStaysOpen)
