@@ -26,10 +26,12 @@ QString tabla(const OrigenPreticket &o)
 
 Result<std::vector<QSqlRecord>> leeFilas(Db &db, const OrigenPreticket &o, bool bloquea)
 {
+    const QString orden = o.filasPorOrden ? QStringLiteral("Orden, Secuencia, ")
+        : o.secuenciaYOrden && !o.staging ? QStringLiteral("Secuencia, Orden, ")
+                                          : QStringLiteral("Secuencia, ");
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE Departamento = ? AND Mesa = ? "
-                                 "ORDER BY Secuencia, %2ID")
-                      .arg(tabla(o),
-                          o.secuenciaYOrden && !o.staging ? QStringLiteral("Orden, ") : QString());
+                                 "ORDER BY %2ID")
+                      .arg(tabla(o), orden);
     // SQLite's write transaction already holds the whole database.
     if (bloquea && db.engine() == Engine::PostgreSQL)
         sql += QStringLiteral(" FOR UPDATE");

@@ -89,6 +89,7 @@ struct OrigenPreticket
     bool ordenPlatos = false; // grouped lines in course order (never for the staging copy)
     bool ordenPlatosStaging = false; // course order for the staging copy too (the page bill)
     bool secuenciaYOrden = false; // rows by line number, then course (never the staging copy)
+    bool filasPorOrden = false; // rows by course, then line number (either copy)
     bool sinTipoCargo = false; // the grouped lines do not part by charge kind (read as empty)
     // Grouped lines in family order (Categorias.Orden), only of families Categorias holds.
     bool ordenFamilia = false;

@@ -146,63 +146,6 @@ std::vector<TextoPie> GraciasLaser(const QString &idiomaHuesped)
     return { { Perfil.cImpTextoGracias, 2.5, "I" } };
 }
 
-QString SegundaMonedaLaser(Importe totalPagos, double factor, bool nif)
-{
-    const double cambio = terminal::nCambioEuro;
-    if (!terminal::activo(terminal::Param.lMuestraPta) || cambio <= 0)
-        return {};
-    const QString pesetas = totalPagos.multiplica(cambio, 0).toString(0, true);
-    const auto campo = [](const QString &v, int ancho) { return nuevo::A(v, "D", ancho); };
-    const QString blancos(20, u' ');
-    if (factor > 1)
-        return blancos + QStringLiteral("Ptas      : ") + campo(pesetas, nif ? 8 : 20);
-    if (nif)
-        return blancos + QStringLiteral("Ptas      : ") + campo(pesetas, 8);
-    const QString moneda = terminal::cMonedaDpto.trimmed();
-    // With a ticket discount the same rows convert the paid total.
-    if (moneda == QLatin1String("PTA"))
-        return blancos + QStringLiteral("Euros     : ")
-            + campo(nuevo::F(totalPagos.multiplica(1.0 / cambio, 2)), 20);
-    if (moneda == QLatin1String("EUR"))
-        return blancos + QStringLiteral("Ptas  : ") + campo(pesetas, 8);
-    return {};
-}
-
-Result<std::vector<TextoPie>> ClienteYCambioLaser(const ContextoCobro &cobro)
-{
-    TrabajoTexto j(QStringLiteral("CP1252"));
-    if (Status st = EscribeClienteDrumelo(j, QByteArray(), 52); !st.ok())
-        return Result<std::vector<TextoPie>>::failureOf(st);
-    EscribeRecibidoCambio(j, cobro, terminal::lLeeDeTemporal, QByteArray(5, ' '));
-    std::vector<TextoPie> textos;
-    for (const QString &f : FilasDeTrabajo(j))
-        textos.push_back({ f, 0, "I" });
-    return textos;
-}
-
-Status FicheroPieLaser(HojaCuenta &h, int formaPago, int dpto)
-{
-    auto conPie = data::FormaPagoImprimePie(formaPago, dpto);
-    if (!conPie.ok())
-        return Status::failureOf(conPie);
-    if (!*conPie)
-        return {};
-    const auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
-    if (!lineas)
-        return Status::failure(QStringLiteral("No se encuentra el fichero de pie «%1»")
-                                   .arg(terminal::Param.lRutaFicheroPie));
-    const double tamano = NumeroParametroPagina(terminal::Param.lTamañoLetraPieTicket);
-    for (const QByteArray &l : *lineas) {
-        if (tamano > 0)
-            nuevo::Tamano(*h.d, tamano);
-        if (Status st = AntesDeLineaCuenta(h); !st.ok())
-            return st;
-        ImprimeTexto(*h.d, SinControlPagina(platform::Codepage::decode(l, "CP1252")),
-            QStringLiteral("I"), 0, true);
-    }
-    return {};
-}
-
 Result<QString> ImpresoraCuentaLaser(int dpto, bool segundaCobro, int selectorSegunda)
 {
     struct Regla
@@ -271,6 +214,7 @@ OrigenPreticket OrigenCuentaLaser(int dpto, const QString &mesa)
     o.ordenFamilia = terminal::activo(terminal::Param.lOrdenaArticulosxFamiliaOrden);
     if (terminal::Param.lOrdenaArticulosxFamiliaOrden == QLatin1String("1"))
         o.ordenPlatos = o.ordenPlatosStaging = false;
+    o.filasPorOrden = o.ordenPlatos;
     return o;
 }
 
@@ -285,28 +229,18 @@ Result<double> PerfilCuentaLaser(int dpto, int codDpto, const QString &impresora
     return data::DevuelveIva(codDpto, false);
 }
 
-Status PendienteCuentaLaser(const LineasPreticket &lineas, double factor, Importe dtoClub,
+Status PendienteCuentaLaser(const LineasPreticket &lineas, Importe importe, int tipoFp0,
     Llamador origen, int codDpto, const std::function<void()> &refrescaMesas)
 {
-    Importe neto;
-    for (const LineaAgrupada &l : lineas.agrupadas) {
-        const Importe importe = l.importe.multiplica(l.sumaUnidades).redondea(2);
-        neto += factor > 1 ? EntreFactor(importe, factor) : importe;
-    }
     const QVariant fp0 = lineas.filas.front().value(QStringLiteral("Fp0"));
     PagoPendientePagina pendiente;
     pendiente.origen = origen;
     pendiente.codDpto = codDpto;
     pendiente.staging = terminal::lLeeDeTemporal;
     pendiente.ids = lineas.ids;
-    pendiente.importe = neto - dtoClub;
+    pendiente.importe = importe;
     pendiente.fp0 = fp0.isNull() ? 0 : fp0.toInt();
-    if (terminal::activo(terminal::Param.lInviCoste)) {
-        auto tipo = data::TipoFormaPago(pendiente.fp0, codDpto);
-        if (!tipo.ok())
-            return Status::failureOf(tipo);
-        pendiente.tipoFp0 = *tipo;
-    }
+    pendiente.tipoFp0 = tipoFp0;
     pendiente.refrescaMesas = refrescaMesas;
     return GuardaPagoPendientePagina(pendiente);
 }

@@ -78,20 +78,6 @@ struct TextoPie
 // The thanks of a page bill: the first rule that holds, at most one (three lines for lGracias 3).
 std::vector<TextoPie> GraciasLaser(const QString &idiomaHuesped);
 
-// The paid total in the other currency, under lMuestraPta with an exchange rate: one row of
-// the table by the VAT figure, the tax-number flag and the department's currency; empty when
-// none holds.
-QString SegundaMonedaLaser(platform::Importe totalPagos, double factor, bool nif);
-
-// The client block (lDrumelo) and, in a close, the amount received and the change, as rows
-// at x 0.
-platform::Result<std::vector<TextoPie>> ClienteYCambioLaser(const ContextoCobro &cobro);
-
-// The footer file's lines as read, at x 0, in lTamañoLetraPieTicket (0 keeps the size, which
-// is not set back after it), when the method `formaPago` of `dpto` prints it. An unreadable
-// file is a failure.
-platform::Status FicheroPieLaser(HojaCuenta &h, int formaPago, int dpto);
-
 // The printer string of a page bill: the first rule that holds. Beside the other bills' table,
 // the charging dialog's second-printer toggle names the department's printer of selector
 // `selectorSegunda` (the bill's second printer, or the pre-invoice's selector 1).
@@ -107,8 +93,8 @@ platform::Result<std::unique_ptr<DispositivoPagina>> AbrePaginaCuenta(
 // footer picture. Returns the first sheet's line limit for the loaded profile.
 int PreparaPaginaCuenta(DispositivoPagina &d);
 
-// Where a page bill reads the table from: the staging copy in a close, the grouped lines in
-// the orders lOrdenarArticulosTicketxOrden and lOrdenaArticulosxFamiliaOrden choose.
+// Where a page bill reads the table from: the staging copy in a close, the rows and grouped
+// lines in the orders lOrdenarArticulosTicketxOrden and lOrdenaArticulosxFamiliaOrden choose.
 OrigenPreticket OrigenCuentaLaser(int dpto, const QString &mesa);
 
 // The profile of `impresora` loaded for `dpto`, and the VAT figure of the screen's department
@@ -116,11 +102,11 @@ OrigenPreticket OrigenCuentaLaser(int dpto, const QString &mesa);
 // and the bill goes on with the one loaded before.
 platform::Result<double> PerfilCuentaLaser(int dpto, int codDpto, const QString &impresora);
 
-// The pending slot after the numbering's commit, on the rows read: their grouped lines net of
-// tax less the club discount, as GuardaPagoPendientePagina stores it.
-platform::Status PendienteCuentaLaser(const LineasPreticket &lineas, double factor,
-    platform::Importe dtoClub, Llamador origen, int codDpto,
-    const std::function<void()> &refrescaMesas);
+// The pending slot after the numbering's commit, on the rows read: `importe`, their net total
+// less the club discount, as GuardaPagoPendientePagina stores it for the first slot's kind
+// `tipoFp0` (read under lInviCoste only).
+platform::Status PendienteCuentaLaser(const LineasPreticket &lineas, platform::Importe importe,
+    int tipoFp0, Llamador origen, int codDpto, const std::function<void()> &refrescaMesas);
 
 // The bill's page document opened as the current page printer (one left open is dropped) and
 // set up; `h` gets the sheet and its first line limit.

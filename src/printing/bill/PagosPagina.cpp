@@ -1,9 +1,12 @@
 #include "printing/bill/PagosPagina.h"
 
 #include "data/lookups/FormasPago.h"
+#include "platform/core/Codepage.h"
+#include "printing/FicheroPie.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/PagosCuenta.h"
+#include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketNuevoPiezas.h"
 #include "printing/bill/SeccionPagos.h"
 #include "printing/page/ImpresionPagina.h"
@@ -281,6 +284,194 @@ Status GuardaPagoPendientePagina(const PagoPendientePagina &p)
     if (terminal::activo(terminal::Param.lInviCoste) && p.tipoFp0 == 3)
         return GuardaPagoPendiente(p.staging, p.ids, p.importe, p.fp0);
     return {};
+}
+
+namespace {
+
+QString habitacionPrimera(const CierrePagina &c)
+{
+    const QVariant h = c.primera->value(QStringLiteral("Habitacion"));
+    return h.isNull() ? QString() : h.toString();
+}
+
+bool blentaCierre(const FormaCierrePagina &f)
+{
+    return f.leeBlentaFactura && terminal::Param.lBlentaFactura == 1;
+}
+
+// The donation, under lDonativo and lZelt: outside a close a fixed one of 1,00 over the sales
+// screen's total, in a close the one typed over the last slot's amount.
+Status donativo(HojaCuenta &h, const CierrePagina &c, const FormaCierrePagina &f)
+{
+    const auto &P = terminal::Param;
+    if (!terminal::activo(P.lDonativo) || !terminal::activo(P.lZelt))
+        return {};
+    const QString leyenda = terminal::cTextoDonativo + QStringLiteral(": ");
+    const Importe uno = Importe::fromUnits(Importe::kEscala);
+    Importe total = c.totalVenta + uno;
+    QString linea = blancos(5) + leyenda + nuevo::F(uno);
+    if (c.staging) {
+        auto tecleado = Importe::fromText(c.cobro.donativo);
+        if (!tecleado.ok())
+            return Status::failure(
+                QStringLiteral("El donativo «%1» no es un importe").arg(c.cobro.donativo));
+        total = *tecleado + c.importeSlot;
+        linea = blancos(2) + leyenda + c.cobro.donativo;
+    }
+    if (Status st = TextoCuenta(h, linea); !st.ok())
+        return st;
+    if (f.reglaBajoDonativo)
+        ImprimeLinea(*h.d, 0, TamanoLineaLaser(), 0.02);
+    else if (Status st = TextoCuenta(h, QString(41, u'_')); !st.ok())
+        return st;
+    if (Status st
+        = TextoCuenta(h, blancos(25) + QStringLiteral("Importe TOTAL: ") + nuevo::F(total));
+        !st.ok())
+        return st;
+    ImprimeLinea(*h.d, 0, TamanoLineaLaser(), 0.02);
+    return {};
+}
+
+// The footer file's lines as read, at x 0, in lTamañoLetraPieTicket (0 keeps the size, which
+// is not set back after it), when the last method read prints it.
+Status ficheroPie(HojaCuenta &h, const CierrePagina &c)
+{
+    auto conPie = data::FormaPagoImprimePie(c.ultimaForma, c.codDpto);
+    if (!conPie.ok())
+        return Status::failureOf(conPie);
+    if (!*conPie)
+        return {};
+    const auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
+    if (!lineas)
+        return Status::failure(QStringLiteral("No se encuentra el fichero de pie «%1»")
+                                   .arg(terminal::Param.lRutaFicheroPie));
+    const double tamano = NumeroParametroPagina(terminal::Param.lTamañoLetraPieTicket);
+    for (const QByteArray &l : *lineas) {
+        if (tamano > 0)
+            nuevo::Tamano(*h.d, tamano);
+        if (Status st = TextoCuenta(h, SinControlPagina(platform::Codepage::decode(l, "CP1252")));
+            !st.ok())
+            return st;
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList PropinasCuentaPagina(const CierrePagina &)
+{
+    if (terminal::Param.lBlentaFactura == 1)
+        return { blancos(6) + QStringLiteral("Tips:______") };
+    return { blancos(8) + QStringLiteral("Room/Hab:_____") + blancos(20)
+        + QStringLiteral("Tips:_____") };
+}
+
+QStringList FirmaPreticketCuentaPagina(const CierrePagina &)
+{
+    return { blancos(8) + QStringLiteral("Nombre y Apellido / Name and Surname"),
+        blancos(8) + QString(34, u'_'), blancos(8) + QStringLiteral("Firma / Signature:"),
+        blancos(35) + QString(20, u'_'), QString() };
+}
+
+QStringList FenkoCuentaPagina(const CierrePagina &)
+{
+    return { QString(), blancos(3) + QStringLiteral("Nombre/Name:"), QString(),
+        blancos(3) + QStringLiteral("Hab:"), QString(), QString() };
+}
+
+QStringList FirmasCuentaPagina(const CierrePagina &c)
+{
+    const auto &P = terminal::Param;
+    QStringList l { QString() };
+    const bool sinHuesped = c.nombreHuesped.isEmpty() && P.PreFactura == QLatin1String("0");
+    if (P.lFenko != QLatin1String("1") && !sinHuesped) {
+        const bool blenta = P.lBlentaFactura == 1;
+        if (terminal::activo(P.lKestova))
+            l << blancos(5) + QStringLiteral("Hab: ") + habitacionPrimera(c) + QStringLiteral(" - ")
+                    + c.nombreHuesped;
+        l << blancos(6) + QString(18, u'_') << QString();
+        if (!blenta)
+            l << blancos(40) + QStringLiteral("Hab:_____");
+        l << QString();
+        if (!blenta)
+            l << blancos(6) + QString(18, u'_');
+    }
+    l << QString();
+    return l;
+}
+
+QString SegundaMonedaPagina(const CierrePagina &c)
+{
+    const double cambio = terminal::nCambioEuro;
+    if (!terminal::activo(terminal::Param.lMuestraPta) || cambio <= 0)
+        return {};
+    const QString pesetas = c.totalPagos.multiplica(cambio, 0).toString(0, true);
+    const auto campo = [](const QString &v, int ancho) { return nuevo::A(v, "D", ancho); };
+    const QString b20 = blancos(20);
+    if (c.factor > 1)
+        return b20 + QStringLiteral("Ptas      : ") + campo(pesetas, c.nif ? 8 : 20);
+    if (c.nif)
+        return b20 + QStringLiteral("Ptas      : ") + campo(pesetas, 8);
+    const QString moneda = terminal::cMonedaDpto.trimmed();
+    if (moneda == QLatin1String("PTA"))
+        return b20 + QStringLiteral("Euros     : ")
+            + campo(nuevo::F(c.totalPagos.multiplica(1.0 / cambio, 2)), 20);
+    if (moneda == QLatin1String("EUR"))
+        return b20 + QStringLiteral("Ptas  : ") + campo(pesetas, 8);
+    return {};
+}
+
+Status DibujaCierrePagina(HojaCuenta &h, const CierrePagina &c, const FormaCierrePagina &f)
+{
+    const auto &P = terminal::Param;
+    const auto lineas
+        = [&c](const LineasCierre &propia, QStringList (*cuenta)(const CierrePagina &)) {
+              return propia ? propia(c) : cuenta(c);
+          };
+    if (const QString otra = SegundaMonedaPagina(c); !otra.isEmpty())
+        if (Status st = TextoCuenta(h, otra); !st.ok())
+            return st;
+    if (Status st = TextoCuenta(h, {}); !st.ok())
+        return st;
+    TrabajoTexto cliente(QStringLiteral("CP1252"));
+    if (Status st = EscribeClienteDrumelo(cliente, QByteArray(), 52); !st.ok())
+        return st;
+    if (Status st = TextosCuenta(h, FilasDeTrabajo(cliente)); !st.ok())
+        return st;
+    if (const QString recibido = RecibidoCambio(c.cobro, c.staging); !recibido.isEmpty())
+        if (Status st = TextosCuenta(h, { blancos(5) + recibido, QString() }); !st.ok())
+            return st;
+    if (Status st = donativo(h, c, f); !st.ok())
+        return st;
+    for (const TextoPie &t : GraciasLaser(c.idiomaHuesped))
+        if (Status st = FilaCuenta(h, { { t.texto, t.x, t.alineacion, true } }); !st.ok())
+            return st;
+
+    const QString habitacion
+        = QStringLiteral("Hab: ") + habitacionPrimera(c) + QStringLiteral(" - ") + c.nombreHuesped;
+    QStringList texto;
+    if (!c.nombreHuesped.trimmed().isEmpty()) {
+        if (terminal::activo(P.lImpH5000))
+            texto << QString() << blancos(5) + habitacion;
+        else if (!blentaCierre(f))
+            texto << QString() << blancos(f.blancosHabitacion) + habitacion;
+    }
+    if (terminal::activo(P.lTicketconTips))
+        texto << QString() << lineas(f.propinas, PropinasCuentaPagina);
+    if (terminal::activo(P.lFirmaPreticket) && !c.staging && c.nombreHuesped.isEmpty())
+        texto << lineas(f.firmaPreticket, FirmaPreticketCuentaPagina);
+    texto << QString();
+    if (terminal::activo(P.lFenko) && !c.staging)
+        texto << lineas(f.formularioFenko, FenkoCuentaPagina);
+    if (terminal::activo(P.lAlemán))
+        texto << QStringLiteral("    DANKE FÜR IHREN BESUCH");
+    if (terminal::activo(P.lFirma))
+        texto << lineas(f.firmas, FirmasCuentaPagina);
+    if ((terminal::activo(P.l5000) && !c.staging) || Perfil.nImpLineas == 0)
+        texto << QString() << QString() << QString() << QString();
+    if (Status st = TextosCuenta(h, texto); !st.ok())
+        return st;
+    return ficheroPie(h, c);
 }
 
 } // namespace kuz::printing::bill

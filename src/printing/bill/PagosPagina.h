@@ -94,4 +94,56 @@ struct PagoPendientePagina
 };
 platform::Status GuardaPagoPendientePagina(const PagoPendientePagina &p);
 
+// The closing block's values, as the earlier blocks leave them.
+struct CierrePagina
+{
+    const QSqlRecord *primera = nullptr; // the table's first line: its room
+    double factor = 0; // the VAT figure
+    bool nif = false; // the tax-number flag
+    double dto = 0; // the ticket discount
+    bool staging = false;
+    int codDpto = 0; // the screen's department: the footer file's method
+    QString nombreHuesped;
+    QString idiomaHuesped;
+    platform::Importe totalPagos;
+    platform::Importe importeSlot;
+    int ultimaForma = 0;
+    platform::Importe totalVenta; // the sales screen's total as shown
+    ContextoCobro cobro; // received, change and donation as the charging dialog shows them
+};
+
+// The lines of a closing step, each at x 0 ending its row.
+using LineasCierre = std::function<QStringList(const CierrePagina &)>;
+
+// What a page document's closing block does differently from the page bill's; an empty step
+// prints the page bill's lines.
+struct FormaCierrePagina
+{
+    bool leeBlentaFactura = true; // lBlentaFactura 1 leaves out some room and tips lines
+    bool reglaBajoDonativo = false; // a rule in place of the underscores under the donation
+    int blancosHabitacion = 6; // before the room line under lImpH5000 "0"
+    LineasCierre propinas; // lTicketconTips, after its blank line
+    LineasCierre firmaPreticket; // lFirmaPreticket, outside a close, without a guest name
+    LineasCierre formularioFenko; // lFenko, outside a close
+    LineasCierre firmas; // lFirma
+};
+
+// The page bill's own lines of those steps.
+QStringList PropinasCuentaPagina(const CierrePagina &c);
+QStringList FirmaPreticketCuentaPagina(const CierrePagina &c);
+QStringList FenkoCuentaPagina(const CierrePagina &c);
+QStringList FirmasCuentaPagina(const CierrePagina &c);
+
+// The paid total in the other currency, under lMuestraPta with an exchange rate: the first
+// row that holds by the VAT figure, the tax-number flag and the department's currency; with a
+// ticket discount the same rows convert the paid total. Empty for no line.
+QString SegundaMonedaPagina(const CierrePagina &c);
+
+// The closing lines from the other currency to the footer file: the client block, received
+// and change, the donation, the thanks, the room, tips and signature lines, the German thanks,
+// the four closing blank lines (with l5000 outside a close, or without page length) and the
+// footer file's lines of the last method read. The document is ended by its layout.
+platform::Status DibujaCierrePagina(
+    HojaCuenta &h, const CierrePagina &c, const FormaCierrePagina &forma = {});
+
 } // namespace kuz::printing::bill

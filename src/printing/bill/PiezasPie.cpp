@@ -84,15 +84,23 @@ platform::Status EscribeClienteDrumelo(TrabajoTexto &j, const QByteArray &s1, in
     return EscribeBloqueCliente(j, bloque, s1, anchoRaya);
 }
 
+QString RecibidoCambio(const ContextoCobro &cobro, bool staging)
+{
+    if (!terminal::activo(terminal::Param.lTextoDevolucion) || !staging)
+        return {};
+    if (common::ConvierteNumero(cobro.recibido) == 0)
+        return {};
+    return QStringLiteral("Recibido: ") + cobro.recibido + QStringLiteral("   Devolución: ")
+        + cobro.cambio;
+}
+
 void EscribeRecibidoCambio(
     TrabajoTexto &j, const ContextoCobro &cobro, bool staging, const QByteArray &prefijo)
 {
-    if (!terminal::activo(terminal::Param.lTextoDevolucion) || !staging)
+    const QString texto = RecibidoCambio(cobro, staging);
+    if (texto.isEmpty())
         return;
-    if (common::ConvierteNumero(cobro.recibido) == 0)
-        return;
-    j.linea(prefijo + "Recibido: " + TrabajoTexto::textoCargado(cobro.recibido) + "   "
-        + TrabajoTexto::textoCargado(QStringLiteral("Devolución: ") + cobro.cambio));
+    j.linea(prefijo + TrabajoTexto::textoCargado(texto));
     j.linea();
 }
 

@@ -40,7 +40,8 @@ platform::Status EscribeClienteDrumelo(TrabajoTexto &j, const QByteArray &s1, in
 
 // Received and change, only while a charge is being closed (`staging`) with lTextoDevolucion on
 // and an amount received: `prefijo`, "Recibido: " and the dialog's texts as shown, then an
-// empty line.
+// empty line. As one text without the prefix, for the page layouts (none when it does not print).
+QString RecibidoCambio(const ContextoCobro &cobro, bool staging);
 void EscribeRecibidoCambio(
     TrabajoTexto &j, const ContextoCobro &cobro, bool staging, const QByteArray &prefijo);
 

@@ -309,6 +309,12 @@ Status lineasEscote(Estado &e)
     return {};
 }
 
+// A line's amount net of tax.
+Importe netoLinea(const Estado &e, Importe importe)
+{
+    return e.factor > 1 ? EntreFactor(importe, e.factor) : importe;
+}
+
 Result<int> tipoPrimerPago(const Estado &e)
 {
     const QVariant fp0 = e.primera().value(QStringLiteral("Fp0"));
@@ -345,7 +351,7 @@ Status lineasMesa(Estado &e)
         }
         const double u = l.sumaUnidades;
         const Importe importe = precio.multiplica(u, 2);
-        e.totalNeto += !aCoste && e.factor > 1 ? EntreFactor(importe, e.factor) : importe;
+        e.totalNeto += aCoste ? importe : netoLinea(e, importe);
         e.totalMesa = (e.totalMesa + precio.multiplica(u)).redondea(2);
         if (Status st = AntesDeLineaCuenta(e.hoja); !st.ok())
             return st;
@@ -595,102 +601,77 @@ Status pagos(Estado &e)
     return {};
 }
 
+// The pre-invoice's own lines of the closing steps it lays out differently.
+QStringList propinas(const CierrePagina &)
+{
+    return { blancos(40) + QStringLiteral("Tips:______") };
+}
+
+QStringList firmaPreticket(const CierrePagina &)
+{
+    const QString raya(34, u'_');
+    const bool habitacion = activo(terminal::Param.lFirma) || activo(terminal::Param.lYevro);
+    return { blancos(8) + QStringLiteral("Nombre y Apellido / Name and Surname"), QString(),
+        blancos(8) + raya, QString(), blancos(8) + QStringLiteral("Firma / Signature"),
+        habitacion ? blancos(40) + QStringLiteral("Room/Hab:_____") : QString(), QString(),
+        QString(), blancos(8) + raya, QString() };
+}
+
+QStringList formularioFenko(const CierrePagina &)
+{
+    const QString linea(25, QChar(196));
+    return { QString(),
+        blancos(3) + QStringLiteral("Nombre/Name:___________________________________"),
+        blancos(6) + QChar(218) + linea + QChar(191), QString(),
+        blancos(40) + QStringLiteral("Hab:_____"), QString(), QString(),
+        blancos(6) + QChar(192) + linea + QChar(217) };
+}
+
+QStringList firmas(const CierrePagina &c)
+{
+    const auto &P = terminal::Param;
+    QStringList l;
+    if (P.lFenko != QLatin1String("1")
+        && !(c.nombreHuesped.isEmpty() && P.PreFactura == QLatin1String("0"))) {
+        const QString raya(18, u'_');
+        if (activo(P.lKestova))
+            l << blancos(5) + QStringLiteral("Hab: ")
+                    + c.primera->value(QStringLiteral("Habitacion")).toString()
+                    + QStringLiteral(" - ") + c.nombreHuesped;
+        l << blancos(6) + raya << QString() << blancos(45) + QStringLiteral("Hab:_____")
+          << QString() << blancos(6) + raya;
+    }
+    l << QString();
+    return l;
+}
+
 // The closing lines: the page bill's, with a rule under the donation and the pre-invoice's
 // room, tips and signature lines.
 Status pie(Estado &e)
 {
-    const auto &P = terminal::Param;
-    const bool cierre = terminal::lLeeDeTemporal;
-    std::vector<QString> filas;
-    if (const QString otra = SegundaMonedaLaser(e.totalPagos, e.factor, e.ll.lNif); !otra.isEmpty())
-        filas.push_back(otra);
-    filas.push_back(QString());
-    auto cliente = ClienteYCambioLaser(e.ll.cobro);
-    if (!cliente.ok())
-        return Status::failureOf(cliente);
-    for (const TextoPie &t : *cliente)
-        filas.push_back(t.texto);
-    for (const QString &t : filas)
-        if (Status st = texto(e, t); !st.ok())
-            return st;
-    if (activo(P.lDonativo) && activo(P.lZelt)) {
-        const Importe uno = Importe::fromUnits(Importe::kEscala);
-        const QString caption = terminal::cTextoDonativo + QStringLiteral(": ");
-        auto donativo = Importe::fromText(e.ll.cobro.donativo.trimmed().replace(u',', u'.'));
-        const Importe suma = cierre ? (donativo.ok() ? *donativo : Importe()) + e.importeSlot
-                                    : e.ll.venta.total + uno;
-        if (Status st = texto(e,
-                cierre ? blancos(2) + caption + e.ll.cobro.donativo
-                       : blancos(5) + caption + nuevo::F(uno));
-            !st.ok())
-            return st;
-        ImprimeLinea(*e.d, 0, TamanoLineaLaser(), 0.02);
-        if (Status st = texto(e, blancos(25) + QStringLiteral("Importe TOTAL: ") + nuevo::F(suma));
-            !st.ok())
-            return st;
-        ImprimeLinea(*e.d, 0, TamanoLineaLaser(), 0.02);
-    }
-    for (const TextoPie &t : GraciasLaser(e.idiomaHuesped))
-        if (Status st = texto(e, t.texto, t.x, t.alineacion); !st.ok())
-            return st;
-
-    filas.clear();
-    const QString hab
-        = QStringLiteral("Hab: ") + e.habitacion() + QStringLiteral(" - ") + e.nombreHuesped;
-    if (e.conHuesped()) {
-        filas.push_back(QString());
-        filas.push_back(activo(P.lImpH5000) ? blancos(5) + hab : hab);
-    }
-    if (activo(P.lTicketconTips)) {
-        filas.push_back(QString());
-        filas.push_back(blancos(40) + QStringLiteral("Tips:______"));
-    }
-    const QString raya34(34, u'_');
-    if (activo(P.lFirmaPreticket) && !cierre && e.nombreHuesped.isEmpty()) {
-        const bool habitacion = activo(P.lFirma) || activo(P.lYevro);
-        for (const QString &t :
-            { blancos(8) + QStringLiteral("Nombre y Apellido / Name and Surname"), QString(),
-                blancos(8) + raya34, QString(), blancos(8) + QStringLiteral("Firma / Signature"),
-                habitacion ? blancos(40) + QStringLiteral("Room/Hab:_____") : QString(), QString(),
-                QString(), blancos(8) + raya34, QString() })
-            filas.push_back(t);
-    }
-    filas.push_back(QString());
-    if (activo(P.lFenko) && !cierre) {
-        const QString linea25(25, QChar(196));
-        for (const QString &t : { QString(),
-                 blancos(3) + QStringLiteral("Nombre/Name:___________________________________"),
-                 blancos(6) + QChar(218) + linea25 + QChar(191), QString(),
-                 blancos(40) + QStringLiteral("Hab:_____"), QString(), QString(),
-                 blancos(6) + QChar(192) + linea25 + QChar(217) })
-            filas.push_back(t);
-    }
-    for (const QString &t : filas)
-        if (Status st = texto(e, t); !st.ok())
-            return st;
-    if (activo(P.lAlemán))
-        if (Status st = texto(e, QStringLiteral("    DANKE FÜR IHREN BESUCH")); !st.ok())
-            return st;
-    filas.clear();
-    if (activo(P.lFirma)) {
-        const QString raya18(18, u'_');
-        if (P.lFenko != QLatin1String("1")
-            && !(e.nombreHuesped.isEmpty() && P.PreFactura == QLatin1String("0"))) {
-            if (activo(P.lKestova))
-                filas.push_back(blancos(5) + hab);
-            for (const QString &t : { blancos(6) + raya18, QString(),
-                     blancos(45) + QStringLiteral("Hab:_____"), QString(), blancos(6) + raya18 })
-                filas.push_back(t);
-        }
-        filas.push_back(QString());
-    }
-    if ((activo(P.l5000) && !cierre) || Perfil.nImpLineas == 0)
-        for (int i = 0; i < 4; ++i)
-            filas.push_back(QString());
-    for (const QString &t : filas)
-        if (Status st = texto(e, t); !st.ok())
-            return st;
-    return FicheroPieLaser(e.hoja, e.ultimaForma, e.ll.venta.codDpto);
+    CierrePagina c;
+    c.primera = &e.primera();
+    c.factor = e.factor;
+    c.nif = e.ll.lNif;
+    c.dto = e.dto;
+    c.staging = terminal::lLeeDeTemporal;
+    c.codDpto = e.ll.venta.codDpto;
+    c.nombreHuesped = e.nombreHuesped;
+    c.idiomaHuesped = e.idiomaHuesped;
+    c.totalPagos = e.totalPagos;
+    c.importeSlot = e.importeSlot;
+    c.ultimaForma = e.ultimaForma;
+    c.totalVenta = e.ll.venta.total;
+    c.cobro = e.ll.cobro;
+    FormaCierrePagina forma;
+    forma.leeBlentaFactura = false;
+    forma.reglaBajoDonativo = true;
+    forma.blancosHabitacion = 0;
+    forma.propinas = propinas;
+    forma.firmaPreticket = firmaPreticket;
+    forma.formularioFenko = formularioFenko;
+    forma.firmas = firmas;
+    return DibujaCierrePagina(e.hoja, c, forma);
 }
 
 enum class Fin { Impresa, SinLineas };
@@ -738,8 +719,18 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     e.comensales = e.primera().value(QStringLiteral("Comensales")).toInt();
     e.dto = e.primera().value(QStringLiteral("Dto")).toDouble();
     // The pending slot, after the numbering's commit, on the rows it read.
+    Importe neto;
+    for (const LineaAgrupada &l : e.lineas.agrupadas)
+        neto += netoLinea(e, l.importe.multiplica(l.sumaUnidades).redondea(2));
+    int tipoFp0 = 0;
+    if (activo(terminal::Param.lInviCoste)) {
+        auto tipo = tipoPrimerPago(e);
+        if (!tipo.ok())
+            return R::failureOf(tipo);
+        tipoFp0 = *tipo;
+    }
     if (Status st = PendienteCuentaLaser(
-            e.lineas, e.factor, e.dtoClub, ll.origen, ll.venta.codDpto, ll.refrescaMesas);
+            e.lineas, neto - e.dtoClub, tipoFp0, ll.origen, ll.venta.codDpto, ll.refrescaMesas);
         !st.ok())
         return R::failureOf(st);
 

@@ -23,6 +23,7 @@
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevoPiezas.h"
+#include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPagos.h"
 #include "printing/page/ImagenPagina.h"
 #include "printing/page/ImpresionPagina.h"
@@ -53,11 +54,12 @@ struct Columnas
 // Heads, and where the two line forms put units, description, price and amount: the one-group
 // form left-aligned at the heads, the several-group form right-aligned at the column ends.
 constexpr Columnas kCabezas { 0, 1, 7.3, 8.5 };
-constexpr Columnas kCabezasEstrecho { 0, 0.8, 5.0, 6.2 };
-constexpr Columnas kFinColumna { 0, 1, 8.2, 9.8 };
-constexpr Columnas kFinColumnaEstrecho { 0, 0.8, 5.9, 7.2 };
-// The totals' label and amount, and the enlarged amount's size.
-constexpr double kXEtiquetaTotal = 4.0, kXImporteTotal = 9.8, kXImporteTotalEstrecho = 7.2;
+constexpr Columnas kCabezasEstrecho { 0, 1, 6.3, 7.5 };
+constexpr Columnas kUnaLinea { 0, 1, 7.0, 8.5 };
+constexpr Columnas kUnaLineaEstrecho { 0, 1, 6.3, 7.5 };
+constexpr Columnas kFinColumna { 0, 1, 8.0, 9.5 };
+constexpr Columnas kFinColumnaEstrecho { 0, 1, 7.3, 8.5 };
+// The enlarged amount's size.
 constexpr double kTamanoGrande = 15;
 
 bool esAlbaran()
@@ -94,6 +96,7 @@ struct Estado
     Importe totalPagos;
     Importe importeSlot; // the first slot's amount, then the last slot's the payments read
     int ultimaForma = 0; // the first line's method, then the last slot's the payments read
+    int tipoInvitacion = 0; // the first slot's kind, read by the lines under lInviCoste
     MonedaComprimido moneda = MonedaComprimido::Euros;
 
     const QSqlRecord &primera() const { return lineas.filas.front(); }
@@ -167,36 +170,139 @@ QString unidades(double u)
     return std::floor(u) == u ? nuevo::F(u, "#0") : nuevo::F(u, "0.00");
 }
 
+QString descripcion25(const QString &d)
+{
+    return d.left(25).leftJustified(25, u' ');
+}
+
+// A line as one text of 45 columns: units, description, price and amount.
+QString textoUnico(double u, const QString &desc, Importe precio, Importe importe)
+{
+    return nuevo::A(unidades(u), "D", 3) + u' ' + descripcion25(desc) + QStringLiteral("  ")
+        + nuevo::A(nuevo::F(precio), "D", 6) + u' ' + nuevo::A(nuevo::F(importe), "D", 7);
+}
+
+Result<QString> descripcionLinea(const QVariant &desc, int categoria, int codigo)
+{
+    if (!desc.isNull())
+        return SinControlPagina(desc.toString());
+    auto p = data::DescripcionProducto(categoria, codigo);
+    if (!p.ok())
+        return p;
+    return SinControlPagina(*p);
+}
+
+// Under an invitation at cost (lInviCoste, the first slot an invitation) the lines count at
+// their product's cost.
+bool aCosteInvitacion(const Estado &e)
+{
+    return terminal::activo(terminal::Param.lInviCoste) && e.tipoInvitacion == 3;
+}
+
+Result<Importe> precioLinea(const Estado &e, const LineaAgrupada &l)
+{
+    if (aCosteInvitacion(e))
+        return data::CosteCopaProducto(l.categoria, l.codigo);
+    return l.importe;
+}
+
+Importe netoLinea(const Estado &e, Importe importe)
+{
+    return aCosteInvitacion(e) || e.factor <= 1 ? importe : EntreFactor(importe, e.factor);
+}
+
+// The rows of the split table this table is a part of, each as one text, then a rule: counted,
+// never summed nor tested for a break.
+Status lineasEscote(Estado &e)
+{
+    if (!e.primera().value(QStringLiteral("Escote")).toBool())
+        return {};
+    auto filas
+        = LeeEscote(e.ll.venta.codDpto, e.primera().value(QStringLiteral("MesaEscote")).toInt());
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        auto desc = descripcionLinea(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        if (!desc.ok())
+            return Status::failureOf(desc);
+        auto precio = Importe::fromVariant(f.value(4), Importe());
+        if (!precio.ok())
+            return Status::failureOf(precio);
+        const double u = f.value(3).toDouble();
+        ImprimeTexto(*e.d, textoUnico(u, *desc, *precio, precio->multiplica(u).redondea(2)),
+            QStringLiteral("I"), 0, true);
+        ++e.hoja.contador;
+        const QVariant atributo = f.value(5);
+        if (!atributo.isNull() && !atributo.toString().isEmpty()) {
+            ImprimeTexto(*e.d,
+                QStringLiteral("    ") + descripcion25(SinControlPagina(atributo.toString())),
+                QStringLiteral("I"), 0, true);
+            ++e.hoja.contador;
+        }
+    }
+    ImprimeLinea(*e.d, 0, TamanoLineaLaser(), 0.02);
+    return {};
+}
+
 Status lineasMesa(Estado &e)
 {
     DispositivoPagina &d = *e.d;
+    if (Status st = lineasEscote(e); !st.ok())
+        return st;
+    const auto &P = terminal::Param;
     const bool unGrupo = e.lineas.agrupadas.size() == 1;
-    const Columnas &c = unGrupo ? (estrecho() ? kCabezasEstrecho : kCabezas)
-                                : (estrecho() ? kFinColumnaEstrecho : kFinColumna);
-    const char *alin = unGrupo ? "I" : "TD";
+    const bool aCoste = aCosteInvitacion(e);
     for (const LineaAgrupada &l : e.lineas.agrupadas) {
-        QString desc = l.desc.isNull() ? QString() : l.desc.toString();
-        if (desc.isEmpty()) {
-            auto p = data::DescripcionProducto(l.categoria, l.codigo);
-            if (!p.ok())
-                return Status::failureOf(p);
-            desc = *p;
-        }
-        const Importe importe = l.importe.multiplica(l.sumaUnidades).redondea(2);
-        e.totalBruto += importe;
-        e.totalNeto += e.factor > 1 ? EntreFactor(importe, e.factor) : importe;
+        if (l.sinPrecio && P.lTIncluido != QLatin1String("1"))
+            continue;
+        auto desc = descripcionLinea(l.desc, l.categoria, l.codigo);
+        if (!desc.ok())
+            return Status::failureOf(desc);
+        // The column forms draw the 25 columns' text without their trailing blanks.
+        const QString campo = desc->left(25);
+        auto precio = precioLinea(e, l);
+        if (!precio.ok())
+            return Status::failureOf(precio);
+        const Importe importe = precio->multiplica(l.sumaUnidades).redondea(2);
+        const Importe importeLinea = l.importe.multiplica(l.sumaUnidades).redondea(2);
+        e.totalBruto = (e.totalBruto + importe).redondea(2);
+        e.totalNeto += netoLinea(e, importe);
         if (Status st = antesDeLinea(e); !st.ok())
             return st;
-        if (l.noImprimir != 0) {
-            // Not to be printed: its units and description only.
-            FilaPagina(d,
-                { { unidades(l.sumaUnidades), c.uni, alin[0] == 'I' ? "I" : "I" },
-                    { SinControlPagina(desc), c.desc, "I", true } });
-        } else {
-            FilaPagina(d,
-                { { unidades(l.sumaUnidades), c.uni }, { SinControlPagina(desc), c.desc },
-                    { nuevo::F(l.importe), c.precio, alin },
-                    { nuevo::F(importe), c.importe, alin, true } });
+        const double u = l.sumaUnidades;
+        const auto texto
+            = [&d](const QString &t) { ImprimeTexto(d, t, QStringLiteral("I"), 0, true); };
+        if (std::floor(u) != u || terminal::activo(P.lImpH5000)) {
+            texto(textoUnico(u, *desc, l.importe, importeLinea));
+        } else if (aCoste) {
+            texto(textoUnico(u, *desc, *precio, importe));
+        } else if (unGrupo) {
+            if (u != 0) {
+                const Columnas &c = estrecho() ? kUnaLineaEstrecho : kUnaLinea;
+                FilaPagina(d,
+                    { { nuevo::F(u, "#0"), c.uni }, { campo, c.desc },
+                        { nuevo::F(l.importe), c.precio },
+                        { nuevo::F(importeLinea), c.importe, "I", true } });
+            }
+        } else if (u != 0 && !(P.lNoImprimirPrecio0 == QLatin1String("1") && l.importe.isZero())) {
+            const Columnas &c = estrecho() ? kFinColumnaEstrecho : kFinColumna;
+            const QString uni = nuevo::F(u, "#0");
+            if (l.importe.isZero() && terminal::activo(P.lNoMuestraPrecioArticuloa0)) {
+                FilaPagina(
+                    d, { { uni, c.uni }, { campo, c.desc }, { QString(), 9.0, "TD", true } });
+            } else {
+                auto noImprimir = data::ProductoNoImprimir(l.categoria, l.codigo);
+                if (!noImprimir.ok())
+                    return Status::failureOf(noImprimir);
+                if (*noImprimir)
+                    // Not to be printed: its units and description only.
+                    FilaPagina(d, { { uni, c.uni }, { campo, c.desc, "I", true } });
+                else
+                    FilaPagina(d,
+                        { { uni, c.uni }, { campo, c.desc },
+                            { nuevo::F(l.importe), c.precio, "TD" },
+                            { nuevo::F(importeLinea), c.importe, "TD", true } });
+            }
         }
         ++e.hoja.contador;
     }
@@ -481,33 +587,24 @@ Status pagos(Estado &e)
     return {};
 }
 
-// The closing lines, each drawn at x 0 unless its rule places it: the other currency, the
-// client block, received and change, the thanks, the German thanks.
+// The closing lines, from the other currency to the footer file.
 Status pie(Estado &e)
 {
-    DispositivoPagina &d = *e.d;
-    if (const QString otra = SegundaMonedaLaser(e.totalPagos, e.factor, e.ll.lNif); !otra.isEmpty())
-        ImprimeTexto(d, otra, QStringLiteral("I"), 0, true);
-    nuevo::FilaVacia(d);
-    auto cliente = ClienteYCambioLaser(e.ll.cobro);
-    if (!cliente.ok())
-        return Status::failureOf(cliente);
-    std::vector<TextoPie> textos = std::move(*cliente);
-    for (TextoPie &t : GraciasLaser(e.idiomaHuesped))
-        textos.push_back(std::move(t));
-    if (terminal::activo(terminal::Param.lAlemán))
-        textos.push_back({ QStringLiteral("    DANKE FÜR IHREN BESUCH"), 0, "I" });
-    for (const TextoPie &t : textos) {
-        if (Status st = antesDeLinea(e); !st.ok())
-            return st;
-        ImprimeTexto(d, t.texto, QString::fromLatin1(t.alineacion), t.x, true);
-        ++e.hoja.contador;
-    }
-    if ((terminal::activo(terminal::Param.l5000) && !terminal::lLeeDeTemporal)
-        || Perfil.nImpLineas == 0)
-        for (int i = 0; i < 4; ++i)
-            nuevo::FilaVacia(d);
-    return FicheroPieLaser(e.hoja, e.ultimaForma, e.ll.venta.codDpto);
+    CierrePagina c;
+    c.primera = &e.primera();
+    c.factor = e.factor;
+    c.nif = e.ll.lNif;
+    c.dto = e.dto;
+    c.staging = terminal::lLeeDeTemporal;
+    c.codDpto = e.ll.venta.codDpto;
+    c.nombreHuesped = e.nombreHuesped;
+    c.idiomaHuesped = e.idiomaHuesped;
+    c.totalPagos = e.totalPagos;
+    c.importeSlot = e.importeSlot;
+    c.ultimaForma = e.ultimaForma;
+    c.totalVenta = e.ll.venta.total;
+    c.cobro = e.ll.cobro;
+    return DibujaCierrePagina(e.hoja, c);
 }
 
 enum class Fin { Impresa, SinLineas };
@@ -544,9 +641,25 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     e.dtoClub = *club;
     e.comensales = e.primera().value(QStringLiteral("Comensales")).toInt();
     e.dto = e.primera().value(QStringLiteral("Dto")).toDouble();
+    if (terminal::activo(terminal::Param.lInviCoste)) {
+        const QVariant fp0 = e.primera().value(QStringLiteral("Fp0"));
+        auto tipo = data::TipoFormaPago(fp0.isNull() ? 0 : fp0.toInt(), ll.venta.codDpto);
+        if (!tipo.ok())
+            return R::failureOf(tipo);
+        e.tipoInvitacion = *tipo;
+    }
+    Importe neto;
+    for (const LineaAgrupada &l : e.lineas.agrupadas) {
+        if (l.sinPrecio && terminal::Param.lTIncluido != QLatin1String("1"))
+            continue;
+        auto precio = precioLinea(e, l);
+        if (!precio.ok())
+            return R::failureOf(precio);
+        neto += netoLinea(e, precio->multiplica(l.sumaUnidades).redondea(2));
+    }
     // The pending slot, after the numbering's commit, on the rows it read.
-    if (Status st = PendienteCuentaLaser(
-            e.lineas, e.factor, e.dtoClub, ll.origen, ll.venta.codDpto, ll.refrescaMesas);
+    if (Status st = PendienteCuentaLaser(e.lineas, neto - e.dtoClub, e.tipoInvitacion, ll.origen,
+            ll.venta.codDpto, ll.refrescaMesas);
         !st.ok())
         return R::failureOf(st);
 

@@ -9,6 +9,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/HojaRegistro.h"
 #include "printing/bill/MesaFixture.h"
+#include "printing/bill/PagosPagina.h"
 #include "printing/page/ImagenPagina.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QStandardPaths>
 
 #include <barrier>
@@ -113,7 +116,8 @@ protected:
     }
     // The sheet's rows top to bottom, rules as "----": each text as "text@x", "text@xTD" by its
     // right edge, "#15" after a large one, the texts of one row joined by " | ".
-    QStringList renglones()
+    QStringList renglones() { return renglones(hoja()); }
+    static QStringList renglones(const RegistroPagina &hoja)
     {
         struct Pieza
         {
@@ -124,14 +128,14 @@ protected:
         };
         std::vector<Pieza> piezas;
         int n = 0;
-        for (const TextoRegistrado &t : hoja().textos()) {
+        for (const TextoRegistrado &t : hoja.textos()) {
             const bool td = t.alineacion == QLatin1String("TD");
             const double x = std::round((td ? t.x + t.ancho : t.x) * 100) / 100;
             piezas.push_back({ t.pagina, t.y, n++,
                 t.texto + u'@' + QString::number(x) + (td ? QStringLiteral("TD") : QString())
                     + (t.fuente.tamano == 15 ? QStringLiteral("#15") : QString()) });
         }
-        for (const ReglaRegistrada &r : hoja().reglas())
+        for (const ReglaRegistrada &r : hoja.reglas())
             piezas.push_back({ r.pagina, r.y1, n++, QStringLiteral("----") });
         std::stable_sort(piezas.begin(), piezas.end(), [](const Pieza &a, const Pieza &b) {
             if (a.pagina != b.pagina)
@@ -477,6 +481,7 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
         std::vector<Slot> pagos;
         std::function<void()> ajustes;
         QStringList esperado;
+        QStringList cierre = {}; // the closing's rows between its two blank lines
     };
     const auto nada = [] {};
     const auto cobro = Llamador::Cobro, ventas = Llamador::Ventas, otro = Llamador::Otro;
@@ -503,7 +508,9 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
             [] { Param.lTavon = QStringLiteral("1"); },
             { "Aut 12AIX Juan@0", "Invitacion@0", "@0" } },
         { "factor invitation shown", 1, cobro, 60, { { 5, "9.09", "12", "ABXXJuan" } }, nada,
-            { "@0", b5 + "Forma de Pago: Invitación:@1 | 10,00@9TD", "Aut 12AXX Juan@0", "@0" } },
+            { "@0", b5 + "Forma de Pago: Invitación:@1 | 10,00@9TD", "Aut 12AXX Juan@0", "@0" },
+            // The shown first invitation names the guest by its room field.
+            { "@0", QString(6, u' ') + "Hab:  - 12@0" } },
         { "rate cash, page length", 2, cobro, 60, { { 1, "9.08" } }, nada,
             { "@0", b5 + "Forma de Pago: Efectivo  : @0 | 9,99@9.5TD#15", "@0" } },
         { "rate cash, continuous", 2, cobro, 0, { { 1, "9.08" } },
@@ -513,7 +520,8 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
             { "@0", "Forma de Pago: Hab./Sal. 101 :@0 | 9,99@8TD#15", "@0" } },
         { "rate invitation", 2, cobro, 60, { { 5, "9.08", "12", "ABPXAna" } }, nada,
             { "@0", "Forma de Pago: Invitación:@1 | 9,99@8.2", b5 + "Aut 12APX Ana@0",
-                b5 + "Pruebas Menú@0", "@0" } },
+                b5 + "Pruebas Menú@0", "@0" },
+            { "@0", QString(6, u' ') + "Hab:  - 12@0" } },
         { "rate room and invitation on the sales screen", 2, ventas, 60,
             { { 4, "5.00", "101" }, { 5, "4.00", "12", "ABIX" } }, nada, { "@0" } },
         { "a method without a row, then a card", 1, cobro, 60, { { 99, "3.00" }, { 2, "6.00" } },
@@ -536,7 +544,7 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
             { "@0", QString(11, u' ') + "Otros Servicios   : " + QString(17, u' ') + "2,50@0",
                 "@0" } },
     };
-    // The closing reduced to its blank line (four more without a page length).
+    // The closing reduced to its two blank lines (four more without a page length).
     sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0"));
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -582,7 +590,8 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
         Param = antes;
         ASSERT_TRUE(ok);
         QStringList esperado = c.esperado;
-        for (int b = 0; b < (c.nImpLineas > 0 ? 1 : 5); ++b)
+        esperado << QStringLiteral("@0") << c.cierre << QStringLiteral("@0");
+        for (int b = 0; b < (c.nImpLineas > 0 ? 0 : 4); ++b)
             esperado << QStringLiteral("@0");
         EXPECT_EQ(trasTotales(), esperado) << trasTotales().join(u'\n').toStdString();
     }
@@ -591,7 +600,9 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
 // The discount and tax totals of one line of 10,00 by the form the VAT figure takes (factor
 // with tax inside, rate without), the currency, the first slot's kind and the layout switches:
 // 1.18 exactly picks the fixed "18%" forms, pesetas caption "8%" whatever the rate, a ticket
-// discount only adds the undiscounted total for a room charge. "#15" marks the large amount.
+// discount only adds the undiscounted total for a room charge, a negative rate takes the fixed
+// columns, an invitation at 8% or less its amount at 9. While a charge closes the table the
+// factor form's total is large and the rate form's is not. "#15" marks the large amount.
 TEST_P(PreticketLaser, TheTotalsByTheirForm)
 {
     struct Caso
@@ -605,6 +616,7 @@ TEST_P(PreticketLaser, TheTotalsByTheirForm)
         int fp0;
         std::function<void()> ajustes;
         QStringList esperado;
+        bool staging = false; // printed while a charge closes the table, from its copy
     };
     const QString b20(20, u' '), b25(25, u' ');
     const auto nada = [] {};
@@ -650,6 +662,30 @@ TEST_P(PreticketLaser, TheTotalsByTheirForm)
             { b20 + "Descuento :" + QString(16, u' ') + "-1,00@0", b25 + "Subtotal  :@0",
                 "9,00@9.5", b25 + "IVA 10%:@0", "0,90@9.5", b20 + "Total Euros.:@0",
                 "9,90@9.5#15" } },
+        { "rate EUR invitation at 8", 2, 8, "EUR", 0, "0", 5, nada,
+            { b20 + "Subtotal  :@0", "10,00@9", b20 + "IVA 8%:@0", "0,80@9",
+                b20 + "Total Euros.:@0", "10,80@9" } },
+        { "rate EUR negative", 2, -10, "EUR", 0, "0", 0, nada,
+            { b25 + "Subtotal  :@0", "10,00@9.5",
+                b25 + "IVA -10%  :" + QString(16, u' ') + "-1,00@0", b20 + "Total Euros.:@0",
+                "9,00@9.5#15" } },
+        { "factor EUR closing", 1, 10, "EUR", 0, "0", 0, nada,
+            { "Base Imp @1", "9,09@9.5", "IVA 10%:@1", "0,91@9.5", "Total Euros @1",
+                "10,00@9.5#15" },
+            true },
+        { "factor EUR room closing", 1, 10, "EUR", 0, "0", 4, nada,
+            { "Base Imp.: @1", "9,09@9.5", "IVA 10%:@1", "0,91@9.5", "Total Euros IVA Incluido@1",
+                "10,00@9.5#15" },
+            true },
+        { "rate EUR closing", 2, 10, "EUR", 0, "0", 0, nada,
+            { b25 + "Subtotal  :@0", "10,00@9.5", b25 + "IVA 10%:@0", "1,00@9.5",
+                b25 + "Total Euros.:@0", "11,00@9.5" },
+            true },
+        { "rate EUR lRestPelmok closing", 2, 10, "EUR", 0, "0", 0,
+            [] { Param.lRestPelmok = QStringLiteral("1"); },
+            { "Subtotal  :@4", "10,00@10", "IVA 10%:@4", "1,00@10", "Total Euros.:@4",
+                "11,00@9.5" },
+            true },
         { "rate PTA", 2, 10, "PTA", 0, "0", 0, nada,
             { b20 + "Subtotal  :" + QString(19, u' ') + "10@0",
                 b20 + "IVA 8%        :" + QString(20, u' ') + "1@0",
@@ -672,8 +708,13 @@ TEST_P(PreticketLaser, TheTotalsByTheirForm)
                 .arg(c.fp0)
                 .arg(c.idCodIva)
                 .arg(c.iva));
+        if (c.staging) {
+            ASSERT_TRUE(data::stageTable(db(), 1, QStringLiteral("T")).ok());
+            lLeeDeTemporal = true;
+        }
         auto ll = cuenta(QStringLiteral("T"));
         const bool ok = ImprimePreticketLaser(ll).ok();
+        lLeeDeTemporal = false;
         Param = antes;
         ASSERT_TRUE(ok);
         // From the line's amount to the first blank row.
@@ -691,6 +732,182 @@ TEST_P(PreticketLaser, TheTotalsByTheirForm)
                             : textos[i].x)
                     + (textos[i].fuente.tamano == 15 ? QStringLiteral("#15") : QString());
         EXPECT_EQ(totales, c.esperado) << totales.join(u'|').toStdString();
+    }
+}
+
+// The grouped lines' forms, from the column heads' rule to the lines' own: one line in columns
+// left-aligned, several right-aligned at the column ends (lTiquetLaserEstrecho's positions too),
+// one text of 45 columns for fractional units, under lImpH5000 and for an invitation at cost
+// (priced at the product's cost); a price of 0 by its two switches, a product not to print, a
+// description cut to 25 columns; and the split table's rows, each one text with its
+// attribute, before a rule.
+TEST_P(PreticketLaser, TheLineFormsAndTheSplitRows)
+{
+    struct Linea
+    {
+        const char *desc; // nullptr: the product's
+        double unidades;
+        const char *importe;
+        int codigo = 1;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<Linea> lineas;
+        std::function<void()> ajustes;
+        QStringList esperado;
+    };
+    sql(QStringLiteral(
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, NoImprimir, "
+        "ResaltaTicket, PrecioLibre, PrecioCoste) VALUES (1, 901, 'Servicio', 0, 1, 0, 0, 0), "
+        "(1, 902, 'Cafe', 0, 0, 0, 0, 1.25)"));
+    const auto nada = [] {};
+    // One text: units in 3, the description in 25, the price in 6 and the amount in 7.
+    const auto unico = [](const char *u, const char *d, const char *p, const char *i) {
+        return QString::fromUtf8(u).rightJustified(3) + u' '
+            + QString::fromUtf8(d).left(25).leftJustified(25) + QStringLiteral("  ")
+            + QString::fromLatin1(p).rightJustified(6) + u' '
+            + QString::fromLatin1(i).rightJustified(7) + QStringLiteral("@0");
+    };
+    const Caso casos[] = {
+        { "one line", { { "Caña", 2, "1.50" } }, nada, { "2@0 | Caña@1 | 1,50@7 | 3,00@8.5" } },
+        { "one line, narrow", { { "Caña", 2, "1.50" } }, [] { Param.lTiquetLaserEstrecho = 1; },
+            { "2@0 | Caña@1 | 1,50@6.3 | 3,00@7.5" } },
+        { "one line of no units", { { "Caña", 0, "1.50" } }, nada, {} },
+        { "several", { { "Caña", 2, "1.50" }, { "Tapa", 1, "4.00" } }, nada,
+            { "2@0 | Caña@1 | 1,50@8TD | 3,00@9.5TD", "1@0 | Tapa@1 | 4,00@8TD | 4,00@9.5TD" } },
+        { "several, narrow", { { "Caña", 2, "1.50" }, { "Tapa", 1, "4.00" } },
+            [] { Param.lTiquetLaserEstrecho = 1; },
+            { "2@0 | Caña@1 | 1,50@7.3TD | 3,00@8.5TD",
+                "1@0 | Tapa@1 | 4,00@7.3TD | 4,00@8.5TD" } },
+        { "fractional units", { { "Vino", 1.5, "2.00" }, { "Tapa", 12.5, "1000.00" } }, nada,
+            { unico("1,5", "Vino", "2,00", "3,00"), unico("12,", "Tapa", "1000,0", "12500,0") } },
+        { "lImpH5000", { { "Caña", 2, "1.50" }, { "Tapa", 1, "4.00" } },
+            [] { Param.lImpH5000 = QStringLiteral("1"); },
+            { unico("2", "Caña", "1,50", "3,00"), unico("1", "Tapa", "4,00", "4,00") } },
+        { "a price of 0 not printed", { { "Caña", 2, "1.50" }, { "Agua", 1, "0" } },
+            [] { Param.lNoImprimirPrecio0 = QStringLiteral("1"); },
+            { "2@0 | Caña@1 | 1,50@8TD | 3,00@9.5TD" } },
+        { "a price of 0 not shown", { { "Caña", 2, "1.50" }, { "Agua", 1, "0" } },
+            [] { Param.lNoMuestraPrecioArticuloa0 = QStringLiteral("1"); },
+            { "2@0 | Caña@1 | 1,50@8TD | 3,00@9.5TD", "1@0 | Agua@1 | @9TD" } },
+        { "a product not to print, a long description",
+            { { nullptr, 1, "2.00", 901 }, { "Paella valenciana para dos personas", 1, "9.00" } },
+            nada,
+            { "1@0 | Servicio@1", "1@0 | Paella valenciana para do@1 | 9,00@8TD | 9,00@9.5TD" } },
+        { "an invitation at cost", { { "Café solo", 2, "3.00", 902 } },
+            [this] {
+                Param.lInviCoste = QStringLiteral("1");
+                sql(QStringLiteral("UPDATE TiraAbierta SET Fp0 = 5 WHERE Mesa = 'G'"));
+            },
+            { unico("2", "Café solo", "1,25", "2,50") } },
+        { "the split rows", { { "Caña", 2, "1.50" } },
+            [this] {
+                sql(QStringLiteral(
+                    "UPDATE TiraAbierta SET Escote = 1, MesaEscote = 12 WHERE Mesa = 'G';"
+                    "INSERT INTO Escote (Departamento, Mesa, Secuencia, Categoria, Codigo, "
+                    "\"Desc\", Unidades, Importe, Atributo) VALUES "
+                    "(1, '12', 2, 1, 1, 'Agua', 1, 1.5, NULL), "
+                    "(1, '12', 1, 1, 1, 'Menú', 2, 10, 'sin gluten')"));
+            },
+            { unico("2", "Menú", "10,00", "20,00"), "    sin gluten" + QString(15, u' ') + "@0",
+                unico("1", "Agua", "1,50", "1,50"), "----", "2@0 | Caña@1 | 1,50@7 | 3,00@8.5" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TerminalParams antes = Param;
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'G'; DELETE FROM Escote"));
+        int secuencia = 0;
+        for (const Linea &l : c.lineas)
+            ASSERT_TRUE(
+                db().exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                                         "Comensales, Categoria, Codigo, \"Desc\", Unidades, "
+                                         "Importe, Edo, N_Tiquet, Albaran, Camarero, Moneda, "
+                                         "Imp0, Fp0, Dto) VALUES (1, 'G', ?, 2, 1, ?, ?, ?, ?, "
+                                         "'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"),
+                        { ++secuencia, l.codigo,
+                            l.desc ? QVariant(QString::fromUtf8(l.desc)) : QVariant(), l.unidades,
+                            QString::fromLatin1(l.importe) })
+                    .ok());
+        c.ajustes();
+        auto ll = cuenta(QStringLiteral("G"));
+        ll.origen = Llamador::Cobro;
+        const bool ok = ImprimePreticketLaser(ll).ok();
+        Param = antes;
+        ASSERT_TRUE(ok);
+        // From under the column heads' rule to the lines' rule, left out.
+        const QStringList r = renglones();
+        qsizetype i = 0;
+        while (i < r.size() && !r[i].startsWith(QStringLiteral("Uni@0")))
+            ++i;
+        QStringList lineas;
+        for (i += 2; i < r.size() && !r[i].contains(QStringLiteral("Base Imp")); ++i)
+            lineas << r[i];
+        ASSERT_FALSE(lineas.isEmpty());
+        EXPECT_EQ(lineas.back(), QStringLiteral("----"));
+        lineas.removeLast();
+        EXPECT_EQ(lineas, c.esperado) << lineas.join(u'\n').toStdString();
+    }
+}
+
+// Under an invitation at cost (lInviCoste, the first slot an invitation) the bill's slot stands
+// for the lines at cost: printed from the charging dialog, the table gets the pending slot of
+// the net total at cost on the invitation's own method, and the all-inclusive line shows that
+// total; without lInviCoste nothing is stored and the line shows the slot as read.
+TEST_P(PreticketLaser, AnInvitationAtCostStoresAndShowsTheLinesAtCost)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, NoImprimir, "
+        "ResaltaTicket, PrecioLibre, PrecioCoste) VALUES (1, 902, 'Cafe', 0, 0, 0, 0, 1.10)"));
+    struct Caso
+    {
+        const char *inviCoste;
+        QString slot; // Imp0 in cents, Fp0 and Edo after the print
+        QString todoIncluido;
+    };
+    const Caso casos[] = {
+        { "1", QStringLiteral("220/5/Pendiente"), QStringLiteral("2,20") },
+        { "0", QStringLiteral("0/5/Pendiente"), QStringLiteral("0,00") },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.inviCoste);
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'C'"));
+        sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Categoria, Codigo, \"Desc\", Unidades, Importe, Edo, N_Tiquet, "
+                           "Albaran, Camarero, Moneda, Imp0, Fp0, Dto) VALUES (1, 'C', 1, 2, 1, "
+                           "902, 'Café', 2, 3, 'Abierta', 0, 0, 1, 'EUR', 0, 5, 0)"));
+        Param.lInviCoste = QString::fromLatin1(c.inviCoste);
+        Param.lTIncluido = QStringLiteral("1");
+        auto ll = cuenta(QStringLiteral("C"));
+        ll.origen = Llamador::Cobro;
+        ll.venta.bTarifa = { false, false, true };
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        EXPECT_EQ(test::marcasMesa(
+                      db(), 1, QStringLiteral("C"), "CAST(ROUND(Imp0 * 100) AS INTEGER), Fp0, Edo"),
+            QStringList { c.slot });
+        EXPECT_EQ(item(QStringLiteral("     Forma de Pago: All Inclusive")).section(u' ', -1),
+            c.todoIncluido + QStringLiteral("@0"));
+    }
+}
+
+// The rows are read by course and booking under lOrdenarArticulosTicketxOrden: the first of
+// them gives the covers.
+TEST_P(PreticketLaser, TheFirstRowByCourseUnderCourseOrder)
+{
+    sql(QStringLiteral(
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Orden, "
+        "Comensales, Categoria, Codigo, \"Desc\", Unidades, Importe, Edo, "
+        "N_Tiquet, Albaran, Camarero, Moneda, Imp0, Fp0, Dto) VALUES "
+        "(1, 'O', 1, 2, 3, 1, 1, 'Flan', 1, 4, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
+        "(1, 'O', 2, 1, 5, 1, 1, 'Sopa', 1, 6, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"));
+    for (const char *orden : { "0", "1" }) {
+        SCOPED_TRACE(orden);
+        Param.lOrdenarArticulosTicketxOrden = QString::fromLatin1(orden);
+        Param.lOrdenaArticulosxFamiliaOrden = QStringLiteral("0");
+        auto ll = cuenta(QStringLiteral("O"));
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        EXPECT_EQ(item(QStringLiteral("Comensales: ")),
+            QStringLiteral("Comensales: %1@6.8").arg(*orden == '1' ? 5 : 3));
     }
 }
 
@@ -877,7 +1094,8 @@ TEST_P(PreticketLaser, TheClosingBlankLinesByTheirGate)
         int nImpLineas;
         int blancas;
     };
-    for (const Caso &c : { Caso { "0", 60, 0 }, Caso { "1", 60, 4 }, Caso { "0", 0, 4 } }) {
+    // The thanks are followed by the blank line that always closes the signature lines.
+    for (const Caso &c : { Caso { "0", 60, 1 }, Caso { "1", 60, 5 }, Caso { "0", 0, 5 } }) {
         SCOPED_TRACE(std::string(c.l5000) + " " + std::to_string(c.nImpLineas));
         Param.l5000 = QString::fromLatin1(c.l5000);
         auto ll = cuenta();
@@ -892,6 +1110,175 @@ TEST_P(PreticketLaser, TheClosingBlankLinesByTheirGate)
                                                 : textos.back().texto,
             QStringLiteral("GRACIAS POR SU VISITA"));
     }
+}
+
+// The closing lines by their switches, drawn on a sheet of their own from the values the
+// earlier blocks leave: the donation outside and inside a close, received and change, the
+// room, tips, name, signature and German lines, and the other currency's cut field. A donation
+// typed as no amount fails the block naming it.
+TEST_P(PreticketLaser, TheClosingLinesByTheirSwitches)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(CierrePagina &)> ajustes;
+        QStringList esperado;
+    };
+    const auto sw
+        = [](QString &param, const char *valor = "1") { param = QString::fromLatin1(valor); };
+    const QString b6(6, u' '), raya18(18, u'_');
+    const Caso casos[] = {
+        { "nothing on", [](CierrePagina &) {}, { "@0", "@0" } },
+        { "donation outside a close",
+            [&](CierrePagina &c) {
+                sw(Param.lDonativo);
+                sw(Param.lZelt);
+                c.totalVenta = *Importe::fromText(QStringLiteral("25.50"));
+            },
+            { "@0", "     Cáritas: 1,00@0", QString(41, u'_') + "@0",
+                QString(25, u' ') + "Importe TOTAL: 26,50@0", "----", "@0" } },
+        { "donation in a close",
+            [&](CierrePagina &c) {
+                sw(Param.lDonativo);
+                sw(Param.lZelt);
+                c.staging = true;
+                c.cobro.donativo = QStringLiteral("2,00");
+                c.importeSlot = *Importe::fromText(QStringLiteral("10.00"));
+            },
+            { "@0", "  Cáritas: 2,00@0", QString(41, u'_') + "@0",
+                QString(25, u' ') + "Importe TOTAL: 12,00@0", "----", "@0" } },
+        { "received and change in a close",
+            [&](CierrePagina &c) {
+                sw(Param.lTextoDevolucion);
+                c.staging = true;
+                c.cobro.recibido = QStringLiteral("20");
+                c.cobro.cambio = QStringLiteral("10,00");
+            },
+            { "@0", "     Recibido: 20   Devolución: 10,00@0", "@0", "@0" } },
+        { "room line", [](CierrePagina &c) { c.nombreHuesped = QStringLiteral("Ana Ruiz"); },
+            { "@0", "@0", b6 + "Hab: 101 - Ana Ruiz@0", "@0" } },
+        { "room line, lImpH5000",
+            [&](CierrePagina &c) {
+                sw(Param.lImpH5000);
+                c.nombreHuesped = QStringLiteral("Ana Ruiz");
+            },
+            { "@0", "@0", "     Hab: 101 - Ana Ruiz@0", "@0" } },
+        { "room line, lBlentaFactura",
+            [](CierrePagina &c) {
+                Param.lBlentaFactura = 1;
+                c.nombreHuesped = QStringLiteral("Ana Ruiz");
+            },
+            { "@0", "@0" } },
+        { "a guest of blanks: no room line, no name block",
+            [&](CierrePagina &c) {
+                sw(Param.lFirmaPreticket);
+                c.nombreHuesped = QStringLiteral("   ");
+            },
+            { "@0", "@0" } },
+        { "tips", [&](CierrePagina &) { sw(Param.lTicketconTips); },
+            { "@0", "@0", QString(8, u' ') + "Room/Hab:_____" + QString(20, u' ') + "Tips:_____@0",
+                "@0" } },
+        { "tips, lBlentaFactura",
+            [&](CierrePagina &) {
+                sw(Param.lTicketconTips);
+                Param.lBlentaFactura = 1;
+            },
+            { "@0", "@0", b6 + "Tips:______@0", "@0" } },
+        { "name and signature block", [&](CierrePagina &) { sw(Param.lFirmaPreticket); },
+            { "@0", "        Nombre y Apellido / Name and Surname@0",
+                QString(8, u' ') + QString(34, u'_') + "@0", "        Firma / Signature:@0",
+                QString(35, u' ') + QString(20, u'_') + "@0", "@0", "@0" } },
+        { "name and signature block in a close",
+            [&](CierrePagina &c) {
+                sw(Param.lFirmaPreticket);
+                c.staging = true;
+            },
+            { "@0", "@0" } },
+        { "name and room form", [&](CierrePagina &) { sw(Param.lFenko, "2"); },
+            { "@0", "@0", "@0", "   Nombre/Name:@0", "@0", "   Hab:@0", "@0", "@0" } },
+        { "German thanks", [&](CierrePagina &) { sw(Param.lAlemán); },
+            { "@0", "@0", "    DANKE FÜR IHREN BESUCH@0" } },
+        { "signature lines",
+            [&](CierrePagina &c) {
+                sw(Param.lFirma);
+                sw(Param.lKestova);
+                c.nombreHuesped = QStringLiteral("Ana");
+            },
+            { "@0", "@0", b6 + "Hab: 101 - Ana@0", "@0", "@0", "     Hab: 101 - Ana@0",
+                b6 + raya18 + "@0", "@0", QString(40, u' ') + "Hab:_____@0", "@0",
+                b6 + raya18 + "@0", "@0" } },
+        { "signature lines under lFenko 1",
+            [&](CierrePagina &) {
+                sw(Param.lFirma);
+                sw(Param.lFenko);
+            },
+            { "@0", "@0", "@0", "   Nombre/Name:@0", "@0", "   Hab:@0", "@0", "@0", "@0", "@0" } },
+        { "signature lines without a guest", [&](CierrePagina &) { sw(Param.lFirma); },
+            { "@0", "@0", "@0", "@0" } },
+        { "l5000 in a close",
+            [&](CierrePagina &c) {
+                sw(Param.l5000);
+                c.staging = true;
+            },
+            { "@0", "@0" } },
+        { "the pesetas cut to their field",
+            [&](CierrePagina &c) {
+                sw(Param.lMuestraPta);
+                c.nif = true;
+                c.totalPagos = *Importe::fromText(QStringLiteral("100000"));
+            },
+            { QString(20, u' ') + "Ptas      : 16.638.6@0", "@0", "@0" } },
+    };
+    sql(QStringLiteral("UPDATE Formas_Pago SET ImprimePieTicket = 0"));
+    const QString donativo = cTextoDonativo;
+    const double cambio = nCambioEuro;
+    cTextoDonativo = QStringLiteral("Cáritas");
+    nCambioEuro = 166.386;
+    QSqlRecord primera;
+    primera.append(QSqlField(QStringLiteral("Habitacion"), QMetaType(QMetaType::QString)));
+    primera.setValue(0, QStringLiteral("101"));
+    const auto dibuja
+        = [&](const std::function<void(CierrePagina &)> &ajustes, RegistroPagina &sheet) {
+              for (QString *p : { &Param.lDonativo, &Param.lZelt, &Param.lTextoDevolucion,
+                       &Param.lImpH5000, &Param.lFirmaPreticket, &Param.lTicketconTips,
+                       &Param.lFenko, &Param.lAlemán, &Param.lFirma, &Param.lKestova, &Param.l5000,
+                       &Param.lMuestraPta, &Param.lGracias, &Param.lDrumelo })
+                  *p = QStringLiteral("0");
+              Param.lBlentaFactura = 0;
+              Perfil.nImpLineas = 60;
+              CierrePagina c;
+              c.primera = &primera;
+              c.factor = 1.1;
+              c.codDpto = 1;
+              c.ultimaForma = 1;
+              ajustes(c);
+              FuentePagina fuente;
+              fuente.tamano = 9;
+              sheet.setFuente(fuente);
+              sheet.setAltoLinea(0.1);
+              HojaCuenta h { &sheet, 0, 0 };
+              return DibujaCierrePagina(h, c);
+          };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RegistroPagina sheet;
+        const Status st = dibuja(c.ajustes, sheet);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(renglones(sheet), c.esperado) << renglones(sheet).join(u'\n').toStdString();
+    }
+    RegistroPagina mala;
+    const Status st = dibuja(
+        [&](CierrePagina &c) {
+            sw(Param.lDonativo);
+            sw(Param.lZelt);
+            c.staging = true;
+            c.cobro.donativo = QStringLiteral("dos");
+        },
+        mala);
+    EXPECT_FALSE(st.ok());
+    EXPECT_TRUE(st.error().contains(QStringLiteral("«dos»"))) << st.error().toStdString();
+    cTextoDonativo = donativo;
+    nCambioEuro = cambio;
 }
 
 // number stays.
