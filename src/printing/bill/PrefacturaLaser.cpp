@@ -442,8 +442,8 @@ Status totalesFactor(Estado &e, Importe &total)
     } else {
         const double normal = d.fuente().tamano;
         nuevo::Negrita(d, true);
-        nuevo::Tamano(
-            d, std::floor(NumeroParametroPagina(terminal::Param.lTamañoLetraLaser, 9)) + 2);
+        // The page's size, which a size of 0 or none leaves at its default, two points larger.
+        nuevo::Tamano(d, std::floor(normal) + 2);
         const Status st
             = FilaCuenta(e.hoja, { { tr("Total € "), 0 }, { nuevo::F(total), 10.3, "I", true } });
         nuevo::Tamano(d, normal);

@@ -311,7 +311,7 @@ TEST_P(PrefacturaLaser, TheLinesInFourColumns)
 
 // The euro totals at 1.10: without a discount "Total € " bold and two points larger, then the
 // bold heads and the tax row; with 10 % off a net of 100,00 the discount ends at 6.0 and the
-// total becomes 99,00; a room charge takes no discount.
+// total becomes 99,00; a room charge takes no discount. A font size of 0 is the page's 9.
 TEST_P(PrefacturaLaser, TheEuroTotals)
 {
     struct Caso
@@ -320,11 +320,16 @@ TEST_P(PrefacturaLaser, TheEuroTotals)
         int dto;
         int fp0;
         QStringList esperado;
+        const char *tamano = "9";
     };
     const Caso casos[] = {
         { "no discount", 0, 1,
             { "**Total € **@0{11} | **110,00**@10.3{11}", "****@0", "**Base**@7.5 | **IVA**@9",
                 "IVA 10%:@0 | 100,00@7.5 | 10,00@9 | 110,00@10.5" } },
+        { "no discount, font size 0", 0, 1,
+            { "**Total € **@0{11} | **110,00**@10.3{11}", "****@0", "**Base**@7.5 | **IVA**@9",
+                "IVA 10%:@0 | 100,00@7.5 | 10,00@9 | 110,00@10.5" },
+            "0" },
         { "10 % off", 10, 1,
             { "Total Euros IVA 10%:@1 | 110,00@9TD", "Base@7.5 | IVA@9",
                 "Descuento 10 %:@1 | 10,00-@6TD", "Base@7.5 | 90,00@9TD",
@@ -342,7 +347,9 @@ TEST_P(PrefacturaLaser, TheEuroTotals)
                 .arg(c.dto)
                 .arg(c.fp0)
                 .arg(m));
+        Param.lTamañoLetraLaser = QString::fromLatin1(c.tamano);
         const QStringList p = imprime(m);
+        Param.lTamañoLetraLaser = QStringLiteral("9");
         const QString inicio = c.dto ? QStringLiteral("Total Euros") : QStringLiteral("**Total");
         EXPECT_EQ(tramo(p, inicio, int(c.esperado.size())), c.esperado)
             << p.join(u'\n').toStdString();
