@@ -757,31 +757,12 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 
 Status ImprimePrefacturaLaser(LlamadaPrefacturaLaser &ll)
 {
-    MargenesGuardados margenes;
-    struct LimpiaNif
-    {
-        bool &nif;
-        ~LimpiaNif() { nif = false; }
-    } limpia { ll.lNif };
-    if (Status st = OfertaTodoIncluido(
-            ll.IdDepartamento, ll.Mesa, ll.cobro.habitacion0, ll.recalculaTotalesCobro);
-        !st.ok()) {
-        AvisaCuentaNoImpresa(ll.Mesa, st);
-        return st;
-    }
     // The second-printer toggle takes the department's selector 1 here.
-    auto impresora = ImpresoraCuentaLaser(ll.venta.codDpto, ll.cobro.segundaImpresora, 1);
-    if (!impresora.ok()) {
-        AvisaCuentaNoImpresa(ll.Mesa, Status::failureOf(impresora));
-        return Status::failureOf(impresora);
-    }
-    Estado e { ll };
-    const Result<Fin> fin = corrida(e, *impresora);
-    if (fin.ok())
-        return {};
-    const Status fallo = Status::failureOf(fin);
-    TerminaCuentaFallida(ll.Mesa, fallo);
-    return fallo;
+    return CorreCuentaLaser(ll, 1, [&ll](const QString &impresora) {
+        Estado e { ll };
+        const Result<Fin> fin = corrida(e, impresora);
+        return fin.ok() ? Status() : Status::failureOf(fin);
+    });
 }
 
 } // namespace kuz::printing::bill

@@ -684,7 +684,8 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 
 } // namespace
 
-Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
+Status CorreCuentaLaser(LlamadaPreticketLaser &ll, int selectorSegunda,
+    const std::function<Status(const QString &impresora)> &corre)
 {
     MargenesGuardados margenes;
     struct LimpiaNif
@@ -698,18 +699,25 @@ Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
         AvisaCuentaNoImpresa(ll.Mesa, st);
         return st;
     }
-    auto impresora = ImpresoraCuentaLaser(ll.venta.codDpto, ll.cobro.segundaImpresora);
+    auto impresora
+        = ImpresoraCuentaLaser(ll.venta.codDpto, ll.cobro.segundaImpresora, selectorSegunda);
     if (!impresora.ok()) {
         AvisaCuentaNoImpresa(ll.Mesa, Status::failureOf(impresora));
         return Status::failureOf(impresora);
     }
-    Estado e { ll };
-    const Result<Fin> fin = corrida(e, *impresora);
-    if (fin.ok())
-        return {};
-    const Status fallo = Status::failureOf(fin);
-    TerminaCuentaFallida(ll.Mesa, fallo);
+    const Status fallo = corre(*impresora);
+    if (!fallo.ok())
+        TerminaCuentaFallida(ll.Mesa, fallo);
     return fallo;
+}
+
+Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
+{
+    return CorreCuentaLaser(ll, 13, [&ll](const QString &impresora) {
+        Estado e { ll };
+        const Result<Fin> fin = corrida(e, impresora);
+        return fin.ok() ? Status() : Status::failureOf(fin);
+    });
 }
 
 } // namespace kuz::printing::bill
