@@ -356,6 +356,83 @@ TEST_P(PrefacturaLaser, TheEuroTotals)
     }
 }
 
+// The rate form's euro totals (VAT added, 10 %): subtotal, tax and the enlarged total at 9.0
+// on an open table; a ticket discount at 4.0 first; an invitation's fixed tax line.
+TEST_P(PrefacturaLaser, TheRateTotals)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int dto;
+        int fp0;
+        const char *inicio;
+        QStringList esperado;
+    };
+    const QString b20(20, u' '), b25(25, u' ');
+    const Caso casos[] = {
+        { "cash", 0, 1, "     ",
+            { b25 + "Subtotal  :@0 | 100,00@9TD", b20 + "IVA 10%:@0 | 10,00@9TD",
+                b20 + "Total Euros.:@0 | 110,00@9TD{15}" } },
+        { "10 % off", 10, 1, "Descuento",
+            { "Descuento 10 %@4 | 10,00-@10TD", b25 + "Subtotal  :@0 | 90,00@9TD",
+                b20 + "IVA 10%:@0 | 9,00@9TD", b20 + "Total Euros.:@0 | 99,00@9TD{15}" } },
+        { "invitation", 0, 5, "     ",
+            { b20 + "Subtotal  :@0 | 100,00@9TD",
+                b20 + "IVA 10%   :" + QString(16, u' ') + "10,00@0",
+                b20 + "Total Euros.:@0 | 110,00@9TD" } },
+    };
+    sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = 2, IVA = 10 WHERE IdDepartamento = 1"));
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString m = QStringLiteral("T%1").arg(++n);
+        mesaNueva(m, { { 1, "100.00", 1, "Menú" } });
+        sql(QStringLiteral("UPDATE TiraAbierta SET Dto = %1, Fp0 = %2 WHERE Mesa = '%3'")
+                .arg(c.dto)
+                .arg(c.fp0)
+                .arg(m));
+        const QStringList p = imprime(m);
+        EXPECT_EQ(tramo(p, QString::fromLatin1(c.inicio), int(c.esperado.size())), c.esperado)
+            << p.join(u'\n').toStdString();
+    }
+}
+
+// The document and table lines and the heads by lImpH5000 and lRestPelmok on an open table:
+// the fixed-width lines, or the establishment's line with the "Factura: " table line; neither
+// prints the caption block.
+TEST_P(PrefacturaLaser, TheHeaderBySwitches)
+{
+    const QString b5(5, u' ');
+    mesaNueva(QStringLiteral("S1"), { {} });
+    Param.lImpH5000 = QStringLiteral("1");
+    int n = contador();
+    QStringList p = imprime(QStringLiteral("S1"));
+    Param.lImpH5000 = QStringLiteral("0");
+    EXPECT_EQ(tramo(p, b5 + QStringLiteral("Tiquet"), 4),
+        QStringList({ b5 + "Tiquet    : " + QString::number(n).rightJustified(9) + "@0",
+            b5 + "Mesa      :   S1" + QString(9, u' ') + "31-12-2026 / 23:59@0",
+            b5 + "Camarero  :    4" + QString(7, u' ') + "Pax  :    2@0",
+            b5 + "Uni Descripción           " + QString(10, u' ') + "P/U    Eur.@0" }))
+        << p.join(u'\n').toStdString();
+    EXPECT_FALSE(p.join(u'|').contains(QStringLiteral("TIQUET")));
+
+    mesaNueva(QStringLiteral("S2"), { {} });
+    Param.lRestPelmok = QStringLiteral("1");
+    n = contador();
+    p = imprime(QStringLiteral("S2"));
+    Param.lRestPelmok = QStringLiteral("0");
+    const QStringList cabeza = tramo(p, QStringLiteral("Factura: "), 2);
+    EXPECT_EQ(cabeza,
+        QStringList({ QStringLiteral("Factura: %1@0 | Mesa: S2@5 | Pax: 2@10TD").arg(n),
+            QStringLiteral("Uni@0 | Descripción@1 | P/U@7.5 | Euros@9") }))
+        << p.join(u'\n').toStdString();
+    const qsizetype i = p.indexOf(cabeza.value(0));
+    ASSERT_GT(i, 0);
+    EXPECT_TRUE(p[i - 1].endsWith(QStringLiteral(" | 31-12-2026@5 | 23:59@10TD")))
+        << p[i - 1].toStdString();
+    EXPECT_FALSE(p.join(u'|').contains(QStringLiteral("TIQUET")));
+}
+
 // The payments: in the factor form a room slot prints nothing, an invitation only its
 // authorisation line, a first cash slot nothing on a profile with a page length; no blank line
 // follows them. The closing lines: a rule under the donation and under its total, the tips
