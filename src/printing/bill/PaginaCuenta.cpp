@@ -3,6 +3,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Operaciones.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
 #include "platform/printing/RawPrinter.h"
@@ -257,6 +258,21 @@ Status AbreHojaCuenta(
     h.d = ObjImpresion.get();
     h.limite = PreparaPaginaCuenta(*h.d);
     return {};
+}
+
+HuespedCuenta HuespedCuentaLaser(const QSqlRecord &primera, int dpto)
+{
+    HuespedCuenta h;
+    const QVariant habitacion = primera.value(QStringLiteral("Habitacion"));
+    if (terminal::lActivaConexionFrontSQL) {
+        const QVariant nom0 = primera.value(QStringLiteral("Nom0"));
+        if (!nom0.isNull())
+            h.nombre = nom0.toString();
+    } else if (!habitacion.isNull()) {
+        h.nombre = hotel::NombreHuespedHabitacion(habitacion.toString(), dpto);
+        h.idioma = hotel::IdiomaHabitacion(habitacion.toString(), dpto);
+    }
+    return h;
 }
 
 void TerminaCuentaFallida(const QString &mesa, const Status &fallo)

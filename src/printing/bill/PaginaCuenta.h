@@ -6,6 +6,7 @@
 #include "printing/bill/PreticketNuevoPiezas.h"
 #include "printing/page/DispositivoPagina.h"
 
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
@@ -132,6 +133,15 @@ platform::Status DibujaBloquesCuenta(
     }
     return {};
 }
+
+// The guest of the table's room: the first slot's name under the hotel's SQL link, else the
+// name and language the hotel knows for the first line's room.
+struct HuespedCuenta
+{
+    QString nombre;
+    QString idioma;
+};
+HuespedCuenta HuespedCuentaLaser(const QSqlRecord &primera, int dpto);
 
 // How a page bill that failed ends: the job dropped (nothing half drawn reaches the printer),
 // one error row, the notice. A number already committed stays for a reprint.

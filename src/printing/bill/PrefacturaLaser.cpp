@@ -175,11 +175,9 @@ Status cabecera(Estado &e)
     if (Status st = DibujaCabeceraLaser(d, peticion); !st.ok())
         return st;
     // The guest, read before the document row.
-    const QVariant habitacion = e.primera().value(QStringLiteral("Habitacion"));
-    if (!habitacion.isNull() && !habitacion.toString().trimmed().isEmpty()) {
-        e.nombreHuesped = hotel::NombreHuespedHabitacion(habitacion, e.ll.IdDepartamento);
-        e.idiomaHuesped = hotel::IdiomaHabitacion(habitacion, e.ll.IdDepartamento);
-    }
+    const HuespedCuenta huesped = HuespedCuentaLaser(e.primera(), e.ll.IdDepartamento);
+    e.nombreHuesped = huesped.nombre;
+    e.idiomaHuesped = huesped.idioma;
 
     const bool cierre = terminal::lLeeDeTemporal;
     const bool h5000 = activo(terminal::Param.lImpH5000);

@@ -1,6 +1,7 @@
 #include "printing/bill/PreticketLaser.h"
 
 #include "common/Traduce.h"
+#include "data/lookups/BloquesCliente.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
@@ -55,6 +56,7 @@ struct Columnas
 // form left-aligned at the heads, the several-group form right-aligned at the column ends.
 constexpr Columnas kCabezas { 0, 1, 7.3, 8.5 };
 constexpr Columnas kCabezasEstrecho { 0, 1, 6.3, 7.5 };
+constexpr Columnas kCabezasPelmok { 0, 1, 7.5, 9 };
 constexpr Columnas kUnaLinea { 0, 1, 7.0, 8.5 };
 constexpr Columnas kUnaLineaEstrecho { 0, 1, 6.3, 7.5 };
 constexpr Columnas kFinColumna { 0, 1, 8.0, 9.5 };
@@ -126,41 +128,99 @@ Status cabecera(Estado &e)
             return Status::failureOf(nombre);
         camarero = *nombre;
     }
-    nuevo::FilaVacia(d);
-    if (e.numero.esAlbaran)
-        FilaPagina(d,
-            { { tr("Albaran: ") + QString::number(e.numero.albaran), kXTiquet },
-                { tr("Camarero: ") + camarero, kXCamarero },
-                { tr("Comensales: ") + QString::number(e.comensales), kXComensales, "I", true } });
-    else
-        FilaPagina(d,
-            { { tr("Tiquet: ") + QString::number(e.numero.tiquet), kXTiquet },
-                { tr("Camarero: ") + camarero, kXCamarero },
-                { tr("Comensales: ") + QString::number(e.comensales), kXComensales, "I", true } });
+    const auto &P = terminal::Param;
+    const bool h5000 = terminal::activo(P.lImpH5000);
+    const bool pelmok = terminal::activo(P.lRestPelmok);
+    const bool blenta = P.lBlentaFactura != 0;
     const QDateTime ahora = platform::Clock::now();
-    FilaPagina(d,
-        { { tr("Mesa: ") + e.ll.Mesa, kXMesa },
-            { ahora.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" / ")
-                    + ahora.time().toString(QStringLiteral("HH:mm")),
-                kXFecha, "I", true } });
-    // The guest of the table's room, when the hotel knows one.
-    const QVariant habitacion = e.primera().value(QStringLiteral("Habitacion"));
-    if (!habitacion.isNull() && !habitacion.toString().trimmed().isEmpty()) {
-        const QString hab = habitacion.toString();
-        const QString nombre = hotel::NombreHuespedHabitacion(hab, e.ll.IdDepartamento);
-        e.idiomaHuesped = hotel::IdiomaHabitacion(hab, e.ll.IdDepartamento);
-        e.nombreHuesped = nombre;
-        if (!nombre.trimmed().isEmpty())
-            FilaPagina(
-                d, { { tr("Cliente: ") + hab + QStringLiteral(" - ") + nombre, 0, "I", true } });
+    const QString fecha = ahora.date().toString(QStringLiteral("dd-MM-yyyy"));
+    const QString hora = ahora.time().toString(QStringLiteral("HH:mm"));
+    const QString tiquet = QString::number(e.numero.tiquet);
+    const QString comensales = QString::number(e.comensales);
+    const QString b5(5, u' ');
+
+    // The document row: the first form that holds.
+    const auto pelmokBloque = [&]() -> Status {
+        auto bloque = data::LeeBloqueCliente(0);
+        if (!bloque.ok())
+            return Status::failureOf(bloque);
+        FilaPagina(d,
+            { { SinControlPagina(bloque->calleIzq), 0 }, { fecha, 5 }, { hora, 10, "TD", true } });
+        return {};
+    };
+    const ItemPagina datos[] = { { tr("Camarero: ") + camarero, kXCamarero },
+        { tr("Comensales: ") + comensales, kXComensales, "I", true } };
+    const QString numero = terminal::lLeeDeTemporal ? tr("Factura: ") : tr("Tiquet: ");
+    if (e.numero.esAlbaran) {
+        QString t
+            = QStringLiteral("Albaran   : ") + nuevo::A(QString::number(e.numero.albaran), "D", 9);
+        if (!terminal::lLeeDeTemporal)
+            t += QStringLiteral("    Pax  : ") + nuevo::A(comensales, "D", 4);
+        FilaPagina(d, { { t, 0, "I", true } });
+    } else if (h5000 && !terminal::lLeeDeTemporal) {
+        FilaPagina(d,
+            { { b5 + QStringLiteral("Tiquet    : ") + nuevo::A(tiquet, "D", 9), 0, "I", true } });
+    } else if (pelmok) {
+        if (Status st = pelmokBloque(); !st.ok())
+            return st;
+    } else if (blenta) {
+        FilaPagina(d, { { numero + tiquet, kXTiquet } });
+    } else {
+        FilaPagina(d, { { numero + tiquet, kXTiquet }, datos[0], datos[1] });
     }
-    nuevo::Regla(d);
-    const Columnas &c = estrecho() ? kCabezasEstrecho : kCabezas;
-    FilaPagina(d,
-        { { QStringLiteral("Uni"), c.uni }, { tr("Descripción"), c.desc },
-            { QStringLiteral("P/U"), c.precio },
-            { QStringLiteral("Euros"), c.importe, "I", true } });
-    nuevo::Regla(d);
+
+    // The table row: the first form that holds.
+    if (h5000) {
+        FilaPagina(d,
+            { { b5 + QStringLiteral("Mesa      : ") + nuevo::A(e.ll.Mesa, "D", 4) + QString(9, u' ')
+                    + fecha + QStringLiteral(" / ") + hora,
+                0, "I", true } });
+        FilaPagina(d,
+            { { b5 + QStringLiteral("Camarero  : ") + nuevo::A(camarero, "D", 4) + QString(7, u' ')
+                    + QStringLiteral("Pax  : ") + nuevo::A(comensales, "D", 4),
+                0, "I", true } });
+    } else if (terminal::activo(P.lAmpliaMesa)) {
+        // The printer's enlarging sequences around it are not drawn on a page.
+        FilaPagina(d,
+            { { QStringLiteral("Mesa      : ") + nuevo::A(e.ll.Mesa, "D", 4) + QString(9, u' ')
+                    + fecha + QStringLiteral(" / ") + hora,
+                0, "I", true } });
+    } else if (pelmok) {
+        FilaPagina(d,
+            { { QStringLiteral("Factura: ") + tiquet, 0 },
+                { QStringLiteral("Mesa: ") + e.ll.Mesa, 5 },
+                { QStringLiteral("Pax: ") + comensales, 10, "TD", true } });
+    } else {
+        if (!blenta)
+            FilaPagina(d, { { tr("Mesa: ") + e.ll.Mesa, kXMesa } });
+        FilaPagina(d, { { fecha + QStringLiteral(" / ") + hora, kXFecha, "I", true } });
+    }
+
+    // The guest of the table's room: the first slot's name under the hotel's SQL link, else
+    // the one the hotel knows for the room.
+    const QVariant habitacion = e.primera().value(QStringLiteral("Habitacion"));
+    const HuespedCuenta huesped = HuespedCuentaLaser(e.primera(), e.ll.IdDepartamento);
+    e.nombreHuesped = huesped.nombre;
+    e.idiomaHuesped = huesped.idioma;
+    if (!e.nombreHuesped.trimmed().isEmpty())
+        FilaPagina(d,
+            { { (h5000 ? b5 : QString()) + QStringLiteral("Hab: ") + habitacion.toString()
+                    + QStringLiteral(" - ") + e.nombreHuesped,
+                0, "I", true } });
+    ImprimeLinea(d, 0, TamanoLineaLaser(), 0.02);
+    if (h5000) {
+        FilaPagina(d,
+            { { b5 + QStringLiteral("Uni Descripción           ") + QString(10, u' ')
+                    + QStringLiteral("P/U    Eur."),
+                0, "I", true } });
+    } else {
+        const Columnas &c = pelmok ? kCabezasPelmok : estrecho() ? kCabezasEstrecho : kCabezas;
+        FilaPagina(d,
+            { { QStringLiteral("Uni"), c.uni }, { tr("Descripción"), c.desc },
+                { QStringLiteral("P/U"), c.precio },
+                { QStringLiteral("Euros"), c.importe, "I", true } });
+    }
+    ImprimeLinea(d, 0, TamanoLineaLaser(), 0.02);
     e.hoja.contador = 0;
     return {};
 }

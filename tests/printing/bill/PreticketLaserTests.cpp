@@ -213,7 +213,7 @@ TEST_P(PreticketLaser, TheDefaultHeaderOfAnOpenTable)
     EXPECT_EQ(item(QStringLiteral("Camarero: ")), QStringLiteral("Camarero: 4@3.8"));
     EXPECT_TRUE(item(QStringLiteral("Comensales: ")).endsWith(QStringLiteral("@6.8")));
     EXPECT_EQ(item(QStringLiteral("Mesa: ")), QStringLiteral("Mesa: 3@0"));
-    EXPECT_EQ(item(QStringLiteral("31/12/2026")), QStringLiteral("31/12/2026 / 23:59@4.8"));
+    EXPECT_EQ(item(QStringLiteral("31-12-2026")), QStringLiteral("31-12-2026 / 23:59@4.8"));
     EXPECT_EQ(item(QStringLiteral("Uni")), QStringLiteral("Uni@0"));
     EXPECT_EQ(item(QStringLiteral("Descripci")), QStringLiteral("Descripción@1"));
     EXPECT_EQ(item(QStringLiteral("P/U")), QStringLiteral("P/U@7.3"));
@@ -222,6 +222,114 @@ TEST_P(PreticketLaser, TheDefaultHeaderOfAnOpenTable)
     EXPECT_TRUE(hoja().finalizado());
     EXPECT_EQ(contador(), antes + 1);
     EXPECT_EQ(estado(), QStringList(estado().size(), n + QStringLiteral("/Pendiente")));
+}
+
+// The document and table rows and the column heads by the first form that holds: the default,
+// a delivery note, lImpH5000, lRestPelmok (the installation's street line), lBlentaFactura and
+// lAmpliaMesa, open or while a charge closes the table ("Factura: "); the guest's room line
+// under the hotel's SQL link. "N" and "A" stand for the ticket's and the delivery note's number.
+TEST_P(PreticketLaser, TheHeaderRowsByTheirForm)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> ajustes;
+        bool staging;
+        QStringList esperado; // up to the rule under the heads
+    };
+    const QString b5(5, u' '), f = QStringLiteral("31-12-2026 / 23:59");
+    const QString cabezas = QStringLiteral("Uni@0 | Descripción@1 | P/U@7.3 | Euros@8.5");
+    const QString h5000 = b5 + QStringLiteral("Uni Descripción           ") + QString(10, u' ')
+        + QStringLiteral("P/U    Eur.@0");
+    const auto on = [](QString &p) { p = QStringLiteral("1"); };
+    const Caso casos[] = {
+        { "default", [] {}, false,
+            { "Tiquet: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8", "Mesa: H@0 | " + f + "@4.8",
+                "----", cabezas, "----" } },
+        { "closing", [] {}, true,
+            { "Factura: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8", "Mesa: H@0 | " + f + "@4.8",
+                "----", cabezas, "----" } },
+        { "delivery note",
+            [&] {
+                on(Param.PreFactura);
+                lEsAlbaran = true;
+            },
+            false,
+            { "Albaran   :         A    Pax  :    2@0", "Mesa: H@0 | " + f + "@4.8", "----",
+                cabezas, "----" } },
+        { "delivery note closing",
+            [&] {
+                on(Param.PreFactura);
+                lEsAlbaran = true;
+            },
+            true,
+            { "Albaran   :         A@0", "Mesa: H@0 | " + f + "@4.8", "----", cabezas, "----" } },
+        { "lImpH5000", [&] { on(Param.lImpH5000); }, false,
+            { b5 + "Tiquet    :         N@0", b5 + "Mesa      :    H" + QString(9, u' ') + f + "@0",
+                b5 + "Camarero  :    4" + QString(7, u' ') + "Pax  :    2@0", "----", h5000,
+                "----" } },
+        { "lImpH5000 closing", [&] { on(Param.lImpH5000); }, true,
+            { "Factura: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8",
+                b5 + "Mesa      :    H" + QString(9, u' ') + f + "@0",
+                b5 + "Camarero  :    4" + QString(7, u' ') + "Pax  :    2@0", "----", h5000,
+                "----" } },
+        { "lRestPelmok", [&] { on(Param.lRestPelmok); }, false,
+            { "C/ Mayor 1@0 | 31-12-2026@5 | 23:59@10TD", "Factura: N@0 | Mesa: H@5 | Pax: 2@10TD",
+                "----", "Uni@0 | Descripción@1 | P/U@7.5 | Euros@9", "----" } },
+        { "lBlentaFactura", [] { Param.lBlentaFactura = 1; }, false,
+            { "Tiquet: N@0 | " + f + "@4.8", "----", cabezas, "----" } },
+        { "lAmpliaMesa", [&] { on(Param.lAmpliaMesa); }, false,
+            { "Tiquet: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8",
+                "Mesa      :    H" + QString(9, u' ') + f + "@0", "----", cabezas, "----" } },
+        { "the guest by the SQL link",
+            [this] {
+                lActivaConexionFrontSQL = true;
+                sql(QStringLiteral("UPDATE TiraAbierta SET Habitacion = '101', Nom0 = 'Ana Ruiz' "
+                                   "WHERE Mesa = 'H'"));
+            },
+            false,
+            { "Tiquet: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8", "Mesa: H@0 | " + f + "@4.8",
+                "Hab: 101 - Ana Ruiz@0", "----", cabezas, "----" } },
+    };
+    sql(QStringLiteral("UPDATE BloquesCliente SET CalleIzq = 'C/ Mayor 1' WHERE Bloque = 0"));
+    const bool sqlHotel = lActivaConexionFrontSQL;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TerminalParams antes = Param;
+        Param.lImpH5000 = Param.lRestPelmok = Param.lAmpliaMesa = QStringLiteral("0");
+        Param.lBlentaFactura = 0;
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'H'"));
+        mesaNueva(QStringLiteral("H"), 1);
+        c.ajustes();
+        if (c.staging) {
+            ASSERT_TRUE(data::stageTable(db(), 1, QStringLiteral("H")).ok());
+            lLeeDeTemporal = true;
+        }
+        const int tiquet = contador(), albaran = test::contadorDpto(db(), 1, "Albaran");
+        auto ll = cuenta(QStringLiteral("H"));
+        const bool ok = ImprimePreticketLaser(ll).ok();
+        lLeeDeTemporal = false;
+        lEsAlbaran = false;
+        lActivaConexionFrontSQL = sqlHotel;
+        Param = antes;
+        ASSERT_TRUE(ok);
+        const QStringList r = renglones();
+        qsizetype fin = 0;
+        while (fin < r.size() && !r[fin].startsWith(QStringLiteral("Uni"))
+            && !r[fin].contains(QStringLiteral("Uni Descripción")))
+            ++fin;
+        ASSERT_LT(fin + 1, r.size());
+        QStringList esperado;
+        for (const QString &e : c.esperado)
+            esperado << QString(e)
+                            .replace(QStringLiteral(" N@"), QStringLiteral(" %1@").arg(tiquet))
+                            .replace(QStringLiteral("         N@"),
+                                QStringLiteral(" %1@").arg(tiquet).rightJustified(11))
+                            .replace(QStringLiteral("         A"),
+                                QString::number(albaran).rightJustified(10));
+        const qsizetype n = esperado.size();
+        EXPECT_EQ(r.mid(fin + 2 - n, n), esperado) << r.mid(0, fin + 2).join(u'\n').toStdString();
+    }
 }
 
 // The counter's breaks: nCabecera 5 and a page length of 60 give 55 counted lines on the first
@@ -597,6 +705,90 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
     }
 }
 
+// A page document that lays its payments out differently passes its differences (here a
+// pre-invoice's): a cash first slot on a profile with a page length and a room slot print
+// nothing but count, an invitation prints who authorised it only and keeps the guest, the rate
+// form's caption amounts end at 8, no blank line closes the slots, other services start at the
+// margin.
+TEST_P(PreticketLaser, APageDocumentPassesItsPaymentDifferences)
+{
+    struct Slot
+    {
+        int forma;
+        const char *importe;
+        const char *hab = "";
+        const char *nom = "";
+    };
+    struct Caso
+    {
+        const char *nombre;
+        double factor;
+        std::vector<Slot> pagos;
+        const char *tips;
+        QStringList esperado;
+        const char *pagado;
+    };
+    const QString b5(5, u' ');
+    const Caso casos[] = {
+        { "factor cash first, page length", 1.1, { { 1, "9.08" } }, "0", {}, "9.99" },
+        { "factor room", 1.1, { { 4, "10.00", "101" } }, "0", {}, "11.00" },
+        { "factor invitation", 1.1, { { 5, "9.09", "12", "ABIXJuan" } }, "0",
+            { "Aut 12AIX Juan@0" }, "10.00" },
+        { "rate card after cash", 0.1, { { 1, "5.00" }, { 2, "4.00" } }, "0",
+            { "@0", b5 + "Forma de Pago: Efectivo  : @0 | 5,50@8TD#15",
+                b5 + "Forma de Pago: Visa      : @0 | 4,40@8TD#15" },
+            "9.90" },
+        { "other services", 1.1, {}, "2.5",
+            { "@0", "Otros Servicios   : " + QString(17, u' ') + "2,50@0", "@0" }, "0" },
+    };
+    FormaPagosPagina forma;
+    forma.leeBlentaFactura = false;
+    forma.primerCobroConLongitud = false;
+    forma.lineaHabitacionFactor = false;
+    forma.invitacionCompletaFactor = false;
+    forma.xCobroTasa = 8.0;
+    forma.blancoTrasSlots = false;
+    forma.blancosOtrosServicios = 0;
+    Param.lTavon = QStringLiteral("0");
+    Param.lTIncluido = QStringLiteral("0");
+    Perfil.nImpLineas = 60;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QSqlRecord primera;
+        const auto campo = [&primera](const QString &nombre, const QVariant &v) {
+            primera.append(QSqlField(nombre, v.metaType()));
+            primera.setValue(nombre, v);
+        };
+        for (int i = 0; i < 5; ++i) {
+            const Slot sl = size_t(i) < c.pagos.size() ? c.pagos[size_t(i)] : Slot { 0, "0" };
+            const QString n = QString::number(i);
+            campo("Imp" + n, QString::fromLatin1(sl.importe));
+            campo("Fp" + n, sl.forma);
+            campo("Hab" + n, QString::fromLatin1(sl.hab));
+            campo("Nom" + n, QString::fromLatin1(sl.nom));
+        }
+        campo(QStringLiteral("Tips"), QString::fromLatin1(c.tips));
+        RegistroPagina hoja;
+        FuentePagina fuente;
+        fuente.tamano = 9;
+        hoja.setFuente(fuente);
+        hoja.setAltoLinea(0.1);
+        HojaCuenta h { &hoja, 0, 0 };
+        PagosPagina p;
+        p.primera = &primera;
+        p.factor = c.factor;
+        p.totalMesa = *Importe::fromText(QStringLiteral("10"));
+        p.origen = Llamador::Otro;
+        p.codDpto = 1;
+        p.nombreHuesped = QStringLiteral("Ana");
+        const Status st = DibujaPagosPagina(h, p, forma);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(renglones(hoja), c.esperado) << renglones(hoja).join(u'\n').toStdString();
+        EXPECT_EQ(p.totalPagos, *Importe::fromText(QString::fromLatin1(c.pagado)));
+        EXPECT_EQ(p.nombreHuesped, QStringLiteral("Ana"));
+    }
+}
+
 // The discount and tax totals of one line of 10,00 by the form the VAT figure takes (factor
 // with tax inside, rate without), the currency, the first slot's kind and the layout switches:
 // 1.18 exactly picks the fixed "18%" forms, pesetas caption "8%" whatever the rate, a ticket
@@ -838,7 +1030,8 @@ TEST_P(PreticketLaser, TheLineFormsAndTheSplitRows)
         // From under the column heads' rule to the lines' rule, left out.
         const QStringList r = renglones();
         qsizetype i = 0;
-        while (i < r.size() && !r[i].startsWith(QStringLiteral("Uni@0")))
+        while (i < r.size() && !r[i].startsWith(QStringLiteral("Uni@0"))
+            && !r[i].contains(QStringLiteral("Uni Descripción")))
             ++i;
         QStringList lineas;
         for (i += 2; i < r.size() && !r[i].contains(QStringLiteral("Base Imp")); ++i)
@@ -911,26 +1104,29 @@ TEST_P(PreticketLaser, TheFirstRowByCourseUnderCourseOrder)
     }
 }
 
-// The grouped lines' orders: by booking, or with lOrdenaArticulosxFamiliaOrden by the family's
-// order in Categorias, a line of a family missing from Categorias left out.
+// The grouped lines' orders: by booking, by course under lOrdenarArticulosTicketxOrden, or with
+// lOrdenaArticulosxFamiliaOrden "1" by the family's order in Categorias whatever the course
+// order says, a line of a family missing from Categorias left out.
 TEST_P(PreticketLaser, GroupedLinesInBookingOrFamilyOrder)
 {
     sql(QStringLiteral(
         "INSERT INTO Categorias (IdCategoria, Descripcion, Orden) VALUES (901, 'Postres', 2), "
         "(902, 'Entrantes', 1);"
-        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
-        "\"Desc\", Unidades, Importe, Edo, N_Tiquet, Albaran, Camarero, Moneda, Imp0, Fp0, Dto) "
-        "VALUES (1, 'F', 1, 2, 901, 1, 'Flan', 1, 4, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
-        "(1, 'F', 2, 2, 902, 1, 'Sopa', 1, 6, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
-        "(1, 'F', 3, 2, 999, 1, 'Suelto', 1, 2, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"));
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Orden, Comensales, Categoria, "
+        "Codigo, \"Desc\", Unidades, Importe, Edo, N_Tiquet, Albaran, Camarero, Moneda, Imp0, "
+        "Fp0, Dto) VALUES (1, 'F', 1, 3, 2, 901, 1, 'Flan', 1, 4, 'Abierta', 0, 0, 1, 'EUR', 0, "
+        "0, 0), (1, 'F', 2, 2, 2, 902, 1, 'Sopa', 1, 6, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
+        "(1, 'F', 3, 1, 2, 999, 1, 'Suelto', 1, 2, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"));
     struct Caso
     {
-        const char *familia;
+        const char *curso, *familia;
         QStringList platos;
     };
-    for (const Caso &c :
-        { Caso { "0", { "Flan", "Sopa", "Suelto" } }, Caso { "1", { "Sopa", "Flan" } } }) {
-        SCOPED_TRACE(c.familia);
+    for (const Caso &c : { Caso { "0", "0", { "Flan", "Sopa", "Suelto" } },
+             Caso { "0", "1", { "Sopa", "Flan" } }, Caso { "1", "0", { "Suelto", "Sopa", "Flan" } },
+             Caso { "1", "1", { "Sopa", "Flan" } } }) {
+        SCOPED_TRACE(std::string(c.curso) + c.familia);
+        Param.lOrdenarArticulosTicketxOrden = QString::fromLatin1(c.curso);
         Param.lOrdenaArticulosxFamiliaOrden = QString::fromLatin1(c.familia);
         auto ll = cuenta(QStringLiteral("F"));
         ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
