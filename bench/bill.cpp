@@ -37,6 +37,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/DivisionLaser.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PrefacturaLaser.h"
 #include "printing/bill/PreticketComidaBebida.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketLaser.h"
@@ -884,6 +885,25 @@ bool divisionLaserUna(benchmark::State &state)
     return true;
 }
 
+// One page pre-invoice of the table, as the pre-invoice dialog prints it.
+bool prefacturaUna(benchmark::State &state)
+{
+    printing::bill::LlamadaPrefacturaLaser ll;
+    ll.IdDepartamento = kDepartamento;
+    ll.Mesa = kMesa;
+    ll.Camarero = kCamarero;
+    ll.origen = printing::bill::Llamador::Otro;
+    ll.venta.codDpto = kDepartamento;
+    const Status st = printing::bill::ImprimePrefacturaLaser(ll);
+    if (!st.ok() || nTiquetActual <= 0 || !avisos().isEmpty()) {
+        state.SkipWithError(
+            qPrintable(st.ok() ? QStringLiteral("the pre-invoice asked: ") + avisos().join(u'|')
+                               : st.error()));
+        return false;
+    }
+    return true;
+}
+
 // The profile gets a page length, as a page printer's has.
 bool conLongitud(Db &db)
 {
@@ -898,6 +918,13 @@ void divisionLaser(benchmark::State &state, Engine engine)
     primeras(state, engine, divisionLaserUna, compruebaPdf, conLongitud);
 }
 
+// The first page pre-invoice of the table: numbered once, marked pending, drawn and ended as a
+// spool: PDF (kept under KUZ_BENCH_DIR).
+void prefacturaLaser(benchmark::State &state, Engine engine)
+{
+    primeras(state, engine, prefacturaUna, compruebaPdf);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(divisionLaser, LaserSplit_40x12_SQLite, Engine::SQLite)
@@ -905,6 +932,12 @@ BENCHMARK_CAPTURE(divisionLaser, LaserSplit_40x12_SQLite, Engine::SQLite)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(divisionLaser, LaserSplit_40x12_PostgreSQL, Engine::PostgreSQL)
     ->Name("LaserSplit/40x12/PostgreSQL")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(prefacturaLaser, LaserPreInvoice_40x12_SQLite, Engine::SQLite)
+    ->Name("LaserPreInvoice/40x12/SQLite")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(prefacturaLaser, LaserPreInvoice_40x12_PostgreSQL, Engine::PostgreSQL)
+    ->Name("LaserPreInvoice/40x12/PostgreSQL")
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

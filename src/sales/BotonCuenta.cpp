@@ -20,6 +20,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/TicketsDia.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PrefacturaLaser.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketComidaBebida.h"
 #include "printing/bill/PreticketComprimido.h"
@@ -128,13 +129,14 @@ void argumentos(printing::bill::Preticket &p, const ContextoCuenta &c, const Ele
 // A page bill of the sales screen's table: the screen's values, its refresh, the charging
 // dialog's second-printer toggle; the bill tells its own failures.
 template <typename Llamada>
-FinCuenta imprimePagina(ContextoCuenta &c, Llamada &ll, platform::Status (*imprimeBill)(Llamada &))
+FinCuenta imprimePagina(ContextoCuenta &c, Llamada &ll, platform::Status (*imprimeBill)(Llamada &),
+    printing::bill::Llamador origen = printing::bill::Llamador::Ventas)
 {
     ll.IdDepartamento = c.dpto;
     ll.lNif = c.lNif;
     ll.Mesa = c.mesa;
     ll.Camarero = c.camarero;
-    ll.origen = printing::bill::Llamador::Ventas;
+    ll.origen = origen;
     ll.venta = c.venta;
     ll.venta.codDpto = c.dpto;
     ll.venta.datosCliente = c.cDatosCliente;
@@ -210,6 +212,13 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
             eleccion.maqueta == MaquetaCuenta::LaserCundro
                 ? &printing::bill::ImprimePreticketLaserCundro
                 : &printing::bill::ImprimePreticketLaserVoskel);
+    }
+    if (eleccion.maqueta == MaquetaCuenta::PrefacturaLaser) {
+        // Printed from the pre-invoice dialog, which has set the table's method: no pending
+        // cash slot replaces it.
+        printing::bill::LlamadaPrefacturaLaser ll;
+        return imprimePagina(
+            c, ll, &printing::bill::ImprimePrefacturaLaser, printing::bill::Llamador::Otro);
     }
     if (eleccion.maqueta == MaquetaCuenta::SoloPagoMicros)
         return imprimeCon<printing::bill::ReciboTexto>(

@@ -189,6 +189,12 @@ Result<NumeroPreticket> numera(
             numero.albaran = *r;
             numero.tomado = true;
         }
+    } else if (n.invitacion && primera.value(QStringLiteral("TicketInvitacion")).toInt() != 0
+        && primera.value(QStringLiteral("N_Tiquet")).toInt() == 0
+        && primera.value(QStringLiteral("Albaran")).toInt() == 0) {
+        numero.esInvitacion = true;
+        numero.invitacion = primera.value(QStringLiteral("TicketInvitacion")).toInt();
+        serie = primera.value(QStringLiteral("SerieTicket")).toString();
     } else {
         numero.tiquet = primera.value(QStringLiteral("N_Tiquet")).toInt();
         if (numero.tiquet == 0 && !n.sinTiquet) {

@@ -123,6 +123,10 @@ struct Numeracion
     bool soloNumero = false; // only the number is written: the waiter and the state stay
     bool comensalesCero = false; // the rows' covers are set to 0 too (the rows read keep theirs)
     bool invitacionCero = false; // the rows' invitation ticket (TicketInvitacion) is set to 0 too
+    // The pre-invoice's invitation kind, after the delivery note: a table its dialog marked as
+    // an invitation (TicketInvitacion on the first line, no ticket or delivery-note number)
+    // keeps that number, takes no other and is marked with both 0.
+    bool invitacion = false;
 };
 
 struct NumeroPreticket
@@ -130,6 +134,8 @@ struct NumeroPreticket
     int tiquet = 0; // 0 for a delivery note
     int albaran = 0; // 0 for a ticket
     bool esAlbaran = false; // numbered as a delivery note (its number may be 0)
+    int invitacion = 0; // the invitation number, for the invitation kind only
+    bool esInvitacion = false;
     bool tomado = false; // a counter moved
 };
 

@@ -194,15 +194,9 @@ Status cabecera(Estado &e)
     // The guest of the table's room: the first slot's name under the hotel's SQL link, else
     // the one the hotel knows for the room.
     const QVariant habitacion = e.primera().value(QStringLiteral("Habitacion"));
-    if (terminal::lActivaConexionFrontSQL) {
-        const QVariant nom0 = e.primera().value(QStringLiteral("Nom0"));
-        if (!nom0.isNull())
-            e.nombreHuesped = nom0.toString();
-    } else if (!habitacion.isNull()) {
-        e.nombreHuesped
-            = hotel::NombreHuespedHabitacion(habitacion.toString(), e.ll.IdDepartamento);
-        e.idiomaHuesped = hotel::IdiomaHabitacion(habitacion.toString(), e.ll.IdDepartamento);
-    }
+    const HuespedCuenta huesped = HuespedCuentaLaser(e.primera(), e.ll.IdDepartamento);
+    e.nombreHuesped = huesped.nombre;
+    e.idiomaHuesped = huesped.idioma;
     if (!e.nombreHuesped.trimmed().isEmpty())
         FilaPagina(d,
             { { (h5000 ? b5 : QString()) + QStringLiteral("Hab: ") + habitacion.toString()
@@ -681,16 +675,7 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     e.moneda = MonedaDepartamento(terminal::cMonedaDpto);
 
     // Numbered and marked pending over the rows read, in one transaction before the document.
-    OrigenPreticket o;
-    o.departamento = ll.IdDepartamento;
-    o.mesa = ll.Mesa;
-    o.staging = terminal::lLeeDeTemporal;
-    o.ordenPlatos = terminal::activo(terminal::Param.lOrdenarArticulosTicketxOrden);
-    o.ordenPlatosStaging = o.ordenPlatos;
-    o.ordenFamilia = terminal::activo(terminal::Param.lOrdenaArticulosxFamiliaOrden);
-    if (terminal::Param.lOrdenaArticulosxFamiliaOrden == QLatin1String("1"))
-        o.ordenPlatos = o.ordenPlatosStaging = false;
-    o.filasPorOrden = o.ordenPlatos;
+    const OrigenPreticket o = OrigenCuentaLaser(ll.IdDepartamento, ll.Mesa);
     auto numerado = NumeraCuentaPagina(o, ll.venta.codDpto, ll.Camarero, e.lineas);
     if (!numerado.ok())
         return R::failureOf(numerado);
@@ -721,17 +706,9 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
         neto += netoLinea(e, precio->multiplica(l.sumaUnidades).redondea(2));
     }
     // The pending slot, after the numbering's commit, on the rows it read.
-    const QVariant fp0 = e.primera().value(QStringLiteral("Fp0"));
-    PagoPendientePagina pendiente;
-    pendiente.origen = ll.origen;
-    pendiente.codDpto = ll.venta.codDpto;
-    pendiente.staging = terminal::lLeeDeTemporal;
-    pendiente.ids = e.lineas.ids;
-    pendiente.importe = neto - e.dtoClub;
-    pendiente.fp0 = fp0.isNull() ? 0 : fp0.toInt();
-    pendiente.tipoFp0 = e.tipoInvitacion;
-    pendiente.refrescaMesas = ll.refrescaMesas;
-    if (Status st = GuardaPagoPendientePagina(pendiente); !st.ok())
+    if (Status st = PendienteCuentaLaser(e.lineas, neto - e.dtoClub, e.tipoInvitacion, ll.origen,
+            ll.venta.codDpto, ll.refrescaMesas);
+        !st.ok())
         return R::failureOf(st);
 
     auto abierta = AbreDocumentoCuenta(ll.abrePagina, impresora);
@@ -754,8 +731,8 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 
 } // namespace
 
-Status CorreCuentaLaser(
-    LlamadaPreticketLaser &ll, const std::function<Status(const QString &impresora)> &corrida)
+Status CorreCuentaLaser(LlamadaPreticketLaser &ll, int selectorSegunda,
+    const std::function<Status(const QString &impresora)> &corre)
 {
     MargenesGuardados margenes;
     struct LimpiaNif
@@ -769,12 +746,13 @@ Status CorreCuentaLaser(
         AvisaCuentaNoImpresa(ll.Mesa, st);
         return st;
     }
-    auto impresora = ImpresoraCuentaLaser(ll.venta.codDpto, ll.cobro.segundaImpresora);
+    auto impresora
+        = ImpresoraCuentaLaser(ll.venta.codDpto, ll.cobro.segundaImpresora, selectorSegunda);
     if (!impresora.ok()) {
         AvisaCuentaNoImpresa(ll.Mesa, Status::failureOf(impresora));
         return Status::failureOf(impresora);
     }
-    const Status fallo = corrida(*impresora);
+    const Status fallo = corre(*impresora);
     if (!fallo.ok())
         TerminaCuentaFallida(ll.Mesa, fallo);
     return fallo;
@@ -782,7 +760,7 @@ Status CorreCuentaLaser(
 
 Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
 {
-    return CorreCuentaLaser(ll, [&ll](const QString &impresora) {
+    return CorreCuentaLaser(ll, 13, [&ll](const QString &impresora) {
         Estado e { ll };
         const Result<Fin> fin = corrida(e, impresora);
         return fin.ok() ? Status() : Status::failureOf(fin);

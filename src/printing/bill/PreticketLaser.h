@@ -29,12 +29,6 @@ struct LlamadaPreticketLaser
     AbrePaginaPreticket abrePagina; // tests: a recording page; empty: AbreImpresoraPagina
 };
 
-// How every page bill of the table runs: the all-inclusive offer, the printer by its rules,
-// then `corrida` with that printer string; the tax-number flag is down and the margins as they
-// were however it ends, and a failure ends as TerminaCuentaFallida says.
-platform::Status CorreCuentaLaser(LlamadaPreticketLaser &ll,
-    const std::function<platform::Status(const QString &impresora)> &corrida);
-
 // Prints the table's bill. The lines are read and, in one transaction before anything is
 // drawn, the table is numbered (once, whoever else bills it) and exactly the rows read are
 // marked pending; printed from the sales screen or for an all-inclusive room, those rows then
@@ -43,5 +37,12 @@ platform::Status CorreCuentaLaser(LlamadaPreticketLaser &ll,
 // writes one error row and is told ("No se ha podido imprimir la cuenta de la mesa …"); the
 // number stays and a reprint reuses it.
 platform::Status ImprimePreticketLaser(LlamadaPreticketLaser &ll);
+
+// How a page bill of an open table runs: the all-inclusive question, the printer by its rules
+// (the charging dialog's second-printer toggle naming the department's printer of selector
+// `selectorSegunda`), then `corre` on that printer; its failure drops the document, writes one
+// error row and is told. `ll.lNif` is false and the margins as they were however it ends.
+platform::Status CorreCuentaLaser(LlamadaPreticketLaser &ll, int selectorSegunda,
+    const std::function<platform::Status(const QString &impresora)> &corre);
 
 } // namespace kuz::printing::bill

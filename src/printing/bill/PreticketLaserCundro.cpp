@@ -1017,7 +1017,7 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 
 Status ImprimePreticketLaserStyle(LlamadaPreticketLaser &ll, const Style &style)
 {
-    return CorreCuentaLaser(ll, [&ll, &style](const QString &impresora) {
+    return CorreCuentaLaser(ll, 13, [&ll, &style](const QString &impresora) {
         Estado e(ll, style);
         const Result<Fin> fin = corrida(e, impresora);
         return fin.ok() ? Status() : Status::failureOf(fin);
