@@ -30,10 +30,6 @@ using namespace lineas;
 
 namespace {
 
-constexpr char kSimple = char(0xC4); // 196
-constexpr char kDoble = char(0xCD); // 205
-constexpr double kRegla = 6.5, kReglaCorta = 8;
-
 bool activo(const QString &parametro)
 {
     return parametro != u"0";
