@@ -19,11 +19,13 @@
 // products, all deactivated, against the year's sales; ProductosNoVisibleFloor: its reads (the
 // tariffs' names, the deactivated products, the products sold in the year) whole and bare.
 // Medians of --benchmark_repetitions=3, the same machine (load average 15.3 at the start, 17.4
-// at the end): SQLite: ProductosFechaAlta 27.7 ms over a floor of 8.4 ms (3.3 x),
-// ProductosNoVisible 691 ms over 755 ms (0.92 x); PostgreSQL: ProductosFechaAlta 32.4 ms over
-// 15.3 ms (2.1 x), ProductosNoVisible 220 ms over 246 ms (0.89 x). The products by date added
-// miss 2 x: their floor reads 2,000 short rows in a few milliseconds, less than writing and
-// spooling the listing's 2,339 lines of 138 characters costs.
+// at the end): ProductosNoVisible 691 ms over 755 ms (0.92 x) on SQLite, 220 ms over 246 ms
+// (0.89 x) on PostgreSQL; PostgreSQL ProductosFechaAlta 32.4 ms over 15.3 ms (2.1 x).
+// SQLite ProductosFechaAlta after the in-place dates and fields (load 9 to 14, seven runs):
+// 12.5 to 25.6 ms over floors of 5.2 to 9.7 ms, 1.4 x to 4.3 x. Its floor reads 2,000 short rows
+// in a few milliseconds; the listing also writes 2,339 lines of 138 characters to a temporary
+// file and copies it to the spool, and one iteration a repetition leaves it at the machine's
+// mercy: 2 x holds only in the quieter runs.
 //
 // Each family of cases registers in its own routine below.
 
