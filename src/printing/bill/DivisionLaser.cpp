@@ -283,53 +283,49 @@ Status lineas(Estado &e)
     p.BaseLineas = Importe();
     const bool h5000 = activo(Param.lImpH5000);
     const bool unaLinea = p.lineas.agrupadas.size() == 1;
-    for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = descripcion(l.desc, l.categoria, l.codigo);
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        if (const Status st = TipoPagoLineaRecibo(p); !st.ok())
-            return st;
-        if (l.sinPrecio)
-            continue;
-        Importe coste;
-        if (aCoste(p)) {
-            auto c = data::CosteCopaProducto(l.categoria, l.codigo);
-            if (!c.ok())
-                return Status::failureOf(c);
-            coste = *c;
-        }
-        const double u = l.sumaUnidades;
-        const Importe precio = l.importe;
-        const double f = e.f();
-        if (aCoste(p))
-            p.BaseLineas += coste.multiplica(u, 2);
-        else if (f > 1)
-            p.BaseLineas += precio.multiplica(u).divide(f, 2);
-        else
-            p.BaseLineas += precio.multiplica(u, 2);
+    const Status recorridas = RecorreLineasCuenta(
+        p, LecturaLineasCuenta(), p.TipoPagoMesa, [&](const LineaCuenta &c) -> Status {
+            const LineaAgrupada &l = *c.agrupada;
+            const QString desc = SinControlPagina(
+                c.descripcion.left(kDescripcion).leftJustified(kDescripcion, u' '));
+            const Importe coste = c.coste;
+            const double u = l.sumaUnidades;
+            const Importe precio = l.importe;
+            const double f = e.f();
+            if (c.aCoste)
+                p.BaseLineas += coste.multiplica(u, 2);
+            else if (f > 1)
+                p.BaseLineas += precio.multiplica(u).divide(f, 2);
+            else
+                p.BaseLineas += precio.multiplica(u, 2);
 
-        if (Status st = AntesDeLineaCuenta(e.hoja); !st.ok())
-            return st;
-        const QString uds = nuevo::F(u, "#0");
-        const QString importe = E(precio.multiplica(u, 2));
-        if (UnidadesConDecimales(u))
-            FilaPagina(d,
-                { { lineaTexto(nuevo::F(u, "0.00"), *desc, E(precio), importe), 0, "I", true } });
-        else if (h5000)
-            FilaPagina(d, { { lineaTexto(uds, *desc, E(precio), importe), 0, "I", true } });
-        else if (aCoste(p))
-            FilaPagina(d,
-                { { lineaTexto(uds, *desc, E(coste), E(coste.multiplica(u, 2))), 0, "I", true } });
-        else if (u == 0)
-            ; // an item ordered and cancelled: counted, not drawn
-        else if (!unaLinea && precio.isZero() && activo(Param.lNoMuestraPrecioArticuloa0))
-            FilaPagina(d, { { uds, kXUni }, { *desc, kXDesc }, { QString(), 9.0, "TD", true } });
-        else
-            FilaPagina(d,
-                { { uds, kXUni }, { *desc, kXDesc }, { E(precio), kXPrecio },
-                    { importe, kXImporte, "I", true } });
-        ++e.hoja.contador;
-    }
+            if (Status st = AntesDeLineaCuenta(e.hoja); !st.ok())
+                return st;
+            const QString uds = nuevo::F(u, "#0");
+            const QString importe = E(precio.multiplica(u, 2));
+            if (UnidadesConDecimales(u))
+                FilaPagina(d,
+                    { { lineaTexto(nuevo::F(u, "0.00"), desc, E(precio), importe), 0, "I",
+                        true } });
+            else if (h5000)
+                FilaPagina(d, { { lineaTexto(uds, desc, E(precio), importe), 0, "I", true } });
+            else if (c.aCoste)
+                FilaPagina(d,
+                    { { lineaTexto(uds, desc, E(coste), E(coste.multiplica(u, 2))), 0, "I",
+                        true } });
+            else if (u == 0)
+                ; // an item ordered and cancelled: counted, not drawn
+            else if (!unaLinea && precio.isZero() && activo(Param.lNoMuestraPrecioArticuloa0))
+                FilaPagina(d, { { uds, kXUni }, { desc, kXDesc }, { QString(), 9.0, "TD", true } });
+            else
+                FilaPagina(d,
+                    { { uds, kXUni }, { desc, kXDesc }, { E(precio), kXPrecio },
+                        { importe, kXImporte, "I", true } });
+            ++e.hoja.contador;
+            return {};
+        });
+    if (!recorridas.ok())
+        return recorridas;
     // The part: what this page totals.
     raya(e);
     if (Status st = texto(e,

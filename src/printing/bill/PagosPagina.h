@@ -4,6 +4,7 @@
 #include "platform/core/Result.h"
 #include "printing/bill/DatosPreticket.h"
 #include "printing/bill/PaginaCuenta.h"
+#include "terminal/Globals.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -148,5 +149,53 @@ QString SegundaMonedaPagina(const CierrePagina &c);
 // footer file's lines of the last method read. The document is ended by its layout.
 platform::Status DibujaCierrePagina(
     HojaCuenta &h, const CierrePagina &c, const FormaCierrePagina &forma = {});
+
+// The payment block of a page bill's working state `e` (its sheet, first row, VAT figure,
+// totals, first slot and guest; its call's origin and sales screen), and what the block leaves
+// read back into it.
+template <typename Estado>
+platform::Status DibujaPagosEstado(Estado &e, const FormaPagosPagina &forma = {})
+{
+    PagosPagina p;
+    p.primera = &e.primera();
+    p.factor = e.factor;
+    p.totalMesa = e.totalPagar;
+    p.dtoClub = e.dtoClub;
+    p.origen = e.ll.origen;
+    p.codDpto = e.ll.venta.codDpto;
+    p.staging = terminal::lLeeDeTemporal;
+    p.tarifaTodoIncluido = e.ll.venta.bTarifa[2];
+    p.importeSlot = e.importeSlot;
+    p.ultimaForma = e.ultimaForma;
+    p.nombreHuesped = e.nombreHuesped;
+    if (platform::Status st = DibujaPagosPagina(e.hoja, p, forma); !st.ok())
+        return st;
+    e.totalPagos = p.totalPagos;
+    e.importeSlot = p.importeSlot;
+    e.ultimaForma = p.ultimaForma;
+    e.nombreHuesped = p.nombreHuesped;
+    return {};
+}
+
+// The closing block of a page bill's working state `e`, as its earlier blocks leave it.
+template <typename Estado>
+platform::Status DibujaCierreEstado(Estado &e, const FormaCierrePagina &forma = {})
+{
+    CierrePagina c;
+    c.primera = &e.primera();
+    c.factor = e.factor;
+    c.nif = e.ll.lNif;
+    c.dto = e.dto;
+    c.staging = terminal::lLeeDeTemporal;
+    c.codDpto = e.ll.venta.codDpto;
+    c.nombreHuesped = e.nombreHuesped;
+    c.idiomaHuesped = e.idiomaHuesped;
+    c.totalPagos = e.totalPagos;
+    c.importeSlot = e.importeSlot;
+    c.ultimaForma = e.ultimaForma;
+    c.totalVenta = e.ll.venta.total;
+    c.cobro = e.ll.cobro;
+    return DibujaCierrePagina(e.hoja, c, forma);
+}
 
 } // namespace kuz::printing::bill

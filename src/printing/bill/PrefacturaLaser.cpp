@@ -569,19 +569,8 @@ Status totales(Estado &e)
 // them; the other services from the margin.
 Status pagos(Estado &e)
 {
-    PagosPagina p;
-    p.primera = &e.primera();
-    p.factor = e.factor;
-    p.totalMesa = e.totalPagar;
-    p.dtoClub = e.dtoClub;
-    p.origen = e.ll.origen;
-    p.codDpto = e.ll.venta.codDpto;
-    p.staging = terminal::lLeeDeTemporal;
-    p.tarifaTodoIncluido = e.ll.venta.bTarifa[2];
-    p.importeSlot = e.importeSlot;
     const QVariant fp0 = e.primera().value(QStringLiteral("Fp0"));
-    p.ultimaForma = fp0.isNull() ? 0 : fp0.toInt();
-    p.nombreHuesped = e.nombreHuesped;
+    e.ultimaForma = fp0.isNull() ? 0 : fp0.toInt();
     FormaPagosPagina forma;
     forma.leeBlentaFactura = false;
     forma.primerCobroConLongitud = false;
@@ -590,13 +579,7 @@ Status pagos(Estado &e)
     forma.xCobroTasa = 8.0;
     forma.blancoTrasSlots = false;
     forma.blancosOtrosServicios = 0;
-    if (Status st = DibujaPagosPagina(e.hoja, p, forma); !st.ok())
-        return st;
-    e.totalPagos = p.totalPagos;
-    e.importeSlot = p.importeSlot;
-    e.ultimaForma = p.ultimaForma;
-    e.nombreHuesped = p.nombreHuesped;
-    return {};
+    return DibujaPagosEstado(e, forma);
 }
 
 // The pre-invoice's own lines of the closing steps it lays out differently.
@@ -647,20 +630,6 @@ QStringList firmas(const CierrePagina &c)
 // room, tips and signature lines.
 Status pie(Estado &e)
 {
-    CierrePagina c;
-    c.primera = &e.primera();
-    c.factor = e.factor;
-    c.nif = e.ll.lNif;
-    c.dto = e.dto;
-    c.staging = terminal::lLeeDeTemporal;
-    c.codDpto = e.ll.venta.codDpto;
-    c.nombreHuesped = e.nombreHuesped;
-    c.idiomaHuesped = e.idiomaHuesped;
-    c.totalPagos = e.totalPagos;
-    c.importeSlot = e.importeSlot;
-    c.ultimaForma = e.ultimaForma;
-    c.totalVenta = e.ll.venta.total;
-    c.cobro = e.ll.cobro;
     FormaCierrePagina forma;
     forma.leeBlentaFactura = false;
     forma.reglaBajoDonativo = true;
@@ -669,7 +638,7 @@ Status pie(Estado &e)
     forma.firmaPreticket = firmaPreticket;
     forma.formularioFenko = formularioFenko;
     forma.firmas = firmas;
-    return DibujaCierrePagina(e.hoja, c, forma);
+    return DibujaCierreEstado(e, forma);
 }
 
 enum class Fin { Impresa, SinLineas };

@@ -621,45 +621,13 @@ Status totales(Estado &e)
 
 Status pagos(Estado &e)
 {
-    PagosPagina p;
-    p.primera = &e.primera();
-    p.factor = e.factor;
-    p.totalMesa = e.totalPagar;
-    p.dtoClub = e.dtoClub;
-    p.origen = e.ll.origen;
-    p.codDpto = e.ll.venta.codDpto;
-    p.staging = terminal::lLeeDeTemporal;
-    p.tarifaTodoIncluido = e.ll.venta.bTarifa[2];
-    p.importeSlot = e.importeSlot;
-    p.ultimaForma = e.ultimaForma;
-    p.nombreHuesped = e.nombreHuesped;
-    if (Status st = DibujaPagosPagina(e.hoja, p); !st.ok())
-        return st;
-    e.totalPagos = p.totalPagos;
-    e.importeSlot = p.importeSlot;
-    e.ultimaForma = p.ultimaForma;
-    e.nombreHuesped = p.nombreHuesped;
-    return {};
+    return DibujaPagosEstado(e);
 }
 
 // The closing lines, from the other currency to the footer file.
 Status pie(Estado &e)
 {
-    CierrePagina c;
-    c.primera = &e.primera();
-    c.factor = e.factor;
-    c.nif = e.ll.lNif;
-    c.dto = e.dto;
-    c.staging = terminal::lLeeDeTemporal;
-    c.codDpto = e.ll.venta.codDpto;
-    c.nombreHuesped = e.nombreHuesped;
-    c.idiomaHuesped = e.idiomaHuesped;
-    c.totalPagos = e.totalPagos;
-    c.importeSlot = e.importeSlot;
-    c.ultimaForma = e.ultimaForma;
-    c.totalVenta = e.ll.venta.total;
-    c.cobro = e.ll.cobro;
-    return DibujaCierrePagina(e.hoja, c);
+    return DibujaCierreEstado(e);
 }
 
 enum class Fin { Impresa, SinLineas };

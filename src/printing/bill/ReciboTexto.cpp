@@ -166,18 +166,6 @@ void slotsEscritos(ReciboTexto &p, int formaPago)
 
 } // namespace
 
-Status TipoPagoLineaRecibo(ReciboTexto &p)
-{
-    if (!activo(Param.lInviCoste))
-        return {};
-    p.FormaPagoMesa = p.primera().value(QStringLiteral("Fp0")).toInt();
-    auto tipo = data::TipoFormaPago(p.FormaPagoMesa, p.venta.codDpto);
-    if (!tipo.ok())
-        return Status::failureOf(tipo);
-    p.TipoPagoMesa = *tipo;
-    return {};
-}
-
 Status EscribeCabeceraRecibo(ReciboTexto &p)
 {
     TrabajoTexto &j = p.trabajo;

@@ -69,10 +69,6 @@ platform::Status ImprimeDivision(ReciboTexto &p, platform::Importe parte);
 // sent whatever the no-print toggle says; the copy flag is read from lCopiaPreticket.
 platform::Status ImprimeTicketSoloPagoMicros(ReciboTexto &p);
 
-// Under lInviCoste, before each grouped line: the table's first method and its kind, read again
-// (p.FormaPagoMesa, p.TipoPagoMesa); an invitation there values the lines at cost.
-platform::Status TipoPagoLineaRecibo(ReciboTexto &p);
-
 // The sections, in the order the run calls them; each writes into `p.trabajo`.
 // The start codes, the header block, the number, table and column heading lines.
 platform::Status EscribeCabeceraRecibo(ReciboTexto &p);
