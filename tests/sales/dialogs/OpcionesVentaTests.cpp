@@ -296,14 +296,9 @@ TEST_P(OpcionesVenta, TheFirstActivationShowsEachUse)
             v->bOrden(i)->setValue(i == 2);
         QWidget *frm = v;
         if (c.llamador == Llamador::Picker) {
-            // The picker's own course keys, as the dialog finds them: by name.
+            // The picker's own course ribbons, which the dialog finds by name.
             auto *picker = Forms::get<sales::frmAMenus>();
-            for (int i = 0; i < 5; ++i) {
-                auto *b = new ToggleButton(QStringLiteral("bOrden"), QString(), picker);
-                b->setProperty("index", i);
-                b->setCheckable(true);
-                b->setValue(i == 1);
-            }
+            picker->bOrden(1)->setValue(true);
             frm = picker;
         } else if (c.llamador == Llamador::Unidades) {
             frm = Forms::get<sales::frmCompras>();
