@@ -58,7 +58,7 @@ frmAMenus::frmAMenus()
 {
     setWindowTitle(QStringLiteral("Selecciona Articulos Menú"));
     setSizeTwips(15360, 7560);
-    colocaPagina(120, 1320);
+    colocaPagina(120, 240);
     // The caption takes the touch that books; the rim of the tile left around it, the choice.
     for (int i = 0; i < lBoton.count(); ++i) {
         QLabel *l = lBoton(i);
@@ -66,15 +66,18 @@ frmAMenus::frmAMenus()
         l->setGeometry(bBoton(i)->rect().adjusted(6, 6, -6, -6));
         l->installEventFilter(this);
     }
-    placeTwips(cCódigo, 120, 120, 1800, 360);
-    placeTwips(cDesc, 2040, 120, 5280, 360);
-    placeTwips(bMuestra, 12780, 120, 2400, 1080);
-    placeTwips(lMuestra, 12780, 120, 2400, 1080);
-
     auto *fProducto = new QGroupBox(QStringLiteral("Producto Seleccionado"), this);
     fProducto->setObjectName(QStringLiteral("fProducto"));
     placeTwips(fProducto, 7500, 0, 7740, 1260);
     fProducto->lower();
+    placeTwips(bMuestra, 7620, 240, 1500, 900);
+    lMuestra->setGeometry(bMuestra->rect());
+    auto *rCodigo = new QLabel(QStringLiteral("Código:"), this);
+    placeTwips(rCodigo, 9240, 300, 1080, 300);
+    placeTwips(cCódigo, 10320, 300, 1500, 300);
+    auto *rDesc = new QLabel(QStringLiteral("Descripción"), this);
+    placeTwips(rDesc, 9240, 720, 1080, 300);
+    placeTwips(cDesc, 10320, 720, 4800, 300);
 
     cPanta = new TextField(QStringLiteral("cPanta"), this);
     cPanta->setAlignment(Qt::AlignRight);
