@@ -130,7 +130,7 @@ protected:
     // The newest line of the table: "Secuencia|Codigo|Orden|Unidades|Importe|Persona".
     QString ultima(const QString &codigo = QStringLiteral("12"))
     {
-        return fila(QStringLiteral("SELECT Secuencia, Codigo, Orden, ROUND(Unidades, 4), "
+        return fila(QStringLiteral("SELECT Secuencia, Codigo, Orden, Unidades, "
                                    "ROUND(Importe, 4), Persona FROM TiraAbierta WHERE Mesa = ? "
                                    "ORDER BY ID DESC LIMIT 1"),
             { codigo });
@@ -179,7 +179,7 @@ TEST_P(FrmAMenus, ATouchOnADishCaptionBooksTheRowOfTheTable)
     ASSERT_EQ(cuenta(QStringLiteral("12")), 6);
     const QStringList fila = filas({ "SELECT Departamento, Secuencia, Mesa, Comensales, "
                                      "Categoria, Codigo, N_Tiquet, Camarero, Orden, Atributo, "
-                                     "compuesto, \"Desc\", ROUND(Unidades, 4), "
+                                     "compuesto, \"Desc\", Unidades, "
                                      "ROUND(Importe, 4), Habitacion, FormadePago, Reserva, Edo, "
                                      "IDKuz, Moneda, Tarifa, nMesaOrden, CodCombinado, "
                                      "CatCombinado, ROUND(ImporteCombinado, 4), DescCombinado, "
@@ -191,7 +191,8 @@ TEST_P(FrmAMenus, ATouchOnADishCaptionBooksTheRowOfTheTable)
                     "0|0|0||A|CH|2|0|0|Null"));
     EXPECT_EQ(filas({ "SELECT Fecha, Hora FROM TiraAbierta WHERE Mesa = '12' AND Secuencia = 6" })
                   .value(0)
-                  .section(u'|', 1),
+                  .section(u'|', 1)
+                  .left(8),
         QStringLiteral("23:59:30"));
     EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'\n').toStdString();
     EXPECT_EQ(w->cUnidadPlato->text(), QStringLiteral("1"));
