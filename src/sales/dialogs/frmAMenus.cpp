@@ -171,17 +171,20 @@ void frmAMenus::onLoad()
     lPrimeraActivacion = true;
     panel::LimpiaBotones(controles(), true);
     const QString ajuste = terminal::Param.lAjustarPantalla;
-    if (!ajuste.isEmpty() && ajuste != u"0") {
+    if (!ajuste.isEmpty() && ajuste != u"0" && terminal::ProporcionAncho
+        && terminal::ProporcionAlto) {
+        const double fx = *terminal::ProporcionAncho - 0.5;
+        const double fy = *terminal::ProporcionAlto - 0.5;
         const int puntos = terminal::Param.lTamañoNumeros.toInt();
-        escalaDiseno(terminal::ProporcionAncho.value_or(1.0) - 0.5,
-            terminal::ProporcionAlto.value_or(1.0) - 0.5, [puntos](QWidget *w) {
-                const QString n = w->objectName();
-                if (puntos > 0 && (n == u"cPanta" || n == u"bNum")) {
-                    QFont f = w->font();
-                    f.setPointSize(puntos);
-                    w->setFont(f);
-                }
-            });
+        resize(qRound(width() * fx), qRound(height() * fy));
+        escalaDiseno(fx, fy, [puntos](QWidget *w) {
+            const QString n = w->objectName();
+            if (puntos > 0 && (n == u"cPanta" || n == u"bNum")) {
+                QFont f = w->font();
+                f.setPointSize(puntos);
+                w->setFont(f);
+            }
+        });
     }
     // Against the right side of the sales screen, level with its top.
     if (v)

@@ -76,7 +76,7 @@ frmAtribM::frmAtribM()
     auto *fDerecha = new QFrame(this);
     fDerecha->setObjectName(QStringLiteral("Frame2"));
     fDerecha->setFrameShape(QFrame::StyledPanel);
-    placeTwips(fDerecha, 7200, 870, 795, 7005);
+    placeTwips(fDerecha, 7200, 870, 765, 6975);
     rotulo(*this, fDerecha, QStringLiteral("Orden"), 60, 60, 690);
     const int arriba[5] = { 315, 1080, 1800, 2520, 3240 };
     for (int i = 0; i < 5; ++i) {
@@ -86,7 +86,11 @@ frmAtribM::frmAtribM()
         placeTwips(b, 50, arriba[i], 690, 660);
         bOrden.set(i, b);
     }
-    rotulo(*this, fDerecha, QStringLiteral("Unidades:"), 30, 5100, 760);
+    auto *lUnidades = new QLabel(QStringLiteral("Unidades:"), fDerecha);
+    QFont pequeña = lUnidades->font();
+    pequeña.setPointSizeF(pequeña.pointSizeF() * 0.8);
+    lUnidades->setFont(pequeña);
+    placeTwips(lUnidades, 0, 5100, 750, 240);
     cUnidadPlato = new TextField(QStringLiteral("cUnidadPlato"), fDerecha);
     cUnidadPlato->setText(QStringLiteral("1"));
     cUnidadPlato->setAlignment(Qt::AlignCenter);
@@ -121,9 +125,13 @@ void frmAtribM::onLoad()
 {
     panel::LimpiaBotones(controles(), true);
     if (modoRejilla() && terminal::Param.lAjustarPantalla != u"0"
-        && !terminal::Param.lAjustarPantalla.isEmpty())
-        escalaDiseno(terminal::ProporcionAncho.value_or(1.0) - 0.2,
-            terminal::ProporcionAlto.value_or(1.0) - 0.2);
+        && !terminal::Param.lAjustarPantalla.isEmpty() && terminal::ProporcionAncho
+        && terminal::ProporcionAlto) {
+        const double fx = *terminal::ProporcionAncho - 0.2;
+        const double fy = *terminal::ProporcionAlto - 0.2;
+        resize(qRound(width() * fx), qRound(height() * fy));
+        escalaDiseno(fx, fy);
+    }
     lPrimeraActivacion = true;
     centreOnScreen();
 }
