@@ -387,20 +387,8 @@ void frmAMenus::lBoton_Click(int indice)
     leeData1();
 
     auto atributos = data::TieneAtributos(categoria, producto);
-    if (!fallo(atributos, titulo) && *atributos) {
-        Forms::unload<frmAtrib>();
-        auto *d = Forms::get<frmAtrib>();
-        d->frm = this;
-        d->cCódigo->setCaption(QString::number(producto));
-        d->cDesc->setCaption(lBoton(indice)->text());
-        d->lMuestra->setText(lBoton(indice)->text());
-        d->bMuestra->setStyleSheet(bBoton(indice)->styleSheet());
-        d->lMuestra->setStyleSheet(lBoton(indice)->styleSheet());
-        d->cCategoría = categoria;
-        d->lModi = false;
-        Modal::run(*d);
-        Forms::unload<frmAtrib>();
-    }
+    if (!fallo(atributos, titulo) && *atributos)
+        frmAtrib::abreSobreTecla(*this, indice, categoria, producto);
     cPanta->clear();
     leeData1();
 }
