@@ -156,7 +156,7 @@ public:
             auto &m = static_cast<sales::frmAMenus &>(d);
             EXPECT_TRUE(test::guardaEnPantalla(d, n));
             for (const QString &t : r.split(u',', Qt::SkipEmptyParts))
-                m.bBoton_Click(t.toInt());
+                m.lBoton_Click(t.toInt());
             m.bAceptar->press();
             return;
         }
@@ -556,8 +556,9 @@ TEST_P(OpcionesVentas, AComboOrADishWithAllItsAttributesBooksTheirLines)
             QStringLiteral("2|13|1|0,00|N|1|*Entrecot*"),
             QStringLiteral("3|20|1|0,00|N|1|*Cola*") }));
 
-    // Not automatic: the dishes are chosen one press each, hanging from the menu's line at
-    // their catalogue price, or at their supplement when the terminal says so.
+    // Not automatic: the dishes are chosen one touch each, every one a line of the table of its
+    // own at its set-menu supplement, whatever the terminal says of option prices; the row
+    // without a description shows no dish, and its key books nothing.
     sql(QStringLiteral("UPDATE Productos SET SuplementoMenu = 0.5 WHERE IdProducto = 21;"
                        "UPDATE Productos SET Descripcion = 'Tónica d''agua' WHERE IdProducto = 21;"
                        "INSERT INTO Combos (IdCategoria, IdProducto, Automatico, Categoria, "
@@ -569,9 +570,7 @@ TEST_P(OpcionesVentas, AComboOrADishWithAllItsAttributesBooksTheirLines)
     v->bBoton_Click(7);
     EXPECT_EQ(vistos, QStringList { QStringLiteral("frmAMenus") });
     EXPECT_EQ(filas(QStringLiteral("52")),
-        (QStringList { QStringLiteral("1|17|1|9,00|N|0|-"),
-            QStringLiteral("2|20|1|1,50|N|1|*Cola*"),
-            QStringLiteral("3|21|1|2,40|N|2|*Tónica d/agua*") }));
+        (QStringList { QStringLiteral("1|17|1|9,00|N|0|-"), QStringLiteral("2|21|1|0,50||0|-") }));
     auto marcas = db().query(QStringLiteral(
         "SELECT NoImprimir, EsMensaje, ID_Origen FROM TiraAbierta WHERE Mesa = '52' AND "
         "Secuencia > 1"));
@@ -581,15 +580,14 @@ TEST_P(OpcionesVentas, AComboOrADishWithAllItsAttributesBooksTheirLines)
                       .arg(f.value(0).toInt())
                       .arg(f.value(1).toInt())
                       .arg(f.value(2).toLongLong()),
-            QStringLiteral("1|1|%1").arg(v->nID_Menu));
+            QStringLiteral("0|0|0"));
 
     Param.lNoCargaPrecioVentaAtributos = 1;
     enMesa(QStringLiteral("53"), 1);
     v->cPanta->setText(QStringLiteral("1"));
     toques = { QStringLiteral("12") };
     v->bBoton_Click(7);
-    EXPECT_EQ(
-        filas(QStringLiteral("53")).value(1), QStringLiteral("2|21|1|0,50|N|2|*Tónica d/agua*"));
+    EXPECT_EQ(filas(QStringLiteral("53")).value(1), QStringLiteral("2|21|1|0,50||0|-"));
     Param.lNoCargaPrecioVentaAtributos = 0;
 }
 
@@ -920,13 +918,13 @@ TEST_P(RejillaVentas, EntryRaceAStaleGridEditChangesItsOwnLineOnly)
     EXPECT_EQ(lineas(), antes);
 }
 
-// A double tap on a set-menu line opens its dishes; a dish chosen hangs from the line tapped.
+// A double tap on a set-menu line opens its dishes; a dish chosen is a line of the table after
+// the table's last one.
 TEST_P(RejillaVentas, ADoubleTapOnAMenuLineChoosesItsDishes)
 {
     sql(QStringLiteral("INSERT INTO Combos (IdCategoria, IdProducto, Automatico, Categoria, "
                        "Codigo, Descripcion, Orden, Unidades) VALUES "
                        "(1, 20, 0, 1, 21, 'Tónica', 0, 1)"));
-    const qint64 menu = v->Data1->value(0, QStringLiteral("ID")).toLongLong();
     toques = { QStringLiteral("0") };
     dobleToque(0);
     EXPECT_EQ(vistos, QStringList { QStringLiteral("frmAMenus") });
@@ -934,9 +932,9 @@ TEST_P(RejillaVentas, ADoubleTapOnAMenuLineChoosesItsDishes)
                                        "TiraAbierta WHERE Mesa = '60' AND Secuencia = 5"));
     ASSERT_TRUE(r.ok() && r->has_value());
     EXPECT_EQ(r->value().value(0).toInt(), 21);
-    EXPECT_EQ(r->value().value(1).toString(), QStringLiteral("*Tónica*"));
-    EXPECT_EQ(r->value().value(2).toLongLong(), menu);
-    EXPECT_EQ(r->value().value(3).toInt(), 1);
+    EXPECT_TRUE(r->value().value(1).isNull());
+    EXPECT_EQ(r->value().value(2).toLongLong(), 0);
+    EXPECT_EQ(r->value().value(3).toInt(), 0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(RejillaVentas);

@@ -407,18 +407,8 @@ void frmACombos::AgregaPlatoMenu(int indice)
     refresca();
     if (!*atributos)
         return;
-    auto *d = Forms::get<frmAtrib>();
-    d->frm = this;
     setProperty("nID_Menu", nID_Menu);
-    d->cCódigo->setText(QString::number(codigo));
-    d->cDesc->setText(lBoton(indice)->text());
-    d->bMuestra->setStyleSheet(bBoton(indice)->styleSheet());
-    d->lMuestra->setStyleSheet(lBoton(indice)->styleSheet());
-    d->lMuestra->setText(lBoton(indice)->text());
-    d->cCategoría = categoria;
-    d->lModi = false;
-    Modal::run(*d);
-    Forms::unload<frmAtrib>();
+    frmAtrib::abreSobreTecla(*this, indice, categoria, codigo);
     refresca();
 }
 

@@ -77,6 +77,10 @@ class frmAtrib : public DialogoOpciones, public panel::EditorPagina
 public:
     frmAtrib();
 
+    // The options of the article on key `indice` of `llamador`'s page, shown modally over it
+    // with that key's caption and colours to choose from (not to edit), and dropped after.
+    static void abreSobreTecla(DialogoOpciones &llamador, int indice, int categoria, int producto);
+
     // Set by the opener.
     int cCategoría = 0;
     bool lModi = false; // configuring the product's options

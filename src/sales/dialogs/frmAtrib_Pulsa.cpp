@@ -213,6 +213,22 @@ void frmAtrib::abreOpcionesDeOpcion(fKUZ &v, int indice, int c, int p, int orden
     Forms::unload<frmAtribM>();
 }
 
+void frmAtrib::abreSobreTecla(DialogoOpciones &llamador, int indice, int categoria, int producto)
+{
+    Forms::unload<frmAtrib>();
+    auto *d = Forms::get<frmAtrib>();
+    d->frm = &llamador;
+    d->cCódigo->setCaption(QString::number(producto));
+    d->cDesc->setCaption(llamador.lBoton(indice)->text());
+    d->bMuestra->setStyleSheet(llamador.bBoton(indice)->styleSheet());
+    d->lMuestra->setStyleSheet(llamador.lBoton(indice)->styleSheet());
+    d->lMuestra->setText(llamador.lBoton(indice)->text());
+    d->cCategoría = categoria;
+    d->lModi = false;
+    Modal::run(*d);
+    Forms::unload<frmAtrib>();
+}
+
 void frmAtrib::cUnidadPlato_Click()
 {
     auto *teclado = Forms::get<dialogs::frmNum>();

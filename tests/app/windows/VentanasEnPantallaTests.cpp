@@ -37,6 +37,7 @@
 #include "documents/FrmAnalisis.h"
 #include "documents/frmFec.h"
 #include "documents/frmfra.h"
+#include "maintenance/frmCPre.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
 #include "maintenance/frmInvi.h"
@@ -228,6 +229,7 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmTurno>("frmTurno"),
         porDefecto<frmCateg>("frmCateg"),
         porDefecto<frmColores>("frmColores"),
+        porDefecto<frmCPre>("frmCPre"),
         porDefecto<frmInvi>("frmInvi"),
         porDefecto<frmPara2>("frmPara2"),
         porDefecto<frmProd>("frmProd"),

@@ -124,6 +124,20 @@ public:
         DbTest::TearDown();
     }
 
+    template <typename D> void pulsaOpciones(D &a)
+    {
+        const QString r = toques.isEmpty() ? QString() : toques.takeFirst();
+        if (r == u"x") {
+            a.reject();
+            return;
+        }
+        for (const QString &t : r.split(u',', Qt::SkipEmptyParts))
+            if (a.isVisible())
+                a.lBoton_Click(t.toInt());
+        if (a.isVisible())
+            a.bAceptar2->press();
+    }
+
     // The dialogs: the options dialogs press the keys of the next entry of `toques` ("4,11")
     // and accept, "x" closes them; the keypad types the next of `tecleos`; the free
     // description dialog takes the next of `descripciones`; question boxes answer `si`.
@@ -152,26 +166,18 @@ public:
             f.bAceptar->press();
             return;
         }
-        if (n == u"frmAtrib" || n == u"frmAtribM") {
-            auto &a = static_cast<frmAtrib &>(d);
-            if (n == u"frmAtribM") {
-                QString orden;
-                for (int i = 0; i < 5; ++i)
-                    orden += a.bOrden(i)->value() ? u'1' : u'0';
-                anidados << QStringLiteral("%1|%2|%3|%4|%5")
-                                .arg(a.cCódigo->caption(), a.cDesc->caption(), a.lMuestra->text(),
-                                    QString::number(a.cCategoría), orden);
-            }
-            const QString r = toques.isEmpty() ? QString() : toques.takeFirst();
-            if (r == u"x") {
-                d.reject();
-                return;
-            }
-            for (const QString &t : r.split(u',', Qt::SkipEmptyParts))
-                if (a.isVisible())
-                    a.lBoton_Click(t.toInt());
-            if (a.isVisible())
-                a.bAceptar2->press();
+        if (auto *m = qobject_cast<sales::frmAtribM *>(&d)) {
+            QString orden;
+            for (int i = 0; i < 5; ++i)
+                orden += m->bOrden(i)->value() ? u'1' : u'0';
+            anidados << QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(m->cCódigo->caption(), m->cDesc->caption(), m->lMuestra->text(),
+                                QString::number(m->cCategoría), orden);
+            pulsaOpciones(*m);
+            return;
+        }
+        if (auto *a = qobject_cast<frmAtrib *>(&d)) {
+            pulsaOpciones(*a);
             return;
         }
         d.reject();
@@ -296,14 +302,9 @@ TEST_P(OpcionesVenta, TheFirstActivationShowsEachUse)
             v->bOrden(i)->setValue(i == 2);
         QWidget *frm = v;
         if (c.llamador == Llamador::Picker) {
-            // The picker's own course keys, as the dialog finds them: by name.
+            // The picker's own course ribbons, which the dialog finds by name.
             auto *picker = Forms::get<sales::frmAMenus>();
-            for (int i = 0; i < 5; ++i) {
-                auto *b = new ToggleButton(QStringLiteral("bOrden"), QString(), picker);
-                b->setProperty("index", i);
-                b->setCheckable(true);
-                b->setValue(i == 1);
-            }
+            picker->bOrden(1)->setValue(true);
             frm = picker;
         } else if (c.llamador == Llamador::Unidades) {
             frm = Forms::get<sales::frmCompras>();
