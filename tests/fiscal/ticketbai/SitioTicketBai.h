@@ -34,9 +34,10 @@ inline const QString kBasePrueba = QStringLiteral("https://tbai.prep.gipuzkoa.eu
 
 // What the charging window hands over for table `mesa` of department 7: its total, paid with
 // method `pago` in row 0.
-inline EntradaCierre entradaCobro(platform::Db &db, const QString &mesa, const char *pago = "1")
+inline data::EntradaCierre entradaCobro(
+    platform::Db &db, const QString &mesa, const char *pago = "1")
 {
-    EntradaCierre e;
+    data::EntradaCierre e;
     e.ctx.departamento = 7;
     e.ctx.mesa = mesa;
     e.ctx.camarero = 3;
@@ -137,13 +138,13 @@ protected:
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
 
-    EntradaCierre entrada(const QString &mesa, const char *pago = "1")
+    data::EntradaCierre entrada(const QString &mesa, const char *pago = "1")
     {
         return entradaCobro(db(), mesa, pago);
     }
 
     // The table closed as the sales screen closes it: the close, then the SEND.
-    ResultadoCierre cierra(EntradaCierre e, PasoTicketBAI &paso)
+    ResultadoCierre cierra(data::EntradaCierre e, PasoTicketBAI &paso)
     {
         paso.servicio = &m_servicio;
         paso.antepone = [this](const QString &t) { m_zoom = t + m_zoom; };
