@@ -38,6 +38,7 @@
 #include "sales/dialogs/frmMenu.h"
 #include "sales/dialogs/frmMotivo.h"
 #include "sales/fKUZ.h"
+#include "sales/panel/frmCfgPa.h"
 #include "stats/FrmEsta.h"
 #include "stats/listado/RegistroListados.h"
 #include "terminal/Enlaces.h"
@@ -127,6 +128,9 @@ void registraVentanasMenu()
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
         maintenance::frmProd::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
+    // The department's button panels ("Paneles") and their copy into another department.
+    app::registraVentanaArea(QStringLiteral("frmCfgPa"),
+        [](const app::AperturaArea &a) { sales::frmCfgPa::muestraModal(a.frm); });
     // The tax integrations' review windows, over the menu that opened them.
     app::registraVentanaArea(QStringLiteral("frmTicketBai"), [](const app::AperturaArea &a) {
         maintenance::frmTicketBai::muestraModal(qobject_cast<platform::Form *>(a.frm));

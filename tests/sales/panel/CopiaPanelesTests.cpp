@@ -129,8 +129,9 @@ TEST_P(CopiaPanelesTest, FreeCodesStayTakenOnesMoveOnAndGroupsFollow)
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
         EXPECT_EQ(codigos(*r), c.dados);
         EXPECT_EQ(departamento(c.destino), c.queda);
-        if (c.destino != 2)
+        if (c.destino != 2) {
             EXPECT_EQ(departamento(2), origen);
+        }
         t.rollback();
     }
 }
