@@ -35,6 +35,7 @@
 #include "platform/forms/Forms.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBusca.h"
+#include "sales/dialogs/frmCombos.h"
 #include "sales/dialogs/frmMenu.h"
 #include "sales/dialogs/frmMotivo.h"
 #include "sales/fKUZ.h"
@@ -88,6 +89,12 @@ void instalaEnlacesTerminal()
     // The reason of a cancellation, asked by the closed-documents window.
     dialogs::RegistraDialogo(
         QStringLiteral("frmMotivo"), [] { return std::make_unique<sales::frmMotivo>(); });
+    // The combo maintenance, opened by the products window on the product it has open.
+    dialogs::RegistraDialogo(QStringLiteral("frmCombos"), [] {
+        auto d = std::make_unique<sales::frmCombos>();
+        d->load();
+        return d;
+    });
     // The product search, opened by the products window over its own list.
     dialogs::RegistraDialogo(
         QStringLiteral("frmBusca"), [] { return std::make_unique<sales::frmBusca>(); });

@@ -37,6 +37,7 @@
 #include "documents/FrmAnalisis.h"
 #include "documents/frmFec.h"
 #include "documents/frmfra.h"
+#include "maintenance/frmCPre.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
 #include "maintenance/frmInvi.h"
@@ -57,6 +58,8 @@
 #include "sales/dialogs/frmAMenus.h"
 #include "sales/dialogs/frmAPla.h"
 #include "sales/dialogs/frmAtrib.h"
+#include "sales/dialogs/frmCombos.h"
+#include "sales/dialogs/frmGrupos.h"
 #include "sales/panel/frmCfgPa.h"
 #include "sales/panel/frmCopP.h"
 #include "sales/dialogs/frmAtribM.h"
@@ -247,6 +250,9 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
             "frmAPla", [] { return std::make_unique<frmAPla>(*Forms::get<frmMenu>()); }),
         porDefecto<frmAtrib>("frmAtrib"),
         porDefecto<frmCfgPa>("frmCfgPa"),
+        porDefecto<frmCombos>("frmCombos"),
+        porDefecto<frmGrupos>("frmGrupos"),
+        porDefecto<frmCPre>("frmCPre"),
         porDefecto<frmCopP>("frmCopP"),
         porDefecto<frmAtribM>("frmAtribM"),
         porDefecto<frmBorra>("frmBorra"),
