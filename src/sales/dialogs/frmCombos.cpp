@@ -275,10 +275,7 @@ void frmCombos::onActivate()
     }
     cCodCategoría->setCaption(QString::number((*primera)->idCategoria));
     listaProductos(QStringLiteral("IdProducto"), true);
-    const auto p = controles();
-    panel::LimpiaPestanas(p, true);
-    if (const Status s = panel::CargaGruposMenu(p, idCategoria(), idProducto()); !s.ok())
-        aviso(s.error());
+    pintaPestanas();
     terminal::nPaginaBotones = 0;
     pintaGrupo();
     setWindowTitle(kTitulo + QStringLiteral("    (") + cCódigoC + QStringLiteral(" - ") + cMenu
@@ -380,10 +377,15 @@ void frmCombos::ponProducto(int i, const Producto &p)
     CombinadoIdCategoria[size_t(i)] = p.categoria;
     CombinadoCodigo[size_t(i)] = p.codigo;
     panel::pinta(bBoton(i), lBoton(i), p.fondo, p.texto);
+    panel::setTag(bBoton(i), p.fondo);
+    panel::setTag(lBoton(i), p.texto);
 }
 
 void frmCombos::bBoton_Click(int i)
 {
+    // The keys take dishes only in group edit mode.
+    if (!fPanel->isEnabled())
+        return;
     m_seleccionado = i;
     marcaTecla(i);
     const Producto *p = productoActual();
@@ -404,6 +406,8 @@ void frmCombos::lBoton_Click(int i)
         bBoton_Click(i);
         return;
     }
+    if (lBoton(i)->text().isEmpty())
+        return;
     maintenance::AbreFrmCPre(CombinadoIdCategoria[size_t(i)], CombinadoCodigo[size_t(i)], this);
 }
 
@@ -506,7 +510,14 @@ void frmCombos::bNewGrupo_Click()
     ponModoGrupo(true);
     marcaPestana(grupoActual());
     pintaGrupo();
-    if (const Status s = panel::CargaGruposMenu(controles(), idCategoria(), idProducto()); !s.ok())
+    pintaPestanas();
+}
+
+void frmCombos::pintaPestanas()
+{
+    const auto p = controles();
+    panel::LimpiaPestanas(p, true);
+    if (const Status s = panel::CargaGruposMenu(p, idCategoria(), idProducto()); !s.ok())
         aviso(s.error());
 }
 
@@ -524,9 +535,7 @@ void frmCombos::bBotonp_Click(int k)
     pintaGrupo();
     if (renombra) {
         abreGrupo(lBotonp(k)->text());
-        if (const Status s = panel::CargaGruposMenu(controles(), idCategoria(), idProducto());
-            !s.ok())
-            aviso(s.error());
+        pintaPestanas();
     }
 }
 
@@ -544,11 +553,8 @@ void frmCombos::bBajaGrupo_Click()
         aviso(s.error());
         return;
     }
-    const auto p = controles();
-    panel::LimpiaBotones(p, true);
-    panel::LimpiaPestanas(p, true);
-    if (const Status s = panel::CargaGruposMenu(p, idCategoria(), idProducto()); !s.ok())
-        aviso(s.error());
+    panel::LimpiaBotones(controles(), true);
+    pintaPestanas();
 }
 
 void frmCombos::Command1_Click()

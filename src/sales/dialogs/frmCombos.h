@@ -110,6 +110,7 @@ private:
     void ponModoGrupo(bool on);
     void marcaPestana(int k);
     void pintaGrupo();
+    void pintaPestanas();
     void ponProducto(int i, const Producto &p);
     const Producto *productoActual() const;
     void eligeFamilia();

@@ -92,6 +92,7 @@ void frmGrupos::bAceptar_Click()
             common::MuestraAviso(s.error(), titulo, QStringLiteral("Falso"));
             return;
         }
+        setControlValue(oControl, nombre);
     } else {
         const auto grupo = panel::CreaGrupoMenu(db, idCategoria, idProducto, nombre, *orden);
         if (!grupo.ok()) {
@@ -102,7 +103,6 @@ void frmGrupos::bAceptar_Click()
         terminal::nPaginaBotones = *grupo;
         nOrdenPlatoGrupo = *orden;
     }
-    setControlValue(oControl, nombre);
     accept();
 }
 
