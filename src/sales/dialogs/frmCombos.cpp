@@ -69,15 +69,8 @@ frmCombos::frmCombos()
         b->show();
     }
     creaMarcas(fPanel);
-    for (QFrame **l : { &Line1, &Line2 }) {
-        *l = new QFrame(this);
-        (*l)->setFrameShape(QFrame::HLine);
-        (*l)->setLineWidth(3);
-        (*l)->setStyleSheet(QStringLiteral("color: #000000;"));
-        (*l)->hide();
-    }
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line2->setObjectName(QStringLiteral("Line2"));
+    Line1 = lineaMarca(this, QStringLiteral("Line1"));
+    Line2 = lineaMarca(this, QStringLiteral("Line2"));
 
     // At the right: the combo, the products, the options, the groups and the actions.
     auto *fProdSel = new QGroupBox(QStringLiteral("Combo Seleccionado"), this);

@@ -30,29 +30,27 @@ frmCopP::frmCopP()
     setWindowTitle(QStringLiteral("Copia de Paneles"));
     setSizeTwips(7440, 6000);
 
-    fDpto = new QGroupBox(this);
-    fDpto->setObjectName(QStringLiteral("fDpto"));
-    placeTwips(fDpto, 120, 120, 7200, 1200);
-    lDpto = etiqueta("lDpto", QStringLiteral("Departamento Origen"), fDpto);
-    placeTwips(lDpto, 120, 120, 3000, 300);
-    bDpto = new TouchButton(QStringLiteral("bDpto"), QStringLiteral("..."), fDpto);
-    placeTwips(bDpto, 120, 480, 720, 600);
-    cCodDpto = valor("cCodDpto", fDpto);
-    placeTwips(cCodDpto, 960, 540, 900, 480);
-    cDpto = valor("cDpto", fDpto);
-    placeTwips(cDpto, 1980, 540, 5040, 480);
-
-    fDpto2 = new QGroupBox(this);
-    fDpto2->setObjectName(QStringLiteral("fDpto2"));
-    placeTwips(fDpto2, 120, 1440, 7200, 1200);
-    Label4 = etiqueta("Label4", QStringLiteral("Departamento Destino"), fDpto2);
-    placeTwips(Label4, 120, 120, 3000, 300);
-    bDpto2 = new TouchButton(QStringLiteral("bDpto2"), QStringLiteral("..."), fDpto2);
-    placeTwips(bDpto2, 120, 480, 720, 600);
-    cCodDpto2 = valor("cCodDpto2", fDpto2);
-    placeTwips(cCodDpto2, 960, 540, 900, 480);
-    cDpto2 = valor("cDpto2", fDpto2);
-    placeTwips(cDpto2, 1980, 540, 5040, 480);
+    // The source and the destination: a picture button, the code and the name under a caption.
+    auto marco = [this](const char *nombre, int top, const char *rotulo, const QString &titulo,
+                     const char *boton, const char *codigo, const char *desc, Label *&lRotulo,
+                     TouchButton *&bBoton, Label *&cCodigo, Label *&cNombre) {
+        auto *f = new QGroupBox(this);
+        f->setObjectName(QString::fromLatin1(nombre));
+        placeTwips(f, 120, top, 7200, 1200);
+        lRotulo = etiqueta(rotulo, titulo, f);
+        placeTwips(lRotulo, 120, 120, 3000, 300);
+        bBoton = new TouchButton(QString::fromLatin1(boton), QStringLiteral("..."), f);
+        placeTwips(bBoton, 120, 480, 720, 600);
+        cCodigo = valor(codigo, f);
+        placeTwips(cCodigo, 960, 540, 900, 480);
+        cNombre = valor(desc, f);
+        placeTwips(cNombre, 1980, 540, 5040, 480);
+        return f;
+    };
+    fDpto = marco("fDpto", 120, "lDpto", QStringLiteral("Departamento Origen"), "bDpto", "cCodDpto",
+        "cDpto", lDpto, bDpto, cCodDpto, cDpto);
+    fDpto2 = marco("fDpto2", 1440, "Label4", QStringLiteral("Departamento Destino"), "bDpto2",
+        "cCodDpto2", "cDpto2", Label4, bDpto2, cCodDpto2, cDpto2);
 
     fPanel = new QGroupBox(QStringLiteral("Panel Seleccionado"), this);
     fPanel->setObjectName(QStringLiteral("fPanel"));
