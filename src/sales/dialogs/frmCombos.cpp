@@ -4,6 +4,7 @@
 #include "data/catalogo/AyudasCategoria.h"
 #include "data/lookups/Productos.h"
 #include "data/ventas/Arranque.h"
+#include "dialogs/DialogosNombre.h"
 #include "dialogs/frmNum.h"
 #include "maintenance/frmCPre.h"
 #include "maintenance/frmCateg.h"
@@ -145,10 +146,12 @@ frmCombos::frmCombos()
     fAcciones->setObjectName(QStringLiteral("fAcciones"));
     placeTwips(fAcciones, 9900, 8640, 5280, 2460);
     Command1 = tecla(fAcciones, "Command1", QStringLiteral("Ver Combo"));
-    placeTwips(Command1, 120, 300, 2460, 960);
+    placeTwips(Command1, 120, 300, 1620, 960);
+    bBuscar = tecla(fAcciones, "bBuscar", QStringLiteral("Buscar"));
+    placeTwips(bBuscar, 1830, 300, 1620, 960);
     bModP = new ToggleButton(
-        QStringLiteral("bModP"), QStringLiteral("Modificar Producto"), fAcciones);
-    placeTwips(bModP, 2700, 300, 2460, 960);
+        QStringLiteral("bModP"), QStringLiteral("Modificar\nProducto"), fAcciones);
+    placeTwips(bModP, 3540, 300, 1620, 960);
     bAceptar = tecla(fAcciones, "bAceptar", QStringLiteral("Aceptar"));
     placeTwips(bAceptar, 120, 1380, 2460, 960);
     bCancelar = tecla(fAcciones, "bCancelar", QStringLiteral("Cancelar"));
@@ -202,6 +205,8 @@ frmCombos::frmCombos()
         ponModoGrupo(false);
     });
     connect(Command1, &TouchButton::activated, this, &frmCombos::Command1_Click);
+    connect(bBuscar, &TouchButton::activated, this,
+        [this] { dialogs::AbreDialogo(QStringLiteral("frmBusca"), this, nullptr); });
     connect(dxDBGrid1, &QListWidget::currentRowChanged, this, [this](int fila) {
         if (fila >= 0 && fila < int(m_filasCombo.size()))
             txtUnidad->setText(
@@ -312,6 +317,15 @@ void frmCombos::listaProductos(const QString &orden, bool soloVisibles)
     }
     if (!m_productos.empty())
         dxDBGrid2->setListIndex(0);
+}
+
+void frmCombos::posicionaProducto(int categoria, int producto)
+{
+    cCodCategoría->setCaption(QString::number(categoria));
+    listaProductos(QStringLiteral("IdProducto"));
+    for (int fila = 0; fila < int(m_productos.size()); ++fila)
+        if (m_productos[size_t(fila)].codigo == producto)
+            dxDBGrid2->setListIndex(fila);
 }
 
 const frmCombos::Producto *frmCombos::productoActual() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/PosicionaProducto.h"
 #include "platform/forms/Controls.h"
 #include "sales/dialogs/DialogoOpciones.h"
 
@@ -15,7 +16,7 @@ namespace kuz::sales {
 // cDesc, written by the caller) on the 56 keys, one group at a time, the group shown always the
 // current one; its groups on eight tabs. Products of a family are placed on keys in group edit
 // mode and saved with the group.
-class frmCombos : public DialogoOpciones
+class frmCombos : public DialogoOpciones, public dialogs::PosicionaProducto
 {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ public:
     QCheckBox *cCogerUnidadAuto;
     // "Acciones"
     platform::TouchButton *Command1; // "Ver Combo"
+    platform::TouchButton *bBuscar;
     platform::ToggleButton *bModP;
     platform::TouchButton *bAceptar;
     platform::TouchButton *bCancelar;
@@ -82,6 +84,8 @@ public:
     void bCancelar_Click();
     // The family's products, hidden ones too unless `soloVisibles`, in the order asked.
     void listaProductos(const QString &orden, bool soloVisibles = false);
+    // The search's find: its family listed, the list on the product.
+    void posicionaProducto(int categoria, int producto) override;
 
 protected:
     void onLoad() override;

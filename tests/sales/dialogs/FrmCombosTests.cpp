@@ -3,9 +3,11 @@
 // free keys, a group saved whole, a dish's units changed, a group deleted and created through the
 // group dialog with the next number, the product change opened from a caption, and the texts
 // that are no number refused.
+#include "dialogs/DialogosNombre.h"
 #include "maintenance/frmCPre.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmBusca.h"
 #include "sales/dialogs/frmCombos.h"
 #include "sales/dialogs/frmGrupos.h"
 #include "support/DbFixture.h"
@@ -65,6 +67,11 @@ protected:
                 EXPECT_TRUE(test::guardaEnPantalla(
                     *g, QStringLiteral("frmGrupos_1920"), QSize(1920, 1080)));
                 g->bAceptar->press();
+                if (g->isVisible())
+                    g->bCancelar->press(); // refused: nothing to write
+            } else if (auto *b = qobject_cast<sales::frmBusca *>(&d)) {
+                b->cBusca->setText(QStringLiteral("Flan"));
+                b->bAceptar2->press();
             } else if (auto *c = qobject_cast<maintenance::frmCPre *>(&d)) {
                 dialogos << QStringLiteral("frmCPre ") + c->aCat->text() + u'/' + c->aCod->text();
                 c->bCancelar->press();
@@ -218,6 +225,31 @@ TEST_P(FrmCombos, FillUnitsDeleteAndCreateAGroup)
     EXPECT_EQ(lista(filas({ "SELECT Orden, Grupo, OrdenComanda FROM Config_Menus WHERE "
                             "IdCategoria = 2 AND IdProducto = 206 ORDER BY Orden" })),
         "0|Primeros|0 / 2|Postres|0 / 3|Cafés|3");
+}
+
+TEST_P(FrmCombos, TheSearchListsTheFoundFamilyAndTextsThatAreNoNumberAreRefused)
+{
+    dialogs::RegistraDialogo(
+        QStringLiteral("frmBusca"), [] { return std::make_unique<sales::frmBusca>(); });
+    ordenGrupo = QStringLiteral("x");
+    QString encontrado;
+    abre([&](frmCombos &v) {
+        v.bBuscar->press();
+        encontrado = v.cCodCategoría->caption() + u'|' + v.cCategoría->caption() + u'|'
+            + v.dxDBGrid2->currentItem()->text();
+        v.bModiGrupo->press();
+        v.txtMaxPlatos->setText(QStringLiteral("tres"));
+        v.bAceptarGrupo->press();
+        EXPECT_TRUE(v.modoGrupo());
+        v.bCancelGrupo->press();
+        v.bNewGrupo->press();
+    });
+    dialogs::RegistraDialogo(QStringLiteral("frmBusca"), {});
+    EXPECT_EQ(encontrado, "4|Postres|403  Flan casero");
+    EXPECT_EQ(lista(dialogos),
+        "Aviso: La carga máxima de platos debe ser un número entero. / frmGrupos  / "
+        "Crear Grupo Menú: El orden de platos en cocina debe ser un número entero.");
+    EXPECT_EQ(grupo(0), "0|1|101|1|10|0 / 1|1|105|1|10|0 / 2|1|104|1|10|0");
 }
 
 KUZ_INSTANTIATE_DB_TEST(FrmCombos);
