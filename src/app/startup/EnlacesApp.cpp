@@ -35,9 +35,11 @@
 #include "platform/forms/Forms.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBusca.h"
+#include "sales/dialogs/frmCombos.h"
 #include "sales/dialogs/frmMenu.h"
 #include "sales/dialogs/frmMotivo.h"
 #include "sales/fKUZ.h"
+#include "sales/panel/frmCfgPa.h"
 #include "stats/FrmEsta.h"
 #include "stats/listado/RegistroListados.h"
 #include "terminal/Enlaces.h"
@@ -87,6 +89,12 @@ void instalaEnlacesTerminal()
     // The reason of a cancellation, asked by the closed-documents window.
     dialogs::RegistraDialogo(
         QStringLiteral("frmMotivo"), [] { return std::make_unique<sales::frmMotivo>(); });
+    // The combo maintenance, opened by the products window on the product it has open.
+    dialogs::RegistraDialogo(QStringLiteral("frmCombos"), [] {
+        auto d = std::make_unique<sales::frmCombos>();
+        d->load();
+        return d;
+    });
     // The product search, opened by the products window over its own list.
     dialogs::RegistraDialogo(
         QStringLiteral("frmBusca"), [] { return std::make_unique<sales::frmBusca>(); });
@@ -127,6 +135,9 @@ void registraVentanasMenu()
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
         maintenance::frmProd::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
+    // The department's button panels ("Paneles") and their copy into another department.
+    app::registraVentanaArea(QStringLiteral("frmCfgPa"),
+        [](const app::AperturaArea &a) { sales::frmCfgPa::muestraModal(a.frm); });
     // The tax integrations' review windows, over the menu that opened them.
     app::registraVentanaArea(QStringLiteral("frmTicketBai"), [](const app::AperturaArea &a) {
         maintenance::frmTicketBai::muestraModal(qobject_cast<platform::Form *>(a.frm));

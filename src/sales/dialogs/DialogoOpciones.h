@@ -109,18 +109,23 @@ protected:
         creaMarcas(fPanel);
     }
 
+    // A marker line named `nombre`, hidden, over `padre`.
+    static QFrame *lineaMarca(QWidget *padre, const QString &nombre)
+    {
+        auto *l = new QFrame(padre);
+        l->setObjectName(nombre);
+        l->setFrameShape(QFrame::HLine);
+        l->setLineWidth(3);
+        l->setStyleSheet(QStringLiteral("color: #000000;"));
+        l->hide();
+        return l;
+    }
+
     // The two selection lines, hidden, over the keys' parent `padre`.
     void creaMarcas(QWidget *padre)
     {
-        for (QFrame **l : { &lSelSup, &lSelInf }) {
-            *l = new QFrame(padre);
-            (*l)->setFrameShape(QFrame::HLine);
-            (*l)->setLineWidth(3);
-            (*l)->setStyleSheet(QStringLiteral("color: #000000;"));
-            (*l)->hide();
-        }
-        lSelSup->setObjectName(QStringLiteral("lSelSup"));
-        lSelInf->setObjectName(QStringLiteral("lSelInf"));
+        lSelSup = lineaMarca(padre, QStringLiteral("lSelSup"));
+        lSelInf = lineaMarca(padre, QStringLiteral("lSelInf"));
     }
 
     // Every control at its design place times (fx, fy), bold where the terminal asks for it;

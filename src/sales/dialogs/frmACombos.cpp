@@ -71,15 +71,8 @@ frmACombos::frmACombos()
         lBoton(i)->installEventFilter(this);
     }
     creaMarcas(this);
-    for (QFrame **l : { &Line1, &Line2 }) {
-        *l = new QFrame(this);
-        (*l)->setFrameShape(QFrame::HLine);
-        (*l)->setLineWidth(3);
-        (*l)->setStyleSheet(QStringLiteral("color: #000000;"));
-        (*l)->hide();
-    }
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line2->setObjectName(QStringLiteral("Line2"));
+    Line1 = lineaMarca(this, QStringLiteral("Line1"));
+    Line2 = lineaMarca(this, QStringLiteral("Line2"));
 
     auto *fProducto = new QGroupBox(QStringLiteral("Producto Seleccionado"), this);
     fProducto->setObjectName(QStringLiteral("fProducto"));

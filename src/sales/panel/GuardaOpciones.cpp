@@ -2,6 +2,7 @@
 
 #include "data/catalogo/Catalogo.h"
 #include "platform/db/Db.h"
+#include "sales/panel/EscrituraPanel.h"
 #include "sales/panel/OpcionesPanel.h"
 
 #include <QLabel>
@@ -16,54 +17,14 @@ using namespace platform;
 
 namespace {
 
-// A failure as the editors show it: the database's own description, or the shared wording of a
-// lock wait that ran out.
-template <typename R> Status falloBd(const Db &db, const R &fallo)
-{
-    if (db.lastError().kind == DbErrorKind::Busy)
-        return Status::failure(DbError::userText(DbErrorKind::Busy), fallo.code());
-    return Status::failure(fallo.error(), fallo.code());
-}
-
-Status ejecuta(Db &db, const QString &sql, const QVariantList &valores)
-{
-    auto r = db.exec(sql, valores);
-    if (!r.ok())
-        return falloBd(db, r);
-    return {};
-}
-
-// Runs `cuerpo` in one transaction, committed when it succeeds; inside the caller's open
-// transaction it is part of that one, which its owner commits or rolls back.
-Status enTransaccion(Db &db, const std::function<Status()> &cuerpo)
-{
-    if (db.inTransaction())
-        return cuerpo();
-    Transaction t(db);
-    if (!t.active()) {
-        if (db.lastError().kind == DbErrorKind::Busy)
-            return Status::failure(DbError::userText(DbErrorKind::Busy));
-        return Status::failure(t.error(), db.lastError().code);
-    }
-    if (const Status s = cuerpo(); !s.ok())
-        return s;
-    if (const Status s = t.commit(); !s.ok())
-        return falloBd(db, s);
-    return {};
-}
-
 // Two terminals saving pages of one family take turns: the second one's delete then sees the
 // first one's rows. SQLite's writers are already one at a time.
 Status bloqueaFamilia(Db &db, int idCategoria)
 {
-    if (db.engine() != Engine::PostgreSQL)
-        return {};
-    auto r = db.query(
-        QStringLiteral("SELECT IdCategoria FROM Categorias WHERE IdCategoria = ? FOR UPDATE"),
+    auto r = bloqueaFila(db,
+        QStringLiteral("SELECT IdCategoria FROM Categorias WHERE IdCategoria = ?"),
         { idCategoria });
-    if (!r.ok())
-        return falloBd(db, r);
-    return {};
+    return r.ok() ? Status() : Status::failureOf(r);
 }
 
 struct SqlTabla

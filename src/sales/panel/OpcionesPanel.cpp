@@ -199,9 +199,10 @@ Status CargaBotonesPlantilla(const ControlesPanel &p, const QString &clave)
     });
 }
 
-Status CargaBotonesCombo(const ControlesPanel &p, int idCategoria, int idProducto, int grupo)
+Status CargaBotonesCombo(
+    const ControlesPanel &p, int idCategoria, int idProducto, int grupo, bool soloGrupo)
 {
-    const bool porGrupo = terminal::Param.lMenusAvanzado != 0;
+    const bool porGrupo = soloGrupo || terminal::Param.lMenusAvanzado != 0;
     QVariantList clave { idCategoria, idProducto };
     if (porGrupo)
         clave << grupo;

@@ -66,10 +66,11 @@ platform::Status CargaBotonesNexo(const ControlesPanel &p, int idCategoria, int 
 // The rows of one saved template of the kind cTipoPlantilla names; a combination template's key
 // is compared as text, whole.
 platform::Status CargaBotonesPlantilla(const ControlesPanel &p, const QString &clave);
-// The dishes of a combo or set menu; with lMenusAvanzado on, only those of dish group `grupo`.
-// On the combo maintenance (check boxes given) the last row ticks its two flags.
-platform::Status CargaBotonesCombo(
-    const ControlesPanel &p, int idCategoria, int idProducto, int grupo);
+// The dishes of a combo or set menu; with lMenusAvanzado on (or `soloGrupo`, as the combo
+// maintenance edits one group at a time), only those of dish group `grupo`. On the combo
+// maintenance (check boxes given) the last row ticks its two flags.
+platform::Status CargaBotonesCombo(const ControlesPanel &p, int idCategoria, int idProducto,
+    int grupo, bool soloGrupo = false);
 
 // What the set-menu picker's tab counters show: the dishes chosen for a tab's course, over the
 // covers typed on the sales screen (empty counts as 1).

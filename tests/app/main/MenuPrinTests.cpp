@@ -344,6 +344,23 @@ TEST_P(MainMenu, PlanningMesasOpensTheFloorPlanDesigner)
     EXPECT_FALSE(Forms::loaded<plans::FrmPlan>());
 }
 
+// "Paneles" opens the department's panels, not "Opción no disponible".
+TEST_P(MainMenu, PanelesOpensThePanelWindow)
+{
+    app::quitaVentanaArea(QStringLiteral("frmCfgPa"));
+    registraVentanasMenu();
+    db().exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES "
+                             "(?, 'Bar')"),
+        { common::DptoVentas().toInt() });
+    m_dialogos.ventanas = { QStringLiteral("frmCfgPa") };
+    m_dialogos.concede = true;
+    menu();
+    toca(1, "Paneles");
+    EXPECT_EQ(
+        m_dialogos.abiertas, QStringList({ QStringLiteral("frmCfgPa|Configuración de Paneles") }));
+    EXPECT_TRUE(m_dialogos.avisos.isEmpty()) << m_dialogos.avisos.join(u'/').toStdString();
+}
+
 // "Tickets Emitidos" opens the ticket history browser itself; it is gone once it closes.
 TEST_P(MainMenu, TicketsEmitidosOpensTheTicketHistoryBrowser)
 {

@@ -1,5 +1,6 @@
 #include "app/startup/EnlacesApp.h"
 #include "common/Avisos.h"
+#include "dialogs/DialogosNombre.h"
 #include "dialogs/EditoresOpciones.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Enlaces.h"
@@ -57,6 +58,22 @@ TEST(StartUpLinks, InstallTheOptionPageEditors)
     Modal::script({});
     enlacesTerminal() = guardado;
     EXPECT_TRUE(vistos.contains(QStringLiteral("frmAtrib"))) << vistos.join(u' ').toStdString();
+}
+
+// The products window's combo key opens the combo maintenance by name, not "Opción no disponible".
+TEST(StartUpLinks, InstallTheComboMaintenance)
+{
+    const EnlacesTerminal guardado = enlacesTerminal();
+    instalaEnlacesTerminal();
+    QStringList vistos;
+    Modal::script([&](QDialog &d) {
+        vistos << d.objectName();
+        d.reject();
+    });
+    EXPECT_TRUE(dialogs::AbreDialogo(QStringLiteral("frmCombos"), nullptr, nullptr));
+    Modal::script({});
+    enlacesTerminal() = guardado;
+    EXPECT_TRUE(vistos.contains(QStringLiteral("frmCombos"))) << vistos.join(u' ').toStdString();
 }
 
 } // namespace

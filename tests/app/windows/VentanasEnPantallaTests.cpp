@@ -58,6 +58,10 @@
 #include "sales/dialogs/frmAMenus.h"
 #include "sales/dialogs/frmAPla.h"
 #include "sales/dialogs/frmAtrib.h"
+#include "sales/dialogs/frmCombos.h"
+#include "sales/dialogs/frmGrupos.h"
+#include "sales/panel/frmCfgPa.h"
+#include "sales/panel/frmCopP.h"
 #include "sales/dialogs/frmAtribM.h"
 #include "sales/dialogs/frmBorra.h"
 #include "sales/dialogs/frmBusca.h"
@@ -246,6 +250,11 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         propia<frmAPla>(
             "frmAPla", [] { return std::make_unique<frmAPla>(*Forms::get<frmMenu>()); }),
         porDefecto<frmAtrib>("frmAtrib"),
+        porDefecto<frmCfgPa>("frmCfgPa"),
+        porDefecto<frmCombos>("frmCombos"),
+        porDefecto<frmGrupos>("frmGrupos"),
+        porDefecto<frmCPre>("frmCPre"),
+        porDefecto<frmCopP>("frmCopP"),
         porDefecto<frmAtribM>("frmAtribM"),
         porDefecto<frmBorra>("frmBorra"),
         porDefecto<frmBusca>("frmBusca"),
