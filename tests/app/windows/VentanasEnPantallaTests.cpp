@@ -253,7 +253,6 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmCfgPa>("frmCfgPa"),
         porDefecto<frmCombos>("frmCombos"),
         porDefecto<frmGrupos>("frmGrupos"),
-        porDefecto<frmCPre>("frmCPre"),
         porDefecto<frmCopP>("frmCopP"),
         porDefecto<frmAtribM>("frmAtribM"),
         porDefecto<frmBorra>("frmBorra"),
