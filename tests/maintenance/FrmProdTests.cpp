@@ -886,6 +886,7 @@ TEST_P(FrmProd, TheKeysOfWindowsNotInstalledSayTheyAreNotAvailable)
     // The start-up of the test program installs the sales area's editors: take them away.
     for (const char *nombre : { "frmAtrib", "frmMenu" })
         dialogs::RegistraEditorOpciones(QString::fromLatin1(nombre), {});
+    dialogs::RegistraDialogo(QStringLiteral("frmCombos"), {});
     auto *w = abre();
     w->bModificar_Click();
     w->cGrupoArt->setChecked(true);
