@@ -50,6 +50,16 @@ Style StyleVoskel()
     return s;
 }
 
+Style StylePDA()
+{
+    Style s;
+    s.cundro = false;
+    s.reglas = false;
+    s.anchoCorto = 39;
+    s.pda = true;
+    return s;
+}
+
 namespace {
 
 constexpr double kTamanoGrande = 15;
@@ -180,7 +190,7 @@ struct Estado
 // the printable bottom goes to the next sheet (a failed break shows in the page's state).
 void texto(Estado &e, const QString &t, bool avanza = true)
 {
-    if (!e.mismaLinea)
+    if (!e.mismaLinea && !e.style.pda)
         (void)AntesDeLineaCuenta(e.hoja);
     ImprimeTexto(*e.d, e.seq.limpia(t), QStringLiteral("I"), 0, avanza);
     e.mismaLinea = !avanza;
@@ -197,7 +207,7 @@ void importeEn(Estado &e, const QString &importe, double x, bool grande = false)
 {
     if (grande)
         nuevo::Tamano(*e.d, kTamanoGrande);
-    if (!e.mismaLinea)
+    if (!e.mismaLinea && !e.style.pda)
         (void)AntesDeLineaCuenta(e.hoja);
     ImprimeTexto(*e.d, importe, QStringLiteral("TD"), x, true);
     e.mismaLinea = false;
@@ -234,9 +244,51 @@ Result<QString> lineaCalle(int blancosHora)
     return b->calleIzq + B(18) + fecha() + B(blancosHora) + hora();
 }
 
+// A handheld's document line and table line.
+void filasCabeceraPDA(Estado &e)
+{
+    const auto &P = terminal::Param;
+    const bool cierre = terminal::lLeeDeTemporal;
+    const bool h5000 = terminal::activo(P.lImpH5000);
+    const QString tiquet = D(QString::number(e.numero.tiquet), 9);
+    const QString albaran = D(QString::number(terminal::nAlbaran), 9);
+    const QString camarero = QString::number(e.ll.Camarero);
+    const QString pax = D(QString::number(e.comensales), 4);
+    if (cierre && e.numero.esAlbaran)
+        texto(e, QStringLiteral("Albaran   : ") + albaran);
+    else if (cierre)
+        texto(e,
+            QStringLiteral("Factura   : ") + tiquet + QStringLiteral("    Camarero: ")
+                + D(camarero, 4) + QStringLiteral("  Pax: ") + pax);
+    else if (e.numero.esAlbaran)
+        texto(e, QStringLiteral("Albaran   : ") + albaran + QStringLiteral("    Pax  : ") + pax);
+    else if (h5000)
+        texto(e, B(5) + QStringLiteral("Tiquet    : ") + tiquet);
+    else
+        texto(e,
+            QStringLiteral("Tiquet    : ") + tiquet + QStringLiteral("  Camarero: ")
+                + D(camarero, 3) + QStringLiteral("  Pax: ") + pax);
+    const QString cuando = fecha() + QStringLiteral(" / ") + hora();
+    if (h5000) {
+        texto(e, B(5) + QStringLiteral("Mesa      : ") + D(e.ll.Mesa, 4) + B(9) + cuando);
+        texto(e,
+            B(5) + QStringLiteral("Camarero  : ") + D(camarero, 4) + B(7)
+                + QStringLiteral("Pax  : ") + pax);
+    } else if (terminal::activo(P.lAmpliaMesa))
+        texto(e,
+            QStringLiteral("Mesa      : ") + e.seq.grande + D(e.ll.Mesa, 4) + B(9) + e.seq.normal
+                + cuando + e.seq.normal);
+    else
+        texto(e, QStringLiteral("Mesa      : ") + D(e.ll.Mesa, 4) + B(9) + cuando);
+}
+
 // The document line and the table line (the header rows of each style).
 Status filasCabecera(Estado &e)
 {
+    if (e.style.pda) {
+        filasCabeceraPDA(e);
+        return {};
+    }
     const auto &P = terminal::Param;
     const bool cierre = terminal::lLeeDeTemporal;
     const bool h5000 = terminal::activo(P.lImpH5000);
@@ -333,6 +385,24 @@ Status cabecera(Estado &e)
     if (!e.huesped.trimmed().isEmpty() && (h5000 || !e.style.cundro))
         texto(e, (h5000 ? B(5) : QString()) + lineaHab);
 
+    if (e.style.pda) {
+        regla(e, 6);
+        if (e.moneda == kPta)
+            texto(e,
+                QStringLiteral("Uni Descripción                ") + B(10)
+                    + QStringLiteral("P/U    Pts."));
+        else if (e.moneda == kEur && h5000)
+            texto(e,
+                B(5) + QStringLiteral("Uni Descripción           ") + B(10)
+                    + QStringLiteral("P/U    Eur."));
+        else if (e.moneda == kEur)
+            texto(e,
+                QStringLiteral("Uni Descripción                  ") + B(20)
+                    + QStringLiteral("P/U    Eur."));
+        regla(e, 6);
+        return {};
+    }
+
     // The column headings.
     if (e.style.reglas)
         regla(e, 7);
@@ -357,10 +427,10 @@ Status cabecera(Estado &e)
     return {};
 }
 
-QString lineaCompleta(
-    const QString &uds, const QString &desc, const QString &precio, const QString &importe)
+QString lineaCompleta(const QString &uds, const QString &desc, const QString &precio,
+    const QString &importe, int ancho = 25)
 {
-    return D(uds, 3) + u' ' + campo(desc, 25) + B(2) + D(precio, 6) + u' ' + D(importe, 7);
+    return D(uds, 3) + u' ' + campo(desc, ancho) + B(2) + D(precio, 6) + u' ' + D(importe, 7);
 }
 
 QString unidades(double u, bool pta)
@@ -389,22 +459,83 @@ Status lineasEscote(Estado &e)
         if (!precio.ok())
             return Status::failureOf(precio);
         const double uds = r.value(QStringLiteral("Unidades")).toDouble();
-        texto(e,
-            lineaCompleta(unidades(uds, false), desc, F(*precio), F(precio->multiplica(uds, 2))));
+        const int ancho = e.style.anchoCorto;
+        if (!e.style.pda)
+            texto(e,
+                lineaCompleta(
+                    unidades(uds, false), desc, F(*precio), F(precio->multiplica(uds, 2))));
+        else if (e.moneda == kPta)
+            texto(e,
+                lineaCompleta(nuevo::F(uds, "#0"), desc, F(*precio, "#,##0"),
+                    F(precio->multiplica(uds, 0), "#,##0"), ancho));
+        else if (e.moneda == kEur)
+            texto(e,
+                lineaCompleta(
+                    unidades(uds, false), desc, F(*precio), F(precio->multiplica(uds, 2)), ancho));
         ++e.hoja.contador;
         const QString atributo = r.value(QStringLiteral("Atributo")).toString();
         if (!atributo.isEmpty()) {
-            texto(e, B(4) + campo(atributo, 25));
+            texto(e, B(4) + campo(atributo, e.style.pda ? ancho : 25));
             ++e.hoja.contador;
         }
     }
-    regla(e, 9);
+    regla(e, e.style.pda ? 7 : 9);
+    return {};
+}
+
+// A handheld's grouped lines, in 39 characters and without page breaks; then a rule.
+Status lineasMesaPDA(Estado &e)
+{
+    const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
+    const bool unGrupo = e.lineas.agrupadas.size() == 1;
+    const int ancho = e.style.anchoCorto;
+    for (const LineaAgrupada &l : e.lineas.agrupadas) {
+        QString desc = l.desc.isNull() ? QString() : l.desc.toString();
+        if (l.desc.isNull()) {
+            auto p = data::DescripcionProducto(l.categoria, l.codigo);
+            if (!p.ok())
+                return Status::failureOf(p);
+            desc = *p;
+        }
+        desc = campo(desc, ancho);
+        const double q = l.sumaUnidades;
+        if (e.moneda == kPta) {
+            texto(e,
+                lineaCompleta(nuevo::F(q, "#0"), desc, F(l.importe, "#,##0"),
+                    F(l.importe.multiplica(q, 4), "#,##0"), ancho));
+        } else if (e.moneda == kEur) {
+            if (UnidadesConDecimales(q))
+                texto(e,
+                    lineaCompleta(unidades(q, false), desc, F(l.importe),
+                        F(l.importe.multiplica(q, 2)), ancho));
+            else if (h5000)
+                texto(e,
+                    D(nuevo::F(q, "#0"), 3) + u' ' + desc.left(25) + B(2) + D(F(l.importe), 6)
+                        + u' ' + D(F(l.importe.multiplica(q, 2)), 7));
+            else if (e.costeInvitacion) {
+                auto coste = data::CosteCopaProducto(l.categoria, l.codigo);
+                if (!coste.ok())
+                    return Status::failureOf(coste);
+                texto(e,
+                    lineaCompleta(
+                        nuevo::F(q, "#0"), desc, F(*coste), F(coste->multiplica(q, 2)), ancho));
+            } else if (q != 0) {
+                texto(e, nuevo::F(q, "#0") + u' ' + desc, false);
+                ImprimeTexto(*e.d, F(l.importe), QStringLiteral("TD"), unGrupo ? 7.5 : 8.0, false);
+                importeEn(e, F(l.importe.multiplica(q, 2)), unGrupo ? 8.5 : 9.5);
+            }
+        }
+        ++e.hoja.contador;
+    }
+    regla(e, 6);
     return {};
 }
 
 // The grouped lines, their page breaks on the profile's exact length.
 Status lineasMesa(Estado &e)
 {
+    if (e.style.pda)
+        return lineasMesaPDA(e);
     const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
     const bool unGrupo = e.lineas.agrupadas.size() == 1;
     for (const LineaAgrupada &l : e.lineas.agrupadas) {
@@ -766,7 +897,9 @@ void resumen(Estado &e)
 {
     const QString imp = terminal::Param.cImpuesto;
     const double f = e.factor;
-    e.total = e.ll.venta.total;
+    // A handheld's bill sums its own lines: the screen may show another table.
+    if (!e.style.pda)
+        e.total = e.ll.venta.total;
     if (f > 1) {
         if (!e.dtoClub.isZero()) {
             const Importe club = PorFactor(e.dtoClub, f, 4);
@@ -1032,6 +1165,11 @@ Status ImprimePreticketLaserCundro(LlamadaPreticketLaser &ll)
 Status ImprimePreticketLaserVoskel(LlamadaPreticketLaser &ll)
 {
     return ImprimePreticketLaserStyle(ll, StyleVoskel());
+}
+
+Status ImprimePreTicketLaserPDA(LlamadaPreticketLaser &ll)
+{
+    return ImprimePreticketLaserStyle(ll, StylePDA());
 }
 
 } // namespace kuz::printing::bill

@@ -23,10 +23,12 @@ struct Style
     bool productoNoImprimir = false; // a product not to print leaves no short line
     bool importesSueltos = false; // bare net, tax and total amounts with VAT included
     bool firmaSoloHabitacion = false; // of the signature lines only the room line
+    bool pda = false; // a handheld's bill: its own header rows and line forms, no page break
 };
-// Cundro's style under lImpresionCundro ("1" draws no rules) and VOSKEL's.
+// Cundro's style under lImpresionCundro ("1" draws no rules), VOSKEL's and a handheld's.
 Style StyleCundro();
 Style StyleVoskel();
+Style StylePDA();
 
 // The lines' money as the style values them: the net total (each line net of VAT, rounded to
 // cents in euros) and the bill's total, in the department's currency `moneda`; with
@@ -47,5 +49,8 @@ platform::Result<ValorLineas> ValoraLineasCundro(const std::vector<LineaAgrupada
 platform::Status ImprimePreticketLaserStyle(LlamadaPreticketLaser &ll, const Style &style);
 platform::Status ImprimePreticketLaserCundro(LlamadaPreticketLaser &ll);
 platform::Status ImprimePreticketLaserVoskel(LlamadaPreticketLaser &ll);
+// The bill a handheld's "T" asks for: `ll.IdDepartamento` and `ll.venta.codDpto` are both the
+// frame's department, the caller `Llamador::Otro`.
+platform::Status ImprimePreTicketLaserPDA(LlamadaPreticketLaser &ll);
 
 } // namespace kuz::printing::bill

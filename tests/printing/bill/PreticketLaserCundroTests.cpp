@@ -171,6 +171,13 @@ protected:
         };
         return ll;
     }
+    // A handheld's bill of the frame's table: its department on both sides, no sales window.
+    LlamadaPreticketLaser cuentaPDA(const QString &mesa = QStringLiteral("C"))
+    {
+        LlamadaPreticketLaser ll = cuenta(mesa);
+        ll.origen = Llamador::Otro;
+        return ll;
+    }
     Status imprime(LlamadaPreticketLaser &ll, bool voskel = false)
     {
         return voskel ? ImprimePreticketLaserVoskel(ll) : ImprimePreticketLaserCundro(ll);
@@ -886,6 +893,120 @@ TEST_P(PreticketLaserCundro, ARealPdfInTheFixedPitchFace)
     EXPECT_TRUE(f.texto.contains(QStringLiteral("DejaVuSansMono"))) << f.texto.toStdString();
 }
 
+// A handheld's bill: its document line and table line, then the column headings between two
+// rules; a second bill of the table shows the same number and moves no counter.
+TEST_P(PreticketLaserCundro, AHandheldsHeaderRows)
+{
+    const QString fecha = QStringLiteral("31-12-2026 / 23:59");
+    const QString mesaC = "Mesa      :    C" + b(9) + fecha;
+    const QString columnas = "Uni Descripción                  " + b(20) + "P/U    Eur.";
+    struct Caso
+    {
+        const char *nombre;
+        const char *h5000, *amplia;
+        bool albaran;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        { "ticket", "0", "0", false,
+            { "Tiquet    :         #  Camarero:   4  Pax:    2", mesaC, "----", columnas,
+                "----" } },
+        { "H5000", "1", "0", false,
+            { b(5) + "Tiquet    :         #", b(5) + mesaC,
+                b(5) + "Camarero  :    4" + b(7) + "Pax  :    2", "----",
+                b(5) + "Uni Descripción           " + b(10) + "P/U    Eur.", "----" } },
+        { "delivery note", "0", "0", true,
+            { "Albaran   :         #    Pax  :    2", mesaC, "----", columnas, "----" } },
+        { "enlarged table, no size template", "0", "1", false,
+            { "Tiquet    :         #  Camarero:   4  Pax:    2", mesaC, "----" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lImpH5000 = QString::fromLatin1(c.h5000);
+        Param.lAmpliaMesa = QString::fromLatin1(c.amplia);
+        Param.PreFactura = QString::fromLatin1(c.albaran ? "1" : "0");
+        lEsAlbaran = c.albaran;
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'C'"));
+        mesa(QStringLiteral("C"), { { "Caña", 2, "2.50" } });
+        const int tiquet = contador();
+        const int albaranes = test::contadorDpto(db(), 1, "Albaran");
+        QStringList esperado = c.esperado;
+        const QString numero = QString::number(c.albaran ? albaranes : tiquet).rightJustified(9);
+        for (QString &e : esperado)
+            e.replace(QStringLiteral("        #"), numero);
+        for (int vez = 0; vez < 2; ++vez) {
+            auto ll = cuentaPDA();
+            ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+            EXPECT_EQ(lineas().mid(0, int(esperado.size())), esperado) << ver(lineas());
+            EXPECT_EQ(contador(), tiquet + (c.albaran ? 0 : 1));
+            EXPECT_EQ(test::contadorDpto(db(), 1, "Albaran"), albaranes + (c.albaran ? 1 : 0));
+        }
+        const auto pendientes = db().scalar(QStringLiteral(
+            "SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'C' AND Edo = 'Pendiente'"));
+        EXPECT_EQ(pendientes->toInt(), 1);
+    }
+}
+
+// A handheld's lines in 39 characters: one grouped euro line in whole units has its price and
+// amount end at 7.5 and 8.5 cm, more lines at 8 and 9.5; fractional units and H5000 in full
+// text; pesetas in full text; then a rule.
+TEST_P(PreticketLaserCundro, AHandheldsLines)
+{
+    mesa(QStringLiteral("C"),
+        { { "Caña de cerveza con limón y hielo picado fino", 2, "2.50" },
+            { "Paella", 1.5, "12.00" }, { "Agua", 0, "1.00" } });
+    mesa(QStringLiteral("U"), { { "Caña", 2, "2.50" } });
+    const QString cana = QStringLiteral("Caña de cerveza con limón y hielo picad");
+    const QString paella = "1,5 " + QStringLiteral("Paella").leftJustified(39) + "   12,00   18,00";
+    struct Caso
+    {
+        const char *nombre;
+        const char *moneda, *mesa, *h5000;
+        QStringList esperado; // from the first line on
+    };
+    const Caso casos[] = {
+        { "one line", "EUR", "U", "0",
+            { "2 " + QStringLiteral("Caña").leftJustified(39) + " | 2,50@7.5TD | 5,00@8.5TD",
+                "----" } },
+        { "three lines", "EUR", "C", "0",
+            { "2 " + cana + " | 2,50@8TD | 5,00@9.5TD", paella, "----" } },
+        { "H5000", "EUR", "C", "1",
+            { "  2 " + cana.left(25) + "    2,50    5,00", paella,
+                "  0 " + QStringLiteral("Agua").leftJustified(25) + "    1,00    0,00", "----" } },
+        { "pesetas", "PTA", "U", "0",
+            { "  2 " + QStringLiteral("Caña").leftJustified(39) + "       3       5", "----" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cMonedaDpto = QString::fromLatin1(c.moneda);
+        Param.lImpH5000 = QString::fromLatin1(c.h5000);
+        auto ll = cuentaPDA(QString::fromLatin1(c.mesa));
+        ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+        const QString primera = c.esperado.front().left(5);
+        EXPECT_EQ(desde(primera, int(c.esperado.size())), c.esperado) << ver(lineas());
+        // No page break inside a handheld's bill.
+        EXPECT_EQ(hoja().saltos(), 0);
+    }
+}
+
+// Pesetas, prices before tax at 0.07 and no payment: the summary of the bill's own 1000, not of
+// whatever total the sales screen shows.
+TEST_P(PreticketLaserCundro, AHandheldsSummaryIsOfItsOwnLines)
+{
+    cMonedaDpto = QStringLiteral("PTA");
+    iva(0.07);
+    mesa(QStringLiteral("C"), { { "Menú", 1, "1000" } });
+    auto ll = cuentaPDA();
+    ll.venta.total = Importe::fromUnits(50000);
+    ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+    EXPECT_EQ(desde(b(11) + "Sub", 3),
+        QStringList({ b(11) + "Sub   Total        :" + QStringLiteral("1.000").rightJustified(21),
+            b(11) + "I.V.A.   (" + QStringLiteral("7,00").rightJustified(5)
+                + "%)  :" + QStringLiteral("70").rightJustified(21),
+            b(11) + " Pts  I.V.A Incl.  :" + QStringLiteral("1.070").rightJustified(21) }))
+        << ver(lineas());
+}
+
 KUZ_INSTANTIATE_DB_TEST(PreticketLaserCundro);
 
 // Two terminals on their own connections.
@@ -894,18 +1015,18 @@ class PreticketLaserCundroRace : public PreticketLaserCundro
 };
 
 // Another terminal numbers a fresh table and holds its lines while this one bills it, in each
-// style: both bills carry one number and the counter moves by one.
+// style and for a handheld: both bills carry one number and the counter moves by one.
 TEST_P(PreticketLaserCundroRace, TwoBillsOfOneFreshTableTakeOneNumber)
 {
-    for (const bool voskel : { false, true }) {
-        const QString m = voskel ? QStringLiteral("RV") : QStringLiteral("RC");
+    for (const char *estilo : { "RC", "RV", "RP" }) {
+        const QString m = QString::fromLatin1(estilo);
         mesa(m, { { "Caña", 2, "2.50" }, { "Menú", 1, "10.00" } });
         const int antes = contador();
         int suyo = -1;
         QString fallo;
         std::thread otra = test::numeraDesdeOtroTerminal(database(), m, suyo, fallo);
-        auto ll = cuenta(m);
-        const Status st = imprime(ll, voskel);
+        auto ll = m == u"RP" ? cuentaPDA(m) : cuenta(m);
+        const Status st = m == u"RP" ? ImprimePreTicketLaserPDA(ll) : imprime(ll, m == u"RV");
         otra.join();
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
         EXPECT_TRUE(fallo.isEmpty()) << fallo.toStdString();
@@ -971,6 +1092,55 @@ TEST_P(PreticketLaserCundroRace, AFailureAfterTheNumberIsTakenChangesNothing)
     EXPECT_TRUE(
         avisos[0].contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa F")))
         << avisos[0].toStdString();
+}
+
+// A handheld's bill while another terminal books a line: that line stays open and unnumbered;
+// a failure in the marks changes nothing, draws no page and is told.
+TEST_P(PreticketLaserCundroRace, AHandheldsBillTouchesOnlyTheRowsItRead)
+{
+    mesa(QStringLiteral("R"), { { "Caña", 2, "2.50" } });
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra);
+    bool reservada = false;
+    GanchoTrasNumerar() = [&] {
+        reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                              "Secuencia, Comensales, Categoria, Codigo, "
+                                              "\"Desc\", Unidades, Importe, Edo, N_Tiquet, "
+                                              "Albaran, Camarero, Moneda, Imp0, Fp0, Dto) VALUES "
+                                              "(1, 'R', 3, 2, 1, 101, 'Tarta', 1, 4, 'Abierta', "
+                                              "0, 0, 7, 'EUR', 0, 0, 0)"))
+                        .ok();
+    };
+    struct Quita
+    {
+        ~Quita() { GanchoTrasNumerar() = {}; }
+    } quita;
+    const int antes = contador();
+    auto ll = cuentaPDA(QStringLiteral("R"));
+    ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+    ASSERT_TRUE(reservada);
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("R"), "N_Tiquet, Edo, Camarero"),
+        QStringList({ QString::number(antes) + QStringLiteral("/Pendiente/4"),
+            QStringLiteral("0/Abierta/7") }));
+    EXPECT_TRUE(lineas().filter(QStringLiteral("Tarta")).isEmpty());
+    GanchoTrasNumerar() = {};
+
+    mesa(QStringLiteral("F"), { { "Caña", 2, "2.50" } });
+    ObjImpresion.reset();
+    avisos.clear();
+    const int libre = contador();
+    rehusa("UPDATE", QStringLiteral("TiraAbierta"), QStringLiteral("NEW.Edo = 'Pendiente'"));
+    auto fallida = cuentaPDA(QStringLiteral("F"));
+    EXPECT_FALSE(ImprimePreTicketLaserPDA(fallida).ok());
+    dejaDeRehusar();
+    EXPECT_EQ(contador(), libre);
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("F"), "N_Tiquet, Edo"),
+        QStringList { QStringLiteral("0/Abierta") });
+    EXPECT_FALSE(ObjImpresion);
+    EXPECT_EQ(errores(), 1);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(
+        avisos[0].contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa F")));
 }
 
 KUZ_INSTANTIATE_DB_TEST(PreticketLaserCundroRace);
