@@ -111,6 +111,23 @@ Result<int> tipoForma(int forma, int dpto)
 
 } // namespace
 
+EtiquetasTasa EtiquetasTasaPDA(double f, bool pesetas, int tipoPago, const QString &imp)
+{
+    if (f < 1) {
+        if (pesetas)
+            return { imp + QStringLiteral("8%"), QStringLiteral("Total Pts.:") };
+        return { f > 0.08 ? imp + QStringLiteral("18%") : imp + tasa(f) + u'%',
+            QStringLiteral("Total Euros.:") };
+    }
+    if (esFactor(f, 1.16))
+        return { QString(), imp + QStringLiteral("16%") };
+    if (pesetas)
+        return { QString(), imp + QStringLiteral("7%") };
+    const bool casaOInvitacion = tipoPago == 2 || tipoPago == 3;
+    return { casaOInvitacion ? imp + QStringLiteral("7%") : imp + tasa(f - 1) + u'%',
+        imp + QStringLiteral("7%") };
+}
+
 Result<ValorLineas> ValoraLineasCundro(const std::vector<LineaAgrupada> &lineas, double factor,
     const QString &moneda, bool costeInvitacion, const Style &style)
 {
@@ -724,6 +741,78 @@ void totalesConIva(Estado &e)
         regla(e, 7);
 }
 
+// A handheld's totals: tax on top or included, the labels by their table.
+void totalesPDA(Estado &e)
+{
+    const QString imp = terminal::Param.cImpuesto;
+    const double f = e.factor;
+    const bool pta = e.moneda == kPta;
+    const EtiquetasTasa et = EtiquetasTasaPDA(f, pta, e.tipoPago, imp);
+    if (!pta && e.moneda != kEur) {
+        if (f >= 1)
+            regla(e, 6);
+        return;
+    }
+    if (!e.dtoClub.isZero()) {
+        const QString dc = pta ? D(F(e.dtoClub, "#,0"), 21) + QStringLiteral(" -")
+                               : D(QStringLiteral(" -") + F(e.dtoClub), 21);
+        texto(e, B(20) + QStringLiteral("Descuento :") + dc);
+        const Importe menos = f < 1 ? e.dtoClub : PorFactor(e.dtoClub, f, 4);
+        e.total = f < 1 && pta ? e.total - menos : (e.total - menos).redondea(pta ? 0 : 2);
+    }
+    if (f < 1) {
+        if (pta) {
+            texto(e, B(20) + QStringLiteral("Subtotal  :") + D(F(e.total, "#,0"), 21));
+            texto(e, B(20) + I(et.impuesto, 14) + u':' + D(F(PorFactor(e.total, f, 4), "#,0"), 21));
+            texto(e, B(20) + et.total + D(F(PorFactor(e.total, f + 1, 4), "#,0"), 21));
+            return;
+        }
+        if (e.dto > 0) {
+            const Importe dtoImporte = e.total.multiplica(e.dto / 100, 2);
+            e.total = (e.total - dtoImporte).redondea(2);
+            texto(e, B(20) + QStringLiteral("Descuento :") + D(u'-' + F(dtoImporte), 21));
+        }
+        if (e.tipoPago == 3 || terminal::Param.lWostrin != u"1") {
+            texto(e, B(20) + QStringLiteral("Subtotal  :"), false);
+            importeEn(e, F(e.total), 9);
+            const Importe iva = PorFactor(e.total, f);
+            if (f > 0.08)
+                texto(e, B(20) + I(et.impuesto, 10) + u':' + D(F(iva), 21));
+            else {
+                texto(e, B(20) + et.impuesto + u':', false);
+                importeEn(e, F(iva), 9);
+            }
+            regla(e, 6);
+        }
+        texto(e, B(20) + et.total, false);
+        importeEn(e, F(PorFactor(e.total, f + 1)), 9, e.tipoPago != 3 && !terminal::lLeeDeTemporal);
+        return;
+    }
+    if (pta)
+        texto(e,
+            B(8) + QStringLiteral("Total Ptas ") + I(et.total, 14) + QStringLiteral(" Inc:")
+                + D(F(e.total, "#,0"), 19));
+    else if (esFactor(f, 1.16))
+        texto(e,
+            B(9) + QStringLiteral("Total Euros ") + I(et.total, 10) + QStringLiteral(" Inc:")
+                + D(F(e.total), 16));
+    else {
+        if (e.dto > 0) {
+            const Importe dtoImporte = e.neto.multiplica(e.dto / 100, 2);
+            e.total = PorFactor(e.neto - dtoImporte, f);
+            texto(e, B(19) + QStringLiteral("Descuento :") + D(u'-' + F(dtoImporte), 22));
+        }
+        const Importe base = EntreFactor(e.total, f);
+        texto(e, B(8) + QStringLiteral("Base Imp. :") + D(F(base), 32));
+        texto(e, B(8) + I(et.impuesto, 10) + u':' + D(F(e.total - base), 32));
+        regla(e, 0);
+        texto(e,
+            B(8) + QStringLiteral("Total Euros ") + I(et.total, 8) + QStringLiteral(" Inc:")
+                + D((terminal::lLeeDeTemporal ? QString() : e.seq.grande) + F(e.total), 18));
+    }
+    regla(e, 6);
+}
+
 Status totales(Estado &e)
 {
     if (e.style.reglas)
@@ -737,7 +826,9 @@ Status totales(Estado &e)
     if (!tipo.ok())
         return Status::failureOf(tipo);
     e.tipoPago = *tipo;
-    if (e.factor < 1)
+    if (e.style.pda)
+        totalesPDA(e);
+    else if (e.factor < 1)
         totalesNetos(e);
     else
         totalesConIva(e);
@@ -1109,7 +1200,8 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     e.total = valor->total;
 
     // The pending slot, after the numbering's commit, on the rows it read.
-    e.todoIncluido = terminal::cHabitacionAllInc.trimmed() == QLatin1String("S");
+    // No charge is open behind a handheld: no all-inclusive room of its own.
+    e.todoIncluido = !e.style.pda && terminal::cHabitacionAllInc.trimmed() == QLatin1String("S");
     const bool casoA = ll.origen == Llamador::Ventas || e.todoIncluido;
     if (casoA || inviCoste) {
         int forma = slot0->formaPago;

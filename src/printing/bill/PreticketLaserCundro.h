@@ -41,6 +41,16 @@ struct ValorLineas
 platform::Result<ValorLineas> ValoraLineasCundro(const std::vector<LineaAgrupada> &lineas,
     double factor, const QString &moneda, bool costeInvitacion, const Style &style);
 
+// The rate labels of a handheld's bill (texts only: the amounts use the real figure): the tax
+// row's and the total row's, empty where that row has no label of its own. `factor` is the
+// department's VAT figure (above or at 1 prices include it), `tipoPago` the first slot's type.
+struct EtiquetasTasa
+{
+    QString impuesto;
+    QString total;
+};
+EtiquetasTasa EtiquetasTasaPDA(double factor, bool pesetas, int tipoPago, const QString &cImpuesto);
+
 // Prints the table's bill in the style. The lines are read and, in one transaction before
 // anything is drawn, the table is numbered (once, whoever else bills it) and exactly the rows
 // read are marked pending; printed from the sales screen, for an all-inclusive room or for an

@@ -989,6 +989,85 @@ TEST_P(PreticketLaserCundro, AHandheldsLines)
     }
 }
 
+// A handheld's totals by figure, currency, payment and discounts, each label from its table.
+TEST_P(PreticketLaserCundro, AHandheldsTotals)
+{
+    const QString s18 = QStringLiteral("I.V.A.18% ");
+    // The enlarged total's size sequence (three characters in the demo profile) fills its
+    // first columns and is cleaned off the page.
+    const QString grande = b(18 - 5 - 3);
+    struct Caso
+    {
+        const char *nombre;
+        double f;
+        const char *moneda, *wostrin;
+        int forma; // the first slot's method: 1 cash, 4 room, 5 invitation
+        const char *club, *dto;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        { "net, cash", 0.10, "EUR", "0", 1, "0", "0",
+            { "----", b(20) + "Subtotal  : | 10,00@9TD", b(20) + s18 + ":" + b(17) + "1,00", "----",
+                b(20) + "Total Euros.: | 11,00@9TD{15}" } },
+        { "net, a rate of its own", 0.05, "EUR", "0", 1, "0", "0",
+            { "----", b(20) + "Subtotal  : | 10,00@9TD", b(20) + "I.V.A.5%: | 0,50@9TD", "----",
+                b(20) + "Total Euros.: | 10,50@9TD{15}" } },
+        { "net, Wostrin", 0.10, "EUR", "1", 1, "0", "0",
+            { "----", b(20) + "Total Euros.: | 11,00@9TD{15}" } },
+        { "net, Wostrin but an invitation", 0.10, "EUR", "1", 5, "0", "0",
+            { "----", b(20) + "Subtotal  : | 10,00@9TD", b(20) + s18 + ":" + b(17) + "1,00", "----",
+                b(20) + "Total Euros.: | 11,00@9TD" } },
+        { "net, club and percentage discounts", 0.10, "EUR", "0", 1, "2", "10",
+            { "----", b(20) + "Descuento :" + b(15) + " -2,00",
+                b(20) + "Descuento :" + b(16) + "-0,80", b(20) + "Subtotal  : | 7,20@9TD",
+                b(20) + s18 + ":" + b(17) + "0,72", "----",
+                b(20) + "Total Euros.: | 7,92@9TD{15}" } },
+        { "net, pesetas", 0.10, "PTA", "0", 1, "0", "0",
+            { "----", b(20) + "Subtotal  :" + b(19) + "10", b(20) + "I.V.A.8%      :" + b(20) + "1",
+                b(20) + "Total Pts.:" + b(19) + "11" } },
+        { "included, cash", 1.10, "EUR", "0", 1, "0", "0",
+            { "----", b(8) + "Base Imp. :" + b(28) + "9,09", b(8) + "I.V.A.10% :" + b(28) + "0,91",
+                "----", b(8) + "Total Euros I.V.A.7% Inc:" + grande + "10,00", "----" } },
+        { "included, room", 1.10, "EUR", "0", 4, "0", "0",
+            { "----", b(8) + "Base Imp. :" + b(28) + "9,09", b(8) + "I.V.A.7%  :" + b(28) + "0,91",
+                "----", b(8) + "Total Euros I.V.A.7% Inc:" + grande + "10,00", "----" } },
+        { "included, both discounts: only the percentage counts", 1.10, "EUR", "0", 1, "2", "10",
+            { "----", b(20) + "Descuento :" + b(15) + " -2,00",
+                b(19) + "Descuento :" + b(17) + "-0,91", b(8) + "Base Imp. :" + b(28) + "8,18",
+                b(8) + "I.V.A.10% :" + b(28) + "0,82", "----",
+                b(8) + "Total Euros I.V.A.7% Inc:" + grande + ' ' + "9,00", "----" } },
+        { "included at 16 %", 1.16, "EUR", "0", 1, "0", "10",
+            { "----", b(9) + "Total Euros I.V.A.16%  Inc:" + b(11) + "10,00", "----" } },
+        { "included, pesetas", 1.10, "PTA", "0", 1, "0", "0",
+            { "----", b(8) + "Total Ptas I.V.A.7%       Inc:" + b(17) + "10", "----" } },
+        // No line, no column heads: the rules of the heading, of the lines and of the block.
+        { "included, another currency", 1.10, "USD", "0", 1, "0", "0",
+            { "----", "----", "----", "----" } },
+    };
+    int k = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        iva(c.f);
+        cMonedaDpto = QString::fromLatin1(c.moneda);
+        Param.lWostrin = QString::fromLatin1(c.wostrin);
+        const QString m = QStringLiteral("T%1").arg(k++);
+        mesa(m, { { "Menú", 1, "10.00" } }, { { "0.00", c.forma } },
+            QStringLiteral("UPDATE TiraAbierta SET DtoClub = %1, Dto = %2 WHERE Mesa = '%3'")
+                .arg(QString::fromLatin1(c.club), QString::fromLatin1(c.dto), QStringLiteral("%1"))
+                .toLatin1()
+                .constData());
+        auto ll = cuentaPDA(m);
+        ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+        const QStringList l = lineas();
+        const QString ultima
+            = cMonedaDpto == u"USD" ? QStringLiteral("Mesa") : QStringLiteral("Menú");
+        int i = 0;
+        while (i < l.size() && !l[i].contains(ultima))
+            ++i;
+        EXPECT_EQ(l.mid(i + 1, int(c.esperado.size())), c.esperado) << ver(l);
+    }
+}
+
 // Pesetas, prices before tax at 0.07 and no payment: the summary of the bill's own 1000, not of
 // whatever total the sales screen shows.
 TEST_P(PreticketLaserCundro, AHandheldsSummaryIsOfItsOwnLines)
@@ -1144,5 +1223,41 @@ TEST_P(PreticketLaserCundroRace, AHandheldsBillTouchesOnlyTheRowsItRead)
 }
 
 KUZ_INSTANTIATE_DB_TEST(PreticketLaserCundroRace);
+
+// The rate labels of a handheld's bill: fixed texts by form, currency and payment type; only
+// a figure of exactly 1.16 reads "16%".
+TEST(EtiquetasTasaPDA, TheLabelsByFormCurrencyAndPayment)
+{
+    const QString t = QStringLiteral("IVA");
+    struct Caso
+    {
+        double f;
+        bool pesetas;
+        int tipo;
+        const char *impuesto, *total;
+    };
+    const Caso casos[] = {
+        { 0.10, true, 0, "IVA8%", "Total Pts.:" },
+        { 0.0, true, 0, "IVA8%", "Total Pts.:" },
+        { 0.10, false, 0, "IVA18%", "Total Euros.:" },
+        { 0.08, false, 0, "IVA8%", "Total Euros.:" },
+        { 0.0, false, 0, "IVA0%", "Total Euros.:" },
+        { 1.16, true, 0, "", "IVA16%" },
+        { 1.10, true, 0, "", "IVA7%" },
+        { 1.16, false, 2, "", "IVA16%" },
+        { 1.1600001, false, 0, "", "IVA16%" },
+        { 1.161, false, 0, "IVA16,1%", "IVA7%" },
+        { 1.10, false, 2, "IVA7%", "IVA7%" },
+        { 1.10, false, 3, "IVA7%", "IVA7%" },
+        { 1.10, false, 1, "IVA10%", "IVA7%" },
+        { 1.21, false, 4, "IVA21%", "IVA7%" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.f << " " << c.pesetas << " " << c.tipo);
+        const EtiquetasTasa e = EtiquetasTasaPDA(c.f, c.pesetas, c.tipo, t);
+        EXPECT_EQ(e.impuesto, QString::fromLatin1(c.impuesto));
+        EXPECT_EQ(e.total, QString::fromLatin1(c.total));
+    }
+}
 
 } // namespace preticket_cundro
