@@ -956,6 +956,111 @@ void slot(Estado &e, int i, const SlotPago &s)
     e.pagado += pago;
 }
 
+// A handheld's slot: its rows by the VAT figure, payment type, slot and currency, and its share
+// of the paid total. A handheld is no window of the sales screen: only lTavon outside a close
+// keeps the rows back.
+void slotPDA(Estado &e, int i, const SlotPago &s)
+{
+    const double f = e.factor;
+    const bool retiene = terminal::activo(terminal::Param.lTavon) && !terminal::lLeeDeTemporal;
+    const bool pta = e.moneda == kPta;
+    const bool eur = e.moneda == kEur;
+    const bool filas = !retiene && (pta || eur);
+    const int tipo = e.tipoPago;
+    Importe &pago = e.importePago;
+    const QString forma = B(5) + QStringLiteral("Forma de Pago: ");
+    const QString hab = s.habitacion.toString();
+    // An amount in N21 in the currency, the euro one after the enlarging sequence.
+    const auto n21 = [&](Importe v, bool grande = true) {
+        return pta ? D(F(v, "#,0"), 21) : D((grande ? e.seq.grande : QString()) + F(v), 21);
+    };
+    const auto habitacionPta = [&] {
+        const QString cuerpo
+            = QStringLiteral("Hab./Sal. ") + D(hab, 4) + QStringLiteral(" :") + n21(pago);
+        texto(e, i == 0 ? QStringLiteral("Forma de Pago: ") + cuerpo : B(10) + cuerpo);
+    };
+    if (f > 1) {
+        if (tipo == 0 || tipo == 1 || tipo == 4 || tipo == 2) {
+            e.pagado += pago;
+            pago = AjusteCentimo(e.total, pago);
+            if (!filas)
+                return;
+            if (tipo == 2 && (pta || i > 0))
+                habitacionPta();
+            else if (tipo == 2)
+                texto(e,
+                    QStringLiteral("Forma de Pago: Hab./Sal. ") + D(hab, 4) + QStringLiteral(" :")
+                        + D(e.seq.grande + F(pago), 19));
+            else if (i == 0)
+                texto(e,
+                    (pta ? B(4) + QStringLiteral("Forma de Pago: ") : forma) + e.descripcionPago
+                        + QStringLiteral(": ") + n21(pago));
+            else
+                texto(e, B(20) + e.descripcionPago + QStringLiteral(": ") + n21(pago));
+        } else if (tipo == 3) {
+            if (filas && i == 0 && eur) {
+                texto(e, forma + e.descripcionPago + u':' + n21(e.total));
+                e.huesped = hab;
+            } else if (filas)
+                texto(e, (i == 0 ? forma : B(20)) + e.descripcionPago + u':' + n21(pago, i > 0));
+            lineasAutorizacion(e, s);
+            e.pagado += pago;
+        }
+        return;
+    }
+    if (tipo == 0 || tipo == 1 || tipo == 4) {
+        if (eur)
+            pago = PorFactor(pago, f + 1);
+        e.pagado += pago;
+        if (!filas)
+            return;
+        if (pta)
+            texto(
+                e, (i == 0 ? forma : B(20)) + e.descripcionPago + QStringLiteral(": ") + n21(pago));
+        else if (i == 0 && Perfil.nImpLineas > 0) {
+            vacia(e);
+            texto(e, forma + e.descripcionPago + QStringLiteral(": "), false);
+            importeEn(e, F(pago), 9, true);
+        } else if (i == 0) {
+            if (terminal::Param.lWostrin != u"1")
+                texto(e, forma + e.descripcionPago + QStringLiteral(": ") + n21(pago));
+        } else {
+            texto(e, forma + e.descripcionPago + QStringLiteral(": "), false);
+            importeEn(e, F(pago), 9.8, true);
+        }
+        return;
+    }
+    if (tipo != 2 && tipo != 3)
+        return;
+    if (retiene) {
+        e.pagado += pago;
+        return;
+    }
+    if (tipo == 2) {
+        if (pta)
+            habitacionPta();
+        else if (eur) {
+            texto(
+                e, QStringLiteral("Forma de Pago: Hab./Sal. ") + hab + QStringLiteral(" :"), false);
+            importeEn(e, F(PorFactor(pago, f + 1)), 9, true);
+        }
+        e.pagado += pago;
+        return;
+    }
+    if (pta)
+        texto(e, (i == 0 ? forma : B(20)) + e.descripcionPago + u':' + n21(pago));
+    else if (eur) {
+        texto(e, (i == 0 ? forma : B(20)) + e.descripcionPago + u':', false);
+        if (i == 0)
+            pago = PorFactor(pago, f + 1);
+        importeEn(e, F(pago), 9);
+        if (i == 0)
+            e.huesped = hab;
+    }
+    lineasAutorizacion(e, s);
+    e.pagado += pago;
+}
+
 Status pagos(Estado &e)
 {
     TrabajoTexto conversor(QStringLiteral("CP1252"));
@@ -977,7 +1082,10 @@ Status pagos(Estado &e)
         e.descripcionPago = campo(desc, 10);
         if (e.tipoPago < 0 || e.tipoPago > 4)
             continue;
-        slot(e, i, *s);
+        if (e.style.pda)
+            slotPDA(e, i, *s);
+        else
+            slot(e, i, *s);
     }
     if (terminal::Param.lWostrin != u"1")
         vacia(e);

@@ -1068,6 +1068,81 @@ TEST_P(PreticketLaserCundro, AHandheldsTotals)
     }
 }
 
+// A handheld's payments by VAT figure, type, slot, currency and lTavon; no sales-screen gate.
+TEST_P(PreticketLaserCundro, AHandheldsPayments)
+{
+    const QString efectivo = b(5) + "Forma de Pago: Efectivo  : ";
+    struct Caso
+    {
+        const char *nombre;
+        double f;
+        const char *moneda, *tavon;
+        int lineasPagina;
+        std::vector<Slot> cobros;
+        QStringList esperado; // from the first text after the totals
+    };
+    const Caso casos[] = {
+        { "included, cash a cent off the total", 1.10, "EUR", "0", 0, { { "9.99", 1 } },
+            { efectivo + b(13) + "10,00", "" } },
+        { "included, cash and card up to the first empty slot", 1.10, "EUR", "0", 0,
+            { { "5.00", 1 }, { "5.00", 2 }, { "0.00", 2 }, { "7.00", 2 } },
+            { efectivo + b(14) + "5,00", b(20) + "Visa      : " + b(14) + "5,00", "" } },
+        { "included, pesetas", 1.10, "PTA", "0", 0, { { "10", 1 } },
+            { b(4) + "Forma de Pago: Efectivo  : " + b(19) + "10", "" } },
+        { "included, room", 1.10, "EUR", "0", 0, { { "10.00", 4, "12" } },
+            { "Forma de Pago: Hab./Sal.   12 :" + b(11) + "10,00", "" } },
+        { "included, invitation: the bill total", 1.10, "EUR", "0", 0,
+            { { "3.00", 5, "7", "X~BENITO" } },
+            { b(5) + "Forma de Pago: Invitación:" + b(13) + "10,00", b(5) + "Aut 7XBE NITO",
+                b(5) + "Bono Personal", "" } },
+        { "included, invitation under Tavon", 1.10, "EUR", "1", 0, { { "9.09", 5, "7", "X~INES" } },
+            { b(5) + "Aut 7XIN ES", b(5) + "Invitacion", "" } },
+        { "net, cash and card on paged paper", 0.10, "EUR", "0", 40,
+            { { "10.00", 1 }, { "10.00", 2 } },
+            { "", efectivo + " | 11,00@9TD{15}",
+                b(5) + "Forma de Pago: Visa      :  | 11,00@9.8TD{15}", "" } },
+        { "net, room", 0.10, "EUR", "0", 0, { { "10.00", 4, "12" } },
+            { "Forma de Pago: Hab./Sal. 12 : | 11,00@9TD{15}", "" } },
+        { "net, invitation", 0.10, "EUR", "0", 0, { { "10.00", 5, "7", "X~PACO" } },
+            { b(5) + "Forma de Pago: Invitación: | 11,00@9TD", b(5) + "Aut 7XPA CO",
+                b(5) + "Pruebas Menú", "" } },
+        { "net, invitation under Tavon", 0.10, "EUR", "1", 0, { { "10.00", 5, "7", "X~PACO" } },
+            { "" } },
+    };
+    int k = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        iva(c.f);
+        cMonedaDpto = QString::fromLatin1(c.moneda);
+        Param.lTavon = QString::fromLatin1(c.tavon);
+        nImpLineas = c.lineasPagina;
+        const QString m = QStringLiteral("P%1").arg(k++);
+        mesa(m, { { "Menú", 1, "10.00" } });
+        for (size_t i = 0; i < c.cobros.size(); ++i) {
+            const Slot &sl = c.cobros[i];
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TiraAbierta SET Imp%1 = ?, Fp%1 = ?, "
+                                                 "Hab%1 = ?, Nom%1 = ? WHERE Mesa = ?")
+                                      .arg(i),
+                                { QString::fromLatin1(sl.importe), sl.forma,
+                                    sl.hab ? QVariant(QString::fromLatin1(sl.hab))
+                                           : QVariant(QMetaType(QMetaType::QString)),
+                                    QString::fromLatin1(sl.nom), m })
+                            .ok());
+        }
+        auto ll = cuentaPDA(m);
+        ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+        const QStringList l = lineas();
+        const QRegularExpression total(QStringLiteral("Total (Euros|Ptas)"));
+        int i = 0;
+        while (i < l.size() && !total.match(l[i]).hasMatch())
+            ++i;
+        ++i;
+        if (i < l.size() && l[i] == u"----")
+            ++i;
+        EXPECT_EQ(l.mid(i, int(c.esperado.size())), c.esperado) << ver(l);
+    }
+}
+
 // Pesetas, prices before tax at 0.07 and no payment: the summary of the bill's own 1000, not of
 // whatever total the sales screen shows.
 TEST_P(PreticketLaserCundro, AHandheldsSummaryIsOfItsOwnLines)
