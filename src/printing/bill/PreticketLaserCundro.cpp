@@ -1113,7 +1113,14 @@ void resumen(Estado &e)
                 e.total = (e.total - club).redondea(2);
             }
         }
-        if (e.pta()) {
+        if (e.style.pda && e.eur()) {
+            texto(e,
+                B(11) + e.seq.negrita + QStringLiteral(" Euro  ") + I(imp, 8)
+                    + QStringLiteral(" Incl.: ") + D(e.seq.grande + F(e.total), 21));
+            texto(e,
+                B(11) + I(imp, 5) + QStringLiteral(" (") + D(nuevo::F((f - 1) * 100, "0.00"), 5)
+                    + QStringLiteral("%)"));
+        } else if (e.pta()) {
             texto(e,
                 B(11) + e.seq.negrita + QStringLiteral(" Pts  ") + I(imp, 8)
                     + QStringLiteral(" Incl.: ") + D(F(e.total, "#,0"), 21));
@@ -1218,7 +1225,10 @@ Status pagosYResumen(Estado &e)
         return Status::failureOf(tips);
     if (*tips > Importe()) {
         vacia(e);
-        texto(e, B(11) + nuevo::TrTexto("Otros Servicios   : ") + D(F(*tips), 21));
+        texto(e,
+            B(11)
+                + (e.style.pda ? QStringLiteral("Tips: ") : nuevo::TrTexto("Otros Servicios   : "))
+                + D(F(*tips), 21));
         vacia(e);
     }
     otraMoneda(e);
@@ -1226,8 +1236,53 @@ Status pagosYResumen(Estado &e)
     return {};
 }
 
+// A handheld's foot: the letterhead, received and change, the thanks (centred for a room
+// without a language), the signature box, the German thanks, the signature block and the
+// trailing lines of continuous paper.
+Status piePDA(Estado &e)
+{
+    const auto &P = terminal::Param;
+    const bool cierre = terminal::lLeeDeTemporal;
+    auto membrete = MembreteDrumeloPagina(e.seq.normal);
+    if (!membrete.ok())
+        return Status::failureOf(membrete);
+    QStringList l = *membrete;
+    l << RecibidoCambioPagina(e.ll.cobro, cierre);
+    if (Status st = DibujaLineasPie(e.hoja, l, e.seq); !st.ok())
+        return st;
+    l.clear();
+    if (P.lWostrin != u"1" && P.lGracias != u"0") {
+        if (P.lGracias != u"2" && e.idioma.isEmpty())
+            ImprimeTexto(
+                *e.d, QStringLiteral("GRACIAS POR SU VISITA"), QStringLiteral("C"), 0, true);
+        else
+            l << GraciasPagina(e.idioma);
+    }
+    if (terminal::activo(P.lFenko) && !cierre)
+        l << CajaFirmaPagina();
+    l << GraciasAlemanPagina();
+    if (terminal::activo(P.lFirma)) {
+        l << QString();
+        if (P.lFenko != u"1" && !(P.PreFactura == u"0" && e.huesped.isEmpty())) {
+            if (terminal::activo(P.lKestova))
+                l << B(5) + QStringLiteral("Hab: ")
+                        + e.primera().value(QStringLiteral("Habitacion")).toString()
+                        + QStringLiteral(" - ") + e.huesped;
+            const QString raya = B(6) + QString(18, u'_');
+            l << raya << QString() << B(40) + QStringLiteral("Hab:_____") << QString() << QString()
+              << raya;
+        }
+        l << QString();
+    }
+    if ((terminal::activo(P.l5000) && !cierre) || Perfil.nImpLineas == 0)
+        l << QString() << QString() << QString() << QString();
+    return DibujaLineasPie(e.hoja, l, e.seq);
+}
+
 Status pie(Estado &e)
 {
+    if (e.style.pda)
+        return piePDA(e);
     const auto &P = terminal::Param;
     const bool cierre = terminal::lLeeDeTemporal;
     QStringList l;

@@ -1143,6 +1143,72 @@ TEST_P(PreticketLaserCundro, AHandheldsPayments)
     }
 }
 
+// A handheld's foot: the signature block, the letterhead by lDrumelo, the thanks by the room's
+// language (centred for none) and the German thanks, then the lines of continuous paper.
+TEST_P(PreticketLaserCundro, AHandheldsFoot)
+{
+    sql(QStringLiteral("UPDATE BloquesCliente SET NombreIzq = 'Grupo Sur', NombreDer = 'Bar "
+                       "Plaza' WHERE Bloque = 2"));
+    const QString raya = b(6) + QString(18, u'_');
+    const QStringList caja { "", b(3) + "Nombre/Name:" + QString(35, u'_'),
+        b(6) + u'┌' + QString(25, u'─') + u'┐', "", b(40) + "Hab:_____", "", "",
+        b(6) + u'└' + QString(25, u'─') + u'┘' };
+    const QStringList cuatro { "", "", "", "" };
+    struct Caso
+    {
+        const char *nombre;
+        const char *drumelo, *firma, *fenko, *kestova, *prefactura, *aleman, *gracias;
+        QStringList esperado; // the last lines
+    };
+    const Caso casos[] = {
+        { "signature under Fenko 1: the box, then two blank lines", "0", "1", "1", "0", "1", "0",
+            "0", caja + QStringList { "", "" } + cuatro },
+        { "signature lines with the room", "0", "1", "0", "1", "1", "1", "0",
+            QStringList { "    DANKE FÜR IHREN BESUCH", "", b(5) + "Hab:  - ", raya, "",
+                b(40) + "Hab:_____", "", "", raya, "" }
+                + cuatro },
+        { "no guest and PreFactura 0: two blank lines", "0", "1", "0", "0", "0", "0", "0",
+            QStringList { "", "" } + cuatro },
+        { "no letterhead for lDrumelo 5, the rest prints", "5", "0", "0", "0", "1", "1", "0",
+            QStringList { "    DANKE FÜR IHREN BESUCH" } + cuatro },
+        { "letterhead 2", "2", "0", "2", "0", "1", "0", "0",
+            QStringList { QString(52, u'─'), b(6) + "Grupo Sur" + b(13) + "Bar Plaza" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lDrumelo = QString::fromLatin1(c.drumelo);
+        Param.lFirma = QString::fromLatin1(c.firma);
+        Param.lFenko = QString::fromLatin1(c.fenko);
+        Param.lKestova = QString::fromLatin1(c.kestova);
+        Param.PreFactura = QString::fromLatin1(c.prefactura);
+        Param.lAlemán = QString::fromLatin1(c.aleman);
+        Param.lGracias = QString::fromLatin1(c.gracias);
+        mesa(QStringLiteral("C"), { { "Menú", 1, "10.00" } });
+        auto ll = cuentaPDA();
+        ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+        const QStringList l = lineas();
+        if (QString::fromLatin1(c.drumelo) == u"2")
+            EXPECT_EQ(desde(QString(52, u'─'), 2), c.esperado) << ver(l);
+        else {
+            EXPECT_EQ(l.mid(l.size() - c.esperado.size()), c.esperado) << ver(l);
+            EXPECT_TRUE(l.filter(QString(52, u'─')).isEmpty()) << ver(l);
+        }
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'C'"));
+    }
+
+    // The thanks: a room without a language gets the Spanish text centred on the page.
+    Param.lFirma = Param.lFenko = Param.lAlemán = Param.lDrumelo = QStringLiteral("0");
+    Param.lGracias = QStringLiteral("1");
+    mesa(QStringLiteral("C"), { { "Menú", 1, "10.00" } });
+    auto ll = cuentaPDA();
+    ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+    const auto &textos = hoja().textos();
+    const auto gracias = std::find_if(textos.begin(), textos.end(),
+        [](const auto &t) { return t.texto == u"GRACIAS POR SU VISITA"; });
+    ASSERT_NE(gracias, textos.end()) << ver(lineas());
+    EXPECT_EQ(gracias->alineacion, QStringLiteral("C"));
+}
+
 // Pesetas, prices before tax at 0.07 and no payment: the summary of the bill's own 1000, not of
 // whatever total the sales screen shows.
 TEST_P(PreticketLaserCundro, AHandheldsSummaryIsOfItsOwnLines)
