@@ -7,7 +7,8 @@
 // run_p50_ms and run_p99_ms are the commands' own times at the terminal, so that what is left of
 // a latency is the wait for its turn. Spool routes; SQLite always, PostgreSQL when KUZ_TEST_PG
 // is set.
-// Targets: Load50 p99 under 100 ms with no errors on each engine, Saturate50 at least 70 % of
+// Targets: Load50 and Load50Page (every bill on the page printer) p99 under 100 ms with no
+// errors on each engine, Saturate50 at least 70 % of
 // Direct's rate, FrameReader at least 50 MB/s.
 // Measured on the 15-core shared machine, PostgreSQL local with fsync on, three runs at a load
 // average of 1.1 to 1.8: Direct 2.4-3.3 ms a command on SQLite (301-412/s), 6.9-12.1 ms on
@@ -363,11 +364,26 @@ ResultadoCarga handhelds(quint16 puerto, bool cerrado, Reservas &reservas)
     return out;
 }
 
-void carga(benchmark::State &state, Engine engine, bool cerrado)
+void carga(benchmark::State &state, Engine engine, bool cerrado, bool pagina = false)
 {
     Terminal t(state, engine);
     if (!t.ok)
         return;
+    // Every bill on the department's page printer, a paged profile: a PDF in the spool.
+    if (pagina
+        && !(ConexionBD()
+                 .exec(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE "
+                                      "IdDepartamento = ?"),
+                     { kDpto })
+                 .ok()
+            && ConexionBD()
+                   .exec(QStringLiteral("UPDATE Impresoras SET Lineas = 66 WHERE "
+                                        "IdCodigoImpresora = ?"),
+                       { kDpto })
+                   .ok())) {
+        state.SkipWithError("no page printer");
+        return;
+    }
     bool lNif = false;
     std::vector<double> servicio;
     handheld::PdaServer server(comandos(lNif, servicio));
@@ -447,6 +463,11 @@ int main(int argc, char **argv)
             ->MinTime(3);
         benchmark::RegisterBenchmark((std::string("Load50/") + nombre).c_str(),
             [e](benchmark::State &state) { carga(state, e, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+        benchmark::RegisterBenchmark((std::string("Load50Page/") + nombre).c_str(),
+            [e](benchmark::State &state) { carga(state, e, false, true); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);
