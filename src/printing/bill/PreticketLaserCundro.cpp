@@ -500,6 +500,14 @@ Status lineasEscote(Estado &e)
     return {};
 }
 
+// A grouped line's own description, else its product's.
+Result<QString> descripcionAgrupada(const LineaAgrupada &l)
+{
+    if (!l.desc.isNull())
+        return l.desc.toString();
+    return data::DescripcionProducto(l.categoria, l.codigo);
+}
+
 // A handheld's grouped lines, in 39 characters and without page breaks; then a rule.
 Status lineasMesaPDA(Estado &e)
 {
@@ -507,13 +515,10 @@ Status lineasMesaPDA(Estado &e)
     const bool unGrupo = e.lineas.agrupadas.size() == 1;
     const int ancho = e.style.anchoCorto;
     for (const LineaAgrupada &l : e.lineas.agrupadas) {
-        QString desc = l.desc.isNull() ? QString() : l.desc.toString();
-        if (l.desc.isNull()) {
-            auto p = data::DescripcionProducto(l.categoria, l.codigo);
-            if (!p.ok())
-                return Status::failureOf(p);
-            desc = *p;
-        }
+        auto descripcion = descripcionAgrupada(l);
+        if (!descripcion.ok())
+            return Status::failureOf(descripcion);
+        QString desc = *descripcion;
         desc = campo(desc, ancho);
         const double q = l.sumaUnidades;
         if (e.moneda == kPta) {
@@ -556,13 +561,10 @@ Status lineasMesa(Estado &e)
     const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
     const bool unGrupo = e.lineas.agrupadas.size() == 1;
     for (const LineaAgrupada &l : e.lineas.agrupadas) {
-        QString desc = l.desc.isNull() ? QString() : l.desc.toString();
-        if (l.desc.isNull()) {
-            auto p = data::DescripcionProducto(l.categoria, l.codigo);
-            if (!p.ok())
-                return Status::failureOf(p);
-            desc = *p;
-        }
+        auto descripcion = descripcionAgrupada(l);
+        if (!descripcion.ok())
+            return Status::failureOf(descripcion);
+        QString desc = *descripcion;
         desc = campo(desc, 25);
         const double q = l.sumaUnidades;
         const bool fraccion = UnidadesConDecimales(q);

@@ -1260,107 +1260,71 @@ TEST_P(PreticketLaserCundroRace, TwoBillsOfOneFreshTableTakeOneNumber)
 }
 
 // A line another terminal books while the bill prints is not on the bill and stays open,
-// unnumbered; the pending slot goes only to the rows the bill read.
+// unnumbered; the pending slot goes only to the rows the bill read (from the sales screen; a
+// handheld's bill writes none).
 TEST_P(PreticketLaserCundroRace, ALineBookedWhileTheBillPrintsStaysOpen)
 {
-    mesa(QStringLiteral("R"), { { "Caña", 2, "2.50" }, { "Menú", 1, "10.00" } });
     auto otra = secondConnection();
     ASSERT_TRUE(otra);
-    bool reservada = false;
-    GanchoTrasNumerar() = [&] {
-        reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
-                                              "Secuencia, Comensales, Categoria, Codigo, "
-                                              "\"Desc\", Unidades, Importe, Edo, N_Tiquet, "
-                                              "Albaran, Camarero, Moneda, Imp0, Fp0, Dto) VALUES "
-                                              "(1, 'R', 3, 2, 1, 101, 'Tarta', 1, 4, 'Abierta', "
-                                              "0, 0, 7, 'EUR', 0, 0, 0)"))
-                        .ok();
-    };
     struct Quita
     {
         ~Quita() { GanchoTrasNumerar() = {}; }
     } quita;
-    const int antes = contador();
-    auto ll = cuenta(QStringLiteral("R"));
-    ll.origen = Llamador::Ventas;
-    ASSERT_TRUE(imprime(ll).ok()) << avisos.join(u'|').toStdString();
-    ASSERT_TRUE(reservada);
-    const QString n = QString::number(antes);
-    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("R"), "N_Tiquet, Edo, Camarero, Fp0"),
-        QStringList({ n + QStringLiteral("/Pendiente/4/1"), n + QStringLiteral("/Pendiente/4/1"),
-            QStringLiteral("0/Abierta/7/0") }));
-    EXPECT_TRUE(lineas().filter(QStringLiteral("Tarta")).isEmpty());
+    for (const bool pda : { false, true }) {
+        SCOPED_TRACE(pda ? "handheld" : "sales screen");
+        const QString m = pda ? QStringLiteral("RP") : QStringLiteral("R");
+        mesa(m, { { "Caña", 2, "2.50" }, { "Menú", 1, "10.00" } });
+        bool reservada = false;
+        GanchoTrasNumerar() = [&] {
+            reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                                  "Secuencia, Comensales, Categoria, Codigo, "
+                                                  "\"Desc\", Unidades, Importe, Edo, N_Tiquet, "
+                                                  "Albaran, Camarero, Moneda, Imp0, Fp0, Dto) "
+                                                  "VALUES (1, ?, 3, 2, 1, 101, 'Tarta', 1, 4, "
+                                                  "'Abierta', 0, 0, 7, 'EUR', 0, 0, 0)"),
+                                { m })
+                            .ok();
+        };
+        const int antes = contador();
+        auto ll = pda ? cuentaPDA(m) : cuenta(m);
+        if (!pda)
+            ll.origen = Llamador::Ventas;
+        ASSERT_TRUE((pda ? ImprimePreTicketLaserPDA(ll) : imprime(ll)).ok())
+            << avisos.join(u'|').toStdString();
+        ASSERT_TRUE(reservada);
+        const QString leida = QString::number(antes) + (pda ? "/Pendiente/4/0" : "/Pendiente/4/1");
+        EXPECT_EQ(test::marcasMesa(db(), 1, m, "N_Tiquet, Edo, Camarero, Fp0"),
+            QStringList({ leida, leida, QStringLiteral("0/Abierta/7/0") }));
+        EXPECT_TRUE(lineas().filter(QStringLiteral("Tarta")).isEmpty());
+    }
 }
 
 // A failure after the number is taken, before the marks commit: nothing changes (no number
-// spent, no row marked), no page is drawn, one error row and the notice.
+// spent, no row marked), no page is drawn, one error row and the notice; for a handheld too.
 TEST_P(PreticketLaserCundroRace, AFailureAfterTheNumberIsTakenChangesNothing)
 {
-    mesa(QStringLiteral("F"), { { "Caña", 2, "2.50" } });
-    const int antes = contador();
-    rehusa("UPDATE", QStringLiteral("TiraAbierta"), QStringLiteral("NEW.Edo = 'Pendiente'"));
-    auto ll = cuenta(QStringLiteral("F"));
-    EXPECT_FALSE(imprime(ll).ok());
-    dejaDeRehusar();
-    EXPECT_EQ(contador(), antes);
-    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("F"), "N_Tiquet, Edo"),
-        QStringList { QStringLiteral("0/Abierta") });
-    EXPECT_FALSE(ObjImpresion);
-    EXPECT_TRUE(fines.isEmpty());
-    EXPECT_EQ(errores(), 1);
-    ASSERT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(
-        avisos[0].contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa F")))
-        << avisos[0].toStdString();
-}
-
-// A handheld's bill while another terminal books a line: that line stays open and unnumbered;
-// a failure in the marks changes nothing, draws no page and is told.
-TEST_P(PreticketLaserCundroRace, AHandheldsBillTouchesOnlyTheRowsItRead)
-{
-    mesa(QStringLiteral("R"), { { "Caña", 2, "2.50" } });
-    auto otra = secondConnection();
-    ASSERT_TRUE(otra);
-    bool reservada = false;
-    GanchoTrasNumerar() = [&] {
-        reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
-                                              "Secuencia, Comensales, Categoria, Codigo, "
-                                              "\"Desc\", Unidades, Importe, Edo, N_Tiquet, "
-                                              "Albaran, Camarero, Moneda, Imp0, Fp0, Dto) VALUES "
-                                              "(1, 'R', 3, 2, 1, 101, 'Tarta', 1, 4, 'Abierta', "
-                                              "0, 0, 7, 'EUR', 0, 0, 0)"))
-                        .ok();
-    };
-    struct Quita
-    {
-        ~Quita() { GanchoTrasNumerar() = {}; }
-    } quita;
-    const int antes = contador();
-    auto ll = cuentaPDA(QStringLiteral("R"));
-    ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
-    ASSERT_TRUE(reservada);
-    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("R"), "N_Tiquet, Edo, Camarero"),
-        QStringList({ QString::number(antes) + QStringLiteral("/Pendiente/4"),
-            QStringLiteral("0/Abierta/7") }));
-    EXPECT_TRUE(lineas().filter(QStringLiteral("Tarta")).isEmpty());
-    GanchoTrasNumerar() = {};
-
-    mesa(QStringLiteral("F"), { { "Caña", 2, "2.50" } });
-    ObjImpresion.reset();
-    avisos.clear();
-    const int libre = contador();
-    rehusa("UPDATE", QStringLiteral("TiraAbierta"), QStringLiteral("NEW.Edo = 'Pendiente'"));
-    auto fallida = cuentaPDA(QStringLiteral("F"));
-    EXPECT_FALSE(ImprimePreTicketLaserPDA(fallida).ok());
-    dejaDeRehusar();
-    EXPECT_EQ(contador(), libre);
-    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("F"), "N_Tiquet, Edo"),
-        QStringList { QStringLiteral("0/Abierta") });
-    EXPECT_FALSE(ObjImpresion);
-    EXPECT_EQ(errores(), 1);
-    ASSERT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(
-        avisos[0].contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa F")));
+    for (const bool pda : { false, true }) {
+        SCOPED_TRACE(pda ? "handheld" : "charging dialog");
+        const QString m = pda ? QStringLiteral("FP") : QStringLiteral("F");
+        mesa(m, { { "Caña", 2, "2.50" } });
+        const int antes = contador();
+        const int fallos = errores();
+        avisos.clear();
+        rehusa("UPDATE", QStringLiteral("TiraAbierta"), QStringLiteral("NEW.Edo = 'Pendiente'"));
+        auto ll = pda ? cuentaPDA(m) : cuenta(m);
+        EXPECT_FALSE((pda ? ImprimePreTicketLaserPDA(ll) : imprime(ll)).ok());
+        dejaDeRehusar();
+        EXPECT_EQ(contador(), antes);
+        EXPECT_EQ(test::marcasMesa(db(), 1, m, "N_Tiquet, Edo"),
+            QStringList { QStringLiteral("0/Abierta") });
+        EXPECT_FALSE(ObjImpresion);
+        EXPECT_TRUE(fines.isEmpty());
+        EXPECT_EQ(errores(), fallos + 1);
+        ASSERT_EQ(avisos.size(), 1);
+        EXPECT_TRUE(avisos[0].contains(
+            QStringLiteral("No se ha podido imprimir la cuenta de la mesa %1").arg(m)))
+            << avisos[0].toStdString();
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(PreticketLaserCundroRace);
