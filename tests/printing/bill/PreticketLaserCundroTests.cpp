@@ -120,7 +120,7 @@ protected:
 
     // Table `mesa` of department 1, its slots on every row.
     void mesa(const QString &mesa, std::initializer_list<Linea> lineas,
-        std::initializer_list<Slot> pagos = {}, const char *extra = nullptr)
+        const std::vector<Slot> &pagos = {}, const char *extra = nullptr)
     {
         int s = 0;
         for (const Linea &l : lineas) {
@@ -1117,18 +1117,7 @@ TEST_P(PreticketLaserCundro, AHandheldsPayments)
         Param.lTavon = QString::fromLatin1(c.tavon);
         nImpLineas = c.lineasPagina;
         const QString m = QStringLiteral("P%1").arg(k++);
-        mesa(m, { { "Menú", 1, "10.00" } });
-        for (size_t i = 0; i < c.cobros.size(); ++i) {
-            const Slot &sl = c.cobros[i];
-            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TiraAbierta SET Imp%1 = ?, Fp%1 = ?, "
-                                                 "Hab%1 = ?, Nom%1 = ? WHERE Mesa = ?")
-                                      .arg(i),
-                                { QString::fromLatin1(sl.importe), sl.forma,
-                                    sl.hab ? QVariant(QString::fromLatin1(sl.hab))
-                                           : QVariant(QMetaType(QMetaType::QString)),
-                                    QString::fromLatin1(sl.nom), m })
-                            .ok());
-        }
+        mesa(m, { { "Menú", 1, "10.00" } }, c.cobros);
         auto ll = cuentaPDA(m);
         ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
         const QStringList l = lineas();
