@@ -16,6 +16,9 @@
 // ms on SQLite and 31.4, 33.4 and 90.4 ms on PostgreSQL (three more PostgreSQL runs at load 1.6
 // to 3: 15.9, 18.5 and 19.3 ms, Direct 5.0-5.7 ms); Saturate50 at 282-305/s on SQLite and
 // 72-133/s on PostgreSQL, 71 % to 102 % of Direct in the same run; FrameReader 126 to 149 MB/s.
+// Load50Page, three runs at a load average of 7 to 11 beside Load50 in the same run: errors 0,
+// p99 58.8, 29.4 and 20.9 ms on SQLite (Load50 28.5-34.6), 20.8, 34.8 and 21.2 ms on PostgreSQL
+// (Load50 21.9-37.9), run_p50 4.7-5.3 / 5.6-6.8 ms.
 // While other processes keep the shared disk busy (builds), a write that waits for it holds every
 // handheld behind it on the terminal's one thread: at a load of 7 to 11 Load50's p99 went from
 // 25 ms to 660 ms on either engine.
