@@ -7,7 +7,8 @@
 // run_p50_ms and run_p99_ms are the commands' own times at the terminal, so that what is left of
 // a latency is the wait for its turn. Spool routes; SQLite always, PostgreSQL when KUZ_TEST_PG
 // is set.
-// Targets: Load50 p99 under 100 ms with no errors on each engine, Saturate50 at least 70 % of
+// Targets: Load50 and Load50Page (every bill on the page printer) p99 under 100 ms with no
+// errors on each engine, Saturate50 at least 70 % of
 // Direct's rate, FrameReader at least 50 MB/s.
 // Measured on the 15-core shared machine, PostgreSQL local with fsync on, three runs at a load
 // average of 1.1 to 1.8: Direct 2.4-3.3 ms a command on SQLite (301-412/s), 6.9-12.1 ms on
@@ -15,6 +16,9 @@
 // ms on SQLite and 31.4, 33.4 and 90.4 ms on PostgreSQL (three more PostgreSQL runs at load 1.6
 // to 3: 15.9, 18.5 and 19.3 ms, Direct 5.0-5.7 ms); Saturate50 at 282-305/s on SQLite and
 // 72-133/s on PostgreSQL, 71 % to 102 % of Direct in the same run; FrameReader 126 to 149 MB/s.
+// Load50Page, three runs at a load average of 7 to 11 beside Load50 in the same run: errors 0,
+// p99 58.8, 29.4 and 20.9 ms on SQLite (Load50 28.5-34.6), 20.8, 34.8 and 21.2 ms on PostgreSQL
+// (Load50 21.9-37.9), run_p50 4.7-5.3 / 5.6-6.8 ms.
 // While other processes keep the shared disk busy (builds), a write that waits for it holds every
 // handheld behind it on the terminal's one thread: at a load of 7 to 11 Load50's p99 went from
 // 25 ms to 660 ms on either engine.
@@ -363,11 +367,26 @@ ResultadoCarga handhelds(quint16 puerto, bool cerrado, Reservas &reservas)
     return out;
 }
 
-void carga(benchmark::State &state, Engine engine, bool cerrado)
+void carga(benchmark::State &state, Engine engine, bool cerrado, bool pagina = false)
 {
     Terminal t(state, engine);
     if (!t.ok)
         return;
+    // Every bill on the department's page printer, a paged profile: a PDF in the spool.
+    if (pagina
+        && !(ConexionBD()
+                 .exec(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE "
+                                      "IdDepartamento = ?"),
+                     { kDpto })
+                 .ok()
+            && ConexionBD()
+                   .exec(QStringLiteral("UPDATE Impresoras SET Lineas = 66 WHERE "
+                                        "IdCodigoImpresora = ?"),
+                       { kDpto })
+                   .ok())) {
+        state.SkipWithError("no page printer");
+        return;
+    }
     bool lNif = false;
     std::vector<double> servicio;
     handheld::PdaServer server(comandos(lNif, servicio));
@@ -447,6 +466,11 @@ int main(int argc, char **argv)
             ->MinTime(3);
         benchmark::RegisterBenchmark((std::string("Load50/") + nombre).c_str(),
             [e](benchmark::State &state) { carga(state, e, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+        benchmark::RegisterBenchmark((std::string("Load50Page/") + nombre).c_str(),
+            [e](benchmark::State &state) { carga(state, e, false, true); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);

@@ -1,6 +1,7 @@
 #include "handheld/CuentaRemota.h"
 
 #include "common/Avisos.h"
+#include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/ImpresorasDpto.h"
@@ -8,6 +9,7 @@
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketComprimido.h"
+#include "printing/bill/PreticketLaserCundro.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -126,9 +128,16 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
         }
     }
 
+    // The frame's department chooses the page printer, as the bill key does; not whatever
+    // the last print left.
+    const auto laser = data::DptoTieneImpLaser(c.departamento);
+    if (!laser.ok()) {
+        qWarning("Cuenta de terminal: %s", qPrintable(laser.error()));
+        return out;
+    }
+    terminal::Param.lLaser = *laser;
     const EleccionRemota e = EligeMaquetaRemota(printing::Perfil.nImpLineas);
-    if (e.maqueta != MaquetaRemota::Estandar && e.maqueta != MaquetaRemota::Antiguo
-        && e.maqueta != MaquetaRemota::PreTicket && e.maqueta != MaquetaRemota::Nuevo) {
+    if (e.maqueta == MaquetaRemota::PDA) {
         // Not on this installation: nothing printed, so no answer.
         common::AvisoOpcionNoDisponible(NombreMaquetaRemota(e.maqueta));
         return out;
@@ -143,7 +152,20 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
         p.venta.codDpto = c.departamento;
     };
     platform::Status st;
-    if (e.maqueta == MaquetaRemota::Antiguo) {
+    if (e.maqueta == MaquetaRemota::LaserPDA) {
+        // A close's forms are not this table's: the bill reads the open lines.
+        const bool temporal = terminal::lLeeDeTemporal;
+        terminal::lLeeDeTemporal = false;
+        printing::bill::LlamadaPreticketLaser ll;
+        ll.IdDepartamento = c.departamento;
+        ll.lNif = lNifPantalla;
+        ll.Mesa = c.mesa;
+        ll.Camarero = c.camarero;
+        ll.origen = printing::bill::Llamador::Otro;
+        ll.venta.codDpto = c.departamento;
+        st = printing::bill::ImprimePreTicketLaserPDA(ll);
+        terminal::lLeeDeTemporal = temporal;
+    } else if (e.maqueta == MaquetaRemota::Antiguo) {
         // No charging dialog behind a handheld: no shift, discount or tips marks of its own.
         printing::bill::PreticketAntiguo p;
         argumentos(p);

@@ -17,7 +17,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -570,6 +572,58 @@ TEST_P(ComandosPDATest, ThePageBillPrintsForAHandheldAndIsAnswered)
     EXPECT_EQ(filas("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '7' AND "
                     "(Edo <> 'Pendiente' OR N_Tiquet = 0)"),
         0);
+}
+
+// With the department's page-printer flag and a paged profile, a handheld's "T" prints the
+// handheld's page bill, a PDF in the ticket printer's spool, whatever the last print left in
+// lLaser; it is answered "OK" once printed, and a second "T" reprints the same number.
+TEST_P(ComandosPDATest, TheHandheldsPageBillPrintsOnceNumberedAndIsAnswered)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET TieneImpLaser = 1, Impresora1 = 'Impresora Tickets;LPT1' "
+        "WHERE IdDepartamento = 1; UPDATE Impresoras SET Lineas = 40, Impresora = 'Impresora "
+        "Tickets;LPT1' WHERE IdCodigoImpresora = 1 AND Impresora = 'Impresora Tickets'; "
+        "UPDATE TiraAbierta SET Edo = 'Abierta', N_Tiquet = 0 WHERE Mesa = '7';"));
+    Param.lLaser = QStringLiteral("0");
+    ASSERT_TRUE(arranca());
+    const auto contador
+        = [&] { return filas("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"); };
+    const int antes = contador();
+    const QDir spool(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    for (int vez = 1; vez <= 2; ++vez) {
+        h.envia(tramaPDA("T|5|1|7|"));
+        EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK")) << avisos.join(u'\n').toStdString();
+        EXPECT_EQ(spool.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(), vez);
+        EXPECT_EQ(contador(), antes + 1);
+    }
+    EXPECT_TRUE(avisos.filter(QStringLiteral("Opción no disponible")).isEmpty())
+        << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(trabajos(QStringLiteral("Impresora Tickets")).isEmpty());
+    const QByteArray otras = "SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 AND Mesa = "
+                             "'7' AND (Edo <> 'Pendiente' OR Camarero <> 5 OR N_Tiquet <> "
+        + QByteArray::number(antes) + ")";
+    EXPECT_EQ(filas(otras.constData()), 0);
+    const QStringList pdfs = spool.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    ASSERT_FALSE(pdfs.isEmpty());
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils no está instalado";
+    for (const QString &pdf : pdfs) {
+        const QString ruta = spool.filePath(pdf);
+        test::copiaArtefacto(ruta, QStringLiteral("ImprimePreTicketLaserPDA-") + pdf);
+        QProcess p;
+        p.start(pdftotext, { QStringLiteral("-layout"), ruta, QStringLiteral("-") });
+        ASSERT_TRUE(p.waitForFinished(10000));
+        // pdftotext spaces the fixed-width fields its own way.
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(
+            texto.contains(QStringLiteral("Tiquet : %1 Camarero: 5 Pax: 2 Mesa : 7").arg(antes)))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("2 Pollo al ajillo 12,50 25,00")))
+            << texto.toStdString();
+    }
 }
 
 TEST_P(ComandosPDATest, TheCompactBillPrintsForAHandheldAndIsAnswered)

@@ -50,6 +50,16 @@ Style StyleVoskel()
     return s;
 }
 
+Style StylePDA()
+{
+    Style s;
+    s.cundro = false;
+    s.reglas = false;
+    s.anchoCorto = 39;
+    s.pda = true;
+    return s;
+}
+
 namespace {
 
 constexpr double kTamanoGrande = 15;
@@ -100,6 +110,23 @@ Result<int> tipoForma(int forma, int dpto)
 }
 
 } // namespace
+
+EtiquetasTasa EtiquetasTasaPDA(double f, bool pesetas, int tipoPago, const QString &imp)
+{
+    if (f < 1) {
+        if (pesetas)
+            return { imp + QStringLiteral("8%"), QStringLiteral("Total Pts.:") };
+        return { f > 0.08 ? imp + QStringLiteral("18%") : imp + tasa(f) + u'%',
+            QStringLiteral("Total Euros.:") };
+    }
+    if (esFactor(f, 1.16))
+        return { QString(), imp + QStringLiteral("16%") };
+    if (pesetas)
+        return { QString(), imp + QStringLiteral("7%") };
+    const bool casaOInvitacion = tipoPago == 2 || tipoPago == 3;
+    return { casaOInvitacion ? imp + QStringLiteral("7%") : imp + tasa(f - 1) + u'%',
+        imp + QStringLiteral("7%") };
+}
 
 Result<ValorLineas> ValoraLineasCundro(const std::vector<LineaAgrupada> &lineas, double factor,
     const QString &moneda, bool costeInvitacion, const Style &style)
@@ -180,7 +207,7 @@ struct Estado
 // the printable bottom goes to the next sheet (a failed break shows in the page's state).
 void texto(Estado &e, const QString &t, bool avanza = true)
 {
-    if (!e.mismaLinea)
+    if (!e.mismaLinea && !e.style.pda)
         (void)AntesDeLineaCuenta(e.hoja);
     ImprimeTexto(*e.d, e.seq.limpia(t), QStringLiteral("I"), 0, avanza);
     e.mismaLinea = !avanza;
@@ -197,7 +224,7 @@ void importeEn(Estado &e, const QString &importe, double x, bool grande = false)
 {
     if (grande)
         nuevo::Tamano(*e.d, kTamanoGrande);
-    if (!e.mismaLinea)
+    if (!e.mismaLinea && !e.style.pda)
         (void)AntesDeLineaCuenta(e.hoja);
     ImprimeTexto(*e.d, importe, QStringLiteral("TD"), x, true);
     e.mismaLinea = false;
@@ -234,9 +261,51 @@ Result<QString> lineaCalle(int blancosHora)
     return b->calleIzq + B(18) + fecha() + B(blancosHora) + hora();
 }
 
+// A handheld's document line and table line.
+void filasCabeceraPDA(Estado &e)
+{
+    const auto &P = terminal::Param;
+    const bool cierre = terminal::lLeeDeTemporal;
+    const bool h5000 = terminal::activo(P.lImpH5000);
+    const QString tiquet = D(QString::number(e.numero.tiquet), 9);
+    const QString albaran = D(QString::number(terminal::nAlbaran), 9);
+    const QString camarero = QString::number(e.ll.Camarero);
+    const QString pax = D(QString::number(e.comensales), 4);
+    if (cierre && e.numero.esAlbaran)
+        texto(e, QStringLiteral("Albaran   : ") + albaran);
+    else if (cierre)
+        texto(e,
+            QStringLiteral("Factura   : ") + tiquet + QStringLiteral("    Camarero: ")
+                + D(camarero, 4) + QStringLiteral("  Pax: ") + pax);
+    else if (e.numero.esAlbaran)
+        texto(e, QStringLiteral("Albaran   : ") + albaran + QStringLiteral("    Pax  : ") + pax);
+    else if (h5000)
+        texto(e, B(5) + QStringLiteral("Tiquet    : ") + tiquet);
+    else
+        texto(e,
+            QStringLiteral("Tiquet    : ") + tiquet + QStringLiteral("  Camarero: ")
+                + D(camarero, 3) + QStringLiteral("  Pax: ") + pax);
+    const QString cuando = fecha() + QStringLiteral(" / ") + hora();
+    if (h5000) {
+        texto(e, B(5) + QStringLiteral("Mesa      : ") + D(e.ll.Mesa, 4) + B(9) + cuando);
+        texto(e,
+            B(5) + QStringLiteral("Camarero  : ") + D(camarero, 4) + B(7)
+                + QStringLiteral("Pax  : ") + pax);
+    } else if (terminal::activo(P.lAmpliaMesa))
+        texto(e,
+            QStringLiteral("Mesa      : ") + e.seq.grande + D(e.ll.Mesa, 4) + B(9) + e.seq.normal
+                + cuando + e.seq.normal);
+    else
+        texto(e, QStringLiteral("Mesa      : ") + D(e.ll.Mesa, 4) + B(9) + cuando);
+}
+
 // The document line and the table line (the header rows of each style).
 Status filasCabecera(Estado &e)
 {
+    if (e.style.pda) {
+        filasCabeceraPDA(e);
+        return {};
+    }
     const auto &P = terminal::Param;
     const bool cierre = terminal::lLeeDeTemporal;
     const bool h5000 = terminal::activo(P.lImpH5000);
@@ -333,6 +402,24 @@ Status cabecera(Estado &e)
     if (!e.huesped.trimmed().isEmpty() && (h5000 || !e.style.cundro))
         texto(e, (h5000 ? B(5) : QString()) + lineaHab);
 
+    if (e.style.pda) {
+        regla(e, 6);
+        if (e.moneda == kPta)
+            texto(e,
+                QStringLiteral("Uni Descripción                ") + B(10)
+                    + QStringLiteral("P/U    Pts."));
+        else if (e.moneda == kEur && h5000)
+            texto(e,
+                B(5) + QStringLiteral("Uni Descripción           ") + B(10)
+                    + QStringLiteral("P/U    Eur."));
+        else if (e.moneda == kEur)
+            texto(e,
+                QStringLiteral("Uni Descripción                  ") + B(20)
+                    + QStringLiteral("P/U    Eur."));
+        regla(e, 6);
+        return {};
+    }
+
     // The column headings.
     if (e.style.reglas)
         regla(e, 7);
@@ -357,10 +444,10 @@ Status cabecera(Estado &e)
     return {};
 }
 
-QString lineaCompleta(
-    const QString &uds, const QString &desc, const QString &precio, const QString &importe)
+QString lineaCompleta(const QString &uds, const QString &desc, const QString &precio,
+    const QString &importe, int ancho = 25)
 {
-    return D(uds, 3) + u' ' + campo(desc, 25) + B(2) + D(precio, 6) + u' ' + D(importe, 7);
+    return D(uds, 3) + u' ' + campo(desc, ancho) + B(2) + D(precio, 6) + u' ' + D(importe, 7);
 }
 
 QString unidades(double u, bool pta)
@@ -389,32 +476,95 @@ Status lineasEscote(Estado &e)
         if (!precio.ok())
             return Status::failureOf(precio);
         const double uds = r.value(QStringLiteral("Unidades")).toDouble();
-        texto(e,
-            lineaCompleta(unidades(uds, false), desc, F(*precio), F(precio->multiplica(uds, 2))));
+        const int ancho = e.style.anchoCorto;
+        if (!e.style.pda)
+            texto(e,
+                lineaCompleta(
+                    unidades(uds, false), desc, F(*precio), F(precio->multiplica(uds, 2))));
+        else if (e.moneda == kPta)
+            texto(e,
+                lineaCompleta(nuevo::F(uds, "#0"), desc, F(*precio, "#,##0"),
+                    F(precio->multiplica(uds, 0), "#,##0"), ancho));
+        else if (e.moneda == kEur)
+            texto(e,
+                lineaCompleta(
+                    unidades(uds, false), desc, F(*precio), F(precio->multiplica(uds, 2)), ancho));
         ++e.hoja.contador;
         const QString atributo = r.value(QStringLiteral("Atributo")).toString();
         if (!atributo.isEmpty()) {
-            texto(e, B(4) + campo(atributo, 25));
+            texto(e, B(4) + campo(atributo, e.style.pda ? ancho : 25));
             ++e.hoja.contador;
         }
     }
-    regla(e, 9);
+    regla(e, e.style.pda ? 7 : 9);
+    return {};
+}
+
+// A grouped line's own description, else its product's.
+Result<QString> descripcionAgrupada(const LineaAgrupada &l)
+{
+    if (!l.desc.isNull())
+        return l.desc.toString();
+    return data::DescripcionProducto(l.categoria, l.codigo);
+}
+
+// A handheld's grouped lines, in 39 characters and without page breaks; then a rule.
+Status lineasMesaPDA(Estado &e)
+{
+    const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
+    const bool unGrupo = e.lineas.agrupadas.size() == 1;
+    const int ancho = e.style.anchoCorto;
+    for (const LineaAgrupada &l : e.lineas.agrupadas) {
+        auto descripcion = descripcionAgrupada(l);
+        if (!descripcion.ok())
+            return Status::failureOf(descripcion);
+        QString desc = *descripcion;
+        desc = campo(desc, ancho);
+        const double q = l.sumaUnidades;
+        if (e.moneda == kPta) {
+            texto(e,
+                lineaCompleta(nuevo::F(q, "#0"), desc, F(l.importe, "#,##0"),
+                    F(l.importe.multiplica(q, 4), "#,##0"), ancho));
+        } else if (e.moneda == kEur) {
+            if (UnidadesConDecimales(q))
+                texto(e,
+                    lineaCompleta(unidades(q, false), desc, F(l.importe),
+                        F(l.importe.multiplica(q, 2)), ancho));
+            else if (h5000)
+                texto(e,
+                    D(nuevo::F(q, "#0"), 3) + u' ' + desc.left(25) + B(2) + D(F(l.importe), 6)
+                        + u' ' + D(F(l.importe.multiplica(q, 2)), 7));
+            else if (e.costeInvitacion) {
+                auto coste = data::CosteCopaProducto(l.categoria, l.codigo);
+                if (!coste.ok())
+                    return Status::failureOf(coste);
+                texto(e,
+                    lineaCompleta(
+                        nuevo::F(q, "#0"), desc, F(*coste), F(coste->multiplica(q, 2)), ancho));
+            } else if (q != 0) {
+                texto(e, nuevo::F(q, "#0") + u' ' + desc, false);
+                ImprimeTexto(*e.d, F(l.importe), QStringLiteral("TD"), unGrupo ? 7.5 : 8.0, false);
+                importeEn(e, F(l.importe.multiplica(q, 2)), unGrupo ? 8.5 : 9.5);
+            }
+        }
+        ++e.hoja.contador;
+    }
+    regla(e, 6);
     return {};
 }
 
 // The grouped lines, their page breaks on the profile's exact length.
 Status lineasMesa(Estado &e)
 {
+    if (e.style.pda)
+        return lineasMesaPDA(e);
     const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
     const bool unGrupo = e.lineas.agrupadas.size() == 1;
     for (const LineaAgrupada &l : e.lineas.agrupadas) {
-        QString desc = l.desc.isNull() ? QString() : l.desc.toString();
-        if (l.desc.isNull()) {
-            auto p = data::DescripcionProducto(l.categoria, l.codigo);
-            if (!p.ok())
-                return Status::failureOf(p);
-            desc = *p;
-        }
+        auto descripcion = descripcionAgrupada(l);
+        if (!descripcion.ok())
+            return Status::failureOf(descripcion);
+        QString desc = *descripcion;
         desc = campo(desc, 25);
         const double q = l.sumaUnidades;
         const bool fraccion = UnidadesConDecimales(q);
@@ -593,6 +743,78 @@ void totalesConIva(Estado &e)
         regla(e, 7);
 }
 
+// A handheld's totals: tax on top or included, the labels by their table.
+void totalesPDA(Estado &e)
+{
+    const QString imp = terminal::Param.cImpuesto;
+    const double f = e.factor;
+    const bool pta = e.moneda == kPta;
+    const EtiquetasTasa et = EtiquetasTasaPDA(f, pta, e.tipoPago, imp);
+    if (!pta && e.moneda != kEur) {
+        if (f >= 1)
+            regla(e, 6);
+        return;
+    }
+    if (!e.dtoClub.isZero()) {
+        const QString dc = pta ? D(F(e.dtoClub, "#,0"), 21) + QStringLiteral(" -")
+                               : D(QStringLiteral(" -") + F(e.dtoClub), 21);
+        texto(e, B(20) + QStringLiteral("Descuento :") + dc);
+        const Importe menos = f < 1 ? e.dtoClub : PorFactor(e.dtoClub, f, 4);
+        e.total = f < 1 && pta ? e.total - menos : (e.total - menos).redondea(pta ? 0 : 2);
+    }
+    if (f < 1) {
+        if (pta) {
+            texto(e, B(20) + QStringLiteral("Subtotal  :") + D(F(e.total, "#,0"), 21));
+            texto(e, B(20) + I(et.impuesto, 14) + u':' + D(F(PorFactor(e.total, f, 4), "#,0"), 21));
+            texto(e, B(20) + et.total + D(F(PorFactor(e.total, f + 1, 4), "#,0"), 21));
+            return;
+        }
+        if (e.dto > 0) {
+            const Importe dtoImporte = e.total.multiplica(e.dto / 100, 2);
+            e.total = (e.total - dtoImporte).redondea(2);
+            texto(e, B(20) + QStringLiteral("Descuento :") + D(u'-' + F(dtoImporte), 21));
+        }
+        if (e.tipoPago == 3 || terminal::Param.lWostrin != u"1") {
+            texto(e, B(20) + QStringLiteral("Subtotal  :"), false);
+            importeEn(e, F(e.total), 9);
+            const Importe iva = PorFactor(e.total, f);
+            if (f > 0.08)
+                texto(e, B(20) + I(et.impuesto, 10) + u':' + D(F(iva), 21));
+            else {
+                texto(e, B(20) + et.impuesto + u':', false);
+                importeEn(e, F(iva), 9);
+            }
+            regla(e, 6);
+        }
+        texto(e, B(20) + et.total, false);
+        importeEn(e, F(PorFactor(e.total, f + 1)), 9, e.tipoPago != 3 && !terminal::lLeeDeTemporal);
+        return;
+    }
+    if (pta)
+        texto(e,
+            B(8) + QStringLiteral("Total Ptas ") + I(et.total, 14) + QStringLiteral(" Inc:")
+                + D(F(e.total, "#,0"), 19));
+    else if (esFactor(f, 1.16))
+        texto(e,
+            B(9) + QStringLiteral("Total Euros ") + I(et.total, 10) + QStringLiteral(" Inc:")
+                + D(F(e.total), 16));
+    else {
+        if (e.dto > 0) {
+            const Importe dtoImporte = e.neto.multiplica(e.dto / 100, 2);
+            e.total = PorFactor(e.neto - dtoImporte, f);
+            texto(e, B(19) + QStringLiteral("Descuento :") + D(u'-' + F(dtoImporte), 22));
+        }
+        const Importe base = EntreFactor(e.total, f);
+        texto(e, B(8) + QStringLiteral("Base Imp. :") + D(F(base), 32));
+        texto(e, B(8) + I(et.impuesto, 10) + u':' + D(F(e.total - base), 32));
+        regla(e, 0);
+        texto(e,
+            B(8) + QStringLiteral("Total Euros ") + I(et.total, 8) + QStringLiteral(" Inc:")
+                + D((terminal::lLeeDeTemporal ? QString() : e.seq.grande) + F(e.total), 18));
+    }
+    regla(e, 6);
+}
+
 Status totales(Estado &e)
 {
     if (e.style.reglas)
@@ -606,7 +828,9 @@ Status totales(Estado &e)
     if (!tipo.ok())
         return Status::failureOf(tipo);
     e.tipoPago = *tipo;
-    if (e.factor < 1)
+    if (e.style.pda)
+        totalesPDA(e);
+    else if (e.factor < 1)
         totalesNetos(e);
     else
         totalesConIva(e);
@@ -734,6 +958,111 @@ void slot(Estado &e, int i, const SlotPago &s)
     e.pagado += pago;
 }
 
+// A handheld's slot: its rows by the VAT figure, payment type, slot and currency, and its share
+// of the paid total. A handheld is no window of the sales screen: only lTavon outside a close
+// keeps the rows back.
+void slotPDA(Estado &e, int i, const SlotPago &s)
+{
+    const double f = e.factor;
+    const bool retiene = terminal::activo(terminal::Param.lTavon) && !terminal::lLeeDeTemporal;
+    const bool pta = e.moneda == kPta;
+    const bool eur = e.moneda == kEur;
+    const bool filas = !retiene && (pta || eur);
+    const int tipo = e.tipoPago;
+    Importe &pago = e.importePago;
+    const QString forma = B(5) + QStringLiteral("Forma de Pago: ");
+    const QString hab = s.habitacion.toString();
+    // An amount in N21 in the currency, the euro one after the enlarging sequence.
+    const auto n21 = [&](Importe v, bool grande = true) {
+        return pta ? D(F(v, "#,0"), 21) : D((grande ? e.seq.grande : QString()) + F(v), 21);
+    };
+    const auto habitacionPta = [&] {
+        const QString cuerpo
+            = QStringLiteral("Hab./Sal. ") + D(hab, 4) + QStringLiteral(" :") + n21(pago);
+        texto(e, i == 0 ? QStringLiteral("Forma de Pago: ") + cuerpo : B(10) + cuerpo);
+    };
+    if (f > 1) {
+        if (tipo == 0 || tipo == 1 || tipo == 4 || tipo == 2) {
+            e.pagado += pago;
+            pago = AjusteCentimo(e.total, pago);
+            if (!filas)
+                return;
+            if (tipo == 2 && (pta || i > 0))
+                habitacionPta();
+            else if (tipo == 2)
+                texto(e,
+                    QStringLiteral("Forma de Pago: Hab./Sal. ") + D(hab, 4) + QStringLiteral(" :")
+                        + D(e.seq.grande + F(pago), 19));
+            else if (i == 0)
+                texto(e,
+                    (pta ? B(4) + QStringLiteral("Forma de Pago: ") : forma) + e.descripcionPago
+                        + QStringLiteral(": ") + n21(pago));
+            else
+                texto(e, B(20) + e.descripcionPago + QStringLiteral(": ") + n21(pago));
+        } else if (tipo == 3) {
+            if (filas && i == 0 && eur) {
+                texto(e, forma + e.descripcionPago + u':' + n21(e.total));
+                e.huesped = hab;
+            } else if (filas)
+                texto(e, (i == 0 ? forma : B(20)) + e.descripcionPago + u':' + n21(pago, i > 0));
+            lineasAutorizacion(e, s);
+            e.pagado += pago;
+        }
+        return;
+    }
+    if (tipo == 0 || tipo == 1 || tipo == 4) {
+        if (eur)
+            pago = PorFactor(pago, f + 1);
+        e.pagado += pago;
+        if (!filas)
+            return;
+        if (pta)
+            texto(
+                e, (i == 0 ? forma : B(20)) + e.descripcionPago + QStringLiteral(": ") + n21(pago));
+        else if (i == 0 && Perfil.nImpLineas > 0) {
+            vacia(e);
+            texto(e, forma + e.descripcionPago + QStringLiteral(": "), false);
+            importeEn(e, F(pago), 9, true);
+        } else if (i == 0) {
+            if (terminal::Param.lWostrin != u"1")
+                texto(e, forma + e.descripcionPago + QStringLiteral(": ") + n21(pago));
+        } else {
+            texto(e, forma + e.descripcionPago + QStringLiteral(": "), false);
+            importeEn(e, F(pago), 9.8, true);
+        }
+        return;
+    }
+    if (tipo != 2 && tipo != 3)
+        return;
+    if (retiene) {
+        e.pagado += pago;
+        return;
+    }
+    if (tipo == 2) {
+        if (pta)
+            habitacionPta();
+        else if (eur) {
+            texto(
+                e, QStringLiteral("Forma de Pago: Hab./Sal. ") + hab + QStringLiteral(" :"), false);
+            importeEn(e, F(PorFactor(pago, f + 1)), 9, true);
+        }
+        e.pagado += pago;
+        return;
+    }
+    if (pta)
+        texto(e, (i == 0 ? forma : B(20)) + e.descripcionPago + u':' + n21(pago));
+    else if (eur) {
+        texto(e, (i == 0 ? forma : B(20)) + e.descripcionPago + u':', false);
+        if (i == 0)
+            pago = PorFactor(pago, f + 1);
+        importeEn(e, F(pago), 9);
+        if (i == 0)
+            e.huesped = hab;
+    }
+    lineasAutorizacion(e, s);
+    e.pagado += pago;
+}
+
 Status pagos(Estado &e)
 {
     TrabajoTexto conversor(QStringLiteral("CP1252"));
@@ -755,7 +1084,10 @@ Status pagos(Estado &e)
         e.descripcionPago = campo(desc, 10);
         if (e.tipoPago < 0 || e.tipoPago > 4)
             continue;
-        slot(e, i, *s);
+        if (e.style.pda)
+            slotPDA(e, i, *s);
+        else
+            slot(e, i, *s);
     }
     if (terminal::Param.lWostrin != u"1")
         vacia(e);
@@ -766,7 +1098,9 @@ void resumen(Estado &e)
 {
     const QString imp = terminal::Param.cImpuesto;
     const double f = e.factor;
-    e.total = e.ll.venta.total;
+    // A handheld's bill sums its own lines: the screen may show another table.
+    if (!e.style.pda)
+        e.total = e.ll.venta.total;
     if (f > 1) {
         if (!e.dtoClub.isZero()) {
             const Importe club = PorFactor(e.dtoClub, f, 4);
@@ -781,7 +1115,14 @@ void resumen(Estado &e)
                 e.total = (e.total - club).redondea(2);
             }
         }
-        if (e.pta()) {
+        if (e.style.pda && e.eur()) {
+            texto(e,
+                B(11) + e.seq.negrita + QStringLiteral(" Euro  ") + I(imp, 8)
+                    + QStringLiteral(" Incl.: ") + D(e.seq.grande + F(e.total), 21));
+            texto(e,
+                B(11) + I(imp, 5) + QStringLiteral(" (") + D(nuevo::F((f - 1) * 100, "0.00"), 5)
+                    + QStringLiteral("%)"));
+        } else if (e.pta()) {
             texto(e,
                 B(11) + e.seq.negrita + QStringLiteral(" Pts  ") + I(imp, 8)
                     + QStringLiteral(" Incl.: ") + D(F(e.total, "#,0"), 21));
@@ -886,7 +1227,10 @@ Status pagosYResumen(Estado &e)
         return Status::failureOf(tips);
     if (*tips > Importe()) {
         vacia(e);
-        texto(e, B(11) + nuevo::TrTexto("Otros Servicios   : ") + D(F(*tips), 21));
+        texto(e,
+            B(11)
+                + (e.style.pda ? QStringLiteral("Tips: ") : nuevo::TrTexto("Otros Servicios   : "))
+                + D(F(*tips), 21));
         vacia(e);
     }
     otraMoneda(e);
@@ -894,8 +1238,53 @@ Status pagosYResumen(Estado &e)
     return {};
 }
 
+// A handheld's foot: the letterhead, received and change, the thanks (centred for a room
+// without a language), the signature box, the German thanks, the signature block and the
+// trailing lines of continuous paper.
+Status piePDA(Estado &e)
+{
+    const auto &P = terminal::Param;
+    const bool cierre = terminal::lLeeDeTemporal;
+    auto membrete = MembreteDrumeloPagina(e.seq.normal);
+    if (!membrete.ok())
+        return Status::failureOf(membrete);
+    QStringList l = *membrete;
+    l << RecibidoCambioPagina(e.ll.cobro, cierre);
+    if (Status st = DibujaLineasPie(e.hoja, l, e.seq); !st.ok())
+        return st;
+    l.clear();
+    if (P.lWostrin != u"1" && P.lGracias != u"0") {
+        if (P.lGracias != u"2" && e.idioma.isEmpty())
+            ImprimeTexto(
+                *e.d, QStringLiteral("GRACIAS POR SU VISITA"), QStringLiteral("C"), 0, true);
+        else
+            l << GraciasPagina(e.idioma);
+    }
+    if (terminal::activo(P.lFenko) && !cierre)
+        l << CajaFirmaPagina();
+    l << GraciasAlemanPagina();
+    if (terminal::activo(P.lFirma)) {
+        l << QString();
+        if (P.lFenko != u"1" && !(P.PreFactura == u"0" && e.huesped.isEmpty())) {
+            if (terminal::activo(P.lKestova))
+                l << B(5) + QStringLiteral("Hab: ")
+                        + e.primera().value(QStringLiteral("Habitacion")).toString()
+                        + QStringLiteral(" - ") + e.huesped;
+            const QString raya = B(6) + QString(18, u'_');
+            l << raya << QString() << B(40) + QStringLiteral("Hab:_____") << QString() << QString()
+              << raya;
+        }
+        l << QString();
+    }
+    if ((terminal::activo(P.l5000) && !cierre) || Perfil.nImpLineas == 0)
+        l << QString() << QString() << QString() << QString();
+    return DibujaLineasPie(e.hoja, l, e.seq);
+}
+
 Status pie(Estado &e)
 {
+    if (e.style.pda)
+        return piePDA(e);
     const auto &P = terminal::Param;
     const bool cierre = terminal::lLeeDeTemporal;
     QStringList l;
@@ -976,7 +1365,8 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     e.total = valor->total;
 
     // The pending slot, after the numbering's commit, on the rows it read.
-    e.todoIncluido = terminal::cHabitacionAllInc.trimmed() == QLatin1String("S");
+    // No charge is open behind a handheld: no all-inclusive room of its own.
+    e.todoIncluido = !e.style.pda && terminal::cHabitacionAllInc.trimmed() == QLatin1String("S");
     const bool casoA = ll.origen == Llamador::Ventas || e.todoIncluido;
     if (casoA || inviCoste) {
         int forma = slot0->formaPago;
@@ -1032,6 +1422,11 @@ Status ImprimePreticketLaserCundro(LlamadaPreticketLaser &ll)
 Status ImprimePreticketLaserVoskel(LlamadaPreticketLaser &ll)
 {
     return ImprimePreticketLaserStyle(ll, StyleVoskel());
+}
+
+Status ImprimePreTicketLaserPDA(LlamadaPreticketLaser &ll)
+{
+    return ImprimePreticketLaserStyle(ll, StylePDA());
 }
 
 } // namespace kuz::printing::bill

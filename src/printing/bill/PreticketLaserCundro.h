@@ -23,10 +23,12 @@ struct Style
     bool productoNoImprimir = false; // a product not to print leaves no short line
     bool importesSueltos = false; // bare net, tax and total amounts with VAT included
     bool firmaSoloHabitacion = false; // of the signature lines only the room line
+    bool pda = false; // a handheld's bill: its own header rows and line forms, no page break
 };
-// Cundro's style under lImpresionCundro ("1" draws no rules) and VOSKEL's.
+// Cundro's style under lImpresionCundro ("1" draws no rules), VOSKEL's and a handheld's.
 Style StyleCundro();
 Style StyleVoskel();
+Style StylePDA();
 
 // The lines' money as the style values them: the net total (each line net of VAT, rounded to
 // cents in euros) and the bill's total, in the department's currency `moneda`; with
@@ -39,6 +41,16 @@ struct ValorLineas
 platform::Result<ValorLineas> ValoraLineasCundro(const std::vector<LineaAgrupada> &lineas,
     double factor, const QString &moneda, bool costeInvitacion, const Style &style);
 
+// The rate labels of a handheld's bill (texts only: the amounts use the real figure): the tax
+// row's and the total row's, empty where that row has no label of its own. `factor` is the
+// department's VAT figure (above or at 1 prices include it), `tipoPago` the first slot's type.
+struct EtiquetasTasa
+{
+    QString impuesto;
+    QString total;
+};
+EtiquetasTasa EtiquetasTasaPDA(double factor, bool pesetas, int tipoPago, const QString &cImpuesto);
+
 // Prints the table's bill in the style. The lines are read and, in one transaction before
 // anything is drawn, the table is numbered (once, whoever else bills it) and exactly the rows
 // read are marked pending; printed from the sales screen, for an all-inclusive room or for an
@@ -47,5 +59,8 @@ platform::Result<ValorLineas> ValoraLineasCundro(const std::vector<LineaAgrupada
 platform::Status ImprimePreticketLaserStyle(LlamadaPreticketLaser &ll, const Style &style);
 platform::Status ImprimePreticketLaserCundro(LlamadaPreticketLaser &ll);
 platform::Status ImprimePreticketLaserVoskel(LlamadaPreticketLaser &ll);
+// The bill a handheld's "T" asks for: `ll.IdDepartamento` and `ll.venta.codDpto` are both the
+// frame's department, the caller `Llamador::Otro`.
+platform::Status ImprimePreTicketLaserPDA(LlamadaPreticketLaser &ll);
 
 } // namespace kuz::printing::bill

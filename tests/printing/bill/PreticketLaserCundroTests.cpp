@@ -120,7 +120,7 @@ protected:
 
     // Table `mesa` of department 1, its slots on every row.
     void mesa(const QString &mesa, std::initializer_list<Linea> lineas,
-        std::initializer_list<Slot> pagos = {}, const char *extra = nullptr)
+        const std::vector<Slot> &pagos = {}, const char *extra = nullptr)
     {
         int s = 0;
         for (const Linea &l : lineas) {
@@ -169,6 +169,13 @@ protected:
                 h->fallaEnTexto(textoFallo);
             return Result<std::unique_ptr<DispositivoPagina>>(std::move(h));
         };
+        return ll;
+    }
+    // A handheld's bill of the frame's table: its department on both sides, no sales window.
+    LlamadaPreticketLaser cuentaPDA(const QString &mesa = QStringLiteral("C"))
+    {
+        LlamadaPreticketLaser ll = cuenta(mesa);
+        ll.origen = Llamador::Otro;
         return ll;
     }
     Status imprime(LlamadaPreticketLaser &ll, bool voskel = false)
@@ -886,6 +893,329 @@ TEST_P(PreticketLaserCundro, ARealPdfInTheFixedPitchFace)
     EXPECT_TRUE(f.texto.contains(QStringLiteral("DejaVuSansMono"))) << f.texto.toStdString();
 }
 
+// A handheld's bill: its document line and table line, then the column headings between two
+// rules; a second bill of the table shows the same number and moves no counter.
+TEST_P(PreticketLaserCundro, AHandheldsHeaderRows)
+{
+    const QString fecha = QStringLiteral("31-12-2026 / 23:59");
+    const QString mesaC = "Mesa      :    C" + b(9) + fecha;
+    const QString columnas = "Uni Descripción                  " + b(20) + "P/U    Eur.";
+    struct Caso
+    {
+        const char *nombre;
+        const char *h5000, *amplia;
+        bool albaran;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        { "ticket", "0", "0", false,
+            { "Tiquet    :         #  Camarero:   4  Pax:    2", mesaC, "----", columnas,
+                "----" } },
+        { "H5000", "1", "0", false,
+            { b(5) + "Tiquet    :         #", b(5) + mesaC,
+                b(5) + "Camarero  :    4" + b(7) + "Pax  :    2", "----",
+                b(5) + "Uni Descripción           " + b(10) + "P/U    Eur.", "----" } },
+        { "delivery note", "0", "0", true,
+            { "Albaran   :         #    Pax  :    2", mesaC, "----", columnas, "----" } },
+        { "enlarged table, no size template", "0", "1", false,
+            { "Tiquet    :         #  Camarero:   4  Pax:    2", mesaC, "----" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lImpH5000 = QString::fromLatin1(c.h5000);
+        Param.lAmpliaMesa = QString::fromLatin1(c.amplia);
+        Param.PreFactura = QString::fromLatin1(c.albaran ? "1" : "0");
+        lEsAlbaran = c.albaran;
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'C'"));
+        mesa(QStringLiteral("C"), { { "Caña", 2, "2.50" } });
+        const int tiquet = contador();
+        const int albaranes = test::contadorDpto(db(), 1, "Albaran");
+        QStringList esperado = c.esperado;
+        const QString numero = QString::number(c.albaran ? albaranes : tiquet).rightJustified(9);
+        for (QString &e : esperado)
+            e.replace(QStringLiteral("        #"), numero);
+        for (int vez = 0; vez < 2; ++vez) {
+            auto ll = cuentaPDA();
+            ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+            EXPECT_EQ(lineas().mid(0, int(esperado.size())), esperado) << ver(lineas());
+            EXPECT_EQ(contador(), tiquet + (c.albaran ? 0 : 1));
+            EXPECT_EQ(test::contadorDpto(db(), 1, "Albaran"), albaranes + (c.albaran ? 1 : 0));
+        }
+        const auto pendientes = db().scalar(QStringLiteral(
+            "SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'C' AND Edo = 'Pendiente'"));
+        EXPECT_EQ(pendientes->toInt(), 1);
+    }
+}
+
+// A handheld's lines in 39 characters: one grouped euro line in whole units has its price and
+// amount end at 7.5 and 8.5 cm, more lines at 8 and 9.5; fractional units and H5000 in full
+// text; pesetas in full text; then a rule.
+TEST_P(PreticketLaserCundro, AHandheldsLines)
+{
+    mesa(QStringLiteral("C"),
+        { { "Caña de cerveza con limón y hielo picado fino", 2, "2.50" },
+            { "Paella", 1.5, "12.00" }, { "Agua", 0, "1.00" } });
+    mesa(QStringLiteral("U"), { { "Caña", 2, "2.50" } });
+    const QString cana = QStringLiteral("Caña de cerveza con limón y hielo picad");
+    const QString paella = "1,5 " + QStringLiteral("Paella").leftJustified(39) + "   12,00   18,00";
+    struct Caso
+    {
+        const char *nombre;
+        const char *moneda, *mesa, *h5000;
+        QStringList esperado; // from the first line on
+    };
+    const Caso casos[] = {
+        { "one line", "EUR", "U", "0",
+            { "2 " + QStringLiteral("Caña").leftJustified(39) + " | 2,50@7.5TD | 5,00@8.5TD",
+                "----" } },
+        { "three lines", "EUR", "C", "0",
+            { "2 " + cana + " | 2,50@8TD | 5,00@9.5TD", paella, "----" } },
+        { "H5000", "EUR", "C", "1",
+            { "  2 " + cana.left(25) + "    2,50    5,00", paella,
+                "  0 " + QStringLiteral("Agua").leftJustified(25) + "    1,00    0,00", "----" } },
+        { "pesetas", "PTA", "U", "0",
+            { "  2 " + QStringLiteral("Caña").leftJustified(39) + "       3       5", "----" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cMonedaDpto = QString::fromLatin1(c.moneda);
+        Param.lImpH5000 = QString::fromLatin1(c.h5000);
+        auto ll = cuentaPDA(QString::fromLatin1(c.mesa));
+        ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+        const QString primera = c.esperado.front().left(5);
+        EXPECT_EQ(desde(primera, int(c.esperado.size())), c.esperado) << ver(lineas());
+        // No page break inside a handheld's bill.
+        EXPECT_EQ(hoja().saltos(), 0);
+    }
+}
+
+// A handheld's totals by figure, currency, payment and discounts, each label from its table.
+TEST_P(PreticketLaserCundro, AHandheldsTotals)
+{
+    const QString s18 = QStringLiteral("I.V.A.18% ");
+    // The enlarged total's size sequence (three characters in the demo profile) fills its
+    // first columns and is cleaned off the page.
+    const QString grande = b(18 - 5 - 3);
+    struct Caso
+    {
+        const char *nombre;
+        double f;
+        const char *moneda, *wostrin;
+        int forma; // the first slot's method: 1 cash, 4 room, 5 invitation
+        const char *club, *dto;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        { "net, cash", 0.10, "EUR", "0", 1, "0", "0",
+            { "----", b(20) + "Subtotal  : | 10,00@9TD", b(20) + s18 + ":" + b(17) + "1,00", "----",
+                b(20) + "Total Euros.: | 11,00@9TD{15}" } },
+        { "net, a rate of its own", 0.05, "EUR", "0", 1, "0", "0",
+            { "----", b(20) + "Subtotal  : | 10,00@9TD", b(20) + "I.V.A.5%: | 0,50@9TD", "----",
+                b(20) + "Total Euros.: | 10,50@9TD{15}" } },
+        { "net, Wostrin", 0.10, "EUR", "1", 1, "0", "0",
+            { "----", b(20) + "Total Euros.: | 11,00@9TD{15}" } },
+        { "net, Wostrin but an invitation", 0.10, "EUR", "1", 5, "0", "0",
+            { "----", b(20) + "Subtotal  : | 10,00@9TD", b(20) + s18 + ":" + b(17) + "1,00", "----",
+                b(20) + "Total Euros.: | 11,00@9TD" } },
+        { "net, club and percentage discounts", 0.10, "EUR", "0", 1, "2", "10",
+            { "----", b(20) + "Descuento :" + b(15) + " -2,00",
+                b(20) + "Descuento :" + b(16) + "-0,80", b(20) + "Subtotal  : | 7,20@9TD",
+                b(20) + s18 + ":" + b(17) + "0,72", "----",
+                b(20) + "Total Euros.: | 7,92@9TD{15}" } },
+        { "net, pesetas", 0.10, "PTA", "0", 1, "0", "0",
+            { "----", b(20) + "Subtotal  :" + b(19) + "10", b(20) + "I.V.A.8%      :" + b(20) + "1",
+                b(20) + "Total Pts.:" + b(19) + "11" } },
+        { "included, cash", 1.10, "EUR", "0", 1, "0", "0",
+            { "----", b(8) + "Base Imp. :" + b(28) + "9,09", b(8) + "I.V.A.10% :" + b(28) + "0,91",
+                "----", b(8) + "Total Euros I.V.A.7% Inc:" + grande + "10,00", "----" } },
+        { "included, room", 1.10, "EUR", "0", 4, "0", "0",
+            { "----", b(8) + "Base Imp. :" + b(28) + "9,09", b(8) + "I.V.A.7%  :" + b(28) + "0,91",
+                "----", b(8) + "Total Euros I.V.A.7% Inc:" + grande + "10,00", "----" } },
+        { "included, both discounts: only the percentage counts", 1.10, "EUR", "0", 1, "2", "10",
+            { "----", b(20) + "Descuento :" + b(15) + " -2,00",
+                b(19) + "Descuento :" + b(17) + "-0,91", b(8) + "Base Imp. :" + b(28) + "8,18",
+                b(8) + "I.V.A.10% :" + b(28) + "0,82", "----",
+                b(8) + "Total Euros I.V.A.7% Inc:" + grande + ' ' + "9,00", "----" } },
+        { "included at 16 %", 1.16, "EUR", "0", 1, "0", "10",
+            { "----", b(9) + "Total Euros I.V.A.16%  Inc:" + b(11) + "10,00", "----" } },
+        { "included, pesetas", 1.10, "PTA", "0", 1, "0", "0",
+            { "----", b(8) + "Total Ptas I.V.A.7%       Inc:" + b(17) + "10", "----" } },
+        // No line, no column heads: the rules of the heading, of the lines and of the block.
+        { "included, another currency", 1.10, "USD", "0", 1, "0", "0",
+            { "----", "----", "----", "----" } },
+    };
+    int k = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        iva(c.f);
+        cMonedaDpto = QString::fromLatin1(c.moneda);
+        Param.lWostrin = QString::fromLatin1(c.wostrin);
+        const QString m = QStringLiteral("T%1").arg(k++);
+        mesa(m, { { "Menú", 1, "10.00" } }, { { "0.00", c.forma } },
+            QStringLiteral("UPDATE TiraAbierta SET DtoClub = %1, Dto = %2 WHERE Mesa = '%3'")
+                .arg(QString::fromLatin1(c.club), QString::fromLatin1(c.dto), QStringLiteral("%1"))
+                .toLatin1()
+                .constData());
+        auto ll = cuentaPDA(m);
+        ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+        const QStringList l = lineas();
+        const QString ultima
+            = cMonedaDpto == u"USD" ? QStringLiteral("Mesa") : QStringLiteral("Menú");
+        int i = 0;
+        while (i < l.size() && !l[i].contains(ultima))
+            ++i;
+        EXPECT_EQ(l.mid(i + 1, int(c.esperado.size())), c.esperado) << ver(l);
+    }
+}
+
+// A handheld's payments by VAT figure, type, slot, currency and lTavon; no sales-screen gate.
+TEST_P(PreticketLaserCundro, AHandheldsPayments)
+{
+    const QString efectivo = b(5) + "Forma de Pago: Efectivo  : ";
+    struct Caso
+    {
+        const char *nombre;
+        double f;
+        const char *moneda, *tavon;
+        int lineasPagina;
+        std::vector<Slot> cobros;
+        QStringList esperado; // from the first text after the totals
+    };
+    const Caso casos[] = {
+        { "included, cash a cent off the total", 1.10, "EUR", "0", 0, { { "9.99", 1 } },
+            { efectivo + b(13) + "10,00", "" } },
+        { "included, cash and card up to the first empty slot", 1.10, "EUR", "0", 0,
+            { { "5.00", 1 }, { "5.00", 2 }, { "0.00", 2 }, { "7.00", 2 } },
+            { efectivo + b(14) + "5,00", b(20) + "Visa      : " + b(14) + "5,00", "" } },
+        { "included, pesetas", 1.10, "PTA", "0", 0, { { "10", 1 } },
+            { b(4) + "Forma de Pago: Efectivo  : " + b(19) + "10", "" } },
+        { "included, room", 1.10, "EUR", "0", 0, { { "10.00", 4, "12" } },
+            { "Forma de Pago: Hab./Sal.   12 :" + b(11) + "10,00", "" } },
+        { "included, invitation: the bill total", 1.10, "EUR", "0", 0,
+            { { "3.00", 5, "7", "X~BENITO" } },
+            { b(5) + "Forma de Pago: Invitación:" + b(13) + "10,00", b(5) + "Aut 7XBE NITO",
+                b(5) + "Bono Personal", "" } },
+        { "included, invitation under Tavon", 1.10, "EUR", "1", 0, { { "9.09", 5, "7", "X~INES" } },
+            { b(5) + "Aut 7XIN ES", b(5) + "Invitacion", "" } },
+        { "net, cash and card on paged paper", 0.10, "EUR", "0", 40,
+            { { "10.00", 1 }, { "10.00", 2 } },
+            { "", efectivo + " | 11,00@9TD{15}",
+                b(5) + "Forma de Pago: Visa      :  | 11,00@9.8TD{15}", "" } },
+        { "net, room", 0.10, "EUR", "0", 0, { { "10.00", 4, "12" } },
+            { "Forma de Pago: Hab./Sal. 12 : | 11,00@9TD{15}", "" } },
+        { "net, invitation", 0.10, "EUR", "0", 0, { { "10.00", 5, "7", "X~PACO" } },
+            { b(5) + "Forma de Pago: Invitación: | 11,00@9TD", b(5) + "Aut 7XPA CO",
+                b(5) + "Pruebas Menú", "" } },
+        { "net, invitation under Tavon", 0.10, "EUR", "1", 0, { { "10.00", 5, "7", "X~PACO" } },
+            { "" } },
+    };
+    int k = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        iva(c.f);
+        cMonedaDpto = QString::fromLatin1(c.moneda);
+        Param.lTavon = QString::fromLatin1(c.tavon);
+        nImpLineas = c.lineasPagina;
+        const QString m = QStringLiteral("P%1").arg(k++);
+        mesa(m, { { "Menú", 1, "10.00" } }, c.cobros);
+        auto ll = cuentaPDA(m);
+        ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+        const QStringList l = lineas();
+        const QRegularExpression total(QStringLiteral("Total (Euros|Ptas)"));
+        int i = 0;
+        while (i < l.size() && !total.match(l[i]).hasMatch())
+            ++i;
+        ++i;
+        if (i < l.size() && l[i] == u"----")
+            ++i;
+        EXPECT_EQ(l.mid(i, int(c.esperado.size())), c.esperado) << ver(l);
+    }
+}
+
+// A handheld's foot: the signature block, the letterhead by lDrumelo, the thanks by the room's
+// language (centred for none) and the German thanks, then the lines of continuous paper.
+TEST_P(PreticketLaserCundro, AHandheldsFoot)
+{
+    sql(QStringLiteral("UPDATE BloquesCliente SET NombreIzq = 'Grupo Sur', NombreDer = 'Bar "
+                       "Plaza' WHERE Bloque = 2"));
+    const QString raya = b(6) + QString(18, u'_');
+    const QStringList caja { "", b(3) + "Nombre/Name:" + QString(35, u'_'),
+        b(6) + u'┌' + QString(25, u'─') + u'┐', "", b(40) + "Hab:_____", "", "",
+        b(6) + u'└' + QString(25, u'─') + u'┘' };
+    const QStringList cuatro { "", "", "", "" };
+    struct Caso
+    {
+        const char *nombre;
+        const char *drumelo, *firma, *fenko, *kestova, *prefactura, *aleman, *gracias;
+        QStringList esperado; // the last lines
+    };
+    const Caso casos[] = {
+        { "signature under Fenko 1: the box, then two blank lines", "0", "1", "1", "0", "1", "0",
+            "0", caja + QStringList { "", "" } + cuatro },
+        { "signature lines with the room", "0", "1", "0", "1", "1", "1", "0",
+            QStringList { "    DANKE FÜR IHREN BESUCH", "", b(5) + "Hab:  - ", raya, "",
+                b(40) + "Hab:_____", "", "", raya, "" }
+                + cuatro },
+        { "no guest and PreFactura 0: two blank lines", "0", "1", "0", "0", "0", "0", "0",
+            QStringList { "", "" } + cuatro },
+        { "no letterhead for lDrumelo 5, the rest prints", "5", "0", "0", "0", "1", "1", "0",
+            QStringList { "    DANKE FÜR IHREN BESUCH" } + cuatro },
+        { "letterhead 2", "2", "0", "2", "0", "1", "0", "0",
+            QStringList { QString(52, u'─'), b(6) + "Grupo Sur" + b(13) + "Bar Plaza" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lDrumelo = QString::fromLatin1(c.drumelo);
+        Param.lFirma = QString::fromLatin1(c.firma);
+        Param.lFenko = QString::fromLatin1(c.fenko);
+        Param.lKestova = QString::fromLatin1(c.kestova);
+        Param.PreFactura = QString::fromLatin1(c.prefactura);
+        Param.lAlemán = QString::fromLatin1(c.aleman);
+        Param.lGracias = QString::fromLatin1(c.gracias);
+        mesa(QStringLiteral("C"), { { "Menú", 1, "10.00" } });
+        auto ll = cuentaPDA();
+        ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+        const QStringList l = lineas();
+        if (QString::fromLatin1(c.drumelo) == u"2")
+            EXPECT_EQ(desde(QString(52, u'─'), 2), c.esperado) << ver(l);
+        else {
+            EXPECT_EQ(l.mid(l.size() - c.esperado.size()), c.esperado) << ver(l);
+            EXPECT_TRUE(l.filter(QString(52, u'─')).isEmpty()) << ver(l);
+        }
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'C'"));
+    }
+
+    // The thanks: a room without a language gets the Spanish text centred on the page.
+    Param.lFirma = Param.lFenko = Param.lAlemán = Param.lDrumelo = QStringLiteral("0");
+    Param.lGracias = QStringLiteral("1");
+    mesa(QStringLiteral("C"), { { "Menú", 1, "10.00" } });
+    auto ll = cuentaPDA();
+    ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+    const auto &textos = hoja().textos();
+    const auto gracias = std::find_if(textos.begin(), textos.end(),
+        [](const auto &t) { return t.texto == u"GRACIAS POR SU VISITA"; });
+    ASSERT_NE(gracias, textos.end()) << ver(lineas());
+    EXPECT_EQ(gracias->alineacion, QStringLiteral("C"));
+}
+
+// Pesetas, prices before tax at 0.07 and no payment: the summary of the bill's own 1000, not of
+// whatever total the sales screen shows.
+TEST_P(PreticketLaserCundro, AHandheldsSummaryIsOfItsOwnLines)
+{
+    cMonedaDpto = QStringLiteral("PTA");
+    iva(0.07);
+    mesa(QStringLiteral("C"), { { "Menú", 1, "1000" } });
+    auto ll = cuentaPDA();
+    ll.venta.total = Importe::fromUnits(50000);
+    ASSERT_TRUE(ImprimePreTicketLaserPDA(ll).ok()) << avisos.join(u'|').toStdString();
+    EXPECT_EQ(desde(b(11) + "Sub", 3),
+        QStringList({ b(11) + "Sub   Total        :" + QStringLiteral("1.000").rightJustified(21),
+            b(11) + "I.V.A.   (" + QStringLiteral("7,00").rightJustified(5)
+                + "%)  :" + QStringLiteral("70").rightJustified(21),
+            b(11) + " Pts  I.V.A Incl.  :" + QStringLiteral("1.070").rightJustified(21) }))
+        << ver(lineas());
+}
+
 KUZ_INSTANTIATE_DB_TEST(PreticketLaserCundro);
 
 // Two terminals on their own connections.
@@ -894,18 +1224,18 @@ class PreticketLaserCundroRace : public PreticketLaserCundro
 };
 
 // Another terminal numbers a fresh table and holds its lines while this one bills it, in each
-// style: both bills carry one number and the counter moves by one.
+// style and for a handheld: both bills carry one number and the counter moves by one.
 TEST_P(PreticketLaserCundroRace, TwoBillsOfOneFreshTableTakeOneNumber)
 {
-    for (const bool voskel : { false, true }) {
-        const QString m = voskel ? QStringLiteral("RV") : QStringLiteral("RC");
+    for (const char *estilo : { "RC", "RV", "RP" }) {
+        const QString m = QString::fromLatin1(estilo);
         mesa(m, { { "Caña", 2, "2.50" }, { "Menú", 1, "10.00" } });
         const int antes = contador();
         int suyo = -1;
         QString fallo;
         std::thread otra = test::numeraDesdeOtroTerminal(database(), m, suyo, fallo);
-        auto ll = cuenta(m);
-        const Status st = imprime(ll, voskel);
+        auto ll = m == u"RP" ? cuentaPDA(m) : cuenta(m);
+        const Status st = m == u"RP" ? ImprimePreTicketLaserPDA(ll) : imprime(ll, m == u"RV");
         otra.join();
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
         EXPECT_TRUE(fallo.isEmpty()) << fallo.toStdString();
@@ -919,60 +1249,109 @@ TEST_P(PreticketLaserCundroRace, TwoBillsOfOneFreshTableTakeOneNumber)
 }
 
 // A line another terminal books while the bill prints is not on the bill and stays open,
-// unnumbered; the pending slot goes only to the rows the bill read.
+// unnumbered; the pending slot goes only to the rows the bill read (from the sales screen; a
+// handheld's bill writes none).
 TEST_P(PreticketLaserCundroRace, ALineBookedWhileTheBillPrintsStaysOpen)
 {
-    mesa(QStringLiteral("R"), { { "Caña", 2, "2.50" }, { "Menú", 1, "10.00" } });
     auto otra = secondConnection();
     ASSERT_TRUE(otra);
-    bool reservada = false;
-    GanchoTrasNumerar() = [&] {
-        reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
-                                              "Secuencia, Comensales, Categoria, Codigo, "
-                                              "\"Desc\", Unidades, Importe, Edo, N_Tiquet, "
-                                              "Albaran, Camarero, Moneda, Imp0, Fp0, Dto) VALUES "
-                                              "(1, 'R', 3, 2, 1, 101, 'Tarta', 1, 4, 'Abierta', "
-                                              "0, 0, 7, 'EUR', 0, 0, 0)"))
-                        .ok();
-    };
     struct Quita
     {
         ~Quita() { GanchoTrasNumerar() = {}; }
     } quita;
-    const int antes = contador();
-    auto ll = cuenta(QStringLiteral("R"));
-    ll.origen = Llamador::Ventas;
-    ASSERT_TRUE(imprime(ll).ok()) << avisos.join(u'|').toStdString();
-    ASSERT_TRUE(reservada);
-    const QString n = QString::number(antes);
-    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("R"), "N_Tiquet, Edo, Camarero, Fp0"),
-        QStringList({ n + QStringLiteral("/Pendiente/4/1"), n + QStringLiteral("/Pendiente/4/1"),
-            QStringLiteral("0/Abierta/7/0") }));
-    EXPECT_TRUE(lineas().filter(QStringLiteral("Tarta")).isEmpty());
+    for (const bool pda : { false, true }) {
+        SCOPED_TRACE(pda ? "handheld" : "sales screen");
+        const QString m = pda ? QStringLiteral("RP") : QStringLiteral("R");
+        mesa(m, { { "Caña", 2, "2.50" }, { "Menú", 1, "10.00" } });
+        bool reservada = false;
+        GanchoTrasNumerar() = [&] {
+            reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                                  "Secuencia, Comensales, Categoria, Codigo, "
+                                                  "\"Desc\", Unidades, Importe, Edo, N_Tiquet, "
+                                                  "Albaran, Camarero, Moneda, Imp0, Fp0, Dto) "
+                                                  "VALUES (1, ?, 3, 2, 1, 101, 'Tarta', 1, 4, "
+                                                  "'Abierta', 0, 0, 7, 'EUR', 0, 0, 0)"),
+                                { m })
+                            .ok();
+        };
+        const int antes = contador();
+        auto ll = pda ? cuentaPDA(m) : cuenta(m);
+        if (!pda)
+            ll.origen = Llamador::Ventas;
+        ASSERT_TRUE((pda ? ImprimePreTicketLaserPDA(ll) : imprime(ll)).ok())
+            << avisos.join(u'|').toStdString();
+        ASSERT_TRUE(reservada);
+        const QString leida = QString::number(antes) + (pda ? "/Pendiente/4/0" : "/Pendiente/4/1");
+        EXPECT_EQ(test::marcasMesa(db(), 1, m, "N_Tiquet, Edo, Camarero, Fp0"),
+            QStringList({ leida, leida, QStringLiteral("0/Abierta/7/0") }));
+        EXPECT_TRUE(lineas().filter(QStringLiteral("Tarta")).isEmpty());
+    }
 }
 
 // A failure after the number is taken, before the marks commit: nothing changes (no number
-// spent, no row marked), no page is drawn, one error row and the notice.
+// spent, no row marked), no page is drawn, one error row and the notice; for a handheld too.
 TEST_P(PreticketLaserCundroRace, AFailureAfterTheNumberIsTakenChangesNothing)
 {
-    mesa(QStringLiteral("F"), { { "Caña", 2, "2.50" } });
-    const int antes = contador();
-    rehusa("UPDATE", QStringLiteral("TiraAbierta"), QStringLiteral("NEW.Edo = 'Pendiente'"));
-    auto ll = cuenta(QStringLiteral("F"));
-    EXPECT_FALSE(imprime(ll).ok());
-    dejaDeRehusar();
-    EXPECT_EQ(contador(), antes);
-    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("F"), "N_Tiquet, Edo"),
-        QStringList { QStringLiteral("0/Abierta") });
-    EXPECT_FALSE(ObjImpresion);
-    EXPECT_TRUE(fines.isEmpty());
-    EXPECT_EQ(errores(), 1);
-    ASSERT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(
-        avisos[0].contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa F")))
-        << avisos[0].toStdString();
+    for (const bool pda : { false, true }) {
+        SCOPED_TRACE(pda ? "handheld" : "charging dialog");
+        const QString m = pda ? QStringLiteral("FP") : QStringLiteral("F");
+        mesa(m, { { "Caña", 2, "2.50" } });
+        const int antes = contador();
+        const int fallos = errores();
+        avisos.clear();
+        rehusa("UPDATE", QStringLiteral("TiraAbierta"), QStringLiteral("NEW.Edo = 'Pendiente'"));
+        auto ll = pda ? cuentaPDA(m) : cuenta(m);
+        EXPECT_FALSE((pda ? ImprimePreTicketLaserPDA(ll) : imprime(ll)).ok());
+        dejaDeRehusar();
+        EXPECT_EQ(contador(), antes);
+        EXPECT_EQ(test::marcasMesa(db(), 1, m, "N_Tiquet, Edo"),
+            QStringList { QStringLiteral("0/Abierta") });
+        EXPECT_FALSE(ObjImpresion);
+        EXPECT_TRUE(fines.isEmpty());
+        EXPECT_EQ(errores(), fallos + 1);
+        ASSERT_EQ(avisos.size(), 1);
+        EXPECT_TRUE(avisos[0].contains(
+            QStringLiteral("No se ha podido imprimir la cuenta de la mesa %1").arg(m)))
+            << avisos[0].toStdString();
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(PreticketLaserCundroRace);
+
+// The rate labels of a handheld's bill: fixed texts by form, currency and payment type; only
+// a figure of exactly 1.16 reads "16%".
+TEST(EtiquetasTasaPDA, TheLabelsByFormCurrencyAndPayment)
+{
+    const QString t = QStringLiteral("IVA");
+    struct Caso
+    {
+        double f;
+        bool pesetas;
+        int tipo;
+        const char *impuesto, *total;
+    };
+    const Caso casos[] = {
+        { 0.10, true, 0, "IVA8%", "Total Pts.:" },
+        { 0.0, true, 0, "IVA8%", "Total Pts.:" },
+        { 0.10, false, 0, "IVA18%", "Total Euros.:" },
+        { 0.08, false, 0, "IVA8%", "Total Euros.:" },
+        { 0.0, false, 0, "IVA0%", "Total Euros.:" },
+        { 1.16, true, 0, "", "IVA16%" },
+        { 1.10, true, 0, "", "IVA7%" },
+        { 1.16, false, 2, "", "IVA16%" },
+        { 1.1600001, false, 0, "", "IVA16%" },
+        { 1.161, false, 0, "IVA16,1%", "IVA7%" },
+        { 1.10, false, 2, "IVA7%", "IVA7%" },
+        { 1.10, false, 3, "IVA7%", "IVA7%" },
+        { 1.10, false, 1, "IVA10%", "IVA7%" },
+        { 1.21, false, 4, "IVA21%", "IVA7%" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.f << " " << c.pesetas << " " << c.tipo);
+        const EtiquetasTasa e = EtiquetasTasaPDA(c.f, c.pesetas, c.tipo, t);
+        EXPECT_EQ(e.impuesto, QString::fromLatin1(c.impuesto));
+        EXPECT_EQ(e.total, QString::fromLatin1(c.total));
+    }
+}
 
 } // namespace preticket_cundro
