@@ -40,6 +40,7 @@
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
 #include "maintenance/frmInvi.h"
+#include "maintenance/frmManD.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
@@ -227,6 +228,7 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmTeclado>("frmTeclado"),
         porDefecto<frmTurno>("frmTurno"),
         porDefecto<frmCateg>("frmCateg"),
+        porDefecto<frmManD>("frmManD"),
         porDefecto<frmColores>("frmColores"),
         porDefecto<frmInvi>("frmInvi"),
         porDefecto<frmPara2>("frmPara2"),
