@@ -305,18 +305,18 @@ void frmManD::construyeGenerales(QWidget *p)
 
     auto *factura = marco(*this, p, "Configuración Factura", 120, 1980, 5100, 1680);
     rotulo(*this, factura, QStringLiteral("Label6"), QStringLiteral(" Fra.Simplificada"), 120, 300,
-        1800);
-    cContador = caja(*this, factura, QStringLiteral("cContador"), 1920, 300, 1200);
+        2100);
+    cContador = caja(*this, factura, QStringLiteral("cContador"), 2220, 300, 900);
     rotulo(*this, factura, QStringLiteral("Label39"), QStringLiteral(" Serie"), 3200, 300, 700);
     cSerieFS = caja(*this, factura, QStringLiteral("cSerieFS"), 3900, 300, 1000);
     rotulo(*this, factura, QStringLiteral("Label40"), QStringLiteral(" Fra.Abono/Rectificati"), 120,
-        720, 1800);
-    cContadorAbono = caja(*this, factura, QStringLiteral("cContadorAbono"), 1920, 720, 1200);
+        720, 2100);
+    cContadorAbono = caja(*this, factura, QStringLiteral("cContadorAbono"), 2220, 720, 900);
     rotulo(*this, factura, QStringLiteral("Label41"), QStringLiteral(" Serie"), 3200, 720, 700);
     cSerieFR = caja(*this, factura, QStringLiteral("cSerieFR"), 3900, 720, 1000);
     rotulo(*this, factura, QStringLiteral("Label12"), QStringLiteral("Número de  Albaran:"), 120,
-        1140, 1800);
-    cPreFac = caja(*this, factura, QStringLiteral("cPreFac"), 1920, 1140, 1200);
+        1140, 2100);
+    cPreFac = caja(*this, factura, QStringLiteral("cPreFac"), 2220, 1140, 900);
 
     auto *front = marco(*this, p, "Códigos de Front Office", 5340, 1980, 4920, 1680);
     const std::array<std::pair<const char *, const char *>, 4> frentes = { {
