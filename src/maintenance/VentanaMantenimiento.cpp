@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 
 namespace kuz::maintenance {
 
@@ -176,6 +177,9 @@ bool VentanaMantenimiento::eventFilter(QObject *watched, QEvent *event)
         for (const Tactil &t : m_tactiles) {
             if (t.disparador != watched || !t.destino->isEnabled()
                 || !(t.siempre || tactilActivo()))
+                continue;
+            // A locked box (the code while changing) takes no keypad either.
+            if (auto *caja = qobject_cast<QLineEdit *>(t.destino); caja && caja->isReadOnly())
                 continue;
             if (t.numerico)
                 abreNumerico(t.destino);

@@ -96,7 +96,7 @@ public:
 
     // A click on `disparador` opens the keypad (or keyboard) on `destino`, unless the
     // terminal's touch entry is off (`lDesactivaTactil`; `siempre` opens it all the same) or the
-    // box is disabled.
+    // box is disabled or locked.
     void tactilNumerico(QWidget *disparador, QWidget *destino, bool siempre = false);
     void tactilTexto(QWidget *disparador, QWidget *destino, bool siempre = false);
     // The keypad and the keyboard on `destino`, as their keys open them.

@@ -11,6 +11,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QTime>
 
 #include <cmath>
@@ -179,6 +180,21 @@ frmManD::frmManD()
     bAceptar->hide();
     bCancelar->hide();
     btnPMS->hide();
+    cCódigo->installEventFilter(this);
+    cDescripción->installEventFilter(this);
+}
+
+bool frmManD::eventFilter(QObject *watched, QEvent *event)
+{
+    // On entering, the code is selected whole and the description's caret goes to its end.
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == cCódigo && !cCódigo->text().isEmpty())
+            QMetaObject::invokeMethod(cCódigo, &QLineEdit::selectAll, Qt::QueuedConnection);
+        else if (watched == cDescripción && !cDescripción->text().isEmpty())
+            QMetaObject::invokeMethod(
+                cDescripción, [this] { cDescripción->end(false); }, Qt::QueuedConnection);
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmManD::construyeLista()

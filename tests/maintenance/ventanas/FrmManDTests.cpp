@@ -13,6 +13,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,10 @@ TEST_P(FrmManD, ACreationAndAChangeAreStoredAndACodeTakenIsTold)
     avisos.clear();
     w->bModificar_Click();
     EXPECT_TRUE(w->cCódigo->isReadOnly());
+    // The code is locked: neither the box nor its label opens the keypad.
+    for (QWidget *clic : { static_cast<QWidget *>(w->cCódigo), static_cast<QWidget *>(w->Label1) })
+        QTest::mouseClick(clic, Qt::LeftButton);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
     w->txtDesdeM->setText(QStringLiteral("7:30"));
     w->cOfertas->setChecked(true);
     w->IdOferta->setText(QStringLiteral("1"));
