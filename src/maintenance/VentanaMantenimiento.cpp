@@ -207,6 +207,17 @@ void VentanaMantenimiento::abreTeclado(QWidget *destino)
     Modal::run(*teclado);
 }
 
+Label *VentanaMantenimiento::creaEtiquetaModo(QWidget *padre)
+{
+    auto *modo = new Label(QStringLiteral("cModo"), padre);
+    modo->setAlignment(Qt::AlignCenter);
+    QFont negrita = modo->font();
+    negrita.setBold(true);
+    negrita.setPointSize(12);
+    modo->setFont(negrita);
+    return modo;
+}
+
 void VentanaMantenimiento::ajustaPantalla(Form &ventana)
 {
     if (terminal::Param.lAjustarPantalla.isEmpty()

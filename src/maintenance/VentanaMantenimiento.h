@@ -110,6 +110,9 @@ public:
     static std::optional<std::pair<int, QString>> leeCodigoYDescripcion(
         QLineEdit *codigo, QLineEdit *descripcion);
 
+    // The mode label at the head of the card, in the bold type every such window shows it.
+    static platform::Label *creaEtiquetaModo(QWidget *padre);
+
     // With `lAjustarPantalla` on, the window grows by the screen's proportions.
     static void ajustaPantalla(platform::Form &ventana);
     static bool tactilActivo();

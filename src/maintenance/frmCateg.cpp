@@ -131,13 +131,8 @@ void frmCateg::construyeFicha()
     cFicha->setFrameShape(QFrame::StyledPanel);
     placeTwips(cFicha, 5490, 120, 7350, 8640);
 
-    cModo = new Label(QStringLiteral("cModo"), cFicha);
+    cModo = VentanaMantenimiento::creaEtiquetaModo(cFicha);
     placeTwips(cModo, 120, 90, 7110, 360);
-    cModo->setAlignment(Qt::AlignCenter);
-    QFont negrita = cModo->font();
-    negrita.setBold(true);
-    negrita.setPointSize(12);
-    cModo->setFont(negrita);
 
     auto rotulo
         = [this](const QString &nombre, const QString &texto, int left, int top, int width) {

@@ -123,13 +123,8 @@ frmManD::frmManD()
     cFicha->setObjectName(QStringLiteral("cFicha"));
     cFicha->setFrameShape(QFrame::StyledPanel);
     placeTwips(cFicha, 4440, 120, 10680, 10560);
-    cModo = new Label(QStringLiteral("cModo"), cFicha);
+    cModo = VentanaMantenimiento::creaEtiquetaModo(cFicha);
     placeTwips(cModo, 120, 60, 10440, 360);
-    cModo->setAlignment(Qt::AlignCenter);
-    QFont negrita = cModo->font();
-    negrita.setBold(true);
-    negrita.setPointSize(12);
-    cModo->setFont(negrita);
     SSTab1 = new QTabWidget(cFicha);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     placeTwips(SSTab1, 120, 480, 10440, 9960);

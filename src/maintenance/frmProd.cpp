@@ -280,12 +280,7 @@ void frmProd::construyePestañas()
 
 void frmProd::construyeFicha()
 {
-    cModo = new Label(QStringLiteral("cModo"), cFicha);
-    cModo->setAlignment(Qt::AlignCenter);
-    QFont negrita = cModo->font();
-    negrita.setBold(true);
-    negrita.setPointSize(12);
-    cModo->setFont(negrita);
+    cModo = VentanaMantenimiento::creaEtiquetaModo(cFicha);
     pon(this, cModo, 4, 4, 542, 24);
 
     auto rotulo = [this](QWidget *padre, const QString &nombre, const QString &texto, int x, int y,

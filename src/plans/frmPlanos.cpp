@@ -93,13 +93,8 @@ frmPlanos::frmPlanos()
     DBGrid1->addColumn(QStringLiteral("Nombre plano"), QStringLiteral("Descripcion"), twips(2900));
     DBGrid1->addColumn(QStringLiteral("Carácter"), QStringLiteral("CaracterMesa"), twips(1100));
 
-    cModo = new Label(QStringLiteral("cModo"), this);
+    cModo = maintenance::VentanaMantenimiento::creaEtiquetaModo(this);
     placeTwips(cModo, 6300, 120, 3990, 420);
-    cModo->setAlignment(Qt::AlignCenter);
-    QFont negrita = cModo->font();
-    negrita.setBold(true);
-    negrita.setPointSize(12);
-    cModo->setFont(negrita);
 
     rotulo(QStringLiteral("Label1"), QStringLiteral("Código Sala"), 6300, 780, 3000);
     cCodSala = caja(QStringLiteral("cCodSala"), 6300, 1170, 1500);
