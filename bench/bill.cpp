@@ -37,9 +37,11 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/DivisionLaser.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PrefacturaLaser.h"
 #include "printing/bill/PreticketComidaBebida.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketLaser.h"
+#include "printing/bill/PreticketLaserCundro.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/PreticketServicio.h"
 #include "printing/bill/PreticketSoloPago.h"
@@ -655,7 +657,10 @@ BENCHMARK_CAPTURE(cuentaServicio, ServiceBill_40x12_SQLite, Engine::SQLite)
 BENCHMARK_CAPTURE(cuentaServicio, ServiceBill_40x12_PostgreSQL, Engine::PostgreSQL)
     ->Name("ServiceBill/40x12/PostgreSQL")
     ->Unit(benchmark::kMicrosecond);
-// One page-printer bill of the table on the department's ticket printer (plain name).
+// One page-printer bill of the table on the department's ticket printer (plain name), in the
+// layout `imprime`.
+template <Status (*imprime)(printing::bill::LlamadaPreticketLaser &)
+    = &printing::bill::ImprimePreticketLaser>
 bool laserUna(benchmark::State &state)
 {
     printing::bill::LlamadaPreticketLaser ll;
@@ -664,7 +669,7 @@ bool laserUna(benchmark::State &state)
     ll.Camarero = kCamarero;
     ll.origen = printing::bill::Llamador::Otro;
     ll.venta.codDpto = kDepartamento;
-    const Status st = printing::bill::ImprimePreticketLaser(ll);
+    const Status st = imprime(ll);
     if (!st.ok() || nTiquetActual <= 0 || !avisos().isEmpty()) {
         state.SkipWithError(qPrintable(
             st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|') : st.error()));
@@ -688,7 +693,18 @@ void compruebaPdf(benchmark::State &state, const Carpeta &carpeta)
 // a spool: PDF (kept under KUZ_BENCH_DIR).
 void laserCuenta(benchmark::State &state, Engine engine)
 {
-    primeras(state, engine, laserUna, compruebaPdf);
+    primeras(state, engine, laserUna<>, compruebaPdf);
+}
+
+// The same first bill on pre-printed stationery, in each of its two styles.
+void cundroCuenta(benchmark::State &state, Engine engine)
+{
+    primeras(state, engine, laserUna<&printing::bill::ImprimePreticketLaserCundro>, compruebaPdf);
+}
+
+void voskelCuenta(benchmark::State &state, Engine engine)
+{
+    primeras(state, engine, laserUna<&printing::bill::ImprimePreticketLaserVoskel>, compruebaPdf);
 }
 
 QString marcadores(qsizetype n)
@@ -821,6 +837,12 @@ void suelo(benchmark::State &state, Engine engine)
     BENCHMARK_CAPTURE(laserCuenta, LaserBill_40x12_##engine, Engine::engine)                       \
         ->Name("LaserBill/40x12/" #engine)                                                         \
         ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(cundroCuenta, CundroBill_40x12_##engine, Engine::engine)                     \
+        ->Name("CundroBill/40x12/" #engine)                                                        \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(voskelCuenta, VoskelBill_40x12_##engine, Engine::engine)                     \
+        ->Name("VoskelBill/40x12/" #engine)                                                        \
+        ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(soloPago, SoloPago_40x12_##engine, Engine::engine)                           \
         ->Name("SoloPago/40x12/" #engine)                                                          \
         ->Unit(benchmark::kMicrosecond);                                                           \
@@ -863,6 +885,25 @@ bool divisionLaserUna(benchmark::State &state)
     return true;
 }
 
+// One page pre-invoice of the table, as the pre-invoice dialog prints it.
+bool prefacturaUna(benchmark::State &state)
+{
+    printing::bill::LlamadaPrefacturaLaser ll;
+    ll.IdDepartamento = kDepartamento;
+    ll.Mesa = kMesa;
+    ll.Camarero = kCamarero;
+    ll.origen = printing::bill::Llamador::Otro;
+    ll.venta.codDpto = kDepartamento;
+    const Status st = printing::bill::ImprimePrefacturaLaser(ll);
+    if (!st.ok() || nTiquetActual <= 0 || !avisos().isEmpty()) {
+        state.SkipWithError(
+            qPrintable(st.ok() ? QStringLiteral("the pre-invoice asked: ") + avisos().join(u'|')
+                               : st.error()));
+        return false;
+    }
+    return true;
+}
+
 // The profile gets a page length, as a page printer's has.
 bool conLongitud(Db &db)
 {
@@ -877,6 +918,13 @@ void divisionLaser(benchmark::State &state, Engine engine)
     primeras(state, engine, divisionLaserUna, compruebaPdf, conLongitud);
 }
 
+// The first page pre-invoice of the table: numbered once, marked pending, drawn and ended as a
+// spool: PDF (kept under KUZ_BENCH_DIR).
+void prefacturaLaser(benchmark::State &state, Engine engine)
+{
+    primeras(state, engine, prefacturaUna, compruebaPdf);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(divisionLaser, LaserSplit_40x12_SQLite, Engine::SQLite)
@@ -884,6 +932,12 @@ BENCHMARK_CAPTURE(divisionLaser, LaserSplit_40x12_SQLite, Engine::SQLite)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(divisionLaser, LaserSplit_40x12_PostgreSQL, Engine::PostgreSQL)
     ->Name("LaserSplit/40x12/PostgreSQL")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(prefacturaLaser, LaserPreInvoice_40x12_SQLite, Engine::SQLite)
+    ->Name("LaserPreInvoice/40x12/SQLite")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(prefacturaLaser, LaserPreInvoice_40x12_PostgreSQL, Engine::PostgreSQL)
+    ->Name("LaserPreInvoice/40x12/PostgreSQL")
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

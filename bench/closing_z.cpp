@@ -106,6 +106,20 @@
 // 709 ms, Z 1207 -> 944 ms. Left: ZTodos is 1.9-2.1 floors on PostgreSQL and under 1 s only
 // while the floor stays under about 450 ms; above the floor it pays the posting claims (4 x
 // 20-40 ms), the two walks and the report, and the moves' staging of the units for the stock.
+// With the summed report's closing blocks on (staff control, breakfasts, the service summary
+// and the month), at load 11-15, medians of 3: ZTodosFloor 706 ms, ZTodos 1011 ms (1.4 x) on
+// SQLite; 630 ms, 1260 ms (2.0 x) on PostgreSQL. A statement log of ZSwitched then showed the
+// credit notes' and the tips' views passing over the department's 20,000 lines at every X and
+// Z (10-19 ms each a Z), and the exports reading back the date of the Z just closed from its
+// lines (15 ms): two partial indexes hold the lines that carry credit notes or tips (under
+// 1 ms each on both engines), and the closed Z's date is the one its lines were given. Before
+// -> after, back to back at load 9-14 (the floor swinging by a fifth between the runs): Z 917
+// -> 907 ms, ZSwitched 1448 -> 1395 ms on SQLite; Z 904 -> 918 ms, ZSwitched 1740 -> 1437 ms on
+// PostgreSQL. Per ZSwitched the log puts most of the rest in the move (450-480 ms on
+// PostgreSQL, about the floor), the selection of the day's lines (260-300 ms), the posting
+// marks (60-170 ms), the summary records' read of the moved lines (110-145 ms), and the three
+// grouped reads of the Z's lines by Navision, TSpoonLab and CCS (150-210 ms, one shared
+// grouping would serve them all).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

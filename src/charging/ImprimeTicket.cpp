@@ -1,6 +1,7 @@
 #include "charging/ImprimeTicket.h"
 
 #include "charging/CobroPreticketAntiguo.h"
+#include "common/EstadoVentas.h"
 #include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -19,6 +20,7 @@
 #include "printing/TicketsDia.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PreticketLaserCundro.h"
 #include "printing/bill/PreticketServicio.h"
 #include "printing/bill/PreticketSoloPago.h"
 #include "printing/bill/ReciboTexto.h"
@@ -26,6 +28,7 @@
 #include "printing/bill/SeccionPie.h"
 #include "printing/ticket/TicketAntiguo.h"
 #include "printing/ticket/TicketCerrado.h"
+#include "printing/ticket/TicketComidaBebida.h"
 #include "printing/ticket/TicketComprimido.h"
 #include "printing/ticket/TicketFinal.h"
 #include "printing/ticket/TicketLaser.h"
@@ -93,6 +96,7 @@ QString nombreMaqueta(Maqueta m)
 bool MaquetaCargaImpresora(Maqueta m)
 {
     switch (m) {
+    case Maqueta::ComidaBebida:
     case Maqueta::TicketFinal:
     case Maqueta::TicketCerrado:
     case Maqueta::ReimprimeTicket:
@@ -236,6 +240,24 @@ Status imprimeDesdeCobro(const LlamadaMaqueta &l, Status (*imprime)(Cuenta &))
     return imprime(p);
 }
 
+// The Cundro page bill of the table, read from the close's staging copy with the charge's
+// values; the table total shown stands in for the sales screen's.
+Status imprimeCundro(const LlamadaMaqueta &l)
+{
+    printing::bill::LlamadaPreticketLaser ll;
+    ll.IdDepartamento = l.ctx->nDpto;
+    ll.lNif = l.nif;
+    ll.Mesa = l.ctx->mesa;
+    ll.Camarero = l.ctx->camarero;
+    ll.origen = printing::bill::Llamador::Cobro;
+    ll.venta.codDpto = l.ctx->dptoVentas ? l.ctx->dptoVentas : l.ctx->nDpto;
+    ll.venta.noImpresion = l.ctx->sinImpresion;
+    ll.cobro = contextoCobro(*l.ctx);
+    ll.cobro.segundaImpresora = l.ctx->segundaImpresora;
+    ll.venta.total = ll.cobro.total;
+    return printing::bill::ImprimePreticketLaserCundro(ll);
+}
+
 // The fiscal variant's items of the table, numbered; nothing is sent.
 Status escribeLineasFiscales(const LlamadaMaqueta &l)
 {
@@ -269,6 +291,12 @@ Status imprimeTicketTexto(const LlamadaMaqueta &l, LayoutTicket layout)
         t.nDtoPromo = c.nDtoPromo;
     }
     t.sinImpresion = c.sinImpresion;
+    t.segundaImpresora = c.segundaImpresora;
+    t.tarifaTodoIncluido = common::TarifaTodoIncluidoVentas();
+    if (l.conCobro)
+        t.cobro = c.cobro;
+    const QWidget *delante = QApplication::activeWindow();
+    t.ventasDelante = delante && delante->objectName() == u"fKUZ";
     return layout(t);
 }
 
@@ -355,6 +383,8 @@ Status ImprimeConMaqueta(const LlamadaMaqueta &l)
     if (const auto it = maquetas().find(l.maqueta); it != maquetas().end())
         return it->second(l);
     switch (l.maqueta) {
+    case Maqueta::ComidaBebida:
+        return imprimeTicketTexto(l, &printing::ticket::ImprimeTicketComidaBebida);
     case Maqueta::PreticketEstandar:
         return imprimePreticketEstandar(l);
     case Maqueta::EscribeLineas:
@@ -367,6 +397,8 @@ Status ImprimeConMaqueta(const LlamadaMaqueta &l)
         return imprimeDesdeCobro(l, &printing::bill::ImprimePreticketServicio);
     case Maqueta::SoloPago:
         return imprimeDesdeCobro(l, &printing::bill::ImprimeTicketSoloPago);
+    case Maqueta::LaserCundro:
+        return imprimeCundro(l);
     case Maqueta::TicketCerrado:
         return imprimeTicketCerrado(l);
     case Maqueta::TicketFinal:
@@ -605,6 +637,7 @@ void ValoresCobroImpresion(ContextoImpresion &ctx, const data::DesgloseCobro &d)
     ctx.cobro.lBebida = d.pctBebida;
     ctx.cobro.lTotal = d.total;
     ctx.cobro.tips = d.tips;
+    ctx.cobro.cDonativo = common::ImporteLlano(d.donativo);
     ctx.donativo = d.donativo;
     ctx.habitacion0 = d.filas[0].habitacion;
     ctx.nombre0 = d.filas[0].nombre;

@@ -157,7 +157,8 @@ EleccionCuenta EligeMaquetaPreFactura(const QString &lLaser, bool desglosado, bo
             : EleccionCuenta { MaquetaCuenta::SoloPago, rollo };
     if (laser && paginado && terminal::activo(terminal::Param.lImpresionCundro))
         return { MaquetaCuenta::LaserCundro, false };
-    // The page pre-invoice is an alternative here that no setting selects yet.
+    if (laser && paginado && terminal::activo(terminal::Param.lPrefacturaLaser))
+        return { MaquetaCuenta::PrefacturaLaser, false };
     if (laser)
         return { MaquetaCuenta::Laser, rollo };
     if (paginado)

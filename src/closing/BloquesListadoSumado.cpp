@@ -30,10 +30,6 @@ using namespace lineas;
 
 namespace {
 
-constexpr char kSimple = char(0xC4); // 196
-constexpr char kDoble = char(0xCD); // 205
-constexpr double kRegla = 6.5, kReglaCorta = 8;
-
 bool activo(const QString &parametro)
 {
     return parametro != u"0";
@@ -106,10 +102,10 @@ QString centrado(const QString &t, int ancho = 40)
     return common::AjustaCampo(t.trimmed(), QStringLiteral("C"), ancho, u' ');
 }
 
-// P x 100 / Q rounded to cents; 0 without a production.
+// P x 100 / Q rounded to cents; 0 without a production (a negative one has its share).
 Importe porCiento(Importe parte, Importe total)
 {
-    if (total <= Importe())
+    if (total.isZero())
         return Importe();
     return (parte * 100).divide(total.toDouble(), 2);
 }
@@ -414,24 +410,27 @@ void bloqueMes(Salida &s, const DatosListadoSumado &d, const CostesListadoSumado
 {
     if (!activo(terminal::Param.lImprimeResumenBeneficio))
         return;
-    // Without rows of the month the listing's own figures stand for it; a Z's own row is
-    // written with its move, after the report, so it is added here.
+    // Without rows of the month the listing's own figures stand for it. A Z's own row is
+    // written with its move, after the report, so it is added here as that step stores it:
+    // the raw material of the moved lines, whatever the stock movements say.
     const MesProduccion dia { c.produccion, c.materiaPrima, c.personal, c.beneficio,
         c.invitaciones };
-    MesProduccion m = d.mes ? *d.mes : dia;
-    if (d.mes && d.z) {
+    MesProduccion m = d.mes ? *d.mes : (d.z ? MesProduccion() : dia);
+    if (d.z) {
         const Importe personal = d.personalZ.value_or(c.personal);
-        m.produccion += dia.produccion;
-        m.costeMateriaPrima += dia.costeMateriaPrima;
+        m.produccion += c.produccion;
+        m.costeMateriaPrima += c.materiaPrimaPase;
         m.costePersonal += personal;
-        m.beneficio += (c.produccion - c.materiaPrima - personal).redondea(2);
+        m.beneficio += (c.produccion - c.materiaPrimaPase - personal).redondea(2);
         m.invitaciones = m.invitaciones.value_or(Importe()) + c.invitaciones;
     }
     const QString euro = QStringLiteral(" €");
     const QString pct = QStringLiteral(" %");
+    // The day's shares need a production above 0; the month's only one that is not 0.
     auto porcentaje = [](Importe parte, Importe total) {
-        return total > Importe() ? dinero(porCiento(parte, total)) : QStringLiteral("0");
+        return total.isZero() ? QStringLiteral("0") : dinero(porCiento(parte, total));
     };
+    const bool produjo = c.produccion > Importe();
     auto fila = [&](const QString &etiqueta, const QString &dia, const QString &pctDia,
                     const QString &mes, const QString &pctMes) {
         return izq(etiqueta, 22) + der(dia + euro, 8) + der(pctDia + pct, 8) + der(mes + euro, 10)
@@ -449,11 +448,11 @@ void bloqueMes(Salida &s, const DatosListadoSumado &d, const CostesListadoSumado
         + der(common::ImporteLlano(c.produccion + d.desayunosHotel) + euro, 8)
         + der(common::ImporteLlano(m.produccion) + euro, 18));
     s.linea(fila(campos.mesMateriaPrima, dinero(c.materiaPrima),
-        porcentaje(c.materiaPrima, c.produccion), dinero(m.costeMateriaPrima),
-        porcentaje(m.costeMateriaPrima, m.produccion)));
+        produjo ? porcentaje(c.materiaPrima, c.produccion) : QStringLiteral("0"),
+        dinero(m.costeMateriaPrima), porcentaje(m.costeMateriaPrima, m.produccion)));
     s.linea(fila(campos.mesPersonal, dinero(c.personal),
-        common::ImporteLlano(porCiento(c.personal, c.produccion)), dinero(m.costePersonal),
-        porcentaje(m.costePersonal, m.produccion)));
+        common::ImporteLlano(produjo ? porCiento(c.personal, c.produccion) : Importe()),
+        dinero(m.costePersonal), porcentaje(m.costePersonal, m.produccion)));
     s.linea(fila(campos.mesBeneficio, common::ImporteLlano(c.beneficio),
         common::ImporteLlano(c.porcentajeBeneficio), common::ImporteLlano(m.beneficio),
         porcentaje(m.beneficio, m.produccion)));

@@ -259,7 +259,7 @@ QString TituloFalloExportacion(const QString &tipo)
 void EjecutaExportacionesZ(
     Db &db, const ZCerrada &z, const AvisosCierre &avisos, std::span<const ExportacionZ> tabla)
 {
-    auto pendientes = ExportacionesZPendientes(db, z.departamento);
+    auto pendientes = ExportacionesZPendientes(db, z.departamento, z);
     if (!pendientes.ok()) {
         avisos.aviso(pendientes.error(), QStringLiteral("Error"));
         return;

@@ -34,8 +34,8 @@ namespace kuz::closing {
 
 namespace {
 
-constexpr char kSimple = char(0xC4); // 196
-constexpr char kDoble = char(0xCD); // 205
+using lineas::kDoble;
+using lineas::kSimple;
 
 // Every text of the report in the code page its job is written in (the loaded printer's).
 QByteArray a(const QString &s)

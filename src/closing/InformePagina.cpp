@@ -21,7 +21,6 @@ namespace {
 
 using Hoja = HojaCierre;
 constexpr double kColumnas[] = { 3, 4.5, 6, 7.5 };
-constexpr double kRegla = 6.5, kReglaCorta = 8;
 
 void cabecera(Hoja &h, const PeticionCierre &p, const DatosInforme &d, const TotalesCierre &t)
 {

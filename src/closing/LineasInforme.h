@@ -17,6 +17,13 @@
 // text: the caller converts them for the receipt printer or places them on the page.
 namespace kuz::closing::lineas {
 
+// The receipt printer's rules: characters 196 (single) and 205 (double) of its code page.
+constexpr char kSimple = char(0xC4);
+constexpr char kDoble = char(0xCD);
+// Where a page's rules end, as the offset the page takes: the report's, to 14.5 cm from the
+// left edge, and the shorter one, to 13 cm.
+constexpr double kRegla = 6.5, kReglaCorta = 8;
+
 inline QString izq(const QString &v, int n)
 {
     return common::AjustaCampo(v.trimmed(), QStringLiteral("I"), n, u' ');

@@ -32,10 +32,7 @@ using namespace lineas;
 
 namespace {
 
-constexpr char kSimple = char(0xC4); // 196
-constexpr char kDoble = char(0xCD); // 205
 constexpr double kColumnas[] = { 3, 4.5, 6, 7.5 };
-constexpr double kRegla = 8; // the rules end 13 cm from the page's left edge
 
 bool zelt()
 {
@@ -293,10 +290,10 @@ Status dibujaCierreEstandar(printing::DispositivoPagina &hoja, const DatosEstand
             { dinero(importe[0]), dinero(importe[1]), dinero(importe[2]), dinero(importe[3]) },
             kColumnas);
     }
-    h.regla(kRegla);
+    h.regla(kReglaCorta);
     const auto cobrado = cobradoTurno(t, dpto);
     h.columnas(QStringLiteral("Totales  "), importes(cobrado, QStringLiteral("0.00")), kColumnas);
-    h.regla(kRegla);
+    h.regla(kReglaCorta);
     h.columnas(QStringLiteral("Pax      "), enteros(t.comensales), kColumnas);
 
     const bool pesetas = dpto.moneda == u"PTA";
@@ -306,12 +303,12 @@ Status dibujaCierreEstandar(printing::DispositivoPagina &hoja, const DatosEstand
     } else if (dpto.moneda == u"EUR") {
         for (const FilaReparto &f : reparto(d, t, false))
             h.columnas(f.etiqueta, f.valores, kColumnas);
-        h.regla(kRegla);
+        h.regla(kReglaCorta);
         h.linea(filaAbonos(d.listado.abonos));
     }
     // No hours and no tips on the page.
     if (d.resumen) {
-        h.regla(kRegla);
+        h.regla(kReglaCorta);
         for (const QString &l : resumenServicio(d, cobrado))
             h.linea(l);
     }

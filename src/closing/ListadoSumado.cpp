@@ -33,9 +33,6 @@ using namespace lineas;
 
 namespace {
 
-constexpr char kSimple = char(0xC4); // 196
-constexpr char kDoble = char(0xCD); // 205
-
 int ancho()
 {
     return terminal::Param.lCierreComprimido != u"0" ? 32 : 56;

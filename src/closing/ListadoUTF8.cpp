@@ -32,9 +32,6 @@ using namespace lineas;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-// The rule characters of the system's code page, 196 and 205.
-const QChar kSimple = QChar(0x00C4);
-const QChar kDoble = QChar(0x00CD);
 
 // Printer bytes as the characters of the system's code page they are.
 QString comoTexto(const QByteArray &bytes)

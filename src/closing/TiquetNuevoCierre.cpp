@@ -27,7 +27,6 @@ using namespace lineas;
 namespace {
 
 using Hoja = HojaCierre;
-constexpr double kRegla = 8, kReglaMesas = 6.5;
 
 std::array<QString, 4> importes(const std::array<Importe, kTurnos> &v)
 {
@@ -125,9 +124,9 @@ Status dibujaTiquetNuevoCierre(DispositivoPagina &hoja, const FormaTiquetNuevo &
         if (f.documentos)
             h.en(6.4, entero(d.tiquetsFormaPago[k]), true);
     }
-    h.regla(kRegla);
+    h.regla(kReglaCorta);
     h.columnas(QStringLiteral("Totales  "), importes(cobradoTurno(t, dpto)), xs);
-    h.regla(kRegla);
+    h.regla(kReglaCorta);
     h.columnas(QStringLiteral("Pax      "),
         { entero(t.comensales[0]), entero(t.comensales[1]), entero(t.comensales[2]),
             entero(t.comensales[3]) },
@@ -135,18 +134,18 @@ Status dibujaTiquetNuevoCierre(DispositivoPagina &hoja, const FormaTiquetNuevo &
     h.columnas(QStringLiteral("Comida   "), importes(t.comida), xs);
     h.columnas(QStringLiteral("Bebida   "), importes(t.bebida), xs);
     h.columnas(QStringLiteral("Otros    "), importes(t.otros), xs);
-    h.regla(kRegla);
+    h.regla(kReglaCorta);
 
     const auto &ab = d.abonos;
     h.linea(izq(QStringLiteral("Total Abonos"), 13) + QStringLiteral("   ") + der(dinero(ab[0]), 5)
         + u' ' + der(dinero(ab[1]), 9) + u' ' + der(dinero(ab[2]), 9) + QStringLiteral("   ")
         + der(dinero(ab[0] + ab[1] + ab[2]), 9));
     if (f.pie) {
+        h.regla(kReglaCorta);
         h.regla(kRegla);
-        h.regla(kReglaMesas);
         h.en(0, QStringLiteral("Mesas Abiertas Pendientes: "));
         h.en(6.0, entero(d.mesasPendientes), true);
-        h.regla(kReglaMesas);
+        h.regla(kRegla);
         if (terminal::Param.lNoVerEstadisMesasCierre != u"1")
             for (int i = 0; i < 8; ++i)
                 for (int c = 0; c < 3; ++c) {
@@ -156,16 +155,16 @@ Status dibujaTiquetNuevoCierre(DispositivoPagina &hoja, const FormaTiquetNuevo &
                 }
         if (!d.tips.empty()) {
             h.linea(izq(QStringLiteral("Tips"), 9));
-            h.regla(kRegla);
+            h.regla(kReglaCorta);
             h.linea(
                 izq(QStringLiteral("Forma Pago"), 15) + u' ' + der(QStringLiteral("Importe"), 15));
-            h.regla(kRegla);
+            h.regla(kReglaCorta);
             Importe total;
             for (const DatosListado::Tips &tip : d.tips) {
                 h.linea(izq(tip.descripcion, 15) + u' ' + der(dinero(tip.suma), 15));
                 total += tip.suma;
             }
-            h.regla(kRegla);
+            h.regla(kReglaCorta);
             h.linea(der(QStringLiteral("Total"), 15) + u' ' + der(dinero(total), 15));
         }
     }

@@ -44,6 +44,12 @@ bool SegundaImpresoraVentas()
     return e && e();
 }
 
+bool TarifaTodoIncluidoVentas()
+{
+    const auto &e = estadoVentas().tarifaTodoIncluido;
+    return e && e();
+}
+
 QString MesaVentas()
 {
     return lee(estadoVentas().mesa);

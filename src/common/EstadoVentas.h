@@ -18,6 +18,8 @@ struct EstadoVentas
     std::function<QString()> camarero;
     // Its second-printer toggle (SSImp2) is down.
     std::function<bool()> segundaImpresora;
+    // Its third tariff key (bTarifa(2), the all-inclusive tariff under lTIncluido) is down.
+    std::function<bool()> tarifaTodoIncluido;
     // Switches its bar-code focus timer (Timer2) and its open-tables refresh (Timer1).
     std::function<void(bool activo)> temporizadorFoco;
     std::function<void(bool activo)> temporizadorMesas;
@@ -46,6 +48,8 @@ QString CamareroVentas();
 QString TurnoVentas();
 // The second-printer toggle; up while the screen is not open.
 bool SegundaImpresoraVentas();
+// The third tariff key; up while the screen is not open.
+bool TarifaTodoIncluidoVentas();
 // Stops the screen's timers while a dialog is in front of it; nothing when it is not open.
 void PausaFocoVentas();
 void PausaMesasVentas();

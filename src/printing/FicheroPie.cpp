@@ -1,7 +1,9 @@
 #include "printing/FicheroPie.h"
 
 #include "common/Avisos.h"
+#include "data/lookups/FormasPago.h"
 #include "platform/core/Paths.h"
+#include "terminal/TerminalParams.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +37,21 @@ void AvisoSinFicheroPie()
     common::MuestraAviso(
         QStringLiteral("Debes configurar el parámetro de la ruta del fichero pie.txt"),
         QStringLiteral("No se encuentra archivo"), QStringLiteral("Falso"));
+}
+
+platform::Result<QList<QByteArray>> LineasPieFormaPago(int forma, int dpto)
+{
+    using R = platform::Result<QList<QByteArray>>;
+    auto conPie = data::FormaPagoImprimePie(forma, dpto);
+    if (!conPie.ok())
+        return R::failureOf(conPie);
+    if (!*conPie)
+        return QList<QByteArray>();
+    auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
+    if (!lineas)
+        return R::failure(QStringLiteral("No se encuentra el fichero de pie «%1»")
+                              .arg(terminal::Param.lRutaFicheroPie));
+    return *lineas;
 }
 
 } // namespace kuz::printing

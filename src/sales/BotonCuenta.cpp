@@ -20,10 +20,12 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/TicketsDia.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PrefacturaLaser.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketComidaBebida.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketLaser.h"
+#include "printing/bill/PreticketLaserCundro.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/PreticketServicio.h"
 #include "printing/bill/PreticketSoloPago.h"
@@ -127,13 +129,14 @@ void argumentos(printing::bill::Preticket &p, const ContextoCuenta &c, const Ele
 // A page bill of the sales screen's table: the screen's values, its refresh, the charging
 // dialog's second-printer toggle; the bill tells its own failures.
 template <typename Llamada>
-FinCuenta imprimePagina(ContextoCuenta &c, Llamada &ll, platform::Status (*imprimeBill)(Llamada &))
+FinCuenta imprimePagina(ContextoCuenta &c, Llamada &ll, platform::Status (*imprimeBill)(Llamada &),
+    printing::bill::Llamador origen = printing::bill::Llamador::Ventas)
 {
     ll.IdDepartamento = c.dpto;
     ll.lNif = c.lNif;
     ll.Mesa = c.mesa;
     ll.Camarero = c.camarero;
-    ll.origen = printing::bill::Llamador::Ventas;
+    ll.origen = origen;
     ll.venta = c.venta;
     ll.venta.codDpto = c.dpto;
     ll.venta.datosCliente = c.cDatosCliente;
@@ -201,6 +204,21 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         printing::bill::LlamadaPreticketLaser ll;
         ll.bSinNif = eleccion.cabecera; // the pre-invoice on a profile without page length
         return imprimePagina(c, ll, &printing::bill::ImprimePreticketLaser);
+    }
+    if (eleccion.maqueta == MaquetaCuenta::LaserCundro
+        || eleccion.maqueta == MaquetaCuenta::LaserVoskel) {
+        printing::bill::LlamadaPreticketLaser ll;
+        return imprimePagina(c, ll,
+            eleccion.maqueta == MaquetaCuenta::LaserCundro
+                ? &printing::bill::ImprimePreticketLaserCundro
+                : &printing::bill::ImprimePreticketLaserVoskel);
+    }
+    if (eleccion.maqueta == MaquetaCuenta::PrefacturaLaser) {
+        // Printed from the pre-invoice dialog, which has set the table's method: no pending
+        // cash slot replaces it.
+        printing::bill::LlamadaPrefacturaLaser ll;
+        return imprimePagina(
+            c, ll, &printing::bill::ImprimePrefacturaLaser, printing::bill::Llamador::Otro);
     }
     if (eleccion.maqueta == MaquetaCuenta::SoloPagoMicros)
         return imprimeCon<printing::bill::ReciboTexto>(

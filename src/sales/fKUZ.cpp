@@ -496,6 +496,7 @@ void fKUZ::publicaEstado()
     e.mesa = [this] { return cMesa->caption(); };
     e.camarero = [this] { return cCamarero->caption(); };
     e.segundaImpresora = [this] { return SSImp2->value(); };
+    e.tarifaTodoIncluido = [this] { return bTarifa(2)->value(); };
     terminal::enlacesTerminal().turnoVentas = [this] { return cTurno->caption(); };
     e.temporizadorFoco = [this](bool activo) { Timer2->setEnabled(activo); };
     e.temporizadorMesas = [this](bool activo) { Timer1->setEnabled(activo); };

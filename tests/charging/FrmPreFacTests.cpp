@@ -727,6 +727,21 @@ TEST(EligeMaquetaPreFactura, TheFirstSwitchThatHoldsChoosesTheLayout)
             [] { Param.lImpresionCundro = QStringLiteral("1"); }, "1", false, false,
             { M::Laser, true } },
         { "page printer", [] {}, "1", true, true, { M::Laser, false } },
+        { "the page pre-invoice when its parameter is on",
+            [] { Param.lPrefacturaLaser = QStringLiteral("1"); }, "1", false, true,
+            { M::PrefacturaLaser, false } },
+        { "the page pre-invoice needs a paged profile",
+            [] { Param.lPrefacturaLaser = QStringLiteral("1"); }, "1", false, false,
+            { M::Laser, true } },
+        { "the page pre-invoice needs the page printer",
+            [] { Param.lPrefacturaLaser = QStringLiteral("1"); }, "0", false, true,
+            { M::Estandar, false } },
+        { "the page printer variant goes before the pre-invoice",
+            [] {
+                Param.lPrefacturaLaser = QStringLiteral("1");
+                Param.lImpresionCundro = QStringLiteral("1");
+            },
+            "1", false, true, { M::LaserCundro, false } },
         { "paged wins over the subtotals", [] {}, "0", true, true, { M::Estandar, false } },
         { "food and drink subtotals", [] {}, "0", true, false, { M::ComidaBebida, true } },
         { "service and tips", [] { Param.lFormatoImpHestrava = QStringLiteral("1"); }, "0", false,
@@ -738,7 +753,7 @@ TEST(EligeMaquetaPreFactura, TheFirstSwitchThatHoldsChoosesTheLayout)
         Param = antes;
         Param.lQuensa = Param.lTicketComp = Param.lImprimeSolopago = QStringLiteral("0");
         Param.lImpresoraMicros = Param.lImpresionCundro = QStringLiteral("0");
-        Param.lFormatoImpHestrava = QStringLiteral("0");
+        Param.lFormatoImpHestrava = Param.lPrefacturaLaser = QStringLiteral("0");
         c.ajusta();
         const EleccionCuenta e
             = EligeMaquetaPreFactura(QString::fromLatin1(c.laser), c.desglosado, c.paginado);

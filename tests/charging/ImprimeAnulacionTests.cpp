@@ -390,6 +390,26 @@ TEST_P(ImprimeAnulacionTest, TheCancellingTicketReachesTheDepartmentsPrinter)
     EXPECT_TRUE(otra[1].contains("\r\nAnula tiquet:         3\r\n")) << otra[1].toStdString();
 }
 
+// In a department that prints the food and drink breakdown, the cancelling ticket is printed in
+// that layout, under its new number: its subtotals and its negative cash payment.
+TEST_P(ImprimeAnulacionTest, AFoodAndDrinkDepartmentsCancellingTicketHasItsSubtotals)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET ImprimeTicketDesglosado = 1 WHERE "
+                       "IdDepartamento = 1"));
+    const ResultadoAnulacion r = anulaTiquet3();
+    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    EXPECT_TRUE(r.avisosImpresion.isEmpty()) << r.avisosImpresion.join(u'\n').toStdString();
+    const QList<QByteArray> trabajos
+        = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_GE(trabajos.size(), 1);
+    const QByteArray numero = QByteArray::number(r.documento.numero).rightJustified(9, ' ');
+    for (const QByteArray &e : { "Tiquet    : " + numero, QByteArray("SubTotal "),
+             QByteArray("Forma de Pago: Efectivo"), QByteArray("-56,40") })
+        EXPECT_TRUE(trabajos[0].contains(e))
+            << e.toStdString() << "\n"
+            << QByteArray(trabajos[0]).replace('\0', "\\0").toStdString();
+}
+
 // A modification's new document reaches the spooled receipt printer headed as rectifying the
 // old ticket.
 TEST_P(ImprimeAnulacionTest, TheNewDocumentIsHeadedAsRectifyingTheOldTicket)

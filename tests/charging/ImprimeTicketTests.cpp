@@ -14,6 +14,7 @@
 #include "support/Dialogos.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/Impresion.h"
+#include "support/JuegosFuentes.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -301,6 +303,36 @@ TEST_P(ImpresionCobro, ACompressedDepartmentPrintsTheCompactTicket)
     EXPECT_EQ(despues.value(1).toInt(), antes.value(1).toInt());
 }
 
+// A department that asks for the food and drink breakdown gets the ticket with its subtotals
+// after a charge, not the least form, paid in cash; the print moves no counter.
+TEST_P(ImpresionCobro, AFoodAndDrinkDepartmentPrintsItsSubtotals)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET ImprimeTicketDesglosado = 1 WHERE "
+                       "IdDepartamento = 1"));
+    ContextoImpresion c = cierra();
+    const auto contador = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+            ->toInt();
+    };
+    const int antes = contador();
+    lLeeDeTemporal = true; // as the charging window prints
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    const auto t = tickets();
+    ASSERT_GE(t.size(), 1);
+    const QByteArray numero = QByteArray::number(c.numTicket);
+    for (const QByteArray &esperado :
+        { "Factura   : " + QByteArray(9 - numero.size(), ' ') + numero, QByteArray("SubTotal "),
+            QByteArray("Forma de Pago: Efectivo") })
+        EXPECT_TRUE(t[0].contains(esperado)) << esperado.toStdString() << "\n"
+                                             << t[0].toStdString();
+    EXPECT_FALSE(t[0].contains("TIQUET N")); // the least form's heading
+    EXPECT_EQ(contador(), antes);
+    EXPECT_TRUE(errores().isEmpty()) << errores().join(u'|').toStdString();
+}
+
 // With lImprimeSolopago "1" and lImpresoraMicros on, the print after a charge is the narrow
 // payment-only ticket of the staging copy: its invoice line under the closed number, the
 // 33-column rules and the cash payment in full.
@@ -411,6 +443,37 @@ TEST_P(ImpresionCobro, TheServiceLayoutPrintsTheServiceBill)
     EXPECT_FALSE(t[0].contains("TIQUET N")); // the least form's heading
     EXPECT_EQ(test::contadorDpto(db(), 1), tiquet);
     EXPECT_TRUE(errores().isEmpty()) << errores().join(u'|').toStdString();
+}
+
+// A page printer on a paged profile with lImpresionCundro: the charge prints the Cundro bill of
+// the table from the close's staged rows, one PDF under the closed number instead of the least
+// form's job, and no counter moves.
+TEST_P(ImpresionCobro, TheCundroBillPrintsAfterTheCharge)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1; "
+                       "UPDATE Impresoras SET Lineas = 60;"));
+    Param.lImpresionCundro = QStringLiteral("2");
+    ContextoImpresion c = cierra();
+    const int tiquet = test::contadorDpto(db(), 1);
+    lLeeDeTemporal = true; // as the charging window prints
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    Param.lImpresionCundro = QStringLiteral("0");
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    EXPECT_TRUE(tickets().isEmpty()); // the least form's text job
+    const QDir spool(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
+    const QStringList pdfs = spool.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_EQ(test::contadorDpto(db(), 1), tiquet);
+    EXPECT_TRUE(errores().isEmpty()) << errores().join(u'|').toStdString();
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils no está instalado";
+    const test::Salida t = test::ejecuta(
+        pdftotext, { QStringLiteral("-layout"), spool.filePath(pdfs[0]), QStringLiteral("-") });
+    EXPECT_TRUE(t.texto.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(c.numTicket))))
+        << t.texto.toStdString();
+    EXPECT_TRUE(t.texto.contains(QStringLiteral("Mesa: 12"))) << t.texto.toStdString();
 }
 
 // A charge to a room hands the bill printed after it the first payment row's room and guest:

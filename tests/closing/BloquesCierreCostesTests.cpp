@@ -7,11 +7,16 @@
 #include "closing/InformePagina.h"
 #include "closing/ProcesoZ.h"
 #include "closing/SitioCierre.h"
+#include "platform/core/Paths.h"
+#include "platform/files/DbfAppender.h"
 #include "printing/page/RegistroPagina.h"
+#include "support/CreaDbf.h"
 #include "support/Impresion.h"
+#include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -54,14 +59,14 @@ protected:
             { dpto, camarero, fecha, QString::fromLatin1(entrada), QString::fromLatin1(salida) });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
-    void linea(int dpto, int tiquet, int camarero, const char *importe)
+    void linea(int dpto, int tiquet, int camarero, const char *importe, int unidades = 1)
     {
         auto r = db().exec(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, "
                                           "Categoria, Codigo, Unidades, Importe, FormadePago, "
                                           "Fp0, Turno, Fecha, Hora, Comensales, IDKUZ, Camarero) "
-                                          "VALUES (?, ?, 1, 1, 1, 1, ?, 1, 1, 'Mañana', ?, "
+                                          "VALUES (?, ?, 1, 1, 1, ?, ?, 1, 1, 'Mañana', ?, "
                                           "'13:05:00', 1, '1', ?)"),
-            { dpto, tiquet, QString::fromLatin1(importe).toDouble(), QDate(2026, 12, 18),
+            { dpto, tiquet, unidades, QString::fromLatin1(importe).toDouble(), QDate(2026, 12, 18),
                 camarero });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
@@ -248,6 +253,185 @@ TEST_P(BloquesCierreCostesTest, BloquesCierreTheClosingBlocksOfBothReports)
                     || s.startsWith(QStringLiteral("Total Beneficio Dia : ")))
                     EXPECT_EQ(s.size(), 56) << s.toStdString();
         }
+    }
+}
+
+// The service summary and the month of a return-only day (a negative production keeps its
+// profit share, the month's day shares need one above 0) and of a department that takes its
+// raw material from the stock movements: the staff block's profit uses the lines' cost, the
+// summary and the month's day the movements'. The Z's row keeps the figures of its moved lines,
+// and so does the Z's month.
+TEST_P(BloquesCierreCostesTest, BloquesCierreTheSummaryOfANegativeProductionAndOfTheStockCost)
+{
+    // Each unit of the product costs 1,25; María's hour costs 10,00.
+    Param.lPrecioInvitacionCero = QStringLiteral("0");
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
+                       "PrecioCoste) VALUES (1, 1, 'Menú', 10, 1.25)"));
+    estancia(1, 2, "08:00:00", "09:00:00");
+    auto r = db().exec(
+        QStringLiteral("INSERT INTO ALM_EntSal (Id_Departamento, Fecha, Coste) VALUES (1, ?, 7.5), "
+                       "(1, ?, 5), (1, ?, 100), (2, ?, 100)"),
+        { fecha, fecha, fecha.addDays(-1), fecha });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+
+    struct Caso
+    {
+        const char *nombre;
+        bool z, camarero, movimientos;
+        const char *importe;
+        int unidades;
+        const char *beneficio; // the staff block's "Total Beneficio: "
+        QStringList resumen; // the service summary's values
+        QStringList mes; // the month block's cost and profit rows
+        const char *fila; // the Z's row: production:raw material:staff:profit:share
+    };
+    const auto unidas = [](const QStringList &l) { return l.join(u'\n').toStdString(); };
+    const Caso casos[] = {
+        // The slot adds the department's 10 % VAT; the row values the lines at their price.
+        { "a return, all departments, Z", true, false, false, "5.00", -1,
+            "-14,25 ?    Ratio % : -159,09",
+            { "-5,5 euros", "0 euros", "-1,25 euros", "10 euros", "-14,25 euros", "259,09%" },
+            { "Coste Materia Prima :  -1,25 ?     0 %   -1,25 ? 22,73 %",
+                "Coste Total Personal:  10,00 ?     0 %   10,00 ?-181,82 ",
+                "Total Beneficio Dia : -14,25 ?259,09 %  -14,25 ?259,09 %" },
+            "-5.00:-1.25:10.00:-13.75:275.00" },
+        { "stock movements, all departments, X", false, false, true, "10.00", 4,
+            "29,00 ?    Ratio % : 34,09",
+            { "44 euros", "0 euros", "12,5 euros", "10 euros", "21,5 euros", "48,86%" },
+            { "Coste Materia Prima :  12,50 ? 28,41 %   12,50 ? 28,41 %",
+                "Coste Total Personal:  10,00 ? 22,73 %   10,00 ? 22,73 %",
+                "Total Beneficio Dia :   21,5 ? 48,86 %    21,5 ? 48,86 %" },
+            nullptr },
+        // The Z's month adds its row as stored: the lines' raw material.
+        { "stock movements, by waiter, Z", true, true, true, "10.00", 4,
+            "29,00 ?    Ratio % : 34,09",
+            { "44 euros", "0 euros", "12,5 euros", "10 euros", "21,5 euros", "48,86%" },
+            { "Coste Materia Prima :  12,50 ? 28,41 %    5,00 ? 11,36 %",
+                "Coste Total Personal:  10,00 ? 22,73 %   10,00 ? 22,73 %",
+                "Total Beneficio Dia :   21,5 ? 48,86 %      29 ? 65,91 %" },
+            "40.00:5.00:10.00:25.00:62.50" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ; DELETE FROM TotalProducciones; "
+                           "UPDATE Departamentos SET ContadorZ = 0, ActivaCalculoMPCierre = %1")
+                .arg(c.movimientos ? 1 : 0));
+        // Paid through its slot, as the walk costs a document's lines.
+        linea(1, 10, 2, c.importe, c.unidades);
+        sql(QStringLiteral("UPDATE Tira SET Imp0 = Importe * Unidades"));
+        ejecutaCierre(db(), peticionDe(c.z, c.camarero), entorno);
+        const QList<QStringList> l = informes();
+        ASSERT_EQ(l.size(), 1);
+        const QStringList &x = l[0];
+        const QString todo = x.join(u'\n');
+        EXPECT_TRUE(
+            x.contains(QStringLiteral("Total Beneficio: ") + QString::fromUtf8(c.beneficio)))
+            << todo.toStdString();
+        const auto p = std::find_if(
+            x.begin(), x.end(), [](const QString &s) { return s.trimmed() == u"Producción:"; });
+        ASSERT_NE(p, x.end()) << todo.toStdString();
+        QStringList resumen;
+        for (auto i = p + 1; i != x.end() && resumen.size() < 6; ++i)
+            if (!i->trimmed().isEmpty() && !i->trimmed().endsWith(u':'))
+                resumen << i->trimmed();
+        EXPECT_EQ(unidas(resumen), unidas(c.resumen));
+        QStringList mes;
+        for (const QString &s : x)
+            if (s.startsWith(QStringLiteral("Coste Materia Prima : "))
+                || s.startsWith(QStringLiteral("Coste Total Personal: "))
+                || s.startsWith(QStringLiteral("Total Beneficio Dia : ")))
+                mes << s;
+        EXPECT_EQ(unidas(mes), unidas(c.mes));
+        auto f = db().query(QStringLiteral("SELECT Produccion, CosteMateriaPrima, CostePersonal, "
+                                           "BeneficioEuros, BeneficioPorcentage FROM "
+                                           "TotalProducciones WHERE Departamento = 1"));
+        ASSERT_TRUE(f.ok()) << f.error().toStdString();
+        QStringList filas;
+        for (const QSqlRecord &g : *f) {
+            QStringList v;
+            for (int i = 0; i < 5; ++i)
+                v << QString::number(g.value(i).toDouble(), 'f', 2);
+            filas << v.join(u':');
+        }
+        EXPECT_EQ(unidas(filas), c.fila ? c.fila : "");
+    }
+    sql(QStringLiteral("UPDATE Departamentos SET ActivaCalculoMPCierre = 0"));
+}
+
+// The breakfasts the front office charged join the day's production of the month block; when
+// its Lineas table cannot be read they count 0, the report still prints, and the failure is
+// noted once in OperacionesErrores once the report's snapshot is over.
+TEST_P(BloquesCierreCostesTest, BloquesCierreTheHotelsBreakfastsThatCannotBeReadCountZero)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Hotel/Datos")));
+    const QString frontInput = cFrontInput;
+    platform::Paths::setDriveRoot(u'c', dir.path());
+    cFrontInput = QStringLiteral("c:\\Hotel\\Datos\\LOBPARA.DBF");
+    struct Restaura
+    {
+        QString valor;
+        ~Restaura()
+        {
+            cFrontInput = valor;
+            platform::Paths::clearDriveRoots();
+        }
+    } restaura { frontInput };
+    sql(QStringLiteral("DELETE FROM ConceptosDesayunos; INSERT INTO ConceptosDesayunos (Turno, "
+                       "Concepto1, Concepto2, Concepto3, Concepto4, Concepto5, Concepto6, "
+                       "Concepto7, Concepto8) VALUES ('Mañana', 'D1', 'D2', 'D3', 'D4', 'D5', "
+                       "'D6', 'D7', 'D8'); DELETE FROM OperacionesErrores"));
+    // Two breakfasts of 7,50, and one charge whose quantity was left empty.
+    const QString ruta = dir.filePath(QStringLiteral("Hotel/Datos/LINEAS.DBF"));
+    auto cargos = [&](bool sinCantidad) {
+        QFile::remove(ruta);
+        ASSERT_TRUE(test::creaDbf(ruta,
+            { { QStringLiteral("CONCEPTO"), 'C', 10 }, { QStringLiteral("CANT"), 'N', 10, 2 },
+                { QStringLiteral("PRECIO"), 'N', 12, 2 } }));
+        auto tabla = platform::DbfAppender::open(ruta);
+        ASSERT_TRUE(tabla.ok()) << tabla.error().toStdString();
+        platform::RegistroDbf r;
+        r.texto(QStringLiteral("CONCEPTO"), QStringLiteral("D1"));
+        r.numero(QStringLiteral("CANT"), 2.0);
+        r.numero(QStringLiteral("PRECIO"), 7.5);
+        ASSERT_TRUE(tabla.value().append(r).ok());
+        if (sinCantidad) {
+            platform::RegistroDbf vacio;
+            vacio.texto(QStringLiteral("CONCEPTO"), QStringLiteral("D4"));
+            vacio.numero(QStringLiteral("PRECIO"), 3.0);
+            ASSERT_TRUE(tabla.value().append(vacio).ok());
+        }
+    };
+
+    struct Caso
+    {
+        const char *nombre;
+        bool camarero, z, sinCantidad;
+        const char *dia; // the day column of "Total Producción Día: "
+        int errores;
+    };
+    const Caso casos[] = {
+        { "all departments, read", false, false, false, "17 ?", 0 },
+        { "all departments, unreadable", false, false, true, "2 ?", 1 },
+        { "by waiter, Z, unreadable", true, true, true, "2 ?", 1 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM OperacionesErrores"));
+        cargos(c.sinCantidad);
+        linea(1, 10, 2, "2.00");
+        ejecutaCierre(db(), peticionDe(c.z, c.camarero), entorno);
+        const QList<QStringList> l = informes();
+        ASSERT_EQ(l.size(), 1);
+        const auto mes = std::find_if(l[0].begin(), l[0].end(),
+            [](const QString &s) { return s.startsWith(QStringLiteral("Total Producción Día")); });
+        ASSERT_NE(mes, l[0].end()) << l[0].join(u'\n').toStdString();
+        EXPECT_EQ(mes->mid(22, 8).trimmed(), QString::fromLatin1(c.dia));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores WHERE "
+                                        "CodigoError = 'DesayunosHotel'")),
+            c.errores);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), c.z ? 0 : 1);
     }
 }
 

@@ -166,6 +166,18 @@ TEST_P(ExportacionesCierreTest, AFailedExportIsToldAndTheNextClosingRunsItOnce)
             QStringLiteral("Uno 3 2026-12-18: "), QStringLiteral("Dos 3 2026-12-18: ") }));
 }
 
+// The Z just closed exports under the date its lines were given, even where the history holds
+// older lines of its number (a counter set back).
+TEST_P(ExportacionesCierreTest, TheZJustClosedExportsUnderItsOwnDate)
+{
+    sql(QStringLiteral("INSERT INTO TiraZ (Departamento, N_Tiquet, Secuencia, Z, FechaHotel, "
+                       "\"Desc\") VALUES (1, 3, 1, 1, '2026-12-10', 'antes')"));
+    Falsas::dosActiva = false;
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(
+        Falsas::corridas, QStringList { QStringLiteral("Uno 1 2026-12-18: antes,caña,tapa") });
+}
+
 // A Z that fails writes no entry and runs nothing, not even an earlier Z's pending export;
 // the retry runs both.
 TEST_P(ExportacionesCierreTest, AFailedZRunsNoExportAndLeavesNoEntry)

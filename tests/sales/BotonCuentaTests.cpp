@@ -236,22 +236,42 @@ TEST(EligeMaquetaCuenta, TheFirstSwitchThatHoldsChoosesTheLayout)
     }
 }
 
-// A layout this installation does not have is told and prints nothing; the table is not
-// numbered and the closing steps still run.
-TEST_P(BotonCuenta, ALayoutNotAvailableIsToldAndPrintsNothing)
+// The department's page printer with lImpresionCundro, or lImpresionVOSKEL without it: the bill
+// key prints that style's page bill, one PDF in the ticket printer's spool instead of a notice,
+// the table numbered once and pending; the closing steps still run.
+TEST_P(BotonCuenta, TheCundroAndVoskelBillsPrintFromTheBillKey)
 {
-    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1"));
-    const QString laser = Param.lLaser; // the bill key reads it from the department
-    Param.lImpresionCundro = QStringLiteral("1");
-    muestra(QStringLiteral("3"));
-    v->cDatosCliente = true;
-    v->bImprimir->press();
-    Param.lImpresionCundro = QStringLiteral("0");
-    Param.lLaser = laser;
-    EXPECT_EQ(avisos,
-        QStringList { QStringLiteral("ImprimePreticketLaserCundro: Opción no disponible") });
-    EXPECT_EQ(trabajos(), 0);
-    EXPECT_FALSE(v->cDatosCliente);
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET TieneImpLaser = 1, Impresora1 = 'Impresora Tickets;LPT1' WHERE "
+        "IdDepartamento = 1; UPDATE Impresoras SET Impresora = 'Impresora Tickets;LPT1' WHERE "
+        "IdCodigoImpresora = 1 AND Impresora = 'Impresora Tickets';"));
+    const TerminalParams guardados = Param;
+    struct Caso
+    {
+        const char *cundro;
+        int voskel;
+    };
+    const QDir spool(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    int vez = 0;
+    for (const Caso &c : { Caso { "2", 0 }, Caso { "0", 1 } }) {
+        Param.lImpresionCundro = QString::fromLatin1(c.cundro);
+        Param.lImpresionVOSKEL = c.voskel;
+        muestra(QStringLiteral("3"));
+        v->cDatosCliente = true;
+        v->bImprimir->press();
+        const QString laser = Param.lLaser; // the bill key read it from the department
+        Param = guardados;
+        EXPECT_TRUE(avisos.isEmpty()) << c.cundro << avisos.join(u'|').toStdString();
+        EXPECT_EQ(laser, QStringLiteral("1"));
+        EXPECT_EQ(spool.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(), ++vez);
+        EXPECT_EQ(trabajos(), 0);
+        EXPECT_FALSE(v->cDatosCliente);
+    }
+    const QStringList marcas = test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo");
+    ASSERT_FALSE(marcas.isEmpty());
+    EXPECT_NE(marcas[0].section(u'/', 0, 0), QStringLiteral("0"));
+    EXPECT_EQ(marcas, QStringList(marcas.size(), marcas[0]));
+    EXPECT_TRUE(marcas[0].endsWith(QStringLiteral("/Pendiente")));
 }
 
 // With lFormatoImpHestrava the bill key prints the service bill: one 53-column job with the

@@ -75,6 +75,9 @@ TEST_P(SalesScreenState, FollowsTheScreenWhileItIsOpenAndNothingAfter)
     estadoVentas().eligeSegundaImpresora();
     EXPECT_TRUE(v->SSImp2->value());
     EXPECT_FALSE(v->SSImp1->value());
+    EXPECT_FALSE(TarifaTodoIncluidoVentas());
+    v->bTarifa(2)->setValue(true);
+    EXPECT_TRUE(TarifaTodoIncluidoVentas());
 
     Forms::unload<sales::fKUZ>();
     EXPECT_FALSE(VentasAbiertas());
@@ -83,6 +86,7 @@ TEST_P(SalesScreenState, FollowsTheScreenWhileItIsOpenAndNothingAfter)
     EXPECT_FALSE(enlacesTerminal().turnoVentas);
     EXPECT_FALSE(estadoVentas().eligeCamarero);
     EXPECT_FALSE(estadoVentas().eligeDepartamento);
+    EXPECT_FALSE(TarifaTodoIncluidoVentas());
 }
 
 KUZ_INSTANTIATE_DB_TEST(SalesScreenState);

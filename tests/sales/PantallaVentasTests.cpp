@@ -496,6 +496,7 @@ KUZ_INSTANTIATE_DB_TEST(SalesScreenLock);
 #include "charging/frmCob2.h"
 #include "data/mesas/Mesas.h"
 #include "dialogs/frmTurno.h"
+#include "printing/bill/MesaFixture.h"
 #include "sales/dialogs/frmDiv.h"
 #include "support/Pantallazo.h"
 #include "terminal/ParametrosKuz.h"
@@ -1019,6 +1020,52 @@ TEST_P(SalesScreenDemo, TheLaserBillOnTheDemoSite)
     if (const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR"); !dir.isEmpty())
         QFile::copy(tickets.filePath(pdfs[0]),
             QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("cuenta-laser.pdf")));
+}
+
+// The demo's restaurant with a page printer and lImpresionCundro "2" in the terminal's
+// parameters: the bill key prints table 3 as the Cundro bill, one PDF and no notice, the table
+// numbered once and pending.
+TEST_P(SalesScreenDemo, TheCundroBillOnTheDemoSite)
+{
+    auto *v = entra("Noche", [this] {
+        sql(QStringLiteral(
+            "UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1;"
+            "DELETE FROM Parametros_KUZ WHERE IDKUZ = '1' AND Parametro = 'lImpresionCundro';"
+            "INSERT INTO Parametros_KUZ (IDKUZ, Parametro, Valor) VALUES ('1', "
+            "'lImpresionCundro', '2');"));
+    });
+    ASSERT_EQ(Param.lImpresionCundro, QStringLiteral("2"));
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    v->bNum(2)->press();
+    v->cCamarero_Click();
+    v->bNum(3)->press();
+    v->bNuevaMesa->press();
+    const QString mesa = v->cMesa->caption();
+    ASSERT_EQ(mesa, QStringLiteral("3"));
+    QStringList dialogos;
+    Modal::script([&](QDialog &d) {
+        dialogos << test::textoDialogo(d);
+        d.reject();
+    });
+    const int antes = test::contadorDpto(db(), 1);
+    v->bImprimir->press();
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+    const QDir tickets(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
+    const QStringList pdfs = tickets.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_EQ(test::contadorDpto(db(), 1), antes + 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 "
+                                         "AND Mesa = ? AND (Edo <> 'Pendiente' OR N_Tiquet <> ?)"),
+                      { mesa, antes })
+                  ->toInt(),
+        0);
+    captura(v, QStringLiteral("cuenta-cundro-1024x768.png"));
+    captura(enPantalla(QSize(1920, 1080)), QStringLiteral("cuenta-cundro-1920x1080.png"));
+    if (const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR"); !dir.isEmpty())
+        QFile::copy(tickets.filePath(pdfs[0]),
+            QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("cuenta-cundro.pdf")));
 }
 
 // The restaurant of the demo site with ImprimeTicketDesglosado set: the bill key prints table

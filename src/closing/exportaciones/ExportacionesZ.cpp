@@ -117,7 +117,8 @@ Status AnadeFicheroZ(Db &db, const ZCerrada &z, const QString &tipo,
     return fichero.anade(ruta, previo, anota);
 }
 
-Result<std::vector<ExportacionPendiente>> ExportacionesZPendientes(Db &db, int departamento)
+Result<std::vector<ExportacionPendiente>> ExportacionesZPendientes(
+    Db &db, int departamento, const std::optional<ZCerrada> &cerrada)
 {
     using R = Result<std::vector<ExportacionPendiente>>;
     auto r = db.query(QStringLiteral("SELECT Z, Tipo, Clave, Error FROM ExportacionesZ WHERE "
@@ -133,7 +134,10 @@ Result<std::vector<ExportacionPendiente>> ExportacionesZPendientes(Db &db, int d
         p.tipo = fila.value(1).toString();
         p.clave = fila.value(2).toString();
         p.error = fila.value(3).toString();
-        if (zetas.empty() || zetas.back() != p.z.z)
+        if (cerrada && cerrada->fecha.isValid() && cerrada->departamento == departamento
+            && p.z.z == cerrada->z)
+            p.z.fecha = cerrada->fecha;
+        else if (zetas.empty() || zetas.back() != p.z.z)
             zetas.push_back(p.z.z);
         pendientes.push_back(std::move(p));
     }

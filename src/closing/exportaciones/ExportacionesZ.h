@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -95,9 +96,10 @@ struct ExportacionPendiente
     QString clave;
     QString error; // the last failure, "" when it never ran
 };
-// The department's pending entries, oldest Z first; the business date comes from its lines.
+// The department's pending entries, oldest Z first; the business date comes from its lines,
+// but for `cerrada`, the Z just closed, whose date its lines were given.
 platform::Result<std::vector<ExportacionPendiente>> ExportacionesZPendientes(
-    platform::Db &db, int departamento);
+    platform::Db &db, int departamento, const std::optional<ZCerrada> &cerrada = std::nullopt);
 
 // An ORDER BY list of the columns in which Null comes first on both engines, as SQLite puts it
 // and PostgreSQL does not unless told.

@@ -26,10 +26,12 @@ QString tabla(const OrigenPreticket &o)
 
 Result<std::vector<QSqlRecord>> leeFilas(Db &db, const OrigenPreticket &o, bool bloquea)
 {
+    const QString orden = o.filasPorOrden ? QStringLiteral("Orden, Secuencia, ")
+        : o.secuenciaYOrden && !o.staging ? QStringLiteral("Secuencia, Orden, ")
+                                          : QStringLiteral("Secuencia, ");
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE Departamento = ? AND Mesa = ? "
-                                 "ORDER BY Secuencia, %2ID")
-                      .arg(tabla(o),
-                          o.secuenciaYOrden && !o.staging ? QStringLiteral("Orden, ") : QString());
+                                 "ORDER BY %2ID")
+                      .arg(tabla(o), orden);
     // SQLite's write transaction already holds the whole database.
     if (bloquea && db.engine() == Engine::PostgreSQL)
         sql += QStringLiteral(" FOR UPDATE");
@@ -187,6 +189,12 @@ Result<NumeroPreticket> numera(
             numero.albaran = *r;
             numero.tomado = true;
         }
+    } else if (n.invitacion && primera.value(QStringLiteral("TicketInvitacion")).toInt() != 0
+        && primera.value(QStringLiteral("N_Tiquet")).toInt() == 0
+        && primera.value(QStringLiteral("Albaran")).toInt() == 0) {
+        numero.esInvitacion = true;
+        numero.invitacion = primera.value(QStringLiteral("TicketInvitacion")).toInt();
+        serie = primera.value(QStringLiteral("SerieTicket")).toString();
     } else {
         numero.tiquet = primera.value(QStringLiteral("N_Tiquet")).toInt();
         if (numero.tiquet == 0 && !n.sinTiquet) {

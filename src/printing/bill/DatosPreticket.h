@@ -89,6 +89,7 @@ struct OrigenPreticket
     bool ordenPlatos = false; // grouped lines in course order (never for the staging copy)
     bool ordenPlatosStaging = false; // course order for the staging copy too (the page bill)
     bool secuenciaYOrden = false; // rows by line number, then course (never the staging copy)
+    bool filasPorOrden = false; // rows by course, then line number (either copy)
     bool sinTipoCargo = false; // the grouped lines do not part by charge kind (read as empty)
     // Grouped lines in family order (Categorias.Orden), only of families Categorias holds.
     bool ordenFamilia = false;
@@ -122,6 +123,10 @@ struct Numeracion
     bool soloNumero = false; // only the number is written: the waiter and the state stay
     bool comensalesCero = false; // the rows' covers are set to 0 too (the rows read keep theirs)
     bool invitacionCero = false; // the rows' invitation ticket (TicketInvitacion) is set to 0 too
+    // The pre-invoice's invitation kind, after the delivery note: a table its dialog marked as
+    // an invitation (TicketInvitacion on the first line, no ticket or delivery-note number)
+    // keeps that number, takes no other and is marked with both 0.
+    bool invitacion = false;
 };
 
 struct NumeroPreticket
@@ -129,6 +134,8 @@ struct NumeroPreticket
     int tiquet = 0; // 0 for a delivery note
     int albaran = 0; // 0 for a ticket
     bool esAlbaran = false; // numbered as a delivery note (its number may be 0)
+    int invitacion = 0; // the invitation number, for the invitation kind only
+    bool esInvitacion = false;
     bool tomado = false; // a counter moved
 };
 

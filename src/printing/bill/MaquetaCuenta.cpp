@@ -19,6 +19,8 @@ QString nombreMaquetaCuenta(MaquetaCuenta m)
         return QStringLiteral("ImprimePreticketLaserVoskel");
     case MaquetaCuenta::Laser:
         return QStringLiteral("ImprimePreticketLaser");
+    case MaquetaCuenta::PrefacturaLaser:
+        return QStringLiteral("ImprimePrefacturaLaser");
     case MaquetaCuenta::ComidaBebida:
         return QStringLiteral("ImprimePreticketComidaBebida");
     case MaquetaCuenta::Servicio:

@@ -15,6 +15,7 @@ enum class MaquetaCuenta {
     LaserCundro,
     LaserVoskel,
     Laser,
+    PrefacturaLaser, // the pre-invoice dialog only
     ComidaBebida,
     Servicio,
     PreTicketNuevo,

@@ -1,11 +1,21 @@
 #include "printing/bill/PaginaCuenta.h"
 
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
 #include "data/tira/Operaciones.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/FicheroPie.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/TrabajoTexto.h"
+#include "printing/bill/CalculosPago.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PagosPagina.h"
+#include "printing/bill/PiezasPie.h"
+#include "printing/bill/PreticketNuevoPiezas.h"
 #include "printing/page/ImagenPagina.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/Globals.h"
@@ -19,6 +29,7 @@
 
 namespace kuz::printing::bill {
 
+using platform::Importe;
 using platform::Result;
 using platform::Status;
 
@@ -136,29 +147,31 @@ std::vector<TextoPie> GraciasLaser(const QString &idiomaHuesped)
     return { { Perfil.cImpTextoGracias, 2.5, "I" } };
 }
 
-Result<QString> ImpresoraCuentaLaser(int dpto, bool segundaCobro)
+Result<QString> ImpresoraCuentaLaser(int dpto, bool segundaCobro, int selectorSegunda)
 {
     struct Regla
     {
         bool (*aplica)(bool segundaCobro);
-        Result<QString> (*impresora)(int dpto);
+        Result<QString> (*impresora)(int dpto, int selectorSegunda);
     };
     static constexpr Regla reglas[] = {
         { [](bool) {
              return terminal::activo(terminal::Param.lSertolu) && terminal::nPideFactura == 1;
          },
-            [](int d) { return DevuelveImpresoraDpto(d, 1); } },
+            [](int d, int) { return DevuelveImpresoraDpto(d, 1); } },
         { [](bool segunda) { return segunda; },
-            [](int d) { return DevuelveImpresoraDpto(d, 13); } },
+            [](int d, int selector) { return DevuelveImpresoraDpto(d, selector); } },
         { [](bool) { return terminal::activo(terminal::Param.lImpDptoAll); },
-            [](int) { return DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0); } },
+            [](int, int) { return DevuelveImpresoraDpto(terminal::Param.nCodDpto, 0); } },
         { [](bool) { return terminal::activo(terminal::Param.lImpresoraPred); },
-            [](int) { return Result<QString>(platform::RawPrinter::shared().defaultPrinter()); } },
-        { [](bool) { return true; }, [](int d) { return DevuelveImpresoraDpto(d, 0); } },
+            [](int, int) {
+                return Result<QString>(platform::RawPrinter::shared().defaultPrinter());
+            } },
+        { [](bool) { return true; }, [](int d, int) { return DevuelveImpresoraDpto(d, 0); } },
     };
     for (const Regla &r : reglas)
         if (r.aplica(segundaCobro))
-            return r.impresora(dpto);
+            return r.impresora(dpto, selectorSegunda);
     return QString();
 }
 
@@ -189,6 +202,111 @@ int PreparaPaginaCuenta(DispositivoPagina &d)
     LogoCuentaPagina(d);
     ImagenPieCuentaPagina(d);
     return LineasPrimeraPaginaLaser(Perfil.nImpLineas, terminal::Param.nCabecera);
+}
+
+Result<NumeroPreticket> NumeraCuentaPagina(
+    const OrigenPreticket &origen, int codDpto, int camarero, LineasPreticket &lineas)
+{
+    Numeracion num;
+    num.contadorDpto = codDpto;
+    num.camarero = camarero;
+    num.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
+    auto numerado = NumeraPreticket(terminal::ConexionBD(), origen, num, lineas);
+    if (!numerado.ok() || lineas.filas.empty())
+        return numerado;
+    terminal::nAlbaran = numerado->albaran;
+    if (!numerado->esAlbaran)
+        terminal::nTiquetActual = numerado->tiquet;
+    return numerado;
+}
+
+OrigenPreticket OrigenCuentaLaser(int dpto, const QString &mesa)
+{
+    OrigenPreticket o;
+    o.departamento = dpto;
+    o.mesa = mesa;
+    o.staging = terminal::lLeeDeTemporal;
+    o.ordenPlatos = terminal::activo(terminal::Param.lOrdenarArticulosTicketxOrden);
+    o.ordenPlatosStaging = o.ordenPlatos;
+    o.ordenFamilia = terminal::activo(terminal::Param.lOrdenaArticulosxFamiliaOrden);
+    if (terminal::Param.lOrdenaArticulosxFamiliaOrden == QLatin1String("1"))
+        o.ordenPlatos = o.ordenPlatosStaging = false;
+    o.filasPorOrden = o.ordenPlatos;
+    return o;
+}
+
+Result<double> PerfilCuentaPagina(int dptoPerfil, int codDpto, const QString &impresora)
+{
+    auto perfil = CargaImpresora(dptoPerfil, impresora);
+    if (!perfil.ok())
+        return Result<double>::failureOf(perfil);
+    if (impresora.trimmed().isEmpty())
+        return Result<double>::failure(
+            QStringLiteral("El departamento %1 no tiene impresora para la cuenta").arg(codDpto));
+    return data::DevuelveIva(codDpto, false);
+}
+
+Status PendienteCuentaLaser(const LineasPreticket &lineas, Importe importe, int tipoFp0,
+    Llamador origen, int codDpto, const std::function<void()> &refrescaMesas)
+{
+    const QVariant fp0 = lineas.filas.front().value(QStringLiteral("Fp0"));
+    PagoPendientePagina pendiente;
+    pendiente.origen = origen;
+    pendiente.codDpto = codDpto;
+    pendiente.staging = terminal::lLeeDeTemporal;
+    pendiente.ids = lineas.ids;
+    pendiente.importe = importe;
+    pendiente.fp0 = fp0.isNull() ? 0 : fp0.toInt();
+    pendiente.tipoFp0 = tipoFp0;
+    pendiente.refrescaMesas = refrescaMesas;
+    return GuardaPagoPendientePagina(pendiente);
+}
+
+Result<DispositivoPagina *> AbreDocumentoCuenta(
+    const AbrePaginaPreticket &abrePagina, const QString &impresora)
+{
+    if (ObjImpresion)
+        ObjImpresion->killDoc();
+    auto abierta = AbrePaginaCuenta(abrePagina, impresora);
+    if (!abierta.ok())
+        return Result<DispositivoPagina *>::failureOf(abierta);
+    ObjImpresion = std::move(abierta.value());
+    return ObjImpresion.get();
+}
+
+Status TerminaDocumentoCuenta(DispositivoPagina &d, bool noImpresion)
+{
+    if (noImpresion) {
+        d.killDoc();
+        return {};
+    }
+    return FinDocumento(d);
+}
+
+Status AbreHojaCuenta(
+    HojaCuenta &h, const AbrePaginaPreticket &abrePagina, const QString &impresora)
+{
+    auto d = AbreDocumentoCuenta(abrePagina, impresora);
+    if (!d.ok())
+        return Status::failureOf(d);
+    h.d = *d;
+    h.limite = PreparaPaginaCuenta(**d);
+    return {};
+}
+
+HuespedCuenta HuespedCuentaLaser(const QSqlRecord &primera, int dpto)
+{
+    HuespedCuenta h;
+    const QVariant habitacion = primera.value(QStringLiteral("Habitacion"));
+    if (terminal::lActivaConexionFrontSQL) {
+        const QVariant nom0 = primera.value(QStringLiteral("Nom0"));
+        if (!nom0.isNull())
+            h.nombre = nom0.toString();
+    } else if (!habitacion.isNull()) {
+        h.nombre = hotel::NombreHuespedHabitacion(habitacion.toString(), dpto);
+        h.idioma = hotel::IdiomaHabitacion(habitacion.toString(), dpto);
+    }
+    return h;
 }
 
 void TerminaCuentaFallida(const QString &mesa, const Status &fallo)

@@ -3,13 +3,17 @@
 #include "platform/core/Result.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/PreticketNuevo.h"
+#include "printing/bill/PreticketNuevoPiezas.h"
 #include "printing/page/DispositivoPagina.h"
 
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // What every page bill of an open table draws with: rows of positioned texts, the counted
@@ -77,8 +81,10 @@ struct TextoPie
 std::vector<TextoPie> GraciasLaser(const QString &idiomaHuesped);
 
 // The printer string of a page bill: the first rule that holds. Beside the other bills' table,
-// the charging dialog's second-printer toggle names the department's second printer.
-platform::Result<QString> ImpresoraCuentaLaser(int dpto, bool segundaCobro);
+// the charging dialog's second-printer toggle names the department's printer of selector
+// `selectorSegunda` (the bill's second printer, or the pre-invoice's selector 1).
+platform::Result<QString> ImpresoraCuentaLaser(
+    int dpto, bool segundaCobro, int selectorSegunda = 13);
 
 // Opens the bill's page document: the test's recording page, or the printer's.
 platform::Result<std::unique_ptr<DispositivoPagina>> AbrePaginaCuenta(
@@ -88,6 +94,65 @@ platform::Result<std::unique_ptr<DispositivoPagina>> AbrePaginaCuenta(
 // the margins from the terminal, the point at the top margin, the paper bin, the logo and the
 // footer picture. Returns the first sheet's line limit for the loaded profile.
 int PreparaPaginaCuenta(DispositivoPagina &d);
+
+// Where a page bill reads the table from: the staging copy in a close, the rows and grouped
+// lines in the orders lOrdenarArticulosTicketxOrden and lOrdenaArticulosxFamiliaOrden choose.
+OrigenPreticket OrigenCuentaLaser(int dpto, const QString &mesa);
+
+// The pending slot after the numbering's commit, on the rows read: `importe`, their net total
+// less the club discount, as GuardaPagoPendientePagina stores it for the first slot's kind
+// `tipoFp0` (read under lInviCoste only).
+platform::Status PendienteCuentaLaser(const LineasPreticket &lineas, platform::Importe importe,
+    int tipoFp0, Llamador origen, int codDpto, const std::function<void()> &refrescaMesas);
+
+// AbreDocumentoCuenta, then the page's set-up: `h` gets the sheet and its first line limit.
+platform::Status AbreHojaCuenta(
+    HojaCuenta &h, const AbrePaginaPreticket &abrePagina, const QString &impresora);
+
+// Numbers the table of a page bill and marks the rows it reads pending, in one transaction
+// (NumeraPreticket on the terminal's connection): the counters of the screen's department
+// `codDpto`, the waiter `camarero`, a delivery note in pre-invoice mode under lEsAlbaran. The
+// number goes into nAlbaran and, for a ticket, nTiquetActual. An empty table numbers nothing.
+platform::Result<NumeroPreticket> NumeraCuentaPagina(
+    const OrigenPreticket &origen, int codDpto, int camarero, LineasPreticket &lineas);
+
+// The bill printer's profile (a missing one was told by its loader, and the bill goes on with
+// the one loaded before); a department without a printer for the bill fails. Gives the VAT
+// figure of the screen's department `codDpto`.
+platform::Result<double> PerfilCuentaPagina(int dptoPerfil, int codDpto, const QString &impresora);
+
+// A new page document for the bill, the page printer from now on (one left open is dropped).
+platform::Result<DispositivoPagina *> AbreDocumentoCuenta(
+    const AbrePaginaPreticket &abrePagina, const QString &impresora);
+
+// Draws the bill's blocks in order; after each, the first drawing the page could not make fails
+// the bill, naming the block.
+template <typename Estado>
+platform::Status DibujaBloquesCuenta(DispositivoPagina &d, Estado &e,
+    std::initializer_list<std::pair<platform::Status (*)(Estado &), const char *>> bloques)
+{
+    for (const auto &[bloque, nombre] : bloques) {
+        if (platform::Status st = bloque(e); !st.ok())
+            return st;
+        if (platform::Status st = nuevo::EstadoPagina(d); !st.ok())
+            return platform::Status::failure(
+                QStringLiteral("%1: %2").arg(QString::fromUtf8(nombre), st.error()));
+    }
+    return {};
+}
+
+// A drawn bill ends and goes to its printer; under the no-print toggle it is dropped (the table
+// stays numbered and pending).
+platform::Status TerminaDocumentoCuenta(DispositivoPagina &d, bool noImpresion);
+
+// The guest of the table's room: the first slot's name under the hotel's SQL link, else the
+// name and language the hotel knows for the first line's room.
+struct HuespedCuenta
+{
+    QString nombre;
+    QString idioma;
+};
+HuespedCuenta HuespedCuentaLaser(const QSqlRecord &primera, int dpto);
 
 // How a page bill that failed ends: the job dropped (nothing half drawn reaches the printer),
 // one error row, the notice. A number already committed stays for a reprint.

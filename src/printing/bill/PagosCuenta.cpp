@@ -2,6 +2,7 @@
 
 #include "data/lookups/FormasPago.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CamposCuenta.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/ticket/PiezasTicket.h"
 #include "terminal/Globals.h"
@@ -12,27 +13,13 @@
 
 namespace kuz::printing::bill {
 
+using namespace campos;
+
 namespace {
-
-QByteArray R(const QString &t, int w)
-{
-    return TrabajoTexto::fit(TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
-}
-
-QString F(Importe x, const char *m)
-{
-    return FormatoMascara(x, QString::fromLatin1(m));
-}
 
 const char *mascara(MonedaComprimido m)
 {
     return m == MonedaComprimido::Pesetas ? "#,0" : "0.00";
-}
-
-// A size sequence and an amount fitted into one field: the sequence counts in its width.
-QByteArray RS(const QByteArray &s, const QString &t, int w)
-{
-    return TrabajoTexto::fit(s + TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
 }
 
 } // namespace

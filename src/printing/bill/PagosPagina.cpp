@@ -339,15 +339,9 @@ Status donativo(HojaCuenta &h, const CierrePagina &c, const FormaCierrePagina &f
 // is not set back after it), when the last method read prints it.
 Status ficheroPie(HojaCuenta &h, const CierrePagina &c)
 {
-    auto conPie = data::FormaPagoImprimePie(c.ultimaForma, c.codDpto);
-    if (!conPie.ok())
-        return Status::failureOf(conPie);
-    if (!*conPie)
-        return {};
-    const auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
-    if (!lineas)
-        return Status::failure(QStringLiteral("No se encuentra el fichero de pie «%1»")
-                                   .arg(terminal::Param.lRutaFicheroPie));
+    const auto lineas = LineasPieFormaPago(c.ultimaForma, c.codDpto);
+    if (!lineas.ok())
+        return Status::failureOf(lineas);
     const double tamano = NumeroParametroPagina(terminal::Param.lTamañoLetraPieTicket);
     for (const QByteArray &l : *lineas) {
         if (tamano > 0)

@@ -269,33 +269,17 @@ Status EscribeLineasComprimido(PreticketComprimido &p)
         if (const Status st = lineasEscote(p); !st.ok())
             return st;
 
-    const bool inviCoste = terminal::activo(terminal::Param.lInviCoste);
     const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
     const bool varias = p.lineas.agrupadas.size() > 1;
-    const int fp0 = p.primera().value(QStringLiteral("Fp0")).toInt();
-    for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = Descripcion32(l.desc, l.categoria, l.codigo);
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        if (inviCoste) {
-            auto tipo = data::TipoFormaPago(fp0, p.venta.codDpto);
-            if (!tipo.ok())
-                return Status::failureOf(tipo);
-            p.nTipoPagoInicial = *tipo;
-        }
-        // A line without a price is neither printed nor counted.
-        if (l.sinPrecio)
-            continue;
+    LecturaLineasCuenta lectura;
+    // A line without a price is neither printed nor counted.
+    return RecorreLineasCuenta(p, lectura, p.nTipoPagoInicial, [&](const LineaCuenta &c) -> Status {
+        const LineaAgrupada &l = *c.agrupada;
+        const QString &desc = c.descripcion;
         const double u = l.sumaUnidades;
         const Importe P = l.importe;
-        const bool aCoste = inviCoste && p.nTipoPagoInicial == 3;
-        Importe K;
-        if (aCoste) {
-            auto coste = data::CosteCopaProducto(l.categoria, l.codigo);
-            if (!coste.ok())
-                return Status::failureOf(coste);
-            K = *coste;
-        }
+        const bool aCoste = c.aCoste;
+        const Importe K = aCoste ? c.coste : Importe();
 
         if (aCoste)
             p.BaseLineas += K.multiplica(u, 2);
@@ -305,16 +289,16 @@ Status EscribeLineasComprimido(PreticketComprimido &p)
             p.BaseLineas += P.multiplica(u, 2);
 
         const QString importe = mascara(P.multiplica(u), "0.00");
-        const QString d21 = desc->left(21);
+        const QString d21 = desc.left(21);
         if (p.moneda == MonedaComprimido::Pesetas) {
-            j.linea(j.oem(r(mascara(u, "#0"), 3) + u' ' + *desc + QStringLiteral("  ")
+            j.linea(j.oem(r(mascara(u, "#0"), 3) + u' ' + desc + QStringLiteral("  ")
                 + r(mascara(P, "#,##0"), 6) + u' ' + r(mascara(P.multiplica(u), "#,##0"), 7)));
         } else if (p.moneda == MonedaComprimido::Euros) {
             const QString uds = r(mascara(u, "#0"), 3);
             if (fraccion(u))
                 j.linea(j.oem(unidades3(u) + u' ' + d21 + QStringLiteral("   ") + r(importe, 7)));
             else if (h5000)
-                j.linea(j.oem(uds + u' ' + desc->left(25) + QStringLiteral("  ")
+                j.linea(j.oem(uds + u' ' + desc.left(25) + QStringLiteral("  ")
                     + r(mascara(P, "0.00"), 6) + u' ' + r(importe, 7)));
             else if (aCoste)
                 j.linea(j.oem(uds + u' ' + d21 + QStringLiteral("   ")
@@ -342,8 +326,8 @@ Status EscribeLineasComprimido(PreticketComprimido &p)
         case MonedaComprimido::Ninguna:
             break;
         }
-    }
-    return {};
+        return {};
+    });
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "printing/bill/PreticketLaser.h"
 
 #include "common/Traduce.h"
+#include "data/lookups/BloquesCliente.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
@@ -23,6 +24,7 @@
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketNuevoPiezas.h"
+#include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPagos.h"
 #include "printing/page/ImagenPagina.h"
 #include "printing/page/ImpresionPagina.h"
@@ -53,17 +55,14 @@ struct Columnas
 // Heads, and where the two line forms put units, description, price and amount: the one-group
 // form left-aligned at the heads, the several-group form right-aligned at the column ends.
 constexpr Columnas kCabezas { 0, 1, 7.3, 8.5 };
-constexpr Columnas kCabezasEstrecho { 0, 0.8, 5.0, 6.2 };
-constexpr Columnas kFinColumna { 0, 1, 8.2, 9.8 };
-constexpr Columnas kFinColumnaEstrecho { 0, 0.8, 5.9, 7.2 };
-// The totals' label and amount, and the enlarged amount's size.
-constexpr double kXEtiquetaTotal = 4.0, kXImporteTotal = 9.8, kXImporteTotalEstrecho = 7.2;
+constexpr Columnas kCabezasEstrecho { 0, 1, 6.3, 7.5 };
+constexpr Columnas kCabezasPelmok { 0, 1, 7.5, 9 };
+constexpr Columnas kUnaLinea { 0, 1, 7.0, 8.5 };
+constexpr Columnas kUnaLineaEstrecho { 0, 1, 6.3, 7.5 };
+constexpr Columnas kFinColumna { 0, 1, 8.0, 9.5 };
+constexpr Columnas kFinColumnaEstrecho { 0, 1, 7.3, 8.5 };
+// The enlarged amount's size.
 constexpr double kTamanoGrande = 15;
-
-bool esAlbaran()
-{
-    return terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
-}
 
 bool estrecho()
 {
@@ -94,6 +93,7 @@ struct Estado
     Importe totalPagos;
     Importe importeSlot; // the first slot's amount, then the last slot's the payments read
     int ultimaForma = 0; // the first line's method, then the last slot's the payments read
+    int tipoInvitacion = 0; // the first slot's kind, read by the lines under lInviCoste
     MonedaComprimido moneda = MonedaComprimido::Euros;
 
     const QSqlRecord &primera() const { return lineas.filas.front(); }
@@ -123,41 +123,99 @@ Status cabecera(Estado &e)
             return Status::failureOf(nombre);
         camarero = *nombre;
     }
-    nuevo::FilaVacia(d);
-    if (e.numero.esAlbaran)
-        FilaPagina(d,
-            { { tr("Albaran: ") + QString::number(e.numero.albaran), kXTiquet },
-                { tr("Camarero: ") + camarero, kXCamarero },
-                { tr("Comensales: ") + QString::number(e.comensales), kXComensales, "I", true } });
-    else
-        FilaPagina(d,
-            { { tr("Tiquet: ") + QString::number(e.numero.tiquet), kXTiquet },
-                { tr("Camarero: ") + camarero, kXCamarero },
-                { tr("Comensales: ") + QString::number(e.comensales), kXComensales, "I", true } });
+    const auto &P = terminal::Param;
+    const bool h5000 = terminal::activo(P.lImpH5000);
+    const bool pelmok = terminal::activo(P.lRestPelmok);
+    const bool blenta = P.lBlentaFactura != 0;
     const QDateTime ahora = platform::Clock::now();
-    FilaPagina(d,
-        { { tr("Mesa: ") + e.ll.Mesa, kXMesa },
-            { ahora.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" / ")
-                    + ahora.time().toString(QStringLiteral("HH:mm")),
-                kXFecha, "I", true } });
-    // The guest of the table's room, when the hotel knows one.
-    const QVariant habitacion = e.primera().value(QStringLiteral("Habitacion"));
-    if (!habitacion.isNull() && !habitacion.toString().trimmed().isEmpty()) {
-        const QString hab = habitacion.toString();
-        const QString nombre = hotel::NombreHuespedHabitacion(hab, e.ll.IdDepartamento);
-        e.idiomaHuesped = hotel::IdiomaHabitacion(hab, e.ll.IdDepartamento);
-        e.nombreHuesped = nombre;
-        if (!nombre.trimmed().isEmpty())
-            FilaPagina(
-                d, { { tr("Cliente: ") + hab + QStringLiteral(" - ") + nombre, 0, "I", true } });
+    const QString fecha = ahora.date().toString(QStringLiteral("dd-MM-yyyy"));
+    const QString hora = ahora.time().toString(QStringLiteral("HH:mm"));
+    const QString tiquet = QString::number(e.numero.tiquet);
+    const QString comensales = QString::number(e.comensales);
+    const QString b5(5, u' ');
+
+    // The document row: the first form that holds.
+    const auto pelmokBloque = [&]() -> Status {
+        auto bloque = data::LeeBloqueCliente(0);
+        if (!bloque.ok())
+            return Status::failureOf(bloque);
+        FilaPagina(d,
+            { { SinControlPagina(bloque->calleIzq), 0 }, { fecha, 5 }, { hora, 10, "TD", true } });
+        return {};
+    };
+    const ItemPagina datos[] = { { tr("Camarero: ") + camarero, kXCamarero },
+        { tr("Comensales: ") + comensales, kXComensales, "I", true } };
+    const QString numero = terminal::lLeeDeTemporal ? tr("Factura: ") : tr("Tiquet: ");
+    if (e.numero.esAlbaran) {
+        QString t
+            = QStringLiteral("Albaran   : ") + nuevo::A(QString::number(e.numero.albaran), "D", 9);
+        if (!terminal::lLeeDeTemporal)
+            t += QStringLiteral("    Pax  : ") + nuevo::A(comensales, "D", 4);
+        FilaPagina(d, { { t, 0, "I", true } });
+    } else if (h5000 && !terminal::lLeeDeTemporal) {
+        FilaPagina(d,
+            { { b5 + QStringLiteral("Tiquet    : ") + nuevo::A(tiquet, "D", 9), 0, "I", true } });
+    } else if (pelmok) {
+        if (Status st = pelmokBloque(); !st.ok())
+            return st;
+    } else if (blenta) {
+        FilaPagina(d, { { numero + tiquet, kXTiquet } });
+    } else {
+        FilaPagina(d, { { numero + tiquet, kXTiquet }, datos[0], datos[1] });
     }
-    nuevo::Regla(d);
-    const Columnas &c = estrecho() ? kCabezasEstrecho : kCabezas;
-    FilaPagina(d,
-        { { QStringLiteral("Uni"), c.uni }, { tr("Descripción"), c.desc },
-            { QStringLiteral("P/U"), c.precio },
-            { QStringLiteral("Euros"), c.importe, "I", true } });
-    nuevo::Regla(d);
+
+    // The table row: the first form that holds.
+    if (h5000) {
+        FilaPagina(d,
+            { { b5 + QStringLiteral("Mesa      : ") + nuevo::A(e.ll.Mesa, "D", 4) + QString(9, u' ')
+                    + fecha + QStringLiteral(" / ") + hora,
+                0, "I", true } });
+        FilaPagina(d,
+            { { b5 + QStringLiteral("Camarero  : ") + nuevo::A(camarero, "D", 4) + QString(7, u' ')
+                    + QStringLiteral("Pax  : ") + nuevo::A(comensales, "D", 4),
+                0, "I", true } });
+    } else if (terminal::activo(P.lAmpliaMesa)) {
+        // The printer's enlarging sequences around it are not drawn on a page.
+        FilaPagina(d,
+            { { QStringLiteral("Mesa      : ") + nuevo::A(e.ll.Mesa, "D", 4) + QString(9, u' ')
+                    + fecha + QStringLiteral(" / ") + hora,
+                0, "I", true } });
+    } else if (pelmok) {
+        FilaPagina(d,
+            { { QStringLiteral("Factura: ") + tiquet, 0 },
+                { QStringLiteral("Mesa: ") + e.ll.Mesa, 5 },
+                { QStringLiteral("Pax: ") + comensales, 10, "TD", true } });
+    } else {
+        if (!blenta)
+            FilaPagina(d, { { tr("Mesa: ") + e.ll.Mesa, kXMesa } });
+        FilaPagina(d, { { fecha + QStringLiteral(" / ") + hora, kXFecha, "I", true } });
+    }
+
+    // The guest of the table's room: the first slot's name under the hotel's SQL link, else
+    // the one the hotel knows for the room.
+    const QVariant habitacion = e.primera().value(QStringLiteral("Habitacion"));
+    const HuespedCuenta huesped = HuespedCuentaLaser(e.primera(), e.ll.IdDepartamento);
+    e.nombreHuesped = huesped.nombre;
+    e.idiomaHuesped = huesped.idioma;
+    if (!e.nombreHuesped.trimmed().isEmpty())
+        FilaPagina(d,
+            { { (h5000 ? b5 : QString()) + QStringLiteral("Hab: ") + habitacion.toString()
+                    + QStringLiteral(" - ") + e.nombreHuesped,
+                0, "I", true } });
+    ImprimeLinea(d, 0, TamanoLineaLaser(), 0.02);
+    if (h5000) {
+        FilaPagina(d,
+            { { b5 + QStringLiteral("Uni Descripción           ") + QString(10, u' ')
+                    + QStringLiteral("P/U    Eur."),
+                0, "I", true } });
+    } else {
+        const Columnas &c = pelmok ? kCabezasPelmok : estrecho() ? kCabezasEstrecho : kCabezas;
+        FilaPagina(d,
+            { { QStringLiteral("Uni"), c.uni }, { tr("Descripción"), c.desc },
+                { QStringLiteral("P/U"), c.precio },
+                { QStringLiteral("Euros"), c.importe, "I", true } });
+    }
+    ImprimeLinea(d, 0, TamanoLineaLaser(), 0.02);
     e.hoja.contador = 0;
     return {};
 }
@@ -167,36 +225,139 @@ QString unidades(double u)
     return std::floor(u) == u ? nuevo::F(u, "#0") : nuevo::F(u, "0.00");
 }
 
+QString descripcion25(const QString &d)
+{
+    return d.left(25).leftJustified(25, u' ');
+}
+
+// A line as one text of 45 columns: units, description, price and amount.
+QString textoUnico(double u, const QString &desc, Importe precio, Importe importe)
+{
+    return nuevo::A(unidades(u), "D", 3) + u' ' + descripcion25(desc) + QStringLiteral("  ")
+        + nuevo::A(nuevo::F(precio), "D", 6) + u' ' + nuevo::A(nuevo::F(importe), "D", 7);
+}
+
+Result<QString> descripcionLinea(const QVariant &desc, int categoria, int codigo)
+{
+    if (!desc.isNull())
+        return SinControlPagina(desc.toString());
+    auto p = data::DescripcionProducto(categoria, codigo);
+    if (!p.ok())
+        return p;
+    return SinControlPagina(*p);
+}
+
+// Under an invitation at cost (lInviCoste, the first slot an invitation) the lines count at
+// their product's cost.
+bool aCosteInvitacion(const Estado &e)
+{
+    return terminal::activo(terminal::Param.lInviCoste) && e.tipoInvitacion == 3;
+}
+
+Result<Importe> precioLinea(const Estado &e, const LineaAgrupada &l)
+{
+    if (aCosteInvitacion(e))
+        return data::CosteCopaProducto(l.categoria, l.codigo);
+    return l.importe;
+}
+
+Importe netoLinea(const Estado &e, Importe importe)
+{
+    return aCosteInvitacion(e) || e.factor <= 1 ? importe : EntreFactor(importe, e.factor);
+}
+
+// The rows of the split table this table is a part of, each as one text, then a rule: counted,
+// never summed nor tested for a break.
+Status lineasEscote(Estado &e)
+{
+    if (!e.primera().value(QStringLiteral("Escote")).toBool())
+        return {};
+    auto filas
+        = LeeEscote(e.ll.venta.codDpto, e.primera().value(QStringLiteral("MesaEscote")).toInt());
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        auto desc = descripcionLinea(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        if (!desc.ok())
+            return Status::failureOf(desc);
+        auto precio = Importe::fromVariant(f.value(4), Importe());
+        if (!precio.ok())
+            return Status::failureOf(precio);
+        const double u = f.value(3).toDouble();
+        ImprimeTexto(*e.d, textoUnico(u, *desc, *precio, precio->multiplica(u).redondea(2)),
+            QStringLiteral("I"), 0, true);
+        ++e.hoja.contador;
+        const QVariant atributo = f.value(5);
+        if (!atributo.isNull() && !atributo.toString().isEmpty()) {
+            ImprimeTexto(*e.d,
+                QStringLiteral("    ") + descripcion25(SinControlPagina(atributo.toString())),
+                QStringLiteral("I"), 0, true);
+            ++e.hoja.contador;
+        }
+    }
+    ImprimeLinea(*e.d, 0, TamanoLineaLaser(), 0.02);
+    return {};
+}
+
 Status lineasMesa(Estado &e)
 {
     DispositivoPagina &d = *e.d;
+    if (Status st = lineasEscote(e); !st.ok())
+        return st;
+    const auto &P = terminal::Param;
     const bool unGrupo = e.lineas.agrupadas.size() == 1;
-    const Columnas &c = unGrupo ? (estrecho() ? kCabezasEstrecho : kCabezas)
-                                : (estrecho() ? kFinColumnaEstrecho : kFinColumna);
-    const char *alin = unGrupo ? "I" : "TD";
+    const bool aCoste = aCosteInvitacion(e);
     for (const LineaAgrupada &l : e.lineas.agrupadas) {
-        QString desc = l.desc.isNull() ? QString() : l.desc.toString();
-        if (desc.isEmpty()) {
-            auto p = data::DescripcionProducto(l.categoria, l.codigo);
-            if (!p.ok())
-                return Status::failureOf(p);
-            desc = *p;
-        }
-        const Importe importe = l.importe.multiplica(l.sumaUnidades).redondea(2);
-        e.totalBruto += importe;
-        e.totalNeto += e.factor > 1 ? EntreFactor(importe, e.factor) : importe;
+        if (l.sinPrecio && P.lTIncluido != QLatin1String("1"))
+            continue;
+        auto desc = descripcionLinea(l.desc, l.categoria, l.codigo);
+        if (!desc.ok())
+            return Status::failureOf(desc);
+        // The column forms draw the 25 columns' text without their trailing blanks.
+        const QString campo = desc->left(25);
+        auto precio = precioLinea(e, l);
+        if (!precio.ok())
+            return Status::failureOf(precio);
+        const Importe importe = precio->multiplica(l.sumaUnidades).redondea(2);
+        const Importe importeLinea = l.importe.multiplica(l.sumaUnidades).redondea(2);
+        e.totalBruto = (e.totalBruto + importe).redondea(2);
+        e.totalNeto += netoLinea(e, importe);
         if (Status st = antesDeLinea(e); !st.ok())
             return st;
-        if (l.noImprimir != 0) {
-            // Not to be printed: its units and description only.
-            FilaPagina(d,
-                { { unidades(l.sumaUnidades), c.uni, alin[0] == 'I' ? "I" : "I" },
-                    { SinControlPagina(desc), c.desc, "I", true } });
-        } else {
-            FilaPagina(d,
-                { { unidades(l.sumaUnidades), c.uni }, { SinControlPagina(desc), c.desc },
-                    { nuevo::F(l.importe), c.precio, alin },
-                    { nuevo::F(importe), c.importe, alin, true } });
+        const double u = l.sumaUnidades;
+        const auto texto
+            = [&d](const QString &t) { ImprimeTexto(d, t, QStringLiteral("I"), 0, true); };
+        if (std::floor(u) != u || terminal::activo(P.lImpH5000)) {
+            texto(textoUnico(u, *desc, l.importe, importeLinea));
+        } else if (aCoste) {
+            texto(textoUnico(u, *desc, *precio, importe));
+        } else if (unGrupo) {
+            if (u != 0) {
+                const Columnas &c = estrecho() ? kUnaLineaEstrecho : kUnaLinea;
+                FilaPagina(d,
+                    { { nuevo::F(u, "#0"), c.uni }, { campo, c.desc },
+                        { nuevo::F(l.importe), c.precio },
+                        { nuevo::F(importeLinea), c.importe, "I", true } });
+            }
+        } else if (u != 0 && !(P.lNoImprimirPrecio0 == QLatin1String("1") && l.importe.isZero())) {
+            const Columnas &c = estrecho() ? kFinColumnaEstrecho : kFinColumna;
+            const QString uni = nuevo::F(u, "#0");
+            if (l.importe.isZero() && terminal::activo(P.lNoMuestraPrecioArticuloa0)) {
+                FilaPagina(
+                    d, { { uni, c.uni }, { campo, c.desc }, { QString(), 9.0, "TD", true } });
+            } else {
+                auto noImprimir = data::ProductoNoImprimir(l.categoria, l.codigo);
+                if (!noImprimir.ok())
+                    return Status::failureOf(noImprimir);
+                if (*noImprimir)
+                    // Not to be printed: its units and description only.
+                    FilaPagina(d, { { uni, c.uni }, { campo, c.desc, "I", true } });
+                else
+                    FilaPagina(d,
+                        { { uni, c.uni }, { campo, c.desc },
+                            { nuevo::F(l.importe), c.precio, "TD" },
+                            { nuevo::F(importeLinea), c.importe, "TD", true } });
+            }
         }
         ++e.hoja.contador;
     }
@@ -507,42 +668,20 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 {
     using R = Result<Fin>;
     LlamadaPreticketLaser &ll = e.ll;
-    auto perfil = CargaImpresora(ll.IdDepartamento, impresora);
-    if (!perfil.ok())
-        return R::failureOf(perfil);
-    // A missing profile was told by its loader; the bill goes on with the one loaded before.
-    if (impresora.trimmed().isEmpty())
-        return R::failure(QStringLiteral("El departamento %1 no tiene impresora para la cuenta")
-                              .arg(ll.venta.codDpto));
-    auto iva = data::DevuelveIva(ll.venta.codDpto, false);
+    auto iva = PerfilCuentaPagina(ll.IdDepartamento, ll.venta.codDpto, impresora);
     if (!iva.ok())
         return R::failureOf(iva);
     e.factor = *iva;
     e.moneda = MonedaDepartamento(terminal::cMonedaDpto);
 
     // Numbered and marked pending over the rows read, in one transaction before the document.
-    OrigenPreticket o;
-    o.departamento = ll.IdDepartamento;
-    o.mesa = ll.Mesa;
-    o.staging = terminal::lLeeDeTemporal;
-    o.ordenPlatos = terminal::activo(terminal::Param.lOrdenarArticulosTicketxOrden);
-    o.ordenPlatosStaging = o.ordenPlatos;
-    o.ordenFamilia = terminal::activo(terminal::Param.lOrdenaArticulosxFamiliaOrden);
-    if (terminal::Param.lOrdenaArticulosxFamiliaOrden == QLatin1String("1"))
-        o.ordenPlatos = o.ordenPlatosStaging = false;
-    Numeracion num;
-    num.contadorDpto = ll.venta.codDpto;
-    num.camarero = ll.Camarero;
-    num.albaran = esAlbaran();
-    auto numerado = NumeraPreticket(terminal::ConexionBD(), o, num, e.lineas);
+    const OrigenPreticket o = OrigenCuentaLaser(ll.IdDepartamento, ll.Mesa);
+    auto numerado = NumeraCuentaPagina(o, ll.venta.codDpto, ll.Camarero, e.lineas);
     if (!numerado.ok())
         return R::failureOf(numerado);
     if (e.lineas.filas.empty())
         return Fin::SinLineas;
     e.numero = *numerado;
-    terminal::nAlbaran = e.numero.albaran;
-    if (!e.numero.esAlbaran)
-        terminal::nTiquetActual = e.numero.tiquet;
 
     auto club = Importe::fromVariant(e.primera().value(QStringLiteral("DtoClub")), Importe());
     if (!club.ok())
@@ -550,67 +689,50 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     e.dtoClub = *club;
     e.comensales = e.primera().value(QStringLiteral("Comensales")).toInt();
     e.dto = e.primera().value(QStringLiteral("Dto")).toDouble();
-    Importe neto;
-    for (const LineaAgrupada &l : e.lineas.agrupadas) {
-        const Importe importe = l.importe.multiplica(l.sumaUnidades).redondea(2);
-        neto += e.factor > 1 ? EntreFactor(importe, e.factor) : importe;
-    }
-    // The pending slot, after the numbering's commit, on the rows it read.
-    const QVariant fp0 = e.primera().value(QStringLiteral("Fp0"));
-    PagoPendientePagina pendiente;
-    pendiente.origen = ll.origen;
-    pendiente.codDpto = ll.venta.codDpto;
-    pendiente.staging = terminal::lLeeDeTemporal;
-    pendiente.ids = e.lineas.ids;
-    pendiente.importe = neto - e.dtoClub;
-    pendiente.fp0 = fp0.isNull() ? 0 : fp0.toInt();
     if (terminal::activo(terminal::Param.lInviCoste)) {
-        auto tipo = data::TipoFormaPago(pendiente.fp0, ll.venta.codDpto);
+        const QVariant fp0 = e.primera().value(QStringLiteral("Fp0"));
+        auto tipo = data::TipoFormaPago(fp0.isNull() ? 0 : fp0.toInt(), ll.venta.codDpto);
         if (!tipo.ok())
             return R::failureOf(tipo);
-        pendiente.tipoFp0 = *tipo;
+        e.tipoInvitacion = *tipo;
     }
-    pendiente.refrescaMesas = ll.refrescaMesas;
-    if (Status st = GuardaPagoPendientePagina(pendiente); !st.ok())
+    Importe neto;
+    for (const LineaAgrupada &l : e.lineas.agrupadas) {
+        if (l.sinPrecio && terminal::Param.lTIncluido != QLatin1String("1"))
+            continue;
+        auto precio = precioLinea(e, l);
+        if (!precio.ok())
+            return R::failureOf(precio);
+        neto += netoLinea(e, precio->multiplica(l.sumaUnidades).redondea(2));
+    }
+    // The pending slot, after the numbering's commit, on the rows it read.
+    if (Status st = PendienteCuentaLaser(e.lineas, neto - e.dtoClub, e.tipoInvitacion, ll.origen,
+            ll.venta.codDpto, ll.refrescaMesas);
+        !st.ok())
         return R::failureOf(st);
 
-    if (ObjImpresion)
-        ObjImpresion->killDoc();
-    auto abierta = AbrePaginaCuenta(ll.abrePagina, impresora);
+    auto abierta = AbreDocumentoCuenta(ll.abrePagina, impresora);
     if (!abierta.ok())
         return R::failureOf(abierta);
-    ObjImpresion = std::move(abierta.value());
-    DispositivoPagina &d = *ObjImpresion;
+    DispositivoPagina &d = **abierta;
     e.d = &d;
     e.hoja.d = &d;
     e.hoja.limite = PreparaPaginaCuenta(d);
 
-    const std::pair<Status (*)(Estado &), const char *> bloques[] = {
-        { cabecera, "Cabecera" },
-        { lineasMesa, "Líneas" },
-        { totales, "Totales" },
-        { pagos, "Pagos" },
-        { pie, "Pie" },
-    };
-    for (const auto &[bloque, nombre] : bloques) {
-        if (Status st = bloque(e); !st.ok())
-            return R::failureOf(st);
-        if (Status st = nuevo::EstadoPagina(d); !st.ok())
-            return R::failure(QStringLiteral("%1: %2").arg(QString::fromUtf8(nombre), st.error()));
-    }
-    if (ll.venta.noImpresion) {
-        // The toggle cancels the paper only: the table stays numbered and pending.
-        d.killDoc();
-        return Fin::Impresa;
-    }
-    if (Status st = FinDocumento(d); !st.ok())
+    if (Status st = DibujaBloquesCuenta<Estado>(d, e,
+            { { cabecera, "Cabecera" }, { lineasMesa, "Líneas" }, { totales, "Totales" },
+                { pagos, "Pagos" }, { pie, "Pie" } });
+        !st.ok())
+        return R::failureOf(st);
+    if (Status st = TerminaDocumentoCuenta(d, ll.venta.noImpresion); !st.ok())
         return R::failureOf(st);
     return Fin::Impresa;
 }
 
 } // namespace
 
-Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
+Status CorreCuentaLaser(LlamadaPreticketLaser &ll, int selectorSegunda,
+    const std::function<Status(const QString &impresora)> &corre)
 {
     MargenesGuardados margenes;
     struct LimpiaNif
@@ -624,18 +746,25 @@ Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
         AvisaCuentaNoImpresa(ll.Mesa, st);
         return st;
     }
-    auto impresora = ImpresoraCuentaLaser(ll.venta.codDpto, ll.cobro.segundaImpresora);
+    auto impresora
+        = ImpresoraCuentaLaser(ll.venta.codDpto, ll.cobro.segundaImpresora, selectorSegunda);
     if (!impresora.ok()) {
         AvisaCuentaNoImpresa(ll.Mesa, Status::failureOf(impresora));
         return Status::failureOf(impresora);
     }
-    Estado e { ll };
-    const Result<Fin> fin = corrida(e, *impresora);
-    if (fin.ok())
-        return {};
-    const Status fallo = Status::failureOf(fin);
-    TerminaCuentaFallida(ll.Mesa, fallo);
+    const Status fallo = corre(*impresora);
+    if (!fallo.ok())
+        TerminaCuentaFallida(ll.Mesa, fallo);
     return fallo;
+}
+
+Status ImprimePreticketLaser(LlamadaPreticketLaser &ll)
+{
+    return CorreCuentaLaser(ll, 13, [&ll](const QString &impresora) {
+        Estado e { ll };
+        const Result<Fin> fin = corrida(e, impresora);
+        return fin.ok() ? Status() : Status::failureOf(fin);
+    });
 }
 
 } // namespace kuz::printing::bill

@@ -38,4 +38,11 @@ struct LlamadaPreticketLaser
 // number stays and a reprint reuses it.
 platform::Status ImprimePreticketLaser(LlamadaPreticketLaser &ll);
 
+// How a page bill of an open table runs: the all-inclusive question, the printer by its rules
+// (the charging dialog's second-printer toggle naming the department's printer of selector
+// `selectorSegunda`), then `corre` on that printer; its failure drops the document, writes one
+// error row and is told. `ll.lNif` is false and the margins as they were however it ends.
+platform::Status CorreCuentaLaser(LlamadaPreticketLaser &ll, int selectorSegunda,
+    const std::function<platform::Status(const QString &impresora)> &corre);
+
 } // namespace kuz::printing::bill

@@ -232,15 +232,9 @@ Status Pie::imagenPie()
 
 Status Pie::ficheroPie()
 {
-    auto conPie = data::FormaPagoImprimePie(e.nFormaPagoMesa, e.venta.codDpto);
-    if (!conPie.ok())
-        return Status::failureOf(conPie);
-    if (!*conPie)
-        return {};
-    const auto lineas = LeeFicheroPie(terminal::Param.lRutaFicheroPie);
-    if (!lineas)
-        return Status::failure(QStringLiteral("No se encuentra el fichero de pie «%1»")
-                                   .arg(terminal::Param.lRutaFicheroPie));
+    const auto lineas = LineasPieFormaPago(e.nFormaPagoMesa, e.venta.codDpto);
+    if (!lineas.ok())
+        return Status::failureOf(lineas);
     for (const QByteArray &l : *lineas)
         fila(platform::Codepage::decode(l, "CP1252"));
     return {};

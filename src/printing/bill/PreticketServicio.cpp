@@ -206,89 +206,94 @@ Status EscribeLineasServicio(PreticketServicio &p)
         p.invitacionCoste = *tipo == data::Invitacion;
     }
 
-    for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = Descripcion32(l.desc, l.categoria, l.codigo);
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        // A line without a price does not come from order entry; under lTIncluido it counts 0.
-        if (l.sinPrecio && !todoIncluido)
-            continue;
-        const double u = l.sumaUnidades;
-        const Importe P = l.importe;
-        const bool aCoste = p.invitacionCoste;
-        Importe K;
-        bool costeCero = false;
-        bool libre = false;
-        if (aCoste) {
-            auto coste = data::CosteCopaProducto(l.categoria, l.codigo);
-            if (!coste.ok())
-                return Status::failureOf(coste);
-            auto esLibre = data::EsPrecioLibre(l.categoria, l.codigo);
-            if (!esLibre.ok())
-                return Status::failureOf(esLibre);
-            K = *coste;
-            libre = *esLibre;
-            costeCero = K.isZero();
-            if (costeCero && (f <= 1 || (moneda == u"EUR" && !sinIvaInvitacion && libre)))
-                K = P;
-        }
-
-        // The lines without tax.
-        if (f > 1) {
-            if (moneda == u"PTA")
-                p.nTotalSinIva += P.multiplica(u).divide(f);
-            else if (moneda == u"EUR")
-                p.nTotalSinIva += aCoste ? K.multiplica(u, 2) : P.multiplica(u).divide(f, 2);
-        } else if (aCoste && costeCero) {
-            p.nTotalSinIva += K.multiplica(u);
-        } else {
-            p.nTotalSinIva += (aCoste ? K : P).multiplica(u, 2);
-        }
-
-        // The printed line.
-        const QString invitacion = QStringLiteral("INVITACION");
-        const auto lineaInvitacion = [&] {
-            j.linea(
-                j.oem(r(F(u, "#0"), 4) + u' ' + *desc + QStringLiteral("  ") + r(invitacion, 14)));
-        };
-        if (moneda == u"PTA") {
-            j.linea(estandar(j, F(u, "#0"), 3, *desc, F(P, "#,##0"), F(P.multiplica(u), "#,##0")));
-        } else if (moneda == u"EUR" && !UnidadesConDecimales(u)) {
-            const QString uds = F(u, "#0");
-            if (h5000) {
-                j.linea(j.oem(r(uds, 4) + u' ' + desc->left(25) + QStringLiteral("  ")
-                    + r(F(P, "0.00"), 6) + u' ' + r(F(P.multiplica(u), "0.00"), 7)));
-            } else if (aCoste) {
-                j.linea(estandar(j, uds, 4, *desc, F(K, "0.00"), F(K.multiplica(u), "0.00")));
-            } else if (!varias) {
-                if (u != 0 || pantallaCero)
-                    j.linea(estandar(j, uds, 4, *desc, F(P, "0.00"), F(P.multiplica(u), "0.00")));
-            } else if (u != 0) {
-                const auto normal = [&] {
-                    j.linea(estandar(j, uds, 4, *desc, F(P, "#,0"), F(P.multiplica(u), "#,0")));
-                };
-                if (l.tipoCargo == u"I" && botonInvi) {
-                    lineaInvitacion();
-                } else if (!P.isZero() || !noPrecio0) {
-                    normal();
-                } else {
-                    auto noImprimir = data::ProductoNoImprimir(l.categoria, l.codigo);
-                    if (!noImprimir.ok())
-                        return Status::failureOf(noImprimir);
-                    if (!*noImprimir)
-                        normal();
-                }
-            } else if (pantallaCero) {
-                j.linea(estandar(j, uds, 4, *desc, F(P, "#,0"), F(P.multiplica(u), "#,0")));
+    LecturaLineasCuenta lectura;
+    lectura.tipoPago = p.invitacionCoste ? int(data::Invitacion) : 0;
+    // A line without a price does not come from order entry; under lTIncluido it counts 0.
+    lectura.conSinPrecio = todoIncluido;
+    int tipoPago = 0;
+    const Status recorridas = RecorreLineasCuenta(
+        p, lectura, tipoPago, [&](const LineaCuenta &c) -> Status {
+            const LineaAgrupada &l = *c.agrupada;
+            const QString &desc = c.descripcion;
+            const double u = l.sumaUnidades;
+            const Importe P = l.importe;
+            const bool aCoste = c.aCoste;
+            Importe K;
+            bool costeCero = false;
+            bool libre = false;
+            if (aCoste) {
+                const Importe coste = c.coste;
+                auto esLibre = data::EsPrecioLibre(l.categoria, l.codigo);
+                if (!esLibre.ok())
+                    return Status::failureOf(esLibre);
+                K = coste;
+                libre = *esLibre;
+                costeCero = K.isZero();
+                if (costeCero && (f <= 1 || (moneda == u"EUR" && !sinIvaInvitacion && libre)))
+                    K = P;
             }
-        } else if (moneda == u"EUR") {
-            const Importe precio = aCoste ? K : P;
-            j.linea(estandar(
-                j, F(u, "0.00"), 3, *desc, F(precio, "#,0"), F(precio.multiplica(u), "#,0")));
-        }
 
-        p.nTotalLineas = (p.nTotalLineas + (aCoste ? K : P).multiplica(u)).redondea(2);
-    }
+            // The lines without tax.
+            if (f > 1) {
+                if (moneda == u"PTA")
+                    p.nTotalSinIva += P.multiplica(u).divide(f);
+                else if (moneda == u"EUR")
+                    p.nTotalSinIva += aCoste ? K.multiplica(u, 2) : P.multiplica(u).divide(f, 2);
+            } else if (aCoste && costeCero) {
+                p.nTotalSinIva += K.multiplica(u);
+            } else {
+                p.nTotalSinIva += (aCoste ? K : P).multiplica(u, 2);
+            }
+
+            // The printed line.
+            const QString invitacion = QStringLiteral("INVITACION");
+            const auto lineaInvitacion = [&] {
+                j.linea(j.oem(
+                    r(F(u, "#0"), 4) + u' ' + desc + QStringLiteral("  ") + r(invitacion, 14)));
+            };
+            if (moneda == u"PTA") {
+                j.linea(
+                    estandar(j, F(u, "#0"), 3, desc, F(P, "#,##0"), F(P.multiplica(u), "#,##0")));
+            } else if (moneda == u"EUR" && !UnidadesConDecimales(u)) {
+                const QString uds = F(u, "#0");
+                if (h5000) {
+                    j.linea(j.oem(r(uds, 4) + u' ' + desc.left(25) + QStringLiteral("  ")
+                        + r(F(P, "0.00"), 6) + u' ' + r(F(P.multiplica(u), "0.00"), 7)));
+                } else if (aCoste) {
+                    j.linea(estandar(j, uds, 4, desc, F(K, "0.00"), F(K.multiplica(u), "0.00")));
+                } else if (!varias) {
+                    if (u != 0 || pantallaCero)
+                        j.linea(
+                            estandar(j, uds, 4, desc, F(P, "0.00"), F(P.multiplica(u), "0.00")));
+                } else if (u != 0) {
+                    const auto normal = [&] {
+                        j.linea(estandar(j, uds, 4, desc, F(P, "#,0"), F(P.multiplica(u), "#,0")));
+                    };
+                    if (l.tipoCargo == u"I" && botonInvi) {
+                        lineaInvitacion();
+                    } else if (!P.isZero() || !noPrecio0) {
+                        normal();
+                    } else {
+                        auto noImprimir = data::ProductoNoImprimir(l.categoria, l.codigo);
+                        if (!noImprimir.ok())
+                            return Status::failureOf(noImprimir);
+                        if (!*noImprimir)
+                            normal();
+                    }
+                } else if (pantallaCero) {
+                    j.linea(estandar(j, uds, 4, desc, F(P, "#,0"), F(P.multiplica(u), "#,0")));
+                }
+            } else if (moneda == u"EUR") {
+                const Importe precio = aCoste ? K : P;
+                j.linea(estandar(
+                    j, F(u, "0.00"), 3, desc, F(precio, "#,0"), F(precio.multiplica(u), "#,0")));
+            }
+
+            p.nTotalLineas = (p.nTotalLineas + (aCoste ? K : P).multiplica(u)).redondea(2);
+            return {};
+        });
+    if (!recorridas.ok())
+        return recorridas;
     j.linea(raya());
     return {};
 }

@@ -64,21 +64,8 @@ bool uno(const QString &caption)
 // the invitation. After the numbering's commit, on the rows it read.
 Status marcaPendiente(PreticketServicio &p, int tipo)
 {
-    const bool todoIncluido = terminal::cHabitacionAllInc == u"S";
     p.nTotalNeto = p.nTotalSinIva;
-    if (p.llamador == Llamador::Ventas || todoIncluido) {
-        auto forma = FormaPagoPendiente(todoIncluido, p.venta.codDpto);
-        if (!forma.ok())
-            return Status::failureOf(forma);
-        if (const Status st = GuardaPagoPendiente(p, *forma); !st.ok())
-            return st;
-        if (p.llamador != Llamador::Cobro && !p.lNoRefrescaMesas && p.refrescaMesas)
-            p.refrescaMesas();
-    } else if (terminal::activo(terminal::Param.lInviCoste) && tipo == data::Invitacion) {
-        if (const Status st = GuardaPagoPendiente(p, p.nFormaPago); !st.ok())
-            return st;
-    }
-    return {};
+    return GuardaPendienteCuenta(p, tipo, p.nFormaPago);
 }
 
 // VAT included in the prices.

@@ -15,6 +15,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/ProgramasExternos.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CamposCuenta.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PagosCuenta.h"
@@ -36,48 +37,11 @@
 
 namespace kuz::printing::bill {
 
+using namespace campos;
+
 namespace {
 
 using M = MonedaComprimido;
-
-// A field as AjustaTexto fits it: trimmed, padded, or cut to its first characters.
-QByteArray R(const QString &t, int w)
-{
-    return TrabajoTexto::fit(TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
-}
-
-QByteArray R(int n, int w)
-{
-    return R(QString::number(n), w);
-}
-
-QByteArray L(const QString &t, int w)
-{
-    return TrabajoTexto::fit(TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("I"), w);
-}
-
-// A size sequence and an amount in one field: the sequence counts in its width.
-QByteArray RS(const QByteArray &s, const QString &t, int w)
-{
-    return TrabajoTexto::fit(s + TrabajoTexto::textoCargado(t.trimmed()), QStringLiteral("D"), w);
-}
-
-// The same fit for a piece of a text converted as a whole.
-QString r(const QString &t, int w)
-{
-    QString v = t;
-    return common::AjustaTexto(v, QStringLiteral("D"), w, QStringLiteral(" "));
-}
-
-QString F(Importe x, const char *m)
-{
-    return FormatoMascara(x, QString::fromLatin1(m));
-}
-
-QString F(double x, const char *m)
-{
-    return FormatoMascara(x, QString::fromLatin1(m));
-}
 
 QByteArray regla(const PreticketSoloPago &p)
 {
@@ -228,37 +192,26 @@ Status EscribeLineasSoloPago(PreticketSoloPago &p)
         if (const Status st = EscribeEscoteCuenta(p, false); !st.ok())
             return st;
 
-    const bool inviCoste = terminal::activo(terminal::Param.lInviCoste);
     const double f = p.nFactorIva;
-    for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = Descripcion32(l.desc, l.categoria, l.codigo);
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        if (inviCoste) {
-            p.nFormaPago0 = p.primera().value(QStringLiteral("Fp0")).toInt();
-            auto tipo = data::TipoFormaPago(p.nFormaPago0, p.venta.codDpto);
-            if (!tipo.ok())
-                return Status::failureOf(tipo);
-            p.nTipoPago0 = *tipo;
-        }
-        if (l.sinPrecio)
-            continue;
+    LecturaLineasCuenta lectura;
+    if (terminal::activo(terminal::Param.lInviCoste) && !p.lineas.agrupadas.empty())
+        p.nFormaPago0 = p.primera().value(QStringLiteral("Fp0")).toInt();
+    return RecorreLineasCuenta(p, lectura, p.nTipoPago0, [&](const LineaCuenta &c) -> Status {
+        const LineaAgrupada &l = *c.agrupada;
+        const QString &desc = c.descripcion;
         const double u = l.sumaUnidades;
         const Importe P = l.importe;
-        const bool aCoste = p.moneda == M::Euros && inviCoste && p.nTipoPago0 == 3;
-        if (aCoste) {
-            auto coste = data::CosteCopaProducto(l.categoria, l.codigo);
-            if (!coste.ok())
-                return Status::failureOf(coste);
-            p.nCosteCopa = *coste;
-        }
+        // Only euros are printed at cost.
+        const bool aCoste = p.moneda == M::Euros && c.aCoste;
+        if (aCoste)
+            p.nCosteCopa = c.coste;
         const Importe K = p.nCosteCopa;
         const Importe UP = P.multiplica(u, 4);
 
         switch (p.moneda) {
         case M::Pesetas:
             p.nBaseLineas += f > 1 ? UP.divide(f, 4) : UP;
-            j.linea(lineaPedido(j, F(u, "#0"), *desc, F(P, "#,##0"), F(UP, "#,##0")));
+            j.linea(lineaPedido(j, F(u, "#0"), desc, F(P, "#,##0"), F(UP, "#,##0")));
             p.nTotalLineas += UP;
             break;
         case M::Euros:
@@ -268,29 +221,28 @@ Status EscribeLineasSoloPago(PreticketSoloPago &p)
                 p.nBaseLineas += f > 1 ? UP.divide(f, 2) : UP.redondea(2);
             if (!fraccion(u)) {
                 if (impH5000())
-                    j.linea(
-                        lineaPedido(j, F(u, "#0"), desc->left(25), F(P, "0.00"), F(UP, "0.00")));
+                    j.linea(lineaPedido(j, F(u, "#0"), desc.left(25), F(P, "0.00"), F(UP, "0.00")));
                 else if (aCoste)
                     j.linea(lineaPedido(
-                        j, F(u, "#0"), *desc, F(K, "0.00"), F(K.multiplica(u, 4), "0.00")));
+                        j, F(u, "#0"), desc, F(K, "0.00"), F(K.multiplica(u, 4), "0.00")));
                 else if (u == 0)
                     ;
                 else if (p.copia)
                     j.linea();
                 else
-                    j.linea(lineaPedido(j, F(u, "#0"), *desc, F(P, "0.00"), F(UP, "0.00")));
+                    j.linea(lineaPedido(j, F(u, "#0"), desc, F(P, "0.00"), F(UP, "0.00")));
             } else if (p.copia) {
                 j.linea();
             } else {
-                j.linea(lineaPedido(j, F(u, "0.00"), *desc, F(P, "0.00"), F(UP, "0.00")));
+                j.linea(lineaPedido(j, F(u, "0.00"), desc, F(P, "0.00"), F(UP, "0.00")));
             }
             p.nTotalLineas = (p.nTotalLineas + (aCoste ? K.multiplica(u, 4) : UP)).redondea(2);
             break;
         case M::Ninguna:
             break;
         }
-    }
-    return {};
+        return {};
+    });
 }
 
 namespace {
@@ -693,16 +645,27 @@ Status EscribeCierreSoloPago(PreticketSoloPago &p)
     return {};
 }
 
-namespace {
+Status EnviaSoloPago(PreticketSoloPago &p, int copiasFormaPago, bool noImpresionEntero)
+{
+    auto ruta = FicheroCuenta(p);
+    if (!ruta.ok())
+        return Status::failureOf(ruta);
+    if (ruta->isEmpty() || (noImpresionEntero && p.venta.noImpresion))
+        return {};
+    p.enviado = EnviaFicheroCuenta(p, *ruta, [&] {
+        return p.nCopias = CopiasCuenta(copiasFormaPago, Perfil.nImpCopias,
+                   terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
+    });
+    return {};
+}
 
-// The number and the pending mark, committed before the first line is written (a savepoint
-// of a close that prints from its staging copy). A copy finds the number and takes none.
-Status numera(PreticketSoloPago &p, bool porTipo)
+Status NumeraSoloPago(PreticketSoloPago &p, bool porTipo, bool comensalesCero)
 {
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
     num.camarero = p.nCodCamarero;
     num.albaran = terminal::activo(terminal::Param.PreFactura) && terminal::lEsAlbaran;
+    num.comensalesCero = comensalesCero;
     auto numero = NumeraCuenta(p, num, porTipo);
     if (!numero.ok())
         return Status::failureOf(numero);
@@ -714,25 +677,18 @@ Status numera(PreticketSoloPago &p, bool porTipo)
     return {};
 }
 
-// Sends the ticket with the retry question. Not sent, the print file stays where it is.
+namespace {
+
+// The payment-only ticket's copies come from the last slot's method.
 Status envia(PreticketSoloPago &p)
 {
     auto copias = data::CopiasFormaPago(p.nFormaPago0, p.venta.codDpto);
     if (!copias.ok())
         return Status::failureOf(copias);
-    auto ruta = FicheroCuenta(p);
-    if (!ruta.ok())
-        return Status::failureOf(ruta);
-    if (ruta->isEmpty())
-        return {};
-    p.enviado = EnviaFicheroCuenta(p, *ruta, [&] {
-        return p.nCopias = CopiasCuenta(*copias, Perfil.nImpCopias,
-                   terminal::activo(terminal::Param.lImpCopiaDto) && p.dto > 0);
-    });
-    return {};
+    return EnviaSoloPago(p, *copias, false);
 }
 
-Status imprime(PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo)
+Status imprime(PreticketSoloPago &p)
 {
     if (const Status st = OfertaTodoIncluido(p); !st.ok())
         return st;
@@ -752,7 +708,7 @@ Status imprime(PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo)
     p.moneda = MonedaDepartamento(terminal::cMonedaDpto);
     p.trabajo = TrabajoTexto(CodigoPaginaCargada());
 
-    if (const Status st = numera(p, porTipo); !st.ok())
+    if (const Status st = NumeraSoloPago(p); !st.ok())
         return st;
     if (p.lineas.filas.empty())
         return {};
@@ -777,8 +733,8 @@ Status imprime(PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo)
         return st;
 
     for (const SeccionSoloPago seccion :
-        { &EscribeCabeceraSoloPago, lineas, &EscribeTotalesSoloPago, &GuardaPendienteSoloPago,
-            &EscribePagosSoloPago, &EscribeCierreSoloPago }) {
+        { &EscribeCabeceraSoloPago, &EscribeLineasSoloPago, &EscribeTotalesSoloPago,
+            &GuardaPendienteSoloPago, &EscribePagosSoloPago, &EscribeCierreSoloPago }) {
         if (const Status st = seccion(p); !st.ok())
             return st;
     }
@@ -789,15 +745,9 @@ Status imprime(PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo)
 
 Status ImprimeTicketSoloPago(PreticketSoloPago &p)
 {
-    return ImprimeSoloPagoConLineas(p, &EscribeLineasSoloPago, false);
-}
-
-Status ImprimeSoloPagoConLineas(PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo)
-{
     p.staging = terminal::lLeeDeTemporal;
-    // The food and drink bill has no copy form.
-    p.copia = !porTipo && terminal::lCopiaPreticket;
-    const Status st = imprime(p, lineas, porTipo);
+    p.copia = terminal::lCopiaPreticket;
+    const Status st = imprime(p);
     p.lImprimeNif = false;
     if (!st.ok())
         AvisaCuentaNoImpresa(p, st);

@@ -48,11 +48,19 @@ struct PreticketSoloPago : Preticket
 // afterwards.
 platform::Status ImprimeTicketSoloPago(PreticketSoloPago &p);
 
-// The same run with another order-line section, over the grouped lines by product type when
-// `porTipo` (the food and drink bill).
 using SeccionSoloPago = platform::Status (*)(PreticketSoloPago &);
-platform::Status ImprimeSoloPagoConLineas(
-    PreticketSoloPago &p, SeccionSoloPago lineas, bool porTipo);
+
+// The number and the pending mark of the table in `p`, committed before the first line is
+// written (a savepoint of a close that prints from its staging copy); a copy finds the number
+// and takes none. `porTipo` reads the grouped lines by product type; `comensalesCero` sets the
+// rows' covers to 0 too.
+platform::Status NumeraSoloPago(
+    PreticketSoloPago &p, bool porTipo = false, bool comensalesCero = false);
+// Writes the print file and sends it with the retry question, `copiasFormaPago` the copies of
+// the method that decides them (-1 without a row). The sales screen's no-print toggle holds
+// back the paged send, and the whole one too when `noImpresionEntero`; not sent, the print file
+// stays where it is.
+platform::Status EnviaSoloPago(PreticketSoloPago &p, int copiasFormaPago, bool noImpresionEntero);
 
 // The sections, in the order the run calls them; each writes into `p.trabajo`.
 // The document, table and room lines and the column heading between two rules.

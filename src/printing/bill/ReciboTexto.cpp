@@ -319,77 +319,72 @@ Status EscribeLineasRecibo(ReciboTexto &p)
 {
     TrabajoTexto &j = p.trabajo;
     p.BaseLineas = Importe();
-    const bool inviCoste = activo(Param.lInviCoste);
     const bool h5000 = activo(Param.lImpH5000);
     const bool varias = p.lineas.agrupadas.size() > 1;
     const Importe mostrado = p.staging ? p.cobro.total : p.venta.total;
-    for (const LineaAgrupada &l : p.lineas.agrupadas) {
-        auto desc = descripcion(p, l.desc, l.categoria, l.codigo);
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        if (const Status st = TipoPagoLineaRecibo(p); !st.ok())
-            return st;
-        if (l.sinPrecio)
-            continue;
-        const bool aCoste = inviCoste && p.TipoPagoMesa == 3;
-        Importe coste;
-        if (aCoste) {
-            auto c = data::CosteCopaProducto(l.categoria, l.codigo);
-            if (!c.ok())
-                return Status::failureOf(c);
-            coste = *c;
-        }
-        const double u = l.sumaUnidades;
-        const Importe precio = l.importe;
-        const double f = p.nFactorIva;
-        const bool estrecho = p.diseno.estrecho;
-        const Importe neto = aCoste ? coste.multiplica(u) : precio.multiplica(u);
-        // The narrow ticket sums pesetas unrounded and other currencies not at all.
-        if (estrecho && pesetas(p))
-            p.BaseLineas += f > 1 ? precio.multiplica(u).divide(f, 4) : precio.multiplica(u);
-        else if (estrecho && !euros(p))
-            ;
-        else if (aCoste)
-            p.BaseLineas += coste.multiplica(u, 2);
-        else if (f > 1)
-            p.BaseLineas += precio.multiplica(u).divide(f, 2);
-        else
-            p.BaseLineas += precio.multiplica(u, 2);
-
-        const QString uds = enMascara(u, "#0");
-        const bool vacia = copiaEstrecha(p);
-        if (pesetas(p)) {
-            j.linea(lineaRecibo(
-                p, uds, *desc, mascara(precio, "#,##0"), mascara(precio.multiplica(u), "#,##0")));
-        } else if (euros(p) && !fraccion(u)) {
-            if (h5000)
-                j.linea(lineaRecibo(p, uds, desc->left(25), E(precio), E(precio.multiplica(u))));
+    LecturaLineasCuenta lectura;
+    if (activo(Param.lInviCoste) && !p.lineas.agrupadas.empty())
+        p.FormaPagoMesa = p.primera().value(QStringLiteral("Fp0")).toInt();
+    const Status recorridas = RecorreLineasCuenta(
+        p, lectura, p.TipoPagoMesa, [&](const LineaCuenta &c) -> Status {
+            const LineaAgrupada &l = *c.agrupada;
+            const QString desc = c.descripcion.left(p.diseno.descripcion);
+            const bool aCoste = c.aCoste;
+            const Importe coste = aCoste ? c.coste : Importe();
+            const double u = l.sumaUnidades;
+            const Importe precio = l.importe;
+            const double f = p.nFactorIva;
+            const bool estrecho = p.diseno.estrecho;
+            const Importe neto = aCoste ? coste.multiplica(u) : precio.multiplica(u);
+            // The narrow ticket sums pesetas unrounded and other currencies not at all.
+            if (estrecho && pesetas(p))
+                p.BaseLineas += f > 1 ? precio.multiplica(u).divide(f, 4) : precio.multiplica(u);
+            else if (estrecho && !euros(p))
+                ;
             else if (aCoste)
-                j.linea(lineaRecibo(p, uds, *desc, E(coste), E(coste.multiplica(u))));
-            else if (!estrecho && u != 0 && l.tipoCargo == u"I" && activo(Param.lBotonInvi)
-                && varias)
-                j.linea(j.oem(ajustado(uds, 3) + u' ' + *desc + QStringLiteral("  ")
-                    + ajustado(QStringLiteral("INVITACION"), 14)));
-            else if (estrecho && u != 0)
-                j.linea(vacia ? QByteArray()
-                              : j.oem(ajustado(uds, 3) + u' ' + *desc + QStringLiteral("  ")
-                                  + ajustado(E(precio.multiplica(u)), 7)));
-            else if (!estrecho && (u != 0 || mostrado.isZero()))
-                j.linea(lineaRecibo(p, uds, *desc, E(precio), E(precio.multiplica(u))));
-        } else if (euros(p)) {
-            if (aCoste && !estrecho)
-                j.linea(lineaRecibo(p, uds, *desc, E(coste), E(coste.multiplica(u))));
-            else if (vacia)
-                j.linea();
+                p.BaseLineas += coste.multiplica(u, 2);
+            else if (f > 1)
+                p.BaseLineas += precio.multiplica(u).divide(f, 2);
             else
-                j.linea(lineaRecibo(
-                    p, enMascara(u, "0.00"), *desc, E(precio), E(precio.multiplica(u))));
-        }
-        if (estrecho && euros(p))
-            p.TotalLineas = (p.TotalLineas + neto).redondea(2);
-        else if (estrecho && pesetas(p))
-            p.TotalLineas += precio.multiplica(u);
-    }
+                p.BaseLineas += precio.multiplica(u, 2);
+
+            const QString uds = enMascara(u, "#0");
+            const bool vacia = copiaEstrecha(p);
+            if (pesetas(p)) {
+                j.linea(lineaRecibo(p, uds, desc, mascara(precio, "#,##0"),
+                    mascara(precio.multiplica(u), "#,##0")));
+            } else if (euros(p) && !fraccion(u)) {
+                if (h5000)
+                    j.linea(lineaRecibo(p, uds, desc.left(25), E(precio), E(precio.multiplica(u))));
+                else if (aCoste)
+                    j.linea(lineaRecibo(p, uds, desc, E(coste), E(coste.multiplica(u))));
+                else if (!estrecho && u != 0 && l.tipoCargo == u"I" && activo(Param.lBotonInvi)
+                    && varias)
+                    j.linea(j.oem(ajustado(uds, 3) + u' ' + desc + QStringLiteral("  ")
+                        + ajustado(QStringLiteral("INVITACION"), 14)));
+                else if (estrecho && u != 0)
+                    j.linea(vacia ? QByteArray()
+                                  : j.oem(ajustado(uds, 3) + u' ' + desc + QStringLiteral("  ")
+                                      + ajustado(E(precio.multiplica(u)), 7)));
+                else if (!estrecho && (u != 0 || mostrado.isZero()))
+                    j.linea(lineaRecibo(p, uds, desc, E(precio), E(precio.multiplica(u))));
+            } else if (euros(p)) {
+                if (aCoste && !estrecho)
+                    j.linea(lineaRecibo(p, uds, desc, E(coste), E(coste.multiplica(u))));
+                else if (vacia)
+                    j.linea();
+                else
+                    j.linea(lineaRecibo(
+                        p, enMascara(u, "0.00"), desc, E(precio), E(precio.multiplica(u))));
+            }
+            if (estrecho && euros(p))
+                p.TotalLineas = (p.TotalLineas + neto).redondea(2);
+            else if (estrecho && pesetas(p))
+                p.TotalLineas += precio.multiplica(u);
+            return {};
+        });
+    if (!recorridas.ok())
+        return recorridas;
     if (p.diseno.estrecho) {
         j.linea(copiaEstrecha(p) ? QByteArray() : regla(p, p.diseno.ancho));
         return {};

@@ -455,4 +455,50 @@ Importe ImporteAgrupadas(const LineasPreticket &lineas)
     return total;
 }
 
+Status RecorreLineasCuenta(const Preticket &p, const LecturaLineasCuenta &lectura, int &tipoPago,
+    const std::function<Status(const LineaCuenta &)> &forma)
+{
+    const bool inviCoste = terminal::activo(terminal::Param.lInviCoste);
+    const auto sigue = [&](const char *paso, const QString &error) {
+        if (!lectura.sigue)
+            return false;
+        lectura.sigue(QString::fromLatin1(paso), error);
+        return true;
+    };
+    bool tipoLeido = lectura.tipoPago.has_value();
+    if (tipoLeido)
+        tipoPago = *lectura.tipoPago;
+    LineaCuenta c;
+    c.descripcion = QString(32, u' ');
+    for (const LineaAgrupada &l : p.lineas.agrupadas) {
+        c.agrupada = &l;
+        if (auto d = Descripcion32(l.desc, l.categoria, l.codigo); d.ok())
+            c.descripcion = *d;
+        else if (!sigue("DescripcionProducto", d.error()))
+            return Status::failureOf(d);
+        if (inviCoste && !tipoLeido) {
+            // The first row's method holds for every line.
+            const int formaPago = p.primera().value(QStringLiteral("Fp0")).toInt();
+            if (auto tipo = data::TipoFormaPago(formaPago, p.venta.codDpto); tipo.ok()) {
+                tipoPago = *tipo;
+                tipoLeido = true;
+            } else if (!sigue("TipoFormaPago", tipo.error())) {
+                return Status::failureOf(tipo);
+            }
+        }
+        if (l.sinPrecio && !lectura.conSinPrecio)
+            continue;
+        c.aCoste = inviCoste && tipoPago == 3;
+        if (c.aCoste) {
+            if (auto coste = data::CosteCopaProducto(l.categoria, l.codigo); coste.ok())
+                c.coste = *coste;
+            else if (!sigue("CosteCopaProducto", coste.error()))
+                return Status::failureOf(coste);
+        }
+        if (const Status st = forma(c); !st.ok())
+            return st;
+    }
+    return {};
+}
+
 } // namespace kuz::printing::bill

@@ -5,6 +5,8 @@
 #include "printing/bill/Preticket.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace kuz::printing::bill {
 
@@ -14,6 +16,32 @@ namespace kuz::printing::bill {
 // `nFormaPago` and `nTipoPago` when invitations are billed at cost. A failed read stops it
 // with the lines written so far left in the job.
 platform::Status EscribeLineasPreticket(Preticket &p);
+
+// One grouped line as the receipt bills read it before their own line form writes it.
+struct LineaCuenta
+{
+    const LineaAgrupada *agrupada = nullptr;
+    QString descripcion; // its own (a Desc that is not Null), else its product's, in 32 columns
+    bool aCoste = false; // under lInviCoste the first row's method is an invitation (kind 3)
+    platform::Importe coste; // the product's cost, read for a line at cost
+};
+
+// How a layout walks its grouped lines.
+struct LecturaLineasCuenta
+{
+    std::optional<int> tipoPago; // the method's kind when the layout has read it already
+    bool conSinPrecio = false; // a line without a price is handed on too (else passed over)
+    // A failed lookup: without it the walk ends with that failure; with it the failure is
+    // handed over, named by its step, and the line goes on with the previous description, kind
+    // or cost.
+    std::function<void(const QString &paso, const QString &error)> sigue;
+};
+
+// Walks the grouped lines of `p` in order and hands each to `forma`, the layout's line form.
+// Under lInviCoste the kind of the first row's method (Fp0) in the sales screen's department is
+// read once, on the first line, into `tipoPago`. A failure of `forma` ends the walk with it.
+platform::Status RecorreLineasCuenta(const Preticket &p, const LecturaLineasCuenta &lectura,
+    int &tipoPago, const std::function<platform::Status(const LineaCuenta &)> &forma);
 
 // The split bill's own lines (the `Escote` rows of the table it was split from), in booking
 // order.

@@ -8,6 +8,7 @@
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
@@ -252,6 +253,24 @@ Status GuardaInvitacionCoste(
                 Importe().toVariant(), Importe().toVariant(), formaPago, db.keysValue(ids) });
         return r.ok() ? Status() : Status::failureOf(r);
     });
+}
+
+Status GuardaPendienteCuenta(Preticket &p, int tipoPago, int formaInvitacion)
+{
+    const bool todoIncluido = terminal::cHabitacionAllInc == u"S";
+    if (p.llamador == Llamador::Ventas || todoIncluido) {
+        auto forma = FormaPagoPendiente(todoIncluido, p.venta.codDpto);
+        if (!forma.ok())
+            return Status::failureOf(forma);
+        if (const Status st = GuardaPagoPendiente(p, *forma); !st.ok())
+            return st;
+        if (p.llamador != Llamador::Cobro && !p.lNoRefrescaMesas && p.refrescaMesas)
+            p.refrescaMesas();
+        return {};
+    }
+    if (terminal::activo(terminal::Param.lInviCoste) && tipoPago == data::Invitacion)
+        return GuardaPagoPendiente(p, formaInvitacion);
+    return {};
 }
 
 platform::Result<int> FormaPagoPendiente(bool todoIncluido, int codDpto)

@@ -47,6 +47,12 @@ platform::Status GuardaPagoPendiente(
 // after the numbering's commit, one update by ID per cost; the rows keep their state.
 platform::Status GuardaInvitacionCoste(bool staging, const LineasPreticket &lineas,
     double factorIva, platform::Importe importe, int formaPago);
+// The pending slot of a bill, on the rows the numbering read: printed from the sales screen or
+// for an all-inclusive room, the lines' net amount (`p.nTotalNeto`) less the club discount on
+// the department's cash method (none for the room), then the screen's table list read again
+// unless the charge asks; for an invitation at cost (lInviCoste, `tipoPago` 3) the same amount
+// on the invitation's method `formaInvitacion`, the prices as they are. Otherwise nothing.
+platform::Status GuardaPendienteCuenta(Preticket &p, int tipoPago, int formaInvitacion);
 // The method of the pending slot a bill stores when printed from the sales screen or for an
 // all-inclusive room: none (0) for the room, otherwise the department's cash method.
 platform::Result<int> FormaPagoPendiente(bool todoIncluido, int codDpto);

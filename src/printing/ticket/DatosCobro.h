@@ -16,6 +16,7 @@ struct DatosCobro
     QString lblRecibido = QStringLiteral("0"); // the amount received, as typed
     QString lblCambio = QStringLiteral("0"); // the change, as shown
     platform::Importe tips; // the charge's tips (cTips)
+    QString cDonativo; // the donation, as typed; empty outside a charge
 };
 
 } // namespace kuz::printing::ticket

@@ -118,9 +118,13 @@ Result<DocumentoCerrado> LeeDocumentoCerrado(Db &db, const ConsultaDocumento &c)
         descuento += QStringLiteral(", t.DtoLinea, t.NoAplicaDto");
     else if (agrupacion.porNoAplicaDto)
         descuento += QStringLiteral(", t.NoAplicaDto");
-    const QString familia = agrupacion.conFamilia ? QStringLiteral(", c.Orden") : QString();
+    QString familia = agrupacion.conFamilia ? QStringLiteral(", c.Orden") : QString();
+    if (agrupacion.porTipo)
+        familia += QStringLiteral(", p.Tipo, p.Descripcion");
     QString orden;
-    if (agrupacion.porOrden)
+    if (agrupacion.porTipo)
+        orden = QStringLiteral("p.Tipo, MIN(t.Secuencia)");
+    else if (agrupacion.porOrden)
         orden = QStringLiteral("2");
     else if (agrupacion.orden == Agrupacion::PorCurso)
         orden = QStringLiteral("MIN(t.Orden), MIN(t.Secuencia)");
@@ -137,9 +141,13 @@ Result<DocumentoCerrado> LeeDocumentoCerrado(Db &db, const ConsultaDocumento &c)
             "t.N_Tiquet, t.Albaran, t.TicketInvitacion, t.Atributo%2%3%7 "
             "ORDER BY %8")
             .arg(primero, descuento, familia, tabla,
-                agrupacion.conFamilia
-                    ? QStringLiteral(" LEFT JOIN Categorias c ON c.IdCategoria = t.Categoria")
-                    : QString(),
+                QString(agrupacion.conFamilia
+                        ? QStringLiteral(" LEFT JOIN Categorias c ON c.IdCategoria = t.Categoria")
+                        : QString())
+                    + (agrupacion.porTipo
+                            ? QStringLiteral(" JOIN Productos p ON p.IdProducto = "
+                                             "t.Codigo AND p.IdCategoria = t.Categoria")
+                            : QString()),
                 lineasDonde,
                 agrupacion.porPromocion ? QStringLiteral(", t.ImporteAbononadoPromocion")
                                         : QString(),

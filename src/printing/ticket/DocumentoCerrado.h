@@ -49,6 +49,9 @@ struct Agrupacion
     // Joins the family (Categorias) and groups on its Orden, read as the lines' Orden (not with
     // porOrden).
     bool conFamilia = false;
+    // Joins the products (a line whose product is gone is left out), groups also on their Tipo
+    // and Descripcion (read), and orders by Tipo, then the smallest Secuencia.
+    bool porTipo = false;
 
     // The reprints' grouping by the two terminal flags lOrdenarArticulosTicketxOrden and
     // lOrdenaArticulosxFamiliaOrden: course order when the first is on and the second is not

@@ -24,7 +24,7 @@ SeleccionDocumento SeleccionMaquetaTexto(
     MaquetaTexto maqueta, const QString &preFactura, const LlamadaTicketFinal &l)
 {
     const bool conAlbaran = preFactura != QLatin1String("0");
-    if (maqueta == MaquetaTexto::Comprimido) {
+    if (maqueta == MaquetaTexto::Comprimido || maqueta == MaquetaTexto::ComidaBebida) {
         if (!conAlbaran || l.numTicket != 0)
             return { SeleccionDocumento::Tiquet, l.numDocumento };
         return { SeleccionDocumento::Albaran, l.numAlbaran };
@@ -56,6 +56,21 @@ Result<DestinoTicket> DestinoTicketDpto(int dpto, bool predeterminada)
     if (d.dispositivo.isEmpty())
         d.dispositivo = DispositivoImpresora(d.cadena);
     return d;
+}
+
+Result<DestinoTicket> DestinoTicketCobro(int dpto, bool segunda)
+{
+    const auto de = [](int d, int selector) -> Result<DestinoTicket> {
+        auto cadena = DevuelveImpresoraDpto(d, selector);
+        if (!cadena.ok())
+            return Result<DestinoTicket>::failureOf(cadena);
+        return DestinoTicket { *cadena, DispositivoImpresora(*cadena) };
+    };
+    if ((terminal::activo(terminal::Param.lSertolu) && terminal::nPideFactura == 1) || segunda)
+        return de(dpto, 1);
+    if (terminal::activo(terminal::Param.lImpDptoAll))
+        return de(terminal::Param.nCodDpto, 0);
+    return DestinoTicketDpto(dpto, true);
 }
 
 void PrevisualizaTicketTexto(const TrabajoTexto &trabajo)
@@ -208,7 +223,8 @@ Status imprime(LlamadaTicketFinal &l, const OpcionesTexto &o, const EscribeDocum
     if (seleccion.numero == 0)
         return Status::failure(QStringLiteral("El documento 0 no tiene líneas que imprimir"));
 
-    auto destino = DestinoTicketDpto(l.nDpto, o.impresoraPredeterminada);
+    auto destino = o.destinoCobro ? DestinoTicketCobro(l.nDpto, l.segundaImpresora)
+                                  : DestinoTicketDpto(l.nDpto, o.impresoraPredeterminada);
     if (!destino.ok())
         return Status::failureOf(destino);
     if (destino->cadena.trimmed().isEmpty()) {

@@ -23,12 +23,13 @@ enum class MaquetaTexto {
     Antiguo, // ImprimeTicketAntiguo: the legacy layout of lQuensa terminals
     Servicio, // ImprimeTicketServicio: lFormatoImpHestrava
     Micros, // ImprimeTicketMicros: lImpresoraMicros
+    ComidaBebida, // ImprimeTicketComidaBebida: food and drink subtotals
 };
 
-// The document a layout prints for `llamada`, by its own rule: the compressed ticket by its
-// ticket number (numDocumento) when PreFactura is "0" or the call names a ticket, else by the
-// delivery note numAlbaran; the others by the delivery note numDocumento when PreFactura is not
-// "0" and the call names no ticket, else by the ticket numDocumento.
+// The document a layout prints for `llamada`, by its own rule: the compressed and the food and
+// drink tickets by their ticket number (numDocumento) when PreFactura is "0" or the call names a
+// ticket, else by the delivery note numAlbaran; the others by the delivery note numDocumento when
+// PreFactura is not "0" and the call names no ticket, else by the ticket numDocumento.
 SeleccionDocumento SeleccionMaquetaTexto(
     MaquetaTexto maqueta, const QString &preFactura, const LlamadaTicketFinal &llamada);
 
@@ -44,6 +45,10 @@ struct DestinoTicket
 // and the layout honours it (`predeterminada`). A remote desktop's renamed printer is found by
 // its name before "(".
 platform::Result<DestinoTicket> DestinoTicketDpto(int dpto, bool predeterminada);
+// The same after the charge's own rules, first that applies: the invoice printer (lSertolu with
+// nPideFactura 1) or the charge's second-printer toggle (`segunda`) take the department's second
+// printer, lImpDptoAll the terminal department's ticket printer.
+platform::Result<DestinoTicket> DestinoTicketCobro(int dpto, bool segunda);
 
 // A copy of the job to the editor in test mode (lTest).
 void PrevisualizaTicketTexto(const TrabajoTexto &trabajo);
@@ -101,6 +106,7 @@ struct OpcionesTexto
 {
     MaquetaTexto maqueta = MaquetaTexto::Comprimido;
     bool impresoraPredeterminada = false; // lImpresoraPred may send it to the default printer
+    bool destinoCobro = false; // DestinoTicketCobro's rules come first
     Agrupacion agrupacion; // how `documento.lineas` are grouped
     // A history reprint: the lookup first ("No existe ese Tiquet" when it finds nothing), then
     // the destination; lLaser "1" (the page form, which the layout draws itself) loads no

@@ -2,6 +2,7 @@
 
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
+#include "printing/ticket/DatosCobro.h"
 
 #include <QString>
 
@@ -23,6 +24,12 @@ struct LlamadaTicketFinal
     int nTarjetaAbonado = 0; // the subscriber whose balance the promotion box shows
     platform::Importe nDtoPromo; // the promotion discount of the charge
     bool sinImpresion = false; // the sales screen's no-print switch (btnNoImpresion) is down
+    // The charge's second-printer toggle, what the charging window shows (zeros elsewhere), the
+    // sales screen's all-inclusive tariff key (bTarifa(2)) and whether that screen is in front.
+    bool segundaImpresora = false;
+    DatosCobro cobro;
+    bool tarifaTodoIncluido = false;
+    bool ventasDelante = false;
     bool enviado = false; // out: the job reached the printer
 };
 

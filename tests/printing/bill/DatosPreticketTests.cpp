@@ -200,6 +200,58 @@ TEST_P(DatosPreticketTest, DeliveryNotesTakeTheirOwnCounter)
     }
 }
 
+// The pre-invoice's invitation kind: a table its dialog marked as an invitation keeps that
+// number and takes no other; a ticket or delivery-note number on it, or the kind not asked for,
+// numbers it as before.
+TEST_P(DatosPreticketTest, TheInvitationKindKeepsTheDialogsNumber)
+{
+    struct Caso
+    {
+        const char *mesa;
+        bool invitacion, albaran;
+        int ticketInvitacion, nTiquet;
+        bool esInvitacion;
+        int numero, tiquet, contador;
+    };
+    const Caso casos[] = {
+        { "30", true, false, 5, 0, true, 5, 0, 41 },
+        { "31", true, false, 5, 12, false, 0, 12, 41 },
+        { "32", true, false, 0, 0, false, 0, 41, 42 },
+        { "33", false, false, 5, 0, false, 0, 42, 43 },
+        { "34", true, true, 5, 0, false, 0, 0, 43 },
+    };
+    for (const Caso &c : casos) {
+        const QString m = QString::fromLatin1(c.mesa);
+        linea(1, m, 1, 10, "1.00");
+        linea(1, m, 2, 10, "1.00");
+        sql(QStringLiteral("UPDATE TiraAbierta SET TicketInvitacion = %1, N_Tiquet = %2 "
+                           "WHERE Mesa = '%3'")
+                .arg(c.ticketInvitacion)
+                .arg(c.nTiquet)
+                .arg(m));
+        Numeracion num = numeracion(1);
+        num.invitacion = c.invitacion;
+        num.albaran = c.albaran;
+        LineasPreticket lineas;
+        auto n = NumeraPreticket(db(), mesa(1, c.mesa), num, lineas);
+        ASSERT_TRUE(n.ok()) << n.error().toStdString();
+        EXPECT_EQ(n->esInvitacion, c.esInvitacion) << c.mesa;
+        EXPECT_EQ(n->invitacion, c.numero) << c.mesa;
+        EXPECT_EQ(n->tiquet, c.tiquet) << c.mesa;
+        EXPECT_EQ(n->esAlbaran, c.albaran) << c.mesa;
+        EXPECT_EQ(contador(1), c.contador) << c.mesa;
+        EXPECT_EQ(estado(1, m).value(1),
+            QStringLiteral("%1/%2/Pendiente/8").arg(c.tiquet).arg(c.albaran ? 7 : 0))
+            << c.mesa;
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIN(TicketInvitacion) FROM TiraAbierta "
+                                             "WHERE Mesa = ?"),
+                          { m })
+                      ->toInt(),
+            c.ticketInvitacion)
+            << c.mesa;
+    }
+}
+
 // Inside an owner's transaction the numbering is a savepoint: the owner's rollback undoes the
 // number and the mark together.
 TEST_P(DatosPreticketTest, AnAbortedOwnerLeavesNothingChanged)

@@ -3,6 +3,8 @@
 // failing numbering, the copies and a failing lookup leave.
 #include "printing/bill/PreticketComidaBebida.h"
 
+#include "data/tira/LineaTira.h"
+
 #include "platform/core/Clock.h"
 #include "printing/bill/MesaFixture.h"
 #include "printing/bill/TrabajoFixture.h"
@@ -12,7 +14,9 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
+#include <QFile>
 
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -184,27 +188,66 @@ TEST_P(PreticketComidaBebidaTest, AProductNotToPrintShowsOnlyAsTheOnlyLine)
     EXPECT_TRUE(lineasDe(t[1]).contains(agua)) << t[1].toStdString();
 }
 
-// A numbering refused by the database: nothing is sent, the counter and the lines are as
-// they were, and one notice names the failure.
-TEST_P(PreticketComidaBebidaTest, AFailingNumberingSendsNothing)
+// A numbering refused by the database, a department without a ticket printer or a temporary
+// folder that takes no print file: one notice names the failure, no number is taken, the lines
+// are as they were and nothing is sent.
+TEST_P(PreticketComidaBebidaTest, AFailingNumberingOrNoTicketPrinterSendsNothing)
 {
-    rehusa("UPDATE", QStringLiteral("TiraAbierta"), {}, QStringLiteral("marca rechazada"));
-    const int n = contador();
-    const QStringList antes = estado();
-    auto p = cuenta();
-    ASSERT_FALSE(ImprimePreticketComidaBebida(p).ok());
-    ASSERT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(
-        avisos[0].contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa T")))
-        << avisos[0].toStdString();
-    EXPECT_TRUE(avisos[0].contains(QStringLiteral("marca rechazada")));
-    EXPECT_EQ(contador(), n);
-    EXPECT_EQ(estado(), antes);
-    EXPECT_TRUE(trabajos().isEmpty());
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> prepara;
+        QStringList aviso;
+    };
+    const Caso casos[] = {
+        { "numbering refused",
+            [this] {
+                rehusa(
+                    "UPDATE", QStringLiteral("TiraAbierta"), {}, QStringLiteral("marca rechazada"));
+            },
+            { QStringLiteral("No se ha podido imprimir la cuenta de la mesa T"),
+                QStringLiteral("marca rechazada") } },
+        { "no ticket printer",
+            [this] {
+                sql(QStringLiteral(
+                    "UPDATE Departamentos SET Impresora1 = NULL WHERE IdDepartamento = 1"));
+            },
+            { QStringLiteral("El departamento 1 no tiene impresora de tiquets") } },
+        { "no temporary folder",
+            [&] {
+                sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = 'Impresora Tickets' "
+                                   "WHERE IdDepartamento = 1"));
+                qputenv("TMPDIR", QFile::encodeName(carpeta.filePath(QStringLiteral("no-existe"))));
+            },
+            { QStringLiteral("No se puede crear el fichero de impresión") } },
+    };
+    const bool conTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.prepara();
+        const int n = contador();
+        const QStringList antes = estado();
+        avisos.clear();
+        auto p = cuenta();
+        ASSERT_FALSE(ImprimePreticketComidaBebida(p).ok());
+        ASSERT_EQ(avisos.size(), 1);
+        for (const QString &t : c.aviso)
+            EXPECT_TRUE(avisos[0].contains(t)) << avisos[0].toStdString();
+        EXPECT_EQ(contador(), n);
+        EXPECT_EQ(estado(), antes);
+        EXPECT_TRUE(trabajos().isEmpty());
+        dejaDeRehusar();
+    }
+    if (conTmp)
+        qputenv("TMPDIR", tmp);
+    else
+        qunsetenv("TMPDIR");
 }
 
 // The copies come from the first line's method and the profile, never fewer than one: a
-// method without a row on a profile of no copies prints once. (Printed from elsewhere than the
+// method without a row on a profile of no copies prints once; a later slot's method does not
+// count. (Printed from elsewhere than the
 // sales screen, so that no cash slot is pre-set over the line's method.)
 TEST_P(PreticketComidaBebidaTest, CopiesNeverFallBelowOne)
 {
@@ -215,6 +258,7 @@ TEST_P(PreticketComidaBebidaTest, CopiesNeverFallBelowOne)
         bool copiaDto; // lImpCopiaDto
         int dto;
         int trabajos;
+        bool segundoPago = false; // a second slot paid by a method of 4 copies
     };
     const Caso casos[] = {
         { -1, 0, false, 0, 1 },
@@ -222,14 +266,18 @@ TEST_P(PreticketComidaBebidaTest, CopiesNeverFallBelowOne)
         { 0, 3, false, 0, 3 },
         { 1, 1, true, 10, 2 },
         { 1, 1, true, 0, 1 },
+        { 2, 1, false, 0, 2, true },
     };
     for (const Caso &c : casos) {
-        sql(QStringLiteral("DELETE FROM Formas_Pago WHERE IdCodFormaPago = 77;"
+        sql(QStringLiteral("DELETE FROM Formas_Pago WHERE IdCodFormaPago IN (77, 78);"
+                           "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
+                           "Descripcion, Tipo, CopiasImp) VALUES (1, 78, 'Tarjeta', 1, 4);"
                            "UPDATE Impresoras SET Copias = %1;"
                            "UPDATE TiraAbierta SET Fp0 = 77, Dto = %2, Edo = 'Abierta', "
-                           "N_Tiquet = 0")
+                           "N_Tiquet = 0, Imp0 = %3, Fp1 = 78, Imp1 = %3")
                 .arg(c.perfil)
-                .arg(c.dto));
+                .arg(c.dto)
+                .arg(c.segundoPago ? 5 : 0));
         if (c.metodo >= 0)
             sql(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
                                "Descripcion, Tipo, CopiasImp) VALUES (1, 77, 'Vale', 0, %1)")
@@ -243,6 +291,41 @@ TEST_P(PreticketComidaBebidaTest, CopiesNeverFallBelowOne)
         EXPECT_EQ(int(trabajos().size()) - antes, c.trabajos)
             << c.metodo << "/" << c.perfil << "/" << c.copiaDto << "/" << c.dto;
     }
+}
+
+// Inside a close of a table the sales screen totals at 0 the staged lines lose their covers;
+// with a total they keep them, and the open table is not touched.
+TEST_P(PreticketComidaBebidaTest, InsideACloseOfATableAtZeroTheCoversGo)
+{
+    for (const char *total : { "0", "36.50" }) {
+        SCOPED_TRACE(total);
+        ASSERT_TRUE(data::stageTable(db(), 1, QStringLiteral("T")).ok());
+        lLeeDeTemporal = true;
+        auto p = cuenta(Llamador::Cobro);
+        p.venta.total = *Importe::fromText(QString::fromLatin1(total));
+        p.cobro.total = p.venta.total;
+        const Status st = ImprimePreticketComidaBebida(p);
+        lLeeDeTemporal = false;
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(filas({ "SELECT DISTINCT Comensales FROM TiraTemp WHERE Mesa = 'T'" }),
+            QStringList({ QString::fromLatin1(QByteArray(total) == "0" ? "0" : "2") }));
+        EXPECT_EQ(filas({ "SELECT DISTINCT Comensales, Edo FROM TiraAbierta WHERE Mesa = 'T'" }),
+            QStringList({ QStringLiteral("2|Abierta") }));
+    }
+    EXPECT_EQ(trabajos().size(), 2);
+}
+
+// The sales screen's no-print toggle holds back the whole send of a roll too: no job, the
+// table numbered.
+TEST_P(PreticketComidaBebidaTest, TheNoPrintToggleHoldsBackTheWholeSend)
+{
+    const int n = contador();
+    auto p = cuenta();
+    p.venta.noImpresion = true;
+    ASSERT_TRUE(ImprimePreticketComidaBebida(p).ok());
+    EXPECT_FALSE(p.enviado);
+    EXPECT_TRUE(trabajos().isEmpty());
+    EXPECT_EQ(contador(), n + 1);
 }
 
 // A description the catalogue cannot give (its table gone) leaves the previous text and one
@@ -264,6 +347,23 @@ TEST_P(PreticketComidaBebidaTest, AFailingLookupIsLoggedAndTheBillIsSent)
     // The croquettes keep the salad's description.
     EXPECT_TRUE(lineasDe(t[0]).contains(linea("2", "Ensalada", "7,90", "15,80")))
         << t[0].toStdString();
+}
+
+// The payment methods gone after the numbering: the slot, copy and footer lookups each leave
+// their values and an error row, and the bill is still sent.
+TEST_P(PreticketComidaBebidaTest, AFailingPaymentLookupIsLoggedAndTheBillIsSent)
+{
+    sql(QStringLiteral("UPDATE TiraAbierta SET Imp0 = 10, Fp0 = 1"));
+    GanchoTrasNumerar()
+        = [this] { sql(QStringLiteral("ALTER TABLE Formas_Pago RENAME TO FormasFuera")); };
+    auto p = cuenta(Llamador::Otro);
+    const Status st = ImprimePreticketComidaBebida(p);
+    GanchoTrasNumerar() = {};
+    sql(QStringLiteral("ALTER TABLE FormasFuera RENAME TO Formas_Pago"));
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    EXPECT_GE(errores(), 3);
+    EXPECT_EQ(trabajos().size(), 1);
 }
 
 // Another terminal numbers the fresh table while this one prints: one number, the counter

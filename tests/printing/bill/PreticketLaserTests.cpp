@@ -41,6 +41,24 @@ using Hoja = test::HojaRegistro;
 
 QByteArray emfRectangulo();
 
+// A payment slot of a case: method, amount, room and name fields.
+struct Slot
+{
+    int forma;
+    const char *importe;
+    const char *hab = "";
+    const char *nom = "";
+};
+
+// A sheet of its own for a block: 9 points, lines 0.1 cm apart.
+void preparaHoja(RegistroPagina &hoja)
+{
+    FuentePagina fuente;
+    fuente.tamano = 9;
+    hoja.setFuente(fuente);
+    hoja.setAltoLinea(0.1);
+}
+
 class PreticketLaser : public test::SitioDemoImpresion
 {
 protected:
@@ -210,7 +228,7 @@ TEST_P(PreticketLaser, TheDefaultHeaderOfAnOpenTable)
     EXPECT_EQ(item(QStringLiteral("Camarero: ")), QStringLiteral("Camarero: 4@3.8"));
     EXPECT_TRUE(item(QStringLiteral("Comensales: ")).endsWith(QStringLiteral("@6.8")));
     EXPECT_EQ(item(QStringLiteral("Mesa: ")), QStringLiteral("Mesa: 3@0"));
-    EXPECT_EQ(item(QStringLiteral("31/12/2026")), QStringLiteral("31/12/2026 / 23:59@4.8"));
+    EXPECT_EQ(item(QStringLiteral("31-12-2026")), QStringLiteral("31-12-2026 / 23:59@4.8"));
     EXPECT_EQ(item(QStringLiteral("Uni")), QStringLiteral("Uni@0"));
     EXPECT_EQ(item(QStringLiteral("Descripci")), QStringLiteral("Descripción@1"));
     EXPECT_EQ(item(QStringLiteral("P/U")), QStringLiteral("P/U@7.3"));
@@ -219,6 +237,114 @@ TEST_P(PreticketLaser, TheDefaultHeaderOfAnOpenTable)
     EXPECT_TRUE(hoja().finalizado());
     EXPECT_EQ(contador(), antes + 1);
     EXPECT_EQ(estado(), QStringList(estado().size(), n + QStringLiteral("/Pendiente")));
+}
+
+// The document and table rows and the column heads by the first form that holds: the default,
+// a delivery note, lImpH5000, lRestPelmok (the installation's street line), lBlentaFactura and
+// lAmpliaMesa, open or while a charge closes the table ("Factura: "); the guest's room line
+// under the hotel's SQL link. "N" and "A" stand for the ticket's and the delivery note's number.
+TEST_P(PreticketLaser, TheHeaderRowsByTheirForm)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> ajustes;
+        bool staging;
+        QStringList esperado; // up to the rule under the heads
+    };
+    const QString b5(5, u' '), f = QStringLiteral("31-12-2026 / 23:59");
+    const QString cabezas = QStringLiteral("Uni@0 | Descripción@1 | P/U@7.3 | Euros@8.5");
+    const QString h5000 = b5 + QStringLiteral("Uni Descripción           ") + QString(10, u' ')
+        + QStringLiteral("P/U    Eur.@0");
+    const auto on = [](QString &p) { p = QStringLiteral("1"); };
+    const Caso casos[] = {
+        { "default", [] {}, false,
+            { "Tiquet: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8", "Mesa: H@0 | " + f + "@4.8",
+                "----", cabezas, "----" } },
+        { "closing", [] {}, true,
+            { "Factura: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8", "Mesa: H@0 | " + f + "@4.8",
+                "----", cabezas, "----" } },
+        { "delivery note",
+            [&] {
+                on(Param.PreFactura);
+                lEsAlbaran = true;
+            },
+            false,
+            { "Albaran   :         A    Pax  :    2@0", "Mesa: H@0 | " + f + "@4.8", "----",
+                cabezas, "----" } },
+        { "delivery note closing",
+            [&] {
+                on(Param.PreFactura);
+                lEsAlbaran = true;
+            },
+            true,
+            { "Albaran   :         A@0", "Mesa: H@0 | " + f + "@4.8", "----", cabezas, "----" } },
+        { "lImpH5000", [&] { on(Param.lImpH5000); }, false,
+            { b5 + "Tiquet    :         N@0", b5 + "Mesa      :    H" + QString(9, u' ') + f + "@0",
+                b5 + "Camarero  :    4" + QString(7, u' ') + "Pax  :    2@0", "----", h5000,
+                "----" } },
+        { "lImpH5000 closing", [&] { on(Param.lImpH5000); }, true,
+            { "Factura: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8",
+                b5 + "Mesa      :    H" + QString(9, u' ') + f + "@0",
+                b5 + "Camarero  :    4" + QString(7, u' ') + "Pax  :    2@0", "----", h5000,
+                "----" } },
+        { "lRestPelmok", [&] { on(Param.lRestPelmok); }, false,
+            { "C/ Mayor 1@0 | 31-12-2026@5 | 23:59@10TD", "Factura: N@0 | Mesa: H@5 | Pax: 2@10TD",
+                "----", "Uni@0 | Descripción@1 | P/U@7.5 | Euros@9", "----" } },
+        { "lBlentaFactura", [] { Param.lBlentaFactura = 1; }, false,
+            { "Tiquet: N@0 | " + f + "@4.8", "----", cabezas, "----" } },
+        { "lAmpliaMesa", [&] { on(Param.lAmpliaMesa); }, false,
+            { "Tiquet: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8",
+                "Mesa      :    H" + QString(9, u' ') + f + "@0", "----", cabezas, "----" } },
+        { "the guest by the SQL link",
+            [this] {
+                lActivaConexionFrontSQL = true;
+                sql(QStringLiteral("UPDATE TiraAbierta SET Habitacion = '101', Nom0 = 'Ana Ruiz' "
+                                   "WHERE Mesa = 'H'"));
+            },
+            false,
+            { "Tiquet: N@0 | Camarero: 4@3.8 | Comensales: 2@6.8", "Mesa: H@0 | " + f + "@4.8",
+                "Hab: 101 - Ana Ruiz@0", "----", cabezas, "----" } },
+    };
+    sql(QStringLiteral("UPDATE BloquesCliente SET CalleIzq = 'C/ Mayor 1' WHERE Bloque = 0"));
+    const bool sqlHotel = lActivaConexionFrontSQL;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TerminalParams antes = Param;
+        Param.lImpH5000 = Param.lRestPelmok = Param.lAmpliaMesa = QStringLiteral("0");
+        Param.lBlentaFactura = 0;
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'H'"));
+        mesaNueva(QStringLiteral("H"), 1);
+        c.ajustes();
+        if (c.staging) {
+            ASSERT_TRUE(data::stageTable(db(), 1, QStringLiteral("H")).ok());
+            lLeeDeTemporal = true;
+        }
+        const int tiquet = contador(), albaran = test::contadorDpto(db(), 1, "Albaran");
+        auto ll = cuenta(QStringLiteral("H"));
+        const bool ok = ImprimePreticketLaser(ll).ok();
+        lLeeDeTemporal = false;
+        lEsAlbaran = false;
+        lActivaConexionFrontSQL = sqlHotel;
+        Param = antes;
+        ASSERT_TRUE(ok);
+        const QStringList r = renglones();
+        qsizetype fin = 0;
+        while (fin < r.size() && !r[fin].startsWith(QStringLiteral("Uni"))
+            && !r[fin].contains(QStringLiteral("Uni Descripción")))
+            ++fin;
+        ASSERT_LT(fin + 1, r.size());
+        QStringList esperado;
+        for (const QString &e : c.esperado)
+            esperado << QString(e)
+                            .replace(QStringLiteral(" N@"), QStringLiteral(" %1@").arg(tiquet))
+                            .replace(QStringLiteral("         N@"),
+                                QStringLiteral(" %1@").arg(tiquet).rightJustified(11))
+                            .replace(QStringLiteral("         A"),
+                                QString::number(albaran).rightJustified(10));
+        const qsizetype n = esperado.size();
+        EXPECT_EQ(r.mid(fin + 2 - n, n), esperado) << r.mid(0, fin + 2).join(u'\n').toStdString();
+    }
 }
 
 // The counter's breaks: nCabecera 5 and a page length of 60 give 55 counted lines on the first
@@ -275,26 +401,37 @@ TEST_P(PreticketLaser, APrintedTableKeepsItsNumberAndTheSpoolGetsAPdf)
     EXPECT_LT(m.captured(1).toDouble(), 40.0); // points: within the left margin's area
 }
 
-// A failure while drawing: the document is dropped, one error row, the notice; the number
-// stays on the lines and a reprint reuses it.
+// A failure while drawing, in the totals or in the payments: the document is dropped, one
+// error row, the notice; the number stays on the lines and a reprint reuses it.
 TEST_P(PreticketLaser, AFailureWhileDrawingDropsTheDocumentAndKeepsTheNumber)
 {
-    const int antes = contador();
-    textoFallo = QStringLiteral("Total Euros");
-    auto ll = cuenta();
-    EXPECT_FALSE(ImprimePreticketLaser(ll).ok());
-    EXPECT_TRUE(hoja().cancelado());
-    EXPECT_FALSE(hoja().finalizado());
-    EXPECT_EQ(errores(), 1);
-    ASSERT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(avisos[0].contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa")))
-        << avisos[0].toStdString();
-    EXPECT_EQ(contador(), antes + 1);
-    textoFallo.clear();
-    auto otra = cuenta();
-    ASSERT_TRUE(ImprimePreticketLaser(otra).ok());
-    EXPECT_EQ(item(QStringLiteral("Tiquet: ")), QStringLiteral("Tiquet: %1@0").arg(antes));
-    EXPECT_EQ(contador(), antes + 1);
+    for (const char *fallo : { "Total Euros", "Forma de Pago" }) {
+        SCOPED_TRACE(fallo);
+        const QString mesa = QStringLiteral("E") + QString::fromLatin1(fallo).left(1);
+        mesaNueva(mesa, 1);
+        sql(QStringLiteral("UPDATE TiraAbierta SET Imp0 = 9.09, Fp0 = 1 WHERE Mesa = '%1'")
+                .arg(mesa));
+        const int antes = contador(), erroresAntes = errores();
+        const qsizetype avisosAntes = avisos.size();
+        textoFallo = QString::fromLatin1(fallo);
+        auto ll = cuenta(mesa);
+        ll.origen = Llamador::Cobro;
+        EXPECT_FALSE(ImprimePreticketLaser(ll).ok());
+        EXPECT_TRUE(hoja().cancelado());
+        EXPECT_FALSE(hoja().finalizado());
+        EXPECT_EQ(errores(), erroresAntes + 1);
+        ASSERT_EQ(avisos.size(), avisosAntes + 1);
+        EXPECT_TRUE(
+            avisos.back().contains(QStringLiteral("No se ha podido imprimir la cuenta de la mesa")))
+            << avisos.back().toStdString();
+        EXPECT_EQ(contador(), antes + 1);
+        textoFallo.clear();
+        auto otra = cuenta(mesa);
+        otra.origen = Llamador::Cobro;
+        ASSERT_TRUE(ImprimePreticketLaser(otra).ok());
+        EXPECT_EQ(item(QStringLiteral("Tiquet: ")), QStringLiteral("Tiquet: %1@0").arg(antes));
+        EXPECT_EQ(contador(), antes + 1);
+    }
 }
 
 // The no-print toggle drops the paper only: the table is numbered and pending, no PDF.
@@ -462,13 +599,6 @@ TEST_P(PreticketLaser, ACashSlotPrintsWithItsCentAdjustment)
 // VAT, a cent from the total moves onto it in the factor form, and an empty slot ends them.
 TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
 {
-    struct Slot
-    {
-        int forma;
-        const char *importe;
-        const char *hab = "";
-        const char *nom = "";
-    };
     struct Caso
     {
         const char *nombre;
@@ -594,10 +724,86 @@ TEST_P(PreticketLaser, ThePaymentLinesBySlotKindAndForm)
     }
 }
 
+// A page document that lays its payments out differently passes its differences (here a
+// pre-invoice's): a cash first slot on a profile with a page length and a room slot print
+// nothing but count, an invitation prints who authorised it only and keeps the guest, the rate
+// form's caption amounts end at 8, no blank line closes the slots, other services start at the
+// margin.
+TEST_P(PreticketLaser, APageDocumentPassesItsPaymentDifferences)
+{
+    struct Caso
+    {
+        const char *nombre;
+        double factor;
+        std::vector<Slot> pagos;
+        const char *tips;
+        QStringList esperado;
+        const char *pagado;
+    };
+    const QString b5(5, u' ');
+    const Caso casos[] = {
+        { "factor cash first, page length", 1.1, { { 1, "9.08" } }, "0", {}, "9.99" },
+        { "factor room", 1.1, { { 4, "10.00", "101" } }, "0", {}, "11.00" },
+        { "factor invitation", 1.1, { { 5, "9.09", "12", "ABIXJuan" } }, "0",
+            { "Aut 12AIX Juan@0" }, "10.00" },
+        { "rate card after cash", 0.1, { { 1, "5.00" }, { 2, "4.00" } }, "0",
+            { "@0", b5 + "Forma de Pago: Efectivo  : @0 | 5,50@8TD#15",
+                b5 + "Forma de Pago: Visa      : @0 | 4,40@8TD#15" },
+            "9.90" },
+        { "other services", 1.1, {}, "2.5",
+            { "@0", "Otros Servicios   : " + QString(17, u' ') + "2,50@0", "@0" }, "0" },
+    };
+    FormaPagosPagina forma;
+    forma.leeBlentaFactura = false;
+    forma.primerCobroConLongitud = false;
+    forma.lineaHabitacionFactor = false;
+    forma.invitacionCompletaFactor = false;
+    forma.xCobroTasa = 8.0;
+    forma.blancoTrasSlots = false;
+    forma.blancosOtrosServicios = 0;
+    Param.lTavon = QStringLiteral("0");
+    Param.lTIncluido = QStringLiteral("0");
+    Perfil.nImpLineas = 60;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QSqlRecord primera;
+        const auto campo = [&primera](const QString &nombre, const QVariant &v) {
+            primera.append(QSqlField(nombre, v.metaType()));
+            primera.setValue(nombre, v);
+        };
+        for (int i = 0; i < 5; ++i) {
+            const Slot sl = size_t(i) < c.pagos.size() ? c.pagos[size_t(i)] : Slot { 0, "0" };
+            const QString n = QString::number(i);
+            campo("Imp" + n, QString::fromLatin1(sl.importe));
+            campo("Fp" + n, sl.forma);
+            campo("Hab" + n, QString::fromLatin1(sl.hab));
+            campo("Nom" + n, QString::fromLatin1(sl.nom));
+        }
+        campo(QStringLiteral("Tips"), QString::fromLatin1(c.tips));
+        RegistroPagina hoja;
+        preparaHoja(hoja);
+        HojaCuenta h { &hoja, 0, 0 };
+        PagosPagina p;
+        p.primera = &primera;
+        p.factor = c.factor;
+        p.totalMesa = *Importe::fromText(QStringLiteral("10"));
+        p.origen = Llamador::Otro;
+        p.codDpto = 1;
+        p.nombreHuesped = QStringLiteral("Ana");
+        const Status st = DibujaPagosPagina(h, p, forma);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(renglones(hoja), c.esperado) << renglones(hoja).join(u'\n').toStdString();
+        EXPECT_EQ(p.totalPagos, *Importe::fromText(QString::fromLatin1(c.pagado)));
+        EXPECT_EQ(p.nombreHuesped, QStringLiteral("Ana"));
+    }
+}
+
 // The discount and tax totals of one line of 10,00 by the form the VAT figure takes (factor
 // with tax inside, rate without), the currency, the first slot's kind and the layout switches:
 // 1.18 exactly picks the fixed "18%" forms, pesetas caption "8%" whatever the rate, a ticket
-// discount only adds the undiscounted total for a room charge. "#15" marks the large amount.
+// discount only adds the undiscounted total for a room charge, a negative rate takes the fixed
+// columns, an invitation at 8% or less its amount at 9. While a charge closes the table the
+// factor form's total is large and the rate form's is not. "#15" marks the large amount.
 TEST_P(PreticketLaser, TheTotalsByTheirForm)
 {
     struct Caso
@@ -611,6 +817,7 @@ TEST_P(PreticketLaser, TheTotalsByTheirForm)
         int fp0;
         std::function<void()> ajustes;
         QStringList esperado;
+        bool staging = false; // printed while a charge closes the table, from its copy
     };
     const QString b20(20, u' '), b25(25, u' ');
     const auto nada = [] {};
@@ -656,6 +863,30 @@ TEST_P(PreticketLaser, TheTotalsByTheirForm)
             { b20 + "Descuento :" + QString(16, u' ') + "-1,00@0", b25 + "Subtotal  :@0",
                 "9,00@9.5", b25 + "IVA 10%:@0", "0,90@9.5", b20 + "Total Euros.:@0",
                 "9,90@9.5#15" } },
+        { "rate EUR invitation at 8", 2, 8, "EUR", 0, "0", 5, nada,
+            { b20 + "Subtotal  :@0", "10,00@9", b20 + "IVA 8%:@0", "0,80@9",
+                b20 + "Total Euros.:@0", "10,80@9" } },
+        { "rate EUR negative", 2, -10, "EUR", 0, "0", 0, nada,
+            { b25 + "Subtotal  :@0", "10,00@9.5",
+                b25 + "IVA -10%  :" + QString(16, u' ') + "-1,00@0", b20 + "Total Euros.:@0",
+                "9,00@9.5#15" } },
+        { "factor EUR closing", 1, 10, "EUR", 0, "0", 0, nada,
+            { "Base Imp @1", "9,09@9.5", "IVA 10%:@1", "0,91@9.5", "Total Euros @1",
+                "10,00@9.5#15" },
+            true },
+        { "factor EUR room closing", 1, 10, "EUR", 0, "0", 4, nada,
+            { "Base Imp.: @1", "9,09@9.5", "IVA 10%:@1", "0,91@9.5", "Total Euros IVA Incluido@1",
+                "10,00@9.5#15" },
+            true },
+        { "rate EUR closing", 2, 10, "EUR", 0, "0", 0, nada,
+            { b25 + "Subtotal  :@0", "10,00@9.5", b25 + "IVA 10%:@0", "1,00@9.5",
+                b25 + "Total Euros.:@0", "11,00@9.5" },
+            true },
+        { "rate EUR lRestPelmok closing", 2, 10, "EUR", 0, "0", 0,
+            [] { Param.lRestPelmok = QStringLiteral("1"); },
+            { "Subtotal  :@4", "10,00@10", "IVA 10%:@4", "1,00@10", "Total Euros.:@4",
+                "11,00@9.5" },
+            true },
         { "rate PTA", 2, 10, "PTA", 0, "0", 0, nada,
             { b20 + "Subtotal  :" + QString(19, u' ') + "10@0",
                 b20 + "IVA 8%        :" + QString(20, u' ') + "1@0",
@@ -678,8 +909,13 @@ TEST_P(PreticketLaser, TheTotalsByTheirForm)
                 .arg(c.fp0)
                 .arg(c.idCodIva)
                 .arg(c.iva));
+        if (c.staging) {
+            ASSERT_TRUE(data::stageTable(db(), 1, QStringLiteral("T")).ok());
+            lLeeDeTemporal = true;
+        }
         auto ll = cuenta(QStringLiteral("T"));
         const bool ok = ImprimePreticketLaser(ll).ok();
+        lLeeDeTemporal = false;
         Param = antes;
         ASSERT_TRUE(ok);
         // From the line's amount to the first blank row.
@@ -700,26 +936,206 @@ TEST_P(PreticketLaser, TheTotalsByTheirForm)
     }
 }
 
-// The grouped lines' orders: by booking, or with lOrdenaArticulosxFamiliaOrden by the family's
-// order in Categorias, a line of a family missing from Categorias left out.
+// The grouped lines' forms, from the column heads' rule to the lines' own: one line in columns
+// left-aligned, several right-aligned at the column ends (lTiquetLaserEstrecho's positions too),
+// one text of 45 columns for fractional units, under lImpH5000 and for an invitation at cost
+// (priced at the product's cost); a price of 0 by its two switches, a product not to print, a
+// description cut to 25 columns; and the split table's rows, each one text with its
+// attribute, before a rule.
+TEST_P(PreticketLaser, TheLineFormsAndTheSplitRows)
+{
+    struct Linea
+    {
+        const char *desc; // nullptr: the product's
+        double unidades;
+        const char *importe;
+        int codigo = 1;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<Linea> lineas;
+        std::function<void()> ajustes;
+        QStringList esperado;
+    };
+    sql(QStringLiteral(
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, NoImprimir, "
+        "ResaltaTicket, PrecioLibre, PrecioCoste) VALUES (1, 901, 'Servicio', 0, 1, 0, 0, 0), "
+        "(1, 902, 'Cafe', 0, 0, 0, 0, 1.25)"));
+    const auto nada = [] {};
+    // One text: units in 3, the description in 25, the price in 6 and the amount in 7.
+    const auto unico = [](const char *u, const char *d, const char *p, const char *i) {
+        return QString::fromUtf8(u).rightJustified(3) + u' '
+            + QString::fromUtf8(d).left(25).leftJustified(25) + QStringLiteral("  ")
+            + QString::fromLatin1(p).rightJustified(6) + u' '
+            + QString::fromLatin1(i).rightJustified(7) + QStringLiteral("@0");
+    };
+    const Caso casos[] = {
+        { "one line", { { "Caña", 2, "1.50" } }, nada, { "2@0 | Caña@1 | 1,50@7 | 3,00@8.5" } },
+        { "one line, narrow", { { "Caña", 2, "1.50" } }, [] { Param.lTiquetLaserEstrecho = 1; },
+            { "2@0 | Caña@1 | 1,50@6.3 | 3,00@7.5" } },
+        { "one line of no units", { { "Caña", 0, "1.50" } }, nada, {} },
+        { "several", { { "Caña", 2, "1.50" }, { "Tapa", 1, "4.00" } }, nada,
+            { "2@0 | Caña@1 | 1,50@8TD | 3,00@9.5TD", "1@0 | Tapa@1 | 4,00@8TD | 4,00@9.5TD" } },
+        { "several, narrow", { { "Caña", 2, "1.50" }, { "Tapa", 1, "4.00" } },
+            [] { Param.lTiquetLaserEstrecho = 1; },
+            { "2@0 | Caña@1 | 1,50@7.3TD | 3,00@8.5TD",
+                "1@0 | Tapa@1 | 4,00@7.3TD | 4,00@8.5TD" } },
+        { "fractional units", { { "Vino", 1.5, "2.00" }, { "Tapa", 12.5, "1000.00" } }, nada,
+            { unico("1,5", "Vino", "2,00", "3,00"), unico("12,", "Tapa", "1000,0", "12500,0") } },
+        { "lImpH5000", { { "Caña", 2, "1.50" }, { "Tapa", 1, "4.00" } },
+            [] { Param.lImpH5000 = QStringLiteral("1"); },
+            { unico("2", "Caña", "1,50", "3,00"), unico("1", "Tapa", "4,00", "4,00") } },
+        { "a price of 0 not printed", { { "Caña", 2, "1.50" }, { "Agua", 1, "0" } },
+            [] { Param.lNoImprimirPrecio0 = QStringLiteral("1"); },
+            { "2@0 | Caña@1 | 1,50@8TD | 3,00@9.5TD" } },
+        { "a price of 0 not shown", { { "Caña", 2, "1.50" }, { "Agua", 1, "0" } },
+            [] { Param.lNoMuestraPrecioArticuloa0 = QStringLiteral("1"); },
+            { "2@0 | Caña@1 | 1,50@8TD | 3,00@9.5TD", "1@0 | Agua@1 | @9TD" } },
+        { "a product not to print, a long description",
+            { { nullptr, 1, "2.00", 901 }, { "Paella valenciana para dos personas", 1, "9.00" } },
+            nada,
+            { "1@0 | Servicio@1", "1@0 | Paella valenciana para do@1 | 9,00@8TD | 9,00@9.5TD" } },
+        { "an invitation at cost", { { "Café solo", 2, "3.00", 902 } },
+            [this] {
+                Param.lInviCoste = QStringLiteral("1");
+                sql(QStringLiteral("UPDATE TiraAbierta SET Fp0 = 5 WHERE Mesa = 'G'"));
+            },
+            { unico("2", "Café solo", "1,25", "2,50") } },
+        { "the split rows", { { "Caña", 2, "1.50" } },
+            [this] {
+                sql(QStringLiteral(
+                    "UPDATE TiraAbierta SET Escote = 1, MesaEscote = 12 WHERE Mesa = 'G';"
+                    "INSERT INTO Escote (Departamento, Mesa, Secuencia, Categoria, Codigo, "
+                    "\"Desc\", Unidades, Importe, Atributo) VALUES "
+                    "(1, '12', 2, 1, 1, 'Agua', 1, 1.5, NULL), "
+                    "(1, '12', 1, 1, 1, 'Menú', 2, 10, 'sin gluten')"));
+            },
+            { unico("2", "Menú", "10,00", "20,00"), "    sin gluten" + QString(15, u' ') + "@0",
+                unico("1", "Agua", "1,50", "1,50"), "----", "2@0 | Caña@1 | 1,50@7 | 3,00@8.5" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TerminalParams antes = Param;
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'G'; DELETE FROM Escote"));
+        int secuencia = 0;
+        for (const Linea &l : c.lineas)
+            ASSERT_TRUE(
+                db().exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                                         "Comensales, Categoria, Codigo, \"Desc\", Unidades, "
+                                         "Importe, Edo, N_Tiquet, Albaran, Camarero, Moneda, "
+                                         "Imp0, Fp0, Dto) VALUES (1, 'G', ?, 2, 1, ?, ?, ?, ?, "
+                                         "'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"),
+                        { ++secuencia, l.codigo,
+                            l.desc ? QVariant(QString::fromUtf8(l.desc)) : QVariant(), l.unidades,
+                            QString::fromLatin1(l.importe) })
+                    .ok());
+        c.ajustes();
+        auto ll = cuenta(QStringLiteral("G"));
+        ll.origen = Llamador::Cobro;
+        const bool ok = ImprimePreticketLaser(ll).ok();
+        Param = antes;
+        ASSERT_TRUE(ok);
+        // From under the column heads' rule to the lines' rule, left out.
+        const QStringList r = renglones();
+        qsizetype i = 0;
+        while (i < r.size() && !r[i].startsWith(QStringLiteral("Uni@0"))
+            && !r[i].contains(QStringLiteral("Uni Descripción")))
+            ++i;
+        QStringList lineas;
+        for (i += 2; i < r.size() && !r[i].contains(QStringLiteral("Base Imp")); ++i)
+            lineas << r[i];
+        ASSERT_FALSE(lineas.isEmpty());
+        EXPECT_EQ(lineas.back(), QStringLiteral("----"));
+        lineas.removeLast();
+        EXPECT_EQ(lineas, c.esperado) << lineas.join(u'\n').toStdString();
+    }
+}
+
+// Under an invitation at cost (lInviCoste, the first slot an invitation) the bill's slot stands
+// for the lines at cost: printed from the charging dialog, the table gets the pending slot of
+// the net total at cost on the invitation's own method, and the all-inclusive line shows that
+// total; without lInviCoste nothing is stored and the line shows the slot as read.
+TEST_P(PreticketLaser, AnInvitationAtCostStoresAndShowsTheLinesAtCost)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, NoImprimir, "
+        "ResaltaTicket, PrecioLibre, PrecioCoste) VALUES (1, 902, 'Cafe', 0, 0, 0, 0, 1.10)"));
+    struct Caso
+    {
+        const char *inviCoste;
+        QString slot; // Imp0 in cents, Fp0 and Edo after the print
+        QString todoIncluido;
+    };
+    const Caso casos[] = {
+        { "1", QStringLiteral("220/5/Pendiente"), QStringLiteral("2,20") },
+        { "0", QStringLiteral("0/5/Pendiente"), QStringLiteral("0,00") },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.inviCoste);
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'C'"));
+        sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Categoria, Codigo, \"Desc\", Unidades, Importe, Edo, N_Tiquet, "
+                           "Albaran, Camarero, Moneda, Imp0, Fp0, Dto) VALUES (1, 'C', 1, 2, 1, "
+                           "902, 'Café', 2, 3, 'Abierta', 0, 0, 1, 'EUR', 0, 5, 0)"));
+        Param.lInviCoste = QString::fromLatin1(c.inviCoste);
+        Param.lTIncluido = QStringLiteral("1");
+        auto ll = cuenta(QStringLiteral("C"));
+        ll.origen = Llamador::Cobro;
+        ll.venta.bTarifa = { false, false, true };
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        EXPECT_EQ(test::marcasMesa(
+                      db(), 1, QStringLiteral("C"), "CAST(ROUND(Imp0 * 100) AS INTEGER), Fp0, Edo"),
+            QStringList { c.slot });
+        EXPECT_EQ(item(QStringLiteral("     Forma de Pago: All Inclusive")).section(u' ', -1),
+            c.todoIncluido + QStringLiteral("@0"));
+    }
+}
+
+// The rows are read by course and booking under lOrdenarArticulosTicketxOrden: the first of
+// them gives the covers.
+TEST_P(PreticketLaser, TheFirstRowByCourseUnderCourseOrder)
+{
+    sql(QStringLiteral(
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Orden, "
+        "Comensales, Categoria, Codigo, \"Desc\", Unidades, Importe, Edo, "
+        "N_Tiquet, Albaran, Camarero, Moneda, Imp0, Fp0, Dto) VALUES "
+        "(1, 'O', 1, 2, 3, 1, 1, 'Flan', 1, 4, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
+        "(1, 'O', 2, 1, 5, 1, 1, 'Sopa', 1, 6, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"));
+    for (const char *orden : { "0", "1" }) {
+        SCOPED_TRACE(orden);
+        Param.lOrdenarArticulosTicketxOrden = QString::fromLatin1(orden);
+        Param.lOrdenaArticulosxFamiliaOrden = QStringLiteral("0");
+        auto ll = cuenta(QStringLiteral("O"));
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        EXPECT_EQ(item(QStringLiteral("Comensales: ")),
+            QStringLiteral("Comensales: %1@6.8").arg(*orden == '1' ? 5 : 3));
+    }
+}
+
+// The grouped lines' orders: by booking, by course under lOrdenarArticulosTicketxOrden, or with
+// lOrdenaArticulosxFamiliaOrden "1" by the family's order in Categorias whatever the course
+// order says, a line of a family missing from Categorias left out.
 TEST_P(PreticketLaser, GroupedLinesInBookingOrFamilyOrder)
 {
     sql(QStringLiteral(
         "INSERT INTO Categorias (IdCategoria, Descripcion, Orden) VALUES (901, 'Postres', 2), "
         "(902, 'Entrantes', 1);"
-        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
-        "\"Desc\", Unidades, Importe, Edo, N_Tiquet, Albaran, Camarero, Moneda, Imp0, Fp0, Dto) "
-        "VALUES (1, 'F', 1, 2, 901, 1, 'Flan', 1, 4, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
-        "(1, 'F', 2, 2, 902, 1, 'Sopa', 1, 6, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
-        "(1, 'F', 3, 2, 999, 1, 'Suelto', 1, 2, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"));
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Orden, Comensales, Categoria, "
+        "Codigo, \"Desc\", Unidades, Importe, Edo, N_Tiquet, Albaran, Camarero, Moneda, Imp0, "
+        "Fp0, Dto) VALUES (1, 'F', 1, 3, 2, 901, 1, 'Flan', 1, 4, 'Abierta', 0, 0, 1, 'EUR', 0, "
+        "0, 0), (1, 'F', 2, 2, 2, 902, 1, 'Sopa', 1, 6, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0), "
+        "(1, 'F', 3, 1, 2, 999, 1, 'Suelto', 1, 2, 'Abierta', 0, 0, 1, 'EUR', 0, 0, 0)"));
     struct Caso
     {
-        const char *familia;
+        const char *curso, *familia;
         QStringList platos;
     };
-    for (const Caso &c :
-        { Caso { "0", { "Flan", "Sopa", "Suelto" } }, Caso { "1", { "Sopa", "Flan" } } }) {
-        SCOPED_TRACE(c.familia);
+    for (const Caso &c : { Caso { "0", "0", { "Flan", "Sopa", "Suelto" } },
+             Caso { "0", "1", { "Sopa", "Flan" } }, Caso { "1", "0", { "Suelto", "Sopa", "Flan" } },
+             Caso { "1", "1", { "Sopa", "Flan" } } }) {
+        SCOPED_TRACE(std::string(c.curso) + c.familia);
+        Param.lOrdenarArticulosTicketxOrden = QString::fromLatin1(c.curso);
         Param.lOrdenaArticulosxFamiliaOrden = QString::fromLatin1(c.familia);
         auto ll = cuenta(QStringLiteral("F"));
         ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
@@ -1041,10 +1457,7 @@ TEST_P(PreticketLaser, TheClosingLinesByTheirSwitches)
               c.codDpto = 1;
               c.ultimaForma = 1;
               ajustes(c);
-              FuentePagina fuente;
-              fuente.tamano = 9;
-              sheet.setFuente(fuente);
-              sheet.setAltoLinea(0.1);
+              preparaHoja(sheet);
               HojaCuenta h { &sheet, 0, 0 };
               return DibujaCierrePagina(h, c);
           };
