@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "common/Numeros.h"
+#include "dialogs/EligeFichero.h"
 #include "dialogs/frmDptos.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -177,11 +178,25 @@ frmManD::frmManD()
     btnPMS->hide();
     cCódigo->installEventFilter(this);
     cDescripción->installEventFilter(this);
+    txtLogoInicio->installEventFilter(this);
+}
+
+void frmManD::txtLogoInicio_Click()
+{
+    // Any file: the logo may be of any picture type; a cancel leaves the path as it was.
+    if (const auto ruta = dialogs::EligeFichero(this, QStringLiteral("Búsqueda Imagen..."), {},
+            txtLogoInicio->text(), QStringLiteral("cdLogos")))
+        txtLogoInicio->setText(*ruta);
 }
 
 bool frmManD::eventFilter(QObject *watched, QEvent *event)
 {
     // On entering, the code is selected whole and the description's caret goes to its end.
+    if (event->type() == QEvent::MouseButtonPress && watched == txtLogoInicio
+        && txtLogoInicio->isEnabled()) {
+        txtLogoInicio_Click();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == cCódigo && !cCódigo->text().isEmpty())
             QMetaObject::invokeMethod(cCódigo, &QLineEdit::selectAll, Qt::QueuedConnection);

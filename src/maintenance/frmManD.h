@@ -91,6 +91,7 @@ public:
     void bAceptar_Click();
     void bCancelar_Click();
     void bCerrar_Click();
+    void txtLogoInicio_Click();
 
 protected:
     void onLoad() override;

@@ -12,7 +12,10 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -315,6 +318,47 @@ TEST_P(FrmManD, DeletingTheOnlyDepartmentDisablesTheRowKeys)
              static_cast<QWidget *>(w->bArribaM), static_cast<QWidget *>(w->bAbajoM) })
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(w->bAlta->isEnabled());
+}
+
+// A click on the logo box opens the file chooser on the path it holds; a cancel keeps it.
+TEST_P(FrmManD, TheLogoBoxTakesTheChosenFileAndACancelKeepsThePath)
+{
+    auto *w = abre();
+    w->show();
+    w->bModificar_Click();
+    QTemporaryDir carpeta;
+    const QString nuevo = carpeta.filePath(QStringLiteral("nuevo.png"));
+    QFile fichero(nuevo);
+    ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+    fichero.close();
+    w->txtLogoInicio->setText(carpeta.filePath(QStringLiteral("viejo.bmp")));
+    QStringList vistos;
+    QString elige = nuevo;
+    Modal::script([&](QDialog &d) {
+        auto *f = qobject_cast<QFileDialog *>(&d);
+        if (!f) {
+            ADD_FAILURE() << d.objectName().toStdString();
+            d.reject();
+            return;
+        }
+        vistos << f->objectName() + u'|' + f->windowTitle() + u'|' + f->nameFilters().join(u';');
+        if (elige.isEmpty()) {
+            d.reject();
+            return;
+        }
+        f->selectFile(elige);
+        d.accept();
+    });
+    w->SSTab1->setCurrentIndex(1);
+    QTest::mouseClick(w->txtLogoInicio, Qt::LeftButton);
+    EXPECT_EQ(w->txtLogoInicio->text(), nuevo);
+    elige.clear();
+    QTest::mouseClick(w->txtLogoInicio, Qt::LeftButton);
+    EXPECT_EQ(w->txtLogoInicio->text(), nuevo);
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_TRUE(vistos[0].startsWith(QStringLiteral("cdLogos|Búsqueda Imagen...|")))
+        << vistos[0].toStdString();
+    EXPECT_TRUE(avisos.isEmpty());
 }
 
 TEST_P(FrmManD, Screenshot)
