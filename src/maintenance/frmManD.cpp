@@ -1,5 +1,7 @@
 #include "maintenance/frmManD.h"
 
+#include "maintenance/frmImp.h"
+
 #include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "dialogs/EligeFichero.h"
@@ -179,6 +181,25 @@ frmManD::frmManD()
     cCódigo->installEventFilter(this);
     cDescripción->installEventFilter(this);
     txtLogoInicio->installEventFilter(this);
+}
+
+void frmManD::bImpresoras_Click()
+{
+    ImpresorasDepartamento valores;
+    for (size_t i = 0; i < valores.impresoras.size(); ++i)
+        valores.impresoras[i] = cImp[i + 1]->caption();
+    valores.laser = cImp2DptoLaser->isChecked();
+    valores.copias = nCopiasCocina;
+    valores.pitidos = PitidoCocina;
+    valores.resalta = cResaltaImpCocina;
+    if (!EditaImpresorasDpto(this, valores))
+        return;
+    for (size_t i = 0; i < valores.impresoras.size(); ++i)
+        cImp[i + 1]->setCaption(valores.impresoras[i]);
+    cImp2DptoLaser->setChecked(valores.laser);
+    nCopiasCocina = valores.copias;
+    PitidoCocina = valores.pitidos;
+    cResaltaImpCocina = valores.resalta;
 }
 
 void frmManD::txtLogoInicio_Click()
@@ -409,6 +430,7 @@ void frmManD::construyeGenerales(QWidget *p)
     connect(bNum, &TouchButton::activated, this, [this] { m_ficha->abreNumerico(cCódigo); });
     connect(bAlfa, &TouchButton::activated, this, [this] { m_ficha->abreTeclado(cDescripción); });
     connect(bNumIVA, &TouchButton::activated, this, [this] { m_ficha->abreNumerico(cIVA); });
+    connect(bImpresoras, &TouchButton::activated, this, [this] { bImpresoras_Click(); });
     connect(cIVA, &QLineEdit::textChanged, this, [this] { cIVA_Change(); });
     connect(bAceptar, &TouchButton::activated, this, [this] { bAceptar_Click(); });
     connect(bCancelar, &TouchButton::activated, this, [this] { bCancelar_Click(); });
@@ -550,12 +572,14 @@ void frmManD::construyeOfertas(QWidget *p)
     cFechaInicio = new QDateEdit(ofertas);
     cFechaInicio->setObjectName(QStringLiteral("cFechaInicio"));
     cFechaInicio->setCalendarPopup(true);
+    cFechaInicio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     placeTwips(cFechaInicio, 1520, 1320, 1800, 360);
     rotulo(
         *this, ofertas, QStringLiteral("Label22"), QStringLiteral("Fecha Final"), 3500, 1320, 1400);
     cFechaFin = new QDateEdit(ofertas);
     cFechaFin->setObjectName(QStringLiteral("cFechaFin"));
     cFechaFin->setCalendarPopup(true);
+    cFechaFin->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     placeTwips(cFechaFin, 4900, 1320, 1800, 360);
     rotulo(
         *this, ofertas, QStringLiteral("Label23"), QStringLiteral("Hora Inicio"), 120, 1860, 1400);

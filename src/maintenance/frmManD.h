@@ -92,6 +92,7 @@ public:
     void bCancelar_Click();
     void bCerrar_Click();
     void txtLogoInicio_Click();
+    void bImpresoras_Click();
 
 protected:
     void onLoad() override;

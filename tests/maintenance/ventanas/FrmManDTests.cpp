@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -359,6 +360,43 @@ TEST_P(FrmManD, TheLogoBoxTakesTheChosenFileAndACancelKeepsThePath)
     EXPECT_TRUE(vistos[0].startsWith(QStringLiteral("cdLogos|Búsqueda Imagen...|")))
         << vistos[0].toStdString();
     EXPECT_TRUE(avisos.isEmpty());
+}
+
+// "Cocina 6:" chosen in the printers dialog is stored in Impresora7; a cancel there changes
+// nothing.
+TEST_P(FrmManD, ThePrinterChosenForKitchenSixIsStoredInItsColumn)
+{
+    auto *w = abre();
+    w->bModificar_Click();
+    const QString antes = w->cImp[11]->caption();
+    for (const char *boton : { "bCancelar", "bAceptar" }) {
+        Modal::script([&](QDialog &d) {
+            if (d.objectName() == u"frmImp") {
+                d.findChild<kuz::platform::TouchButton *>(QStringLiteral("bImp10"))->press();
+                d.findChild<kuz::platform::TouchButton *>(QLatin1String(boton))->press();
+            } else if (d.objectName() == u"frmPrint") {
+                auto *lista = d.findChild<QListWidget *>();
+                const auto items
+                    = lista->findItems(QStringLiteral("<< Excel >>"), Qt::MatchExactly);
+                ASSERT_EQ(items.size(), 1);
+                lista->setCurrentItem(items.front());
+                emit lista->itemClicked(items.front());
+                d.findChild<kuz::platform::TouchButton *>(QStringLiteral("bAceptar"))->press();
+            } else {
+                avisos << kuz::test::textoDialogo(d);
+                d.accept();
+            }
+        });
+        w->bImpresoras->press();
+        if (QLatin1String(boton) == QLatin1String("bCancelar"))
+            EXPECT_EQ(w->cImp[11]->caption(), antes);
+    }
+    EXPECT_EQ(w->cImp[11]->caption(), QStringLiteral("<< Excel >>"));
+    kuz::test::respondeDialogos(avisos, respuestas);
+    w->bAceptar_Click();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(dpto(1).value("Impresora7").toString(), QStringLiteral("<< Excel >>"));
+    EXPECT_EQ(dpto(1).value("ImpresoraTodo1").toString(), QStringLiteral("Impresora Pase"));
 }
 
 TEST_P(FrmManD, Screenshot)
