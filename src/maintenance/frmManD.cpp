@@ -4,6 +4,7 @@
 
 #include "common/Avisos.h"
 #include "common/Numeros.h"
+#include "data/catalogo/CopiaDepartamento.h"
 #include "dialogs/EligeFichero.h"
 #include "dialogs/frmDptos.h"
 #include "platform/core/Clock.h"
@@ -141,6 +142,7 @@ frmManD::frmManD()
     construyeVarios(paginas[1]);
     construyeTurno(paginas[2]);
     construyeOfertas(paginas[3]);
+    construyeCopia();
 
     m_ficha = new VentanaMantenimiento(this, cModo);
     m_ficha->botonesConsulta = { bAlta, bArribaM, bAbajoM, bModificar, bEliminar, bCerrar };
@@ -466,7 +468,7 @@ void frmManD::construyeVarios(QWidget *p)
     }
     bCopiar
         = tecla(*this, p, "bCopiar", "Copiar Formas de Pago y Camareros", 6400, 1560, 3600, 600);
-    bCopiar->setEnabled(false);
+    connect(bCopiar, &TouchButton::activated, this, [this] { bCopiar_Click(); });
 
     frameParametros = marco(*this, p, "Parámetros", 120, 4560, 10080, 3000);
     rotulo(*this, frameParametros, QStringLiteral("LPrecios3"), QStringLiteral("Contador Mesas:"),
@@ -588,6 +590,78 @@ void frmManD::construyeOfertas(QWidget *p)
     cFinOferta = caja(*this, ofertas, QStringLiteral("cFinOferta"), 4900, 1860, 900);
     connect(IdOferta, &QLineEdit::textChanged, this, [this] { IdOferta_Change(); });
     connect(cmbListOfertas, &QComboBox::activated, this, [this] { cmbListOfertas_Click(); });
+}
+
+void frmManD::construyeCopia()
+{
+    fCopiaDatos = marco(*this, this, "", 2400, 2400, 6600, 2400);
+    fCopiaDatos->setObjectName(QStringLiteral("fCopiaDatos"));
+    fCopiaDatos->setAutoFillBackground(true);
+    rotulo(*this, fCopiaDatos, QStringLiteral("Label17"),
+        QStringLiteral("Copiar F.pagos y Camareros del Dpto:"), 120, 120, 6300);
+    rotulo(*this, fCopiaDatos, QStringLiteral("lDpto2"), QStringLiteral("Departamento Destino"),
+        120, 600, 3000);
+    bDptoIni = tecla(*this, fCopiaDatos, "bDptoIni", "...", 120, 960, 600, 420);
+    cCodDptoIni = panel(*this, fCopiaDatos, QStringLiteral("cCodDptoIni"), 780, 1000, 800);
+    cDptoIni = panel(*this, fCopiaDatos, QStringLiteral("cDptoIni"), 1640, 1000, 4800);
+    auto *acciones = marco(*this, fCopiaDatos, "Acciones", 120, 1440, 6300, 840);
+    bCopiaFP = tecla(*this, acciones, "bCopiaFP", "Copiar", 120, 300, 2000);
+    Command2 = tecla(*this, acciones, "Command2", "Cerrar", 2240, 300, 2000);
+    fCopiaDatos->hide();
+    connect(bDptoIni, &TouchButton::activated, this, [this] {
+        Forms::llamaModal<dialogs::frmDptos>(this, cCodDptoIni);
+        Forms::unload<dialogs::frmDptos>();
+    });
+    connect(bCopiaFP, &TouchButton::activated, this, [this] { bCopiaFP_Click(); });
+    connect(Command2, &TouchButton::activated, fCopiaDatos, &QWidget::hide);
+}
+
+void frmManD::bCopiar_Click()
+{
+    fCopiaDatos->raise();
+    fCopiaDatos->show();
+}
+
+void frmManD::bCopiaFP_Click()
+{
+    // The department picked is the source, the one shown the destination.
+    bool ok = false, okDestino = false;
+    const int origen = cCodDptoIni->caption().trimmed().toInt(&ok);
+    const int destino = cCódigo->text().trimmed().toInt(&okDestino);
+    if (!ok || !okDestino || origen == destino) {
+        fCopiaDatos->hide();
+        return;
+    }
+    const QString dptos
+        = QString::number(origen) + QStringLiteral(" al Dpto:  ") + QString::number(destino) + u'?';
+    const QString aviso = QStringLiteral("Aviso");
+    struct Paso
+    {
+        const char *pregunta, *titulo;
+        Status (*copia)(Db &, int, int);
+    };
+    const Paso pasos[] = {
+        { "¿Desea copiar las Formas de Pago del Dpto: ", "Copiar Formas de Pago",
+            &data::CopiaFormasPago },
+        { "¿Desea copiar los Camareros del Dpto: ", "Copiar Camareros", &data::CopiaCamareros },
+    };
+    for (const Paso &paso : pasos) {
+        if (common::PreguntaMensaje(
+                QString::fromUtf8(paso.pregunta) + dptos, 32, QString::fromUtf8(paso.titulo))
+            != -1) {
+            close();
+            return;
+        }
+        const Status s = paso.copia(terminal::ConexionBD(), origen, destino);
+        if (!s.ok()) {
+            // Nothing was copied: the failure is told, and no "finished" notice.
+            common::MuestraAviso(s.error(), s.code(), kFalso);
+            fCopiaDatos->hide();
+            return;
+        }
+        common::MuestraAviso(QStringLiteral("Proceso finalizado..."), aviso, kFalso);
+    }
+    fCopiaDatos->hide();
 }
 
 void frmManD::muestraModal(Form *llamador)

@@ -73,6 +73,12 @@ public:
     platform::TextField *IdOferta, *cInicioOferta, *cFinOferta;
     QDateEdit *cFechaInicio, *cFechaFin;
 
+    // The copy frame: payment methods and waiters of the department picked here copied into
+    // the one shown.
+    QGroupBox *fCopiaDatos;
+    platform::Label *cCodDptoIni, *cDptoIni;
+    platform::TouchButton *bDptoIni, *bCopiaFP, *Command2;
+
     // The kitchen settings the printer dialog edits.
     std::array<int, 5> nCopiasCocina { 1, 1, 1, 1, 1 };
     std::array<int, 6> PitidoCocina {};
@@ -93,6 +99,8 @@ public:
     void bCerrar_Click();
     void txtLogoInicio_Click();
     void bImpresoras_Click();
+    void bCopiar_Click();
+    void bCopiaFP_Click();
 
 protected:
     void onLoad() override;
@@ -105,6 +113,7 @@ private:
     void construyeVarios(QWidget *pagina);
     void construyeTurno(QWidget *pagina);
     void construyeOfertas(QWidget *pagina);
+    void construyeCopia();
     void cargaListas();
     void relee();
     void cIVA_Change();

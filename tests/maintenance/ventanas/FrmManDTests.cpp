@@ -399,6 +399,55 @@ TEST_P(FrmManD, ThePrinterChosenForKitchenSixIsStoredInItsColumn)
     EXPECT_EQ(dpto(1).value("ImpresoraTodo1").toString(), QStringLiteral("Impresora Pase"));
 }
 
+// The department picked in the copy frame is the source, the one shown the destination.
+TEST_P(FrmManD, TheCopyFrameCopiesPaymentMethodsThenWaitersAndAClashCopiesNothing)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (5, 'Spa')"));
+    auto contar = [this](const char *tabla, int d) {
+        auto r = db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IdDepartamento = ?")
+                                 .arg(QLatin1String(tabla)),
+            { d });
+        return r.ok() ? r->toInt() : -1;
+    };
+    const int pagos = contar("Formas_Pago", 2), camareros = contar("Personal_Departamentos", 2);
+    ASSERT_GT(pagos, 0);
+    ASSERT_GT(camareros, 0);
+    auto *w = abre();
+    ASSERT_TRUE(w->Data1->findFirst(
+        [](const QSqlRecord &f) { return f.value("IdDepartamento").toInt() == 5; }));
+    w->bModificar_Click();
+    w->bCopiar_Click();
+    EXPECT_TRUE(w->fCopiaDatos->isVisibleTo(w));
+    w->cCodDptoIni->setCaption(QStringLiteral("2"));
+    respuestas = { true, true };
+    w->bCopiaFP_Click();
+    EXPECT_EQ(avisos,
+        (QStringList { QStringLiteral("Copiar Formas de Pago: ¿Desea copiar las Formas de Pago del "
+                                      "Dpto: 2 al Dpto:  5?"),
+            QStringLiteral("Aviso: Proceso finalizado..."),
+            QStringLiteral(
+                "Copiar Camareros: ¿Desea copiar los Camareros del Dpto: 2 al Dpto:  5?"),
+            QStringLiteral("Aviso: Proceso finalizado...") }));
+    EXPECT_EQ(contar("Formas_Pago", 5), pagos);
+    EXPECT_EQ(contar("Personal_Departamentos", 5), camareros);
+    EXPECT_FALSE(w->fCopiaDatos->isVisibleTo(w));
+
+    // Again: every code clashes, nothing is added and no "finished" notice follows.
+    avisos.clear();
+    respuestas = { true, true };
+    w->bCopiaFP_Click();
+    ASSERT_EQ(avisos.size(), 2);
+    EXPECT_TRUE(avisos[1].startsWith(QStringLiteral("Error: "))) << avisos[1].toStdString();
+    EXPECT_EQ(contar("Formas_Pago", 5), pagos);
+
+    // The same department on both sides asks nothing.
+    avisos.clear();
+    w->cCodDptoIni->setCaption(QStringLiteral("5"));
+    w->bCopiaFP_Click();
+    EXPECT_TRUE(avisos.isEmpty());
+}
+
 TEST_P(FrmManD, Screenshot)
 {
     auto *w = abre();
