@@ -39,6 +39,7 @@
 #include "documents/frmfra.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
+#include "maintenance/frmImp.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmManD.h"
 #include "maintenance/frmPara2.h"
@@ -229,6 +230,7 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmTurno>("frmTurno"),
         porDefecto<frmCateg>("frmCateg"),
         porDefecto<frmManD>("frmManD"),
+        porDefecto<frmImp>("frmImp"),
         porDefecto<frmColores>("frmColores"),
         porDefecto<frmInvi>("frmInvi"),
         porDefecto<frmPara2>("frmPara2"),
