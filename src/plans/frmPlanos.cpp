@@ -3,7 +3,7 @@
 #include "common/Avisos.h"
 #include "dialogs/CabeceraDpto.h"
 #include "dialogs/frmDptos.h"
-#include "maintenance/FormularioCatalogo.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "platform/db/Db.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -93,13 +93,8 @@ frmPlanos::frmPlanos()
     DBGrid1->addColumn(QStringLiteral("Nombre plano"), QStringLiteral("Descripcion"), twips(2900));
     DBGrid1->addColumn(QStringLiteral("Carácter"), QStringLiteral("CaracterMesa"), twips(1100));
 
-    cModo = new Label(QStringLiteral("cModo"), this);
+    cModo = maintenance::VentanaMantenimiento::creaEtiquetaModo(this);
     placeTwips(cModo, 6300, 120, 3990, 420);
-    cModo->setAlignment(Qt::AlignCenter);
-    QFont negrita = cModo->font();
-    negrita.setBold(true);
-    negrita.setPointSize(12);
-    cModo->setFont(negrita);
 
     rotulo(QStringLiteral("Label1"), QStringLiteral("Código Sala"), 6300, 780, 3000);
     cCodSala = caja(QStringLiteral("cCodSala"), 6300, 1170, 1500);
@@ -123,7 +118,7 @@ frmPlanos::frmPlanos()
     bCancelar
         = tecla(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), 8430, 5640, 1860, 780);
 
-    m_ficha = new maintenance::FormularioCatalogo(this, cModo);
+    m_ficha = new maintenance::VentanaMantenimiento(this, cModo);
     m_ficha->botonesConsulta = { bAlta, bModificar, bEliminar, bCerrar };
     m_ficha->botonesEdicion = { bAceptar, bCancelar };
     // Moving in the list while editing would overwrite what is being typed.
@@ -200,9 +195,9 @@ void frmPlanos::ponCampos()
 
 void frmPlanos::PonModo(bool editando)
 {
-    m_ficha->ponModo(!editando ? maintenance::ModoCatalogo::Consulta
-            : m_alta           ? maintenance::ModoCatalogo::Alta
-                               : maintenance::ModoCatalogo::Modificacion);
+    m_ficha->ponModo(!editando ? maintenance::ModoMantenimiento::Consulta
+            : m_alta           ? maintenance::ModoMantenimiento::Alta
+                               : maintenance::ModoMantenimiento::Modificacion);
     // The code names the row a change is stored on: it is not edited there.
     cCodSala->setReadOnly(m_modificacion);
 }

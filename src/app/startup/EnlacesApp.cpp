@@ -25,6 +25,7 @@
 #include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
+#include "maintenance/frmManD.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
@@ -117,6 +118,10 @@ void registraVentanasMenu()
     // The families window, over the main window that opened it.
     app::registraVentanaArea(QStringLiteral("frmCateg"), [](const app::AperturaArea &a) {
         maintenance::frmCateg::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
+    // The departments window, over the main window that opened it.
+    app::registraVentanaArea(QStringLiteral("frmManD"), [](const app::AperturaArea &a) {
+        maintenance::frmManD::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
     // The statistics window, and the listings its menu items run.
     stats::registraListados();

@@ -40,7 +40,9 @@
 #include "maintenance/frmCPre.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
+#include "maintenance/frmImp.h"
 #include "maintenance/frmInvi.h"
+#include "maintenance/frmManD.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
@@ -232,6 +234,8 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmTeclado>("frmTeclado"),
         porDefecto<frmTurno>("frmTurno"),
         porDefecto<frmCateg>("frmCateg"),
+        porDefecto<frmManD>("frmManD"),
+        porDefecto<frmImp>("frmImp"),
         porDefecto<frmColores>("frmColores"),
         porDefecto<frmCPre>("frmCPre"),
         porDefecto<frmInvi>("frmInvi"),

@@ -26,6 +26,8 @@ namespace kuz::test {
 using namespace kuz::data;
 using namespace kuz::charging;
 using namespace kuz::fiscal::ticketbai;
+// charging has a closing entry of its own (ChequeoCierre.h) once frmCob2.h is in sight.
+using kuz::data::EntradaCierre;
 using platform::Clock;
 using platform::Importe;
 

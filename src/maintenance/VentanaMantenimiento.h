@@ -1,0 +1,137 @@
+#pragma once
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <functional>
+
+namespace kuz::platform {
+class RecordSet;
+struct DbError;
+} // namespace kuz::platform
+
+namespace kuz::maintenance {
+
+// The three modes of a maintenance window: browsing, creating a record, changing it.
+enum class ModoMantenimiento { Consulta, Alta, Modificacion };
+
+// "Consulta", "Alta" or "Modificación", as the mode label shows it.
+QString textoModo(ModoMantenimiento modo);
+
+// One check of the card before a save: when `valida` answers false, `mensaje` is told with
+// `titulo` and the focus goes to `foco`.
+struct Comprobacion
+{
+    std::function<bool()> valida;
+    QString mensaje;
+    QString titulo;
+    QWidget *foco = nullptr;
+};
+
+// What every maintenance window (families, products, departments...) does alike: its mode and
+// what each mode enables, the first activation, the previous/next keys over its list, the checks
+// and the notices of a save, the question of a delete, the keypad or keyboard opened by a click
+// on a box, and the fitting of the window to the screen.
+class VentanaMantenimiento : public QObject
+{
+    Q_OBJECT
+public:
+    VentanaMantenimiento(platform::Form *ventana, platform::Label *etiquetaModo);
+
+    // Shown only while browsing (the list keys) and only while editing (save, cancel).
+    std::vector<QWidget *> botonesConsulta;
+    std::vector<QWidget *> botonesEdicion;
+    // Enabled only while browsing (the list's frame) and only while editing (the sheet).
+    std::vector<QWidget *> zonaConsulta;
+    std::vector<QWidget *> zonaEdicion;
+    // Enabled while editing, and those only while creating (the code box and its keypad).
+    std::vector<QWidget *> activosEdicion;
+    std::vector<QWidget *> activosAlta;
+    // Takes the focus when editing starts.
+    QWidget *focoEdicion = nullptr;
+
+    // Enabled only while the list holds a row (scrolling keys, change, delete).
+    std::vector<QWidget *> botonesFila;
+    // Empties the card for a new record; each window says what empty is.
+    std::function<void()> limpiaFicha;
+
+    bool lAlta = false;
+    bool lModificacion = false;
+    bool lPrimeraVez = true;
+
+    ModoMantenimiento modo() const { return m_modo; }
+    bool editando() const { return m_modo != ModoMantenimiento::Consulta; }
+    void ponModo(ModoMantenimiento modo);
+    // Edit mode ("Alta" or "Modificación" after the flags) or browsing.
+    void CambiaModo(bool edita);
+    void LimpiaFicha();
+    // The new-record and change keys: the flag, the card (emptied for a new one), edit mode.
+    void alta();
+    void modificacion();
+    // Out of edit mode after a save or a cancel: both flags clear.
+    void terminaEdicion();
+    // The first activation only: the row keys follow whether the list holds a row.
+    void primeraActivacion(bool hayFilas);
+    void habilitaFilas(bool hayFilas);
+
+    // The checks in order: the first that fails is told ("Falso") with the focus on its field.
+    static bool compruebaFicha(const std::vector<Comprobacion> &comprobaciones);
+    // A save or delete the database refused: a key already taken names the card's code,
+    // anything else shows the driver's description under "Error: " and its number.
+    static void avisaFalloSentencia(const platform::DbError &error, const QString &codigo);
+    // "Eliminar Registro" asked with the question icon; true on Aceptar.
+    static bool preguntaEliminar(const QString &pregunta);
+
+    // The previous and next keys: nothing on an empty list; past either end the list comes
+    // back to that end with the system beep.
+    static void anterior(platform::RecordSet &lista);
+    static void siguiente(platform::RecordSet &lista);
+
+    // A click on `disparador` opens the keypad (or keyboard) on `destino`, unless the
+    // terminal's touch entry is off (`lDesactivaTactil`; `siempre` opens it all the same) or the
+    // box is disabled or locked.
+    void tactilNumerico(QWidget *disparador, QWidget *destino, bool siempre = false);
+    void tactilTexto(QWidget *disparador, QWidget *destino, bool siempre = false);
+    // The keypad and the keyboard on `destino`, as their keys open them.
+    void abreNumerico(QWidget *destino);
+    void abreTeclado(QWidget *destino);
+
+    // The department's name beside its code: empty for no code or no such department.
+    static void muestraNombreDpto(const platform::Label &codigo, platform::Label &nombre);
+    // The code and description boxes as a save reads them first: each refusal told ("Falso"
+    // icon) with the focus on its box, and nothing returned.
+    static std::optional<std::pair<int, QString>> leeCodigoYDescripcion(
+        QLineEdit *codigo, QLineEdit *descripcion);
+
+    // The mode label at the head of the card, in the bold type every such window shows it.
+    static platform::Label *creaEtiquetaModo(QWidget *padre);
+
+    // With `lAjustarPantalla` on, the window grows by the screen's proportions.
+    static void ajustaPantalla(platform::Form &ventana);
+    static bool tactilActivo();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Tactil
+    {
+        QWidget *disparador;
+        QWidget *destino;
+        bool numerico;
+        bool siempre;
+    };
+    platform::Form *m_ventana;
+    platform::Label *m_etiquetaModo;
+    ModoMantenimiento m_modo = ModoMantenimiento::Consulta;
+    std::vector<Tactil> m_tactiles;
+};
+
+} // namespace kuz::maintenance
