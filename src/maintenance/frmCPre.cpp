@@ -5,7 +5,7 @@
 #include "data/catalogo/CaracteristicaProducto.h"
 #include "data/catalogo/Catalogo.h"
 #include "dialogs/frmPrint.h"
-#include "maintenance/FormularioCatalogo.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
@@ -35,7 +35,7 @@ Label *rotulo(Form *w, const QString &nombre, const QString &texto)
 
 frmCPre::frmCPre()
     : Form(QStringLiteral("frmCPre"))
-    , m_tactil(new FormularioCatalogo(this, nullptr))
+    , m_tactil(new VentanaMantenimiento(this, nullptr))
 {
     setWindowTitle(QStringLiteral("Cambio Característica Producto"));
     setSizeTwips(9720, 7260);
@@ -110,7 +110,7 @@ frmCPre::frmCPre()
 void frmCPre::onLoad()
 {
     lPrimeraActivacion = true;
-    FormularioCatalogo::ajustaPantalla(*this);
+    VentanaMantenimiento::ajustaPantalla(*this);
     centreOnScreen();
     auto fila = terminal::ConexionBD().first(QStringLiteral(
         "SELECT TextoTarifa0, TextoTarifa1, TextoTarifa2, TextoTarifa3, TextoTarifa4, "

@@ -7,7 +7,7 @@
 
 namespace kuz::maintenance {
 
-class FormularioCatalogo;
+class VentanaMantenimiento;
 
 // "Cambio Característica Producto": the description, twelve prices and type of one product,
 // changed straight from a panel button. The caller writes the family and product codes into
@@ -49,7 +49,7 @@ private:
     void cargaProducto();
     void eligeImpresora();
 
-    FormularioCatalogo *m_tactil;
+    VentanaMantenimiento *m_tactil;
     bool lPrimeraActivacion = false;
 };
 
