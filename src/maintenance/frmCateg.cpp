@@ -49,7 +49,7 @@ frmCateg::frmCateg()
     construyeLista();
     construyeFicha();
 
-    m_ficha = new FormularioCatalogo(this, cModo);
+    m_ficha = new VentanaMantenimiento(this, cModo);
     m_ficha->botonesConsulta = { bAlta, bArribaM, bAbajoM, bModificar, bEliminar, bCerrar };
     m_ficha->botonesEdicion = { bAceptar, bCancelar };
     m_ficha->zonaConsulta = { cGrid };
@@ -61,7 +61,7 @@ frmCateg::frmCateg()
     m_ficha->tactilNumerico(cOrdenCocina, cOrdenCocina);
     m_ficha->tactilTexto(cDescripción, cDescripción);
     m_ficha->tactilTexto(Label2, cDescripción);
-    m_ficha->ponModo(ModoCatalogo::Consulta);
+    m_ficha->ponModo(ModoMantenimiento::Consulta);
 }
 
 void frmCateg::construyeLista()
@@ -296,7 +296,7 @@ bool frmCateg::esSelector()
 void frmCateg::onLoad()
 {
     m_primeraActivacion = true;
-    FormularioCatalogo::ajustaPantalla(*this);
+    VentanaMantenimiento::ajustaPantalla(*this);
 }
 
 void frmCateg::cargaLista()
@@ -412,7 +412,7 @@ void frmCateg::muestraFila()
 
 void frmCateg::cCodDpto_Change()
 {
-    FormularioCatalogo::muestraNombreDpto(*cCodDpto, *cDpto);
+    VentanaMantenimiento::muestraNombreDpto(*cCodDpto, *cDpto);
 }
 
 void frmCateg::cTipo_Click()
@@ -423,12 +423,12 @@ void frmCateg::cTipo_Click()
 
 void frmCateg::bArribaM_Click()
 {
-    FormularioCatalogo::anterior(*Data1);
+    VentanaMantenimiento::anterior(*Data1);
 }
 
 void frmCateg::bAbajoM_Click()
 {
-    FormularioCatalogo::siguiente(*Data1);
+    VentanaMantenimiento::siguiente(*Data1);
 }
 
 void frmCateg::bAlta_Click()
@@ -437,13 +437,13 @@ void frmCateg::bAlta_Click()
     cDescripción->clear();
     dialogs::pintaMuestra(bBoton, lBoton, dialogs::ColoresMuestra { 15, 0 });
     cCódigo->setReadOnly(false);
-    m_ficha->ponModo(ModoCatalogo::Alta);
+    m_ficha->ponModo(ModoMantenimiento::Alta);
 }
 
 void frmCateg::bModificar_Click()
 {
     cCódigo->setReadOnly(true);
-    m_ficha->ponModo(ModoCatalogo::Modificacion);
+    m_ficha->ponModo(ModoMantenimiento::Modificacion);
 }
 
 void frmCateg::bCancelar_Click()
@@ -464,14 +464,14 @@ void frmCateg::bCancelar_Click()
             texto ? dialogs::colorPaleta(*texto) : tags.colorTexto());
     }
     cCódigo->setReadOnly(false);
-    m_ficha->ponModo(ModoCatalogo::Consulta);
+    m_ficha->ponModo(ModoMantenimiento::Consulta);
     aplicaDisposicion();
 }
 
 void frmCateg::bAceptar_Click()
 {
-    const bool alta = m_ficha->modo() == ModoCatalogo::Alta;
-    const auto leidos = FormularioCatalogo::leeCodigoYDescripcion(cCódigo, cDescripción);
+    const bool alta = m_ficha->modo() == ModoMantenimiento::Alta;
+    const auto leidos = VentanaMantenimiento::leeCodigoYDescripcion(cCódigo, cDescripción);
     if (!leidos)
         return;
     const auto &[codigo, descripcion] = *leidos;
@@ -533,7 +533,7 @@ void frmCateg::bAceptar_Click()
     }
 
     cCódigo->setReadOnly(false);
-    m_ficha->ponModo(ModoCatalogo::Consulta);
+    m_ficha->ponModo(ModoMantenimiento::Consulta);
     cargaLista();
     const QString buscado = QString::number(ficha.idCategoria);
     Data1->findFirst([&buscado](const QSqlRecord &r) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/catalogo/Catalogo.h"
-#include "maintenance/FormularioCatalogo.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "maintenance/frmColores.h"
 #include "platform/forms/BoundGrid.h"
 #include "platform/forms/Controls.h"
@@ -81,7 +81,7 @@ public:
 
     platform::TouchButton *bImp1() const { return bImp[0]; }
 
-    FormularioCatalogo &ficha() { return *m_ficha; }
+    VentanaMantenimiento &ficha() { return *m_ficha; }
     bool modoConsulta() const { return !m_ficha->editando(); }
     static bool esSelector();
 
@@ -117,7 +117,7 @@ private:
     void cTipo_Click();
     void cCodDpto_Change();
 
-    FormularioCatalogo *m_ficha = nullptr;
+    VentanaMantenimiento *m_ficha = nullptr;
     bool m_primeraActivacion = false;
 };
 

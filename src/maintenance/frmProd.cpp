@@ -86,7 +86,7 @@ frmProd::frmProd()
     construyeTarifas();
     construyeAcciones();
 
-    m_ficha = new FormularioCatalogo(this, cModo);
+    m_ficha = new VentanaMantenimiento(this, cModo);
     m_ficha->botonesConsulta
         = { bAlta, bModificar, bEliminar, bArribaM, bAbajoM, bCategorías, bCerrar, bBuscar };
     m_ficha->botonesEdicion = { bAceptar, bCancelar };
@@ -97,7 +97,7 @@ frmProd::frmProd()
     m_ficha->activosAlta = { bNum };
     conectaTactil();
     conectaOpciones();
-    m_ficha->ponModo(ModoCatalogo::Consulta);
+    m_ficha->ponModo(ModoMantenimiento::Consulta);
     bAtributos->setEnabled(false);
 }
 
@@ -245,7 +245,7 @@ void frmProd::construyePestañas()
         pon(this, b, 478, y - 2, 54, 38);
         TextField *caja = txtIdioma[size_t(i)];
         connect(b, &TouchButton::activated, this, [this, caja] {
-            if (FormularioCatalogo::tactilActivo())
+            if (VentanaMantenimiento::tactilActivo())
                 m_ficha->abreTeclado(caja);
         });
     }
@@ -616,7 +616,7 @@ void frmProd::onLoad()
     cargaTextosTarifa();
     cargaUnidades();
     dialogs::CargaDptoFormulario(this);
-    FormularioCatalogo::ajustaPantalla(*this);
+    VentanaMantenimiento::ajustaPantalla(*this);
 }
 
 void frmProd::cargaTextosTarifa()
@@ -796,7 +796,7 @@ void frmProd::muestraDptoDestino(const QVariant &valor)
 
 void frmProd::cCodDpto_Change()
 {
-    FormularioCatalogo::muestraNombreDpto(*cCodDpto, *cDpto);
+    VentanaMantenimiento::muestraNombreDpto(*cCodDpto, *cDpto);
 }
 
 void frmProd::MuestraProducto()
@@ -904,19 +904,19 @@ void frmProd::MuestraProducto()
 
 void frmProd::EstableceModo(bool edicion)
 {
-    const ModoCatalogo modo = !edicion ? ModoCatalogo::Consulta
-        : lAlta                        ? ModoCatalogo::Alta
-                                       : ModoCatalogo::Modificacion;
-    if (modo == ModoCatalogo::Alta) {
+    const ModoMantenimiento modo = !edicion ? ModoMantenimiento::Consulta
+        : lAlta                             ? ModoMantenimiento::Alta
+                                            : ModoMantenimiento::Modificacion;
+    if (modo == ModoMantenimiento::Alta) {
         auto codigo = codigoFamilia().value_or(0);
         auto propuesta = data::PropuestaCodigoProducto(codigo, Data1->isEmpty());
         cCódigo->setText(propuesta.ok() ? QString::number(*propuesta) : QString());
     }
-    m_ficha->focoEdicion = modo == ModoCatalogo::Alta ? static_cast<QWidget *>(cCódigo)
-                                                      : static_cast<QWidget *>(cDescripción);
+    m_ficha->focoEdicion = modo == ModoMantenimiento::Alta ? static_cast<QWidget *>(cCódigo)
+                                                           : static_cast<QWidget *>(cDescripción);
     m_ficha->ponModo(modo);
-    cCódigo->setEnabled(modo != ModoCatalogo::Modificacion);
-    bAtributos->setEnabled(modo == ModoCatalogo::Modificacion);
+    cCódigo->setEnabled(modo != ModoMantenimiento::Modificacion);
+    bAtributos->setEnabled(modo == ModoMantenimiento::Modificacion);
     if (edicion) {
         bMenú->setEnabled(cMenú->isChecked());
         bImpresora->setEnabled(cImpCocina->isChecked());

@@ -4,7 +4,7 @@
 #include "data/catalogo/InventarioProducto.h"
 #include "dialogs/EditoresOpciones.h"
 #include "dialogs/PosicionaProducto.h"
-#include "maintenance/FormularioCatalogo.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "maintenance/frmColores.h"
 #include "platform/forms/BoundGrid.h"
 #include "platform/forms/Controls.h"
@@ -196,7 +196,7 @@ public:
     bool lModificacion = false;
     bool lPrimeraActivacion = false;
 
-    FormularioCatalogo &ficha() { return *m_ficha; }
+    VentanaMantenimiento &ficha() { return *m_ficha; }
     // The grid's sort mark of a column: 0 none, 2 after an ascending read, 1 after descending.
     int Sorted(int columna) const { return m_marcas[size_t(columna)]; }
 
@@ -297,7 +297,7 @@ private:
     // What the option editors are handed.
     dialogs::AperturaEditorOpciones aperturaEditor(bool combinados, const QString &tipo) const;
 
-    FormularioCatalogo *m_ficha = nullptr;
+    VentanaMantenimiento *m_ficha = nullptr;
     std::array<int, 2> m_marcas {};
     bool m_recargando = false;
     // The product whose stock rows the grid holds.

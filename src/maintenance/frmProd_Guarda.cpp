@@ -24,7 +24,7 @@ void frmProd::bAceptar_Click()
     if (Data1->currentRow() >= 0)
         marcador = Data1->value(QStringLiteral("IdProducto")).toInt();
 
-    const auto leidos = FormularioCatalogo::leeCodigoYDescripcion(cCódigo, cDescripción);
+    const auto leidos = VentanaMantenimiento::leeCodigoYDescripcion(cCódigo, cDescripción);
     if (!leidos)
         return;
     const auto &[codigo, descripcion] = *leidos;

@@ -3,7 +3,7 @@
 #include "common/Avisos.h"
 #include "dialogs/CabeceraDpto.h"
 #include "dialogs/frmDptos.h"
-#include "maintenance/FormularioCatalogo.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "platform/db/Db.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -123,7 +123,7 @@ frmPlanos::frmPlanos()
     bCancelar
         = tecla(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), 8430, 5640, 1860, 780);
 
-    m_ficha = new maintenance::FormularioCatalogo(this, cModo);
+    m_ficha = new maintenance::VentanaMantenimiento(this, cModo);
     m_ficha->botonesConsulta = { bAlta, bModificar, bEliminar, bCerrar };
     m_ficha->botonesEdicion = { bAceptar, bCancelar };
     // Moving in the list while editing would overwrite what is being typed.
@@ -200,9 +200,9 @@ void frmPlanos::ponCampos()
 
 void frmPlanos::PonModo(bool editando)
 {
-    m_ficha->ponModo(!editando ? maintenance::ModoCatalogo::Consulta
-            : m_alta           ? maintenance::ModoCatalogo::Alta
-                               : maintenance::ModoCatalogo::Modificacion);
+    m_ficha->ponModo(!editando ? maintenance::ModoMantenimiento::Consulta
+            : m_alta           ? maintenance::ModoMantenimiento::Alta
+                               : maintenance::ModoMantenimiento::Modificacion);
     // The code names the row a change is stored on: it is not edited there.
     cCodSala->setReadOnly(m_modificacion);
 }

@@ -13,7 +13,7 @@ class Db;
 }
 
 namespace kuz::maintenance {
-class FormularioCatalogo;
+class VentanaMantenimiento;
 }
 
 namespace kuz::plans {
@@ -92,7 +92,7 @@ private:
     void muestraFila();
     void ponCampos();
 
-    maintenance::FormularioCatalogo *m_ficha = nullptr;
+    maintenance::VentanaMantenimiento *m_ficha = nullptr;
     bool m_alta = false;
     bool m_modificacion = false;
 };

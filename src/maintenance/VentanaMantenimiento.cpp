@@ -1,10 +1,11 @@
-#include "maintenance/FormularioCatalogo.h"
+#include "maintenance/VentanaMantenimiento.h"
 
 #include "common/Avisos.h"
 #include "data/catalogo/Catalogo.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmTeclado.h"
+#include "platform/db/Db.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/RecordSet.h"
@@ -19,28 +20,30 @@ namespace kuz::maintenance {
 
 using namespace platform;
 
-QString textoModo(ModoCatalogo modo)
+QString textoModo(ModoMantenimiento modo)
 {
     switch (modo) {
-    case ModoCatalogo::Alta:
+    case ModoMantenimiento::Alta:
         return QStringLiteral("Alta");
-    case ModoCatalogo::Modificacion:
+    case ModoMantenimiento::Modificacion:
         return QStringLiteral("Modificación");
-    case ModoCatalogo::Consulta:
+    case ModoMantenimiento::Consulta:
         break;
     }
     return QStringLiteral("Consulta");
 }
 
-FormularioCatalogo::FormularioCatalogo(Form *ventana, Label *etiquetaModo)
+VentanaMantenimiento::VentanaMantenimiento(Form *ventana, Label *etiquetaModo)
     : QObject(ventana)
     , m_ventana(ventana)
     , m_etiquetaModo(etiquetaModo)
 { }
 
-void FormularioCatalogo::ponModo(ModoCatalogo modo)
+void VentanaMantenimiento::ponModo(ModoMantenimiento modo)
 {
     m_modo = modo;
+    lAlta = modo == ModoMantenimiento::Alta;
+    lModificacion = modo == ModoMantenimiento::Modificacion;
     const bool edita = editando();
     if (m_etiquetaModo)
         m_etiquetaModo->setCaption(textoModo(modo));
@@ -55,41 +58,119 @@ void FormularioCatalogo::ponModo(ModoCatalogo modo)
     for (QWidget *w : activosEdicion)
         w->setEnabled(edita);
     for (QWidget *w : activosAlta)
-        w->setEnabled(modo == ModoCatalogo::Alta);
+        w->setEnabled(modo == ModoMantenimiento::Alta);
     if (edita && focoEdicion && focoEdicion->isEnabled())
         focoEdicion->setFocus();
 }
 
-void FormularioCatalogo::anterior(RecordSet &lista)
+void VentanaMantenimiento::CambiaModo(bool edita)
+{
+    ponModo(!edita  ? ModoMantenimiento::Consulta
+            : lAlta ? ModoMantenimiento::Alta
+                    : ModoMantenimiento::Modificacion);
+}
+
+void VentanaMantenimiento::LimpiaFicha()
+{
+    if (limpiaFicha)
+        limpiaFicha();
+}
+
+void VentanaMantenimiento::alta()
+{
+    lAlta = true;
+    lModificacion = false;
+    LimpiaFicha();
+    CambiaModo(true);
+}
+
+void VentanaMantenimiento::modificacion()
+{
+    lModificacion = true;
+    lAlta = false;
+    CambiaModo(true);
+}
+
+void VentanaMantenimiento::terminaEdicion()
+{
+    lAlta = false;
+    lModificacion = false;
+    CambiaModo(false);
+}
+
+void VentanaMantenimiento::primeraActivacion(bool hayFilas)
+{
+    if (!lPrimeraVez)
+        return;
+    habilitaFilas(hayFilas);
+    lPrimeraVez = false;
+}
+
+void VentanaMantenimiento::habilitaFilas(bool hayFilas)
+{
+    for (QWidget *w : botonesFila)
+        w->setEnabled(hayFilas);
+}
+
+bool VentanaMantenimiento::compruebaFicha(const std::vector<Comprobacion> &comprobaciones)
+{
+    for (const Comprobacion &c : comprobaciones) {
+        if (c.valida())
+            continue;
+        common::MuestraAviso(c.mensaje, c.titulo, QStringLiteral("Falso"));
+        if (c.foco)
+            c.foco->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void VentanaMantenimiento::avisaFalloSentencia(const DbError &error, const QString &codigo)
+{
+    if (error.isUniqueViolation())
+        common::MuestraAviso(
+            QStringLiteral("El código ") + codigo + QStringLiteral(" ya existe..."),
+            QStringLiteral("Error de código"), QStringLiteral("Falso"));
+    else
+        common::MuestraAviso(
+            error.text, QStringLiteral("Error: ") + error.code, QStringLiteral("Falso"));
+}
+
+bool VentanaMantenimiento::preguntaEliminar(const QString &pregunta)
+{
+    return common::PreguntaMensaje(pregunta, 32, QStringLiteral("Eliminar Registro")) == -1;
+}
+
+void VentanaMantenimiento::anterior(RecordSet &lista)
 {
     if (!lista.isEmpty())
         lista.subeUno();
 }
 
-void FormularioCatalogo::siguiente(RecordSet &lista)
+void VentanaMantenimiento::siguiente(RecordSet &lista)
 {
     if (!lista.isEmpty())
         lista.bajaUno();
 }
 
-bool FormularioCatalogo::tactilActivo()
+bool VentanaMantenimiento::tactilActivo()
 {
     return terminal::Param.lDesactivaTactil == 0;
 }
 
-void FormularioCatalogo::tactilNumerico(QWidget *disparador, QWidget *destino, bool siempre)
+void VentanaMantenimiento::tactilNumerico(QWidget *disparador, QWidget *destino, bool siempre)
 {
     m_tactiles.push_back({ disparador, destino, true, siempre });
     disparador->installEventFilter(this);
 }
 
-void FormularioCatalogo::tactilTexto(QWidget *disparador, QWidget *destino, bool siempre)
+void VentanaMantenimiento::tactilTexto(QWidget *disparador, QWidget *destino, bool siempre)
 {
     m_tactiles.push_back({ disparador, destino, false, siempre });
     disparador->installEventFilter(this);
 }
 
-bool FormularioCatalogo::eventFilter(QObject *watched, QEvent *event)
+bool VentanaMantenimiento::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         for (const Tactil &t : m_tactiles) {
@@ -106,7 +187,7 @@ bool FormularioCatalogo::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void FormularioCatalogo::abreNumerico(QWidget *destino)
+void VentanaMantenimiento::abreNumerico(QWidget *destino)
 {
     auto *teclado = Forms::get<dialogs::frmNum>();
     teclado->frm = m_ventana;
@@ -114,7 +195,7 @@ void FormularioCatalogo::abreNumerico(QWidget *destino)
     Modal::run(*teclado);
 }
 
-void FormularioCatalogo::abreTeclado(QWidget *destino)
+void VentanaMantenimiento::abreTeclado(QWidget *destino)
 {
     auto *teclado = Forms::get<dialogs::frmTeclado>();
     teclado->frm = m_ventana;
@@ -122,7 +203,7 @@ void FormularioCatalogo::abreTeclado(QWidget *destino)
     Modal::run(*teclado);
 }
 
-void FormularioCatalogo::ajustaPantalla(Form &ventana)
+void VentanaMantenimiento::ajustaPantalla(Form &ventana)
 {
     if (terminal::Param.lAjustarPantalla.isEmpty()
         || terminal::Param.lAjustarPantalla == QLatin1String("0"))
@@ -131,7 +212,7 @@ void FormularioCatalogo::ajustaPantalla(Form &ventana)
         ventana, terminal::ProporcionAncho.value_or(1.0), terminal::ProporcionAlto.value_or(1.0));
 }
 
-void FormularioCatalogo::muestraNombreDpto(const Label &codigo, Label &nombre)
+void VentanaMantenimiento::muestraNombreDpto(const Label &codigo, Label &nombre)
 {
     const QString texto = codigo.caption().trimmed();
     nombre.setCaption(texto.isEmpty()
@@ -139,7 +220,7 @@ void FormularioCatalogo::muestraNombreDpto(const Label &codigo, Label &nombre)
             : data::DescripcionDepartamento(texto.toInt()).valueOr(QString()));
 }
 
-std::optional<std::pair<int, QString>> FormularioCatalogo::leeCodigoYDescripcion(
+std::optional<std::pair<int, QString>> VentanaMantenimiento::leeCodigoYDescripcion(
     QLineEdit *codigo, QLineEdit *descripcion)
 {
     const QString falso = QStringLiteral("Falso");

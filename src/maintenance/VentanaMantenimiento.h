@@ -10,26 +10,40 @@
 #include <utility>
 #include <vector>
 
+#include <functional>
+
 namespace kuz::platform {
 class RecordSet;
-}
+struct DbError;
+} // namespace kuz::platform
 
 namespace kuz::maintenance {
 
-// The three modes of a catalogue window: browsing, creating a record, changing it.
-enum class ModoCatalogo { Consulta, Alta, Modificacion };
+// The three modes of a maintenance window: browsing, creating a record, changing it.
+enum class ModoMantenimiento { Consulta, Alta, Modificacion };
 
 // "Consulta", "Alta" or "Modificación", as the mode label shows it.
-QString textoModo(ModoCatalogo modo);
+QString textoModo(ModoMantenimiento modo);
 
-// What every catalogue window (families, products, articles...) does alike: its mode and what
-// each mode enables, the previous/next keys over its list, the keypad or keyboard opened by a
-// click on a box, and the fitting of the window to the screen.
-class FormularioCatalogo : public QObject
+// One check of the card before a save: when `valida` answers false, `mensaje` is told with
+// `titulo` and the focus goes to `foco`.
+struct Comprobacion
+{
+    std::function<bool()> valida;
+    QString mensaje;
+    QString titulo;
+    QWidget *foco = nullptr;
+};
+
+// What every maintenance window (families, products, departments...) does alike: its mode and
+// what each mode enables, the first activation, the previous/next keys over its list, the checks
+// and the notices of a save, the question of a delete, the keypad or keyboard opened by a click
+// on a box, and the fitting of the window to the screen.
+class VentanaMantenimiento : public QObject
 {
     Q_OBJECT
 public:
-    FormularioCatalogo(platform::Form *ventana, platform::Label *etiquetaModo);
+    VentanaMantenimiento(platform::Form *ventana, platform::Label *etiquetaModo);
 
     // Shown only while browsing (the list keys) and only while editing (save, cancel).
     std::vector<QWidget *> botonesConsulta;
@@ -43,9 +57,37 @@ public:
     // Takes the focus when editing starts.
     QWidget *focoEdicion = nullptr;
 
-    ModoCatalogo modo() const { return m_modo; }
-    bool editando() const { return m_modo != ModoCatalogo::Consulta; }
-    void ponModo(ModoCatalogo modo);
+    // Enabled only while the list holds a row (scrolling keys, change, delete).
+    std::vector<QWidget *> botonesFila;
+    // Empties the card for a new record; each window says what empty is.
+    std::function<void()> limpiaFicha;
+
+    bool lAlta = false;
+    bool lModificacion = false;
+    bool lPrimeraVez = true;
+
+    ModoMantenimiento modo() const { return m_modo; }
+    bool editando() const { return m_modo != ModoMantenimiento::Consulta; }
+    void ponModo(ModoMantenimiento modo);
+    // Edit mode ("Alta" or "Modificación" after the flags) or browsing.
+    void CambiaModo(bool edita);
+    void LimpiaFicha();
+    // The new-record and change keys: the flag, the card (emptied for a new one), edit mode.
+    void alta();
+    void modificacion();
+    // Out of edit mode after a save or a cancel: both flags clear.
+    void terminaEdicion();
+    // The first activation only: the row keys follow whether the list holds a row.
+    void primeraActivacion(bool hayFilas);
+    void habilitaFilas(bool hayFilas);
+
+    // The checks in order: the first that fails is told ("Falso") with the focus on its field.
+    static bool compruebaFicha(const std::vector<Comprobacion> &comprobaciones);
+    // A save or delete the database refused: a key already taken names the card's code,
+    // anything else shows the driver's description under "Error: " and its number.
+    static void avisaFalloSentencia(const platform::DbError &error, const QString &codigo);
+    // "Eliminar Registro" asked with the question icon; true on Aceptar.
+    static bool preguntaEliminar(const QString &pregunta);
 
     // The previous and next keys: nothing on an empty list; past either end the list comes
     // back to that end with the system beep.
@@ -85,7 +127,7 @@ private:
     };
     platform::Form *m_ventana;
     platform::Label *m_etiquetaModo;
-    ModoCatalogo m_modo = ModoCatalogo::Consulta;
+    ModoMantenimiento m_modo = ModoMantenimiento::Consulta;
     std::vector<Tactil> m_tactiles;
 };
 
