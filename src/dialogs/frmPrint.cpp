@@ -23,12 +23,12 @@ frmPrint::frmPrint()
     auto rotulo = [this](const QString &texto, int top) {
         auto *l = new Label(QString(), this);
         l->setCaption(texto);
-        placeTwips(l, 120, top, 2400, 375);
+        placeTwips(l, 120, top, 2640, 375);
     };
     auto caja = [this](const QString &nombre, int top) {
         auto *l = new Label(nombre, this);
         l->setFrameShape(QFrame::Panel);
-        placeTwips(l, 2520, top, 4320, 375);
+        placeTwips(l, 2760, top, 4080, 375);
         return l;
     };
     rotulo(QStringLiteral("Impresora Seleccionada:"), 3600);
@@ -73,9 +73,19 @@ void frmPrint::onLoad()
     }
     cImpresoraPred->setCaption(
         printing::DispositivoImpresora(RawPrinter::shared().defaultPrinter()));
-    cImpresora->setCaption(oControl ? controlValue(oControl) : QString());
     EsPredeterminada->setChecked(false);
+    m_llamadorLeido = false;
     centreOnScreen();
+}
+
+void frmPrint::onActivate()
+{
+    // The caller sets its control after the load; read it once, so coming back from the
+    // profile editor keeps the choice made.
+    if (m_llamadorLeido)
+        return;
+    m_llamadorLeido = true;
+    cImpresora->setCaption(oControl ? controlValue(oControl) : QString());
 }
 
 void frmPrint::lstPrinters_Click(int fila)

@@ -39,6 +39,10 @@ public:
 
 protected:
     void onLoad() override;
+    void onActivate() override;
+
+private:
+    bool m_llamadorLeido = false;
 };
 
 } // namespace kuz::dialogs
