@@ -31,6 +31,7 @@
 #include "dialogs/frmNum.h"
 #include "dialogs/frmNumNew.h"
 #include "dialogs/frmPrint.h"
+#include "dialogs/frmSerie.h"
 #include "dialogs/frmPrintOption.h"
 #include "dialogs/frmTeclado.h"
 #include "dialogs/frmTurno.h"
@@ -39,6 +40,7 @@
 #include "documents/frmfra.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
+#include "maintenance/frmImp.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmProd.h"
@@ -224,10 +226,12 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmNumNew>("frmNumNew"),
         porDefecto<frmPrint>("frmPrint"),
         porDefecto<frmPrintOption>("frmPrintOption"),
+        porDefecto<frmSerie>("frmSerie"),
         porDefecto<frmTeclado>("frmTeclado"),
         porDefecto<frmTurno>("frmTurno"),
         porDefecto<frmCateg>("frmCateg"),
         porDefecto<frmColores>("frmColores"),
+        porDefecto<frmImp>("frmImp"),
         porDefecto<frmInvi>("frmInvi"),
         porDefecto<frmPara2>("frmPara2"),
         porDefecto<frmProd>("frmProd"),
