@@ -196,9 +196,9 @@ TEST_P(frmCierTest, TheMainMenuListsEachDepartmentOnThePrinterAndOnTheScreen)
             terminal::lPermisoConcedido = true;
             d.done(QDialog::Accepted);
         } else if (auto *p = qobject_cast<dialogs::frmPrint *>(&d)) {
-            for (int i = 0; i < p->lstImpresoras->count(); ++i)
-                if (p->lstImpresoras->item(i)->text().startsWith(eleccion))
-                    p->lstImpresoras->setListIndex(i);
+            for (int i = 0; i < p->lstPrinters->count(); ++i)
+                if (p->lstPrinters->item(i)->text().startsWith(eleccion))
+                    p->lstPrinters->setListIndex(i);
             QTest::mouseClick(p->bAceptar, Qt::LeftButton);
         } else if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
             vistas << v->bytes();

@@ -65,9 +65,9 @@ protected:
                     p->bCancelar->press();
                     return;
                 }
-                for (int i = 0; i < p->lstImpresoras->count(); ++i)
-                    if (p->lstImpresoras->item(i)->text().startsWith(elegida))
-                        p->lstImpresoras->setListIndex(i);
+                for (int i = 0; i < p->lstPrinters->count(); ++i)
+                    if (p->lstPrinters->item(i)->text().startsWith(elegida))
+                        p->lstPrinters->setListIndex(i);
                 p->bAceptar->press();
                 return;
             }

@@ -401,7 +401,7 @@ protected:
     void dialogo(QDialog &d) override
     {
         if (auto *p = qobject_cast<dialogs::frmPrint *>(&d)) {
-            p->lstImpresoras->setListIndex(0); // "<< Por Pantalla >>"
+            p->lstPrinters->setListIndex(0); // "<< Por Pantalla >>"
             p->bAceptar->press();
             return;
         }

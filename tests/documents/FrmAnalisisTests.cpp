@@ -315,7 +315,7 @@ TEST_P(VentanaAnalisis, TheListingCommandFollowsDetailAndDestination)
                 d.reject();
                 return;
             }
-            p->lstImpresoras->setCurrentRow(eleccion);
+            p->lstPrinters->setCurrentRow(eleccion);
             p->aceptar();
             return;
         }

@@ -44,8 +44,8 @@ bool nameUnsafe(const QString &name)
 
 bool nameReserved(const QString &name)
 {
-    static const QRegularExpression serie(QStringLiteral("^Puerto Serie COM\\d+:$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression serie(
+        QStringLiteral("^Puerto Serie COM\\d+:$"), QRegularExpression::CaseInsensitiveOption);
     const QString t = name.trimmed();
     return (t.startsWith(QStringLiteral("<<")) && t.endsWith(QStringLiteral(">>")))
         || serie.match(t).hasMatch();
@@ -145,8 +145,7 @@ std::optional<RawPrinter::Route> RawPrinter::parseRoute(const QString &value, bo
     QString codepage;
     // A trailing word that names a code page ("tcp://cocina-1:9100 CP437"); paths may hold
     // blanks, so only such a word is taken off.
-    static const QRegularExpression cp(
-        QStringLiteral("\\s+((?:CP|IBM|WINDOWS-|ISO-?8859-)\\d+)$"),
+    static const QRegularExpression cp(QStringLiteral("\\s+((?:CP|IBM|WINDOWS-|ISO-?8859-)\\d+)$"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = cp.match(text);
     if (m.hasMatch()) {
@@ -346,8 +345,8 @@ Status RawPrinter::send(const QString &name, const QString &docName, const QByte
     case Kind::File: {
         QFile f(route->target);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-            return Status::failure(QStringLiteral("No se puede abrir %1: %2")
-                                       .arg(route->target, f.errorString()));
+            return Status::failure(
+                QStringLiteral("No se puede abrir %1: %2").arg(route->target, f.errorString()));
         if (f.write(bytes) != bytes.size() || !f.flush())
             return Status::failure(QStringLiteral("No se puede escribir en %1: %2")
                                        .arg(route->target, f.errorString()));
@@ -374,8 +373,8 @@ Status RawPrinter::send(const QString &name, const QString &docName, const QByte
         if (socket.state() != QAbstractSocket::UnconnectedState)
             socket.waitForDisconnected(kTcpTimeoutMs);
         if (!ok)
-            return Status::failure(QStringLiteral("La impresora %1 no tomó el trabajo: %2")
-                                       .arg(route->target, error));
+            return Status::failure(
+                QStringLiteral("La impresora %1 no tomó el trabajo: %2").arg(route->target, error));
         return {};
     }
     case Kind::Spool: {
@@ -384,15 +383,15 @@ Status RawPrinter::send(const QString &name, const QString &docName, const QByte
             QMutexLocker lock(&m_mutex);
             folder = spoolFolder(*route, name);
         }
-        return sendSpool(folder, docName, bytes,
-            route->codepage.isEmpty() ? kDefaultCodepage : route->codepage);
+        return sendSpool(
+            folder, docName, bytes, route->codepage.isEmpty() ? kDefaultCodepage : route->codepage);
     }
     }
     return Status::failure(QStringLiteral("Ruta de impresora desconocida"));
 }
 
-Status RawPrinter::sendSpool(const QString &folder, const QString &docName,
-    const QByteArray &bytes, const QString &codepage)
+Status RawPrinter::sendSpool(
+    const QString &folder, const QString &docName, const QByteArray &bytes, const QString &codepage)
 {
     int next = nextSpoolNumber(folder);
     if (next < 0)
@@ -400,16 +399,15 @@ Status RawPrinter::sendSpool(const QString &folder, const QString &docName,
     const QString doc = safeDocName(docName);
     // Two senders may pick the same number: the file is created only when new.
     for (int attempt = 0; attempt < 1000; ++attempt, ++next) {
-        const QString path = folder + QStringLiteral("%1-%2.prn")
-                                          .arg(next, 6, 10, QLatin1Char('0'))
-                                          .arg(doc);
+        const QString path
+            = folder + QStringLiteral("%1-%2.prn").arg(next, 6, 10, QLatin1Char('0')).arg(doc);
         QFile f(path);
         // Each file is one write of bytes already in memory: no buffer of Qt's in between.
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             if (QFileInfo::exists(path))
                 continue;
-            return Status::failure(QStringLiteral("No se puede escribir en %1: %2")
-                                       .arg(folder, f.errorString()));
+            return Status::failure(
+                QStringLiteral("No se puede escribir en %1: %2").arg(folder, f.errorString()));
         }
         if (f.write(bytes) != bytes.size() || !f.flush()) {
             const QString error = f.errorString();
@@ -447,15 +445,14 @@ Result<QString> RawPrinter::newSpoolFile(
     int next = nextSpoolNumber(folder);
     const QString doc = safeDocName(docName);
     for (int attempt = 0; attempt < 1000; ++attempt, ++next) {
-        const QString path = folder + QStringLiteral("%1-%2.%3")
-                                          .arg(next, 6, 10, QLatin1Char('0'))
-                                          .arg(doc, extension);
+        const QString path = folder
+            + QStringLiteral("%1-%2.%3").arg(next, 6, 10, QLatin1Char('0')).arg(doc, extension);
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (QFileInfo::exists(path))
                 continue;
-            return Result<QString>::failure(QStringLiteral("No se puede escribir en %1: %2")
-                                                .arg(folder, f.errorString()));
+            return Result<QString>::failure(
+                QStringLiteral("No se puede escribir en %1: %2").arg(folder, f.errorString()));
         }
         f.close();
         spoolWritten(folder, next);
@@ -517,21 +514,21 @@ void RawPrinter::spoolWritten(const QString &folder, int number)
         state.sec = -1;
 }
 
-Status RawPrinter::sendCups(const QString &queue, const QString &docName,
-    const QByteArray &bytes) const
+Status RawPrinter::sendCups(
+    const QString &queue, const QString &docName, const QByteArray &bytes) const
 {
     const QByteArray q = queue.toUtf8();
     const QByteArray title = docName.toUtf8();
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, q.constData(), title.constData(), 0, nullptr);
     const auto failed = [&](const char *step) {
-        return Status::failure(QStringLiteral("La cola %1 no tomó el trabajo (%2): %3")
-                                   .arg(queue, QLatin1String(step),
-                                       QString::fromUtf8(cupsLastErrorString())));
+        return Status::failure(
+            QStringLiteral("La cola %1 no tomó el trabajo (%2): %3")
+                .arg(queue, QLatin1String(step), QString::fromUtf8(cupsLastErrorString())));
     };
     if (job <= 0)
         return failed("crear");
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, q.constData(), job, title.constData(),
-            CUPS_FORMAT_RAW, 1)
+    if (cupsStartDocument(
+            CUPS_HTTP_DEFAULT, q.constData(), job, title.constData(), CUPS_FORMAT_RAW, 1)
         != HTTP_STATUS_CONTINUE) {
         cupsCancelJob2(CUPS_HTTP_DEFAULT, q.constData(), job, 0);
         return failed("abrir");
@@ -585,15 +582,20 @@ QString RawPrinter::defaultPrinter() const
     return name + u';' + route->text;
 }
 
+bool RawPrinter::setRunDefault(const QString &name)
+{
+    if (!resolve(name))
+        return false;
+    QMutexLocker lock(&m_mutex);
+    m_runDefault = name;
+    return true;
+}
+
 bool RawPrinter::setDefault(const QString &name)
 {
     const auto route = resolve(name);
-    if (!route)
+    if (!route || !setRunDefault(name))
         return false;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_runDefault = name;
-    }
     if (route->kind == Kind::Cups) {
         CupsDests cups;
         if (cups_dest_t *chosen = cups.find(route->target)) {
@@ -664,9 +666,8 @@ QString renderEscPos(const QByteArray &bytes, const QString &codepage)
     const std::array<QChar, 256> &chars = byteTable(codepage);
     QString out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    const auto mark = [&](const QString &m) {
-        out += QStringLiteral("«[") + m + QStringLiteral("]»");
-    };
+    const auto mark
+        = [&](const QString &m) { out += QStringLiteral("«[") + m + QStringLiteral("]»"); };
     const qsizetype n = bytes.size();
     const auto at = [&](qsizetype i) -> int { return i < n ? quint8(bytes[i]) : -1; };
     const auto isText = [](int b) { return (b >= 0x20 && b != 0x7F) || b == 0x09; };
@@ -722,7 +723,7 @@ QString renderEscPos(const QByteArray &bytes, const QString &codepage)
                 i += 2;
                 continue;
             case 'a':
-                mark((p % 48) == 1   ? QStringLiteral("centrado")
+                mark((p % 48) == 1      ? QStringLiteral("centrado")
                         : (p % 48) == 2 ? QStringLiteral("derecha")
                                         : QStringLiteral("izquierda"));
                 i += 2;
@@ -745,7 +746,8 @@ QString renderEscPos(const QByteArray &bytes, const QString &codepage)
                 i += 4;
                 continue;
             default:
-                mark(c < 0 ? QStringLiteral("ESC") : QStringLiteral("ESC %1").arg(c, 2, 16, QLatin1Char('0')).toUpper());
+                mark(c < 0 ? QStringLiteral("ESC")
+                           : QStringLiteral("ESC %1").arg(c, 2, 16, QLatin1Char('0')).toUpper());
                 i += c < 0 ? 0 : 1;
                 continue;
             }
@@ -768,7 +770,8 @@ QString renderEscPos(const QByteArray &bytes, const QString &codepage)
                 i += (p == 65 || p == 66) ? 3 : 2;
                 continue;
             default:
-                mark(c < 0 ? QStringLiteral("GS") : QStringLiteral("GS %1").arg(c, 2, 16, QLatin1Char('0')).toUpper());
+                mark(c < 0 ? QStringLiteral("GS")
+                           : QStringLiteral("GS %1").arg(c, 2, 16, QLatin1Char('0')).toUpper());
                 i += c < 0 ? 0 : 1;
                 continue;
             }

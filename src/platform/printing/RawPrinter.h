@@ -34,10 +34,10 @@ public:
     struct Route
     {
         Kind kind = Kind::Spool;
-        QString target;   // queue, path, host:port or folder (empty: spool/<name>/)
+        QString target; // queue, path, host:port or folder (empty: spool/<name>/)
         QString codepage; // empty: CP850
-        QString text;     // the route as written, the "port" of printers()
-        QString name;     // the name of its [Impresoras] line; empty when taken by *
+        QString text; // the route as written, the "port" of printers()
+        QString name; // the name of its [Impresoras] line; empty when taken by *
     };
 
     RawPrinter() = default;
@@ -65,6 +65,9 @@ public:
     // Makes `name` this run's default (and, for a CUPS queue, the user's CUPS default).
     // False, and nothing changes, for a name that does not resolve to a printer.
     bool setDefault(const QString &name);
+    // Makes `name` this run's default only: the user's CUPS default stays as it is. False, and
+    // nothing changes, for a name that does not resolve to a printer.
+    bool setRunDefault(const QString &name);
     // The mapped names and the CUPS queues as "name;port".
     QStringList printers() const;
 
@@ -100,8 +103,8 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, Route> m_routes; // key: the name case-folded, as INI keys match
     std::optional<Route> m_catchAll;
-    QString m_default;        // Predeterminada=
-    QString m_runDefault;     // setDefault() of this run
+    QString m_default; // Predeterminada=
+    QString m_runDefault; // setDefault() of this run
     QHash<QString, SpoolFolder> m_spool;
     mutable QSet<QString> m_cupsQueues; // case-folded
     mutable QElapsedTimer m_cupsRead; // when they were asked; invalid: never

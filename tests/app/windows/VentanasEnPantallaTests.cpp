@@ -31,6 +31,7 @@
 #include "dialogs/frmNum.h"
 #include "dialogs/frmNumNew.h"
 #include "dialogs/frmPrint.h"
+#include "dialogs/frmSerie.h"
 #include "dialogs/frmPrintOption.h"
 #include "dialogs/frmTeclado.h"
 #include "dialogs/frmTurno.h"
@@ -231,6 +232,7 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmNumNew>("frmNumNew"),
         porDefecto<frmPrint>("frmPrint"),
         porDefecto<frmPrintOption>("frmPrintOption"),
+        porDefecto<frmSerie>("frmSerie"),
         porDefecto<frmTeclado>("frmTeclado"),
         porDefecto<frmTurno>("frmTurno"),
         porDefecto<frmCateg>("frmCateg"),

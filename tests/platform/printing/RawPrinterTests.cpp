@@ -1,4 +1,5 @@
 #include "platform/printing/RawPrinter.h"
+#include "support/CupsPrivado.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -29,8 +30,11 @@ QByteArray recibo()
 {
     QByteArray b("\x1b@", 2);
     b += "\x1b!\x21";
-    b += "Caf\x82 con le\xa4" "a\r\n";
-    b += QByteArray("\x1br\x01" "Total 0,30", 13);
+    b += "Caf\x82 con le\xa4"
+         "a\r\n";
+    b += QByteArray("\x1br\x01"
+                    "Total 0,30",
+        13);
     b += QByteArray("\0\r\n", 3);
     b += QByteArray("\x1dV\x42\x00", 4);
     return b;
@@ -77,19 +81,19 @@ TEST(RawPrinterRutas, WhichNamesOpen)
         bool abre;
     };
     const Caso casos[] = {
-        { "Impresora Tickets", false, true },      // mapped
+        { "Impresora Tickets", false, true }, // mapped
         { "Impresora Tickets", true, true },
-        { "Cocina Nueva", true, true },            // unmapped, taken by *
-        { "Cocina Nueva", false, false },          // unmapped, no CUPS queue, no *
+        { "Cocina Nueva", true, true }, // unmapped, taken by *
+        { "Cocina Nueva", false, false }, // unmapped, no CUPS queue, no *
         { "a/b", true, false },
         { "../etc", true, false },
         { "x..y", true, false },
         { "<< Excel >>", true, false },
-        { "<< Excel Mapeado >>", false, true },    // mapped by that exact name
+        { "<< Excel Mapeado >>", false, true }, // mapped by that exact name
         { "Puerto Serie COM2:", true, false },
         { "Puerto Serie COM3:", false, true },
-        { "Barra/1", false, false },               // mapped, but would be a folder of its own
-        { "Tickets", false, false },               // the mapped route is not valid
+        { "Barra/1", false, false }, // mapped, but would be a folder of its own
+        { "Tickets", false, false }, // the mapped route is not valid
         { "", true, false },
     };
     for (const Caso &c : casos) {
@@ -116,7 +120,8 @@ TEST(RawPrinterRutas, WhichNamesOpen)
         }
     }
     // Nothing left the spool folder.
-    const QStringList arriba = QDir(test::programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList arriba
+        = QDir(test::programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_FALSE(arriba.contains(QStringLiteral("etc")));
 }
 
@@ -162,7 +167,8 @@ TEST(RawPrinterRutas, ReadsItsSectionOfTheIniFile)
     // Names match as the file's keys do, without regard to case; the folder is the file's.
     EXPECT_EQ(p.codepage(QStringLiteral("Impresora Tickets")), QStringLiteral("CP437"));
     EXPECT_EQ(p.defaultPrinter(), QStringLiteral("impresora tickets;spool:"));
-    ASSERT_TRUE(p.send(QStringLiteral("IMPRESORA TICKETS"), QStringLiteral("Orbanza"), "\x82").ok());
+    ASSERT_TRUE(
+        p.send(QStringLiteral("IMPRESORA TICKETS"), QStringLiteral("Orbanza"), "\x82").ok());
     EXPECT_EQ(leeFichero(test::programFolder()
                   + QStringLiteral("spool/impresora tickets/000001-Orbanza.txt")),
         QStringLiteral("é").toUtf8());
@@ -204,20 +210,23 @@ TEST(RawPrinterSpool, TwoSendersAtOnceNeverShareANumber)
     p.configure({ { QStringLiteral("*"), QStringLiteral("spool:") } });
     const auto envia = [&p](char marca) {
         for (int i = 0; i < 25; ++i)
-            EXPECT_TRUE(p.send(QStringLiteral("Cocina"), QStringLiteral("Orbanza"),
-                QByteArray(200, marca)).ok());
+            EXPECT_TRUE(
+                p.send(QStringLiteral("Cocina"), QStringLiteral("Orbanza"), QByteArray(200, marca))
+                    .ok());
     };
     std::thread a(envia, 'a');
     std::thread b(envia, 'b');
     a.join();
     b.join();
     const QDir carpeta(test::programFolder() + QStringLiteral("spool/Cocina"));
-    const QStringList trabajos = carpeta.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+    const QStringList trabajos
+        = carpeta.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
     ASSERT_EQ(trabajos.size(), 50);
     EXPECT_EQ(trabajos.last(), QStringLiteral("000050-Orbanza.prn"));
     for (const QString &t : trabajos) {
         const QByteArray datos = leeFichero(carpeta.filePath(t));
-        EXPECT_TRUE(datos == QByteArray(200, 'a') || datos == QByteArray(200, 'b')) << t.toStdString();
+        EXPECT_TRUE(datos == QByteArray(200, 'a') || datos == QByteArray(200, 'b'))
+            << t.toStdString();
     }
 }
 
@@ -232,12 +241,24 @@ TEST(RawPrinterSpool, RendersControlCodesAsMarks)
     const Caso casos[] = {
         { QByteArray("\x1b@", 2), "CP850", QStringLiteral("«[inicio]»") },
         { QByteArray("\x1d!\x11", 3), "CP850", QStringLiteral("«[tamaño 2x2]»") },
-        { QByteArray("\x1dV\x00" "A", 4), "CP850", QStringLiteral("«[corte]»A") },
-        { QByteArray("\x1dV\x41\x03" "A", 5), "CP850", QStringLiteral("«[corte]»A") },
+        { QByteArray("\x1dV\x00"
+                     "A",
+              4),
+            "CP850", QStringLiteral("«[corte]»A") },
+        { QByteArray("\x1dV\x41\x03"
+                     "A",
+              5),
+            "CP850", QStringLiteral("«[corte]»A") },
         { QByteArray("\x1bm"), "CP850", QStringLiteral("«[corte]»") },
-        { QByteArray("a\x0c" "b"), "CP850", QStringLiteral("a«[salto de página]»\nb") },
-        { QByteArray("\x1b" "E\x01" "X\x1b" "E\x00", 7), "CP850",
-            QStringLiteral("«[negrita]»X«[fin negrita]»") },
+        { QByteArray("a\x0c"
+                     "b"),
+            "CP850", QStringLiteral("a«[salto de página]»\nb") },
+        { QByteArray("\x1b"
+                     "E\x01"
+                     "X\x1b"
+                     "E\x00",
+              7),
+            "CP850", QStringLiteral("«[negrita]»X«[fin negrita]»") },
         { QByteArray("\x1br\x00", 3), "CP850", QStringLiteral("«[negro]»") },
         { QByteArray("\x1bp\x00\x19\xfa", 5), "CP850", QStringLiteral("«[cajón]»") },
         { QByteArray("\x80\xa4"), "CP1252", QStringLiteral("€¤") },
@@ -293,127 +314,24 @@ TEST(RawPrinterFichero, AppendsToADeviceAndRefusesAnUnwritablePath)
     EXPECT_FALSE(p.send(QStringLiteral("Rota"), QStringLiteral("Orbanza"), recibo()).ok());
 }
 
-// A private CUPS scheduler on a socket of a temporary folder, with a raw queue writing to a
-// file, one that refuses jobs and a default destination.
+// The private CUPS scheduler of the tests, with its raw queues.
 class RawPrinterCups : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"),
-            { QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"), QStringLiteral("/sbin") });
-        if (cupsd.isEmpty())
+        if (test::CupsPrivado::programa().isEmpty())
             GTEST_SKIP() << "cupsd no está instalado (paquete cups-daemon): prueba de CUPS omitida";
-        ASSERT_TRUE(m_dir.isValid());
-        const QString d = m_dir.path();
-        for (const char *sub : { "spool", "cache", "state", "tmp", "log" })
-            QDir(d).mkpath(QString::fromLatin1(sub));
-        m_socket = d + QStringLiteral("/cups.sock");
-        m_salida = d + QStringLiteral("/salida.prn");
-        escribe(QStringLiteral("cupsd.conf"),
-            QStringLiteral("Listen %1\nLogLevel info\n<Location />\n  Order allow,deny\n"
-                           "  Allow all\n</Location>\n").arg(m_socket));
-        escribe(QStringLiteral("cups-files.conf"),
-            QStringLiteral("ServerRoot %1\nServerBin %1/bin\nRequestRoot %1/spool\n"
-                           "CacheDir %1/cache\nStateDir %1/state\nTempDir %1/tmp\n"
-                           "ErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
-                           "PageLog %1/log/page_log\nPrintcap %1/printcap\n").arg(d));
-        // A raw job with no filter goes straight to its backend: this one appends it to the
-        // file the device names.
-        QDir(d).mkpath(QStringLiteral("bin/backend"));
-        QFile::link(QStringLiteral("/usr/lib/cups/daemon"), d + QStringLiteral("/bin/daemon"));
-        escribe(QStringLiteral("bin/backend/kuzfichero"),
-            QStringLiteral("#!/bin/sh\n"
-                           "[ $# -eq 0 ] && { echo 'direct kuzfichero \"KUZ\" \"KUZ\"'; exit 0; }\n"
-                           "salida=\"${DEVICE_URI#kuzfichero:}\"\n"
-                           "if [ $# -ge 6 ]; then cat \"$6\" >> \"$salida\"; else cat >> \"$salida\"; fi\n"));
-        QFile::setPermissions(d + QStringLiteral("/bin/backend/kuzfichero"),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_uri = QStringLiteral("kuzfichero:") + m_salida;
-        escribe(QStringLiteral("printers.conf"),
-            QStringLiteral("<DefaultPrinter kuzraw>\nInfo KUZ\nDeviceURI %1\nState Idle\n"
-                           "Accepting Yes\nShared No\n</DefaultPrinter>\n"
-                           "<Printer kuzparada>\nDeviceURI kuzfichero:%2/parada.prn\nState Idle\n"
-                           "Accepting No\nShared No\n</Printer>\n").arg(m_uri, d));
-        // The user's CUPS choices (~/.cups/lpoptions) stay in the temporary folder too.
-        for (const char *v : { "CUPS_SERVER", "CUPS_SERVERROOT", "HOME", "LPDEST", "PRINTER" })
-            m_entorno.push_back({ v, qgetenv(v), qEnvironmentVariableIsSet(v) });
-        qputenv("CUPS_SERVER", m_socket.toUtf8());
-        qputenv("CUPS_SERVERROOT", d.toUtf8());
-        qputenv("HOME", d.toUtf8());
-        qunsetenv("LPDEST");
-        qunsetenv("PRINTER");
-
-        m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
-        m_cupsd.start(cupsd, { QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/cupsd.conf"),
-                                 QStringLiteral("-s"), d + QStringLiteral("/cups-files.conf") });
-        ASSERT_TRUE(m_cupsd.waitForStarted(5000));
-        bool listo = false;
-        for (int i = 0; i < 100 && !listo; ++i) {
-            QThread::msleep(100);
-            enHilo([&] {
-                cups_dest_t *dests = nullptr;
-                const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-                listo = cupsGetDest("kuzraw", nullptr, n, dests) != nullptr;
-                cupsFreeDests(n, dests);
-            });
-        }
-        ASSERT_TRUE(listo) << "cupsd no arrancó: " << m_cupsd.readAll().toStdString()
-                           << leeFichero(d + QStringLiteral("/log/error_log")).toStdString();
+        QString motivo;
+        ASSERT_TRUE(m_cups.arranca(&motivo)) << motivo.toStdString();
+        m_uri = m_cups.uri();
     }
 
-    void TearDown() override
-    {
-        if (m_cupsd.state() != QProcess::NotRunning) {
-            m_cupsd.terminate();
-            if (!m_cupsd.waitForFinished(5000))
-                m_cupsd.kill();
-            m_cupsd.waitForFinished(2000);
-        }
-        for (const auto &e : m_entorno) {
-            if (e.puesta)
-                qputenv(e.nombre, e.valor);
-            else
-                qunsetenv(e.nombre);
-        }
-    }
+    static void enHilo(const std::function<void()> &f) { test::CupsPrivado::enHilo(f); }
+    QByteArray esperaSalida(qsizetype tam) { return m_cups.esperaSalida(tam); }
 
-    // libcups keeps its server and folders per thread, read once from the environment.
-    static void enHilo(const std::function<void()> &f)
-    {
-        std::thread t(f);
-        t.join();
-    }
-
-    void escribe(const QString &nombre, const QString &texto)
-    {
-        QFile f(m_dir.path() + u'/' + nombre);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(texto.toUtf8());
-    }
-
-    QByteArray esperaSalida(qsizetype tam)
-    {
-        QByteArray datos;
-        for (int i = 0; i < 150 && datos.size() < tam; ++i) {
-            QThread::msleep(100);
-            datos = leeFichero(m_salida);
-        }
-        return datos;
-    }
-
-    struct Variable
-    {
-        const char *nombre;
-        QByteArray valor;
-        bool puesta;
-    };
-    QTemporaryDir m_dir;
-    QProcess m_cupsd;
-    QString m_socket;
-    QString m_salida;
+    test::CupsPrivado m_cups;
     QString m_uri;
-    std::vector<Variable> m_entorno;
 };
 
 TEST_F(RawPrinterCups, OneJobReachesTheRawQueueTheSpoolAndATcpPrinterAlike)
@@ -458,9 +376,10 @@ TEST_F(RawPrinterCups, OneJobReachesTheRawQueueTheSpoolAndATcpPrinterAlike)
     EXPECT_TRUE(lista.contains(QStringLiteral("kuzraw;") + uri));
     EXPECT_TRUE(lista.contains(QStringLiteral("Tickets;spool:")));
 
-    EXPECT_EQ(esperaSalida(job.size()), job)
-        << leeFichero(m_dir.path() + QStringLiteral("/log/error_log")).toStdString();
-    EXPECT_EQ(leeFichero(test::programFolder() + QStringLiteral("spool/Tickets/000001-Orbanza.prn")), job);
+    EXPECT_EQ(esperaSalida(job.size()), job) << m_cups.registroErrores().toStdString();
+    EXPECT_EQ(
+        leeFichero(test::programFolder() + QStringLiteral("spool/Tickets/000001-Orbanza.prn")),
+        job);
     EXPECT_EQ(recibeTcp(red), job);
 }
 
@@ -475,8 +394,29 @@ TEST_F(RawPrinterCups, AQueueMadeDefaultBecomesTheUsersCupsDefault)
         predeterminada = otra.defaultPrinter();
     });
     EXPECT_TRUE(hecho);
-    EXPECT_TRUE(predeterminada.startsWith(QStringLiteral("kuzparada;"))) << predeterminada.toStdString();
-    EXPECT_TRUE(leeFichero(m_dir.path() + QStringLiteral("/.cups/lpoptions")).contains("Default kuzparada"));
+    EXPECT_TRUE(predeterminada.startsWith(QStringLiteral("kuzparada;")))
+        << predeterminada.toStdString();
+    EXPECT_TRUE(leeFichero(m_cups.carpeta() + QStringLiteral("/.cups/lpoptions"))
+                    .contains("Default kuzparada"));
+}
+
+// A printer chosen for this run only (the printer picker's click) leaves CUPS's default alone:
+// a later run still sees kuzraw.
+TEST_F(RawPrinterCups, ARunsDefaultLeavesTheUsersCupsDefault)
+{
+    RawPrinter p;
+    bool hecho = false;
+    QString esta, despues;
+    enHilo([&] {
+        hecho = p.setRunDefault(QStringLiteral("kuzraw2"));
+        esta = p.defaultPrinter();
+        RawPrinter otra;
+        despues = otra.defaultPrinter();
+    });
+    EXPECT_TRUE(hecho);
+    EXPECT_EQ(esta.toStdString(), (QStringLiteral("kuzraw2;") + m_cups.uri(true)).toStdString());
+    EXPECT_TRUE(despues.startsWith(QStringLiteral("kuzraw;"))) << despues.toStdString();
+    EXPECT_FALSE(QFile::exists(m_cups.carpeta() + QStringLiteral("/.cups/lpoptions")));
 }
 
 } // namespace
