@@ -43,7 +43,7 @@ protected:
             }
             if (auto *p = qobject_cast<dialogs::frmPrint *>(&d)) {
                 dialogos << d.objectName();
-                p->lstImpresoras->setListIndex(0);
+                p->lstPrinters->setListIndex(0);
                 p->aceptar();
                 return;
             }
