@@ -637,36 +637,17 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
     if (Status st = LeePrimeraFila(p); !st.ok())
         return Rf::failureOf(st);
 
-    if (ObjImpresion)
-        ObjImpresion->killDoc();
-    auto abierta = AbrePaginaCuenta(p.abrePagina, impresora);
-    if (!abierta.ok())
-        return Rf::failureOf(abierta);
-    ObjImpresion = std::move(abierta.value());
-    DispositivoPagina &d = *ObjImpresion;
-    e.d = e.hoja.d = &d;
-    e.hoja.limite = PreparaPaginaCuenta(d);
-
-    const std::pair<Status (*)(Estado &), const char *> bloques[] = {
-        { cabecera, "Cabecera" },
-        { escote, "Escote" },
-        { lineas, "Líneas" },
-        { totales, "Totales" },
-        { pagos, "Pagos" },
-        { cierre, "Cierre" },
-    };
-    for (const auto &[bloque, nombre] : bloques) {
-        if (Status st = bloque(e); !st.ok())
-            return Rf::failureOf(st);
-        if (Status st = nuevo::EstadoPagina(d); !st.ok())
-            return Rf::failure(QStringLiteral("%1: %2").arg(QString::fromUtf8(nombre), st.error()));
-    }
-    if (p.venta.noImpresion) {
-        // The toggle cancels the paper only: the table stays numbered and pending.
-        d.killDoc();
-        return Fin::Impresa;
-    }
-    if (Status st = FinDocumento(d); !st.ok())
+    if (Status st = AbreHojaCuenta(e.hoja, p.abrePagina, impresora); !st.ok())
+        return Rf::failureOf(st);
+    DispositivoPagina &d = *e.hoja.d;
+    e.d = &d;
+    if (Status st = DibujaBloquesCuenta<Estado>(d, e,
+            { { cabecera, "Cabecera" }, { escote, "Escote" }, { lineas, "Líneas" },
+                { totales, "Totales" }, { pagos, "Pagos" }, { cierre, "Cierre" } });
+        !st.ok())
+        return Rf::failureOf(st);
+    // The toggle cancels the paper only: the table stays numbered and pending.
+    if (Status st = TerminaDocumentoCuenta(d, p.venta.noImpresion); !st.ok())
         return Rf::failureOf(st);
     return Fin::Impresa;
 }

@@ -703,7 +703,7 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
 
     if (Status st = AbreHojaCuenta(e.hoja, ll.abrePagina, impresora); !st.ok())
         return R::failureOf(st);
-    DispositivoPagina &d = *ObjImpresion;
+    DispositivoPagina &d = *e.hoja.d;
     e.d = &d;
     if (Status st = DibujaBloquesCuenta<Estado>(d, e,
             { { cabecera, "Cabecera" }, { lineasMesa, "Líneas" }, { totales, "Totales" },
@@ -711,11 +711,8 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
         !st.ok())
         return R::failureOf(st);
     // The toggle cancels the paper only; a close's pre-invoice never reaches the printer.
-    if (ll.venta.noImpresion || terminal::lLeeDeTemporal) {
-        d.killDoc();
-        return Fin::Impresa;
-    }
-    if (Status st = FinDocumento(d); !st.ok())
+    if (Status st = TerminaDocumentoCuenta(d, ll.venta.noImpresion || terminal::lLeeDeTemporal);
+        !st.ok())
         return R::failureOf(st);
     return Fin::Impresa;
 }

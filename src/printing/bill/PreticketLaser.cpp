@@ -679,13 +679,10 @@ Result<Fin> corrida(Estado &e, const QString &impresora)
         !st.ok())
         return R::failureOf(st);
 
-    auto abierta = AbreDocumentoCuenta(ll.abrePagina, impresora);
-    if (!abierta.ok())
-        return R::failureOf(abierta);
-    DispositivoPagina &d = **abierta;
+    if (Status st = AbreHojaCuenta(e.hoja, ll.abrePagina, impresora); !st.ok())
+        return R::failureOf(st);
+    DispositivoPagina &d = *e.hoja.d;
     e.d = &d;
-    e.hoja.d = &d;
-    e.hoja.limite = PreparaPaginaCuenta(d);
 
     if (Status st = DibujaBloquesCuenta<Estado>(d, e,
             { { cabecera, "Cabecera" }, { lineasMesa, "Líneas" }, { totales, "Totales" },
