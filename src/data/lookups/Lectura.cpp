@@ -14,15 +14,17 @@ namespace {
 
 LecturasRepetidas *g_lecturas = nullptr;
 
-// The values a query was answered for: the type keeps 1 and "1" apart.
-bool mismosValores(const QVariantList &a, const QVariantList &b)
+// The key of the values a query was answered for: the type keeps 1 and "1" apart, and each
+// text's length keeps the joined values apart. A run asks thousands of products, so the answers
+// are found by hash, not by a walk over every earlier one.
+QString claveValores(const QVariantList &valores)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i].typeId() != b[i].typeId() || a[i].toString() != b[i].toString())
-            return false;
-    return true;
+    QString clave;
+    for (const QVariant &v : valores) {
+        const QString texto = v.toString();
+        clave += QString::number(v.typeId()) + u':' + QString::number(texto.size()) + u':' + texto;
+    }
+    return clave;
 }
 
 // The columns of "SELECT a, b FROM <tabla> WHERE <clave> LIMIT 1", when the query is exactly that
@@ -192,9 +194,9 @@ Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &p
     LecturasRepetidas::Consulta &c = l->consulta(sql);
     if (!c.repetible)
         return terminal::ConexionBD().first(sql, params);
-    for (const auto &[valores, respuesta] : c.respuestas)
-        if (mismosValores(valores, params))
-            return respuesta;
+    const QString clave = claveValores(params);
+    if (const auto hecha = c.respuestas.constFind(clave); hecha != c.respuestas.constEnd())
+        return *hecha;
     // A column of the department read whole, or of one of its methods.
     std::optional<std::optional<QSqlRecord>> leida;
     if (l->m_dpto && !params.isEmpty() && params[0].toInt() == *l->m_dpto) {
@@ -261,12 +263,12 @@ Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &p
                     leida = std::optional<QSqlRecord>(*r);
     }
     if (leida) {
-        c.respuestas.emplace_back(params, *leida);
+        c.respuestas.insert(clave, *leida);
         return *leida;
     }
     auto r = terminal::ConexionBD().first(sql, params);
     if (r.ok())
-        c.respuestas.emplace_back(params, *r);
+        c.respuestas.insert(clave, *r);
     return r;
 }
 

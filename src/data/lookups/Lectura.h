@@ -65,7 +65,7 @@ private:
         std::optional<std::optional<QStringList>> columnasFormas;
         std::optional<std::optional<QStringList>> columnasTipoForma;
         std::optional<std::optional<QStringList>> columnasProducto;
-        std::vector<std::pair<QVariantList, std::optional<QSqlRecord>>> respuestas;
+        QHash<QString, std::optional<QSqlRecord>> respuestas; // by claveValores
     };
     Consulta &consulta(const QString &sql);
     // Keeps the payment method of each row, its columns from `desde` on; the first row of a
