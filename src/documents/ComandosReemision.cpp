@@ -5,11 +5,14 @@
 #include "data/lookups/Lectura.h"
 #include "documents/ComandosAnalisis.h"
 #include "documents/FrmAnalisis.h"
+#include "printing/page/PdfPagina.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
+
+#include <optional>
 
 namespace kuz::documents {
 
@@ -124,6 +127,11 @@ CambiosAnalisis ImprimeTicketsPDF(QWidget *ventana, const SeleccionAnalisis &sel
     // settings, which the batch never writes: read once for the run.
     common::TraduccionesRepetidas traducciones;
     data::lectura::LecturasRepetidas ajustes(data::lectura::kTablasAjustesImpresion);
+    // The files are made on other threads while the next document is drawn; the test mode
+    // shows each one's print file once it is written, so it makes them one by one.
+    std::optional<printing::LotePdf> lote;
+    if (terminal::Param.lTest != QLatin1String("1"))
+        lote.emplace();
     SeleccionAnalisis actual = sel;
     CambiosAnalisis cambios;
     int fallidos = 0;
@@ -154,6 +162,8 @@ CambiosAnalisis ImprimeTicketsPDF(QWidget *ventana, const SeleccionAnalisis &sel
         if (!hecho.fallo.isEmpty())
             ++fallidos;
     }
+    if (lote)
+        fallidos += int(lote->espera().size());
     if (fallidos > 0)
         common::MuestraAviso(
             QStringLiteral("No se han podido escribir %1 documentos").arg(fallidos),

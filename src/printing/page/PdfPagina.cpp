@@ -8,6 +8,9 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <QThread>
+
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -36,13 +39,89 @@ cairo_status_t escribe(void *salida, const unsigned char *datos, unsigned int n)
     return CAIRO_STATUS_SUCCESS;
 }
 
+// Fills the reserved name in place, in one write of the whole file, as the spool's raw jobs are;
+// only while it is still the empty reservation: a file that took the name meanwhile stays as it
+// is. A document that could not be made removes its reservation.
+Status escribeReserva(const QString &ruta, bool hecho, const QByteArray &datos)
+{
+    QFile archivo(ruta);
+    const bool propio
+        = archivo.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)
+        && archivo.size() == 0;
+    const bool escrito = propio && hecho && !datos.isEmpty() && archivo.write(datos) == datos.size()
+        && archivo.flush();
+    archivo.close();
+    if (!escrito) {
+        if (propio)
+            QFile::remove(ruta);
+        return Status::failure(QStringLiteral("No se pudo escribir el documento «%1»").arg(ruta));
+    }
+    return {};
+}
+
+// Closes a surface and the pictures it drew; whether it ended well.
+bool terminaSuperficie(cairo_surface_t *superficie, const QList<cairo_surface_t *> &imagenes)
+{
+    cairo_surface_finish(superficie);
+    const bool bien = cairo_surface_status(superficie) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(superficie);
+    for (cairo_surface_t *imagen : imagenes)
+        cairo_surface_destroy(imagen);
+    return bien;
+}
+
+LotePdf *g_lote = nullptr;
+
 } // namespace
+
+LotePdf::LotePdf()
+    : m_plazas(std::max(2, QThread::idealThreadCount()) * 4)
+{
+    m_hilos.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    if (!g_lote) {
+        g_lote = this;
+        m_propio = true;
+    }
+}
+
+LotePdf::~LotePdf()
+{
+    m_hilos.waitForDone();
+    if (m_propio)
+        g_lote = nullptr;
+}
+
+LotePdf *LotePdf::actual()
+{
+    return g_lote;
+}
+
+QStringList LotePdf::espera()
+{
+    m_hilos.waitForDone();
+    QMutexLocker l(&m_cerrojo);
+    return std::exchange(m_fallos, {});
+}
+
+void LotePdf::encarga(std::function<Status()> trabajo)
+{
+    m_plazas.acquire();
+    m_hilos.start([this, trabajo = std::move(trabajo)] {
+        const Status hecho = trabajo();
+        if (!hecho.ok()) {
+            QMutexLocker l(&m_cerrojo);
+            m_fallos << hecho.error();
+        }
+        m_plazas.release();
+    });
+}
 
 PdfPagina::PdfPagina(QString ruta, QString titulo)
     : m_ruta(std::move(ruta))
+    , m_salida(std::make_unique<Salida>())
 {
-    m_superficie
-        = cairo_pdf_surface_create_for_stream(&escribe<Salida>, &m_salida, kAnchoHoja, kAltoHoja);
+    m_superficie = cairo_pdf_surface_create_for_stream(
+        &escribe<Salida>, m_salida.get(), kAnchoHoja, kAltoHoja);
     cairo_pdf_surface_set_metadata(
         m_superficie, CAIRO_PDF_METADATA_TITLE, titulo.toUtf8().constData());
     cairo_pdf_surface_set_metadata(m_superficie, CAIRO_PDF_METADATA_CREATOR, "KUZ");
@@ -72,13 +151,11 @@ void PdfPagina::cierra()
         cairo_destroy(m_cr);
         m_cr = nullptr;
     }
-    if (m_superficie) {
-        cairo_surface_finish(m_superficie);
-        cairo_surface_destroy(m_superficie);
-        m_superficie = nullptr;
-    }
-    for (cairo_surface_t *imagen : std::as_const(m_imagenes))
-        cairo_surface_destroy(imagen);
+    if (m_superficie)
+        terminaSuperficie(std::exchange(m_superficie, nullptr), m_imagenes.values());
+    else
+        for (cairo_surface_t *imagen : std::as_const(m_imagenes))
+            cairo_surface_destroy(imagen);
     m_imagenes.clear();
 }
 
@@ -225,32 +302,34 @@ Status PdfPagina::saltaPagina()
 
 Status PdfPagina::termina()
 {
-    const cairo_status_t estado = cairo_status(m_cr);
-    cierra();
-    // The reserved name is filled in place, in one write of the whole file, as the spool's raw
-    // jobs are; only while it is still the empty reservation: a file that took the name
-    // meanwhile stays as it is.
-    QFile archivo(m_ruta);
-    const bool propio
-        = archivo.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)
-        && archivo.size() == 0;
-    const bool escrito = propio && estado == CAIRO_STATUS_SUCCESS && !m_salida.datos.isEmpty()
-        && archivo.write(m_salida.datos) == m_salida.datos.size() && archivo.flush();
-    archivo.close();
-    m_salida.datos.clear();
-    if (!escrito) {
-        if (propio)
-            QFile::remove(m_ruta);
-        return Status::failure(QStringLiteral("No se pudo escribir el documento «%1»").arg(m_ruta));
+    const bool dibujado = cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
+    if (LotePdf *lote = LotePdf::actual(); lote && m_superficie) {
+        cairo_destroy(std::exchange(m_cr, nullptr));
+        // The surface, its pictures and its output go to the batch together: the surface
+        // writes into that output until it is finished.
+        auto superficie = std::exchange(m_superficie, nullptr);
+        auto imagenes = m_imagenes.values();
+        m_imagenes.clear();
+        std::shared_ptr<Salida> salida(std::move(m_salida));
+        lote->encarga([superficie, imagenes, salida, ruta = m_ruta, dibujado] {
+            const bool hecho = terminaSuperficie(superficie, imagenes) && dibujado;
+            return escribeReserva(ruta, hecho, salida->datos);
+        });
+        return {};
     }
-    return {};
+    cierra();
+    const Status hecho = escribeReserva(m_ruta, dibujado, m_salida->datos);
+    m_salida->datos.clear();
+    return hecho;
 }
 
 void PdfPagina::cancela()
 {
-    m_salida.descarta = true;
+    if (m_salida)
+        m_salida->descarta = true;
     cierra();
-    m_salida.datos.clear();
+    if (m_salida)
+        m_salida->datos.clear();
     quitaReserva();
 }
 

@@ -4,7 +4,12 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMutex>
+#include <QSemaphore>
+#include <QStringList>
+#include <QThreadPool>
 
+#include <functional>
 #include <memory>
 
 struct _cairo;
@@ -17,6 +22,33 @@ struct _cairo_surface;
 namespace kuz::printing {
 
 class FuenteElegida;
+
+// While one lives, on the thread that prints, the PDF documents ended meanwhile are finished
+// (cairo's subsets and compression) and written on other threads: a batch draws the next document
+// while the last ones are made. A document's end then reports only what drawing found; what its
+// writing found comes from espera(), which waits for every document handed over. A scope opened
+// inside another adds nothing.
+class LotePdf
+{
+public:
+    LotePdf();
+    ~LotePdf();
+    // Waits for the documents handed over so far; the messages of those not written.
+    QStringList espera();
+    LotePdf(const LotePdf &) = delete;
+    LotePdf &operator=(const LotePdf &) = delete;
+
+private:
+    friend class PdfPagina;
+    static LotePdf *actual();
+    void encarga(std::function<platform::Status()> trabajo);
+
+    QThreadPool m_hilos;
+    QSemaphore m_plazas; // bounds the documents held in memory at once
+    QMutex m_cerrojo;
+    QStringList m_fallos;
+    bool m_propio = false; // the outermost scope
+};
 
 class PdfPagina : public DispositivoPagina
 {
@@ -51,7 +83,7 @@ private:
     };
 
     QString m_ruta;
-    Salida m_salida;
+    std::unique_ptr<Salida> m_salida; // the surface writes here, also once handed to a batch
     _cairo_surface *m_superficie = nullptr;
     _cairo *m_cr = nullptr;
     std::shared_ptr<FuenteElegida> m_fuente;

@@ -2,6 +2,7 @@
 // replaced (by a later run or by a file that took the reservation meanwhile), a dropped copy
 // leaving nothing, the title, the folder's setting and a folder that cannot be written.
 #include "printing/page/ImpresionPagina.h"
+#include "printing/page/PdfPagina.h"
 #include "printing/page/PdfReservado.h"
 
 #include "platform/core/Paths.h"
@@ -145,6 +146,49 @@ TEST_F(PdfReservadoTest, UnFicheroQueTomoLaReservaEntretantoSeQueda)
         EXPECT_EQ(contenido(QStringLiteral("5.pdf")), "de otro");
         QDir(carpeta()).removeRecursively();
     }
+}
+
+// In a batch the files are made on other threads: each copy still fills only its own
+// reservation, the batch's wait reports the one that could not, and every other file is whole
+// once the wait returns.
+TEST_F(PdfReservadoTest, UnLoteEscribeCadaCopiaYDiceLaQueNoPudo)
+{
+    const int copias = 40;
+    QString tomada;
+    {
+        LotePdf lote;
+        for (int n = 1; n <= copias; ++n) {
+            PdfReservado pdf = AbrePdfReservado(carpeta(), n, 1, QStringLiteral("1 - %1").arg(n));
+            ASSERT_TRUE(pdf.dispositivo);
+            if (n == 7) {
+                // Someone took this name meanwhile.
+                ASSERT_TRUE(QFile::remove(pdf.ruta));
+                crea(QStringLiteral("7.pdf"), "de otro");
+                tomada = pdf.ruta;
+            }
+            pdf.dispositivo->setCurrentY(1);
+            ImprimeTexto(
+                *pdf.dispositivo, QStringLiteral("copia %1").arg(n), QStringLiteral("I"), 0, true);
+            EXPECT_TRUE(FinDocumento(*pdf.dispositivo).ok());
+        }
+        EXPECT_EQ(lote.espera(),
+            QStringList { QStringLiteral("No se pudo escribir el documento «%1»").arg(tomada) });
+        EXPECT_TRUE(lote.espera().isEmpty()) << "reported once";
+    }
+    EXPECT_EQ(contenido(QStringLiteral("7.pdf")), "de otro");
+    EXPECT_EQ(nombres().size(), copias);
+    for (int n = 1; n <= copias; ++n) {
+        if (n == 7)
+            continue;
+        const QByteArray pdf = contenido(QStringLiteral("%1.pdf").arg(n));
+        EXPECT_TRUE(pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF")) << n;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return;
+    const test::Salida s
+        = test::ejecuta(QStringLiteral("pdftotext"), { carpeta() + "33.pdf", QStringLiteral("-") });
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("copia 33"))) << s.texto.toStdString();
 }
 
 TEST_F(PdfReservadoTest, UnaCarpetaQueNoSePuedeHacerLoDiceConLaRuta)
