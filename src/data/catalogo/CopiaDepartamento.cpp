@@ -23,7 +23,9 @@ const QStringList kColumnasFormaPago = { QStringLiteral("IdCodFormaPago"),
     QStringLiteral("DesvioPMSSQL"), QStringLiteral("DesvioServerPMS"), QStringLiteral("DesvioRuta"),
     QStringLiteral("CodHotelDesvioPMS"), QStringLiteral("cRutaInput"),
     QStringLiteral("cRutaOutput"), QStringLiteral("cRutaPara"), QStringLiteral("lImagen"),
-    QStringLiteral("RutaImagen") };
+    QStringLiteral("RutaImagen"), QStringLiteral("Traspasado"), QStringLiteral("Allinclusive"),
+    QStringLiteral("DesvioConceptoDpto"), QStringLiteral("IdCodConcepto"),
+    QStringLiteral("nom_pms_cloud") };
 
 Status falloBd(const Db &db, const QString &texto)
 {

@@ -1,0 +1,58 @@
+#include "data/hotel/CatalogosNube.h"
+
+namespace kuz::data {
+
+using platform::Db;
+using platform::DbError;
+using platform::DbErrorKind;
+using platform::Status;
+using platform::Transaction;
+
+namespace {
+
+Status falloBd(const Db &db, const QString &texto)
+{
+    if (db.lastError().kind == DbErrorKind::Busy)
+        return Status::failure(DbError::userText(DbErrorKind::Busy), QStringLiteral("Error"));
+    return Status::failure(texto, QStringLiteral("Error: ") + db.lastError().code);
+}
+
+} // namespace
+
+QString ConsultaCatalogoNube(CatalogoNube catalogo)
+{
+    return catalogo == CatalogoNube::Conceptos
+        ? QStringLiteral("SELECT * FROM PMS_CONCEPTOS ORDER BY NOMBRE")
+        : QStringLiteral("SELECT * FROM PMS_TIPOS_PAGO ORDER BY DESCRIPCION");
+}
+
+Status ReemplazaCatalogoNube(
+    Db &db, CatalogoNube catalogo, const std::vector<EntradaCatalogoNube> &entradas)
+{
+    const bool conceptos = catalogo == CatalogoNube::Conceptos;
+    std::vector<QVariantList> filas;
+    filas.reserve(entradas.size());
+    for (const EntradaCatalogoNube &e : entradas)
+        // The concepts' key is a text column: the id's digits.
+        filas.push_back({ conceptos ? QVariant(QString::number(e.id)) : QVariant(e.id), e.nombre });
+    Transaction t(db);
+    if (!t.active())
+        return falloBd(db, t.error());
+    if (auto r = db.exec(conceptos ? QStringLiteral("DELETE FROM PMS_CONCEPTOS")
+                                   : QStringLiteral("DELETE FROM PMS_TIPOS_PAGO"));
+        !r.ok())
+        return falloBd(db, r.error());
+    if (!filas.empty()) {
+        auto r = db.execEach(conceptos
+                ? QStringLiteral("INSERT INTO PMS_CONCEPTOS (ID, NOMBRE) VALUES (?, ?)")
+                : QStringLiteral("INSERT INTO PMS_TIPOS_PAGO (CODIGO, DESCRIPCION) VALUES (?, ?)"),
+            filas);
+        if (!r.ok())
+            return falloBd(db, r.error());
+    }
+    if (Status s = t.commit(); !s.ok())
+        return falloBd(db, s.error());
+    return {};
+}
+
+} // namespace kuz::data
