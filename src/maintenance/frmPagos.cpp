@@ -161,17 +161,18 @@ frmPagos::frmPagos()
     m_ficha->botonesFila = { bArribaM, bAbajoM, bModificar, bEliminar };
     m_ficha->limpiaFicha = [this] { LimpiaFicha(); };
 
-    for (QWidget *d : { static_cast<QWidget *>(bNum), static_cast<QWidget *>(lCod),
-             static_cast<QWidget *>(cCódigo) })
+    // The keys open their pickers when pressed, the boxes and labels on a click.
+    for (QWidget *d : { static_cast<QWidget *>(lCod), static_cast<QWidget *>(cCódigo) })
         m_ficha->tactilNumerico(d, cCódigo, true);
     m_ficha->tactilNumerico(lcopiaImp, lcopiaImp, true);
     m_ficha->tactilNumerico(ImpTicket, ImpTicket, true);
-    for (QWidget *d : { static_cast<QWidget *>(bAlfa), static_cast<QWidget *>(lNombre),
-             static_cast<QWidget *>(cDescripción) })
+    for (QWidget *d : { static_cast<QWidget *>(lNombre), static_cast<QWidget *>(cDescripción) })
         m_ficha->tactilTexto(d, cDescripción, true);
-    for (QWidget *d : { static_cast<QWidget *>(bAlfa2), static_cast<QWidget *>(lPass),
-             static_cast<QWidget *>(cCódigoFront) })
+    for (QWidget *d : { static_cast<QWidget *>(lPass), static_cast<QWidget *>(cCódigoFront) })
         m_ficha->tactilTexto(d, cCódigoFront, true);
+    connect(bNum, &TouchButton::activated, this, [this] { m_ficha->abreNumerico(cCódigo); });
+    connect(bAlfa, &TouchButton::activated, this, [this] { m_ficha->abreTeclado(cDescripción); });
+    connect(bAlfa2, &TouchButton::activated, this, [this] { m_ficha->abreTeclado(cCódigoFront); });
 
     // Consulta as the window opens.
     cModo->setCaption(textoModo(ModoMantenimiento::Consulta));
