@@ -205,8 +205,8 @@ void frmPagos::construyeLista()
     dbGrid1 = new BoundGrid(QStringLiteral("dbGrid1"), *Data1, cGrid);
     placeTwips(dbGrid1, 120, 1080, 3960, 8280);
     dbGrid1->addColumn(QStringLiteral("Código"), QStringLiteral("IdCodFormaPago"), twips(900));
-    dbGrid1->addColumn(QStringLiteral("Descripción"), QStringLiteral("Descripcion"), twips(2400));
-    dbGrid1->addColumn(QStringLiteral("Tipo"), QString(), twips(400));
+    dbGrid1->addColumn(QStringLiteral("Descripción"), QStringLiteral("Descripcion"), twips(2200));
+    dbGrid1->addColumn(QStringLiteral("Tipo"), QString(), twips(560));
     bArribaM = tecla(*this, cGrid, "bArribaM", "▲", 120, 9600, 1920, 780);
     bArribaM->setToolTip(QStringLiteral("Anterior"));
     bAbajoM = tecla(*this, cGrid, "bAbajoM", "▼", 2160, 9600, 1920, 780);

@@ -613,6 +613,9 @@ TEST_P(FrmPagos, TheDepartmentWindowFetchesTheConceptsForBrowsing)
     d->activate();
     d->show();
     ASSERT_TRUE(d->btnPMS->isVisible());
+    // The key stands on the card, which takes clicks only while editing.
+    d->bModificar_Click();
+    ASSERT_TRUE(d->btnPMS->isEnabled());
     const QString dpto = d->cDescripción->text();
     m_servidor->reply(HttpTestServer::answer(
         200, R"({"count": 1, "list": [{"id": 501, "name": "Room service"}]})"));
