@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace frm_pagos_tests {
 
@@ -409,6 +410,45 @@ TEST_P(FrmPagos, DeletesMoveToTheSecondRemainingRowAndTheLastDisablesTheRowKeys)
              static_cast<QWidget *>(w->bArribaM), static_cast<QWidget *>(w->bAbajoM) })
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(w->bAlta->isEnabled());
+
+    // A new method cancelled in the empty department leaves the cleared card on screen.
+    w->bAlta_Click();
+    w->cDescripción->setText(QStringLiteral("Borrador"));
+    w->bCancelar_Click();
+    EXPECT_EQ(w->cModo->caption(), QStringLiteral("Consulta"));
+    EXPECT_EQ(w->cDescripción->text(), QStringLiteral("Borrador"));
+}
+
+// Another terminal holds the row for longer than the lock wait: the shared "busy" wording, the
+// window still changing with what was typed, and the save goes through once the lock is gone.
+TEST_P(FrmPagos, ASaveWaitingTooLongForAnotherTerminalIsToldAndKeepsTheCard)
+{
+    auto *w = abre();
+    w->bModificar_Click();
+    w->cDescripción->setText(QStringLiteral("Efectivo caja 2"));
+    auto otro = secondConnection();
+    std::optional<platform::Transaction> suya;
+    suya.emplace(*otro);
+    ASSERT_TRUE(suya->active()) << suya->error().toStdString();
+    ASSERT_TRUE(otro->exec(QStringLiteral("UPDATE Formas_Pago SET CopiasImp = 4 WHERE "
+                                          "IdDepartamento = 1 AND IdCodFormaPago = 1"))
+                    .ok());
+    platform::ConnectionSettings impaciente = database().settings();
+    impaciente.lockTimeoutMs = 200;
+    ASSERT_TRUE(db().open(impaciente).ok());
+    w->bAceptar_Click();
+    EXPECT_EQ(avisos,
+        QStringList {
+            QStringLiteral("Error: ") + platform::DbError::userText(platform::DbErrorKind::Busy) });
+    EXPECT_EQ(w->cModo->caption(), QStringLiteral("Modificación"));
+    EXPECT_EQ(w->cDescripción->text(), QStringLiteral("Efectivo caja 2"));
+
+    suya->rollback();
+    suya.reset();
+    avisos.clear();
+    w->bAceptar_Click();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(pago(1, 1).value("Descripcion").toString(), QStringLiteral("Efectivo caja 2"));
 }
 
 // Each picker opens on its target; the code only while creating; a cancelled file dialog keeps
