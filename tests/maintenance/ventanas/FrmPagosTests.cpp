@@ -205,7 +205,20 @@ TEST_P(FrmPagos, ARowIsShownByTheLoadRules)
     }
     w->Data1->moveTo(0);
     EXPECT_EQ(dialogs::tagControl(w->bModelo), QStringLiteral("/no/existe.png"));
+
+    // Saved as shown: the fields a clear diversion emptied, and "0" for the Nulls.
+    w->bModificar_Click();
+    w->cCódigoFront->setText(QStringLiteral("CLI"));
+    w->bAceptar_Click();
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    const QSqlRecord r = pago(7, 1);
+    EXPECT_EQ(r.value("cRutaInput").toString() + r.value("cRutaOutput").toString()
+            + r.value("cRutaPara").toString(),
+        QString());
+    for (const char *columna :
+        { "CodHotelDesvioPMS", "IdCodConcepto", "CODIGO_PMS_CLOUD", "nom_pms_cloud" })
+        EXPECT_EQ(r.value(columna).toString(), QStringLiteral("0")) << columna;
+    EXPECT_EQ(r.value("RutaImagen").toString(), QStringLiteral("/no/existe.png"));
 }
 
 // Each refusal in its order: the notice, the focus, nothing written, the typed values kept.
