@@ -169,9 +169,15 @@ TEST_P(CatalogosPMSNube, AnotherTerminalNeverReadsTheCatalogueEmptyOrHalfWritten
             }
         }
     });
-    for (int i = 0; i < 6; ++i) {
+    // The reader is counting before the first copy, and has counted a while before the last.
+    while (lecturas == 0 && !HasFailure())
+        std::this_thread::yield();
+    for (int i = 0; i < 6 || (lecturas < 200 && i < 200); ++i) {
         m_servidor->reply(i % 2 == 0 ? HttpTestServer::answer(200, cuerpo) : dos);
-        EXPECT_TRUE(hotel::nube::ConsultaCatalogoNube(CatalogoNube::Conceptos));
+        if (!hotel::nube::ConsultaCatalogoNube(CatalogoNube::Conceptos)) {
+            ADD_FAILURE() << "copy " << i << " failed";
+            break;
+        }
     }
     fin = true;
     lector.join();

@@ -1,23 +1,12 @@
 #include "data/hotel/CatalogosNube.h"
 
+#include "data/catalogo/FallosSentencia.h"
+
 namespace kuz::data {
 
 using platform::Db;
-using platform::DbError;
-using platform::DbErrorKind;
 using platform::Status;
 using platform::Transaction;
-
-namespace {
-
-Status falloBd(const Db &db, const QString &texto)
-{
-    if (db.lastError().kind == DbErrorKind::Busy)
-        return Status::failure(DbError::userText(DbErrorKind::Busy), QStringLiteral("Error"));
-    return Status::failure(texto, QStringLiteral("Error: ") + db.lastError().code);
-}
-
-} // namespace
 
 QString ConsultaCatalogoNube(CatalogoNube catalogo)
 {

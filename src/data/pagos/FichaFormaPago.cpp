@@ -1,5 +1,7 @@
 #include "data/pagos/FichaFormaPago.h"
 
+#include "data/catalogo/FallosSentencia.h"
+
 namespace kuz::data {
 
 using platform::Db;
@@ -7,14 +9,6 @@ using platform::DbError;
 using platform::Status;
 
 namespace {
-
-Status falloSentencia(const Db &db, DbError *fallo)
-{
-    const DbError &e = db.lastError();
-    if (fallo)
-        *fallo = e;
-    return Status::failure(e.text, QStringLiteral("Error: ") + e.code);
-}
 
 int bandera(bool b)
 {
