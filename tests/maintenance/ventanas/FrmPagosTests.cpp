@@ -76,6 +76,16 @@ protected:
         return w;
     }
 
+    // The window shown on the demo method of that code.
+    frmPagos *abreEn(int codigo)
+    {
+        auto *w = abre();
+        w->show();
+        EXPECT_TRUE(w->Data1->findFirst(
+            [codigo](const QSqlRecord &f) { return f.value("IdCodFormaPago").toInt() == codigo; }));
+        return w;
+    }
+
     // The cloud hotel: chain "CAD", hotel "H1" on a local test server.
     void nube()
     {
@@ -597,10 +607,7 @@ TEST_P(FrmPagos, TheCopyFrameCopiesTheListsMethodsIntoThePickedDepartment)
 TEST_P(FrmPagos, ThePaymentTypesOfTheCloudAreFetchedBrowsedAndMapped)
 {
     nube();
-    auto *w = abre();
-    w->show();
-    ASSERT_TRUE(w->Data1->findFirst(
-        [](const QSqlRecord &f) { return f.value("IdCodFormaPago").toInt() == 3; }));
+    auto *w = abreEn(3);
     w->bModificar_Click();
     w->SSTab1->setCurrentIndex(2);
 
@@ -691,10 +698,7 @@ TEST_P(FrmPagos, TheDepartmentWindowFetchesTheConceptsForBrowsing)
 TEST_P(FrmPagos, Screenshot)
 {
     nube();
-    auto *w = abre();
-    w->show();
-    ASSERT_TRUE(w->Data1->findFirst(
-        [](const QSqlRecord &f) { return f.value("IdCodFormaPago").toInt() == 2; }));
+    auto *w = abreEn(2);
     const char *pestañas[] = { "parametros", "front", "pms" };
     for (int i = 0; i < 3; ++i) {
         w->SSTab1->setCurrentIndex(i);
