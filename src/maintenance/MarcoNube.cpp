@@ -44,7 +44,7 @@ bool MarcoNube::consulta()
         return false;
     raise();
     show();
-    Adodc1->setSource(data::ConsultaCatalogoNube(m_catalogo));
+    Adodc1->setSource(data::FuenteCatalogoNube(m_catalogo));
     if (const Status s = Adodc1->refresh(); !s.ok())
         common::MuestraAviso(
             s.error(), QStringLiteral("Error: ") + s.code(), QStringLiteral("Falso"));

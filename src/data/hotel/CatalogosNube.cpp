@@ -8,7 +8,7 @@ using platform::Db;
 using platform::Status;
 using platform::Transaction;
 
-QString ConsultaCatalogoNube(CatalogoNube catalogo)
+QString FuenteCatalogoNube(CatalogoNube catalogo)
 {
     return catalogo == CatalogoNube::Conceptos
         ? QStringLiteral("SELECT * FROM PMS_CONCEPTOS ORDER BY NOMBRE")

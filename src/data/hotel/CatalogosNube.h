@@ -20,7 +20,7 @@ struct EntradaCatalogoNube
 };
 
 // The rows of the catalogue as its browse grid shows them: every column, by name.
-QString ConsultaCatalogoNube(CatalogoNube catalogo);
+QString FuenteCatalogoNube(CatalogoNube catalogo);
 
 // The catalogue becomes exactly `entradas`, in one transaction: another terminal reads either
 // the old rows or the new ones, and a row the database refuses leaves the old rows, the refusal
