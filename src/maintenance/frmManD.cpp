@@ -143,6 +143,9 @@ frmManD::frmManD()
     construyeTurno(paginas[2]);
     construyeOfertas(paginas[3]);
     construyeCopia();
+    // Browsing only: its close key takes nothing into the department.
+    frCLOUD = new MarcoNube(*this, data::CatalogoNube::Conceptos, this);
+    frCLOUD->setTitle(QStringLiteral("Conceptos CLOUD"));
 
     m_ficha = new VentanaMantenimiento(this, cModo);
     m_ficha->botonesConsulta = { bAlta, bArribaM, bAbajoM, bModificar, bEliminar, bCerrar };
@@ -410,8 +413,7 @@ void frmManD::construyeGenerales(QWidget *p)
     bImpresoras
         = tecla(*this, p, "bImpresoras", "Impresora del Departamento", 120, 7980, 3000, 600);
     btnPMS = tecla(*this, p, "btnPMS", "CONSULTA CONCEPTOS CLOUD", 3300, 7980, 3000, 600);
-    connect(btnPMS, &TouchButton::activated, this,
-        [] { common::AvisoOpcionNoDisponible(QStringLiteral("CONSULTA CONCEPTOS CLOUD")); });
+    connect(btnPMS, &TouchButton::activated, this, [this] { frCLOUD->consulta(); });
 
     cFPrecios = marco(*this, p, "Nº Tarifas del Departamento", 120, 8700, 6600, 840);
     const char *precios[] = { "Precio Venta", "Precio Mesa:", "Precio Terraza" };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/departamentos/FichaDepartamento.h"
+#include "maintenance/MarcoNube.h"
 #include "maintenance/VentanaMantenimiento.h"
 #include "platform/forms/BoundGrid.h"
 #include "platform/forms/Controls.h"
@@ -78,6 +79,8 @@ public:
     QGroupBox *fCopiaDatos;
     platform::Label *cCodDptoIni, *cDptoIni;
     platform::TouchButton *bDptoIni, *bCopiaFP, *Command2;
+    // The cloud PMS's service concepts, fetched by btnPMS.
+    MarcoNube *frCLOUD;
 
     // The kitchen settings the printer dialog edits.
     std::array<int, 5> nCopiasCocina { 1, 1, 1, 1, 1 };

@@ -26,6 +26,7 @@
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmManD.h"
+#include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
@@ -122,6 +123,10 @@ void registraVentanasMenu()
     // The departments window, over the main window that opened it.
     app::registraVentanaArea(QStringLiteral("frmManD"), [](const app::AperturaArea &a) {
         maintenance::frmManD::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
+    // The payment methods of a department ("Formas de Pago").
+    app::registraVentanaArea(QStringLiteral("frmPagos"), [](const app::AperturaArea &a) {
+        maintenance::frmPagos::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
     // The statistics window, and the listings its menu items run.
     stats::registraListados();

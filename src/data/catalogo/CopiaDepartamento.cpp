@@ -1,5 +1,7 @@
 #include "data/catalogo/CopiaDepartamento.h"
 
+#include "data/catalogo/FallosSentencia.h"
+
 #include <QStringList>
 
 namespace kuz::data {
@@ -23,14 +25,9 @@ const QStringList kColumnasFormaPago = { QStringLiteral("IdCodFormaPago"),
     QStringLiteral("DesvioPMSSQL"), QStringLiteral("DesvioServerPMS"), QStringLiteral("DesvioRuta"),
     QStringLiteral("CodHotelDesvioPMS"), QStringLiteral("cRutaInput"),
     QStringLiteral("cRutaOutput"), QStringLiteral("cRutaPara"), QStringLiteral("lImagen"),
-    QStringLiteral("RutaImagen") };
-
-Status falloBd(const Db &db, const QString &texto)
-{
-    if (db.lastError().kind == DbErrorKind::Busy)
-        return Status::failure(DbError::userText(DbErrorKind::Busy), QStringLiteral("Error"));
-    return Status::failure(texto, QStringLiteral("Error: ") + db.lastError().code);
-}
+    QStringLiteral("RutaImagen"), QStringLiteral("Traspasado"), QStringLiteral("Allinclusive"),
+    QStringLiteral("DesvioConceptoDpto"), QStringLiteral("IdCodConcepto"),
+    QStringLiteral("nom_pms_cloud") };
 
 // One INSERT .. SELECT in a transaction of its own.
 Status copiaEnTransaccion(Db &db, const QString &sql, int origen, int destino)

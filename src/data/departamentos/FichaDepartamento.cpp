@@ -1,5 +1,7 @@
 #include "data/departamentos/FichaDepartamento.h"
 
+#include "data/catalogo/FallosSentencia.h"
+
 #include <array>
 
 namespace kuz::data {
@@ -15,15 +17,6 @@ namespace {
 QStringList columnas(const char *lista)
 {
     return QString::fromUtf8(lista).split(u' ', Qt::SkipEmptyParts);
-}
-
-// A statement the database refused: its description under "Error: " and its number.
-Status falloSentencia(const Db &db, DbError *fallo)
-{
-    const DbError &e = db.lastError();
-    if (fallo)
-        *fallo = e;
-    return Status::failure(e.text, QStringLiteral("Error: ") + e.code);
 }
 
 struct Contador

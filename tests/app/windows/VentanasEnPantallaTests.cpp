@@ -44,6 +44,7 @@
 #include "maintenance/frmImp.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmManD.h"
+#include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
@@ -237,6 +238,7 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmTurno>("frmTurno"),
         porDefecto<frmCateg>("frmCateg"),
         porDefecto<frmManD>("frmManD"),
+        porDefecto<frmPagos>("frmPagos"),
         porDefecto<frmImp>("frmImp"),
         porDefecto<frmColores>("frmColores"),
         porDefecto<frmCPre>("frmCPre"),

@@ -37,6 +37,9 @@ protected:
             "'/in', '/out', '/para', 1, '/img.png');"
             "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion) VALUES "
             "(1, 2, 'Tarjeta'), (2, 5, 'Cheque'), (3, 7, 'Vale');"
+            "UPDATE Formas_Pago SET Traspasado = 1, Allinclusive = 1, DesvioConceptoDpto = 1, "
+            "IdCodConcepto = '102', nom_pms_cloud = 'Visa' WHERE IdDepartamento = 1 AND "
+            "IdCodFormaPago = 1;"
             "INSERT INTO Personal_Departamentos (IdCodPersonal, IdDepartamento) VALUES "
             "(10, 1), (11, 1), (11, 2);"));
     }
