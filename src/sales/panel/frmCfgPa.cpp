@@ -113,10 +113,9 @@ frmCfgPa::frmCfgPa()
     dcPaneles = new RecordSet(terminal::ConexionBD(), this);
     dxDBGrid2 = new BoundGrid(QStringLiteral("dxDBGrid2"), *dcPaneles, fPaneles);
     placeTwips(dxDBGrid2, e(90), e(240), e(3700), e(4600));
-    dxDBGrid2->addColumn(QStringLiteral("IdCodigoPestana"), QStringLiteral("IdCodigoPestana"),
-        twips(e(1300)), Qt::AlignCenter);
     dxDBGrid2->addColumn(
-        QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), twips(e(2300)));
+        QStringLiteral("IdCodigoPestana"), QStringLiteral("IdCodigoPestana"), 140, Qt::AlignCenter);
+    dxDBGrid2->addColumn(QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), 220);
     dxDBGrid2->horizontalHeader()->setStretchLastSection(true);
     dxDBGrid2->verticalHeader()->hide();
     rotulo(
@@ -158,8 +157,7 @@ frmCfgPa::frmCfgPa()
     placeTwips(dxDBGrid1, e(90), e(720), e(3700), e(4120));
     dxDBGrid1->addColumn(
         QStringLiteral("IdProducto"), QStringLiteral("IdProducto"), twips(e(900)), Qt::AlignCenter);
-    dxDBGrid1->addColumn(
-        QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), twips(e(2700)));
+    dxDBGrid1->addColumn(QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), 220);
     dxDBGrid1->horizontalHeader()->setStretchLastSection(true);
     dxDBGrid1->verticalHeader()->hide();
     bOrdena = conmutador(
