@@ -349,6 +349,8 @@ void frmCfgPa::onActivate()
 {
     if (!m_primeraActivacion)
         return;
+    // Cleared first: a notice closing activates the window again.
+    m_primeraActivacion = false;
     auto primera = data::CargaPrimeraCategoria(terminal::ConexionBD());
     if (!primera.ok() || !primera->has_value()) {
         if (primera.ok())
@@ -356,7 +358,6 @@ void frmCfgPa::onActivate()
                 QString::fromUtf8(data::kTituloSinCategorias), kFalso);
         else
             common::MuestraAviso(primera.error(), QStringLiteral("Error"), kFalso);
-        m_primeraActivacion = false;
         m_descargar = true;
         reject();
         return;
@@ -366,7 +367,6 @@ void frmCfgPa::onActivate()
     bPasaArt->setEnabled(true);
     HabilitaAccionesPanel();
     muestraFila();
-    m_primeraActivacion = false;
 }
 
 void frmCfgPa::cCodDpto_Change()

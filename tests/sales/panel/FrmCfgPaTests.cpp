@@ -523,6 +523,70 @@ TEST_P(FrmCfgPaTest, ANewPanelLeftUnsavedPutsBackTheSelectedOne)
     EXPECT_EQ(t(modo), "Modificar Panel");
 }
 
+TEST_P(FrmCfgPaTest, ANewPanelSavedByTheHeaderDialogIsSelectedForEditing)
+{
+    otro = [&](QDialog &d) {
+        if (auto *p = qobject_cast<sales::frmPanel *>(&d)) {
+            p->cCódigo->setText(QStringLiteral("30"));
+            p->cDescripción->setText(QStringLiteral("Nuevo"));
+            p->nOrdenPanel->setText(QStringLiteral("30"));
+            p->bAceptar->press();
+            return true;
+        }
+        return false;
+    };
+    auto *w = abre();
+    w->bAlta->press();
+    EXPECT_EQ(t({ w->cCódigo->caption(), w->cDesc->caption() }), "30|Nuevo");
+    EXPECT_TRUE(w->editando());
+    EXPECT_TRUE(w->bSel->isChecked());
+    EXPECT_EQ(pagina(*w), "");
+    EXPECT_EQ(lista(filas({ "SELECT IdCodigoPestana, Descripcion FROM Pestanas WHERE "
+                            "IdDepartamento = 1 AND IdCodigoPestana = 30" })),
+        "30|Nuevo");
+    EXPECT_TRUE(dialogos.isEmpty()) << t(dialogos);
+}
+
+TEST_P(FrmCfgPaTest, SortingListsHiddenProductsAndAFamilyChoiceOnlyVisibleOnes)
+{
+    sql(QStringLiteral("UPDATE Productos SET NoVisible = 1 WHERE IdProducto = 2002;"
+                       "UPDATE Productos SET Descripcion = 'Z última' WHERE IdProducto = 2001;"));
+    auto codigos = [](const frmCfgPa &w) {
+        QStringList c;
+        for (int i = 0; i < w.Data1->rowCount(); ++i)
+            c << w.Data1->value(i, QStringLiteral("IdProducto")).toString();
+        return t(c);
+    };
+    otro = [](QDialog &d) {
+        if (d.objectName() == u"frmCateg") {
+            auto &picker = static_cast<Form &>(d);
+            static_cast<Label *>(picker.oControl.data())->setCaption(QStringLiteral("20"));
+            d.accept();
+            return true;
+        }
+        return false;
+    };
+    auto *w = abre();
+    w->bModificar->press();
+    w->bCategorías->press();
+    EXPECT_EQ(w->cCategoría->caption(), QStringLiteral("Pruebas"));
+    EXPECT_EQ(codigos(*w), "2001|2003|2004|2005|2006|2007|2008|2009|2010");
+    EXPECT_EQ(w->Data1->currentRow(), 0);
+    w->bOrdena->click();
+    EXPECT_EQ(codigos(*w), "2002|2003|2004|2005|2006|2007|2008|2009|2010|2001");
+    w->bOrdena->click();
+    EXPECT_EQ(codigos(*w), "2001|2010|2009|2008|2007|2006|2005|2004|2003|2002");
+    w->bOrdenNum->click();
+    EXPECT_EQ(codigos(*w), "2001|2002|2003|2004|2005|2006|2007|2008|2009|2010");
+    // A search's find: the family by code, hidden products too, on the product.
+    w->posicionaProducto(20, 2005);
+    EXPECT_EQ(w->Data1->value(QStringLiteral("IdProducto")).toInt(), 2005);
+    EXPECT_EQ(codigos(*w), "2001|2002|2003|2004|2005|2006|2007|2008|2009|2010");
+    w->bCategorías->press();
+    EXPECT_EQ(codigos(*w), "2001|2003|2004|2005|2006|2007|2008|2009|2010");
+    EXPECT_TRUE(dialogos.isEmpty()) << t(dialogos);
+}
+
 TEST_P(FrmCfgPaTest, CloseOnlyHidesTheWindowWithItsDepartment)
 {
     otro = [](QDialog &d) {
@@ -540,6 +604,15 @@ TEST_P(FrmCfgPaTest, CloseOnlyHidesTheWindowWithItsDepartment)
     frmCfgPa::muestraModal(nullptr);
     EXPECT_EQ(Forms::get<frmCfgPa>()->cCodDpto->caption(), QStringLiteral("9"));
     EXPECT_TRUE(dialogos.isEmpty()) << t(dialogos);
+}
+
+TEST_P(FrmCfgPaTest, WithoutAFamilyTheWindowSaysSoOnceAndGoes)
+{
+    dropStatisticsViews();
+    sql(QStringLiteral("DELETE FROM Productos; DELETE FROM Categorias;"));
+    frmCfgPa::muestraModal(nullptr);
+    EXPECT_EQ(t(dialogos), "Añada Categorías: Debe crear antes una categoría...");
+    EXPECT_FALSE(Forms::loaded<frmCfgPa>());
 }
 
 KUZ_INSTANTIATE_DB_TEST(FrmCfgPaTest);

@@ -242,6 +242,28 @@ TEST_P(GuardaPanelTest, TwoSavesOfOnePageEndEqualToOneSave)
     }
 }
 
+TEST_P(GuardaPanelTest, ALockHeldBeyondTheWaitIsToldAndWritesNothing)
+{
+    auto primera = secondConnection();
+    ASSERT_TRUE(primera);
+    platform::ConnectionSettings corta = database().settings();
+    corta.lockTimeoutMs = 200;
+    Db segunda;
+    ASSERT_TRUE(segunda.open(corta).ok());
+    Transaction t(*primera);
+    ASSERT_TRUE(t.active()) << t.error().toStdString();
+    ASSERT_TRUE(GuardaPaginaPanel(*primera, 1, 6, 0, { { 1, 1, 101 } }).ok());
+    for (const Status &s :
+        { GuardaPaginaPanel(segunda, 1, 6, 0, { { 2, 2, 202 } }), EliminaPanel(segunda, 1, 6) }) {
+        EXPECT_FALSE(s.ok());
+        EXPECT_EQ(s.error(), platform::DbError::userText(platform::DbErrorKind::Busy));
+    }
+    ASSERT_TRUE(t.commit().ok());
+    EXPECT_EQ(botones(),
+        "6|1|1|101|0|0 / 6|41|3|311|1|1 / 6|80|3|321|2|0 / 6|119|3|322|2|39 / 6|359|3|381|8|39 / "
+        "7|0|4|401|0|0");
+}
+
 KUZ_INSTANTIATE_DB_TEST(GuardaPanelTest);
 
 } // namespace guarda_panel_tests
