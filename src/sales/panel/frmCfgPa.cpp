@@ -745,9 +745,11 @@ void frmCfgPa::bAceptar_Click()
     const Status s = panel::GuardaPaginaPanel(
         terminal::ConexionBD(), departamento(), pestana, numero, botones);
     if (!s.ok()) {
-        // The page stays on screen as it was, and stored as it was before.
-        common::MuestraAviso(
-            QStringLiteral("Se ha producido un error, vuelva a intentarlo...\n") + s.error(),
+        // The page stays on screen as it was, and stored as it was before. A sub-panel without
+        // a page is no passing failure: only why is told.
+        common::MuestraAviso(s.code() == QLatin1String(panel::kSubPanelSinPagina)
+                ? s.error()
+                : QStringLiteral("Se ha producido un error, vuelva a intentarlo...\n") + s.error(),
             QStringLiteral("Error al crear panel"), kFalso);
         return;
     }
