@@ -671,6 +671,39 @@ TEST_P(FrmCfgPaTest, WithoutAFamilyTheWindowSaysSoOnceAndGoes)
     EXPECT_FALSE(Forms::loaded<frmCfgPa>());
 }
 
+TEST_P(FrmCfgPaTest, FitsTheScreenOnlyWhenTheTerminalAsks)
+{
+    struct Caso
+    {
+        const char *ajustar;
+        double fx, fy;
+    };
+    const std::optional<double> ancho = terminal::ProporcionAncho, alto = terminal::ProporcionAlto;
+    const QString ajustar = terminal::Param.lAjustarPantalla;
+    for (const Caso &c : { Caso { "0", 1.0, 1.0 }, Caso { "1", 1.875, 1.40625 } }) {
+        SCOPED_TRACE(c.ajustar);
+        terminal::Param.lAjustarPantalla = QString::fromLatin1(c.ajustar);
+        terminal::ProporcionAncho = 1.875;
+        terminal::ProporcionAlto = 1.40625;
+        auto *w = abre();
+        EXPECT_EQ(w->width(), qRound(w->twips(15168) * c.fx));
+        EXPECT_EQ(w->height(), qRound(w->twips(10848) * c.fy));
+        familiaPruebas(*w);
+        vaAPanel(*w, 20);
+        w->bModificar->press();
+        w->bBoton(7)->press();
+        EXPECT_EQ(w->lSelSup->width(), w->bBoton(7)->width());
+        EXPECT_NEAR(w->bBoton(7)->width(), w->twips(1200) * c.fx, 2);
+        if (c.fx > 1)
+            EXPECT_TRUE(test::guardaEnPantalla(
+                *w, QStringLiteral("frmCfgPa-edicion-1920-ajustada"), QSize(1920, 1080)));
+        Forms::unload<frmCfgPa>();
+    }
+    terminal::ProporcionAncho = ancho;
+    terminal::ProporcionAlto = alto;
+    terminal::Param.lAjustarPantalla = ajustar;
+}
+
 KUZ_INSTANTIATE_DB_TEST(FrmCfgPaTest);
 
 } // namespace frm_cfgpa_tests
