@@ -31,8 +31,8 @@
 #include "dialogs/frmNum.h"
 #include "dialogs/frmNumNew.h"
 #include "dialogs/frmPrint.h"
-#include "dialogs/frmSerie.h"
 #include "dialogs/frmPrintOption.h"
+#include "dialogs/frmSerie.h"
 #include "dialogs/frmTeclado.h"
 #include "dialogs/frmTurno.h"
 #include "documents/FrmAnalisis.h"
@@ -61,18 +61,16 @@
 #include "sales/dialogs/frmAMenus.h"
 #include "sales/dialogs/frmAPla.h"
 #include "sales/dialogs/frmAtrib.h"
-#include "sales/dialogs/frmCombos.h"
-#include "sales/dialogs/frmGrupos.h"
-#include "sales/panel/frmCfgPa.h"
-#include "sales/panel/frmCopP.h"
 #include "sales/dialogs/frmAtribM.h"
 #include "sales/dialogs/frmBorra.h"
 #include "sales/dialogs/frmBusca.h"
 #include "sales/dialogs/frmCalen.h"
+#include "sales/dialogs/frmCombos.h"
 #include "sales/dialogs/frmCompras.h"
 #include "sales/dialogs/frmDesc.h"
 #include "sales/dialogs/frmDiv.h"
 #include "sales/dialogs/frmGPla.h"
+#include "sales/dialogs/frmGrupos.h"
 #include "sales/dialogs/frmMenu.h"
 #include "sales/dialogs/frmMesa.h"
 #include "sales/dialogs/frmMotivo.h"
@@ -82,6 +80,10 @@
 #include "sales/dialogs/frmSelTarifa.h"
 #include "sales/dialogs/frmUnAt.h"
 #include "sales/fKUZ.h"
+#include "sales/panel/frmCfgPa.h"
+#include "sales/panel/frmCopP.h"
+#include "sales/panel/frmPanel.h"
+#include "sales/panel/frmSubP.h"
 #include "sales/transfer/frmTrLin.h"
 #include "sales/transfer/frmTrasp.h"
 #include "sales/transfer/frmTrp.h"
@@ -260,6 +262,8 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmCombos>("frmCombos"),
         porDefecto<frmGrupos>("frmGrupos"),
         porDefecto<frmCopP>("frmCopP"),
+        porDefecto<frmPanel>("frmPanel"),
+        porDefecto<frmSubP>("frmSubP"),
         porDefecto<frmAtribM>("frmAtribM"),
         porDefecto<frmBorra>("frmBorra"),
         porDefecto<frmBusca>("frmBusca"),
