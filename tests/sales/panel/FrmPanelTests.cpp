@@ -1,6 +1,7 @@
 // The panel header editor on the demo site, pressed as a person does: a new panel typed with
 // the keypads, a new sub-panel under the wine tab, a change of the selected panel, the
 // refusals that write nothing, and the colour picker's cancel.
+#include "dialogs/PaletaColores.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmTeclado.h"
 #include "maintenance/frmColores.h"
@@ -55,9 +56,12 @@ protected:
             }
             if (test::tecleaSiEsTeclado(d, tecleos))
                 return;
-            if (qobject_cast<maintenance::frmColores *>(&d)) {
+            if (auto *c = qobject_cast<maintenance::frmColores *>(&d)) {
                 dialogos << d.objectName();
-                d.reject();
+                if (colores)
+                    colores(*c);
+                else
+                    c->bCancelar->press();
                 return;
             }
             dialogos << test::textoDialogo(d);
@@ -89,12 +93,15 @@ protected:
     QStringList tecleos;
     QStringList dialogos;
     QList<int> guardados;
+    std::function<void(maintenance::frmColores &)> colores; // none: Cancelar
 };
 
 TEST_P(FrmPanel, ANewPanelTypedWithTheKeypadsIsSaved)
 {
     tecleos = { QStringLiteral("12"), QStringLiteral("Tapas frías"), QStringLiteral("15") };
     bool muestraInicial = false;
+    QList<dialogs::ColoresMuestra> muestras;
+    QString codigoTrasColores;
     const bool guardado = abre(frmPanel::kNuevo, restaurante(), [&](frmPanel &p) {
         EXPECT_TRUE(test::guardaEnPantalla(p, QStringLiteral("frmPanel")));
         EXPECT_TRUE(test::guardaEnPantalla(p, QStringLiteral("frmPanel_1920"), QSize(1920, 1080)));
@@ -106,15 +113,31 @@ TEST_P(FrmPanel, ANewPanelTypedWithTheKeypadsIsSaved)
         EXPECT_EQ(p.nOrdenPanel->text(), QStringLiteral("12"));
         QTest::mouseClick(p.cDescripción, Qt::LeftButton);
         p.bNum2->press();
-        // The picker closed with Cancelar leaves the sample.
+        // The picker closed with Cancelar leaves the sample; with Aceptar its colours come
+        // back, and neither repeats the pre-fill.
         p.bBoton->press();
+        muestras << dialogs::leeMuestra(p.bBoton, p.lBoton);
+        colores = [](maintenance::frmColores &c) {
+            c.oFondo->setChecked(true);
+            c.Caja(4)->press();
+            c.oTexto->setChecked(true);
+            c.Caja(14)->press();
+            c.bAceptar->press();
+        };
+        p.lBoton->clicked();
+        muestras << dialogs::leeMuestra(p.bBoton, p.lBoton);
+        codigoTrasColores = p.cCódigo->text();
         p.bAceptar->press();
     });
     EXPECT_TRUE(guardado);
     EXPECT_TRUE(muestraInicial);
-    EXPECT_EQ(lista(dialogos), "frmColores");
+    EXPECT_EQ(lista(dialogos), "frmColores / frmColores");
+    EXPECT_EQ(muestras,
+        (QList<dialogs::ColoresMuestra> {
+            dialogs::ColoresMuestra { 15, 0 }, dialogs::ColoresMuestra { 4, 14 } }));
+    EXPECT_EQ(codigoTrasColores, QStringLiteral("12"));
     EXPECT_EQ(guardados, QList<int> { 12 });
-    EXPECT_EQ(lista(pestana(12)), "12|15|Tapas frías|15|0|0|0");
+    EXPECT_EQ(lista(pestana(12)), "12|15|Tapas frías|4|14|0|0");
     EXPECT_EQ(filas({ "SELECT COUNT(*) FROM SubPestanas WHERE IdCodigoPestana = 12" }),
         QStringList { "0" });
 }
