@@ -202,28 +202,35 @@ Result<int> CuentaSubPestanasGrupo(Db &db, int idDepartamento, int grupo)
     return r->toInt();
 }
 
+QString consultaSubPestanas()
+{
+    return QStringLiteral("SELECT IdDepartamento, IdCodigoPestana, IdCodigoSubPestana, "
+                          "Descripcion, Orden, Grupo, IdCodigoPestanaPadre FROM SubPestanas "
+                          "WHERE IdDepartamento = ? ORDER BY IdCodigoPestana, "
+                          "IdCodigoPestanaPadre, IdCodigoSubPestana");
+}
+
+FilaSubPestana filaSubPestana(const QSqlRecord &f)
+{
+    FilaSubPestana fila;
+    fila.idDepartamento = f.value(QStringLiteral("IdDepartamento")).toInt();
+    fila.idCodigoPestana = f.value(QStringLiteral("IdCodigoPestana")).toInt();
+    fila.idCodigoSubPestana = f.value(QStringLiteral("IdCodigoSubPestana"));
+    fila.descripcion = f.value(QStringLiteral("Descripcion")).toString();
+    fila.orden = f.value(QStringLiteral("Orden"));
+    fila.grupo = f.value(QStringLiteral("Grupo"));
+    fila.idCodigoPestanaPadre = f.value(QStringLiteral("IdCodigoPestanaPadre")).toInt();
+    return fila;
+}
+
 Result<std::vector<FilaSubPestana>> subPestanas(Db &db, int idDepartamento)
 {
-    auto r = db.query(QStringLiteral("SELECT IdDepartamento, IdCodigoPestana, "
-                                     "IdCodigoSubPestana, Descripcion, Orden, Grupo, "
-                                     "IdCodigoPestanaPadre FROM SubPestanas "
-                                     "WHERE IdDepartamento = ? ORDER BY IdCodigoPestana, "
-                                     "IdCodigoPestanaPadre, IdCodigoSubPestana"),
-        { idDepartamento });
+    auto r = db.query(consultaSubPestanas(), { idDepartamento });
     if (!r)
         return Result<std::vector<FilaSubPestana>>::failureOf(r);
     std::vector<FilaSubPestana> filas;
-    for (const QSqlRecord &f : *r) {
-        FilaSubPestana fila;
-        fila.idDepartamento = f.value(0).toInt();
-        fila.idCodigoPestana = f.value(1).toInt();
-        fila.idCodigoSubPestana = f.value(2);
-        fila.descripcion = f.value(3).toString();
-        fila.orden = f.value(4);
-        fila.grupo = f.value(5);
-        fila.idCodigoPestanaPadre = f.value(6).toInt();
-        filas.push_back(std::move(fila));
-    }
+    for (const QSqlRecord &f : *r)
+        filas.push_back(filaSubPestana(f));
     return filas;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Result.h"
 
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -75,7 +76,10 @@ struct FilaSubPestana
     int idCodigoPestanaPadre = 0;
 };
 
-// The department's sub-panel rows by IdCodigoPestana.
+// The department's sub-panel rows by IdCodigoPestana (one "?": the department), and one of
+// its rows as a row of the list.
+QString consultaSubPestanas();
+FilaSubPestana filaSubPestana(const QSqlRecord &registro);
 platform::Result<std::vector<FilaSubPestana>> subPestanas(platform::Db &db, int idDepartamento);
 
 // The sub-panel window's writes, each one statement: a new row (EsGrupo 1, the parent in both

@@ -9,7 +9,6 @@
 #include "sales/panel/PanelStoreSub.h"
 #include "terminal/Globals.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 
 namespace kuz::sales {
@@ -17,6 +16,9 @@ namespace kuz::sales {
 using namespace platform;
 
 namespace {
+
+// The title the program's own message boxes carry when they name none.
+const QString kTituloPrograma = QStringLiteral("KUZ");
 
 Label *rotulo(const char *nombre, const QString &texto, QWidget *padre)
 {
@@ -243,9 +245,8 @@ void frmPanel::bAceptar_Click()
             return;
         }
         Modal::msgBox(QStringLiteral("Compruebe los datos, se ha producido un error"),
-            QCoreApplication::applicationName(), QMessageBox::Critical);
-        Modal::msgBox(QStringLiteral("Descripción del Error: ") + s.error(),
-            QCoreApplication::applicationName());
+            kTituloPrograma, QMessageBox::Critical);
+        Modal::msgBox(QStringLiteral("Descripción del Error: ") + s.error(), kTituloPrograma);
         return;
     }
     if (panelGuardado)
