@@ -237,7 +237,7 @@ void frmColores::bAceptar_Click()
     }
     if (llamador
         && (cFormulario == QLatin1String("frmCateg") || cFormulario == QLatin1String("frmProd")
-            || cFormulario == QLatin1String("frmUnAt")))
+            || cFormulario == QLatin1String("frmUnAt") || cFormulario == QLatin1String("frmPanel")))
         llamador->tomaMuestra(m_muestra);
     accept();
 }

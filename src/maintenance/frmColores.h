@@ -24,8 +24,8 @@ public:
 // The button-colour picker: 32 boxes (0-15 the button palette, 16-31 further fixed colours
 // that a family takes as its own red, green and blue), a custom colour with its three boxes
 // and sliders, and the sample. The caller names itself in `cFormulario`; only the families
-// window keeps a custom background, and only "frmCateg", "frmProd" and "frmUnAt" get the
-// sample back.
+// window keeps a custom background, and only "frmCateg", "frmProd", "frmUnAt" and "frmPanel"
+// get the sample back.
 class frmColores : public platform::Form
 {
     Q_OBJECT

@@ -168,6 +168,10 @@ TEST(FrmColores, AcceptWritesTheSampleBackByTheCallerName)
             QStringLiteral("5,200,30/4"), true },
         { "cancel writes nothing", QStringLiteral("frmCateg"), paleta(3, 4),
             pulsa({ { false, 12 }, { true, 15 } }, false), QStringLiteral("3/4"), false },
+        { "a panel header takes palette colours", QStringLiteral("frmPanel"), paleta(15, 0),
+            pulsa({ { false, 4 }, { true, 14 } }), QStringLiteral("4/14"), true },
+        { "a panel header keeps palette numbers only", QStringLiteral("frmPanel"), paleta(15, 0),
+            pulsa({ { false, 20 }, { true, 25 } }), QStringLiteral("15/0"), true },
         { "another caller gets nothing back", QStringLiteral("frmOtra"), paleta(3, 4),
             pulsa({ { false, 12 } }), QStringLiteral("3/4"), true },
     };

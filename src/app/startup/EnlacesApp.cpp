@@ -23,6 +23,7 @@
 #include "documents/frmFec.h"
 #include "documents/frmfra.h"
 #include "handheld/CuentaRemota.h"
+#include "maintenance/EnlacesMantenimiento.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmManD.h"
@@ -41,7 +42,9 @@
 #include "sales/dialogs/frmMenu.h"
 #include "sales/dialogs/frmMotivo.h"
 #include "sales/fKUZ.h"
+#include "sales/panel/PanelStoreSub.h"
 #include "sales/panel/frmCfgPa.h"
+#include "sales/panel/frmSubP.h"
 #include "stats/FrmEsta.h"
 #include "stats/listado/RegistroListados.h"
 #include "terminal/Enlaces.h"
@@ -62,6 +65,8 @@ void instalaEnlacesTerminal()
         platform::Forms::get<sales::fKUZ>()->TimerTarifas->setEnabled(activo);
     };
     e.configuracionAusente = [] { maintenance::frmPara2::muestraModal(); };
+    // The parameters dialog rebuilds the sales panels from the catalogue.
+    maintenance::enlacesMantenimiento().generaPaneles = &sales::panel::GeneraPanelesComando;
     dialogs::instalaVentanasAviso();
     // turnoVentas comes and goes with the sales screen itself.
     e.ultimoCobro = [](const QString &texto) {
@@ -148,6 +153,10 @@ void registraVentanasMenu()
     // The department's button panels ("Paneles") and their copy into another department.
     app::registraVentanaArea(QStringLiteral("frmCfgPa"),
         [](const app::AperturaArea &a) { sales::frmCfgPa::muestraModal(a.frm); });
+    // The department's sub-panel rows ("SubPaneles").
+    app::registraVentanaArea(QStringLiteral("frmSubP"), [](const app::AperturaArea &a) {
+        sales::frmSubP::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
     // The tax integrations' review windows, over the menu that opened them.
     app::registraVentanaArea(QStringLiteral("frmTicketBai"), [](const app::AperturaArea &a) {
         maintenance::frmTicketBai::muestraModal(qobject_cast<platform::Form *>(a.frm));

@@ -3,6 +3,7 @@
 #include "data/lookups/Lectura.h"
 #include "dialogs/PaletaColores.h"
 #include "platform/db/Db.h"
+#include "sales/panel/EscrituraPanel.h"
 
 #include <QSqlRecord>
 
@@ -231,6 +232,114 @@ platform::Status rebuildTop40(Db &db, int departamento, const std::vector<Produc
             return s;
     }
     return tx.commit();
+}
+
+// ---- Panel maintenance writers.
+
+namespace {
+
+// The panel's row, locked so that a second writer of the same panel waits for the first and
+// then sees what it wrote.
+platform::Status bloqueaPanel(Db &db, int departamento, int pestana)
+{
+    auto r = bloqueaFila(db,
+        QStringLiteral("SELECT IdCodigoPestana FROM Pestanas WHERE IdDepartamento = ? AND "
+                       "IdCodigoPestana = ?"),
+        { departamento, pestana });
+    return r.ok() ? platform::Status() : platform::Status::failure(r.error());
+}
+
+} // namespace
+
+platform::Status GuardaPaginaPanel(Db &db, int departamento, int pestana, int numero,
+    const std::vector<BotonPagina> &botones,
+    const std::function<platform::Status()> &despuesDelBorrado)
+{
+    using platform::Status;
+    if (numero < 0 || numero >= kPaginas)
+        return Status::failure(
+            QStringLiteral("El SubPanel %1 no tiene página: un panel tiene los SubPaneles del 1 "
+                           "al 8...")
+                .arg(numero),
+            QString::fromLatin1(kSubPanelSinPagina));
+    for (const BotonPagina &b : botones)
+        Q_ASSERT(b.posicion >= 0 && b.posicion < kSlots);
+    const int primero = kSlots * numero;
+    return enTransaccion(db, [&]() -> Status {
+        if (Status s = bloqueaPanel(db, departamento, pestana); !s.ok())
+            return s;
+        if (Status s = ejecuta(db,
+                QStringLiteral("DELETE FROM Botones WHERE IdDepartamento = ? AND "
+                               "IdCodigoPestana = ? AND IdCodigoBoton BETWEEN ? AND ?"),
+                { departamento, pestana, primero, primero + kSlots - 1 });
+            !s.ok())
+            return s;
+        if (despuesDelBorrado) {
+            if (Status s = despuesDelBorrado(); !s.ok())
+                return s;
+        }
+        std::vector<QVariantList> filas;
+        filas.reserve(botones.size());
+        for (const BotonPagina &b : botones)
+            filas.push_back({ departamento, pestana, primero + b.posicion, b.idCategoria,
+                b.idProducto, numero, numero == 0 ? 0 : b.posicion });
+        if (filas.empty())
+            return {};
+        auto r = db.execEach(QStringLiteral("INSERT INTO Botones (IdDepartamento, "
+                                            "IdCodigoPestana, IdCodigoBoton, IdCategoria, "
+                                            "IdProducto, nSubPanel, PosOriginal) VALUES "
+                                            "(?, ?, ?, ?, ?, ?, ?)"),
+            filas);
+        return r.ok() ? Status() : falloBd(db, r);
+    });
+}
+
+platform::Status EliminaPanel(Db &db, int departamento, int pestana,
+    const std::function<platform::Status()> &despuesDelBorrado)
+{
+    using platform::Status;
+    return enTransaccion(db, [&]() -> Status {
+        if (Status s = bloqueaPanel(db, departamento, pestana); !s.ok())
+            return s;
+        if (Status s = ejecuta(db,
+                QStringLiteral(
+                    "DELETE FROM Botones WHERE IdDepartamento = ? AND IdCodigoPestana = ?"),
+                { departamento, pestana });
+            !s.ok())
+            return s;
+        if (despuesDelBorrado) {
+            if (Status s = despuesDelBorrado(); !s.ok())
+                return s;
+        }
+        if (Status s = ejecuta(db,
+                QStringLiteral(
+                    "DELETE FROM SubPestanas WHERE IdDepartamento = ? AND IdCodigoPestana = ?"),
+                { departamento, pestana });
+            !s.ok())
+            return s;
+        return ejecuta(db,
+            QStringLiteral("DELETE FROM Pestanas WHERE IdDepartamento = ? AND IdCodigoPestana = ?"),
+            { departamento, pestana });
+    });
+}
+
+platform::Status OrdenaPanel(Db &db, int departamento, int pestana, int orden)
+{
+    using platform::Status;
+    return enTransaccion(db, [&]() -> Status {
+        auto r = db.exec(QStringLiteral("UPDATE Pestanas SET Orden = ? WHERE IdDepartamento = ? "
+                                        "AND IdCodigoPestana = ? AND COALESCE(EsGrupo, 0) = 0"),
+            { orden, departamento, pestana });
+        if (!r.ok())
+            return falloBd(db, r);
+        if (*r == 0)
+            return Status::failure(
+                QStringLiteral("El panel %1 no es un panel principal del departamento %2: "
+                               "sólo se ordenan los paneles principales...")
+                    .arg(pestana)
+                    .arg(departamento));
+        return {};
+    });
 }
 
 } // namespace kuz::sales::panel

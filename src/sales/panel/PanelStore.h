@@ -96,4 +96,34 @@ platform::Status rebuildTop40(platform::Db &db, int departamento,
     const std::vector<ProductoBoton> &productos,
     const std::function<platform::Status()> &afterButtonDelete = {});
 
+// ---- What the panel maintenance writes. Each writer is one transaction (or part of the
+// caller's open one), so a failure leaves the panel as it was stored.
+
+// A product placed on position `posicion` (0 to 39) of the page being saved.
+struct BotonPagina
+{
+    int posicion = 0;
+    int idCategoria = 0;
+    int idProducto = 0;
+};
+
+// Replaces one page of main panel `pestana` (a sub-panel's page lives under its parent's code):
+// page 0 at codes 0 to 39 (code = position, nSubPanel 0, PosOriginal 0), or the page of
+// sub-panel `numero` 1 to 8 at codes 40k to 40k + 39 (nSubPanel k, PosOriginal the position).
+// The panel's other pages stay. Any other number is refused and nothing is written. Two
+// terminals saving one page take turns, so the page ends as one of them left it.
+// `despuesDelBorrado` runs inside once the old page is gone (tests inject a failure there).
+inline constexpr char kSubPanelSinPagina[] = "subpanel-sin-pagina"; // the refusal's code
+platform::Status GuardaPaginaPanel(platform::Db &db, int departamento, int pestana, int numero,
+    const std::vector<BotonPagina> &botones,
+    const std::function<platform::Status()> &despuesDelBorrado = {});
+
+// Deletes panel `pestana`: its buttons of all nine pages, its SubPestanas rows (as a sub-panel)
+// and its Pestanas row. The rows of its own sub-panels stay, without their pages.
+platform::Status EliminaPanel(platform::Db &db, int departamento, int pestana,
+    const std::function<platform::Status()> &despuesDelBorrado = {});
+
+// The tab order of main panel `pestana`; a sub-panel, or a code without a panel, is refused.
+platform::Status OrdenaPanel(platform::Db &db, int departamento, int pestana, int orden);
+
 } // namespace kuz::sales::panel

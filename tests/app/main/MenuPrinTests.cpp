@@ -352,6 +352,9 @@ TEST_P(MainMenu, PanelesOpensThePanelWindow)
     db().exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES "
                              "(?, 'Bar')"),
         { common::DptoVentas().toInt() });
+    // The window has products to place only with a family.
+    db().exec(QStringLiteral(
+        "INSERT INTO Categorias (IdCategoria, Descripcion) VALUES (1, 'Entrantes')"));
     m_dialogos.ventanas = { QStringLiteral("frmCfgPa") };
     m_dialogos.concede = true;
     menu();

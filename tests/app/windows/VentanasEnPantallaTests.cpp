@@ -66,6 +66,8 @@
 #include "sales/dialogs/frmGrupos.h"
 #include "sales/panel/frmCfgPa.h"
 #include "sales/panel/frmCopP.h"
+#include "sales/panel/frmPanel.h"
+#include "sales/panel/frmSubP.h"
 #include "sales/dialogs/frmAtribM.h"
 #include "sales/dialogs/frmBorra.h"
 #include "sales/dialogs/frmBusca.h"
@@ -262,6 +264,8 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmCombos>("frmCombos"),
         porDefecto<frmGrupos>("frmGrupos"),
         porDefecto<frmCopP>("frmCopP"),
+        porDefecto<frmPanel>("frmPanel"),
+        porDefecto<frmSubP>("frmSubP"),
         porDefecto<frmAtribM>("frmAtribM"),
         porDefecto<frmBorra>("frmBorra"),
         porDefecto<frmBusca>("frmBusca"),

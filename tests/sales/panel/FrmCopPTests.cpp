@@ -82,9 +82,11 @@ TEST_P(FrmCopP, PanelsListedAndCopiedFromTheBarIntoTheRestaurant)
     QString pagina;
     Modal::script([&](QDialog &d) {
         if (auto *cfg = qobject_cast<frmCfgPa *>(&d)) {
-            for (int i = 0; i < cfg->dcPaneles->listCount(); ++i)
-                paneles << cfg->dcPaneles->item(i)->text();
-            pagina = cfg->lBoton[0]->caption() + u'|' + cfg->lBoton[1]->caption();
+            for (int i = 0; i < cfg->dcPaneles->rowCount(); ++i)
+                paneles << cfg->dcPaneles->value(i, QStringLiteral("IdCodigoPestana")).toString()
+                        + QStringLiteral(" - ")
+                        + cfg->dcPaneles->value(i, QStringLiteral("Descripcion")).toString();
+            pagina = cfg->lBoton(0)->text() + u'|' + cfg->lBoton(1)->text();
             EXPECT_TRUE(test::guardaEnPantalla(*cfg, QStringLiteral("frmCfgPa")));
             EXPECT_TRUE(
                 test::guardaEnPantalla(*cfg, QStringLiteral("frmCfgPa_1920"), QSize(1920, 1080)));
@@ -221,9 +223,9 @@ TEST_P(FrmCopP, ACaptionWithTheProductKeyDownOpensTheProductChange)
     QString clave;
     Modal::script([&](QDialog &d) {
         if (auto *cfg = qobject_cast<frmCfgPa *>(&d)) {
-            emit cfg->lBoton[0]->clicked();
+            cfg->bBoton(0)->press();
             cfg->bModP->setValue(true);
-            emit cfg->lBoton[0]->clicked();
+            cfg->bBoton(0)->press();
             cfg->bCerrar->press();
         } else if (auto *cpre = qobject_cast<maintenance::frmCPre *>(&d)) {
             clave += cpre->aCat->text() + u'/' + cpre->aCod->text() + u'|';
