@@ -2,6 +2,8 @@
 
 #include "dialogs/Avisos.h"
 
+#include <QApplication>
+
 namespace kuz::dialogs {
 
 using namespace platform;
@@ -17,7 +19,7 @@ SelectorPersonal::SelectorPersonal(const QString &nombre)
 
     connect(bAceptar, &platform::TouchButton::activated, this, &SelectorPersonal::aceptar);
     connect(bCancelar, &platform::TouchButton::activated, this, &SelectorPersonal::cancelar);
-    connect(bArribaM, &platform::TouchButton::activated, this, [this] { dxDBGrid1->subeUno(); });
+    connect(bArribaM, &platform::TouchButton::activated, this, &SelectorPersonal::arriba);
     connect(bAbajoM, &platform::TouchButton::activated, this, [this] { dxDBGrid1->bajaUno(); });
     connect(dxDBGrid1, &PickerGrid::rowChosen, this, &SelectorPersonal::aceptar);
 
@@ -82,6 +84,18 @@ void SelectorPersonal::aceptar()
     }
     escribe(persona);
     cierra();
+}
+
+void SelectorPersonal::arriba()
+{
+    // Up goes to the top of the list, not one row up.
+    if (dxDBGrid1->isEmptyList())
+        return;
+    if (dxDBGrid1->bof()) {
+        QApplication::beep();
+        return;
+    }
+    dxDBGrid1->moveFirst();
 }
 
 void SelectorPersonal::cancelar()

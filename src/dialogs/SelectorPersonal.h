@@ -29,6 +29,7 @@ public:
 
     void aceptar();
     void cancelar();
+    void arriba();
 
 protected:
     explicit SelectorPersonal(const QString &nombre);
