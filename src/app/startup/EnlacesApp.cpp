@@ -27,6 +27,7 @@
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmManD.h"
 #include "maintenance/frmPara2.h"
+#include "maintenance/frmPerso.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
@@ -122,6 +123,10 @@ void registraVentanasMenu()
     // The departments window, over the main window that opened it.
     app::registraVentanaArea(QStringLiteral("frmManD"), [](const app::AperturaArea &a) {
         maintenance::frmManD::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
+    // The staff window ("Camareros"), over the main window that opened it.
+    app::registraVentanaArea(QStringLiteral("frmPerso"), [](const app::AperturaArea &a) {
+        maintenance::frmPerso::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
     // The statistics window, and the listings its menu items run.
     stats::registraListados();
