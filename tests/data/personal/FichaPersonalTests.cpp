@@ -300,6 +300,29 @@ TEST_P(FichaPersonalTest, TwoTerminalsCannotTakeAwayTheLastTwoAdministrators)
     }
 }
 
+// Another terminal holds the administrators beyond the wait: the save and the delete say so in
+// the shared wording and write nothing.
+TEST_P(FichaPersonalTest, ALockHeldBeyondTheWaitIsToldAndWritesNothing)
+{
+    auto primera = secondConnection();
+    ASSERT_TRUE(primera);
+    ConnectionSettings corta = database().settings();
+    corta.lockTimeoutMs = 200;
+    Db segunda;
+    ASSERT_TRUE(segunda.open(corta).ok());
+    Transaction t(*primera);
+    ASSERT_TRUE(t.active()) << t.error().toStdString();
+    ASSERT_TRUE(
+        primera->exec(QStringLiteral("UPDATE Personal SET ADMIN = 1 WHERE ADMIN = 1")).ok());
+    const QString ocupado = DbError::userText(DbErrorKind::Busy);
+    EXPECT_EQ(
+        data::GuardaPersonal(segunda, ficha(QStringLiteral("7"), true), true).error(), ocupado);
+    EXPECT_EQ(data::EliminaPersonal(segunda, 2).error(), ocupado);
+    t.rollback();
+    EXPECT_EQ(
+        filas({ "SELECT IdCodPersonal FROM Personal ORDER BY 1" }), QStringList({ "1", "2" }));
+}
+
 KUZ_INSTANTIATE_DB_TEST(FichaPersonalTest);
 
 } // namespace ficha_personal_tests
