@@ -2,8 +2,6 @@
 
 #include "dialogs/Avisos.h"
 
-#include <QApplication>
-
 namespace kuz::dialogs {
 
 using namespace platform;
@@ -19,7 +17,9 @@ SelectorPersonal::SelectorPersonal(const QString &nombre)
 
     connect(bAceptar, &platform::TouchButton::activated, this, &SelectorPersonal::aceptar);
     connect(bCancelar, &platform::TouchButton::activated, this, &SelectorPersonal::cancelar);
-    connect(bArribaM, &platform::TouchButton::activated, this, &SelectorPersonal::arriba);
+    // Up goes to the top of the list, not one row up.
+    connect(bArribaM, &platform::TouchButton::activated, this,
+        [this] { dxDBGrid1->subeAlPrincipio(); });
     connect(bAbajoM, &platform::TouchButton::activated, this, [this] { dxDBGrid1->bajaUno(); });
     connect(dxDBGrid1, &PickerGrid::rowChosen, this, &SelectorPersonal::aceptar);
 
@@ -84,18 +84,6 @@ void SelectorPersonal::aceptar()
     }
     escribe(persona);
     cierra();
-}
-
-void SelectorPersonal::arriba()
-{
-    // Up goes to the top of the list, not one row up.
-    if (dxDBGrid1->isEmptyList())
-        return;
-    if (dxDBGrid1->bof()) {
-        QApplication::beep();
-        return;
-    }
-    dxDBGrid1->moveFirst();
 }
 
 void SelectorPersonal::cancelar()

@@ -29,7 +29,6 @@ public:
 
     void aceptar();
     void cancelar();
-    void arriba();
 
 protected:
     explicit SelectorPersonal(const QString &nombre);

@@ -74,6 +74,7 @@ frmPerso::frmPerso()
     m_ficha->focoEdicion = cCódigo;
     m_ficha->limpiaFicha = [this] { LimpiaFicha(); };
 
+    m_ficha->seleccionAlEntrar(cCódigo, cDescripción);
     m_ficha->tactilNumerico(cCódigo, cCódigo, true);
     m_ficha->tactilNumerico(lCod, cCódigo, true);
     m_ficha->tactilTexto(cDescripción, cDescripción, true);
@@ -97,9 +98,8 @@ frmPerso::frmPerso()
         w->setEnabled(false);
     bAceptar->hide();
     bCancelar->hide();
-    for (QWidget *w :
-        std::initializer_list<QWidget *> { cCódigo, cDescripción, cPass, txtCodigosTarjeta })
-        w->installEventFilter(this);
+    cPass->installEventFilter(this);
+    txtCodigosTarjeta->installEventFilter(this);
 }
 
 void frmPerso::muestraModal(Form *llamador)
@@ -251,8 +251,8 @@ int frmPerso::departamento() const
 void frmPerso::cargaDepartamentos()
 {
     ListDptos->clear();
-    auto filas = terminal::ConexionBD().query(
-        QStringLiteral("SELECT IdDepartamento, Descripcion FROM Departamentos"));
+    auto filas = terminal::ConexionBD().query(QStringLiteral(
+        "SELECT IdDepartamento, Descripcion FROM Departamentos ORDER BY IdDepartamento"));
     if (!filas.ok()) {
         common::MuestraAviso(filas.error(), QStringLiteral("Error: ") + filas.code(), kFalso);
         return;
@@ -489,13 +489,6 @@ bool frmPerso::eventFilter(QObject *watched, QEvent *event)
             txtCodigosTarjeta_Click();
             return true;
         }
-    }
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == cCódigo && !cCódigo->text().isEmpty())
-            QMetaObject::invokeMethod(cCódigo, &QLineEdit::selectAll, Qt::QueuedConnection);
-        else if (watched == cDescripción && !cDescripción->text().isEmpty())
-            QMetaObject::invokeMethod(
-                cDescripción, [this] { cDescripción->end(false); }, Qt::QueuedConnection);
     }
     return Form::eventFilter(watched, event);
 }

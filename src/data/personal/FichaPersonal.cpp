@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace kuz::data {
 
 using platform::Db;
@@ -73,6 +75,26 @@ Result<std::vector<int>> administradores(Db &db)
     return codigos;
 }
 
+// `trabajo` in one write transaction, given the administrators as it starts (held until the end);
+// committed only when it succeeds.
+Status conAdministradores(
+    Db &db, DbError *fallo, const std::function<Status(const std::vector<int> &admins)> &trabajo)
+{
+    if (fallo)
+        *fallo = {};
+    Transaction t(db);
+    if (!t.active())
+        return falloSentencia(db, fallo);
+    auto admins = administradores(db);
+    if (!admins.ok())
+        return falloSentencia(db, fallo);
+    if (Status s = trabajo(*admins); !s.ok())
+        return s;
+    if (const Status s = t.commit(); !s.ok())
+        return falloSentencia(db, fallo);
+    return {};
+}
+
 QString columnasEscritas(bool alta)
 {
     QStringList c = { QStringLiteral("IdCodDpto"), QStringLiteral("IdCodPersonal"),
@@ -110,76 +132,68 @@ Status GuardaPersonal(
     };
     if (campo)
         *campo = CampoPersonal::Ninguno;
-    if (fallo)
-        *fallo = {};
+    return conAdministradores(db, fallo, [&](const std::vector<int> &admins) -> Status {
+        bool esNumero = false;
+        const int codigo = ficha.codigo.trimmed().toInt(&esNumero);
+        const bool esAdmin = ficha.derechos[0];
+        const bool unicoEsEste = admins.size() == 1 && esNumero && admins.front() == codigo;
+        if (!esAdmin && (admins.empty() || unicoEsEste))
+            return refusa(CampoPersonal::Ninguno,
+                QStringLiteral(
+                    "Es obligatorio especificar al menos un Administrador de personal..."),
+                kError);
+        if (ficha.codigo.trimmed().isEmpty() || !esNumero)
+            return refusa(CampoPersonal::Codigo,
+                QStringLiteral("El código ha de ser numérico y es obligatorio..."),
+                QStringLiteral("Error de código"));
+        if (ficha.nombre.trimmed().isEmpty())
+            return refusa(CampoPersonal::Nombre, QStringLiteral("El Nombre es obligatorio..."),
+                QStringLiteral("Error en el Nombre"));
+        auto coste = LeeCosteHora(ficha.coste);
+        if (!coste.ok())
+            return refusa(CampoPersonal::Coste, coste.error(), coste.code());
 
-    Transaction t(db);
-    if (!t.active())
-        return falloSentencia(db, fallo);
-    auto admins = administradores(db);
-    if (!admins.ok())
-        return falloSentencia(db, fallo);
-    bool esNumero = false;
-    const int codigo = ficha.codigo.trimmed().toInt(&esNumero);
-    const bool esAdmin = ficha.derechos[0];
-    const bool unicoEsEste = admins->size() == 1 && esNumero && admins->front() == codigo;
-    if (!esAdmin && (admins->empty() || unicoEsEste))
-        return refusa(CampoPersonal::Ninguno,
-            QStringLiteral("Es obligatorio especificar al menos un Administrador de personal..."),
-            kError);
-    if (ficha.codigo.trimmed().isEmpty() || !esNumero)
-        return refusa(CampoPersonal::Codigo,
-            QStringLiteral("El código ha de ser numérico y es obligatorio..."),
-            QStringLiteral("Error de código"));
-    if (ficha.nombre.trimmed().isEmpty())
-        return refusa(CampoPersonal::Nombre, QStringLiteral("El Nombre es obligatorio..."),
-            QStringLiteral("Error en el Nombre"));
-    auto coste = LeeCosteHora(ficha.coste);
-    if (!coste.ok())
-        return refusa(CampoPersonal::Coste, coste.error(), coste.code());
-
-    QVariantList valores = { ficha.departamento, codigo, ficha.nombre };
-    for (bool d : ficha.derechos)
-        valores << (d ? 1 : 0);
-    valores << coste->toVariant();
-    if (alta) {
-        valores << ficha.clave.value_or(QVariant());
-        const QString marcas
-            = QStringLiteral("?, ").repeated(int(valores.size()) - 1) + QStringLiteral("?");
-        if (!db.exec(QStringLiteral("INSERT INTO Personal (") + columnasEscritas(true)
-                       + QStringLiteral(") VALUES (") + marcas + u')',
-                   valores)
-                 .ok())
-            return falloSentencia(db, fallo);
-    } else {
-        QString sets
-            = columnasEscritas(false).replace(QStringLiteral(", "), QStringLiteral(" = ?, "))
-            + QStringLiteral(" = ?");
-        if (ficha.clave) {
-            sets += QStringLiteral(", Clave = ?");
-            valores << *ficha.clave;
+        QVariantList valores = { ficha.departamento, codigo, ficha.nombre };
+        for (bool d : ficha.derechos)
+            valores << (d ? 1 : 0);
+        valores << coste->toVariant();
+        if (alta) {
+            valores << ficha.clave.value_or(QVariant());
+            const QString marcas
+                = QStringLiteral("?, ").repeated(int(valores.size()) - 1) + QStringLiteral("?");
+            if (!db.exec(QStringLiteral("INSERT INTO Personal (") + columnasEscritas(true)
+                           + QStringLiteral(") VALUES (") + marcas + u')',
+                       valores)
+                     .ok())
+                return falloSentencia(db, fallo);
+        } else {
+            QString sets
+                = columnasEscritas(false).replace(QStringLiteral(", "), QStringLiteral(" = ?, "))
+                + QStringLiteral(" = ?");
+            if (ficha.clave) {
+                sets += QStringLiteral(", Clave = ?");
+                valores << *ficha.clave;
+            }
+            valores << codigo;
+            if (!db.exec(QStringLiteral("UPDATE Personal SET ") + sets
+                           + QStringLiteral(" WHERE IdCodPersonal = ?"),
+                       valores)
+                     .ok())
+                return falloSentencia(db, fallo);
         }
-        valores << codigo;
-        if (!db.exec(QStringLiteral("UPDATE Personal SET ") + sets
-                       + QStringLiteral(" WHERE IdCodPersonal = ?"),
-                   valores)
-                 .ok())
-            return falloSentencia(db, fallo);
-    }
 
-    if (!db.exec(QStringLiteral("DELETE FROM Personal_Departamentos WHERE IdCodPersonal = ?"),
-               { codigo })
-             .ok())
-        return falloSentencia(db, fallo);
-    for (int d : ficha.departamentos)
-        if (!db.exec(QStringLiteral("INSERT INTO Personal_Departamentos (IdCodPersonal, "
-                                    "IdDepartamento) VALUES (?, ?)"),
-                   { codigo, d })
+        if (!db.exec(QStringLiteral("DELETE FROM Personal_Departamentos WHERE IdCodPersonal = ?"),
+                   { codigo })
                  .ok())
             return falloSentencia(db, fallo);
-    if (const Status s = t.commit(); !s.ok())
-        return falloSentencia(db, fallo);
-    return {};
+        for (int d : ficha.departamentos)
+            if (!db.exec(QStringLiteral("INSERT INTO Personal_Departamentos (IdCodPersonal, "
+                                        "IdDepartamento) VALUES (?, ?)"),
+                       { codigo, d })
+                     .ok())
+                return falloSentencia(db, fallo);
+        return {};
+    });
 }
 
 namespace {
@@ -210,21 +224,14 @@ Status CompruebaBajaPersonal(Db &db, int codigo)
 
 Status EliminaPersonal(Db &db, int codigo, DbError *fallo)
 {
-    if (fallo)
-        *fallo = {};
-    Transaction t(db);
-    if (!t.active())
-        return falloSentencia(db, fallo);
-    auto admins = administradores(db);
-    if (!admins.ok())
-        return falloSentencia(db, fallo);
-    if (dejaSinAdministrador(*admins, codigo))
-        return Status::failure(kUnicoAdministrador, kError);
-    if (!db.exec(QStringLiteral("DELETE FROM Personal WHERE IdCodPersonal = ?"), { codigo }).ok())
-        return falloSentencia(db, fallo);
-    if (const Status s = t.commit(); !s.ok())
-        return falloSentencia(db, fallo);
-    return {};
+    return conAdministradores(db, fallo, [&](const std::vector<int> &admins) {
+        if (dejaSinAdministrador(admins, codigo))
+            return Status::failure(kUnicoAdministrador, kError);
+        if (!db.exec(QStringLiteral("DELETE FROM Personal WHERE IdCodPersonal = ?"), { codigo })
+                 .ok())
+            return falloSentencia(db, fallo);
+        return Status();
+    });
 }
 
 Result<std::vector<int>> DepartamentosDePersonal(Db &db, int codigo)
