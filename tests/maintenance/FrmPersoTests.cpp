@@ -190,6 +190,27 @@ TEST_P(FrmPerso, ANewMemberKeepsTheTenRightsTheCostAndTheDepartmentsOfTheOneShow
         QStringList({ "2" }));
     // The row shown before the new member is current again.
     EXPECT_EQ(w->cCódigo->text(), "3");
+
+    // A code already taken is told and the window stays in Alta with what was typed.
+    const QString jorge = fila(3, "*");
+    w->bAlta->press();
+    w->cAdmin->setChecked(true);
+    w->cCódigo->setText(QStringLiteral("3"));
+    w->cDescripción->setText(QStringLiteral("Otro Jorge"));
+    dialogos.clear();
+    w->bAceptar->press();
+    EXPECT_EQ(dialogos, QStringList({ "Error de código: El código 3 ya existe..." }));
+    EXPECT_EQ(w->cModo->caption(), "Alta");
+    EXPECT_EQ(w->cDescripción->text(), "Otro Jorge");
+    // Cancelled: the member shown before comes back whole, and saving it unchanged stores
+    // what was stored.
+    w->bCancelar->press();
+    EXPECT_EQ(w->cDescripción->text(), "Jorge Martín");
+    EXPECT_EQ(w->cPass->text(), "****");
+    EXPECT_EQ(derechos(w), antes);
+    w->bModificar->press();
+    w->bAceptar->press();
+    EXPECT_EQ(fila(3, "*"), jorge);
 }
 
 TEST_P(FrmPerso, TheOnlyAdministratorKeepsHisRightAndBadBoxesAreToldWritingNothing)
@@ -331,6 +352,15 @@ TEST_P(FrmPerso, DeletesAreGuardedAskedAndLeaveTheSecondRowCurrent)
     // Their department rows and cards stay.
     EXPECT_EQ(filas({ "SELECT COUNT(*) FROM TarjetasCamarero" }), tarjetas);
     EXPECT_EQ(filas({ "SELECT COUNT(*) FROM Personal_Departamentos" }), departamentos);
+    // A member saved into the empty list becomes the current row.
+    w->bAlta->press();
+    w->cAdmin->setChecked(true);
+    w->cCódigo->setText(QStringLiteral("20"));
+    w->cDescripción->setText(QStringLiteral("Nueva"));
+    w->bAceptar->press();
+    EXPECT_EQ(w->Data1->currentRow(), 0);
+    EXPECT_EQ(w->cCódigo->text(), "20");
+    EXPECT_TRUE(w->bModificar->isEnabled());
 }
 
 TEST_P(FrmPerso, TheEditorsOpenOnTheirBoxesAndTheCardsByName)
