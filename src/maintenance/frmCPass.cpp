@@ -16,9 +16,10 @@ namespace {
 
 constexpr int kLargoClave = 4;
 
+// A blank stored password is none, as the staff picker reads it.
 bool hayTexto(const QVariant &v)
 {
-    return !v.isNull() && !v.toString().isEmpty();
+    return !v.isNull() && !v.toString().trimmed().isEmpty();
 }
 
 } // namespace

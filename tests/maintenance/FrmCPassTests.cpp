@@ -90,6 +90,8 @@ TEST_F(FrmCPass, TheOutcomesLeaveTheRecordsPasswordUnchangedNewOrRemoved)
             {} },
         { "no password: the old box is ignored", QVariant(), { { "9999", "42", "42" } }, true,
             Estado::Nueva, "42", {} },
+        { "a blank stored one is none", QVariant(QStringLiteral("   ")), { { "9999", "42", "42" } },
+            true, Estado::Nueva, "42", {} },
         { "both new boxes empty remove it", hash, { { "1234", "", "" } }, true, Estado::Quitada, "",
             {} },
         { "case and length count", QVariant(QStringLiteral("")), { { "", "aB", "ab" } }, false,
