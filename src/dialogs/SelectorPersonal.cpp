@@ -17,7 +17,9 @@ SelectorPersonal::SelectorPersonal(const QString &nombre)
 
     connect(bAceptar, &platform::TouchButton::activated, this, &SelectorPersonal::aceptar);
     connect(bCancelar, &platform::TouchButton::activated, this, &SelectorPersonal::cancelar);
-    connect(bArribaM, &platform::TouchButton::activated, this, [this] { dxDBGrid1->subeUno(); });
+    // Up goes to the top of the list, not one row up.
+    connect(bArribaM, &platform::TouchButton::activated, this,
+        [this] { dxDBGrid1->subeAlPrincipio(); });
     connect(bAbajoM, &platform::TouchButton::activated, this, [this] { dxDBGrid1->bajaUno(); });
     connect(dxDBGrid1, &PickerGrid::rowChosen, this, &SelectorPersonal::aceptar);
 

@@ -10,8 +10,9 @@ frmCam2::frmCam2()
 
 platform::Result<std::vector<data::PersonaArea>> frmCam2::leePersonal()
 {
-    // The closing listing of past days lists everyone: the right is asked afterwards.
-    if (frm && frm->objectName() == QLatin1String("frmCier"))
+    // Only the permission prompt filters by area; the staff window and the closing listing
+    // pick among everyone (the closing asks the right afterwards).
+    if (!frm || frm->objectName() != QLatin1String("frmPwd"))
         return data::TodoElPersonal();
     auto personas = data::PersonalDelArea(terminal::cOrigenLlamada);
     // The statistics area is asked once: the next prompt starts without it.

@@ -91,13 +91,7 @@ void frmCama::onActivate()
 
 void frmCama::arriba()
 {
-    if (dxDBGrid1->isEmptyList())
-        return;
-    if (dxDBGrid1->bof()) {
-        QApplication::beep();
-        return;
-    }
-    dxDBGrid1->moveFirst();
+    dxDBGrid1->subeAlPrincipio();
 }
 
 void frmCama::abajo()

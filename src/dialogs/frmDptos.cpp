@@ -207,6 +207,17 @@ void PickerGrid::bajaUno()
         moveLast();
 }
 
+void PickerGrid::subeAlPrincipio()
+{
+    if (isEmptyList())
+        return;
+    if (bof()) {
+        QApplication::beep();
+        return;
+    }
+    moveFirst();
+}
+
 bool PickerGrid::habilitaFlechas(QWidget *arriba, QWidget *abajo) const
 {
     const bool filas = !isEmptyList();

@@ -41,6 +41,8 @@ public:
     // The list's down and up keys: one row, a beep past either end.
     void bajaUno();
     void subeUno();
+    // The up key of the staff pickers: to the first row; before it only a beep.
+    void subeAlPrincipio();
     // The up and down keys work only on a list with rows; tells whether it has any.
     bool habilitaFlechas(QWidget *arriba, QWidget *abajo) const;
     // Positions on the first row that satisfies `match`; none leaves the cursor after the end.

@@ -171,8 +171,23 @@ void VentanaMantenimiento::tactilTexto(QWidget *disparador, QWidget *destino, bo
     disparador->installEventFilter(this);
 }
 
+void VentanaMantenimiento::seleccionAlEntrar(QLineEdit *codigo, QLineEdit *descripcion)
+{
+    m_codigo = codigo;
+    m_descripcion = descripcion;
+    codigo->installEventFilter(this);
+    descripcion->installEventFilter(this);
+}
+
 bool VentanaMantenimiento::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_codigo && !m_codigo->text().isEmpty())
+            QMetaObject::invokeMethod(m_codigo, &QLineEdit::selectAll, Qt::QueuedConnection);
+        else if (watched == m_descripcion && !m_descripcion->text().isEmpty())
+            QMetaObject::invokeMethod(
+                m_descripcion, [d = m_descripcion] { d->end(false); }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         for (const Tactil &t : m_tactiles) {
             if (t.disparador != watched || !t.destino->isEnabled()

@@ -99,6 +99,8 @@ public:
     // box is disabled or locked.
     void tactilNumerico(QWidget *disparador, QWidget *destino, bool siempre = false);
     void tactilTexto(QWidget *disparador, QWidget *destino, bool siempre = false);
+    // On entering, the code box is selected whole and the description's caret goes to its end.
+    void seleccionAlEntrar(QLineEdit *codigo, QLineEdit *descripcion);
     // The keypad and the keyboard on `destino`, as their keys open them.
     void abreNumerico(QWidget *destino);
     void abreTeclado(QWidget *destino);
@@ -132,6 +134,8 @@ private:
     platform::Label *m_etiquetaModo;
     ModoMantenimiento m_modo = ModoMantenimiento::Consulta;
     std::vector<Tactil> m_tactiles;
+    QLineEdit *m_codigo = nullptr;
+    QLineEdit *m_descripcion = nullptr;
 };
 
 } // namespace kuz::maintenance

@@ -183,8 +183,7 @@ frmManD::frmManD()
     bAceptar->hide();
     bCancelar->hide();
     btnPMS->hide();
-    cCódigo->installEventFilter(this);
-    cDescripción->installEventFilter(this);
+    m_ficha->seleccionAlEntrar(cCódigo, cDescripción);
     txtLogoInicio->installEventFilter(this);
 }
 
@@ -217,18 +216,10 @@ void frmManD::txtLogoInicio_Click()
 
 bool frmManD::eventFilter(QObject *watched, QEvent *event)
 {
-    // On entering, the code is selected whole and the description's caret goes to its end.
     if (event->type() == QEvent::MouseButtonPress && watched == txtLogoInicio
         && txtLogoInicio->isEnabled()) {
         txtLogoInicio_Click();
         return true;
-    }
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == cCódigo && !cCódigo->text().isEmpty())
-            QMetaObject::invokeMethod(cCódigo, &QLineEdit::selectAll, Qt::QueuedConnection);
-        else if (watched == cDescripción && !cDescripción->text().isEmpty())
-            QMetaObject::invokeMethod(
-                cDescripción, [this] { cDescripción->end(false); }, Qt::QueuedConnection);
     }
     return Form::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 // orders and keys, the record display, the modes, the save with its refusals, the drink tariffs
 // per department, the search, and the main menu item that opens it.
 #include "app/main/MenuAreas.h"
+#include "dialogs/DialogosNombre.h"
 #include "dialogs/EditoresOpciones.h"
 #include "maintenance/FrmProdPrueba.h"
 #include "maintenance/frmCateg.h"

@@ -29,6 +29,7 @@
 #include "maintenance/frmManD.h"
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
+#include "maintenance/frmPerso.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
@@ -132,6 +133,10 @@ void registraVentanasMenu()
     // The payment methods of a department ("Formas de Pago").
     app::registraVentanaArea(QStringLiteral("frmPagos"), [](const app::AperturaArea &a) {
         maintenance::frmPagos::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
+    // The staff window ("Camareros"), over the main window that opened it.
+    app::registraVentanaArea(QStringLiteral("frmPerso"), [](const app::AperturaArea &a) {
+        maintenance::frmPerso::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
     // The statistics window, and the listings its menu items run.
     stats::registraListados();

@@ -10,6 +10,7 @@
 #include "dialogs/frmCam2.h"
 #include "dialogs/frmNum.h"
 #include "documents/FrmAnalisis.h"
+#include "maintenance/frmPerso.h"
 #include "plans/FrmPlan.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
@@ -362,6 +363,24 @@ TEST_P(MainMenu, PanelesOpensThePanelWindow)
     EXPECT_EQ(
         m_dialogos.abiertas, QStringList({ QStringLiteral("frmCfgPa|Configuración de Paneles") }));
     EXPECT_TRUE(m_dialogos.avisos.isEmpty()) << m_dialogos.avisos.join(u'/').toStdString();
+}
+
+// "Camareros" opens the staff window behind the maintenance prompt; it is gone once it closes.
+TEST_P(MainMenu, CamarerosOpensTheStaffWindow)
+{
+    app::quitaVentanaArea(QStringLiteral("frmPerso"));
+    registraVentanasMenu();
+    db().exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES "
+                             "(?, 'Bar')"),
+        { common::DptoVentas().toInt() });
+    m_dialogos.ventanas = { QStringLiteral("frmPerso") };
+    m_dialogos.concede = true;
+    menu();
+    toca(4, "Camareros");
+    EXPECT_EQ(m_dialogos.areas, QStringList({ QStringLiteral("Mantenimiento") }));
+    EXPECT_EQ(m_dialogos.abiertas, QStringList({ QStringLiteral("frmPerso|Personal") }));
+    EXPECT_TRUE(m_dialogos.avisos.isEmpty()) << m_dialogos.avisos.join(u'/').toStdString();
+    EXPECT_FALSE(Forms::loaded<maintenance::frmPerso>());
 }
 
 // "Tickets Emitidos" opens the ticket history browser itself; it is gone once it closes.

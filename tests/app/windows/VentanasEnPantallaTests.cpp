@@ -43,9 +43,11 @@
 #include "maintenance/frmColores.h"
 #include "maintenance/frmImp.h"
 #include "maintenance/frmInvi.h"
+#include "maintenance/frmCPass.h"
 #include "maintenance/frmManD.h"
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
+#include "maintenance/frmPerso.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVeriConf.h"
@@ -241,6 +243,8 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmCateg>("frmCateg"),
         porDefecto<frmManD>("frmManD"),
         porDefecto<frmPagos>("frmPagos"),
+        porDefecto<frmPerso>("frmPerso"),
+        porDefecto<frmCPass>("frmCPass"),
         porDefecto<frmImp>("frmImp"),
         porDefecto<frmColores>("frmColores"),
         porDefecto<frmCPre>("frmCPre"),
