@@ -1,6 +1,7 @@
 #include "app/startup/EnlacesApp.h"
 
 #include "app/main/MenuAreas.h"
+#include "app/main/MenuPrin.h"
 #include "charging/frmConsulta.h"
 #include "charging/frmHab.h"
 #include "charging/frmInvi2.h"
@@ -23,6 +24,7 @@
 #include "documents/frmFec.h"
 #include "documents/frmfra.h"
 #include "handheld/CuentaRemota.h"
+#include "maintenance/EnlacesMantenimiento.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmManD.h"
@@ -108,6 +110,11 @@ void instalaEnlacesTerminal()
         QStringLiteral("frmPlanos"), [] { return std::make_unique<plans::frmPlanos>(); });
     // The invoice listing of one day, which no menu offers.
     documents::frmfra::registra();
+    // The lock image chosen in the parameters dialog, previewed on the main window at once.
+    maintenance::enlacesMantenimiento().muestraLogoMenu = [](const QString &ruta) {
+        if (platform::Forms::loaded<app::MenuPrin>())
+            platform::Forms::get<app::MenuPrin>()->muestraLogo(ruta);
+    };
 }
 
 void registraVentanasMenu()
