@@ -127,6 +127,7 @@ frmPara2::frmPara2()
         = a.boton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), 1680, 330, 1440, 630);
     connect(bAceptar, &TouchButton::activated, this, [this] { bAceptar_Click(); });
     connect(bCancelar, &TouchButton::activated, this, &QDialog::reject);
+    conectaComandos();
     pintaModoOffline(0);
 }
 

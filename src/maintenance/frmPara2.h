@@ -148,6 +148,8 @@ private:
     bool grabaContadores();
     bool grabaArticuloEscote();
 
+    void conectaComandos();
+    void bGeneraTodo_Click();
     void bAceptar_Click();
     void bEliminar_Click();
     void txtEuro_LostFocus();

@@ -1,11 +1,14 @@
-// The service keys of the parameters dialog: the signing-service test, the configuration file,
-// the terminal-parameter editor, the on-screen keyboard and remote support.
+// The command keys of the parameters dialog: the catalogue and parameter-set commands over what
+// its boxes hold, the signing-service test, the configuration file, the terminal-parameter
+// editor, the on-screen keyboard and remote support.
 #include "maintenance/frmPara2.h"
 
 #include "common/Avisos.h"
 #include "dialogs/DialogosNombre.h"
 #include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "fiscal/ticketbai/ServicioTicketBAI.h"
+#include "maintenance/ComandosParametros.h"
+#include "maintenance/EnlacesMantenimiento.h"
 #include "platform/core/Shell.h"
 #include "platform/forms/Modal.h"
 #include "printing/ProgramasExternos.h"
@@ -31,6 +34,66 @@ QString tecladoVirtual()
 }
 
 } // namespace
+
+void frmPara2::conectaComandos()
+{
+    connect(bGeneraTodo, &TouchButton::activated, this, [this] { bGeneraTodo_Click(); });
+    connect(Command13, &TouchButton::activated, this,
+        [this] { IncrementaPrecios(cCodDpto->caption(), nPorcen->text()); });
+    for (auto [codigo, nombre] :
+        { std::pair { cCodDpto1, cNomDpto }, std::pair { cCodDpto2, cNomDpto2 } })
+        connect(codigo, &Label::changed, this, [codigo, nombre] {
+            if (const auto n = NombreDepartamento(codigo->caption()))
+                nombre->setCaption(*n);
+        });
+    connect(Command20, &TouchButton::activated, this,
+        [this] { CopiaTarifas(cCodDpto1->caption(), cCodDpto2->caption()); });
+    connect(btnActuExcel, &TouchButton::activated, this, [this] {
+        ProgressBar2->setValue(0);
+        ActualizaProductosExcel(cRutaExcel->text(), [this](int valor, int maximo) {
+            ProgressBar2->setMaximum(std::max(maximo, 1));
+            ProgressBar2->setValue(std::min(valor, ProgressBar2->maximum()));
+        });
+    });
+    connect(btnImportar, &TouchButton::activated, this, [] { TraspasoDispositivos(); });
+    const auto listaTerminales = [this] {
+        const QString texto = CmbIDKUZ->currentText();
+        CmbIDKUZ->clear();
+        CmbIDKUZ->addItems(CargaListaTerminales());
+        CmbIDKUZ->setEditText(texto);
+    };
+    connect(Command30, &TouchButton::activated, this, [this, listaTerminales] {
+        BorraParametrosTerminal(CmbIDKUZ->currentText());
+        listaTerminales();
+    });
+    connect(Command31, &TouchButton::activated, this, [this, listaTerminales] {
+        if (!CopiaParametrosTerminal(CmbIDKUZ->currentText(), txtIDKUZnuevo->text()))
+            return;
+        fIni->hide();
+        listaTerminales();
+    });
+}
+
+void frmPara2::bGeneraTodo_Click()
+{
+    const auto &genera = enlacesMantenimiento().generaPaneles;
+    if (!genera) {
+        common::AvisoOpcionNoDisponible(bGeneraTodo->text());
+        return;
+    }
+    if (cDpto->caption() == u"Todos") {
+        genera(std::nullopt);
+        return;
+    }
+    bool ok = false;
+    const int departamento = cCodDpto->caption().trimmed().toInt(&ok);
+    if (!ok) {
+        common::MuestraAviso(QStringLiteral("Seleccione Departamento"),
+            QStringLiteral("Creación de Paneles"), kFalso);
+        return;
+    }
+    genera(departamento);
+}
 
 void frmPara2::Command29_Click()
 {
