@@ -204,8 +204,8 @@ void frmPara2::construyeSecuencias(QWidget *p)
     c.rotulo(QStringLiteral("Label8"), QStringLiteral("Puerto :"), 180, 420, 900);
     c.lista(QStringLiteral("cPuerto"), 1140, 420, 1500);
     Label *l5 = c.rotulo(
-        QStringLiteral("Label5"), QStringLiteral("Secuencia del Cajón:"), 2880, 420, 2200);
-    TextField *sec = c.caja(QStringLiteral("cCajón"), 5160, 420, 5400);
+        QStringLiteral("Label5"), QStringLiteral("Secuencia del Cajón:"), 2760, 420, 2640);
+    TextField *sec = c.caja(QStringLiteral("cCajón"), 5460, 420, 5100);
     TouchButton *bAlfa = c.boton(QStringLiteral("bAlfa"), QStringLiteral("..."), 10680, 420);
     for (QWidget *d :
         { static_cast<QWidget *>(bAlfa), static_cast<QWidget *>(sec), static_cast<QWidget *>(l5) })
@@ -227,8 +227,8 @@ void frmPara2::construyeSecuencias(QWidget *p)
         v.rotulo(
             QStringLiteral("Label%1").arg(x.puerto), QStringLiteral("Puerto :"), 180, top, 900);
         v.lista(QString::fromUtf8(x.puerto), 1140, top, 1500);
-        v.rotulo(QString::fromUtf8(x.rotulo), QString::fromUtf8(x.texto), 2880, top, 2200);
-        TextField *caja = v.caja(QString::fromUtf8(x.caja), 5160, top, 5400);
+        v.rotulo(QString::fromUtf8(x.rotulo), QString::fromUtf8(x.texto), 2760, top, 2640);
+        TextField *caja = v.caja(QString::fromUtf8(x.caja), 5460, top, 5100);
         enlaza(v.boton(QString::fromUtf8(x.boton), QStringLiteral("..."), 10680, top), caja,
             Editor::Alfabetico);
         top += 540;
@@ -289,9 +289,9 @@ void frmPara2::construyeGenerales(QWidget *p)
     h.rotulo(QStringLiteral("Label15"), QStringLiteral("Fecha Compactada"), 240, 720, 2100);
     h.caja(QStringLiteral("txtCompac"), 2400, 720, 1800);
     h.rotulo(QStringLiteral("Label18"), QStringLiteral("Imagen Bloqueo :"), 240, 1200, 2100);
-    txtImagenBloq = h.caja(QStringLiteral("txtImagenBloq"), 2400, 1200, 5400);
+    txtImagenBloq = h.caja(QStringLiteral("txtImagenBloq"), 2400, 1200, 4980);
     TouchButton *bImagen
-        = h.boton(QStringLiteral("bImagenRuta"), QStringLiteral("..."), 7860, 1200);
+        = h.boton(QStringLiteral("bImagenRuta"), QStringLiteral("..."), 7440, 1200);
     connect(bImagen, &TouchButton::activated, this, [this] { bImagenRuta_Click(); });
     txtImagenBloq->installEventFilter(this);
     h.rotulo(
@@ -405,19 +405,19 @@ void frmPara2::construyeProductos(QWidget *p)
         const int top = 240 + i * 480;
         h.rotulo(QStringLiteral("lTarifa%1").arg(i), QStringLiteral("Texto Tarifa %1").arg(i), 240,
             top, 1800);
-        TextField *caja = h.caja(QStringLiteral("txtTarifa%1").arg(i), 2100, top, 3600);
-        enlaza(h.boton(QStringLiteral("bTextoT%1").arg(i), QStringLiteral("..."), 5760, top), caja,
+        TextField *caja = h.caja(QStringLiteral("txtTarifa%1").arg(i), 1920, top, 3000);
+        enlaza(h.boton(QStringLiteral("bTextoT%1").arg(i), QStringLiteral("..."), 4980, top), caja,
             Editor::Alfabetico);
         enlaza(caja, caja, Editor::Alfabetico);
     }
 
-    fDpto = h.marco(QStringLiteral("fDpto"), QString(), 6600, 120, 5040, 900);
+    fDpto = h.marco(QStringLiteral("fDpto"), QString(), 5640, 120, 6000, 900);
     const Hoja d = h.en(fDpto);
     lDpto = d.rotulo(QStringLiteral("lDpto"), QStringLiteral("Departamento"), 120, 120, 1800);
-    bDpto = d.boton(QStringLiteral("bDpto"), QStringLiteral("..."), 4440, 420);
+    bDpto = d.boton(QStringLiteral("bDpto"), QStringLiteral("..."), 5400, 420);
     cCodDpto = d.panel(QStringLiteral("cCodDpto"), 120, 450, 900);
     cCodDpto->setToolTip(QStringLiteral("Seleccione Departamento"));
-    cDpto = d.panel(QStringLiteral("cDpto"), 1080, 450, 3300);
+    cDpto = d.panel(QStringLiteral("cDpto"), 1080, 450, 4200);
     cDpto->setCaption(QStringLiteral("Todos"));
     connect(bDpto, &TouchButton::activated, this, [this] { abreDptos(cCodDpto); });
     connect(lDpto, &Label::clicked, this, [this] { abreDptos(cCodDpto); });
@@ -428,10 +428,9 @@ void frmPara2::construyeProductos(QWidget *p)
     });
 
     bGeneraTodo = h.boton(QStringLiteral("bGeneraTodo"),
-        QStringLiteral("Generar los Paneles a partir de las Familias y los Articulos"), 6600, 1200,
-        5040, 840);
-    bGeneraTodo->setStyleSheet(QStringLiteral("text-align: center;"));
-    QGroupBox *incremento = h.marco(QStringLiteral("Frame11"), QString(), 6600, 2160, 5040, 900);
+        QStringLiteral("Generar los Paneles a partir de las Familias y los Articulos"), 5640, 1200,
+        6000, 840);
+    QGroupBox *incremento = h.marco(QStringLiteral("Frame11"), QString(), 5640, 2160, 6000, 900);
     const Hoja i = h.en(incremento);
     i.rotulo(QStringLiteral("Label27"), QStringLiteral("Incrementar un "), 120, 360, 1800);
     nPorcen = i.caja(QStringLiteral("nPorcen"), 1920, 360, 1200);
@@ -598,10 +597,10 @@ void frmPara2::construyeTicketBAI(QWidget *p)
         { "TBAIIndiceCert", "Indice Certificado", 4, 1 },
     };
     for (const Campo &x : campos) {
-        const int l = 240 + x.columna * 4200;
+        const int l = 240 + x.columna * 4020;
         const int top = 960 + x.fila * 780;
         h.rotulo(QStringLiteral("l%1").arg(x.caja), QString::fromUtf8(x.texto), l, top, 4080);
-        h.caja(QString::fromUtf8(x.caja), l, top + 330, 3960);
+        h.caja(QString::fromUtf8(x.caja), l, top + 330, 3840);
     }
     p->findChild<TextField *>(QStringLiteral("TBAIPuerto"))->setText(QStringLiteral("4440"));
     p->findChild<TextField *>(QStringLiteral("TBAIIndiceCert"))->setText(QStringLiteral("1"));
@@ -615,7 +614,7 @@ void frmPara2::construyeTicketBAI(QWidget *p)
         { "cEnviaSerieTicketBai", "Enviar Serie Factura" } };
     int top = 960;
     for (const auto &x : marcas) {
-        h.marca(QString::fromUtf8(x[0]), QString::fromUtf8(x[1]), 8640, top, 3240);
+        h.marca(QString::fromUtf8(x[0]), QString::fromUtf8(x[1]), 8340, top, 3360);
         top += 480;
     }
     auto *picture = new QLabel(p);
