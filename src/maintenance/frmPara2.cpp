@@ -354,13 +354,12 @@ void frmPara2::construyeTicket(QWidget *p)
     struct Saludo
     {
         const char *rotulo, *texto, *boton;
-        bool tocaRotulo;
     };
     const Saludo saludosT[] = {
-        { "Label22", "Saludo en Español :", "Command7", true },
-        { "Label16", "Saludo en Inglés :", "Command6", true },
-        { "Label23", "Saludos en Alemán :", "Command11", true },
-        { "Label17", "Saludo en Vasco :", "Command10", true },
+        { "Label22", "Saludo en Español :", "Command7" },
+        { "Label16", "Saludo en Inglés :", "Command6" },
+        { "Label23", "Saludos en Alemán :", "Command11" },
+        { "Label17", "Saludo en Vasco :", "Command10" },
     };
     for (int i = 0; i < 4; ++i) {
         const Saludo &x = saludosT[i];
@@ -372,8 +371,7 @@ void frmPara2::construyeTicket(QWidget *p)
         enlaza(s.boton(QString::fromUtf8(x.boton), QStringLiteral("..."), 10620, top + 330), caja,
             Editor::Alfabetico);
         // The four captions open their greeting alike.
-        if (x.tocaRotulo)
-            enlaza(r, caja, Editor::Alfabetico);
+        enlaza(r, caja, Editor::Alfabetico);
     }
     s.rotulo(QStringLiteral("Label24"), QStringLiteral("Descripción del Donativo en el Ticket:"),
         180, 3720, 4200);

@@ -534,12 +534,15 @@ bool frmPara2::grabaContadores()
         if (c.caja->text() == c.mostrado || c.caja->text().isEmpty())
             continue;
         const QString columna = QString::fromUtf8(c.columna);
-        constexpr qint64 kNulo = std::numeric_limits<qint64>::min();
-        const auto r = db.exec(QStringLiteral("UPDATE Configuracion SET %1 = ? WHERE ID = ? AND "
-                                              "COALESCE(%1, ?) = ?")
-                                   .arg(columna),
-            { *entero(c.caja->text()), m_idConfiguracion, kNulo,
-                c.cargado.isNull() ? kNulo : c.cargado.toLongLong() });
+        QVariantList valores { *entero(c.caja->text()), m_idConfiguracion };
+        QString sentencia = QStringLiteral("UPDATE Configuracion SET %1 = ? WHERE ID = ? AND %1 ");
+        if (c.cargado.isNull()) {
+            sentencia += QStringLiteral("IS NULL");
+        } else {
+            sentencia += QStringLiteral("= ?");
+            valores << c.cargado.toLongLong();
+        }
+        const auto r = db.exec(sentencia.arg(columna), valores);
         if (!r.ok()) {
             avisaFallo(r.error(), r.code());
             return false;
