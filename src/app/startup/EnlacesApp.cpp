@@ -27,6 +27,7 @@
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmManD.h"
 #include "maintenance/frmPara2.h"
+#include "maintenance/frmPrn.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
@@ -108,6 +109,8 @@ void instalaEnlacesTerminal()
         QStringLiteral("frmPlanos"), [] { return std::make_unique<plans::frmPlanos>(); });
     // The invoice listing of one day, which no menu offers.
     documents::frmfra::registra();
+    // The printer profile editor, opened by the printer picker's Edit.
+    maintenance::frmPrn::registra();
 }
 
 void registraVentanasMenu()
