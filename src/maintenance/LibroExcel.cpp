@@ -221,9 +221,11 @@ Result<HojaLibro> leeXls(const QString &ruta)
         return Result<HojaLibro>::failure(
             QStringLiteral("El libro ") + ruta + QStringLiteral(" no tiene hojas"),
             QStringLiteral("1004"));
+    // The update reads columns A to N only.
+    constexpr unsigned short kColumnasLeidas = 16;
     HojaLibro out;
     for (unsigned int f = 0; f < filas; ++f)
-        for (unsigned short c = 0; c < columnas; ++c) {
+        for (unsigned short c = 0; c < std::min(columnas, kColumnasLeidas); ++c) {
             FreeXL_CellValue v;
             if (freexl_get_cell_value(h, f, c, &v) != FREEXL_OK)
                 continue;

@@ -211,8 +211,9 @@ void frmPrn::habilita(bool cargado)
 bool frmPrn::cargaFila(const QSqlRecord &fila)
 {
     m_leidos.clear();
+    // An invalid value is what the db layer binds as Null.
     for (const QString &c : kColumnasPerfil)
-        m_leidos.insert(c, fila.value(c));
+        m_leidos.insert(c, fila.isNull(c) ? QVariant() : fila.value(c));
     for (const Campo &c : campos())
         c.campo->setText(m_leidos.value(QString::fromUtf8(c.columna)).toString());
     return true;
