@@ -29,6 +29,7 @@
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmManD.h"
 #include "maintenance/frmPara2.h"
+#include "maintenance/frmPrn.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
@@ -115,6 +116,8 @@ void instalaEnlacesTerminal()
         if (platform::Forms::loaded<app::MenuPrin>())
             platform::Forms::get<app::MenuPrin>()->muestraLogo(ruta);
     };
+    // The printer profile editor, opened by the printer picker's Edit.
+    maintenance::frmPrn::registra();
 }
 
 void registraVentanasMenu()

@@ -42,6 +42,7 @@
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
 #include "maintenance/frmImp.h"
+#include "maintenance/frmPrn.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmManD.h"
 #include "maintenance/frmPara2.h"
@@ -238,6 +239,14 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmCateg>("frmCateg"),
         porDefecto<frmManD>("frmManD"),
         porDefecto<frmImp>("frmImp"),
+        // Opened by the printer picker on a printer that has a profile.
+        propia<maintenance::frmPrn>("frmPrn",
+            [] {
+                auto f = std::make_unique<maintenance::frmPrn>();
+                f->nDpto = 1;
+                f->cImpresora = QStringLiteral("Impresora Tickets");
+                return f;
+            }),
         porDefecto<frmColores>("frmColores"),
         porDefecto<frmCPre>("frmCPre"),
         porDefecto<frmInvi>("frmInvi"),
