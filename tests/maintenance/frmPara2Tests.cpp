@@ -666,15 +666,46 @@ TEST_P(FrmPara2, TheParameterEditorReloadsTheTerminalsParameters)
     EXPECT_EQ(s(Param.lTest), "8");
 }
 
-// The command keys hand their boxes to the maintenance commands, one click each.
+// The command keys hand their boxes to the maintenance commands, one click each: the increase
+// takes the department choice and the percentage, the tariff copy its two codes (each naming
+// its department as it is set), the parameter-set copy and delete the list and the new
+// identifier, which the list then shows; the workbook and devices keys end with a notice.
 TEST_P(FrmPara2, CommandKeysReachTheirCommands)
 {
     frmPara2 *w = abre();
+    w->cCodDpto->setCaption(QStringLiteral("1"));
+    w->nPorcen->setText(QStringLiteral("0"));
+    toca(w, w->Command13);
+    EXPECT_EQ(s(m_guion.vistos.join(u'|')), "Fin: Actualización Terminada!.");
+
+    const QString nombre = columna(
+        QStringLiteral("Departamentos WHERE IdDepartamento = 1"), QStringLiteral("Descripcion"));
+    w->cCodDpto1->setCaption(QStringLiteral("1"));
+    w->cCodDpto2->setCaption(QStringLiteral("999"));
+    EXPECT_EQ(s(w->cNomDpto->caption()), s(nombre));
+    EXPECT_EQ(s(w->cNomDpto2->caption()), "No existen Departamentos");
+    m_guion = {};
+    toca(w, w->Command20);
+    EXPECT_FALSE(m_guion.vistos.isEmpty());
+
     toca(w, w->Command25);
-    for (TouchButton *b : { w->Command13, w->Command20, w->btnActuExcel, w->btnImportar,
-             w->Command30, w->Command31 }) {
+    w->CmbIDKUZ->setEditText(QStringLiteral("1"));
+    w->txtIDKUZnuevo->setText(QStringLiteral("9"));
+    m_guion = {};
+    toca(w, w->Command31);
+    EXPECT_EQ(s(m_guion.vistos.value(1)), ": Copia realizada con éxito");
+    EXPECT_FALSE(w->fIni->isVisibleTo(w));
+    EXPECT_GE(w->CmbIDKUZ->findText(QStringLiteral("9")), 0);
+    toca(w, w->Command25);
+    w->CmbIDKUZ->setEditText(QStringLiteral("9"));
+    m_guion = {};
+    toca(w, w->Command30);
+    EXPECT_EQ(s(m_guion.vistos.join(u'|')), ": IDKUZ Borrado con éxito");
+    EXPECT_LT(w->CmbIDKUZ->findText(QStringLiteral("9")), 0);
+    EXPECT_TRUE(w->fIni->isVisibleTo(w));
+
+    for (TouchButton *b : { w->btnActuExcel, w->btnImportar }) {
         m_guion = {};
-        m_guion.respuestas = { false };
         toca(w, b);
         EXPECT_FALSE(m_guion.vistos.isEmpty()) << s(b->objectName());
     }
