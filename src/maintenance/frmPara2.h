@@ -14,6 +14,8 @@
 #include <array>
 #include <vector>
 
+class QSqlRecord;
+
 namespace kuz::fiscal::ticketbai {
 class ServicioTicketBAI;
 }
@@ -141,8 +143,8 @@ private:
     bool eligeFichero(QWidget *destino, const QString &titulo, const QString &filtro);
 
     void carga();
-    void cargaConfiguracion(const class QSqlRecord &fila);
-    void cargaTicketBai(const class QSqlRecord &fila);
+    void cargaConfiguracion(const QSqlRecord &fila);
+    void cargaTicketBai(const QSqlRecord &fila);
     bool grabaTicketBai();
     bool grabaConfiguracion();
     bool grabaContadores();

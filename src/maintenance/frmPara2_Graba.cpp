@@ -12,6 +12,7 @@
 
 #include <QSqlRecord>
 
+#include <limits>
 #include <optional>
 
 namespace kuz::maintenance {
@@ -37,6 +38,7 @@ enum class Clase {
     Cero, // text; an empty box is stored, and shown, as "0"
     Compactada, // text, written only over a stored value
     Cashlogy, // text, kept when Null; only with the Cashlogy drawer on
+    Hacienda, // trimmed text; its first character, a digit, stored as a number
 };
 
 struct Ajuste
@@ -108,6 +110,7 @@ const Ajuste kTicketBai[] = {
     { "cActivadoTBAI", "ACTIVADO", Clase::Marca, 0, "Activado" },
     { "TBAIServer", "SERVIDOR", Clase::Texto, 255, "Servidor Comunicación" },
     { "TBAIPuerto", "PUERTO", Clase::Texto, 20, "Puerto Comunicación" },
+    { "TBAIHacienda", "HACIENDA", Clase::Hacienda, 0, "Hacienda Foral " },
     { "TBAIRazon", "RAZON", Clase::Texto, 100, "Razón Social" },
     { "TBAINif", "NIF", Clase::Texto, 20, "NIF" },
     { "TBAINombreSoftware", "NOMBRE_SOFTWARE", Clase::Texto, 100,
@@ -250,6 +253,12 @@ std::optional<QVariant> valorEscrito(const Ajuste &a, QWidget *caja)
         }
         return QVariant(*e);
     }
+    case Clase::Hacienda:
+        if (texto.isEmpty() || !texto.at(0).isDigit()) {
+            rehusa(a, texto);
+            return std::nullopt;
+        }
+        return QVariant(texto.left(1).toInt());
     case Clase::Entero:
     case Clase::EnteroCero: {
         if (a.clase == Clase::EnteroCero && texto.trimmed().isEmpty())
@@ -357,7 +366,6 @@ void frmPara2::cargaTicketBai(const QSqlRecord &fila)
         else
             ponCaja(caja, v.toString().trimmed());
     }
-    TBAIHacienda->setEditText(fila.value(QStringLiteral("HACIENDA")).toString().trimmed());
     // As the process holds them from now on, also when the dialog is cancelled.
     terminal::lTBAIEnviaSerieFactura
         = fila.value(QStringLiteral("ENVIA_SERIE_FACTURA")).toInt() != 0;
@@ -398,15 +406,6 @@ bool frmPara2::grabaTicketBai()
         if (!v)
             return false;
         e.pon(a.columna, *v);
-        if (qstrcmp(a.columna, "PUERTO") == 0) {
-            const QString hacienda = TBAIHacienda->currentText();
-            if (hacienda.isEmpty() || !hacienda.at(0).isDigit()) {
-                rehusa(
-                    { "TBAIHacienda", "HACIENDA", Clase::Texto, 0, "Hacienda Foral " }, hacienda);
-                return false;
-            }
-            e.pon("HACIENDA", hacienda.left(1).toInt());
-        }
     }
     const bool activado = cActivadoTBAI->isChecked();
     const QString parametro = QStringLiteral("lActivadoConexionTicketBAI");
