@@ -270,6 +270,12 @@ TEST_P(FrmPara2, EverySettingIsShownFromItsColumnAndWrittenBack)
         "DELETE FROM Parametros_KUZ WHERE Parametro = 'lActivadoConexionTicketBAI'"));
 
     frmPara2 *w = abre();
+    for (const char *puerto : { "cPuerto", "cPtoEnt", "cPtoSal" }) {
+        QStringList lista;
+        for (int i = 0; i < control<QComboBox>(w, puerto)->count(); ++i)
+            lista << control<QComboBox>(w, puerto)->itemText(i);
+        EXPECT_EQ(s(lista.join(u',')), "LPT1,COM1,COM2,COM3,COM4,COM5,COM6") << puerto;
+    }
     for (const Caso &c : casos) {
         EXPECT_EQ(s(texto(w, c.control)), c.mostrado) << c.control;
         if (qstrcmp(c.tecleado, "=") != 0)
