@@ -34,13 +34,15 @@ const std::array<QString, 9> kColumnasPrecio
           QStringLiteral("Precio3"), QStringLiteral("Precio4"), QStringLiteral("Precio5"),
           QStringLiteral("Precio6"), QStringLiteral("Precio7"), QStringLiteral("Precio8") };
 
-// What the user reads of a failed statement: the shared wording for a lock held elsewhere,
-// the driver's text otherwise.
-QString textoFallo(const Db &db, const QString &error)
+// A command that failed on the database says so after `que`: in the shared wording for a lock
+// held elsewhere, in the driver's text otherwise; false, for the command to give back.
+bool avisaFallo(const Db &db, const QString &que, const QString &error)
 {
-    if (db.lastError().kind == DbErrorKind::Busy)
-        return DbError::userText(DbErrorKind::Busy);
-    return error;
+    common::MuestraAviso(que
+            + (db.lastError().kind == DbErrorKind::Busy ? DbError::userText(DbErrorKind::Busy)
+                                                        : error),
+        kError, kSinIcono);
+    return false;
 }
 
 std::optional<int> codigoDepartamento(const QString &texto)
@@ -71,10 +73,7 @@ bool IncrementaPrecios(const QString &codDpto, const QString &porcentaje)
 
     Db &db = terminal::ConexionBD();
     auto falla = [&](const QString &error) {
-        common::MuestraAviso(
-            QStringLiteral("No se han actualizado los precios: ") + textoFallo(db, error), kError,
-            kSinIcono);
-        return false;
+        return avisaFallo(db, QStringLiteral("No se han actualizado los precios: "), error);
     };
     Transaction t(db);
     if (!t.active())
@@ -138,10 +137,7 @@ bool CopiaTarifas(const QString &codOrigen, const QString &codDestino)
     if (*origen != *destino) {
         Db &db = terminal::ConexionBD();
         auto falla = [&](const QString &error) {
-            common::MuestraAviso(
-                QStringLiteral("No se han copiado las tarifas: ") + textoFallo(db, error), kError,
-                kSinIcono);
-            return false;
+            return avisaFallo(db, QStringLiteral("No se han copiado las tarifas: "), error);
         };
         Transaction t(db);
         if (!t.active())

@@ -207,7 +207,8 @@ struct CierraXls
 Result<HojaLibro> leeXls(const QString &ruta)
 {
     const void *h = nullptr;
-    if (freexl_open(QFile::encodeName(ruta).constData(), &h) != FREEXL_OK) {
+    // FreeXL may answer OK and no handle for a file it does not take.
+    if (freexl_open(QFile::encodeName(ruta).constData(), &h) != FREEXL_OK || !h) {
         if (h)
             freexl_close(h);
         return Result<HojaLibro>::failure(

@@ -85,7 +85,7 @@ frmPrn::frmPrn()
     auto fila = [&](const QString &texto, const QString &nombre) {
         titulo(texto, izq, top, anchoIzq);
         auto *t = campo(nombre, izq, top + 300, anchoIzq);
-        top += 720;
+        top += 660;
         return t;
     };
     txtIni = fila(QStringLiteral("Inicializar Impresora"), QStringLiteral("txtIni"));
@@ -122,6 +122,8 @@ frmPrn::frmPrn()
     // The defined printers, over the lower right of the fields.
     fImpresoras = new QGroupBox(QStringLiteral("Impresoras definidas"), fFicha);
     fImpresoras->setObjectName(QStringLiteral("fImpresoras"));
+    // It covers the fields it lies over.
+    fImpresoras->setAutoFillBackground(true);
     placeTwips(fImpresoras, der, 720, anchoDer, 6120);
     grdImpresoras = new BoundGrid(QStringLiteral("grdImpresoras"), m_lista, fImpresoras);
     placeTwips(grdImpresoras, 120, 300, anchoDer - 240, 4800);

@@ -165,11 +165,23 @@ TEST_P(ActualizacionExcel, ACodeOfLettersEndsTheRun)
 
 TEST_P(ActualizacionExcel, AWorkbookThatCannotBeOpenedWritesNoLog)
 {
-    for (const QString &ruta : { QString(), m_dir.filePath(QStringLiteral("no.xlsx")) }) {
+    // Files that are no workbook, of either kind.
+    for (const char *nombre : { "texto.xlsx", "texto.xls" }) {
+        QFile f(m_dir.filePath(QString::fromLatin1(nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Familia;Articulo\r\n1;1\r\n");
+    }
+    const std::pair<QString, const char *> casos[] = {
+        { QString(), "1004: No se encuentra el libro" },
+        { m_dir.filePath(QStringLiteral("no.xlsx")), "1004: No se encuentra el libro" },
+        { m_dir.filePath(QStringLiteral("texto.xlsx")), "1004: No se puede abrir el libro" },
+        { m_dir.filePath(QStringLiteral("texto.xls")), "1004: No se puede abrir el libro" },
+    };
+    for (const auto &[ruta, aviso] : casos) {
         m_dialogos.clear();
         EXPECT_FALSE(ActualizaProductosExcel(ruta));
         ASSERT_EQ(m_dialogos.size(), 1);
-        EXPECT_TRUE(m_dialogos[0].startsWith(QStringLiteral("1004: No se encuentra el libro")))
+        EXPECT_TRUE(m_dialogos[0].startsWith(QString::fromUtf8(aviso)))
             << m_dialogos[0].toStdString();
     }
     EXPECT_EQ(log(), QStringLiteral("(sin log)"));
