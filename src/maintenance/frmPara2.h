@@ -5,30 +5,95 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QVariant>
+
+#include <array>
+#include <vector>
+
+class QSqlRecord;
+
+namespace kuz::fiscal::ticketbai {
+class ServicioTicketBAI;
+}
 
 namespace kuz::maintenance {
 
-// The parameters dialog: editor of the configuration row and of the terminal parameters.
-// For now it holds its department header, the offline-mode switch and its closing key; the
-// editors grow on it.
+// The parameters dialog: editor of the configuration row, of the TicketBAI row and of this
+// terminal's TicketBAI switch, with the maintenance commands on its tabs.
 class frmPara2 : public platform::Form
 {
     Q_OBJECT
 public:
     frmPara2();
 
-    platform::Label *cCodDpto; // department of the header
-    platform::Label *cDpto; // its name, "Todos" until one is chosen
-    platform::Label *cCodDpto2; // second department ...
-    platform::Label *cNomDpto2; // ... and its name
-    platform::Label *cCodDpto1; // third department ...
-    platform::Label *cNomDpto; // ... and its name
+    QTabWidget *SSTab1;
     platform::TouchButton *bAceptar;
-    // The offline-mode switch: its key, the colour that tells the mode (no text) and the SQL
-    // connection's box that the switch clears and may tick again.
+    platform::TouchButton *bCancelar;
+
+    // Front Office.
+    QCheckBox *cActivoFrontSQL;
+    QGroupBox *Frame2; // "Conexión con Front Office"
+    QGroupBox *fIni; // "Copiar parámetros : "
+    QComboBox *CmbIDKUZ;
+    platform::TextField *txtIDKUZnuevo;
+    platform::TouchButton *Command30; // "Borrar IDKUZ"
+    platform::TouchButton *Command31; // "Copiar"
+    platform::TouchButton *Command25; // shows and hides fIni
+    platform::TouchButton *Command18; // the terminal-parameter editor
+
+    // Secuencias.
+    platform::TextField *txtEuro;
+
+    // Detalle Cabecera Ticket.
+    platform::ControlArray<platform::TextField> txtlinTicket;
+    platform::TouchButton *bEliminar;
+
+    // Parámetros Generales.
+    platform::TextField *txtImagenBloq;
+    platform::TextField *txtTicket;
+    platform::TextField *txtAlbaran;
+    platform::TextField *txtFamilia;
+    platform::TextField *txtArticulo;
+    platform::TouchButton *Command8; // the configuration file in the editor
+    platform::TouchButton *Command9; // the on-screen keyboard
+    platform::TouchButton *Command12; // remote support, then the keyboard
+
+    // Parámetros Productos: the department choice shared by the generation and the increase.
+    QGroupBox *fDpto;
+    platform::Label *lDpto;
+    platform::TouchButton *bDpto;
+    platform::Label *cCodDpto; // the department's code, empty for every department
+    platform::Label *cDpto; // its name, "Todos" for every department
+    platform::TouchButton *bGeneraTodo;
+    platform::TextField *nPorcen;
+    platform::TouchButton *Command13; // the price increase
+
+    // Conexión Datisa.
+    platform::TouchButton *btnImportar; // the devices transfer
+
+    // Utilidades: the offline switch, the tariff copy and the workbook update.
     platform::TouchButton *Command24;
     platform::Label *lbActivadoModoOffline;
-    QCheckBox *cActivoFrontSQL;
+    platform::TouchButton *Command21; // source department of the tariff copy
+    platform::Label *cCodDpto1;
+    platform::Label *cNomDpto;
+    platform::TouchButton *bDpto2; // its destination
+    platform::Label *cCodDpto2;
+    platform::Label *cNomDpto2;
+    platform::TouchButton *Command20; // the copy
+    platform::TextField *cRutaExcel;
+    platform::TouchButton *btnexcel;
+    platform::TouchButton *btnActuExcel;
+    QProgressBar *ProgressBar2;
+
+    // TicketBAI.
+    QCheckBox *cActivadoTBAI;
+    QComboBox *TBAIHacienda;
+    platform::TouchButton *Command29; // the signing-service test
 
     static inline const QColor kAmarillo { 0xFF, 0xFF, 0x00 };
     static inline const QColor kRojo { 0xFF, 0x00, 0x00 };
@@ -37,14 +102,79 @@ public:
     // Shows the default instance modally and unloads it when it closes.
     static void muestraModal();
 
+    // The stores as the boxes hold them: TicketBAI, the configuration row, the split article,
+    // in that order, each checked before its write. False, after its notice, when a box was
+    // refused or the database failed; what was written before stays.
+    bool graba();
+
 protected:
+    void onLoad() override;
     void onActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum class Editor { Numerico, Alfabetico, Fichero };
+    struct Enlace
+    {
+        QWidget *disparador;
+        QWidget *destino;
+        Editor editor;
+        QString titulo; // of the file chooser
+        QString filtro;
+    };
+    void construyeFrontOffice(QWidget *p);
+    void construyeSecuencias(QWidget *p);
+    void construyeCabecera(QWidget *p);
+    void construyeGenerales(QWidget *p);
+    void construyeTicket(QWidget *p);
+    void construyeProductos(QWidget *p);
+    void construyeTarjetas(QWidget *p);
+    void construyeDatisa(QWidget *p);
+    void construyeUtilidades(QWidget *p);
+    void construyeCajones(QWidget *p);
+    void construyeVeriFactu(QWidget *p);
+    void construyeTicketBAI(QWidget *p);
+
+    // A tap on `disparador` (a button's press, a click elsewhere) opens `editor` on `destino`.
+    void enlaza(QWidget *disparador, QWidget *destino, Editor editor, const QString &titulo = {},
+        const QString &filtro = {});
+    void abre(const Enlace &e);
+    // The file chooser on `destino`; false when cancelled.
+    bool eligeFichero(QWidget *destino, const QString &titulo, const QString &filtro);
+
+    void carga();
+    void cargaConfiguracion(const QSqlRecord &fila);
+    void cargaTicketBai(const QSqlRecord &fila);
+    bool grabaTicketBai();
+    bool grabaConfiguracion();
+    bool grabaContadores();
+    bool grabaArticuloEscote();
+
+    void conectaComandos();
+    void bGeneraTodo_Click();
+    void bAceptar_Click();
+    void bEliminar_Click();
+    void txtEuro_LostFocus();
+    void bImagenRuta_Click();
+    void abreDptos(platform::Label *destino);
+    void Command18_Click();
+    void Command29_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void Command12_Click();
     void Command24_Click();
     // The indicator and the key's caption from the mode held in memory; the key names the rows
     // of other days left pending.
     void pintaModoOffline(int pendientes);
+    void sigueFrontSQL();
+
+    std::vector<Enlace> m_enlaces;
+    fiscal::ticketbai::ServicioTicketBAI *m_servicioTBAI = nullptr;
+    QString m_ultimoFichero;
+    // The counters as shown when the dialog opened: the write compares against them.
+    QVariant m_idConfiguracion;
+    QVariant m_tiquetCargado, m_albaranCargado;
+    QString m_tiquetMostrado, m_albaranMostrado;
 };
 
 } // namespace kuz::maintenance

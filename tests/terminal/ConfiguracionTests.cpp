@@ -43,7 +43,7 @@ protected:
         int abiertos = 0;
         Modal::script([&](QDialog &d) {
             EXPECT_EQ(d.objectName(), QStringLiteral("frmPara2"));
-            EXPECT_EQ(d.windowTitle(), QStringLiteral("Parámetros"));
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Parámetros del KUZ"));
             ++abiertos;
             d.accept();
         });

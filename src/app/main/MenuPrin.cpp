@@ -482,6 +482,15 @@ void MenuPrin::resizeEvent(QResizeEvent *event)
     colocaBloques();
 }
 
+void MenuPrin::muestraLogo(const QString &ruta)
+{
+    QPixmap logo;
+    if (!logo.load(ruta))
+        return;
+    PicLogo->setPixmap(logo);
+    colocaBloques();
+}
+
 void MenuPrin::colocaBloques()
 {
     const int alto = height();

@@ -29,6 +29,9 @@ public:
     QLabel *cModo;
     QTableWidget *DBGridVentas;
     QLabel *PicLogo;
+    // Shows the picture file in PicLogo until it is replaced or the window loads it anew; a
+    // file that is no picture leaves the logo as it was.
+    void muestraLogo(const QString &ruta);
     QFrame *frPresencia;          // attendance, shown with lControlPresencia
     platform::Label *HoraActual;  // the clock
     platform::TextField *txtCodDpto;

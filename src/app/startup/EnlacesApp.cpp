@@ -1,6 +1,7 @@
 #include "app/startup/EnlacesApp.h"
 
 #include "app/main/MenuAreas.h"
+#include "app/main/MenuPrin.h"
 #include "charging/frmConsulta.h"
 #include "charging/frmHab.h"
 #include "charging/frmInvi2.h"
@@ -30,6 +31,7 @@
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmPerso.h"
+#include "maintenance/frmPrn.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
@@ -115,6 +117,13 @@ void instalaEnlacesTerminal()
         QStringLiteral("frmPlanos"), [] { return std::make_unique<plans::frmPlanos>(); });
     // The invoice listing of one day, which no menu offers.
     documents::frmfra::registra();
+    // The lock image chosen in the parameters dialog, previewed on the main window at once.
+    maintenance::enlacesMantenimiento().muestraLogoMenu = [](const QString &ruta) {
+        if (platform::Forms::loaded<app::MenuPrin>())
+            platform::Forms::get<app::MenuPrin>()->muestraLogo(ruta);
+    };
+    // The printer profile editor, opened by the printer picker's Edit.
+    maintenance::frmPrn::registra();
 }
 
 void registraVentanasMenu()

@@ -647,19 +647,17 @@ void ConectaTicketBAIHandheld(data::GanchosCierre &ganchos, PasoTicketBAI &paso)
     };
 }
 
-QString PruebaServicioTBAI(ServicioTicketBAI &servicio)
+Result<std::optional<QString>> PruebaServicioTBAI(ServicioTicketBAI &servicio)
 {
+    using R = Result<std::optional<QString>>;
     auto ajustes = LeeAjustesTBAI();
     if (!ajustes.ok())
-        return ajustes.error();
+        return R::failureOf(ajustes);
     if (!*ajustes)
-        return QStringLiteral("No hay configuración de TicketBAI");
+        return R::failure(QStringLiteral("No hay configuración de TicketBAI"));
     const AjustesTBAI &a = **ajustes;
     servicio.configura(a.servidor, a.puerto, a.indiceCertificado, limitesTBAI());
-    const auto r = servicio.prueba();
-    if (!r)
-        return kTextoNoHayConexion;
-    return *r;
+    return servicio.prueba();
 }
 
 } // namespace kuz::fiscal::ticketbai

@@ -106,7 +106,9 @@ void ConectaTicketBAIHandheld(data::GanchosCierre &ganchos, PasoTicketBAI &paso)
 // a ticket number, and a first payment neither a room charge nor an invitation.
 Result<bool> TicketReportado(int departamento, int nTiquet, const QString &codigoPago);
 
-// The LIST test of the parameters dialog: the service's answer, or why there is none.
-QString PruebaServicioTBAI(ServicioTicketBAI &servicio);
+// The LIST test of the parameters dialog, to the service of the stored row: its answer, or
+// nothing when it did not connect or answer in time. A failure when the row is missing or
+// cannot be read.
+Result<std::optional<QString>> PruebaServicioTBAI(ServicioTicketBAI &servicio);
 
 } // namespace kuz::fiscal::ticketbai

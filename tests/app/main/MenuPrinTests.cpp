@@ -11,6 +11,7 @@
 #include "dialogs/frmNum.h"
 #include "documents/FrmAnalisis.h"
 #include "maintenance/frmPerso.h"
+#include "maintenance/EnlacesMantenimiento.h"
 #include "plans/FrmPlan.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
@@ -20,11 +21,13 @@
 #include "support/DbFixture.h"
 #include "support/ProgramasFalsos.h"
 #include "support/TestEnvironment.h"
+#include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -1030,6 +1033,32 @@ TEST_P(MainMenu, ExitEndsWithoutTheUnloadAndLogsTheSessionOffWhenAsked)
         EXPECT_EQ(m_dialogos.avisos, c.avisos) << c.fuerza;
         Forms::unload<MenuPrin>();
     }
+}
+
+// The lock image chosen in the parameters dialog replaces the logo at once, through the hook the
+// start-up installs; a file that is no picture leaves the logo as it was.
+TEST_P(MainMenu, TheParametersDialogsLockImageReplacesTheLogo)
+{
+    const terminal::EnlacesTerminal enlaces = terminal::enlacesTerminal();
+    const maintenance::EnlacesMantenimiento mantenimiento = maintenance::enlacesMantenimiento();
+    instalaEnlacesTerminal();
+    const auto muestra = maintenance::enlacesMantenimiento().muestraLogoMenu;
+    terminal::enlacesTerminal() = enlaces;
+    maintenance::enlacesMantenimiento() = mantenimiento;
+    ASSERT_TRUE(muestra);
+    QTemporaryDir carpeta;
+    const QString imagen = carpeta.filePath(QStringLiteral("bloqueo.bmp"));
+    ASSERT_TRUE(QImage(33, 17, QImage::Format_RGB32).save(imagen, "BMP"));
+    const QString roto = carpeta.filePath(QStringLiteral("roto.bmp"));
+    QFile f(roto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no");
+    f.close();
+    MenuPrin *m = menu();
+    muestra(imagen);
+    EXPECT_EQ(m->PicLogo->pixmap().size(), QSize(33, 17));
+    muestra(roto);
+    EXPECT_EQ(m->PicLogo->pixmap().size(), QSize(33, 17));
 }
 
 TEST_P(MainMenu, ScreenshotsAt1024x768)

@@ -42,6 +42,7 @@
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
 #include "maintenance/frmImp.h"
+#include "maintenance/frmPrn.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmCPass.h"
 #include "maintenance/frmManD.h"
@@ -246,6 +247,14 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmPerso>("frmPerso"),
         porDefecto<frmCPass>("frmCPass"),
         porDefecto<frmImp>("frmImp"),
+        // Opened by the printer picker on a printer that has a profile.
+        propia<maintenance::frmPrn>("frmPrn",
+            [] {
+                auto f = std::make_unique<maintenance::frmPrn>();
+                f->nDpto = 1;
+                f->cImpresora = QStringLiteral("Impresora Tickets");
+                return f;
+            }),
         porDefecto<frmColores>("frmColores"),
         porDefecto<frmCPre>("frmCPre"),
         porDefecto<frmInvi>("frmInvi"),

@@ -424,9 +424,17 @@ TEST_P(CierreTicketBaiTest, TheCopyOfEachDocumentAndTheConnectionTest)
     cRutaPrograma = programa;
 
     // LIST: the third field of the service's answer.
-    EXPECT_EQ(PruebaServicioTBAI(m_servicio), u"Certificado 1: PRUEBAS");
+    // LIST: the third field of the service's answer; no answer is told apart from any reply,
+    // and so is a site without the row.
+    auto prueba = PruebaServicioTBAI(m_servicio);
+    ASSERT_TRUE(prueba.ok()) << prueba.error().toStdString();
+    EXPECT_EQ(prueba->value_or(QStringLiteral("(sin respuesta)")), u"Certificado 1: PRUEBAS");
     m_firmante.reset();
-    EXPECT_EQ(PruebaServicioTBAI(m_servicio), u"No hay conexión con Servicio TICKETBAI");
+    prueba = PruebaServicioTBAI(m_servicio);
+    ASSERT_TRUE(prueba.ok());
+    EXPECT_FALSE(prueba->has_value());
+    sql(QStringLiteral("DELETE FROM TicketBai"));
+    EXPECT_EQ(PruebaServicioTBAI(m_servicio).error(), u"No hay configuración de TicketBAI");
 }
 
 KUZ_INSTANTIATE_DB_TEST(CierreTicketBaiTest);

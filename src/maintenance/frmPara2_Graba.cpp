@@ -1,0 +1,589 @@
+// What the parameters dialog shows of its three stores and how acceptance writes them back.
+#include "maintenance/frmPara2.h"
+
+#include "common/Avisos.h"
+#include "common/Numeros.h"
+#include "fiscal/ticketbai/AlmacenTicketBAI.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+#include <limits>
+#include <optional>
+
+namespace kuz::maintenance {
+
+using namespace platform;
+
+namespace {
+
+const QString kFalso = QStringLiteral("Falso");
+
+// How a setting is shown from its column and written back from its box.
+enum class Clase {
+    Texto, // text; empty when Null
+    Conserva, // text; a Null leaves the box as it starts
+    Secuencia, // text; an empty box is stored as one blank
+    Puerto, // port list; "LPT1" for an empty or Null port
+    Marca, // check box, 1 or 0
+    Euro, // "#0.000", 0 when Null; a number in the terminal's form
+    Importe, // an amount in the terminal's form
+    Numero, // a whole number in the terminal's form (the breakfast article)
+    Entero, // a whole number as typed; "3" when Null (the room number's length)
+    EnteroCero, // a whole number; kept when Null, an empty box is 0
+    Cero, // text; an empty box is stored, and shown, as "0"
+    Compactada, // text, written only over a stored value
+    Cashlogy, // text, kept when Null; only with the Cashlogy drawer on
+    Hacienda, // trimmed text; its first character, a digit, stored as a number
+};
+
+struct Ajuste
+{
+    const char *control;
+    const char *columna;
+    Clase clase;
+    int largo; // of a text column, 0 for none
+    const char *rotulo; // the caption that names the box in a refusal
+};
+
+// The configuration row's settings in the order acceptance writes them.
+const Ajuste kConfiguracion[] = {
+    { "txtDirección", "Direccion", Clase::Texto, 255, "Dirección:" },
+    { "txtNIF", "NIF", Clase::Texto, 20, "N.I.F." },
+    { "txtFrontInput", "cFrontInput", Clase::Texto, 255, "Consulta:" },
+    { "txtFrontOutput", "cFrontOutput", Clase::Texto, 255, "Actualización:" },
+    { "txtFrontPara", "cFrontPara", Clase::Texto, 255, "Parámetros:" },
+    { "SaludoTicket(1)", "Idioma1", Clase::Conserva, 50, "Saludo en Español :" },
+    { "SaludoTicket(2)", "Idioma2", Clase::Conserva, 50, "Saludo en Inglés :" },
+    { "SaludoTicket(3)", "Idioma3", Clase::Conserva, 50, "Saludos en Alemán :" },
+    { "SaludoTicket(4)", "Idioma4", Clase::Conserva, 50, "Saludo en Vasco :" },
+    { "txtEuro", "CambioEuro", Clase::Euro, 0, "Cambio del Euro:" },
+    { "txtMP", "PreDtoMP", Clase::Importe, 0, "Importe Dto MP" },
+    { "ArtDes", "ArticuloDes", Clase::Numero, 0, "Articulo Desay." },
+    { "FamDes", "FamiliaDes", Clase::Numero, 0, "Familia Desay." },
+    { "cCajón", "Cajon", Clase::Texto, 100, "Secuencia del Cajón:" },
+    { "cPuerto", "PtoCajon", Clase::Puerto, 20, "Puerto :" },
+    { "cSecEnt", "SecInput", Clase::Secuencia, 255, "Secuencia Entrada  Cobro:" },
+    { "cPtoEnt", "PtoInput", Clase::Puerto, 20, "Puerto :" },
+    { "cSecSal", "SecOutput", Clase::Secuencia, 255, "Secuencia Salida   Cobro:" },
+    { "cPtoSal", "PtoOutput", Clase::Puerto, 20, "Puerto :" },
+    { "txtNomHotel", "NomHotel", Clase::Texto, 100, "Nombre Hotel" },
+    { "txtCompac", "Compactada", Clase::Compactada, 50, "Fecha Compactada" },
+    { "txtImagenBloq", "ImagenBloqueo", Clase::Texto, 255, "Imagen Bloqueo :" },
+    { "txtlinTicket(0)", "LinDetalleTicket0", Clase::Texto, 0, "Linea 1 :" },
+    { "txtlinTicket(1)", "LinDetalleTicket1", Clase::Texto, 0, "Linea 2 :" },
+    { "txtlinTicket(2)", "LinDetalleTicket2", Clase::Texto, 0, "Linea 3 :" },
+    { "txtlinTicket(3)", "LinDetalleTicket3", Clase::Texto, 0, "Linea 4 :" },
+    { "txtlinTicket(4)", "LinDetalleTicket4", Clase::Texto, 0, "Linea 5 :" },
+    { "txtlinTicket(5)", "LinDetalleTicket5", Clase::Texto, 0, "Linea 6 :" },
+    { "txtTarifa0", "TextoTarifa0", Clase::Texto, 50, "Texto Tarifa 0" },
+    { "txtTarifa1", "TextoTarifa1", Clase::Texto, 50, "Texto Tarifa 1" },
+    { "txtTarifa2", "TextoTarifa2", Clase::Texto, 50, "Texto Tarifa 2" },
+    { "txtTarifa3", "TextoTarifa3", Clase::Texto, 50, "Texto Tarifa 3" },
+    { "txtTarifa4", "TextoTarifa4", Clase::Texto, 50, "Texto Tarifa 4" },
+    { "txtTarifa5", "TextoTarifa5", Clase::Texto, 50, "Texto Tarifa 5" },
+    { "txtTarifa6", "TextoTarifa6", Clase::Texto, 50, "Texto Tarifa 6" },
+    { "txtTarifa7", "TextoTarifa7", Clase::Texto, 50, "Texto Tarifa 7" },
+    { "txtTarifa8", "TextoTarifa8", Clase::Texto, 50, "Texto Tarifa 8" },
+    { "txtlongHab", "LongHab", Clase::Entero, 0, "Longitud Hab." },
+    { "txtIniCarac", "ChrInicioCadena", Clase::Texto, 10, "Inicio Carácter:" },
+    { "txtFinCarac", "ChrFinCadena", Clase::Texto, 10, "Fin Carácter:" },
+    { "txtArticulosDatisa", "RutaFicheroDatisa", Clase::Conserva, 255, "Ruta Fichero:" },
+    { "txtDonativo", "TextoDonativo", Clase::Conserva, 255,
+        "Descripción del Donativo en el Ticket:" },
+    { "txtnLineasBlanco", "nLineasBlancoImpComandas", Clase::EnteroCero, 0, "Nº Lineas blanco" },
+    { "cActivoFrontSQL", "ActivaConexionFrontSQL", Clase::Marca, 0,
+        "Activar Conexión Front Office SQL(Blanco)" },
+    { "txtFamiliaMensaje", "FamiliaMensaje", Clase::Cero, 20, "Familia :" },
+    { "txtProductoMensaje", "ArticuloMensaje", Clase::Cero, 20, "Artículo :" },
+    { "txtRutaPeticionCashlogy", "RutaPeticionCashlogy", Clase::Cashlogy, 255, "Peticiones:" },
+    { "txtRutaRespuestaCashlogy", "RutaRespuestaCashlogy", Clase::Cashlogy, 255, "Respuestas:" },
+    { "txtRutaGuardadoCashlogy", "RutaGuardadoCashlogy", Clase::Cashlogy, 255, "Salvaguarda:" },
+};
+
+// The TicketBAI row, in the order acceptance writes it (the tax authority apart).
+const Ajuste kTicketBai[] = {
+    { "cActivadoTBAI", "ACTIVADO", Clase::Marca, 0, "Activado" },
+    { "TBAIServer", "SERVIDOR", Clase::Texto, 255, "Servidor Comunicación" },
+    { "TBAIPuerto", "PUERTO", Clase::Texto, 20, "Puerto Comunicación" },
+    { "TBAIHacienda", "HACIENDA", Clase::Hacienda, 0, "Hacienda Foral " },
+    { "TBAIRazon", "RAZON", Clase::Texto, 100, "Razón Social" },
+    { "TBAINif", "NIF", Clase::Texto, 20, "NIF" },
+    { "TBAINombreSoftware", "NOMBRE_SOFTWARE", Clase::Texto, 100,
+        "Nombre del software de facturación TBAI" },
+    { "TBAINifSoftware", "NIF_SOFTWARE", Clase::Texto, 20, "NIF Software" },
+    { "TBAIVersion", "VERSION_SOFTWARE", Clase::Texto, 50,
+        "Versión del software de facturación TBAI" },
+    { "TBAINumSerie", "NUMERO_SERIE", Clase::Texto, 100, "Número de serie del dispositivo" },
+    { "TBAILicencia", "LICENCIA_TBAI", Clase::Texto, 100, "Licencia TBAI" },
+    { "cGrabaXML", "GRABA_XML", Clase::Marca, 0, "Grabar XML sin firmar" },
+    { "cEnviaHacienda", "ENVIA_HACIENDA", Clase::Marca, 0, "Enviar Tickets a la Hacienda Floral" },
+    { "TBAIIndiceCert", "INDEX_CERTIFICADO", Clase::Texto, 50, "Indice Certificado" },
+    { "cEnviaSerieTicketBai", "ENVIA_SERIE_FACTURA", Clase::Marca, 0, "Enviar Serie Factura" },
+    { "TBAIModo", "MODO_TEST", Clase::Marca, 0, "Modo Pruebas" },
+};
+
+const QString kPuertoDefecto = QStringLiteral("LPT1");
+const QStringList kPuertos = { QStringLiteral("LPT1"), QStringLiteral("COM1"),
+    QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4"), QStringLiteral("COM5"),
+    QStringLiteral("COM6") };
+
+QString textoCaja(QWidget *w)
+{
+    if (auto *c = qobject_cast<QLineEdit *>(w))
+        return c->text();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    return {};
+}
+
+void ponCaja(QWidget *w, const QString &texto)
+{
+    if (auto *c = qobject_cast<QLineEdit *>(w))
+        c->setText(texto);
+    else if (auto *c = qobject_cast<QComboBox *>(w))
+        c->setEditText(texto);
+}
+
+// A number written the terminal's way (decimal comma, points as grouping marks dropped); an
+// empty text is 0. Nothing for a text that is no number.
+std::optional<Importe> numeroTerminal(const QString &texto)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return Importe();
+    t.remove(QLatin1Char('.'));
+    const auto r = Importe::fromText(t);
+    if (!r.ok())
+        return std::nullopt;
+    return *r;
+}
+
+std::optional<qint64> entero(const QString &texto)
+{
+    bool ok = false;
+    const qint64 v = texto.trimmed().toLongLong(&ok);
+    if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return v;
+}
+
+std::optional<qint64> enteroDe(std::optional<Importe> n)
+{
+    if (!n || n->units() % Importe::kEscala != 0)
+        return std::nullopt;
+    const qint64 v = n->units() / Importe::kEscala;
+    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return v;
+}
+
+QString textoEntero(const QVariant &v)
+{
+    return v.isNull() ? QString() : QString::number(v.toLongLong());
+}
+
+// A refusal names the box; nothing of its store is written.
+void rehusa(const Ajuste &a, const QString &texto)
+{
+    common::MuestraAviso(QStringLiteral("El valor «%1» no es válido en «%2».")
+                             .arg(texto, QString::fromUtf8(a.rotulo).trimmed()),
+        QStringLiteral("Error"), kFalso);
+}
+
+void avisaFallo(const QString &error, const QString &codigo)
+{
+    common::MuestraAviso(error, QStringLiteral("Error: ") + codigo, kFalso);
+}
+
+struct Escritura
+{
+    QStringList columnas;
+    QVariantList valores;
+    void pon(const char *columna, const QVariant &valor)
+    {
+        columnas << QString::fromUtf8(columna) + QStringLiteral(" = ?");
+        valores << valor;
+    }
+};
+
+// The value a box writes into its column, or nothing (after the refusal) when the column
+// cannot take it.
+std::optional<QVariant> valorEscrito(const Ajuste &a, QWidget *caja)
+{
+    QString texto = textoCaja(caja);
+    const auto largo = [&](const QString &t) -> std::optional<QVariant> {
+        if (a.largo > 0 && t.size() > a.largo) {
+            rehusa(a, t);
+            return std::nullopt;
+        }
+        return QVariant(t);
+    };
+    switch (a.clase) {
+    case Clase::Marca:
+        return QVariant(qobject_cast<QCheckBox *>(caja)->isChecked() ? 1 : 0);
+    case Clase::Secuencia:
+        return largo(texto.isEmpty() ? QStringLiteral(" ") : texto);
+    case Clase::Cero:
+        if (texto.isEmpty()) {
+            texto = QStringLiteral("0");
+            ponCaja(caja, texto);
+        }
+        return largo(texto);
+    case Clase::Euro:
+    case Clase::Importe:
+    case Clase::Numero: {
+        const auto n = numeroTerminal(texto);
+        if (!n) {
+            rehusa(a, texto);
+            return std::nullopt;
+        }
+        if (a.clase == Clase::Euro)
+            return QVariant(n->toDouble());
+        if (a.clase == Clase::Importe)
+            return n->toVariant();
+        const auto e = enteroDe(n);
+        if (!e) {
+            rehusa(a, texto);
+            return std::nullopt;
+        }
+        return QVariant(*e);
+    }
+    case Clase::Hacienda:
+        if (texto.isEmpty() || !texto.at(0).isDigit()) {
+            rehusa(a, texto);
+            return std::nullopt;
+        }
+        return QVariant(texto.left(1).toInt());
+    case Clase::Entero:
+    case Clase::EnteroCero: {
+        if (a.clase == Clase::EnteroCero && texto.trimmed().isEmpty())
+            return QVariant(0);
+        const auto e = entero(texto);
+        if (!e) {
+            rehusa(a, texto);
+            return std::nullopt;
+        }
+        return QVariant(*e);
+    }
+    default:
+        return largo(texto);
+    }
+}
+
+} // namespace
+
+void frmPara2::carga()
+{
+    for (const char *nombre : { "cPuerto", "cPtoEnt", "cPtoSal" }) {
+        auto *c = findChild<QComboBox *>(QString::fromUtf8(nombre));
+        c->clear();
+        c->addItems(kPuertos);
+        c->setEditText(kPuertoDefecto);
+    }
+    Db &db = terminal::ConexionBD();
+    const auto fila = db.first(QStringLiteral(
+        "SELECT * FROM Configuracion WHERE ID = (SELECT MIN(ID) FROM Configuracion)"));
+    if (!fila.ok()) {
+        avisaFallo(fila.error(), fila.code());
+    } else if (fila->has_value()) {
+        cargaConfiguracion(**fila);
+        const auto tbai = db.first(QStringLiteral("SELECT * FROM TicketBai LIMIT 1"));
+        if (!tbai.ok())
+            avisaFallo(tbai.error(), tbai.code());
+        else if (tbai->has_value())
+            cargaTicketBai(**tbai);
+    }
+    sigueFrontSQL();
+    pintaModoOffline(0);
+    ProgressBar2->setValue(0);
+}
+
+void frmPara2::cargaConfiguracion(const QSqlRecord &fila)
+{
+    for (const Ajuste &a : kConfiguracion) {
+        QWidget *caja = findChild<QWidget *>(QString::fromUtf8(a.control));
+        const QVariant v = fila.value(QString::fromUtf8(a.columna));
+        switch (a.clase) {
+        case Clase::Marca:
+            qobject_cast<QCheckBox *>(caja)->setChecked(!v.isNull() && v.toInt() != 0);
+            break;
+        case Clase::Conserva:
+            if (!v.isNull())
+                ponCaja(caja, v.toString());
+            break;
+        case Clase::Cashlogy:
+            if (terminal::Param.lActivaCajonCashlogy != 0 && !v.isNull())
+                ponCaja(caja, v.toString());
+            break;
+        case Clase::Puerto:
+            ponCaja(caja, v.isNull() || v.toString().isEmpty() ? kPuertoDefecto : v.toString());
+            break;
+        case Clase::Euro:
+            ponCaja(caja, common::FormatoComa(v.isNull() ? 0.0 : v.toDouble(), 3));
+            break;
+        case Clase::Importe: {
+            const auto i = Importe::fromVariant(v);
+            ponCaja(caja, i.ok() ? common::ImporteLlano(*i) : QString());
+            break;
+        }
+        case Clase::Numero:
+            ponCaja(caja, textoEntero(v));
+            break;
+        case Clase::Entero:
+            ponCaja(caja, v.isNull() ? QStringLiteral("3") : textoEntero(v));
+            break;
+        case Clase::EnteroCero:
+            if (!v.isNull())
+                ponCaja(caja, textoEntero(v));
+            break;
+        default:
+            ponCaja(caja, v.isNull() ? QString() : v.toString());
+        }
+    }
+    m_idConfiguracion = fila.value(QStringLiteral("ID"));
+    m_tiquetCargado = fila.value(QStringLiteral("Tiquet"));
+    m_albaranCargado = fila.value(QStringLiteral("Albaran"));
+    txtTicket->setText(textoEntero(m_tiquetCargado));
+    txtAlbaran->setText(textoEntero(m_albaranCargado));
+    m_tiquetMostrado = txtTicket->text();
+    m_albaranMostrado = txtAlbaran->text();
+    txtFamilia->setText(textoEntero(fila.value(QStringLiteral("FamiliaEscote"))));
+    txtArticulo->setText(textoEntero(fila.value(QStringLiteral("ArticuloEscote"))));
+}
+
+void frmPara2::cargaTicketBai(const QSqlRecord &fila)
+{
+    for (const Ajuste &a : kTicketBai) {
+        QWidget *caja = findChild<QWidget *>(QString::fromUtf8(a.control));
+        const QVariant v = fila.value(QString::fromUtf8(a.columna));
+        if (a.clase == Clase::Marca)
+            qobject_cast<QCheckBox *>(caja)->setChecked(!v.isNull() && v.toInt() != 0);
+        else
+            ponCaja(caja, v.toString().trimmed());
+    }
+    // As the process holds them from now on, also when the dialog is cancelled.
+    terminal::lTBAIEnviaSerieFactura
+        = fila.value(QStringLiteral("ENVIA_SERIE_FACTURA")).toInt() != 0;
+}
+
+void frmPara2::txtEuro_LostFocus()
+{
+    if (txtEuro->text().trimmed().isEmpty())
+        return;
+    if (const auto n = numeroTerminal(txtEuro->text()))
+        txtEuro->setText(common::FormatoComa(n->toDouble(), 3));
+}
+
+void frmPara2::bAceptar_Click()
+{
+    if (graba())
+        accept();
+}
+
+bool frmPara2::graba()
+{
+    return grabaTicketBai() && grabaConfiguracion() && grabaArticuloEscote();
+}
+
+bool frmPara2::grabaTicketBai()
+{
+    Db &db = terminal::ConexionBD();
+    const auto hay = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TicketBai"));
+    if (!hay.ok()) {
+        avisaFallo(hay.error(), hay.code());
+        return false;
+    }
+    if (hay->toInt() == 0)
+        return true;
+    Escritura e;
+    for (const Ajuste &a : kTicketBai) {
+        const auto v = valorEscrito(a, findChild<QWidget *>(QString::fromUtf8(a.control)));
+        if (!v)
+            return false;
+        e.pon(a.columna, *v);
+    }
+    const bool activado = cActivadoTBAI->isChecked();
+    const QString parametro = QStringLiteral("lActivadoConexionTicketBAI");
+    if (const auto r = terminal::LeeParametro(parametro, terminal::cIDKuz); !r.ok()) {
+        avisaFallo(r.error(), r.code());
+        return false;
+    }
+    if (const Status st = terminal::GrabaParametro(
+            parametro, terminal::cIDKuz, activado ? QStringLiteral("1") : QStringLiteral("0"));
+        !st.ok()) {
+        avisaFallo(st.error(), st.code());
+        return false;
+    }
+    terminal::Param.lActivadoConexionTicketBAI = activado ? 1 : 0;
+    const auto r = db.exec(
+        QStringLiteral("UPDATE TicketBai SET ") + e.columnas.join(QStringLiteral(", ")), e.valores);
+    if (!r.ok()) {
+        avisaFallo(r.error(), r.code());
+        return false;
+    }
+    const auto texto = [this](const char *nombre) {
+        return textoCaja(findChild<QWidget *>(QString::fromUtf8(nombre))).trimmed();
+    };
+    const auto marcada = [this](const char *nombre) {
+        return findChild<QCheckBox *>(QString::fromUtf8(nombre))->isChecked();
+    };
+    terminal::cTBAIServidor = texto("TBAIServer");
+    terminal::cTBAIPuerto = texto("TBAIPuerto");
+    terminal::nTBAIHacienda = TBAIHacienda->currentText().left(1).toInt();
+    terminal::cTBAIRazon = texto("TBAIRazon");
+    terminal::cTBAINif = texto("TBAINif");
+    terminal::cTBAINombreSoftware = texto("TBAINombreSoftware");
+    terminal::cTBAIVersionSoftware = texto("TBAIVersion");
+    terminal::cTBAINifSoftware = texto("TBAINifSoftware");
+    terminal::cTBAILicencia = texto("TBAILicencia");
+    terminal::cTBAIIndiceCertificado = texto("TBAIIndiceCert");
+    terminal::lTBAIModoTest = marcada("TBAIModo");
+    terminal::lTBAIEnviaSerieFactura = marcada("cEnviaSerieTicketBai");
+    // The closes sign with the row as now stored (the send switch included).
+    if (const Status st = fiscal::ticketbai::RecargaAjustesTBAI(); !st.ok()) {
+        avisaFallo(st.error(), st.code());
+        return false;
+    }
+    return true;
+}
+
+bool frmPara2::grabaConfiguracion()
+{
+    Db &db = terminal::ConexionBD();
+    const auto fila = db.first(QStringLiteral(
+        "SELECT ID, Compactada FROM Configuracion WHERE ID = (SELECT MIN(ID) FROM Configuracion)"));
+    if (!fila.ok()) {
+        avisaFallo(fila.error(), fila.code());
+        return false;
+    }
+    if (fila->has_value()) {
+        const QSqlRecord &r = **fila;
+        Escritura e;
+        for (const Ajuste &a : kConfiguracion) {
+            if (a.clase == Clase::Compactada && r.value(1).isNull())
+                continue;
+            if (a.clase == Clase::Cashlogy && terminal::Param.lActivaCajonCashlogy == 0)
+                continue;
+            const auto v = valorEscrito(a, findChild<QWidget *>(QString::fromUtf8(a.control)));
+            if (!v)
+                return false;
+            e.pon(a.columna, *v);
+        }
+        // The counters are checked before anything of the row is written.
+        const Ajuste tiquet { "txtTicket", "Tiquet", Clase::Entero, 0, "Nº Ticket" };
+        const Ajuste albaran { "txtAlbaran", "Albaran", Clase::Entero, 0, "Nº Albaran" };
+        for (const Ajuste *a : { &tiquet, &albaran }) {
+            auto *caja = findChild<TextField *>(QString::fromUtf8(a->control));
+            const QString &mostrado = a == &tiquet ? m_tiquetMostrado : m_albaranMostrado;
+            if (caja->text() != mostrado && !(a == &albaran && caja->text().isEmpty())
+                && !entero(caja->text())) {
+                rehusa(*a, caja->text());
+                return false;
+            }
+        }
+        e.valores << r.value(0);
+        const auto w = db.exec(QStringLiteral("UPDATE Configuracion SET ")
+                + e.columnas.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID = ?"),
+            e.valores);
+        if (!w.ok()) {
+            avisaFallo(w.error(), w.code());
+            return false;
+        }
+        if (!grabaContadores())
+            return false;
+    }
+    terminal::cDireccion
+        = textoCaja(findChild<QWidget *>(QStringLiteral("txtDirección"))).trimmed();
+    terminal::cNIF = textoCaja(findChild<QWidget *>(QStringLiteral("txtNIF"))).trimmed();
+    terminal::cFrontInput
+        = textoCaja(findChild<QWidget *>(QStringLiteral("txtFrontInput"))).trimmed();
+    terminal::cFrontOutput
+        = textoCaja(findChild<QWidget *>(QStringLiteral("txtFrontOutput"))).trimmed();
+    terminal::cFrontPara
+        = textoCaja(findChild<QWidget *>(QStringLiteral("txtFrontPara"))).trimmed();
+    terminal::nCambioEuro = numeroTerminal(txtEuro->text()).value_or(Importe()).toDouble();
+    terminal::cCajon = textoCaja(findChild<QWidget *>(QStringLiteral("cCajón")));
+    return true;
+}
+
+// The single-counter numbers move while terminals sell: each is written only when its box was
+// edited, and only over the number the dialog showed, so a number taken meanwhile is never
+// handed out again.
+bool frmPara2::grabaContadores()
+{
+    Db &db = terminal::ConexionBD();
+    struct Contador
+    {
+        TextField *caja;
+        const char *columna;
+        const QVariant &cargado;
+        const QString &mostrado;
+        const char *rotulo;
+    };
+    const Contador contadores[] = {
+        { txtTicket, "Tiquet", m_tiquetCargado, m_tiquetMostrado, "Nº Ticket" },
+        { txtAlbaran, "Albaran", m_albaranCargado, m_albaranMostrado, "Nº Albaran" },
+    };
+    for (const Contador &c : contadores) {
+        if (c.caja->text() == c.mostrado || c.caja->text().isEmpty())
+            continue;
+        const QString columna = QString::fromUtf8(c.columna);
+        QVariantList valores { *entero(c.caja->text()), m_idConfiguracion };
+        QString sentencia = QStringLiteral("UPDATE Configuracion SET %1 = ? WHERE ID = ? AND %1 ");
+        if (c.cargado.isNull()) {
+            sentencia += QStringLiteral("IS NULL");
+        } else {
+            sentencia += QStringLiteral("= ?");
+            valores << c.cargado.toLongLong();
+        }
+        const auto r = db.exec(sentencia.arg(columna), valores);
+        if (!r.ok()) {
+            avisaFallo(r.error(), r.code());
+            return false;
+        }
+        if (*r == 0)
+            common::MuestraAviso(QStringLiteral("Otro terminal ha cambiado el %1 mientras se "
+                                                "editaba: se conserva el suyo.")
+                                     .arg(QString::fromUtf8(c.rotulo)),
+                QString::fromUtf8(c.rotulo), kFalso);
+    }
+    return true;
+}
+
+bool frmPara2::grabaArticuloEscote()
+{
+    if (txtFamilia->text().isEmpty() && txtArticulo->text().isEmpty()) {
+        txtFamilia->setText(QStringLiteral("0"));
+        txtArticulo->setText(QStringLiteral("0"));
+    }
+    const Ajuste familia { "txtFamilia", "FamiliaEscote", Clase::Entero, 0,
+        "Artículo utilizado para la División de Mesa: Familia :" };
+    const Ajuste articulo { "txtArticulo", "ArticuloEscote", Clase::Entero, 0,
+        "Artículo utilizado para la División de Mesa: Artículo :" };
+    const auto f = entero(txtFamilia->text());
+    if (!f) {
+        rehusa(familia, txtFamilia->text());
+        return false;
+    }
+    const auto a = entero(txtArticulo->text());
+    if (!a) {
+        rehusa(articulo, txtArticulo->text());
+        return false;
+    }
+    const auto r = terminal::ConexionBD().exec(
+        QStringLiteral("UPDATE Configuracion SET FamiliaEscote = ?, ArticuloEscote = ? WHERE ID = "
+                       "(SELECT MIN(ID) FROM Configuracion)"),
+        { *f, *a });
+    if (!r.ok()) {
+        avisaFallo(r.error(), r.code());
+        return false;
+    }
+    return true;
+}
+
+} // namespace kuz::maintenance
