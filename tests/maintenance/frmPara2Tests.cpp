@@ -22,12 +22,14 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -559,6 +561,10 @@ TEST_P(FrmPara2, TheLockImagePreviewsOnTheMainMenu)
 TEST_P(FrmPara2, ThePanelGenerationTakesTheDepartmentChoice)
 {
     std::vector<std::optional<int>> pedidos;
+    // The start-up's hook comes back afterwards; first the dialog is seen without one.
+    auto &hook = maintenance::enlacesMantenimiento().generaPaneles;
+    const auto instalado = std::exchange(hook, nullptr);
+    const auto repone = qScopeGuard([&] { hook = instalado; });
     frmPara2 *w = abre();
     m_guion = {};
     toca(w, w->bGeneraTodo);
