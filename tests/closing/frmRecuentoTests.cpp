@@ -1,6 +1,7 @@
 // The cash count window on the demo site: its keypad and boxes, the total, the department
 // change, the save of the day's row and its ticket on the spool printer.
 #include "app/main/MenuAreas.h"
+#include "closing/SinFechaHotel.h"
 #include "closing/TotalesDia.h"
 #include "closing/frmRecuento.h"
 #include "platform/core/Clock.h"
@@ -248,6 +249,19 @@ TEST_P(frmRecuentoTest, TheSaveKeepsOneRowPerDayAndDepartmentAndPrintsItsTicket)
     w->bGrabaCuadre->press();
     EXPECT_EQ(guardado(2), QStringList { QStringLiteral("0|0|2|0|0|4") });
     EXPECT_EQ(guardado(1), QStringList { QStringLiteral("3|-2|0|164|1|33298.03") });
+}
+
+TEST_P(frmRecuentoTest, NoBusinessDateSavesNothing)
+{
+    const auto repone = test::sinFechaHotel();
+    cuenta("5", 9);
+    w->bGrabaCuadre->press();
+    EXPECT_EQ(avisos,
+        QStringList({ QStringLiteral("Grabar datos: ¿Desea grabar los datos del cuadre de cierre?"),
+            QStringLiteral("Error: No se ha podido leer la Fecha Hotel") }));
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM CUADRE_DIA WHERE Moneda10 = 5" }),
+        QStringList { QStringLiteral("0") });
+    EXPECT_TRUE(tickets().isEmpty());
 }
 
 // Two terminals saving the count of one department and day: one row, the last count.

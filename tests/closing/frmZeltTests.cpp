@@ -1,5 +1,6 @@
 // The day totals window on the demo site: what it offers for a department, what it keeps in
 // TotalDia, the ways out that stop the closing, and the closing window that asks it.
+#include "closing/SinFechaHotel.h"
 #include "closing/frmX.h"
 #include "closing/frmZelt.h"
 #include "platform/core/Clock.h"
@@ -7,6 +8,7 @@
 #include "platform/forms/Modal.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
+#include "support/ProgramaAnota.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -227,6 +229,44 @@ TEST_P(frmZeltTest, TheWaysOutThatWriteNothing)
         EXPECT_EQ(abiertas, c.abiertas);
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TotalDia")), 0);
     }
+}
+
+// No business date: told, nothing written, and the window stays for the person to give up.
+TEST_P(frmZeltTest, NoBusinessDateSavesNothing)
+{
+    const auto repone = test::sinFechaHotel();
+    ventana = [](frmZelt &z) {
+        z.tCobro(0)->setText(QStringLiteral("10"));
+        z.bAceptar->press();
+        EXPECT_TRUE(z.isVisible());
+        z.bCancelar->press();
+    };
+    EXPECT_TRUE(PideTotalesDia(QStringLiteral("1")));
+    EXPECT_EQ(avisos,
+        QStringList({ QStringLiteral("Grabar Datos: ¿Desea Continuar?"),
+            QStringLiteral("Error: No se ha podido leer la Fecha Hotel") }));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TotalDia")), 0);
+}
+
+// The calculator is the program Orbanza.INI names; unset, a notice.
+TEST_P(frmZeltTest, TheCalculatorIsTheProgramTheIniNames)
+{
+    frmZelt z;
+    z.cCodDpto = QStringLiteral("1");
+    z.Command1->press();
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral("Calculadora: No se ha podido abrir la calculadora: revise el "
+                                     "valor Calculadora de Orbanza.INI") });
+    const QString anotado = carpeta.filePath(QStringLiteral("calculadora.txt"));
+    test::writeIni(QStringLiteral("[Orbanza]\r\nCalculadora=%1\r\n")
+                       .arg(test::programaQueAnotaArgumentos(anotado))
+                       .toUtf8());
+    avisos.clear();
+    z.Command1->press();
+    EXPECT_TRUE(avisos.isEmpty());
+    for (int i = 0; i < 100 && !QFile::exists(anotado); ++i)
+        QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(anotado));
 }
 
 // Three X closings from the closing window under lZelt: given up, then in a department without
