@@ -3,6 +3,7 @@
 #include "common/Avisos.h"
 #include "data/lookups/TarjetasCamarero.h"
 #include "dialogs/DialogosNombre.h"
+#include "maintenance/MarcosMantenimiento.h"
 #include "maintenance/VentanaMantenimiento.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
@@ -32,13 +33,11 @@ frmMTarj::frmMTarj()
     setWindowTitle(QStringLiteral("Mantenimiento Tarjetas Camarero"));
     setSizeTwips(8400, 6000);
 
-    cGrid = new QFrame(this);
-    cGrid->setObjectName(QStringLiteral("cGrid"));
-    cGrid->setFrameShape(QFrame::StyledPanel);
-    placeTwips(cGrid, 120, 120, 3960, 5760);
-    Data1 = new RecordSet(terminal::ConexionBD(), this);
-    dxDBGrid1 = new BoundGrid(QStringLiteral("dxDBGrid1"), *Data1, cGrid);
-    placeTwips(dxDBGrid1, 120, 120, 3720, 3660);
+    const auto lista
+        = creaListaMantenimiento(*this, QRect(120, 120, 3960, 5760), QRect(120, 120, 3720, 3660));
+    cGrid = lista.cGrid;
+    Data1 = lista.Data1;
+    dxDBGrid1 = lista.dxDBGrid1;
     dxDBGrid1->addColumn(QStringLiteral("Nº Tarjeta"), QStringLiteral("IdTarjeta"), twips(3300),
         Qt::AlignRight | Qt::AlignVCenter);
     const auto tecla = [this](const char *nombre, const QString &texto, int left, int top) {
@@ -55,12 +54,9 @@ frmMTarj::frmMTarj()
     bCerrar = new TouchButton(QStringLiteral("bCerrar"), QStringLiteral("Cerrar"), this);
     placeTwips(bCerrar, 6360, 4320, 1800, 780);
 
-    cFicha = new QFrame(this);
-    cFicha->setObjectName(QStringLiteral("cFicha"));
-    cFicha->setFrameShape(QFrame::StyledPanel);
-    placeTwips(cFicha, 4200, 120, 4080, 4080);
-    cModo = VentanaMantenimiento::creaEtiquetaModo(cFicha);
-    placeTwips(cModo, 120, 120, 3840, 420);
+    const auto ficha = creaFichaMantenimiento(*this, QRect(4200, 120, 4080, 4080));
+    cFicha = ficha.cFicha;
+    cModo = ficha.cModo;
     Label1 = new Label(QStringLiteral("Label1"), cFicha);
     Label1->setCaption(QStringLiteral("Nº Tarjeta a Asignar:"));
     placeTwips(Label1, 120, 720, 3840, 375);

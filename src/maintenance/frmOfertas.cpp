@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "data/lookups/MantenimientoOfertas.h"
+#include "maintenance/MarcosMantenimiento.h"
 #include "maintenance/VentanaMantenimiento.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
@@ -34,13 +35,11 @@ frmOfertas::frmOfertas()
     setWindowTitle(QStringLiteral("Mantenimiento de Ofertas"));
     setSizeTwips(11400, 7200);
 
-    cGrid = new QFrame(this);
-    cGrid->setObjectName(QStringLiteral("cGrid"));
-    cGrid->setFrameShape(QFrame::StyledPanel);
-    placeTwips(cGrid, 120, 120, 4800, 5160);
-    Data1 = new RecordSet(terminal::ConexionBD(), this);
-    dxDBGrid1 = new BoundGrid(QStringLiteral("dxDBGrid1"), *Data1, cGrid);
-    placeTwips(dxDBGrid1, 120, 120, 3600, 4920);
+    const auto lista
+        = creaListaMantenimiento(*this, QRect(120, 120, 4800, 5160), QRect(120, 120, 3600, 4920));
+    cGrid = lista.cGrid;
+    Data1 = lista.Data1;
+    dxDBGrid1 = lista.dxDBGrid1;
     dxDBGrid1->addColumn(QStringLiteral("Código"), QStringLiteral("IdOferta"), twips(900),
         Qt::AlignRight | Qt::AlignVCenter);
     dxDBGrid1->addColumn(QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), twips(2500));
@@ -49,12 +48,9 @@ frmOfertas::frmOfertas()
     bAbajoM = new TouchButton(QStringLiteral("bAbajoM"), QStringLiteral("▼"), cGrid);
     placeTwips(bAbajoM, 3840, 2640, 840, 2400);
 
-    cFicha = new QFrame(this);
-    cFicha->setObjectName(QStringLiteral("cFicha"));
-    cFicha->setFrameShape(QFrame::StyledPanel);
-    placeTwips(cFicha, 5040, 120, 6240, 5160);
-    cModo = VentanaMantenimiento::creaEtiquetaModo(cFicha);
-    placeTwips(cModo, 120, 120, 6000, 420);
+    const auto ficha = creaFichaMantenimiento(*this, QRect(5040, 120, 6240, 5160));
+    cFicha = ficha.cFicha;
+    cModo = ficha.cModo;
     placeTwips(rotulo(cFicha, "Label1", QStringLiteral("Código:")), 120, 720, 1800, 375);
     cCódigo = new TextField(QStringLiteral("cCódigo"), cFicha);
     cCódigo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 // The cash count window on the demo site: its keypad and boxes, the total, the department
 // change, the save of the day's row and its ticket on the spool printer.
 #include "app/main/MenuAreas.h"
+#include "closing/RespuestaAviso.h"
 #include "closing/SinFechaHotel.h"
 #include "closing/TotalesDia.h"
 #include "closing/frmRecuento.h"
@@ -52,14 +53,7 @@ protected:
                 r->Command1->press();
                 return;
             }
-            avisos << test::textoDialogo(d);
-            const bool pregunta = d.findChild<platform::TouchButton *>(QStringLiteral("bCancelar"));
-            const bool si = !pregunta || respuestas.isEmpty() || respuestas.takeFirst();
-            if (auto *b = d.findChild<platform::TouchButton *>(
-                    si ? QStringLiteral("bAceptar") : QStringLiteral("bCancelar")))
-                b->press();
-            if (d.isVisible())
-                si ? d.accept() : d.reject();
+            test::respondeAviso(d, avisos, respuestas);
         });
         w = std::make_unique<frmRecuento>();
         w->load();

@@ -1,5 +1,6 @@
 // The day totals window on the demo site: what it offers for a department, what it keeps in
 // TotalDia, the ways out that stop the closing, and the closing window that asks it.
+#include "closing/RespuestaAviso.h"
 #include "closing/SinFechaHotel.h"
 #include "closing/frmX.h"
 #include "closing/frmZelt.h"
@@ -65,14 +66,7 @@ protected:
             }
             if (test::tecleaSiEsTeclado(d, tecleos))
                 return;
-            avisos << test::textoDialogo(d);
-            const bool pregunta = d.findChild<platform::TouchButton *>(QStringLiteral("bCancelar"));
-            const bool si = !pregunta || respuestas.isEmpty() || respuestas.takeFirst();
-            if (auto *b = d.findChild<platform::TouchButton *>(
-                    si ? QStringLiteral("bAceptar") : QStringLiteral("bCancelar")))
-                b->press();
-            if (d.isVisible())
-                si ? d.accept() : d.reject();
+            test::respondeAviso(d, avisos, respuestas);
         });
     }
 
