@@ -1,5 +1,6 @@
 #include "closing/TotalesDia.h"
 
+#include "data/lookups/FalloEscritura.h"
 #include "data/tira/Operaciones.h"
 
 #include <QSqlRecord>
@@ -69,7 +70,7 @@ Status GuardaTotalesDia(Db &db, int departamento, const QDate &fecha,
                              : QStringLiteral("UPDATE SET ") + cambios.join(QStringLiteral(", ")));
     auto r = db.exec(sql, valores);
     if (!r.ok())
-        return data::falloLimpio<Status>(r);
+        return data::falloEscritura<Status>(db, r);
     return {};
 }
 
@@ -100,7 +101,7 @@ Status GuardaCuadreDia(
                   cambios.join(QStringLiteral(", ")));
     auto r = db.exec(sql, valores);
     if (!r.ok())
-        return data::falloLimpio<Status>(r);
+        return data::falloEscritura<Status>(db, r);
     return {};
 }
 

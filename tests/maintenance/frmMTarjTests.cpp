@@ -230,6 +230,35 @@ TEST_P(frmMTarjTest, ARefusedDeleteKeepsTheCard)
     EXPECT_EQ(w->cModo->caption(), QStringLiteral("Consulta"));
 }
 
+// Another terminal holding the card's row beyond the wait: told in the shared wording, nothing
+// written, the card kept for another try.
+TEST_P(frmMTarjTest, ACardHeldByAnotherTerminalTooLongIsToldAndKept)
+{
+    platform::ConnectionSettings corta = database().settings();
+    corta.lockTimeoutMs = 200;
+    db().close();
+    ASSERT_TRUE(db().open(corta).ok());
+    abre("2", "1");
+    auto otro = secondConnection();
+    ASSERT_TRUE(otro);
+    {
+        Transaction t(*otro);
+        ASSERT_TRUE(otro->exec(QStringLiteral("INSERT INTO TarjetasCamarero (IdTarjeta, "
+                                              "IdCamarero, IdDepartamento) VALUES (1003, 5, 2)"))
+                        .ok());
+        w->bAlta->press();
+        w->txtNTarjeta->setText(QStringLiteral("1003"));
+        w->bAceptar->press();
+        EXPECT_EQ(avisos,
+            QStringList { QStringLiteral(
+                "Error: Otro terminal está usando estos datos. Vuelva a intentarlo.") });
+        EXPECT_EQ(w->cModo->caption(), QStringLiteral("Alta"));
+        EXPECT_EQ(w->txtNTarjeta->text(), QStringLiteral("1003"));
+        t.rollback();
+    }
+    EXPECT_EQ(tarjetas(), kTarjetasDemo);
+}
+
 TEST_P(frmMTarjTest, Screenshot)
 {
     abre("2", "1");

@@ -230,6 +230,28 @@ TEST_P(frmOfertasTest, TwoOffersCreatedAtOnceGetDistinctCodes)
         QStringList({ "3:Primera", "4:Segunda" }));
 }
 
+// A terminal that waits beyond the bound for another's write is told so, and writes nothing.
+TEST_P(frmOfertasTest, ALockHeldTooLongIsToldAsAnotherTerminalsAndNothingIsWritten)
+{
+    platform::ConnectionSettings corta = database().settings();
+    corta.lockTimeoutMs = 200;
+    Db segunda;
+    ASSERT_TRUE(segunda.open(corta).ok());
+    data::FichaOferta f;
+    f.descripcion = QStringLiteral("Esperada");
+    {
+        Transaction t(db());
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TiposOfertas (IDOFERTA, DESCRIPCION) "
+                                             "VALUES (3, 'Primera')"))
+                        .ok());
+        auto r = data::AltaOferta(segunda, f);
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.error().contains(QStringLiteral("Otro terminal"))) << r.error().toStdString();
+        t.rollback();
+    }
+    EXPECT_EQ(ofertas(), kOfertasDemo);
+}
+
 TEST_P(frmOfertasTest, Screenshot)
 {
     w->activate();

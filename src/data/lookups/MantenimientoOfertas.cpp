@@ -1,6 +1,6 @@
 #include "data/lookups/MantenimientoOfertas.h"
 
-#include "data/tira/Operaciones.h"
+#include "data/lookups/FalloEscritura.h"
 
 #include <cmath>
 
@@ -23,7 +23,7 @@ Result<int> intentaAlta(Db &db, const FichaOferta &ficha, bool &repetido)
     repetido = false;
     Transaction t(db);
     if (!t.active())
-        return Result<int>::failure(t.error());
+        return falloEscritura<Result<int>>(db, Status::failure(t.error(), db.lastError().code));
     auto id = db.insertReturning(
         QStringLiteral("INSERT INTO TiposOfertas (IDOFERTA, DESCRIPCION, TEXTO_OFERTA, "
                        "EsDescuento, EsSuplemento, Oferta_Porcentaje) "
@@ -32,11 +32,11 @@ Result<int> intentaAlta(Db &db, const FichaOferta &ficha, bool &repetido)
         valores(ficha));
     if (!id.ok()) {
         repetido = db.lastError().isUniqueViolation();
-        return falloLimpio<Result<int>>(id);
+        return falloEscritura<Result<int>>(db, id);
     }
     if (const Status st = t.commit(); !st.ok()) {
         repetido = db.lastError().isUniqueViolation();
-        return Result<int>::failureOf(st);
+        return falloEscritura<Result<int>>(db, st);
     }
     return id->toInt();
 }
@@ -86,7 +86,7 @@ Status ModificaOferta(Db &db, int idOferta, const FichaOferta &ficha)
                                     "WHERE IDOFERTA = ?"),
         v);
     if (!r.ok())
-        return falloLimpio<Status>(r);
+        return falloEscritura<Status>(db, r);
     return {};
 }
 
@@ -94,14 +94,16 @@ Status EliminaOferta(Db &db, int idOferta)
 {
     Transaction t(db);
     if (!t.active())
-        return Status::failure(t.error());
+        return falloEscritura<Status>(db, Status::failure(t.error(), db.lastError().code));
     for (const QString &sql : { QStringLiteral("DELETE FROM TiposOfertas WHERE IDOFERTA = ?"),
              QStringLiteral("DELETE FROM DetalleOfertas WHERE Pk_Oferta = ?") }) {
         auto r = db.exec(sql, { idOferta });
         if (!r.ok())
-            return falloLimpio<Status>(r);
+            return falloEscritura<Status>(db, r);
     }
-    return t.commit();
+    if (const Status st = t.commit(); !st.ok())
+        return falloEscritura<Status>(db, st);
+    return {};
 }
 
 } // namespace kuz::data

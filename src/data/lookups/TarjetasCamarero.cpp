@@ -1,5 +1,7 @@
 #include "data/lookups/TarjetasCamarero.h"
 
+#include "data/lookups/FalloEscritura.h"
+
 #include <QRegularExpression>
 
 namespace kuz::data {
@@ -9,10 +11,10 @@ using platform::Status;
 
 namespace {
 
-Status hecho(const platform::Result<int> &r, Db &)
+Status hecho(const platform::Result<int> &r, Db &db)
 {
     if (!r.ok())
-        return Status::failureOf(r);
+        return falloEscritura<Status>(db, r);
     return {};
 }
 
