@@ -336,22 +336,24 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
         return aviso(QStringLiteral("Departamento %1 inexistente").arg(dpto),
             QStringLiteral("Mensaje de Error"));
 
-    // The day-totals form and the summed and waiter closings are not on this installation:
-    // the run ends before it writes anything.
     auto permisoX = data::TienePermisoX(dpto, p.camarero);
     if (!permisoX.ok())
         return aviso(permisoX.error(), QStringLiteral("Error"));
-    const bool pideTotales
-        = terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0";
-    if ((pideTotales && *permisoX) || (p.z && terminal::Param.lZelt != u"0")) {
-        e.noDisponible(QStringLiteral("Totales del Día"));
-        return FinCierre::Rehusado;
-    }
+    bool permisoZ = false;
     if (p.z) {
-        auto permisoZ = data::TienePermisoZ(dpto, p.camarero);
-        if (!permisoZ.ok())
-            return aviso(permisoZ.error(), QStringLiteral("Error"));
-        if (!*permisoZ)
+        auto leido = data::TienePermisoZ(dpto, p.camarero);
+        if (!leido.ok())
+            return aviso(leido.error(), QStringLiteral("Error"));
+        permisoZ = *leido;
+    }
+    // The day totals come first; giving up there ends the run before anything is written.
+    const bool zelt = terminal::Param.lZelt != u"0";
+    const bool pideTotales = zelt || terminal::Param.lPideTotalesCierre != u"0";
+    if (((pideTotales && *permisoX) || (p.z && permisoZ && zelt && !*permisoX)) && e.totalesDia
+        && e.totalesDia())
+        return FinCierre::Rehusado;
+    if (p.z) {
+        if (!permisoZ)
             return aviso(QStringLiteral("No está autorizado a efectuar la Z..."), kTituloAviso);
     } else if (!*permisoX) {
         return aviso(QStringLiteral("No está autorizado a efectuar la X..."), kTituloAviso);

@@ -32,6 +32,9 @@ struct EntornoCierre
     std::span<const ExportacionZ> exportaciones = exportacionesZ();
     // Runs before each statement of the Z (tests fail it there).
     std::function<platform::Status(PasoZ)> ganchoZ;
+    // The day's amount of each payment method, asked before the report when the terminal
+    // wants it: true when the person gave up, which ends the run. Unset asks nothing.
+    std::function<bool()> totalesDia;
 };
 
 // How a run ended, for the window and the tests.

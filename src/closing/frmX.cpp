@@ -4,6 +4,7 @@
 #include "closing/ControlesCierre.h"
 #include "closing/VistaListado.h"
 #include "closing/exportaciones/TraspasoNavision.h"
+#include "closing/frmZelt.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/VisorListado.h"
@@ -420,6 +421,7 @@ void frmX::aceptar()
         return ImpSelec->text();
     };
     e.noDisponible = [](const QString &o) { common::AvisoOpcionNoDisponible(o); };
+    e.totalesDia = [this] { return PideTotalesDia(cCodDpto->caption(), this); };
     e.progreso = [this](int posicion, int total) {
         ProgressBar1->setVisible(true);
         ProgressBar1->setRange(0, total);

@@ -128,7 +128,10 @@ bool VentanaMantenimiento::compruebaFicha(const std::vector<Comprobacion> &compr
 
 void VentanaMantenimiento::avisaFalloSentencia(const DbError &error, const QString &codigo)
 {
-    if (error.isUniqueViolation())
+    if (error.kind == DbErrorKind::Busy)
+        common::MuestraAviso(
+            DbError::userText(DbErrorKind::Busy), QStringLiteral("Error"), QStringLiteral("Falso"));
+    else if (error.isUniqueViolation())
         common::MuestraAviso(
             QStringLiteral("El código ") + codigo + QStringLiteral(" ya existe..."),
             QStringLiteral("Error de código"), QStringLiteral("Falso"));

@@ -10,7 +10,9 @@
 #include "support/SitioDemoImpresion.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
+
 #include "terminal/TerminalParams.h"
+#include <QScopeGuard>
 
 #include "platform/printing/RawPrinter.h"
 
@@ -216,14 +218,19 @@ TEST_P(CierreXZTest, TheChecksEndTheRunBeforeItWritesAnything)
         { "department without a row", true,
             [](PeticionCierre &p) { p.dptoCierre = p.departamento = 9; },
             "Mensaje de Error: Departamento 9 inexistente" },
-        { "day totals form", true, [](PeticionCierre &) { Param.lZelt = QStringLiteral("1"); },
-            "no: Totales del Día" },
+        { "day totals given up", true,
+            [this](PeticionCierre &) {
+                Param.lZelt = QStringLiteral("1");
+                totalesAbandonados = true;
+            },
+            "Totales del Día" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("UPDATE Personal SET BloquearX = 0, BloquearZ = 0"));
         Param.lZelt = QStringLiteral("0");
         respuesta = true;
+        totalesAbandonados = false;
         vistos.clear();
         PeticionCierre p = peticion(c.z);
         c.prepara(p);
@@ -233,6 +240,47 @@ TEST_P(CierreXZTest, TheChecksEndTheRunBeforeItWritesAnything)
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios")), 0);
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 4);
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TotalDia")), 0);
+    }
+}
+
+// The day totals are asked before anything else when the terminal wants them and the waiter
+// may close: an X or a Z with the X right, a Z under lZelt with the Z right alone. Answered,
+// the closing goes on.
+TEST_P(CierreXZTest, TheDayTotalsAreAskedAsTheParametersAndRightsSay)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool z;
+        const char *zelt, *pide;
+        bool bloqueaX, bloqueaZ;
+        bool pregunta;
+        FinCierre fin;
+    };
+    const Caso casos[] = {
+        { "X under lZelt", false, "1", "0", false, false, true, FinCierre::Hecho },
+        { "X under lPideTotalesCierre", false, "0", "1", false, false, true, FinCierre::Hecho },
+        { "X, neither", false, "0", "0", false, false, false, FinCierre::Hecho },
+        { "Z under lZelt, Z right only", true, "1", "0", true, false, true, FinCierre::Hecho },
+        { "Z under lPideTotalesCierre, Z right only", true, "0", "1", true, false, false,
+            FinCierre::Hecho },
+        { "Z under lZelt, no right", true, "1", "0", true, true, false, FinCierre::Rehusado },
+    };
+    const auto repone = qScopeGuard([] {
+        Param.lZelt = QStringLiteral("0");
+        Param.lPideTotalesCierre = QStringLiteral("0");
+    });
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE Personal SET BloquearX = %1, BloquearZ = %2")
+                .arg(int(c.bloqueaX))
+                .arg(int(c.bloqueaZ)));
+        Param.lZelt = QString::fromLatin1(c.zelt);
+        Param.lPideTotalesCierre = QString::fromLatin1(c.pide);
+        vistos.clear();
+        EXPECT_EQ(ejecutaCierre(db(), peticion(c.z), entorno), c.fin);
+        EXPECT_EQ(vistos.contains(QStringLiteral("Totales del Día")), c.pregunta)
+            << vistos.join(u'|').toStdString();
     }
 }
 

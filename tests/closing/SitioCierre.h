@@ -52,6 +52,10 @@ protected:
         };
         entorno.avisos.muestra = [this](const QString &ruta) { mostrados << ruta; };
         entorno.noDisponible = [this](const QString &o) { vistos << QStringLiteral("no: ") + o; };
+        entorno.totalesDia = [this] {
+            vistos << QStringLiteral("Totales del Día");
+            return totalesAbandonados;
+        };
     }
 
     // A closing of department 1 by waiter 1 from terminal "1" to the receipt printer.
@@ -78,6 +82,7 @@ protected:
     QStringList vistos;
     QStringList mostrados;
     bool respuesta = true;
+    bool totalesAbandonados = false; // the answer of the day totals
 };
 
 } // namespace kuz::test

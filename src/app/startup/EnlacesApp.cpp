@@ -6,6 +6,7 @@
 #include "charging/frmHab.h"
 #include "charging/frmInvi2.h"
 #include "closing/frmCier.h"
+#include "closing/frmRecuento.h"
 #include "closing/frmX.h"
 #include "customers/DialogosClientes.h"
 #include "customers/frmAbonados.h"
@@ -27,7 +28,9 @@
 #include "maintenance/EnlacesMantenimiento.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
+#include "maintenance/frmMTarj.h"
 #include "maintenance/frmManD.h"
+#include "maintenance/frmOfertas.h"
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmPerso.h"
@@ -204,6 +207,13 @@ void registraVentanasMenu()
         else
             ventas->showForm();
     });
+    // The cash count of the day ("Cuadre Caja"), the offers, and the waiter cards the staff
+    // window opens by name.
+    app::registraVentanaArea(QStringLiteral("frmRecuento"),
+        [](const app::AperturaArea &a) { closing::frmRecuento::muestraModal(a.frm); });
+    app::registraVentanaArea(QStringLiteral("frmOfertas"),
+        [](const app::AperturaArea &a) { maintenance::frmOfertas::muestraModal(a.frm); });
+    maintenance::frmMTarj::registra();
 }
 
 } // namespace kuz::app

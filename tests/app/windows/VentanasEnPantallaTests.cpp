@@ -13,7 +13,9 @@
 #include "charging/frmHab.h"
 #include "charging/frmInvi2.h"
 #include "closing/frmCier.h"
+#include "closing/frmRecuento.h"
 #include "closing/frmX.h"
+#include "closing/frmZelt.h"
 #include "customers/frmAbonados.h"
 #include "customers/frmCli.h"
 #include "customers/frmClub.h"
@@ -31,24 +33,26 @@
 #include "dialogs/frmNum.h"
 #include "dialogs/frmNumNew.h"
 #include "dialogs/frmPrint.h"
-#include "dialogs/frmSerie.h"
 #include "dialogs/frmPrintOption.h"
+#include "dialogs/frmSerie.h"
 #include "dialogs/frmTeclado.h"
 #include "dialogs/frmTurno.h"
 #include "documents/FrmAnalisis.h"
 #include "documents/frmFec.h"
 #include "documents/frmfra.h"
+#include "maintenance/frmCPass.h"
 #include "maintenance/frmCPre.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
 #include "maintenance/frmImp.h"
-#include "maintenance/frmPrn.h"
 #include "maintenance/frmInvi.h"
-#include "maintenance/frmCPass.h"
+#include "maintenance/frmMTarj.h"
 #include "maintenance/frmManD.h"
+#include "maintenance/frmOfertas.h"
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmPerso.h"
+#include "maintenance/frmPrn.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVeriConf.h"
@@ -65,20 +69,16 @@
 #include "sales/dialogs/frmAMenus.h"
 #include "sales/dialogs/frmAPla.h"
 #include "sales/dialogs/frmAtrib.h"
-#include "sales/dialogs/frmCombos.h"
-#include "sales/dialogs/frmGrupos.h"
-#include "sales/panel/frmCfgPa.h"
-#include "sales/panel/frmCopP.h"
-#include "sales/panel/frmPanel.h"
-#include "sales/panel/frmSubP.h"
 #include "sales/dialogs/frmAtribM.h"
 #include "sales/dialogs/frmBorra.h"
 #include "sales/dialogs/frmBusca.h"
 #include "sales/dialogs/frmCalen.h"
+#include "sales/dialogs/frmCombos.h"
 #include "sales/dialogs/frmCompras.h"
 #include "sales/dialogs/frmDesc.h"
 #include "sales/dialogs/frmDiv.h"
 #include "sales/dialogs/frmGPla.h"
+#include "sales/dialogs/frmGrupos.h"
 #include "sales/dialogs/frmMenu.h"
 #include "sales/dialogs/frmMesa.h"
 #include "sales/dialogs/frmMotivo.h"
@@ -88,6 +88,10 @@
 #include "sales/dialogs/frmSelTarifa.h"
 #include "sales/dialogs/frmUnAt.h"
 #include "sales/fKUZ.h"
+#include "sales/panel/frmCfgPa.h"
+#include "sales/panel/frmCopP.h"
+#include "sales/panel/frmPanel.h"
+#include "sales/panel/frmSubP.h"
 #include "sales/transfer/frmTrLin.h"
 #include "sales/transfer/frmTrasp.h"
 #include "sales/transfer/frmTrp.h"
@@ -303,6 +307,15 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<documents::FrmAnalisis>("FrmAnalisis"),
         porDefecto<documents::frmFec>("frmFec"),
         porDefecto<documents::frmfra>("frmfra"),
+        porDefecto<frmRecuento>("frmRecuento"),
+        porDefecto<frmOfertas>("frmOfertas"),
+        porDefecto<frmMTarj>("frmMTarj"),
+        propia<frmZelt>("frmZelt",
+            [] {
+                auto z = std::make_unique<frmZelt>();
+                z->cCodDpto = QStringLiteral("1");
+                return z;
+            }),
     };
     return lista;
 }
