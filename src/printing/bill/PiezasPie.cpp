@@ -109,8 +109,9 @@ void EscribeGracias(TrabajoTexto &j, const QString &idiomaHuesped, const FormaGr
     if (terminal::Param.lWostrin == u"1" || !terminal::activo(terminal::Param.lGracias))
         return;
     if (terminal::Param.lGracias == u"2") {
+        const QString catalan = QStringLiteral("    GRÀCIES PER LA SEVA VISITA");
         j.linea(forma.tamano
-            + TrabajoTexto::textoCargado(QStringLiteral("    GRÀCIES PER LA SEVA VISITA")));
+            + (forma.ansi ? TrabajoTexto::ansi(catalan) : TrabajoTexto::textoCargado(catalan)));
         return;
     }
     if (idiomaHuesped == u"2") {

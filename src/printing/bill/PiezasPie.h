@@ -52,6 +52,8 @@ struct FormaGracias
     bool copia = false; // a copy: the Spanish thanks become an empty line
     // The Spanish thanks of a guest without a language are written without `tamano`.
     bool espanolSinTamano = false;
+    // The texts in CP1252, as written, instead of the printer's code page.
+    bool ansi = false;
 };
 // The thanks by lGracias (nothing with "0" or under lWostrin "1"; "2" Catalan on every print)
 // and the guest's language `idiomaHuesped` ("1" or none Spanish, "2" English, another none).
