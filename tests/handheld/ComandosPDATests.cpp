@@ -714,6 +714,81 @@ TEST_P(ComandosPDATest, AHandheldsBillThatFailsGetsNoAnswer)
     }
 }
 
+// A department-2 frame at a terminal whose screen, lLaser and the other department's
+// page-printer flag speak for department 1: both handheld bills take department 2's layout
+// choice, tax, counter, printer, payment method names and copies.
+TEST_P(ComandosPDATest, ADepartmentTwoFrameIsBilledWithDepartmentTwosData)
+{
+    // Department 2 at 21 % VAT included, its card method printing three copies, a paged
+    // profile for its printer, a table of 12,10 paid by card (10,00 net).
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET IVA = 21 WHERE IdDepartamento = 2;"
+        "UPDATE Formas_Pago SET CopiasImp = 3 WHERE IdDepartamento = 2 AND IdCodFormaPago = 2;"
+        "DELETE FROM Impresoras WHERE IdCodigoImpresora = 2 AND Impresora = 'Impresora Barra';"
+        "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, Inicializar, "
+        "Tamaño, Corte) SELECT 2, 'Impresora Barra', 1, 40, Inicializar, Tamaño, Corte FROM "
+        "Impresoras WHERE IdCodigoImpresora = 1 AND Impresora = 'Impresora Tickets';"
+        "UPDATE Impresoras SET Lineas = 40 WHERE IdCodigoImpresora = 1;"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Unidades, Importe, \"Desc\", Edo, N_Tiquet, Albaran, Camarero, Moneda, DtoClub, Dto, "
+        "Imp0, Fp0) VALUES (2, 'B9', 1, 1, 1, 101, 1, 12.10, 'Cerveza', 'Abierta', 0, 0, 7, "
+        "'EUR', 0, 0, 10, 2)"));
+    Param.cImpuesto = QStringLiteral("IVA");
+    const QDir barra(carpeta.filePath(QStringLiteral("Impresora Barra")));
+    const auto contador = [&](int dpto) {
+        return filas(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = %1")
+                         .arg(dpto)
+                         .toLatin1()
+                         .constData());
+    };
+    for (const bool pagina : { false, true }) {
+        SCOPED_TRACE(pagina ? "page bill" : "text bill");
+        sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = CASE IdDepartamento WHEN 2 "
+                           "THEN %1 ELSE %2 END; UPDATE TiraAbierta SET Edo = 'Abierta', "
+                           "N_Tiquet = 0 WHERE Departamento = 2 AND Mesa = 'B9'")
+                .arg(pagina ? 1 : 0)
+                .arg(pagina ? 0 : 1));
+        Param.lLaser = QString::fromLatin1(pagina ? "0" : "1");
+        const int uno = contador(1), dos = contador(2);
+        const int antes = int(trabajos(QStringLiteral("Impresora Barra")).size());
+        CabeceraPDA c;
+        c.camarero = 5;
+        c.departamento = 2;
+        c.mesa = QStringLiteral("B9");
+        bool nif = false;
+        EXPECT_TRUE(CuentaRemota(c, nif).ok) << avisos.join(u'\n').toStdString();
+        EXPECT_EQ(contador(1), uno);
+        EXPECT_EQ(contador(2), dos + 1);
+        EXPECT_TRUE(trabajos(QStringLiteral("Impresora Tickets")).isEmpty());
+        const QStringList pdfs = barra.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+        if (!pagina) {
+            const auto t = trabajos(QStringLiteral("Impresora Barra"));
+            ASSERT_EQ(t.size() - antes, 3);
+            EXPECT_TRUE(pdfs.isEmpty());
+            EXPECT_TRUE(t[0].contains("Base Imp. :" + QByteArray("10,00").rightJustified(32)))
+                << t[0].toStdString();
+            EXPECT_TRUE(t[0].contains(":" + QByteArray("2,10").rightJustified(32)));
+            EXPECT_TRUE(t[0].contains("Total Euros IVA21%   Inc:")) << t[0].toStdString();
+            EXPECT_TRUE(t[0].contains("Forma de Pago: Tarjeta")) << t[0].toStdString();
+            EXPECT_FALSE(t[0].contains("Visa"));
+            continue;
+        }
+        ASSERT_EQ(pdfs.size(), 1);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            GTEST_SKIP() << "poppler-utils no está instalado";
+        QProcess p;
+        p.start(
+            pdftotext, { QStringLiteral("-layout"), barra.filePath(pdfs[0]), QStringLiteral("-") });
+        ASSERT_TRUE(p.waitForFinished(10000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Tarjeta"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("Visa"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("10,00"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("2,10"))) << texto.toStdString();
+    }
+}
+
 TEST_P(ComandosPDATest, TheCompactBillPrintsForAHandheldAndIsAnswered)
 {
     Param.lTicketComp = QStringLiteral("1");
