@@ -95,12 +95,12 @@ QString RecibidoCambio(const ContextoCobro &cobro, bool staging)
 }
 
 void EscribeRecibidoCambio(
-    TrabajoTexto &j, const ContextoCobro &cobro, bool staging, const QByteArray &prefijo)
+    TrabajoTexto &j, const ContextoCobro &cobro, bool staging, const QByteArray &prefijo, bool ansi)
 {
     const QString texto = RecibidoCambio(cobro, staging);
     if (texto.isEmpty())
         return;
-    j.linea(prefijo + TrabajoTexto::textoCargado(texto));
+    j.linea(prefijo + (ansi ? TrabajoTexto::ansi(texto) : TrabajoTexto::textoCargado(texto)));
     j.linea();
 }
 

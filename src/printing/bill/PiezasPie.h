@@ -42,8 +42,9 @@ platform::Status EscribeClienteDrumelo(TrabajoTexto &j, const QByteArray &s1, in
 // and an amount received: `prefijo`, "Recibido: " and the dialog's texts as shown, then an
 // empty line. As one text without the prefix, for the page layouts (none when it does not print).
 QString RecibidoCambio(const ContextoCobro &cobro, bool staging);
-void EscribeRecibidoCambio(
-    TrabajoTexto &j, const ContextoCobro &cobro, bool staging, const QByteArray &prefijo);
+// `ansi`: in CP1252, as written, instead of the printer's code page.
+void EscribeRecibidoCambio(TrabajoTexto &j, const ContextoCobro &cobro, bool staging,
+    const QByteArray &prefijo, bool ansi = false);
 
 // How a layout writes its thanks line.
 struct FormaGracias

@@ -715,7 +715,7 @@ Status EscribeCierreSoloPago(PreticketSoloPago &p)
     const QByteArray &s1 = tt->normal, &s33 = tt->grande;
     if (const Status st = EscribeClienteDrumelo(j, s1, p.ancho); !st.ok())
         return st;
-    EscribeRecibidoCambio(j, p.cobro, p.staging, s1 + blancos(5));
+    EscribeRecibidoCambio(j, p.cobro, p.staging, s1 + blancos(5), p.pda);
     FormaGracias gracias;
     gracias.tamano = s33;
     gracias.copia = p.copia;

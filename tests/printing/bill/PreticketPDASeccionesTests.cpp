@@ -281,6 +281,88 @@ TEST_P(SeccionPDATest, ClosingLinesPDA)
     }
 }
 
+// The gates of a handheld's payment lines (no sales screen behind it): lTavon outside a close
+// holds back every payment, room and invitation line, and with VAT included an invitation's
+// authorisation lines still print; inside a close they all print. The other currency of a
+// peseta bill paid 1000 at 166,386 is 6,01 euros.
+TEST_P(SeccionPDATest, PaymentGatesAndTheOtherCurrencyPDA)
+{
+    const QByteArray invitacion = "Invitaci\xa2n";
+    const QByteArray aut = kS1 + huecos(5) + "Aut 7XBE NITO" + kCero;
+    const QByteArray bono = kS1 + huecos(5) + "Bono Personal";
+    struct Caso
+    {
+        const char *nombre, *moneda;
+        double factor;
+        std::initializer_list<test::SlotMesa> pagos;
+        const char *tavon, *muestraPta;
+        bool staging;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { "lTavon, included invitation: only its authorisation", "EUR", 1.10,
+            { { "5.00", 6, "7", "X~BENITO" } }, "1", "0", false, lineas({ aut, bono, "", "" }) },
+        { "lTavon, added invitation: nothing", "EUR", 0.10, { { "5.00", 6, "7", "X~BENITO" } }, "1",
+            "0", false, lineas({ "", "" }) },
+        { "lTavon in a close: the line prints", "EUR", 1.10, { { "5.00", 6, "7", "X~BENITO" } },
+            "1", "0", true,
+            lineas(
+                { kS1 + huecos(5) + "Forma de Pago: " + invitacion + ":" + der(kS33 + "5,50", 21),
+                    aut, bono, "", "" }) },
+        { "lTavon, a cash slot: no line", "EUR", 1.10, { { "10.00", 1 } }, "1", "0", false,
+            lineas({ "", "" }) },
+        { "pesetas paid 1000 in euros", "PTA", 0.0, { { "1000", 1 } }, "0", "1", false,
+            lineas({ huecos(5) + "Forma de Pago: Efectivo" + kCero + " : " + der("1.000", 21), "",
+                kS1 + huecos(20) + "Euros     : " + der("6,01", 20), "" }) },
+    };
+    terminal::nCambioEuro = 166.386;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta"));
+        mesa(c.pagos);
+        Param.lTavon = QString::fromLatin1(c.tavon);
+        Param.lMuestraPta = QString::fromLatin1(c.muestraPta);
+        auto p = pda(c.factor, c.moneda);
+        p.staging = c.staging;
+        p.nTotalLineas = dinero("5.50");
+        ASSERT_TRUE(EscribePagosSoloPago(p).ok());
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado);
+    }
+    terminal::nCambioEuro = 0;
+}
+
+// The received and change line, in CP1252, prints only inside a close, with lTextoDevolucion,
+// for a received text that reads as a number other than 0: an empty text or one that is no
+// number prints none and the bill goes on.
+TEST_P(SeccionPDATest, TheReceivedLineOnlyForANumberPDA)
+{
+    Param.lTextoDevolucion = QStringLiteral("1");
+    struct Caso
+    {
+        const char *nombre, *recibido;
+        bool staging;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { "a number in a close", "20,00", true,
+            lineas({ kS1 + huecos(5) + "Recibido: 20,00   Devoluci\xf3n: 4,50", "" }) },
+        { "empty", "", true, QByteArray() },
+        { "no number", "veinte", true, QByteArray() },
+        { "zero", "0", true, QByteArray() },
+        { "a number outside a close", "20,00", false, QByteArray() },
+    };
+    printing::Perfil.nImpLineas = 60;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto p = pda(1.10);
+        p.staging = c.staging;
+        p.cobro.recibido = QString::fromLatin1(c.recibido);
+        p.cobro.cambio = QStringLiteral("4,50");
+        ASSERT_TRUE(EscribeCierreSoloPago(p).ok());
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(SeccionPDATest);
 
 } // namespace seccion_pda

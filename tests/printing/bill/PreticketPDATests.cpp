@@ -265,6 +265,22 @@ TEST_P(PreticketPDATest, NoPrinterARefusedMarkingOrNoLinesPDA)
     }
 }
 
+// A printer without a profile row: its loader's notice, and the bill goes on with the profile
+// as it stands.
+TEST_P(PreticketPDATest, AMissingProfileIsToldAndTheBillGoesOnPDA)
+{
+    sql(QStringLiteral(
+        "DELETE FROM Impresoras WHERE IdCodigoImpresora = 1 AND Impresora = 'Impresora Tickets'"));
+    auto p = cuenta();
+    const Status st = ImprimePreTicketPDA(p);
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(u'|').toStdString();
+    EXPECT_TRUE(avisos[0].contains(
+        QStringLiteral("La Impresora Impresora Tickets del Departamento 1 no está definida...")))
+        << avisos[0].toStdString();
+    EXPECT_FALSE(trabajos().isEmpty());
+}
+
 // Two terminals: another numbers the fresh table and holds its lines while this one bills it;
 // this bill waits, keeps the other's number and prints it; the counter moved once.
 TEST_P(PreticketPDATest, RaceTwoBillsOfAFreshTableTakeOneNumberPDA)
