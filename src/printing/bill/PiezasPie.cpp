@@ -48,6 +48,30 @@ void EscribeFormularioFirma(TrabajoTexto &j, const QByteArray &s1, const QByteAr
     j.linea(antesPie + BordeFirmaAbajo());
 }
 
+void EscribeCajaPreticket(
+    TrabajoTexto &j, const QByteArray &s1, const std::optional<QByteArray> &campo)
+{
+    j.linea(s1 + BordeFirmaArriba()).linea();
+    if (campo)
+        j.linea(*campo);
+    j.linea().linea();
+    j.linea(s1 + BordeFirmaAbajo());
+}
+
+bool EscribeCajasPreticket(TrabajoTexto &j, const QByteArray &s1, bool huesped, bool staging,
+    const std::function<void()> &caja)
+{
+    if (!terminal::activo(terminal::Param.lFirmaPreticket))
+        return false;
+    j.linea(s1);
+    if (terminal::Param.lFenko != u"1" && (terminal::activo(terminal::Param.PreFactura) || huesped))
+        caja();
+    if (!huesped && !staging)
+        caja();
+    j.linea();
+    return true;
+}
+
 int BloqueDrumelo()
 {
     const QString &d = terminal::Param.lDrumelo;

@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // The closing lines the receipt bills share, whatever their width: the copies of the send, the
 // signature box, the installation's client blocks, received and change, and the thanks. Each
 // piece takes the size sequences and prefixes its layout writes them with.
@@ -26,6 +29,16 @@ QByteArray CampoHabitacionFirma();
 // The signature form: the name field, the box with the room field between two empty lines and
 // two more, `antesPie` in front of the bottom border.
 void EscribeFormularioFirma(TrabajoTexto &j, const QByteArray &s1, const QByteArray &antesPie = {});
+
+// The pre-ticket signature box: its borders after the normal size `s1` around an empty line,
+// `campo` (none: no line) and two empty lines.
+void EscribeCajaPreticket(
+    TrabajoTexto &j, const QByteArray &s1, const std::optional<QByteArray> &campo);
+// Under lFirmaPreticket: a line of the normal size, a box (`caja`) when lFenko is not "1" for a
+// pre-invoice or a bill with a guest (`huesped`), one more for a bill without a guest outside
+// a close (`staging`), and an empty line. False, and nothing written, without lFirmaPreticket.
+bool EscribeCajasPreticket(TrabajoTexto &j, const QByteArray &s1, bool huesped, bool staging,
+    const std::function<void()> &caja);
 
 // The establishment header lDrumelo chooses: 1 to 4, or 0 (none) for any other value.
 int BloqueDrumelo();

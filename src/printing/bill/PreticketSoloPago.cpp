@@ -679,27 +679,14 @@ void cierrePDA(PreticketSoloPago &p, const Tamanos &t)
         EscribeFormularioFirma(j, s1, s1);
     }
     EscribeGraciasAleman(j, t.grande);
-    const auto cajaPreticket = [&] {
-        j.linea(s1 + BordeFirmaArriba()).linea();
-        if (terminal::activo(terminal::Param.lFirma) || terminal::activo(terminal::Param.lYevro))
-            j.linea(CampoHabitacionFirma());
-        else
-            j.linea();
-        j.linea().linea();
-        j.linea(s1 + BordeFirmaAbajo());
-    };
+    const bool habitacion
+        = terminal::activo(terminal::Param.lFirma) || terminal::activo(terminal::Param.lYevro);
+    const auto caja
+        = [&] { EscribeCajaPreticket(j, s1, habitacion ? CampoHabitacionFirma() : QByteArray()); };
     const bool huesped = !p.cNombreHuesped.isEmpty();
-    if (terminal::activo(terminal::Param.lFirmaPreticket)) {
-        j.linea(s1);
-        if (terminal::Param.lFenko != u"1"
-            && (terminal::activo(terminal::Param.PreFactura) || huesped))
-            cajaPreticket();
-        if (!huesped && !p.staging)
-            cajaPreticket();
+    if (!EscribeCajasPreticket(j, s1, huesped, p.staging, caja) && huesped && p.staging) {
         j.linea();
-    } else if (huesped && p.staging) {
-        j.linea();
-        cajaPreticket();
+        caja();
     }
     finPapel(p);
 }

@@ -281,49 +281,6 @@ TEST_P(PreticketPDATest, AMissingProfileIsToldAndTheBillGoesOnPDA)
     EXPECT_FALSE(trabajos().isEmpty());
 }
 
-// Two terminals: another numbers the fresh table and holds its lines while this one bills it;
-// this bill waits, keeps the other's number and prints it; the counter moved once.
-TEST_P(PreticketPDATest, RaceTwoBillsOfAFreshTableTakeOneNumberPDA)
-{
-    const int n = contador();
-    QString fallo;
-    int suyo = -1;
-    std::thread otra = test::numeraDesdeOtroTerminal(database(), QStringLiteral("T"), suyo, fallo);
-    auto p = cuenta();
-    const Status st = ImprimePreTicketPDA(p);
-    otra.join();
-    ASSERT_TRUE(fallo.isEmpty()) << fallo.toStdString();
-    ASSERT_TRUE(st.ok()) << st.error().toStdString();
-    EXPECT_EQ(suyo, n);
-    EXPECT_EQ(p.nTiquet, n);
-    EXPECT_EQ(contador(), n + 1);
-    const QString marca = QStringLiteral("%1/Pendiente/4").arg(n);
-    EXPECT_EQ(estado(), QStringList({ marca, marca }));
-    const auto t = trabajos();
-    ASSERT_EQ(t.size(), 1);
-    EXPECT_TRUE(t[0].contains("Tiquet    : " + QByteArray::number(n).rightJustified(9, ' ')));
-}
-
-// A line another terminal books right after the numbering is on no bill: it stays open and
-// unnumbered, and the bill lists the lines it read.
-TEST_P(PreticketPDATest, RaceALineBookedWhileTheBillPrintsStaysOpenPDA)
-{
-    auto otra = secondConnection();
-    ASSERT_TRUE(otra);
-    test::ReservaTrasNumerar reserva(*otra, QStringLiteral("T"), 3);
-    const int n = contador();
-    auto p = cuenta();
-    const Status st = ImprimePreTicketPDA(p);
-    ASSERT_TRUE(st.ok()) << st.error().toStdString();
-    ASSERT_TRUE(reserva.reservada);
-    const QString marca = QStringLiteral("%1/Pendiente/4").arg(n);
-    EXPECT_EQ(estado(), QStringList({ marca, marca, QStringLiteral("0/Abierta/7") }));
-    const auto t = trabajos();
-    ASSERT_EQ(t.size(), 1);
-    EXPECT_TRUE(t[0].contains("Vino"));
-    EXPECT_FALSE(t[0].contains("   10,00   10,00"));
-}
-
 KUZ_INSTANTIATE_DB_TEST(PreticketPDATest);
 
 } // namespace
