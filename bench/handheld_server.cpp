@@ -7,21 +7,20 @@
 // run_p50_ms and run_p99_ms are the commands' own times at the terminal, so that what is left of
 // a latency is the wait for its turn. Spool routes; SQLite always, PostgreSQL when KUZ_TEST_PG
 // is set.
-// Targets: Load50 and Load50Page (every bill on the page printer) p99 under 100 ms with no
-// errors on each engine, Saturate50 at least 70 % of
-// Direct's rate, FrameReader at least 50 MB/s.
-// Measured on the 15-core shared machine, PostgreSQL local with fsync on, three runs at a load
-// average of 1.1 to 1.8: Direct 2.4-3.3 ms a command on SQLite (301-412/s), 6.9-12.1 ms on
-// PostgreSQL (83-145/s); Load50 errors 0, run_p50 3.2-3.4 / 5.0-6.3 ms, p99 12.4, 12.9 and 13.2
-// ms on SQLite and 31.4, 33.4 and 90.4 ms on PostgreSQL (three more PostgreSQL runs at load 1.6
-// to 3: 15.9, 18.5 and 19.3 ms, Direct 5.0-5.7 ms); Saturate50 at 282-305/s on SQLite and
-// 72-133/s on PostgreSQL, 71 % to 102 % of Direct in the same run; FrameReader 126 to 149 MB/s.
-// Load50Page, three runs at a load average of 7 to 11 beside Load50 in the same run: errors 0,
-// p99 58.8, 29.4 and 20.9 ms on SQLite (Load50 28.5-34.6), 20.8, 34.8 and 21.2 ms on PostgreSQL
-// (Load50 21.9-37.9), run_p50 4.7-5.3 / 5.6-6.8 ms.
-// While other processes keep the shared disk busy (builds), a write that waits for it holds every
-// handheld behind it on the terminal's one thread: at a load of 7 to 11 Load50's p99 went from
-// 25 ms to 660 ms on either engine.
+// Targets: Load50, Load50Page (every bill on the page printer) and Load50Text (every bill the
+// text bill of a paged receipt printer) p99 under 100 ms with no errors on each engine, Saturate50
+// at least 70 % of Direct's rate, FrameReader at least 50 MB/s. Measured on the 15-core shared
+// machine, PostgreSQL local with fsync on, three runs at a load average of 1.1 to 1.8:
+// Direct 2.4-3.3 ms a command on SQLite (301-412/s), 6.9-12.1 ms on PostgreSQL (83-145/s); Load50
+// errors 0, run_p50 3.2-3.4 / 5.0-6.3 ms, p99 12.4, 12.9 and 13.2 ms on SQLite and 31.4, 33.4
+// and 90.4 ms on PostgreSQL (three more PostgreSQL runs at load 1.6 to 3: 15.9, 18.5 and 19.3 ms,
+// Direct 5.0-5.7 ms); Saturate50 at 282-305/s on SQLite and 72-133/s on PostgreSQL, 71 % to 102 %
+// of Direct in the same run; FrameReader 126 to 149 MB/s. Load50Page, three runs at a load average
+// of 7 to 11 beside Load50 in the same run: errors 0, p99 58.8, 29.4 and 20.9 ms on SQLite
+// (Load50 28.5-34.6), 20.8, 34.8 and 21.2 ms on PostgreSQL (Load50 21.9-37.9), run_p50 4.7-5.3
+// / 5.6-6.8 ms. While other processes keep the shared disk busy (builds), a write that waits for it
+// holds every handheld behind it on the terminal's one thread: at a load of 7 to 11 Load50's p99
+// went from 25 ms to 660 ms on either engine.
 
 #include "handheld/ComandaRemota.h"
 #include "handheld/CuentaRemota.h"
@@ -367,24 +366,28 @@ ResultadoCarga handhelds(quint16 puerto, bool cerrado, Reservas &reservas)
     return out;
 }
 
-void carga(benchmark::State &state, Engine engine, bool cerrado, bool pagina = false)
+// Where the bills go: the roll's bill, the page printer's (a PDF in the spool) or the paged
+// receipt printer's text bill.
+enum class Cuentas { Rollo, Pagina, Texto };
+
+void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas = Cuentas::Rollo)
 {
     Terminal t(state, engine);
     if (!t.ok)
         return;
-    // Every bill on the department's page printer, a paged profile: a PDF in the spool.
-    if (pagina
+    // A paged profile; the department's page-printer flag chooses between the two paged bills.
+    if (cuentas != Cuentas::Rollo
         && !(ConexionBD()
-                 .exec(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE "
+                 .exec(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = ? WHERE "
                                       "IdDepartamento = ?"),
-                     { kDpto })
+                     { cuentas == Cuentas::Pagina ? 1 : 0, kDpto })
                  .ok()
             && ConexionBD()
                    .exec(QStringLiteral("UPDATE Impresoras SET Lineas = 66 WHERE "
                                         "IdCodigoImpresora = ?"),
                        { kDpto })
                    .ok())) {
-        state.SkipWithError("no page printer");
+        state.SkipWithError("no paged printer");
         return;
     }
     bool lNif = false;
@@ -470,7 +473,12 @@ int main(int argc, char **argv)
             ->UseManualTime()
             ->Iterations(1);
         benchmark::RegisterBenchmark((std::string("Load50Page/") + nombre).c_str(),
-            [e](benchmark::State &state) { carga(state, e, false, true); })
+            [e](benchmark::State &state) { carga(state, e, false, Cuentas::Pagina); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+        benchmark::RegisterBenchmark((std::string("Load50Text/") + nombre).c_str(),
+            [e](benchmark::State &state) { carga(state, e, false, Cuentas::Texto); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);

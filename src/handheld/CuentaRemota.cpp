@@ -11,6 +11,7 @@
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketLaserCundro.h"
 #include "printing/bill/PreticketNuevo.h"
+#include "printing/bill/PreticketSoloPago.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -69,7 +70,7 @@ QString NombreMaquetaRemota(MaquetaRemota m)
     return {};
 }
 
-RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
+RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla, bool noImpresion)
 {
     RespuestaPDA out;
     if (terminal::activo(terminal::Param.lNif))
@@ -137,11 +138,6 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
     }
     terminal::Param.lLaser = *laser;
     const EleccionRemota e = EligeMaquetaRemota(printing::Perfil.nImpLineas);
-    if (e.maqueta == MaquetaRemota::PDA) {
-        // Not on this installation: nothing printed, so no answer.
-        common::AvisoOpcionNoDisponible(NombreMaquetaRemota(e.maqueta));
-        return out;
-    }
     const auto argumentos = [&](printing::bill::Preticket &p) {
         p.nDpto = c.departamento;
         p.cCodMesa = c.mesa;
@@ -152,7 +148,19 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
         p.venta.codDpto = c.departamento;
     };
     platform::Status st;
-    if (e.maqueta == MaquetaRemota::LaserPDA) {
+    if (e.maqueta == MaquetaRemota::PDA) {
+        // A close's forms are not this table's: the bill reads the open lines. No charge is
+        // open behind a handheld: no received amount, no second printer.
+        const bool temporal = terminal::lLeeDeTemporal;
+        terminal::lLeeDeTemporal = false;
+        printing::bill::PreticketSoloPago p;
+        argumentos(p);
+        p.llamador = printing::bill::Llamador::Otro;
+        p.venta.noImpresion = noImpresion;
+        p.cobro.recibido.clear();
+        st = printing::bill::ImprimePreTicketPDA(p);
+        terminal::lLeeDeTemporal = temporal;
+    } else if (e.maqueta == MaquetaRemota::LaserPDA) {
         // A close's forms are not this table's: the bill reads the open lines.
         const bool temporal = terminal::lLeeDeTemporal;
         terminal::lLeeDeTemporal = false;

@@ -26,7 +26,8 @@ using ClubRemoto = std::function<void(int departamento, const QString &mesa)>;
 void EstableceClubRemoto(ClubRemoto club);
 
 // The "T" command. `lNifPantalla` is the sales screen's tax-number flag: switched on by lNif,
-// never off, and handed to the layout.
-RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla);
+// never off, and handed to the layout; `noImpresion` its no-printing toggle, for the text
+// bill of a paged receipt printer.
+RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla, bool noImpresion = false);
 
 } // namespace kuz::handheld

@@ -21,8 +21,9 @@ void fKUZ::IniciaServidorPDA()
     handheld::ComandosPDA comandos;
     comandos.muestraComando
         = [this](const QString &texto) { StatusBar1->panel(1)->setText(texto); };
-    comandos.cuenta
-        = [this](const handheld::CabeceraPDA &c) { return handheld::CuentaRemota(c, lNif); };
+    comandos.cuenta = [this](const handheld::CabeceraPDA &c) {
+        return handheld::CuentaRemota(c, lNif, btnNoImpresion->value());
+    };
     comandos.cobro
         = [](const QString &, const handheld::CobroPDA &c) { return handheld::CobroRemoto(c); };
     comandos.comanda = [](const handheld::CabeceraPDA &c) { return handheld::ComandaRemota(c); };

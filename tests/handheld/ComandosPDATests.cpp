@@ -10,6 +10,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/ColaComandas.h"
 #include "support/ClientePDA.h"
+#include "support/Impresion.h"
 #include "support/ProgramaAnota.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
@@ -533,18 +534,42 @@ TEST_P(ComandosPDATest, ABillPrintsTheFramesTableAndTheClubGetsThatTable)
     EXPECT_EQ(respuestaOtro, QByteArray("OK"));
 }
 
-TEST_P(ComandosPDATest, ALayoutNotOnThisInstallationPrintsNothingAndGetsNoAnswer)
+// With a paged profile on the ticket printer and no page printer for the department, a
+// handheld's "T" prints the handheld's text bill into the spool and is answered "OK" once it is
+// sent; a second "T" prints the same number and moves no counter.
+TEST_P(ComandosPDATest, TheHandheldsTextBillPrintsOnceNumberedAndIsAnswered)
 {
-    // A profile with a page length chooses the handheld's paged bill.
-    sql(QStringLiteral("UPDATE Impresoras SET Lineas = 40 WHERE IdCodigoImpresora = 1"));
+    // A euro table of two lines and one discount.
+    sql(QStringLiteral(
+        "UPDATE Impresoras SET Lineas = 40 WHERE IdCodigoImpresora = 1 AND Impresora = "
+        "'Impresora Tickets'; DELETE FROM TiraAbierta WHERE Mesa = '7' AND Secuencia = 3; "
+        "UPDATE TiraAbierta SET Edo = 'Abierta', N_Tiquet = 0, Dto = 10 WHERE Mesa = '7';"));
     ASSERT_TRUE(arranca());
+    const auto contador
+        = [&] { return filas("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"); };
+    const int antes = contador();
     ClientePDA h;
     ASSERT_TRUE(h.conecta(puerto()));
-    h.envia(tramaPDA("T|5|1|12|"));
-    EXPECT_EQ(h.recibe(1000, 2), QByteArray());
-    EXPECT_TRUE(trabajos(QStringLiteral("Impresora Tickets")).isEmpty());
-    EXPECT_EQ(avisos.filter(QStringLiteral("ImprimePreTicketPDA")).size(), 1)
-        << avisos.join(u'\n').toStdString();
+    for (int vez = 1; vez <= 2; ++vez) {
+        h.envia(tramaPDA("T|5|1|7|"));
+        EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK")) << avisos.join(u'\n').toStdString();
+        EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), vez);
+        EXPECT_EQ(contador(), antes + 1);
+    }
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    const QByteArray otras = "SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 AND Mesa = "
+                             "'7' AND (Edo <> 'Pendiente' OR Camarero <> 5 OR N_Tiquet <> "
+        + QByteArray::number(antes) + ")";
+    EXPECT_EQ(filas(otras.constData()), 0);
+    const auto t = trabajos(QStringLiteral("Impresora Tickets"));
+    ASSERT_EQ(t.size(), 2);
+    test::guardaArtefacto(QStringLiteral("ImprimePreTicketPDA-mesa7.txt"), t[0]);
+    EXPECT_EQ(t[1], t[0]);
+    EXPECT_TRUE(t[0].contains("Tiquet    : " + QByteArray::number(antes).rightJustified(9, ' ')
+        + "  Camarero:   5  Pax:    2\r\n"))
+        << t[0].toStdString();
+    EXPECT_TRUE(t[0].contains(QByteArray(19, ' ') + "Descuento :")) << t[0].toStdString();
+    EXPECT_TRUE(t[0].contains(QByteArray(53, '\xC4') + "\r\n")) << t[0].toStdString();
 }
 
 // With ListarTiquetNuevo a handheld's "T" prints the page bill, a PDF in the ticket printer's
@@ -623,6 +648,144 @@ TEST_P(ComandosPDATest, TheHandheldsPageBillPrintsOnceNumberedAndIsAnswered)
             << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("2 Pollo al ajillo 12,50 25,00")))
             << texto.toStdString();
+    }
+}
+
+// A handheld's bill that fails is not answered "OK", on the page printer and on the paged
+// receipt printer alike: a department whose printer is gone (the profile loaded before stays),
+// a marking the database refuses, and, on the receipt printer, a printer that does not open
+// with the retry declined. Nothing is numbered; a failure writes one error row.
+TEST_P(ComandosPDATest, AHandheldsBillThatFailsGetsNoAnswer)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool pagina;
+        int fallo; // 0 no printer, 1 a refused marking, 2 a printer that does not open
+        int erroresNuevos;
+    };
+    const Caso casos[] = {
+        { "page bill, no printer", true, 0, 1 },
+        { "page bill, a refused marking", true, 1, 1 },
+        { "text bill, no printer", false, 0, 1 },
+        { "text bill, a refused marking", false, 1, 1 },
+        { "text bill, the retry declined", false, 2, 0 },
+    };
+    const QDir spool(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    const auto hechos = [&] {
+        return int(trabajos(QStringLiteral("Impresora Tickets")).size()
+            + spool.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size());
+    };
+    const auto contador
+        = [&] { return filas("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"); };
+    ASSERT_TRUE(arranca());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dejaDeRehusar();
+        test::cuentasEnCarpeta(carpeta.path());
+        sql(QStringLiteral(
+            "UPDATE Departamentos SET TieneImpLaser = %1, Impresora1 = 'Impresora Tickets;LPT1' "
+            "WHERE IdDepartamento = 1; UPDATE Impresoras SET Lineas = 40, Impresora = "
+            "'Impresora Tickets;LPT1' WHERE IdCodigoImpresora = 1 AND Impresora LIKE "
+            "'Impresora Tickets%'; UPDATE TiraAbierta SET Edo = 'Abierta', N_Tiquet = 0 WHERE "
+            "Mesa IN ('7', '12');")
+                .arg(c.pagina ? 1 : 0));
+        ClientePDA h;
+        ASSERT_TRUE(h.conecta(puerto()));
+        // A first bill loads the paged profile.
+        h.envia(tramaPDA("T|5|1|12|"));
+        ASSERT_EQ(h.recibe(8000, 2), QByteArray("OK")) << avisos.join(u'\n').toStdString();
+        if (c.fallo == 0)
+            sql(QStringLiteral(
+                "UPDATE Departamentos SET Impresora1 = NULL WHERE IdDepartamento = 1"));
+        else if (c.fallo == 1)
+            rehusa("UPDATE", QStringLiteral("TiraAbierta"), {}, QStringLiteral("marca rechazada"));
+        else
+            platform::RawPrinter::shared().configure({});
+        const int antes = hechos(), numero = contador();
+        const int errores = filas("SELECT COUNT(*) FROM OperacionesErrores");
+        h.envia(tramaPDA("T|5|1|7|"));
+        EXPECT_EQ(h.recibe(1500, 2), QByteArray()) << avisos.join(u'\n').toStdString();
+        EXPECT_EQ(hechos(), antes);
+        EXPECT_EQ(contador(), numero + (c.fallo == 2 ? 1 : 0));
+        EXPECT_EQ(filas("SELECT COUNT(*) FROM OperacionesErrores"), errores + c.erroresNuevos);
+        EXPECT_EQ(filas("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '7' AND N_Tiquet <> 0"),
+            c.fallo == 2 ? 3 : 0);
+    }
+}
+
+// A department-2 frame at a terminal whose screen, lLaser and the other department's
+// page-printer flag speak for department 1: both handheld bills take department 2's layout
+// choice, tax, counter, printer, payment method names and copies.
+TEST_P(ComandosPDATest, ADepartmentTwoFrameIsBilledWithDepartmentTwosData)
+{
+    // Department 2 at 21 % VAT included, its card method printing three copies, a paged
+    // profile for its printer, a table of 12,10 paid by card (10,00 net).
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET IVA = 21 WHERE IdDepartamento = 2;"
+        "UPDATE Formas_Pago SET CopiasImp = 3 WHERE IdDepartamento = 2 AND IdCodFormaPago = 2;"
+        "DELETE FROM Impresoras WHERE IdCodigoImpresora = 2 AND Impresora = 'Impresora Barra';"
+        "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, Inicializar, "
+        "Tamaño, Corte) SELECT 2, 'Impresora Barra', 1, 40, Inicializar, Tamaño, Corte FROM "
+        "Impresoras WHERE IdCodigoImpresora = 1 AND Impresora = 'Impresora Tickets';"
+        "UPDATE Impresoras SET Lineas = 40 WHERE IdCodigoImpresora = 1;"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Unidades, Importe, \"Desc\", Edo, N_Tiquet, Albaran, Camarero, Moneda, DtoClub, Dto, "
+        "Imp0, Fp0) VALUES (2, 'B9', 1, 1, 1, 101, 1, 12.10, 'Cerveza', 'Abierta', 0, 0, 7, "
+        "'EUR', 0, 0, 10, 2)"));
+    Param.cImpuesto = QStringLiteral("IVA");
+    const QDir barra(carpeta.filePath(QStringLiteral("Impresora Barra")));
+    const auto contador = [&](int dpto) {
+        return filas(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = %1")
+                         .arg(dpto)
+                         .toLatin1()
+                         .constData());
+    };
+    for (const bool pagina : { false, true }) {
+        SCOPED_TRACE(pagina ? "page bill" : "text bill");
+        sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = CASE IdDepartamento WHEN 2 "
+                           "THEN %1 ELSE %2 END; UPDATE TiraAbierta SET Edo = 'Abierta', "
+                           "N_Tiquet = 0 WHERE Departamento = 2 AND Mesa = 'B9'")
+                .arg(pagina ? 1 : 0)
+                .arg(pagina ? 0 : 1));
+        Param.lLaser = QString::fromLatin1(pagina ? "0" : "1");
+        const int uno = contador(1), dos = contador(2);
+        const int antes = int(trabajos(QStringLiteral("Impresora Barra")).size());
+        CabeceraPDA c;
+        c.camarero = 5;
+        c.departamento = 2;
+        c.mesa = QStringLiteral("B9");
+        bool nif = false;
+        EXPECT_TRUE(CuentaRemota(c, nif).ok) << avisos.join(u'\n').toStdString();
+        EXPECT_EQ(contador(1), uno);
+        EXPECT_EQ(contador(2), dos + 1);
+        EXPECT_TRUE(trabajos(QStringLiteral("Impresora Tickets")).isEmpty());
+        const QStringList pdfs = barra.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+        if (!pagina) {
+            const auto t = trabajos(QStringLiteral("Impresora Barra"));
+            ASSERT_EQ(t.size() - antes, 3);
+            EXPECT_TRUE(pdfs.isEmpty());
+            EXPECT_TRUE(t[0].contains("Base Imp. :" + QByteArray("10,00").rightJustified(32)))
+                << t[0].toStdString();
+            EXPECT_TRUE(t[0].contains(":" + QByteArray("2,10").rightJustified(32)));
+            EXPECT_TRUE(t[0].contains("Total Euros IVA21%   Inc:")) << t[0].toStdString();
+            EXPECT_TRUE(t[0].contains("Forma de Pago: Tarjeta")) << t[0].toStdString();
+            EXPECT_FALSE(t[0].contains("Visa"));
+            continue;
+        }
+        ASSERT_EQ(pdfs.size(), 1);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            GTEST_SKIP() << "poppler-utils no está instalado";
+        QProcess p;
+        p.start(
+            pdftotext, { QStringLiteral("-layout"), barra.filePath(pdfs[0]), QStringLiteral("-") });
+        ASSERT_TRUE(p.waitForFinished(10000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Tarjeta"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("Visa"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("10,00"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("2,10"))) << texto.toStdString();
     }
 }
 

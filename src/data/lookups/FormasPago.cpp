@@ -65,12 +65,13 @@ Result<QString> text(const char *name, int metodo, int dpto)
     return v->toString();
 }
 
-Result<int> whole(const char *name, int metodo, int dpto, int missing, bool shortInt)
+Result<int> whole(
+    const char *name, int metodo, int dpto, int missing, bool shortInt, bool nullIsMissing = false)
 {
     auto v = column(name, metodo, dpto);
     if (!v.ok())
         return Result<int>::failure(v.error());
-    if (!v->isValid())
+    if (!v->isValid() || (nullIsMissing && v->isNull()))
         return missing;
     if (v->isNull())
         return Result<int>::failure(emptyValue(name));
@@ -184,6 +185,11 @@ Result<bool> EsFormaPagoCredito(int metodo, int dpto)
 Result<int> CopiasFormaPago(int metodo, int dpto)
 {
     return whole("CopiasImp", metodo, dpto, -1, true);
+}
+
+Result<int> CopiasFormaPagoONula(int metodo, int dpto)
+{
+    return whole("CopiasImp", metodo, dpto, -1, true, true);
 }
 
 Result<bool> NoActuFrontFormaPago(int metodo, int dpto)

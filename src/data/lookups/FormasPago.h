@@ -27,6 +27,8 @@ Result<int> IdFolioPMSCloudFormaPago(int idCodFormaPago, int idDepartamento);
 Result<Importe> ImporteTicketFormaPago(int idCodFormaPago, int idDepartamento);
 Result<bool> EsFormaPagoCredito(int idCodFormaPago, int idDepartamento);
 Result<int> CopiasFormaPago(int idCodFormaPago, int idDepartamento);
+// The same, a Null count read as a method without a row (-1).
+Result<int> CopiasFormaPagoONula(int idCodFormaPago, int idDepartamento);
 // True for a method that does not exist: nothing unknown is posted to the front office.
 Result<bool> NoActuFrontFormaPago(int idCodFormaPago, int idDepartamento);
 Result<bool> FormaPagoImprimePie(int idCodFormaPago, int idDepartamento);

@@ -48,6 +48,30 @@ void EscribeFormularioFirma(TrabajoTexto &j, const QByteArray &s1, const QByteAr
     j.linea(antesPie + BordeFirmaAbajo());
 }
 
+void EscribeCajaPreticket(
+    TrabajoTexto &j, const QByteArray &s1, const std::optional<QByteArray> &campo)
+{
+    j.linea(s1 + BordeFirmaArriba()).linea();
+    if (campo)
+        j.linea(*campo);
+    j.linea().linea();
+    j.linea(s1 + BordeFirmaAbajo());
+}
+
+bool EscribeCajasPreticket(TrabajoTexto &j, const QByteArray &s1, bool huesped, bool staging,
+    const std::function<void()> &caja)
+{
+    if (!terminal::activo(terminal::Param.lFirmaPreticket))
+        return false;
+    j.linea(s1);
+    if (terminal::Param.lFenko != u"1" && (terminal::activo(terminal::Param.PreFactura) || huesped))
+        caja();
+    if (!huesped && !staging)
+        caja();
+    j.linea();
+    return true;
+}
+
 int BloqueDrumelo()
 {
     const QString &d = terminal::Param.lDrumelo;
@@ -95,12 +119,12 @@ QString RecibidoCambio(const ContextoCobro &cobro, bool staging)
 }
 
 void EscribeRecibidoCambio(
-    TrabajoTexto &j, const ContextoCobro &cobro, bool staging, const QByteArray &prefijo)
+    TrabajoTexto &j, const ContextoCobro &cobro, bool staging, const QByteArray &prefijo, bool ansi)
 {
     const QString texto = RecibidoCambio(cobro, staging);
     if (texto.isEmpty())
         return;
-    j.linea(prefijo + TrabajoTexto::textoCargado(texto));
+    j.linea(prefijo + (ansi ? TrabajoTexto::ansi(texto) : TrabajoTexto::textoCargado(texto)));
     j.linea();
 }
 
@@ -109,8 +133,9 @@ void EscribeGracias(TrabajoTexto &j, const QString &idiomaHuesped, const FormaGr
     if (terminal::Param.lWostrin == u"1" || !terminal::activo(terminal::Param.lGracias))
         return;
     if (terminal::Param.lGracias == u"2") {
+        const QString catalan = QStringLiteral("    GRÀCIES PER LA SEVA VISITA");
         j.linea(forma.tamano
-            + TrabajoTexto::textoCargado(QStringLiteral("    GRÀCIES PER LA SEVA VISITA")));
+            + (forma.ansi ? TrabajoTexto::ansi(catalan) : TrabajoTexto::textoCargado(catalan)));
         return;
     }
     if (idiomaHuesped == u"2") {

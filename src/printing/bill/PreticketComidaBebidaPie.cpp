@@ -461,21 +461,11 @@ void firmas(PreticketSoloPago &p, const Tamanos &t)
     const QByteArray &s1 = t.normal;
     const bool sencilla = terminal::Param.lYevro == u"0" && terminal::Param.lFirma == u"0";
     const auto caja = [&] {
-        j.linea(s1 + BordeFirmaArriba()).linea();
-        if (sencilla)
-            j.linea();
-        j.linea().linea();
-        j.linea(s1 + BordeFirmaAbajo());
+        EscribeCajaPreticket(
+            j, s1, sencilla ? std::optional<QByteArray>(QByteArray()) : std::nullopt);
     };
     const bool huesped = !p.cNombreHuesped.isEmpty();
-    if (terminal::activo(terminal::Param.lFirmaPreticket)) {
-        j.linea(s1);
-        if (terminal::Param.lFenko != u"1"
-            && (huesped || terminal::activo(terminal::Param.PreFactura)))
-            caja();
-        if (!p.staging && !huesped)
-            caja();
-        j.linea();
+    if (EscribeCajasPreticket(j, s1, huesped, p.staging, caja)) {
         if (!sencilla) {
             j.linea(s1 + blancos(3) + "Nombre/Name :___________________________________").linea();
             j.linea(s1 + blancos(3) + "Hab/Room    :_____").linea();
@@ -486,10 +476,7 @@ void firmas(PreticketSoloPago &p, const Tamanos &t)
     }
     if (huesped && p.staging) {
         j.linea();
-        j.linea(s1 + BordeFirmaArriba()).linea();
-        j.linea(sencilla ? QByteArray() : CampoHabitacionFirma());
-        j.linea().linea();
-        j.linea(s1 + BordeFirmaAbajo());
+        EscribeCajaPreticket(j, s1, sencilla ? QByteArray() : CampoHabitacionFirma());
     }
 }
 

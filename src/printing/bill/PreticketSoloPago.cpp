@@ -7,6 +7,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 #include "platform/db/RelaxedTransaction.h"
 #include "printing/ComprobacionImpresora.h"
@@ -258,19 +259,36 @@ Importe enteros(Importe x)
     return x.redondea(0);
 }
 
-// Tax label A (VAT added) and B (VAT included): the fixed labels and the plain rate.
-QString etiquetaA(double f)
+// Tax label A (VAT added) and B (VAT included): the fixed labels and the plain rate. The
+// handheld's bill writes "16%" from above 7 %, the ticket from above 8 %.
+QString etiquetaA(double f, bool pda)
 {
-    if (f > 0.08)
+    if (f > (pda ? 0.07 : 0.08))
         return terminal::Param.cImpuesto + QStringLiteral("16%");
     return EtiquetaImpuesto(terminal::Param.cImpuesto, f * 100, false);
 }
 
-QString etiquetaB(double f, int tipoPago)
+QString etiquetaB(double f, int tipoPago, bool pda)
 {
     if (tipoPago == 2 || tipoPago == 3)
-        return terminal::Param.cImpuesto + QStringLiteral("8%");
+        return terminal::Param.cImpuesto + (pda ? QStringLiteral("7%") : QStringLiteral("8%"));
     return EtiquetaImpuesto(terminal::Param.cImpuesto, (f - 1) * 100, false);
+}
+
+// The fixed rate forms of VAT included, by layout: the one figure with a form of its own (read
+// as the regional text "1,18" or "1,16") and the peseta labels.
+struct FormasIncluido
+{
+    double figura;
+    const char *tasaFigura; // the label of that figure
+    const char *tasaPesetas; // the peseta label of any other figure
+};
+
+FormasIncluido formasIncluido(bool pda)
+{
+    if (pda)
+        return { 1.16, "16%", "7%" };
+    return { 1.18, "18%", "8%" };
 }
 
 } // namespace
@@ -332,9 +350,11 @@ Status EscribeTotalesSoloPago(PreticketSoloPago &p)
                 for (int i = 0; i < 5; ++i)
                     j.linea();
             } else {
-                j.linea();
+                if (!p.pda)
+                    j.linea();
                 j.linea(b20 + "Subtotal  :" + R(F(T, "0.00"), 21));
-                j.linea(b20 + L(etiquetaA(f), 10) + ":" + R(F(PorFactor(T, f, 4), "0.00"), 21));
+                j.linea(
+                    b20 + L(etiquetaA(f, p.pda), 10) + ":" + R(F(PorFactor(T, f, 4), "0.00"), 21));
                 j.linea(b20 + raya(32));
             }
         }
@@ -354,18 +374,17 @@ Status EscribeTotalesSoloPago(PreticketSoloPago &p)
             T = centimos(T - PorFactor(club, f, 4));
         }
     }
-    // The form was made for exactly this figure, read as the regional text "1,18".
-    const bool a18 = f == 1.18;
+    const FormasIncluido formas = formasIncluido(p.pda);
+    const bool figura = f == formas.figura;
     if (p.moneda == M::Pesetas) {
-        if (a18)
-            j.linea(b8 + "Total Ptas " + L(imp + QStringLiteral("18%"), 14)
+        const char *tasa = figura ? formas.tasaFigura : formas.tasaPesetas;
+        if (figura || !p.copia)
+            j.linea(b8 + "Total Ptas " + L(imp + QString::fromLatin1(tasa), 14)
                 + " Inc:" + R(F(T, "#,0"), 19));
         else
-            j.linea(p.copia ? QByteArray()
-                            : b8 + "Total Ptas " + L(imp + QStringLiteral("8%"), 14)
-                        + " Inc:" + R(F(T, "#,0"), 19));
-    } else if (p.moneda == M::Euros && a18) {
-        j.linea(blancos(9) + "Total Euros " + L(imp + QStringLiteral("18%"), 10)
+            j.linea();
+    } else if (p.moneda == M::Euros && figura) {
+        j.linea(blancos(9) + "Total Euros " + L(imp + QString::fromLatin1(formas.tasaFigura), 10)
             + " Inc:" + R(F(T, "0.00"), 16));
     } else if (p.moneda == M::Euros) {
         if (p.dto > 0) {
@@ -375,11 +394,18 @@ Status EscribeTotalesSoloPago(PreticketSoloPago &p)
                 + "Descuento :" + R(QStringLiteral("-") + F(p.nImporteDto, "0.00"), 22));
         }
         const Importe base = EntreFactor(T, f, 4);
-        j.linea(b8 + "Base Imp. :" + R(F(base, "0.00"), 32));
-        j.linea(b8 + L(etiquetaB(f, p.nTipoPago0), 10) + ":" + R(F(T - base, "0.00"), 32));
-        j.linea(regla(p));
-        j.linea(b8 + "Total Euros " + L(imp + QStringLiteral("8%"), 8)
-            + " Inc:" + RS(grande, F(T, "0.00"), 18));
+        // The handheld's bill: the total carries the department's rate, and a bill not charged
+        // to a room or an invitation has its labels translated and a longer rule.
+        const bool casaOInvitacion = p.nTipoPago0 == 2 || p.nTipoPago0 == 3;
+        const bool traduce = p.pda && !casaOInvitacion;
+        j.linea(b8 + (traduce ? traducido("Base Imp. :") : QByteArray("Base Imp. :"))
+            + R(F(base, "0.00"), 32));
+        j.linea(b8 + L(etiquetaB(f, p.nTipoPago0, p.pda), 10) + ":" + R(F(T - base, "0.00"), 32));
+        j.linea(traduce ? raya(p.ancho + 1) : regla(p));
+        const QString tasaTotal
+            = p.pda ? EtiquetaImpuesto(imp, (f - 1) * 100, false) : imp + QStringLiteral("8%");
+        j.linea(b8 + (traduce ? traducido("Total Euros ") : QByteArray("Total Euros "))
+            + L(tasaTotal, 8) + " Inc:" + RS(grande, F(T, "0.00"), 18));
     }
     j.linea(t->normal + regla(p));
     return {};
@@ -464,6 +490,25 @@ Status sinPagos(PreticketSoloPago &p, const Tamanos &t)
     return {};
 }
 
+// The handheld's bill with no payment stored: only the club discount, with VAT included in
+// its currency after the normal size, otherwise net and in whole units whatever the currency.
+void clubSinPagos(PreticketSoloPago &p, const Tamanos &t)
+{
+    const Importe club = p.dtoClub;
+    if (club.isZero())
+        return;
+    const double f = p.nFactorIva;
+    if (f <= 1) {
+        p.trabajo.linea(blancos(20) + "Dto. Club :" + R(F(club, "#,0"), 21) + " -");
+        return;
+    }
+    if (p.moneda == M::Ninguna)
+        return;
+    const char *m = p.moneda == M::Pesetas ? "#,0" : "0.00";
+    p.trabajo.linea(
+        t.normal + blancos(20) + "Dto. Club :" + R(F(PorFactor(club, f, 4), m), 21) + " -");
+}
+
 // One slot's lines by its kind, the VAT mode and the currency.
 void lineasSlot(PreticketSoloPago &p, const Tamanos &t, int i, const SlotPago &s, Importe A)
 {
@@ -512,7 +557,8 @@ void lineasSlot(PreticketSoloPago &p, const Tamanos &t, int i, const SlotPago &s
         else if (eur && !primero)
             j.linea(s1 + blancos(20) + D + ": " + RS(s33, F(A, "0.00"), 21));
         else if (eur && !incluido && Perfil.nImpLineas > 0)
-            j.linea(s1 + blancos(5) + "Forma de Pago: " + D + ": " + RS(s33, F(A, "0.00"), 30));
+            j.linea(s1 + blancos(5) + "Forma de Pago: " + D + ": "
+                + RS(s33, F(A, "0.00"), p.pda ? 28 : 30));
         // The first cash slot of VAT added on a roll has no line under lWostrin.
         else if (eur && (incluido || terminal::Param.lWostrin != u"1"))
             j.linea(s1 + blancos(5) + "Forma de Pago: " + D + ": " + RS(s33, F(A, "0.00"), 21));
@@ -578,13 +624,20 @@ Status EscribePagosSoloPago(PreticketSoloPago &p)
         }
         if (terminal::Param.lWostrin != u"1")
             j.linea();
+    } else if (p.pda) {
+        clubSinPagos(p, t);
     } else if (const Status st = sinPagos(p, t); !st.ok()) {
         return st;
     }
 
     EscribeTodoIncluidoCuenta(j, p.venta.bTarifa[2], p.nImportePago0, p.moneda);
+    // The handheld's bill prints the discounted payment even when no slot was read, with ten
+    // NULs for the method it has not got.
+    const std::optional<QByteArray> descripcion = p.pda
+        ? std::optional<QByteArray>(p.cDescFormaPago.value_or(QByteArray(10, '\0')))
+        : p.cDescFormaPago;
     p.nImportePagoDto = EscribeDescuentoCuenta(
-        j, t.normal, t.grande, p.dto, p.nImportePago0, p.cDescFormaPago, p.moneda, p.staging);
+        j, t.normal, t.grande, p.dto, p.nImportePago0, descripcion, p.moneda, p.staging);
     auto tips = Importe::fromVariant(primera.value(QStringLiteral("Tips")), Importe());
     if (!tips.ok())
         return Status::failureOf(tips);
@@ -602,6 +655,44 @@ Status EscribePagosSoloPago(PreticketSoloPago &p)
     return {};
 }
 
+namespace {
+
+// The paper end: four empty lines and the cut on a roll; on a paged profile the four lines
+// under l5000 outside a close.
+void finPapel(PreticketSoloPago &p)
+{
+    if (Perfil.nImpLineas == 0)
+        ticket::EscribeFinPapel(p.trabajo);
+    else if (terminal::activo(terminal::Param.l5000) && !p.staging)
+        for (int i = 0; i < 4; ++i)
+            p.trabajo.linea();
+}
+
+// The handheld's bill after the thanks: the guest's signature box, the German thanks, the
+// pre-ticket boxes and the paper end.
+void cierrePDA(PreticketSoloPago &p, const Tamanos &t)
+{
+    TrabajoTexto &j = p.trabajo;
+    const QByteArray &s1 = t.normal;
+    if (terminal::activo(terminal::Param.lFenko) && !p.staging) {
+        j.linea();
+        EscribeFormularioFirma(j, s1, s1);
+    }
+    EscribeGraciasAleman(j, t.grande);
+    const bool habitacion
+        = terminal::activo(terminal::Param.lFirma) || terminal::activo(terminal::Param.lYevro);
+    const auto caja
+        = [&] { EscribeCajaPreticket(j, s1, habitacion ? CampoHabitacionFirma() : QByteArray()); };
+    const bool huesped = !p.cNombreHuesped.isEmpty();
+    if (!EscribeCajasPreticket(j, s1, huesped, p.staging, caja) && huesped && p.staging) {
+        j.linea();
+        caja();
+    }
+    finPapel(p);
+}
+
+} // namespace
+
 Status EscribeCierreSoloPago(PreticketSoloPago &p)
 {
     TrabajoTexto &j = p.trabajo;
@@ -611,11 +702,16 @@ Status EscribeCierreSoloPago(PreticketSoloPago &p)
     const QByteArray &s1 = tt->normal, &s33 = tt->grande;
     if (const Status st = EscribeClienteDrumelo(j, s1, p.ancho); !st.ok())
         return st;
-    EscribeRecibidoCambio(j, p.cobro, p.staging, s1 + blancos(5));
+    EscribeRecibidoCambio(j, p.cobro, p.staging, s1 + blancos(5), p.pda);
     FormaGracias gracias;
     gracias.tamano = s33;
     gracias.copia = p.copia;
+    gracias.ansi = p.pda;
     EscribeGracias(j, p.cIdiomaHuesped, gracias);
+    if (p.pda) {
+        cierrePDA(p, *tt);
+        return {};
+    }
     if (terminal::activo(terminal::Param.lFirmaPreticket) && !p.staging) {
         j.linea();
         EscribeFormularioFirma(j, s1, s1);
@@ -636,12 +732,7 @@ Status EscribeCierreSoloPago(PreticketSoloPago &p)
         }
         j.linea();
     }
-    const bool l5000 = terminal::activo(terminal::Param.l5000);
-    if (Perfil.nImpLineas == 0)
-        ticket::EscribeFinPapel(j);
-    else if (l5000 && !p.staging)
-        for (int i = 0; i < 4; ++i)
-            j.linea();
+    finPapel(p);
     return {};
 }
 
@@ -679,13 +770,15 @@ Status NumeraSoloPago(PreticketSoloPago &p, bool porTipo, bool comensalesCero)
 
 namespace {
 
-// The payment-only ticket's copies come from the last slot's method.
+// The payment-only ticket's copies come from the last slot's method. The handheld's bill
+// reads a Null count as a method without one, and the no-print toggle holds back any send.
 Status envia(PreticketSoloPago &p)
 {
-    auto copias = data::CopiasFormaPago(p.nFormaPago0, p.venta.codDpto);
+    auto copias = p.pda ? data::CopiasFormaPagoONula(p.nFormaPago0, p.venta.codDpto)
+                        : data::CopiasFormaPago(p.nFormaPago0, p.venta.codDpto);
     if (!copias.ok())
         return Status::failureOf(copias);
-    return EnviaSoloPago(p, *copias, false);
+    return EnviaSoloPago(p, *copias, p.pda);
 }
 
 Status imprime(PreticketSoloPago &p)
@@ -696,6 +789,10 @@ Status imprime(PreticketSoloPago &p)
     if (!cadena.ok())
         return Status::failureOf(cadena);
     p.cImpresoraPreticket = *cadena;
+    // A handheld's bill that cannot be sent takes no number and is answered nothing.
+    if (p.pda && p.cImpresoraPreticket.isEmpty())
+        return Status::failure(QStringLiteral("El departamento %1 no tiene impresora de tickets.")
+                                   .arg(p.venta.codDpto));
     // The profile's own result is not looked at: without a row the ticket goes on with the
     // profile as it stands.
     (void)CargaImpresora(p.nDpto, p.cImpresoraPreticket);
@@ -742,6 +839,27 @@ Status imprime(PreticketSoloPago &p)
 }
 
 } // namespace
+
+Status ImprimePreTicketPDA(PreticketSoloPago &p)
+{
+    p.pda = true;
+    p.copia = false;
+    p.staging = terminal::lLeeDeTemporal;
+    const Status st = imprime(p);
+    if (!st.ok()) {
+        if (const Status log = data::registraErrorOperacion(
+                terminal::ConexionBD(), st.code(), st.error(), p.nTiquet, p.nAlbaran);
+            !log.ok())
+            qWarning("%s", qPrintable(log.error()));
+        AvisaCuentaNoImpresa(p, st);
+        return st;
+    }
+    // The retry declined: the handheld is not told the bill printed.
+    if (!p.enviado && !p.venta.noImpresion && !p.lineas.filas.empty())
+        return Status::failure(
+            QStringLiteral("La cuenta de la mesa %1 no se ha impreso.").arg(p.cCodMesa));
+    return {};
+}
 
 Status ImprimeTicketSoloPago(PreticketSoloPago &p)
 {

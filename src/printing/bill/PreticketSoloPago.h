@@ -19,6 +19,9 @@ inline constexpr int kAnchoSoloPago = 52;
 struct PreticketSoloPago : Preticket
 {
     int ancho = kAnchoSoloPago; // the columns of the rules and the client block
+    // A handheld's text bill: its own tax labels, payment and closing lines, no copy forms, a
+    // printer it must have and a send the no-print toggle always holds back.
+    bool pda = false;
     // ---- Set by the run ----
     MonedaComprimido moneda = MonedaComprimido::Ninguna;
     bool copia = false; // the table was billed before (lCopiaPreticket)
@@ -47,6 +50,14 @@ struct PreticketSoloPago : Preticket
 // imprimir la cuenta de la mesa …" and comes back with nothing sent. `p.lImprimeNif` is False
 // afterwards.
 platform::Status ImprimeTicketSoloPago(PreticketSoloPago &p);
+
+// The bill a handheld's "T" asks for on a paged receipt printer: this ticket's run in the
+// handheld's style. `nDpto` and `venta.codDpto` are both the frame's department (its tax,
+// counters, printer, split rows, methods and copies), the caller `Llamador::Otro`, no charge
+// open. A department without a printer fails before anything is numbered; any failure writes
+// one error row and is told; a retry declined fails too, with nothing sent. `p.lImprimeNif` is
+// left as it came.
+platform::Status ImprimePreTicketPDA(PreticketSoloPago &p);
 
 using SeccionSoloPago = platform::Status (*)(PreticketSoloPago &);
 

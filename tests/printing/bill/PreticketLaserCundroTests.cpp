@@ -1216,6 +1216,95 @@ TEST_P(PreticketLaserCundro, AHandheldsSummaryIsOfItsOwnLines)
         << ver(lineas());
 }
 
+// A handheld's bad input: a table without lines begins no document and takes no number; a
+// department without a printer and a statement the database refuses fail with nothing numbered
+// and one error row, and are told; a Null method or amount in a slot that is reached reads as
+// 0 (no method: no line; no amount: the slots end); a missing profile (last: its row is gone)
+// is told by its loader and the bill goes on.
+TEST_P(PreticketLaserCundro, AHandheldsBadInput)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *preparacion; // SQL run on the site first, %1 the table
+        std::vector<Slot> cobros;
+        bool rehusaMarca;
+        bool imprime;
+        const char *aviso; // the one notice shown, or none
+        QStringList pagos; // the lines after the total when it prints
+    };
+    const QString efectivo = b(5) + "Forma de Pago: Efectivo  : ";
+    const Caso casos[] = {
+        { "no printer", "UPDATE Departamentos SET Impresora1 = '' WHERE IdDepartamento = 1", {},
+            false, false, "no tiene impresora", {} },
+        { "a refused marking", nullptr, {}, true, false, "marca rechazada", {} },
+        { "a Null method in a reached slot", "UPDATE TiraAbierta SET Fp1 = NULL WHERE Mesa = '%1'",
+            { { "10.00", 1 }, { "5.00", 2 } }, false, true, nullptr,
+            { efectivo + b(13) + "10,00", "" } },
+        { "a Null amount ends the slots", "UPDATE TiraAbierta SET Imp1 = NULL WHERE Mesa = '%1'",
+            { { "10.00", 1 }, { "5.00", 2 }, { "5.00", 2 } }, false, true, nullptr,
+            { efectivo + b(13) + "10,00", "" } },
+        { "a missing profile", "DELETE FROM Impresoras WHERE IdCodigoImpresora = 1", {}, false,
+            true, "no está definida...", {} },
+    };
+    // A table without lines.
+    const int numero = contador();
+    auto vacia = cuentaPDA(QStringLiteral("no-existe"));
+    EXPECT_TRUE(ImprimePreTicketLaserPDA(vacia).ok());
+    EXPECT_FALSE(ObjImpresion);
+    EXPECT_EQ(contador(), numero);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+
+    int k = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dejaDeRehusar();
+        sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = 'Impresora Tickets' WHERE "
+                           "IdDepartamento = 1"));
+        const QString m = QStringLiteral("M%1").arg(k++);
+        mesa(m, { { "Menú", 1, "10.00" } }, c.cobros);
+        if (c.preparacion)
+            sql(QString::fromUtf8(c.preparacion).replace(QStringLiteral("%1"), m));
+        if (c.rehusaMarca)
+            rehusa("UPDATE", QStringLiteral("TiraAbierta"), {}, QStringLiteral("marca rechazada"));
+        const int antes = contador(), errores0 = errores();
+        avisos.clear();
+        ObjImpresion.reset();
+        auto ll = cuentaPDA(m);
+        const Status st = ImprimePreTicketLaserPDA(ll);
+        EXPECT_EQ(st.ok(), c.imprime) << st.error().toStdString();
+        if (c.aviso) {
+            EXPECT_TRUE(avisos.join(u'|').contains(QString::fromUtf8(c.aviso)))
+                << avisos.join(u'|').toStdString();
+        } else {
+            EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+        }
+        EXPECT_EQ(contador(), antes + (c.imprime ? 1 : 0));
+        EXPECT_EQ(errores(), errores0 + (c.imprime ? 0 : 1));
+        if (!c.imprime) {
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE "
+                                                 "Mesa = ? AND (Edo <> 'Abierta' OR N_Tiquet "
+                                                 "<> 0)"),
+                              { m })
+                          ->toInt(),
+                0);
+            continue;
+        }
+        ASSERT_TRUE(ObjImpresion);
+        EXPECT_TRUE(hoja().finalizado());
+        if (c.pagos.isEmpty())
+            continue;
+        const QStringList l = lineas();
+        int i = 0;
+        while (i < l.size() && !l[i].contains(QStringLiteral("Total Euros")))
+            ++i;
+        ++i;
+        if (i < l.size() && l[i] == u"----")
+            ++i;
+        EXPECT_EQ(l.mid(i, int(c.pagos.size())), c.pagos) << ver(l);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(PreticketLaserCundro);
 
 // Two terminals on their own connections.

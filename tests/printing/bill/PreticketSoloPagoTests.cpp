@@ -174,27 +174,48 @@ TEST_P(PreticketSoloPagoTest, ACopyPrintsThePaymentsInFullSoloPago)
     EXPECT_FALSE(t[1].contains("Vino"));
 }
 
+// The payment-only ticket and the handheld's text bill that shares its run, each printing
+// the fresh table once.
+struct RunCuenta
+{
+    const char *nombre;
+    Status (*imprime)(PreticketSoloPago &);
+};
+const RunCuenta kRuns[] = {
+    { "payment-only ticket", &ImprimeTicketSoloPago },
+    { "handheld text bill", &ImprimePreTicketPDA },
+};
+
 // Another terminal numbers the fresh table and holds its lines while this one prints: the
 // print waits, keeps the other's number and prints it; the counter moved once.
 TEST_P(PreticketSoloPagoTest, RaceTwoPrintsOfAFreshTableTakeOneNumberSoloPago)
 {
-    const int n = contador();
-    QString fallo;
-    int suyo = -1;
-    std::thread otra = test::numeraDesdeOtroTerminal(database(), QStringLiteral("T"), suyo, fallo);
-    auto p = cuenta();
-    const Status st = ImprimeTicketSoloPago(p);
-    otra.join();
-    ASSERT_TRUE(fallo.isEmpty()) << fallo.toStdString();
-    ASSERT_TRUE(st.ok()) << st.error().toStdString();
-    EXPECT_EQ(suyo, n);
-    EXPECT_EQ(p.nTiquet, n);
-    EXPECT_EQ(contador(), n + 1);
-    const QString marca = QStringLiteral("%1/Pendiente/4").arg(n);
-    EXPECT_EQ(estado(), QStringList({ marca, marca }));
-    const auto t = trabajos();
-    ASSERT_EQ(t.size(), 1);
-    EXPECT_TRUE(t[0].contains("Tiquet    : " + QByteArray::number(n).rightJustified(9, ' ')));
+    for (const RunCuenta &run : kRuns) {
+        SCOPED_TRACE(run.nombre);
+        sql(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 0, Edo = 'Abierta', Camarero = 7, "
+                           "Imp0 = 0, Fp0 = 0"));
+        const int n = contador();
+        const qsizetype antes = trabajos().size();
+        QString fallo;
+        int suyo = -1;
+        std::thread otra
+            = test::numeraDesdeOtroTerminal(database(), QStringLiteral("T"), suyo, fallo);
+        // A handheld's bill is asked by no window of the screen.
+        auto p = cuenta(run.imprime == &ImprimeTicketSoloPago ? Llamador::Ventas : Llamador::Otro);
+        const Status st = run.imprime(p);
+        otra.join();
+        ASSERT_TRUE(fallo.isEmpty()) << fallo.toStdString();
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(suyo, n);
+        EXPECT_EQ(p.nTiquet, n);
+        EXPECT_EQ(contador(), n + 1);
+        const QString marca = QStringLiteral("%1/Pendiente/4").arg(n);
+        EXPECT_EQ(estado(), QStringList({ marca, marca }));
+        const auto t = trabajos();
+        ASSERT_EQ(t.size(), antes + 1);
+        EXPECT_TRUE(
+            t.last().contains("Tiquet    : " + QByteArray::number(n).rightJustified(9, ' ')));
+    }
 }
 
 // A line another terminal books right after the numbering is on no ticket: it stays open, with
@@ -207,29 +228,39 @@ TEST_P(PreticketSoloPagoTest, RaceALineBookedWhileTheTicketPrintsStaysOpenSoloPa
     {
         ~Quita() { GanchoTrasNumerar() = {}; }
     } quita;
-    bool reservada = false;
-    GanchoTrasNumerar() = [&] {
-        reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
-                                              "Secuencia, Comensales, Categoria, Codigo, "
-                                              "Unidades, Importe, \"Desc\", Edo, N_Tiquet, "
-                                              "Albaran, Camarero, Moneda, Imp0, Fp0) VALUES (1, "
-                                              "'T', 3, 2, 1, 103, 1, 4.10, 'Cafe', 'Abierta', 0, "
-                                              "0, 7, 'EUR', 0, 0)"))
-                        .ok();
-    };
-    const int n = contador();
-    auto p = cuenta();
-    const Status st = ImprimeTicketSoloPago(p);
-    GanchoTrasNumerar() = {};
-    ASSERT_TRUE(st.ok()) << st.error().toStdString();
-    ASSERT_TRUE(reservada);
-    const QString marca = QStringLiteral("%1/Pendiente/4/%2").arg(n).arg(efectivo());
-    EXPECT_EQ(estado("N_Tiquet, Edo, Camarero, Fp0"),
-        QStringList({ marca, marca, QStringLiteral("0/Abierta/7/0") }));
-    const auto t = trabajos();
-    ASSERT_EQ(t.size(), 1);
-    EXPECT_TRUE(t[0].contains("Vino"));
-    EXPECT_FALSE(t[0].contains("Cafe"));
+    for (const RunCuenta &run : kRuns) {
+        SCOPED_TRACE(run.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Secuencia = 3; UPDATE TiraAbierta SET "
+                           "N_Tiquet = 0, Edo = 'Abierta', Camarero = 7, Imp0 = 0, Fp0 = 0"));
+        bool reservada = false;
+        GanchoTrasNumerar() = [&] {
+            reservada
+                = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                            "Secuencia, Comensales, Categoria, Codigo, "
+                                            "Unidades, Importe, \"Desc\", Edo, N_Tiquet, "
+                                            "Albaran, Camarero, Moneda, Imp0, Fp0) VALUES (1, "
+                                            "'T', 3, 2, 1, 103, 1, 4.10, 'Cafe', 'Abierta', 0, "
+                                            "0, 7, 'EUR', 0, 0)"))
+                      .ok();
+        };
+        const int n = contador();
+        const qsizetype antes = trabajos().size();
+        // From the sales screen the ticket stores the pending cash slot; a handheld's bill none.
+        const bool ventas = run.imprime == &ImprimeTicketSoloPago;
+        auto p = cuenta(ventas ? Llamador::Ventas : Llamador::Otro);
+        const Status st = run.imprime(p);
+        GanchoTrasNumerar() = {};
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        ASSERT_TRUE(reservada);
+        const QString marca
+            = QStringLiteral("%1/Pendiente/4/%2").arg(n).arg(ventas ? efectivo() : 0);
+        EXPECT_EQ(estado("N_Tiquet, Edo, Camarero, Fp0"),
+            QStringList({ marca, marca, QStringLiteral("0/Abierta/7/0") }));
+        const auto t = trabajos();
+        ASSERT_EQ(t.size(), antes + 1);
+        EXPECT_TRUE(t.last().contains("Vino"));
+        EXPECT_FALSE(t.last().contains("Cafe"));
+    }
 }
 
 // A statement refused inside the numbering stops the ticket with the notice naming the table;
