@@ -31,12 +31,12 @@
 // every department, each document a PDF file of the tickets folder; ReemitePDFFloor/<engine>/anio:
 // its bare statements (the day's document list, each document's rows and grouped lines).
 // Counter `documentos`. Target: the batch within 4 x its floor, under 25 ms a document on SQLite
-// and 50 ms on PostgreSQL. KUZ_BENCH_DIR keeps the last batch's folder. Medians over 685
-// documents, the batch reading translations and settings once for its run (load average 20.1 to
-// 17.3 and 18.1 to 19.1): SQLite floor 2476 ms, batch 2731 ms (1.10 x, 4.0 ms a document);
-// PostgreSQL floor 2220 ms, batch 2477 ms (1.12 x, 3.6 ms a document). Back to back at load 9.4
-// to 12.3 on SQLite: with the run's scope floor 1662 ms, batch 2452 ms; without it floor 1834
-// ms, batch 2389 ms: the labels' lookups are no measurable part of the batch any more.
+// and 50 ms on PostgreSQL. KUZ_BENCH_DIR keeps the last batch's folder. The batch finishes and
+// writes each file on other threads (cairo's subsets and compression were half its time) and
+// finds repeated product readings by hash. Medians over 685 documents at load 9.4 to 7.9: SQLite
+// floor 249 ms, batch 631 ms (2.5 x, 0.9 ms a document); PostgreSQL floor 357 ms, batch 1101 ms
+// (3.1 x, 1.6 ms a document). Before both changes, at load 0.4: SQLite floor 126 ms, batch
+// 1394 ms (11 x). What is left is mostly each file's creation under its reserved name.
 // Each family of cases registers itself in kRegistrados: later reprints add theirs there.
 //
 // Medians of --benchmark_repetitions=3 (30 reprints a run), the 15-core shared machine, CI build,
