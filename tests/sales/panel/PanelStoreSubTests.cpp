@@ -311,6 +311,43 @@ TEST_P(PanelStoreSub, SubPanelRowWritesKeepOneNumberPerParent)
     EXPECT_EQ(subPaneles(), (QStringList { "1|61|1|S|1|Null|Null|Null|1|6|6" }));
 }
 
+TEST_P(PanelStoreSub, ALockHeldBeyondTheWaitIsToldAndWritesNothing)
+{
+    sql(QStringLiteral("INSERT INTO Pestanas (IdDepartamento, IdCodigoPestana, Orden, "
+                       "Descripcion, EsGrupo, Grupo) VALUES (1, 6, 6, 'Vinos', 0, 0)"));
+    subPanel(6, 1);
+    const QStringList antes = pestanas() + subPaneles();
+    auto primera = secondConnection();
+    ASSERT_TRUE(primera);
+    platform::ConnectionSettings corta = database().settings();
+    corta.lockTimeoutMs = 200;
+    Db segunda;
+    ASSERT_TRUE(segunda.open(corta).ok());
+    {
+        // Another terminal is changing panel 6 and its sub-panels.
+        Transaction t(*primera);
+        ASSERT_TRUE(t.active()) << t.error().toStdString();
+        ASSERT_TRUE(primera
+                        ->exec(QStringLiteral("UPDATE Pestanas SET Orden = 7 WHERE "
+                                              "IdCodigoPestana = 6"))
+                        .ok());
+        ASSERT_TRUE(primera->exec(QStringLiteral("UPDATE SubPestanas SET Orden = 7")).ok());
+        CabeceraPanel cambio = nuevoSubPanel(QStringLiteral("6"), QStringLiteral("0"));
+        cambio.nuevo = false;
+        cambio.esGrupo = false;
+        const FilaSubPestana fila = subPestanas(db(), 1).value().front();
+        for (const Status &s : { guardaCabeceraPanel(segunda, cambio), generaPaneles(segunda, 1),
+                 modificaFilaSubPestana(segunda, fila,
+                     { QStringLiteral("2"), QStringLiteral("x"), QStringLiteral("1"),
+                         QStringLiteral("6") }) }) {
+            EXPECT_FALSE(s.ok());
+            EXPECT_EQ(s.error(), DbError::userText(DbErrorKind::Busy));
+        }
+        t.rollback();
+    }
+    EXPECT_EQ(pestanas() + subPaneles(), antes);
+}
+
 KUZ_INSTANTIATE_DB_TEST(PanelStoreSub);
 
 } // namespace
