@@ -260,7 +260,8 @@ platform::Status GuardaPaginaPanel(Db &db, int departamento, int pestana, int nu
         return Status::failure(
             QStringLiteral("El SubPanel %1 no tiene página: un panel tiene los SubPaneles del 1 "
                            "al 8...")
-                .arg(numero));
+                .arg(numero),
+            QString::fromLatin1(kSubPanelSinPagina));
     for (const BotonPagina &b : botones)
         Q_ASSERT(b.posicion >= 0 && b.posicion < kSlots);
     const int primero = kSlots * numero;

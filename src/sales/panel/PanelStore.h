@@ -113,6 +113,7 @@ struct BotonPagina
 // The panel's other pages stay. Any other number is refused and nothing is written. Two
 // terminals saving one page take turns, so the page ends as one of them left it.
 // `despuesDelBorrado` runs inside once the old page is gone (tests inject a failure there).
+inline constexpr char kSubPanelSinPagina[] = "subpanel-sin-pagina"; // the refusal's code
 platform::Status GuardaPaginaPanel(platform::Db &db, int departamento, int pestana, int numero,
     const std::vector<BotonPagina> &botones,
     const std::function<platform::Status()> &despuesDelBorrado = {});

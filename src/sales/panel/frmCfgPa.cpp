@@ -117,6 +117,7 @@ frmCfgPa::frmCfgPa()
         QStringLiteral("IdCodigoPestana"), QStringLiteral("IdCodigoPestana"), 140, Qt::AlignCenter);
     dxDBGrid2->addColumn(QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), 220);
     dxDBGrid2->horizontalHeader()->setStretchLastSection(true);
+    dxDBGrid2->keepColumnsWhole(1, { 0 });
     dxDBGrid2->verticalHeader()->hide();
     rotulo(
         QStringLiteral("Label3"), QStringLiteral("Orden Panel :"), fPaneles, 3880, 300, 1350, 300);
@@ -156,9 +157,10 @@ frmCfgPa::frmCfgPa()
     dxDBGrid1 = new BoundGrid(QStringLiteral("dxDBGrid1"), *Data1, fProductos);
     placeTwips(dxDBGrid1, e(90), e(720), e(3700), e(4120));
     dxDBGrid1->addColumn(
-        QStringLiteral("IdProducto"), QStringLiteral("IdProducto"), twips(e(900)), Qt::AlignCenter);
+        QStringLiteral("IdProducto"), QStringLiteral("IdProducto"), 140, Qt::AlignCenter);
     dxDBGrid1->addColumn(QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), 220);
     dxDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    dxDBGrid1->keepColumnsWhole(1, { 0 });
     dxDBGrid1->verticalHeader()->hide();
     bOrdena = conmutador(
         QStringLiteral("bOrdena"), QStringLiteral("A-Z"), fProductos, 3880, 720, 650, 500);
@@ -343,6 +345,8 @@ void frmCfgPa::onLoad()
     dialogs::CargaDptoFormulario(this);
     panel::LimpiaBotones(controles(), true);
     maintenance::VentanaMantenimiento::ajustaPantalla(*this);
+    dxDBGrid1->refitHeadings();
+    dxDBGrid2->refitHeadings();
 }
 
 void frmCfgPa::onActivate()
@@ -745,9 +749,11 @@ void frmCfgPa::bAceptar_Click()
     const Status s = panel::GuardaPaginaPanel(
         terminal::ConexionBD(), departamento(), pestana, numero, botones);
     if (!s.ok()) {
-        // The page stays on screen as it was, and stored as it was before.
-        common::MuestraAviso(
-            QStringLiteral("Se ha producido un error, vuelva a intentarlo...\n") + s.error(),
+        // The page stays on screen as it was, and stored as it was before. A sub-panel without
+        // a page is no passing failure: only why is told.
+        common::MuestraAviso(s.code() == QLatin1String(panel::kSubPanelSinPagina)
+                ? s.error()
+                : QStringLiteral("Se ha producido un error, vuelva a intentarlo...\n") + s.error(),
             QStringLiteral("Error al crear panel"), kFalso);
         return;
     }

@@ -17,9 +17,11 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QImage>
 #include <QScopedValueRollback>
 #include <QSize>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -321,6 +323,60 @@ TEST_P(FrmCfgPaTest, AFailedSaveKeepsThePageOnScreenAndAsStored)
     EXPECT_EQ(botones(20), "0|20|2001|0|0 / 1|20|2002|0|0 / 2|20|2010|0|0 / 45|1|101|1|5");
 }
 
+TEST_P(FrmCfgPaTest, ASubPanelWithoutAPageIsRefusedAndNothingWritten)
+{
+    sql(QStringLiteral("UPDATE SubPestanas SET IdCodigoSubPestana = 9 WHERE IdCodigoPestana = 21"));
+    auto *w = abre();
+    familiaPruebas(*w);
+    vaAPanel(*w, 21);
+    w->bModificar->press();
+    w->bModi->click();
+    vaAProducto(*w, 2001);
+    w->bBoton(0)->press();
+    w->bAceptar->press();
+    EXPECT_EQ(t(dialogos),
+        "Error al crear panel: El SubPanel 9 no tiene página: un panel tiene los SubPaneles del 1 "
+        "al 8...");
+    EXPECT_TRUE(w->editando());
+    EXPECT_EQ(pagina(*w), "0:Prueba 01");
+    EXPECT_EQ(botones(20), "45|1|101|1|5");
+}
+
+TEST_P(FrmCfgPaTest, APlacedProductShowsItsPictureWhenItsFileIsThere)
+{
+    QScopedValueRollback<QString> imagenes(terminal::Param.lActivaImagenesKUZ, QStringLiteral("1"));
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString ruta = carpeta.filePath(QStringLiteral("boton2001.png"));
+    QImage dibujo(40, 30, QImage::Format_RGB32);
+    dibujo.fill(Qt::red);
+    ASSERT_TRUE(dibujo.save(ruta));
+    db().exec(QStringLiteral("UPDATE Productos SET TieneImagen = 1, Imagen = ? WHERE IdProducto "
+                             "IN (2001, 2002)"),
+        { ruta });
+    db().exec(QStringLiteral("UPDATE Productos SET Imagen = ? WHERE IdProducto = 2002"),
+        { ruta + QStringLiteral(".falta") });
+    auto *w = abre();
+    familiaPruebas(*w);
+    vaAPanel(*w, 20);
+    w->bModificar->press();
+    w->bModi->click();
+    struct Caso
+    {
+        int producto, slot;
+        bool rotulo, dibujo;
+    };
+    for (const Caso &c : { Caso { 2001, 0, false, true }, Caso { 2002, 1, true, false },
+             Caso { 2003, 2, true, false } }) {
+        SCOPED_TRACE(c.producto);
+        vaAProducto(*w, c.producto);
+        w->bBoton(c.slot)->press();
+        EXPECT_EQ(w->lBoton(c.slot)->isVisibleTo(w), c.rotulo);
+        EXPECT_EQ(!sales::panel::imagenBoton(w->bBoton(c.slot)).isNull(), c.dibujo);
+    }
+    EXPECT_TRUE(dialogos.isEmpty()) << t(dialogos);
+}
+
 TEST_P(FrmCfgPaTest, PlacingFillingAndRemovingButtons)
 {
     auto *w = abre();
@@ -613,6 +669,39 @@ TEST_P(FrmCfgPaTest, WithoutAFamilyTheWindowSaysSoOnceAndGoes)
     frmCfgPa::muestraModal(nullptr);
     EXPECT_EQ(t(dialogos), "Añada Categorías: Debe crear antes una categoría...");
     EXPECT_FALSE(Forms::loaded<frmCfgPa>());
+}
+
+TEST_P(FrmCfgPaTest, FitsTheScreenOnlyWhenTheTerminalAsks)
+{
+    struct Caso
+    {
+        const char *ajustar;
+        double fx, fy;
+    };
+    const std::optional<double> ancho = terminal::ProporcionAncho, alto = terminal::ProporcionAlto;
+    const QString ajustar = terminal::Param.lAjustarPantalla;
+    for (const Caso &c : { Caso { "0", 1.0, 1.0 }, Caso { "1", 1.875, 1.40625 } }) {
+        SCOPED_TRACE(c.ajustar);
+        terminal::Param.lAjustarPantalla = QString::fromLatin1(c.ajustar);
+        terminal::ProporcionAncho = 1.875;
+        terminal::ProporcionAlto = 1.40625;
+        auto *w = abre();
+        EXPECT_EQ(w->width(), qRound(w->twips(15168) * c.fx));
+        EXPECT_EQ(w->height(), qRound(w->twips(10848) * c.fy));
+        familiaPruebas(*w);
+        vaAPanel(*w, 20);
+        w->bModificar->press();
+        w->bBoton(7)->press();
+        EXPECT_EQ(w->lSelSup->width(), w->bBoton(7)->width());
+        EXPECT_NEAR(w->bBoton(7)->width(), w->twips(1200) * c.fx, 2);
+        if (c.fx > 1)
+            EXPECT_TRUE(test::guardaEnPantalla(
+                *w, QStringLiteral("frmCfgPa-edicion-1920-ajustada"), QSize(1920, 1080)));
+        Forms::unload<frmCfgPa>();
+    }
+    terminal::ProporcionAncho = ancho;
+    terminal::ProporcionAlto = alto;
+    terminal::Param.lAjustarPantalla = ajustar;
 }
 
 KUZ_INSTANTIATE_DB_TEST(FrmCfgPaTest);
