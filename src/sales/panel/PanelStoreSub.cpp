@@ -164,7 +164,8 @@ Result<int> DevuelveSubPestana(
     auto r = db.scalar(QStringLiteral("SELECT IdCodigoSubPestana FROM SubPestanas "
                                       "WHERE IdDepartamento = ? AND IdCodigoPestana = ? "
                                       "AND IdCodigoPestanaPadre = ? "
-                                      "ORDER BY Orden LIMIT 1"),
+                                      "ORDER BY CASE WHEN Orden IS NULL THEN 0 ELSE 1 END, "
+                                      "Orden LIMIT 1"),
         { idDepartamento, idCodigoPestana, idCodigoPestanaPadre });
     if (!r)
         return Result<int>::failureOf(r);

@@ -240,20 +240,24 @@ TEST_P(PanelStoreSub, LookupsFindTheSubPanelsPage)
     subPanel(6, 2, 5, 40);
     subPanel(6, 4, 3, 40); // the same sub-panel twice: the lower Orden answers
     subPanel(7, 1, 1, 41);
+    // A row without an order comes first, on both engines alike.
+    subPanel(6, 6, 1, 42);
+    sql(QStringLiteral("INSERT INTO SubPestanas (IdDepartamento, IdCodigoPestana, "
+                       "IdCodigoSubPestana, Grupo, IdCodigoPestanaPadre) VALUES (1, 42, 5, 6, 6)"));
     struct Caso
     {
         int pestana;
         int padre;
         int pagina;
     };
-    for (const Caso c :
-        { Caso { 40, 6, 4 }, Caso { 41, 7, 1 }, Caso { 41, 6, 1 }, Caso { 99, 6, 1 } }) {
+    for (const Caso c : { Caso { 40, 6, 4 }, Caso { 42, 6, 5 }, Caso { 41, 7, 1 },
+             Caso { 41, 6, 1 }, Caso { 99, 6, 1 } }) {
         SCOPED_TRACE(c.pestana * 100 + c.padre);
         const auto r = DevuelveSubPestana(db(), 1, c.pestana, c.padre);
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(*r, c.pagina);
     }
-    EXPECT_EQ(CuentaSubPestanasGrupo(db(), 1, 6).valueOr(-1), 2);
+    EXPECT_EQ(CuentaSubPestanasGrupo(db(), 1, 6).valueOr(-1), 4);
     EXPECT_EQ(CuentaSubPestanasGrupo(db(), 1, 8).valueOr(-1), 0);
     EXPECT_EQ(CuentaSubPestanasGrupo(db(), 2, 6).valueOr(-1), 0);
 }
