@@ -23,6 +23,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHeaderView>
 #include <QSqlRecord>
 
@@ -278,6 +279,7 @@ frmCfgPa::frmCfgPa()
     connect(bModificar, &TouchButton::activated, this, [this] { bModificar_Click(); });
     for (Label *l : { Label1, Label2, cCódigo, cDesc })
         connect(l, &Label::clicked, this, [this] { cabecera_Click(); });
+    fSeleccionado->installEventFilter(this);
     connect(bArrPanel, &TouchButton::activated, this,
         [this] { maintenance::VentanaMantenimiento::anterior(*dcPaneles); });
     connect(bAbaPanel, &TouchButton::activated, this,
@@ -568,6 +570,16 @@ void frmCfgPa::bAlta_Click()
     cargaPaginaActual(true);
     LimpiaDatosBotones();
     bModificar_Click();
+}
+
+bool frmCfgPa::eventFilter(QObject *watched, QEvent *event)
+{
+    // A touch anywhere on the selected panel's frame changes its header.
+    if (watched == fSeleccionado && event->type() == QEvent::MouseButtonPress) {
+        cabecera_Click();
+        return true;
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmCfgPa::cabecera_Click()

@@ -127,6 +127,7 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void cCodDpto_Change();

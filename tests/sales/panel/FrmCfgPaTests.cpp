@@ -22,6 +22,7 @@
 #include <QSize>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -575,8 +576,12 @@ TEST_P(FrmCfgPaTest, ANewPanelLeftUnsavedPutsBackTheSelectedOne)
     EXPECT_EQ(t(modo), "Nuevo Panel");
     EXPECT_EQ(t({ w->cCódigo->caption(), w->cDesc->caption() }), "20|Pruebas");
     EXPECT_FALSE(w->editando());
-    emit w->cDesc->clicked();
-    EXPECT_EQ(t(modo), "Modificar Panel");
+    for (QWidget *toque : { static_cast<QWidget *>(w->cDesc),
+             static_cast<QWidget *>(w->fSeleccionado), static_cast<QWidget *>(w->Label1) }) {
+        modo.clear();
+        QTest::mouseClick(toque, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(t(modo), "Modificar Panel") << toque->objectName().toStdString();
+    }
 }
 
 TEST_P(FrmCfgPaTest, ANewPanelSavedByTheHeaderDialogIsSelectedForEditing)
