@@ -11,7 +11,8 @@
 // Targets: GeneraPaneles within 1.5 x GeneraPanelesFloor and under 5 s on each engine.
 // Medians with 3 repetitions, load 10.6 to 14.5 (a shared machine): SQLite 223 ms against the
 // floor's 184 ms (1.21 x; x_paired_floor 1.03); PostgreSQL 565 ms against 666 ms (0.85 x;
-// x_paired_floor 1.08).
+// x_paired_floor 1.08). Again at load 12.5 to 13.9: SQLite 171 ms against 157 ms (1.09 x;
+// 1.05); PostgreSQL 615 ms against 418 ms (1.47 x; x_paired_floor 1.07).
 
 #include "platform/db/Db.h"
 #include "sales/panel/PanelStoreSub.h"

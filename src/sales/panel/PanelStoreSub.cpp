@@ -3,6 +3,7 @@
 #include "common/Avisos.h"
 #include "platform/db/Db.h"
 #include "platform/forms/Modal.h"
+#include "sales/panel/EscrituraPanel.h"
 #include "sales/panel/PanelStore.h"
 #include "terminal/Globals.h"
 
@@ -23,12 +24,6 @@ namespace {
 
 // A Null number in the row keys below compares as this, on both engines alike.
 constexpr int kNulo = std::numeric_limits<int>::min() + 1;
-
-Status ejecuta(Db &db, const QString &sql, const QVariantList &params)
-{
-    const auto r = db.exec(sql, params);
-    return r ? Status() : Status::failureOf(r);
-}
 
 // A box's text as a whole number; `campo` names it in the failure.
 Result<int> entero(const QString &texto, const char *campo, qint64 minimo = -2147483648LL,
@@ -84,54 +79,38 @@ Status guardaCabeceraPanel(
     if (!padre)
         return Status::failureOf(padre);
 
-    platform::Transaction tx(db);
-    if (!tx.active())
-        return Status::failure(tx.error());
     const QString descripcion = descripcionPanel(c.descripcion);
-    const QVariantList valores { *departamento, *codigo, *orden, descripcion,
-        etiquetaPanel(descripcion), c.fondo, c.texto, c.esGrupo ? 1 : 0, *padre };
-    if (c.nuevo) {
-        if (auto s = ejecuta(db,
-                QStringLiteral("INSERT INTO Pestanas (IdDepartamento, IdCodigoPestana, Orden, "
-                               "Descripcion, Etiqueta, cFondo, cTexto, EsGrupo, Grupo) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                valores);
-            !s)
+    QVariantList valores { *departamento, *codigo, *orden, descripcion, etiquetaPanel(descripcion),
+        c.fondo, c.texto, c.esGrupo ? 1 : 0, *padre };
+    if (!c.nuevo)
+        valores << *departamento << *codigo;
+    return enTransaccion(db, [&]() -> Status {
+        const QString sql = c.nuevo
+            ? QStringLiteral("INSERT INTO Pestanas (IdDepartamento, IdCodigoPestana, Orden, "
+                             "Descripcion, Etiqueta, cFondo, cTexto, EsGrupo, Grupo) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            : QStringLiteral("UPDATE Pestanas SET IdDepartamento = ?, IdCodigoPestana = ?, "
+                             "Orden = ?, Descripcion = ?, Etiqueta = ?, cFondo = ?, "
+                             "cTexto = ?, EsGrupo = ?, Grupo = ? "
+                             "WHERE IdDepartamento = ? AND IdCodigoPestana = ?");
+        if (auto s = ejecuta(db, sql, valores); !s)
             return s;
         if (despuesDePestana) {
             if (auto s = despuesDePestana(); !s)
                 return s;
         }
-        if (c.esGrupo) {
-            const auto numero = AltaSubPestana(
-                db, *departamento, *codigo, descripcion, c.fondo, c.texto, true, *padre);
-            if (!numero)
-                return Status::failureOf(numero);
-        }
-    } else {
-        QVariantList params = valores;
-        params << *departamento << *codigo;
-        if (auto s = ejecuta(db,
-                QStringLiteral("UPDATE Pestanas SET IdDepartamento = ?, IdCodigoPestana = ?, "
-                               "Orden = ?, Descripcion = ?, Etiqueta = ?, cFondo = ?, "
-                               "cTexto = ?, EsGrupo = ?, Grupo = ? "
-                               "WHERE IdDepartamento = ? AND IdCodigoPestana = ?"),
-                params);
-            !s)
-            return s;
-        if (despuesDePestana) {
-            if (auto s = despuesDePestana(); !s)
-                return s;
-        }
-        // Only this panel's own rows: another department's sub-panel of the same name stays.
-        if (auto s = ejecuta(db,
+        if (!c.nuevo)
+            // Only this panel's own rows: another department's sub-panel of the same name stays.
+            return ejecuta(db,
                 QStringLiteral("UPDATE SubPestanas SET Descripcion = ? WHERE IdDepartamento = ? "
                                "AND IdCodigoPestana = ? AND Descripcion = ?"),
                 { descripcion, *departamento, *codigo, c.descripcionAnterior });
-            !s)
-            return s;
-    }
-    return tx.commit();
+        if (!c.esGrupo)
+            return Status();
+        const auto numero = AltaSubPestana(
+            db, *departamento, *codigo, descripcion, c.fondo, c.texto, true, *padre);
+        return numero ? Status() : Status::failureOf(numero);
+    });
 }
 
 Result<int> AltaSubPestana(Db &db, int idDepartamento, int idCodigoPestana,
@@ -147,7 +126,7 @@ Result<int> AltaSubPestana(Db &db, int idDepartamento, int idCodigoPestana,
                                               "IdCodigoSubPestana BETWEEN 1 AND ?"),
             { idDepartamento, idCodigoPestanaPadre, kSubPaneles });
         if (!usados)
-            return Result<int>::failureOf(usados);
+            return Result<int>::failureOf(falloBd(db, usados));
         std::array<bool, kSubPaneles + 1> ocupado {};
         for (const QSqlRecord &f : *usados)
             ocupado[size_t(f.value(0).toInt())] = true;
@@ -170,7 +149,7 @@ Result<int> AltaSubPestana(Db &db, int idDepartamento, int idCodigoPestana,
             { idDepartamento, idCodigoPestana, numero, descripcion, numero, cFondo, cTexto,
                 esGrupo ? 1 : 0, idCodigoPestanaPadre, idCodigoPestanaPadre });
         if (!r)
-            return Result<int>::failureOf(r);
+            return Result<int>::failureOf(falloBd(db, r));
         if (*r == 1)
             return numero;
     }
@@ -185,7 +164,8 @@ Result<int> DevuelveSubPestana(
     auto r = db.scalar(QStringLiteral("SELECT IdCodigoSubPestana FROM SubPestanas "
                                       "WHERE IdDepartamento = ? AND IdCodigoPestana = ? "
                                       "AND IdCodigoPestanaPadre = ? "
-                                      "ORDER BY Orden LIMIT 1"),
+                                      "ORDER BY CASE WHEN Orden IS NULL THEN 0 ELSE 1 END, "
+                                      "Orden LIMIT 1"),
         { idDepartamento, idCodigoPestana, idCodigoPestanaPadre });
     if (!r)
         return Result<int>::failureOf(r);
@@ -298,7 +278,7 @@ Status modificaFilaSubPestana(Db &db, const FilaSubPestana &anterior, const Edic
             + QLatin1String(kFilaLeida),
         params);
     if (!r)
-        return Status::failureOf(r);
+        return falloBd(db, r);
     if (*r == 0)
         return Status::failure(
             QStringLiteral("Otro terminal ha cambiado o borrado este subpanel. Vuelva a leerlo."));
@@ -399,7 +379,7 @@ Status escribe(Db &db, const FilasGeneradas &filas)
             continue;
         const auto r = db.execEach(QString::fromLatin1(l.sql), l.valores);
         if (!r)
-            return Status::failureOf(r);
+            return falloBd(db, r);
     }
     return Status();
 }
@@ -435,13 +415,11 @@ Result<int> GeneraBotonesFamilia(
     return grupos;
 }
 
-Status generaPaneles(
+namespace {
+
+Status reconstruye(
     Db &db, std::optional<int> departamento, const std::function<Status()> &trasBorrar)
 {
-    platform::Transaction tx(db);
-    if (!tx.active())
-        return Status::failure(tx.error());
-
     static const char *const kTablas[] = { "Botones", "Pestanas", "SubPestanas" };
     for (const char *tabla : kTablas) {
         const QString sql = QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla));
@@ -511,9 +489,15 @@ Status generaPaneles(
             codigo = siguienteCodigoGenerado(ultimo);
         }
     }
-    if (auto s = escribe(db, filas); !s)
-        return s;
-    return tx.commit();
+    return escribe(db, filas);
+}
+
+} // namespace
+
+Status generaPaneles(
+    Db &db, std::optional<int> departamento, const std::function<Status()> &trasBorrar)
+{
+    return enTransaccion(db, [&] { return reconstruye(db, departamento, trasBorrar); });
 }
 
 void GeneraPanelesComando(std::optional<int> departamento)

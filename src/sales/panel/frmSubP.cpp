@@ -256,11 +256,11 @@ void frmSubP::bAceptar_Click()
         : panel::modificaFilaSubPestana(
             db, panel::filaSubPestana(Data1->record(Data1->currentRow())), edicion);
     if (!s.ok()) {
-        // A refusal of the database carries its error number; a row gone meanwhile does not.
-        if (!s.code().isEmpty())
+        // A number already taken names the card's code; anything else says what failed.
+        if (!s.code().isEmpty() && db.lastError().isUniqueViolation())
             VentanaMantenimiento::avisaFalloSentencia(db.lastError(), cCódigo->text());
         else
-            common::MuestraAviso(s.error(), QStringLiteral("Error"), kFalso);
+            common::MuestraAviso(s.error(), QStringLiteral("Error: ") + s.code(), kFalso);
         return;
     }
     // The saved row, found again by what it now holds, becomes the current one.

@@ -279,6 +279,20 @@ TEST_P(GeneraPaneles, TheCommandAsksAndEndsWithItsMessage)
         EXPECT_EQ(filas({ "SELECT COUNT(*) FROM Pestanas WHERE IdDepartamento = 5" }),
             QStringList { acepta ? "1" : "0" });
     }
+    // A run the database refuses says why and keeps the panels it had.
+    rehusa("INSERT", QStringLiteral("Botones"));
+    QStringList dialogos;
+    QList<bool> respuestas { true };
+    test::respondeDialogos(dialogos, respuestas);
+    GeneraPanelesComando(5);
+    Modal::script({});
+    ASSERT_EQ(dialogos.size(), 2);
+    EXPECT_TRUE(dialogos[1].startsWith(QStringLiteral("Creación de Paneles: No se han podido "
+                                                      "generar los paneles: ")))
+        << dialogos[1].toStdString();
+    EXPECT_TRUE(dialogos[1].contains(QStringLiteral("prueba de fallo")));
+    EXPECT_EQ(
+        filas({ "SELECT COUNT(*) FROM Pestanas WHERE IdDepartamento = 5" }), QStringList { "1" });
 }
 
 KUZ_INSTANTIATE_DB_TEST(GeneraPaneles);

@@ -240,20 +240,24 @@ TEST_P(PanelStoreSub, LookupsFindTheSubPanelsPage)
     subPanel(6, 2, 5, 40);
     subPanel(6, 4, 3, 40); // the same sub-panel twice: the lower Orden answers
     subPanel(7, 1, 1, 41);
+    // A row without an order comes first, on both engines alike.
+    subPanel(6, 6, 1, 42);
+    sql(QStringLiteral("INSERT INTO SubPestanas (IdDepartamento, IdCodigoPestana, "
+                       "IdCodigoSubPestana, Grupo, IdCodigoPestanaPadre) VALUES (1, 42, 5, 6, 6)"));
     struct Caso
     {
         int pestana;
         int padre;
         int pagina;
     };
-    for (const Caso c :
-        { Caso { 40, 6, 4 }, Caso { 41, 7, 1 }, Caso { 41, 6, 1 }, Caso { 99, 6, 1 } }) {
+    for (const Caso c : { Caso { 40, 6, 4 }, Caso { 42, 6, 5 }, Caso { 41, 7, 1 },
+             Caso { 41, 6, 1 }, Caso { 99, 6, 1 } }) {
         SCOPED_TRACE(c.pestana * 100 + c.padre);
         const auto r = DevuelveSubPestana(db(), 1, c.pestana, c.padre);
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(*r, c.pagina);
     }
-    EXPECT_EQ(CuentaSubPestanasGrupo(db(), 1, 6).valueOr(-1), 2);
+    EXPECT_EQ(CuentaSubPestanasGrupo(db(), 1, 6).valueOr(-1), 4);
     EXPECT_EQ(CuentaSubPestanasGrupo(db(), 1, 8).valueOr(-1), 0);
     EXPECT_EQ(CuentaSubPestanasGrupo(db(), 2, 6).valueOr(-1), 0);
 }
@@ -309,6 +313,43 @@ TEST_P(PanelStoreSub, SubPanelRowWritesKeepOneNumberPerParent)
     leidas = subPestanas(db(), 1);
     ASSERT_TRUE(eliminaFilaSubPestana(db(), (*leidas)[1]).ok());
     EXPECT_EQ(subPaneles(), (QStringList { "1|61|1|S|1|Null|Null|Null|1|6|6" }));
+}
+
+TEST_P(PanelStoreSub, ALockHeldBeyondTheWaitIsToldAndWritesNothing)
+{
+    sql(QStringLiteral("INSERT INTO Pestanas (IdDepartamento, IdCodigoPestana, Orden, "
+                       "Descripcion, EsGrupo, Grupo) VALUES (1, 6, 6, 'Vinos', 0, 0)"));
+    subPanel(6, 1);
+    const QStringList antes = pestanas() + subPaneles();
+    auto primera = secondConnection();
+    ASSERT_TRUE(primera);
+    platform::ConnectionSettings corta = database().settings();
+    corta.lockTimeoutMs = 200;
+    Db segunda;
+    ASSERT_TRUE(segunda.open(corta).ok());
+    {
+        // Another terminal is changing panel 6 and its sub-panels.
+        Transaction t(*primera);
+        ASSERT_TRUE(t.active()) << t.error().toStdString();
+        ASSERT_TRUE(primera
+                        ->exec(QStringLiteral("UPDATE Pestanas SET Orden = 7 WHERE "
+                                              "IdCodigoPestana = 6"))
+                        .ok());
+        ASSERT_TRUE(primera->exec(QStringLiteral("UPDATE SubPestanas SET Orden = 7")).ok());
+        CabeceraPanel cambio = nuevoSubPanel(QStringLiteral("6"), QStringLiteral("0"));
+        cambio.nuevo = false;
+        cambio.esGrupo = false;
+        const FilaSubPestana fila = subPestanas(db(), 1).value().front();
+        for (const Status &s : { guardaCabeceraPanel(segunda, cambio), generaPaneles(segunda, 1),
+                 modificaFilaSubPestana(segunda, fila,
+                     { QStringLiteral("2"), QStringLiteral("x"), QStringLiteral("1"),
+                         QStringLiteral("6") }) }) {
+            EXPECT_FALSE(s.ok());
+            EXPECT_EQ(s.error(), DbError::userText(DbErrorKind::Busy));
+        }
+        t.rollback();
+    }
+    EXPECT_EQ(pestanas() + subPaneles(), antes);
 }
 
 KUZ_INSTANTIATE_DB_TEST(PanelStoreSub);
