@@ -57,6 +57,12 @@ protected:
                     c->bCancelar->press();
                 return;
             }
+            // The card window opens by name on the staff window; it is closed untouched.
+            if (d.objectName() == QLatin1String("frmMTarj")) {
+                dialogos << d.objectName();
+                d.reject();
+                return;
+            }
             dialogos << test::textoDialogo(d);
             // Questions: Aceptar unless told otherwise.
             auto *si = d.findChild<TouchButton *>(QStringLiteral("bAceptar"));
@@ -367,12 +373,12 @@ TEST_P(FrmPerso, TheEditorsOpenOnTheirBoxesAndTheCardsByName)
 {
     frmPerso *w = abre();
     w->show();
-    // The cost and card boxes work while browsing; the card window is not built here.
+    // The cost and card boxes work while browsing; the card window opens by its name.
     tecleos = QStringList { QStringLiteral("15") };
     QTest::mouseClick(w->cCosteHora, Qt::LeftButton);
     EXPECT_EQ(w->cCosteHora->text(), "15");
     QTest::mouseClick(w->txtCodigosTarjeta, Qt::LeftButton);
-    EXPECT_EQ(dialogos, QStringList({ "frmNum", "frmMTarj: Opción no disponible" }));
+    EXPECT_EQ(dialogos, QStringList({ "frmNum", "frmMTarj" }));
     // While changing, the code is locked and the name opens the keyboard.
     dialogos.clear();
     w->bModificar->press();
