@@ -534,8 +534,8 @@ TEST_P(MainMenu, LoadRestrictionsHideGroupsAndRemoveListings)
         = { "Tickets Emitidos", "Facturas Detallado", "Listado Cierre Pasado", "Estadísticas" };
     const Caso casos[] = {
         { "0", "0", "0",
-            { "KUZ", "Productos", "Cierre  Dia", "Listados", "Configurar", "Integraciones",
-                "Soporte", "Salir" },
+            { "KUZ", "Productos", "Cierre  Dia", "Listados", "Configurar", "Almacen",
+                "Integraciones", "Soporte", "Salir" },
             todos },
         { "1", "0", "0", { "KUZ", "Cierre  Dia", "Integraciones", "Soporte", "Salir" }, todos },
         { "0", "1", "0", { "Listados", "Integraciones", "Soporte", "Salir" },
@@ -667,8 +667,8 @@ TEST_P(MainMenu, SuperUserSwitchShowsAndHidesTheMaintenanceGroups)
                         { data::ClaveSuperUsuarioParaGuardar(1234) })
                     .ok());
     const QString titulo = QStringLiteral("********** SUPER USER ***********|");
-    const QStringList mantenimiento
-        = { QStringLiteral("Productos"), QStringLiteral("Listados"), QStringLiteral("Configurar") };
+    const QStringList mantenimiento = { QStringLiteral("Productos"), QStringLiteral("Listados"),
+        QStringLiteral("Configurar"), QStringLiteral("Almacen") };
     struct Caso
     {
         const char *bloquea;
