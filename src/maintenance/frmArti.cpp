@@ -161,12 +161,13 @@ void frmArti::onActivate()
 {
     if (!m_ficha->lPrimeraVez)
         return;
+    // Cleared first: the notice's closing activates the window again.
+    m_ficha->lPrimeraVez = false;
     if (!CargaArticulosAlmacen()) {
         reject();
         return;
     }
     aplicaVacio();
-    m_ficha->lPrimeraVez = false;
 }
 
 bool frmArti::CargaArticulosAlmacen()

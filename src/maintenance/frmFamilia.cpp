@@ -6,6 +6,8 @@
 #include "platform/forms/Forms.h"
 #include "terminal/Globals.h"
 
+#include <QSqlRecord>
+
 namespace kuz::maintenance {
 
 using namespace platform;
@@ -173,8 +175,13 @@ void frmFamilia::bAceptar_Click()
     m_ficha->terminaEdicion();
     cCódigo->setReadOnly(false);
     cargaLista();
-    if (alta)
-        Data1->moveLast();
+    // The list is read by code: a new family stands at its place, not always at the end.
+    if (alta) {
+        const QString nuevo = QString::number(codigo);
+        Data1->findFirst([&nuevo](const QSqlRecord &r) {
+            return r.value(QStringLiteral("IdFamilia")).toString() == nuevo;
+        });
+    }
     m_ficha->habilitaFilas(true);
 }
 

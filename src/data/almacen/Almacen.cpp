@@ -96,7 +96,8 @@ Result<Rows> BuscaArticulosAlmacen(Db &db, const QString &patron)
     return db.query(QStringLiteral("SELECT IdProducto, IdFamilia, Descripcion FROM ALM_ARTICULOS "
                                    "WHERE lower(Descripcion) LIKE '%' || lower(?) || '%' "
                                    "ESCAPE '\\' ORDER BY IdFamilia, IdProducto"),
-        { patron });
+        // Lowered here too: SQLite's lower() leaves accented capitals as they are.
+        { patron.toLower() });
 }
 
 Result<Rows> MovimientosAlmacenDia(Db &db, int departamento, const QDate &fecha)
