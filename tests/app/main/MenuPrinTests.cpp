@@ -283,6 +283,10 @@ TEST_P(MainMenu, EveryItemOpensItsWindowBehindItsGate)
         { 4, "Control Presencial", "frmUsuario", "Mantenimiento", true, true, {} },
         { 4, "Ofertas", "frmOfertas", "Mantenimiento", true, true, {} },
         { 4, "Invitaciones", "frmInvi", "Invitaciones", true, true, {} },
+        // The stock items name no area: the prompt is asked with the one it had.
+        { 5, "Familias", "frmFamilia", "antes", false, false, {} },
+        { 5, "Platos", "frmArti", "antes", false, false, {} },
+        { 5, "Entradas/Salidas", "frmEntSal", "antes", false, false, {} },
         { 6, "CashDro", "frmCashDro", "Mantenimiento", true, true, {} },
         { 6, "TicketBai", "frmTicketBai", "Mantenimiento", true, true, {} },
         { 6, "Veri*Factu", "frmVerifactu", "Mantenimiento", true, true, {} },
