@@ -342,6 +342,14 @@ TEST_P(FrmEntSal, EntriesExitsAndDeletesOfTheDay)
         EXPECT_EQ(w->txtCantSalida->text(), QString::fromLatin1(c.sale));
     }
 
+    // A write the database refuses is told the same way and stores nothing.
+    dialogos.clear();
+    rehusa("INSERT", QStringLiteral("ALM_EntSal"));
+    registra(w, "12", "1204", "1", "0");
+    EXPECT_EQ(dialogos, QStringList { "Entrada / Salida Inventario: ¡Faltan Datos!" });
+    EXPECT_EQ(movimientos().size(), 1);
+    dejaDeRehusar();
+
     // 0,1 in at 0,1 each with a comma; an exit on the selected row whatever the form shows.
     registra(w, "12", "1202", "0,3", "0");
     registra(w, "1", "101", "1", "0");
