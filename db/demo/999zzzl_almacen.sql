@@ -18,3 +18,5 @@ INSERT INTO ALM_EntSal (Id_Departamento, Fecha, IdFamilia, IdPlato, DescPlato, E
     (1, '2026-11-30', 1, 101, 'Solomillo de ternera', 4, 3.5, 9.25, 'Kg'),
     (1, '2026-11-30', 1, 103, 'Pechuga de pollo', 5, 5, 0, 'Kg'),
     (1, '2026-11-30', 2, 201, 'Agua mineral 1,5 l', 48, 36, 4.2, 'Unidad');
+-- The restaurant's closings print the day's raw-material cost.
+UPDATE Departamentos SET ActivaCalculoMPCierre = 1 WHERE IdDepartamento = 1;

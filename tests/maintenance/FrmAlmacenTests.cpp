@@ -1,6 +1,8 @@
 // The stock windows on the demo site, pressed as a person does: the families' codes and
 // descriptions refused or stored, the articles' proposed codes, costs and units, and a day's
 // entries, exits and deletes with the family, article and search chain that fills the form.
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Hoteles.h"
 #include "maintenance/frmArti.h"
 #include "maintenance/frmEntSal.h"
 #include "maintenance/frmFamilia.h"
@@ -9,6 +11,7 @@
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "support/Importes.h"
 #include "support/Pantallazo.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -458,9 +461,9 @@ TEST_P(FrmEntSal, TheDemoShowsTheRestaurantsMovementsOfItsLastDays)
     Clock::set(QDateTime(QDate(2026, 11, 29), QTime(12, 0)));
     auto *w = abreMovimientos();
     EXPECT_EQ(w->Data2->rowCount(), 3);
-    EXPECT_EQ(filas({ "SELECT ROUND(SUM(Coste), 4) FROM ALM_EntSal WHERE Id_Departamento = 1 "
-                      "AND Fecha = '2026-11-29'" }),
-        QStringList { "61.65" });
+    // What the restaurant's closing of that day prints as its raw-material cost.
+    EXPECT_TRUE(*data::ActivaCalculoMPCierreDpto(1));
+    EXPECT_EQ(*data::CosteEntradasSalidasDia(1, QDate(2026, 11, 29)), test::eur("61.65"));
 }
 
 KUZ_INSTANTIATE_DB_TEST(FrmAlmacen);
