@@ -93,7 +93,7 @@ const std::vector<GrupoMenu> &menuPrincipal()
                 { "Ofertas", "Mantenimiento", P::Siempre, A::Ventana, "frmOfertas", true, {} },
                 { "Invitaciones", "Invitaciones", P::Siempre, A::Ventana, "frmInvi", true, {} },
             } },
-        { "Almacen", false,
+        { "Almacen", true,
             {
                 { "Familias", nullptr, P::SalvoAdministrador, A::Ventana, "frmFamilia", false, {} },
                 { "Platos", nullptr, P::SalvoAdministrador, A::Ventana, "frmArti", false, {} },

@@ -69,5 +69,6 @@ const std::vector<GrupoMenu> &menuPrincipal();
 inline constexpr int kGrupoProductos = 1;
 inline constexpr int kGrupoListados = 3;
 inline constexpr int kGrupoConfigurar = 4;
+inline constexpr int kGrupoAlmacen = 5;
 
 } // namespace kuz::app

@@ -349,13 +349,13 @@ void MenuPrin::BloqueaTodoMenosEstadistica()
 
 void MenuPrin::BloqueaMantenimientos()
 {
-    for (int g : { kGrupoProductos, kGrupoListados, kGrupoConfigurar })
+    for (int g : { kGrupoProductos, kGrupoListados, kGrupoConfigurar, kGrupoAlmacen })
         dxSideBar1->setGroupVisible(g, false);
 }
 
 void MenuPrin::DesbloqueaMantenimientos()
 {
-    for (int g : { kGrupoProductos, kGrupoListados, kGrupoConfigurar })
+    for (int g : { kGrupoProductos, kGrupoListados, kGrupoConfigurar, kGrupoAlmacen })
         dxSideBar1->setGroupVisible(g, true);
 }
 

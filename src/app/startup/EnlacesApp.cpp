@@ -26,7 +26,10 @@
 #include "documents/frmfra.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/EnlacesMantenimiento.h"
+#include "maintenance/frmArti.h"
 #include "maintenance/frmCateg.h"
+#include "maintenance/frmEntSal.h"
+#include "maintenance/frmFamilia.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmMTarj.h"
 #include "maintenance/frmManD.h"
@@ -199,6 +202,16 @@ void registraVentanasMenu()
     // The subscribers, chosen by "Clientes" under lBrakumel.
     app::registraVentanaArea(QStringLiteral("frmAbonados"),
         [](const app::AperturaArea &a) { customers::AbreAbonados(a.frm); });
+    // The stock families, their articles and each day's entries and exits ("Almacen").
+    app::registraVentanaArea(QStringLiteral("frmFamilia"), [](const app::AperturaArea &a) {
+        maintenance::frmFamilia::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
+    app::registraVentanaArea(QStringLiteral("frmArti"), [](const app::AperturaArea &a) {
+        maintenance::frmArti::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
+    app::registraVentanaArea(QStringLiteral("frmEntSal"), [](const app::AperturaArea &a) {
+        maintenance::frmEntSal::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
     // The sales screen is not modal: its exit key shows the main window again.
     app::registraVentanaArea(QStringLiteral("fKUZ"), [](const app::AperturaArea &) {
         auto *ventas = platform::Forms::get<sales::fKUZ>();

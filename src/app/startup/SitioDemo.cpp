@@ -188,23 +188,27 @@ Status fechaSitioDemo(Db &db, const QDateTime &ahora)
             if (!hecho.ok())
                 return hecho;
         }
-        // The breakfast room's register moves with it, a day at a time from the end it moves
-        // towards, so that no day lands on one not yet moved (a room has one row a shift).
-        const auto registro = db.query(QStringLiteral("SELECT DISTINCT Fecha FROM Desayunos"));
-        if (!registro.ok())
-            return Status::failureOf(registro);
-        std::vector<QDate> fechas;
-        for (const QSqlRecord &r : *registro)
-            fechas.push_back(Db::toDate(r.value(0)));
-        std::sort(fechas.begin(), fechas.end());
-        if (dias > 0)
-            std::reverse(fechas.begin(), fechas.end());
-        for (const QDate &f : fechas) {
-            const auto hecho
-                = db.exec(QStringLiteral("UPDATE Desayunos SET Fecha = ? WHERE Fecha = ?"),
+        // The breakfast room's register and the stock movements move with it, a day at a time
+        // from the end they move towards, so that no day lands on one not yet moved (a room has
+        // one row a shift, an article one movement a day).
+        for (const char *tabla : { "Desayunos", "ALM_EntSal" }) {
+            const auto registro = db.query(
+                QStringLiteral("SELECT DISTINCT Fecha FROM %1").arg(QLatin1String(tabla)));
+            if (!registro.ok())
+                return Status::failureOf(registro);
+            std::vector<QDate> fechas;
+            for (const QSqlRecord &r : *registro)
+                fechas.push_back(Db::toDate(r.value(0)));
+            std::sort(fechas.begin(), fechas.end());
+            if (dias > 0)
+                std::reverse(fechas.begin(), fechas.end());
+            for (const QDate &f : fechas) {
+                const auto hecho = db.exec(QStringLiteral("UPDATE %1 SET Fecha = ? WHERE Fecha = ?")
+                                               .arg(QLatin1String(tabla)),
                     { f.addDays(dias), f });
-            if (!hecho.ok())
-                return fallo(hecho);
+                if (!hecho.ok())
+                    return fallo(hecho);
+            }
         }
     }
     // The demo's guests arrived the day before and stay a few days more.

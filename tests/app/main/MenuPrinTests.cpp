@@ -287,6 +287,10 @@ TEST_P(MainMenu, EveryItemOpensItsWindowBehindItsGate)
         { 4, "Control Presencial", "frmUsuario", "Mantenimiento", true, true, {} },
         { 4, "Ofertas", "frmOfertas", "Mantenimiento", true, true, {} },
         { 4, "Invitaciones", "frmInvi", "Invitaciones", true, true, {} },
+        // The stock items name no area: the prompt is asked with the one it had.
+        { 5, "Familias", "frmFamilia", "antes", false, false, {} },
+        { 5, "Platos", "frmArti", "antes", false, false, {} },
+        { 5, "Entradas/Salidas", "frmEntSal", "antes", false, false, {} },
         { 6, "CashDro", "frmCashDro", "Mantenimiento", true, true, {} },
         { 6, "TicketBai", "frmTicketBai", "Mantenimiento", true, true, {} },
         { 6, "Veri*Factu", "frmVerifactu", "Mantenimiento", true, true, {} },
@@ -559,8 +563,8 @@ TEST_P(MainMenu, LoadRestrictionsHideGroupsAndRemoveListings)
         = { "Tickets Emitidos", "Facturas Detallado", "Listado Cierre Pasado", "Estadísticas" };
     const Caso casos[] = {
         { "0", "0", "0",
-            { "KUZ", "Productos", "Cierre  Dia", "Listados", "Configurar", "Integraciones",
-                "Soporte", "Salir" },
+            { "KUZ", "Productos", "Cierre  Dia", "Listados", "Configurar", "Almacen",
+                "Integraciones", "Soporte", "Salir" },
             todos },
         { "1", "0", "0", { "KUZ", "Cierre  Dia", "Integraciones", "Soporte", "Salir" }, todos },
         { "0", "1", "0", { "Listados", "Integraciones", "Soporte", "Salir" },
@@ -692,8 +696,8 @@ TEST_P(MainMenu, SuperUserSwitchShowsAndHidesTheMaintenanceGroups)
                         { data::ClaveSuperUsuarioParaGuardar(1234) })
                     .ok());
     const QString titulo = QStringLiteral("********** SUPER USER ***********|");
-    const QStringList mantenimiento
-        = { QStringLiteral("Productos"), QStringLiteral("Listados"), QStringLiteral("Configurar") };
+    const QStringList mantenimiento = { QStringLiteral("Productos"), QStringLiteral("Listados"),
+        QStringLiteral("Configurar"), QStringLiteral("Almacen") };
     struct Caso
     {
         const char *bloquea;

@@ -502,8 +502,8 @@ TEST_P(SitioDemo, TheMonthsStaffAndStockRowsMoveWithTheHistory)
 {
     const QDate hoy(2027, 3, 1);
     creaDemo(QDateTime(hoy, QTime(12, 0)));
-    for (const char *tabla :
-        { "ControlPresencia", "TotalProducciones", "Operaciones_Usuarios", "Inventario" }) {
+    for (const char *tabla : { "ControlPresencia", "TotalProducciones", "Operaciones_Usuarios",
+             "Inventario", "ALM_EntSal" }) {
         SCOPED_TRACE(tabla);
         const auto dias = terminal::ConexionBD().query(
             QStringLiteral("SELECT MIN(Fecha), MAX(Fecha) FROM %1").arg(QLatin1String(tabla)));

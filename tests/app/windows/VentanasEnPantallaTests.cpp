@@ -40,10 +40,13 @@
 #include "documents/FrmAnalisis.h"
 #include "documents/frmFec.h"
 #include "documents/frmfra.h"
+#include "maintenance/frmArti.h"
 #include "maintenance/frmCPass.h"
 #include "maintenance/frmCPre.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
+#include "maintenance/frmEntSal.h"
+#include "maintenance/frmFamilia.h"
 #include "maintenance/frmImp.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmMTarj.h"
@@ -268,6 +271,9 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmVeriConf>("frmVeriConf"),
         porDefecto<frmVeriDet>("frmVeriDet"),
         porDefecto<frmVerifactu>("frmVerifactu"),
+        porDefecto<frmFamilia>("frmFamilia"),
+        porDefecto<frmArti>("frmArti"),
+        porDefecto<frmEntSal>("frmEntSal"),
         porDefecto<FrmPlaV>("FrmPlaV"),
         porDefecto<FrmPlan>("FrmPlan"),
         porDefecto<frmImag>("frmImag"),
