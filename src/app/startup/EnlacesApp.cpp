@@ -30,6 +30,7 @@
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmPerso.h"
+#include "maintenance/frmUsuario.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
@@ -137,6 +138,10 @@ void registraVentanasMenu()
     // The staff window ("Camareros"), over the main window that opened it.
     app::registraVentanaArea(QStringLiteral("frmPerso"), [](const app::AperturaArea &a) {
         maintenance::frmPerso::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
+    // The attendance clock's users ("Control Presencial").
+    app::registraVentanaArea(QStringLiteral("frmUsuario"), [](const app::AperturaArea &a) {
+        maintenance::frmUsuario::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
     // The statistics window, and the listings its menu items run.
     stats::registraListados();

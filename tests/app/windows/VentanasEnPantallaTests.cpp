@@ -48,6 +48,7 @@
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmPerso.h"
+#include "maintenance/frmUsuario.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVeriConf.h"
@@ -244,6 +245,7 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmManD>("frmManD"),
         porDefecto<frmPagos>("frmPagos"),
         porDefecto<frmPerso>("frmPerso"),
+        porDefecto<frmUsuario>("frmUsuario"),
         porDefecto<frmCPass>("frmCPass"),
         porDefecto<frmImp>("frmImp"),
         porDefecto<frmColores>("frmColores"),
