@@ -25,14 +25,15 @@
 #include "handheld/CuentaRemota.h"
 #include "maintenance/EnlacesMantenimiento.h"
 #include "maintenance/frmCateg.h"
+#include "maintenance/frmIni.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmManD.h"
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmPerso.h"
-#include "maintenance/frmUsuario.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
+#include "maintenance/frmUsuario.h"
 #include "maintenance/frmVerifactu.h"
 #include "plans/FrmPlan.h"
 #include "plans/frmImag.h"
@@ -95,6 +96,9 @@ void instalaEnlacesTerminal()
             platform::Forms::get<sales::fKUZ>()->cDatosCliente = true;
     });
     customers::registraAbonados();
+    // This terminal's parameter rows, opened by the parameters dialog.
+    dialogs::RegistraDialogo(
+        QStringLiteral("frmIni"), [] { return std::make_unique<maintenance::frmIni>(); });
     // The reason of a cancellation, asked by the closed-documents window.
     dialogs::RegistraDialogo(
         QStringLiteral("frmMotivo"), [] { return std::make_unique<sales::frmMotivo>(); });

@@ -47,6 +47,7 @@
 #include "maintenance/frmManD.h"
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
+#include "maintenance/frmIni.h"
 #include "maintenance/frmPerso.h"
 #include "maintenance/frmUsuario.h"
 #include "maintenance/frmProd.h"
@@ -246,6 +247,7 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmPagos>("frmPagos"),
         porDefecto<frmPerso>("frmPerso"),
         porDefecto<frmUsuario>("frmUsuario"),
+        porDefecto<frmIni>("frmIni"),
         porDefecto<frmCPass>("frmCPass"),
         porDefecto<frmImp>("frmImp"),
         porDefecto<frmColores>("frmColores"),
