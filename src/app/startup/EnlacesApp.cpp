@@ -30,6 +30,7 @@
 #include "maintenance/frmManD.h"
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
+#include "maintenance/frmPara3.h"
 #include "maintenance/frmPerso.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
@@ -142,6 +143,10 @@ void registraVentanasMenu()
     // The staff window ("Camareros"), over the main window that opened it.
     app::registraVentanaArea(QStringLiteral("frmPerso"), [](const app::AperturaArea &a) {
         maintenance::frmPerso::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
+    // The company-sale calendar, the printers and the sales file ("Parámetros Especiales").
+    app::registraVentanaArea(QStringLiteral("frmPara3"), [](const app::AperturaArea &a) {
+        maintenance::frmPara3::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
     // The attendance clock's users ("Control Presencial").
     app::registraVentanaArea(QStringLiteral("frmUsuario"), [](const app::AperturaArea &a) {

@@ -48,6 +48,7 @@
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmIni.h"
+#include "maintenance/frmPara3.h"
 #include "maintenance/frmPerso.h"
 #include "maintenance/frmUsuario.h"
 #include "maintenance/frmProd.h"
@@ -248,6 +249,7 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmPerso>("frmPerso"),
         porDefecto<frmUsuario>("frmUsuario"),
         porDefecto<frmIni>("frmIni"),
+        porDefecto<frmPara3>("frmPara3"),
         porDefecto<frmCPass>("frmCPass"),
         porDefecto<frmImp>("frmImp"),
         porDefecto<frmColores>("frmColores"),
