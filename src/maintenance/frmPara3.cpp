@@ -295,23 +295,25 @@ void frmPara3::Command1_Click()
             QString(), QMessageBox::Warning);
 }
 
-void frmPara3::Command2_Click()
+QString frmPara3::textoImpresoras()
 {
     RawPrinter &impresoras = RawPrinter::shared();
     const QStringList lista = impresoras.printers();
-    QString texto;
-    if (lista.isEmpty()) {
-        texto = QStringLiteral("No printers are installed.");
-    } else {
-        texto = QStringLiteral("Printers installed: %1\n\n").arg(lista.size());
-        for (const QString &p : lista) {
-            const QString nombre = nombreImpresora(p);
-            texto += QStringLiteral("Device name: ") + nombre + QStringLiteral("\nDriver name: ")
-                + impresoras.driver(nombre) + QStringLiteral("\nPort: ") + p.section(u';', 1)
-                + QStringLiteral("\n\n");
-        }
+    if (lista.isEmpty())
+        return QStringLiteral("No printers are installed.");
+    QString texto = QStringLiteral("Printers installed: %1\n\n").arg(lista.size());
+    for (const QString &p : lista) {
+        const QString nombre = nombreImpresora(p);
+        texto += QStringLiteral("Device name: ") + nombre + QStringLiteral("\nDriver name: ")
+            + impresoras.driver(nombre) + QStringLiteral("\nPort: ") + p.section(u';', 1)
+            + QStringLiteral("\n\n");
     }
-    Modal::msgBox(texto, QStringLiteral("Installed Printers"));
+    return texto;
+}
+
+void frmPara3::Command2_Click()
+{
+    Modal::msgBox(textoImpresoras(), QStringLiteral("Installed Printers"));
 }
 
 void frmPara3::Command32_Click()

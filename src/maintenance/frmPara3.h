@@ -25,6 +25,8 @@ public:
     frmPara3();
 
     static void muestraModal(platform::Form *llamador);
+    // What "mostrar impresoras" tells: every printer's device name, driver and port.
+    static QString textoImpresoras();
 
     platform::RecordSet *Data1;
     platform::BoundGrid *dxDBGrid2;

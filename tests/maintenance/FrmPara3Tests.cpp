@@ -6,6 +6,8 @@
 #include "platform/core/Paths.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "support/CupsPrivado.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
@@ -222,5 +224,34 @@ TEST_P(FrmPara3, Screenshot)
 }
 
 KUZ_INSTANTIATE_DB_TEST(FrmPara3);
+
+// "mostrar impresoras" over a private print system: each queue with its driver and device.
+TEST(FrmPara3Impresoras, TheListNamesEachQueueWithItsDriverAndPort)
+{
+    if (test::CupsPrivado::programa().isEmpty())
+        GTEST_SKIP() << "cupsd no está instalado (paquete cups-daemon)";
+    test::CupsPrivado cups;
+    QString motivo;
+    ASSERT_TRUE(cups.arranca(&motivo)) << motivo.toStdString();
+    RawPrinter::shared().configure({});
+    QString texto;
+    test::CupsPrivado::enHilo([&] { texto = frmPara3::textoImpresoras(); });
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Printers installed: 3\n\n")))
+        << texto.toStdString();
+    const qsizetype raw = texto.indexOf(QStringLiteral("Device name: kuzraw\nDriver name: "));
+    ASSERT_GE(raw, 0) << texto.toStdString();
+    const QString bloque = texto.mid(raw).section(QStringLiteral("\n\n"), 0, 0);
+    EXPECT_TRUE(bloque.endsWith(QStringLiteral("\nPort: ") + cups.uri())) << bloque.toStdString();
+    EXPECT_FALSE(bloque.section(u'\n', 1, 1).remove(QStringLiteral("Driver name: ")).isEmpty())
+        << bloque.toStdString();
+}
+
+TEST_P(FrmPara3, SettingTheDefaultWithNoPrinterChosenDoesNothing)
+{
+    frmPara3 *w = abre();
+    w->List1->clearSelection();
+    w->Command1->press();
+    EXPECT_EQ(dialogos, QStringList());
+}
 
 } // namespace frm_para3_tests
