@@ -3,6 +3,7 @@
 #include "common/Avisos.h"
 #include "common/Texto.h"
 #include "dialogs/frmTeclado.h"
+#include "maintenance/ControlesFicha.h"
 #include "maintenance/VentanaMantenimiento.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
@@ -17,23 +18,6 @@ using namespace platform;
 namespace {
 
 const QString kFalso = QStringLiteral("Falso");
-
-Label *rotulo(const Form &f, QWidget *padre, const QString &nombre, const QString &texto, int left,
-    int top, int width)
-{
-    auto *l = new Label(nombre, padre);
-    l->setCaption(texto);
-    f.placeTwips(l, left, top, width, 360);
-    return l;
-}
-
-TouchButton *tecla(const Form &f, QWidget *padre, const char *nombre, const QString &texto,
-    int left, int top, int width = 1400)
-{
-    auto *b = new TouchButton(QLatin1String(nombre), texto, padre);
-    f.placeTwips(b, left, top, width, 700);
-    return b;
-}
 
 } // namespace
 
@@ -61,11 +45,11 @@ frmIni::frmIni()
     Check1 = new QCheckBox(QStringLiteral("Ver solo parámetros Activados"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     placeTwips(Check1, 8700, 120, 6000, 480);
-    lBusca = rotulo(
+    lBusca = creaRotulo(
         *this, this, QStringLiteral("lBusca"), QStringLiteral("Buscar..."), 8700, 780, 1300);
     cBusca = new TextField(QStringLiteral("cBusca"), this);
     placeTwips(cBusca, 10000, 720, 3300, 480);
-    bAlfa = tecla(*this, this, "bAlfa", QStringLiteral("ABC"), 13400, 620, 1400);
+    bAlfa = creaTecla(*this, this, "bAlfa", QStringLiteral("ABC"), 13400, 620, 1400, 700);
 
     fInfo = new QGroupBox(QStringLiteral("Información parámetro :"), this);
     fInfo->setObjectName(QStringLiteral("fInfo"));
@@ -81,27 +65,30 @@ frmIni::frmIni()
     cModo = VentanaMantenimiento::creaEtiquetaModo(frModi);
     cModo->setCaption(QStringLiteral("Modificación"));
     placeTwips(cModo, 120, 60, 5860, 360);
-    lParametro = rotulo(
+    lParametro = creaRotulo(
         *this, frModi, QStringLiteral("lParametro"), QStringLiteral("Parámetro:"), 120, 600, 2400);
     txtParametro = new TextField(QStringLiteral("txtParametro"), frModi);
     txtParametro->setMaxLength(100);
     placeTwips(txtParametro, 120, 960, 5860, 480);
-    lValor = rotulo(
+    lValor = creaRotulo(
         *this, frModi, QStringLiteral("lValor"), QStringLiteral("Valor:"), 120, 1560, 2400);
     txtValor = new TextField(QStringLiteral("txtValor"), frModi);
     placeTwips(txtValor, 120, 1920, 4300, 480);
-    Command4 = tecla(*this, frModi, "Command4", QStringLiteral("ABC"), 4560, 1820, 1400);
-    lInfo = rotulo(*this, frModi, QStringLiteral("lInfo"), QStringLiteral("Información parámetro:"),
-        120, 2640, 4000);
+    Command4 = creaTecla(*this, frModi, "Command4", QStringLiteral("ABC"), 4560, 1820, 1400, 700);
+    lInfo = creaRotulo(*this, frModi, QStringLiteral("lInfo"),
+        QStringLiteral("Información parámetro:"), 120, 2640, 4000);
     txtInfo = new TextField(QStringLiteral("txtInfo"), frModi);
     placeTwips(txtInfo, 120, 3000, 5860, 480);
-    Command1 = tecla(*this, frModi, "Command1", QStringLiteral("Guardar"), 1500, 4800, 2100);
-    Command2 = tecla(*this, frModi, "Command2", QStringLiteral("Cancelar"), 3780, 4800, 2100);
+    Command1
+        = creaTecla(*this, frModi, "Command1", QStringLiteral("Guardar"), 1500, 4800, 2100, 700);
+    Command2
+        = creaTecla(*this, frModi, "Command2", QStringLiteral("Cancelar"), 3780, 4800, 2100, 700);
     frModi->hide();
 
-    bAlta = tecla(*this, this, "bAlta", QStringLiteral("Añadir"), 120, 9240, 2000);
-    bModificar = tecla(*this, this, "bModificar", QStringLiteral("Modificar"), 2280, 9240, 2000);
-    bCerrar = tecla(*this, this, "bCerrar", QStringLiteral("Cerrar"), 12800, 9240, 2000);
+    bAlta = creaTecla(*this, this, "bAlta", QStringLiteral("Añadir"), 120, 9240, 2000, 700);
+    bModificar
+        = creaTecla(*this, this, "bModificar", QStringLiteral("Modificar"), 2280, 9240, 2000, 700);
+    bCerrar = creaTecla(*this, this, "bCerrar", QStringLiteral("Cerrar"), 12800, 9240, 2000, 700);
 
     connect(Check1, &QCheckBox::clicked, this, &frmIni::Check1_Click);
     connect(cBusca, &QLineEdit::textChanged, this, &frmIni::cBusca_Change);

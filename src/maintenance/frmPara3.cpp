@@ -5,6 +5,7 @@
 #include "data/lookups/Departamentos.h"
 #include "dialogs/EligeFichero.h"
 #include "dialogs/frmDptos.h"
+#include "maintenance/ControlesFicha.h"
 #include "maintenance/TraspasoEspeciales.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -23,23 +24,6 @@ using namespace platform;
 namespace {
 
 const QString kFalso = QStringLiteral("Falso");
-
-Label *rotulo(const Form &f, QWidget *padre, const QString &nombre, const QString &texto, int left,
-    int top, int width)
-{
-    auto *l = new Label(nombre, padre);
-    l->setCaption(texto);
-    f.placeTwips(l, left, top, width, 360);
-    return l;
-}
-
-TouchButton *tecla(const Form &f, QWidget *padre, const char *nombre, const QString &texto,
-    int left, int top, int width = 1300, int height = 600)
-{
-    auto *b = new TouchButton(QLatin1String(nombre), texto, padre);
-    f.placeTwips(b, left, top, width, height);
-    return b;
-}
 
 QString nombreImpresora(const QString &cadena)
 {
@@ -72,11 +56,11 @@ void frmPara3::construyeCalendario()
     dxDBGrid2->addColumn(QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), twips(3000));
     connect(Data1, &RecordSet::rowMoved, this, &frmPara3::MuestraDepartamento);
 
-    lIni = rotulo(
+    lIni = creaRotulo(
         *this, this, QStringLiteral("lIni"), QStringLiteral("Inicio Franja:"), 4500, 180, 1600);
     txtIniFranja = new TextField(QStringLiteral("txtIniFranja"), this);
     placeTwips(txtIniFranja, 6150, 120, 1300, 480);
-    lFin = rotulo(
+    lFin = creaRotulo(
         *this, this, QStringLiteral("lFin"), QStringLiteral("Fin Franja:"), 4500, 780, 1600);
     txtFinFranja = new TextField(QStringLiteral("txtFinFranja"), this);
     placeTwips(txtFinFranja, 6150, 720, 1300, 480);
@@ -103,12 +87,17 @@ void frmPara3::construyeCalendario()
     fAcciones = new QGroupBox(QStringLiteral("Acciones"), this);
     fAcciones->setObjectName(QStringLiteral("fAcciones"));
     placeTwips(fAcciones, 7620, 120, 1560, 5400);
-    bAlta = tecla(*this, fAcciones, "bAlta", QStringLiteral("Añadir"), 120, 300);
-    bModificar = tecla(*this, fAcciones, "bModificar", QStringLiteral("Modificar"), 120, 1000);
-    bEliminar = tecla(*this, fAcciones, "bEliminar", QStringLiteral("Eliminar"), 120, 1700);
-    bCerrar = tecla(*this, fAcciones, "bCerrar", QStringLiteral("Cerrar"), 120, 2400);
-    bAceptar = tecla(*this, fAcciones, "bAceptar", QStringLiteral("Aceptar"), 120, 3700);
-    bCancelar = tecla(*this, fAcciones, "bCancelar", QStringLiteral("Cancelar"), 120, 4400);
+    bAlta = creaTecla(*this, fAcciones, "bAlta", QStringLiteral("Añadir"), 120, 300, 1300, 600);
+    bModificar = creaTecla(
+        *this, fAcciones, "bModificar", QStringLiteral("Modificar"), 120, 1000, 1300, 600);
+    bEliminar = creaTecla(
+        *this, fAcciones, "bEliminar", QStringLiteral("Eliminar"), 120, 1700, 1300, 600);
+    bCerrar
+        = creaTecla(*this, fAcciones, "bCerrar", QStringLiteral("Cerrar"), 120, 2400, 1300, 600);
+    bAceptar
+        = creaTecla(*this, fAcciones, "bAceptar", QStringLiteral("Aceptar"), 120, 3700, 1300, 600);
+    bCancelar = creaTecla(
+        *this, fAcciones, "bCancelar", QStringLiteral("Cancelar"), 120, 4400, 1300, 600);
     connect(bAlta, &TouchButton::activated, this, &frmPara3::bAlta_Click);
     connect(bModificar, &TouchButton::activated, this, &frmPara3::bModificar_Click);
     connect(bAceptar, &TouchButton::activated, this, &frmPara3::bAceptar_Click);
@@ -127,10 +116,10 @@ void frmPara3::construyeImpresoras()
     List1 = new QListWidget(fImpresoras);
     List1->setObjectName(QStringLiteral("List1"));
     placeTwips(List1, 120, 960, 5700, 2800);
-    Command1 = tecla(*this, fImpresoras, "Command1",
+    Command1 = creaTecla(*this, fImpresoras, "Command1",
         QStringLiteral(" Seleccionar la impresora  y establecer como predeterminada "), 120, 3900,
         5700, 600);
-    Command2 = tecla(
+    Command2 = creaTecla(
         *this, fImpresoras, "Command2", QStringLiteral("mostrar impresoras"), 120, 4620, 5700, 600);
     connect(Command1, &TouchButton::activated, this, &frmPara3::Command1_Click);
     connect(Command2, &TouchButton::activated, this, &frmPara3::Command2_Click);
@@ -141,19 +130,21 @@ void frmPara3::construyeTraspaso()
     fTraspaso = new QGroupBox(QStringLiteral("Traspaso TsPoonLab"), this);
     fTraspaso->setObjectName(QStringLiteral("fTraspaso"));
     placeTwips(fTraspaso, 120, 5640, 15120, 5040);
-    lRuta = rotulo(
+    lRuta = creaRotulo(
         *this, fTraspaso, QStringLiteral("lRuta"), QStringLiteral("Ruta Fichero:"), 180, 480, 1600);
     txtRutaTspoonlab = new TextField(QStringLiteral("txtRutaTspoonlab"), fTraspaso);
     placeTwips(txtRutaTspoonlab, 1800, 420, 10800, 480);
-    Command32 = tecla(*this, fTraspaso, "Command32", QStringLiteral("..."), 12720, 360, 900);
-    lDpto = rotulo(
+    Command32
+        = creaTecla(*this, fTraspaso, "Command32", QStringLiteral("..."), 12720, 360, 900, 600);
+    lDpto = creaRotulo(
         *this, fTraspaso, QStringLiteral("lDpto"), QStringLiteral("Departamento"), 180, 1260, 1600);
     cCodDptoTrasp = new Label(QStringLiteral("cCodDptoTrasp"), fTraspaso);
     placeTwips(cCodDptoTrasp, 1800, 1260, 900, 360);
     cDptoTrasp = new Label(QStringLiteral("cDptoTrasp"), fTraspaso);
     cDptoTrasp->setCaption(QStringLiteral("Todos"));
     placeTwips(cDptoTrasp, 2760, 1260, 4000, 360);
-    bDptoTrasp = tecla(*this, fTraspaso, "bDptoTrasp", QStringLiteral("Dpto"), 6900, 1140);
+    bDptoTrasp
+        = creaTecla(*this, fTraspaso, "bDptoTrasp", QStringLiteral("Dpto"), 6900, 1140, 1300, 600);
     cFechaIni = new QDateEdit(fTraspaso);
     cFechaIni->setObjectName(QStringLiteral("cFechaIni"));
     cFechaIni->setCalendarPopup(true);
@@ -167,7 +158,7 @@ void frmPara3::construyeTraspaso()
     SSEnvioSFTP = new QCheckBox(QStringLiteral("Enviar SFTP"), fTraspaso);
     SSEnvioSFTP->setObjectName(QStringLiteral("SSEnvioSFTP"));
     placeTwips(SSEnvioSFTP, 1800, 2880, 3000, 480);
-    Command33 = tecla(
+    Command33 = creaTecla(
         *this, fTraspaso, "Command33", QStringLiteral("Iniciar Traspaso"), 1800, 3600, 3000, 700);
     connect(Command32, &TouchButton::activated, this, &frmPara3::Command32_Click);
     connect(Command33, &TouchButton::activated, this, &frmPara3::Command33_Click);

@@ -3,6 +3,7 @@
 #include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "data/personal/UsuariosPresencia.h"
+#include "maintenance/ControlesFicha.h"
 #include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
 #include "terminal/Globals.h"
@@ -19,23 +20,6 @@ using namespace platform;
 namespace {
 
 const QString kFalso = QStringLiteral("Falso");
-
-Label *rotulo(const Form &f, QWidget *padre, const QString &nombre, const QString &texto, int left,
-    int top, int width)
-{
-    auto *l = new Label(nombre, padre);
-    l->setCaption(texto);
-    f.placeTwips(l, left, top, width, 360);
-    return l;
-}
-
-TouchButton *tecla(const Form &f, QWidget *padre, const char *nombre, const QString &texto,
-    int left, int top, int width = 1200)
-{
-    auto *b = new TouchButton(QLatin1String(nombre), texto, padre);
-    f.placeTwips(b, left, top, width, 600);
-    return b;
-}
 
 } // namespace
 
@@ -88,20 +72,7 @@ void frmUsuario::construyeLista()
     placeTwips(DBGrid1, 120, 120, 3120, 7320);
     DBGrid1->addColumn(QStringLiteral("Código"), QStringLiteral("IdUsuario"), twips(900));
     DBGrid1->addColumn(QStringLiteral("Nombre"), QStringLiteral("Nombre"), twips(2000));
-    const std::array<std::pair<const char *, const char *>, 6> teclas = { {
-        { "bArribaM", "▲" },
-        { "bAbajoM", "▼" },
-        { "bAlta", "Añadir" },
-        { "bEliminar", "Eliminar" },
-        { "bModificar", "Modificar" },
-        { "bCerrar", "Cerrar" },
-    } };
-    std::array<TouchButton *, 6> b {};
-    for (size_t i = 0; i < teclas.size(); ++i) {
-        b[i] = new TouchButton(
-            QLatin1String(teclas[i].first), QString::fromUtf8(teclas[i].second), cGrid);
-        placeTwips(b[i], 3360, 120 + int(i) * 1000, 1440, 900);
-    }
+    const auto b = creaTeclasLista(*this, cGrid, 3360);
     std::tie(bArribaM, bAbajoM, bAlta, bEliminar, bModificar, bCerrar)
         = std::tuple(b[0], b[1], b[2], b[3], b[4], b[5]);
     connect(bArribaM, &TouchButton::activated, this, [this] { Data1->anteriorLista(); });
@@ -122,22 +93,23 @@ void frmUsuario::construyeFicha()
     cModo = VentanaMantenimiento::creaEtiquetaModo(cFicha);
     placeTwips(cModo, 120, 60, 7680, 360);
 
-    lCod = rotulo(*this, cFicha, QStringLiteral("lCod"), QStringLiteral("Código:"), 120, 660, 1300);
+    lCod = creaRotulo(
+        *this, cFicha, QStringLiteral("lCod"), QStringLiteral("Código:"), 120, 660, 1300);
     cCódigo = new TextField(QStringLiteral("cCódigo"), cFicha);
     cCódigo->setAlignment(Qt::AlignRight);
     // The database numbers a new user, and a change is keyed on the row shown.
     cCódigo->setReadOnly(true);
     placeTwips(cCódigo, 1500, 600, 1800, 480);
-    bNum = tecla(*this, cFicha, "bNum", QStringLiteral("123"), 3420, 540);
+    bNum = creaTecla(*this, cFicha, "bNum", QStringLiteral("123"), 3420, 540, 1200, 600);
 
-    lNombre = rotulo(
+    lNombre = creaRotulo(
         *this, cFicha, QStringLiteral("lNombre"), QStringLiteral("Nombre:"), 120, 1380, 1300);
     cDescripción = new TextField(QStringLiteral("cDescripción"), cFicha);
     cDescripción->setMaxLength(50);
     placeTwips(cDescripción, 1500, 1320, 5000, 480);
-    bAlfa = tecla(*this, cFicha, "bAlfa", QStringLiteral("ABC"), 6600, 1260);
+    bAlfa = creaTecla(*this, cFicha, "bAlfa", QStringLiteral("ABC"), 6600, 1260, 1200, 600);
 
-    lPass = rotulo(
+    lPass = creaRotulo(
         *this, cFicha, QStringLiteral("lPass"), QStringLiteral("Password:"), 120, 2100, 1300);
     cPass = new TextField(QStringLiteral("cPass"), cFicha);
     cPass->setEchoMode(QLineEdit::Password);
@@ -146,21 +118,24 @@ void frmUsuario::construyeFicha()
     // The password changes only through its dialog.
     cPass->setReadOnly(true);
     placeTwips(cPass, 1500, 2040, 1800, 480);
-    bPassword = tecla(*this, cFicha, "bPassword", QStringLiteral("Cambiar"), 3420, 1980);
+    bPassword
+        = creaTecla(*this, cFicha, "bPassword", QStringLiteral("Cambiar"), 3420, 1980, 1200, 600);
 
     Frame2 = new QGroupBox(QStringLiteral("Datos Factuación"), cFicha);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     placeTwips(Frame2, 120, 2880, 7680, 1200);
-    lCoste = rotulo(
+    lCoste = creaRotulo(
         *this, Frame2, QStringLiteral("lCoste"), QStringLiteral("Coste / Hora"), 180, 480, 1500);
     cCosteHora = new TextField(QStringLiteral("cCosteHora"), Frame2);
     cCosteHora->setText(QStringLiteral("0"));
     cCosteHora->setAlignment(Qt::AlignRight);
     placeTwips(cCosteHora, 1800, 420, 1800, 480);
-    bNumCoste = tecla(*this, Frame2, "bNumCoste", QStringLiteral("123"), 3720, 360);
+    bNumCoste = creaTecla(*this, Frame2, "bNumCoste", QStringLiteral("123"), 3720, 360, 1200, 600);
 
-    bAceptar = tecla(*this, cFicha, "bAceptar", QStringLiteral("Aceptar"), 3420, 6720, 2100);
-    bCancelar = tecla(*this, cFicha, "bCancelar", QStringLiteral("Cancelar"), 5640, 6720, 2100);
+    bAceptar
+        = creaTecla(*this, cFicha, "bAceptar", QStringLiteral("Aceptar"), 3420, 6720, 2100, 600);
+    bCancelar
+        = creaTecla(*this, cFicha, "bCancelar", QStringLiteral("Cancelar"), 5640, 6720, 2100, 600);
     connect(bAceptar, &TouchButton::activated, this, &frmUsuario::bAceptar_Click);
     connect(bCancelar, &TouchButton::activated, this, &frmUsuario::bCancelar_Click);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "support/CambioClave.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
@@ -19,7 +20,6 @@ namespace frm_usuario_tests {
 
 using namespace kuz;
 using namespace kuz::platform;
-using kuz::maintenance::frmCPass;
 using kuz::maintenance::frmUsuario;
 
 class FrmUsuario : public test::DbTest
@@ -36,20 +36,8 @@ protected:
                 dialogos << d.objectName();
                 return;
             }
-            if (auto *c = qobject_cast<frmCPass *>(&d)) {
-                dialogos << d.objectName();
-                if (clave.isEmpty()) {
-                    c->bCancelar->press();
-                    return;
-                }
-                c->cPassAnt->setText(clave.value(0));
-                c->cPassNueva->setText(clave.value(1));
-                c->cPass2->setText(clave.value(1));
-                c->bAceptar->press();
-                if (c->result() != QDialog::Accepted)
-                    c->bCancelar->press();
+            if (test::respondeCambioClave(d, clave, dialogos))
                 return;
-            }
             dialogos << test::textoDialogo(d);
             auto *si = d.findChild<TouchButton *>(QStringLiteral("bAceptar"));
             auto *no = d.findChild<TouchButton *>(QStringLiteral("bCancelar"));
