@@ -51,23 +51,23 @@ void frmPara3::construyeCalendario()
 {
     Data1 = new RecordSet(terminal::ConexionBD(), this);
     dxDBGrid2 = new BoundGrid(QStringLiteral("dxDBGrid2"), *Data1, this);
-    placeTwips(dxDBGrid2, 120, 120, 4200, 5400);
+    placeTwips(dxDBGrid2, 120, 120, 3600, 5400);
     dxDBGrid2->addColumn(QStringLiteral("Código"), QStringLiteral("IdDepartamento"), twips(900));
-    dxDBGrid2->addColumn(QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), twips(3000));
+    dxDBGrid2->addColumn(QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), twips(2400));
     connect(Data1, &RecordSet::rowMoved, this, &frmPara3::MuestraDepartamento);
 
     lIni = creaRotulo(
-        *this, this, QStringLiteral("lIni"), QStringLiteral("Inicio Franja:"), 4500, 180, 1600);
+        *this, this, QStringLiteral("lIni"), QStringLiteral("Inicio Franja:"), 3840, 180, 1600);
     txtIniFranja = new TextField(QStringLiteral("txtIniFranja"), this);
-    placeTwips(txtIniFranja, 6150, 120, 1300, 480);
+    placeTwips(txtIniFranja, 5490, 120, 1300, 480);
     lFin = creaRotulo(
-        *this, this, QStringLiteral("lFin"), QStringLiteral("Fin Franja:"), 4500, 780, 1600);
+        *this, this, QStringLiteral("lFin"), QStringLiteral("Fin Franja:"), 3840, 780, 1600);
     txtFinFranja = new TextField(QStringLiteral("txtFinFranja"), this);
-    placeTwips(txtFinFranja, 6150, 720, 1300, 480);
+    placeTwips(txtFinFranja, 5490, 720, 1300, 480);
 
     fDias = new QGroupBox(QStringLiteral("Dias Activos Promo"), this);
     fDias->setObjectName(QStringLiteral("fDias"));
-    placeTwips(fDias, 4500, 1320, 3000, 4200);
+    placeTwips(fDias, 3840, 1320, 3000, 4200);
     const std::array<std::pair<const char *, const char *>, 7> nombres = { {
         { "cLunes", "Lunes" },
         { "cMartes", "Martes" },
@@ -86,7 +86,7 @@ void frmPara3::construyeCalendario()
 
     fAcciones = new QGroupBox(QStringLiteral("Acciones"), this);
     fAcciones->setObjectName(QStringLiteral("fAcciones"));
-    placeTwips(fAcciones, 7620, 120, 1560, 5400);
+    placeTwips(fAcciones, 6960, 120, 1560, 5400);
     bAlta = creaTecla(*this, fAcciones, "bAlta", QStringLiteral("Añadir"), 120, 300, 1300, 600);
     bModificar = creaTecla(
         *this, fAcciones, "bModificar", QStringLiteral("Modificar"), 120, 1000, 1300, 600);
@@ -109,18 +109,18 @@ void frmPara3::construyeImpresoras()
 {
     fImpresoras = new QGroupBox(QStringLiteral("Impresoras"), this);
     fImpresoras->setObjectName(QStringLiteral("fImpresoras"));
-    placeTwips(fImpresoras, 9300, 120, 5940, 5400);
+    placeTwips(fImpresoras, 8640, 120, 6600, 5400);
     Text1 = new TextField(QStringLiteral("Text1"), fImpresoras);
     Text1->setReadOnly(true);
-    placeTwips(Text1, 120, 360, 5700, 480);
+    placeTwips(Text1, 120, 360, 6360, 480);
     List1 = new QListWidget(fImpresoras);
     List1->setObjectName(QStringLiteral("List1"));
-    placeTwips(List1, 120, 960, 5700, 2800);
+    placeTwips(List1, 120, 960, 6360, 2800);
     Command1 = creaTecla(*this, fImpresoras, "Command1",
         QStringLiteral(" Seleccionar la impresora  y establecer como predeterminada "), 120, 3900,
-        5700, 600);
+        6360, 600);
     Command2 = creaTecla(
-        *this, fImpresoras, "Command2", QStringLiteral("mostrar impresoras"), 120, 4620, 5700, 600);
+        *this, fImpresoras, "Command2", QStringLiteral("mostrar impresoras"), 120, 4620, 6360, 600);
     connect(Command1, &TouchButton::activated, this, &frmPara3::Command1_Click);
     connect(Command2, &TouchButton::activated, this, &frmPara3::Command2_Click);
 }

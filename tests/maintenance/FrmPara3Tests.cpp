@@ -16,6 +16,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,16 @@ protected:
                            "UPDATE Departamentos SET FranjaInicioB = NULL, FranjaFinalB = NULL "
                            "WHERE IdDepartamento = 2"));
         Modal::script([this](QDialog &d) {
+            if (auto *f = qobject_cast<QFileDialog *>(&d)) {
+                dialogos << f->windowTitle();
+                if (elegido.isEmpty()) {
+                    d.reject();
+                    return;
+                }
+                f->selectFile(elegido);
+                d.accept();
+                return;
+            }
             dialogos << test::textoDialogo(d);
             if (auto *m = qobject_cast<QMessageBox *>(&d)) {
                 m->done(acepta ? QMessageBox::Ok : QMessageBox::Cancel);
@@ -97,6 +108,7 @@ protected:
     terminal::TerminalParams guardados;
     QStringList dialogos;
     bool acepta = true;
+    QString elegido; // the file the chooser picks; empty cancels it
 };
 
 TEST_P(FrmPara3, EachDepartmentShowsItsBandAndDaysAndSavesThem)
@@ -212,6 +224,37 @@ TEST_P(FrmPara3, TheSalesFileCommandAsksTellsAndEnds)
         w->Command33->press();
         EXPECT_EQ(dialogos, c.dialogos);
     }
+}
+
+TEST_P(FrmPara3, TheFileChosenIsTheOneTheCommandSends)
+{
+    const QString unidad = test::programFolder() + QStringLiteral("unidades/g");
+    QDir(unidad).removeRecursively();
+    QDir().mkpath(unidad);
+    QFile f(unidad + QStringLiteral("/a mano.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    frmPara3 *w = abre();
+    // A cancelled chooser keeps the box; a chosen file replaces it.
+    w->txtRutaTspoonlab->setText(QStringLiteral("c:\\"));
+    dialogos.clear();
+    w->Command32->press();
+    EXPECT_EQ(dialogos, QStringList({ "Selecciona ruta de destino" }));
+    EXPECT_EQ(w->txtRutaTspoonlab->text(), "c:\\");
+    elegido = unidad + QStringLiteral("/a mano.csv");
+    w->Command32->press();
+    EXPECT_EQ(w->txtRutaTspoonlab->text(), elegido);
+    // Declined export, upload ticked: the chosen file is the one sent (no server here).
+    terminal::Param.lServidorSFTPTSPoonLab = QString();
+    acepta = false;
+    w->SSEnvioSFTP->setChecked(true);
+    dialogos.clear();
+    w->Command33->press();
+    ASSERT_EQ(dialogos.size(), 3) << dialogos.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogos[1].startsWith(
+        QStringLiteral("Traspaso TsPoonLab: No se ha enviado el fichero ") + elegido + u':'))
+        << dialogos[1].toStdString();
+    EXPECT_EQ(dialogos[2], ": Finalizado.");
 }
 
 TEST_P(FrmPara3, Screenshot)
