@@ -30,16 +30,19 @@
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmEntSal.h"
 #include "maintenance/frmFamilia.h"
+#include "maintenance/frmIni.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmMTarj.h"
 #include "maintenance/frmManD.h"
 #include "maintenance/frmOfertas.h"
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
+#include "maintenance/frmPara3.h"
 #include "maintenance/frmPerso.h"
 #include "maintenance/frmPrn.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
+#include "maintenance/frmUsuario.h"
 #include "maintenance/frmVerifactu.h"
 #include "plans/FrmPlan.h"
 #include "plans/frmImag.h"
@@ -102,6 +105,9 @@ void instalaEnlacesTerminal()
             platform::Forms::get<sales::fKUZ>()->cDatosCliente = true;
     });
     customers::registraAbonados();
+    // This terminal's parameter rows, opened by the parameters dialog.
+    dialogs::RegistraDialogo(
+        QStringLiteral("frmIni"), [] { return std::make_unique<maintenance::frmIni>(); });
     // The reason of a cancellation, asked by the closed-documents window.
     dialogs::RegistraDialogo(
         QStringLiteral("frmMotivo"), [] { return std::make_unique<sales::frmMotivo>(); });
@@ -152,6 +158,14 @@ void registraVentanasMenu()
     // The staff window ("Camareros"), over the main window that opened it.
     app::registraVentanaArea(QStringLiteral("frmPerso"), [](const app::AperturaArea &a) {
         maintenance::frmPerso::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
+    // The company-sale calendar, the printers and the sales file ("Parámetros Especiales").
+    app::registraVentanaArea(QStringLiteral("frmPara3"), [](const app::AperturaArea &a) {
+        maintenance::frmPara3::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
+    // The attendance clock's users ("Control Presencial").
+    app::registraVentanaArea(QStringLiteral("frmUsuario"), [](const app::AperturaArea &a) {
+        maintenance::frmUsuario::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
     // The statistics window, and the listings its menu items run.
     stats::registraListados();

@@ -636,6 +636,15 @@ QStringList RawPrinter::printers() const
     return out;
 }
 
+QString RawPrinter::driver(const QString &name) const
+{
+    CupsDests cups;
+    const cups_dest_t *d = cups.find(name);
+    const char *v
+        = d ? cupsGetOption("printer-make-and-model", d->num_options, d->options) : nullptr;
+    return v ? QString::fromUtf8(v) : QString();
+}
+
 // ---------------------------------------------------------------------------------------------
 
 namespace {

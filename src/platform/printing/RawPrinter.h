@@ -70,6 +70,8 @@ public:
     bool setRunDefault(const QString &name);
     // The mapped names and the CUPS queues as "name;port".
     QStringList printers() const;
+    // The make and model CUPS gives for queue `name`; empty for a printer that is not one.
+    QString driver(const QString &name) const;
 
     // A new, empty file for a job of the spool printer `name` that is written by other means
     // (a page document): <folder>/NNNNNN-<docName>.<extension>, numbered with the raw jobs.

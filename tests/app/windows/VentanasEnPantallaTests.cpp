@@ -48,16 +48,19 @@
 #include "maintenance/frmEntSal.h"
 #include "maintenance/frmFamilia.h"
 #include "maintenance/frmImp.h"
+#include "maintenance/frmIni.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmMTarj.h"
 #include "maintenance/frmManD.h"
 #include "maintenance/frmOfertas.h"
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmPara2.h"
+#include "maintenance/frmPara3.h"
 #include "maintenance/frmPerso.h"
 #include "maintenance/frmPrn.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
+#include "maintenance/frmUsuario.h"
 #include "maintenance/frmVeriConf.h"
 #include "maintenance/frmVeriDet.h"
 #include "maintenance/frmVerifactu.h"
@@ -252,6 +255,9 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<frmManD>("frmManD"),
         porDefecto<frmPagos>("frmPagos"),
         porDefecto<frmPerso>("frmPerso"),
+        porDefecto<frmUsuario>("frmUsuario"),
+        porDefecto<frmIni>("frmIni"),
+        porDefecto<frmPara3>("frmPara3"),
         porDefecto<frmCPass>("frmCPass"),
         porDefecto<frmImp>("frmImp"),
         // Opened by the printer picker on a printer that has a profile.

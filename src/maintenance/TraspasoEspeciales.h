@@ -1,0 +1,41 @@
+#pragma once
+
+#include "closing/exportaciones/TraspasoTSpoonLab.h"
+#include "platform/db/Db.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace kuz::maintenance {
+
+// The kitchen-management sales file asked for by hand: for department `departamento` (0: all)
+// over the business dates `desde` to `hasta`, into the folder `ruta` when `genera`; with
+// `envia` the file is then uploaded: the one just written, else `ruta` itself (a file chosen by
+// hand).
+struct TraspasoFechas
+{
+    int departamento = 0;
+    QDate desde;
+    QDate hasta;
+    QString ruta;
+    bool genera = false;
+    bool envia = false;
+};
+
+// A notice the window shows, in order, before its closing "Finalizado.".
+struct AvisoTraspaso
+{
+    QString texto;
+    QString titulo;
+    bool error = false;
+};
+
+// Runs the export and the upload; every outcome comes back as a notice: "Traspaso generado",
+// a file that could not be written, a file that was not sent (named, with the reason).
+// `envio` uploads (the terminal's SFTP settings when empty).
+std::vector<AvisoTraspaso> IniciaTraspasoTSpoonLab(
+    platform::Db &db, const TraspasoFechas &t, const closing::EnvioFichero &envio = {});
+
+} // namespace kuz::maintenance
