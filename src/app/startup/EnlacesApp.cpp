@@ -5,6 +5,7 @@
 #include "charging/frmHab.h"
 #include "charging/frmInvi2.h"
 #include "closing/frmCier.h"
+#include "closing/frmDatisa.h"
 #include "closing/frmX.h"
 #include "customers/DialogosClientes.h"
 #include "customers/frmAbonados.h"
@@ -24,6 +25,7 @@
 #include "documents/frmfra.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/EnlacesMantenimiento.h"
+#include "maintenance/frmCashDro.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmInvi.h"
 #include "maintenance/frmManD.h"
@@ -182,6 +184,12 @@ void registraVentanasMenu()
     // The subscribers, chosen by "Clientes" under lBrakumel.
     app::registraVentanaArea(QStringLiteral("frmAbonados"),
         [](const app::AperturaArea &a) { customers::AbreAbonados(a.frm); });
+    // The closed sales written for the accounting package ("Enlace Datisa").
+    app::registraVentanaArea(QStringLiteral("frmDatisa"),
+        [](const app::AperturaArea &a) { closing::frmDatisa::muestraModal(a.frm); });
+    // The cash machine's web service tried operation by operation ("CashDro").
+    app::registraVentanaArea(QStringLiteral("frmCashDro"),
+        [](const app::AperturaArea &a) { maintenance::frmCashDro::muestraModal(a.frm); });
     // The sales screen is not modal: its exit key shows the main window again.
     app::registraVentanaArea(QStringLiteral("fKUZ"), [](const app::AperturaArea &) {
         auto *ventas = platform::Forms::get<sales::fKUZ>();
