@@ -126,7 +126,8 @@ QString ConsultaExportacionDatisa()
             QStringLiteral("t.Albaran"), QStringLiteral("t.Secuencia") });
 }
 
-Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &hasta)
+Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &hasta,
+    const std::function<void(const QString &)> &escrito)
 {
     auto fallo
         = [](const QString &motivo) { return Result<QStringList>::failure(kTitulo + motivo); };
@@ -172,6 +173,8 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
             return false;
         }
         escritos << ruta;
+        if (escrito)
+            escrito(ruta);
         return true;
     };
 
@@ -217,7 +220,7 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
                   const QVariant dpto = r.value(cDepartamento);
                   const QString dpto2 = dpto.isNull()
                       ? QString()
-                      : QStringLiteral("%1").arg(dpto.toInt(), 2, 10, u'0');
+                      : QString::number(dpto.toInt()).rightJustified(2, u'0');
                   const QString numero = tiquet.isNull() || tiquet.toLongLong() != 0
                       ? llano(tiquet)
                       : llano(r.value(cAlbaran));

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The closed sales of a range of business dates handed to the Datisa accounting package: one
 // file per business date (yyMMdd followed by "99.SRC") in the CCS exchange folder, appended to,
 // with a section of ticket records each followed by its line records; the last file of a run
@@ -28,8 +30,9 @@ QString ConsultaExportacionDatisa();
 
 // Runs the export on `db` (the program's connection: the VAT rates and the folder are read on
 // it) in one snapshot. Gives the files written; a failure names its cause and keeps the files
-// written before it.
-platform::Result<QStringList> ExportacionDatisa(
-    platform::Db &db, const QDate &desde, const QDate &hasta);
+// written before it. `escrito`, when given, hears of each file as it is written while the run
+// goes on reading.
+platform::Result<QStringList> ExportacionDatisa(platform::Db &db, const QDate &desde,
+    const QDate &hasta, const std::function<void(const QString &ruta)> &escrito = {});
 
 } // namespace kuz::closing
