@@ -195,12 +195,12 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
                               .arg(QLatin1String(columna), llano(tiquet), fecha(dia));
                   return false;
               };
-              for (const int c : { cUnidades, cImporte, cDto, cDtoLinea })
-                  if (r.isNull(c))
-                      return falta(c == cUnidades ? "Unidades"
-                              : c == cImporte     ? "Importe"
-                              : c == cDto         ? "Dto"
-                                                  : "DtoLinea");
+              // A line without a discount may hold Null there; without units or price it is no
+              // sale.
+              if (r.isNull(cUnidades))
+                  return falta("Unidades");
+              if (r.isNull(cImporte))
+                  return falta("Importe");
               const Documento doc { r.value(cDepartamento), r.value(cIDKuz), tiquet,
                   r.value(cAlbaran) };
               if (!anterior || !(*anterior == doc)) {
@@ -234,7 +234,8 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
                   // three).
                   for (int f = 16; f <= 40; ++f)
                       campos << ((f - 19) % 5 == 0 ? QStringLiteral("\"\"") : QString());
-                  campos << ImporteDatisa(neto) << ImporteDatisa(r.value(cDto).toDouble())
+                  campos << ImporteDatisa(neto)
+                         << ImporteDatisa(r.isNull(cDto) ? 0.0 : r.value(cDto).toDouble())
                          << ImporteDatisa(iva) << ImporteDatisa(bruto) << QString()
                          << ImporteDatisa(bruto) << QStringLiteral("0.00") << QStringLiteral("1");
                   fichero->lineaSeparada(campos, u',');
@@ -251,7 +252,7 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
                   movimientos << mov.join(u',');
               }
               auto precio = Importe::fromVariant(r.value(cImporte));
-              auto dtoLinea = Importe::fromVariant(r.value(cDtoLinea));
+              auto dtoLinea = Importe::fromVariant(r.value(cDtoLinea), Importe());
               if (!precio.ok() || !dtoLinea.ok()) {
                   error = precio.ok() ? dtoLinea.error() : precio.error();
                   return false;

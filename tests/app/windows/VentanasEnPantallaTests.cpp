@@ -13,6 +13,7 @@
 #include "charging/frmHab.h"
 #include "charging/frmInvi2.h"
 #include "closing/frmCier.h"
+#include "closing/frmDatisa.h"
 #include "closing/frmX.h"
 #include "customers/frmAbonados.h"
 #include "customers/frmCli.h"
@@ -39,6 +40,7 @@
 #include "documents/frmFec.h"
 #include "documents/frmfra.h"
 #include "maintenance/frmCPre.h"
+#include "maintenance/frmCashDro.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
 #include "maintenance/frmImp.h"
@@ -290,6 +292,8 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
         porDefecto<documents::FrmAnalisis>("FrmAnalisis"),
         porDefecto<documents::frmFec>("frmFec"),
         porDefecto<documents::frmfra>("frmfra"),
+        porDefecto<closing::frmDatisa>("frmDatisa"),
+        porDefecto<maintenance::frmCashDro>("frmCashDro"),
     };
     return lista;
 }
