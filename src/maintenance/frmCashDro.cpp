@@ -46,7 +46,7 @@ frmCashDro::frmCashDro()
     , m_servicio(ServicioWebCashDro::deParametros())
 {
     setWindowTitle(QStringLiteral("myMSXML.Status"));
-    setSizeTwips(9600, 6600);
+    setSizeTwips(10800, 6240);
     bool ok = false;
     const int espera
         = terminal::LeeIni(QStringLiteral("EsperaOperacionCashDroSegundos"), QStringLiteral("120"))
@@ -82,25 +82,27 @@ frmCashDro::frmCashDro()
     connect(bCancelaEspera, &TouchButton::activated, this, &frmCashDro::bCancelaEspera_Click);
     txtResultado = new platform::TextField(QStringLiteral("txtResultado"), this);
     txtResultado->setReadOnly(true);
-    placeTwips(txtResultado, 240, 5400, 9120, 480);
+    placeTwips(txtResultado, 240, 5400, 10320, 480);
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(Frame1, 5280, 960, 4080, 2760);
+    placeTwips(Frame1, 5280, 960, 5280, 2760);
     auto fila = [this](const QString &titulo, const char *nombre, const QString &valor, int top) {
         auto *t = new Label(QStringLiteral("t") + QLatin1String(nombre), Frame1);
         t->setCaption(titulo);
         placeTwips(t, 120, top, 1200, 300);
         auto *v = new Label(QLatin1String(nombre), Frame1);
         v->setCaption(valor);
-        placeTwips(v, 1380, top, 2580, 300);
+        placeTwips(v, 1380, top, 3780, 300);
         return v;
     };
     // The password stays out of sight.
     lIp = fila(QStringLiteral("Ip CashDro"), "lIp", m_servicio.base, 300);
-    lUser = fila(QStringLiteral("User"), "lUser", m_servicio.usuario, 900);
-    lPassword = fila(QStringLiteral("Password"), "lPassword", QStringLiteral("****"), 1500);
-    lPosID = fila(QStringLiteral("PosID"), "lPosID", kPosId, 2100);
+    // The address under its caption, across the frame.
+    placeTwips(lIp, 120, 600, 5040, 300);
+    lUser = fila(QStringLiteral("User"), "lUser", m_servicio.usuario, 1140);
+    lPassword = fila(QStringLiteral("Password"), "lPassword", QStringLiteral("****"), 1680);
+    lPosID = fila(QStringLiteral("PosID"), "lPosID", kPosId, 2220);
 
     tEspera = new platform::FormTimer(QStringLiteral("tEspera"), this);
     tEspera->setInterval(1000);
