@@ -13,7 +13,7 @@
 #include <QTime>
 
 #include <array>
-#include <memory>
+#include <optional>
 
 using kuz::platform::Clock;
 using kuz::platform::Db;
@@ -89,7 +89,9 @@ struct Documento
 
 QString ImporteDatisa(Importe valor)
 {
-    return common::PuntoDecimal(printing::FormatoMascara(valor, QStringLiteral("0.00")));
+    // What the "0.00" mask gives, without reading the mask for every field.
+    static const QString kMascara = QStringLiteral("0.00");
+    return common::PuntoDecimal(printing::FormatoMascara(valor, kMascara));
 }
 
 QString ImporteDatisa(double valor)
@@ -139,11 +141,10 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
     if (!lectura.active())
         return fallo(lectura.error());
 
-    // The VAT rate of each department of the run, read before the rows stream.
+    // The VAT rate of each department, read before the rows stream (a department the table
+    // lacks has none, as DevuelveIva says).
     QHash<int, double> tasas;
-    auto dptos = db.query(QStringLiteral("SELECT DISTINCT Departamento FROM TiraZ WHERE "
-                                         "FechaHotel >= ? AND FechaHotel <= ?"),
-        { desde, hasta });
+    auto dptos = db.query(QStringLiteral("SELECT IdDepartamento FROM Departamentos"));
     if (!dptos.ok())
         return fallo(dptos.error());
     for (const auto &r : *dptos) {
@@ -157,17 +158,22 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
     const QString anyo = Clock::today().toString(QStringLiteral("yy"));
     QStringList escritos;
     QStringList movimientos;
-    std::unique_ptr<FicheroExportacion> fichero;
+    // The open file's lines, written at once when its date ends.
+    std::optional<QStringList> fichero;
     QDate fechaFichero;
     std::optional<Documento> anterior;
+    QVariant fechaCruda;
+    QDate diaLeido;
     QString error;
 
     auto cierra = [&]() {
         if (!fichero)
             return true;
         const QString ruta = *carpeta + NombreFicheroDatisa(fechaFichero);
-        const auto st = fichero->anade(ruta);
+        FicheroExportacion f;
+        f.lineasSeguidas(*fichero);
         fichero.reset();
+        const auto st = f.anade(ruta);
         if (!st.ok()) {
             error = st.error();
             return false;
@@ -180,14 +186,21 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
 
     const auto leido
         = db.visit(ConsultaExportacionDatisa(), { desde, hasta }, [&](const RowView &r) {
-              const QDate dia = Db::toDate(r.value(cFechaHotel));
+              // The date read once for each run of rows that holds it.
+              const QVariant fechaLeida = r.value(cFechaHotel);
+              if (fechaLeida != fechaCruda) {
+                  fechaCruda = fechaLeida;
+                  diaLeido = Db::toDate(fechaLeida);
+              }
+              const QDate dia = diaLeido;
               if (!fichero || dia != fechaFichero) {
                   if (!cierra())
                       return false;
-                  fichero = std::make_unique<FicheroExportacion>();
+                  fichero.emplace();
+                  fichero->reserve(4096);
                   fechaFichero = dia;
                   anterior.reset();
-                  fichero->linea(QStringLiteral("@@@,\"TICKETS\""));
+                  *fichero << QStringLiteral("@@@,\"TICKETS\"");
               }
               const QVariant tiquet = r.value(cTiquet);
               const auto falta = [&](const char *columna) {
@@ -238,7 +251,7 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
                          << ImporteDatisa(r.isNull(cDto) ? 0.0 : r.value(cDto).toDouble())
                          << ImporteDatisa(iva) << ImporteDatisa(bruto) << QString()
                          << ImporteDatisa(bruto) << QStringLiteral("0.00") << QStringLiteral("1");
-                  fichero->lineaSeparada(campos, u',');
+                  *fichero << campos.join(u',');
 
                   const QString fp0 = llano(r.value(cFp0));
                   const QString brutoCorto = NumeroCortoDatisa(bruto);
@@ -257,12 +270,23 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
                   error = precio.ok() ? dtoLinea.error() : precio.error();
                   return false;
               }
-              fichero->lineaSeparada(
-                  { entre(QStringLiteral("2")), entre(llano(r.value(cCamarero))),
-                      entre(llano(r.value(cCodigo))), entre(llano(r.value(cDescripcion)).left(32)),
-                      NumeroCortoDatisa(r.value(cUnidades).toDouble()), ImporteDatisa(*precio),
-                      ImporteDatisa(*dtoLinea), QStringLiteral("0.00"), QStringLiteral("0") },
-                  u',');
+              // The line record is the bulk of a file: built in place.
+              QString l;
+              l.reserve(96);
+              l += u"\"2\",\"";
+              l += llano(r.value(cCamarero));
+              l += u"\",\"";
+              l += llano(r.value(cCodigo));
+              l += u"\",\"";
+              l += QStringView(llano(r.value(cDescripcion))).left(32);
+              l += u"\",";
+              l += NumeroCortoDatisa(r.value(cUnidades).toDouble());
+              l += u',';
+              l += ImporteDatisa(*precio);
+              l += u',';
+              l += ImporteDatisa(*dtoLinea);
+              l += u",0.00,0";
+              *fichero << l;
               return true;
           });
     if (!leido.ok())
@@ -272,9 +296,7 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
     if (const auto st = lectura.end(); !st.ok())
         return fallo(st.error());
     if (fichero) {
-        fichero->linea(QStringLiteral("@@@,\"MOVIMIENTOS DE CAJA\""));
-        for (const QString &m : std::as_const(movimientos))
-            fichero->linea(m);
+        *fichero << QStringLiteral("@@@,\"MOVIMIENTOS DE CAJA\"") << movimientos;
     }
     if (!cierra())
         return fallo(error);
