@@ -9,6 +9,9 @@
 // ExportacionDatisa run also times that floor right after it (x_paired_floor), the ratio over the
 // same minutes. Targets: ExportacionDatisa within 2.5 x ExportacionDatisaFloor and under 3 s on
 // each engine.
+// Medians with 3 repetitions on a shared machine, load 7.2 to 7.5: SQLite 1,330 ms against the
+// floor's 478 ms (2.78 x; x_paired_floor 2.40); PostgreSQL 1,428 ms against 860 ms (1.66 x;
+// x_paired_floor 1.24). At load 15, SQLite 1,025 ms against 552 ms (1.86 x; x_paired_floor 2.83).
 
 #include "closing/exportaciones/ExportacionDatisa.h"
 #include "platform/db/Db.h"
