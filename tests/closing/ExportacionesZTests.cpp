@@ -128,10 +128,12 @@ TEST(FicheroExportacion, LinesAreCp1252WithCrLfAndFieldsEndedByABar)
     f.lineaCampos({ QStringLiteral("Caña"), QStringLiteral("0,10"), QString() });
     f.lineaSeparada({ QStringLiteral("987.5"), QStringLiteral("1.5") }, u',');
     f.linea(CampoFijo(QStringLiteral("12"), 5) + CampoFijo(QStringLiteral("Bocadillo"), 4) + u'€');
-    EXPECT_EQ(f.lineas(), 3);
+    f.lineasSeguidas({});
+    f.lineasSeguidas({ QStringLiteral("Jamón €"), QString(), QStringLiteral("fin") });
+    EXPECT_EQ(f.lineas(), 6);
     EXPECT_EQ(f.bytes(),
         QByteArray("Ca\xf1"
-                   "a|0,10||\r\n987.5,1.5\r\n12   Boca\x80\r\n"));
+                   "a|0,10||\r\n987.5,1.5\r\n12   Boca\x80\r\nJam\xf3n \x80\r\n\r\nfin\r\n"));
 }
 
 TEST(FicheroExportacion, AppendsInOneWriteAndLeavesTheFileAsItWasWhenItFails)

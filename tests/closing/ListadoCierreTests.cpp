@@ -4,6 +4,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
+#include "printing/PerfilImpresora.h"
 #include "support/DbFixture.h"
 #include "support/HistoriaVentas.h"
 #include "terminal/TerminalParams.h"

@@ -6,6 +6,7 @@
 #include "charging/frmHab.h"
 #include "charging/frmInvi2.h"
 #include "closing/frmCier.h"
+#include "closing/frmDatisa.h"
 #include "closing/frmRecuento.h"
 #include "closing/frmX.h"
 #include "customers/DialogosClientes.h"
@@ -27,6 +28,7 @@
 #include "handheld/CuentaRemota.h"
 #include "maintenance/EnlacesMantenimiento.h"
 #include "maintenance/frmArti.h"
+#include "maintenance/frmCashDro.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmEntSal.h"
 #include "maintenance/frmFamilia.h"
@@ -226,6 +228,12 @@ void registraVentanasMenu()
     app::registraVentanaArea(QStringLiteral("frmEntSal"), [](const app::AperturaArea &a) {
         maintenance::frmEntSal::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
+    // The closed sales written for the accounting package ("Enlace Datisa").
+    app::registraVentanaArea(QStringLiteral("frmDatisa"),
+        [](const app::AperturaArea &a) { closing::frmDatisa::muestraModal(a.frm); });
+    // The cash machine's web service tried operation by operation ("CashDro").
+    app::registraVentanaArea(QStringLiteral("frmCashDro"),
+        [](const app::AperturaArea &a) { maintenance::frmCashDro::muestraModal(a.frm); });
     // The sales screen is not modal: its exit key shows the main window again.
     app::registraVentanaArea(QStringLiteral("fKUZ"), [](const app::AperturaArea &) {
         auto *ventas = platform::Forms::get<sales::fKUZ>();

@@ -31,6 +31,15 @@ void FicheroExportacion::linea(const QString &texto)
     ++m_lineas;
 }
 
+void FicheroExportacion::lineasSeguidas(const QStringList &textos)
+{
+    if (textos.isEmpty())
+        return;
+    m_bytes += Codepage::encode(textos.join(QStringLiteral("\r\n")), "CP1252");
+    m_bytes += "\r\n";
+    m_lineas += int(textos.size());
+}
+
 void FicheroExportacion::lineaCampos(const QStringList &campos)
 {
     QString texto;

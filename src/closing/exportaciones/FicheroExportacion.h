@@ -23,6 +23,8 @@ public:
     void lineaSeparada(const QStringList &campos, QChar separador);
     // A line written as it stands.
     void linea(const QString &texto);
+    // Lines written as they stand, converted at once (for files of many lines).
+    void lineasSeguidas(const QStringList &textos);
 
     bool vacio() const { return m_lineas == 0; }
     int lineas() const { return m_lineas; }

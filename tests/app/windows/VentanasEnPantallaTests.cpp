@@ -13,6 +13,7 @@
 #include "charging/frmHab.h"
 #include "charging/frmInvi2.h"
 #include "closing/frmCier.h"
+#include "closing/frmDatisa.h"
 #include "closing/frmRecuento.h"
 #include "closing/frmX.h"
 #include "closing/frmZelt.h"
@@ -43,6 +44,7 @@
 #include "maintenance/frmArti.h"
 #include "maintenance/frmCPass.h"
 #include "maintenance/frmCPre.h"
+#include "maintenance/frmCashDro.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
 #include "maintenance/frmEntSal.h"
@@ -328,6 +330,8 @@ const std::vector<VentanaCaso> &ventanasDelPrograma()
                 z->cCodDpto = QStringLiteral("1");
                 return z;
             }),
+        porDefecto<closing::frmDatisa>("frmDatisa"),
+        porDefecto<maintenance::frmCashDro>("frmCashDro"),
     };
     return lista;
 }

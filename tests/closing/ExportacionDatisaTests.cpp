@@ -1,0 +1,318 @@
+// The closed sales of a range of business dates written for the accounting package: the field
+// forms, the three record kinds byte for byte, documents that share a ticket number, several
+// dates in one run, the failures that end a run and a Z committed while it reads, on both
+// engines.
+#include "SitioTraspasoCCS.h"
+#include "closing/exportaciones/ExportacionDatisa.h"
+#include "platform/core/Clock.h"
+#include "support/Importes.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTime>
+
+using namespace kuz;
+using namespace kuz::closing;
+using platform::Clock;
+using platform::Importe;
+using test::eur;
+
+namespace exportacion_datisa {
+
+// A file's bytes and the UTF-8 text of a test side by side: each CP1252 byte the test uses is its
+// Latin-1 character, so equal texts are equal bytes.
+std::string leido(const QByteArray &cp1252)
+{
+    return QString::fromLatin1(cp1252).toStdString();
+}
+
+TEST(ExportacionDatisaFormas, AmountsShortNumbersAndFileNames)
+{
+    const std::pair<const char *, const char *> importes[] = {
+        { "12,5", "12.50" },
+        { "-3", "-3.00" },
+        { "0", "0.00" },
+        { "2,675", "2.68" },
+        { "-0,005", "-0.01" },
+        { "1234567,891", "1234567.89" },
+    };
+    for (const auto &[valor, esperado] : importes)
+        EXPECT_EQ(ImporteDatisa(eur(valor)), QLatin1String(esperado)) << valor;
+    EXPECT_EQ(ImporteDatisa(eur("0,10") + eur("0,20")), QStringLiteral("0.30"));
+    EXPECT_EQ(ImporteDatisa(12.5), QStringLiteral("12.50"));
+    EXPECT_EQ(ImporteDatisa(0.1 + 0.2), QStringLiteral("0.30"));
+
+    const std::pair<const char *, const char *> cortos[] = {
+        { "2,5", "2.5" },
+        { "10", "10" },
+        { "-12,10", "-12.1" },
+        { "0,0001", "0.0001" },
+        { "1234567,8", "1234567.8" },
+    };
+    for (const auto &[valor, esperado] : cortos)
+        EXPECT_EQ(NumeroCortoDatisa(eur(valor)), QLatin1String(esperado)) << valor;
+    EXPECT_EQ(NumeroCortoDatisa(0.5), QStringLiteral("0.5"));
+    EXPECT_EQ(NumeroCortoDatisa(2.0), QStringLiteral("2"));
+    EXPECT_EQ(NumeroCortoDatisa(0.1 + 0.2), QStringLiteral("0.3"));
+    EXPECT_EQ(NumeroCortoDatisa(-1.25), QStringLiteral("-1.25"));
+
+    EXPECT_EQ(NombreFicheroDatisa(QDate(2024, 2, 1)), QStringLiteral("24020199.SRC"));
+    EXPECT_EQ(NombreFicheroDatisa(QDate(2026, 12, 31)), QStringLiteral("26123199.SRC"));
+}
+
+// A closed line as TiraZ holds it: department 3 (VAT 10 % included), terminal 2, waiter 7, a
+// ticket paid 12.10 with VAT and 11.00 without.
+struct Linea
+{
+    QDate fecha = QDate(2026, 12, 15);
+    QVariant tiquet = 153;
+    QVariant albaran = 0;
+    int secuencia = 1;
+    int departamento = 3;
+    QVariant idKuz = QStringLiteral("2");
+    QTime hora = QTime(13, 5, 9);
+    QVariant horaCierre = QTime(13, 40, 0);
+    QVariant camarero = 7;
+    int codigo = 120;
+    QVariant unidades = 1.0;
+    const char *importe = "12,10";
+    QVariant dto = 0.0;
+    const char *dtoLinea = "0";
+    int fp0 = 1;
+    const char *imp0 = "11,00";
+    const char *imp0Iva = "12,10";
+    QVariant imp2 = 0;
+};
+
+class ExportacionDatisaTest : public test::SitioTraspasoCCS
+{
+protected:
+    void SetUp() override
+    {
+        SitioTraspasoCCS::SetUp();
+        if (IsSkipped())
+            return;
+        Clock::set(QDateTime(QDate(2026, 12, 16), QTime(9, 30)));
+        departamento(3, 1, 10, false, 0);
+        departamento(5, 2, 4, false, 0);
+        producto(4, 120, QStringLiteral("CAÑA"), 0);
+        producto(4, 121, QStringLiteral("Menú del día, con postre y café incluidos"), 0);
+    }
+
+    void linea(const Linea &l)
+    {
+        auto r = db().exec(
+            QStringLiteral(
+                "INSERT INTO TiraZ (Z, Departamento, Categoria, Codigo, Unidades, Importe, "
+                "N_Tiquet, Albaran, Secuencia, Dto, DtoLinea, Fecha, FechaHotel, Hora, "
+                "HoraCierreTicket, Camarero, IDKuz, Fp0, Imp0, Imp1, Imp2, Imp3, Imp4, Imp0Iva, "
+                "Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva) VALUES (1, ?, 4, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0, ?, 0, 0, 0, 0)"),
+            { l.departamento, l.codigo, l.unidades, eur(l.importe).toVariant(), l.tiquet, l.albaran,
+                l.secuencia, l.dto, eur(l.dtoLinea).toVariant(), l.fecha, l.fecha, l.hora,
+                l.horaCierre, l.camarero, l.idKuz, l.fp0, eur(l.imp0).toVariant(), l.imp2,
+                eur(l.imp0Iva).toVariant() });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+
+    platform::Result<QStringList> exporta(const QDate &desde, const QDate &hasta,
+        const std::function<void(const QString &)> &escrito = {})
+    {
+        return ExportacionDatisa(db(), desde, hasta, escrito);
+    }
+};
+KUZ_INSTANTIATE_DB_TEST(ExportacionDatisaTest);
+
+const QDate kDia(2026, 12, 15);
+
+// The ticket record of ticket 153 of department 3 as the cases below write it, up to its
+// discount field (42), and what follows it.
+const char *const kTiquetInicio = "\"1\",\"03\",\"2\",\"26\",153,\"15/12/2026\",\"13:05:09\",3,"
+                                  "\"9999\",0001,11.00,10.00,1.10,\"I\",\"G\",,,,\"\",,,,,\"\",,,,"
+                                  ",\"\",,,,,\"\",,,,,\"\",,11.00,";
+const char *const kTiquetFin = ",1.10,12.10,,12.10,0.00,1\r\n";
+
+TEST_P(ExportacionDatisaTest, OneDateWritesItsTicketsLinesAndCashMovementsByteForByte)
+{
+    // Two lines of two waiters, given out of order: the first line (sequence 1) gives the
+    // ticket's waiter and time. A 40-character description holding a comma is cut to 32.
+    linea({ .secuencia = 2,
+        .hora = QTime(13, 7, 0),
+        .camarero = 9,
+        .codigo = 121,
+        .unidades = 0.5,
+        .importe = "3",
+        .dto = 12.5,
+        .dtoLinea = "0,15" });
+    linea({ .unidades = 2.0, .importe = "4,55", .dto = 12.5 });
+    // A product no longer in the catalogue is not exported.
+    linea({ .tiquet = 160, .codigo = 999 });
+
+    auto hecho = exporta(kDia, kDia);
+    ASSERT_TRUE(hecho.ok()) << hecho.error().toStdString();
+    const QString fichero = NombreFicheroDatisa(kDia);
+    EXPECT_EQ(*hecho, QStringList { ruta(fichero) });
+    const QByteArray esperado = QByteArray("@@@,\"TICKETS\"\r\n") + kTiquetInicio + "12.50"
+        + kTiquetFin + "\"2\",\"7\",\"120\",\"CAÑA\",2,4.55,0.00,0.00,0\r\n"
+        + "\"2\",\"9\",\"121\",\"Menú del día, con postre y café \",0.5,3.00,0.15,0.00,0\r\n"
+        + "@@@,\"MOVIMIENTOS DE CAJA\"\r\n"
+        + "3\",2,\"15/12/2026\",\"13:05:09\",\"7\",COBRO TICKET,0,1,12.1,\"!2\",12.1,\"\",153,"
+          "\"9999\",,,,1,\"15/12/2026\",\"13:40:00\",1,0,\"R\"\r\n";
+    EXPECT_EQ(leido(contenido(fichero)), esperado.toStdString());
+
+    // A second run appends a second copy after its own section line.
+    ASSERT_TRUE(exporta(kDia, kDia).ok());
+    EXPECT_EQ(leido(contenido(fichero)), (esperado + esperado).toStdString());
+}
+
+TEST_P(ExportacionDatisaTest, DocumentsSharingATicketNumberEachGetTheirRecords)
+{
+    // Two delivery notes (ticket 0), ticket 153 of departments 3 and 5, and a credit document.
+    linea({ .tiquet = 0, .albaran = 46, .camarero = 4 });
+    linea({ .tiquet = 0, .albaran = 45 });
+    linea({ .departamento = 5, .imp0 = "10", .imp0Iva = "10,40" });
+    linea({});
+    linea({ .tiquet = 154,
+        .horaCierre = QVariant(),
+        .unidades = -1.0,
+        .imp0 = "-11",
+        .imp0Iva = "-12,10" });
+
+    ASSERT_TRUE(exporta(kDia, kDia).ok());
+    const QByteArray linea7 = "\"2\",\"7\",\"120\",\"CAÑA\",1,12.10,0.00,0.00,0\r\n";
+    auto tiquet = [](const char *dpto, const char *numero, const char *neto, const char *tasa,
+                      const char *iva, const char *bruto) {
+        return QByteArray("\"1\",\"") + dpto + "\",\"2\",\"26\"," + numero
+            + ",\"15/12/2026\",\"13:05:09\",3,\"9999\",0001," + neto + ',' + tasa + ',' + iva
+            + ",\"I\",\"G\",,,,\"\",,,,,\"\",,,,,\"\",,,,,\"\",,,,,\"\",," + neto + ",0.00," + iva
+            + ',' + bruto + ",," + bruto + ",0.00,1\r\n";
+    };
+    auto caja = [](const char *dpto, const char *camarero, const char *bruto, const char *numero,
+                    const char *cierre) {
+        return QByteArray(dpto) + "\",2,\"15/12/2026\",\"13:05:09\",\"" + camarero
+            + "\",COBRO TICKET,0,1," + bruto + ",\"!2\"," + bruto + ",\"\"," + numero
+            + ",\"9999\",,,,1,\"15/12/2026\",\"" + cierre + "\",1,0,\"R\"\r\n";
+    };
+    const QByteArray esperado = QByteArray("@@@,\"TICKETS\"\r\n")
+        + tiquet("03", "45", "11.00", "10.00", "1.10", "12.10") + linea7
+        + tiquet("03", "46", "11.00", "10.00", "1.10", "12.10")
+        + "\"2\",\"4\",\"120\",\"CAÑA\",1,12.10,0.00,0.00,0\r\n"
+        + tiquet("03", "153", "11.00", "10.00", "1.10", "12.10") + linea7
+        + tiquet("05", "153", "10.00", "4.00", "0.40", "10.40") + linea7
+        + tiquet("03", "154", "-11.00", "10.00", "-1.10", "-12.10")
+        + "\"2\",\"7\",\"120\",\"CAÑA\",-1,12.10,0.00,0.00,0\r\n"
+        + "@@@,\"MOVIMIENTOS DE CAJA\"\r\n" + caja("3", "7", "12.1", "0", "13:40:00")
+        + caja("3", "4", "12.1", "0", "13:40:00") + caja("3", "7", "12.1", "153", "13:40:00")
+        + caja("5", "7", "10.4", "153", "13:40:00") + caja("3", "7", "-12.1", "154", "");
+    EXPECT_EQ(leido(contenido(NombreFicheroDatisa(kDia))), esperado.toStdString());
+}
+
+TEST_P(ExportacionDatisaTest, ThreeDatesGiveThreeFilesAndTheLastHoldsEveryCashMovement)
+{
+    // Run on 3 January for the last days of December: the year of the run in field 4.
+    Clock::set(QDateTime(QDate(2027, 1, 3), QTime(10, 0)));
+    const QDate dias[] = { QDate(2026, 12, 29), QDate(2026, 12, 30), QDate(2026, 12, 31) };
+    int numero = 200;
+    for (const QDate &d : dias)
+        linea({ .fecha = d, .tiquet = numero++ });
+    // Outside the range.
+    linea({ .fecha = QDate(2027, 1, 1), .tiquet = 300 });
+
+    auto hecho = exporta(dias[0], dias[2]);
+    ASSERT_TRUE(hecho.ok()) << hecho.error().toStdString();
+    ASSERT_EQ(hecho->size(), 3);
+    const QStringList nombres { QStringLiteral("26122999.SRC"), QStringLiteral("26123099.SRC"),
+        QStringLiteral("26123199.SRC") };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(nombres[i].toStdString());
+        EXPECT_EQ(hecho->at(i), ruta(nombres[i]));
+        const QStringList lineas
+            = QString::fromLatin1(contenido(nombres[i])).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lineas.first(), QStringLiteral("@@@,\"TICKETS\""));
+        EXPECT_TRUE(lineas[1].startsWith(QStringLiteral("\"1\",\"03\",\"2\",\"27\",%1,\"%2\"")
+                                             .arg(200 + i)
+                                             .arg(dias[i].toString(u"dd/MM/yyyy"))))
+            << lineas[1].toStdString();
+        EXPECT_EQ(lineas.contains(QStringLiteral("@@@,\"MOVIMIENTOS DE CAJA\"")), i == 2);
+        EXPECT_EQ(lineas.size(), i == 2 ? 8 : 4); // the last is the empty text after CR LF
+    }
+    const QStringList ultimo
+        = QString::fromLatin1(contenido(nombres[2])).split(QStringLiteral("\r\n"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ultimo[4 + i].startsWith(
+            QStringLiteral("3\",2,\"%1\"").arg(dias[i].toString(u"dd/MM/yyyy"))))
+            << ultimo[4 + i].toStdString();
+    EXPECT_FALSE(existe(NombreFicheroDatisa(QDate(2027, 1, 1))));
+
+    // Nothing in the range, or the first date after the last: no file, no failure.
+    QDir(ruta({})).removeRecursively();
+    for (const auto &[desde, hasta] :
+        { std::pair { QDate(2026, 12, 1), QDate(2026, 12, 2) }, std::pair { dias[2], dias[0] } }) {
+        auto nada = exporta(desde, hasta);
+        ASSERT_TRUE(nada.ok()) << nada.error().toStdString();
+        EXPECT_TRUE(nada->isEmpty());
+    }
+    EXPECT_TRUE(QDir(ruta({})).entryList(QDir::Files).isEmpty());
+}
+
+TEST_P(ExportacionDatisaTest, AFailureEndsTheRunNamingItAndKeepsTheFilesWritten)
+{
+    const QDate segundo = kDia.addDays(1);
+    linea({});
+    linea({ .fecha = segundo, .tiquet = 154 });
+
+    // The second date's file cannot be written: a folder stands in its name.
+    ASSERT_TRUE(QDir().mkpath(ruta(NombreFicheroDatisa(segundo))));
+    auto hecho = exporta(kDia, segundo);
+    ASSERT_FALSE(hecho.ok());
+    EXPECT_TRUE(hecho.error().startsWith(QStringLiteral("Exportación Datisa: ")))
+        << hecho.error().toStdString();
+    EXPECT_TRUE(contenido(NombreFicheroDatisa(kDia)).startsWith("@@@,\"TICKETS\"\r\n\"1\""));
+    ASSERT_TRUE(QDir(ruta(NombreFicheroDatisa(segundo))).removeRecursively());
+    QFile::remove(ruta(NombreFicheroDatisa(kDia)));
+
+    // A Null in a summed column of the second date's ticket.
+    sql(QStringLiteral("UPDATE TiraZ SET Imp2 = NULL WHERE N_Tiquet = 154"));
+    hecho = exporta(kDia, segundo);
+    ASSERT_FALSE(hecho.ok());
+    EXPECT_EQ(hecho.error(),
+        QStringLiteral("Exportación Datisa: falta el valor de Imp2 en el documento 154 del "
+                       "16/12/2026"));
+    EXPECT_TRUE(existe(NombreFicheroDatisa(kDia)));
+    EXPECT_FALSE(existe(NombreFicheroDatisa(segundo)));
+}
+
+TEST_P(ExportacionDatisaTest, AZCommittedDuringTheRunIsWhollyLeftOut)
+{
+    if (!isPostgres()) // as a site's database is: readers and a writer at once
+        ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    const QDate segundo = kDia.addDays(1);
+    linea({});
+    linea({ .fecha = segundo, .tiquet = 154 });
+    auto otro = secondConnection();
+    ASSERT_TRUE(otro);
+
+    bool hecha = false;
+    auto hecho = exporta(kDia, segundo, [&](const QString &) {
+        if (hecha)
+            return;
+        hecha = true;
+        platform::Transaction tx(*otro);
+        ASSERT_TRUE(tx.active()) << tx.error().toStdString();
+        for (int s : { 1, 2 })
+            ASSERT_TRUE(otro->exec(QStringLiteral("INSERT INTO TiraZ (Z, Departamento, "
+                                                  "Categoria, Codigo, N_Tiquet, Secuencia, "
+                                                  "FechaHotel) VALUES (2, 3, 4, 120, 155, ?, ?)"),
+                                { s, segundo })
+                            .ok());
+        ASSERT_TRUE(tx.commit().ok());
+    });
+    ASSERT_TRUE(hecha);
+    ASSERT_TRUE(hecho.ok()) << hecho.error().toStdString();
+    EXPECT_FALSE(contenido(NombreFicheroDatisa(segundo)).contains(",155,"));
+
+    // The next run reads it, and fails on its Null amounts.
+    EXPECT_FALSE(exporta(segundo, segundo).ok());
+}
+
+} // namespace exportacion_datisa
