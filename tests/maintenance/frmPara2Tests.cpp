@@ -6,6 +6,7 @@
 #include "dialogs/frmTeclado.h"
 #include "fiscal/ticketbai/AlmacenTicketBAI.h"
 #include "maintenance/EnlacesMantenimiento.h"
+#include "maintenance/frmIni.h"
 #include "maintenance/frmPara2.h"
 #include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
@@ -661,9 +662,12 @@ TEST_P(FrmPara2, TheParameterEditorReloadsTheTerminalsParameters)
                        "('1', 'lTest', '7')"));
     Param.lTest = QStringLiteral("0");
     frmPara2 *w = abre();
+    // The terminal's parameter rows open by name, as the start-up registers them; whatever they
+    // did, the parameters are read again afterwards.
+    dialogs::RegistraDialogo(
+        QStringLiteral("frmIni"), [] { return std::make_unique<maintenance::frmIni>(); });
     toca(w, w->Command18);
-    ASSERT_EQ(m_guion.vistos.size(), 1);
-    EXPECT_TRUE(m_guion.vistos[0].contains(u"no disponible")) << s(m_guion.vistos[0]);
+    EXPECT_EQ(s(m_guion.vistos.join(u'|')), "frmIni");
     EXPECT_EQ(s(Param.lTest), "7");
 
     dialogs::RegistraDialogo(QStringLiteral("frmIni"), [this] {
