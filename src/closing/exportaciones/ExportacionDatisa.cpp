@@ -13,6 +13,7 @@
 #include <QTime>
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 using kuz::platform::Clock;
@@ -69,9 +70,20 @@ QString fecha(const QDate &d)
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// "HH:mm:ss", written by hand: every document writes two, and the format would be parsed again
+// for each.
 QString hora(const QVariant &v)
 {
-    return v.isNull() ? QString() : Db::toTime(v).toString(QStringLiteral("HH:mm:ss"));
+    if (v.isNull())
+        return QString();
+    const QTime t = Db::toTime(v);
+    if (!t.isValid())
+        return t.toString(QStringLiteral("HH:mm:ss"));
+    const int h = t.hour(), m = t.minute(), sg = t.second();
+    const char16_t c[8]
+        = { char16_t(u'0' + h / 10), char16_t(u'0' + h % 10), u':', char16_t(u'0' + m / 10),
+              char16_t(u'0' + m % 10), u':', char16_t(u'0' + sg / 10), char16_t(u'0' + sg % 10) };
+    return QString(reinterpret_cast<const QChar *>(c), 8);
 }
 
 // What a document is told apart by within a business date.
@@ -89,9 +101,11 @@ struct Documento
 
 QString ImporteDatisa(Importe valor)
 {
-    // What the "0.00" mask gives, without reading the mask for every field.
-    static const QString kMascara = QStringLiteral("0.00");
-    return common::PuntoDecimal(printing::FormatoMascara(valor, kMascara));
+    // What the "0.00" mask gives with a decimal point: the amount's own two-decimal form has
+    // no thousands and no sign on a zero, so only its comma changes. A line writes two.
+    QString t = valor.toString(2);
+    t[t.size() - 3] = u'.';
+    return t;
 }
 
 QString ImporteDatisa(double valor)
@@ -106,6 +120,9 @@ QString NumeroCortoDatisa(Importe valor)
 
 QString NumeroCortoDatisa(double valor)
 {
+    // Most units are whole: their digits are the shortest form ("-0" keeps the general one).
+    if (valor != 0 && std::abs(valor) < 1e15 && valor == std::trunc(valor))
+        return QString::number(qint64(valor));
     return QString::number(valor, 'g', 15);
 }
 
@@ -161,6 +178,7 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
     // The open file's lines, written at once when its date ends.
     std::optional<QStringList> fichero;
     QDate fechaFichero;
+    QString fechaTexto; // the file's date as every record writes it
     std::optional<Documento> anterior;
     QVariant fechaCruda;
     QDate diaLeido;
@@ -199,13 +217,14 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
                   fichero.emplace();
                   fichero->reserve(4096);
                   fechaFichero = dia;
+                  fechaTexto = fecha(dia);
                   anterior.reset();
                   *fichero << QStringLiteral("@@@,\"TICKETS\"");
               }
               const QVariant tiquet = r.value(cTiquet);
               const auto falta = [&](const char *columna) {
                   error = QStringLiteral("falta el valor de %1 en el documento %2 del %3")
-                              .arg(QLatin1String(columna), llano(tiquet), fecha(dia));
+                              .arg(QLatin1String(columna), llano(tiquet), fechaTexto);
                   return false;
               };
               // A line without a discount may hold Null there; without units or price it is no
@@ -239,7 +258,7 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
                       : llano(r.value(cAlbaran));
                   const QString horaLinea = entre(hora(r.value(cHora)));
                   QStringList campos { entre(QStringLiteral("1")), entre(dpto2),
-                      entre(llano(doc.idKuz)), entre(anyo), numero, entre(fecha(dia)), horaLinea,
+                      entre(llano(doc.idKuz)), entre(anyo), numero, entre(fechaTexto), horaLinea,
                       QStringLiteral("3"), entre(QStringLiteral("9999")), QStringLiteral("0001"),
                       ImporteDatisa(neto), ImporteDatisa(tasas.value(dpto.toInt())),
                       ImporteDatisa(iva), entre(QStringLiteral("I")), entre(QStringLiteral("G")) };
@@ -255,11 +274,11 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
 
                   const QString fp0 = llano(r.value(cFp0));
                   const QString brutoCorto = NumeroCortoDatisa(bruto);
-                  QStringList mov { llano(dpto) + u'"', llano(doc.idKuz), entre(fecha(dia)),
+                  QStringList mov { llano(dpto) + u'"', llano(doc.idKuz), entre(fechaTexto),
                       horaLinea, entre(llano(r.value(cCamarero))), QStringLiteral("COBRO TICKET"),
                       QStringLiteral("0"), fp0, brutoCorto, entre(QStringLiteral("!2")), brutoCorto,
                       QStringLiteral("\"\""), llano(tiquet), entre(QStringLiteral("9999")),
-                      QString(), QString(), QString(), QStringLiteral("1"), entre(fecha(dia)),
+                      QString(), QString(), QString(), QStringLiteral("1"), entre(fechaTexto),
                       entre(hora(r.value(cHoraCierre))), fp0, QStringLiteral("0"),
                       entre(QStringLiteral("R")) };
                   movimientos << mov.join(u',');
