@@ -12,6 +12,9 @@
 // Medians with 3 repetitions on a shared machine, load 7.2 to 7.5: SQLite 1,330 ms against the
 // floor's 478 ms (2.78 x; x_paired_floor 2.40); PostgreSQL 1,428 ms against 860 ms (1.66 x;
 // x_paired_floor 1.24). At load 15, SQLite 1,025 ms against 552 ms (1.86 x; x_paired_floor 2.83).
+// After amounts, whole units, times and the file's date were written without a format parsed
+// for each field, load 5.5 to 3.1: SQLite 554 ms against 288 ms (1.92 x; x_paired_floor 1.91);
+// PostgreSQL 940 ms against 719 ms (1.31 x; x_paired_floor 1.47).
 
 #include "closing/exportaciones/ExportacionDatisa.h"
 #include "platform/db/Db.h"
