@@ -145,18 +145,20 @@ PdfPagina::~PdfPagina()
     cierra();
 }
 
-void PdfPagina::cierra()
+bool PdfPagina::cierra()
 {
     if (m_cr) {
         cairo_destroy(m_cr);
         m_cr = nullptr;
     }
+    bool bien = true;
     if (m_superficie)
-        terminaSuperficie(std::exchange(m_superficie, nullptr), m_imagenes.values());
+        bien = terminaSuperficie(std::exchange(m_superficie, nullptr), m_imagenes.values());
     else
         for (cairo_surface_t *imagen : std::as_const(m_imagenes))
             cairo_surface_destroy(imagen);
     m_imagenes.clear();
+    return bien;
 }
 
 void PdfPagina::fuenteCambiada()
@@ -317,10 +319,10 @@ Status PdfPagina::termina()
         });
         return {};
     }
-    cierra();
-    const Status hecho = escribeReserva(m_ruta, dibujado, m_salida->datos);
+    const bool hecho = cierra() && dibujado;
+    const Status escrito = escribeReserva(m_ruta, hecho, m_salida->datos);
     m_salida->datos.clear();
-    return hecho;
+    return escrito;
 }
 
 void PdfPagina::cancela()

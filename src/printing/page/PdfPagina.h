@@ -72,8 +72,9 @@ protected:
     void fuenteCambiada() override;
 
 private:
-    // Closes the surface; its bytes go to the output unless the document was dropped.
-    void cierra();
+    // Closes the surface; its bytes go to the output unless the document was dropped. Whether
+    // the surface ended well (true when there was none left to end).
+    bool cierra();
     void quitaReserva() const;
 
     struct Salida
