@@ -26,6 +26,12 @@
 // in a few milliseconds; the listing also writes 2,339 lines of 138 characters to a temporary
 // file and copies it to the spool, and one iteration a repetition leaves it at the machine's
 // mercy: 2 x holds only in the quieter runs.
+// Now twenty runs a repetition, the listing sent from memory (no print file written and read
+// back), each value of a row read once, the date taken from its stored text, the amounts laid
+// straight into the line and the spool's readable copy widening ASCII in bulk. Before -> after,
+// back to back at load 14 to 20 (two pairs, medians of 3): SQLite 20.8-21.0 ms over 9.8-10.1 ms
+// (2.1 x) -> 17.6 ms over 9.6 ms (1.83 x); PostgreSQL 26.0-31.3 ms over 15.2-18.7 ms (1.7 x) ->
+// 22.3-23.8 ms over 13.3-14.4 ms (1.66 x).
 //
 // Each family of cases registers in its own routine below.
 
@@ -53,6 +59,8 @@ using namespace kuz::stats;
 namespace {
 
 constexpr qint64 kLineas = 1000000;
+// The text listing of the catalogue takes a few milliseconds: twenty runs a repetition.
+constexpr int kCorridasCatalogo = 20;
 
 // The site of the year, its third department at 4 % VAT included.
 bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carpeta)
@@ -205,8 +213,9 @@ void noVisibleSuelo(benchmark::State &state, Engine engine)
 
 void registraCatalogo(Engine engine)
 {
-    test::registraBenchListado("ProductosFechaAltaFloor/", engine, fechaAltaSuelo);
-    test::registraBenchListado("ProductosFechaAlta/", engine, fechaAlta);
+    test::registraBenchListado(
+        "ProductosFechaAltaFloor/", engine, fechaAltaSuelo, kCorridasCatalogo);
+    test::registraBenchListado("ProductosFechaAlta/", engine, fechaAlta, kCorridasCatalogo);
     test::registraBenchListado("ProductosNoVisibleFloor/", engine, noVisibleSuelo);
     test::registraBenchListado("ProductosNoVisible/", engine, noVisible);
 }

@@ -36,16 +36,17 @@ bool EnviaListadoImpresora(const QString &cadena, const QByteArray &bytes)
             titulo);
         return false;
     }
+    // Sent from memory: a print file is written only for a job the person gave up on.
+    if (ReintentaImpresion(
+            [&] { return EnviaDatosImpresora(dispositivo, QStringLiteral("Orbanza"), bytes, 1); },
+            titulo))
+        return true;
     TrabajoTexto job;
     job.anade(bytes);
     const auto ruta = job.escribe();
-    if (!ruta.ok()) {
+    if (!ruta.ok())
         common::MuestraAviso(ruta.error(), titulo, QString());
-        return false;
-    }
-    return ReintentaImpresion(
-        [&] { return EnviaFicheroImpresora(dispositivo, QStringLiteral("Orbanza"), *ruta, 1); },
-        titulo);
+    return false;
 }
 
 } // namespace kuz::printing

@@ -18,9 +18,9 @@ QString ImpresoraListado(const QString &cadena);
 
 // The listing's bytes as one job "Orbanza" to the printer `cadena` names (ImpresoraListado),
 // asking "Impresora no preparada desea reintentar..." while it is refused. False when the
-// person gave up: the print file stays; for a pseudo-destination or an empty name, a printer
-// that never opens ("Impresora no disponible..." before each question), none was written.
-// False too, after a notice, when no print file could be written.
+// person gave up: the bytes are kept in a print file (a notice when none could be written);
+// for a pseudo-destination or an empty name, a printer that never opens ("Impresora no
+// disponible..." before each question), none was written.
 bool EnviaListadoImpresora(const QString &cadena, const QByteArray &bytes);
 
 } // namespace kuz::printing

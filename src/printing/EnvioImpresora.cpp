@@ -55,6 +55,23 @@ bool envia(const QString &impresora, const QString &nombreDoc, const QByteArray 
     return r.ok();
 }
 
+// Every copy as one job; a send is done only once something printed: no copies asked still
+// prints one.
+bool enviaCopias(
+    const QString &impresora, const QString &nombreDoc, const QByteArray &datos, int copias)
+{
+    for (int i = 0; i < std::max(1, copias); ++i)
+        if (!envia(impresora, nombreDoc, datos))
+            return false;
+    return true;
+}
+
+void cortaPapel()
+{
+    if (terminal::Param.lCorteManual != u"0")
+        LanzaPrograma(QStringLiteral("Corte"));
+}
+
 constexpr char kEsc = 0x1B;
 constexpr char kFf = 0x0C;
 const QByteArray kCrLf("\r\n");
@@ -124,16 +141,19 @@ bool EnviaFicheroImpresora(
     const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias)
 {
     const auto datos = preparaEnvio(impresora, ruta);
-    if (!datos)
+    if (!datos || !enviaCopias(impresora, nombreDoc, *datos, copias))
         return false;
-    // A send is done only once something printed: no copies asked still prints one.
-    copias = std::max(1, copias);
-    for (int i = 0; i < copias; ++i)
-        if (!envia(impresora, nombreDoc, *datos))
-            return false;
     QFile::remove(ruta);
-    if (terminal::Param.lCorteManual != u"0")
-        LanzaPrograma(QStringLiteral("Corte"));
+    cortaPapel();
+    return true;
+}
+
+bool EnviaDatosImpresora(
+    const QString &impresora, const QString &nombreDoc, const QByteArray &datos, int copias)
+{
+    if (!ImpresoraDisponible(impresora) || !enviaCopias(impresora, nombreDoc, datos, copias))
+        return false;
+    cortaPapel();
     return true;
 }
 

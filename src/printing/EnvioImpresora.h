@@ -30,6 +30,10 @@ inline const QString kExcel = QStringLiteral("<< Excel >>");
 // Copies of 0 or less send one: a send reported done has printed.
 bool EnviaFicheroImpresora(
     const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias);
+// The same for bytes already in memory, with no print file: false, after a notice, when the
+// printer does not open or a copy is refused.
+bool EnviaDatosImpresora(
+    const QString &impresora, const QString &nombreDoc, const QByteArray &datos, int copias);
 // The payload of a written file (one quoted line) as one job; the file goes once it was read.
 bool EnviaFicheroEscrito(const QString &impresora, const QString &nombreDoc, const QString &ruta);
 // The file line by line with the left margin, the size sequence, page breaks and the paper

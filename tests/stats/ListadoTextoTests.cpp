@@ -268,7 +268,8 @@ TEST(ListadoTextoFormas, AFieldAppendedInPlaceIsTheFittedField)
     };
     const Caso casos[] = { { "318", 'D', 6 }, { "318", 'I', 6 }, { "318", 'C', 6 },
         { "  Caña  ", 'D', 8 }, { "Paella valenciana para dos", 'D', 20 }, { "", 'D', 5 },
-        { "12345678", 'D', 8 }, { "abc", 'D', 0 }, { "\xf0\x9f\x8d\xba x", 'I', 4 } };
+        { "12345678", 'D', 8 }, { "abc", 'D', 0 }, { "\xf0\x9f\x8d\xba x", 'I', 4 },
+        { "\xf0\x9f\x8d\xba x", 'D', 8 }, { "\xf0\x9f\x8d\xba x", 'C', 9 } };
     for (const Caso &c : casos) {
         const QString v = QString::fromUtf8(c.valor);
         QByteArray linea("ab");
@@ -276,6 +277,28 @@ TEST(ListadoTextoFormas, AFieldAppendedInPlaceIsTheFittedField)
         EXPECT_EQ(linea,
             "ab" + ListadoTexto::fit(v, QString(QLatin1Char(c.alineacion)), c.ancho) + " ")
             << c.valor << " " << c.alineacion << c.ancho;
+    }
+}
+
+// An amount laid into the line is the field of its text, whatever it is cut or filled to.
+TEST(ListadoTextoFormas, AnAmountLaidInPlaceIsTheFieldOfItsText)
+{
+    using platform::Importe;
+    const auto imp
+        = [](const char *t) { return Importe::fromText(QString::fromLatin1(t)).value(); };
+    const struct
+    {
+        Importe valor;
+        char alineacion;
+        int ancho;
+    } casos[] = { { imp("0.10") + imp("0.20"), 'D', 8 }, { imp("-0.05"), 'D', 8 },
+        { imp("-0.004"), 'D', 6 }, { imp("1234567.895"), 'D', 8 }, { imp("12.5"), 'C', 9 },
+        { imp("12.5"), 'I', 7 }, { Importe(), 'D', 0 } };
+    for (const auto &c : casos) {
+        QByteArray linea("ab"), campo("ab");
+        ListadoTexto::anadeImporte(linea, c.valor, c.alineacion, c.ancho);
+        ListadoTexto::anadeCampo(campo, ListadoTexto::importe(c.valor), c.alineacion, c.ancho);
+        EXPECT_EQ(linea, campo) << c.valor.toSqlText().toStdString() << c.alineacion << c.ancho;
     }
 }
 

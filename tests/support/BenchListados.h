@@ -35,14 +35,16 @@ inline std::string motorBench(platform::Engine engine)
 }
 
 // The folder of a benchmark's run: <nombre>-<engine>.
-// Registers `caso` as `<nombre><engine>`: one run a repetition, three repetitions, aggregates
-// only, in milliseconds; every listing benchmark's form.
+// Registers `caso` as `<nombre><engine>`: `corridas` runs a repetition (one for the long
+// listings; a listing of a few milliseconds takes more, so that one slow run does not make its
+// figure), three repetitions, aggregates only, in milliseconds; every listing benchmark's form.
 template <typename Caso>
-void registraBenchListado(const std::string &nombre, platform::Engine engine, Caso caso)
+void registraBenchListado(
+    const std::string &nombre, platform::Engine engine, Caso caso, int corridas = 1)
 {
     benchmark::RegisterBenchmark((nombre + motorBench(engine)).c_str(), caso, engine)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
+        ->Iterations(corridas)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
 }

@@ -243,7 +243,7 @@ Importe Importe::redondea(int decimales) const
     return Importe(qint64(m_units < 0 ? -redondeado : redondeado));
 }
 
-QString Importe::toString(int decimales, bool miles) const
+QLatin1StringView Importe::toLatin1(std::array<char, 40> &buf, int decimales, bool miles) const
 {
     Q_ASSERT(decimales >= 0 && decimales <= kDecimales);
     decimales = std::clamp(decimales, 0, kDecimales);
@@ -252,25 +252,30 @@ QString Importe::toString(int decimales, bool miles) const
     quint64 redondeado = magnitud / divisor;
     if (2 * (magnitud % divisor) >= divisor)
         ++redondeado;
-    // Written backwards into one buffer: listings format tens of thousands of amounts.
-    char16_t buf[64];
-    qsizetype pos = std::size(buf);
+    // Written backwards: listings format tens of thousands of amounts.
+    qsizetype pos = qsizetype(buf.size());
     quint64 parte = redondeado;
     for (int i = 0; i < decimales; ++i, parte /= 10)
-        buf[--pos] = char16_t(u'0' + parte % 10);
+        buf[size_t(--pos)] = char('0' + parte % 10);
     if (decimales > 0)
-        buf[--pos] = u',';
+        buf[size_t(--pos)] = ',';
     int digitos = 0;
     do {
         if (miles && digitos > 0 && digitos % 3 == 0)
-            buf[--pos] = u'.';
-        buf[--pos] = char16_t(u'0' + parte % 10);
+            buf[size_t(--pos)] = '.';
+        buf[size_t(--pos)] = char('0' + parte % 10);
         parte /= 10;
         ++digitos;
     } while (parte > 0);
     if (m_units < 0 && redondeado != 0)
-        buf[--pos] = u'-';
-    return QString(reinterpret_cast<const QChar *>(buf + pos), qsizetype(std::size(buf)) - pos);
+        buf[size_t(--pos)] = '-';
+    return QLatin1StringView(buf.data() + pos, qsizetype(buf.size()) - pos);
+}
+
+QString Importe::toString(int decimales, bool miles) const
+{
+    std::array<char, 40> buf;
+    return QString(toLatin1(buf, decimales, miles));
 }
 
 QString Importe::toSqlText() const

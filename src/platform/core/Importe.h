@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <compare>
 #include <iosfwd>
 #include <limits>
@@ -65,6 +66,9 @@ public:
     // Decimal comma, `decimales` (0 to 4) rounded half away from zero, thousands marked with
     // "." only when asked: "1234,50", "1.234,50".
     QString toString(int decimales = 2, bool miles = false) const;
+    // The same text written into `buf`, for a caller that lays out bytes (a listing's line).
+    QLatin1StringView toLatin1(
+        std::array<char, 40> &buf, int decimales = 2, bool miles = false) const;
     // The text bound or stored: point and 4 decimals, "-1234.5000".
     QString toSqlText() const;
 

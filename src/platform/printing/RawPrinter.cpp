@@ -683,10 +683,19 @@ QString renderEscPos(const QByteArray &bytes, const QString &codepage)
     for (qsizetype i = 0; i < n; ++i) {
         const int b = quint8(bytes[i]);
         if (isText(b)) {
-            // A run of text at once: this runs on every spooled job.
+            // A run of text at once: this runs on every spooled job. Below 0x80 every page
+            // is ASCII, which Qt widens in bulk.
             qsizetype j = i + 1;
-            while (j < n && isText(quint8(bytes[j])))
+            bool ascii = b < 0x80;
+            while (j < n && isText(quint8(bytes[j]))) {
+                ascii = ascii && quint8(bytes[j]) < 0x80;
                 ++j;
+            }
+            if (ascii) {
+                out.append(QLatin1StringView(bytes.constData() + i, j - i));
+                i = j - 1;
+                continue;
+            }
             const qsizetype from = out.size();
             out.resize(from + (j - i));
             QChar *to = out.data() + from;

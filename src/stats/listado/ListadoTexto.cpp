@@ -165,10 +165,27 @@ QByteArray ListadoTexto::fit(const QString &valor, const QString &alineacion, in
 
 void ListadoTexto::anadeCampo(QByteArray &linea, QStringView valor, char alineacion, int ancho)
 {
+    const QStringView texto = valor.trimmed();
     const qsizetype inicio = linea.size();
-    printing::AnadeCp1252(linea, valor.trimmed());
-    const qsizetype n = linea.size() - inicio;
     ancho = std::max(ancho, 0);
+    // The blanks before the text go first, counted as if each character took one byte, so
+    // that the field is not moved over them; a pair of surrogates (one byte) takes the long
+    // way.
+    if (texto.size() < ancho) {
+        const qsizetype sobra = ancho - texto.size();
+        const qsizetype antes
+            = alineacion == 'D' ? sobra : (alineacion == 'C' ? sobra - sobra / 2 : 0);
+        linea.append(antes, ' ');
+        printing::AnadeCp1252(linea, texto);
+        if (linea.size() - inicio == antes + texto.size()) {
+            linea.append(sobra - antes, ' ');
+            linea += ' ';
+            return;
+        }
+        linea.truncate(inicio);
+    }
+    printing::AnadeCp1252(linea, texto);
+    const qsizetype n = linea.size() - inicio;
     if (n >= ancho) {
         linea.truncate(inicio + ancho);
     } else {
@@ -179,6 +196,20 @@ void ListadoTexto::anadeCampo(QByteArray &linea, QStringView valor, char alineac
         linea.append(sobra - antes, ' ');
     }
     linea += ' ';
+}
+
+void ListadoTexto::anadeImporte(
+    QByteArray &linea, platform::Importe valor, char alineacion, int ancho)
+{
+    std::array<char, 40> buf;
+    const QLatin1StringView texto = valor.toLatin1(buf, 2);
+    ancho = std::max(ancho, 0);
+    const qsizetype n = std::min<qsizetype>(texto.size(), ancho);
+    const qsizetype sobra = ancho - n;
+    const qsizetype antes = alineacion == 'D' ? sobra : (alineacion == 'C' ? sobra - sobra / 2 : 0);
+    linea.append(antes, ' ');
+    linea.append(texto.data(), n);
+    linea.append(sobra - antes + 1, ' ');
 }
 
 QString ListadoTexto::importe(platform::Importe valor)

@@ -91,6 +91,9 @@ public:
     static QByteArray fit(const QString &valor, const QString &alineacion, int ancho);
     // The same field and the blank `fila` puts after it, appended to `linea` in place.
     static void anadeCampo(QByteArray &linea, QStringView valor, char alineacion, int ancho);
+    // The same of an amount in `importe`'s form, its digits laid straight into the line.
+    static void anadeImporte(
+        QByteArray &linea, platform::Importe valor, char alineacion, int ancho);
     static QString importe(platform::Importe valor); // "0.00" form: "1234,50", "-0,05"
     static QString importe(double valor); // the same of a computed figure
     static QString cuenta(qint64 valor); // "#,0": "1.234"

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,21 @@ QString textoFecha(const QVariant &v)
 {
     if (v.isNull())
         return QString();
+    // The stored ISO text read as it stands: a listing of thousands of products parses no date.
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        const auto cifra = [&](int i) { return t.at(i).isDigit() ? t.at(i).digitValue() : -1; };
+        if (t.size() >= 10 && t.at(4) == u'-' && t.at(7) == u'-'
+            && (t.size() == 10 || t.at(10) == u'T' || t.at(10) == u' ')) {
+            const int y = cifra(0) * 1000 + cifra(1) * 100 + cifra(2) * 10 + cifra(3);
+            const int m = cifra(5) * 10 + cifra(6), d = cifra(8) * 10 + cifra(9);
+            if (std::min({ cifra(0), cifra(1), cifra(2), cifra(3), cifra(5), cifra(6), cifra(8),
+                    cifra(9) })
+                    >= 0
+                && QDate::isValid(y, m, d))
+                return ListadoTexto::fecha(QDate(y, m, d));
+        }
+    }
     QDate d = v.toDate();
     if (!d.isValid())
         d = v.toDateTime().date();
@@ -75,14 +91,16 @@ platform::Result<std::vector<FilaAlta>> lee(platform::Db &db, const SeleccionEst
         { sel.fechaIni.value_or(kFechaCero), sel.fechaFin.value_or(kFechaCero) },
         [&](const platform::RowView &r) {
             FilaAlta f;
+            // Each value read once: its Null is the value's own.
             f.familia = r.value(0).toInt();
-            if (!r.isNull(1))
-                f.descFamilia = r.value(1).toString();
+            if (const QVariant v = r.value(1); !v.isNull())
+                f.descFamilia = v.toString();
             f.producto = r.value(2).toInt();
-            f.descripcion = r.isNull(3) ? QString() : r.value(3).toString();
+            if (const QVariant v = r.value(3); !v.isNull())
+                f.descripcion = v.toString();
             for (int i = 0; i < kPrecios; ++i)
-                if (!r.isNull(4 + i))
-                    f.precios[i] = ImporteLeido(r.value(4 + i), fallo);
+                if (const QVariant v = r.value(4 + i); !v.isNull())
+                    f.precios[i] = ImporteLeido(v, fallo);
             f.tipo = r.value(14);
             f.fechaAlta = textoFecha(r.value(15));
             filas.push_back(std::move(f));
@@ -98,11 +116,6 @@ platform::Result<std::vector<FilaAlta>> lee(platform::Db &db, const SeleccionEst
 QString cuenta(const QVariant &v)
 {
     return v.isNull() ? QString() : ListadoTexto::cuenta(v.toLongLong());
-}
-
-QString precio(const std::optional<Importe> &p)
-{
-    return p ? ListadoTexto::importe(*p) : QString();
 }
 
 // A block where the family's description changes; a family without description never
@@ -143,7 +156,10 @@ QByteArray lineaProducto(const FilaAlta &f)
     ListadoTexto::anadeCampo(l, QString::number(f.producto), 'D', 6);
     ListadoTexto::anadeCampo(l, AyudasCatalogo::descripcionNumero(f.descripcion), 'D', 20);
     for (const auto &p : f.precios)
-        ListadoTexto::anadeCampo(l, precio(p), 'D', 8);
+        if (p)
+            ListadoTexto::anadeImporte(l, *p, 'D', 8);
+        else
+            ListadoTexto::anadeCampo(l, QStringView(), 'D', 8);
     ListadoTexto::anadeCampo(l, cuenta(f.tipo), 'D', 8);
     ListadoTexto::anadeCampo(l, f.fechaAlta, 'D', 10);
     return l;
