@@ -129,7 +129,7 @@ const QString kParametroCarpeta = QStringLiteral("lRutaTraspasoTSpoonLab");
 
 Result<QString> GeneraTraspasoTSpoonLab(Db &db, const ZCerrada &z)
 {
-    auto carpeta = terminal::LeeParametro(kParametroCarpeta, terminal::cIDKuz);
+    auto carpeta = ParametroExportacion(kParametroCarpeta);
     if (!carpeta.ok())
         return fallo<Result<QString>>(carpeta.error());
     // The Z's groups as the other exports of the run share them: this file's grouping, in its
