@@ -120,6 +120,23 @@
 // marks (60-170 ms), the summary records' read of the moved lines (110-145 ms), and the three
 // grouped reads of the Z's lines by Navision, TSpoonLab and CCS (150-210 ms, one shared
 // grouping would serve them all).
+// Then one grouped read of the Z's lines per run serves TSpoonLab, Navision, CCS and Datisa
+// (TSpoonLab's groups; Navision's and CCS's are the same rows while no product was sold at two line
+// discounts, CCS's with each key's Null put last on PostgreSQL; a Z with such a product reads their
+// own groupings as before), and the exports read each of the terminal's export parameters once per
+// run (seven reads of its parameter rows a Z). The export files of 30 Zs (ZSwitched and ZExports)
+// are byte for byte the old ones on both engines. Before -> after, medians of 3, two pairs back to
+// back (load 9-13 -> 5-9, then after first at 4.5-2.3 and before at 2.3-1.9): ZExports 598 -> 383,
+// 553 -> 350 ms, ZSwitched 1883 -> 1504, 1682 -> 1475 ms, Z 1059 -> 1012, 951 -> 998 ms, ZFloor 464
+// -> 488, 443 -> 455 ms on SQLite; ZExports 584 -> 359, 540 -> 385 ms, ZSwitched 2192 -> 1847, 1836
+// -> 1938 ms, Z 1243 -> 1172, 1152 -> 1151 ms, ZFloor 439 -> 368, 427 -> 467 ms on PostgreSQL
+// (ZTransactionSwitched, whose code did not change, 839 -> 716 and 909 -> 771 ms with the load
+// falling). Left in ZSwitched over Z (about 500 ms on SQLite, 650-800 ms on PostgreSQL): inside the
+// transaction the summary records' read of the 20,000 lines (90-130 ms on SQLite, most of it the
+// driver's conversion of 23 values a line) and their 1,332 writes; after the commit the shared
+// grouped read (about 65 ms on SQLite) and the exports' files and log. The exports' folders here
+// are the program folder's "0": the benchmark sets no terminal (cIDKuz), so their parameters read
+// "0", not KUZ_BENCH_DIR.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

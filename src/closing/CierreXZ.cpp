@@ -301,6 +301,7 @@ void EjecutaExportacionesZ(
     data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
     ConsumosZLeidos consumos;
     LineasZLeidas lineas;
+    ParametrosExportacionLeidos parametros;
     if (!corridas.empty())
         lecturas.precargaDepartamento(z.departamento);
     for (const Corrida &c : corridas) {

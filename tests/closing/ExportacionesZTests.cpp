@@ -5,6 +5,7 @@
 #include "platform/core/Paths.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
+#include "terminal/Globals.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,6 +112,33 @@ TEST_P(ExportacionesZTest, APartWithoutAnEntryIsRecordedWhenItGoesOut)
     ASSERT_TRUE(MarcaExportacionZHecha(db(), kZ, QStringLiteral("Consumos"), clave).ok());
     EXPECT_TRUE(*ExportacionZHecha(db(), kZ, QStringLiteral("Consumos"), clave));
     EXPECT_FALSE(*ExportacionZHecha(db(), kZ, QStringLiteral("Consumos")));
+}
+
+// Within a run an export parameter is read once, per terminal; the next run reads it again.
+TEST_P(ExportacionesZTest, ARunReadsEachExportParameterOnce)
+{
+    terminal::cIDKuz = QStringLiteral("1");
+    auto pon = [&](const char *terminal, const char *valor) {
+        sql(QStringLiteral("DELETE FROM Parametros_KUZ WHERE IDKuz = '%1' AND Parametro = "
+                           "'lFicheroTraspaso'")
+                .arg(QLatin1String(terminal)));
+        sql(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES ('%1', "
+                           "'lFicheroTraspaso', '%2')")
+                .arg(QLatin1String(terminal), QLatin1String(valor)));
+    };
+    pon("1", "uno");
+    pon("2", "dos");
+    const QString p = QStringLiteral("lFicheroTraspaso");
+    {
+        ParametrosExportacionLeidos corrida;
+        EXPECT_EQ(ParametroExportacion(p).valueOr({}), u"uno");
+        pon("1", "otro");
+        EXPECT_EQ(ParametroExportacion(p).valueOr({}), u"uno");
+        terminal::cIDKuz = QStringLiteral("2");
+        EXPECT_EQ(ParametroExportacion(p).valueOr({}), u"dos");
+        terminal::cIDKuz = QStringLiteral("1");
+    }
+    EXPECT_EQ(ParametroExportacion(p).valueOr({}), u"otro");
 }
 
 TEST_P(ExportacionesZTest, AnEntryNotedInARolledBackZIsNotThere)

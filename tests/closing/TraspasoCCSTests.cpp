@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 
-
 using namespace kuz;
 using namespace kuz::closing;
 using test::LineaZ;
@@ -115,6 +114,45 @@ TEST_P(TraspasoCCSTest, LinesAreTheZsOwnSummedPerGroupAndDatedWithTheBusinessDat
     // A Z without lines touches no file.
     ASSERT_TRUE(GeneraTraspasoCCS(db(), { 3, 1, QDate(2026, 12, 17) }).ok());
     EXPECT_FALSE(existe(QStringLiteral("17122026.txt")));
+}
+
+// The lines come in the order of their groups, each engine putting Null where its ORDER BY
+// does: first on SQLite, last on PostgreSQL (unit, then component). A product sold at two line
+// discounts is still one line of the units summed by the database.
+TEST_P(TraspasoCCSTest, TheLinesComeInTheOrderOfTheirGroupsWithNullWhereTheEngineSortsIt)
+{
+    producto(4, 120, QStringLiteral("CAÑA"), 7);
+    producto(4, 121, QStringLiteral("AGUA"), 7);
+    const QVariant nulo;
+    linea({ .unidades = 1.0, .importe = "1,10" });
+    linea({ .unidades = 2.0, .importe = "1,10", .unidad = QStringLiteral("CB"), .secuencia = 2 });
+    linea({ .unidades = 3.0, .importe = "1,10", .unidad = QStringLiteral("AB"), .secuencia = 3 });
+    linea({ .unidades = 4.0,
+        .importe = "1,10",
+        .unidad = QStringLiteral("CB"),
+        .catCombinado = nulo,
+        .codCombinado = nulo,
+        .importeCombinado = nulo,
+        .secuencia = 4 });
+    // Z 2: product 121 at two discounts.
+    linea({ .z = 2, .codigo = 121, .unidades = 1.5, .importe = "2,20" });
+    linea({ .z = 2, .codigo = 121, .unidades = 1.0, .importe = "2,20", .dtoLinea = "0,50" });
+    linea({ .z = 2, .unidades = 1.0, .importe = "1,10" });
+
+    ASSERT_TRUE(GeneraTraspasoCCS(db(), kZ).ok());
+    const char *sinUnidad = "15/12/2026|1|120|4|1|1|7||0|0|0|0|0|\r\n";
+    const char *ab = "15/12/2026|1|120|4|3|3|7|AB|0|0|0|0|0|\r\n";
+    const char *cb = "15/12/2026|1|120|4|2|2|7|CB|0|0|0|0|0|\r\n";
+    const char *cbSinComponente = "15/12/2026|1|120|4|4|4|7|CB|||0||0|\r\n";
+    EXPECT_EQ(contenido(kFicheroCCS),
+        !isPostgres() ? QByteArray(sinUnidad) + ab + cbSinComponente + cb
+                      : QByteArray(ab) + cb + cbSinComponente + sinUnidad);
+
+    QFile::remove(ruta(kFicheroCCS));
+    ASSERT_TRUE(GeneraTraspasoCCS(db(), { 2, 1, QDate(2026, 12, 15) }).ok());
+    EXPECT_EQ(contenido(kFicheroCCS),
+        QByteArray("15/12/2026|1|120|4|1|1|7||0|0|0|0|0|\r\n"
+                   "15/12/2026|1|121|4|2,5|5|7||0|0|0|0|0|\r\n"));
 }
 
 TEST_P(TraspasoCCSTest, WithoutVatIncludedAmountsAreAsSoldAndTheComponentUnrounded)

@@ -150,6 +150,24 @@ TEST_P(TraspasoNavisionTest, TheLinesComeInTheOrderOfTheirGroups)
                    "29/02/2024|14                  |2         |8         |\r\n"));
 }
 
+// A product sold at two line discounts is one line, its units summed before they are rounded
+// (1.5 + 1.5 is 3, not 2 + 2); the discount splits no other product's line.
+TEST_P(TraspasoNavisionTest, AProductSoldAtTwoLineDiscountsIsOneLineOfItsSummedUnits)
+{
+    sql(QStringLiteral(
+        "INSERT INTO TiraZ (Z, Departamento, Categoria, Codigo, Unidades, Importe, Fecha, "
+        "FechaHotel, DtoLinea) VALUES "
+        "(7, 2, 3, 12, 1.5, 8, '2024-02-29', '2024-02-29', 0), "
+        "(7, 2, 3, 12, 1.5, 8, '2024-02-29', '2024-02-29', 0.5), "
+        "(7, 2, 3, 5, 2.5, 2.2, '2024-02-29', '2024-02-29', 0)"));
+
+    ASSERT_TRUE(GeneraTraspasoNavision(db(), z7).ok());
+
+    EXPECT_EQ(leeFichero(ventas()),
+        QByteArray("29/02/2024|53                  |2         |2         |\r\n"
+                   "29/02/2024|123                 |2         |3         |\r\n"));
+}
+
 // The article file holds the products changed today, by product: the barcode (cut to 20), or
 // category then product; the description's first line (cut to 50); drinks "B", the rest "F".
 // It replaces the old file.

@@ -2,6 +2,8 @@
 
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -25,6 +27,20 @@ QVariantList clave(const ZCerrada &z, const QString &tipo, const QString &clave)
 }
 
 } // namespace
+
+Result<QString> ParametroExportacion(const QString &parametro)
+{
+    ParametrosExportacionLeidos *leidos = ParametrosExportacionLeidos::activa();
+    const QString clave = terminal::cIDKuz + u'|' + parametro;
+    if (leidos)
+        for (const auto &[c, valor] : leidos->m_leidos)
+            if (c == clave)
+                return valor;
+    auto valor = terminal::LeeParametro(parametro, terminal::cIDKuz);
+    if (valor.ok() && leidos)
+        leidos->m_leidos.emplace_back(clave, *valor);
+    return valor;
+}
 
 Status AnotaExportacionZ(Db &db, const ZCerrada &z, const QString &tipo, const QString &c)
 {

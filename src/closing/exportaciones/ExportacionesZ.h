@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 // What a Z hands to the hotel and the back-office systems. Each export runs after the Z's commit
@@ -53,6 +54,17 @@ private:
     static inline thread_local T *s_activa = nullptr;
     bool m_exterior;
 };
+
+// While one lives, this terminal's export parameters (the folders) are read once for the run:
+// each export asks for its own as it writes, and a Z's exports follow one another at once.
+class ParametrosExportacionLeidos : public LecturaDeCorrida<ParametrosExportacionLeidos>
+{
+private:
+    friend platform::Result<QString> ParametroExportacion(const QString &parametro);
+    std::vector<std::pair<QString, QString>> m_leidos; // by terminal and parameter
+};
+// The value of this terminal's export parameter, as LeeParametro gives it.
+platform::Result<QString> ParametroExportacion(const QString &parametro);
 
 // An export of a Z. `activa` reads the terminal's switch at the moment the Z runs; `ejecuta`
 // reads the Z's lines and writes its file(s) or postings, and fails with a Spanish message that

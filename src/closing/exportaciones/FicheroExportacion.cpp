@@ -1,5 +1,7 @@
 #include "closing/exportaciones/FicheroExportacion.h"
 
+#include "closing/exportaciones/ExportacionesZ.h"
+
 #include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
 #include "terminal/Globals.h"
@@ -201,7 +203,7 @@ Result<QString> CarpetaExportacion(const QString &valor)
 
 Result<QString> CarpetaParametroExportacion(const QString &parametro)
 {
-    auto valor = terminal::LeeParametro(parametro, terminal::cIDKuz);
+    auto valor = ParametroExportacion(parametro);
     if (!valor.ok())
         return valor;
     return CarpetaExportacion(*valor);

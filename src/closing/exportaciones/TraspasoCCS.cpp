@@ -13,6 +13,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include <algorithm>
+
 using kuz::platform::Db;
 using kuz::platform::Fraccion;
 using kuz::platform::Importe;
@@ -60,27 +62,185 @@ CasoComponente CasoComponenteLinea(bool traspasoActivo, const QVariant &unidad,
     return c;
 }
 
+namespace {
+
+// Whether two values of a group's column are one group's, as the database groups them: numbers
+// (whole or not, and the amounts) by value, dates by day, texts as written (the collations of
+// both engines tell texts apart by their bytes).
+bool mismaClave(const QVariant &a, const QVariant &b, bool fecha)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (fecha)
+        return Db::toDate(a) == Db::toDate(b);
+    auto numero = [](const QVariant &v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (numero(a) && numero(b))
+        return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+// The columns of a group without its line discount, in CCS's order; whether it is a date.
+using Campo = QVariant VentaAgrupadaZ::*;
+constexpr std::pair<Campo, bool> kClavesConsumo[] = {
+    { &VentaAgrupadaZ::categoria, false },
+    { &VentaAgrupadaZ::codigo, false },
+    { &VentaAgrupadaZ::departamento, false },
+    { &VentaAgrupadaZ::fecha, true },
+    { &VentaAgrupadaZ::dptoOrigen, false },
+    { &VentaAgrupadaZ::dptoDest, false },
+    { &VentaAgrupadaZ::unidad, false },
+    { &VentaAgrupadaZ::catCombinado, false },
+    { &VentaAgrupadaZ::codCombinado, false },
+    { &VentaAgrupadaZ::importeCombinado, false },
+    { &VentaAgrupadaZ::dptoDestCombinado, false },
+};
+
+bool mismoConsumo(const VentaAgrupadaZ &a, const VentaAgrupadaZ &b)
+{
+    for (const auto &[campo, fecha] : kClavesConsumo)
+        if (!mismaClave(a.*campo, b.*campo, fecha))
+            return false;
+    return true;
+}
+
+// `orden[desde, hasta)` comes in the order of the keys from `clave` on with Null first; each
+// key's Null goes after its values, as PostgreSQL orders with no NULLS FIRST. Only equal values
+// are told apart: the values' own order, the database's collation, stays as it came.
+void nulosAlFinal(
+    std::vector<const VentaAgrupadaZ *> &orden, size_t desde, size_t hasta, size_t clave)
+{
+    if (clave == std::size(kClavesConsumo) || hasta - desde < 2)
+        return;
+    const auto [campo, fecha] = kClavesConsumo[clave];
+    size_t nulos = desde;
+    while (nulos < hasta && (orden[nulos]->*campo).isNull())
+        ++nulos;
+    std::rotate(orden.begin() + std::ptrdiff_t(desde), orden.begin() + std::ptrdiff_t(nulos),
+        orden.begin() + std::ptrdiff_t(hasta));
+    for (size_t i = desde; i < hasta;) {
+        size_t j = i + 1;
+        while (j < hasta && mismaClave(orden[i]->*campo, orden[j]->*campo, fecha))
+            ++j;
+        nulosAlFinal(orden, i, j, clave + 1);
+        i = j;
+    }
+}
+
+// The groups of TSpoonLab: every column of the lines that splits a product, the line discount
+// last; the product's columns follow from its key.
+const QString kVentasAgrupadas
+    = QStringLiteral(
+          "SELECT t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, "
+          "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, t.DtoLinea, "
+          "p.PrecioCoste, p.Descripcion, t.SumaDeUnidades, t.Total, c.DptoDest, p.NoEnviaConsumo "
+          "FROM "
+          "(SELECT t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, t.FK_CODUNIDAD, "
+          "t.CatCombinado, t.CodCombinado, t.ImporteCombinado, t.DtoLinea, SUM(t.Unidades) AS "
+          "SumaDeUnidades, SUM(t.Unidades * t.Importe) AS Total FROM TiraZ t WHERE t.Z = ? AND "
+          "t.Departamento = ? GROUP BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, "
+          "t.DptoOrigen, "
+          "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, t.DtoLinea) t INNER "
+          "JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo LEFT JOIN "
+          "Productos c ON c.IdCategoria = t.CatCombinado AND c.IdProducto = t.CodCombinado ORDER "
+          "BY ")
+    + OrdenNuloPrimero({ QStringLiteral("t.Categoria"), QStringLiteral("t.Codigo"),
+        QStringLiteral("t.Departamento"), QStringLiteral("t.Fecha"), QStringLiteral("t.DptoOrigen"),
+        QStringLiteral("p.DptoDest"), QStringLiteral("t.FK_CODUNIDAD"),
+        QStringLiteral("t.CatCombinado"), QStringLiteral("t.CodCombinado"),
+        QStringLiteral("t.ImporteCombinado"), QStringLiteral("t.DtoLinea"),
+        QStringLiteral("p.PrecioCoste"), QStringLiteral("p.Descripcion") });
+
+// CCS's own grouping, for a Z whose groups the line discount splits: the database sums each
+// of them, as units that are not whole must be summed for the same last digit.
+const QString kConsumosAgrupados = QStringLiteral(
+    "SELECT t.Categoria, t.Codigo, t.Departamento, t.Unidades, t.Total, p.DptoDest, "
+    "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, c.DptoDest, "
+    "p.NoEnviaConsumo FROM (SELECT t.Categoria, t.Codigo, t.Departamento, t.Fecha, "
+    "t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, "
+    "SUM(t.Unidades) AS Unidades, SUM(t.Unidades * t.Importe) AS Total FROM TiraZ t WHERE "
+    "t.Z = ? AND t.Departamento = ? GROUP BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, "
+    "t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado) t "
+    "INNER JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo LEFT "
+    "JOIN Productos c ON c.IdCategoria = t.CatCombinado AND c.IdProducto = t.CodCombinado "
+    "ORDER BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, "
+    "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, c.DptoDest");
+
+// A group as CCS takes it, with whether it is sent (not marked NoEnviaConsumo).
+Result<std::pair<ConsumoAgrupado, bool>> consumo(const QVariant &categoria, const QVariant &codigo,
+    const QVariant &departamento, const QVariant &unidades, const QVariant &total,
+    const QVariant &dptoDest, const QVariant &unidad, const QVariant &catCombinado,
+    const QVariant &codCombinado, const QVariant &importeCombinado,
+    const QVariant &dptoDestCombinado, const QVariant &fuera)
+{
+    using R = Result<std::pair<ConsumoAgrupado, bool>>;
+    ConsumoAgrupado c;
+    c.categoria = categoria.toInt();
+    c.codigo = codigo.toInt();
+    c.departamento = departamento.toInt();
+    c.sumaUnidades = unidades;
+    auto suma = Importe::fromVariant(total, Importe());
+    if (!suma.ok())
+        return R::failure(suma.error());
+    c.total = *suma;
+    c.dptoDest = dptoDest;
+    c.unidad = unidad;
+    c.catCombinado = catCombinado;
+    c.codCombinado = codCombinado;
+    c.importeCombinado = importeCombinado;
+    c.dptoDestCombinado = dptoDestCombinado;
+    return std::pair { std::move(c), !fuera.isNull() && fuera.toInt() == 0 };
+}
+
+} // namespace
+
+ConsumosZLeidos::Leido &ConsumosZLeidos::de(const ZCerrada &z)
+{
+    for (Leido &l : m_leidos)
+        if (l.z.z == z.z && l.z.departamento == z.departamento)
+            return l;
+    return m_leidos.emplace_back(Leido { z, nullptr, {}, false });
+}
+
+Result<std::shared_ptr<const VentasAgrupadasZ>> LeeVentasAgrupadasZ(Db &db, const ZCerrada &z)
+{
+    using R = Result<std::shared_ptr<const VentasAgrupadasZ>>;
+    ConsumosZLeidos *leidos = ConsumosZLeidos::activa();
+    if (leidos)
+        if (const auto &ventas = leidos->de(z).ventas)
+            return ventas;
+    auto ventas = std::make_shared<VentasAgrupadasZ>();
+    auto st = db.visit(kVentasAgrupadas, { z.z, z.departamento }, [&](const RowView &f) {
+        VentaAgrupadaZ v { f.value(0), f.value(1), f.value(2), f.value(3), f.value(4), f.value(5),
+            f.value(6), f.value(7), f.value(8), f.value(9), f.value(10), f.value(11), f.value(12),
+            f.value(13), f.value(14), f.value(15), f.value(16) };
+        // The groups without the discount come one after the other.
+        if (ventas->unaPorGrupo && !ventas->filas.empty() && mismoConsumo(ventas->filas.back(), v))
+            ventas->unaPorGrupo = false;
+        ventas->filas.push_back(std::move(v));
+        return true;
+    });
+    if (!st.ok())
+        return data::falloLimpio<R>(st);
+    std::shared_ptr<const VentasAgrupadasZ> leida = std::move(ventas);
+    if (leidos)
+        leidos->de(z).ventas = leida;
+    return leida;
+}
+
 Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(Db &db, const ZCerrada &z, bool soloConsumo)
 {
     using R = Result<std::vector<ConsumoAgrupado>>;
-    // Every row of a group is of one product, so keeping the products out of the groups keeps
-    // the same rows as keeping them out of the lines. The lines are summed before the products
-    // are joined, once per group instead of once per line: both destinations follow from keys
-    // of the group.
-    static const QString sql = QStringLiteral(
-        "SELECT t.Categoria, t.Codigo, t.Departamento, t.Unidades, t.Total, p.DptoDest, "
-        "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, c.DptoDest, "
-        "p.NoEnviaConsumo FROM (SELECT t.Categoria, t.Codigo, t.Departamento, t.Fecha, "
-        "t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, "
-        "SUM(t.Unidades) AS Unidades, SUM(t.Unidades * t.Importe) AS Total FROM TiraZ t WHERE "
-        "t.Z = ? AND t.Departamento = ? GROUP BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, "
-        "t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado) t "
-        "INNER JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo LEFT "
-        "JOIN Productos c ON c.IdCategoria = t.CatCombinado AND c.IdProducto = t.CodCombinado "
-        "ORDER BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, "
-        "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, c.DptoDest");
-
-    ConsumosZLeidos *consumosLeidos = ConsumosZLeidos::activa();
     auto filtra = [&](const std::vector<std::pair<ConsumoAgrupado, bool>> &leidas) {
         std::vector<ConsumoAgrupado> filas;
         filas.reserve(leidas.size());
@@ -89,42 +249,57 @@ Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(Db &db, const ZCerrada &
                 filas.push_back(c);
         return filas;
     };
+    ConsumosZLeidos *consumosLeidos = ConsumosZLeidos::activa();
     if (consumosLeidos)
-        for (const ConsumosZLeidos::Leido &l : consumosLeidos->m_leidos)
-            if (l.z.z == z.z && l.z.departamento == z.departamento)
-                return filtra(l.filas);
+        if (const ConsumosZLeidos::Leido &l = consumosLeidos->de(z); l.consumos)
+            return filtra(l.filas);
 
+    auto ventas = LeeVentasAgrupadasZ(db, z);
+    if (!ventas.ok())
+        return R::failureOf(ventas);
     std::vector<std::pair<ConsumoAgrupado, bool>> leidas;
-    QString error;
-    auto st = db.visit(sql, { z.z, z.departamento }, [&](const RowView &f) {
-        ConsumoAgrupado c;
-        c.categoria = f.value(0).toInt();
-        c.codigo = f.value(1).toInt();
-        c.departamento = f.value(2).toInt();
-        c.sumaUnidades = f.value(3);
-        auto total = Importe::fromVariant(f.value(4), Importe());
-        if (!total.ok()) {
-            error = total.error();
-            return false;
+    if ((*ventas)->unaPorGrupo) {
+        // Every product of the catalogue (the same inner join) in groups the discount does not
+        // split: TSpoonLab's rows are CCS's, put in its order, whose Null comes last on
+        // PostgreSQL.
+        std::vector<const VentaAgrupadaZ *> orden;
+        orden.reserve((*ventas)->filas.size());
+        for (const VentaAgrupadaZ &v : (*ventas)->filas)
+            orden.push_back(&v);
+        if (db.engine() == platform::Engine::PostgreSQL)
+            nulosAlFinal(orden, 0, orden.size(), 0);
+        leidas.reserve(orden.size());
+        for (const VentaAgrupadaZ *v : orden) {
+            auto c = consumo(v->categoria, v->codigo, v->departamento, v->sumaUnidades, v->total,
+                v->dptoDest, v->unidad, v->catCombinado, v->codCombinado, v->importeCombinado,
+                v->dptoDestCombinado, v->noEnviaConsumo);
+            if (!c.ok())
+                return R::failureOf(c);
+            leidas.push_back(std::move(*c));
         }
-        c.total = *total;
-        c.dptoDest = f.value(5);
-        c.unidad = f.value(6);
-        c.catCombinado = f.value(7);
-        c.codCombinado = f.value(8);
-        c.importeCombinado = f.value(9);
-        c.dptoDestCombinado = f.value(10);
-        const QVariant fuera = f.value(11);
-        leidas.emplace_back(std::move(c), !fuera.isNull() && fuera.toInt() == 0);
-        return true;
-    });
-    if (!st.ok())
-        return data::falloLimpio<R>(st);
-    if (!error.isEmpty())
-        return R::failure(error);
+    } else {
+        QString error;
+        auto st = db.visit(kConsumosAgrupados, { z.z, z.departamento }, [&](const RowView &f) {
+            auto c = consumo(f.value(0), f.value(1), f.value(2), f.value(3), f.value(4), f.value(5),
+                f.value(6), f.value(7), f.value(8), f.value(9), f.value(10), f.value(11));
+            if (!c.ok()) {
+                error = c.error();
+                return false;
+            }
+            leidas.push_back(std::move(*c));
+            return true;
+        });
+        if (!st.ok())
+            return data::falloLimpio<R>(st);
+        if (!error.isEmpty())
+            return R::failure(error);
+    }
     auto filas = filtra(leidas);
-    if (consumosLeidos)
-        consumosLeidos->m_leidos.push_back({ z, std::move(leidas) });
+    if (consumosLeidos) {
+        ConsumosZLeidos::Leido &l = consumosLeidos->de(z);
+        l.filas = std::move(leidas);
+        l.consumos = true;
+    }
     return filas;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,8 +34,28 @@ struct CasoComponente
 CasoComponente CasoComponenteLinea(bool traspasoActivo, const QVariant &unidad,
     const QVariant &importeCombinado, const QVariant &codCombinado, const QVariant &catCombinado);
 
-// The Z's lines of products in the catalogue, summed per product, ticket date, origin
-// department, destination, serving unit and combined component.
+// The Z's lines of products in the catalogue, summed per product, ticket date, origin and
+// destination department, serving unit, combined component and line discount, with the
+// product's cost and description and the component's destination: TSpoonLab's groups, in its
+// order (Null first). Navision's and CCS's groups are the same without the line discount.
+struct VentaAgrupadaZ
+{
+    QVariant categoria, codigo, departamento, fecha, dptoOrigen, dptoDest, unidad, catCombinado,
+        codCombinado, importeCombinado, dtoLinea, precioCoste, descripcion, sumaUnidades, total,
+        dptoDestCombinado, noEnviaConsumo;
+};
+struct VentasAgrupadasZ
+{
+    std::vector<VentaAgrupadaZ> filas;
+    // No product was sold at two line discounts: every group without the discount is one row,
+    // summed by the database as its own grouping sums it.
+    bool unaPorGrupo = true;
+};
+platform::Result<std::shared_ptr<const VentasAgrupadasZ>> LeeVentasAgrupadasZ(
+    platform::Db &db, const ZCerrada &z);
+
+// The same groups without the line discount, in CCS's order; `soloConsumo`: without the
+// products marked NoEnviaConsumo.
 struct ConsumoAgrupado
 {
     int categoria = 0;
@@ -49,22 +70,26 @@ struct ConsumoAgrupado
     QVariant importeCombinado;
     QVariant dptoDestCombinado; // of the component product, Null when there is none
 };
-// `soloConsumo`: without the products marked NoEnviaConsumo.
 platform::Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(
     platform::Db &db, const ZCerrada &z, bool soloConsumo);
-// While one lives, ConsumosAgrupadosZ reads each Z's history once for every export of the run
-// that asks for it, with or without the products kept out: a closed Z's lines do not change. A
-// scope opened inside another adds nothing.
+// While one lives, the Z's grouped lines are read once for every export of the run that asks
+// for them (TSpoonLab, Navision, CCS, Datisa): a closed Z's lines do not change. A scope opened
+// inside another adds nothing.
 class ConsumosZLeidos : public LecturaDeCorrida<ConsumosZLeidos>
 {
 private:
     friend platform::Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(
         platform::Db &, const ZCerrada &, bool);
+    friend platform::Result<std::shared_ptr<const VentasAgrupadasZ>> LeeVentasAgrupadasZ(
+        platform::Db &, const ZCerrada &);
     struct Leido
     {
         ZCerrada z;
+        std::shared_ptr<const VentasAgrupadasZ> ventas;
         std::vector<std::pair<ConsumoAgrupado, bool>> filas; // with whether it is sent
+        bool consumos = false; // `filas` read
     };
+    Leido &de(const ZCerrada &z);
     std::vector<Leido> m_leidos;
 };
 

@@ -1,6 +1,7 @@
 #include "closing/exportaciones/TraspasoNavision.h"
 
 #include "closing/exportaciones/FicheroExportacion.h"
+#include "closing/exportaciones/TraspasoCCS.h"
 #include "common/Numeros.h"
 #include "common/Texto.h"
 #include "platform/core/Clock.h"
@@ -53,22 +54,20 @@ Result<QString> carpetaNavision()
     return CarpetaParametroExportacion(QStringLiteral("lRutaTraspasoNavision"));
 }
 
-// Sales: date, product key (code, then category), department, whole units; 54 characters. A
-// Z's sales (`z`) reach the file once.
-Status escribeVentas(Db &db, const QString &sql, const QVariantList &valores, const QDate &fecha,
-    const ZCerrada *z = nullptr)
+// Sales: date, product key (code, then category), department, whole units; 54 characters.
+void lineaVentas(FicheroExportacion &fichero, const QVariant &categoria, const QVariant &codigo,
+    const QVariant &unidades, const QVariant &departamento, const QVariant &fecha)
 {
-    FicheroExportacion fichero;
-    const Status leido = db.forEach(sql, valores, [&](const QSqlRecord &r) {
-        const qint64 unidades = qint64(common::RedondeaPar(r.value(2).toDouble()));
-        fichero.lineaCampos(
-            { CampoFijo(Db::toDate(r.value(4)).toString(QStringLiteral("dd/MM/yyyy")), 10),
-                CampoFijo(r.value(1).toString() + r.value(0).toString(), 20),
-                CampoFijo(r.value(3).toString(), 10), CampoFijo(QString::number(unidades), 10) });
-        return true;
-    });
-    if (!leido.ok())
-        return fallo(leido.error());
+    fichero.lineaCampos({ CampoFijo(Db::toDate(fecha).toString(QStringLiteral("dd/MM/yyyy")), 10),
+        CampoFijo(codigo.toString() + categoria.toString(), 20),
+        CampoFijo(departamento.toString(), 10),
+        CampoFijo(QString::number(qint64(common::RedondeaPar(unidades.toDouble()))), 10) });
+}
+
+// The file named after `fecha`; a Z's sales (`z`) reach it once.
+Status escribeVentas(
+    Db &db, const FicheroExportacion &fichero, const QDate &fecha, const ZCerrada *z = nullptr)
+{
     if (fichero.vacio())
         return {};
     auto carpeta = carpetaNavision();
@@ -80,17 +79,43 @@ Status escribeVentas(Db &db, const QString &sql, const QVariantList &valores, co
     return escrito.ok() ? escrito : fallo(escrito.error());
 }
 
+Status leeVentas(
+    Db &db, const QString &sql, const QVariantList &valores, FicheroExportacion &fichero)
+{
+    const Status leido = db.forEach(sql, valores, [&](const QSqlRecord &r) {
+        lineaVentas(fichero, r.value(0), r.value(1), r.value(2), r.value(3), r.value(4));
+        return true;
+    });
+    return leido.ok() ? leido : fallo(leido.error());
+}
+
 } // namespace
 
 Status GeneraTraspasoNavision(Db &db, const ZCerrada &z)
 {
-    return escribeVentas(db, consultaVentas("TiraZ", "t.Z = ? AND t.Departamento = ?"),
-        { z.z, z.departamento }, z.fecha, &z);
+    auto ventas = LeeVentasAgrupadasZ(db, z);
+    if (!ventas.ok())
+        return fallo(ventas.error());
+    FicheroExportacion fichero;
+    if ((*ventas)->unaPorGrupo) {
+        // TSpoonLab's groups are these, in this order, when no discount splits them.
+        for (const VentaAgrupadaZ &v : (*ventas)->filas)
+            lineaVentas(fichero, v.categoria, v.codigo, v.sumaUnidades, v.departamento, v.fecha);
+    } else if (Status s = leeVentas(db, consultaVentas("TiraZ", "t.Z = ? AND t.Departamento = ?"),
+                   { z.z, z.departamento }, fichero);
+               !s.ok())
+        return s;
+    return escribeVentas(db, fichero, z.fecha, &z);
 }
 
 Status GeneraTraspasoNavision(Db &db, int departamento, const QDate &fecha)
 {
-    return escribeVentas(db, consultaVentas("Tira", "t.Departamento = ?"), { departamento }, fecha);
+    FicheroExportacion fichero;
+    if (Status s
+        = leeVentas(db, consultaVentas("Tira", "t.Departamento = ?"), { departamento }, fichero);
+        !s.ok())
+        return s;
+    return escribeVentas(db, fichero, fecha);
 }
 
 Status GeneraArticulosNavision(Db &db)

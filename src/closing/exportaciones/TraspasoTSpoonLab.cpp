@@ -1,6 +1,7 @@
 #include "closing/exportaciones/TraspasoTSpoonLab.h"
 
 #include "closing/exportaciones/FicheroExportacion.h"
+#include "closing/exportaciones/TraspasoCCS.h"
 #include "common/Numeros.h"
 #include "common/Sftp.h"
 #include "platform/core/Clock.h"
@@ -80,23 +81,23 @@ QString nombre(const QDate &fecha, const char *extension)
 }
 
 // Date, product key (category, then code), description, department, whole units: fixed width;
-// then total, cost price and line discount as numbers. A Z's lines (`z`) reach the file once.
-Result<QString> escribe(Db &db, const QString &sql, const QVariantList &valores,
-    const QString &valorCarpeta, const QString &fichero, const ZCerrada *z = nullptr)
+// then total, cost price and line discount as numbers.
+void linea(FicheroExportacion &lineas, const QVariant &categoria, const QVariant &codigo,
+    const QVariant &unidades, const QVariant &total, const QVariant &departamento,
+    const QVariant &fecha, const QVariant &dtoLinea, const QVariant &coste,
+    const QVariant &descripcion)
 {
-    FicheroExportacion lineas;
-    const Status leido = db.forEach(sql, valores, [&](const QSqlRecord &r) {
-        const qint64 unidades = qint64(common::RedondeaPar(r.value(2).toDouble()));
-        lineas.lineaCampos(
-            { CampoFijo(Db::toDate(r.value(5)).toString(QStringLiteral("dd/MM/yyyy")), 10),
-                CampoFijo(r.value(0).toString() + r.value(1).toString(), 20),
-                CampoFijo(r.value(8).toString(), 30), CampoFijo(r.value(4).toString(), 10),
-                CampoFijo(QString::number(unidades), 10), numero(r.value(3)), numero(r.value(7)),
-                numero(r.value(6)) });
-        return true;
-    });
-    if (!leido.ok())
-        return fallo<Result<QString>>(leido.error());
+    lineas.lineaCampos({ CampoFijo(Db::toDate(fecha).toString(QStringLiteral("dd/MM/yyyy")), 10),
+        CampoFijo(categoria.toString() + codigo.toString(), 20),
+        CampoFijo(descripcion.toString(), 30), CampoFijo(departamento.toString(), 10),
+        CampoFijo(QString::number(qint64(common::RedondeaPar(unidades.toDouble()))), 10),
+        numero(total), numero(coste), numero(dtoLinea) });
+}
+
+// The lines into `fichero` of `valorCarpeta`; a Z's lines (`z`) reach the file once.
+Result<QString> escribe(Db &db, const FicheroExportacion &lineas, const QString &valorCarpeta,
+    const QString &fichero, const ZCerrada *z = nullptr)
+{
     if (lineas.vacio())
         return QString();
     auto carpeta = CarpetaExportacion(valorCarpeta);
@@ -108,17 +109,39 @@ Result<QString> escribe(Db &db, const QString &sql, const QVariantList &valores,
     return ruta;
 }
 
+Result<QString> escribe(Db &db, const QString &sql, const QVariantList &valores,
+    const QString &valorCarpeta, const QString &fichero)
+{
+    FicheroExportacion lineas;
+    const Status leido = db.forEach(sql, valores, [&](const QSqlRecord &r) {
+        linea(lineas, r.value(0), r.value(1), r.value(2), r.value(3), r.value(4), r.value(5),
+            r.value(6), r.value(7), r.value(8));
+        return true;
+    });
+    if (!leido.ok())
+        return fallo<Result<QString>>(leido.error());
+    return escribe(db, lineas, valorCarpeta, fichero);
+}
+
 const QString kParametroCarpeta = QStringLiteral("lRutaTraspasoTSpoonLab");
 
 } // namespace
 
 Result<QString> GeneraTraspasoTSpoonLab(Db &db, const ZCerrada &z)
 {
-    auto carpeta = terminal::LeeParametro(kParametroCarpeta, terminal::cIDKuz);
+    auto carpeta = ParametroExportacion(kParametroCarpeta);
     if (!carpeta.ok())
         return fallo<Result<QString>>(carpeta.error());
-    return escribe(db, consulta("TiraZ", "t.Z = ? AND t.Departamento = ?", "", ""),
-        { z.z, z.departamento }, *carpeta, nombre(z.fecha, ".csv"), &z);
+    // The Z's groups as the other exports of the run share them: this file's grouping, in its
+    // order.
+    auto ventas = LeeVentasAgrupadasZ(db, z);
+    if (!ventas.ok())
+        return fallo<Result<QString>>(ventas.error());
+    FicheroExportacion lineas;
+    for (const VentaAgrupadaZ &v : (*ventas)->filas)
+        linea(lineas, v.categoria, v.codigo, v.sumaUnidades, v.total, v.departamento, v.fecha,
+            v.dtoLinea, v.precioCoste, v.descripcion);
+    return escribe(db, lineas, *carpeta, nombre(z.fecha, ".csv"), &z);
 }
 
 Result<QString> GeneraTraspasoTSpoonLabFechas(
