@@ -137,6 +137,18 @@
 // grouped read (about 65 ms on SQLite) and the exports' files and log. The exports' folders here
 // are the program folder's "0": the benchmark sets no terminal (cIDKuz), so their parameters read
 // "0", not KUZ_BENCH_DIR.
+// Then the read of the lines by position on PostgreSQL taking whole numbers, amounts and texts
+// from the client library's result of the row instead of a QVariant each from the driver (and
+// no text made of each line's time to tell it was there); SQLite reads as before. Before ->
+// after, one after the other (two pairs, load 8.5 -> 2.0 and 1.9 -> 6.2, medians of 3; the
+// floor swung by a tenth between runs): on PostgreSQL ZSelection 295 -> 182, 294 -> 192 ms (CPU
+// 240 -> 134, 243 -> 140 ms), Z 1130 -> 984, 1127 -> 1013 ms (3.2 -> 2.5 and 2.8 -> 2.4 floors:
+// ZFloor 356 -> 393, 400 -> 414 ms; the Z's client CPU 271 -> 176 ms), ZSwitched 2069 -> 1967
+// ms, ZExports 552 -> 534 ms; on SQLite ZFloor 416 -> 447, 435 -> 435 ms, Z 1008 -> 993, 958
+// -> 1009 ms, ZSwitched 1679 -> 1702 ms, ZExports 588 -> 578 ms, and ZSelection alone at load
+// 1.2-1.4, two pairs, 275, 276 -> 279, 278 ms. Left in the selection: on PostgreSQL the driver's
+// one result a row (about a fifth of its client time); on SQLite the driver's copy of every
+// value into a QVariant at each step (about a third) and the step itself (about a third).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

@@ -85,11 +85,6 @@ namespace {
 // The product's kind and its share columns, by position in the selection.
 constexpr int kTipo = 21;
 
-int entero(const QVariant &v)
-{
-    return v.isNull() ? 0 : v.toInt();
-}
-
 } // namespace
 
 QString columnasLinea()
@@ -108,60 +103,60 @@ QString productosLinea()
         " LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo");
 }
 
-template <typename Fila> QString leeLinea(const Fila &r, LineaCierre &l)
+QString leeLinea(const platform::RowView &r, LineaCierre &l)
 {
-    l.id = r.value(0).toLongLong();
-    l.departamento = entero(r.value(1));
-    l.turno = r.value(2).toString();
-    l.nTiquet = entero(r.value(3));
-    l.albaran = entero(r.value(4));
-    l.secuencia = entero(r.value(5));
+    l.id = r.toLongLong(0);
+    l.departamento = r.toInt(1);
+    l.turno = r.toString(2);
+    l.nTiquet = r.toInt(3);
+    l.albaran = r.toInt(4);
+    l.secuencia = r.toInt(5);
     l.fecha = Db::toDate(r.value(6));
-    // Each value once: the driver converts it at every call.
-    if (const QVariant hora = r.value(7); !hora.isNull() && !hora.toString().isEmpty())
+    // Each value once: the driver converts it at every call. A time read as such (PostgreSQL's)
+    // is there when it is valid, without a text made to tell.
+    if (const QVariant hora = r.value(7); !hora.isNull()
+        && (hora.typeId() == QMetaType::QTime ? hora.toTime().isValid()
+                                              : !hora.toString().isEmpty()))
         l.hora = Db::toTime(hora);
-    l.comensales = entero(r.value(8));
+    l.comensales = r.toInt(8);
     for (int i = 0; i < 5; ++i)
-        if (const QVariant fp = r.value(9 + i); !fp.isNull())
-            l.fp[i] = fp.toInt();
-    auto imp0 = Importe::fromVariant(r.value(14), Importe());
-    auto importe = Importe::fromVariant(r.value(17), Importe());
+        if (!r.isNull(9 + i))
+            l.fp[i] = r.toInt(9 + i);
+    auto imp0 = r.importe(14, Importe());
+    auto importeLinea = r.importe(17, Importe());
     const QVariant tipo = r.value(kTipo);
     auto comida = data::FraccionDeParte(data::ParteProducto::Comida, tipo, r.value(kTipo + 1));
     auto bebida = data::FraccionDeParte(data::ParteProducto::Bebida, tipo, r.value(kTipo + 2));
     auto otros = data::FraccionDeParte(data::ParteProducto::Otros, tipo, r.value(kTipo + 3));
-    if (!imp0.ok() || !importe.ok())
-        return !imp0.ok() ? imp0.error() : importe.error();
+    if (!imp0.ok() || !importeLinea.ok())
+        return !imp0.ok() ? imp0.error() : importeLinea.error();
     for (const auto *p : { &comida, &bebida, &otros })
         if (!p->ok())
             return p->error();
     l.imp0 = *imp0;
     l.imp[0] = *imp0;
     for (int i = 0; i < 9; ++i) {
-        auto v = Importe::fromVariant(r.value(25 + i), Importe());
+        auto v = r.importe(25 + i, Importe());
         if (!v.ok())
             return v.error();
         (i < 4 ? l.imp[i + 1] : l.impIva[i - 4]) = *v;
     }
-    if (const QVariant cargo = r.value(34); !cargo.isNull())
-        l.cargoAFront = cargo.toInt() != 0;
-    if (const QVariant sociedad = r.value(35); !sociedad.isNull())
-        l.tieneSociedad = sociedad.toInt() != 0;
-    l.reserva = r.value(36).toString();
-    l.formaDePago = entero(r.value(15));
-    l.unidades = r.value(16).toDouble();
-    l.importe = *importe;
-    l.categoria = entero(r.value(18));
-    l.codigo = entero(r.value(19));
-    l.camarero = entero(r.value(20));
+    if (!r.isNull(34))
+        l.cargoAFront = r.toInt(34) != 0;
+    if (!r.isNull(35))
+        l.tieneSociedad = r.toInt(35) != 0;
+    l.reserva = r.toString(36);
+    l.formaDePago = r.toInt(15);
+    l.unidades = r.toDouble(16);
+    l.importe = *importeLinea;
+    l.categoria = r.toInt(18);
+    l.codigo = r.toInt(19);
+    l.camarero = r.toInt(20);
     l.comida = *comida;
     l.bebida = *bebida;
     l.otros = *otros;
     return {};
 }
-
-template QString leeLinea<platform::RowView>(const platform::RowView &, LineaCierre &);
-template QString leeLinea<QSqlRecord>(const QSqlRecord &, LineaCierre &);
 
 Result<std::vector<LineaCierre>> seleccionaLineas(
     Db &db, const FiltroCierre &filtro, bool prefactura, bool sinAlbaranes, bool conCoste)

@@ -86,7 +86,7 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
 // empty). Column 37 on is the caller's.
 QString columnasLinea();
 QString productosLinea();
-template <typename Fila> QString leeLinea(const Fila &fila, LineaCierre &l);
+QString leeLinea(const platform::RowView &fila, LineaCierre &l);
 constexpr int kColumnasLinea = 37;
 
 // The lines of the filter, sorted by department, ticket, [delivery note,] line number (the

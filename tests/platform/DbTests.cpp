@@ -221,6 +221,67 @@ TEST_P(DbLayer, AReadByPositionGivesWhatTheRecordReadGives)
                      .ok());
 }
 
+// The typed reads of a row give what its values give, Nulls included, on every row of a read
+// of several (on PostgreSQL they read the server's text of the row in hand): whole numbers, big
+// keys, reals, texts and amounts that a double cannot hold exactly.
+TEST_P(DbLayer, ATypedReadOfARowGivesWhatItsValuesGive)
+{
+    sql(QStringLiteral("CREATE TABLE Tipos (ID IDENTITY, Entero INTEGER, Grande BIGINT, Real "
+                       "DOUBLE PRECISION, Texto VARCHAR(20), Importe NUMERIC(19,4), Marca "
+                       "SMALLINT, Fecha DATE);"));
+    struct Caso
+    {
+        QVariant entero, grande, real, texto, importe, marca;
+    };
+    const Caso casos[] = {
+        { 7, Q_INT64_C(9000000000), 0.1, QStringLiteral("Mañana"), QStringLiteral("0.3000"), 1 },
+        { QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant() },
+        { -12, -1, -2.5e-3, QStringLiteral(""), QStringLiteral("-123456789.0001"), 0 },
+        { 0, 0, 1e300, QStringLiteral("O'Neil \"€\""), QStringLiteral("0.1000"), 0 },
+    };
+    for (const Caso &c : casos)
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Tipos (Entero, Grande, Real, Texto, "
+                                             "Importe, Marca, Fecha) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                            { c.entero, c.grande, c.real, c.texto,
+                                c.importe.isValid()
+                                    ? Importe::fromText(c.importe.toString()).value().toVariant()
+                                    : QVariant(),
+                                c.marca, QDate(2026, 12, 18) })
+                        .ok());
+    const Importe siNulo = Importe::fromUnits(5);
+    int filas = 0;
+    const Status st = db().visit(QStringLiteral("SELECT ID, Entero, Grande, Real, Texto, Importe, "
+                                                "Marca, Fecha, Importe + 1 FROM Tipos ORDER BY ID"),
+        {}, [&](const RowView &r) -> bool {
+            const Caso &c = casos[filas++];
+            SCOPED_TRACE(filas);
+            EXPECT_EQ(r.toLongLong(0), r.value(0).toLongLong());
+            EXPECT_EQ(r.toInt(1), c.entero.toInt());
+            EXPECT_EQ(r.toLongLong(2), c.grande.toLongLong());
+            EXPECT_EQ(r.toDouble(3), c.real.toDouble());
+            EXPECT_EQ(r.toString(4), r.value(4).toString());
+            EXPECT_EQ(r.toString(4).isNull(), r.value(4).toString().isNull());
+            EXPECT_EQ(r.toString(4), c.texto.toString());
+            for (int i : { 5, 8 }) {
+                const auto leido = r.importe(i, siNulo);
+                const auto esperado = Importe::fromVariant(r.value(i), siNulo);
+                EXPECT_TRUE(leido.ok() && esperado.ok());
+                if (leido.ok() && esperado.ok())
+                    EXPECT_EQ(*leido, *esperado);
+            }
+            EXPECT_EQ(*r.importe(5, siNulo),
+                c.importe.isValid() ? Importe::fromText(c.importe.toString()).value() : siNulo);
+            EXPECT_EQ(r.toInt(6), c.marca.toInt());
+            // Any other kind of column reads as its value does.
+            EXPECT_EQ(r.toString(7), r.value(7).toString());
+            EXPECT_EQ(r.toInt(3), r.value(3).toInt());
+            EXPECT_EQ(r.toDouble(1), r.value(1).toDouble());
+            return true;
+        });
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_EQ(filas, 4);
+}
+
 TEST_P(DbLayer, ReconnectIsRefusedInsideATransaction)
 {
     Transaction t(db());

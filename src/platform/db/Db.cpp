@@ -15,8 +15,11 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <optional>
 
 namespace kuz::platform {
 
@@ -132,9 +135,11 @@ public:
         Db::RowShape shape;
         shape.record = record;
         if (engine == Engine::PostgreSQL)
-            for (int i = 0; i < record.count(); ++i)
-                if (record.field(i).metaType().id() == QMetaType::QDateTime)
+            for (int i = 0; i < record.count(); ++i) {
+                shape.kinds.push_back(record.field(i).metaType().id());
+                if (shape.kinds.back() == QMetaType::QDateTime)
                     shape.dateTimes.push_back(i);
+            }
         return shape;
     }
 
@@ -580,6 +585,114 @@ QVariant RowView::value(int i) const
     return v;
 }
 
+RowView::Raw RowView::raw(int i, int kind, const char **text, int *length) const
+{
+    if (!m_serverRow || !m_kinds || i < 0 || size_t(i) >= m_kinds->size()
+        || (*m_kinds)[size_t(i)] != kind)
+        return Raw::Driver;
+    const auto *result = static_cast<const PGresult *>(m_serverRow);
+    if (PQgetisnull(result, m_rowIndex, i))
+        return Raw::Null;
+    *text = PQgetvalue(result, m_rowIndex, i);
+    if (length)
+        *length = PQgetlength(result, m_rowIndex, i);
+    return Raw::Text;
+}
+
+namespace {
+
+// A number of the server's text, whole: nullopt when the text is anything else.
+template <typename T> std::optional<T> number(const char *text)
+{
+    const char *end = text + std::strlen(text);
+    T v {};
+    const auto [at, ec] = std::from_chars(text, end, v);
+    if (ec != std::errc() || at != end)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+// Each reads a Null as the driver's null value converts: 0, an empty number, a null text.
+int RowView::toInt(int i) const
+{
+    const char *t = nullptr;
+    switch (raw(i, QMetaType::Int, &t)) {
+    case Raw::Null:
+        return 0;
+    case Raw::Text:
+        if (const auto n = number<int>(t))
+            return *n;
+        break;
+    case Raw::Driver:
+        break;
+    }
+    return value(i).toInt();
+}
+
+qint64 RowView::toLongLong(int i) const
+{
+    const char *t = nullptr;
+    Raw r = raw(i, QMetaType::LongLong, &t);
+    if (r == Raw::Driver)
+        r = raw(i, QMetaType::Int, &t);
+    if (r == Raw::Null)
+        return 0;
+    if (r == Raw::Text)
+        if (const auto n = number<qint64>(t))
+            return *n;
+    return value(i).toLongLong();
+}
+
+double RowView::toDouble(int i) const
+{
+    const char *t = nullptr;
+    switch (raw(i, QMetaType::Double, &t)) {
+    case Raw::Null:
+        return 0;
+    case Raw::Text:
+        if (const auto n = number<double>(t))
+            return *n;
+        break;
+    case Raw::Driver:
+        break;
+    }
+    return value(i).toDouble();
+}
+
+QString RowView::toString(int i) const
+{
+    const char *t = nullptr;
+    int length = 0;
+    switch (raw(i, QMetaType::QString, &t, &length)) {
+    case Raw::Null:
+        return QString();
+    case Raw::Text:
+        return QString::fromUtf8(t, length);
+    case Raw::Driver:
+        break;
+    }
+    return value(i).toString();
+}
+
+Result<Importe> RowView::importe(int i, Importe ifNull) const
+{
+    // The driver reads an amount as a double (the connection's low-precision policy).
+    const char *t = nullptr;
+    switch (raw(i, QMetaType::Double, &t)) {
+    case Raw::Null:
+        return ifNull;
+    case Raw::Text:
+        if (const auto n = number<double>(t))
+            return Importe::fromDouble(*n);
+        break;
+    case Raw::Driver:
+        break;
+    }
+    return Importe::fromVariant(value(i), ifNull);
+}
+
 Status Db::visit(
     const QString &sql, const QVariantList &params, const std::function<bool(const RowView &)> &row)
 {
@@ -594,7 +707,23 @@ Status Db::visit(
     const std::vector<int> &dateTimes = shape ? shape->dateTimes : none;
     m_streaming = true;
     while (q->next()) {
-        if (!row(RowView(*q, dateTimes))) {
+        // On PostgreSQL the row's values are read from the client library's result as well: the
+        // whole result, or in single-row mode one result a row.
+        const PGresult *serverRow = nullptr;
+        int rowIndex = 0;
+        if (shape) {
+            const QVariant h = q->result()->handle();
+            // Named as the client library's struct or as its PGresult.
+            if (h.isValid()
+                && (qstrcmp(h.typeName(), "pg_result*") == 0
+                    || qstrcmp(h.typeName(), "PGresult*") == 0)) {
+                serverRow = *static_cast<PGresult *const *>(h.constData());
+                rowIndex = serverRow && PQntuples(serverRow) == 1 ? 0 : q->at();
+                if (serverRow && (rowIndex < 0 || rowIndex >= PQntuples(serverRow)))
+                    serverRow = nullptr;
+            }
+        }
+        if (!row(RowView(*q, dateTimes, shape ? &shape->kinds : nullptr, serverRow, rowIndex))) {
             m_streaming = false;
             q->finish();
             return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
 #include <QHash>
@@ -67,15 +68,34 @@ class RowView
 public:
     QVariant value(int i) const;
     bool isNull(int i) const { return m_query.isNull(i); }
+    // What value(i).toInt(), toLongLong(), toDouble() and toString() give, and an amount as
+    // Importe::fromVariant(value(i), ifNull) reads it. On PostgreSQL a column of that kind is read
+    // from the text the server sent, without the driver's QVariant (a day's lines hold dozens of
+    // values each).
+    int toInt(int i) const;
+    qint64 toLongLong(int i) const;
+    double toDouble(int i) const;
+    QString toString(int i) const;
+    Result<Importe> importe(int i, Importe ifNull) const;
 
 private:
     friend class Db;
-    RowView(const QSqlQuery &query, const std::vector<int> &dateTimes)
+    RowView(const QSqlQuery &query, const std::vector<int> &dateTimes,
+        const std::vector<int> *kinds = nullptr, const void *serverRow = nullptr, int rowIndex = 0)
         : m_query(query)
         , m_dateTimes(dateTimes)
+        , m_kinds(kinds)
+        , m_serverRow(serverRow)
+        , m_rowIndex(rowIndex)
     { }
+    // Column i as the server sent it, when it reads as `kind`: Null, or its text.
+    enum class Raw { Driver, Null, Text };
+    Raw raw(int i, int kind, const char **text, int *length = nullptr) const;
     const QSqlQuery &m_query;
     const std::vector<int> &m_dateTimes;
+    const std::vector<int> *m_kinds; // PostgreSQL: the type of each column as the driver reads it
+    const void *m_serverRow; // PostgreSQL: the client library's result holding the row
+    int m_rowIndex;
 };
 
 // A result set fetched whole (the client-side cursor of the original).
@@ -253,6 +273,7 @@ private:
     {
         QSqlRecord record;
         std::vector<int> dateTimes;
+        std::vector<int> kinds; // each column's QMetaType
     };
     friend class RowReader;
     QHash<const QSqlQuery *, RowShape> m_shapes;
