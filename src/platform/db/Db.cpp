@@ -1344,8 +1344,9 @@ QDate Db::toDate(const QVariant &v)
         return v.toDate();
     if (v.typeId() == QMetaType::QDateTime)
         return wallClockOf(v.toDateTime()).date();
+    // Read in place: listings take thousands of dates from their stored text.
     const QString s = v.toString();
-    return QDate::fromString(s.left(10), Qt::ISODate);
+    return QDate::fromString(QStringView(s).left(10), Qt::ISODate);
 }
 
 QTime Db::toTime(const QVariant &v)

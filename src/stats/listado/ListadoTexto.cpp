@@ -163,6 +163,17 @@ QByteArray ListadoTexto::fit(const QString &valor, const QString &alineacion, in
     return printing::TrabajoTexto::fit(texto(valor.trimmed()), alineacion, ancho);
 }
 
+namespace {
+
+// The blanks before a field of `n` characters in `ancho`: "D" all, "C" the odd one on the left.
+qsizetype blancosAntes(qsizetype n, char alineacion, int ancho)
+{
+    const qsizetype sobra = ancho - n;
+    return alineacion == 'D' ? sobra : (alineacion == 'C' ? sobra - sobra / 2 : 0);
+}
+
+} // namespace
+
 void ListadoTexto::anadeCampo(QByteArray &linea, QStringView valor, char alineacion, int ancho)
 {
     const QStringView texto = valor.trimmed();
@@ -172,14 +183,11 @@ void ListadoTexto::anadeCampo(QByteArray &linea, QStringView valor, char alineac
     // that the field is not moved over them; a pair of surrogates (one byte) takes the long
     // way.
     if (texto.size() < ancho) {
-        const qsizetype sobra = ancho - texto.size();
-        const qsizetype antes
-            = alineacion == 'D' ? sobra : (alineacion == 'C' ? sobra - sobra / 2 : 0);
+        const qsizetype antes = blancosAntes(texto.size(), alineacion, ancho);
         linea.append(antes, ' ');
         printing::AnadeCp1252(linea, texto);
         if (linea.size() - inicio == antes + texto.size()) {
-            linea.append(sobra - antes, ' ');
-            linea += ' ';
+            linea.append(ancho - texto.size() - antes + 1, ' ');
             return;
         }
         linea.truncate(inicio);
@@ -189,11 +197,9 @@ void ListadoTexto::anadeCampo(QByteArray &linea, QStringView valor, char alineac
     if (n >= ancho) {
         linea.truncate(inicio + ancho);
     } else {
-        const qsizetype sobra = ancho - n;
-        const qsizetype antes
-            = alineacion == 'D' ? sobra : (alineacion == 'C' ? sobra - sobra / 2 : 0);
+        const qsizetype antes = blancosAntes(n, alineacion, ancho);
         linea.insert(inicio, antes, ' ');
-        linea.append(sobra - antes, ' ');
+        linea.append(ancho - n - antes, ' ');
     }
     linea += ' ';
 }
@@ -205,11 +211,10 @@ void ListadoTexto::anadeImporte(
     const QLatin1StringView texto = valor.toLatin1(buf, 2);
     ancho = std::max(ancho, 0);
     const qsizetype n = std::min<qsizetype>(texto.size(), ancho);
-    const qsizetype sobra = ancho - n;
-    const qsizetype antes = alineacion == 'D' ? sobra : (alineacion == 'C' ? sobra - sobra / 2 : 0);
+    const qsizetype antes = blancosAntes(n, alineacion, ancho);
     linea.append(antes, ' ');
     linea.append(texto.data(), n);
-    linea.append(sobra - antes + 1, ' ');
+    linea.append(ancho - n - antes + 1, ' ');
 }
 
 QString ListadoTexto::importe(platform::Importe valor)

@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -61,24 +60,7 @@ QString textoFecha(const QVariant &v)
 {
     if (v.isNull())
         return QString();
-    // The stored ISO text read as it stands: a listing of thousands of products parses no date.
-    if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString();
-        const auto cifra = [&](int i) { return t.at(i).isDigit() ? t.at(i).digitValue() : -1; };
-        if (t.size() >= 10 && t.at(4) == u'-' && t.at(7) == u'-'
-            && (t.size() == 10 || t.at(10) == u'T' || t.at(10) == u' ')) {
-            const int y = cifra(0) * 1000 + cifra(1) * 100 + cifra(2) * 10 + cifra(3);
-            const int m = cifra(5) * 10 + cifra(6), d = cifra(8) * 10 + cifra(9);
-            if (std::min({ cifra(0), cifra(1), cifra(2), cifra(3), cifra(5), cifra(6), cifra(8),
-                    cifra(9) })
-                    >= 0
-                && QDate::isValid(y, m, d))
-                return ListadoTexto::fecha(QDate(y, m, d));
-        }
-    }
-    QDate d = v.toDate();
-    if (!d.isValid())
-        d = v.toDateTime().date();
+    const QDate d = platform::Db::toDate(v);
     return d.isValid() ? ListadoTexto::fecha(d) : v.toString();
 }
 
