@@ -311,6 +311,20 @@ Result<int> tomaNumero(Db &db, int departamento, std::optional<int> refImpresa, 
     return numero;
 }
 
+// On PostgreSQL the move is planned for the values it is given: it joins thousands of keys, and
+// the generic plan a reused statement falls back to after five runs counts them as ten and looks
+// each line up by its key (twice the time of the move). The statements after it go back to the
+// server's own choice: planning each of the summary records' thousand writes again costs more
+// than the writes.
+Status planesPorValores(Db &db, bool porValores)
+{
+    if (db.engine() != Engine::PostgreSQL)
+        return {};
+    auto r = db.exec(porValores ? QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan")
+                                : QStringLiteral("SET LOCAL plan_cache_mode TO DEFAULT"));
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
 // Everything of the Z of a department after its number: the lines, the day records, the
 // summaries, the production row and the exports noted.
 Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departamento,
@@ -354,6 +368,8 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
         return falla(st);
 
     if (auto st = paso(PasoZ::Copia); !st.ok())
+        return falla(st);
+    if (auto st = planesPorValores(db, true); !st.ok())
         return falla(st);
     static const QString kVendidas = QStringLiteral(
         "INSERT INTO TiraZVendidas (Categoria, Codigo, Unidades, Lineas) SELECT "
@@ -448,6 +464,8 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
                   .arg(*escritas)
                   .arg(*borradas));
 
+    if (auto st = planesPorValores(db, false); !st.ok())
+        return falla(st);
     if (o.aMano)
         return Movimiento { numero, *escritas };
 
@@ -504,17 +522,6 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
     return Movimiento { numero, *escritas };
 }
 
-// On PostgreSQL every statement of the Z is planned for the values it is given: the move joins
-// thousands of keys, and the generic plan a reused statement falls back to after five runs counts
-// them as ten and looks each line up by its key (twice the time of the move).
-Status planesPorValores(Db &db)
-{
-    if (db.engine() != Engine::PostgreSQL)
-        return {};
-    auto r = db.exec(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
-    return r.ok() ? Status() : Status::failureOf(r);
-}
-
 } // namespace
 
 namespace {
@@ -566,7 +573,6 @@ ResultadoZDepartamentos procesoZ(Db &db, const PeticionCierre &peticion,
         platform::Transaction t(db);
         if (!t.active())
             return registra(QString(), t.error());
-        hecho = planesPorValores(db);
         // Every number first: two such Zs at once queue on the lowest department's counter.
         std::vector<int> numeros;
         for (size_t i = 0; hecho.ok() && i < departamentos.size(); ++i) {
@@ -624,12 +630,8 @@ ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
         platform::Transaction t(db);
         if (!t.active())
             return registra(QString(), t.error());
-        const Status planes = planesPorValores(db);
-        auto numero = planes.ok()
-            ? tomaNumero(db, departamento,
-                refImpresa == kSinRefImpresa ? std::nullopt : std::optional<int>(refImpresa),
-                opciones)
-            : Result<int>::failure(planes.error(), planes.code());
+        auto numero = tomaNumero(db, departamento,
+            refImpresa == kSinRefImpresa ? std::nullopt : std::optional<int>(refImpresa), opciones);
         hecho = numero.ok() ? mueve(db, peticion, departamento, lineas, *numero, opciones)
                             : Result<Movimiento>::failure(numero.error(), numero.code());
         if (hecho.ok()) {

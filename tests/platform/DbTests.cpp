@@ -11,6 +11,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <limits>
+
 using namespace kuz;
 using namespace kuz::terminal;
 using namespace kuz::platform;
@@ -280,6 +282,64 @@ TEST_P(DbLayer, ATypedReadOfARowGivesWhatItsValuesGive)
         });
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
     EXPECT_EQ(filas, 4);
+}
+
+// A read by position gives each value as the driver gives it, of the same type, Nulls included
+// (on SQLite its rows are stepped by the db layer itself); a row that fails to compute fails the
+// read after the rows before it, and the connection goes on.
+TEST_P(DbLayer, AReadByPositionGivesTheDriversValuesAndStopsAtARowThatFails)
+{
+    sql(QStringLiteral("CREATE TABLE Valores (ID IDENTITY, Grande BIGINT, Real DOUBLE PRECISION, "
+                       "Texto VARCHAR(40), Fecha DATE, Importe NUMERIC(19,4));"));
+    const QVariantList filas[] = {
+        { Q_INT64_C(9000000000), 0.1, QStringLiteral("Ñandú 😀 'x'"), QDate(2024, 2, 29),
+            Importe::fromText(QStringLiteral("0.3000")).value().toVariant() },
+        { QVariant(), QVariant(), QString(), QVariant(), QVariant() },
+        { std::numeric_limits<qint64>::min(), -2.5e-3, QStringLiteral("€"), QDate(2026, 12, 31),
+            Importe::fromText(QStringLiteral("-123456789.0001")).value().toVariant() },
+    };
+    for (const QVariantList &f : filas)
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Valores (Grande, Real, Texto, Fecha, "
+                                             "Importe) VALUES (?, ?, ?, ?, ?)"),
+                            f)
+                        .ok());
+    const QString consulta = QStringLiteral(
+        "SELECT ID, Grande, Real, Texto, Fecha, Importe, Real + 0.2, NULL, Grande / 2, "
+        "COALESCE(Texto, 'ninguno') FROM Valores ORDER BY ID");
+    auto registros = db().query(consulta);
+    ASSERT_TRUE(registros.ok()) << registros.error().toStdString();
+    int leidas = 0;
+    Status st = db().visit(consulta, {}, [&](const RowView &r) {
+        const QSqlRecord &esperado = registros->at(leidas++);
+        for (int c = 0; c < esperado.count(); ++c) {
+            SCOPED_TRACE(testing::Message() << "fila " << leidas << ", columna " << c);
+            const QVariant v = r.value(c);
+            EXPECT_EQ(v.typeId(), esperado.value(c).typeId());
+            EXPECT_EQ(v.isNull(), esperado.value(c).isNull());
+            EXPECT_EQ(r.isNull(c), esperado.isNull(c));
+            EXPECT_EQ(v, esperado.value(c));
+        }
+        EXPECT_FALSE(r.value(esperado.count()).isValid()); // no such column
+        return true;
+    });
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_EQ(leidas, 3);
+
+    // The smallest whole number has no absolute value: the third row fails.
+    leidas = 0;
+    st = db().visit(QStringLiteral("SELECT ID, abs(Grande) FROM Valores ORDER BY ID"), {},
+        [&](const RowView &) {
+            ++leidas;
+            return true;
+        });
+    EXPECT_FALSE(st.ok());
+    EXPECT_FALSE(st.error().isEmpty());
+    EXPECT_LE(leidas, 2);
+    if (engine() == Engine::SQLite)
+        EXPECT_EQ(leidas, 2);
+    auto cuenta = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Valores"));
+    ASSERT_TRUE(cuenta.ok()) << cuenta.error().toStdString();
+    EXPECT_EQ(cuenta->toInt(), 3);
 }
 
 TEST_P(DbLayer, ReconnectIsRefusedInsideATransaction)

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
@@ -46,7 +47,7 @@ using CatalogoZ = std::map<std::pair<int, int>, ProductoZ>; // by family and cod
 
 struct LecturaZ
 {
-    std::vector<FilaZ> lineas; // in the order of their IDs
+    std::deque<FilaZ> lineas; // in the order of their IDs (a day's: never moved as it grows)
     CatalogoZ productos;
 };
 

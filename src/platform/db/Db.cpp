@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <charconv>
@@ -60,6 +61,74 @@ QVariant bindable(const QVariant &v)
     default:
         return v;
     }
+}
+
+// SQLite: the driver's own statement of a prepared query, reset and bound with `params` as the
+// driver binds them, for the db layer to step itself (the driver's binding names every value and
+// its stepping copies every value of a row). Null when the query is not SQLite's or the values
+// do not match its placeholders one to one: the driver then runs it and tells what is wrong.
+sqlite3_stmt *boundStatement(QSqlQuery &q, const QVariantList &params, int &rc)
+{
+    rc = SQLITE_OK;
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    auto *st = *static_cast<sqlite3_stmt *const *>(h.constData());
+    if (!st || sqlite3_bind_parameter_count(st) != params.size())
+        return nullptr;
+    const auto politica = q.numericalPrecisionPolicy();
+    if (politica != QSql::LowPrecisionDouble && politica != QSql::HighPrecision)
+        return nullptr;
+    sqlite3_reset(st);
+    for (int i = 0; i < params.size() && rc == SQLITE_OK; ++i) {
+        const QVariant v = bindable(params[i]);
+        const int n = i + 1;
+        if (!v.isValid() || v.isNull()
+            || (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull())) {
+            rc = sqlite3_bind_null(st, n);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(st, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(st, n, v.toInt());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(st, n, v.toDouble());
+            break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(st, n, v.toLongLong());
+            break;
+        default: {
+            // Texts, and anything else as its text (bindable() has made dates and times texts).
+            const QString t = v.toString();
+            rc = sqlite3_bind_text16(
+                st, n, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    return st;
+}
+
+// A failed binding or step of SQLite's, as the driver tells it: a generic error of a step takes
+// its specific code from the reset that follows. Leaves the statement reset.
+QSqlError sqliteError(sqlite3_stmt *st, int rc, bool step)
+{
+    if (step && (rc == SQLITE_ERROR || rc == SQLITE_CONSTRAINT))
+        rc = sqlite3_reset(st);
+    QSqlError e(
+        step ? QStringLiteral("Unable to fetch row") : QStringLiteral("Unable to bind parameters"),
+        QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(sqlite3_db_handle(st)))),
+        step ? QSqlError::ConnectionError : QSqlError::StatementError, QString::number(rc));
+    sqlite3_reset(st);
+    return e;
 }
 
 // A local date-time from its fields. A wall-clock time in the hour skipped when the clocks go
@@ -577,8 +646,95 @@ const Db::RowShape *Db::keptShape(const QSqlQuery *q)
     return &*it;
 }
 
+int RowView::storage(int i) const
+{
+    auto *st = static_cast<sqlite3_stmt *>(m_statement);
+    if (!st || i < 0 || i >= sqlite3_data_count(st))
+        return 0;
+    return sqlite3_column_type(st, i);
+}
+
+bool RowView::isNull(int i) const
+{
+    if (m_statement) {
+        const int k = storage(i);
+        return k == SQLITE_NULL || k == 0;
+    }
+    return m_query.isNull(i);
+}
+
+namespace {
+
+// A number of the server's text, whole: nullopt when the text is anything else.
+template <typename T> std::optional<T> number(const char *text)
+{
+    const char *end = text + std::strlen(text);
+    T v {};
+    const auto [at, ec] = std::from_chars(text, end, v);
+    if (ec != std::errc() || at != end)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
 QVariant RowView::value(int i) const
 {
+    // SQLite: the value the driver would have cached for the row, by its storage class (the
+    // connection reads reals as doubles).
+    if (m_statement) {
+        auto *st = static_cast<sqlite3_stmt *>(m_statement);
+        switch (storage(i)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(st, i));
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB:
+            return QByteArray(
+                static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+        case SQLITE_TEXT: {
+            // As UTF-8, the database's own encoding: SQLite's conversion to UTF-16 is slower.
+            const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+            return QString::fromUtf8(texto, sqlite3_column_bytes(st, i));
+        }
+        default:
+            return QVariant(); // no such column
+        }
+    }
+    // PostgreSQL: whole numbers, reals and texts straight from the server's text, as the
+    // driver converts them; anything else (date-times, flags) through the driver.
+    const char *t = nullptr;
+    int length = 0;
+    const int kind = m_kinds && i >= 0 && size_t(i) < m_kinds->size() ? (*m_kinds)[size_t(i)] : 0;
+    if (kind == QMetaType::Int || kind == QMetaType::LongLong || kind == QMetaType::Double
+        || kind == QMetaType::QString) {
+        switch (raw(i, kind, &t, &length)) {
+        case Raw::Null:
+            return QVariant(QMetaType(kind));
+        case Raw::Text:
+            if (kind == QMetaType::QString)
+                return QString::fromUtf8(t, length);
+            if (kind == QMetaType::Int) {
+                if (const auto n = number<int>(t))
+                    return *n;
+            } else if (kind == QMetaType::LongLong) {
+                // As the driver: unsigned unless negative.
+                if (t[0] == '-') {
+                    if (const auto n = number<qlonglong>(t))
+                        return *n;
+                } else if (const auto n = number<qulonglong>(t)) {
+                    return *n;
+                }
+            } else if (const auto n = number<double>(t)) {
+                return *n;
+            }
+            break;
+        case Raw::Driver:
+            break;
+        }
+    }
     QVariant v = m_query.value(i);
     if (!v.isNull() && std::find(m_dateTimes.begin(), m_dateTimes.end(), i) != m_dateTimes.end())
         v = wallClockOf(v.toDateTime());
@@ -599,24 +755,17 @@ RowView::Raw RowView::raw(int i, int kind, const char **text, int *length) const
     return Raw::Text;
 }
 
-namespace {
-
-// A number of the server's text, whole: nullopt when the text is anything else.
-template <typename T> std::optional<T> number(const char *text)
-{
-    const char *end = text + std::strlen(text);
-    T v {};
-    const auto [at, ec] = std::from_chars(text, end, v);
-    if (ec != std::errc() || at != end)
-        return std::nullopt;
-    return v;
-}
-
-} // namespace
-
 // Each reads a Null as the driver's null value converts: 0, an empty number, a null text.
 int RowView::toInt(int i) const
 {
+    if (m_statement) {
+        const int k = storage(i);
+        if (k == SQLITE_INTEGER)
+            return int(sqlite3_column_int64(static_cast<sqlite3_stmt *>(m_statement), i));
+        if (k == SQLITE_NULL)
+            return 0;
+        return value(i).toInt();
+    }
     const char *t = nullptr;
     switch (raw(i, QMetaType::Int, &t)) {
     case Raw::Null:
@@ -633,6 +782,14 @@ int RowView::toInt(int i) const
 
 qint64 RowView::toLongLong(int i) const
 {
+    if (m_statement) {
+        const int k = storage(i);
+        if (k == SQLITE_INTEGER)
+            return sqlite3_column_int64(static_cast<sqlite3_stmt *>(m_statement), i);
+        if (k == SQLITE_NULL)
+            return 0;
+        return value(i).toLongLong();
+    }
     const char *t = nullptr;
     Raw r = raw(i, QMetaType::LongLong, &t);
     if (r == Raw::Driver)
@@ -647,6 +804,14 @@ qint64 RowView::toLongLong(int i) const
 
 double RowView::toDouble(int i) const
 {
+    if (m_statement) {
+        const int k = storage(i);
+        if (k == SQLITE_FLOAT || k == SQLITE_INTEGER)
+            return sqlite3_column_double(static_cast<sqlite3_stmt *>(m_statement), i);
+        if (k == SQLITE_NULL)
+            return 0;
+        return value(i).toDouble();
+    }
     const char *t = nullptr;
     switch (raw(i, QMetaType::Double, &t)) {
     case Raw::Null:
@@ -663,6 +828,12 @@ double RowView::toDouble(int i) const
 
 QString RowView::toString(int i) const
 {
+    if (m_statement) {
+        const int k = storage(i);
+        if (k == SQLITE_NULL)
+            return QString();
+        return value(i).toString();
+    }
     const char *t = nullptr;
     int length = 0;
     switch (raw(i, QMetaType::QString, &t, &length)) {
@@ -678,6 +849,15 @@ QString RowView::toString(int i) const
 
 Result<Importe> RowView::importe(int i, Importe ifNull) const
 {
+    if (m_statement) {
+        const int k = storage(i);
+        if (k == SQLITE_NULL)
+            return ifNull;
+        if (k == SQLITE_FLOAT)
+            return Importe::fromDouble(
+                sqlite3_column_double(static_cast<sqlite3_stmt *>(m_statement), i));
+        return Importe::fromVariant(value(i), ifNull);
+    }
     // The driver reads an amount as a double (the connection's low-precision policy).
     const char *t = nullptr;
     switch (raw(i, QMetaType::Double, &t)) {
@@ -693,13 +873,50 @@ Result<Importe> RowView::importe(int i, Importe ifNull) const
     return Importe::fromVariant(value(i), ifNull);
 }
 
+Status Db::visitSqlite(QSqlQuery &q, void *statement, int bound, const QString &sql,
+    const std::function<bool(const RowView &)> &row)
+{
+    auto *st = static_cast<sqlite3_stmt *>(statement);
+    ++m_roundTrips;
+    if (bound != SQLITE_OK) {
+        setError(sqliteError(st, bound, false), sql);
+        return Status::failure(failureText(), m_lastError.code);
+    }
+    static const std::vector<int> none;
+    m_streaming = true;
+    int rc = sqlite3_step(st);
+    while (rc == SQLITE_ROW) {
+        if (!row(RowView(q, none, nullptr, nullptr, 0, st))) {
+            rc = SQLITE_DONE;
+            break;
+        }
+        rc = sqlite3_step(st);
+    }
+    m_streaming = false;
+    if (rc != SQLITE_DONE) {
+        setError(sqliteError(st, rc, true), sql);
+        return Status::failure(failureText(), m_lastError.code);
+    }
+    sqlite3_reset(st);
+    m_lastError = {};
+    return {};
+}
+
 Status Db::visit(
     const QString &sql, const QVariantList &params, const std::function<bool(const RowView &)> &row)
 {
     if (!usable(sql))
         return Status::failure(failureText(), m_lastError.code);
     QSqlQuery *q = prepared(sql);
-    if (!q || !run(q, sql, params))
+    if (!q)
+        return Status::failure(failureText(), m_lastError.code);
+    // On SQLite the rows are stepped here and read straight from the statement.
+    if (m_settings.engine == Engine::SQLite) {
+        int rc = SQLITE_OK;
+        if (sqlite3_stmt *st = boundStatement(*q, params, rc))
+            return visitSqlite(*q, st, rc, sql, row);
+    }
+    if (!run(q, sql, params))
         return Status::failure(failureText(), m_lastError.code);
     // Only PostgreSQL's date-times need the description.
     static const std::vector<int> none;
@@ -811,7 +1028,29 @@ Result<int> Db::exec(const QString &sql, const QVariantList &params)
         return 0;
     }
     QSqlQuery *q = prepared(sql);
-    if (!q || !run(q, sql, params))
+    if (!q)
+        return Result<int>::failure(failureText(), m_lastError.code);
+    if (m_settings.engine == Engine::SQLite) {
+        // One step, as the driver's exec takes: a write is done by then.
+        int rc = SQLITE_OK;
+        if (sqlite3_stmt *st = boundStatement(*q, params, rc)) {
+            ++m_roundTrips;
+            if (rc != SQLITE_OK) {
+                setError(sqliteError(st, rc, false), sql);
+                return Result<int>::failure(failureText(), m_lastError.code);
+            }
+            rc = sqlite3_step(st);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+                setError(sqliteError(st, rc, true), sql);
+                return Result<int>::failure(failureText(), m_lastError.code);
+            }
+            const int affected = sqlite3_changes(sqlite3_db_handle(st));
+            sqlite3_reset(st);
+            m_lastError = {};
+            return affected;
+        }
+    }
+    if (!run(q, sql, params))
         return Result<int>::failure(failureText(), m_lastError.code);
     const int affected = q->numRowsAffected();
     q->finish();

@@ -67,7 +67,7 @@ class RowView
 {
 public:
     QVariant value(int i) const;
-    bool isNull(int i) const { return m_query.isNull(i); }
+    bool isNull(int i) const;
     // What value(i).toInt(), toLongLong(), toDouble() and toString() give, and an amount as
     // Importe::fromVariant(value(i), ifNull) reads it. On PostgreSQL a column of that kind is read
     // from the text the server sent, without the driver's QVariant (a day's lines hold dozens of
@@ -81,21 +81,27 @@ public:
 private:
     friend class Db;
     RowView(const QSqlQuery &query, const std::vector<int> &dateTimes,
-        const std::vector<int> *kinds = nullptr, const void *serverRow = nullptr, int rowIndex = 0)
+        const std::vector<int> *kinds = nullptr, const void *serverRow = nullptr, int rowIndex = 0,
+        void *statement = nullptr)
         : m_query(query)
         , m_dateTimes(dateTimes)
         , m_kinds(kinds)
         , m_serverRow(serverRow)
         , m_rowIndex(rowIndex)
+        , m_statement(statement)
     { }
     // Column i as the server sent it, when it reads as `kind`: Null, or its text.
     enum class Raw { Driver, Null, Text };
     Raw raw(int i, int kind, const char **text, int *length = nullptr) const;
+    // SQLite: the storage class of column i in the row the statement stands on, or 0 when the
+    // driver holds the row.
+    int storage(int i) const;
     const QSqlQuery &m_query;
     const std::vector<int> &m_dateTimes;
     const std::vector<int> *m_kinds; // PostgreSQL: the type of each column as the driver reads it
     const void *m_serverRow; // PostgreSQL: the client library's result holding the row
     int m_rowIndex;
+    void *m_statement; // SQLite: the driver's statement, stepped by Db::visit itself
 };
 
 // A result set fetched whole (the client-side cursor of the original).
@@ -227,6 +233,9 @@ private:
     Status openConnection();
     QSqlQuery *prepared(const QString &sql);
     bool usable(const QString &sql);
+    // Db::visit on SQLite: steps the bound statement (`bound` the binding's result code).
+    Status visitSqlite(QSqlQuery &q, void *statement, int bound, const QString &sql,
+        const std::function<bool(const RowView &)> &row);
     bool run(QSqlQuery *q, const QString &sql, const QVariantList &params);
     void setError(const QSqlError &error, const QString &sql);
     void setFailure(const DbError &error);
