@@ -342,6 +342,47 @@ TEST_P(DbLayer, AReadByPositionGivesTheDriversValuesAndStopsAtARowThatFails)
     EXPECT_EQ(cuenta->toInt(), 3);
 }
 
+// Dates and times are bound as their ISO text (on SQLite that text is what is stored) and read
+// back as they were: leap day, the first and last years of four digits, midnight, milliseconds.
+TEST_P(DbLayer, DatesAndTimesGoInAsTheirIsoTextAndComeBackAsTheyWere)
+{
+    sql(QStringLiteral("CREATE TABLE Momentos (ID IDENTITY, Fecha DATE, Hora TIME, Momento "
+                       "TIMESTAMP);"));
+    struct Caso
+    {
+        QDate fecha;
+        QTime hora;
+        const char *fechaTexto, *horaTexto, *momentoTexto;
+    };
+    const Caso casos[] = {
+        { QDate(2024, 2, 29), QTime(0, 0), "2024-02-29", "00:00:00", "2024-02-29 00:00:00" },
+        { QDate(1, 1, 1), QTime(23, 59, 59, 999), "0001-01-01", "23:59:59.999",
+            "0001-01-01 23:59:59.999" },
+        { QDate(9999, 12, 31), QTime(0, 0, 0, 1), "9999-12-31", "00:00:00.001",
+            "9999-12-31 00:00:00.001" },
+        { QDate(2026, 12, 31), QTime(7, 5, 3, 40), "2026-12-31", "07:05:03.040",
+            "2026-12-31 07:05:03.040" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.fechaTexto);
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Momentos")).ok());
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Momentos (Fecha, Hora, Momento) VALUES "
+                                             "(?, ?, ?)"),
+                            { c.fecha, c.hora, QDateTime(c.fecha, c.hora) })
+                        .ok());
+        auto fila = db().first(QStringLiteral("SELECT Fecha, Hora, Momento FROM Momentos"));
+        ASSERT_TRUE(fila.ok() && fila.value()) << fila.error().toStdString();
+        EXPECT_EQ(Db::toDate(fila.value()->value(0)), c.fecha);
+        EXPECT_EQ(Db::toTime(fila.value()->value(1)), c.hora);
+        EXPECT_EQ(Db::toDateTime(fila.value()->value(2)), QDateTime(c.fecha, c.hora));
+        if (engine() == Engine::SQLite) {
+            EXPECT_EQ(fila.value()->value(0).toString(), QString::fromLatin1(c.fechaTexto));
+            EXPECT_EQ(fila.value()->value(1).toString(), QString::fromLatin1(c.horaTexto));
+            EXPECT_EQ(fila.value()->value(2).toString(), QString::fromLatin1(c.momentoTexto));
+        }
+    }
+}
+
 TEST_P(DbLayer, ReconnectIsRefusedInsideATransaction)
 {
     Transaction t(db());

@@ -28,9 +28,43 @@ namespace {
 
 QAtomicInt g_connectionCounter;
 
+// Digits laid out by hand: Qt's formatting of each bound date and time took a sixth of a write.
+void digitos(char16_t *&p, int valor, int cifras)
+{
+    for (int i = cifras - 1; i >= 0; --i, valor /= 10)
+        p[i] = char16_t(u'0' + valor % 10);
+    p += cifras;
+}
+
 QString timeText(const QTime &t)
 {
-    return t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+    char16_t texto[12];
+    char16_t *p = texto;
+    digitos(p, t.hour(), 2);
+    *p++ = u':';
+    digitos(p, t.minute(), 2);
+    *p++ = u':';
+    digitos(p, t.second(), 2);
+    if (t.msec()) {
+        *p++ = u'.';
+        digitos(p, t.msec(), 3);
+    }
+    return QString(reinterpret_cast<const QChar *>(texto), p - texto);
+}
+
+// QDate::toString(Qt::ISODate), by hand for the years of four digits.
+QString dateText(const QDate &d)
+{
+    if (d.year() < 1 || d.year() > 9999)
+        return d.toString(Qt::ISODate);
+    char16_t texto[10];
+    char16_t *p = texto;
+    digitos(p, d.year(), 4);
+    *p++ = u'-';
+    digitos(p, d.month(), 2);
+    *p++ = u'-';
+    digitos(p, d.day(), 2);
+    return QString(reinterpret_cast<const QChar *>(texto), 10);
 }
 
 // Dates and times go in as the same wall-clock text on both engines: PostgreSQL casts it to
@@ -47,7 +81,7 @@ QVariant bindable(const QVariant &v)
         // The drivers bind a null text as Null; "" must stay "" on both engines.
         return v.toString().isNull() ? QVariant(QStringLiteral("")) : v;
     case QMetaType::QDate:
-        return v.toDate().isValid() ? QVariant(v.toDate().toString(Qt::ISODate)) : QVariant();
+        return v.toDate().isValid() ? QVariant(dateText(v.toDate())) : QVariant();
     case QMetaType::QTime:
         return v.toTime().isValid() ? QVariant(timeText(v.toTime())) : QVariant();
     case QMetaType::QDateTime: {
@@ -56,7 +90,7 @@ QVariant bindable(const QVariant &v)
         const QDateTime dt = v.toDateTime();
         if (!dt.date().isValid() || !dt.time().isValid())
             return QVariant();
-        return QString(dt.date().toString(Qt::ISODate) + u' ' + timeText(dt.time()));
+        return QString(dateText(dt.date()) + u' ' + timeText(dt.time()));
     }
     default:
         return v;
