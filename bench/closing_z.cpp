@@ -149,6 +149,22 @@
 // 1.2-1.4, two pairs, 275, 276 -> 279, 278 ms. Left in the selection: on PostgreSQL the driver's
 // one result a row (about a fifth of its client time); on SQLite the driver's copy of every
 // value into a QVariant at each step (about a third) and the step itself (about a third).
+// Then SQLite's reads and writes stepping the driver's statement themselves (values bound as the
+// driver binds them, without its name for each; rows read from the statement, without its copy
+// of each), PostgreSQL's reads by position taking every whole number, real and text from the
+// server's text, only the move planned for its values (the summary records' 1,332 writes were
+// planned again one by one), and bound dates and times laid out by hand. Before -> after, one
+// after the other, two pairs at load 0.8-1.2 (medians of 3): ZFloor 424 -> 434, 440 -> 455 ms,
+// Z 984 -> 895, 999 -> 928 ms, ZSwitched 1511 -> 1282, 1516 -> 1316 ms on SQLite; ZFloor 393 ->
+// 390, 394 -> 401 ms, Z 1023 -> 1004, 1034 -> 1014 ms, ZSwitched 1683 -> 1635, 1741 -> 1614 ms
+// (client CPU 584 -> 509, 547 -> 498 ms) on PostgreSQL. Left on SQLite, per ZSwitched (perf): the
+// move 416 ms (the floor), the selection about 190 ms (half the step, half making its lines), the
+// summary records about 170 ms (the read of the moved lines, a QVariant for each of 23 values a
+// line, and their writes), the postings about 135 ms (the claim's update of 6,660 lines, 2,339
+// queue rows), the exports about 130 ms. On PostgreSQL the server's statements alone take about
+// 1.1 s a ZSwitched: the move about 470 ms, the claim's update about 145 ms, the two reads of the
+// lines about 150 ms each (bound by the client), the queue's and the records' 3,671 writes about
+// 170 ms.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
