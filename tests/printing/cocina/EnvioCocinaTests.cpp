@@ -323,6 +323,29 @@ TEST_P(EnvioCocina, TheCoursesOfTheTableOnKitchenTicketTwo)
     EXPECT_EQ(trabajos(QStringLiteral("Cocina")).size(), 1);
 }
 
+// Kitchen tickets 2 and 3 set to one printer: a dish routed to it prints there once, on one
+// ticket; a dish of another printer keeps its own ticket.
+TEST_P(EnvioCocina, TwoKitchenTicketsOnOnePrinterPrintADishOnce)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET Impresora4 = 'Cocina'; UPDATE Productos SET "
+                       "Impresora1 = 'Postres', Impresora2 = 'Cocina' WHERE IdProducto = 401;"));
+    sql(QStringLiteral("UPDATE Departamentos SET Impresora5 = 'Postres'"));
+    reserva(1, 2, 201, 1);
+    reserva(2, 4, 401, 1);
+    const ResultadoComanda r = EnviaComandaCocina(mesa14());
+    EXPECT_TRUE(r.enviada);
+    EXPECT_TRUE(sinEnviar().isEmpty());
+
+    const auto cocina = trabajos(QStringLiteral("Cocina"));
+    ASSERT_EQ(cocina.size(), 1);
+    EXPECT_EQ(cocina[0].count("Entrecot"), 1) << cocina[0].toStdString();
+    EXPECT_EQ(cocina[0].count("Flan"), 1) << cocina[0].toStdString();
+    const auto postres = trabajos(QStringLiteral("Postres"));
+    ASSERT_EQ(postres.size(), 1);
+    EXPECT_EQ(postres[0].count("Flan"), 1);
+    EXPECT_FALSE(postres[0].contains("Entrecot"));
+}
+
 // What stops the send: without the client switches (the grouped and one-colour tickets' too) or
 // a table nothing is marked or said.
 TEST_P(EnvioCocina, VariantsAndSwitchesThatStopTheSend)
