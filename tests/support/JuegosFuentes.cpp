@@ -43,7 +43,10 @@ QString rutaJuego(const JuegoFuentes &j)
 
 bool instalado(const JuegoFuentes &j)
 {
-    return !j.carpeta || QFileInfo(QString::fromLatin1(j.carpeta)).isDir();
+    return !j.carpeta
+        || !QDir(QString::fromLatin1(j.carpeta))
+                .entryList({ QString::fromLatin1(j.cara) + QStringLiteral(".*") }, QDir::Files)
+                .isEmpty();
 }
 
 bool enJuego(const JuegoFuentes &j)

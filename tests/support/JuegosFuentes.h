@@ -43,7 +43,8 @@ inline const JuegoFuentes kJuegos[] = {
 
 QString rutaJuego(const JuegoFuentes &j);
 
-// Whether the machine has `j`'s fonts (fonts-urw-base35 for ghostscript's).
+// Whether the machine has `j`'s fonts (fonts-urw-base35 for ghostscript's): its face, not only its
+// folder.
 bool instalado(const JuegoFuentes &j);
 
 // True when this process measures and draws with `j`'s faces. Otherwise the current test runs
