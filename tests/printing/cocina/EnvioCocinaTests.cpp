@@ -327,9 +327,9 @@ TEST_P(EnvioCocina, TheCoursesOfTheTableOnKitchenTicketTwo)
 // ticket; a dish of another printer keeps its own ticket.
 TEST_P(EnvioCocina, TwoKitchenTicketsOnOnePrinterPrintADishOnce)
 {
-    sql(QStringLiteral("UPDATE Departamentos SET Impresora4 = 'Cocina'; UPDATE Productos SET "
-                       "Impresora1 = 'Postres', Impresora2 = 'Cocina' WHERE IdProducto = 401;"));
-    sql(QStringLiteral("UPDATE Departamentos SET Impresora5 = 'Postres'"));
+    sql(QStringLiteral("UPDATE Departamentos SET Impresora4 = 'Cocina', Impresora5 = 'Postres'; "
+                       "UPDATE Productos SET Impresora1 = 'Postres', Impresora2 = 'Cocina' WHERE "
+                       "IdProducto = 401;"));
     reserva(1, 2, 201, 1);
     reserva(2, 4, 401, 1);
     const ResultadoComanda r = EnviaComandaCocina(mesa14());
