@@ -35,7 +35,9 @@ Result<FiltroCierre> filtroDe(const PeticionCierre &peticion)
             return Result<FiltroCierre>::failureOf(id);
         f.idKuz = QString::number(*id);
     }
-    if (peticion.porCamarero)
+    if (peticion.porCamarero && peticion.sinCamarero)
+        f.camareroNulo = true;
+    else if (peticion.porCamarero)
         f.camarero = peticion.camarero;
     return f;
 }
@@ -77,6 +79,8 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
         partes << p + QStringLiteral("Camarero = ?");
         valores << *filtro.camarero;
     }
+    if (filtro.camareroNulo)
+        partes << p + QStringLiteral("Camarero IS NULL");
     return partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(u" AND ");
 }
 
@@ -152,6 +156,7 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     l.categoria = r.toInt(18);
     l.codigo = r.toInt(19);
     l.camarero = r.toInt(20);
+    l.camareroNulo = r.isNull(20);
     l.comida = *comida;
     l.bebida = *bebida;
     l.otros = *otros;

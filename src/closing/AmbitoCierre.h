@@ -43,6 +43,7 @@ struct LineaCierre
     int categoria = 0;
     int codigo = 0;
     int camarero = 0;
+    bool camareroNulo = false; // Camarero is Null (camarero reads 0)
     // Food, drink and other share of the product (0 to 1); 0 when there is no product row.
     double comida = 0, bebida = 0, otros = 0;
     // The product's cost of one unit (read by the summed listing only).
@@ -59,6 +60,7 @@ struct FiltroCierre
     std::optional<int> sinDepartamento; // a department left out
     std::optional<QString> idKuz; // the terminal's identifier as stored on its lines
     std::optional<int> camarero;
+    bool camareroNulo = false; // the lines whose Camarero is Null
 };
 
 // The terminal identifier of the "IDKuz" key as a number: a failure with the notice of a

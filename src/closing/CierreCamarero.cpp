@@ -2,6 +2,7 @@
 
 #include "closing/BloquesInforme.h"
 #include "closing/CargosCierre.h"
+#include "closing/FechaNegocio.h"
 #include "closing/FormasInforme.h"
 #include "closing/HojaCierre.h"
 #include "closing/InformeCierre.h"
@@ -14,7 +15,12 @@
 #include "printing/TrabajoTexto.h"
 #include "terminal/TerminalParams.h"
 
+#include <map>
+#include <set>
+#include <tuple>
+
 using kuz::platform::Db;
+using kuz::platform::Importe;
 using kuz::platform::Result;
 using kuz::platform::Status;
 
@@ -25,25 +31,27 @@ Result<std::vector<CamareroCierre>> camarerosCierre(Db &db, const FiltroCierre &
     using R = Result<std::vector<CamareroCierre>>;
     FiltroCierre sinCamarero = filtro;
     sinCamarero.camarero.reset();
+    sinCamarero.camareroNulo = false;
     QVariantList valores;
-    QString donde = condicion(sinCamarero, QString(), valores);
-    donde += (donde.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
-        + QStringLiteral("Camarero IS NOT NULL");
+    const QString donde = condicion(sinCamarero, QString(), valores);
     auto filas = db.query(
         QStringLiteral(
             "SELECT c.Departamento, c.Camarero, p.Nombre FROM (SELECT DISTINCT Departamento, "
             "Camarero FROM Tira")
             + donde
             + QStringLiteral(") c LEFT JOIN Personal p ON p.IdCodPersonal = c.Camarero ORDER BY "
-                             "c.Departamento, CASE WHEN p.IdCodPersonal IS NULL THEN 1 ELSE 0 "
-                             "END, c.Camarero"),
+                             "c.Departamento, CASE WHEN c.Camarero IS NULL THEN 2 WHEN "
+                             "p.IdCodPersonal IS NULL THEN 1 ELSE 0 END, c.Camarero"),
         valores);
     if (!filas.ok())
         return data::falloLimpio<R>(filas);
     std::vector<CamareroCierre> camareros;
     camareros.reserve(size_t(filas->size()));
-    for (const QSqlRecord &r : *filas)
-        camareros.push_back({ r.value(0).toInt(), r.value(1).toInt(), r.value(2).toString() });
+    for (const QSqlRecord &r : *filas) {
+        const bool nulo = r.value(1).isNull();
+        camareros.push_back({ r.value(0).toInt(), r.value(1).toInt(),
+            nulo ? kSinCamarero : r.value(2).toString(), nulo });
+    }
     return camareros;
 }
 
@@ -137,6 +145,109 @@ void camposCamarero(
 
 namespace {
 
+// A document as the closing's walk cuts it: its department, ticket and, for a delivery note
+// under PreFactura, its number.
+using ClaveDocumento = std::tuple<int, int, int>;
+ClaveDocumento claveDocumento(const LineaCierre &l, bool prefactura)
+{
+    return { l.departamento, l.nTiquet, prefactura && l.nTiquet == 0 ? l.albaran : 0 };
+}
+
+// The run's lines, read once: each waiter's, in the order of the reports, and how the
+// documents that several waiters served are shared.
+struct PlanCamareros
+{
+    std::vector<CamareroCierre> camareros;
+    std::vector<std::vector<LineaCierre>> lineas; // by camareros' position
+    // The documents of more than one waiter, one share per waiter (its position) of each.
+    std::map<std::pair<ClaveDocumento, size_t>, RepartoDocumento> repartos;
+};
+
+Status planCamareros(Db &db, const FiltroCierre &filtro, PlanCamareros &plan)
+{
+    const bool prefactura = terminal::Param.PreFactura != u"0";
+    // The waiters and their lines in one snapshot, so that every line read has its report.
+    platform::ReadTransaction lectura(db);
+    if (!lectura.active())
+        return Status::failure(lectura.error());
+    auto camareros = camarerosCierre(db, filtro);
+    if (!camareros.ok())
+        return Status::failureOf(camareros);
+    auto lineas = seleccionaLineas(db, filtro, prefactura, false, true);
+    if (!lineas.ok())
+        return Status::failureOf(lineas);
+    if (Status st = lectura.end(); !st.ok())
+        return st;
+    plan.camareros = std::move(*camareros);
+    plan.lineas.assign(plan.camareros.size(), {});
+    std::map<std::tuple<int, bool, int>, size_t> posicion;
+    for (size_t i = 0; i < plan.camareros.size(); ++i) {
+        const CamareroCierre &c = plan.camareros[i];
+        posicion[{ c.departamento, c.sinCamarero, c.codigo }] = i;
+    }
+    // Each waiter's part of each document, valued as the walk values the lines of a document
+    // with slots; the whole document's shares for its posting.
+    struct Documento
+    {
+        std::map<size_t, Importe> partes;
+        DocumentoCierre entero;
+    };
+    std::map<ClaveDocumento, Documento> documentos;
+    std::map<int, DatosDpto> datos;
+    const bool inviCoste = terminal::Param.lInviCoste != u"0";
+    for (LineaCierre &l : lineas.value()) {
+        const auto p = posicion.find({ l.departamento, l.camareroNulo, l.camarero });
+        if (p == posicion.end())
+            continue;
+        auto d = datos.find(l.departamento);
+        if (d == datos.end()) {
+            auto leido = leeDatosDpto(db, l.departamento);
+            if (!leido.ok())
+                return Status::failureOf(leido);
+            d = datos.emplace(l.departamento, std::move(*leido)).first;
+        }
+        const Importe importe = importeLinea(l, d->second, true, inviCoste);
+        Documento &doc = documentos[claveDocumento(l, prefactura)];
+        doc.partes[p->second] += importe;
+        acumulaLineaPagada(doc.entero, l, importe);
+        plan.lineas[p->second].push_back(std::move(l));
+    }
+    for (auto &[clave, doc] : documentos) {
+        if (doc.partes.size() < 2)
+            continue;
+        RepartoDocumento r;
+        r.entero = doc.entero;
+        for (const auto &[camarero, importe] : doc.partes)
+            r.partes.push_back(importe);
+        size_t mia = 0;
+        for (const auto &[camarero, importe] : doc.partes) {
+            r.mia = mia++;
+            plan.repartos[{ clave, camarero }] = r;
+        }
+    }
+    return {};
+}
+
+// The "Nº" column: the waiter's own documents of each payment form, a document counted once
+// for each form among its slot codes (as Facturas_X groups them).
+std::array<int, kSlots> tiquetsCamarero(
+    const std::vector<LineaCierre> &lineas, const TotalesCierre &t)
+{
+    std::array<int, kSlots> tiquets {};
+    std::set<ClaveDocumento> vistos;
+    for (const LineaCierre &l : lineas) {
+        if (!vistos.insert(claveDocumento(l, true)).second)
+            continue;
+        for (int s = 0; s < t.slotsUsados(); ++s)
+            for (const QVariant &fp : l.fp)
+                if (fp.isValid() && fp.toInt() == t.codigoFormaPago[size_t(s)]) {
+                    ++tiquets[size_t(s)];
+                    break;
+                }
+    }
+    return tiquets;
+}
+
 // What one waiter's walk leaves: the department's data, its totals and the keys it read.
 struct LecturaCamarero
 {
@@ -150,26 +261,35 @@ struct LecturaCamarero
 class CierreCamarero
 {
 public:
-    CierreCamarero(Db &db, const PeticionCierre &p, const EntornoCierre &e)
+    CierreCamarero(
+        Db &db, const PeticionCierre &p, const EntornoCierre &e, const PlanCamareros &plan)
         : m_db(db)
         , m_p(p)
         , m_e(e)
+        , m_plan(plan)
     { }
 
-    // The report of one waiter and, at a Z, its Z. A waiter without lines gets nothing.
-    Status informa(const CamareroCierre &c)
+    // The report of the plan's waiter `i` and, at a Z, its Z. A waiter without lines gets
+    // nothing.
+    Status informa(size_t i)
     {
+        const CamareroCierre &c = m_plan.camareros[i];
         m_zFallida = false;
+        // The last report of a department carries the department's day payments.
+        const bool ultimo = i + 1 == m_plan.camareros.size()
+            || m_plan.camareros[i + 1].departamento != c.departamento;
         // The request of this waiter's lines: its filter and its Z's.
         PeticionCierre p = m_p;
         p.todos = false;
         p.departamento = c.departamento;
         p.porCamarero = true;
         p.camarero = c.codigo;
+        p.sinCamarero = c.sinCamarero;
         std::optional<LecturaCamarero> leido;
-        if (Status st = lee(p, c.nombre, leido); !st.ok() || !leido)
+        if (Status st = lee(p, i, leido); !st.ok() || !leido)
             return st;
         LecturaCamarero &l = *leido;
+        sumaDpto(l);
 
         // No printer: the notice is the whole report, with no posting and no Z.
         auto salida = eligeSalidaInforme(p, c.departamento, m_e.avisos);
@@ -180,6 +300,18 @@ public:
             m_e.avisos.aviso(
                 TextoSinImpresora(c.departamento), QStringLiteral("Error de impresión"));
             return {};
+        }
+        const bool nube = terminal::Param.lMandarCobroPMSCloud != 0;
+        if (ultimo && nube && (terminal::Param.lCierreComprimido == u"0" || salida->pagina)) {
+            // As the department's report leaves them: under the Z's date, none with lZelt or on
+            // the page.
+            const QDate fecha = fechaNegocio(ReglaFecha::Z, c.departamento);
+            const bool sinFilas = terminal::Param.lZelt != u"0" || salida->pagina;
+            if (fecha.isValid())
+                if (Status st = GrabaCobrosDia(m_db, c.departamento, fecha,
+                        sinFilas ? std::vector<CobroDia>() : cobrosDia(m_dpto, l.dpto));
+                    !st.ok())
+                    return st;
         }
         std::vector<int> rehusados;
         if (p.z && !l.totales.cargosFront.empty()) {
@@ -195,8 +327,10 @@ public:
                 if (!copias.ok())
                     return Status::failureOf(copias);
                 envio.copias = *copias;
+                // The day payments go to the cloud front office once, with the department's
+                // last Z.
                 return CierraZInforme(m_db, p, c.departamento, l.ids, kSinRefImpresa, rehusados,
-                    cobradoTurno(l.totales, l.dpto), false, m_e, m_zFallida,
+                    cobradoTurno(l.totales, l.dpto), ultimo, m_e, m_zFallida,
                     costePersonalZ(l.costes));
             };
         auto r = emiteInforme(m_db, p, l.datos, l.totales, l.dpto, *salida, envio, m_e.avisos);
@@ -208,33 +342,44 @@ public:
     bool zFallida() const { return m_zFallida; }
 
 private:
-    // The waiter's lines, the walk and the reads of its blocks, in one snapshot.
-    Status lee(
-        const PeticionCierre &p, const QString &nombre, std::optional<LecturaCamarero> &leido)
+    // The department's payment table over its waiters' so far.
+    void sumaDpto(const LecturaCamarero &l)
     {
-        auto filtro = filtroDe(p);
-        if (!filtro.ok())
-            return Status::failureOf(filtro);
+        if (m_dptoSumado != l.dpto.departamento) {
+            IniciaTotalesCierre(m_dpto, l.dpto);
+            m_dptoSumado = l.dpto.departamento;
+        }
+        for (size_t k = 0; k < size_t(kTurnos); ++k)
+            for (size_t s = 0; s < size_t(kSlots); ++s)
+                m_dpto.totalFormaPago[k][s] += l.totales.totalFormaPago[k][s];
+    }
+
+    // The walk over the waiter's lines and the reads of its blocks, in one snapshot.
+    Status lee(const PeticionCierre &p, size_t i, std::optional<LecturaCamarero> &leido)
+    {
+        const CamareroCierre &c = m_plan.camareros[i];
+        const std::vector<LineaCierre> &lineas = m_plan.lineas[i];
+        if (lineas.empty())
+            return {};
         platform::ReadTransaction lectura(m_db);
         if (!lectura.active())
             return Status::failure(lectura.error());
-        auto lineas
-            = seleccionaLineas(m_db, *filtro, terminal::Param.PreFactura != u"0", false, true);
-        if (!lineas.ok())
-            return Status::failureOf(lineas);
-        if (lineas->empty())
-            return lectura.end();
         LecturaCamarero l;
         // The summed valuation over the waiter's one department: a document under its first
         // line's shift, its shares rounded as each slot adds, its invitations and its products'
-        // cost by units.
+        // cost by units; a document of several waiters counts this waiter's share.
         RecorridoCierre r = recorridoSumado();
         r.cobros.cargaFront = p.z && terminal::Param.lCheckFront == u"1";
         r.datos = [&](int d) { return leeDatosDpto(m_db, d); };
-        const int total = int(lineas->size());
+        const int total = int(lineas.size());
         r.leida = [&](int posicion) {
             if (m_e.progreso)
                 m_e.progreso(posicion, total);
+        };
+        const bool prefactura = r.prefactura;
+        r.reparto = [&](const LineaCierre &u) -> const RepartoDocumento * {
+            const auto x = m_plan.repartos.find({ claveDocumento(u, prefactura), i });
+            return x == m_plan.repartos.end() ? nullptr : &x->second;
         };
         r.fin = [&](const DatosDpto &d, const TotalesCierre &t,
                     const std::vector<const LineaCierre *> &leidas) {
@@ -245,17 +390,15 @@ private:
                 l.ids.push_back(x->id);
             return Status();
         };
-        if (Status st = recorreLineas(*lineas, r); !st.ok())
+        if (Status st = recorreLineas(lineas, r); !st.ok())
             return st;
-        auto cabecera = cabeceraInforme(l.dpto.departamento, nombre);
+        auto cabecera = cabeceraInforme(l.dpto.departamento, c.nombre);
         if (!cabecera.ok())
             return Status::failureOf(cabecera);
         l.datos = *cabecera;
         DatosInforme &d = l.datos;
-        // The counts are the department's documents, not the waiter's; so are the card tips.
-        if (Status st = TiquetsFormasPago(m_db, p, l.totales, d.departamento, d.tiquetsFormaPago);
-            !st.ok())
-            return st;
+        // The counts are the waiter's own documents; the card tips are the department's.
+        d.tiquetsFormaPago = tiquetsCamarero(lineas, l.totales);
         if (terminal::Param.lZelt != u"0") {
             auto tips = TipsTarjetaTurno(m_db, l.dpto);
             if (!tips.ok())
@@ -287,7 +430,10 @@ private:
     Db &m_db;
     const PeticionCierre &m_p;
     const EntornoCierre &m_e;
+    const PlanCamareros &m_plan;
     bool m_zFallida = false;
+    TotalesCierre m_dpto;
+    int m_dptoSumado = -1;
 };
 
 } // namespace
@@ -297,27 +443,31 @@ FinCierre ListadoCierreCamarero(Db &db, const PeticionCierre &p, const EntornoCi
     PeticionCierre todos = p;
     todos.porCamarero = false;
     auto filtro = filtroDe(todos);
-    auto camareros = filtro.ok() ? camarerosCierre(db, *filtro)
-                                 : Result<std::vector<CamareroCierre>>::failureOf(filtro);
-    if (!camareros.ok()) {
-        e.avisos.aviso(camareros.error(), QStringLiteral("Error"));
+    PlanCamareros plan;
+    const Status leido = filtro.ok() ? planCamareros(db, *filtro, plan) : Status::failureOf(filtro);
+    if (!leido.ok()) {
+        e.avisos.aviso(leido.error(), QStringLiteral("Error"));
         return FinCierre::Detenido;
     }
-    CierreCamarero cierre(db, p, e);
-    for (const CamareroCierre &c : *camareros) {
-        const Status st = cierre.informa(c);
+    CierreCamarero cierre(db, p, e, plan);
+    for (size_t i = 0; i < plan.camareros.size(); ++i) {
+        const Status st = cierre.informa(i);
         if (st.ok())
             continue;
-        const QString quien = QStringLiteral("Camarero %1 %2").arg(c.codigo).arg(c.nombre);
-        e.avisos.aviso(QStringLiteral("Cierre del %1 (Departamento %2) no realizado: %3")
-                           .arg(quien.trimmed())
+        const CamareroCierre &c = plan.camareros[i];
+        const QString quien = c.sinCamarero
+            ? QStringLiteral("sin camarero")
+            : QStringLiteral("del Camarero %1 %2").arg(c.codigo).arg(c.nombre).trimmed();
+        e.avisos.aviso(QStringLiteral("Cierre %1 (Departamento %2) no realizado: %3")
+                           .arg(quien)
                            .arg(c.departamento)
                            .arg(st.error()),
             cierre.zFallida() ? kTituloErrorCierre : QStringLiteral("Error"));
         return FinCierre::Detenido;
     }
-    e.avisos.aviso(QStringLiteral("Ya se ha efectuado el proceso Z..."),
-        QStringLiteral("No hay nada que listar"));
+    if (p.z)
+        e.avisos.aviso(QStringLiteral("Ya se ha efectuado el proceso Z..."),
+            QStringLiteral("No hay nada que listar"));
     return FinCierre::Hecho;
 }
 

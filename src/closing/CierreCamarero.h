@@ -21,12 +21,17 @@ struct CamareroCierre
     int departamento = 0;
     int codigo = 0;
     QString nombre; // empty without a staff row or with a Null name
+    bool sinCamarero = false; // the lines whose Camarero is Null (codigo 0)
 };
+
+// The heading's name of the lines without a waiter.
+inline const QString kSinCamarero = QStringLiteral("Sin camarero");
 
 // The waiters with lines of `filtro` (its waiter not read), department by department in
 // ascending order: first those with a staff row, whatever the row's own department, by
 // IdCodPersonal; then the codes of the lines that have none (a deleted waiter, code 0),
-// ascending, so that their lines are reported and moved too.
+// ascending; last the lines without a waiter (Null), named kSinCamarero, so that every line is
+// reported and moved.
 platform::Result<std::vector<CamareroCierre>> camarerosCierre(
     platform::Db &db, const FiltroCierre &filtro);
 
@@ -37,9 +42,12 @@ void camposCamarero(DatosInforme &d, const TotalesCierre &t, const DatosDpto &dp
     const DatosCostesCierre *costes = nullptr);
 
 // The run of a waiter closing after the checks of ejecutaCierre. The request's waiter is the
-// closer; each report's waiter is its own. A failure of a waiter's report ends the run with a
-// notice naming the waiter: those closed before stay closed, the next are not attempted.
-// Every run that gets to its end tells "Ya se ha efectuado el proceso Z...".
+// closer; each report's waiter is its own. The run's lines are read once: a ticket served by
+// several waiters shares its payment among them in proportion to their lines, so that the
+// waiters' reports and Zs add up to the department's; it is posted to the front office once.
+// A failure of a waiter's report ends the run with a notice naming the waiter: those closed
+// before stay closed, the next are not attempted. A Z that gets to its end tells "Ya se ha
+// efectuado el proceso Z..."; an X moved nothing and says nothing of the kind.
 FinCierre ListadoCierreCamarero(
     platform::Db &db, const PeticionCierre &peticion, const EntornoCierre &entorno);
 

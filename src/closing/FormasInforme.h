@@ -50,5 +50,7 @@ struct CobroDia
 // rows of one of them. A form already posted to the front office keeps its row.
 platform::Status GrabaCobrosDia(
     platform::Db &db, int departamento, const QDate &fecha, const std::vector<CobroDia> &cobros);
+// The day payments of the cash and card forms of the totals, for the hotel, 0 included.
+std::vector<CobroDia> cobrosDia(const TotalesCierre &t, const DatosDpto &dpto);
 
 } // namespace kuz::closing

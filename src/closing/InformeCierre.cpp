@@ -373,7 +373,8 @@ Status cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInf
     return {};
 }
 
-// The day payments of the cash and card forms for the hotel, 0 included.
+} // namespace
+
 std::vector<CobroDia> cobrosDia(const TotalesCierre &t, const DatosDpto &dpto)
 {
     std::vector<CobroDia> cobros;
@@ -386,8 +387,6 @@ std::vector<CobroDia> cobrosDia(const TotalesCierre &t, const DatosDpto &dpto)
     }
     return cobros;
 }
-
-} // namespace
 
 // Open tables and cancellations are those of the department being listed.
 Status leeAbonosInforme(Db &db, int departamento, DatosInforme &d)

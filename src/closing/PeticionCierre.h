@@ -21,6 +21,7 @@ struct PeticionCierre
     bool porTerminal = false;
     QString idKuz; // the "IDKuz" key as read when the closing was asked
     bool porCamarero = false; // the waiter closing (its lines only)
+    bool sinCamarero = false; // with porCamarero: the lines without a waiter, not `camarero`'s
     QString destino; // printer string, "<< Por Pantalla >>" or "<< Excel >>"
     platform::Importe caixa; // transferred to the central cash desk
     platform::Importe calaix; // left in the drawer

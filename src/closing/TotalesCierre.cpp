@@ -160,6 +160,33 @@ void AcumulaLinea(
         }
 }
 
+Importe RepartoDocumento::parte(Importe cobro) const
+{
+    Importe total;
+    for (Importe p : partes)
+        total += p;
+    // cobro x p / total to the cent, half away from zero, in whole units.
+    auto de = [&](Importe p) {
+        if (total.isZero())
+            return Importe();
+        const __int128 n = __int128(cobro.units()) * p.units();
+        const __int128 d = __int128(total.units()) * 100;
+        __int128 q = n / d, r = n % d;
+        if (r < 0)
+            r = -r;
+        const bool negativo = (n < 0) != (d < 0);
+        if (2 * r >= (d < 0 ? -d : d))
+            q += negativo ? -1 : 1;
+        return Importe::fromUnits(qint64(q) * 100);
+    };
+    if (mia + 1 < partes.size())
+        return de(partes[mia]);
+    Importe resto = cobro;
+    for (size_t k = 0; k + 1 < partes.size(); ++k)
+        resto -= de(partes[k]);
+    return resto;
+}
+
 void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe importe)
 {
     doc.comida += importe.multiplica(l.comida, 2);
@@ -274,7 +301,9 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         const int forma = ultima.fp[n].isValid() ? ultima.fp[n].toInt() : -1;
         const int tipo = dpto.tipoFormaPago(forma);
         anotaForma(tot, forma, tipo);
-        const Importe cobro = importeCobro(tipo, dpto.factorIva, imp, ultima.impIva[n], o);
+        // A document read in parts counts this part's share of the slot.
+        const Importe entero = importeCobro(tipo, dpto.factorIva, imp, ultima.impIva[n], o);
+        const Importe cobro = doc.reparto ? doc.reparto->parte(entero) : entero;
         if (tipo != 3 && !doc.importe.isZero()) {
             const double total = doc.importe.toDouble();
             auto parte = [&](std::array<Importe, kTurnos> &a, Importe deDoc) {
@@ -295,8 +324,9 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         // A line without a value in CargoAFront or TieneSociedad is not posted.
         if (!o.cargaFront || tipo == 2 || tipo == 3 || !ultima.cargoAFront.isValid()
             || ultima.cargoAFront.toBool() || !ultima.tieneSociedad.isValid()
-            || ultima.tieneSociedad.toBool())
+            || ultima.tieneSociedad.toBool() || (doc.reparto && !doc.reparto->carga()))
             continue;
+        const DocumentoCierre &todo = doc.reparto ? doc.reparto->entero : doc;
         const double d = dpto.factorIva > 1 ? dpto.factorIva : 1 + dpto.factorIva;
         CargoFrontCierre c;
         c.departamento = ultima.departamento;
@@ -307,9 +337,9 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         c.reserva = ultima.reserva;
         c.comensales = qint16(ultima.comensales);
         c.precio = imp;
-        c.comida = doc.comida.divide(d, 2);
-        c.bebida = doc.bebida.divide(d, 2);
-        c.otros = doc.otros.divide(d, 2);
+        c.comida = todo.comida.divide(d, 2);
+        c.bebida = todo.bebida.divide(d, 2);
+        c.otros = todo.otros.divide(d, 2);
         tot.cargosFront.push_back(std::move(c));
     }
 }
@@ -338,6 +368,7 @@ void PasoCierre::cierraDocumento()
 {
     if (!m_enDocumento)
         return;
+    m_doc.reparto = m_r.reparto ? m_r.reparto(m_ultima) : nullptr;
     AcumulaCobros(m_tot, m_doc, m_ultima, m_datos, m_turnoDoc, m_r.cobros);
     m_enDocumento = false;
 }

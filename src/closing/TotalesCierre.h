@@ -123,11 +123,28 @@ struct OpcionesCobros
     bool sumado = false;
 };
 
+struct RepartoDocumento;
+
 // The working values of a document with a payment breakdown.
 struct DocumentoCierre
 {
     Importe comida, bebida, otros; // rounded to cents after each line
     Importe importe; // the sum of its lines' amounts
+    // The document is read in parts (the waiters of a ticket): how its payment is shared.
+    const RepartoDocumento *reparto = nullptr;
+};
+
+// A document whose lines are read in parts, one reader at a time: each slot is shared in
+// proportion to each part's lines, to the cent, the last part taking the remainder, so that the
+// parts add up to the slot. The posting to the front office is the first part's, once, with the
+// whole document's shares.
+struct RepartoDocumento
+{
+    std::vector<Importe> partes; // each part's amount of the lines, in reading order
+    size_t mia = 0; // the part being read
+    DocumentoCierre entero; // the whole document
+    Importe parte(Importe cobro) const;
+    bool carga() const { return mia == 0; }
 };
 
 // A line of such a document: its food, drink and other shares and its amount.
@@ -170,6 +187,8 @@ struct RecorridoCierre
         fin;
     // Each line as it is read (its position from 1), for a progress bar.
     std::function<void(int posicion)> leida;
+    // How a document with slots is shared, given its last line read; unset or null: whole.
+    std::function<const RepartoDocumento *(const LineaCierre &ultima)> reparto;
 };
 platform::Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCierre &r);
 // The walk's settings of a closing as the terminal's parameters give them: PreFactura and the

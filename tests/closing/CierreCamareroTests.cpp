@@ -14,7 +14,9 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/EnlaceHotelFalso.h"
+#include "support/HttpTestServer.h"
 #include "support/Impresion.h"
+#include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
@@ -70,8 +72,8 @@ protected:
     }
 
     // A closed line without slots (its form also in Fp0, so the documents count it).
-    void linea(int dpto, int tiquet, int camarero, const char *turno, const char *importe,
-        int forma = 1, double unidades = 1)
+    void linea(int dpto, int tiquet, const QVariant &camarero, const char *turno,
+        const char *importe, int forma = 1, double unidades = 1)
     {
         auto r = db().exec(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, "
                                           "Categoria, Codigo, Unidades, Importe, FormadePago, "
@@ -122,7 +124,7 @@ protected:
             l << printing::CodificaTexto(x, QStringLiteral("CP850"));
         return l;
     }
-    // Each waiter's lines in the history, by Z number: "waiter:Z".
+    // Each waiter's lines in the history, by Z number: "waiter:Z" ("null" without a waiter).
     QStringList historia(int dpto = 1)
     {
         QStringList l;
@@ -132,14 +134,17 @@ protected:
         EXPECT_TRUE(r.ok());
         if (r.ok())
             for (const QSqlRecord &f : *r)
-                l << QStringLiteral("%1:%2").arg(f.value(0).toInt()).arg(f.value(1).toInt());
+                l << QStringLiteral("%1:%2")
+                         .arg(f.value(0).isNull() ? QStringLiteral("null")
+                                                  : QString::number(f.value(0).toInt()))
+                         .arg(f.value(1).toInt());
         return l;
     }
 };
 KUZ_INSTANTIATE_DB_TEST(CierreCamareroTest);
 
-// An X names every waiter with lines and moves nothing; the Z of the same day then closes each
-// waiter under the department's next number, in the order of the reports.
+// An X names every waiter with lines, moves nothing and says nothing of a Z; the Z of the same
+// day then closes each waiter under the department's next number, in the order of the reports.
 TEST_P(CierreCamareroTest, CierreCamareroEachWaiterWithLinesGetsAReportAndItsOwnZ)
 {
     struct Caso
@@ -166,6 +171,14 @@ TEST_P(CierreCamareroTest, CierreCamareroEachWaiterWithLinesGetsAReportAndItsOwn
             },
             { QStringLiteral("María López"), QString(), QString() },
             { QStringLiteral("2:1"), QStringLiteral("0:2"), QStringLiteral("9:3") } },
+        { "lines without a waiter come last, under their own heading",
+            [this] {
+                linea(1, 15, QVariant(), "Noche", "4.00");
+                linea(1, 16, 0, "Noche", "1.00");
+                linea(1, 17, 2, "Noche", "6.00");
+            },
+            { QStringLiteral("María López"), QString(), QStringLiteral("Sin camarero") },
+            { QStringLiteral("2:1"), QStringLiteral("0:2"), QStringLiteral("null:3") } },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -179,7 +192,7 @@ TEST_P(CierreCamareroTest, CierreCamareroEachWaiterWithLinesGetsAReportAndItsOwn
         EXPECT_EQ(ejecutaCierre(db(), porCamarero(false), entorno), FinCierre::Hecho);
         EXPECT_EQ(camareros(), nombres(c.camareros));
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), lineas);
-        EXPECT_EQ(vistos, QStringList { kFin });
+        EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'\n').toStdString();
 
         vaciaColas();
         vistos.clear();
@@ -267,7 +280,7 @@ TEST_P(CierreCamareroTest, CierreCamareroWithoutAPrinterEachReportIsTheNotice)
     EXPECT_TRUE(trabajos().isEmpty());
     const QString aviso = QStringLiteral("Error de impresión: La Impresora de tiquets para el "
                                          "Departamento 1 aún no está definida...");
-    EXPECT_EQ(vistos, QStringList({ aviso, aviso, kFin }));
+    EXPECT_EQ(vistos, QStringList({ aviso, aviso }));
 }
 
 } // namespace cierre_camarero_tests
@@ -275,7 +288,7 @@ TEST_P(CierreCamareroTest, CierreCamareroWithoutAPrinterEachReportIsTheNotice)
 namespace cierre_camarero_tests {
 
 // The bytes of Jorge's report: his ticket 10 in the morning; Pedro's 123 card tickets count in
-// the department's documents, not in Jorge's amounts.
+// neither Jorge's amounts nor his documents.
 class InformeCamareroTest : public CierreCamareroTest
 {
 protected:
@@ -298,7 +311,7 @@ KUZ_INSTANTIATE_DB_TEST(InformeCamareroTest);
 
 // The full form: the heading names the waiter, the ranges are
 // the waiter's (with the delivery-note rows under PreFactura "1"), the payment rows carry no
-// size code and count the department's documents cut to 2, then the totals, the waiter's
+// size code and count the waiter's own documents cut to 2, then the totals, the waiter's
 // blocks and the end.
 TEST_P(InformeCamareroTest, CierreCamareroTheFullReportOfAWaiter)
 {
@@ -325,7 +338,7 @@ TEST_P(InformeCamareroTest, CierreCamareroTheFullReportOfAWaiter)
         l << simple;
         const char *const formas[][3]
             = { { "Efectivo ", "2,00      0,00      0,00        2,00", "1 " },
-                  { "Visa     ", nullptr, "12" }, { "Mastercar", nullptr, "0 " },
+                  { "Visa     ", nullptr, "0 " }, { "Mastercar", nullptr, "0 " },
                   { "Habitaci\xA2", nullptr, "0 " }, { "Invitaci\xA2", nullptr, "0 " },
                   { "Descuento", nullptr, "0 " }, { "Ticket Re", nullptr, "0 " },
                   { "Cuenta Em", nullptr, "0 " }, { "Cheque Re", nullptr, "0 " } };
@@ -361,8 +374,10 @@ TEST_P(InformeCamareroTest, CierreCamareroTheFullReportOfAWaiter)
         const auto t = trabajos();
         ASSERT_EQ(t.size(), 2) << vistos.join(u'\n').toStdString();
         comparaLineas(t[0], job(l));
-        // Pedro's report follows with his own ranges only.
+        // Pedro's report follows with his own ranges and documents only.
         EXPECT_TRUE(t[1].contains("De tiquet           0       101         0\r\n"));
+        EXPECT_TRUE(t[1].contains("\r\nEfectivo         0,00      0,00      0,00        0,00 0 "));
+        EXPECT_TRUE(t[1].contains("\r\nVisa             0,00    123,00      0,00      123,00 12"));
         EXPECT_TRUE(t[1].contains("A  tiquet           0       223         0\r\n"));
     }
 }
@@ -666,6 +681,168 @@ TEST_P(CierreCamareroCarreraTest, CierreCamareroZRaceTwoWaiterZsOfOneDepartment)
     EXPECT_TRUE(vistos.last().startsWith(
         QStringLiteral("Error de Cierre: Cierre del Camarero 7 Pedro Sanz (Departamento 1)")))
         << vistos.join(u'\n').toStdString();
+}
+
+} // namespace cierre_camarero_tests
+
+namespace cierre_camarero_tests {
+
+// Tickets served by several waiters, paid in cash at a VAT rate of 0.10: each line of a ticket
+// carries the ticket's slot, so each waiter's walk meets the whole payment.
+class CompartidoCamareroTest : public CierreCamareroTest
+{
+protected:
+    void SetUp() override
+    {
+        CierreCamareroTest::SetUp();
+        if (IsSkipped())
+            return;
+        sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = 0 WHERE IdDepartamento = 1"));
+    }
+    void TearDown() override
+    {
+        Param.lCheckFront = QStringLiteral("0");
+        Param.lMandarCobroPMSCloud = 0;
+        hotel::ReiniciaEnlaceHotel();
+        CierreCamareroTest::TearDown();
+    }
+    // A line of a ticket paid in cash: `imp0` net, `imp0Iva` as stored at the charge.
+    void pagada(int tiquet, int secuencia, int camarero, int categoria, int codigo, double unidades,
+        const char *importe, const char *imp0, const char *imp0Iva)
+    {
+        auto r = db().exec(
+            QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, "
+                           "Codigo, Unidades, Importe, FormadePago, Fp0, Imp0, Imp0Iva, Turno, "
+                           "Fecha, Hora, Comensales, IDKUZ, Camarero, CargoAFront, "
+                           "TieneSociedad, Reserva) VALUES (1, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, "
+                           "'Mañana', '2026-12-18', '13:05:00', 1, '1', ?, 0, 0, '')"),
+            { tiquet, secuencia, categoria, codigo, unidades, QString::fromLatin1(importe),
+                QString::fromLatin1(imp0), QString::fromLatin1(imp0Iva), camarero });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    // Ticket 20: 2 x 10,00 of food by waiter 2 and 1 x 5,00 of drink by waiter 3, 25,00 net;
+    // ticket 21: 4,00 by waiter 2. The department's Z takes 27,50 + 4,40 = 31,90.
+    void diaCompartido()
+    {
+        pagada(20, 1, 2, 1, 101, 2, "10.00", "25.00", "27.50");
+        pagada(20, 2, 3, 6, 601, 1, "5.00", "25.00", "27.50");
+        pagada(21, 1, 2, 1, 101, 1, "4.00", "4.00", "4.40");
+    }
+    // The cash row of each report, in order.
+    QList<QByteArray> filasEfectivo()
+    {
+        QList<QByteArray> l;
+        for (const QByteArray &t : trabajos())
+            for (const QByteArray &x : t.split('\n'))
+                if (x.startsWith("Efectivo "))
+                    l << x.trimmed();
+        return l;
+    }
+    // The cash row of a morning: the amount in the morning and the day, and the count.
+    static QByteArray filaEfectivo(const char *importe, const char *n)
+    {
+        return "Efectivo " + QByteArray(importe).rightJustified(12) + "      0,00      0,00"
+            + QByteArray(importe).rightJustified(12) + ' ' + QByteArray(n).leftJustified(2)
+            + QByteArray(1, '\0');
+    }
+    platform::Importe ventasDia()
+    {
+        auto r = db().scalar(QStringLiteral("SELECT SUM(TotalTurnos) FROM VentasDia WHERE "
+                                            "Departamento = 1"));
+        EXPECT_TRUE(r.ok());
+        return r.ok() ? platform::Importe::fromVariant(*r, {}).valueOr({}) : platform::Importe();
+    }
+};
+KUZ_INSTANTIATE_DB_TEST(CompartidoCamareroTest);
+
+// A ticket's payment is shared among its waiters in proportion to their lines, the last one
+// taking the remainder to the cent: the X and the Z give each waiter his share and count his
+// own documents, and the waiters' day records add up to the department's.
+TEST_P(CompartidoCamareroTest, CierreCamareroASharedTicketIsSharedAmongItsWaiters)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> lineas;
+        QList<QByteArray> filas;
+        const char *dia;
+    };
+    const Caso casos[] = {
+        { "two waiters of ticket 20, waiter 2 also alone on ticket 21", [this] { diaCompartido(); },
+            { filaEfectivo("26,40", "2"), filaEfectivo("5,50", "1") }, "31.90" },
+        { "three waiters of 1,10: the last takes the remainder",
+            [this] {
+                pagada(30, 1, 2, 1, 101, 1, "1.00", "1.00", "1.10");
+                pagada(30, 2, 3, 1, 101, 1, "1.00", "1.00", "1.10");
+                pagada(30, 3, 7, 1, 101, 1, "1.00", "1.00", "1.10");
+            },
+            { filaEfectivo("0,37", "1"), filaEfectivo("0,37", "1"), filaEfectivo("0,36", "1") },
+            "1.10" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ; DELETE FROM VentasDia"));
+        c.lineas();
+        vaciaColas();
+        EXPECT_EQ(ejecutaCierre(db(), porCamarero(false), entorno), FinCierre::Hecho);
+        EXPECT_EQ(filasEfectivo(), c.filas);
+
+        vaciaColas();
+        EXPECT_EQ(ejecutaCierre(db(), porCamarero(true), entorno), FinCierre::Hecho);
+        EXPECT_EQ(filasEfectivo(), c.filas);
+        EXPECT_EQ(ventasDia(), test::eur(c.dia));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+    }
+}
+
+// At a Z with lCheckFront "1" the shared ticket goes to the front office once, with the whole
+// ticket's food and drink (net of VAT), not with the first waiter's lines.
+TEST_P(CompartidoCamareroTest, CierreCamareroASharedTicketIsPostedOnceWhole)
+{
+    auto enlace = std::make_shared<test::EnlaceHotelFalso>();
+    hotel::InstalaEnlaceHotel(enlace);
+    Param.lCheckFront = QStringLiteral("1");
+    diaCompartido();
+    EXPECT_EQ(ejecutaCierre(db(), porCamarero(true), entorno), FinCierre::Hecho);
+    QStringList deTiquet20;
+    for (const QString &a : enlace->apuntes) {
+        const QStringList f = a.split(u'|');
+        ASSERT_GE(f.size(), 10) << a.toStdString();
+        if (f[9] == u"20")
+            deTiquet20 << f.mid(5, 4).join(u'|');
+    }
+    EXPECT_EQ(deTiquet20, QStringList { QStringLiteral("25,00|20,00|5,00|0,00") })
+        << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE CargoAFront = 1")), 3);
+}
+
+// With lMandarCobroPMSCloud the waiter Z leaves the department's day payments, the sum of its
+// waiters', and sends them to the cloud front office once, with the department's last Z.
+TEST_P(CompartidoCamareroTest, CierreCamareroTheWaiterZPublishesTheDaysPaymentsOnce)
+{
+    test::HttpTestServer servidor;
+    servidor.reply(test::HttpTestServer::answer(200, "{}"));
+    Param.lMandarCobroPMSCloud = 1;
+    Param.lURLServidorPMS = servidor.url() + QStringLiteral("/api");
+    lCodigoCadena = QStringLiteral("7");
+    lCodigoHotel = QStringLiteral("3");
+    entorno.esperaFrontMs = 500;
+    sql(QStringLiteral("DELETE FROM Formas_Pago WHERE IdDepartamento = 1 AND IdCodFormaPago IN "
+                       "(3, 7, 8, 9); INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, IDFOLIO) "
+                       "VALUES ('EFE', 'O', 901)"));
+    diaCompartido();
+    EXPECT_EQ(ejecutaCierre(db(), porCamarero(true), entorno), FinCierre::Hecho)
+        << vistos.join(u'\n').toStdString();
+    const auto r = servidor.requests();
+    ASSERT_EQ(r.size(), 2) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(r[0].target, "/api/7/property/3/folio/901/payment");
+    EXPECT_TRUE(r[0].body.startsWith("{\"amount\":\"31.9\",")) << r[0].body.toStdString();
+    EXPECT_TRUE(r[1].body.startsWith("{\"amount\":\"0\",")) << r[1].body.toStdString();
+    // Claimed by the department's last Z, the second waiter's.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM PMS_COBROS_DIA WHERE PROCESADO = 1 "
+                                    "AND Z = 2")),
+        2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM PMS_COBROS_DIA")), 2);
 }
 
 } // namespace cierre_camarero_tests
