@@ -161,6 +161,8 @@ struct PlanCamareros
     std::vector<std::vector<LineaCierre>> lineas; // by camareros' position
     // The documents of more than one waiter, one share per waiter (its position) of each.
     std::map<std::pair<ClaveDocumento, size_t>, RepartoDocumento> repartos;
+    // With lMandarCobroPMSCloud, each department's whole payment table: its day payments.
+    std::map<int, std::pair<DatosDpto, TotalesCierre>> dptos;
 };
 
 Status planCamareros(Db &db, const FiltroCierre &filtro, PlanCamareros &plan)
@@ -178,6 +180,18 @@ Status planCamareros(Db &db, const FiltroCierre &filtro, PlanCamareros &plan)
         return Status::failureOf(lineas);
     if (Status st = lectura.end(); !st.ok())
         return st;
+    if (terminal::Param.lMandarCobroPMSCloud != 0) {
+        // The department's walk: the same payment table as the sum of its waiters' shares.
+        RecorridoCierre r = recorridoCierre();
+        r.datos = [&](int d) { return leeDatosDpto(db, d); };
+        r.fin = [&](const DatosDpto &d, const TotalesCierre &t,
+                    const std::vector<const LineaCierre *> &) {
+            plan.dptos[d.departamento] = { d, t };
+            return Status();
+        };
+        if (Status st = recorreLineas(*lineas, r); !st.ok())
+            return st;
+    }
     plan.camareros = std::move(*camareros);
     plan.lineas.assign(plan.camareros.size(), {});
     std::map<std::tuple<int, bool, int>, size_t> posicion;
@@ -275,9 +289,6 @@ public:
     {
         const CamareroCierre &c = m_plan.camareros[i];
         m_zFallida = false;
-        // The last report of a department carries the department's day payments.
-        const bool ultimo = i + 1 == m_plan.camareros.size()
-            || m_plan.camareros[i + 1].departamento != c.departamento;
         // The request of this waiter's lines: its filter and its Z's.
         PeticionCierre p = m_p;
         p.todos = false;
@@ -289,7 +300,6 @@ public:
         if (Status st = lee(p, i, leido); !st.ok() || !leido)
             return st;
         LecturaCamarero &l = *leido;
-        sumaDpto(l);
 
         // No printer: the notice is the whole report, with no posting and no Z.
         auto salida = eligeSalidaInforme(p, c.departamento, m_e.avisos);
@@ -301,15 +311,20 @@ public:
                 TextoSinImpresora(c.departamento), QStringLiteral("Error de impresión"));
             return {};
         }
-        const bool nube = terminal::Param.lMandarCobroPMSCloud != 0;
-        if (ultimo && nube && (terminal::Param.lCierreComprimido == u"0" || salida->pagina)) {
+        // The department's first report leaves its day payments, and its Z sends them to the
+        // cloud front office and claims them: once for the department.
+        const auto dpto = m_plan.dptos.find(c.departamento);
+        const bool publica
+            = dpto != m_plan.dptos.end() && m_publicados.insert(c.departamento).second;
+        if (publica && (terminal::Param.lCierreComprimido == u"0" || salida->pagina)) {
             // As the department's report leaves them: under the Z's date, none with lZelt or on
             // the page.
             const QDate fecha = fechaNegocio(ReglaFecha::Z, c.departamento);
             const bool sinFilas = terminal::Param.lZelt != u"0" || salida->pagina;
+            const auto &[datos, totales] = dpto->second;
             if (fecha.isValid())
                 if (Status st = GrabaCobrosDia(m_db, c.departamento, fecha,
-                        sinFilas ? std::vector<CobroDia>() : cobrosDia(m_dpto, l.dpto));
+                        sinFilas ? std::vector<CobroDia>() : cobrosDia(totales, datos));
                     !st.ok())
                     return st;
         }
@@ -327,10 +342,8 @@ public:
                 if (!copias.ok())
                     return Status::failureOf(copias);
                 envio.copias = *copias;
-                // The day payments go to the cloud front office once, with the department's
-                // last Z.
                 return CierraZInforme(m_db, p, c.departamento, l.ids, kSinRefImpresa, rehusados,
-                    cobradoTurno(l.totales, l.dpto), ultimo, m_e, m_zFallida,
+                    cobradoTurno(l.totales, l.dpto), publica, m_e, m_zFallida,
                     costePersonalZ(l.costes));
             };
         auto r = emiteInforme(m_db, p, l.datos, l.totales, l.dpto, *salida, envio, m_e.avisos);
@@ -342,18 +355,6 @@ public:
     bool zFallida() const { return m_zFallida; }
 
 private:
-    // The department's payment table over its waiters' so far.
-    void sumaDpto(const LecturaCamarero &l)
-    {
-        if (m_dptoSumado != l.dpto.departamento) {
-            IniciaTotalesCierre(m_dpto, l.dpto);
-            m_dptoSumado = l.dpto.departamento;
-        }
-        for (size_t k = 0; k < size_t(kTurnos); ++k)
-            for (size_t s = 0; s < size_t(kSlots); ++s)
-                m_dpto.totalFormaPago[k][s] += l.totales.totalFormaPago[k][s];
-    }
-
     // The walk over the waiter's lines and the reads of its blocks, in one snapshot.
     Status lee(const PeticionCierre &p, size_t i, std::optional<LecturaCamarero> &leido)
     {
@@ -432,8 +433,7 @@ private:
     const EntornoCierre &m_e;
     const PlanCamareros &m_plan;
     bool m_zFallida = false;
-    TotalesCierre m_dpto;
-    int m_dptoSumado = -1;
+    std::set<int> m_publicados; // the departments whose day payments are left
 };
 
 } // namespace

@@ -46,8 +46,10 @@ void camposCamarero(DatosInforme &d, const TotalesCierre &t, const DatosDpto &dp
 // several waiters shares its payment among them in proportion to their lines, so that the
 // waiters' reports and Zs add up to the department's; it is posted to the front office once.
 // A failure of a waiter's report ends the run with a notice naming the waiter: those closed
-// before stay closed, the next are not attempted. A Z that gets to its end tells "Ya se ha
-// efectuado el proceso Z..."; an X moved nothing and says nothing of the kind.
+// before stay closed, the next are not attempted. With lMandarCobroPMSCloud a department's first
+// report leaves the department's day payments and its Z sends them, once. A Z that gets to its
+// end tells "Ya se ha efectuado el proceso Z..."; an X moved nothing and says nothing of the
+// kind.
 FinCierre ListadoCierreCamarero(
     platform::Db &db, const PeticionCierre &peticion, const EntornoCierre &entorno);
 

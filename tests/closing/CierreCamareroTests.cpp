@@ -816,8 +816,9 @@ TEST_P(CompartidoCamareroTest, CierreCamareroASharedTicketIsPostedOnceWhole)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE CargoAFront = 1")), 3);
 }
 
-// With lMandarCobroPMSCloud the waiter Z leaves the department's day payments, the sum of its
-// waiters', and sends them to the cloud front office once, with the department's last Z.
+// With lMandarCobroPMSCloud the waiter X and Z leave the department's day payments, the sum of
+// its waiters', and the Z sends them to the cloud front office once, with the department's
+// first Z, which claims them: the rows the X left are replaced, not sent beside them.
 TEST_P(CompartidoCamareroTest, CierreCamareroTheWaiterZPublishesTheDaysPaymentsOnce)
 {
     test::HttpTestServer servidor;
@@ -831,6 +832,9 @@ TEST_P(CompartidoCamareroTest, CierreCamareroTheWaiterZPublishesTheDaysPaymentsO
                        "(3, 7, 8, 9); INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, IDFOLIO) "
                        "VALUES ('EFE', 'O', 901)"));
     diaCompartido();
+    EXPECT_EQ(ejecutaCierre(db(), porCamarero(false), entorno), FinCierre::Hecho);
+    EXPECT_TRUE(servidor.requests().empty());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM PMS_COBROS_DIA WHERE PROCESADO = 0")), 2);
     EXPECT_EQ(ejecutaCierre(db(), porCamarero(true), entorno), FinCierre::Hecho)
         << vistos.join(u'\n').toStdString();
     const auto r = servidor.requests();
@@ -838,9 +842,9 @@ TEST_P(CompartidoCamareroTest, CierreCamareroTheWaiterZPublishesTheDaysPaymentsO
     EXPECT_EQ(r[0].target, "/api/7/property/3/folio/901/payment");
     EXPECT_TRUE(r[0].body.startsWith("{\"amount\":\"31.9\",")) << r[0].body.toStdString();
     EXPECT_TRUE(r[1].body.startsWith("{\"amount\":\"0\",")) << r[1].body.toStdString();
-    // Claimed by the department's last Z, the second waiter's.
+    // Claimed by the department's first Z, the first waiter's.
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM PMS_COBROS_DIA WHERE PROCESADO = 1 "
-                                    "AND Z = 2")),
+                                    "AND Z = 1")),
         2);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM PMS_COBROS_DIA")), 2);
 }
