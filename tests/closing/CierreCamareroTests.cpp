@@ -615,6 +615,36 @@ TEST_P(CierreCamareroCarreraTest, CierreCamareroZRaceALineClosedAfterTheReadStay
     EXPECT_EQ(camareros().size(), 2);
 }
 
+// B closes ticket 26, served by waiters 3 and 7, while A reports waiter 3: the run closes the
+// lines it read at its start, so the ticket stays whole in Tira for the next Z, neither half of
+// it moved nor counted whole by waiter 7.
+TEST_P(CierreCamareroCarreraTest, CierreCamareroZRaceASharedTicketClosedDuringTheRunStaysWhole)
+{
+    auto b = secondConnection();
+    int leidas = 0;
+    entorno.progreso = [&](int, int) {
+        if (++leidas != 1)
+            return;
+        auto r = b->exec(QStringLiteral(
+            "INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, Codigo, Unidades, "
+            "Importe, FormadePago, Turno, Fecha, Comensales, IDKUZ, Camarero, Fp0, Imp0, "
+            "Imp0Iva, CargoAFront, TieneSociedad, Reserva) VALUES "
+            "(1, 26, 1, 1, 1, 1, 3, 1, 'Noche', '2026-12-18', 1, '1', 3, 1, 5, 5.5, 0, 0, ''),"
+            "(1, 26, 2, 1, 1, 1, 2, 1, 'Noche', '2026-12-18', 1, '1', 7, 1, 5, 5.5, 0, 0, '')"));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    };
+    EXPECT_EQ(ejecutaCierre(db(), porCamarero(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(historia(), QStringList({ QStringLiteral("3:1"), QStringLiteral("7:2") }));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 26")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 2);
+    EXPECT_EQ(lineasEnAmbas(), 0);
+    // Waiter 7's day record is its ticket 20 alone.
+    auto ventas = db().scalar(QStringLiteral("SELECT MAX(TotalTurnos) FROM VentasDia"));
+    ASSERT_TRUE(ventas.ok());
+    EXPECT_EQ(platform::Importe::fromVariant(*ventas, {}).valueOr({}), test::eur("6.60"));
+    EXPECT_EQ(enlace->apuntes.size(), 2) << enlace->apuntes.join(u'\n').toStdString();
+}
+
 // B runs waiter 7's Z (its read, its posting, its move) while A is reading waiter 7: the
 // ticket is posted once, by B; A's Z finds the lines gone and fails, its report goes nowhere,
 // and no Z number is used twice.

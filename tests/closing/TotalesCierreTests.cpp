@@ -335,3 +335,38 @@ TEST(TotalesCierre, AZPostsTheEligibleSlotsOfUnpostedTickets)
 }
 
 } // namespace
+
+// A slot shared among the parts of a document: each part its proportion to the cent, half away
+// from zero, the last the remainder, so the parts always add up to the slot; a credit note's
+// negative slot alike; parts of no amount leave the whole slot to the last.
+TEST(TotalesCierre, ASharedSlotAddsUpToItself)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<const char *> partes;
+        const char *cobro;
+        std::vector<const char *> esperado;
+    };
+    const Caso casos[] = {
+        { "20,00 and 5,00 of 27,50", { "20.00", "5.00" }, "27.50", { "22.00", "5.50" } },
+        { "thirds of 1,10", { "1.00", "1.00", "1.00" }, "1.10", { "0.37", "0.37", "0.36" } },
+        { "half a cent rounds away from zero", { "1.00", "1.00" }, "0.05", { "0.03", "0.02" } },
+        { "a credit note", { "-20.00", "-5.00" }, "-27.50", { "-22.00", "-5.50" } },
+        { "a negative third", { "1.00", "1.00", "1.00" }, "-1.10", { "-0.37", "-0.37", "-0.36" } },
+        { "parts of no amount", { "0.00", "0.00" }, "1.00", { "0.00", "1.00" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RepartoDocumento r;
+        for (const char *p : c.partes)
+            r.partes.push_back(eur(p));
+        Importe suma;
+        for (size_t i = 0; i < c.partes.size(); ++i) {
+            r.mia = i;
+            EXPECT_EQ(r.parte(eur(c.cobro)), eur(c.esperado[i])) << i;
+            suma += r.parte(eur(c.cobro));
+        }
+        EXPECT_EQ(suma, eur(c.cobro));
+    }
+}
