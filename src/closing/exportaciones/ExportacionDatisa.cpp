@@ -56,6 +56,7 @@ enum Columna {
     cImp0 = cFp0 + 5,
     cImp0Iva = cImp0 + 5,
     cDescripcion = cImp0Iva + 5,
+    cCategoria,
 };
 
 const std::array<const char *, 10> kPagos { "Imp0", "Imp1", "Imp2", "Imp3", "Imp4", "Imp0Iva",
@@ -107,6 +108,14 @@ void anadeLlano(QByteArray &b, const RowView &r, int columna)
 {
     if (!r.isNull(columna))
         anadeEntero(b, r.toLongLong(columna));
+}
+
+// The same between quotes.
+void anadeTextoLlano(QByteArray &b, const RowView &r, int columna)
+{
+    b += '"';
+    anadeLlano(b, r, columna);
+    b += '"';
 }
 
 void anadeImporte(QByteArray &b, Importe valor)
@@ -295,7 +304,7 @@ QString ConsultaExportacionDatisa()
                "t.IDKuz, t.Hora, t.HoraCierreTicket, t.Camarero, t.Codigo, t.Unidades, "
                "t.Importe, t.Dto, t.DtoLinea, t.Fp0, t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0, t.Imp1, "
                "t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, "
-               "p.Descripcion FROM TiraZ t INNER JOIN Productos p ON p.IdCategoria = "
+               "p.Descripcion, t.Categoria FROM TiraZ t INNER JOIN Productos p ON p.IdCategoria = "
                "t.Categoria AND p.IdProducto = t.Codigo WHERE t.FechaHotel >= ? AND "
                "t.FechaHotel <= ? ORDER BY ")
         + OrdenNuloPrimero({ QStringLiteral("t.FechaHotel"), QStringLiteral("t.N_Tiquet"),
@@ -342,6 +351,7 @@ Status exporta(Db &db, const QString &carpeta, const QDate &desde, const QDate &
     QDate diaLeido;
     double dtoAnterior = 0;
     QByteArray dtoTexto = ImporteDatisa(0.0).toLatin1();
+    QHash<qint64, QByteArray> descripciones;
     QString error;
 
     auto fin = [&]() {
@@ -473,7 +483,7 @@ Status exporta(Db &db, const QString &carpeta, const QDate &desde, const QDate &
                   comun += "\",";
                   comun += horaLinea;
                   comun += ',';
-                  anadeTexto(comun, r.toString(cCamarero));
+                  anadeTextoLlano(comun, r, cCamarero);
                   const QVariant horaCierre = r.value(cHoraCierre);
                   const auto movimiento = [&](int k, Importe pago) {
                       movimientos += '"';
@@ -517,11 +527,20 @@ Status exporta(Db &db, const QString &carpeta, const QDate &desde, const QDate &
                   return false;
               }
               fichero += "\"2\",";
-              anadeTexto(fichero, r.toString(cCamarero));
+              anadeTextoLlano(fichero, r, cCamarero);
               fichero += ',';
-              anadeTexto(fichero, r.toString(cCodigo));
+              anadeTextoLlano(fichero, r, cCodigo);
               fichero += ',';
-              anadeTexto(fichero, QStringView(r.toString(cDescripcion)).left(32));
+              // A product's description, as the field holds it, made once a run.
+              const qint64 producto
+                  = (r.toLongLong(cCategoria) << 32) ^ (r.toLongLong(cCodigo) & 0xffffffff);
+              auto d = descripciones.constFind(producto);
+              if (d == descripciones.constEnd()) {
+                  QByteArray texto;
+                  anadeTexto(texto, QStringView(r.toString(cDescripcion)).left(32));
+                  d = descripciones.insert(producto, texto);
+              }
+              fichero += *d;
               fichero += ',';
               anadeCorto(fichero, r.toDouble(cUnidades));
               fichero += ',';
