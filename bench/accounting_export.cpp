@@ -15,6 +15,13 @@
 // After amounts, whole units, times and the file's date were written without a format parsed
 // for each field, load 5.5 to 3.1: SQLite 554 ms against 288 ms (1.92 x; x_paired_floor 1.91);
 // PostgreSQL 940 ms against 719 ms (1.31 x; x_paired_floor 1.47).
+// The selection now holds every payment's method (one cash movement each). Before and after the
+// records were built straight into the file's bytes, each binary run back to back, load 16 to
+// 20 on 15 cores: before, SQLite 557 ms against 194 ms (2.87 x; x_paired_floor 3.01; at load 30,
+// 1,026 ms against 180 ms, x_paired_floor 4.08), PostgreSQL 1,375 ms against 782 ms (1.76 x;
+// x_paired_floor 1.87); after, SQLite 512 ms against 286 ms (1.79 x; x_paired_floor 1.95; at
+// load 13, 360 ms against 197 ms, x_paired_floor 1.93), PostgreSQL 992 ms against 787 ms
+// (1.26 x; x_paired_floor 1.34).
 
 #include "closing/exportaciones/ExportacionDatisa.h"
 #include "platform/db/Db.h"

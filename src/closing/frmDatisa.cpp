@@ -9,6 +9,8 @@
 #include "terminal/TerminalParams.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QStyle>
 
@@ -78,15 +80,61 @@ frmDatisa::frmDatisa()
     centreOnScreen();
 }
 
+namespace {
+
+// The question before a run over dates whose files already hold their tickets.
+QString preguntaRepetida(const QList<QDate> &fechas)
+{
+    constexpr int kMostradas = 5;
+    QStringList dias;
+    for (int i = 0; i < fechas.size() && i < kMostradas; ++i)
+        dias << fechas[i].toString(QStringLiteral("dd/MM/yyyy"));
+    QString lista = dias.join(QStringLiteral(", "));
+    if (fechas.size() > kMostradas)
+        lista += QStringLiteral(" y %1 más").arg(fechas.size() - kMostradas);
+    return QStringLiteral("Ya se exportaron las ventas de %1 %2. Si continúa, se añadirán otra "
+                          "vez a sus ficheros. ¿Desea exportarlas de nuevo?")
+        .arg(fechas.size() == 1 ? QStringLiteral("la fecha") : QStringLiteral("las fechas"), lista);
+}
+
+// "Proceso Terminado." and where the files went.
+QString terminado(const QStringList &ficheros)
+{
+    QString texto = QStringLiteral("Proceso Terminado.");
+    if (ficheros.size() == 1)
+        texto += QStringLiteral("\nFichero: %1").arg(QDir::toNativeSeparators(ficheros.front()));
+    else if (ficheros.size() > 1)
+        texto += QStringLiteral("\n%1 ficheros en %2, de %3 a %4")
+                     .arg(ficheros.size())
+                     .arg(QDir::toNativeSeparators(QFileInfo(ficheros.front()).absolutePath()),
+                         QFileInfo(ficheros.front()).fileName(),
+                         QFileInfo(ficheros.back()).fileName());
+    return texto;
+}
+
+} // namespace
+
 void frmDatisa::bAceptar_Click()
 {
-    const auto hecho
-        = ExportacionDatisa(terminal::ConexionBD(), cFechaIni->date(), cFechaFin->date());
+    const QDate desde = cFechaIni->date(), hasta = cFechaFin->date();
+    auto carpeta = CarpetaExportacionDatisa();
+    if (!carpeta.ok()) {
+        common::MuestraAviso(carpeta.error(), kTitulo, kFalso);
+        return;
+    }
+    auto hechas = FechasExportadasDatisa(terminal::ConexionBD(), desde, hasta, *carpeta);
+    if (!hechas.ok()) {
+        common::MuestraAviso(hechas.error(), kTitulo, kFalso);
+        return;
+    }
+    if (!hechas->isEmpty() && common::PreguntaMensaje(preguntaRepetida(*hechas), 32, kTitulo) != -1)
+        return;
+    const auto hecho = ExportacionDatisa(terminal::ConexionBD(), desde, hasta);
     if (!hecho.ok()) {
         common::MuestraAviso(hecho.error(), kTitulo, kFalso);
         return;
     }
-    common::MuestraAviso(QStringLiteral("Proceso Terminado."), kTitulo, kFalso);
+    common::MuestraAviso(terminado(*hecho), kTitulo, kFalso);
 }
 
 void frmDatisa::bCancelar_Click()

@@ -8,7 +8,8 @@
 namespace kuz::closing {
 
 // "Exportar Ventas Datisa": the closed sales of a range of business dates written as the
-// accounting package's files. Both pickers open on the business date.
+// accounting package's files. Both pickers open on the business date; a run over dates already
+// exported is asked for first, and the closing notice says where the files went.
 class frmDatisa : public platform::Form
 {
     Q_OBJECT

@@ -9,7 +9,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTime>
+
+#include <ostream>
+#include <string>
+#include <vector>
 
 using namespace kuz;
 using namespace kuz::closing;
@@ -82,6 +88,10 @@ struct Linea
     const char *imp0 = "11,00";
     const char *imp0Iva = "12,10";
     QVariant imp2 = 0;
+    // A second payment: its method and its amounts without and with VAT.
+    QVariant fp1 = QVariant();
+    const char *imp1 = "0";
+    const char *imp1Iva = "0";
 };
 
 class ExportacionDatisaTest : public test::SitioTraspasoCCS
@@ -105,13 +115,14 @@ protected:
             QStringLiteral(
                 "INSERT INTO TiraZ (Z, Departamento, Categoria, Codigo, Unidades, Importe, "
                 "N_Tiquet, Albaran, Secuencia, Dto, DtoLinea, Fecha, FechaHotel, Hora, "
-                "HoraCierreTicket, Camarero, IDKuz, Fp0, Imp0, Imp1, Imp2, Imp3, Imp4, Imp0Iva, "
-                "Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva) VALUES (1, ?, 4, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                "?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0, ?, 0, 0, 0, 0)"),
+                "HoraCierreTicket, Camarero, IDKuz, Fp0, Fp1, Imp0, Imp1, Imp2, Imp3, Imp4, "
+                "Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva) VALUES (1, ?, 4, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, 0, 0, 0)"),
             { l.departamento, l.codigo, l.unidades, eur(l.importe).toVariant(), l.tiquet, l.albaran,
                 l.secuencia, l.dto, eur(l.dtoLinea).toVariant(), l.fecha, l.fecha, l.hora,
-                l.horaCierre, l.camarero, l.idKuz, l.fp0, eur(l.imp0).toVariant(), l.imp2,
-                eur(l.imp0Iva).toVariant() });
+                l.horaCierre, l.camarero, l.idKuz, l.fp0, l.fp1, eur(l.imp0).toVariant(),
+                eur(l.imp1).toVariant(), l.imp2, eur(l.imp0Iva).toVariant(),
+                eur(l.imp1Iva).toVariant() });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
 
@@ -156,7 +167,8 @@ TEST_P(ExportacionDatisaTest, OneDateWritesItsTicketsLinesAndCashMovementsByteFo
         + kTiquetFin + "\"2\",\"7\",\"120\",\"CAÑA\",2,4.55,0.00,0.00,0\r\n"
         + "\"2\",\"9\",\"121\",\"Menú del día, con postre y café \",0.5,3.00,0.15,0.00,0\r\n"
         + "@@@,\"MOVIMIENTOS DE CAJA\"\r\n"
-        + "3\",2,\"15/12/2026\",\"13:05:09\",\"7\",COBRO TICKET,0,1,12.1,\"!2\",12.1,\"\",153,"
+        + "\"3\",2,\"15/12/2026\",\"13:05:09\",\"7\",\"COBRO "
+          "TICKET\",0,1,12.1,\"!2\",12.1,\"\",153,"
           "\"9999\",,,,1,\"15/12/2026\",\"13:40:00\",1,0,\"R\"\r\n";
     EXPECT_EQ(leido(contenido(fichero)), esperado.toStdString());
 
@@ -189,8 +201,8 @@ TEST_P(ExportacionDatisaTest, DocumentsSharingATicketNumberEachGetTheirRecords)
     };
     auto caja = [](const char *dpto, const char *camarero, const char *bruto, const char *numero,
                     const char *cierre) {
-        return QByteArray(dpto) + "\",2,\"15/12/2026\",\"13:05:09\",\"" + camarero
-            + "\",COBRO TICKET,0,1," + bruto + ",\"!2\"," + bruto + ",\"\"," + numero
+        return QByteArray("\"") + dpto + "\",2,\"15/12/2026\",\"13:05:09\",\"" + camarero
+            + "\",\"COBRO TICKET\",0,1," + bruto + ",\"!2\"," + bruto + ",\"\"," + numero
             + ",\"9999\",,,,1,\"15/12/2026\",\"" + cierre + "\",1,0,\"R\"\r\n";
     };
     const QByteArray esperado = QByteArray("@@@,\"TICKETS\"\r\n")
@@ -240,7 +252,7 @@ TEST_P(ExportacionDatisaTest, ThreeDatesGiveThreeFilesAndTheLastHoldsEveryCashMo
         = QString::fromLatin1(contenido(nombres[2])).split(QStringLiteral("\r\n"));
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(ultimo[4 + i].startsWith(
-            QStringLiteral("3\",2,\"%1\"").arg(dias[i].toString(u"dd/MM/yyyy"))))
+            QStringLiteral("\"3\",2,\"%1\"").arg(dias[i].toString(u"dd/MM/yyyy"))))
             << ultimo[4 + i].toStdString();
     EXPECT_FALSE(existe(NombreFicheroDatisa(QDate(2027, 1, 1))));
 
@@ -313,6 +325,244 @@ TEST_P(ExportacionDatisaTest, AZCommittedDuringTheRunIsWhollyLeftOut)
 
     // The next run reads it, and fails on its Null amounts.
     EXPECT_FALSE(exporta(segundo, segundo).ok());
+}
+
+// The payments of a ticket as its cash movements carry them: method (field 8, again in 21) and
+// gross amount (fields 9 and 11), one movement per payment.
+struct Movimiento
+{
+    QString metodo;
+    QString importe;
+    bool operator==(const Movimiento &) const = default;
+};
+std::ostream &operator<<(std::ostream &os, const Movimiento &m)
+{
+    return os << m.metodo.toStdString() << ':' << m.importe.toStdString();
+}
+
+// A record of the file read as a CSV reader reads it: a field in double quotes ends at a quote
+// that a comma or the end follows, a doubled quote inside is one; a bare field holds no quote.
+// Each field is given with its form: T text, Q quoted empty, B bare, E empty. Empty when the
+// record does not parse.
+struct Campo
+{
+    char forma;
+    QString valor;
+};
+std::vector<Campo> campos(const QString &registro)
+{
+    std::vector<Campo> leidos;
+    qsizetype i = 0;
+    for (;;) {
+        Campo c;
+        if (i < registro.size() && registro[i] == u'"') {
+            ++i;
+            for (;;) {
+                if (i >= registro.size())
+                    return {};
+                if (registro[i] == u'"') {
+                    if (i + 1 < registro.size() && registro[i + 1] == u'"') {
+                        c.valor += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                c.valor += registro[i++];
+            }
+            c.forma = c.valor.isEmpty() ? 'Q' : 'T';
+        } else {
+            while (i < registro.size() && registro[i] != u',') {
+                if (registro[i] == u'"')
+                    return {};
+                c.valor += registro[i++];
+            }
+            c.forma = c.valor.isEmpty() ? 'E' : 'B';
+        }
+        leidos.push_back(c);
+        if (i == registro.size())
+            return leidos;
+        if (registro[i] != u',')
+            return {};
+        ++i;
+    }
+}
+// The forms of a record's fields where they keep to `lista`: a text field may be quoted empty
+// and a bare one empty (a Null in the database).
+std::string formas(const std::vector<Campo> &cs, const std::string &lista)
+{
+    std::string f;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const char c = cs[i].forma, l = i < lista.size() ? lista[i] : '?';
+        f += (l == 'T' && c == 'Q') || (l == 'B' && c == 'E') ? l : c;
+    }
+    return f;
+}
+
+// The field lists: the section line, the ticket record (48), the line record (9) and the cash
+// movement (23).
+const std::string kFormaSeccion = "BT";
+const std::string kFormaTiquet
+    = std::string("TTTTBTTBTBBBBTT") + "EEEQ" + "EEEEQEEEEQEEEEQEEEEQ" + "E" + "BBBBEBBB";
+const std::string kFormaLinea = "TTTTBBBBB";
+const std::string kFormaMovimiento = "TBTTTTBBBTBQBTEEEBTTBBT";
+
+// Every record of a file, each as its kind's field list; the cash movements' payments.
+std::vector<Movimiento> compruebaRegistros(const QByteArray &bytes)
+{
+    std::vector<Movimiento> pagos;
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    QStringList registros = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    registros.removeLast();
+    bool enCaja = false;
+    for (const QString &r : registros) {
+        SCOPED_TRACE(r.toStdString());
+        const auto cs = campos(r);
+        EXPECT_FALSE(cs.empty()) << "does not parse";
+        if (cs.empty())
+            continue;
+        if (cs[0].forma == 'B' && cs[0].valor == u"@@@") {
+            EXPECT_EQ(formas(cs, kFormaSeccion), kFormaSeccion);
+            enCaja = cs[1].valor == u"MOVIMIENTOS DE CAJA";
+        } else if (enCaja) {
+            EXPECT_EQ(formas(cs, kFormaMovimiento), kFormaMovimiento);
+            if (cs.size() == 23) {
+                EXPECT_EQ(cs[5].valor, QStringLiteral("COBRO TICKET"));
+                EXPECT_EQ(cs[20].valor, cs[7].valor);
+                EXPECT_EQ(cs[10].valor, cs[8].valor);
+                pagos.push_back({ cs[7].valor, cs[8].valor });
+            }
+        } else if (cs[0].valor == u"1") {
+            EXPECT_EQ(formas(cs, kFormaTiquet), kFormaTiquet);
+        } else {
+            EXPECT_EQ(cs[0].valor, QStringLiteral("2"));
+            EXPECT_EQ(formas(cs, kFormaLinea), kFormaLinea);
+        }
+    }
+    return pagos;
+}
+
+TEST_P(ExportacionDatisaTest, EachPaymentIsACashMovementOfItsMethodAndGrossAmount)
+{
+    // Ticket 153: 30,00 cash (method 1) and 20,00 card (method 2) in two lines; ticket 154:
+    // card only; ticket 155: nothing to pay (an invitation); ticket 156: a credit note.
+    linea({ .importe = "25",
+        .imp0 = "27,27",
+        .imp0Iva = "30",
+        .fp1 = 2,
+        .imp1 = "18,18",
+        .imp1Iva = "20" });
+    linea({ .secuencia = 2,
+        .importe = "25",
+        .imp0 = "27,27",
+        .imp0Iva = "30",
+        .fp1 = 2,
+        .imp1 = "18,18",
+        .imp1Iva = "20" });
+    linea({ .tiquet = 154, .fp0 = 2, .imp0 = "0,09", .imp0Iva = "0,10" });
+    linea({ .tiquet = 155, .fp0 = 5, .imp0 = "0", .imp0Iva = "0" });
+    linea({ .tiquet = 156,
+        .unidades = -1.0,
+        .imp0 = "-9,09",
+        .imp0Iva = "-10",
+        .fp1 = 2,
+        .imp1 = "-0,18",
+        .imp1Iva = "-0,20" });
+
+    auto hecho = exporta(kDia, kDia);
+    ASSERT_TRUE(hecho.ok()) << hecho.error().toStdString();
+    const QByteArray bytes = contenido(NombreFicheroDatisa(kDia));
+    const std::vector<Movimiento> esperados { { "1", "30" }, { "2", "20" }, { "2", "0.1" },
+        { "5", "0" }, { "1", "-10" }, { "2", "-0.2" } };
+    EXPECT_EQ(compruebaRegistros(bytes), esperados);
+    // Each ticket's movements add up to the gross total of its ticket record.
+    EXPECT_TRUE(bytes.contains(",45.45,0.00,4.55,50.00,,50.00,0.00,1\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains(",-9.27,0.00,-0.93,-10.20,,-10.20,0.00,1\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.endsWith("\"3\",2,\"15/12/2026\",\"13:05:09\",\"7\",\"COBRO TICKET\",0,2,"
+                               "-0.2,\"!2\",-0.2,\"\",156,\"9999\",,,,1,\"15/12/2026\","
+                               "\"13:40:00\",2,0,\"R\"\r\n"))
+        << bytes.constData();
+}
+
+TEST_P(ExportacionDatisaTest, EveryRecordParsesAsItsFieldList)
+{
+    // Texts a reader could take for the end of a field: a comma, a double quote, a line break.
+    producto(4, 122, QStringLiteral("Vino \"Gran Reserva\", copa"), 0);
+    producto(4, 123, QStringLiteral("Tarta\r\nde queso"), 0);
+    linea({ .camarero = QVariant(), .codigo = 122, .fp1 = 2, .imp1 = "1", .imp1Iva = "1,10" });
+    linea({ .secuencia = 2, .codigo = 123, .fp1 = 2, .imp1 = "1", .imp1Iva = "1,10" });
+    linea({ .secuencia = 3, .codigo = 121, .fp1 = 2, .imp1 = "1", .imp1Iva = "1,10" });
+    linea({ .tiquet = 0, .albaran = 45, .idKuz = QVariant(), .horaCierre = QVariant() });
+    linea({ .fecha = kDia.addDays(1), .tiquet = 160 });
+
+    auto hecho = exporta(kDia, kDia.addDays(1));
+    ASSERT_TRUE(hecho.ok()) << hecho.error().toStdString();
+    ASSERT_EQ(hecho->size(), 2);
+    EXPECT_TRUE(compruebaRegistros(contenido(NombreFicheroDatisa(kDia))).empty());
+    const std::vector<Movimiento> esperados { { "1", "12.1" }, { "1", "12.1" }, { "2", "1.1" },
+        { "1", "12.1" } };
+    EXPECT_EQ(compruebaRegistros(contenido(NombreFicheroDatisa(kDia.addDays(1)))), esperados);
+
+    // The values come back as they stand, a line break as a blank.
+    const QStringList lineas
+        = QString::fromLatin1(contenido(NombreFicheroDatisa(kDia))).split(QStringLiteral("\r\n"));
+    QStringList descripciones;
+    for (const QString &l : lineas)
+        if (const auto cs = campos(l); cs.size() == 9)
+            descripciones << cs[3].valor;
+    EXPECT_EQ(descripciones,
+        QStringList({ QStringLiteral("CAÑA"), QStringLiteral("Vino \"Gran Reserva\", copa"),
+            QStringLiteral("Tarta  de queso"),
+            QStringLiteral("Menú del día, con postre y café ") }));
+}
+
+TEST_P(ExportacionDatisaTest, AnUnsetFolderIsRefusedNamingItsParameter)
+{
+    linea({});
+    for (const QString &valor : { QStringLiteral("0"), QString(), QStringLiteral(" 0 ") }) {
+        SCOPED_TRACE(valor.toStdString());
+        carpeta(valor);
+        auto hecho = exporta(kDia, kDia);
+        ASSERT_FALSE(hecho.ok());
+        EXPECT_EQ(hecho.error(),
+            QStringLiteral("Exportación Datisa: No se ha indicado la carpeta de los ficheros: "
+                           "indíquela en el parámetro lGeneraTraspasoCCS de este terminal."));
+        EXPECT_FALSE(QFileInfo::exists(platform::Paths::programFolder() + QStringLiteral("0")));
+    }
+    // Nothing was noted as exported either.
+    auto hechas = FechasExportadasDatisa(db(), kDia, kDia, ruta({}));
+    ASSERT_TRUE(hechas.ok()) << hechas.error().toStdString();
+    EXPECT_TRUE(hechas->isEmpty());
+}
+
+TEST_P(ExportacionDatisaTest, DatesExportedAreKnownToEveryTerminalAndByTheirFiles)
+{
+    const QDate segundo = kDia.addDays(1), tercero = kDia.addDays(2);
+    linea({});
+    linea({ .fecha = segundo, .tiquet = 154 });
+    ASSERT_TRUE(exporta(kDia, kDia).ok());
+    // The file of a date an earlier version wrote, in this folder only.
+    {
+        QFile f(ruta(NombreFicheroDatisa(tercero)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto aqui = FechasExportadasDatisa(db(), kDia.addDays(-5), kDia.addDays(5), ruta({}));
+    ASSERT_TRUE(aqui.ok()) << aqui.error().toStdString();
+    EXPECT_EQ(*aqui, (QList<QDate> { kDia, tercero }));
+
+    // Another terminal, its folder elsewhere, reads the note of the first.
+    auto otro = secondConnection();
+    ASSERT_TRUE(otro);
+    QTemporaryDir suya;
+    ASSERT_TRUE(suya.isValid());
+    auto alli = FechasExportadasDatisa(*otro, kDia.addDays(-5), kDia.addDays(5), suya.path());
+    ASSERT_TRUE(alli.ok()) << alli.error().toStdString();
+    EXPECT_EQ(*alli, QList<QDate> { kDia });
+    // Out of the range asked.
+    auto fuera = FechasExportadasDatisa(db(), segundo, segundo, ruta({}));
+    ASSERT_TRUE(fuera.ok());
+    EXPECT_TRUE(fuera->isEmpty());
 }
 
 } // namespace exportacion_datisa

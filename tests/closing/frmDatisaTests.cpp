@@ -7,6 +7,8 @@
 #include "closing/exportaciones/ExportacionDatisa.h"
 #include "closing/frmDatisa.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Paths.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/SideBar.h"
@@ -17,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,7 +108,11 @@ TEST_P(frmDatisaTest, TheMenuItemExportsTheDemosLastThirtyBusinessDates)
         auto *f = qobject_cast<frmDatisa *>(&d);
         if (!f) {
             avisos << test::textoDialogo(d);
-            d.accept();
+            // The second run covers a date already exported: yes, export it again.
+            if (auto *si = d.findChild<platform::TouchButton *>(QStringLiteral("bAceptar")))
+                si->press();
+            else
+                d.accept();
             return;
         }
         ++abiertas;
@@ -137,13 +144,97 @@ TEST_P(frmDatisaTest, TheMenuItemExportsTheDemosLastThirtyBusinessDates)
     EXPECT_FALSE(Forms::loaded<frmDatisa>());
 
     ASSERT_EQ(trasAceptar.size(), 30) << avisos.join(u'\n').toStdString();
-    ASSERT_EQ(avisos.size(), 2);
-    EXPECT_EQ(avisos[0], QStringLiteral("Generación Fichero Traspaso: Proceso Terminado."));
-    EXPECT_TRUE(avisos[1].startsWith(QStringLiteral("Generación Fichero Traspaso: Exportación "
-                                                    "Datisa: ")))
+    ASSERT_EQ(avisos.size(), 3);
+    EXPECT_EQ(avisos[0],
+        QStringLiteral("Generación Fichero Traspaso: Proceso Terminado.\n30 ficheros en %1, de "
+                       "%2 a %3")
+            .arg(QDir::toNativeSeparators(QDir(carpeta.path()).absolutePath()),
+                closing::NombreFicheroDatisa(primera), closing::NombreFicheroDatisa(ultima)));
+    EXPECT_TRUE(avisos[1].startsWith(QStringLiteral("Generación Fichero Traspaso: Ya se exportaron "
+                                                    "las ventas de las fechas ")))
         << avisos[1].toStdString();
+    EXPECT_TRUE(avisos[2].startsWith(QStringLiteral("Generación Fichero Traspaso: Exportación "
+                                                    "Datisa: ")))
+        << avisos[2].toStdString();
     EXPECT_EQ(bytes.count("@@@,\"MOVIMIENTOS DE CAJA\"\r\n"), 1);
     EXPECT_TRUE(bytes.endsWith(",\"R\"\r\n"));
+}
+
+// The dates of the demo's last business date with closed sales.
+QDate ultimaFecha(platform::Db &db)
+{
+    auto r = db.query(QStringLiteral("SELECT MAX(t.FechaHotel) FROM TiraZ t INNER JOIN Productos "
+                                     "p ON p.IdCategoria = t.Categoria AND p.IdProducto = "
+                                     "t.Codigo"));
+    return r.ok() && r->size() == 1 ? platform::Db::toDate(r->at(0).value(0)) : QDate();
+}
+
+TEST_P(frmDatisaTest, ARunOverDatesAlreadyExportedIsAskedFirstAndAnUnsetFolderRefused)
+{
+    const QDate dia = ultimaFecha(db());
+    ASSERT_TRUE(dia.isValid());
+    const QString fichero = QDir(carpeta.path()).filePath(closing::NombreFicheroDatisa(dia));
+    auto bytes = [&] {
+        QFile f(fichero);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    QList<bool> respuestas;
+    QStringList preguntas;
+    QByteArray primera, trasNo, trasSi;
+    bool cero = false;
+    Modal::script([&](QDialog &d) {
+        auto *f = qobject_cast<frmDatisa *>(&d);
+        if (!f) {
+            const QString texto = test::textoDialogo(d);
+            auto *cancelar = d.findChild<platform::TouchButton *>(QStringLiteral("bCancelar"));
+            if (!cancelar) {
+                avisos << texto;
+                d.accept();
+                return;
+            }
+            preguntas << texto;
+            const bool si = !respuestas.isEmpty() && respuestas.takeFirst();
+            (si ? d.findChild<platform::TouchButton *>(QStringLiteral("bAceptar")) : cancelar)
+                ->press();
+            return;
+        }
+        f->cFechaIni->setDate(dia);
+        f->cFechaFin->setDate(dia);
+        QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+        primera = bytes();
+        respuestas = { false, true };
+        QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+        trasNo = bytes();
+        QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+        trasSi = bytes();
+
+        // The parameter left as the read made it.
+        sql(QStringLiteral("UPDATE Parametros_KUZ SET Valor = '0' WHERE Parametro = "
+                           "'lGeneraTraspasoCCS'"));
+        QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+        cero = QFileInfo::exists(platform::Paths::programFolder() + QStringLiteral("0"));
+        QTest::mouseClick(f->bCancelar, Qt::LeftButton);
+    });
+    frmDatisa::muestraModal(nullptr);
+
+    ASSERT_FALSE(primera.isEmpty());
+    EXPECT_EQ(trasNo, primera) << "answered no: nothing appended";
+    EXPECT_EQ(trasSi, primera + primera);
+    const QString pregunta = QStringLiteral("Generación Fichero Traspaso: Ya se exportaron las "
+                                            "ventas de la fecha %1. Si continúa, se añadirán otra "
+                                            "vez a sus ficheros. ¿Desea exportarlas de nuevo?")
+                                 .arg(dia.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(preguntas, QStringList({ pregunta, pregunta }));
+    const QString terminado
+        = QStringLiteral("Generación Fichero Traspaso: Proceso Terminado.\nFichero: ")
+        + QDir::toNativeSeparators(fichero);
+    EXPECT_EQ(avisos,
+        QStringList({ terminado, terminado,
+            QStringLiteral("Generación Fichero Traspaso: No se ha indicado la carpeta de los "
+                           "ficheros: indíquela en el parámetro lGeneraTraspasoCCS de este "
+                           "terminal.") }));
+    EXPECT_FALSE(cero) << "no folder named 0";
 }
 
 } // namespace frm_datisa

@@ -370,17 +370,23 @@ TEST_P(ListadosPersonalTest, TariffWorkbookOpensACopyAndKeepsTheOriginal)
     EXPECT_EQ(QFileInfo(original).lastModified(), cambiado);
     EXPECT_EQ(FicheroTarifasProductos(), original);
 
-    // A folder without its closing separator, the default "0", and no program to open it.
+    // A folder without its closing separator, the default "0" or nothing (no folder named: no
+    // file "0Excel_..."), and no program to open it.
     struct Caso
     {
         QString ruta;
         bool conPrograma;
         QString aviso;
+        QString inicio = QStringLiteral("Aviso: No se ha podido abrir el fichero ");
     };
+    const QString sinCarpeta = QStringLiteral("Aviso: No se ha indicado la carpeta de los informes "
+                                              "Excel: indíquela en el parámetro "
+                                              "lRutaInformesExcel de este terminal.");
     const Caso casos[] = {
         { informes.path(), true,
             informes.path() + QStringLiteral("Excel_TarifasEscandalloFamilia.xlsm") },
-        { QStringLiteral("0"), true, QStringLiteral("0Excel_TarifasEscandalloFamilia.xlsm") },
+        { QStringLiteral("0"), true, QString(), sinCarpeta },
+        { QString(), true, QString(), sinCarpeta },
         { informes.path() + QLatin1Char('/'), false, ListadoExcel::carpetaListados() },
     };
     for (const Caso &k : casos) {
@@ -396,9 +402,7 @@ TEST_P(ListadosPersonalTest, TariffWorkbookOpensACopyAndKeepsTheOriginal)
         ejecutaListado(QStringLiteral("ListadosTarifasProductos"), seleccion(), c);
         qputenv("PATH", path);
         ASSERT_EQ(c.dialogos.size(), 1);
-        EXPECT_TRUE(c.dialogos.front().startsWith(
-            QStringLiteral("Aviso: No se ha podido abrir el fichero ")))
-            << c.dialogos.front().toStdString();
+        EXPECT_TRUE(c.dialogos.front().startsWith(k.inicio)) << c.dialogos.front().toStdString();
         EXPECT_TRUE(c.dialogos.front().contains(k.aviso)) << c.dialogos.front().toStdString();
         if (falsos)
             EXPECT_TRUE(falsos->argumentos(QStringLiteral("xdg-open"), 200).isEmpty());

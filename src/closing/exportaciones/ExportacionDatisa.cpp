@@ -2,32 +2,39 @@
 
 #include "closing/exportaciones/ExportacionesZ.h"
 #include "closing/exportaciones/FicheroExportacion.h"
-#include "closing/exportaciones/TraspasoCCS.h"
 #include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Codepage.h"
 #include "platform/db/ReadTransaction.h"
 #include "printing/TrabajoTexto.h"
+#include "terminal/Globals.h"
 
+#include <QDir>
 #include <QHash>
 #include <QTime>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
 using kuz::platform::Clock;
+using kuz::platform::Codepage;
 using kuz::platform::Db;
 using kuz::platform::Importe;
 using kuz::platform::ReadTransaction;
 using kuz::platform::Result;
 using kuz::platform::RowView;
+using kuz::platform::Status;
 
 namespace kuz::closing {
 
 namespace {
 
 const QString kTitulo = QStringLiteral("Exportación Datisa: ");
+const QString kParametro = QStringLiteral("lGeneraTraspasoCCS");
 
 // Columns of the selection, by position.
 enum Columna {
@@ -45,67 +52,186 @@ enum Columna {
     cImporte,
     cDto,
     cDtoLinea,
-    cFp0,
-    cImp0, // Imp0 to Imp4, then Imp0Iva to Imp4Iva
+    cFp0, // Fp0 to Fp4, then Imp0 to Imp4, then Imp0Iva to Imp4Iva
+    cImp0 = cFp0 + 5,
     cImp0Iva = cImp0 + 5,
     cDescripcion = cImp0Iva + 5,
+    cCategoria,
 };
 
 const std::array<const char *, 10> kPagos { "Imp0", "Imp1", "Imp2", "Imp3", "Imp4", "Imp0Iva",
     "Imp1Iva", "Imp2Iva", "Imp3Iva", "Imp4Iva" };
 
-QString entre(const QString &texto)
+// The records are written straight into the file's CP1252 bytes: a month's export is tens of
+// thousands of lines.
+
+// A value as the file holds it, without quotes. A double quote is doubled and a line break
+// becomes a blank, so that a value never ends its field or its record.
+void anadeValor(QByteArray &b, QStringView v)
 {
-    return u'"' + texto + u'"';
+    const qsizetype inicio = b.size();
+    for (const QChar c : v) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && (u < 0xA0 || u > 0xFF)) {
+            // Outside what Latin-1 and CP1252 share: through the code page.
+            b.truncate(inicio);
+            QString t = v.toString();
+            t.replace(u'"', QStringLiteral("\"\"")).replace(u'\r', u' ').replace(u'\n', u' ');
+            b += Codepage::encode(t, "CP1252");
+            return;
+        }
+        if (u == u'"')
+            b += "\"\"";
+        else if (u == u'\r' || u == u'\n')
+            b += ' ';
+        else
+            b += char(u);
+    }
 }
 
-// A value written in its plain text form; nothing for Null.
-QString llano(const QVariant &v)
+void anadeTexto(QByteArray &b, QStringView v)
 {
-    return v.isNull() ? QString() : v.toString();
+    b += '"';
+    anadeValor(b, v);
+    b += '"';
 }
 
-QString fecha(const QDate &d)
+void anadeEntero(QByteArray &b, qint64 v)
 {
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
+    std::array<char, 24> buf;
+    const auto fin = std::to_chars(buf.data(), buf.data() + buf.size(), v).ptr;
+    b.append(buf.data(), fin - buf.data());
 }
 
-// "HH:mm:ss", written by hand: every document writes two, and the format would be parsed again
-// for each.
-QString hora(const QVariant &v)
+// A whole-number column in its plain digits; nothing for Null.
+void anadeLlano(QByteArray &b, const RowView &r, int columna)
 {
-    if (v.isNull())
-        return QString();
-    const QTime t = Db::toTime(v);
-    if (!t.isValid())
-        return t.toString(QStringLiteral("HH:mm:ss"));
-    const int h = t.hour(), m = t.minute(), sg = t.second();
-    const char16_t c[8]
-        = { char16_t(u'0' + h / 10), char16_t(u'0' + h % 10), u':', char16_t(u'0' + m / 10),
-              char16_t(u'0' + m % 10), u':', char16_t(u'0' + sg / 10), char16_t(u'0' + sg % 10) };
-    return QString(reinterpret_cast<const QChar *>(c), 8);
+    if (!r.isNull(columna))
+        anadeEntero(b, r.toLongLong(columna));
+}
+
+// The same between quotes.
+void anadeTextoLlano(QByteArray &b, const RowView &r, int columna)
+{
+    b += '"';
+    anadeLlano(b, r, columna);
+    b += '"';
+}
+
+void anadeImporte(QByteArray &b, Importe valor)
+{
+    // Its own two-decimal form has no thousands and no sign on a zero: only the comma changes.
+    std::array<char, 40> buf;
+    const QLatin1StringView t = valor.toLatin1(buf, 2);
+    const qsizetype inicio = b.size();
+    b.append(t.data(), t.size());
+    b[inicio + t.size() - 3] = '.';
+}
+
+void anadeCorto(QByteArray &b, Importe valor)
+{
+    std::array<char, 40> buf;
+    const QLatin1StringView t = valor.toLatin1(buf, Importe::kDecimales);
+    qsizetype n = t.size();
+    while (t[n - 1] == '0')
+        --n;
+    if (t[n - 1] == ',')
+        --n;
+    const qsizetype inicio = b.size();
+    b.append(t.data(), n);
+    for (qsizetype i = inicio; i < b.size(); ++i)
+        if (b[i] == ',')
+            b[i] = '.';
+}
+
+void anadeCorto(QByteArray &b, double valor)
+{
+    // Most units are whole: their digits are the shortest form ("-0" keeps the general one).
+    if (valor != 0 && std::abs(valor) < 1e15 && valor == std::trunc(valor))
+        anadeEntero(b, qint64(valor));
+    else
+        b += QString::number(valor, 'g', 15).toLatin1();
+}
+
+QByteArray fecha(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+}
+
+// "HH:mm:ss" between quotes, written by hand: every document writes two.
+void anadeHora(QByteArray &b, const QVariant &v)
+{
+    b += '"';
+    if (!v.isNull()) {
+        const QTime t = Db::toTime(v);
+        if (t.isValid()) {
+            const int h = t.hour(), m = t.minute(), s = t.second();
+            const char c[8] = { char('0' + h / 10), char('0' + h % 10), ':', char('0' + m / 10),
+                char('0' + m % 10), ':', char('0' + s / 10), char('0' + s % 10) };
+            b.append(c, 8);
+        }
+    }
+    b += '"';
 }
 
 // What a document is told apart by within a business date.
 struct Documento
 {
-    QVariant departamento, idKuz, tiquet, albaran;
-    bool operator==(const Documento &o) const
-    {
-        return departamento == o.departamento && idKuz == o.idKuz && tiquet == o.tiquet
-            && albaran == o.albaran;
-    }
+    bool dptoNulo = false, idKuzNulo = false, tiquetNulo = false, albaranNulo = false;
+    qint64 departamento = 0, tiquet = 0, albaran = 0;
+    QString idKuz;
+    bool operator==(const Documento &) const = default;
 };
+
+Documento documento(const RowView &r)
+{
+    Documento d;
+    d.dptoNulo = r.isNull(cDepartamento);
+    d.idKuzNulo = r.isNull(cIDKuz);
+    d.tiquetNulo = r.isNull(cTiquet);
+    d.albaranNulo = r.isNull(cAlbaran);
+    d.departamento = d.dptoNulo ? 0 : r.toLongLong(cDepartamento);
+    d.tiquet = d.tiquetNulo ? 0 : r.toLongLong(cTiquet);
+    d.albaran = d.albaranNulo ? 0 : r.toLongLong(cAlbaran);
+    d.idKuz = r.toString(cIDKuz);
+    return d;
+}
+
+bool sinIndicar(const QString &valor)
+{
+    const QString v = valor.trimmed();
+    return v.isEmpty() || v == u"0";
+}
+
+// Notes the dates written, whatever ended the run: their files hold the run's tickets now.
+Status anotaFechas(Db &db, const QList<QPair<QDate, QString>> &escritos)
+{
+    if (escritos.isEmpty())
+        return {};
+    platform::Transaction t(db);
+    if (!t.active())
+        return Status::failure(t.error());
+    const QDateTime ahora = Clock::now();
+    for (const auto &[dia, ruta] : escritos) {
+        auto r = db.exec(QStringLiteral("INSERT INTO ExportacionesDatisa (FechaHotel, IDKuz, "
+                                        "Fichero, Exportada) VALUES (?, ?, ?, ?) ON CONFLICT "
+                                        "(FechaHotel) DO UPDATE SET IDKuz = EXCLUDED.IDKuz, "
+                                        "Fichero = EXCLUDED.Fichero, Exportada = "
+                                        "EXCLUDED.Exportada"),
+            { dia, terminal::cIDKuz, ruta, ahora });
+        if (!r.ok())
+            return Status::failure(r.error());
+    }
+    return t.commit();
+}
 
 } // namespace
 
 QString ImporteDatisa(Importe valor)
 {
-    // What the "0.00" mask gives with a decimal point: the amount's own two-decimal form has
-    // no thousands and no sign on a zero, so only its comma changes. A line writes two.
-    QString t = valor.toString(2);
-    t[t.size() - 3] = u'.';
-    return t;
+    QByteArray b;
+    anadeImporte(b, valor);
+    return QString::fromLatin1(b);
 }
 
 QString ImporteDatisa(double valor)
@@ -115,15 +241,16 @@ QString ImporteDatisa(double valor)
 
 QString NumeroCortoDatisa(Importe valor)
 {
-    return common::PuntoDecimal(common::ImporteLlano(valor));
+    QByteArray b;
+    anadeCorto(b, valor);
+    return QString::fromLatin1(b);
 }
 
 QString NumeroCortoDatisa(double valor)
 {
-    // Most units are whole: their digits are the shortest form ("-0" keeps the general one).
-    if (valor != 0 && std::abs(valor) < 1e15 && valor == std::trunc(valor))
-        return QString::number(qint64(valor));
-    return QString::number(valor, 'g', 15);
+    QByteArray b;
+    anadeCorto(b, valor);
+    return QString::fromLatin1(b);
 }
 
 QString NombreFicheroDatisa(const QDate &fechaHotel)
@@ -131,72 +258,121 @@ QString NombreFicheroDatisa(const QDate &fechaHotel)
     return fechaHotel.toString(QStringLiteral("yyMMdd")) + QStringLiteral("99.SRC");
 }
 
+Result<QString> CarpetaExportacionDatisa()
+{
+    auto valor = ParametroExportacion(kParametro);
+    if (!valor.ok())
+        return valor;
+    if (sinIndicar(*valor))
+        return Result<QString>::failure(
+            QStringLiteral("No se ha indicado la carpeta de los ficheros: indíquela en el "
+                           "parámetro %1 de este terminal.")
+                .arg(kParametro));
+    return CarpetaExportacion(*valor);
+}
+
+Result<QList<QDate>> FechasExportadasDatisa(
+    Db &db, const QDate &desde, const QDate &hasta, const QString &carpeta)
+{
+    QList<QDate> fechas;
+    auto anotadas = db.query(QStringLiteral("SELECT FechaHotel FROM ExportacionesDatisa WHERE "
+                                            "FechaHotel >= ? AND FechaHotel <= ?"),
+        { desde, hasta });
+    if (!anotadas.ok())
+        return Result<QList<QDate>>::failure(anotadas.error());
+    for (const auto &r : *anotadas)
+        fechas << Db::toDate(r.value(0));
+    // Files an earlier version wrote, or another terminal with this folder.
+    const QStringList ficheros = QDir(carpeta).entryList(
+        { QStringLiteral("??????99.SRC") }, QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString &f : ficheros) {
+        bool ok = false;
+        const int yy = f.left(2).toInt(&ok);
+        const QDate d = ok ? QDate(2000 + yy, f.mid(2, 2).toInt(), f.mid(4, 2).toInt()) : QDate();
+        if (d.isValid() && d >= desde && d <= hasta && NombreFicheroDatisa(d) == f)
+            fechas << d;
+    }
+    std::sort(fechas.begin(), fechas.end());
+    fechas.erase(std::unique(fechas.begin(), fechas.end()), fechas.end());
+    return fechas;
+}
+
 QString ConsultaExportacionDatisa()
 {
     return QStringLiteral(
                "SELECT t.FechaHotel, t.N_Tiquet, t.Albaran, t.Secuencia, t.Departamento, "
                "t.IDKuz, t.Hora, t.HoraCierreTicket, t.Camarero, t.Codigo, t.Unidades, "
-               "t.Importe, t.Dto, t.DtoLinea, t.Fp0, t.Imp0, t.Imp1, t.Imp2, t.Imp3, t.Imp4, "
-               "t.Imp0Iva, t.Imp1Iva, t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, p.Descripcion FROM TiraZ "
-               "t INNER JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = "
-               "t.Codigo WHERE t.FechaHotel >= ? AND t.FechaHotel <= ? ORDER BY ")
+               "t.Importe, t.Dto, t.DtoLinea, t.Fp0, t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0, t.Imp1, "
+               "t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, "
+               "p.Descripcion, t.Categoria FROM TiraZ t INNER JOIN Productos p ON p.IdCategoria = "
+               "t.Categoria AND p.IdProducto = t.Codigo WHERE t.FechaHotel >= ? AND "
+               "t.FechaHotel <= ? ORDER BY ")
         + OrdenNuloPrimero({ QStringLiteral("t.FechaHotel"), QStringLiteral("t.N_Tiquet"),
             QStringLiteral("t.Departamento"), QStringLiteral("t.IDKuz"),
             QStringLiteral("t.Albaran"), QStringLiteral("t.Secuencia") });
 }
 
-Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &hasta,
-    const std::function<void(const QString &)> &escrito)
-{
-    auto fallo
-        = [](const QString &motivo) { return Result<QStringList>::failure(kTitulo + motivo); };
-    auto carpeta = CarpetaTraspasoCCS();
-    if (!carpeta.ok())
-        return fallo(carpeta.error());
+namespace {
 
+// The run on the snapshot: the files written go into `escritos` as each reaches the disk.
+Status exporta(Db &db, const QString &carpeta, const QDate &desde, const QDate &hasta,
+    const std::function<void(const QString &)> &escrito, QList<QPair<QDate, QString>> &escritos)
+{
     ReadTransaction lectura(db);
     if (!lectura.active())
-        return fallo(lectura.error());
+        return Status::failure(lectura.error());
 
-    // The VAT rate of each department, read before the rows stream (a department the table
-    // lacks has none, as DevuelveIva says).
-    QHash<int, double> tasas;
+    // The VAT rate of each department as the records write it, read before the rows stream (a
+    // department the table lacks has none, as DevuelveIva says).
+    QHash<qint64, QByteArray> tasas;
     auto dptos = db.query(QStringLiteral("SELECT IdDepartamento FROM Departamentos"));
     if (!dptos.ok())
-        return fallo(dptos.error());
+        return Status::failure(dptos.error());
     for (const auto &r : *dptos) {
         const int d = r.value(0).toInt();
         auto f = data::DevuelveIva(d, false);
         if (!f.ok())
-            return fallo(f.error());
-        tasas.insert(d, *f > 1 ? (*f - 1) * 100 : *f * 100);
+            return Status::failure(f.error());
+        tasas.insert(d, ImporteDatisa(*f > 1 ? (*f - 1) * 100 : *f * 100).toLatin1());
     }
+    const QByteArray sinTasa = ImporteDatisa(0.0).toLatin1();
 
-    const QString anyo = Clock::today().toString(QStringLiteral("yy"));
-    QStringList escritos;
-    QStringList movimientos;
-    // The open file's lines, written at once when its date ends.
-    std::optional<QStringList> fichero;
+    const QByteArray anyo = Clock::today().toString(QStringLiteral("yy")).toLatin1();
+    // The open file's records, written at once when its date ends.
+    QByteArray fichero;
+    int lineas = 0;
+    bool abierto = false;
+    QByteArray movimientos;
+    int nMovimientos = 0;
     QDate fechaFichero;
-    QString fechaTexto; // the file's date as every record writes it
+    QByteArray fechaTexto; // the file's date as every record writes it
     std::optional<Documento> anterior;
     QVariant fechaCruda;
     QDate diaLeido;
+    double dtoAnterior = 0;
+    QByteArray dtoTexto = ImporteDatisa(0.0).toLatin1();
+    QHash<qint64, QByteArray> descripciones;
     QString error;
 
+    auto fin = [&]() {
+        fichero += "\r\n";
+        ++lineas;
+    };
     auto cierra = [&]() {
-        if (!fichero)
+        if (!abierto)
             return true;
-        const QString ruta = *carpeta + NombreFicheroDatisa(fechaFichero);
+        abierto = false;
+        const QString ruta = carpeta + NombreFicheroDatisa(fechaFichero);
         FicheroExportacion f;
-        f.lineasSeguidas(*fichero);
-        fichero.reset();
+        f.lineasCodificadas(fichero, lineas);
+        fichero.clear();
+        lineas = 0;
         const auto st = f.anade(ruta);
         if (!st.ok()) {
             error = st.error();
             return false;
         }
-        escritos << ruta;
+        escritos.append({ fechaFichero, ruta });
         if (escrito)
             escrito(ruta);
         return true;
@@ -211,20 +387,20 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
                   diaLeido = Db::toDate(fechaLeida);
               }
               const QDate dia = diaLeido;
-              if (!fichero || dia != fechaFichero) {
+              if (!abierto || dia != fechaFichero) {
                   if (!cierra())
                       return false;
-                  fichero.emplace();
-                  fichero->reserve(4096);
+                  abierto = true;
                   fechaFichero = dia;
                   fechaTexto = fecha(dia);
                   anterior.reset();
-                  *fichero << QStringLiteral("@@@,\"TICKETS\"");
+                  fichero += "@@@,\"TICKETS\"";
+                  fin();
               }
-              const QVariant tiquet = r.value(cTiquet);
               const auto falta = [&](const char *columna) {
                   error = QStringLiteral("falta el valor de %1 en el documento %2 del %3")
-                              .arg(QLatin1String(columna), llano(tiquet), fechaTexto);
+                              .arg(QLatin1String(columna), r.toString(cTiquet),
+                                  QString::fromLatin1(fechaTexto));
                   return false;
               };
               // A line without a discount may hold Null there; without units or price it is no
@@ -233,93 +409,186 @@ Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &h
                   return falta("Unidades");
               if (r.isNull(cImporte))
                   return falta("Importe");
-              const Documento doc { r.value(cDepartamento), r.value(cIDKuz), tiquet,
-                  r.value(cAlbaran) };
+              Documento doc = documento(r);
               if (!anterior || !(*anterior == doc)) {
-                  anterior = doc;
+                  std::array<Importe, 10> pagos;
                   Importe neto, bruto;
                   for (int i = 0; i < 10; ++i) {
                       if (r.isNull(cImp0 + i))
                           return falta(kPagos[size_t(i)]);
-                      auto v = Importe::fromVariant(r.value(cImp0 + i));
+                      auto v = r.importe(cImp0 + i, Importe());
                       if (!v.ok()) {
                           error = v.error();
                           return false;
                       }
+                      pagos[size_t(i)] = *v;
                       (i < 5 ? neto : bruto) += *v;
                   }
                   const Importe iva = (bruto - neto).redondea(2);
-                  const QVariant dpto = r.value(cDepartamento);
-                  const QString dpto2 = dpto.isNull()
-                      ? QString()
-                      : QString::number(dpto.toInt()).rightJustified(2, u'0');
-                  const QString numero = tiquet.isNull() || tiquet.toLongLong() != 0
-                      ? llano(tiquet)
-                      : llano(r.value(cAlbaran));
-                  const QString horaLinea = entre(hora(r.value(cHora)));
-                  QStringList campos { entre(QStringLiteral("1")), entre(dpto2),
-                      entre(llano(doc.idKuz)), entre(anyo), numero, entre(fechaTexto), horaLinea,
-                      QStringLiteral("3"), entre(QStringLiteral("9999")), QStringLiteral("0001"),
-                      ImporteDatisa(neto), ImporteDatisa(tasas.value(dpto.toInt())),
-                      ImporteDatisa(iva), entre(QStringLiteral("I")), entre(QStringLiteral("G")) };
-                  // Fields 16 to 40: four empty, one quoted empty, five times over (from 16 only
-                  // three).
-                  for (int f = 16; f <= 40; ++f)
-                      campos << ((f - 19) % 5 == 0 ? QStringLiteral("\"\"") : QString());
-                  campos << ImporteDatisa(neto)
-                         << ImporteDatisa(r.isNull(cDto) ? 0.0 : r.value(cDto).toDouble())
-                         << ImporteDatisa(iva) << ImporteDatisa(bruto) << QString()
-                         << ImporteDatisa(bruto) << QStringLiteral("0.00") << QStringLiteral("1");
-                  *fichero << campos.join(u',');
+                  const QVariant hora = r.value(cHora);
+                  QByteArray horaLinea;
+                  anadeHora(horaLinea, hora);
 
-                  const QString fp0 = llano(r.value(cFp0));
-                  const QString brutoCorto = NumeroCortoDatisa(bruto);
-                  QStringList mov { llano(dpto) + u'"', llano(doc.idKuz), entre(fechaTexto),
-                      horaLinea, entre(llano(r.value(cCamarero))), QStringLiteral("COBRO TICKET"),
-                      QStringLiteral("0"), fp0, brutoCorto, entre(QStringLiteral("!2")), brutoCorto,
-                      QStringLiteral("\"\""), llano(tiquet), entre(QStringLiteral("9999")),
-                      QString(), QString(), QString(), QStringLiteral("1"), entre(fechaTexto),
-                      entre(hora(r.value(cHoraCierre))), fp0, QStringLiteral("0"),
-                      entre(QStringLiteral("R")) };
-                  movimientos << mov.join(u',');
+                  fichero += "\"1\",\"";
+                  if (!doc.dptoNulo) {
+                      if (doc.departamento >= 0 && doc.departamento < 10)
+                          fichero += '0';
+                      anadeEntero(fichero, doc.departamento);
+                  }
+                  fichero += "\",";
+                  anadeTexto(fichero, doc.idKuz);
+                  fichero += ",\"";
+                  fichero += anyo;
+                  fichero += "\",";
+                  if (!doc.tiquetNulo && doc.tiquet == 0)
+                      anadeLlano(fichero, r, cAlbaran);
+                  else
+                      anadeLlano(fichero, r, cTiquet);
+                  fichero += ",\"";
+                  fichero += fechaTexto;
+                  fichero += "\",";
+                  fichero += horaLinea;
+                  fichero += ",3,\"9999\",0001,";
+                  anadeImporte(fichero, neto);
+                  fichero += ',';
+                  fichero += doc.dptoNulo ? sinTasa : tasas.value(doc.departamento, sinTasa);
+                  fichero += ',';
+                  anadeImporte(fichero, iva);
+                  // Fields 14 to 40: "I", "G", then four empty and one quoted empty five times
+                  // over (from 16 only three).
+                  fichero += ",\"I\",\"G\",,,,\"\",,,,,\"\",,,,,\"\",,,,,\"\",,,,,\"\",,";
+                  anadeImporte(fichero, neto);
+                  fichero += ',';
+                  const double dto = r.isNull(cDto) ? 0.0 : r.toDouble(cDto);
+                  if (dto != dtoAnterior) {
+                      dtoAnterior = dto;
+                      dtoTexto = ImporteDatisa(dto).toLatin1();
+                  }
+                  fichero += dtoTexto;
+                  fichero += ',';
+                  anadeImporte(fichero, iva);
+                  fichero += ',';
+                  anadeImporte(fichero, bruto);
+                  fichero += ",,";
+                  anadeImporte(fichero, bruto);
+                  fichero += ",0.00,1";
+                  fin();
+
+                  // One cash movement per payment, with its own method and gross amount: a
+                  // ticket's movements add up to its gross total. A ticket of nothing still
+                  // gets its one movement, against its first method.
+                  QByteArray comun; // fields 3 to 5, shared by the ticket's movements
+                  comun += ",\"";
+                  comun += fechaTexto;
+                  comun += "\",";
+                  comun += horaLinea;
+                  comun += ',';
+                  anadeTextoLlano(comun, r, cCamarero);
+                  const QVariant horaCierre = r.value(cHoraCierre);
+                  const auto movimiento = [&](int k, Importe pago) {
+                      movimientos += '"';
+                      if (!doc.dptoNulo)
+                          anadeEntero(movimientos, doc.departamento);
+                      movimientos += "\",";
+                      if (!doc.idKuzNulo)
+                          anadeValor(movimientos, doc.idKuz);
+                      movimientos += comun;
+                      movimientos += ",\"COBRO TICKET\",0,";
+                      anadeLlano(movimientos, r, cFp0 + k);
+                      movimientos += ',';
+                      anadeCorto(movimientos, pago);
+                      movimientos += ",\"!2\",";
+                      anadeCorto(movimientos, pago);
+                      movimientos += ",\"\",";
+                      anadeLlano(movimientos, r, cTiquet);
+                      movimientos += ",\"9999\",,,,1,\"";
+                      movimientos += fechaTexto;
+                      movimientos += "\",";
+                      anadeHora(movimientos, horaCierre);
+                      movimientos += ',';
+                      anadeLlano(movimientos, r, cFp0 + k);
+                      movimientos += ",0,\"R\"\r\n";
+                      ++nMovimientos;
+                  };
+                  int pagados = 0;
+                  for (int k = 0; k < 5; ++k)
+                      if (const Importe pago = pagos[size_t(5 + k)]; !pago.isZero()) {
+                          movimiento(k, pago);
+                          ++pagados;
+                      }
+                  if (pagados == 0)
+                      movimiento(0, Importe());
+                  anterior = std::move(doc);
               }
-              auto precio = Importe::fromVariant(r.value(cImporte));
-              auto dtoLinea = Importe::fromVariant(r.value(cDtoLinea), Importe());
+              auto precio = r.importe(cImporte, Importe());
+              auto dtoLinea = r.importe(cDtoLinea, Importe());
               if (!precio.ok() || !dtoLinea.ok()) {
                   error = precio.ok() ? dtoLinea.error() : precio.error();
                   return false;
               }
-              // The line record is the bulk of a file: built in place.
-              QString l;
-              l.reserve(96);
-              l += u"\"2\",\"";
-              l += llano(r.value(cCamarero));
-              l += u"\",\"";
-              l += llano(r.value(cCodigo));
-              l += u"\",\"";
-              l += QStringView(llano(r.value(cDescripcion))).left(32);
-              l += u"\",";
-              l += NumeroCortoDatisa(r.value(cUnidades).toDouble());
-              l += u',';
-              l += ImporteDatisa(*precio);
-              l += u',';
-              l += ImporteDatisa(*dtoLinea);
-              l += u",0.00,0";
-              *fichero << l;
+              fichero += "\"2\",";
+              anadeTextoLlano(fichero, r, cCamarero);
+              fichero += ',';
+              anadeTextoLlano(fichero, r, cCodigo);
+              fichero += ',';
+              // A product's description, as the field holds it, made once a run.
+              const qint64 producto
+                  = (r.toLongLong(cCategoria) << 32) ^ (r.toLongLong(cCodigo) & 0xffffffff);
+              auto d = descripciones.constFind(producto);
+              if (d == descripciones.constEnd()) {
+                  QByteArray texto;
+                  anadeTexto(texto, QStringView(r.toString(cDescripcion)).left(32));
+                  d = descripciones.insert(producto, texto);
+              }
+              fichero += *d;
+              fichero += ',';
+              anadeCorto(fichero, r.toDouble(cUnidades));
+              fichero += ',';
+              anadeImporte(fichero, *precio);
+              fichero += ',';
+              anadeImporte(fichero, *dtoLinea);
+              fichero += ",0.00,0";
+              fin();
               return true;
           });
     if (!leido.ok())
-        return fallo(leido.error());
+        return Status::failure(leido.error());
     if (!error.isEmpty())
-        return fallo(error);
+        return Status::failure(error);
     if (const auto st = lectura.end(); !st.ok())
-        return fallo(st.error());
-    if (fichero) {
-        *fichero << QStringLiteral("@@@,\"MOVIMIENTOS DE CAJA\"") << movimientos;
+        return st;
+    if (abierto) {
+        fichero += "@@@,\"MOVIMIENTOS DE CAJA\"";
+        fin();
+        fichero += movimientos;
+        lineas += nMovimientos;
     }
     if (!cierra())
-        return fallo(error);
-    return escritos;
+        return Status::failure(error);
+    return {};
+}
+
+} // namespace
+
+Result<QStringList> ExportacionDatisa(Db &db, const QDate &desde, const QDate &hasta,
+    const std::function<void(const QString &)> &escrito)
+{
+    auto fallo
+        = [](const QString &motivo) { return Result<QStringList>::failure(kTitulo + motivo); };
+    auto carpeta = CarpetaExportacionDatisa();
+    if (!carpeta.ok())
+        return fallo(carpeta.error());
+    QList<QPair<QDate, QString>> escritos;
+    const Status hecho = exporta(db, *carpeta, desde, hasta, escrito, escritos);
+    const Status anotado = anotaFechas(db, escritos);
+    if (!hecho.ok())
+        return fallo(hecho.error());
+    if (!anotado.ok())
+        return fallo(anotado.error());
+    QStringList rutas;
+    for (const auto &e : escritos)
+        rutas << e.second;
+    return rutas;
 }
 
 } // namespace kuz::closing

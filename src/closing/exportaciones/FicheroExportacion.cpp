@@ -42,6 +42,12 @@ void FicheroExportacion::lineasSeguidas(const QStringList &textos)
     m_lineas += int(textos.size());
 }
 
+void FicheroExportacion::lineasCodificadas(const QByteArray &bytes, int n)
+{
+    m_bytes += bytes;
+    m_lineas += n;
+}
+
 void FicheroExportacion::lineaCampos(const QStringList &campos)
 {
     QString texto;

@@ -25,6 +25,8 @@ public:
     void linea(const QString &texto);
     // Lines written as they stand, converted at once (for files of many lines).
     void lineasSeguidas(const QStringList &textos);
+    // `n` lines already in CP1252, each ended by CR LF.
+    void lineasCodificadas(const QByteArray &bytes, int n);
 
     bool vacio() const { return m_lineas == 0; }
     int lineas() const { return m_lineas; }
