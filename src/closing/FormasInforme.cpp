@@ -17,6 +17,10 @@ Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCi
     int departamento, std::array<int, kSlots> &tiquets)
 {
     tiquets.fill(0);
+    // The "Otras" row's documents are those the totals found paid with a method gone.
+    for (int s = 0; s < t.slotsUsados(); ++s)
+        if (t.codigoFormaPago[size_t(s)] == kFormaOtras)
+            tiquets[size_t(s)] = t.documentosOtras;
     // Every form of the department in one reading of the documents.
     QString sql = QStringLiteral(
         "SELECT f.IdCodFormaPago, COUNT(*) FROM Facturas_X x JOIN Formas_Pago f ON "

@@ -41,6 +41,8 @@ int DatosDpto::tipoFormaPago(int codigo) const
 
 QString DatosDpto::descripcion(int codigo) const
 {
+    if (codigo == kFormaOtras)
+        return QStringLiteral("Otras");
     for (const FormaCierre &f : formas)
         if (f.codigo == codigo)
             return f.descripcion;
@@ -70,7 +72,7 @@ Result<DatosDpto> leeDatosDpto(Db &db, int departamento) // also CargaFormasPago
 void IniciaTotalesCierre(TotalesCierre &t, const DatosDpto &dpto)
 {
     t = TotalesCierre();
-    const size_t n = std::min(dpto.formas.size(), size_t(kSlots));
+    const size_t n = std::min(dpto.formas.size(), size_t(kFormasDpto));
     for (size_t s = 0; s < n; ++s)
         t.codigoFormaPago[s] = dpto.formas[s].codigo;
 }
@@ -135,6 +137,43 @@ void anotaForma(TotalesCierre &tot, int forma, int tipo)
         tot.formasDesconocidas.push_back(forma);
 }
 
+// The form's own position among the used ones; kSlots when it has none.
+size_t posicionForma(const TotalesCierre &tot, int forma)
+{
+    for (size_t s = 0; s < size_t(kSlots) && tot.codigoFormaPago[s] != -1; ++s)
+        if (tot.codigoFormaPago[s] == forma)
+            return s;
+    return size_t(kSlots);
+}
+
+bool vaAOtras(const TotalesCierre &tot, int forma, int tipo)
+{
+    return tipo != 3 && posicionForma(tot, forma) == size_t(kSlots);
+}
+
+// Books a form's amount at its position. A form without one, unless an invitation, goes to the
+// "Otras" position, opened at the first free slot: the money of a method the department no
+// longer has still counts in the totals. False when nothing was booked.
+bool sumaFormaPago(TotalesCierre &tot, size_t i, int forma, int tipo, Importe importe)
+{
+    size_t s = posicionForma(tot, forma);
+    if (s == size_t(kSlots)) {
+        if (tipo == 3)
+            return false;
+        s = 0;
+        while (s < size_t(kSlots) && tot.codigoFormaPago[s] != -1
+            && tot.codigoFormaPago[s] != kFormaOtras)
+            ++s;
+        if (s == size_t(kSlots))
+            return false;
+        tot.codigoFormaPago[s] = kFormaOtras;
+    }
+    tot.totalFormaPago[i][s] += importe;
+    tot.totalFormaPago[3][s]
+        = tot.totalFormaPago[0][s] + tot.totalFormaPago[1][s] + tot.totalFormaPago[2][s];
+    return true;
+}
+
 } // namespace
 
 void AcumulaLinea(
@@ -151,13 +190,7 @@ void AcumulaLinea(
         tot.otros[i] += importe.multiplica(l.otros);
         sumaDia(tot.otros);
     }
-    for (size_t s = 0; s < size_t(kSlots) && tot.codigoFormaPago[s] != -1; ++s)
-        if (tot.codigoFormaPago[s] == l.formaDePago) {
-            tot.totalFormaPago[i][s] += importe;
-            tot.totalFormaPago[3][s]
-                = tot.totalFormaPago[0][s] + tot.totalFormaPago[1][s] + tot.totalFormaPago[2][s];
-            break;
-        }
+    sumaFormaPago(tot, i, l.formaDePago, tipo, importe);
 }
 
 Importe RepartoDocumento::parte(Importe cobro) const
@@ -233,19 +266,6 @@ Importe importeCobroListado(
 
 namespace {
 
-// Whether the form has a position.
-bool sumaFormaPago(TotalesCierre &tot, size_t i, int forma, Importe cobro)
-{
-    for (size_t s = 0; s < size_t(kSlots) && tot.codigoFormaPago[s] != -1; ++s)
-        if (tot.codigoFormaPago[s] == forma) {
-            tot.totalFormaPago[i][s] += cobro;
-            tot.totalFormaPago[3][s]
-                = tot.totalFormaPago[0][s] + tot.totalFormaPago[1][s] + tot.totalFormaPago[2][s];
-            return true;
-        }
-    return false;
-}
-
 void acumulaCobrosListado(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCierre &ultima,
     const DatosDpto &dpto, int t, const OpcionesCobros &o)
 {
@@ -279,7 +299,7 @@ void acumulaCobrosListado(TotalesCierre &tot, const DocumentoCierre &doc, const 
             parte(tot.otros, doc.otros);
         }
         if (!fuera)
-            sumaFormaPago(tot, i, forma, cobro);
+            sumaFormaPago(tot, i, forma, tipo, cobro);
     }
 }
 
@@ -293,6 +313,13 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         return;
     }
     const size_t i = size_t(t);
+    // A document paid with a method without a position counts once in the "Otras" row.
+    for (int n = 0; n < 5 && !ultima.imp[n].isZero(); ++n)
+        if (const int f = ultima.fp[n].isValid() ? ultima.fp[n].toInt() : -1;
+            vaAOtras(tot, f, dpto.tipoFormaPago(f))) {
+            ++tot.documentosOtras;
+            break;
+        }
     for (int n = 0; n < 5; ++n) {
         const Importe imp = ultima.imp[n];
         if (imp.isZero())
@@ -319,7 +346,7 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
             parte(tot.bebida, doc.bebida);
             parte(tot.otros, doc.otros);
         }
-        if (sumaFormaPago(tot, i, forma, cobro) && tipo == 3 && o.sumado)
+        if (sumaFormaPago(tot, i, forma, tipo, cobro) && tipo == 3 && o.sumado)
             tot.totalInvitaciones += cobro;
         // A line without a value in CargoAFront or TieneSociedad is not posted.
         if (!o.cargaFront || tipo == 2 || tipo == 3 || !ultima.cargoAFront.isValid()

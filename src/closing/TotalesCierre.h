@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <vector>
 
 // The closing totals of one department, built by plain accumulation functions over the lines
@@ -19,7 +20,10 @@ namespace kuz::closing {
 using platform::Importe;
 
 constexpr int kTurnos = 4; // Mañana, Tarde, Noche, the day
-constexpr int kSlots = 18;
+constexpr int kFormasDpto = 18; // the department's methods that get a position
+constexpr int kSlots = kFormasDpto + 1; // and the "Otras" row after them
+// The position's code of the money whose method the department does not have.
+constexpr int kFormaOtras = std::numeric_limits<int>::min();
 constexpr int kHoras = 24;
 
 // The shift index of a Turno text: 0 "Mañana", 1 "Tarde", 2 "Noche" (trimmed); any other text
@@ -57,9 +61,10 @@ struct TotalesCierre
 
     // The slots a Z posts (lCheckFront "1"), in reading order.
     std::vector<CargoFrontCierre> cargosFront;
-    // Payment forms of the lines that the department does not have (counted as other), each
-    // once, in reading order.
+    // Payment forms of the lines that the department does not have, each once, in reading
+    // order: their money is counted in the "Otras" position.
     std::vector<int> formasDesconocidas;
+    int documentosOtras = 0; // the documents with a slot of such a form
 
     TotalesCierre() { codigoFormaPago.fill(-1); }
     // Slots in use, in order (up to the first free one).
@@ -75,7 +80,8 @@ struct FormaCierre
 };
 
 // What the totals read of a department, once per run: its VAT figure and payment forms (all of
-// them, by code, so both engines list them alike; the first 18 take the slots).
+// them, by code, so both engines list them alike; the first 18 take the slots). The "Otras"
+// position (kFormaOtras) has no type and is described "Otras".
 struct DatosDpto
 {
     int departamento = 0;
@@ -88,7 +94,8 @@ struct DatosDpto
 };
 platform::Result<DatosDpto> leeDatosDpto(platform::Db &db, int departamento);
 
-// Clears the record and loads the department's first 18 payment forms into the slots.
+// Clears the record and loads the department's first 18 payment forms into the slots; the
+// first money of a method without a position opens the "Otras" one after them.
 void IniciaTotalesCierre(TotalesCierre &t, const DatosDpto &dpto);
 
 // The amount of a line, rounded to two decimals half away from zero. `conDesglose`: the line's

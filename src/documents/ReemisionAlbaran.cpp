@@ -35,6 +35,11 @@ void ReemiteAlbaran(const SeleccionAnalisis &seleccion, int nTiquet)
         return;
     }
 
+    // A ticket's lines hold delivery note 0: that number names no note.
+    if (nTiquet == 0) {
+        common::MuestraAviso(QStringLiteral("No existe ese Tiquet"), QStringLiteral("KUZ"), {});
+        return;
+    }
     printing::ticket::ConsultaDocumento consulta;
     consulta.tabla = printing::ticket::TablaDocumento::TiraZ;
     consulta.departamento = *dpto;

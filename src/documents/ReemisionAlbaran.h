@@ -10,7 +10,8 @@ namespace kuz::documents {
 // (cImp; empty: the department's ticket printer; lImpresoraPred: the default printer). lLaser
 // is replaced for good, from the department's page-printer flag (the terminal's own parameter
 // under lImpresoraPred; nothing counts as "0"), and chooses the form. No department: "Debes
-// seleccionar un Departamento"; no such note: "No existe ese Tiquet"; a printer not set or
+// seleccionar un Departamento"; no such note (0 names none: every ticket holds it): "No existe
+// ese Tiquet"; a printer not set or
 // without a profile: its notice; nothing printed in each. A failure is told.
 void ReemiteAlbaran(const SeleccionAnalisis &seleccion, int nTiquet);
 

@@ -119,15 +119,16 @@ Status ExportaRegistroExcel(stats::ContextoListado &contexto, const OpcionesRegi
             { QStringLiteral("Fecha"), QStringLiteral("Ticket"), QStringLiteral("Hab"),
                 QStringLiteral("Pax"), QStringLiteral("Base Imp."), pctIva, cuotaIva,
                 QStringLiteral("Tips"), QStringLiteral("Total"), QStringLiteral("F.Pago"),
-                QStringLiteral("CIF"), QStringLiteral("Cliente"), QStringLiteral("Dpto") },
-            13);
+                QStringLiteral("CIF"), QStringLiteral("Cliente"), QStringLiteral("Dpto"),
+                QStringLiteral("Dto.") },
+            14);
         libro->anchoColumna(12, 25);
         libro->anchoColumna(13, 15);
 
         FigurasIva figuras;
         std::map<int, Departamento> porDpto;
         qint64 pax = 0;
-        Importe base, iva, tips, total;
+        Importe base, iva, tips, total, descuento;
         int fila = 9;
         int posicion = 0;
         for (const DocumentoRegistro &d : docs) {
@@ -147,6 +148,10 @@ Status ExportaRegistroExcel(stats::ContextoListado &contexto, const OpcionesRegi
             dp.iva += c.iva;
             dp.total += c.total;
 
+            // The discount the document was charged with, beside its first row.
+            descuento += c.descuento;
+            if (!c.descuento.isZero())
+                libro->texto(fila, 14, punto(-c.descuento));
             if (d.FechaHotel.isValid())
                 libro->fecha(fila, 1, d.FechaHotel);
             libro->numero(fila, 2, d.numero());
@@ -190,6 +195,8 @@ Status ExportaRegistroExcel(stats::ContextoListado &contexto, const OpcionesRegi
         libro->texto(totales, 7, punto(iva));
         libro->texto(totales, 8, punto(tips));
         libro->texto(totales, 9, punto(total));
+        if (!descuento.isZero())
+            libro->texto(totales, 14, punto(-descuento));
 
         int s = totales + 4;
         libro->bordes({ s, 1, s, 9 });

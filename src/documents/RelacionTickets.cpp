@@ -6,6 +6,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
+#include "data/tira/Totales.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "platform/db/ReadTransaction.h"
@@ -80,6 +81,22 @@ CifrasRegistro cifrasSinIva(const DocumentoRegistro &d, double f)
     return c;
 }
 
+// What was charged: the base to the cent at the rate, the VAT the rest of it; the discount is
+// what the lines' gross lost on the way (a club discount, a percentage).
+CifrasRegistro cifrasCobradas(const DocumentoRegistro &d, double f)
+{
+    CifrasRegistro c;
+    c.tasa = tasaDe(f);
+    const double factor = f > 1 ? f : 1 + f;
+    const data::BaseCuota b = data::DesglosaIva(d.cobrado, factor);
+    c.base = b.base;
+    c.iva = b.cuota;
+    c.total = d.cobrado;
+    const Importe lineas = f > 1 ? d.baseImp.redondea(2) : d.baseImp.multiplica(factor, 2);
+    c.descuento = lineas - c.total;
+    return c;
+}
+
 } // namespace
 
 Result<double> FigurasIva::de(int departamento)
@@ -99,6 +116,8 @@ Importe DocumentoRegistro::tips() const
 
 CifrasRegistro CifrasTexto(const DocumentoRegistro &d, double f)
 {
+    if (!d.cobrado.isZero())
+        return cifrasCobradas(d, f);
     if (f <= 1)
         return cifrasSinIva(d, f);
     CifrasRegistro c;
@@ -116,6 +135,8 @@ CifrasRegistro CifrasTexto(const DocumentoRegistro &d, double f)
 
 CifrasRegistro CifrasLibro(const DocumentoRegistro &d, double f)
 {
+    if (!d.cobrado.isZero())
+        return cifrasCobradas(d, f);
     if (f <= 1)
         return cifrasSinIva(d, f);
     CifrasRegistro c;
@@ -169,7 +190,7 @@ Result<std::vector<DocumentoRegistro>> LeeDocumentosRegistro(
     const QString sql = QStringLiteral(
         "SELECT Departamento, FechaHotel, N_Tiquet, Albaran, Habitacion, Comensales, Dto, Tips, "
         "Fk_IdCliente, Fp0, Fp1, Fp2, Fp3, Fp4, Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, "
-        "\"Base Imp\", \"Total Fra\", TotalFraIva, Descripcion FROM ListFac%1 "
+        "\"Base Imp\", \"Total Fra\", TotalFraIva, Descripcion, Cobrado FROM ListFac%1 "
         "ORDER BY FechaHotel, Departamento, N_Tiquet, Albaran")
                             .arg(donde.isEmpty() ? QString()
                                                  : QStringLiteral(" WHERE ")
@@ -194,6 +215,7 @@ Result<std::vector<DocumentoRegistro>> LeeDocumentosRegistro(
         d.totalFra = importe(r.value(20));
         d.totalFraIva = importe(r.value(21));
         d.Descripcion = r.value(22).toString();
+        d.cobrado = importe(r.value(23));
         docs.push_back(std::move(d));
         return true;
     });
@@ -316,6 +338,12 @@ Status ImprimeRegistro(stats::ContextoListado &contexto, int *lecturasIva)
                         fit(ListadoTexto::importe(c.iva), D, 8),
                         fit(d.Tips.isNull() ? QString() : common::TextoDeValor(d.Tips), D, 7),
                         fit(ListadoTexto::importe(c.total), D, 8), fit(d.Descripcion, I, 15) }));
+            // Its discount under its total, so the lines' gross can be read back.
+            if (!c.descuento.isZero())
+                t.detalle(fit(QString(), I, 12)
+                    + ListadoTexto::fila(0,
+                        { fit(QStringLiteral("Descuento"), I, 51),
+                            fit(ListadoTexto::importe(-c.descuento), D, 8) }));
             contexto.progreso(++posicion);
         }
 

@@ -42,6 +42,9 @@ struct DocumentoRegistro
     platform::Importe totalFra;
     platform::Importe totalFraIva;
     QString Descripcion;
+    // The gross of its payment slots as charged, the tips' slot left out; 0 for a document
+    // charged without slots.
+    platform::Importe cobrado;
 
     int numero() const { return N_Tiquet == 0 ? Albaran : N_Tiquet; }
     platform::Importe tips() const;
@@ -54,6 +57,7 @@ struct CifrasRegistro
     platform::Importe base;
     platform::Importe iva;
     platform::Importe total; // base + VAT; tips never
+    platform::Importe descuento; // the lines' gross less the total, 0 when none
 };
 // The departments' VAT figures (DevuelveIva without percentage), each read once.
 class FigurasIva
@@ -66,9 +70,12 @@ private:
     QHash<int, double> m_figuras;
 };
 
-// The text listing's figures: the discounted columns when there is a discount.
+// A document's figures: what it was charged, split into base and VAT at its department's rate,
+// and the discount that took its lines' gross there. A document without slots (charged before
+// they were kept) has its lines' figures, the discounted columns when there is a percentage:
+// the text listing's as it always was, and the workbook's, whose VAT-included departments
+// divide the payments' sum.
 CifrasRegistro CifrasTexto(const DocumentoRegistro &d, double f);
-// The workbook's: with a discount, VAT-included departments divide the payments' sum.
 CifrasRegistro CifrasLibro(const DocumentoRegistro &d, double f);
 
 // The documents of the selection's departments and business dates (and, for the workbook,

@@ -728,12 +728,15 @@ void frmPagos::bEliminar_Click()
     if (!VentanaMantenimiento::preguntaEliminar(
             QStringLiteral("¿Desea eliminar el registro: ") + codigo + u'?'))
         return;
-    LimpiaFicha();
     DbError fallo;
     const Status s = data::EliminaFormaPago(
         terminal::ConexionBD(), cCodDpto->caption().trimmed().toInt(), codigo.toInt(), &fallo);
-    if (!s.ok())
+    if (!s.ok()) {
+        // Nothing was deleted: the card keeps the method.
         common::MuestraAviso(s.error(), s.code(), kFalso);
+        return;
+    }
+    LimpiaFicha();
     if (const Status r = Data1->refresh(); !r.ok())
         common::MuestraAviso(r.error(), QStringLiteral("Error: ") + r.code(), kFalso);
     if (!Data1->isEmpty()) {

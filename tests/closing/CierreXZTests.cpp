@@ -397,6 +397,43 @@ TEST_P(CierreXZTest, AnUnknownFormIsNamedOnceInTheLog)
     EXPECT_EQ(registro.count(QStringLiteral("no existe en el Departamento")), 1);
 }
 
+// The day's money paid with a method deleted afterwards ("Cheque Regalo", 9): ticket 30 20,00
+// by it and ticket 31 10,00 cash make a Z of 30,00, the 20,00 in an "Otras" row of its own
+// with its one document, and the day's takings record the 30,00.
+TEST_P(CierreXZTest, MoneyOfADeletedMethodIsCountedInAnOtrasRowAndInTheTotals)
+{
+    sql(QStringLiteral(
+        "DELETE FROM Tira; INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, "
+        "Codigo, Unidades, Importe, FormadePago, Turno, Fecha, Hora, Comensales, IDKUZ, Fp0, "
+        "Imp0, Imp0Iva) VALUES "
+        "(1, 30, 1, 1, 1, 2, 10, 9, 'Noche', '2026-12-18', '21:05:00', 2, '1', 9, 18.1818, 20),"
+        "(1, 31, 1, 1, 1, 1, 10, 1, 'Noche', '2026-12-18', '21:40:00', 1, '1', 1, 9.0909, 10);"
+        "DELETE FROM Formas_Pago WHERE IdDepartamento = 1 AND IdCodFormaPago = 9"));
+    ASSERT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho)
+        << vistos.join(u'\n').toStdString();
+    const auto t = trabajos();
+    ASSERT_GE(t.size(), 1) << vistos.join(u'\n').toStdString();
+    const QByteArray s1("\x1B!\x01", 3);
+    const QList<QByteArray> l = t[0].split('\n');
+    auto fila = [&](const QByteArray &inicio) {
+        for (const QByteArray &x : l)
+            if (x.startsWith(inicio))
+                return x.trimmed();
+        return QByteArray();
+    };
+    EXPECT_EQ(fila(s1 + "Efectivo"),
+        s1 + "Efectivo " + "        " + "0,00      0,00     10,00       10,00 1 "
+            + QByteArray(1, '\0'));
+    EXPECT_EQ(fila(s1 + "Otras"),
+        s1 + "Otras    " + "        " + "0,00      0,00     20,00       20,00 1 "
+            + QByteArray(1, '\0'));
+    EXPECT_EQ(fila("Totales"), "Totales          0,00      0,00     30,00       30,00");
+    EXPECT_TRUE(fila(s1 + "Cheque").isEmpty());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT CAST(ROUND(TotalTurnos * 100) AS INTEGER) FROM "
+                                    "VentasDia WHERE Departamento = 1")),
+        3000);
+}
+
 TEST_P(CierreXZTest, OpenTablesStopAZAfterTheAuditRow)
 {
     Param.lCierreNoMesasAbiertas = QStringLiteral("1");

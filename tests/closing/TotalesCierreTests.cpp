@@ -107,7 +107,10 @@ TEST(TotalesCierre, TheWalkAddsLinesDocumentsAndSlots)
     };
     ASSERT_TRUE(recorreLineas(lineas, r).ok());
     EXPECT_EQ(departamentos, 1);
-    EXPECT_EQ(t.slotsUsados(), 4);
+    // Form 9 is none of the department's: its 2 opens the "Otras" position.
+    EXPECT_EQ(t.slotsUsados(), 5);
+    EXPECT_EQ(t.codigoFormaPago[4], kFormaOtras);
+    EXPECT_EQ(t.totalFormaPago[2][4], eur("2"));
     EXPECT_EQ(t.totalFormaPago[0][0], eur("0.40"));
     EXPECT_EQ(t.totalFormaPago[1][3], eur("5"));
     EXPECT_EQ(t.totalFormaPago[3][3], eur("5"));
@@ -125,7 +128,65 @@ TEST(TotalesCierre, TheWalkAddsLinesDocumentsAndSlots)
     const auto cobrado = cobradoTurno(t, dpto(0, 4));
     EXPECT_EQ(cobrado[0], eur("0.40"));
     EXPECT_EQ(cobrado[1], Importe()); // the invitation is not taken
-    EXPECT_EQ(cobrado[3], eur("0.40"));
+    EXPECT_EQ(cobrado[2], eur("2"));
+    EXPECT_EQ(cobrado[3], eur("2.40"));
+}
+
+// Money whose method has no position of the department is booked in one "Otras" row after the
+// department's methods, counted in the takings and, for slots, in its documents: a method the
+// department no longer has, an empty one, and one beyond the 18 positions; an invitation
+// beyond them is no takings and goes nowhere.
+TEST(TotalesCierre, MoneyWithoutAPositionGoesToTheOtrasRow)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int formas; // of the department; the 20th an invitation
+        std::vector<std::pair<QVariant, const char *>> pagos; // of one document
+        int forma; // of a line without slots, 0 for none
+        int otrasEn; // the "Otras" position, -1 for none
+        const char *otras, *cobrado;
+        int documentos;
+    };
+    const Caso casos[] = {
+        { "a deleted method", 9, { { 9, "20.00" }, { 1, "10.00" } }, 0, -1, "", "30.00", 0 },
+        { "a method gone", 8, { { 9, "20.00" }, { 1, "10.00" } }, 0, 8, "20.00", "30.00", 1 },
+        { "an empty method", 3, { { QVariant(), "4.50" } }, 0, 3, "4.50", "4.50", 1 },
+        { "two methods gone share it", 3, { { 77, "1.10" }, { 78, "2.20" } }, 0, 3, "3.30", "3.30",
+            1 },
+        { "a line without slots", 3, {}, 77, 3, "6.00", "6.00", 0 },
+        { "beyond the 18 positions", 20, { { 19, "7.00" } }, 0, 18, "7.00", "7.00", 1 },
+        { "an invitation beyond them", 20, { { 20, "7.00" } }, 0, -1, "", "0.00", 0 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DatosDpto d = dpto(0, c.formas);
+        if (c.formas == 20)
+            d.formas[19].tipo = 3;
+        TotalesCierre t;
+        IniciaTotalesCierre(t, d);
+        if (c.forma != 0) {
+            AcumulaLinea(t, linea(5, "6", 1, c.forma), d, 0, eur("6"));
+        } else {
+            LineaCierre ultima = linea(5, "0");
+            DocumentoCierre doc;
+            for (size_t n = 0; n < c.pagos.size(); ++n) {
+                ultima.fp[n] = c.pagos[n].first;
+                ultima.imp[n] = ultima.impIva[n] = eur(c.pagos[n].second);
+                doc.importe += ultima.imp[n];
+            }
+            AcumulaCobros(t, doc, ultima, d, 0, OpcionesCobros());
+        }
+        const int n = std::min(c.formas, kFormasDpto);
+        EXPECT_EQ(t.slotsUsados(), c.otrasEn < 0 ? n : n + 1);
+        if (c.otrasEn >= 0) {
+            EXPECT_EQ(t.codigoFormaPago[size_t(c.otrasEn)], kFormaOtras);
+            EXPECT_EQ(t.totalFormaPago[3][size_t(c.otrasEn)], eur(c.otras));
+            EXPECT_EQ(d.descripcion(kFormaOtras), QStringLiteral("Otras"));
+        }
+        EXPECT_EQ(cobradoTurno(t, d)[3], eur(c.cobrado));
+        EXPECT_EQ(t.documentosOtras, c.documentos);
+    }
 }
 
 // Two departments in one walk: the second report has only its own lines; a department with

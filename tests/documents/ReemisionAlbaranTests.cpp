@@ -3,6 +3,7 @@
 // flag that chooses the form, and what prints without a department or a note.
 #include "documents/ReemisionAlbaran.h"
 
+#include "documents/ComandosReemision.h"
 #include "documents/RutinasReemision.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/ticket/TicketFinalFixture.h"
@@ -205,6 +206,29 @@ TEST_P(ReemisionAlbaran, DepartmentNumberAndForm)
     RawPrinter::shared().setDefault(QStringLiteral("Tickets;USB01"));
     reemite(QStringLiteral("1"), 40);
     EXPECT_EQ(Param.lLaser, QStringLiteral("0"));
+}
+
+// Number 0 (what "00" reads as) is the delivery-note number of every ticket's lines: with the
+// history holding note 40 and tickets of other days, it is told as a note that does not exist
+// and nothing prints, on the receipt or on the page.
+TEST_P(ReemisionAlbaran, NumberZeroNamesNoNoteAndPrintsNothing)
+{
+    albaran(1, 40, { { "Caña", 1, "11.00" } }, { { 1, "10.00", "11.00" } });
+    sql(QStringLiteral("INSERT INTO TiraZ (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, "
+                       "FechaHotel, Importe, Unidades, Fp0, Imp0) VALUES "
+                       "(1, '3', 1, 41, 0, '2026-03-03', 12, 1, 1, 10.91),"
+                       "(1, '3', 2, 41, 0, '2026-03-03', 3.5, 2, 1, 10.91),"
+                       "(1, '4', 1, 42, 0, '2026-03-04', 8, 1, 2, 7.27)"));
+    for (const char *laser : { "0", "1" }) {
+        SCOPED_TRACE(laser);
+        sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = %1 WHERE IdDepartamento = 1")
+                .arg(QLatin1String(laser)));
+        dialogos.clear();
+        reemite(QStringLiteral("1"), numeroReemision(QStringLiteral("00")).value_or(-1));
+        EXPECT_EQ(lista(dialogos), lista({ QStringLiteral("KUZ: No existe ese Tiquet") }));
+        EXPECT_TRUE(trabajos().isEmpty());
+        EXPECT_TRUE(pdfs().isEmpty());
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(ReemisionAlbaran);

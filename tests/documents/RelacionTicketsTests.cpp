@@ -108,58 +108,76 @@ QList<QByteArray> pantalla(stats::prueba::ContextoGrabado &ctx)
     return l;
 }
 
-// One ticket of 100 per department and VAT figure, with no discount and with 10 % off:
-// every rate in its row (a 10 % VAT-added department in "10,00% " with rate 10, 0.08 under
-// it with rate 8, a 4 % VAT-included one in a row of its own after "21,00%"), and the sum row
-// equal to the totals line.
+// The line under a discounted document: its discount, negative, under the total.
+QByteArray descuento(const char *importe)
+{
+    const QByteArray i(importe);
+    return sp(12) + "Descuento" + sp(43) + sp(8 - int(i.size())) + i + ' ';
+}
+
+// One ticket of 100 per department and VAT figure, with no discount and with 10 % off, each
+// paid what it was charged: every rate in its row (a 10 % VAT-added department in "10,00% "
+// with rate 10, 0.08 under it with rate 8, a 4 % VAT-included one in a row of its own after
+// "21,00%"), each discount under its ticket, and the sum row equal to the totals line.
 TEST_P(RelacionTicketsTest, FiguresAndSummaryByRate)
 {
-    const char *figuras[] = { "0", "0.08", "0.10", "1.10", "1.21", "1.04" };
+    const struct
+    {
+        const char *figura, *cobrado, *conDto;
+    } dptos[] = { { "0", "100.00", "90.00" }, { "0.08", "108.00", "97.20" },
+        { "0.10", "110.00", "99.00" }, { "1.10", "100.00", "90.00" }, { "1.21", "100.00", "90.00" },
+        { "1.04", "100.00", "90.00" } };
     for (int i = 0; i < 6; ++i) {
-        h->departamento(
-            i + 1, QStringLiteral("D%1").arg(figuras[i]), QString::fromLatin1(figuras[i]));
-        doc({ .dpto = i + 1, .tiquet = 1 });
-        doc({ .dpto = i + 1, .tiquet = 2, .dto = 10 });
+        const QString figura = QString::fromLatin1(dptos[i].figura);
+        h->departamento(i + 1, QStringLiteral("D") + figura, figura);
+        doc({ .dpto = i + 1, .tiquet = 1, .pagos = { { 1, dptos[i].cobrado } } });
+        doc({ .dpto = i + 1, .tiquet = 2, .dto = 10, .pagos = { { 1, dptos[i].conDto } } });
     }
     stats::prueba::ContextoGrabado ctx(sel(), &db());
     ASSERT_TRUE(ImprimeRegistro(ctx).ok());
     const QList<QByteArray> l = pantalla(ctx);
-    ASSERT_EQ(l.size(), 7 + 12 + 18);
+    ASSERT_EQ(l.size(), 7 + 18 + 18);
     // The header: page, hotel and title centred in 65, today and the time, the headings and
     // a rule of 75.
     EXPECT_EQ(l.mid(0, 4),
         (QList<QByteArray> { sp(74) + "P\xe1g. 1"_b, sp(27) + "Hotel Playa" + sp(27),
             sp(23) + "REGISTRO TICKETS KUZ" + sp(22) + sp(5) + "01/04/2026",
             sp(72) + "09:05:07" }));
-    EXPECT_EQ(l.mid(7, 12),
+    EXPECT_EQ(l.mid(7, 18),
         (QList<QByteArray> {
             "31/03/26    1          2     100,00        0 %     0,00           100,00 D0           "
             "   ",
             "31/03/26    2          2      90,00        0 %     0,00            90,00 D0           "
             "   ",
+            descuento("-10,00"),
             "31/03/26    1          2     100,00        8 %     8,00           108,00 D0.08        "
             "   ",
             "31/03/26    2          2      90,00        8 %     7,20            97,20 D0.08        "
             "   ",
+            descuento("-10,80"),
             "31/03/26    1          2     100,00       10 %    10,00           110,00 D0.10        "
             "   ",
             "31/03/26    2          2      90,00       10 %     9,00            99,00 D0.10        "
             "   ",
+            descuento("-11,00"),
             "31/03/26    1          2      90,91       10 %     9,09           100,00 D1.10        "
             "   ",
             "31/03/26    2          2      81,82       10 %     8,18            90,00 D1.10        "
             "   ",
+            descuento("-10,00"),
             "31/03/26    1          2      82,64       21 %    17,36           100,00 D1.21        "
             "   ",
             "31/03/26    2          2      74,38       21 %    15,62            90,00 D1.21        "
             "   ",
+            descuento("-10,00"),
             "31/03/26    1          2      96,15        4 %     3,85           100,00 D1.04        "
             "   ",
             "31/03/26    2          2      86,54        4 %     3,46            90,00 D1.04        "
             "   ",
+            descuento("-10,00"),
         }));
     // The sum row equals the totals line: 1082,44, 91,76 and 1174,20.
-    EXPECT_EQ(l.mid(19),
+    EXPECT_EQ(l.mid(25),
         (QList<QByteArray> {
             "-------------------------------------------------------------------------",
             "",
@@ -324,6 +342,52 @@ TEST_P(RelacionTicketsTest, PrinterRulesHotelNameAndNothingToList)
     EXPECT_EQ(vacio.dialogos.last(), kNoDatos);
     EXPECT_EQ(test::trabajosEnCola(cola.filePath("l")).size(), 1);
     platform::RawPrinter::shared().configure({});
+}
+
+// Ticket 119's lines are 79,30 and it was paid 75,80 (a club discount of 3,50): the register
+// lists it at 75,80 with its discount under it, and the day adds up to 318,30 with ticket 118,
+// as the closing and the ticket history do; the same in the workbook, its discount in column N.
+TEST_P(RelacionTicketsTest, ADiscountedTicketIsListedAtWhatWasPaid)
+{
+    h->departamento(1, QStringLiteral("Restaurante"), QStringLiteral("1.10"))
+        .formaPago(1, 1, QStringLiteral("Efectivo"));
+    doc({ .tiquet = 118, .importe = "242.50", .pagos = { { 1, "242.50" } } });
+    doc({ .tiquet = 119, .importe = "79.30", .pagos = { { 1, "75.80" } } });
+
+    stats::prueba::ContextoGrabado ctx(sel(), &db());
+    ASSERT_TRUE(ImprimeRegistro(ctx).ok());
+    const QList<QByteArray> l = pantalla(ctx);
+    ASSERT_GE(l.size(), 14);
+    EXPECT_EQ(l.mid(7, 3),
+        (QList<QByteArray> {
+            "31/03/26    118        2     220,45       10 %    22,05           242,50 Restaurante "
+            "    ",
+            "31/03/26    119        2      68,91       10 %     6,89            75,80 Restaurante "
+            "    ",
+            descuento("-3,50") }));
+    EXPECT_EQ(l[13],
+        "Totales:          " + sp(5) + "4" + ' ' + sp(4) + "289,36" + ' ' + sp(14) + "28,94" + ' '
+            + sp(3) + "0,00" + ' ' + sp(9) + "318,30" + ' ');
+
+    test::ProgramasFalsos falsos;
+    stats::prueba::ContextoGrabado libroCtx(sel("<< Excel >>"), &db());
+    ListadoExcel *libro = nullptr;
+    stats::prueba::conLibroReal(libroCtx, libro, QStringLiteral("Registro"));
+    ASSERT_TRUE(ListadoRegistro(libroCtx, {}).ok());
+    ASSERT_TRUE(libro);
+    EXPECT_EQ(libro->textoCelda(8, 14), QStringLiteral("Dto."));
+    const QStringList filas = {
+        "31/03/2026|118||2|220.45|10.00 %|22.05||242.50|Efectivo|||Restaurante|",
+        "31/03/2026|119||2|68.91|10.00 %|6.89||75.80|Efectivo|||Restaurante|-3.50",
+    };
+    for (int f = 0; f < 2; ++f) {
+        QStringList celdas;
+        for (int c = 1; c <= 14; ++c)
+            celdas << libro->textoCelda(9 + f, c);
+        EXPECT_EQ(celdas.join(u'|'), filas[f]);
+    }
+    EXPECT_EQ(libro->textoCelda(13, 9), QStringLiteral("318.30"));
+    EXPECT_EQ(libro->textoCelda(13, 14), QStringLiteral("-3.50"));
 }
 
 // Rows 1 to the last, columns A to M.

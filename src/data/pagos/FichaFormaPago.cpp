@@ -6,7 +6,9 @@ namespace kuz::data {
 
 using platform::Db;
 using platform::DbError;
+using platform::Engine;
 using platform::Status;
+using platform::Transaction;
 
 namespace {
 
@@ -58,10 +60,46 @@ Status GuardaFormaPago(Db &db, const FichaFormaPago &f, ModoFicha modo, DbError 
 
 Status EliminaFormaPago(Db &db, int departamento, int codigo, DbError *fallo)
 {
+    if (fallo)
+        *fallo = {};
+    Transaction t(db);
+    if (!t.active())
+        return falloSentencia(db, fallo);
+    // The row locked first, so two terminals deleting it see one outcome.
+    QString bloqueo = QStringLiteral(
+        "SELECT IdCodFormaPago FROM Formas_Pago WHERE IdDepartamento = ? AND IdCodFormaPago = ?");
+    if (db.engine() == Engine::PostgreSQL)
+        bloqueo += QStringLiteral(" FOR UPDATE");
+    else
+        bloqueo = QStringLiteral("UPDATE Formas_Pago SET IdCodFormaPago = IdCodFormaPago WHERE "
+                                 "IdDepartamento = ? AND IdCodFormaPago = ?");
+    if (!db.exec(bloqueo, { departamento, codigo }).ok())
+        return falloSentencia(db, fallo);
+    // The day's lines not yet moved by the Z and the open tables still need the method: the
+    // closing would find their money under no method of the department. A slot counts when it
+    // holds money: the free ones keep a code of 0.
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Departamento = ? AND "
+                                 "(FormadePago = ?");
+    for (int n = 0; n < 5; ++n)
+        sql += QStringLiteral(" OR (Fp%1 = ? AND ROUND(COALESCE(Imp%1, 0), 4) <> 0)").arg(n);
+    sql += u')';
+    for (const QString &tabla : { QStringLiteral("Tira"), QStringLiteral("TiraAbierta") }) {
+        auto usada = db.scalar(
+            sql.arg(tabla), { departamento, codigo, codigo, codigo, codigo, codigo, codigo });
+        if (!usada.ok())
+            return falloSentencia(db, fallo);
+        if (usada->toInt() > 0)
+            return Status::failure(
+                QStringLiteral("No puede eliminar esta forma de pago, por que la usan tiquets "
+                               "del día o mesas abiertas..."),
+                QStringLiteral("Error de Integridad"));
+    }
     if (!db.exec(QStringLiteral(
                      "DELETE FROM Formas_Pago WHERE IdDepartamento = ? AND IdCodFormaPago = ?"),
                { departamento, codigo })
              .ok())
+        return falloSentencia(db, fallo);
+    if (const Status s = t.commit(); !s.ok())
         return falloSentencia(db, fallo);
     return {};
 }

@@ -49,6 +49,8 @@ QString ConsultaFormasPago();
 platform::Status GuardaFormaPago(platform::Db &db, const FichaFormaPago &ficha, ModoFicha modo,
     platform::DbError *fallo = nullptr);
 
+// Deletes the method of the department, unless the day's lines (Tira) or an open table hold it
+// in their method or one of their five payment slots: then a notice and nothing written.
 platform::Status EliminaFormaPago(
     platform::Db &db, int departamento, int codigo, platform::DbError *fallo = nullptr);
 

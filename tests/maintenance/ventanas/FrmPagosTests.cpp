@@ -442,6 +442,60 @@ TEST_P(FrmPagos, DeletesMoveToTheSecondRemainingRowAndTheLastDisablesTheRowKeys)
     EXPECT_EQ(w->cDescripción->text(), QStringLiteral("Borrador"));
 }
 
+// "Cheque Regalo" (9) on a line of the day's tickets or of an open table, booked by another
+// terminal, in any of its five slots or as the line's method: the delete is refused with its
+// notice, the method and the card stay. A free slot's code, another department's line or a
+// slot without money leave it free to go.
+TEST_P(FrmPagos, AMethodTheOpenDayHoldsIsNotDeleted)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *tabla;
+        const char *columnas;
+        const char *valores;
+        bool borra;
+    };
+    const Caso casos[] = {
+        { "a ticket paid by it", "Tira", "Fp0, Imp0", "1, 9, 18.18", false },
+        { "its fifth slot", "Tira", "Fp4, Imp4", "1, 9, 0.10", false },
+        { "a line without slots", "Tira", "FormadePago", "1, 9", false },
+        { "an open table's part payment", "TiraAbierta", "Fp1, Imp1", "1, 9, 5", false },
+        { "an open table's line", "TiraAbierta", "FormadePago", "1, 9", false },
+        { "a slot without money", "Tira", "Fp2, Imp2", "1, 9, 0", true },
+        { "another department", "TiraAbierta", "Fp0, Imp0", "2, 9, 5", true },
+    };
+    const QString aviso = QStringLiteral("Error de Integridad: No puede eliminar esta forma de "
+                                         "pago, por que la usan tiquets del día o mesas "
+                                         "abiertas...");
+    auto otro = secondConnection();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM Formas_Pago "
+                           "WHERE IdDepartamento = 1 AND IdCodFormaPago = 9; INSERT INTO "
+                           "Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo) "
+                           "VALUES (1, 9, 'Cheque Regalo', 1)"));
+        ASSERT_TRUE(otro->exec(QStringLiteral("INSERT INTO %1 (Departamento, %2) VALUES (%3)")
+                                   .arg(QLatin1String(c.tabla), QLatin1String(c.columnas),
+                                       QLatin1String(c.valores)))
+                        .ok());
+        auto *w = abreEn(9);
+        ASSERT_EQ(w->cDescripción->text(), QStringLiteral("Cheque Regalo"));
+        avisos.clear();
+        respuestas = { true };
+        w->bEliminar_Click();
+        EXPECT_EQ(pago(1, 9).isEmpty(), c.borra);
+        if (c.borra) {
+            EXPECT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(avisos.value(1), aviso) << avisos.join(u'\n').toStdString();
+            EXPECT_EQ(avisos.size(), 2);
+            EXPECT_EQ(w->cDescripción->text(), QStringLiteral("Cheque Regalo"));
+        }
+        Forms::unload<frmPagos>();
+    }
+}
+
 // Another terminal holds the row for longer than the lock wait: the shared "busy" wording, the
 // window still changing with what was typed, and the save goes through once the lock is gone.
 TEST_P(FrmPagos, ASaveWaitingTooLongForAnotherTerminalIsToldAndKeepsTheCard)
