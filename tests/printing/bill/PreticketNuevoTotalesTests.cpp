@@ -2,6 +2,7 @@
 // invitations, club discounts and tax on top, and the total to pay they leave.
 #include "PaginaCuentaFixture.h"
 #include "printing/bill/PreticketNuevoEstado.h"
+#include "support/DesgloseImpreso.h"
 #include "support/Impresion.h"
 
 using namespace kuz;
@@ -453,6 +454,29 @@ TEST_P(PreticketNuevoTotalesTest, TextLinesByPaymentKindAndTaxForm)
         EXPECT_EQ(e.nTotalBruto, imp(c.total));
         if (c.factor < 1) // no closing rule
             EXPECT_EQ(ver(hoja()), ver(kApertura));
+    }
+}
+
+// An invitation with tax prints its total split as the fiscal records declare it: 10,40 at
+// 21 % is 8,60 + 1,80, not 8,60 + 1,81.
+TEST_P(PreticketNuevoTotalesTest, AnInvitationPrintsTheFiscalSplitOfItsTotal)
+{
+    for (const test::CasoDesglose &c : test::kCasosDesglose) {
+        SCOPED_TRACE(std::string(c.total) + " at " + std::to_string(c.tasa) + " %");
+        EstadoPreticketNuevo e = estado(c.factor);
+        const QByteArray neto = imp(c.total).divide(c.factor, 2).toSqlText().toLatin1();
+        corre(e,
+            { .nombre = "",
+                .factor = c.factor,
+                .moneda = "EUR",
+                .neto = neto.constData(),
+                .bruto = c.total,
+                .dto = 0,
+                .club = "0",
+                .tipo = 3,
+                .total = c.total });
+        test::EsperaDesgloseFiscal(e.texto.bytes(), c.total, c.factor);
+        EXPECT_EQ(e.nTotalBruto, imp(c.total));
     }
 }
 
