@@ -2,6 +2,7 @@
 // split as the fiscal records declare it, so base + tax is the total to the cent.
 #include "printing/ticket/TicketComidaBebida.h"
 #include "printing/ticket/TicketComprimido.h"
+#include "printing/ticket/TicketFinal.h"
 #include "printing/ticket/TicketFinalFixture.h"
 #include "printing/ticket/TicketMicros.h"
 #include "support/DesgloseImpreso.h"
@@ -45,6 +46,7 @@ TEST_P(DesgloseTickets, EveryPaidTicketPrintsTheFiscalSplitOfItsTotal)
         { "compact", ReimprimeTicket, "0" },
         { "food and drink", ImprimeTicketComidaBebida, "0" },
         { "Micros", ImprimeTicketMicros, "1" },
+        { "closed", ImprimeTicketFinal, "0" },
     };
     for (const Formato &f : formatos) {
         for (const CasoDesglose &c : kCasosDesglose) {
