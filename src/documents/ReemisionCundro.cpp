@@ -5,6 +5,7 @@
 #include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/Totales.h"
 #include "documents/Cabecera2.h"
 #include "documents/ReemisionTexto.h"
 #include "documents/RutinasReemision.h"
@@ -233,7 +234,7 @@ void Cundro::totalesIncluido(Importe C, double P)
     const int lineasPerfil = printing::Perfil.nImpLineas;
     if (n < lineasPerfil)
         blanco(lineasPerfil - n + 1);
-    derecha(8, tx::Fmt(T - T.divide(f)));
+    derecha(8, tx::Fmt(data::DesglosaIva(T, f).cuota));
     blanco(3);
     grande(8, T);
 }

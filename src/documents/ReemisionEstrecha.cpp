@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/Totales.h"
 #include "dialogs/VisorListado.h"
 #include "documents/Cabecera2.h"
 #include "printing/EnvioImpresora.h"
@@ -118,9 +119,9 @@ Status totales(Estrecho &e)
         j.linea(blancos(20) + "Dto. Club :" + R(Fmt(dto), 21) + " -");
         e.total -= dto;
     }
-    const Importe base = e.incluido() ? bill::EntreFactor(e.total, e.v) : e.total;
-    const Importe impuesto = e.incluido() ? e.total - bill::EntreFactor(e.total, e.v, 4)
-                                          : bill::PorFactor(e.total, e.v);
+    const Importe base = e.incluido() ? data::DesglosaIva(e.total, e.v).base : e.total;
+    const Importe impuesto
+        = e.incluido() ? data::DesglosaIva(e.total, e.v).cuota : bill::PorFactor(e.total, e.v);
     j.linea(blancos(3) + "Base Imp. :" + R(Fmt(base), 21));
     j.linea(blancos(3) + L(tasa, 10) + ":" + R(Fmt(impuesto), 21));
     j.linea(raya(kAncho));

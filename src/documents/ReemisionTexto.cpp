@@ -9,6 +9,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "data/tira/Totales.h"
 #include "platform/core/Codepage.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
@@ -33,7 +34,6 @@ using printing::DispositivoPagina;
 using printing::ImprimeLinea;
 using printing::ImprimeTexto;
 using printing::TrabajoTexto;
-using printing::bill::EntreFactor;
 using printing::bill::PorFactor;
 using printing::ticket::SlotTiquet;
 using namespace printing::ticket::texto;
@@ -311,8 +311,9 @@ void totales(Copia &k, const Importe &club)
         k.total -= conIva;
     }
     const double tasa = printing::bill::TasaIva(v, true);
-    const Importe base = EntreFactor(k.total, v);
-    const Importe iva = k.total - EntreFactor(k.total, v, 4);
+    const data::BaseCuota desglose = data::DesglosaIva(k.total, v);
+    const Importe base = desglose.base;
+    const Importe iva = desglose.cuota;
     if (k.pagina()) {
         const QString redonda = impuesto + Fmt(tasa, "0");
         k.texto(TQ(QStringLiteral("Total Euros ")) + redonda + QStringLiteral("% Incluido:"), "I",

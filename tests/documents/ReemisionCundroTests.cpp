@@ -14,6 +14,7 @@
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/DbFixture.h"
+#include "support/DesgloseImpreso.h"
 #include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -197,6 +198,32 @@ TEST_P(ReemisionCundroTest, TheWholeCopyOfAVatIncludedTicket)
     ASSERT_NE(total, t.rend());
     EXPECT_EQ(total->fuente.tamano, 15);
     EXPECT_EQ(m_hoja->fuente().tamano, 9) << "the size is put back";
+}
+
+// The form's tax is the rest of the total over the base to the cent, as the fiscal records
+// declare it: 10,40 at 21 % has 1,80 of tax, not 1,81, and 0,72 has 0,12, not 0,13.
+TEST_P(ReemisionCundroTest, TheTaxIsWhatTheFiscalSplitLeaves)
+{
+    for (const test::CasoDesglose &c : test::kCasosDesglose) {
+        SCOPED_TRACE(std::string(c.total) + " at " + std::to_string(c.tasa) + " %");
+        sql(QStringLiteral("DELETE FROM TiraZ"));
+        auto tasa
+            = db().exec(QStringLiteral("UPDATE Departamentos SET IVA = ? WHERE IdDepartamento = 1"),
+                { c.tasa });
+        ASSERT_TRUE(tasa.ok()) << tasa.error().toStdString();
+        nuevaHoja();
+        linea(1, 1, 15, QStringLiteral("Menú"), 1, QString::fromLatin1(c.total));
+        const QStringList textos = llenos(dibuja(1));
+        const Importe total = *Importe::fromText(QString::fromLatin1(c.total));
+        const QString enTotal = QStringLiteral("8.0|") + total.toString(2, true);
+        // The line, the tax, then the total in the large size.
+        const qsizetype grande = textos.lastIndexOf(enTotal);
+        ASSERT_GE(grande, 2) << r(textos);
+        EXPECT_EQ(textos.at(grande - 2), enTotal) << r(textos);
+        const data::BaseCuota fiscal = data::DesglosaIva(total, 1 + c.tasa / 100.0);
+        EXPECT_EQ(textos.at(grande - 1), QStringLiteral("8.0|") + fiscal.cuota.toString(2, true))
+            << r(textos);
+    }
 }
 
 // The totals pushed down to the profile's page length: n printed lines and attributes, then

@@ -9,6 +9,7 @@
 #include "printing/EnvioImpresora.h"
 #include "printing/ticket/TicketComprimido.h"
 #include "printing/ticket/TicketFinalFixture.h"
+#include "support/DesgloseImpreso.h"
 #include "support/Pantallazo.h"
 #include "terminal/Configuracion.h"
 #include "terminal/ParametrosKuz.h"
@@ -213,6 +214,29 @@ TEST_P(ReemisionEstrecha, WholeCopyWithVatIncluded)
             + kGracias + kCorte));
     EXPECT_EQ(Param.cImpuesto, QStringLiteral("IVA "));
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u" / ").toStdString();
+}
+
+// The copy prints the total split as the fiscal records declare it: 10,40 at 21 % is 8,60 +
+// 1,80 (not 1,81) and 10,93 at 7 % is 10,21 + 0,72.
+TEST_P(ReemisionEstrecha, TheCopyPrintsTheFiscalSplitOfTheTotal)
+{
+    for (const CasoDesglose &c : kCasosDesglose) {
+        SCOPED_TRACE(std::string(c.total) + " at " + std::to_string(c.tasa) + " %");
+        sql(QStringLiteral("DELETE FROM TiraZ;"));
+        QDir(cola()).removeRecursively();
+        auto r
+            = db().exec(QStringLiteral("UPDATE Departamentos SET IVA = ? WHERE IdDepartamento = 1"),
+                { c.tasa });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        const QByteArray neto = Importe::fromText(QString::fromLatin1(c.total))
+                                    ->divide(c.factor, 2)
+                                    .toSqlText()
+                                    .toLatin1();
+        documento(1, 4711, 0, { { "Menú", 1, c.total } }, { { 1, neto.constData(), c.total } });
+        aHistoria();
+        reemite(4711);
+        EsperaDesgloseFiscal(job(), c.total, 1 + c.tasa / 100.0);
+    }
 }
 
 // VAT added on top: the base is the lines' sum and the tax the department's own rate of it (10 %

@@ -8,6 +8,7 @@
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "printing/ticket/TicketFinalFixture.h"
+#include "support/DesgloseImpreso.h"
 
 #include <QProcess>
 
@@ -229,6 +230,26 @@ TEST_P(ReemisionTexto, WholeCopiesByteForByte)
         const Salida s = copia(c.dpto, false, kCopiaHistoria, c.albaran);
         EXPECT_EQ(s.job, c.esperado);
         EXPECT_EQ(s.copias, c.copias);
+    }
+}
+
+// The copy prints the total split as the fiscal records declare it: 10,40 at 21 % is 8,60 +
+// 1,80 (not 1,81) and 10,93 at 7 % is 10,21 + 0,72.
+TEST_P(ReemisionTexto, TheCopyPrintsTheFiscalSplitOfTheTotal)
+{
+    for (const CasoDesglose &c : kCasosDesglose) {
+        SCOPED_TRACE(std::string(c.total) + " at " + std::to_string(c.tasa) + " %");
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        auto r
+            = db().exec(QStringLiteral("UPDATE Departamentos SET IVA = ? WHERE IdDepartamento = 1"),
+                { c.tasa });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        const QByteArray neto = Importe::fromText(QString::fromLatin1(c.total))
+                                    ->divide(c.factor, 2)
+                                    .toSqlText()
+                                    .toLatin1();
+        documento(1, 4711, 0, { { "Menú", 1, c.total } }, { { 1, neto.constData(), c.total } });
+        EsperaDesgloseFiscal(copia(1).job, c.total, 1 + c.tasa / 100.0);
     }
 }
 

@@ -131,9 +131,10 @@ double TasaIva(double factor, bool incluido)
 
 QString EtiquetaImpuesto(const QString &impuesto, double tasa, bool conDecimales)
 {
-    // A general number: at most 15 significant digits, so (1.1 - 1) x 100 writes 10.
+    // A general number: at most 12 significant digits, so (1.07 - 1) x 100 writes 7, not
+    // 7,00000000000001.
     QString t = conDecimales ? FormatoMascara(tasa, QStringLiteral("0.00"))
-                             : QString::number(tasa, 'g', 15).replace(u'.', u',');
+                             : QString::number(tasa, 'g', 12).replace(u'.', u',');
     return impuesto + t + u'%';
 }
 

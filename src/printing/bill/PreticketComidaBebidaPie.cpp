@@ -6,6 +6,7 @@
 #include "common/Texto.h"
 #include "common/Traduce.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/Totales.h"
 #include "printing/FicheroPie.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
@@ -139,11 +140,12 @@ Status EscribeTotalesComidaBebida(PreticketSoloPago &p)
         return {};
     }
 
+    // The split the fiscal records declare: base to the cent, the tax the rest of the total.
     const auto base = [&](const QByteArray &etq) {
-        j.linea(b8 + etq + R(F(EntreFactor(T, f, 4), "0.00"), 32));
+        j.linea(b8 + etq + R(F(data::DesglosaIva(T, f).base, "0.00"), 32));
     };
     const auto impuesto = [&] {
-        j.linea(b8 + L(etiqueta(f), 10) + ":" + R(F(T - EntreFactor(T, f, 4), "0.00"), 32));
+        j.linea(b8 + L(etiqueta(f), 10) + ":" + R(F(data::DesglosaIva(T, f).cuota, "0.00"), 32));
     };
     const auto total = [&](const QByteArray &etq, const QByteArray &tam) {
         j.linea(b8 + etq + L(etiqueta(f), 8) + " Inc:" + RS(tam, F(T, "0.00"), 18));

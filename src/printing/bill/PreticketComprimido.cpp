@@ -6,6 +6,7 @@
 #include "data/lookups/Personal.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "data/tira/Totales.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
@@ -443,7 +444,7 @@ Status EscribeTotalesComprimido(PreticketComprimido &p)
                 if (!lineas.ok())
                     return Status::failureOf(lineas);
                 T = std::accumulate(lineas->begin(), lineas->end(), Importe());
-                p.nImporteDto = p.BaseLineas - T.divide(f);
+                p.nImporteDto = p.BaseLineas - data::DesglosaIva(T, f).base;
             } else {
                 // Taken on the lines' base, which never carried the club discount.
                 p.nImporteDto = p.BaseLineas.porcentaje(p.dto, 2);
@@ -452,9 +453,9 @@ Status EscribeTotalesComprimido(PreticketComprimido &p)
             j.linea(blancos(3)
                 + "Descuento :" + R(QStringLiteral("-") + mascara(p.nImporteDto, "0.00"), 21));
         }
-        const Importe base = T.divide(f);
-        j.linea(blancos(3) + "Base Imp. :" + R(mascara(base, "0.00"), 21));
-        j.linea(blancos(3) + L(tax, 10) + ":" + R(mascara(T - base, "0.00"), 21));
+        const data::BaseCuota iva = data::DesglosaIva(T, f);
+        j.linea(blancos(3) + "Base Imp. :" + R(mascara(iva.base, "0.00"), 21));
+        j.linea(blancos(3) + L(tax, 10) + ":" + R(mascara(iva.cuota, "0.00"), 21));
         j.linea(raya(kAnchoComprimido));
         j.linea(
             "Total Euros " + L(tax, 8) + " Inc: " + conTamano(t->grande, mascara(T, "0.00"), 9));

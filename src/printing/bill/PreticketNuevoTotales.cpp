@@ -109,10 +109,9 @@ Status conIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double b
     }
     case data::Invitacion:
         if (!terminal::activo(terminal::Param.lInvitacionSinIva)) {
-            const Importe base = EntreFactor(total, f);
-            t.linea(c.s33 + Tr(e, "Base Imp. :") + c.s0 + T(e, A(F(base), "D", 31)));
-            const Importe iva = (total - EntreFactor(total, f, 4)).redondea(2);
-            t.linea(c.s33 + tax10 + ":" + c.s0 + T(e, A(F(iva), "D", 31)));
+            const data::BaseCuota iva = data::DesglosaIva(total, f);
+            t.linea(c.s33 + Tr(e, "Base Imp. :") + c.s0 + T(e, A(F(iva.base), "D", 31)));
+            t.linea(c.s33 + tax10 + ":" + c.s0 + T(e, A(F(iva.cuota), "D", 31)));
             t.linea(kU48);
             t.linea(c.s33 + Tr(e, "Total factura ") + A(c.s56, F(total), "D", 20) + c.s0);
         } else {

@@ -2,6 +2,7 @@
 #include "common/Numeros.h"
 #include "common/Secuencias.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/Totales.h"
 #include "printing/FicheroPie.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
@@ -122,14 +123,14 @@ Status totalesIncluido(PreticketServicio &p, const Tamanos &t, int tipo)
         if (tipo == data::Habitacion) {
             if (!club.isZero()) {
                 total(false, false);
-                base(false, T_.divide(f));
+                base(false, data::DesglosaIva(T_, f).base);
                 T_ = TotalConIva(S, club, f);
                 menos(conComida ? comida : bebida, club, 27);
             } else {
                 sinClub();
             }
-            base(true, T_.divide(f));
-            impuesto(T_ - T_.divide(f));
+            base(true, data::DesglosaIva(T_, f).base);
+            impuesto(data::DesglosaIva(T_, f).cuota);
             j.linea(raya());
             cierre(true);
         } else if (tipo == data::Invitacion) {
@@ -137,15 +138,15 @@ Status totalesIncluido(PreticketServicio &p, const Tamanos &t, int tipo)
                 base(false, T_);
                 impuesto(Importe());
             } else {
-                base(false, T_.divide(f));
-                impuesto(T_ - T_.divide(f));
+                base(false, data::DesglosaIva(T_, f).base);
+                impuesto(data::DesglosaIva(T_, f).cuota);
             }
             j.linea(raya());
             cierre(false);
         } else {
             if (!club.isZero()) {
                 total(false, false);
-                base(false, T_.divide(f));
+                base(false, data::DesglosaIva(T_, f).base);
                 T_ = TotalConIva(S, club, f);
                 if (conComida && conBebida)
                     menos("Dto Com/Beb:", club, 31);

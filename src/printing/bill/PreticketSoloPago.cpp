@@ -8,6 +8,7 @@
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/Operaciones.h"
+#include "data/tira/Totales.h"
 #include "platform/core/Clock.h"
 #include "platform/db/RelaxedTransaction.h"
 #include "printing/ComprobacionImpresora.h"
@@ -393,14 +394,14 @@ Status EscribeTotalesSoloPago(PreticketSoloPago &p)
             j.linea(blancos(19)
                 + "Descuento :" + R(QStringLiteral("-") + F(p.nImporteDto, "0.00"), 22));
         }
-        const Importe base = EntreFactor(T, f, 4);
+        const data::BaseCuota iva = data::DesglosaIva(T, f);
         // The handheld's bill: the total carries the department's rate, and a bill not charged
         // to a room or an invitation has its labels translated and a longer rule.
         const bool casaOInvitacion = p.nTipoPago0 == 2 || p.nTipoPago0 == 3;
         const bool traduce = p.pda && !casaOInvitacion;
         j.linea(b8 + (traduce ? traducido("Base Imp. :") : QByteArray("Base Imp. :"))
-            + R(F(base, "0.00"), 32));
-        j.linea(b8 + L(etiquetaB(f, p.nTipoPago0, p.pda), 10) + ":" + R(F(T - base, "0.00"), 32));
+            + R(F(iva.base, "0.00"), 32));
+        j.linea(b8 + L(etiquetaB(f, p.nTipoPago0, p.pda), 10) + ":" + R(F(iva.cuota, "0.00"), 32));
         j.linea(traduce ? raya(p.ancho + 1) : regla(p));
         const QString tasaTotal
             = p.pda ? EtiquetaImpuesto(imp, (f - 1) * 100, false) : imp + QStringLiteral("8%");

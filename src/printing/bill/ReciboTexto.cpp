@@ -5,6 +5,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Productos.h"
+#include "data/tira/Totales.h"
 #include "platform/core/Clock.h"
 #include "printing/CabeceraTicket.h"
 #include "printing/ComprobacionImpresora.h"
@@ -474,7 +475,7 @@ Status totalesEstrechos(ReciboTexto &p, const Tamanos &t)
         const bool habitacionOInvitacion = p.TipoPagoMesa == 2 || p.TipoPagoMesa == 3;
         const QString tasaLinea
             = habitacionOInvitacion ? Q + fija : Q + antiguo::general((f - 1) * 100) + u'%';
-        const Importe base = T.divide(f);
+        const Importe base = data::DesglosaIva(T, f).base;
         j.linea(blancos(8) + "Base Imp. :" + R(E(base), 32));
         j.linea(blancos(8) + L(tasaLinea, 10) + ":" + R(E(T - base), 32));
         j.linea(rayaCorta);
@@ -582,7 +583,7 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
                 blancos(8) + "Descuento :" + R(QStringLiteral("-") + E(p.ImporteDescuento), 32));
         }
         const QString propia = Q + antiguo::general((f - 1) * 100) + u'%';
-        const Importe base = T.divide(f);
+        const Importe base = data::DesglosaIva(T, f).base;
         const bool invitacion = p.TipoPagoMesa == 3;
         const bool habitacion = p.TipoPagoMesa == 2;
         const QString tasaLinea = invitacion || habitacion ? Q + fija : propia;

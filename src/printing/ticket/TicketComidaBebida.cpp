@@ -9,6 +9,7 @@
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/Operaciones.h"
+#include "data/tira/Totales.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "printing/FicheroPie.h"
@@ -527,11 +528,10 @@ private:
         const QByteArray b8 = blancos(8);
         const QString base = QStringLiteral("Base Imp. :");
         const QString total = QStringLiteral("Total Euros ");
-        const Importe neto = sinIva ? totalTiquet : bill::EntreFactor(totalTiquet, v);
-        j.linea(b8 + (traducido ? T(base) : A(base)) + R(Fmt(neto), 32));
-        j.linea(b8 + L(etiqueta(true), 10) + ":"
-            + R(sinIva ? Fmt(Importe()) : Fmt(totalTiquet - bill::EntreFactor(totalTiquet, v, 4)),
-                32));
+        const data::BaseCuota iva = sinIva ? data::BaseCuota { totalTiquet, Importe() }
+                                           : data::DesglosaIva(totalTiquet, v);
+        j.linea(b8 + (traducido ? T(base) : A(base)) + R(Fmt(iva.base), 32));
+        j.linea(b8 + L(etiqueta(true), 10) + ":" + R(Fmt(iva.cuota), 32));
         j.linea(raya(kAncho));
         j.linea(b8 + (traducido ? T(total) : A(total)) + L(etiqueta(true), 8)
             + " Inc:" + R(grande(Fmt(totalTiquet)), 18));

@@ -3,6 +3,7 @@
 #include "common/Numeros.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
+#include "data/tira/Totales.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
@@ -20,7 +21,6 @@ using platform::Importe;
 using platform::Result;
 using platform::Status;
 using namespace texto;
-using bill::EntreFactor;
 using bill::EtiquetaImpuesto;
 using bill::ImporteDescuento;
 using bill::PorFactor;
@@ -136,8 +136,9 @@ Status totales(Comprimido &c)
             j.linea("Dto. Club :" + R(Fmt(c.nDtoClub), 24) + " -");
             c.total -= PorFactor(c.nDtoClub, v, 4);
         }
-        j.linea(blancos(3) + "Base Imp. :" + R(Fmt(EntreFactor(c.total, v)), 21));
-        j.linea(blancos(3) + L(tasa, 10) + ":" + R(Fmt(c.total - EntreFactor(c.total, v, 4)), 21));
+        const data::BaseCuota iva = data::DesglosaIva(c.total, v);
+        j.linea(blancos(3) + "Base Imp. :" + R(Fmt(iva.base), 21));
+        j.linea(blancos(3) + L(tasa, 10) + ":" + R(Fmt(iva.cuota), 21));
         j.linea(rayaTicket());
         j.linea("Total Euros " + L(tasa, 8) + " Inc:" + R(Fmt(c.total), 9));
         Importe dto = ImporteDescuento(c.total, c.nDto);

@@ -4,6 +4,7 @@
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/Totales.h"
 #include "hotel/EnlaceHotel.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
@@ -231,9 +232,9 @@ private:
         // The rate printed is a fixed "7%", whatever the department's.
         const QString impuesto = terminal::Param.cImpuesto + QStringLiteral("7%");
         const QByteArray b8 = blancos(8);
-        const Importe base = nTotal.divide(v, 2);
-        j.linea(b8 + "Base Imp. :" + R(Fmt(base), 32));
-        j.linea(b8 + L(impuesto, 10) + ":" + R(Fmt(nTotal - nTotal.divide(v)), 32));
+        const data::BaseCuota iva = data::DesglosaIva(nTotal, v);
+        j.linea(b8 + "Base Imp. :" + R(Fmt(iva.base), 32));
+        j.linea(b8 + L(impuesto, 10) + ":" + R(Fmt(iva.cuota), 32));
         j.linea(raya());
         // The total before the percentage discount, which follows it.
         j.linea(b8 + "Total Euros " + L(impuesto, 8) + " Inc:"

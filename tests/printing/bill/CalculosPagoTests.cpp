@@ -82,6 +82,11 @@ TEST(CalculosPago, TaxLabelWritesTheRateAsAPlainNumberOrWithTwoDecimals)
         EtiquetaImpuesto(iva, TasaIva(0.21, false), false), QStringLiteral("I.V.A./T.A.X21%"));
     EXPECT_EQ(EtiquetaImpuesto(QStringLiteral("IGIC "), TasaIva(1.075, true), false),
         QStringLiteral("IGIC 7,5%"));
+    // A factor whose rate binary floating point cannot hold exactly writes the plain rate.
+    EXPECT_EQ(EtiquetaImpuesto(QStringLiteral("IGIC "), TasaIva(1.07, true), false),
+        QStringLiteral("IGIC 7%"));
+    EXPECT_EQ(EtiquetaImpuesto(QStringLiteral("IVA "), TasaIva(1.21, true), false),
+        QStringLiteral("IVA 21%"));
     EXPECT_EQ(EtiquetaImpuesto(QStringLiteral("IVA "), TasaIva(0, false), true),
         QStringLiteral("IVA 0,00%"));
 }

@@ -7,6 +7,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/MesaFixture.h"
 #include "printing/bill/TrabajoFixture.h"
+#include "support/DesgloseImpreso.h"
 #include "support/Impresion.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
@@ -711,6 +712,26 @@ TEST_P(SeccionComprimidoTest, TotalsByVatFormCurrencyAndDiscounts)
         EXPECT_EQ(p.nFormaPagoPreticket, c.fp0);
     }
     Param.cImpuesto = QStringLiteral("I.V.A./T.A.X");
+}
+
+// The total split as the fiscal records declare it: 10,40 at 21 % is 8,60 + 1,80 (not 1,81)
+// and 10,93 at 7 % is 10,21 + 0,72 (not 10,22).
+TEST_P(SeccionComprimidoTest, TheTotalPrintsItsFiscalSplit)
+{
+    for (const test::CasoDesglose &c : test::kCasosDesglose) {
+        SCOPED_TRACE(std::string(c.total) + " at " + std::to_string(c.tasa) + " %");
+        auto p = seccion();
+        p.nFactorIva = c.factor;
+        p.moneda = MonedaComprimido::Euros;
+        p.TotalLineas = *Importe::fromText(QString::fromLatin1(c.total));
+        p.BaseLineas = p.TotalLineas.divide(c.factor, 2);
+        for (QSqlRecord &f : p.lineas.filas) {
+            f.setValue(QStringLiteral("Fp0"), 1);
+            f.setValue(QStringLiteral("Imp0"), 0);
+        }
+        ASSERT_TRUE(EscribeTotalesComprimido(p).ok());
+        test::EsperaDesgloseFiscal(p.trabajo.bytes(), c.total, c.factor);
+    }
 }
 
 // A percentage with prices holding VAT: the total is what the table is charged, the discount

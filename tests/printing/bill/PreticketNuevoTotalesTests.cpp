@@ -2,6 +2,7 @@
 // invitations, club discounts and tax on top, and the total to pay they leave.
 #include "PaginaCuentaFixture.h"
 #include "printing/bill/PreticketNuevoEstado.h"
+#include "support/DesgloseImpreso.h"
 #include "support/Impresion.h"
 
 using namespace kuz;
@@ -281,6 +282,18 @@ TEST_P(PreticketNuevoTotalesTest, TextLinesByPaymentKindAndTaxForm)
             .tipo = 3,
             .bytes = lineas({ r3, r4, U48, totalFactura }),
             .total = "110" },
+        { .nombre = "an invitation at 21 %: 10,40 is 8,60 + 1,80",
+            .factor = 1.21,
+            .moneda = "EUR",
+            .neto = "8.60",
+            .bruto = "10.40",
+            .dto = 0,
+            .club = "0",
+            .tipo = 3,
+            .bytes = lineas({ S33 + "Base Imp. :" + S0 + sp(27) + "8,60",
+                S33 + "I.V.A./T.A:" + S0 + sp(27) + "1,80", U48,
+                S33 + "Total factura " + sp(12) + S56 + "10,40" + S0 }),
+            .total = "10.40" },
         { .nombre = "I1-I4, an invitation without tax",
             .factor = 1.10,
             .moneda = "EUR",
@@ -453,6 +466,29 @@ TEST_P(PreticketNuevoTotalesTest, TextLinesByPaymentKindAndTaxForm)
         EXPECT_EQ(e.nTotalBruto, imp(c.total));
         if (c.factor < 1) // no closing rule
             EXPECT_EQ(ver(hoja()), ver(kApertura));
+    }
+}
+
+// An invitation with tax prints its total split as the fiscal records declare it: 10,40 at
+// 21 % is 8,60 + 1,80, not 8,60 + 1,81.
+TEST_P(PreticketNuevoTotalesTest, AnInvitationPrintsTheFiscalSplitOfItsTotal)
+{
+    for (const test::CasoDesglose &c : test::kCasosDesglose) {
+        SCOPED_TRACE(std::string(c.total) + " at " + std::to_string(c.tasa) + " %");
+        EstadoPreticketNuevo e = estado(c.factor);
+        const QByteArray neto = imp(c.total).divide(c.factor, 2).toSqlText().toLatin1();
+        corre(e,
+            { .nombre = "",
+                .factor = c.factor,
+                .moneda = "EUR",
+                .neto = neto.constData(),
+                .bruto = c.total,
+                .dto = 0,
+                .club = "0",
+                .tipo = 3,
+                .total = c.total });
+        test::EsperaDesgloseFiscal(e.texto.bytes(), c.total, c.factor);
+        EXPECT_EQ(e.nTotalBruto, imp(c.total));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/MesaFixture.h"
 #include "printing/bill/TrabajoFixture.h"
+#include "support/DesgloseImpreso.h"
 #include "support/Impresion.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
@@ -435,6 +436,27 @@ TEST_P(PreticketServicioTest, TotalsByTaxFormDiscountsAndPayment)
         EXPECT_EQ(ls, c.esperado) << unir(ls).toStdString();
     }
     Param.lWostrin = QStringLiteral("0");
+}
+
+// A room charge and an invitation print their total split as the fiscal records declare it:
+// 10,40 at 21 % is 8,60 + 1,80 (not 8,60 + 1,81) and 10,93 at 7 % is 10,21 + 0,72.
+TEST_P(PreticketServicioTest, RoomAndInvitationPrintTheFiscalSplitOfTheTotal)
+{
+    linea("77", 1, "Caña", "1", "1.00");
+    for (const int fp0 : { 4, 5 }) {
+        sql(QStringLiteral("UPDATE TiraAbierta SET Fp0 = %1 WHERE Mesa = '77'").arg(fp0));
+        for (const test::CasoDesglose &c : test::kCasosDesglose) {
+            SCOPED_TRACE(
+                std::to_string(fp0) + ": " + c.total + " at " + std::to_string(c.tasa) + " %");
+            auto p = seccion("77", c.factor);
+            p.nTotalLineas = imp(c.total);
+            // The lines' base to 4 places, as their reading sums it.
+            p.nTotalSinIva = p.nTotalLineas.divide(c.factor, 4);
+            p.venta.total = p.nTotalLineas;
+            ASSERT_TRUE(EscribeTotalesServicio(p).ok());
+            test::EsperaDesgloseFiscal(p.trabajo.bytes(), c.total, c.factor);
+        }
+    }
 }
 
 // The payment slots by the tax form, the caller and the method's type: a cash slot one cent

@@ -9,6 +9,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/MesaFixture.h"
 #include "printing/bill/TrabajoFixture.h"
+#include "support/DesgloseImpreso.h"
 #include "support/Impresion.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
@@ -466,6 +467,25 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosTotals)
         ASSERT_TRUE(EscribeTotalesRecibo(p).ok());
         EXPECT_EQ(lineasDe(p.trabajo.bytes()).mid(0, c.lineas.size()), c.lineas)
             << p.trabajo.bytes().toStdString();
+    }
+}
+
+// Both receipts print the total split as the fiscal records declare it: 10,40 at 21 % is
+// 8,60 + 1,80 (not 1,81) and 10,93 at 7 % is 10,21 + 0,72 (not 10,22).
+TEST_P(DivisionTest, ReceiptsPrintTheFiscalSplitOfTheTotal)
+{
+    printing::ReiniciaPerfilImpresora(); // no size template
+    for (const bool estrecho : { true, false }) {
+        for (const test::CasoDesglose &c : test::kCasosDesglose) {
+            SCOPED_TRACE(std::string(estrecho ? "narrow, " : "split, ") + c.total + " at "
+                + std::to_string(c.tasa) + " %");
+            auto p = recibo(estrecho, c.factor);
+            p.TotalLineas = euros(c.total);
+            p.BaseLineas = p.TotalLineas.divide(c.factor, 2);
+            p.lineas.filas = { filaSlot(1, QStringLiteral("0")) };
+            ASSERT_TRUE(EscribeTotalesRecibo(p).ok());
+            test::EsperaDesgloseFiscal(p.trabajo.bytes(), c.total, c.factor);
+        }
     }
 }
 

@@ -1,0 +1,84 @@
+// The paid tickets' base and tax with prices including VAT: every text layout prints the total
+// split as the fiscal records declare it, so base + tax is the total to the cent.
+#include "printing/ticket/TicketComidaBebida.h"
+#include "printing/ticket/TicketComprimido.h"
+#include "printing/ticket/TicketFinal.h"
+#include "printing/ticket/TicketFinalFixture.h"
+#include "printing/ticket/TicketMicros.h"
+#include "support/DesgloseImpreso.h"
+
+#include <functional>
+
+namespace desglose_tickets {
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::platform;
+using namespace kuz::printing::ticket;
+using namespace kuz::test;
+
+class DesgloseTickets : public TicketFinalTest
+{
+protected:
+    void SetUp() override
+    {
+        TicketFinalTest::SetUp();
+        if (IsSkipped())
+            return;
+        sql(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (3, 'Antonio');"
+                           "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo) "
+                           "VALUES (1, 1, 'Menú', 0);"));
+        Clock::set(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 30)));
+    }
+};
+
+// 10,40 at 21 % is 8,60 + 1,80 (not 1,81), 0,72 is 0,60 + 0,12 and 10,93 at 7 % is 10,21 +
+// 0,72 (not 10,22), on every paid ticket of one line paid in cash.
+TEST_P(DesgloseTickets, EveryPaidTicketPrintsTheFiscalSplitOfItsTotal)
+{
+    struct Formato
+    {
+        const char *nombre;
+        std::function<Status(LlamadaTicketFinal &)> imprime;
+        const char *micros; // lImpresoraMicros
+    };
+    const Formato formatos[] = {
+        { "compact", ReimprimeTicket, "0" },
+        { "food and drink", ImprimeTicketComidaBebida, "0" },
+        { "Micros", ImprimeTicketMicros, "1" },
+        { "closed", ImprimeTicketFinal, "0" },
+    };
+    for (const Formato &f : formatos) {
+        for (const CasoDesglose &c : kCasosDesglose) {
+            SCOPED_TRACE(
+                std::string(f.nombre) + ", " + c.total + " at " + std::to_string(c.tasa) + " %");
+            reiniciaInterruptores();
+            Param.PreFactura = QStringLiteral("0");
+            Param.PreFacturaTexto = QStringLiteral("0");
+            Param.lImpresoraMicros = QString::fromLatin1(f.micros);
+            sql(QStringLiteral("DELETE FROM Tira;"));
+            QDir(cola()).removeRecursively();
+            auto r = db().exec(
+                QStringLiteral("UPDATE Departamentos SET IVA = ? WHERE IdDepartamento = 1"),
+                { c.tasa });
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+            const Importe total = *Importe::fromText(QString::fromLatin1(c.total));
+            const QByteArray neto = total.divide(c.factor, 2).toSqlText().toLatin1();
+            documento(1, 100, 0, { { "Menú", 1, c.total } }, { { 1, neto.constData(), c.total } });
+            LlamadaTicketFinal l;
+            l.nDpto = 1;
+            l.numDocumento = 100;
+            l.numTicket = 100;
+            const Status st = f.imprime(l);
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+            const QList<QByteArray> t = trabajos();
+            ASSERT_FALSE(t.isEmpty());
+            // The department's own factor, as the print reads it.
+            EsperaDesgloseFiscal(t.first(), c.total, 1 + c.tasa / 100.0);
+        }
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(DesgloseTickets);
+
+} // namespace desglose_tickets
