@@ -286,7 +286,7 @@ Importe bruto(const Cundro &c, const SlotTiquet &s, int tipo)
     if (c.f > 1) {
         if (!(tipo == 0 || tipo == 1 || (tipo == 2 && s.indice == 0)))
             return A;
-        if (!s.conIva.isZero())
+        if ((c.eur() || c.pta()) && !s.conIva.isZero())
             return data::BrutoCobro(A, s.conIva, c.f);
         Importe a = c.pta() ? A.multiplica(c.f) : c.eur() ? A.multiplica(c.f, 2) : A;
         const QString resto = tx::Fmt(c.T - a);

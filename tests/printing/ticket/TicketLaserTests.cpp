@@ -433,6 +433,7 @@ TEST_P(TicketLaserTest, PaymentsByTypeSlotAndSwitches)
         int blenta;
         QStringList esperadas; // from the first payment line
         QStringList ausentes;
+        const char *brutos = nullptr; // the gross the charge stored ("Imp0Iva = 5.00")
     };
     const Caso casos[] = {
         { "cash a cent short, paged", 1, ", 1, 12.08, 0, 0, NULL, NULL", 60, "0", 0,
@@ -453,6 +454,13 @@ TEST_P(TicketLaserTest, PaymentsByTypeSlotAndSwitches)
             { L + "Efectivo  : @0 | 11,00@>9.5", L + "Hab./Sal. 204 :@0 | 2,20@>9.5" }, {} },
         { "a method the department lacks", 1, ", 9, 12.09, 0, 0, NULL, NULL", 60, "0", 0, {},
             { L } },
+        // The slots as charged, where the net with its VAT would be a cent over.
+        { "card then room as charged", 1, ", 2, 2.00, 3, 112.55, '204', NULL", 60, "0", 0,
+            { "", L + "Tarjeta de: @1 | 2,20@>8.2", "", L + "Habitación: @1 | 123,80@>8.2" }, {},
+            "Imp0Iva = 2.20, Imp1Iva = 123.80" },
+        { "VAT added: cash and room as charged", 3, ", 1, 4.55, 3, 112.55, '204', NULL", 0, "0", 0,
+            { L + "Efectivo  : @0 | 5,00@>9.5", L + "Hab./Sal. 204 :@0 | 123,80@>9.5" }, {},
+            "Imp0Iva = 5.00, Imp1Iva = 123.80" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -464,6 +472,8 @@ TEST_P(TicketLaserTest, PaymentsByTypeSlotAndSwitches)
         const QString cols = QStringLiteral(", Fp0, Imp0, Fp1, Imp1, Hab1, Nom1");
         fila(c.dpto, 1, 9, 0, QStringLiteral("Caña"), 2, QStringLiteral("5.00"), cols, c.pagos);
         fila(c.dpto, 2, 9, 0, QStringLiteral("Tapa"), 1, QStringLiteral("3.30"), cols, c.pagos);
+        if (c.brutos)
+            sql(QStringLiteral("UPDATE Tira SET %1").arg(QLatin1String(c.brutos)));
         nuevaHoja();
         LlamadaTicketLaser l = llamada(c.dpto, 9);
         // The drawing reads the profile the caller loaded; no printer is opened here.
