@@ -493,6 +493,28 @@ TEST_P(TicketLaserTest, PaymentsByTypeSlotAndSwitches)
     }
 }
 
+// The reprint form of lImpresionCundro, VAT added: cash paid 5,00 (net 4,55) and a later room
+// paid 123,80 (net 112,55) print what was charged, not the net with its VAT again.
+TEST_P(TicketLaserTest, TheReprintFormPrintsTheStoredGross)
+{
+    const QString cols = QStringLiteral(", Fp0, Imp0, Imp0Iva, Fp1, Imp1, Imp1Iva, Hab1");
+    const QString pagos = QStringLiteral(", 1, 4.55, 5.00, 3, 112.55, 123.80, '204'");
+    fila(3, 1, 9, 0, QStringLiteral("Caña"), 1, QStringLiteral("4.55"), cols, pagos);
+    fila(3, 2, 9, 0, QStringLiteral("Tapa"), 1, QStringLiteral("112.55"), cols, pagos);
+    Param.lImpresionCundro = QStringLiteral("2");
+    dibuja(FormaTicketLaser::Reimpresion, llamada(3, 9));
+    const QStringList todas = lineas();
+    const QString efectivo = QStringLiteral("     Forma de Pago: Efectivo  : @0 | 5,00@>9");
+    EXPECT_TRUE(todas.contains(efectivo)) << todas.join(u'\n').toStdString();
+    bool habitacion = false;
+    for (const QString &l : todas) {
+        EXPECT_FALSE(l.contains(QStringLiteral("123,81"))) << l.toStdString();
+        habitacion = habitacion
+            || (l.contains(QStringLiteral("Hab./Sal.")) && l.contains(QStringLiteral("123,80")));
+    }
+    EXPECT_TRUE(habitacion) << todas.join(u'\n').toStdString();
+}
+
 // The second form: bare amounts on the lines, no rule under them, the fill to the page length
 // and the base and tax without captions; its foot keeps the thanks and has no signature area.
 TEST_P(TicketLaserTest, TheSecondFormsLinesFillAndFoot)
