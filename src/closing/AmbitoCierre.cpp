@@ -98,7 +98,8 @@ QString columnasLinea()
         "t.Hora, t.Comensales, t.Fp0, t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0, t.FormadePago, "
         "t.Unidades, t.Importe, t.Categoria, t.Codigo, t.Camarero, p.Tipo, p.Por_Comida, "
         "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
-        "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva");
+        "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva, "
+        "t.\"Desc\"");
 }
 
 QString productosLinea()
@@ -160,6 +161,10 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     l.comida = *comida;
     l.bebida = *bebida;
     l.otros = *otros;
+    l.producto = !tipo.isNull();
+    // An option chosen for a dish is booked as "*caption*" with no product of its own.
+    const QString desc = r.toString(37).trimmed();
+    l.opcion = !l.producto && desc.size() >= 2 && desc.startsWith(u'*') && desc.endsWith(u'*');
     return {};
 }
 

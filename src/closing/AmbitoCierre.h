@@ -46,6 +46,10 @@ struct LineaCierre
     bool camareroNulo = false; // Camarero is Null (camarero reads 0)
     // Food, drink and other share of the product (0 to 1); 0 when there is no product row.
     double comida = 0, bebida = 0, otros = 0;
+    bool producto = false; // the line's product has a row
+    // An option booked under its dish ("*Salsa pimienta*"), with no product row: it takes the
+    // shares of the dish it follows.
+    bool opcion = false;
     // The product's cost of one unit (read by the summed listing only).
     platform::Importe coste;
     // Counted in the totals: false for a delivery note kept out by lNoSumarAlbaranCierre (it
@@ -85,11 +89,11 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
 
 // The columns of a closing line (over the alias t, with the products as p) and the join that
 // gives the products' shares; leeLinea reads a row of them, by position (an error text, or
-// empty). Column 37 on is the caller's.
+// empty). Column 38 on is the caller's.
 QString columnasLinea();
 QString productosLinea();
 QString leeLinea(const platform::RowView &fila, LineaCierre &l);
-constexpr int kColumnasLinea = 37;
+constexpr int kColumnasLinea = 38;
 
 // The lines of the filter, sorted by department, ticket, [delivery note,] line number (the
 // delivery-note key only when `prefactura`). With `sinAlbaranes` delivery-note lines are read

@@ -1,5 +1,6 @@
 #include "closing/TotalesCierre.h"
 
+#include "data/cobro/BrutoCobro.h"
 #include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
 #include "terminal/TerminalParams.h"
@@ -231,14 +232,9 @@ void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe impo
 Importe importeCobro(
     int tipo, double factorIva, Importe imp, Importe impIva, const OpcionesCobros &o)
 {
-    const double factor = factorIva > 1 ? factorIva : 1 + factorIva;
-    if (tipo == 3) {
-        const bool sinIva = factorIva > 1 ? o.invitacionSinIva : o.inviCoste;
-        return sinIva ? imp.redondea(2) : imp.multiplica(factor, 2);
-    }
-    if (tipo != 2 && o.cogeIvaInc)
-        return impIva.redondea(2);
-    return imp.multiplica(factor, 2);
+    if (tipo == 3 && (factorIva > 1 ? o.invitacionSinIva : o.inviCoste))
+        return imp.redondea(2);
+    return data::BrutoCobro(imp, impIva, factorIva);
 }
 
 Importe importeLineaListado(const LineaCierre &l, const DatosDpto &dpto, const OpcionesCobros &o)
@@ -253,15 +249,15 @@ Importe importeLineaListado(const LineaCierre &l, const DatosDpto &dpto, const O
 Importe importeCobroListado(
     int tipo, double factorIva, Importe imp, Importe impIva, bool esTips, const OpcionesCobros &o)
 {
-    // A rate (at most 1) ignores the tips and lCierreCogeIvaInc.
+    // A rate (at most 1) ignores the tips.
     if (factorIva <= 1)
-        return o.sinIva ? imp.redondea(2) : imp.multiplica(1 + factorIva, 2);
+        return o.sinIva ? imp.redondea(2) : data::BrutoCobro(imp, impIva, factorIva);
     if (o.sinIva)
         return esTips ? Importe() : imp.redondea(2);
     // A room charge or an invitation keeps a slot equal to the tips.
     if (esTips && tipo != 2 && tipo != 3)
         return Importe();
-    return o.cogeIvaInc ? impIva.redondea(2) : imp.multiplica(factorIva, 2);
+    return data::BrutoCobro(imp, impIva, factorIva);
 }
 
 namespace {
@@ -427,8 +423,28 @@ Status PasoCierre::cambiaDepartamento(int departamento)
     return {};
 }
 
-Status PasoCierre::linea(const LineaCierre &l, bool guarda)
+const LineaCierre &PasoCierre::conPartesDelPlato(const LineaCierre &l, LineaCierre &copia)
 {
+    if (l.producto) {
+        m_plato = { l.departamento, l.nTiquet, l.albaran, l.comida, l.bebida, l.otros };
+        return l;
+    }
+    if (!l.opcion || m_plato.departamento != l.departamento || m_plato.tiquet != l.nTiquet
+        || m_plato.albaran != l.albaran)
+        return l;
+    // A priced option is part of its dish: without the dish's shares its amount would reach no
+    // food, drink or other total.
+    copia = l;
+    copia.comida = m_plato.comida;
+    copia.bebida = m_plato.bebida;
+    copia.otros = m_plato.otros;
+    return copia;
+}
+
+Status PasoCierre::linea(const LineaCierre &leida, bool guarda)
+{
+    LineaCierre copia;
+    const LineaCierre &l = conPartesDelPlato(leida, copia);
     // A document with a payment breakdown is read whole; its slots are booked from its last line.
     if (m_enDocumento && !(l.sumar && mismoDocumento(l)))
         cierraDocumento();
@@ -438,7 +454,7 @@ Status PasoCierre::linea(const LineaCierre &l, bool guarda)
             return st;
     }
     if (guarda)
-        m_leidas.push_back(&l);
+        m_leidas.push_back(&leida);
     if (m_r.leida)
         m_r.leida(++m_posicion);
     const bool listado = m_r.cobros.listado;

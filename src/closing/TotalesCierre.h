@@ -158,7 +158,8 @@ struct RepartoDocumento
 void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe importe);
 
 // The amount a payment slot counts, rounded to cents: `tipo` is its form's type, `imp` the slot
-// net of VAT and `impIva` as typed.
+// net of VAT and `impIva` as typed. Its gross, but for an invitation net of VAT where
+// lInvitacionSinIva (a multiplier) or lInviCoste (a rate) asks for it.
 Importe importeCobro(
     int tipo, double factorIva, Importe imp, Importe impIva, const OpcionesCobros &o);
 
@@ -167,7 +168,8 @@ Importe importeCobro(
 // above 1, 1 + the rate otherwise).
 Importe importeLineaListado(const LineaCierre &l, const DatosDpto &dpto, const OpcionesCobros &o);
 
-// The listing's amount of a slot; `esTips`: the slot, rounded, equals the document's tips.
+// The listing's amount of a slot: its gross, or net of VAT with "Sin Iva"; `esTips`: the slot,
+// rounded, equals the document's tips.
 Importe importeCobroListado(
     int tipo, double factorIva, Importe imp, Importe impIva, bool esTips, const OpcionesCobros &o);
 
@@ -218,6 +220,8 @@ private:
     platform::Status cambiaDepartamento(int departamento);
     bool mismoDocumento(const LineaCierre &l) const;
     bool esAlbaran(const LineaCierre &l) const { return m_r.prefactura && l.nTiquet == 0; }
+    // `l`, or for an option `copia` with the shares of the dish before it in its document.
+    const LineaCierre &conPartesDelPlato(const LineaCierre &l, LineaCierre &copia);
 
     const RecorridoCierre &m_r;
     TotalesCierre m_tot;
@@ -235,6 +239,12 @@ private:
     DocumentoCierre m_doc;
     LineaCierre m_ultima;
     int m_turnoDoc = 0;
+    // The last line with a product: its document and its shares.
+    struct Plato
+    {
+        int departamento = -1, tiquet = 0, albaran = 0;
+        double comida = 0, bebida = 0, otros = 0;
+    } m_plato;
 };
 
 } // namespace kuz::closing

@@ -3,6 +3,7 @@
 #include "common/Avisos.h"
 #include "common/Texto.h"
 #include "common/Traduce.h"
+#include "data/cobro/BrutoCobro.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Totales.h"
@@ -278,13 +279,16 @@ void Cundro::totalesAnadido(Importe C, double P)
     letra(tamano);
 }
 
-// The slot's amount as the ticket showed it: with its VAT, to the ticket's total.
+// The slot's amount as the ticket showed it: with its VAT as the charge stored it; a row that
+// kept none has it rebuilt to the ticket's total.
 Importe bruto(const Cundro &c, const SlotTiquet &s, int tipo)
 {
     const Importe A = s.importe;
     if (c.f > 1) {
         if (!(tipo == 0 || tipo == 1 || (tipo == 2 && s.indice == 0)))
             return A;
+        if ((c.eur() || c.pta()) && !s.conIva.isZero())
+            return data::BrutoCobro(A, s.conIva, c.f);
         Importe a = c.pta() ? A.multiplica(c.f) : c.eur() ? A.multiplica(c.f, 2) : A;
         const QString resto = tx::Fmt(c.T - a);
         const Importe centimo = Importe::fromUnits(100);
@@ -294,6 +298,8 @@ Importe bruto(const Cundro &c, const SlotTiquet &s, int tipo)
             a -= centimo;
         return a;
     }
+    if (!s.conIva.isZero())
+        return data::BrutoCobro(A, s.conIva, c.f);
     return A.multiplica(c.f + 1, c.pta() ? 0 : c.eur() ? 2 : 4);
 }
 

@@ -1,6 +1,7 @@
 #include "documents/ReemisionEstrecha.h"
 
 #include "common/Avisos.h"
+#include "data/cobro/BrutoCobro.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Totales.h"
 #include "dialogs/VisorListado.h"
@@ -131,13 +132,13 @@ Status totales(Estrecho &e)
     return {};
 }
 
-// The slots by kind, place and price mode: cash and card grossed up by the VAT figure (added on
-// top: the profile's copies), the first room charge too, invitations with who authorised them.
+// The slots by kind, place and price mode: cash and card with their VAT as the charge stored it
+// (added on top: the profile's copies), the first room charge too, invitations with who
+// authorised them.
 Status pagos(Estrecho &e, const QList<SlotTiquet> &cobros)
 {
     TrabajoTexto &j = e.j;
     const bool arriba = e.v > 1; // the slots ask for above 1, the totals for at least 1
-    const double factor = arriba ? e.v : 1 + e.v;
     for (const SlotTiquet &s : cobros) {
         auto tipo = data::TipoFormaPago(s.formaPago, e.dpto);
         if (!tipo.ok())
@@ -152,7 +153,7 @@ Status pagos(Estrecho &e, const QList<SlotTiquet> &cobros)
         switch (*tipo) {
         case data::Efectivo:
         case data::Tarjeta: {
-            const QString a = Fmt(bill::PorFactor(s.importe, factor));
+            const QString a = Fmt(data::BrutoCobro(s.importe, s.conIva, e.v));
             if (primero)
                 j.linea(e.s1 + (arriba ? "F. Pago: " : "F.Pago: ") + desc + ": "
                     + R(e.s33 + A(a), arriba ? 13 : 11));
@@ -164,7 +165,7 @@ Status pagos(Estrecho &e, const QList<SlotTiquet> &cobros)
         }
         case data::Habitacion:
             if (primero) {
-                const QString a = Fmt(bill::PorFactor(s.importe, factor));
+                const QString a = Fmt(data::BrutoCobro(s.importe, s.conIva, e.v));
                 if (arriba)
                     j.linea("F.Pago: "
                         + A(QStringLiteral("Hab./Sal. ") + RT(s.habitacion, 4)

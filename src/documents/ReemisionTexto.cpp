@@ -5,6 +5,7 @@
 #include "dialogs/VisorListado.h"
 #include "documents/Cabecera2.h"
 
+#include "data/cobro/BrutoCobro.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
@@ -361,11 +362,13 @@ Status pago(Copia &k, const SlotTiquet &s)
     const bool incluido = v > 1; // payments: above 1, unlike the totals
     const bool primero = s.indice == 0;
     const bool efectivo = *tipo == data::Efectivo || *tipo == data::Tarjeta;
+    // What the customer paid, as the charge stored it.
+    const Importe bruto = data::BrutoCobro(s.importe, s.conIva, v);
     Importe importe = s.importe;
     if (incluido && *tipo != data::Invitacion)
-        importe = PorFactor(importe, v);
+        importe = bruto;
     if (!incluido && efectivo) {
-        importe = PorFactor(importe, 1 + v);
+        importe = bruto;
         k.copias = printing::Perfil.nImpCopias;
     }
     const QString cantidad = Fmt(importe);
@@ -428,7 +431,7 @@ Status pago(Copia &k, const SlotTiquet &s)
                 if (incluido)
                     grande(etiqueta, 1, cantidad, "I", 8);
                 else
-                    grande(etiqueta, 0, Fmt(PorFactor(s.importe, v + 1)), "TD", 9);
+                    grande(etiqueta, 0, Fmt(bruto), "TD", 9);
             }
         } else if (incluido) {
             k.linea(habitacion("          "));
@@ -455,7 +458,7 @@ Status pago(Copia &k, const SlotTiquet &s)
             } else if (k.pagina()) {
                 k.blanca();
                 k.texto(blancosT(5) + formaPagoT + descT + u':', "I", 0, false);
-                k.texto(Fmt(PorFactor(s.importe, 1 + v)), "TD", 9, true);
+                k.texto(Fmt(bruto), "TD", 9, true);
             }
         } else {
             j.linea(blancos(20) + desc + ":" + R(cantidad, 21));

@@ -522,7 +522,9 @@ TEST_P(CierreTodosDptosTest, TodosDptosTheWalkValuesLinesAndSlots)
                 .arg(c.idCodIva));
         linea(1, 61, 1, QStringLiteral("Tarde"), 2, QStringLiteral("1.55"), c.fp,
             QStringLiteral("25"));
-        sql(c.conSlots ? QStringLiteral("UPDATE Tira SET Fp1 = 2, Imp1 = 0, Fp2 = 3, Imp2 = 10")
+        // The charge's gross of slot 0: 25 x 1,1.
+        sql(c.conSlots ? QStringLiteral(
+                "UPDATE Tira SET Imp0Iva = 27.50, Fp1 = 2, Imp1 = 0, Fp2 = 3, Imp2 = 10")
                        : QStringLiteral("UPDATE Tira SET Fp0 = NULL, Imp0 = 0, Imp0Iva = 0"));
         std::vector<LineaCierre> lineas;
         const TotalesCierre t = sumaDia(lineas);
@@ -542,8 +544,8 @@ TEST_P(CierreTodosDptosTest, TodosDptosAPaidDocumentIsReportedAndPosted)
     linea(1, 62, 1, QStringLiteral("Tarde"), 1, QStringLiteral("11"), 1, QStringLiteral("15"));
     linea(1, 62, 2, QStringLiteral("Tarde"), 1, QStringLiteral("11"), 1, QStringLiteral("15"));
     sql(QStringLiteral("UPDATE Tira SET Codigo = 101 WHERE Secuencia = 1; UPDATE Tira SET "
-                       "Categoria = 6, Codigo = 601 WHERE Secuencia = 2; UPDATE Tira SET Fp1 = "
-                       "2, Imp1 = 5, Imp1Iva = 5.5"));
+                       "Categoria = 6, Codigo = 601 WHERE Secuencia = 2; UPDATE Tira SET Imp0Iva = "
+                       "16.5, Fp1 = 2, Imp1 = 5, Imp1Iva = 5.5"));
     EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
     const auto t = trabajos();
     ASSERT_EQ(t.size(), 1) << vistos.join(u'\n').toStdString();

@@ -123,14 +123,21 @@ TEST(ListadoCierrePaso, DocumentsWithSlotsFollowTheListingsVatTipsAndCurrencyRul
             tiquet({ { 1, "15", "16.50" } }), { "11.00", "5.50", "16.50", "0", "0" } },
         { "Sin Iva: as stored", 0.10, "EUR", true, false, false, tiquet({ { 1, "15", "16.50" } }),
             { "10.00", "5.00", "15.00", "0", "0" } },
-        { "a rate ignores lCierreCogeIvaInc", 0.10, "EUR", false, false, true,
-            tiquet({ { 1, "15", "99" } }), { "11.00", "5.50", "16.50", "0", "0" } },
+        // The slot as the charge stored it, a cent under 15 x 1,1, whatever lCierreCogeIvaInc.
+        { "a rate takes the stored gross", 0.10, "EUR", false, false, false,
+            tiquet({ { 1, "15", "16.49" } }), { "10.99", "5.50", "16.49", "0", "0" } },
+        { "a rate with lCierreCogeIvaInc", 0.10, "EUR", false, false, true,
+            tiquet({ { 1, "15", "16.49" } }), { "10.99", "5.50", "16.49", "0", "0" } },
+        { "a rate, no gross stored: the net with its VAT", 0.10, "EUR", false, false, true,
+            tiquet({ { 1, "15", "0" } }), { "11.00", "5.50", "16.50", "0", "0" } },
         { "two slots split by the shares", 0.10, "EUR", false, false, false,
             tiquet({ { 1, "10", "11" }, { 2, "5", "5.50" } }),
             { "11.00", "5.50", "11.00", "5.50", "0" } },
-        // A multiplier: the slot times it, or as typed with lCierreCogeIvaInc.
+        // A multiplier: the slot as typed; times the multiplier for a row that kept no gross.
         { "a multiplier", 1.10, "EUR", false, false, false, tiquet({ { 1, "15", "16" } }),
-            { "11.00", "5.50", "16.50", "0", "0" } },
+            { "10.67", "5.33", "16.00", "0", "0" } },
+        { "a multiplier, no gross stored", 1.10, "EUR", false, false, false,
+            tiquet({ { 1, "15", "0" } }), { "11.00", "5.50", "16.50", "0", "0" } },
         { "a multiplier with lCierreCogeIvaInc", 1.10, "EUR", false, false, true,
             tiquet({ { 1, "15", "16" } }), { "10.67", "5.33", "16.00", "0", "0" } },
         // Tips 2,20 with VAT are 2,00: the slot of 2,00 counts nowhere.

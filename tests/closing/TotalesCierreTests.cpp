@@ -222,7 +222,8 @@ TEST(TotalesCierre, EachDepartmentGetsOnlyItsOwnTotals)
 }
 
 // The amount of a payment slot: type (3 invitation, 2 room charge, 0 cash, -1 no row) by VAT
-// figure (a fraction, exactly 1, a multiplier) by the three flags.
+// figure (a fraction, exactly 1, a multiplier) by the three flags. The gross stored at the charge
+// is what counts, a cent under the net x rate here; only a row that kept none (0) has it rebuilt.
 TEST(TotalesCierre, TheAmountOfASlotFollowsItsTypeTheVatAndTheFlags)
 {
     struct Caso
@@ -230,36 +231,81 @@ TEST(TotalesCierre, TheAmountOfASlotFollowsItsTypeTheVatAndTheFlags)
         int tipo;
         double iva;
         bool sinIva, inviCoste, cogeIvaInc;
-        const char *esperado;
+        const char *neto, *bruto, *esperado;
     };
     const Caso casos[] = {
-        { 3, 0.10, false, false, false, "11.00" },
-        { 3, 0.10, true, false, false, "11.00" }, // lInvitacionSinIva is for a multiplier
-        { 3, 0.10, false, true, false, "10.00" },
-        { 3, 1, false, false, false, "20.00" }, // 1 doubles the net
-        { 3, 1, false, true, false, "10.00" },
-        { 3, 1.10, false, false, false, "11.00" },
-        { 3, 1.10, false, true, false, "11.00" }, // lInviCoste is for 1 or below
-        { 3, 1.10, true, false, false, "10.00" },
-        { 3, 0.10, false, false, true, "11.00" }, // an invitation never takes the typed amount
-        { 2, 0.10, true, true, true, "11.00" },
-        { 2, 1, false, false, false, "20.00" },
-        { 2, 1.10, true, true, true, "11.00" },
-        { 0, 0.10, true, true, false, "11.00" },
-        { 0, 0.10, false, false, true, "10.99" },
-        { 0, 1, false, false, false, "20.00" },
-        { 0, 1.10, false, false, true, "10.99" },
-        { -1, 1.10, false, false, false, "11.00" },
-        { -1, 0.10, false, false, true, "10.99" },
+        { 3, 0.10, false, false, false, "10", "10.99", "10.99" },
+        { 3, 0.10, true, false, false, "10", "10.99", "10.99" }, // lInvitacionSinIva: a multiplier
+        { 3, 0.10, false, true, false, "10", "10.99", "10.00" },
+        { 3, 1, false, true, false, "10", "10.99", "10.00" },
+        { 3, 1.10, false, true, false, "10", "10.99", "10.99" }, // lInviCoste: 1 or below
+        { 3, 1.10, true, false, false, "10", "10.99", "10.00" },
+        { 3, 0.10, false, false, true, "10", "10.99", "10.99" },
+        { 2, 0.10, true, true, true, "10", "10.99", "10.99" },
+        { 2, 1.10, true, true, true, "10", "10.99", "10.99" },
+        { 0, 0.10, true, true, false, "10", "10.99", "10.99" },
+        { 0, 1, false, false, false, "10", "10.99", "10.99" },
+        { 0, 1.10, false, false, true, "10", "10.99", "10.99" },
+        { -1, 1.10, false, false, false, "10", "10.99", "10.99" },
+        // The bar's cash ticket of 5,00 (4,55 x 1,1 = 5,005) and ticket 118 (112,55 x 1,1 =
+        // 123,805), paid and returned.
+        { 0, 1.10, false, false, false, "4.55", "5.00", "5.00" },
+        { 1, 1.10, false, false, false, "112.55", "123.80", "123.80" },
+        { 0, 1.10, false, false, false, "-4.55", "-5.00", "-5.00" },
+        // An older row without its gross: the net times the VAT figure, whatever the flags.
+        { 3, 0.10, false, false, false, "10", "0", "11.00" },
+        { 3, 1, false, false, false, "10", "0", "20.00" }, // 1 doubles the net
+        { 3, 1.10, false, true, false, "10", "0", "11.00" },
+        { 3, 0.10, false, true, false, "10", "0", "10.00" },
+        { 2, 1, false, false, false, "10", "0", "20.00" },
+        { 2, 1.10, true, true, true, "10", "0", "11.00" },
+        { 0, 0.10, false, false, true, "10", "0", "11.00" },
+        { 0, 1.10, false, false, false, "4.55", "0", "5.01" },
+        { -1, 0.10, false, false, true, "10", "0", "11.00" },
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(testing::Message() << "type " << c.tipo << " VAT " << c.iva << " flags "
-                                        << c.sinIva << c.inviCoste << c.cogeIvaInc);
+        SCOPED_TRACE(testing::Message()
+            << "type " << c.tipo << " VAT " << c.iva << " flags " << c.sinIva << c.inviCoste
+            << c.cogeIvaInc << " " << c.neto << " / " << c.bruto);
         OpcionesCobros o;
         o.invitacionSinIva = c.sinIva;
         o.inviCoste = c.inviCoste;
         o.cogeIvaInc = c.cogeIvaInc;
-        EXPECT_EQ(importeCobro(c.tipo, c.iva, eur("10"), eur("10.99"), o), eur(c.esperado));
+        EXPECT_EQ(importeCobro(c.tipo, c.iva, eur(c.neto), eur(c.bruto), o), eur(c.esperado));
+    }
+}
+
+// The listing over history takes the stored gross too, net of VAT only with "Sin Iva"; a slot
+// equal to the tips stays out where the tips are left out.
+TEST(TotalesCierre, TheListingsSlotIsItsStoredGross)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int tipo;
+        double iva;
+        bool sinIva, esTips;
+        const char *bruto, *esperado;
+    };
+    const Caso casos[] = {
+        { "ticket 118, a multiplier", 1, 1.10, false, false, "123.80", "123.80" },
+        { "ticket 118, a rate", 1, 0.10, false, false, "123.80", "123.80" },
+        { "a room charge", 2, 1.10, false, false, "123.80", "123.80" },
+        { "no gross stored", 1, 1.10, false, false, "0", "123.81" },
+        { "no gross stored, a rate", 1, 0.10, false, false, "0", "123.81" },
+        { "Sin Iva", 1, 1.10, true, false, "123.80", "112.55" },
+        { "Sin Iva, a rate", 1, 0.10, true, false, "123.80", "112.55" },
+        { "the tips left out", 0, 1.10, false, true, "123.80", "0" },
+        { "the tips of a room charge stay", 2, 1.10, false, true, "123.80", "123.80" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        OpcionesCobros o;
+        o.listado = true;
+        o.sinIva = c.sinIva;
+        o.sinTips = c.esTips;
+        EXPECT_EQ(importeCobroListado(c.tipo, c.iva, eur("112.55"), eur(c.bruto), c.esTips, o),
+            eur(c.esperado));
     }
 }
 
@@ -297,6 +343,42 @@ TotalesCierre recorre(const std::vector<LineaCierre> &lineas, const OpcionesCobr
     };
     EXPECT_TRUE(recorreLineas(lineas, r).ok());
     return t;
+}
+
+// A priced option booked under its dish ("*Salsa pimienta*", no product row) counts in the
+// dish's share, in a document with slots and in one without; an option opening a document, or
+// after another document's dish, takes no share.
+TEST(TotalesCierre, AnOptionTakesTheSharesOfItsDish)
+{
+    auto opcion = [](int tiquet, const char *importe) {
+        LineaCierre o = linea(tiquet, importe);
+        o.comida = 0;
+        o.opcion = true;
+        return o;
+    };
+    std::vector<LineaCierre> lineas = { linea(7, "19.51"), opcion(7, "1.20"), opcion(7, "3.50"),
+        linea(8, "2"), opcion(9, "1") };
+    lineas[3].comida = 0;
+    lineas[3].bebida = 1;
+    for (LineaCierre *l : { &lineas[0], &lineas[3] })
+        l->producto = true;
+    {
+        const auto t = recorre(lineas);
+        EXPECT_EQ(t.comida[0], eur("26.63")); // (19,51 + 1,20 + 3,50) x 1,1
+        EXPECT_EQ(t.bebida[0], eur("2.20"));
+        EXPECT_EQ(t.otros[0], Importe());
+        EXPECT_EQ(t.totalFormaPago[0][0], eur("29.93")); // the option of ticket 9 too
+    }
+    for (LineaCierre &l : lineas) {
+        l.fp[0] = 2;
+        l.imp[0] = l.imp0 = eur(l.nTiquet == 7 ? "22.01" : l.nTiquet == 8 ? "1.82" : "0.91");
+        l.impIva[0] = eur(l.nTiquet == 7 ? "24.21" : l.nTiquet == 8 ? "2" : "1");
+    }
+    const auto t = recorre(lineas);
+    EXPECT_EQ(t.totalFormaPago[0][1], eur("27.21"));
+    EXPECT_EQ(t.comida[0], eur("24.21"));
+    EXPECT_EQ(t.bebida[0], eur("2"));
+    EXPECT_EQ(t.comida[0] + t.bebida[0] + t.otros[0], eur("26.21")); // ticket 9's option: none
 }
 
 // Cash 10 and card 5 of a document worth 16.50: each slot split by the document's shares, the

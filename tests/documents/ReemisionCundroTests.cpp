@@ -271,6 +271,7 @@ TEST_P(ReemisionCundroTest, PaymentsBySlotKindAndCurrency)
         QString pagos; // Fp0, Imp0, Fp1, Imp1, Dto, DtoClub, Tips
         int nImpLineas;
         QStringList esperado; // the texts after the totals
+        const char *brutos = nullptr; // the gross the charge stored ("Imp0Iva = 4.94")
     };
     const QString fp = QStringLiteral("0.0|     Forma de Pago: ");
     const Caso casos[] = {
@@ -290,12 +291,19 @@ TEST_P(ReemisionCundroTest, PaymentsBySlotKindAndCurrency)
             { fp + "Hab./Sal.      :" + QString(19, u' ') + "10" } },
         { "another currency prints the first cash slot as stored", 4, "1, 9.09, 0, 0, 0, 0, 0", 0,
             { fp + "Efectivo  : " + QString(17, u' ') + "9,09" } },
+        // The slot as charged, not its net with the VAT again (4,50 x 1,1, 112,55 x 1,1).
+        { "VAT included: a room as charged", 1, "3, 4.50, 0, 0, 0, 0, 0", 0,
+            { fp + "Habitación: ", "9.8|4,94" }, "Imp0Iva = 4.94" },
+        { "added VAT: cash as charged", 2, "1, 112.55, 0, 0, 0, 0, 0", 0,
+            { fp + "Efectivo  : ", "9.0|123,80" }, "Imp0Iva = 123.80" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM TiraZ"));
         nuevaHoja();
         linea(c.dpto, 1, 15, QStringLiteral("Menú"), 1, QStringLiteral("10.00"), c.pagos);
+        if (c.brutos)
+            sql(QStringLiteral("UPDATE TiraZ SET %1").arg(QLatin1String(c.brutos)));
         Perfil.nImpLineas = qint16(c.nImpLineas);
         Param.lGracias = QStringLiteral("0");
         const QStringList textos = llenos(dibuja(c.dpto));

@@ -255,7 +255,10 @@ TEST_P(ReemisionEstrecha, VatAddedTakesTheDepartmentsRate)
         = { { 2, "I.V.A.10%", "2,00", "22,00" }, { 3, "I.V.A.7%", "1,40", "21,40" } };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.dpto);
-        documento(c.dpto, 4711, 0, { { "Menú del día", 2, "10.00" } }, { { 1, "20.00", "22.00" } });
+        // The slot as the charge of each department stored it.
+        const QByteArray conIva = QByteArray(c.cobro).replace(',', '.');
+        documento(c.dpto, 4711, 0, { { "Menú del día", 2, "10.00" } },
+            { { 1, "20.00", conIva.constData() } });
         aHistoria();
         QDir(cola()).removeRecursively();
         reemite(4711);
@@ -315,6 +318,16 @@ TEST_P(ReemisionEstrecha, PaymentSlots)
         { "added: a later card", 2, { { 1, "10.00", "11.00" }, { 2, "5.00", "5.50" } },
             lineasJob({ S1 + "F.Pago: " + fp("Contado") + ": " + der(S33 + "11,00", 11),
                 "     " + fp("Tarjeta") + ": " + der("5,50", 21), "" }) },
+        // Ticket 118 and the bar's 5,00: the gross the charge stored, not the net x 1,1.
+        { "included: cash and card as charged", 1,
+            { { 1, "112.55", "123.80" }, { 2, "4.55", "5.00" } },
+            lineasJob({ S1 + "F. Pago: " + fp("Efectivo") + ": " + der(S33 + "123,80", 13),
+                "   " + fp("Visa") + ": " + der("5,00", 21), "" }) },
+        { "added: a room first as charged", 2, { { 3, "4.55", "5.00", "204" } },
+            lineasJob(
+                { S1 + "F.Pago: " + textoT("Hab./Sal. 204:") + der(S33 + "5,00", 9) + '\0', "" }) },
+        { "included: a row that kept no gross", 1, { { 1, "4.55", "0" } },
+            lineasJob({ S1 + "F. Pago: " + fp("Efectivo") + ": " + der(S33 + "5,01", 13), "" }) },
         { "a discount slot prints nothing", 1, { { 8, "1.00", "1.10" } }, lineasJob({ "" }) },
         { "no slot, VAT included: the rate", 1, {}, lineasJob({ "           I.V.A (10,00%)" }) },
         { "no slot, VAT added: a blank line", 2, {}, lineasJob({ "" }) },

@@ -352,6 +352,15 @@ TEST_P(ReemisionTexto, PaymentSlots)
         { "a euro department, the screen in pesetas: cents", 2, { { 1, "10.00", "11.00" } }, "PTA",
             lineasJob({ sp(5) + "Forma de Pago: " + fp("Contado") + ": " + der("11,00", 21), "" }),
             3 },
+        // Ticket 118: its Visa slot as charged under its total 123,80, not 112,55 x 1,1.
+        { "VAT included: the gross the charge stored", 1, { { 2, "112.55", "123.80" } }, "EUR",
+            lineasJob({ sp(5) + "Forma de Pago: " + fp("Visa") + ": " + der("123,80", 21), "" }),
+            0 },
+        { "VAT added: the gross the charge stored", 2, { { 1, "4.55", "5.00" } }, "EUR",
+            lineasJob({ sp(5) + "Forma de Pago: " + fp("Contado") + ": " + der("5,00", 21), "" }),
+            3 },
+        { "a row that kept no gross: the net with its VAT", 1, { { 2, "4.55", "0" } }, "EUR",
+            lineasJob({ sp(5) + "Forma de Pago: " + fp("Visa") + ": " + der("5,01", 21), "" }), 0 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -529,6 +538,39 @@ TEST_P(ReemisionTexto, PageForm)
         lineasJob({ oemT("    Poco hecho                      "),
             sp(20) + fp("Invitación") + ":" + der("1,00", 21), oemT("Aut 123XJU AN") }));
     EXPECT_EQ(s.copias, 0);
+}
+
+// Ticket 118 (Visa, net 112,55, 123,80 charged) in the history's page form and the PDF's: the
+// slot enlarged beside its label is what was charged, as under the total, on both price modes.
+TEST_P(ReemisionTexto, ThePageCopiesPrintTheStoredGross)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        VarianteCopia variante;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        { "history, VAT included", 1, kCopiaHistoria, QStringLiteral("123,80@8.00/I") },
+        { "PDF, VAT included", 1, kCopiaPdf, QStringLiteral("123,80@8.00/I") },
+        { "history, VAT added", 2, kCopiaHistoria, QStringLiteral("123,80@9.00/TD") },
+        { "PDF, VAT added", 2, kCopiaPdf, QStringLiteral("123,80@9.00/TD") },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciaInterruptores();
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        documento(c.dpto, 4711, 0, { { "Menú", 1, c.dpto == 1 ? "123.80" : "112.55" } },
+            { { 2, "112.55", "123.80" } });
+        const Salida s = copia(c.dpto, true, c.variante);
+        ASSERT_TRUE(s.pagina);
+        const QStringList d = dibujados(*s.pagina);
+        EXPECT_TRUE(d.contains(c.esperado)) << d.join(u'\n').toStdString();
+        if (c.dpto == 1) // VAT included: the total printed is the one charged
+            for (const QString &t : d)
+                EXPECT_FALSE(t.contains(QStringLiteral("123,81"))) << t.toStdString();
+    }
 }
 
 // The receipt's line and corner bytes come out as box characters on the page, and survive a

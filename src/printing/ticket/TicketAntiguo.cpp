@@ -252,7 +252,9 @@ private:
                 = blancos(11) + (s.indice == 0 ? QByteArray("Forma de Pago: ") : QByteArray());
 
             if (*tipo == data::Efectivo || *tipo == data::Tarjeta) {
-                const Importe importe = bruto(s.importe);
+                // In euros the slot with VAT is the one the charge stored, where the row kept it.
+                const Importe importe
+                    = eur && !s.conIva.isZero() ? s.conIva.redondea(2) : bruto(s.importe);
                 nTotalPagado += importe;
                 if (!incluido)
                     d.copias = Perfil.nImpCopias;

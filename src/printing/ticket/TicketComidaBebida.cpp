@@ -612,14 +612,18 @@ private:
             const QByteArray &desc = descripcionPago;
             const bool primero = s.indice == 0;
 
+            // In euros the slot with VAT is the one the charge stored, where the row kept it.
+            const bool almacenado = eur && !s.conIva.isZero() && tipoPago != data::Invitacion;
             if (incluido && tipoPago != data::Invitacion && tipoPago >= 0 && tipoPago <= 4) {
-                if (pta)
+                if (almacenado)
+                    importePago = s.conIva.redondea(2);
+                else if (pta)
                     importePago = PorFactor(importePago, v, 4);
                 else if (eur)
                     importePago = PorFactor(importePago, v);
                 importePago = bill::AjusteCentimo(totalTiquet, importePago);
             } else if (!incluido && tipoPago >= 0 && tipoPago <= 4) {
-                importePago = PorFactor(importePago, 1 + v);
+                importePago = almacenado ? s.conIva.redondea(2) : PorFactor(importePago, 1 + v);
             }
             if (tipoPago >= 0 && tipoPago <= 4)
                 pagado += importePago;

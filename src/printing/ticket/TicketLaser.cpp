@@ -1,6 +1,7 @@
 #include "printing/ticket/TicketLaser.h"
 
 #include "common/Texto.h"
+#include "data/cobro/BrutoCobro.h"
 #include "data/lookups/BloquesCliente.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -460,7 +461,8 @@ Status Laser::pagos()
         if (p.tipo < 0 || p.tipo > 3)
             continue;
         const QString L = QStringLiteral("Forma de Pago: ") + cFormaPago + QStringLiteral(": ");
-        const Importe G = incluido() ? bill::PorFactor(p.imp, f) : bill::PorFactor(p.imp, f + 1);
+        // What the customer paid, as the charge stored it.
+        const Importe G = data::BrutoCobro(p.imp, p.conIva, f);
         const bool netoSinIva = !incluido() && (p.tipo == 2 || p.tipo == 3);
         nTotalPagado += netoSinIva ? p.imp : G;
         const auto linea = [&](Importe x, bool vacia) {
@@ -525,8 +527,12 @@ Result<std::optional<Laser::Pago>> Laser::pago(int i)
     auto desc = data::DescripcionFormaPago(nFormaPago, ll.IdDepartamento);
     if (!desc.ok())
         return R::failureOf(desc);
+    auto conIva = importe(fila, QStringLiteral("Imp%1Iva").arg(n));
+    if (!conIva.ok())
+        return R::failureOf(conIva);
     Pago p;
     p.imp = *imp;
+    p.conIva = *conIva;
     p.tipo = *tipo;
     p.cFormaPago = desc->leftJustified(10, u' ', true);
     p.hab = texto(fila, qPrintable(QStringLiteral("Hab") + n));

@@ -249,11 +249,14 @@ Status Laser::pagosReimpresion()
             continue;
         const QString forma5 = blancos(5) + QStringLiteral("Forma de Pago: ") + cFormaPago;
         Importe pago = p.imp;
-        // Gross: times the factor with VAT included; else times the factor and one, whole
-        // pesetas or euros to the cent. Other currencies stay as stored.
+        // Gross: in euros the one the charge stored; a row that kept none, and pesetas, times
+        // the factor with VAT included, else times the factor and one, whole pesetas or euros
+        // to the cent. Other currencies stay as stored.
         const auto bruto = [&](Importe x) {
             if (!pta && !eur)
                 return x;
+            if (eur && !p.conIva.isZero())
+                return p.conIva.redondea(2);
             if (f > 1)
                 return bill::PorFactor(x, f);
             if (pta)
@@ -332,9 +335,9 @@ Status Laser::pagosReimpresion()
                 habitacion(pago, "#,0");
             else if (eur && k == 0) {
                 en(0, QStringLiteral("Forma de Pago: Hab./Sal. ") + hab + QStringLiteral(" :"));
-                derecha(9.0, Fmt(bill::PorFactor(pago, f + 1)));
+                derecha(9.0, Fmt(bruto(pago)));
             } else if (eur)
-                habitacion(bill::PorFactor(pago, f + 1), "0.00");
+                habitacion(bruto(pago), "0.00");
             nTotalPagado += pago;
         } else {
             if (pta)

@@ -108,6 +108,7 @@ struct Laser : TrazoPagina
     struct Pago
     {
         platform::Importe imp; // as stored, net of VAT
+        platform::Importe conIva; // as charged, with VAT; 0 on a row that kept none
         int tipo = -1;
         QString cFormaPago; // the method's description in 10 columns
         QString hab, nom;

@@ -301,9 +301,13 @@ private:
             const QString hab = RT(s.habitacion, 4);
             // The gross amount, as the older bill has it for cash: whole pesetas with VAT added
             // on top round halves to the even neighbour.
-            const Importe bruto = bill::ConvierteSlotAntiguo(
-                s.importe, data::Efectivo, s.indice, cMoneda, incluido, v, false);
-            const Importe conFactor = bill::PorFactor(s.importe, v + 1, pta ? 0 : 2);
+            // In euros the slot with VAT is the one the charge stored, where the row kept it.
+            const bool almacenado = !pta && !s.conIva.isZero();
+            const Importe bruto = almacenado ? s.conIva.redondea(2)
+                                             : bill::ConvierteSlotAntiguo(s.importe, data::Efectivo,
+                                                 s.indice, cMoneda, incluido, v, false);
+            const Importe conFactor = almacenado ? s.conIva.redondea(2)
+                                                 : bill::PorFactor(s.importe, v + 1, pta ? 0 : 2);
 
             switch (*tipo) {
             case data::Efectivo:

@@ -154,8 +154,11 @@ Status EscribePagosTicketFinal(TicketFinal &t)
         const QString desc = descripcion->leftJustified(10, u' ', true);
         const bool primero = i == 0;
         const QString hab = RT(s.habitacion, 4);
-        // The amount the line shows.
+        // The amount the line shows. The slot with VAT is what the charge stored; only a row that
+        // kept none has it rebuilt from its net.
         Importe mostrado;
+        const Importe bruto = s.conIva.isZero() ? PorFactor(s.importe, t.incluido ? v : v + 1)
+                                                : s.conIva.redondea(2);
 
         switch (*tipo) {
         case data::Efectivo:
@@ -170,7 +173,7 @@ Status EscribePagosTicketFinal(TicketFinal &t)
                 else
                     j.linea(blancos(10) + t.s1 + A(desc) + ": " + R(Fmt(mostrado), 21));
             } else {
-                t.nImportePago = PorFactor(s.importe, v + 1);
+                t.nImportePago = bruto;
                 mostrado = t.nImportePago;
                 j.linea((primero ? blancos(5) + T("Forma de Pago: ") : blancos(20)) + A(desc) + ": "
                     + R(Fmt(mostrado), 21));
@@ -178,7 +181,7 @@ Status EscribePagosTicketFinal(TicketFinal &t)
             break;
         case data::Habitacion:
             if (t.incluido) {
-                t.nImportePago = AjusteCentimo(t.nTotal, PorFactor(s.importe, v));
+                t.nImportePago = AjusteCentimo(t.nTotal, bruto);
                 mostrado = t.nImportePago;
                 if (primero) {
                     j.linea();
@@ -191,7 +194,7 @@ Status EscribePagosTicketFinal(TicketFinal &t)
                             + RT(Fmt(mostrado), 21)));
                 }
             } else {
-                mostrado = PorFactor(s.importe, v + 1);
+                mostrado = bruto;
                 const QString resto = QStringLiteral("Hab./Sal. ") + hab + QStringLiteral(" :")
                     + RT(Fmt(mostrado), 21);
                 if (primero)
@@ -208,7 +211,7 @@ Status EscribePagosTicketFinal(TicketFinal &t)
                     t.nImportePago = s.conIva;
                     mostrado = t.nTotal;
                 } else {
-                    mostrado = invSinIva ? t.nTotal : PorFactor(s.importe, v + 1);
+                    mostrado = invSinIva ? t.nTotal : bruto;
                 }
                 const QByteArray etiqueta = t.incluido && !invSinIva
                     ? t.s1 + T(QStringLiteral("Forma de Pago: ") + desc + u':')
@@ -217,7 +220,7 @@ Status EscribePagosTicketFinal(TicketFinal &t)
                         + A(desc) + ":";
                 j.linea(blancos(5) + etiqueta + R(Fmt(mostrado), 21));
             } else {
-                mostrado = t.incluido ? s.importe : PorFactor(s.importe, v + 1);
+                mostrado = t.incluido ? s.importe : bruto;
                 j.linea(blancos(20) + A(desc) + ":" + R(Fmt(mostrado), 21));
             }
             j.linea(AutorizacionSlot(j, s));

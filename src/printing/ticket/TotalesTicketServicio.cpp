@@ -145,7 +145,10 @@ Result<Pagos> pagos(TicketServicio &t, const QList<SlotTiquet> &cobros)
             return Result<Pagos>::failureOf(descripcion);
         const QByteArray desc = A(descripcion->leftJustified(10, u' ', true));
         const bool primero = s.indice == 0;
-        const Importe convertido = incluido ? PorFactor(s.importe, v) : PorFactor(s.importe, v + 1);
+        // The slot with VAT as the charge stored it; a row that kept none rebuilt from its net.
+        const Importe convertido = !s.conIva.isZero()
+            ? s.conIva.redondea(2)
+            : (incluido ? PorFactor(s.importe, v) : PorFactor(s.importe, v + 1));
         const QString hab = RT(s.habitacion, 4);
         Importe mostrado;
 

@@ -366,7 +366,11 @@ TEST_P(TicketAntiguoTest, TotalsAndPaymentsByPriceModeCurrencyAndSlot)
                 + renglones(
                     { b11 + kNegrilla + " Euro  " + "IVA     " + " Incl.: " + der("5,55", 21),
                         b11 + "IVA  " + " (" + "10,00" + "%)", "" }) },
-        { "included, euros, cash with no cent correction", 1, "EUR", { { 1, "5.05", "5.55" } }, "",
+        // Paid 5,55 as the charge stored it, though 5,05 x 1,1 is 5,555.
+        { "included, euros, cash as charged", 1, "EUR", { { 1, "5.05", "5.55" } }, "",
+            incEur + renglones({ fp + forma("Efectivo") + ": " + der("5,55", 21), "", "" }) },
+        { "included, euros, cash of a row that kept no gross, with no cent correction", 1, "EUR",
+            { { 1, "5.05", "0" } }, "",
             incEur + renglones({ fp + forma("Efectivo") + ": " + der("5,56", 21), "", "" }) },
         { "included, euros, a room as stored", 1, "EUR",
             { { 3, "5.05", "5.55", "101", "Juan O'Neil" } }, "",
@@ -426,7 +430,7 @@ TEST_P(TicketAntiguoTest, TotalsAndPaymentsByPriceModeCurrencyAndSlot)
             "DtoClub = 1",
             renglones({ b20 + "Dto. Club :" + der("1,10", 21) + " -",
                 b10 + "Total Euros IVA    Inc:" + der("4,45", 21), b10 + regla(42),
-                fp + forma("Efectivo") + ": " + der("4,46", 21), "", "" }) },
+                fp + forma("Efectivo") + ": " + der("4,45", 21), "", "" }) },
         { "included, another currency: the club line and the authoriser", 1, "USD",
             { { 1, "3.00", "3.30" }, invitacion }, "DtoClub = 1",
             renglones({ b20 + "Dto. Club :" + der("1,10", 21) + " -", aut, "", "" }) },
@@ -532,9 +536,9 @@ TEST_P(TicketAntiguoTest, ClosingBlockCopiesAndPaperBySwitches)
         const QByteArray cierre = job.mid(slot + 2);
         if (QByteArray(c.nombre).startsWith("a paged")) {
             // The paged sender frames each line and ends the page; the text ends at the
-            // closing block's blank line.
+            // closing block's blank line. The slot as the charge stored it.
             const QByteArray s2 = "\x1b!\x02";
-            EXPECT_TRUE(job.endsWith(der("5,56", 21) + "\r\n" + s2 + "\r\n" + s2 + "\r\n\f"))
+            EXPECT_TRUE(job.endsWith(der("5,55", 21) + "\r\n" + s2 + "\r\n" + s2 + "\r\n\f"))
                 << job.toStdString();
             EXPECT_FALSE(job.contains("\x1bi")) << job.toStdString();
             EXPECT_FALSE(nombresTrabajos().last().endsWith(QStringLiteral("-Orbanza.prn")));

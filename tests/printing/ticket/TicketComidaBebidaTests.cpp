@@ -445,6 +445,39 @@ TEST_P(TicketComidaBebida, TotalsAndPaymentSlotsByModeCurrencyAndType)
     }
 }
 
+// Each slot as the charge stored it, where its net with the VAT again is a cent over: 4,55 paid
+// 5,00 and 7,45 paid 8,19 with VAT included, 4,55 paid 5,00 with VAT on top; a row that kept no
+// gross has it rebuilt.
+TEST_P(TicketComidaBebida, EachSlotPrintsTheGrossTheChargeStored)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        const char *linea;
+        std::vector<SlotDoc> pagos;
+        QList<QByteArray> lineas;
+    };
+    const Caso casos[] = {
+        { "VAT included", 1, "13.19", { { 1, "4.55", "5.00" }, { 2, "7.45", "8.19" } },
+            { S1 + sp(5) + "Forma de Pago: " + forma("Efectivo") + ": " + der(S33 + "5,00", 21),
+                S1 + sp(20) + forma("Visa") + ": " + der(S33 + "8,19", 21) } },
+        { "VAT on top", 2, "4.55", { { 1, "4.55", "5.00" } },
+            { S1 + sp(5) + "Forma de Pago: " + forma("Contado") + ": " + der(S33 + "5,00", 21) } },
+        { "no gross stored", 2, "4.55", { { 1, "4.55", "0" } },
+            { S1 + sp(5) + "Forma de Pago: " + forma("Contado") + ": " + der(S33 + "5,01", 21) } },
+    };
+    productos({ 0 });
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciaInterruptores();
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        documento(c.dpto, 900, 0, { { "Menú", 1, c.linea } }, c.pagos);
+        const QByteArray job = imprime(c.dpto, 900);
+        EXPECT_TRUE(job.contains(renglones(c.lineas))) << job.toStdString();
+    }
+}
+
 // Pesetas with VAT included: one total line, and the cash slot whole.
 TEST_P(TicketComidaBebida, PesetasWithVatIncluded)
 {

@@ -270,6 +270,14 @@ TEST_P(TicketFinalTest, PaymentSlotsByTypeModeAndPlace)
             { { 1, "2.00", "2.20" }, { 6, "10.00", "11.00", "12", "I~Gerente" } },
             { sp(5) + "Forma de Pago: Contado   : " + der("2,20", 21),
                 sp(20) + invitacion + ":" + der("11,00", 21), aut, "" } },
+        // The gross the charge stored, where the net x 1,1 would be a cent over.
+        { "added: cash as charged", 2, "0", "4.55", { { 1, "4.55", "5.00" } },
+            { sp(5) + "Forma de Pago: Contado   : " + der("5,00", 21), "" } },
+        { "added: a room first as charged", 2, "0", "112.55", { { 3, "112.55", "123.80", "101" } },
+            { "Forma de Pago: " + oemB("Hab./Sal.  101 :" + der("123,80", 21)), "" } },
+        { "added: a row that kept no gross, its net with VAT", 2, "0", "4.55",
+            { { 1, "4.55", "0" } },
+            { sp(5) + "Forma de Pago: Contado   : " + der("5,01", 21), "" } },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

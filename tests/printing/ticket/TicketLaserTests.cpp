@@ -433,6 +433,7 @@ TEST_P(TicketLaserTest, PaymentsByTypeSlotAndSwitches)
         int blenta;
         QStringList esperadas; // from the first payment line
         QStringList ausentes;
+        const char *brutos = nullptr; // the gross the charge stored ("Imp0Iva = 5.00")
     };
     const Caso casos[] = {
         { "cash a cent short, paged", 1, ", 1, 12.08, 0, 0, NULL, NULL", 60, "0", 0,
@@ -453,6 +454,13 @@ TEST_P(TicketLaserTest, PaymentsByTypeSlotAndSwitches)
             { L + "Efectivo  : @0 | 11,00@>9.5", L + "Hab./Sal. 204 :@0 | 2,20@>9.5" }, {} },
         { "a method the department lacks", 1, ", 9, 12.09, 0, 0, NULL, NULL", 60, "0", 0, {},
             { L } },
+        // The slots as charged, where the net with its VAT would be a cent over.
+        { "card then room as charged", 1, ", 2, 2.00, 3, 112.55, '204', NULL", 60, "0", 0,
+            { "", L + "Tarjeta de: @1 | 2,20@>8.2", "", L + "Habitación: @1 | 123,80@>8.2" }, {},
+            "Imp0Iva = 2.20, Imp1Iva = 123.80" },
+        { "VAT added: cash and room as charged", 3, ", 1, 4.55, 3, 112.55, '204', NULL", 0, "0", 0,
+            { L + "Efectivo  : @0 | 5,00@>9.5", L + "Hab./Sal. 204 :@0 | 123,80@>9.5" }, {},
+            "Imp0Iva = 5.00, Imp1Iva = 123.80" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -464,6 +472,8 @@ TEST_P(TicketLaserTest, PaymentsByTypeSlotAndSwitches)
         const QString cols = QStringLiteral(", Fp0, Imp0, Fp1, Imp1, Hab1, Nom1");
         fila(c.dpto, 1, 9, 0, QStringLiteral("Caña"), 2, QStringLiteral("5.00"), cols, c.pagos);
         fila(c.dpto, 2, 9, 0, QStringLiteral("Tapa"), 1, QStringLiteral("3.30"), cols, c.pagos);
+        if (c.brutos)
+            sql(QStringLiteral("UPDATE Tira SET %1").arg(QLatin1String(c.brutos)));
         nuevaHoja();
         LlamadaTicketLaser l = llamada(c.dpto, 9);
         // The drawing reads the profile the caller loaded; no printer is opened here.
@@ -481,6 +491,28 @@ TEST_P(TicketLaserTest, PaymentsByTypeSlotAndSwitches)
             for (const QString &t : todas)
                 EXPECT_FALSE(t.contains(a)) << t.toStdString();
     }
+}
+
+// The reprint form of lImpresionCundro, VAT added: cash paid 5,00 (net 4,55) and a later room
+// paid 123,80 (net 112,55) print what was charged, not the net with its VAT again.
+TEST_P(TicketLaserTest, TheReprintFormPrintsTheStoredGross)
+{
+    const QString cols = QStringLiteral(", Fp0, Imp0, Imp0Iva, Fp1, Imp1, Imp1Iva, Hab1");
+    const QString pagos = QStringLiteral(", 1, 4.55, 5.00, 3, 112.55, 123.80, '204'");
+    fila(3, 1, 9, 0, QStringLiteral("Caña"), 1, QStringLiteral("4.55"), cols, pagos);
+    fila(3, 2, 9, 0, QStringLiteral("Tapa"), 1, QStringLiteral("112.55"), cols, pagos);
+    Param.lImpresionCundro = QStringLiteral("2");
+    dibuja(FormaTicketLaser::Reimpresion, llamada(3, 9));
+    const QStringList todas = lineas();
+    const QString efectivo = QStringLiteral("     Forma de Pago: Efectivo  : @0 | 5,00@>9");
+    EXPECT_TRUE(todas.contains(efectivo)) << todas.join(u'\n').toStdString();
+    bool habitacion = false;
+    for (const QString &l : todas) {
+        EXPECT_FALSE(l.contains(QStringLiteral("123,81"))) << l.toStdString();
+        habitacion = habitacion
+            || (l.contains(QStringLiteral("Hab./Sal.")) && l.contains(QStringLiteral("123,80")));
+    }
+    EXPECT_TRUE(habitacion) << todas.join(u'\n').toStdString();
 }
 
 // The second form: bare amounts on the lines, no rule under them, the fill to the page length

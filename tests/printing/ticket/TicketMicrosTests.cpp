@@ -317,6 +317,12 @@ TEST_P(TicketMicros, TotalsAndPaymentsByPriceModeCurrencyAndSlot)
             con(anadidoEur("7,00", "0,70", "7,70"),
                 { "F.Pago: " + oemQ(QStringLiteral("Hab./Sal.  101 :   7,70")), "" }),
             1, itemEur("2", "Caña", "7,00") },
+        // The room paid 5,00 as the charge stored it, not 4,55 x 1,1.
+        { "added, euros, room as charged", 2, "EUR", { { "Caña", 1, "4.55" } },
+            { { 3, "4.55", "5.00", "101", "Juan O'Neil" } }, "",
+            con(anadidoEur("4,55", "0,46", "5,01"),
+                { "F.Pago: " + oemQ(QStringLiteral("Hab./Sal.  101 :   5,00")), "" }),
+            1, itemEur("1", "Caña", "4,55") },
         { "added, euros, invitation", 2, "EUR", { { "Caña", 2, "3.50" } },
             { { 6, "7.00", "7.70", "7", "1~Pepe Ruiz" } }, "",
             con(anadidoEur("7,00", "0,70", "7,70"),

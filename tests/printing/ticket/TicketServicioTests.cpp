@@ -223,6 +223,13 @@ TEST_P(TicketServicio, PaymentsByPriceModeAndType)
                 + lineasJob({ "Forma de Pago: " + oemT("Hab./Sal.  101 :" + sp(16) + "14,52"), "" })
                 + SEPARADOR + lineasJob({ "" }),
             1 },
+        // The gross the charge stored, a cent under 13,19 x 1,1.
+        { "added, a room slot as charged", 2, { { 3, "13.19", "14.50", "101", "Juan O'Neil" } }, "",
+            [] {}, {},
+            servicio
+                + lineasJob({ "Forma de Pago: " + oemT("Hab./Sal.  101 :" + sp(16) + "14,50"), "" })
+                + SEPARADOR + lineasJob({ "" }),
+            1 },
         { "included, an invitation: the amount with VAT and who authorised it", 1,
             { { 6, "12.00", "13.20", "7", "C~Ana Ruiz" } }, "", [] {}, {},
             incluidos
