@@ -20,7 +20,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "support/BenchSitio.h"
-#include "support/ParametrosHandheld.h"
+#include "support/SitioCobroHandheld.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -43,61 +43,13 @@ constexpr int kHandheld = 1; // the department the handheld charges
 constexpr int kPar = 2; // the FloorStaged tables
 const QDate kHoy(2024, 11, 4);
 
-// Both departments with VAT included at 10 %, a posted cash method, the ticket printer and its
-// profile; 20 products; 200 tables of 20 lines in each, ten tables to a transaction; and the
-// day's lunch already closed in another department, as a site's Tira holds it.
 bool llena(Db &db)
 {
-    {
-        Transaction t(db);
-        bool ok = t.active();
-        for (int d : { kHandheld, kPar })
-            ok = ok
-                && db.exec(QStringLiteral(
-                               "INSERT INTO Departamentos (IdDepartamento, "
-                               "Descripcion, IVA, IdCodIVA, Tiquet, Albaran, "
-                               "Impresora1, EnviaFrontIvaInc, TieneImpLaser) VALUES (?, ?, 10, 1, "
-                               "1, 1, 'Tickets', 0, 0)"),
-                         { d, QStringLiteral("Departamento %1").arg(d) })
-                       .ok()
-                && db.exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, "
-                                          "IdCodFormaPago, Descripcion, Tipo, Codigo_Front, "
-                                          "NoActuFront, CopiasImp) VALUES (?, 1, 'Efectivo', 0, "
-                                          "'EFE', 0, 1)"),
-                         { d })
-                       .ok()
-                && db.exec(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, "
-                                          "Copias, Lineas, Corte) VALUES (?, 'Tickets', 1, 0, "
-                                          "'CHR(29) & \"V\" & CHR(66) & CHR(0)')"),
-                         { d })
-                       .ok();
-        if (!(ok && test::insertaProductosCobro(db) && t.commit().ok()))
-            return false;
-    }
-    for (int d : { kHandheld, kPar })
-        if (!test::insertaMesasCobro(db, d, kMesas, kHoy))
-            return false;
-    if (!test::insertaDiaCerrado(db, 99, 400, kHoy))
+    if (!test::llenaSitioCobroHandheld(db, { kHandheld, kPar }, kMesas, 400, kHoy))
         return false;
     if (db.engine() == Engine::PostgreSQL)
         return db.exec(QStringLiteral("ANALYZE")).ok();
     return true;
-}
-
-// Two cash slots paying the table: a third of it, then the rest, as the handheld writes them.
-charging::PagosHandheld pagosMesa()
-{
-    Importe total;
-    for (int s = 1; s <= kLineas; ++s)
-        total += test::importeLineaCobro(s) * test::unidadesLineaCobro(s);
-    const Importe primero = total.divide(3, 2);
-    const auto texto = [](Importe i) { return i.toSqlText().left(i.toSqlText().size() - 2); };
-    charging::PagosHandheld p;
-    for (auto &slot : p)
-        slot = { QStringLiteral("0"), QStringLiteral("0"), {}, {} };
-    p[0] = { QStringLiteral("1"), texto(primero), QStringLiteral("0"), QStringLiteral("0") };
-    p[1] = { QStringLiteral("1"), texto(total - primero), {}, {} };
-    return p;
 }
 
 void mediana(benchmark::State &state, const char *nombre, std::vector<double> t)
@@ -110,7 +62,7 @@ void handheld(benchmark::State &state, Engine engine)
 {
     if (!test::abreSitio(state, engine, QStringLiteral("terminal"), llena, true))
         return;
-    test::parametrosHandheld();
+    test::parametrosSitioCobroHandheld();
     Db &db = ConexionBD();
     // Every repetition finds its tables open; the counts read its own tickets and postings.
     if (!test::reponeMesasCobro(db, { { kHandheld, kMesas }, { kPar, kMesas } }, kHoy)) {
@@ -135,7 +87,7 @@ void handheld(benchmark::State &state, Engine engine)
         d.reject();
     });
     hotel::ReiniciaEnlaceHotel();
-    const charging::PagosHandheld pagos = pagosMesa();
+    const charging::PagosHandheld pagos = test::pagosMesaCobroHandheld();
     std::vector<double> cierres, impresiones, pares;
     int m = 0;
     for (auto _ : state) {
