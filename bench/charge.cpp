@@ -70,6 +70,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/TrabajoTexto.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/MiddlewareVerifactuFalso.h"
@@ -856,7 +857,8 @@ void registra()
                 [e, t](benchmark::State &state) { unaTerminal(state, e, t); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
-                ->Iterations(t == Tipo::OneTouch200 ? kCargasLargas : kCargas);
+                ->Iterations(
+                    test::benchIteraciones(t == Tipo::OneTouch200 ? kCargasLargas : kCargas));
         }
         for (const bool cierra : { false, true })
             benchmark::RegisterBenchmark(

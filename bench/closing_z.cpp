@@ -82,6 +82,7 @@
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -836,8 +837,8 @@ const bool kRegistrados = [] {
         for (const auto &[nombre, f] : casos)
             benchmark::RegisterBenchmark((nombre + motor).c_str(), f, engine)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(5)
-                ->Repetitions(3)
+                ->Iterations(test::benchIteraciones(5))
+                ->Repetitions(test::benchRepeticiones(3))
                 ->ReportAggregatesOnly(true);
     }
     return true;
@@ -1072,8 +1073,8 @@ const bool kRegistradosTodos = [] {
         for (const auto &[nombre, f] : casos)
             benchmark::RegisterBenchmark((nombre + motor).c_str(), f, engine)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(5)
-                ->Repetitions(3)
+                ->Iterations(test::benchIteraciones(5))
+                ->Repetitions(test::benchRepeticiones(3))
                 ->ReportAggregatesOnly(true);
     }
     return true;

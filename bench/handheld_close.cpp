@@ -20,6 +20,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "support/SitioCobroHandheld.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -158,7 +159,7 @@ int main(int argc, char **argv)
             [e](benchmark::State &state) { handheld(state, e); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->Iterations(kMesas);
+            ->Iterations(test::benchIteraciones(kMesas));
     }
     return test::ejecutaBenchmarks(argc, argv, true);
 }

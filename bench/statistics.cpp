@@ -41,6 +41,7 @@
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "support/BenchListados.h"
+#include "support/BenchUnaVez.h"
 #include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
@@ -356,8 +357,8 @@ const bool kRegistrados = [] {
         for (const auto &[nombre, f] : casos)
             benchmark::RegisterBenchmark((nombre + test::motorBench(engine)).c_str(), f, engine)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(3)
-                ->Repetitions(3)
+                ->Iterations(test::benchIteraciones(3))
+                ->Repetitions(test::benchRepeticiones(3))
                 ->ReportAggregatesOnly(true);
     }
     return true;
