@@ -105,7 +105,8 @@ using namespace kuz::platform;
 
 namespace {
 
-constexpr int kTiquets = 2000;
+// A run that only checks the cases still run (test::benchUnaVez) closes a smaller day.
+const int kTiquets = test::benchUnaVez() ? 200 : 2000;
 constexpr int kLineas = 10;
 constexpr int kArticulos = 500;
 

@@ -60,7 +60,8 @@ using namespace kuz::stats;
 
 namespace {
 
-constexpr int kDocumentos = 40000;
+// A run that only checks the cases still run (test::benchUnaVez) lists a smaller year.
+const int kDocumentos = test::benchUnaVez() ? 2000 : 40000;
 constexpr int kDepartamentos = 4;
 constexpr int kProductos = 200;
 const QDate kPrimerDia(2026, 1, 1);
