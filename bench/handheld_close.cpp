@@ -7,10 +7,16 @@
 // Each run reads back `duplicates`, `gaps` and `lost` as bench_charge does. SQLite and, when
 // KUZ_TEST_PG is set, PostgreSQL; KUZ_BENCH_DB=<file> makes the SQLite run use and keep that
 // file (tables of 20 lines, numbers from the counters).
+// The site's terminal has no hotel channel of its own, so each posting waits in the posting log's
+// queue (test::parametrosSitioCobroHandheld, shared with the test of where its postings go).
 // Targets: the median within 2 x FloorStaged on each engine and under 20 ms on SQLite.
 // Measured on the 15-core shared machine at load 17 (PostgreSQL local with fsync on): SQLite
 // 2.5-3.3 ms, 1.75-1.88 x paired; PostgreSQL 8.0-8.3 ms, 1.33-1.43 x paired (1.90-2.13 x while
 // the close still stamped its staged rows, which now wait for a print that reads them).
+// Once its site queued again (it had failed at once since the dBase link's file mode wrote the
+// charges file): load 9-12, SQLite 2.3-2.8 ms, 1.53-1.61 x; PostgreSQL (fsync on) 3.3-3.7 ms,
+// 2.03-2.11 x, and 1.95-2.01 x with the cash method not posted, so the close's own work, not
+// its queue, is what stands at 2 x there; load 20-23, SQLite 4.2-5.0 ms, 1.48-1.52 x.
 
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/CierreMesaCobro.h"
