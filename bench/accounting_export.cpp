@@ -26,6 +26,7 @@
 #include "closing/exportaciones/ExportacionDatisa.h"
 #include "platform/db/Db.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "terminal/Globals.h"
 
 #include <QDir>
@@ -41,7 +42,8 @@ using namespace kuz::platform;
 namespace {
 
 constexpr int kFechas = 30;
-constexpr int kTiquetsDpto = 150; // of each of the two departments, a date
+// of each of the two departments, a date; a few in a run that only checks the cases still run
+const int kTiquetsDpto = test::benchUnaVez() ? 10 : 150;
 constexpr int kLineas = 8;
 const QDate kPrimera(2026, 11, 1);
 

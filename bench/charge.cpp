@@ -70,6 +70,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/TrabajoTexto.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/MiddlewareVerifactuFalso.h"
@@ -99,11 +100,13 @@ using namespace kuz::platform;
 namespace {
 
 constexpr int kLineas = 20;
-constexpr int kCargas = 200; // charges of each one-terminal run
+// A run that only checks the cases still run (test::benchUnaVez) stocks a few tables.
+const int kCargas = test::benchUnaVez() ? 4 : 200; // charges of each one-terminal run
 constexpr int kTerminales = 8;
-constexpr int kCargasTerminal = 60; // charges of each terminal in the eight-terminal runs
+// charges of each terminal in the eight-terminal runs
+const int kCargasTerminal = test::benchUnaVez() ? 2 : 60;
 constexpr int kLineasLargas = 200; // the lines of each OneTouch200 table
-constexpr int kCargasLargas = 50; // charges of each OneTouch200 run
+const int kCargasLargas = test::benchUnaVez() ? 2 : 50; // charges of each OneTouch200 run
 const QDate kHoy(2024, 11, 4);
 constexpr int kPrimeroComida = 100001; // the first number of a lunch already closed
 
@@ -856,7 +859,8 @@ void registra()
                 [e, t](benchmark::State &state) { unaTerminal(state, e, t); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
-                ->Iterations(t == Tipo::OneTouch200 ? kCargasLargas : kCargas);
+                ->Iterations(
+                    test::benchIteraciones(t == Tipo::OneTouch200 ? kCargasLargas : kCargas));
         }
         for (const bool cierra : { false, true })
             benchmark::RegisterBenchmark(

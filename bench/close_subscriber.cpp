@@ -11,6 +11,7 @@
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "support/CierreEfectivo.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -114,11 +115,11 @@ void cierres(benchmark::State &state, Engine engine)
 
 BENCHMARK_CAPTURE(cierres, CloseSubscriber_SQLite, Engine::SQLite)
     ->UseManualTime()
-    ->Iterations(300)
+    ->Iterations(test::benchIteraciones(300))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cierres, CloseSubscriber_PostgreSQL, Engine::PostgreSQL)
     ->UseManualTime()
-    ->Iterations(300)
+    ->Iterations(test::benchIteraciones(300))
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

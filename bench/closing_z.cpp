@@ -82,6 +82,7 @@
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -104,7 +105,8 @@ using namespace kuz::platform;
 
 namespace {
 
-constexpr int kTiquets = 2000;
+// A run that only checks the cases still run (test::benchUnaVez) closes a smaller day.
+const int kTiquets = test::benchUnaVez() ? 200 : 2000;
 constexpr int kLineas = 10;
 constexpr int kArticulos = 500;
 
@@ -836,8 +838,8 @@ const bool kRegistrados = [] {
         for (const auto &[nombre, f] : casos)
             benchmark::RegisterBenchmark((nombre + motor).c_str(), f, engine)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(5)
-                ->Repetitions(3)
+                ->Iterations(test::benchIteraciones(5))
+                ->Repetitions(test::benchRepeticiones(3))
                 ->ReportAggregatesOnly(true);
     }
     return true;
@@ -1072,8 +1074,8 @@ const bool kRegistradosTodos = [] {
         for (const auto &[nombre, f] : casos)
             benchmark::RegisterBenchmark((nombre + motor).c_str(), f, engine)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(5)
-                ->Repetitions(3)
+                ->Iterations(test::benchIteraciones(5))
+                ->Repetitions(test::benchRepeticiones(3))
                 ->ReportAggregatesOnly(true);
     }
     return true;

@@ -12,6 +12,7 @@
 #include "fiscal/ticketbai/FacturaTicketBAI.h"
 #include "platform/core/Clock.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "support/FirmanteTBAIFalso.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -188,26 +189,26 @@ void CloseTicketBai_PostgreSQL(benchmark::State &s)
 BENCHMARK(Close_SQLite)
     ->Name("Close/SQLite")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(200)
-    ->Repetitions(3)
+    ->Iterations(test::benchIteraciones(200))
+    ->Repetitions(test::benchRepeticiones(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(CloseTicketBai_SQLite)
     ->Name("CloseTicketBai/SQLite")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(200)
-    ->Repetitions(3)
+    ->Iterations(test::benchIteraciones(200))
+    ->Repetitions(test::benchRepeticiones(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(Close_PostgreSQL)
     ->Name("Close/PostgreSQL")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(200)
-    ->Repetitions(3)
+    ->Iterations(test::benchIteraciones(200))
+    ->Repetitions(test::benchRepeticiones(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(CloseTicketBai_PostgreSQL)
     ->Name("CloseTicketBai/PostgreSQL")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(200)
-    ->Repetitions(3)
+    ->Iterations(test::benchIteraciones(200))
+    ->Repetitions(test::benchRepeticiones(3))
     ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -7,10 +7,16 @@
 // Each run reads back `duplicates`, `gaps` and `lost` as bench_charge does. SQLite and, when
 // KUZ_TEST_PG is set, PostgreSQL; KUZ_BENCH_DB=<file> makes the SQLite run use and keep that
 // file (tables of 20 lines, numbers from the counters).
+// The site's terminal has no hotel channel of its own, so each posting waits in the posting log's
+// queue (test::parametrosSitioCobroHandheld, shared with the test of where its postings go).
 // Targets: the median within 2 x FloorStaged on each engine and under 20 ms on SQLite.
 // Measured on the 15-core shared machine at load 17 (PostgreSQL local with fsync on): SQLite
 // 2.5-3.3 ms, 1.75-1.88 x paired; PostgreSQL 8.0-8.3 ms, 1.33-1.43 x paired (1.90-2.13 x while
 // the close still stamped its staged rows, which now wait for a print that reads them).
+// Once its site queued again (it had failed at once since the dBase link's file mode wrote the
+// charges file): load 9-12, SQLite 2.3-2.8 ms, 1.53-1.61 x; PostgreSQL (fsync on) 3.3-3.7 ms,
+// 2.03-2.11 x, and 1.95-2.01 x with the cash method not posted, so the close's own work, not
+// its queue, is what stands at 2 x there; load 20-23, SQLite 4.2-5.0 ms, 1.48-1.52 x.
 
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/CierreMesaCobro.h"
@@ -20,7 +26,8 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "support/BenchSitio.h"
-#include "support/ParametrosHandheld.h"
+#include "support/BenchUnaVez.h"
+#include "support/SitioCobroHandheld.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -43,61 +50,13 @@ constexpr int kHandheld = 1; // the department the handheld charges
 constexpr int kPar = 2; // the FloorStaged tables
 const QDate kHoy(2024, 11, 4);
 
-// Both departments with VAT included at 10 %, a posted cash method, the ticket printer and its
-// profile; 20 products; 200 tables of 20 lines in each, ten tables to a transaction; and the
-// day's lunch already closed in another department, as a site's Tira holds it.
 bool llena(Db &db)
 {
-    {
-        Transaction t(db);
-        bool ok = t.active();
-        for (int d : { kHandheld, kPar })
-            ok = ok
-                && db.exec(QStringLiteral(
-                               "INSERT INTO Departamentos (IdDepartamento, "
-                               "Descripcion, IVA, IdCodIVA, Tiquet, Albaran, "
-                               "Impresora1, EnviaFrontIvaInc, TieneImpLaser) VALUES (?, ?, 10, 1, "
-                               "1, 1, 'Tickets', 0, 0)"),
-                         { d, QStringLiteral("Departamento %1").arg(d) })
-                       .ok()
-                && db.exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, "
-                                          "IdCodFormaPago, Descripcion, Tipo, Codigo_Front, "
-                                          "NoActuFront, CopiasImp) VALUES (?, 1, 'Efectivo', 0, "
-                                          "'EFE', 0, 1)"),
-                         { d })
-                       .ok()
-                && db.exec(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, "
-                                          "Copias, Lineas, Corte) VALUES (?, 'Tickets', 1, 0, "
-                                          "'CHR(29) & \"V\" & CHR(66) & CHR(0)')"),
-                         { d })
-                       .ok();
-        if (!(ok && test::insertaProductosCobro(db) && t.commit().ok()))
-            return false;
-    }
-    for (int d : { kHandheld, kPar })
-        if (!test::insertaMesasCobro(db, d, kMesas, kHoy))
-            return false;
-    if (!test::insertaDiaCerrado(db, 99, 400, kHoy))
+    if (!test::llenaSitioCobroHandheld(db, { kHandheld, kPar }, kMesas, 400, kHoy))
         return false;
     if (db.engine() == Engine::PostgreSQL)
         return db.exec(QStringLiteral("ANALYZE")).ok();
     return true;
-}
-
-// Two cash slots paying the table: a third of it, then the rest, as the handheld writes them.
-charging::PagosHandheld pagosMesa()
-{
-    Importe total;
-    for (int s = 1; s <= kLineas; ++s)
-        total += test::importeLineaCobro(s) * test::unidadesLineaCobro(s);
-    const Importe primero = total.divide(3, 2);
-    const auto texto = [](Importe i) { return i.toSqlText().left(i.toSqlText().size() - 2); };
-    charging::PagosHandheld p;
-    for (auto &slot : p)
-        slot = { QStringLiteral("0"), QStringLiteral("0"), {}, {} };
-    p[0] = { QStringLiteral("1"), texto(primero), QStringLiteral("0"), QStringLiteral("0") };
-    p[1] = { QStringLiteral("1"), texto(total - primero), {}, {} };
-    return p;
 }
 
 void mediana(benchmark::State &state, const char *nombre, std::vector<double> t)
@@ -110,7 +69,7 @@ void handheld(benchmark::State &state, Engine engine)
 {
     if (!test::abreSitio(state, engine, QStringLiteral("terminal"), llena, true))
         return;
-    test::parametrosHandheld();
+    test::parametrosSitioCobroHandheld();
     Db &db = ConexionBD();
     // Every repetition finds its tables open; the counts read its own tickets and postings.
     if (!test::reponeMesasCobro(db, { { kHandheld, kMesas }, { kPar, kMesas } }, kHoy)) {
@@ -135,7 +94,7 @@ void handheld(benchmark::State &state, Engine engine)
         d.reject();
     });
     hotel::ReiniciaEnlaceHotel();
-    const charging::PagosHandheld pagos = pagosMesa();
+    const charging::PagosHandheld pagos = test::pagosMesaCobroHandheld();
     std::vector<double> cierres, impresiones, pares;
     int m = 0;
     for (auto _ : state) {
@@ -206,7 +165,7 @@ int main(int argc, char **argv)
             [e](benchmark::State &state) { handheld(state, e); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->Iterations(kMesas);
+            ->Iterations(test::benchIteraciones(kMesas));
     }
     return test::ejecutaBenchmarks(argc, argv, true);
 }

@@ -30,6 +30,7 @@
 #include "platform/db/Db.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
+#include "support/BenchUnaVez.h"
 #include "support/ClientePDA.h"
 #include "support/ParametrosHandheld.h"
 #include "terminal/Globals.h"
@@ -286,7 +287,8 @@ struct ResultadoCarga
 ResultadoCarga handhelds(quint16 puerto, bool cerrado, Reservas &reservas)
 {
     ResultadoCarga out;
-    const int duracion = cerrado ? 5000 : 20000;
+    // A run that only checks the cases still run loads the server for a second.
+    const int duracion = test::benchUnaVez() ? 1000 : cerrado ? 5000 : 20000;
     std::mt19937 rng(28);
     std::uniform_int_distribution<int> jitter(800, 1200);
     std::vector<Cliente> clientes(kMesas);
@@ -466,7 +468,7 @@ int main(int argc, char **argv)
             [e](benchmark::State &state) { directo(state, e); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->MinTime(3);
+            ->MinTime(test::benchTiempoMinimo(3));
         benchmark::RegisterBenchmark((std::string("Load50/") + nombre).c_str(),
             [e](benchmark::State &state) { carga(state, e, false); })
             ->Unit(benchmark::kMillisecond)

@@ -42,6 +42,7 @@
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "support/PicoMemoria.h"
 #include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
@@ -229,7 +230,7 @@ const bool kRegistrados = [] {
                       (nombre + test::motorBench(engine) + tramo).c_str(), f, engine)
                       ->Unit(benchmark::kMillisecond)
                       ->Iterations(1)
-                      ->Repetitions(3)
+                      ->Repetitions(test::benchRepeticiones(3))
                       ->ReportAggregatesOnly(true);
               };
         for (bool anio : { false, true }) {

@@ -17,6 +17,7 @@
 #include "platform/files/DbfAppender.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "support/CreaDbf.h"
 #include "support/HotelSql.h"
 #include "support/RecorreNtx.h"
@@ -326,8 +327,8 @@ void TicketFilesFloor(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(TicketFiles)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(TicketFilesFloor)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(TicketFiles)->Unit(benchmark::kMillisecond)->Repetitions(test::benchRepeticiones(3));
+BENCHMARK(TicketFilesFloor)->Unit(benchmark::kMillisecond)->Repetitions(test::benchRepeticiones(3));
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "support/AnoVentas.h"
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "terminal/Globals.h"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +46,7 @@ constexpr qint64 kLineas = 1000000;
 bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carpeta)
 {
     const auto llena = [](Db &db) {
-        Status st = test::AnoVentas(kLineas).llena(db);
+        Status st = test::AnoVentas(test::benchLineas(kLineas)).llena(db);
         if (st.ok()) {
             const auto hechas
                 = db.exec(QStringLiteral("UPDATE Formas_Pago SET Tipo = 3 WHERE Descripcion = ?"),

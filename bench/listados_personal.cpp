@@ -29,6 +29,7 @@
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
+#include "support/BenchUnaVez.h"
 #include "terminal/Globals.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +50,7 @@ constexpr int kProductos = 5000;
 // The year, then the products it never sells up to 5,000 (families 21 to 50) and its waiters.
 bool llena(Db &db)
 {
-    Status st = test::AnoVentas(kLineas).llena(db);
+    Status st = test::AnoVentas(test::benchLineas(kLineas)).llena(db);
     const auto ejecuta = [&](const QString &sql, const QVariantList &valores) {
         if (!st.ok())
             return;

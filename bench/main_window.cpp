@@ -8,6 +8,7 @@
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "terminal/Globals.h"
 
 #include <benchmark/benchmark.h>
@@ -27,7 +28,8 @@ constexpr int kFamilias = 15;
 constexpr int kProductosPorFamilia = 20;
 constexpr int kProductos = kFamilias * kProductosPorFamilia;
 constexpr int kDias = 365;
-constexpr int kLineasPorDia = 1000;
+// A run that only checks the cases still run (test::benchUnaVez) keeps a thinner year.
+const int kLineasPorDia = test::benchUnaVez() ? 20 : 1000;
 constexpr int kLineasHoy = 3000;
 const QDate kHoy(2024, 11, 4);
 

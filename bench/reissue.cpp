@@ -55,6 +55,7 @@
 #include "support/BenchListados.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
+#include "support/BenchUnaVez.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -87,7 +88,7 @@ int numeroCopia(Db &db)
 // spooled receipt printer.
 bool llena(Db &db, bool anio)
 {
-    const Status st = test::AnoVentas(anio ? 1000000 : 300).llena(db);
+    const Status st = test::AnoVentas(anio ? test::benchLineas(1000000) : 300).llena(db);
     if (!st.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(st.error()));
         return false;
@@ -292,8 +293,8 @@ void registra(const std::string &nombre, Engine engine, const std::string &tramo
     benchmark::RegisterBenchmark((nombre + "/" + test::motorBench(engine) + "/" + tramo).c_str(),
         [f](benchmark::State &s) { f(s); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(30)
-        ->Repetitions(3)
+        ->Iterations(test::benchIteraciones(30))
+        ->Repetitions(test::benchRepeticiones(3))
         ->ReportAggregatesOnly(true);
 }
 
@@ -586,7 +587,7 @@ void registraPdf(Engine engine)
             [f, engine](benchmark::State &s) { f(s, engine); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
-            ->Repetitions(3)
+            ->Repetitions(test::benchRepeticiones(3))
             ->ReportAggregatesOnly(true);
     };
     una("ReemitePDFFloor", sueloPdf);

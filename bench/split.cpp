@@ -27,6 +27,7 @@
 #include "sales/fKUZ.h"
 #include "sales/panel/ArraysBotones.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "support/CierreEfectivo.h"
 #include "support/PantallaVentas.h"
 #include "terminal/Globals.h"
@@ -540,7 +541,7 @@ int main(int argc, char **argv)
             [e](benchmark::State &state) { division(state, e); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->Iterations(kMesas);
+            ->Iterations(test::benchIteraciones(kMesas));
         for (const auto &[medida, prueba] : { std::pair { Medida::SueloToque, "TouchFloor/" },
                  std::pair { Medida::Toque, "DishTouch/" },
                  std::pair { Medida::SueloAcepta12, "Insert12Floor/" },
@@ -553,7 +554,7 @@ int main(int argc, char **argv)
                 })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
-                ->Iterations(kMesas);
+                ->Iterations(test::benchIteraciones(kMesas));
         }
     }
     return test::ejecutaBenchmarks(argc, argv, true);

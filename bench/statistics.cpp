@@ -41,6 +41,7 @@
 #include "stats/listados/ListadoDescuentos.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "support/BenchListados.h"
+#include "support/BenchUnaVez.h"
 #include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
@@ -59,7 +60,8 @@ using namespace kuz::stats;
 
 namespace {
 
-constexpr int kDocumentos = 40000;
+// A run that only checks the cases still run (test::benchUnaVez) lists a smaller year.
+const int kDocumentos = test::benchUnaVez() ? 2000 : 40000;
 constexpr int kDepartamentos = 4;
 constexpr int kProductos = 200;
 const QDate kPrimerDia(2026, 1, 1);
@@ -356,8 +358,8 @@ const bool kRegistrados = [] {
         for (const auto &[nombre, f] : casos)
             benchmark::RegisterBenchmark((nombre + test::motorBench(engine)).c_str(), f, engine)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(3)
-                ->Repetitions(3)
+                ->Iterations(test::benchIteraciones(3))
+                ->Repetitions(test::benchRepeticiones(3))
                 ->ReportAggregatesOnly(true);
     }
     return true;

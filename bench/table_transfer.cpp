@@ -34,6 +34,7 @@
 #include "platform/forms/Forms.h"
 #include "sales/transfer/TraspasoMesa.h"
 #include "support/BenchSitio.h"
+#include "support/BenchUnaVez.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -396,12 +397,12 @@ int main(int argc, char **argv)
             [e](benchmark::State &state) { mesa::traspaso(state, e); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->Iterations(mesa::kIteraciones);
+            ->Iterations(test::benchIteraciones(mesa::kIteraciones));
         benchmark::RegisterBenchmark(("TraspasoMesaFloor/" + n).c_str(),
             [e](benchmark::State &state) { mesa::soloSuelo(state, e); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->Iterations(mesa::kIteraciones);
+            ->Iterations(test::benchIteraciones(mesa::kIteraciones));
     }
     return test::ejecutaBenchmarks(argc, argv, true);
 }

@@ -4,6 +4,8 @@
 #include "charging/cierre/CierreMesaCobro.h"
 #include "charging/cierre/LineasStaged.h"
 
+#include <QStringList>
+
 #include <optional>
 
 namespace kuz::handheld {
@@ -45,12 +47,31 @@ RespuestaPDA CobroRemoto(const CobroPDA &cobro)
         no.tipo = data::RespuestaGancho::Rehusado;
         return no;
     };
+    // No box either for what the close has to tell (a posting the front office did not take, a
+    // ticket that did not print): it would hold this and every other handheld until someone at
+    // the terminal closed it. It goes to the log and the status bar; a refused close is answered
+    // as the protocol answers it, with no "OK".
+    QStringList avisos;
+    const charging::AvisoHandheld anota = [&avisos](const QString &mensaje, const QString &titulo) {
+        QString texto = mensaje.simplified();
+        if (!titulo.trimmed().isEmpty())
+            texto = titulo.trimmed() + QStringLiteral(" : ") + texto;
+        if (!avisos.contains(texto))
+            avisos << texto;
+    };
     RespuestaPDA out = CobroRemoto(cobro,
         [&](int dpto, int camarero, const QString &mesa, int &comensales, platform::Importe &total,
             platform::Importe &dto, const charging::PagosHandheld &pagos) {
             return charging::CierraMesaCobro(
-                dpto, camarero, mesa, comensales, total, dto, pagos, importes);
+                dpto, camarero, mesa, comensales, total, dto, pagos, importes, anota);
         });
+    if (!avisos.isEmpty()) {
+        out.registro = (out.ok ? QStringLiteral("COBRADO: mesa %1 - ")
+                               : QStringLiteral("COBRO RECHAZADO: mesa %1 - "))
+                           .arg(cobro.cabecera.mesa.trimmed())
+            + avisos.join(QStringLiteral("; "));
+        out.estado = avisos.join(QStringLiteral("; "));
+    }
     if (descuadre) {
         out.registro = QStringLiteral("COBRO RECHAZADO: mesa %1, cobrado %2, importe de la mesa %3")
                            .arg(cobro.cabecera.mesa.trimmed(), descuadre->pagado.toString(2),

@@ -5,7 +5,8 @@
 #include <functional>
 
 // A handheld's charge ("F"): the frame's amount and payment slots handed to the handheld close
-// of the table, answered only once the close committed.
+// of the table, answered only once the close committed. What the close has to tell goes to the
+// log and the status bar, never to a box that would hold the server.
 namespace kuz::handheld {
 
 // The close as the command calls it (the tests put theirs).

@@ -7,6 +7,7 @@
 #include "handheld/ComandaRemota.h"
 #include "handheld/CuentaRemota.h"
 #include "platform/db/Db.h"
+#include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/ColaComandas.h"
 #include "support/ClientePDA.h"
@@ -193,6 +194,68 @@ TEST_P(ComandosPDATest, ARefusingPrinterHoldsNoHandheldOnABox)
         << estado.join(u'\n').toStdString();
     EXPECT_EQ(registro().filter(QStringLiteral("ENVIADO: OK - ")).size(), 3)
         << registro().join(u'\n').toStdString();
+}
+
+// Three handhelds charge in cash while the front office's folder is not there (its network
+// drive cannot be mapped again): no box opens (none is scripted, so one fails the test), each
+// charge is refused, written to the log and the status bar with the close's notices, the
+// handhelds hear no "OK", and every table stays open.
+TEST_P(ComandosPDATest, AMissingFrontOfficeFolderHoldsNoHandheldOnABox)
+{
+    Param.lAdvantage = QStringLiteral("1");
+    Param.lCompruebaUnidadRed = QStringLiteral("1");
+    Param.lUnidadRed.clear(); // no drive to map again
+    Param.lActivaModoOffline = 0;
+    Param.lActivaconexionLobcargoBBDD = 0;
+    lActivaConexionFrontSQL = false;
+    cFrontOutput = QDir(carpeta.path()).filePath(QStringLiteral("front/CARGOS.DBF"));
+    platform::Modal::script({});
+    QStringList estado;
+    ComandosPDA comandos = comandosReales();
+    comandos.muestraComando = [&estado](const QString &t) { estado << t; };
+    ASSERT_TRUE(arranca(comandos, ajustes()));
+
+    const char *mesas[] = { "3", "7", "12" };
+    const int cerradas = filas("SELECT COUNT(*) FROM Tira");
+    ClientePDA h[3];
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(h[i].conecta(puerto()));
+        const auto total = db().scalar(QStringLiteral("SELECT SUM(Unidades * Importe) FROM "
+                                                      "TiraAbierta WHERE Departamento = 1 AND "
+                                                      "Mesa = ?"),
+            { QString::fromLatin1(mesas[i]) });
+        ASSERT_TRUE(total.ok());
+        const QByteArray importe = platform::Importe::fromVariant(*total)
+                                       .valueOr({})
+                                       .toString(2)
+                                       .replace(u',', u'.')
+                                       .toLatin1();
+        h[i].envia(
+            tramaPDA(QByteArray("F|5|1|") + mesas[i] + "|2|" + importe + "|0|" + importe + "|1|"));
+    }
+    const QString aviso = QStringLiteral("Unidad de Red Desconectada : Se Reintento la conexión "
+                                         "Sin Éxito; Error de apunte en FRONT : No se ha podido "
+                                         "efectuar el apunte en Front Office...");
+    for (const char *mesa : mesas) {
+        const QString linea = QStringLiteral("COBRO RECHAZADO: mesa %1 - ").arg(mesa) + aviso;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return registro().contains(linea); }, 10000))
+            << linea.toStdString() << "\n"
+            << registro().join(u'\n').toStdString();
+    }
+    for (ClientePDA &c : h)
+        EXPECT_EQ(c.recibe(200, 2), QByteArray());
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(estado.count(aviso), 3) << estado.join(u'\n').toStdString();
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM Tira"), cerradas);
+    for (const char *mesa : mesas)
+        EXPECT_GT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE "
+                                             "Departamento = 1 AND Mesa = ?"),
+                          { QString::fromLatin1(mesa) })
+                      .valueOr({})
+                      .toInt(),
+            0)
+            << mesa;
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM OperacionesCargosFront"), 0);
 }
 
 TEST_P(ComandosPDATest, TheHoldIsReleasedAndTheClientSwitchKeepsLinesUnsent)

@@ -12,6 +12,7 @@
 #include "support/AnoVentas.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
+#include "support/BenchUnaVez.h"
 #include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
@@ -44,8 +45,8 @@ void registraBenchListado(
 {
     benchmark::RegisterBenchmark((nombre + motorBench(engine)).c_str(), caso, engine)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(corridas)
-        ->Repetitions(3)
+        ->Iterations(test::benchIteraciones(corridas))
+        ->Repetitions(test::benchRepeticiones(3))
         ->ReportAggregatesOnly(true);
 }
 
@@ -79,7 +80,7 @@ inline bool abreAnoVentas(benchmark::State &state, platform::Engine engine, cons
     const CarpetaBench &carpeta, qint64 lineas = 1000000)
 {
     const auto llena = [lineas](platform::Db &db) {
-        const platform::Status st = AnoVentas(lineas).llena(db);
+        const platform::Status st = AnoVentas(benchLineas(lineas)).llena(db);
         if (!st.ok())
             std::fprintf(stderr, "%s\n", qPrintable(st.error()));
         return st.ok();

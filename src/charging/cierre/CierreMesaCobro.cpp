@@ -563,8 +563,16 @@ bool ApuntesHandheld::escribeAlmacen(
     return EscribeAlmacen(c, escribe, r, filaActual, falloAlmacen);
 }
 
+void avisa(const AvisoHandheld &aviso, const QString &mensaje, const QString &titulo)
+{
+    if (aviso)
+        aviso(mensaje, titulo);
+    else
+        terminal::avisoTerminal(mensaje, titulo, QStringLiteral("Falso"));
+}
+
 // Refused input: one error row naming the slot and the field, and the notice.
-bool rechazaCobro(Db &db, const QString &campo, int pago)
+bool rechazaCobro(Db &db, const QString &campo, int pago, const AvisoHandheld &aviso)
 {
     const QString texto = pago > 0
         ? QStringLiteral("Cobro del terminal rechazado: %1 no válido en el pago %2")
@@ -572,25 +580,27 @@ bool rechazaCobro(Db &db, const QString &campo, int pago)
               .arg(pago)
         : QStringLiteral("Cobro del terminal rechazado: %1 no válido").arg(campo);
     (void)data::registraErrorOperacion(db, QStringLiteral("COBRO TERMINAL"), texto, 0, 0);
-    terminal::avisoTerminal(texto, QStringLiteral("Error de cobro"), QStringLiteral("Falso"));
+    avisa(aviso, texto, QStringLiteral("Error de cobro"));
     return false;
 }
 
-bool falloCobro(Db &db, const QString &mesa, const QString &error, const QString &codigo)
+bool falloCobro(Db &db, const QString &mesa, const QString &error, const QString &codigo,
+    const AvisoHandheld &aviso)
 {
     (void)data::registraErrorOperacion(db, codigo, error, 0, 0);
-    terminal::avisoTerminal(
+    avisa(aviso,
         QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado nada y el "
                        "error queda anotado: %2")
             .arg(mesa.trimmed(), error),
-        QStringLiteral("Error en el cobro"), QStringLiteral("Falso"));
+        QStringLiteral("Error en el cobro"));
     return false;
 }
 
 } // namespace
 
 bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, int &comensales,
-    Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes)
+    Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes,
+    const AvisoHandheld &aviso)
 {
     Db &db = terminal::ConexionBD();
     terminal::lEsAlbaran = false;
@@ -598,7 +608,7 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     const Importe totalRecibido = total;
 
     if (mesa.trimmed().isEmpty())
-        return rechazaCobro(db, QStringLiteral("código de mesa"), 0);
+        return rechazaCobro(db, QStringLiteral("código de mesa"), 0, aviso);
     // The department and its payment methods are read once, for the slots and the close alike.
     data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
     lecturas.precargaDepartamento(idDepartamento);
@@ -607,17 +617,17 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
         QStringLiteral("SELECT IdDepartamento FROM Departamentos WHERE IdDepartamento = ? LIMIT 1"),
         { idDepartamento });
     if (!existe.ok())
-        return falloCobro(db, mesa, existe.error(), existe.code());
+        return falloCobro(db, mesa, existe.error(), existe.code(), aviso);
     if (!*existe)
-        return rechazaCobro(db, QStringLiteral("departamento"), 0);
+        return rechazaCobro(db, QStringLiteral("departamento"), 0, aviso);
     auto iva = data::DevuelveIva(idDepartamento, false);
     if (!iva.ok())
-        return falloCobro(db, mesa, iva.error(), iva.code());
+        return falloCobro(db, mesa, iva.error(), iva.code(), aviso);
     auto datos = LeePagosHandheld(idDepartamento, pagos, *iva);
     if (!datos.ok())
-        return falloCobro(db, mesa, datos.error(), datos.code());
+        return falloCobro(db, mesa, datos.error(), datos.code(), aviso);
     if (datos->rechazo)
-        return rechazaCobro(db, datos->rechazo->campo, datos->rechazo->pago);
+        return rechazaCobro(db, datos->rechazo->campo, datos->rechazo->pago, aviso);
 
     const bool preFactura = terminal::activo(terminal::Param.PreFactura);
     const QString turno = terminal::enlacesTerminal().turnoVentas
@@ -662,19 +672,18 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     case data::ResultadoCierre::Rehusado:
     case data::ResultadoCierre::Cancelado:
         if (!r.aviso.previoMensaje.isEmpty())
-            terminal::avisoTerminal(
-                r.aviso.previoMensaje, r.aviso.previoTitulo, QStringLiteral("Falso"));
+            avisa(aviso, r.aviso.previoMensaje, r.aviso.previoTitulo);
         if (!r.aviso.mensaje.isEmpty())
-            terminal::avisoTerminal(r.aviso.mensaje, r.aviso.titulo, QStringLiteral("Falso"));
+            avisa(aviso, r.aviso.mensaje, r.aviso.titulo);
         return false;
     case data::ResultadoCierre::Fallido:
         // Rolled back and already logged by the close.
-        terminal::avisoTerminal(
+        avisa(aviso,
             QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado nada "
                            "y el error queda anotado: %2")
                     .arg(mesa.trimmed(), r.error)
                 + (r.aviso.mensaje.isEmpty() ? QString() : QLatin1Char('\n') + r.aviso.mensaje),
-            QStringLiteral("Error en el cobro"), QStringLiteral("Falso"));
+            QStringLiteral("Error en el cobro"));
         return false;
     case data::ResultadoCierre::Cerrado:
         break;
@@ -701,7 +710,8 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     return true;
 }
 
-void ImprimeCobroHandheld(int idDepartamento, int camarero, const QString &mesa)
+void ImprimeCobroHandheld(
+    int idDepartamento, int camarero, const QString &mesa, const AvisoHandheld &aviso)
 {
     Db &db = terminal::ConexionBD();
 
@@ -728,21 +738,22 @@ void ImprimeCobroHandheld(int idDepartamento, int camarero, const QString &mesa)
     if (const Status st = data::vaciaStaging(db); !st.ok())
         qWarning("No se pudo vaciar la copia del cobro: %s", qPrintable(st.error()));
     if (!fallos.isEmpty())
-        terminal::avisoTerminal(
+        avisa(aviso,
             QStringLiteral("La mesa está cobrada y el documento %1 cerrado, pero no se "
                            "ha podido imprimir:\n")
                     .arg(numero)
                 + fallos.join(QLatin1Char('\n')),
-            QStringLiteral("Impresión del tique"), QStringLiteral("Falso"));
+            QStringLiteral("Impresión del tique"));
 }
 
 bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int &comensales,
-    Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes)
+    Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes,
+    const AvisoHandheld &aviso)
 {
     if (!CierraMesaHandheld(
-            idDepartamento, camarero, mesa, comensales, total, dto, pagos, importes))
+            idDepartamento, camarero, mesa, comensales, total, dto, pagos, importes, aviso))
         return false;
-    ImprimeCobroHandheld(idDepartamento, camarero, mesa);
+    ImprimeCobroHandheld(idDepartamento, camarero, mesa, aviso);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // The close of a table charged from a handheld terminal: the handheld's payment fields become
@@ -66,6 +67,11 @@ platform::Result<DatosPagoHandheld> LeePagosHandheld(
 charging::ColumnasCobro ColumnasPagoHandheld(
     const DatosPagoHandheld &datos, const QString &turno, int comensales);
 
+// Where a handheld close's notices go (text and title): unset, each in the terminal's notice box;
+// the handheld server gives one that writes them to its log and status bar, so that no box holds
+// the handhelds waiting on it.
+using AvisoHandheld = std::function<void(const QString &mensaje, const QString &titulo)>;
+
 // The sales screen's last-charge text: "ÚLTIMA FACTURA COBRADA : 1532: 24,5 € a las 14:03:27".
 QString TextoUltimoCobro(int ticket, Importe total);
 
@@ -75,14 +81,18 @@ QString TextoUltimoCobro(int ticket, Importe total);
 // `comensales` the covers the postings carried and `total` the charge with VAT. The print and
 // the voucher follow the commit; their failures are logged and told, and the result stays True.
 // `importes` checks the slots against the staged lines inside the transaction (the handheld
-// server's check); a refusal it gives without a notice is told by its caller, not here.
+// server's check); a refusal it gives without a notice is told by its caller, not here. Every
+// notice goes to `aviso` when given.
 bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int &comensales,
-    Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes = {});
+    Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes = {},
+    const AvisoHandheld &aviso = {});
 // Its two halves: the close up to the commit and the status text (the result), and the paper
 // of the document just closed (nTiquetActual / nAlbaranActual): the paid ticket, then the
 // offer voucher while the department's offer is on.
 bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, int &comensales,
-    Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes = {});
-void ImprimeCobroHandheld(int idDepartamento, int camarero, const QString &mesa);
+    Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes = {},
+    const AvisoHandheld &aviso = {});
+void ImprimeCobroHandheld(
+    int idDepartamento, int camarero, const QString &mesa, const AvisoHandheld &aviso = {});
 
 } // namespace kuz::charging
