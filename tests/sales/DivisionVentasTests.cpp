@@ -421,6 +421,91 @@ TEST_P(DivisionCuentaVentas, LineModeSharesTheCurrentLine)
     EXPECT_EQ(unidades, (QStringList { "1|1", "2|1", "3|0.33", "4|0.33", "5|0.34" }));
 }
 
+// The lines of a receipt as read on paper: size codes and the layouts' NUL left out, blanks
+// run together.
+QStringList lineasLeidas(QByteArray job)
+{
+    static const QRegularExpression tamano(QStringLiteral("\x1b!."));
+    QStringList out;
+    for (const QByteArray &l : job.replace('\0', "").split('\n'))
+        out << QString::fromLatin1(l).remove(tamano).simplified();
+    return out;
+}
+
+// Table 12 of 29,99 less 10 % (charged 26,99), billed by the bill key (its pending cash slot
+// stored), printed in 3 from the split dialog: each receipt is its own part, 9,00, 9,00 and
+// 8,99 (the parts the split then charges), each with its share of the 3,00 discount, and none
+// shows the table's payment.
+TEST_P(DivisionCuentaVentas, EachSplitReceiptPrintsItsOwnPartAndNoPaymentOfTheTable)
+{
+    const QDir carpeta(colaImpresion());
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0 WHERE IdDepartamento = 1; "
+                       "UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1; "
+                       "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '12'; "
+                       "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, "
+                       "Codigo, Unidades, Importe, Edo, N_Tiquet, Albaran, Dto, DtoClub, "
+                       "NoAplicaDto) VALUES (1, '12', 1, 1, 101, 1, 29.99, 'Abierta', 0, 0, 10, "
+                       "0, 0)"));
+    v->btnNoImpresion->setValue(false);
+    test::enMesaVentas(*v, QStringLiteral("12"), 1);
+    cMonedaDpto = QStringLiteral("EUR");
+    v->bImprimir->press();
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Edo, Fp0, CAST(ROUND(Imp0 * 100) AS INTEGER) FROM "
+                                     "TiraAbierta WHERE Mesa = '12'")),
+        QStringList { "Pendiente|1|2726" });
+    const QDir cola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    const qsizetype cuenta = test::trabajosEnCola(cola.path()).size();
+
+    enDivision = [](sales::frmDiv &f) {
+        f.bCuenta->press();
+        f.cCódigo->setText(QStringLiteral("3"));
+        f.bImprimir->press();
+        f.bAceptar->press();
+    };
+    divide();
+    // The receipts, then the parts' paid tickets.
+    const auto jobs = test::trabajosEnCola(cola.path()).mid(cuenta, 3);
+    ASSERT_EQ(jobs.size(), 3);
+    const char *partes[] = { "9,00", "9,00", "8,99" };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QStringList l = lineasLeidas(jobs[i]);
+        const QString parte = QString::fromLatin1(partes[i]);
+        EXPECT_TRUE(l.contains(QStringLiteral("1 Particion Factura %1 %1").arg(parte)))
+            << jobs[i].toStdString();
+        EXPECT_TRUE(l.contains(QStringLiteral("Total Euros I.V.A.10 Inc: ") + parte))
+            << jobs[i].toStdString();
+        EXPECT_TRUE(l.contains(QStringLiteral("Descuento : -1,00"))) << jobs[i].toStdString();
+        EXPECT_FALSE(jobs[i].contains("Forma de Pago")) << jobs[i].toStdString();
+    }
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe FROM Tira WHERE Mesa LIKE '12_' "
+                                     "ORDER BY Mesa")),
+        (QStringList { "121|9,00", "122|9,00", "123|8,99" }));
+}
+
+// The divided table of 29,99 less 10 % closes at 0 whichever way a report values its lines: as
+// booked (the closings) or less each line's discount (the registers, the fiscal records); its
+// netting line carries the lines' discount.
+TEST_P(DivisionCuentaVentas, TheDividedTableIsZeroInEveryReport)
+{
+    sql(QStringLiteral("UPDATE TiraAbierta SET Dto = 10 WHERE Departamento = 1 AND Mesa = '12'; "
+                       "UPDATE TiraAbierta SET Importe = 29.69 WHERE Departamento = 1 AND Mesa = "
+                       "'12' AND Secuencia = 1"));
+    divide();
+    EXPECT_EQ(pasos, (QStringList { "frmCob2 121", "frmCob2 122", "frmCob2 123" }));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe FROM Tira WHERE Mesa LIKE '12_' "
+                                     "ORDER BY Mesa")),
+        (QStringList { "121|9,00", "122|9,00", "123|8,99" }));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Secuencia, Importe, Dto FROM Tira WHERE Mesa = '12' "
+                                     "AND Secuencia = 4")),
+        QStringList { "4|-29,99|10" });
+    EXPECT_EQ(filasDe(QStringLiteral(
+                  "SELECT SUM(Unidades * Importe) AS Importe, "
+                  "SUM(Unidades * Importe * (1 - COALESCE(Dto, 0) / 100.0)) AS Importe "
+                  "FROM Tira WHERE Mesa = '12'")),
+        QStringList { "0,00|0,00" });
+}
+
 KUZ_INSTANTIATE_DB_TEST(DivisionCuentaVentas);
 
 } // namespace division_ventas_tests
