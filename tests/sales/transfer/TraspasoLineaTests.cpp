@@ -294,7 +294,9 @@ TEST_P(TraspasoLinea, ThePickedDepartmentBecomesTheDestinations)
     EXPECT_EQ(t(despues), "2/Terraza/Abierta");
 }
 
-// What the line takes from its destination and what it keeps, moved from the screen's table.
+// What the line takes from its destination and what it keeps, moved from the screen's table:
+// the destination's covers, none when it opens a table (its party stays counted on the table it
+// left) or when the destination's last line has none.
 TEST_P(TraspasoLinea, TheLineTakesTheDestinationsPlace)
 {
     struct Caso
@@ -357,6 +359,7 @@ TEST_P(TraspasoLinea, TheLineTakesTheDestinationsPlace)
     }
 }
 
+// The table's only line opens the free table 15: the party moves with it, its 2 covers too.
 TEST_P(TraspasoLinea, MovingTheOnlyLineEmptiesTheScreensTable)
 {
     enLinea(QStringLiteral("7"), 1);
@@ -366,6 +369,7 @@ TEST_P(TraspasoLinea, MovingTheOnlyLineEmptiesTheScreensTable)
     ASSERT_TRUE(aceptado);
     EXPECT_EQ(t(mesa(1, "7")), "");
     EXPECT_EQ(t(mesa(1, "15")), "71|1");
+    EXPECT_EQ(t(linea(71)), "1|15|1|2|Null|Abierta|0|0|0|1|15|0|Null|71|1|2");
     EXPECT_EQ(t(v->lTotal->text()), "0,00");
     EXPECT_FALSE(v->bBorrar->isEnabled());
     guardaSitio();
