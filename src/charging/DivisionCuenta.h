@@ -116,7 +116,8 @@ platform::Result<CobroDivision> CobroDeMesa(platform::Db &db, const EntradaDivis
 // get nothing or less) is refused.
 platform::Result<Division> IniciaDivision(platform::Db &db, const EntradaDivision &e);
 
-// Books part `i` on its own table (CodigoParte) and gives that table's code.
+// Books part `i` on its own table (CodigoParte), with no covers of its own (the party's stay on
+// the divided table), and gives that table's code.
 platform::Result<QString> ReservaParte(platform::Db &db, const Division &d, int i);
 
 // Inside the caller's transaction: the department's part bookings wait for it to end, since a

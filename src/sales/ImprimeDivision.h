@@ -101,7 +101,8 @@ enum class FinDivision {
 FinDivision ImprimeDivisionCuenta(const ContextoDivision &c, MaquetasDivision &maquetas);
 
 // The part of the print after the printer's profile was loaded (`perfil` false: it did not
-// load): the copy flag, the club prompt and the chosen layout, as many times as it asks.
+// load): the copy flag, the club prompt and the chosen layout, as many times as it asks; each
+// split ticket with its own part of the charge and of its discount.
 void ImprimeDivisionCargada(const ContextoDivision &c, bool perfil, MaquetasDivision &maquetas);
 
 } // namespace kuz::sales

@@ -236,6 +236,29 @@ TEST(DivisionCuentaImportes, TheLastPartTakesTheRestAndEachItsShareOfTheDiscount
         EXPECT_EQ(data::DescuentoDeParte(eur(c.descuento), eur(c.parte), eur(c.total)).toString(),
             QString::fromUtf8(c.share))
             << c.descuento << " x " << c.parte << " / " << c.total;
+    // Printed before the split, each part's share of the discount, the last the rest: the
+    // shares add up to the table's discount.
+    const struct
+    {
+        const char *cobro;
+        const char *descuento;
+        int partes;
+        const char *shares;
+    } repartos[] = {
+        { "26,99", "3,00", 3, "1,00 1,00 1,00" },
+        { "99,00", "11,00", 3, "3,67 3,67 3,66" },
+        { "10,00", "1,00", 3, "0,33 0,33 0,34" },
+        { "27,00", "0,00", 3, "0,00 0,00 0,00" },
+    };
+    for (const auto &c : repartos) {
+        QStringList shares;
+        for (int i = 1; i <= c.partes; ++i)
+            shares << DescuentoDeLaParte(
+                eur(c.cobro), eur(c.descuento), c.partes, i, QStringLiteral("EUR"))
+                          .toString();
+        EXPECT_EQ(shares.join(u' '), QString::fromUtf8(c.shares))
+            << c.descuento << " of " << c.cobro;
+    }
 }
 
 TEST(DivisionCuentaImportes, ShownPartFollowsTheTypedCount)
