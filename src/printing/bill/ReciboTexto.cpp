@@ -5,7 +5,6 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Productos.h"
-#include "data/tira/Totales.h"
 #include "platform/core/Clock.h"
 #include "printing/CabeceraTicket.h"
 #include "printing/ComprobacionImpresora.h"
@@ -516,7 +515,16 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
         const double factor = f >= 1 ? f : f + 1;
         const Importe dtoMesa = base.porcentaje(p.dto, 2);
         const Importe totalMesa = (base - dtoMesa).multiplica(factor, 2);
-        return data::DescuentoDeParte(dtoMesa.multiplica(factor, 2), T, totalMesa);
+        if (totalMesa.isZero())
+            return Importe();
+        // discount x part / total, exactly, to the cent half away from zero.
+        const __int128 num = __int128(dtoMesa.multiplica(factor, 2).units()) * T.units();
+        const __int128 den = __int128(totalMesa.units()) * (Importe::kEscala / 100);
+        __int128 q = num / den;
+        const __int128 resto = num % den;
+        if (2 * (resto < 0 ? -resto : resto) >= (den < 0 ? -den : den))
+            q += (num < 0) != (den < 0) ? -1 : 1;
+        return Importe::fromUnits(qint64(q) * (Importe::kEscala / 100));
     };
 
     if (f < 1) {
