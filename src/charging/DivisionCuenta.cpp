@@ -7,12 +7,14 @@
 #include "data/mesas/ConsultasMesa.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
+#include "data/tira/Totales.h"
 #include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "fiscal/verifactu/CierreVerifactu.h"
 #include "platform/core/Clock.h"
 
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <memory>
 
 namespace kuz::charging {
@@ -91,8 +93,14 @@ Result<CobroDivision> CobroDeMesa(Db &db, const EntradaDivision &e)
     ctx.servicioHestrava = e.servicioHestrava;
     ctx.moneda = e.moneda;
     CobroDivision c;
-    for (const LineaCobro &l : *lineas)
+    for (const LineaCobro &l : *lineas) {
         c.total += l.importeLinea();
+        auto neteo = std::find_if(c.neteos.begin(), c.neteos.end(),
+            [&](const auto &n) { return n.dto == l.dto && n.noAplicaDto == l.noAplicaDto; });
+        if (neteo == c.neteos.end())
+            neteo = c.neteos.insert(c.neteos.end(), { l.dto, l.noAplicaDto, Importe() });
+        neteo->total += l.importeLinea();
+    }
     ctx.totalVenta = c.total;
     // Formed twice, as the charging window forms it: with the lines' discounts and without.
     std::vector<LineaCobro> sinDescuento = *lineas;
@@ -187,6 +195,14 @@ Importe ImporteDeParte(Importe total, int partes, int i, const QString &moneda)
 {
     const Importe parte = ImporteParte(total, partes, moneda);
     return i < partes ? parte : total - parte * (partes - 1);
+}
+
+Importe DescuentoDeLaParte(
+    Importe cobro, Importe descuento, int partes, int i, const QString &moneda)
+{
+    const Importe una
+        = data::DescuentoDeParte(descuento, ImporteParte(cobro, partes, moneda), cobro);
+    return i < partes ? una : descuento - una * (partes - 1);
 }
 
 QString TextoParte(Importe total, const QString &textoPartes, const QString &moneda)
@@ -292,29 +308,35 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
     if (!copia.ok())
         return R::failureOf(copia);
 
-    data::LineaTira l = lineaArticulo(d, e.mesa);
-    l.comensales = e.comensales.trimmed().isEmpty() ? 1 : e.comensales.trimmed().toInt();
-    l.camarero = e.camarero;
-    l.nTiquet = nTiquet;
-    l.edo = nTiquet != 0 ? QStringLiteral("Pendiente") : QStringLiteral("Abierta");
-    l.importe = -d.total;
-    l.habitacion = QVariant();
-    l.nMesaOrden = data::ordenDeMesa(e.mesa);
-    auto secuencia = data::secuenciaReserva(db, e.departamento, e.mesa);
-    if (!secuencia.ok())
-        return R::failureOf(secuencia);
-    l.orden = *secuencia;
-    auto offset = data::insertOpenLine(db, l, *secuencia);
-    if (!offset.ok())
-        return R::failureOf(offset);
-    // Orden follows the number the line got.
-    if (offset->secuencia != l.orden) {
-        auto orden = db.exec(QStringLiteral("UPDATE TiraAbierta SET Orden = ? WHERE ID = ?"),
-            { offset->secuencia, offset->id });
-        if (!orden.ok())
-            return R::failureOf(orden);
+    // What the lines charge is netted under their own discount: every report then finds the
+    // divided table at 0, whether it takes the discount off the lines or not.
+    for (const CobroDivision::Neteo &n : cobro->neteos) {
+        if (n.total.isZero() && d.ids.size() > filas->size())
+            continue;
+        data::LineaTira l = lineaArticulo(d, e.mesa);
+        l.comensales = e.comensales.trimmed().isEmpty() ? 1 : e.comensales.trimmed().toInt();
+        l.camarero = e.camarero;
+        l.nTiquet = nTiquet;
+        l.edo = nTiquet != 0 ? QStringLiteral("Pendiente") : QStringLiteral("Abierta");
+        l.importe = -n.total;
+        l.habitacion = QVariant();
+        l.nMesaOrden = data::ordenDeMesa(e.mesa);
+        auto secuencia = data::secuenciaReserva(db, e.departamento, e.mesa);
+        if (!secuencia.ok())
+            return R::failureOf(secuencia);
+        l.orden = *secuencia;
+        auto offset = data::insertOpenLine(db, l, *secuencia);
+        if (!offset.ok())
+            return R::failureOf(offset);
+        // Orden follows the number the line got; the discount is the lines'.
+        auto marca = db.exec(
+            QStringLiteral(
+                "UPDATE TiraAbierta SET Orden = ?, Dto = ?, NoAplicaDto = ? WHERE ID = ?"),
+            { offset->secuencia, n.dto.toDouble(), n.noAplicaDto ? 1 : 0, offset->id });
+        if (!marca.ok())
+            return R::failureOf(marca);
+        d.ids << offset->id;
     }
-    d.ids << offset->id;
     if (const Status st = t.commit(); !st.ok())
         return R::failureOf(st);
     return d;
@@ -345,7 +367,8 @@ Result<QString> ReservaParte(Db &db, const Division &d, int i)
     if (!codigo.ok())
         return codigo;
     data::LineaTira l = lineaArticulo(d, *codigo);
-    l.comensales = 1;
+    // The party's covers stay on the divided table: a part seats no one of its own.
+    l.comensales = 0;
     l.orden = 1;
     l.importe = ImporteDeParte(d.cobro, d.partes, i, d.moneda);
     l.nMesaOrden = data::ordenDeMesa(*codigo);

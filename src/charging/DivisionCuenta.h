@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The split of a table's bill into equal parts: each part a table of its own with one line of
 // the split article, the divided table balanced by one negative line and closed as a zero
@@ -42,6 +43,11 @@ Importe ImporteParte(Importe total, int partes, const QString &moneda);
 // Part `i` of `partes` of `total`: ImporteParte, but for the last part, which takes what the
 // others leave, so that the parts sum to the total to the cent (10,00 in 3: 3,33, 3,33, 3,34).
 Importe ImporteDeParte(Importe total, int partes, int i, const QString &moneda);
+// Part `i`'s share of `descuento`, the discount within the charge `cobro` that `partes` parts
+// share: r2(discount x part / charge), but for the last, which takes what the others leave, so
+// that the shares add up to the discount (3,00 of 26,99 in 3: 1,00, 1,00, 1,00).
+Importe DescuentoDeLaParte(
+    Importe cobro, Importe descuento, int partes, int i, const QString &moneda);
 // The amount of one part as the dialog shows it while the count is typed ("2,5" divides by
 // 2.5): "0" when the count is not a positive number.
 QString TextoParte(Importe total, const QString &textoPartes, const QString &moneda);
@@ -90,17 +96,28 @@ struct CobroDivision
     Importe total;
     Importe cobro;
     Importe descuento;
+    // The lines as booked by the discount they carry, each netted by an offset line of its own
+    // discount, so that the divided table is 0 with or without its discounts taken off.
+    struct Neteo
+    {
+        Importe dto;
+        bool noAplicaDto = false;
+        Importe total;
+    };
+    std::vector<Neteo> neteos;
 };
 platform::Result<CobroDivision> CobroDeMesa(platform::Db &db, const EntradaDivision &e);
 
-// Copies the table's lines into Escote and books the offset line (minus the lines' total,
-// "Pendiente" with the bill's number when the table was billed), in one transaction; the IDs of
+// Copies the table's lines into Escote and books the offset line (minus the lines' total with
+// their discount, one line per discount the lines carry; "Pendiente" with the bill's number when
+// the table was billed), in one transaction; the IDs of
 // the lines copied and of the offset line come back for the close, with the charge the parts
 // share (CobroDeMesa over those lines). A charge too small for its parts (the last part would
 // get nothing or less) is refused.
 platform::Result<Division> IniciaDivision(platform::Db &db, const EntradaDivision &e);
 
-// Books part `i` on its own table (CodigoParte) and gives that table's code.
+// Books part `i` on its own table (CodigoParte), with no covers of its own (the party's stay on
+// the divided table), and gives that table's code.
 platform::Result<QString> ReservaParte(platform::Db &db, const Division &d, int i);
 
 // Inside the caller's transaction: the department's part bookings wait for it to end, since a

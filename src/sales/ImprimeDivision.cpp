@@ -1,9 +1,11 @@
 #include "sales/ImprimeDivision.h"
 
 #include "charging/CobroPreticketAntiguo.h"
+#include "charging/DivisionCuenta.h"
 #include "common/Avisos.h"
 #include "customers/frmClub.h"
 #include "data/lookups/Departamentos.h"
+#include "data/tira/Totales.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/ComprobacionImpresora.h"
 #include "printing/ImpresorasDpto.h"
@@ -72,6 +74,7 @@ public:
         argumentosBill(p, a);
         // Printed from the split dialog, not the sales screen: the slots stay as stored.
         p.llamador = printing::bill::Llamador::Otro;
+        p.DescuentoParte = a.descuentoParte;
         // The receipt tells its own failures.
         (void)printing::bill::ImprimeDivision(p, parte);
     }
@@ -194,7 +197,19 @@ void ImprimeDivisionCargada(const ContextoDivision &c, bool perfil, MaquetasDivi
     a.flag = e.flag;
     a.venta = c.venta;
     a.refrescaMesas = c.refrescaMesas;
+    // Each split ticket is its own part of the split that the count would make: the last takes
+    // the rest of the charge and of its discount. A count the split refuses ("2,5") prints the
+    // part shown on every ticket.
+    const std::optional<int> partes = charging::PartesDivision(c.cCodigo);
+    const auto parte = [&](int i) {
+        return partes ? charging::ImporteDeParte(c.cobro, *partes, i, c.moneda) : c.parte;
+    };
+    const auto descuento = [&](int i) {
+        return partes ? charging::DescuentoDeLaParte(c.cobro, c.descuento, *partes, i, c.moneda)
+                      : data::DescuentoDeParte(c.descuento, c.parte, c.cobro);
+    };
     for (int i = 0; i < e.veces; ++i) {
+        a.descuentoParte = descuento(i + 1);
         switch (e.maqueta) {
         case MaquetaCuenta::PreticketAntiguo:
             maquetas.ImprimePreticketAntiguo(a);
@@ -206,9 +221,10 @@ void ImprimeDivisionCargada(const ContextoDivision &c, bool perfil, MaquetasDivi
             maquetas.ImprimeTicketSoloPago(a);
             break;
         case MaquetaCuenta::Division:
-            maquetas.ImprimeDivision(a, c.parte);
+            maquetas.ImprimeDivision(a, parte(i + 1));
             break;
         case MaquetaCuenta::DivisionLaser:
+            // One document of the part shown.
             maquetas.ImprimeDivisionLaser(a, c.parte);
             break;
         default:

@@ -22,6 +22,8 @@ struct ArgumentosDivision
     QString mesa;
     int camarero = 0;
     bool flag = false; // the printer has no page length, or no profile loaded, as each layout asks
+    // For the split layouts: the part's share of the table's discount, tax included.
+    platform::Importe descuentoParte;
     printing::bill::ContextoVenta venta; // the sales screen's values the bill layouts read
     std::function<void()> refrescaMesas;
 };
@@ -77,6 +79,11 @@ struct ContextoDivision
     int comensales = 0; // the covers shown
     QString cCodigo; // the parts box, as typed
     platform::Importe parte; // the amount of one part, as shown
+    // What the table is charged and the discount within it, which the parts share as the split
+    // would (each its part, the last the rest), and the department's currency.
+    platform::Importe cobro;
+    platform::Importe descuento;
+    QString moneda;
     bool hayLineas = false; // the table has open rows
     QString edoLinea; // the state of the lines grid's current line
     printing::bill::ContextoVenta venta;
@@ -94,7 +101,8 @@ enum class FinDivision {
 FinDivision ImprimeDivisionCuenta(const ContextoDivision &c, MaquetasDivision &maquetas);
 
 // The part of the print after the printer's profile was loaded (`perfil` false: it did not
-// load): the copy flag, the club prompt and the chosen layout, as many times as it asks.
+// load): the copy flag, the club prompt and the chosen layout, as many times as it asks; each
+// split ticket with its own part of the charge and of its discount.
 void ImprimeDivisionCargada(const ContextoDivision &c, bool perfil, MaquetasDivision &maquetas);
 
 } // namespace kuz::sales

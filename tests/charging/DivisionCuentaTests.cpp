@@ -236,6 +236,29 @@ TEST(DivisionCuentaImportes, TheLastPartTakesTheRestAndEachItsShareOfTheDiscount
         EXPECT_EQ(data::DescuentoDeParte(eur(c.descuento), eur(c.parte), eur(c.total)).toString(),
             QString::fromUtf8(c.share))
             << c.descuento << " x " << c.parte << " / " << c.total;
+    // Printed before the split, each part's share of the discount, the last the rest: the
+    // shares add up to the table's discount.
+    const struct
+    {
+        const char *cobro;
+        const char *descuento;
+        int partes;
+        const char *shares;
+    } repartos[] = {
+        { "26,99", "3,00", 3, "1,00 1,00 1,00" },
+        { "99,00", "11,00", 3, "3,67 3,67 3,66" },
+        { "10,00", "1,00", 3, "0,33 0,33 0,34" },
+        { "27,00", "0,00", 3, "0,00 0,00 0,00" },
+    };
+    for (const auto &c : repartos) {
+        QStringList shares;
+        for (int i = 1; i <= c.partes; ++i)
+            shares << DescuentoDeLaParte(
+                eur(c.cobro), eur(c.descuento), c.partes, i, QStringLiteral("EUR"))
+                          .toString();
+        EXPECT_EQ(shares.join(u' '), QString::fromUtf8(c.shares))
+            << c.descuento << " of " << c.cobro;
+    }
 }
 
 TEST(DivisionCuentaImportes, ShownPartFollowsTheTypedCount)
@@ -286,8 +309,8 @@ TEST_P(DivisionCuenta, TableSplitInThreeIsChargedPartByPartAndClosed)
         ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
     }
     EXPECT_EQ(partes,
-        (std::vector<QStringList> { { "121|2|1|9|990|10,00|1|12|1|121" },
-            { "122|3|1|9|990|10,00|1|12|1|122" }, { "123|4|1|9|990|10,00|1|12|1|123" } }));
+        (std::vector<QStringList> { { "121|2|1|9|990|10,00|1|12|0|121" },
+            { "122|3|1|9|990|10,00|1|12|0|122" }, { "123|4|1|9|990|10,00|1|12|0|123" } }));
 
     const ResultadoCierre r
         = CierraDivision(db(), d, QStringLiteral("Noche"), false, QStringLiteral("K"));
@@ -359,6 +382,54 @@ TEST_P(DivisionCuenta, PartsShareTheChargeToTheCent)
         EXPECT_EQ(
             filasDe(QStringLiteral("SELECT SUM(Importe) AS Importe FROM Tira WHERE Mesa = '12'")),
             QStringList { "0,00" });
+    }
+}
+
+// The divided table is netted under each discount its lines carry (the lines that refuse the
+// discount apart), so that it closes at 0 as booked (the closings), less each line's discount
+// (the registers) and less it where the line takes it (the fiscal records): 29,99 less 10 % in
+// one line; 20,00 less 10 % beside 5,00 that refuses it; a line booked after the discount.
+TEST_P(DivisionCuenta, TheDividedTableIsZeroUnderEveryWayOfValuingItsLines)
+{
+    const struct
+    {
+        const char *nombre;
+        std::vector<const char *> lineas;
+        const char *ajuste; // on the table's lines after booking
+        const char *cobro;
+        QStringList netos; // Importe|Dto|NoAplicaDto of the netting lines
+    } casos[] = {
+        { "29,99 less 10 %", { "29,99" }, "UPDATE TiraAbierta SET Dto = 10", "26,99",
+            { "-29,99|10|0" } },
+        { "5,00 refusing the discount", { "20,00", "5,00" },
+            "UPDATE TiraAbierta SET Dto = 10; UPDATE TiraAbierta SET NoAplicaDto = 1 WHERE "
+            "Secuencia = 2",
+            "23,00", { "-20,00|10|0", "-5,00|10|1" } },
+        { "a line without the discount", { "20,00", "5,00" },
+            "UPDATE TiraAbierta SET Dto = 10 WHERE Secuencia = 1", "22,50",
+            { "-20,00|10|0", "-5,00|0|0" } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Tira;"));
+        mesa(QStringLiteral("12"), c.lineas);
+        sql(QString::fromLatin1(c.ajuste));
+        const Division d = inicia(db(), QStringLiteral("12"), c.cobro, 3);
+        EXPECT_EQ(filasDe(QStringLiteral("SELECT Importe, Dto, NoAplicaDto FROM TiraAbierta "
+                                         "WHERE Mesa = '12' AND Codigo = 990 ORDER BY Secuencia")),
+            c.netos);
+        cobraPartes(d, 3);
+        ASSERT_EQ(CierraDivision(db(), d, QStringLiteral("M"), false, QStringLiteral("K")).tipo,
+            ResultadoCierre::Cerrado);
+        EXPECT_EQ(filasDe(QStringLiteral(
+                      "SELECT SUM(Unidades * Importe) AS Importe, "
+                      "SUM(Unidades * Importe * (1 - COALESCE(Dto, 0) / 100.0)) AS Importe, "
+                      "SUM(Unidades * Importe * (1 - CASE WHEN NoAplicaDto = 1 THEN 0 ELSE "
+                      "COALESCE(Dto, 0) END / 100.0)) AS Importe FROM Tira WHERE Mesa = '12'")),
+            QStringList { "0,00|0,00|0,00" });
+        EXPECT_EQ(filasDe(QStringLiteral("SELECT SUM(Importe) AS Importe FROM Tira WHERE Mesa "
+                                         "LIKE '12_'")),
+            QStringList { QString::fromLatin1(c.cobro) });
     }
 }
 

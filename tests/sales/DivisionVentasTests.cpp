@@ -2,6 +2,9 @@
 // parts, each charged in the real charging window as a table of its own, then the divided table
 // closed; and the refusals that leave the table as it was.
 #include "charging/frmCob2.h"
+#include "closing/AmbitoCierre.h"
+#include "closing/TotalesCierre.h"
+#include "dialogs/Avisos.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
@@ -9,6 +12,7 @@
 #include "printing/page/ImpresionPagina.h"
 #include "sales/dialogs/frmDiv.h"
 #include "sales/fKUZ.h"
+#include "sales/transfer/frmTrLin.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/GrabadoraDivision.h"
@@ -419,6 +423,169 @@ TEST_P(DivisionCuentaVentas, LineModeSharesTheCurrentLine)
     for (const QSqlRecord &f : *r)
         unidades << QStringLiteral("%1|%2").arg(f.value(0).toInt()).arg(f.value(1).toDouble());
     EXPECT_EQ(unidades, (QStringList { "1|1", "2|1", "3|0.33", "4|0.33", "5|0.34" }));
+}
+
+// The lines of a receipt as read on paper: size codes and the layouts' NUL left out, blanks
+// run together.
+QStringList lineasLeidas(QByteArray job)
+{
+    static const QRegularExpression tamano(QStringLiteral("\x1b!."));
+    QStringList out;
+    for (const QByteArray &l : job.replace('\0', "").split('\n'))
+        out << QString::fromLatin1(l).remove(tamano).simplified();
+    return out;
+}
+
+// Table 12 of 29,99 less 10 % (charged 26,99), billed by the bill key (its pending cash slot
+// stored), printed in 3 from the split dialog: each receipt is its own part, 9,00, 9,00 and
+// 8,99 (the parts the split then charges), each with its share of the 3,00 discount, and none
+// shows the table's payment.
+TEST_P(DivisionCuentaVentas, EachSplitReceiptPrintsItsOwnPartAndNoPaymentOfTheTable)
+{
+    const QDir carpeta(colaImpresion());
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0 WHERE IdDepartamento = 1; "
+                       "UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1; "
+                       "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '12'; "
+                       "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, "
+                       "Codigo, Unidades, Importe, Edo, N_Tiquet, Albaran, Dto, DtoClub, "
+                       "NoAplicaDto) VALUES (1, '12', 1, 1, 101, 1, 29.99, 'Abierta', 0, 0, 10, "
+                       "0, 0)"));
+    v->btnNoImpresion->setValue(false);
+    test::enMesaVentas(*v, QStringLiteral("12"), 1);
+    cMonedaDpto = QStringLiteral("EUR");
+    v->bImprimir->press();
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Edo, Fp0, CAST(ROUND(Imp0 * 100) AS INTEGER) FROM "
+                                     "TiraAbierta WHERE Mesa = '12'")),
+        QStringList { "Pendiente|1|2726" });
+    const QDir cola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    const qsizetype cuenta = test::trabajosEnCola(cola.path()).size();
+
+    enDivision = [](sales::frmDiv &f) {
+        f.bCuenta->press();
+        f.cCódigo->setText(QStringLiteral("3"));
+        f.bImprimir->press();
+        f.bAceptar->press();
+    };
+    divide();
+    // The receipts, then the parts' paid tickets.
+    const auto jobs = test::trabajosEnCola(cola.path()).mid(cuenta, 3);
+    ASSERT_EQ(jobs.size(), 3);
+    const char *partes[] = { "9,00", "9,00", "8,99" };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QStringList l = lineasLeidas(jobs[i]);
+        const QString parte = QString::fromLatin1(partes[i]);
+        EXPECT_TRUE(l.contains(QStringLiteral("1 Particion Factura %1 %1").arg(parte)))
+            << jobs[i].toStdString();
+        EXPECT_TRUE(l.contains(QStringLiteral("Total Euros I.V.A.10 Inc: ") + parte))
+            << jobs[i].toStdString();
+        EXPECT_TRUE(l.contains(QStringLiteral("Descuento : -1,00"))) << jobs[i].toStdString();
+        EXPECT_FALSE(jobs[i].contains("Forma de Pago")) << jobs[i].toStdString();
+    }
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe FROM Tira WHERE Mesa LIKE '12_' "
+                                     "ORDER BY Mesa")),
+        (QStringList { "121|9,00", "122|9,00", "123|8,99" }));
+}
+
+// The divided table of 29,99 less 10 % closes at 0 whichever way a report values its lines: as
+// booked (the closings) or less each line's discount (the registers, the fiscal records); its
+// netting line carries the lines' discount.
+TEST_P(DivisionCuentaVentas, TheDividedTableIsZeroInEveryReport)
+{
+    sql(QStringLiteral("UPDATE TiraAbierta SET Dto = 10 WHERE Departamento = 1 AND Mesa = '12'; "
+                       "UPDATE TiraAbierta SET Importe = 29.69 WHERE Departamento = 1 AND Mesa = "
+                       "'12' AND Secuencia = 1"));
+    divide();
+    EXPECT_EQ(pasos, (QStringList { "frmCob2 121", "frmCob2 122", "frmCob2 123" }));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe FROM Tira WHERE Mesa LIKE '12_' "
+                                     "ORDER BY Mesa")),
+        (QStringList { "121|9,00", "122|9,00", "123|8,99" }));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Secuencia, Importe, Dto FROM Tira WHERE Mesa = '12' "
+                                     "AND Secuencia = 4")),
+        QStringList { "4|-29,99|10" });
+    EXPECT_EQ(filasDe(QStringLiteral(
+                  "SELECT SUM(Unidades * Importe) AS Importe, "
+                  "SUM(Unidades * Importe * (1 - COALESCE(Dto, 0) / 100.0)) AS Importe "
+                  "FROM Tira WHERE Mesa = '12'")),
+        QStringList { "0,00|0,00" });
+}
+
+// A morning of three parties seated 8: table 22 (1 cover) split in 3, each part charged; table
+// 30 (2 covers) sends one of its lines to the free table 31, both charged; table 40 (5 covers)
+// charged. The X's "Pax" counts each party once: 8, not the 13 of parts and moved lines
+// counted again.
+TEST_P(DivisionCuentaVentas, TheMorningsCoversCountEachPartyOnce)
+{
+    sql(QStringLiteral(
+        "DELETE FROM TiraAbierta; DELETE FROM Tira;"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Unidades, Importe, Edo, N_Tiquet, Albaran, Dto, DtoClub, NoAplicaDto, Camarero) VALUES "
+        "(1, '22', 1, 1, 1, 101, 1, 10.00, 'Abierta', 0, 0, 0, 0, 0, 2), "
+        "(1, '30', 1, 2, 1, 101, 1, 5.00, 'Abierta', 0, 0, 0, 0, 0, 2), "
+        "(1, '30', 2, 2, 1, 102, 1, 4.00, 'Abierta', 0, 0, 0, 0, 0, 2), "
+        "(1, '40', 1, 5, 1, 103, 1, 20.00, 'Abierta', 0, 0, 0, 0, 0, 2);"));
+    Modal::script([this](QDialog &d) {
+        if (auto *div = qobject_cast<sales::frmDiv *>(&d)) {
+            div->bCuenta->press();
+            div->cCódigo->setText(QStringLiteral("3"));
+            div->bAceptar->press();
+        } else if (auto *cobro = qobject_cast<charging::frmCob2 *>(&d)) {
+            pasos << QStringLiteral("frmCob2 ") + v->cMesa->caption();
+            cobro->desglose.filas[0].codigo = QStringLiteral("1");
+            cobro->desglose.filas[0].importe = cobro->desglose.total;
+            cobro->bAceptar->press();
+        } else if (auto *traspaso = qobject_cast<sales::frmTrLin *>(&d)) {
+            traspaso->cMesa2->setText(QStringLiteral("31"));
+            traspaso->bAceptar->press();
+        } else if (auto *pregunta = qobject_cast<dialogs::frmMsgBox *>(&d)) {
+            pregunta->bAceptar->press();
+        } else if (const QString texto = test::textoDialogo(d); !texto.contains(u"pie.txt")) {
+            pasos << texto;
+        }
+        if (d.isVisible())
+            d.reject();
+    });
+    // The sales screen on a table as a waiter picks it: its covers as its lines hold them.
+    const auto enMesa = [this](const char *mesa) {
+        test::enMesaVentas(*v, QString::fromLatin1(mesa), 1);
+        v->cTurno->setCaption(QStringLiteral("Mañana"));
+        v->cComensales->setCaption(
+            db().scalar(QStringLiteral("SELECT MAX(Comensales) FROM TiraAbierta WHERE "
+                                       "Departamento = 1 AND Mesa = ?"),
+                    { QString::fromLatin1(mesa) })
+                ->toString());
+    };
+    cMonedaDpto = QStringLiteral("EUR");
+    enMesa("22");
+    v->bDivide->press();
+    enMesa("30");
+    ASSERT_TRUE(v->Data1->findFirst(
+        [](const QSqlRecord &r) { return r.value(QStringLiteral("Secuencia")).toInt() == 2; }));
+    v->bTraspasoL->press();
+    for (const char *mesa : { "30", "31", "40" }) {
+        enMesa(mesa);
+        v->cobraMesa();
+    }
+    EXPECT_EQ(pasos,
+        (QStringList { "frmCob2 221", "frmCob2 222", "frmCob2 223", "frmCob2 30", "frmCob2 31",
+            "frmCob2 40" }));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")), QStringList { "0" });
+
+    std::optional<closing::TotalesCierre> x;
+    closing::RecorridoCierre r = closing::recorridoCierre();
+    r.datos = [this](int d) { return closing::leeDatosDpto(db(), d); };
+    r.fin = [&x](const closing::DatosDpto &, const closing::TotalesCierre &t, const auto &) {
+        x = t;
+        return Status();
+    };
+    closing::FiltroCierre filtro;
+    filtro.departamento = 1;
+    auto lineas = closing::seleccionaLineas(db(), filtro, false, false, false);
+    ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
+    ASSERT_TRUE(closing::recorreLineas(*lineas, r).ok());
+    ASSERT_TRUE(x);
+    EXPECT_EQ(x->comensales[0], 8);
+    EXPECT_EQ(x->comensales[3], 8);
 }
 
 KUZ_INSTANTIATE_DB_TEST(DivisionCuentaVentas);

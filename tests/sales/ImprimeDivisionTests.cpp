@@ -40,6 +40,7 @@ sales::ContextoDivision contexto(const QString &partes)
     c.camarero = 2;
     c.cCodigo = partes;
     c.parte = Importe::fromUnits(10 * Importe::kEscala);
+    c.cobro = Importe::fromUnits(30 * Importe::kEscala);
     c.hayLineas = true;
     c.edoLinea = QStringLiteral("Abierta");
     return c;

@@ -508,15 +508,18 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
     const Importe club = p.dtoClub;
     const QString &Q = Param.cImpuesto;
     // The part's amount already carries every discount of the table: the discount lines show
-    // them and leave it as it is. The percentage shown is the part's share of the table's.
+    // them and leave it as it is. The discount shown is the part's share of the table's, with
+    // its tax, as the part is.
     const auto parteDelDescuento = [&](Importe base) {
+        if (p.DescuentoParte)
+            return *p.DescuentoParte;
+        const double factor = f >= 1 ? f : f + 1;
         const Importe dtoMesa = base.porcentaje(p.dto, 2);
-        const Importe totalMesa
-            = f >= 1 ? (base - dtoMesa).multiplica(f, 2) : (base - dtoMesa).multiplica(f + 1, 2);
+        const Importe totalMesa = (base - dtoMesa).multiplica(factor, 2);
         if (totalMesa.isZero())
             return Importe();
         // discount x part / total, exactly, to the cent half away from zero.
-        const __int128 num = __int128(dtoMesa.units()) * T.units();
+        const __int128 num = __int128(dtoMesa.multiplica(factor, 2).units()) * T.units();
         const __int128 den = __int128(totalMesa.units()) * (Importe::kEscala / 100);
         __int128 q = num / den;
         const __int128 resto = num % den;
@@ -636,7 +639,7 @@ Status EscribePagosRecibo(ReciboTexto &p)
     auto imp0 = columnaImporte(p.primera(), "Imp0");
     if (!imp0.ok())
         return Status::failureOf(imp0);
-    p.lineasPago = !imp0->isZero() || Param.lTIncluido == u"1";
+    p.lineasPago = p.diseno.pagosMesa && (!imp0->isZero() || Param.lTIncluido == u"1");
     if (!p.lineasPago)
         return {};
 

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The receipt of a table on a roll: one skeleton of sections over the bill model (header,
 // listing of an equal split, lines, totals, payments, discounts, closing block, end) and a
 // table of widths, rules and constants per layout. The split bill prints one receipt per part.
@@ -24,18 +26,24 @@ struct DisenoRecibo
     const char *tasaFija = "7%";
     bool traduce = true; // the number label in the bill's language
     bool estrecho = false; // the narrow rows and the copy's blank lines
+    // The table's payment slots are printed: a part's receipt is paid by nothing of the table's.
+    bool pagosMesa = false;
 };
 
 // The split bill: 52 columns, rules of the line character.
 inline constexpr DisenoRecibo kDisenoDivision {};
 // The narrow payment-only ticket: 33 columns, rules of underscores.
-inline constexpr DisenoRecibo kDisenoMicros { 33, 20, '_', 1.18, "18%", "8%", false, true };
+inline constexpr DisenoRecibo kDisenoMicros { 33, 20, '_', 1.18, "18%", "8%", false, true, true };
 
 struct ReciboTexto : Preticket
 {
     DisenoRecibo diseno = kDisenoDivision;
     // The part's amount: what the receipt totals and compares its payments with.
     platform::Importe ImporteParte;
+    // The part's share of the table's discount, tax included, as the split shares it out (the
+    // shares add up to the discount); when not given, the discount on the lines grossed up and
+    // shared by the part's amount. The page form shows its share in base terms instead.
+    std::optional<platform::Importe> DescuentoParte;
     // A copy of a bill already printed (lCopiaPreticket): the narrow ticket blanks the bill's
     // lines and keeps the payments where they stand.
     bool copia = false;

@@ -33,10 +33,12 @@ void avisa(const QString &mensaje, const QString &titulo = kTituloTraspaso)
     common::MuestraAviso(mensaje, titulo, QStringLiteral("Falso"));
 }
 
-// What the moved line takes from the destination's last line: its covers and room where it has
-// them; its bill only when the destination is billed, else the line is an open one.
-std::vector<data::ColumnaMovida> columnasDestino(
-    const std::optional<QSqlRecord> &ultima, const QString &estado, const QString &mesa)
+// What the moved line takes from the destination's last line: its covers (none for a table the
+// line opens: the party is counted on the table it came from, unless the line leaves that table
+// empty) and its room where it has one; its bill only when the destination is billed, else the
+// line is an open one.
+std::vector<data::ColumnaMovida> columnasDestino(const std::optional<QSqlRecord> &ultima,
+    const QString &estado, const QString &mesa, bool ultimaDelOrigen)
 {
     auto valor = [&](const char *columna) {
         return ultima ? ultima->value(QLatin1String(columna)) : QVariant();
@@ -49,9 +51,8 @@ std::vector<data::ColumnaMovida> columnasDestino(
         { QStringLiteral("Bloqueada"), 0, {} },
         { QStringLiteral("BloqueadaPor"), QVariant(), {} },
     };
-    const int comensales = valor("Comensales").toInt();
-    if (comensales != 0)
-        c.push_back({ QStringLiteral("Comensales"), comensales, {} });
+    if (ultima || !ultimaDelOrigen)
+        c.push_back({ QStringLiteral("Comensales"), valor("Comensales").toInt(), {} });
     const QString habitacion = valor("Habitacion").toString();
     if (!habitacion.isEmpty())
         c.push_back({ QStringLiteral("Habitacion"), habitacion, {} });
@@ -94,7 +95,7 @@ Result<ResultadoTraspasoLinea> TraspasaLinea(Db &db, const TraspasoLinea &p)
     if (!ultima.ok())
         return R::failureOf(ultima);
     auto movidas = data::moveLines(db, { p.idLinea }, p.dptoDestino, p.mesaDestino,
-        columnasDestino(*ultima, p.estadoDestino, p.mesaDestino));
+        columnasDestino(*ultima, p.estadoDestino, p.mesaDestino, origen.size() == 1));
     if (!movidas.ok())
         return R::failureOf(movidas);
     if (movidas->movidas != 1)

@@ -36,8 +36,9 @@ struct ResultadoTraspasoLinea
 
 // Moves the line in one transaction of its own: both tables held, the destination's state read
 // again, the line rewritten onto the destination after its last line (taking its covers, room
-// and, when it is billed, its bill), the origin numbered again from 1. Anything but Movida, and
-// a failure, leave both tables as they were.
+// and, when it is billed, its bill), the origin numbered again from 1. A line that opens a table
+// brings no covers, unless it was its table's last: a party is counted once. Anything but Movida,
+// and a failure, leave both tables as they were.
 platform::Result<ResultadoTraspasoLinea> TraspasaLinea(platform::Db &db, const TraspasoLinea &t);
 
 // The line transfer dialog over the sales screen: the sales screen's current line goes to the

@@ -179,9 +179,9 @@ TEST_P(DivisionTest, ThreePartsShareOneNumberAndEachShowsItsPart)
 }
 
 // One part of 33,00 of a 110,00 table at 1.10 with a 10 % discount (charged 99,00): the part's
-// receipt shows its share of the discount and totals 33,00, not the whole table nor the part
-// discounted again. Byte for byte from the lines to the cut; with no payment recorded, the
-// discount is shown after the totals too.
+// receipt shows its share of the discount with its VAT (11,00 x 33 / 99) and totals 33,00, not
+// the whole table nor the part discounted again. Byte for byte from the lines to the cut; with
+// no payment recorded, the discount is shown after the totals too.
 TEST_P(DivisionTest, APartTotalsItsOwnAmountWithItsShareOfTheDiscount)
 {
     mesaDoce("110.00", 10, 0, "0");
@@ -204,7 +204,7 @@ TEST_P(DivisionTest, APartTotalsItsOwnAmountWithItsShareOfTheDiscount)
         oem(QStringLiteral("  1 ") + QStringLiteral("Particion Factura").leftJustified(32)
             + QStringLiteral("   33,00   33,00")),
         kRegla52,
-        QByteArray(8, ' ') + "Descuento :" + QByteArray(27, ' ') + "-3,33",
+        QByteArray(8, ' ') + "Descuento :" + QByteArray(27, ' ') + "-3,67",
         QByteArray(8, ' ') + "Base Imp. :" + QByteArray(27, ' ') + "30,00",
         QByteArray(8, ' ') + "I.V.A./T.A:" + QByteArray(28, ' ') + "3,00",
         kRegla52,
@@ -224,10 +224,10 @@ TEST_P(DivisionTest, APartTotalsItsOwnAmountWithItsShareOfTheDiscount)
     EXPECT_EQ(ls.mid(i), esperado) << t[0].toStdString();
 }
 
-// The payment lines' conversions: VAT included, a cash slot times the figure with the cent
-// adjustment against the part (the sum of payments keeps the amount before it); VAT added in
-// pesetas, whole pesetas with halves to even.
-TEST_P(DivisionTest, DivisionPaymentLinesConvertEachSlot)
+// A part's receipt is paid by nothing of the table's: whatever slot the table holds (a bill's
+// pending cash under VAT included, pesetas under added tax), no payment line is written and
+// nothing is summed as paid.
+TEST_P(DivisionTest, DivisionPrintsNoPaymentLineOfTheTable)
 {
     struct Caso
     {
@@ -235,18 +235,13 @@ TEST_P(DivisionTest, DivisionPaymentLinesConvertEachSlot)
         double figura;
         const char *total;
         const char *slot;
-        QByteArray linea;
-        const char *pagos;
     };
-    // The method's description is converted with its NUL, in 10 columns.
-    const QByteArray efectivo = QByteArray("     Forma de Pago: Efectivo\0 : ", 32);
     const Caso casos[] = {
-        { "EUR", 1.21, "10.00", "8.26", efectivo + QByteArray(16, ' ') + "10,00", "9.99" },
-        { "EUR", 1.21, "10.02", "8.26", efectivo + QByteArray(17, ' ') + "9,99", "9.99" },
-        { "PTA", 0.25, "0", "10", efectivo + QByteArray(19, ' ') + "12", "12" },
-        { "PTA", 0.25, "0", "14", efectivo + QByteArray(19, ' ') + "18", "18" },
+        { "EUR", 1.21, "10.00", "8.26" },
+        { "EUR", 1.10, "9.00", "27.26" },
+        { "PTA", 0.25, "0", "10" },
     };
-    printing::ReiniciaPerfilImpresora(); // no size template: the fields hold the amounts alone
+    printing::ReiniciaPerfilImpresora();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.slot);
         auto p = parte();
@@ -255,8 +250,9 @@ TEST_P(DivisionTest, DivisionPaymentLinesConvertEachSlot)
         p.TotalLineas = euros(c.total);
         p.lineas.filas = { filaSlot(1, QString::fromLatin1(c.slot)) };
         ASSERT_TRUE(EscribePagosRecibo(p).ok());
-        EXPECT_EQ(lineasDe(p.trabajo.bytes()).value(0), c.linea) << p.trabajo.bytes().toStdString();
-        EXPECT_EQ(p.TotalPagos, euros(c.pagos));
+        EXPECT_EQ(p.trabajo.bytes(), QByteArray());
+        EXPECT_FALSE(p.lineasPago);
+        EXPECT_EQ(p.TotalPagos, Importe());
     }
 }
 
@@ -624,9 +620,8 @@ TEST_P(DivisionTest, SoloPagoMicrosPesetasLine)
     EXPECT_EQ(p.trabajo.bytes(), QByteArray(20, ' ') + "Ptas      :    1.664\r\n");
 }
 
-// The room and invitation lines of slot 0 byte for byte on both layouts, outside the sales
-// screen: under added tax the split bill converts the room and shows the invitation net, the
-// narrow ticket its own short forms; under VAT included the room's 19-column field.
+// The room and invitation lines of slot 0 byte for byte, outside the sales screen: the narrow
+// ticket its own short forms; a part's receipt shows none of the table's slots.
 TEST_P(DivisionTest, DivisionAndSoloPagoMicrosRoomAndInvitationLines)
 {
     struct Caso
@@ -643,14 +638,10 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosRoomAndInvitationLines)
     const QByteArray aut = "     Aut 101JIX  Pepe" + nul;
     const QByteArray clase = "     Invitacion";
     const Caso casos[] = {
-        { "split room, tax added", false, 0.10, 4,
-            { "Forma de Pago: Hab./Sal.  101 :" + QByteArray(16, ' ') + "11,00" + nul, "" } },
+        { "split room, tax added", false, 0.10, 4, {} },
         { "narrow room, tax added", true, 0.10, 4, { "F.Pago: Hab: 101 :  11,00" + nul, "" } },
-        { "split room, VAT included", false, 1.10, 4,
-            { "Forma de Pago: Hab./Sal.  101 :" + QByteArray(14, ' ') + "11,00" + nul, "" } },
-        { "split invitation, tax added", false, 0.10, 5,
-            { "     Forma de Pago: " + invitacion + ":" + QByteArray(16, ' ') + "10,00", aut, clase,
-                "" } },
+        { "split room, VAT included", false, 1.10, 4, {} },
+        { "split invitation, tax added", false, 0.10, 5, {} },
         { "narrow invitation, tax added", true, 0.10, 5,
             { "  F.Pago: " + invitacion + ":  10,00", aut, clase, "" } },
     };
@@ -664,8 +655,11 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosRoomAndInvitationLines)
         fila.setValue(QStringLiteral("Nom0"), QStringLiteral("J-IX Pepe"));
         p.lineas.filas = { fila };
         ASSERT_TRUE(EscribePagosRecibo(p).ok());
-        EXPECT_EQ(lineasDe(p.trabajo.bytes()).mid(0, c.lineas.size()), c.lineas)
-            << p.trabajo.bytes().toStdString();
+        if (c.lineas.isEmpty())
+            EXPECT_EQ(p.trabajo.bytes(), QByteArray());
+        else
+            EXPECT_EQ(lineasDe(p.trabajo.bytes()).mid(0, c.lineas.size()), c.lineas)
+                << p.trabajo.bytes().toStdString();
     }
 }
 

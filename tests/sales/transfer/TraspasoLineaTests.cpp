@@ -294,7 +294,9 @@ TEST_P(TraspasoLinea, ThePickedDepartmentBecomesTheDestinations)
     EXPECT_EQ(t(despues), "2/Terraza/Abierta");
 }
 
-// What the line takes from its destination and what it keeps, moved from the screen's table.
+// What the line takes from its destination and what it keeps, moved from the screen's table:
+// the destination's covers, none when it opens a table (its party stays counted on the table it
+// left) or when the destination's last line has none.
 TEST_P(TraspasoLinea, TheLineTakesTheDestinationsPlace)
 {
     struct Caso
@@ -313,11 +315,11 @@ TEST_P(TraspasoLinea, TheLineTakesTheDestinationsPlace)
         { "tras la línea 4 de una mesa abierta", "3", 2, 32, 1, "8",
             "1|8|5|4|204|Abierta|0|0|0|1|8|0|Null|32|1|2", "31|1 33|2", "0,40" },
         { "abre una mesa libre", "3", 2, 32, 1, "15",
-            "1|15|1|2|101|Abierta|0|0|0|1|15|0|Null|32|1|2", "31|1 33|2", "0,40" },
+            "1|15|1|0|101|Abierta|0|0|0|1|15|0|Null|32|1|2", "31|1 33|2", "0,40" },
         { "a una mesa con la cuenta pedida", "3", 2, 32, 1, "9",
             "1|9|3|3|101|Pendiente|57|2|1230|1|9|0|Null|32|1|2", "31|1 33|2", "0,40" },
         { "la última línea sin comensales ni habitación", "3", 2, 32, 1, "6",
-            "1|6|3|2|101|Abierta|0|0|0|1|6|0|Null|32|1|2", "31|1 33|2", "0,40" },
+            "1|6|3|0|101|Abierta|0|0|0|1|6|0|Null|32|1|2", "31|1 33|2", "0,40" },
         { "la misma mesa en otro departamento", "3", 2, 32, 2, "3",
             "2|3|2|6|101|Abierta|0|0|0|1|3|0|Null|32|1|2", "31|1 33|2", "0,40" },
         { "de una mesa pendiente a una abierta", "7", 1, 71, 1, "8",
@@ -357,6 +359,7 @@ TEST_P(TraspasoLinea, TheLineTakesTheDestinationsPlace)
     }
 }
 
+// The table's only line opens the free table 15: the party moves with it, its 2 covers too.
 TEST_P(TraspasoLinea, MovingTheOnlyLineEmptiesTheScreensTable)
 {
     enLinea(QStringLiteral("7"), 1);
@@ -366,6 +369,7 @@ TEST_P(TraspasoLinea, MovingTheOnlyLineEmptiesTheScreensTable)
     ASSERT_TRUE(aceptado);
     EXPECT_EQ(t(mesa(1, "7")), "");
     EXPECT_EQ(t(mesa(1, "15")), "71|1");
+    EXPECT_EQ(t(linea(71)), "1|15|1|2|Null|Abierta|0|0|0|1|15|0|Null|71|1|2");
     EXPECT_EQ(t(v->lTotal->text()), "0,00");
     EXPECT_FALSE(v->bBorrar->isEnabled());
     guardaSitio();
