@@ -695,6 +695,18 @@ void muestraInformeTerminado(const QString &ruta, bool pantalla, const AvisosCie
     avisos.aviso(kListadoFinalizado, kTituloListadoFinalizado);
 }
 
+Status GrabaCobrosInforme(Db &db, const DatosDpto &dpto, const TotalesCierre &t, bool pagina)
+{
+    if (terminal::Param.lMandarCobroPMSCloud == 0)
+        return {};
+    // Under the date the Z claims them; with lZelt or on the page the rows are only cleared.
+    const QDate fecha = fechaNegocio(ReglaFecha::Z, dpto.departamento);
+    if (!fecha.isValid())
+        return {};
+    return GrabaCobrosDia(db, dpto.departamento, fecha,
+        zelt() || pagina ? std::vector<CobroDia>() : cobrosDia(t, dpto));
+}
+
 Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosInforme &d,
     const TotalesCierre &t, const DatosDpto &dpto, EnvioInforme &envio, const AvisosCierre &avisos)
 {
@@ -723,15 +735,10 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
             return R::failureOf(donativos);
         datos.donativos = *donativos;
     }
-    if (!cuerpoComprimido && terminal::Param.lMandarCobroPMSCloud != 0) {
-        // Under the date the Z claims them; with lZelt or on the page the rows are only cleared.
-        const QDate fecha = fechaNegocio(ReglaFecha::Z, d.departamento);
-        if (fecha.isValid()) {
-            const Status st = GrabaCobrosDia(db, d.departamento, fecha,
-                zelt() || salida->pagina ? std::vector<CobroDia>() : cobrosDia(t, dpto));
-            if (!st.ok())
-                return R::failureOf(st);
-        }
+    if (!cuerpoComprimido) {
+        const Status st = GrabaCobrosInforme(db, dpto, t, salida->pagina);
+        if (!st.ok())
+            return R::failureOf(st);
     }
     if (salida->pagina
         && (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"

@@ -574,8 +574,9 @@ LineaCierre lineaDe(int dpto, int tiquet, const char *importe, int forma = 0,
 }
 
 // Department 1's last ticket and department 2's first are both number 7: two documents, each
-// with its covers, hour and slots; the positions are department 1's, the VAT figure each
-// line's own, and the listing ends once, under department 2.
+// with its covers, hour and slots; the payment rows are every department's forms by description
+// and type, each line valued with its own department's forms and VAT figure, and the listing
+// ends once, under department 2.
 TEST(ListadoSumadoPaso, DepartmentsMeetingAtOneTicketNumberAreTwoDocumentsOfOneListing)
 {
     const Sumados s = sumaTodos(
@@ -589,12 +590,28 @@ TEST(ListadoSumadoPaso, DepartmentsMeetingAtOneTicketNumberAreTwoDocumentsOfOneL
     EXPECT_EQ(t.tiquetsHora[13], 5);
     EXPECT_EQ(t.tiquetDesde[0], 6);
     EXPECT_EQ(t.tiquetHasta[0], 9);
-    // Cash: 1,10 + 11,00 at 10 %, then department 2's two cash lines as stored (VAT in).
-    EXPECT_EQ(t.totalFormaPago[0][0], eur("16.10"));
-    EXPECT_EQ(t.totalFormaPago[0][1], eur("6.05")); // ticket 7 of department 2: 5,00 × 1,21
-    EXPECT_EQ(t.codigoFormaPago[0], 1);
-    EXPECT_EQ(t.codigoFormaPago[3], 4);
-    EXPECT_EQ(t.slotsUsados(), 4);
+    // Cash: 1,10 + 11,00 at 10 %. Department 2 has no form 1: its two lines of it count in no
+    // row, as in its own report; its card, 5,00 x 1,21, is its own "Tarjeta" row after
+    // department 1's four.
+    EXPECT_EQ(t.totalFormaPago[0][0], eur("12.10"));
+    EXPECT_EQ(t.totalFormaPago[0][1], eur("0"));
+    EXPECT_EQ(t.totalFormaPago[0][4], eur("6.05"));
+    EXPECT_EQ(t.formasDesconocidas, std::vector<int> { 1 });
+    ASSERT_EQ(t.slotsUsados(), 6);
+    QStringList filas;
+    for (const TotalesCierre::FormaSumada &f : t.sumadas) {
+        QStringList de;
+        for (const FormaDpto &x : f.formas)
+            de << QStringLiteral("%1/%2").arg(x.departamento).arg(x.codigo);
+        filas << QStringLiteral("%1 %2 %3 %4")
+                     .arg(f.forma.codigo)
+                     .arg(f.forma.descripcion)
+                     .arg(f.forma.tipo)
+                     .arg(de.join(u' '));
+    }
+    EXPECT_EQ(filas,
+        QStringList({ u("0 Efectivo 0 1/1"), u("1 Visa 1 1/2"), u("2 Habitación 2 1/3"),
+            u("3 Invitación 3 1/4"), u("4 Tarjeta 1 2/2"), u("5 Vales 0 2/9") }));
 }
 
 // Department 1's tickets 101 to 110, then department 2's delivery note and tickets 7 to 9, all in
