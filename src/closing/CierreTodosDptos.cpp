@@ -14,6 +14,7 @@
 #include "data/tira/Operaciones.h"
 #include "hotel/CobrosDia.h"
 #include "platform/db/ReadTransaction.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "terminal/TerminalParams.h"
 
@@ -205,12 +206,31 @@ public:
         avisaCargosRehusados(m_e.avisos, rehusados);
         for (const ZCerrada &c : z.cerradas)
             EjecutaExportacionesZ(m_db, c, m_e.avisos, m_e.exportaciones);
-        if (terminal::Param.lCierrexCamarero.toInt() == 0)
-            m_e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
+        m_hecha = true;
+        if (!m_trasEnvio)
+            avisaHecha();
         return {};
     }
 
     bool avisada() const { return m_avisada; }
+
+    // A report for a printer tells the Z done once it is sent; one not sent says so, and is
+    // logged, instead.
+    void trasEnvio(bool enviado)
+    {
+        if (!m_hecha || !m_trasEnvio)
+            return;
+        if (enviado) {
+            avisaHecha();
+            return;
+        }
+        const QString texto = QStringLiteral("Proceso Z concluído, pero el listado de la Z no se "
+                                             "ha podido imprimir en %1.")
+                                  .arg(m_salida.impresora);
+        qWarning().noquote() << texto;
+        (void)data::registraErrorOperacion(m_db, QStringLiteral("ListadoZ"), texto, 0, 0);
+        m_e.avisos.aviso(texto, QStringLiteral("Error de impresión"));
+    }
 
 private:
     // With lMandarCobroPMSCloud, each department it closes leaves its day payments and sends
@@ -244,6 +264,12 @@ private:
         return {};
     }
 
+    void avisaHecha()
+    {
+        if (terminal::Param.lCierrexCamarero.toInt() == 0)
+            m_e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
+    }
+
     Status falla(const QString &error, const QString &titulo)
     {
         m_e.avisos.aviso(error, titulo);
@@ -256,7 +282,11 @@ private:
     const EntornoCierre &m_e;
     LecturaTodosDptos &m_l;
     const SalidaInforme &m_salida;
+    // The report goes to a printer: not the screen, not a blind closing.
+    const bool m_trasEnvio = terminal::Param.lCierreCiego != u"1"
+        && printing::DispositivoImpresora(m_salida.impresora) != kPorPantalla;
     bool m_avisada = false;
+    bool m_hecha = false;
 };
 
 FinCierre listadoTodosDptos(Db &db, const PeticionCierre &peticion, const EntornoCierre &e)
@@ -289,6 +319,14 @@ FinCierre listadoTodosDptos(Db &db, const PeticionCierre &peticion, const Entorn
         e.avisos.aviso(TextoSinImpresora(dpto), QStringLiteral("Error de impresión"));
         return FinCierre::Hecho;
     }
+    // A receipt printer that does not take jobs now would leave the Z's report nowhere: the Z
+    // is refused before anything is written.
+    if (p.z && !salida->pagina && terminal::Param.lCierreCiego != u"1"
+        && dispositivo != kPorPantalla && !platform::RawPrinter::shared().available(dispositivo)) {
+        e.avisos.aviso(
+            QStringLiteral("Impresora no disponible..."), QStringLiteral("Error de impresión"));
+        return FinCierre::Hecho;
+    }
     EnvioInforme envio;
     envio.verAntes = true;
     ZTodosDptos z(db, p, e, l, *salida);
@@ -299,6 +337,7 @@ FinCierre listadoTodosDptos(Db &db, const PeticionCierre &peticion, const Entorn
     auto r = emiteInforme(db, p, l.d, l.t, l.ultimo, *salida, envio, e.avisos);
     if (!r.ok() && !z.avisada())
         e.avisos.aviso(r.error(), kTituloError);
+    z.trasEnvio(envio.enviado);
     return FinCierre::Hecho;
 }
 

@@ -765,6 +765,7 @@ Result<bool> emiteInforme(Db &db, const PeticionCierre &peticion, const DatosInf
             = imprimeInformePagina(salida.impresora, peticion, datos, t, dpto, envio.tras);
         if (!st.ok())
             return R::failureOf(st);
+        envio.enviado = true;
         if (terminal::Param.lTest != u"0")
             avisos.aviso(kListadoFinalizado, kTituloListadoFinalizado);
         return true;
@@ -802,6 +803,7 @@ Result<bool> emiteInforme(Db &db, const PeticionCierre &peticion, const DatosInf
 
     if (terminal::Param.lCierreCiego == u"1") {
         QFile::remove(*ruta);
+        envio.enviado = true;
         return true;
     }
     const QString dispositivo = printing::DispositivoImpresora(salida.impresora);
@@ -811,7 +813,8 @@ Result<bool> emiteInforme(Db &db, const PeticionCierre &peticion, const DatosInf
         return true;
     }
     const int copias = envio.copias <= 0 ? 1 : envio.copias;
-    while (!printing::EnviaFicheroImpresora(dispositivo, QStringLiteral("Orbanza"), *ruta, copias))
+    while (!(envio.enviado
+        = printing::EnviaFicheroImpresora(dispositivo, QStringLiteral("Orbanza"), *ruta, copias)))
         if (!avisos.pregunta(
                 QStringLiteral("Impresora no preparada desea reintentar..."), tituloImpresion))
             break;

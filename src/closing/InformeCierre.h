@@ -141,6 +141,8 @@ struct EnvioInforme
     std::function<platform::Status()> tras;
     // The screen view comes before `tras` (the summed report), not once it is done.
     bool verAntes = false;
+    // Set once the report reached its printer (a blind closing's needs none).
+    bool enviado = false;
 };
 // Whether a Z's report can go to the printer string: a printer or the screen, not a workbook
 // or nothing (a blind closing goes anywhere).

@@ -8,6 +8,7 @@
 #include "closing/RecorridoListado.h"
 #include "closing/SitioCierre.h"
 #include "closing/TotalesCierre.h"
+#include "platform/printing/RawPrinter.h"
 #include "support/DbFixture.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/HttpTestServer.h"
@@ -846,6 +847,54 @@ TEST_P(CierreTodosDptosTest, TodosDptosZSendsEachDepartmentsDayPayments)
         QStringLiteral("SELECT SUM(TOTAL_COBRO) FROM PMS_COBROS_DIA WHERE DEPARTAMENTO = 2"));
     ASSERT_TRUE(bar.ok());
     EXPECT_EQ(platform::Importe::fromVariant(*bar, {}).valueOr({}), test::eur("5"));
+}
+
+// A summed Z whose receipt printer takes no jobs is refused before anything is written; one
+// whose printer stops taking them while the Z runs is done, but says its report was not
+// printed and logs it, instead of telling the Z done.
+TEST_P(CierreTodosDptosTest, TodosDptosAZWhoseReportCannotBeSentIsNotToldDone)
+{
+    const QString apagada
+        = QStringLiteral("tcp://127.0.0.1:%1").arg(test::HttpTestServer::closedPort());
+    auto rutas = [&](bool encendida) {
+        platform::RawPrinter::shared().configure(
+            { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() },
+                { QStringLiteral("Impresora Tickets"),
+                    encendida ? QStringLiteral("spool:") + carpeta.path() : apagada } });
+    };
+    sql(QStringLiteral("DELETE FROM OperacionesErrores"));
+    respuesta = false; // no retry of a send
+    rutas(false);
+    const QStringList antes = estado();
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(
+        vistos, QStringList { QStringLiteral("Error de impresión: Impresora no disponible...") });
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(enlace->apuntes.size(), 0);
+
+    rutas(true);
+    vistos.clear();
+    bool apagar = true;
+    entorno.ganchoZ = [&](PasoZ) {
+        if (apagar)
+            rutas(false);
+        apagar = false;
+        return Status();
+    };
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    const QString texto = QStringLiteral("Proceso Z concluído, pero el listado de la Z no se ha "
+                                         "podido imprimir en Impresora Tickets.");
+    EXPECT_EQ(vistos,
+        QStringList({ QStringLiteral("Error de impresión? Impresora no preparada desea "
+                                     "reintentar..."),
+            QStringLiteral("Error de impresión: ") + texto }));
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM TiraZ", "SELECT COUNT(*) FROM Tira" }),
+        QStringList({ "3", "1" }));
+    auto error
+        = db().first(QStringLiteral("SELECT CodigoError, Descripcion FROM OperacionesErrores"));
+    ASSERT_TRUE(error.ok() && error->has_value());
+    EXPECT_EQ((*error)->value(1).toString(), texto);
+    EXPECT_TRUE(trabajos().isEmpty());
 }
 
 } // namespace
