@@ -265,13 +265,11 @@ Result<DatosListadoSumado> leeDatosListadoSumado(Db &db, const EntradaListadoSum
         }
         if (const Status st = leeAbonosInforme(db, e.departamento, i); !st.ok())
             return R::failureOf(st);
-        if (!t.sumadas.empty()) {
-            // The open tables of every department the listing sums.
-            auto mesas = MesasPendientesSitio(db, std::nullopt);
-            if (!mesas.ok())
-                return R::failureOf(mesas);
-            i.mesasPendientes = *mesas;
-        }
+        // The open tables of every department: the listing sums them all.
+        auto mesas = MesasPendientesSitio(db, std::nullopt);
+        if (!mesas.ok())
+            return R::failureOf(mesas);
+        i.mesasPendientes = *mesas;
         if (activo(p.lZelt) || activo(p.lPideTotalesCierre) || activo(p.lDonativo)) {
             auto caja = LeeCajaDia(db, e.departamento);
             if (!caja.ok())

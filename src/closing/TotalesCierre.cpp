@@ -437,6 +437,7 @@ Status PasoCierre::cambiaDepartamento(int departamento)
                 return st;
         } else {
             SumaTotalesDpto(m_suma, m_tot, m_datos);
+            m_variosDptos = true;
         }
     }
     auto d = m_r.datos(departamento);
@@ -450,6 +451,7 @@ Status PasoCierre::cambiaDepartamento(int departamento)
         return {};
     }
     m_suma = TotalesCierre();
+    m_variosDptos = false;
     m_leidas.clear();
     m_ultimoTiquet = 0;
     m_dpto = m_dptoDoc = departamento;
@@ -517,7 +519,8 @@ Status PasoCierre::termina()
     if (m_dpto == -1)
         return {};
     m_dpto = -1;
-    if (!m_r.cobros.sumado)
+    // One department alone keeps its own forms and codes.
+    if (!m_r.cobros.sumado || !m_variosDptos)
         return m_r.fin(m_datos, m_tot, m_leidas);
     SumaTotalesDpto(m_suma, m_tot, m_datos);
     return m_r.fin(formasDeTotales(m_datos, m_suma), m_suma, m_leidas);

@@ -146,7 +146,7 @@ struct OpcionesCobros
     // valued with its own payment forms and VAT figure and summed into the slots of the
     // departments' forms by description and type; the shares rounded as each slot is added,
     // the invitation slots summed and the products' cost of documents with slots kept. A
-    // document is still one department's.
+    // document is still one department's; a walk of one department keeps its own forms.
     bool sumado = false;
 };
 
@@ -224,6 +224,7 @@ private:
     TotalesCierre m_tot;
     DatosDpto m_datos; // what the lines are summed with: their own department's
     TotalesCierre m_suma; // summed: the departments read so far
+    bool m_variosDptos = false; // summed: more than one department came
     std::vector<const LineaCierre *> m_leidas;
     int m_dpto = -1;
     int m_dptoDoc = -1; // the department of the last document started

@@ -614,6 +614,34 @@ TEST(ListadoSumadoPaso, DepartmentsMeetingAtOneTicketNumberAreTwoDocumentsOfOneL
             u("3 Invitación 3 1/4"), u("4 Tarjeta 1 2/2"), u("5 Vales 0 2/9") }));
 }
 
+// The summed walk over one department alone (a waiter's closing walks so) keeps that
+// department's own forms and codes: its two cash forms stay two rows.
+TEST(ListadoSumadoPaso, OneDepartmentKeepsItsOwnForms)
+{
+    DatosDpto uno = dpto(0.10);
+    uno.formas.push_back({ 7, 0, u("Efectivo") });
+    RecorridoCierre r;
+    r.cobros.sumado = true;
+    r.datos = [&](int) { return platform::Result<DatosDpto>(uno); };
+    std::vector<int> codigos;
+    TotalesCierre t;
+    r.fin = [&](const DatosDpto &d, const TotalesCierre &x,
+                const std::vector<const LineaCierre *> &) {
+        for (const FormaCierre &f : d.formas)
+            codigos.push_back(f.codigo);
+        t = x;
+        return platform::Status();
+    };
+    ASSERT_TRUE(
+        recorreLineas({ lineaDe(1, 6, "1.00", 7, "1.00"), lineaDe(1, 7, "2.00", 1, "2.00") }, r)
+            .ok());
+    EXPECT_EQ(codigos, (std::vector<int> { 1, 2, 3, 4, 7 }));
+    EXPECT_TRUE(t.sumadas.empty());
+    EXPECT_EQ(t.codigoFormaPago[4], 7);
+    EXPECT_EQ(t.totalFormaPago[0][0], eur("2.20"));
+    EXPECT_EQ(t.totalFormaPago[0][4], eur("1.10"));
+}
+
 // Department 1's tickets 101 to 110, then department 2's delivery note and tickets 7 to 9, all in
 // the morning: the note sets the lowest ticket to 0 and ticket 7 then takes it, 7 to 110.
 TEST(ListadoSumadoPaso, TheRangesRunOverEveryDepartment)
