@@ -712,7 +712,8 @@ TEST(ListadoSumadoPaso, InvitationsCostAndSharesOfDocumentsWithSlots)
 
 // Over the database: the range alone selects (the request's department and boxes are the
 // one-department listing's), every department in one stream, the products priced by
-// Coste_Copa, else PrecioCoste, and the positions in the order of the form codes.
+// Coste_Copa, else PrecioCoste, and the rows each department's forms in the order of their
+// codes, one per description and type.
 TEST_P(ListadoCierreTest, TheSummedPassReadsEveryDepartmentIntoOneListing)
 {
     test::HistoriaVentas(db())
@@ -763,8 +764,17 @@ TEST_P(ListadoCierreTest, TheSummedPassReadsEveryDepartmentIntoOneListing)
     const TotalesCierre &t = vistos[0].second;
     EXPECT_EQ(t.costeMateriaPrima[3], eur("5.20"));
     EXPECT_EQ(t.comensales[3], 4); // the delivery note has none
-    EXPECT_EQ((std::vector<int>(t.codigoFormaPago.begin(), t.codigoFormaPago.begin() + 4)),
-        (std::vector<int> { 1, 2, 5, 7 }));
+    // Rows of every department's forms by description and type, department 1's first.
+    QStringList filas;
+    for (const TotalesCierre::FormaSumada &f : t.sumadas) {
+        QStringList de;
+        for (const FormaDpto &x : f.formas)
+            de << QStringLiteral("%1/%2").arg(x.departamento).arg(x.codigo);
+        filas << f.forma.descripcion + u' ' + de.join(u' ');
+    }
+    EXPECT_EQ(filas,
+        QStringList(
+            { u("Efectivo 1/1 2/1"), u("Visa 1/2 2/2"), u("Invitación 1/5"), u("Vales 1/7") }));
     EXPECT_EQ(t.totalFormaPago[0][0], eur("5.50")); // 4,00 × 1,10 and the note's 1,10
     EXPECT_EQ(t.totalFormaPago[0][1], eur("2.20"));
 
