@@ -18,6 +18,8 @@
 
 #include <QMap>
 
+#include <algorithm>
+
 using kuz::platform::Db;
 using kuz::platform::Importe;
 using kuz::platform::Result;
@@ -232,23 +234,42 @@ Result<DatosListadoSumado> leeDatosListadoSumado(Db &db, const EntradaListadoSum
         return R::failureOf(nombre);
     i.nombreDpto = *nombre;
 
+    const TotalesCierre &t = *e.totales;
     if (!activo(p.lCierreComprimido)) {
-        const TotalesCierre &t = *e.totales;
         for (int s = 0; s < t.slotsUsados(); ++s) {
-            auto n = NumeroTiquetsFormaPago(
-                db, t.codigoFormaPago[size_t(s)], e.departamento, std::nullopt);
+            auto n = NumeroTiquetsSlot(db, t, s, e.departamento, std::nullopt);
             if (!n.ok())
                 return R::failureOf(n);
             i.tiquetsFormaPago[size_t(s)] = *n;
         }
         if (activo(p.lZelt)) {
-            auto tips = TipsTarjetaTurno(db, d.dpto);
-            if (!tips.ok())
-                return R::failureOf(tips);
-            i.tipsTarjeta = *tips;
+            // Summed slots: the cash row is every department's, and so are the card tips.
+            std::vector<int> dptos;
+            for (const TotalesCierre::FormaSumada &f : t.sumadas)
+                for (const FormaDpto &fd : f.formas)
+                    if (std::find(dptos.begin(), dptos.end(), fd.departamento) == dptos.end())
+                        dptos.push_back(fd.departamento);
+            if (dptos.empty())
+                dptos.push_back(e.departamento);
+            for (int dpto : dptos) {
+                auto datos
+                    = dpto == e.departamento ? Result<DatosDpto>(d.dpto) : leeDatosDpto(db, dpto);
+                if (!datos.ok())
+                    return R::failureOf(datos);
+                auto tips = TipsTarjetaTurno(db, *datos);
+                if (!tips.ok())
+                    return R::failureOf(tips);
+                for (size_t k = 0; k < 3; ++k)
+                    i.tipsTarjeta[k] += (*tips)[k];
+            }
         }
         if (const Status st = leeAbonosInforme(db, e.departamento, i); !st.ok())
             return R::failureOf(st);
+        // The open tables of every department: the listing sums them all.
+        auto mesas = MesasPendientesSitio(db, std::nullopt);
+        if (!mesas.ok())
+            return R::failureOf(mesas);
+        i.mesasPendientes = *mesas;
         if (activo(p.lZelt) || activo(p.lPideTotalesCierre) || activo(p.lDonativo)) {
             auto caja = LeeCajaDia(db, e.departamento);
             if (!caja.ok())
@@ -266,6 +287,8 @@ Result<DatosListadoSumado> leeDatosListadoSumado(Db &db, const EntradaListadoSum
         e.entreBloques();
     if (const Status st = leeCostesListadoSumado(db, e.departamento, e.departamento, d); !st.ok())
         return R::failureOf(st);
+    // The payment rows print the forms the slots stand for.
+    d.dpto = formasDeTotales(d.dpto, t);
     return d;
 }
 

@@ -11,7 +11,10 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
 #include "data/lookups/Personal.h"
+#include "data/tira/Operaciones.h"
+#include "hotel/CobrosDia.h"
 #include "platform/db/ReadTransaction.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "terminal/TerminalParams.h"
 
@@ -35,8 +38,11 @@ const QString kTituloError = QStringLiteral("Error");
 struct LecturaTodosDptos
 {
     std::vector<LineaCierre> lineas;
-    TotalesCierre t; // every line summed, in the first department's payment table
-    DatosDpto ultimo; // the last line's department: printer, copies, look-ups
+    TotalesCierre t; // every line summed, each department's forms by description and type
+    // The last line's department (printer, copies, look-ups) with the summed slots' forms.
+    DatosDpto ultimo;
+    // Each department's own data and totals, in department order.
+    std::vector<std::pair<DatosDpto, TotalesCierre>> totales;
     std::vector<ZDepartamento> zs; // each department's keys and takings
     std::vector<CargoFrontCierre> cargos; // the slots a Z posts, in reading order
     DatosInforme d;
@@ -93,6 +99,13 @@ Result<bool> lee(Db &db, const PeticionCierre &p, const FiltroCierre &filtro,
     porDpto.cobros.cargaFront = p.z && terminal::Param.lCheckFront == u"1";
     porDpto.fin = [&](const DatosDpto &d, const TotalesCierre &t,
                       const std::vector<const LineaCierre *> &leidas) {
+        for (int forma : t.formasDesconocidas)
+            qWarning().noquote() << QStringLiteral("Cierre de todos los departamentos: la forma "
+                                                   "de pago %1 no existe en el Departamento %2; "
+                                                   "se cuenta como otras")
+                                        .arg(forma)
+                                        .arg(d.departamento);
+        l.totales.emplace_back(d, t);
         ZDepartamento z;
         z.departamento = d.departamento;
         z.lineas.reserve(leidas.size());
@@ -127,13 +140,22 @@ Result<bool> lee(Db &db, const PeticionCierre &p, const FiltroCierre &filtro,
         return R::failureOf(st);
     d.tipsTarjeta.fill(Importe());
     if (terminal::Param.lZelt != u"0") {
-        auto tips = TipsTarjetaTurno(db, l.ultimo);
-        if (!tips.ok())
-            return R::failureOf(tips);
-        d.tipsTarjeta = *tips;
+        // The cash row sums every department's cash: every department's card tips come off.
+        for (const auto &[datos, t] : l.totales) {
+            auto tips = TipsTarjetaTurno(db, datos);
+            if (!tips.ok())
+                return R::failureOf(tips);
+            for (size_t k = 0; k < 3; ++k)
+                d.tipsTarjeta[k] += (*tips)[k];
+        }
     }
     if (const Status st = leeBloquesTodosDptos(db, p, l.t, l.ultimo, l.bloques); !st.ok())
         return R::failureOf(st);
+    // The open tables still pending are those of every department the report sums.
+    auto mesas = MesasPendientesSitio(db, filtro.sinDepartamento);
+    if (!mesas.ok())
+        return R::failureOf(mesas);
+    l.bloques.dpto.mesasPendientes = *mesas;
     if (const Status st = leeCostesCierre(db, p, l.ultimo, l.d, l.bloques.costes); !st.ok())
         return R::failureOf(st);
     if (p.z) {
@@ -156,11 +178,13 @@ Result<bool> lee(Db &db, const PeticionCierre &p, const FiltroCierre &filtro,
 class ZTodosDptos
 {
 public:
-    ZTodosDptos(Db &db, const PeticionCierre &p, const EntornoCierre &e, LecturaTodosDptos &l)
+    ZTodosDptos(Db &db, const PeticionCierre &p, const EntornoCierre &e, LecturaTodosDptos &l,
+        const SalidaInforme &salida)
         : m_db(db)
         , m_p(p)
         , m_e(e)
         , m_l(l)
+        , m_salida(salida)
     { }
 
     // The postings the walk decided, then the Z of every department read; its failure keeps
@@ -174,20 +198,78 @@ public:
                 return falla(r.error(), kTituloError);
             rehusados = std::move(*r);
         }
+        if (const Status st = publicaCobrosDia(); !st.ok())
+            return st;
         const ResultadoZDepartamentos z = procesoZ(m_db, m_p, m_l.zs, opcionesZ(m_e));
         if (!z.hecha)
             return falla(z.error, kTituloErrorCierre);
         avisaCargosRehusados(m_e.avisos, rehusados);
         for (const ZCerrada &c : z.cerradas)
             EjecutaExportacionesZ(m_db, c, m_e.avisos, m_e.exportaciones);
-        if (terminal::Param.lCierrexCamarero.toInt() == 0)
-            m_e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
+        m_hecha = true;
+        if (!m_trasEnvio)
+            avisaHecha();
         return {};
     }
 
     bool avisada() const { return m_avisada; }
 
+    // A report for a printer tells the Z done once it is sent; one not sent says so, and is
+    // logged, instead.
+    void trasEnvio(bool enviado)
+    {
+        if (!m_hecha || !m_trasEnvio)
+            return;
+        if (enviado) {
+            avisaHecha();
+            return;
+        }
+        const QString texto = QStringLiteral("Proceso Z concluído, pero el listado de la Z no se "
+                                             "ha podido imprimir en %1.")
+                                  .arg(m_salida.impresora);
+        qWarning().noquote() << texto;
+        (void)data::registraErrorOperacion(m_db, QStringLiteral("ListadoZ"), texto, 0, 0);
+        m_e.avisos.aviso(texto, QStringLiteral("Error de impresión"));
+    }
+
 private:
+    // With lMandarCobroPMSCloud, each department it closes leaves its day payments and sends
+    // them to the cloud front office before the Z opens its transaction: a refusal leaves the
+    // Z not done, and the rows accepted stay marked.
+    Status publicaCobrosDia()
+    {
+        if (terminal::Param.lMandarCobroPMSCloud == 0)
+            return {};
+        const bool comprimido = terminal::Param.lCierreComprimido != u"0" && !m_salida.pagina;
+        for (const auto &[datos, t] : m_l.totales) {
+            const int dpto = datos.departamento;
+            const QDate fecha = fechaNegocio(ReglaFecha::Z, dpto);
+            if (!fecha.isValid())
+                continue;
+            if (!comprimido)
+                if (const Status st = GrabaCobrosInforme(m_db, datos, t, m_salida.pagina); !st.ok())
+                    return falla(st.error(), kTituloError);
+            auto moneda = data::MonedaDpto(dpto);
+            if (!moneda.ok())
+                return falla(moneda.error(), kTituloError);
+            hotel::FalloCobroDia fallo;
+            auto r = hotel::PublicaCobrosDia(m_db, dpto, fecha, *moneda, m_e.esperaFrontMs, fallo);
+            if (!r.ok() || !*r) {
+                const QString aviso = r.ok() ? fallo.aviso : r.error();
+                (void)data::registraErrorOperacion(
+                    m_db, r.ok() ? fallo.codigo : r.code(), aviso, 0, 0);
+                return falla(aviso, kTituloErrorCierre);
+            }
+        }
+        return {};
+    }
+
+    void avisaHecha()
+    {
+        if (terminal::Param.lCierrexCamarero.toInt() == 0)
+            m_e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
+    }
+
     Status falla(const QString &error, const QString &titulo)
     {
         m_e.avisos.aviso(error, titulo);
@@ -199,7 +281,12 @@ private:
     const PeticionCierre &m_p;
     const EntornoCierre &m_e;
     LecturaTodosDptos &m_l;
+    const SalidaInforme &m_salida;
+    // The report goes to a printer: not the screen, not a blind closing.
+    const bool m_trasEnvio = terminal::Param.lCierreCiego != u"1"
+        && printing::DispositivoImpresora(m_salida.impresora) != kPorPantalla;
     bool m_avisada = false;
+    bool m_hecha = false;
 };
 
 FinCierre listadoTodosDptos(Db &db, const PeticionCierre &peticion, const EntornoCierre &e)
@@ -219,13 +306,6 @@ FinCierre listadoTodosDptos(Db &db, const PeticionCierre &peticion, const Entorn
     // An empty day prints and says nothing; an X that the new closing ticket replaces neither.
     if (!*hay || (!p.z && terminal::Param.ListarTiquetNuevoCierre != 0))
         return FinCierre::Hecho;
-    for (int forma : l.t.formasDesconocidas)
-        qWarning().noquote() << QStringLiteral("Cierre de todos los departamentos: la forma de "
-                                               "pago %1 no existe en el Departamento %2; se "
-                                               "cuenta como otras")
-                                    .arg(forma)
-                                    .arg(l.ultimo.departamento);
-
     const int dpto = l.d.departamento;
     auto salida = eligeSalidaInforme(p, dpto, e.avisos);
     if (!salida.ok()) {
@@ -239,9 +319,17 @@ FinCierre listadoTodosDptos(Db &db, const PeticionCierre &peticion, const Entorn
         e.avisos.aviso(TextoSinImpresora(dpto), QStringLiteral("Error de impresión"));
         return FinCierre::Hecho;
     }
+    // A receipt printer that does not take jobs now would leave the Z's report nowhere: the Z
+    // is refused before anything is written.
+    if (p.z && !salida->pagina && terminal::Param.lCierreCiego != u"1"
+        && dispositivo != kPorPantalla && !platform::RawPrinter::shared().available(dispositivo)) {
+        e.avisos.aviso(
+            QStringLiteral("Impresora no disponible..."), QStringLiteral("Error de impresión"));
+        return FinCierre::Hecho;
+    }
     EnvioInforme envio;
     envio.verAntes = true;
-    ZTodosDptos z(db, p, e, l);
+    ZTodosDptos z(db, p, e, l, *salida);
     if (p.z) {
         envio.copias = l.copias;
         envio.tras = [&] { return z(); };
@@ -249,6 +337,7 @@ FinCierre listadoTodosDptos(Db &db, const PeticionCierre &peticion, const Entorn
     auto r = emiteInforme(db, p, l.d, l.t, l.ultimo, *salida, envio, e.avisos);
     if (!r.ok() && !z.avisada())
         e.avisos.aviso(r.error(), kTituloError);
+    z.trasEnvio(envio.enviado);
     return FinCierre::Hecho;
 }
 

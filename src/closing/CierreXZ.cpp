@@ -54,6 +54,19 @@ Result<bool> HayMesasAbiertas(Db &db, int departamento)
     return r->has_value();
 }
 
+Result<bool> HayMesasAbiertasFiltro(Db &db, const FiltroCierre &filtro)
+{
+    QVariantList valores;
+    const QString donde = condicion(filtro, QStringLiteral("t"), valores);
+    auto r = db.first(QStringLiteral("SELECT 1 FROM TiraAbierta a WHERE a.Departamento IN "
+                                     "(SELECT t.Departamento FROM Tira t ")
+            + donde + QStringLiteral(") LIMIT 1"),
+        valores);
+    if (!r.ok())
+        return data::falloLimpio<Result<bool>>(r);
+    return r->has_value();
+}
+
 Result<DatosInforme> cabeceraInforme(int departamento, const QString &nombreCamarero)
 {
     using R = Result<DatosInforme>;
@@ -397,7 +410,8 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
             e.avisos.aviso(st.error(), QStringLiteral("Error"));
     }
     if (p.z && terminal::Param.lCierreNoMesasAbiertas != u"0") {
-        auto abiertas = HayMesasAbiertas(db, dpto);
+        // The summed Z checks every department it closes.
+        auto abiertas = sumado ? HayMesasAbiertasFiltro(db, *filtro) : HayMesasAbiertas(db, dpto);
         if (!abiertas.ok() || *abiertas) {
             e.avisos.aviso(abiertas.ok()
                     ? QStringLiteral("No se ha realizado el Cierre porque quedan mesas abiertas.")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "closing/AmbitoCierre.h"
 #include "closing/InformeCierre.h"
 #include "closing/PeticionCierre.h"
 #include "closing/ProcesoZ.h"
@@ -51,6 +52,8 @@ platform::Status GrabaTotalDia(
 
 // Whether the department has lines of open tables.
 platform::Result<bool> HayMesasAbiertas(platform::Db &db, int departamento);
+// Whether a department with closed lines of the filter has lines of open tables.
+platform::Result<bool> HayMesasAbiertasFiltro(platform::Db &db, const FiltroCierre &filtro);
 
 // After a Z's commit: the department's pending exports, this Z's (`z`) and those of earlier Zs
 // still pending, oldest Z first and each Z's in the order of `tabla`. Each one done is marked

@@ -13,14 +13,13 @@ using kuz::platform::Status;
 
 namespace kuz::closing {
 
-Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCierre &t,
-    int departamento, std::array<int, kSlots> &tiquets)
+namespace {
+
+// The documents of the department holding each of its forms: (code, count).
+Result<std::vector<std::pair<int, int>>> tiquetsDpto(
+    Db &db, const PeticionCierre &peticion, int departamento)
 {
-    tiquets.fill(0);
-    // The "Otras" row's documents are those the totals found paid with a method gone.
-    for (int s = 0; s < t.slotsUsados(); ++s)
-        if (t.codigoFormaPago[size_t(s)] == kFormaOtras)
-            tiquets[size_t(s)] = t.documentosOtras;
+    using R = Result<std::vector<std::pair<int, int>>>;
     // Every form of the department in one reading of the documents.
     QString sql = QStringLiteral(
         "SELECT f.IdCodFormaPago, COUNT(*) FROM Facturas_X x JOIN Formas_Pago f ON "
@@ -30,7 +29,7 @@ Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCi
     if (peticion.porTerminal) {
         auto filtro = filtroDe(peticion);
         if (!filtro.ok())
-            return Status::failureOf(filtro);
+            return R::failureOf(filtro);
         if (filtro->idKuz) {
             sql += QStringLiteral(" AND x.IDKuz = ?");
             valores << *filtro->idKuz;
@@ -38,14 +37,68 @@ Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCi
     }
     auto filas = db.query(sql + QStringLiteral(" GROUP BY f.IdCodFormaPago"), valores);
     if (!filas.ok())
-        return data::falloLimpio<Status>(filas);
-    for (const QSqlRecord &r : *filas) {
-        const int codigo = r.value(0).toInt();
-        for (int s = 0; s < t.slotsUsados(); ++s)
-            if (t.codigoFormaPago[size_t(s)] == codigo)
-                tiquets[size_t(s)] = r.value(1).toInt();
+        return data::falloLimpio<R>(filas);
+    std::vector<std::pair<int, int>> n;
+    for (const QSqlRecord &r : *filas)
+        n.emplace_back(r.value(0).toInt(), r.value(1).toInt());
+    return n;
+}
+
+} // namespace
+
+Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCierre &t,
+    int departamento, std::array<int, kSlots> &tiquets)
+{
+    tiquets.fill(0);
+    // The "Otras" row's documents are those the totals found paid with a method gone.
+    for (int s = 0; s < t.slotsUsados(); ++s)
+        if (t.codigoFormaPago[size_t(s)] == kFormaOtras)
+            tiquets[size_t(s)] = t.documentosOtras;
+    if (t.sumadas.empty()) {
+        auto n = tiquetsDpto(db, peticion, departamento);
+        if (!n.ok())
+            return Status::failureOf(n);
+        for (const auto &[codigo, cuenta] : *n)
+            for (int s = 0; s < t.slotsUsados(); ++s)
+                if (t.codigoFormaPago[size_t(s)] == codigo)
+                    tiquets[size_t(s)] = cuenta;
+        return {};
     }
+    // Summed totals: each slot counts the documents of every department's form it sums.
+    QSet<int> leidos;
+    for (const TotalesCierre::FormaSumada &f : t.sumadas)
+        for (const FormaDpto &fd : f.formas) {
+            if (leidos.contains(fd.departamento))
+                continue;
+            leidos.insert(fd.departamento);
+            auto n = tiquetsDpto(db, peticion, fd.departamento);
+            if (!n.ok())
+                return Status::failureOf(n);
+            for (const auto &[codigo, cuenta] : *n)
+                for (size_t s = 0; s < t.sumadas.size(); ++s)
+                    for (const FormaDpto &x : t.sumadas[s].formas)
+                        if (x.departamento == fd.departamento && x.codigo == codigo)
+                            tiquets[s] += cuenta;
+        }
+    // Every department's methods gone share one "Otras" row.
+    for (size_t s = 0; s < t.sumadas.size(); ++s)
+        for (const FormaDpto &x : t.sumadas[s].formas)
+            if (x.codigo == kFormaOtras)
+                tiquets[s] = t.documentosOtras;
     return {};
+}
+
+Result<int> MesasPendientesSitio(Db &db, std::optional<int> sinDepartamento)
+{
+    auto mesas = sinDepartamento
+        ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Mesa, Edo, "
+                                   "Departamento FROM TiraAbierta WHERE Departamento <> ?) m"),
+            { *sinDepartamento })
+        : db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Mesa, Edo, "
+                                   "Departamento FROM TiraAbierta) m"));
+    if (!mesas.ok())
+        return data::falloLimpio<Result<int>>(mesas);
+    return mesas->toInt();
 }
 
 Result<int> MesasPendientes(Db &db, int departamento)
@@ -73,6 +126,21 @@ Result<int> NumeroTiquetsFormaPago(
     if (!n.ok())
         return data::falloLimpio<Result<int>>(n);
     return n->toInt();
+}
+
+Result<int> NumeroTiquetsSlot(Db &db, const TotalesCierre &t, int slot, int departamento,
+    const std::optional<QString> &terminal)
+{
+    if (t.sumadas.empty())
+        return NumeroTiquetsFormaPago(db, t.codigoFormaPago[size_t(slot)], departamento, terminal);
+    int n = 0;
+    for (const FormaDpto &f : t.sumadas[size_t(slot)].formas) {
+        auto de = NumeroTiquetsFormaPago(db, f.codigo, f.departamento, terminal);
+        if (!de.ok())
+            return de;
+        n += *de;
+    }
+    return n;
 }
 
 namespace {

@@ -23,12 +23,19 @@ namespace kuz::closing {
 platform::Result<int> NumeroTiquetsFormaPago(platform::Db &db, int codigoFormaPago,
     int departamento, const std::optional<QString> &terminal);
 
-// The documents of each used slot's form (of the request's terminal in a terminal run).
+// The same for a slot of the totals: of every department's form it sums when they are summed.
+platform::Result<int> NumeroTiquetsSlot(platform::Db &db, const TotalesCierre &t, int slot,
+    int departamento, const std::optional<QString> &terminal);
+
+// The documents of each used slot's form (of the request's terminal in a terminal run); of
+// summed totals, those of every department's form the slot sums.
 platform::Status TiquetsFormasPago(platform::Db &db, const PeticionCierre &peticion,
     const TotalesCierre &t, int departamento, std::array<int, kSlots> &tiquets);
 
 // The open tables still pending in the department: its distinct (table, state) pairs.
 platform::Result<int> MesasPendientes(platform::Db &db, int departamento);
+// The same over every department but `sinDepartamento` (none: every department).
+platform::Result<int> MesasPendientesSitio(platform::Db &db, std::optional<int> sinDepartamento);
 
 // The tips of the department paid with a card or room-charge form, by shift 0 to 2 (the
 // Turno text exactly "Mañana", "Tarde" or "Noche").

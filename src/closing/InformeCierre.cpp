@@ -694,6 +694,18 @@ void muestraInformeTerminado(const QString &ruta, bool pantalla, const AvisosCie
     avisos.aviso(kListadoFinalizado, kTituloListadoFinalizado);
 }
 
+Status GrabaCobrosInforme(Db &db, const DatosDpto &dpto, const TotalesCierre &t, bool pagina)
+{
+    if (terminal::Param.lMandarCobroPMSCloud == 0)
+        return {};
+    // Under the date the Z claims them; with lZelt or on the page the rows are only cleared.
+    const QDate fecha = fechaNegocio(ReglaFecha::Z, dpto.departamento);
+    if (!fecha.isValid())
+        return {};
+    return GrabaCobrosDia(db, dpto.departamento, fecha,
+        zelt() || pagina ? std::vector<CobroDia>() : cobrosDia(t, dpto));
+}
+
 Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosInforme &d,
     const TotalesCierre &t, const DatosDpto &dpto, EnvioInforme &envio, const AvisosCierre &avisos)
 {
@@ -722,15 +734,10 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
             return R::failureOf(donativos);
         datos.donativos = *donativos;
     }
-    if (!cuerpoComprimido && terminal::Param.lMandarCobroPMSCloud != 0) {
-        // Under the date the Z claims them; with lZelt or on the page the rows are only cleared.
-        const QDate fecha = fechaNegocio(ReglaFecha::Z, d.departamento);
-        if (fecha.isValid()) {
-            const Status st = GrabaCobrosDia(db, d.departamento, fecha,
-                zelt() || salida->pagina ? std::vector<CobroDia>() : cobrosDia(t, dpto));
-            if (!st.ok())
-                return R::failureOf(st);
-        }
+    if (!cuerpoComprimido) {
+        const Status st = GrabaCobrosInforme(db, dpto, t, salida->pagina);
+        if (!st.ok())
+            return R::failureOf(st);
     }
     if (salida->pagina
         && (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
@@ -757,6 +764,7 @@ Result<bool> emiteInforme(Db &db, const PeticionCierre &peticion, const DatosInf
             = imprimeInformePagina(salida.impresora, peticion, datos, t, dpto, envio.tras);
         if (!st.ok())
             return R::failureOf(st);
+        envio.enviado = true;
         if (terminal::Param.lTest != u"0")
             avisos.aviso(kListadoFinalizado, kTituloListadoFinalizado);
         return true;
@@ -794,6 +802,7 @@ Result<bool> emiteInforme(Db &db, const PeticionCierre &peticion, const DatosInf
 
     if (terminal::Param.lCierreCiego == u"1") {
         QFile::remove(*ruta);
+        envio.enviado = true;
         return true;
     }
     const QString dispositivo = printing::DispositivoImpresora(salida.impresora);
@@ -803,7 +812,8 @@ Result<bool> emiteInforme(Db &db, const PeticionCierre &peticion, const DatosInf
         return true;
     }
     const int copias = envio.copias <= 0 ? 1 : envio.copias;
-    while (!printing::EnviaFicheroImpresora(dispositivo, QStringLiteral("Orbanza"), *ruta, copias))
+    while (!(envio.enviado
+        = printing::EnviaFicheroImpresora(dispositivo, QStringLiteral("Orbanza"), *ruta, copias)))
         if (!avisos.pregunta(
                 QStringLiteral("Impresora no preparada desea reintentar..."), tituloImpresion))
             break;

@@ -141,6 +141,8 @@ struct EnvioInforme
     std::function<platform::Status()> tras;
     // The screen view comes before `tras` (the summed report), not once it is done.
     bool verAntes = false;
+    // Set once the report reached its printer (a blind closing's needs none).
+    bool enviado = false;
 };
 // Whether a Z's report can go to the printer string: a printer or the screen, not a workbook
 // or nothing (a blind closing goes anywhere).
@@ -152,6 +154,11 @@ QString TextoSinImpresora(int departamento);
 void muestraInformeTerminado(const QString &ruta, bool pantalla, const AvisosCierre &avisos);
 inline const QString kListadoFinalizado = QStringLiteral("Listado Finalizado, Pulse a Aceptar");
 inline const QString kTituloListadoFinalizado = QStringLiteral("Listado Cierre");
+// With lMandarCobroPMSCloud, the day payments a department's report leaves for the cloud front
+// office under the date its Z claims them: its cash and card slots, none with lZelt or on the
+// page (`pagina`).
+platform::Status GrabaCobrosInforme(
+    platform::Db &db, const DatosDpto &dpto, const TotalesCierre &t, bool pagina);
 platform::Result<bool> imprimeInforme(platform::Db &db, const PeticionCierre &peticion,
     const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto, EnvioInforme &envio,
     const AvisosCierre &avisos);

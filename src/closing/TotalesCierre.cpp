@@ -5,6 +5,8 @@
 #include "data/tira/Operaciones.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDebug>
+
 #include <algorithm>
 
 using kuz::platform::Db;
@@ -76,6 +78,89 @@ void IniciaTotalesCierre(TotalesCierre &t, const DatosDpto &dpto)
     const size_t n = std::min(dpto.formas.size(), size_t(kFormasDpto));
     for (size_t s = 0; s < n; ++s)
         t.codigoFormaPago[s] = dpto.formas[s].codigo;
+}
+
+namespace {
+
+// The lowest of two numbers of a range, 0 being none yet.
+int menor(int a, int b)
+{
+    return a == 0 ? b : (b == 0 ? a : std::min(a, b));
+}
+
+QDate primera(const QDate &a, const QDate &b)
+{
+    return !a.isValid() ? b : (!b.isValid() ? a : std::min(a, b));
+}
+
+QDate ultima(const QDate &a, const QDate &b)
+{
+    return !a.isValid() ? b : (!b.isValid() ? a : std::max(a, b));
+}
+
+} // namespace
+
+void SumaTotalesDpto(TotalesCierre &suma, const TotalesCierre &t, const DatosDpto &dpto)
+{
+    for (int s = 0; s < t.slotsUsados(); ++s) {
+        const int codigo = t.codigoFormaPago[size_t(s)];
+        const int tipo = dpto.tipoFormaPago(codigo);
+        const QString descripcion = dpto.descripcion(codigo);
+        const QString clave = descripcion.trimmed().toCaseFolded();
+        size_t g = 0;
+        while (g < suma.sumadas.size()
+            && !(suma.sumadas[g].forma.tipo == tipo
+                && suma.sumadas[g].forma.descripcion.trimmed().toCaseFolded() == clave))
+            ++g;
+        if (g == suma.sumadas.size()) {
+            if (g == size_t(kSlots)) {
+                qWarning().noquote()
+                    << QStringLiteral("Cierre de todos los departamentos: la forma de pago %1 "
+                                      "del Departamento %2 no cabe en el listado")
+                           .arg(codigo)
+                           .arg(dpto.departamento);
+                continue;
+            }
+            suma.sumadas.push_back({ { int(g), tipo, descripcion }, {} });
+            suma.codigoFormaPago[g] = int(g);
+        }
+        suma.sumadas[g].formas.push_back({ dpto.departamento, codigo });
+        for (size_t k = 0; k < size_t(kTurnos); ++k)
+            suma.totalFormaPago[k][g] += t.totalFormaPago[k][size_t(s)];
+    }
+    for (size_t k = 0; k < size_t(kTurnos); ++k) {
+        suma.comida[k] += t.comida[k];
+        suma.bebida[k] += t.bebida[k];
+        suma.otros[k] += t.otros[k];
+        suma.comensales[k] += t.comensales[k];
+        suma.costeMateriaPrima[k] += t.costeMateriaPrima[k];
+        suma.fechaDesde[k] = primera(suma.fechaDesde[k], t.fechaDesde[k]);
+        suma.fechaHasta[k] = ultima(suma.fechaHasta[k], t.fechaHasta[k]);
+        suma.tiquetDesde[k] = menor(suma.tiquetDesde[k], t.tiquetDesde[k]);
+        suma.tiquetHasta[k] = std::max(suma.tiquetHasta[k], t.tiquetHasta[k]);
+        suma.albaranDesde[k] = menor(suma.albaranDesde[k], t.albaranDesde[k]);
+        suma.albaranHasta[k] = std::max(suma.albaranHasta[k], t.albaranHasta[k]);
+    }
+    for (size_t h = 0; h < size_t(kHoras); ++h)
+        suma.tiquetsHora[h] += t.tiquetsHora[h];
+    suma.totalInvitaciones += t.totalInvitaciones;
+    suma.documentosOtras += t.documentosOtras;
+    suma.cargosFront.insert(suma.cargosFront.end(), t.cargosFront.begin(), t.cargosFront.end());
+    for (int forma : t.formasDesconocidas)
+        if (std::find(suma.formasDesconocidas.begin(), suma.formasDesconocidas.end(), forma)
+            == suma.formasDesconocidas.end())
+            suma.formasDesconocidas.push_back(forma);
+}
+
+DatosDpto formasDeTotales(const DatosDpto &dpto, const TotalesCierre &t)
+{
+    if (t.sumadas.empty())
+        return dpto;
+    DatosDpto d = dpto;
+    d.formas.clear();
+    for (const TotalesCierre::FormaSumada &f : t.sumadas)
+        d.formas.push_back(f.forma);
+    return d;
 }
 
 Importe importeLinea(const LineaCierre &l, const DatosDpto &dpto, bool conDesglose, bool inviCoste)
@@ -399,24 +484,29 @@ void PasoCierre::cierraDocumento()
 Status PasoCierre::cambiaDepartamento(int departamento)
 {
     const bool sumado = m_r.cobros.sumado;
-    if (m_dpto != -1 && !sumado) {
-        const Status st = termina();
-        if (!st.ok())
-            return st;
+    const bool primero = m_dpto == -1;
+    if (!primero) {
+        if (!sumado) {
+            const Status st = termina();
+            if (!st.ok())
+                return st;
+        } else {
+            SumaTotalesDpto(m_suma, m_tot, m_datos);
+            m_variosDptos = true;
+        }
     }
     auto d = m_r.datos(departamento);
     if (!d.ok())
         return Status::failureOf(d);
-    if (sumado)
-        m_ultimo = *d;
-    if (sumado && m_dpto != -1) {
-        // The positions and payment types stay the first department's.
-        m_datos.factorIva = d->factorIva;
+    m_datos = std::move(*d);
+    IniciaTotalesCierre(m_tot, m_datos);
+    if (sumado && !primero) {
+        // The walk goes on: its lines, shift and last document are the whole selection's.
         m_dpto = departamento;
         return {};
     }
-    m_datos = std::move(*d);
-    IniciaTotalesCierre(m_tot, m_datos);
+    m_suma = TotalesCierre();
+    m_variosDptos = false;
     m_leidas.clear();
     m_ultimoTiquet = 0;
     m_dpto = m_dptoDoc = departamento;
@@ -504,7 +594,11 @@ Status PasoCierre::termina()
     if (m_dpto == -1)
         return {};
     m_dpto = -1;
-    return m_r.fin(m_r.cobros.sumado ? m_ultimo : m_datos, m_tot, m_leidas);
+    // One department alone keeps its own forms and codes.
+    if (!m_r.cobros.sumado || !m_variosDptos)
+        return m_r.fin(m_datos, m_tot, m_leidas);
+    SumaTotalesDpto(m_suma, m_tot, m_datos);
+    return m_r.fin(formasDeTotales(m_datos, m_suma), m_suma, m_leidas);
 }
 
 RecorridoCierre recorridoCierre()

@@ -44,6 +44,21 @@ struct CargoFrontCierre
     Importe comida, bebida, otros; // the document's shares over the VAT divisor
 };
 
+// A payment form of the department as the closing uses it.
+struct FormaCierre
+{
+    int codigo = 0;
+    int tipo = 0; // 0 cash, 1 card, 2 room charge, 3 invitation, 4 discount
+    QString descripcion; // as stored: "Efectivo " is not the cash row of the report
+};
+
+// A payment form of one department.
+struct FormaDpto
+{
+    int departamento = 0;
+    int codigo = 0;
+};
+
 struct TotalesCierre
 {
     std::array<Importe, kTurnos> comida {}, bebida {}, otros {};
@@ -66,17 +81,19 @@ struct TotalesCierre
     std::vector<int> formasDesconocidas;
     int documentosOtras = 0; // the documents with a slot of such a form
 
+    // Totals summed over departments: slot s is the payment method of one description and type
+    // in every department that has it (its code is s), and sums these departments' forms.
+    // Empty for one department's totals.
+    struct FormaSumada
+    {
+        FormaCierre forma;
+        std::vector<FormaDpto> formas;
+    };
+    std::vector<FormaSumada> sumadas;
+
     TotalesCierre() { codigoFormaPago.fill(-1); }
     // Slots in use, in order (up to the first free one).
     int slotsUsados() const;
-};
-
-// A payment form of the department as the closing uses it.
-struct FormaCierre
-{
-    int codigo = 0;
-    int tipo = 0; // 0 cash, 1 card, 2 room charge, 3 invitation, 4 discount
-    QString descripcion; // as stored: "Efectivo " is not the cash row of the report
 };
 
 // What the totals read of a department, once per run: its VAT figure and payment forms (all of
@@ -97,6 +114,15 @@ platform::Result<DatosDpto> leeDatosDpto(platform::Db &db, int departamento);
 // Clears the record and loads the department's first 18 payment forms into the slots; the
 // first money of a method without a position opens the "Otras" one after them.
 void IniciaTotalesCierre(TotalesCierre &t, const DatosDpto &dpto);
+
+// Adds one department's totals to totals summed over departments: each of its slots goes to the
+// summed slot of its form's description (trimmed, in any letter case) and type, a new slot when
+// none has them yet; ranges, covers, hours, shares, costs and postings are added as they are.
+void SumaTotalesDpto(TotalesCierre &suma, const TotalesCierre &t, const DatosDpto &dpto);
+
+// The department's data with the payment forms that the totals' slots stand for: the summed
+// slots' own for summed totals, else the department's.
+DatosDpto formasDeTotales(const DatosDpto &dpto, const TotalesCierre &t);
 
 // The amount of a line, rounded to two decimals half away from zero. `conDesglose`: the line's
 // document has a payment breakdown; `inviCoste`: lInviCoste is on.
@@ -123,10 +149,11 @@ struct OpcionesCobros
     bool listado = false;
     bool sinIva = false; // "Sin Iva" ticked: amounts as stored
     bool sinTips = false; // "No incluir Propinas" ticked: the tips slot counts nowhere
-    // The summed listing of a range over every department: one totals with no department
-    // break, the positions and payment types of the first department, each line's VAT figure
-    // of its own; the shares rounded as each slot is added, the invitation slots summed and the
-    // products' cost of documents with slots kept. A document is still one department's.
+    // The summed report or listing over every department: one totals, each department's lines
+    // valued with its own payment forms and VAT figure and summed into the slots of the
+    // departments' forms by description and type; the shares rounded as each slot is added,
+    // the invitation slots summed and the products' cost of documents with slots kept. A
+    // document is still one department's; a walk of one department keeps its own forms.
     bool sumado = false;
 };
 
@@ -225,8 +252,9 @@ private:
 
     const RecorridoCierre &m_r;
     TotalesCierre m_tot;
-    DatosDpto m_datos; // what the lines are summed with
-    DatosDpto m_ultimo; // summed: the last line's department, which the listing's end is given
+    DatosDpto m_datos; // what the lines are summed with: their own department's
+    TotalesCierre m_suma; // summed: the departments read so far
+    bool m_variosDptos = false; // summed: more than one department came
     std::vector<const LineaCierre *> m_leidas;
     int m_dpto = -1;
     int m_dptoDoc = -1; // the department of the last document started

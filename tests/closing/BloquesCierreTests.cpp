@@ -117,9 +117,10 @@ QByteArray filaCaja(const char *etiqueta, const char *importe)
         + QByteArray(importe).rightJustified(15);
 }
 
-// Both reports print the department's credit notes (the afternoon's only), its open tables
-// (a table standing in two states counts twice), its tips by shift, and the closing
-// department's cash of the day (slots 3 and 7) and donations (each ticket's smallest).
+// Both reports print the department's credit notes (the afternoon's only), the open tables (a
+// table standing in two states counts twice; the department's for a waiter, every department's
+// for the summed report), its tips by shift, and the closing department's cash of the day
+// (slots 3 and 7) and donations (each ticket's smallest).
 TEST_P(BloquesCierreTest, BloquesCierreBothReportsPrintTheMiddleBlocks)
 {
     std::array<double, 12> caja {};
@@ -134,7 +135,8 @@ TEST_P(BloquesCierreTest, BloquesCierreBothReportsPrintTheMiddleBlocks)
             { "Pax                 0         3         0           3",
                 "Comida           0,00      0,00      0,00        0,00" },
             { "Total Abonos     0,00     -7,50      0,00       -7,50" },
-            { "Mesas Abiertas Pendientes:        2" },
+            { i == Informe::TodosDptos ? "Mesas Abiertas Pendientes:        3"
+                                       : "Mesas Abiertas Pendientes:        2" },
             { kDoble, "Tips     ", QByteArray(9, char(0xC4)),
                 "Forma Pago       Ma\xA4"
                 "ana     Tarde     Noche      Total",
@@ -175,7 +177,9 @@ TEST_P(BloquesCierreTest, BloquesCierreCurrencyAndCashSwitches)
             if (c.pesetas) {
                 EXPECT_TRUE(job.contains(c.pesetas)) << job.toStdString();
             }
-            EXPECT_TRUE(job.contains("Mesas Abiertas Pendientes:        2"));
+            EXPECT_TRUE(
+                job.contains(i == Informe::TodosDptos ? "Mesas Abiertas Pendientes:        3"
+                                                      : "Mesas Abiertas Pendientes:        2"));
         }
     sql(QStringLiteral("UPDATE Departamentos SET Moneda = 'EUR'"));
 
@@ -201,7 +205,8 @@ TEST_P(BloquesCierreTest, BloquesCierreCurrencyAndCashSwitches)
 }
 
 // The cash of the day and the donations are the closing department's when one is chosen,
-// else the report's (the last line's); the credit notes and open tables stay the report's.
+// else the report's (the last line's); the credit notes stay the report's, the open tables
+// are every department's.
 TEST_P(BloquesCierreTest, BloquesCierreTheCashIsTheChosenDepartments)
 {
     std::array<double, 12> caja {};
@@ -220,7 +225,7 @@ TEST_P(BloquesCierreTest, BloquesCierreTheCashIsTheChosenDepartments)
         EXPECT_EQ(job.contains(filaCaja("Efectivo", "9,00")), c.caja) << job.toStdString();
         EXPECT_TRUE(job.contains(c.donativos)) << job.toStdString();
         EXPECT_TRUE(job.contains("Total Abonos     0,00     -7,50      0,00       -7,50"));
-        EXPECT_TRUE(job.contains("Mesas Abiertas Pendientes:        2"));
+        EXPECT_TRUE(job.contains("Mesas Abiertas Pendientes:        3"));
     }
 }
 

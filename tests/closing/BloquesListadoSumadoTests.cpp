@@ -699,8 +699,9 @@ TEST_P(BloquesListadoSumadoTest, TheWholeListingOfARangeGoesToTheReceiptPrinterA
     for (const QFileInfo &f : cola.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
         for (const QByteArray &job : test::trabajosEnCola(f.filePath()))
             trabajos << f.fileName() + QStringLiteral(": ") + lineasJob(job).join(u'\n');
-    // Department 2's first printer; the payment rows are the positions of department 1 (its
-    // first line's) with department 2's descriptions, none for a code it lacks.
+    // Department 2's first printer; the payment rows are every department's forms, one row per
+    // description and type: department 1's nine, then department 2's card, which department 1
+    // has not; the open tables are those of every department.
     const QStringList esperado = { "<ESC>!<1>" + kDoble, "<ESC>!!Restaurante Demo KUZ<ESC>!<1>",
         "<ESC>!!Dpto: TODOS<ESC>!<1>", "<ESC>!<1>", kDoble, "Listado Cierre KUZ", kDoble,
         "Departamento: TODOS ", "Camarero    : Administrador", "Fecha Hotel : 18/12/2026", "",
@@ -709,21 +710,22 @@ TEST_P(BloquesListadoSumadoTest, TheWholeListingOfARangeGoesToTheReceiptPrinterA
         "De fecha     07/03/25  07/03/25         -", "A  fecha     07/03/25  07/03/25         -",
         "De tiquet           7         7         0", "A  tiquet           7         7         0",
         kSimple, "Efectivo         2,00      5,10      0,00        7,10 0 <0>",
-        "Tarjeta          0,00      0,00      0,00        0,00 0 <0>",
+        "Visa             0,00      0,00      0,00        0,00 0 <0>",
+        "Mastercar        0,00      0,00      0,00        0,00 0 <0>",
         "Habitació        0,00      0,00      0,00        0,00 0 <0>",
         "Invitació        0,00      0,00      0,00        0,00 0 <0>",
         "Descuento        0,00      0,00      0,00        0,00 0 <0>",
-        "                 0,00      0,00      0,00        0,00 0 <0>",
-        "                 0,00      0,00      0,00        0,00 0 <0>",
-        "                 0,00      0,00      0,00        0,00 0 <0>",
-        "                 0,00      0,00      0,00        0,00 0 <0>", kSimple,
+        "Ticket Re        0,00      0,00      0,00        0,00 0 <0>",
+        "Cuenta Em        0,00      0,00      0,00        0,00 0 <0>",
+        "Cheque Re        0,00      0,00      0,00        0,00 0 <0>",
+        "Tarjeta          0,00      0,00      0,00        0,00 0 <0>", kSimple,
         "Totales          2,00      5,10      0,00        7,10", kSimple,
         "Pax                 2         2         0           4",
         "Comida           0,00      0,00      0,00        0,00",
         "Bebida           0,00      0,00      0,00        0,00",
         "Otros            0,00      0,00      0,00        0,00",
         "Total Abonos     0,00      0,00      0,00        0,00", kSimple,
-        "Mesas Abiertas Pendientes:        2", kSimple, "Lineas  Anuladas:                 0",
+        "Mesas Abiertas Pendientes:        5", kSimple, "Lineas  Anuladas:                 0",
         "Mesas   Anuladas:                 0", "Tickets Anulados:                 0",
         "Tickets Modificados:              0", kSimple,
         "00-01:         0   08-09:          0   16-17:          1",

@@ -8,14 +8,20 @@
 #include "closing/RecorridoListado.h"
 #include "closing/SitioCierre.h"
 #include "closing/TotalesCierre.h"
+#include "platform/printing/RawPrinter.h"
 #include "support/DbFixture.h"
 #include "support/EnlaceHotelFalso.h"
+#include "support/HttpTestServer.h"
 #include "support/Importes.h"
 #include "support/Impresion.h"
+#include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+
+#include <map>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -76,6 +82,20 @@ protected:
                            "TieneSociedad, Reserva) VALUES (?, ?, ?, 1, 1, ?, ?, ?, ?, "
                            "'2026-12-18', '13:05:00', 2, ?, 1, ?, ?, ?, 0, 0, '')"),
             { dpto, tiquet, secuencia, unidades, importe, fp, turno, idKuz, fp, pagado, pagado });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    // A one-line ticket of `dpto` paid in one slot of form `fp`, `neto` net of VAT and `bruto`
+    // as charged, in the morning.
+    void cobro(int dpto, int tiquet, int fp, const char *neto, const char *bruto)
+    {
+        auto r = db().exec(
+            QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, "
+                           "Codigo, Unidades, Importe, FormadePago, Turno, Fecha, Hora, "
+                           "Comensales, IDKUZ, Camarero, Fp0, Imp0, Imp0Iva, CargoAFront, "
+                           "TieneSociedad, Reserva) VALUES (?, ?, 1, 1, 1, 1, ?, ?, 'Mañana', "
+                           "'2026-12-18', '13:05:00', 2, '1', 1, ?, ?, ?, 0, 0, '')"),
+            { dpto, tiquet, QString::fromLatin1(neto), fp, fp, QString::fromLatin1(neto),
+                QString::fromLatin1(bruto) });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
     // Departments 3 and 6 beside the demo's two, with the bar's payment forms.
@@ -139,10 +159,11 @@ private:
 };
 KUZ_INSTANTIATE_DB_TEST(CierreTodosDptosTest);
 
-// The summed receipt report: the restaurant's table of nine forms under the bar's descriptions
-// (the last department's), ticket 57 of each department a document of its own (the cash slot
-// of the first is valued), no reference line; the end with a form feed only for a paged
-// printer. Department 6 is left out and nothing is moved.
+// The summed receipt report: one row per payment form of every department by description and
+// type (the restaurant's nine, then the bar's card), each counting the documents of every
+// department that paid with it; ticket 57 of each department a document of its own (the cash
+// slot of the first is valued), no reference line; the open tables of every department; the
+// end with a form feed only for a paged printer. Department 6 is left out and nothing is moved.
 TEST_P(CierreTodosDptosTest, TodosDptosAnXPrintsOneReportOfEveryDepartment)
 {
     for (const int paginado : { 0, 40 }) {
@@ -161,15 +182,14 @@ TEST_P(CierreTodosDptosTest, TodosDptosAnXPrintsOneReportOfEveryDepartment)
             "A  fecha     18/12/26  18/12/26         -",
             "De tiquet          57        57         0",
             "A  tiquet          57        57         0", simple };
-        // Nine positions (the restaurant's forms), described as the bar has them; the count
-        // is the bar's documents of each form.
+        // The restaurant's cash and the bar's card, each counted where it was paid.
         const char *const formas[][3]
-            = { { "Efectivo ", "0,40      0,00      0,00        0,40", "0" },
-                  { "Tarjeta  ", "0,00      5,00      0,00        5,00", "1" },
+            = { { "Efectivo ", "0,40      0,00      0,00        0,40", "1" },
+                  { "Visa     ", nullptr, "0" }, { "Mastercar", nullptr, "0" },
                   { "Habitaci\xA2", nullptr, "0" }, { "Invitaci\xA2", nullptr, "0" },
-                  { "Descuento", nullptr, "0" }, { "         ", nullptr, "0" },
-                  { "         ", nullptr, "0" }, { "         ", nullptr, "0" },
-                  { "         ", nullptr, "0" } };
+                  { "Descuento", nullptr, "0" }, { "Ticket Re", nullptr, "0" },
+                  { "Cuenta Em", nullptr, "0" }, { "Cheque Re", nullptr, "0" },
+                  { "Tarjeta  ", "0,00      5,00      0,00        5,00", "1" } };
         for (const auto &f : formas)
             l << kS1 + f[0] + "        " + (f[1] ? f[1] : "0,00      0,00      0,00        0,00")
                     + ' ' + f[2] + ' ' + QByteArray(1, '\0');
@@ -180,7 +200,7 @@ TEST_P(CierreTodosDptosTest, TodosDptosAnXPrintsOneReportOfEveryDepartment)
         for (const char *parte : { "Comida   ", "Bebida   ", "Otros    " })
             l << QByteArray(parte) + "        0,00      0,00      0,00        0,00";
         l << "Total Abonos     0,00      0,00      0,00        0,00" << simple
-          << "Mesas Abiertas Pendientes:        2" << simple
+          << "Mesas Abiertas Pendientes:        5" << simple
           << "Lineas  Anuladas:                 0"
           << "Mesas   Anuladas:                 0"
           << "Tickets Anulados:                 0"
@@ -212,7 +232,9 @@ TEST_P(CierreTodosDptosTest, TodosDptosAnXPrintsOneReportOfEveryDepartment)
 }
 
 // Lines of departments 1, 3 and 6 with lCheckFront "1", and a line B closes on its own
-// connection while A reads: the table is department 1's, the copies department 3's; each
+// connection while A reads: the table is every department's forms by description and type
+// (department 1's nine and department 3's card; both cash rows one), the copies department
+// 3's; each
 // department's cash is posted under its own account and marked there; departments 1 and 3
 // each take their next number for exactly their own lines, with a day record and a production
 // row over them; department 6's line and B's stay in Tira.
@@ -240,7 +262,7 @@ TEST_P(CierreTodosDptosTest, TodosDptosAZMovesEachDepartmentUnderItsOwnNumber)
     EXPECT_EQ(t[0], t[1]);
     EXPECT_TRUE(t[0].contains("Efectivo         0,40      5,00      0,00        5,40"))
         << t[0].toStdString();
-    EXPECT_EQ(t[0].count("        0,00      0,00      0,00        0,00 0 "), 8);
+    EXPECT_EQ(t[0].count("        0,00      0,00      0,00        0,00 0 "), 9);
     EXPECT_EQ(enlace->apuntes,
         QStringList({ QStringLiteral("Cargo|EFE|||2|0,40|0,00|0,00|0,00|57|0|0"),
             QStringLiteral("Cargo|EFE3|||2|5,00|0,00|0,00|0,00|57|0|0") }))
@@ -648,6 +670,233 @@ TEST_P(CierreTodosDptosTest, TodosDptosZRaceAgainstADepartmentZAndAnX)
     EXPECT_TRUE(t[0].contains("Tarjeta          0,00      5,00      0,00        5,00 1 "))
         << t[0].toStdString();
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 3);
+}
+
+// The restaurant's codes 4 and 5 are its room charge and invitation, the bar's 3, 4 and 5 its
+// room charge, invitation and discounts. Ticket 10 charged to a room (10,00 net, 11,00) and
+// ticket 11 invited (6,00 net) in the restaurant, ticket 12 paid 4,00 cash in the bar: the
+// departments' reports take 11,00 and 4,00, the summed one every department's forms by
+// description and type and their sum, 15,00, in its walk, on its paper and in the listing of the
+// day once closed.
+TEST_P(CierreTodosDptosTest, TodosDptosEachDepartmentsSlotsAreItsOwnForms)
+{
+    sql(QStringLiteral("DELETE FROM Tira"));
+    cobro(1, 10, 4, "10", "11");
+    cobro(1, 11, 5, "6", "6.60");
+    cobro(2, 12, 1, "3.6364", "4");
+    for (const char *cogeIvaInc : { "0", "1" }) {
+        SCOPED_TRACE(cogeIvaInc);
+        Param.lCierreCogeIvaInc = QString::fromLatin1(cogeIvaInc);
+        auto filtro = filtroTodosDptos(pide(false));
+        ASSERT_TRUE(filtro.ok());
+        auto lineas = seleccionaLineas(db(), *filtro, false, false, true);
+        ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
+        std::map<int, platform::Importe> porDpto;
+        RecorridoCierre r = recorridoCierre();
+        r.datos = [&](int d) { return leeDatosDpto(db(), d); };
+        r.fin = [&](const DatosDpto &d, const TotalesCierre &t, const auto &) {
+            porDpto[d.departamento] = cobradoTurno(t, d)[3];
+            return Status();
+        };
+        ASSERT_TRUE(recorreLineas(*lineas, r).ok());
+        EXPECT_EQ(porDpto,
+            (std::map<int, platform::Importe> { { 1, test::eur("11") }, { 2, test::eur("4") } }));
+
+        RecorridoCierre sumado = recorridoSumado();
+        sumado.datos = r.datos;
+        DatosDpto tabla;
+        TotalesCierre t;
+        sumado.fin = [&](const DatosDpto &d, const TotalesCierre &x, const auto &) {
+            tabla = d;
+            t = x;
+            return Status();
+        };
+        ASSERT_TRUE(recorreLineas(*lineas, sumado).ok());
+        EXPECT_EQ(tabla.departamento, 2);
+        EXPECT_EQ(cobradoTurno(t, tabla)[3], test::eur("15"));
+        QStringList filas;
+        for (int k = 0; k < t.slotsUsados(); ++k) {
+            const int codigo = t.codigoFormaPago[size_t(k)];
+            filas << QStringLiteral("%1 %2 %3")
+                         .arg(tabla.descripcion(codigo))
+                         .arg(tabla.tipoFormaPago(codigo))
+                         .arg(lineas::dinero(t.totalFormaPago[3][size_t(k)]));
+        }
+        EXPECT_EQ(filas,
+            QStringList({ QStringLiteral("Efectivo 0 4,00"), QStringLiteral("Visa 1 0,00"),
+                QStringLiteral("Mastercard 1 0,00"), QStringLiteral("Habitación 2 11,00"),
+                QStringLiteral("Invitación 3 6,60"), QStringLiteral("Descuentos 4 0,00"),
+                QStringLiteral("Ticket Restaurante 1 0,00"),
+                QStringLiteral("Cuenta Empresa 1 0,00"), QStringLiteral("Cheque Regalo 1 0,00"),
+                QStringLiteral("Tarjeta 1 0,00") }));
+    }
+
+    // The X as printed: each row counts the documents paid with it in any department.
+    EXPECT_EQ(ListadoXTodosDptos(db(), pide(false), entorno), FinCierre::Hecho);
+    auto t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    const QByteArray filaX = kS1 + "Efectivo         4,00      0,00      0,00        4,00 1 ";
+    for (const QByteArray &fila :
+        { filaX, kS1 + "Habitaci\xA2       11,00      0,00      0,00       11,00 1 ",
+            kS1 + "Invitaci\xA2        6,60      0,00      0,00        6,60 1 ",
+            QByteArray("Totales         15,00      0,00      0,00       15,00") })
+        EXPECT_TRUE(t[0].contains(fila)) << fila.toStdString() << "\n" << t[0].toStdString();
+
+    // The Z moves the day; the listing of the closed day sums it alike.
+    vaciaCola();
+    vistos.clear();
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+    t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("Totales         15,00      0,00      0,00       15,00"))
+        << t[0].toStdString();
+    PeticionListadoCierre rango;
+    rango.desde = QDate(2000, 1, 1);
+    rango.hasta = QDate(2100, 1, 1);
+    PasoListado paso;
+    paso.sumado = true;
+    DatosDpto tabla;
+    TotalesCierre suma;
+    paso.fin = [&](const DatosDpto &d, const TotalesCierre &x) {
+        tabla = d;
+        suma = x;
+        return Status();
+    };
+    auto leidas = recorreListado(db(), rango, paso);
+    ASSERT_TRUE(leidas.ok()) << leidas.error().toStdString();
+    EXPECT_EQ(*leidas, 3);
+    EXPECT_EQ(cobradoTurno(suma, tabla)[3], test::eur("15"));
+    EXPECT_EQ(suma.totalInvitaciones, test::eur("6.60"));
+}
+
+// With lCierreNoMesasAbiertas the summed Z is held back by an open table of any department it
+// closes, whichever department the window shows, and by none of department 6, which it does
+// not close.
+TEST_P(CierreTodosDptosTest, TodosDptosZChecksTheOpenTablesOfEveryDepartmentItCloses)
+{
+    masDepartamentos();
+    Param.lCierreNoMesasAbiertas = QStringLiteral("1");
+    // The demo's open tables: three of the restaurant, two of the bar.
+    sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = 1"));
+    const QStringList antes = estado();
+    EXPECT_EQ(ejecutaCierre(db(), pide(true), entorno), FinCierre::Detenido);
+    EXPECT_EQ(vistos.last(),
+        QStringLiteral("Revise los Mesas Abiertas: No se ha realizado el Cierre porque quedan "
+                       "mesas abiertas."));
+    EXPECT_EQ(estado(), antes);
+    EXPECT_TRUE(trabajos().isEmpty());
+
+    sql(QStringLiteral("UPDATE TiraAbierta SET Departamento = 6"));
+    vistos.clear();
+    EXPECT_EQ(ejecutaCierre(db(), pide(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(vistos.last(), QStringLiteral("Aviso: Proceso Z concluído..."));
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM TiraZ", "SELECT Departamento FROM Tira" }),
+        QStringList({ "3", "6" }));
+}
+
+// With lMandarCobroPMSCloud the summed Z leaves and sends every department's day payments of
+// cash and card before it closes, each under its own department and forms, and its Z claims
+// them; a refusal leaves the Z not done and logged, and the retry sends only the rest.
+TEST_P(CierreTodosDptosTest, TodosDptosZSendsEachDepartmentsDayPayments)
+{
+    test::HttpTestServer servidor;
+    Param.lMandarCobroPMSCloud = 1;
+    Param.lURLServidorPMS = servidor.url() + QStringLiteral("/api");
+    lCodigoCadena = QStringLiteral("7");
+    lCodigoHotel = QStringLiteral("3");
+    entorno.esperaFrontMs = 500;
+    auto restaura = qScopeGuard([] { Param.lMandarCobroPMSCloud = 0; });
+    // The restaurant keeps cash and Visa of its cash and card forms.
+    sql(QStringLiteral("DELETE FROM Formas_Pago WHERE IdDepartamento = 1 AND IdCodFormaPago IN "
+                       "(3, 7, 8, 9); DELETE FROM OperacionesErrores"));
+    const QStringList antes = estado();
+    servidor.enqueue(test::HttpTestServer::answer(200, "{}"));
+    servidor.reply(test::HttpTestServer::answer(500, "{}"));
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(estado(), antes);
+    EXPECT_TRUE(trabajos().isEmpty());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores")), 1);
+    EXPECT_EQ(vistos,
+        QStringList { kTituloErrorCierre
+            + QStringLiteral(": El Front Office ha rechazado el cobro de Visa (HTTP 500). No se "
+                             "ha realizado la Z.") });
+
+    servidor.reply(test::HttpTestServer::answer(200, "{}"));
+    vistos.clear();
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+    QStringList pagos;
+    for (const auto &r : servidor.requests()) {
+        const int i = r.body.indexOf("\"amount\":");
+        const int j = r.body.indexOf("\"payment\":");
+        pagos << QString::fromUtf8(r.body.mid(i, r.body.indexOf(',', i) - i) + ' '
+            + r.body.mid(j, r.body.indexOf(',', j) - j));
+    }
+    // Cash of the restaurant once, Visa refused then sent; the bar's cash and card.
+    EXPECT_EQ(pagos,
+        QStringList({ QStringLiteral("\"amount\":\"0.4\" \"payment\":{\"id\":\"CASH\""),
+            QStringLiteral("\"amount\":\"0\" \"payment\":{\"id\":\"VISA\""),
+            QStringLiteral("\"amount\":\"0\" \"payment\":{\"id\":\"VISA\""),
+            QStringLiteral("\"amount\":\"0\" \"payment\":{\"id\":\"CASH\""),
+            QStringLiteral("\"amount\":\"5\" \"payment\":{\"id\":\"CARD\"") }));
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM PMS_COBROS_DIA c JOIN Departamentos d ON "
+                      "d.IdDepartamento = c.DEPARTAMENTO WHERE c.PROCESADO = 1 AND c.Z = "
+                      "d.ContadorZ",
+                  "SELECT COUNT(*) FROM PMS_COBROS_DIA" }),
+        QStringList({ "4", "4" }));
+    auto bar = db().scalar(
+        QStringLiteral("SELECT SUM(TOTAL_COBRO) FROM PMS_COBROS_DIA WHERE DEPARTAMENTO = 2"));
+    ASSERT_TRUE(bar.ok());
+    EXPECT_EQ(platform::Importe::fromVariant(*bar, {}).valueOr({}), test::eur("5"));
+}
+
+// A summed Z whose receipt printer takes no jobs is refused before anything is written; one
+// whose printer stops taking them while the Z runs is done, but says its report was not
+// printed and logs it, instead of telling the Z done.
+TEST_P(CierreTodosDptosTest, TodosDptosAZWhoseReportCannotBeSentIsNotToldDone)
+{
+    const QString apagada
+        = QStringLiteral("tcp://127.0.0.1:%1").arg(test::HttpTestServer::closedPort());
+    auto rutas = [&](bool encendida) {
+        platform::RawPrinter::shared().configure(
+            { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() },
+                { QStringLiteral("Impresora Tickets"),
+                    encendida ? QStringLiteral("spool:") + carpeta.path() : apagada } });
+    };
+    sql(QStringLiteral("DELETE FROM OperacionesErrores"));
+    respuesta = false; // no retry of a send
+    rutas(false);
+    const QStringList antes = estado();
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(
+        vistos, QStringList { QStringLiteral("Error de impresión: Impresora no disponible...") });
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(enlace->apuntes.size(), 0);
+
+    rutas(true);
+    vistos.clear();
+    bool apagar = true;
+    entorno.ganchoZ = [&](PasoZ) {
+        if (apagar)
+            rutas(false);
+        apagar = false;
+        return Status();
+    };
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    const QString texto = QStringLiteral("Proceso Z concluído, pero el listado de la Z no se ha "
+                                         "podido imprimir en Impresora Tickets.");
+    EXPECT_EQ(vistos,
+        QStringList({ QStringLiteral("Error de impresión? Impresora no preparada desea "
+                                     "reintentar..."),
+            QStringLiteral("Error de impresión: ") + texto }));
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM TiraZ", "SELECT COUNT(*) FROM Tira" }),
+        QStringList({ "3", "1" }));
+    auto error
+        = db().first(QStringLiteral("SELECT CodigoError, Descripcion FROM OperacionesErrores"));
+    ASSERT_TRUE(error.ok() && error->has_value());
+    EXPECT_EQ((*error)->value(1).toString(), texto);
+    EXPECT_TRUE(trabajos().isEmpty());
 }
 
 } // namespace

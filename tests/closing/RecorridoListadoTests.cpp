@@ -581,8 +581,9 @@ LineaCierre lineaDe(int dpto, int tiquet, const char *importe, int forma = 0,
 }
 
 // Department 1's last ticket and department 2's first are both number 7: two documents, each
-// with its covers, hour and slots; the positions are department 1's, the VAT figure each
-// line's own, and the listing ends once, under department 2.
+// with its covers, hour and slots; the payment rows are every department's forms by description
+// and type, each line valued with its own department's forms and VAT figure, and the listing
+// ends once, under department 2.
 TEST(ListadoSumadoPaso, DepartmentsMeetingAtOneTicketNumberAreTwoDocumentsOfOneListing)
 {
     const Sumados s = sumaTodos(
@@ -596,12 +597,56 @@ TEST(ListadoSumadoPaso, DepartmentsMeetingAtOneTicketNumberAreTwoDocumentsOfOneL
     EXPECT_EQ(t.tiquetsHora[13], 5);
     EXPECT_EQ(t.tiquetDesde[0], 6);
     EXPECT_EQ(t.tiquetHasta[0], 9);
-    // Cash: 1,10 + 11,00 at 10 %, then department 2's two cash lines as stored (VAT in).
-    EXPECT_EQ(t.totalFormaPago[0][0], eur("16.10"));
-    EXPECT_EQ(t.totalFormaPago[0][1], eur("6.05")); // ticket 7 of department 2: 5,00 × 1,21
-    EXPECT_EQ(t.codigoFormaPago[0], 1);
-    EXPECT_EQ(t.codigoFormaPago[3], 4);
-    EXPECT_EQ(t.slotsUsados(), 4);
+    // Cash: 1,10 + 11,00 at 10 %. Department 2 has no form 1: its two lines of it count in no
+    // row, as in its own report; its card, 5,00 x 1,21, is its own "Tarjeta" row after
+    // department 1's four.
+    EXPECT_EQ(t.totalFormaPago[0][0], eur("12.10"));
+    EXPECT_EQ(t.totalFormaPago[0][1], eur("0"));
+    EXPECT_EQ(t.totalFormaPago[0][4], eur("6.05"));
+    EXPECT_EQ(t.formasDesconocidas, std::vector<int> { 1 });
+    ASSERT_EQ(t.slotsUsados(), 6);
+    QStringList filas;
+    for (const TotalesCierre::FormaSumada &f : t.sumadas) {
+        QStringList de;
+        for (const FormaDpto &x : f.formas)
+            de << QStringLiteral("%1/%2").arg(x.departamento).arg(x.codigo);
+        filas << QStringLiteral("%1 %2 %3 %4")
+                     .arg(f.forma.codigo)
+                     .arg(f.forma.descripcion)
+                     .arg(f.forma.tipo)
+                     .arg(de.join(u' '));
+    }
+    EXPECT_EQ(filas,
+        QStringList({ u("0 Efectivo 0 1/1"), u("1 Visa 1 1/2"), u("2 Habitación 2 1/3"),
+            u("3 Invitación 3 1/4"), u("4 Tarjeta 1 2/2"), u("5 Vales 0 2/9") }));
+}
+
+// The summed walk over one department alone (a waiter's closing walks so) keeps that
+// department's own forms and codes: its two cash forms stay two rows.
+TEST(ListadoSumadoPaso, OneDepartmentKeepsItsOwnForms)
+{
+    DatosDpto uno = dpto(0.10);
+    uno.formas.push_back({ 7, 0, u("Efectivo") });
+    RecorridoCierre r;
+    r.cobros.sumado = true;
+    r.datos = [&](int) { return platform::Result<DatosDpto>(uno); };
+    std::vector<int> codigos;
+    TotalesCierre t;
+    r.fin = [&](const DatosDpto &d, const TotalesCierre &x,
+                const std::vector<const LineaCierre *> &) {
+        for (const FormaCierre &f : d.formas)
+            codigos.push_back(f.codigo);
+        t = x;
+        return platform::Status();
+    };
+    ASSERT_TRUE(
+        recorreLineas({ lineaDe(1, 6, "1.00", 7, "1.00"), lineaDe(1, 7, "2.00", 1, "2.00") }, r)
+            .ok());
+    EXPECT_EQ(codigos, (std::vector<int> { 1, 2, 3, 4, 7 }));
+    EXPECT_TRUE(t.sumadas.empty());
+    EXPECT_EQ(t.codigoFormaPago[4], 7);
+    EXPECT_EQ(t.totalFormaPago[0][0], eur("2.20"));
+    EXPECT_EQ(t.totalFormaPago[0][4], eur("1.10"));
 }
 
 // Department 1's tickets 101 to 110, then department 2's delivery note and tickets 7 to 9, all in
@@ -674,7 +719,8 @@ TEST(ListadoSumadoPaso, InvitationsCostAndSharesOfDocumentsWithSlots)
 
 // Over the database: the range alone selects (the request's department and boxes are the
 // one-department listing's), every department in one stream, the products priced by
-// Coste_Copa, else PrecioCoste, and the positions in the order of the form codes.
+// Coste_Copa, else PrecioCoste, and the rows each department's forms in the order of their
+// codes, one per description and type.
 TEST_P(ListadoCierreTest, TheSummedPassReadsEveryDepartmentIntoOneListing)
 {
     test::HistoriaVentas(db())
@@ -725,8 +771,17 @@ TEST_P(ListadoCierreTest, TheSummedPassReadsEveryDepartmentIntoOneListing)
     const TotalesCierre &t = vistos[0].second;
     EXPECT_EQ(t.costeMateriaPrima[3], eur("5.20"));
     EXPECT_EQ(t.comensales[3], 4); // the delivery note has none
-    EXPECT_EQ((std::vector<int>(t.codigoFormaPago.begin(), t.codigoFormaPago.begin() + 4)),
-        (std::vector<int> { 1, 2, 5, 7 }));
+    // Rows of every department's forms by description and type, department 1's first.
+    QStringList filas;
+    for (const TotalesCierre::FormaSumada &f : t.sumadas) {
+        QStringList de;
+        for (const FormaDpto &x : f.formas)
+            de << QStringLiteral("%1/%2").arg(x.departamento).arg(x.codigo);
+        filas << f.forma.descripcion + u' ' + de.join(u' ');
+    }
+    EXPECT_EQ(filas,
+        QStringList(
+            { u("Efectivo 1/1 2/1"), u("Visa 1/2 2/2"), u("Invitación 1/5"), u("Vales 1/7") }));
     EXPECT_EQ(t.totalFormaPago[0][0], eur("5.50")); // 4,00 × 1,10 and the note's 1,10
     EXPECT_EQ(t.totalFormaPago[0][1], eur("2.20"));
 
