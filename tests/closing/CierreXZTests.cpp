@@ -703,6 +703,8 @@ TEST_P(CobrosDiaTest, ARefusalLeavesTheZNotDoneAndTheRetryPostsOnlyTheRest)
 TEST_P(CobrosDiaTest, ZRaceASilentFrontOfficeHoldsNoLock)
 {
     servidor.reply(test::HttpTestServer::silent());
+    // A wait long enough that B's numbering shows even on a loaded machine.
+    entorno.esperaFrontMs = 2000;
     std::atomic<bool> parar = false;
     std::atomic<int> numerados = 0, fallidos = 0;
     const platform::ConnectionSettings ajustes = database().settings();

@@ -597,14 +597,15 @@ TEST(ListadoSumadoPaso, DepartmentsMeetingAtOneTicketNumberAreTwoDocumentsOfOneL
     EXPECT_EQ(t.tiquetsHora[13], 5);
     EXPECT_EQ(t.tiquetDesde[0], 6);
     EXPECT_EQ(t.tiquetHasta[0], 9);
-    // Cash: 1,10 + 11,00 at 10 %. Department 2 has no form 1: its two lines of it count in no
-    // row, as in its own report; its card, 5,00 x 1,21, is its own "Tarjeta" row after
-    // department 1's four.
+    // Cash: 1,10 + 11,00 at 10 %. Department 2 has no form 1: its two lines of it count in the
+    // "Otras" row as stored (4,00), as in its own report; its card, 5,00 x 1,21, is its own
+    // "Tarjeta" row after department 1's four.
     EXPECT_EQ(t.totalFormaPago[0][0], eur("12.10"));
     EXPECT_EQ(t.totalFormaPago[0][1], eur("0"));
     EXPECT_EQ(t.totalFormaPago[0][4], eur("6.05"));
+    EXPECT_EQ(t.totalFormaPago[0][6], eur("4.00"));
     EXPECT_EQ(t.formasDesconocidas, std::vector<int> { 1 });
-    ASSERT_EQ(t.slotsUsados(), 6);
+    ASSERT_EQ(t.slotsUsados(), 7);
     QStringList filas;
     for (const TotalesCierre::FormaSumada &f : t.sumadas) {
         QStringList de;
@@ -618,7 +619,8 @@ TEST(ListadoSumadoPaso, DepartmentsMeetingAtOneTicketNumberAreTwoDocumentsOfOneL
     }
     EXPECT_EQ(filas,
         QStringList({ u("0 Efectivo 0 1/1"), u("1 Visa 1 1/2"), u("2 Habitación 2 1/3"),
-            u("3 Invitación 3 1/4"), u("4 Tarjeta 1 2/2"), u("5 Vales 0 2/9") }));
+            u("3 Invitación 3 1/4"), u("4 Tarjeta 1 2/2"), u("5 Vales 0 2/9"),
+            u("6 Otras -1 2/%1").arg(kFormaOtras) }));
 }
 
 // The summed walk over one department alone (a waiter's closing walks so) keeps that
