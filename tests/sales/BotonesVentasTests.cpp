@@ -4,6 +4,7 @@
 #include "sales/fKUZ.h"
 
 #include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "printing/PerfilImpresora.h"
@@ -17,7 +18,9 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDateTime>
 #include <QSize>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +221,46 @@ TEST_P(BotonesVentas, TheCashKeyChargesTheTableInOneTouch)
         QStringLiteral("ÚLTIMA FACTURA COBRADA : %1: ").arg(numero)))
         << t(v->StatusBar1->panel(1)->text());
     hotel::InstalaEnlaceHotel({});
+}
+
+// The cash key stamps the close with its time as "Cobrar" does: the row keeps it and the
+// ticket prints it after the date.
+TEST_P(BotonesVentas, TheCashKeyWritesTheClosingTime)
+{
+    Clock::set(QDateTime(QDate(2026, 12, 30), QTime(22, 41, 7)));
+    Param.lActivaCajonCashlogy = 0;
+    Param.lBtnCobroEfectivo = 1;
+    v->setWindowState(Qt::WindowNoState);
+    v->lCarga = true;
+    v->show();
+    v->resize(1024, 768);
+    v->activate();
+    v->cCodDpto->setCaption(QStringLiteral("1"));
+    v->cCamarero->setCaption(QStringLiteral("1"));
+    v->cTurno->setCaption(QStringLiteral("1"));
+    v->cMesa->setCaption(QStringLiteral("3"));
+    v->RefrescaLineas();
+    ASSERT_FALSE(v->Data3->isEmpty());
+    avisos.clear();
+    QTest::mousePress(v->bCobroEfectivo, Qt::LeftButton);
+    QTest::mouseRelease(v->bCobroEfectivo, Qt::LeftButton);
+    EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
+
+    const auto horas = db().query(QStringLiteral(
+        "SELECT DISTINCT HoraCierreTicket FROM Tira WHERE Departamento = 1 AND Mesa = '3'"));
+    ASSERT_TRUE(horas.ok());
+    ASSERT_EQ(horas->size(), 1);
+    EXPECT_EQ(horas->at(0).value(0).toTime(), QTime(22, 41, 7))
+        << t(horas->at(0).value(0).toString());
+    const auto tickets
+        = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(tickets.size(), 1);
+    // The table's line: its date, then the closing time the row keeps.
+    const qsizetype mesa = tickets[0].indexOf("Mesa      :    3");
+    ASSERT_GE(mesa, 0) << tickets[0].toStdString();
+    const QByteArray linea = tickets[0].mid(mesa, tickets[0].indexOf("\r\n", mesa) - mesa);
+    EXPECT_TRUE(linea.endsWith(" / 22:41")) << linea.toStdString();
+    Clock::reset();
 }
 
 KUZ_INSTANTIATE_DB_TEST(BotonesVentas);
