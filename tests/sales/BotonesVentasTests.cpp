@@ -223,11 +223,17 @@ TEST_P(BotonesVentas, TheCashKeyChargesTheTableInOneTouch)
     hotel::InstalaEnlaceHotel({});
 }
 
-// The cash key stamps the close with its time as "Cobrar" does: the row keeps it and the
-// ticket prints it after the date.
+// Table 44 with one dish, closed by "Efectivo" on 30-12-2026 at 22:41: the row keeps the time
+// as "Cobrar" writes it, and the ticket prints it after the date.
 TEST_P(BotonesVentas, TheCashKeyWritesTheClosingTime)
 {
     Clock::set(QDateTime(QDate(2026, 12, 30), QTime(22, 41, 7)));
+    sql(QStringLiteral(
+        "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '44';"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Unidades, Importe, N_Tiquet, Edo, TipoCargo, Tarifa, Camarero, Fecha, Hora) VALUES "
+        "(1, '44', 1, 1, 11, 1101, 1, 16.50, 0, 'Abierta', 'A', 'N', 1, '2026-12-30', "
+        "'21:05:00')"));
     Param.lActivaCajonCashlogy = 0;
     Param.lBtnCobroEfectivo = 1;
     v->setWindowState(Qt::WindowNoState);
@@ -238,7 +244,7 @@ TEST_P(BotonesVentas, TheCashKeyWritesTheClosingTime)
     v->cCodDpto->setCaption(QStringLiteral("1"));
     v->cCamarero->setCaption(QStringLiteral("1"));
     v->cTurno->setCaption(QStringLiteral("1"));
-    v->cMesa->setCaption(QStringLiteral("3"));
+    v->cMesa->setCaption(QStringLiteral("44"));
     v->RefrescaLineas();
     ASSERT_FALSE(v->Data3->isEmpty());
     avisos.clear();
@@ -247,7 +253,7 @@ TEST_P(BotonesVentas, TheCashKeyWritesTheClosingTime)
     EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
 
     const auto horas = db().query(QStringLiteral(
-        "SELECT DISTINCT HoraCierreTicket FROM Tira WHERE Departamento = 1 AND Mesa = '3'"));
+        "SELECT DISTINCT HoraCierreTicket FROM Tira WHERE Departamento = 1 AND Mesa = '44'"));
     ASSERT_TRUE(horas.ok());
     ASSERT_EQ(horas->size(), 1);
     EXPECT_EQ(horas->at(0).value(0).toTime(), QTime(22, 41, 7))
@@ -255,11 +261,8 @@ TEST_P(BotonesVentas, TheCashKeyWritesTheClosingTime)
     const auto tickets
         = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
     ASSERT_EQ(tickets.size(), 1);
-    // The table's line: its date, then the closing time the row keeps.
-    const qsizetype mesa = tickets[0].indexOf("Mesa      :    3");
-    ASSERT_GE(mesa, 0) << tickets[0].toStdString();
-    const QByteArray linea = tickets[0].mid(mesa, tickets[0].indexOf("\r\n", mesa) - mesa);
-    EXPECT_TRUE(linea.endsWith(" / 22:41")) << linea.toStdString();
+    EXPECT_TRUE(tickets[0].contains("Mesa      :   44         30-12-2026 / 22:41\r\n"))
+        << tickets[0].toStdString();
     Clock::reset();
 }
 
