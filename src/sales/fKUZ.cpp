@@ -910,12 +910,15 @@ void fKUZ::fuenteBotones()
 
 void fKUZ::bFacts_Click()
 {
+    // A PIN typed for an earlier prompt never stands for this one.
+    cPass->setCaption(QString());
     bool ok = false;
     const int camarero = cCamarero->caption().trimmed().toInt(&ok);
     const auto admin = ok ? data::EsAdministrador(camarero, cCodDpto->caption().trimmed().toInt())
                           : platform::Result<bool>(false);
     if (!admin.ok() || !*admin) {
-        common::AvisoOpcionNoDisponible(QStringLiteral("Tickets cobrados"));
+        common::MuestraAviso(QStringLiteral("Usuario no autorizado..."), QStringLiteral("Error"),
+            QStringLiteral("Falso"));
         return;
     }
     charging::frmFacts ventana;

@@ -14,6 +14,7 @@
 #include <QTcpSocket>
 #include <QTime>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -66,6 +67,19 @@ struct ControlesPanel;
 }
 
 class DialogoOpciones;
+
+// What a product key books and asks: its product, its three tariff prices, whether the waiter
+// types its description or its price, and how its sample is painted in the dialogs it opens.
+struct TeclaProducto
+{
+    int categoria = 0;
+    int producto = 0;
+    std::array<platform::Importe, 3> precios {};
+    bool descLibre = false;
+    bool precioLibre = false;
+    QString texto;
+    std::function<void(QWidget *boton, QWidget *rotulo)> pintaMuestra;
+};
 
 // The sales screen. Created hidden on first reference and never rebuilt; its controls are
 // public: other windows and dialogs read and write them by name. Designed on a 9540 x 7125
@@ -332,6 +346,15 @@ public:
     // tab when there is none). Its caption label answers the same way.
     void bBoton_Click(int indice);
     void lBoton_Click(int indice);
+    // The key at `indice` of the page shown, as a booking reads it.
+    TeclaProducto teclaDe(int indice);
+    // The questions a key asks before its line, for whoever books a product as its key does.
+    // The free description (into cDescLibre); false ends the booking.
+    bool descripcionTecla(const TeclaProducto &tecla);
+    // The free price or the tariff picker (`descLibre` raised when it names a tariff): nullopt
+    // when the product asks neither, false when the booking ends.
+    std::optional<bool> precioTecla(
+        const TeclaProducto &tecla, bool &descLibre, platform::Importe &precio);
     // One article of an article group booked on the table in use at its department price,
     // attached to the line last booked; false, after saying why, when it could not be.
     // The article's free description is asked when it takes one, its course is the last course
@@ -527,8 +550,8 @@ private:
 
     // Booking area: the steps of a press, each false when the press ends there.
     bool entradaReserva();
-    bool precioReserva(int indice, int categoria, int producto, bool &descLibre,
-        platform::Importe &precio, QString &tarifa);
+    bool precioReserva(
+        const TeclaProducto &tecla, bool &descLibre, platform::Importe &precio, QString &tarifa);
     bool contextoReserva(data::LineaTira &linea, int &secuencia);
     void unidadesReserva(data::LineaTira &linea, double figuraIva);
     int ordenReserva(int categoria, int producto);

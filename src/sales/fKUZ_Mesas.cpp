@@ -2,6 +2,7 @@
 // the lines of the table in use, the hold, the covers and the keypad.
 #include "sales/fKUZ.h"
 
+#include "charging/DesgloseCobro.h"
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Personal.h"
@@ -176,6 +177,21 @@ void fKUZ::RefrescaLineas()
         botonesLinea(false);
         if (!mesa.isEmpty() && !cPanta->text().isEmpty())
             cComensales->setCaption(QString::number(numeroInicial(cPanta->text())));
+    }
+    // The table's percentage discount shows in its total, shared over the lines that take it
+    // as the charge and the bill share it.
+    const Importe dto = importes.empty()
+        ? Importe()
+        : Importe::fromVariant(Data1->value(0, QStringLiteral("Dto")), Importe())
+              .valueOr(Importe());
+    if (dto > Importe()) {
+        charging::LineasMesa fuente(terminal::ConexionBD(), dpto, mesa);
+        const auto lineas = fuente.lineas();
+        if (lineas.ok())
+            importes = { { 1.0, charging::TotalConDescuento(*lineas, dto) } };
+        else
+            qWarning("No se pudo aplicar el descuento de la mesa %s: %s", qPrintable(mesa),
+                qPrintable(lineas.error()));
     }
     const auto iva = data::DevuelveIva(dpto, false);
     const data::TotalesMesa totales = data::TotalesLineas(

@@ -36,6 +36,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 namespace kuz::sales {
 
@@ -128,17 +129,57 @@ bool fKUZ::entradaReserva()
     return true;
 }
 
-// Step 12: the unit price and the tariff letter by the free price, the tariff picker or the
-// tariff keys; `descLibre` is raised when the picker names a tariff. False ends the press.
-bool fKUZ::precioReserva(
-    int indice, int categoria, int producto, bool &descLibre, Importe &precio, QString &tarifa)
+TeclaProducto fKUZ::teclaDe(int indice)
+{
+    const auto i = size_t(indice);
+    TeclaProducto t;
+    t.categoria = BotonIdCategoria[i];
+    t.producto = BotonIdProducto[i];
+    t.precios = { BotonPrecio1[i], BotonPrecio2[i], BotonPrecio3[i] };
+    t.descLibre = BotonDescLibre[i];
+    t.precioLibre = BotonPrecioLibre[i];
+    t.texto = lBoton(indice)->text();
+    t.pintaMuestra = [boton = QPointer<QWidget>(bBoton(indice)),
+                         rotulo = QPointer<QWidget>(lBoton(indice))](QWidget *b, QWidget *l) {
+        if (boton)
+            b->setStyleSheet(boton->styleSheet());
+        if (rotulo)
+            l->setStyleSheet(rotulo->styleSheet());
+    };
+    return t;
+}
+
+bool fKUZ::descripcionTecla(const TeclaProducto &tecla)
+{
+    auto *dialogo = Forms::get<frmDesc>();
+    dialogo->frm = this;
+    Modal::run(*dialogo);
+    if (cDescLibre && !cDescLibre->isEmpty())
+        return true;
+    auto obligada = data::ObligaDescripcionProducto(tecla.categoria, tecla.producto);
+    if (falla(obligada))
+        return false;
+    if (*obligada) {
+        common::MuestraAviso(QStringLiteral("La Descripción es Obligatoria"),
+            QStringLiteral("Vuelva a introducirlo..."), QStringLiteral("Falso"));
+        return false;
+    }
+    auto desc = data::DescripcionProducto(tecla.categoria, tecla.producto);
+    if (falla(desc))
+        return false;
+    cDescLibre = *desc;
+    return true;
+}
+
+std::optional<bool> fKUZ::precioTecla(const TeclaProducto &tecla, bool &descLibre, Importe &precio)
 {
     const int dpto = cCodDpto->caption().trimmed().toInt();
-    tarifa.clear();
-    if (BotonPrecioLibre[size_t(indice)]) {
+    const int categoria = tecla.categoria;
+    const int producto = tecla.producto;
+    if (tecla.precioLibre) {
         auto *dialogo = Forms::get<frmPrecio>();
         dialogo->frm = this;
-        dialogo->cDescripción->setText(BotonPrecio1[size_t(indice)].toString(2));
+        dialogo->cDescripción->setText(tecla.precios[0].toString(2));
         Modal::run(*dialogo);
         Forms::unload<frmPrecio>();
         precio = nImporteLibre.redondea(2);
@@ -155,38 +196,53 @@ bool fKUZ::precioReserva(
             return false;
         picker = *selecDpto;
     }
-    if (picker) {
-        // Nothing of an earlier press may be booked: a close without a choice ends the press.
-        DescCombi.clear();
-        nImporteLibre = Importe();
-        auto *dialogo = Forms::get<frmSelTarifa>();
-        dialogo->frm = this;
-        muestraProducto(*dialogo, indice, categoria, producto);
-        const Importe precios[] = { BotonPrecio1[size_t(indice)], BotonPrecio2[size_t(indice)],
-            BotonPrecio3[size_t(indice)] };
-        for (int i = 0; i < 3; ++i) {
-            dialogo->lBoton(i)->setText(precios[i].toString(2));
-            dialogo->lBoton(i)->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
-            dialogo->bBoton(i)->setStyleSheet(bBoton(indice)->styleSheet());
-        }
-        Modal::run(*dialogo);
-        Forms::unload<frmSelTarifa>();
-        if (DescCombi.isEmpty())
-            return false;
-        precio = nImporteLibre;
-        descLibre = true;
-        auto desc = data::DescripcionProducto(categoria, producto);
-        if (falla(desc))
-            return false;
-        cDescLibre = *desc + QStringLiteral("-") + DescCombi;
-        return true;
+    if (!picker)
+        return std::nullopt;
+    // Nothing of an earlier press may be booked: a close without a choice ends the press.
+    DescCombi.clear();
+    nImporteLibre = Importe();
+    auto *dialogo = Forms::get<frmSelTarifa>();
+    dialogo->frm = this;
+    dialogo->cCódigo->setText(QString::number(producto));
+    dialogo->cCategoría = categoria;
+    dialogo->cDesc->setText(tecla.texto);
+    dialogo->lMuestra->setText(tecla.texto);
+    if (tecla.pintaMuestra)
+        tecla.pintaMuestra(dialogo->bMuestra, dialogo->lMuestra);
+    for (int i = 0; i < 3; ++i) {
+        dialogo->lBoton(i)->setText(tecla.precios[size_t(i)].toString(2));
+        if (tecla.pintaMuestra)
+            tecla.pintaMuestra(dialogo->bBoton(i), dialogo->lBoton(i));
+        // The price keys keep their white caption over the key's colour.
+        dialogo->lBoton(i)->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
     }
+    Modal::run(*dialogo);
+    Forms::unload<frmSelTarifa>();
+    if (DescCombi.isEmpty())
+        return false;
+    precio = nImporteLibre;
+    descLibre = true;
+    auto desc = data::DescripcionProducto(categoria, producto);
+    if (falla(desc))
+        return false;
+    cDescLibre = *desc + QStringLiteral("-") + DescCombi;
+    return true;
+}
+
+// Step 12: the unit price and the tariff letter by the free price, the tariff picker or the
+// tariff keys; `descLibre` is raised when the picker names a tariff. False ends the press.
+bool fKUZ::precioReserva(
+    const TeclaProducto &tecla, bool &descLibre, Importe &precio, QString &tarifa)
+{
+    tarifa.clear();
+    if (const std::optional<bool> preguntado = precioTecla(tecla, descLibre, precio))
+        return *preguntado;
 
     if (bTarifa(1)->value()) {
-        precio = BotonPrecio2[size_t(indice)].redondea(2);
+        precio = tecla.precios[1].redondea(2);
         tarifa = QStringLiteral("M");
     } else if (bTarifa(2)->value()) {
-        precio = BotonPrecio3[size_t(indice)].redondea(2);
+        precio = tecla.precios[2].redondea(2);
         tarifa = QStringLiteral("T");
         if (terminal::Param.lVisualizaPrecio != u"0") {
             // A price query: nothing is booked.
@@ -198,7 +254,7 @@ bool fKUZ::precioReserva(
             return false;
         }
     } else {
-        precio = BotonPrecio1[size_t(indice)].redondea(2);
+        precio = tecla.precios[0].redondea(2);
         tarifa = QStringLiteral("N");
     }
     return true;
@@ -377,9 +433,10 @@ void fKUZ::bBoton_Click(int indice)
     cOrigen->setCaption(QStringLiteral("0"));
     cSegmento->setCaption(QStringLiteral("0"));
 
-    const int producto = BotonIdProducto[size_t(indice)];
-    const int categoria = BotonIdCategoria[size_t(indice)];
-    bool descLibre = BotonDescLibre[size_t(indice)];
+    const TeclaProducto tecla = teclaDe(indice);
+    const int producto = tecla.producto;
+    const int categoria = tecla.categoria;
+    bool descLibre = tecla.descLibre;
 
     if (data::ProductoDesactivado(producto, categoria).valueOr(false)) {
         Modal::msgBox(QStringLiteral("Producto Desactivado"),
@@ -392,25 +449,8 @@ void fKUZ::bBoton_Click(int indice)
     if (falla(iva))
         return;
 
-    if (descLibre) {
-        auto *dialogo = Forms::get<frmDesc>();
-        dialogo->frm = this;
-        Modal::run(*dialogo);
-        if (!cDescLibre || cDescLibre->isEmpty()) {
-            auto obligada = data::ObligaDescripcionProducto(categoria, producto);
-            if (falla(obligada))
-                return;
-            if (*obligada) {
-                common::MuestraAviso(QStringLiteral("La Descripción es Obligatoria"),
-                    QStringLiteral("Vuelva a introducirlo..."), QStringLiteral("Falso"));
-                return;
-            }
-            auto desc = data::DescripcionProducto(categoria, producto);
-            if (falla(desc))
-                return;
-            cDescLibre = *desc;
-        }
-    }
+    if (descLibre && !descripcionTecla(tecla))
+        return;
 
     data::LineaTira linea;
     linea.departamento = dpto;
@@ -420,7 +460,7 @@ void fKUZ::bBoton_Click(int indice)
     linea.habitacion = QVariant();
     linea.nombre = QVariant();
     Importe precio;
-    if (!precioReserva(indice, categoria, producto, descLibre, precio, linea.tarifa))
+    if (!precioReserva(tecla, descLibre, precio, linea.tarifa))
         return;
     linea.importe = precio;
 

@@ -4,6 +4,7 @@
 #include "sales/fKUZ.h"
 
 #include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "printing/PerfilImpresora.h"
@@ -17,7 +18,9 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDateTime>
 #include <QSize>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +221,49 @@ TEST_P(BotonesVentas, TheCashKeyChargesTheTableInOneTouch)
         QStringLiteral("ÚLTIMA FACTURA COBRADA : %1: ").arg(numero)))
         << t(v->StatusBar1->panel(1)->text());
     hotel::InstalaEnlaceHotel({});
+}
+
+// Table 44 with one dish, closed by "Efectivo" on 30-12-2026 at 22:41: the row keeps the time
+// as "Cobrar" writes it, and the ticket prints it after the date.
+TEST_P(BotonesVentas, TheCashKeyWritesTheClosingTime)
+{
+    Clock::set(QDateTime(QDate(2026, 12, 30), QTime(22, 41, 7)));
+    sql(QStringLiteral(
+        "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '44';"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Unidades, Importe, N_Tiquet, Edo, TipoCargo, Tarifa, Camarero, Fecha, Hora) VALUES "
+        "(1, '44', 1, 1, 11, 1101, 1, 16.50, 0, 'Abierta', 'A', 'N', 1, '2026-12-30', "
+        "'21:05:00')"));
+    Param.lActivaCajonCashlogy = 0;
+    Param.lBtnCobroEfectivo = 1;
+    v->setWindowState(Qt::WindowNoState);
+    v->lCarga = true;
+    v->show();
+    v->resize(1024, 768);
+    v->activate();
+    v->cCodDpto->setCaption(QStringLiteral("1"));
+    v->cCamarero->setCaption(QStringLiteral("1"));
+    v->cTurno->setCaption(QStringLiteral("1"));
+    v->cMesa->setCaption(QStringLiteral("44"));
+    v->RefrescaLineas();
+    ASSERT_FALSE(v->Data3->isEmpty());
+    avisos.clear();
+    QTest::mousePress(v->bCobroEfectivo, Qt::LeftButton);
+    QTest::mouseRelease(v->bCobroEfectivo, Qt::LeftButton);
+    EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
+
+    const auto horas = db().query(QStringLiteral(
+        "SELECT DISTINCT HoraCierreTicket FROM Tira WHERE Departamento = 1 AND Mesa = '44'"));
+    ASSERT_TRUE(horas.ok());
+    ASSERT_EQ(horas->size(), 1);
+    EXPECT_EQ(horas->at(0).value(0).toTime(), QTime(22, 41, 7))
+        << t(horas->at(0).value(0).toString());
+    const auto tickets
+        = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(tickets.size(), 1);
+    EXPECT_TRUE(tickets[0].contains("Mesa      :   44         30-12-2026 / 22:41\r\n"))
+        << tickets[0].toStdString();
+    Clock::reset();
 }
 
 KUZ_INSTANTIATE_DB_TEST(BotonesVentas);

@@ -1,5 +1,5 @@
 // The sales screen's "Tickets" key on the demo site: the closed-documents window for an
-// administrator, the notice for anyone else.
+// administrator, the refusal for anyone else.
 #include "charging/frmFacts.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -72,15 +72,17 @@ TEST_P(FactsVentas, TicketsOpensTheDaysDocumentsForAnAdministratorOnly)
     };
     const Caso casos[] = {
         { "1", "Facturas/Tiquets emitidos: 4/ 3/ 2/ 0/101" },
-        { "2", "Tickets cobrados: Opción no disponible" },
-        { "", "Tickets cobrados: Opción no disponible" },
+        { "2", "Error: Usuario no autorizado..." },
+        { "", "Error: Usuario no autorizado..." },
     };
     for (const Caso &c : casos) {
         v->cCodDpto->setCaption(QStringLiteral("1"));
         v->cCamarero->setCaption(QString::fromLatin1(c.camarero));
+        v->cPass->setCaption(QStringLiteral("1234")); // left by an earlier prompt
         pasos.clear();
         v->bFacts->press();
         EXPECT_EQ(t(pasos), c.pasos) << c.camarero;
+        EXPECT_EQ(t(v->cPass->caption()), "") << c.camarero;
     }
     EXPECT_EQ(v->bFacts->text(), QStringLiteral("Tickets"));
 }

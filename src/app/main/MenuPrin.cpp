@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -474,6 +475,17 @@ void MenuPrin::showEvent(QShowEvent *event)
     Form::showEvent(event);
     if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         maximise();
+}
+
+void MenuPrin::keyPressEvent(QKeyEvent *event)
+{
+    // A dialog's Escape would hide the last window and end the terminal: only "Cerrar
+    // Aplicación" ends it.
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    Form::keyPressEvent(event);
 }
 
 void MenuPrin::resizeEvent(QResizeEvent *event)

@@ -459,12 +459,15 @@ const QStringList &columnasCopia(ListaCopia lista)
     };
     static const QStringList terminal
         = primeras(completa, completa.indexOf(QStringLiteral("ID_SegmentoVenta")) + 1);
+    // Every close stamps its time: the shorter lists carry it as well, or a ticket closed by
+    // them would print and report no closing time.
     static const QStringList cobroDirecto
-        = primeras(completa, completa.indexOf(QStringLiteral("Imp4Iva")) + 1);
+        = primeras(completa, completa.indexOf(QStringLiteral("Imp4Iva")) + 1)
+        << QStringLiteral("HoraCierreTicket");
     static const QStringList escote = [] {
         QStringList l = primeras(completa, completa.indexOf(QStringLiteral("DptoOrigen")) + 1);
         l.swapItemsAt(l.indexOf(QStringLiteral("Albaran")), l.indexOf(QStringLiteral("IDKUZ")));
-        l << QStringLiteral("NumFraFiscal");
+        l << QStringLiteral("NumFraFiscal") << QStringLiteral("HoraCierreTicket");
         return l;
     }();
     switch (lista) {

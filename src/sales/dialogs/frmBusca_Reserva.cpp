@@ -18,6 +18,7 @@
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmCompras.h"
 #include "sales/fKUZ.h"
+#include "sales/panel/PanelStore.h"
 #include "sales/panel/PanelVentana.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -184,9 +185,35 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     if (falla(iva, "el IVA del departamento"))
         return Reserva::Rechazada;
 
+    // The questions the product's key asks before its line, asked by the key's own steps: the
+    // free description, then the free price or the tariff picker.
+    const auto ficha = panel::slotProducto(db, dpto, p.categoria, p.producto);
+    if (falla(ficha, "el artículo"))
+        return Reserva::Rechazada;
+    TeclaProducto tecla;
+    tecla.categoria = p.categoria;
+    tecla.producto = p.producto;
+    tecla.texto = p.descripcion;
+    tecla.pintaMuestra = [p](QWidget *b, QWidget *l) { panel::pinta(b, l, p.fondo, p.texto); };
+    if (*ficha) {
+        tecla.precios = (*ficha)->prices;
+        tecla.descLibre = (*ficha)->descLibre;
+        tecla.precioLibre = (*ficha)->precioLibre;
+    }
+    bool descLibre = tecla.descLibre;
+    v.cDescLibre.reset();
+    if (descLibre && !v.descripcionTecla(tecla))
+        return Reserva::Rechazada;
+    Importe precioTecla;
+    const std::optional<bool> preguntado = v.precioTecla(tecla, descLibre, precioTecla);
+    if (preguntado && !*preguntado)
+        return Reserva::Rechazada;
+
     Result<Importe> precio = Importe();
     QString tarifa;
-    if (v.bTarifa(1)->value()) {
+    if (preguntado) {
+        precio = precioTecla;
+    } else if (v.bTarifa(1)->value()) {
         precio = data::PrecioProductoTarifa(p.categoria, p.producto, 1);
         tarifa = QStringLiteral("M");
     } else if (v.bTarifa(2)->value()) {
@@ -281,7 +308,8 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     }
 
     data::LineaTira linea;
-    linea.desc = QVariant(); // the catalogue's description
+    // The catalogue's description, unless the waiter typed one or the picker named a tariff.
+    linea.desc = descLibre && v.cDescLibre ? QVariant(*v.cDescLibre) : QVariant();
     if (!v.DescCombi.isEmpty() && v.CodCombi != 0 && v.CatCombi != 0) {
         linea.desc = v.DescCombi + QLatin1Char('-') + p.descripcion;
         linea.importe = precioFijo ? v.ImpCombi : *precio + v.ImpCombi;
@@ -340,6 +368,7 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     }
     v.nID_Menu = insertada->id;
     nID_Menu = insertada->id;
+    v.cDescLibre.reset();
     if (*opciones && opcionesComoLineas)
         abreOpciones(*this, p, false);
 

@@ -259,13 +259,9 @@ void frmMesa::bNum3_Click()
 
 void frmMesa::cNDto_Click()
 {
-    if (terminal::activo(terminal::Param.lPideOpcionesDto)) {
-        eligeDescuento();
-        return;
-    }
-    // The customer card's discount goes to the charge, not to this dialog.
-    dialogs::AbreDialogo(
-        QStringLiteral("frmDto"), this, nullptr, [this](Form &d) { d.oControl1 = cNDto; });
+    // The box sets the table's discount as the key beside it does: the customer card's window
+    // would send the figure to a charge, and no charge is open here.
+    bNum3_Click();
 }
 
 void frmMesa::eligeDescuento()

@@ -176,6 +176,36 @@ Result<PanelPage> page(Db &db, int departamento, int pestana, int numero, const 
     return p;
 }
 
+Result<std::optional<PanelSlot>> slotProducto(
+    Db &db, int departamento, int categoria, int producto, const QString &moneda)
+{
+    using R = Result<std::optional<PanelSlot>>;
+    QString columnas;
+    for (const char *c : kColumnasPrecio)
+        columnas += QStringLiteral("c.%1, ").arg(QLatin1String(c));
+    // The page's columns, read from the product itself: a key placed anywhere reads the same.
+    static const QString sql = QStringLiteral(
+        "SELECT 0 AS IdCodigoBoton, c.IdCategoria, c.IdProducto, c.Compuesto, "
+        "c.Personalizado, c.Descripcion, c.CFondo, c.CTexto, %1"
+        "c.DescLibre, c.PrecioLibre, c.TieneImagen, c.Imagen, "
+        "cat.IdCategoria AS CatId, cat.CFondo AS CatFondo, cat.CTexto AS CatTexto, "
+        "d.ProdPrecio1, d.ProdPrecio2, d.ProdPrecio3 "
+        "FROM Productos c "
+        "LEFT JOIN Categorias cat ON cat.IdCategoria = c.IdCategoria "
+        "LEFT JOIN Departamentos d ON d.IdDepartamento = ? "
+        "WHERE c.IdCategoria = ? AND c.IdProducto = ?")
+                                   .arg(columnas);
+    auto r = db.first(sql, { departamento, categoria, producto });
+    if (!r.ok())
+        return R::failureOf(r);
+    if (!r->has_value())
+        return std::optional<PanelSlot>();
+    auto s = slotDe(**r, false, moneda);
+    if (!s.ok())
+        return R::failureOf(s);
+    return std::optional(std::move(s.value()));
+}
+
 QColor palette(int numero)
 {
     return dialogs::colorPaleta(numero);

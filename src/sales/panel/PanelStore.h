@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kuz::platform {
@@ -74,6 +75,11 @@ platform::Result<int> CuentaSubPestanas(platform::Db &db, int departamento, int 
 // when `moneda` is "PTA"; every other price is rounded to cents.
 platform::Result<PanelPage> page(platform::Db &db, int departamento, int pestana, int numero,
     const QString &moneda = terminal::cMonedaDpto);
+
+// The slot a key of product (categoria, producto) would hold on a page of the department;
+// none when there is no such product.
+platform::Result<std::optional<PanelSlot>> slotProducto(platform::Db &db, int departamento,
+    int categoria, int producto, const QString &moneda = terminal::cMonedaDpto);
 
 // The screen colour of a palette number.
 QColor palette(int numero);

@@ -1039,6 +1039,29 @@ TEST_P(MainMenu, ExitEndsWithoutTheUnloadAndLogsTheSessionOffWhenAsked)
     }
 }
 
+// Escape, wherever the focus is, leaves the menu open and the terminal running: only the exit
+// item ends it.
+TEST_P(MainMenu, EscapeNeitherClosesTheMenuNorEndsTheTerminal)
+{
+    std::optional<int> fin;
+    setExitHook([&](int codigo) { fin = codigo; });
+    MenuPrin *m = menu();
+    m->showForm();
+    ASSERT_TRUE(m->isVisible());
+    for (QWidget *foco : { static_cast<QWidget *>(m), static_cast<QWidget *>(m->dxSideBar1),
+             static_cast<QWidget *>(m->cmbPersonal) }) {
+        SCOPED_TRACE(foco->objectName().toStdString());
+        foco->setFocus();
+        QTest::keyClick(foco, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m->isVisible());
+        EXPECT_EQ(m->result(), 0);
+        EXPECT_FALSE(fin);
+        EXPECT_TRUE(Forms::loaded<MenuPrin>());
+    }
+    EXPECT_TRUE(m_dialogos.avisos.isEmpty()) << m_dialogos.avisos.join(u'|').toStdString();
+}
+
 // The lock image chosen in the parameters dialog replaces the logo at once, through the hook the
 // start-up installs; a file that is no picture leaves the logo as it was.
 TEST_P(MainMenu, TheParametersDialogsLockImageReplacesTheLogo)

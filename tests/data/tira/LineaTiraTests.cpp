@@ -130,10 +130,11 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
             { "NumFraFiscal" } },
         { "handheld", ListaCopia::Terminal, { "ID_SegmentoVenta", "HoraCierreTicket", "Imp4Iva" },
             { "SerieTicket", "Huella_TBAI", "MotivoInvitacion", "NumFraFiscal" } },
-        { "one-touch cash", ListaCopia::CobroDirecto, { "Imp4Iva", "DptoOrigen" },
-            { "HoraCierreTicket", "ID_SegmentoVenta", "SerieTicket", "DtoLinea" } },
-        { "equal split", ListaCopia::Escote, { "DptoOrigen", "NumFraFiscal" },
-            { "FK_CODUNIDAD", "Imp0Iva", "SerieTicket", "HoraCierreTicket" } },
+        { "one-touch cash", ListaCopia::CobroDirecto,
+            { "Imp4Iva", "DptoOrigen", "HoraCierreTicket" },
+            { "ID_SegmentoVenta", "SerieTicket", "DtoLinea" } },
+        { "equal split", ListaCopia::Escote, { "DptoOrigen", "NumFraFiscal", "HoraCierreTicket" },
+            { "FK_CODUNIDAD", "Imp0Iva", "SerieTicket" } },
     };
     const std::map<QString, QString> valores = {
         { "SerieTicket", "TA" },

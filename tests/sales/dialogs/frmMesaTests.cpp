@@ -444,11 +444,11 @@ TEST_P(MesaDetalles, TheTransferClosesWithoutSaving)
     mesa5Es(antes5);
 }
 
-// Without discount options the key types the percentage on the keypad, stored with the club
-// figures at 0; a touch on the field reads a customer card, which leaves the dialog as it was.
+// Without discount options the key and a touch on the field both type the percentage on the
+// keypad, stored with the club figures at 0.
 TEST_P(MesaDetalles, TheKeypadTypesTheDiscountWithoutOptions)
 {
-    tecleos = QStringList { "10" };
+    tecleos = QStringList { "7,5", "10" };
     QString tras;
     abre("5", [&](frmMesa &m) {
         QTest::mouseClick(m.cNDto, Qt::LeftButton);
@@ -456,8 +456,8 @@ TEST_P(MesaDetalles, TheKeypadTypesTheDiscountWithoutOptions)
         m.bNum3->press();
         m.bAceptar->press();
     });
-    EXPECT_EQ(t(dialogos), "frmDto|frmNum");
-    EXPECT_EQ(t(tras), "12,5");
+    EXPECT_EQ(t(dialogos), "frmNum|frmNum");
+    EXPECT_EQ(t(tras), "7,5");
     mesa5Es("2|2|204|" + guest() + "|" + guest() + "|10|0|0|0||0");
 }
 

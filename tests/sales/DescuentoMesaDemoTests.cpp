@@ -1,0 +1,166 @@
+// The discount typed in the table's details ("Ver") on the demo restaurant: the "Dto. (%)" box
+// sets it as the "Descuentos" key beside it does, the lines keep it and the sales screen's total
+// shows it.
+#include "dialogs/frmNum.h"
+#include "sales/dialogs/frmMesa.h"
+#include "sales/fKUZ.h"
+
+#include "platform/core/Importe.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "printing/PerfilImpresora.h"
+#include "support/Dialogos.h"
+#include "support/PantallaVentas.h"
+#include "support/Pantallazo.h"
+#include "support/SitioDemoImpresion.h"
+#include "support/Textos.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QCoreApplication>
+#include <QSize>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::platform;
+using kuz::test::t;
+
+namespace {
+
+const QString kMesa = QStringLiteral("40");
+
+class DescuentoMesaDemo : public test::SitioDemoImpresion
+{
+protected:
+    void SetUp() override
+    {
+        SitioDemoImpresion::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        test::parametrosReserva();
+        Param.lPideOpcionesDto = QStringLiteral("0");
+        // Table 40: 16,50 and 13,49, 29,99 in all.
+        sql(QStringLiteral(
+            "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '40';"
+            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, "
+            "Codigo, Unidades, Importe, N_Tiquet, Edo, TipoCargo, Tarifa, Camarero, Dto) VALUES "
+            "(1, '40', 1, 2, 11, 1101, 1, 16.50, 0, 'Abierta', 'A', 'N', 1, 0), "
+            "(1, '40', 2, 2, 11, 1105, 1, 13.49, 0, 'Abierta', 'A', 'N', 1, 0)"));
+        v = Forms::get<sales::fKUZ>();
+        v->setWindowState(Qt::WindowNoState);
+        v->show();
+        v->resize(1024, 768);
+        v->lPosicionandoMesa = true;
+        v->cCodDpto->setCaption(QStringLiteral("1"));
+        v->cCamarero->setCaption(QStringLiteral("1"));
+        v->cTurno->setCaption(QStringLiteral("1"));
+        v->cMesa->setCaption(kMesa);
+        v->lPosicionandoMesa = false;
+        v->LeeMesas();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        Forms::unload<sales::fKUZ>();
+        printing::ReiniciaPerfilImpresora();
+        SitioDemoImpresion::TearDown();
+    }
+
+    // The keypad's keys tapped for `cifras`, then Aceptar.
+    static void teclea(dialogs::frmNum &k, const QString &cifras)
+    {
+        k.show();
+        for (const QChar c : cifras) {
+            bool tocada = false;
+            for (int i = 0; i < k.bNum.count() && !tocada; ++i) {
+                if (k.bNum(i)->text() == QString(c) || k.lNum(i)->text() == QString(c)) {
+                    QTest::mousePress(k.bNum(i), Qt::LeftButton);
+                    QTest::mouseRelease(k.bNum(i), Qt::LeftButton);
+                    tocada = true;
+                }
+            }
+            EXPECT_TRUE(tocada) << QString(c).toStdString();
+        }
+        QTest::mouseClick(k.bAceptar, Qt::LeftButton);
+    }
+
+    QStringList descuentos()
+    {
+        QStringList out;
+        auto r = db().query(QStringLiteral("SELECT Dto FROM TiraAbierta WHERE Departamento = 1 AND "
+                                           "Mesa = ? ORDER BY Secuencia"),
+            { kMesa });
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        if (r.ok())
+            for (const QSqlRecord &f : *r)
+                out << Importe::fromVariant(f.value(0), Importe()).value().toString(2);
+        return out;
+    }
+
+    sales::fKUZ *v = nullptr;
+};
+
+// "Ver", the box or the key, 10 on the keypad, Aceptar: both lines keep 10 % and the screen
+// shows 29,99 less 3,00.
+TEST_P(DescuentoMesaDemo, TheDetailsDiscountIsTheTablesAndTheTotalShowsIt)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<QWidget *(sales::frmMesa &)> toque;
+    };
+    const Caso casos[] = {
+        { "la casilla Dto. (%)", [](sales::frmMesa &m) -> QWidget * { return m.cNDto; } },
+        { "la tecla Descuentos", [](sales::frmMesa &m) -> QWidget * { return m.bNum3; } },
+    };
+    bool primera = true;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral(
+            "UPDATE TiraAbierta SET Dto = 0 WHERE Departamento = 1 AND Mesa = '40'"));
+        v->LeeMesas();
+        ASSERT_EQ(t(v->lTotal->text()), "29,99");
+        QStringList dialogos;
+        QString enCasilla;
+        Modal::script([&](QDialog &d) {
+            if (auto *m = qobject_cast<sales::frmMesa *>(&d)) {
+                m->show();
+                QCoreApplication::processEvents();
+                if (primera) {
+                    EXPECT_TRUE(test::guardaEnPantalla(*m, QStringLiteral("frmMesa-descuento")));
+                    EXPECT_TRUE(test::guardaEnPantalla(
+                        *m, QStringLiteral("frmMesa-descuento-1920"), QSize(1920, 1080)));
+                    primera = false;
+                }
+                QWidget *w = c.toque(*m);
+                QTest::mousePress(w, Qt::LeftButton);
+                QTest::mouseRelease(w, Qt::LeftButton);
+                enCasilla = m->cNDto->text();
+                QTest::mouseClick(m->bAceptar, Qt::LeftButton);
+                return;
+            }
+            dialogos << d.objectName();
+            if (auto *k = qobject_cast<dialogs::frmNum *>(&d))
+                teclea(*k, QStringLiteral("10"));
+            else
+                d.reject();
+        });
+        QTest::mouseClick(v->bVerMesa, Qt::LeftButton);
+        EXPECT_EQ(t(dialogos.join(u' ')), "frmNum");
+        EXPECT_EQ(t(enCasilla), "10");
+        EXPECT_EQ(
+            t(descuentos()), t(QStringList { QStringLiteral("10,00"), QStringLiteral("10,00") }));
+        EXPECT_EQ(t(v->lTotal->text()), "26,99");
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(DescuentoMesaDemo);
+
+} // namespace
