@@ -17,6 +17,12 @@
 // charges file): load 9-12, SQLite 2.3-2.8 ms, 1.53-1.61 x; PostgreSQL (fsync on) 3.3-3.7 ms,
 // 2.03-2.11 x, and 1.95-2.01 x with the cash method not posted, so the close's own work, not
 // its queue, is what stands at 2 x there; load 20-23, SQLite 4.2-5.0 ms, 1.48-1.52 x.
+// A third of that work (perf on this program) was the lookup of the terminal's settings file
+// for the line identifier, which listed the whole program folder at every close when the file
+// is not there (as here); the folder is now listed again only once it has changed. Medians of
+// 3 at load 30-45, old and new builds run in turn: PostgreSQL (fsync on) 1.69-1.98 x before,
+// 1.60-1.92 x after (4.6-8.0 ms, the close's own CPU down 27%); SQLite 1.30-1.51 x before,
+// 1.18-1.39 x after. At that load the swing between runs is as large as the gain.
 
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/CierreMesaCobro.h"

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 #include "support/TestEnvironment.h"
 
@@ -128,6 +131,44 @@ TEST(WindowsPaths, FileNamesFoundWithoutRegardToCase)
     f.close();
     EXPECT_EQ(Paths::findCaseInsensitive(folder, QStringLiteral("orbanza.ini")),
               folder + QStringLiteral("Orbanza.INI"));
+}
+
+TEST(WindowsPaths, AFolderListedOnceIsListedAgainWhenItChanges)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + u'/';
+    // A folder last changed long ago keeps its listing until an entry is added, removed or
+    // renamed.
+    int horas = 0;
+    const auto envejece = [&] {
+        const timespec t { std::time(nullptr) - 3600 * ++horas, 0 };
+        const timespec tiempos[2] = { t, t };
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(dir.path()).constData(), tiempos, 0), 0);
+    };
+    const auto busca
+        = [&] { return Paths::findCaseInsensitive(folder, QStringLiteral("Orbanza.INI")); };
+    const auto crea = [&](const char *nombre) {
+        QFile f(folder + QLatin1String(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+
+    crea("ORBANZA.ini");
+    envejece();
+    EXPECT_EQ(busca(), folder + QStringLiteral("ORBANZA.ini"));
+    ASSERT_TRUE(QFile::rename(
+        folder + QStringLiteral("ORBANZA.ini"), folder + QStringLiteral("orbanza.INI")));
+    EXPECT_EQ(busca(), folder + QStringLiteral("orbanza.INI"));
+
+    envejece();
+    EXPECT_EQ(busca(), folder + QStringLiteral("orbanza.INI"));
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("orbanza.INI")));
+    EXPECT_EQ(busca(), folder + QStringLiteral("Orbanza.INI")); // the exact spelling, missing
+
+    envejece();
+    EXPECT_EQ(busca(), folder + QStringLiteral("Orbanza.INI"));
+    crea("ORBANZA.INI");
+    EXPECT_EQ(busca(), folder + QStringLiteral("ORBANZA.INI"));
 }
 
 TEST(Secrets, PasswordsAreHashedAndOnlyChecked)

@@ -1,9 +1,12 @@
 #include "platform/core/Paths.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QStringList>
 
 namespace kuz::platform {
 
@@ -16,6 +19,42 @@ QString withSlash(QString f)
     if (!f.endsWith(u'/'))
         f += u'/';
     return f;
+}
+
+// A folder's files as last listed, kept while the folder's modification time stays the one
+// it had then: an entry added, removed or renamed changes that time.
+struct Listado
+{
+    qint64 modificado = 0;
+    QStringList ficheros;
+};
+QMutex g_listadosMutex;
+QHash<QString, Listado> g_listados;
+// A listing taken within this time of the folder's last change is not kept: a change in the
+// same tick of a coarse clock (network shares, FAT) would leave the time as it was.
+constexpr qint64 kMargenListadoMs = 3000;
+
+QStringList ficherosDe(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return {};
+    const qint64 modificado = info.lastModified().toMSecsSinceEpoch();
+    const QString clave = info.absoluteFilePath();
+    {
+        QMutexLocker lock(&g_listadosMutex);
+        const auto it = g_listados.constFind(clave);
+        if (it != g_listados.cend() && it->modificado == modificado)
+            return it->ficheros;
+    }
+    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+    const QStringList ficheros = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QMutexLocker lock(&g_listadosMutex);
+    if (ahora - modificado > kMargenListadoMs)
+        g_listados.insert(clave, Listado { modificado, ficheros });
+    else
+        g_listados.remove(clave);
+    return ficheros;
 }
 } // namespace
 
@@ -68,8 +107,9 @@ QString Paths::findCaseInsensitive(const QString &folder, const QString &name)
     const QString exact = withSlash(folder) + name;
     if (QFileInfo::exists(exact))
         return exact;
-    const QDir dir(folder);
-    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    // Looked up before each booking (the terminal's settings file): the folder is listed
+    // again only once it has changed.
+    for (const QString &entry : ficherosDe(folder)) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return withSlash(folder) + entry;
     }
