@@ -4,12 +4,14 @@
 #include "closing/CierreXZ.h"
 #include "closing/ProcesoZ.h"
 #include "closing/SitioCierre.h"
+#include "platform/core/Paths.h"
 #include "support/DbFixture.h"
 #include "terminal/Globals.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -290,6 +292,111 @@ TEST_P(FicherosZTest, ARetryAfterALostMarkAppendsNothingTwice)
         QStringList { QStringLiteral("0") });
     EXPECT_TRUE(vistos.filter(QStringLiteral("Error")).isEmpty())
         << vistos.join(u'\n').toStdString();
+}
+
+QStringList g_registro;
+
+void anotaRegistro(QtMsgType, const QMessageLogContext &, const QString &m)
+{
+    g_registro << m;
+}
+
+// A folder parameter left unset ("0", as the read makes a missing key, or empty) names no
+// folder: the Z is done, no file lands in a folder "0" or a drive's root, each export is told
+// naming its parameter, logged, and stays pending; once the folders are set, the next closing
+// writes them all.
+TEST_P(FicherosZTest, AnUnsetFolderWritesNothingAndItsExportWaitsForTheNextClosing)
+{
+    Param.lTraspasoCCS = QStringLiteral("1");
+    Param.lTraspasoDatisa = 1;
+    struct Exportacion
+    {
+        const char *tipo;
+        const char *parametro;
+        const char *titulo;
+    };
+    const Exportacion exportaciones[] = {
+        { "Traspaso", "lFicheroTraspaso", "Error en el Fichero de Traspaso" },
+        { "Datisa", "lGeneraTraspasoCCS", "Error en el Traspaso Datisa" },
+        { "CCS", "lGeneraTraspasoCCS", "Error en el Traspaso CCS" },
+        { "Navision", "lRutaTraspasoNavision", "Error en el Traspaso Navision" },
+        { "TSpoonLab", "lRutaTraspasoTSpoonLab", "Error en el Traspaso TSpoonLab" },
+    };
+    auto pon = [&](const QString &parametro, const QString &valor) {
+        sql(QStringLiteral("DELETE FROM Parametros_KUZ WHERE LOWER(Parametro) = LOWER('%1')")
+                .arg(parametro));
+        auto r = db().exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) "
+                                          "VALUES ('1', ?, ?)"),
+            { parametro, valor });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    };
+    const QString programa = platform::Paths::programFolder();
+    for (const char *sinCarpeta : { "0", "" }) {
+        SCOPED_TRACE(std::string("'") + sinCarpeta + "'");
+        for (const Exportacion &e : exportaciones)
+            pon(QString::fromLatin1(e.parametro), QString::fromLatin1(sinCarpeta));
+        vistos.clear();
+        g_registro.clear();
+        const QtMessageHandler anterior = qInstallMessageHandler(anotaRegistro);
+        const FinCierre fin = ejecutaCierre(db(), peticion(true), entorno);
+        qInstallMessageHandler(anterior);
+        EXPECT_EQ(fin, FinCierre::Hecho);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 1")), 2);
+        EXPECT_TRUE(vistos.contains(QStringLiteral("Aviso: Proceso Z concluído...")))
+            << vistos.join(u'\n').toStdString();
+        EXPECT_EQ(escritos(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(programa + QStringLiteral("0")));
+        EXPECT_FALSE(QFileInfo::exists(programa + QStringLiteral("unidades")));
+        for (const Exportacion &e : exportaciones) {
+            SCOPED_TRACE(e.tipo);
+            const QString motivo = QStringLiteral("No se ha indicado la carpeta de los ficheros: "
+                                                  "indíquela en el parámetro %1 de este terminal.")
+                                       .arg(QString::fromLatin1(e.parametro));
+            const QString aviso = QString::fromLatin1(e.titulo) + QStringLiteral(": ");
+            // The first Z's export, still pending at each closing, is told and logged again.
+            EXPECT_FALSE(vistos.filter(aviso).isEmpty()) << vistos.join(u'\n').toStdString();
+            for (const QString &v : vistos.filter(aviso))
+                EXPECT_TRUE(v.endsWith(motivo)) << v.toStdString();
+            EXPECT_EQ(g_registro
+                          .filter(QStringLiteral("Cierre Z: %1 de la Z 1 pendiente: ")
+                                      .arg(QString::fromLatin1(e.tipo)))
+                          .filter(motivo)
+                          .size(),
+                1)
+                << g_registro.join(u'\n').toStdString();
+            auto r = db().first(QStringLiteral("SELECT Estado, Error FROM ExportacionesZ WHERE "
+                                               "Z = 1 AND Tipo = ? AND Clave = ''"),
+                { QString::fromLatin1(e.tipo) });
+            ASSERT_TRUE(r.ok() && r->has_value());
+            EXPECT_EQ((*r)->value(0).toString(), u"Pendiente");
+            EXPECT_TRUE((*r)->value(1).toString().endsWith(motivo))
+                << (*r)->value(1).toString().toStdString();
+        }
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ExportacionesZ WHERE Z = 1 AND "
+                                        "Estado = 'Hecha' AND Clave = ''")),
+            0);
+    }
+
+    // The folders set: the next closing writes the first Z's lines into each and marks all done.
+    for (const char *p : { "lFicheroTraspaso", "lRutaTraspasoNavision", "lRutaTraspasoTSpoonLab",
+             "lGeneraTraspasoCCS" })
+        pon(QString::fromLatin1(p), ficheros.filePath(QString::fromLatin1(p)) + u'/');
+    vistos.clear();
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_TRUE(vistos.filter(QStringLiteral("Error")).isEmpty())
+        << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ExportacionesZ WHERE Estado <> "
+                                    "'Hecha'")),
+        0);
+    QStringList carpetas;
+    for (const QString &f : escritos())
+        carpetas << f.section(u'/', 0, 0);
+    carpetas.removeDuplicates();
+    EXPECT_EQ(carpetas,
+        (QStringList { QStringLiteral("lFicheroTraspaso"), QStringLiteral("lGeneraTraspasoCCS"),
+            QStringLiteral("lRutaTraspasoNavision"), QStringLiteral("lRutaTraspasoTSpoonLab") }));
+    EXPECT_FALSE(QFileInfo::exists(programa + QStringLiteral("0")));
 }
 
 // ---- The Z move itself ----

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace kuz;
@@ -201,7 +202,9 @@ TEST(FicheroExportacion, AReplacedFileHoldsOnlyTheNewLines)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
-TEST(CarpetaExportacion, MapsDrivesAndKeepsRelativeFoldersUnderTheProgram)
+// An unset folder ("0", as the read makes a missing key, or empty) is refused naming the
+// parameter and makes no folder; any other value is mapped, a relative one under the program.
+TEST(CarpetaExportacion, AnUnsetFolderIsRefusedAndTheOthersAreMapped)
 {
     QTemporaryDir dir;
     const QString programa = Paths::programFolder();
@@ -212,17 +215,26 @@ TEST(CarpetaExportacion, MapsDrivesAndKeepsRelativeFoldersUnderTheProgram)
         const char *valor;
         QString carpeta;
     } casos[] = {
-        { "", dir.filePath(QStringLiteral("c")) + u'/' },
         { "c:\\", dir.filePath(QStringLiteral("c")) + u'/' },
         { "c:\\Traspasos\\CCS", dir.filePath(QStringLiteral("c/Traspasos/CCS/")) },
-        { "0", dir.filePath(QStringLiteral("0/")) },
+        { " Traspasos ", dir.filePath(QStringLiteral("Traspasos/")) },
+        { "10", dir.filePath(QStringLiteral("10/")) },
     };
     for (const Caso &c : casos) {
-        auto r = CarpetaExportacion(QString::fromUtf8(c.valor));
+        auto r = CarpetaExportacion(QString::fromUtf8(c.valor), QStringLiteral("lFicheroTraspaso"));
         ASSERT_TRUE(r.ok()) << c.valor << ": " << r.error().toStdString();
         EXPECT_EQ(*r, c.carpeta) << c.valor;
         EXPECT_TRUE(QDir(*r).exists()) << c.valor;
     }
+    for (const char *sinCarpeta : { "0", " 0 ", "", "  " }) {
+        auto r
+            = CarpetaExportacion(QString::fromUtf8(sinCarpeta), QStringLiteral("lFicheroTraspaso"));
+        ASSERT_FALSE(r.ok()) << "'" << sinCarpeta << "'";
+        EXPECT_EQ(r.error(),
+            QStringLiteral("No se ha indicado la carpeta de los ficheros: indíquela en el "
+                           "parámetro lFicheroTraspaso de este terminal."));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("0"))));
     Paths::clearDriveRoots();
     Paths::setProgramFolder(programa);
 }

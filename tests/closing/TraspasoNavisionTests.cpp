@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -260,7 +261,7 @@ TEST_P(TraspasoNavisionTest, AFolderThatCannotBeMadeIsToldAndTheSalesStayToDo)
 }
 
 // The dialog's key reads the department's lines not yet closed, names the file after today and
-// appends each time it is pressed; an empty folder key is drive C's root.
+// appends each time it is pressed; an empty folder key names no folder and writes nothing.
 TEST_P(TraspasoNavisionTest, TheKeyExportsTheDaysOpenLinesUnderTodaysDate)
 {
     parametro(QString());
@@ -268,6 +269,13 @@ TEST_P(TraspasoNavisionTest, TheKeyExportsTheDaysOpenLinesUnderTodaysDate)
         "INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe, Fecha) VALUES "
         "(2, 3, 12, 2.5, 8, '2024-02-29'), (1, 3, 12, 1, 8, '2024-02-29')"));
     lineasZ();
+    const auto sinCarpeta = FicherosNavision(db(), 2);
+    ASSERT_FALSE(sinCarpeta.ok());
+    EXPECT_EQ(sinCarpeta.error(),
+        QStringLiteral("Traspaso a Navision: No se ha indicado la carpeta de los ficheros: "
+                       "indíquela en el parámetro lRutaTraspasoNavision de este terminal."));
+    EXPECT_FALSE(QFileInfo::exists(test::programFolder() + QStringLiteral("unidades")));
+    parametro(QStringLiteral("c:\\"));
     ASSERT_TRUE(FicherosNavision(db(), 2).ok());
     ASSERT_TRUE(FicherosNavision(db(), 2).ok());
     const QString raiz = test::programFolder() + QStringLiteral("unidades/c/");

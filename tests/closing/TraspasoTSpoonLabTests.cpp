@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -204,6 +205,25 @@ TEST_P(TraspasoTSpoonLabTest, TheRangeExportReadsTheHistoryByBusinessDate)
     ASSERT_TRUE(sinFecha.ok());
     EXPECT_EQ(*sinFecha, QString());
     EXPECT_FALSE(QFile::exists(desde + QStringLiteral("UL_20240301.CSV")));
+}
+
+// The back office's range with the folder left unset ("0", or empty) writes nothing and says
+// which parameter names the folder.
+TEST_P(TraspasoTSpoonLabTest, ARangeIntoAnUnsetFolderIsRefused)
+{
+    sql(QStringLiteral("INSERT INTO TiraZ (Z, Departamento, Categoria, Codigo, Unidades, Importe, "
+                       "Fecha, FechaHotel) VALUES (1, 2, 3, 12, 1, 8, '2024-02-28', "
+                       "'2024-02-28')"));
+    for (const char *sinCarpeta : { "0", " ", "" }) {
+        const auto r = GeneraTraspasoTSpoonLabFechas(
+            db(), 0, QDate(2024, 2, 28), QDate(2024, 3, 1), QString::fromLatin1(sinCarpeta));
+        ASSERT_FALSE(r.ok()) << "'" << sinCarpeta << "'";
+        EXPECT_EQ(r.error(),
+            QStringLiteral("Traspaso a TSpoonLab: No se ha indicado la carpeta de los ficheros: "
+                           "indíquela en el parámetro lRutaTraspasoTSpoonLab de este terminal."));
+    }
+    EXPECT_FALSE(QFileInfo::exists(test::programFolder() + QStringLiteral("0")));
+    EXPECT_FALSE(QFileInfo::exists(test::programFolder() + QStringLiteral("unidades")));
 }
 
 QStringList g_log;

@@ -136,25 +136,35 @@ TEST_P(TraspasoTest, TheTransferCodeOfADepartment)
     EXPECT_EQ(*CodTraspasoDepartamento(db(), 1), QString());
 }
 
-// A terminal without the parameter gets it as "0", the folder "0" under the program folder; a
-// folder that cannot be made fails with a Spanish message and writes nothing.
+// A terminal without the parameter gets it as "0", which names no folder, as an empty value
+// does: refused naming the parameter, nothing written anywhere. A folder that cannot be made
+// fails with a Spanish message and writes nothing.
 TEST_P(TraspasoTest, TheFolderComesFromTheParameterAndAFolderThatCannotBeMadeFails)
 {
     lineasZ();
     sql(QStringLiteral("DELETE FROM Parametros_KUZ"));
-    ASSERT_TRUE(GeneraFicheroTraspaso(db(), { 6, 1, kZ.fecha }).ok());
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("0/05032026.txt"))));
+    const QString sinCarpeta = QStringLiteral("No se ha indicado la carpeta de los ficheros: "
+                                              "indíquela en el parámetro lFicheroTraspaso de "
+                                              "este terminal.");
+    platform::Status st = GeneraFicheroTraspaso(db(), { 6, 1, kZ.fecha });
+    ASSERT_FALSE(st.ok());
+    EXPECT_EQ(st.error(), sinCarpeta);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Valor FROM Parametros_KUZ WHERE IDKuz = '1' "
                                          "AND Parametro = 'lFicheroTraspaso'"))
                   ->toString(),
         u"0");
+    sql(QStringLiteral("UPDATE Parametros_KUZ SET Valor = ''"));
+    st = GeneraFicheroTraspaso(db(), { 6, 1, kZ.fecha });
+    ASSERT_FALSE(st.ok());
+    EXPECT_EQ(st.error(), sinCarpeta);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
     QDir().mkpath(dir.filePath(QStringLiteral("c")));
     QFile ficha(dir.filePath(QStringLiteral("c/ficha")));
     ASSERT_TRUE(ficha.open(QIODevice::WriteOnly));
     ficha.close();
     sql(QStringLiteral("UPDATE Parametros_KUZ SET Valor = 'c:\\ficha\\Traspasos\\'"));
-    const platform::Status st = GeneraFicheroTraspaso(db(), kZ);
+    st = GeneraFicheroTraspaso(db(), kZ);
     ASSERT_FALSE(st.ok());
     EXPECT_TRUE(st.error().startsWith(u"No se puede crear la carpeta")) << st.error().toStdString();
     // The retry, once the folder is right, writes the lines once.

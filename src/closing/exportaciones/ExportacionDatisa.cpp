@@ -197,12 +197,6 @@ Documento documento(const RowView &r)
     return d;
 }
 
-bool sinIndicar(const QString &valor)
-{
-    const QString v = valor.trimmed();
-    return v.isEmpty() || v == u"0";
-}
-
 // Notes the dates written, whatever ended the run: their files hold the run's tickets now.
 Status anotaFechas(Db &db, const QList<QPair<QDate, QString>> &escritos)
 {
@@ -260,15 +254,7 @@ QString NombreFicheroDatisa(const QDate &fechaHotel)
 
 Result<QString> CarpetaExportacionDatisa()
 {
-    auto valor = ParametroExportacion(kParametro);
-    if (!valor.ok())
-        return valor;
-    if (sinIndicar(*valor))
-        return Result<QString>::failure(
-            QStringLiteral("No se ha indicado la carpeta de los ficheros: indíquela en el "
-                           "parámetro %1 de este terminal.")
-                .arg(kParametro));
-    return CarpetaExportacion(*valor);
+    return CarpetaParametroExportacion(kParametro);
 }
 
 Result<QList<QDate>> FechasExportadasDatisa(

@@ -193,10 +193,20 @@ QString CampoFijo(const QString &texto, int ancho)
     return texto.left(ancho).leftJustified(ancho, u' ');
 }
 
-Result<QString> CarpetaExportacion(const QString &valor)
+bool CarpetaSinIndicar(const QString &valor)
 {
-    const QString escrito = valor.trimmed().isEmpty() ? QStringLiteral("c:\\") : valor.trimmed();
-    QString carpeta = Paths::map(escrito);
+    const QString v = valor.trimmed();
+    return v.isEmpty() || v == u"0";
+}
+
+Result<QString> CarpetaExportacion(const QString &valor, const QString &parametro)
+{
+    if (CarpetaSinIndicar(valor))
+        return Result<QString>::failure(
+            QStringLiteral("No se ha indicado la carpeta de los ficheros: indíquela en el "
+                           "parámetro %1 de este terminal.")
+                .arg(parametro));
+    QString carpeta = Paths::map(valor.trimmed());
     if (QFileInfo(carpeta).isRelative())
         carpeta = Paths::programFolder() + carpeta;
     if (!carpeta.endsWith(u'/'))
@@ -212,7 +222,7 @@ Result<QString> CarpetaParametroExportacion(const QString &parametro)
     auto valor = ParametroExportacion(parametro);
     if (!valor.ok())
         return valor;
-    return CarpetaExportacion(*valor);
+    return CarpetaExportacion(*valor, parametro);
 }
 
 } // namespace kuz::closing

@@ -60,11 +60,15 @@ private:
 // A fixed-width field: left-aligned, padded with blanks and cut on the right.
 QString CampoFijo(const QString &texto, int ancho);
 
-// The folder of an export from its parameter's value, as a local path ending in "/": written
-// Windows-style and mapped (an empty value is the root of drive C, "c:\"); a relative value is
-// under the program folder (a key created as "0" is the folder "0" there). The folder is made
-// when missing.
-platform::Result<QString> CarpetaExportacion(const QString &valor);
+// Whether a folder parameter's value names no folder: empty, or "0" (the value of a key the
+// read made).
+bool CarpetaSinIndicar(const QString &valor);
+
+// The folder of an export from the value of its parameter `parametro`, as a local path ending in
+// "/": written Windows-style and mapped; a relative value is under the program folder. A value
+// that names no folder is refused naming the parameter (nothing lands in a folder "0"). The
+// folder is made when missing.
+platform::Result<QString> CarpetaExportacion(const QString &valor, const QString &parametro);
 // The folder of this terminal's export parameter `parametro`, read now.
 platform::Result<QString> CarpetaParametroExportacion(const QString &parametro);
 

@@ -24,6 +24,7 @@ namespace {
 
 const QString kTipo = QStringLiteral("TSpoonLab");
 const QString kParteFichero = QStringLiteral("Fichero");
+const QString kParametroCarpeta = QStringLiteral("lRutaTraspasoTSpoonLab");
 
 EnvioFichero &envio()
 {
@@ -100,7 +101,7 @@ Result<QString> escribe(Db &db, const FicheroExportacion &lineas, const QString 
 {
     if (lineas.vacio())
         return QString();
-    auto carpeta = CarpetaExportacion(valorCarpeta);
+    auto carpeta = CarpetaExportacion(valorCarpeta, kParametroCarpeta);
     if (!carpeta.ok())
         return fallo<Result<QString>>(carpeta.error());
     const QString ruta = *carpeta + fichero;
@@ -122,8 +123,6 @@ Result<QString> escribe(Db &db, const QString &sql, const QVariantList &valores,
         return fallo<Result<QString>>(leido.error());
     return escribe(db, lineas, valorCarpeta, fichero);
 }
-
-const QString kParametroCarpeta = QStringLiteral("lRutaTraspasoTSpoonLab");
 
 } // namespace
 
