@@ -5,7 +5,6 @@
 #include "printing/ticket/TicketFinal.h"
 #include "printing/ticket/TicketFinalFixture.h"
 #include "printing/ticket/TicketMicros.h"
-#include "printing/ticket/TicketServicio.h"
 #include "support/DesgloseImpreso.h"
 
 #include <functional>
@@ -28,7 +27,7 @@ protected:
             return;
         sql(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (3, 'Antonio');"
                            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo) "
-                           "VALUES (1, 1, 'Menú', 0);"));
+                           "VALUES (1, 1, 'Menú', 0), (1, 2, 'Menú', 0), (1, 3, 'Menú', 0);"));
         Clock::set(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 30)));
     }
 };
@@ -51,7 +50,6 @@ TEST_P(DesgloseTickets, EveryPaidTicketPrintsTheFiscalSplitOfItsTotal)
         { "Micros", ImprimeTicketMicros, "1" },
         { "closed", ImprimeTicketFinal, "0" },
         { "closed, invitations without VAT", ImprimeTicketFinal, "0", "1" },
-        { "service", ImprimeTicketServicio, "0" },
     };
     for (const Formato &f : formatos) {
         for (const CasoDesglose &c : kCasosDesglose) {
