@@ -212,14 +212,17 @@ TEST_P(ReemisionCundroTest, TheTaxIsWhatTheFiscalSplitLeaves)
                 { c.tasa });
         ASSERT_TRUE(tasa.ok()) << tasa.error().toStdString();
         nuevaHoja();
-        linea(1, 1, 15, QStringLiteral("Menú"), 1, QString::fromLatin1(c.total));
+        for (int i = 1; i <= c.lineas; ++i)
+            linea(1, i, 15, QStringLiteral("Menú"), 1, test::PrecioLinea(c).toSqlText());
         const QStringList textos = llenos(dibuja(1));
         const Importe total = *Importe::fromText(QString::fromLatin1(c.total));
         const QString enTotal = QStringLiteral("8.0|") + total.toString(2, true);
-        // The line, the tax, then the total in the large size.
+        // The last line, the tax, then the total in the large size.
         const qsizetype grande = textos.lastIndexOf(enTotal);
         ASSERT_GE(grande, 2) << r(textos);
-        EXPECT_EQ(textos.at(grande - 2), enTotal) << r(textos);
+        EXPECT_EQ(
+            textos.at(grande - 2), QStringLiteral("8.0|") + test::PrecioLinea(c).toString(2, true))
+            << r(textos);
         const data::BaseCuota fiscal = data::DesglosaIva(total, 1 + c.tasa / 100.0);
         EXPECT_EQ(textos.at(grande - 1), QStringLiteral("8.0|") + fiscal.cuota.toString(2, true))
             << r(textos);

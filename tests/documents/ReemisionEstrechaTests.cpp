@@ -232,7 +232,9 @@ TEST_P(ReemisionEstrecha, TheCopyPrintsTheFiscalSplitOfTheTotal)
                                     ->divide(c.factor, 2)
                                     .toSqlText()
                                     .toLatin1();
-        documento(1, 4711, 0, { { "Menú", 1, c.total } }, { { 1, neto.constData(), c.total } });
+        const QByteArray precio = PrecioLinea(c).toSqlText().toLatin1();
+        documento(1, 4711, 0, std::vector<LineaDoc>(c.lineas, { "Menú", 1, precio.constData() }),
+            { { 1, neto.constData(), c.total } });
         aHistoria();
         reemite(4711);
         EsperaDesgloseFiscal(job(), c.total, 1 + c.tasa / 100.0);

@@ -248,7 +248,9 @@ TEST_P(ReemisionTexto, TheCopyPrintsTheFiscalSplitOfTheTotal)
                                     ->divide(c.factor, 2)
                                     .toSqlText()
                                     .toLatin1();
-        documento(1, 4711, 0, { { "Menú", 1, c.total } }, { { 1, neto.constData(), c.total } });
+        const QByteArray precio = PrecioLinea(c).toSqlText().toLatin1();
+        documento(1, 4711, 0, std::vector<LineaDoc>(c.lineas, { "Menú", 1, precio.constData() }),
+            { { 1, neto.constData(), c.total } });
         EsperaDesgloseFiscal(copia(1).job, c.total, 1 + c.tasa / 100.0);
     }
 }

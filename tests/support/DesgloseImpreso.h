@@ -75,12 +75,15 @@ inline void EsperaDesgloseFiscal(const QByteArray &trabajo, const char *total, d
 }
 
 // The totals and rates every text layout is tried with: amounts whose base over 1.21 or 1.07,
-// rounded first to 4 places, lands a cent off the base rounded once.
+// rounded first to 4 places, lands a cent off the base rounded once; and three lines of 3,47,
+// whose net amounts rounded one by one (2,87 at 21 %) sum a cent off the total's base (8,61 for
+// 8,60), so a layout that prints the lines' own base is caught.
 struct CasoDesglose
 {
     int tasa; // per cent
     double factor;
     const char *total;
+    int lineas = 1; // lines of the same price, total / lineas each
 };
 inline const CasoDesglose kCasosDesglose[] = {
     { 10, 1.10, "10.40" },
@@ -92,6 +95,30 @@ inline const CasoDesglose kCasosDesglose[] = {
     { 7, 1.07, "10.40" },
     { 7, 1.07, "0.72" },
     { 7, 1.07, "10.93" },
+    { 10, 1.10, "10.41", 3 },
+    { 21, 1.21, "10.41", 3 },
+    { 7, 1.07, "10.41", 3 },
 };
+
+inline platform::Importe TotalDe(const CasoDesglose &c)
+{
+    return *platform::Importe::fromText(QString::fromLatin1(c.total));
+}
+
+// The price of each of the case's lines.
+inline platform::Importe PrecioLinea(const CasoDesglose &c)
+{
+    return TotalDe(c).divide(double(c.lineas), 2);
+}
+
+// The lines' net amounts, each rounded to `decimales` places and summed, as a line reading
+// leaves them.
+inline platform::Importe BaseLineas(const CasoDesglose &c, int decimales = 2)
+{
+    platform::Importe base;
+    for (int i = 0; i < c.lineas; ++i)
+        base += PrecioLinea(c).divide(c.factor, decimales);
+    return base;
+}
 
 } // namespace kuz::test

@@ -97,9 +97,9 @@ Status conIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double b
         } else if (e.nDto > 0) {
             descuentoCobrado();
         }
-        const Importe base = neto - e.nImporteDto;
-        t.linea(c.s33 + Tr(e, "Base Imp. :") + c.s0 + T(e, A(F(base), "D", 31)));
-        t.linea(c.s33 + tax10 + ":" + c.s0 + T(e, A(F(total - base), "D", 31)));
+        const data::BaseCuota iva = data::DesglosaIva(total, f);
+        t.linea(c.s33 + Tr(e, "Base Imp. :") + c.s0 + T(e, A(F(iva.base), "D", 31)));
+        t.linea(c.s33 + tax10 + ":" + c.s0 + T(e, A(F(iva.cuota), "D", 31)));
         t.linea(kU48);
         if (e.lLeeDeTemporal)
             t.linea(c.s33 + Tr(e, "Total factura ") + A(c.s56, F(total), "D", 20) + c.s0);
@@ -141,19 +141,19 @@ Status conIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double b
                 t.linea(B(8)
                     + T(e,
                         QStringLiteral("Dto ") + captionBebida + " % Bebida:" + A(menos, "D", 27)));
-            const Importe base = neto - club;
-            t.linea(Tr(e, "Base Imp. :") + T(e, A(F(base), "D", 31)));
-            t.linea(tax10 + ":" + T(e, A(F(total - base), "D", 31)));
+            const data::BaseCuota iva = data::DesglosaIva(total, f);
+            t.linea(Tr(e, "Base Imp. :") + T(e, A(F(iva.base), "D", 31)));
+            t.linea(tax10 + ":" + T(e, A(F(iva.cuota), "D", 31)));
         } else {
-            const Importe base = neto - e.nImporteDto;
+            const data::BaseCuota iva = data::DesglosaIva(total, f);
             Negrita(d, true);
             ImprimeTexto(d, QStringLiteral("Base Imp.:"), QString(), 0, false);
             Negrita(d, false);
-            ImprimeTexto(d, F(base), QStringLiteral("TD"), 6.4, true);
+            ImprimeTexto(d, F(iva.base), QStringLiteral("TD"), 6.4, true);
             Negrita(d, true);
             ImprimeTexto(d, tax, QString(), 0, false);
             Negrita(d, false);
-            ImprimeTexto(d, F(total - base), QStringLiteral("TD"), 6.4, true);
+            ImprimeTexto(d, F(iva.cuota), QStringLiteral("TD"), 6.4, true);
         }
         Regla(d);
         FilaVacia(d);

@@ -155,9 +155,9 @@ Status totalesIncluido(PreticketServicio &p, const Tamanos &t, int tipo)
             } else {
                 sinClub();
             }
-            const Importe d = club.isZero() ? p.nImporteDto : club;
-            base(true, S - d);
-            impuesto(T_ - (S - d));
+            const data::BaseCuota iva = data::DesglosaIva(T_, f);
+            base(true, iva.base);
+            impuesto(iva.cuota);
             j.linea(raya());
             cierre(true);
         }

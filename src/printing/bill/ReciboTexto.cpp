@@ -434,8 +434,9 @@ Status totalesEstrechos(ReciboTexto &p, const Tamanos &t)
                 for (int i = 0; i < 5; ++i)
                     j.linea();
             } else {
-                const QString tasa
-                    = f > 0.08 ? QStringLiteral("18%") : antiguo::general(f * 100) + u'%';
+                const QString tasa = f > 0.08
+                    ? QStringLiteral("18%")
+                    : EtiquetaImpuesto(QString(), TasaIva(f, false), false);
                 j.linea();
                 j.linea(blancos(5) + "Subtotal  :" + R(E(T), 17));
                 j.linea(blancos(5) + L(Q + tasa, 10) + ":" + R(E(T.multiplica(f)), 17));
@@ -474,7 +475,7 @@ Status totalesEstrechos(ReciboTexto &p, const Tamanos &t)
         }
         const bool habitacionOInvitacion = p.TipoPagoMesa == 2 || p.TipoPagoMesa == 3;
         const QString tasaLinea
-            = habitacionOInvitacion ? Q + fija : Q + antiguo::general((f - 1) * 100) + u'%';
+            = habitacionOInvitacion ? Q + fija : EtiquetaImpuesto(Q, TasaIva(f, true), false);
         const Importe base = data::DesglosaIva(T, f).base;
         j.linea(blancos(8) + "Base Imp. :" + R(E(base), 32));
         j.linea(blancos(8) + L(tasaLinea, 10) + ":" + R(E(T - base), 32));
@@ -555,8 +556,8 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
         }
         if (Param.lWostrin != u"1") {
             j.linea(blancos(20) + "Subtotal  :" + R(E(base), 21));
-            const QString tasa
-                = f > 0.08 ? QStringLiteral("18%") : antiguo::general(f * 100) + u'%';
+            const QString tasa = f > 0.08 ? QStringLiteral("18%")
+                                          : EtiquetaImpuesto(QString(), TasaIva(f, false), false);
             j.linea(blancos(20) + L(Q + tasa, 10) + ":" + R(E(T - base), 21));
             j.linea(blancos(20) + regla(p, 32));
         }
@@ -585,7 +586,7 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
             j.linea(
                 blancos(8) + "Descuento :" + R(QStringLiteral("-") + E(p.ImporteDescuento), 32));
         }
-        const QString propia = Q + antiguo::general((f - 1) * 100) + u'%';
+        const QString propia = EtiquetaImpuesto(Q, TasaIva(f, true), false);
         const Importe base = data::DesglosaIva(T, f).base;
         const bool invitacion = p.TipoPagoMesa == 3;
         const bool habitacion = p.TipoPagoMesa == 2;

@@ -7,6 +7,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "data/tira/Totales.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
 #include "printing/CabeceraTicket.h"
@@ -476,11 +477,12 @@ Status Tiquet::totalesIncluido()
         negrita(true);
         en(0, QStringLiteral("Base Imp.:"));
         negrita(false);
-        derecha(6.4, Fmt(nTotalBase - nImporteDto));
+        const data::BaseCuota iva = data::DesglosaIva(nTotalTiquet, nIvaDpto);
+        derecha(6.4, Fmt(iva.base));
         negrita(true);
         en(0, rate);
         negrita(false);
-        derecha(6.4, Fmt(nTotalTiquet - (nTotalBase - nImporteDto)));
+        derecha(6.4, Fmt(iva.cuota));
     };
     const auto totalGrande = [&] {
         blanco();
@@ -556,8 +558,9 @@ Status Tiquet::totalesIncluido()
         else
             linea(S8 + QStringLiteral("Dto ") + bebida + QStringLiteral(" % Bebida:")
                 + A(menosClub, "D", 27));
-        linea(TQ(QStringLiteral("Base Imp. :")) + A(Fmt(nTotalBase - nDtoClub), "D", 31));
-        linea(A(rate, "I", 10) + u':' + A(Fmt(nTotalTiquet - (nTotalBase - nDtoClub)), "D", 31));
+        const data::BaseCuota iva = data::DesglosaIva(nTotalTiquet, nIvaDpto);
+        linea(TQ(QStringLiteral("Base Imp. :")) + A(Fmt(iva.base), "D", 31));
+        linea(A(rate, "I", 10) + u':' + A(Fmt(iva.cuota), "D", 31));
     } else {
         bloqueIva();
     }

@@ -31,6 +31,8 @@ void conIva(TicketFinal &t)
     const QString r1 = EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, true), false);
     const QString r2 = EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, true), true);
     const bool club = !t.nDtoClub.isZero();
+    // Only an invitation at cost goes out without VAT; any other ticket prints its fiscal split.
+    const bool sinIva = t.invitacionCoste && terminal::activo(terminal::Param.lInvitacionSinIva);
 
     if (t.nDto > 0) {
         j.linea(b8 + T("Total Euros ") + L(r1, 8) + " Inc:" + R(Fmt(t.nTotal), 18));
@@ -56,8 +58,8 @@ void conIva(TicketFinal &t)
         j.linea(b8 + "Dto Com/Beb:" + R(Fmt(t.nDtoClub), 31));
         j.linea(b8 + T("Base Imp. :") + R(Fmt(iva.base), 32));
         j.linea(b8 + L(r1, 10) + ":" + R(Fmt(iva.cuota), 32));
-    } else if (terminal::activo(terminal::Param.lInvitacionSinIva)) {
-        // The whole ticket goes out without VAT: its base is the lines' own.
+    } else if (sinIva) {
+        // Its base is the lines' own.
         j.linea(b8 + T("Base Imp. :") + R(Fmt(t.nBaseLineas - t.nImporteDto), 32));
         j.linea(b8 + L(r1, 10) + ":" + R(Fmt(Importe()), 32));
     } else {
@@ -70,7 +72,7 @@ void conIva(TicketFinal &t)
     QByteArray total;
     if (!terminal::lLeeDeTemporal)
         total = R(t.s33 + A(Fmt(t.nTotal)), 18); // the size code counts in the field
-    else if (terminal::activo(terminal::Param.lInvitacionSinIva))
+    else if (sinIva)
         total = R(Fmt(t.nBaseLineas), 18);
     else
         total = R(Fmt(t.nTotal), 18);

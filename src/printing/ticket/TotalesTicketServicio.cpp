@@ -68,9 +68,9 @@ Status conIva(TicketServicio &t, Importe &nImporteDto)
         t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
         j.linea(b8 + "Dto Com/Beb:" + R(Fmt(t.nDtoClub), 31));
     }
-    const Importe base = t.nBaseLineas - (club ? t.nDtoClub : nImporteDto);
-    j.linea(b8 + T("Base Imp. :") + R(Fmt(base), 32));
-    j.linea(b8 + L(r1, 10) + ":" + R(Fmt(t.nTotal - base), 32));
+    const data::BaseCuota iva = data::DesglosaIva(t.nTotal, v);
+    j.linea(b8 + T("Base Imp. :") + R(Fmt(iva.base), 32));
+    j.linea(b8 + L(r1, 10) + ":" + R(Fmt(iva.cuota), 32));
     j.linea(raya());
     const QByteArray total
         = terminal::lLeeDeTemporal ? R(Fmt(t.nTotal), 18) : R(t.s33 + A(Fmt(t.nTotal)), 18);

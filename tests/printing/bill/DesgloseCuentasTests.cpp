@@ -40,17 +40,17 @@ protected:
     }
     // The bill of table 7 before its totals: the lines' total and their base to 4 places, as
     // the line reading leaves them.
-    PreticketSoloPago cuenta(double factor, const Importe &total)
+    PreticketSoloPago cuenta(const test::CasoDesglose &c)
     {
         PreticketSoloPago p;
-        static_cast<Preticket &>(p) = preticket(factor, "0", "0");
+        static_cast<Preticket &>(p) = preticket(c.factor, "0", "0");
         p.moneda = MonedaDepartamento(QStringLiteral("EUR"));
         p.nCodCamarero = 12;
         p.comensales = 4;
         p.nTiquet = 815;
         p.llamador = Llamador::Otro;
-        p.nTotalLineas = total;
-        p.nBaseLineas = total.divide(factor, 4);
+        p.nTotalLineas = test::TotalDe(c);
+        p.nBaseLineas = test::BaseLineas(c, 4);
         return p;
     }
 };
@@ -78,7 +78,7 @@ TEST_P(DesgloseCuentasTest, EveryBillPrintsTheFiscalSplitOfItsTotal)
         for (const test::CasoDesglose &c : test::kCasosDesglose) {
             SCOPED_TRACE(
                 std::string(f.nombre) + ", " + c.total + " at " + std::to_string(c.tasa) + " %");
-            auto p = cuenta(c.factor, *Importe::fromText(QString::fromLatin1(c.total)));
+            auto p = cuenta(c);
             ASSERT_TRUE(f.totales(p).ok());
             test::EsperaDesgloseFiscal(p.trabajo.bytes(), c.total, c.factor);
         }

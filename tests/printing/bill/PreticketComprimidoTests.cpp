@@ -724,7 +724,7 @@ TEST_P(SeccionComprimidoTest, TheTotalPrintsItsFiscalSplit)
         p.nFactorIva = c.factor;
         p.moneda = MonedaComprimido::Euros;
         p.TotalLineas = *Importe::fromText(QString::fromLatin1(c.total));
-        p.BaseLineas = p.TotalLineas.divide(c.factor, 2);
+        p.BaseLineas = test::BaseLineas(c);
         for (QSqlRecord &f : p.lineas.filas) {
             f.setValue(QStringLiteral("Fp0"), 1);
             f.setValue(QStringLiteral("Imp0"), 0);

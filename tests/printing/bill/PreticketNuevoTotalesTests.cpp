@@ -256,8 +256,9 @@ TEST_P(PreticketNuevoTotalesTest, TextLinesByPaymentKindAndTaxForm)
             .club = "5",
             .tipo = 2,
             .bytes = lineas({ sp(8) + "Base Imp. :" + sp(26) + "100,00",
-                sp(8) + "Dto 0 % Bebida:" + d27, r3, S33 + "I.V.A./T.A:" + S0 + sp(27) + "4,50",
-                U48, sp(8) + "Total Euros I.V.A./T Inc:" + sp(9) + S33 + "104,50" }),
+                sp(8) + "Dto 0 % Bebida:" + d27, S33 + "Base Imp. :" + S0 + sp(26) + "95,00",
+                S33 + "I.V.A./T.A:" + S0 + sp(27) + "9,50", U48,
+                sp(8) + "Total Euros I.V.A./T Inc:" + sp(9) + S33 + "104,50" }),
             .total = "104.50" },
         { .nombre = "R2 with the food percentage",
             .factor = 1.10,
@@ -269,8 +270,9 @@ TEST_P(PreticketNuevoTotalesTest, TextLinesByPaymentKindAndTaxForm)
             .tipo = 2,
             .comida = "10",
             .bytes = lineas({ sp(8) + "Base Imp. :" + sp(26) + "100,00",
-                sp(8) + "Dto 10 % Comida:" + d27, r3, S33 + "I.V.A./T.A:" + S0 + sp(27) + "4,50",
-                U48, sp(8) + "Total Euros I.V.A./T Inc:" + sp(9) + S33 + "104,50" }),
+                sp(8) + "Dto 10 % Comida:" + d27, S33 + "Base Imp. :" + S0 + sp(26) + "95,00",
+                S33 + "I.V.A./T.A:" + S0 + sp(27) + "9,50", U48,
+                sp(8) + "Total Euros I.V.A./T Inc:" + sp(9) + S33 + "104,50" }),
             .total = "104.50" },
         { .nombre = "I1-I4, an invitation with tax",
             .factor = 1.10,
@@ -469,26 +471,32 @@ TEST_P(PreticketNuevoTotalesTest, TextLinesByPaymentKindAndTaxForm)
     }
 }
 
-// An invitation with tax prints its total split as the fiscal records declare it: 10,40 at
-// 21 % is 8,60 + 1,80, not 8,60 + 1,81.
-TEST_P(PreticketNuevoTotalesTest, AnInvitationPrintsTheFiscalSplitOfItsTotal)
+// Cash on the page, a room charge and an invitation print their total split as the fiscal
+// records declare it: 10,40 at 21 % is 8,60 + 1,80, not 8,60 + 1,81, and three lines of 3,47
+// are 8,60 + 1,81 of 10,41, not the lines' own 8,61 + 1,80.
+TEST_P(PreticketNuevoTotalesTest, EveryPaymentKindPrintsTheFiscalSplitOfItsTotal)
 {
-    for (const test::CasoDesglose &c : test::kCasosDesglose) {
-        SCOPED_TRACE(std::string(c.total) + " at " + std::to_string(c.tasa) + " %");
-        EstadoPreticketNuevo e = estado(c.factor);
-        const QByteArray neto = imp(c.total).divide(c.factor, 2).toSqlText().toLatin1();
-        corre(e,
-            { .nombre = "",
-                .factor = c.factor,
-                .moneda = "EUR",
-                .neto = neto.constData(),
-                .bruto = c.total,
-                .dto = 0,
-                .club = "0",
-                .tipo = 3,
-                .total = c.total });
-        test::EsperaDesgloseFiscal(e.texto.bytes(), c.total, c.factor);
-        EXPECT_EQ(e.nTotalBruto, imp(c.total));
+    for (const int tipo : { 1, 2, 3 }) {
+        for (const test::CasoDesglose &c : test::kCasosDesglose) {
+            SCOPED_TRACE(std::to_string(tipo) + ": " + c.total + " at " + std::to_string(c.tasa)
+                + " %, " + std::to_string(c.lineas) + " lines");
+            EstadoPreticketNuevo e = estado(c.factor);
+            // The net lines as the body sums them, each to the cent.
+            const QByteArray neto = test::BaseLineas(c).toSqlText().toLatin1();
+            corre(e,
+                { .nombre = "",
+                    .factor = c.factor,
+                    .moneda = "EUR",
+                    .neto = neto.constData(),
+                    .bruto = c.total,
+                    .dto = 0,
+                    .club = "0",
+                    .tipo = tipo,
+                    .total = c.total });
+            const QByteArray impreso = tipo == 1 ? hoja().join(u'\n').toUtf8() : e.texto.bytes();
+            test::EsperaDesgloseFiscal(impreso, c.total, c.factor);
+            EXPECT_EQ(e.nTotalBruto, imp(c.total));
+        }
     }
 }
 

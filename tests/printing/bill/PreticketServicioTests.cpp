@@ -438,12 +438,12 @@ TEST_P(PreticketServicioTest, TotalsByTaxFormDiscountsAndPayment)
     Param.lWostrin = QStringLiteral("0");
 }
 
-// A room charge and an invitation print their total split as the fiscal records declare it:
-// 10,40 at 21 % is 8,60 + 1,80 (not 8,60 + 1,81) and 10,93 at 7 % is 10,21 + 0,72.
-TEST_P(PreticketServicioTest, RoomAndInvitationPrintTheFiscalSplitOfTheTotal)
+// Cash, a room charge and an invitation print their total split as the fiscal records declare
+// it: 10,40 at 21 % is 8,60 + 1,80 (not 8,60 + 1,81) and 10,93 at 7 % is 10,21 + 0,72.
+TEST_P(PreticketServicioTest, EveryPaymentKindPrintsTheFiscalSplitOfTheTotal)
 {
     linea("77", 1, "Caña", "1", "1.00");
-    for (const int fp0 : { 4, 5 }) {
+    for (const int fp0 : { 1, 4, 5 }) {
         sql(QStringLiteral("UPDATE TiraAbierta SET Fp0 = %1 WHERE Mesa = '77'").arg(fp0));
         for (const test::CasoDesglose &c : test::kCasosDesglose) {
             SCOPED_TRACE(
@@ -451,7 +451,7 @@ TEST_P(PreticketServicioTest, RoomAndInvitationPrintTheFiscalSplitOfTheTotal)
             auto p = seccion("77", c.factor);
             p.nTotalLineas = imp(c.total);
             // The lines' base to 4 places, as their reading sums it.
-            p.nTotalSinIva = p.nTotalLineas.divide(c.factor, 4);
+            p.nTotalSinIva = test::BaseLineas(c, 4);
             p.venta.total = p.nTotalLineas;
             ASSERT_TRUE(EscribeTotalesServicio(p).ok());
             test::EsperaDesgloseFiscal(p.trabajo.bytes(), c.total, c.factor);

@@ -477,10 +477,31 @@ TEST_P(DivisionTest, ReceiptsPrintTheFiscalSplitOfTheTotal)
                 + std::to_string(c.tasa) + " %");
             auto p = recibo(estrecho, c.factor);
             p.TotalLineas = euros(c.total);
-            p.BaseLineas = p.TotalLineas.divide(c.factor, 2);
+            p.BaseLineas = test::BaseLineas(c);
             p.lineas.filas = { filaSlot(1, QStringLiteral("0")) };
             ASSERT_TRUE(EscribeTotalesRecibo(p).ok());
             test::EsperaDesgloseFiscal(p.trabajo.bytes(), c.total, c.factor);
+        }
+    }
+}
+
+// The tax line names the rate as a plain number: 7 % (1,07, or 0,07 added on top) is "IVA7%",
+// not the "IVA7,00000" a binary 0,07 x 100 writes, on both receipts.
+TEST_P(DivisionTest, ReceiptsNameTheRateAsAPlainNumber)
+{
+    printing::ReiniciaPerfilImpresora(); // no size template
+    Param.cImpuesto = QStringLiteral("IVA");
+    for (const bool estrecho : { true, false }) {
+        for (const double figura : { 1.07, 0.07 }) {
+            SCOPED_TRACE(std::string(estrecho ? "narrow, " : "split, ") + std::to_string(figura));
+            auto p = recibo(estrecho, figura);
+            p.TotalLineas = euros("10.93");
+            p.BaseLineas = figura > 1 ? euros("10.21") : euros("10.93");
+            p.lineas.filas = { filaSlot(1, QStringLiteral("0")) };
+            ASSERT_TRUE(EscribeTotalesRecibo(p).ok());
+            const QByteArray job = p.trabajo.bytes();
+            EXPECT_TRUE(job.contains("IVA7%     :")) << job.toStdString();
+            EXPECT_FALSE(job.contains("7,0")) << job.toStdString();
         }
     }
 }

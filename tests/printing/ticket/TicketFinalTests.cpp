@@ -7,6 +7,7 @@
 #include "fiscal/verifactu/DocumentosVerifactu.h"
 #include "printing/ticket/SeccionesTicketFinal.h"
 #include "printing/ticket/TicketFinalFixture.h"
+#include "support/DesgloseImpreso.h"
 #include "support/Importes.h"
 
 #include <QFile>
@@ -139,6 +140,28 @@ TEST_P(TicketFinalTest, TotalsByPriceModeDiscountAndExemptLine)
         escrito(t, EscribeLineasTicketFinal);
         EXPECT_EQ(escrito(t, EscribeTotalesTicketFinal), c.esperado);
     }
+}
+
+// An invitation at cost goes out without VAT when invitations do: its cost is the base and the
+// total, with no tax; a cash ticket under the same switch prints its fiscal split (another
+// test's table).
+TEST_P(TicketFinalTest, AnInvitationAtCostWithoutVatPrintsItsCostAsTheBase)
+{
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Coste_Copa) "
+                       "VALUES (1, 1, 'Agua', 0.40);"));
+    Param.lInviCoste = QStringLiteral("1");
+    Param.lInvitacionSinIva = QStringLiteral("1");
+    documento(1, 100, 0, { { "Agua", 2, "1.50" } }, { { 6, "0.80", "0.80", "7", "C~Ana Ruiz" } });
+    TicketFinal t = ticket(1, 100);
+    ASSERT_FALSE(t.documento.vacio());
+    escrito(t, EscribeLineasTicketFinal);
+    const QByteArray totales = escrito(t, EscribeTotalesTicketFinal);
+    Param.lInviCoste = Param.lInvitacionSinIva = QStringLiteral("0");
+    const auto leido = test::LeeDesgloseImpreso(totales);
+    ASSERT_TRUE(leido.has_value()) << totales.toStdString();
+    EXPECT_EQ(leido->base, eur("0.80")) << totales.toStdString();
+    EXPECT_EQ(leido->cuota, Importe()) << totales.toStdString();
+    EXPECT_EQ(leido->total, eur("0.80")) << totales.toStdString();
 }
 
 // One VAT band's base and VAT: the total over 1,10 rounded once, the VAT the rest, whatever the

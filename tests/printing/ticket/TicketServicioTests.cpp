@@ -6,6 +6,7 @@
 
 #include "hotel/EnlaceHotel.h"
 #include "printing/ticket/TicketFinalFixture.h"
+#include "support/DesgloseImpreso.h"
 #include "support/EnlaceHotelFalso.h"
 
 #include <QFile>
@@ -467,6 +468,35 @@ TEST_P(TicketServicio, TotalsByPriceModeAndDiscount)
         ASSERT_FALSE(trabajos().isEmpty());
         const QByteArray job = trabajos().at(0);
         EXPECT_TRUE(job.contains(RAYA + "\r\n" + c.esperado)) << job.toStdString();
+    }
+}
+
+// With VAT included the ticket prints its total split as the fiscal records declare it: three
+// lines of 3,47 at 21 % are 8,60 + 1,81 of 10,41, not their own 8,61 + 1,80, and 10,40 at 21 %
+// is 8,60 + 1,80.
+TEST_P(TicketServicio, TheTotalPrintsItsFiscalSplit)
+{
+    const char *platos[] = { "Menú", "Vino", "Café" };
+    for (const CasoDesglose &c : kCasosDesglose) {
+        SCOPED_TRACE(std::string(c.total) + " at " + std::to_string(c.tasa) + " %, "
+            + std::to_string(c.lineas) + " lines");
+        reinicia();
+        nuevo();
+        auto r
+            = db().exec(QStringLiteral("UPDATE Departamentos SET IVA = ? WHERE IdDepartamento = 1"),
+                { c.tasa });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        const QByteArray precio = PrecioLinea(c).toSqlText().toLatin1();
+        std::vector<LineaDoc> lineas;
+        for (int i = 0; i < c.lineas; ++i)
+            lineas.push_back({ platos[i], 1, precio.constData() });
+        // The slot's net amount as the charge stores it: the total's base.
+        const QByteArray neto = TotalDe(c).divide(c.factor, 2).toSqlText().toLatin1();
+        documento(1, 7001, 0, lineas, { { 1, neto.constData(), c.total } },
+            QStringLiteral("Hora = '12:40:00'"));
+        imprime(1, 7001);
+        ASSERT_FALSE(trabajos().isEmpty());
+        EsperaDesgloseFiscal(trabajos().at(0), c.total, c.factor);
     }
 }
 

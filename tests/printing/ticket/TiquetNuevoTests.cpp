@@ -7,6 +7,7 @@
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/DbFixture.h"
+#include "support/DesgloseImpreso.h"
 #include "support/ImprimeTexto.h"
 #include "support/LectorQr.h"
 #include "support/TestEnvironment.h"
@@ -439,7 +440,7 @@ TEST_P(TiquetNuevoTest, TotalsByFigureCurrencyAndPayment)
         { "1.10, EUR, room, 10 %", 1, "EUR", { { "Fp0", 3 }, { "Dto", 10 } }, false, "0",
             { { "Base Imp.:", "8,18" }, { "IVA 10%", "0,82" }, { T, "9,00" } }, {}, {} },
         { "1.10, EUR, room, club 1,00", 1, "EUR", { { "Fp0", 3 }, { "DtoClub", "1.00" } }, false,
-            "0", { { "Base Imp.:", "9,09" }, { "IVA 10%", "-0,19" }, { T, "8,90" } }, {},
+            "0", { { "Base Imp.:", "8,09" }, { "IVA 10%", "0,81" }, { T, "8,90" } }, {},
             { S8 + "Base Imp. :" + campo("9,09", 32, true),
                 S8 + "Dto 0 % Bebida:" + campo("-1,00", 27, true) } },
         { "1.10, EUR, invitation, VAT shown", 1, "EUR", { { "Fp0", 4 } }, false, "0", {},
@@ -511,6 +512,33 @@ TEST_P(TiquetNuevoTest, TotalsByFigureCurrencyAndPayment)
         for (const auto &r : hoja().reglas())
             regla11 = regla11 || std::abs(r.x2 - 11) < kCasi;
         EXPECT_EQ(regla11, incluido);
+    }
+}
+
+// Cash and a room charge print the total split as the fiscal records declare it: three lines
+// of 3,47 at 21 % are 8,60 + 1,81 of 10,41, not their own 8,61 + 1,80, and 10,40 at 21 % is
+// 8,60 + 1,80.
+TEST_P(TiquetNuevoTest, TheTotalPrintsItsFiscalSplit)
+{
+    for (const int fp0 : { 1, 3 }) {
+        for (const test::CasoDesglose &c : test::kCasosDesglose) {
+            SCOPED_TRACE(std::to_string(fp0) + ": " + c.total + " at " + std::to_string(c.tasa)
+                + " %, " + std::to_string(c.lineas) + " lines");
+            sql(QStringLiteral("DELETE FROM TiraZ"));
+            ASSERT_TRUE(db().exec(QStringLiteral(
+                                      "UPDATE Departamentos SET IVA = ? WHERE IdDepartamento = 1"),
+                                { c.tasa })
+                            .ok());
+            for (int i = 0; i < c.lineas; ++i)
+                fila(1, 1524, 0, QStringLiteral("Plato"), 1, test::PrecioLinea(c).toSqlText(),
+                    { { "Fp0", fp0 } });
+            dibuja(1, 1524);
+            ASSERT_TRUE(m_ok);
+            const data::BaseCuota fiscal = data::DesglosaIva(test::TotalDe(c), c.factor);
+            EXPECT_EQ(valor(QStringLiteral("Base Imp.:")), fiscal.base.toString(2, true));
+            EXPECT_EQ(valor(QStringLiteral("IVA %1%").arg(c.tasa)), fiscal.cuota.toString(2, true));
+            EXPECT_EQ(valor(QStringLiteral("Total factura ")), test::TotalDe(c).toString(2, true));
+        }
     }
 }
 
