@@ -95,10 +95,11 @@ Result<CobroDivision> CobroDeMesa(Db &db, const EntradaDivision &e)
     CobroDivision c;
     for (const LineaCobro &l : *lineas) {
         c.total += l.importeLinea();
-        auto neteo = std::find_if(c.neteos.begin(), c.neteos.end(),
-            [&](const auto &n) { return n.dto == l.dto && n.noAplicaDto == l.noAplicaDto; });
+        auto neteo = std::find_if(c.neteos.begin(), c.neteos.end(), [&](const auto &n) {
+            return n.dto == l.dto && n.noAplicaDto == l.noAplicaDto && n.dtoClub == l.dtoClub;
+        });
         if (neteo == c.neteos.end())
-            neteo = c.neteos.insert(c.neteos.end(), { l.dto, l.noAplicaDto, Importe() });
+            neteo = c.neteos.insert(c.neteos.end(), { l.dto, l.noAplicaDto, l.dtoClub, Importe() });
         neteo->total += l.importeLinea();
     }
     ctx.totalVenta = c.total;
@@ -328,11 +329,13 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
         auto offset = data::insertOpenLine(db, l, *secuencia);
         if (!offset.ok())
             return R::failureOf(offset);
-        // Orden follows the number the line got; the discount is the lines'.
-        auto marca = db.exec(
-            QStringLiteral(
-                "UPDATE TiraAbierta SET Orden = ?, Dto = ?, NoAplicaDto = ? WHERE ID = ?"),
-            { offset->secuencia, n.dto.toDouble(), n.noAplicaDto ? 1 : 0, offset->id });
+        // Orden follows the number the line got; the discounts are the lines', the club's too.
+        auto marca
+            = db.exec(QStringLiteral(
+                          "UPDATE TiraAbierta SET Orden = ?, Dto = ?, NoAplicaDto = ?, DtoClub = ? "
+                          "WHERE ID = ?"),
+                { offset->secuencia, n.dto.toDouble(), n.noAplicaDto ? 1 : 0, n.dtoClub.toVariant(),
+                    offset->id });
         if (!marca.ok())
             return R::failureOf(marca);
         d.ids << offset->id;

@@ -96,12 +96,14 @@ struct CobroDivision
     Importe total;
     Importe cobro;
     Importe descuento;
-    // The lines as booked by the discount they carry, each netted by an offset line of its own
-    // discount, so that the divided table is 0 with or without its discounts taken off.
+    // The lines as booked by the discounts they carry, each netted by an offset line of its own
+    // discounts, so that the divided table is 0 with or without its discounts taken off, in
+    // every report that reads the lines of a discount (the club's included).
     struct Neteo
     {
         Importe dto;
         bool noAplicaDto = false;
+        Importe dtoClub;
         Importe total;
     };
     std::vector<Neteo> neteos;

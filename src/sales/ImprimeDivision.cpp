@@ -93,6 +93,7 @@ public:
         argumentosBill(p, a);
         // Printed from the split dialog, not the sales screen: the slots stay as stored.
         p.llamador = printing::bill::Llamador::Otro;
+        p.DescuentoParte = a.descuentoParte;
         // The page receipt tells its own failures.
         (void)printing::bill::ImprimeDivisionLaser(p, parte);
     }
@@ -224,7 +225,7 @@ void ImprimeDivisionCargada(const ContextoDivision &c, bool perfil, MaquetasDivi
             maquetas.ImprimeDivision(a, parte(i + 1));
             break;
         case MaquetaCuenta::DivisionLaser:
-            // One document of the part shown.
+            // One document, of the part shown.
             maquetas.ImprimeDivisionLaser(a, c.parte);
             break;
         default:

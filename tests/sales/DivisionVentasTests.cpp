@@ -510,6 +510,33 @@ TEST_P(DivisionCuentaVentas, TheDividedTableIsZeroInEveryReport)
         QStringList { "0,00|0,00" });
 }
 
+// The divided table of 29,99 with a club discount of 2,50 on its lines: its netting line carries
+// the club discount too, so that the discount listing, which reads the lines of the documents
+// with a discount, finds the divided document at 0 (not 29,99); the parts share the charge, the
+// club discount taken off.
+TEST_P(DivisionCuentaVentas, TheDividedTableWithAClubDiscountIsZeroInTheDiscountListing)
+{
+    sql(QStringLiteral("UPDATE TiraAbierta SET DtoClub = 2.5 WHERE Departamento = 1 AND Mesa = "
+                       "'12'"));
+    divide();
+    EXPECT_EQ(pasos, (QStringList { "frmCob2 121", "frmCob2 122", "frmCob2 123" }));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe FROM Tira WHERE Mesa LIKE '12_' "
+                                     "ORDER BY Mesa")),
+        (QStringList { "121|9,08", "122|9,08", "123|9,09" }));
+    // The day's lines as the Z moves them into the history the listings read, on a day of
+    // their own.
+    sql(QStringLiteral("INSERT INTO TiraZ (Departamento, Mesa, N_Tiquet, Albaran, FechaHotel, "
+                       "Unidades, Importe, Dto, DtoClub, DtoPersonal) SELECT Departamento, Mesa, "
+                       "N_Tiquet, Albaran, '2099-01-01', Unidades, Importe, Dto, DtoClub, "
+                       "DtoPersonal FROM Tira WHERE Departamento = 1"));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, SUM(Unidades * Importe) AS Importe FROM "
+                                     "Base_Dtos WHERE FechaHotel = '2099-01-01' GROUP BY Mesa")),
+        QStringList { "12|0,00" });
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = '12' AND "
+                                     "ROUND(COALESCE(DtoClub, 0), 2) <> 2.5")),
+        QStringList { "0" });
+}
+
 // A morning of three parties seated 8: table 22 (1 cover) split in 3, each part charged; table
 // 30 (2 covers) sends one of its lines to the free table 31, both charged; table 40 (5 covers)
 // charged. The X's "Pax" counts each party once: 8, not the 13 of parts and moved lines

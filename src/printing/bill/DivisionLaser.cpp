@@ -339,13 +339,18 @@ Status lineas(Estado &e)
     return {};
 }
 
-// The part's share of the table's percentage discount: the part already carries it.
+// The part's share of the table's percentage discount, with its tax as the part is: the one the
+// split shares out when given, else the lines' discount grossed up and shared by the part's
+// amount. The part already carries it.
 Importe descuentoDeParte(const ReciboLaser &p)
 {
+    if (p.DescuentoParte)
+        return *p.DescuentoParte;
     const double f = p.nFactorIva;
+    const double factor = f >= 1 ? f : f + 1;
     const Importe dtoMesa = p.BaseLineas.porcentaje(p.dto, 2);
-    const Importe totalMesa = (p.BaseLineas - dtoMesa).multiplica(f >= 1 ? f : f + 1, 2);
-    return data::DescuentoDeParte(dtoMesa, p.TotalLineas, totalMesa);
+    const Importe totalMesa = (p.BaseLineas - dtoMesa).multiplica(factor, 2);
+    return data::DescuentoDeParte(dtoMesa.multiplica(factor, 2), p.TotalLineas, totalMesa);
 }
 
 Status totalesIncluido(Estado &e)
@@ -374,7 +379,8 @@ Status totalesIncluido(Estado &e)
         const bool aplica = conDto && p.TipoPagoMesa != 2 && p.TipoPagoMesa != 3;
         if (conDto)
             p.ImporteDescuento = descuentoDeParte(p);
-        const Importe base = T.divide(f, 2);
+        // The part's own base and VAT, as the fiscal records split it: base + VAT is the part.
+        const Importe base = data::DesglosaIva(T, f).base;
         Status st = conDto
             ? etiquetaImporte(
                 e, tr(QStringLiteral("Total Euros ")) + Q + r + QStringLiteral("%:"), 1, E(T), 9)
@@ -383,20 +389,16 @@ Status totalesIncluido(Estado &e)
                 8);
         if (!st.ok())
             return st;
-        // Before the discount the base holds the part's share of it.
-        const Importe antes = aplica ? base + p.ImporteDescuento : base;
-        if (st = etiquetaImporte(e, tr(QStringLiteral("Base Imp.: ")), 1, E(antes), 8); !st.ok())
-            return st;
-        if (aplica) {
+        // The discount shown is the part's share with its tax; the part already carries it.
+        if (aplica)
             if (st = etiquetaImporte(e,
                     tr(QStringLiteral("Descuento ") + antiguo::general(p.dto)
                         + QStringLiteral(" %:")),
                     1, QStringLiteral("-") + E(p.ImporteDescuento), 8);
                 !st.ok())
                 return st;
-            if (st = etiquetaImporte(e, tr(QStringLiteral("Base Imp.: ")), 1, E(base), 8); !st.ok())
-                return st;
-        }
+        if (st = etiquetaImporte(e, tr(QStringLiteral("Base Imp.: ")), 1, E(base), 8); !st.ok())
+            return st;
         if (st = etiquetaImporte(e, Q + r + QStringLiteral("%:"), 1, E(T - base), 8); !st.ok())
             return st;
         raya(e);
@@ -417,8 +419,10 @@ Status totalesAnadido(Estado &e)
     const Importe T = p.TotalLineas;
     const QString &Q = Param.cImpuesto;
     const QString moneda = terminal::cMonedaDpto;
-    // The part holds the added tax: its base is the part over (1 + the rate).
-    const Importe base = T.divide(f + 1, moneda == QLatin1String("PTA") ? 0 : 2);
+    // The part holds the added tax: its base is the part over (1 + the rate), base + VAT the
+    // part.
+    const Importe base
+        = moneda == QLatin1String("PTA") ? T.divide(f + 1, 0) : data::DesglosaIva(T, f + 1).base;
     const Importe tasa = T - base;
     const QString a = antiguo::general(f * 100);
     if (moneda == QLatin1String("PTA")) {
@@ -494,8 +498,8 @@ Status totales(Estado &e)
 }
 
 // The slots written back after the numbering's commit, on the rows it read (an all-inclusive
-// room, an invitation at cost), then the slots as read before: the page bills' payment block,
-// an invitation after the first slot as read and the rate form's cash amounts at 8 cm.
+// room, an invitation at cost). A part is paid by nothing of the table's: none of its slots,
+// tips or club discount is drawn, and what the part is paid is the part.
 Status pagos(Estado &e)
 {
     ReciboLaser &p = e.p;
@@ -510,29 +514,8 @@ Status pagos(Estado &e)
     pendiente.refrescaMesas = p.refrescaMesas;
     if (Status st = GuardaPagoPendientePagina(pendiente); !st.ok())
         return st;
-
-    PagosPagina pagos;
-    pagos.primera = &p.primera();
-    pagos.factor = e.f();
-    pagos.totalMesa = p.TotalLineas;
-    pagos.dtoClub = p.dtoClub;
-    pagos.origen = p.llamador;
-    pagos.codDpto = p.venta.codDpto;
-    pagos.staging = p.staging;
-    pagos.tarifaTodoIncluido = p.venta.bTarifa[2];
-    pagos.importeSlot = p.ImportePago;
-    pagos.ultimaForma = p.FormaPagoMesa;
-    pagos.nombreHuesped = p.cHuespedTicket;
-    FormaPagosPagina forma;
-    forma.leeBlentaFactura = false;
-    forma.invitacionPosteriorConIva = false;
-    forma.xCobroTasa = 8.0;
-    if (Status st = DibujaPagosPagina(e.hoja, pagos, forma); !st.ok())
-        return st;
-    p.ImportePago = pagos.importeSlot;
-    p.TotalPagos = pagos.totalPagos;
-    p.cHuespedTicket = pagos.nombreHuesped;
-    e.ultimaForma = pagos.ultimaForma;
+    p.TotalPagos = p.ImportePago = p.TotalLineas;
+    e.ultimaForma = p.FormaPagoMesa;
     return {};
 }
 

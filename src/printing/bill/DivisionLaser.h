@@ -22,7 +22,9 @@ struct ReciboLaser : ReciboTexto
 // offer, the printer and its profile, then, in one transaction before the document begins, the
 // number (taken once, whoever else bills the table) and the pending mark on exactly the rows
 // read; an all-inclusive room or an invitation at cost then gets its pending slot on those rows.
-// The part's page works on the part: its total is `parte`, discounts shown as the part's share.
+// The part's page works on the part: its total is `parte`, its base and VAT split as the fiscal
+// records split it, the discount shown as the part's share with its tax, and no payment of the
+// whole table.
 // A table without lines begins no document. With the no-print toggle down the document is
 // dropped after the marks. A failure while drawing drops the document, writes one error row and
 // is told ("No se ha podido imprimir la cuenta de la mesa …"); the number stays for a reprint.

@@ -37,6 +37,7 @@ struct Receptora
     bool tieneLineas = false;
     int siguiente = 1;
     QVariant habitacion; // Null when none
+    int comensales = 0; // the party seated there; none on a free table
     QString nombre;
     int nTiquet = 0;
     int albaran = 0;
@@ -51,6 +52,7 @@ Receptora receptora(const std::optional<QSqlRecord> &ultima)
     r.tieneLineas = true;
     r.siguiente = ultima->value(QStringLiteral("Secuencia")).toInt() + 1;
     r.habitacion = ultima->value(QStringLiteral("Habitacion"));
+    r.comensales = ultima->value(QStringLiteral("Comensales")).toInt();
     r.nombre = ultima->value(QStringLiteral("Nombre")).toString();
     r.nTiquet = ultima->value(QStringLiteral("N_Tiquet")).toInt();
     r.albaran = ultima->value(QStringLiteral("Albaran")).toInt();
@@ -60,7 +62,8 @@ Receptora receptora(const std::optional<QSqlRecord> &ultima)
     return r;
 }
 
-// A line written by the move: the source line's product, price, date and covers.
+// A line written by the move: the source line's product, price and date, with the source line's
+// covers, which the caller puts right where the line arrives.
 Status lineaDe(const QSqlRecord &fuente, int departamento, const QString &mesa, double unidades,
     data::LineaTira &l)
 {
@@ -147,6 +150,17 @@ Result<ResultadoTraspaso> TraspasaUnidades(Db &db, const PeticionTraspaso &p)
         return R::failureOf(ultima);
     const Receptora r = receptora(*ultima);
     const QVariant habitacionRecibe = r.tieneLineas ? r.habitacion : QVariant();
+    // A party is counted once: the units join the receiving table's party, and bring none to a
+    // free table, unless the move empties the table they leave, whose party then goes with them.
+    auto lineasFuente = db.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
+        { p.departamento, fuenteMesa });
+    if (!lineasFuente.ok())
+        return R::failureOf(lineasFuente);
+    const bool vaciaFuente = entera && !pendiente && lineasFuente->toInt() == 1;
+    const int comensalesRecibe = r.tieneLineas || !vaciaFuente
+        ? r.comensales
+        : fuente.value(QStringLiteral("Comensales")).toInt();
 
     if (pendiente) {
         // The numbered bill stays as printed: its table gets the units back as a negative line.
@@ -173,6 +187,7 @@ Result<ResultadoTraspaso> TraspasaUnidades(Db &db, const PeticionTraspaso &p)
             llega.habitacion = fuente.value(QStringLiteral("Habitacion"));
         else
             llega.habitacion = habitacionRecibe;
+        llega.comensales = comensalesRecibe;
         llega.nTiquet = r.nTiquet;
         llega.edo = r.edo;
         if (Status st = inserta(db, llega, r.siguiente, r.albaran, true); !st.ok())
@@ -193,6 +208,7 @@ Result<ResultadoTraspaso> TraspasaUnidades(Db &db, const PeticionTraspaso &p)
                     : 0,
                 {} },
             { QStringLiteral("TipoCargo"), QStringLiteral("A"), {} },
+            { QStringLiteral("Comensales"), comensalesRecibe, {} },
         };
         if (adelante) {
             columnas.push_back({ QStringLiteral("Bloqueada"), 0, {} });
@@ -208,6 +224,7 @@ Result<ResultadoTraspaso> TraspasaUnidades(Db &db, const PeticionTraspaso &p)
         if (Status st = lineaDe(fuente, p.departamento, recibe, unidades, nueva); !st.ok())
             return R::failureOf(st);
         nueva.habitacion = habitacionRecibe;
+        nueva.comensales = comensalesRecibe;
         nueva.nTiquet = r.nTiquet;
         nueva.edo = r.edo;
         if (Status st = inserta(db, nueva, r.siguiente, r.albaran, false); !st.ok())

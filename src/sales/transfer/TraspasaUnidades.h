@@ -41,8 +41,9 @@ struct ResultadoTraspaso
 
 // Moves the units `p` asks for and logs the move ("CAMBIO LINEA DE MESA " and the table the
 // units left, with the receiving table and its ticket number). Both tables are held first and
-// the line and the receiving table's last line are read under that hold. A failure rolls the
-// whole move back.
+// the line and the receiving table's last line are read under that hold. The units take the
+// receiving table's covers (none on a free table, unless the move empties the table they leave):
+// a party is counted once. A failure rolls the whole move back.
 platform::Result<ResultadoTraspaso> TraspasaUnidades(platform::Db &db, const PeticionTraspaso &p);
 
 } // namespace kuz::sales

@@ -365,9 +365,9 @@ TEST_P(DivisionLaser, PageBreaksByTheCounter)
 }
 
 // The totals work on the part: a part of 33,00 of a table of 110,00 at 1.10 with 10 % off
-// (charged 99,00) shows its share of the discount and totals 33,00; without a discount the
-// "% Incluido" form; a club discount is shown and not taken off again; VAT added on top takes
-// the part's base from the part.
+// (charged 99,00) shows its share of the 11,00 discount with its tax and totals 33,00, base +
+// VAT the part; without a discount the "% Incluido" form; a club discount is shown and not taken
+// off again; VAT added on top takes the part's base from the part.
 TEST_P(DivisionLaser, ThePartsTotalsByTheirForm)
 {
     struct Caso
@@ -380,8 +380,7 @@ TEST_P(DivisionLaser, ThePartsTotalsByTheirForm)
     } casos[] = {
         { "10 % off", "10", "0", 1, "33",
             { QStringLiteral("Total Euros I.V.A./T.A.X10%:@1 | 33,00@9TD"),
-                QStringLiteral("Base Imp.: @1 | 33,33@8TD"),
-                QStringLiteral("Descuento 10 %:@1 | -3,33@8TD"),
+                QStringLiteral("Descuento 10 %:@1 | -3,67@8TD"),
                 QStringLiteral("Base Imp.: @1 | 30,00@8TD"),
                 QStringLiteral("I.V.A./T.A.X10%:@1 | 3,00@8TD"),
                 QStringLiteral("Total Euros I.V.A./T.A.X10% Incluido@1 | 33,00@8TD") } },
@@ -422,11 +421,9 @@ TEST_P(DivisionLaser, ThePartsTotalsByTheirForm)
     }
 }
 
-// The slots as read: a part of 10,00 at 21 % with one cash slot of 8,26 draws 10,00 (8,26 x
-// 1.21 is 9,99, a cent from the part) and adds 9,99 to the payments, which the other currency
-// shows; a second slot of a method without a row is skipped and the next one drawn; an
-// invitation slot in second place draws its amount as read, with its authorisation lines.
-TEST_P(DivisionLaser, TheSlotsAndTheCentAdjustment)
+// A part is paid by nothing of the table's: the table's cash slot of 8,26 and its invitation
+// slot draw no line, and the other currency shows the part, 10,00 at 100.
+TEST_P(DivisionLaser, APartDrawsNoPaymentOfTheWholeTable)
 {
     sql(QStringLiteral("UPDATE Departamentos SET IVA = 21 WHERE IdDepartamento = 1"));
     Param.lMuestraPta = QStringLiteral("1");
@@ -440,13 +437,54 @@ TEST_P(DivisionLaser, TheSlotsAndTheCentAdjustment)
     nCambioEuro = cambio;
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
     const QStringList l = lineas();
-    EXPECT_TRUE(l.contains(QStringLiteral("Forma de Pago: Efectivo  : @1 | 10,00@9TD{15}")))
-        << ver(l);
-    EXPECT_TRUE(l.contains(QStringLiteral("Invitación:@1 | 2,00@9TD"))) << ver(l);
-    EXPECT_TRUE(l.contains(QStringLiteral("Aut 101AIJ ~Ana@0"))) << ver(l);
-    EXPECT_TRUE(l.contains(QStringLiteral("Invitacion@0"))) << ver(l);
-    // 9,99 + 2,00 in pesetas at 100, in the tax-number flag's short field.
-    EXPECT_TRUE(l.contains(QString(20, u' ') + QStringLiteral("Ptas      :    1.199@0"))) << ver(l);
+    for (const char *pago : { "Forma de Pago", "Efectivo", "Invitaci", "Aut 101" })
+        EXPECT_FALSE(l.join(u'\n').contains(QString::fromUtf8(pago))) << pago << "\n" << ver(l);
+    EXPECT_TRUE(l.contains(QString(20, u' ') + QStringLiteral("Ptas      :    1.000@0"))) << ver(l);
+}
+
+// "Dividir" into 3 of a table of 29,99 less 10 % (26,99), paid in cash: each page prints its own
+// part (9,00, 9,00, 8,99) with its share of the 3,00 discount as the split shares it, base + VAT
+// the part, and no payment of the table.
+TEST_P(DivisionLaser, EachPartPrintsItsOwnShareOfTheDiscount)
+{
+    Param.cImpuesto = QStringLiteral("IVA");
+    const struct
+    {
+        const char *parte, *descuento;
+        QStringList vistas;
+    } partes[] = {
+        { "9", "1",
+            { QStringLiteral("Descuento 10 %:@1 | -1,00@8TD"),
+                QStringLiteral("Base Imp.: @1 | 8,18@8TD"), QStringLiteral("IVA10%:@1 | 0,82@8TD"),
+                QStringLiteral("Total Euros IVA10% Incluido@1 | 9,00@8TD") } },
+        { "8.99", "1",
+            { QStringLiteral("Descuento 10 %:@1 | -1,00@8TD"),
+                QStringLiteral("Base Imp.: @1 | 8,17@8TD"), QStringLiteral("IVA10%:@1 | 0,82@8TD"),
+                QStringLiteral("Total Euros IVA10% Incluido@1 | 8,99@8TD") } },
+    };
+    int vez = 0;
+    for (const auto &c : partes) {
+        SCOPED_TRACE(c.parte);
+        const QString m = QStringLiteral("P%1").arg(vez++);
+        mesa({ { "Menú", 1, "29.99" } }, m);
+        sql(QStringLiteral(
+            "UPDATE TiraAbierta SET Dto = 10, Imp0 = 24.54, Fp0 = 1 WHERE Mesa = '%1'")
+                .arg(m));
+        auto p = recibo(m);
+        p.DescuentoParte = imp(c.descuento);
+        ASSERT_TRUE(ImprimeDivisionLaser(p, imp(c.parte)).ok());
+        const QStringList l = lineas();
+        qsizetype desde = 0;
+        for (const QString &v : c.vistas) {
+            const qsizetype i = l.indexOf(v, desde);
+            EXPECT_GE(i, 0) << v.toStdString() << "\n" << ver(l);
+            if (i >= 0)
+                desde = i + 1;
+        }
+        for (const char *ajeno : { "Forma de Pago", "Efectivo", "26,99", "-0,91" })
+            EXPECT_FALSE(l.join(u'\n').contains(QString::fromUtf8(ajeno))) << ajeno << "\n"
+                                                                           << ver(l);
+    }
 }
 
 // The closing items: the tips form with six underscores, the donation outside a charge (1,00
@@ -479,10 +517,10 @@ TEST_P(DivisionLaser, TheClosingItemsAndTheThanks)
     EXPECT_TRUE(l.contains(QStringLiteral("    DANKE FÜR IHREN BESUCH@0"))) << ver(l);
 }
 
-// The slots written back after the numbering, on the rows it read, and what the page shows
-// without a recorded payment: an all-inclusive room gets the pending slot without method and
-// its line; an invitation at cost keeps the invitation's method; a club discount of a table
-// without payment is shown at its VAT-included value; the tips between two empty lines.
+// The slots written back after the numbering, on the rows it read: an all-inclusive room gets
+// the pending slot without method; an invitation at cost keeps the invitation's method. None of
+// the table's payment lines is drawn on a part: its all-inclusive line, its club discount
+// without payment, its tips.
 TEST_P(DivisionLaser, TheSlotsWrittenBackAndTheLinesWithoutPayment)
 {
     struct Caso
@@ -491,15 +529,11 @@ TEST_P(DivisionLaser, TheSlotsWrittenBackAndTheLinesWithoutPayment)
         const char *todoIncluido, *inviCoste;
         int fp0;
         QString slot; // Fp0/Imp0 of every row afterwards
-        QStringList vistas;
+        QStringList ausentes;
     } casos[] = {
-        { "all-inclusive room", "S", "0", 0, QStringLiteral("0/18,18"),
-            { QStringLiteral("     Forma de Pago: All Inclusive               0,00@0") } },
+        { "all-inclusive room", "S", "0", 0, QStringLiteral("0/18,18"), { "All Inclusive" } },
         { "invitation at cost", "", "1", 5, QStringLiteral("5/3,60"), {} },
-        { "neither", "", "0", 0, QStringLiteral("0/0,00"),
-            { QString(20, u' ') + QStringLiteral("Dto. Club :                 2,20 -@0"),
-                QString(11, u' ')
-                    + QStringLiteral("Otros Servicios   :                  2,50@0") } },
+        { "neither", "", "0", 0, QStringLiteral("0/0,00"), { "Dto. Club", "Otros Servicios" } },
     };
     sql(QStringLiteral("UPDATE Productos SET PrecioCoste = 1.80, Coste_Copa = 0 WHERE "
                        "IdCategoria = 1 AND IdProducto = 101"));
@@ -524,8 +558,8 @@ TEST_P(DivisionLaser, TheSlotsWrittenBackAndTheLinesWithoutPayment)
                     + imp(f.section(u'/', 1).toLatin1().constData()).toString(2);
         EXPECT_EQ(pagos, QStringList(1, c.slot));
         const QStringList l = lineas();
-        for (const QString &v : c.vistas)
-            EXPECT_TRUE(l.contains(v)) << v.toStdString() << "\n" << ver(l);
+        for (const QString &a : c.ausentes)
+            EXPECT_FALSE(l.join(u'\n').contains(a)) << a.toStdString() << "\n" << ver(l);
     }
 }
 

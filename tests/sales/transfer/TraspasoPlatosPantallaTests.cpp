@@ -219,6 +219,66 @@ TEST_P(PantallaTraspasoPlatos, TheMoveKeysMoveTheCurrentLineAndRefresh)
             QStringLiteral("transfer-TheMoveKeysMoveTheCurrentLineAndRefresh"));
 }
 
+// The units moved from the window join the receiving table's party and bring no covers of their
+// own: a free table gets none unless the move empties the table they leave, whose party then goes
+// with them. Table 60 seats 4 (1 x 101, 2 x 102), 61 seats 2, 63 seats 3 and is billed, 62 is
+// free; each case starts from them.
+TEST_P(PantallaTraspasoPlatos, MovedUnitsBringNoCoversOfTheirOwn)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *mesa; // the sales screen's table: its last line moves
+        const char *destino;
+        const char *cantidad;
+        QStringList comensales; // Mesa|Codigo|Unidades|Comensales afterwards
+    };
+    const QStringList k60 = { "60|101|1|4", "60|102|2|4" };
+    const QStringList k61 = { "61|103|1|2" };
+    const QStringList k63 = { "63|104|1|3" };
+    const Caso casos[] = {
+        { "parte a una mesa libre", "60", "62", "1",
+            { "60|101|1|4", "60|102|1|4", k61[0], "62|102|1|0", k63[0] } },
+        { "entera a una mesa ocupada", "60", "61", "2",
+            { "60|101|1|4", k61[0], "61|102|2|2", k63[0] } },
+        { "parte a una mesa con la cuenta pedida", "60", "63", "1",
+            { "60|101|1|4", "60|102|1|4", k61[0], k63[0], "63|102|1|3" } },
+        { "cuenta pedida a una mesa ocupada", "63", "61", "1",
+            k60 + k61 + QStringList { "61|104|1|2" } + k63 + QStringList { "63|104|-1|3" } },
+        { "la única línea a una mesa libre", "61", "62", "1",
+            k60 + QStringList { "62|103|1|2" } + k63 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral(
+            "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa IN ('60', '61', '62', '63');"
+            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, "
+            "Codigo, Camarero, Unidades, Importe, Fecha, Hora, Edo, N_Tiquet, Moneda, nMesaOrden) "
+            "VALUES "
+            "(1, '60', 1, 4, 1, 101, 2, 1, 3.50, '2024-11-04', '21:00:00', 'Abierta', 0, 'EUR', "
+            "60),"
+            "(1, '60', 2, 4, 1, 102, 2, 2, 3.50, '2024-11-04', '21:01:00', 'Abierta', 0, 'EUR', "
+            "60),"
+            "(1, '61', 1, 2, 1, 103, 2, 1, 2.00, '2024-11-04', '21:02:00', 'Abierta', 0, 'EUR', "
+            "61),"
+            "(1, '63', 1, 3, 1, 104, 2, 1, 4.00, '2024-11-04', '21:03:00', 'Pendiente', 50, "
+            "'EUR', 63);"));
+        abre(QString::fromLatin1(c.mesa), [&](sales::frmTrp &t) {
+            tecleos = { QString::fromLatin1(c.destino) };
+            QTest::mouseClick(t.nMesa, Qt::LeftButton);
+            tecleos = { QString::fromLatin1(c.cantidad) };
+            QTest::mouseClick(t.nCant, Qt::LeftButton);
+            t.Command2->press();
+        });
+        EXPECT_EQ(filas({ "SELECT Mesa, Codigo, Unidades, Comensales FROM TiraAbierta WHERE "
+                          "Departamento = 1 AND Mesa IN ('60', '61', '62', '63') ORDER BY Mesa, "
+                          "Secuencia" }),
+            c.comensales);
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        avisos.clear();
+    }
+}
+
 // With floor plans the destination comes from the plan: a plan closed without a pick writes
 // nothing, and a move with no destination opens the plan again, then says so, both ways.
 TEST_P(PantallaTraspasoPlatos, APlanClosedWithoutAPickWritesNothing)

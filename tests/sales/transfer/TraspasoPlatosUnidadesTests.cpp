@@ -191,7 +191,8 @@ TEST_P(TraspasoPlatos, EachMoveWritesItsLineKinds)
 }
 
 // The moved and inserted lines keep the source line's price, date and time and the table its
-// total: 2 x 3,50 leave one table and reach the other.
+// total: 2 x 3,50 leave one table and reach the other. They bring no covers to the free table:
+// the party stays on the table they left.
 TEST_P(TraspasoPlatos, APartMoveKeepsThePriceAndMovesItsShareOfTheTotal)
 {
     const auto total = [this](const char *m) {
@@ -208,10 +209,12 @@ TEST_P(TraspasoPlatos, APartMoveKeepsThePriceAndMovesItsShareOfTheTotal)
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     EXPECT_EQ(total("5"), "15,40");
     EXPECT_EQ(total("12"), "7,00");
-    EXPECT_EQ(filas({ "SELECT Categoria, Codigo, Orden, Comensales, Fecha, Hora FROM TiraAbierta "
+    EXPECT_EQ(filas({ "SELECT Categoria, Codigo, Orden, Fecha, Hora FROM TiraAbierta "
                       "WHERE Mesa = '12'" }),
-        filas({ "SELECT Categoria, Codigo, Orden, Comensales, Fecha, Hora FROM TiraAbierta "
+        filas({ "SELECT Categoria, Codigo, Orden, Fecha, Hora FROM TiraAbierta "
                 "WHERE Mesa = '5' AND Secuencia = 2" }));
+    EXPECT_EQ(
+        filas({ "SELECT Comensales FROM TiraAbierta WHERE Mesa = '12'" }), QStringList { "0" });
     guardaSitio();
 }
 
