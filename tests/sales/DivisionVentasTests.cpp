@@ -417,8 +417,13 @@ TEST_P(DivisionCuentaVentas, DivisionPrintKeyPrintsTheCompactBillOfACompactDepar
     const int numero = imprimeTresPartes();
     const auto jobs = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
     ASSERT_EQ(jobs.size(), 1);
-    EXPECT_TRUE(jobs.front().contains(QByteArray::number(numero))) << jobs.front().toStdString();
-    EXPECT_TRUE(jobs.front().contains("30,00")) << jobs.front().toStdString();
+    const QByteArray &job = jobs.front();
+    EXPECT_TRUE(job.contains("Ticket:" + QByteArray::number(numero).rightJustified(8, ' ')))
+        << job.toStdString();
+    // The whole table once, its base and tax adding up to its total.
+    EXPECT_TRUE(job.contains("Base Imp. :                27,27")) << job.toStdString();
+    EXPECT_TRUE(job.contains("I.V.A.10% :                 2,73")) << job.toStdString();
+    EXPECT_TRUE(job.contains("30,00")) << job.toStdString();
 }
 
 // "Apunte": the grid's current line (the table's last) shared in three; nothing is charged.
