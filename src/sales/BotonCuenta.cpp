@@ -162,6 +162,10 @@ FinCuenta imprimeCon(
 // Hands the table to the chosen layout; one not available on this installation is told.
 FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
 {
+    if (!MaquetaCuentaDisponible(eleccion.maqueta)) {
+        common::AvisoOpcionNoDisponible(nombreMaquetaCuenta(eleccion.maqueta));
+        return FinCuenta::SinCuenta;
+    }
     if (eleccion.maqueta == MaquetaCuenta::EscribeLineas) {
         printing::bill::Preticket p;
         p.nDpto = c.dpto;
@@ -226,10 +230,6 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
     if (eleccion.maqueta == MaquetaCuenta::Servicio)
         return imprimeCon<printing::bill::PreticketServicio>(
             c, eleccion, &printing::bill::ImprimePreticketServicio);
-    if (eleccion.maqueta != MaquetaCuenta::Estandar) {
-        common::AvisoOpcionNoDisponible(nombreMaquetaCuenta(eleccion.maqueta));
-        return FinCuenta::SinCuenta;
-    }
     printing::bill::Preticket p;
     argumentos(p, c, eleccion);
     p.venta.datosCliente = c.cDatosCliente;
@@ -308,6 +308,12 @@ void cierra(ContextoCuenta &c)
 }
 
 } // namespace
+
+bool MaquetaCuentaDisponible(MaquetaCuenta m)
+{
+    // The split print's own layouts are not bills of the table.
+    return m != MaquetaCuenta::Division && m != MaquetaCuenta::DivisionLaser;
+}
 
 EleccionCuenta EligeMaquetaCuenta(const QString &lLaser, bool desglosado, bool paginado)
 {

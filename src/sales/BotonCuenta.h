@@ -80,6 +80,9 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c);
 
 using data::ReservaCopiaPreticket;
 
+// The bill layouts this installation prints; ImprimeMaquetaCuenta tells any other one.
+bool MaquetaCuentaDisponible(MaquetaCuenta m);
+
 // Hands the table to a chosen layout; one not available on this installation is told.
 FinCuenta ImprimeMaquetaCuenta(ContextoCuenta &c, const EleccionCuenta &eleccion);
 

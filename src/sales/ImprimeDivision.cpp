@@ -13,6 +13,7 @@
 #include "printing/bill/DivisionLaser.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketSoloPago.h"
 #include "printing/bill/ReciboTexto.h"
 #include "terminal/Globals.h"
@@ -51,9 +52,9 @@ class Instaladas final : public MaquetasDivision
 public:
     bool disponible(MaquetaCuenta m) const override
     {
-        return m == MaquetaCuenta::PreticketAntiguo || m == MaquetaCuenta::Estandar
-            || m == MaquetaCuenta::SoloPago || m == MaquetaCuenta::Division
-            || m == MaquetaCuenta::DivisionLaser;
+        return m == MaquetaCuenta::PreticketAntiguo || m == MaquetaCuenta::PreTicket
+            || m == MaquetaCuenta::Estandar || m == MaquetaCuenta::SoloPago
+            || m == MaquetaCuenta::Division || m == MaquetaCuenta::DivisionLaser;
     }
     void frmClub(const ContextoDivision &c) override
     {
@@ -67,7 +68,13 @@ public:
         if (const Status st = printing::bill::ImprimePreticketAntiguo(p); !st.ok())
             avisaFallo(st.error());
     }
-    void ImprimePreTicket(const ArgumentosDivision &) override { }
+    void ImprimePreTicket(const ArgumentosDivision &a) override
+    {
+        printing::bill::PreticketComprimido p;
+        argumentosBill(p, a);
+        // The compact bill tells its own failures.
+        (void)printing::bill::ImprimePreTicket(p);
+    }
     void ImprimeDivision(const ArgumentosDivision &a, Importe parte) override
     {
         printing::bill::ReciboTexto p;

@@ -369,6 +369,10 @@ void fKUZ::cMesa_Change()
     }
     if (!mesa.isEmpty())
         lMesaRehusada = false;
+    // Each table starts with no person and the first course, whatever the last one left.
+    nPosPlato->setCaption(QStringLiteral("0"));
+    for (int i = 0; i <= bOrden.ubound(); ++i)
+        bOrden(i)->setValue(i == 0);
     if (mesa.isEmpty()) {
         bAbajo->setEnabled(false);
         bArriba->setEnabled(false);

@@ -405,6 +405,27 @@ TEST_P(DivisionCuentaVentas, DivisionPrintKeyOnAPagePrinterPrintsOnePdfWithThePa
         << s.texto.toStdString();
 }
 
+// A department that prints compact bills: "Imprimir" prints the table's compact bill once on
+// the ticket printer under the one number, and tells nothing ("Opción no disponible" before).
+TEST_P(DivisionCuentaVentas, DivisionPrintKeyPrintsTheCompactBillOfACompactDepartment)
+{
+    const QDir carpeta(colaImpresion());
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0, Comprimido = 1 "
+                       "WHERE IdDepartamento = 1; "
+                       "UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1"));
+    Param.lTicketComp = QStringLiteral("1");
+    const int numero = imprimeTresPartes();
+    const auto jobs = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(jobs.size(), 1);
+    const QByteArray &job = jobs.front();
+    EXPECT_TRUE(job.contains("Ticket:" + QByteArray::number(numero).rightJustified(8, ' ')))
+        << job.toStdString();
+    // The whole table once, its base and tax adding up to its total.
+    EXPECT_TRUE(job.contains("Base Imp. :                27,27")) << job.toStdString();
+    EXPECT_TRUE(job.contains("I.V.A.10% :                 2,73")) << job.toStdString();
+    EXPECT_TRUE(job.contains("30,00")) << job.toStdString();
+}
+
 // "Apunte": the grid's current line (the table's last) shared in three; nothing is charged.
 TEST_P(DivisionCuentaVentas, LineModeSharesTheCurrentLine)
 {

@@ -3,6 +3,9 @@
 // a recording set of layouts; the installed set tells the layouts it lacks.
 #include "sales/ImprimeDivision.h"
 
+#include "charging/PreFactura.h"
+#include "sales/BotonCuenta.h"
+
 #include "platform/core/Importe.h"
 #include "platform/forms/Modal.h"
 #include "printing/PerfilImpresora.h"
@@ -218,6 +221,71 @@ TEST_F(ImprimeDivisionCargadaTest, ALayoutNotAvailableIsToldOnce)
     sales::ImprimeDivisionCargada(contexto(QStringLiteral("3")), true, g);
     EXPECT_TRUE(g.llamadas.isEmpty());
     EXPECT_EQ(avisos, QStringList { QStringLiteral("ImprimeDivision: Opción no disponible") });
+}
+
+// Every layout a chooser picks, under any mix of the printing switches, the page-printer flag
+// and the printer's profile, is one its installed set prints: no switch leads to "Opción no
+// disponible".
+TEST(MaquetasElegidas, EveryChooserPicksOnlyLayoutsItsInstalledSetPrints)
+{
+    const TerminalParams guardados = Param;
+    struct Interruptor
+    {
+        const char *nombre;
+        std::function<void(bool)> pon;
+    };
+    const auto texto = [](QString &p) { return [&p](bool on) { p = on ? "1" : "0"; }; };
+    const auto byte = [](auto &p) { return [&p](bool on) { p = on ? 1 : 0; }; };
+    const std::vector<Interruptor> interruptores {
+        { "lQuensa", texto(Param.lQuensa) },
+        { "lTicketComp", texto(Param.lTicketComp) },
+        { "lImprimeSolopago", texto(Param.lImprimeSolopago) },
+        { "lImpresoraMicros", texto(Param.lImpresoraMicros) },
+        { "lImpresionCundro", texto(Param.lImpresionCundro) },
+        { "lImpresionVOSKEL", byte(Param.lImpresionVOSKEL) },
+        { "lPrefacturaLaser", texto(Param.lPrefacturaLaser) },
+        { "lFormatoImpHestrava", texto(Param.lFormatoImpHestrava) },
+        { "ListarTiquetNuevo", byte(Param.ListarTiquetNuevo) },
+        { "lGeneraXMLFiscal", byte(Param.lGeneraXMLFiscal) },
+    };
+    const sales::MaquetasDivision &division = sales::MaquetasDivisionInstaladas();
+    std::set<QString> ausentes;
+    const int casos = 1 << interruptores.size();
+    for (int mascara = 0; mascara < casos; ++mascara) {
+        QString puestos;
+        for (size_t i = 0; i < interruptores.size(); ++i) {
+            const bool on = mascara & (1 << i);
+            interruptores[i].pon(on);
+            if (on)
+                puestos += QLatin1String(interruptores[i].nombre) + u' ';
+        }
+        for (const char *laser : { "0", "1", "" }) {
+            for (const bool a : { false, true }) {
+                for (const bool b : { false, true }) {
+                    const QString l = QString::fromLatin1(laser);
+                    const auto anota = [&](const char *quien, M m, bool instalada) {
+                        if (!instalada)
+                            ausentes.insert(QStringLiteral("%1 %2 (%3lLaser=%4 %5 %6)")
+                                                .arg(QLatin1String(quien),
+                                                    sales::nombreMaquetaCuenta(m), puestos, l)
+                                                .arg(a)
+                                                .arg(b));
+                    };
+                    M m = sales::EligeMaquetaCuenta(l, a, b).maqueta;
+                    anota("cuenta", m, sales::MaquetaCuentaDisponible(m));
+                    m = charging::EligeMaquetaPreFactura(l, a, b).maqueta;
+                    anota("prefactura", m, sales::MaquetaCuentaDisponible(m));
+                    m = sales::EligeMaquetaTraspaso(a, b).maqueta;
+                    anota("traspaso", m, sales::MaquetaCuentaDisponible(m));
+                    m = sales::EligeMaquetaDivision(QStringLiteral("3"), l, a, b ? 60 : 0).maqueta;
+                    anota("division", m, division.disponible(m));
+                }
+            }
+        }
+    }
+    Param = guardados;
+    EXPECT_TRUE(ausentes.empty())
+        << QStringList(ausentes.begin(), ausentes.end()).mid(0, 20).join(u'\n').toStdString();
 }
 
 class ImprimeDivisionSitio : public test::SitioDemoImpresion

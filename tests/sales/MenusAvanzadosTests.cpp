@@ -189,6 +189,47 @@ TEST_P(MenusAvanzados, AMenuBookedFromItsButtonTakesTheDishesChosenPerGroup)
     EXPECT_EQ(v->Data1->rowCount(), 4);
 }
 
+// The person and the course never pass from one table to the next: a screen just loaded (a
+// restart) books its first dish in the first course, and after a table whose menu dishes went
+// to person 1 the next table's dish is booked for no person, in the first course again.
+TEST_P(MenusAvanzados, EachTableStartsWithNoPersonAndTheFirstCourse)
+{
+    sales::BotonIdCategoria[1] = 2;
+    sales::BotonIdProducto[1] = 13;
+    sales::BotonPrecio1[1] = Importe::fromText(QStringLiteral("12")).value();
+    const auto abre = [this](const char *mesa) {
+        v->cCodDpto->setCaption(QStringLiteral("1"));
+        v->cCamarero->setCaption(QStringLiteral("2"));
+        v->cTurno->setCaption(QStringLiteral("Mediodía"));
+        v->lPosicionandoMesa = true;
+        v->cMesa->setCaption(QString::fromLatin1(mesa));
+        v->LeeMesas();
+        v->lPosicionandoMesa = false;
+        v->cComensales->setCaption(QStringLiteral("2"));
+        v->cPanta->clear();
+    };
+    const auto persona = [this](const char *mesa) {
+        return db()
+            .scalar(
+                QStringLiteral("SELECT Persona FROM TiraAbierta WHERE Mesa = ? AND Codigo = 13"),
+                { QString::fromLatin1(mesa) })
+            ->toInt();
+    };
+    abre("72");
+    v->bBoton_Click(1);
+    EXPECT_EQ(lineas(QStringLiteral("72")), QStringList { "1|13|1|12,00|-|0|0" });
+    // What the menu's dishes given to person 1 leave on the screen, with the third course up.
+    v->nPosPlato->setCaption(QStringLiteral("1"));
+    v->bOrden(2)->setValue(true);
+    v->bOrden(0)->setValue(false);
+    v->bBoton_Click(1);
+    EXPECT_EQ(lineas(QStringLiteral("72")).value(1), QStringLiteral("2|13|3|12,00|-|0|0"));
+    abre("73");
+    v->bBoton_Click(1);
+    EXPECT_EQ(lineas(QStringLiteral("73")), QStringList { "1|13|1|12,00|-|0|0" });
+    EXPECT_EQ(persona("73"), 0);
+}
+
 // A menu line changed from the grid: its two course-1 dishes on the table count 2/4, a third
 // chosen counts 3/4; a picker closed without accepting books nothing, the next opening shows
 // what it left, which can be taken out, and its acceptance books only the new dishes. A dish

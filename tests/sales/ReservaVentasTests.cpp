@@ -416,7 +416,10 @@ TEST_P(ReservaVentas, BarTabAndBadKeypadText)
     EXPECT_EQ(v->cMesa->caption(), QStringLiteral("100"));
     const auto tab = filas(1, QStringLiteral("100"));
     ASSERT_EQ(tab.size(), 1u);
-    EXPECT_EQ(difiere(tab[0], con(kBase, { { "Mesa", "100" }, { "nMesaOrden", "100" } })), "");
+    // A new table starts in the first course.
+    EXPECT_EQ(difiere(tab[0],
+                  con(kBase, { { "Mesa", "100" }, { "nMesaOrden", "100" }, { "Orden", "1" } })),
+        "");
 
     enMesa(QStringLiteral("4"));
     v->cPanta->setText(QStringLiteral("1,2,3"));

@@ -389,6 +389,8 @@ void MenuPrin::llenaPresencia()
 void MenuPrin::onActivate()
 {
     HoraActual->setCaption(horaActual());
+    // Back in front, from the sales screen or any other window: the clock ticks again.
+    TimerVentas->setEnabled(true);
     // A sales screen not loaded has no timer running.
     if (Forms::loaded<sales::fKUZ>())
         Forms::get<sales::fKUZ>()->TimerPlanningMesa->setEnabled(false);
@@ -636,7 +638,6 @@ void MenuPrin::StatusBar1_PanelClick(int panel)
 
 void MenuPrin::dxSideBar1_ItemClick(int grupo, const QString &caption)
 {
-    TimerVentas->setEnabled(false);
     if (grupo == 0) {
         entradaVentas(caption);
         return;

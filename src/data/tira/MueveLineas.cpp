@@ -197,6 +197,48 @@ Result<LineasMovidas> moveLines(Db &db, const std::vector<qint64> &ids, int depa
                           .arg(mesa));
 }
 
+Result<std::vector<qint64>> conDependientes(
+    Db &db, int departamento, const QString &mesa, const std::vector<qint64> &ids)
+{
+    using R = Result<std::vector<qint64>>;
+    struct Fila
+    {
+        qint64 id = 0;
+        qint64 origen = 0;
+    };
+    std::vector<Fila> filas;
+    auto st = db.visit(QStringLiteral("SELECT ID, COALESCE(ID_Origen, 0) FROM TiraAbierta "
+                                      "WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia, ID"),
+        { departamento, mesa }, [&](const platform::RowView &f) {
+            filas.push_back({ f.value(0).toLongLong(), f.value(1).toLongLong() });
+            return true;
+        });
+    if (!st.ok())
+        return R::failureOf(st);
+    std::vector<qint64> elegidas;
+    for (const Fila &f : filas)
+        if (std::find(ids.begin(), ids.end(), f.id) != ids.end())
+            elegidas.push_back(f.id);
+    // A dependant's dependants follow it: repeat until a pass adds nothing (a loop of origins
+    // ends too, every line being taken once).
+    for (bool anadida = true; anadida;) {
+        anadida = false;
+        for (const Fila &f : filas) {
+            if (f.origen == 0 || std::find(elegidas.begin(), elegidas.end(), f.id) != elegidas.end()
+                || std::find(elegidas.begin(), elegidas.end(), f.origen) == elegidas.end())
+                continue;
+            elegidas.push_back(f.id);
+            anadida = true;
+        }
+    }
+    // In the table's order, as the lines stand.
+    std::vector<qint64> out;
+    for (const Fila &f : filas)
+        if (std::find(elegidas.begin(), elegidas.end(), f.id) != elegidas.end())
+            out.push_back(f.id);
+    return out;
+}
+
 Status renumber(Db &db, int departamento, const QString &mesa)
 {
     if (!db.inTransaction())

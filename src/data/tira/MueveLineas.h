@@ -74,6 +74,12 @@ struct LineasMovidas
 platform::Result<LineasMovidas> moveLines(platform::Db &db, const std::vector<qint64> &ids,
     int departamento, const QString &mesa, const std::vector<ColumnaMovida> &columnas = {});
 
+// The lines that go wherever the lines `ids` of the table go: those lines and every line that
+// hangs from one of them through ID_Origen (its options, set-menu dishes and their own), in
+// line-number order. Lines of other tables are never taken.
+platform::Result<std::vector<qint64>> conDependientes(
+    platform::Db &db, int departamento, const QString &mesa, const std::vector<qint64> &ids);
+
 // Numbers the table's lines 1, 2, 3 .. in their present order, by ID, as the database holds
 // them (the service-charge line keeps 99).
 platform::Status renumber(platform::Db &db, int departamento, const QString &mesa);

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <tuple>
 
 namespace kuz::data {
 
@@ -73,6 +74,70 @@ Result<Maximos> maximos(Db &db, const MesaDeLineas &m, bool sinServicio)
     return x;
 }
 
+// The copies keep the lines' ties: a copy whose line hangs from another copied line (an option,
+// a set-menu dish) hangs from that line's copy, not from the line left behind. Each copy is
+// found by the number `inserta` gave it: `base` + its place, 99 stepped over, the
+// service-charge line at 99 when `servicio99`.
+platform::Status enlazaCopias(
+    Db &db, const std::vector<qint64> &ids, const MesaDeLineas &mesa, int base, bool servicio99)
+{
+    struct Original
+    {
+        qint64 id = 0;
+        int secuencia = 0;
+        qint64 origen = 0;
+        bool servicio = false;
+    };
+    std::vector<Original> originales;
+    auto st = db.visit(QStringLiteral("SELECT ID, Secuencia, COALESCE(ID_Origen, 0) FROM "
+                                      "TiraAbierta WHERE ID IN (%1)")
+                           .arg(db.keysSelect()),
+        { db.keysValue(ids) }, [&](const platform::RowView &f) {
+            const int secuencia = f.value(1).toInt();
+            originales.push_back({ f.value(0).toLongLong(), secuencia, f.value(2).toLongLong(),
+                servicio99 && secuencia == kSecuenciaServicio });
+            return true;
+        });
+    if (!st.ok())
+        return st;
+    if (std::none_of(originales.begin(), originales.end(), [&](const Original &o) {
+            return o.origen != 0 && std::find(ids.begin(), ids.end(), o.origen) != ids.end();
+        }))
+        return {};
+    std::sort(originales.begin(), originales.end(), [](const Original &a, const Original &b) {
+        return std::tie(a.servicio, a.secuencia, a.id) < std::tie(b.servicio, b.secuencia, b.id);
+    });
+    QHash<int, qint64> copiaPorNumero;
+    st = db.visit(QStringLiteral("SELECT ID, Secuencia FROM TiraAbierta WHERE Departamento = ? "
+                                 "AND Mesa = ? AND (Secuencia > ? OR Secuencia = ?)"),
+        { mesa.departamento, mesa.mesa, base, kSecuenciaServicio },
+        [&](const platform::RowView &f) {
+            copiaPorNumero.insert(f.value(1).toInt(), f.value(0).toLongLong());
+            return true;
+        });
+    if (!st.ok())
+        return st;
+    QHash<qint64, qint64> copiaDe;
+    for (size_t i = 0; i < originales.size(); ++i) {
+        const int orden = int(i) + 1;
+        const int numero = originales[i].servicio ? kSecuenciaServicio
+                                                  : base + orden
+                + (base < kSecuenciaServicio && base + orden >= kSecuenciaServicio ? 1 : 0);
+        copiaDe.insert(originales[i].id, copiaPorNumero.value(numero));
+    }
+    for (const Original &o : originales) {
+        const qint64 copia = copiaDe.value(o.id);
+        const qint64 origen = copiaDe.value(o.origen);
+        if (o.origen == 0 || copia == 0 || origen == 0)
+            continue;
+        auto r = db.exec(
+            QStringLiteral("UPDATE TiraAbierta SET ID_Origen = ? WHERE ID = ?"), { origen, copia });
+        if (!r.ok())
+            return platform::Status::failureOf(r);
+    }
+    return {};
+}
+
 // Inserts one row per line of `ids` with the copy's columns, each taken from the line unless
 // `propios` gives it; numbered base + the line's place among them by number, 99 skipped, and
 // the service-charge line kept at 99 when `guardaServicio`. Numbers lost to another terminal
@@ -132,6 +197,9 @@ Result<LineasMovidas> inserta(Db &db, const std::vector<qint64> &ids, const Mesa
                 << db.keysValue(ids);
         auto w = db.exec(sql, valores);
         if (w.ok()) {
+            if (const platform::Status enlaza = enlazaCopias(db, ids, mesa, x->base, servicio99);
+                !enlaza.ok())
+                return R::failureOf(enlaza);
             auto fin = sp.release();
             if (!fin.ok())
                 return R::failure(fin.error());

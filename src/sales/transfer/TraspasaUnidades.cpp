@@ -214,7 +214,11 @@ Result<ResultadoTraspaso> TraspasaUnidades(Db &db, const PeticionTraspaso &p)
             columnas.push_back({ QStringLiteral("Bloqueada"), 0, {} });
             columnas.push_back({ QStringLiteral("Nombre"), r.nombre, {} });
         }
-        auto movidas = data::moveLines(db, { p.idLinea }, p.departamento, recibe, columnas);
+        // All its units: the line goes with its options and set-menu dishes.
+        auto ids = data::conDependientes(db, p.departamento, fuenteMesa, { p.idLinea });
+        if (!ids.ok())
+            return R::failureOf(ids);
+        auto movidas = data::moveLines(db, *ids, p.departamento, recibe, columnas);
         if (!movidas.ok())
             return R::failureOf(movidas);
         if (Status st = data::renumber(db, p.departamento, fuenteMesa); !st.ok())

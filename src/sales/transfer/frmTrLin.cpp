@@ -94,11 +94,15 @@ Result<ResultadoTraspasoLinea> TraspasaLinea(Db &db, const TraspasoLinea &p)
     auto ultima = data::ultimaLinea(db, p.dptoDestino, p.mesaDestino);
     if (!ultima.ok())
         return R::failureOf(ultima);
-    auto movidas = data::moveLines(db, { p.idLinea }, p.dptoDestino, p.mesaDestino,
-        columnasDestino(*ultima, p.estadoDestino, p.mesaDestino, origen.size() == 1));
+    // The line goes with its options and set-menu dishes.
+    auto ids = data::conDependientes(db, p.dptoOrigen, p.mesaOrigen, { p.idLinea });
+    if (!ids.ok())
+        return R::failureOf(ids);
+    auto movidas = data::moveLines(db, *ids, p.dptoDestino, p.mesaDestino,
+        columnasDestino(*ultima, p.estadoDestino, p.mesaDestino, origen.size() == ids->size()));
     if (!movidas.ok())
         return R::failureOf(movidas);
-    if (movidas->movidas != 1)
+    if (movidas->movidas != int(ids->size()))
         return ResultadoTraspasoLinea { FinTraspasoLinea::LineaAusente, {} };
     if (const Status numera = data::renumber(db, p.dptoOrigen, p.mesaOrigen); !numera.ok())
         return R::failureOf(numera);

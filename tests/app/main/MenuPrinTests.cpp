@@ -747,7 +747,7 @@ TEST_P(MainMenu, SuperUserSwitchShowsAndHidesTheMaintenanceGroups)
         m_dialogos.avisos, QStringList { titulo + QStringLiteral("Desactivado Super Usuario") });
 }
 
-TEST_P(MainMenu, ClockTicksUntilTheFirstClickThenOnlyAtActivation)
+TEST_P(MainMenu, ClockTicksWhateverWindowWasOpen)
 {
     Clock::set(QDateTime(QDate(2026, 3, 29), QTime(1, 59, 58)));
     menu()->showForm();
@@ -765,13 +765,22 @@ TEST_P(MainMenu, ClockTicksUntilTheFirstClickThenOnlyAtActivation)
 
     m_dialogos.concede = false;
     toca(4, "Camareros");
-    EXPECT_FALSE(menu()->TimerVentas->enabled());
+    EXPECT_TRUE(menu()->TimerVentas->enabled());
     Clock::advance(5000);
-    EXPECT_EQ(menu()->HoraActual->caption(), QStringLiteral("01:59:59"));
     menu()->activate();
     // Wall-clock time: the clocks went forward at 02:00 that night.
     EXPECT_EQ(menu()->HoraActual->caption(), QStringLiteral("03:00:04"));
+    EXPECT_TRUE(menu()->TimerVentas->enabled());
+    // Back from the sales screen, the clock goes on ticking.
+    registra(QStringLiteral("fKUZ"));
+    toca(0, "KUZ");
     EXPECT_FALSE(menu()->TimerVentas->enabled());
+    menu()->showForm();
+    menu()->activate();
+    ASSERT_TRUE(menu()->TimerVentas->enabled());
+    Clock::advance(300000);
+    menu()->TimerVentas->tick();
+    EXPECT_EQ(menu()->HoraActual->caption(), QStringLiteral("03:05:04"));
     // The activation stops the sales screen's floor-plan timer.
     Forms::get<sales::fKUZ>()->TimerPlanningMesa->setEnabled(true);
     menu()->activate();

@@ -805,7 +805,8 @@ TEST_P(ReservaBusqueda, AFailingReadBooksNothing)
 }
 
 // A product found with an automatic combo brings its three components onto a table that had
-// no lines: numbers 2 to 4 after its own, ticket 0, "Abierta", the typed covers (1 when none).
+// no lines: numbers 2 to 4 after its own, ticket 0, "Abierta", the typed covers (1 when none);
+// the product itself in the first course, where every table starts.
 TEST_P(ReservaBusqueda, AnAutomaticComboBringsItsComponents)
 {
     sql(QStringLiteral("INSERT INTO Combos (IdCategoria, IdProducto, Automatico, Categoria, "
@@ -828,7 +829,7 @@ TEST_P(ReservaBusqueda, AnAutomaticComboBringsItsComponents)
                          f.value(5).toString().trimmed(), f.value(6).toString(),
                          Importe::fromVariant(f.value(7)).value().toString(2));
     EXPECT_EQ(filas,
-        (QStringList { QStringLiteral("1|1/1|1|0|Abierta|0|0,10"),
+        (QStringList { QStringLiteral("1|1/1|1|0|Abierta|1|0,10"),
             QStringLiteral("2|2/1|1|0|Abierta|1|0,00"), QStringLiteral("3|2/3|1|0|Abierta|2|0,00"),
             QStringLiteral("4|1/1|1|0|Abierta|3|0,00") }));
     EXPECT_EQ(v->Data1->rowCount(), 4);

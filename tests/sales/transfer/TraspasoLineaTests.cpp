@@ -359,6 +359,40 @@ TEST_P(TraspasoLinea, TheLineTakesTheDestinationsPlace)
     }
 }
 
+// Table 40's Entrecot with its options "*Muy hecho*" and "*Con foie*" 3,50 goes to 41 with
+// them, after 41's lines and in their order; the table's other line and another table's line
+// hanging from the same ID stay.
+TEST_P(TraspasoLinea, ALineMovesWithItsOptions)
+{
+    sql(QStringLiteral(
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Codigo, Unidades, "
+        "Importe, Edo, N_Tiquet, Camarero, Moneda, nMesaOrden, DptoOrigen, lImpreso, EsMensaje) "
+        "VALUES (1, '40', 1, 2, 201, 1, 18.50, 'Abierta', 0, 2, 'EUR', 40, 0, 0, 0), "
+        "(1, '40', 3, 2, 401, 1, 2.20, 'Abierta', 0, 2, 'EUR', 40, 0, 0, 0), "
+        "(1, '41', 1, 3, 411, 1, 1.10, 'Abierta', 0, 2, 'EUR', 41, 0, 0, 0);"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Codigo, Unidades, "
+        "Importe, Edo, N_Tiquet, Camarero, Moneda, nMesaOrden, DptoOrigen, lImpreso, \"Desc\", "
+        "EsMensaje, NoImprimir, ID_Origen) "
+        "SELECT 1, '40', 2, 2, 902, 1, 0, 'Abierta', 0, 2, 'EUR', 40, 0, 0, '*Muy hecho*', 1, "
+        "1, ID FROM TiraAbierta WHERE Mesa = '40' AND Codigo = 201 UNION ALL "
+        "SELECT 1, '40', 4, 2, 908, 1, 3.50, 'Abierta', 0, 2, 'EUR', 40, 0, 0, '*Con foie*', 1, "
+        "1, ID FROM TiraAbierta WHERE Mesa = '40' AND Codigo = 201 UNION ALL "
+        "SELECT 1, '6', 3, 5, 909, 1, 1, 'Abierta', 0, 5, 'EUR', 6, 0, 0, '*Otra mesa*', 1, "
+        "1, ID FROM TiraAbierta WHERE Mesa = '40' AND Codigo = 201;"));
+    enLinea(QStringLiteral("40"), 1);
+    enDialogo = aceptaHacia(QStringLiteral("41"));
+    v->bTraspasoL->press();
+    ASSERT_TRUE(aceptado) << t(dialogos);
+    EXPECT_EQ(t(mesa(1, "41")), "411|1 201|2 902|3 908|4");
+    EXPECT_EQ(t(mesa(1, "40")), "401|1");
+    EXPECT_EQ(t(mesa(1, "6")), "61|1 62|2 909|3");
+    EXPECT_EQ(t(v->lTotal->text()), "2,20");
+    EXPECT_EQ(t(filas({ "SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '41' AND ID_Origen = "
+                        "(SELECT ID FROM TiraAbierta WHERE Codigo = 201)" })
+                      .join(u' ')),
+        "2");
+}
+
 // The table's only line opens the free table 15: the party moves with it, its 2 covers too.
 TEST_P(TraspasoLinea, MovingTheOnlyLineEmptiesTheScreensTable)
 {

@@ -489,6 +489,41 @@ TEST_P(TraspasoMesa, BilledCopiesCarryThePaymentSlotOnlyToAnotherDepartment)
     }
 }
 
+// A billed table's option (its line 2 hangs from line 1) is copied hanging from the copy of its
+// dish, in the same department and in another; the cancelling line of the option hangs from
+// the dish's cancelling line.
+TEST_P(TraspasoMesa, BilledCopiesKeepAnOptionOnItsDish)
+{
+    const struct
+    {
+        int dpto;
+        const char *mesa;
+        const char *destino; // see ties below
+    } casos[] = { { 1, "15", "1|0 2|1" }, { 2, "20", "1|0 2|0 3|0 4|0 5|4" } };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mesa);
+        sql(test::lineasTraspasos()
+            + QStringLiteral("UPDATE TiraAbierta SET ID_Origen = (SELECT ID FROM TiraAbierta "
+                             "WHERE Departamento = 1 AND Mesa = '12' AND Secuencia = 1) WHERE "
+                             "Departamento = 1 AND Mesa = '12' AND Secuencia = 2"));
+        enMesa_(QStringLiteral("12"));
+        traspasa(acepta(c.dpto, QString::fromLatin1(c.mesa)));
+        // Each line of the two tables as number|its dish's number (0: none).
+        const auto ties = [this](int dpto, const char *mesa) {
+            return filas({ qPrintable(QStringLiteral(
+                             "SELECT t.Secuencia, COALESCE(o.Secuencia, 0) FROM TiraAbierta "
+                             "t LEFT JOIN TiraAbierta o ON o.ID = t.ID_Origen AND "
+                             "o.Departamento = t.Departamento AND o.Mesa = t.Mesa WHERE "
+                             "t.Departamento = %1 AND t.Mesa = '%2' ORDER BY t.Secuencia")
+                                          .arg(dpto)
+                                          .arg(QLatin1String(mesa))) })
+                .join(u' ');
+        };
+        EXPECT_EQ(t(ties(c.dpto, c.mesa)), c.destino);
+        EXPECT_EQ(t(ties(1, "12")), "1|0 2|1 3|0 4|3");
+    }
+}
+
 // The kitchen's notice prints once, after the move, on the department's first printer, for the
 // ways that print it, and only with both switches on.
 TEST_P(TraspasoMesa, TheKitchenNoticePrintsOnceAfterTheMove)

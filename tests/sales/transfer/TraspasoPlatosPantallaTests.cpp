@@ -279,6 +279,47 @@ TEST_P(PantallaTraspasoPlatos, MovedUnitsBringNoCoversOfTheirOwn)
     }
 }
 
+// Table 40's Entrecot moved whole with the move key takes its options "*Muy hecho*" and
+// "*Con foie*" 3,50 to table 41; the table's other line stays.
+TEST_P(PantallaTraspasoPlatos, AWholeLineMovesWithItsOptions)
+{
+    sql(QStringLiteral(
+        "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa IN ('40', '41');"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Camarero, Unidades, Importe, Fecha, Hora, Edo, Moneda, nMesaOrden, EsMensaje) VALUES "
+        "(1, '40', 1, 2, 2, 201, 2, 1, 18.50, '2024-11-04', '21:00:00', 'Abierta', 'EUR', 40, 0),"
+        "(1, '40', 4, 2, 1, 101, 2, 1, 2.20, '2024-11-04', '21:03:00', 'Abierta', 'EUR', 40, 0);"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Camarero, Unidades, Importe, Fecha, Hora, Edo, Moneda, nMesaOrden, \"Desc\", EsMensaje, "
+        "NoImprimir) VALUES "
+        "(1, '40', 2, 2, 0, 0, 2, 1, 0, '2024-11-04', '21:01:00', 'Abierta', 'EUR', 40, "
+        "'*Muy hecho*', 1, 1), "
+        "(1, '40', 3, 2, 0, 0, 2, 1, 3.50, '2024-11-04', '21:02:00', 'Abierta', 'EUR', 40, "
+        "'*Con foie*', 1, 1);"
+        "UPDATE TiraAbierta SET ID_Origen = (SELECT ID FROM TiraAbierta WHERE Mesa = '40' AND "
+        "Codigo = 201) WHERE Mesa = '40' AND EsMensaje = 1;"));
+    QStringList pasos;
+    abre(QStringLiteral("40"), [&](sales::frmTrp &t) {
+        tecleos = { QStringLiteral("41") };
+        QTest::mouseClick(t.nMesa, Qt::LeftButton);
+        ASSERT_TRUE(t.Data1->findFirst(
+            [](const QSqlRecord &r) { return r.value(QStringLiteral("Codigo")).toInt() == 201; }));
+        t.Command2->press();
+        pasos << secuencias(t.Data1).join(u',') << secuencias(t.Data2).join(u',')
+              << t.lTotalO->text() << t.lTotalD->text();
+    });
+    EXPECT_EQ(pasos, (QStringList { "1", "1,2,3", "2,20", "22,00" }));
+    const auto mesa = [this](const char *m) {
+        return filas({ qPrintable(QStringLiteral("SELECT Secuencia, Codigo, COALESCE(\"Desc\", '') "
+                                                 "FROM TiraAbierta WHERE Departamento = 1 AND "
+                                                 "Mesa = '%1' ORDER BY Secuencia")
+                                      .arg(QLatin1String(m))) });
+    };
+    EXPECT_EQ(mesa("41"), (QStringList { "1|201|", "2|0|*Muy hecho*", "3|0|*Con foie*" }));
+    EXPECT_EQ(mesa("40"), (QStringList { "1|101|" }));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+}
+
 // With floor plans the destination comes from the plan: a plan closed without a pick writes
 // nothing, and a move with no destination opens the plan again, then says so, both ways.
 TEST_P(PantallaTraspasoPlatos, APlanClosedWithoutAPickWritesNothing)
