@@ -11,6 +11,7 @@
 #include "platform/forms/Modal.h"
 #include "printing/PerfilImpresora.h"
 #include "support/Dialogos.h"
+#include "support/PantallaDemo.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
 #include "support/SitioDemoImpresion.h"
@@ -46,19 +47,7 @@ protected:
         // No seat asked for any dish: the questions compared are the product's own.
         lPreguntaPosicionPlato = false;
         sql(QStringLiteral("UPDATE Departamentos SET PreguntaPosicionPlato = 0"));
-        v = Forms::get<sales::fKUZ>();
-        v->setWindowState(Qt::WindowNoState);
-        v->show();
-        v->resize(1024, 768);
-        v->lPosicionandoMesa = true;
-        v->cCodDpto->setCaption(QStringLiteral("1"));
-        v->cCamarero->setCaption(QStringLiteral("1"));
-        v->cTurno->setCaption(QStringLiteral("1"));
-        v->cPanta->setText(QString());
-        v->cMesa->setCaption(kMesa);
-        v->lPosicionandoMesa = false;
-        v->LeeMesas();
-        QCoreApplication::processEvents();
+        v = test::abrePantallaDemo(kMesa);
     }
     void TearDown() override
     {

@@ -10,6 +10,7 @@
 #include "platform/forms/Modal.h"
 #include "printing/PerfilImpresora.h"
 #include "support/Dialogos.h"
+#include "support/PantallaDemo.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
 #include "support/SitioDemoImpresion.h"
@@ -52,18 +53,7 @@ protected:
             "Codigo, Unidades, Importe, N_Tiquet, Edo, TipoCargo, Tarifa, Camarero, Dto) VALUES "
             "(1, '40', 1, 2, 11, 1101, 1, 16.50, 0, 'Abierta', 'A', 'N', 1, 0), "
             "(1, '40', 2, 2, 11, 1105, 1, 13.49, 0, 'Abierta', 'A', 'N', 1, 0)"));
-        v = Forms::get<sales::fKUZ>();
-        v->setWindowState(Qt::WindowNoState);
-        v->show();
-        v->resize(1024, 768);
-        v->lPosicionandoMesa = true;
-        v->cCodDpto->setCaption(QStringLiteral("1"));
-        v->cCamarero->setCaption(QStringLiteral("1"));
-        v->cTurno->setCaption(QStringLiteral("1"));
-        v->cMesa->setCaption(kMesa);
-        v->lPosicionandoMesa = false;
-        v->LeeMesas();
-        QCoreApplication::processEvents();
+        v = test::abrePantallaDemo(kMesa);
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "platform/forms/Modal.h"
 #include "printing/PerfilImpresora.h"
 #include "support/Dialogos.h"
+#include "support/PantallaDemo.h"
 #include "support/Impresion.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
@@ -41,19 +42,7 @@ protected:
         ASSERT_EQ(Param.lMuestraAtributosGrid, QStringLiteral("1"));
         test::parametrosReserva();
         lPreguntaPosicionPlato = false;
-        v = Forms::get<sales::fKUZ>();
-        v->setWindowState(Qt::WindowNoState);
-        v->show();
-        v->resize(1024, 768);
-        v->lPosicionandoMesa = true;
-        v->cCodDpto->setCaption(QStringLiteral("1"));
-        v->cCamarero->setCaption(QStringLiteral("1"));
-        v->cTurno->setCaption(QStringLiteral("1"));
-        v->cPanta->setText(QString());
-        v->cMesa->setCaption(kMesa);
-        v->lPosicionandoMesa = false;
-        v->LeeMesas();
-        QCoreApplication::processEvents();
+        v = test::abrePantallaDemo(kMesa);
     }
     void TearDown() override
     {
