@@ -378,7 +378,8 @@ TEST_P(CuadreDiaDemo, TheDaysClosingsAddUpToEachOtherAndToThePrintedTickets)
 
     // Each ticket's payment as it printed.
     const auto impreso = impresoPorForma();
-    Clock::set(QDateTime(QDate(2026, 12, 18), QTime(23, 59, 40)));
+    // The day closes after midnight, with the bar's ticket of 23:58 in it.
+    Clock::set(QDateTime(QDate(2026, 12, 19), QTime(0, 5)));
     Param.lCierrexCamarero = QStringLiteral("1");
     sql(QStringLiteral("UPDATE Personal SET BloquearX = 0"));
     // An X as the closing window asks it: its reports' figures, one report per waiter of the
@@ -477,7 +478,13 @@ TEST_P(CuadreDiaDemo, TheDaysClosingsAddUpToEachOtherAndToThePrintedTickets)
             { e.dpto });
         ASSERT_TRUE(dia.ok()) << t(dia.error());
         ASSERT_EQ(dia->size(), 1);
-        EXPECT_EQ(dia->at(0).value(0).toDate(), QDate(2026, 12, 18));
+        // Dated as the report is: the site keeps no hotel date, so the day the Z runs.
+        QDate fechaInforme;
+        for (const QString &l : test::lineasJob(jobs[0]))
+            if (l.startsWith(QStringLiteral("Fecha Hotel : ")))
+                fechaInforme = QDate::fromString(l.mid(14, 10), QStringLiteral("dd/MM/yyyy"));
+        EXPECT_EQ(fechaInforme, QDate(2026, 12, 19));
+        EXPECT_EQ(dia->at(0).value(0).toDate(), fechaInforme);
         EXPECT_EQ(Importe::fromVariant(dia->at(0).value(1), Importe()).value(),
             xDpto[e.dpto].at(QStringLiteral("Totales")));
     }
