@@ -73,7 +73,9 @@ struct Mesa
     std::vector<Pago> pagos;
     QTime hora;
     bool opciones = false; // the entrecot and its options booked through the options dialog
-    bool handheld = false; // charged from a handheld, whose close keeps each line's waiter
+    // Charged from a handheld, whose close keeps each line's waiter; the charging window gives
+    // every line to the waiter who charges (waiter 2 here).
+    bool handheld = false;
 };
 
 // The day: binary-unfriendly amounts, a ticket of two waiters, priced options, a table
@@ -86,13 +88,13 @@ const std::vector<Mesa> &dia()
         { 1, "11", { { 2, 203, 2, "10.00", 2 }, { 1, 105, 1, "5.00", 3 } }, 0,
             { { "1", "15.00" }, { "2", "10.00" } }, QTime(13, 40), false, true },
         { 1, "21", {}, 0, { { "3", "26.20" } }, QTime(14, 10), true },
-        { 1, "12", { { 1, 106, 1, "29.99", 3 } }, 10, { { "1", "26.99" } }, QTime(14, 30) },
+        { 1, "12", { { 1, 106, 1, "29.99", 2 } }, 10, { { "1", "26.99" } }, QTime(14, 30) },
         { 1, "14", { { 2, 202, 1, "10.00", 2 } }, 0, { { "4", "10.00", "101", "Garcia Lopez" } },
             QTime(21, 15) },
-        { 1, "15", { { 4, 401, 2, "3.00", 3 } }, 0, { { "5", "6.00", "1", "Dirección" } },
+        { 1, "15", { { 4, 401, 2, "3.00", 2 } }, 0, { { "5", "6.00", "1", "Dirección" } },
             QTime(21, 45) },
         { 2, "1", { { 5, 503, 3, "3.47", 2 } }, 0, { { "1", "10.41" } }, QTime(18, 20) },
-        { 2, "2", { { 6, 601, 2, "2.50", 3 } }, 0, { { "2", "5.00" } }, QTime(19, 0) },
+        { 2, "2", { { 6, 601, 2, "2.50", 2 } }, 0, { { "2", "5.00" } }, QTime(19, 0) },
         { 2, "3", { { 5, 501, 1, "0.10", 2 }, { 5, 502, 1, "0.20", 2 } }, 0, { { "1", "0.30" } },
             QTime(23, 58, 30) },
     };
@@ -381,7 +383,6 @@ TEST_P(CuadreDiaDemo, TheDaysClosingsAddUpToEachOtherAndToThePrintedTickets)
     // The day closes after midnight, with the bar's ticket of 23:58 in it.
     Clock::set(QDateTime(QDate(2026, 12, 19), QTime(0, 5)));
     Param.lCierrexCamarero = QStringLiteral("1");
-    sql(QStringLiteral("UPDATE Personal SET BloquearX = 0"));
     // An X as the closing window asks it: its reports' figures, one report per waiter of the
     // department in a waiter X.
     const auto x = [this](int dpto, int camarero = 0, bool todos = false) {
