@@ -121,8 +121,8 @@ public:
             salida = *elegida;
             if (salida.impresora.trimmed().isEmpty()
                 || (m_p.z && !DestinoZImprimible(salida.impresora))) {
-                m_e.avisos.aviso(TextoSinImpresora(dpto.departamento),
-                    QStringLiteral("Error de impresión"));
+                m_e.avisos.aviso(
+                    TextoSinImpresora(dpto.departamento), QStringLiteral("Error de impresión"));
                 return true;
             }
             if (!ImpresoraZDisponible(m_p, salida, m_e.avisos))
@@ -186,8 +186,8 @@ private:
         AvisoZ &aviso)
     {
         bool fallida = false;
-        Status st = CierraZInforme(m_db, m_p, departamento, ids, ref, rehusados, cobrado,
-            !m_p.todos, m_e, aviso, fallida);
+        Status st = CierraZInforme(
+            m_db, m_p, departamento, ids, ref, rehusados, cobrado, !m_p.todos, m_e, aviso, fallida);
         if (fallida)
             return zFallida(st.error());
         return st;

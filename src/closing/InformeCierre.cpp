@@ -777,8 +777,8 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
 }
 
 Result<bool> imprimeInformeEn(Db &db, const PeticionCierre &peticion, const DatosInforme &d,
-    const TotalesCierre &t, const DatosDpto &dpto, const SalidaInforme &salida,
-    EnvioInforme &envio, const AvisosCierre &avisos)
+    const TotalesCierre &t, const DatosDpto &dpto, const SalidaInforme &salida, EnvioInforme &envio,
+    const AvisosCierre &avisos)
 {
     using R = Result<bool>;
     DatosInforme datos = d;
