@@ -123,10 +123,13 @@ public:
                 || (m_p.z && !DestinoZImprimible(salida.impresora))) {
                 m_e.avisos.aviso(
                     TextoSinImpresora(dpto.departamento), QStringLiteral("Error de impresión"));
+                rehusada = m_p.z;
                 return true;
             }
-            if (!ImpresoraZDisponible(m_p, salida, m_e.avisos))
+            if (!ImpresoraZDisponible(m_p, salida, m_e.avisos)) {
+                rehusada = true;
                 return true;
+            }
         }
         AvisoZ aviso(m_db, salida, m_e.avisos, informe);
         // The department's eligible payments go to the front office before its report.
@@ -203,6 +206,7 @@ private:
 
 public:
     int ultimo = -1; // the last department of the selection
+    bool rehusada = false; // a Z refused for its report's destination
 
 private:
     bool m_zAvisada = false;
@@ -464,8 +468,9 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
         IniciaTotalesCierre(t, *datos);
         ejecucion.ultimo = datos->departamento;
         ejecucion.informa(*datos, t, {});
-        e.avisos.aviso(QStringLiteral("Ya se ha efectuado el proceso Z..."),
-            QStringLiteral("No hay nada que listar"));
+        if (!ejecucion.rehusada)
+            e.avisos.aviso(QStringLiteral("Ya se ha efectuado el proceso Z..."),
+                QStringLiteral("No hay nada que listar"));
         return FinCierre::Hecho;
     }
     ejecucion.ultimo = lineas->back().departamento;

@@ -478,6 +478,15 @@ TEST_P(CierreXZTest, AZWhoseReportCannotBePrintedIsRefusedOrToldNotPrinted)
     ASSERT_TRUE(error.ok() && error->has_value());
     EXPECT_EQ((*error)->value(0).toString(), texto);
     EXPECT_TRUE(trabajos().isEmpty());
+
+    // An empty day's Z refused for its printer does not say it was done either.
+    sql(QStringLiteral("DELETE FROM Tira"));
+    rutas(false);
+    vistos.clear();
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(
+        vistos, QStringList { QStringLiteral("Error de impresión: Impresora no disponible...") })
+        << vistos.join(u'\n').toStdString();
 }
 
 // A payment form the department does not have counts as other and is named once in the log,
