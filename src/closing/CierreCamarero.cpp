@@ -301,7 +301,8 @@ public:
             return st;
         LecturaCamarero &l = *leido;
 
-        // No printer: the notice is the whole report, with no posting and no Z.
+        // No printer: the notice is the whole report, with no posting and no Z; a Z whose
+        // report could not be printed ends the run before it moves anything.
         auto salida = eligeSalidaInforme(p, c.departamento, m_e.avisos);
         if (!salida.ok())
             return Status::failureOf(salida);
@@ -309,6 +310,11 @@ public:
             || (p.z && !DestinoZImprimible(salida->impresora))) {
             m_e.avisos.aviso(
                 TextoSinImpresora(c.departamento), QStringLiteral("Error de impresión"));
+            m_rehusada = p.z;
+            return {};
+        }
+        if (!ImpresoraZDisponible(p, *salida, m_e.avisos)) {
+            m_rehusada = true;
             return {};
         }
         // The department's first report leaves its day payments, and its Z sends them to the
@@ -336,6 +342,7 @@ public:
             rehusados = std::move(*r);
         }
         EnvioInforme envio;
+        AvisoZ aviso(m_db, *salida, m_e.avisos, true);
         if (p.z)
             envio.tras = [&] {
                 auto copias = data::CopiasZDpto(c.departamento);
@@ -343,16 +350,22 @@ public:
                     return Status::failureOf(copias);
                 envio.copias = *copias;
                 return CierraZInforme(m_db, p, c.departamento, l.ids, kSinRefImpresa, rehusados,
-                    cobradoTurno(l.totales, l.dpto), publica, m_e, m_zFallida,
+                    cobradoTurno(l.totales, l.dpto), publica, m_e, aviso, m_zFallida,
                     costePersonalZ(l.costes));
             };
         auto r = emiteInforme(m_db, p, l.datos, l.totales, l.dpto, *salida, envio, m_e.avisos);
         if (!r.ok())
             return Status::failureOf(r);
+        aviso.trasEnvio(envio.enviado);
+        m_sinListado = m_sinListado || aviso.sinListado();
         return {};
     }
 
     bool zFallida() const { return m_zFallida; }
+    // A Z refused for its report's destination: the run stops, nothing more is moved.
+    bool rehusada() const { return m_rehusada; }
+    // A waiter's Z was done but its report not printed (told then).
+    bool sinListado() const { return m_sinListado; }
 
 private:
     // The walk over the waiter's lines and the reads of its blocks, in one snapshot.
@@ -433,6 +446,8 @@ private:
     const EntornoCierre &m_e;
     const PlanCamareros &m_plan;
     bool m_zFallida = false;
+    bool m_rehusada = false;
+    bool m_sinListado = false;
     std::set<int> m_publicados; // the departments whose day payments are left
 };
 
@@ -452,6 +467,8 @@ FinCierre ListadoCierreCamarero(Db &db, const PeticionCierre &p, const EntornoCi
     CierreCamarero cierre(db, p, e, plan);
     for (size_t i = 0; i < plan.camareros.size(); ++i) {
         const Status st = cierre.informa(i);
+        if (cierre.rehusada())
+            return FinCierre::Hecho;
         if (st.ok())
             continue;
         const CamareroCierre &c = plan.camareros[i];
@@ -465,7 +482,7 @@ FinCierre ListadoCierreCamarero(Db &db, const PeticionCierre &p, const EntornoCi
             cierre.zFallida() ? kTituloErrorCierre : QStringLiteral("Error"));
         return FinCierre::Detenido;
     }
-    if (p.z)
+    if (p.z && !cierre.sinListado())
         e.avisos.aviso(QStringLiteral("Ya se ha efectuado el proceso Z..."),
             QStringLiteral("No hay nada que listar"));
     return FinCierre::Hecho;

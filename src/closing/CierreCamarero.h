@@ -47,9 +47,10 @@ void camposCamarero(DatosInforme &d, const TotalesCierre &t, const DatosDpto &dp
 // waiters' reports and Zs add up to the department's; it is posted to the front office once.
 // A failure of a waiter's report ends the run with a notice naming the waiter: those closed
 // before stay closed, the next are not attempted. With lMandarCobroPMSCloud a department's first
-// report leaves the department's day payments and its Z sends them, once. A Z that gets to its
-// end tells "Ya se ha efectuado el proceso Z..."; an X moved nothing and says nothing of the
-// kind.
+// report leaves the department's day payments and its Z sends them, once. A Z whose report
+// has nowhere to print (no printer, one that takes no jobs) ends the run before that waiter's
+// Z. A Z that gets to its end tells "Ya se ha efectuado el proceso Z..." once every report was
+// sent; a report not sent says so instead; an X moved nothing and says nothing of the kind.
 FinCierre ListadoCierreCamarero(
     platform::Db &db, const PeticionCierre &peticion, const EntornoCierre &entorno);
 

@@ -14,7 +14,6 @@
 #include "data/tira/Operaciones.h"
 #include "hotel/CobrosDia.h"
 #include "platform/db/ReadTransaction.h"
-#include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "terminal/TerminalParams.h"
 
@@ -31,7 +30,6 @@ namespace kuz::closing {
 
 namespace {
 
-const QString kTituloAviso = QStringLiteral("Aviso");
 const QString kTituloError = QStringLiteral("Error");
 
 // What the report and its Z take from the one snapshot of the site.
@@ -185,6 +183,7 @@ public:
         , m_e(e)
         , m_l(l)
         , m_salida(salida)
+        , m_aviso(db, salida, e.avisos, true)
     { }
 
     // The postings the walk decided, then the Z of every department read; its failure keeps
@@ -206,31 +205,13 @@ public:
         avisaCargosRehusados(m_e.avisos, rehusados);
         for (const ZCerrada &c : z.cerradas)
             EjecutaExportacionesZ(m_db, c, m_e.avisos, m_e.exportaciones);
-        m_hecha = true;
-        if (!m_trasEnvio)
-            avisaHecha();
+        m_aviso.hecha();
         return {};
     }
 
     bool avisada() const { return m_avisada; }
 
-    // A report for a printer tells the Z done once it is sent; one not sent says so, and is
-    // logged, instead.
-    void trasEnvio(bool enviado)
-    {
-        if (!m_hecha || !m_trasEnvio)
-            return;
-        if (enviado) {
-            avisaHecha();
-            return;
-        }
-        const QString texto = QStringLiteral("Proceso Z concluído, pero el listado de la Z no se "
-                                             "ha podido imprimir en %1.")
-                                  .arg(m_salida.impresora);
-        qWarning().noquote() << texto;
-        (void)data::registraErrorOperacion(m_db, QStringLiteral("ListadoZ"), texto, 0, 0);
-        m_e.avisos.aviso(texto, QStringLiteral("Error de impresión"));
-    }
+    void trasEnvio(bool enviado) { m_aviso.trasEnvio(enviado); }
 
 private:
     // With lMandarCobroPMSCloud, each department it closes leaves its day payments and sends
@@ -264,12 +245,6 @@ private:
         return {};
     }
 
-    void avisaHecha()
-    {
-        if (terminal::Param.lCierrexCamarero.toInt() == 0)
-            m_e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
-    }
-
     Status falla(const QString &error, const QString &titulo)
     {
         m_e.avisos.aviso(error, titulo);
@@ -282,11 +257,8 @@ private:
     const EntornoCierre &m_e;
     LecturaTodosDptos &m_l;
     const SalidaInforme &m_salida;
-    // The report goes to a printer: not the screen, not a blind closing.
-    const bool m_trasEnvio = terminal::Param.lCierreCiego != u"1"
-        && printing::DispositivoImpresora(m_salida.impresora) != kPorPantalla;
+    AvisoZ m_aviso;
     bool m_avisada = false;
-    bool m_hecha = false;
 };
 
 FinCierre listadoTodosDptos(Db &db, const PeticionCierre &peticion, const EntornoCierre &e)
@@ -321,12 +293,8 @@ FinCierre listadoTodosDptos(Db &db, const PeticionCierre &peticion, const Entorn
     }
     // A receipt printer that does not take jobs now would leave the Z's report nowhere: the Z
     // is refused before anything is written.
-    if (p.z && !salida->pagina && terminal::Param.lCierreCiego != u"1"
-        && dispositivo != kPorPantalla && !platform::RawPrinter::shared().available(dispositivo)) {
-        e.avisos.aviso(
-            QStringLiteral("Impresora no disponible..."), QStringLiteral("Error de impresión"));
+    if (!ImpresoraZDisponible(p, *salida, e.avisos))
         return FinCierre::Hecho;
-    }
     EnvioInforme envio;
     envio.verAntes = true;
     ZTodosDptos z(db, p, e, l, *salida);

@@ -108,6 +108,30 @@ public:
                                                    "Departamento %2; se cuenta como otras")
                                         .arg(forma)
                                         .arg(dpto.departamento);
+        // The last department may go out as the UTF-8 listing instead.
+        const bool listado = dpto.departamento == ultimo && terminal::Param.lImprimeCierreUTF8 != 0
+            && terminal::Param.ListarTiquetNuevoCierre == 0;
+        const bool informe = terminal::Param.ListarTiquetNuevoCierre == 0 && !listado;
+        // The report's destination is chosen and checked before the Z posts or moves anything.
+        SalidaInforme salida;
+        if (informe) {
+            auto elegida = eligeSalidaInforme(m_p, dpto.departamento, m_e.avisos);
+            if (!elegida.ok())
+                return falla(elegida.error());
+            salida = *elegida;
+            if (salida.impresora.trimmed().isEmpty()
+                || (m_p.z && !DestinoZImprimible(salida.impresora))) {
+                m_e.avisos.aviso(
+                    TextoSinImpresora(dpto.departamento), QStringLiteral("Error de impresión"));
+                rehusada = m_p.z;
+                return true;
+            }
+            if (!ImpresoraZDisponible(m_p, salida, m_e.avisos)) {
+                rehusada = true;
+                return true;
+            }
+        }
+        AvisoZ aviso(m_db, salida, m_e.avisos, informe);
         // The department's eligible payments go to the front office before its report.
         std::vector<int> rehusados;
         if (m_p.z && !t.cargosFront.empty()) {
@@ -138,19 +162,17 @@ public:
                     return Status::failureOf(copias);
                 envio.copias = *copias;
                 return postInforme(
-                    dpto.departamento, ids, d.refZ, rehusados, cobradoTurno(t, dpto));
+                    dpto.departamento, ids, d.refZ, rehusados, cobradoTurno(t, dpto), aviso);
             };
         m_zAvisada = false;
-        // The last department may go out as the UTF-8 listing instead.
-        const bool listado = dpto.departamento == ultimo && terminal::Param.lImprimeCierreUTF8 != 0
-            && terminal::Param.ListarTiquetNuevoCierre == 0;
         auto r = terminal::Param.ListarTiquetNuevoCierre != 0
             ? ImprimeTiquetNuevoCierre(m_db, m_p, dpto, t, envio)
             : (listado ? ListadoCierrePantalla(m_db, m_p, dpto, t, envio, m_e.avisos)
-                       : imprimeInforme(m_db, m_p, d, t, dpto, envio, m_e.avisos));
+                       : imprimeInformeEn(m_db, m_p, d, t, dpto, salida, envio, m_e.avisos));
         // A Z that failed has told why, and its report went nowhere.
         if (!r.ok())
             return m_zAvisada ? false : falla(r.error());
+        aviso.trasEnvio(envio.enviado);
         return true;
     }
 
@@ -163,11 +185,12 @@ private:
 
     // The post-report sequence of a Z: the exports, then the Z process and its notices.
     Status postInforme(int departamento, const std::vector<qint64> &ids, int ref,
-        const std::vector<int> &rehusados, const std::array<Importe, kTurnos> &cobrado)
+        const std::vector<int> &rehusados, const std::array<Importe, kTurnos> &cobrado,
+        AvisoZ &aviso)
     {
         bool fallida = false;
         Status st = CierraZInforme(
-            m_db, m_p, departamento, ids, ref, rehusados, cobrado, !m_p.todos, m_e, fallida);
+            m_db, m_p, departamento, ids, ref, rehusados, cobrado, !m_p.todos, m_e, aviso, fallida);
         if (fallida)
             return zFallida(st.error());
         return st;
@@ -183,6 +206,7 @@ private:
 
 public:
     int ultimo = -1; // the last department of the selection
+    bool rehusada = false; // a Z refused for its report's destination
 
 private:
     bool m_zAvisada = false;
@@ -220,7 +244,7 @@ void avisaCargosRehusados(const AvisosCierre &avisos, const std::vector<int> &ti
 Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
     const std::vector<qint64> &ids, int ref, const std::vector<int> &rehusados,
     const std::array<Importe, kTurnos> &cobrado, bool cobrosNube, const EntornoCierre &e,
-    bool &fallida, const std::optional<Importe> &costePersonal)
+    AvisoZ &aviso, bool &fallida, const std::optional<Importe> &costePersonal)
 {
     auto fallaZ = [&](const QString &error) {
         fallida = true;
@@ -253,8 +277,7 @@ Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
         return fallaZ(z.error);
     avisaCargosRehusados(e.avisos, rehusados);
     EjecutaExportacionesZ(db, { z.z, departamento, o.fecha }, e.avisos, e.exportaciones);
-    if (terminal::Param.lCierrexCamarero.toInt() == 0)
-        e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
+    aviso.hecha();
     if (z.quedan > 0)
         e.avisos.aviso(kErrorCierre, kTituloErrorCierre);
     return {};
@@ -445,8 +468,9 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
         IniciaTotalesCierre(t, *datos);
         ejecucion.ultimo = datos->departamento;
         ejecucion.informa(*datos, t, {});
-        e.avisos.aviso(QStringLiteral("Ya se ha efectuado el proceso Z..."),
-            QStringLiteral("No hay nada que listar"));
+        if (!ejecucion.rehusada)
+            e.avisos.aviso(QStringLiteral("Ya se ha efectuado el proceso Z..."),
+                QStringLiteral("No hay nada que listar"));
         return FinCierre::Hecho;
     }
     ejecucion.ultimo = lineas->back().departamento;

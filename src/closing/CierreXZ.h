@@ -69,12 +69,12 @@ platform::Result<DatosInforme> cabeceraInforme(int departamento, const QString &
 // payments to the cloud front office, the Z of `departamento` over the lines `ids` its report
 // read (its filter the request's: `peticion` names the waiter of a waiter closing), the notice
 // of the tickets the front office refused, the exports after the commit and the closing's
-// notices. `fallida`: the Z was not done (the failure is the caller's to tell, and the report
-// goes nowhere).
+// notices (`aviso` tells the Z done). `fallida`: the Z was not done (the failure is the caller's
+// to tell, and the report goes nowhere).
 platform::Status CierraZInforme(platform::Db &db, const PeticionCierre &peticion, int departamento,
     const std::vector<qint64> &ids, int ref, const std::vector<int> &rehusados,
     const std::array<platform::Importe, kTurnos> &cobrado, bool cobrosNube,
-    const EntornoCierre &entorno, bool &fallida,
+    const EntornoCierre &entorno, AvisoZ &aviso, bool &fallida,
     const std::optional<platform::Importe> &costePersonal = std::nullopt);
 
 // The title of the notice of an export's failure.

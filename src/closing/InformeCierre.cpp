@@ -22,6 +22,7 @@
 #include "printing/TrabajoTexto.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDebug>
 #include <QFile>
 
 using kuz::platform::Db;
@@ -681,6 +682,57 @@ bool DestinoZImprimible(const QString &impresora)
         && !dispositivo.trimmed().isEmpty();
 }
 
+bool ImpresoraZDisponible(
+    const PeticionCierre &peticion, const SalidaInforme &salida, const AvisosCierre &avisos)
+{
+    const QString dispositivo = printing::DispositivoImpresora(salida.impresora);
+    if (!peticion.z || salida.pagina || terminal::Param.lCierreCiego == u"1"
+        || dispositivo == kPorPantalla || platform::RawPrinter::shared().available(dispositivo))
+        return true;
+    avisos.aviso(
+        QStringLiteral("Impresora no disponible..."), QStringLiteral("Error de impresión"));
+    return false;
+}
+
+AvisoZ::AvisoZ(Db &db, const SalidaInforme &salida, const AvisosCierre &avisos, bool envia)
+    : m_db(db)
+    , m_salida(salida)
+    , m_avisos(avisos)
+    , m_esperaEnvio(envia && terminal::Param.lCierreCiego != u"1"
+          && printing::DispositivoImpresora(salida.impresora) != kPorPantalla)
+{ }
+
+void AvisoZ::hecha()
+{
+    m_hecha = true;
+    if (!m_esperaEnvio)
+        avisaHecha();
+}
+
+void AvisoZ::trasEnvio(bool enviado)
+{
+    if (!m_hecha || !m_esperaEnvio)
+        return;
+    if (enviado) {
+        avisaHecha();
+        return;
+    }
+    m_sinListado = true;
+    const QString texto = QStringLiteral("Proceso Z concluído, pero el listado de la Z no se ha "
+                                         "podido imprimir en %1.")
+                              .arg(m_salida.impresora);
+    qWarning().noquote() << texto;
+    (void)data::registraErrorOperacion(m_db, QStringLiteral("ListadoZ"), texto, 0, 0);
+    m_avisos.aviso(texto, QStringLiteral("Error de impresión"));
+}
+
+void AvisoZ::avisaHecha()
+{
+    // The waiter run tells its own end once every waiter is closed.
+    if (terminal::Param.lCierrexCamarero.toInt() == 0)
+        m_avisos.aviso(QStringLiteral("Proceso Z concluído..."), QStringLiteral("Aviso"));
+}
+
 void muestraInformeTerminado(const QString &ruta, bool pantalla, const AvisosCierre &avisos)
 {
     if (terminal::Param.lTest == u"0" && !pantalla)
@@ -721,9 +773,16 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         avisos.aviso(sinImpresora, tituloImpresion);
         return false;
     }
+    return imprimeInformeEn(db, peticion, d, t, dpto, *salida, envio, avisos);
+}
 
+Result<bool> imprimeInformeEn(Db &db, const PeticionCierre &peticion, const DatosInforme &d,
+    const TotalesCierre &t, const DatosDpto &dpto, const SalidaInforme &salida, EnvioInforme &envio,
+    const AvisosCierre &avisos)
+{
+    using R = Result<bool>;
     DatosInforme datos = d;
-    const bool cuerpoComprimido = comprimido() && !salida->pagina;
+    const bool cuerpoComprimido = comprimido() && !salida.pagina;
     const Status leido = cuerpoComprimido ? leeAbonosInforme(db, d.departamento, datos)
                                           : leeFormasInforme(db, peticion, t, dpto, datos);
     if (!leido.ok())
@@ -735,11 +794,11 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         datos.donativos = *donativos;
     }
     if (!cuerpoComprimido) {
-        const Status st = GrabaCobrosInforme(db, dpto, t, salida->pagina);
+        const Status st = GrabaCobrosInforme(db, dpto, t, salida.pagina);
         if (!st.ok())
             return R::failureOf(st);
     }
-    if (salida->pagina
+    if (salida.pagina
         && (terminal::Param.lZelt != u"0" || terminal::Param.lPideTotalesCierre != u"0"
             || terminal::Param.lDonativo != u"0")) {
         auto caja = LeeCajaDia(db, d.departamento);
@@ -747,7 +806,7 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
             return R::failureOf(caja);
         datos.caja = *caja;
     }
-    return emiteInforme(db, peticion, datos, t, dpto, *salida, envio, avisos);
+    return emiteInforme(db, peticion, datos, t, dpto, salida, envio, avisos);
 }
 
 Result<bool> emiteInforme(Db &db, const PeticionCierre &peticion, const DatosInforme &datos,

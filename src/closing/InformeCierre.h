@@ -149,6 +149,37 @@ struct EnvioInforme
 bool DestinoZImprimible(const QString &impresora);
 // The notice of a department without a receipt printer for its closing.
 QString TextoSinImpresora(int departamento);
+// Whether a Z's report can reach `salida` now: a receipt printer that takes no jobs is told
+// ("Impresora no disponible...") and false, so the Z is refused before anything is written. The
+// screen, a page printer and a blind closing send nothing through it and pass.
+bool ImpresoraZDisponible(
+    const PeticionCierre &peticion, const SalidaInforme &salida, const AvisosCierre &avisos);
+// What a Z tells of itself and its report: done once the report reached its printer (at once
+// when nothing is sent: the screen, a blind closing, a report sent on its own); a report not
+// sent after the Z says so, with a log line and an OperacionesErrores row "ListadoZ", instead.
+class AvisoZ
+{
+public:
+    // `envia`: the report goes out through `emiteInforme` after the Z, which then says whether
+    // it was sent.
+    AvisoZ(platform::Db &db, const SalidaInforme &salida, const AvisosCierre &avisos, bool envia);
+    // The Z is done.
+    void hecha();
+    // After the send: its notice now, or the report's failure.
+    void trasEnvio(bool enviado);
+    // The Z was done but its report was not printed (already told).
+    bool sinListado() const { return m_sinListado; }
+
+private:
+    void avisaHecha();
+
+    platform::Db &m_db;
+    SalidaInforme m_salida;
+    const AvisosCierre &m_avisos;
+    bool m_esperaEnvio = false;
+    bool m_hecha = false;
+    bool m_sinListado = false;
+};
 // The end of a finished report file on the screen or with lTest: the viewer's copy (none with
 // lCierreCiego "1") and the notice that the listing is done; nothing otherwise.
 void muestraInformeTerminado(const QString &ruta, bool pantalla, const AvisosCierre &avisos);
@@ -162,6 +193,10 @@ platform::Status GrabaCobrosInforme(
 platform::Result<bool> imprimeInforme(platform::Db &db, const PeticionCierre &peticion,
     const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto, EnvioInforme &envio,
     const AvisosCierre &avisos);
+// The same to a destination chosen and checked (a Z's before it posts anything).
+platform::Result<bool> imprimeInformeEn(platform::Db &db, const PeticionCierre &peticion,
+    const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto,
+    const SalidaInforme &salida, EnvioInforme &envio, const AvisosCierre &avisos);
 // The same once the destination is chosen (a printer or the screen) and everything the report
 // prints is read into `d`: the document, `tras`, the view and the send. False when the report
 // file cannot be made: nothing was printed and `tras` did not run.

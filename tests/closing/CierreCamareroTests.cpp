@@ -10,6 +10,7 @@
 #include "closing/SitioCierre.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/Codificacion.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/page/RegistroPagina.h"
@@ -281,6 +282,114 @@ TEST_P(CierreCamareroTest, CierreCamareroWithoutAPrinterEachReportIsTheNotice)
     const QString aviso = QStringLiteral("Error de impresión: La Impresora de tiquets para el "
                                          "Departamento 1 aún no está definida...");
     EXPECT_EQ(vistos, QStringList({ aviso, aviso }));
+}
+
+// A waiter Z whose report has nowhere to print (no ticket printer, a receipt printer that takes
+// no jobs) ends the run before it posts or moves anything, with no closing notice. A report the
+// printer stops taking after its waiter's Z says that Z is done but not printed, and is logged;
+// the next waiter is still closed, and the run's end does not tell the Z done.
+TEST_P(CierreCamareroTest, CierreCamareroAZWhoseReportCannotBePrintedIsRefusedOrToldNotPrinted)
+{
+    auto enlace = std::make_shared<test::EnlaceHotelFalso>();
+    hotel::InstalaEnlaceHotel(enlace);
+    Param.lCheckFront = QStringLiteral("1");
+    const auto fin = qScopeGuard([] {
+        Param.lCheckFront = QStringLiteral("0");
+        Param.lPideopcionImpresoraCierre = QStringLiteral("0");
+        hotel::ReiniciaEnlaceHotel();
+    });
+    // Waiter 3's ticket 21 by Visa and waiter 7's ticket 20 in cash, both for the front office.
+    sql(QStringLiteral(
+        "INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, Codigo, Unidades, "
+        "Importe, FormadePago, Turno, Fecha, Comensales, IDKUZ, Camarero, Fp0, Imp0, "
+        "Imp0Iva, CargoAFront, TieneSociedad, Reserva) VALUES "
+        "(1, 20, 1, 1, 1, 1, 6, 1, 'Mañana', '2026-12-18', 2, '1', 7, 1, 6, 6.6, 0, 0, ''),"
+        "(1, 21, 1, 1, 1, 1, 4, 2, 'Mañana', '2026-12-18', 1, '1', 3, 2, 4, 4.4, 0, 0, '');"
+        "DELETE FROM OperacionesErrores"));
+    auto estado = [this] {
+        return filas({ "SELECT COUNT(*) FROM Tira", "SELECT COUNT(*) FROM TiraZ",
+            "SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1",
+            "SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1",
+            "SELECT COUNT(*) FROM VentasDia", "SELECT COUNT(*) FROM OperacionesErrores" });
+    };
+    const QString apagada
+        = QStringLiteral("tcp://127.0.0.1:%1").arg(test::HttpTestServer::closedPort());
+    // On, each printer spools into its folder; off, the receipt printer is a closed port.
+    auto rutas = [&](bool encendida) {
+        std::vector<std::pair<QString, QString>> r { { QStringLiteral("*"),
+            QStringLiteral("spool:") + carpeta.path() } };
+        if (!encendida)
+            r.emplace_back(QStringLiteral("Impresora Tickets"), apagada);
+        platform::RawPrinter::shared().configure(r);
+    };
+    const QStringList antes = estado();
+    const QString impresora1
+        = filas({ "SELECT Impresora1 FROM Departamentos WHERE IdDepartamento = 1" }).value(0);
+    const struct
+    {
+        const char *nombre;
+        bool sinImpresora;
+        QString aviso;
+    } casos[] = {
+        { "printer off", false, QStringLiteral("Error de impresión: Impresora no disponible...") },
+        { "no ticket printer", true,
+            QStringLiteral("Error de impresión: La Impresora de tiquets para el Departamento 1 "
+                           "aún no está definida...") },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vistos.clear();
+        rutas(c.sinImpresora);
+        if (c.sinImpresora) {
+            sql(QStringLiteral(
+                "UPDATE Departamentos SET Impresora1 = NULL WHERE IdDepartamento = 1"));
+            Param.lPideopcionImpresoraCierre = QStringLiteral("1");
+            entorno.avisos.eligeImpresora = [] { return QString(); };
+        }
+        EXPECT_EQ(ejecutaCierre(db(), porCamarero(true), entorno), FinCierre::Hecho);
+        EXPECT_EQ(vistos, QStringList { c.aviso }) << vistos.join(u'\n').toStdString();
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(enlace->apuntes.size(), 0) << enlace->apuntes.join(u'\n').toStdString();
+        EXPECT_TRUE(trabajos().isEmpty());
+    }
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Departamentos SET Impresora1 = ? WHERE "
+                                         "IdDepartamento = 1"),
+                        { impresora1 })
+                    .ok());
+    Param.lPideopcionImpresoraCierre = QStringLiteral("0");
+    entorno.avisos.eligeImpresora = nullptr;
+
+    // The printer stops at waiter 3's Z and takes jobs again once the retry is declined.
+    rutas(true);
+    vistos.clear();
+    bool apagar = true;
+    entorno.ganchoZ = [&](PasoZ) {
+        if (apagar)
+            rutas(false);
+        apagar = false;
+        return platform::Status();
+    };
+    entorno.avisos.pregunta = [&](const QString &m, const QString &t) {
+        vistos << t + QStringLiteral("? ") + m;
+        rutas(true);
+        return false;
+    };
+    EXPECT_EQ(ejecutaCierre(db(), porCamarero(true), entorno), FinCierre::Hecho);
+    const QString texto = QStringLiteral("Proceso Z concluído, pero el listado de la Z no se ha "
+                                         "podido imprimir en Impresora Tickets.");
+    EXPECT_EQ(vistos,
+        QStringList({ QStringLiteral("Error de impresión? Impresora no preparada desea "
+                                     "reintentar..."),
+            QStringLiteral("Error de impresión: ") + texto }))
+        << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(historia(), QStringList({ QStringLiteral("3:1"), QStringLiteral("7:2") }));
+    EXPECT_EQ(trabajos().size(), 1); // waiter 7's report
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM OperacionesErrores",
+                  "SELECT CodigoError FROM OperacionesErrores" }),
+        QStringList({ "1", "ListadoZ" }));
+    auto error = db().first(QStringLiteral("SELECT Descripcion FROM OperacionesErrores"));
+    ASSERT_TRUE(error.ok() && error->has_value());
+    EXPECT_EQ((*error)->value(0).toString(), texto);
 }
 
 } // namespace cierre_camarero_tests

@@ -3,8 +3,10 @@
 #include "closing/CierreXZ.h"
 #include "closing/SitioCierre.h"
 #include "data/tira/Numeracion.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/HttpTestServer.h"
 #include "support/Impresion.h"
 #include "support/SitioDemoImpresion.h"
@@ -372,6 +374,119 @@ TEST_P(CierreXZTest, AZToADestinationWithoutPaperIsRefusedBeforeAnythingIsWritte
         EXPECT_EQ(escrito(), antes);
     }
     Param.lCheckFront = QStringLiteral("0");
+}
+
+// A Z whose report has nowhere to print is refused before it posts, numbers or moves anything:
+// a department without a ticket printer (the print dialog left empty) or a receipt printer that
+// takes no jobs. One whose printer stops taking its report after the Z tells the Z done with
+// its report not printed, and logs it, never the done notice alone.
+TEST_P(CierreXZTest, AZWhoseReportCannotBePrintedIsRefusedOrToldNotPrinted)
+{
+    auto enlace = std::make_shared<test::EnlaceHotelFalso>();
+    hotel::InstalaEnlaceHotel(enlace);
+    Param.lCheckFront = QStringLiteral("1");
+    const auto fin = qScopeGuard([] {
+        Param.lCheckFront = QStringLiteral("0");
+        Param.lPideopcionImpresoraCierre = QStringLiteral("0");
+        hotel::ReiniciaEnlaceHotel();
+    });
+    // A cash ticket the Z posts to the front office.
+    sql(QStringLiteral(
+        "INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, Codigo, Unidades, "
+        "Importe, FormadePago, Turno, Fecha, Comensales, IDKUZ, Camarero, Fp0, Imp0, Imp0Iva, "
+        "CargoAFront, TieneSociedad, Reserva) VALUES (1, 20, 1, 1, 1, 1, 6, 1, 'Mañana', "
+        "'2026-12-18', 2, '1', 1, 1, 6, 6.6, 0, 0, ''); DELETE FROM OperacionesErrores"));
+    auto estado = [this] {
+        return filas({ "SELECT COUNT(*) FROM Tira", "SELECT COUNT(*) FROM TiraZ",
+            "SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1",
+            "SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1",
+            "SELECT COUNT(*) FROM VentasDia", "SELECT COUNT(*) FROM OperacionesErrores" });
+    };
+    const QString apagada
+        = QStringLiteral("tcp://127.0.0.1:%1").arg(test::HttpTestServer::closedPort());
+    // On, each printer spools into its folder; off, the receipt printer is a closed port.
+    auto rutas = [&](bool encendida) {
+        std::vector<std::pair<QString, QString>> r { { QStringLiteral("*"),
+            QStringLiteral("spool:") + carpeta.path() } };
+        if (!encendida)
+            r.emplace_back(QStringLiteral("Impresora Tickets"), apagada);
+        platform::RawPrinter::shared().configure(r);
+    };
+    respuesta = false; // no retry of a send
+    const QStringList antes = estado();
+    const QString sinImpresora = QStringLiteral("Error de impresión: La Impresora de tiquets para "
+                                                "el Departamento 1 aún no está definida...");
+    const struct
+    {
+        const char *nombre;
+        bool sinImpresora;
+        QString aviso;
+    } casos[] = {
+        { "printer off", false, QStringLiteral("Error de impresión: Impresora no disponible...") },
+        { "no ticket printer", true, sinImpresora },
+    };
+    const QString impresora1
+        = filas({ "SELECT Impresora1 FROM Departamentos WHERE IdDepartamento = 1" }).value(0);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vistos.clear();
+        rutas(c.sinImpresora);
+        if (c.sinImpresora) {
+            sql(QStringLiteral(
+                "UPDATE Departamentos SET Impresora1 = NULL WHERE IdDepartamento = 1"));
+            Param.lPideopcionImpresoraCierre = QStringLiteral("1");
+            entorno.avisos.eligeImpresora = [] { return QString(); };
+        } else {
+            Param.lPideopcionImpresoraCierre = QStringLiteral("0");
+            entorno.avisos.eligeImpresora = nullptr;
+        }
+        EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+        EXPECT_EQ(vistos, QStringList { c.aviso }) << vistos.join(u'\n').toStdString();
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(enlace->apuntes.size(), 0) << enlace->apuntes.join(u'\n').toStdString();
+        EXPECT_TRUE(trabajos().isEmpty());
+    }
+
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Departamentos SET Impresora1 = ? WHERE "
+                                         "IdDepartamento = 1"),
+                        { impresora1 })
+                    .ok());
+    Param.lPideopcionImpresoraCierre = QStringLiteral("0");
+    entorno.avisos.eligeImpresora = nullptr;
+    rutas(true);
+    vistos.clear();
+    bool apagar = true;
+    entorno.ganchoZ = [&](PasoZ) {
+        if (apagar)
+            rutas(false);
+        apagar = false;
+        return platform::Status();
+    };
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    const QString texto = QStringLiteral("Proceso Z concluído, pero el listado de la Z no se ha "
+                                         "podido imprimir en Impresora Tickets.");
+    EXPECT_EQ(vistos,
+        QStringList({ QStringLiteral("Error de impresión? Impresora no preparada desea "
+                                     "reintentar..."),
+            QStringLiteral("Error de impresión: ") + texto }));
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM TiraZ", "SELECT COUNT(*) FROM Tira" }),
+        QStringList({ "4", "1" }));
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM OperacionesErrores",
+                  "SELECT CodigoError FROM OperacionesErrores" }),
+        QStringList({ "1", "ListadoZ" }));
+    auto error = db().first(QStringLiteral("SELECT Descripcion FROM OperacionesErrores"));
+    ASSERT_TRUE(error.ok() && error->has_value());
+    EXPECT_EQ((*error)->value(0).toString(), texto);
+    EXPECT_TRUE(trabajos().isEmpty());
+
+    // An empty day's Z refused for its printer does not say it was done either.
+    sql(QStringLiteral("DELETE FROM Tira"));
+    rutas(false);
+    vistos.clear();
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(
+        vistos, QStringList { QStringLiteral("Error de impresión: Impresora no disponible...") })
+        << vistos.join(u'\n').toStdString();
 }
 
 // A payment form the department does not have counts as other and is named once in the log,
