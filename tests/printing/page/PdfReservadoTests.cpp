@@ -7,6 +7,7 @@
 
 #include "platform/core/Paths.h"
 #include "support/JuegosFuentes.h"
+#include "support/ProcesoHijo.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace kuz;
 using namespace kuz::printing;
@@ -135,6 +139,39 @@ TEST_F(PdfReservadoTest, UnaCopiaDejadaNoDejaNadaYLaReservaSeVeEntretanto)
         EXPECT_EQ(todos(), QStringList { "9-1.pdf" });
         QDir(carpeta()).removeRecursively();
     }
+}
+
+// The other side of the kill below: draws a copy of document 9 into KUZ_PDF_CARPETA, tells the
+// parent and waits to be killed.
+TEST(PdfKillHijo, Entrada)
+{
+    const QString carpeta = qEnvironmentVariable("KUZ_PDF_CARPETA");
+    if (carpeta.isEmpty())
+        return;
+    PdfReservado pdf = AbrePdfReservado(carpeta, 9, 1, QStringLiteral("1 - 9"));
+    ASSERT_TRUE(pdf.dispositivo);
+    ImprimeTexto(*pdf.dispositivo, QStringLiteral("a medias"), QStringLiteral("I"), 0, true);
+    test::avisaPadre('d');
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+// A terminal killed while it draws a copy leaves no PDF under the name, and the next copy of the
+// number is written whole beside it.
+TEST_F(PdfReservadoTest, UnTerminalMuertoMientrasDibujaNoDejaUnPdfVacio)
+{
+    ASSERT_TRUE(QDir().mkpath(carpeta()));
+    {
+        test::ProcesoHijo hijo({ QStringLiteral("--gtest_filter=PdfKillHijo.Entrada"),
+                                   QStringLiteral("--gtest_brief=1") },
+            { { QByteArray("KUZ_PDF_CARPETA"), QFile::encodeName(carpeta()) } });
+        ASSERT_TRUE(hijo.iniciado());
+        ASSERT_EQ(hijo.esperaAviso(20000), 'd');
+        hijo.mata();
+    }
+    EXPECT_EQ(nombres(), QStringList());
+    EXPECT_EQ(escribe(9, 1, QStringLiteral("1 - 9")), QStringLiteral("9-1.pdf"));
+    EXPECT_EQ(nombres(), QStringList { "9-1.pdf" });
 }
 
 TEST_F(PdfReservadoTest, UnFicheroQueTomoLaReservaEntretantoSeQueda)
