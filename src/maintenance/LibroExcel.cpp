@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include <memory>
+#include <new>
 
 namespace kuz::maintenance {
 
@@ -50,28 +51,57 @@ struct CierraZip
     void operator()(zip_t *z) const { zip_discard(z); }
 };
 
-std::optional<QByteArray> parte(zip_t *z, const char *nombre)
+// Far above any sheet of prices, far below what would take the terminal's memory.
+constexpr zip_uint64_t kMaximoParte = 64 * 1024 * 1024;
+
+// A part of the workbook, read whole. Nothing when it is absent; nothing and `danada` set when it
+// is there but cannot be read whole within the bound: its directory may declare any size, and
+// its data may inflate past what it declares.
+std::optional<QByteArray> parte(zip_t *z, const char *nombre, bool &danada)
 {
     zip_stat_t st;
+    zip_stat_init(&st);
     if (zip_stat(z, nombre, 0, &st) != 0)
         return std::nullopt;
-    zip_file_t *f = zip_fopen(z, nombre, 0);
-    if (!f)
+    const bool conTamano = (st.valid & ZIP_STAT_SIZE) != 0;
+    if (conTamano && st.size > kMaximoParte) {
+        danada = true;
         return std::nullopt;
-    QByteArray datos(qsizetype(st.size), Qt::Uninitialized);
-    const zip_int64_t leidos = zip_fread(f, datos.data(), st.size);
-    zip_fclose(f);
-    if (leidos != zip_int64_t(st.size))
+    }
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> f(zip_fopen(z, nombre, 0), &zip_fclose);
+    if (!f) {
+        danada = true;
         return std::nullopt;
+    }
+    QByteArray datos;
+    char trozo[64 * 1024];
+    for (;;) {
+        const zip_int64_t leidos = zip_fread(f.get(), trozo, sizeof trozo);
+        if (leidos < 0) {
+            danada = true;
+            return std::nullopt;
+        }
+        if (leidos == 0)
+            break;
+        if (zip_uint64_t(datos.size()) + zip_uint64_t(leidos) > kMaximoParte) {
+            danada = true;
+            return std::nullopt;
+        }
+        datos.append(trozo, qsizetype(leidos));
+    }
+    if (conTamano && zip_uint64_t(datos.size()) != st.size) {
+        danada = true;
+        return std::nullopt;
+    }
     return datos;
 }
 
 // The part of the first sheet in the workbook's order, through the workbook's relations.
-QString parteHoja1(zip_t *z)
+QString parteHoja1(zip_t *z, bool &danada)
 {
     const QString porDefecto = QStringLiteral("xl/worksheets/sheet1.xml");
-    auto libro = parte(z, "xl/workbook.xml");
-    auto relaciones = parte(z, "xl/_rels/workbook.xml.rels");
+    auto libro = parte(z, "xl/workbook.xml", danada);
+    auto relaciones = parte(z, "xl/_rels/workbook.xml.rels", danada);
     if (!libro || !relaciones)
         return porDefecto;
     QString id;
@@ -136,17 +166,21 @@ Result<HojaLibro> leeXlsx(const QString &ruta)
     if (!z)
         return Result<HojaLibro>::failure(
             QStringLiteral("No se puede abrir el libro ") + ruta, QStringLiteral("1004"));
-    QStringList compartidas;
-    if (auto ss = parte(z.get(), "xl/sharedStrings.xml"))
-        for (QXmlStreamReader r(*ss); !r.atEnd();)
-            if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("si"))
-                compartidas << textoCadena(r);
-    const QString nombre = parteHoja1(z.get());
-    auto hoja = parte(z.get(), nombre.toUtf8().constData());
-    if (!hoja)
+    const auto sinHojas = [&ruta] {
         return Result<HojaLibro>::failure(
             QStringLiteral("El libro ") + ruta + QStringLiteral(" no tiene hojas"),
             QStringLiteral("1004"));
+    };
+    bool danada = false;
+    QStringList compartidas;
+    if (auto ss = parte(z.get(), "xl/sharedStrings.xml", danada))
+        for (QXmlStreamReader r(*ss); !r.atEnd();)
+            if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("si"))
+                compartidas << textoCadena(r);
+    const QString nombre = parteHoja1(z.get(), danada);
+    auto hoja = parte(z.get(), nombre.toUtf8().constData(), danada);
+    if (!hoja || danada)
+        return sinHojas();
 
     HojaLibro out;
     QXmlStreamReader r(*hoja);
@@ -259,9 +293,16 @@ Result<HojaLibro> LeePrimeraHoja(const QString &ruta)
     if (ruta.trimmed().isEmpty() || !QFileInfo(ruta).isFile())
         return Result<HojaLibro>::failure(
             QStringLiteral("No se encuentra el libro \"") + ruta + u'"', QStringLiteral("1004"));
-    if (ruta.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
-        return leeXls(ruta);
-    return leeXlsx(ruta);
+    // A workbook too big for memory is refused like any damaged one: never the program's end.
+    try {
+        if (ruta.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+            return leeXls(ruta);
+        return leeXlsx(ruta);
+    } catch (const std::bad_alloc &) {
+        return Result<HojaLibro>::failure(
+            QStringLiteral("El libro ") + ruta + QStringLiteral(" no tiene hojas"),
+            QStringLiteral("1004"));
+    }
 }
 
 } // namespace kuz::maintenance

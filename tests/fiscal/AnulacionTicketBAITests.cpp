@@ -205,7 +205,8 @@ TEST_P(AnulacionTicketBAITest, TheCreditNoteNegatesTheCancelledLinesAndChainsToT
         EXPECT_EQ(m_sendsAntesDelCommit, 0);
         EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 1);
         // The unsigned copy is kept although the settings row does not ask for copies.
-        QFile copia(cRutaPrograma + QStringLiteral("qa_output/") + numero + QStringLiteral(".xml"));
+        QFile copia(
+            cRutaPrograma + QStringLiteral("qa_output/12R-") + numero + QStringLiteral(".xml"));
         ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
         EXPECT_EQ(copia.readAll(), m_firmante->peticiones[0].documento);
     }

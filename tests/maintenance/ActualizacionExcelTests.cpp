@@ -8,8 +8,10 @@
 #include "support/Dialogos.h"
 #include "terminal/Globals.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,113 @@ namespace {
 // A cell as the test writes it: a number, a text, or nothing.
 using Celda = std::variant<std::monostate, double, const char *>;
 using Fila = std::vector<Celda>;
+
+// A zip written by hand, so that its directory can declare what its data is not.
+struct ParteZip
+{
+    const char *nombre;
+    QByteArray datos; // raw deflate
+    quint64 tamano = 0; // the uncompressed size the directory declares
+    quint32 crc = 0;
+};
+
+quint32 crc32De(const QByteArray &datos)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (const char b : datos) {
+        c ^= quint8(b);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+ParteZip parteComprimida(const char *nombre, const QByteArray &texto)
+{
+    // qCompress gives a 4-byte size, then zlib's 2-byte header, the deflate data and a 4-byte sum.
+    const QByteArray z = qCompress(texto, 9);
+    return { nombre, z.mid(6, z.size() - 10), quint64(texto.size()), crc32De(texto) };
+}
+
+QByteArray zip(const std::vector<ParteZip> &partes)
+{
+    QByteArray out, directorio;
+    auto u16 = [](QByteArray &b, quint16 v) {
+        char c[2];
+        qToLittleEndian(v, c);
+        b.append(c, 2);
+    };
+    auto u32 = [](QByteArray &b, quint32 v) {
+        char c[4];
+        qToLittleEndian(v, c);
+        b.append(c, 4);
+    };
+    auto u64 = [](QByteArray &b, quint64 v) {
+        char c[8];
+        qToLittleEndian(v, c);
+        b.append(c, 8);
+    };
+    for (const ParteZip &p : partes) {
+        const bool z64 = p.tamano > 0xFFFFFFFFu;
+        const quint32 offset = quint32(out.size());
+        const QByteArray nombre(p.nombre);
+        QByteArray local, central;
+        u32(local, 0x04034b50);
+        u16(local, z64 ? 45 : 20);
+        u16(local, 0);
+        u16(local, 8);
+        u16(local, 0);
+        u16(local, 0x21);
+        u32(local, p.crc);
+        u32(local, z64 ? 0xFFFFFFFFu : quint32(p.datos.size()));
+        u32(local, z64 ? 0xFFFFFFFFu : quint32(p.tamano));
+        u16(local, quint16(nombre.size()));
+        u16(local, z64 ? 20 : 0);
+        local += nombre;
+        if (z64) {
+            u16(local, 1);
+            u16(local, 16);
+            u64(local, p.tamano);
+            u64(local, quint64(p.datos.size()));
+        }
+        out += local + p.datos;
+        u32(central, 0x02014b50);
+        u16(central, z64 ? 45 : 20);
+        u16(central, z64 ? 45 : 20);
+        u16(central, 0);
+        u16(central, 8);
+        u16(central, 0);
+        u16(central, 0x21);
+        u32(central, p.crc);
+        u32(central, quint32(p.datos.size()));
+        u32(central, z64 ? 0xFFFFFFFFu : quint32(p.tamano));
+        u16(central, quint16(nombre.size()));
+        u16(central, z64 ? 12 : 0);
+        u16(central, 0);
+        u16(central, 0);
+        u16(central, 0);
+        u32(central, 0);
+        u32(central, offset);
+        central += nombre;
+        if (z64) {
+            u16(central, 1);
+            u16(central, 8);
+            u64(central, p.tamano);
+        }
+        directorio += central;
+    }
+    const quint32 inicio = quint32(out.size());
+    out += directorio;
+    u32(out, 0x06054b50);
+    u16(out, 0);
+    u16(out, 0);
+    u16(out, quint16(partes.size()));
+    u16(out, quint16(partes.size()));
+    u32(out, quint32(directorio.size()));
+    u32(out, inicio);
+    u16(out, 0);
+    return out;
+}
 
 class ActualizacionExcel : public test::DbTest
 {
@@ -185,6 +294,64 @@ TEST_P(ActualizacionExcel, AWorkbookThatCannotBeOpenedWritesNoLog)
             << m_dialogos[0].toStdString();
     }
     EXPECT_EQ(log(), QStringLiteral("(sin log)"));
+}
+
+// Workbooks whose parts cannot be read whole within a sane size are refused with the notice of a
+// workbook without sheets, and the catalogue is left as it was: a directory declaring 2^50
+// bytes, data cut short, data that inflates past its declared size, and a real bomb (80 MiB of
+// blanks in a few hundred KiB) in the sheet or in its shared strings.
+TEST_P(ActualizacionExcel, ADamagedOrBombWorkbookIsRefusedAndTheProgramGoesOn)
+{
+    const QByteArray hoja("<worksheet><sheetData><row r=\"5\"><c r=\"A5\"><v>1</v></c>"
+                          "<c r=\"B5\"><v>1</v></c><c r=\"D5\"><v>9</v></c></row>"
+                          "</sheetData></worksheet>");
+    const char *const kHoja = "xl/worksheets/sheet1.xml";
+    QByteArray blancos = QByteArray("<worksheet><sheetData>") + QByteArray(80 << 20, ' ')
+        + QByteArray("</sheetData></worksheet>");
+    ParteZip declarada = parteComprimida(kHoja, hoja);
+    declarada.tamano = quint64(1) << 50;
+    ParteZip cortada = parteComprimida(kHoja, hoja);
+    cortada.tamano += 1000;
+    const ParteZip bomba = parteComprimida(kHoja, blancos);
+    ParteZip bombaOculta = bomba;
+    bombaOculta.tamano = quint64(hoja.size());
+    ParteZip cadenas = bomba;
+    cadenas.nombre = "xl/sharedStrings.xml";
+    const std::pair<const char *, std::vector<ParteZip>> casos[] = {
+        { "declarada", { declarada } },
+        { "cortada", { cortada } },
+        { "bomba oculta", { bombaOculta } },
+        { "bomba", { bomba } },
+        { "bomba en las cadenas", { cadenas, parteComprimida(kHoja, hoja) } },
+    };
+    const QString antes = productos();
+    for (const auto &[caso, partes] : casos) {
+        SCOPED_TRACE(caso);
+        const QByteArray bytes = zip(partes);
+        const QString ruta = m_dir.filePath(QStringLiteral("danado.xlsx"));
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        f.close();
+        EXPECT_LT(bytes.size(), 1 << 20);
+        m_dialogos.clear();
+        EXPECT_FALSE(ActualizaProductosExcel(ruta));
+        ASSERT_EQ(m_dialogos.size(), 1);
+        EXPECT_EQ(m_dialogos[0],
+            QStringLiteral("1004: El libro ") + ruta + QStringLiteral(" no tiene hojas"));
+    }
+    EXPECT_EQ(productos(), antes);
+    EXPECT_EQ(log(), QStringLiteral("(sin log)"));
+    // The same sheet, whole, is read.
+    const QByteArray bytes = zip({ parteComprimida(kHoja, hoja) });
+    const QString ruta = m_dir.filePath(QStringLiteral("sano.xlsx"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    m_dialogos.clear();
+    EXPECT_TRUE(ActualizaProductosExcel(ruta)) << m_dialogos.join(u'|').toStdString();
+    EXPECT_NE(productos(), antes);
 }
 
 } // namespace

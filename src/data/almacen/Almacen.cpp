@@ -126,23 +126,19 @@ Status RegistraEntradaAlmacen(Db &db, const EntradaAlmacen &e)
 
 Status RegistraSalidaAlmacen(Db &db, qint64 id, Importe salida)
 {
-    auto fila = db.first(
-        QStringLiteral("SELECT IdFamilia, IdPlato, Entrada FROM ALM_EntSal WHERE ID = ?"), { id });
-    if (!fila.ok())
-        return Status::failureOf(fila);
-    if (!fila->has_value())
+    // One statement: the cost comes from the entry the row holds as it is written, so an entry
+    // another terminal records meanwhile is never costed from the one read before it.
+    const auto hecho = db.exec(
+        QStringLiteral("UPDATE ALM_EntSal SET Salida = ?, Coste = ROUND(CAST(COALESCE((SELECT "
+                       "a.PRECIO_COSTE FROM ALM_ARTICULOS a WHERE a.IdFamilia = "
+                       "ALM_EntSal.IdFamilia AND a.IdProducto = ALM_EntSal.IdPlato), 0) * "
+                       "(COALESCE(Entrada, 0) - CAST(? AS NUMERIC)) AS NUMERIC), 4) WHERE ID = ?"),
+        { salida.toVariant(), salida.toVariant(), id });
+    if (!hecho.ok())
+        return escrito(db, hecho);
+    if (*hecho == 0)
         return Status::failure(QStringLiteral("El movimiento ya no existe."));
-    const QSqlRecord &r = **fila;
-    const auto precio = precioCoste(db, r.value(0).toInt(), r.value(1).toInt());
-    if (!precio.ok())
-        return Status::failureOf(precio);
-    const auto entrada = Importe::fromVariant(r.value(2), Importe());
-    if (!entrada.ok())
-        return Status::failureOf(entrada);
-    const Importe coste = precio->multiplica((*entrada - salida).toDouble());
-    return escrito(db,
-        db.exec(QStringLiteral("UPDATE ALM_EntSal SET Salida = ?, Coste = ? WHERE ID = ?"),
-            { salida.toVariant(), coste.toVariant(), id }));
+    return {};
 }
 
 Status BorraMovimientoAlmacen(Db &db, qint64 id)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QSaveFile>
 #include <QSqlRecord>
 #include <QTcpSocket>
 
@@ -90,12 +91,17 @@ Result<std::vector<LineaTBAI>> leeLineas(
     return out;
 }
 
-void guardaCopia(const QByteArray &xml, int numero)
+// Departments number their documents apart: the copy is named by its series and number, and
+// written beside and renamed into place, so a kill never leaves half a copy under the name.
+void guardaCopia(const QByteArray &xml, const QString &serie, int numero)
 {
     const QString carpeta = terminal::cRutaPrograma + QStringLiteral("qa_output/");
     QDir().mkpath(carpeta);
-    QFile f(carpeta + QString::number(numero) + QStringLiteral(".xml"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(xml) != xml.size())
+    QString nombre;
+    for (const QChar c : serie)
+        nombre += c.isLetterOrNumber() && c.unicode() < 128 ? c : u'_';
+    QSaveFile f(carpeta + nombre + u'-' + QString::number(numero) + QStringLiteral(".xml"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit())
         qWarning("TicketBAI: no se pudo guardar la copia %s: %s", qPrintable(f.fileName()),
             qPrintable(f.errorString()));
 }
@@ -121,7 +127,7 @@ FinEspera firmaDocumento(
     if (terminal::encendido(terminal::Param.lTest))
         qInfo("TicketBAI: Voy a grabar XML %d", paso.ajustes.grabaXml ? 1 : 0);
     if (paso.ajustes.grabaXml)
-        guardaCopia(xml, p.numero);
+        guardaCopia(xml, p.serie, p.numero);
     if (delante) {
         qWarning("TicketBAI: el documento %s-%d queda en la cola sin firmar, detrás del %s-%d",
             qPrintable(p.serie), p.numero, qPrintable(delante->serie), delante->numero);

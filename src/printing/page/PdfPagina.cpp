@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -11,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -39,20 +41,43 @@ cairo_status_t escribe(void *salida, const unsigned char *datos, unsigned int n)
     return CAIRO_STATUS_SUCCESS;
 }
 
-// Fills the reserved name in place, in one write of the whole file, as the spool's raw jobs are;
-// only while it is still the empty reservation: a file that took the name meanwhile stays as it
-// is. A document that could not be made removes its reservation.
+// An empty file reserved under the name (the spool's numbered reservation).
+bool reservaVacia(const QString &ruta)
+{
+    const QFileInfo f(ruta);
+    return f.isFile() && !f.isSymLink() && f.size() == 0;
+}
+
+// Writes the whole file beside its name and renames it into place, so that the name never holds
+// a cut file, whatever ends the program. The name is either free (held by its hidden
+// reservation) or an empty file reserved under it, which the whole file replaces; a file that
+// took the name meanwhile stays as it is. The reservation goes either way.
 Status escribeReserva(const QString &ruta, bool hecho, const QByteArray &datos)
 {
-    QFile archivo(ruta);
-    const bool propio
-        = archivo.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)
-        && archivo.size() == 0;
-    const bool escrito = propio && hecho && !datos.isEmpty() && archivo.write(datos) == datos.size()
-        && archivo.flush();
-    archivo.close();
+    const QFileInfo destino(ruta);
+    bool escrito = false;
+    if (hecho && !datos.isEmpty()) {
+        QTemporaryFile temporal(destino.absolutePath() + QStringLiteral("/.") + destino.fileName()
+            + QStringLiteral(".XXXXXX"));
+        temporal.setAutoRemove(false);
+        if (temporal.open()) {
+            const QString nombre = temporal.fileName();
+            const bool lleno = temporal.write(datos) == datos.size() && temporal.flush();
+            temporal.close();
+            if (lleno && reservaVacia(ruta))
+                escrito = ::rename(QFile::encodeName(nombre).constData(),
+                              QFile::encodeName(ruta).constData())
+                    == 0;
+            else if (lleno)
+                // QFile::rename never replaces a file that holds the name.
+                escrito = QFile::rename(nombre, ruta);
+            if (!escrito)
+                QFile::remove(nombre);
+        }
+    }
+    QFile::remove(ReservaPdfDe(ruta));
     if (!escrito) {
-        if (propio)
+        if (reservaVacia(ruta))
             QFile::remove(ruta);
         return Status::failure(QStringLiteral("No se pudo escribir el documento «%1»").arg(ruta));
     }
@@ -337,10 +362,16 @@ void PdfPagina::cancela()
 
 void PdfPagina::quitaReserva() const
 {
-    // Only the empty reservation: never a file that took the name meanwhile.
-    const QFileInfo reserva(m_ruta);
-    if (reserva.isFile() && reserva.size() == 0)
+    QFile::remove(ReservaPdfDe(m_ruta));
+    // Only an empty reservation: never a file that took the name meanwhile.
+    if (reservaVacia(m_ruta))
         QFile::remove(m_ruta);
+}
+
+QString ReservaPdfDe(const QString &ruta)
+{
+    const QFileInfo f(ruta);
+    return f.path() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".reserva");
 }
 
 } // namespace kuz::printing

@@ -17,11 +17,15 @@ struct _cairo_surface;
 
 // The page device of spool printers: an A4 portrait PDF, positions from the sheet's top-left
 // corner, written by cairo's PDF surface with the faces fontconfig gives, each embedded as a
-// subset of the glyphs the document uses. The file is written once, at the end; a document
-// dropped before it leaves no file.
+// subset of the glyphs the document uses. The file is written once, at the end, beside its name
+// and renamed into place; a document dropped before it leaves no file.
 namespace kuz::printing {
 
 class FuenteElegida;
+
+// The hidden file beside `ruta` that holds the name for a document until it is written there:
+// the name itself stays free until the whole file takes it.
+QString ReservaPdfDe(const QString &ruta);
 
 // While one lives, on the thread that prints, the PDF documents ended meanwhile are finished
 // (cairo's subsets and compression) and written on other threads: a batch draws the next document
@@ -53,8 +57,8 @@ private:
 class PdfPagina : public DispositivoPagina
 {
 public:
-    // A document for `ruta` (a reserved name, removed when the document is dropped), with
-    // `titulo` as its title.
+    // A document for `ruta` (a reserved name, its reservation removed when the document ends or
+    // is dropped), with `titulo` as its title.
     PdfPagina(QString ruta, QString titulo);
     ~PdfPagina() override;
 

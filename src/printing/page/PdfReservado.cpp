@@ -50,13 +50,18 @@ ReservaPdf ReservaNombrePdf(const QString &carpeta, int numero, int departamento
         return { {}, falloCarpeta(base + NombrePdf(numero, departamento, 0)) };
     for (int intento = 0; intento < kIntentos; ++intento) {
         const QString ruta = base + NombrePdf(numero, departamento, intento);
-        QFile f(ruta);
+        const QString reserva = ReservaPdfDe(ruta);
+        QFile f(reserva);
         // NewOnly is O_EXCL: a name another terminal took a moment ago passes to the next.
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             f.close();
-            return { ruta, {} };
+            if (!QFileInfo::exists(ruta) && !QFileInfo(ruta).isSymLink())
+                return { ruta, {} };
+            // A file of an earlier run holds the name.
+            QFile::remove(reserva);
+            continue;
         }
-        if (!QFileInfo::exists(ruta) && !QFileInfo(ruta).isSymLink())
+        if (!QFileInfo::exists(reserva) && !QFileInfo(reserva).isSymLink())
             return { {}, falloCarpeta(ruta) };
     }
     return { {},

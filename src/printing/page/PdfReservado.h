@@ -8,8 +8,9 @@
 #include <memory>
 
 // PDF copies of documents written straight into a folder, each under a name of its own: the
-// name is taken by creating the file exclusively before anything is drawn, so that terminals
-// writing into one folder at once never replace each other's files (nor an earlier run's).
+// name is held by creating its hidden reservation exclusively before anything is drawn, so that
+// terminals writing into one folder at once never replace each other's files (nor an earlier
+// run's), and the name itself only ever holds a whole file.
 namespace kuz::printing {
 
 // The folder of the documents' PDF copies: Orbanza.INI [Orbanza] CarpetaTicketsPDF, by default
@@ -28,8 +29,8 @@ struct FalloReservaPdf
     QString mensaje;
 };
 
-// Reserves the first free name of the document in `carpeta` (made when missing) as an empty file
-// and returns its path; a name that exists is never opened for writing.
+// Reserves the first free name of the document in `carpeta` (made when missing) and returns its
+// path; a name that exists, or that another document holds, is never taken.
 struct ReservaPdf
 {
     QString ruta;
@@ -38,7 +39,7 @@ struct ReservaPdf
 ReservaPdf ReservaNombrePdf(const QString &carpeta, int numero, int departamento);
 
 // A PDF page device on a reserved name, titled `titulo`; dropping the document (killDoc, or
-// destroying it unended) removes the reservation, endDoc fills it.
+// destroying it unended) removes the reservation, endDoc writes the file under the name.
 struct PdfReservado
 {
     std::unique_ptr<DispositivoPagina> dispositivo;

@@ -121,6 +121,41 @@ TEST_P(Almacen, AnExitIsCostedFromItsRowsEntryAndADeleteTakesOneRow)
     ASSERT_TRUE(BorraMovimientoAlmacen(db(), id).ok());
     EXPECT_EQ(movimientos(), QStringList { "1|1204|Lomo|1|0|1|Kg" });
     EXPECT_FALSE(RegistraSalidaAlmacen(db(), id, eur("1")).ok());
+    // 0,3 in and 0,1 out at 0,1: exactly 0,02 on both engines.
+    ASSERT_TRUE(
+        RegistraEntradaAlmacen(db(), entrada(1202, "0.3", "0", QStringLiteral("Entrecot"))).ok());
+    const qint64 entrecot
+        = db().scalar(QStringLiteral("SELECT ID FROM ALM_EntSal WHERE IdPlato = 1202"))
+              ->toLongLong();
+    ASSERT_TRUE(RegistraSalidaAlmacen(db(), entrecot, eur("0.1")).ok());
+    EXPECT_EQ(
+        movimientos(), QStringList({ "1|1202|Entrecot|0.3|0.1|0.02|Kg", "1|1204|Lomo|1|0|1|Kg" }));
+    EXPECT_EQ(*CosteEntradasSalidasDia(1, kDia), eur("1.02"));
+}
+
+// Another terminal records an exit while this one has written a new entry for the row and not
+// yet committed: the exit is costed from the entry the row holds when it is written.
+TEST_P(Almacen, AnExitCostsTheEntryRecordedMeanwhileRace)
+{
+    ASSERT_TRUE(RegistraEntradaAlmacen(db(), entrada(1201, "10", "0")).ok());
+    const qint64 id = db().scalar(QStringLiteral("SELECT ID FROM ALM_EntSal WHERE IdPlato = 1201"))
+                          ->toLongLong();
+    platform::Status salida;
+    {
+        Transaction t(db());
+        ASSERT_TRUE(RegistraEntradaAlmacen(db(), entrada(1201, "20", "0")).ok());
+        auto otro = otroTerminal(
+            [&](Db &segunda) { salida = RegistraSalidaAlmacen(segunda, id, eur("3")); });
+        // SQLite: the other terminal reads at once and then waits for this one's writer.
+        if (!isPostgres())
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(t.commit().ok());
+        otro.join();
+    }
+    EXPECT_TRUE(salida.ok()) << salida.error().toStdString();
+    // (20 - 3) x 2,5, never (10 - 3) x 2,5.
+    EXPECT_EQ(movimientos(), QStringList { "1|1201|Solomillo|20|3|42.5|Kg" });
+    EXPECT_EQ(*CosteEntradasSalidasDia(1, kDia), eur("42.5"));
 }
 
 // Two terminals record the same article of the same day at once: the other terminal has

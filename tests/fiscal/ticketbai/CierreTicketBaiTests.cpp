@@ -13,6 +13,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlRecord>
 #include <QTcpSocket>
@@ -410,17 +411,30 @@ TEST_P(CierreTicketBaiTest, TheCopyOfEachDocumentAndTheConnectionTest)
     // Off: no copy.
     linea(QStringLiteral("A"), 1, 1, "3,30");
     ASSERT_EQ(cierra(QStringLiteral("A")).tipo, ResultadoCierre::Cerrado);
-    EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("qa_output/120.xml"))));
-    // On: the unsigned document, named by its number alone.
+    EXPECT_FALSE(QDir(carpeta.filePath(QStringLiteral("qa_output"))).exists());
+    // On: the unsigned document, named by its series and number: another department's copy of
+    // the same number stays, and nothing is left beside the copies.
     sql(QStringLiteral("UPDATE TicketBai SET GRABA_XML = 1"));
     // As the parameters dialog leaves the running settings when it saves the row.
     ASSERT_TRUE(RecargaAjustesTBAI().ok());
+    ASSERT_TRUE(QDir().mkpath(carpeta.filePath(QStringLiteral("qa_output"))));
+    {
+        QFile otra(carpeta.filePath(QStringLiteral("qa_output/0826-121.xml")));
+        ASSERT_TRUE(otra.open(QIODevice::WriteOnly));
+        otra.write("<otro/>");
+    }
     m_firmante->peticiones.clear();
     linea(QStringLiteral("B"), 1, 1, "3,30");
     ASSERT_EQ(cierra(QStringLiteral("B")).tipo, ResultadoCierre::Cerrado);
-    QFile f(carpeta.filePath(QStringLiteral("qa_output/121.xml")));
+    QFile f(carpeta.filePath(QStringLiteral("qa_output/0726-121.xml")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), m_firmante->peticiones.front().documento);
+    QFile otra(carpeta.filePath(QStringLiteral("qa_output/0826-121.xml")));
+    ASSERT_TRUE(otra.open(QIODevice::ReadOnly));
+    EXPECT_EQ(otra.readAll(), "<otro/>");
+    EXPECT_EQ(QDir(carpeta.filePath(QStringLiteral("qa_output")))
+                  .entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList({ QStringLiteral("0726-121.xml"), QStringLiteral("0826-121.xml") }));
     cRutaPrograma = programa;
 
     // LIST: the third field of the service's answer.

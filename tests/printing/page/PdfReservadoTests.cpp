@@ -7,15 +7,20 @@
 
 #include "platform/core/Paths.h"
 #include "support/JuegosFuentes.h"
+#include "support/ProcesoHijo.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace kuz;
 using namespace kuz::printing;
@@ -42,6 +47,11 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no está)");
     }
     QStringList nombres() const { return QDir(carpeta()).entryList(QDir::Files, QDir::Name); }
+    // Hidden files too: what a reservation or a file being written leaves.
+    QStringList todos() const
+    {
+        return QDir(carpeta()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
     // A one-line copy of a document, ended.
     QString escribe(int numero, int departamento, const QString &titulo)
     {
@@ -74,6 +84,8 @@ TEST_F(PdfReservadoTest, CadaCopiaTomaElPrimerNombreLibreSinTocarLosQueYaEstan)
         { { "1524.pdf", "1524-5.pdf", "1524-5-2.pdf" }, 1524, 5, "1524-5-3.pdf" },
         // Another department's second name is not this one's.
         { { "77.pdf", "77-3.pdf" }, 77, 5, "77-5.pdf" },
+        // A name another copy holds while it is drawn.
+        { { ".1524.pdf.reserva" }, 1524, 5, "1524-5.pdf" },
         // A folder that holds the name is no file of ours either.
         { { "12.pdf/" }, 12, 1, "12-1.pdf" },
     };
@@ -106,33 +118,69 @@ TEST_F(PdfReservadoTest, ElTituloEsElNombreDelTrabajo)
         << s.texto.toStdString();
 }
 
+// While a copy is drawn its name is held, yet nothing stands under it: a program killed then
+// leaves no empty or cut PDF, only the hidden reservation.
 TEST_F(PdfReservadoTest, UnaCopiaDejadaNoDejaNadaYLaReservaSeVeEntretanto)
 {
     for (const bool destruida : { false, true }) {
         SCOPED_TRACE(destruida ? "destruida sin acabar" : "killDoc");
         PdfReservado pdf = AbrePdfReservado(carpeta(), 9, 1, QStringLiteral("1 - 9"));
         ASSERT_TRUE(pdf.dispositivo);
-        // While it is drawn the name is taken: a second copy goes to the next one.
-        EXPECT_EQ(nombres(), QStringList { "9.pdf" });
+        EXPECT_FALSE(QFileInfo::exists(pdf.ruta));
+        EXPECT_EQ(todos(), QStringList { ".9.pdf.reserva" });
+        // A second copy goes to the next name.
         EXPECT_EQ(escribe(9, 1, QStringLiteral("1 - 9")), QStringLiteral("9-1.pdf"));
         ImprimeTexto(*pdf.dispositivo, QStringLiteral("a medias"), QStringLiteral("I"), 0, true);
+        EXPECT_EQ(todos(), QStringList({ ".9.pdf.reserva", "9-1.pdf" }));
         if (destruida)
             pdf.dispositivo.reset();
         else
             pdf.dispositivo->killDoc();
-        EXPECT_EQ(nombres(), QStringList { "9-1.pdf" });
+        EXPECT_EQ(todos(), QStringList { "9-1.pdf" });
         QDir(carpeta()).removeRecursively();
     }
 }
 
+// The other side of the kill below: draws a copy of document 9 into KUZ_PDF_CARPETA, tells the
+// parent and waits to be killed.
+TEST(PdfKillHijo, Entrada)
+{
+    const QString carpeta = qEnvironmentVariable("KUZ_PDF_CARPETA");
+    if (carpeta.isEmpty())
+        return;
+    PdfReservado pdf = AbrePdfReservado(carpeta, 9, 1, QStringLiteral("1 - 9"));
+    ASSERT_TRUE(pdf.dispositivo);
+    ImprimeTexto(*pdf.dispositivo, QStringLiteral("a medias"), QStringLiteral("I"), 0, true);
+    test::avisaPadre('d');
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+// A terminal killed while it draws a copy leaves no PDF under the name, and the next copy of the
+// number is written whole beside it.
+TEST_F(PdfReservadoTest, UnTerminalMuertoMientrasDibujaNoDejaUnPdfVacio)
+{
+    ASSERT_TRUE(QDir().mkpath(carpeta()));
+    {
+        test::ProcesoHijo hijo({ QStringLiteral("--gtest_filter=PdfKillHijo.Entrada"),
+                                   QStringLiteral("--gtest_brief=1") },
+            { { QByteArray("KUZ_PDF_CARPETA"), QFile::encodeName(carpeta()) } });
+        ASSERT_TRUE(hijo.iniciado());
+        ASSERT_EQ(hijo.esperaAviso(20000), 'd');
+        hijo.mata();
+    }
+    EXPECT_EQ(nombres(), QStringList());
+    EXPECT_EQ(escribe(9, 1, QStringLiteral("1 - 9")), QStringLiteral("9-1.pdf"));
+    EXPECT_EQ(nombres(), QStringList { "9-1.pdf" });
+}
+
 TEST_F(PdfReservadoTest, UnFicheroQueTomoLaReservaEntretantoSeQueda)
 {
-    // Someone removed the reservation and wrote a file of theirs under the name.
+    // Someone wrote a file of theirs under the name, past its reservation.
     for (const bool acaba : { true, false }) {
         SCOPED_TRACE(acaba ? "endDoc" : "killDoc");
         PdfReservado pdf = AbrePdfReservado(carpeta(), 5, 2, QStringLiteral("2 - 5"));
         ASSERT_TRUE(pdf.dispositivo);
-        ASSERT_TRUE(QFile::remove(pdf.ruta));
         crea(QStringLiteral("5.pdf"), "de otro");
         ImprimeTexto(*pdf.dispositivo, QStringLiteral("copia"), QStringLiteral("I"), 0, true);
         if (acaba) {
@@ -144,6 +192,7 @@ TEST_F(PdfReservadoTest, UnFicheroQueTomoLaReservaEntretantoSeQueda)
             pdf.dispositivo->killDoc();
         }
         EXPECT_EQ(contenido(QStringLiteral("5.pdf")), "de otro");
+        EXPECT_EQ(todos(), QStringList { "5.pdf" });
         QDir(carpeta()).removeRecursively();
     }
 }
@@ -162,7 +211,6 @@ TEST_F(PdfReservadoTest, UnLoteEscribeCadaCopiaYDiceLaQueNoPudo)
             ASSERT_TRUE(pdf.dispositivo);
             if (n == 7) {
                 // Someone took this name meanwhile.
-                ASSERT_TRUE(QFile::remove(pdf.ruta));
                 crea(QStringLiteral("7.pdf"), "de otro");
                 tomada = pdf.ruta;
             }
@@ -177,6 +225,7 @@ TEST_F(PdfReservadoTest, UnLoteEscribeCadaCopiaYDiceLaQueNoPudo)
     }
     EXPECT_EQ(contenido(QStringLiteral("7.pdf")), "de otro");
     EXPECT_EQ(nombres().size(), copias);
+    EXPECT_EQ(todos(), nombres()) << "no reservation nor half-written file left";
     for (int n = 1; n <= copias; ++n) {
         if (n == 7)
             continue;
