@@ -508,6 +508,72 @@ TEST_P(DivisionCuentaVentas, EachSplitReceiptPrintsItsOwnPartAndNoPaymentOfTheTa
         (QStringList { "121|9,00", "122|9,00", "123|8,99" }));
 }
 
+// Table 12 of 29,99 with a club discount of 2,50, and with 10 % as well, printed in 3 from the
+// split dialog: each receipt shows once its own share of the table's whole discount as charged
+// (the last taking the rest, the shares adding up to the discount), never the table's club
+// discount, and base + VAT is its part.
+TEST_P(DivisionCuentaVentas, EachSplitReceiptPrintsItsShareOfTheClubDiscountOnce)
+{
+    const struct
+    {
+        const char *dto;
+        const char *partes[3];
+        const char *descuentos[3];
+        const char *bases[3];
+    } casos[] = {
+        { "0", { "9,08", "9,08", "9,08" }, { "0,92", "0,92", "0,91" }, { "8,25", "8,25", "8,25" } },
+        // The charge takes the percentage, not the club's amount, off a table with both.
+        { "10", { "9,00", "9,00", "8,99" }, { "1,00", "1,00", "1,00" },
+            { "8,18", "8,18", "8,17" } },
+    };
+    const QDir carpeta(colaImpresion());
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0 WHERE IdDepartamento = 1; "
+                       "UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1"));
+    const QDir cola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    v->btnNoImpresion->setValue(false);
+    cMonedaDpto = QStringLiteral("EUR");
+    enDivision = [](sales::frmDiv &f) {
+        f.bCuenta->press();
+        f.cCódigo->setText(QStringLiteral("3"));
+        f.bImprimir->press();
+        f.bAceptar->press();
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.dto);
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa LIKE '12%'; "
+                           "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, "
+                           "Codigo, Unidades, Importe, Edo, N_Tiquet, Albaran, Dto, DtoClub, "
+                           "NoAplicaDto) VALUES (1, '12', 1, 1, 101, 1, 29.99, 'Abierta', 0, 0, "
+                           "%1, 2.5, 0)")
+                .arg(QString::fromLatin1(c.dto)));
+        const qsizetype cuenta = test::trabajosEnCola(cola.path()).size();
+        divide();
+        const auto jobs = test::trabajosEnCola(cola.path()).mid(cuenta, 3);
+        ASSERT_EQ(jobs.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i + 1);
+            const QStringList l = lineasLeidas(jobs[i]);
+            const QString parte = QString::fromLatin1(c.partes[i]);
+            const QString base = QString::fromLatin1(c.bases[i]);
+            const QString descuento = QStringLiteral("Descuento : -") + c.descuentos[i];
+            EXPECT_TRUE(l.contains(QStringLiteral("1 Particion Factura %1 %1").arg(parte)))
+                << jobs[i].toStdString();
+            // The amounts taken off; the percentage's rate line is no amount.
+            static const QRegularExpression importe(QStringLiteral("^Descuento : -"));
+            EXPECT_EQ(l.filter(importe), QStringList { descuento }) << jobs[i].toStdString();
+            EXPECT_FALSE(jobs[i].contains("Dto. Club")) << jobs[i].toStdString();
+            EXPECT_TRUE(l.contains(QStringLiteral("Base Imp. : ") + base)) << jobs[i].toStdString();
+            EXPECT_TRUE(l.contains(QStringLiteral("Total Euros I.V.A.10 Inc: ") + parte))
+                << jobs[i].toStdString();
+        }
+        EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe FROM Tira WHERE Mesa LIKE '12_' "
+                                         "AND Departamento = 1 ORDER BY Mesa")),
+            (QStringList { QStringLiteral("121|") + c.partes[0],
+                QStringLiteral("122|") + c.partes[1], QStringLiteral("123|") + c.partes[2] }));
+        sql(QStringLiteral("DELETE FROM Tira WHERE Departamento = 1 AND Mesa LIKE '12%'"));
+    }
+}
+
 // The divided table of 29,99 less 10 % closes at 0 whichever way a report values its lines: as
 // booked (the closings) or less each line's discount (the registers, the fiscal records); its
 // netting line carries the lines' discount.

@@ -376,7 +376,8 @@ Status totalesIncluido(Estado &e)
     } else if (moneda == QLatin1String("EUR")) {
         const QString r = nuevo::F((f - 1) * 100, "0");
         const bool conDto = p.dto > 0;
-        const bool aplica = conDto && p.TipoPagoMesa != 2 && p.TipoPagoMesa != 3;
+        const bool aplica = conDto && p.TipoPagoMesa != 2 && p.TipoPagoMesa != 3
+            && !(p.DescuentoParte && !p.dtoClub.isZero());
         if (conDto)
             p.ImporteDescuento = descuentoDeParte(p);
         // The part's own base and VAT, as the fiscal records split it: base + VAT is the part.
@@ -436,7 +437,7 @@ Status totalesAnadido(Estado &e)
     }
     if (moneda != QLatin1String("EUR"))
         return {};
-    if (p.dto > 0) {
+    if (p.dto > 0 && !(p.DescuentoParte && !p.dtoClub.isZero())) {
         p.ImporteDescuento = descuentoDeParte(p);
         if (Status st = etiquetaImporte(e, QStringLiteral("Descuento ") + a + QStringLiteral(" %"),
                 4, QStringLiteral("-") + E(p.ImporteDescuento), 10);
@@ -488,10 +489,12 @@ Status totales(Estado &e)
     if (!tipo.ok())
         return Status::failureOf(tipo);
     p.TipoPagoMesa = *tipo;
-    // The part already carries the club discount: it is shown, never taken off again.
+    // The part already carries the club discount: it is shown, never taken off again. A split
+    // part shows its share of the table's whole discount here, the club's with the percentage's.
     if (!p.dtoClub.isZero())
         if (Status st = texto(e,
-                S(20) + QStringLiteral("Descuento :") + R(QStringLiteral(" -") + E(p.dtoClub), 21));
+                S(20) + QStringLiteral("Descuento :")
+                    + R(QStringLiteral(" -") + E(p.DescuentoParte.value_or(p.dtoClub)), 21));
             !st.ok())
             return st;
     return e.f() >= 1 ? totalesIncluido(e) : totalesAnadido(e);

@@ -506,11 +506,14 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
         return totalesEstrechos(p, *t);
     const double f = p.nFactorIva;
     const Importe T = p.TotalLineas;
-    const Importe club = p.dtoClub;
     const QString &Q = Param.cImpuesto;
     // The part's amount already carries every discount of the table: the discount lines show
     // them and leave it as it is. The discount shown is the part's share of the table's, with
-    // its tax, as the part is.
+    // its tax, as the part is. A split part's share holds the club discount too: it is shown
+    // once, on the club's line, and the percentage's line is left out.
+    const bool compartido = p.DescuentoParte && !p.dtoClub.isZero();
+    const Importe club = compartido ? *p.DescuentoParte : p.dtoClub;
+    const bool porcentaje = p.dto > 0 && !compartido;
     const auto parteDelDescuento = [&](Importe base) {
         if (p.DescuentoParte)
             return *p.DescuentoParte;
@@ -545,7 +548,7 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
         }
         if (!euros(p))
             return {};
-        if (p.dto > 0) {
+        if (porcentaje) {
             p.ImporteDescuento = parteDelDescuento(p.BaseLineas);
             j.linea(
                 blancos(20) + "Descuento :" + R(QStringLiteral("-") + E(p.ImporteDescuento), 21));
@@ -581,7 +584,7 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
     } else if (euros(p) && tasaCorta) {
         j.linea(blancos(9) + "Total Euros " + L(Q + corta, 10) + " Inc:" + R(E(T), 16));
     } else if (euros(p)) {
-        if (p.dto > 0) {
+        if (porcentaje) {
             p.ImporteDescuento = parteDelDescuento(p.BaseLineas);
             j.linea(
                 blancos(8) + "Descuento :" + R(QStringLiteral("-") + E(p.ImporteDescuento), 32));
@@ -829,7 +832,9 @@ Status EscribeDescuentosRecibo(ReciboTexto &p)
     const double f = p.nFactorIva;
     const bool pta = pesetas(p), eur = euros(p);
     const bool estrecho = p.diseno.estrecho;
-    const Importe club = p.dtoClub;
+    // A split part has shown its share of the table's discount in its totals: the table's
+    // whole club discount is not its own.
+    const Importe club = p.DescuentoParte && !estrecho ? Importe() : p.dtoClub;
     const QString &Q = Param.cImpuesto;
     if (!p.lineasPago) {
         // A part's amount already carries the club discount; the narrow ticket starts from the

@@ -487,6 +487,51 @@ TEST_P(DivisionLaser, EachPartPrintsItsOwnShareOfTheDiscount)
     }
 }
 
+// A table of 29,99 with a club discount of 2,50 split in 3, and with 10 % as well: each page shows
+// once its part's share of the table's whole discount as the split shares it, never the table's
+// club discount, and base + VAT is its part.
+TEST_P(DivisionLaser, APartShowsItsShareOfTheClubDiscountOnce)
+{
+    Param.cImpuesto = QStringLiteral("IVA");
+    const struct
+    {
+        const char *dto, *parte, *descuento;
+        QStringList vistas;
+    } casos[] = {
+        { "0", "9.08", "0.92",
+            { QString(20, u' ') + QStringLiteral("Descuento :                -0,92@0"),
+                QStringLiteral("Base Imp.: @1 | 8,25@8TD"), QStringLiteral("IVA10%:@1 | 0,83@8TD"),
+                QStringLiteral("Total Euros IVA10% Incluido@1 | 9,08@8TD") } },
+        { "10", "8.99", "1",
+            { QString(20, u' ') + QStringLiteral("Descuento :                -1,00@0"),
+                QStringLiteral("Base Imp.: @1 | 8,17@8TD"), QStringLiteral("IVA10%:@1 | 0,82@8TD"),
+                QStringLiteral("Total Euros IVA10% Incluido@1 | 8,99@8TD") } },
+    };
+    int vez = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.dto);
+        const QString m = QStringLiteral("C%1").arg(vez++);
+        mesa({ { "Menú", 1, "29.99" } }, m);
+        sql(QStringLiteral("UPDATE TiraAbierta SET Dto = %1, DtoClub = 2.5 WHERE Mesa = '%2'")
+                .arg(QString::fromLatin1(c.dto), m));
+        auto p = recibo(m);
+        p.DescuentoParte = imp(c.descuento);
+        ASSERT_TRUE(ImprimeDivisionLaser(p, imp(c.parte)).ok());
+        const QStringList l = lineas();
+        qsizetype desde = 0;
+        for (const QString &v : c.vistas) {
+            const qsizetype i = l.indexOf(v, desde);
+            EXPECT_GE(i, 0) << v.toStdString() << "\n" << ver(l);
+            if (i >= 0)
+                desde = i + 1;
+        }
+        EXPECT_EQ(l.filter(QStringLiteral("Descuento")).size(), 1) << ver(l);
+        for (const char *ajeno : { "2,50", "2,75", "Dto. Club" })
+            EXPECT_FALSE(l.join(u'\n').contains(QString::fromUtf8(ajeno))) << ajeno << "\n"
+                                                                           << ver(l);
+    }
+}
+
 // The closing items: the tips form with six underscores, the donation outside a charge (1,00
 // and the screen's total plus 1), the three-language thanks centred on 4.5 cm, the German
 // thanks; the feed of a roll-less profile.
