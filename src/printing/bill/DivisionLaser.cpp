@@ -490,7 +490,7 @@ Status totales(Estado &e)
         return Status::failureOf(tipo);
     p.TipoPagoMesa = *tipo;
     // The part already carries the club discount: it is shown, never taken off again. A split
-    // part shows its share of the table's whole discount here, the club's with the percentage's.
+    // part shows here its share of the whole discount the table is charged, and only that.
     if (!p.dtoClub.isZero())
         if (Status st = texto(e,
                 S(20) + QStringLiteral("Descuento :")

@@ -509,8 +509,8 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
     const QString &Q = Param.cImpuesto;
     // The part's amount already carries every discount of the table: the discount lines show
     // them and leave it as it is. The discount shown is the part's share of the table's, with
-    // its tax, as the part is. A split part's share holds the club discount too: it is shown
-    // once, on the club's line, and the percentage's line is left out.
+    // its tax, as the part is. A split part's share is of the whole discount the table is
+    // charged: with a club discount it is shown once, on the club's line, and no other.
     const bool compartido = p.DescuentoParte && !p.dtoClub.isZero();
     const Importe club = compartido ? *p.DescuentoParte : p.dtoClub;
     const bool porcentaje = p.dto > 0 && !compartido;
