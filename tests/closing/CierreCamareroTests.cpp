@@ -1,5 +1,6 @@
 // The closing by waiter on the demo site: one report per waiter with closed lines, in staff
 // order and then the codes without a staff row, each followed at a Z by that waiter's own Z.
+#include "closing/ImpresoraCaeEnLaZ.h"
 #include "closing/CargosCierre.h"
 #include "closing/CierreCamarero.h"
 #include "closing/CierreXZ.h"
@@ -362,21 +363,14 @@ TEST_P(CierreCamareroTest, CierreCamareroAZWhoseReportCannotBePrintedIsRefusedOr
     // The printer stops at waiter 3's Z and takes jobs again once the retry is declined.
     rutas(true);
     vistos.clear();
-    bool apagar = true;
-    entorno.ganchoZ = [&](PasoZ) {
-        if (apagar)
-            rutas(false);
-        apagar = false;
-        return platform::Status();
-    };
+    entorno.ganchoZ = test::impresoraCaeEnLaZ(rutas);
     entorno.avisos.pregunta = [&](const QString &m, const QString &t) {
         vistos << t + QStringLiteral("? ") + m;
         rutas(true);
         return false;
     };
     EXPECT_EQ(ejecutaCierre(db(), porCamarero(true), entorno), FinCierre::Hecho);
-    const QString texto = QStringLiteral("Proceso Z concluído, pero el listado de la Z no se ha "
-                                         "podido imprimir en Impresora Tickets.");
+    const QString texto = test::avisoZNoImpresa();
     EXPECT_EQ(vistos,
         QStringList({ QStringLiteral("Error de impresión? Impresora no preparada desea "
                                      "reintentar..."),

@@ -1,6 +1,7 @@
 // The X and the Z summed over the site on the demo site: one report of every department but the
 // sixth, on the last department's settings, and a Z that moves exactly the lines it read, each
 // department under its own next number, or nothing; on both engines and between two terminals.
+#include "closing/ImpresoraCaeEnLaZ.h"
 #include "closing/AmbitoCierre.h"
 #include "closing/CierreTodosDptos.h"
 #include "closing/LineasInforme.h"
@@ -876,16 +877,9 @@ TEST_P(CierreTodosDptosTest, TodosDptosAZWhoseReportCannotBeSentIsNotToldDone)
 
     rutas(true);
     vistos.clear();
-    bool apagar = true;
-    entorno.ganchoZ = [&](PasoZ) {
-        if (apagar)
-            rutas(false);
-        apagar = false;
-        return Status();
-    };
+    entorno.ganchoZ = test::impresoraCaeEnLaZ(rutas);
     EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
-    const QString texto = QStringLiteral("Proceso Z concluído, pero el listado de la Z no se ha "
-                                         "podido imprimir en Impresora Tickets.");
+    const QString texto = test::avisoZNoImpresa();
     EXPECT_EQ(vistos,
         QStringList({ QStringLiteral("Error de impresión? Impresora no preparada desea "
                                      "reintentar..."),

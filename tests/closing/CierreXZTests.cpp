@@ -1,5 +1,6 @@
 // The run of an X or a Z on the demo site: its checks, the report's bytes on the department's
 // spool printer, and the Z that moves exactly the reported lines.
+#include "closing/ImpresoraCaeEnLaZ.h"
 #include "closing/CierreXZ.h"
 #include "closing/SitioCierre.h"
 #include "data/tira/Numeracion.h"
@@ -455,16 +456,9 @@ TEST_P(CierreXZTest, AZWhoseReportCannotBePrintedIsRefusedOrToldNotPrinted)
     entorno.avisos.eligeImpresora = nullptr;
     rutas(true);
     vistos.clear();
-    bool apagar = true;
-    entorno.ganchoZ = [&](PasoZ) {
-        if (apagar)
-            rutas(false);
-        apagar = false;
-        return platform::Status();
-    };
+    entorno.ganchoZ = test::impresoraCaeEnLaZ(rutas);
     EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
-    const QString texto = QStringLiteral("Proceso Z concluído, pero el listado de la Z no se ha "
-                                         "podido imprimir en Impresora Tickets.");
+    const QString texto = test::avisoZNoImpresa();
     EXPECT_EQ(vistos,
         QStringList({ QStringLiteral("Error de impresión? Impresora no preparada desea "
                                      "reintentar..."),
