@@ -26,4 +26,16 @@ inline platform::Status falloBd(const platform::Db &db, const QString &texto)
     return platform::Status::failure(texto, QStringLiteral("Error: ") + db.lastError().code);
 }
 
+// Locks the row a delete is about to check and remove (`donde`, a WHERE clause of the code with
+// bound values), so a write on another terminal waits for it: FOR UPDATE on PostgreSQL, a write of
+// the row on SQLite, whose writers then queue. `tabla` and `columna` are names of the code.
+inline bool bloqueaFicha(platform::Db &db, const QString &tabla, const QString &columna,
+    const QString &donde, const QVariantList &valores)
+{
+    const QString sql = db.engine() == platform::Engine::PostgreSQL
+        ? QStringLiteral("SELECT %1 FROM %2 WHERE %3 FOR UPDATE").arg(columna, tabla, donde)
+        : QStringLiteral("UPDATE %2 SET %1 = %1 WHERE %3").arg(columna, tabla, donde);
+    return db.exec(sql, valores).ok();
+}
+
 } // namespace kuz::data

@@ -8,7 +8,6 @@ namespace kuz::data {
 
 using platform::Db;
 using platform::DbError;
-using platform::Engine;
 using platform::Status;
 using platform::Transaction;
 
@@ -139,14 +138,8 @@ Status EliminaDepartamento(Db &db, int idDepartamento, DbError *fallo)
         return falloSentencia(db, fallo);
     // The row locked first: a table opened meanwhile on another terminal waits for the delete
     // or is seen by the count.
-    QString bloqueo
-        = QStringLiteral("SELECT IdDepartamento FROM Departamentos WHERE IdDepartamento = ?");
-    if (db.engine() == Engine::PostgreSQL)
-        bloqueo += QStringLiteral(" FOR UPDATE");
-    else
-        bloqueo = QStringLiteral("UPDATE Departamentos SET IdDepartamento = IdDepartamento "
-                                 "WHERE IdDepartamento = ?");
-    if (!db.exec(bloqueo, { idDepartamento }).ok())
+    if (!bloqueaFicha(db, QStringLiteral("Departamentos"), QStringLiteral("IdDepartamento"),
+            QStringLiteral("IdDepartamento = ?"), { idDepartamento }))
         return falloSentencia(db, fallo);
     auto abiertas
         = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ?"),

@@ -6,7 +6,6 @@ namespace kuz::data {
 
 using platform::Db;
 using platform::DbError;
-using platform::Engine;
 using platform::Status;
 using platform::Transaction;
 
@@ -66,14 +65,8 @@ Status EliminaFormaPago(Db &db, int departamento, int codigo, DbError *fallo)
     if (!t.active())
         return falloSentencia(db, fallo);
     // The row locked first, so two terminals deleting it see one outcome.
-    QString bloqueo = QStringLiteral(
-        "SELECT IdCodFormaPago FROM Formas_Pago WHERE IdDepartamento = ? AND IdCodFormaPago = ?");
-    if (db.engine() == Engine::PostgreSQL)
-        bloqueo += QStringLiteral(" FOR UPDATE");
-    else
-        bloqueo = QStringLiteral("UPDATE Formas_Pago SET IdCodFormaPago = IdCodFormaPago WHERE "
-                                 "IdDepartamento = ? AND IdCodFormaPago = ?");
-    if (!db.exec(bloqueo, { departamento, codigo }).ok())
+    if (!bloqueaFicha(db, QStringLiteral("Formas_Pago"), QStringLiteral("IdCodFormaPago"),
+            QStringLiteral("IdDepartamento = ? AND IdCodFormaPago = ?"), { departamento, codigo }))
         return falloSentencia(db, fallo);
     // The day's lines not yet moved by the Z and the open tables still need the method: the
     // closing would find their money under no method of the department. A slot counts when it
