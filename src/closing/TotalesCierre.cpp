@@ -3,6 +3,7 @@
 #include "data/cobro/BrutoCobro.h"
 #include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
+#include "platform/core/Fraccion.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDebug>
@@ -284,19 +285,12 @@ Importe RepartoDocumento::parte(Importe cobro) const
     Importe total;
     for (Importe p : partes)
         total += p;
-    // cobro x p / total to the cent, half away from zero, in whole units.
+    // cobro x p / total, exact, rounded once to the cent.
     auto de = [&](Importe p) {
         if (total.isZero())
             return Importe();
-        const __int128 n = __int128(cobro.units()) * p.units();
-        const __int128 d = __int128(total.units()) * 100;
-        __int128 q = n / d, r = n % d;
-        if (r < 0)
-            r = -r;
-        const bool negativo = (n < 0) != (d < 0);
-        if (2 * r >= (d < 0 ? -d : d))
-            q += negativo ? -1 : 1;
-        return Importe::fromUnits(qint64(q) * 100);
+        return (platform::Fraccion(cobro) * platform::Fraccion(p) / platform::Fraccion(total))
+            .redondea(2);
     };
     if (mia + 1 < partes.size())
         return de(partes[mia]);
