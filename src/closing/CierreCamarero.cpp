@@ -2,7 +2,6 @@
 
 #include "closing/BloquesInforme.h"
 #include "closing/CargosCierre.h"
-#include "closing/FechaNegocio.h"
 #include "closing/FormasInforme.h"
 #include "closing/HojaCierre.h"
 #include "closing/InformeCierre.h"
@@ -323,16 +322,10 @@ public:
         const bool publica
             = dpto != m_plan.dptos.end() && m_publicados.insert(c.departamento).second;
         if (publica && (terminal::Param.lCierreComprimido == u"0" || salida->pagina)) {
-            // As the department's report leaves them: under the Z's date, none with lZelt or on
-            // the page.
-            const QDate fecha = fechaNegocio(ReglaFecha::Z, c.departamento);
-            const bool sinFilas = terminal::Param.lZelt != u"0" || salida->pagina;
+            // As the department's report leaves them.
             const auto &[datos, totales] = dpto->second;
-            if (fecha.isValid())
-                if (Status st = GrabaCobrosDia(m_db, c.departamento, fecha,
-                        sinFilas ? std::vector<CobroDia>() : cobrosDia(totales, datos));
-                    !st.ok())
-                    return st;
+            if (Status st = GrabaCobrosInforme(m_db, datos, totales, salida->pagina); !st.ok())
+                return st;
         }
         std::vector<int> rehusados;
         if (p.z && !l.totales.cargosFront.empty()) {
