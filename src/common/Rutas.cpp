@@ -29,6 +29,12 @@ QString ExtraeNombreSinExtension(const QString &ruta)
     return punto < 0 ? nombre : nombre.left(punto);
 }
 
+bool CarpetaSinIndicar(const QString &valor)
+{
+    const QString v = valor.trimmed();
+    return v.isEmpty() || v == u"0";
+}
+
 QString DirFichero(const QString &ruta)
 {
     if (ruta.isEmpty())

@@ -13,6 +13,10 @@ QString ExtraeNombreFichero(const QString &ruta);
 // The file-name part cut before its first point.
 QString ExtraeNombreSinExtension(const QString &ruta);
 
+// Whether a folder parameter's value names no folder: empty, or "0" (the value of a key the
+// read made).
+bool CarpetaSinIndicar(const QString &valor);
+
 // The name (without folder) of the first ordinary file matching the path, which may hold
 // the wildcards "*" and "?" in its last component; "" when none matches. Folders, hidden
 // files and special files never match. The path is mapped first, so Windows-style paths work.

@@ -1,7 +1,7 @@
 #include "closing/exportaciones/FicheroExportacion.h"
 
 #include "closing/exportaciones/ExportacionesZ.h"
-
+#include "common/Rutas.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
 #include "terminal/Globals.h"
@@ -193,15 +193,9 @@ QString CampoFijo(const QString &texto, int ancho)
     return texto.left(ancho).leftJustified(ancho, u' ');
 }
 
-bool CarpetaSinIndicar(const QString &valor)
-{
-    const QString v = valor.trimmed();
-    return v.isEmpty() || v == u"0";
-}
-
 Result<QString> CarpetaExportacion(const QString &valor, const QString &parametro)
 {
-    if (CarpetaSinIndicar(valor))
+    if (common::CarpetaSinIndicar(valor))
         return Result<QString>::failure(
             QStringLiteral("No se ha indicado la carpeta de los ficheros: indíquela en el "
                            "parámetro %1 de este terminal.")

@@ -60,10 +60,6 @@ private:
 // A fixed-width field: left-aligned, padded with blanks and cut on the right.
 QString CampoFijo(const QString &texto, int ancho);
 
-// Whether a folder parameter's value names no folder: empty, or "0" (the value of a key the
-// read made).
-bool CarpetaSinIndicar(const QString &valor);
-
 // The folder of an export from the value of its parameter `parametro`, as a local path ending in
 // "/": written Windows-style and mapped; a relative value is under the program folder. A value
 // that names no folder is refused naming the parameter (nothing lands in a folder "0"). The

@@ -1,5 +1,6 @@
 #include "stats/listados/ListadosTarifasProductos.h"
 
+#include "common/Rutas.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Shell.h"
@@ -33,8 +34,7 @@ QString FicheroTarifasProductos()
 Status ListadosTarifasProductos(const SeleccionEstadistica &, ContextoListado &)
 {
     // "0" (the key made by the read) or empty names no folder: no file "0Excel_...".
-    const QString carpeta = terminal::Param.lRutaInformesExcel.trimmed();
-    if (carpeta.isEmpty() || carpeta == u"0")
+    if (common::CarpetaSinIndicar(terminal::Param.lRutaInformesExcel))
         return Status::failure(QStringLiteral("No se ha indicado la carpeta de los informes "
                                               "Excel: indíquela en el parámetro "
                                               "lRutaInformesExcel de este terminal."));
@@ -43,10 +43,10 @@ Status ListadosTarifasProductos(const SeleccionEstadistica &, ContextoListado &)
     if (!info.isFile())
         return noAbierto(original);
     // The user works on a copy of their own, each time a new one: the original is read-only.
-    const QString listados = ListadoExcel::carpetaListados();
-    if (!QDir().mkpath(listados))
+    const QString carpeta = ListadoExcel::carpetaListados();
+    if (!QDir().mkpath(carpeta))
         return noAbierto(original);
-    const QString base = QDir(listados).filePath(info.completeBaseName() + QLatin1Char('_')
+    const QString base = QDir(carpeta).filePath(info.completeBaseName() + QLatin1Char('_')
         + platform::Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     // A copy the user may be working on is never overwritten.
     QString copia = base + QLatin1Char('.') + info.suffix();
