@@ -5,8 +5,10 @@
 #include "data/tira/MueveLineas.h"
 #include "data/tira/Operaciones.h"
 
+#include <QHash>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -62,11 +64,21 @@ Receptora receptora(const std::optional<QSqlRecord> &ultima)
     return r;
 }
 
-// A line written by the move: the source line's product, price and date, with the source line's
-// covers, which the caller puts right where the line arrives.
-Status lineaDe(const QSqlRecord &fuente, int departamento, const QString &mesa, double unidades,
-    data::LineaTira &l)
+// A line written by the move: the source line's product, price, date and text, with the source
+// line's covers, which the caller puts right where the line arrives. An option keeps what makes
+// it one (its text, its message and no-print flags); the caller gives it the line it hangs from.
+struct LineaEscrita
 {
+    data::LineaTira linea;
+    QVariant esMensaje; // as the source line has them: Null stays Null
+    QVariant noImprimir;
+    qint64 origen = 0; // the line it hangs from on its table; 0 for none
+};
+
+Status lineaDe(const QSqlRecord &fuente, int departamento, const QString &mesa, double unidades,
+    LineaEscrita &e)
+{
+    data::LineaTira &l = e.linea;
     l.departamento = departamento;
     l.mesa = mesa;
     l.comensales = fuente.value(QStringLiteral("Comensales")).toInt();
@@ -85,20 +97,107 @@ Status lineaDe(const QSqlRecord &fuente, int departamento, const QString &mesa, 
     l.tipoCargo = QStringLiteral("A");
     l.nMesaOrden = data::ordenDeMesa(mesa);
     l.idKuz = data::idKuzLinea();
+    const QVariant desc = fuente.value(QStringLiteral("Desc"));
+    l.desc = desc.isNull() ? QVariant() : desc;
+    e.esMensaje = fuente.value(QStringLiteral("EsMensaje"));
+    e.noImprimir = fuente.value(QStringLiteral("NoImprimir"));
     return {};
 }
 
-// Inserts `l` at `secuencia` (or the next free number) and writes the columns the booking
+// Inserts `e` at `secuencia` (or the next free number) and writes the columns the booking
 // insert has no place for.
-Status inserta(Db &db, const data::LineaTira &l, int secuencia, int albaran, bool pagoCero)
+Result<data::LineaInsertada> inserta(
+    Db &db, const LineaEscrita &e, int secuencia, int albaran, bool pagoCero)
 {
-    auto nueva = data::insertOpenLine(db, l, secuencia);
+    using RI = Result<data::LineaInsertada>;
+    auto nueva = data::insertOpenLine(db, e.linea, secuencia);
     if (!nueva.ok())
-        return Status::failureOf(nueva);
+        return nueva;
     const QString sql = pagoCero
-        ? QStringLiteral("UPDATE TiraAbierta SET Albaran = ?, Fp0 = 0, Imp0 = 0 WHERE ID = ?")
-        : QStringLiteral("UPDATE TiraAbierta SET Albaran = ? WHERE ID = ?");
-    return db.deferExec(sql, { albaran, nueva->id });
+        ? QStringLiteral("UPDATE TiraAbierta SET Albaran = ?, EsMensaje = ?, NoImprimir = ?, "
+                         "ID_Origen = ?, Fp0 = 0, Imp0 = 0 WHERE ID = ?")
+        : QStringLiteral("UPDATE TiraAbierta SET Albaran = ?, EsMensaje = ?, NoImprimir = ?, "
+                         "ID_Origen = ? WHERE ID = ?");
+    const QVariant origen = e.origen == 0 ? QVariant() : QVariant(e.origen);
+    if (Status st = db.deferExec(sql, { albaran, e.esMensaje, e.noImprimir, origen, nueva->id });
+        !st.ok())
+        return RI::failureOf(st);
+    return nueva;
+}
+
+// A line of the moved set (the chosen line and every line hanging from it) and its share of the
+// move, in ten-thousandths of a unit.
+struct Parte
+{
+    QSqlRecord fila;
+    qint64 id = 0;
+    qint64 origen = 0; // the line of the set it hangs from; 0 for the chosen line
+    qint64 unidades = 0;
+    qint64 movidas = 0; // the units that change table
+    bool copia = false; // stays whole where it is and goes whole with the moved units as well
+};
+
+// What each line hanging from the chosen one takes of a move of `c` of its `u` units. An option
+// counted per unit of its dish (its units a multiple of the dish's) goes in the same proportion,
+// so each side keeps one per dish; a free text written once for the line ("*Muy hecho*") is
+// copied to the moved part; anything else that cannot be told apart by units (one priced extra
+// for two dishes) stays whole with the units left, so that nothing is charged twice or lost.
+// Gives the lines' order with each line after the one it hangs from.
+std::vector<size_t> reparte(std::vector<Parte> &partes, qint64 c)
+{
+    std::vector<size_t> orden;
+    const auto deId = [&](qint64 id) -> Parte * {
+        for (Parte &p : partes)
+            if (p.id == id)
+                return &p;
+        return nullptr;
+    };
+    // The set is in table order and an option follows its dish: repeat until every share is set.
+    std::vector<bool> hecha(partes.size(), false);
+    for (bool otra = true; otra;) {
+        otra = false;
+        for (size_t i = 0; i < partes.size(); ++i) {
+            if (hecha[i])
+                continue;
+            Parte &p = partes[i];
+            if (p.origen == 0) {
+                p.movidas = c;
+                hecha[i] = true;
+                orden.push_back(i);
+                otra = true;
+                continue;
+            }
+            const Parte *padre = deId(p.origen);
+            if (!padre)
+                continue;
+            const size_t j = size_t(padre - partes.data());
+            if (!hecha[j])
+                continue;
+            hecha[i] = true;
+            orden.push_back(i);
+            otra = true;
+            const bool textoLibre = p.fila.value(QStringLiteral("Codigo")).toInt() == 0
+                && Importe::fromVariant(p.fila.value(QStringLiteral("Importe")), Importe())
+                        .valueOr(Importe())
+                    == Importe();
+            if (padre->copia) {
+                p.copia = textoLibre;
+                p.movidas = textoLibre ? p.unidades : 0;
+            } else if (padre->movidas == 0) {
+                p.movidas = 0;
+            } else if (padre->movidas == padre->unidades) {
+                p.movidas = p.unidades;
+            } else if (padre->unidades != 0 && p.unidades % padre->unidades == 0) {
+                p.movidas = p.unidades / padre->unidades * padre->movidas;
+            } else if (textoLibre) {
+                p.copia = true;
+                p.movidas = p.unidades;
+            } else {
+                p.movidas = 0;
+            }
+        }
+    }
+    return orden;
 }
 
 } // namespace
@@ -143,13 +242,43 @@ Result<ResultadoTraspaso> TraspasaUnidades(Db &db, const PeticionTraspaso &p)
     const bool entera = c == u;
     const bool pendiente
         = fuente.value(QStringLiteral("Edo")).toString().trimmed() == kEstadoPendiente;
-    const double unidades = double(c) / 10000.0;
 
     auto ultima = data::ultimaLinea(db, p.departamento, recibe);
     if (!ultima.ok())
         return R::failureOf(ultima);
     const Receptora r = receptora(*ultima);
     const QVariant habitacionRecibe = r.tieneLineas ? r.habitacion : QVariant();
+    // The line goes with what hangs from it (options, mixers, set-menu dishes), each with its
+    // share of the units.
+    auto ids = data::conDependientes(db, p.departamento, fuenteMesa, { p.idLinea });
+    if (!ids.ok())
+        return R::failureOf(ids);
+    std::vector<Parte> partes;
+    if (ids->size() > 1) {
+        auto filas = db.query(
+            QStringLiteral("SELECT * FROM TiraAbierta WHERE ID IN (%1)").arg(db.keysSelect()),
+            { db.keysValue(*ids) });
+        if (!filas.ok())
+            return R::failureOf(filas);
+        for (const QSqlRecord &f : *filas) {
+            Parte parte;
+            parte.fila = f;
+            parte.id = f.value(QStringLiteral("ID")).toLongLong();
+            parte.origen
+                = parte.id == p.idLinea ? 0 : f.value(QStringLiteral("ID_Origen")).toLongLong();
+            parte.unidades = diezmilesimas(f.value(QStringLiteral("Unidades")).toDouble());
+            partes.push_back(std::move(parte));
+        }
+        // In the table's order.
+        std::sort(partes.begin(), partes.end(), [&](const Parte &x, const Parte &y) {
+            return std::find(ids->begin(), ids->end(), x.id)
+                < std::find(ids->begin(), ids->end(), y.id);
+        });
+    } else {
+        partes.push_back({ fuente, p.idLinea, 0, u, 0, false });
+    }
+    const std::vector<size_t> orden = reparte(partes, c);
+
     // A party is counted once: the units join the receiving table's party, and bring none to a
     // free table, unless the move empties the table they leave, whose party then goes with them.
     auto lineasFuente = db.scalar(
@@ -157,41 +286,71 @@ Result<ResultadoTraspaso> TraspasaUnidades(Db &db, const PeticionTraspaso &p)
         { p.departamento, fuenteMesa });
     if (!lineasFuente.ok())
         return R::failureOf(lineasFuente);
-    const bool vaciaFuente = entera && !pendiente && lineasFuente->toInt() == 1;
+    const bool vaciaFuente = entera && !pendiente && lineasFuente->toInt() == int(ids->size());
     const int comensalesRecibe = r.tieneLineas || !vaciaFuente
         ? r.comensales
         : fuente.value(QStringLiteral("Comensales")).toInt();
 
-    if (pendiente) {
-        // The numbered bill stays as printed: its table gets the units back as a negative line.
-        data::LineaTira anula;
-        if (Status st = lineaDe(fuente, p.departamento, fuenteMesa, -unidades, anula); !st.ok())
-            return R::failureOf(st);
-        anula.habitacion = fuente.value(QStringLiteral("Habitacion"));
-        anula.nTiquet = fuente.value(QStringLiteral("N_Tiquet")).toInt();
-        anula.edo = fuente.value(QStringLiteral("Edo")).toString();
-        auto numero = data::SiguienteSecuencia(db, p.departamento, fuenteMesa);
-        if (!numero.ok())
-            return R::failureOf(numero);
+    // Each written line's new ID by the ID of the line it was written for, on each side, so
+    // that an option hangs from its own dish's line there.
+    QHash<qint64, qint64> anulaDe, llegaDe;
+    int siguienteRecibe = r.siguiente;
+    const auto llegada = [&](const Parte &parte, LineaEscrita &e, bool enteraParte) -> Status {
         if (Status st
-            = inserta(db, anula, *numero, fuente.value(QStringLiteral("Albaran")).toInt(), false);
+            = lineaDe(parte.fila, p.departamento, recibe, double(parte.movidas) / 10000.0, e);
             !st.ok())
-            return R::failureOf(st);
+            return st;
+        e.linea.habitacion = habitacionRecibe;
+        if (pendiente) {
+            if (!adelante)
+                e.linea.habitacion = QString();
+            else if (enteraParte)
+                e.linea.habitacion = parte.fila.value(QStringLiteral("Habitacion"));
+        }
+        e.linea.comensales = comensalesRecibe;
+        e.linea.nTiquet = r.nTiquet;
+        e.linea.edo = r.edo;
+        e.origen = llegaDe.value(parte.origen);
+        return {};
+    };
 
-        data::LineaTira llega;
-        if (Status st = lineaDe(fuente, p.departamento, recibe, unidades, llega); !st.ok())
-            return R::failureOf(st);
-        if (!adelante)
-            llega.habitacion = QString();
-        else if (entera)
-            llega.habitacion = fuente.value(QStringLiteral("Habitacion"));
-        else
-            llega.habitacion = habitacionRecibe;
-        llega.comensales = comensalesRecibe;
-        llega.nTiquet = r.nTiquet;
-        llega.edo = r.edo;
-        if (Status st = inserta(db, llega, r.siguiente, r.albaran, true); !st.ok())
-            return R::failureOf(st);
+    if (pendiente) {
+        // The numbered bill stays as printed: its table gets the units back as negative lines.
+        for (size_t i : orden) {
+            const Parte &parte = partes[i];
+            if (parte.movidas == 0 || parte.copia)
+                continue;
+            LineaEscrita anula;
+            if (Status st = lineaDe(parte.fila, p.departamento, fuenteMesa,
+                    -double(parte.movidas) / 10000.0, anula);
+                !st.ok())
+                return R::failureOf(st);
+            anula.linea.habitacion = parte.fila.value(QStringLiteral("Habitacion"));
+            anula.linea.nTiquet = parte.fila.value(QStringLiteral("N_Tiquet")).toInt();
+            anula.linea.edo = parte.fila.value(QStringLiteral("Edo")).toString();
+            anula.origen = anulaDe.value(parte.origen);
+            auto numero = data::SiguienteSecuencia(db, p.departamento, fuenteMesa);
+            if (!numero.ok())
+                return R::failureOf(numero);
+            auto escrita = inserta(
+                db, anula, *numero, parte.fila.value(QStringLiteral("Albaran")).toInt(), false);
+            if (!escrita.ok())
+                return R::failureOf(escrita);
+            anulaDe.insert(parte.id, escrita->id);
+        }
+        for (size_t i : orden) {
+            const Parte &parte = partes[i];
+            if (parte.movidas == 0)
+                continue;
+            LineaEscrita llega;
+            if (Status st = llegada(parte, llega, parte.movidas == parte.unidades); !st.ok())
+                return R::failureOf(st);
+            auto escrita = inserta(db, llega, siguienteRecibe, r.albaran, true);
+            if (!escrita.ok())
+                return R::failureOf(escrita);
+            llegaDe.insert(parte.id, escrita->id);
+            siguienteRecibe = escrita->secuencia + 1;
+        }
     } else if (entera) {
         const QString habitacion = r.habitacion.toString();
         std::vector<data::ColumnaMovida> columnas {
@@ -215,29 +374,33 @@ Result<ResultadoTraspaso> TraspasaUnidades(Db &db, const PeticionTraspaso &p)
             columnas.push_back({ QStringLiteral("Nombre"), r.nombre, {} });
         }
         // All its units: the line goes with its options and set-menu dishes.
-        auto ids = data::conDependientes(db, p.departamento, fuenteMesa, { p.idLinea });
-        if (!ids.ok())
-            return R::failureOf(ids);
         auto movidas = data::moveLines(db, *ids, p.departamento, recibe, columnas);
         if (!movidas.ok())
             return R::failureOf(movidas);
         if (Status st = data::renumber(db, p.departamento, fuenteMesa); !st.ok())
             return R::failureOf(st);
     } else {
-        data::LineaTira nueva;
-        if (Status st = lineaDe(fuente, p.departamento, recibe, unidades, nueva); !st.ok())
-            return R::failureOf(st);
-        nueva.habitacion = habitacionRecibe;
-        nueva.comensales = comensalesRecibe;
-        nueva.nTiquet = r.nTiquet;
-        nueva.edo = r.edo;
-        if (Status st = inserta(db, nueva, r.siguiente, r.albaran, false); !st.ok())
-            return R::failureOf(st);
-        if (Status st
-            = db.deferExec(QStringLiteral("UPDATE TiraAbierta SET Unidades = ? WHERE ID = ?"),
-                { double(u - c) / 10000.0, p.idLinea });
-            !st.ok())
-            return R::failureOf(st);
+        // Part of the line: its share of each option goes with it, linked to the new line.
+        for (size_t i : orden) {
+            const Parte &parte = partes[i];
+            if (parte.movidas == 0)
+                continue;
+            LineaEscrita nueva;
+            if (Status st = llegada(parte, nueva, false); !st.ok())
+                return R::failureOf(st);
+            auto escrita = inserta(db, nueva, siguienteRecibe, r.albaran, false);
+            if (!escrita.ok())
+                return R::failureOf(escrita);
+            llegaDe.insert(parte.id, escrita->id);
+            siguienteRecibe = escrita->secuencia + 1;
+            if (parte.copia)
+                continue;
+            if (Status st
+                = db.deferExec(QStringLiteral("UPDATE TiraAbierta SET Unidades = ? WHERE ID = ?"),
+                    { double(parte.unidades - parte.movidas) / 10000.0, parte.id });
+                !st.ok())
+                return R::failureOf(st);
+        }
     }
 
     if (Status st = data::RegistraOperacion(db, p.camarero, p.departamento,

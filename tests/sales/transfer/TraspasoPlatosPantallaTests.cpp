@@ -320,6 +320,97 @@ TEST_P(PantallaTraspasoPlatos, AWholeLineMovesWithItsOptions)
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
 }
 
+// Part of table 40's two Entrecot (18,50) moved to the free table 41 takes its share of the
+// options: "*Con foie*" 3,50 booked once per dish splits with the units, the text "*Muy hecho*"
+// written once is copied, and a priced option that cannot be told apart by units (one foie for
+// two dishes) stays whole with the dish left. A billed table keeps its lines and gets the moved
+// part back as negative lines, each option under its own dish's line. Rows are
+// Secuencia|Codigo|Desc|Unidades|the number of the line it hangs from|EsMensaje; both sides add up
+// to the table as it was.
+TEST_P(PantallaTraspasoPlatos, PartOfALineMovesWithItsShareOfTheOptions)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *edo;
+        int foie; // units of "*Con foie*"
+        const char *cantidad;
+        QStringList origen, destino;
+        QStringList totales; // the window's two totals afterwards
+    };
+    const QStringList mesa40
+        = { "1|201||2|0|0", "2|0|*Muy hecho*|1|1|1", "3|0|*Con foie*|2|1|1", "4|101||1|0|0" };
+    const Caso casos[] = {
+        { "una de dos, abierta", "Abierta", 2, "1",
+            { "1|201||1|0|0", "2|0|*Muy hecho*|1|1|1", "3|0|*Con foie*|1|1|1", "4|101||1|0|0" },
+            { "1|201||1|0|0", "2|0|*Muy hecho*|1|1|1", "3|0|*Con foie*|1|1|1" },
+            { "24,20", "22,00" } },
+        { "una de dos, cuenta pedida", "Pendiente", 2, "1",
+            mesa40 + QStringList { "5|201||-1|0|0", "6|0|*Con foie*|-1|5|1" },
+            { "1|201||1|0|0", "2|0|*Muy hecho*|1|1|1", "3|0|*Con foie*|1|1|1" },
+            { "24,20", "22,00" } },
+        { "las dos, cuenta pedida", "Pendiente", 2, "2",
+            mesa40
+                + QStringList { "5|201||-2|0|0", "6|0|*Muy hecho*|-1|5|1",
+                    "7|0|*Con foie*|-2|5|1" },
+            { "1|201||2|0|0", "2|0|*Muy hecho*|1|1|1", "3|0|*Con foie*|2|1|1" },
+            { "2,20", "44,00" } },
+        { "un foie para dos platos", "Abierta", 1, "1",
+            { "1|201||1|0|0", "2|0|*Muy hecho*|1|1|1", "3|0|*Con foie*|1|1|1", "4|101||1|0|0" },
+            { "1|201||1|0|0", "2|0|*Muy hecho*|1|1|1" }, { "24,20", "18,50" } },
+    };
+    const auto mesa = [this](const char *m) {
+        return filas({ qPrintable(
+            QStringLiteral("SELECT t.Secuencia, t.Codigo, COALESCE(t.\"Desc\", ''), t.Unidades, "
+                           "COALESCE(o.Secuencia, 0), t.EsMensaje FROM TiraAbierta t LEFT JOIN "
+                           "TiraAbierta o ON o.ID = t.ID_Origen AND o.Departamento = "
+                           "t.Departamento AND o.Mesa = t.Mesa WHERE t.Departamento = 1 AND "
+                           "t.Mesa = '%1' ORDER BY t.Secuencia")
+                .arg(QLatin1String(m))) });
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nombre);
+        sql(QStringLiteral(
+            "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa IN ('40', '41');"
+            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, "
+            "Codigo, Camarero, Unidades, Importe, Fecha, Hora, Edo, N_Tiquet, Moneda, nMesaOrden, "
+            "\"Desc\", EsMensaje, NoImprimir) VALUES "
+            "(1, '40', 1, 2, 2, 201, 2, 2, 18.50, '2024-11-04', '21:00:00', '%1', 50, 'EUR', 40, "
+            "NULL, 0, 0),"
+            "(1, '40', 2, 2, 0, 0, 2, 1, 0, '2024-11-04', '21:01:00', '%1', 50, 'EUR', 40, "
+            "'*Muy hecho*', 1, 1),"
+            "(1, '40', 3, 2, 0, 0, 2, %2, 3.50, '2024-11-04', '21:02:00', '%1', 50, 'EUR', 40, "
+            "'*Con foie*', 1, 1),"
+            "(1, '40', 4, 2, 1, 101, 2, 1, 2.20, '2024-11-04', '21:03:00', '%1', 50, 'EUR', 40, "
+            "NULL, 0, 0);"
+            "UPDATE TiraAbierta SET ID_Origen = (SELECT ID FROM TiraAbierta WHERE Mesa = '40' AND "
+            "Codigo = 201) WHERE Mesa = '40' AND EsMensaje = 1;")
+                .arg(QLatin1String(k.edo))
+                .arg(k.foie));
+        QStringList totales;
+        abre(QStringLiteral("40"), [&](sales::frmTrp &t) {
+            tecleos = { QStringLiteral("41") };
+            QTest::mouseClick(t.nMesa, Qt::LeftButton);
+            tecleos = { QString::fromLatin1(k.cantidad) };
+            QTest::mouseClick(t.nCant, Qt::LeftButton);
+            ASSERT_TRUE(t.Data1->findFirst([](const QSqlRecord &r) {
+                return r.value(QStringLiteral("Codigo")).toInt() == 201;
+            }));
+            t.Command2->press();
+            totales << t.lTotalO->text() << t.lTotalD->text();
+        });
+        EXPECT_EQ(mesa("40"), k.origen);
+        EXPECT_EQ(mesa("41"), k.destino);
+        EXPECT_EQ(totales, k.totales);
+        // The moved text options keep their no-print flag.
+        EXPECT_EQ(filas({ "SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 AND Mesa = "
+                          "'41' AND Codigo = 0 AND NoImprimir <> 1" }),
+            QStringList { "0" });
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        avisos.clear();
+    }
+}
+
 // With floor plans the destination comes from the plan: a plan closed without a pick writes
 // nothing, and a move with no destination opens the plan again, then says so, both ways.
 TEST_P(PantallaTraspasoPlatos, APlanClosedWithoutAPickWritesNothing)
