@@ -179,21 +179,44 @@ void fKUZ::RefrescaLineas()
             cComensales->setCaption(QString::number(numeroInicial(cPanta->text())));
     }
     // The table's percentage discount shows in its total, shared over the lines that take it
-    // as the charge and the bill share it.
-    const Importe dto = importes.empty()
-        ? Importe()
-        : Importe::fromVariant(Data1->value(0, QStringLiteral("Dto")), Importe())
-              .valueOr(Importe());
-    if (dto > Importe()) {
+    // as the charge and the bill share it; so does its club amount, as the charge takes it off.
+    const auto descuento = [&](const char *columna) {
+        return importes.empty()
+            ? Importe()
+            : Importe::fromVariant(Data1->value(0, QLatin1String(columna)), Importe())
+                  .valueOr(Importe());
+    };
+    const Importe dto = descuento("Dto");
+    const Importe club = descuento("DtoClub");
+    const auto iva = data::DevuelveIva(dpto, false);
+    if (dto > Importe() || !club.isZero()) {
         charging::LineasMesa fuente(terminal::ConexionBD(), dpto, mesa);
         const auto lineas = fuente.lineas();
-        if (lineas.ok())
-            importes = { { 1.0, charging::TotalConDescuento(*lineas, dto) } };
-        else
+        if (!lineas.ok()) {
             qWarning("No se pudo aplicar el descuento de la mesa %s: %s", qPrintable(mesa),
                 qPrintable(lineas.error()));
+        } else if (dto > Importe()) {
+            importes = { { 1.0, charging::TotalConDescuento(*lineas, dto) } };
+        } else if (iva.ok() && *iva > 1) {
+            // Prices with VAT: the charge's own total, the club amount off before VAT.
+            charging::DesgloseCobro d;
+            data::ContextoVenta ctx;
+            ctx.departamento = dpto;
+            ctx.mesa = mesa;
+            ctx.servicioHestrava = terminal::Param.lFormatoImpHestrava != QLatin1String("0");
+            if (const Status st = charging::TotalesDesglose(d, ctx, *lineas); st.ok())
+                importes = { { 1.0, d.total } };
+            else
+                qWarning("No se pudo aplicar el descuento de la mesa %s: %s", qPrintable(mesa),
+                    qPrintable(st.error()));
+        } else {
+            // Prices without VAT: the net total the charge raises by VAT, the club amount off.
+            Importe neto;
+            for (const data::LineaImporte &l : importes)
+                neto += l.importe.multiplica(l.unidades);
+            importes = { { 1.0, neto - club } };
+        }
     }
-    const auto iva = data::DevuelveIva(dpto, false);
     const data::TotalesMesa totales = data::TotalesLineas(
         importes, iva.ok() ? *iva : 0.0, terminal::Param.lFormatoImpHestrava != QLatin1String("0"));
     lTotal->setText(totales.textoTotal);

@@ -1,9 +1,11 @@
 // The discount typed in the table's details ("Ver") on the demo restaurant: the "Dto. (%)" box
 // sets it as the "Descuentos" key beside it does, the lines keep it and the sales screen's total
 // shows it.
+#include "charging/frmCob2.h"
 #include "dialogs/frmNum.h"
 #include "sales/dialogs/frmMesa.h"
 #include "sales/fKUZ.h"
+#include "support/Impresion.h"
 
 #include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
@@ -148,6 +150,50 @@ TEST_P(DescuentoMesaDemo, TheDetailsDiscountIsTheTablesAndTheTotalShowsIt)
         EXPECT_EQ(
             t(descuentos()), t(QStringList { QStringLiteral("10,00"), QStringLiteral("10,00") }));
         EXPECT_EQ(t(v->lTotal->text()), "26,99");
+    }
+}
+
+// A club amount on table 40 (29,99, VAT included), as the customer card leaves it on its lines:
+// the sales screen's total is the charge's and the bill's, the amount taken off before VAT.
+TEST_P(DescuentoMesaDemo, TheScreensTotalTakesTheClubAmountOffAsTheBillDoes)
+{
+    const struct
+    {
+        const char *club;
+        const char *total;
+    } casos[] = {
+        { "3.00", "26,69" },
+        { "0.10", "29,88" },
+        { "0", "29,99" },
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.club);
+        sql(QStringLiteral("UPDATE TiraAbierta SET DtoClub = %1 WHERE Departamento = 1 AND Mesa = "
+                           "'40'")
+                .arg(QLatin1String(k.club)));
+        v->LeeMesas();
+        EXPECT_EQ(t(v->lTotal->text()), k.total);
+
+        QString cobro;
+        Modal::script([&](QDialog &d) {
+            if (auto *c = qobject_cast<charging::frmCob2 *>(&d))
+                cobro = c->lTotal->caption();
+            d.reject();
+        });
+        const qsizetype antes
+            = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets"))).size();
+        QTest::mouseClick(v->bImprimir, Qt::LeftButton);
+        const auto cuentas
+            = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+        ASSERT_EQ(cuentas.size(), antes + 1);
+        const QByteArray cuenta = cuentas.last();
+        const qsizetype total = cuenta.lastIndexOf("Inc:");
+        ASSERT_GE(total, 0) << cuenta.toStdString();
+        EXPECT_TRUE(cuenta.mid(total).contains(QByteArray(k.total))) << cuenta.toStdString();
+        QTest::mouseClick(v->bCobro, Qt::LeftButton);
+        EXPECT_EQ(t(cobro), k.total);
+        sql(QStringLiteral("UPDATE TiraAbierta SET Edo = 'Abierta', N_Tiquet = 0 WHERE "
+                           "Departamento = 1 AND Mesa = '40'"));
     }
 }
 
