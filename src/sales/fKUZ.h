@@ -533,6 +533,9 @@ public:
     void aplicaMesaPlano(const plans::MesaElegida &eleccion);
     // The course chosen on the panels, 0 when none is pressed.
     int ordenPulsado() const;
+    // The person a dish is for, on nPosPlato, by the one rule of every booking (the key and the
+    // search): the keypad it may open belongs to `llamador`, the screen when none.
+    void personaReserva(int categoria, int producto, QWidget *llamador = nullptr);
 
 protected:
     void onLoad() override;
@@ -555,7 +558,6 @@ private:
     bool contextoReserva(data::LineaTira &linea, int &secuencia);
     void unidadesReserva(data::LineaTira &linea, double figuraIva);
     int ordenReserva(int categoria, int producto);
-    void personaReserva(int categoria, int producto);
     // Steps 15 and 16: the mixer or serving unit, and the attributes chosen before the insert.
     void opcionesReserva(int indice, int categoria, int producto);
     // Step 19: the price and description the options give; false ends the press.

@@ -381,11 +381,11 @@ int fKUZ::ordenReserva(int categoria, int producto)
 }
 
 // Step 21: the person the dish is for, on nPosPlato.
-void fKUZ::personaReserva(int categoria, int producto)
+void fKUZ::personaReserva(int categoria, int producto, QWidget *llamador)
 {
-    auto pregunta = [this] {
+    auto pregunta = [this, llamador] {
         auto *teclado = Forms::get<dialogs::frmNum>();
-        teclado->frm = this;
+        teclado->frm = llamador ? llamador : this;
         teclado->oControl = nPosPlato;
         teclado->setWindowTitle(QStringLiteral("Asigna Plato a Persona"));
         Modal::run(*teclado);

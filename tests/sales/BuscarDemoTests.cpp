@@ -233,6 +233,72 @@ TEST_P(BuscarDemo, TheTariffPickerOfTheSearchIsTheKeys)
     EXPECT_TRUE(lineas[0].startsWith(producto + u'-')) << t(lineas[0]);
 }
 
+// Whether a dish's person is asked is one rule for the key and for "Buscar": the department's
+// flag, the terminal's switch for persons on the sales screen and the screen's person switch.
+// "Flan casero" booked by its key, then by the search; the keypad answered 3.
+TEST_P(BuscarDemo, ThePersonIsAskedByTheKeysRuleFromTheSearchToo)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool departamento; // PreguntaPosicionPlato
+        int activado; // lActivadoPosicionPlatoenKUZ
+        bool interruptor; // lMuestraBotonDesactivaAsignaPersona with the person switch down
+        const char *teclados;
+        const char *persona;
+    };
+    const Caso casos[] = {
+        { "el departamento no pregunta", false, 1, false, "", "0" },
+        { "la pantalla no pregunta", true, 0, false, "", "0" },
+        { "pregunta", true, 1, false, "Asigna Plato a Persona", "3" },
+        { "el interruptor de persona pulsado", true, 1, true, "", "1" },
+    };
+    const QString producto = QStringLiteral("Flan casero");
+    const int muestra = Param.lMuestraBotonDesactivaAsignaPersona;
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nombre);
+        sql(QStringLiteral("UPDATE Departamentos SET PreguntaPosicionPlato = %1; DELETE FROM "
+                           "TiraAbierta WHERE Departamento = 1 AND Mesa = '44'")
+                .arg(k.departamento ? 1 : 0));
+        lPreguntaPosicionPlato = k.departamento;
+        Param.lActivadoPosicionPlatoenKUZ = k.activado;
+        Param.lMuestraBotonDesactivaAsignaPersona = k.interruptor ? 1 : 0;
+        v->SSDesactivaPersona->setValue(k.interruptor);
+        QStringList tecleos;
+        Modal::script([&](QDialog &d) {
+            if (auto *b = qobject_cast<sales::frmBusca *>(&d)) {
+                buscaYAcepta(*b, QStringLiteral("flan"), producto);
+                if (b->isVisible())
+                    b->reject();
+                return;
+            }
+            dialogos << d.windowTitle();
+            tecleos = { QStringLiteral("3") };
+            if (!test::tecleaSiEsTeclado(d, tecleos)) {
+                dialogos.last() = test::textoDialogo(d);
+                d.reject();
+            }
+        });
+        QStringList vistos;
+        dialogos.clear();
+        v->nPosPlato->setCaption(QString());
+        ASSERT_TRUE(tocaProducto(producto));
+        vistos << dialogos.join(u' ');
+        dialogos.clear();
+        v->nPosPlato->setCaption(QString());
+        QTest::mouseClick(v->bBuscar, Qt::LeftButton);
+        vistos << dialogos.join(u' ');
+        EXPECT_EQ(t(vistos),
+            t(QStringList { QString::fromUtf8(k.teclados), QString::fromUtf8(k.teclados) }));
+        EXPECT_EQ(filas({ "SELECT Persona FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '44' "
+                          "ORDER BY Secuencia" }),
+            (QStringList { QString::fromLatin1(k.persona), QString::fromLatin1(k.persona) }));
+    }
+    Param.lMuestraBotonDesactivaAsignaPersona = muestra;
+    Param.lActivadoPosicionPlatoenKUZ = 0;
+    lPreguntaPosicionPlato = false;
+}
+
 KUZ_INSTANTIATE_DB_TEST(BuscarDemo);
 
 } // namespace

@@ -322,13 +322,8 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     linea.idKuz = data::idKuzLinea();
     linea.nMesaOrden = data::ordenDeMesa(mesa);
 
-    const auto persona = data::PreguntaPosicionPlatoDpto(dpto);
-    if (falla(persona, "si el departamento asigna platos a personas"))
-        return Reserva::Rechazada;
-    if (*persona)
-        abreTecladoNum(*this, v.nPosPlato, QStringLiteral("Asigna Plato a Persona"));
-    if (v.nPosPlato->caption().trimmed().isEmpty())
-        v.nPosPlato->setCaption(QStringLiteral("0"));
+    // The person is asked as the product's key asks it.
+    v.personaReserva(p.categoria, p.producto, this);
 
     linea.departamento = dpto;
     linea.mesa = mesa;
