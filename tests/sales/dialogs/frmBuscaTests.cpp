@@ -166,6 +166,7 @@ protected:
     {
         Forms::unloadAll();
         Clock::reset();
+        lPreguntaPosicionPlato = false;
         DbTest::TearDown();
     }
 
@@ -671,6 +672,9 @@ TEST_P(ReservaBusqueda, AcceptBooksTheProductWithItsFollowUpDialogs)
         db().exec(QStringLiteral("UPDATE Departamentos SET PreguntaPosicionPlato = ?, "
                                  "CogePreciosEscandallo = ?"),
             { c.preguntaPersona ? 1 : 0, c.escandallo ? 1 : 0 });
+        // The screen keeps the department's flag; the terminal lets the screen ask.
+        lPreguntaPosicionPlato = c.preguntaPersona;
+        Param.lActivadoPosicionPlatoenKUZ = 1;
         teclado = QString::fromLatin1(c.tecleado);
         ponMesa(QString::fromLatin1(c.mesa));
         v->LeeMesas();
@@ -896,6 +900,8 @@ TEST_P(ReservaBusqueda, OptionsAsLinesOpenOnceTheLineIsWritten)
 TEST_P(ReservaBusqueda, TwoTerminalsOnOneTableGetDistinctNumbers)
 {
     db().exec(QStringLiteral("UPDATE Departamentos SET PreguntaPosicionPlato = 1"));
+    lPreguntaPosicionPlato = true;
+    Param.lActivadoPosicionPlatoenKUZ = 1;
     auto otra = secondConnection();
     std::optional<int> suya;
     enTeclado = [&] {
