@@ -173,6 +173,11 @@ TEST_P(DescuentoMesaDemo, TheScreensTotalTakesTheClubAmountOffAsTheBillDoes)
                 .arg(QLatin1String(k.club)));
         v->LeeMesas();
         EXPECT_EQ(t(v->lTotal->text()), k.total);
+        if (&k == &casos[0]) {
+            EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("fKUZ-club")));
+            EXPECT_TRUE(
+                test::guardaEnPantalla(*v, QStringLiteral("fKUZ-club-1920"), QSize(1920, 1080)));
+        }
 
         QString cobro;
         Modal::script([&](QDialog &d) {

@@ -19,6 +19,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QSize>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -398,6 +399,11 @@ TEST_P(PantallaTraspasoPlatos, PartOfALineMovesWithItsShareOfTheOptions)
             }));
             t.Command2->press();
             totales << t.lTotalO->text() << t.lTotalD->text();
+            if (&k == &casos[1]) {
+                test::guardaEnPantalla(t, QStringLiteral("frmTrp-parte-opciones"));
+                test::guardaEnPantalla(
+                    t, QStringLiteral("frmTrp-parte-opciones-1920"), QSize(1920, 1080));
+            }
         });
         EXPECT_EQ(mesa("40"), k.origen);
         EXPECT_EQ(mesa("41"), k.destino);
@@ -409,6 +415,34 @@ TEST_P(PantallaTraspasoPlatos, PartOfALineMovesWithItsShareOfTheOptions)
         EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
         avisos.clear();
     }
+}
+
+// Table 61's only dish, with its option, moved whole to the free table 62 empties 61: the party
+// of 3 goes with them, on both lines.
+TEST_P(PantallaTraspasoPlatos, ADishAndItsOptionsThatEmptyTheirTableTakeTheParty)
+{
+    sql(QStringLiteral(
+        "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa IN ('61', '62');"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Camarero, Unidades, Importe, Fecha, Hora, Edo, Moneda, nMesaOrden, \"Desc\", EsMensaje, "
+        "NoImprimir) VALUES "
+        "(1, '61', 1, 3, 2, 201, 2, 1, 18.50, '2024-11-04', '21:00:00', 'Abierta', 'EUR', 61, "
+        "NULL, 0, 0),"
+        "(1, '61', 2, 3, 0, 0, 2, 1, 3.50, '2024-11-04', '21:01:00', 'Abierta', 'EUR', 61, "
+        "'*Con foie*', 1, 1);"
+        "UPDATE TiraAbierta SET ID_Origen = (SELECT ID FROM TiraAbierta WHERE Mesa = '61' AND "
+        "Codigo = 201) WHERE Mesa = '61' AND EsMensaje = 1;"));
+    abre(QStringLiteral("61"), [&](sales::frmTrp &t) {
+        tecleos = { QStringLiteral("62") };
+        QTest::mouseClick(t.nMesa, Qt::LeftButton);
+        ASSERT_TRUE(t.Data1->findFirst(
+            [](const QSqlRecord &r) { return r.value(QStringLiteral("Codigo")).toInt() == 201; }));
+        t.Command2->press();
+    });
+    EXPECT_EQ(filas({ "SELECT Mesa, Secuencia, Codigo, Comensales FROM TiraAbierta WHERE "
+                      "Departamento = 1 AND Mesa IN ('61', '62') ORDER BY Mesa, Secuencia" }),
+        (QStringList { "62|1|201|3", "62|2|0|3" }));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
 }
 
 // With floor plans the destination comes from the plan: a plan closed without a pick writes
