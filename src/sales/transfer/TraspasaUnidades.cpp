@@ -137,7 +137,7 @@ struct Parte
     bool copia = false; // stays whole where it is and goes whole with the moved units as well
 };
 
-// What each line hanging from the chosen one takes of a move of `c` of its `u` units. An option
+// What each line hanging from the chosen one takes of a move of `c` units of that line. An option
 // counted per unit of its dish (its units a multiple of the dish's) goes in the same proportion,
 // so each side keeps one per dish; a free text written once for the line ("*Muy hecho*") is
 // copied to the moved part; anything else that cannot be told apart by units (one priced extra

@@ -43,7 +43,9 @@ struct ResultadoTraspaso
 // units left, with the receiving table and its ticket number). Both tables are held first and
 // the line and the receiving table's last line are read under that hold. The units take the
 // receiving table's covers (none on a free table, unless the move empties the table they leave):
-// a party is counted once. A failure rolls the whole move back.
+// a party is counted once. The lines hanging from the line (options, mixers, set-menu dishes)
+// go with their share of the units, each under its own dish's line on either side. A failure
+// rolls the whole move back.
 platform::Result<ResultadoTraspaso> TraspasaUnidades(platform::Db &db, const PeticionTraspaso &p);
 
 } // namespace kuz::sales
