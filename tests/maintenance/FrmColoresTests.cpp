@@ -113,8 +113,8 @@ TEST(FrmColores, OffersThePaletteThenSixteenFurtherColours)
     frmColores f;
     QSet<QRgb> vistos;
     for (int i = 0; i < frmColores::kCajas; ++i) {
-        ASSERT_NE(f.Caja(i), nullptr) << i;
-        EXPECT_EQ(f.Caja(i)->objectName(), QStringLiteral("Caja"));
+        ASSERT_NE(f.caja(i), nullptr) << i;
+        EXPECT_EQ(f.caja(i)->objectName(), i < 16 ? u"pColor" : u"pColorFijo");
         if (i < 16) {
             EXPECT_EQ(frmColores::colorCaja(i), dialogs::colorPaleta(i)) << i;
         }
@@ -140,8 +140,8 @@ TEST(FrmColores, AcceptWritesTheSampleBackByTheCallerName)
     auto pulsa = [](std::initializer_list<std::pair<bool, int>> cajas, bool aceptar = true) {
         return [cajas, aceptar](frmColores &f) {
             for (auto [texto, n] : cajas) {
-                (texto ? f.oTexto : f.oFondo)->setChecked(true);
-                f.Caja(n)->press();
+                (texto ? f.bTexto : f.bFondo)->click();
+                f.caja(n)->press();
             }
             (aceptar ? f.bAceptar : f.bCancelar)->press();
         };
