@@ -210,9 +210,13 @@ void frmColores::habilita()
 {
     // The caption and the products keep palette numbers only.
     const bool rgb = admitePersonalizado() && bFondo->isChecked();
-    for (int i = 16; i < kCajas; ++i)
-        caja(i)->setEnabled(rgb);
     const bool perso = admitePersonalizado();
+    // The further colours are a family's own: a window that keeps palette numbers never sees
+    // them, and the caption never takes them.
+    for (int i = 16; i < kCajas; ++i) {
+        caja(i)->setVisible(perso);
+        caja(i)->setEnabled(rgb);
+    }
     for (QWidget *w : { static_cast<QWidget *>(CPerso), static_cast<QWidget *>(RColor),
              static_cast<QWidget *>(GColor), static_cast<QWidget *>(BColor),
              static_cast<QWidget *>(ScrollR), static_cast<QWidget *>(ScrollG),

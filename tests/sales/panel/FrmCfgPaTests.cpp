@@ -718,21 +718,26 @@ TEST_P(FrmCfgPaTest, TheKeysAndTheSampleAreRoundedWhereTheTerminalAsks)
     {
         const char *ajustar;
         quint8 redondear;
+        QSize pantalla; // the display the sales screen measured, 1024 x 768 its design
         bool redondos;
     };
     const Caso casos[] = {
-        { "1", 1, true },
-        { "1", 0, false },
-        { "0", 1, false },
+        { "1", 1, QSize(1024, 768), true },
+        { "1", 1, QSize(1920, 1080), true },
+        { "1", 0, QSize(1920, 1080), false },
+        { "0", 1, QSize(1920, 1080), false },
     };
-    const QScopedValueRollback ancho(terminal::ProporcionAncho, std::optional<double>(1.875));
-    const QScopedValueRollback alto(terminal::ProporcionAlto, std::optional<double>(1.40625));
+    const QScopedValueRollback ancho(terminal::ProporcionAncho);
+    const QScopedValueRollback alto(terminal::ProporcionAlto);
     const QScopedValueRollback ajustar(terminal::Param.lAjustarPantalla);
     const QScopedValueRollback redondear(terminal::Param.lRedondearBotonesKUZ);
     for (const Caso &c : casos) {
-        SCOPED_TRACE(testing::Message() << c.ajustar << " " << int(c.redondear));
+        SCOPED_TRACE(testing::Message()
+            << c.ajustar << " " << int(c.redondear) << " " << c.pantalla.width());
         terminal::Param.lAjustarPantalla = QString::fromLatin1(c.ajustar);
         terminal::Param.lRedondearBotonesKUZ = c.redondear;
+        terminal::ProporcionAncho = c.pantalla.width() / 1024.0;
+        terminal::ProporcionAlto = c.pantalla.height() / 768.0;
         auto *w = abre();
         QList<QWidget *> teclas;
         for (int i = 0; i < 40; ++i)
@@ -755,9 +760,10 @@ TEST_P(FrmCfgPaTest, TheKeysAndTheSampleAreRoundedWhereTheTerminalAsks)
         if (c.redondos) {
             familiaPruebas(*w);
             vaAPanel(*w, 20);
-            EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("frmCfgPa-redondos")));
+            w->bModificar->press();
+            w->bPasaArt->press(); // the ten products on the first keys, in their colours
             EXPECT_TRUE(test::guardaEnPantalla(
-                *w, QStringLiteral("frmCfgPa-redondos-1920"), QSize(1920, 1080)));
+                *w, QStringLiteral("frmCfgPa-redondos-%1").arg(c.pantalla.width()), c.pantalla));
         }
         Forms::unload<frmCfgPa>();
     }

@@ -182,6 +182,7 @@ TEST_P(FrmPanel, TheColourDialogOfThePanelsHeader)
                 QString::number(fondo.blue()) }));
         EXPECT_FALSE(c.RColor->isEnabled());
         EXPECT_FALSE(c.ScrollR->isEnabled());
+        EXPECT_FALSE(c.pColorFijo(0)->isVisibleTo(&c));
         EXPECT_TRUE(test::guardaEnPantalla(c, QStringLiteral("frmColores-panel")));
         EXPECT_TRUE(
             test::guardaEnPantalla(c, QStringLiteral("frmColores-panel-1920"), QSize(1920, 1080)));
