@@ -189,11 +189,13 @@ TEST(FrmColores, OpensOnTheCallersSample)
     ColoresMuestra visto;
     QString r, g, b;
     bool tick = false;
+    bool editor = false;
     int barraG = -1;
     QColor pintado;
     elige(QStringLiteral("frmCateg"), rgb(5, 200, 30, 14), [&](frmColores &f) {
         visto = dialogs::leeMuestra(f.bBoton, f.lBoton);
         tick = f.CPerso->isChecked();
+        editor = f.Fpaleta->isVisibleTo(&f);
         r = f.RColor->text();
         g = f.GColor->text();
         b = f.BColor->text();
@@ -203,6 +205,7 @@ TEST(FrmColores, OpensOnTheCallersSample)
     });
     EXPECT_EQ(visto, rgb(5, 200, 30, 14));
     EXPECT_TRUE(tick);
+    EXPECT_TRUE(editor); // a family's own colour opens with its editor shown
     EXPECT_EQ(QStringList({ r, g, b }), QStringList({ "5", "200", "30" }));
     EXPECT_EQ(barraG, 200);
     EXPECT_EQ(pintado, QColor(5, 200, 30));
@@ -211,10 +214,12 @@ TEST(FrmColores, OpensOnTheCallersSample)
     elige(QStringLiteral("frmProd"), paleta(11, 6), [&](frmColores &f) {
         visto = f.muestra();
         tick = f.CPerso->isEnabled();
+        editor = f.Fpaleta->isVisibleTo(&f);
         f.bCancelar->press();
     });
     EXPECT_EQ(visto, paleta(11, 6));
     EXPECT_FALSE(tick);
+    EXPECT_FALSE(editor);
 }
 
 TEST(FrmColores, OnlyThreeWholeNumbersFromZeroTo255MakeACustomColour)
