@@ -297,6 +297,7 @@ Status imprimeTicketTexto(const LlamadaMaqueta &l, LayoutTicket layout)
         t.cobro = c.cobro;
     const QWidget *delante = QApplication::activeWindow();
     t.ventasDelante = delante && delante->objectName() == u"fKUZ";
+    t.cobroDelante = delante && delante->objectName() == u"frmCob2";
     return layout(t);
 }
 

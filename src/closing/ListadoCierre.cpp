@@ -123,8 +123,11 @@ void aviso(const EntornoListado &e, const QString &mensaje, const QString &titul
 FinListado ejecutaListadoCierre(Db &db, const PeticionListadoCierre &p, const EntornoListado &e)
 {
     const QString camarero = p.camarero.trimmed();
-    if (camarero.isEmpty())
+    if (camarero.isEmpty()) {
+        // Accept with no waiter would otherwise leave the person wondering what happened.
+        aviso(e, kAvisoSinCamarero, QStringLiteral("Listado Cierre KUZ"));
         return FinListado::Nada;
+    }
     // A card read that is no number is a waiter without the right.
     bool numero = false;
     const int codigo = camarero.toInt(&numero);

@@ -72,7 +72,7 @@ struct EntornoListado
 };
 
 enum class FinListado {
-    Nada, // no waiter: nothing happened
+    Nada, // no waiter: told to choose one, nothing else happened
     Rehusado, // a notice ended it before any read
     Hecho, // the listings were printed: the form stays
     Vacio, // nothing to list: the form closes
@@ -83,6 +83,8 @@ FinListado ejecutaListadoCierre(
     platform::Db &db, const PeticionListadoCierre &p, const EntornoListado &e);
 
 inline const QString kAvisoSinPermisoX = QStringLiteral("No está autorizado a efectuar la X...");
+inline const QString kAvisoSinCamarero
+    = QStringLiteral("Seleccione el camarero que pide el listado antes de Aceptar.");
 inline const QString kAvisoSinDatos = QStringLiteral("No se encontraron Datos para Visualizar");
 inline const QString kTituloSinDatos = QStringLiteral("No hay nada que listar");
 

@@ -92,4 +92,10 @@ void VaciaComensalesVentas()
         e();
 }
 
+void ReleeMesasVentas(const QString &mesa)
+{
+    if (const auto &e = estadoVentas().releeMesas)
+        e(mesa);
+}
+
 } // namespace kuz::common

@@ -28,6 +28,9 @@ struct EstadoVentas
     // Empties its keypad display (cPanta) and its covers label (cComensales).
     std::function<void()> vaciaTeclado;
     std::function<void()> vaciaComensales;
+    // Reads its open-tables list again and moves the list onto table `mesa` (to its end when
+    // that table is no longer open).
+    std::function<void(const QString &mesa)> releeMesas;
     // A pick handed back to it: a waiter, a shift, a department (its code and name; the
     // screen sets its tariff keys and its table from it), its second printer.
     std::function<void(const QString &camarero)> eligeCamarero;
@@ -57,5 +60,7 @@ void PausaPlanoVentas();
 // Empties the screen's keypad display and its covers label; nothing when it is not open.
 void VaciaTecladoVentas();
 void VaciaComensalesVentas();
+// Reads the screen's open-tables list again, onto table `mesa`; nothing when it is not open.
+void ReleeMesasVentas(const QString &mesa);
 
 } // namespace kuz::common

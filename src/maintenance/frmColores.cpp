@@ -4,6 +4,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
+#include <QButtonGroup>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace kuz::maintenance {
@@ -44,72 +46,116 @@ QColor frmColores::colorCaja(int numero)
 frmColores::frmColores()
     : Form(QStringLiteral("frmColores"))
 {
-    setWindowTitle(QStringLiteral("Colores"));
-    setSizeTwips(9000, 5520);
+    setWindowTitle(QStringLiteral("Configuración de Botones"));
+    setSizeTwips(8190, 5220);
+    auto marco = [this](const char *nombre, const QString &texto, int l, int t, int w, int h) {
+        auto *f = new QGroupBox(texto, this);
+        f->setObjectName(QString::fromLatin1(nombre));
+        placeTwips(f, l, t, w, h);
+        return f;
+    };
+    auto muestraCaja = [this](const QString &nombre, int numero, QWidget *padre) {
+        auto *c = new TouchButton(nombre, QString(), padre);
+        c->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #000000;")
+                             .arg(colorCaja(numero).name().toUpper()));
+        connect(c, &TouchButton::activated, this, [this, numero] { Caja_Click(numero); });
+        return c;
+    };
 
-    // Four rows of eight boxes.
-    for (int i = 0; i < kCajas; ++i) {
-        auto *caja = new TouchButton(QStringLiteral("Caja"), QString(), this);
-        placeTwips(caja, 240 + (i % 8) * 720, 240 + (i / 8) * 720, 660, 660);
-        caja->setProperty("Index", i);
-        caja->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #000000;")
-                                .arg(colorCaja(i).name().toUpper()));
-        connect(caja, &TouchButton::activated, this, [this, i] { Caja_Click(i); });
-        Caja.set(i, caja);
-    }
-
-    oFondo = new QRadioButton(QStringLiteral("Fondo"), this);
-    oFondo->setObjectName(QStringLiteral("oFondo"));
-    placeTwips(oFondo, 6240, 240, 2400, 375);
-    oFondo->setChecked(true);
-    oTexto = new QRadioButton(QStringLiteral("Texto"), this);
-    oTexto->setObjectName(QStringLiteral("oTexto"));
-    placeTwips(oTexto, 6240, 720, 2400, 375);
-    connect(oFondo, &QRadioButton::toggled, this, [this] { habilita(); });
-
-    bBoton = new QFrame(this);
+    fMuestra = marco("fMuestra", QStringLiteral("Muestra"), 0, 0, 1155, 1665);
+    bBoton = new QFrame(fMuestra);
     bBoton->setObjectName(QStringLiteral("bBoton"));
-    placeTwips(bBoton, 6240, 1320, 2520, 1500);
+    placeTwips(bBoton, 180, 600, 780, 555);
     lBoton = new Label(QStringLiteral("lBoton"), bBoton);
-    lBoton->setCaption(QStringLiteral("Ejemplo"));
+    lBoton->setCaption(QStringLiteral("ESTO ES UNA PRUEBA"));
     lBoton->setAlignment(Qt::AlignCenter);
-    lBoton->setGeometry(0, 0, twips(2520), twips(1500));
+    lBoton->setWordWrap(true);
+    lBoton->setGeometry(0, 0, twips(780), twips(555));
     QFont f = lBoton->font();
     f.setBold(true);
-    f.setPointSize(12);
+    f.setPointSizeF(6.5);
     lBoton->setFont(f);
+    // A tap on the sample opens the red, green and blue editor.
+    connect(lBoton, &Label::clicked, this, [this] { Fpaleta->show(); });
 
-    CPerso = new QCheckBox(QStringLiteral("Color personalizado"), this);
-    CPerso->setObjectName(QStringLiteral("CPerso"));
-    placeTwips(CPerso, 240, 3240, 3600, 375);
-    connect(CPerso, &QCheckBox::clicked, this, [this] { CPerso_Click(); });
+    fPaleta = marco("fPaleta", QStringLiteral("Paleta colores Estandar"), 1200, 0, 6975, 1665);
+    for (int i = 0; i < 16; ++i) {
+        auto *c = muestraCaja(QStringLiteral("pColor"), i, fPaleta);
+        placeTwips(c, 135 + 840 * (i % 8), i < 8 ? 330 : 930, 855, 615);
+        c->setProperty("Index", i);
+        pColor.set(i, c);
+    }
 
+    Fpaleta = marco("Fpaleta", QStringLiteral("Paleta de colores"), 1080, 1710, 6972, 2460);
     auto componente = [this](const QString &letra, int top, TextField *&caja, QScrollBar *&barra) {
-        auto *rotulo = new QLabel(letra, this);
-        placeTwips(rotulo, 240, top, 360, 375);
-        caja = new TextField(letra + QStringLiteral("Color"), this);
-        placeTwips(caja, 600, top, 900, 375);
+        caja = new TextField(letra + QStringLiteral("Color"), Fpaleta);
+        placeTwips(caja, 120, top, 732, 372);
         caja->setText(QStringLiteral("0"));
-        barra = new QScrollBar(Qt::Horizontal, this);
+        auto *rotulo = new QLabel(letra, Fpaleta);
+        rotulo->setAlignment(Qt::AlignCenter);
+        placeTwips(rotulo, 900, top, 480, 372);
+        barra = new QScrollBar(Qt::Horizontal, Fpaleta);
         barra->setObjectName(QStringLiteral("Scroll") + letra);
         barra->setRange(0, 255);
-        placeTwips(barra, 1620, top, 4200, 375);
+        placeTwips(barra, 1440, top, 3252, 372);
         connect(caja, &TextField::textChanged, this, [this] { componenteCambiado(); });
         connect(barra, &QScrollBar::valueChanged, this,
             [caja](int v) { caja->setText(QString::number(v)); });
     };
-    componente(QStringLiteral("R"), 3720, RColor, ScrollR);
-    componente(QStringLiteral("G"), 4200, GColor, ScrollG);
-    componente(QStringLiteral("B"), 4680, BColor, ScrollB);
+    componente(QStringLiteral("R"), 240, RColor, ScrollR);
+    componente(QStringLiteral("G"), 720, GColor, ScrollG);
+    componente(QStringLiteral("B"), 1200, BColor, ScrollB);
+    for (int i = 0; i < 16; ++i) {
+        auto *c = muestraCaja(QStringLiteral("pColorFijo"), 16 + i, Fpaleta);
+        placeTwips(c, 120 + 840 * (i % 8), i < 8 ? 1680 : 2060, 800, 340);
+        c->setProperty("Index", i);
+        pColorFijo.set(i, c);
+    }
+    Fpaleta->hide();
 
-    bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), this);
-    placeTwips(bAceptar, 6240, 3720, 2520, 660);
+    fOpciones = marco("fOpciones", QStringLiteral("Opciones"), 0, 4200, 8175, 975);
+    bFondo = new ToggleButton(QStringLiteral("bFondo"), QStringLiteral("Fondo"), fOpciones);
+    placeTwips(bFondo, 120, 240, 1500, 615);
+    bTexto = new ToggleButton(QStringLiteral("bTexto"), QStringLiteral("Texto"), fOpciones);
+    placeTwips(bTexto, 1680, 240, 1500, 615);
+    auto *grupo = new QButtonGroup(this);
+    grupo->setExclusive(true);
+    grupo->addButton(bFondo);
+    grupo->addButton(bTexto);
+    bFondo->setChecked(true);
+    cMsg = new Label(QStringLiteral("cMsg"), fOpciones);
+    cMsg->setCaption(QStringLiteral("Fondo del botón"));
+    placeTwips(cMsg, 3300, 240, 1800, 300);
+    connect(bFondo, &QPushButton::clicked, this, [this] { eligeDestino(); });
+    connect(bTexto, &QPushButton::clicked, this, [this] { eligeDestino(); });
+
+    CPerso = new QCheckBox(QStringLiteral("Personalizado"), fOpciones);
+    CPerso->setObjectName(QStringLiteral("CPerso"));
+    placeTwips(CPerso, 3300, 570, 1800, 330);
+    connect(CPerso, &QCheckBox::clicked, this, [this] { CPerso_Click(); });
+
+    bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), fOpciones);
+    placeTwips(bAceptar, 5190, 240, 1400, 615);
+    bAceptar->setDefault(true);
     connect(bAceptar, &TouchButton::activated, this, [this] { bAceptar_Click(); });
-    bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), this);
-    placeTwips(bCancelar, 6240, 4560, 2520, 660);
+    bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), fOpciones);
+    placeTwips(bCancelar, 6660, 240, 1400, 615);
     connect(bCancelar, &TouchButton::activated, this, &QDialog::reject);
 
     pinta();
+    habilita();
+    centreOnScreen();
+}
+
+TouchButton *frmColores::caja(int numero) const
+{
+    return numero < 16 ? pColor(numero) : pColorFijo(numero - 16);
+}
+
+void frmColores::eligeDestino()
+{
+    cMsg->setCaption(bFondo->isChecked() ? QStringLiteral("Fondo del botón")
+                                         : QStringLiteral("Texto del botón"));
     habilita();
 }
 
@@ -130,13 +176,16 @@ void frmColores::presenta(const dialogs::ColoresMuestra &colores)
     if (!admitePersonalizado())
         m_muestra.personalizado = false;
     m_fondoPaleta = m_muestra.personalizado ? 0 : m_muestra.fondo;
-    const QColor rgb
-        = m_muestra.personalizado ? QColor(m_muestra.r, m_muestra.g, m_muestra.b) : QColor(0, 0, 0);
+    // A window that keeps palette numbers only sees its background's components, read only.
+    const QColor rgb = m_muestra.personalizado
+        ? QColor(m_muestra.r, m_muestra.g, m_muestra.b)
+        : (admitePersonalizado() ? QColor(0, 0, 0) : m_muestra.colorFondo());
     m_cargando = true;
     CPerso->setChecked(m_muestra.personalizado);
     ponComponentes(rgb);
     m_cargando = false;
     ponBarras(rgb);
+    Fpaleta->setVisible(CPerso->isChecked());
     pinta();
     habilita();
 }
@@ -160,10 +209,14 @@ void frmColores::ponBarras(const QColor &color)
 void frmColores::habilita()
 {
     // The caption and the products keep palette numbers only.
-    const bool rgb = admitePersonalizado() && oFondo->isChecked();
-    for (int i = 16; i < kCajas; ++i)
-        Caja(i)->setEnabled(rgb);
+    const bool rgb = admitePersonalizado() && bFondo->isChecked();
     const bool perso = admitePersonalizado();
+    // The further colours are a family's own: a window that keeps palette numbers never sees
+    // them, and the caption never takes them.
+    for (int i = 16; i < kCajas; ++i) {
+        caja(i)->setVisible(perso);
+        caja(i)->setEnabled(rgb);
+    }
     for (QWidget *w : { static_cast<QWidget *>(CPerso), static_cast<QWidget *>(RColor),
              static_cast<QWidget *>(GColor), static_cast<QWidget *>(BColor),
              static_cast<QWidget *>(ScrollR), static_cast<QWidget *>(ScrollG),
@@ -174,11 +227,17 @@ void frmColores::habilita()
 void frmColores::pinta()
 {
     dialogs::pintaMuestra(bBoton, lBoton, m_muestra);
+    if (admitePersonalizado())
+        return;
+    // Read only here: the components follow the background the swatches give.
+    const QScopedValueRollback<bool> cargando(m_cargando, true);
+    ponComponentes(m_muestra.colorFondo());
+    ponBarras(m_muestra.colorFondo());
 }
 
 void frmColores::Caja_Click(int numero)
 {
-    if (oTexto->isChecked()) {
+    if (bTexto->isChecked()) {
         if (numero < 16)
             m_muestra.texto = numero;
     } else if (numero < 16) {
@@ -196,6 +255,7 @@ void frmColores::Caja_Click(int numero)
 
 void frmColores::CPerso_Click()
 {
+    Fpaleta->setVisible(CPerso->isChecked());
     if (!CPerso->isChecked()) {
         m_muestra.personalizado = false;
         m_muestra.fondo = m_fondoPaleta;

@@ -6,7 +6,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QRadioButton>
+#include <QGroupBox>
 #include <QScrollBar>
 
 namespace kuz::maintenance {
@@ -21,11 +21,13 @@ public:
     virtual void tomaMuestra(const dialogs::ColoresMuestra &muestra) = 0;
 };
 
-// The button-colour picker: 32 boxes (0-15 the button palette, 16-31 further fixed colours
-// that a family takes as its own red, green and blue), a custom colour with its three boxes
-// and sliders, and the sample. The caller names itself in `cFormulario`; only the families
-// window keeps a custom background, and only "frmCateg", "frmProd", "frmUnAt" and "frmPanel"
-// get the sample back.
+// "Configuración de Botones", the button-colour picker: the sample ("ESTO ES UNA PRUEBA") in
+// "Muestra", the 16 swatches of "Paleta colores Estandar", and the "Paleta de colores" frame
+// with the red, green and blue boxes and bars and 16 further fixed colours (boxes 16-31 of the
+// numbering, that a family takes as its own red, green and blue); the frame shows while
+// "Personalizado" is ticked and after a tap on the sample. The caller names itself in
+// `cFormulario`; only the families window keeps a custom background, and only "frmCateg",
+// "frmProd", "frmUnAt" and "frmPanel" get the sample back.
 class frmColores : public platform::Form
 {
     Q_OBJECT
@@ -46,19 +48,27 @@ public:
     void presenta(const dialogs::ColoresMuestra &colores);
     const dialogs::ColoresMuestra &muestra() const { return m_muestra; }
     bool admitePersonalizado() const { return cFormulario == QLatin1String("frmCateg"); }
+    // The swatch of box `numero` (0-31): pColor up to 15, pColorFijo after.
+    platform::TouchButton *caja(int numero) const;
 
-    platform::ControlArray<platform::TouchButton> Caja;
-    QRadioButton *oFondo; // the boxes colour the background ...
-    QRadioButton *oTexto; // ... or the caption
+    QGroupBox *fMuestra;
     QFrame *bBoton; // the sample and its caption
     platform::Label *lBoton;
-    QCheckBox *CPerso;
+    QGroupBox *fPaleta; // "Paleta colores Estandar"
+    platform::ControlArray<platform::TouchButton> pColor;
+    QGroupBox *Fpaleta; // "Paleta de colores": hidden until asked for
     platform::TextField *RColor;
     platform::TextField *GColor;
     platform::TextField *BColor;
     QScrollBar *ScrollR;
     QScrollBar *ScrollG;
     QScrollBar *ScrollB;
+    platform::ControlArray<platform::TouchButton> pColorFijo;
+    QGroupBox *fOpciones;
+    platform::ToggleButton *bFondo; // the swatches colour the background ...
+    platform::ToggleButton *bTexto; // ... or the caption
+    platform::Label *cMsg; // which of the two
+    QCheckBox *CPerso;
     platform::TouchButton *bAceptar;
     platform::TouchButton *bCancelar;
 
@@ -67,6 +77,7 @@ private:
     void CPerso_Click();
     void componenteCambiado();
     void bAceptar_Click();
+    void eligeDestino();
     void habilita();
     void pinta();
     void ponComponentes(const QColor &color);

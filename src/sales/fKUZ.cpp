@@ -503,6 +503,7 @@ void fKUZ::publicaEstado()
     e.temporizadorPlano = [this](bool activo) { TimerPlanningMesa->setEnabled(activo); };
     e.vaciaTeclado = [this] { cPanta->clear(); };
     e.vaciaComensales = [this] { cComensales->setCaption(QString()); };
+    e.releeMesas = [this](const QString &mesa) { releeMesasEn(mesa); };
     e.eligeCamarero = [this](const QString &camarero) { cCamarero->setCaption(camarero); };
     e.eligeTurno = [this](const QString &turno) { cTurno->setCaption(turno); };
     e.eligeDepartamento

@@ -340,6 +340,8 @@ public:
     void bSigno_Click();
     // Forward search of the open-tables list from its current row; see the definition.
     bool buscaMesa(const QString &mesa);
+    // The open-tables list read again and searched from its start for `mesa`.
+    void releeMesasEn(const QString &mesa);
 
     // ---- Product panel and booking ----
     // A product button pressed: books one line of its product on the table in use (a new bar

@@ -69,6 +69,14 @@ bool fKUZ::buscaMesa(const QString &mesa)
     return false;
 }
 
+void fKUZ::releeMesasEn(const QString &mesa)
+{
+    if (!leeListaMesas())
+        return;
+    Data2->moveFirst();
+    buscaMesa(mesa);
+}
+
 void fKUZ::LeeMesasInicio()
 {
     auto lista = data::MesasAbiertas(cCodDpto->caption().trimmed().toInt());

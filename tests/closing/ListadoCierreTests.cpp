@@ -148,7 +148,8 @@ TEST_P(EjecutaListadoTest, TheWaiterTheRightAndTheRunsThatPrintNothing)
     };
     const QString sinPermiso = u("Aviso: No está autorizado a efectuar la X...");
     const Caso casos[] = {
-        { "no waiter", "", QDate(2025, 3, 7), 0, FinListado::Nada, {} },
+        { "no waiter", "", QDate(2025, 3, 7), 0, FinListado::Nada,
+            { QStringLiteral("Listado Cierre KUZ: ") + kAvisoSinCamarero } },
         { "BloquearX", "5", QDate(2025, 3, 7), 0, FinListado::Rehusado, { sinPermiso } },
         { "no such waiter", "9", QDate(2025, 3, 7), 0, FinListado::Rehusado, { sinPermiso } },
         { "a card read that is no number", "A4", QDate(2025, 3, 7), 0, FinListado::Rehusado,

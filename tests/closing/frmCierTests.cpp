@@ -111,13 +111,17 @@ TEST_P(frmCierTest, TheCardReaderAndTheStaffPickerChooseTheWaiter)
     EXPECT_EQ(f->cCamarero->caption(), QStringLiteral("12"));
 }
 
-// Accept: no waiter does nothing, a waiter without the right gets the notice, an empty range
+// Accept: no waiter asks for one, a waiter without the right gets the notice, an empty range
 // the notice and the form closes; a run lists each department and leaves the form open.
 TEST_P(frmCierTest, AcceptRunsTheListingOrSaysWhyNot)
 {
     frmCier *f = abre();
     QTest::mouseClick(f->bAceptar, Qt::LeftButton);
-    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_EQ(avisos,
+        QStringList({ QStringLiteral(
+            "Listado Cierre KUZ: Seleccione el camarero que pide el listado antes de Aceptar.") }));
+    EXPECT_TRUE(f->isVisible());
+    avisos.clear();
 
     db().exec(QStringLiteral("UPDATE Personal SET BloquearX = 1 WHERE IdCodPersonal = 2"));
     f->cCamarero->setCaption(QStringLiteral("2"));

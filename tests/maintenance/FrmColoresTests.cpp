@@ -113,8 +113,8 @@ TEST(FrmColores, OffersThePaletteThenSixteenFurtherColours)
     frmColores f;
     QSet<QRgb> vistos;
     for (int i = 0; i < frmColores::kCajas; ++i) {
-        ASSERT_NE(f.Caja(i), nullptr) << i;
-        EXPECT_EQ(f.Caja(i)->objectName(), QStringLiteral("Caja"));
+        ASSERT_NE(f.caja(i), nullptr) << i;
+        EXPECT_EQ(f.caja(i)->objectName(), i < 16 ? u"pColor" : u"pColorFijo");
         if (i < 16) {
             EXPECT_EQ(frmColores::colorCaja(i), dialogs::colorPaleta(i)) << i;
         }
@@ -140,8 +140,8 @@ TEST(FrmColores, AcceptWritesTheSampleBackByTheCallerName)
     auto pulsa = [](std::initializer_list<std::pair<bool, int>> cajas, bool aceptar = true) {
         return [cajas, aceptar](frmColores &f) {
             for (auto [texto, n] : cajas) {
-                (texto ? f.oTexto : f.oFondo)->setChecked(true);
-                f.Caja(n)->press();
+                (texto ? f.bTexto : f.bFondo)->click();
+                f.caja(n)->press();
             }
             (aceptar ? f.bAceptar : f.bCancelar)->press();
         };
@@ -189,11 +189,13 @@ TEST(FrmColores, OpensOnTheCallersSample)
     ColoresMuestra visto;
     QString r, g, b;
     bool tick = false;
+    bool editor = false;
     int barraG = -1;
     QColor pintado;
     elige(QStringLiteral("frmCateg"), rgb(5, 200, 30, 14), [&](frmColores &f) {
         visto = dialogs::leeMuestra(f.bBoton, f.lBoton);
         tick = f.CPerso->isChecked();
+        editor = f.Fpaleta->isVisibleTo(&f);
         r = f.RColor->text();
         g = f.GColor->text();
         b = f.BColor->text();
@@ -203,6 +205,7 @@ TEST(FrmColores, OpensOnTheCallersSample)
     });
     EXPECT_EQ(visto, rgb(5, 200, 30, 14));
     EXPECT_TRUE(tick);
+    EXPECT_TRUE(editor); // a family's own colour opens with its editor shown
     EXPECT_EQ(QStringList({ r, g, b }), QStringList({ "5", "200", "30" }));
     EXPECT_EQ(barraG, 200);
     EXPECT_EQ(pintado, QColor(5, 200, 30));
@@ -211,10 +214,12 @@ TEST(FrmColores, OpensOnTheCallersSample)
     elige(QStringLiteral("frmProd"), paleta(11, 6), [&](frmColores &f) {
         visto = f.muestra();
         tick = f.CPerso->isEnabled();
+        editor = f.Fpaleta->isVisibleTo(&f);
         f.bCancelar->press();
     });
     EXPECT_EQ(visto, paleta(11, 6));
     EXPECT_FALSE(tick);
+    EXPECT_FALSE(editor);
 }
 
 TEST(FrmColores, OnlyThreeWholeNumbersFromZeroTo255MakeACustomColour)

@@ -409,10 +409,10 @@ TEST_P(FrmProd, ANewProductIsLoggedAndAChangeKeepsItsCreationDate)
     EXPECT_TRUE(w->bBoton->isEnabled());
     otro = [](QDialog &d) {
         auto &p = static_cast<maintenance::frmColores &>(d);
-        p.oFondo->setChecked(true);
-        p.Caja(5)->press();
-        p.oTexto->setChecked(true);
-        p.Caja(14)->press();
+        p.bFondo->click();
+        p.pColor(5)->press();
+        p.bTexto->click();
+        p.pColor(14)->press();
         p.bAceptar->click();
     };
     w->bBoton_Click();

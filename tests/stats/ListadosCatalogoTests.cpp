@@ -588,6 +588,8 @@ TEST_P(ListadosCatalogo, ProductsWithoutMovementBetweenTheDates)
     EXPECT_EQ(corrida.contexto.dialogos.size(), 1);
     EXPECT_TRUE(corrida.contexto.dialogos.value(0).contains(QStringLiteral("Listado Terminado")));
     const ListadoExcel &x = *corrida.libro;
+    EXPECT_TRUE(
+        x.textoCelda(1, 1).startsWith(QStringLiteral("LISTADO DE PRODUCTOS SIN MOVIMIENTO   ")));
     EXPECT_EQ(x.textoCelda(3, 7), QString()); // no configuration row: no tariff headings
     EXPECT_EQ(x.textoCelda(3, 13), QStringLiteral("Coste"));
     EXPECT_EQ(x.textoCelda(3, 14), QStringLiteral("Tipo"));

@@ -58,7 +58,7 @@ TEST_P(ListadosCatalogoVentana, TheCatalogueListingsOfTheDemoOnScreen)
         { "ListadoProductosPanel",
             { "LISTADO PRODUCTOS POR PANEL", "Dpto : Bar", "Panel : Cervezas", "Panel : Cafés",
                 "Comida" } },
-        { "ListadoProdMovAño", { "LISTADO PRODUCTOS POR PANEL", "Precio T." } },
+        { "ListadoProdMovAño", { "LISTADO PRODUCTOS SIN MOVIMIENTO", "Precio T." } },
         // The two products the demo added in its month, the one taken off the screens.
         { "ListProductosFechaAlta",
             { "LISTADO PRODUCTOS POR FAMILIAS", "Fecha Alta", "Código: 1 - Entrantes",

@@ -1,5 +1,6 @@
 #include "printing/ticket/TicketComidaBebida.h"
 
+#include "common/EstadoVentas.h"
 #include "common/Numeros.h"
 #include "data/cobro/PartesComidaBebida.h"
 #include "data/lookups/BloquesCliente.h"
@@ -464,6 +465,11 @@ private:
             totalesSinIva();
         else
             totalesConIva();
+        // A ticket printed over the sales screen (the one-touch close, a handheld's), or an
+        // all-inclusive room's outside the charging dialog, leaves that screen's list of open
+        // tables stale: it is read again, onto the ticket's table.
+        if (l.ventasDelante || (terminal::cHabitacionAllInc == u"S" && !l.cobroDelante))
+            common::ReleeMesasVentas(S(f.value(QStringLiteral("Mesa"))));
 
         const bool conPagos = !importe("importe de pago", f.value(QStringLiteral("Imp0"))).isZero()
             || terminal::Param.lTIncluido == u"1";

@@ -30,6 +30,7 @@ struct LlamadaTicketFinal
     DatosCobro cobro;
     bool tarifaTodoIncluido = false;
     bool ventasDelante = false;
+    bool cobroDelante = false; // the charging dialog (frmCob2) is the active window
     bool enviado = false; // out: the job reached the printer
 };
 

@@ -5,6 +5,7 @@
 #include "data/lookups/Lectura.h"
 #include "data/lookups/Productos.h"
 #include "data/ventas/Arranque.h"
+#include "dialogs/Bordes3D.h"
 #include "dialogs/CabeceraDpto.h"
 #include "dialogs/DialogosNombre.h"
 #include "dialogs/frmDptos.h"
@@ -347,6 +348,16 @@ void frmCfgPa::onLoad()
     dialogs::CargaDptoFormulario(this);
     panel::LimpiaBotones(controles(), true);
     maintenance::VentanaMantenimiento::ajustaPantalla(*this);
+    // The fitted layout also rounds the keys and the sample, at their fitted size, as the sales
+    // screen shows them.
+    if (const QString &ajustar = terminal::Param.lAjustarPantalla;
+        !ajustar.isEmpty() && ajustar != u"0") {
+        QList<QWidget *> redondos;
+        for (int i = 0; i < panel::kSlots; ++i)
+            redondos << bBoton(i);
+        redondos << bMuestra;
+        dialogs::RedondeaBotonesKUZ(redondos);
+    }
     dxDBGrid1->refitHeadings();
     dxDBGrid2->refitHeadings();
 }

@@ -174,8 +174,8 @@ Result<CondicionSql> CondicionEstadistica(const SeleccionEstadistica &sel, Campo
         c.anade(col.tarifa, QStringLiteral(" = ?"),
             sel.tarifa == TarifaEstadistica::Tarifa1 ? QStringLiteral("M") : QStringLiteral("T"));
 
-    if (campos.testFlag(C::Camareros) && sel.filtro == FiltroEstadistica::PorCamarero
-        && !sel.camarerosMarcados.isEmpty())
+    // The ticks hold whatever filter option is chosen: the option only opens the list.
+    if (campos.testFlag(C::Camareros) && !sel.camarerosMarcados.isEmpty())
         c.anadeLista(col.camarero, sel.camarerosMarcados);
 
     if (conBase && campos.testFlag(C::FamiliaCodigo) && sel.porArticuloFamilia

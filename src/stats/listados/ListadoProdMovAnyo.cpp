@@ -15,7 +15,9 @@ using platform::Status;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("LISTADO PRODUCTOS POR PANEL");
+// Its own titles: the panel listing's would name a listing it is not.
+const QString kTitulo = QStringLiteral("LISTADO PRODUCTOS SIN MOVIMIENTO");
+const QString kTituloLibro = QStringLiteral("LISTADO DE PRODUCTOS SIN MOVIMIENTO");
 
 } // namespace
 
@@ -37,7 +39,8 @@ Status ListadoProdMovAnyo(const SeleccionEstadistica &sel, ContextoListado &cont
     };
 
     if (sel.destino.tipo == DestinoListado::Tipo::Libro) {
-        auto libro = AyudasCatalogo::libroProductos(contexto);
+        auto libro = AyudasCatalogo::libroTarifas(
+            contexto, kTituloLibro, { QStringLiteral("Coste"), QStringLiteral("Tipo") });
         if (!libro.ok() || !*libro)
             return libro.ok() ? Status() : Status::failureOf(libro);
         LibroListado *l = *libro;

@@ -118,8 +118,7 @@ Result<CondicionSql> operaciones_interno::Sentencia(const SeleccionEstadistica &
     ColumnasCondicion columnas;
     columnas.fecha = QStringLiteral("Fecha");
     // Ticked waiters leave the department boxes unread.
-    const bool conCamareros = camareros && sel.filtro == FiltroEstadistica::PorCamarero
-        && !sel.camarerosMarcados.isEmpty();
+    const bool conCamareros = camareros && !sel.camarerosMarcados.isEmpty();
     const CamposEstadistica campos
         = C::Periodo | (conCamareros ? C::Camareros : C::RangoDepartamentos);
     const auto condicion = CondicionEstadistica(propia, campos, {}, columnas);

@@ -4,6 +4,7 @@
 // number, department, total and payments whatever the terminal shows.
 #include "printing/ticket/TicketComidaBebida.h"
 
+#include "common/EstadoVentas.h"
 #include "printing/ticket/TicketFinalFixture.h"
 #include "support/EnlaceHotelFalso.h"
 
@@ -443,6 +444,44 @@ TEST_P(TicketComidaBebida, TotalsAndPaymentSlotsByModeCurrencyAndType)
         EXPECT_TRUE(job.contains(subtotal("Comida", comida) + renglones(QList { R53 } + c.bloque)))
             << job.toStdString();
     }
+}
+
+// The sales screen's list of open tables is read again onto the ticket's table when the screen
+// is in front, or for an all-inclusive room outside the charging dialog; never from that dialog.
+TEST_P(TicketComidaBebida, TheSalesScreensOpenTablesAreReadAgainAfterTheTotals)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool ventasDelante;
+        bool cobroDelante;
+        const char *habitacionAllInc;
+        QStringList releidas;
+    };
+    const Caso casos[] = {
+        { "the sales screen in front", true, false, "", { QStringLiteral("B-12") } },
+        { "the charging dialog in front", false, true, "", {} },
+        { "another window in front", false, false, "", {} },
+        { "an all-inclusive room, another window", false, false, "S", { QStringLiteral("B-12") } },
+        { "an all-inclusive room, the charging dialog", false, true, "S", {} },
+    };
+    productos({ 0 });
+    documento(1, 900, 0, { { "Menú", 1, "11.00" } }, { { 1, "10.00", "11.00" } });
+    const QString habitacion = cHabitacionAllInc;
+    QStringList releidas;
+    common::estadoVentas().releeMesas = [&releidas](const QString &m) { releidas << m; };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        releidas.clear();
+        cHabitacionAllInc = QString::fromLatin1(c.habitacionAllInc);
+        imprime(1, 900, [&c](LlamadaTicketFinal &l) {
+            l.ventasDelante = c.ventasDelante;
+            l.cobroDelante = c.cobroDelante;
+        });
+        EXPECT_EQ(releidas, c.releidas);
+    }
+    common::estadoVentas().releeMesas = {};
+    cHabitacionAllInc = habitacion;
 }
 
 // Each slot as the charge stored it, where its net with the VAT again is a cent over: 4,55 paid

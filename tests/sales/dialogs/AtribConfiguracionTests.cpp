@@ -123,9 +123,9 @@ public:
         if (test::tecleaSiEsTeclado(d, tecleos))
             return;
         if (auto *p = qobject_cast<maintenance::frmColores *>(&d)) {
-            p->Caja(2)->press();
-            p->oTexto->setChecked(true);
-            p->Caja(15)->press();
+            p->pColor(2)->press();
+            p->bTexto->click();
+            p->pColor(15)->press();
             p->bAceptar->press();
             return;
         }

@@ -117,9 +117,9 @@ public:
                 p->bCancelar->press();
                 return;
             }
-            p->Caja(colores->first)->press();
-            p->oTexto->setChecked(true);
-            p->Caja(colores->second)->press();
+            p->pColor(colores->first)->press();
+            p->bTexto->click();
+            p->pColor(colores->second)->press();
             p->bAceptar->press();
             return;
         }

@@ -709,6 +709,66 @@ TEST_P(FrmCfgPaTest, FitsTheScreenOnlyWhenTheTerminalAsks)
     terminal::Param.lAjustarPantalla = ajustar;
 }
 
+// Rounded keys and sample where the terminal fits the window and rounds its buttons: the 40
+// keys of the page and the sample clipped at their fitted size with corners of 20 px; square
+// ones otherwise, and whenever the window keeps its design size.
+TEST_P(FrmCfgPaTest, TheKeysAndTheSampleAreRoundedWhereTheTerminalAsks)
+{
+    struct Caso
+    {
+        const char *ajustar;
+        quint8 redondear;
+        QSize pantalla; // the display the sales screen measured, 1024 x 768 its design
+        bool redondos;
+    };
+    const Caso casos[] = {
+        { "1", 1, QSize(1024, 768), true },
+        { "1", 1, QSize(1920, 1080), true },
+        { "1", 0, QSize(1920, 1080), false },
+        { "0", 1, QSize(1920, 1080), false },
+    };
+    const QScopedValueRollback ancho(terminal::ProporcionAncho);
+    const QScopedValueRollback alto(terminal::ProporcionAlto);
+    const QScopedValueRollback ajustar(terminal::Param.lAjustarPantalla);
+    const QScopedValueRollback redondear(terminal::Param.lRedondearBotonesKUZ);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message()
+            << c.ajustar << " " << int(c.redondear) << " " << c.pantalla.width());
+        terminal::Param.lAjustarPantalla = QString::fromLatin1(c.ajustar);
+        terminal::Param.lRedondearBotonesKUZ = c.redondear;
+        terminal::ProporcionAncho = c.pantalla.width() / 1024.0;
+        terminal::ProporcionAlto = c.pantalla.height() / 768.0;
+        auto *w = abre();
+        QList<QWidget *> teclas;
+        for (int i = 0; i < 40; ++i)
+            teclas << w->bBoton(i);
+        teclas << w->bMuestra;
+        for (QWidget *b : teclas) {
+            SCOPED_TRACE(b->objectName().toStdString() + " "
+                + b->property("index").toString().toStdString());
+            const QRegion mascara = b->mask();
+            if (!c.redondos) {
+                EXPECT_TRUE(mascara.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(mascara.boundingRect(), b->rect());
+            for (const QPoint esquina : { QPoint(0, 0), QPoint(b->width() - 1, 0),
+                     QPoint(0, b->height() - 1), QPoint(b->width() - 1, b->height() - 1) })
+                EXPECT_FALSE(mascara.contains(esquina)) << esquina.x() << "," << esquina.y();
+            EXPECT_TRUE(mascara.contains(b->rect().center()));
+        }
+        if (c.redondos) {
+            familiaPruebas(*w);
+            vaAPanel(*w, 20);
+            w->bModificar->press();
+            w->bPasaArt->press(); // the ten products on the first keys, in their colours
+            EXPECT_TRUE(test::guardaEnPantalla(
+                *w, QStringLiteral("frmCfgPa-redondos-%1").arg(c.pantalla.width()), c.pantalla));
+        }
+        Forms::unload<frmCfgPa>();
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(FrmCfgPaTest);
 
 } // namespace frm_cfgpa_tests

@@ -13,6 +13,8 @@
 #include "support/Pantallazo.h"
 #include "support/Textos.h"
 
+#include <QGroupBox>
+#include <QImage>
 #include <QSize>
 #include <QTest>
 
@@ -118,10 +120,10 @@ TEST_P(FrmPanel, ANewPanelTypedWithTheKeypadsIsSaved)
         p.bBoton->press();
         muestras << dialogs::leeMuestra(p.bBoton, p.lBoton);
         colores = [](maintenance::frmColores &c) {
-            c.oFondo->setChecked(true);
-            c.Caja(4)->press();
-            c.oTexto->setChecked(true);
-            c.Caja(14)->press();
+            c.bFondo->click();
+            c.pColor(4)->press();
+            c.bTexto->click();
+            c.pColor(14)->press();
             c.bAceptar->press();
         };
         p.lBoton->clicked();
@@ -140,6 +142,69 @@ TEST_P(FrmPanel, ANewPanelTypedWithTheKeypadsIsSaved)
     EXPECT_EQ(lista(pestana(12)), "12|15|Tapas frías|4|14|0|0");
     EXPECT_EQ(filas({ "SELECT COUNT(*) FROM SubPestanas WHERE IdCodigoPestana = 12" }),
         QStringList { "0" });
+}
+
+// The colour dialog as the panel's header opens it, tapped through: "Configuración de Botones"
+// with its sample "ESTO ES UNA PRUEBA", the 16 swatches of "Paleta colores Estandar" in their
+// palette colours, "Fondo del botón" and "Texto del botón" as the two keys are tapped, the
+// "Paleta de colores" frame hidden until the sample is tapped (its components the sample's
+// background, read only: a panel keeps palette numbers); the swatches chosen come back.
+TEST_P(FrmPanel, TheColourDialogOfThePanelsHeader)
+{
+    tecleos = { QStringLiteral("12"), QStringLiteral("Tapas frías") };
+    QStringList visto;
+    QList<dialogs::ColoresMuestra> muestras;
+    colores = [&visto](maintenance::frmColores &c) {
+        const auto marco = [&c](const char *nombre) {
+            auto *f = c.findChild<QGroupBox *>(QString::fromLatin1(nombre));
+            return f ? f->title() + (f->isVisibleTo(&c) ? QString() : QStringLiteral(" (oculto)"))
+                     : QString();
+        };
+        visto << c.windowTitle() << marco("fMuestra") << c.lBoton->caption() << marco("fPaleta")
+              << marco("Fpaleta") << marco("fOpciones") << c.cMsg->caption();
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(c.pColor(i)->grab().toImage().pixelColor(c.pColor(i)->rect().center()),
+                dialogs::colorPaleta(i))
+                << i;
+        EXPECT_FALSE(c.CPerso->isChecked());
+        EXPECT_FALSE(c.CPerso->isEnabled());
+        QTest::mouseClick(c.bTexto, Qt::LeftButton);
+        visto << c.cMsg->caption();
+        QTest::mouseClick(c.pColor(2), Qt::LeftButton);
+        QTest::mouseClick(c.bFondo, Qt::LeftButton);
+        visto << c.cMsg->caption();
+        QTest::mouseClick(c.pColor(9), Qt::LeftButton);
+        QTest::mouseClick(c.lBoton, Qt::LeftButton);
+        visto << marco("Fpaleta");
+        const QColor fondo = dialogs::colorPaleta(9);
+        EXPECT_EQ(QStringList({ c.RColor->text(), c.GColor->text(), c.BColor->text() }),
+            QStringList({ QString::number(fondo.red()), QString::number(fondo.green()),
+                QString::number(fondo.blue()) }));
+        EXPECT_FALSE(c.RColor->isEnabled());
+        EXPECT_FALSE(c.ScrollR->isEnabled());
+        EXPECT_FALSE(c.pColorFijo(0)->isVisibleTo(&c));
+        EXPECT_TRUE(test::guardaEnPantalla(c, QStringLiteral("frmColores-panel")));
+        EXPECT_TRUE(
+            test::guardaEnPantalla(c, QStringLiteral("frmColores-panel-1920"), QSize(1920, 1080)));
+        QTest::mouseClick(c.bAceptar, Qt::LeftButton);
+    };
+    const bool guardado = abre(frmPanel::kNuevo, restaurante(), [&](frmPanel &p) {
+        p.bNum->press();
+        QTest::mouseClick(p.cDescripción, Qt::LeftButton);
+        muestras << dialogs::leeMuestra(p.bBoton, p.lBoton);
+        p.bBoton->press();
+        muestras << dialogs::leeMuestra(p.bBoton, p.lBoton);
+        p.bAceptar->press();
+    });
+    EXPECT_TRUE(guardado);
+    EXPECT_EQ(visto,
+        QStringList({ "Configuración de Botones", "Muestra", "ESTO ES UNA PRUEBA",
+            "Paleta colores Estandar", "Paleta de colores (oculto)", "Opciones", "Fondo del botón",
+            "Texto del botón", "Fondo del botón", "Paleta de colores" }));
+    EXPECT_EQ(muestras,
+        (QList<dialogs::ColoresMuestra> {
+            dialogs::ColoresMuestra { 15, 0 }, dialogs::ColoresMuestra { 9, 2 } }));
+    EXPECT_EQ(lista(pestana(12)), "12|12|Tapas frías|9|2|0|0");
 }
 
 TEST_P(FrmPanel, ANewSubPanelUnderTheWineTabIsItsThirdPage)
