@@ -57,6 +57,10 @@ void EscribeTotalesExcel(LibroListado &libro, const std::vector<DocumentoTotales
         libro.texto(encabezados, 3, QStringLiteral("Nombre"));
         libro.texto(encabezados, 4, QStringLiteral("Forma Pago"));
         libro.texto(encabezados, 5, QStringLiteral("Total"));
+        // The table and the document's total under headings of their own, so that no column
+        // of figures stands unheaded beside the payments.
+        libro.texto(encabezados, 6, QStringLiteral("Mesa"));
+        libro.texto(encabezados, 7, QStringLiteral("Total"));
         fila = encabezados + 1;
         Importe totalDpto;
         for (; i < documentos.size() && documentos[i].Dpto == dpto; ++i) {

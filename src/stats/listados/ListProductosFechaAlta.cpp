@@ -199,8 +199,8 @@ void libro(ContextoListado &contexto, const std::vector<FilaAlta> &filas)
         l->texto(fila, 1, QString::number(f.producto));
         l->texto(fila, 2, AyudasCatalogo::descripcionNumero(f.descripcion));
         for (int i = 0; i < kPrecios; ++i)
-            l->texto(
-                fila, 3 + i, f.precios[i] ? LibroListado::textoImporte(*f.precios[i]) : QString());
+            if (f.precios[i])
+                l->importe(fila, 3 + i, *f.precios[i]);
         l->texto(fila, 13, cuenta(f.tipo));
         l->texto(fila, 14, f.fechaAlta);
         ++fila;
