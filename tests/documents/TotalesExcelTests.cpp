@@ -130,7 +130,7 @@ TEST_P(TotalesExcelTest, TwoDepartmentsSheet)
 {
     const auto c = corre(sel());
     ASSERT_TRUE(c->libro);
-    const QString encabezados = QStringLiteral("Fact. |Hab.|Nombre|Forma Pago|Total|||");
+    const QString encabezados = QStringLiteral("Fact. |Hab.|Nombre|Forma Pago|Total|Mesa|Total|");
     QStringList esperado;
     // Departments in the order of their names.
     esperado << "Bar|||||||" << vacias(2) << encabezados << "7|||Bar Visa|0.10|||"

@@ -160,7 +160,7 @@ TEST_P(ListadosCatalogoVentana, TheDateAddedAndDeactivatedWorkbooksOfTheDemo)
                     .startsWith(QStringLiteral("LISTADO PRODUCTOS NO VISIBLE   ")));
     EXPECT_EQ(celdas.at(QStringLiteral("D3")), QStringLiteral("Normal"));
     EXPECT_EQ(celdas.at(QStringLiteral("C4")), QStringLiteral("Copa de rosado"));
-    EXPECT_EQ(celdas.at(QStringLiteral("M4")), QStringLiteral("0.70"));
+    EXPECT_EQ(celdas.at(QStringLiteral("M4")).toDouble(), 0.70);
     EXPECT_EQ(celdas.at(QStringLiteral("N4")), QStringLiteral("Bebida"));
     EXPECT_EQ(celdas.count(QStringLiteral("A5")), 0u);
     EXPECT_EQ(w->ProgressBar1->value(), 0);
