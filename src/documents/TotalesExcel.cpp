@@ -87,13 +87,15 @@ void EscribeTotalesExcel(LibroListado &libro, const std::vector<DocumentoTotales
             ++fila;
         }
         fila = resumen(libro, fila - 1 + 3, tablas.SubtotalesFormaPago());
-        libro.texto(fila, 1,
-            QStringLiteral("Total (") + dpto + QStringLiteral(")_____ ") + totalDpto.toString(2));
+        // The total beside its label as a number, as the methods' rows above it.
+        libro.texto(fila, 1, QStringLiteral("Total (") + dpto + QStringLiteral(")_____ "));
+        libro.importe(fila, 2, totalDpto);
         tablas.BorraSubtotales();
         fila += 3;
     }
     fila = resumen(libro, fila - 2, tablas.TotalesFormaPago());
-    libro.texto(fila, 1, QStringLiteral("Total Listado_____ ") + totalListado.toString(2));
+    libro.texto(fila, 1, QStringLiteral("Total Listado_____ "));
+    libro.importe(fila, 2, totalListado);
     libro.texto(fila + 2, 3, QStringLiteral("Nota: Importes sin I.V.A. incluído"));
 }
 

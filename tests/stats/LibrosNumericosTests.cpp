@@ -110,7 +110,8 @@ bool pareceCifra(const QString &texto)
 
 // The cells a spreadsheet cannot sum: a figure or date held as a text under a heading of
 // figures (a row with such a heading starts a block with its own headings: "B9 (Euros): text
-// '21.64'"), and a subtotal written beside a detail row: a figure past the first heading row's
+// '21.64'"), a total written into its label's text ("Total Listado_____ 64,80"), and a
+// subtotal written beside a detail row: a figure past the first heading row's
 // last column, in a column that most rows with figures leave empty (an unheaded column that
 // every row fills is a column of the listing, not a subtotal). `cifrasVistas` counts the number
 // cells under those headings.
@@ -151,8 +152,13 @@ QStringList faltas(
             if (col > ultimaColumna)
                 ++llenas[col];
     }
+    static const QRegularExpression totalEnTexto(QStringLiteral("_{3,}\\s*[-+]?\\d[\\d.,]*\\s*$"));
     std::map<int, QString> deCifras; // column -> its heading
     for (const auto &[fila, celdas] : hoja) {
+        for (const auto &[col, c] : celdas)
+            if (c.esTexto && totalEnTexto.match(c.valor).hasMatch())
+                r << QString(QChar(u'A' + col - 1)) + QString::number(fila)
+                        + QStringLiteral(": a total inside its label '") + c.valor + u'\'';
         if (fila < filaEncabezados)
             continue;
         if (esEncabezado(celdas)) {
