@@ -93,9 +93,10 @@ bool encabezaCifras(const QString &titulo, const QStringList &tarifas)
     if (tarifas.contains(titulo.trimmed()))
         return true;
     static const QRegularExpression cifras(
-        QStringLiteral("^(euros|importe|imp\\.?|total|base|iva|i\\.v\\.a|unidades|uds|cantidad|"
-                       "mesas|pax|media|precio|coste|beneficio|comensales|servicios|dto|"
-                       "descuento|propina|fecha|cuota|neto|bruto|venta|ventas|cargos|extras|%)"),
+        QStringLiteral(
+            "^(euros|importe|imp\\.?|total|base|iva|i\\.v\\.a|unidades|uds|cantidad|"
+            "mesas|pax|media|precio|coste|beneficio|comensales|servicios|dto|"
+            "descuento|propina|fecha|cuota|neto|bruto|venta|ventas|cargos|extras|tipo dto|%)"),
         QRegularExpression::CaseInsensitiveOption);
     return cifras.match(titulo.trimmed()).hasMatch();
 }
