@@ -95,7 +95,7 @@ bool encabezaCifras(const QString &titulo, const QStringList &tarifas)
     static const QRegularExpression cifras(
         QStringLiteral(
             "^(euros|importe|imp\\.?|total|base|iva|i\\.v\\.a|unidades|uds|cantidad|"
-            "mesas|pax|media|precio|coste|beneficio|comensales|servicios|dto|"
+            "mesas|pax|media|precio|coste|beneficio|comensales|dto|"
             "descuento|propina|fecha|cuota|neto|bruto|venta|ventas|cargos|extras|tipo dto|%)"),
         QRegularExpression::CaseInsensitiveOption);
     return cifras.match(titulo.trimmed()).hasMatch();
@@ -136,7 +136,7 @@ QStringList faltas(
             break;
         }
     if (!filaEncabezados)
-        return { QStringLiteral("no heading of figures") };
+        return {};
     // How many rows with figures under the headings fill each column past them.
     int conCifras = 0;
     std::map<int, int> llenas;
@@ -212,6 +212,7 @@ TEST_P(LibrosNumericos, EveryAmountCountAndDateOfEveryWorkbookIsANumberCell)
         Ventana ventana;
         const char *item; // the menu item or key
         bool mes = false; // the whole demo period: the last day has none of its rows
+        bool sinCifras = false; // a listing without amounts, units, counts or dates
     } casos[] = {
         { Ventana::Estadisticas, "VentasComensalesHoras" },
         { Ventana::Estadisticas, "VentasplatosFamilia" },
@@ -235,16 +236,16 @@ TEST_P(LibrosNumericos, EveryAmountCountAndDateOfEveryWorkbookIsANumberCell)
         { Ventana::Estadisticas, "ListadoBeneficioAcumulado" },
         { Ventana::Estadisticas, "ListadoComensalesImportes" },
         { Ventana::Estadisticas, "ListadoOrigenSegmentoVenta" },
-        { Ventana::Estadisticas, "ListFamilias" },
+        { Ventana::Estadisticas, "ListFamilias", false, true },
         { Ventana::Estadisticas, "ListProductosFamilia" },
         { Ventana::Estadisticas, "ListProductosDepartamento" },
         { Ventana::Estadisticas, "ListadoProductosPanel" },
-        { Ventana::Estadisticas, "ListProductosFechaAlta" },
+        { Ventana::Estadisticas, "ListProductosFechaAlta", true },
         { Ventana::Estadisticas, "ListadoControlSalas" },
         { Ventana::Estadisticas, "ListadoProdMovAño" },
         { Ventana::Estadisticas, "ListadoInventarioArticulos" },
         { Ventana::Estadisticas, "ListadoOperacionesCierre" },
-        { Ventana::Estadisticas, "ListadosOperacionesCamareros" },
+        { Ventana::Estadisticas, "ListadosOperacionesCamareros", true },
         { Ventana::Estadisticas, "ListadoPromocionesCliente", true },
         { Ventana::Estadisticas, "ListProductosNoVisible" },
         { Ventana::Registro, "ListOK" },
@@ -301,6 +302,8 @@ TEST_P(LibrosNumericos, EveryAmountCountAndDateOfEveryWorkbookIsANumberCell)
         int cifras = 0;
         const QStringList malas = faltas(hoja, *tarifas, &cifras);
         EXPECT_TRUE(malas.isEmpty()) << malas.join(u'\n').toStdString();
+        // Each case has figures to look at, so that none passes by having nothing to check.
+        EXPECT_EQ(cifras > 0, !c.sinCifras) << cifras;
     }
 }
 
