@@ -12,7 +12,6 @@
 #include "platform/db/ReadTransaction.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/LibroListado.h"
-#include "stats/listado/ListadoTexto.h"
 #include "terminal/Globals.h"
 
 #include <QHash>

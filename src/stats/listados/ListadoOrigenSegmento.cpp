@@ -1,7 +1,6 @@
 #include "stats/listados/ListadoOrigenSegmento.h"
 
 #include "common/Avisos.h"
-#include "common/Texto.h"
 #include "data/lookups/Departamentos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"

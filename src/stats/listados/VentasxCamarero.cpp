@@ -1,7 +1,6 @@
 #include "stats/listados/VentasxCamarero.h"
 
 #include "common/Avisos.h"
-#include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
