@@ -12,7 +12,6 @@
 #include "platform/db/ReadTransaction.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/LibroListado.h"
-#include "stats/listado/ListadoTexto.h"
 #include "terminal/Globals.h"
 
 #include <QHash>
@@ -34,22 +33,6 @@ QString traduce(const char *texto)
 {
     QString t = QString::fromUtf8(texto);
     return common::Traduce(t, terminal::lIdiomaActual);
-}
-
-QString punto(Importe v)
-{
-    return LibroListado::textoImporte(v);
-}
-
-// The plain number: "12.5", "12", "12.34".
-QString simple(Importe v)
-{
-    QString s = v.toSqlText();
-    while (s.endsWith(u'0'))
-        s.chop(1);
-    if (s.endsWith(u'.'))
-        s.chop(1);
-    return s;
 }
 
 QString textoDe(const Result<QString> &r)
@@ -151,21 +134,21 @@ Status ExportaRegistroExcel(stats::ContextoListado &contexto, const OpcionesRegi
             // The discount the document was charged with, beside its first row.
             descuento += c.descuento;
             if (!c.descuento.isZero())
-                libro->texto(fila, 14, punto(-c.descuento));
+                libro->importe(fila, 14, -c.descuento);
             if (d.FechaHotel.isValid())
                 libro->fecha(fila, 1, d.FechaHotel);
             libro->numero(fila, 2, d.numero());
             libro->texto(fila, 3, d.Habitacion);
             libro->numero(fila, 4, double(d.Comensales));
-            libro->texto(fila, 5, simple(c.base));
-            libro->texto(fila, 6, QString::number(c.tasa, 'f', 2) + QStringLiteral(" %"));
-            libro->texto(fila, 7, punto(c.iva));
+            libro->importe(fila, 5, c.base);
+            libro->numero(fila, 6, c.tasa);
+            libro->importe(fila, 7, c.iva);
             if (!d.Tips.isNull())
                 libro->importe(fila, 8, d.tips());
             const QString nif = textoDe(data::NIFCliente(int(d.cliente)));
             const QString nombre = textoDe(data::NombreCliente(int(d.cliente)));
-            const auto pago = [&](int slot, const QString &importe) {
-                libro->texto(fila, 9, importe);
+            const auto pago = [&](int slot, Importe importe) {
+                libro->importe(fila, 9, importe);
                 libro->texto(
                     fila, 10, textoDe(data::DescripcionFormaPago(d.fp[slot], d.Departamento)));
                 libro->texto(fila, 11, nif);
@@ -173,7 +156,7 @@ Status ExportaRegistroExcel(stats::ContextoListado &contexto, const OpcionesRegi
                 libro->texto(fila, 13, d.Descripcion);
             };
             if (d.impIva[1].isZero()) {
-                pago(0, punto(c.total));
+                pago(0, c.total);
             } else {
                 // Slots 0 and 1 always, 2 to 4 when paid, a row each.
                 for (int slot = 0; slot < 5; ++slot) {
@@ -181,7 +164,7 @@ Status ExportaRegistroExcel(stats::ContextoListado &contexto, const OpcionesRegi
                         continue;
                     if (slot > 0)
                         ++fila;
-                    pago(slot, punto(d.impIva[slot]));
+                    pago(slot, d.impIva[slot]);
                 }
             }
             ++fila;
@@ -190,13 +173,13 @@ Status ExportaRegistroExcel(stats::ContextoListado &contexto, const OpcionesRegi
 
         const int totales = fila + 2;
         libro->filaTotales(totales, 9);
-        libro->texto(totales, 4, stats::ListadoTexto::cuenta(pax));
-        libro->texto(totales, 5, punto(base));
-        libro->texto(totales, 7, punto(iva));
-        libro->texto(totales, 8, punto(tips));
-        libro->texto(totales, 9, punto(total));
+        libro->numero(totales, 4, double(pax));
+        libro->importe(totales, 5, base);
+        libro->importe(totales, 7, iva);
+        libro->importe(totales, 8, tips);
+        libro->importe(totales, 9, total);
         if (!descuento.isZero())
-            libro->texto(totales, 14, punto(-descuento));
+            libro->importe(totales, 14, -descuento);
 
         int s = totales + 4;
         libro->bordes({ s, 1, s, 9 });
@@ -210,9 +193,9 @@ Status ExportaRegistroExcel(stats::ContextoListado &contexto, const OpcionesRegi
                 continue;
             ++s;
             libro->texto(s, 1, textoDe(data::DescripcionDepartamento(codigo)));
-            libro->texto(s, 3, punto(dp.base));
-            libro->texto(s, 4, punto(dp.iva));
-            libro->texto(s, 5, punto(dp.total));
+            libro->importe(s, 3, dp.base);
+            libro->importe(s, 4, dp.iva);
+            libro->importe(s, 5, dp.total);
         }
         if (auto st = lectura.end(); !st.ok())
             return st;

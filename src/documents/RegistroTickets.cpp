@@ -190,7 +190,9 @@ void EscribeRegistro(LibroListado &libro, const std::vector<LineaRegistro> &line
         anterior = &l.clave;
     }
     fila = subtotales(libro, fila + 2, tablas);
-    libro.texto(fila, 1, QStringLiteral("Total facturado _____ ") + total.toString(2));
+    // The total beside its label as a number, as the subtotals above it.
+    libro.texto(fila, 1, QStringLiteral("Total facturado _____ "));
+    libro.importe(fila, 2, total);
 }
 
 Status RegistroTicketsExcel(const SeleccionAnalisis &sel, stats::ContextoListado &contexto)

@@ -54,8 +54,8 @@ platform::Result<std::vector<LineaRegistro>> LeeRegistro(
 // The register sheet "REGISTRO TICKETS KUZ DETALLADO" from `lineas` (not empty): the header,
 // a heading row per department, a row per line (date and number on a document's first row
 // only), eleven subtotal rows per department over `tablas`' descriptions, the total of every
-// document. `tablas` holds the descriptions (LlenaArrays done); its amounts are cleared at
-// each department.
+// document as a number beside its label. `tablas` holds the descriptions (LlenaArrays done);
+// its amounts are cleared at each department.
 void EscribeRegistro(stats::LibroListado &libro, const std::vector<LineaRegistro> &lineas,
     const SeleccionAnalisis &sel, QDate hoy, TablasFormaPago &tablas);
 

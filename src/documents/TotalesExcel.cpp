@@ -57,6 +57,10 @@ void EscribeTotalesExcel(LibroListado &libro, const std::vector<DocumentoTotales
         libro.texto(encabezados, 3, QStringLiteral("Nombre"));
         libro.texto(encabezados, 4, QStringLiteral("Forma Pago"));
         libro.texto(encabezados, 5, QStringLiteral("Total"));
+        // The table and the document's total under headings of their own, so that no column
+        // of figures stands unheaded beside the payments.
+        libro.texto(encabezados, 6, QStringLiteral("Mesa"));
+        libro.texto(encabezados, 7, QStringLiteral("Total"));
         fila = encabezados + 1;
         Importe totalDpto;
         for (; i < documentos.size() && documentos[i].Dpto == dpto; ++i) {
@@ -83,13 +87,15 @@ void EscribeTotalesExcel(LibroListado &libro, const std::vector<DocumentoTotales
             ++fila;
         }
         fila = resumen(libro, fila - 1 + 3, tablas.SubtotalesFormaPago());
-        libro.texto(fila, 1,
-            QStringLiteral("Total (") + dpto + QStringLiteral(")_____ ") + totalDpto.toString(2));
+        // The total beside its label as a number, as the methods' rows above it.
+        libro.texto(fila, 1, QStringLiteral("Total (") + dpto + QStringLiteral(")_____ "));
+        libro.importe(fila, 2, totalDpto);
         tablas.BorraSubtotales();
         fila += 3;
     }
     fila = resumen(libro, fila - 2, tablas.TotalesFormaPago());
-    libro.texto(fila, 1, QStringLiteral("Total Listado_____ ") + totalListado.toString(2));
+    libro.texto(fila, 1, QStringLiteral("Total Listado_____ "));
+    libro.importe(fila, 2, totalListado);
     libro.texto(fila + 2, 3, QStringLiteral("Nota: Importes sin I.V.A. incluído"));
 }
 

@@ -17,9 +17,10 @@ struct DocumentoTotales;
 
 // The invoice totals workbook from the documents of the totals read (by department, each with
 // its payment slots): per department its name, the headings, a row per document and one more
-// per further paid slot, eleven summary rows and "Total (<department>)_____ "; then the
-// listing's eleven rows, "Total Listado_____ " and the note. `albaran` numbers the documents
-// by their delivery note. `tablas` holds the descriptions (LlenaArrays done).
+// per further paid slot, eleven summary rows and "Total (<department>)_____ " with the amount
+// beside it; then the listing's eleven rows, "Total Listado_____ " with its amount and the note.
+// `albaran` numbers the documents by their delivery note. `tablas` holds the descriptions
+// (LlenaArrays done).
 void EscribeTotalesExcel(stats::LibroListado &libro,
     const std::vector<DocumentoTotales> &documentos, bool albaran, TablasFormaPago &tablas);
 

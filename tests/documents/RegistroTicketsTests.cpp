@@ -164,7 +164,7 @@ TEST_P(RegistroTicketsTest, TwoDepartmentsSheet)
              << "Tarjeta:|0.00" + vacias(17);
     for (int i = 0; i < 9; ++i)
         esperado << vacias(18);
-    esperado << "Total facturado _____ 47,70" + vacias(18);
+    esperado << "Total facturado _____ |47.70" + vacias(17);
     EXPECT_EQ(stats::prueba::volcado(l, 19), esperado);
     // Formats: the headings bordered, the heading rows bold to I, the subtotal labels red.
     EXPECT_TRUE(l.formato(8, 19).bordes);

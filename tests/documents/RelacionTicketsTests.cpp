@@ -377,8 +377,8 @@ TEST_P(RelacionTicketsTest, ADiscountedTicketIsListedAtWhatWasPaid)
     ASSERT_TRUE(libro);
     EXPECT_EQ(libro->textoCelda(8, 14), QStringLiteral("Dto."));
     const QStringList filas = {
-        "31/03/2026|118||2|220.45|10.00 %|22.05||242.50|Efectivo|||Restaurante|",
-        "31/03/2026|119||2|68.91|10.00 %|6.89||75.80|Efectivo|||Restaurante|-3.50",
+        "31/03/2026|118||2|220.45|10|22.05||242.50|Efectivo|||Restaurante|",
+        "31/03/2026|119||2|68.91|10|6.89||75.80|Efectivo|||Restaurante|-3.50",
     };
     for (int f = 0; f < 2; ++f) {
         QStringList celdas;
@@ -433,25 +433,25 @@ TEST_P(RelacionTicketsTest, WorkbookRowsTotalsAndSummary)
         "Fecha|Ticket|Hab|Pax|Base Imp.|% IVA|Cuota IVA|Tips|Total|F.Pago|CIF|Cliente|Dpto");
     const Caso casos[] = {
         { "everything", {},
-            { "31/03/2026|4||2|5|10.00 %|0.50||5.50|Efectivo|||Restaurante",
-                "31/03/2026|7||2|90.91|10.00 %|9.09||30.00|Efectivo|||Restaurante",
+            { "31/03/2026|4||2|5.00|10|0.50||5.50|Efectivo|||Restaurante",
+                "31/03/2026|7||2|90.91|10|9.09||30.00|Efectivo|||Restaurante",
                 "||||||||20.00|Tarjeta|||Restaurante", "||||||||50.00|Visa|||Restaurante",
-                "31/03/2026|8||2|10|10.00 %|1.00|2.00|11.00|Efectivo|||Terraza", vacia, vacia,
+                "31/03/2026|8||2|10.00|10|1.00|2.00|11.00|Efectivo|||Terraza", vacia, vacia,
                 "Totales:|||6|105.91||10.59|2.00|116.50||||", vacia, vacia, vacia,
                 "* * * RESUMEN * * *||BASE IMP.|TOTAL IVA|TOTAL FACTURA||||||||",
                 "Restaurante||95.91|9.59|105.50||||||||", "Terraza||10.00|1.00|11.00||||||||" } },
         { "a payment method and no delivery notes, tips inside the totals",
             { .pago = QStringLiteral("Tarjeta"), .soloEfecTarj = true, .sumaTips = true },
-            { "31/03/2026|7||2|90.91|10.00 %|9.09||30.00|Efectivo|||Restaurante",
+            { "31/03/2026|7||2|90.91|10|9.09||30.00|Efectivo|||Restaurante",
                 "||||||||20.00|Tarjeta|||Restaurante", "||||||||50.00|Visa|||Restaurante", vacia,
                 vacia, "Totales:|||2|90.91||9.09|0.00|100.00||||", vacia, vacia, vacia,
                 "* * * RESUMEN * * *||BASE IMP.|TOTAL IVA|TOTAL FACTURA||||||||",
                 "Restaurante||90.91|9.09|100.00||||||||" } },
         { "tips inside a one-payment total", { .sumaTips = true },
-            { "31/03/2026|4||2|5|10.00 %|0.50||5.50|Efectivo|||Restaurante",
-                "31/03/2026|7||2|90.91|10.00 %|9.09||30.00|Efectivo|||Restaurante",
+            { "31/03/2026|4||2|5.00|10|0.50||5.50|Efectivo|||Restaurante",
+                "31/03/2026|7||2|90.91|10|9.09||30.00|Efectivo|||Restaurante",
                 "||||||||20.00|Tarjeta|||Restaurante", "||||||||50.00|Visa|||Restaurante",
-                "31/03/2026|8||2|10|10.00 %|1.00|2.00|13.00|Efectivo|||Terraza", vacia, vacia,
+                "31/03/2026|8||2|10.00|10|1.00|2.00|13.00|Efectivo|||Terraza", vacia, vacia,
                 "Totales:|||6|105.91||10.59|2.00|118.50||||", vacia, vacia, vacia,
                 "* * * RESUMEN * * *||BASE IMP.|TOTAL IVA|TOTAL FACTURA||||||||",
                 "Restaurante||95.91|9.59|105.50||||||||", "Terraza||10.00|1.00|13.00||||||||" } },

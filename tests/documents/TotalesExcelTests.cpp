@@ -130,12 +130,12 @@ TEST_P(TotalesExcelTest, TwoDepartmentsSheet)
 {
     const auto c = corre(sel());
     ASSERT_TRUE(c->libro);
-    const QString encabezados = QStringLiteral("Fact. |Hab.|Nombre|Forma Pago|Total|||");
+    const QString encabezados = QStringLiteral("Fact. |Hab.|Nombre|Forma Pago|Total|Mesa|Total|");
     QStringList esperado;
     // Departments in the order of their names.
     esperado << "Bar|||||||" << vacias(2) << encabezados << "7|||Bar Visa|0.10|||"
              << "||||0.20|1|0.30|" << vacias(2) << "Efectivo:|0.00||||||"
-             << "Tarjeta:|0.00||||||" << vacias(9) << "Total (Bar)_____ 0,30|||||||" << vacias(2)
+             << "Tarjeta:|0.00||||||" << vacias(9) << "Total (Bar)_____ |0.30||||||" << vacias(2)
              << "Restaurante|||||||" << vacias(2) << encabezados
              << "7|||Efectivo|30.00|||"
              // The second slot's row carries the table and the total.
@@ -144,9 +144,9 @@ TEST_P(TotalesExcelTest, TwoDepartmentsSheet)
              << "Tarjeta:|12.50||||||"
              << vacias(9)
              // The tip of 2,00 counts in the totals only.
-             << "Total (Restaurante)_____ 64,50|||||||"
+             << "Total (Restaurante)_____ |64.50||||||"
              << "Efectivo:|50.00||||||"
-             << "Tarjeta:|12.50||||||" << vacias(9) << "Total Listado_____ 64,80|||||||"
+             << "Tarjeta:|12.50||||||" << vacias(9) << "Total Listado_____ |64.80||||||"
              << vacias(1) << "||Nota: Importes sin I.V.A. incluído|||||";
     EXPECT_EQ(hoja(*c->libro).join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
     const ListadoExcel &l = *c->libro;

@@ -158,7 +158,7 @@ TEST_P(ListadoControlSalasTest, HeadingAndFormats)
     }
     for (auto [fila, col] : { std::pair { 9, 3 }, { 9, 6 }, { 11, 3 }, { 13, 6 } })
         EXPECT_EQ(l.celdas().at({ fila, col }).tipo, TipoCelda::Numero) << fila << "," << col;
-    EXPECT_EQ(l.celdas().at({ 9, 1 }).tipo, TipoCelda::Texto);
+    EXPECT_EQ(l.celdas().at({ 9, 1 }).tipo, TipoCelda::Fecha);
     c.guardadoIgual();
 }
 

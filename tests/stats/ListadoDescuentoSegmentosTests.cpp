@@ -187,10 +187,10 @@ TEST_P(DescuentosSegmento, AsAWorkbookTheSameLinesAndNoText)
              "texto 6,1 Fecha Del: 14/03/2026 al: 14/03/2026", "bordes 8,1:8,6",
              "texto 8,6 Info Dto.",
              // The club-only document fills A to F with its discount and segment.
-             "numero 9,1 40", "fecha 9,2 2026-03-14", "importe 9,3 20.00", "texto 9,4 0 %",
+             "numero 9,1 40", "fecha 9,2 2026-03-14", "importe 9,3 20.00", "numero 9,4 0",
              "importe 9,5 3.50", "texto 9,6 Socio",
              // D 20 at F 1.10: 44,00 and 8,80, with its segment (no staff discount).
-             "numero 10,1 318", "importe 10,3 44.00", "texto 10,4 20 %", "importe 10,5 8.80",
+             "numero 10,1 318", "importe 10,3 44.00", "numero 10,4 20", "importe 10,5 8.80",
              "texto 10,6 Grupo", "texto 11,1 Totales:", "importe 11,3 64.00", "importe 11,5 12.30",
              "texto 12,1 Nota: Importes sin I.V.A.", "guardaYAbre" })
         EXPECT_TRUE(w.contains(QString::fromUtf8(esperada))) << esperada << "\n"

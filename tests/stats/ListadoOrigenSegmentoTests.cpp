@@ -159,11 +159,11 @@ TEST_P(OrigenSegmentoListado, TwoTicketsThenTheTotalsRowAndOneRowPerOriginAndSeg
 
     EXPECT_EQ(fila(w, 4),
         (QStringList { "1 2026-03-14", "2 14:35", "3 5", "4 3", "5 Restaurante", "6 2", "7 Booking",
-            "8 Empresa", "9 0%", "10 60.00", "11 36.36", "12 23.64", "13 30.00", "14 18.18",
+            "8 Empresa", "9 0", "10 60.00", "11 36.36", "12 23.64", "13 30.00", "14 18.18",
             "15 11.82" }));
     EXPECT_EQ(fila(w, 5),
         (QStringList { "1 2026-03-14", "2 21:10", "3 T2", "4 7", "5 Restaurante", "6 3",
-            "7 Directo", "8 Ocio", "9 12,5%", "10 0.27", "11 0.00", "12 0.00", "13 0.09", "14 0.00",
+            "7 Directo", "8 Ocio", "9 12.5", "10 0.27", "11 0.00", "12 0.00", "13 0.09", "14 0.00",
             "15 0.00" }));
     EXPECT_EQ(fila(w, 6), QStringList { "1 " });
     EXPECT_TRUE(w.contains(QStringLiteral("bordes 7,1:7,3")));

@@ -420,8 +420,8 @@ TEST_P(ListadosCamareroTest, TheSalesWorkbook)
         }
         const QStringList esperadas = { "Plato|Unidades|Euros|Mesa|Hora|Fecha", "|||||",
             "Chuletón|2|10.00|1|12:00|02/03/2026", "Camarero:1 Ana|2|10.00|||", "|||||",
-            "Café|1|1.00|1|12:00|02/03/2026", "Caña|1.234|1357.40|1|12:00|02/03/2026",
-            "Camarero: 2 Luis|1234.00|1358.40|||", "|||||", "Totales:|1236.00|1368.40|||", "|||||",
+            "Café|0.5|1.00|1|12:00|02/03/2026", "Caña|1234|1357.40|1|12:00|02/03/2026",
+            "Camarero: 2 Luis|1234|1358.40|||", "|||||", "Totales:|1236|1368.40|||", "|||||",
             "|||||", "|||||", "Nota: Importes sin I.V.A.|||||" };
         EXPECT_EQ(filas, esperadas) << filas.join(u'\n').toStdString();
         EXPECT_TRUE(l.formato(6, 6).bordes);
@@ -433,7 +433,7 @@ TEST_P(ListadosCamareroTest, TheSalesWorkbook)
     prueba::CorridaLibro r(QStringLiteral("VentasxCamarero"), seleccion("<< Excel >>"), &db());
     ASSERT_TRUE(r.libro);
     EXPECT_EQ(r.libro->textoCelda(5, 1), QStringLiteral("Camarero:  "));
-    EXPECT_EQ(r.libro->textoCelda(5, 2), QStringLiteral("0.00"));
+    EXPECT_EQ(r.libro->textoCelda(5, 2), QStringLiteral("0"));
     EXPECT_EQ(r.libro->textoCelda(7, 1), QStringLiteral("Totales:"));
     EXPECT_EQ(r.libro->textoCelda(7, 3), QStringLiteral("0.00"));
     EXPECT_EQ(r.libro->textoCelda(11, 1), QStringLiteral("Nota: Importes sin I.V.A."));

@@ -140,7 +140,9 @@ TEST_P(ListadosCatalogoVentana, TheDateAddedAndDeactivatedWorkbooksOfTheDemo)
         EXPECT_EQ(celdas.at(QStringLiteral("A4")), QStringLiteral("Entrantes"));
         EXPECT_EQ(celdas.at(QStringLiteral("A5")), QStringLiteral("106"));
         EXPECT_EQ(celdas.at(QStringLiteral("B5")), QStringLiteral("Calamares a la romana"));
-        EXPECT_EQ(celdas.at(QStringLiteral("N5")), QStringLiteral("12/11/2026"));
+        // The date a date cell: the spreadsheet's day number of 12/11/2026.
+        EXPECT_EQ(celdas.at(QStringLiteral("N5")).toInt(),
+            QDate(1899, 12, 30).daysTo(QDate(2026, 11, 12)));
         EXPECT_EQ(celdas.at(QStringLiteral("A6")), QStringLiteral("Refrescos"));
         EXPECT_EQ(celdas.at(QStringLiteral("B7")), QStringLiteral("Zumo de naranja natural"));
         EXPECT_EQ(celdas.at(QStringLiteral("F13")), QStringLiteral("0 = Comida"));
@@ -160,7 +162,7 @@ TEST_P(ListadosCatalogoVentana, TheDateAddedAndDeactivatedWorkbooksOfTheDemo)
                     .startsWith(QStringLiteral("LISTADO PRODUCTOS NO VISIBLE   ")));
     EXPECT_EQ(celdas.at(QStringLiteral("D3")), QStringLiteral("Normal"));
     EXPECT_EQ(celdas.at(QStringLiteral("C4")), QStringLiteral("Copa de rosado"));
-    EXPECT_EQ(celdas.at(QStringLiteral("M4")), QStringLiteral("0.70"));
+    EXPECT_EQ(celdas.at(QStringLiteral("M4")).toDouble(), 0.70);
     EXPECT_EQ(celdas.at(QStringLiteral("N4")), QStringLiteral("Bebida"));
     EXPECT_EQ(celdas.count(QStringLiteral("A5")), 0u);
     EXPECT_EQ(w->ProgressBar1->value(), 0);

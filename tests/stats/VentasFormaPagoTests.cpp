@@ -360,7 +360,8 @@ TEST_P(VentasFormaPagoTest, ShiftBlocksAcrossAPage)
     EXPECT_TRUE(l.contains("     Nota: Importes sin I.V.A.")) << texto(l);
 }
 
-// The workbook saved and read back: title, headings, a method row, the subtotal beside it.
+// The workbook saved and read back: title, headings, the method rows, the shift's subtotal on
+// its own row.
 TEST_P(VentasFormaPagoTest, WorkbookSavedAndReadBack)
 {
     tiquet({ .comensales = 3, .pagos = { { 1, "0.10" }, { 2, "0.20" } } });
@@ -376,13 +377,14 @@ TEST_P(VentasFormaPagoTest, WorkbookSavedAndReadBack)
     };
     ASSERT_TRUE(ejecutaListado(QStringLiteral("VentasFormaPago"), sel, c));
     ASSERT_TRUE(libro);
-    EXPECT_EQ(prueba::volcado(*libro, 12),
+    EXPECT_EQ(prueba::volcado(*libro, 6),
         QStringList({
-            "F.Cobro|Mesas|Euros|PAX's|Media/Mesa|Media/PAX's||||||",
-            "Efectivo|1.00|0.10|3.00|0.10|0.03||||||",
-            "Tarjeta|1.00|0.20|0.00|0.20|0.20|Mañana|2.00|0.30|3.00|0.15|0.10",
-            "Totales:|2.00|0.30|3.00|0.15|0.10||||||",
-            "Nota: Importes sin I.V.A.|||||||||||",
+            "F.Cobro|Mesas|Euros|PAX's|Media/Mesa|Media/PAX's",
+            "Efectivo|1|0.10|3|0.10|0.03",
+            "Tarjeta|1|0.20|0|0.20|0.20",
+            "Mañana|2|0.30|3|0.15|0.10",
+            "Totales:|2|0.30|3|0.15|0.10",
+            "Nota: Importes sin I.V.A.|||||",
         }));
     const QStringList args = falsos.argumentos(QStringLiteral("xdg-open"));
     ASSERT_EQ(args.size(), 1);
@@ -392,7 +394,10 @@ TEST_P(VentasFormaPagoTest, WorkbookSavedAndReadBack)
         = { "F.Cobro", "Mesas", "Euros", "PAX's", "Media/Mesa", "Media/PAX's" };
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(guardadas.at(QString(QChar(u'A' + i)) + u'8'), QString::fromUtf8(encabezados[i]));
-    EXPECT_EQ(guardadas.at(QStringLiteral("G10")), QStringLiteral("Mañana"));
+    // The shift's subtotal on a row of its own, as numbers under the methods' columns.
+    EXPECT_EQ(guardadas.at(QStringLiteral("A11")), QStringLiteral("Mañana"));
+    EXPECT_EQ(guardadas.count(QStringLiteral("G10")), 0u);
+    EXPECT_EQ(guardadas.at(QStringLiteral("C11")), QStringLiteral("0.3"));
     EXPECT_TRUE(prueba::distintasDeGuardadas(*libro, guardadas).isEmpty());
 }
 

@@ -286,7 +286,7 @@ TEST_P(VentasMasVendidoTest, TheWorkbooks)
         EXPECT_EQ(rejilla(*c.libro),
             QStringList({ "VENTAS PRODUCTOS MAS VENDIDOS   01/04/2026||", "||",
                 "Plato|Unidades|Precio", "Dpto : Restaurante||", "Solomillo|5|45.00", "||", "||",
-                "||", "Dpto : Bar||", "Agua|2,5|5.00", "||", "||", "||", "Dpto : Restaurante||",
+                "||", "Dpto : Bar||", "Agua|2.5|5.00", "||", "||", "||", "Dpto : Restaurante||",
                 "Agua|1|2.00", "Totales:||52.00", "Nota: Importes sin I.V.A.||" }));
         EXPECT_TRUE(c.libro->formato(1, 1).centraSeleccion);
         EXPECT_TRUE(c.libro->formato(1, 5).centraSeleccion);
@@ -306,7 +306,7 @@ TEST_P(VentasMasVendidoTest, TheWorkbooks)
         QStringList(
             { "LISTADO DE PRODUCTOS X FAMILIAS   01/04/2026||", "||", "Descripción|Unidades|Precio",
                 "Dpto : Restaurante||", "||", "Familia : Carnes||", "          Solomillo|5|50.00",
-                "Dpto : Bar||", "||", "Familia : Bebidas||", "          Agua|2,5|5.00",
+                "Dpto : Bar||", "||", "Familia : Bebidas||", "          Agua|2.5|5.00",
                 "Dpto : Restaurante||", "          Agua|1|2.00", "Totales:||57.00" }));
     EXPECT_TRUE(c.libro->formato(6, 1).negrita);
     EXPECT_TRUE(c.libro->formato(14, 4).bordes);

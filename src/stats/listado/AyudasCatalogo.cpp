@@ -218,8 +218,8 @@ void AyudasCatalogo::filaProducto(LibroListado &libro, int fila, const ProductoC
     libro.texto(fila, 2, codigoCelda(p.codigo));
     libro.texto(fila, 3, p.descripcion);
     for (int t = 0; t < kTarifas; ++t)
-        libro.texto(fila, 4 + t, LibroListado::textoImporte(p.precios[size_t(t)]));
-    libro.texto(fila, 13, LibroListado::textoImporte(p.coste));
+        libro.importe(fila, 4 + t, p.precios[size_t(t)]);
+    libro.importe(fila, 13, p.coste);
     libro.texto(fila, 14, p.tipo);
 }
 

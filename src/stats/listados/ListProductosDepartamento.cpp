@@ -137,7 +137,7 @@ Status libro(ContextoListado &contexto, const std::vector<FilaDpto> &filas)
         l->texto(fila, 1, f.descripcion);
         // The nine prices, then the cost price in K and the type in L, under their headings.
         for (int c = 0; c < 10; ++c)
-            l->texto(fila, 2 + c, LibroListado::textoImporte(f.precios[size_t(c)]));
+            l->importe(fila, 2 + c, f.precios[size_t(c)]);
         l->texto(fila, 12, f.tipo);
         anterior = f.dpto;
         ++fila;

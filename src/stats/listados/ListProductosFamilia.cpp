@@ -160,8 +160,8 @@ void libro(ContextoListado &contexto, const std::vector<FilaFamilia> &filas)
         l->texto(fila, 2, f.producto.isNull() ? QString() : f.producto.toString());
         l->texto(fila, 3, f.descripcion);
         for (int i = 0; i < kPrecios; ++i)
-            l->texto(
-                fila, 4 + i, f.precios[i] ? LibroListado::textoImporte(*f.precios[i]) : QString());
+            if (f.precios[i])
+                l->importe(fila, 4 + i, *f.precios[i]);
         l->texto(fila, 14, cuenta(f.tipo));
         ++fila;
     }

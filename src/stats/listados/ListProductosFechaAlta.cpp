@@ -54,6 +54,7 @@ struct FilaAlta
     std::optional<Importe> precios[kPrecios]; // nothing: a Null
     QVariant tipo;
     QString fechaAlta;
+    QDate diaAlta; // the date behind it, for the workbook's date cell; invalid when none
 };
 
 QString textoFecha(const QVariant &v)
@@ -85,6 +86,8 @@ platform::Result<std::vector<FilaAlta>> lee(platform::Db &db, const SeleccionEst
                     f.precios[i] = ImporteLeido(v, fallo);
             f.tipo = r.value(14);
             f.fechaAlta = textoFecha(r.value(15));
+            if (!r.value(15).isNull())
+                f.diaAlta = platform::Db::toDate(r.value(15));
             filas.push_back(std::move(f));
             return fallo.ok();
         });
@@ -199,10 +202,13 @@ void libro(ContextoListado &contexto, const std::vector<FilaAlta> &filas)
         l->texto(fila, 1, QString::number(f.producto));
         l->texto(fila, 2, AyudasCatalogo::descripcionNumero(f.descripcion));
         for (int i = 0; i < kPrecios; ++i)
-            l->texto(
-                fila, 3 + i, f.precios[i] ? LibroListado::textoImporte(*f.precios[i]) : QString());
+            if (f.precios[i])
+                l->importe(fila, 3 + i, *f.precios[i]);
         l->texto(fila, 13, cuenta(f.tipo));
-        l->texto(fila, 14, f.fechaAlta);
+        if (f.diaAlta.isValid())
+            l->fecha(fila, 14, f.diaAlta);
+        else
+            l->texto(fila, 14, f.fechaAlta);
         ++fila;
     }
     AyudasCatalogo::leyendaTipos(*l, fila - 1);

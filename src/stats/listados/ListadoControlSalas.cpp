@@ -144,7 +144,7 @@ Status ListadoControlSalas(const SeleccionEstadistica &seleccion, ContextoListad
         if (f.turno != turno)
             cierraTurno();
         ++fila;
-        libro->texto(fila, 1, ListadoTexto::fecha(f.fecha));
+        libro->fecha(fila, 1, f.fecha);
         libro->texto(fila, 2, f.turno);
         libro->numero(fila, 3, double(f.servicios));
         libro->texto(fila, 4, f.hora.toString(QStringLiteral("hh:mm")));

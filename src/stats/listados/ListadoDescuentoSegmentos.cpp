@@ -295,7 +295,7 @@ Status DescuentoSegmentosExcel(const SeleccionEstadistica &sel, ContextoListado 
                 libro->numero(fila, 1, s.numero);
                 libro->fecha(fila, 2, s.fecha);
                 libro->importe(fila, 3, s.t);
-                libro->texto(fila, 4, ListadoTexto::porcentaje(s.d));
+                libro->numero(fila, 4, s.d);
                 if (s.cierre != LineaSegmento::Cierre::Ninguno)
                     libro->importe(fila, 5, s.importeCierre);
                 if (s.cierre == LineaSegmento::Cierre::Club

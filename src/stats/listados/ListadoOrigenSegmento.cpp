@@ -1,7 +1,6 @@
 #include "stats/listados/ListadoOrigenSegmento.h"
 
 #include "common/Avisos.h"
-#include "common/Texto.h"
 #include "data/lookups/Departamentos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
@@ -230,7 +229,7 @@ Status ListadoOrigenSegmentoVenta(const SeleccionEstadistica &sel, ContextoLista
         libro->numero(fila, 6, t.comensales);
         libro->texto(fila, 7, t.origen);
         libro->texto(fila, 8, t.segmento);
-        libro->texto(fila, 9, common::TextoDeValor(QVariant(t.dto)) + QStringLiteral("%"));
+        libro->numero(fila, 9, t.dto);
         libro->importe(fila, 10, tot);
         libro->importe(fila, 11, comida);
         libro->importe(fila, 12, bebida);

@@ -15,27 +15,23 @@ namespace {
 
 const QString kTitulo = QStringLiteral("VENTAS X FORMA DE PAGO");
 
-// The sheet's "0.00" text of a figure (a point, as every workbook of the kit).
-QString dos(double valor)
-{
-    return LibroListado::textoImporte(Importe::fromDouble(valor).valueOr(Importe()));
-}
-
 QString fecha(const std::optional<QDate> &d)
 {
     return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-// Columns `desde` to `desde` + 4: slots, amount, covers, the two averages.
+// Columns `desde` to `desde` + 4: slots, amount, covers, the two averages, as numbers a
+// spreadsheet sums.
 void cifras(LibroListado &libro, int fila, int desde, const CifrasCobro &c, bool cocienteLlano)
 {
-    libro.texto(fila, desde, dos(double(c.mesas)));
-    libro.texto(fila, desde + 1, LibroListado::textoImporte(c.euros));
-    libro.texto(fila, desde + 2, dos(double(c.pax)));
-    libro.texto(fila, desde + 3,
-        cocienteLlano && c.mesas != 0 ? QString::number(c.mediaMesa(), 'g', 15)
-                                      : dos(c.mediaMesa()));
-    libro.texto(fila, desde + 4, dos(c.mediaPax()));
+    libro.numero(fila, desde, double(c.mesas));
+    libro.importe(fila, desde + 1, c.euros);
+    libro.numero(fila, desde + 2, double(c.pax));
+    if (cocienteLlano && c.mesas != 0)
+        libro.numero(fila, desde + 3, c.mediaMesa());
+    else
+        libro.importe(fila, desde + 3, Importe::fromDouble(c.mediaMesa()).valueOr(Importe()));
+    libro.importe(fila, desde + 4, Importe::fromDouble(c.mediaPax()).valueOr(Importe()));
 }
 
 } // namespace
@@ -68,11 +64,10 @@ Status VentasFormaPagoExcel(const SeleccionEstadistica &sel, ContextoListado &co
             cifras(*libro, fila, 2, cobros.cifras(i), false);
             total += cobros.cifras(i);
         }
-        // A block without methods puts its subtotal on a row of its own.
-        if (cobros.formas().empty())
-            ++fila;
-        libro->texto(fila, 7, turno);
-        cifras(*libro, fila, 8, cobros.subtotal(), true);
+        // The shift's subtotal on a row of its own, under its methods' columns.
+        ++fila;
+        libro->texto(fila, 1, turno);
+        cifras(*libro, fila, 2, cobros.subtotal(), true);
     });
     ++fila;
     libro->texto(fila, 1, QStringLiteral("Totales:"));

@@ -196,8 +196,8 @@ void filaLibroMasVendido(
     LibroListado &libro, int fila, const QString &descripcion, double unidades, Importe importe)
 {
     libro.texto(fila, 1, descripcion);
-    libro.texto(fila, 2, unidadesLlanas(unidades));
-    libro.texto(fila, 3, LibroListado::textoImporte(importe));
+    libro.numero(fila, 2, unidades);
+    libro.importe(fila, 3, importe);
 }
 
 Status cierraLibroMasVendido(LibroListado &libro, int fila, Importe total, bool conNota)
@@ -205,7 +205,7 @@ Status cierraLibroMasVendido(LibroListado &libro, int fila, Importe total, bool 
     libro.bordes({ fila, 1, fila, 4 });
     libro.fuente(fila, 1, LibroListado::kRojo, 14, true);
     libro.texto(fila, 1, QStringLiteral("Totales:"));
-    libro.texto(fila, 3, LibroListado::textoImporte(total));
+    libro.importe(fila, 3, total);
     if (conNota)
         libro.notaSinIva(fila + 1);
     const auto abierto = libro.guardaYAbre();

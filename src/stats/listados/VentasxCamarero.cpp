@@ -1,7 +1,6 @@
 #include "stats/listados/VentasxCamarero.h"
 
 #include "common/Avisos.h"
-#include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
@@ -30,21 +29,15 @@ const TablaCamarero &ventas_camarero_interno::Tabla()
 
 namespace {
 
-// The workbook's text of a figure: "0.00" or "#,0" with every "," a ".".
-QString celda(const QString &v)
-{
-    return QString(v).replace(u',', u'.');
-}
-
 // A waiter's row (and the totals row): red 12 pt bold label, borders and bold over A to F.
 void filaCamarero(
-    LibroListado &l, int fila, const QString &etiqueta, const QString &unidades, Importe importe)
+    LibroListado &l, int fila, const QString &etiqueta, double unidades, Importe importe)
 {
     l.fuente(fila, 1, LibroListado::kRojo, 12, true);
     l.bordes({ fila, 1, fila, 6 });
     l.texto(fila, 1, etiqueta);
-    l.texto(fila, 2, celda(unidades));
-    l.texto(fila, 3, LibroListado::textoImporte(importe));
+    l.numero(fila, 2, unidades);
+    l.importe(fila, 3, importe);
 }
 
 Status libro(const std::vector<FilaCamarero> &filas, ContextoListado &contexto)
@@ -79,7 +72,7 @@ Status libro(const std::vector<FilaCamarero> &filas, ContextoListado &contexto)
             return Status::failureOf(iva);
         if (f.camarero && QString::number(*f.camarero) != codigo) {
             filaCamarero(*l, ++fila, QStringLiteral("Camarero:") + codigo + u' ' + nombre,
-                ListadoTexto::cuenta(suma.unidades), suma.importe);
+                double(suma.unidades), suma.importe);
             ++fila; // an empty row after it
             general.anade(suma);
             codigo = QString::number(*f.camarero);
@@ -92,19 +85,18 @@ Status libro(const std::vector<FilaCamarero> &filas, ContextoListado &contexto)
         const Importe neto = suma.anade(f, *iva);
         ++fila;
         l->texto(fila, 1, f.descripcion);
-        l->texto(fila, 2, celda(common::FormatoComa(f.unidades, 0, true)));
-        l->texto(fila, 3, LibroListado::textoImporte(neto));
+        l->numero(fila, 2, f.unidades);
+        l->importe(fila, 3, neto);
         l->texto(fila, 4, f.mesa);
         l->texto(fila, 5, f.hora.isValid() ? f.hora.toString(QStringLiteral("hh:mm")) : QString());
-        l->texto(fila, 6, f.fecha.isValid() ? ListadoTexto::fecha(f.fecha) : QString());
+        l->fecha(fila, 6, f.fecha);
         contexto.progreso(i + 1);
     }
     general.anade(suma);
     filaCamarero(*l, ++fila, QStringLiteral("Camarero: ") + codigo + u' ' + nombre,
-        common::FormatoComa(double(suma.unidades), 2), suma.importe);
+        double(suma.unidades), suma.importe);
     fila += 2;
-    filaCamarero(*l, fila, QStringLiteral("Totales:"),
-        common::FormatoComa(double(general.unidades), 2), general.importe);
+    filaCamarero(*l, fila, QStringLiteral("Totales:"), double(general.unidades), general.importe);
     l->notaSinIva(fila + 4);
     const auto abierto = l->guardaYAbre();
     return abierto.ok() ? Status() : Status::failureOf(abierto);
