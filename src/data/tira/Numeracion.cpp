@@ -70,15 +70,17 @@ Result<int> toma(Db &db, bool unico, Contador c, int departamento, bool *enTira 
     if (!unico)
         valores << departamento;
     if (enTira) {
-        // Both tables have an Albaran column: each side is named with its table.
+        // Both tables have an Albaran column: each side is named with its table. A number moved
+        // to TiraZ by a Z was issued as much as one still in Tira.
         devuelve
-            += QStringLiteral(", EXISTS (SELECT 1 FROM Tira WHERE Tira.Departamento = ? AND "
-                              "Tira.%1 = %2.%3 - 1)")
+            += QStringLiteral(", (EXISTS (SELECT 1 FROM Tira WHERE Tira.Departamento = ? AND "
+                              "Tira.%1 = %2.%3 - 1) OR EXISTS (SELECT 1 FROM TiraZ WHERE "
+                              "TiraZ.Departamento = ? AND TiraZ.%1 = %2.%3 - 1))")
                    .arg(c == Contador::Albaran ? QStringLiteral("Albaran")
                                                : QStringLiteral("N_Tiquet"),
                        unico ? QStringLiteral("Configuracion") : QStringLiteral("Departamentos"),
                        col);
-        valores << departamento;
+        valores << departamento << departamento;
     }
     auto fila = unico
         ? db.first(QStringLiteral("UPDATE Configuracion SET %1 WHERE ID = "
@@ -239,14 +241,16 @@ Result<int> renumera(Db &db, Contador c, int departamento, const QString &mesa)
         { unico, albaran, albaran ? std::function<int(int)>(numeroLeido) : ticketActual });
 }
 
-// Whether Tira holds a closed line of the department with that ticket or albaran number.
+// Whether Tira or TiraZ holds a closed line of the department with that ticket or albaran
+// number.
 Result<bool> enTira(Db &db, bool albaran, int departamento, int numero)
 {
-    auto r = db.first(albaran ? QStringLiteral("SELECT 1 FROM Tira WHERE Departamento = ? "
-                                               "AND Albaran = ? LIMIT 1")
-                              : QStringLiteral("SELECT 1 FROM Tira WHERE Departamento = ? "
-                                               "AND N_Tiquet = ? LIMIT 1"),
-        { departamento, numero });
+    auto r = db.first(albaran
+            ? QStringLiteral("SELECT 1 FROM Tira WHERE Departamento = ? AND Albaran = ? UNION ALL "
+                             "SELECT 1 FROM TiraZ WHERE Departamento = ? AND Albaran = ? LIMIT 1")
+            : QStringLiteral("SELECT 1 FROM Tira WHERE Departamento = ? AND N_Tiquet = ? UNION ALL "
+                             "SELECT 1 FROM TiraZ WHERE Departamento = ? AND N_Tiquet = ? LIMIT 1"),
+        { departamento, numero, departamento, numero });
     if (!r.ok())
         return falloLimpio<Result<bool>>(r);
     return r.value().has_value();
@@ -510,6 +514,42 @@ Result<NumeroCierre> TomaNumeroCierre(Db &db, int departamento, bool albaran)
         return Result<NumeroCierre>::failureOf(r);
     n.numero = *r;
     return n;
+}
+
+Result<qint64> UltimoNumeroEmitido(Db &db, std::optional<int> departamento, bool albaran)
+{
+    // Column names from the code only; each side of the union is served by its
+    // (Departamento, number) index.
+    const QString col = albaran ? QStringLiteral("Albaran") : QStringLiteral("N_Tiquet");
+    QString sql = departamento
+        ? QStringLiteral("SELECT MAX(n) FROM (SELECT MAX(%1) AS n FROM Tira WHERE Departamento = ? "
+                         "UNION ALL SELECT MAX(%1) AS n FROM TiraZ WHERE Departamento = ?) m")
+        : QStringLiteral("SELECT MAX(n) FROM (SELECT MAX(%1) AS n FROM Tira UNION ALL "
+                         "SELECT MAX(%1) AS n FROM TiraZ) m");
+    QVariantList valores;
+    if (departamento)
+        valores << *departamento << *departamento;
+    auto r = db.scalar(sql.arg(col), valores);
+    if (!r.ok())
+        return falloLimpio<Result<qint64>>(r);
+    return r->isNull() || !r->isValid() ? 0 : r->toLongLong();
+}
+
+Status CompruebaContadorManual(Db &db, std::optional<int> departamento, bool albaran, qint64 valor)
+{
+    auto ultimo = UltimoNumeroEmitido(db, departamento, albaran);
+    if (!ultimo.ok())
+        return Status::failureOf(ultimo);
+    // The counter holds the next number to give: it must lie past every number given.
+    if (valor > *ultimo)
+        return {};
+    return Status::failure(
+        (albaran ? QStringLiteral("El contador de albaranes ha de ser mayor que %1, el último "
+                                  "albarán ya emitido.")
+                 : QStringLiteral("El contador de tiquets ha de ser mayor que %1, el último "
+                                  "tiquet ya emitido."))
+            .arg(*ultimo),
+        QStringLiteral("Error de contador"));
 }
 
 Result<int> CompruebaTiquetDuplicado(Db &db, int departamento, int nTiquet, const QString &mesa)
