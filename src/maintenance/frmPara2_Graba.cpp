@@ -451,15 +451,17 @@ platform::Result<std::optional<QSqlRecord>> leeParaEscribir(
         db.engine() == Engine::PostgreSQL ? select + QStringLiteral(" FOR UPDATE") : select, clave);
 }
 
-// What another terminal stored over a setting this dialog also changed: kept, and shown.
+// What another terminal stored meanwhile over a setting: kept, and shown.
 struct Conservado
 {
     const Cambio *cambio;
     QVariant valor;
+    bool editado; // here too: the person is told
 };
 
 // Writes the settings whose box gives something else than the value loaded, and only where the
-// row still holds that value: a setting another terminal changed meanwhile keeps its value.
+// row still holds that value: a setting another terminal changed meanwhile keeps its value, and
+// the box then shows it.
 platform::Status escribeCambios(Db &db, const QString &update, const QString &donde,
     const QVariantList &clave, const QSqlRecord &cargada, const QSqlRecord &actual,
     const std::vector<Cambio> &cambios, std::vector<Conservado> &conservados)
@@ -470,13 +472,14 @@ platform::Status escribeCambios(Db &db, const QString &update, const QString &do
         const QString columna = QString::fromUtf8(c.ajuste->columna);
         const QVariant antes = cargada.value(columna);
         const QVariant ahora = actual.value(columna);
-        if (mismoValor(*c.ajuste, c.valor, antes))
-            continue;
+        const bool editado = !mismoValor(*c.ajuste, c.valor, antes);
         if (!mismoValor(*c.ajuste, ahora, antes)) {
             if (!mismoValor(*c.ajuste, ahora, c.valor))
-                conservados.push_back({ &c, ahora });
+                conservados.push_back({ &c, ahora, editado });
             continue;
         }
+        if (!editado)
+            continue;
         columnas << columna + QStringLiteral(" = ?");
         valores << c.valor;
     }
@@ -638,10 +641,15 @@ bool frmPara2::graba()
             muestraTicketBai(a, c.cambio->caja, c.valor);
         else
             muestraConfiguracion(a, c.cambio->caja, c.valor);
+        if (!c.editado)
+            continue;
+        QString nombre = QString::fromUtf8(a.rotulo).trimmed();
+        if (nombre.endsWith(u':'))
+            nombre.chop(1);
         avisos.append({ QStringLiteral("Otro terminal ha cambiado «%1» mientras se editaba: se "
                                        "conserva su valor.")
-                            .arg(QString::fromUtf8(a.rotulo).trimmed()),
-            QString::fromUtf8(a.rotulo).trimmed() });
+                            .arg(nombre.trimmed()),
+            nombre.trimmed() });
     }
     bool recargado = true;
     if (ticketBaiEscrito) {
