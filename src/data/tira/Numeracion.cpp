@@ -540,8 +540,9 @@ Status CompruebaContadorManual(Db &db, std::optional<int> departamento, bool alb
     auto ultimo = UltimoNumeroEmitido(db, departamento, albaran);
     if (!ultimo.ok())
         return Status::failureOf(ultimo);
-    // The counter holds the next number to give: it must lie past every number given.
-    if (valor > *ultimo)
+    // The counter holds the next number to give (below 1 it gives 1): it must lie past every
+    // number given.
+    if (qMax<qint64>(valor, 1) > *ultimo)
         return {};
     return Status::failure(
         (albaran ? QStringLiteral("El contador de albaranes ha de ser mayor que %1, el último "

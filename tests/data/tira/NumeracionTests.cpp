@@ -99,6 +99,12 @@ protected:
                            "VALUES (?, ?, ?, 'Cerrada')"),
             { dpto, nTiquet, albaran });
     }
+    // A line a Z moved out of Tira.
+    void lineaZ(int dpto, int nTiquet, int albaran)
+    {
+        run(QStringLiteral("INSERT INTO TiraZ (Departamento, N_Tiquet, Albaran) VALUES (?, ?, ?)"),
+            { dpto, nTiquet, albaran });
+    }
     // The rows of a line table as "department|table|sequence|Edo|N_Tiquet|Albaran".
     QStringList filas(const QString &tabla)
     {
@@ -617,18 +623,24 @@ TEST_P(NumeracionTest, GuardsReplaceANumberTiraAlreadyHolds)
         { "albarán libre", "0", true, 21, 15, 21, 15, 50, false },
         { "albarán de otro departamento", "0", true, 40, 15, 40, 15, 50, false },
         { "albarán repetido", "0", true, 20, 15, 15, 16, 50, true },
+        { "tiquet que un Z pasó a TiraZ", "0", false, 60, 15, 15, 16, 50, true },
+        { "albarán que un Z pasó a TiraZ", "0", true, 70, 15, 15, 16, 50, true },
+        { "el reemplazo está en TiraZ", "0", false, 10, 60, 61, 62, 50, true },
         { "único: del contador general y sin marcar", "1", false, 10, 15, 50, 15, 51, false },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM Departamentos; DELETE FROM Configuracion; "
-                           "DELETE FROM TiraAbierta; DELETE FROM Tira;"));
+                           "DELETE FROM TiraAbierta; DELETE FROM Tira; DELETE FROM TiraZ;"));
         departamento(7, c.contador);
         configuracion(50);
         lineaCerrada(7, 10, 0);
         lineaCerrada(7, 11, 0);
         lineaCerrada(7, 0, 20);
         lineaCerrada(8, 30, 40);
+        lineaZ(7, 60, 0);
+        lineaZ(7, 0, 70);
+        lineaZ(8, 80, 90);
         lineaAbierta(7, QStringLiteral("5"), 1);
         lineaAbierta(7, QStringLiteral("5"), 2);
         lineaAbierta(7, QStringLiteral("6"), 1);
@@ -685,18 +697,24 @@ TEST_P(NumeracionTest, ACloseTakeTellsWhetherTiraHoldsTheNumber)
         { "albarán en Tira", "0", true, 20, 50, 20, true, 21, 50 },
         { "albarán libre", "0", true, 10, 50, 10, false, 11, 50 },
         { "contador nuevo", "0", false, 0, 50, 1, false, 2, 50 },
+        { "tiquet en TiraZ", "0", false, 60, 50, 60, true, 61, 50 },
+        { "albarán en TiraZ", "0", true, 70, 50, 70, true, 71, 50 },
+        { "tiquet de otro departamento en TiraZ", "0", false, 80, 50, 80, false, 81, 50 },
         { "único: del contador general", "1", false, 10, 50, 50, false, 10, 51 },
         { "único: el general en Tira", "1", true, 10, 20, 20, true, 10, 21 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM Departamentos; DELETE FROM Configuracion; "
-                           "DELETE FROM Tira;"));
+                           "DELETE FROM Tira; DELETE FROM TiraZ;"));
         departamento(7, c.contador);
         configuracion(c.general);
         lineaCerrada(7, 10, 0);
         lineaCerrada(7, 0, 20);
         lineaCerrada(8, 30, 40);
+        lineaZ(7, 60, 0);
+        lineaZ(7, 0, 70);
+        lineaZ(8, 80, 90);
         modo(c.contFraAlb, "0");
         platform::Transaction t(db());
         auto r = TomaNumeroCierre(db(), 7, c.albaran);
@@ -707,6 +725,43 @@ TEST_P(NumeracionTest, ACloseTakeTellsWhetherTiraHoldsTheNumber)
         const QString col = c.albaran ? QStringLiteral("Albaran") : QStringLiteral("Tiquet");
         EXPECT_EQ(guardado(col, 7), c.despuesDpto);
         EXPECT_EQ(guardado(col, std::nullopt), c.despuesConfig);
+    }
+}
+
+// The highest number a series issued, in Tira or in TiraZ, and the check of a counter set by hand
+// against it: the department's own series, or every department's for the configuration counter.
+TEST_P(NumeracionTest, ACounterSetByHandMustLieAboveTheNumbersIssued)
+{
+    lineaCerrada(7, 57, 0);
+    lineaCerrada(7, 0, 12);
+    lineaZ(7, 41, 0);
+    lineaZ(7, 0, 80);
+    lineaZ(8, 60, 0);
+    struct Caso
+    {
+        std::optional<int> dpto;
+        bool albaran;
+        qint64 valor;
+        const char *aviso; // "" when taken
+    } casos[] = {
+        { 7, false, 58, "" },
+        { 7, false, 57, "El contador de tiquets ha de ser mayor que 57, el último tiquet ya emitido." },
+        { 7, false, 1, "El contador de tiquets ha de ser mayor que 57, el último tiquet ya emitido." },
+        { 7, true, 80, "El contador de albaranes ha de ser mayor que 80, el último albarán ya emitido." },
+        { 7, true, 81, "" },
+        { 8, false, 61, "" },
+        { 8, true, 1, "" },
+        { 9, false, 1, "" },
+        // A new counter's 0 gives 1.
+        { 9, false, 0, "" },
+        { std::nullopt, false, 60, "El contador de tiquets ha de ser mayor que 60, el último tiquet ya emitido." },
+        { std::nullopt, false, 61, "" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.dpto.value_or(0)) + (c.albaran ? " albarán " : " tiquet ")
+            + std::to_string(c.valor));
+        const platform::Status st = CompruebaContadorManual(db(), c.dpto, c.albaran, c.valor);
+        EXPECT_EQ(st.ok() ? QString() : st.error(), QString::fromUtf8(c.aviso));
     }
 }
 
