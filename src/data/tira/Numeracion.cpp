@@ -70,17 +70,15 @@ Result<int> toma(Db &db, bool unico, Contador c, int departamento, bool *enTira 
     if (!unico)
         valores << departamento;
     if (enTira) {
-        // Both tables have an Albaran column: each side is named with its table. A number moved
-        // to TiraZ by a Z was issued as much as one still in Tira.
+        // Both tables have an Albaran column: each side is named with its table.
         devuelve
-            += QStringLiteral(", (EXISTS (SELECT 1 FROM Tira WHERE Tira.Departamento = ? AND "
-                              "Tira.%1 = %2.%3 - 1) OR EXISTS (SELECT 1 FROM TiraZ WHERE "
-                              "TiraZ.Departamento = ? AND TiraZ.%1 = %2.%3 - 1))")
+            += QStringLiteral(", EXISTS (SELECT 1 FROM Tira WHERE Tira.Departamento = ? AND "
+                              "Tira.%1 = %2.%3 - 1)")
                    .arg(c == Contador::Albaran ? QStringLiteral("Albaran")
                                                : QStringLiteral("N_Tiquet"),
                        unico ? QStringLiteral("Configuracion") : QStringLiteral("Departamentos"),
                        col);
-        valores << departamento << departamento;
+        valores << departamento;
     }
     auto fila = unico
         ? db.first(QStringLiteral("UPDATE Configuracion SET %1 WHERE ID = "
@@ -241,16 +239,14 @@ Result<int> renumera(Db &db, Contador c, int departamento, const QString &mesa)
         { unico, albaran, albaran ? std::function<int(int)>(numeroLeido) : ticketActual });
 }
 
-// Whether Tira or TiraZ holds a closed line of the department with that ticket or albaran
-// number.
+// Whether Tira holds a closed line of the department with that ticket or albaran number.
 Result<bool> enTira(Db &db, bool albaran, int departamento, int numero)
 {
-    auto r = db.first(albaran
-            ? QStringLiteral("SELECT 1 FROM Tira WHERE Departamento = ? AND Albaran = ? UNION ALL "
-                             "SELECT 1 FROM TiraZ WHERE Departamento = ? AND Albaran = ? LIMIT 1")
-            : QStringLiteral("SELECT 1 FROM Tira WHERE Departamento = ? AND N_Tiquet = ? UNION ALL "
-                             "SELECT 1 FROM TiraZ WHERE Departamento = ? AND N_Tiquet = ? LIMIT 1"),
-        { departamento, numero, departamento, numero });
+    auto r = db.first(albaran ? QStringLiteral("SELECT 1 FROM Tira WHERE Departamento = ? "
+                                               "AND Albaran = ? LIMIT 1")
+                              : QStringLiteral("SELECT 1 FROM Tira WHERE Departamento = ? "
+                                               "AND N_Tiquet = ? LIMIT 1"),
+        { departamento, numero });
     if (!r.ok())
         return falloLimpio<Result<bool>>(r);
     return r.value().has_value();

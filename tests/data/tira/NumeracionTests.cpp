@@ -623,24 +623,18 @@ TEST_P(NumeracionTest, GuardsReplaceANumberTiraAlreadyHolds)
         { "albarán libre", "0", true, 21, 15, 21, 15, 50, false },
         { "albarán de otro departamento", "0", true, 40, 15, 40, 15, 50, false },
         { "albarán repetido", "0", true, 20, 15, 15, 16, 50, true },
-        { "tiquet que un Z pasó a TiraZ", "0", false, 60, 15, 15, 16, 50, true },
-        { "albarán que un Z pasó a TiraZ", "0", true, 70, 15, 15, 16, 50, true },
-        { "el reemplazo está en TiraZ", "0", false, 10, 60, 61, 62, 50, true },
         { "único: del contador general y sin marcar", "1", false, 10, 15, 50, 15, 51, false },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM Departamentos; DELETE FROM Configuracion; "
-                           "DELETE FROM TiraAbierta; DELETE FROM Tira; DELETE FROM TiraZ;"));
+                           "DELETE FROM TiraAbierta; DELETE FROM Tira;"));
         departamento(7, c.contador);
         configuracion(50);
         lineaCerrada(7, 10, 0);
         lineaCerrada(7, 11, 0);
         lineaCerrada(7, 0, 20);
         lineaCerrada(8, 30, 40);
-        lineaZ(7, 60, 0);
-        lineaZ(7, 0, 70);
-        lineaZ(8, 80, 90);
         lineaAbierta(7, QStringLiteral("5"), 1);
         lineaAbierta(7, QStringLiteral("5"), 2);
         lineaAbierta(7, QStringLiteral("6"), 1);
@@ -697,24 +691,18 @@ TEST_P(NumeracionTest, ACloseTakeTellsWhetherTiraHoldsTheNumber)
         { "albarán en Tira", "0", true, 20, 50, 20, true, 21, 50 },
         { "albarán libre", "0", true, 10, 50, 10, false, 11, 50 },
         { "contador nuevo", "0", false, 0, 50, 1, false, 2, 50 },
-        { "tiquet en TiraZ", "0", false, 60, 50, 60, true, 61, 50 },
-        { "albarán en TiraZ", "0", true, 70, 50, 70, true, 71, 50 },
-        { "tiquet de otro departamento en TiraZ", "0", false, 80, 50, 80, false, 81, 50 },
         { "único: del contador general", "1", false, 10, 50, 50, false, 10, 51 },
         { "único: el general en Tira", "1", true, 10, 20, 20, true, 10, 21 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM Departamentos; DELETE FROM Configuracion; "
-                           "DELETE FROM Tira; DELETE FROM TiraZ;"));
+                           "DELETE FROM Tira;"));
         departamento(7, c.contador);
         configuracion(c.general);
         lineaCerrada(7, 10, 0);
         lineaCerrada(7, 0, 20);
         lineaCerrada(8, 30, 40);
-        lineaZ(7, 60, 0);
-        lineaZ(7, 0, 70);
-        lineaZ(8, 80, 90);
         modo(c.contFraAlb, "0");
         platform::Transaction t(db());
         auto r = TomaNumeroCierre(db(), 7, c.albaran);
