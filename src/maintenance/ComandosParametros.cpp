@@ -213,18 +213,27 @@ bool CopiaParametrosTerminal(const QString &origen, const QString &nuevo)
         QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ WHERE IDKuz = ?"), { nuevo });
     if (!ocupado.ok())
         return error();
-    if (ocupado->toInt() > 0) {
+    const auto ocupadoYa = [&] {
         Modal::msgBox(QStringLiteral("El IDKUZ ") + nuevo
                 + QStringLiteral(" ya tiene parámetros: bórrelo antes de copiar sobre él"),
             QString(), QMessageBox::Critical);
         return false;
-    }
+    };
+    if (ocupado->toInt() > 0)
+        return ocupadoYa();
     if (auto r = db.exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor, "
                                         "INFORMACION) SELECT ?, Parametro, Valor, INFORMACION "
                                         "FROM Parametros_KUZ WHERE IDKuz = ?"),
             { nuevo, origen });
-        !r.ok())
+        !r.ok()) {
+        // Another terminal copied to the same identifier since the count: the index of one row
+        // per terminal and key refused this copy.
+        if (db.lastError().isUniqueViolation()) {
+            t.rollback();
+            return ocupadoYa();
+        }
         return error();
+    }
     if (!t.commit().ok())
         return error();
     Modal::msgBox(QStringLiteral("Copia realizada con éxito"), QString(), QMessageBox::Information);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
@@ -7,14 +8,16 @@
 #include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QList>
+#include <QPair>
 #include <QProgressBar>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QVariant>
 
 #include <array>
+#include <optional>
 #include <vector>
-
-class QSqlRecord;
 
 namespace kuz::fiscal::ticketbai {
 class ServicioTicketBAI;
@@ -102,9 +105,11 @@ public:
     // Shows the default instance modally and unloads it when it closes.
     static void muestraModal();
 
-    // The stores as the boxes hold them: TicketBAI, the configuration row, the split article,
-    // in that order, each checked before its write. False, after its notice, when a box was
-    // refused or the database failed; what was written before stays.
+    // The stores as the boxes hold them: TicketBAI, the configuration row, the split article.
+    // Every box is checked first, then the settings changed are written in one transaction, each
+    // over the value loaded (one another terminal changed meanwhile keeps theirs, with a notice);
+    // the process takes them after the commit. False, after its notice, when a box was refused or
+    // the database failed: then nothing is written.
     bool graba();
 
 protected:
@@ -145,10 +150,8 @@ private:
     void carga();
     void cargaConfiguracion(const QSqlRecord &fila);
     void cargaTicketBai(const QSqlRecord &fila);
-    bool grabaTicketBai();
-    bool grabaConfiguracion();
-    bool grabaContadores();
-    bool grabaArticuloEscote();
+    bool compruebaContadores();
+    platform::Status grabaContadores(QList<QPair<QString, QString>> &avisos);
 
     void conectaComandos();
     void bGeneraTodo_Click();
@@ -171,7 +174,8 @@ private:
     std::vector<Enlace> m_enlaces;
     fiscal::ticketbai::ServicioTicketBAI *m_servicioTBAI = nullptr;
     QString m_ultimoFichero;
-    // The counters as shown when the dialog opened: the write compares against them.
+    // The rows and counters as shown when the dialog opened: the write compares against them.
+    std::optional<QSqlRecord> m_configuracion, m_ticketBai;
     QVariant m_idConfiguracion;
     QVariant m_tiquetCargado, m_albaranCargado;
     QString m_tiquetMostrado, m_albaranMostrado;

@@ -3,6 +3,7 @@
 
 #include "common/Avisos.h"
 #include "common/Numeros.h"
+#include "data/tira/Numeracion.h"
 #include "fiscal/ticketbai/AlmacenTicketBAI.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -275,6 +276,44 @@ std::optional<QVariant> valorEscrito(const Ajuste &a, QWidget *caja)
     }
 }
 
+// The split article: written with the configuration row, after the counters are checked.
+const Ajuste kFamiliaEscote { "txtFamilia", "FamiliaEscote", Clase::Entero, 0,
+    "Artículo utilizado para la División de Mesa: Familia :" };
+const Ajuste kArticuloEscote { "txtArticulo", "ArticuloEscote", Clase::Entero, 0,
+    "Artículo utilizado para la División de Mesa: Artículo :" };
+
+// Whether two values of a setting's column are the same setting: numbers by their value, amounts
+// to the ten-thousandth, texts exactly.
+bool mismoValor(const Ajuste &a, const QVariant &x, const QVariant &y)
+{
+    if (x.isNull() || y.isNull())
+        return x.isNull() == y.isNull();
+    switch (a.clase) {
+    case Clase::Marca:
+    case Clase::Numero:
+    case Clase::Entero:
+    case Clase::EnteroCero:
+    case Clase::Hacienda:
+        return x.toLongLong() == y.toLongLong();
+    case Clase::Euro:
+    case Clase::Importe: {
+        const auto i = Importe::fromVariant(x);
+        const auto j = Importe::fromVariant(y);
+        return i.ok() && j.ok() && i->units() == j->units();
+    }
+    default:
+        return x.toString() == y.toString();
+    }
+}
+
+// A value one box of a store gives, to be written over the value the dialog loaded.
+struct Cambio
+{
+    const Ajuste *ajuste;
+    QWidget *caja;
+    QVariant valor;
+};
+
 } // namespace
 
 void frmPara2::carga()
@@ -286,50 +325,55 @@ void frmPara2::carga()
         c->setEditText(kPuertoDefecto);
     }
     Db &db = terminal::ConexionBD();
+    m_configuracion.reset();
+    m_ticketBai.reset();
     const auto fila = db.first(QStringLiteral(
         "SELECT * FROM Configuracion WHERE ID = (SELECT MIN(ID) FROM Configuracion)"));
     if (!fila.ok()) {
         avisaFallo(fila.error(), fila.code());
     } else if (fila->has_value()) {
+        m_configuracion = **fila;
         cargaConfiguracion(**fila);
         const auto tbai = db.first(QStringLiteral("SELECT * FROM TicketBai LIMIT 1"));
         if (!tbai.ok())
             avisaFallo(tbai.error(), tbai.code());
-        else if (tbai->has_value())
+        else if (tbai->has_value()) {
+            m_ticketBai = **tbai;
             cargaTicketBai(**tbai);
+        }
     }
     sigueFrontSQL();
     pintaModoOffline(0);
     ProgressBar2->setValue(0);
 }
 
-void frmPara2::cargaConfiguracion(const QSqlRecord &fila)
+namespace {
+
+// Shows a configuration setting's stored value in its box.
+void muestraConfiguracion(const Ajuste &a, QWidget *caja, const QVariant &v)
 {
-    for (const Ajuste &a : kConfiguracion) {
-        QWidget *caja = findChild<QWidget *>(QString::fromUtf8(a.control));
-        const QVariant v = fila.value(QString::fromUtf8(a.columna));
-        switch (a.clase) {
-        case Clase::Marca:
-            qobject_cast<QCheckBox *>(caja)->setChecked(!v.isNull() && v.toInt() != 0);
-            break;
-        case Clase::Conserva:
-            if (!v.isNull())
-                ponCaja(caja, v.toString());
-            break;
-        case Clase::Cashlogy:
-            if (terminal::Param.lActivaCajonCashlogy != 0 && !v.isNull())
-                ponCaja(caja, v.toString());
-            break;
-        case Clase::Puerto:
-            ponCaja(caja, v.isNull() || v.toString().isEmpty() ? kPuertoDefecto : v.toString());
-            break;
-        case Clase::Euro:
-            ponCaja(caja, common::FormatoComa(v.isNull() ? 0.0 : v.toDouble(), 3));
-            break;
-        case Clase::Importe: {
-            const auto i = Importe::fromVariant(v);
-            ponCaja(caja, i.ok() ? common::ImporteLlano(*i) : QString());
-            break;
+    switch (a.clase) {
+    case Clase::Marca:
+        qobject_cast<QCheckBox *>(caja)->setChecked(!v.isNull() && v.toInt() != 0);
+        break;
+    case Clase::Conserva:
+        if (!v.isNull())
+            ponCaja(caja, v.toString());
+        break;
+    case Clase::Cashlogy:
+        if (terminal::Param.lActivaCajonCashlogy != 0 && !v.isNull())
+            ponCaja(caja, v.toString());
+        break;
+    case Clase::Puerto:
+        ponCaja(caja, v.isNull() || v.toString().isEmpty() ? kPuertoDefecto : v.toString());
+        break;
+    case Clase::Euro:
+        ponCaja(caja, common::FormatoComa(v.isNull() ? 0.0 : v.toDouble(), 3));
+        break;
+    case Clase::Importe: {
+        const auto i = Importe::fromVariant(v);
+        ponCaja(caja, i.ok() ? common::ImporteLlano(*i) : QString());
+        break;
         }
         case Clase::Numero:
             ponCaja(caja, textoEntero(v));
@@ -344,7 +388,23 @@ void frmPara2::cargaConfiguracion(const QSqlRecord &fila)
         default:
             ponCaja(caja, v.isNull() ? QString() : v.toString());
         }
-    }
+}
+
+void muestraTicketBai(const Ajuste &a, QWidget *caja, const QVariant &v)
+{
+    if (a.clase == Clase::Marca)
+        qobject_cast<QCheckBox *>(caja)->setChecked(!v.isNull() && v.toInt() != 0);
+    else
+        ponCaja(caja, v.toString().trimmed());
+}
+
+} // namespace
+
+void frmPara2::cargaConfiguracion(const QSqlRecord &fila)
+{
+    for (const Ajuste &a : kConfiguracion)
+        muestraConfiguracion(a, findChild<QWidget *>(QString::fromUtf8(a.control)),
+            fila.value(QString::fromUtf8(a.columna)));
     m_idConfiguracion = fila.value(QStringLiteral("ID"));
     m_tiquetCargado = fila.value(QStringLiteral("Tiquet"));
     m_albaranCargado = fila.value(QStringLiteral("Albaran"));
@@ -358,14 +418,9 @@ void frmPara2::cargaConfiguracion(const QSqlRecord &fila)
 
 void frmPara2::cargaTicketBai(const QSqlRecord &fila)
 {
-    for (const Ajuste &a : kTicketBai) {
-        QWidget *caja = findChild<QWidget *>(QString::fromUtf8(a.control));
-        const QVariant v = fila.value(QString::fromUtf8(a.columna));
-        if (a.clase == Clase::Marca)
-            qobject_cast<QCheckBox *>(caja)->setChecked(!v.isNull() && v.toInt() != 0);
-        else
-            ponCaja(caja, v.toString().trimmed());
-    }
+    for (const Ajuste &a : kTicketBai)
+        muestraTicketBai(a, findChild<QWidget *>(QString::fromUtf8(a.control)),
+            fila.value(QString::fromUtf8(a.columna)));
     // As the process holds them from now on, also when the dialog is cancelled.
     terminal::lTBAIEnviaSerieFactura
         = fila.value(QStringLiteral("ENVIA_SERIE_FACTURA")).toInt() != 0;
@@ -385,117 +440,243 @@ void frmPara2::bAceptar_Click()
         accept();
 }
 
-bool frmPara2::graba()
+namespace {
+
+// The row a store is written over, read again inside the writing transaction and locked on
+// PostgreSQL (SQLite's transaction already holds the database's write lock).
+platform::Result<std::optional<QSqlRecord>> leeParaEscribir(
+    Db &db, const QString &select, const QVariantList &clave = {})
 {
-    return grabaTicketBai() && grabaConfiguracion() && grabaArticuloEscote();
+    return db.first(
+        db.engine() == Engine::PostgreSQL ? select + QStringLiteral(" FOR UPDATE") : select, clave);
 }
 
-bool frmPara2::grabaTicketBai()
+// What another terminal stored meanwhile over a setting: kept, and shown.
+struct Conservado
 {
-    Db &db = terminal::ConexionBD();
-    const auto hay = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TicketBai"));
-    if (!hay.ok()) {
-        avisaFallo(hay.error(), hay.code());
-        return false;
+    const Cambio *cambio;
+    QVariant valor;
+    bool editado; // here too: the person is told
+};
+
+// Writes the settings whose box gives something else than the value loaded, and only where the
+// row still holds that value: a setting another terminal changed meanwhile keeps its value, and
+// the box then shows it.
+platform::Status escribeCambios(Db &db, const QString &update, const QString &donde,
+    const QVariantList &clave, const QSqlRecord &cargada, const QSqlRecord &actual,
+    const std::vector<Cambio> &cambios, std::vector<Conservado> &conservados)
+{
+    QStringList columnas;
+    QVariantList valores;
+    for (const Cambio &c : cambios) {
+        const QString columna = QString::fromUtf8(c.ajuste->columna);
+        const QVariant antes = cargada.value(columna);
+        const QVariant ahora = actual.value(columna);
+        const bool editado = !mismoValor(*c.ajuste, c.valor, antes);
+        if (!mismoValor(*c.ajuste, ahora, antes)) {
+            if (!mismoValor(*c.ajuste, ahora, c.valor))
+                conservados.push_back({ &c, ahora, editado });
+            continue;
+        }
+        if (!editado)
+            continue;
+        columnas << columna + QStringLiteral(" = ?");
+        valores << c.valor;
     }
-    if (hay->toInt() == 0)
-        return true;
-    Escritura e;
-    for (const Ajuste &a : kTicketBai) {
-        const auto v = valorEscrito(a, findChild<QWidget *>(QString::fromUtf8(a.control)));
+    if (columnas.isEmpty())
+        return {};
+    const auto r = db.exec(update + columnas.join(QStringLiteral(", ")) + donde, valores + clave);
+    if (!r.ok())
+        return platform::Status::failure(r.error(), r.code());
+    return {};
+}
+
+// Every box of a store as it would be written, in the store's order; false after the refusal of
+// the first box its column cannot take.
+bool valoresDe(
+    const QObject &dialogo, bool ticketBai, const QSqlRecord &cargada, std::vector<Cambio> &cambios)
+{
+    const auto pon = [&](const Ajuste &a) {
+        QWidget *caja = dialogo.findChild<QWidget *>(QString::fromUtf8(a.control));
+        const auto v = valorEscrito(a, caja);
         if (!v)
             return false;
-        e.pon(a.columna, *v);
-    }
-    const bool activado = cActivadoTBAI->isChecked();
-    const QString parametro = QStringLiteral("lActivadoConexionTicketBAI");
-    if (const auto r = terminal::LeeParametro(parametro, terminal::cIDKuz); !r.ok()) {
-        avisaFallo(r.error(), r.code());
-        return false;
-    }
-    if (const Status st = terminal::GrabaParametro(
-            parametro, terminal::cIDKuz, activado ? QStringLiteral("1") : QStringLiteral("0"));
-        !st.ok()) {
-        avisaFallo(st.error(), st.code());
-        return false;
-    }
-    terminal::Param.lActivadoConexionTicketBAI = activado ? 1 : 0;
-    const auto r = db.exec(
-        QStringLiteral("UPDATE TicketBai SET ") + e.columnas.join(QStringLiteral(", ")), e.valores);
-    if (!r.ok()) {
-        avisaFallo(r.error(), r.code());
-        return false;
-    }
-    const auto texto = [this](const char *nombre) {
-        return textoCaja(findChild<QWidget *>(QString::fromUtf8(nombre))).trimmed();
+        cambios.push_back({ &a, caja, *v });
+        return true;
     };
-    const auto marcada = [this](const char *nombre) {
-        return findChild<QCheckBox *>(QString::fromUtf8(nombre))->isChecked();
-    };
-    terminal::cTBAIServidor = texto("TBAIServer");
-    terminal::cTBAIPuerto = texto("TBAIPuerto");
-    terminal::nTBAIHacienda = TBAIHacienda->currentText().left(1).toInt();
-    terminal::cTBAIRazon = texto("TBAIRazon");
-    terminal::cTBAINif = texto("TBAINif");
-    terminal::cTBAINombreSoftware = texto("TBAINombreSoftware");
-    terminal::cTBAIVersionSoftware = texto("TBAIVersion");
-    terminal::cTBAINifSoftware = texto("TBAINifSoftware");
-    terminal::cTBAILicencia = texto("TBAILicencia");
-    terminal::cTBAIIndiceCertificado = texto("TBAIIndiceCert");
-    terminal::lTBAIModoTest = marcada("TBAIModo");
-    terminal::lTBAIEnviaSerieFactura = marcada("cEnviaSerieTicketBai");
-    // The closes sign with the row as now stored (the send switch included).
-    if (const Status st = fiscal::ticketbai::RecargaAjustesTBAI(); !st.ok()) {
-        avisaFallo(st.error(), st.code());
-        return false;
+    if (ticketBai) {
+        for (const Ajuste &a : kTicketBai)
+            if (!pon(a))
+                return false;
+        return true;
+    }
+    for (const Ajuste &a : kConfiguracion) {
+        if (a.clase == Clase::Compactada && cargada.value(QString::fromUtf8(a.columna)).isNull())
+            continue;
+        if (a.clase == Clase::Cashlogy && terminal::Param.lActivaCajonCashlogy == 0)
+            continue;
+        if (!pon(a))
+            return false;
     }
     return true;
 }
 
-bool frmPara2::grabaConfiguracion()
+} // namespace
+
+// The counters' boxes, edited: a whole number above every number already issued.
+bool frmPara2::compruebaContadores()
 {
-    Db &db = terminal::ConexionBD();
-    const auto fila = db.first(QStringLiteral(
-        "SELECT ID, Compactada FROM Configuracion WHERE ID = (SELECT MIN(ID) FROM Configuracion)"));
-    if (!fila.ok()) {
-        avisaFallo(fila.error(), fila.code());
-        return false;
-    }
-    if (fila->has_value()) {
-        const QSqlRecord &r = **fila;
-        Escritura e;
-        for (const Ajuste &a : kConfiguracion) {
-            if (a.clase == Clase::Compactada && r.value(1).isNull())
-                continue;
-            if (a.clase == Clase::Cashlogy && terminal::Param.lActivaCajonCashlogy == 0)
-                continue;
-            const auto v = valorEscrito(a, findChild<QWidget *>(QString::fromUtf8(a.control)));
-            if (!v)
-                return false;
-            e.pon(a.columna, *v);
+    const Ajuste tiquet { "txtTicket", "Tiquet", Clase::Entero, 0, "Nº Ticket" };
+    const Ajuste albaran { "txtAlbaran", "Albaran", Clase::Entero, 0, "Nº Albaran" };
+    for (const Ajuste *a : { &tiquet, &albaran }) {
+        auto *caja = findChild<TextField *>(QString::fromUtf8(a->control));
+        const QString &mostrado = a == &tiquet ? m_tiquetMostrado : m_albaranMostrado;
+        if (caja->text() == mostrado || (a == &albaran && caja->text().isEmpty()))
+            continue;
+        const auto n = entero(caja->text());
+        if (!n) {
+            rehusa(*a, caja->text());
+            return false;
         }
-        // The counters are checked before anything of the row is written.
-        const Ajuste tiquet { "txtTicket", "Tiquet", Clase::Entero, 0, "Nº Ticket" };
-        const Ajuste albaran { "txtAlbaran", "Albaran", Clase::Entero, 0, "Nº Albaran" };
-        for (const Ajuste *a : { &tiquet, &albaran }) {
-            auto *caja = findChild<TextField *>(QString::fromUtf8(a->control));
-            const QString &mostrado = a == &tiquet ? m_tiquetMostrado : m_albaranMostrado;
-            if (caja->text() != mostrado && !(a == &albaran && caja->text().isEmpty())
-                && !entero(caja->text())) {
-                rehusa(*a, caja->text());
-                return false;
+        // The one configuration counter numbers every department.
+        const Status st = data::CompruebaContadorManual(
+            terminal::ConexionBD(), std::nullopt, a == &albaran, *n);
+        if (!st.ok()) {
+            common::MuestraAviso(st.error(), QStringLiteral("Error"), kFalso);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool frmPara2::graba()
+{
+    // Every box is checked before anything is written.
+    std::vector<Cambio> tbai, config;
+    if (m_ticketBai && !valoresDe(*this, true, *m_ticketBai, tbai))
+        return false;
+    if (m_configuracion
+        && (!valoresDe(*this, false, *m_configuracion, config) || !compruebaContadores()))
+        return false;
+    if (txtFamilia->text().isEmpty() && txtArticulo->text().isEmpty()) {
+        txtFamilia->setText(QStringLiteral("0"));
+        txtArticulo->setText(QStringLiteral("0"));
+    }
+    for (const Ajuste *a : { &kFamiliaEscote, &kArticuloEscote }) {
+        auto *caja = findChild<TextField *>(QString::fromUtf8(a->control));
+        const auto n = entero(caja->text());
+        if (!n) {
+            rehusa(*a, caja->text());
+            return false;
+        }
+        config.push_back({ a, caja, QVariant(*n) });
+    }
+
+    // Then the three stores in one transaction: a refusal or a failure leaves all as they were.
+    Db &db = terminal::ConexionBD();
+    std::vector<Conservado> conservados;
+    QList<QPair<QString, QString>> avisos;
+    bool ticketBaiEscrito = false;
+    {
+        Transaction t(db);
+        if (!t.active()) {
+            avisaFallo(t.error(), db.lastError().code);
+            return false;
+        }
+        const auto falla = [&](const QString &error, const QString &codigo) {
+            t.rollback();
+            avisaFallo(error, codigo);
+            return false;
+        };
+        if (m_ticketBai) {
+            const auto fila
+                = leeParaEscribir(db, QStringLiteral("SELECT * FROM TicketBai LIMIT 1"));
+            if (!fila.ok())
+                return falla(fila.error(), fila.code());
+            if (fila->has_value()) {
+                const QString parametro = QStringLiteral("lActivadoConexionTicketBAI");
+                if (const auto r = terminal::LeeParametro(parametro, terminal::cIDKuz); !r.ok())
+                    return falla(r.error(), r.code());
+                if (const Status st = terminal::GrabaParametro(parametro, terminal::cIDKuz,
+                        cActivadoTBAI->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+                    !st.ok())
+                    return falla(st.error(), st.code());
+                if (const Status st = escribeCambios(db, QStringLiteral("UPDATE TicketBai SET "),
+                        QString(), {}, *m_ticketBai, **fila, tbai, conservados);
+                    !st.ok())
+                    return falla(st.error(), st.code());
+                ticketBaiEscrito = true;
             }
         }
-        e.valores << r.value(0);
-        const auto w = db.exec(QStringLiteral("UPDATE Configuracion SET ")
-                + e.columnas.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID = ?"),
-            e.valores);
-        if (!w.ok()) {
-            avisaFallo(w.error(), w.code());
+        if (m_configuracion) {
+            const auto fila = leeParaEscribir(db,
+                QStringLiteral("SELECT * FROM Configuracion WHERE ID = ?"), { m_idConfiguracion });
+            if (!fila.ok())
+                return falla(fila.error(), fila.code());
+            if (fila->has_value()) {
+                if (const Status st
+                    = escribeCambios(db, QStringLiteral("UPDATE Configuracion SET "),
+                        QStringLiteral(" WHERE ID = ?"), { m_idConfiguracion }, *m_configuracion,
+                        **fila, config, conservados);
+                    !st.ok())
+                    return falla(st.error(), st.code());
+                if (const Status st = grabaContadores(avisos); !st.ok())
+                    return falla(st.error(), st.code());
+            }
+        }
+        if (const Status st = t.commit(); !st.ok()) {
+            avisaFallo(st.error(), st.code());
             return false;
         }
-        if (!grabaContadores())
-            return false;
+    }
+
+    // After the commit: the boxes show what another terminal kept, and the process takes the
+    // stores as they now stand.
+    for (const Conservado &c : conservados) {
+        const Ajuste &a = *c.cambio->ajuste;
+        if (&a == &kFamiliaEscote || &a == &kArticuloEscote)
+            ponCaja(c.cambio->caja, textoEntero(c.valor));
+        else if (std::any_of(std::begin(kTicketBai), std::end(kTicketBai),
+                     [&a](const Ajuste &b) { return &a == &b; }))
+            muestraTicketBai(a, c.cambio->caja, c.valor);
+        else
+            muestraConfiguracion(a, c.cambio->caja, c.valor);
+        if (!c.editado)
+            continue;
+        QString nombre = QString::fromUtf8(a.rotulo).trimmed();
+        if (nombre.endsWith(u':'))
+            nombre.chop(1);
+        avisos.append({ QStringLiteral("Otro terminal ha cambiado «%1» mientras se editaba: se "
+                                       "conserva su valor.")
+                            .arg(nombre.trimmed()),
+            nombre.trimmed() });
+    }
+    bool recargado = true;
+    if (ticketBaiEscrito) {
+        terminal::Param.lActivadoConexionTicketBAI = cActivadoTBAI->isChecked() ? 1 : 0;
+        const auto texto = [this](const char *nombre) {
+            return textoCaja(findChild<QWidget *>(QString::fromUtf8(nombre))).trimmed();
+        };
+        const auto marcada = [this](const char *nombre) {
+            return findChild<QCheckBox *>(QString::fromUtf8(nombre))->isChecked();
+        };
+        terminal::cTBAIServidor = texto("TBAIServer");
+        terminal::cTBAIPuerto = texto("TBAIPuerto");
+        terminal::nTBAIHacienda = TBAIHacienda->currentText().left(1).toInt();
+        terminal::cTBAIRazon = texto("TBAIRazon");
+        terminal::cTBAINif = texto("TBAINif");
+        terminal::cTBAINombreSoftware = texto("TBAINombreSoftware");
+        terminal::cTBAIVersionSoftware = texto("TBAIVersion");
+        terminal::cTBAINifSoftware = texto("TBAINifSoftware");
+        terminal::cTBAILicencia = texto("TBAILicencia");
+        terminal::cTBAIIndiceCertificado = texto("TBAIIndiceCert");
+        terminal::lTBAIModoTest = marcada("TBAIModo");
+        terminal::lTBAIEnviaSerieFactura = marcada("cEnviaSerieTicketBai");
+        // The closes sign with the row as now stored (the send switch included).
+        if (const Status st = fiscal::ticketbai::RecargaAjustesTBAI(); !st.ok()) {
+            avisos.append({ st.error(), QStringLiteral("Error: ") + st.code() });
+            recargado = false;
+        }
     }
     terminal::cDireccion
         = textoCaja(findChild<QWidget *>(QStringLiteral("txtDirección"))).trimmed();
@@ -508,13 +689,16 @@ bool frmPara2::grabaConfiguracion()
         = textoCaja(findChild<QWidget *>(QStringLiteral("txtFrontPara"))).trimmed();
     terminal::nCambioEuro = numeroTerminal(txtEuro->text()).value_or(Importe()).toDouble();
     terminal::cCajon = textoCaja(findChild<QWidget *>(QStringLiteral("cCajón")));
-    return true;
+    // Told once nothing is held open.
+    for (const auto &a : avisos)
+        common::MuestraAviso(a.first, a.second, kFalso);
+    return recargado;
 }
 
 // The single-counter numbers move while terminals sell: each is written only when its box was
 // edited, and only over the number the dialog showed, so a number taken meanwhile is never
 // handed out again.
-bool frmPara2::grabaContadores()
+Status frmPara2::grabaContadores(QList<QPair<QString, QString>> &avisos)
 {
     Db &db = terminal::ConexionBD();
     struct Contador
@@ -542,48 +726,15 @@ bool frmPara2::grabaContadores()
             valores << c.cargado.toLongLong();
         }
         const auto r = db.exec(sentencia.arg(columna), valores);
-        if (!r.ok()) {
-            avisaFallo(r.error(), r.code());
-            return false;
-        }
+        if (!r.ok())
+            return Status::failure(r.error(), r.code());
         if (*r == 0)
-            common::MuestraAviso(QStringLiteral("Otro terminal ha cambiado el %1 mientras se "
-                                                "editaba: se conserva el suyo.")
-                                     .arg(QString::fromUtf8(c.rotulo)),
-                QString::fromUtf8(c.rotulo), kFalso);
+            avisos.append({ QStringLiteral("Otro terminal ha cambiado el %1 mientras se "
+                                           "editaba: se conserva el suyo.")
+                                .arg(QString::fromUtf8(c.rotulo)),
+                QString::fromUtf8(c.rotulo) });
     }
-    return true;
-}
-
-bool frmPara2::grabaArticuloEscote()
-{
-    if (txtFamilia->text().isEmpty() && txtArticulo->text().isEmpty()) {
-        txtFamilia->setText(QStringLiteral("0"));
-        txtArticulo->setText(QStringLiteral("0"));
-    }
-    const Ajuste familia { "txtFamilia", "FamiliaEscote", Clase::Entero, 0,
-        "Artículo utilizado para la División de Mesa: Familia :" };
-    const Ajuste articulo { "txtArticulo", "ArticuloEscote", Clase::Entero, 0,
-        "Artículo utilizado para la División de Mesa: Artículo :" };
-    const auto f = entero(txtFamilia->text());
-    if (!f) {
-        rehusa(familia, txtFamilia->text());
-        return false;
-    }
-    const auto a = entero(txtArticulo->text());
-    if (!a) {
-        rehusa(articulo, txtArticulo->text());
-        return false;
-    }
-    const auto r = terminal::ConexionBD().exec(
-        QStringLiteral("UPDATE Configuracion SET FamiliaEscote = ?, ArticuloEscote = ? WHERE ID = "
-                       "(SELECT MIN(ID) FROM Configuracion)"),
-        { *f, *a });
-    if (!r.ok()) {
-        avisaFallo(r.error(), r.code());
-        return false;
-    }
-    return true;
+    return {};
 }
 
 } // namespace kuz::maintenance

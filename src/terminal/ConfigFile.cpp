@@ -166,7 +166,8 @@ void GrabaLineaParametro(const QString &linea)
         valor = platform::Crypto::sealSecret(valor);
     }
     auto r = ConexionBD().exec(
-        QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?)"),
+        QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?) "
+                       "ON CONFLICT DO NOTHING"),
         { cIDKuz, nombre, valor });
     if (!r.ok()) {
         // The driver's text and the SQL go to the log, not into the box.

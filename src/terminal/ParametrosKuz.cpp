@@ -105,7 +105,8 @@ platform::Status creaClaves(const QStringList &claves)
     }
     for (const QString &clave : claves) {
         auto r = db.exec(
-            QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?)"),
+            QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?) "
+                       "ON CONFLICT DO NOTHING"),
             { cIDKuz, clave, QStringLiteral("0") });
         if (!r.ok())
             return platform::Status::failure(r.error());

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace kuz;
 using maintenance::BorraParametrosTerminal;
 using maintenance::CargaListaTerminales;
@@ -280,6 +284,50 @@ TEST_P(ParametrosTerminal, FailedCopyOrDeleteSaysSo)
     EXPECT_TRUE(m_dialogos[1].endsWith(QStringLiteral("Ha ocurrido un error")));
     EXPECT_TRUE(m_dialogos[2].endsWith(QStringLiteral("Ha ocurrido un error")));
     EXPECT_EQ(conjunto(), inicial);
+}
+
+// Two terminals copy to the same new identifier at once: the other one's copy is written but not
+// yet committed when this one counts the new identifier's rows. This copy then waits for it and is
+// refused with the notice of an identifier that has rows; the new identifier holds one set.
+TEST_P(ParametrosTerminal, TwoTerminalsCopyingToOneIdentifierLeaveOneSet)
+{
+    std::atomic<bool> copiado { false };
+    // The other terminal, on a connection of its own: copies, then commits once this one waits
+    // on its rows (on SQLite, on its lock).
+    std::thread otro([&] {
+        platform::Db o;
+        ASSERT_TRUE(database().open(o).ok());
+        platform::Transaction t(o);
+        const bool escrito = t.active()
+            && o.exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor, "
+                                     "INFORMACION) SELECT '7', Parametro, Valor, INFORMACION "
+                                     "FROM Parametros_KUZ WHERE IDKuz = '2'"))
+                   .ok();
+        copiado = true;
+        ASSERT_TRUE(escrito);
+        for (int i = 0; i < 100; ++i) {
+            if (isPostgres()) {
+                auto n = o.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                                 "pg_backend_pid() = ANY(pg_blocking_pids(pid))"));
+                if (n.ok() && n->toInt() > 0)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(t.commit().ok());
+    });
+    while (!copiado)
+        std::this_thread::yield();
+    m_respuestas = { true };
+    const bool copiada = CopiaParametrosTerminal(QStringLiteral("1"), QStringLiteral("7"));
+    otro.join();
+    EXPECT_FALSE(copiada);
+    ASSERT_EQ(m_dialogos.size(), 2);
+    EXPECT_TRUE(m_dialogos[1].endsWith(
+        QStringLiteral("El IDKUZ 7 ya tiene parámetros: bórrelo antes de copiar sobre él")))
+        << m_dialogos[1].toStdString();
+    EXPECT_EQ(filas({ "SELECT Parametro, Valor FROM Parametros_KUZ WHERE IDKuz = '7'" }),
+        QStringList { QStringLiteral("lTest|1") });
 }
 
 } // namespace

@@ -169,16 +169,32 @@ TEST_P(FrmIni, ThePanelAddsAndChangesRowsAndCancelWritesNothing)
     EXPECT_EQ(w->Data1->value(QStringLiteral("Parametro")).toString(), "nCodDpto");
     EXPECT_EQ(w->Text1->text(), "departamento");
 
-    // A new row starts at "0", takes a name the terminal has already and becomes current.
+    // A new row starts at "0". A name the terminal has already, as the terminal matches names
+    // (trimmed, whatever the letter case), is refused with a notice and nothing is written: the
+    // terminal reads only the first row of a name. A new name is added and becomes current.
     w->bAlta->press();
     EXPECT_EQ(w->txtParametro->text(), "");
     EXPECT_EQ(w->txtValor->text(), "0");
-    w->txtParametro->setText(QStringLiteral("nCodDpto"));
     w->txtValor->setText(QStringLiteral("7"));
+    for (const char *repetido : { "nCodDpto", " NCODDPTO " }) {
+        w->txtParametro->setText(QString::fromUtf8(repetido));
+        dialogos.clear();
+        w->Command1->press();
+        EXPECT_TRUE(w->frModi->isVisible());
+        EXPECT_EQ(dialogos,
+            QStringList { QStringLiteral("Parámetro repetido: El terminal ya tiene el parámetro "
+                                         "«%1»: modifique esa fila.")
+                              .arg(QString::fromUtf8(repetido).trimmed()) });
+        EXPECT_EQ(filas({ "SELECT Valor FROM Parametros_KUZ WHERE IDKuz = 'T9' AND "
+                          "LOWER(Parametro) = 'ncoddpto'" }),
+            QStringList({ "3" }));
+    }
+    w->txtParametro->setText(QStringLiteral("lNuevo"));
     w->Command1->press();
+    EXPECT_FALSE(w->frModi->isVisible());
     EXPECT_EQ(filas({ "SELECT Valor FROM Parametros_KUZ WHERE IDKuz = 'T9' AND Parametro = "
-                      "'nCodDpto' ORDER BY ID" }),
-        QStringList({ "3", "7" }));
+                      "'lNuevo'" }),
+        QStringList({ "7" }));
     EXPECT_EQ(w->Data1->currentRow(), 7);
     EXPECT_EQ(
         filas({ "SELECT IDKuz FROM Parametros_KUZ WHERE Valor = '7'" }), QStringList({ "T9" }));

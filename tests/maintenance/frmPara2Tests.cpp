@@ -15,6 +15,7 @@
 #include "support/Dialogos.h"
 #include "support/FirmanteTBAIFalso.h"
 #include "support/Pantallazo.h"
+#include "support/ProcesoHijo.h"
 #include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -24,12 +25,16 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
 using namespace kuz;
@@ -343,40 +348,192 @@ TEST_P(FrmPara2, ConditionalStoresFollowTheirSwitchAndRows)
     EXPECT_EQ(s(cDireccion), "Plaza 3");
 }
 
-// A box its column cannot take is refused with a notice naming it, before that store is
-// written; the dialog stays open, and the stores written before stay.
-TEST_P(FrmPara2, BoxesTheirColumnsCannotTakeAreRefusedBeforeTheirStore)
+// A box its column cannot take, or a counter set at or below a number already issued, is refused
+// with a notice naming it before anything is written: the dialog stays open and every store
+// (TicketBAI, the configuration row, the split article, the terminal's switch) stays as it was.
+TEST_P(FrmPara2, ARefusedBoxLeavesEveryStoreAsItWas)
 {
+    // Numbers issued: ticket 57 still in Tira, albaran 80 moved to TiraZ by a Z, ticket 60 of
+    // another department (the one configuration counter numbers them all).
+    sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ;"
+                       "INSERT INTO Tira (Departamento, N_Tiquet, Albaran, Edo) VALUES "
+                       "(1, 57, 0, 'Cobrado');"
+                       "INSERT INTO TiraZ (Departamento, N_Tiquet, Albaran) VALUES (1, 0, 80), "
+                       "(2, 60, 0);"
+                       "UPDATE Configuracion SET Tiquet = 61, Albaran = 81"));
     struct Caso
     {
-        const char *control, *tecleado, *aviso, *tabla, *columna;
+        const char *control, *tecleado, *aviso;
     } casos[] = {
-        { "txtEuro", "abc", "Cambio del Euro:", "Configuracion", "Direccion" },
-        { "txtEuro", "1,2,3", "Cambio del Euro:", "Configuracion", "Direccion" },
-        { "ArtDes", "1,5", "Articulo Desay.", "Configuracion", "Direccion" },
-        { "txtlongHab", "tres", "Longitud Hab.", "Configuracion", "Direccion" },
-        { "txtNIF", "B123456789012345678901", "N.I.F.", "Configuracion", "Direccion" },
-        { "txtTicket", "5x", "Nº Ticket", "Configuracion", "Direccion" },
-        { "TBAIHacienda", "Álava", "Hacienda Foral", "TicketBai", "RAZON" },
-        { "txtFamilia", "a", "Familia", "Configuracion", "FamiliaEscote" },
+        { "txtEuro", "abc", "Cambio del Euro:" },
+        { "txtEuro", "1,2,3", "Cambio del Euro:" },
+        { "ArtDes", "1,5", "Articulo Desay." },
+        { "txtlongHab", "tres", "Longitud Hab." },
+        { "txtNIF", "B123456789012345678901", "N.I.F." },
+        { "txtTicket", "5x", "Nº Ticket" },
+        { "txtTicket", "60", "mayor que 60, el último tiquet ya emitido" },
+        { "txtTicket", "12", "mayor que 60, el último tiquet ya emitido" },
+        { "txtAlbaran", "80", "mayor que 80, el último albarán ya emitido" },
+        { "TBAIHacienda", "Álava", "Hacienda Foral" },
+        { "txtFamilia", "a", "Familia" },
     };
     for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.control) + " " + c.tecleado);
         sql(QStringLiteral("UPDATE Configuracion SET Direccion = 'antes', FamiliaEscote = 9;"
-                           "UPDATE TicketBai SET RAZON = 'antes'"));
+                           "UPDATE TicketBai SET RAZON = 'antes';"
+                           "DELETE FROM Parametros_KUZ WHERE Parametro = "
+                           "'lActivadoConexionTicketBAI';"
+                           "INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES "
+                           "('1', 'lActivadoConexionTicketBAI', '0')"));
+        const QString razonAntes = cTBAIRazon;
         frmPara2 *w = abre();
         pon(w, "txtDirección", QStringLiteral("después"));
         pon(w, "TBAIRazon", QStringLiteral("después"));
+        pon(w, "cActivadoTBAI", QStringLiteral("1"));
         pon(w, c.control, QString::fromUtf8(c.tecleado));
         m_guion.vistos.clear();
         w->bAceptar->press();
-        EXPECT_NE(w->result(), QDialog::Accepted) << c.control;
-        ASSERT_EQ(m_guion.vistos.size(), 1) << c.control;
+        EXPECT_NE(w->result(), QDialog::Accepted);
+        ASSERT_EQ(m_guion.vistos.size(), 1);
         EXPECT_TRUE(m_guion.vistos[0].startsWith(u"Error: ")) << s(m_guion.vistos[0]);
         EXPECT_TRUE(m_guion.vistos[0].contains(QString::fromUtf8(c.aviso))) << s(m_guion.vistos[0]);
-        EXPECT_EQ(s(columna(QString::fromUtf8(c.tabla), QString::fromUtf8(c.columna))),
-            qstrcmp(c.columna, "FamiliaEscote") == 0 ? "9" : "antes")
-            << c.control;
+        EXPECT_EQ(s(columna(QStringLiteral("Configuracion"), QStringLiteral("Direccion"))), "antes");
+        EXPECT_EQ(s(columna(QStringLiteral("Configuracion"), QStringLiteral("FamiliaEscote"))), "9");
+        EXPECT_EQ(s(columna(QStringLiteral("Configuracion"), QStringLiteral("Tiquet"))), "61");
+        EXPECT_EQ(s(columna(QStringLiteral("Configuracion"), QStringLiteral("Albaran"))), "81");
+        EXPECT_EQ(s(columna(QStringLiteral("TicketBai"), QStringLiteral("RAZON"))), "antes");
+        EXPECT_EQ(s(parametro(QStringLiteral("1"), QStringLiteral("lActivadoConexionTicketBAI"))),
+            "0");
+        EXPECT_EQ(cTBAIRazon, razonAntes);
     }
+    // Just above the highest number issued, the counters are taken.
+    frmPara2 *w = abre();
+    w->txtTicket->setText(QStringLiteral("61"));
+    w->txtAlbaran->setText(QStringLiteral("90"));
+    w->bAceptar->press();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(s(columna(QStringLiteral("Configuracion"), QStringLiteral("Albaran"))), "90");
+}
+
+// A statement that fails inside the writing transaction leaves nothing written, neither in the
+// database nor in what the process holds.
+TEST_P(FrmPara2, AFailedWriteLeavesNothingWritten)
+{
+    sql(QStringLiteral("UPDATE Configuracion SET Direccion = 'antes';"
+                       "UPDATE TicketBai SET RAZON = 'antes';"
+                       "DELETE FROM Parametros_KUZ WHERE Parametro = 'lActivadoConexionTicketBAI';"
+                       "INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES "
+                       "('1', 'lActivadoConexionTicketBAI', '0')"));
+    const QString direccionAntes = cDireccion, razonAntes = cTBAIRazon;
+    const int tbaiAntes = Param.lActivadoConexionTicketBAI;
+    rehusa("UPDATE", QStringLiteral("Configuracion"));
+    frmPara2 *w = abre();
+    pon(w, "txtDirección", QStringLiteral("después"));
+    pon(w, "TBAIRazon", QStringLiteral("después"));
+    pon(w, "cActivadoTBAI", QStringLiteral("1"));
+    w->bAceptar->press();
+    EXPECT_NE(w->result(), QDialog::Accepted);
+    ASSERT_EQ(m_guion.vistos.size(), 1);
+    EXPECT_TRUE(m_guion.vistos[0].contains(u"prueba de fallo")) << s(m_guion.vistos[0]);
+    dejaDeRehusar();
+    EXPECT_EQ(s(columna(QStringLiteral("TicketBai"), QStringLiteral("RAZON"))), "antes");
+    EXPECT_EQ(s(columna(QStringLiteral("Configuracion"), QStringLiteral("Direccion"))), "antes");
+    EXPECT_EQ(s(parametro(QStringLiteral("1"), QStringLiteral("lActivadoConexionTicketBAI"))), "0");
+    EXPECT_EQ(cDireccion, direccionAntes);
+    EXPECT_EQ(cTBAIRazon, razonAntes);
+    EXPECT_EQ(Param.lActivadoConexionTicketBAI, tbaiAntes);
+}
+
+// Another terminal changes settings while the dialog is open: the hotel offline switch turns the
+// hotel link off, and someone stores another address and signing server. Accepting writes only
+// what was edited here: the settings left alone keep the other terminal's values, and an edit of
+// a setting the other terminal changed meanwhile keeps theirs and says so.
+TEST_P(FrmPara2, SettingsAnotherTerminalChangedMeanwhileKeepTheirValues)
+{
+    sql(QStringLiteral("UPDATE Configuracion SET ActivaConexionFrontSQL = 1, Direccion = 'antes', "
+                       "NIF = 'A1';"
+                       "UPDATE TicketBai SET SERVIDOR = 'tbai-1', RAZON = 'antes'"));
+    frmPara2 *w = abre();
+    auto otro = secondConnection();
+    ASSERT_TRUE(otro);
+    for (const char *sentencia : { "UPDATE Configuracion SET ActivaConexionFrontSQL = 0",
+             "UPDATE Configuracion SET Direccion = 'otra'",
+             "UPDATE TicketBai SET SERVIDOR = 'tbai-2'" }) {
+        auto r = otro->exec(QString::fromLatin1(sentencia));
+        ASSERT_TRUE(r.ok()) << s(r.error());
+    }
+    pon(w, "txtDirección", QStringLiteral("mía"));
+    pon(w, "txtNIF", QStringLiteral("B2"));
+    pon(w, "TBAIRazon", QStringLiteral("después"));
+    m_guion.vistos.clear();
+    w->bAceptar->press();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(filas({ "SELECT ActivaConexionFrontSQL, Direccion, NIF FROM Configuracion",
+                  "SELECT SERVIDOR, RAZON FROM TicketBai" }),
+        QStringList({ "0|otra|B2", "tbai-2|después" }));
+    ASSERT_EQ(m_guion.vistos.size(), 1) << s(m_guion.vistos.join(u'\n'));
+    EXPECT_EQ(s(m_guion.vistos[0]),
+        "Dirección: Otro terminal ha cambiado «Dirección» mientras se editaba: se conserva su "
+        "valor.");
+    // The process and the box hold what is stored.
+    EXPECT_EQ(s(cDireccion), "otra");
+    EXPECT_EQ(s(cTBAIServidor), "tbai-2");
+    EXPECT_EQ(s(texto(w, "txtDirección")), "otra");
+}
+
+// A terminal killed in the middle of an Aceptar leaves every store whole: the next start reads
+// them as they were. The child writes TicketBAI and the terminal's switch, then stops before the
+// configuration row is written: on SQLite held by a trigger of its own connection, on PostgreSQL
+// by this terminal's lock on the row; then it is killed.
+TEST_P(FrmPara2, AKilledAcceptLeavesEveryStoreWhole)
+{
+    sql(QStringLiteral("UPDATE Configuracion SET Direccion = 'antes';"
+                       "UPDATE TicketBai SET RAZON = 'antes';"
+                       "DELETE FROM Parametros_KUZ WHERE Parametro = 'lActivadoConexionTicketBAI';"
+                       "INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES "
+                       "('1', 'lActivadoConexionTicketBAI', '0')"));
+    std::unique_ptr<Db> bloqueo;
+    std::optional<Transaction> retiene;
+    if (isPostgres()) {
+        bloqueo = secondConnection();
+        ASSERT_TRUE(bloqueo);
+        retiene.emplace(*bloqueo);
+        ASSERT_TRUE(bloqueo->query(QStringLiteral("SELECT ID FROM Configuracion FOR UPDATE")).ok());
+    }
+    ConnectionSettings ajustes = database().settings();
+    ajustes.lockTimeoutMs = 60000;
+    test::VariablesHijo v { { QByteArray("KUZ_PARA2_HIJO"), QByteArray("1") } };
+    v << test::variablesConexion(ajustes);
+    {
+        test::ProcesoHijo hijo(
+            { QStringLiteral("--gtest_filter=FrmPara2KillHijo.Entrada"), QStringLiteral("--gtest_brief=1") },
+            v);
+        ASSERT_TRUE(hijo.iniciado());
+        ASSERT_EQ(hijo.esperaAviso(30000), 'r');
+        if (isPostgres()) {
+            const auto pid = bloqueo->scalar(QStringLiteral("SELECT pg_backend_pid()"));
+            ASSERT_TRUE(pid.ok());
+            bool espera = false;
+            for (int i = 0; i < 300 && !espera; ++i) {
+                auto n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
+                                                    "WHERE ? = ANY(pg_blocking_pids(pid))"),
+                    { *pid });
+                ASSERT_TRUE(n.ok()) << s(n.error());
+                espera = n->toInt() > 0;
+                if (!espera)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            ASSERT_TRUE(espera);
+        } else {
+            ASSERT_EQ(hijo.esperaAviso(30000), 'k');
+        }
+        hijo.mata();
+    }
+    if (retiene)
+        retiene->rollback();
+    EXPECT_EQ(s(columna(QStringLiteral("TicketBai"), QStringLiteral("RAZON"))), "antes");
+    EXPECT_EQ(s(columna(QStringLiteral("Configuracion"), QStringLiteral("Direccion"))), "antes");
+    EXPECT_EQ(s(parametro(QStringLiteral("1"), QStringLiteral("lActivadoConexionTicketBAI"))), "0");
 }
 
 // The single-counter numbers: another terminal takes three numbers while the dialog is open;
@@ -742,5 +899,49 @@ TEST_P(FrmPara2, EveryTabOnScreen)
 }
 
 KUZ_INSTANTIATE_DB_TEST(FrmPara2);
+
+void pausaHijo(sqlite3_context *, int, sqlite3_value **)
+{
+    test::avisaPadre('k');
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+// The child of the kill above: accepts the dialog with a new business name, a new address and
+// the switch on.
+TEST(FrmPara2KillHijo, Entrada)
+{
+    if (qEnvironmentVariableIsEmpty("KUZ_PARA2_HIJO"))
+        return;
+    Modal::script([](QDialog &d) { d.accept(); });
+    cIDKuz = QStringLiteral("1");
+    Param.lActivaCajonCashlogy = 0;
+    Param.lActivaModoOffline = 0;
+    ASSERT_TRUE(ConexionBD().open(test::conexionDelPadre()).ok());
+    if (ConexionBD().engine() == Engine::SQLite) {
+        // Stops inside the configuration row's write, its transaction open.
+        const QVariant h = ConexionBD().handle().driver()->handle();
+        ASSERT_EQ(qstrcmp(h.typeName(), "sqlite3*"), 0);
+        sqlite3 *c = *static_cast<sqlite3 *const *>(h.constData());
+        ASSERT_EQ(sqlite3_create_function_v2(c, "pausa_hijo", 0, SQLITE_UTF8, nullptr, pausaHijo,
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        ASSERT_TRUE(ConexionBD()
+                        .exec(QStringLiteral("CREATE TEMP TRIGGER pausa_hijo AFTER UPDATE ON "
+                                             "Configuracion BEGIN SELECT pausa_hijo(); END"))
+                        .ok());
+    }
+    frmPara2 *w = Forms::get<frmPara2>();
+    w->show();
+    w->findChild<QLineEdit *>(QStringLiteral("txtDirección"))->setText(QStringLiteral("después"));
+    w->findChild<QLineEdit *>(QStringLiteral("TBAIRazon"))->setText(QStringLiteral("después"));
+    w->cActivadoTBAI->setChecked(true);
+    test::avisaPadre('r');
+    w->bAceptar->press();
+    // Never reached before the kill.
+    test::avisaPadre('f');
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
 
 } // namespace frm_para2_tests

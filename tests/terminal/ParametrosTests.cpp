@@ -12,6 +12,8 @@
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -329,14 +331,15 @@ TEST_P(Parametros, MissingKeysAreCreatedAllOrNoneWithOneNoticeOnFailure)
     EXPECT_EQ(cuenta(QStringLiteral("1")), 7 + int(terminal::terminalParamCatalogue().size()) - 1);
 }
 
-// Six rows or fewer: the file's key lines are imported (on top of what is there), once.
+// Six rows or fewer: the file's key lines are imported, once; a key the terminal has keeps its row
+// (one row per terminal and key).
 TEST_P(Parametros, TerminalWithSixRowsOrFewerIsSeededFromTheFile)
 {
     struct Caso
     {
         int filasPrevias;
         int lLaserEsperadas;
-    } casos[] = { { 0, 1 }, { 6, 2 }, { 7, 1 } };
+    } casos[] = { { 0, 1 }, { 6, 1 }, { 7, 1 } };
     QByteArray ini = "[Orbanza]\r\nIDKuz=T\r\nlLaser=1\r\nlPassword=recurso\r\n";
     for (int i = 0; i < 17; ++i)
         ini += "lSemilla" + QByteArray::number(i) + "=s\r\n";
@@ -387,8 +390,9 @@ TEST_P(Parametros, LeeParametroMatchesTrimmedKeysInAnyCaseAndCreatesMissingOnes)
 
 TEST_P(Parametros, GrabaParametroWritesTheFirstRowOnlyAndNothingWhenMissing)
 {
+    // One row per key and letter case: the reader takes both for one key.
     fila(QStringLiteral("1"), QStringLiteral("lActivadoConexionTicketBAI"), QStringLiteral("0"));
-    fila(QStringLiteral("1"), QStringLiteral("lActivadoConexionTicketBAI"), QStringLiteral("0"));
+    fila(QStringLiteral("1"), QStringLiteral("LACTIVADOCONEXIONTICKETBAI"), QStringLiteral("0"));
     ASSERT_TRUE(terminal::GrabaParametro(
         QStringLiteral("LACTIVADOCONEXIONTICKETBAI "), QStringLiteral("1"), QStringLiteral("1"))
                     .ok());
@@ -441,6 +445,37 @@ TEST_P(Parametros, TheDerivedEscandalloFlagComesFromTheTerminalsDepartment)
     app::instalaEnlacesTerminal();
     EXPECT_EQ(consultado, 4);
     EXPECT_TRUE(terminal::Param.lCogePreciosEscandallo);
+}
+
+// A site that holds repeated rows of a key is brought to one row per terminal and key, keeping the
+// row each terminal reads (the first by ID): what it reads does not change.
+TEST_P(Parametros, RepeatedKeysFoldIntoTheRowTheTerminalReads)
+{
+    sql(QStringLiteral("DROP INDEX UX_Parametros_KUZ_Clave"));
+    fila(QStringLiteral("1"), QStringLiteral("nCodDpto"), QStringLiteral("4"));
+    fila(QStringLiteral("1"), QStringLiteral("nCodDpto"), QStringLiteral("5"));
+    fila(QStringLiteral("1"), QStringLiteral("nCodDpto"), QStringLiteral("6"));
+    fila(QStringLiteral("2"), QStringLiteral("nCodDpto"), QStringLiteral("7"));
+    fila(QStringLiteral("2"), QStringLiteral("lLaser"), QStringLiteral("1"));
+    fila(QStringLiteral("2"), QStringLiteral("lLaser"), QStringLiteral("0"));
+    const auto lee = [](const char *clave, const char *terminal) {
+        return terminal::LeeParametro(QString::fromLatin1(clave), QString::fromLatin1(terminal))
+            .value();
+    };
+    ASSERT_EQ(lee("nCodDpto", "1"), QStringLiteral("4"));
+    QFile f(test::sourceDir() + QStringLiteral("/db/schema/999_134_parametros_unicos.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const platform::Status st = db().runScript(QString::fromUtf8(f.readAll()));
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_EQ(filas({ "SELECT IDKuz, Parametro, Valor FROM Parametros_KUZ ORDER BY ID" }),
+        QStringList({ "1|nCodDpto|4", "2|nCodDpto|7", "2|lLaser|1" }));
+    EXPECT_EQ(lee("nCodDpto", "1"), QStringLiteral("4"));
+    EXPECT_EQ(lee("lLaser", "2"), QStringLiteral("1"));
+    // From now on the database keeps a second row of a key out.
+    auto r = db().exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) "
+                                      "VALUES ('1', 'nCodDpto', '9')"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(db().lastError().isUniqueViolation());
 }
 
 KUZ_INSTANTIATE_DB_TEST(Parametros);

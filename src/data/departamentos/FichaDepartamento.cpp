@@ -1,6 +1,7 @@
 #include "data/departamentos/FichaDepartamento.h"
 
 #include "data/catalogo/FallosSentencia.h"
+#include "data/tira/Numeracion.h"
 
 #include <array>
 
@@ -36,6 +37,19 @@ bool igual(const QVariant &a, const QVariant &b)
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return a.toLongLong() == b.toLongLong();
+}
+
+// A ticket or delivery-note counter the user set must lie above what the department issued.
+Status compruebaContador(Db &db, const QString &columna, const QHash<QString, QVariant> &valores)
+{
+    const bool albaran = columna == QLatin1String("Albaran");
+    if (!albaran && columna != QLatin1String("Tiquet"))
+        return {};
+    const QVariant v = valores.value(columna);
+    if (v.isNull())
+        return {};
+    return CompruebaContadorManual(
+        db, valores.value(QStringLiteral("IdDepartamento")).toInt(), albaran, v.toLongLong());
 }
 
 } // namespace
@@ -86,6 +100,10 @@ Status GuardaDepartamento(Db &db, const QHash<QString, QVariant> &valores, ModoF
     QVariantList parametros;
     if (modo == ModoFicha::Alta) {
         const QStringList &lista = ColumnasAltaDepartamento();
+        // A code used before may have left its numbers in the history.
+        for (const char *c : { "Tiquet", "Albaran" })
+            if (const Status st = compruebaContador(db, QString::fromUtf8(c), valores); !st.ok())
+                return st;
         for (const QString &c : lista)
             parametros << valores.value(c);
         const QString sql = QStringLiteral("INSERT INTO Departamentos (") + lista.join(u',')
@@ -107,6 +125,8 @@ Status GuardaDepartamento(Db &db, const QHash<QString, QVariant> &valores, ModoF
             const QVariant &cargado = cargados.*(contador->cargado);
             if (igual(valores.value(c), cargado))
                 continue;
+            if (const Status st = compruebaContador(db, c, valores); !st.ok())
+                return st;
             contadorEditado = true;
             if (cargado.isNull()) {
                 donde += QStringLiteral(" AND ") + c + QStringLiteral(" IS NULL");

@@ -3,6 +3,7 @@
 #include "platform/core/Crypto.h"
 #include "terminal/TerminalParams.h"
 
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace kuz::data {
@@ -42,8 +43,17 @@ Result<std::optional<QString>> valorAGuardar(const FilaParametro &fila, bool exi
     return std::optional<QString>(Crypto::sealSecret(fila.valor));
 }
 
-Status falloBd(const Db &db)
+QString avisoRepetido(const QString &parametro)
 {
+    return QStringLiteral("El terminal ya tiene el parámetro «%1»: modifique esa fila.")
+        .arg(parametro.trimmed());
+}
+
+Status falloBd(const Db &db, const QString &parametro)
+{
+    // The index of one row per terminal and key refused it: another terminal wrote it first.
+    if (db.lastError().isUniqueViolation())
+        return Status::failure(avisoRepetido(parametro), QStringLiteral("Parámetro repetido"));
     return Status::failure(db.lastError().text, QStringLiteral("Error: ") + db.lastError().code);
 }
 
@@ -81,12 +91,23 @@ Result<int> AltaParametroTerminal(Db &db, const QString &terminal, const FilaPar
     auto valor = valorAGuardar(fila, false);
     if (!valor.ok())
         return Result<int>::failureOf(valor);
+    // The terminal reads only the first row of a key (trimmed, whatever its letter case): a
+    // second one would never take effect.
+    auto claves = db.query(
+        QStringLiteral("SELECT Parametro FROM Parametros_KUZ WHERE IDKuz = ?"), { terminal });
+    if (!claves.ok())
+        return Result<int>::failureOf(falloBd(db, fila.parametro));
+    const QString clave = fila.parametro.trimmed().toCaseFolded();
+    for (const QSqlRecord &r : *claves)
+        if (r.value(0).toString().trimmed().toCaseFolded() == clave)
+            return Result<int>::failure(
+                avisoRepetido(fila.parametro), QStringLiteral("Parámetro repetido"));
     auto id = db.insertReturning(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, "
                                                 "Valor, INFORMACION) VALUES (?, ?, ?, ?) "
                                                 "RETURNING ID"),
         { terminal, fila.parametro, valor->value_or(fila.valor), fila.informacion });
     if (!id.ok())
-        return Result<int>::failureOf(falloBd(db));
+        return Result<int>::failureOf(falloBd(db, fila.parametro));
     return id->toInt();
 }
 
@@ -106,7 +127,7 @@ Status GrabaParametroTerminal(Db &db, int id, const QString &terminal, const Fil
                    + QStringLiteral(" WHERE ID = ?"),
                params)
              .ok())
-        return falloBd(db);
+        return falloBd(db, fila.parametro);
     return {};
 }
 

@@ -37,7 +37,8 @@ struct FilaParametro
 // A new row of `terminal` (its ID, given by the database), or the row `id` rewritten with the
 // terminal, name, value and information. The value of a secret key is sealed with the
 // installation key ("0" and "" stay plain); kValorOculto for a row shown hidden leaves the stored
-// value. Without the installation key a secret is refused and nothing is written.
+// value. Without the installation key a secret is refused and nothing is written; so is a key
+// the terminal already has (trimmed, whatever its letter case: it reads only the first).
 platform::Result<int> AltaParametroTerminal(
     platform::Db &db, const QString &terminal, const FilaParametro &fila);
 platform::Status GrabaParametroTerminal(

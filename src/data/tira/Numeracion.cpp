@@ -512,6 +512,43 @@ Result<NumeroCierre> TomaNumeroCierre(Db &db, int departamento, bool albaran)
     return n;
 }
 
+Result<qint64> UltimoNumeroEmitido(Db &db, std::optional<int> departamento, bool albaran)
+{
+    // Column names from the code only; each side of the union is served by its
+    // (Departamento, number) index.
+    const QString col = albaran ? QStringLiteral("Albaran") : QStringLiteral("N_Tiquet");
+    QString sql = departamento
+        ? QStringLiteral("SELECT MAX(n) FROM (SELECT MAX(%1) AS n FROM Tira WHERE Departamento = ? "
+                         "UNION ALL SELECT MAX(%1) AS n FROM TiraZ WHERE Departamento = ?) m")
+        : QStringLiteral("SELECT MAX(n) FROM (SELECT MAX(%1) AS n FROM Tira UNION ALL "
+                         "SELECT MAX(%1) AS n FROM TiraZ) m");
+    QVariantList valores;
+    if (departamento)
+        valores << *departamento << *departamento;
+    auto r = db.scalar(sql.arg(col), valores);
+    if (!r.ok())
+        return falloLimpio<Result<qint64>>(r);
+    return r->isNull() || !r->isValid() ? 0 : r->toLongLong();
+}
+
+Status CompruebaContadorManual(Db &db, std::optional<int> departamento, bool albaran, qint64 valor)
+{
+    auto ultimo = UltimoNumeroEmitido(db, departamento, albaran);
+    if (!ultimo.ok())
+        return Status::failureOf(ultimo);
+    // The counter holds the next number to give (below 1 it gives 1): it must lie past every
+    // number given.
+    if (qMax<qint64>(valor, 1) > *ultimo)
+        return {};
+    return Status::failure(
+        (albaran ? QStringLiteral("El contador de albaranes ha de ser mayor que %1, el último "
+                                  "albarán ya emitido.")
+                 : QStringLiteral("El contador de tiquets ha de ser mayor que %1, el último "
+                                  "tiquet ya emitido."))
+            .arg(*ultimo),
+        QStringLiteral("Error de contador"));
+}
+
 Result<int> CompruebaTiquetDuplicado(Db &db, int departamento, int nTiquet, const QString &mesa)
 {
     return compruebaDuplicado(db, false, departamento, nTiquet, mesa);

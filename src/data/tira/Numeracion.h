@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Document numbers: the counters of tickets, credit-note tickets, negative tickets, delivery
 // notes (albaranes), invitation tickets, Z closings and bar tabs, the invoice series, the
 // released numbers, and the guards that keep two closed documents from sharing a number.
@@ -76,6 +78,16 @@ platform::Result<int> CompruebaTiquetDuplicado(
     platform::Db &db, int departamento, int nTiquet, const QString &mesa);
 platform::Result<int> CompruebaAlbaranDuplicado(
     platform::Db &db, int departamento, int albaran, const QString &mesa);
+// The highest ticket (or delivery-note) number already issued in Tira and TiraZ: the
+// department's, or every department's when none is given (the one configuration counter numbers
+// them all); 0 when none was.
+platform::Result<qint64> UltimoNumeroEmitido(
+    platform::Db &db, std::optional<int> departamento, bool albaran);
+// A counter set by hand (the department card, the parameters dialog) must lie above every number
+// its series already issued, or a later take would issue one again: the refusal names that number.
+platform::Status CompruebaContadorManual(
+    platform::Db &db, std::optional<int> departamento, bool albaran, qint64 valor);
+
 // The guards' replacements: single-counter mode when lContFraAlb is "1" alone; in department
 // mode the open lines of `mesa` are stamped with it.
 platform::Result<int> RenumeraTiquet(platform::Db &db, int departamento, const QString &mesa);

@@ -99,6 +99,12 @@ protected:
                            "VALUES (?, ?, ?, 'Cerrada')"),
             { dpto, nTiquet, albaran });
     }
+    // A line a Z moved out of Tira.
+    void lineaZ(int dpto, int nTiquet, int albaran)
+    {
+        run(QStringLiteral("INSERT INTO TiraZ (Departamento, N_Tiquet, Albaran) VALUES (?, ?, ?)"),
+            { dpto, nTiquet, albaran });
+    }
     // The rows of a line table as "department|table|sequence|Edo|N_Tiquet|Albaran".
     QStringList filas(const QString &tabla)
     {
@@ -707,6 +713,43 @@ TEST_P(NumeracionTest, ACloseTakeTellsWhetherTiraHoldsTheNumber)
         const QString col = c.albaran ? QStringLiteral("Albaran") : QStringLiteral("Tiquet");
         EXPECT_EQ(guardado(col, 7), c.despuesDpto);
         EXPECT_EQ(guardado(col, std::nullopt), c.despuesConfig);
+    }
+}
+
+// The highest number a series issued, in Tira or in TiraZ, and the check of a counter set by hand
+// against it: the department's own series, or every department's for the configuration counter.
+TEST_P(NumeracionTest, ACounterSetByHandMustLieAboveTheNumbersIssued)
+{
+    lineaCerrada(7, 57, 0);
+    lineaCerrada(7, 0, 12);
+    lineaZ(7, 41, 0);
+    lineaZ(7, 0, 80);
+    lineaZ(8, 60, 0);
+    struct Caso
+    {
+        std::optional<int> dpto;
+        bool albaran;
+        qint64 valor;
+        const char *aviso; // "" when taken
+    } casos[] = {
+        { 7, false, 58, "" },
+        { 7, false, 57, "El contador de tiquets ha de ser mayor que 57, el último tiquet ya emitido." },
+        { 7, false, 1, "El contador de tiquets ha de ser mayor que 57, el último tiquet ya emitido." },
+        { 7, true, 80, "El contador de albaranes ha de ser mayor que 80, el último albarán ya emitido." },
+        { 7, true, 81, "" },
+        { 8, false, 61, "" },
+        { 8, true, 1, "" },
+        { 9, false, 1, "" },
+        // A new counter's 0 gives 1.
+        { 9, false, 0, "" },
+        { std::nullopt, false, 60, "El contador de tiquets ha de ser mayor que 60, el último tiquet ya emitido." },
+        { std::nullopt, false, 61, "" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.dpto.value_or(0)) + (c.albaran ? " albarán " : " tiquet ")
+            + std::to_string(c.valor));
+        const platform::Status st = CompruebaContadorManual(db(), c.dpto, c.albaran, c.valor);
+        EXPECT_EQ(st.ok() ? QString() : st.error(), QString::fromUtf8(c.aviso));
     }
 }
 

@@ -145,6 +145,52 @@ TEST_P(Departamentos, RaceACounterTakenMeanwhileIsKeptAndAnEditOfItRefused)
     EXPECT_EQ(fila(5).value("Tiquet").toInt(), 200);
 }
 
+// The department's history holds ticket 57 (Tira) and albaran 80 (TiraZ, after a Z): a counter
+// edited at or below the number issued is refused with a notice naming it, and nothing is
+// written; above it, it is taken. A new department whose code left numbers behind is held to them.
+TEST_P(Departamentos, ACounterIsSetOnlyAboveTheNumbersItsDepartmentIssued)
+{
+    sql(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Albaran, Edo) VALUES "
+                       "(5, 57, 0, 'Cobrado'), (6, 90, 0, 'Cobrado');"
+                       "INSERT INTO TiraZ (Departamento, N_Tiquet, Albaran) VALUES (5, 0, 80)"));
+    auto valores = ficha(5, 0);
+    valores[QStringLiteral("Tiquet")] = 100;
+    valores[QStringLiteral("Albaran")] = 100;
+    ASSERT_TRUE(GuardaDepartamento(db(), valores, ModoFicha::Alta, {}).ok());
+    const ContadoresDepartamento cargados { 100, valores.value("TiquetAbono"), 100,
+        valores.value("MesaBarra") };
+    struct Caso
+    {
+        const char *columna;
+        int valor;
+        const char *aviso; // "" when written
+    } casos[] = {
+        { "Tiquet", 57, "El contador de tiquets ha de ser mayor que 57, el último tiquet ya emitido." },
+        { "Tiquet", 12, "El contador de tiquets ha de ser mayor que 57, el último tiquet ya emitido." },
+        { "Albaran", 80,
+            "El contador de albaranes ha de ser mayor que 80, el último albarán ya emitido." },
+        { "Tiquet", 58, "" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.columna) + " " + std::to_string(c.valor));
+        auto editado = valores;
+        editado[QString::fromUtf8(c.columna)] = c.valor;
+        editado[QStringLiteral("Descripcion")] = QStringLiteral("Otra");
+        const auto r = GuardaDepartamento(db(), editado, ModoFicha::Modificacion, cargados);
+        EXPECT_EQ(r.ok() ? QString() : r.error(), QString::fromUtf8(c.aviso));
+        const QSqlRecord f = fila(5);
+        EXPECT_EQ(f.value(QString::fromUtf8(c.columna)).toInt(), *c.aviso ? 100 : c.valor);
+        EXPECT_EQ(f.value("Descripcion").toString(),
+            *c.aviso ? valores.value("Descripcion").toString() : QStringLiteral("Otra"));
+    }
+    auto nuevo = ficha(6, 0);
+    nuevo[QStringLiteral("Tiquet")] = 0;
+    nuevo[QStringLiteral("Albaran")] = 0;
+    const auto alta = GuardaDepartamento(db(), nuevo, ModoFicha::Alta, {});
+    EXPECT_EQ(alta.ok() ? QString() : alta.error(),
+        QStringLiteral("El contador de tiquets ha de ser mayor que 90, el último tiquet ya emitido."));
+}
+
 TEST_P(Departamentos, ADepartmentWithOpenTablesStaysAndOneWithoutGoesAlone)
 {
     ASSERT_TRUE(GuardaDepartamento(db(), ficha(3, 0), ModoFicha::Alta, {}).ok());
