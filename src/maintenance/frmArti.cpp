@@ -270,7 +270,8 @@ void frmArti::bAceptar_Click()
     DbError fallo;
     const Status guardado = data::GuardaArticuloAlmacen(terminal::ConexionBD(), a, alta, &fallo);
     if (!guardado.ok()) {
-        VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
+        if (!VentanaMantenimiento::avisaRegistroEliminado(guardado))
+            VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
         return;
     }
     // After a new article the card keeps what was stored while the list moves to its end.

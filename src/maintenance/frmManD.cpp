@@ -1116,6 +1116,8 @@ void frmManD::bAceptar_Click()
     const Status s = data::GuardaDepartamento(terminal::ConexionBD(), v,
         alta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion, m_contadores, &fallo);
     if (!s.ok()) {
+        if (VentanaMantenimiento::avisaRegistroEliminado(s))
+            return;
         if (fallo.kind != DbErrorKind::None)
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
         else

@@ -220,7 +220,9 @@ void frmOfertas::bAceptar_Click()
             id = *nuevo;
     }
     if (!guardado.ok()) {
-        common::MuestraAviso(guardado.error(), QStringLiteral("Error: ") + guardado.code(), kFalso);
+        if (!VentanaMantenimiento::avisaRegistroEliminado(guardado))
+            common::MuestraAviso(
+                guardado.error(), QStringLiteral("Error: ") + guardado.code(), kFalso);
         return;
     }
     m_ficha->terminaEdicion();

@@ -688,6 +688,8 @@ void frmPagos::bAceptar_Click()
     const Status s = data::GuardaFormaPago(terminal::ConexionBD(), f,
         m_ficha->lModificacion ? data::ModoFicha::Modificacion : data::ModoFicha::Alta, &fallo);
     if (!s.ok()) {
+        if (VentanaMantenimiento::avisaRegistroEliminado(s))
+            return;
         if (fallo.kind == DbErrorKind::Busy)
             common::MuestraAviso(DbError::userText(fallo.kind), QStringLiteral("Error"), kFalso);
         else

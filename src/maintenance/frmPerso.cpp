@@ -381,6 +381,8 @@ void frmPerso::bAceptar_Click()
     DbError fallo;
     const Status s = data::GuardaPersonal(terminal::ConexionBD(), f, alta, &campo, &fallo);
     if (!s.ok()) {
+        if (VentanaMantenimiento::avisaRegistroEliminado(s))
+            return;
         if (fallo.kind != DbErrorKind::None && fallo.kind != DbErrorKind::Busy)
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text().trimmed());
         else
