@@ -119,6 +119,8 @@ frmArti::frmArti()
         cCódigo->clear();
         cDescripción->clear();
         cCoste->setText(QStringLiteral("0"));
+        // No unit, as a row without one shows it: never the article shown before's.
+        CmbUnidadM->setEditText(QStringLiteral("< Sin Asignar >"));
     };
     m_ficha->ponModo(ModoMantenimiento::Consulta);
 

@@ -111,6 +111,9 @@ frmOfertas::frmOfertas()
         cCódigo->clear();
         cDescripción->clear();
         ListOferta->clear();
+        // Neither kind: a new offer never takes the one shown before's.
+        EsDescuento->setChecked(false);
+        EsSuplemento->setChecked(false);
     };
     m_ficha->ponModo(ModoMantenimiento::Consulta);
     cCódigo->setEnabled(false);
