@@ -16,6 +16,7 @@
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/EstadoVentasPrueba.h"
+#include "support/Pantallazo.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -312,6 +313,12 @@ TEST_P(AltaDesdeDefectos, AltaStartsFromTheDefaultsWhicheverRecordWasShown)
             tras[k] = estado(c.ficha ? *c.ficha() : *w);
             if (c.aparte)
                 aparte[k] = c.aparte();
+            if (k == 1) {
+                const QString nombre = QString::fromLatin1(c.ventana) + QStringLiteral("-alta");
+                EXPECT_TRUE(test::guardaEnPantalla(*w, nombre));
+                EXPECT_TRUE(test::guardaEnPantalla(
+                    *w, nombre + QStringLiteral("_1920"), QSize(1920, 1080)));
+            }
             c.cancela();
         }
         EXPECT_EQ(tras[0], tras[1]) << diferencias(tras[0], tras[1]);
