@@ -54,8 +54,8 @@ public:
 const QString kAviso = QStringLiteral("Error: El registro ha sido eliminado en otro terminal...");
 
 // The demo site and, beside it, one record of each kind for terminal B to delete: department
-// 9, payment method 29 of the restaurant, member 9, stock family 9 and article 1 109, card 1009,
-// user "prueba" and parameter "lPrueba" of terminal "1".
+// 9 (and 8), payment method 29 of the restaurant, member 9, stock family 9 and article 1 109, card
+// 1009, user "prueba" and parameter "lPrueba" of terminal "1".
 class RegistroEliminado : public test::DbTest
 {
 protected:
@@ -70,7 +70,8 @@ protected:
         terminal::cIDKuz = QStringLiteral("1");
         ventas.departamento = QStringLiteral("1");
         sql(QStringLiteral(
-            "INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (9, 'Terraza');"
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (9, 'Terraza'), "
+            "(8, 'Piscina');"
             "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo, "
             "Codigo_Front) VALUES (1, 29, 'Cheque', 0, 'CHQ');"
             "INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto) VALUES (9, 'Prueba', 1);"
@@ -172,6 +173,15 @@ TEST_P(RegistroEliminado, ASaveOverARecordDeletedElsewhereIsRefusedAndWritesNoth
             },
             "DELETE FROM Departamentos WHERE IdDepartamento = 9", [&] { manD->bAceptar->press(); },
             { "SELECT COUNT(*) FROM Departamentos WHERE IdDepartamento = 9" } },
+        { "frmManD, with a counter typed too",
+            [&] {
+                manD = abre<frmManD>();
+                muestra(manD->Data1, "IdDepartamento", 8);
+                manD->bModificar->press();
+                manD->cContador->setText(QStringLiteral("500"));
+            },
+            "DELETE FROM Departamentos WHERE IdDepartamento = 8", [&] { manD->bAceptar->press(); },
+            { "SELECT COUNT(*) FROM Departamentos WHERE IdDepartamento = 8" } },
         { "frmPagos",
             [&] {
                 pagos = abre<frmPagos>();
@@ -283,6 +293,8 @@ TEST_P(RegistroEliminado, ASaveOverARecordDeletedElsewhereIsRefusedAndWritesNoth
         EXPECT_EQ(despues, antes);
         for (const QString &n : antes)
             EXPECT_EQ(n, QStringLiteral("0"));
+        // The next case opens its window afresh, the refused one still in Modificación.
+        Forms::unloadAll();
     }
 }
 
