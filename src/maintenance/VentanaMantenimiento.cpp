@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "data/catalogo/Catalogo.h"
+#include "data/catalogo/RegistroEliminado.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmTeclado.h"
@@ -138,6 +139,14 @@ void VentanaMantenimiento::avisaFalloSentencia(const DbError &error, const QStri
     else
         common::MuestraAviso(
             error.text, QStringLiteral("Error: ") + error.code, QStringLiteral("Falso"));
+}
+
+bool VentanaMantenimiento::avisaRegistroEliminado(const Status &guardado)
+{
+    if (!data::esRegistroEliminado(guardado))
+        return false;
+    common::MuestraAviso(guardado.error(), guardado.code(), QStringLiteral("Falso"));
+    return true;
 }
 
 bool VentanaMantenimiento::preguntaEliminar(const QString &pregunta)

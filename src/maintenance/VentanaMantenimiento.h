@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
@@ -86,6 +87,9 @@ public:
     // A save or delete the database refused: a key already taken names the card's code,
     // anything else shows the driver's description under "Error: " and its number.
     static void avisaFalloSentencia(const platform::DbError &error, const QString &codigo);
+    // A save refused because another terminal deleted its record meanwhile: told, and true;
+    // false for any other outcome, which the window tells its own way.
+    static bool avisaRegistroEliminado(const platform::Status &guardado);
     // "Eliminar Registro" asked with the question icon; true on Aceptar.
     static bool preguntaEliminar(const QString &pregunta);
 

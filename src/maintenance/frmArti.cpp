@@ -119,6 +119,8 @@ frmArti::frmArti()
         cCódigo->clear();
         cDescripción->clear();
         cCoste->setText(QStringLiteral("0"));
+        // No unit, as a row without one shows it: never the article shown before's.
+        CmbUnidadM->setEditText(QStringLiteral("< Sin Asignar >"));
     };
     m_ficha->ponModo(ModoMantenimiento::Consulta);
 
@@ -270,7 +272,8 @@ void frmArti::bAceptar_Click()
     DbError fallo;
     const Status guardado = data::GuardaArticuloAlmacen(terminal::ConexionBD(), a, alta, &fallo);
     if (!guardado.ok()) {
-        VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
+        if (!VentanaMantenimiento::avisaRegistroEliminado(guardado))
+            VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
         return;
     }
     // After a new article the card keeps what was stored while the list moves to its end.

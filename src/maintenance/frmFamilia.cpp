@@ -169,7 +169,8 @@ void frmFamilia::bAceptar_Click()
     const Status guardado
         = data::GuardaFamiliaAlmacen(terminal::ConexionBD(), codigo, descripcion, alta, &fallo);
     if (!guardado.ok()) {
-        VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
+        if (!VentanaMantenimiento::avisaRegistroEliminado(guardado))
+            VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
         return;
     }
     m_ficha->terminaEdicion();

@@ -183,7 +183,8 @@ void frmIni::Command1_Click()
         const Status s
             = data::GrabaParametroTerminal(terminal::ConexionBD(), actual, terminal::cIDKuz, fila);
         if (!s.ok()) {
-            common::MuestraAviso(s.error(), s.code(), kFalso);
+            if (!VentanaMantenimiento::avisaRegistroEliminado(s))
+                common::MuestraAviso(s.error(), s.code(), kFalso);
             return;
         }
         id = actual;

@@ -178,7 +178,8 @@ void frmMTarj::bAceptar_Click()
     else
         guardado = data::AltaTarjetaCamarero(db, dpto, cam, *tarjeta);
     if (!guardado.ok()) {
-        VentanaMantenimiento::avisaFalloSentencia(db.lastError(), txtNTarjeta->text());
+        if (!VentanaMantenimiento::avisaRegistroEliminado(guardado))
+            VentanaMantenimiento::avisaFalloSentencia(db.lastError(), txtNTarjeta->text());
         return;
     }
     m_ficha->lAlta = m_ficha->lModificacion = false;

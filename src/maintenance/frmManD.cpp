@@ -726,6 +726,18 @@ void frmManD::MuestraModo(bool edita)
 
 void frmManD::LimpiaFicha()
 {
+    // A new department starts from the table's defaults, never from the one shown before: the
+    // card as a row of Nulls shows it, with the columns it cannot show as Null at their defaults.
+    static const QHash<QByteArray, QVariant> defectos = {
+        { "IdDepartamento", QString() },
+        { "Descripcion", QString() },
+        { "nCopiasZ", 1 },
+        { "MesaBarra", 100 },
+        { "CopiasImpCocina", 1 },
+        { "RutaLogo", QString() },
+        { "nCopiasPreticket", 0 },
+    };
+    muestraFicha([](const char *c) { return defectos.value(QByteArray(c)); });
     for (TextField *t :
         { cCódigo, cDescripción, cCódigoFrontM, cCódigoFrontT, cCódigoFrontN, cCódigoFrontTips })
         t->clear();
@@ -748,7 +760,11 @@ void frmManD::MuestraDepartamento()
     }
     if (Data1->currentRow() < 0)
         return;
-    auto v = [this](const char *c) { return Data1->value(QString::fromUtf8(c)); };
+    muestraFicha([this](const char *c) { return Data1->value(QString::fromUtf8(c)); });
+}
+
+void frmManD::muestraFicha(const std::function<QVariant(const char *)> &v)
+{
     QStringList errores;
     // A Null where the column has no default keeps what the box showed, and is told.
     auto texto = [&](TextField *t, const char *c, const std::optional<QString> &siNulo) {
@@ -868,12 +884,16 @@ void frmManD::MuestraDepartamento()
     texto(IdOferta, "Pk_Oferta", cero);
     IdOferta_Change();
     for (size_t i = 0; i < nCopiasCocina.size(); ++i) {
-        const QVariant c = Data1->value(QStringLiteral("nCopiasCocina%1").arg(i + 1));
+        const QVariant c
+            = v(QByteArray("nCopiasCocina" + QByteArray::number(qulonglong(i + 1))).constData());
         nCopiasCocina[i] = c.isNull() ? 1 : c.toInt();
     }
     for (size_t i = 0; i < PitidoCocina.size(); ++i)
         PitidoCocina[i]
-            = marcado(Data1->value(QStringLiteral("PitidoImpresora%1").arg(i + 1))) ? 1 : 0;
+            = marcado(v(QByteArray("PitidoImpresora" + QByteArray::number(qulonglong(i + 1)))
+                            .constData()))
+            ? 1
+            : 0;
     m_contadores = { v("Tiquet"), v("TiquetAbono"), v("Albaran"), v("MesaBarra") };
     for (const QString &e : errores)
         Modal::msgBox(e, QStringLiteral("Captura de Errores"), QMessageBox::Information);
@@ -1116,6 +1136,8 @@ void frmManD::bAceptar_Click()
     const Status s = data::GuardaDepartamento(terminal::ConexionBD(), v,
         alta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion, m_contadores, &fallo);
     if (!s.ok()) {
+        if (VentanaMantenimiento::avisaRegistroEliminado(s))
+            return;
         if (fallo.kind != DbErrorKind::None)
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
         else

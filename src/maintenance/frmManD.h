@@ -18,6 +18,8 @@
 
 #include <array>
 
+#include <functional>
+
 namespace kuz::maintenance {
 
 // The departments (sales outlets): browsed, created, changed on four tabs and deleted.
@@ -111,6 +113,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The card from one department's columns by name; an invalid value is a Null column.
+    void muestraFicha(const std::function<QVariant(const char *)> &v);
     void construyeLista();
     void construyeGenerales(QWidget *pagina);
     void construyeVarios(QWidget *pagina);

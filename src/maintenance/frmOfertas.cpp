@@ -111,6 +111,9 @@ frmOfertas::frmOfertas()
         cCódigo->clear();
         cDescripción->clear();
         ListOferta->clear();
+        // Neither kind: a new offer never takes the one shown before's.
+        EsDescuento->setChecked(false);
+        EsSuplemento->setChecked(false);
     };
     m_ficha->ponModo(ModoMantenimiento::Consulta);
     cCódigo->setEnabled(false);
@@ -220,7 +223,9 @@ void frmOfertas::bAceptar_Click()
             id = *nuevo;
     }
     if (!guardado.ok()) {
-        common::MuestraAviso(guardado.error(), QStringLiteral("Error: ") + guardado.code(), kFalso);
+        if (!VentanaMantenimiento::avisaRegistroEliminado(guardado))
+            common::MuestraAviso(
+                guardado.error(), QStringLiteral("Error: ") + guardado.code(), kFalso);
         return;
     }
     m_ficha->terminaEdicion();

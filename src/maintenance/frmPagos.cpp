@@ -455,6 +455,10 @@ void frmPagos::MuestraModo(bool edita)
 
 void frmPagos::LimpiaFicha()
 {
+    // A new method starts from the table's defaults, never from the one shown before (a card
+    // method would take a cash method's hotel code): the card as a row of Nulls shows it.
+    muestraFicha(
+        [](const char *c) { return qstrcmp(c, "CopiasImp") == 0 ? QVariant(1) : QVariant(); });
     cCódigo->clear();
     cDescripción->clear();
     cCódigoFront->clear();
@@ -489,7 +493,13 @@ void frmPagos::MuestraFormaPago()
         }
         return;
     }
-    auto v = [this](const char *columna) { return Data1->value(QLatin1String(columna)); };
+    muestraFicha([this](const char *columna) { return Data1->value(QLatin1String(columna)); });
+    bEliminar->setEnabled(true);
+    bModificar->setEnabled(true);
+}
+
+void frmPagos::muestraFicha(const std::function<QVariant(const char *)> &v)
+{
     cCódigo->setText(texto(v("IdCodFormaPago")));
     const QVariant tipo = v("Tipo");
     const int t = tipo.isNull() ? 0 : tipo.toInt();
@@ -550,8 +560,6 @@ void frmPagos::MuestraFormaPago()
         }
     }
     cAllInclusive->setChecked(marcado(v("Allinclusive")));
-    bEliminar->setEnabled(true);
-    bModificar->setEnabled(true);
 }
 
 void frmPagos::txtCodHotel_Change()
@@ -688,6 +696,8 @@ void frmPagos::bAceptar_Click()
     const Status s = data::GuardaFormaPago(terminal::ConexionBD(), f,
         m_ficha->lModificacion ? data::ModoFicha::Modificacion : data::ModoFicha::Alta, &fallo);
     if (!s.ok()) {
+        if (VentanaMantenimiento::avisaRegistroEliminado(s))
+            return;
         if (fallo.kind == DbErrorKind::Busy)
             common::MuestraAviso(DbError::userText(fallo.kind), QStringLiteral("Error"), kFalso);
         else

@@ -16,6 +16,8 @@
 
 #include <array>
 
+#include <functional>
+
 namespace kuz::maintenance {
 
 // The payment methods of one department: listed, created, changed on three tabs and deleted;
@@ -103,6 +105,8 @@ protected:
     void onActivate() override;
 
 private:
+    // The card from one method's columns by name; an invalid value is a Null column.
+    void muestraFicha(const std::function<QVariant(const char *)> &v);
     void construyeLista();
     void construyeParametros(QWidget *pagina);
     void construyeFront(QWidget *pagina);

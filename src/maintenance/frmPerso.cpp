@@ -320,10 +320,14 @@ void frmPerso::LimpiaFicha()
     cDescripción->clear();
     m_clave = ClaveEnEdicion::deFila(QVariant());
     cPass->clear();
-    const auto &lista = data::DerechosPersonal();
-    for (size_t i = 0; i < lista.size(); ++i)
-        if (lista[i].limpiaAlta)
-            derechos[i]->setChecked(false);
+    // A new member starts with no right, no cost, no department and no card, never with those
+    // of the member shown before.
+    for (QCheckBox *d : derechos)
+        d->setChecked(false);
+    cCosteHora->setText(QStringLiteral("0"));
+    for (int i = 0; i < ListDptos->topLevelItemCount(); ++i)
+        ListDptos->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    txtCodigosTarjeta->clear();
 }
 
 void frmPerso::EstableceModo(bool edita)
@@ -381,6 +385,8 @@ void frmPerso::bAceptar_Click()
     DbError fallo;
     const Status s = data::GuardaPersonal(terminal::ConexionBD(), f, alta, &campo, &fallo);
     if (!s.ok()) {
+        if (VentanaMantenimiento::avisaRegistroEliminado(s))
+            return;
         if (fallo.kind != DbErrorKind::None && fallo.kind != DbErrorKind::Busy)
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text().trimmed());
         else

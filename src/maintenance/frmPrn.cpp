@@ -1,9 +1,11 @@
 #include "maintenance/frmPrn.h"
 
 #include "common/Avisos.h"
+#include "data/catalogo/RegistroEliminado.h"
 #include "dialogs/DialogosNombre.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmTeclado.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
@@ -308,6 +310,11 @@ void frmPrn::bAceptar_Click()
         params);
     if (!r.ok())
         return falloBd(r.error());
+    // The profile deleted meanwhile on another terminal: nothing is stored, the dialog stays.
+    if (*r == 0) {
+        VentanaMantenimiento::avisaRegistroEliminado(data::registroEliminado());
+        return;
+    }
     accept();
 }
 

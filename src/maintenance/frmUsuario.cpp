@@ -212,6 +212,8 @@ void frmUsuario::bAceptar_Click()
     DbError fallo;
     const auto r = data::GuardaUsuario(terminal::ConexionBD(), f, alta, &campo, &fallo);
     if (!r.ok()) {
+        if (VentanaMantenimiento::avisaRegistroEliminado(Status::failureOf(r)))
+            return;
         if (fallo.kind != DbErrorKind::None && fallo.kind != DbErrorKind::Busy)
             VentanaMantenimiento::avisaFalloSentencia(
                 fallo, alta ? QString() : cCódigo->text().trimmed());

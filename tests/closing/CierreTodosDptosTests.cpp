@@ -1,28 +1,34 @@
 // The X and the Z summed over the site on the demo site: one report of every department but the
 // sixth, on the last department's settings, and a Z that moves exactly the lines it read, each
 // department under its own next number, or nothing; on both engines and between two terminals.
-#include "closing/ImpresoraCaeEnLaZ.h"
 #include "closing/AmbitoCierre.h"
 #include "closing/CierreTodosDptos.h"
+#include "closing/ImpresoraCaeEnLaZ.h"
 #include "closing/LineasInforme.h"
 #include "closing/ProcesoZ.h"
 #include "closing/RecorridoListado.h"
 #include "closing/SitioCierre.h"
 #include "closing/TotalesCierre.h"
+#include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "support/DbFixture.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/HttpTestServer.h"
 #include "support/Importes.h"
 #include "support/Impresion.h"
+#include "support/ProcesoHijo.h"
 #include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <map>
+
+#include <unistd.h>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -390,6 +396,85 @@ TEST_P(CierreTodosDptosTest, TodosDptosAFailureAtEachStepOfTheZChangesNothing)
     EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
     Param.lLaser = QStringLiteral("0");
     EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM TiraZ", "SELECT COUNT(*) FROM VentasDia",
+                  "SELECT COUNT(*) FROM TotalProducciones", "SELECT COUNT(*) FROM Tira" }),
+        QStringList({ "3", "2", "2", "1" }));
+}
+
+// A terminal running the summed Z of the site, stopped for good inside its transaction once the
+// first department's lines are moved and the second's are being deleted.
+TEST(ZSumadaKillHijo, Entrada)
+{
+    if (qEnvironmentVariableIsEmpty("KUZ_ZSUMADA_HIJO"))
+        return;
+    const auto st = ConexionBD().open(test::conexionDelPadre());
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    cIDKuz = QStringLiteral("1");
+    CargaParametros(cIDKuz);
+    test::cuentasEnCarpeta(qEnvironmentVariable("KUZ_ZSUMADA_HIJO"));
+    platform::Clock::set(QDateTime(QDate(2026, 12, 18), QTime(23, 15, 30)));
+    Param.lTamañoLetraCierre = 1;
+    Param.PreFactura = QStringLiteral("0");
+    Param.PreFacturaTexto = QStringLiteral("0");
+    Param.lCierreXAcumuladoTodosDptos = 1;
+    Param.lCierreZAcumuladoTodosDptos = 1;
+    Param.lCierreCogeIvaInc = QStringLiteral("1");
+    platform::Modal::script([](QDialog &d) { d.reject(); });
+    EntornoCierre entorno;
+    entorno.avisos.aviso = [](const QString &m, const QString &t) {
+        ADD_FAILURE() << t.toStdString() << ": " << m.toStdString();
+    };
+    entorno.avisos.pregunta = [](const QString &, const QString &) { return true; };
+    int borrados = 0;
+    entorno.ganchoZ = [&borrados](PasoZ p) {
+        if (p == PasoZ::Borrado && ++borrados == 2) {
+            test::avisaPadre('g');
+            for (;;)
+                pause();
+        }
+        return Status();
+    };
+    PeticionCierre p;
+    p.z = true;
+    p.todos = true;
+    p.departamento = 1;
+    p.dptoCierre = 1;
+    p.camarero = 1;
+    p.idKuz = QStringLiteral("1");
+    p.destino = QStringLiteral("Impresora Tickets");
+    ListadoZTodosDptos(ConexionBD(), p, entorno);
+    ADD_FAILURE() << "the Z ended while it was to be killed";
+    ConexionBD().close();
+}
+
+// kill -9 inside the summed Z, one department moved and the next being moved: on restart the
+// day is whole, no line in the history, no number taken, no day record; the next Z closes it.
+TEST_P(CierreTodosDptosTest, TodosDptosAKillDuringTheZLeavesTheDayWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList antes = estado();
+    test::VariablesHijo v = test::variablesConexion(database().settings());
+    // The child prints where this site prints (it never gets that far).
+    v.emplaceBack(QByteArray("KUZ_ZSUMADA_HIJO"), carpeta.path().toUtf8());
+    {
+        test::ProcesoHijo hijo({ QStringLiteral("--gtest_filter=ZSumadaKillHijo.Entrada"),
+                                   QStringLiteral("--gtest_brief=1") },
+            v, dir.filePath(QStringLiteral("hijo")));
+        ASSERT_TRUE(hijo.iniciado());
+        const char aviso = hijo.esperaAviso(60000);
+        if (aviso != 'g') {
+            QFile salida(dir.filePath(QStringLiteral("hijo")));
+            salida.open(QIODevice::ReadOnly);
+            FAIL() << "the child never reached the second department's move:\n"
+                   << salida.readAll().toStdString();
+        }
+        hijo.mata();
+    }
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores")), 0);
+    EXPECT_EQ(ListadoZTodosDptos(db(), pide(true), entorno), FinCierre::Hecho);
+    Param.lLaser = QStringLiteral("0");
     EXPECT_EQ(filas({ "SELECT COUNT(*) FROM TiraZ", "SELECT COUNT(*) FROM VentasDia",
                   "SELECT COUNT(*) FROM TotalProducciones", "SELECT COUNT(*) FROM Tira" }),
         QStringList({ "3", "2", "2", "1" }));

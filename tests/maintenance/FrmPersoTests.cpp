@@ -165,20 +165,20 @@ TEST_P(FrmPerso, ItShowsEachMemberWithoutItsPasswordAndKeepsTheWindowsDepartment
         }
 }
 
-TEST_P(FrmPerso, ANewMemberKeepsTheTenRightsTheCostAndTheDepartmentsOfTheOneShown)
+TEST_P(FrmPerso, ANewMemberStartsWithNoRightCostOrDepartmentOfTheOneShown)
 {
     frmPerso *w = abre();
     muestraFila(w, 3);
     w->cCosteHora->setText(QStringLiteral("1.250"));
     const QString antes = derechos(w);
+    ASSERT_NE(antes, QString(antes.size(), u'0'));
     w->bAlta->press();
     EXPECT_EQ(w->cModo->caption(), "Alta");
     EXPECT_EQ(w->cCódigo->text(), "");
     EXPECT_EQ(w->cPass->text(), "");
-    // The nine rights a new member starts without.
-    QString esperado = antes;
-    for (int i : { 0, 1, 2, 3, 4, 5, 6, 7, 17 })
-        esperado[i] = u'0';
+    EXPECT_EQ(w->cCosteHora->text(), "0");
+    EXPECT_EQ(marcados(w), "");
+    QString esperado(antes.size(), u'0');
     EXPECT_EQ(derechos(w), esperado);
     w->cAdmin->setChecked(true);
     esperado[0] = u'1';
@@ -189,11 +189,9 @@ TEST_P(FrmPerso, ANewMemberKeepsTheTenRightsTheCostAndTheDepartmentsOfTheOneShow
     QString guardados = fila(9, kDerechosSql);
     guardados.remove(u'|');
     EXPECT_EQ(guardados, esperado);
-    EXPECT_EQ(
-        fila(9, "Nombre, IdCodDpto, ROUND(CostePersonal, 4), Clave"), "D'Artagnan|2|1250|Null");
-    EXPECT_EQ(
-        filas({ "SELECT IdDepartamento FROM Personal_Departamentos WHERE IdCodPersonal = 9" }),
-        QStringList({ "2" }));
+    EXPECT_EQ(fila(9, "Nombre, IdCodDpto, ROUND(CostePersonal, 4), Clave"), "D'Artagnan|2|0|Null");
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM Personal_Departamentos WHERE IdCodPersonal = 9" }),
+        QStringList({ "0" }));
     // The row shown before the new member is current again.
     EXPECT_EQ(w->cCódigo->text(), "3");
 

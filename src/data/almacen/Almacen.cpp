@@ -38,12 +38,15 @@ Result<Rows> FamiliasAlmacen(Db &db)
 Status GuardaFamiliaAlmacen(
     Db &db, int codigo, const QString &descripcion, bool alta, DbError *fallo)
 {
-    const auto hecho = alta
-        ? db.exec(QStringLiteral("INSERT INTO ALM_Familias (IdFamilia, Descripcion) VALUES (?, ?)"),
-            { codigo, descripcion })
-        : db.exec(QStringLiteral("UPDATE ALM_Familias SET Descripcion = ? WHERE IdFamilia = ?"),
-            { descripcion, codigo });
-    return escrito(db, hecho, fallo);
+    if (!alta)
+        return cambioPorClave(db,
+            db.exec(QStringLiteral("UPDATE ALM_Familias SET Descripcion = ? WHERE IdFamilia = ?"),
+                { descripcion, codigo }),
+            fallo);
+    return escrito(db,
+        db.exec(QStringLiteral("INSERT INTO ALM_Familias (IdFamilia, Descripcion) VALUES (?, ?)"),
+            { codigo, descripcion }),
+        fallo);
 }
 
 Result<Rows> ArticulosFamiliaAlmacen(Db &db, int familia)
@@ -55,14 +58,17 @@ Result<Rows> ArticulosFamiliaAlmacen(Db &db, int familia)
 
 Status GuardaArticuloAlmacen(Db &db, const ArticuloAlmacen &a, bool alta, DbError *fallo)
 {
-    const auto hecho = alta
-        ? db.exec(QStringLiteral("INSERT INTO ALM_ARTICULOS (IdFamilia, IdProducto, Descripcion, "
-                                 "PRECIO_COSTE, Unidad) VALUES (?, ?, ?, ?, ?)"),
-            { a.familia, a.codigo, a.descripcion, a.precioCoste.toVariant(), a.unidad })
-        : db.exec(QStringLiteral("UPDATE ALM_ARTICULOS SET Descripcion = ?, PRECIO_COSTE = ?, "
-                                 "Unidad = ? WHERE IdFamilia = ? AND IdProducto = ?"),
-            { a.descripcion, a.precioCoste.toVariant(), a.unidad, a.familia, a.codigo });
-    return escrito(db, hecho, fallo);
+    if (!alta)
+        return cambioPorClave(db,
+            db.exec(QStringLiteral("UPDATE ALM_ARTICULOS SET Descripcion = ?, PRECIO_COSTE = ?, "
+                                   "Unidad = ? WHERE IdFamilia = ? AND IdProducto = ?"),
+                { a.descripcion, a.precioCoste.toVariant(), a.unidad, a.familia, a.codigo }),
+            fallo);
+    return escrito(db,
+        db.exec(QStringLiteral("INSERT INTO ALM_ARTICULOS (IdFamilia, IdProducto, Descripcion, "
+                               "PRECIO_COSTE, Unidad) VALUES (?, ?, ?, ?, ?)"),
+            { a.familia, a.codigo, a.descripcion, a.precioCoste.toVariant(), a.unidad }),
+        fallo);
 }
 
 Result<QString> CodigoPropuestoArticulo(Db &db, int familia)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/catalogo/RegistroEliminado.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
@@ -24,6 +25,20 @@ inline platform::Status falloBd(const platform::Db &db, const QString &texto)
         return platform::Status::failure(
             platform::DbError::userText(platform::DbErrorKind::Busy), QStringLiteral("Error"));
     return platform::Status::failure(texto, QStringLiteral("Error: ") + db.lastError().code);
+}
+
+// The outcome of an UPDATE by key: refused by the database as falloSentencia, and refused too
+// when it touched no row.
+inline platform::Status cambioPorClave(
+    const platform::Db &db, const platform::Result<int> &hecho, platform::DbError *fallo = nullptr)
+{
+    if (!hecho.ok())
+        return falloSentencia(db, fallo);
+    if (*hecho == 0)
+        return registroEliminado(fallo);
+    if (fallo)
+        *fallo = {};
+    return {};
 }
 
 // Locks the row a delete is about to check and remove (`donde`, a WHERE clause of the code with

@@ -141,12 +141,18 @@ Status GuardaDepartamento(Db &db, const QHash<QString, QVariant> &valores, ModoF
     const QString sql
         = QStringLiteral("UPDATE Departamentos SET ") + asignaciones.join(u',') + donde;
     auto r = db.exec(sql, parametros + condiciones);
-    if (!r.ok())
-        return falloSentencia(db, fallo);
-    if (*r == 0 && contadorEditado)
-        return Status::failure(QStringLiteral("El contador ha cambiado en otro terminal..."),
-            QStringLiteral("Error de contador"));
-    return {};
+    if (r.ok() && *r == 0 && contadorEditado) {
+        // No row: either the counter moved on or the department itself is gone.
+        auto existe = db.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM Departamentos WHERE IdDepartamento = ?"),
+            { valores.value(QStringLiteral("IdDepartamento")) });
+        if (!existe.ok())
+            return falloSentencia(db, fallo);
+        if (existe->toInt() > 0)
+            return Status::failure(QStringLiteral("El contador ha cambiado en otro terminal..."),
+                QStringLiteral("Error de contador"));
+    }
+    return cambioPorClave(db, r, fallo);
 }
 
 Status EliminaDepartamento(Db &db, int idDepartamento, DbError *fallo)

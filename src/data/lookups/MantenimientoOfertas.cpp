@@ -1,5 +1,6 @@
 #include "data/lookups/MantenimientoOfertas.h"
 
+#include "data/catalogo/RegistroEliminado.h"
 #include "data/lookups/FalloEscritura.h"
 
 #include <cmath>
@@ -87,6 +88,8 @@ Status ModificaOferta(Db &db, int idOferta, const FichaOferta &ficha)
         v);
     if (!r.ok())
         return falloEscritura<Status>(db, r);
+    if (*r == 0)
+        return registroEliminado();
     return {};
 }
 

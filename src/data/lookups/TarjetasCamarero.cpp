@@ -1,5 +1,6 @@
 #include "data/lookups/TarjetasCamarero.h"
 
+#include "data/catalogo/RegistroEliminado.h"
 #include "data/lookups/FalloEscritura.h"
 
 #include <QRegularExpression>
@@ -54,11 +55,13 @@ Status AltaTarjetaCamarero(Db &db, int departamento, int camarero, int tarjeta)
 
 Status CambiaTarjetaCamarero(Db &db, int departamento, int camarero, int anterior, int tarjeta)
 {
-    return hecho(db.exec(QStringLiteral("UPDATE TarjetasCamarero SET IdDepartamento = ?, "
-                                        "IdCamarero = ?, IdTarjeta = ? WHERE IdDepartamento = ? "
-                                        "AND IdCamarero = ? AND IdTarjeta = ?"),
-                     { departamento, camarero, tarjeta, departamento, camarero, anterior }),
-        db);
+    const auto r = db.exec(QStringLiteral("UPDATE TarjetasCamarero SET IdDepartamento = ?, "
+                                          "IdCamarero = ?, IdTarjeta = ? WHERE IdDepartamento = ? "
+                                          "AND IdCamarero = ? AND IdTarjeta = ?"),
+        { departamento, camarero, tarjeta, departamento, camarero, anterior });
+    if (r.ok() && *r == 0)
+        return registroEliminado();
+    return hecho(r, db);
 }
 
 Status EliminaTarjetaCamarero(Db &db, int tarjeta)

@@ -51,6 +51,7 @@ Status GuardaFormaPago(Db &db, const FichaFormaPago &f, ModoFicha modo, DbError 
             + columnas.split(QStringLiteral(", ")).join(QStringLiteral(" = ?, "))
             + QStringLiteral(" = ? WHERE IdDepartamento = ? AND IdCodFormaPago = ?");
         params = valores + QVariantList { f.departamento, f.codigo };
+        return cambioPorClave(db, db.exec(sql, params), fallo);
     }
     if (!db.exec(sql, params).ok())
         return falloSentencia(db, fallo);

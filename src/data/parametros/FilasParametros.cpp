@@ -1,5 +1,6 @@
 #include "data/parametros/FilasParametros.h"
 
+#include "data/catalogo/RegistroEliminado.h"
 #include "platform/core/Crypto.h"
 #include "terminal/TerminalParams.h"
 
@@ -123,11 +124,13 @@ Status GrabaParametroTerminal(Db &db, int id, const QString &terminal, const Fil
         params << **valor;
     }
     params << id;
-    if (!db.exec(QStringLiteral("UPDATE Parametros_KUZ SET ") + sets
-                   + QStringLiteral(" WHERE ID = ?"),
-               params)
-             .ok())
+    const auto r = db.exec(
+        QStringLiteral("UPDATE Parametros_KUZ SET ") + sets + QStringLiteral(" WHERE ID = ?"),
+        params);
+    if (!r.ok())
         return falloBd(db, fila.parametro);
+    if (*r == 0)
+        return registroEliminado();
     return {};
 }
 

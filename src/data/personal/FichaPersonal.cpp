@@ -1,5 +1,7 @@
 #include "data/personal/FichaPersonal.h"
 
+#include "data/catalogo/RegistroEliminado.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -175,11 +177,14 @@ Status GuardaPersonal(
                 valores << *ficha.clave;
             }
             valores << codigo;
-            if (!db.exec(QStringLiteral("UPDATE Personal SET ") + sets
-                           + QStringLiteral(" WHERE IdCodPersonal = ?"),
-                       valores)
-                     .ok())
+            const auto r = db.exec(QStringLiteral("UPDATE Personal SET ") + sets
+                    + QStringLiteral(" WHERE IdCodPersonal = ?"),
+                valores);
+            if (!r.ok())
                 return falloSentencia(db, fallo);
+            // A member deleted meanwhile gets no departments back either.
+            if (*r == 0)
+                return registroEliminado(fallo);
         }
 
         if (!db.exec(QStringLiteral("DELETE FROM Personal_Departamentos WHERE IdCodPersonal = ?"),

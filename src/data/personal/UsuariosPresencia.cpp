@@ -1,5 +1,6 @@
 #include "data/personal/UsuariosPresencia.h"
 
+#include "data/catalogo/RegistroEliminado.h"
 #include "data/personal/FichaPersonal.h"
 
 namespace kuz::data {
@@ -56,11 +57,13 @@ Result<int> GuardaUsuario(
         valores << *ficha.password;
     }
     valores << ficha.idUsuario;
-    if (!db.exec(QStringLiteral("UPDATE Usuarios SET ") + sets
-                   + QStringLiteral(" WHERE IdUsuario = ?"),
-               valores)
-             .ok())
+    const auto r = db.exec(
+        QStringLiteral("UPDATE Usuarios SET ") + sets + QStringLiteral(" WHERE IdUsuario = ?"),
+        valores);
+    if (!r.ok())
         return falloSentencia<int>(db, fallo);
+    if (*r == 0)
+        return Result<int>::failureOf(registroEliminado(fallo));
     return ficha.idUsuario;
 }
 

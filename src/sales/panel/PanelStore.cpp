@@ -1,5 +1,6 @@
 #include "sales/panel/PanelStore.h"
 
+#include "data/catalogo/RegistroEliminado.h"
 #include "data/lookups/Lectura.h"
 #include "dialogs/PaletaColores.h"
 #include "platform/db/Db.h"
@@ -269,14 +270,18 @@ platform::Status rebuildTop40(Db &db, int departamento, const std::vector<Produc
 namespace {
 
 // The panel's row, locked so that a second writer of the same panel waits for the first and
-// then sees what it wrote.
-platform::Status bloqueaPanel(Db &db, int departamento, int pestana)
+// then sees what it wrote. With `debeExistir`, a panel deleted meanwhile refuses the write.
+platform::Status bloqueaPanel(Db &db, int departamento, int pestana, bool debeExistir = false)
 {
     auto r = bloqueaFila(db,
         QStringLiteral("SELECT IdCodigoPestana FROM Pestanas WHERE IdDepartamento = ? AND "
                        "IdCodigoPestana = ?"),
         { departamento, pestana });
-    return r.ok() ? platform::Status() : platform::Status::failure(r.error());
+    if (!r.ok())
+        return platform::Status::failure(r.error());
+    if (debeExistir && !*r)
+        return data::registroEliminado();
+    return {};
 }
 
 } // namespace
@@ -296,7 +301,7 @@ platform::Status GuardaPaginaPanel(Db &db, int departamento, int pestana, int nu
         Q_ASSERT(b.posicion >= 0 && b.posicion < kSlots);
     const int primero = kSlots * numero;
     return enTransaccion(db, [&]() -> Status {
-        if (Status s = bloqueaPanel(db, departamento, pestana); !s.ok())
+        if (Status s = bloqueaPanel(db, departamento, pestana, true); !s.ok())
             return s;
         if (Status s = ejecuta(db,
                 QStringLiteral("DELETE FROM Botones WHERE IdDepartamento = ? AND "

@@ -772,6 +772,8 @@ void frmCfgPa::bAceptar_Click()
     const Status s = panel::GuardaPaginaPanel(
         terminal::ConexionBD(), departamento(), pestana, numero, botones);
     if (!s.ok()) {
+        if (maintenance::VentanaMantenimiento::avisaRegistroEliminado(s))
+            return;
         // The page stays on screen as it was, and stored as it was before. A sub-panel without
         // a page is no passing failure: only why is told.
         common::MuestraAviso(s.code() == QLatin1String(panel::kSubPanelSinPagina)

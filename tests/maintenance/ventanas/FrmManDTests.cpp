@@ -210,10 +210,10 @@ TEST_P(FrmManD, ACreationAndAChangeAreStoredAndACodeTakenIsTold)
 {
     auto *w = abre();
     w->bAlta_Click();
-    // The new department starts from the one shown, less what the card clears.
+    // The new department starts from the defaults, never from the one shown.
     EXPECT_EQ(w->cCódigo->text(), QString());
     EXPECT_EQ(w->cImp[2]->caption(), QString());
-    EXPECT_EQ(w->cImp[3]->caption(), QStringLiteral("Impresora Cocina"));
+    EXPECT_EQ(w->cImp[3]->caption(), QString());
     w->cCódigo->setText(QStringLiteral("5"));
     w->cDescripción->setText(QStringLiteral("Terraza"));
     w->CPrecios[0]->setText(QStringLiteral("8,5"));

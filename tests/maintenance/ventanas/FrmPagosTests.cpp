@@ -296,14 +296,15 @@ TEST_P(FrmPagos, ACreationAndAChangeAreStoredAndATakenCodeIsTold)
                        "AND IdCodFormaPago = 1"));
     auto *w = abre();
     w->bAlta_Click();
-    // A new method starts as cash, without picture or voucher; the rest stays as shown.
+    // A new method starts as cash, without picture or voucher, and from the defaults in
+    // everything else: nothing of the method shown.
     EXPECT_TRUE(w->bTipo[0]->isChecked());
     EXPECT_EQ(w->cCódigo->text() + w->cDescripción->text() + w->cCódigoFront->text(), QString());
     EXPECT_EQ(w->ImpTicket->text(), QStringLiteral("0"));
-    EXPECT_EQ(w->lcopiaImp->text(), QStringLiteral("3"));
-    EXPECT_EQ(w->txtFrontInput2->text(), QStringLiteral("/i.dbf"));
-    EXPECT_EQ(w->txtCodPagoCloud->text(), QStringLiteral("4"));
-    EXPECT_TRUE(w->cActuFront->isChecked());
+    EXPECT_EQ(w->lcopiaImp->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->txtFrontInput2->text(), QString());
+    EXPECT_EQ(w->txtCodPagoCloud->text(), QStringLiteral("0"));
+    EXPECT_FALSE(w->cActuFront->isChecked());
     EXPECT_TRUE(w->cCódigo->isEnabled());
 
     w->cCódigo->setText(QStringLiteral(" 12 "));
@@ -332,15 +333,15 @@ TEST_P(FrmPagos, ACreationAndAChangeAreStoredAndATakenCodeIsTold)
     EXPECT_EQ(r.value("Tipo").toInt(), 2);
     EXPECT_EQ(importe(r), QStringLiteral("1250.0000"));
     EXPECT_EQ(r.value("EsTicket").toInt(), 1);
-    EXPECT_EQ(r.value("CopiasImp").toInt(), 3);
-    EXPECT_EQ(r.value("DesvioRuta").toInt(), 1);
-    EXPECT_EQ(r.value("cRutaPara").toString(), QStringLiteral("/p.dbf"));
+    EXPECT_EQ(r.value("CopiasImp").toInt(), 1);
+    EXPECT_EQ(r.value("DesvioRuta").toInt(), 0);
+    EXPECT_EQ(r.value("cRutaPara").toString(), QString());
     EXPECT_EQ(r.value("DesvioPMSSQL").toInt(), 1);
     EXPECT_EQ(r.value("CodHotelDesvioPMS").toString(), QStringLiteral("1"));
     EXPECT_EQ(r.value("DesvioConceptoDpto").toInt(), 1);
     EXPECT_EQ(r.value("IdCodConcepto").toString(), QStringLiteral("103"));
     EXPECT_EQ(r.value("CODIGO_PMS_CLOUD").toString(), QStringLiteral("0"));
-    EXPECT_EQ(r.value("nom_pms_cloud").toString(), QStringLiteral("Caja"));
+    EXPECT_EQ(r.value("nom_pms_cloud").toString(), QStringLiteral("0"));
     EXPECT_EQ(r.value("Allinclusive").toInt(), 1);
     EXPECT_EQ(r.value("EsCredito").toInt(), 0);
     EXPECT_EQ(r.value("Traspasado").toInt(), 0);

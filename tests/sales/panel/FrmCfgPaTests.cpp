@@ -324,6 +324,29 @@ TEST_P(FrmCfgPaTest, AFailedSaveKeepsThePageOnScreenAndAsStored)
     EXPECT_EQ(botones(20), "0|20|2001|0|0 / 1|20|2002|0|0 / 2|20|2010|0|0 / 45|1|101|1|5");
 }
 
+// Another terminal deletes the panel while this one edits its page: the save is refused with
+// the notice and no button is written under the deleted panel.
+TEST_P(FrmCfgPaTest, APageWhosePanelWasDeletedElsewhereIsNotWritten)
+{
+    auto *w = abre();
+    familiaPruebas(*w);
+    vaAPanel(*w, 20);
+    w->bModificar->press();
+    w->bModi->click();
+    vaAProducto(*w, 2001);
+    w->bBoton(0)->press();
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->exec(QStringLiteral("DELETE FROM Pestanas WHERE IdDepartamento = 1 AND "
+                                       "IdCodigoPestana = 20"))
+                    .ok());
+    w->bAceptar->press();
+    EXPECT_EQ(dialogos,
+        QStringList { QStringLiteral("Error: El registro ha sido eliminado en otro terminal...") });
+    EXPECT_TRUE(w->editando());
+    EXPECT_EQ(botones(20), "45|1|101|1|5");
+}
+
 TEST_P(FrmCfgPaTest, ASubPanelWithoutAPageIsRefusedAndNothingWritten)
 {
     sql(QStringLiteral("UPDATE SubPestanas SET IdCodigoSubPestana = 9 WHERE IdCodigoPestana = 21"));

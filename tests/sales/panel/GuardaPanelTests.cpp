@@ -4,9 +4,14 @@
 #include "platform/db/Db.h"
 #include "sales/panel/PanelStore.h"
 #include "support/DbFixture.h"
+#include "support/ProcesoHijo.h"
 #include "support/Textos.h"
 
+#include <QTemporaryDir>
+
 #include <thread>
+
+#include <unistd.h>
 
 namespace guarda_panel_tests {
 
@@ -261,6 +266,48 @@ TEST_P(GuardaPanelTest, ALockHeldBeyondTheWaitIsToldAndWritesNothing)
     ASSERT_TRUE(t.commit().ok());
     EXPECT_EQ(botones(),
         "6|1|1|101|0|0 / 6|41|3|311|1|1 / 6|80|3|321|2|0 / 6|119|3|322|2|39 / 6|359|3|381|8|39 / "
+        "7|0|4|401|0|0");
+}
+
+// A terminal saving page 0 of the restaurant's panel 6, stopped for good once the page's old
+// buttons are deleted inside its transaction.
+TEST(GuardaPanelKillHijo, Entrada)
+{
+    if (qEnvironmentVariableIsEmpty("KUZ_PANEL_HIJO"))
+        return;
+    Db db;
+    const auto st = db.open(test::conexionDelPadre());
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    const Status s = GuardaPaginaPanel(db, 1, 6, 0, { { 3, 1, 101 }, { 7, 2, 202 } }, [] {
+        test::avisaPadre('g');
+        for (;;)
+            pause();
+        return Status();
+    });
+    FAIL() << "the save ended while it was to be killed: " << s.error().toStdString();
+}
+
+// kill -9 inside a page save: on restart the store is whole as before, and the panel takes the
+// next save at once.
+TEST_P(GuardaPanelTest, AKillDuringAPageSaveLeavesTheStoreAsItWas)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const std::string antes = todo();
+    test::VariablesHijo v = test::variablesConexion(database().settings());
+    v.emplaceBack(QByteArray("KUZ_PANEL_HIJO"), QByteArray("1"));
+    {
+        test::ProcesoHijo hijo({ QStringLiteral("--gtest_filter=GuardaPanelKillHijo.Entrada"),
+                                   QStringLiteral("--gtest_brief=1") },
+            v, carpeta.filePath(QStringLiteral("hijo")));
+        ASSERT_TRUE(hijo.iniciado());
+        ASSERT_EQ(hijo.esperaAviso(30000), 'g');
+        hijo.mata();
+    }
+    EXPECT_EQ(todo(), antes);
+    ASSERT_TRUE(GuardaPaginaPanel(db(), 1, 6, 0, { { 3, 1, 101 } }).ok());
+    EXPECT_EQ(botones(),
+        "6|3|1|101|0|0 / 6|41|3|311|1|1 / 6|80|3|321|2|0 / 6|119|3|322|2|39 / 6|359|3|381|8|39 / "
         "7|0|4|401|0|0");
 }
 
