@@ -62,8 +62,8 @@
 #include "charging/DesgloseCobro.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/CierreMesa.h"
-#include "data/lookups/Lectura.h"
 #include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
 #include "data/tira/LineaTira.h"
 #include "fiscal/verifactu/CierreVerifactu.h"
 #include "platform/core/Clock.h"
@@ -452,7 +452,6 @@ QString importe(const Importe &i)
     return printing::FormatoMascara(i, QStringLiteral("#,##0.00"));
 }
 
-
 Status imprimeRecibo(const charging::LlamadaMaqueta &l)
 {
     const charging::ContextoImpresion &c = *l.ctx;
@@ -517,10 +516,10 @@ Status imprimeRecibo(const charging::LlamadaMaqueta &l)
     if (l.cModo == u"A" || l.cModo == u"M") {
         const bool anula = l.cModo == u"A";
         const QString que = c.numTicket != 0 ? QStringLiteral("Ticket") : QStringLiteral("Albaran");
-        t.linea(
-            printing::TrabajoTexto::fit(t.oem((anula ? QStringLiteral("Anula ") : QStringLiteral("Refr. "))
-                                  + que + QStringLiteral(": ") + QString::number(l.numOriginal)),
-                QStringLiteral("C"), ancho));
+        t.linea(printing::TrabajoTexto::fit(
+            t.oem((anula ? QStringLiteral("Anula ") : QStringLiteral("Refr. ")) + que
+                + QStringLiteral(": ") + QString::number(l.numOriginal)),
+            QStringLiteral("C"), ancho));
     }
     t.linea(printing::TrabajoTexto::fit(
         t.oem(QStringLiteral("Mesa: %1  Camarero: %2  %3")
@@ -536,8 +535,9 @@ Status imprimeRecibo(const charging::LlamadaMaqueta &l)
             return Status::failureOf(imp);
         const Importe linea = imp->multiplica(r.unidades, 2);
         total += linea;
-        t.anade(printing::TrabajoTexto::fit(t.oem(printing::FormatoMascara(r.unidades, QStringLiteral("#0"))),
-            QStringLiteral("D"), 4));
+        t.anade(printing::TrabajoTexto::fit(
+            t.oem(printing::FormatoMascara(r.unidades, QStringLiteral("#0"))), QStringLiteral("D"),
+            4));
         t.anade(" ");
         t.anade(printing::TrabajoTexto::fit(t.oem(r.descripcion), QStringLiteral("I"), 25));
         t.linea(printing::TrabajoTexto::fit(t.oem(importe(linea)), QStringLiteral("D"), 12));
@@ -559,17 +559,19 @@ Status imprimeRecibo(const charging::LlamadaMaqueta &l)
         t.linea(printing::TrabajoTexto::fit(t.oem(importe(*pago)), QStringLiteral("D"), 12));
     }
     if (l.conCobro && !c.lRecibido.isZero()) {
-        t.anade(printing::TrabajoTexto::fit(t.oem(QStringLiteral("Entregado")), QStringLiteral("I"), 30));
+        t.anade(printing::TrabajoTexto::fit(
+            t.oem(QStringLiteral("Entregado")), QStringLiteral("I"), 30));
         t.linea(printing::TrabajoTexto::fit(t.oem(importe(c.lRecibido)), QStringLiteral("D"), 12));
         if (c.lCambio) {
-            t.anade(printing::TrabajoTexto::fit(t.oem(QStringLiteral("Cambio")), QStringLiteral("I"), 30));
-            t.linea(printing::TrabajoTexto::fit(t.oem(importe(*c.lCambio)), QStringLiteral("D"), 12));
+            t.anade(printing::TrabajoTexto::fit(
+                t.oem(QStringLiteral("Cambio")), QStringLiteral("I"), 30));
+            t.linea(
+                printing::TrabajoTexto::fit(t.oem(importe(*c.lCambio)), QStringLiteral("D"), 12));
         }
     }
 
     return envia(t, l.impresora);
 }
-
 
 // The paid ticket to the spooled ticket printer.
 Status imprime(Db &, int dpto, int numero, const Cobro &c)

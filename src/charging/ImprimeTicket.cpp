@@ -397,7 +397,8 @@ Status ImprimeConMaqueta(const LlamadaMaqueta &l)
         // The voucher has its own entry, ImprimeBonoOferta, with the offer it prints.
         break;
     }
-    return Status::failure(QStringLiteral("Maqueta sin impresión propia: ") + nombreMaqueta(l.maqueta));
+    return Status::failure(
+        QStringLiteral("Maqueta sin impresión propia: ") + nombreMaqueta(l.maqueta));
 }
 
 Status ImprimeBonoOferta(int ticket, int dpto, int oferta)
