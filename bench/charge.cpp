@@ -62,12 +62,16 @@
 #include "charging/DesgloseCobro.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/CierreMesa.h"
+#include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
 #include "data/tira/LineaTira.h"
 #include "fiscal/verifactu/CierreVerifactu.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
 #include "support/BenchSitio.h"
 #include "support/BenchUnaVez.h"
@@ -422,8 +426,154 @@ Result<data::ResultadoCierre> acepta(
     return r;
 }
 
-// The paid ticket as the close prints it when no layout of its own is installed: number,
-// lines and payments from Tira, to the spooled ticket printer.
+// The bench's own short receipt (number, lines and payments read back from the close's rows):
+// the close's cost with a print job in it, apart from what any one layout adds.
+// The job, its feed and cut, to `impresora`.
+Status envia(printing::TrabajoTexto &t, const QString &impresora)
+{
+    for (int i = 0; i < 4; ++i)
+        t.linea();
+    if (!printing::Perfil.cImpCorte.isEmpty())
+        t.anade(printing::TrabajoTexto::ansi(printing::Perfil.cImpCorte));
+    if (impresora.trimmed().isEmpty())
+        return Status::failure(QStringLiteral("El departamento no tiene impresora de tiquets"));
+    auto fichero = t.escribe();
+    if (!fichero.ok())
+        return Status::failureOf(fichero);
+    const int copias = std::max<int>(1, printing::Perfil.nImpCopias);
+    if (!printing::EnviaFicheroImpresora(impresora, QStringLiteral("Orbanza"), *fichero, copias))
+        return Status::failure(QStringLiteral("La impresora %1 no ha aceptado el tiquet")
+                                   .arg(printing::DispositivoImpresora(impresora)));
+    return {};
+}
+
+QString importe(const Importe &i)
+{
+    return printing::FormatoMascara(i, QStringLiteral("#,##0.00"));
+}
+
+Status imprimeRecibo(const charging::LlamadaMaqueta &l)
+{
+    const charging::ContextoImpresion &c = *l.ctx;
+    // A closed document asked for by no number is none (Albaran 0 would be every ticket).
+    if (!l.deMesa && c.numTicket == 0 && c.numAlbaran == 0)
+        return {};
+    Db &db = terminal::ConexionBD();
+    // A table layout prints the table as the close staged it; a ticket layout the document the
+    // close wrote.
+    if (l.deMesa)
+        if (const Status st = data::AplicaSellosStaged(db); !st.ok())
+            return st;
+    const QString tabla = l.deMesa ? QStringLiteral("TiraTemp") : QStringLiteral("Tira");
+    const QString condicion = l.deMesa ? QStringLiteral("t.Mesa = ?")
+        : c.numTicket != 0             ? QStringLiteral("t.N_Tiquet = ?")
+                                       : QStringLiteral("t.Albaran = ?");
+    const QVariant clave
+        = l.deMesa ? QVariant(c.mesa) : QVariant(c.numTicket != 0 ? c.numTicket : c.numAlbaran);
+    // The lines, and the payments and series of the first, read by position (a record for each
+    // line costs more than the rest of the print on PostgreSQL).
+    struct Linea
+    {
+        double unidades = 0;
+        QVariant importe;
+        QString descripcion;
+    };
+    std::vector<Linea> lineas;
+    QVariantList pagos; // Fp0..Fp4, then Imp0Iva..Imp4Iva
+    QString serie;
+    // Both names are this function's own literals.
+    const Status leidas = db.visit(QStringLiteral("SELECT t.Unidades, t.Importe, "
+                                                  "COALESCE(NULLIF(t.\"Desc\", ''), "
+                                                  "p.Descripcion, ''), t.Fp0, t.Fp1, t.Fp2, t.Fp3, "
+                                                  "t.Fp4, t.Imp0Iva, t.Imp1Iva, t.Imp2Iva, "
+                                                  "t.Imp3Iva, t.Imp4Iva, t.SerieTicket FROM %1 t "
+                                                  "LEFT JOIN Productos p ON p.IdCategoria = "
+                                                  "t.Categoria AND p.IdProducto = t.Codigo WHERE "
+                                                  "t.Departamento = ? AND %2 ORDER BY t.Secuencia, "
+                                                  "t.ID")
+                                       .arg(tabla, condicion),
+        { c.nDpto, clave }, [&](const platform::RowView &r) {
+            if (lineas.empty()) {
+                for (int i = 3; i < 13; ++i)
+                    pagos << r.value(i);
+                serie = r.value(13).toString();
+            }
+            lineas.push_back({ r.value(0).toDouble(), r.value(1), r.value(2).toString() });
+            return true;
+        });
+    if (!leidas.ok())
+        return leidas;
+    if (lineas.empty())
+        return Status::failure(QStringLiteral("El documento %1 no tiene líneas que imprimir")
+                                   .arg(c.numTicket != 0 ? c.numTicket : c.numAlbaran));
+
+    printing::TrabajoTexto t(printing::CodigoPaginaCargada());
+    constexpr int ancho = 42;
+    const QString numero = c.numTicket != 0
+        ? QStringLiteral("TIQUET Nº %1%2").arg(serie).arg(c.numTicket)
+        : QStringLiteral("ALBARÁN Nº %1").arg(c.numAlbaran);
+    t.linea(printing::TrabajoTexto::fit(t.oem(numero), QStringLiteral("C"), ancho));
+    if (l.cModo == u"A" || l.cModo == u"M") {
+        const bool anula = l.cModo == u"A";
+        const QString que = c.numTicket != 0 ? QStringLiteral("Ticket") : QStringLiteral("Albaran");
+        t.linea(printing::TrabajoTexto::fit(
+            t.oem((anula ? QStringLiteral("Anula ") : QStringLiteral("Refr. ")) + que
+                + QStringLiteral(": ") + QString::number(l.numOriginal)),
+            QStringLiteral("C"), ancho));
+    }
+    t.linea(printing::TrabajoTexto::fit(
+        t.oem(QStringLiteral("Mesa: %1  Camarero: %2  %3")
+                  .arg(c.mesa.trimmed())
+                  .arg(c.camarero)
+                  .arg(Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")))),
+        QStringLiteral("I"), ancho));
+    t.linea(printing::TrabajoTexto::rule(ancho, '-'));
+    Importe total;
+    for (const Linea &r : lineas) {
+        auto imp = Importe::fromVariant(r.importe, Importe());
+        if (!imp.ok())
+            return Status::failureOf(imp);
+        const Importe linea = imp->multiplica(r.unidades, 2);
+        total += linea;
+        t.anade(printing::TrabajoTexto::fit(
+            t.oem(printing::FormatoMascara(r.unidades, QStringLiteral("#0"))), QStringLiteral("D"),
+            4));
+        t.anade(" ");
+        t.anade(printing::TrabajoTexto::fit(t.oem(r.descripcion), QStringLiteral("I"), 25));
+        t.linea(printing::TrabajoTexto::fit(t.oem(importe(linea)), QStringLiteral("D"), 12));
+    }
+    t.linea(printing::TrabajoTexto::rule(ancho, '-'));
+    t.anade(printing::TrabajoTexto::fit(t.oem(QStringLiteral("TOTAL")), QStringLiteral("I"), 30));
+    t.linea(printing::TrabajoTexto::fit(t.oem(importe(total)), QStringLiteral("D"), 12));
+    for (int i = 0; i < 5; ++i) {
+        auto pago = Importe::fromVariant(pagos.at(5 + i), Importe());
+        if (!pago.ok())
+            return Status::failureOf(pago);
+        const int fp = pagos.at(i).toInt();
+        if (pago->isZero() || fp == 0)
+            continue;
+        // The method's name as the charge read it, or its number.
+        auto nombre = data::DescripcionFormaPago(fp, c.nDpto);
+        const QString texto = nombre.ok() && !nombre->isEmpty() ? *nombre : QString::number(fp);
+        t.anade(printing::TrabajoTexto::fit(t.oem(texto), QStringLiteral("I"), 30));
+        t.linea(printing::TrabajoTexto::fit(t.oem(importe(*pago)), QStringLiteral("D"), 12));
+    }
+    if (l.conCobro && !c.lRecibido.isZero()) {
+        t.anade(printing::TrabajoTexto::fit(
+            t.oem(QStringLiteral("Entregado")), QStringLiteral("I"), 30));
+        t.linea(printing::TrabajoTexto::fit(t.oem(importe(c.lRecibido)), QStringLiteral("D"), 12));
+        if (c.lCambio) {
+            t.anade(printing::TrabajoTexto::fit(
+                t.oem(QStringLiteral("Cambio")), QStringLiteral("I"), 30));
+            t.linea(
+                printing::TrabajoTexto::fit(t.oem(importe(*c.lCambio)), QStringLiteral("D"), 12));
+        }
+    }
+
+    return envia(t, l.impresora);
+}
+
+// The paid ticket to the spooled ticket printer.
 Status imprime(Db &, int dpto, int numero, const Cobro &c)
 {
     charging::ContextoImpresion ctx;
@@ -435,7 +585,7 @@ Status imprime(Db &, int dpto, int numero, const Cobro &c)
     l.ctx = &ctx;
     l.conCobro = true;
     l.impresora = QStringLiteral("Tickets");
-    return charging::ImprimeTicketMinimo(l);
+    return imprimeRecibo(l);
 }
 
 // ---- What the database says afterwards ----
@@ -520,7 +670,7 @@ Status unToque(Db &db, int dpto, const QString &m)
         l.ctx = &ctx;
         l.conCobro = true;
         l.impresora = QStringLiteral("Tickets");
-        const Status st = charging::ImprimeTicketMinimo(l);
+        const Status st = imprimeRecibo(l);
         return st.ok() ? QStringList() : QStringList { st.error() };
     };
     const charging::ResultadoEfectivo r = charging::CobraEfectivo(db, p, g);

@@ -348,7 +348,6 @@ EntornoCierre silencioso()
     e.avisos.aviso = [](const QString &, const QString &) {};
     e.avisos.pregunta = [](const QString &, const QString &) { return false; };
     e.avisos.muestra = [](const QString &) {};
-    e.noDisponible = [](const QString &) {};
     return e;
 }
 

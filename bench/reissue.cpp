@@ -517,15 +517,21 @@ void lotePdf(benchmark::State &state, Engine engine)
         { s.cFecha });
     const int documentos = n.ok() ? n->toInt() : 0;
     int escritos = 0;
+    int corrida = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QDir(tickets).removeRecursively();
+        // The last run's folder is set aside, not deleted: files made just after hundreds were
+        // deleted wait on the file system's reuse of those inodes, which a site's tickets
+        // folder never meets. The folders go after the runs.
+        QDir().rename(tickets, tickets + QStringLiteral("-%1").arg(corrida++));
         state.ResumeTiming();
         ImprimeTicketsPDF(nullptr, s);
         state.PauseTiming();
         escritos = int(QDir(tickets).entryList({ QStringLiteral("*.pdf") }, QDir::Files).size());
         state.ResumeTiming();
     }
+    for (int i = 0; i < corrida; ++i)
+        QDir(tickets + QStringLiteral("-%1").arg(i)).removeRecursively();
     state.counters["documentos"] = double(documentos);
     // The notices of the batch are only logged here: its files tell what it did.
     if (!test::avisosBench().isEmpty())

@@ -120,10 +120,8 @@ struct Interruptores
 // no-printing toggle pressed (nothing prints).
 std::optional<LlamadaMaqueta> EligeMaqueta(const Interruptores &s);
 
-// The layout functions. The standard bill, the paid ticket, the closed ticket and the compact,
-// legacy, service and Micros tickets print as themselves; until a layout of its own is
-// installed, each other prints the document's least form (number, lines, payments) on the
-// receipt text job. Tests install their own; nullptr puts the default back.
+// The layout functions: each layout prints as itself. Tests install their own; nullptr puts the
+// default back.
 using FuncionMaqueta = std::function<Status(const LlamadaMaqueta &)>;
 void InstalaMaqueta(Maqueta m, FuncionMaqueta f);
 void ReiniciaMaquetas();
@@ -132,10 +130,6 @@ inline const terminal::Reinicio reinicioMaquetas { QStringLiteral("charging/Impr
 
 // Runs the layout of `llamada`: the installed one, else its own default.
 Status ImprimeConMaqueta(const LlamadaMaqueta &llamada);
-
-// The least form of a document on `impresora`: its number, lines and payments, from Tira for a
-// ticket layout or from the staged rows of the table for a table layout.
-Status ImprimeTicketMinimo(const LlamadaMaqueta &llamada);
 
 // The offer voucher of document `ticket` of department `dpto`: the offer's description, the
 // establishment, the department, the moment and the number, as typed (no code-page conversion),

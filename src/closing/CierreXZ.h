@@ -23,8 +23,6 @@ namespace kuz::closing {
 struct EntornoCierre
 {
     AvisosCierre avisos;
-    // A closing that belongs to a part not available on this installation.
-    std::function<void(const QString &opcion)> noDisponible;
     // Progress of the reading (line position, line count).
     std::function<void(int posicion, int total)> progreso;
     // The longest wait for one answer of the cloud front office.

@@ -420,7 +420,6 @@ void frmX::aceptar()
         Forms::unload<dialogs::frmPrintOption>();
         return ImpSelec->text();
     };
-    e.noDisponible = [](const QString &o) { common::AvisoOpcionNoDisponible(o); };
     e.totalesDia = [this] { return PideTotalesDia(cCodDpto->caption(), this); };
     e.progreso = [this](int posicion, int total) {
         ProgressBar1->setVisible(true);

@@ -159,14 +159,12 @@ FinCuenta imprimeCon(
     return FinCuenta::Impresa;
 }
 
-// Hands the table to the chosen layout; one not available on this installation is told.
+// Hands the table to the chosen layout.
 FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
 {
-    if (!MaquetaCuentaDisponible(eleccion.maqueta)) {
-        common::AvisoOpcionNoDisponible(nombreMaquetaCuenta(eleccion.maqueta));
-        return FinCuenta::SinCuenta;
-    }
-    if (eleccion.maqueta == MaquetaCuenta::EscribeLineas) {
+    // No default: the compiler proves every layout has its print here.
+    switch (eleccion.maqueta) {
+    case MaquetaCuenta::EscribeLineas: {
         printing::bill::Preticket p;
         p.nDpto = c.dpto;
         p.cCodMesa = c.mesa;
@@ -178,7 +176,7 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         }
         return FinCuenta::Impresa;
     }
-    if (eleccion.maqueta == MaquetaCuenta::PreticketAntiguo) {
+    case MaquetaCuenta::PreticketAntiguo: {
         printing::bill::PreticketAntiguo p;
         argumentos(p, c, eleccion);
         p.cTurno = c.turno;
@@ -190,54 +188,64 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         c.lNif = p.lImprimeNif;
         return FinCuenta::Impresa;
     }
-    if (eleccion.maqueta == MaquetaCuenta::PreTicket)
+    case MaquetaCuenta::PreTicket:
         return imprimeCon<printing::bill::PreticketComprimido>(
             c, eleccion, &printing::bill::ImprimePreTicket);
-    if (eleccion.maqueta == MaquetaCuenta::SoloPago)
+    case MaquetaCuenta::SoloPago:
         return imprimeCon<printing::bill::PreticketSoloPago>(
             c, eleccion, &printing::bill::ImprimeTicketSoloPago);
-    if (eleccion.maqueta == MaquetaCuenta::ComidaBebida)
+    case MaquetaCuenta::ComidaBebida:
         return imprimeCon<printing::bill::PreticketSoloPago>(
             c, eleccion, &printing::bill::ImprimePreticketComidaBebida);
-    if (eleccion.maqueta == MaquetaCuenta::PreTicketNuevo) {
+    case MaquetaCuenta::PreTicketNuevo: {
         printing::bill::LlamadaPreticketNuevo ll;
         ll.lPapelContinuo = true;
         return imprimePagina(c, ll, &printing::bill::ImprimePreTicketNuevo);
     }
-    if (eleccion.maqueta == MaquetaCuenta::Laser) {
+    case MaquetaCuenta::Laser: {
         printing::bill::LlamadaPreticketLaser ll;
         ll.bSinNif = eleccion.cabecera; // the pre-invoice on a profile without page length
         return imprimePagina(c, ll, &printing::bill::ImprimePreticketLaser);
     }
-    if (eleccion.maqueta == MaquetaCuenta::LaserCundro
-        || eleccion.maqueta == MaquetaCuenta::LaserVoskel) {
+    case MaquetaCuenta::LaserCundro: {
         printing::bill::LlamadaPreticketLaser ll;
-        return imprimePagina(c, ll,
-            eleccion.maqueta == MaquetaCuenta::LaserCundro
-                ? &printing::bill::ImprimePreticketLaserCundro
-                : &printing::bill::ImprimePreticketLaserVoskel);
+        return imprimePagina(c, ll, &printing::bill::ImprimePreticketLaserCundro);
     }
-    if (eleccion.maqueta == MaquetaCuenta::PrefacturaLaser) {
+    case MaquetaCuenta::LaserVoskel: {
+        printing::bill::LlamadaPreticketLaser ll;
+        return imprimePagina(c, ll, &printing::bill::ImprimePreticketLaserVoskel);
+    }
+    case MaquetaCuenta::PrefacturaLaser: {
         // Printed from the pre-invoice dialog, which has set the table's method: no pending
         // cash slot replaces it.
         printing::bill::LlamadaPrefacturaLaser ll;
         return imprimePagina(
             c, ll, &printing::bill::ImprimePrefacturaLaser, printing::bill::Llamador::Otro);
     }
-    if (eleccion.maqueta == MaquetaCuenta::SoloPagoMicros)
+    case MaquetaCuenta::SoloPagoMicros:
         return imprimeCon<printing::bill::ReciboTexto>(
             c, eleccion, &printing::bill::ImprimeTicketSoloPagoMicros);
-    if (eleccion.maqueta == MaquetaCuenta::Servicio)
+    case MaquetaCuenta::Servicio:
         return imprimeCon<printing::bill::PreticketServicio>(
             c, eleccion, &printing::bill::ImprimePreticketServicio);
-    printing::bill::Preticket p;
-    argumentos(p, c, eleccion);
-    p.venta.datosCliente = c.cDatosCliente;
-    p.cobro.segundaImpresora = SegundaImpresoraDelCobro();
-    // The bill tells its own failures.
-    (void)printing::bill::ImprimePreticketEstandar(p);
-    c.lNif = p.lImprimeNif;
-    return FinCuenta::Impresa;
+    case MaquetaCuenta::Estandar: {
+        printing::bill::Preticket p;
+        argumentos(p, c, eleccion);
+        p.venta.datosCliente = c.cDatosCliente;
+        p.cobro.segundaImpresora = SegundaImpresoraDelCobro();
+        // The bill tells its own failures.
+        (void)printing::bill::ImprimePreticketEstandar(p);
+        c.lNif = p.lImprimeNif;
+        return FinCuenta::Impresa;
+    }
+    case MaquetaCuenta::Division:
+    case MaquetaCuenta::DivisionLaser:
+        // The split print's own layouts are not bills of the table; no chooser of the bill key
+        // returns them.
+        break;
+    }
+    common::AvisoOpcionNoDisponible(nombreMaquetaCuenta(eleccion.maqueta));
+    return FinCuenta::SinCuenta;
 }
 
 // The bill printer's profile, and what a bill sets once it has one: a bill printed from the

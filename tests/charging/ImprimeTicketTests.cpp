@@ -511,42 +511,6 @@ TEST_P(ImpresionCobro, TheBillAfterAChargeToARoomAsksAboutThatRoom)
     EXPECT_EQ(c.cobro.lTotal, d.total);
 }
 
-// The least form reads the closed ticket back from Tira: its number, lines, total, each
-// payment by its method's name (or its number when the name is empty), received and change.
-TEST_P(ImpresionCobro, TheLeastFormPrintsTheClosedTicket)
-{
-    ContextoImpresion c = cierra();
-    const auto impresora = printing::DevuelveImpresoraDpto(1, 0);
-    ASSERT_TRUE(impresora.ok()) << impresora.error().toStdString();
-    LlamadaMaqueta l;
-    l.ctx = &c;
-    l.conCobro = true;
-    l.impresora = *impresora;
-    const QByteArray numero
-        = printing::TrabajoTexto().oem(QStringLiteral("TIQUET Nº %1").arg(c.numTicket));
-    for (const bool sinNombre : { false, true }) {
-        SCOPED_TRACE(sinNombre ? "method without a name" : "named method");
-        if (sinNombre)
-            sql(QStringLiteral("UPDATE Formas_Pago SET Descripcion = '' WHERE IdDepartamento = 1 "
-                               "AND IdCodFormaPago = 1"));
-        const Status st = ImprimeTicketMinimo(l);
-        ASSERT_TRUE(st.ok()) << st.error().toStdString();
-        const auto t = tickets();
-        ASSERT_FALSE(t.isEmpty());
-        const QByteArray &b = t.back();
-        EXPECT_TRUE(b.contains(numero)) << b.toStdString();
-        EXPECT_TRUE(b.contains("Agua mineral")) << b.toStdString();
-        // Each line as a person reads it: the fields' ends and the padding left out.
-        QStringList lineas;
-        for (QByteArray linea : b.split('\n'))
-            lineas << QString::fromLatin1(linea.replace('\0', "")).simplified();
-        for (const char *esperada : { "TOTAL 8,60", sinNombre ? "1 8,60" : "Efectivo 8,60",
-                 "Entregado 10,00", "Cambio 1,40" })
-            EXPECT_TRUE(lineas.contains(QLatin1String(esperada))) << esperada << "\n"
-                                                                  << b.toStdString();
-    }
-}
-
 // An installed layout takes the print, with the arguments of its row.
 TEST_P(ImpresionCobro, InstalledLayoutIsCalledWithTheDocumentsArguments)
 {

@@ -51,7 +51,6 @@ protected:
             return respuesta;
         };
         entorno.avisos.muestra = [this](const QString &ruta) { mostrados << ruta; };
-        entorno.noDisponible = [this](const QString &o) { vistos << QStringLiteral("no: ") + o; };
         entorno.totalesDia = [this] {
             vistos << QStringLiteral("Totales del Día");
             return totalesAbandonados;

@@ -7,6 +7,8 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #ifndef KUZ_TEST_TEMPLATE_DIR
 #define KUZ_TEST_TEMPLATE_DIR ""
@@ -36,6 +39,9 @@ struct Templates
     bool postgresReady = false;
     bool ownsSqlite = false; // built by this process for itself: dropped at its end
     bool ownsPostgres = false;
+    QString ownsSqliteDemo; // the demo templates this process built for itself
+    QString ownsPostgresDemo;
+    QString postgresDemoReady; // the demo template known whole on the server
     std::unique_ptr<Db> admin; // to the server's own database (KUZ_TEST_PG)
 };
 Templates g_templates;
@@ -66,6 +72,50 @@ QString sqliteTemplatePath()
     if (dir.isEmpty())
         dir = QDir::tempPath() + QStringLiteral("/kuz-test-templates");
     return dir + QStringLiteral("/kuz_tpl_") + templateKey() + QStringLiteral(".sqlite");
+}
+
+// The demo site's template: the schema's with db/demo applied, named after both and after the
+// day (the demo dates its open tables and documents by the database's own date), so that a run
+// past midnight makes a new one.
+QString demoKey()
+{
+    static const QString key = [] {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(templateKey().toUtf8());
+        const QDir dir(sourceDir() + QStringLiteral("/db/demo"));
+        for (const QString &name :
+            dir.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name)) {
+            QFile f(dir.filePath(name));
+            hash.addData(name.toUtf8());
+            if (f.open(QIODevice::ReadOnly))
+                hash.addData(f.readAll());
+        }
+        return QString::fromLatin1(hash.result().toHex().left(8));
+    }();
+    return key + u'_' + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+        + QDateTime::currentDateTimeUtc().date().toString(QStringLiteral("dd"));
+}
+
+QString sqliteDemoPath()
+{
+    const QFileInfo plantilla(sqliteTemplatePath());
+    return plantilla.absolutePath() + QStringLiteral("/kuz_demo_") + templateKey() + u'_'
+        + demoKey() + QStringLiteral(".sqlite");
+}
+
+QString postgresDemoPrefix()
+{
+    return QStringLiteral("kuz_dtpl_") + templateKey() + u'_';
+}
+
+QString postgresDemoName()
+{
+    return postgresDemoPrefix() + demoKey();
+}
+
+Status applyDemo(Db &db)
+{
+    return db.applySchema(sourceDir() + QStringLiteral("/db/demo"));
 }
 
 // Built under a name of its own and renamed into place, so that a process copying the
@@ -116,6 +166,62 @@ Status ensureSqliteTemplate()
     }
     g_templates.sqliteReady = true;
     return {};
+}
+
+// The demo templates of this source tree's schema, of any day.
+void removeSqliteDemos()
+{
+    const QFileInfo plantilla(sqliteTemplatePath());
+    const QDir dir(plantilla.absolutePath());
+    for (const QString &name :
+        dir.entryList({ QStringLiteral("kuz_demo_") + templateKey() + QStringLiteral("_*") },
+            QDir::Files))
+        QFile::remove(dir.filePath(name));
+}
+
+// The schema's template copied, the demo applied, renamed into place.
+Status buildSqliteDemo()
+{
+    const QString path = sqliteDemoPath();
+    const QString building
+        = path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    QFile::remove(building);
+    if (!QFile::copy(sqliteTemplatePath(), building))
+        return Status::failure(QStringLiteral("SQLite: no se copió la plantilla ") + building);
+    {
+        Db db;
+        ConnectionSettings s;
+        s.engine = Engine::SQLite;
+        s.dataSource = building;
+        Status st = db.open(s);
+        if (st.ok())
+            st = applyDemo(db);
+        if (st.ok() && !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE")).ok())
+            st = Status::failure(db.lastError().describe());
+        db.close();
+        if (!st.ok()) {
+            QFile::remove(building);
+            return Status::failure(QStringLiteral("SQLite: ") + st.error());
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(building.toStdString(), path.toStdString(), ec);
+    if (ec) {
+        QFile::remove(building);
+        return Status::failure(QStringLiteral("SQLite: ") + QString::fromStdString(ec.message()));
+    }
+    return {};
+}
+
+Status ensureSqliteDemo()
+{
+    const Status st = ensureSqliteTemplate();
+    if (!st.ok() || QFile::exists(sqliteDemoPath()))
+        return st;
+    const Status built = buildSqliteDemo();
+    if (built.ok())
+        g_templates.ownsSqliteDemo = sqliteDemoPath();
+    return built;
 }
 
 Db *admin(Status &status)
@@ -230,6 +336,80 @@ Status ensurePostgresTemplate()
     return st;
 }
 
+// Drops the demo templates of this source tree, of any day.
+Status dropDemoTemplates(Db &db)
+{
+    auto names = db.query(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE ?"),
+        { QString(postgresDemoPrefix()).replace(u'_', QStringLiteral("\\_")) + u'%' });
+    if (!names.ok())
+        return Status::failure(QStringLiteral("PostgreSQL: ") + names.error());
+    for (const QSqlRecord &row : *names) {
+        const Status st = dropDatabase(db, row.value(0).toString());
+        if (!st.ok())
+            return st;
+    }
+    return {};
+}
+
+// The schema's template copied, the demo applied, then made a template. Under the template lock.
+Status buildPostgresDemo(Db &db)
+{
+    const QString name = postgresDemoName();
+    Status hecho = dropDatabase(db, name);
+    if (hecho.ok())
+        hecho = adminExec(db,
+            QStringLiteral("CREATE DATABASE ") + name
+                + QStringLiteral(" STRATEGY FILE_COPY TEMPLATE ") + postgresTemplateName());
+    if (!hecho.ok())
+        return hecho;
+    {
+        Db demo;
+        ConnectionSettings s = *postgresServer();
+        s.database = name;
+        hecho = demo.open(s);
+        if (hecho.ok())
+            hecho = applyDemo(demo);
+        demo.close();
+    }
+    if (!hecho.ok()) {
+        dropDatabase(db, name);
+        return Status::failure(QStringLiteral("PostgreSQL: ") + hecho.error());
+    }
+    return adminExec(db,
+        QStringLiteral("ALTER DATABASE ") + name
+            + QStringLiteral(" WITH IS_TEMPLATE true ALLOW_CONNECTIONS false"));
+}
+
+Status ensurePostgresDemo()
+{
+    const QString name = postgresDemoName();
+    if (g_templates.postgresDemoReady == name)
+        return {};
+    Status st = ensurePostgresTemplate();
+    if (!st.ok())
+        return st;
+    Db *db = admin(st);
+    if (!db)
+        return st;
+    st = withTemplateLock(*db, [db, &name] {
+        auto ready = db->scalar(
+            QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ? AND datistemplate"),
+            { name });
+        if (!ready.ok())
+            return Status::failure(QStringLiteral("PostgreSQL: ") + ready.error());
+        if (ready->toInt() > 0)
+            return Status();
+        // Missing (a run outside ctest, or past midnight): built here, for this process.
+        const Status built = buildPostgresDemo(*db);
+        if (built.ok())
+            g_templates.ownsPostgresDemo = name;
+        return built;
+    });
+    if (st.ok())
+        g_templates.postgresDemoReady = name;
+    return st;
+}
+
 } // namespace
 
 Status buildSchema(Db &db)
@@ -263,27 +443,36 @@ QString postgresTemplateName()
 Status prepareTemplates()
 {
     Status st = buildSqliteTemplate();
+    removeSqliteDemos();
+    if (st.ok())
+        st = buildSqliteDemo();
     if (!st.ok() || !postgresServer())
         return st;
     Db *db = admin(st);
     if (!db)
         return st;
     return withTemplateLock(*db, [db] {
-        const Status left = dropTestDatabases(*db);
-        return left.ok() ? buildPostgresTemplate(*db) : left;
+        Status left = dropTestDatabases(*db);
+        if (left.ok())
+            left = dropDemoTemplates(*db);
+        if (left.ok())
+            left = buildPostgresTemplate(*db);
+        return left.ok() ? buildPostgresDemo(*db) : left;
     });
 }
 
 Status dropTemplates()
 {
     QFile::remove(sqliteTemplatePath());
+    removeSqliteDemos();
     Status st;
     if (postgresServer()) {
         if (Db *db = admin(st)) {
             st = withTemplateLock(*db, [db] {
                 const Status left = dropTestDatabases(*db);
+                const Status demo = dropDemoTemplates(*db);
                 const Status tpl = dropDatabase(*db, postgresTemplateName());
-                return left.ok() ? tpl : left;
+                return !left.ok() ? left : !demo.ok() ? demo : tpl;
             });
         }
     }
@@ -297,10 +486,17 @@ void releaseTemplates()
 {
     if (g_templates.ownsSqlite)
         QFile::remove(sqliteTemplatePath());
-    if (g_templates.ownsPostgres) {
+    if (!g_templates.ownsSqliteDemo.isEmpty())
+        QFile::remove(g_templates.ownsSqliteDemo);
+    if (g_templates.ownsPostgres || !g_templates.ownsPostgresDemo.isEmpty()) {
         Status st;
         if (Db *db = admin(st))
-            withTemplateLock(*db, [db] { return dropDatabase(*db, postgresTemplateName()); });
+            withTemplateLock(*db, [db] {
+                if (!g_templates.ownsPostgresDemo.isEmpty())
+                    dropDatabase(*db, g_templates.ownsPostgresDemo);
+                return g_templates.ownsPostgres ? dropDatabase(*db, postgresTemplateName())
+                                                : Status();
+            });
     }
     if (g_templates.admin)
         g_templates.admin->close();
@@ -407,6 +603,47 @@ Status TestDatabase::open(Db &db) const
     return db.open(m_settings);
 }
 
+Status TestDatabase::reemplazaPorDemo()
+{
+    if (m_settings.engine == Engine::SQLite) {
+        Status st = ensureSqliteDemo();
+        if (!st.ok())
+            return st;
+        for (const char *cola : { "", "-wal", "-shm", "-journal" })
+            QFile::remove(m_settings.dataSource + QLatin1String(cola));
+        if (!QFile::copy(sqliteDemoPath(), m_settings.dataSource)) {
+            // Dropped meanwhile by the process that built it: build it again.
+            st = buildSqliteDemo();
+            if (st.ok() && !QFile::copy(sqliteDemoPath(), m_settings.dataSource))
+                st = Status::failure(
+                    QStringLiteral("SQLite: no se copió la plantilla ") + sqliteDemoPath());
+        }
+        return st;
+    }
+    Status st = ensurePostgresDemo();
+    if (!st.ok())
+        return st;
+    Db *db = admin(st);
+    if (!db)
+        return st;
+    st = dropDatabase(*db, m_settings.database);
+    const QString crea = QStringLiteral("CREATE DATABASE ") + m_settings.database
+        + QStringLiteral(" STRATEGY FILE_COPY TEMPLATE ");
+    if (st.ok()) {
+        st = adminExec(*db, crea + postgresDemoName());
+        if (!st.ok()) {
+            // Dropped meanwhile by the process that built it: build it again.
+            g_templates.postgresDemoReady.clear();
+            st = ensurePostgresDemo();
+            if (st.ok())
+                st = adminExec(*db, crea + postgresDemoName());
+        }
+    }
+    if (!st.ok())
+        m_ok = false;
+    return st;
+}
+
 void DbTest::SetUp()
 {
     // With no server the PostgreSQL variant skips; its suite's own set-up still runs (GoogleTest
@@ -417,6 +654,7 @@ void DbTest::SetUp()
     ASSERT_TRUE(m_database->ok());
     const Status st = m_database->open(terminal::ConexionBD());
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    m_intacta = !noServer;
     if (noServer)
         GTEST_SKIP() << "PostgreSQL: KUZ_TEST_PG no está definido (scripts/test arranca un "
                         "servidor de pruebas)";
@@ -430,17 +668,34 @@ void DbTest::TearDown()
 
 Db &DbTest::db()
 {
+    m_intacta = false;
     return terminal::ConexionBD();
 }
 
 void DbTest::loadDemo()
 {
-    const Status st = terminal::ConexionBD().applySchema(sourceDir() + QStringLiteral("/db/demo"));
+    // Over a copy nothing has touched yet, the demo is the run's demo template copied in:
+    // replaying db/demo in every test was most of the demo tests' time.
+    bool intacta = std::exchange(m_intacta, false);
+    if (intacta && engine() == Engine::SQLite) {
+        auto cambios = terminal::ConexionBD().scalar(QStringLiteral("SELECT total_changes()"));
+        intacta = cambios.ok() && cambios->toLongLong() == 0;
+    }
+    if (intacta) {
+        terminal::ConexionBD().close();
+        Status st = m_database->reemplazaPorDemo();
+        if (st.ok())
+            st = m_database->open(terminal::ConexionBD());
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        return;
+    }
+    const Status st = applyDemo(terminal::ConexionBD());
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
 }
 
 void DbTest::sql(const QString &statements)
 {
+    m_intacta = false;
     const Status st = terminal::ConexionBD().runScript(statements);
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
 }
@@ -506,8 +761,9 @@ void DbTest::dropStatisticsViews()
         "DROP VIEW Base_Esta; DROP VIEW Base_Esta_Dia;"));
 }
 
-std::unique_ptr<Db> DbTest::secondConnection() const
+std::unique_ptr<Db> DbTest::secondConnection()
 {
+    m_intacta = false;
     auto other = std::make_unique<Db>();
     const Status st = m_database->open(*other);
     EXPECT_TRUE(st.ok()) << st.error().toStdString();
@@ -532,6 +788,7 @@ void DbTest::cutConnection()
 
 std::thread DbTest::otroTerminal(std::function<void(platform::Db &)> trabajo)
 {
+    m_intacta = false;
     std::atomic<bool> empezado { false };
     std::thread t([this, &empezado, trabajo = std::move(trabajo)] {
         platform::Db segunda;

@@ -51,6 +51,9 @@ public:
     const platform::ConnectionSettings &settings() const { return m_settings; }
     // Opens `db` on this database.
     platform::Status open(platform::Db &db) const;
+    // Makes this database a copy of the demo site's template (the schema with db/demo applied,
+    // built once per run). Every connection to it must be closed first.
+    platform::Status reemplazaPorDemo();
 
 private:
     platform::ConnectionSettings m_settings;
@@ -91,13 +94,15 @@ protected:
     // takes one of those tables or columns away (PostgreSQL refuses while a view reads it).
     void dropStatisticsViews();
     // A second connection to the same database (another terminal).
-    std::unique_ptr<platform::Db> secondConnection() const;
+    std::unique_ptr<platform::Db> secondConnection();
     // The connection dies under ConexionBD(): the server ends its session (PostgreSQL, even
     // inside a transaction), or it is closed (SQLite).
     void cutConnection();
 
 private:
     std::unique_ptr<TestDatabase> m_database;
+    // Nothing has used the copy since the set-up: the demo may replace it whole.
+    bool m_intacta = false;
     QStringList m_rehusos; // "name table" of each refusing trigger
 };
 

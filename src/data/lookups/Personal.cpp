@@ -1,5 +1,6 @@
 #include "data/lookups/Personal.h"
 
+#include "data/lookups/Lectura.h"
 #include "platform/core/Crypto.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
@@ -67,10 +68,11 @@ Result<std::optional<int>> staffCode(const QVariant &codigo)
     return std::optional<int>(int(*d));
 }
 
-// The person's row, or nullopt when there is none.
+// The person's row, or nullopt when there is none; a close's or a posting's readings answer a
+// repeated one.
 Result<std::optional<QSqlRecord>> personRow(const QString &columns, int codigo)
 {
-    return terminal::ConexionBD().first(QStringLiteral("SELECT ") + columns
+    return lectura::fila(QStringLiteral("SELECT ") + columns
             + QStringLiteral(" FROM Personal WHERE IdCodPersonal = ? LIMIT 1"),
         { codigo });
 }

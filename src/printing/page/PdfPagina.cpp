@@ -12,10 +12,14 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
 
 namespace kuz::printing {
 
@@ -48,6 +52,32 @@ bool reservaVacia(const QString &ruta)
     return f.isFile() && !f.isSymLink() && f.size() == 0;
 }
 
+// The hidden reservation takes the data itself and is renamed onto the free name, which it may
+// not replace: one file less to make and remove per document than a temporary beside it.
+// Nothing when the file system cannot rename so, and the caller writes a temporary instead.
+std::optional<bool> escribeEnReserva(const QString &ruta, const QByteArray &datos)
+{
+    const QString reserva = ReservaPdfDe(ruta);
+    QFile f(reserva);
+    if (!QFileInfo(reserva).isFile() || QFileInfo(reserva).isSymLink()
+        || !f.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Truncate))
+        return std::nullopt;
+    const bool lleno = f.write(datos) == datos.size() && f.flush();
+    f.close();
+    if (!lleno)
+        return false;
+    if (::renameat2(AT_FDCWD, QFile::encodeName(reserva).constData(), AT_FDCWD,
+            QFile::encodeName(ruta).constData(), RENAME_NOREPLACE)
+        == 0)
+        return true;
+    if (errno == EINVAL || errno == ENOSYS) {
+        // Back to an empty reservation for the temporary's way.
+        f.resize(0);
+        return std::nullopt;
+    }
+    return false;
+}
+
 // Writes the whole file beside its name and renames it into place, so that the name never holds
 // a cut file, whatever ends the program. The name is either free (held by its hidden
 // reservation) or an empty file reserved under it, which the whole file replaces; a file that
@@ -56,7 +86,12 @@ Status escribeReserva(const QString &ruta, bool hecho, const QByteArray &datos)
 {
     const QFileInfo destino(ruta);
     bool escrito = false;
-    if (hecho && !datos.isEmpty()) {
+    std::optional<bool> enReserva;
+    if (hecho && !datos.isEmpty() && !destino.exists() && !destino.isSymLink())
+        enReserva = escribeEnReserva(ruta, datos);
+    if (enReserva)
+        escrito = *enReserva;
+    else if (hecho && !datos.isEmpty()) {
         QTemporaryFile temporal(destino.absolutePath() + QStringLiteral("/.") + destino.fileName()
             + QStringLiteral(".XXXXXX"));
         temporal.setAutoRemove(false);
@@ -75,7 +110,8 @@ Status escribeReserva(const QString &ruta, bool hecho, const QByteArray &datos)
                 QFile::remove(nombre);
         }
     }
-    QFile::remove(ReservaPdfDe(ruta));
+    if (!escrito || !enReserva)
+        QFile::remove(ReservaPdfDe(ruta));
     if (!escrito) {
         if (reservaVacia(ruta))
             QFile::remove(ruta);
