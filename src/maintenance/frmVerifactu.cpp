@@ -184,7 +184,7 @@ void frmVerifactu::construyeCabecera()
         return t;
     };
     txtProjectHash = caja("txtProjectHash", "Hash Proyecto", 480, 9000);
-    txtPropertyHash = caja("txtPropertyHash", "Hash Establecimiento", 900, 9000);
+    txtPropertyHash = caja("txtPropertyHash", "Hash Propiedad", 900, 9000);
     txtVersion = caja("txtVersion", "Versión Producto", 1320, 2400);
     txtEmpresa = caja("txtEmpresa", "Empresa", 1740, 9000);
 

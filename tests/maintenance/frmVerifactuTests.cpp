@@ -14,6 +14,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/text/Json.h"
+#include "support/AjustePantalla.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/MiddlewareVerifactuFalso.h"
@@ -326,12 +327,15 @@ TEST_P(frmVerifactuTest, TheListAndTheBoxesAreCaptionedInSpanish)
     for (int col : { 4, 5 })
         EXPECT_EQ(celda(v, 0, col), QStringLiteral("Pendiente")) << col;
     QStringList rotulos;
-    for (const QLabel *l : v->findChildren<QLabel *>())
+    for (const QLabel *l : v->findChildren<QLabel *>()) {
         rotulos << l->text();
+        if (l->text().startsWith(QLatin1String("Hash")))
+            EXPECT_TRUE(test::rotuloEntero(*l)) << l->text().toStdString();
+    }
     for (const char *ingles : { "Project Hash", "Property Hash" })
         EXPECT_FALSE(rotulos.contains(QLatin1String(ingles))) << ingles;
     EXPECT_TRUE(rotulos.contains(QStringLiteral("Hash Proyecto")));
-    EXPECT_TRUE(rotulos.contains(QStringLiteral("Hash Establecimiento")));
+    EXPECT_TRUE(rotulos.contains(QStringLiteral("Hash Propiedad")));
 }
 
 // A queued ticket resent and answered "Ya existe una entrada": the record becomes "Correcto",
