@@ -3,10 +3,15 @@
 #include "app/main/frmPwd.h"
 #include "dialogs/Bordes3D.h"
 #include "dialogs/FrmTarjCam.h"
+#include "dialogs/frmCam2.h"
+#include "dialogs/frmCama.h"
+#include "dialogs/frmDptos.h"
+#include "dialogs/frmIdioma.h"
 #include "dialogs/frmIntroCam.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmNumNew.h"
 #include "dialogs/frmTeclado.h"
+#include "dialogs/frmTurno.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/ScreenFit.h"
@@ -83,6 +88,17 @@ std::vector<CasoPregunta> casos()
             [] { Modal::run(*Forms::get<dialogs::FrmTarjCam>()); } },
         { "frmIntroCam", QStringLiteral("Selección de camarero"),
             [] { Modal::run(*Forms::get<dialogs::frmIntroCam>()); } },
+        // The pickers and choosers that ask one thing.
+        { "frmCam2", QStringLiteral("Seleccione camarero"),
+            [] { Modal::run(*Forms::get<dialogs::frmCam2>()); } },
+        { "frmCama", QStringLiteral("Selección de camarero"),
+            [] { Modal::run(*Forms::get<dialogs::frmCama>()); } },
+        { "frmDptos", QStringLiteral("Departamentos"),
+            [] { Modal::run(*Forms::get<dialogs::frmDptos>()); } },
+        { "frmTurno", QStringLiteral("Selección de Turno"),
+            [] { Modal::run(*Forms::get<dialogs::frmTurno>()); } },
+        { "frmIdioma", QStringLiteral("Selecciona el idioma a imprimir"),
+            [] { Modal::run(*Forms::get<dialogs::frmIdioma>()); } },
     };
 }
 
