@@ -5,6 +5,7 @@
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -12,8 +13,14 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
+#include <memory>
 
 namespace kuz::dialogs {
 
@@ -29,6 +36,62 @@ constexpr int kAltoTecla = 64;
 constexpr int kPuntosTexto = 14;
 constexpr int kDibujo = 48;
 constexpr int kAnchoMinimo = 255; // never narrower than the box always was
+
+// The message's caption, wrapped at its words and, where one word is wider than the box (a
+// file's path), inside that word too: a plain label would widen to the word and the box would
+// cut the text at both ends.
+class TextoAviso : public platform::Label
+{
+public:
+    using platform::Label::Label;
+
+    int heightForWidth(int width) const override
+    {
+        const QMargins m = contentsMargins();
+        return qCeil(documento(width - m.left() - m.right())->size().height()) + m.top()
+            + m.bottom();
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        return QSize(fontMetrics().averageCharWidth() + m.left() + m.right(),
+            fontMetrics().height() + m.top() + m.bottom());
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(QLabel::sizeHint().width(), heightForWidth(QLabel::sizeHint().width()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QRect area = contentsRect();
+        const auto doc = documento(area.width());
+        int y = area.top();
+        if (alignment() & Qt::AlignVCenter)
+            y += std::max(0, (area.height() - qCeil(doc->size().height())) / 2);
+        QPainter p(this);
+        p.translate(area.left(), y);
+        QAbstractTextDocumentLayout::PaintContext contexto;
+        contexto.palette = palette();
+        contexto.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
+        doc->documentLayout()->draw(&p, contexto);
+    }
+
+private:
+    std::unique_ptr<QTextDocument> documento(int ancho) const
+    {
+        auto doc = std::make_unique<QTextDocument>();
+        doc->setDocumentMargin(0);
+        doc->setDefaultFont(font());
+        QTextOption opcion(alignment() & Qt::AlignHorizontal_Mask);
+        opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        doc->setDefaultTextOption(opcion);
+        doc->setPlainText(text());
+        doc->setTextWidth(std::max(ancho, 1));
+        return doc;
+    }
+};
 
 QPixmap standardPixmap(QStyle::StandardPixmap which, int size)
 {
@@ -125,7 +188,7 @@ frmAviso::frmAviso()
     : platform::Form(QStringLiteral("frmAviso"))
 {
     styleBox(this);
-    cMsg = new platform::Label(QStringLiteral("cMsg"), this);
+    cMsg = new TextoAviso(QStringLiteral("cMsg"), this);
     cMsg->setAlignment(Qt::AlignCenter);
     m_texto = areaDeTexto(this, cMsg);
     bAceptar = tecla(QStringLiteral("bAceptar"), QStyle::SP_DialogOkButton, this);
@@ -172,7 +235,7 @@ frmMsgBox::frmMsgBox()
     iIcono->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
     iIcono->setAlignment(Qt::AlignCenter);
     iIcono->resize(kDibujo + 8, kDibujo + 8);
-    cMsg = new platform::Label(QStringLiteral("cMsg"), this);
+    cMsg = new TextoAviso(QStringLiteral("cMsg"), this);
     cMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_texto = areaDeTexto(this, cMsg);
     bAceptar = tecla(QStringLiteral("bAceptar"), QStyle::SP_DialogYesButton, this);

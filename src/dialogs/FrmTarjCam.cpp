@@ -3,6 +3,7 @@
 #include "common/EstadoVentas.h"
 #include "data/lookups/Personal.h"
 #include "dialogs/Avisos.h"
+#include "platform/forms/TouchPrompt.h"
 #include "terminal/Globals.h"
 
 #include <QApplication>
@@ -47,6 +48,9 @@ FrmTarjCam::FrmTarjCam()
     bSalir->setIconSize(QSize(40, 40));
     placeTwips(bSalir, 3960, 1560, 1800, 1200);
     connect(bSalir, &platform::TouchButton::activated, this, &FrmTarjCam::salir);
+
+    platform::showTitleInside(*this);
+    platform::scaleForTouch(*this);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

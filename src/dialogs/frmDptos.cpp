@@ -6,6 +6,7 @@
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/TouchPrompt.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
@@ -191,6 +192,7 @@ ControlesSelector montaSelector(
     c.clave = new platform::TextField(QStringLiteral("cPass"), form);
     c.clave->setEchoMode(QLineEdit::Password);
     c.clave->hide();
+    platform::showTitleInside(*form);
     return c;
 }
 

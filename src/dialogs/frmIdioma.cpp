@@ -3,6 +3,7 @@
 #include "common/EstadoVentas.h"
 #include "dialogs/Avisos.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TouchPrompt.h"
 #include "terminal/Globals.h"
 
 #include <QDebug>
@@ -48,6 +49,7 @@ frmIdioma::frmIdioma()
         lSelidioma.set(i, l);
         connect(b, &platform::TouchButton::activated, this, [this, i] { pulsa(i); });
     }
+    platform::showTitleInside(*this);
     centreOnScreen();
 }
 

@@ -4,6 +4,7 @@
 #include "dialogs/Avisos.h"
 #include "dialogs/frmDptos.h"
 #include "platform/forms/FitLabel.h"
+#include "platform/forms/TouchPrompt.h"
 #include "terminal/TerminalParams.h"
 
 #include <QApplication>
@@ -90,6 +91,8 @@ frmIntroCam::frmIntroCam()
     }
     cPass = new platform::TextField(QStringLiteral("cPass"), this);
     cPass->hide();
+    // Its keys are a finger's size as designed; only the question is added.
+    platform::showTitleInside(*this);
     centreOnScreen();
 }
 

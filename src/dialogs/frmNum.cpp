@@ -5,6 +5,7 @@
 #include "dialogs/frmTeclado.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/TouchPrompt.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -173,7 +174,11 @@ frmNum::frmNum()
     Image1->setPixmap(ivaPicture(side));
     Image1->setGeometry((bNumIva->width() - side) / 2, (bNumIva->height() - side) / 2, side, side);
     connect(bNumIva, &platform::TouchButton::activated, this, &frmNum::pressIva);
+    // The picture follows its key when the keypad scales.
+    Image1->setScaledContents(true);
 
+    platform::showTitleInside(*this);
+    platform::scaleForTouch(*this);
     centreOnScreen();
 }
 
@@ -210,7 +215,7 @@ void frmNum::keyDown(int index)
         && cPanta->selectedText() == cPanta->text())
         cPanta->clear();
     if (QLabel *caption = lNum(index)) {
-        caption->setFont(captionFont(6));
+        caption->setFont(captionFont(6 * scale()));
         caption->move(twips(155), twips(135));
         caption->adjustSize();
     }
@@ -220,7 +225,7 @@ void frmNum::keyDown(int index)
 void frmNum::keyUp(int index)
 {
     if (QLabel *caption = lNum(index)) {
-        caption->setFont(captionFont(10));
+        caption->setFont(captionFont(10 * scale()));
         caption->move(twips(135), twips(105));
         caption->adjustSize();
     }

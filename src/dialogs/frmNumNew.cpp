@@ -1,10 +1,14 @@
 #include "dialogs/frmNumNew.h"
 
 #include "dialogs/frmNum.h"
+#include "platform/forms/TouchPrompt.h"
 #include "terminal/TerminalParams.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace kuz::dialogs {
 
@@ -92,6 +96,12 @@ frmNumNew::frmNumNew()
         if (d.control != cPanta && d.control != cPantaPass)
             d.control->setFont(arial);
     }
+    // The question above the keys; the stretch places it with them.
+    constexpr int kBanda = 480;
+    QLabel *pregunta = platform::showTitleInside(*this, kBanda);
+    for (Designed &d : m_designed)
+        d.twips.translate(0, kBanda);
+    m_designed.push_back({ pregunta, QRect(60, 0, 3480 - 120, kBanda) });
 }
 
 void frmNumNew::onLoad()
@@ -132,6 +142,12 @@ void frmNumNew::scaleControls()
     for (const Designed &d : m_designed) {
         d.control->setGeometry(twips(int(d.twips.x() * fx)), twips(int(d.twips.y() * fy)),
             twips(int(d.twips.width() * fx)), twips(int(d.twips.height() * fy)));
+        if (d.control == platform::titleInside(*this)) {
+            QFont pregunta = d.control->font();
+            pregunta.setPointSizeF(11 * std::max(1.0, std::min(fx, fy)));
+            d.control->setFont(pregunta);
+            continue;
+        }
         QFont f = d.control->font();
         f.setPointSize(points);
         f.setBold(true);

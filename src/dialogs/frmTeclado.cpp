@@ -1,5 +1,6 @@
 #include "dialogs/frmTeclado.h"
 
+#include "platform/forms/TouchPrompt.h"
 #include "terminal/TerminalParams.h"
 
 #include <QApplication>
@@ -226,7 +227,7 @@ frmTeclado::frmTeclado()
             lTecla.set(index, label);
             connect(key, &platform::TouchButton::activated, this, [this, index] {
                 QLabel *l = lTecla(index);
-                l->setFont(captionFont(6));
+                l->setFont(captionFont(6 * scale()));
                 l->move(twips(135), twips(125));
                 l->adjustSize();
                 typeCharacter(index);
@@ -234,7 +235,7 @@ frmTeclado::frmTeclado()
             });
             connect(key, &QPushButton::released, this, [this, index] {
                 QLabel *l = lTecla(index);
-                l->setFont(captionFont(10));
+                l->setFont(captionFont(10 * scale()));
                 l->move(twips(120), twips(105));
                 l->adjustSize();
             });
@@ -273,6 +274,14 @@ frmTeclado::frmTeclado()
     bMayus->setAutoFillBackground(true);
 
     setCaptions();
+    platform::showTitleInside(*this);
+    // The picture boxes are keys too.
+    platform::scaleForTouch(*this, [this] {
+        QList<QWidget *> teclas = platform::touchKeys(*this);
+        for (PictureBox *b : { bBorrar, bAceptar, bCancelar })
+            teclas << b;
+        return teclas;
+    });
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

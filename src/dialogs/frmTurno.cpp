@@ -2,6 +2,7 @@
 
 #include "common/EstadoVentas.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TouchPrompt.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -59,6 +60,7 @@ frmTurno::frmTurno()
     connect(bAceptar, &platform::TouchButton::activated, this, &frmTurno::aceptar);
     connect(bCancelar, &platform::TouchButton::activated, this, &frmTurno::cancelar);
 
+    platform::showTitleInside(*this);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

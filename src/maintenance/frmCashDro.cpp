@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
+#include <curl/curl.h>
+
 namespace kuz::maintenance {
 
 using charging::RespuestaCashDro;
@@ -21,6 +23,57 @@ namespace {
 const QString kPosId = QStringLiteral("Terminal1");
 const QString kOperador = QStringLiteral("Zorvik");
 const QString kErrorCancelar = QStringLiteral("Se ha producido un error al Cancelar la Operacion");
+const QString kSinCashDro = QStringLiteral("No hay CashDro configurado");
+
+// What the machine's refusal of a cancel means, "" for a code it does not explain.
+QString motivoCancelacion(qint64 codigo)
+{
+    static const std::pair<qint64, const char *> kCodigos[] = {
+        { -1, "Usuario/password incorrectos" },
+        { -2, "No hay operacion ejecutandose" },
+        { -99, "Parametro incorrectos" },
+        { -999, "El Servicio CashDro está parado" },
+    };
+    for (const auto &[c, texto] : kCodigos)
+        if (c == codigo)
+            return QString::fromUtf8(texto);
+    return {};
+}
+
+// Why no answer came, in the person's words: one text for each kind of failure of the HTTP
+// client, never its own English.
+QString faltaRespuesta(const platform::HttpResponse &h)
+{
+    if (h.cancelled)
+        return QStringLiteral("Petición al CashDro cancelada");
+    switch (h.errorCode) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("El CashDro no ha respondido a tiempo");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("No se ha podido conectar con el CashDro: compruebe que está "
+                              "encendido y en la red");
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("No se encuentra el CashDro en la red: revise su dirección");
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("La dirección del CashDro no es válida");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+        return QStringLiteral("No se ha podido establecer la conexión segura con el CashDro: "
+                              "revise su certificado");
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return QStringLiteral("El CashDro ha cortado la comunicación");
+    default:
+        return QStringLiteral("Error de comunicación con el CashDro");
+    }
+}
 
 std::pair<QString, QString> clave(const char *nombre, const QString &valor)
 {
@@ -45,7 +98,7 @@ frmCashDro::frmCashDro()
     : platform::Form(QStringLiteral("frmCashDro"))
     , m_servicio(ServicioWebCashDro::deParametros())
 {
-    setWindowTitle(QStringLiteral("myMSXML.Status"));
+    setWindowTitle(QStringLiteral("Prueba CashDro"));
     setSizeTwips(10800, 6240);
     bool ok = false;
     const int espera
@@ -72,7 +125,8 @@ frmCashDro::frmCashDro()
         "Command5", QStringLiteral("Test Diagnostico CashDro"), 3120, &frmCashDro::Command5_Click);
     Command6 = boton(
         "Command6", QStringLiteral("CANCELAR OPERACION"), 3840, &frmCashDro::Command6_Click);
-    Command7 = boton("Command7", QStringLiteral("prueba code"), 4560, &frmCashDro::Command7_Click);
+    Command7
+        = boton("Command7", QStringLiteral("Prueba Código"), 4560, &frmCashDro::Command7_Click);
     nOperacion = new platform::TextField(QStringLiteral("nOperacion"), this);
     placeTwips(nOperacion, 5280, 3900, 1800, 480);
     bCancelaEspera = new TouchButton(
@@ -83,6 +137,12 @@ frmCashDro::frmCashDro()
     txtResultado = new platform::TextField(QStringLiteral("txtResultado"), this);
     txtResultado->setReadOnly(true);
     placeTwips(txtResultado, 240, 5400, 10320, 480);
+    if (m_servicio.base.isEmpty())
+        txtResultado->setText(kSinCashDro);
+    // A touch terminal has no other way out.
+    bSalir = new TouchButton(QStringLiteral("bSalir"), QStringLiteral("Salir"), this);
+    placeTwips(bSalir, 8160, 4560, 2400, 600);
+    connect(bSalir, &TouchButton::activated, this, &frmCashDro::reject);
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -114,6 +174,12 @@ frmCashDro::Respuesta frmCashDro::pide(
     const QString &operacion, const ServicioWebCashDro::Claves &claves, bool resultado)
 {
     Respuesta r;
+    if (m_servicio.base.isEmpty()) {
+        // Without an address the request would go to no machine at all.
+        txtResultado->setText(kSinCashDro);
+        caja(kSinCashDro, QMessageBox::Warning);
+        return r;
+    }
     const auto h = m_servicio.llama(operacion, claves);
     r.cuerpo = QString::fromUtf8(h.body);
     if (h.transportOk && h.status == 200) {
@@ -122,7 +188,7 @@ frmCashDro::Respuesta frmCashDro::pide(
     }
     if (resultado) {
         if (!h.transportOk)
-            txtResultado->setText(h.error);
+            txtResultado->setText(faltaRespuesta(h));
         else if (h.status == 200 && !r.contestada)
             txtResultado->setText(QStringLiteral("200 - La respuesta del CashDro no es válida"));
         else
@@ -177,6 +243,7 @@ void frmCashDro::tEspera_Timer()
     if (--m_esperaRestante > 0)
         return;
     terminaEspera();
+    cancelaEnMaquina();
     caja(QStringLiteral("La operación %1 no ha terminado tras %2 segundos de espera")
              .arg(m_operacion)
              .arg(m_esperaMaxima),
@@ -186,6 +253,29 @@ void frmCashDro::tEspera_Timer()
 void frmCashDro::bCancelaEspera_Click()
 {
     terminaEspera();
+    cancelaEnMaquina();
+}
+
+void frmCashDro::cancelaEnMaquina()
+{
+    // The machine would go on waiting for the test sale's coins.
+    auto claves = m_servicio.credenciales();
+    claves << clave("operationId", QString::number(m_operacion))
+           << clave("type", QStringLiteral("2"));
+    const Respuesta r = pide(QStringLiteral("finishOperation"), claves, true);
+    if (!r.contestada)
+        return;
+    if (r.leida.code == 1) {
+        txtResultado->setText(
+            QStringLiteral("Operación %1 cancelada en el CashDro").arg(m_operacion));
+        return;
+    }
+    QString texto
+        = QStringLiteral("No se ha podido cancelar la operación %1 en el CashDro").arg(m_operacion);
+    const QString motivo = motivoCancelacion(r.leida.code);
+    if (!motivo.isEmpty())
+        texto += QStringLiteral(": ") + motivo;
+    caja(texto, QMessageBox::Critical);
 }
 
 void frmCashDro::terminaEspera()
@@ -236,15 +326,9 @@ void frmCashDro::Command6_Click()
         return;
     }
     caja(kErrorCancelar, QMessageBox::Critical);
-    static const std::pair<qint64, const char *> kCodigos[] = {
-        { -1, "Usuario/password incorrectos" },
-        { -2, "No hay operacion ejecutandose" },
-        { -99, "Parametro incorrectos" },
-        { -999, "El Servicio CashDro está parado" },
-    };
-    for (const auto &[codigo, texto] : kCodigos)
-        if (r.leida.code == codigo)
-            caja(QString::fromUtf8(texto), QMessageBox::Critical);
+    const QString motivo = motivoCancelacion(r.leida.code);
+    if (!motivo.isEmpty())
+        caja(motivo, QMessageBox::Critical);
 }
 
 void frmCashDro::Command7_Click()
@@ -261,8 +345,23 @@ void frmCashDro::Command7_Click()
 
 void frmCashDro::closeEvent(QCloseEvent *event)
 {
-    terminaEspera();
+    dejaLaEspera();
     Form::closeEvent(event);
+}
+
+void frmCashDro::reject()
+{
+    dejaLaEspera();
+    Form::reject();
+}
+
+void frmCashDro::dejaLaEspera()
+{
+    // Leaving the window while the test sale waits cancels it, as "Cancelar Espera" does.
+    if (!esperando())
+        return;
+    terminaEspera();
+    cancelaEnMaquina();
 }
 
 void frmCashDro::muestraModal(QWidget *frm)

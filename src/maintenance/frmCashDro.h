@@ -25,6 +25,7 @@ public:
     platform::TouchButton *Command6;
     platform::TouchButton *Command7;
     platform::TouchButton *bCancelaEspera;
+    platform::TouchButton *bSalir;
     platform::TextField *nOperacion;
     platform::TextField *txtResultado;
     QGroupBox *Frame1;
@@ -51,6 +52,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void reject() override;
 
 private:
     struct Respuesta;
@@ -59,6 +61,9 @@ private:
         bool resultado);
     void cajaRespuesta(const Respuesta &r);
     void terminaEspera();
+    // Cancels the test sale's operation at the machine.
+    void cancelaEnMaquina();
+    void dejaLaEspera();
 
     charging::ServicioWebCashDro m_servicio;
     qint64 m_operacion = 0;

@@ -183,8 +183,8 @@ void frmVerifactu::construyeCabecera()
         placeTwips(t, 1980, top, width, 345);
         return t;
     };
-    txtProjectHash = caja("txtProjectHash", "Project Hash", 480, 9000);
-    txtPropertyHash = caja("txtPropertyHash", "Property Hash", 900, 9000);
+    txtProjectHash = caja("txtProjectHash", "Hash Proyecto", 480, 9000);
+    txtPropertyHash = caja("txtPropertyHash", "Hash Propiedad", 900, 9000);
     txtVersion = caja("txtVersion", "Versión Producto", 1320, 2400);
     txtEmpresa = caja("txtEmpresa", "Empresa", 1740, 9000);
 
@@ -271,9 +271,9 @@ void frmVerifactu::construyeLista()
         { "Operacion", "TipoOperacion", 1100 },
         { "CSV", "CSV", 1100 },
         { "Url QR", "UrlValidate", 950 },
-        { "TaxRate", "TaxRate", 900 },
-        { "TaxBase", "TaxBase", 1000 },
-        { "TaxAmount", "TaxAmount", 1350 },
+        { "% IVA", "TaxRate", 900 },
+        { "Base", "TaxBase", 1000 },
+        { "Cuota IVA", "TaxAmount", 1350 },
         { "NumSerieFactura", "NumSerieFactura", 2100 },
     };
     for (const Columna &c : columnas) {
@@ -284,6 +284,12 @@ void frmVerifactu::construyeLista()
     }
     grdEnvios->setColumnFormatter(2, verifactu::fechaLista);
     grdEnvios->setColumnFormatter(3, hora);
+    // The middleware's own word for a record still queued, in the person's language.
+    for (int columna : { 4, 5 })
+        grdEnvios->setColumnFormatter(columna, [](const QVariant &v) {
+            const QString estado = v.toString();
+            return estado == QLatin1String(vf::kPendiente) ? QStringLiteral("Pendiente") : estado;
+        });
     // The cell holds a key; its address shows in the detail.
     grdEnvios->setColumnFormatter(m_columnaUrl, [](const QVariant &) { return QString(); });
     grdEnvios->setBackgroundHook([this](int fila, int) -> std::optional<QColor> {

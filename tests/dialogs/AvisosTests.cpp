@@ -133,6 +133,12 @@ TEST(NoticeAndQuestionBoxes, GrowToTheirMessage)
         { "pregunta-tres-lineas", true,
             QStringLiteral("Impresora no preparada\ndesea reintentar...\n(Impresora Cocina)"), {} },
         { "pregunta-larga", true, larga, {} },
+        // A workbook's path is one word wider than the box: it wraps inside the box too.
+        { "aviso-ruta-larga", false,
+            QStringLiteral("Ningún programa ha abierto el listado. Se ha guardado en "
+                           "/home/restaurante/kuz/listados/Ventas_Por_Forma_de_Pago_Departamento_"
+                           "Restaurante_2026-12-30_23-59-59.xlsx"),
+            QStringLiteral("Falso") },
     };
     const QRect pantalla(0, 0, 1024, 768);
     QSize unaLinea;

@@ -2,6 +2,7 @@
 #include "dialogs/frmTeclado.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/ScreenFit.h"
 #include "terminal/TerminalParams.h"
 
 #include "CallerForms.h"
@@ -140,10 +141,11 @@ TEST_F(Keyboard, KeyAndButtonsShowTheirPressedLook)
     frmTeclado t;
     t.show();
     QTest::mousePress(t.bTecla(3), Qt::LeftButton);
-    EXPECT_EQ(t.lTecla(3)->font().pointSizeF(), 6.0);
+    // The caption's letter follows the keyboard's scale on the screen.
+    EXPECT_DOUBLE_EQ(t.lTecla(3)->font().pointSizeF(), 6.0 * t.scale());
     EXPECT_EQ(t.lTecla(3)->pos(), QPoint(t.twips(135), t.twips(125)));
     QTest::mouseRelease(t.bTecla(3), Qt::LeftButton);
-    EXPECT_EQ(t.lTecla(3)->font().pointSizeF(), 10.0);
+    EXPECT_DOUBLE_EQ(t.lTecla(3)->font().pointSizeF(), 10.0 * t.scale());
     EXPECT_EQ(t.lTecla(3)->pos(), QPoint(t.twips(120), t.twips(105)));
 
     QTest::mousePress(t.ibBorrar, Qt::LeftButton); // on the icon: a press on the button
@@ -255,6 +257,12 @@ TEST_F(Keyboard, UpAndDownMoveOneLine)
 
 TEST_F(Keyboard, Screenshot)
 {
+    // On the smallest screen the terminals run on.
+    platform::setScreenAreaForTests(QRect(0, 0, 1024, 768));
+    struct Devuelve
+    {
+        ~Devuelve() { platform::setScreenAreaForTests({}); }
+    } devuelve;
     frmTeclado t;
     t.show();
     t.setText(QStringLiteral("Menú del día"), 12);
@@ -276,12 +284,15 @@ TEST_F(Keyboard, Screenshot)
              static_cast<QWidget *>(t.bArr), static_cast<QWidget *>(t.bAba),
              static_cast<QWidget *>(t.bIzq), static_cast<QWidget *>(t.bDer) })
         keys.push_back(w);
+    // The design lets neighbours share 20 twips of edge, which scale with the keyboard.
+    const int borde = t.twips(20);
     for (size_t i = 0; i < keys.size(); ++i) {
         for (size_t j = i + 1; j < keys.size(); ++j)
-            EXPECT_FALSE(keys[i]
-                             ->geometry()
-                             .adjusted(1, 1, -1, -1)
-                             .intersects(keys[j]->geometry().adjusted(1, 1, -1, -1)))
+            EXPECT_FALSE(
+                keys[i]
+                    ->geometry()
+                    .adjusted(borde, borde, -borde, -borde)
+                    .intersects(keys[j]->geometry().adjusted(borde, borde, -borde, -borde)))
                 << keys[i]->objectName().toStdString() << " "
                 << keys[j]->objectName().toStdString();
     }

@@ -10,6 +10,8 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -120,11 +122,12 @@ TEST_F(Keypad, PressOnCaptionCountsAndKeyShowsItsPressedLook)
     QTest::mousePress(caption, Qt::LeftButton);
     EXPECT_EQ(k.cPanta->text(), QStringLiteral("5"));
     EXPECT_TRUE(k.bNum(5)->isDown());
-    EXPECT_EQ(caption->font().pointSizeF(), 6.0);
+    // The caption's letter follows the keypad's scale on the screen.
+    EXPECT_DOUBLE_EQ(caption->font().pointSizeF(), 6.0 * k.scale());
     EXPECT_EQ(caption->pos(), QPoint(k.twips(155), k.twips(135)));
     QTest::mouseRelease(k.bNum(5), Qt::LeftButton);
     EXPECT_FALSE(k.bNum(5)->isDown());
-    EXPECT_EQ(caption->font().pointSizeF(), 10.0);
+    EXPECT_DOUBLE_EQ(caption->font().pointSizeF(), 10.0 * k.scale());
     EXPECT_EQ(caption->pos(), QPoint(k.twips(135), k.twips(105)));
     // Only the left button counts.
     QTest::mouseClick(k.bNum(6), Qt::RightButton);
@@ -267,17 +270,20 @@ TEST_F(Keypad, CancelWritesNothingAndOkForgetsTheCallersSettings)
     target->setText(QStringLiteral("5"));
 
     frmNum *k = Forms::get<frmNum>();
-    const QPoint centred = k->pos();
     k->setWindowTitle(QStringLiteral("Nº de copias"));
     k->moveTwips(3000, 3000); // where the live floor plan puts it
+    const QPoint puesto = k->pos();
     callNum(
         &caller, target,
         [&](frmNum &k) {
-            EXPECT_EQ(k.pos(), QPoint(k.twips(3000), k.twips(3000)));
+            // Where it was put, whatever size the screen gives it.
+            EXPECT_EQ(k.pos(), puesto);
             typeKeys(k, QStringLiteral("99"));
         },
         false, true, true);
-    EXPECT_EQ(k->pos(), centred);
+    // Centred again, at the size it took.
+    EXPECT_EQ(k->pos(),
+        QGuiApplication::primaryScreen()->availableGeometry().center() - k->rect().center());
     EXPECT_EQ(target->text(), QStringLiteral("5"));
     EXPECT_FALSE(k->lPassword);
     EXPECT_EQ(k->frm, nullptr);
@@ -501,10 +507,11 @@ TEST_F(Keypad, SecondKeypadScalesWithTheScreen)
         ASSERT_TRUE(ProporcionAncho && ProporcionAlto);
         EXPECT_DOUBLE_EQ(*ProporcionAncho, 2.626168);
         EXPECT_DOUBLE_EQ(*ProporcionAlto, 2.209205);
-        EXPECT_EQ(k->size(), QSize(k->twips(3480), k->twips(3345)));
+        // The question's band above the keys.
+        EXPECT_EQ(k->size(), QSize(k->twips(3480), k->twips(3345 + 480)));
         k->show();
         EXPECT_EQ(k->bNum(5)->geometry(),
-            QRect(k->twips(780), k->twips(1320), k->twips(650), k->twips(650)));
+            QRect(k->twips(780), k->twips(1320 + 480), k->twips(650), k->twips(650)));
         Forms::unload<frmNumNew>();
     }
     Param.lAjustarPantalla = QStringLiteral("1");
@@ -513,10 +520,10 @@ TEST_F(Keypad, SecondKeypadScalesWithTheScreen)
     ProporcionAlto = 1.2;
     frmNumNew *k = Forms::get<frmNumNew>();
     EXPECT_EQ(k->width(), int(k->twips(3480) * 1.5));
-    EXPECT_EQ(k->height(), int(k->twips(3345) * 1.0));
+    EXPECT_EQ(k->height(), int(k->twips(3345 + 480) * 1.0));
     k->show();
     EXPECT_EQ(k->bNum(5)->geometry(),
-        QRect(k->twips(1170), k->twips(1320), k->twips(975), k->twips(650)));
+        QRect(k->twips(1170), k->twips(1320 + 480), k->twips(975), k->twips(650)));
     EXPECT_EQ(k->bNum(5)->font().pointSize(), 16);
     EXPECT_TRUE(k->bNum(5)->font().bold());
     // A second resize does not scale twice.

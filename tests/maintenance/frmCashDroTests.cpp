@@ -69,15 +69,19 @@ public:
         terminal::Param.lUserCashDro = m_usuario;
         terminal::Param.lUserPasswordCashDro = m_clave;
     }
-    void ini(int espera) const
+    // `certificados` false leaves the machine's certificate unknown; `respuesta` bounds the
+    // wait for each answer (the service's default when 0).
+    void ini(int espera, bool certificados = true, int respuesta = 0) const
     {
         QFile f(QDir(terminal::cRutaPrograma).filePath(QStringLiteral("Orbanza.INI")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[Orbanza]\r\nCertificadosCashDro=%1\r\n"
-                               "EsperaOperacionCashDroSegundos=%2\r\n")
-                    .arg(servidor.caFile())
-                    .arg(espera)
-                    .toUtf8());
+        QString texto
+            = QStringLiteral("[Orbanza]\r\nEsperaOperacionCashDroSegundos=%1\r\n").arg(espera);
+        if (certificados)
+            texto += QStringLiteral("CertificadosCashDro=%1\r\n").arg(servidor.caFile());
+        if (respuesta > 0)
+            texto += QStringLiteral("EsperaCashDroSegundos=%1\r\n").arg(respuesta);
+        f.write(texto.toUtf8());
     }
     void responde(const QByteArray &operacion, const Respuesta &r)
     {
@@ -275,14 +279,25 @@ TEST_F(frmCashDroTest, TheTestSaleWaitsForItsOperationOnceASecondBoundedAndCance
         ventana->tEspera->tick();
     EXPECT_FALSE(ventana->esperando());
     EXPECT_EQ(maquina.pedidos().mid(antes).count(pregunta), 3);
+    // The time-out cancels the operation at the machine, then tells.
+    const QByteArray cancela = "finishOperation" + kCredenciales + "&operationId=31&type=2";
+    EXPECT_EQ(maquina.pedidos().last(), cancela);
+    EXPECT_EQ(maquina.pedidos().mid(antes).count(cancela), 1);
     EXPECT_EQ(cajas.last(),
         QStringLiteral("! La operación 31 no ha terminado tras 3 segundos de espera"));
+    EXPECT_EQ(
+        ventana->txtResultado->text(), QStringLiteral("Operación 31 cancelada en el CashDro"));
 
-    // Cancel ends the wait: no more polls, the window usable again.
+    // Cancel ends the wait and the operation at the machine: no more polls, the window usable
+    // again.
     QTest::mouseClick(ventana->Command1, Qt::LeftButton);
     ventana->tEspera->tick();
     EXPECT_TRUE(ventana->bCancelaEspera->isEnabled());
+    antes = int(maquina.servidor.requests().size());
     QTest::mouseClick(ventana->bCancelaEspera, Qt::LeftButton);
+    EXPECT_EQ(maquina.pedidos().mid(antes), QList<QByteArray> { cancela });
+    EXPECT_EQ(
+        ventana->txtResultado->text(), QStringLiteral("Operación 31 cancelada en el CashDro"));
     antes = int(maquina.servidor.requests().size());
     ventana->tEspera->tick();
     EXPECT_EQ(int(maquina.servidor.requests().size()), antes);
@@ -290,6 +305,87 @@ TEST_F(frmCashDroTest, TheTestSaleWaitsForItsOperationOnceASecondBoundedAndCance
     EXPECT_TRUE(ventana->Command1->isEnabled());
     QTest::mouseClick(ventana->Command5, Qt::LeftButton);
     EXPECT_EQ(maquina.pedidos().mid(antes), QList<QByteArray> { "getDiagnosis" });
+
+    // A machine that refuses the cancel says why.
+    maquina.respuestas["finishOperation"] = json("{\"code\":-999}");
+    QTest::mouseClick(ventana->Command1, Qt::LeftButton);
+    cajas.clear();
+    QTest::mouseClick(ventana->bCancelaEspera, Qt::LeftButton);
+    EXPECT_EQ(cajas,
+        QStringList { QStringLiteral("X No se ha podido cancelar la operación 31 en el CashDro: "
+                                     "El Servicio CashDro está parado") });
+    maquina.respuestas.remove("finishOperation");
+
+    // "Salir" while the sale waits leaves no operation at the machine either.
+    QTest::mouseClick(ventana->Command1, Qt::LeftButton);
+    ASSERT_TRUE(ventana->esperando());
+    antes = int(maquina.servidor.requests().size());
+    QTest::mouseClick(ventana->bSalir, Qt::LeftButton);
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_FALSE(ventana->esperando());
+    EXPECT_EQ(maquina.pedidos().mid(antes), QList<QByteArray> { cancela });
+}
+
+// Without the machine's address nothing is sent anywhere, and the window says so.
+TEST_F(frmCashDroTest, WithoutAnAddressEveryKeySaysThereIsNoMachineAndSendsNothing)
+{
+    terminal::Param.lServidorWEBCashDro.clear();
+    ventana = std::make_unique<frmCashDro>();
+    ventana->show();
+    EXPECT_EQ(ventana->txtResultado->text(), QStringLiteral("No hay CashDro configurado"));
+    for (platform::TouchButton *b : { ventana->Command1, ventana->Command2, ventana->Command3,
+             ventana->Command4, ventana->Command5, ventana->Command6, ventana->Command7 }) {
+        SCOPED_TRACE(b->text().toStdString());
+        cajas.clear();
+        ventana->txtResultado->clear();
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(cajas, QStringList { QStringLiteral("! No hay CashDro configurado") });
+        EXPECT_EQ(ventana->txtResultado->text(), QStringLiteral("No hay CashDro configurado"));
+        EXPECT_FALSE(ventana->esperando());
+    }
+    EXPECT_TRUE(maquina.servidor.requests().isEmpty());
+}
+
+// Each kind of failure to reach the machine shows in Spanish, without the HTTP client's text.
+TEST_F(frmCashDroTest, EachConnectionFailureIsToldInSpanish)
+{
+    struct Caso
+    {
+        const char *nombre;
+        QString direccion;
+        bool certificados;
+        Respuesta respuesta;
+        const char *texto;
+    };
+    const QString maquinaTls = maquina.servidor.url() + QString::fromLatin1(kRuta);
+    const Caso casos[] = {
+        { "corta", maquinaTls, true, test::HttpTestServer::closeWithoutAnswer(),
+            "El CashDro ha cortado la comunicación" },
+        { "calla", maquinaTls, true, test::HttpTestServer::silent(),
+            "El CashDro no ha respondido a tiempo" },
+        { "certificado desconocido", maquinaTls, false, json("{\"code\":1}"),
+            "No se ha podido establecer la conexión segura con el CashDro: revise su "
+            "certificado" },
+        { "nadie escucha",
+            QStringLiteral("http://127.0.0.1:%1/Cashdro3WS/index.php")
+                .arg(test::HttpTestServer::closedPort()),
+            true, {},
+            "No se ha podido conectar con el CashDro: compruebe que está encendido y en la red" },
+        { "dirección mal escrita", QStringLiteral("htp:/cashdro"), true, {},
+            "La dirección del CashDro no es válida" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        maquina.ini(120, c.certificados, 1);
+        maquina.respuestas["getDiagnosis"] = c.respuesta;
+        terminal::Param.lServidorWEBCashDro = c.direccion;
+        ventana = std::make_unique<frmCashDro>();
+        ventana->show();
+        cajas.clear();
+        QTest::mouseClick(ventana->Command5, Qt::LeftButton);
+        EXPECT_EQ(ventana->txtResultado->text(), QString::fromUtf8(c.texto));
+        EXPECT_TRUE(cajas.isEmpty()) << cajas.join(u'\n').toStdString();
+    }
 }
 
 // From the main menu's "Integraciones" on the demo site, behind the maintenance prompt.
@@ -329,14 +425,15 @@ TEST_P(frmCashDroDemo, TheMenuItemOpensTheWindowOnTheTerminalsMachine)
             d.done(QDialog::Accepted);
         } else if (auto *v = qobject_cast<frmCashDro *>(&d)) {
             ++abiertas;
-            EXPECT_EQ(v->windowTitle(), QStringLiteral("myMSXML.Status"));
+            EXPECT_EQ(v->windowTitle(), QStringLiteral("Prueba CashDro"));
             EXPECT_EQ(v->lIp->caption(), terminal::Param.lServidorWEBCashDro);
             QTest::mouseClick(v->Command5, Qt::LeftButton);
             EXPECT_EQ(v->txtResultado->text(), QStringLiteral("200"));
             for (const QSize &tam : { QSize(1024, 768), QSize(1920, 1080) })
                 EXPECT_TRUE(test::guardaEnPantalla(*v,
                     QStringLiteral("frmCashDro-%1x%2").arg(tam.width()).arg(tam.height()), tam));
-            v->reject();
+            QTest::mouseClick(v->bSalir, Qt::LeftButton);
+            EXPECT_FALSE(v->isVisible());
         } else {
             cajas << d.objectName();
             d.accept();

@@ -14,6 +14,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/text/Json.h"
+#include "support/AjustePantalla.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/MiddlewareVerifactuFalso.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSqlField>
@@ -284,7 +286,7 @@ TEST_P(frmVerifactuTest, RowsArePaintedByStateAndOnlyRowsNotAcceptedCanBeResent)
         bool reenviable;
     };
     const Caso casos[] = {
-        { QColor(255, 192, 128), "Pending", true },
+        { QColor(255, 192, 128), "Pendiente", true },
         { QColor(255, 128, 0), "Error", true },
         { std::nullopt, "Correcto", false },
         { std::nullopt, "Incorrecto", true },
@@ -309,6 +311,33 @@ TEST_P(frmVerifactuTest, RowsArePaintedByStateAndOnlyRowsNotAcceptedCanBeResent)
     }
 }
 
+// The list's headings, the boxes' captions and a queued record's state are Spanish words.
+TEST_P(frmVerifactuTest, TheListAndTheBoxesAreCaptionedInSpanish)
+{
+    envio(1, "FS1", "2026-02-28", "Pending");
+    frmVerifactu *v = abre();
+    v->bActualizar->press();
+    auto *modelo = v->grdEnvios->gridModel();
+    QStringList encabezados;
+    for (int col = 0; col < modelo->columnCount(); ++col)
+        encabezados << modelo->headerData(col, Qt::Horizontal).toString();
+    EXPECT_EQ(encabezados,
+        (QStringList { "Dpto", "Factura", "Fecha", "Hora", "Estado", "Envio", "Operacion", "CSV",
+            "Url QR", "% IVA", "Base", "Cuota IVA", "NumSerieFactura" }));
+    for (int col : { 4, 5 })
+        EXPECT_EQ(celda(v, 0, col), QStringLiteral("Pendiente")) << col;
+    QStringList rotulos;
+    for (const QLabel *l : v->findChildren<QLabel *>()) {
+        rotulos << l->text();
+        if (l->text().startsWith(QLatin1String("Hash")))
+            EXPECT_TRUE(test::rotuloEntero(*l)) << l->text().toStdString();
+    }
+    for (const char *ingles : { "Project Hash", "Property Hash" })
+        EXPECT_FALSE(rotulos.contains(QLatin1String(ingles))) << ingles;
+    EXPECT_TRUE(rotulos.contains(QStringLiteral("Hash Proyecto")));
+    EXPECT_TRUE(rotulos.contains(QStringLiteral("Hash Propiedad")));
+}
+
 // A queued ticket resent and answered "Ya existe una entrada": the record becomes "Correcto",
 // the list reloads with it (the key off), and its QR shows.
 TEST_P(frmVerifactuTest, AResendAnsweredAlreadyRegisteredMarksTheRecordAccepted)
@@ -319,7 +348,7 @@ TEST_P(frmVerifactuTest, AResendAnsweredAlreadyRegisteredMarksTheRecordAccepted)
     frmVerifactu *v = abre();
     v->bActualizar->press();
     ASSERT_EQ(facturas(v), QStringList { "FS12" });
-    EXPECT_EQ(celda(v, 0, 5), QStringLiteral("Pending"));
+    EXPECT_EQ(celda(v, 0, 5), QStringLiteral("Pendiente"));
     ASSERT_TRUE(v->bReenviar->isEnabled());
     v->bReenviar->press();
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
@@ -348,7 +377,7 @@ TEST_P(frmVerifactuTest, AResendReachingItsBoundLeavesTheRecordQueued)
         QStringLiteral("Pending"));
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT COALESCE(EnviadoVerifactu, 0) FROM Tira"))->toInt(), 0);
-    EXPECT_EQ(celda(v, 0, 5), QStringLiteral("Pending"));
+    EXPECT_EQ(celda(v, 0, 5), QStringLiteral("Pendiente"));
     EXPECT_TRUE(v->bReenviar->isEnabled());
 }
 

@@ -3,6 +3,7 @@
 #include "dialogs/frmCam2.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/TouchPrompt.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -61,6 +62,8 @@ frmPwd::frmPwd()
     connect(Label6, &Label::clicked, this, &frmPwd::elige);
     connect(bCerrar2, &TouchButton::activated, this, &frmPwd::cierra);
 
+    showTitleInside(*this);
+    scaleForTouch(*this);
     centreOnScreen();
 }
 
