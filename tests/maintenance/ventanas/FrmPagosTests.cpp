@@ -409,6 +409,8 @@ TEST_P(FrmPagos, ADescriptionTypedLongerThanItsColumnKeepsWhatTheColumnHolds)
     });
     w->bAlta_Click();
     w->cCódigo->setText(QStringLiteral("12"));
+    w->cCódigoFront->setText(QStringLiteral("VAL"));
+    w->bTipo[0]->setChecked(true);
     w->bAlfa->press();
     EXPECT_EQ(w->cDescripción->text(), largo.left(50));
     w->bAceptar_Click();
