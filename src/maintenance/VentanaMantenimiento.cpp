@@ -163,9 +163,12 @@ void VentanaMantenimiento::avisaFalloSentencia(const DbError &error, const QStri
         common::MuestraAviso(
             QStringLiteral("El código ") + codigo + QStringLiteral(" ya existe..."),
             QStringLiteral("Error de código"), QStringLiteral("Falso"));
-    else
+    else {
+        // The person reads it in Spanish; the driver's own words stay in the log.
+        qWarning("%s", qPrintable(error.describe()));
         common::MuestraAviso(
             error.userMessage(), QStringLiteral("Error: ") + error.code, QStringLiteral("Falso"));
+    }
 }
 
 bool VentanaMantenimiento::preguntaEliminar(const QString &pregunta)
