@@ -8,6 +8,7 @@
 #include "dialogs/frmTeclado.h"
 #include "platform/db/Db.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/LargoColumnas.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/RecordSet.h"
 #include "platform/forms/ScreenFit.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QTabWidget>
 
 namespace kuz::maintenance {
 
@@ -127,6 +129,32 @@ bool VentanaMantenimiento::compruebaFicha(const std::vector<Comprobacion> &compr
     return true;
 }
 
+bool VentanaMantenimiento::compruebaRangos(QWidget *ficha)
+{
+    TextField *caja = primeraFueraDeRango(ficha);
+    if (!caja)
+        return true;
+    common::MuestraAviso(
+        caja->fueraDeRango(), QStringLiteral("Valor fuera de rango"), QStringLiteral("Falso"));
+    // A box on a tab not shown takes no focus: its tab comes forward first.
+    for (QWidget *w = caja; w && w != ficha; w = w->parentWidget()) {
+        QWidget *pila = w->parentWidget();
+        auto *pestañas = pila ? qobject_cast<QTabWidget *>(pila->parentWidget()) : nullptr;
+        if (pestañas && pestañas->indexOf(w) >= 0)
+            pestañas->setCurrentWidget(w);
+    }
+    caja->setFocus();
+    return false;
+}
+
+void VentanaMantenimiento::limitaAColumnas(
+    const QString &tabla, const std::vector<std::pair<QWidget *, QString>> &cajas)
+{
+    // Without the lengths the boxes stay as they are and the database still refuses, in Spanish.
+    if (const Status s = platform::limitaAColumnas(terminal::ConexionBD(), tabla, cajas); !s.ok())
+        qWarning("Longitudes de %s: %s", qPrintable(tabla), qPrintable(s.error()));
+}
+
 void VentanaMantenimiento::avisaFalloSentencia(const DbError &error, const QString &codigo)
 {
     if (error.kind == DbErrorKind::Busy)
@@ -136,9 +164,12 @@ void VentanaMantenimiento::avisaFalloSentencia(const DbError &error, const QStri
         common::MuestraAviso(
             QStringLiteral("El código ") + codigo + QStringLiteral(" ya existe..."),
             QStringLiteral("Error de código"), QStringLiteral("Falso"));
-    else
+    else {
+        // The person reads it in Spanish; the driver's own words stay in the log.
+        qWarning("%s", qPrintable(error.describe()));
         common::MuestraAviso(
-            error.text, QStringLiteral("Error: ") + error.code, QStringLiteral("Falso"));
+            error.userMessage(), QStringLiteral("Error: ") + error.code, QStringLiteral("Falso"));
+    }
 }
 
 bool VentanaMantenimiento::avisaRegistroEliminado(const Status &guardado)

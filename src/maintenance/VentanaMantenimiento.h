@@ -84,6 +84,13 @@ public:
 
     // The checks in order: the first that fails is told ("Falso") with the focus on its field.
     static bool compruebaFicha(const std::vector<Comprobacion> &comprobaciones);
+    // The number boxes under `ficha` against their ranges: the first out of range is told
+    // ("Falso", naming the field) with the focus on it, its tab brought forward.
+    static bool compruebaRangos(QWidget *ficha);
+    // Each box of `cajas` holds at most its column's length in `tabla`, as the database
+    // declares it.
+    static void limitaAColumnas(
+        const QString &tabla, const std::vector<std::pair<QWidget *, QString>> &cajas);
     // A save or delete the database refused: a key already taken names the card's code,
     // anything else shows the driver's description under "Error: " and its number.
     static void avisaFalloSentencia(const platform::DbError &error, const QString &codigo);

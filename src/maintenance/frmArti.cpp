@@ -76,8 +76,9 @@ frmArti::frmArti()
     bNum = tecla(ficha, QStringLiteral("bNum"), QStringLiteral("123"), 3480, 90, 720, 540);
     rotulo(ficha, QStringLiteral("Descripción:"), 120, 780, 1500);
     cDescripción = new TextField(QStringLiteral("cDescripción"), ficha);
-    cDescripción->setMaxLength(100);
     placeTwips(cDescripción, 1680, 720, 3360, 480);
+    VentanaMantenimiento::limitaAColumnas(
+        QStringLiteral("ALM_ARTICULOS"), { { cDescripción, QStringLiteral("Descripcion") } });
     bAlfa = tecla(ficha, QStringLiteral("bAlfa"), QStringLiteral("ABC"), 5160, 690, 720, 540);
     rotulo(ficha, QStringLiteral("Unidad M:"), 120, 1380, 1500);
     CmbUnidadM = new QComboBox(ficha);

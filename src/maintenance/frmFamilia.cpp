@@ -61,8 +61,9 @@ frmFamilia::frmFamilia()
     bNum = tecla(cFicha, QStringLiteral("bNum"), QStringLiteral("123"), 2820, 540, 720, 540);
     rotulo(QStringLiteral("Label2"), QStringLiteral("Descripción:"), 1200);
     cDescripción = new TextField(QStringLiteral("cDescripción"), cFicha);
-    cDescripción->setMaxLength(100);
     placeTwips(cDescripción, 1440, 1200, 3420, 420);
+    VentanaMantenimiento::limitaAColumnas(
+        QStringLiteral("ALM_Familias"), { { cDescripción, QStringLiteral("Descripcion") } });
     bAlfa = tecla(cFicha, QStringLiteral("bAlfa"), QStringLiteral("ABC"), 4920, 1140, 720, 540);
     bAceptar = tecla(
         cFicha, QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), 1440, 6000, 2000, 780);

@@ -184,6 +184,19 @@ frmManD::frmManD()
     bCancelar->hide();
     btnPMS->hide();
     m_ficha->seleccionAlEntrar(cCódigo, cDescripción);
+    VentanaMantenimiento::limitaAColumnas(QStringLiteral("Departamentos"),
+        { { cDescripción, QStringLiteral("Descripcion") },
+            { cCódigoFrontM, QStringLiteral("Codigo_FrontM") },
+            { cCódigoFrontT, QStringLiteral("Codigo_FrontT") },
+            { cCódigoFrontN, QStringLiteral("Codigo_FrontN") },
+            { cCódigoFrontTips, QStringLiteral("Codigo_FrontTips") },
+            { cSerieFS, QStringLiteral("SerieFS") }, { cSerieFR, QStringLiteral("SerieFR") },
+            { cMoneda, QStringLiteral("Moneda") },
+            { cMonedaDestino, QStringLiteral("MonedaDestino") },
+            { txtLogoInicio, QStringLiteral("RutaLogo") } });
+    nCopiasZ->setRango(1, 99, QStringLiteral("Copias Listado Z"));
+    nCopiasComanda->setRango(1, 99, QStringLiteral("Copias Comandas"));
+    txtnPretickets->setRango(0, 99, QStringLiteral("Copias en Pretickets"));
     txtLogoInicio->installEventFilter(this);
 }
 
@@ -426,7 +439,8 @@ void frmManD::construyeGenerales(QWidget *p)
     connect(bAlfa, &TouchButton::activated, this, [this] { m_ficha->abreTeclado(cDescripción); });
     connect(bNumIVA, &TouchButton::activated, this, [this] { m_ficha->abreNumerico(cIVA); });
     connect(bImpresoras, &TouchButton::activated, this, [this] { bImpresoras_Click(); });
-    connect(cIVA, &QLineEdit::textChanged, this, [this] { cIVA_Change(); });
+    // Shown as "#0.00" when set by the code or the keypad, and once the typing ends.
+    cIVA->setFormato(formatoIva);
     connect(bAceptar, &TouchButton::activated, this, [this] { bAceptar_Click(); });
     connect(bCancelar, &TouchButton::activated, this, [this] { bCancelar_Click(); });
 }
@@ -899,18 +913,6 @@ void frmManD::muestraFicha(const std::function<QVariant(const char *)> &v)
         Modal::msgBox(e, QStringLiteral("Captura de Errores"), QMessageBox::Information);
 }
 
-void frmManD::cIVA_Change()
-{
-    if (m_formateando)
-        return;
-    const auto f = formatoIva(cIVA->text());
-    if (!f || *f == cIVA->text())
-        return;
-    m_formateando = true;
-    cIVA->setText(*f);
-    m_formateando = false;
-}
-
 void frmManD::IdOferta_Change()
 {
     const QSignalBlocker quieto(cmbListOfertas);
@@ -1025,7 +1027,8 @@ void frmManD::bAceptar_Click()
             QStringLiteral("El Codigo de Moneda es obligatorio..."),
             QStringLiteral("Error en el Codigo de Moneda"), cMoneda },
     };
-    if (!VentanaMantenimiento::compruebaFicha(comprobaciones))
+    if (!VentanaMantenimiento::compruebaFicha(comprobaciones)
+        || !VentanaMantenimiento::compruebaRangos(this))
         return;
 
     if (cDptoAlmacen->caption().isEmpty())

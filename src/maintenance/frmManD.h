@@ -123,13 +123,11 @@ private:
     void construyeCopia();
     void cargaListas();
     void relee();
-    void cIVA_Change();
     void IdOferta_Change();
     void cmbListOfertas_Click();
     void cAñadeServ_Click();
     data::ContadoresDepartamento m_contadores;
     VentanaMantenimiento *m_ficha = nullptr;
-    bool m_formateando = false;
 };
 
 } // namespace kuz::maintenance

@@ -59,7 +59,6 @@ frmOfertas::frmOfertas()
     placeTwips(bNum, 3300, 600, 1200, 600);
     placeTwips(rotulo(cFicha, "Label2", QStringLiteral("Descripción:")), 120, 1320, 1800, 375);
     cDescripción = new TextField(QStringLiteral("cDescripción"), cFicha);
-    cDescripción->setMaxLength(100);
     placeTwips(cDescripción, 1980, 1260, 2880, 480);
     bAlfa = new TouchButton(QStringLiteral("bAlfa"), QStringLiteral("ABC"), cFicha);
     placeTwips(bAlfa, 4980, 1200, 1140, 600);
@@ -117,6 +116,10 @@ frmOfertas::frmOfertas()
     };
     m_ficha->ponModo(ModoMantenimiento::Consulta);
     cCódigo->setEnabled(false);
+    VentanaMantenimiento::limitaAColumnas(QStringLiteral("TiposOfertas"),
+        { { cDescripción, QStringLiteral("DESCRIPCION") },
+            { ListOferta, QStringLiteral("TEXTO_OFERTA") } });
+    txtValorDto->setRango(0, 100, QStringLiteral("Valor % oferta"));
 
     connect(bArribaM, &TouchButton::activated, this, [this] { Data1->subeUno(); });
     connect(bAbajoM, &TouchButton::activated, this, [this] { Data1->bajaUno(); });
@@ -204,6 +207,8 @@ void frmOfertas::bAceptar_Click()
         txtValorDto->setFocus();
         return;
     }
+    if (!VentanaMantenimiento::compruebaRangos(cFicha))
+        return;
     data::FichaOferta f;
     f.descripcion = cDescripción->text();
     f.texto = ListOferta->toPlainText();

@@ -160,6 +160,16 @@ frmPagos::frmPagos()
     m_ficha->activosAlta = { cCódigo, bNum };
     m_ficha->botonesFila = { bArribaM, bAbajoM, bModificar, bEliminar };
     m_ficha->limpiaFicha = [this] { LimpiaFicha(); };
+    VentanaMantenimiento::limitaAColumnas(QStringLiteral("Formas_Pago"),
+        { { cDescripción, QStringLiteral("Descripcion") },
+            { cCódigoFront, QStringLiteral("Codigo_Front") },
+            { txtFrontInput2, QStringLiteral("cRutaInput") },
+            { txtFrontOutput2, QStringLiteral("cRutaOutput") },
+            { txtFrontPara2, QStringLiteral("cRutaPara") },
+            { txtCodHotel, QStringLiteral("CodHotelDesvioPMS") },
+            { txtCodPagoCloud, QStringLiteral("CODIGO_PMS_CLOUD") },
+            { txtNomPagoCloud, QStringLiteral("nom_pms_cloud") },
+            { txtIdConcepto, QStringLiteral("IdCodConcepto") } });
 
     // The keys open their pickers when pressed, the boxes and labels on a click.
     for (QWidget *d : { static_cast<QWidget *>(lCod), static_cast<QWidget *>(cCódigo) })

@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QMessageBox>
 
+#include <limits>
+
 namespace kuz::maintenance {
 
 using namespace platform;
@@ -75,6 +77,8 @@ frmPerso::frmPerso()
     m_ficha->limpiaFicha = [this] { LimpiaFicha(); };
 
     m_ficha->seleccionAlEntrar(cCódigo, cDescripción);
+    VentanaMantenimiento::limitaAColumnas(
+        QStringLiteral("Personal"), { { cDescripción, QStringLiteral("Nombre") } });
     m_ficha->tactilNumerico(cCódigo, cCódigo, true);
     m_ficha->tactilNumerico(lCod, cCódigo, true);
     m_ficha->tactilTexto(cDescripción, cDescripción, true);
@@ -159,7 +163,6 @@ void frmPerso::construyeDatos(QWidget *pagina)
     lNombre = rotulo(
         *this, cFicha, QStringLiteral("lNombre"), QStringLiteral("Nombre:"), 120, 1380, 1300);
     cDescripción = new TextField(QStringLiteral("cDescripción"), cFicha);
-    cDescripción->setMaxLength(50);
     placeTwips(cDescripción, 1500, 1320, 6000, 480);
     bAlfa = tecla(*this, cFicha, "bAlfa", QStringLiteral("ABC"), 7620, 1260);
 
@@ -217,6 +220,8 @@ void frmPerso::construyeConfiguracion(QWidget *pagina)
     cCosteHora->setAlignment(Qt::AlignRight);
     placeTwips(cCosteHora, 1800, 420, 1800, 480);
     bNumCoste = tecla(*this, Frame2, "bNumCoste", QStringLiteral("123"), 3720, 360);
+    cCosteHora->setRango(
+        0, std::numeric_limits<double>::infinity(), QStringLiteral("Coste / Hora"));
 
     Label2 = rotulo(*this, pagina, QStringLiteral("Label2"),
         QStringLiteral("Códigos de Tarjeta Asignados"), 120, 7860, 9480);
@@ -368,6 +373,8 @@ void frmPerso::bAceptar_Click()
     const std::optional<int> recordado = Data1->currentRow() >= 0
         ? std::optional<int>(Data1->value(QStringLiteral("IdCodPersonal")).toInt())
         : std::nullopt;
+    if (!VentanaMantenimiento::compruebaRangos(this))
+        return;
     data::FichaPersonal f;
     f.codigo = cCódigo->text();
     f.nombre = cDescripción->text();

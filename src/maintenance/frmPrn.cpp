@@ -1,5 +1,7 @@
 #include "maintenance/frmPrn.h"
 
+#include "maintenance/VentanaMantenimiento.h"
+
 #include "common/Avisos.h"
 #include "data/catalogo/RegistroEliminado.h"
 #include "dialogs/DialogosNombre.h"
@@ -15,6 +17,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 namespace kuz::maintenance {
 
@@ -34,6 +37,12 @@ const QStringList kColumnasPerfil = { QStringLiteral("Copias"), QStringLiteral("
     QStringLiteral("Doble_Ancho_ON"), QStringLiteral("Doble_Ancho_OFF"),
     QStringLiteral("Doble_Alto_ON"), QStringLiteral("Doble_Alto_OFF"),
     QStringLiteral("TextoGracias"), QStringLiteral("Logo"), QStringLiteral("LogoPieTicket") };
+
+// The statement the database refused last, as the person is told it.
+QString avisoBd()
+{
+    return terminal::ConexionBD().lastError().userMessage();
+}
 
 // A number as typed: a decimal comma or point, blanks around.
 std::optional<double> numerico(const QString &texto)
@@ -159,6 +168,14 @@ frmPrn::frmPrn()
     connect(bCerrar, &TouchButton::activated, this, &QDialog::reject);
     connect(bEliminar, &TouchButton::activated, this, [this] { bEliminar_Click(); });
     connect(bCopiar, &TouchButton::activated, this, [this] { bCopiar_Click(); });
+
+    std::vector<std::pair<QWidget *, QString>> columnas;
+    for (const Campo &c : campos())
+        columnas.emplace_back(c.campo, QString::fromUtf8(c.columna));
+    VentanaMantenimiento::limitaAColumnas(QStringLiteral("Impresoras"), columnas);
+    // Both are SMALLINT: lines feed paper, copies are printed at least once.
+    txtLíneas->setRango(0, std::numeric_limits<qint16>::max(), QStringLiteral("Líneas"));
+    txtCopias->setRango(1, 99, QStringLiteral("Copias"));
 }
 
 std::vector<frmPrn::Campo> frmPrn::campos() const
@@ -232,7 +249,7 @@ void frmPrn::buscaPerfil()
     auto fila = db.first(sql, { nDpto, cImpresora });
     if (!fila.ok()) {
         habilita(false);
-        return falloBd(fila.error());
+        return falloBd(avisoBd());
     }
     if (fila->has_value()) {
         cargaFila(**fila);
@@ -260,10 +277,10 @@ void frmPrn::buscaPerfil()
             QStringLiteral("Chr(27) + \"!\" + Chr(1)"), QString(), QString(), QString(), QString(),
             QString(), QString(), QString(), 0, 1, QString(), txtGracias->text() });
     if (!r.ok())
-        return falloBd(r.error());
+        return falloBd(avisoBd());
     fila = db.first(sql, { nDpto, cImpresora });
     if (!fila.ok() || !fila->has_value())
-        return falloBd(fila.ok() ? QStringLiteral("Error en la base de datos.") : fila.error());
+        return falloBd(fila.ok() ? QStringLiteral("Error en la base de datos.") : avisoBd());
     cargaFila(**fila);
     habilita(true);
 }
@@ -288,6 +305,8 @@ void frmPrn::bAceptar_Click()
             return;
         }
     }
+    if (!VentanaMantenimiento::compruebaRangos(this))
+        return;
     QVariantMap valores = m_leidos;
     for (const Campo &c : campos()) {
         const QString columna = QString::fromUtf8(c.columna);
@@ -309,7 +328,7 @@ void frmPrn::bAceptar_Click()
             + QStringLiteral(" WHERE IdCodigoImpresora = ? AND Impresora = ?"),
         params);
     if (!r.ok())
-        return falloBd(r.error());
+        return falloBd(avisoBd());
     // The profile deleted meanwhile on another terminal: nothing is stored, the dialog stays.
     if (*r == 0) {
         VentanaMantenimiento::avisaRegistroEliminado(data::registroEliminado());
@@ -330,7 +349,7 @@ void frmPrn::bEliminar_Click()
         QStringLiteral("DELETE FROM Impresoras WHERE IdCodigoImpresora = ? AND Impresora = ?"),
         { nDpto, cImpresora });
     if (!r.ok())
-        return falloBd(r.error());
+        return falloBd(avisoBd());
     common::MuestraAviso(
         QStringLiteral("Definición eliminada"), QStringLiteral("Aviso"), kSinIcono);
     accept();
@@ -341,7 +360,7 @@ void frmPrn::bCopiar_Click()
     if (!m_cargado)
         return;
     if (Status s = m_lista.refresh(); !s.ok())
-        return falloBd(s.error());
+        return falloBd(avisoBd());
     fImpresoras->show();
     fImpresoras->raise();
 }
@@ -364,7 +383,7 @@ void frmPrn::Command1_Click()
         { m_lista.value(QStringLiteral("IdCodigoImpresora")),
             m_lista.value(QStringLiteral("Impresora")) });
     if (!fila.ok())
-        return falloBd(fila.error());
+        return falloBd(avisoBd());
     if (!fila->has_value())
         return falloBd(QStringLiteral("La impresora elegida ya no tiene definición"));
     // The source's values stand for every column; the row being edited keeps its own key.

@@ -105,8 +105,9 @@ void frmUsuario::construyeFicha()
     lNombre = creaRotulo(
         *this, cFicha, QStringLiteral("lNombre"), QStringLiteral("Nombre:"), 120, 1380, 1300);
     cDescripción = new TextField(QStringLiteral("cDescripción"), cFicha);
-    cDescripción->setMaxLength(50);
     placeTwips(cDescripción, 1500, 1320, 5000, 480);
+    VentanaMantenimiento::limitaAColumnas(
+        QStringLiteral("Usuarios"), { { cDescripción, QStringLiteral("Nombre") } });
     bAlfa = creaTecla(*this, cFicha, "bAlfa", QStringLiteral("ABC"), 6600, 1260, 1200, 600);
 
     lPass = creaRotulo(

@@ -235,6 +235,8 @@ TEST_P(FrmPerso, TheOnlyAdministratorKeepsHisRightAndBadBoxesAreToldWritingNothi
             "Error en el Nombre: El Nombre es obligatorio...", w->cDescripción },
         { "a cost with letters", [w] { w->cCosteHora->setText(QStringLiteral("12a")); },
             "Error: Importe no válido: Coste / Hora", w->cCosteHora },
+        { "a negative cost", [w] { w->cCosteHora->setText(QStringLiteral("-0,5")); },
+            "Valor fuera de rango: «Coste / Hora» no puede ser negativo.", w->cCosteHora },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

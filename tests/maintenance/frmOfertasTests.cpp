@@ -9,7 +9,9 @@
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
 
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,54 @@ TEST_P(frmOfertasTest, ABlankDescriptionOrAPercentageThatIsNoNumberIsRefused)
             w->bCancelar->press();
         }
     }
+}
+
+// A percentage is refused outside 0 to 100, naming its field, and nothing is written; the offer's
+// text keeps no more than its column holds, however it comes in.
+TEST_P(frmOfertasTest, APercentageOutOfZeroToAHundredIsRefusedAndTheTextHoldsItsColumn)
+{
+    const QString aviso
+        = QStringLiteral("Valor fuera de rango: «Valor % oferta» ha de estar entre 0 y 100.");
+    struct Caso
+    {
+        const char *porcentaje;
+        bool admitido;
+    };
+    const Caso casos[] = { { "150", false }, { "-50", false }, { "100,5", false },
+        { "-0,1", false }, { "100", true }, { "0", true } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.porcentaje);
+        avisos.clear();
+        w->Data1->moveTo(0);
+        w->bModificar->press();
+        w->txtValorDto->setText(QString::fromUtf8(c.porcentaje));
+        w->bAceptar->press();
+        EXPECT_EQ(avisos, c.admitido ? QStringList() : QStringList { aviso });
+        const QString guardado
+            = filas({ "SELECT CAST(Oferta_Porcentaje AS INTEGER) FROM TiposOfertas WHERE "
+                      "IDOFERTA = 1" })
+                  .value(0);
+        EXPECT_EQ(guardado, c.admitido ? QString::fromUtf8(c.porcentaje) : QStringLiteral("10"));
+        if (!c.admitido) {
+            EXPECT_EQ(w->cModo->caption(), QStringLiteral("Modificación"));
+            w->bCancelar->press();
+        }
+        sql(QStringLiteral("UPDATE TiposOfertas SET Oferta_Porcentaje = 10 WHERE IDOFERTA = 1"));
+    }
+
+    // 300 letters set, then more typed: the box and the row keep the 255 of TEXTO_OFERTA.
+    const QString largo = QStringLiteral("Promo ").repeated(50);
+    w->Data1->moveTo(0);
+    w->bModificar->press();
+    w->ListOferta->setPlainText(largo);
+    EXPECT_EQ(w->ListOferta->toPlainText(), largo.left(255));
+    w->ListOferta->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->ListOferta, QStringLiteral("xyz"));
+    EXPECT_EQ(w->ListOferta->toPlainText(), largo.left(255));
+    w->bAceptar->press();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(filas({ "SELECT TEXTO_OFERTA FROM TiposOfertas WHERE IDOFERTA = 1" }),
+        QStringList { largo.left(255).trimmed() });
 }
 
 // The delete asks; Cancelar keeps all; Aceptar takes the offer and its voucher rows only; a

@@ -177,20 +177,28 @@ TEST_P(FrmPrn, GenericProfileAcceptedOrDeclined)
     EXPECT_TRUE(perfil(3, "Otra;LPT1").isEmpty());
 }
 
-// Lines and copies are checked for numeric form only, lines first; an empty one takes its
-// default; a refused one writes nothing and keeps the editor open.
-TEST_P(FrmPrn, LinesAndCopiesMustBeNumbers)
+// Lines and copies are checked for numeric form, lines first, then for what they can hold (lines
+// not negative within their column, copies 1 to 99); an empty one takes its default; a refused
+// one writes nothing and keeps the editor open.
+TEST_P(FrmPrn, LinesAndCopiesMustBeNumbersTheyCanHold)
 {
     struct Caso
     {
         const char *lineas, *copias, *aviso, *guardado; // guardado: "Copias|Lineas", "" if none
     };
+    const char *lineasFuera = "Valor fuera de rango: «Líneas» ha de estar entre 0 y 32767.";
+    const char *copiasFuera = "Valor fuera de rango: «Copias» ha de estar entre 1 y 99.";
     const Caso casos[] = {
         { "abc", "x", "Error: El número de líneas ha de ser numérico...", "" },
         { "12", "dos", "Error: El número de copias ha de ser numérico...", "" },
         { " ", "", "", "1|0" },
-        { "-2", "1,5", "", "2|-2" },
-        { "66", "4", "", "4|66" },
+        { "-2", "1,5", lineasFuera, "" },
+        { "99999", "1", lineasFuera, "" },
+        { "12", "-1", copiasFuera, "" },
+        { "12", "0", copiasFuera, "" },
+        { "12", "100", copiasFuera, "" },
+        { "0", "1,5", "", "2|0" },
+        { "66", "99", "", "99|66" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.lineas) + "/" + c.copias);

@@ -7,14 +7,14 @@
 // How the maintenance writers hand a refused statement back to their windows.
 namespace kuz::data {
 
-// The statement the database refused: its description under "Error: " and its number; the error
-// also left in `fallo` for the window's own notices.
+// The statement the database refused: its Spanish notice under "Error: " and its number; the
+// error also left in `fallo` for the window's own notices.
 inline platform::Status falloSentencia(const platform::Db &db, platform::DbError *fallo = nullptr)
 {
     const platform::DbError &e = db.lastError();
     if (fallo)
         *fallo = e;
-    return platform::Status::failure(e.text, QStringLiteral("Error: ") + e.code);
+    return platform::Status::failure(e.userMessage(), QStringLiteral("Error: ") + e.code);
 }
 
 // The same with `texto` as the description, and a lock held too long elsewhere in the shared

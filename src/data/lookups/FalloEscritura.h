@@ -3,7 +3,7 @@
 #include "platform/db/Db.h"
 
 // A write that failed, as the windows tell it: a lock another terminal held beyond the wait in
-// the shared wording, anything else with the driver's description and number.
+// the shared wording, a statement the database refused in Spanish, with its number.
 namespace kuz::data {
 
 template <typename R, typename F> R falloEscritura(const platform::Db &db, const F &fallo)
@@ -12,6 +12,8 @@ template <typename R, typename F> R falloEscritura(const platform::Db &db, const
     using platform::DbErrorKind;
     if (db.lastError().kind == DbErrorKind::Busy)
         return R::failure(DbError::userText(DbErrorKind::Busy), fallo.code());
+    if (db.lastError().kind != DbErrorKind::None)
+        return R::failure(db.lastError().userMessage(), fallo.code());
     return R::failure(fallo.error(), fallo.code());
 }
 

@@ -510,7 +510,44 @@ QString idKuzLinea()
     return idKuzEscrito(terminal::cIDKuz);
 }
 
+namespace {
+
+Result<LineaInsertada> insertaLinea(
+    Db &db, const LineaTira &linea, int secuencia, ListaReserva lista);
+
+} // namespace
+
 Result<LineaInsertada> insertOpenLine(
+    Db &db, const LineaTira &linea, int secuencia, ListaReserva lista)
+{
+    // A department's delete counts its open lines under a lock of its row. The line holds that
+    // row's key until it is committed, so a delete begun meanwhile waits for it and then counts
+    // it; the key lock, as a foreign key's, lets the counters on that row move meanwhile (a close
+    // on another terminal). SQLite's writers queue on the whole database: the same order.
+    if (db.engine() != Engine::PostgreSQL)
+        return insertaLinea(db, linea, secuencia, lista);
+    std::optional<platform::Transaction> propia;
+    if (!db.inTransaction()) {
+        propia.emplace(db);
+        if (!propia->active())
+            return Result<LineaInsertada>::failure(propia->error(), db.lastError().code);
+    }
+    auto bloqueo = db.query(QStringLiteral("SELECT IdDepartamento FROM Departamentos WHERE "
+                                           "IdDepartamento = ? FOR KEY SHARE"),
+        { linea.departamento });
+    if (!bloqueo.ok())
+        return falloLimpio<Result<LineaInsertada>>(bloqueo);
+    auto insertada = insertaLinea(db, linea, secuencia, lista);
+    if (!insertada.ok() || !propia)
+        return insertada;
+    if (const Status st = propia->commit(); !st.ok())
+        return Result<LineaInsertada>::failureOf(st);
+    return insertada;
+}
+
+namespace {
+
+Result<LineaInsertada> insertaLinea(
     Db &db, const LineaTira &linea, int secuencia, ListaReserva lista)
 {
     const QStringList &columnas = columnasReserva(lista);
@@ -554,6 +591,8 @@ Result<LineaInsertada> insertOpenLine(
                        "ocupan los números una y otra vez. Vuelva a intentarlo.")
             .arg(linea.mesa));
 }
+
+} // namespace
 
 Result<int> SiguienteSecuencia(Db &db, int departamento, const QString &mesa)
 {

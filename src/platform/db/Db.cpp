@@ -430,6 +430,100 @@ QString DbError::userText(DbErrorKind kind)
     return QStringLiteral("Error en la base de datos.");
 }
 
+QString DbError::userMessage() const
+{
+    switch (kind) {
+    case DbErrorKind::None:
+        return {};
+    case DbErrorKind::Unreachable:
+    case DbErrorKind::LoginRefused:
+    case DbErrorKind::ConnectionLost:
+    case DbErrorKind::Busy:
+        return userText(kind);
+    case DbErrorKind::Constraint:
+    case DbErrorKind::Other:
+        break;
+    }
+    const QString tooLong = QStringLiteral("Un texto es más largo de lo que admite su campo.");
+    const QString outOfRange = QStringLiteral("Un número está fuera de lo que admite su campo.");
+    const QString badValue = QStringLiteral("Un valor no es válido para su campo.");
+    const QString keyTaken = QStringLiteral("Ya existe un registro con esa clave.");
+    const QString inUse = QStringLiteral(
+        "El registro está en uso en otros datos, o falta el registro al que se refiere.");
+    const QString missing = QStringLiteral("Falta un dato obligatorio.");
+    const QString refused = QStringLiteral("Un valor no cumple las condiciones de su campo.");
+    const QString general = userText(DbErrorKind::Other);
+    if (isUniqueViolation())
+        return keyTaken;
+    bool numeric = false;
+    const int n = code.toInt(&numeric);
+    if (code.size() == 5) {
+        // SQLSTATE (SQLite's codes are shorter): the class is its first two characters.
+        if (code == QLatin1String("P0001"))
+            return text.trimmed(); // a rule of the database raised its own message
+        if (code == QLatin1String("22001"))
+            return tooLong;
+        if (code == QLatin1String("22003"))
+            return outOfRange;
+        if (code == QLatin1String("22007") || code == QLatin1String("22008"))
+            return QStringLiteral("Una fecha o una hora no es válida.");
+        if (code == QLatin1String("23503"))
+            return inUse;
+        if (code == QLatin1String("23502"))
+            return missing;
+        if (code == QLatin1String("23514"))
+            return refused;
+        const QString clase = code.left(2);
+        if (clase == QLatin1String("22"))
+            return badValue;
+        if (clase == QLatin1String("23"))
+            return userText(DbErrorKind::Constraint);
+        if (clase == QLatin1String("42"))
+            return QStringLiteral("La base de datos no reconoce la instrucción: puede que le "
+                                  "falte una actualización.");
+        if (clase == QLatin1String("53"))
+            return QStringLiteral("El servidor de la base de datos no tiene recursos para la "
+                                  "operación.");
+        if (clase == QLatin1String("57"))
+            return QStringLiteral("El servidor de la base de datos ha cancelado la operación.");
+        return general;
+    }
+    if (numeric && code.size() < 5) {
+        // SQLite's extended result codes; the primary code is the low byte.
+        switch (n) {
+        case 1811: // SQLITE_CONSTRAINT_TRIGGER: a rule of the database raised its own message
+            return text.trimmed();
+        case 787: // SQLITE_CONSTRAINT_FOREIGNKEY
+            return inUse;
+        case 1299: // SQLITE_CONSTRAINT_NOTNULL
+            return missing;
+        case 275: // SQLITE_CONSTRAINT_CHECK
+            return refused;
+        default:
+            break;
+        }
+        switch (n & 0xff) {
+        case 1: // SQLITE_ERROR: no such table or column, a syntax the engine does not know
+            return QStringLiteral("La base de datos no reconoce la instrucción: puede que le "
+                                  "falte una actualización.");
+        case 18: // SQLITE_TOOBIG
+            return tooLong;
+        case 20: // SQLITE_MISMATCH
+        case 25: // SQLITE_RANGE
+            return badValue;
+        case 19: // SQLITE_CONSTRAINT
+            return userText(DbErrorKind::Constraint);
+        case 13: // SQLITE_FULL
+            return QStringLiteral("No queda espacio para la base de datos.");
+        case 8: // SQLITE_READONLY
+            return QStringLiteral("La base de datos es de solo lectura.");
+        default:
+            break;
+        }
+    }
+    return kind == DbErrorKind::Constraint ? userText(DbErrorKind::Constraint) : general;
+}
+
 Db::Db()
     : m_connectionName(QStringLiteral("kuz-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
 { }
@@ -1547,6 +1641,36 @@ Result<bool> Db::tableExists(const QString &table)
     if (!n.ok())
         return Result<bool>::failure(n.error());
     return n->toInt() > 0;
+}
+
+Result<QHash<QString, int>> Db::textLengths(const QString &table)
+{
+    QHash<QString, int> lengths;
+    if (m_settings.engine == Engine::SQLite) {
+        auto rows = query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), { table });
+        if (!rows.ok())
+            return Result<QHash<QString, int>>::failureOf(rows);
+        static const QRegularExpression declared(
+            QStringLiteral("^\\s*(VARCHAR|CHAR|CHARACTER VARYING|CHARACTER|NVARCHAR|NCHAR)\\s*"
+                           "\\(\\s*(\\d+)\\s*\\)"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const QSqlRecord &r : *rows) {
+            const auto m = declared.match(r.value(1).toString());
+            if (m.hasMatch())
+                lengths.insert(r.value(0).toString().toLower(), m.captured(2).toInt());
+        }
+        return lengths;
+    }
+    auto rows = query(QStringLiteral("SELECT column_name, character_maximum_length FROM "
+                                     "information_schema.columns WHERE table_schema = "
+                                     "current_schema() AND lower(table_name) = lower(?) AND "
+                                     "character_maximum_length IS NOT NULL"),
+        { table });
+    if (!rows.ok())
+        return Result<QHash<QString, int>>::failureOf(rows);
+    for (const QSqlRecord &r : *rows)
+        lengths.insert(r.value(0).toString().toLower(), r.value(1).toInt());
+    return lengths;
 }
 
 Status Db::sessionTable(const QString &name, const QString &create)

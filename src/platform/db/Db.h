@@ -59,6 +59,10 @@ struct DbError
     bool isUniqueViolation() const;
     // What to tell the user about a failure of this kind, in one shared wording.
     static QString userText(DbErrorKind kind);
+    // What to tell the user about this failure, in Spanish whatever the driver said: by the
+    // SQLSTATE class on PostgreSQL and the result code on SQLite (a text too long, a number out
+    // of range, a key taken, a row in use...), else in the wording of its kind.
+    QString userMessage() const;
 };
 
 // The current row of a read that builds no record (Db::visit): its values by position, date-times
@@ -188,6 +192,9 @@ public:
         const QString &folder); // every *.sql file of a folder for this engine, in name order
     static QString mapDdl(const QString &ddl, Engine engine);
     Result<bool> tableExists(const QString &table);
+    // The declared length of each text column of `table` that has one (VARCHAR(n), CHAR(n)), by
+    // its name in lower case: read from the database's own catalogue on either engine.
+    Result<QHash<QString, int>> textLengths(const QString &table);
 
     bool inTransaction() const { return m_transactionDepth > 0; }
     // A statement failed in the open transaction and no savepoint rolled it back: the

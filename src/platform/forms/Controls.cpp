@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <algorithm>
+#include <cmath>
 
 namespace kuz::platform {
 
@@ -35,6 +36,89 @@ TextField::TextField(const QString &name, QWidget *parent)
     : QLineEdit(parent)
 {
     setObjectName(name);
+}
+
+void TextField::setRango(double minimo, double maximo, const QString &campo)
+{
+    m_rango = true;
+    m_minimo = minimo;
+    m_maximo = maximo;
+    m_campo = campo;
+}
+
+namespace {
+
+QString cifra(double v)
+{
+    return QString::number(v, 'g', 15).replace(u'.', u',');
+}
+
+} // namespace
+
+QString TextField::fueraDeRango() const
+{
+    if (!m_rango)
+        return {};
+    const auto v = numeroDeCaja(text());
+    if (!v || (*v >= m_minimo && *v <= m_maximo))
+        return {};
+    if (std::isinf(m_maximo))
+        return m_minimo == 0
+            ? QStringLiteral("«%1» no puede ser negativo.").arg(m_campo)
+            : QStringLiteral("«%1» no puede ser menor que %2.").arg(m_campo, cifra(m_minimo));
+    return QStringLiteral("«%1» ha de estar entre %2 y %3.")
+        .arg(m_campo, cifra(m_minimo), cifra(m_maximo));
+}
+
+void TextField::setFormato(std::function<std::optional<QString>(const QString &)> formato)
+{
+    const bool primera = !m_formato;
+    m_formato = std::move(formato);
+    if (primera) {
+        // A typed change leaves the box modified; one set by the code does not.
+        connect(this, &QLineEdit::textChanged, this, [this] {
+            if (!isModified())
+                aplicaFormato();
+        });
+        connect(this, &QLineEdit::editingFinished, this, [this] { aplicaFormato(); });
+    }
+    aplicaFormato();
+}
+
+void TextField::aplicaFormato()
+{
+    if (m_formateando || !m_formato)
+        return;
+    const auto f = m_formato(text());
+    if (!f || *f == text())
+        return;
+    m_formateando = true;
+    setText(*f);
+    m_formateando = false;
+}
+
+std::optional<double> numeroDeCaja(const QString &texto)
+{
+    QString t = texto.trimmed();
+    if (t.contains(u',')) {
+        t.remove(u'.');
+        t.replace(u',', u'.');
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || t.isEmpty() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+TextField *primeraFueraDeRango(const QWidget *raiz)
+{
+    if (!raiz)
+        return nullptr;
+    for (TextField *t : raiz->findChildren<TextField *>())
+        if (t->tieneRango() && !t->fueraDeRango().isEmpty())
+            return t;
+    return nullptr;
 }
 
 TouchButton::TouchButton(const QString &name, const QString &text, QWidget *parent)

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace kuz::platform {
@@ -36,7 +38,39 @@ class TextField : public QLineEdit
     Q_OBJECT
 public:
     explicit TextField(const QString &name, QWidget *parent = nullptr);
+
+    // The numbers the box may hold, from `minimo` to `maximo` (infinity for no upper end);
+    // `campo` names the box in the refusal.
+    void setRango(double minimo, double maximo, const QString &campo);
+    bool tieneRango() const { return m_rango; }
+    // The refusal of the number in the box, in Spanish and naming the field; empty when it lies
+    // in the range, when no range is set, and for an empty box or a text that is no number
+    // (each window's own checks tell those).
+    QString fueraDeRango() const;
+
+    // The box shows its text through `formato` (nothing leaves a text as it stands): a text set
+    // by the code (the load, a keypad) at once, a typed one when the typing ends, so that a
+    // keystroke is never rewritten under the caret.
+    void setFormato(std::function<std::optional<QString>(const QString &)> formato);
+
+private:
+    void aplicaFormato();
+
+    bool m_rango = false;
+    double m_minimo = 0;
+    double m_maximo = 0;
+    QString m_campo;
+    std::function<std::optional<QString>(const QString &)> m_formato;
+    bool m_formateando = false;
 };
+
+// The number a box holds as the terminal writes it: a comma marks the decimals, and then a point
+// groups thousands; without a comma a point is the decimal mark. Nothing for no number.
+std::optional<double> numeroDeCaja(const QString &texto);
+
+// The first box under `raiz`, in the order they were made, whose number lies outside its
+// range; nothing when all hold.
+TextField *primeraFueraDeRango(const QWidget *raiz);
 
 // A picture button or touch key: it acts when pressed, not when released. A key whose action
 // opened a modal dialog is drawn up again when the action returns: its release went to the

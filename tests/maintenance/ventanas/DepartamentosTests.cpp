@@ -2,6 +2,7 @@
 // code already taken, the counters other terminals advance meanwhile, and the delete refused
 // while open tables hold lines of the department.
 #include "data/departamentos/FichaDepartamento.h"
+#include "data/tira/LineaTira.h"
 #include "support/DbFixture.h"
 
 #include <QDate>
@@ -9,6 +10,9 @@
 #include <QTime>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
 
 namespace departamentos_tests {
 
@@ -211,6 +215,37 @@ TEST_P(Departamentos, ADepartmentWithOpenTablesStaysAndOneWithoutGoesAlone)
     EXPECT_EQ(quedan->toInt(), 1);
     auto pagos = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Formas_Pago"));
     EXPECT_EQ(pagos->toInt(), 1);
+}
+
+// A table being opened on one terminal while another deletes its department: the opening's
+// line is not committed yet when the delete starts, and the delete waits for it and refuses.
+TEST_P(Departamentos, ADeleteWhileATableOfTheDepartmentIsBeingOpenedWaitsAndRefuses)
+{
+    ASSERT_TRUE(GuardaDepartamento(db(), ficha(3, 0), ModoFicha::Alta, {}).ok());
+    std::optional<kuz::platform::Transaction> apertura(std::in_place, db());
+    ASSERT_TRUE(apertura->active());
+    kuz::data::LineaTira linea;
+    linea.departamento = 3;
+    linea.mesa = QStringLiteral("7");
+    linea.categoria = 1;
+    linea.codigo = 1;
+    linea.unidades = 1;
+    linea.idKuz = QStringLiteral("A");
+    const auto puesta = kuz::data::insertOpenLine(db(), linea, 1);
+    ASSERT_TRUE(puesta.ok()) << puesta.error().toStdString();
+
+    kuz::platform::Status borrado;
+    std::thread otro = otroTerminal([&](Db &otra) { borrado = EliminaDepartamento(otra, 3); });
+    const kuz::platform::Status abierta = apertura->commit();
+    otro.join();
+    apertura.reset();
+    ASSERT_TRUE(abierta.ok()) << abierta.error().toStdString();
+    EXPECT_FALSE(borrado.ok());
+    EXPECT_EQ(borrado.error(),
+        QStringLiteral("No puede eliminar este departamento, por que en este momento posee mesas "
+                       "abiertas..."));
+    EXPECT_FALSE(fila(3).isEmpty());
+    EXPECT_EQ(filas({ "SELECT Departamento, Mesa FROM TiraAbierta" }), QStringList { "3|7" });
 }
 
 KUZ_INSTANTIATE_DB_TEST(Departamentos);

@@ -448,6 +448,94 @@ TEST_P(FrmManD, TheCopyFrameCopiesPaymentMethodsThenWaitersAndAClashCopiesNothin
     EXPECT_TRUE(avisos.isEmpty());
 }
 
+// "Tipo:" takes typed input as every number box does: select all, 10, BackSpace, 0; the format
+// waits for the typing to end, and the keypad's number is shown formatted at once.
+TEST_P(FrmManD, TheVatBoxTakesWhatIsTypedAndTheKeypadsNumberFormatted)
+{
+    auto *w = abre();
+    w->show();
+    w->bModificar_Click();
+    w->cIVA->setFocus();
+    QTest::keyClick(w->cIVA, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->cIVA, QStringLiteral("10"));
+    EXPECT_EQ(w->cIVA->text(), QStringLiteral("10"));
+    QTest::keyClick(w->cIVA, Qt::Key_Backspace);
+    EXPECT_EQ(w->cIVA->text(), QStringLiteral("1"));
+    QTest::keyClicks(w->cIVA, QStringLiteral("0"));
+    EXPECT_EQ(w->cIVA->text(), QStringLiteral("10"));
+    w->bAceptar->press();
+    ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(dpto(1).value("IVA").toDouble(), 10.0);
+    EXPECT_EQ(w->cIVA->text(), QStringLiteral("10,00"));
+
+    w->bModificar_Click();
+    QStringList tecleos = { QStringLiteral("21") };
+    Modal::script([&](QDialog &d) {
+        if (!kuz::test::tecleaSiEsTeclado(d, tecleos)) {
+            avisos << kuz::test::textoDialogo(d);
+            d.accept();
+        }
+    });
+    w->bNumIVA->press();
+    EXPECT_EQ(w->cIVA->text(), QStringLiteral("21,00"));
+    w->bAceptar->press();
+    ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(dpto(1).value("IVA").toDouble(), 21.0);
+}
+
+// Each copy count refuses what it cannot hold, naming its field, and writes nothing; the
+// description, typed on the keyboard, holds no more than its column.
+TEST_P(FrmManD, CopyCountsOutOfRangeAreRefusedAndTheDescriptionHoldsItsColumn)
+{
+    struct Caso
+    {
+        const char *campo, *texto, *aviso;
+    };
+    const Caso casos[] = {
+        { "nCopiasZ", "-1", "«Copias Listado Z» ha de estar entre 1 y 99." },
+        { "nCopiasZ", "0", "«Copias Listado Z» ha de estar entre 1 y 99." },
+        { "nCopiasComanda", "-2", "«Copias Comandas» ha de estar entre 1 y 99." },
+        { "nCopiasComanda", "150", "«Copias Comandas» ha de estar entre 1 y 99." },
+        { "txtnPretickets", "-1", "«Copias en Pretickets» ha de estar entre 0 y 99." },
+    };
+    auto *w = abre();
+    w->show();
+    const QSqlRecord antes = dpto(1);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.campo + std::string("=") + c.texto);
+        w->bModificar_Click();
+        w->findChild<QLineEdit *>(QString::fromUtf8(c.campo))->setText(QString::fromUtf8(c.texto));
+        avisos.clear();
+        w->bAceptar->press();
+        EXPECT_EQ(avisos,
+            QStringList { QStringLiteral("Valor fuera de rango: ") + QString::fromUtf8(c.aviso) });
+        EXPECT_EQ(w->cModo->caption(), QStringLiteral("Modificación"));
+        const QSqlRecord ahora = dpto(1);
+        for (const char *columna : { "nCopiasZ", "CopiasImpCocina", "nCopiasPreticket" })
+            EXPECT_EQ(ahora.value(columna).toInt(), antes.value(columna).toInt()) << columna;
+        w->bCancelar_Click();
+    }
+
+    // 200 letters typed on the keyboard: the box keeps the 50 its column holds, on both engines.
+    const QString largo = QStringLiteral("Terraza ").repeated(25);
+    QStringList tecleos = { largo };
+    avisos.clear();
+    Modal::script([&](QDialog &d) {
+        if (!kuz::test::tecleaSiEsTeclado(d, tecleos)) {
+            avisos << kuz::test::textoDialogo(d);
+            d.accept();
+        }
+    });
+    w->bModificar_Click();
+    w->nCopiasZ->setText(QStringLiteral("2"));
+    w->bAlfa->press();
+    EXPECT_EQ(w->cDescripción->text(), largo.left(50));
+    w->bAceptar->press();
+    ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(dpto(1).value("Descripcion").toString(), largo.left(50));
+    EXPECT_EQ(dpto(1).value("nCopiasZ").toInt(), 2);
+}
+
 TEST_P(FrmManD, Screenshot)
 {
     auto *w = abre();

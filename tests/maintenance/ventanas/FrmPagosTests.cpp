@@ -394,6 +394,31 @@ TEST_P(FrmPagos, ACreationAndAChangeAreStoredAndATakenCodeIsTold)
 
 // The first method of an empty department, then the deletes: the second remaining row becomes
 // current, or the only one; the last delete leaves the row keys disabled.
+// Typed on the keyboard, the description keeps no more than its column holds, on both engines:
+// nothing longer is stored whole or refused by the server.
+TEST_P(FrmPagos, ADescriptionTypedLongerThanItsColumnKeepsWhatTheColumnHolds)
+{
+    auto *w = abre();
+    w->show();
+    const QString largo = QStringLiteral("Tarjeta ").repeated(25);
+    QStringList tecleos = { largo };
+    Modal::script([&](QDialog &d) {
+        if (!kuz::test::tecleaSiEsTeclado(d, tecleos)) {
+            avisos << kuz::test::textoDialogo(d);
+            d.accept();
+        }
+    });
+    w->bAlta_Click();
+    w->cCódigo->setText(QStringLiteral("12"));
+    w->cCódigoFront->setText(QStringLiteral("VAL"));
+    w->bTipo[0]->setChecked(true);
+    w->bAlfa->press();
+    EXPECT_EQ(w->cDescripción->text(), largo.left(50));
+    w->bAceptar_Click();
+    ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(pago(1, 12).value("Descripcion").toString(), largo.left(50));
+}
+
 TEST_P(FrmPagos, DeletesMoveToTheSecondRemainingRowAndTheLastDisablesTheRowKeys)
 {
     sql(QStringLiteral(

@@ -144,23 +144,48 @@ TEST_P(VentanaMantenimientoTest, TheFirstFailingCheckIsToldAndTakesTheFocus)
     EXPECT_TRUE(avisos.isEmpty());
 }
 
-// The refusals come from each engine itself: a key already taken, and any other failure.
-TEST_P(VentanaMantenimientoTest, ARefusedStatementNamesTheCodeOrTheErrorNumber)
+// The refusals come from each engine itself: a key already taken names the code, any other is
+// told in Spanish under its number, whatever the driver said (PostgreSQL's texts are English).
+TEST_P(VentanaMantenimientoTest, ARefusedStatementNamesTheCodeOrIsToldInSpanishUnderItsNumber)
 {
     sql(QStringLiteral("INSERT INTO Moneda (Sigla, Descripcion) VALUES ('XX', 'Prueba')"));
     auto repetido = db().exec(
         QStringLiteral("INSERT INTO Moneda (Sigla, Descripcion) VALUES ('XX', 'Otra')"));
     ASSERT_FALSE(repetido.ok());
     VentanaMantenimiento::avisaFalloSentencia(db().lastError(), QStringLiteral("5"));
-    auto otro = db().exec(QStringLiteral("UPDATE Moneda SET NoHay = 1"));
-    ASSERT_FALSE(otro.ok());
-    const DbError error = db().lastError();
-    VentanaMantenimiento::avisaFalloSentencia(error, QStringLiteral("5"));
-    ASSERT_EQ(avisos.size(), 2);
-    EXPECT_EQ(avisos[0], QStringLiteral("Error de código: El código 5 ya existe..."));
-    EXPECT_EQ(
-        avisos[1], QStringLiteral("Error: ") + error.code + QStringLiteral(": ") + error.text);
-    EXPECT_FALSE(error.code.isEmpty());
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("Error de código: El código 5 ya existe...") });
+
+    struct Caso
+    {
+        const char *sql;
+        QVariantList valores;
+        bool ambos; // SQLite takes the too long text and the too large number as they come
+        const char *aviso;
+    };
+    const Caso casos[] = {
+        { "UPDATE Moneda SET NoHay = 1", {}, true,
+            "La base de datos no reconoce la instrucción: puede que le falte una actualización." },
+        { "INSERT INTO Moneda (Sigla, Descripcion) VALUES (?, 'Nula')", { QVariant() }, true,
+            "Falta un dato obligatorio." },
+        { "INSERT INTO Moneda (Sigla, Descripcion) VALUES ('YY', ?)",
+            { QStringLiteral("x").repeated(200) }, false,
+            "Un texto es más largo de lo que admite su campo." },
+        { "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias) VALUES (1, 'P', ?)",
+            { 99999 }, false, "Un número está fuera de lo que admite su campo." },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sql);
+        if (!c.ambos && !isPostgres())
+            continue;
+        avisos.clear();
+        ASSERT_FALSE(db().exec(QString::fromUtf8(c.sql), c.valores).ok());
+        const DbError error = db().lastError();
+        EXPECT_FALSE(error.code.isEmpty());
+        VentanaMantenimiento::avisaFalloSentencia(error, QStringLiteral("5"));
+        EXPECT_EQ(avisos,
+            QStringList { QStringLiteral("Error: ") + error.code + QStringLiteral(": ")
+                + QString::fromUtf8(c.aviso) });
+    }
 }
 
 TEST_P(VentanaMantenimientoTest, TheDeleteQuestionIsAskedAndADeclineRefuses)
