@@ -1,7 +1,5 @@
 #include "maintenance/frmPrn.h"
 
-#include "maintenance/VentanaMantenimiento.h"
-
 #include "common/Avisos.h"
 #include "data/catalogo/RegistroEliminado.h"
 #include "dialogs/DialogosNombre.h"
