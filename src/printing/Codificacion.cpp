@@ -11,6 +11,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -133,13 +134,48 @@ void anadeCodificado(QByteArray &out, QStringView texto, const Inversa &inv)
 
 constexpr char16_t kEuro = u'\u20AC';
 
-// A page without the euro (CP850, CP437) writes "EUR" where a "?" would say nothing.
+// A page without the euro (CP850, CP437) writes "EUR" where a "?" would say nothing. The two
+// columns more come from the blanks before the amount the sign follows (one is left after what
+// precedes them), then from those after the sign (one is left before what follows), so that
+// right-aligned amounts keep their columns; only a line with no blanks to spare grows.
 QString conEuroLegible(const QString &texto, const Inversa &inv)
 {
     if (inv.contains(kEuro) || !texto.contains(QChar(kEuro)))
         return texto;
-    QString t = texto;
-    return t.replace(QChar(kEuro), QStringLiteral("EUR"));
+    QString t;
+    t.reserve(texto.size() + 8);
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] != QChar(kEuro)) {
+            t += texto[i];
+            continue;
+        }
+        qsizetype falta = 2;
+        // Before the amount the sign follows (its last digit at most one blank away): the
+        // amount, then the blanks before it.
+        qsizetype k = t.size();
+        if (k > 0 && t[k - 1] == u' ')
+            --k;
+        const bool importe = k > 0 && t[k - 1].isDigit();
+        while (k > 0 && t[k - 1] != u' ')
+            --k;
+        qsizetype antes = 0;
+        while (importe && k - antes > 0 && t[k - antes - 1] == u' ')
+            ++antes;
+        const bool alPrincipio = k - antes == 0;
+        const qsizetype quitados
+            = std::min(falta, alPrincipio ? antes : std::max<qsizetype>(antes - 1, 0));
+        t.remove(k - quitados, quitados);
+        falta -= quitados;
+        qsizetype despues = 0;
+        while (i + 1 + despues < texto.size() && texto[i + 1 + despues] == u' ')
+            ++despues;
+        const bool alFinal = i + 1 + despues == texto.size();
+        const qsizetype tomados
+            = std::min(falta, alFinal ? despues : std::max<qsizetype>(despues - 1, 0));
+        t += QStringLiteral("EUR");
+        i += tomados;
+    }
+    return t;
 }
 
 QByteArray codifica(const QString &texto, const Inversa &inv)

@@ -262,10 +262,12 @@ TEST_P(frmCierTest, TheMainMenuListsEachDepartmentOnThePrinterAndOnTheScreen)
         // On screen the text only: none of the size codes, the cut or the NULs the printer
         // takes, whose bytes showed as boxes and stray letters ("!", "VB").
         ASSERT_EQ(textos.size(), 2);
+        QString controles;
         for (const QChar c : textos[i])
-            EXPECT_TRUE(c == u'\n' || c >= u' ')
-                << "U+" << QString::number(c.unicode(), 16).toStdString() << " in\n"
-                << textos[i].toStdString();
+            if (c != u'\n' && c < u' ')
+                controles += QStringLiteral("U+%1 ").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        EXPECT_TRUE(controles.isEmpty()) << controles.toStdString() << "in\n"
+                                         << textos[i].toStdString();
         const QStringList lineas = textos[i].split(u'\n');
         EXPECT_TRUE(lineas.contains(QString::fromLatin1(dptos[i]))) << textos[i].toStdString();
         EXPECT_FALSE(textos[i].contains(QStringLiteral("!"))) << textos[i].toStdString();

@@ -247,8 +247,9 @@ TEST_P(frmRecuentoTest, TheSaveKeepsOneRowPerDayAndDepartmentAndPrintsItsTicket)
 }
 
 // The count's ticket names the euro in a way its printer prints: "EUR" on the CP850 printer,
-// which has no euro sign (it printed "?"), and the sign itself at 0xD5 on a CP858 printer,
-// whose job chooses that code table first.
+// which has no euro sign (it printed "?"), in the blanks after the sign so that the colons stay
+// in their column; the sign itself at 0xD5 on a CP858 printer, whose job chooses that code
+// table first.
 TEST_P(frmRecuentoTest, TheCountsTicketPrintsTheEuroInItsPrintersCodePage)
 {
     struct Caso
@@ -259,7 +260,7 @@ TEST_P(frmRecuentoTest, TheCountsTicketPrintsTheEuroInItsPrintersCodePage)
         QByteArray total;
     };
     const Caso casos[] = {
-        { "", "  Fecha:", "  Moneda 1 EUR    : 1\r\n", "  TOTAL EUR       : 129,00\r\n" },
+        { "", "  Fecha:", "  Moneda 1 EUR  : 1\r\n", "  TOTAL EUR     : 129,00\r\n" },
         { " CP858", "\x1bt\x13  Fecha:", "  Moneda 1 \xD5    : 1\r\n",
             "  TOTAL \xD5       : 129,00\r\n" },
     };

@@ -150,7 +150,13 @@ TEST_F(VisorListadoTest, PrintSendsTheListingInThePrintersCodePage)
 {
     const QByteArray listado = listadoLargo(120);
     QByteArray cp850 = listado;
-    cp850.replace("P\xE1g.", "P\xA0g.").replace("L\xEDnea", "L\xA1nea").replace(" \x80", " EUR");
+    cp850.replace("P\xE1g.", "P\xA0g.").replace("L\xEDnea", "L\xA1nea");
+    // "EUR" takes two of the blanks before its amount: the line keeps its width.
+    for (int i = 1; i <= 120; ++i) {
+        const QByteArray importe = QByteArray::number(i) + ",10 ";
+        cp850.replace(
+            QByteArray(40, ' ') + importe + "\x80\r\n", QByteArray(38, ' ') + importe + "EUR\r\n");
+    }
     RawPrinter::shared().configure({
         { QStringLiteral("Caja"), QStringLiteral("spool:") + carpeta.filePath("caja") },
         { QStringLiteral("Ventana"),

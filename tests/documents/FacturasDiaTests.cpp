@@ -55,8 +55,9 @@ protected:
         ASSERT_TRUE(carpeta.isValid());
         platform::Clock::set(QDateTime(QDate(2026, 4, 1), QTime(9, 30, 15)));
         terminal::Param.nCodDpto = 1;
-        platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.filePath("l") } });
+        // The listings as written, CP1252: a printer of that page takes them unchanged.
+        platform::RawPrinter::shared().configure({ { QStringLiteral("Listados"),
+            QStringLiteral("spool:") + carpeta.filePath("l") + QStringLiteral(" CP1252") } });
         test::HistoriaVentas h(db());
         h.departamento(1, QStringLiteral("Restaurante"), QStringLiteral("1.10"))
             .departamento(2, QStringLiteral("Bar"), QStringLiteral("0.10"))

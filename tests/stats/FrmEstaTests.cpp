@@ -521,8 +521,8 @@ TEST_P(FrmEstaVentana, TheRetryQuestionOfAPrinterThatNeverOpensEnds)
 }
 
 // A paged listing on a text printer goes in that printer's code page, as its readable copy is
-// read: "Pág.", "Café" and the rules in CP850 (0xA0, 0x82, 0xC4); on a CP1252 printer in that
-// page (0xE1, 0xE9) with rules of "-", which that page has no line character for.
+// read: "Pág." and "Café" in CP850 (0xA0, 0x82) with its line character 0xC4 for the rules; a
+// CP1252 printer takes the listing as it is written (0xE1, 0xE9).
 TEST_P(FrmEstaVentana, APagedListingGoesInThePrintersCodePage)
 {
     QTemporaryDir carpeta;
@@ -548,7 +548,7 @@ TEST_P(FrmEstaVentana, APagedListingGoesInThePrintersCodePage)
     };
     const Caso casos[] = {
         { "Impresora Listados;", "850", "P\xA0g. 1", "\r\nCaf\x82 con leche ", char(0xC4) },
-        { "Ventana;", "1252", "P\xE1g. 1", "\r\nCaf\xE9 con leche ", '-' },
+        { "Ventana;", "1252", "P\xE1g. 1", "\r\nCaf\xE9 con leche ", char(0xC4) },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.impresora);

@@ -35,9 +35,12 @@ bool esRegla(QByteArrayView linea)
 }
 
 // The listing, written in CP1252, in the printer's code page: its rules in that page's line
-// character (0xC4 of the OEM pages), or "-" in a page that has none.
+// character (0xC4 of the OEM pages), or "-" in a page that has none. A CP1252 printer takes the
+// listing as it was written.
 QByteArray paraImpresora(const QByteArray &listado, const QString &pagina)
 {
+    if (pagina.trimmed().compare(QLatin1String("CP1252"), Qt::CaseInsensitive) == 0)
+        return listado;
     const QByteArray trazo = printing::CodificaTexto(QStringLiteral("\u2500"), pagina);
     const char raya = trazo == "?" ? '-' : trazo.front();
     QByteArray out;
