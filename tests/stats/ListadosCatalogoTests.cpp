@@ -846,8 +846,8 @@ TEST_P(ListadosCatalogo, ProductsByDateAddedWorkbook)
 // blanks; the 51st product on page 2 under a full header.
 TEST_P(ListadosCatalogo, DeactivatedProductsOnPaperAndScreen)
 {
-    platform::RawPrinter::shared().configure(
-        { { QStringLiteral(";Listados"), QStringLiteral("spool:") + carpeta.path() } });
+    platform::RawPrinter::shared().configure({ { QStringLiteral(";Listados"),
+        QStringLiteral("spool:") + carpeta.path() + QStringLiteral(" CP1252") } });
     HistoriaVentas h(db());
     h.departamento(1, QStringLiteral("Bar"), QStringLiteral("1.10"))
         .familia(1, QStringLiteral("Bebidas"))
