@@ -4,6 +4,7 @@
 #include "platform/core/Codepage.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/EscPos.h"
 #include "printing/DestinosListado.h"
 
 #include <QFont>
@@ -65,15 +66,17 @@ VisorListado::VisorListado()
 void VisorListado::carga(const QByteArray &bytes, const QString &codigoPagina)
 {
     m_bytes = bytes;
+    m_pagina = codigoPagina;
+    // A report made for a receipt printer carries its commands (sizes, the cut): the screen
+    // shows only the text.
+    const QByteArray legible = platform::stripEscPos(bytes);
     const QByteArray pagina = codigoPagina.toLatin1();
     QString texto = pagina.compare("UTF-8", Qt::CaseInsensitive) == 0
-        ? QString::fromUtf8(bytes)
-        : platform::Codepage::decode(bytes, pagina.constData());
+        ? QString::fromUtf8(legible)
+        : platform::Codepage::decode(legible, pagina.constData());
     // CR LF lines, and the form feed of a new page shown as the break it is.
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texto.replace(QChar(0x0C), QString());
-    // A receipt's converted texts end in a NUL the printer skips; on screen it is no character.
-    texto.remove(QChar(0));
     cTexto->setPlainText(texto);
     cTexto->moveCursor(QTextCursor::Start);
 }
@@ -98,7 +101,7 @@ void VisorListado::imprimir()
     platform::Forms::unload<frmPrint>();
     if (cImp->caption().isEmpty())
         return; // the picker was cancelled
-    printing::EnviaListadoImpresora(cImp->caption(), m_bytes);
+    printing::EnviaListadoImpresora(cImp->caption(), m_bytes, m_pagina);
 }
 
 } // namespace kuz::dialogs

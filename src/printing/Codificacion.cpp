@@ -2,6 +2,7 @@
 
 #include "common/Secuencias.h"
 #include "platform/core/Codepage.h"
+#include "platform/printing/EscPos.h"
 
 #include <QHash>
 #include <QMutex>
@@ -10,6 +11,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -130,11 +132,63 @@ void anadeCodificado(QByteArray &out, QStringView texto, const Inversa &inv)
     out.truncate(o - out.data());
 }
 
+constexpr char16_t kEuro = u'\u20AC';
+
+// A page without the euro (CP850, CP437) writes "EUR" where a "?" would say nothing. The two
+// columns more come from the blanks before the amount the sign follows (one is left after what
+// precedes them), then from those after the sign (one is left before what follows), so that
+// right-aligned amounts keep their columns; only a line with no blanks to spare grows.
+QString conEuroLegible(const QString &texto, const Inversa &inv)
+{
+    if (inv.contains(kEuro) || !texto.contains(QChar(kEuro)))
+        return texto;
+    QString t;
+    t.reserve(texto.size() + 8);
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] != QChar(kEuro)) {
+            t += texto[i];
+            continue;
+        }
+        qsizetype falta = 2;
+        // Before the amount the sign follows (its last digit at most one blank away): the
+        // amount, then the blanks before it.
+        qsizetype k = t.size();
+        if (k > 0 && t[k - 1] == u' ')
+            --k;
+        const bool importe = k > 0 && t[k - 1].isDigit();
+        while (k > 0 && t[k - 1] != u' ')
+            --k;
+        qsizetype antes = 0;
+        while (importe && k - antes > 0 && t[k - antes - 1] == u' ')
+            ++antes;
+        const bool alPrincipio = k - antes == 0;
+        const qsizetype quitados
+            = std::min(falta, alPrincipio ? antes : std::max<qsizetype>(antes - 1, 0));
+        t.remove(k - quitados, quitados);
+        falta -= quitados;
+        qsizetype despues = 0;
+        while (i + 1 + despues < texto.size() && texto[i + 1 + despues] == u' ')
+            ++despues;
+        const bool alFinal = i + 1 + despues == texto.size();
+        const qsizetype tomados
+            = std::min(falta, alFinal ? despues : std::max<qsizetype>(despues - 1, 0));
+        t += QStringLiteral("EUR");
+        i += tomados;
+    }
+    return t;
+}
+
 QByteArray codifica(const QString &texto, const Inversa &inv)
 {
     QByteArray out;
-    anadeCodificado(out, texto, inv);
+    anadeCodificado(out, conEuroLegible(texto, inv), inv);
     return out;
+}
+
+const Inversa &paginaDeImpresora(const QString &codigoPagina)
+{
+    const Inversa *inv = inversa(codigoPagina);
+    return inv ? *inv : *inversa(QStringLiteral("CP850"));
 }
 
 } // namespace
@@ -174,17 +228,61 @@ bool CodigoPaginaValido(const QString &codigoPagina)
 
 QByteArray CodificaTexto(const QString &texto, const QString &codigoPagina)
 {
-    const Inversa *inv = inversa(codigoPagina);
-    if (!inv)
-        inv = inversa(QStringLiteral("CP850"));
-    return codifica(texto, *inv);
+    return codifica(texto, paginaDeImpresora(codigoPagina));
 }
 
 QByteArray ConvierteOem(QString &texto, const QString &codigoPagina)
 {
+    // The text keeps the length of what is written, "EUR" included.
+    texto = conEuroLegible(texto, paginaDeImpresora(codigoPagina));
     QByteArray out = CodificaTexto(texto, codigoPagina);
     out += '\0';
     texto += QChar(u'\0');
+    return out;
+}
+
+QByteArray RecodificaTrabajo(
+    const QByteArray &bytes, const QString &desde, const QString &codigoPagina)
+{
+    const QString origen = normaliza(desde);
+    if (origen == normaliza(codigoPagina))
+        return bytes;
+    const Inversa &destino = paginaDeImpresora(codigoPagina);
+    const bool utf8 = origen == QLatin1String("UTF-8");
+    const QByteArray pagina = origen.toLatin1();
+    const auto texto = [&](QByteArrayView trozo) {
+        if (trozo.isEmpty())
+            return QString();
+        const QByteArray b = trozo.toByteArray();
+        if (utf8)
+            return QString::fromUtf8(b);
+        if (origen == QLatin1String("CP1252")) {
+            QString t;
+            t.reserve(b.size());
+            for (char c : b)
+                t += common::CaracterDeCodigo(quint8(c));
+            return t;
+        }
+        return platform::Codepage::decode(b, pagina.constData());
+    };
+    QByteArray out;
+    out.reserve(bytes.size());
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && platform::escPosCommandLength(bytes, j) == 0)
+            ++j;
+        anadeCodificado(
+            out, conEuroLegible(texto(QByteArrayView(bytes).sliced(i, j - i)), destino), destino);
+        if (j < n) {
+            // A command keeps its bytes: its parameters are numbers, not text.
+            const qsizetype largo = platform::escPosCommandLength(bytes, j);
+            out.append(bytes.constData() + j, largo);
+            j += largo;
+        }
+        i = j;
+    }
     return out;
 }
 

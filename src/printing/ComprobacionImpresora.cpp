@@ -15,8 +15,10 @@ constexpr int kIconoPregunta = 32;
 
 bool ReintentaImpresion(const std::function<bool()> &envio, const QString &titulo)
 {
-    while (!envio()) {
-        if (common::PreguntaMensaje(kReintentar, kIconoPregunta, titulo) != -1)
+    // Enter answers yes: a printer that never comes back must not hold the terminal for ever.
+    for (int pregunta = 0; !envio(); ++pregunta) {
+        if (pregunta == kMaximoReintentos
+            || common::PreguntaMensaje(kReintentar, kIconoPregunta, titulo) != -1)
             return false;
     }
     return true;

@@ -17,10 +17,12 @@ bool EsPseudoDestino(const QString &dispositivo);
 QString ImpresoraListado(const QString &cadena);
 
 // The listing's bytes as one job "Orbanza" to the printer `cadena` names (ImpresoraListado),
-// asking "Impresora no preparada desea reintentar..." while it is refused. False when the
-// person gave up: the bytes are kept in a print file (a notice when none could be written);
-// for a pseudo-destination or an empty name, a printer that never opens ("Impresora no
-// disponible..." before each question), none was written.
-bool EnviaListadoImpresora(const QString &cadena, const QByteArray &bytes);
+// asking "Impresora no preparada desea reintentar..." while it is refused. Bytes written in
+// `codigoPagina` go in the printer's own code page (RecodificaTrabajo); with no page given
+// they are taken as the printer's already. False when the person gave up: the bytes are kept
+// in a print file (a notice when none could be written). A pseudo-destination or an empty
+// name is refused with a notice that names it, and nothing is written.
+bool EnviaListadoImpresora(
+    const QString &cadena, const QByteArray &bytes, const QString &codigoPagina = QString());
 
 } // namespace kuz::printing

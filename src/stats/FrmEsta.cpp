@@ -478,6 +478,14 @@ void FrmEsta::item_Click(const char *nombre, const char *caption)
             return;
         }
     const SeleccionEstadistica sel = seleccion();
+    // A destination the listing has no form for is refused before anything runs.
+    if (!admiteDestino(QString::fromUtf8(nombre), sel.destino.tipo)) {
+        common::MuestraAviso(QStringLiteral("El listado «%1» no tiene salida a %2: elija la "
+                                            "pantalla o una impresora")
+                                 .arg(QString::fromUtf8(caption), sel.destino.texto),
+            QStringLiteral("Aviso"), QString());
+        return;
+    }
     ContextoListado contexto(terminal::ConexionBD(), sel);
     preparaContexto(contexto);
     if (!ejecutaListado(QString::fromUtf8(nombre), sel, contexto))

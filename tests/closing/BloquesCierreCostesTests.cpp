@@ -194,14 +194,14 @@ TEST_P(BloquesCierreCostesTest, BloquesCierreTheClosingBlocksOfBothReports)
     };
     const Caso casos[] = {
         { "all departments, X", false, false, QStringLiteral("María López: "),
-            QStringLiteral("Jorge Martín: "), { QStringLiteral("100 ?") } },
+            QStringLiteral("Jorge Martín: "), { QStringLiteral("100 EUR") } },
         { "by waiter, X", true, false, QStringLiteral(": María López"),
             QStringLiteral(": Jorge Martín"),
-            { QStringLiteral("100 ?"), QStringLiteral("100 ?") } },
+            { QStringLiteral("100 EUR"), QStringLiteral("100 EUR") } },
         // María's row is stored with her Z before Jorge's report reads the month.
         { "by waiter, Z", true, true, QStringLiteral(": María López"),
             QStringLiteral(": Jorge Martín"),
-            { QStringLiteral("102 ?"), QStringLiteral("105 ?") } },
+            { QStringLiteral("102 EUR"), QStringLiteral("105 EUR") } },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -218,13 +218,13 @@ TEST_P(BloquesCierreCostesTest, BloquesCierreTheClosingBlocksOfBothReports)
                 QStringLiteral("* Serv. Servidos: 35  * Serv. NO Contratados: 5"),
                 QStringLiteral(" ****** Costes Camareros ******"),
                 c.maria,
-                QStringLiteral("------ 08:00:00 > 16:30:00 : Total: 85,00 ?"),
-                QStringLiteral("Total: 85,00 ?"),
+                QStringLiteral("------ 08:00:00 > 16:30:00 : Total: 85,00 EUR"),
+                QStringLiteral("Total: 85,00 EUR"),
                 QString(31, u'*'),
                 c.jorge,
-                QStringLiteral("------ 22:00:00 > 02:00:00 : Total: 40,00 ?"),
-                QStringLiteral("Total: 40,00 ?"),
-                QStringLiteral("Total Costes Personal: 125,00 ?"),
+                QStringLiteral("------ 22:00:00 > 02:00:00 : Total: 40,00 EUR"),
+                QStringLiteral("Total: 40,00 EUR"),
+                QStringLiteral("Total Costes Personal: 125,00 EUR"),
                 QStringLiteral("125 euros"),
             };
             qsizetype desde = 0;
@@ -289,26 +289,26 @@ TEST_P(BloquesCierreCostesTest, BloquesCierreTheSummaryOfANegativeProductionAndO
     const Caso casos[] = {
         // The slot adds the department's 10 % VAT; the row values the lines at their price.
         { "a return, all departments, Z", true, false, false, "5.00", -1,
-            "-14,25 ?    Ratio % : -159,09",
+            "-14,25 EUR  Ratio % : -159,09",
             { "-5,5 euros", "0 euros", "-1,25 euros", "10 euros", "-14,25 euros", "259,09%" },
-            { "Coste Materia Prima :  -1,25 ?     0 %   -1,25 ? 22,73 %",
-                "Coste Total Personal:  10,00 ?     0 %   10,00 ?-181,82 ",
-                "Total Beneficio Dia : -14,25 ?259,09 %  -14,25 ?259,09 %" },
+            { "Coste Materia Prima : -1,25 EUR    0 % -1,25 EUR 22,73 %",
+                "Coste Total Personal: 10,00 EUR    0 % 10,00 EUR-181,82 ",
+                "Total Beneficio Dia : -14,25 EUR259,09 % -14,25 EUR259,09 %" },
             "-5.00:-1.25:10.00:-13.75:275.00" },
         { "stock movements, all departments, X", false, false, true, "10.00", 4,
-            "29,00 ?    Ratio % : 34,09",
+            "29,00 EUR  Ratio % : 34,09",
             { "44 euros", "0 euros", "12,5 euros", "10 euros", "21,5 euros", "48,86%" },
-            { "Coste Materia Prima :  12,50 ? 28,41 %   12,50 ? 28,41 %",
-                "Coste Total Personal:  10,00 ? 22,73 %   10,00 ? 22,73 %",
-                "Total Beneficio Dia :   21,5 ? 48,86 %    21,5 ? 48,86 %" },
+            { "Coste Materia Prima : 12,50 EUR 28,41 % 12,50 EUR 28,41 %",
+                "Coste Total Personal: 10,00 EUR 22,73 % 10,00 EUR 22,73 %",
+                "Total Beneficio Dia : 21,5 EUR 48,86 %  21,5 EUR 48,86 %" },
             nullptr },
         // The Z's month adds its row as stored: the lines' raw material.
         { "stock movements, by waiter, Z", true, true, true, "10.00", 4,
-            "29,00 ?    Ratio % : 34,09",
+            "29,00 EUR  Ratio % : 34,09",
             { "44 euros", "0 euros", "12,5 euros", "10 euros", "21,5 euros", "48,86%" },
-            { "Coste Materia Prima :  12,50 ? 28,41 %    5,00 ? 11,36 %",
-                "Coste Total Personal:  10,00 ? 22,73 %   10,00 ? 22,73 %",
-                "Total Beneficio Dia :   21,5 ? 48,86 %      29 ? 65,91 %" },
+            { "Coste Materia Prima : 12,50 EUR 28,41 %  5,00 EUR 11,36 %",
+                "Coste Total Personal: 10,00 EUR 22,73 % 10,00 EUR 22,73 %",
+                "Total Beneficio Dia : 21,5 EUR 48,86 %    29 EUR 65,91 %" },
             "40.00:5.00:10.00:25.00:62.50" },
     };
     for (const Caso &c : casos) {
@@ -412,9 +412,9 @@ TEST_P(BloquesCierreCostesTest, BloquesCierreTheHotelsBreakfastsThatCannotBeRead
         int errores;
     };
     const Caso casos[] = {
-        { "all departments, read", false, false, false, "17 ?", 0 },
-        { "all departments, unreadable", false, false, true, "2 ?", 1 },
-        { "by waiter, Z, unreadable", true, true, true, "2 ?", 1 },
+        { "all departments, read", false, false, false, "17 EUR", 0 },
+        { "all departments, unreadable", false, false, true, "2 EUR", 1 },
+        { "by waiter, Z, unreadable", true, true, true, "2 EUR", 1 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -161,10 +161,10 @@ TEST_P(BloquesListadoSumadoTest, TheFullTextFormPrintsEveryBlockInOrder)
         "            " + r15 + " " + r15, "            Total:                    50,00", kDoble,
         "Total Donativos:1,50", kDoble, kDoble, "* Serv. Servidos: 10  * Serv. NO Contratados: 2",
         kDoble, kDoble, " ****** Costes Camareros ******",
-        "María López: ", "------ 09:00:00 > 17:30:00 : Total: 85,00 ?",
-        "------ 18:00:00 > 00:00:00 : Total: 0,00 ?", "Total: 85,00 ?",
-        "*******************************", "Pepe: ", kDoble, "Total Costes Personal: 85,00 ?",
-        kDoble, "Total Beneficio: 581,67 ?    Ratio % : 41,83", kSimple, "Resumen Servicio Salón",
+        "María López: ", "------ 09:00:00 > 17:30:00 : Total: 85,00 EUR",
+        "------ 18:00:00 > 00:00:00 : Total: 0,00 EUR", "Total: 85,00 EUR",
+        "*******************************", "Pepe: ", kDoble, "Total Costes Personal: 85,00 EUR",
+        kDoble, "Total Beneficio: 581,67 EUR  Ratio % : 41,83", kSimple, "Resumen Servicio Salón",
         "", "Cierre Día : 17/12/2026", "",
         "               Producción:              ", "               1000 euros               ", "",
         "              Invitaciones:             ", "                20 euros                ", "",
@@ -173,18 +173,18 @@ TEST_P(BloquesListadoSumadoTest, TheFullTextFormPrintsEveryBlockInOrder)
         "               Beneficio:               ", "              581,67 euros              ",
         "                 58,17%                 ", kSimple, kSimple, "Resumen Servicio Salón", "",
         "Cierre Día : 17/12/2026", "", "                     [Cierre Hoy]       [Acumulado]", "",
-        "Total Producción Día:   1000 ?            1000 ?",
-        "Coste Materia Prima : 333,33 ? 33,33 %  333,33 ? 33,33 %",
-        "Coste Total Personal:  85,00 ?   8,5 %   85,00 ?  8,50 %",
-        "Total Beneficio Dia : 581,67 ? 58,17 %  581,67 ? 58,17 %",
-        "Total Invitaciones  :     20 ?              20 ?" };
+        "Total Producción Día: 1000 EUR          1000 EUR",
+        "Coste Materia Prima : 333,33 EUR 33,33 % 333,33 EUR 33,33 %",
+        "Coste Total Personal: 85,00 EUR  8,5 % 85,00 EUR  8,50 %",
+        "Total Beneficio Dia : 581,67 EUR 58,17 % 581,67 EUR 58,17 %",
+        "Total Invitaciones  :   20 EUR            20 EUR" };
     const QStringList l = texto();
     ASSERT_EQ(l.size(), esperado.size()) << l.join(u'\n').toStdString();
     for (int i = 0; i < l.size(); ++i)
         EXPECT_EQ(l[i], esperado[i]) << "line " << i;
     EXPECT_EQ(l[0].size(), 56 + 3); // the row, its NUL shown as "<0>"
     EXPECT_EQ(
-        l[int(esperado.indexOf("Coste Total Personal:  85,00 ?   8,5 %   85,00 ?  8,50 %"))].size(),
+        l[int(esperado.indexOf("Coste Total Personal: 85,00 EUR  8,5 % 85,00 EUR  8,50 %"))].size(),
         56);
 }
 
@@ -270,10 +270,10 @@ TEST_P(BloquesListadoSumadoTest, TheSwitchesChangeTheirLinesOnly)
     const QString r15(15, QChar(0x2500));
     // The staff cost's detail and the service summary, which both switches take away.
     const QStringList costes = { " ****** Costes Camareros ******",
-        "María López: ", "------ 09:00:00 > 17:30:00 : Total: 85,00 ?",
-        "------ 18:00:00 > 00:00:00 : Total: 0,00 ?", "Total: 85,00 ?",
-        "*******************************", "Pepe: ", "Total Costes Personal: 85,00 ?",
-        "Total Beneficio: 581,67 ?    Ratio % : 41,83",
+        "María López: ", "------ 09:00:00 > 17:30:00 : Total: 85,00 EUR",
+        "------ 18:00:00 > 00:00:00 : Total: 0,00 EUR", "Total: 85,00 EUR",
+        "*******************************", "Pepe: ", "Total Costes Personal: 85,00 EUR",
+        "Total Beneficio: 581,67 EUR  Ratio % : 41,83",
         "               Producción:              ", "               1000 euros               ",
         "              Invitaciones:             ", "                20 euros                ",
         "          Coste materia Prima:          ", "              333,333 euros             ",
@@ -344,18 +344,18 @@ TEST_P(BloquesListadoSumadoTest, TheSwitchesChangeTheirLinesOnly)
         // Without the staff cost the month sees 0 for it and for the profit.
         { "no staff cost", [&] { Param.lControlPresencia = QStringLiteral("0"); },
             costes
-                + QStringList { "Coste Total Personal:  85,00 ?   8,5 %   85,00 ?  8,50 %",
-                    "Total Beneficio Dia : 581,67 ? 58,17 %  581,67 ? 58,17 %" },
-            { "Coste Total Personal:   0,00 ?     0 %    0,00 ?  0,00 %",
-                "Total Beneficio Dia :      0 ?     0 %       0 ?  0,00 %" },
+                + QStringList { "Coste Total Personal: 85,00 EUR  8,5 % 85,00 EUR  8,50 %",
+                    "Total Beneficio Dia : 581,67 EUR 58,17 % 581,67 EUR 58,17 %" },
+            { "Coste Total Personal: 0,00 EUR     0 %  0,00 EUR  0,00 %",
+                "Total Beneficio Dia :    0 EUR     0 %     0 EUR  0,00 %" },
             59 },
         { "no month summary", [&] { Param.lImprimeResumenBeneficio = QStringLiteral("0"); },
             { "                     [Cierre Hoy]       [Acumulado]",
-                "Total Producción Día:   1000 ?            1000 ?",
-                "Coste Materia Prima : 333,33 ? 33,33 %  333,33 ? 33,33 %",
-                "Coste Total Personal:  85,00 ?   8,5 %   85,00 ?  8,50 %",
-                "Total Beneficio Dia : 581,67 ? 58,17 %  581,67 ? 58,17 %",
-                "Total Invitaciones  :     20 ?              20 ?" },
+                "Total Producción Día: 1000 EUR          1000 EUR",
+                "Coste Materia Prima : 333,33 EUR 33,33 % 333,33 EUR 33,33 %",
+                "Coste Total Personal: 85,00 EUR  8,5 % 85,00 EUR  8,50 %",
+                "Total Beneficio Dia : 581,67 EUR 58,17 % 581,67 EUR 58,17 %",
+                "Total Invitaciones  :   20 EUR            20 EUR" },
             {}, 80 },
         { "no cash row, donations of 0",
             [&] {
@@ -405,14 +405,17 @@ TEST_P(BloquesListadoSumadoTest, EachStayCostsItsHoursAtThePersonsRate)
         const char *total;
     };
     const Caso casos[] = {
-        { QTime(9, 0), QTime(17, 30), eur("10"), "09:00:00 > 17:30:00 : Total: 85,00 ?", "85,00" },
-        { QTime(8, 0), QTime(21, 0), eur("10"), "08:00:00 > 21:00:00 : Total: 130,00 ?", "130,00" },
-        { QTime(22, 0), QTime(4, 0), eur("10"), "22:00:00 > 04:00:00 : Total: 60,00 ?", "60,00" },
-        { QTime(10, 0), QTime(10, 40, 59), eur("10"), "10:00:00 > 10:40:59 : Total: 6,70 ?",
+        { QTime(9, 0), QTime(17, 30), eur("10"), "09:00:00 > 17:30:00 : Total: 85,00 EUR",
+            "85,00" },
+        { QTime(8, 0), QTime(21, 0), eur("10"), "08:00:00 > 21:00:00 : Total: 130,00 EUR",
+            "130,00" },
+        { QTime(22, 0), QTime(4, 0), eur("10"), "22:00:00 > 04:00:00 : Total: 60,00 EUR", "60,00" },
+        { QTime(10, 0), QTime(10, 40, 59), eur("10"), "10:00:00 > 10:40:59 : Total: 6,70 EUR",
             "6,70" },
-        { QTime(10, 0), QTime(0, 0), eur("10"), "10:00:00 > 00:00:00 : Total: 0,00 ?", "0,00" },
-        { QTime(9, 0), QTime(17, 30), std::nullopt, "09:00:00 > 17:30:00 : Total: 0,00 ?", "0,00" },
-        { QTime(), QTime(17, 30), eur("10"), " > 17:30:00 : Total: 0,00 ?", "0,00" },
+        { QTime(10, 0), QTime(0, 0), eur("10"), "10:00:00 > 00:00:00 : Total: 0,00 EUR", "0,00" },
+        { QTime(9, 0), QTime(17, 30), std::nullopt, "09:00:00 > 17:30:00 : Total: 0,00 EUR",
+            "0,00" },
+        { QTime(), QTime(17, 30), eur("10"), " > 17:30:00 : Total: 0,00 EUR", "0,00" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.fila);
@@ -421,9 +424,9 @@ TEST_P(BloquesListadoSumadoTest, EachStayCostsItsHoursAtThePersonsRate)
         const int i = int(l.indexOf(QStringLiteral("Ana: ")));
         ASSERT_GE(i, 0) << l.join(u'\n').toStdString();
         EXPECT_EQ(l[i + 1], QStringLiteral("------ ") + QString::fromUtf8(c.fila));
-        EXPECT_EQ(l[i + 2], QStringLiteral("Total: %1 ?").arg(QString::fromUtf8(c.total)));
+        EXPECT_EQ(l[i + 2], QStringLiteral("Total: %1 EUR").arg(QString::fromUtf8(c.total)));
         EXPECT_TRUE(l.contains(
-            QStringLiteral("Total Costes Personal: %1 ?").arg(QString::fromUtf8(c.total))));
+            QStringLiteral("Total Costes Personal: %1 EUR").arg(QString::fromUtf8(c.total))));
     }
 }
 
@@ -440,11 +443,11 @@ TEST_P(BloquesListadoSumadoTest, TheProfitIsProductionLessRawMaterialAndStaff)
         const char *beneficio, *porcentaje; // the service summary's
     };
     const Caso casos[] = {
-        { "1000", "300", std::nullopt, true, "450,00 ?    Ratio % : 55,00", "450 euros", "45%" },
-        { "1000", "333.333", std::nullopt, false, "666,67 ?    Ratio % : 33,33", "666,67 euros",
+        { "1000", "300", std::nullopt, true, "450,00 EUR  Ratio % : 55,00", "450 euros", "45%" },
+        { "1000", "333.333", std::nullopt, false, "666,67 EUR  Ratio % : 33,33", "666,67 euros",
             "66,67%" },
-        { "0", "10", std::nullopt, false, "-10,00 ?    Ratio % : 0,00", "-10 euros", "0%" },
-        { "1000", "300", "100", true, "450,00 ?    Ratio % : 55,00", "650 euros", "65%" },
+        { "0", "10", std::nullopt, false, "-10,00 EUR  Ratio % : 0,00", "-10 euros", "0%" },
+        { "1000", "300", "100", true, "450,00 EUR  Ratio % : 55,00", "650 euros", "65%" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.materiaPrima);
@@ -481,20 +484,20 @@ TEST_P(BloquesListadoSumadoTest, TheMonthColumnTakesTheStoredRowsOfTheMonth)
     d.mes = MesProduccion { eur("2000"), eur("500"), eur("100.50"), eur("1399.50"), std::nullopt };
     QStringList l = texto();
     EXPECT_EQ(l.mid(l.size() - 5).join(u'\n').toStdString(),
-        QStringList({ "Total Producción Día:   1000 ?            2000 ?",
-                        "Coste Materia Prima : 333,33 ? 33,33 %  500,00 ? 25,00 %",
-                        "Coste Total Personal:  85,00 ?   8,5 %  100,50 ?  5,03 %",
-                        "Total Beneficio Dia : 581,67 ? 58,17 %  1399,5 ? 69,98 %",
-                        "Total Invitaciones  :     20 ?                 ?" })
+        QStringList({ "Total Producción Día: 1000 EUR          2000 EUR",
+                        "Coste Materia Prima : 333,33 EUR 33,33 % 500,00 EUR 25,00 %",
+                        "Coste Total Personal: 85,00 EUR  8,5 % 100,50 EUR 5,03 %",
+                        "Total Beneficio Dia : 581,67 EUR 58,17 % 1399,5 EUR 69,98 %",
+                        "Total Invitaciones  :   20 EUR                 EUR" })
             .join(u'\n')
             .toStdString());
     d.mes = MesProduccion { Importe(), eur("5"), Importe(), Importe(), eur("3") };
     l = texto();
     EXPECT_EQ(l.mid(l.size() - 4).join(u'\n').toStdString(),
-        QStringList({ "Coste Materia Prima : 333,33 ? 33,33 %    5,00 ?     0 %",
-                        "Coste Total Personal:  85,00 ?   8,5 %    0,00 ?     0 %",
-                        "Total Beneficio Dia : 581,67 ? 58,17 %       0 ?     0 %",
-                        "Total Invitaciones  :     20 ?               3 ?" })
+        QStringList({ "Coste Materia Prima : 333,33 EUR 33,33 %  5,00 EUR     0 %",
+                        "Coste Total Personal: 85,00 EUR  8,5 %  0,00 EUR     0 %",
+                        "Total Beneficio Dia : 581,67 EUR 58,17 %     0 EUR     0 %",
+                        "Total Invitaciones  :   20 EUR             3 EUR" })
             .join(u'\n')
             .toStdString());
 }
@@ -738,10 +741,10 @@ TEST_P(BloquesListadoSumadoTest, TheWholeListingOfARangeGoesToTheReceiptPrinterA
         "07-08:         0   15-16:          0   23-24:          0", kDoble, kDoble,
         "Total Donativos:0,00", kDoble, kDoble, " ****** Costes Camareros ******",
         "Administrador: ", "María López: ", "Jorge Martín: ",
-        "------ 08:00:00 > 21:00:00 : Total: 130,00 ?", "Total: 130,00 ?",
+        "------ 08:00:00 > 21:00:00 : Total: 130,00 EUR", "Total: 130,00 EUR",
         "*******************************", "Lucía Gómez: ", "Carmen Ruiz: ", kDoble,
-        "Total Costes Personal: 130,00 ?", kDoble,
-        "Total Beneficio: -122,90 ?    Ratio % : 1830,99", kSimple, "Resumen Servicio Bar", "",
+        "Total Costes Personal: 130,00 EUR", kDoble,
+        "Total Beneficio: -122,90 EUR  Ratio % : 1830,99", kSimple, "Resumen Servicio Bar", "",
         "Cierre Día : 18/12/2026", "",
         "               Producción:              ", "                7,1 euros               ", "",
         "              Invitaciones:             ", "                 0 euros                ", "",

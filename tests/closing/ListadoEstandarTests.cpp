@@ -343,9 +343,13 @@ TEST_P(ListadoEstandarTest, TheServiceSummaryPrintsTheDayBesideTheMonth)
     {
         const char *produccion;
         const char *dia; // the day field of "Total Producción Día: "
+        const char *lineaCp850; // that line on the CP850 printer
     };
-    const Caso casos[]
-        = { { "987.65", "987,65 €" }, { "98765.43", "98765,43" }, { "0.30", "  0,3 €" } };
+    const Caso casos[] = {
+        { "987.65", "987,65 €", "Total Producción Día: 987,65 EUR        1234,5 EUR" },
+        { "98765.43", "98765,43", "Total Producción Día: 98765,43          1234,5 EUR" },
+        { "0.30", "  0,3 €", "Total Producción Día:  0,3 EUR          1234,5 EUR" },
+    };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.produccion);
         IniciaTotalesCierre(t, dpto);
@@ -360,10 +364,12 @@ TEST_P(ListadoEstandarTest, TheServiceSummaryPrintsTheDayBesideTheMonth)
             "Total Beneficio Dia :        €                -7 €" };
         const QStringList l = texto();
         ASSERT_GE(l.size(), fin.size() + 1);
-        // In CP850 the euro sign has no byte: the printer's "?" stands for it.
+        // In CP850 the euro sign has no byte: "EUR" stands for it, in blanks of its line.
         QStringList esperado = fin;
-        for (QString &s : esperado)
-            s.replace(QStringLiteral("€"), QStringLiteral("?"));
+        esperado[6] = QString::fromUtf8(c.lineaCp850);
+        esperado[7] = QStringLiteral("Coste Materia Prima :    0 EUR             0,1 EUR");
+        esperado[8] = QStringLiteral("Coste Total Personal:        EUR             0 EUR");
+        esperado[9] = QStringLiteral("Total Beneficio Dia :        EUR            -7 EUR");
         EXPECT_EQ(l.mid(l.size() - fin.size() - 1), QStringList { kSimple } + esperado)
             << l.join(u'\n').toStdString();
         const QStringList p = pagina();

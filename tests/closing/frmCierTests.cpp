@@ -192,6 +192,7 @@ TEST_P(frmCierTest, TheMainMenuListsEachDepartmentOnThePrinterAndOnTheScreen)
 
     QString eleccion; // the picker's entry that starts so
     QList<QByteArray> vistas;
+    QStringList textos; // what the viewer shows
     QStringList areas;
     int trabajos = -1;
     platform::Modal::script([&](QDialog &d) {
@@ -206,6 +207,12 @@ TEST_P(frmCierTest, TheMainMenuListsEachDepartmentOnThePrinterAndOnTheScreen)
             QTest::mouseClick(p->bAceptar, Qt::LeftButton);
         } else if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
             vistas << v->bytes();
+            textos << v->cTexto->toPlainText();
+            if (textos.size() == 1)
+                for (const QSize &tam : { QSize(1024, 768), QSize(1920, 1080) })
+                    EXPECT_TRUE(test::guardaEnPantalla(*v,
+                        QStringLiteral("frmCier-visor-%1x%2").arg(tam.width()).arg(tam.height()),
+                        tam));
             QTest::mouseClick(v->bCerrar, Qt::LeftButton);
         } else if (auto *f = qobject_cast<frmCier *>(&d)) {
             QTest::keyClicks(f->bCamarero, QStringLiteral("ABC01_"));
@@ -256,6 +263,19 @@ TEST_P(frmCierTest, TheMainMenuListsEachDepartmentOnThePrinterAndOnTheScreen)
             EXPECT_FALSE(job.contains("99,00")) << job.toStdString();
         }
         EXPECT_EQ(enviados[i], vistas[i]);
+        // On screen the text only: none of the size codes, the cut or the NULs the printer
+        // takes, whose bytes showed as boxes and stray letters ("!", "VB").
+        ASSERT_EQ(textos.size(), 2);
+        QString controles;
+        for (const QChar c : textos[i])
+            if (c != u'\n' && c < u' ')
+                controles += QStringLiteral("U+%1 ").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        EXPECT_TRUE(controles.isEmpty()) << controles.toStdString() << "in\n"
+                                         << textos[i].toStdString();
+        const QStringList lineas = textos[i].split(u'\n');
+        EXPECT_TRUE(lineas.contains(QString::fromLatin1(dptos[i]))) << textos[i].toStdString();
+        EXPECT_FALSE(textos[i].contains(QStringLiteral("!"))) << textos[i].toStdString();
+        EXPECT_FALSE(textos[i].trimmed().endsWith(QStringLiteral("VB"))) << textos[i].toStdString();
     }
 }
 

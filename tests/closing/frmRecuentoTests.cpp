@@ -7,6 +7,7 @@
 #include "closing/frmRecuento.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
 #include "support/Dialogos.h"
@@ -243,6 +244,42 @@ TEST_P(frmRecuentoTest, TheSaveKeepsOneRowPerDayAndDepartmentAndPrintsItsTicket)
     w->bGrabaCuadre->press();
     EXPECT_EQ(guardado(2), QStringList { QStringLiteral("0|0|2|0|0|4") });
     EXPECT_EQ(guardado(1), QStringList { QStringLiteral("3|-2|0|164|1|33298.03") });
+}
+
+// The count's ticket names the euro in a way its printer prints: "EUR" on the CP850 printer,
+// which has no euro sign (it printed "?"), in the blanks after the sign so that the colons stay
+// in their column; the sign itself at 0xD5 on a CP858 printer, whose job chooses that code
+// table first.
+TEST_P(frmRecuentoTest, TheCountsTicketPrintsTheEuroInItsPrintersCodePage)
+{
+    struct Caso
+    {
+        const char *pagina;
+        QByteArray inicio;
+        QByteArray moneda;
+        QByteArray total;
+    };
+    const Caso casos[] = {
+        { "", "  Fecha:", "  Moneda 1 EUR  : 1\r\n", "  TOTAL EUR     : 129,00\r\n" },
+        { " CP858", "\x1bt\x13  Fecha:", "  Moneda 1 \xD5    : 1\r\n",
+            "  TOTAL \xD5       : 129,00\r\n" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.pagina);
+        const QString spool = carpeta.filePath(QString::fromLatin1(c.pagina).trimmed());
+        platform::RawPrinter::shared().configure({ { QStringLiteral("*"),
+            QStringLiteral("spool:") + spool + QString::fromLatin1(c.pagina) } });
+        avisos.clear();
+        cuenta("64", 7); // 64 coins of 2 € and one of 1 €: 129,00
+        cuenta("1", 6);
+        w->bGrabaCuadre->press();
+        const auto t = test::trabajosEnCola(spool + QStringLiteral("/Impresora Tickets"));
+        ASSERT_EQ(t.size(), 1) << avisos.join(u'\n').toStdString();
+        EXPECT_TRUE(t[0].startsWith(c.inicio)) << t[0].left(12).toHex(' ').toStdString();
+        EXPECT_TRUE(t[0].contains(c.moneda)) << t[0].toStdString();
+        EXPECT_TRUE(t[0].contains(c.total)) << t[0].toStdString();
+        EXPECT_FALSE(t[0].contains('?')) << t[0].toStdString();
+    }
 }
 
 TEST_P(frmRecuentoTest, NoBusinessDateSavesNothing)

@@ -143,34 +143,51 @@ TEST_F(VisorListadoTest, TheBytesAreReadInTheirCodePage)
     }
 }
 
-// "Imprimir": the picker, then the listing's own bytes as one job, the same job the printer
-// destination makes of its print file.
-TEST_F(VisorListadoTest, PrintSendsTheBytesThePrinterDestinationSends)
+// "Imprimir": the picker, then the listing as one job in the chosen printer's code page: a CP850
+// printer gets "Pág." and "Línea" in its own bytes and "EUR" for the "€" it has no byte for; a
+// CP1252 printer the listing's own bytes.
+TEST_F(VisorListadoTest, PrintSendsTheListingInThePrintersCodePage)
 {
     const QByteArray listado = listadoLargo(120);
-    printing::TrabajoTexto j;
-    j.anade(listado);
-    const auto fichero = j.escribe();
-    ASSERT_TRUE(fichero.ok());
-    ASSERT_TRUE(printing::EnviaFicheroImpresora(
-        QStringLiteral("Destino"), QStringLiteral("Orbanza"), *fichero, 1));
-
-    VisorListado v;
-    v.carga(listado, QStringLiteral("CP1252"));
-    v.show();
-    respondePicker(QStringLiteral("Caja;"));
-    v.bImprimir->press();
-    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
-    const auto enviado = test::trabajosEnCola(carpeta.filePath("caja"));
-    EXPECT_EQ(enviado, QList<QByteArray> { listado });
-    EXPECT_EQ(enviado, test::trabajosEnCola(carpeta.filePath("destino")));
-    EXPECT_TRUE(v.isVisible()); // the view stays for another copy or "Cerrar"
-    v.bCerrar->press();
-    EXPECT_FALSE(v.isVisible());
+    QByteArray cp850 = listado;
+    cp850.replace("P\xE1g.", "P\xA0g.").replace("L\xEDnea", "L\xA1nea");
+    // "EUR" takes two of the blanks before its amount: the line keeps its width.
+    for (int i = 1; i <= 120; ++i) {
+        const QByteArray importe = QByteArray::number(i) + ",10 ";
+        cp850.replace(
+            QByteArray(40, ' ') + importe + "\x80\r\n", QByteArray(38, ' ') + importe + "EUR\r\n");
+    }
+    RawPrinter::shared().configure({
+        { QStringLiteral("Caja"), QStringLiteral("spool:") + carpeta.filePath("caja") },
+        { QStringLiteral("Ventana"),
+            QStringLiteral("spool:") + carpeta.filePath("ventana") + QStringLiteral(" CP1252") },
+    });
+    struct Caso
+    {
+        const char *impresora;
+        const char *carpeta;
+        QByteArray job;
+    };
+    const Caso casos[] = { { "Caja;", "caja", cp850 }, { "Ventana;", "ventana", listado } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.impresora);
+        VisorListado v;
+        v.carga(listado, QStringLiteral("CP1252"));
+        v.show();
+        respondePicker(QString::fromLatin1(c.impresora));
+        v.bImprimir->press();
+        EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+        const auto enviado = test::trabajosEnCola(carpeta.filePath(c.carpeta));
+        ASSERT_EQ(enviado.size(), 1);
+        EXPECT_EQ(enviado[0], c.job);
+        EXPECT_TRUE(v.isVisible()); // the view stays for another copy or "Cerrar"
+        v.bCerrar->press();
+        EXPECT_FALSE(v.isVisible());
+    }
 }
 
-// Cancelling the picker sends nothing; a pseudo-destination chosen there is a printer that
-// does not open: its notice and the retry question, and no printer route ever sees it.
+// Cancelling the picker sends nothing; a pseudo-destination chosen there is refused at once by
+// its name, with no retry question, and no printer route ever sees it.
 TEST_F(VisorListadoTest, NoJobWithoutARealPrinter)
 {
     VisorListado v;
@@ -184,13 +201,26 @@ TEST_F(VisorListadoTest, NoJobWithoutARealPrinter)
         respondePicker(pseudo, { true, false });
         v.bImprimir->press();
         EXPECT_EQ(dialogos,
-            (QStringList {
-                test::kNoDisponible, test::kReintentar, test::kNoDisponible, test::kReintentar }))
-            << pseudo.toStdString();
+            QStringList { QStringLiteral("Error de impresión: El listado no se puede imprimir en ")
+                + pseudo + QStringLiteral(": elija una impresora") });
     }
     EXPECT_TRUE(test::trabajosEnCola(carpeta.filePath("caja")).isEmpty());
     EXPECT_TRUE(QDir(carpeta.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(QDir::temp().entryList({ QStringLiteral("KUZ*.tmp") }).isEmpty());
+}
+
+// A closing report made for a receipt printer shows its text without the printer's commands:
+// the size codes after "Departamento: Restaurante" and "Total", and the cut at the end.
+TEST_F(VisorListadoTest, TheScreenShowsAReportWithoutItsPrinterCommands)
+{
+    static const char bytes[] = "\x1b@Departamento: Restaurante\x1b!\x00\r\n"
+                                "\x1b!\x21Total\x1b!\x00      2,70\r\n\r\n\x1dVB\x03";
+    const QByteArray informe(bytes, sizeof bytes - 1);
+    VisorListado v;
+    v.carga(informe, QStringLiteral("CP850"));
+    EXPECT_EQ(
+        v.cTexto->toPlainText(), QStringLiteral("Departamento: Restaurante\nTotal      2,70\n\n"));
+    EXPECT_EQ(v.bytes(), informe); // printed, the commands go with it
 }
 
 // A printer that refuses the job: asked again, and after Cancelar nothing is sent and the

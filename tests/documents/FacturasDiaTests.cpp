@@ -55,8 +55,9 @@ protected:
         ASSERT_TRUE(carpeta.isValid());
         platform::Clock::set(QDateTime(QDate(2026, 4, 1), QTime(9, 30, 15)));
         terminal::Param.nCodDpto = 1;
-        platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.filePath("l") } });
+        // The listings as written, CP1252: a printer of that page takes them unchanged.
+        platform::RawPrinter::shared().configure({ { QStringLiteral("Listados"),
+            QStringLiteral("spool:") + carpeta.filePath("l") + QStringLiteral(" CP1252") } });
         test::HistoriaVentas h(db());
         h.departamento(1, QStringLiteral("Restaurante"), QStringLiteral("1.10"))
             .departamento(2, QStringLiteral("Bar"), QStringLiteral("0.10"))
@@ -401,8 +402,8 @@ TEST_P(FacturasDiaTest, PagesBreakWhereTheCountSays)
     EXPECT_TRUE(detalle[salto + 15].startsWith(sp(18) + "   49"));
 }
 
-// A printer gets the screen's bytes with rules of byte 0xC4; "<< Excel >>", which these
-// listings cannot write, is a printer that never opens.
+// A CP1252 printer gets the screen's bytes with rules of byte 0xC4; "<< Excel >>", which these
+// listings cannot write, is refused by its name as no printer.
 TEST_P(FacturasDiaTest, PrinterRulesAndTheWorkbookDestination)
 {
     Linea l;
@@ -423,7 +424,7 @@ TEST_P(FacturasDiaTest, PrinterRulesAndTheWorkbookDestination)
     ContextoGrabado c(SeleccionFacturas(QStringLiteral("<< Excel >>"), {}, kDia), &db());
     c.respuestas = { false };
     ASSERT_TRUE(ListadoFacturasTotales(c, dia(), tablas).ok());
-    EXPECT_EQ(c.dialogos, (QStringList { test::kNoDisponible, test::kReintentar }));
+    EXPECT_EQ(c.dialogos, (QStringList { test::kNoEsImpresoraExcel }));
 }
 
 // Two terminals list different days at once, each on its own connection: each reads its own

@@ -312,8 +312,9 @@ TEST_P(RelacionTicketsTest, PrinterRulesHotelNameAndNothingToList)
     h->departamento(1, QStringLiteral("Restaurante"), QStringLiteral("1.10"));
     doc({ .tiquet = 7, .tips = "1.50" });
     QTemporaryDir cola;
-    platform::RawPrinter::shared().configure(
-        { { QStringLiteral("Listados"), QStringLiteral("spool:") + cola.filePath("l") } });
+    // The listings as written, CP1252: a printer of that page takes them unchanged.
+    platform::RawPrinter::shared().configure({ { QStringLiteral("Listados"),
+        QStringLiteral("spool:") + cola.filePath("l") + QStringLiteral(" CP1252") } });
     stats::prueba::ContextoGrabado pant(sel(), &db());
     ASSERT_TRUE(ImprimeRegistro(pant).ok());
     stats::prueba::ContextoGrabado imp(sel("Listados;LPT1"), &db());

@@ -135,6 +135,7 @@ TEST(ConvierteOem, WritesThePrintersCodePageAndANul)
         QString texto;
         QString pagina;
         QByteArray esperado; // before the NUL
+        QString escrito = {}; // what the argument holds then, when not the text itself
     } cases[] = {
         { QStringLiteral("Caña 1,50"), QStringLiteral("CP850"),
             bytes({ 'C', 'a', 0xa4, 'a', ' ', '1', ',', '5', '0' }) },
@@ -142,8 +143,14 @@ TEST(ConvierteOem, WritesThePrintersCodePageAndANul)
         { QStringLiteral("ó"), QStringLiteral("cp437"), bytes({ 0xa2 }) },
         { QStringLiteral("ó"), QStringLiteral("CP1252"), bytes({ 0xf3 }) },
         { QStringLiteral("Ñ"), QStringLiteral("CP437"), bytes({ 0xa5 }) },
-        { QStringLiteral("€"), QStringLiteral("CP850"), "?" },
-        { QStringLiteral("€"), QStringLiteral("CP437"), "?" },
+        // A page without the euro writes "EUR", over the blanks after the sign but one.
+        { QStringLiteral("€"), QStringLiteral("CP850"), "EUR", QStringLiteral("EUR") },
+        { QStringLiteral("€"), QStringLiteral("CP437"), "EUR", QStringLiteral("EUR") },
+        { QStringLiteral("1 €    : 2"), QStringLiteral("CP850"), "1 EUR  : 2",
+            QStringLiteral("1 EUR  : 2") },
+        { QStringLiteral("2 €  3 € 4"), QStringLiteral("CP850"), "2 EUR 3 EUR 4",
+            QStringLiteral("2 EUR 3 EUR 4") },
+        { QStringLiteral("€"), QStringLiteral("CP858"), bytes({ 0xd5 }) },
         { QStringLiteral("€"), QStringLiteral("CP1252"), bytes({ 0x80 }) },
         { QStringLiteral("─═"), QStringLiteral("CP437"), bytes({ 0xc4, 0xcd }) }, // rules
         { QStringLiteral("─═"), QStringLiteral("CP850"), bytes({ 0xc4, 0xcd }) },
@@ -156,7 +163,7 @@ TEST(ConvierteOem, WritesThePrintersCodePageAndANul)
         SCOPED_TRACE((c.texto + u' ' + c.pagina).toStdString());
         QString t = c.texto;
         EXPECT_EQ(ConvierteOem(t, c.pagina), c.esperado + '\0');
-        EXPECT_EQ(t, c.texto + QChar(u'\0'));
+        EXPECT_EQ(t, (c.escrito.isNull() ? c.texto : c.escrito) + QChar(u'\0'));
     }
 }
 

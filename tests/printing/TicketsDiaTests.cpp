@@ -28,7 +28,8 @@ using kuz::test::operator""_b;
 
 namespace {
 
-// Text in the receipt printer's code page (CP850 here): "€" has no byte in it.
+// Text in the receipt printer's code page (CP850 here): "€" has no byte in it and is "EUR",
+// written over the blanks after it but one.
 QByteArray pagina(const char *utf8)
 {
     return printing::TrabajoTexto().texto(QString::fromUtf8(utf8));
@@ -109,9 +110,9 @@ TEST_P(TicketsDia, CashCountPrintsItsTwentyThreeLinesInThePrintersCodePage)
                    "  Billete 10 €  : 1", "  Billete 20 €  : 0", "  Billete 50 €  : 0",
                    "  Billete 100 € : 0", "  Billete 200 € : 0", "  Billete 500 € : 0" },
             "87,50", "18/12/2026"));
-    // The accent in the printer's code page, the euro sign it lacks as "?"; no thousands
+    // The accent in the printer's code page, the euro sign it lacks as "EUR"; no thousands
     // separator.
-    EXPECT_TRUE(t[0].contains("  TOTAL ?       : 87,50\r\n"_b));
+    EXPECT_TRUE(t[0].contains("  TOTAL EUR     : 87,50\r\n"_b));
     EXPECT_TRUE(t[0].contains("Cuadre D\xa1"
                               "a"_b));
     EXPECT_TRUE(t[1].contains(pagina("  TOTAL €       : 4300,25\r\n")));
@@ -317,7 +318,7 @@ TEST_P(ServiciosSpa, PrintCodePageOfTheDayTickets)
         { "the cash count's heading", cuadre,
             "        * Ticket Cuadre D\xa1"
             "a *      "_b },
-        { "the cash count's euro, which CP850 lacks", cuadre, "  Billete 50 ?  : 1"_b },
+        { "the cash count's euro, which CP850 lacks", cuadre, "  Billete 50 EUR : 1"_b },
         { "a voucher's department", vale,
             " Departamento : Peluquer\xa1"
             "a"_b },

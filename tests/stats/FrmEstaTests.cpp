@@ -17,6 +17,7 @@
 #include "stats/listado/RegistroListados.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "support/Impresion.h"
 #include "support/Pantallazo.h"
 #include "support/ProgramasFalsos.h"
 #include "support/TestEnvironment.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -451,6 +453,131 @@ TEST_P(FrmEstaVentana, ABoxWithNoHourIsToldAndTheWindowStaysAsItWas)
     EXPECT_EQ(w->HoraFin->text(), QStringLiteral("24"));
     EXPECT_TRUE(w->CheckHoras->isChecked());
     EXPECT_EQ(w->ProgressBar1->value(), 0);
+}
+
+// "<< Excel >>" for a listing that has no workbook form is refused before it runs, with a
+// notice that names the listing and the destination; nothing is asked, nothing is printed, and
+// no print file is left.
+TEST_P(FrmEstaVentana, ADestinationAListingDoesNotHaveIsRefusedByName)
+{
+    FrmEsta *w = abre();
+    w->show();
+    int preguntas = 0;
+    dialogo = [&](QDialog &d) {
+        avisos << test::textoDialogo(d);
+        if (avisos.size() == 1 && preguntas == 0)
+            for (const QSize &tam : { QSize(1024, 768), QSize(1920, 1080) })
+                EXPECT_TRUE(test::guardaEnPantalla(
+                    d, QStringLiteral("FrmEsta-excel-aviso-%1").arg(tam.width()), tam));
+        // The retry question answered as Enter answers it, a few times at most.
+        if (d.findChild<platform::TouchButton *>(QStringLiteral("bCancelar")) && ++preguntas < 10)
+            d.accept();
+        else
+            d.reject();
+    };
+    w->cImp->setCaption(QStringLiteral("<< Excel >>"));
+    const char *const listados[][2] = {
+        { "ventasPlatosTarifa", "Ventas por platos(Tarifas)" },
+        { "ListadosDescuentos", "Listado de Descuentos" },
+        { "ListaAnulacionesCamarero", "Listado Anulaciones x Camarero" },
+        { "ListCargosInvitados", "Listado Cargos Invitados" },
+    };
+    for (const auto &[nombre, caption] : listados) {
+        SCOPED_TRACE(caption);
+        avisos.clear();
+        item(*w, nombre)->trigger();
+        EXPECT_EQ(avisos,
+            QStringList { QStringLiteral("Aviso: El listado «%1» no tiene salida a << Excel >>: "
+                                         "elija la pantalla o una impresora")
+                              .arg(QString::fromUtf8(caption)) });
+    }
+    EXPECT_EQ(preguntas, 0);
+    EXPECT_TRUE(QDir::temp().entryList({ QStringLiteral("KUZ*.tmp") }).isEmpty());
+    EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmEsta-excel-rechazado")));
+}
+
+// A printer that never takes the job: the retry question, answered yes each time as Enter
+// answers it, comes back a bounded number of times and then the listing gives up.
+TEST_P(FrmEstaVentana, TheRetryQuestionOfAPrinterThatNeverOpensEnds)
+{
+    RawPrinter::shared().configure(
+        { { QStringLiteral("Caja"), QStringLiteral("tcp://127.0.0.1:1") } });
+    FrmEsta *w = abre();
+    w->show();
+    w->cFecIni->setDate(QDate(2000, 1, 1));
+    w->cFecFin->setDate(QDate(2030, 12, 31));
+    w->cDptoFinal->setText(QStringLiteral("2"));
+    int preguntas = 0;
+    dialogo = [&](QDialog &d) {
+        avisos << test::textoDialogo(d);
+        if (d.findChild<platform::TouchButton *>(QStringLiteral("bCancelar")) && ++preguntas < 20)
+            QTest::keyClick(&d, Qt::Key_Return);
+        else
+            d.reject();
+    };
+    w->cImp->setCaption(QStringLiteral("Caja;tcp://127.0.0.1:1"));
+    item(*w, "ventasPlatosTarifa")->trigger();
+    EXPECT_EQ(preguntas, 5) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(avisos.count(test::kReintentar), 5);
+    RawPrinter::shared().configure({});
+    for (const QString &f : QDir::temp().entryList({ QStringLiteral("KUZ*.tmp") }))
+        QFile::remove(QDir::temp().filePath(f)); // the print file a given-up job keeps
+}
+
+// A paged listing on a text printer goes in that printer's code page, as its readable copy is
+// read: "Pág." and "Café" in CP850 (0xA0, 0x82) with its line character 0xC4 for the rules; a
+// CP1252 printer takes the listing as it is written (0xE1, 0xE9).
+TEST_P(FrmEstaVentana, APagedListingGoesInThePrintersCodePage)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    RawPrinter::shared().configure({
+        { QStringLiteral("Impresora Listados"),
+            QStringLiteral("spool:") + carpeta.filePath("850") },
+        { QStringLiteral("Ventana"),
+            QStringLiteral("spool:") + carpeta.filePath("1252") + QStringLiteral(" CP1252") },
+    });
+    FrmEsta *w = abre();
+    w->show();
+    w->cFecIni->setDate(QDate(2000, 1, 1));
+    w->cFecFin->setDate(QDate(2030, 12, 31));
+    w->cDptoFinal->setText(QStringLiteral("2"));
+    struct Caso
+    {
+        const char *impresora;
+        const char *carpeta;
+        QByteArray pagina;
+        QByteArray plato;
+        char raya;
+    };
+    const Caso casos[] = {
+        { "Impresora Listados;", "850", "P\xA0g. 1", "\r\nCaf\x82 con leche ", char(0xC4) },
+        { "Ventana;", "1252", "P\xE1g. 1", "\r\nCaf\xE9 con leche ", char(0xC4) },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.impresora);
+        avisos.clear();
+        w->cImp->setCaption(QString::fromLatin1(c.impresora) + QStringLiteral("spool:"));
+        item(*w, "ventasPlatosTarifa")->trigger();
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        const auto trabajos = test::trabajosEnCola(carpeta.filePath(c.carpeta));
+        ASSERT_EQ(trabajos.size(), 1);
+        const QByteArray &job = trabajos[0];
+        EXPECT_TRUE(job.contains(c.pagina)) << job.left(400).toHex(' ').toStdString();
+        EXPECT_TRUE(job.contains(c.plato)) << job.left(1200).toStdString();
+        EXPECT_TRUE(job.contains("\r\n" + QByteArray(80, c.raya) + "\r\n"))
+            << job.left(1200).toStdString();
+        // The readable copy beside the job reads as the listing was written.
+        QDir spool(carpeta.filePath(c.carpeta));
+        const QStringList copias = spool.entryList({ QStringLiteral("*.txt") });
+        ASSERT_EQ(copias.size(), 1);
+        QFile copia(spool.filePath(copias[0]));
+        ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+        const QString leida = QString::fromUtf8(copia.readAll());
+        EXPECT_TRUE(leida.contains(QStringLiteral("Pág. 1"))) << leida.left(600).toStdString();
+        EXPECT_FALSE(leida.contains(QStringLiteral("Pßg."))) << leida.left(600).toStdString();
+    }
+    RawPrinter::shared().configure({});
 }
 
 TEST_P(FrmEstaVentana, Screenshot)

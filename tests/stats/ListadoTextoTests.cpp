@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace listado_texto_tests {
 
 using namespace kuz;
@@ -456,13 +458,18 @@ TEST_F(ListadoTextoSalida, HandOverToThePrinterOrTheViewer)
     }
 }
 
-// A printer that does not take the job, or "<< Excel >>" for a listing without a workbook
-// form: "Impresora no disponible..." and the retry question, asked again after Aceptar and left
-// after Cancelar; nothing is printed. The refused job's file stays in the temporary folder; for
-// "<< Excel >>", which no printer route takes, none is written.
+// A printer that does not take the job: "Impresora no disponible..." and the retry question,
+// asked again after Aceptar and left after Cancelar; nothing is printed and the refused job's
+// file stays in the temporary folder. "<< Excel >>" for a listing without a workbook form,
+// which no printer route takes, is refused by its name with no question, and no file is written.
 TEST_F(ListadoTextoSalida, ARefusedPrinterIsAskedAgainUntilCancelled)
 {
-    for (const char *destino : { "Apagada;COM1", "<< Excel >>" }) {
+    const std::pair<const char *, QStringList> casos[] = {
+        { "Apagada;COM1",
+            { test::kNoDisponible, test::kReintentar, test::kNoDisponible, test::kReintentar } },
+        { "<< Excel >>", { test::kNoEsImpresoraExcel } },
+    };
+    for (const auto &[destino, dialogos] : casos) {
         SCOPED_TRACE(destino);
         TemporalPropio temporal;
         prueba::ContextoGrabado ctx(seleccion(QString::fromLatin1(destino)));
@@ -471,9 +478,7 @@ TEST_F(ListadoTextoSalida, ARefusedPrinterIsAskedAgainUntilCancelled)
         t.cabecera();
         t.detalle(sp(5) + "318");
         EXPECT_TRUE(t.entrega().ok());
-        EXPECT_EQ(ctx.dialogos,
-            (QStringList {
-                test::kNoDisponible, test::kReintentar, test::kNoDisponible, test::kReintentar }));
+        EXPECT_EQ(ctx.dialogos, dialogos);
         const QStringList quedan = temporal.ficheros();
         EXPECT_TRUE(impresos().isEmpty());
         if (qstrcmp(destino, "<< Excel >>") == 0) {

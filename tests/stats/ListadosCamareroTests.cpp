@@ -84,8 +84,9 @@ protected:
         sql(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (1, 'Ana'), "
                            "(2, 'Luis'), (3, 'Ana'), (4, 'Bernardo Fernández de la Vega');"));
         ASSERT_TRUE(carpeta.isValid());
-        platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.path() } });
+        // The listings as written, CP1252: a printer of that page takes them unchanged.
+        platform::RawPrinter::shared().configure({ { QStringLiteral("Listados"),
+            QStringLiteral("spool:") + carpeta.path() + QStringLiteral(" CP1252") } });
         terminal::Param.lCorteManual = QStringLiteral("0");
         platform::Clock::set(QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
         registraListados();

@@ -47,8 +47,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(carpeta.isValid());
-        platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.path() } });
+        // The listings as written, CP1252: a printer of that page takes them unchanged.
+        platform::RawPrinter::shared().configure({ { QStringLiteral("Listados"),
+            QStringLiteral("spool:") + carpeta.path() + QStringLiteral(" CP1252") } });
         terminal::Param.lCorteManual = QStringLiteral("0");
         terminal::Param.lPrecioInvitacionCero = QStringLiteral("0");
         Clock::set(QDateTime(QDate(2026, 3, 31), QTime(23, 59)));
@@ -847,8 +848,8 @@ TEST_P(ListadosCatalogo, ProductsByDateAddedWorkbook)
 // blanks; the 51st product on page 2 under a full header.
 TEST_P(ListadosCatalogo, DeactivatedProductsOnPaperAndScreen)
 {
-    platform::RawPrinter::shared().configure(
-        { { QStringLiteral(";Listados"), QStringLiteral("spool:") + carpeta.path() } });
+    platform::RawPrinter::shared().configure({ { QStringLiteral(";Listados"),
+        QStringLiteral("spool:") + carpeta.path() + QStringLiteral(" CP1252") } });
     HistoriaVentas h(db());
     h.departamento(1, QStringLiteral("Bar"), QStringLiteral("1.10"))
         .familia(1, QStringLiteral("Bebidas"))

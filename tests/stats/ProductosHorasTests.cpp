@@ -62,8 +62,9 @@ protected:
             .producto(1, 1, QStringLiteral("Entrecot"), 0, QStringLiteral("5.50"))
             .producto(1, 2, QStringLiteral("Caña"), 1, QStringLiteral("1.50"));
         ASSERT_TRUE(carpeta.isValid());
-        platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.path() } });
+        // The listings as written, CP1252: a printer of that page takes them unchanged.
+        platform::RawPrinter::shared().configure({ { QStringLiteral("Listados"),
+            QStringLiteral("spool:") + carpeta.path() + QStringLiteral(" CP1252") } });
         registraListados();
     }
     void TearDown() override

@@ -66,8 +66,9 @@ protected:
             .formaPago(2, 1, QStringLiteral("Contado"))
             .formaPago(2, 2, QStringLiteral("Tarjeta de crédito"));
         ASSERT_TRUE(cola.isValid());
-        platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + cola.path() } });
+        // The listings as written, CP1252: a printer of that page takes them unchanged.
+        platform::RawPrinter::shared().configure({ { QStringLiteral("Listados"),
+            QStringLiteral("spool:") + cola.path() + QStringLiteral(" CP1252") } });
         terminal::Param.lCorteManual = QStringLiteral("0");
     }
     void TearDown() override

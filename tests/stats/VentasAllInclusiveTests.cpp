@@ -319,7 +319,7 @@ TEST_P(VentasAllInclusiveTest, PagesOnAPrinterAndOnScreenAsTheGoldenFiles)
     EXPECT_EQ(enPantalla.split('\n').count(QByteArray("\x0C\r")), 3);
 }
 
-// "<< Excel >>" is a printer of that name that never opens; no line gives the notice; a box
+// "<< Excel >>" is refused by that name, as no printer; no line gives the notice; a box
 // that is no number and an end date before the start are refused before any read.
 TEST_P(VentasAllInclusiveTest, ExcelNoticeAndRefusals)
 {
@@ -330,7 +330,7 @@ TEST_P(VentasAllInclusiveTest, ExcelNoticeAndRefusals)
         prueba::ContextoGrabado c(sel, &db());
         c.respuestas = { false };
         ASSERT_TRUE(ejecutaListado(QStringLiteral("VentasAllInclusive"), sel, c));
-        EXPECT_EQ(c.dialogos, QStringList({ test::kNoDisponible, test::kReintentar }));
+        EXPECT_EQ(c.dialogos, QStringList({ test::kNoEsImpresoraExcel }));
         EXPECT_TRUE(c.titulosLibro.isEmpty());
         EXPECT_TRUE(impresos().isEmpty());
     }

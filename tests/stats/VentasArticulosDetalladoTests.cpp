@@ -57,8 +57,9 @@ protected:
             .producto(
                 8, 801, QStringLiteral("Gin"), 1, QStringLiteral("5.50"), QStringLiteral("2"));
         ASSERT_TRUE(carpeta.isValid());
-        platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.path() } });
+        // The listings as written, CP1252: a printer of that page takes them unchanged.
+        platform::RawPrinter::shared().configure({ { QStringLiteral("Listados"),
+            QStringLiteral("spool:") + carpeta.path() + QStringLiteral(" CP1252") } });
         terminal::Param.lCorteManual = QStringLiteral("0");
     }
     void TearDown() override

@@ -57,8 +57,9 @@ protected:
                            "(7, 'Eventos del Norte'), (12, 'Ana Torres Vidal'), "
                            "(30, 'Congresos y Convenciones del Cantábrico'), (40, NULL);"));
         ASSERT_TRUE(cola.isValid());
-        platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + cola.path() } });
+        // The listings as written, CP1252: a printer of that page takes them unchanged.
+        platform::RawPrinter::shared().configure({ { QStringLiteral("Listados"),
+            QStringLiteral("spool:") + cola.path() + QStringLiteral(" CP1252") } });
         terminal::Param.lCorteManual = QStringLiteral("0");
         registraListados();
     }

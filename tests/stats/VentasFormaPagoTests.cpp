@@ -77,8 +77,9 @@ protected:
         forma(2, 1, "Contado Bar");
         terminal::Param.nCodDpto = 1;
         ASSERT_TRUE(carpeta.isValid());
-        platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.path() } });
+        // The listings as written, CP1252: a printer of that page takes them unchanged.
+        platform::RawPrinter::shared().configure({ { QStringLiteral("Listados"),
+            QStringLiteral("spool:") + carpeta.path() + QStringLiteral(" CP1252") } });
         terminal::Param.lCorteManual = QStringLiteral("0");
     }
     void TearDown() override

@@ -328,7 +328,7 @@ TEST_P(VentasInvitacionPersonalTest, RefusedSelectionsAndTheWorkbookCaption)
         { "an end date before the start", "Listados",
             [](SeleccionEstadistica &s) { s.fechaFin = QDate(2026, 2, 28); },
             { QStringLiteral("Aviso: La fecha final es anterior a la fecha inicial") } },
-        { "the workbook caption", "<< Excel >>", {}, { test::kNoDisponible, test::kReintentar } },
+        { "the workbook caption", "<< Excel >>", {}, { test::kNoEsImpresoraExcel } },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);

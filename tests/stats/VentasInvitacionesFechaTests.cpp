@@ -198,7 +198,7 @@ TEST_P(VentasInvitacionesFechaTest, RefusedSelectionsAndTheWorkbookCaption)
         { "no invitation ticket", "<< Por Pantalla >>",
             [](SeleccionEstadistica &s) { s.dptoIni = QStringLiteral("2"); },
             { QStringLiteral("Aviso: No existen datos que cumplan esa condición...") } },
-        { "the workbook caption", "<< Excel >>", {}, { test::kNoDisponible, test::kReintentar } },
+        { "the workbook caption", "<< Excel >>", {}, { test::kNoEsImpresoraExcel } },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);

@@ -79,9 +79,13 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(carpeta.isValid());
+        // The listings as written, CP1252: a printer of that page takes them unchanged.
         platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.filePath("l") },
-                { QStringLiteral("Familia"), QStringLiteral("spool:") + carpeta.filePath("f") } });
+            { { QStringLiteral("Listados"),
+                  QStringLiteral("spool:") + carpeta.filePath("l") + QStringLiteral(" CP1252") },
+                { QStringLiteral("Familia"),
+                    QStringLiteral("spool:") + carpeta.filePath("f")
+                        + QStringLiteral(" CP1252") } });
         terminal::Param.lCorteManual = QStringLiteral("0");
         platform::Clock::set(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
         // Department 1's prices include 10 % VAT (1.10), department 2's exclude it (0.10);

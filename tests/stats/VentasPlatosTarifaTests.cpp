@@ -87,8 +87,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(carpeta.isValid());
-        platform::RawPrinter::shared().configure(
-            { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.filePath("l") } });
+        // The listings as written, CP1252: a printer of that page takes them unchanged.
+        platform::RawPrinter::shared().configure({ { QStringLiteral("Listados"),
+            QStringLiteral("spool:") + carpeta.filePath("l") + QStringLiteral(" CP1252") } });
         terminal::Param.lCorteManual = QStringLiteral("0");
         platform::Clock::set(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
         // Department 1 prices include 10 % VAT (1.10), department 2's exclude it (0.10).
@@ -317,7 +318,8 @@ TEST_P(VentasPlatosTarifaTest, NoLinesAndBadBoxes)
     EXPECT_TRUE(impresos().isEmpty());
 }
 
-// "<< Excel >>": the listing has no workbook, the text goes to a printer that never opens.
+// "<< Excel >>": the listing has no workbook, and its text is refused by that name (the window
+// refuses it before the listing runs).
 TEST_P(VentasPlatosTarifaTest, AsAWorkbookAPrinterThatNeverOpens)
 {
     lineas({ { 1, 3, 1, 1, QStringLiteral("Solomillo"), "1", "11.00", nullptr } });
@@ -325,7 +327,7 @@ TEST_P(VentasPlatosTarifaTest, AsAWorkbookAPrinterThatNeverOpens)
     prueba::ContextoGrabado c(sel, &db());
     c.respuestas = { false };
     ASSERT_TRUE(VentasPlatosTarifa(sel, c).ok());
-    EXPECT_EQ(c.dialogos, QStringList({ test::kNoDisponible, test::kReintentar }));
+    EXPECT_EQ(c.dialogos, QStringList({ test::kNoEsImpresoraExcel }));
     EXPECT_TRUE(c.titulosLibro.isEmpty());
     EXPECT_TRUE(c.pantallas.isEmpty());
     EXPECT_TRUE(impresos().isEmpty());

@@ -33,6 +33,9 @@ inline QByteArray sp(int n)
 inline const QString kNoDisponible = QStringLiteral("Error: Impresora no disponible...");
 inline const QString kReintentar
     = QStringLiteral("Error de impresión: Impresora no preparada desea reintentar...");
+// A listing sent to "<< Excel >>" as if it were a printer.
+inline const QString kNoEsImpresoraExcel = QStringLiteral(
+    "Error de impresión: El listado no se puede imprimir en << Excel >>: elija una impresora");
 
 // The raw jobs a spool folder holds, in the order they were sent.
 QList<QByteArray> trabajosEnCola(const QString &carpeta);

@@ -332,6 +332,40 @@ Status segundoTerminalDemo(Db &db)
     return {};
 }
 
+QByteArray iniImpresorasDemo(const QByteArray &ini)
+{
+    const QString nombre = QStringLiteral("Impresora Listados");
+    QList<QByteArray> lineas = ini.split('\n');
+    const bool crlf = ini.contains("\r\n");
+    const QByteArray linea = "Impresora Listados=spool:" + QByteArray(crlf ? "\r" : "");
+    bool enImpresoras = false;
+    qsizetype tras = -1; // after the section's last line that is not blank
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        const QByteArray t = lineas[i].trimmed();
+        if (t.startsWith('[')) {
+            enImpresoras = t.compare("[Impresoras]", Qt::CaseInsensitive) == 0;
+            if (enImpresoras)
+                tras = i + 1;
+            continue;
+        }
+        if (!enImpresoras)
+            continue;
+        if (clave(lineas[i]).compare(nombre, Qt::CaseInsensitive) == 0)
+            return ini;
+        if (!t.isEmpty())
+            tras = i + 1;
+    }
+    if (tras < 0) {
+        QByteArray r = ini;
+        if (!r.isEmpty() && !r.endsWith('\n'))
+            r += crlf ? "\r\n" : "\n";
+        return r + (crlf ? "\r\n[Impresoras]\r\n" : "\n[Impresoras]\n") + linea
+            + (crlf ? "\n" : "\n");
+    }
+    lineas.insert(tras, linea);
+    return lineas.join('\n');
+}
+
 QString carpetaSegundoTerminal(const QString &carpetaPrograma)
 {
     return QDir(carpetaPrograma).filePath(QStringLiteral("terminal2")) + QLatin1Char('/');

@@ -27,6 +27,11 @@ platform::Status contadoresSitioDemo(platform::Db &db);
 // opens on the same department, keys, table hold and footer file.
 platform::Status segundoTerminalDemo(platform::Db &db);
 
+// The demo's Orbanza.INI (`ini`) with "Impresora Listados=spool:" in its [Impresoras]
+// section (made when missing): the statistics and closing listings go only to a printer named
+// there. A file that names it already comes back as it is.
+QByteArray iniImpresorasDemo(const QByteArray &ini);
+
 // The folder of the demo's second terminal, beside the first one's files.
 QString carpetaSegundoTerminal(const QString &carpetaPrograma);
 // Writes the second terminal's Orbanza.INI into carpetaSegundoTerminal(): the first

@@ -252,7 +252,16 @@ QString inicializaBaseDatos(bool demo)
         if (!ini.open(QIODevice::ReadOnly))
             return QStringLiteral("No se puede leer el fichero de configuración ")
                 + terminal::rutaOrbanzaIni();
-        st = iniSegundoTerminal(Paths::programFolder(), ini.readAll());
+        const QByteArray leido = ini.readAll();
+        ini.close();
+        const QByteArray texto = iniImpresorasDemo(leido);
+        if (texto != leido) {
+            if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || ini.write(texto) != texto.size() || !ini.flush())
+                return QStringLiteral("No se puede escribir ") + terminal::rutaOrbanzaIni();
+            ini.close();
+        }
+        st = iniSegundoTerminal(Paths::programFolder(), texto);
         if (!st.ok())
             return st.error();
     }

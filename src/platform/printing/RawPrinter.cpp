@@ -3,6 +3,7 @@
 #include "platform/core/Codepage.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
+#include "platform/printing/EscPos.h"
 
 #include <QDir>
 #include <QFile>
@@ -334,11 +335,13 @@ bool RawPrinter::available(const QString &name) const
     return false;
 }
 
-Status RawPrinter::send(const QString &name, const QString &docName, const QByteArray &bytes)
+Status RawPrinter::send(const QString &name, const QString &docName, const QByteArray &job)
 {
     const auto route = resolve(name);
     if (!route)
         return Status::failure(QStringLiteral("La impresora «%1» no está configurada").arg(name));
+    // The printer reads the job in its own page only once told which.
+    const QByteArray bytes = withCodeTable(job, route->codepage);
     switch (route->kind) {
     case Kind::Cups:
         return sendCups(route->target, docName, bytes);

@@ -5,6 +5,7 @@
 #include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "common/Texto.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/ComprobacionImpresora.h"
 #include "printing/DestinosListado.h"
 #include "printing/EnvioImpresora.h"
@@ -19,6 +20,55 @@ namespace {
 
 constexpr char kFormFeed = '\x0C';
 constexpr char kReglaImpresora = char(0xC4);
+
+// A line of blanks and the printer rule only: what trazo() writes.
+bool esRegla(QByteArrayView linea)
+{
+    bool raya = false;
+    for (char c : linea) {
+        if (c == kReglaImpresora)
+            raya = true;
+        else if (c != ' ')
+            return false;
+    }
+    return raya;
+}
+
+// The listing, written in CP1252, in the printer's code page: its rules in that page's line
+// character (0xC4 of the OEM pages), or "-" in a page that has none. A CP1252 printer takes the
+// listing as it was written.
+QByteArray paraImpresora(const QByteArray &listado, const QString &pagina)
+{
+    if (pagina.trimmed().compare(QLatin1String("CP1252"), Qt::CaseInsensitive) == 0)
+        return listado;
+    const QByteArray trazo = printing::CodificaTexto(QStringLiteral("\u2500"), pagina);
+    const char raya = trazo == "?" ? '-' : trazo.front();
+    QByteArray out;
+    out.reserve(listado.size());
+    // The text between two rules goes over at once.
+    qsizetype texto = 0;
+    const auto hasta = [&](qsizetype fin) {
+        if (fin > texto)
+            out += printing::RecodificaTrabajo(
+                listado.sliced(texto, fin - texto), QStringLiteral("CP1252"), pagina);
+    };
+    qsizetype i = 0;
+    while (i < listado.size()) {
+        qsizetype fin = listado.indexOf("\r\n", i);
+        fin = fin < 0 ? listado.size() : fin + 2;
+        const QByteArrayView linea = QByteArrayView(listado).sliced(i, fin - i);
+        if (esRegla(linea.endsWith("\r\n") ? linea.chopped(2) : linea)) {
+            hasta(i);
+            QByteArray r = linea.toByteArray();
+            r.replace(kReglaImpresora, raya);
+            out += r;
+            texto = fin;
+        }
+        i = fin;
+    }
+    hasta(listado.size());
+    return out;
+}
 
 QString fechaCorta(const std::optional<QDate> &d)
 {
@@ -153,8 +203,9 @@ platform::Status ListadoTexto::entrega()
             m_contexto.muestraTexto(m_titulo, m_trabajo.bytes());
         return {};
     }
-    // "<< Excel >>" of a listing without a workbook form is a printer that never opens.
-    printing::EnviaListadoImpresora(destino.impresora, m_trabajo.bytes());
+    const QString pagina
+        = platform::RawPrinter::shared().codepage(printing::ImpresoraListado(destino.impresora));
+    printing::EnviaListadoImpresora(destino.impresora, paraImpresora(m_trabajo.bytes(), pagina));
     return {};
 }
 

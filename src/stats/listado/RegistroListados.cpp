@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/SeleccionEstadistica.h"
 #include "stats/listados/ListCargosInvitados.h"
 #include "stats/listados/ListFamilias.h"
 #include "stats/listados/ListProductosDepartamento.h"
@@ -52,33 +53,47 @@ namespace kuz::stats {
 
 namespace {
 
-QHash<QString, FuncionListado> &registro()
+struct Registrado
 {
-    static QHash<QString, FuncionListado> r;
+    FuncionListado fn;
+    bool conLibro = true;
+};
+
+QHash<QString, Registrado> &registro()
+{
+    static QHash<QString, Registrado> r;
     return r;
 }
 
 } // namespace
 
-void registraListado(const QString &nombreItem, FuncionListado fn)
+void registraListado(const QString &nombreItem, FuncionListado fn, bool conLibro)
 {
-    registro().insert(nombreItem, std::move(fn));
+    registro().insert(nombreItem, { std::move(fn), conLibro });
 }
 
 FuncionListado buscaListado(const QString &nombreItem)
 {
-    return registro().value(nombreItem);
+    return registro().value(nombreItem).fn;
+}
+
+bool admiteDestino(const QString &nombreItem, DestinoListado::Tipo destino)
+{
+    const auto it = registro().constFind(nombreItem);
+    return it == registro().constEnd() || destino != DestinoListado::Tipo::Libro || it->conLibro;
 }
 
 void registraListados()
 {
-    // Each listing adds its one line here: registraListado("Item", &Listado).
-    registraListado(QStringLiteral("ListadosDescuentos"), &ListadosDescuentos);
+    // Each listing adds its one line here: registraListado("Item", &Listado); a listing that
+    // has no workbook form says so, and "<< Excel >>" is refused before it runs.
+    constexpr bool kSinLibro = false;
+    registraListado(QStringLiteral("ListadosDescuentos"), &ListadosDescuentos, kSinLibro);
     registraListado(QStringLiteral("ListadoDescuentoSegmentos"), &ListadoDescuentoSegmentos);
     registraListado(QStringLiteral("ListadoOrigenSegmentoVenta"), &ListadoOrigenSegmentoVenta);
     registraListado(QStringLiteral("ListVentasTotal"), &ListVentasTotal);
     registraListado(QStringLiteral("VentasplatosFamilia"), &ProcesaVentasPlatosFamilia);
-    registraListado(QStringLiteral("ventasPlatosTarifa"), &VentasPlatosTarifa);
+    registraListado(QStringLiteral("ventasPlatosTarifa"), &VentasPlatosTarifa, kSinLibro);
     registraListado(QStringLiteral("VentasPlatosFamiliaExcel"), &VentasPlatosFamiliaExcel);
     registraListado(QStringLiteral("ListaVentasxFamiliaExcelTurno"), &VentasFamiliaTurnoExcel);
     registraListado(QStringLiteral("VentasPlatosTurno"), &VentasPlatosTurno);
@@ -91,7 +106,7 @@ void registraListados()
     registraListado(QStringLiteral("VentasProductosHoras"), &VentasProductosHorasExcel);
     registraListado(QStringLiteral("VentasFormaPago"), &VentasFormaPago);
     registraListado(QStringLiteral("ListVentasClientes"), &ListVentasClientes);
-    registraListado(QStringLiteral("ListadoPropinasFecha"), &ListadoPropinasFecha);
+    registraListado(QStringLiteral("ListadoPropinasFecha"), &ListadoPropinasFecha, kSinLibro);
     registraListado(QStringLiteral("ListadoPromocionesCliente"), &ListadoPromocionesCliente);
     registraListado(QStringLiteral("ListadoComensalesImportes"), &ListadoComensalesImportes);
     registraListado(QStringLiteral("VentasProductoMasVendido"), &VentasProductoMasVendido);
@@ -103,11 +118,12 @@ void registraListados()
     registraListado(QStringLiteral("ListadoCostePersonal"), &ListadoCostePersonal);
     registraListado(QStringLiteral("ListadoInventarioArticulos"), &ListadoInventarioArticulos);
     registraListado(QStringLiteral("ListadosTarifasProductos"), &ListadosTarifasProductos);
-    registraListado(QStringLiteral("VentasInvitacionPersonal"), &VentasInvitacionPersonal);
+    registraListado(
+        QStringLiteral("VentasInvitacionPersonal"), &VentasInvitacionPersonal, kSinLibro);
     registraListado(QStringLiteral("VentasTicketsInvitacion"), &VentasTicketsInvitacion);
-    registraListado(QStringLiteral("VentasInvitacionesFecha"), &VentasInvitacionesFecha);
-    registraListado(QStringLiteral("ListCargosInvitados"), &ListCargosInvitados);
-    registraListado(QStringLiteral("VentasAllInclusive"), &VentasAllInclusive);
+    registraListado(QStringLiteral("VentasInvitacionesFecha"), &VentasInvitacionesFecha, kSinLibro);
+    registraListado(QStringLiteral("ListCargosInvitados"), &ListCargosInvitados, kSinLibro);
+    registraListado(QStringLiteral("VentasAllInclusive"), &VentasAllInclusive, kSinLibro);
     registraListado(QStringLiteral("ListadoControlSalas"), &ListadoControlSalas);
     registraListado(QStringLiteral("ListProductosFamilia"), &ListProductosFamilia);
     registraListado(QStringLiteral("ListProductosDepartamento"), &ListProductosDepartamento);
@@ -115,8 +131,9 @@ void registraListados()
     registraListado(QStringLiteral("ListadoProductosPanel"), &ListadoProductosPanel);
     registraListado(QStringLiteral("ListadoProdMovAño"), &ListadoProdMovAnyo);
     registraListado(QStringLiteral("VentasxCamarero"), &VentasxCamarero);
-    registraListado(QStringLiteral("ListaAnulacionesCamarero"), &ListaAnulacionesCamarero);
-    registraListado(QStringLiteral("ListadoTicketsaCero"), &ListadoTicketsaCero);
+    registraListado(
+        QStringLiteral("ListaAnulacionesCamarero"), &ListaAnulacionesCamarero, kSinLibro);
+    registraListado(QStringLiteral("ListadoTicketsaCero"), &ListadoTicketsaCero, kSinLibro);
     registraListado(QStringLiteral("ListadoOperacionesCierre"), &ListadoOperacionesCierre);
     registraListado(QStringLiteral("ListadosOperacionesCamareros"), &ListadosOperacionesCamareros);
     registraListado(QStringLiteral("ListProductosFechaAlta"), &ListProductosFechaAlta);

@@ -6,6 +6,7 @@
 #include "charging/cierre/CierreMesa.h"
 #include "data/lookups/Catalogo.h"
 #include "data/mesas/Mesas.h"
+#include "dialogs/frmPrint.h"
 #include "hotel/ConsultaPensionHabitacion.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
@@ -13,9 +14,13 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Paths.h"
 #include "platform/files/Dbf.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "stats/FrmEsta.h"
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
+#include "support/Dialogos.h"
 #include "support/Pantallazo.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Conexion.h"
@@ -24,9 +29,11 @@
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -676,6 +683,72 @@ TEST_P(SitioDemo, TheFrontOfficeFolderHoldsTheBreakfastRoomAndTheDaysPlanning)
     ASSERT_GE(hoy, 0);
     EXPECT_EQ(planning->number(hoy, planning->fieldIndex(QStringLiteral("SERV1"))), 40);
     EXPECT_EQ(planning->number(hoy, planning->fieldIndex(QStringLiteral("SERV4"))), 42);
+}
+
+// The demo names "Impresora Listados" among its printers, the only ones a listing can be sent
+// to: the statistics window's picker offers it, and a listing of the demo's history chosen
+// there prints on its spool. The file's other printers and the second terminal's file keep it.
+TEST_P(SitioDemo, TheDemoNamesAPrinterForItsListings)
+{
+    const QDate hoy(2026, 12, 31);
+    creaDemo(QDateTime(hoy, QTime(12, 0)));
+    QFile ini(terminal::rutaOrbanzaIni());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray texto = ini.readAll();
+    EXPECT_TRUE(texto.contains("[Impresoras]\r\n*=spool:\r\nImpresora Listados=spool:\r\n"))
+        << texto.toStdString();
+    QFile ini2(app::carpetaSegundoTerminal(m_carpeta) + QStringLiteral("Orbanza.INI"));
+    ASSERT_TRUE(ini2.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini2.readAll().contains("Impresora Listados=spool:"));
+
+    RawPrinter::shared().configureFromIni(terminal::rutaOrbanzaIni());
+    terminal::cIDKuz = QStringLiteral("1");
+    terminal::CargaParametros(terminal::cIDKuz);
+    QStringList ofrecidas;
+    QStringList avisos;
+    Modal::script([&](QDialog &d) {
+        if (auto *p = qobject_cast<dialogs::frmPrint *>(&d)) {
+            for (int i = 0; i < p->lstPrinters->count(); ++i) {
+                ofrecidas << p->lstPrinters->item(i)->text();
+                if (ofrecidas.back().startsWith(QStringLiteral("Impresora Listados;")))
+                    p->lstPrinters->setListIndex(i);
+            }
+            QTest::mouseClick(p->bAceptar, Qt::LeftButton);
+            return;
+        }
+        avisos << test::textoDialogo(d);
+        d.accept();
+    });
+    auto *w = Forms::get<stats::FrmEsta>();
+    w->activate();
+    w->show();
+    QTest::mouseClick(w->Command6, Qt::LeftButton);
+    EXPECT_TRUE(w->cImp->caption().startsWith(QStringLiteral("Impresora Listados;")))
+        << ofrecidas.join(u'\n').toStdString();
+    w->cFecIni->setDate(hoy.addDays(-30));
+    w->cFecFin->setDate(hoy.addDays(-1));
+    w->cDptoFinal->setText(QStringLiteral("2"));
+    w->findChild<QAction *>(QStringLiteral("ventasPlatosTarifa"))->trigger();
+    Forms::unload<stats::FrmEsta>();
+    Modal::script({});
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    const QDir spool(m_carpeta + QStringLiteral("spool/Impresora Listados"));
+    EXPECT_EQ(spool.entryList({ QStringLiteral("*.prn") }).size(), 1) << spool.path().toStdString();
+    RawPrinter::shared().configure({});
+}
+
+// A file that names the listings' printer already, or has no printers section, gets it once.
+TEST(SitioDemoIni, TheListingsPrinterIsAddedOnce)
+{
+    const QByteArray con = "[Orbanza]\r\nIDKuz=1\r\n\r\n[Impresoras]\r\n*=spool:\r\n"
+                           "impresora listados=tcp://h:9100\r\n";
+    EXPECT_EQ(app::iniImpresorasDemo(con), con);
+    EXPECT_EQ(app::iniImpresorasDemo("[Orbanza]\nIDKuz=1\n"),
+        "[Orbanza]\nIDKuz=1\n\n[Impresoras]\nImpresora Listados=spool:\n");
+    EXPECT_EQ(
+        app::iniImpresorasDemo("[Impresoras]\r\n; rutas\r\n*=spool:\r\n\r\n[Otra]\r\nx=1\r\n"),
+        "[Impresoras]\r\n; rutas\r\n*=spool:\r\nImpresora Listados=spool:\r\n\r\n[Otra]\r\n"
+        "x=1\r\n");
 }
 
 KUZ_INSTANTIATE_DB_TEST(SitioDemo);

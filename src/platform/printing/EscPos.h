@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kuz::platform {
+
+// How many bytes the printer command that starts at `i` takes (ESC, GS, FS or DLE with its
+// parameters and data; any other control byte alone); 0 when the byte at `i` is text, CR, LF,
+// TAB or the form feed. A command cut short by the end of the job takes what is left.
+qsizetype escPosCommandLength(const QByteArray &bytes, qsizetype i);
+
+// The job's text without its printer commands: what a person reads on a screen. Text bytes of
+// any code page (UTF-8 too) stay as they are, with the line ends, tabs and form feeds.
+QByteArray stripEscPos(const QByteArray &bytes);
+
+// The job for a printer whose text is in `codepage`: a page the printer does not start in
+// (CP858, the one with the euro) is chosen with ESC t at the start and again after every ESC @,
+// which puts the printer back on its own page; any other page leaves the job as it is.
+QByteArray withCodeTable(const QByteArray &job, const QString &codepage);
+
+} // namespace kuz::platform
