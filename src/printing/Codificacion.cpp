@@ -249,32 +249,56 @@ QByteArray RecodificaTrabajo(
         return bytes;
     const Inversa &destino = paginaDeImpresora(codigoPagina);
     const bool utf8 = origen == QLatin1String("UTF-8");
+    const bool cp1252 = origen == QLatin1String("CP1252");
     const QByteArray pagina = origen.toLatin1();
     const auto texto = [&](QByteArrayView trozo) {
         if (trozo.isEmpty())
             return QString();
-        const QByteArray b = trozo.toByteArray();
         if (utf8)
-            return QString::fromUtf8(b);
+            return QString::fromUtf8(trozo);
         if (origen == QLatin1String("CP1252")) {
-            QString t;
-            t.reserve(b.size());
-            for (char c : b)
-                t += common::CaracterDeCodigo(quint8(c));
+            QString t(trozo.size(), Qt::Uninitialized);
+            QChar *o = t.data();
+            for (char c : trozo)
+                *o++ = common::CaracterDeCodigo(quint8(c));
             return t;
         }
-        return platform::Codepage::decode(b, pagina.constData());
+        return platform::Codepage::decode(trozo.toByteArray(), pagina.constData());
+    };
+    // Every page of a printer writes printable ASCII as itself: a run of it goes over as it is
+    // (a listing is mostly that).
+    bool asciiIgual = true;
+    for (char16_t c = 0x20; c < 0x7F && asciiIgual; ++c)
+        asciiIgual = destino.byte(c) == char(c);
+    const auto esTexto = [](quint8 b) {
+        return (b >= 0x20 && b != 0x7F) || b == '\t' || b == '\n' || b == '\r' || b == '\f';
     };
     QByteArray out;
     out.reserve(bytes.size());
     qsizetype i = 0;
     const qsizetype n = bytes.size();
+    const char *datos = bytes.constData();
     while (i < n) {
         qsizetype j = i;
-        while (j < n && platform::escPosCommandLength(bytes, j) == 0)
+        bool ascii = asciiIgual;
+        while (j < n && esTexto(quint8(datos[j]))) {
+            ascii = ascii && quint8(datos[j]) < 0x80;
             ++j;
-        anadeCodificado(
-            out, conEuroLegible(texto(QByteArrayView(bytes).sliced(i, j - i)), destino), destino);
+        }
+        const QByteArrayView trozo(datos + i, j - i);
+        if (ascii)
+            out.append(trozo);
+        else if (cp1252 && asciiIgual && (destino.contains(kEuro) || !trozo.contains('\x80'))) {
+            // Byte by byte: no euro sign to widen into "EUR".
+            const qsizetype antes = out.size();
+            out.resize(antes + trozo.size());
+            char *o = out.data() + antes;
+            for (char c : trozo)
+                *o++ = quint8(c) < 0x80 ? c
+                                        : destino.byte(common::CaracterDeCodigo(quint8(c)).unicode());
+        } else
+            anadeCodificado(out,
+                conEuroLegible(texto(QByteArrayView(bytes).sliced(i, j - i)), destino), destino);
         if (j < n) {
             // A command keeps its bytes: its parameters are numbers, not text.
             const qsizetype largo = platform::escPosCommandLength(bytes, j);
