@@ -402,6 +402,9 @@ void frmPara2::limitaCajas()
     };
     limita(QStringLiteral("Configuracion"), kConfiguracion);
     limita(QStringLiteral("TicketBai"), kTicketBai);
+    // The terminal the parameters are copied to.
+    VentanaMantenimiento::limitaAColumnas(
+        QStringLiteral("Parametros_KUZ"), { { txtIDKUZnuevo, QStringLiteral("IDKuz") } });
 }
 
 void frmPara2::cargaConfiguracion(const QSqlRecord &fila)
