@@ -134,8 +134,13 @@ bool VentanaMantenimiento::compruebaRangos(QWidget *ficha)
     TextField *caja = primeraFueraDeRango(ficha);
     if (!caja)
         return true;
-    common::MuestraAviso(
-        caja->fueraDeRango(), QStringLiteral("Valor fuera de rango"), QStringLiteral("Falso"));
+    avisaFueraDeRango(ficha, caja, caja->fueraDeRango());
+    return false;
+}
+
+void VentanaMantenimiento::avisaFueraDeRango(QWidget *ficha, QWidget *caja, const QString &aviso)
+{
+    common::MuestraAviso(aviso, QStringLiteral("Valor fuera de rango"), QStringLiteral("Falso"));
     // A box on a tab not shown takes no focus: its tab comes forward first.
     for (QWidget *w = caja; w && w != ficha; w = w->parentWidget()) {
         QWidget *pila = w->parentWidget();
@@ -144,7 +149,6 @@ bool VentanaMantenimiento::compruebaRangos(QWidget *ficha)
             pestañas->setCurrentWidget(w);
     }
     caja->setFocus();
-    return false;
 }
 
 void VentanaMantenimiento::limitaAColumnas(

@@ -87,6 +87,9 @@ public:
     // The number boxes under `ficha` against their ranges: the first out of range is told
     // ("Falso", naming the field) with the focus on it, its tab brought forward.
     static bool compruebaRangos(QWidget *ficha);
+    // The refusal of a number out of its range, told as compruebaRangos tells it, with the
+    // focus on `caja` under `ficha`.
+    static void avisaFueraDeRango(QWidget *ficha, QWidget *caja, const QString &aviso);
     // Each box of `cajas` holds at most its column's length in `tabla`, as the database
     // declares it.
     static void limitaAColumnas(

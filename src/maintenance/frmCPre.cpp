@@ -59,8 +59,9 @@ frmCPre::frmCPre()
     lDesc = rotulo(this, QStringLiteral("lDesc"), QStringLiteral("Descripción:"));
     placeTwips(lDesc, 240, 780, 1560, 375);
     cDescripción = new TextField(QStringLiteral("cDescripción"), this);
-    cDescripción->setMaxLength(100);
     placeTwips(cDescripción, 1800, 720, 5940, 480);
+    VentanaMantenimiento::limitaAColumnas(
+        QStringLiteral("Productos"), { { cDescripción, QStringLiteral("Descripcion") } });
     bAlfa = new TouchButton(QStringLiteral("bAlfa"), QStringLiteral("ABC"), this);
     placeTwips(bAlfa, 7920, 660, 1560, 600);
     m_tactil->tactilTexto(cDescripción, cDescripción, true);

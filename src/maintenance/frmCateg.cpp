@@ -159,6 +159,8 @@ void frmCateg::construyeFicha()
     bNum = tecla(cFicha, QStringLiteral("bNum"), QStringLiteral("123"), 2820, 540, 720, 540);
     Label2 = rotulo(QStringLiteral("Label2"), QStringLiteral("Descripción:"), 120, 1140, 1320);
     cDescripción = caja(QStringLiteral("cDescripción"), 1440, 1140, 4980);
+    VentanaMantenimiento::limitaAColumnas(
+        QStringLiteral("Categorias"), { { cDescripción, QStringLiteral("Descripcion") } });
     bAlfa = tecla(cFicha, QStringLiteral("bAlfa"), QStringLiteral("ABC"), 6480, 1080, 720, 540);
 
     Label3 = rotulo(QStringLiteral("Label3"), QStringLiteral("Modelo:"), 120, 1740, 1320);

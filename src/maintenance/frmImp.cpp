@@ -2,6 +2,7 @@
 
 #include "dialogs/frmNum.h"
 #include "dialogs/frmPrint.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
@@ -122,7 +123,7 @@ frmImp::frmImp()
     placeTwips(bAceptar, 240, 240, 2040, 720);
     bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), acciones);
     placeTwips(bCancelar, 2520, 240, 2040, 720);
-    connect(bAceptar, &TouchButton::activated, this, &frmImp::accept);
+    connect(bAceptar, &TouchButton::activated, this, &frmImp::bAceptar_Click);
     connect(bCancelar, &TouchButton::activated, this, &frmImp::reject);
 }
 
@@ -155,6 +156,20 @@ ImpresorasDepartamento frmImp::valores(const ImpresorasDepartamento &antes) cons
     for (size_t k = 0; k < CheckPitido.size(); ++k)
         v.pitidos[k] = CheckPitido[k]->isChecked() ? 1 : 0;
     return v;
+}
+
+void frmImp::bAceptar_Click()
+{
+    // A kitchen order is printed at least once: 0 would print it once all the same.
+    for (size_t k = 0; k < nCopiasImp.size(); ++k) {
+        const QString aviso = platform::fueraDeRango(
+            nCopiasImp[k]->caption(), 1, 99, QStringLiteral("Nº Copias Cocina %1").arg(k + 1));
+        if (!aviso.isEmpty()) {
+            VentanaMantenimiento::avisaFueraDeRango(this, nCopiasImp[k], aviso);
+            return;
+        }
+    }
+    accept();
 }
 
 void frmImp::eligeImpresora(int hueco)

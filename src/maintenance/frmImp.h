@@ -55,6 +55,8 @@ public:
     // value there).
     ImpresorasDepartamento valores(const ImpresorasDepartamento &antes) const;
 
+    // Closes the dialog with its values, unless a kitchen's copies lie outside 1 to 99.
+    void bAceptar_Click();
     void eligeImpresora(int hueco);
     void tecleaCopias(int cocina);
 };

@@ -68,7 +68,6 @@ frmIni::frmIni()
     lParametro = creaRotulo(
         *this, frModi, QStringLiteral("lParametro"), QStringLiteral("Parámetro:"), 120, 600, 2400);
     txtParametro = new TextField(QStringLiteral("txtParametro"), frModi);
-    txtParametro->setMaxLength(100);
     placeTwips(txtParametro, 120, 960, 5860, 480);
     lValor = creaRotulo(
         *this, frModi, QStringLiteral("lValor"), QStringLiteral("Valor:"), 120, 1560, 2400);
@@ -84,6 +83,9 @@ frmIni::frmIni()
     Command2
         = creaTecla(*this, frModi, "Command2", QStringLiteral("Cancelar"), 3780, 4800, 2100, 700);
     frModi->hide();
+    VentanaMantenimiento::limitaAColumnas(QStringLiteral("Parametros_KUZ"),
+        { { txtParametro, QStringLiteral("Parametro") }, { txtValor, QStringLiteral("Valor") },
+            { txtInfo, QStringLiteral("INFORMACION") } });
 
     bAlta = creaTecla(*this, this, "bAlta", QStringLiteral("Añadir"), 120, 9240, 2000, 700);
     bModificar

@@ -243,6 +243,8 @@ void frmPagos::construyeParametros(QWidget *p)
     Label1 = rotulo(*this, p, "Label1", "Nº Copias:", 120, 1860, 1300);
     lcopiaImp = caja(*this, p, "lcopiaImp", 1440, 1860, 800);
     lcopiaImp->setText(QStringLiteral("0"));
+    // 0 leaves the ticket's copies to the terminal's own count.
+    lcopiaImp->setRango(0, 99, QStringLiteral("Nº Copias"));
     ImpTicket = caja(*this, p, "ImpTicket", 3960, 1860, 1000);
     ImpTicket->setText(QStringLiteral("0"));
     Label2 = rotulo(*this, p, "Label2", "€", 5040, 1860, 300);
@@ -649,7 +651,8 @@ void frmPagos::bAceptar_Click()
     if (!VentanaMantenimiento::compruebaFicha(
             { { [this] { return cCódigoFront->text().size() <= 6; },
                 QStringLiteral("Error Código Front, no puede ser mayor de 6 carácteres!"),
-                QStringLiteral("Error longitud Folio PMS"), nullptr } }))
+                QStringLiteral("Error longitud Folio PMS"), nullptr } })
+        || !VentanaMantenimiento::compruebaRangos(this))
         return;
 
     // The numbers of the card; one that is no number fails the save as a type mismatch.

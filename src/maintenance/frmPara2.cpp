@@ -128,6 +128,7 @@ frmPara2::frmPara2()
     connect(bAceptar, &TouchButton::activated, this, [this] { bAceptar_Click(); });
     connect(bCancelar, &TouchButton::activated, this, &QDialog::reject);
     conectaComandos();
+    limitaCajas();
     pintaModoOffline(0);
 }
 

@@ -148,6 +148,8 @@ private:
     bool eligeFichero(QWidget *destino, const QString &titulo, const QString &filtro);
 
     void carga();
+    // Each box of the configuration and TicketBAI rows holds at most its column's length.
+    void limitaCajas();
     void cargaConfiguracion(const QSqlRecord &fila);
     void cargaTicketBai(const QSqlRecord &fila);
     bool compruebaContadores();

@@ -5,6 +5,7 @@
 #include "common/Numeros.h"
 #include "data/tira/Numeracion.h"
 #include "fiscal/ticketbai/AlmacenTicketBAI.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "terminal/Globals.h"
@@ -47,85 +48,82 @@ struct Ajuste
     const char *control;
     const char *columna;
     Clase clase;
-    int largo; // of a text column, 0 for none
     const char *rotulo; // the caption that names the box in a refusal
 };
 
 // The configuration row's settings in the order acceptance writes them.
 const Ajuste kConfiguracion[] = {
-    { "txtDirección", "Direccion", Clase::Texto, 255, "Dirección:" },
-    { "txtNIF", "NIF", Clase::Texto, 20, "N.I.F." },
-    { "txtFrontInput", "cFrontInput", Clase::Texto, 255, "Consulta:" },
-    { "txtFrontOutput", "cFrontOutput", Clase::Texto, 255, "Actualización:" },
-    { "txtFrontPara", "cFrontPara", Clase::Texto, 255, "Parámetros:" },
-    { "SaludoTicket(1)", "Idioma1", Clase::Conserva, 50, "Saludo en Español :" },
-    { "SaludoTicket(2)", "Idioma2", Clase::Conserva, 50, "Saludo en Inglés :" },
-    { "SaludoTicket(3)", "Idioma3", Clase::Conserva, 50, "Saludos en Alemán :" },
-    { "SaludoTicket(4)", "Idioma4", Clase::Conserva, 50, "Saludo en Vasco :" },
-    { "txtEuro", "CambioEuro", Clase::Euro, 0, "Cambio del Euro:" },
-    { "txtMP", "PreDtoMP", Clase::Importe, 0, "Importe Dto MP" },
-    { "ArtDes", "ArticuloDes", Clase::Numero, 0, "Articulo Desay." },
-    { "FamDes", "FamiliaDes", Clase::Numero, 0, "Familia Desay." },
-    { "cCajón", "Cajon", Clase::Texto, 100, "Secuencia del Cajón:" },
-    { "cPuerto", "PtoCajon", Clase::Puerto, 20, "Puerto :" },
-    { "cSecEnt", "SecInput", Clase::Secuencia, 255, "Secuencia Entrada  Cobro:" },
-    { "cPtoEnt", "PtoInput", Clase::Puerto, 20, "Puerto :" },
-    { "cSecSal", "SecOutput", Clase::Secuencia, 255, "Secuencia Salida   Cobro:" },
-    { "cPtoSal", "PtoOutput", Clase::Puerto, 20, "Puerto :" },
-    { "txtNomHotel", "NomHotel", Clase::Texto, 100, "Nombre Hotel" },
-    { "txtCompac", "Compactada", Clase::Compactada, 50, "Fecha Compactada" },
-    { "txtImagenBloq", "ImagenBloqueo", Clase::Texto, 255, "Imagen Bloqueo :" },
-    { "txtlinTicket(0)", "LinDetalleTicket0", Clase::Texto, 0, "Linea 1 :" },
-    { "txtlinTicket(1)", "LinDetalleTicket1", Clase::Texto, 0, "Linea 2 :" },
-    { "txtlinTicket(2)", "LinDetalleTicket2", Clase::Texto, 0, "Linea 3 :" },
-    { "txtlinTicket(3)", "LinDetalleTicket3", Clase::Texto, 0, "Linea 4 :" },
-    { "txtlinTicket(4)", "LinDetalleTicket4", Clase::Texto, 0, "Linea 5 :" },
-    { "txtlinTicket(5)", "LinDetalleTicket5", Clase::Texto, 0, "Linea 6 :" },
-    { "txtTarifa0", "TextoTarifa0", Clase::Texto, 50, "Texto Tarifa 0" },
-    { "txtTarifa1", "TextoTarifa1", Clase::Texto, 50, "Texto Tarifa 1" },
-    { "txtTarifa2", "TextoTarifa2", Clase::Texto, 50, "Texto Tarifa 2" },
-    { "txtTarifa3", "TextoTarifa3", Clase::Texto, 50, "Texto Tarifa 3" },
-    { "txtTarifa4", "TextoTarifa4", Clase::Texto, 50, "Texto Tarifa 4" },
-    { "txtTarifa5", "TextoTarifa5", Clase::Texto, 50, "Texto Tarifa 5" },
-    { "txtTarifa6", "TextoTarifa6", Clase::Texto, 50, "Texto Tarifa 6" },
-    { "txtTarifa7", "TextoTarifa7", Clase::Texto, 50, "Texto Tarifa 7" },
-    { "txtTarifa8", "TextoTarifa8", Clase::Texto, 50, "Texto Tarifa 8" },
-    { "txtlongHab", "LongHab", Clase::Entero, 0, "Longitud Hab." },
-    { "txtIniCarac", "ChrInicioCadena", Clase::Texto, 10, "Inicio Carácter:" },
-    { "txtFinCarac", "ChrFinCadena", Clase::Texto, 10, "Fin Carácter:" },
-    { "txtArticulosDatisa", "RutaFicheroDatisa", Clase::Conserva, 255, "Ruta Fichero:" },
-    { "txtDonativo", "TextoDonativo", Clase::Conserva, 255,
-        "Descripción del Donativo en el Ticket:" },
-    { "txtnLineasBlanco", "nLineasBlancoImpComandas", Clase::EnteroCero, 0, "Nº Lineas blanco" },
-    { "cActivoFrontSQL", "ActivaConexionFrontSQL", Clase::Marca, 0,
+    { "txtDirección", "Direccion", Clase::Texto, "Dirección:" },
+    { "txtNIF", "NIF", Clase::Texto, "N.I.F." },
+    { "txtFrontInput", "cFrontInput", Clase::Texto, "Consulta:" },
+    { "txtFrontOutput", "cFrontOutput", Clase::Texto, "Actualización:" },
+    { "txtFrontPara", "cFrontPara", Clase::Texto, "Parámetros:" },
+    { "SaludoTicket(1)", "Idioma1", Clase::Conserva, "Saludo en Español :" },
+    { "SaludoTicket(2)", "Idioma2", Clase::Conserva, "Saludo en Inglés :" },
+    { "SaludoTicket(3)", "Idioma3", Clase::Conserva, "Saludos en Alemán :" },
+    { "SaludoTicket(4)", "Idioma4", Clase::Conserva, "Saludo en Vasco :" },
+    { "txtEuro", "CambioEuro", Clase::Euro, "Cambio del Euro:" },
+    { "txtMP", "PreDtoMP", Clase::Importe, "Importe Dto MP" },
+    { "ArtDes", "ArticuloDes", Clase::Numero, "Articulo Desay." },
+    { "FamDes", "FamiliaDes", Clase::Numero, "Familia Desay." },
+    { "cCajón", "Cajon", Clase::Texto, "Secuencia del Cajón:" },
+    { "cPuerto", "PtoCajon", Clase::Puerto, "Puerto :" },
+    { "cSecEnt", "SecInput", Clase::Secuencia, "Secuencia Entrada  Cobro:" },
+    { "cPtoEnt", "PtoInput", Clase::Puerto, "Puerto :" },
+    { "cSecSal", "SecOutput", Clase::Secuencia, "Secuencia Salida   Cobro:" },
+    { "cPtoSal", "PtoOutput", Clase::Puerto, "Puerto :" },
+    { "txtNomHotel", "NomHotel", Clase::Texto, "Nombre Hotel" },
+    { "txtCompac", "Compactada", Clase::Compactada, "Fecha Compactada" },
+    { "txtImagenBloq", "ImagenBloqueo", Clase::Texto, "Imagen Bloqueo :" },
+    { "txtlinTicket(0)", "LinDetalleTicket0", Clase::Texto, "Linea 1 :" },
+    { "txtlinTicket(1)", "LinDetalleTicket1", Clase::Texto, "Linea 2 :" },
+    { "txtlinTicket(2)", "LinDetalleTicket2", Clase::Texto, "Linea 3 :" },
+    { "txtlinTicket(3)", "LinDetalleTicket3", Clase::Texto, "Linea 4 :" },
+    { "txtlinTicket(4)", "LinDetalleTicket4", Clase::Texto, "Linea 5 :" },
+    { "txtlinTicket(5)", "LinDetalleTicket5", Clase::Texto, "Linea 6 :" },
+    { "txtTarifa0", "TextoTarifa0", Clase::Texto, "Texto Tarifa 0" },
+    { "txtTarifa1", "TextoTarifa1", Clase::Texto, "Texto Tarifa 1" },
+    { "txtTarifa2", "TextoTarifa2", Clase::Texto, "Texto Tarifa 2" },
+    { "txtTarifa3", "TextoTarifa3", Clase::Texto, "Texto Tarifa 3" },
+    { "txtTarifa4", "TextoTarifa4", Clase::Texto, "Texto Tarifa 4" },
+    { "txtTarifa5", "TextoTarifa5", Clase::Texto, "Texto Tarifa 5" },
+    { "txtTarifa6", "TextoTarifa6", Clase::Texto, "Texto Tarifa 6" },
+    { "txtTarifa7", "TextoTarifa7", Clase::Texto, "Texto Tarifa 7" },
+    { "txtTarifa8", "TextoTarifa8", Clase::Texto, "Texto Tarifa 8" },
+    { "txtlongHab", "LongHab", Clase::Entero, "Longitud Hab." },
+    { "txtIniCarac", "ChrInicioCadena", Clase::Texto, "Inicio Carácter:" },
+    { "txtFinCarac", "ChrFinCadena", Clase::Texto, "Fin Carácter:" },
+    { "txtArticulosDatisa", "RutaFicheroDatisa", Clase::Conserva, "Ruta Fichero:" },
+    { "txtDonativo", "TextoDonativo", Clase::Conserva, "Descripción del Donativo en el Ticket:" },
+    { "txtnLineasBlanco", "nLineasBlancoImpComandas", Clase::EnteroCero, "Nº Lineas blanco" },
+    { "cActivoFrontSQL", "ActivaConexionFrontSQL", Clase::Marca,
         "Activar Conexión Front Office SQL(Blanco)" },
-    { "txtFamiliaMensaje", "FamiliaMensaje", Clase::Cero, 20, "Familia :" },
-    { "txtProductoMensaje", "ArticuloMensaje", Clase::Cero, 20, "Artículo :" },
-    { "txtRutaPeticionCashlogy", "RutaPeticionCashlogy", Clase::Cashlogy, 255, "Peticiones:" },
-    { "txtRutaRespuestaCashlogy", "RutaRespuestaCashlogy", Clase::Cashlogy, 255, "Respuestas:" },
-    { "txtRutaGuardadoCashlogy", "RutaGuardadoCashlogy", Clase::Cashlogy, 255, "Salvaguarda:" },
+    { "txtFamiliaMensaje", "FamiliaMensaje", Clase::Cero, "Familia :" },
+    { "txtProductoMensaje", "ArticuloMensaje", Clase::Cero, "Artículo :" },
+    { "txtRutaPeticionCashlogy", "RutaPeticionCashlogy", Clase::Cashlogy, "Peticiones:" },
+    { "txtRutaRespuestaCashlogy", "RutaRespuestaCashlogy", Clase::Cashlogy, "Respuestas:" },
+    { "txtRutaGuardadoCashlogy", "RutaGuardadoCashlogy", Clase::Cashlogy, "Salvaguarda:" },
 };
 
 // The TicketBAI row, in the order acceptance writes it (the tax authority apart).
 const Ajuste kTicketBai[] = {
-    { "cActivadoTBAI", "ACTIVADO", Clase::Marca, 0, "Activado" },
-    { "TBAIServer", "SERVIDOR", Clase::Texto, 255, "Servidor Comunicación" },
-    { "TBAIPuerto", "PUERTO", Clase::Texto, 20, "Puerto Comunicación" },
-    { "TBAIHacienda", "HACIENDA", Clase::Hacienda, 0, "Hacienda Foral " },
-    { "TBAIRazon", "RAZON", Clase::Texto, 100, "Razón Social" },
-    { "TBAINif", "NIF", Clase::Texto, 20, "NIF" },
-    { "TBAINombreSoftware", "NOMBRE_SOFTWARE", Clase::Texto, 100,
+    { "cActivadoTBAI", "ACTIVADO", Clase::Marca, "Activado" },
+    { "TBAIServer", "SERVIDOR", Clase::Texto, "Servidor Comunicación" },
+    { "TBAIPuerto", "PUERTO", Clase::Texto, "Puerto Comunicación" },
+    { "TBAIHacienda", "HACIENDA", Clase::Hacienda, "Hacienda Foral " },
+    { "TBAIRazon", "RAZON", Clase::Texto, "Razón Social" },
+    { "TBAINif", "NIF", Clase::Texto, "NIF" },
+    { "TBAINombreSoftware", "NOMBRE_SOFTWARE", Clase::Texto,
         "Nombre del software de facturación TBAI" },
-    { "TBAINifSoftware", "NIF_SOFTWARE", Clase::Texto, 20, "NIF Software" },
-    { "TBAIVersion", "VERSION_SOFTWARE", Clase::Texto, 50,
-        "Versión del software de facturación TBAI" },
-    { "TBAINumSerie", "NUMERO_SERIE", Clase::Texto, 100, "Número de serie del dispositivo" },
-    { "TBAILicencia", "LICENCIA_TBAI", Clase::Texto, 100, "Licencia TBAI" },
-    { "cGrabaXML", "GRABA_XML", Clase::Marca, 0, "Grabar XML sin firmar" },
-    { "cEnviaHacienda", "ENVIA_HACIENDA", Clase::Marca, 0, "Enviar Tickets a la Hacienda Floral" },
-    { "TBAIIndiceCert", "INDEX_CERTIFICADO", Clase::Texto, 50, "Indice Certificado" },
-    { "cEnviaSerieTicketBai", "ENVIA_SERIE_FACTURA", Clase::Marca, 0, "Enviar Serie Factura" },
-    { "TBAIModo", "MODO_TEST", Clase::Marca, 0, "Modo Pruebas" },
+    { "TBAINifSoftware", "NIF_SOFTWARE", Clase::Texto, "NIF Software" },
+    { "TBAIVersion", "VERSION_SOFTWARE", Clase::Texto, "Versión del software de facturación TBAI" },
+    { "TBAINumSerie", "NUMERO_SERIE", Clase::Texto, "Número de serie del dispositivo" },
+    { "TBAILicencia", "LICENCIA_TBAI", Clase::Texto, "Licencia TBAI" },
+    { "cGrabaXML", "GRABA_XML", Clase::Marca, "Grabar XML sin firmar" },
+    { "cEnviaHacienda", "ENVIA_HACIENDA", Clase::Marca, "Enviar Tickets a la Hacienda Floral" },
+    { "TBAIIndiceCert", "INDEX_CERTIFICADO", Clase::Texto, "Indice Certificado" },
+    { "cEnviaSerieTicketBai", "ENVIA_SERIE_FACTURA", Clase::Marca, "Enviar Serie Factura" },
+    { "TBAIModo", "MODO_TEST", Clase::Marca, "Modo Pruebas" },
 };
 
 const QString kPuertoDefecto = QStringLiteral("LPT1");
@@ -217,24 +215,17 @@ struct Escritura
 std::optional<QVariant> valorEscrito(const Ajuste &a, QWidget *caja)
 {
     QString texto = textoCaja(caja);
-    const auto largo = [&](const QString &t) -> std::optional<QVariant> {
-        if (a.largo > 0 && t.size() > a.largo) {
-            rehusa(a, t);
-            return std::nullopt;
-        }
-        return QVariant(t);
-    };
     switch (a.clase) {
     case Clase::Marca:
         return QVariant(qobject_cast<QCheckBox *>(caja)->isChecked() ? 1 : 0);
     case Clase::Secuencia:
-        return largo(texto.isEmpty() ? QStringLiteral(" ") : texto);
+        return QVariant(texto.isEmpty() ? QStringLiteral(" ") : texto);
     case Clase::Cero:
         if (texto.isEmpty()) {
             texto = QStringLiteral("0");
             ponCaja(caja, texto);
         }
-        return largo(texto);
+        return QVariant(texto);
     case Clase::Euro:
     case Clase::Importe:
     case Clase::Numero: {
@@ -272,14 +263,14 @@ std::optional<QVariant> valorEscrito(const Ajuste &a, QWidget *caja)
         return QVariant(*e);
     }
     default:
-        return largo(texto);
+        return QVariant(texto);
     }
 }
 
 // The split article: written with the configuration row, after the counters are checked.
-const Ajuste kFamiliaEscote { "txtFamilia", "FamiliaEscote", Clase::Entero, 0,
+const Ajuste kFamiliaEscote { "txtFamilia", "FamiliaEscote", Clase::Entero,
     "Artículo utilizado para la División de Mesa: Familia :" };
-const Ajuste kArticuloEscote { "txtArticulo", "ArticuloEscote", Clase::Entero, 0,
+const Ajuste kArticuloEscote { "txtArticulo", "ArticuloEscote", Clase::Entero,
     "Artículo utilizado para la División de Mesa: Artículo :" };
 
 // Whether two values of a setting's column are the same setting: numbers by their value, amounts
@@ -399,6 +390,22 @@ void muestraTicketBai(const Ajuste &a, QWidget *caja, const QVariant &v)
 }
 
 } // namespace
+
+void frmPara2::limitaCajas()
+{
+    const auto limita = [this](const QString &tabla, const auto &ajustes) {
+        std::vector<std::pair<QWidget *, QString>> cajas;
+        for (const Ajuste &a : ajustes)
+            if (QWidget *caja = findChild<QWidget *>(QString::fromUtf8(a.control)))
+                cajas.emplace_back(caja, QString::fromUtf8(a.columna));
+        VentanaMantenimiento::limitaAColumnas(tabla, cajas);
+    };
+    limita(QStringLiteral("Configuracion"), kConfiguracion);
+    limita(QStringLiteral("TicketBai"), kTicketBai);
+    // The terminal the parameters are copied to.
+    VentanaMantenimiento::limitaAColumnas(
+        QStringLiteral("Parametros_KUZ"), { { txtIDKUZnuevo, QStringLiteral("IDKuz") } });
+}
 
 void frmPara2::cargaConfiguracion(const QSqlRecord &fila)
 {
@@ -526,8 +533,8 @@ bool valoresDe(
 // The counters' boxes, edited: a whole number above every number already issued.
 bool frmPara2::compruebaContadores()
 {
-    const Ajuste tiquet { "txtTicket", "Tiquet", Clase::Entero, 0, "Nº Ticket" };
-    const Ajuste albaran { "txtAlbaran", "Albaran", Clase::Entero, 0, "Nº Albaran" };
+    const Ajuste tiquet { "txtTicket", "Tiquet", Clase::Entero, "Nº Ticket" };
+    const Ajuste albaran { "txtAlbaran", "Albaran", Clase::Entero, "Nº Albaran" };
     for (const Ajuste *a : { &tiquet, &albaran }) {
         auto *caja = findChild<TextField *>(QString::fromUtf8(a->control));
         const QString &mostrado = a == &tiquet ? m_tiquetMostrado : m_albaranMostrado;

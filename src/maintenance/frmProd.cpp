@@ -99,6 +99,13 @@ frmProd::frmProd()
     conectaOpciones();
     m_ficha->ponModo(ModoMantenimiento::Consulta);
     bAtributos->setEnabled(false);
+    VentanaMantenimiento::limitaAColumnas(QStringLiteral("Productos"),
+        { { cDescripción, QStringLiteral("Descripcion") },
+            { txtIdioma[1], QStringLiteral("DescripcioIngles") },
+            { txtIdioma[2], QStringLiteral("DescripcioFrances") },
+            { txtIdioma[3], QStringLiteral("DescripcioAleman") },
+            { txtCodigoBarras, QStringLiteral("CodigoBarras") },
+            { txtInfoProducto, QStringLiteral("InfoPlato") } });
 }
 
 void frmProd::construyeLista()

@@ -11,6 +11,7 @@
 #include <QEvent>
 
 #include <array>
+#include <limits>
 #include <tuple>
 
 namespace kuz::maintenance {
@@ -131,6 +132,8 @@ void frmUsuario::construyeFicha()
     cCosteHora->setText(QStringLiteral("0"));
     cCosteHora->setAlignment(Qt::AlignRight);
     placeTwips(cCosteHora, 1800, 420, 1800, 480);
+    cCosteHora->setRango(
+        0, std::numeric_limits<double>::infinity(), QStringLiteral("Coste / Hora"));
     bNumCoste = creaTecla(*this, Frame2, "bNumCoste", QStringLiteral("123"), 3720, 360, 1200, 600);
 
     bAceptar
@@ -202,6 +205,8 @@ void frmUsuario::bModificar_Click()
 
 void frmUsuario::bAceptar_Click()
 {
+    if (!VentanaMantenimiento::compruebaRangos(this))
+        return;
     const bool alta = m_ficha->lAlta;
     data::FichaUsuario f;
     f.idUsuario = cCódigo->text().toInt();

@@ -4,6 +4,7 @@
 #include "data/lookups/Personal.h"
 #include "dialogs/frmTeclado.h"
 #include "fiscal/verifactu/ApiVerifactu.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
@@ -163,6 +164,13 @@ frmVeriConf::frmVeriConf()
     txtValido = new TextField(QStringLiteral("txtValido"), Frame1);
     txtValido->setReadOnly(true);
     placeTwips(txtValido, 7200, 3060, 1920, 375);
+    VentanaMantenimiento::limitaAColumnas(QStringLiteral("VerifactuInit"),
+        { { txtProjectHash, QStringLiteral("ProjectHash") },
+            { txtPropertyHash, QStringLiteral("PropertyHash") },
+            { txtCompany, QStringLiteral("CompanyName") },
+            { txtPropertyName, QStringLiteral("PropertyName") },
+            { txtPropertyCif, QStringLiteral("PropertyCIF") },
+            { txtCertificado, QStringLiteral("PropertyCertificate") } });
 
     const int lado = twips(600);
     CertStatus = new Label(QStringLiteral("CertStatus"), Frame1);

@@ -5,6 +5,7 @@
 #include "common/Avisos.h"
 #include "fiscal/verifactu/DocumentosVerifactu.h"
 #include "fiscal/verifactu/RegistrosVerifactu.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "maintenance/frmVerifactu_Interno.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
@@ -74,6 +75,8 @@ void frmVerifactu::construyeCompany()
     placeTwips(titulo, 240, 240, 4200, 345);
     txtCompany = new TextField(QStringLiteral("txtCompany"), fraCompany);
     placeTwips(txtCompany, 240, 720, 4800, 420);
+    VentanaMantenimiento::limitaAColumnas(
+        QStringLiteral("VerifactuInit"), { { txtCompany, QStringLiteral("CompanyName") } });
     bTecladoCompany
         = new TouchButton(QStringLiteral("bTecladoCompany"), QStringLiteral("Teclado"), fraCompany);
     placeTwips(bTecladoCompany, 5160, 720, 1200, 420);
@@ -229,6 +232,9 @@ void frmVerifactu::construyePropiedad()
     fila("Contraseña:", 3420);
     txtPassword = caja("txtPassword", 2280, 3420, 3000);
     txtPassword->setEchoMode(QLineEdit::Password);
+    VentanaMantenimiento::limitaAColumnas(QStringLiteral("VerifactuInit"),
+        { { txtNombre, QStringLiteral("PropertyName") }, { txtCIF, QStringLiteral("PropertyCIF") },
+            { txtCertificado, QStringLiteral("PropertyCertificate") } });
     lblEstadoCertificado = new QLabel(fraPropiedad);
     lblEstadoCertificado->setObjectName(QStringLiteral("lblEstadoCertificado"));
     placeTwips(lblEstadoCertificado, 180, 3960, 8400, 345);

@@ -124,6 +124,8 @@ TEST_P(FrmUsuario, SavesStoreWhatWasTypedAndBadBoxesAreToldWritingNothing)
             "Error en el Nombre: El Nombre es obligatorio...", w->cDescripción },
         { "a cost with letters", QStringLiteral("Jorge"), QStringLiteral("12a"),
             "Error: Importe no válido: Coste / Hora", w->cCosteHora },
+        { "a negative cost", QStringLiteral("Jorge"), QStringLiteral("-0,5"),
+            "Valor fuera de rango: «Coste / Hora» no puede ser negativo.", w->cCosteHora },
     };
     w->show();
     for (const bool alta : { false, true }) {

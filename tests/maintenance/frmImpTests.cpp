@@ -5,6 +5,7 @@
 #include "maintenance/frmImp.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "support/Dialogos.h"
 #include "support/Pantallazo.h"
 #include "support/Textos.h"
 
@@ -176,6 +177,55 @@ TEST(DepartmentPrinters, CopiesAndBuzzersGoBackAndCancelKeepsEverything)
     EXPECT_EQ(v.copias, antes.copias);
     EXPECT_EQ(v.pitidos, antes.pitidos);
     EXPECT_EQ(v.laser, antes.laser);
+}
+
+// A kitchen's copies outside 1 to 99, typed on the keypad, are refused naming the kitchen: the
+// dialog stays open and the department keeps its copies until they are set right.
+TEST(DepartmentPrinters, KitchenCopiesOutOfOneToNinetyNineAreRefused)
+{
+    struct Caso
+    {
+        int cocina;
+        const char *tecleo, *aviso;
+    };
+    const Caso casos[] = {
+        { 0, "0", "«Nº Copias Cocina 1» ha de estar entre 1 y 99." },
+        { 1, "-1", "«Nº Copias Cocina 2» ha de estar entre 1 y 99." },
+        { 4, "100", "«Nº Copias Cocina 5» ha de estar entre 1 y 99." },
+        { 2, "99999", "«Nº Copias Cocina 3» ha de estar entre 1 y 99." },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tecleo);
+        ImpresorasDepartamento v = departamento();
+        QStringList avisos;
+        bool abierto = false;
+        Modal::script([&](QDialog &d) {
+            const QString n = d.objectName();
+            if (n == u"frmImp") {
+                auto &f = static_cast<frmImp &>(d);
+                f.tecleaCopias(c.cocina);
+                f.bAceptar->press();
+                abierto = f.isVisible();
+                // Set right, the copies go back.
+                f.nCopiasImp[size_t(c.cocina)]->setCaption(QStringLiteral("99"));
+                f.bAceptar->press();
+            } else if (n == u"frmNum") {
+                static_cast<dialogs::frmNum &>(d).cPanta->setText(QString::fromUtf8(c.tecleo));
+                d.findChild<TouchButton *>(QStringLiteral("bAceptar"))->press();
+            } else {
+                avisos << test::textoDialogo(d);
+                d.accept();
+            }
+        });
+        EXPECT_TRUE(maintenance::EditaImpresorasDpto(nullptr, v));
+        Modal::script({});
+        EXPECT_EQ(avisos,
+            QStringList { QStringLiteral("Valor fuera de rango: ") + QString::fromUtf8(c.aviso) });
+        EXPECT_TRUE(abierto);
+        std::array<int, 5> esperadas = departamento().copias;
+        esperadas[size_t(c.cocina)] = 99;
+        EXPECT_EQ(v.copias, esperadas);
+    }
 }
 
 TEST(DepartmentPrinters, Screenshot)

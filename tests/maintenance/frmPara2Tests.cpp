@@ -369,7 +369,6 @@ TEST_P(FrmPara2, ARefusedBoxLeavesEveryStoreAsItWas)
         { "txtEuro", "1,2,3", "Cambio del Euro:" },
         { "ArtDes", "1,5", "Articulo Desay." },
         { "txtlongHab", "tres", "Longitud Hab." },
-        { "txtNIF", "B123456789012345678901", "N.I.F." },
         { "txtTicket", "5x", "Nº Ticket" },
         { "txtTicket", "60", "mayor que 60, el último tiquet ya emitido" },
         { "txtTicket", "12", "mayor que 60, el último tiquet ya emitido" },

@@ -57,17 +57,20 @@ QString cifra(double v)
 
 QString TextField::fueraDeRango() const
 {
-    if (!m_rango)
+    return m_rango ? platform::fueraDeRango(text(), m_minimo, m_maximo, m_campo) : QString();
+}
+
+QString fueraDeRango(const QString &texto, double minimo, double maximo, const QString &campo)
+{
+    const auto v = numeroDeCaja(texto);
+    if (!v || (*v >= minimo && *v <= maximo))
         return {};
-    const auto v = numeroDeCaja(text());
-    if (!v || (*v >= m_minimo && *v <= m_maximo))
-        return {};
-    if (std::isinf(m_maximo))
-        return m_minimo == 0
-            ? QStringLiteral("«%1» no puede ser negativo.").arg(m_campo)
-            : QStringLiteral("«%1» no puede ser menor que %2.").arg(m_campo, cifra(m_minimo));
+    if (std::isinf(maximo))
+        return minimo == 0
+            ? QStringLiteral("«%1» no puede ser negativo.").arg(campo)
+            : QStringLiteral("«%1» no puede ser menor que %2.").arg(campo, cifra(minimo));
     return QStringLiteral("«%1» ha de estar entre %2 y %3.")
-        .arg(m_campo, cifra(m_minimo), cifra(m_maximo));
+        .arg(campo, cifra(minimo), cifra(maximo));
 }
 
 void TextField::setFormato(std::function<std::optional<QString>(const QString &)> formato)

@@ -72,6 +72,10 @@ std::optional<double> numeroDeCaja(const QString &texto);
 // range; nothing when all hold.
 TextField *primeraFueraDeRango(const QWidget *raiz);
 
+// The refusal of the number in `texto` outside `minimo` to `maximo`, as a box with that range
+// tells it; empty when it lies in the range or is no number.
+QString fueraDeRango(const QString &texto, double minimo, double maximo, const QString &campo);
+
 // A picture button or touch key: it acts when pressed, not when released. A key whose action
 // opened a modal dialog is drawn up again when the action returns: its release went to the
 // dialog, so it would otherwise stay drawn pressed.

@@ -260,6 +260,12 @@ TEST_P(FrmPagos, EachCheckRefusesTheSaveInItsOrder)
             nullptr },
         { "20", "Vale", "VAL", 0, "dos", "0",
             "Error: 13: No se puede convertir «dos» de Nº Copias:", nullptr },
+        { "20", "Vale", "VAL", 0, "-1", "0",
+            "Valor fuera de rango: «Nº Copias» ha de estar entre 0 y 99.", "lcopiaImp" },
+        { "20", "Vale", "VAL", 0, "100", "0",
+            "Valor fuera de rango: «Nº Copias» ha de estar entre 0 y 99.", "lcopiaImp" },
+        { "20", "Vale", "VAL", 0, "99999", "0",
+            "Valor fuera de rango: «Nº Copias» ha de estar entre 0 y 99.", "lcopiaImp" },
         { "20", "Vale", "VAL", 0, "1", "9,5€",
             "Error: 13: No se puede convertir «9,5€» de Importe Ticket", nullptr },
     };
@@ -285,6 +291,21 @@ TEST_P(FrmPagos, EachCheckRefusesTheSaveInItsOrder)
         EXPECT_EQ(w->cCódigoFront->text(), QString::fromUtf8(c.front));
         EXPECT_EQ(cuenta(1), 9);
         w->bCancelar_Click();
+    }
+
+    // The ends of the copies' range are taken: 0 leaves them to the terminal's own count.
+    const std::pair<const char *, int> extremos[] = { { "0", 20 }, { "99", 21 } };
+    for (const auto &[copias, codigo] : extremos) {
+        SCOPED_TRACE(copias);
+        w->bAlta_Click();
+        w->cCódigo->setText(QString::number(codigo));
+        w->cDescripción->setText(QStringLiteral("Vale"));
+        w->cCódigoFront->setText(QStringLiteral("VAL"));
+        w->lcopiaImp->setText(QString::fromUtf8(copias));
+        avisos.clear();
+        w->bAceptar_Click();
+        EXPECT_EQ(avisos, QStringList());
+        EXPECT_EQ(pago(1, codigo).value("CopiasImp").toString(), QString::fromUtf8(copias));
     }
 }
 
