@@ -13,8 +13,8 @@
 #include "maintenance/frmUsuario.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
-#include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "maintenance/ventanas/VentanasDemo.h"
 #include "support/EstadoVentasPrueba.h"
 #include "support/Pantallazo.h"
 #include "terminal/Globals.h"
@@ -43,19 +43,6 @@ using platform::Forms;
 using platform::Modal;
 
 // What the cards window reads of the staff window: its code box and its department label.
-class VentanaPersonal : public platform::Form
-{
-public:
-    VentanaPersonal()
-        : Form(QStringLiteral("frmPerso"))
-    {
-        cCódigo = new platform::TextField(QStringLiteral("cCódigo"), this);
-        cCodDpto = new platform::Label(QStringLiteral("cCodDpto"), this);
-    }
-    platform::TextField *cCódigo;
-    platform::Label *cCodDpto;
-};
-
 bool enLista(QWidget *w)
 {
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
@@ -111,19 +98,14 @@ std::string diferencias(const QMap<QString, QString> &a, const QMap<QString, QSt
 
 // The demo site with, beside its records, a second one of each kind that differs from the
 // first in everything a card shows.
-class AltaDesdeDefectos : public test::DbTest
+class AltaDesdeDefectos : public test::VentanasDemo
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        VentanasDemo::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        loadDemo();
-        m_param = terminal::Param;
-        m_idKuz = terminal::cIDKuz;
-        terminal::cIDKuz = QStringLiteral("1");
-        ventas.departamento = QStringLiteral("1");
         sql(QStringLiteral(
             "UPDATE Departamentos SET Impresora3 = 'Cocina Fría', Impresora4 = 'Postres', "
             "nCopiasCocina1 = 3, nCopiasCocina2 = 2, PitidoImpresora1 = 1, CopiasImpCocina = 2, "
@@ -144,48 +126,9 @@ protected:
             "(1009, 2, 1)"));
         test::respondeDialogos(avisos, respuestas);
     }
-    void TearDown() override
-    {
-        Modal::script({});
-        Forms::unloadAll();
-        ventanas.clear();
-        terminal::Param = m_param;
-        terminal::cIDKuz = m_idKuz;
-        DbTest::TearDown();
-    }
 
-    template <typename T> T *abre()
-    {
-        auto *w = Forms::get<T>();
-        w->show();
-        w->activate();
-        return w;
-    }
-    template <typename T> T *nueva()
-    {
-        auto w = std::make_unique<T>();
-        T *p = w.get();
-        ventanas.push_back(std::move(w));
-        return p;
-    }
-    // Makes the row whose `columna` reads `valor` current.
-    static void muestra(platform::RecordSet *lista, const char *columna, const QVariant &valor)
-    {
-        ASSERT_TRUE(lista->findFirst([&](const QSqlRecord &r) {
-            return r.value(QString::fromLatin1(columna)).toString().trimmed() == valor.toString();
-        })) << columna
-            << " " << valor.toString().toStdString();
-    }
-
-    test::EstadoVentasPrueba ventas;
-    VentanaPersonal perso;
-    std::vector<std::unique_ptr<QWidget>> ventanas;
     QStringList avisos;
     QList<bool> respuestas;
-
-private:
-    terminal::TerminalParams m_param;
-    QString m_idKuz;
 };
 KUZ_INSTANTIATE_DB_TEST(AltaDesdeDefectos);
 

@@ -17,8 +17,8 @@
 #include "maintenance/frmVerifactu.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
-#include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "maintenance/ventanas/VentanasDemo.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -38,35 +38,19 @@ using namespace kuz::maintenance;
 using platform::Forms;
 using platform::Modal;
 
-class LargoColumnas : public test::DbTest
+class LargoColumnas : public test::VentanasDemo
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        VentanasDemo::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        loadDemo();
-        m_param = terminal::Param;
-        m_idKuz = terminal::cIDKuz;
-        terminal::cIDKuz = QStringLiteral("1");
         test::respondeDialogos(avisos, respuestas);
-    }
-    void TearDown() override
-    {
-        Modal::script({});
-        Forms::unloadAll();
-        terminal::Param = m_param;
-        terminal::cIDKuz = m_idKuz;
-        DbTest::TearDown();
     }
 
     QStringList avisos;
     QList<bool> respuestas;
-
-private:
-    terminal::TerminalParams m_param;
-    QString m_idKuz;
 };
 KUZ_INSTANTIATE_DB_TEST(LargoColumnas);
 

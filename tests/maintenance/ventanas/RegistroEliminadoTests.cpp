@@ -14,8 +14,8 @@
 #include "maintenance/frmUsuario.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
-#include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "maintenance/ventanas/VentanasDemo.h"
 #include "support/EstadoVentasPrueba.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -37,38 +37,19 @@ using platform::Db;
 using platform::Forms;
 using platform::Modal;
 
-// What the cards window reads of the staff window: its code box and its department label.
-class VentanaPersonal : public platform::Form
-{
-public:
-    VentanaPersonal()
-        : Form(QStringLiteral("frmPerso"))
-    {
-        cCódigo = new platform::TextField(QStringLiteral("cCódigo"), this);
-        cCodDpto = new platform::Label(QStringLiteral("cCodDpto"), this);
-    }
-    platform::TextField *cCódigo;
-    platform::Label *cCodDpto;
-};
-
 const QString kAviso = QStringLiteral("Error: El registro ha sido eliminado en otro terminal...");
 
 // The demo site and, beside it, one record of each kind for terminal B to delete: department
 // 9 (and 8), payment method 29 of the restaurant, member 9, stock family 9 and article 1 109, card
 // 1009, user "prueba" and parameter "lPrueba" of terminal "1".
-class RegistroEliminado : public test::DbTest
+class RegistroEliminado : public test::VentanasDemo
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        VentanasDemo::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        loadDemo();
-        m_param = terminal::Param;
-        m_idKuz = terminal::cIDKuz;
-        terminal::cIDKuz = QStringLiteral("1");
-        ventas.departamento = QStringLiteral("1");
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (9, 'Terraza'), "
             "(8, 'Piscina');"
@@ -95,46 +76,9 @@ protected:
                 d.accept();
         });
     }
-    void TearDown() override
-    {
-        Modal::script({});
-        Forms::unloadAll();
-        ventanas.clear();
-        terminal::Param = m_param;
-        terminal::cIDKuz = m_idKuz;
-        DbTest::TearDown();
-    }
 
-    template <typename T> T *abre()
-    {
-        auto *w = Forms::get<T>();
-        w->show();
-        w->activate();
-        return w;
-    }
-    template <typename T> T *nueva()
-    {
-        auto w = std::make_unique<T>();
-        T *p = w.get();
-        ventanas.push_back(std::move(w));
-        return p;
-    }
-    static void muestra(platform::RecordSet *lista, const char *columna, const QVariant &valor)
-    {
-        ASSERT_TRUE(lista->findFirst([&](const QSqlRecord &r) {
-            return r.value(QString::fromLatin1(columna)).toString() == valor.toString();
-        })) << columna;
-    }
-
-    test::EstadoVentasPrueba ventas;
-    VentanaPersonal perso;
-    std::vector<std::unique_ptr<QWidget>> ventanas;
     std::function<bool(QDialog &)> enDialogo;
     QStringList avisos;
-
-private:
-    terminal::TerminalParams m_param;
-    QString m_idKuz;
 };
 KUZ_INSTANTIATE_DB_TEST(RegistroEliminado);
 
