@@ -272,7 +272,7 @@ TEST_P(ImpresionCobro, TheChargesBillPrintsReceivedChangeAndDonation)
 }
 
 // A department marked for compressed tickets gets the 35-column compact ticket after a charge,
-// not the least form, and the print moves no counter.
+// and the print moves no counter.
 TEST_P(ImpresionCobro, ACompressedDepartmentPrintsTheCompactTicket)
 {
     sql(QStringLiteral("UPDATE Departamentos SET Comprimido = 1 WHERE IdDepartamento = 1"));
@@ -297,14 +297,14 @@ TEST_P(ImpresionCobro, ACompressedDepartmentPrintsTheCompactTicket)
              encabezado, QByteArray(35, '\xc4') + "\r\n" })
         EXPECT_TRUE(t[0].contains(esperado)) << esperado.toStdString() << "\n"
                                              << t[0].toStdString();
-    EXPECT_FALSE(t[0].contains("TIQUET N")); // the least form's heading
+    EXPECT_FALSE(t[0].contains("TIQUET N")); // a bare number heading: not the layout's own
     const QSqlRecord despues = contadores();
     EXPECT_EQ(despues.value(0).toInt(), antes.value(0).toInt());
     EXPECT_EQ(despues.value(1).toInt(), antes.value(1).toInt());
 }
 
 // A department that asks for the food and drink breakdown gets the ticket with its subtotals
-// after a charge, not the least form, paid in cash; the print moves no counter.
+// after a charge, paid in cash; the print moves no counter.
 TEST_P(ImpresionCobro, AFoodAndDrinkDepartmentPrintsItsSubtotals)
 {
     sql(QStringLiteral("UPDATE Departamentos SET ImprimeTicketDesglosado = 1 WHERE "
@@ -328,7 +328,7 @@ TEST_P(ImpresionCobro, AFoodAndDrinkDepartmentPrintsItsSubtotals)
             QByteArray("Forma de Pago: Efectivo") })
         EXPECT_TRUE(t[0].contains(esperado)) << esperado.toStdString() << "\n"
                                              << t[0].toStdString();
-    EXPECT_FALSE(t[0].contains("TIQUET N")); // the least form's heading
+    EXPECT_FALSE(t[0].contains("TIQUET N")); // a bare number heading: not the layout's own
     EXPECT_EQ(contador(), antes);
     EXPECT_TRUE(errores().isEmpty()) << errores().join(u'|').toStdString();
 }
@@ -407,7 +407,7 @@ TEST_P(ImpresionCobro, ThePaymentOnlyTicketPrintsAfterTheChargeSoloPago)
         = "Factura   : " + QByteArray::number(c.numTicket).rightJustified(9, ' ');
     EXPECT_TRUE(t[0].contains(numero)) << t[0].toStdString();
     EXPECT_TRUE(t[0].contains("Forma de Pago: ")) << t[0].toStdString();
-    EXPECT_FALSE(t[0].contains("TIQUET N")); // the least form's heading
+    EXPECT_FALSE(t[0].contains("TIQUET N")); // a bare number heading: not the layout's own
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "
                                          "IdDepartamento = 1"))
                   ->toInt(),
@@ -415,8 +415,8 @@ TEST_P(ImpresionCobro, ThePaymentOnlyTicketPrintsAfterTheChargeSoloPago)
 }
 
 // With lFormatoImpHestrava the charge prints the service bill of the table from the close's
-// staged rows (its 53-column heading and the closed number as an invoice), not the least form,
-// and no counter moves.
+// staged rows (its 53-column heading and the closed number as an invoice), and no counter
+// moves.
 TEST_P(ImpresionCobro, TheServiceLayoutPrintsTheServiceBill)
 {
     sql(QStringLiteral(
@@ -440,7 +440,7 @@ TEST_P(ImpresionCobro, TheServiceLayoutPrintsTheServiceBill)
              "\r\n" + QByteArray(53, '\xc4') + "\r\n", QByteArray("Agua mineral") })
         EXPECT_TRUE(t[0].contains(esperado)) << esperado.toStdString() << "\n"
                                              << t[0].toStdString();
-    EXPECT_FALSE(t[0].contains("TIQUET N")); // the least form's heading
+    EXPECT_FALSE(t[0].contains("TIQUET N")); // a bare number heading: not the layout's own
     EXPECT_EQ(test::contadorDpto(db(), 1), tiquet);
     EXPECT_TRUE(errores().isEmpty()) << errores().join(u'|').toStdString();
 }
@@ -460,7 +460,7 @@ TEST_P(ImpresionCobro, TheCundroBillPrintsAfterTheCharge)
     lLeeDeTemporal = false;
     Param.lImpresionCundro = QStringLiteral("0");
     EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
-    EXPECT_TRUE(tickets().isEmpty()); // the least form's text job
+    EXPECT_TRUE(tickets().isEmpty()); // no text job beside the page
     const QDir spool(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
     const QStringList pdfs = spool.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
     ASSERT_EQ(pdfs.size(), 1);
@@ -733,7 +733,7 @@ TEST_P(ImpresionCobro, AReprintDuringAnotherTerminalsCloseSeesOnlyCommittedDocum
 
 // The page paid ticket on the demo: a charge in a department with a page printer writes one PDF
 // under the spool and no text job, in the form the switches choose, and moves no counter; each of
-// the three page layouts reaches its own form, never the least form; a failure inside the ticket
+// the three page layouts reaches its own form and no text job; a failure inside the ticket
 // drops its page and leaves one error row naming the document.
 TEST_P(ImpresionCobro, APagePrinterDepartmentPrintsThePageTicket)
 {
@@ -770,7 +770,7 @@ TEST_P(ImpresionCobro, APagePrinterDepartmentPrintsThePageTicket)
     const QStringList fallos = ImprimeTicket(c);
     lLeeDeTemporal = false;
     EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
-    EXPECT_TRUE(tickets().isEmpty()) << "no text job of the least form";
+    EXPECT_TRUE(tickets().isEmpty()) << "no text job beside the page";
     ASSERT_EQ(pdfs().size(), 1);
     EXPECT_TRUE(texto(pdfs()[0]).contains(QStringLiteral("Factura: ") + numero))
         << texto(pdfs()[0]).toStdString();
@@ -798,7 +798,7 @@ TEST_P(ImpresionCobro, APagePrinterDepartmentPrintsThePageTicket)
         ASSERT_EQ(pdfs().size(), n + 1);
         const QString t = texto(pdfs().last());
         EXPECT_TRUE(t.contains(k.rasgo)) << t.toStdString();
-        EXPECT_FALSE(t.contains(QStringLiteral("TIQUET N"))) << "the least form's heading";
+        EXPECT_FALSE(t.contains(QStringLiteral("TIQUET N"))) << "a bare number heading";
         EXPECT_TRUE(tickets().isEmpty());
     }
 
