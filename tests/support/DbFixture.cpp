@@ -48,19 +48,24 @@ Templates g_templates;
 
 // Names the templates after the schema files and the source tree: a changed schema never
 // reuses an old template, and two checkouts sharing a server never share one.
+// Every *.sql file of a folder of the source tree, by name and content.
+void hashSqlFiles(QCryptographicHash &hash, const QString &folder)
+{
+    const QDir dir(sourceDir() + folder);
+    for (const QString &name : dir.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        hash.addData(name.toUtf8());
+        if (f.open(QIODevice::ReadOnly))
+            hash.addData(f.readAll());
+    }
+}
+
 QString templateKey()
 {
     static const QString key = [] {
         QCryptographicHash hash(QCryptographicHash::Sha1);
         hash.addData(sourceDir().toUtf8());
-        const QDir dir(sourceDir() + QStringLiteral("/db/schema"));
-        for (const QString &name :
-            dir.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name)) {
-            QFile f(dir.filePath(name));
-            hash.addData(name.toUtf8());
-            if (f.open(QIODevice::ReadOnly))
-                hash.addData(f.readAll());
-        }
+        hashSqlFiles(hash, QStringLiteral("/db/schema"));
         return QString::fromLatin1(hash.result().toHex().left(12));
     }();
     return key;
@@ -82,14 +87,7 @@ QString demoKey()
     static const QString key = [] {
         QCryptographicHash hash(QCryptographicHash::Sha1);
         hash.addData(templateKey().toUtf8());
-        const QDir dir(sourceDir() + QStringLiteral("/db/demo"));
-        for (const QString &name :
-            dir.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name)) {
-            QFile f(dir.filePath(name));
-            hash.addData(name.toUtf8());
-            if (f.open(QIODevice::ReadOnly))
-                hash.addData(f.readAll());
-        }
+        hashSqlFiles(hash, QStringLiteral("/db/demo"));
         return QString::fromLatin1(hash.result().toHex().left(8));
     }();
     return key + u'_' + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
@@ -118,24 +116,27 @@ Status applyDemo(Db &db)
     return db.applySchema(sourceDir() + QStringLiteral("/db/demo"));
 }
 
-// Built under a name of its own and renamed into place, so that a process copying the
-// template never sees half a file.
-Status buildSqliteTemplate()
+// Builds the file `path` under a name of its own, starting from a copy of `desde` (an empty
+// database when there is none), then renames it into place, so that a process copying it never
+// sees half a file.
+Status buildSqliteFile(
+    const QString &path, const QString &desde, const std::function<Status(Db &)> &llena)
 {
-    const QString path = sqliteTemplatePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString building
         = path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     QFile::remove(building);
+    if (!desde.isEmpty() && !QFile::copy(desde, building))
+        return Status::failure(QStringLiteral("SQLite: no se copió la plantilla ") + building);
     {
         Db db;
         ConnectionSettings s;
         s.engine = Engine::SQLite;
         s.dataSource = building;
-        s.createIfMissing = true;
+        s.createIfMissing = desde.isEmpty();
         Status st = db.open(s);
         if (st.ok())
-            st = buildSchema(db);
+            st = llena(db);
         // One self-contained file, no WAL beside it.
         if (st.ok() && !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE")).ok())
             st = Status::failure(db.lastError().describe());
@@ -152,6 +153,11 @@ Status buildSqliteTemplate()
         return Status::failure(QStringLiteral("SQLite: ") + QString::fromStdString(ec.message()));
     }
     return {};
+}
+
+Status buildSqliteTemplate()
+{
+    return buildSqliteFile(sqliteTemplatePath(), QString(), &buildSchema);
 }
 
 Status ensureSqliteTemplate()
@@ -179,38 +185,10 @@ void removeSqliteDemos()
         QFile::remove(dir.filePath(name));
 }
 
-// The schema's template copied, the demo applied, renamed into place.
+// The schema's template copied, the demo applied.
 Status buildSqliteDemo()
 {
-    const QString path = sqliteDemoPath();
-    const QString building
-        = path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
-    QFile::remove(building);
-    if (!QFile::copy(sqliteTemplatePath(), building))
-        return Status::failure(QStringLiteral("SQLite: no se copió la plantilla ") + building);
-    {
-        Db db;
-        ConnectionSettings s;
-        s.engine = Engine::SQLite;
-        s.dataSource = building;
-        Status st = db.open(s);
-        if (st.ok())
-            st = applyDemo(db);
-        if (st.ok() && !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE")).ok())
-            st = Status::failure(db.lastError().describe());
-        db.close();
-        if (!st.ok()) {
-            QFile::remove(building);
-            return Status::failure(QStringLiteral("SQLite: ") + st.error());
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(building.toStdString(), path.toStdString(), ec);
-    if (ec) {
-        QFile::remove(building);
-        return Status::failure(QStringLiteral("SQLite: ") + QString::fromStdString(ec.message()));
-    }
-    return {};
+    return buildSqliteFile(sqliteDemoPath(), sqliteTemplatePath(), &applyDemo);
 }
 
 Status ensureSqliteDemo()
@@ -272,13 +250,14 @@ Status dropTestDatabases(Db &db)
 // Serialises the processes that build or drop the template; the lock goes with the session.
 constexpr qint64 kTemplateLock = 0x4b555a54504c;
 
-Status buildPostgresTemplate(Db &db)
+// Builds the template database `name` from `desde` (" TEMPLATE template0" or a template of
+// ours), filled by `llena`; dropped again when it fails.
+Status buildPostgresTemplateDb(Db &db, const QString &name, const QString &desde,
+    const std::function<Status(Db &)> &llena)
 {
-    const QString name = postgresTemplateName();
     Status st = dropDatabase(db, name);
     if (st.ok())
-        st = adminExec(
-            db, QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" TEMPLATE template0"));
+        st = adminExec(db, QStringLiteral("CREATE DATABASE ") + name + desde);
     if (!st.ok())
         return st;
     {
@@ -287,7 +266,7 @@ Status buildPostgresTemplate(Db &db)
         s.database = name;
         st = tpl.open(s);
         if (st.ok())
-            st = buildSchema(tpl);
+            st = llena(tpl);
         tpl.close();
     }
     if (!st.ok()) {
@@ -298,6 +277,12 @@ Status buildPostgresTemplate(Db &db)
     return adminExec(db,
         QStringLiteral("ALTER DATABASE ") + name
             + QStringLiteral(" WITH IS_TEMPLATE true ALLOW_CONNECTIONS false"));
+}
+
+Status buildPostgresTemplate(Db &db)
+{
+    return buildPostgresTemplateDb(
+        db, postgresTemplateName(), QStringLiteral(" TEMPLATE template0"), &buildSchema);
 }
 
 Status withTemplateLock(Db &db, const std::function<Status()> &work)
@@ -354,30 +339,8 @@ Status dropDemoTemplates(Db &db)
 // The schema's template copied, the demo applied, then made a template. Under the template lock.
 Status buildPostgresDemo(Db &db)
 {
-    const QString name = postgresDemoName();
-    Status hecho = dropDatabase(db, name);
-    if (hecho.ok())
-        hecho = adminExec(db,
-            QStringLiteral("CREATE DATABASE ") + name
-                + QStringLiteral(" STRATEGY FILE_COPY TEMPLATE ") + postgresTemplateName());
-    if (!hecho.ok())
-        return hecho;
-    {
-        Db demo;
-        ConnectionSettings s = *postgresServer();
-        s.database = name;
-        hecho = demo.open(s);
-        if (hecho.ok())
-            hecho = applyDemo(demo);
-        demo.close();
-    }
-    if (!hecho.ok()) {
-        dropDatabase(db, name);
-        return Status::failure(QStringLiteral("PostgreSQL: ") + hecho.error());
-    }
-    return adminExec(db,
-        QStringLiteral("ALTER DATABASE ") + name
-            + QStringLiteral(" WITH IS_TEMPLATE true ALLOW_CONNECTIONS false"));
+    return buildPostgresTemplateDb(db, postgresDemoName(),
+        QStringLiteral(" STRATEGY FILE_COPY TEMPLATE ") + postgresTemplateName(), &applyDemo);
 }
 
 Status ensurePostgresDemo()
