@@ -256,7 +256,7 @@ QByteArray RecodificaTrabajo(
             return QString();
         if (utf8)
             return QString::fromUtf8(trozo);
-        if (origen == QLatin1String("CP1252")) {
+        if (cp1252) {
             QString t(trozo.size(), Qt::Uninitialized);
             QChar *o = t.data();
             for (char c : trozo)
@@ -270,9 +270,6 @@ QByteArray RecodificaTrabajo(
     bool asciiIgual = true;
     for (char16_t c = 0x20; c < 0x7F && asciiIgual; ++c)
         asciiIgual = destino.byte(c) == char(c);
-    const auto esTexto = [](quint8 b) {
-        return (b >= 0x20 && b != 0x7F) || b == '\t' || b == '\n' || b == '\r' || b == '\f';
-    };
     QByteArray out;
     out.reserve(bytes.size());
     qsizetype i = 0;
@@ -281,7 +278,7 @@ QByteArray RecodificaTrabajo(
     while (i < n) {
         qsizetype j = i;
         bool ascii = asciiIgual;
-        while (j < n && esTexto(quint8(datos[j]))) {
+        while (j < n && platform::isEscPosText(quint8(datos[j]))) {
             ascii = ascii && quint8(datos[j]) < 0x80;
             ++j;
         }

@@ -161,7 +161,7 @@ qsizetype escPosCommandLength(const QByteArray &bytes, qsizetype i)
         return 0;
     const auto at = [&](qsizetype k) -> int { return k < n ? quint8(bytes[k]) : -1; };
     const int b = at(i);
-    if ((b >= 0x20 && b != 0x7F) || b == '\t' || b == '\n' || b == '\r' || b == '\f')
+    if (isEscPosText(quint8(b)))
         return 0;
     qsizetype largo = 1;
     switch (b) {
@@ -220,7 +220,7 @@ QByteArray stripEscPos(const QByteArray &bytes)
     while (i < n) {
         // A run of text at once.
         qsizetype j = i;
-        while (j < n && escPosCommandLength(bytes, j) == 0)
+        while (j < n && isEscPosText(quint8(bytes[j])))
             ++j;
         out.append(bytes.constData() + i, j - i);
         if (j < n)

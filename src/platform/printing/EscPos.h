@@ -5,6 +5,13 @@
 
 namespace kuz::platform {
 
+// Whether a printer takes `b` as text (any byte from 0x20 on but DEL, and TAB, LF, CR and the
+// form feed) rather than as the start of a command.
+constexpr bool isEscPosText(quint8 b)
+{
+    return (b >= 0x20 && b != 0x7F) || b == '\t' || b == '\n' || b == '\r' || b == '\f';
+}
+
 // How many bytes the printer command that starts at `i` takes (ESC, GS, FS or DLE with its
 // parameters and data; any other control byte alone); 0 when the byte at `i` is text, CR, LF,
 // TAB or the form feed. A command cut short by the end of the job takes what is left.
