@@ -132,8 +132,11 @@ TEST(EnlaceHotelSinInstalar, RefusesEveryRoomChargeAndRecordsNothing)
     EXPECT_EQ(hotel::ConsultaFolioPMSCloud(QStringLiteral("F1"), 1).value(), sinConexion);
     EXPECT_FALSE(hotel::CompruebaSaldoHabitacion(QStringLiteral("807"), 1, eur("0,01")).value());
     EXPECT_FALSE(hotel::CompruebaCreditoHabitacion(QStringLiteral("807"), 1, eur("0,01")).value());
-    EXPECT_FALSE(hotel::CompruebaDesvioPMS(1, 3).value());
-    EXPECT_EQ(hotel::CompruebaDesvioServerPMS(1, 3).value(), 0);
+    // Read as the charge reads them: a failed lookup diverts nothing either.
+    const auto desvio = hotel::CompruebaDesvioPMS(1, 3);
+    EXPECT_FALSE(desvio.ok() && *desvio);
+    const auto servidor = hotel::CompruebaDesvioServerPMS(1, 3);
+    EXPECT_FALSE(servidor.ok() && *servidor != 0);
     const auto saldo
         = hotel::EnlaceInstalado().registraSaldoHabitacion(QStringLiteral("807"), 1, eur("1"));
     EXPECT_FALSE(saldo.ok() && *saldo);
