@@ -4,5 +4,4 @@
 #include "pch.h"
 
 #include <QtTest>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
