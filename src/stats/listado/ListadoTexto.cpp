@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QVariant>
 
+#include <cstring>
+
 namespace kuz::stats {
 
 namespace {
@@ -223,6 +225,17 @@ qsizetype blancosAntes(qsizetype n, char alineacion, int ancho)
     return alineacion == 'D' ? sobra : (alineacion == 'C' ? sobra - sobra / 2 : 0);
 }
 
+// `n` blanks after what `linea` holds. QByteArray::append(n, ' ') goes through a general insert
+// that costs more than the few blanks: a listing pads every field of every line.
+void anadeBlancos(QByteArray &linea, qsizetype n)
+{
+    if (n <= 0)
+        return;
+    const qsizetype antes = linea.size();
+    linea.resize(antes + n);
+    std::memset(linea.data() + antes, ' ', size_t(n));
+}
+
 } // namespace
 
 void ListadoTexto::anadeCampo(QByteArray &linea, QStringView valor, char alineacion, int ancho)
@@ -235,10 +248,10 @@ void ListadoTexto::anadeCampo(QByteArray &linea, QStringView valor, char alineac
     // way.
     if (texto.size() < ancho) {
         const qsizetype antes = blancosAntes(texto.size(), alineacion, ancho);
-        linea.append(antes, ' ');
+        anadeBlancos(linea, antes);
         printing::AnadeCp1252(linea, texto);
         if (linea.size() - inicio == antes + texto.size()) {
-            linea.append(ancho - texto.size() - antes + 1, ' ');
+            anadeBlancos(linea, ancho - texto.size() - antes + 1);
             return;
         }
         linea.truncate(inicio);
@@ -250,7 +263,7 @@ void ListadoTexto::anadeCampo(QByteArray &linea, QStringView valor, char alineac
     } else {
         const qsizetype antes = blancosAntes(n, alineacion, ancho);
         linea.insert(inicio, antes, ' ');
-        linea.append(ancho - n - antes, ' ');
+        anadeBlancos(linea, ancho - n - antes);
     }
     linea += ' ';
 }
@@ -263,9 +276,10 @@ void ListadoTexto::anadeImporte(
     ancho = std::max(ancho, 0);
     const qsizetype n = std::min<qsizetype>(texto.size(), ancho);
     const qsizetype antes = blancosAntes(n, alineacion, ancho);
-    linea.append(antes, ' ');
-    linea.append(texto.data(), n);
-    linea.append(ancho - n - antes + 1, ' ');
+    // The field and its blank at once: `ancho` + 1 bytes, the digits among the blanks.
+    const qsizetype inicio = linea.size();
+    anadeBlancos(linea, ancho + 1);
+    std::memcpy(linea.data() + inicio + antes, texto.data(), size_t(n));
 }
 
 QString ListadoTexto::importe(platform::Importe valor)
@@ -292,10 +306,11 @@ QString ListadoTexto::fecha(const QDate &fecha)
 {
     // Written by hand: the format string is parsed again on every call otherwise, and long
     // listings call this per line.
-    const int y = fecha.year();
+    // The three parts at once: each of year(), month() and day() works them all out.
+    int y = 0, m = 0, d = 0;
+    fecha.getDate(&y, &m, &d);
     if (!fecha.isValid() || y < 1000 || y > 9999)
         return fecha.toString(QStringLiteral("dd/MM/yyyy"));
-    const int d = fecha.day(), m = fecha.month();
     const char16_t t[10] = { char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/',
         char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/', char16_t(u'0' + y / 1000),
         char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10) };
