@@ -778,9 +778,19 @@ const Db::RowShape *Db::keptShape(const QSqlQuery *q)
 int RowView::storage(int i) const
 {
     auto *st = static_cast<sqlite3_stmt *>(m_statement);
-    if (!st || i < 0 || i >= sqlite3_data_count(st))
+    if (!st)
         return 0;
-    return sqlite3_column_type(st, i);
+    if (m_columns < 0)
+        m_columns = sqlite3_data_count(st);
+    if (i < 0 || i >= m_columns)
+        return 0;
+    if (size_t(i) >= m_storage.size())
+        return sqlite3_column_type(st, i);
+    // The class as stored: SQLite leaves it undefined once a read has converted the value.
+    qint8 &k = m_storage[size_t(i)];
+    if (k == 0)
+        k = qint8(sqlite3_column_type(st, i));
+    return k;
 }
 
 bool RowView::isNull(int i) const

@@ -53,8 +53,8 @@ struct FilaAlta
     QString descripcion;
     std::optional<Importe> precios[kPrecios]; // nothing: a Null
     std::optional<qint64> tipo; // nothing: a Null
-    QString fechaAlta;
-    QDate diaAlta; // the date behind it, for the workbook's date cell; invalid when none
+    QDate diaAlta; // the date added; invalid when none
+    QString fechaAlta; // its stored text when it is no date
 };
 
 platform::Result<std::vector<FilaAlta>> lee(platform::Db &db, const SeleccionEstadistica &sel)
@@ -81,8 +81,8 @@ platform::Result<std::vector<FilaAlta>> lee(platform::Db &db, const SeleccionEst
             if (!r.isNull(15)) {
                 const QVariant alta = r.value(15);
                 f.diaAlta = platform::Db::toDate(alta);
-                f.fechaAlta
-                    = f.diaAlta.isValid() ? ListadoTexto::fecha(f.diaAlta) : alta.toString();
+                if (!f.diaAlta.isValid())
+                    f.fechaAlta = alta.toString();
             }
             filas.push_back(std::move(f));
             return fallo.ok();
@@ -134,15 +134,21 @@ void lineaProducto(QByteArray &l, const FilaAlta &f)
 {
     // Fields appended in place: the listing writes one line per product.
     l.truncate(0);
-    ListadoTexto::anadeCampo(l, QString::number(f.producto), 'D', 6);
+    ListadoTexto::anadeEntero(l, f.producto, 'D', 6);
     ListadoTexto::anadeCampo(l, AyudasCatalogo::descripcionNumero(f.descripcion), 'D', 20);
     for (const auto &p : f.precios)
         if (p)
             ListadoTexto::anadeImporte(l, *p, 'D', 8);
         else
             ListadoTexto::anadeCampo(l, QStringView(), 'D', 8);
-    ListadoTexto::anadeCampo(l, cuenta(f.tipo), 'D', 8);
-    ListadoTexto::anadeCampo(l, f.fechaAlta, 'D', 10);
+    if (f.tipo)
+        ListadoTexto::anadeCuenta(l, *f.tipo, 'D', 8);
+    else
+        ListadoTexto::anadeCampo(l, QStringView(), 'D', 8);
+    if (f.diaAlta.isValid())
+        ListadoTexto::anadeFecha(l, f.diaAlta, 'D', 10);
+    else
+        ListadoTexto::anadeCampo(l, f.fechaAlta, 'D', 10);
 }
 
 Status texto(ContextoListado &contexto, const std::vector<FilaAlta> &filas)
