@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 
 namespace kuz::printing {
@@ -49,10 +50,27 @@ public:
     }
     int size() const { return m_entradas; }
 
+    // Once the page is complete: what a job written in CP1252 needs of it, byte by byte.
+    void completa()
+    {
+        m_asciiIgual = true;
+        for (char16_t c = 0x20; c < 0x7F && m_asciiIgual; ++c)
+            m_asciiIgual = byte(c) == char(c);
+        for (int b = 0; b < 256; ++b)
+            m_desde1252[size_t(b)]
+                = b < 0x80 ? char(b) : byte(common::CaracterDeCodigo(b).unicode());
+    }
+    // Every page of a printer writes printable ASCII as itself.
+    bool asciiIgual() const { return m_asciiIgual; }
+    // The byte of the character CP1252 writes as `b` (bytes below 0x80 as they are).
+    char desdeCp1252(quint8 b) const { return m_desde1252[b]; }
+
 private:
     std::array<short, 256> m_bajos;
     QHash<char32_t, char> m_altos;
     int m_entradas = 0;
+    bool m_asciiIgual = false;
+    std::array<char, 256> m_desde1252 {};
 };
 
 Inversa inversaCp1252()
@@ -89,8 +107,11 @@ const Inversa *inversa(const QString &codigoPagina)
     QMutexLocker lock(&mutex);
     if (const auto it = tablas.find(nombre); it != tablas.end())
         return &it->second;
-    if (nombre == QLatin1String("CP1252"))
-        return &tablas.emplace(nombre, inversaCp1252()).first->second;
+    if (nombre == QLatin1String("CP1252")) {
+        Inversa inv = inversaCp1252();
+        inv.completa();
+        return &tablas.emplace(nombre, std::move(inv)).first->second;
+    }
     if (desconocidas.contains(nombre))
         return nullptr;
     const QByteArray iconvNombre = nombre.toLatin1();
@@ -112,6 +133,7 @@ const Inversa *inversa(const QString &codigoPagina)
         desconocidas.insert(nombre);
         return nullptr;
     }
+    inv.completa();
     return &tablas.emplace(nombre, std::move(inv)).first->second;
 }
 
@@ -267,9 +289,12 @@ QByteArray RecodificaTrabajo(
     };
     // Every page of a printer writes printable ASCII as itself: a run of it goes over as it is
     // (a listing is mostly that).
-    bool asciiIgual = true;
-    for (char16_t c = 0x20; c < 0x7F && asciiIgual; ++c)
-        asciiIgual = destino.byte(c) == char(c);
+    const bool asciiIgual = destino.asciiIgual();
+    // A CP1252 job goes over byte by byte, through the page's table: text and line ends in
+    // one pass. A run with a euro sign the page lacks is taken again the long way, to widen
+    // it into "EUR".
+    const bool porTabla = cp1252 && asciiIgual;
+    const bool sinEuro = !destino.contains(kEuro);
     QByteArray out;
     out.reserve(bytes.size());
     qsizetype i = 0;
@@ -277,25 +302,43 @@ QByteArray RecodificaTrabajo(
     const char *datos = bytes.constData();
     while (i < n) {
         qsizetype j = i;
-        bool ascii = asciiIgual;
-        while (j < n && platform::isEscPosText(quint8(datos[j]))) {
-            ascii = ascii && quint8(datos[j]) < 0x80;
-            ++j;
-        }
-        const QByteArrayView trozo(datos + i, j - i);
-        if (ascii)
-            out.append(trozo);
-        else if (cp1252 && asciiIgual && (destino.contains(kEuro) || !trozo.contains('\x80'))) {
-            // Byte by byte: no euro sign to widen into "EUR".
+        if (porTabla) {
             const qsizetype antes = out.size();
-            out.resize(antes + trozo.size());
+            out.resize(antes + (n - i));
             char *o = out.data() + antes;
-            for (char c : trozo)
-                *o++ = quint8(c) < 0x80 ? c
-                                        : destino.byte(common::CaracterDeCodigo(quint8(c)).unicode());
-        } else
-            anadeCodificado(out,
-                conEuroLegible(texto(QByteArrayView(bytes).sliced(i, j - i)), destino), destino);
+            bool euro = false;
+            while (j < n) {
+                if (const qsizetype ascii = platform::asciiRun(datos + j, n - j)) {
+                    std::memcpy(o, datos + j, size_t(ascii));
+                    o += ascii;
+                    j += ascii;
+                    continue;
+                }
+                const quint8 b = quint8(datos[j]);
+                if (!platform::isEscPosText(b))
+                    break;
+                euro = euro || b == 0x80;
+                *o++ = destino.desdeCp1252(b);
+                ++j;
+            }
+            out.truncate(o - out.data());
+            if (euro && sinEuro) {
+                out.truncate(antes);
+                anadeCodificado(
+                    out, conEuroLegible(texto(QByteArrayView(datos + i, j - i)), destino), destino);
+            }
+        } else {
+            bool ascii = asciiIgual;
+            while (j < n && platform::isEscPosText(quint8(datos[j]))) {
+                ascii = ascii && quint8(datos[j]) < 0x80;
+                ++j;
+            }
+            const QByteArrayView trozo(datos + i, j - i);
+            if (ascii)
+                out.append(trozo);
+            else
+                anadeCodificado(out, conEuroLegible(texto(trozo), destino), destino);
+        }
         if (j < n) {
             // A command keeps its bytes: its parameters are numbers, not text.
             const qsizetype largo = platform::escPosCommandLength(bytes, j);

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace kuz::printing {
@@ -68,8 +69,13 @@ TrabajoTexto &TrabajoTexto::anade(const QByteArray &bytes)
 
 TrabajoTexto &TrabajoTexto::linea(const QByteArray &bytes)
 {
-    m_bytes += bytes;
-    m_bytes += "\r\n";
+    // The line and its CR LF in one growth: a listing writes thousands of lines.
+    const qsizetype antes = m_bytes.size();
+    m_bytes.resize(antes + bytes.size() + 2);
+    char *o = m_bytes.data() + antes;
+    std::memcpy(o, bytes.constData(), size_t(bytes.size()));
+    o[bytes.size()] = '\r';
+    o[bytes.size() + 1] = '\n';
     return *this;
 }
 

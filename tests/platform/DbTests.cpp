@@ -284,6 +284,37 @@ TEST_P(DbLayer, ATypedReadOfARowGivesWhatItsValuesGive)
     EXPECT_EQ(filas, 4);
 }
 
+// An amount kept whole (SQLite keeps 12.0 of a NUMERIC column as 12) reads as its value does,
+// up to the largest whole amount; one beyond fails as its value fails.
+TEST_P(DbLayer, AWholeAmountReadInPlaceIsWhatItsValueGives)
+{
+    const qint64 mayor = Importe::max().units() / Importe::kEscala;
+    const qint64 enteros[] = { 12, -7, 0, mayor, -mayor, mayor + 1, -mayor - 1,
+        std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min() };
+    sql(QStringLiteral("CREATE TABLE Enteros (ID IDENTITY, Valor BIGINT);"));
+    for (qint64 n : enteros)
+        ASSERT_TRUE(
+            db().exec(QStringLiteral("INSERT INTO Enteros (Valor) VALUES (?)"), { n }).ok());
+    const Importe siNulo = Importe::fromUnits(5);
+    int filas = 0;
+    const Status st = db().visit(
+        QStringLiteral("SELECT Valor FROM Enteros ORDER BY ID"), {}, [&](const RowView &r) -> bool {
+            SCOPED_TRACE(enteros[filas]);
+            const auto leido = r.importe(0, siNulo);
+            const auto esperado = Importe::fromVariant(r.value(0), siNulo);
+            EXPECT_EQ(leido.ok(), esperado.ok());
+            if (leido.ok() && esperado.ok())
+                EXPECT_EQ(*leido, *esperado);
+            else
+                EXPECT_EQ(leido.error(), esperado.error());
+            EXPECT_EQ(leido.ok(), enteros[filas] >= -mayor && enteros[filas] <= mayor);
+            ++filas;
+            return true;
+        });
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_EQ(filas, int(std::size(enteros)));
+}
+
 // A read by position gives each value as the driver gives it, of the same type, Nulls included
 // (on SQLite its rows are stepped by the db layer itself); a row that fails to compute fails the
 // read after the rows before it, and the connection goes on.

@@ -179,6 +179,51 @@ TEST(ConvierteOem, TenCharactersGiveElevenAndTheArgumentGrows)
     EXPECT_EQ(t.back(), QChar(u'\0'));
 }
 
+// A job written in CP1252 reaches each printer's page as its text would (CodificaTexto of each
+// run of text between two commands, "EUR" for a missing euro), its commands byte for byte:
+// accents and the euro at every place of the eight bytes read at a time.
+TEST(RecodificaTrabajo, EachRunOfTextReachesThePageAsItsTextWouldAndEachCommandAsItIs)
+{
+    const auto decodificado = [](const QByteArray &cp1252) {
+        QString t;
+        for (char c : cp1252)
+            t += CaracterDeCodigo(quint8(c));
+        return t;
+    };
+    QList<QByteArray> textos { "Listado de productos\r\n", "Total 12,50 \x80   \r\n", "\x80",
+        "\r\n", QByteArray(40, 'x') + "\r\n" };
+    for (int en = 0; en < 18; ++en)
+        for (char c : { '\xF1', '\x80', '\xC4', '\x7F', '\x09', '\x0C' }) {
+            QByteArray t(17, 'a');
+            t.insert(en, c);
+            if (c != '\x7F') // DEL is a command
+                textos << t + "\r\n";
+        }
+    const QByteArray comandos[] = { "\x1b@",
+        "\x1b"
+        "E\x01",
+        QByteArray("\x1d"
+                   "V\x00",
+            3),
+        "\x1b!\xF1" };
+    for (const char *pagina : { "CP850", "CP437", "CP858", "cp850" }) {
+        SCOPED_TRACE(pagina);
+        QByteArray job;
+        QByteArray esperado;
+        for (qsizetype k = 0; k < textos.size(); ++k) {
+            job += textos[k];
+            esperado += CodificaTexto(decodificado(textos[k]), QLatin1String(pagina));
+            const QByteArray &comando = comandos[size_t(k) % std::size(comandos)];
+            job += comando;
+            esperado += comando;
+        }
+        EXPECT_EQ(
+            RecodificaTrabajo(job, QStringLiteral("CP1252"), QLatin1String(pagina)), esperado);
+    }
+    const QByteArray job = textos.join("\x1b@");
+    EXPECT_EQ(RecodificaTrabajo(job, QStringLiteral("CP1252"), QStringLiteral(" cp1252")), job);
+}
+
 TEST(ConvierteOem, KnowsTheCodePagesAPrinterCanUse)
 {
     for (const char *p : { "CP850", "cp437", "CP1252", " CP858 " })

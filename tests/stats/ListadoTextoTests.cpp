@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <utility>
 
 namespace listado_texto_tests {
@@ -302,6 +304,35 @@ TEST(ListadoTextoFormas, AnAmountLaidInPlaceIsTheFieldOfItsText)
         ListadoTexto::anadeCampo(campo, ListadoTexto::importe(c.valor), c.alineacion, c.ancho);
         EXPECT_EQ(linea, campo) << c.valor.toSqlText().toStdString() << c.alineacion << c.ancho;
     }
+}
+
+// A whole number, a count and a date laid into the line are the fields of their texts.
+TEST(ListadoTextoFormas, ANumberACountAndADateLaidInPlaceAreTheFieldsOfTheirTexts)
+{
+    const qint64 enteros[] = { 0, 7, -7, 318, 1234567, -1234567, 123456789012,
+        std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min() };
+    const QDate fechas[]
+        = { QDate(2026, 2, 10), QDate(2028, 2, 29), QDate(999, 1, 9), QDate(10000, 1, 1), QDate() };
+    for (char alineacion : { 'D', 'I', 'C' })
+        for (int ancho : { 0, 3, 8, 12, 25 }) {
+            SCOPED_TRACE(std::string(1, alineacion) + std::to_string(ancho));
+            for (qint64 n : enteros) {
+                QByteArray linea("ab"), campo("ab");
+                ListadoTexto::anadeEntero(linea, n, alineacion, ancho);
+                ListadoTexto::anadeCampo(campo, QString::number(n), alineacion, ancho);
+                EXPECT_EQ(linea, campo) << n;
+                linea = campo = "ab";
+                ListadoTexto::anadeCuenta(linea, n, alineacion, ancho);
+                ListadoTexto::anadeCampo(campo, ListadoTexto::cuenta(n), alineacion, ancho);
+                EXPECT_EQ(linea, campo) << n;
+            }
+            for (const QDate &d : fechas) {
+                QByteArray linea("ab"), campo("ab");
+                ListadoTexto::anadeFecha(linea, d, alineacion, ancho);
+                ListadoTexto::anadeCampo(campo, ListadoTexto::fecha(d), alineacion, ancho);
+                EXPECT_EQ(linea, campo) << d.toString(Qt::ISODate).toStdString();
+            }
+        }
 }
 
 // 120 detail lines of a paged listing: 50 a page, each page after the first behind a line of

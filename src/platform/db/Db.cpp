@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 namespace kuz::platform {
@@ -777,9 +778,19 @@ const Db::RowShape *Db::keptShape(const QSqlQuery *q)
 int RowView::storage(int i) const
 {
     auto *st = static_cast<sqlite3_stmt *>(m_statement);
-    if (!st || i < 0 || i >= sqlite3_data_count(st))
+    if (!st)
         return 0;
-    return sqlite3_column_type(st, i);
+    if (m_columns < 0)
+        m_columns = sqlite3_data_count(st);
+    if (i < 0 || i >= m_columns)
+        return 0;
+    if (size_t(i) >= m_storage.size())
+        return sqlite3_column_type(st, i);
+    // The class as stored: SQLite leaves it undefined once a read has converted the value.
+    qint8 &k = m_storage[size_t(i)];
+    if (k == 0)
+        k = qint8(sqlite3_column_type(st, i));
+    return k;
 }
 
 bool RowView::isNull(int i) const
@@ -960,6 +971,11 @@ QString RowView::toString(int i) const
         const int k = storage(i);
         if (k == SQLITE_NULL)
             return QString();
+        if (k == SQLITE_TEXT) {
+            auto *st = static_cast<sqlite3_stmt *>(m_statement);
+            const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+            return QString::fromUtf8(texto, sqlite3_column_bytes(st, i));
+        }
         return value(i).toString();
     }
     const char *t = nullptr;
@@ -984,6 +1000,15 @@ Result<Importe> RowView::importe(int i, Importe ifNull) const
         if (k == SQLITE_FLOAT)
             return Importe::fromDouble(
                 sqlite3_column_double(static_cast<sqlite3_stmt *>(m_statement), i));
+        // A whole amount (a NUMERIC column keeps 12.0 as 12); one out of range is told as
+        // fromVariant tells it.
+        qint64 unidades = 0;
+        if (k == SQLITE_INTEGER
+            && !__builtin_mul_overflow(
+                sqlite3_column_int64(static_cast<sqlite3_stmt *>(m_statement), i), Importe::kEscala,
+                &unidades)
+            && unidades > std::numeric_limits<qint64>::min())
+            return Importe::fromUnits(unidades);
         return Importe::fromVariant(value(i), ifNull);
     }
     // The driver reads an amount as a double (the connection's low-precision policy).
@@ -1741,8 +1766,24 @@ QDate Db::toDate(const QVariant &v)
         return v.toDate();
     if (v.typeId() == QMetaType::QDateTime)
         return wallClockOf(v.toDateTime()).date();
-    // Read in place: listings take thousands of dates from their stored text.
+    // Read in place: listings take thousands of dates from their stored text. The stored form
+    // (ten ASCII digits and dashes) is read by hand, as Qt reads it; any other text by Qt.
     const QString s = v.toString();
+    if (s.size() >= 10) {
+        const char16_t *c = reinterpret_cast<const char16_t *>(s.utf16());
+        const auto cifras = [c](int desde, int n) {
+            int valor = 0;
+            for (int k = desde; k < desde + n; ++k) {
+                if (c[k] < u'0' || c[k] > u'9')
+                    return -1;
+                valor = valor * 10 + (c[k] - u'0');
+            }
+            return valor;
+        };
+        const int y = cifras(0, 4), m = cifras(5, 2), d = cifras(8, 2);
+        if (c[4] == u'-' && c[7] == u'-' && y > 0 && m >= 0 && d >= 0)
+            return QDate(y, m, d);
+    }
     return QDate::fromString(QStringView(s).left(10), Qt::ISODate);
 }
 

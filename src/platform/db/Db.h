@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -106,6 +107,10 @@ private:
     const void *m_serverRow; // PostgreSQL: the client library's result holding the row
     int m_rowIndex;
     void *m_statement; // SQLite: the driver's statement, stepped by Db::visit itself
+    // SQLite: the row's column count and the storage class of its first columns, each asked of
+    // the statement once (0: not yet): a reader asks a column whether it is Null, then reads it.
+    mutable int m_columns = -1;
+    mutable std::array<qint8, 32> m_storage {};
 };
 
 // A result set fetched whole (the client-side cursor of the original).

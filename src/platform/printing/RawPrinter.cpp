@@ -422,7 +422,7 @@ Status RawPrinter::sendSpool(
         // The person-readable copy beside the job; the job itself is what counts.
         QFile txt(path.left(path.size() - 4) + QStringLiteral(".txt"));
         if (txt.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-            txt.write(renderEscPos(bytes, codepage).toUtf8());
+            txt.write(renderEscPosUtf8(bytes, codepage));
         txt.close();
         spoolWritten(folder, next);
         return {};
@@ -652,20 +652,28 @@ QString RawPrinter::driver(const QString &name) const
 
 namespace {
 
-// The characters of the 256 bytes of a code page, built once per code page.
-const std::array<QChar, 256> &byteTable(const QString &codepage)
+// The UTF-8 bytes of the characters of the 256 bytes of a code page, built once per code page.
+struct TablaUtf8
+{
+    std::array<std::array<char, 4>, 256> bytes {};
+    std::array<quint8, 256> largo {};
+};
+
+const TablaUtf8 &byteTable(const QString &codepage)
 {
     static QMutex mutex;
-    static QHash<QString, std::shared_ptr<std::array<QChar, 256>>> tables;
+    static QHash<QString, std::shared_ptr<TablaUtf8>> tables;
     QMutexLocker lock(&mutex);
     auto &table = tables[codepage.toUpper()];
     if (!table) {
-        table = std::make_shared<std::array<QChar, 256>>();
+        table = std::make_shared<TablaUtf8>();
         const QByteArray cp = codepage.toLatin1();
         for (int b = 0; b < 256; ++b) {
             const QString c = b < 0x80 ? QString(QChar(b))
                                        : Codepage::decode(QByteArray(1, char(b)), cp.constData());
-            (*table)[b] = c.size() == 1 ? c.at(0) : QChar(u'?');
+            const QByteArray utf8 = QString(c.size() == 1 ? c.at(0) : QChar(u'?')).toUtf8();
+            std::copy(utf8.begin(), utf8.end(), table->bytes[size_t(b)].begin());
+            table->largo[size_t(b)] = quint8(utf8.size());
         }
     }
     return *table;
@@ -673,43 +681,38 @@ const std::array<QChar, 256> &byteTable(const QString &codepage)
 
 } // namespace
 
-QString renderEscPos(const QByteArray &bytes, const QString &codepage)
+QByteArray renderEscPosUtf8(const QByteArray &bytes, const QString &codepage)
 {
-    const std::array<QChar, 256> &chars = byteTable(codepage);
-    QString out;
+    const TablaUtf8 &tabla = byteTable(codepage);
+    QByteArray out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    const auto mark
-        = [&](const QString &m) { out += QStringLiteral("«[") + m + QStringLiteral("]»"); };
+    const auto mark = [&](const QString &m) {
+        out += "\xC2\xAB[";
+        out += m.toUtf8();
+        out += "]\xC2\xBB";
+    };
     const qsizetype n = bytes.size();
-    const auto at = [&](qsizetype i) -> int { return i < n ? quint8(bytes[i]) : -1; };
-    const auto isText = [](int b) { return (b >= 0x20 && b != 0x7F) || b == 0x09; };
+    const char *datos = bytes.constData();
+    const auto at = [&](qsizetype i) -> int { return i < n ? quint8(datos[i]) : -1; };
     for (qsizetype i = 0; i < n; ++i) {
-        const int b = quint8(bytes[i]);
-        if (isText(b)) {
-            // A run of text at once: this runs on every spooled job. Below 0x80 every page
-            // is ASCII, which Qt widens in bulk.
-            qsizetype j = i + 1;
-            bool ascii = b < 0x80;
-            while (j < n && isText(quint8(bytes[j]))) {
-                ascii = ascii && quint8(bytes[j]) < 0x80;
-                ++j;
-            }
-            if (ascii) {
-                out.append(QLatin1StringView(bytes.constData() + i, j - i));
-                i = j - 1;
-                continue;
-            }
-            const qsizetype from = out.size();
-            out.resize(from + (j - i));
-            QChar *to = out.data() + from;
-            for (qsizetype k = i; k < j; ++k)
-                *to++ = chars[quint8(bytes[k])];
-            i = j - 1;
+        // A run of ASCII at once, as it is in every page: this runs on every spooled job.
+        if (const qsizetype ascii = asciiRun(datos + i, n - i)) {
+            out.append(datos + i, ascii);
+            i += ascii - 1;
+            continue;
+        }
+        const int b = quint8(datos[i]);
+        if (b == 0x09) {
+            out += '\t';
+            continue;
+        }
+        if (b >= 0x80) {
+            out.append(tabla.bytes[size_t(b)].data(), tabla.largo[size_t(b)]);
             continue;
         }
         switch (b) {
         case 0x0A:
-            out += u'\n';
+            out += '\n';
             continue;
         case 0x0D:
         case 0x00:
@@ -717,7 +720,7 @@ QString renderEscPos(const QByteArray &bytes, const QString &codepage)
             continue;
         case 0x0C:
             mark(QStringLiteral("salto de página"));
-            out += u'\n';
+            out += '\n';
             continue;
         case 0x1B: {
             const int c = at(i + 1);
@@ -803,6 +806,11 @@ QString renderEscPos(const QByteArray &bytes, const QString &codepage)
         }
     }
     return out;
+}
+
+QString renderEscPos(const QByteArray &bytes, const QString &codepage)
+{
+    return QString::fromUtf8(renderEscPosUtf8(bytes, codepage));
 }
 
 } // namespace kuz::platform

@@ -114,6 +114,9 @@ private:
 
 // A person-readable UTF-8 rendering of ESC/POS bytes: the text decoded from `codepage`,
 // line feeds as line ends and the control codes as marks such as «[corte]».
+QByteArray renderEscPosUtf8(
+    const QByteArray &bytes, const QString &codepage = QStringLiteral("CP850"));
+// The same as text, for a screen.
 QString renderEscPos(const QByteArray &bytes, const QString &codepage = QStringLiteral("CP850"));
 
 } // namespace kuz::platform

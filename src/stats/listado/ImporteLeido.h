@@ -2,6 +2,7 @@
 
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
+#include "platform/db/Db.h"
 
 #include <QVariant>
 
@@ -16,6 +17,16 @@ inline platform::Importe ImporteLeido(const QVariant &valor, platform::Status &f
     if (!i.ok() && fallo.ok())
         fallo = platform::Status::failureOf(i);
     return i.valueOr(platform::Importe());
+}
+
+// The same of column `i` of a row, read in place (RowView::importe): a long listing reads
+// thousands of amounts.
+inline platform::Importe ImporteLeido(const platform::RowView &fila, int i, platform::Status &fallo)
+{
+    auto importe = fila.importe(i, platform::Importe());
+    if (!importe.ok() && fallo.ok())
+        fallo = platform::Status::failureOf(importe);
+    return importe.valueOr(platform::Importe());
 }
 
 } // namespace kuz::stats

@@ -14,6 +14,11 @@
 #include <QFile>
 #include <QVariant>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
+
 namespace kuz::stats {
 
 namespace {
@@ -50,12 +55,29 @@ QByteArray paraImpresora(const QByteArray &listado, const QString &pagina)
     const auto hasta = [&](qsizetype fin) {
         if (fin > texto)
             out += printing::RecodificaTrabajo(
-                listado.sliced(texto, fin - texto), QStringLiteral("CP1252"), pagina);
+                QByteArray::fromRawData(listado.constData() + texto, fin - texto),
+                QStringLiteral("CP1252"), pagina);
+    };
+    // Line by line, each end found by its CR: Qt's search for the two bytes costs more than
+    // the recoding.
+    const char *datos = listado.constData();
+    const qsizetype n = listado.size();
+    const auto finDeLinea = [&](qsizetype desde) {
+        while (desde < n) {
+            const auto *cr
+                = static_cast<const char *>(std::memchr(datos + desde, '\r', size_t(n - desde)));
+            if (!cr)
+                break;
+            const qsizetype en = cr - datos;
+            if (en + 1 < n && datos[en + 1] == '\n')
+                return en + 2;
+            desde = en + 1;
+        }
+        return n;
     };
     qsizetype i = 0;
-    while (i < listado.size()) {
-        qsizetype fin = listado.indexOf("\r\n", i);
-        fin = fin < 0 ? listado.size() : fin + 2;
+    while (i < n) {
+        const qsizetype fin = finDeLinea(i);
         const QByteArrayView linea = QByteArrayView(listado).sliced(i, fin - i);
         if (esRegla(linea.endsWith("\r\n") ? linea.chopped(2) : linea)) {
             hasta(i);
@@ -223,6 +245,17 @@ qsizetype blancosAntes(qsizetype n, char alineacion, int ancho)
     return alineacion == 'D' ? sobra : (alineacion == 'C' ? sobra - sobra / 2 : 0);
 }
 
+// `n` blanks after what `linea` holds. QByteArray::append(n, ' ') goes through a general insert
+// that costs more than the few blanks: a listing pads every field of every line.
+void anadeBlancos(QByteArray &linea, qsizetype n)
+{
+    if (n <= 0)
+        return;
+    const qsizetype antes = linea.size();
+    linea.resize(antes + n);
+    std::memset(linea.data() + antes, ' ', size_t(n));
+}
+
 } // namespace
 
 void ListadoTexto::anadeCampo(QByteArray &linea, QStringView valor, char alineacion, int ancho)
@@ -235,10 +268,10 @@ void ListadoTexto::anadeCampo(QByteArray &linea, QStringView valor, char alineac
     // way.
     if (texto.size() < ancho) {
         const qsizetype antes = blancosAntes(texto.size(), alineacion, ancho);
-        linea.append(antes, ' ');
+        anadeBlancos(linea, antes);
         printing::AnadeCp1252(linea, texto);
         if (linea.size() - inicio == antes + texto.size()) {
-            linea.append(ancho - texto.size() - antes + 1, ' ');
+            anadeBlancos(linea, ancho - texto.size() - antes + 1);
             return;
         }
         linea.truncate(inicio);
@@ -250,7 +283,7 @@ void ListadoTexto::anadeCampo(QByteArray &linea, QStringView valor, char alineac
     } else {
         const qsizetype antes = blancosAntes(n, alineacion, ancho);
         linea.insert(inicio, antes, ' ');
-        linea.append(ancho - n - antes, ' ');
+        anadeBlancos(linea, ancho - n - antes);
     }
     linea += ' ';
 }
@@ -263,9 +296,69 @@ void ListadoTexto::anadeImporte(
     ancho = std::max(ancho, 0);
     const qsizetype n = std::min<qsizetype>(texto.size(), ancho);
     const qsizetype antes = blancosAntes(n, alineacion, ancho);
-    linea.append(antes, ' ');
-    linea.append(texto.data(), n);
-    linea.append(ancho - n - antes + 1, ' ');
+    // The field and its blank at once: `ancho` + 1 bytes, the digits among the blanks.
+    const qsizetype inicio = linea.size();
+    anadeBlancos(linea, ancho + 1);
+    std::memcpy(linea.data() + inicio + antes, texto.data(), size_t(n));
+}
+
+namespace {
+
+// The digits of `valor`, grouped by points every three when `miles`, "-" before a negative one,
+// written at the end of `buf`.
+QStringView cifras(qint64 valor, bool miles, std::array<char16_t, 32> &buf)
+{
+    quint64 resto = valor < 0 ? 0 - quint64(valor) : quint64(valor);
+    qsizetype pos = qsizetype(buf.size());
+    int digitos = 0;
+    do {
+        if (miles && digitos > 0 && digitos % 3 == 0)
+            buf[size_t(--pos)] = u'.';
+        buf[size_t(--pos)] = char16_t(u'0' + resto % 10);
+        resto /= 10;
+        ++digitos;
+    } while (resto > 0);
+    if (valor < 0)
+        buf[size_t(--pos)] = u'-';
+    return QStringView(buf.data() + pos, qsizetype(buf.size()) - pos);
+}
+
+// "dd/mm/yyyy" of a date of four-digit year in `t`; false for any other date.
+bool fechaCorta(const QDate &fecha, char16_t (&t)[10])
+{
+    // The three parts at once: each of year(), month() and day() works them all out.
+    int y = 0, m = 0, d = 0;
+    fecha.getDate(&y, &m, &d);
+    if (!fecha.isValid() || y < 1000 || y > 9999)
+        return false;
+    const char16_t c[10] = { char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/',
+        char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/', char16_t(u'0' + y / 1000),
+        char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10) };
+    std::copy(std::begin(c), std::end(c), std::begin(t));
+    return true;
+}
+
+} // namespace
+
+void ListadoTexto::anadeEntero(QByteArray &linea, qint64 valor, char alineacion, int ancho)
+{
+    std::array<char16_t, 32> buf;
+    anadeCampo(linea, cifras(valor, false, buf), alineacion, ancho);
+}
+
+void ListadoTexto::anadeCuenta(QByteArray &linea, qint64 valor, char alineacion, int ancho)
+{
+    std::array<char16_t, 32> buf;
+    anadeCampo(linea, cifras(valor, true, buf), alineacion, ancho);
+}
+
+void ListadoTexto::anadeFecha(QByteArray &linea, const QDate &fecha, char alineacion, int ancho)
+{
+    char16_t t[10];
+    if (fechaCorta(fecha, t))
+        anadeCampo(linea, QStringView(t, 10), alineacion, ancho);
+    else
+        anadeCampo(linea, ListadoTexto::fecha(fecha), alineacion, ancho);
 }
 
 QString ListadoTexto::importe(platform::Importe valor)
@@ -282,23 +375,17 @@ QString ListadoTexto::cuenta(qint64 valor)
 {
     // A whole number needs no rounding: its digits, grouped by points (long listings call this
     // per line).
-    QString t = QString::number(valor < 0 ? 0 - quint64(valor) : quint64(valor));
-    for (qsizetype i = t.size() - 3; i > 0; i -= 3)
-        t.insert(i, u'.');
-    return valor < 0 ? QLatin1Char('-') + t : t;
+    std::array<char16_t, 32> buf;
+    return cifras(valor, true, buf).toString();
 }
 
 QString ListadoTexto::fecha(const QDate &fecha)
 {
     // Written by hand: the format string is parsed again on every call otherwise, and long
     // listings call this per line.
-    const int y = fecha.year();
-    if (!fecha.isValid() || y < 1000 || y > 9999)
+    char16_t t[10];
+    if (!fechaCorta(fecha, t))
         return fecha.toString(QStringLiteral("dd/MM/yyyy"));
-    const int d = fecha.day(), m = fecha.month();
-    const char16_t t[10] = { char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/',
-        char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/', char16_t(u'0' + y / 1000),
-        char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10) };
     return QString(reinterpret_cast<const QChar *>(t), 10);
 }
 

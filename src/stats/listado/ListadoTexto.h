@@ -94,6 +94,11 @@ public:
     // The same of an amount in `importe`'s form, its digits laid straight into the line.
     static void anadeImporte(
         QByteArray &linea, platform::Importe valor, char alineacion, int ancho);
+    // The same of a whole number as QString::number writes it, of a count in `cuenta`'s form
+    // and of a date in `fecha`'s, laid into the line without a text of their own.
+    static void anadeEntero(QByteArray &linea, qint64 valor, char alineacion, int ancho);
+    static void anadeCuenta(QByteArray &linea, qint64 valor, char alineacion, int ancho);
+    static void anadeFecha(QByteArray &linea, const QDate &fecha, char alineacion, int ancho);
     static QString importe(platform::Importe valor); // "0.00" form: "1234,50", "-0,05"
     static QString importe(double valor); // the same of a computed figure
     static QString cuenta(qint64 valor); // "#,0": "1.234"

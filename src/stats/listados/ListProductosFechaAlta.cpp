@@ -52,18 +52,10 @@ struct FilaAlta
     int producto = 0;
     QString descripcion;
     std::optional<Importe> precios[kPrecios]; // nothing: a Null
-    QVariant tipo;
-    QString fechaAlta;
-    QDate diaAlta; // the date behind it, for the workbook's date cell; invalid when none
+    std::optional<qint64> tipo; // nothing: a Null
+    QDate diaAlta; // the date added; invalid when none
+    QString fechaAlta; // its stored text when it is no date
 };
-
-QString textoFecha(const QVariant &v)
-{
-    if (v.isNull())
-        return QString();
-    const QDate d = platform::Db::toDate(v);
-    return d.isValid() ? ListadoTexto::fecha(d) : v.toString();
-}
 
 platform::Result<std::vector<FilaAlta>> lee(platform::Db &db, const SeleccionEstadistica &sel)
 {
@@ -74,20 +66,24 @@ platform::Result<std::vector<FilaAlta>> lee(platform::Db &db, const SeleccionEst
         { sel.fechaIni.value_or(kFechaCero), sel.fechaFin.value_or(kFechaCero) },
         [&](const platform::RowView &r) {
             FilaAlta f;
-            // Each value read once: its Null is the value's own.
-            f.familia = r.value(0).toInt();
-            if (const QVariant v = r.value(1); !v.isNull())
-                f.descFamilia = v.toString();
-            f.producto = r.value(2).toInt();
-            if (const QVariant v = r.value(3); !v.isNull())
-                f.descripcion = v.toString();
+            // Each column read once, in place: its Null is the column's own.
+            f.familia = r.toInt(0);
+            if (!r.isNull(1))
+                f.descFamilia = r.toString(1);
+            f.producto = r.toInt(2);
+            if (!r.isNull(3))
+                f.descripcion = r.toString(3);
             for (int i = 0; i < kPrecios; ++i)
-                if (const QVariant v = r.value(4 + i); !v.isNull())
-                    f.precios[i] = ImporteLeido(v, fallo);
-            f.tipo = r.value(14);
-            f.fechaAlta = textoFecha(r.value(15));
-            if (!r.value(15).isNull())
-                f.diaAlta = platform::Db::toDate(r.value(15));
+                if (!r.isNull(4 + i))
+                    f.precios[i] = ImporteLeido(r, 4 + i, fallo);
+            if (!r.isNull(14))
+                f.tipo = r.toLongLong(14);
+            if (!r.isNull(15)) {
+                const QVariant alta = r.value(15);
+                f.diaAlta = platform::Db::toDate(alta);
+                if (!f.diaAlta.isValid())
+                    f.fechaAlta = alta.toString();
+            }
             filas.push_back(std::move(f));
             return fallo.ok();
         });
@@ -98,9 +94,9 @@ platform::Result<std::vector<FilaAlta>> lee(platform::Db &db, const SeleccionEst
     return filas;
 }
 
-QString cuenta(const QVariant &v)
+QString cuenta(const std::optional<qint64> &tipo)
 {
-    return v.isNull() ? QString() : ListadoTexto::cuenta(v.toLongLong());
+    return tipo ? ListadoTexto::cuenta(*tipo) : QString();
 }
 
 // A block where the family's description changes; a family without description never
@@ -133,21 +129,26 @@ QByteArray encabezados()
     return L::fila(3, campos);
 }
 
-QByteArray lineaProducto(const FilaAlta &f)
+// The line of a product in `l`, emptied first: one buffer serves every line.
+void lineaProducto(QByteArray &l, const FilaAlta &f)
 {
     // Fields appended in place: the listing writes one line per product.
-    QByteArray l;
-    l.reserve(140);
-    ListadoTexto::anadeCampo(l, QString::number(f.producto), 'D', 6);
+    l.truncate(0);
+    ListadoTexto::anadeEntero(l, f.producto, 'D', 6);
     ListadoTexto::anadeCampo(l, AyudasCatalogo::descripcionNumero(f.descripcion), 'D', 20);
     for (const auto &p : f.precios)
         if (p)
             ListadoTexto::anadeImporte(l, *p, 'D', 8);
         else
             ListadoTexto::anadeCampo(l, QStringView(), 'D', 8);
-    ListadoTexto::anadeCampo(l, cuenta(f.tipo), 'D', 8);
-    ListadoTexto::anadeCampo(l, f.fechaAlta, 'D', 10);
-    return l;
+    if (f.tipo)
+        ListadoTexto::anadeCuenta(l, *f.tipo, 'D', 8);
+    else
+        ListadoTexto::anadeCampo(l, QStringView(), 'D', 8);
+    if (f.diaAlta.isValid())
+        ListadoTexto::anadeFecha(l, f.diaAlta, 'D', 10);
+    else
+        ListadoTexto::anadeCampo(l, f.fechaAlta, 'D', 10);
 }
 
 Status texto(ContextoListado &contexto, const std::vector<FilaAlta> &filas)
@@ -158,6 +159,8 @@ Status texto(ContextoListado &contexto, const std::vector<FilaAlta> &filas)
     if (!t)
         return {};
     Familias familias;
+    QByteArray linea;
+    linea.reserve(160);
     for (int i = 0; i < total; ++i) {
         const FilaAlta &f = filas[size_t(i)];
         t->bloque(L::kLimiteDetalle);
@@ -166,7 +169,8 @@ Status texto(ContextoListado &contexto, const std::vector<FilaAlta> &filas)
                 L::texto(
                     QStringLiteral("Código: ") + QString::number(f.familia) + QStringLiteral(" - "))
                     + L::fit(*f.descFamilia, QStringLiteral("I"), 24));
-        t->linea(lineaProducto(f));
+        lineaProducto(linea, f);
+        t->linea(linea);
         contexto.progreso(total, i + 1);
     }
     return t->entrega();

@@ -169,4 +169,24 @@ TEST(DbTimeReading, ADateTimeMarkedUtcKeepsItsFields)
     EXPECT_FALSE(Db::toDateTime(QStringLiteral("29/02/2024")).isValid());
 }
 
+// A date read from its stored text is the date Qt's ISO reading of its first ten characters
+// gives, whatever the text holds (the stored form is read by hand).
+TEST(DbTimeReading, ADateFromTextIsWhatTheIsoReadingOfItsTenFirstCharactersGives)
+{
+    const QString textos[] = { QStringLiteral("2026-02-10"), QStringLiteral("2026-02-10 23:59:59"),
+        QStringLiteral("2024-02-29T08:00:00.000"), QStringLiteral("0001-01-01"),
+        QStringLiteral("9999-12-31"), QStringLiteral("0000-01-01"), QStringLiteral("2026-13-01"),
+        QStringLiteral("2026-02-30"), QStringLiteral("2026-00-10"), QStringLiteral("2026/02/10"),
+        QStringLiteral("2026.02.10"), QStringLiteral("2026-2-10"), QStringLiteral("20260210"),
+        QStringLiteral("2026-02-1x"), QStringLiteral(" 2026-02-10"), QStringLiteral("+026-02-10"),
+        QStringLiteral("2026-02-100"), QStringLiteral("2026-02"), QString(),
+        QStringLiteral("abcd-ef-gh"), QStringLiteral("\u0662\u0660\u0662\u0666-02-10"),
+        QStringLiteral("2026\u201002-10") };
+    for (const QString &t : textos) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_EQ(Db::toDate(t), QDate::fromString(QStringView(t).left(10), Qt::ISODate));
+    }
+    EXPECT_EQ(Db::toDate(QStringLiteral("2026-02-10 12:00:00")), QDate(2026, 2, 10));
+}
+
 } // namespace

@@ -77,6 +77,27 @@ TEST(EscPos, TheScreenReadsTheTextWithoutTheCommands)
     }
 }
 
+// The printable ASCII at the head of a job's bytes ends at the first byte of any other kind,
+// wherever it stands among the eight read at a time.
+TEST(EscPos, AnAsciiRunEndsAtTheFirstByteOfAnotherKind)
+{
+    for (int largo = 0; largo <= 20; ++largo)
+        EXPECT_EQ(asciiRun(QByteArray(largo, 'a').constData(), largo), largo) << largo;
+    QByteArray extremos;
+    for (int c = 0x20; c < 0x7F; ++c)
+        extremos += char(c);
+    EXPECT_EQ(asciiRun(extremos.constData(), extremos.size()), extremos.size());
+    for (int otro : { 0x00, 0x09, 0x0A, 0x0D, 0x1B, 0x1F, 0x7F, 0x80, 0xA0, 0xC4, 0xFF }) {
+        for (int en = 0; en < 20; ++en) {
+            QByteArray bytes(20, '~');
+            bytes[en] = char(otro);
+            EXPECT_EQ(asciiRun(bytes.constData(), bytes.size()), en) << otro << " at " << en;
+            // Only the bytes given are read.
+            EXPECT_EQ(asciiRun(bytes.constData(), en), en) << otro << " at " << en;
+        }
+    }
+}
+
 // A job for a CP858 printer says so at its start and after each initialise (which puts the
 // printer back on its own table); other pages go as they are.
 TEST(EscPos, ThePageWithTheEuroIsChosenForItsPrinter)

@@ -1,3 +1,4 @@
+#include "platform/core/Codepage.h"
 #include "platform/printing/RawPrinter.h"
 #include "support/CupsPrivado.h"
 #include "support/TestEnvironment.h"
@@ -272,6 +273,34 @@ TEST(RawPrinterSpool, RendersControlCodesAsMarks)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.bytes.toHex(' ').toStdString());
         EXPECT_EQ(renderEscPos(c.bytes, QString::fromLatin1(c.codepage)), c.texto);
+    }
+}
+
+// The readable copy of a job is the UTF-8 of its text: each byte above ASCII as its page
+// decodes it ("?" where it decodes to no one character), among runs of ASCII of every length,
+// the line ends as line ends.
+TEST(RawPrinterSpool, TheReadableCopyIsEachBytesCharacterInUtf8)
+{
+    for (const char *pagina : { "CP850", "CP437", "CP858", "CP1252" }) {
+        SCOPED_TRACE(pagina);
+        QByteArray job;
+        QString esperado;
+        for (int b = 0x80; b < 0x100; ++b) {
+            const int ascii = b % 19;
+            for (int k = 0; k < ascii; ++k) {
+                job += char('A' + k);
+                esperado += QChar(u'A' + k);
+            }
+            job += char(b);
+            const QString c = Codepage::decode(QByteArray(1, char(b)), pagina);
+            esperado += c.size() == 1 ? c : QStringLiteral("?");
+            if (b % 7 == 0) {
+                job += "\t\r\n";
+                esperado += QStringLiteral("\t\n");
+            }
+        }
+        EXPECT_EQ(renderEscPosUtf8(job, QString::fromLatin1(pagina)), esperado.toUtf8());
+        EXPECT_EQ(renderEscPos(job, QString::fromLatin1(pagina)), esperado);
     }
 }
 
