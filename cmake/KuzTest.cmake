@@ -12,8 +12,6 @@ function(kuz_add_test_area area dir)
   set(target test_${area})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE kuztestmain kuztestsupport kuztestpch)
-  # No test declares a Q_OBJECT class: no moc pass, and no empty moc file compiled per target.
-  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
   target_precompile_headers(${target} REUSE_FROM kuztestpch)
   # The test files are compiled in batches: each batch parses the shared headers once. A batch
   # names its files by absolute path; the prefix map keeps __FILE__ (gtest's file names) the
