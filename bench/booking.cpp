@@ -85,7 +85,7 @@ bool llena(Db &db)
             db, kDepartamentos, kDepartamentoMedido, kMesas, kMesaLarga, kHoy);
     ok = ok && t.commit().ok();
     if (ok && db.engine() == Engine::PostgreSQL)
-        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+        ok = test::analizaEsquema(db).ok();
     return ok;
 }
 

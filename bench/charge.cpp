@@ -233,7 +233,7 @@ bool llena(Db &db)
         if (!test::insertaDiaCerrado(db, d, 100, kHoy, kPrimeroComida, QStringLiteral("L")))
             return false;
     if (db.engine() == Engine::PostgreSQL)
-        return db.exec(QStringLiteral("ANALYZE")).ok();
+        return test::analizaEsquema(db).ok();
     return true;
 }
 

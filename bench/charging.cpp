@@ -61,7 +61,7 @@ bool llena(Db &db)
     ok = ok && tira.vacia();
     ok = ok && t.commit().ok();
     if (ok && db.engine() == Engine::PostgreSQL)
-        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+        ok = test::analizaEsquema(db).ok();
     return ok;
 }
 

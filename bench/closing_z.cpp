@@ -209,7 +209,7 @@ bool llena(Db &db)
     }
     ok = ok && bar.vacia() && t.commit().ok();
     if (ok && db.engine() == Engine::PostgreSQL)
-        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+        ok = test::analizaEsquema(db).ok();
     return ok;
 }
 
@@ -875,7 +875,7 @@ bool llenaTodos(Db &db)
         && db.exec(QStringLiteral("CREATE TABLE TiraTodos AS SELECT * FROM Tira")).ok()
         && t.commit().ok();
     if (ok && db.engine() == Engine::PostgreSQL)
-        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+        ok = test::analizaEsquema(db).ok();
     return ok;
 }
 

@@ -94,7 +94,7 @@ bool llena(Db &db)
                     0.0, Importe().toVariant(), 2 });
         }
     ok = ok && tira.vacia() && t.commit().ok();
-    return ok && db.exec(QStringLiteral("ANALYZE")).ok();
+    return ok && test::analizaEsquema(db).ok();
 }
 
 void carga(benchmark::State &state, Engine engine)

@@ -107,7 +107,7 @@ bool llena(Db &db)
                 QStringLiteral("A"), m });
     ok = ok && tira.vacia() && t.commit().ok();
     if (ok && db.engine() == Engine::PostgreSQL)
-        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+        ok = test::analizaEsquema(db).ok();
     return ok;
 }
 

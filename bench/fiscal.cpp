@@ -84,7 +84,7 @@ bool llenaSitio(platform::Db &db)
     if (!test::insertaDiaCerrado(db, 7, 400, QDate::currentDate()))
         return false;
     if (db.engine() == Engine::PostgreSQL)
-        return db.exec(QStringLiteral("ANALYZE")).ok();
+        return test::analizaEsquema(db).ok();
     return true;
 }
 

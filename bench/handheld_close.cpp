@@ -61,7 +61,7 @@ bool llena(Db &db)
     if (!test::llenaSitioCobroHandheld(db, { kHandheld, kPar }, kMesas, 400, kHoy))
         return false;
     if (db.engine() == Engine::PostgreSQL)
-        return db.exec(QStringLiteral("ANALYZE")).ok();
+        return test::analizaEsquema(db).ok();
     return true;
 }
 

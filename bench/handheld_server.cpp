@@ -102,7 +102,7 @@ bool llena(Db &db)
     if (!db.exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1")).ok())
         return false;
     if (db.engine() == Engine::PostgreSQL)
-        return db.exec(QStringLiteral("ANALYZE")).ok();
+        return test::analizaEsquema(db).ok();
     return true;
 }
 

@@ -128,7 +128,7 @@ bool llena(Db &db)
             QStringLiteral("Abierta"), QStringLiteral("1"), QStringLiteral("EUR"), 0 });
     ok = ok && tira.vacia() && t.commit().ok();
     if (ok && db.engine() == Engine::PostgreSQL)
-        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+        ok = test::analizaEsquema(db).ok();
     return ok;
 }
 

@@ -57,7 +57,7 @@ bool llena(Db &db)
     ok = ok && cerradas.vacia();
     ok = ok && t.commit().ok();
     if (ok && db.engine() == Engine::PostgreSQL)
-        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+        ok = test::analizaEsquema(db).ok();
     return ok;
 }
 

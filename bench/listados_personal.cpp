@@ -79,7 +79,7 @@ bool llena(Db &db)
         ejecuta(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (?, ?)"),
             { c, QStringLiteral("Camarero %1").arg(c) });
     if (st.ok() && db.engine() == Engine::PostgreSQL)
-        ejecuta(QStringLiteral("ANALYZE"), {});
+        st = test::analizaEsquema(db);
     if (!st.ok())
         std::fprintf(stderr, "%s\n", qPrintable(st.error()));
     return st.ok();

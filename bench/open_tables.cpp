@@ -64,7 +64,7 @@ bool llena(Db &db)
     ok = ok && t.commit().ok();
     // The server's autovacuum has analysed tables this size long before a site reads them.
     if (ok && db.engine() == Engine::PostgreSQL)
-        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+        ok = test::analizaEsquema(db).ok();
     return ok;
 }
 

@@ -152,7 +152,7 @@ bool llena(Db &db)
         ok = ticket(tira, n);
     ok = ok && tira.vacia() && t.commit().ok();
     if (ok && db.engine() == Engine::PostgreSQL)
-        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+        ok = test::analizaEsquema(db).ok();
     return ok;
 }
 

@@ -59,7 +59,7 @@ bool llena(Db &db)
                 2.5 });
     ok = ok && productos.vacia() && t.commit().ok();
     if (ok && db.engine() == Engine::PostgreSQL)
-        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+        ok = test::analizaEsquema(db).ok();
     return ok;
 }
 

@@ -281,7 +281,7 @@ bool llenaMenus(Db &db)
         ok = ok && tira.vacia() && t.commit().ok();
     }
     if (ok && db.engine() == Engine::PostgreSQL)
-        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+        ok = test::analizaEsquema(db).ok();
     return ok;
 }
 

@@ -1,5 +1,7 @@
 #include "support/AnoVentas.h"
 
+#include "support/BenchDatabase.h"
+
 #include <QScopeGuard>
 #include <QSqlRecord>
 #include <QStringList>
@@ -298,7 +300,7 @@ Status AnoVentas::llena(Db &db) const
         if (!st.ok())
             return st;
     }
-    return db.engine() == platform::Engine::PostgreSQL ? ejecuta(db, QStringLiteral("ANALYZE"))
+    return db.engine() == platform::Engine::PostgreSQL ? analizaEsquema(db)
                                                        : Status();
 }
 

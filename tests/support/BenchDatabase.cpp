@@ -3,6 +3,8 @@
 #include "support/DbFixture.h"
 
 #include <QCoreApplication>
+#include <QSqlRecord>
+#include <QStringList>
 
 namespace kuz::test {
 
@@ -64,6 +66,25 @@ void BenchDatabase::admin(const QString &statement)
     }
     if (!st.ok() && m_problem.isEmpty())
         m_problem = st.error();
+}
+
+Status analizaEsquema(Db &db)
+{
+    QString sql = QStringLiteral("ANALYZE");
+    if (db.engine() == Engine::PostgreSQL) {
+        auto tablas = db.query(QStringLiteral("SELECT quote_ident(tablename) FROM pg_tables "
+                                              "WHERE schemaname = current_schema() ORDER BY 1"));
+        if (!tablas.ok())
+            return Status::failure(tablas.error());
+        QStringList nombres;
+        for (const QSqlRecord &fila : *tablas)
+            nombres << fila.value(0).toString();
+        if (nombres.isEmpty())
+            return {};
+        sql += u' ' + nombres.join(QStringLiteral(", "));
+    }
+    auto r = db.exec(sql);
+    return r.ok() ? Status() : Status::failure(r.error());
 }
 
 } // namespace kuz::test

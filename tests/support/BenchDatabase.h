@@ -37,4 +37,9 @@ private:
     QString m_problem;
 };
 
+// ANALYZE of the tables of `db`'s own schema (on SQLite, of its file). A database-wide ANALYZE on
+// the shared server waits on the tables other programs lock in their schemas, up to the lock
+// time-out, when benchmarks run side by side.
+platform::Status analizaEsquema(platform::Db &db);
+
 } // namespace kuz::test

@@ -79,6 +79,7 @@ struct SitioBench
 {
     std::unique_ptr<BenchDatabase> base;
     bool lleno = false;
+    QString fallo; // the last database error of a filling that failed
     platform::ConnectionSettings fichero; // the kept SQLite file of KUZ_BENCH_DB, when used
 };
 inline std::map<std::pair<platform::Engine, QString>, SitioBench> &sitiosBench()
@@ -124,6 +125,8 @@ inline bool abreSitio(benchmark::State &state, platform::Engine engine, const QS
         if (s.base->ok()) {
             platform::Db db;
             s.lleno = s.base->open(db).ok() && llena(db);
+            if (!s.lleno)
+                s.fallo = db.lastError().describe();
         }
     }
     if (!s.base->ok()) {
@@ -131,7 +134,8 @@ inline bool abreSitio(benchmark::State &state, platform::Engine engine, const QS
         return false;
     }
     if (!s.lleno || !s.base->open(terminal::ConexionBD()).ok()) {
-        state.SkipWithError("the benchmark database could not be prepared");
+        state.SkipWithError(qPrintable(
+            QStringLiteral("the benchmark database could not be prepared: ") + s.fallo));
         return false;
     }
     return true;
