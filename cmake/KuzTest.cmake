@@ -2,6 +2,33 @@
 # time at three jobs and in compiler time; smaller and larger batches cost more.
 set(KUZ_TEST_UNITY_BATCH 8 CACHE STRING "Test files per unity batch")
 
+# One ctest test per test suite, or per database suite and engine, not per case: a test process
+# costs about a tenth of a second of loading and setting up before its first case, more than most
+# cases take, and the cases of one suite set up their own state. The executable is listed when
+# ctest starts and it is newer than its list, as gtest_discover_tests' PRE_TEST mode does. One
+# case alone: build/test_x --gtest_filter='Suite.Case'.
+set(KUZ_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KuzTestGroups.cmake)
+function(kuz_add_test_groups target)
+  set(exe "$<TARGET_FILE:${target}>")
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}")
+  set(ctest_file "${dir}/${target}_groups.cmake")
+  set(include_file "${dir}/${target}_groups_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"if(EXISTS [==[${exe}]==])
+  if(NOT EXISTS [==[${ctest_file}]==] OR
+     NOT [==[${ctest_file}]==] IS_NEWER_THAN [==[${exe}]==] OR
+     NOT [==[${ctest_file}]==] IS_NEWER_THAN [==[${KUZ_TEST_GROUPS_SCRIPT}]==])
+    include([==[${KUZ_TEST_GROUPS_SCRIPT}]==])
+    kuz_test_groups_impl([==[${exe}]==] [==[${dir}]==] [==[${ctest_file}]==] 120 1800)
+  endif()
+  include([==[${ctest_file}]==])
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
 # Builds one GoogleTest executable for a test area (tests/<area>/**.cpp) the same way for every area.
 # Every discovered test requires the database templates of the run (kuz_add_db_templates).
 function(kuz_add_test_area area dir)
@@ -19,11 +46,7 @@ function(kuz_add_test_area area dir)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                         UNITY_BUILD_BATCH_SIZE ${KUZ_TEST_UNITY_BATCH})
   target_compile_options(${target} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               FIXTURES_REQUIRED kuz_db_templates)
+  kuz_add_test_groups(${target})
   set_property(GLOBAL APPEND PROPERTY KUZ_TEST_TARGETS ${target})
 endfunction()
 

@@ -15,6 +15,8 @@ namespace {
 // Enough for every terminal of a site writing the same number many times over; past it the
 // folder is taken to be wrong, not full.
 constexpr int kIntentos = 1000;
+// Looks again at a name whose reservation went while it was being taken.
+constexpr int kReintentosLiberada = 3;
 
 FalloReservaPdf falloCarpeta(const QString &ruta)
 {
@@ -48,6 +50,7 @@ ReservaPdf ReservaNombrePdf(const QString &carpeta, int numero, int departamento
         base += u'/';
     if (!QDir().mkpath(base.isEmpty() ? QStringLiteral(".") : base))
         return { {}, falloCarpeta(base + NombrePdf(numero, departamento, 0)) };
+    int liberada = 0;
     for (int intento = 0; intento < kIntentos; ++intento) {
         const QString ruta = base + NombrePdf(numero, departamento, intento);
         const QString reserva = ReservaPdfDe(ruta);
@@ -61,8 +64,16 @@ ReservaPdf ReservaNombrePdf(const QString &carpeta, int numero, int departamento
             QFile::remove(reserva);
             continue;
         }
-        if (!QFileInfo::exists(reserva) && !QFileInfo(reserva).isSymLink())
+        if (!QFileInfo::exists(reserva) && !QFileInfo(reserva).isSymLink()) {
+            // Renamed onto its document by the terminal that held it, between the two looks: the
+            // same name again. A folder that refuses the file refuses it every time.
+            if (++liberada <= kReintentosLiberada) {
+                --intento;
+                continue;
+            }
             return { {}, falloCarpeta(ruta) };
+        }
+        liberada = 0;
     }
     return { {},
         { false,
