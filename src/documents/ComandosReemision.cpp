@@ -6,6 +6,7 @@
 #include "documents/ComandosAnalisis.h"
 #include "documents/FrmAnalisis.h"
 #include "printing/page/PdfPagina.h"
+#include "printing/page/PdfReservado.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -132,6 +133,8 @@ CambiosAnalisis ImprimeTicketsPDF(QWidget *ventana, const SeleccionAnalisis &sel
     std::optional<printing::LotePdf> lote;
     if (terminal::Param.lTest != QLatin1String("1"))
         lote.emplace();
+    ajustes.precargaProductosHistorico(sel.cFecha, sel.cFechaFin);
+    const QString carpeta = printing::CarpetaTicketsPDF();
     SeleccionAnalisis actual = sel;
     CambiosAnalisis cambios;
     int fallidos = 0;
@@ -152,6 +155,7 @@ CambiosAnalisis ImprimeTicketsPDF(QWidget *ventana, const SeleccionAnalisis &sel
         anota(actual, cambios, fila);
         p.tiquet = tiquet;
         p.seleccion = actual;
+        p.carpetaPdf = carpeta;
         const ResultadoReemision hecho = llamaRutinaReemision(kReemiteTiquetPDF, ventana, p);
         anota(actual, cambios, hecho.cambios);
         // A folder that cannot be written fails every document alike: told once, and no more.

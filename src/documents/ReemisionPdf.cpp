@@ -144,7 +144,8 @@ void registraReemisionPdf()
 {
     registraRutinaReemision(kReemiteTiquetPDF, [](QWidget *, const PeticionReemision &p) {
         const CopiaPdf copia = ReemiteTiquetPDF(terminal::ConexionBD(), p.tiquet, p.albaran,
-            p.departamento, p.seleccion, printing::CarpetaTicketsPDF(), p.fechaHotel);
+            p.departamento, p.seleccion,
+            p.carpetaPdf.isEmpty() ? printing::CarpetaTicketsPDF() : p.carpetaPdf, p.fechaHotel);
         ResultadoReemision r;
         r.cambios = copia.cambios;
         r.albaran = p.albaran;

@@ -36,6 +36,8 @@ struct PeticionReemision
     // The document's business date when the caller read it with the document (the PDF batch's
     // rows): a number used again on another date is then never taken for this one.
     QDate fechaHotel;
+    // The PDF batch's tickets folder, read once for the run; empty: the routine reads it.
+    QString carpetaPdf;
 };
 
 // What a routine hands back: the controls it changed (a department written into cCodDpto) and

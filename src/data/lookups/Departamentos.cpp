@@ -369,12 +369,11 @@ Result<int> CompruebaCopiasPreticket(const QString &mesa, int idDepartamento)
 
 Result<QString> MonedaDpto(int idDepartamento)
 {
-    auto v = terminal::ConexionBD().scalar(
-        QStringLiteral("SELECT Moneda FROM Departamentos WHERE IdDepartamento = ?"),
-        { idDepartamento });
-    if (!v.ok())
-        return Result<QString>::failureOf(v);
-    return monedaODefecto(v->toString().trimmed());
+    // Read as the other columns are, so that a batch's repeated readings answer it.
+    auto c = columna(idDepartamento, "Moneda");
+    if (!c.ok())
+        return fallo<QString>(c.error());
+    return monedaODefecto(c->has_value() ? (*c)->toString().trimmed() : QString());
 }
 
 } // namespace kuz::data

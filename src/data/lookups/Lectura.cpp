@@ -126,11 +126,30 @@ void LecturasRepetidas::precargaProductosMesa(int idDepartamento, const QString 
             g_lecturas->precargaProductosMesa(idDepartamento, mesa);
         return;
     }
-    auto filas = terminal::ConexionBD().query(
+    guardaProductos(
         QStringLiteral("SELECT p.* FROM Productos p WHERE EXISTS (SELECT 1 FROM TiraAbierta t "
                        "WHERE t.Departamento = ? AND t.Mesa = ? AND t.Categoria = p.IdCategoria "
                        "AND t.Codigo = p.IdProducto)"),
         { idDepartamento, mesa });
+}
+
+void LecturasRepetidas::precargaProductosHistorico(const QDate &desde, const QDate &hasta)
+{
+    if (g_lecturas != this) {
+        if (g_lecturas)
+            g_lecturas->precargaProductosHistorico(desde, hasta);
+        return;
+    }
+    guardaProductos(
+        QStringLiteral("SELECT p.* FROM Productos p WHERE EXISTS (SELECT 1 FROM TiraZ t "
+                       "WHERE t.FechaHotel >= ? AND t.FechaHotel <= ? "
+                       "AND t.Categoria = p.IdCategoria AND t.Codigo = p.IdProducto)"),
+        { desde, hasta });
+}
+
+void LecturasRepetidas::guardaProductos(const QString &sql, const QVariantList &valores)
+{
+    auto filas = terminal::ConexionBD().query(sql, valores);
     if (!filas.ok())
         return;
     for (const QSqlRecord &f : *filas) {

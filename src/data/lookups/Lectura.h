@@ -4,6 +4,7 @@
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSqlRecord>
 #include <QString>
@@ -51,11 +52,15 @@ public:
     // columns by family and code are answered from them. A product that is not on the table is
     // read on its own; a failed reading leaves the readers to their own queries.
     void precargaProductosMesa(int idDepartamento, const QString &mesa);
+    // The same for the products of the closed documents of those hotel dates (a batch of
+    // copies of them).
+    void precargaProductosHistorico(const QDate &desde, const QDate &hasta);
     LecturasRepetidas(const LecturasRepetidas &) = delete;
     LecturasRepetidas &operator=(const LecturasRepetidas &) = delete;
 
 private:
     friend Result<std::optional<QSqlRecord>> fila(const QString &, const QVariantList &);
+    void guardaProductos(const QString &sql, const QVariantList &valores);
     // What is known of one query text: whether it reads one of the tables, the columns it asks
     // of a row read whole (worked out once), and its answers by the values bound.
     struct Consulta

@@ -219,6 +219,30 @@ TEST_P(ProductosLectura, TheTablesProductsReadOnceAnswerTheirReaders)
     EXPECT_EQ(FraccionComida(5, 7).value(), 1);
 }
 
+// A batch of copies reads the products of the closed documents of its hotel dates once, both
+// ends of the period included; a product booked on another date is read on its own.
+TEST_P(ProductosLectura, TheProductsOfAPeriodsDocumentsReadOnceAnswerTheirReaders)
+{
+    fija(QStringLiteral("NoImprimir = 1"));
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, NoImprimir) "
+                       "VALUES (5, 8, 'Pan', 1), (5, 9, 'Agua', 1), (5, 10, 'Vino', 1);\n"
+                       "INSERT INTO TiraZ (Departamento, Mesa, Secuencia, Categoria, Codigo, "
+                       "FechaHotel) VALUES (1, '1', 1, 5, 7, '2028-02-29'), "
+                       "(2, '1', 1, 5, 8, '2028-03-31'), (1, '2', 1, 5, 9, '2028-02-28'), "
+                       "(1, '3', 1, 5, 10, '2028-04-01');"));
+    platform::Db &d = ConexionBD();
+    lectura::LecturasRepetidas lecturas(lectura::kTablasAjustesImpresion);
+    lecturas.precargaProductosHistorico(QDate(2028, 2, 29), QDate(2028, 3, 31));
+    sql(QStringLiteral("UPDATE Productos SET NoImprimir = 0"));
+    const qint64 antes = d.roundTrips();
+    EXPECT_TRUE(ProductoNoImprimir(5, 7).value());
+    EXPECT_TRUE(ProductoNoImprimir(5, 8).value());
+    EXPECT_EQ(d.roundTrips(), antes) << "a product of the period was read again";
+    EXPECT_FALSE(ProductoNoImprimir(5, 9).value());
+    EXPECT_FALSE(ProductoNoImprimir(5, 10).value());
+    EXPECT_GT(d.roundTrips(), antes);
+}
+
 TEST_P(ProductosLectura, ExistenceAndNextCode)
 {
     EXPECT_TRUE(ExisteProducto(5, 7).value());
