@@ -124,10 +124,11 @@ CambiosAnalisis ImprimeTicketsPDF(QWidget *ventana, const SeleccionAnalisis &sel
             documentos, "los documentos de la selección", QStringLiteral("Imprimir Tickets a PDF")))
         return {};
     terminal::Param.lLaser = QStringLiteral("1");
-    // Every document asks the same labels, department, payment methods and printer of the
-    // settings, which the batch never writes: read once for the run.
+    // Every document asks the same labels, department, payment methods, printer and customers,
+    // which the batch never writes: read once for the run.
     common::TraduccionesRepetidas traducciones;
-    data::lectura::LecturasRepetidas ajustes(data::lectura::kTablasAjustesImpresion);
+    data::lectura::LecturasRepetidas ajustes(
+        data::lectura::kTablasAjustesImpresion + QStringList { QStringLiteral("Clientes") });
     // The files are made on other threads while the next document is drawn; the test mode
     // shows each one's print file once it is written, so it makes them one by one.
     std::optional<printing::LotePdf> lote;

@@ -347,7 +347,8 @@ Result<bool> CargaDetalleCabecera(int idDepartamento)
 
 Result<std::optional<DatosCliente>> LeeClienteCabecera(int idCliente)
 {
-    auto fila = terminal::ConexionBD().first(
+    // Through the repeated readings: a batch of copies asks the same customers again.
+    auto fila = data::lectura::fila(
         QStringLiteral("SELECT Nombre, Direccion, CPostal, NIF, Poblacion, Pais FROM Clientes "
                        "WHERE Idcliente = ?"),
         { idCliente });

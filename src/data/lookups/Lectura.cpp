@@ -141,9 +141,10 @@ void LecturasRepetidas::precargaProductosHistorico(const QDate &desde, const QDa
         return;
     }
     guardaProductos(
-        QStringLiteral("SELECT p.* FROM Productos p WHERE EXISTS (SELECT 1 FROM TiraZ t "
-                       "WHERE t.FechaHotel >= ? AND t.FechaHotel <= ? "
-                       "AND t.Categoria = p.IdCategoria AND t.Codigo = p.IdProducto)"),
+        // The period's lines read once by their date, the products then by their key.
+        QStringLiteral("SELECT p.* FROM (SELECT DISTINCT Categoria, Codigo FROM TiraZ "
+                       "WHERE FechaHotel >= ? AND FechaHotel <= ?) t JOIN Productos p "
+                       "ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo"),
         { desde, hasta });
 }
 
