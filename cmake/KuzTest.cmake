@@ -17,9 +17,10 @@ function(kuz_add_test_groups target)
 "if(EXISTS [==[${exe}]==])
   if(NOT EXISTS [==[${ctest_file}]==] OR
      NOT [==[${ctest_file}]==] IS_NEWER_THAN [==[${exe}]==] OR
-     NOT [==[${ctest_file}]==] IS_NEWER_THAN [==[${KUZ_TEST_GROUPS_SCRIPT}]==])
+     NOT [==[${ctest_file}]==] IS_NEWER_THAN [==[${KUZ_TEST_GROUPS_SCRIPT}]==] OR
+     NOT [==[${ctest_file}]==] IS_NEWER_THAN \${CMAKE_CURRENT_LIST_FILE})
     include([==[${KUZ_TEST_GROUPS_SCRIPT}]==])
-    kuz_test_groups_impl([==[${exe}]==] [==[${dir}]==] [==[${ctest_file}]==] 120 1800)
+    kuz_test_groups_impl([==[${exe}]==] [==[${dir}]==] [==[${ctest_file}]==] 120 900)
   endif()
   include([==[${ctest_file}]==])
 else()
