@@ -53,6 +53,10 @@ ReservaPdf ReservaNombrePdf(const QString &carpeta, int numero, int departamento
     int liberada = 0;
     for (int intento = 0; intento < kIntentos; ++intento) {
         const QString ruta = base + NombrePdf(numero, departamento, intento);
+        // A name a document already holds is passed over without a reservation made and
+        // removed again: the same number in another department meets it in every batch.
+        if (const QFileInfo tomado(ruta); tomado.exists() || tomado.isSymLink())
+            continue;
         const QString reserva = ReservaPdfDe(ruta);
         QFile f(reserva);
         // NewOnly is O_EXCL: a name another terminal took a moment ago passes to the next.
