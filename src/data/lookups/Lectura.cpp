@@ -121,11 +121,6 @@ void LecturasRepetidas::precargaDepartamento(int idDepartamento)
 
 void LecturasRepetidas::precargaProductosMesa(int idDepartamento, const QString &mesa)
 {
-    if (g_lecturas != this) {
-        if (g_lecturas)
-            g_lecturas->precargaProductosMesa(idDepartamento, mesa);
-        return;
-    }
     guardaProductos(
         QStringLiteral("SELECT p.* FROM Productos p WHERE EXISTS (SELECT 1 FROM TiraAbierta t "
                        "WHERE t.Departamento = ? AND t.Mesa = ? AND t.Categoria = p.IdCategoria "
@@ -135,11 +130,6 @@ void LecturasRepetidas::precargaProductosMesa(int idDepartamento, const QString 
 
 void LecturasRepetidas::precargaProductosHistorico(const QDate &desde, const QDate &hasta)
 {
-    if (g_lecturas != this) {
-        if (g_lecturas)
-            g_lecturas->precargaProductosHistorico(desde, hasta);
-        return;
-    }
     guardaProductos(
         // The period's lines read once by their date, the products then by their key.
         QStringLiteral("SELECT p.* FROM (SELECT DISTINCT Categoria, Codigo FROM TiraZ "
@@ -150,6 +140,12 @@ void LecturasRepetidas::precargaProductosHistorico(const QDate &desde, const QDa
 
 void LecturasRepetidas::guardaProductos(const QString &sql, const QVariantList &valores)
 {
+    // A scope inside another keeps nothing: the outer one's readings serve it.
+    if (g_lecturas != this) {
+        if (g_lecturas)
+            g_lecturas->guardaProductos(sql, valores);
+        return;
+    }
     auto filas = terminal::ConexionBD().query(sql, valores);
     if (!filas.ok())
         return;
