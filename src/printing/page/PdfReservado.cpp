@@ -18,6 +18,13 @@ constexpr int kIntentos = 1000;
 // Looks again at a name whose reservation went while it was being taken.
 constexpr int kReintentosLiberada = 3;
 
+// Whether a file, or a link even to nothing, holds the name.
+bool ocupado(const QString &ruta)
+{
+    const QFileInfo f(ruta);
+    return f.exists() || f.isSymLink();
+}
+
 FalloReservaPdf falloCarpeta(const QString &ruta)
 {
     return { true, QStringLiteral("No se puede escribir el documento «%1»").arg(ruta) };
@@ -55,20 +62,20 @@ ReservaPdf ReservaNombrePdf(const QString &carpeta, int numero, int departamento
         const QString ruta = base + NombrePdf(numero, departamento, intento);
         // A name a document already holds is passed over without a reservation made and
         // removed again: the same number in another department meets it in every batch.
-        if (const QFileInfo tomado(ruta); tomado.exists() || tomado.isSymLink())
+        if (ocupado(ruta))
             continue;
         const QString reserva = ReservaPdfDe(ruta);
         QFile f(reserva);
         // NewOnly is O_EXCL: a name another terminal took a moment ago passes to the next.
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             f.close();
-            if (!QFileInfo::exists(ruta) && !QFileInfo(ruta).isSymLink())
+            if (!ocupado(ruta))
                 return { ruta, {} };
             // A file of an earlier run holds the name.
             QFile::remove(reserva);
             continue;
         }
-        if (!QFileInfo::exists(reserva) && !QFileInfo(reserva).isSymLink()) {
+        if (!ocupado(reserva)) {
             // Renamed onto its document by the terminal that held it, between the two looks: the
             // same name again. A folder that refuses the file refuses it every time.
             if (++liberada <= kReintentosLiberada) {
