@@ -39,10 +39,10 @@
 // rendered straight to UTF-8. Before -> after, back to back (two pairs each, medians of 3):
 // SQLite at load 7 to 13: 15.1-18.1 ms over 5.3-5.6 ms (2.7 x, 3.4 x) -> 10.2 ms over 5.9 ms
 // (1.72 x both); quieter, 9.1-9.2 ms over 2.8-5.2 ms at load 2 to 3 (1.8 x, 3.3 x) -> 4.8-8.8
-// ms over 2.9-5.5 ms at load 6 (1.67 x, 1.62 x). PostgreSQL at load 5 to 6: 22.6 ms over 10.7-11.1
-// ms (2.1 x)
-// -> 10.5-13.4 ms over 8.0-10.1 ms (1.31 x, 1.33 x); at load 9 to 20: 23.9-33.0 ms over
-// 10.9-13.7 ms (2.4 x, 2.2 x) -> 21.1-21.8 ms over 14.7-15.5 ms (1.41 x, 1.44 x).
+// ms over 2.9-5.5 ms at load 6 (1.67 x, 1.62 x). PostgreSQL at load 5 to 6: 22.6 ms over
+// 10.7-11.1 ms (2.1 x) -> 10.5-13.4 ms over 8.0-10.1 ms (1.31 x, 1.33 x); at load 9 to 20:
+// 23.9-33.0 ms over 10.9-13.7 ms (2.4 x, 2.2 x) -> 21.1-21.8 ms over 14.7-15.5 ms (1.41 x,
+// 1.44 x).
 //
 // Each family of cases registers in its own routine below.
 
