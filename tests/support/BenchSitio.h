@@ -181,9 +181,20 @@ private:
 };
 
 // The main() of a benchmark program: runs the benchmarks, then drops its sites. `ventanas`:
-// the benchmarks build windows (offscreen).
-inline int ejecutaBenchmarks(int argc, char **argv, bool ventanas = false)
+// the benchmarks build windows (offscreen). `intercaladas`: the repetitions of all the cases run
+// in a random order (an explicit --benchmark_enable_random_interleaving still decides), so that a
+// floor and its path meet the same shared machine rather than one the quiet minute and the other
+// the busy one.
+inline int ejecutaBenchmarks(
+    int argc, char **argv, bool ventanas = false, bool intercaladas = false)
 {
+    static char intercalar[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char *> argumentos(argv, argv + argc);
+    if (intercaladas && argc > 0)
+        argumentos.insert(argumentos.begin() + 1, intercalar);
+    argumentos.push_back(nullptr);
+    argc = int(argumentos.size()) - 1;
+    argv = argumentos.data();
     if (ventanas)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = ventanas

@@ -230,6 +230,8 @@ bool FuenteElegida::valida() const
 
 GlifoPagina FuenteElegida::buscaGlifo(char32_t c) const
 {
+    if (c < m_latin.size() && m_latin[c])
+        return *m_latin[c];
     if (auto it = m_glifos.constFind(c); it != m_glifos.cend())
         return *it;
     GlifoPagina g;
@@ -259,27 +261,43 @@ GlifoPagina FuenteElegida::buscaGlifo(char32_t c) const
         g = { int(ya - m_caras.begin()), n, cara->avance(n) };
         hallado = true;
     }
-    m_glifos.insert(c, g);
+    if (c < m_latin.size())
+        m_latin[c] = g;
+    else
+        m_glifos.insert(c, g);
     return g;
 }
 
-GlifoPagina FuenteElegida::glifo(char32_t c) const
+namespace {
+
+// Calls `f` with each character of `texto`, a surrogate pair as one.
+template <typename F> void caracteres(QStringView texto, F f)
 {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        char32_t c = texto.at(i).unicode();
+        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size()
+            && texto.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1)), ++i;
+        f(c);
+    }
+}
+
+} // namespace
+
+std::vector<std::pair<char32_t, GlifoPagina>> FuenteElegida::glifos(QStringView texto) const
+{
+    std::vector<std::pair<char32_t, GlifoPagina>> glifos;
+    glifos.reserve(size_t(texto.size()));
     std::lock_guard lock(cerrojo());
-    return buscaGlifo(c);
+    caracteres(texto, [&](char32_t c) { glifos.emplace_back(c, buscaGlifo(c)); });
+    return glifos;
 }
 
 double FuenteElegida::ancho(QStringView texto) const
 {
     std::lock_guard lock(cerrojo());
     double suma = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        char32_t c = texto.at(i).unicode();
-        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size()
-            && texto.at(i + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1)), ++i;
-        suma += buscaGlifo(c).avance;
-    }
+    caracteres(texto, [&](char32_t c) { suma += buscaGlifo(c).avance; });
     return suma;
 }
 

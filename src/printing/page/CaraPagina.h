@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 struct _cairo_font_face;
@@ -47,7 +50,8 @@ public:
     // An italic asked for of a face that has none: its glyphs are drawn slanted.
     bool inclinada() const { return m_inclinada; }
 
-    GlifoPagina glifo(char32_t c) const;
+    // Each character of `texto` (a surrogate pair is one) with its glyph, under one lock.
+    std::vector<std::pair<char32_t, GlifoPagina>> glifos(QStringView texto) const;
     // The sum of the advances of `texto`'s characters, in ems (no kerning: the layouts measure a
     // text as its characters).
     double ancho(QStringView texto) const;
@@ -65,6 +69,8 @@ private:
     // The chosen face, then the fallbacks met so far; glyphs by character. Under the cache's lock.
     mutable std::vector<std::shared_ptr<const CaraPagina>> m_caras;
     mutable QHash<char32_t, GlifoPagina> m_glifos;
+    // The first 256 characters, found without a hash.
+    mutable std::array<std::optional<GlifoPagina>, 256> m_latin;
     void *m_orden = nullptr; // fontconfig's ranking of the faces after the chosen one
     bool m_inclinada = false;
     double m_ascenso = 0.8;

@@ -36,12 +36,9 @@ constexpr double kGrosorRegla = 0.01 * kPtPorCm;
 // The slant of a made italic: about 12 degrees.
 constexpr double kInclinacion = 0.21;
 
-template <typename S>
 cairo_status_t escribe(void *salida, const unsigned char *datos, unsigned int n)
 {
-    auto *s = static_cast<S *>(salida);
-    if (!s->descarta)
-        s->datos.append(reinterpret_cast<const char *>(datos), qsizetype(n));
+    static_cast<QByteArray *>(salida)->append(reinterpret_cast<const char *>(datos), qsizetype(n));
     return CAIRO_STATUS_SUCCESS;
 }
 
@@ -120,15 +117,146 @@ Status escribeReserva(const QString &ruta, bool hecho, const QByteArray &datos)
     return {};
 }
 
-// Closes a surface and the pictures it drew; whether it ended well.
-bool terminaSuperficie(cairo_surface_t *superficie, const QList<cairo_surface_t *> &imagenes)
+} // namespace
+
+// One drawing of a document, in points: a run of glyphs of one face, a rule or a box's outline,
+// a filled box (an underline), a picture, or the sheet's end.
+struct TrazoPdf
 {
+    enum Tipo { Glifos, Regla, Caja, Relleno, Imagen, Hoja };
+    Tipo tipo = Hoja;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // the box, or the picture's corner and size
+    cairo_font_face_t *cara = nullptr; // owned by the face cache, referenced while recorded
+    double tamano = 0;
+    double inclinacion = 0;
+    std::vector<cairo_glyph_t> glifos;
+    std::vector<cairo_text_cluster_t> grupos; // a character a glyph
+    QByteArray utf8; // the run's characters, for a reader to copy
+    QImage imagen;
+};
+
+struct GrabacionPdf
+{
+    QString titulo;
+    std::vector<TrazoPdf> trazos;
+
+    GrabacionPdf() = default;
+    GrabacionPdf(const GrabacionPdf &) = delete;
+    GrabacionPdf &operator=(const GrabacionPdf &) = delete;
+    ~GrabacionPdf()
+    {
+        for (const TrazoPdf &t : trazos)
+            if (t.cara)
+                cairo_font_face_destroy(t.cara);
+    }
+};
+
+namespace {
+
+cairo_surface_t *superficieImagen(const QImage &imagen)
+{
+    // cairo's ARGB32 is Qt's premultiplied ARGB32, a 32-bit word a pixel.
+    const QImage argb = imagen.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    cairo_surface_t *superficie
+        = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, argb.width(), argb.height());
+    cairo_surface_flush(superficie);
+    unsigned char *destino = cairo_image_surface_get_data(superficie);
+    const int paso = cairo_image_surface_get_stride(superficie);
+    for (int fila = 0; destino && fila < argb.height(); ++fila)
+        std::memcpy(
+            destino + qsizetype(fila) * paso, argb.constScanLine(fila), size_t(argb.width()) * 4);
+    cairo_surface_mark_dirty(superficie);
+    return superficie;
+}
+
+void dibuja(cairo_t *cr, const TrazoPdf &t, QHash<qint64, cairo_surface_t *> &imagenes,
+    const TrazoPdf *&letra)
+{
+    switch (t.tipo) {
+    case TrazoPdf::Glifos:
+        if (!letra || t.cara != letra->cara || t.tamano != letra->tamano
+            || t.inclinacion != letra->inclinacion) {
+            cairo_set_font_face(cr, t.cara);
+            // y grows downwards: a negative shear leans the glyphs' tops to the right.
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, t.tamano, 0, -t.inclinacion * t.tamano, t.tamano, 0, 0);
+            cairo_set_font_matrix(cr, &m);
+            letra = &t;
+        }
+        cairo_show_text_glyphs(cr, t.utf8.constData(), int(t.utf8.size()), t.glifos.data(),
+            int(t.glifos.size()), t.grupos.data(), int(t.grupos.size()),
+            cairo_text_cluster_flags_t(0));
+        return;
+    case TrazoPdf::Regla:
+        cairo_move_to(cr, t.x1, t.y1);
+        cairo_line_to(cr, t.x2, t.y1);
+        cairo_stroke(cr);
+        return;
+    case TrazoPdf::Caja:
+        cairo_rectangle(cr, t.x1, t.y1, t.x2 - t.x1, t.y2 - t.y1);
+        cairo_stroke(cr);
+        return;
+    case TrazoPdf::Relleno:
+        cairo_rectangle(cr, t.x1, t.y1, t.x2 - t.x1, t.y2 - t.y1);
+        cairo_fill(cr);
+        return;
+    case TrazoPdf::Imagen: {
+        cairo_surface_t *&superficie = imagenes[t.imagen.cacheKey()];
+        if (!superficie)
+            superficie = superficieImagen(t.imagen);
+        const int w = cairo_image_surface_get_width(superficie);
+        const int h = cairo_image_surface_get_height(superficie);
+        if (w <= 0 || h <= 0)
+            return;
+        cairo_save(cr);
+        cairo_translate(cr, t.x1, t.y1);
+        cairo_scale(cr, t.x2 / w, t.y2 / h);
+        cairo_set_source_surface(cr, superficie, 0, 0);
+        // Without smoothing: a QR's modules stay square.
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
+    case TrazoPdf::Hoja:
+        cairo_show_page(cr);
+        return;
+    }
+}
+
+// The document's file as cairo's PDF surface writes it; nothing when cairo fails.
+std::optional<QByteArray> construye(const GrabacionPdf &g)
+{
+    QByteArray datos;
+    cairo_surface_t *superficie
+        = cairo_pdf_surface_create_for_stream(&escribe, &datos, kAnchoHoja, kAltoHoja);
+    cairo_pdf_surface_set_metadata(
+        superficie, CAIRO_PDF_METADATA_TITLE, g.titulo.toUtf8().constData());
+    cairo_pdf_surface_set_metadata(superficie, CAIRO_PDF_METADATA_CREATOR, "KUZ");
+    cairo_t *cr = cairo_create(superficie);
+    // Glyphs go where the figures of the face put them, unhinted, as the layouts measured them.
+    cairo_font_options_t *opciones = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(opciones, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(opciones, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, opciones);
+    cairo_font_options_destroy(opciones);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, kGrosorRegla);
+    QHash<qint64, cairo_surface_t *> imagenes;
+    const TrazoPdf *letra = nullptr;
+    for (const TrazoPdf &t : g.trazos)
+        dibuja(cr, t, imagenes, letra);
+    bool bien = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
     cairo_surface_finish(superficie);
-    const bool bien = cairo_surface_status(superficie) == CAIRO_STATUS_SUCCESS;
+    bien = bien && cairo_surface_status(superficie) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(superficie);
-    for (cairo_surface_t *imagen : imagenes)
+    for (cairo_surface_t *imagen : std::as_const(imagenes))
         cairo_surface_destroy(imagen);
-    return bien;
+    if (!bien)
+        return std::nullopt;
+    return datos;
 }
 
 LotePdf *g_lote = nullptr;
@@ -179,22 +307,9 @@ void LotePdf::encarga(std::function<Status()> trabajo)
 
 PdfPagina::PdfPagina(QString ruta, QString titulo)
     : m_ruta(std::move(ruta))
-    , m_salida(std::make_unique<Salida>())
+    , m_grabacion(std::make_shared<GrabacionPdf>())
 {
-    m_superficie = cairo_pdf_surface_create_for_stream(
-        &escribe<Salida>, m_salida.get(), kAnchoHoja, kAltoHoja);
-    cairo_pdf_surface_set_metadata(
-        m_superficie, CAIRO_PDF_METADATA_TITLE, titulo.toUtf8().constData());
-    cairo_pdf_surface_set_metadata(m_superficie, CAIRO_PDF_METADATA_CREATOR, "KUZ");
-    m_cr = cairo_create(m_superficie);
-    // Glyphs go where the figures of the face put them, unhinted, as the layouts measured them.
-    cairo_font_options_t *opciones = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(opciones, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(opciones, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(m_cr, opciones);
-    cairo_font_options_destroy(opciones);
-    cairo_set_source_rgb(m_cr, 0, 0, 0);
-    cairo_set_line_width(m_cr, kGrosorRegla);
+    m_grabacion->titulo = std::move(titulo);
     PdfPagina::fuenteCambiada();
 }
 
@@ -203,23 +318,6 @@ PdfPagina::~PdfPagina()
     // A document dropped without an end leaves no file.
     if (!terminado())
         killDoc();
-    cierra();
-}
-
-bool PdfPagina::cierra()
-{
-    if (m_cr) {
-        cairo_destroy(m_cr);
-        m_cr = nullptr;
-    }
-    bool bien = true;
-    if (m_superficie)
-        bien = terminaSuperficie(std::exchange(m_superficie, nullptr), m_imagenes.values());
-    else
-        for (cairo_surface_t *imagen : std::as_const(m_imagenes))
-            cairo_surface_destroy(imagen);
-    m_imagenes.clear();
-    return bien;
 }
 
 void PdfPagina::fuenteCambiada()
@@ -241,7 +339,7 @@ double PdfPagina::altoLinea() const
 
 void PdfPagina::dibujaTexto(double x, double y, const QString &texto, const QString &)
 {
-    if (texto.isEmpty())
+    if (texto.isEmpty() || !m_grabacion)
         return;
     const FuenteElegida &f = *m_fuente;
     if (!f.valida()) {
@@ -251,54 +349,42 @@ void PdfPagina::dibujaTexto(double x, double y, const QString &texto, const QStr
     const double izquierda = x * kPtPorCm;
     // The point is the text's top-left corner; cairo places the baseline.
     const double base = y * kPtPorCm + f.ascenso() * m_tamano;
+    const double inclinacion = f.inclinada() ? kInclinacion : 0;
     // Runs of characters of one face, each glyph at the advance it was measured with, its
     // character beside it so that a reader can copy the text.
-    std::vector<cairo_glyph_t> glifos;
-    std::vector<cairo_text_cluster_t> grupos;
+    std::vector<TrazoPdf> &trazos = m_grabacion->trazos;
     const QByteArray utf8 = texto.toUtf8();
     qsizetype desdeTramo = 0;
     qsizetype bytes = 0;
-    glifos.reserve(size_t(texto.size()));
-    grupos.reserve(size_t(texto.size()));
     int caraTramo = -1;
+    TrazoPdf tramo;
     double pluma = izquierda;
     const auto suelta = [&] {
-        if (glifos.empty())
+        if (tramo.glifos.empty())
             return;
-        cairo_font_face_t *cara = f.caraCairo(caraTramo);
-        const double inclinacion = f.inclinada() ? kInclinacion : 0;
-        if (cara != m_caraPuesta || m_tamano != m_tamanoPuesto
-            || inclinacion != m_inclinacionPuesta) {
-            cairo_set_font_face(m_cr, cara);
-            // y grows downwards: a negative shear leans the glyphs' tops to the right.
-            cairo_matrix_t m;
-            cairo_matrix_init(&m, m_tamano, 0, -inclinacion * m_tamano, m_tamano, 0, 0);
-            cairo_set_font_matrix(m_cr, &m);
-            m_caraPuesta = cara;
-            m_tamanoPuesto = m_tamano;
-            m_inclinacionPuesta = inclinacion;
-        }
-        cairo_show_text_glyphs(m_cr, utf8.constData() + desdeTramo, int(bytes - desdeTramo),
-            glifos.data(), int(glifos.size()), grupos.data(), int(grupos.size()),
-            cairo_text_cluster_flags_t(0));
-        glifos.clear();
-        grupos.clear();
+        tramo.tipo = TrazoPdf::Glifos;
+        tramo.cara = cairo_font_face_reference(f.caraCairo(caraTramo));
+        tramo.tamano = m_tamano;
+        tramo.inclinacion = inclinacion;
+        tramo.utf8 = utf8.mid(desdeTramo, bytes - desdeTramo);
+        trazos.push_back(std::exchange(tramo, {}));
         desdeTramo = bytes;
     };
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        char32_t c = texto.at(i).unicode();
-        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size()
-            && texto.at(i + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1)), ++i;
-        const GlifoPagina g = f.glifo(c);
+    const auto glifos = f.glifos(texto);
+    for (size_t i = 0; i < glifos.size(); ++i) {
+        const auto &[c, g] = glifos[i];
         if (g.cara != caraTramo) {
             suelta();
             caraTramo = g.cara;
         }
+        if (tramo.glifos.empty()) {
+            tramo.glifos.reserve(glifos.size() - i);
+            tramo.grupos.reserve(glifos.size() - i);
+        }
         // The character's UTF-8 length (a lone surrogate is U+FFFD's three bytes).
         const int n = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-        glifos.push_back({ g.indice, pluma, base });
-        grupos.push_back({ n, 1 });
+        tramo.glifos.push_back({ g.indice, pluma, base });
+        tramo.grupos.push_back({ n, 1 });
         bytes += n;
         pluma += g.avance * m_tamano;
     }
@@ -306,23 +392,27 @@ void PdfPagina::dibujaTexto(double x, double y, const QString &texto, const QStr
     if (fuente().subrayada) {
         const double grosor = f.grosorSubrayado() * m_tamano;
         const double centro = base - f.posicionSubrayado() * m_tamano;
-        cairo_rectangle(m_cr, izquierda, centro - grosor / 2, pluma - izquierda, grosor);
-        cairo_fill(m_cr);
+        TrazoPdf raya;
+        raya.tipo = TrazoPdf::Relleno;
+        raya.x1 = izquierda;
+        raya.y1 = centro - grosor / 2;
+        raya.x2 = pluma;
+        raya.y2 = centro + grosor / 2;
+        trazos.push_back(std::move(raya));
     }
-    if (cairo_status(m_cr) != CAIRO_STATUS_SUCCESS)
-        anotaError(QString::fromUtf8(cairo_status_to_string(cairo_status(m_cr))));
 }
 
 void PdfPagina::dibujaCaja(double x1, double y1, double x2, double y2)
 {
-    if (y1 == y2) {
-        cairo_move_to(m_cr, x1 * kPtPorCm, y1 * kPtPorCm);
-        cairo_line_to(m_cr, x2 * kPtPorCm, y1 * kPtPorCm);
-    } else {
-        cairo_rectangle(
-            m_cr, x1 * kPtPorCm, y1 * kPtPorCm, (x2 - x1) * kPtPorCm, (y2 - y1) * kPtPorCm);
-    }
-    cairo_stroke(m_cr);
+    if (!m_grabacion)
+        return;
+    TrazoPdf t;
+    t.tipo = y1 == y2 ? TrazoPdf::Regla : TrazoPdf::Caja;
+    t.x1 = x1 * kPtPorCm;
+    t.y1 = y1 * kPtPorCm;
+    t.x2 = x2 * kPtPorCm;
+    t.y2 = y2 * kPtPorCm;
+    m_grabacion->trazos.push_back(std::move(t));
 }
 
 void PdfPagina::dibujaImagen(const QImage &imagen, double x, double y, double ancho, double alto)
@@ -331,68 +421,45 @@ void PdfPagina::dibujaImagen(const QImage &imagen, double x, double y, double an
         anotaError(QStringLiteral("No hay imagen que dibujar"));
         return;
     }
-    cairo_surface_t *&superficie = m_imagenes[imagen.cacheKey()];
-    if (!superficie) {
-        // cairo's ARGB32 is Qt's premultiplied ARGB32, a 32-bit word a pixel.
-        const QImage argb = imagen.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        superficie = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, argb.width(), argb.height());
-        cairo_surface_flush(superficie);
-        unsigned char *destino = cairo_image_surface_get_data(superficie);
-        const int paso = cairo_image_surface_get_stride(superficie);
-        for (int fila = 0; fila < argb.height(); ++fila)
-            std::memcpy(destino + qsizetype(fila) * paso, argb.constScanLine(fila),
-                size_t(argb.width()) * 4);
-        cairo_surface_mark_dirty(superficie);
-    }
-    const int w = cairo_image_surface_get_width(superficie);
-    const int h = cairo_image_surface_get_height(superficie);
-    cairo_save(m_cr);
-    cairo_translate(m_cr, x * kPtPorCm, y * kPtPorCm);
-    cairo_scale(m_cr, ancho * kPtPorCm / w, alto * kPtPorCm / h);
-    cairo_set_source_surface(m_cr, superficie, 0, 0);
-    // Without smoothing: a QR's modules stay square.
-    cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(m_cr, 0, 0, w, h);
-    cairo_fill(m_cr);
-    cairo_restore(m_cr);
+    if (!m_grabacion)
+        return;
+    TrazoPdf t;
+    t.tipo = TrazoPdf::Imagen;
+    t.x1 = x * kPtPorCm;
+    t.y1 = y * kPtPorCm;
+    t.x2 = ancho * kPtPorCm;
+    t.y2 = alto * kPtPorCm;
+    // Shared, not copied: the picture is only read, on whichever thread draws the document.
+    t.imagen = imagen;
+    m_grabacion->trazos.push_back(std::move(t));
 }
 
 Status PdfPagina::saltaPagina()
 {
-    cairo_show_page(m_cr);
+    if (m_grabacion)
+        m_grabacion->trazos.push_back({});
     return {};
 }
 
 Status PdfPagina::termina()
 {
-    const bool dibujado = cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
-    if (LotePdf *lote = LotePdf::actual(); lote && m_superficie) {
-        cairo_destroy(std::exchange(m_cr, nullptr));
-        // The surface, its pictures and its output go to the batch together: the surface
-        // writes into that output until it is finished.
-        auto superficie = std::exchange(m_superficie, nullptr);
-        auto imagenes = m_imagenes.values();
-        m_imagenes.clear();
-        std::shared_ptr<Salida> salida(std::move(m_salida));
-        lote->encarga([superficie, imagenes, salida, ruta = m_ruta, dibujado] {
-            const bool hecho = terminaSuperficie(superficie, imagenes) && dibujado;
-            return escribeReserva(ruta, hecho, salida->datos);
-        });
+    std::shared_ptr<const GrabacionPdf> grabacion = std::exchange(m_grabacion, nullptr);
+    if (!grabacion)
+        return Status::failure(QStringLiteral("No se pudo escribir el documento «%1»").arg(m_ruta));
+    const auto escribe = [grabacion, ruta = m_ruta] {
+        const std::optional<QByteArray> datos = construye(*grabacion);
+        return escribeReserva(ruta, datos.has_value(), datos.value_or(QByteArray()));
+    };
+    if (LotePdf *lote = LotePdf::actual()) {
+        lote->encarga(escribe);
         return {};
     }
-    const bool hecho = cierra() && dibujado;
-    const Status escrito = escribeReserva(m_ruta, hecho, m_salida->datos);
-    m_salida->datos.clear();
-    return escrito;
+    return escribe();
 }
 
 void PdfPagina::cancela()
 {
-    if (m_salida)
-        m_salida->descarta = true;
-    cierra();
-    if (m_salida)
-        m_salida->datos.clear();
+    m_grabacion.reset();
     quitaReserva();
 }
 

@@ -2,8 +2,6 @@
 
 #include "printing/page/DispositivoPagina.h"
 
-#include <QByteArray>
-#include <QHash>
 #include <QMutex>
 #include <QSemaphore>
 #include <QStringList>
@@ -12,26 +10,25 @@
 #include <functional>
 #include <memory>
 
-struct _cairo;
-struct _cairo_surface;
-
 // The page device of spool printers: an A4 portrait PDF, positions from the sheet's top-left
 // corner, written by cairo's PDF surface with the faces fontconfig gives, each embedded as a
-// subset of the glyphs the document uses. The file is written once, at the end, beside its name
-// and renamed into place; a document dropped before it leaves no file.
+// subset of the glyphs the document uses. Texts are measured and laid out as they come and drawn
+// at the end, when the file is written at once, beside its name, and renamed into place; a
+// document dropped before it leaves no file.
 namespace kuz::printing {
 
 class FuenteElegida;
+struct GrabacionPdf;
 
 // The hidden file beside `ruta` that holds the name for a document until it is written there:
 // the name itself stays free until the whole file takes it.
 QString ReservaPdfDe(const QString &ruta);
 
-// While one lives, on the thread that prints, the PDF documents ended meanwhile are finished
-// (cairo's subsets and compression) and written on other threads: a batch draws the next document
-// while the last ones are made. A document's end then reports only what drawing found; what its
-// writing found comes from espera(), which waits for every document handed over. A scope opened
-// inside another adds nothing.
+// While one lives, on the thread that prints, the PDF documents ended meanwhile are drawn on
+// cairo's surface, finished (subsets and compression) and written on other threads: a batch lays
+// out the next document while the last ones are made. A document's end then reports only what
+// laying out found; what drawing and writing found comes from espera(), which waits for every
+// document handed over. A scope opened inside another adds nothing.
 class LotePdf
 {
 public:
@@ -76,27 +73,14 @@ protected:
     void fuenteCambiada() override;
 
 private:
-    // Closes the surface; its bytes go to the output unless the document was dropped. Whether
-    // the surface ended well (true when there was none left to end).
-    bool cierra();
     void quitaReserva() const;
 
-    struct Salida
-    {
-        QByteArray datos;
-        bool descarta = false;
-    };
-
     QString m_ruta;
-    std::unique_ptr<Salida> m_salida; // the surface writes here, also once handed to a batch
-    _cairo_surface *m_superficie = nullptr;
-    _cairo *m_cr = nullptr;
+    // What the document drew so far, drawn on cairo's surface at its end (on a batch's thread
+    // when one is open).
+    std::shared_ptr<GrabacionPdf> m_grabacion;
     std::shared_ptr<FuenteElegida> m_fuente;
     double m_tamano = 1; // points
-    const void *m_caraPuesta = nullptr; // the face and size set on the context, set on a change
-    double m_tamanoPuesto = 0;
-    double m_inclinacionPuesta = 0;
-    QHash<qint64, _cairo_surface *> m_imagenes; // by the picture's cache key
 };
 
 } // namespace kuz::printing

@@ -6,7 +6,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kuz::printing {
 
@@ -15,14 +20,12 @@ namespace {
 // Enough for every terminal of a site writing the same number many times over; past it the
 // folder is taken to be wrong, not full.
 constexpr int kIntentos = 1000;
-// Looks again at a name whose reservation went while it was being taken.
-constexpr int kReintentosLiberada = 3;
 
-// Whether a file, or a link even to nothing, holds the name.
-bool ocupado(const QString &ruta)
+// Whether anything holds the name: a file, a folder, or a link even to nothing.
+bool ocupado(const QByteArray &ruta)
 {
-    const QFileInfo f(ruta);
-    return f.exists() || f.isSymLink();
+    struct stat st;
+    return ::lstat(ruta.constData(), &st) == 0;
 }
 
 FalloReservaPdf falloCarpeta(const QString &ruta)
@@ -55,36 +58,38 @@ ReservaPdf ReservaNombrePdf(const QString &carpeta, int numero, int departamento
     QString base = carpeta;
     if (!base.isEmpty() && !base.endsWith(u'/'))
         base += u'/';
-    if (!QDir().mkpath(base.isEmpty() ? QStringLiteral(".") : base))
-        return { {}, falloCarpeta(base + NombrePdf(numero, departamento, 0)) };
-    int liberada = 0;
+    // The folder is made when the first reservation finds it missing: a batch's every document
+    // would otherwise look for it again.
+    bool hecha = false;
     for (int intento = 0; intento < kIntentos; ++intento) {
         const QString ruta = base + NombrePdf(numero, departamento, intento);
+        const QByteArray nombre = QFile::encodeName(ruta);
         // A name a document already holds is passed over without a reservation made and
         // removed again: the same number in another department meets it in every batch.
-        if (ocupado(ruta))
+        if (ocupado(nombre))
             continue;
-        const QString reserva = ReservaPdfDe(ruta);
-        QFile f(reserva);
-        // NewOnly is O_EXCL: a name another terminal took a moment ago passes to the next.
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            f.close();
-            if (!ocupado(ruta))
+        const QByteArray reserva = QFile::encodeName(ReservaPdfDe(ruta));
+        // O_EXCL: a name another terminal holds, or took a moment ago, passes to the next.
+        const int fd = ::open(reserva.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            if (!ocupado(nombre))
                 return { ruta, {} };
             // A file of an earlier run holds the name.
-            QFile::remove(reserva);
+            ::unlink(reserva.constData());
             continue;
         }
-        if (!ocupado(reserva)) {
-            // Renamed onto its document by the terminal that held it, between the two looks: the
-            // same name again. A folder that refuses the file refuses it every time.
-            if (++liberada <= kReintentosLiberada) {
+        if (errno == EEXIST)
+            continue;
+        if (errno == ENOENT && !hecha) {
+            hecha = true;
+            if (QDir().mkpath(base.isEmpty() ? QStringLiteral(".") : base)) {
                 --intento;
                 continue;
             }
-            return { {}, falloCarpeta(ruta) };
         }
-        liberada = 0;
+        // A folder that refuses the file refuses every other document's too.
+        return { {}, falloCarpeta(ruta) };
     }
     return { {},
         { false,

@@ -37,15 +37,35 @@ Agrupacion Agrupacion::reemision(const QString &ordenCurso, const QString &orden
 
 namespace {
 
-bool mismoDocumento(const QSqlRecord &a, const QSqlRecord &b, bool conFecha)
+// Whether a row is of the first row's document: its department, and its date in the history.
+// The rows of one reading share their columns, found once by name.
+class MismoDocumento
 {
-    const auto igual = [&](const QString &c) {
-        const QVariant x = a.value(c), y = b.value(c);
+public:
+    MismoDocumento(const QSqlRecord &primera, bool conFecha)
+        : m_primera(primera)
+        , m_departamento(primera.indexOf(QStringLiteral("Departamento")))
+        , m_fecha(conFecha ? primera.indexOf(QStringLiteral("FechaHotel")) : -1)
+        , m_conFecha(conFecha)
+    { }
+
+    bool operator()(const QSqlRecord &r) const
+    {
+        return igual(r, m_departamento) && (!m_conFecha || igual(r, m_fecha));
+    }
+
+private:
+    bool igual(const QSqlRecord &r, int i) const
+    {
+        const QVariant x = m_primera.value(i), y = r.value(i);
         return x.isNull() == y.isNull() && (x.isNull() || x == y);
-    };
-    return igual(QStringLiteral("Departamento"))
-        && (!conFecha || igual(QStringLiteral("FechaHotel")));
-}
+    }
+
+    const QSqlRecord &m_primera;
+    int m_departamento;
+    int m_fecha;
+    bool m_conFecha;
+};
 
 } // namespace
 
@@ -89,13 +109,14 @@ Result<DocumentoCerrado> LeeDocumentoCerrado(Db &db, const ConsultaDocumento &c)
         valores);
     if (!filas.ok())
         return Result<DocumentoCerrado>::failureOf(filas);
+    if (filas->isEmpty())
+        return d;
+    const MismoDocumento mismo(filas->at(0), historia);
     for (const QSqlRecord &r : *filas) {
-        if (!d.filas.isEmpty() && !mismoDocumento(d.filas.at(0), r, historia))
+        if (!mismo(r))
             break;
         d.filas.append(r);
     }
-    if (d.filas.isEmpty())
-        return d;
 
     // The lines are those of exactly these rows.
     const QSqlRecord &r = d.filas.at(0);
