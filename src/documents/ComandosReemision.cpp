@@ -5,8 +5,10 @@
 #include "data/lookups/Lectura.h"
 #include "documents/ComandosAnalisis.h"
 #include "documents/FrmAnalisis.h"
+#include "documents/ReemisionPdf.h"
 #include "printing/page/PdfPagina.h"
 #include "printing/page/PdfReservado.h"
+#include "printing/ticket/DocumentosAnticipados.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -14,6 +16,7 @@
 #include <QSqlRecord>
 
 #include <optional>
+#include <vector>
 
 namespace kuz::documents {
 
@@ -50,6 +53,30 @@ bool segundaRejillaVacia(QWidget *ventana)
 {
     auto *w = qobject_cast<FrmAnalisis *>(ventana);
     return !w || w->dxDBGrid1->gridModel().rows().rows() == 0;
+}
+
+// One document of the batch's list: its routine's request and the window's row it shows.
+struct DocumentoLote
+{
+    PeticionReemision p;
+    CambiosAnalisis fila;
+};
+
+DocumentoLote documentoLote(const QSqlRecord &r)
+{
+    DocumentoLote d;
+    d.p.tiquet = r.value(QStringLiteral("N_Tiquet")).toInt();
+    d.p.departamento = r.value(QStringLiteral("Departamento")).toInt();
+    d.p.fechaHotel = platform::Db::toDate(r.value(QStringLiteral("FechaHotel")));
+    if (d.p.tiquet != 0) {
+        d.fila.RTiquet = QString::number(d.p.tiquet);
+        d.fila.CmbTipo = QStringLiteral("Tickets");
+    } else {
+        d.fila.RTiquet = QStringLiteral("0");
+        d.fila.CmbTipo = QStringLiteral("Albaranes");
+        d.p.albaran = r.value(QStringLiteral("Albaran")).toInt();
+    }
+    return d;
 }
 
 } // namespace
@@ -136,25 +163,27 @@ CambiosAnalisis ImprimeTicketsPDF(QWidget *ventana, const SeleccionAnalisis &sel
         lote.emplace();
     ajustes.precargaProductosHistorico(sel.cFecha, sel.cFechaFin);
     const QString carpeta = printing::CarpetaTicketsPDF();
+    // Each document is read on a connection of its own while the one before is drawn, by the
+    // lookup its routine will make; one that asks otherwise reads its own.
+    std::vector<printing::ticket::ConsultaDocumento> consultas;
+    {
+        SeleccionAnalisis prevista = sel;
+        CambiosAnalisis ignorados;
+        for (const QSqlRecord &r : *documentos) {
+            const DocumentoLote d = documentoLote(r);
+            anota(prevista, ignorados, d.fila);
+            consultas.push_back(ConsultaCopiaPdf(
+                d.p.tiquet, d.p.albaran, d.p.departamento, prevista, d.p.fechaHotel));
+        }
+    }
+    printing::ticket::DocumentosAnticipados anticipados(
+        terminal::ConexionBD(), std::move(consultas));
     SeleccionAnalisis actual = sel;
     CambiosAnalisis cambios;
     int fallidos = 0;
     for (const QSqlRecord &r : *documentos) {
-        const int tiquet = r.value(QStringLiteral("N_Tiquet")).toInt();
-        PeticionReemision p;
-        p.departamento = r.value(QStringLiteral("Departamento")).toInt();
-        p.fechaHotel = platform::Db::toDate(r.value(QStringLiteral("FechaHotel")));
-        CambiosAnalisis fila;
-        if (tiquet != 0) {
-            fila.RTiquet = QString::number(tiquet);
-            fila.CmbTipo = QStringLiteral("Tickets");
-        } else {
-            fila.RTiquet = QStringLiteral("0");
-            fila.CmbTipo = QStringLiteral("Albaranes");
-            p.albaran = r.value(QStringLiteral("Albaran")).toInt();
-        }
+        auto [p, fila] = documentoLote(r);
         anota(actual, cambios, fila);
-        p.tiquet = tiquet;
         p.seleccion = actual;
         p.carpetaPdf = carpeta;
         const ResultadoReemision hecho = llamaRutinaReemision(kReemiteTiquetPDF, ventana, p);

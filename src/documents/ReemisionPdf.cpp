@@ -9,26 +9,22 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/PdfReservado.h"
+#include "printing/ticket/DocumentosAnticipados.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
 
+#include <optional>
 #include <utility>
 
 namespace kuz::documents {
 
 using printing::ticket::DocumentoCerrado;
 
-namespace {
-
-// The document as the batch asks for it: by its number and the department it names, never by
-// the window's dates; only a call with no department at all takes the window's first date. The
-// batch's row names the document's own date too, without which every date's document of that
-// number would be read as the first one.
-platform::Result<DocumentoCerrado> leeCopia(platform::Db &db, int nTiquet, int nAlbaran, int nDpto,
-    const SeleccionAnalisis &s, const QDate &fechaHotel)
+printing::ticket::ConsultaDocumento ConsultaCopiaPdf(
+    int nTiquet, int nAlbaran, int nDpto, const SeleccionAnalisis &s, const QDate &fechaHotel)
 {
     using namespace printing::ticket;
     ConsultaDocumento c;
@@ -46,10 +42,8 @@ platform::Result<DocumentoCerrado> leeCopia(platform::Db &db, int nTiquet, int n
     }
     if (fechaHotel.isValid())
         c.fechas = FechasDocumento::rango(fechaHotel, fechaHotel);
-    return LeeDocumentoCerrado(db, c);
+    return c;
 }
-
-} // namespace
 
 QString TituloCopiaPdf(int departamento, int numero)
 {
@@ -125,13 +119,22 @@ CopiaPdf ReemiteTiquetPDF(platform::Db &db, int nTiquet, int nAlbaran, int nDpto
     const SeleccionAnalisis &seleccion, const QString &carpeta, const QDate &fechaHotel)
 {
     CopiaPdf copia;
-    const auto leido = leeCopia(db, nTiquet, nAlbaran, nDpto, seleccion, fechaHotel);
-    if (!leido.ok()) {
-        copia.estado = CopiaPdf::Fallida;
-        copia.mensaje = leido.error();
-        return copia;
+    const auto consulta = ConsultaCopiaPdf(nTiquet, nAlbaran, nDpto, seleccion, fechaHotel);
+    // Read ahead when the batch reads its documents so, else here.
+    const DocumentoCerrado *anticipado = nullptr;
+    if (auto *anticipados = printing::ticket::DocumentosAnticipados::actual())
+        anticipado = anticipados->toma(consulta);
+    std::optional<DocumentoCerrado> propio;
+    if (!anticipado) {
+        auto leido = LeeDocumentoCerrado(db, consulta);
+        if (!leido.ok()) {
+            copia.estado = CopiaPdf::Fallida;
+            copia.mensaje = leido.error();
+            return copia;
+        }
+        propio = std::move(*leido);
     }
-    const DocumentoCerrado &doc = *leido;
+    const DocumentoCerrado &doc = anticipado ? *anticipado : *propio;
     if (!doc.vacio() && nDpto != 0 && seleccion.esTickets() && seleccion.cCodDpto.isEmpty())
         copia.cambios.cCodDpto = QString::number(nDpto);
     const CambiosAnalisis cambios = copia.cambios;

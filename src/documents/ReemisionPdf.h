@@ -45,6 +45,11 @@ CopiaPdf EscribeCopiaPdf(const QString &carpeta, const printing::ticket::Documen
 CopiaPdf ReemiteTiquetPDF(platform::Db &db, int nTiquet, int nAlbaran, int nDpto,
     const SeleccionAnalisis &seleccion, const QString &carpeta, const QDate &fechaHotel = {});
 
+// The lookup ReemiteTiquetPDF makes for its document, by the rule above: a batch that reads its
+// documents ahead (DocumentosAnticipados) names each one so.
+printing::ticket::ConsultaDocumento ConsultaCopiaPdf(int nTiquet, int nAlbaran, int nDpto,
+    const SeleccionAnalisis &seleccion, const QDate &fechaHotel);
+
 // Registers ReemiteTiquetPDF in the reprint table, for the "Imprimir Tickets a PDF" batch.
 void registraReemisionPdf();
 

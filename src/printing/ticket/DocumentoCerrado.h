@@ -23,6 +23,8 @@ struct SeleccionDocumento
     enum Clave { Ninguna, Tiquet, Albaran, Invitacion };
     Clave clave = Ninguna;
     int numero = 0;
+
+    bool operator==(const SeleccionDocumento &) const = default;
 };
 SeleccionDocumento seleccionDocumento(
     int numDocumento, int numTicket, int numAlbaran, int numInvitacion);
@@ -58,6 +60,8 @@ struct Agrupacion
     // "1", else family order when the second is on, else entry order; the family joined whenever
     // the second is on. Line discounts do not split a reprint's lines.
     static Agrupacion reemision(const QString &ordenCurso, const QString &ordenFamilia);
+
+    bool operator==(const Agrupacion &) const = default;
 };
 
 // Where a document is looked for.
@@ -77,6 +81,8 @@ struct FechasDocumento
         return { Rango, desde, hasta };
     }
     static FechasDocumento aPartirDe(const QDate &desde) { return { Desde, desde, {} }; }
+
+    bool operator==(const FechasDocumento &) const = default;
 };
 
 // A document looked up by its number. One document is read even when the number was used again
@@ -89,6 +95,8 @@ struct ConsultaDocumento
     SeleccionDocumento seleccion;
     FechasDocumento fechas;
     Agrupacion agrupacion;
+
+    bool operator==(const ConsultaDocumento &) const = default;
 };
 
 struct DocumentoCerrado

@@ -1,4 +1,5 @@
 #include "printing/ticket/DocumentoCerrado.h"
+#include "printing/ticket/DocumentosAnticipados.h"
 #include "support/DbFixture.h"
 #include "terminal/Globals.h"
 
@@ -258,6 +259,82 @@ TEST_P(HistoriaDocumentoTest, ANumberFindsOneDocumentAndItsLinesAreItsRows)
                     QDate::fromString(QString::fromLatin1(c.fecha), Qt::ISODate));
         EXPECT_EQ(d->numero, d->vacio() ? 0 : c.seleccion.numero);
     }
+}
+
+// The documents a batch reads ahead, on a connection of its own, are those its own readings
+// would find, in its order; one it does not hold, or one it has passed, it leaves to the caller.
+TEST_P(HistoriaDocumentoTest, ABatchsDocumentsReadAheadAreThoseItsOwnReadingsFind)
+{
+    const QDate d29(2026, 3, 29), d30(2026, 3, 30), d31(2026, 3, 31);
+    const Agrupacion plano = Agrupacion::reemision(QStringLiteral("0"), QStringLiteral("0"));
+    const auto consulta = [&](SeleccionDocumento s, int dpto, QDate dia) {
+        ConsultaDocumento q;
+        q.tabla = TablaDocumento::TiraZ;
+        q.departamento = dpto;
+        q.seleccion = s;
+        q.fechas = FechasDocumento::rango(dia, dia);
+        q.agrupacion = plano;
+        return q;
+    };
+    const std::vector<ConsultaDocumento> lote {
+        consulta({ SeleccionDocumento::Tiquet, 10 }, 1, d30),
+        consulta({ SeleccionDocumento::Tiquet, 10 }, 1, d31),
+        consulta({ SeleccionDocumento::Tiquet, 10 }, 2, d30),
+        consulta({ SeleccionDocumento::Tiquet, 11 }, 1, d30), // none
+        consulta({ SeleccionDocumento::Albaran, 5 }, 1, d29),
+    };
+    const auto texto = [](const DocumentoCerrado &d) {
+        const int unidades = d.vacio() ? 0 : d.filas.at(0).indexOf(QStringLiteral("Unidades"));
+        return (textos(d.filas, unidades) + textos(d.lineas, 6)).join(u'|')
+            + QStringLiteral(" nº %1").arg(d.numero);
+    };
+    {
+        DocumentosAnticipados anticipados(db(), lote);
+        ASSERT_EQ(DocumentosAnticipados::actual(), &anticipados);
+        for (const ConsultaDocumento &q : lote) {
+            const DocumentoCerrado *leido = anticipados.toma(q);
+            ASSERT_TRUE(leido);
+            auto propio = LeeDocumentoCerrado(db(), q);
+            ASSERT_TRUE(propio.ok()) << propio.error().toStdString();
+            EXPECT_EQ(texto(*leido).toStdString(), texto(*propio).toStdString());
+        }
+        EXPECT_FALSE(anticipados.toma(lote.front()));
+    }
+    EXPECT_EQ(DocumentosAnticipados::actual(), nullptr);
+
+    DocumentosAnticipados anticipados(db(), lote);
+    EXPECT_FALSE(anticipados.toma(consulta({ SeleccionDocumento::Tiquet, 10 }, 2, d31)));
+    // Asked past the first ones, it drops them.
+    const DocumentoCerrado *albaran = anticipados.toma(lote[4]);
+    ASSERT_TRUE(albaran);
+    EXPECT_EQ(texto(*albaran).toStdString(), "Menú×3|Menú×3 nº 5");
+    EXPECT_FALSE(anticipados.toma(lote[0]));
+}
+
+// Inside a transaction another connection would not see what it wrote: the caller reads each
+// document itself, and finds the line the transaction added.
+TEST_P(HistoriaDocumentoTest, InsideATransactionNothingIsReadAhead)
+{
+    const QDate d31(2026, 3, 31);
+    ConsultaDocumento q;
+    q.tabla = TablaDocumento::TiraZ;
+    q.departamento = 1;
+    q.seleccion = { SeleccionDocumento::Tiquet, 10 };
+    q.fechas = FechasDocumento::rango(d31, d31);
+    q.agrupacion = Agrupacion::reemision(QStringLiteral("0"), QStringLiteral("0"));
+    platform::Transaction t(db());
+    ASSERT_TRUE(t.active()) << t.error().toStdString();
+    auto r = db().exec(QStringLiteral("INSERT INTO TiraZ (Departamento, Mesa, Secuencia, Orden, "
+                                      "\"Desc\", Categoria, Codigo, Unidades, Importe, N_Tiquet, "
+                                      "Albaran, TicketInvitacion, FechaHotel) VALUES (1, '7', 3, "
+                                      "1, 'Agua', 1, 2, 1, 1.1, 10, 0, 0, ?)"),
+        { d31 });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    DocumentosAnticipados anticipados(db(), { q, q });
+    EXPECT_FALSE(anticipados.toma(q));
+    auto propio = LeeDocumentoCerrado(db(), q);
+    ASSERT_TRUE(propio.ok()) << propio.error().toStdString();
+    EXPECT_EQ(propio->filas.size(), 3);
 }
 
 KUZ_INSTANTIATE_DB_TEST(DocumentoCerradoTest);
