@@ -8,11 +8,10 @@
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/BenchDatabase.h"
+#include "support/BenchSitio.h"
 #include "support/HotelSql.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -151,9 +150,5 @@ BENCHMARK(PostingFloor)->Name("PostingFloor/PostgreSQL")->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return test::ejecutaBenchmarks(argc, argv, false, true);
 }

@@ -31,18 +31,19 @@
 // every department, each document a PDF file of the tickets folder; ReemitePDFFloor/<engine>/anio:
 // its bare statements (the day's document list, each document's rows and grouped lines).
 // Counter `documentos`. Target: the batch within 4 x its floor, under 25 ms a document on SQLite
-// and 50 ms on PostgreSQL. KUZ_BENCH_DIR keeps the last batch's folder. The batch finishes and
-// writes each file on other threads (cairo's subsets and compression were half its time), reads
-// the tickets folder once, the products of its dates in one reading and each department, method
-// and customer once, and passes over a name a document already holds without reserving it.
-// Medians over 685 documents, three runs at load 2.8 to 3.6: SQLite floor 122, 123 and 141 ms,
-// batch 506, 460 and 544 ms (4.1, 3.7 and 3.9 x, 0.7 ms a document); PostgreSQL floor 264, 308
-// and 345 ms, batch 692, 863 and 912 ms (2.6, 2.8 and 2.6 x). The SQLite floor alone varies from
-// one run of the program to the next between 120 and 240 ms (each run steady within itself), the
-// batch less: the ratio is 2.6 x beside a slow floor. What is left beyond the floor: the text
-// drawn (cairo's glyph runs, a sixth of the batch), each file's creation under its reserved name
-// (a tenth) and the copy's composition. Before any change, at load 0.4: SQLite floor 126 ms,
-// batch 1394 ms (11 x).
+// and 50 ms on PostgreSQL. KUZ_BENCH_DIR keeps the last batch's folder. The batch reads each
+// document ahead on a connection of its own while it lays out the one before; it draws, finishes
+// and writes each file on other threads (cairo's drawing, subsets and compression were half its
+// time); it reads the tickets folder once, the products of its dates in one reading and each
+// department, method and customer once, and passes over a name a document already holds without
+// reserving it. The program runs its cases' repetitions interleaved: this machine's processors
+// run at twice the speed of one another from one minute to the next, and a floor measured in the
+// quick minute against a batch in the slow one was off by as much. Medians over 685 documents,
+// three runs at load 2.9 to 13.4: SQLite floor 227, 210 and 233 ms, batch 339, 332 and 340 ms
+// (1.5, 1.6 and 1.5 x, 0.5 ms a document); PostgreSQL floor 348, 330 and 331 ms, batch 476, 485
+// and 461 ms (1.4, 1.5 and 1.4 x). Before the read-ahead and the drawing off the batch's thread,
+// at load 2.8 to 3.6: SQLite 3.7 to 4.1 x, PostgreSQL 2.6 to 2.8 x. Before any change, at load
+// 0.4: SQLite floor 126 ms, batch 1394 ms (11 x).
 // Each family of cases registers itself in kRegistrados: later reprints add theirs there.
 //
 // Medians of --benchmark_repetitions=3 (30 reprints a run), the 15-core shared machine, CI build,
