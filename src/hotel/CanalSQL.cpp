@@ -520,7 +520,8 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
     const Desvio desvio = Desvio::actual();
     // The department's settings and the staff do not change under a posting: each is read once.
     data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
-    lecturas.precargaDepartamento(p.dpto);
+    // A posting reads none of the department's payment methods.
+    lecturas.precargaDepartamento(p.dpto, false);
     LimiteHotel limite(db);
 
     // The shares add up to the amount: a difference under one unit goes to the drink share.

@@ -73,12 +73,27 @@ std::optional<QSqlRecord> proyecta(const QSqlRecord &entera, const QStringList &
 
 } // namespace
 
-void LecturasRepetidas::precargaDepartamento(int idDepartamento)
+void LecturasRepetidas::precargaDepartamento(int idDepartamento, bool conFormasPago)
 {
     if (g_lecturas != this) {
         // Inside another scope: that one holds the readings.
         if (g_lecturas && g_lecturas->m_dpto != idDepartamento)
-            g_lecturas->precargaDepartamento(idDepartamento);
+            g_lecturas->precargaDepartamento(idDepartamento, conFormasPago);
+        return;
+    }
+    if (!conFormasPago) {
+        auto filas = terminal::ConexionBD().query(
+            QStringLiteral("SELECT * FROM Departamentos WHERE IdDepartamento = ?"),
+            { idDepartamento });
+        if (!filas.ok())
+            return;
+        m_dpto = idDepartamento;
+        m_departamento.reset();
+        m_formasPago.clear();
+        m_ordenFormas.clear();
+        m_conFormas = false;
+        if (!filas->isEmpty())
+            m_departamento = filas->at(0);
         return;
     }
     // One reading: the department's columns, a marker, then those of one of its methods on each
@@ -94,6 +109,7 @@ void LecturasRepetidas::precargaDepartamento(int idDepartamento)
     m_departamento.reset();
     m_formasPago.clear();
     m_ordenFormas.clear();
+    m_conFormas = true;
     if (filas->isEmpty()) {
         // No department row: its methods, if any, are read on their own.
         auto formas = terminal::ConexionBD().query(
@@ -224,7 +240,7 @@ Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &p
                 if (auto r = proyecta(*l->m_departamento, *cols))
                     leida = std::optional<QSqlRecord>(*r);
         }
-        if (params.size() == 2) {
+        if (params.size() == 2 && l->m_conFormas) {
             if (!c.columnasTipoForma)
                 c.columnasTipoForma = columnasDe(sql, QStringLiteral("Formas_Pago"),
                     QStringLiteral("IdDepartamento = ? AND Tipo = ?"));
@@ -249,7 +265,7 @@ Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &p
                 }
             }
         }
-        if (params.size() == 2 && !leida) {
+        if (params.size() == 2 && l->m_conFormas && !leida) {
             if (!c.columnasFormas)
                 c.columnasFormas = columnasDe(sql, QStringLiteral("Formas_Pago"),
                     QStringLiteral("IdDepartamento = ? AND IdCodFormaPago = ?"));

@@ -46,8 +46,9 @@ public:
     ~LecturasRepetidas();
     // Reads the department's row and its payment methods now, whole, so that the readers of one
     // of their columns are answered from them without a query of their own. A failed reading
-    // leaves the readers to their own queries.
-    void precargaDepartamento(int idDepartamento);
+    // leaves the readers to their own queries. Without `conFormasPago` only the department's
+    // row is read (a reader of a method asks its own), for work that never reads them.
+    void precargaDepartamento(int idDepartamento, bool conFormasPago = true);
     // Reads now, whole, the products booked on the table, so that the readers of one of their
     // columns by family and code are answered from them. A product that is not on the table is
     // read on its own; a failed reading leaves the readers to their own queries.
@@ -82,6 +83,7 @@ private:
     std::optional<QSqlRecord> m_departamento;
     QHash<int, QSqlRecord> m_formasPago;
     std::vector<int> m_ordenFormas; // the methods' codes in the order they were read
+    bool m_conFormas = false; // the department's methods were read with it
     QHash<QPair<int, int>, QSqlRecord> m_productos; // by family and code
     LecturasRepetidas *m_anterior;
 };

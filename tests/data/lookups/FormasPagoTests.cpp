@@ -115,6 +115,16 @@ TEST_P(PaymentMethodLookups, PropertyReadersGiveRowDefaultOrFailure)
         test::checkReaderCases(cases);
     }
     EXPECT_EQ(*TipoFormaPago(3, 1), 0);
+    // The department read without its methods: each method is its own query, made when asked,
+    // never "none".
+    {
+        lectura::LecturasRepetidas lecturas(lectura::kTablasAjustes);
+        lecturas.precargaDepartamento(1, false);
+        sql(QStringLiteral("UPDATE Formas_Pago SET Tipo = 2 WHERE IdDepartamento = 1 AND "
+                           "IdCodFormaPago = 3;"));
+        EXPECT_EQ(*TipoFormaPago(3, 1), 2);
+        EXPECT_TRUE(*FormaPagoImprimePie(1, 1));
+    }
 }
 
 TEST_P(PaymentMethodLookups, FrontCodeTakesFixedCodesOnlyForDepartmentOneWithBothSwitches)
