@@ -81,27 +81,13 @@ void LecturasRepetidas::precargaDepartamento(int idDepartamento, bool conFormasP
             g_lecturas->precargaDepartamento(idDepartamento, conFormasPago);
         return;
     }
-    if (!conFormasPago) {
-        auto filas = terminal::ConexionBD().query(
-            QStringLiteral("SELECT * FROM Departamentos WHERE IdDepartamento = ?"),
-            { idDepartamento });
-        if (!filas.ok())
-            return;
-        m_dpto = idDepartamento;
-        m_departamento.reset();
-        m_formasPago.clear();
-        m_ordenFormas.clear();
-        m_conFormas = false;
-        if (!filas->isEmpty())
-            m_departamento = filas->at(0);
-        return;
-    }
     // One reading: the department's columns, a marker, then those of one of its methods on each
     // row (none on the one row of a department without methods).
-    auto filas = terminal::ConexionBD().query(
-        QStringLiteral("SELECT d.*, NULL AS KuzCorteFormas, f.* FROM Departamentos d LEFT JOIN "
-                       "Formas_Pago f ON f.IdDepartamento = d.IdDepartamento "
-                       "WHERE d.IdDepartamento = ?"),
+    auto filas = terminal::ConexionBD().query(conFormasPago
+            ? QStringLiteral("SELECT d.*, NULL AS KuzCorteFormas, f.* FROM Departamentos d LEFT "
+                             "JOIN Formas_Pago f ON f.IdDepartamento = d.IdDepartamento "
+                             "WHERE d.IdDepartamento = ?")
+            : QStringLiteral("SELECT * FROM Departamentos WHERE IdDepartamento = ?"),
         { idDepartamento });
     if (!filas.ok())
         return;
@@ -109,7 +95,12 @@ void LecturasRepetidas::precargaDepartamento(int idDepartamento, bool conFormasP
     m_departamento.reset();
     m_formasPago.clear();
     m_ordenFormas.clear();
-    m_conFormas = true;
+    m_conFormas = conFormasPago;
+    if (!conFormasPago) {
+        if (!filas->isEmpty())
+            m_departamento = filas->at(0);
+        return;
+    }
     if (filas->isEmpty()) {
         // No department row: its methods, if any, are read on their own.
         auto formas = terminal::ConexionBD().query(
