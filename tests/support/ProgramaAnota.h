@@ -11,14 +11,15 @@
 namespace kuz::test {
 
 // A program that writes down the file it was given and, on the next line, what it read, into
-// `salida` (an outside program of [Programas] for a test).
+// `salida` (an outside program of [Programas] for a test). Each run writes a file of its own and
+// renames it into place: two runs at once leave one whole note, never a mix.
 inline QString programaQueAnota(const QString &salida)
 {
     const QString programa = salida + QStringLiteral(".sh");
     QFile f(programa);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("#!/bin/sh\n{ printf '%s\\n' \"$1\"; cat \"$1\"; } > '%1.tmp' && "
-                           "mv '%1.tmp' '%1'\n")
+    f.write(QStringLiteral("#!/bin/sh\n{ printf '%s\\n' \"$1\"; cat \"$1\"; } > '%1.'$$'.tmp' && "
+                           "mv '%1.'$$'.tmp' '%1'\n")
                 .arg(salida)
                 .toUtf8());
     f.close();
