@@ -37,35 +37,12 @@ Agrupacion Agrupacion::reemision(const QString &ordenCurso, const QString &orden
 
 namespace {
 
-// Whether a row is of the first row's document: its department, and its date in the history.
-// The rows of one reading share their columns, found once by name.
-class MismoDocumento
+// Whether two rows hold the same value in column `i`, Null alike.
+bool igual(const QSqlRecord &a, const QSqlRecord &b, int i)
 {
-public:
-    MismoDocumento(const QSqlRecord &primera, bool conFecha)
-        : m_primera(primera)
-        , m_departamento(primera.indexOf(QStringLiteral("Departamento")))
-        , m_fecha(conFecha ? primera.indexOf(QStringLiteral("FechaHotel")) : -1)
-        , m_conFecha(conFecha)
-    { }
-
-    bool operator()(const QSqlRecord &r) const
-    {
-        return igual(r, m_departamento) && (!m_conFecha || igual(r, m_fecha));
-    }
-
-private:
-    bool igual(const QSqlRecord &r, int i) const
-    {
-        const QVariant x = m_primera.value(i), y = r.value(i);
-        return x.isNull() == y.isNull() && (x.isNull() || x == y);
-    }
-
-    const QSqlRecord &m_primera;
-    int m_departamento;
-    int m_fecha;
-    bool m_conFecha;
-};
+    const QVariant x = a.value(i), y = b.value(i);
+    return x.isNull() == y.isNull() && (x.isNull() || x == y);
+}
 
 } // namespace
 
@@ -111,9 +88,13 @@ Result<DocumentoCerrado> LeeDocumentoCerrado(Db &db, const ConsultaDocumento &c)
         return Result<DocumentoCerrado>::failureOf(filas);
     if (filas->isEmpty())
         return d;
-    const MismoDocumento mismo(filas->at(0), historia);
+    // The first row's document: its department, and its date in the history. The rows of one
+    // reading share their columns, found once by name.
+    const QSqlRecord &primera = filas->at(0);
+    const int dpto = primera.indexOf(QStringLiteral("Departamento"));
+    const int fecha = historia ? primera.indexOf(QStringLiteral("FechaHotel")) : -1;
     for (const QSqlRecord &r : *filas) {
-        if (!mismo(r))
+        if (!igual(primera, r, dpto) || (historia && !igual(primera, r, fecha)))
             break;
         d.filas.append(r);
     }
