@@ -163,14 +163,16 @@ CambiosAnalisis ImprimeTicketsPDF(QWidget *ventana, const SeleccionAnalisis &sel
         lote.emplace();
     ajustes.precargaProductosHistorico(sel.cFecha, sel.cFechaFin);
     const QString carpeta = printing::CarpetaTicketsPDF();
+    std::vector<DocumentoLote> lista;
+    for (const QSqlRecord &r : *documentos)
+        lista.push_back(documentoLote(r));
     // Each document is read on a connection of its own while the one before is drawn, by the
     // lookup its routine will make; one that asks otherwise reads its own.
     std::vector<printing::ticket::ConsultaDocumento> consultas;
     {
         SeleccionAnalisis prevista = sel;
         CambiosAnalisis ignorados;
-        for (const QSqlRecord &r : *documentos) {
-            const DocumentoLote d = documentoLote(r);
+        for (const DocumentoLote &d : lista) {
             anota(prevista, ignorados, d.fila);
             consultas.push_back(ConsultaCopiaPdf(
                 d.p.tiquet, d.p.albaran, d.p.departamento, prevista, d.p.fechaHotel));
@@ -181,8 +183,7 @@ CambiosAnalisis ImprimeTicketsPDF(QWidget *ventana, const SeleccionAnalisis &sel
     SeleccionAnalisis actual = sel;
     CambiosAnalisis cambios;
     int fallidos = 0;
-    for (const QSqlRecord &r : *documentos) {
-        auto [p, fila] = documentoLote(r);
+    for (auto &[p, fila] : lista) {
         anota(actual, cambios, fila);
         p.seleccion = actual;
         p.carpetaPdf = carpeta;
