@@ -123,7 +123,7 @@ bool prepara(benchmark::State &state, Engine engine, const test::CarpetaBench &c
         state.SkipWithError("no folder for the files");
         return false;
     }
-    if (!test::abreSitio(state, engine, QStringLiteral("datisa"), llena, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("datisa"), llena))
         return false;
     Db &db = terminal::ConexionBD();
     terminal::cIDKuz = QStringLiteral("1");

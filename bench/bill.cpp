@@ -162,7 +162,7 @@ QStringList &avisos()
 bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
 {
     if (!test::abreTerminalImpresion(state, engine, QStringLiteral("cuenta"), llena, carpeta,
-            QDateTime(kHoy, QTime(23, 59, 30)), true))
+            QDateTime(kHoy, QTime(23, 59, 30))))
         return false;
     return true;
 }

@@ -237,8 +237,7 @@ bool llena(Db &db)
     return true;
 }
 
-// The site of each engine, filled at the first run that needs it. KUZ_BENCH_DB: the SQLite
-// site is that file, made afresh and kept.
+// The site of each engine, filled at the first run that needs it.
 struct Sitio
 {
     std::unique_ptr<test::BenchDatabase> base;
@@ -258,26 +257,10 @@ Sitio &sitio(Engine engine)
     Sitio &s = sitios()[engine];
     if (s.listo || !s.problema.isEmpty())
         return s;
-    const QString fichero = qEnvironmentVariable("KUZ_BENCH_DB");
-    if (engine == Engine::SQLite && !fichero.isEmpty()) {
-        for (const char *resto : { "", "-wal", "-shm" })
-            QFile::remove(fichero + QLatin1String(resto));
-        s.ajustes.engine = Engine::SQLite;
-        s.ajustes.dataSource = fichero;
-        s.ajustes.createIfMissing = true;
-        Db db;
-        Status st = db.open(s.ajustes);
-        if (st.ok())
-            st = test::buildSchema(db);
-        if (!st.ok())
-            s.problema = st.error();
-        s.ajustes.createIfMissing = false;
-    } else {
-        s.base = std::make_unique<test::BenchDatabase>(engine, QStringLiteral("cargo"));
-        if (!s.base->ok())
-            s.problema = s.base->problem();
-        s.ajustes = s.base->settings();
-    }
+    s.base = std::make_unique<test::BenchDatabase>(engine, QStringLiteral("cargo"));
+    if (!s.base->ok())
+        s.problema = s.base->problem();
+    s.ajustes = s.base->settings();
     if (s.problema.isEmpty()) {
         Db db;
         if (!db.open(s.ajustes).ok() || !llena(db))

@@ -354,7 +354,7 @@ EntornoCierre silencioso()
 // KUZ_BENCH_DB: the SQLite runs use and keep that file; KUZ_BENCH_DIR keeps their reports.
 bool prepara(benchmark::State &state, Engine engine, test::CarpetaBench &spool)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("cierrez"), llena, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("cierrez"), llena))
         return false;
     parametros();
     RawPrinter::shared().configure(
@@ -881,7 +881,7 @@ bool llenaTodos(Db &db)
 
 bool preparaTodos(benchmark::State &state, Engine engine, test::CarpetaBench &spool)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("cierreztodos"), llenaTodos, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("cierreztodos"), llenaTodos))
         return false;
     parametros();
     Param.lCierreZAcumuladoTodosDptos = 1;

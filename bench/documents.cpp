@@ -99,7 +99,7 @@ bool llena(Db &db)
 
 void carga(benchmark::State &state, Engine engine)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("documentos"), llena, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("documentos"), llena))
         return;
     charging::DesgloseCobro d;
     int n = 0;
@@ -118,7 +118,7 @@ void carga(benchmark::State &state, Engine engine)
 
 void suelo(benchmark::State &state, Engine engine)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("documentos"), llena, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("documentos"), llena))
         return;
     int n = 0;
     for (auto _ : state) {
@@ -141,7 +141,7 @@ void suelo(benchmark::State &state, Engine engine)
 // the grid reads it.
 void emitidos(benchmark::State &state, Engine engine)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("documentos"), llena, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("documentos"), llena))
         return;
     charging::OpcionesEmitidos o;
     o.departamento = 1;
@@ -174,7 +174,7 @@ void emitidos(benchmark::State &state, Engine engine)
 // no variant around it and no row read.
 void emitidosSuelo(benchmark::State &state, Engine engine)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("documentos"), llena, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("documentos"), llena))
         return;
     charging::OpcionesEmitidos o;
     o.departamento = 1;

@@ -113,7 +113,7 @@ bool llena(Db &db)
 
 bool abre(benchmark::State &state, Engine engine)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("opciones"), llena, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("opciones"), llena))
         return false;
     test::parametrosPantallaVentas();
     Param.lActivaImagenesKUZ = QStringLiteral("0");

@@ -96,7 +96,7 @@ struct SitioCierre
 
     bool prepara(benchmark::State &state, Engine engine)
     {
-        if (!test::abreSitio(state, engine, QStringLiteral("fiscal"), llenaSitio, true))
+        if (!test::abreSitio(state, engine, QStringLiteral("fiscal"), llenaSitio))
             return false;
         firmante = std::make_unique<test::FirmanteTBAIFalso>();
         Param.PreFactura = Param.lActivadoSociedad = Param.lInviCoste = Param.lContFraAlb

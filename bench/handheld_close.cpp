@@ -73,7 +73,7 @@ void mediana(benchmark::State &state, const char *nombre, std::vector<double> t)
 
 void handheld(benchmark::State &state, Engine engine)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("terminal"), llena, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("terminal"), llena))
         return;
     test::parametrosSitioCobroHandheld();
     Db &db = ConexionBD();

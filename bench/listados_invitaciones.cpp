@@ -58,7 +58,7 @@ bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carp
             std::fprintf(stderr, "%s\n", qPrintable(st.error()));
         return st.ok();
     };
-    if (!test::abreSitio(state, engine, QStringLiteral("listados_invitaciones"), llena, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("listados_invitaciones"), llena))
         return false;
     return test::terminalListados(state, carpeta);
 }

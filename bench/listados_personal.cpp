@@ -87,7 +87,7 @@ bool llena(Db &db)
 
 bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carpeta)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("listados_personal"), llena, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("listados_personal"), llena))
         return false;
     return test::terminalListados(state, carpeta);
 }

@@ -6,12 +6,11 @@
 #include "data/lookups/Productos.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
-#include "support/DbFixture.h"
+#include "support/BenchDatabase.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -78,63 +77,26 @@ bool fill(Db &db)
     return t.commit().ok();
 }
 
-// ConexionBD on a fresh database of the engine holding the catalogue; false when unavailable.
+// A fresh database of the engine holding the catalogue; not ready when unavailable.
 struct Site
 {
-    std::unique_ptr<QTemporaryDir> folder;
+    test::BenchDatabase base;
     ConnectionSettings settings;
     bool ready = false;
 
     explicit Site(Engine engine)
+        : base(engine, QStringLiteral("lookups"))
     {
-        if (engine == Engine::SQLite) {
-            folder = std::make_unique<QTemporaryDir>();
-            settings.engine = Engine::SQLite;
-            settings.dataSource = folder->filePath(QStringLiteral("kuz.db"));
-            settings.createIfMissing = true;
-        } else {
-            const QString env = qEnvironmentVariable("KUZ_TEST_PG");
-            if (env.isEmpty())
-                return;
-            settings = Db::parseTestSettings(env);
-            settings.schema
-                = QStringLiteral("kuz_bench_lookups_%1").arg(QCoreApplication::applicationPid());
-            Db admin;
-            ConnectionSettings s = settings;
-            s.schema.clear();
-            if (!admin.open(s).ok())
-                return;
-            admin.exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + settings.schema
-                + QStringLiteral(" CASCADE"));
-            if (!admin.exec(QStringLiteral("CREATE SCHEMA ") + settings.schema).ok())
-                return;
-        }
+        if (!base.ok())
+            return;
+        settings = base.settings();
         Db db;
-        const Status open = db.open(settings);
+        const Status open = base.open(db);
         if (!open.ok()) {
             std::fprintf(stderr, "%s\n", qPrintable(open.error()));
             return;
         }
-        // The schema as every site gets it: the files of the other engine left out.
-        const Status schema = test::buildSchema(db);
-        if (!schema.ok()) {
-            std::fprintf(stderr, "%s\n", qPrintable(schema.error()));
-            return;
-        }
         ready = fill(db);
-        settings.createIfMissing = false;
-    }
-
-    ~Site()
-    {
-        if (settings.engine == Engine::PostgreSQL && !settings.schema.isEmpty()) {
-            Db admin;
-            ConnectionSettings s = settings;
-            s.schema.clear();
-            if (admin.open(s).ok())
-                admin.exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + settings.schema
-                    + QStringLiteral(" CASCADE"));
-        }
     }
 };
 

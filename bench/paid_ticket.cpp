@@ -166,7 +166,7 @@ QStringList &avisos()
 bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
 {
     if (!test::abreTerminalImpresion(state, engine, QStringLiteral("tique_pagado"), llena, carpeta,
-            QDateTime(kHoy, QTime(23, 59, 30)), true))
+            QDateTime(kHoy, QTime(23, 59, 30))))
         return false;
     lLeeDeTemporal = true; // as right after a charge
     return true;

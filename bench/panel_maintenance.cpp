@@ -141,7 +141,7 @@ double segundos(const std::function<bool()> &trabajo, bool &ok)
 
 bool prepara(benchmark::State &state, Engine engine, Filas &filas)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("paneles"), llena, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("paneles"), llena))
         return false;
     Db &db = terminal::ConexionBD();
     if (!sales::panel::generaPaneles(db, std::nullopt).ok() || !leeFilas(db, filas)) {

@@ -352,11 +352,10 @@ bool abreOperaciones(
 {
     test::CarpetaSpool carpeta(QStringLiteral("Tickets"), 1 << 30,
         caso + u'-' + QString::fromStdString(test::motorBench(engine)));
-    // The year's SQLite site is the one KUZ_BENCH_DB keeps.
     if (!test::abreTerminalImpresion(
             state, engine, anio ? QStringLiteral("reissue_anio") : QStringLiteral("reissue_dia"),
             [anio](Db &db) { return llena(db, anio); }, carpeta,
-            QDateTime(QDate(2027, 1, 11), QTime(10, 0)), anio))
+            QDateTime(QDate(2027, 1, 11), QTime(10, 0))))
         return false;
     terminal::Param.lBloqueoMesasAbiertas = 0;
     Db &db = terminal::ConexionBD();

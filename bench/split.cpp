@@ -140,7 +140,7 @@ bool repone(Db &db)
 
 void division(benchmark::State &state, Engine engine)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("division"), llena, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("division"), llena))
         return;
     test::parametrosCobroEfectivo();
     Db &db = ConexionBD();

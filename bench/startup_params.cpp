@@ -2,7 +2,7 @@
 // when KUZ_TEST_PG is set, on PostgreSQL.
 #include "platform/core/Paths.h"
 #include "platform/db/Db.h"
-#include "support/DbFixture.h"
+#include "support/BenchDatabase.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -23,31 +23,13 @@ using namespace kuz::platform;
 namespace {
 
 // Opens ConexionBD on a fresh database holding a terminal with every key.
-bool preparaBase(Engine engine, QTemporaryDir &carpeta, QString &esquema, std::string &error)
+bool preparaBase(const test::BenchDatabase &base, std::string &error)
 {
-    ConnectionSettings s;
-    if (engine == Engine::SQLite) {
-        s.engine = Engine::SQLite;
-        s.dataSource = carpeta.path() + QStringLiteral("/bench.db");
-        s.createIfMissing = true;
-    } else {
-        s = Db::parseTestSettings(qEnvironmentVariable("KUZ_TEST_PG"));
-        Db admin;
-        if (!admin.open(s).ok()) {
-            error = "PostgreSQL no disponible";
-            return false;
-        }
-        esquema = QStringLiteral("kuz_bench_%1").arg(QCoreApplication::applicationPid());
-        admin.exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + esquema + QStringLiteral(" CASCADE"));
-        admin.exec(QStringLiteral("CREATE SCHEMA ") + esquema);
-        s.schema = esquema;
-    }
-    // The site's schema as every site gets it: the files of the other engine left out.
-    if (!ConexionBD().open(s).ok()) {
-        error = ConexionBD().lastError().describe().toStdString();
+    if (!base.ok()) {
+        error = base.problem().toStdString();
         return false;
     }
-    if (const Status st = test::buildSchema(ConexionBD()); !st.ok()) {
+    if (const Status st = base.open(ConexionBD()); !st.ok()) {
         error = st.error().toStdString();
         return false;
     }
@@ -68,9 +50,9 @@ void cargaParametros(benchmark::State &state, Engine engine)
     Paths::setProgramFolder(carpeta.path());
     cRutaPrograma = Paths::programFolder();
     cIDKuz = QStringLiteral("1");
-    QString esquema;
+    const test::BenchDatabase base(engine, QStringLiteral("parametros"));
     std::string error;
-    if (!preparaBase(engine, carpeta, esquema, error)) {
+    if (!preparaBase(base, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -79,12 +61,6 @@ void cargaParametros(benchmark::State &state, Engine engine)
         benchmark::DoNotOptimize(Param.nCodDpto);
     }
     ConexionBD().close();
-    if (!esquema.isEmpty()) {
-        Db admin;
-        if (admin.open(Db::parseTestSettings(qEnvironmentVariable("KUZ_TEST_PG"))).ok())
-            admin.exec(
-                QStringLiteral("DROP SCHEMA IF EXISTS ") + esquema + QStringLiteral(" CASCADE"));
-    }
 }
 
 void BM_CargaParametros_SQLite(benchmark::State &state)

@@ -298,7 +298,7 @@ platform::Status suelo(Db &db, int i)
 
 bool abre(benchmark::State &state, Engine engine)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("traspaso"), llena, true))
+    if (!test::abreSitio(state, engine, QStringLiteral("traspaso"), llena))
         return false;
     if (!repone(ConexionBD())) {
         state.SkipWithError(qPrintable(ConexionBD().lastError().describe()));

@@ -3,6 +3,9 @@
 #include "support/DbFixture.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -10,12 +13,41 @@ namespace kuz::test {
 
 using namespace platform;
 
+namespace {
+
+// With KUZ_BENCH_DB set, the SQLite file a database named `nombre` is kept in: that file for the
+// program's first name, the same name with "-<nombre>" before its extension for any other (a
+// program with two sites keeps both, neither overwriting the other). Empty without it.
+QString ficheroConservado(const QString &nombre)
+{
+    const QString fichero = qEnvironmentVariable("KUZ_BENCH_DB");
+    if (fichero.isEmpty())
+        return {};
+    static QString primero;
+    if (primero.isEmpty())
+        primero = nombre;
+    if (nombre == primero)
+        return fichero;
+    const QFileInfo info(fichero);
+    const QString extension = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    return info.dir().filePath(info.completeBaseName() + u'-' + nombre + extension);
+}
+
+} // namespace
+
 BenchDatabase::BenchDatabase(Engine engine, const QString &nombre, Content content)
 {
     if (engine == Engine::SQLite) {
-        m_dir = std::make_unique<QTemporaryDir>();
         m_settings.engine = Engine::SQLite;
-        m_settings.dataSource = m_dir->filePath(QStringLiteral("bench.db"));
+        m_settings.dataSource = ficheroConservado(nombre);
+        if (m_settings.dataSource.isEmpty()) {
+            m_dir = std::make_unique<QTemporaryDir>();
+            m_settings.dataSource = m_dir->filePath(QStringLiteral("bench.db"));
+        } else {
+            // Made afresh, as a temporary one would be, and left for a person to read.
+            for (const char *resto : { "", "-wal", "-shm" })
+                QFile::remove(m_settings.dataSource + QLatin1String(resto));
+        }
         m_settings.createIfMissing = true;
     } else {
         const auto server = postgresServer();

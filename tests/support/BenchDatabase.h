@@ -9,8 +9,9 @@
 
 namespace kuz::test {
 
-// A database of its own for a benchmark program: a file in a temporary folder, or a schema of
-// its own on the KUZ_TEST_PG server (dropped at the end). With the whole schema (db/schema,
+// A database of its own for a benchmark program: a file in a temporary folder (with
+// KUZ_BENCH_DB set, that file, kept after the run), or a schema of its own on the KUZ_TEST_PG
+// server (dropped at the end). With the whole schema (db/schema,
 // as the tests build it) unless asked for an empty one. Nothing is opened on ConexionBD.
 class BenchDatabase
 {

@@ -85,7 +85,7 @@ inline bool abreAnoVentas(benchmark::State &state, platform::Engine engine, cons
             std::fprintf(stderr, "%s\n", qPrintable(st.error()));
         return st.ok();
     };
-    if (!abreSitio(state, engine, sitio, llena, true))
+    if (!abreSitio(state, engine, sitio, llena))
         return false;
     return terminalListados(state, carpeta);
 }

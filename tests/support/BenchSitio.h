@@ -80,7 +80,6 @@ struct SitioBench
     std::unique_ptr<BenchDatabase> base;
     bool lleno = false;
     QString fallo; // the last database error of a filling that failed
-    platform::ConnectionSettings fichero; // the kept SQLite file of KUZ_BENCH_DB, when used
 };
 inline std::map<std::pair<platform::Engine, QString>, SitioBench> &sitiosBench()
 {
@@ -97,29 +96,11 @@ inline void cierraSitios()
 // ConexionBD on the benchmark's site of `engine`, built and filled by `llena` at the first
 // benchmark that needs it and kept for the others; false, with the benchmark skipped, when
 // the engine is not available or the site could not be filled.
-// With `ficheroBench` and KUZ_BENCH_DB set, the SQLite site is that file, made afresh and kept.
+// With KUZ_BENCH_DB set, the SQLite site is kept in that file (BenchDatabase).
 inline bool abreSitio(benchmark::State &state, platform::Engine engine, const QString &nombre,
-    const std::function<bool(platform::Db &)> &llena, bool ficheroBench = false)
+    const std::function<bool(platform::Db &)> &llena)
 {
     SitioBench &s = sitiosBench()[{ engine, nombre }];
-    const QString fichero = qEnvironmentVariable("KUZ_BENCH_DB");
-    if (ficheroBench && engine == platform::Engine::SQLite && !fichero.isEmpty()) {
-        if (s.fichero.dataSource.isEmpty()) {
-            for (const char *resto : { "", "-wal", "-shm" })
-                QFile::remove(fichero + QLatin1String(resto));
-            s.fichero.engine = platform::Engine::SQLite;
-            s.fichero.dataSource = fichero;
-            s.fichero.createIfMissing = true;
-            platform::Db db;
-            s.lleno = db.open(s.fichero).ok() && buildSchema(db).ok() && llena(db);
-            s.fichero.createIfMissing = false;
-        }
-        if (!s.lleno || !terminal::ConexionBD().open(s.fichero).ok()) {
-            state.SkipWithError("the benchmark file could not be prepared");
-            return false;
-        }
-        return true;
-    }
     if (!s.base) {
         s.base = std::make_unique<BenchDatabase>(engine, nombre);
         if (s.base->ok()) {

@@ -108,13 +108,12 @@ inline void sueltaAvisos()
 // Terminal 1 on the site `sitio` (built by `llena` once) at `ahora`, with its switches as a site
 // without rows of its own leaves them, every printer spooling into `carpeta` and a footer file
 // there for the payment methods that print it; dialogs are caught. False, with the run
-// skipped, when any of it could not be set. `ficheroBench`: KUZ_BENCH_DB may keep the SQLite
-// site (abreSitio).
+// skipped, when any of it could not be set.
 inline bool abreTerminalImpresion(benchmark::State &state, platform::Engine engine,
     const QString &sitio, const std::function<bool(platform::Db &)> &llena, CarpetaSpool &carpeta,
-    const QDateTime &ahora, bool ficheroBench = false)
+    const QDateTime &ahora)
 {
-    if (!abreSitio(state, engine, sitio, llena, ficheroBench))
+    if (!abreSitio(state, engine, sitio, llena))
         return false;
     if (!carpeta.valida()) {
         state.SkipWithError("no temporary folder");
