@@ -61,27 +61,56 @@ constexpr int kDescriptor = 32;
 constexpr char kFinFichero = 0x1A;
 
 // A number as the table keeps it: point, exactly `decimales` places, a minus sign in front.
+// The digits of `n` written backwards from `fin`; the first one written.
+char *digitos(char *fin, quint64 n, int minimo = 1)
+{
+    char *p = fin;
+    do {
+        *--p = char('0' + n % 10);
+        n /= 10;
+    } while (n != 0 || fin - p < minimo);
+    return p;
+}
+
+// A number as the table keeps it: point, exactly `decimales` places, a minus sign in front.
+// Made in one buffer: a ticket's records write dozens of them.
 QByteArray textoImporte(Importe valor, int decimales)
 {
     const int enImporte = std::min(decimales, Importe::kDecimales);
     const qint64 unidades = valor.redondea(enImporte).units();
     const quint64 magnitud = unidades < 0 ? quint64(-unidades) : quint64(unidades);
-    QByteArray t = unidades < 0 ? QByteArray("-") : QByteArray();
-    t += QByteArray::number(magnitud / quint64(Importe::kEscala));
+    char buffer[48];
+    char *const fin = buffer + sizeof buffer;
+    char *p = fin;
     if (decimales > 0) {
         const quint64 fraccion = (magnitud % quint64(Importe::kEscala))
             / quint64(potencia10(Importe::kDecimales - enImporte));
-        t += '.' + QByteArray::number(fraccion).rightJustified(enImporte, '0');
-        t += QByteArray(decimales - enImporte, '0');
+        p = enImporte > 0 ? digitos(p, fraccion, enImporte) : p;
+        *--p = '.';
     }
+    p = digitos(p, magnitud / quint64(Importe::kEscala));
+    if (unidades < 0)
+        *--p = '-';
+    // Places beyond the amount's own four are zeros.
+    const qsizetype ceros = std::max(0, decimales - enImporte);
+    QByteArray t(qsizetype(fin - p) + ceros, '0');
+    std::memcpy(t.data(), p, size_t(fin - p));
     return t;
 }
 
 QByteArray textoEntero(qint64 valor, int decimales)
 {
-    QByteArray t = QByteArray::number(valor);
-    if (decimales > 0)
-        t += '.' + QByteArray(decimales, '0');
+    char buffer[24];
+    char *const fin = buffer + sizeof buffer;
+    const quint64 magnitud = valor < 0 ? 0 - quint64(valor) : quint64(valor);
+    char *p = digitos(fin, magnitud);
+    if (valor < 0)
+        *--p = '-';
+    const qsizetype ceros = decimales > 0 ? decimales + 1 : 0;
+    QByteArray t(qsizetype(fin - p) + ceros, '0');
+    std::memcpy(t.data(), p, size_t(fin - p));
+    if (ceros > 0)
+        t[fin - p] = '.';
     return t;
 }
 
@@ -141,7 +170,8 @@ Result<QByteArray> DbfAppender::Estado::construye(const RegistroDbf &registro) c
         if (!c)
             return Result<QByteArray>::failure(
                 QStringLiteral("El campo %1 no existe en el fichero %2").arg(nombreCampo, nombre));
-        QByteArray bytes;
+        QByteArray bytes; // left-justified in the field, numbers right-justified
+        bool derecha = false;
         const auto tipoErroneo = [&] {
             return Result<QByteArray>::failure(
                 QStringLiteral("El campo %1 del fichero %2 no admite ese tipo de valor")
@@ -151,7 +181,7 @@ Result<QByteArray> DbfAppender::Estado::construye(const RegistroDbf &registro) c
         case 'C':
             if (!std::holds_alternative<QString>(valor))
                 return tipoErroneo();
-            bytes = codifica(std::get<QString>(valor)).left(c->ancho).leftJustified(c->ancho, ' ');
+            bytes = codifica(std::get<QString>(valor));
             break;
         case 'N':
         case 'F': {
@@ -176,16 +206,24 @@ Result<QByteArray> DbfAppender::Estado::construye(const RegistroDbf &registro) c
                         .arg(mostrable(valor), c->nombre, nombre)
                         .arg(c->ancho)
                         .arg(c->decimales));
-            bytes = bytes.rightJustified(c->ancho, ' ');
+            derecha = true;
             break;
         }
         case 'D': {
             const auto *d = std::get_if<QDate>(&valor);
             if (!d)
                 return tipoErroneo();
-            bytes = d->isValid() ? d->toString(QStringLiteral("yyyyMMdd")).toLatin1()
-                                 : QByteArray(8, ' ');
-            bytes = bytes.left(c->ancho).leftJustified(c->ancho, ' ');
+            int ano = 0, mes = 0, dia = 0;
+            if (d->isValid())
+                d->getDate(&ano, &mes, &dia);
+            if (ano > 0 && ano <= 9999) {
+                char fecha[8];
+                digitos(fecha + 8, quint64(ano * 10000 + mes * 100 + dia), 8);
+                bytes = QByteArray(fecha, 8);
+            } else {
+                bytes = d->isValid() ? d->toString(QStringLiteral("yyyyMMdd")).toLatin1()
+                                     : QByteArray(8, ' ');
+            }
             break;
         }
         case 'L': {
@@ -199,7 +237,11 @@ Result<QByteArray> DbfAppender::Estado::construye(const RegistroDbf &registro) c
         default:
             return tipoErroneo();
         }
-        std::memcpy(r.data() + c->desplazamiento, bytes.constData(), size_t(c->ancho));
+        // Placed in the record's own bytes: no padded copy of each value.
+        char *campo = r.data() + c->desplazamiento;
+        const qsizetype n = std::min<qsizetype>(bytes.size(), c->ancho);
+        std::memset(campo, ' ', size_t(c->ancho));
+        std::memcpy(campo + (derecha ? c->ancho - n : 0), bytes.constData(), size_t(n));
     }
     return r;
 }

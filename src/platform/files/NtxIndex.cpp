@@ -7,6 +7,8 @@
 #include <bitset>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
@@ -472,6 +474,54 @@ struct NtxIndex::Lugar
     bool yaEsta = false; // a unique index that has the key
 };
 
+// Pages read or written, kept while the header's first bytes (its change counter, root and
+// free list) are those we last saw: every writer of the format counts each change there, as
+// Clipper does to know when its own buffers are stale. One for each file, whatever opens it: a
+// posting opens the index anew for each ticket, and would otherwise read its whole way down
+// again every time.
+struct MemoriaPaginas
+{
+    // A day's postings touch a small part of a large index; past this the memory starts again.
+    static constexpr size_t kMaximo = 4096;
+    std::unordered_map<quint32, QByteArray> paginas;
+    QByteArray cabeceraVista;
+    qint64 tamanoVisto = -1;
+    // The file's time and size when its last opening closed it: an opening that finds others
+    // (another program wrote it, or a new file took the same inode) starts with nothing kept.
+    std::optional<std::pair<timespec, off_t>> dejado;
+
+    void olvida()
+    {
+        paginas.clear();
+        cabeceraVista.clear();
+        tamanoVisto = -1;
+        dejado.reset();
+    }
+    bool comoLoDejamos(const struct stat &st) const
+    {
+        return dejado && dejado->first.tv_sec == st.st_mtim.tv_sec
+            && dejado->first.tv_nsec == st.st_mtim.tv_nsec && dejado->second == st.st_size;
+    }
+    void guarda(quint32 desplazamiento, const QByteArray &b)
+    {
+        if (paginas.size() >= kMaximo && !paginas.count(desplazamiento))
+            paginas.clear();
+        paginas[desplazamiento] = b;
+    }
+};
+
+// The memory of the file `st` describes (its device and inode), made at its first opening.
+std::shared_ptr<MemoriaPaginas> memoriaDe(const struct stat &st)
+{
+    static std::mutex cerrojo;
+    static std::map<std::pair<dev_t, ino_t>, std::shared_ptr<MemoriaPaginas>> memorias;
+    const std::lock_guard<std::mutex> bloqueo(cerrojo);
+    auto &m = memorias[{ st.st_dev, st.st_ino }];
+    if (!m)
+        m = std::make_shared<MemoriaPaginas>();
+    return m;
+}
+
 struct NtxIndex::Estado
 {
     QString ruta;
@@ -481,26 +531,25 @@ struct NtxIndex::Estado
     Forma forma;
     bool unico = false;
     qint64 semaforo = rangosClipper::kIndice;
-    // Pages read or written, kept while the header's first bytes (its change counter, root and
-    // free list) are those we last saw: every writer of the format counts each change there, as
-    // Clipper does to know when its own buffers are stale.
-    mutable std::unordered_map<quint32, QByteArray> paginas;
-    mutable QByteArray cabeceraVista;
+    // The pages of this file that the process has read or written (shared by every opening of
+    // it), kept while the header's first bytes are those last seen and the file's size stands.
+    std::shared_ptr<MemoriaPaginas> memoria;
     mutable QByteArray cabeceraLeida; // its first bytes, as last read or written
-    mutable qint64 tamanoVisto = -1;
 
     void olvida() const
     {
-        paginas.clear();
-        cabeceraVista.clear();
+        memoria->olvida();
         cabeceraLeida.clear();
-        tamanoVisto = -1;
     }
 
     ~Estado()
     {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd < 0)
+            return;
+        struct stat st;
+        if (memoria && ::fstat(fd, &st) == 0)
+            memoria->dejado = std::pair { st.st_mtim, st.st_size };
+        ::close(fd);
     }
 
     Result<PaginaLeida> leePagina(quint32 desplazamiento, qint64 tamanoFichero) const
@@ -508,19 +557,23 @@ struct NtxIndex::Estado
         using R = Result<PaginaLeida>;
         PaginaLeida p;
         p.desplazamiento = desplazamiento;
-        p.b = QByteArray(kPagina, Qt::Uninitialized);
         if (desplazamiento == 0 || desplazamiento % kPagina != 0
             || qint64(desplazamiento) + kPagina > tamanoFichero)
             return R::failure(
                 QStringLiteral("la página %1 está fuera del índice").arg(desplazamiento));
-        const auto guardada = paginas.find(desplazamiento);
-        if (guardada != paginas.end())
-            p.b = guardada->second;
-        else if (!leeEn(fd, p.b.data(), size_t(kPagina), desplazamiento))
-            return R::failure(motivoSistema(errno, ruta));
+        const auto guardada = memoria->paginas.find(desplazamiento);
+        const bool enMemoria = guardada != memoria->paginas.end();
+        if (enMemoria) {
+            p.b = guardada->second; // shared, not copied
+        } else {
+            p.b = QByteArray(kPagina, Qt::Uninitialized);
+            if (!leeEn(fd, p.b.data(), size_t(kPagina), desplazamiento))
+                return R::failure(motivoSistema(errno, ruta));
+        }
         if (!valida(p, forma, tamanoFichero))
             return R::failure(QStringLiteral("la página %1 está dañada").arg(desplazamiento));
-        paginas[desplazamiento] = p.b;
+        if (!enMemoria)
+            memoria->guarda(desplazamiento, p.b);
         return p;
     }
 
@@ -529,7 +582,7 @@ struct NtxIndex::Estado
         const QByteArray b = codifica(p, forma);
         if (!escribeEn(fd, b.constData(), size_t(b.size()), p.desplazamiento))
             return Status::failure(motivoSistema(errno, ruta));
-        paginas[p.desplazamiento] = b;
+        memoria->guarda(p.desplazamiento, b);
         return {};
     }
 
@@ -570,6 +623,12 @@ Result<NtxIndex> NtxIndex::open(
     e->fd = abreParaEscribir(nombre);
     if (e->fd < 0)
         return R::failure(motivoSistema(errno, ruta));
+    // The file as this descriptor has it (a file put in the path's place meanwhile is another).
+    if (::fstat(e->fd, &st) != 0)
+        return R::failure(motivoSistema(errno, ruta));
+    e->memoria = memoriaDe(st);
+    if (!e->memoria->comoLoDejamos(st))
+        e->memoria->olvida();
     QByteArray c(kPagina, '\0');
     if (st.st_size < 2 * kPagina || !leeEn(e->fd, c.data(), size_t(kPagina), 0))
         return R::failure(QStringLiteral("%1 no es un índice NTX").arg(ruta));
@@ -670,15 +729,16 @@ Result<std::shared_ptr<NtxIndex::Lugar>> NtxIndex::busca(
         if (!leeEn(e.fd, l->cabecera.data(), size_t(kCabeceraLeida), 0))
             return R::failure(motivoSistema(errno, e.ruta));
     }
-    if (e.tamanoVisto < 0 || l->cabecera.left(kCambios) != e.cabeceraVista) {
+    MemoriaPaginas &m = *e.memoria;
+    if (m.tamanoVisto < 0 || l->cabecera.left(kCambios) != m.cabeceraVista) {
         e.olvida();
         struct stat st;
         if (::fstat(e.fd, &st) != 0)
             return R::failure(motivoSistema(errno, e.ruta));
-        e.tamanoVisto = st.st_size;
-        e.cabeceraVista = l->cabecera.left(kCambios);
+        m.tamanoVisto = st.st_size;
+        m.cabeceraVista = l->cabecera.left(kCambios);
     }
-    l->tamanoFichero = e.tamanoVisto;
+    l->tamanoFichero = m.tamanoVisto;
     e.cabeceraLeida = l->cabecera;
     const auto cabecera = e.compruebaCabecera(l->cabecera, l->tamanoFichero);
     if (!cabecera.ok())
@@ -821,9 +881,9 @@ Status NtxIndex::inserta(const Lugar &lugar, const QByteArray &clave, quint32 re
         e.olvida();
         return Status::failure(motivoSistema(error, e.ruta));
     }
-    e.cabeceraVista = cabecera.left(kCambios);
+    e.memoria->cabeceraVista = cabecera.left(kCambios);
     e.cabeceraLeida = cabecera;
-    e.tamanoVisto = crecio ? fin : lugar.tamanoFichero;
+    e.memoria->tamanoVisto = crecio ? fin : lugar.tamanoFichero;
     return {};
 }
 

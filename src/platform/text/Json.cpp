@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 
 namespace kuz::platform {
@@ -252,7 +253,9 @@ int ValorJSON::Count() const
 }
 
 namespace {
-constexpr size_t kMiembrosSinIndice = 8;
+// Up to this many members an object is searched in order: a folio's dozen members cost less
+// compared one by one than hashed each time a list of a thousand of them is read.
+constexpr size_t kMiembrosSinIndice = 16;
 }
 
 int ValorJSON::Node::posicion(const QString &key) const
@@ -266,11 +269,33 @@ int ValorJSON::Node::posicion(const QString &key) const
     return index.value(key, -1);
 }
 
+int ValorJSON::Node::posicion(QUtf8StringView key) const
+{
+    if (!index.isEmpty())
+        return index.value(key.toString(), -1);
+    // The keys written in the code are plain ASCII, compared as Latin-1 at full speed.
+    const bool ascii = std::all_of(
+        key.begin(), key.end(), [](auto c) { return static_cast<unsigned char>(c) < 0x80; });
+    const QLatin1StringView latin1(key.data(), key.size());
+    for (size_t i = 0; i < members.size(); ++i)
+        if (ascii ? members[i].first == latin1 : QAnyStringView::equal(members[i].first, key))
+            return int(i);
+    return -1;
+}
+
 ValorJSON ValorJSON::operator[](const QString &key) const
 {
     if (!isObject())
         return {};
     const int i = m_node->posicion(key);
+    return i < 0 ? ValorJSON() : m_node->members[size_t(i)].second;
+}
+
+ValorJSON ValorJSON::operator[](const char *key) const
+{
+    if (!isObject())
+        return {};
+    const int i = m_node->posicion(QUtf8StringView(key));
     return i < 0 ? ValorJSON() : m_node->members[size_t(i)].second;
 }
 
@@ -304,14 +329,25 @@ ValorJSON ValorJSON::item(int position, bool *ok) const
     return inRange ? m_node->members[size_t(position - 1)].second : ValorJSON();
 }
 
-bool ValorJSON::add(const QString &key, const ValorJSON &value)
+namespace {
+// The first member makes room for a few: growing one at a time would allocate again at the
+// second, third and fifth member of every object read.
+void reservaMiembros(std::vector<std::pair<QString, ValorJSON>> &members)
+{
+    if (members.capacity() == 0)
+        members.reserve(8);
+}
+} // namespace
+
+bool ValorJSON::add(QString key, ValorJSON value)
 {
     if (!isObject() || m_node->posicion(key) >= 0)
         return false;
     auto &members = m_node->members;
-    members.emplace_back(key, value);
+    reservaMiembros(members);
+    members.emplace_back(std::move(key), std::move(value));
     if (!m_node->index.isEmpty()) {
-        m_node->index.insert(key, int(members.size() - 1));
+        m_node->index.insert(members.back().first, int(members.size() - 1));
     } else if (members.size() > kMiembrosSinIndice) {
         for (size_t i = 0; i < members.size(); ++i)
             m_node->index.insert(members[i].first, int(i));
@@ -319,10 +355,12 @@ bool ValorJSON::add(const QString &key, const ValorJSON &value)
     return true;
 }
 
-void ValorJSON::append(const ValorJSON &value)
+void ValorJSON::append(ValorJSON value)
 {
-    if (isArray())
-        m_node->members.emplace_back(QString(), value);
+    if (!isArray())
+        return;
+    reservaMiembros(m_node->members);
+    m_node->members.emplace_back(QString(), std::move(value));
 }
 
 bool ValorJSON::toBool() const
@@ -543,15 +581,15 @@ private:
                 addLine(QStringLiteral("Missing '}': ") + m_s.right(20));
                 return object;
             }
-            const QString key = readKey();
-            const Read r = readValue();
+            QString key = readKey();
+            Read r = readValue();
             if (m_aborted)
                 return object;
             if (!r.failure.isEmpty()) {
                 addLine(r.failure + QStringLiteral(": ") + cut(key));
                 return object;
             }
-            if (!object.add(key, r.value)) {
+            if (!object.add(key, std::move(r.value))) {
                 addLine(QStringLiteral("La clave ya existe: ") + cut(key));
                 return object;
             }
@@ -577,17 +615,18 @@ private:
                 addLine(QStringLiteral("Missing ']': ") + m_s.right(20));
                 return list;
             }
-            const Read r = readValue();
+            Read r = readValue();
             if (m_aborted)
                 return list;
             if (!r.failure.isEmpty()) {
                 addLine(r.failure + QStringLiteral(": ") + m_s.mid(m_p, 20));
                 return list;
             }
-            list.append(r.value);
+            const bool movido = r.moved;
+            list.append(std::move(r.value));
             // An invalid literal leaves the position where it was, and the list would read
             // it again for ever: its letters are passed over after its error line.
-            if (!r.moved)
+            if (!movido)
                 skipLetters();
         }
     }
@@ -598,9 +637,34 @@ private:
             ++m_p;
     }
 
+    // A key read whole from one quoted run and its colon, the usual form: the same key text of
+    // every object of a list is one shared string, not one made per object.
+    std::optional<QString> readPlainKey()
+    {
+        const QChar quote = cur();
+        if (quote != QLatin1Char('"') && quote != QLatin1Char('\''))
+            return std::nullopt;
+        qsizetype end = m_p + 1;
+        while (end < m_n && m_s[end] != quote && m_s[end] != QLatin1Char('\\')
+            && m_s[end] != QLatin1Char('\r') && m_s[end] != QLatin1Char('\n')
+            && m_s[end] != QLatin1Char('\t') && m_s[end] != QLatin1Char(' ')
+            && m_s[end] != QLatin1Char('"') && m_s[end] != QLatin1Char('\''))
+            ++end;
+        if (end >= m_n - 1 || m_s[end] != quote || m_s[end + 1] != QLatin1Char(':'))
+            return std::nullopt;
+        const QStringView texto = QStringView(m_s).mid(m_p + 1, end - m_p - 1);
+        m_p = end + 2;
+        auto it = m_claves.constFind(texto);
+        if (it == m_claves.cend())
+            it = m_claves.insert(texto, texto.toString());
+        return *it;
+    }
+
     QString readKey()
     {
         skipBlanks();
+        if (auto key = readPlainKey())
+            return *key;
         QString key;
         bool doubleQuote = false, apostrophe = false;
         while (!atEnd()) {
@@ -783,6 +847,7 @@ private:
 
     const QString &m_s;
     const qsizetype m_n;
+    QHash<QStringView, QString> m_claves; // views into m_s
     qsizetype m_p = 0;
     int m_depth = 1;
     bool m_aborted = false;

@@ -57,7 +57,8 @@ public:
     int Count() const;
     // The member of that key (exact comparison); empty when absent or not an object.
     ValorJSON operator[](const QString &key) const;
-    ValorJSON operator[](const char *key) const { return (*this)[QString::fromUtf8(key)]; }
+    // A key written in the code: compared as it stands, with no text made for it.
+    ValorJSON operator[](const char *key) const;
     bool contains(const QString &key) const;
     // Keys of an object in read order.
     QStringList keys() const;
@@ -69,8 +70,8 @@ public:
 
     // Adding to an object fails when the key is already there (the first value stays) or
     // when this is no object; appending does nothing to anything but an array.
-    bool add(const QString &key, const ValorJSON &value);
-    void append(const ValorJSON &value);
+    bool add(QString key, ValorJSON value);
+    void append(ValorJSON value);
 
     bool toBool() const; // true only for the flag true
     Decimal toDecimal() const; // a number; 0 for anything else
@@ -95,6 +96,7 @@ private:
         // a small object is searched in order, which costs less than a hash of its own.
         QHash<QString, int> index;
         int posicion(const QString &key) const;
+        int posicion(QUtf8StringView key) const;
     };
     explicit ValorJSON(std::shared_ptr<Node> node)
         : m_node(std::move(node))

@@ -354,6 +354,47 @@ TEST(NtxIndex, ABadPageOnTheKeysWayFailsTheAppendBeforeTheRecordIsWritten)
     EXPECT_TRUE(a.append(RegistroDbf().numero(QStringLiteral("FACTURA"), qint64(1))).ok());
 }
 
+// A file's bytes replaced in place by another program, the inode kept.
+void sobrescribe(const QString &ruta, const QByteArray &bytes)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(0));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+TEST(NtxIndex, PagesKeptFromAnEarlierOpeningAreNotTrustedOnceTheFileChangedUnderThem)
+{
+    // Each opening reuses the pages the process read before; a table whose files another program
+    // rewrote meanwhile, here with an index of the same size and change count, is read afresh.
+    const QString expresion = QStringLiteral("STR(FACTURA,7)");
+    const Tabla t = creaTabla(QStringLiteral("GUARDADAS"), expresion, 7, 4);
+    const Tabla otra = creaTabla(QStringLiteral("OTRA"), expresion, 7, 4);
+    for (const auto &[tabla, base] : { std::pair { t, 0 }, std::pair { otra, 1000 } }) {
+        DbfAppender a = abre(tabla);
+        for (int i = 0; i < 60; ++i)
+            ASSERT_TRUE(
+                a.append(RegistroDbf().numero(QStringLiteral("FACTURA"), qint64(base + i))).ok());
+    }
+    // The first's pages are in memory from its opening; its files now get the second's bytes,
+    // whose header and size are the same as the first's.
+    sobrescribe(t.dbf, contenido(otra.dbf));
+    sobrescribe(t.ntx, contenido(otra.ntx));
+    {
+        DbfAppender a = abre(t);
+        for (int i = 60; i < 80; ++i)
+            ASSERT_TRUE(
+                a.append(RegistroDbf().numero(QStringLiteral("FACTURA"), qint64(1000 + i))).ok());
+    }
+    const auto r = test::recorreNtx(t.ntx);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_EQ(r.entradas.size(), 80u);
+    for (size_t k = 0; k < r.entradas.size(); ++k) {
+        EXPECT_EQ(r.entradas[k].clave, QByteArray::number(qint64(1000 + k)).rightJustified(7, ' '));
+        EXPECT_EQ(r.entradas[k].registro, quint32(k + 1));
+    }
+}
+
 TEST(NtxIndex, AKeyThatCannotBeWrittenLeavesItsRecordDeleted)
 {
     // Keys of 250 bytes: two to a page, so that the third splits the root into new pages.
