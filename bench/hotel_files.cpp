@@ -457,5 +457,6 @@ BENCHMARK(ReplayFloor)->Name("ReplayFloor/PostgreSQL")->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
-    return test::ejecutaBenchmarks(argc, argv);
+    // Repetitions interleaved: each floor and its path meet the same minutes of the machine.
+    return test::ejecutaBenchmarks(argc, argv, false, true);
 }

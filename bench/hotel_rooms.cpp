@@ -1,6 +1,10 @@
 // The room cache rebuilt from a cloud PMS folio list of 1 000 folios (a canned reply from a
 // local server): the request, the reading, and the rebuild in one transaction with one prepared
-// insert. The floor: the same delete and inserts run bare, one statement each.
+// insert. The floor: the same request answered, the reply parsed by the JSON library (strict,
+// nothing kept but the rows' fields) and the same delete and inserts run bare, one statement
+// each. The request and the reading of a 300 KB reply are work no rebuild can skip; the floor
+// left them out until the reply's reading came to cost more than the inserts it feeds, and a
+// ratio to the inserts alone then measured the reader against nothing.
 
 #include "hotel/CacheHabitaciones.h"
 #include "hotel/EnlaceHotel.h"
@@ -10,7 +14,9 @@
 #include "platform/core/Paths.h"
 #include "platform/db/Db.h"
 #include "platform/files/Dbf.h"
+#include "platform/net/Http.h"
 #include "support/BenchDatabase.h"
+#include "support/BenchSitio.h"
 #include "support/FicheroHabitaciones.h"
 #include "support/HttpTestServer.h"
 #include "terminal/Globals.h"
@@ -21,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -74,6 +81,7 @@ public:
         return m_base.ok() ? QStringLiteral("the benchmark site could not be prepared")
                            : m_base.problem();
     }
+    QString url() const { return m_servidor.url(); }
     int filas()
     {
         auto r = ConexionBD().scalar(QStringLiteral("SELECT COUNT(*) FROM PMS_LOBHABIT"));
@@ -107,23 +115,43 @@ void CacheRebuildFloor(benchmark::State &state, Engine engine)
         state.SkipWithError(qPrintable(sitio.problem()));
         return;
     }
-    std::vector<hotel::FilaCache> filas;
-    for (int i = 1; i <= kFolios; ++i) {
-        hotel::FilaCache f;
-        f.habitacion = QString::number(100 + i);
-        f.nombre1 = QStringLiteral("Huésped %1").arg(i);
-        f.id = i;
-        f.entrada = QDate(2026, 3, 14);
-        f.salida = QDate(2026, 3, 31);
-        f.servicios1 = QStringLiteral("MP");
-        f.pax1 = 2;
-        f.tieneCredito = 1;
-        f.creditoDisponible = *Importe::fromText(QStringLiteral("2.5"));
-        filas.push_back(f);
-    }
-    // The least a rebuild can cost: its delete and inserts in one transaction, with no reply to
-    // read, no lock row and no savepoints.
+    // The rows as a strict parse of the reply gives them.
+    const auto leeFilas = [](const QByteArray &cuerpo) {
+        std::vector<hotel::FilaCache> filas;
+        const auto raiz = nlohmann::json::parse(cuerpo.begin(), cuerpo.end(), nullptr, false);
+        if (raiz.is_discarded() || !raiz.contains("list"))
+            return filas;
+        filas.reserve(raiz["list"].size());
+        for (const auto &folio : raiz["list"]) {
+            const auto &estancia = folio["reservationRoomStaySummary"];
+            hotel::FilaCache f;
+            f.habitacion = QString::fromStdString(folio["room"]["code"].get<std::string>());
+            f.nombre1 = QString::fromStdString(estancia["guest"].get<std::string>());
+            f.id = folio["id"].get<int>();
+            f.entrada = QDate::fromString(
+                QString::fromStdString(estancia["arrival"].get<std::string>()), Qt::ISODate);
+            f.salida = QDate::fromString(
+                QString::fromStdString(estancia["departure"].get<std::string>()), Qt::ISODate);
+            f.servicios1 = QString::fromStdString(estancia["board"]["code"].get<std::string>());
+            f.pax1 = estancia["adult"].get<int>();
+            f.tieneCredito = estancia["hasCredit"].get<bool>() ? 1 : 0;
+            f.creditoDisponible
+                = Importe::fromUnits(estancia["creditAvailable"].get<qint64>() / 100);
+            filas.push_back(std::move(f));
+        }
+        return filas;
+    };
+    platform::HttpRequest peticion;
+    peticion.url = sitio.url() + QStringLiteral("/folio?limit=1000&onlyExtras=true");
+    // The least a rebuild can cost: the reply fetched and read, its delete and inserts in one
+    // transaction, with no lock row and no savepoints.
     for (auto _ : state) {
+        const platform::HttpResponse respuesta = platform::Http::send(peticion);
+        const std::vector<hotel::FilaCache> filas = leeFilas(respuesta.body);
+        if (int(filas.size()) != kFolios) {
+            state.SkipWithError("the reply could not be read");
+            return;
+        }
         platform::Transaction t(ConexionBD());
         if (!t.active() || !ConexionBD().exec(QStringLiteral("DELETE FROM PMS_LOBHABIT")).ok()) {
             state.SkipWithError("delete failed");
@@ -334,9 +362,6 @@ BENCHMARK_CAPTURE(CacheRebuildFloor, PostgreSQL, Engine::PostgreSQL)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Repetitions interleaved: each floor and its path meet the same minutes of the machine.
+    return test::ejecutaBenchmarks(argc, argv, false, true);
 }
