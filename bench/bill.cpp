@@ -159,11 +159,29 @@ QStringList &avisos()
     return test::avisosBench();
 }
 
+// The department's ticket printer as the site was made: the cases that rename it or give it a
+// page length leave it so, and the cases run in any order.
+bool impresoraInicial(Db &db)
+{
+    return db.exec(QStringLiteral("UPDATE Departamentos SET Impresora1 = ? WHERE "
+                                  "IdDepartamento = ?"),
+                 { kImpresora, kDepartamento })
+               .ok()
+        && db.exec(QStringLiteral("UPDATE Impresoras SET Impresora = ?, Lineas = 0 WHERE "
+                                  "IdCodigoImpresora = ?"),
+                 { kImpresora, kDepartamento })
+               .ok();
+}
+
 bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
 {
     if (!test::abreTerminalImpresion(state, engine, QStringLiteral("cuenta"), llena, carpeta,
             QDateTime(kHoy, QTime(23, 59, 30))))
         return false;
+    if (!impresoraInicial(ConexionBD())) {
+        state.SkipWithError("the site's printer could not be set back");
+        return false;
+    }
     return true;
 }
 
@@ -942,5 +960,5 @@ BENCHMARK_CAPTURE(prefacturaLaser, LaserPreInvoice_40x12_PostgreSQL, Engine::Pos
 
 int main(int argc, char **argv)
 {
-    return test::ejecutaBenchmarks(argc, argv, true);
+    return test::ejecutaBenchmarks(argc, argv, true, true);
 }

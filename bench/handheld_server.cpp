@@ -300,12 +300,17 @@ ResultadoCarga handhelds(quint16 puerto, bool cerrado, Reservas &reservas)
         clientes[size_t(i)].proxima = cerrado ? 0 : std::uniform_int_distribution<int>(0, 999)(rng);
         reservas.pide(i + 1, 0);
     }
-    QTest::qWaitFor([&] {
+    const bool conectados = QTest::qWaitFor([&] {
         return std::all_of(clientes.begin(), clientes.end(), [&](const Cliente &c) {
             return c.socket->state() == QAbstractSocket::ConnectedState
                 && reservas.estado(c.mesa) != Reservas::kPendiente;
         });
     });
+    // A handheld that never got its table in is a failed run, not one measured on fewer.
+    if (!conectados) {
+        out.errores = kMesas;
+        return out;
+    }
     for (Cliente &c : clientes)
         c.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QElapsedTimer reloj;
@@ -350,8 +355,8 @@ ResultadoCarga handhelds(quint16 puerto, bool cerrado, Reservas &reservas)
             }
         }
     }
-    // The answers still on the way count, as late ones.
-    QTest::qWaitFor(
+    // The answers still on the way count, as late ones; those that never come are errors below.
+    (void)QTest::qWaitFor(
         [&] {
             return std::all_of(clientes.begin(), clientes.end(), [](Cliente &c) {
                 c.recibido += c.socket->readAll();
