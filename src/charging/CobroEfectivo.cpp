@@ -209,14 +209,31 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     e.ctx.totalVenta = *total;
     e.idKuz = p.idKuz;
     e.lista = data::ListaCopia::CobroDirecto;
+    e.desglose.base = *iva > 1 ? total->divide(*iva, 2) : *total;
+    e.desglose.partesTodasLasLineas = true;
+    // A table with a discount or a club amount is charged what "Cobrar" would charge it, the
+    // total the screen shows: the lines at their full price would not square with the ticket.
+    LineasMesa fuente(db, dpto, ctx.mesa);
+    const auto lineas = fuente.lineas();
+    if (!lineas.ok())
+        return falla(db, out, lineas);
+    if (!lineas->empty()
+        && (lineas->front().dto > Importe() || !lineas->front().dtoClub.isZero())) {
+        DesgloseCobro d;
+        if (const Status st = TotalesDesglose(d, ctx, *lineas); !st.ok())
+            return falla(db, out, st);
+        out.cobrado = d.total;
+        e.ctx.totalVenta = d.total;
+        e.desglose = d;
+        e.desglose.tips = Importe();
+        e.desglose.partesTodasLasLineas = false;
+    }
     FilaCobro &fila = e.desglose.filas[0];
     fila.codigo = QString::number(forma->idCodFormaPago);
     fila.descripcion = forma->descripcion;
     fila.importe = out.cobrado;
     fila.abierta = true;
     e.desglose.total = out.cobrado;
-    e.desglose.base = *iva > 1 ? total->divide(*iva, 2) : *total;
-    e.desglose.partesTodasLasLineas = true;
 
     // The cash machine runs last, once every other step has said yes: a refusal after it would
     // leave money taken for a ticket that does not exist.

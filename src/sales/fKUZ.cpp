@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QRandomGenerator>
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QResizeEvent>
@@ -628,6 +629,16 @@ void fKUZ::fBloqueo_Click()
         tarjeta->oControl = cCamarero;
         Modal::run(*tarjeta);
     }
+}
+
+void fKUZ::reject() { }
+
+void fKUZ::closeEvent(QCloseEvent *event)
+{
+    // Nothing in the program closes this window (it is hidden and unloaded): a close comes from
+    // the window manager.
+    event->ignore();
+    bSalir_Click();
 }
 
 void fKUZ::bSalir_Click()

@@ -539,10 +539,16 @@ public:
     // search): the keypad it may open belongs to `llamador`, the screen when none.
     void personaReserva(int categoria, int producto, QWidget *llamador = nullptr);
 
+    // Escape does nothing here: it would hide the only window shown while selling, and so end
+    // the terminal with the table still held.
+    void reject() override;
+
 protected:
     void onLoad() override;
     void onActivate() override;
     void onUnload() override;
+    // The window manager's close acts as "Salir": back to the main window, the table released.
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -202,6 +202,61 @@ TEST_P(DescuentoMesaDemo, TheScreensTotalTakesTheClubAmountOffAsTheBillDoes)
     }
 }
 
+// "Efectivo" on table 40 with a discount or a club amount charges what the screen shows, as
+// "Cobrar" would: the ticket's one cash slot is that total and the table closes, with no notice.
+TEST_P(DescuentoMesaDemo, TheCashKeyChargesTheTotalTheScreenShows)
+{
+    const struct
+    {
+        const char *nombre;
+        const char *columna;
+        const char *valor;
+        const char *total;
+    } casos[] = {
+        { "10 %", "Dto", "10", "26,99" },
+        { "club 3,00", "DtoClub", "3.00", "26,69" },
+        { "sin descuento", "Dto", "0", "29,99" },
+    };
+    Param.lActivaCajonCashlogy = 0;
+    Param.lBtnCobroEfectivo = 1;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral(
+            "DELETE FROM Tira WHERE Departamento = 1 AND Mesa = '40';"
+            "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '40';"
+            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, "
+            "Codigo, Unidades, Importe, N_Tiquet, Edo, TipoCargo, Tarifa, Camarero, Dto) VALUES "
+            "(1, '40', 1, 2, 11, 1101, 1, 16.50, 0, 'Abierta', 'A', 'N', 1, 0), "
+            "(1, '40', 2, 2, 11, 1105, 1, 13.49, 0, 'Abierta', 'A', 'N', 1, 0)"));
+        sql(QStringLiteral("UPDATE TiraAbierta SET %1 = %2 WHERE Departamento = 1 AND Mesa = '40'")
+                .arg(QLatin1String(c.columna), QLatin1String(c.valor)));
+        v->cMesa->setCaption(kMesa);
+        v->LeeMesas();
+        v->RefrescaLineas();
+        ASSERT_EQ(t(v->lTotal->text()), c.total);
+        QStringList dialogos;
+        Modal::script([&](QDialog &d) {
+            dialogos << d.objectName() + u':' + d.windowTitle();
+            d.reject();
+        });
+        QTest::mousePress(v->bCobroEfectivo, Qt::LeftButton);
+        QTest::mouseRelease(v->bCobroEfectivo, Qt::LeftButton);
+        EXPECT_TRUE(dialogos.isEmpty()) << t(dialogos.join(u'|'));
+        EXPECT_TRUE(dialogos.filter(QStringLiteral("Descuadre de Cobro")).isEmpty());
+        auto cobrado = db().query(QStringLiteral("SELECT DISTINCT N_Tiquet, Imp0Iva FROM Tira "
+                                                 "WHERE Departamento = 1 AND Mesa = '40'"));
+        ASSERT_TRUE(cobrado.ok()) << cobrado.error().toStdString();
+        ASSERT_EQ(cobrado->size(), 1);
+        EXPECT_GT(cobrado->at(0).value(0).toInt(), 0);
+        EXPECT_EQ(t(Importe::fromVariant(cobrado->at(0).value(1), Importe()).value().toString(2)),
+            c.total);
+        auto abiertas = db().scalar(QStringLiteral(
+            "SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '40'"));
+        ASSERT_TRUE(abiertas.ok());
+        EXPECT_EQ(abiertas->toInt(), 0);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(DescuentoMesaDemo);
 
 } // namespace

@@ -357,6 +357,31 @@ TEST_P(MesasVentas, OpenTablesList)
 
 // A finger on a row of the grid: the cursor moves there first (with covers shown, that alone
 // makes the row's table the one in use), then the pick runs.
+// Escape, wherever the focus is, leaves the sales screen up with its table held: it would hide
+// the only window shown while selling and end the terminal. The window manager's close
+// (Alt+F4) does what "Salir" does: the screen goes and the table is released.
+TEST_P(MesasVentas, EscapeKeepsTheScreenAndAWindowManagersCloseActsAsSalir)
+{
+    v->show();
+    inicio(QStringLiteral("3"));
+    data::BloqueaMesa(1, QStringLiteral("3"));
+    ASSERT_EQ(retenidas(), QStringLiteral("3"));
+    for (QWidget *foco : { static_cast<QWidget *>(v), static_cast<QWidget *>(v->cPanta),
+             static_cast<QWidget *>(v->dxDBGrid1) }) {
+        SCOPED_TRACE(foco->objectName().toStdString());
+        foco->setFocus();
+        QTest::keyClick(foco, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_EQ(retenidas(), QStringLiteral("3"));
+    }
+    EXPECT_FALSE(v->close());
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_EQ(retenidas(), QString());
+    EXPECT_TRUE(Forms::loaded<sales::fKUZ>());
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+}
+
 TEST_P(MesasVentas, ATapOnTheGridPicksItsRow)
 {
     v->show();

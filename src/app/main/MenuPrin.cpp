@@ -2,6 +2,7 @@
 
 #include "app/main/MenuAreas.h"
 #include "app/main/frmPwd.h"
+#include "common/Avisos.h"
 #include "common/CopiaSeguridad.h"
 #include "common/Numeros.h"
 #include "common/Proceso.h"
@@ -757,6 +758,15 @@ void MenuPrin::salir()
 
 void MenuPrin::closeEvent(QCloseEvent *event)
 {
+    // A close comes from the window manager (Alt+F4, the title bar's cross; "Cerrar
+    // Aplicación" ends the process without one): it asks first, as a slip of the hand must not
+    // end the terminal in the middle of a service.
+    if (common::PreguntaMensaje(QStringLiteral("¿Desea cerrar la aplicación?"), 32,
+            QStringLiteral("Cerrar Aplicación"))
+        != -1) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // 1. The cash-machine connector is told that this terminal ends.
     if (terminal::Param.lActivaCajonCashlogySocket != 0 && Forms::loaded<sales::fKUZ>()) {

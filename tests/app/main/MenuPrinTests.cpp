@@ -66,6 +66,8 @@ struct Dialogos
     std::optional<QString> clave; // keypad: typed text; unset cancels
     QStringList avisos; // notices as "title|message"
     QStringList cajas; // message boxes' texts
+    QStringList preguntas; // yes/no questions as "title|message" ...
+    bool respuesta = true; // ... and the answer each gets
     QStringList areas; // cOrigenLlamada at each prompt
     QStringList ventanas; // the real windows a test lets open, by name ...
     QStringList abiertas; // ... and those that opened, as "name|caption"
@@ -79,6 +81,10 @@ struct Dialogos
                 avisos << d.windowTitle() + QLatin1Char('|')
                         + static_cast<dialogs::frmAviso &>(d).cMsg->caption();
                 d.accept();
+            } else if (n == QLatin1String("frmMsgBox")) {
+                auto &caja = static_cast<dialogs::frmMsgBox &>(d);
+                preguntas << d.windowTitle() + QLatin1Char('|') + caja.cMsg->caption();
+                (respuesta ? caja.bAceptar : caja.bCancelar)->press();
             } else if (n == QLatin1String("MsgBox")) {
                 cajas << static_cast<QMessageBox &>(d).text();
                 d.accept();
@@ -952,6 +958,8 @@ TEST_P(MainMenu, ClosingTellsTheConnectorUnloadsAndCopiesTheDatabase)
     lAdministrador = true;
     const QString fichero = database().settings().dataSource;
     menu()->close();
+    EXPECT_EQ(m_dialogos.preguntas,
+        QStringList { QStringLiteral("Cerrar Aplicación|¿Desea cerrar la aplicación?") });
     EXPECT_FALSE(lAdministrador);
     EXPECT_FALSE(Forms::loaded<sales::fKUZ>());
     EXPECT_FALSE(ConexionBD().isOpen());
@@ -1046,6 +1054,25 @@ TEST_P(MainMenu, ExitEndsWithoutTheUnloadAndLogsTheSessionOffWhenAsked)
         EXPECT_EQ(m_dialogos.avisos, c.avisos) << c.fuerza;
         Forms::unload<MenuPrin>();
     }
+}
+
+// A close from the window manager (Alt+F4) asks first; "No" leaves the menu open, the connection
+// and the sales screen as they were, and the terminal running.
+TEST_P(MainMenu, AWindowManagersCloseAsksAndNoKeepsTheTerminalRunning)
+{
+    std::optional<int> fin;
+    setExitHook([&](int codigo) { fin = codigo; });
+    Forms::get<sales::fKUZ>();
+    MenuPrin *m = menu();
+    m->showForm();
+    m_dialogos.respuesta = false;
+    EXPECT_FALSE(m->close());
+    EXPECT_EQ(m_dialogos.preguntas,
+        QStringList { QStringLiteral("Cerrar Aplicación|¿Desea cerrar la aplicación?") });
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_TRUE(ConexionBD().isOpen());
+    EXPECT_TRUE(Forms::loaded<sales::fKUZ>());
+    EXPECT_FALSE(fin);
 }
 
 // Escape, wherever the focus is, leaves the menu open and the terminal running: only the exit
