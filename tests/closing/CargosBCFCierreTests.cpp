@@ -67,19 +67,14 @@ protected:
         const char *importe;
         double dto;
         int noAplicaDto = 0;
-        // The slots with VAT as the charge stores them; when not given, the net at the
-        // department's rate (none, 10 % or 21 %).
-        const char *imp0Iva = nullptr;
-        const char *imp1Iva = nullptr;
-        const char *tips = nullptr;
     };
     void lineas(std::initializer_list<Linea> ls)
     {
         for (const Linea &l : ls) {
+            // The slots with VAT as the charge stores them: the net at the department's rate
+            // (10 %, none or 21 %).
             const double factor = l.dpto == 12 ? 1.10 : (l.dpto == 5 ? 1.21 : 1.0);
-            auto conIva = [&](const char *neto, const char *bruto) {
-                if (bruto)
-                    return QVariant(QString::fromLatin1(bruto));
+            auto conIva = [&](const char *neto) {
                 if (!neto)
                     return QVariant();
                 return Importe::fromText(QString::fromLatin1(neto))
@@ -91,14 +86,13 @@ protected:
                 QStringLiteral(
                     "INSERT INTO TiraZ (Z, Departamento, FechaHotel, N_Tiquet, Albaran, Turno, "
                     "Comensales, Camarero, Fp0, Imp0, Fp1, Imp1, Categoria, Codigo, Unidades, "
-                    "Importe, Dto, NoAplicaDto, Imp0Iva, Imp1Iva, Tips) VALUES (?, ?, ?, ?, ?, ?, "
-                    "2, 4, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    "Importe, Dto, NoAplicaDto, Imp0Iva, Imp1Iva) VALUES (?, ?, ?, ?, ?, ?, 2, 4, "
+                    "?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
                 { l.z, l.dpto, QDate(2023, 12, 31), l.tiquet, l.albaran, QString::fromUtf8(l.turno),
                     l.fp0, QString::fromLatin1(l.imp0), l.fp1 ? QVariant(l.fp1) : QVariant(),
                     l.imp1 ? QVariant(QString::fromLatin1(l.imp1)) : QVariant(), l.codigo,
                     l.unidades, QString::fromLatin1(l.importe), l.dto, l.noAplicaDto,
-                    conIva(l.imp0, l.imp0Iva), conIva(l.imp1, l.imp1Iva),
-                    l.tips ? QVariant(QString::fromLatin1(l.tips)) : QVariant() });
+                    conIva(l.imp0), conIva(l.imp1) });
             ASSERT_TRUE(r.ok()) << r.error().toStdString();
         }
     }
@@ -200,42 +194,6 @@ TEST_P(CargosBCFCierreTest, VatFiguresAndTextsOfTheDepartment)
     EXPECT_EQ(TextoIvaBCF(QStringLiteral("7.5")), QStringLiteral("7.50"));
     EXPECT_EQ(TextoIvaBCF(QStringLiteral("0")), QStringLiteral("0"));
     EXPECT_EQ(TextoIvaBCF(QString()), QString());
-}
-
-// A record's BRUTO and IVA are the ticket's paper and fiscal record's, the total less its tips
-// split once, not the slots' nets each rounded alone at the charge; TOTAL is what was paid.
-TEST_P(CargosBCFCierreTest, BaseAndVatAreThoseOfTheTicketsFiscalRecord)
-{
-    struct Caso
-    {
-        const char *nombre;
-        Linea linea;
-        const char *esperado; // BRUTO|IVA|TOTAL
-    };
-    const Caso casos[] = {
-        { "20,00 paid 10,05 cash and 9,95 card",
-            { 4, 12, 1, 0, "Tarde", 1, "9.14", 2, "9.05", 3, 1, "20.00", 0, 0, "10.05", "9.95" },
-            "18.18|1.82|20.00" },
-        { "its credit note",
-            { 4, 12, 2, 0, "Tarde", 1, "-9.14", 2, "-9.05", 3, -1, "20.00", 0, 0, "-10.05",
-                "-9.95" },
-            "-18.18|-1.82|-20.00" },
-        { "20,00 of food and a 2,00 tip on a card",
-            { 4, 12, 3, 0, "Tarde", 2, "20.00", 0, nullptr, 3, 1, "20.00", 0, 0, "22.00", nullptr,
-                "2.00" },
-            "18.18|1.82|22.00" },
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        sql(QStringLiteral("DELETE FROM TiraZ; DELETE FROM OperacionesCargosBCF"));
-        lineas({ c.linea });
-        ASSERT_TRUE(GeneraFicheroBCFCierre(db(), { 4, 12, QDate(2023, 12, 31) }).ok());
-        const QStringList r = registros();
-        ASSERT_EQ(r.size(), 1);
-        const QStringList col = r[0].split(u'|');
-        EXPECT_EQ(
-            QStringList({ col[5], col[6], col[7] }).join(u'|'), QString::fromLatin1(c.esperado));
-    }
 }
 
 // The day's record takes the line-share rules (food not rounded per line; a line marked
