@@ -104,8 +104,9 @@ public:
     static platform::Result<std::vector<FilaCobro>> tiquets(
         platform::Db &db, const CondicionSql &condicion, bool conIva, bool porDepartamento);
 
-    // The methods of `dpto` under `formas` and the tickets under `condicion` (as tiquets()):
-    // nothing, after the notice, when there is no ticket.
+    // The methods of `dpto` under `formas`, the tickets under `condicion` (as tiquets()) and
+    // then the methods of every other department among them: nothing, after the notice, when
+    // there is no ticket.
     struct Lectura;
     static platform::Result<std::optional<Lectura>> leeConTiquets(ContextoListado &contexto,
         int dpto, const CondicionSql &formas, const CondicionSql &condicion, bool conIva,
