@@ -71,16 +71,28 @@ protected:
     void lineas(std::initializer_list<Linea> ls)
     {
         for (const Linea &l : ls) {
+            // The slots with VAT as the charge stores them: the net at the department's rate
+            // (10 %, none or 21 %).
+            const double factor = l.dpto == 12 ? 1.10 : (l.dpto == 5 ? 1.21 : 1.0);
+            auto conIva = [&](const char *neto) {
+                if (!neto)
+                    return QVariant();
+                return Importe::fromText(QString::fromLatin1(neto))
+                    .valueOr(Importe())
+                    .multiplica(factor, 2)
+                    .toVariant();
+            };
             auto r = db().exec(
                 QStringLiteral(
                     "INSERT INTO TiraZ (Z, Departamento, FechaHotel, N_Tiquet, Albaran, Turno, "
                     "Comensales, Camarero, Fp0, Imp0, Fp1, Imp1, Categoria, Codigo, Unidades, "
-                    "Importe, Dto, NoAplicaDto) VALUES (?, ?, ?, ?, ?, ?, 2, 4, ?, ?, ?, ?, 1, ?, "
-                    "?, ?, ?, ?)"),
+                    "Importe, Dto, NoAplicaDto, Imp0Iva, Imp1Iva) VALUES (?, ?, ?, ?, ?, ?, 2, 4, "
+                    "?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
                 { l.z, l.dpto, QDate(2023, 12, 31), l.tiquet, l.albaran, QString::fromUtf8(l.turno),
                     l.fp0, QString::fromLatin1(l.imp0), l.fp1 ? QVariant(l.fp1) : QVariant(),
                     l.imp1 ? QVariant(QString::fromLatin1(l.imp1)) : QVariant(), l.codigo,
-                    l.unidades, QString::fromLatin1(l.importe), l.dto, l.noAplicaDto });
+                    l.unidades, QString::fromLatin1(l.importe), l.dto, l.noAplicaDto,
+                    conIva(l.imp0), conIva(l.imp1) });
             ASSERT_TRUE(r.ok()) << r.error().toStdString();
         }
     }

@@ -4,6 +4,7 @@
 // engines.
 #include "SitioTraspasoCCS.h"
 #include "closing/exportaciones/ExportacionDatisa.h"
+#include "fiscal/verifactu/DocumentosVerifactu.h"
 #include "platform/core/Clock.h"
 #include "support/Importes.h"
 
@@ -92,6 +93,7 @@ struct Linea
     QVariant fp1 = QVariant();
     const char *imp1 = "0";
     const char *imp1Iva = "0";
+    const char *tips = nullptr; // Null when not given
 };
 
 class ExportacionDatisaTest : public test::SitioTraspasoCCS
@@ -116,13 +118,13 @@ protected:
                 "INSERT INTO TiraZ (Z, Departamento, Categoria, Codigo, Unidades, Importe, "
                 "N_Tiquet, Albaran, Secuencia, Dto, DtoLinea, Fecha, FechaHotel, Hora, "
                 "HoraCierreTicket, Camarero, IDKuz, Fp0, Fp1, Imp0, Imp1, Imp2, Imp3, Imp4, "
-                "Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva) VALUES (1, ?, 4, ?, ?, ?, ?, ?, ?, "
-                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, 0, 0, 0)"),
+                "Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Tips) VALUES (1, ?, 4, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, 0, 0, 0, ?)"),
             { l.departamento, l.codigo, l.unidades, eur(l.importe).toVariant(), l.tiquet, l.albaran,
                 l.secuencia, l.dto, eur(l.dtoLinea).toVariant(), l.fecha, l.fecha, l.hora,
                 l.horaCierre, l.camarero, l.idKuz, l.fp0, l.fp1, eur(l.imp0).toVariant(),
                 eur(l.imp1).toVariant(), l.imp2, eur(l.imp0Iva).toVariant(),
-                eur(l.imp1Iva).toVariant() });
+                eur(l.imp1Iva).toVariant(), l.tips ? eur(l.tips).toVariant() : QVariant() });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
 
@@ -483,6 +485,62 @@ TEST_P(ExportacionDatisaTest, EachPaymentIsACashMovementOfItsMethodAndGrossAmoun
                                "-0.2,\"!2\",-0.2,\"\",156,\"9999\",,,,1,\"15/12/2026\","
                                "\"13:40:00\",2,0,\"R\"\r\n"))
         << bytes.constData();
+}
+
+// A ticket record's base and VAT are those its paper and its fiscal record declare: the total
+// less the tips split once at the department's rate, not the sum of the slots' nets each rounded
+// alone at the charge; the gross and the movements stay what was paid, tips included.
+TEST_P(ExportacionDatisaTest, EachDocumentsBaseAndVatAreThoseOfItsFiscalRecord)
+{
+    const struct
+    {
+        const char *caso;
+        Linea linea;
+        const char *neto, *iva, *bruto;
+        std::vector<Movimiento> movimientos;
+    } casos[] = {
+        { "20,00 paid 10,05 cash and 9,95 card",
+            { .imp0 = "9,14", .imp0Iva = "10,05", .fp1 = 2, .imp1 = "9,05", .imp1Iva = "9,95" },
+            "18.18", "1.82", "20.00", { { "1", "10.05" }, { "2", "9.95" } } },
+        { "its credit note",
+            { .unidades = -1.0,
+                .imp0 = "-9,14",
+                .imp0Iva = "-10,05",
+                .fp1 = 2,
+                .imp1 = "-9,05",
+                .imp1Iva = "-9,95" },
+            "-18.18", "-1.82", "-20.00", { { "1", "-10.05" }, { "2", "-9.95" } } },
+        { "20,00 of food and a 2,00 tip on a card",
+            { .fp0 = 2, .imp0 = "20", .imp0Iva = "22", .tips = "2" }, "18.18", "1.82", "22.00",
+            { { "2", "22" } } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(QStringLiteral("DELETE FROM TiraZ"));
+        QFile::remove(ruta(NombreFicheroDatisa(kDia)));
+        linea(c.linea);
+        auto hecho = exporta(kDia, kDia);
+        ASSERT_TRUE(hecho.ok()) << hecho.error().toStdString();
+        const QByteArray bytes = contenido(NombreFicheroDatisa(kDia));
+        EXPECT_EQ(compruebaRegistros(bytes), c.movimientos);
+        const QStringList registros = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+        ASSERT_GT(registros.size(), 1);
+        const auto cs = campos(registros[1]);
+        ASSERT_EQ(cs.size(), 48u) << registros[1].toStdString();
+        // Net (11 and 41), VAT (13 and 43) and gross (44 and 46).
+        EXPECT_EQ(cs[10].valor, QLatin1String(c.neto));
+        EXPECT_EQ(cs[40].valor, QLatin1String(c.neto));
+        EXPECT_EQ(cs[12].valor, QLatin1String(c.iva));
+        EXPECT_EQ(cs[42].valor, QLatin1String(c.iva));
+        EXPECT_EQ(cs[43].valor, QLatin1String(c.bruto));
+        EXPECT_EQ(cs[45].valor, QLatin1String(c.bruto));
+        // The fiscal record's own figures for the same document.
+        const Importe bruto = eur(c.linea.imp0Iva) + eur(c.linea.imp1Iva);
+        const auto cifras = fiscal::verifactu::CalculaCifras(
+            bruto, c.linea.tips ? eur(c.linea.tips) : Importe(), 1.10);
+        EXPECT_EQ(cs[10].valor, ImporteDatisa(cifras.taxBase));
+        EXPECT_EQ(cs[12].valor, ImporteDatisa(cifras.taxAmount));
+    }
 }
 
 TEST_P(ExportacionDatisaTest, EveryRecordParsesAsItsFieldList)

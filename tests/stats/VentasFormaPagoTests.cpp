@@ -1,6 +1,6 @@
 // "Ventas Por Forma de Pago" in its three forms over closed tickets: the payment slots spread
-// over the start department's methods, the shift blocks, the workbook, the block with VAT
-// (each department's ticket its own document), the dispatch and the refused selections.
+// over the methods, each by its own department's, the shift blocks, the workbook, the block with
+// VAT (each department's ticket its own document), the dispatch and the refused selections.
 #include "ContextoGrabado.h"
 #include "Golden.h"
 #include "PartesZip.h"
@@ -47,6 +47,7 @@ struct Pago
 {
     int fp;
     const char *imp;
+    const char *impIva = nullptr; // twice `imp` when not given
 };
 
 struct Tiquet
@@ -115,7 +116,9 @@ public:
                 columnas << QStringLiteral("Fp%1").arg(k) << QStringLiteral("Imp%1").arg(k)
                          << QStringLiteral("Imp%1Iva").arg(k);
                 valores << QString::number(t.pagos[k].fp) << QString::fromLatin1(t.pagos[k].imp)
-                        << QStringLiteral("(%1 * 2)").arg(QString::fromLatin1(t.pagos[k].imp));
+                        << (t.pagos[k].impIva ? QString::fromLatin1(t.pagos[k].impIva)
+                                              : QStringLiteral("(%1 * 2)")
+                                                    .arg(QString::fromLatin1(t.pagos[k].imp)));
             }
             sql(QStringLiteral("INSERT INTO TiraZ (%1) VALUES (%2);\n")
                     .arg(columnas.join(u','), valores.join(u',')));
@@ -233,7 +236,7 @@ TEST_P(VentasFormaPagoTest, TwelveMethodsByCode)
 }
 
 // With VAT: ticket 58 of departments 1 and 2 in one shift is two documents, each counted once
-// however many lines it has.
+// however many lines it has, each under its own department's method.
 TEST_P(VentasFormaPagoTest, WithVatEachDepartmentsTicketIsADocument)
 {
     tiquet({ .dpto = 1, .tiquet = 58, .comensales = 2, .pagos = { { 1, "5.00" } } }, 3);
@@ -249,10 +252,87 @@ TEST_P(VentasFormaPagoTest, WithVatEachDepartmentsTicketIsADocument)
     sel.dptoFin = QStringLiteral("2");
     sel.cIvaIncluido = true;
     const QList<QByteArray> l = lista(sel);
-    EXPECT_TRUE(l.contains(fila("Efectivo", "2,00", "14,00", "3,00", "7,00", "4,67"))) << texto(l);
+    EXPECT_TRUE(l.contains(fila("Efectivo", "1,00", "10,00", "2,00", "10,00", "5,00"))) << texto(l);
+    EXPECT_TRUE(l.contains(fila("Contado Bar", "1,00", "4,00", "1,00", "4,00", "4,00")))
+        << texto(l);
     EXPECT_TRUE(l.contains(fila("Total", "2,00", "14,00", "3,00", "7,00", "4,67"))) << texto(l);
     EXPECT_TRUE(l.contains(fila("Totales:", "2,00", "14,00", "3,00", "7,00", "4,67"))) << texto(l);
     EXPECT_EQ(l.back(), QByteArray("     Nota: Importes con I.V.A."));
+}
+
+// Over departments 1 to 2 each slot is valued and named by its own department's method, one row
+// per description and kind: the start department's methods first, then the bar's new one. The
+// demo's day: restaurant Mastercard 10,00; bar room 6,00, invitation 3,00 and cash 4,00, where
+// the bar's codes 3 and 4 are the restaurant's Mastercard and room. The three forms alike.
+TEST_P(VentasFormaPagoTest, EachSlotIsItsOwnDepartmentsMethod)
+{
+    sql(QStringLiteral(
+        "DELETE FROM Formas_Pago;\n"
+        "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo) VALUES "
+        "(1, 1, 'Efectivo', 0), (1, 2, 'Visa', 1), (1, 3, 'Mastercard', 1), (1, 4, 'Habitación', "
+        "2), (1, 5, 'Invitación', 3), (2, 1, 'EFECTIVO ', 0), (2, 2, 'Tarjeta', 1), (2, 3, "
+        "'Habitación', 2), (2, 4, 'Invitación', 3), (2, 5, 'Visa', 4);\n"));
+    tiquet({ .dpto = 1, .tiquet = 10, .comensales = 1, .pagos = { { 3, "10.00", "10.00" } } });
+    tiquet({ .dpto = 2, .tiquet = 12, .comensales = 1, .pagos = { { 3, "6.00", "6.00" } } });
+    tiquet({ .dpto = 2, .tiquet = 13, .comensales = 1, .pagos = { { 4, "3.00", "3.00" } } });
+    tiquet({ .dpto = 2, .tiquet = 14, .comensales = 1, .pagos = { { 1, "4.00", "4.00" } } });
+    // Rows: label, slots, amount, covers (the averages follow from them).
+    const struct
+    {
+        const char *forma, *mesas, *euros;
+    } esperadas[] = {
+        { "Efectivo", "1", "4.00" },
+        { "Visa", "0", "0.00" },
+        { "Mastercard", "1", "10.00" },
+        { "Habitación", "1", "6.00" },
+        { "Invitación", "1", "3.00" },
+        { "Tarjeta", "0", "0.00" },
+        // The bar's "Visa" is a discount: a kind of its own.
+        { "Visa", "0", "0.00" },
+    };
+    SeleccionEstadistica sel = seleccion();
+    sel.dptoFin = QStringLiteral("2");
+    sel.txtDptoFin = QStringLiteral("Bar");
+    const auto coma = [](const char *x) { return QByteArray(x).replace('.', ','); };
+    for (const bool iva : { false, true }) {
+        SCOPED_TRACE(iva ? "with VAT" : "net");
+        sel.cIvaIncluido = iva;
+        const QList<QByteArray> l = lista(sel);
+        QList<QByteArray> filas;
+        for (const auto &e : esperadas) {
+            const QByteArray n = coma(e.mesas) + ",00", euros = coma(e.euros);
+            filas << fila(e.forma, n.constData(), euros.constData(), n.constData(),
+                euros.constData(), euros.constData());
+        }
+        const qsizetype primera = l.indexOf(filas.front());
+        ASSERT_GT(primera, 0) << texto(l);
+        EXPECT_EQ(l.mid(primera, filas.size()), filas) << texto(l);
+        EXPECT_TRUE(l.contains(fila("Totales:", "4,00", "23,00", "4,00", "5,75", "5,75")))
+            << texto(l);
+    }
+
+    sel = seleccion("<< Excel >>");
+    sel.dptoFin = QStringLiteral("2");
+    registraListados();
+    test::ProgramasFalsos falsos;
+    prueba::ContextoGrabado c(sel, &db());
+    ListadoExcel *libro = nullptr;
+    c.creaLibro = [&](const QString &) {
+        auto l = std::make_unique<ListadoExcel>(QStringLiteral("VentasFormaPago"));
+        libro = l.get();
+        return l;
+    };
+    ASSERT_TRUE(ejecutaListado(QStringLiteral("VentasFormaPago"), sel, c));
+    ASSERT_TRUE(libro);
+    QStringList filas { QStringLiteral("F.Cobro|Mesas|Euros|PAX's|Media/Mesa|Media/PAX's") };
+    for (const auto &e : esperadas)
+        filas << QString::fromUtf8(e.forma) + u'|' + QString::fromLatin1(e.mesas) + u'|'
+                + QString::fromLatin1(e.euros) + u'|' + QString::fromLatin1(e.mesas) + u'|'
+                + QString::fromLatin1(e.euros) + u'|' + QString::fromLatin1(e.euros);
+    filas << QStringLiteral("Mañana|4|23.00|4|5.75|5.75")
+          << QStringLiteral("Totales:|4|23.00|4|5.75|5.75")
+          << QStringLiteral("Nota: Importes sin I.V.A.|||||");
+    EXPECT_EQ(prueba::volcado(*libro, 6), filas);
 }
 
 // With VAT on screen and to a spool printer, against the golden files: every shift in one

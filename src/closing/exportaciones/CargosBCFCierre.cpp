@@ -5,6 +5,7 @@
 #include "data/lookups/ConceptosHotel.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/Totales.h"
 #include "hotel/AlmacenFront.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
@@ -148,9 +149,9 @@ Result<Importe> ImporteOtrosTiquet(const TiquetBCF &t, const DptoBCF &d)
 Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &fecha,
     Importe comida, Importe bebida, Importe otros)
 {
-    auto ivaTotal = hotel::IvaYTotalFigura(d.iva, t.bruto);
-    if (!ivaTotal.ok())
-        return Status::failureOf(ivaTotal);
+    // Not the slots' nets, each rounded alone at the charge: the split the ticket printed.
+    const data::BaseCuota desglose
+        = data::DesglosaIva(t.total - t.tips, d.iva > 1 ? d.iva : 1 + d.iva);
     const bool suyo = t.departamento == d.departamento;
     auto concepto = suyo ? d.conceptos.find(t.turno) : d.conceptos.end();
     QString codigo;
@@ -170,9 +171,9 @@ Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &
     f.albaran = t.albaran;
     f.factura = t.nTiquet;
     f.habitacion = QStringLiteral("");
-    f.bruto = t.bruto;
-    f.iva = ivaTotal->iva;
-    f.total = ivaTotal->total;
+    f.bruto = desglose.base;
+    f.iva = desglose.cuota.redondea(2);
+    f.total = t.total.redondea(2);
     f.horaAper = horaBCF();
     f.horaCobr = horaBCF();
     f.horaCier = horaBCF();
@@ -325,8 +326,9 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
                 t.nTiquet = std::get<2>(k);
                 t.comensales = std::get<3>(k);
                 t.fp0 = std::get<4>(k)[0];
-                for (qint64 u : std::get<5>(k))
-                    t.bruto += Importe::fromUnits(u);
+                for (int c = 0; c < 5; ++c)
+                    t.total += importe(r[size_t(lzImp0Iva + c)]);
+                t.tips = importe(r[lzTips]);
                 t.camarero = std::get<6>(k);
                 t.albaran = std::get<7>(k);
                 ++documentos[{ t.nTiquet, t.albaran }].tiquets;

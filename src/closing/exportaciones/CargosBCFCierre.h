@@ -28,7 +28,8 @@ struct TiquetBCF
     int nTiquet = 0;
     int comensales = 0;
     int fp0 = 0;
-    platform::Importe bruto; // Imp0 + .. + Imp4
+    platform::Importe total; // Imp0Iva + .. + Imp4Iva: what was paid, tips included
+    platform::Importe tips;
     int camarero = 0;
     int albaran = 0;
     double dto = 0; // the first line's Dto
@@ -54,8 +55,10 @@ platform::Result<platform::Importe> ImporteComidaTiquet(const TiquetBCF &t, cons
 platform::Result<platform::Importe> ImporteBebidaTiquet(const TiquetBCF &t, const DptoBCF &d);
 platform::Result<platform::Importe> ImporteOtrosTiquet(const TiquetBCF &t, const DptoBCF &d);
 
-// Adds the ticket's row (the amounts rounded to the cent); the record date is `fecha`. Inside a
-// transaction the row goes with the transaction's next statement.
+// Adds the ticket's row (the amounts rounded to the cent); the record date is `fecha`. BRUTO and
+// IVA are the base and VAT of the ticket's paper and fiscal record (its total less its tips
+// split once at the department's rate), TOTAL what was paid. Inside a transaction the row goes
+// with the transaction's next statement.
 platform::Status GrabaCargoBCF(platform::Db &db, const TiquetBCF &t, const DptoBCF &d,
     const QDate &fecha, platform::Importe comida, platform::Importe bebida,
     platform::Importe otros);

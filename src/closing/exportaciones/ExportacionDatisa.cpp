@@ -4,6 +4,7 @@
 #include "closing/exportaciones/FicheroExportacion.h"
 #include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
+#include "data/tira/Totales.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Codepage.h"
 #include "platform/db/ReadTransaction.h"
@@ -57,6 +58,7 @@ enum Columna {
     cImp0Iva = cImp0 + 5,
     cDescripcion = cImp0Iva + 5,
     cCategoria,
+    cTips,
 };
 
 const std::array<const char *, 10> kPagos { "Imp0", "Imp1", "Imp2", "Imp3", "Imp4", "Imp0Iva",
@@ -290,9 +292,9 @@ QString ConsultaExportacionDatisa()
                "t.IDKuz, t.Hora, t.HoraCierreTicket, t.Camarero, t.Codigo, t.Unidades, "
                "t.Importe, t.Dto, t.DtoLinea, t.Fp0, t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0, t.Imp1, "
                "t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, "
-               "p.Descripcion, t.Categoria FROM TiraZ t INNER JOIN Productos p ON p.IdCategoria = "
-               "t.Categoria AND p.IdProducto = t.Codigo WHERE t.FechaHotel >= ? AND "
-               "t.FechaHotel <= ? ORDER BY ")
+               "p.Descripcion, t.Categoria, t.Tips FROM TiraZ t INNER JOIN Productos p ON "
+               "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE t.FechaHotel >= ? "
+               "AND t.FechaHotel <= ? ORDER BY ")
         + OrdenNuloPrimero({ QStringLiteral("t.FechaHotel"), QStringLiteral("t.N_Tiquet"),
             QStringLiteral("t.Departamento"), QStringLiteral("t.IDKuz"),
             QStringLiteral("t.Albaran"), QStringLiteral("t.Secuencia") });
@@ -308,9 +310,11 @@ Status exporta(Db &db, const QString &carpeta, const QDate &desde, const QDate &
     if (!lectura.active())
         return Status::failure(lectura.error());
 
-    // The VAT rate of each department as the records write it, read before the rows stream (a
-    // department the table lacks has none, as DevuelveIva says).
+    // The VAT rate of each department as the records write it, and the factor its documents'
+    // totals are split by, read before the rows stream (a department the table lacks has none,
+    // as DevuelveIva says).
     QHash<qint64, QByteArray> tasas;
+    QHash<qint64, double> factores;
     auto dptos = db.query(QStringLiteral("SELECT IdDepartamento FROM Departamentos"));
     if (!dptos.ok())
         return Status::failure(dptos.error());
@@ -320,6 +324,7 @@ Status exporta(Db &db, const QString &carpeta, const QDate &desde, const QDate &
         if (!f.ok())
             return Status::failure(f.error());
         tasas.insert(d, ImporteDatisa(*f > 1 ? (*f - 1) * 100 : *f * 100).toLatin1());
+        factores.insert(d, *f > 1 ? *f : 1 + *f);
     }
     const QByteArray sinTasa = ImporteDatisa(0.0).toLatin1();
 
@@ -398,7 +403,7 @@ Status exporta(Db &db, const QString &carpeta, const QDate &desde, const QDate &
               Documento doc = documento(r);
               if (!anterior || !(*anterior == doc)) {
                   std::array<Importe, 10> pagos;
-                  Importe neto, bruto;
+                  Importe bruto;
                   for (int i = 0; i < 10; ++i) {
                       if (r.isNull(cImp0 + i))
                           return falta(kPagos[size_t(i)]);
@@ -408,9 +413,21 @@ Status exporta(Db &db, const QString &carpeta, const QDate &desde, const QDate &
                           return false;
                       }
                       pagos[size_t(i)] = *v;
-                      (i < 5 ? neto : bruto) += *v;
+                      if (i >= 5)
+                          bruto += *v;
                   }
-                  const Importe iva = (bruto - neto).redondea(2);
+                  auto tips = r.importe(cTips, Importe());
+                  if (!tips.ok()) {
+                      error = tips.error();
+                      return false;
+                  }
+                  // The base and VAT of the ticket's paper and fiscal record: the total less
+                  // its tips split once, not the slots' nets each rounded alone; tips carry no
+                  // VAT.
+                  const data::BaseCuota desglose = data::DesglosaIva(
+                      bruto - *tips, doc.dptoNulo ? 0.0 : factores.value(doc.departamento, 0.0));
+                  const Importe neto = desglose.base;
+                  const Importe iva = desglose.cuota.redondea(2);
                   const QVariant hora = r.value(cHora);
                   QByteArray horaLinea;
                   anadeHora(horaLinea, hora);

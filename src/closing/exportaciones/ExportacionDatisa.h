@@ -15,7 +15,9 @@
 // file per business date (yyMMdd followed by "99.SRC") in the CCS exchange folder, appended to,
 // with a section of ticket records each followed by its line records; the last file of a run
 // also holds a cash-movement record for every payment of every ticket of the run. Each business
-// date written is noted, so a second run over it can be warned of.
+// date written is noted, so a second run over it can be warned of. A ticket record's net and
+// VAT are those of its paper and fiscal record: its total less its tips split once at its
+// department's rate (tips carry no VAT); its gross is what was paid.
 namespace kuz::closing {
 
 // Field forms: an amount with two decimals ("-3.00"), a number in its shortest form ("2.5",

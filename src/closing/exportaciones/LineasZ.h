@@ -34,6 +34,8 @@ enum ColumnaLineaZ {
     lzDto,
     lzNoAplicaDto,
     lzFormadePago,
+    lzImp0Iva, // Imp0Iva to Imp4Iva, of the ticket row
+    lzTips = lzImp0Iva + 5,
     kColumnasLineaZ
 };
 using FilaZ = std::array<QVariant, kColumnasLineaZ>;

@@ -3,6 +3,8 @@
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
 
+#include <QDebug>
+
 #include <algorithm>
 
 namespace kuz::stats {
@@ -29,42 +31,97 @@ double CifrasCobro::mediaPax() const
     return pax == 0 ? euros.toDouble() : euros.toDouble() / double(pax);
 }
 
-CobrosFormaPago::CobrosFormaPago(std::vector<FormaPagoListado> formas)
-    : m_formas(std::move(formas))
-    , m_cifras(m_formas.size())
-{ }
+namespace {
+
+const QString kFormas = QStringLiteral(
+    "SELECT IdCodFormaPago, Descripcion, Tipo FROM Formas_Pago WHERE IdDepartamento = ?");
+
+Status leeFormas(platform::Db &db, int dpto, const CondicionSql &condicion,
+    const std::function<void(const FormaPagoListado &)> &forma)
+{
+    QVariantList valores { dpto };
+    valores += condicion.valores;
+    return db.visit(kFormas + condicion.y() + QStringLiteral(" ORDER BY IdCodFormaPago"), valores,
+        [&](const platform::RowView &f) {
+            forma({ f.value(0).toInt(), f.value(1).toString(), f.value(2).toInt() });
+            return true;
+        });
+}
+
+QString clave(const QString &descripcion)
+{
+    return descripcion.trimmed().toCaseFolded();
+}
+
+} // namespace
+
+void CobrosFormaPago::anade(int departamento, const FormaPagoListado &forma)
+{
+    const QString buscada = clave(forma.descripcion);
+    size_t g = 0;
+    while (g < m_formas.size()
+        && !(m_formas[g].tipo == forma.tipo && clave(m_formas[g].descripcion) == buscada))
+        ++g;
+    if (g == m_formas.size()) {
+        if (g == size_t(kMaxFormas)) {
+            qWarning().noquote() << QStringLiteral(
+                "Ventas por forma de pago: la forma de pago %1 del "
+                "Departamento %2 no cabe en el listado")
+                                        .arg(forma.codigo)
+                                        .arg(departamento);
+            return;
+        }
+        m_formas.push_back(forma);
+        m_cifras.emplace_back();
+    }
+    m_filas.emplace(std::pair { departamento, forma.codigo }, g);
+}
 
 Result<CobrosFormaPago> CobrosFormaPago::lee(
     platform::Db &db, int dpto, const CondicionSql &condicion)
 {
-    std::vector<FormaPagoListado> formas;
-    QVariantList valores { dpto };
-    valores += condicion.valores;
-    const Status st = db.visit(
-        QStringLiteral(
-            "SELECT IdCodFormaPago, Descripcion FROM Formas_Pago WHERE IdDepartamento = ?")
-            + condicion.y() + QStringLiteral(" ORDER BY IdCodFormaPago"),
-        valores, [&](const platform::RowView &f) {
-            formas.push_back({ f.value(0).toInt(), f.value(1).toString() });
-            return formas.size() < size_t(kMaxFormas);
-        });
+    CobrosFormaPago c;
+    c.m_departamentos.push_back(dpto);
+    const Status st = leeFormas(db, dpto, condicion, [&](const FormaPagoListado &f) {
+        // The start department's own rows: the first twelve by code.
+        if (c.m_formas.size() < size_t(kMaxFormas))
+            c.anade(dpto, f);
+    });
     if (!st.ok())
         return Result<CobrosFormaPago>::failure(st.error());
-    return CobrosFormaPago(std::move(formas));
+    return c;
+}
+
+Status CobrosFormaPago::anadeDepartamento(platform::Db &db, int departamento)
+{
+    if (std::find(m_departamentos.begin(), m_departamentos.end(), departamento)
+        != m_departamentos.end())
+        return {};
+    std::vector<FormaPagoListado> formas;
+    const Status st
+        = leeFormas(db, departamento, {}, [&](const FormaPagoListado &f) { formas.push_back(f); });
+    if (!st.ok())
+        return st;
+    m_departamentos.push_back(departamento);
+    for (const FormaPagoListado &f : formas)
+        anade(departamento, f);
+    return {};
 }
 
 void CobrosFormaPago::suma(const FilaCobro &fila)
 {
     if (fila.albaran != 0 && fila.tiquet != 0)
         return;
-    for (size_t i = 0; i < m_formas.size(); ++i)
-        for (size_t k = 0; k < fila.fp.size(); ++k)
-            if (fila.fp[k] == m_formas[i].codigo) {
-                m_cifras[i].mesas += 1;
-                m_cifras[i].euros += fila.imp[k].redondea(2);
-                if (k == 0)
-                    m_cifras[i].pax += fila.comensales;
-            }
+    for (size_t k = 0; k < fila.fp.size(); ++k) {
+        const auto g = m_filas.find({ fila.departamento, fila.fp[k] });
+        if (g == m_filas.end())
+            continue;
+        CifrasCobro &c = m_cifras[g->second];
+        c.mesas += 1;
+        c.euros += fila.imp[k].redondea(2);
+        if (k == 0)
+            c.pax += fila.comensales;
+    }
 }
 
 void CobrosFormaPago::reinicia()
@@ -152,6 +209,16 @@ Result<std::optional<CobrosFormaPago::Lectura>> CobrosFormaPago::leeConTiquets(
         contexto.avisoSinDatos();
         return std::optional<Lectura>();
     }
+    // Each ticket's slots are its own department's methods: the others' after the start one's.
+    std::vector<int> departamentos;
+    for (const FilaCobro &f : *filas)
+        departamentos.push_back(f.departamento);
+    std::sort(departamentos.begin(), departamentos.end());
+    departamentos.erase(
+        std::unique(departamentos.begin(), departamentos.end()), departamentos.end());
+    for (int d : departamentos)
+        if (const Status st = cobros.value().anadeDepartamento(contexto.db(), d); !st.ok())
+            return R::failureOf(st);
     return std::optional<Lectura>(Lectura { std::move(cobros.value()), std::move(filas.value()) });
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 // The takings of closed tickets per payment method, shared by the listings by payment method
-// (text, workbook, with VAT) and those that will join them: the methods of one department
-// (at most twelve, by code), the five payment slots of each ticket spread over them, and the
-// line of figures a method, a shift or the total shows.
+// (text, workbook, with VAT) and those that will join them: the methods of the start department
+// (at most twelve rows, by code) and then those of the other departments the tickets hold, one
+// row per description and kind; the five payment slots of each ticket spread over them, each
+// slot by its own department's method; and the line of figures a method, a shift or the total
+// shows.
 //
 //   auto leido = CobrosFormaPago::leeConTiquets(contexto, dpto, formas, condicion, false, false);
 //   if (!leido.ok() || !leido->has_value()) ...   // a failure, or the notice was shown
@@ -24,6 +26,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -32,10 +35,13 @@ namespace kuz::stats {
 class ContextoListado;
 class ListadoTexto;
 
+// A row of the listing: the methods of one description (trimmed, in any case) and kind, named
+// and numbered by the first of them read.
 struct FormaPagoListado
 {
     int codigo = 0; // IdCodFormaPago
     QString descripcion; // empty when null
+    int tipo = 0;
 };
 
 // A method's (or a block's) figures: the slots that used it, their amounts, the covers of the
@@ -70,15 +76,20 @@ class CobrosFormaPago
 public:
     static constexpr int kMaxFormas = 12;
 
+    CobrosFormaPago() = default;
+
     // The methods of department `dpto` that also meet `condicion` (on IdDepartamento), by
     // code, the first twelve.
     static platform::Result<CobrosFormaPago> lee(
         platform::Db &db, int dpto, const CondicionSql &condicion = {});
-
-    explicit CobrosFormaPago(std::vector<FormaPagoListado> formas);
+    // Adds the methods of `departamento`, by code, each to the row of its description and
+    // kind, or to a new row after the others (none past twelve: a warning, its slots count
+    // nowhere). A department already read is left as it is.
+    platform::Status anadeDepartamento(platform::Db &db, int departamento);
 
     // A ticket row: counted when it is a ticket (Albaran 0) or a delivery note (N_Tiquet 0);
-    // each slot matching a method adds once to it, slot 0 adds the covers too.
+    // each slot whose method its department has adds once to that method's row, slot 0 adds
+    // the covers too.
     void suma(const FilaCobro &fila);
     // Zeroes the block's figures (after a shift).
     void reinicia();
@@ -93,8 +104,9 @@ public:
     static platform::Result<std::vector<FilaCobro>> tiquets(
         platform::Db &db, const CondicionSql &condicion, bool conIva, bool porDepartamento);
 
-    // The methods of `dpto` under `formas` and the tickets under `condicion` (as tiquets()):
-    // nothing, after the notice, when there is no ticket.
+    // The methods of `dpto` under `formas`, the tickets under `condicion` (as tiquets()) and
+    // then the methods of every other department among them: nothing, after the notice, when
+    // there is no ticket.
     struct Lectura;
     static platform::Result<std::optional<Lectura>> leeConTiquets(ContextoListado &contexto,
         int dpto, const CondicionSql &formas, const CondicionSql &condicion, bool conIva,
@@ -118,8 +130,13 @@ public:
     static void totalesTexto(ListadoTexto &t, const CifrasCobro &total, const QString &nota);
 
 private:
+    // Adds a department's method to its row.
+    void anade(int departamento, const FormaPagoListado &forma);
+
     std::vector<FormaPagoListado> m_formas;
     std::vector<CifrasCobro> m_cifras;
+    std::vector<int> m_departamentos; // those read
+    std::map<std::pair<int, int>, size_t> m_filas; // row by department and method code
 };
 
 struct CobrosFormaPago::Lectura

@@ -11,10 +11,11 @@ namespace kuz::stats {
 class ContextoListado;
 struct SeleccionEstadistica;
 
-// "Ventas Por Forma de Pago": the closed tickets of the selection per payment method of the
-// start department, shift by shift, net of VAT: slots, amount, covers and averages, a subtotal
-// per shift and the totals. "<< Excel >>" gives the workbook instead (whatever the VAT flag
-// says); "Mostrar con Iva Incluido" the single block with VAT.
+// "Ventas Por Forma de Pago": the closed tickets of the selection per payment method, each slot
+// under its own department's method and the rows by description and kind (the start
+// department's first), shift by shift, net of VAT: slots, amount, covers and averages, a
+// subtotal per shift and the totals. "<< Excel >>" gives the workbook instead (whatever the VAT
+// flag says); "Mostrar con Iva Incluido" the single block with VAT.
 platform::Status VentasFormaPago(const SeleccionEstadistica &sel, ContextoListado &contexto);
 
 namespace forma_pago_interno {
@@ -22,8 +23,9 @@ namespace forma_pago_interno {
 // methods' (the departments on IdDepartamento).
 platform::Result<CondicionSql> condicionTiquets(const SeleccionEstadistica &sel);
 platform::Result<CondicionSql> condicionFormas(const SeleccionEstadistica &sel);
-// The start department's methods and the net ticket rows of the text and workbook forms:
-// nothing after a notice (the start department is no number, or there is no ticket).
+// The methods of the start department and of the tickets' departments, and the net ticket rows of
+// the text and workbook forms: nothing after a notice (the start department is no number, or there
+// is no ticket).
 platform::Result<std::optional<CobrosFormaPago::Lectura>> lee(
     const SeleccionEstadistica &sel, ContextoListado &contexto);
 } // namespace forma_pago_interno
