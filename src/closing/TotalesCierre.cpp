@@ -1,6 +1,7 @@
 #include "closing/TotalesCierre.h"
 
 #include "data/cobro/BrutoCobro.h"
+#include "data/cobro/RepartoImporte.h"
 #include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Fraccion.h"
@@ -180,6 +181,48 @@ template <typename A> void sumaDia(A &a)
     a[3] = a[0] + a[1] + a[2];
 }
 
+Importe peso(double fraccion)
+{
+    return Importe::fromUnits(qRound64(fraccion * double(Importe::kEscala)));
+}
+
+// Food, drink and other of `importe` to the cent: what the fractions take of it (all of it when
+// they add up to 1), shared in their proportions so that the shares add up to it.
+std::array<Importe, 3> partesDe(Importe importe, double comida, double bebida, double otros)
+{
+    const Importe total = importe.multiplica(comida + bebida + otros, 2);
+    const std::vector<Importe> r
+        = data::RepartoImporte(total, { peso(comida), peso(bebida), peso(otros) });
+    return { r[0], r[1], r[2] };
+}
+
+void sumaPartes(TotalesCierre &tot, size_t i, const std::array<Importe, 3> &p)
+{
+    tot.comida[i] += p[0];
+    sumaDia(tot.comida);
+    tot.bebida[i] += p[1];
+    sumaDia(tot.bebida);
+    tot.otros[i] += p[2];
+    sumaDia(tot.otros);
+}
+
+// What a document's slots paid (but invitations), shared over its food, drink and other in
+// their proportions, rounded once: the part of its lines that no share holds reaches none.
+void sumaPagado(TotalesCierre &tot, const DocumentoCierre &doc, size_t i, Importe pagado)
+{
+    if (doc.importe.isZero() || pagado.isZero())
+        return;
+    const Importe conPartes = doc.comida + doc.bebida + doc.otros;
+    const Importe total = conPartes == doc.importe
+        ? pagado
+        : (platform::Fraccion(pagado) * platform::Fraccion(conPartes)
+            / platform::Fraccion(doc.importe))
+              .redondea(2);
+    const std::vector<Importe> r
+        = data::RepartoImporte(total, { doc.comida, doc.bebida, doc.otros });
+    sumaPartes(tot, i, { r[0], r[1], r[2] });
+}
+
 } // namespace
 
 void AcumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t, bool todosAlbaranes)
@@ -269,14 +312,8 @@ void AcumulaLinea(
     const size_t i = size_t(t);
     const int tipo = dpto.tipoFormaPago(l.formaDePago);
     anotaForma(tot, l.formaDePago, tipo);
-    if (tipo != 3) {
-        tot.comida[i] += importe.multiplica(l.comida);
-        sumaDia(tot.comida);
-        tot.bebida[i] += importe.multiplica(l.bebida);
-        sumaDia(tot.bebida);
-        tot.otros[i] += importe.multiplica(l.otros);
-        sumaDia(tot.otros);
-    }
+    if (tipo != 3)
+        sumaPartes(tot, i, partesDe(importe, l.comida, l.bebida, l.otros));
     sumaFormaPago(tot, i, l.formaDePago, tipo, importe);
 }
 
@@ -285,26 +322,18 @@ Importe RepartoDocumento::parte(Importe cobro) const
     Importe total;
     for (Importe p : partes)
         total += p;
-    // cobro x p / total, exact, rounded once to the cent.
-    auto de = [&](Importe p) {
-        if (total.isZero())
-            return Importe();
-        return (platform::Fraccion(cobro) * platform::Fraccion(p) / platform::Fraccion(total))
-            .redondea(2);
-    };
-    if (mia + 1 < partes.size())
-        return de(partes[mia]);
-    Importe resto = cobro;
-    for (size_t k = 0; k + 1 < partes.size(); ++k)
-        resto -= de(partes[k]);
-    return resto;
+    // Parts worth nothing: the last one takes the slot.
+    if (total.isZero())
+        return mia + 1 < partes.size() ? Importe() : cobro;
+    return data::RepartoImporte(cobro, partes).at(mia);
 }
 
 void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe importe)
 {
-    doc.comida += importe.multiplica(l.comida, 2);
-    doc.bebida += importe.multiplica(l.bebida, 2);
-    doc.otros += importe.multiplica(l.otros, 2);
+    const std::array<Importe, 3> p = partesDe(importe, l.comida, l.bebida, l.otros);
+    doc.comida += p[0];
+    doc.bebida += p[1];
+    doc.otros += p[2];
     doc.importe += importe;
 }
 
@@ -348,6 +377,7 @@ void acumulaCobrosListado(TotalesCierre &tot, const DocumentoCierre &doc, const 
     const double f = dpto.factorIva;
     const Importe tips = o.sinTips ? ultima.tips.divide(f > 1 ? f : 1 + f, 2) : Importe();
     const bool pta = dpto.moneda == u"PTA", eur = dpto.moneda == u"EUR";
+    Importe pagado;
     for (int n = 0; n < 5; ++n) {
         const Importe imp = ultima.imp[n];
         if (imp.isZero())
@@ -358,24 +388,23 @@ void acumulaCobrosListado(TotalesCierre &tot, const DocumentoCierre &doc, const 
         const bool fuera = o.sinTips && esTips;
         const Importe cobro = importeCobroListado(tipo, f, imp, ultima.impIva[n], esTips, o);
         if (tipo != 3 && !doc.importe.isZero()) {
-            const double total = doc.importe.toDouble();
-            auto parte = [&](std::array<Importe, kTurnos> &a, Importe deDoc) {
-                const Importe x = cobro.multiplica(deDoc.toDouble() / total);
-                if (pta) {
-                    a[i] += x;
+            if (pta) {
+                const double total = doc.importe.toDouble();
+                auto parte = [&](std::array<Importe, kTurnos> &a, Importe deDoc) {
+                    a[i] += cobro.multiplica(deDoc.toDouble() / total);
                     sumaDia(a);
-                } else if (eur && !fuera) {
-                    a[i] = (a[i] + x).redondea(2);
-                    a[3] = (a[0] + a[1] + a[2]).redondea(2);
-                }
-            };
-            parte(tot.comida, doc.comida);
-            parte(tot.bebida, doc.bebida);
-            parte(tot.otros, doc.otros);
+                };
+                parte(tot.comida, doc.comida);
+                parte(tot.bebida, doc.bebida);
+                parte(tot.otros, doc.otros);
+            } else if (eur && !fuera) {
+                pagado += cobro;
+            }
         }
         if (!fuera)
             sumaFormaPago(tot, i, forma, tipo, cobro);
     }
+    sumaPagado(tot, doc, i, pagado);
 }
 
 } // namespace
@@ -388,6 +417,7 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         return;
     }
     const size_t i = size_t(t);
+    Importe pagado;
     // A document paid with a method without a position counts once in the "Otras" row.
     for (int n = 0; n < 5 && !ultima.imp[n].isZero(); ++n)
         if (const int f = ultima.fp[n].isValid() ? ultima.fp[n].toInt() : -1;
@@ -406,21 +436,8 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         // A document read in parts counts this part's share of the slot.
         const Importe entero = importeCobro(tipo, dpto.factorIva, imp, ultima.impIva[n], o);
         const Importe cobro = doc.reparto ? doc.reparto->parte(entero) : entero;
-        if (tipo != 3 && !doc.importe.isZero()) {
-            const double total = doc.importe.toDouble();
-            auto parte = [&](std::array<Importe, kTurnos> &a, Importe deDoc) {
-                if (o.sumado) { // the running total rounded, not the share
-                    a[i] = (a[i] + cobro.multiplica(deDoc.toDouble() / total)).redondea(2);
-                    a[3] = (a[0] + a[1] + a[2]).redondea(2);
-                } else {
-                    a[i] += cobro.multiplica(deDoc.toDouble() / total, 2);
-                    sumaDia(a);
-                }
-            };
-            parte(tot.comida, doc.comida);
-            parte(tot.bebida, doc.bebida);
-            parte(tot.otros, doc.otros);
-        }
+        if (tipo != 3)
+            pagado += cobro;
         if (sumaFormaPago(tot, i, forma, tipo, cobro) && tipo == 3 && o.sumado)
             tot.totalInvitaciones += cobro;
         // A line without a value in CargoAFront or TieneSociedad is not posted.
@@ -444,6 +461,7 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         c.otros = todo.otros.divide(d, 2);
         tot.cargosFront.push_back(std::move(c));
     }
+    sumaPagado(tot, doc, i, pagado);
 }
 
 std::array<Importe, kTurnos> cobradoTurno(const TotalesCierre &t, const DatosDpto &dpto)

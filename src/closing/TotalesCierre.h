@@ -151,9 +151,9 @@ struct OpcionesCobros
     bool sinTips = false; // "No incluir Propinas" ticked: the tips slot counts nowhere
     // The summed report or listing over every department: one totals, each department's lines
     // valued with its own payment forms and VAT figure and summed into the slots of the
-    // departments' forms by description and type; the shares rounded as each slot is added,
-    // the invitation slots summed and the products' cost of documents with slots kept. A
-    // document is still one department's; a walk of one department keeps its own forms.
+    // departments' forms by description and type, the shares as each department's own walk
+    // gives them, the invitation slots summed and the products' cost of documents with slots kept.
+    // A document is still one department's; a walk of one department keeps its own forms.
     bool sumado = false;
 };
 
@@ -162,16 +162,16 @@ struct RepartoDocumento;
 // The working values of a document with a payment breakdown.
 struct DocumentoCierre
 {
-    Importe comida, bebida, otros; // rounded to cents after each line
+    Importe comida, bebida, otros; // each line's shares, adding up to it to the cent
     Importe importe; // the sum of its lines' amounts
     // The document is read in parts (the waiters of a ticket): how its payment is shared.
     const RepartoDocumento *reparto = nullptr;
 };
 
 // A document whose lines are read in parts, one reader at a time: each slot is shared in
-// proportion to each part's lines, to the cent, the last part taking the remainder, so that the
-// parts add up to the slot. The posting to the front office is the first part's, once, with the
-// whole document's shares.
+// proportion to each part's lines, to the cent (the cents left to the largest remainders), so
+// that the parts add up to the slot; parts worth nothing leave it to the last. The posting to the
+// front office is the first part's, once, with the whole document's shares.
 struct RepartoDocumento
 {
     std::vector<Importe> partes; // each part's amount of the lines, in reading order
@@ -181,7 +181,8 @@ struct RepartoDocumento
     bool carga() const { return mia == 0; }
 };
 
-// A line of such a document: its food, drink and other shares and its amount.
+// A line of such a document: its food, drink and other shares, adding up to what its fractions
+// take of its amount to the cent, and its amount.
 void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe importe);
 
 // The amount a payment slot counts, rounded to cents: `tipo` is its form's type, `imp` the slot
@@ -200,8 +201,9 @@ Importe importeLineaListado(const LineaCierre &l, const DatosDpto &dpto, const O
 Importe importeCobroListado(
     int tipo, double factorIva, Importe imp, Importe impIva, bool esTips, const OpcionesCobros &o);
 
-// The slots of a document from its last line, up to the first zero slot: the shares of the
-// payment (not for invitations), the form totals and, at a Z that posts, the eligible slots.
+// The slots of a document from its last line, up to the first zero slot: the form totals, at a Z
+// that posts the eligible slots, and what they paid but invitations shared once over the
+// document's food, drink and other, so that the shares add up to it.
 void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCierre &ultima,
     const DatosDpto &dpto, int t, const OpcionesCobros &o);
 
