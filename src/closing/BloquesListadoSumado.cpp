@@ -237,7 +237,7 @@ Result<DatosListadoSumado> leeDatosListadoSumado(Db &db, const EntradaListadoSum
     const TotalesCierre &t = *e.totales;
     if (!activo(p.lCierreComprimido)) {
         for (int s = 0; s < t.slotsUsados(); ++s) {
-            auto n = NumeroTiquetsSlot(db, t, s, e.departamento, std::nullopt);
+            auto n = NumeroTiquetsSlot(db, t, s, e.departamento, e.lineas);
             if (!n.ok())
                 return R::failureOf(n);
             i.tiquetsFormaPago[size_t(s)] = *n;

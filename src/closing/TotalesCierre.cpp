@@ -71,6 +71,14 @@ Result<DatosDpto> leeDatosDpto(Db &db, int departamento) // also CargaFormasPago
     for (const QSqlRecord &r : *formas)
         d.formas.push_back({ r.value(0).toInt(), r.value(1).isNull() ? 0 : r.value(1).toInt(),
             r.value(2).toString() });
+    auto parte = db.first(
+        QStringLiteral("SELECT FamiliaEscote, ArticuloEscote FROM Configuracion LIMIT 1"));
+    if (!parte.ok())
+        return data::falloLimpio<Result<DatosDpto>>(parte);
+    if (*parte) {
+        d.familiaParte = (*parte)->value(0).toInt();
+        d.articuloParte = (*parte)->value(1).toInt();
+    }
     return d;
 }
 
@@ -186,13 +194,15 @@ Importe peso(double fraccion)
     return Importe::fromUnits(qRound64(fraccion * double(Importe::kEscala)));
 }
 
-// Food, drink and other of `importe` to the cent: what the fractions take of it (all of it when
-// they add up to 1), shared in their proportions so that the shares add up to it.
-std::array<Importe, 3> partesDe(Importe importe, double comida, double bebida, double otros)
+// Food, drink and other of a line's amount to the cent: what its fractions take of it (all of
+// it when they add up to 1), or all of it by its own weights, shared in their proportions so
+// that the shares add up to it.
+std::array<Importe, 3> partesDe(const LineaCierre &l, Importe importe)
 {
-    const Importe total = importe.multiplica(comida + bebida + otros, 2);
-    const std::vector<Importe> r
-        = data::RepartoImporte(total, { peso(comida), peso(bebida), peso(otros) });
+    const std::vector<Importe> r = l.pesos
+        ? data::RepartoImporte(importe, { (*l.pesos)[0], (*l.pesos)[1], (*l.pesos)[2] })
+        : data::RepartoImporte(importe.multiplica(l.comida + l.bebida + l.otros, 2),
+            { peso(l.comida), peso(l.bebida), peso(l.otros) });
     return { r[0], r[1], r[2] };
 }
 
@@ -306,15 +316,19 @@ bool sumaFormaPago(TotalesCierre &tot, size_t i, int forma, int tipo, Importe im
 
 } // namespace
 
-void AcumulaLinea(
+std::array<Importe, 3> AcumulaLinea(
     TotalesCierre &tot, const LineaCierre &l, const DatosDpto &dpto, int t, Importe importe)
 {
     const size_t i = size_t(t);
     const int tipo = dpto.tipoFormaPago(l.formaDePago);
     anotaForma(tot, l.formaDePago, tipo);
-    if (tipo != 3)
-        sumaPartes(tot, i, partesDe(importe, l.comida, l.bebida, l.otros));
+    std::array<Importe, 3> partes {};
+    if (tipo != 3) {
+        partes = partesDe(l, importe);
+        sumaPartes(tot, i, partes);
+    }
     sumaFormaPago(tot, i, l.formaDePago, tipo, importe);
+    return partes;
 }
 
 Importe RepartoDocumento::parte(Importe cobro) const
@@ -330,7 +344,7 @@ Importe RepartoDocumento::parte(Importe cobro) const
 
 void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe importe)
 {
-    const std::array<Importe, 3> p = partesDe(importe, l.comida, l.bebida, l.otros);
+    const std::array<Importe, 3> p = partesDe(l, importe);
     doc.comida += p[0];
     doc.bebida += p[1];
     doc.otros += p[2];
@@ -543,10 +557,27 @@ const LineaCierre &PasoCierre::conPartesDelPlato(const LineaCierre &l, LineaCier
     return copia;
 }
 
+const LineaCierre &PasoCierre::conPartesDeLaMesa(const LineaCierre &l, LineaCierre &copia) const
+{
+    if (!m_datos.esParte(l) || l.importe.multiplica(l.unidades) <= Importe())
+        return l;
+    // The part's table is the one whose code begins its own, the longest and latest of them.
+    const Dividida *mesa = nullptr;
+    for (const Dividida &d : m_divididas)
+        if (d.departamento == l.departamento && !d.mesa.isEmpty() && d.mesa.size() < l.mesa.size()
+            && l.mesa.startsWith(d.mesa) && (!mesa || d.mesa.size() >= mesa->mesa.size()))
+            mesa = &d;
+    if (!mesa)
+        return l;
+    copia = l;
+    copia.pesos = mesa->partes;
+    return copia;
+}
+
 Status PasoCierre::linea(const LineaCierre &leida, bool guarda)
 {
-    LineaCierre copia;
-    const LineaCierre &l = conPartesDelPlato(leida, copia);
+    LineaCierre copia, copiaParte;
+    const LineaCierre &l = conPartesDeLaMesa(conPartesDelPlato(leida, copia), copiaParte);
     // A document with a payment breakdown is read whole; its slots are booked from its last line.
     if (m_enDocumento && !(l.sumar && mismoDocumento(l)))
         cierraDocumento();
@@ -581,6 +612,8 @@ Status PasoCierre::linea(const LineaCierre &leida, bool guarda)
         return {};
     m_turno = indiceTurno(l.turno, m_turno);
     if (!mismoDocumento(l)) {
+        m_partesDoc = {};
+        m_neteado = false;
         AcumulaDocumento(m_tot, l, m_turno, listado || m_r.cobros.sumado);
         m_dptoDoc = l.departamento;
         if (esAlbaran(l))
@@ -589,7 +622,22 @@ Status PasoCierre::linea(const LineaCierre &leida, bool guarda)
             m_ultimoTiquet = l.nTiquet;
     }
     if (l.imp0.isZero()) {
-        AcumulaLinea(m_tot, l, m_datos, m_turno, importeLinea(l, m_datos, false, m_r.inviCoste));
+        const Importe importe = importeLinea(l, m_datos, false, m_r.inviCoste);
+        // A divided table nets its lines with the split article: food, drink and other net
+        // alike, and its parts are shared as its lines were.
+        LineaCierre neteo;
+        const bool neteaDivision = m_datos.esParte(l) && importe < Importe();
+        if (neteaDivision) {
+            if (!m_neteado)
+                m_divididas.push_back({ l.departamento, l.mesa, m_partesDoc });
+            m_neteado = true;
+            neteo = l;
+            neteo.pesos = m_partesDoc;
+        }
+        const std::array<Importe, 3> p
+            = AcumulaLinea(m_tot, neteaDivision ? neteo : l, m_datos, m_turno, importe);
+        for (size_t k = 0; k < 3; ++k)
+            m_partesDoc[k] += p[k];
         return {};
     }
     m_enDocumento = true;

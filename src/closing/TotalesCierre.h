@@ -105,6 +105,13 @@ struct DatosDpto
     double factorIva = 0;
     QString moneda = QStringLiteral("EUR"); // Moneda trimmed: the listing's shares follow it
     std::vector<FormaCierre> formas;
+    // The split article (Configuracion's FamiliaEscote and ArticuloEscote); 0 and 0: none.
+    int familiaParte = 0, articuloParte = 0;
+    bool esParte(const LineaCierre &l) const
+    {
+        return l.producto && (familiaParte != 0 || articuloParte != 0)
+            && l.categoria == familiaParte && l.codigo == articuloParte;
+    }
     // Formas_Pago.Tipo of a code, -1 when the department has no such form.
     int tipoFormaPago(int codigo) const;
     QString descripcion(int codigo) const;
@@ -134,7 +141,8 @@ Importe importeLinea(const LineaCierre &l, const DatosDpto &dpto, bool conDesglo
 void AcumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t, bool todosAlbaranes = false);
 
 // A line without a payment breakdown: shares (unless an invitation) and its payment slot.
-void AcumulaLinea(
+// Gives the shares it added.
+std::array<Importe, 3> AcumulaLinea(
     TotalesCierre &tot, const LineaCierre &l, const DatosDpto &dpto, int t, Importe importe);
 
 // The settings of the payment slots, read once per run.
@@ -251,6 +259,9 @@ private:
     bool esAlbaran(const LineaCierre &l) const { return m_r.prefactura && l.nTiquet == 0; }
     // `l`, or for an option `copia` with the shares of the dish before it in its document.
     const LineaCierre &conPartesDelPlato(const LineaCierre &l, LineaCierre &copia);
+    // `l`, or for a part of a divided table read before it `copia` shared as that table's
+    // lines.
+    const LineaCierre &conPartesDeLaMesa(const LineaCierre &l, LineaCierre &copia) const;
 
     const RecorridoCierre &m_r;
     TotalesCierre m_tot;
@@ -269,6 +280,19 @@ private:
     DocumentoCierre m_doc;
     LineaCierre m_ultima;
     int m_turnoDoc = 0;
+    // A document without a payment breakdown: the shares of its lines so far, and whether a
+    // split's netting line was met.
+    std::array<Importe, 3> m_partesDoc {};
+    bool m_neteado = false;
+    // The divided tables read, as their split found them: their lines' shares before the
+    // netting, which their parts are shared in.
+    struct Dividida
+    {
+        int departamento = 0;
+        QString mesa;
+        std::array<Importe, 3> partes {};
+    };
+    std::vector<Dividida> m_divididas;
     // The last line with a product: its document and its shares.
     struct Plato
     {

@@ -4,6 +4,7 @@
 #include "closing/AmbitoCierre.h"
 #include "closing/CierreXZ.h"
 #include "closing/ImpresionListadoCierre.h"
+#include "closing/ListadoSumado.h"
 #include "closing/RecorridoListado.h"
 #include "closing/SitioCierre.h"
 #include "closing/TotalesCierre.h"
@@ -23,6 +24,7 @@ using namespace kuz::closing;
 using kuz::terminal::Param;
 using platform::Importe;
 using platform::Status;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -34,7 +36,11 @@ struct Linea
     int codigo;
     double unidades;
     const char *bruto; // each unit with VAT
+    int familia = 1;
+    const char *desc = "";
 };
+// The demo's split article, and an option of a dish, which has no product row.
+constexpr int kFamiliaParte = 9, kParte = 990;
 struct Pago
 {
     int forma;
@@ -81,7 +87,7 @@ protected:
     // demo's prices include it), each slot net of its 10 % to four decimals and as typed. No
     // slot: the lines are paid by their own form, cash.
     void tiquet(int dpto, int numero, const std::vector<Linea> &lineas,
-        const std::vector<Pago> &pagos, int camarero = 1)
+        const std::vector<Pago> &pagos, const QString &mesa = QString(), int dto = 0)
     {
         QVariantList fijos;
         QStringList columnas;
@@ -96,16 +102,16 @@ protected:
         }
         int secuencia = 0;
         for (const Linea &l : lineas) {
-            QVariantList v { dpto, numero, ++secuencia, l.codigo, l.unidades,
-                test::eur(l.bruto).toVariant(), camarero };
+            QVariantList v { dpto, numero, ++secuencia, l.familia, l.codigo, l.unidades,
+                test::eur(l.bruto).toVariant(), QString::fromUtf8(l.desc), mesa, dto };
             v << fijos;
             auto r = db().exec(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, "
                                               "Secuencia, Categoria, Codigo, Unidades, Importe, "
-                                              "Camarero, %1, FormadePago, Turno, Fecha, Hora, "
-                                              "Comensales, IDKUZ, CargoAFront, TieneSociedad, "
-                                              "Reserva) VALUES (?, ?, ?, 1, ?, ?, ?, ?, %2, 1, "
-                                              "'Mañana', '2026-12-18', '13:05:00', 1, '1', 0, "
-                                              "0, '')")
+                                              "\"Desc\", Mesa, Dto, %1, FormadePago, Turno, "
+                                              "Fecha, Hora, Comensales, IDKUZ, Camarero, "
+                                              "CargoAFront, TieneSociedad, Reserva) VALUES (?, "
+                                              "?, ?, ?, ?, ?, ?, ?, ?, ?, %2, 1, 'Mañana', "
+                                              "'2026-12-18', '13:05:00', 1, '1', 1, 0, 0, '')")
                                    .arg(columnas.join(QStringLiteral(", ")),
                                        QStringList(15, QStringLiteral("?")).join(u',')),
                 v);
@@ -113,19 +119,41 @@ protected:
         }
     }
 
-    // The report of a closing of department `dpto` (all of them with `todos`), as printed.
-    std::map<QString, QStringList> cierre(int dpto, bool z = false, bool todos = false)
+    // Table 40 (Entrecot 21,50, "*Con foie*" 3,50, two waters of 2,30, Servicio 3,60) less
+    // 10 %, split in 3 as the split writes it: the table's document of 0,00 netted by the
+    // split article, then each part's ticket of 9,96 paid in cash.
+    void mesaDividida()
+    {
+        tiquet(1, 50,
+            { { kPlato, 1, "21.50" }, { 0, 1, "3.50", 0, "*Con foie*" }, { kAgua, 2, "2.30" },
+                { kServicio, 1, "3.60" }, { kParte, 1, "-33.20", kFamiliaParte } },
+            { { 1, "0" } }, QStringLiteral("40"), 10);
+        for (int i = 1; i <= 3; ++i)
+            tiquet(1, 50 + i, { { kParte, 1, "9.96", kFamiliaParte } }, { { 1, "9.96" } },
+                QStringLiteral("40%1").arg(i));
+    }
+
+    // The reports of a closing as printed, one per job.
+    std::vector<std::map<QString, QStringList>> informes(const PeticionCierre &p)
     {
         const QDir cola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
         for (const QString &f : cola.entryList(QDir::Files))
             QFile::remove(cola.filePath(f));
-        PeticionCierre p = peticion(z, todos);
-        p.departamento = dpto;
         EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Hecho)
             << vistos.join(u'\n').toStdString();
-        const auto t = test::trabajosEnCola(cola.path());
-        EXPECT_EQ(t.size(), 1);
-        return t.isEmpty() ? std::map<QString, QStringList>() : filasDe(t[0]);
+        std::vector<std::map<QString, QStringList>> r;
+        for (const QByteArray &t : test::trabajosEnCola(cola.path()))
+            r.push_back(filasDe(t));
+        return r;
+    }
+    // The report of a closing of department `dpto` (all of them with `todos`), as printed.
+    std::map<QString, QStringList> cierre(int dpto, bool z = false, bool todos = false)
+    {
+        PeticionCierre p = peticion(z, todos);
+        p.departamento = dpto;
+        const auto r = informes(p);
+        EXPECT_EQ(r.size(), 1u);
+        return r.empty() ? std::map<QString, QStringList>() : r[0];
     }
     static QString dia(const std::map<QString, QStringList> &filas, const char *fila)
     {
@@ -229,6 +257,80 @@ TEST_P(PartesCierreTest, TheSummedXAndTheListingsAreTheSumOfTheDepartments)
         EXPECT_EQ(t.bebida[3], test::eur("7.30"));
         EXPECT_EQ(t.otros[3], Importe());
     }
+}
+
+// Table 40 split in 3 with 10 % off: the parts' 29,88 are shared as the table's lines, the
+// discount over food, drink and other alike, in the X and in the waiter's X; the table's own
+// document of 0,00 counts for no payment form, so that cash counts the 3 parts' tickets.
+TEST_P(PartesCierreTest, ADividedTablesPartsAreSharedAndCountedAsItsLines)
+{
+    mesaDividida();
+    PeticionCierre camarero = peticion(false);
+    camarero.porCamarero = true;
+    for (const bool porCamarero : { false, true }) {
+        SCOPED_TRACE(porCamarero);
+        const auto r = informes(porCamarero ? camarero : peticion(false));
+        ASSERT_EQ(r.size(), 1u);
+        const auto &x = r[0];
+        EXPECT_EQ(dia(x, "Comida"), QStringLiteral("22,50"));
+        EXPECT_EQ(dia(x, "Bebida"), QStringLiteral("4,14"));
+        EXPECT_EQ(dia(x, "Otros"), QStringLiteral("3,24"));
+        EXPECT_EQ(dia(x, "Totales"), QStringLiteral("29,88"));
+        ASSERT_TRUE(x.contains(QStringLiteral("Efectivo")));
+        EXPECT_EQ(x.at(QStringLiteral("Efectivo")),
+            QStringList({ u"29,88"_s, u"0,00"_s, u"0,00"_s, u"29,88"_s, u"3"_s }));
+    }
+}
+
+// After the Zs, the summed listing of past closings counts each form's documents as the
+// summed X did, and every listing names the waiter as the X does.
+TEST_P(PartesCierreTest, TheListingsOfPastClosingsCountAndNameAsTheX)
+{
+    tiquet(1, 40, { { kPlato, 1, "5" }, { kAgua, 1, "7.30" } }, { { 2, "10" }, { 1, "2.30" } });
+    tiquet(2, 41, { { kPlato, 1, "4" } }, { { 1, "4" } });
+    mesaDividida();
+    Param.lCierreXAcumuladoTodosDptos = 1;
+    const auto x = cierre(1, false, true);
+    Param.lCierreXAcumuladoTodosDptos = 0;
+    EXPECT_EQ(x.at(QStringLiteral("Camarero")), QStringList({ u":"_s, u"Administrador"_s }));
+    cierre(1, true);
+    cierre(2, true);
+
+    Param.lLaser = QStringLiteral("0");
+    Param.lTest = QStringLiteral("0");
+    Param.lCierreCiego = QStringLiteral("0");
+    Param.lCierreComprimido = QStringLiteral("0");
+    Param.lPideopcionImpresoraCierre = QStringLiteral("0");
+    Param.lImpresoraPred = QStringLiteral("0");
+    PeticionListadoCierre p;
+    p.desde = QDate(2000, 1, 1);
+    p.hasta = QDate(2100, 1, 1);
+    p.camarero = QStringLiteral("1");
+    p.destino = QStringLiteral("Impresora Tickets");
+    EntornoListadoSumado e;
+    e.avisos = entorno.avisos;
+    const QDir colas(carpeta.path());
+    for (const QString &cola : colas.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(colas.filePath(cola)).removeRecursively();
+    auto leidas = ImprimeListadoCierre(db(), p, e);
+    ASSERT_TRUE(leidas.ok()) << leidas.error().toStdString();
+    QList<QByteArray> vistas;
+    for (const QString &cola : colas.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        vistas << test::trabajosEnCola(colas.filePath(cola));
+    ASSERT_EQ(vistas.size(), 1) << vistos.join(u'\n').toStdString();
+    const auto listado = filasDe(vistas[0]);
+    for (const char *fila : { "Camarero", "Efectivo", "Visa", "Comida", "Bebida", "Otros" }) {
+        SCOPED_TRACE(fila);
+        ASSERT_TRUE(listado.contains(QString::fromUtf8(fila)));
+        EXPECT_EQ(listado.at(QString::fromUtf8(fila)), x.at(QString::fromUtf8(fila)));
+    }
+
+    p.departamento = 1;
+    auto dpto = leeDatosDpto(db(), 1);
+    ASSERT_TRUE(dpto.ok());
+    auto datos = leeDatosListadoCierre(db(), p, *dpto);
+    ASSERT_TRUE(datos.ok()) << datos.error().toStdString();
+    EXPECT_EQ(datos->camarero, QStringLiteral("Administrador"));
 }
 
 } // namespace
