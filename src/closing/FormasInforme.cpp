@@ -85,12 +85,19 @@ Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCi
     auto lineas = lineasDeLaPeticion(peticion);
     if (!lineas.ok())
         return Status::failureOf(lineas);
+    return TiquetsFormasPago(db, *lineas, t, departamento, tiquets);
+}
+
+Status TiquetsFormasPago(Db &db, const LineasContadas &lineas, const TotalesCierre &t,
+    int departamento, std::array<int, kSlots> &tiquets)
+{
+    tiquets.fill(0);
     // The "Otras" row's documents are those the totals found paid with a method gone.
     for (int s = 0; s < t.slotsUsados(); ++s)
         if (t.codigoFormaPago[size_t(s)] == kFormaOtras)
             tiquets[size_t(s)] = t.documentosOtras;
     if (t.sumadas.empty()) {
-        auto n = tiquetsDpto(db, *lineas, departamento);
+        auto n = tiquetsDpto(db, lineas, departamento);
         if (!n.ok())
             return Status::failureOf(n);
         for (const auto &[codigo, cuenta] : *n)
@@ -106,7 +113,7 @@ Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCi
             if (leidos.contains(fd.departamento))
                 continue;
             leidos.insert(fd.departamento);
-            auto n = tiquetsDpto(db, *lineas, fd.departamento);
+            auto n = tiquetsDpto(db, lineas, fd.departamento);
             if (!n.ok())
                 return Status::failureOf(n);
             for (const auto &[codigo, cuenta] : *n)
@@ -166,21 +173,6 @@ Result<int> NumeroTiquetsFormaPago(
     if (!n.ok())
         return data::falloLimpio<Result<int>>(n);
     return n->toInt();
-}
-
-Result<int> NumeroTiquetsSlot(
-    Db &db, const TotalesCierre &t, int slot, int departamento, const LineasContadas &lineas)
-{
-    if (t.sumadas.empty())
-        return NumeroTiquetsFormaPago(db, t.codigoFormaPago[size_t(slot)], departamento, lineas);
-    int n = 0;
-    for (const FormaDpto &f : t.sumadas[size_t(slot)].formas) {
-        auto de = NumeroTiquetsFormaPago(db, f.codigo, f.departamento, lineas);
-        if (!de.ok())
-            return de;
-        n += *de;
-    }
-    return n;
 }
 
 namespace {

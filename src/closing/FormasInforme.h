@@ -36,13 +36,12 @@ struct LineasContadas
 platform::Result<int> NumeroTiquetsFormaPago(
     platform::Db &db, int codigoFormaPago, int departamento, const LineasContadas &lineas);
 
-// The same for a slot of the totals: of every department's form it sums when they are summed.
-platform::Result<int> NumeroTiquetsSlot(platform::Db &db, const TotalesCierre &t, int slot,
-    int departamento, const LineasContadas &lineas);
-
 // The documents of each used slot's form (of the request's terminal in a terminal run); of
 // summed totals, those of every department's form the slot sums.
 platform::Status TiquetsFormasPago(platform::Db &db, const PeticionCierre &peticion,
+    const TotalesCierre &t, int departamento, std::array<int, kSlots> &tiquets);
+// The same among `lineas`.
+platform::Status TiquetsFormasPago(platform::Db &db, const LineasContadas &lineas,
     const TotalesCierre &t, int departamento, std::array<int, kSlots> &tiquets);
 
 // The open tables still pending in the department: its distinct (table, state) pairs.
