@@ -66,6 +66,7 @@ RecorridoCierre recorridoListado(const PeticionListadoCierre &p)
 {
     RecorridoCierre r;
     r.prefactura = terminal::Param.PreFactura != u"0";
+    r.inviCoste = terminal::Param.lInviCoste != u"0";
     r.cobros.listado = true;
     r.cobros.cogeIvaInc = terminal::Param.lCierreCogeIvaInc != u"0";
     r.cobros.sinIva = p.sinIva;

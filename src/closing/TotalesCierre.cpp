@@ -359,15 +359,6 @@ Importe importeCobro(
     return data::BrutoCobro(imp, impIva, factorIva);
 }
 
-Importe importeLineaListado(const LineaCierre &l, const DatosDpto &dpto, const OpcionesCobros &o)
-{
-    const int tipo = dpto.tipoFormaPago(l.formaDePago);
-    const Importe bruto = l.importe.multiplica(l.unidades);
-    if (tipo == 2 || tipo == 3 || o.sinIva || o.cogeIvaInc)
-        return bruto.redondea(2);
-    return bruto.multiplica(dpto.factorIva > 1 ? dpto.factorIva : 1 + dpto.factorIva, 2);
-}
-
 Importe importeCobroListado(
     int tipo, double factorIva, Importe imp, Importe impIva, bool esTips, const OpcionesCobros &o)
 {
@@ -591,12 +582,9 @@ Status PasoCierre::linea(const LineaCierre &leida, bool guarda)
     if (m_r.leida)
         m_r.leida(++m_posicion);
     const bool listado = m_r.cobros.listado;
-    auto importePagada = [&](const LineaCierre &x) {
-        return listado ? importeLineaListado(x, m_datos, m_r.cobros)
-                       : importeLinea(x, m_datos, true, m_r.inviCoste);
-    };
+    // A document's lines weigh its slots' shares alike in the X and in a listing of its day.
     auto lineaPagada = [&](const LineaCierre &x) {
-        acumulaLineaPagada(m_doc, x, importePagada(x));
+        acumulaLineaPagada(m_doc, x, importeLinea(x, m_datos, true, m_r.inviCoste));
         if (m_r.cobros.sumado) {
             // A return line has negative units: its cost comes off.
             m_tot.costeMateriaPrima[size_t(m_turnoDoc)] += x.coste.multiplica(x.unidades);

@@ -152,8 +152,8 @@ struct OpcionesCobros
     bool inviCoste = false; // lInviCoste not "0"
     bool cogeIvaInc = false; // lCierreCogeIvaInc not "0"
     bool cargaFront = false; // a Z with lCheckFront "1"
-    // The closing listing over history: its own VAT rules for documents with slots, the
-    // department's currency for the shares, and the two boxes below. Off for an X or a Z.
+    // The closing listing over history: its own VAT rules for the slots, the department's
+    // currency for the shares, and the two boxes below. Off for an X or a Z.
     bool listado = false;
     bool sinIva = false; // "Sin Iva" ticked: amounts as stored
     bool sinTips = false; // "No incluir Propinas" ticked: the tips slot counts nowhere
@@ -198,11 +198,6 @@ void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe impo
 // lInvitacionSinIva (a multiplier) or lInviCoste (a rate) asks for it.
 Importe importeCobro(
     int tipo, double factorIva, Importe imp, Importe impIva, const OpcionesCobros &o);
-
-// The listing's amount of a line of a document with slots: as stored for a room charge or an
-// invitation, with "Sin Iva" or lCierreCogeIvaInc; else times the VAT figure (a multiplier
-// above 1, 1 + the rate otherwise).
-Importe importeLineaListado(const LineaCierre &l, const DatosDpto &dpto, const OpcionesCobros &o);
 
 // The listing's amount of a slot: its gross, or net of VAT with "Sin Iva"; `esTips`: the slot,
 // rounded, equals the document's tips.

@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <deque>
 #include <map>
+#include <random>
 
 using namespace kuz;
 using namespace kuz::closing;
@@ -87,7 +89,8 @@ protected:
     // demo's prices include it), each slot net of its 10 % to four decimals and as typed. No
     // slot: the lines are paid by their own form, cash.
     void tiquet(int dpto, int numero, const std::vector<Linea> &lineas,
-        const std::vector<Pago> &pagos, const QString &mesa = QString(), int dto = 0)
+        const std::vector<Pago> &pagos, const QString &mesa = QString(), int dto = 0,
+        const QString &turno = QStringLiteral("Mañana"))
     {
         QVariantList fijos;
         QStringList columnas;
@@ -104,13 +107,13 @@ protected:
         for (const Linea &l : lineas) {
             QVariantList v { dpto, numero, ++secuencia, l.familia, l.codigo, l.unidades,
                 test::eur(l.bruto).toVariant(), QString::fromUtf8(l.desc), mesa, dto };
-            v << fijos;
+            v << fijos << turno;
             auto r = db().exec(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, "
                                               "Secuencia, Categoria, Codigo, Unidades, Importe, "
                                               "\"Desc\", Mesa, Dto, %1, FormadePago, Turno, "
                                               "Fecha, Hora, Comensales, IDKUZ, Camarero, "
                                               "CargoAFront, TieneSociedad, Reserva) VALUES (?, "
-                                              "?, ?, ?, ?, ?, ?, ?, ?, ?, %2, 1, 'Mañana', "
+                                              "?, ?, ?, ?, ?, ?, ?, ?, ?, %2, 1, ?, "
                                               "'2026-12-18', '13:05:00', 1, '1', 1, 0, 0, '')")
                                    .arg(columnas.join(QStringLiteral(", ")),
                                        QStringList(15, QStringLiteral("?")).join(u',')),
@@ -331,6 +334,165 @@ TEST_P(PartesCierreTest, TheListingsOfPastClosingsCountAndNameAsTheX)
     auto datos = leeDatosListadoCierre(db(), p, *dpto);
     ASSERT_TRUE(datos.ok()) << datos.error().toStdString();
     EXPECT_EQ(datos->camarero, QStringLiteral("Administrador"));
+}
+
+// A day of generated tickets over both departments and the three shifts, for a few fixed
+// seeds: dishes, waters, set menus, service and options at any price, credit notes, one to
+// three slots of any method (cash, cards, rooms, invitations) or none, and a divided table with
+// 10 % off. In each department's X and in the summed X, food + drink + other is "Totales" in
+// every shift; the summed X is the sum of the departments'; after the Zs, every listing of past
+// closings, single and summed, reads what the Xs read.
+TEST_P(PartesCierreTest, AGeneratedDayAddsUpInEveryReport)
+{
+    const char *const turnos[] = { "Mañana", "Tarde", "Noche" };
+    for (const unsigned semilla : { 7u, 142u, 2026u, 31122u }) {
+        SCOPED_TRACE(semilla);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ"));
+        std::mt19937 azar(semilla);
+        auto entre = [&](int a, int b) { return a + int(azar() % unsigned(b - a + 1)); };
+        std::deque<QByteArray> textos; // what the lines and slots point to
+        auto texto
+            = [&](Importe i) { return textos.emplace_back(i.toString(2).toLatin1()).constData(); };
+        auto centimos = [](qint64 c) { return Importe::fromUnits(c * (Importe::kEscala / 100)); };
+        const std::map<int, std::vector<int>> formas
+            = { { 1, { 1, 2, 3, 4, 5 } }, { 2, { 1, 2, 3, 4 } } };
+        int numero = 100;
+        for (const int dpto : { 1, 2 })
+            for (int n = 0; n < 14; ++n) {
+                const QString turno = QString::fromUtf8(turnos[entre(0, 2)]);
+                const int signo = entre(0, 5) == 0 ? -1 : 1;
+                std::vector<Linea> lineas;
+                Importe total;
+                for (int k = entre(1, 4); k > 0; --k) {
+                    const int codigo
+                        = std::array { kPlato, kAgua, kMenu, kServicio }[size_t(entre(0, 3))];
+                    const double unidades = signo * entre(1, 3);
+                    const Importe precio = centimos(entre(10, 3000));
+                    lineas.push_back({ codigo, unidades, texto(precio) });
+                    total += precio.multiplica(unidades, 2);
+                    if (codigo == kPlato && entre(0, 2) == 0) {
+                        const Importe extra = centimos(entre(50, 400));
+                        lineas.push_back({ 0, unidades, texto(extra), 0, "*Con foie*" });
+                        total += extra.multiplica(unidades, 2);
+                    }
+                }
+                // The total in one to three slots of the department's methods, or none.
+                std::vector<Pago> pagos;
+                const int nPagos = entre(0, 3);
+                qint64 queda = total.units() / (Importe::kEscala / 100);
+                for (int k = 0; k < nPagos; ++k) {
+                    const qint64 c = k + 1 == nPagos ? queda : queda * entre(1, 9) / 10;
+                    const auto &f = formas.at(dpto);
+                    pagos.push_back({ f[size_t(entre(0, int(f.size()) - 1))], texto(centimos(c)) });
+                    queda -= c;
+                }
+                tiquet(dpto, ++numero, lineas, pagos, QString(), 0, turno);
+            }
+        // Table 40 less 10 %, split in two to four parts.
+        std::vector<Linea> mesa;
+        Importe total;
+        for (int k = entre(2, 5); k > 0; --k) {
+            const int codigo = std::array { kPlato, kAgua, kMenu, kServicio }[size_t(entre(0, 3))];
+            const Importe precio = centimos(entre(10, 3000));
+            mesa.push_back({ codigo, 1, texto(precio) });
+            total += precio;
+        }
+        mesa.push_back({ kParte, 1, texto(-total), kFamiliaParte });
+        tiquet(1, ++numero, mesa, { { 1, "0" } }, QStringLiteral("40"), 10);
+        const Importe cobro = total - total.porcentaje(10).redondea(2);
+        const int partes = entre(2, 4);
+        const Importe parte = cobro.divide(partes, 2);
+        for (int i = 1; i <= partes; ++i) {
+            const Importe esta = i < partes ? parte : cobro - parte * (partes - 1);
+            tiquet(1, ++numero, { { kParte, 1, texto(esta), kFamiliaParte } },
+                { { 1, texto(esta) } }, QStringLiteral("40%1").arg(i));
+        }
+
+        // Each department's X and the summed X, as their walks leave them.
+        auto cuadra = [](const TotalesCierre &t, const DatosDpto &d) {
+            const auto cobrado = cobradoTurno(t, d);
+            for (size_t k = 0; k < size_t(kTurnos); ++k)
+                EXPECT_EQ(t.comida[k] + t.bebida[k] + t.otros[k], cobrado[k]) << "shift " << k;
+        };
+        std::map<int, std::pair<DatosDpto, TotalesCierre>> x;
+        RecorridoCierre r = recorridoCierre();
+        r.datos = [&](int d) { return leeDatosDpto(db(), d); };
+        r.fin = [&](const DatosDpto &d, const TotalesCierre &t, const auto &) {
+            x[d.departamento] = { d, t };
+            return Status();
+        };
+        for (const int dpto : { 1, 2 }) {
+            FiltroCierre f;
+            f.departamento = dpto;
+            auto lineas = seleccionaLineas(db(), f, false, false, false);
+            ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
+            ASSERT_TRUE(recorreLineas(*lineas, r).ok());
+            cuadra(x[dpto].second, x[dpto].first);
+        }
+        auto filtro = filtroTodosDptos(peticion(false, true));
+        ASSERT_TRUE(filtro.ok());
+        auto todas = seleccionaLineas(db(), *filtro, false, false, true);
+        ASSERT_TRUE(todas.ok()) << todas.error().toStdString();
+        RecorridoCierre sumado = recorridoSumado();
+        sumado.datos = r.datos;
+        std::pair<DatosDpto, TotalesCierre> suma;
+        sumado.fin = [&](const DatosDpto &d, const TotalesCierre &t, const auto &) {
+            suma = { d, t };
+            return Status();
+        };
+        ASSERT_TRUE(recorreLineas(*todas, sumado).ok());
+        cuadra(suma.second, suma.first);
+        auto igual = [](const std::pair<DatosDpto, TotalesCierre> &a,
+                         const std::array<Importe, kTurnos> &comida,
+                         const std::array<Importe, kTurnos> &bebida,
+                         const std::array<Importe, kTurnos> &otros,
+                         const std::array<Importe, kTurnos> &cobrado) {
+            EXPECT_EQ(a.second.comida, comida);
+            EXPECT_EQ(a.second.bebida, bebida);
+            EXPECT_EQ(a.second.otros, otros);
+            EXPECT_EQ(cobradoTurno(a.second, a.first), cobrado);
+        };
+        std::array<Importe, kTurnos> comida {}, bebida {}, otros {}, cobrado {};
+        for (const auto &[dpto, t] : x)
+            for (size_t k = 0; k < size_t(kTurnos); ++k) {
+                comida[k] += t.second.comida[k];
+                bebida[k] += t.second.bebida[k];
+                otros[k] += t.second.otros[k];
+                cobrado[k] += cobradoTurno(t.second, t.first)[k];
+            }
+        igual(suma, comida, bebida, otros, cobrado);
+
+        // The Zs, then the listings of the closed day.
+        for (const int dpto : { 1, 2 }) {
+            PeticionCierre z = peticion(true);
+            z.departamento = dpto;
+            EXPECT_EQ(ejecutaCierre(db(), z, entorno), FinCierre::Hecho)
+                << vistos.join(u'\n').toStdString();
+        }
+        PeticionListadoCierre rango;
+        rango.desde = QDate(2000, 1, 1);
+        rango.hasta = QDate(2100, 1, 1);
+        for (const bool todos : { false, true }) {
+            SCOPED_TRACE(todos);
+            std::map<int, std::pair<DatosDpto, TotalesCierre>> listado;
+            PasoListado paso;
+            paso.sumado = todos;
+            paso.fin = [&](const DatosDpto &d, const TotalesCierre &t) {
+                listado[todos ? 0 : d.departamento] = { d, t };
+                return Status();
+            };
+            ASSERT_TRUE(recorreListado(db(), rango, paso).ok());
+            if (todos) {
+                igual(listado[0], comida, bebida, otros, cobrado);
+                continue;
+            }
+            for (const int dpto : { 1, 2 }) {
+                SCOPED_TRACE(dpto);
+                const TotalesCierre &t = x[dpto].second;
+                igual(listado[dpto], t.comida, t.bebida, t.otros, cobradoTurno(t, x[dpto].first));
+            }
+        }
+    }
 }
 
 } // namespace
