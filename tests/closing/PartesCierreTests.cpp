@@ -40,6 +40,7 @@ struct Linea
     const char *bruto; // each unit with VAT
     int familia = 1;
     const char *desc = "";
+    int camarero = 1;
 };
 // The demo's split article, and an option of a dish, which has no product row.
 constexpr int kFamiliaParte = 9, kParte = 990;
@@ -106,15 +107,15 @@ protected:
         int secuencia = 0;
         for (const Linea &l : lineas) {
             QVariantList v { dpto, numero, ++secuencia, l.familia, l.codigo, l.unidades,
-                test::eur(l.bruto).toVariant(), QString::fromUtf8(l.desc), mesa, dto };
+                test::eur(l.bruto).toVariant(), QString::fromUtf8(l.desc), mesa, dto, l.camarero };
             v << fijos << turno;
             auto r = db().exec(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, "
                                               "Secuencia, Categoria, Codigo, Unidades, Importe, "
-                                              "\"Desc\", Mesa, Dto, %1, FormadePago, Turno, "
-                                              "Fecha, Hora, Comensales, IDKUZ, Camarero, "
+                                              "\"Desc\", Mesa, Dto, Camarero, %1, FormadePago, "
+                                              "Turno, Fecha, Hora, Comensales, IDKUZ, "
                                               "CargoAFront, TieneSociedad, Reserva) VALUES (?, "
-                                              "?, ?, ?, ?, ?, ?, ?, ?, ?, %2, 1, ?, "
-                                              "'2026-12-18', '13:05:00', 1, '1', 1, 0, 0, '')")
+                                              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %2, 1, ?, "
+                                              "'2026-12-18', '13:05:00', 1, '1', 0, 0, '')")
                                    .arg(columnas.join(QStringLiteral(", ")),
                                        QStringList(15, QStringLiteral("?")).join(u',')),
                 v);
@@ -368,11 +369,12 @@ TEST_P(PartesCierreTest, AGeneratedDayAddsUpInEveryReport)
                         = std::array { kPlato, kAgua, kMenu, kServicio }[size_t(entre(0, 3))];
                     const double unidades = signo * entre(1, 3);
                     const Importe precio = centimos(entre(10, 3000));
-                    lineas.push_back({ codigo, unidades, texto(precio) });
+                    const int camarero = entre(1, 2);
+                    lineas.push_back({ codigo, unidades, texto(precio), 1, "", camarero });
                     total += precio.multiplica(unidades, 2);
                     if (codigo == kPlato && entre(0, 2) == 0) {
                         const Importe extra = centimos(entre(50, 400));
-                        lineas.push_back({ 0, unidades, texto(extra), 0, "*Con foie*" });
+                        lineas.push_back({ 0, unidades, texto(extra), 0, "*Con foie*", camarero });
                         total += extra.multiplica(unidades, 2);
                     }
                 }
@@ -461,6 +463,37 @@ TEST_P(PartesCierreTest, AGeneratedDayAddsUpInEveryReport)
                 cobrado[k] += cobradoTurno(t.second, t.first)[k];
             }
         igual(suma, comida, bebida, otros, cobrado);
+
+        // The waiters' Xs of each department add up to its X, method by method, and each one's
+        // food, drink and other to its own total.
+        for (const int dpto : { 1, 2 }) {
+            SCOPED_TRACE(dpto);
+            const auto departamento = cierre(dpto);
+            std::map<QString, Importe> porFilas;
+            PeticionCierre p = peticion(false);
+            p.departamento = dpto;
+            p.porCamarero = true;
+            Param.lCierrexCamarero = QStringLiteral("1");
+            const auto camareros = informes(p);
+            Param.lCierrexCamarero = QStringLiteral("0");
+            EXPECT_EQ(camareros.size(), 2u);
+            for (const auto &camarero : camareros) {
+                sumanTotales(camarero);
+                for (const auto &[fila, valores] : camarero)
+                    if (valores.size() >= 4 && valores[3].contains(u',') && fila != u"Comida"
+                        && fila != u"Bebida" && fila != u"Otros" && fila != u"Total") {
+                        auto v = Importe::fromText(QString(valores[3]).replace(u',', u'.'));
+                        if (v.ok())
+                            porFilas[fila] += *v;
+                    }
+            }
+            for (const auto &[fila, valor] : porFilas) {
+                SCOPED_TRACE(fila.toStdString());
+                ASSERT_TRUE(departamento.contains(fila));
+                EXPECT_EQ(valor.toString(2).replace(u'.', u','), departamento.at(fila)[3]);
+            }
+            EXPECT_TRUE(porFilas.contains(QStringLiteral("Totales")));
+        }
 
         // The Zs, then the listings of the closed day.
         for (const int dpto : { 1, 2 }) {
