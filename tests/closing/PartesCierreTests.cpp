@@ -42,7 +42,7 @@ struct Linea
     const char *desc = "";
     int camarero = 1;
 };
-// The demo's split article, and an option of a dish, which has no product row.
+// The demo's split article, "Parte de cuenta" (other).
 constexpr int kFamiliaParte = 9, kParte = 990;
 struct Pago
 {
