@@ -99,7 +99,7 @@ QString columnasLinea()
         "t.Unidades, t.Importe, t.Categoria, t.Codigo, t.Camarero, p.Tipo, p.Por_Comida, "
         "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
         "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva, "
-        "t.\"Desc\"");
+        "t.\"Desc\", t.Mesa");
 }
 
 QString productosLinea()
@@ -165,6 +165,7 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     // An option chosen for a dish is booked as "*caption*" with no product of its own.
     const QString desc = r.toString(37).trimmed();
     l.opcion = !l.producto && desc.size() >= 2 && desc.startsWith(u'*') && desc.endsWith(u'*');
+    l.mesa = r.toString(38).trimmed();
     return {};
 }
 

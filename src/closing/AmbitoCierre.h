@@ -10,6 +10,8 @@
 #include <QTime>
 #include <QVariant>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 // The lines a closing covers: one bound selection of Tira joined with the products' shares,
@@ -50,6 +52,10 @@ struct LineaCierre
     // An option booked under its dish ("*Salsa pimienta*"), with no product row: it takes the
     // shares of the dish it follows.
     bool opcion = false;
+    QString mesa; // trimmed
+    // Amounts whose proportions share the line's food, drink and other in place of its
+    // fractions: a divided table's, for its netting line and its parts.
+    std::optional<std::array<platform::Importe, 3>> pesos;
     // The product's cost of one unit (read by the summed listing only).
     platform::Importe coste;
     // Counted in the totals: false for a delivery note kept out by lNoSumarAlbaranCierre (it
@@ -93,7 +99,7 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
 QString columnasLinea();
 QString productosLinea();
 QString leeLinea(const platform::RowView &fila, LineaCierre &l);
-constexpr int kColumnasLinea = 38;
+constexpr int kColumnasLinea = 39;
 
 // The lines of the filter, sorted by department, ticket, [delivery note,] line number (the
 // delivery-note key only when `prefactura`). With `sinAlbaranes` delivery-note lines are read

@@ -236,12 +236,10 @@ Result<DatosListadoSumado> leeDatosListadoSumado(Db &db, const EntradaListadoSum
 
     const TotalesCierre &t = *e.totales;
     if (!activo(p.lCierreComprimido)) {
-        for (int s = 0; s < t.slotsUsados(); ++s) {
-            auto n = NumeroTiquetsSlot(db, t, s, e.departamento, std::nullopt);
-            if (!n.ok())
-                return R::failureOf(n);
-            i.tiquetsFormaPago[size_t(s)] = *n;
-        }
+        if (const Status st
+            = TiquetsFormasPago(db, e.lineas, t, e.departamento, i.tiquetsFormaPago);
+            !st.ok())
+            return R::failureOf(st);
         if (activo(p.lZelt)) {
             // Summed slots: the cash row is every department's, and so are the card tips.
             std::vector<int> dptos;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "closing/FormasInforme.h"
 #include "closing/InformeCierre.h"
 #include "closing/TotalesCierre.h"
 #include "platform/core/Importe.h"
@@ -31,6 +32,8 @@ struct EntradaListadoSumado
     QDate fechaHotel; // dFechaHotel, as the header read it
     // Every row of the range in one set, with the products' cost and the invitations.
     const TotalesCierre *totales = nullptr;
+    // The lines whose documents "Nº" counts: the range's closed days.
+    LineasContadas lineas;
     // "Tips" in the terminal's language: the dictionary may write, so the caller translates it
     // before its read transaction.
     QString etiquetaTips = QStringLiteral("Tips");

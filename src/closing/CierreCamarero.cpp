@@ -242,14 +242,26 @@ Status planCamareros(Db &db, const FiltroCierre &filtro, PlanCamareros &plan)
 }
 
 // The "Nº" column: the waiter's own documents of each payment form, a document counted once
-// for each form among its slot codes (as Facturas_X groups them).
+// for each form among its slot codes (as Facturas_X groups them). A document of 0,00 whose slots
+// hold nothing (a divided table's, netted by its parts) counts for none.
 std::array<int, kSlots> tiquetsCamarero(
     const std::vector<LineaCierre> &lineas, const TotalesCierre &t)
 {
+    std::map<ClaveDocumento, Importe> conDinero;
+    std::set<ClaveDocumento> cobrados;
+    for (const LineaCierre &l : lineas) {
+        const ClaveDocumento clave = claveDocumento(l, true);
+        conDinero[clave] += l.importe.multiplica(l.unidades);
+        for (const Importe &imp : l.imp)
+            if (!imp.isZero())
+                cobrados.insert(clave);
+    }
     std::array<int, kSlots> tiquets {};
     std::set<ClaveDocumento> vistos;
     for (const LineaCierre &l : lineas) {
-        if (!vistos.insert(claveDocumento(l, true)).second)
+        const ClaveDocumento clave = claveDocumento(l, true);
+        if (!vistos.insert(clave).second
+            || (!cobrados.contains(clave) && conDinero[clave].redondea(2).isZero()))
             continue;
         for (int s = 0; s < t.slotsUsados(); ++s)
             for (const QVariant &fp : l.fp)

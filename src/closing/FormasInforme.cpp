@@ -15,27 +15,49 @@ namespace kuz::closing {
 
 namespace {
 
+// The documents of `lineas` of a department, one row each with its five forms (as Facturas_X
+// groups them), but those of 0,00 whose slots hold nothing.
+QString documentosContados(const LineasContadas &lineas)
+{
+    QString vacios;
+    for (int n = 0; n < 5; ++n)
+        vacios += QStringLiteral("MAX(ABS(COALESCE(t.Imp%1, 0))) = 0 AND ").arg(n);
+    return QStringLiteral("(SELECT MIN(t.IDKuz) AS IDKuz, MIN(t.Fp0) AS Fp0, MIN(t.Fp1) AS Fp1, "
+                          "MIN(t.Fp2) AS Fp2, MIN(t.Fp3) AS Fp3, MIN(t.Fp4) AS Fp4 FROM %1 t "
+                          "WHERE t.Departamento = ?%2 GROUP BY t.N_Tiquet, CASE WHEN t.N_Tiquet "
+                          "= 0 THEN t.Albaran ELSE 0 END HAVING NOT (%3ABS(COALESCE(SUM("
+                          "t.Unidades * t.Importe), 0)) < 0.005)) x")
+        .arg(lineas.tabla, lineas.donde, vacios);
+}
+
+// The subquery's values, then the terminal's condition on its documents and its value.
+QVariantList valoresContados(const LineasContadas &lineas, int departamento)
+{
+    return QVariantList { departamento } + lineas.valores;
+}
+
+QString terminalContado(const LineasContadas &lineas, QVariantList &valores)
+{
+    if (!lineas.terminal)
+        return {};
+    valores << *lineas.terminal;
+    return QStringLiteral(" AND x.IDKuz = ?");
+}
+
 // The documents of the department holding each of its forms: (code, count).
 Result<std::vector<std::pair<int, int>>> tiquetsDpto(
-    Db &db, const PeticionCierre &peticion, int departamento)
+    Db &db, const LineasContadas &lineas, int departamento)
 {
     using R = Result<std::vector<std::pair<int, int>>>;
     // Every form of the department in one reading of the documents.
-    QString sql = QStringLiteral(
-        "SELECT f.IdCodFormaPago, COUNT(*) FROM Facturas_X x JOIN Formas_Pago f ON "
-        "f.IdDepartamento = ? AND f.IdCodFormaPago IN (x.Fp0, x.Fp1, x.Fp2, x.Fp3, x.Fp4) "
-        "WHERE x.Departamento = ?");
-    QVariantList valores { departamento, departamento };
-    if (peticion.porTerminal) {
-        auto filtro = filtroDe(peticion);
-        if (!filtro.ok())
-            return R::failureOf(filtro);
-        if (filtro->idKuz) {
-            sql += QStringLiteral(" AND x.IDKuz = ?");
-            valores << *filtro->idKuz;
-        }
-    }
-    auto filas = db.query(sql + QStringLiteral(" GROUP BY f.IdCodFormaPago"), valores);
+    QVariantList valores = valoresContados(lineas, departamento);
+    valores << departamento;
+    const QString sql = QStringLiteral("SELECT f.IdCodFormaPago, COUNT(*) FROM %1 JOIN Formas_Pago "
+                                       "f ON f.IdDepartamento = ? AND f.IdCodFormaPago IN (x.Fp0, "
+                                       "x.Fp1, x.Fp2, x.Fp3, x.Fp4) WHERE 1 = 1%2 GROUP BY "
+                                       "f.IdCodFormaPago")
+                            .arg(documentosContados(lineas), terminalContado(lineas, valores));
+    auto filas = db.query(sql, valores);
     if (!filas.ok())
         return data::falloLimpio<R>(filas);
     std::vector<std::pair<int, int>> n;
@@ -44,9 +66,29 @@ Result<std::vector<std::pair<int, int>>> tiquetsDpto(
     return n;
 }
 
+Result<LineasContadas> lineasDeLaPeticion(const PeticionCierre &peticion)
+{
+    if (!peticion.porTerminal)
+        return LineasContadas::delDia(std::nullopt);
+    auto filtro = filtroDe(peticion);
+    if (!filtro.ok())
+        return Result<LineasContadas>::failureOf(filtro);
+    return LineasContadas::delDia(filtro->idKuz);
+}
+
 } // namespace
 
 Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCierre &t,
+    int departamento, std::array<int, kSlots> &tiquets)
+{
+    tiquets.fill(0);
+    auto lineas = lineasDeLaPeticion(peticion);
+    if (!lineas.ok())
+        return Status::failureOf(lineas);
+    return TiquetsFormasPago(db, *lineas, t, departamento, tiquets);
+}
+
+Status TiquetsFormasPago(Db &db, const LineasContadas &lineas, const TotalesCierre &t,
     int departamento, std::array<int, kSlots> &tiquets)
 {
     tiquets.fill(0);
@@ -55,7 +97,7 @@ Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCi
         if (t.codigoFormaPago[size_t(s)] == kFormaOtras)
             tiquets[size_t(s)] = t.documentosOtras;
     if (t.sumadas.empty()) {
-        auto n = tiquetsDpto(db, peticion, departamento);
+        auto n = tiquetsDpto(db, lineas, departamento);
         if (!n.ok())
             return Status::failureOf(n);
         for (const auto &[codigo, cuenta] : *n)
@@ -71,7 +113,7 @@ Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCi
             if (leidos.contains(fd.departamento))
                 continue;
             leidos.insert(fd.departamento);
-            auto n = tiquetsDpto(db, peticion, fd.departamento);
+            auto n = tiquetsDpto(db, lineas, fd.departamento);
             if (!n.ok())
                 return Status::failureOf(n);
             for (const auto &[codigo, cuenta] : *n)
@@ -112,35 +154,25 @@ Result<int> MesasPendientes(Db &db, int departamento)
     return mesas->toInt();
 }
 
-Result<int> NumeroTiquetsFormaPago(
-    Db &db, int codigoFormaPago, int departamento, const std::optional<QString> &terminal)
+LineasContadas LineasContadas::delDia(const std::optional<QString> &terminal)
 {
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM Facturas_X WHERE Departamento = ? AND ? "
-                                 "IN (Fp0, Fp1, Fp2, Fp3, Fp4)");
-    QVariantList valores { departamento, codigoFormaPago };
-    if (terminal) {
-        sql += QStringLiteral(" AND IDKuz = ?");
-        valores << *terminal;
-    }
+    LineasContadas l;
+    l.terminal = terminal;
+    return l;
+}
+
+Result<int> NumeroTiquetsFormaPago(
+    Db &db, int codigoFormaPago, int departamento, const LineasContadas &lineas)
+{
+    QVariantList valores = valoresContados(lineas, departamento);
+    valores << codigoFormaPago;
+    const QString sql
+        = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ? IN (x.Fp0, x.Fp1, x.Fp2, x.Fp3, x.Fp4)%2")
+              .arg(documentosContados(lineas), terminalContado(lineas, valores));
     auto n = db.scalar(sql, valores);
     if (!n.ok())
         return data::falloLimpio<Result<int>>(n);
     return n->toInt();
-}
-
-Result<int> NumeroTiquetsSlot(Db &db, const TotalesCierre &t, int slot, int departamento,
-    const std::optional<QString> &terminal)
-{
-    if (t.sumadas.empty())
-        return NumeroTiquetsFormaPago(db, t.codigoFormaPago[size_t(slot)], departamento, terminal);
-    int n = 0;
-    for (const FormaDpto &f : t.sumadas[size_t(slot)].formas) {
-        auto de = NumeroTiquetsFormaPago(db, f.codigo, f.departamento, terminal);
-        if (!de.ok())
-            return de;
-        n += *de;
-    }
-    return n;
 }
 
 namespace {

@@ -18,18 +18,30 @@
 // hotel.
 namespace kuz::closing {
 
-// Documents of the department (and of the terminal, when given) that hold the form in any of
-// their five payment slots.
-platform::Result<int> NumeroTiquetsFormaPago(platform::Db &db, int codigoFormaPago,
-    int departamento, const std::optional<QString> &terminal);
+// The lines whose documents are counted: the open day's (Tira), or the closed days of a listing
+// of past closings (TiraZ), each as `t`, under a condition of its own.
+struct LineasContadas
+{
+    QString tabla = QStringLiteral("Tira");
+    QString donde; // " AND ..." over t, with its values
+    QVariantList valores;
+    std::optional<QString> terminal; // a document of this IDKuz only
+    // The open day's lines, of the terminal when given.
+    static LineasContadas delDia(const std::optional<QString> &terminal);
+};
 
-// The same for a slot of the totals: of every department's form it sums when they are summed.
-platform::Result<int> NumeroTiquetsSlot(platform::Db &db, const TotalesCierre &t, int slot,
-    int departamento, const std::optional<QString> &terminal);
+// Documents of the department among `lineas` that hold the form in any of their five payment
+// slots. A document of 0,00 whose slots hold nothing (a divided table's, netted by its parts)
+// counts for no form.
+platform::Result<int> NumeroTiquetsFormaPago(
+    platform::Db &db, int codigoFormaPago, int departamento, const LineasContadas &lineas);
 
 // The documents of each used slot's form (of the request's terminal in a terminal run); of
 // summed totals, those of every department's form the slot sums.
 platform::Status TiquetsFormasPago(platform::Db &db, const PeticionCierre &peticion,
+    const TotalesCierre &t, int departamento, std::array<int, kSlots> &tiquets);
+// The same among `lineas`.
+platform::Status TiquetsFormasPago(platform::Db &db, const LineasContadas &lineas,
     const TotalesCierre &t, int departamento, std::array<int, kSlots> &tiquets);
 
 // The open tables still pending in the department: its distinct (table, state) pairs.

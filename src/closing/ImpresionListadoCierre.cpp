@@ -4,6 +4,7 @@
 #include "closing/ListadoCierre.h"
 #include "closing/TiquetNuevoCierre.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Personal.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/TerminalParams.h"
@@ -45,7 +46,11 @@ Result<DatosListado> leeDatosListadoCierre(
     using R = Result<DatosListado>;
     DatosListado d;
     d.departamento = dpto.departamento;
-    d.camarero = p.camarero;
+    // The waiter by name, as the summed listing prints him.
+    auto camarero = data::NombreCamarero(p.camarero, dpto.departamento);
+    if (!camarero.ok())
+        return R::failureOf(camarero);
+    d.camarero = *camarero;
     d.sinAlbaran = p.sinAlbaran;
     auto nombre = data::LeeDepartamento(dpto.departamento);
     if (!nombre.ok())

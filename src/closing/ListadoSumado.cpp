@@ -159,6 +159,10 @@ Status imprimeListado(Db &db, const PeticionListadoCierre &p, const EntornoLista
     entrada.departamento = dpto;
     entrada.fechaHotel = fechaNegocio(ReglaFecha::Comprimido, dpto);
     entrada.totales = &t;
+    auto lineas = lineasListado(rangoSumado(p));
+    if (!lineas.ok())
+        return Status::failureOf(lineas);
+    entrada.lineas = *lineas;
     entrada.etiquetaTips = etiquetaTips;
     entrada.entreBloques = e.entreBloques;
     c.fechaHotel

@@ -42,10 +42,31 @@ Result<QString> condicionListado(const PeticionListadoCierre &p, QVariantList &v
     return QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
 }
 
+Result<LineasContadas> lineasListado(const PeticionListadoCierre &p)
+{
+    LineasContadas l;
+    l.tabla = QStringLiteral("TiraZ");
+    auto donde = condicionListado(p, l.valores);
+    if (!donde.ok())
+        return Result<LineasContadas>::failureOf(donde);
+    // " WHERE a AND b" goes after the department's own condition.
+    l.donde = QStringLiteral(" AND ") + donde->mid(QStringLiteral(" WHERE ").size());
+    return l;
+}
+
+PeticionListadoCierre rangoSumado(const PeticionListadoCierre &p)
+{
+    PeticionListadoCierre rango;
+    rango.desde = p.desde;
+    rango.hasta = p.hasta;
+    return rango;
+}
+
 RecorridoCierre recorridoListado(const PeticionListadoCierre &p)
 {
     RecorridoCierre r;
     r.prefactura = terminal::Param.PreFactura != u"0";
+    r.inviCoste = terminal::Param.lInviCoste != u"0";
     r.cobros.listado = true;
     r.cobros.cogeIvaInc = terminal::Param.lCierreCogeIvaInc != u"0";
     r.cobros.sinIva = p.sinIva;
@@ -94,9 +115,7 @@ Result<DatosDpto> leeDatosDptoListado(Db &db, int departamento)
 Result<int> recorreListado(Db &db, const PeticionListadoCierre &peticion, const PasoListado &paso)
 {
     using R = Result<int>;
-    PeticionListadoCierre rango;
-    rango.desde = peticion.desde;
-    rango.hasta = peticion.hasta;
+    const PeticionListadoCierre rango = rangoSumado(peticion);
     const PeticionListadoCierre &p = paso.sumado ? rango : peticion;
     // The departments, their data, their lines and every block printed from them see one state,
     // while other terminals go on closing days.

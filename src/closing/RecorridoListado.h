@@ -1,5 +1,6 @@
 #pragma once
 
+#include "closing/FormasInforme.h"
 #include "closing/PeticionListadoCierre.h"
 #include "closing/TotalesCierre.h"
 #include "platform/core/Result.h"
@@ -20,6 +21,12 @@ namespace kuz::closing {
 // without delivery notes and company documents. A failure with the notice of a missing
 // terminal identifier.
 platform::Result<QString> condicionListado(const PeticionListadoCierre &p, QVariantList &valores);
+
+// The same lines as the documents of "Nº" count them (TiraZ).
+platform::Result<LineasContadas> lineasListado(const PeticionListadoCierre &p);
+
+// The request a summed listing reads: its hotel-date range alone.
+PeticionListadoCierre rangoSumado(const PeticionListadoCierre &p);
 
 // The walk's settings for the request: PreFactura, lCierreCogeIvaInc and the two boxes.
 RecorridoCierre recorridoListado(const PeticionListadoCierre &p);

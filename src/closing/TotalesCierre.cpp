@@ -1,6 +1,7 @@
 #include "closing/TotalesCierre.h"
 
 #include "data/cobro/BrutoCobro.h"
+#include "data/cobro/RepartoImporte.h"
 #include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Fraccion.h"
@@ -70,6 +71,14 @@ Result<DatosDpto> leeDatosDpto(Db &db, int departamento) // also CargaFormasPago
     for (const QSqlRecord &r : *formas)
         d.formas.push_back({ r.value(0).toInt(), r.value(1).isNull() ? 0 : r.value(1).toInt(),
             r.value(2).toString() });
+    auto parte = db.first(
+        QStringLiteral("SELECT FamiliaEscote, ArticuloEscote FROM Configuracion LIMIT 1"));
+    if (!parte.ok())
+        return data::falloLimpio<Result<DatosDpto>>(parte);
+    if (*parte) {
+        d.familiaParte = (*parte)->value(0).toInt();
+        d.articuloParte = (*parte)->value(1).toInt();
+    }
     return d;
 }
 
@@ -180,6 +189,50 @@ template <typename A> void sumaDia(A &a)
     a[3] = a[0] + a[1] + a[2];
 }
 
+Importe peso(double fraccion)
+{
+    return Importe::fromUnits(qRound64(fraccion * double(Importe::kEscala)));
+}
+
+// Food, drink and other of a line's amount to the cent: what its fractions take of it (all of
+// it when they add up to 1), or all of it by its own weights, shared in their proportions so
+// that the shares add up to it.
+std::array<Importe, 3> partesDe(const LineaCierre &l, Importe importe)
+{
+    const std::vector<Importe> r = l.pesos
+        ? data::RepartoImporte(importe, { (*l.pesos)[0], (*l.pesos)[1], (*l.pesos)[2] })
+        : data::RepartoImporte(importe.multiplica(l.comida + l.bebida + l.otros, 2),
+            { peso(l.comida), peso(l.bebida), peso(l.otros) });
+    return { r[0], r[1], r[2] };
+}
+
+void sumaPartes(TotalesCierre &tot, size_t i, const std::array<Importe, 3> &p)
+{
+    tot.comida[i] += p[0];
+    sumaDia(tot.comida);
+    tot.bebida[i] += p[1];
+    sumaDia(tot.bebida);
+    tot.otros[i] += p[2];
+    sumaDia(tot.otros);
+}
+
+// What a document's slots paid (but invitations), shared over its food, drink and other in
+// their proportions, rounded once: the part of its lines that no share holds reaches none.
+void sumaPagado(TotalesCierre &tot, const DocumentoCierre &doc, size_t i, Importe pagado)
+{
+    if (doc.importe.isZero() || pagado.isZero())
+        return;
+    const Importe conPartes = doc.comida + doc.bebida + doc.otros;
+    const Importe total = conPartes == doc.importe
+        ? pagado
+        : (platform::Fraccion(pagado) * platform::Fraccion(conPartes)
+            / platform::Fraccion(doc.importe))
+              .redondea(2);
+    const std::vector<Importe> r
+        = data::RepartoImporte(total, { doc.comida, doc.bebida, doc.otros });
+    sumaPartes(tot, i, { r[0], r[1], r[2] });
+}
+
 } // namespace
 
 void AcumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t, bool todosAlbaranes)
@@ -263,21 +316,19 @@ bool sumaFormaPago(TotalesCierre &tot, size_t i, int forma, int tipo, Importe im
 
 } // namespace
 
-void AcumulaLinea(
+std::array<Importe, 3> AcumulaLinea(
     TotalesCierre &tot, const LineaCierre &l, const DatosDpto &dpto, int t, Importe importe)
 {
     const size_t i = size_t(t);
     const int tipo = dpto.tipoFormaPago(l.formaDePago);
     anotaForma(tot, l.formaDePago, tipo);
+    std::array<Importe, 3> partes {};
     if (tipo != 3) {
-        tot.comida[i] += importe.multiplica(l.comida);
-        sumaDia(tot.comida);
-        tot.bebida[i] += importe.multiplica(l.bebida);
-        sumaDia(tot.bebida);
-        tot.otros[i] += importe.multiplica(l.otros);
-        sumaDia(tot.otros);
+        partes = partesDe(l, importe);
+        sumaPartes(tot, i, partes);
     }
     sumaFormaPago(tot, i, l.formaDePago, tipo, importe);
+    return partes;
 }
 
 Importe RepartoDocumento::parte(Importe cobro) const
@@ -285,26 +336,18 @@ Importe RepartoDocumento::parte(Importe cobro) const
     Importe total;
     for (Importe p : partes)
         total += p;
-    // cobro x p / total, exact, rounded once to the cent.
-    auto de = [&](Importe p) {
-        if (total.isZero())
-            return Importe();
-        return (platform::Fraccion(cobro) * platform::Fraccion(p) / platform::Fraccion(total))
-            .redondea(2);
-    };
-    if (mia + 1 < partes.size())
-        return de(partes[mia]);
-    Importe resto = cobro;
-    for (size_t k = 0; k + 1 < partes.size(); ++k)
-        resto -= de(partes[k]);
-    return resto;
+    // Parts worth nothing: the last one takes the slot.
+    if (total.isZero())
+        return mia + 1 < partes.size() ? Importe() : cobro;
+    return data::RepartoImporte(cobro, partes).at(mia);
 }
 
 void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe importe)
 {
-    doc.comida += importe.multiplica(l.comida, 2);
-    doc.bebida += importe.multiplica(l.bebida, 2);
-    doc.otros += importe.multiplica(l.otros, 2);
+    const std::array<Importe, 3> p = partesDe(l, importe);
+    doc.comida += p[0];
+    doc.bebida += p[1];
+    doc.otros += p[2];
     doc.importe += importe;
 }
 
@@ -314,15 +357,6 @@ Importe importeCobro(
     if (tipo == 3 && (factorIva > 1 ? o.invitacionSinIva : o.inviCoste))
         return imp.redondea(2);
     return data::BrutoCobro(imp, impIva, factorIva);
-}
-
-Importe importeLineaListado(const LineaCierre &l, const DatosDpto &dpto, const OpcionesCobros &o)
-{
-    const int tipo = dpto.tipoFormaPago(l.formaDePago);
-    const Importe bruto = l.importe.multiplica(l.unidades);
-    if (tipo == 2 || tipo == 3 || o.sinIva || o.cogeIvaInc)
-        return bruto.redondea(2);
-    return bruto.multiplica(dpto.factorIva > 1 ? dpto.factorIva : 1 + dpto.factorIva, 2);
 }
 
 Importe importeCobroListado(
@@ -348,6 +382,7 @@ void acumulaCobrosListado(TotalesCierre &tot, const DocumentoCierre &doc, const 
     const double f = dpto.factorIva;
     const Importe tips = o.sinTips ? ultima.tips.divide(f > 1 ? f : 1 + f, 2) : Importe();
     const bool pta = dpto.moneda == u"PTA", eur = dpto.moneda == u"EUR";
+    Importe pagado;
     for (int n = 0; n < 5; ++n) {
         const Importe imp = ultima.imp[n];
         if (imp.isZero())
@@ -358,24 +393,23 @@ void acumulaCobrosListado(TotalesCierre &tot, const DocumentoCierre &doc, const 
         const bool fuera = o.sinTips && esTips;
         const Importe cobro = importeCobroListado(tipo, f, imp, ultima.impIva[n], esTips, o);
         if (tipo != 3 && !doc.importe.isZero()) {
-            const double total = doc.importe.toDouble();
-            auto parte = [&](std::array<Importe, kTurnos> &a, Importe deDoc) {
-                const Importe x = cobro.multiplica(deDoc.toDouble() / total);
-                if (pta) {
-                    a[i] += x;
+            if (pta) {
+                const double total = doc.importe.toDouble();
+                auto parte = [&](std::array<Importe, kTurnos> &a, Importe deDoc) {
+                    a[i] += cobro.multiplica(deDoc.toDouble() / total);
                     sumaDia(a);
-                } else if (eur && !fuera) {
-                    a[i] = (a[i] + x).redondea(2);
-                    a[3] = (a[0] + a[1] + a[2]).redondea(2);
-                }
-            };
-            parte(tot.comida, doc.comida);
-            parte(tot.bebida, doc.bebida);
-            parte(tot.otros, doc.otros);
+                };
+                parte(tot.comida, doc.comida);
+                parte(tot.bebida, doc.bebida);
+                parte(tot.otros, doc.otros);
+            } else if (eur && !fuera) {
+                pagado += cobro;
+            }
         }
         if (!fuera)
             sumaFormaPago(tot, i, forma, tipo, cobro);
     }
+    sumaPagado(tot, doc, i, pagado);
 }
 
 } // namespace
@@ -388,6 +422,7 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         return;
     }
     const size_t i = size_t(t);
+    Importe pagado;
     // A document paid with a method without a position counts once in the "Otras" row.
     for (int n = 0; n < 5 && !ultima.imp[n].isZero(); ++n)
         if (const int f = ultima.fp[n].isValid() ? ultima.fp[n].toInt() : -1;
@@ -406,21 +441,8 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         // A document read in parts counts this part's share of the slot.
         const Importe entero = importeCobro(tipo, dpto.factorIva, imp, ultima.impIva[n], o);
         const Importe cobro = doc.reparto ? doc.reparto->parte(entero) : entero;
-        if (tipo != 3 && !doc.importe.isZero()) {
-            const double total = doc.importe.toDouble();
-            auto parte = [&](std::array<Importe, kTurnos> &a, Importe deDoc) {
-                if (o.sumado) { // the running total rounded, not the share
-                    a[i] = (a[i] + cobro.multiplica(deDoc.toDouble() / total)).redondea(2);
-                    a[3] = (a[0] + a[1] + a[2]).redondea(2);
-                } else {
-                    a[i] += cobro.multiplica(deDoc.toDouble() / total, 2);
-                    sumaDia(a);
-                }
-            };
-            parte(tot.comida, doc.comida);
-            parte(tot.bebida, doc.bebida);
-            parte(tot.otros, doc.otros);
-        }
+        if (tipo != 3)
+            pagado += cobro;
         if (sumaFormaPago(tot, i, forma, tipo, cobro) && tipo == 3 && o.sumado)
             tot.totalInvitaciones += cobro;
         // A line without a value in CargoAFront or TieneSociedad is not posted.
@@ -444,6 +466,7 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         c.otros = todo.otros.divide(d, 2);
         tot.cargosFront.push_back(std::move(c));
     }
+    sumaPagado(tot, doc, i, pagado);
 }
 
 std::array<Importe, kTurnos> cobradoTurno(const TotalesCierre &t, const DatosDpto &dpto)
@@ -525,10 +548,27 @@ const LineaCierre &PasoCierre::conPartesDelPlato(const LineaCierre &l, LineaCier
     return copia;
 }
 
+const LineaCierre &PasoCierre::conPartesDeLaMesa(const LineaCierre &l, LineaCierre &copia) const
+{
+    if (!m_datos.esParte(l) || l.importe.multiplica(l.unidades) <= Importe())
+        return l;
+    // The part's table is the one whose code begins its own, the longest and latest of them.
+    const Dividida *mesa = nullptr;
+    for (const Dividida &d : m_divididas)
+        if (d.departamento == l.departamento && !d.mesa.isEmpty() && d.mesa.size() < l.mesa.size()
+            && l.mesa.startsWith(d.mesa) && (!mesa || d.mesa.size() >= mesa->mesa.size()))
+            mesa = &d;
+    if (!mesa)
+        return l;
+    copia = l;
+    copia.pesos = mesa->partes;
+    return copia;
+}
+
 Status PasoCierre::linea(const LineaCierre &leida, bool guarda)
 {
-    LineaCierre copia;
-    const LineaCierre &l = conPartesDelPlato(leida, copia);
+    LineaCierre copia, copiaParte;
+    const LineaCierre &l = conPartesDeLaMesa(conPartesDelPlato(leida, copia), copiaParte);
     // A document with a payment breakdown is read whole; its slots are booked from its last line.
     if (m_enDocumento && !(l.sumar && mismoDocumento(l)))
         cierraDocumento();
@@ -542,12 +582,9 @@ Status PasoCierre::linea(const LineaCierre &leida, bool guarda)
     if (m_r.leida)
         m_r.leida(++m_posicion);
     const bool listado = m_r.cobros.listado;
-    auto importePagada = [&](const LineaCierre &x) {
-        return listado ? importeLineaListado(x, m_datos, m_r.cobros)
-                       : importeLinea(x, m_datos, true, m_r.inviCoste);
-    };
+    // A document's lines weigh its slots' shares alike in the X and in a listing of its day.
     auto lineaPagada = [&](const LineaCierre &x) {
-        acumulaLineaPagada(m_doc, x, importePagada(x));
+        acumulaLineaPagada(m_doc, x, importeLinea(x, m_datos, true, m_r.inviCoste));
         if (m_r.cobros.sumado) {
             // A return line has negative units: its cost comes off.
             m_tot.costeMateriaPrima[size_t(m_turnoDoc)] += x.coste.multiplica(x.unidades);
@@ -563,6 +600,8 @@ Status PasoCierre::linea(const LineaCierre &leida, bool guarda)
         return {};
     m_turno = indiceTurno(l.turno, m_turno);
     if (!mismoDocumento(l)) {
+        m_partesDoc = {};
+        m_neteado = false;
         AcumulaDocumento(m_tot, l, m_turno, listado || m_r.cobros.sumado);
         m_dptoDoc = l.departamento;
         if (esAlbaran(l))
@@ -571,7 +610,22 @@ Status PasoCierre::linea(const LineaCierre &leida, bool guarda)
             m_ultimoTiquet = l.nTiquet;
     }
     if (l.imp0.isZero()) {
-        AcumulaLinea(m_tot, l, m_datos, m_turno, importeLinea(l, m_datos, false, m_r.inviCoste));
+        const Importe importe = importeLinea(l, m_datos, false, m_r.inviCoste);
+        // A divided table nets its lines with the split article: food, drink and other net
+        // alike, and its parts are shared as its lines were.
+        LineaCierre neteo;
+        const bool neteaDivision = m_datos.esParte(l) && importe < Importe();
+        if (neteaDivision) {
+            if (!m_neteado)
+                m_divididas.push_back({ l.departamento, l.mesa, m_partesDoc });
+            m_neteado = true;
+            neteo = l;
+            neteo.pesos = m_partesDoc;
+        }
+        const std::array<Importe, 3> p
+            = AcumulaLinea(m_tot, neteaDivision ? neteo : l, m_datos, m_turno, importe);
+        for (size_t k = 0; k < 3; ++k)
+            m_partesDoc[k] += p[k];
         return {};
     }
     m_enDocumento = true;

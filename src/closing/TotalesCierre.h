@@ -105,6 +105,13 @@ struct DatosDpto
     double factorIva = 0;
     QString moneda = QStringLiteral("EUR"); // Moneda trimmed: the listing's shares follow it
     std::vector<FormaCierre> formas;
+    // The split article (Configuracion's FamiliaEscote and ArticuloEscote); 0 and 0: none.
+    int familiaParte = 0, articuloParte = 0;
+    bool esParte(const LineaCierre &l) const
+    {
+        return l.producto && (familiaParte != 0 || articuloParte != 0)
+            && l.categoria == familiaParte && l.codigo == articuloParte;
+    }
     // Formas_Pago.Tipo of a code, -1 when the department has no such form.
     int tipoFormaPago(int codigo) const;
     QString descripcion(int codigo) const;
@@ -134,7 +141,8 @@ Importe importeLinea(const LineaCierre &l, const DatosDpto &dpto, bool conDesglo
 void AcumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t, bool todosAlbaranes = false);
 
 // A line without a payment breakdown: shares (unless an invitation) and its payment slot.
-void AcumulaLinea(
+// Gives the shares it added.
+std::array<Importe, 3> AcumulaLinea(
     TotalesCierre &tot, const LineaCierre &l, const DatosDpto &dpto, int t, Importe importe);
 
 // The settings of the payment slots, read once per run.
@@ -144,16 +152,16 @@ struct OpcionesCobros
     bool inviCoste = false; // lInviCoste not "0"
     bool cogeIvaInc = false; // lCierreCogeIvaInc not "0"
     bool cargaFront = false; // a Z with lCheckFront "1"
-    // The closing listing over history: its own VAT rules for documents with slots, the
-    // department's currency for the shares, and the two boxes below. Off for an X or a Z.
+    // The closing listing over history: its own VAT rules for the slots, the department's
+    // currency for the shares, and the two boxes below. Off for an X or a Z.
     bool listado = false;
     bool sinIva = false; // "Sin Iva" ticked: amounts as stored
     bool sinTips = false; // "No incluir Propinas" ticked: the tips slot counts nowhere
     // The summed report or listing over every department: one totals, each department's lines
     // valued with its own payment forms and VAT figure and summed into the slots of the
-    // departments' forms by description and type; the shares rounded as each slot is added,
-    // the invitation slots summed and the products' cost of documents with slots kept. A
-    // document is still one department's; a walk of one department keeps its own forms.
+    // departments' forms by description and type, the shares as each department's own walk
+    // gives them, the invitation slots summed and the products' cost of documents with slots kept.
+    // A document is still one department's; a walk of one department keeps its own forms.
     bool sumado = false;
 };
 
@@ -162,16 +170,16 @@ struct RepartoDocumento;
 // The working values of a document with a payment breakdown.
 struct DocumentoCierre
 {
-    Importe comida, bebida, otros; // rounded to cents after each line
+    Importe comida, bebida, otros; // each line's shares, adding up to it to the cent
     Importe importe; // the sum of its lines' amounts
     // The document is read in parts (the waiters of a ticket): how its payment is shared.
     const RepartoDocumento *reparto = nullptr;
 };
 
 // A document whose lines are read in parts, one reader at a time: each slot is shared in
-// proportion to each part's lines, to the cent, the last part taking the remainder, so that the
-// parts add up to the slot. The posting to the front office is the first part's, once, with the
-// whole document's shares.
+// proportion to each part's lines, to the cent (the cents left to the largest remainders), so
+// that the parts add up to the slot; parts worth nothing leave it to the last. The posting to the
+// front office is the first part's, once, with the whole document's shares.
 struct RepartoDocumento
 {
     std::vector<Importe> partes; // each part's amount of the lines, in reading order
@@ -181,7 +189,8 @@ struct RepartoDocumento
     bool carga() const { return mia == 0; }
 };
 
-// A line of such a document: its food, drink and other shares and its amount.
+// A line of such a document: its food, drink and other shares, adding up to what its fractions
+// take of its amount to the cent, and its amount.
 void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe importe);
 
 // The amount a payment slot counts, rounded to cents: `tipo` is its form's type, `imp` the slot
@@ -190,18 +199,14 @@ void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe impo
 Importe importeCobro(
     int tipo, double factorIva, Importe imp, Importe impIva, const OpcionesCobros &o);
 
-// The listing's amount of a line of a document with slots: as stored for a room charge or an
-// invitation, with "Sin Iva" or lCierreCogeIvaInc; else times the VAT figure (a multiplier
-// above 1, 1 + the rate otherwise).
-Importe importeLineaListado(const LineaCierre &l, const DatosDpto &dpto, const OpcionesCobros &o);
-
 // The listing's amount of a slot: its gross, or net of VAT with "Sin Iva"; `esTips`: the slot,
 // rounded, equals the document's tips.
 Importe importeCobroListado(
     int tipo, double factorIva, Importe imp, Importe impIva, bool esTips, const OpcionesCobros &o);
 
-// The slots of a document from its last line, up to the first zero slot: the shares of the
-// payment (not for invitations), the form totals and, at a Z that posts, the eligible slots.
+// The slots of a document from its last line, up to the first zero slot: the form totals, at a Z
+// that posts the eligible slots, and what they paid but invitations shared once over the
+// document's food, drink and other, so that the shares add up to it.
 void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCierre &ultima,
     const DatosDpto &dpto, int t, const OpcionesCobros &o);
 
@@ -249,6 +254,9 @@ private:
     bool esAlbaran(const LineaCierre &l) const { return m_r.prefactura && l.nTiquet == 0; }
     // `l`, or for an option `copia` with the shares of the dish before it in its document.
     const LineaCierre &conPartesDelPlato(const LineaCierre &l, LineaCierre &copia);
+    // `l`, or for a part of a divided table read before it `copia` shared as that table's
+    // lines.
+    const LineaCierre &conPartesDeLaMesa(const LineaCierre &l, LineaCierre &copia) const;
 
     const RecorridoCierre &m_r;
     TotalesCierre m_tot;
@@ -267,6 +275,19 @@ private:
     DocumentoCierre m_doc;
     LineaCierre m_ultima;
     int m_turnoDoc = 0;
+    // A document without a payment breakdown: the shares of its lines so far, and whether a
+    // split's netting line was met.
+    std::array<Importe, 3> m_partesDoc {};
+    bool m_neteado = false;
+    // The divided tables read, as their split found them: their lines' shares before the
+    // netting, which their parts are shared in.
+    struct Dividida
+    {
+        int departamento = 0;
+        QString mesa;
+        std::array<Importe, 3> partes {};
+    };
+    std::vector<Dividida> m_divididas;
     // The last line with a product: its document and its shares.
     struct Plato
     {

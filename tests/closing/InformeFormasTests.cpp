@@ -80,7 +80,8 @@ TEST_P(InformeFormasTest, TheDocumentsOfAFormCountEachDocumentOnce)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << "form " << c.forma << " dpto " << c.departamento);
-        auto n = NumeroTiquetsFormaPago(db(), c.forma, c.departamento, c.terminal);
+        auto n = NumeroTiquetsFormaPago(
+            db(), c.forma, c.departamento, LineasContadas::delDia(c.terminal));
         ASSERT_TRUE(n.ok()) << n.error().toStdString();
         EXPECT_EQ(*n, c.esperado);
     }
@@ -103,7 +104,8 @@ TEST_P(InformeFormasTest, TheCountsOfAllSlotsAreThoseOfEachForm)
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
         for (int s = 0; s < t.slotsUsados(); ++s) {
             auto una = NumeroTiquetsFormaPago(db(), t.codigoFormaPago[size_t(s)], 1,
-                p.porTerminal ? std::optional<QString>(p.idKuz) : std::nullopt);
+                LineasContadas::delDia(
+                    p.porTerminal ? std::optional<QString>(p.idKuz) : std::nullopt));
             ASSERT_TRUE(una.ok());
             EXPECT_EQ(todas[size_t(s)], *una) << "slot " << s;
         }

@@ -344,12 +344,12 @@ TEST_P(ListadoUTF8Test, APastClosingListsTheCreditNotesAndTipsOfItsWholeRange)
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     ASSERT_EQ(mostrados.size(), 1);
     const QStringList l = QString::fromUtf8(test::leeFichero(mostrados[0])).split(u("\r\n"));
-    for (const QString &linea :
-        { u("Departamento: Restaurante"), u("Camarero    : 04"), u("Fecha Hotel : 18/12/2026"),
-            u("Efec-Tips Ta     0,00      9,70      0,00        9,70") + QChar(0),
-            u("Totales          0,00      9,70      0,00        9,70"),
-            u("Total Abonos     0,00     -7,50      0,00       -7,50"),
-            u("            Visa                       0,30") })
+    for (const QString &linea : { u("Departamento: Restaurante"), u("Camarero    : Lucía Gómez"),
+             u("Fecha Hotel : 18/12/2026"),
+             u("Efec-Tips Ta     0,00      9,70      0,00        9,70") + QChar(0),
+             u("Totales          0,00      9,70      0,00        9,70"),
+             u("Total Abonos     0,00     -7,50      0,00       -7,50"),
+             u("            Visa                       0,30") })
         EXPECT_TRUE(l.contains(linea)) << linea.toStdString() << "\n"
                                        << l.join(u'\n').toStdString();
     EXPECT_FALSE(l.join(u'\n').contains(u("Albaran")));

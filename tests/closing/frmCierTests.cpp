@@ -258,7 +258,7 @@ TEST_P(frmCierTest, TheMainMenuListsEachDepartmentOnThePrinterAndOnTheScreen)
         for (const QByteArray &job : { enviados[i], vistas[i] }) {
             EXPECT_TRUE(job.contains("Listado Cierre KUZ\r\n")) << job.toStdString();
             EXPECT_TRUE(job.contains(dptos[i])) << job.toStdString();
-            EXPECT_TRUE(job.contains("Camarero    : 01\r\n")) << job.toStdString();
+            EXPECT_TRUE(job.contains("Camarero    : Administrador\r\n")) << job.toStdString();
             EXPECT_TRUE(job.contains(totales[i])) << job.toStdString();
             EXPECT_FALSE(job.contains("99,00")) << job.toStdString();
         }
