@@ -220,6 +220,40 @@ Status ResuelveApuntesEnVuelo(Db &db)
     return resuelve(db, QStringLiteral("IDKuz = ?"), { terminal::cIDKuz });
 }
 
+Result<QString> ApunteEnVueloPendiente(
+    Db &db, int dpto, const QString &mesa, const QStringList &propias)
+{
+    auto n = notas(db);
+    if (!n.ok())
+        return Result<QString>::failureOf(n);
+    auto filas = (*n)->query(
+        QStringLiteral("SELECT Clave, IDKuz, Dpto, Mesa, FilaPago, ID_FORMAPAGO, Hab, Turno, "
+                       "Ticket, Pax, Precio, Comida, Bebida, Otros, Tips FROM ApuntesEnVuelo "
+                       "WHERE Dpto = ? AND Mesa = ? ORDER BY Clave"),
+        { dpto, mesa });
+    if (!filas.ok())
+        return Result<QString>::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        const QString clave = f.value("Clave").toString();
+        if (propias.contains(clave))
+            continue;
+        // The table's lines are this close's: no other close of it is under way, and a note
+        // with its key belongs to one that committed.
+        auto cerrada = db.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVueloCerrados WHERE Clave = ?"),
+            { clave });
+        if (!cerrada.ok())
+            return Result<QString>::failureOf(cerrada);
+        if (cerrada->toInt() > 0)
+            continue;
+        const CargoFront cargo = cargoDeNota(f);
+        const QString terminal = f.value("IDKuz").toString();
+        return terminal == terminal::cIDKuz ? AvisoApunteSinConfirmar(cargo)
+                                            : AvisoApunteEnVueloOtroTerminal(terminal, cargo);
+    }
+    return QString();
+}
+
 QString AvisoApunteEnVueloOtroTerminal(const QString &terminal, const CargoFront &cargo)
 {
     return QStringLiteral("El terminal %1 estaba enviando al Front Office el cargo de %2 € a la "

@@ -39,6 +39,13 @@ Status ResuelveApuntesEnVuelo(platform::Db &db, int dpto, const QString &mesa);
 // The same for every note of this terminal (terminal::cIDKuz), at its start.
 Status ResuelveApuntesEnVuelo(platform::Db &db);
 
+// Inside a close of table `mesa` on `db`, before it notes a posting of `dpto`: the refusal
+// when a close of the table that died midway left a note (none of `propias`, this close's
+// own) whose posting may be at the hotel; empty when there is none. A close that reaches here
+// without ResuelveApuntesEnVuelo (a handheld's) then never posts it a second time.
+Result<QString> ApunteEnVueloPendiente(
+    platform::Db &db, int dpto, const QString &mesa, const QStringList &propias);
+
 // The refusal while another terminal's note of the table is unsettled.
 QString AvisoApunteEnVueloOtroTerminal(const QString &terminal, const CargoFront &cargo);
 

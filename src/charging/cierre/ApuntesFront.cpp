@@ -586,6 +586,15 @@ data::RespuestaGancho rehusaApunte(const QString &titulo, const hotel::Resultado
 platform::Result<QString> anotaEnvio(
     data::CierreEnCurso &c, const data::CargoFront &cargo, int fila)
 {
+    QStringList propias;
+    for (const data::CierreEnCurso::Entregado &en : c.entregados)
+        if (!en.clave.isEmpty())
+            propias << en.clave;
+    auto pendiente = hotel::ApunteEnVueloPendiente(c.db, cargo.dpto, c.ctx.mesa, propias);
+    if (!pendiente.ok())
+        return pendiente;
+    if (!pendiente->isEmpty())
+        return platform::Result<QString>::failure(*pendiente);
     return hotel::AnotaApunteEnVuelo(c.db, cargo, c.ctx.mesa, fila);
 }
 

@@ -983,6 +983,13 @@ TEST_P(ApuntesFrontTest, AnotherTerminalsUnsettledNoteRefusesTheTablesCharge)
                        "resolverá al arrancar"));
     // Another table is not held up.
     EXPECT_TRUE(hotel::ConfirmaApuntesSinConfirmar(db(), 1, QStringLiteral("B-13")).ok());
+    // A close that does not settle first (a handheld's) posts nothing either.
+    mesa();
+    const ResultadoCierre r = CierraMesa(db(), entrada({ { "3", "0,30", "807", "Ruiz" } }));
+    EXPECT_EQ(r.tipo, ResultadoCierre::Fallido);
+    EXPECT_TRUE(r.error.contains(st.error())) << r.error.toStdString();
+    EXPECT_TRUE(enlace->apuntes.isEmpty()) << texto(enlace->apuntes);
+    sinCerrar();
     // Terminal T2 starts again: its posting becomes one of unknown delivery, asked about.
     cIDKuz = QStringLiteral("T2");
     ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
