@@ -915,10 +915,11 @@ TEST_P(ApuntesFrontTest, AKillAtAnyStepOfARoomChargeLeavesTheHotelHoldingItOnce)
                 // The notes held by this side: the child commits, then waits to clear its note.
                 platform::Transaction t(notas);
                 ASSERT_TRUE(t.active()) << t.error().toStdString();
-                if (pg)
+                if (pg) {
                     ASSERT_TRUE(
                         notas.exec(QStringLiteral("LOCK TABLE ApuntesEnVuelo IN EXCLUSIVE MODE"))
                             .ok());
+                }
                 QFile marca(sigue);
                 ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
                 marca.close();
