@@ -165,14 +165,10 @@ void division(benchmark::State &state, Engine engine)
             state.SkipWithError(qPrintable(d.error()));
             break;
         }
-        for (int i = 1; i <= kPartes; ++i) {
-            auto codigo = charging::ReservaParte(db, *d, i);
-            const auto r = codigo.ok()
-                ? charging::CierraMesa(db, test::entradaEfectivo(db, kDividido, *codigo))
-                : data::ResultadoCierre {};
-            if (!codigo.ok() || r.tipo != data::ResultadoCierre::Cerrado) {
-                state.SkipWithError(
-                    qPrintable(codigo.ok() ? r.error + r.aviso.mensaje : codigo.error()));
+        for (const QString &codigo : d->codigos) {
+            const auto r = charging::CierraMesa(db, test::entradaEfectivo(db, kDividido, codigo));
+            if (r.tipo != data::ResultadoCierre::Cerrado) {
+                state.SkipWithError(qPrintable(r.error + r.aviso.mensaje));
                 return;
             }
         }

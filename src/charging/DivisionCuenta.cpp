@@ -216,7 +216,33 @@ QString TextoParte(Importe total, const QString &textoPartes, const QString &mon
     return pesetas ? parte.toString(0, true) : parte.toString(2);
 }
 
-Result<QString> CodigoParte(Db &db, int departamento, const QString &mesa, int i)
+namespace {
+
+// Books part `i` on its table, the code IniciaDivision chose, inside the split's transaction.
+Status reservaParte(Db &db, const Division &d, int i)
+{
+    const QString &codigo = d.codigos[i - 1];
+    data::LineaTira l = lineaArticulo(d, codigo);
+    // The party's covers stay on the divided table: a part seats no one of its own.
+    l.comensales = 0;
+    l.orden = 1;
+    l.importe = ImporteDeParte(d.cobro, d.partes, i, d.moneda);
+    l.nMesaOrden = data::ordenDeMesa(codigo);
+    auto linea = data::insertOpenLine(db, l, i + 1);
+    if (!linea.ok())
+        return Status::failureOf(linea);
+    auto marca
+        = db.exec(QStringLiteral("UPDATE TiraAbierta SET Escote = 1, MesaEscote = ? WHERE ID = ?"),
+            { mesaEscoteDe(d.mesa), linea->id });
+    if (!marca.ok())
+        return Status::failureOf(marca);
+    return {};
+}
+
+} // namespace
+
+Result<QString> CodigoParte(
+    Db &db, int departamento, const QString &mesa, int i, const QStringList &tomadas)
 {
     const qint64 v = numeroInicial(mesa);
     const QString parte = QString::number(i);
@@ -228,19 +254,39 @@ Result<QString> CodigoParte(Db &db, int departamento, const QString &mesa, int i
     else
         codigo = mesa + QLatin1Char('0') + parte;
 
-    auto r = libre(db, departamento, codigo);
+    auto largos = db.textLengths(QStringLiteral("TiraAbierta"));
+    if (!largos.ok())
+        return Result<QString>::failureOf(largos);
+    const int largo = largos->value(QStringLiteral("mesa"), 0);
+    // A code the column cannot hold is refused here, before the split writes anything: the
+    // database would refuse it (or, on SQLite, keep it longer than any other table's).
+    const auto cabe = [&](const QString &c) -> Result<bool> {
+        if (largo > 0 && c.size() > largo)
+            return Result<bool>::failure(
+                QStringLiteral("La cuenta %1 de la mesa %2 necesita el código «%3», de %4 "
+                               "caracteres, y una mesa admite %5: use un código de mesa más "
+                               "corto para dividirla")
+                    .arg(parte, mesa.trimmed(), c)
+                    .arg(c.size())
+                    .arg(largo));
+        if (tomadas.contains(c))
+            return false;
+        return libre(db, departamento, c);
+    };
+
+    auto r = cabe(codigo);
     if (!r.ok() || *r)
         return r.ok() ? Result<QString>(codigo) : Result<QString>::failureOf(r);
     if (v > 9) {
         const QString segundo = QString::number(v) + parte + parte;
-        r = libre(db, departamento, segundo);
+        r = cabe(segundo);
         if (!r.ok() || *r)
             return r.ok() ? Result<QString>(segundo) : Result<QString>::failureOf(r);
     }
     // Another party's table holds the code: the part goes to the next free one after it.
     for (int k = 1; k < 1000; ++k) {
         const QString otro = codigo + QString::number(k);
-        r = libre(db, departamento, otro);
+        r = cabe(otro);
         if (!r.ok())
             return Result<QString>::failureOf(r);
         if (*r)
@@ -285,6 +331,16 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
     }
     if (d.ids.isEmpty())
         return R::failure(QStringLiteral("La mesa %1 no tiene líneas que dividir").arg(e.mesa));
+    // Every part's code before anything is written; the department's part bookings wait for
+    // this one, since a free code stays free only until its part line is committed.
+    if (const Status turno = TurnoPartes(db, e.departamento); !turno.ok())
+        return R::failureOf(turno);
+    for (int i = 1; i <= e.partes; ++i) {
+        auto codigo = CodigoParte(db, e.departamento, e.mesa, i, d.codigos);
+        if (!codigo.ok())
+            return R::failureOf(codigo);
+        d.codigos << *codigo;
+    }
     auto cobro = CobroDeMesa(db, e);
     if (!cobro.ok())
         return R::failureOf(cobro);
@@ -340,6 +396,10 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
             return R::failureOf(marca);
         d.ids << offset->id;
     }
+    // The parts are booked with the offset line: at every moment the open tables owe the bill.
+    for (int i = 1; i <= e.partes; ++i)
+        if (const Status st = reservaParte(db, d, i); !st.ok())
+            return R::failureOf(st);
     if (const Status st = t.commit(); !st.ok())
         return R::failureOf(st);
     return d;
@@ -356,36 +416,6 @@ Status TurnoPartes(Db &db, int departamento)
     if (!turno.ok())
         return Status::failure(turno.error(), turno.code());
     return {};
-}
-
-Result<QString> ReservaParte(Db &db, const Division &d, int i)
-{
-    using R = Result<QString>;
-    platform::Transaction t(db);
-    if (!t.active())
-        return R::failure(t.error(), db.lastError().code);
-    if (const Status turno = TurnoPartes(db, d.departamento); !turno.ok())
-        return R::failureOf(turno);
-    auto codigo = CodigoParte(db, d.departamento, d.mesa, i);
-    if (!codigo.ok())
-        return codigo;
-    data::LineaTira l = lineaArticulo(d, *codigo);
-    // The party's covers stay on the divided table: a part seats no one of its own.
-    l.comensales = 0;
-    l.orden = 1;
-    l.importe = ImporteDeParte(d.cobro, d.partes, i, d.moneda);
-    l.nMesaOrden = data::ordenDeMesa(*codigo);
-    auto linea = data::insertOpenLine(db, l, i + 1);
-    if (!linea.ok())
-        return R::failureOf(linea);
-    auto marca
-        = db.exec(QStringLiteral("UPDATE TiraAbierta SET Escote = 1, MesaEscote = ? WHERE ID = ?"),
-            { mesaEscoteDe(d.mesa), linea->id });
-    if (!marca.ok())
-        return R::failureOf(marca);
-    if (const Status st = t.commit(); !st.ok())
-        return R::failureOf(st);
-    return *codigo;
 }
 
 data::ResultadoCierre CierraDivision(Db &db, const Division &d, const QString &turno,

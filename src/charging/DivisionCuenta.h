@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -55,9 +56,10 @@ QString TextoParte(Importe total, const QString &textoPartes, const QString &mon
 // The code of part `i` of table `mesa` in `departamento`: the first free of the usual code
 // (12 gives 121; 5B gives 5; A gives A01; 7 gives 701), the second code of a numeric table (1211),
 // then the usual code followed by 1, 2, 3 ... A code is free when the department has no open
-// table with it.
-platform::Result<QString> CodigoParte(
-    platform::Db &db, int departamento, const QString &mesa, int i);
+// table with it and it is none of `tomadas` (the split's earlier parts). A code longer than the
+// table column is refused, in Spanish.
+platform::Result<QString> CodigoParte(platform::Db &db, int departamento, const QString &mesa,
+    int i, const QStringList &tomadas = {});
 
 // A split in progress: what its first step recorded.
 struct Division
@@ -74,6 +76,7 @@ struct Division
     QString moneda;
     ArticuloEscote articulo;
     QList<qint64> ids; // the divided table's lines as copied, and its offset line
+    QStringList codigos; // the parts' tables, part 1 first
 };
 
 struct EntradaDivision
@@ -110,17 +113,15 @@ struct CobroDivision
 };
 platform::Result<CobroDivision> CobroDeMesa(platform::Db &db, const EntradaDivision &e);
 
-// Copies the table's lines into Escote and books the offset line (minus the lines' total with
+// Copies the table's lines into Escote, books the offset line (minus the lines' total with
 // their discount, one line per discount the lines carry; "Pendiente" with the bill's number when
-// the table was billed), in one transaction; the IDs of
-// the lines copied and of the offset line come back for the close, with the charge the parts
-// share (CobroDeMesa over those lines). A charge too small for its parts (the last part would
-// get nothing or less) is refused.
+// the table was billed) and each part on its own table (CodigoParte, with no covers of its own:
+// the party's stay on the divided table), in one transaction, so that the open tables owe the
+// whole bill whenever the split stops; the IDs of the lines copied and of the offset line come
+// back for the close, with the parts' codes and the charge the parts share (CobroDeMesa over
+// those lines). A charge too small for its parts (the last part would get nothing or less) and
+// a part code the table column cannot hold are refused, nothing written.
 platform::Result<Division> IniciaDivision(platform::Db &db, const EntradaDivision &e);
-
-// Books part `i` on its own table (CodigoParte), with no covers of its own (the party's stay on
-// the divided table), and gives that table's code.
-platform::Result<QString> ReservaParte(platform::Db &db, const Division &d, int i);
 
 // Inside the caller's transaction: the department's part bookings wait for it to end, since a
 // free part code stays free only until the other's part line is committed (on SQLite the

@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "data/lookups/ConceptosHotel.h"
+#include "hotel/ApuntesEnVuelo.h"
 #include "hotel/DesvioPMS.h"
 #include "hotel/EnlaceFront.h"
 #include "hotel/EnlaceHabitaciones.h"
@@ -415,6 +416,9 @@ Status ConfirmaApuntesSinConfirmar(Db &db, int dpto, const QString &mesa)
     // Inside a transaction nobody is asked: the close then refuses the unsettled rows.
     if (db.inTransaction())
         return {};
+    // A close of the table that died midway left its postings' notes.
+    if (const Status st = ResuelveApuntesEnVuelo(db, dpto, mesa); !st.ok())
+        return st;
     auto filas = db.query(QStringLiteral("SELECT ID, Hab, Precio FROM OperacionesCargosFront "
                                          "WHERE Entregado = 2 AND Dpto = ? AND Mesa = ? "
                                          "ORDER BY ID"),

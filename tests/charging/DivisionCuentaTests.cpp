@@ -9,13 +9,18 @@
 #include "platform/db/Db.h"
 #include "support/CierreEfectivo.h"
 #include "support/Importes.h"
+#include "support/ProcesoHijo.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QFile>
 #include <QScopeGuard>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <vector>
 
@@ -93,11 +98,10 @@ protected:
     {
         QStringList codigos;
         for (int i = 1; i <= partes; ++i) {
-            auto codigo = ReservaParte(db(), d, i);
-            EXPECT_TRUE(codigo.ok()) << codigo.error().toStdString();
-            codigos << codigo.valueOr(QString());
+            const QString codigo = d.codigos.value(i - 1);
+            codigos << codigo;
             const ResultadoCierre r
-                = charging::CierraMesa(db(), test::entradaEfectivo(db(), 1, *codigo));
+                = charging::CierraMesa(db(), test::entradaEfectivo(db(), 1, codigo));
             EXPECT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
         }
         return codigos;
@@ -295,17 +299,16 @@ TEST_P(DivisionCuenta, TableSplitInThreeIsChargedPartByPartAndClosed)
                                      "WHERE Mesa = '12' AND Secuencia = 4")),
         QStringList { "4|4|9|990|-30,00|Abierta|3|4|Null|0" });
 
-    // Each part is booked when its turn comes, so every part sees its table still free.
+    // The parts were booked with the offset line, each on its own table.
     std::vector<QStringList> partes;
     for (int i = 1; i <= 3; ++i) {
-        auto codigo = ReservaParte(db(), d, i);
-        ASSERT_TRUE(codigo.ok()) << codigo.error().toStdString();
+        const QString codigo = d.codigos.value(i - 1);
         partes.push_back(filasDe(
             QStringLiteral("SELECT Mesa, Secuencia, Orden, Categoria, Codigo, Importe, Escote, "
                            "MesaEscote, Comensales, nMesaOrden FROM TiraAbierta WHERE Mesa = ?"),
-            { *codigo }));
+            { codigo }));
         const ResultadoCierre r
-            = charging::CierraMesa(db(), test::entradaEfectivo(db(), 1, *codigo));
+            = charging::CierraMesa(db(), test::entradaEfectivo(db(), 1, codigo));
         ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
     }
     EXPECT_EQ(partes,
@@ -599,9 +602,8 @@ TEST_P(DivisionCuenta, PartsChargedAsDeliveryNotesCloseUnderDeliveryNoteNumbers)
         mesa(QStringLiteral("12"), { "20,00", "10,00" });
         const Division d = inicia(db(), QStringLiteral("12"), "30,00", 2);
         for (int i = 1; i <= 2; ++i) {
-            auto codigo = ReservaParte(db(), d, i);
-            ASSERT_TRUE(codigo.ok()) << codigo.error().toStdString();
-            cobraParte(*codigo, c.metodos[i - 1]);
+            const QString codigo = d.codigos.value(i - 1);
+            cobraParte(codigo, c.metodos[i - 1]);
         }
         EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Albaran, N_Tiquet, Edo FROM Tira WHERE "
                                          "Mesa <> '12' ORDER BY Mesa")),
@@ -621,6 +623,60 @@ TEST_P(DivisionCuenta, PartsChargedAsDeliveryNotesCloseUnderDeliveryNoteNumbers)
     }
 }
 
+// A table code whose part codes the column cannot hold is refused before anything is written,
+// in Spanish; the longest codes that fit are split.
+TEST_P(DivisionCuenta, PartCodesTheTableColumnCannotHoldAreRefusedBeforeAnyWrite)
+{
+    const struct
+    {
+        const char *mesa;
+        std::vector<const char *> ocupadas;
+        const char *aviso; // "" when it splits
+    } casos[] = {
+        { "ABCDEFGHIJKLMNOPQRST", {},
+            "La cuenta 1 de la mesa ABCDEFGHIJKLMNOPQRST necesita el código "
+            "«ABCDEFGHIJKLMNOPQRST01», de 22 caracteres, y una mesa admite 20: use un código de "
+            "mesa más corto para dividirla" },
+        { "ABCDEFGHIJKLMNOPQR", { "ABCDEFGHIJKLMNOPQR01" },
+            "La cuenta 1 de la mesa ABCDEFGHIJKLMNOPQR necesita el código "
+            "«ABCDEFGHIJKLMNOPQR011», de 21 caracteres, y una mesa admite 20: use un código de "
+            "mesa más corto para dividirla" },
+        { "ABCDEFGHIJKLMNOPQR", {}, "" },
+        { "7BCDEFGHIJKLMNOPQRST", {}, "" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mesa);
+        sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Escote;"));
+        for (const char *o : c.ocupadas)
+            mesa(QString::fromUtf8(o), { "1,00" });
+        const QString codigo = QString::fromUtf8(c.mesa);
+        mesa(codigo, { "20,00", "10,00" });
+        const QStringList antes
+            = filasDe(QStringLiteral("SELECT Mesa, Importe FROM TiraAbierta ORDER BY ID"));
+        EntradaDivision e;
+        e.departamento = 1;
+        e.mesa = codigo;
+        e.partes = 2;
+        e.camarero = 4;
+        e.moneda = QStringLiteral("EUR");
+        e.articulo = { 9, 990 };
+        auto d = IniciaDivision(db(), e);
+        if (!*c.aviso) {
+            ASSERT_TRUE(d.ok()) << d.error().toStdString();
+            for (const QString &parte : d->codigos)
+                EXPECT_LE(parte.size(), 20) << parte.toStdString();
+            EXPECT_EQ(
+                entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Escote = 1")), 2);
+            continue;
+        }
+        ASSERT_FALSE(d.ok());
+        EXPECT_EQ(d.error(), QString::fromUtf8(c.aviso));
+        EXPECT_EQ(
+            filasDe(QStringLiteral("SELECT Mesa, Importe FROM TiraAbierta ORDER BY ID")), antes);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Escote")), 0);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(DivisionCuenta);
 
 // Another terminal books on the divided table while its parts are charged: the close takes only
@@ -636,8 +692,7 @@ TEST_P(DivisionRace, LineBookedWhilePartsAreChargedStaysOpen)
     std::unique_ptr<Db> otro = secondConnection();
     ASSERT_TRUE(otro);
 
-    auto codigo = ReservaParte(db(), d, 1);
-    ASSERT_TRUE(codigo.ok()) << codigo.error().toStdString();
+    const QString codigo = d.codigos.value(0);
     data::LineaTira l;
     l.departamento = 1;
     l.mesa = QStringLiteral("12");
@@ -648,11 +703,9 @@ TEST_P(DivisionRace, LineBookedWhilePartsAreChargedStaysOpen)
     l.desc = QStringLiteral("B");
     auto b = data::insertOpenLine(*otro, l, 4);
     ASSERT_TRUE(b.ok()) << b.error().toStdString();
-    ASSERT_EQ(charging::CierraMesa(db(), test::entradaEfectivo(db(), 1, *codigo)).tipo,
+    ASSERT_EQ(charging::CierraMesa(db(), test::entradaEfectivo(db(), 1, codigo)).tipo,
         ResultadoCierre::Cerrado);
-    auto segundo = ReservaParte(db(), d, 2);
-    ASSERT_TRUE(segundo.ok());
-    ASSERT_EQ(charging::CierraMesa(db(), test::entradaEfectivo(db(), 1, *segundo)).tipo,
+    ASSERT_EQ(charging::CierraMesa(db(), test::entradaEfectivo(db(), 1, d.codigos.value(1))).tipo,
         ResultadoCierre::Cerrado);
 
     const ResultadoCierre r
@@ -666,18 +719,26 @@ TEST_P(DivisionRace, LineBookedWhilePartsAreChargedStaysOpen)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Escote")), 0);
 }
 
-// Two terminals booking a part at one moment never take one table: the second waits for the
-// first's part line, and past the wait is told so without booking.
+// Two terminals booking a part at one moment never take one table: the second split waits for
+// the first's part line, and past the wait is told so without writing anything.
 TEST_P(DivisionRace, TwoPartsBookedAtOneMomentTakeTwoTables)
 {
     mesa(QStringLiteral("12"), { "20,00", "10,00" });
-    const Division d = inicia(db(), QStringLiteral("12"), "30,00", 2);
     std::unique_ptr<Db> primera = secondConnection();
     ASSERT_TRUE(primera);
     platform::ConnectionSettings corta = database().settings();
     corta.lockTimeoutMs = 200;
     Db segunda;
     ASSERT_TRUE(segunda.open(corta).ok());
+    EntradaDivision e;
+    e.departamento = 1;
+    e.mesa = QStringLiteral("12");
+    e.partes = 2;
+    e.camarero = 4;
+    e.comensales = QStringLiteral("3");
+    e.moneda = QStringLiteral("EUR");
+    e.articulo = { 9, 990 };
+    const QStringList antes = filasDe(QStringLiteral("SELECT Mesa, Importe FROM TiraAbierta"));
     {
         // Another split in the middle of booking its part on 121.
         platform::Transaction t(*primera);
@@ -691,16 +752,112 @@ TEST_P(DivisionRace, TwoPartsBookedAtOneMomentTakeTwoTables)
         l.unidades = 1;
         l.importe = eur("15,00");
         ASSERT_TRUE(data::insertOpenLine(*primera, l, 1).ok());
-        EXPECT_FALSE(ReservaParte(segunda, d, 1).ok());
+        EXPECT_FALSE(IniciaDivision(segunda, e).ok());
         ASSERT_TRUE(t.commit().ok());
     }
-    auto b = ReservaParte(segunda, d, 1);
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe FROM TiraAbierta WHERE Mesa <> '121'")),
+        antes);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Escote")), 0);
+    auto b = IniciaDivision(segunda, e);
     ASSERT_TRUE(b.ok()) << b.error().toStdString();
-    EXPECT_EQ(*b, QStringLiteral("1211"));
+    EXPECT_EQ(b->codigos, (QStringList { "1211", "122" }));
     EXPECT_EQ(filasDe(QStringLiteral(
                   "SELECT Mesa, Importe FROM TiraAbierta WHERE Categoria = 9 AND Mesa <> '12' "
                   "ORDER BY Mesa")),
-        (QStringList { "121|15,00", "1211|15,00" }));
+        (QStringList { "121|15,00", "1211|15,00", "122|15,00" }));
+}
+
+// The split of table 12 (30,00 in three) as the dialog runs it, killed for good at step `paso`:
+// 1 once split, 2 inside part 1's close, 3 once part 1 is paid, 4 inside part 2's close, 5
+// once part 2 is paid, 6 once part 3 is paid, 7 inside the divided table's close.
+TEST(DivisionKillHijo, Entrada)
+{
+    const int paso = qEnvironmentVariableIntValue("KUZ_DIVISION_HIJO");
+    if (paso == 0)
+        return;
+    Db &db = ConexionBD();
+    const auto st = db.open(test::conexionDelPadre());
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    test::parametrosCobroEfectivo();
+    int n = 0;
+    const auto para = [&](int cual) {
+        if (cual != paso)
+            return;
+        test::avisaPadre('k');
+        for (;;)
+            pause();
+    };
+    const auto dentro = [&](int cual) {
+        return [&, cual](data::CierreEnCurso &) {
+            para(cual);
+            return data::RespuestaGancho::sigue();
+        };
+    };
+    EntradaDivision e;
+    e.departamento = 1;
+    e.mesa = QStringLiteral("12");
+    e.partes = 3;
+    e.camarero = 4;
+    e.comensales = QStringLiteral("3");
+    e.moneda = QStringLiteral("EUR");
+    e.articulo = { 9, 990 };
+    auto d = IniciaDivision(db, e);
+    ASSERT_TRUE(d.ok()) << d.error().toStdString();
+    para(++n);
+    for (const QString &codigo : d->codigos) {
+        data::EntradaCierre c = test::entradaEfectivo(db, 1, codigo);
+        if (n < 4)
+            c.ganchos.escote = dentro(++n);
+        ASSERT_EQ(charging::CierraMesa(db, c).tipo, ResultadoCierre::Cerrado);
+        para(++n);
+    }
+    (void)CierraDivision(db, *d, QStringLiteral("M"), false, QStringLiteral("K"), dentro(7));
+    ADD_FAILURE() << "the split ended while it was to be killed";
+}
+
+// kill -9 at each step of a split: the open tables and what was paid always add up to the whole
+// bill, and charging the parts left open pays all of it.
+TEST_P(DivisionRace, AKillAtAnyStepOfASplitLeavesTheWholeBillOwed)
+{
+    const auto suma = [&](const char *sql) {
+        auto r = db().scalar(QString::fromUtf8(sql));
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return Importe::fromVariant(r.valueOr(QVariant())).valueOr(Importe());
+    };
+    for (int paso = 1; paso <= 7; ++paso) {
+        SCOPED_TRACE(paso);
+        sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Tira; DELETE FROM Escote;"));
+        mesa(QStringLiteral("12"), { "29,70", "0,10", "0,20" });
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        test::VariablesHijo v = test::variablesConexion(database().settings());
+        v.emplaceBack(QByteArray("KUZ_DIVISION_HIJO"), QByteArray::number(paso));
+        {
+            test::ProcesoHijo hijo({ QStringLiteral("--gtest_filter=DivisionKillHijo.Entrada"),
+                                       QStringLiteral("--gtest_brief=1") },
+                v, dir.filePath(QStringLiteral("hijo")));
+            ASSERT_TRUE(hijo.iniciado());
+            if (hijo.esperaAviso(60000) != 'k') {
+                QFile salida(dir.filePath(QStringLiteral("hijo")));
+                salida.open(QIODevice::ReadOnly);
+                FAIL() << "the child never reached its step:\n" << salida.readAll().toStdString();
+            }
+            hijo.mata();
+        }
+        const char *kAbierto
+            = "SELECT SUM(Unidades * Importe) FROM TiraAbierta WHERE Departamento = 1";
+        const char *kPagado = "SELECT SUM(Unidades * Importe) FROM Tira WHERE Departamento = 1";
+        EXPECT_EQ(suma(kAbierto) + suma(kPagado), eur("30,00"))
+            << "open " << suma(kAbierto).toString(2).toStdString();
+        // The parts left open are charged from another terminal after the restart.
+        const QStringList abiertas = filasDe(QStringLiteral(
+            "SELECT DISTINCT Mesa FROM TiraAbierta WHERE Departamento = 1 AND Escote = 1"));
+        for (const QString &parte : abiertas)
+            EXPECT_EQ(charging::CierraMesa(db(), test::entradaEfectivo(db(), 1, parte)).tipo,
+                ResultadoCierre::Cerrado);
+        EXPECT_EQ(suma(kPagado), eur("30,00"));
+        EXPECT_TRUE(suma(kAbierto).isZero());
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(DivisionRace);

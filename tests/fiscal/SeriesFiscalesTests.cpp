@@ -156,9 +156,8 @@ protected:
         auto division = IniciaDivision(db(), e);
         ASSERT_TRUE(division.ok()) << division.error().toStdString();
         for (int i = 1; i <= 2; ++i) {
-            auto parte = ReservaParte(db(), *division, i);
-            ASSERT_TRUE(parte.ok()) << parte.error().toStdString();
-            const data::ResultadoCierre r = cierre(*parte);
+            const QString parte = division->codigos.value(i - 1);
+            const data::ResultadoCierre r = cierre(parte);
             ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
             EXPECT_EQ(r.estado.nTiquetActual, 122 + i);
         }

@@ -8,6 +8,7 @@
 #include "app/startup/frmSplash.h"
 #include "common/Rutas.h"
 #include "dialogs/Avisos.h"
+#include "hotel/ApuntesEnVuelo.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Schema.h"
@@ -276,6 +277,10 @@ void Main()
 
     // 9. Every terminal parameter.
     terminal::CargaParametros(terminal::cIDKuz);
+    // A close this terminal was in the middle of when it stopped left its postings' notes: each
+    // becomes a posting whose delivery the next close of its table asks about.
+    if (const platform::Status st = hotel::ResuelveApuntesEnVuelo(terminal::ConexionBD()); !st.ok())
+        qWarning("Apuntes al Front Office sin resolver: %s", qPrintable(st.error()));
 
     // 10. The network drive.
     if (terminal::Param.lCompruebaUnidadRed != QLatin1String("0")) {

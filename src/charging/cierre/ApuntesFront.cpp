@@ -3,6 +3,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "hotel/AlmacenFront.h"
+#include "hotel/ApuntesEnVuelo.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -406,10 +407,13 @@ std::optional<data::RespuestaGancho> Apuntes::apunta(
         hecho = true;
         return std::nullopt;
     }
+    auto clave = anotaEnvio(c, cargo, i);
+    if (!clave.ok())
+        return data::falloGancho(clave);
     const ResultadoApunte r
         = invitacion ? hotel::CargaInvitacionFront(db, cargo) : hotel::CargaFront(db, cargo);
     hecho = r.ok();
-    anotaEntrega(c, cargo, i, r);
+    anotaEntrega(c, cargo, i, r, *clave);
     if (!hecho)
         return rehusaApunte(
             invitacion ? hotel::kTituloApunteInvitacion : hotel::kTituloApunteFront, r);
@@ -530,11 +534,16 @@ bool EscribeAlmacen(data::CierreEnCurso &c,
         if (*ya)
             return true;
     }
-    const ResultadoApunte r = escribe(c.db, registro);
+    auto clave = anotaEnvio(c, comoCargo, filaLog);
+    if (!clave.ok())
+        return falla(ResultadoApunte::fallido(clave.error()));
+    ResultadoApunte r = escribe(c.db, registro);
+    // A record that failed wrote nothing the owner keeps.
+    if (!r.ok())
+        r.deshaceRollback = true;
+    anotaEntrega(c, comoCargo, filaLog, r, *clave);
     if (!r.ok())
         return falla(r);
-    if (!r.deshaceRollback)
-        c.entregados.push_back({ comoCargo, filaLog });
     return true;
 }
 
@@ -574,12 +583,36 @@ data::RespuestaGancho rehusaApunte(const QString &titulo, const hotel::Resultado
     return g;
 }
 
+platform::Result<QString> anotaEnvio(
+    data::CierreEnCurso &c, const data::CargoFront &cargo, int fila)
+{
+    QStringList propias;
+    for (const data::CierreEnCurso::Entregado &en : c.entregados)
+        if (!en.clave.isEmpty())
+            propias << en.clave;
+    auto pendiente = hotel::ApunteEnVueloPendiente(c.db, cargo.dpto, c.ctx.mesa, propias);
+    if (!pendiente.ok())
+        return pendiente;
+    if (!pendiente->isEmpty())
+        return platform::Result<QString>::failure(*pendiente);
+    return hotel::AnotaApunteEnVuelo(c.db, cargo, c.ctx.mesa, fila);
+}
+
 void anotaEntrega(data::CierreEnCurso &c, const data::CargoFront &cargo, int fila,
-    const hotel::ResultadoApunte &r)
+    const hotel::ResultadoApunte &r, const QString &clave)
 {
     const hotel::EntregaApunte e = hotel::EntregaDe(r);
-    if (e != hotel::EntregaApunte::Ninguna)
-        c.entregados.push_back({ cargo, fila, e == hotel::EntregaApunte::SinConfirmar });
+    if (e == hotel::EntregaApunte::Ninguna) {
+        // Left in place, the note would only ask about a posting that never went.
+        if (!clave.isEmpty())
+            if (const Status st = hotel::BorraApunteEnVuelo(c.db, clave); !st.ok())
+                qWarning("%s", qPrintable(st.error()));
+        return;
+    }
+    // Its failure fails the close's commit, and the roll-back's record takes its place.
+    if (!clave.isEmpty())
+        (void)hotel::CierraApunteEnVuelo(c.db, clave);
+    c.entregados.push_back({ cargo, fila, e == hotel::EntregaApunte::SinConfirmar, clave });
 }
 
 data::RespuestaGancho ApuntesFront(data::CierreEnCurso &c)

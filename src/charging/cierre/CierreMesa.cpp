@@ -11,6 +11,7 @@
 #include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
 #include "data/tira/Operaciones.h"
+#include "hotel/ApuntesEnVuelo.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
@@ -416,7 +417,7 @@ void registraEntregados(Db &db, const data::CierreEnCurso &c, data::ResultadoCie
             = en.sinConfirmar ? hotel::EntregaApunte::SinConfirmar : hotel::EntregaApunte::Hecha;
         QStringList &nombres = en.sinConfirmar ? dudosos : hechos;
         if (const Status st
-            = hotel::RegistraApunteEntregado(db, en.cargo, c.ctx.mesa, en.fila, entrega);
+            = hotel::RegistraApunteEnVuelo(db, en.clave, en.cargo, c.ctx.mesa, en.fila, entrega);
             !st.ok())
             nombres
                 << QStringLiteral("%1 (sin registrar: %2)").arg(en.cargo.habitacion, st.error());
@@ -542,6 +543,12 @@ data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
     }
     if (fin)
         return termina(*fin);
+    // The postings' notes are settled by the commit that wrote their keys.
+    QStringList claves;
+    for (const data::CierreEnCurso::Entregado &en : c.entregados)
+        if (!en.clave.isEmpty())
+            claves << en.clave;
+    hotel::TerminaApuntesEnVuelo(db, claves);
     registraFallosApunte(db, c);
     // The staged rows take the stamps only when the print reads them, long after the counter
     // is free; most prints read Tira.

@@ -344,10 +344,13 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
             if (!ya.ok())
                 return data::falloGancho(ya);
             if (!*ya) {
+                auto clave = anotaEnvio(c, comoCargo, -1);
+                if (!clave.ok())
+                    return data::falloGancho(clave);
                 const ResultadoApunte r = primero.tipo == data::Invitacion
                     ? hotel::CargaInvitacionFront2(db, linea)
                     : hotel::CargaFrontMesa(db, linea);
-                anotaEntrega(c, comoCargo, -1, r);
+                anotaEntrega(c, comoCargo, -1, r, *clave);
                 if (!r.ok())
                     return rehusaApunte(hotel::kTituloApunteFront, r);
             }
@@ -432,9 +435,12 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
             return data::falloGancho(ya);
         if (*ya)
             return std::nullopt;
+        auto clave = anotaEnvio(c, cargo, i);
+        if (!clave.ok())
+            return data::falloGancho(clave);
         const ResultadoApunte r = hotel::CargaFront(db, cargo);
         cargoOk = r.ok();
-        anotaEntrega(c, cargo, i, r);
+        anotaEntrega(c, cargo, i, r, *clave);
         if (!cargoOk)
             return rehusaApunte(hotel::kTituloApunteFront, r);
         return std::nullopt;
@@ -514,8 +520,11 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe 
         return data::falloGancho(ya);
     if (*ya)
         return std::nullopt;
+    auto clave = anotaEnvio(c, cargo, i);
+    if (!clave.ok())
+        return data::falloGancho(clave);
     const ResultadoApunte r = hotel::CargaInvitacionFront(db, cargo);
-    anotaEntrega(c, cargo, i, r);
+    anotaEntrega(c, cargo, i, r, *clave);
     if (!r.ok())
         return rehusaApunte(hotel::kTituloApunteInvitacion, r);
     return std::nullopt;

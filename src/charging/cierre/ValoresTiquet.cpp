@@ -421,10 +421,13 @@ std::optional<data::RespuestaGancho> cargosLinea(
                 yaHecho = *r;
             }
             if (!yaHecho) {
+                auto clave = anotaEnvio(c, comoCargo, -1);
+                if (!clave.ok())
+                    return data::falloGancho(clave);
                 const hotel::ResultadoApunte r = esInvitacion
                     ? hotel::CargaInvitacionFront2(c.db, cargo)
                     : hotel::CargaFrontMesa(c.db, cargo);
-                anotaEntrega(c, comoCargo, -1, r);
+                anotaEntrega(c, comoCargo, -1, r, *clave);
                 if (!r.ok()) {
                     data::RespuestaGancho g;
                     g.tipo = data::RespuestaGancho::Rehusado;

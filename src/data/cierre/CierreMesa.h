@@ -82,6 +82,7 @@ struct CierreEnCurso
         CargoFront cargo;
         int fila = 0; // the payment row, or -1 for a line posted on its own
         bool sinConfirmar = false; // its delivery is unknown: logged for the next close to ask
+        QString clave {}; // the note written before it was sent (AnotaApunteEnVuelo), if any
     };
     std::vector<Entregado> entregados {};
     // The error-log rows a posting (ResultadoApunte::codigoError) or a cash machine asked for:

@@ -253,25 +253,17 @@ void frmDiv::bAceptar_Click()
         v->cMesa_Click();
         vuelveCamarero();
     };
-    for (int i = 1; i <= *partes; ++i) {
-        auto codigo = charging::ReservaParte(db, *division, i);
-        if (!codigo.ok()) {
-            // The divided table stays open, balanced, with its copy for the parts' bills.
-            (void)data::registraErrorOperacion(db, codigo.code(), codigo.error(), 0, 0);
-            aviso(QStringLiteral("No se ha podido crear la cuenta %1 de la mesa %2: %3")
-                      .arg(i)
-                      .arg(e.mesa, codigo.error()));
-            v->LeeMesas();
-            return;
-        }
-        v->LeeMesas();
-        aMesa(*codigo);
+    // The parts were booked with the offset line; each is charged in turn, and one left
+    // unpaid stays open on its own table.
+    v->LeeMesas();
+    for (const QString &codigo : division->codigos) {
+        aMesa(codigo);
         terminal::lCuentaDividida = true;
         vuelveCamarero();
         v->cobraMesa();
         // The split holds its tables itself: a part left open and the divided table are let go
         // by this terminal before it comes back, so its own hold never refuses it.
-        for (const QString &mesa : { *codigo, e.mesa })
+        for (const QString &mesa : { codigo, e.mesa })
             if (const Status st = data::LiberaMesaPropia(e.departamento, mesa, terminal::cIDKuz);
                 !st.ok())
                 qWarning("%s", qPrintable(st.error()));

@@ -2,13 +2,25 @@
 // link of the test's own.
 #include "charging/cierre/ApuntesFront.h"
 
+#include "hotel/ApuntesEnVuelo.h"
 #include "platform/core/Clock.h"
 #include "support/DbFixture.h"
 #include "support/Importes.h"
+#include "support/ProcesoHijo.h"
+#include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +147,25 @@ protected:
     {
         test::DbTest::SetUp();
         m_param = Param;
+        parametros();
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, IdCodIVA, Tiquet, "
+            "Albaran, SerieFS) VALUES (1, 'Restaurante', 10, 1, 100, 30, 'A1');"
+            "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo, "
+            "Codigo_Front, NoActuFront) VALUES (1, 1, 'Efectivo', 0, 'CAJA', 1), "
+            "(1, 2, 'Tarjeta', 1, 'TARJ', 0), (1, 3, 'Habitación', 2, 'HAB', 0), "
+            "(1, 4, 'Invitación', 3, 'INV', 0), (1, 6, 'Habitación sin Front', 2, 'HSF', 1);"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, Por_Comida, "
+            "Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) "
+            "VALUES (1, 1, 'Caña', 1, 0, 0, 0, 0, 0);"));
+        enlace = std::make_shared<EnlaceFalso>();
+        hotel::InstalaEnlaceHotel(enlace);
+    }
+
+public:
+    // The site's parameters, its clock and its currency.
+    static void parametros()
+    {
         Param.PreFactura = QStringLiteral("0");
         Param.lActivadoSociedad = QStringLiteral("0");
         Param.lInviCoste = QStringLiteral("0");
@@ -149,19 +180,9 @@ protected:
         cMonedaDpto = QStringLiteral("EUR");
         lCodigoHotel = QStringLiteral("1");
         Clock::set(QDateTime(QDate(2026, 3, 29), QTime(0, 0, 5)));
-        sql(QStringLiteral(
-            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, IdCodIVA, Tiquet, "
-            "Albaran, SerieFS) VALUES (1, 'Restaurante', 10, 1, 100, 30, 'A1');"
-            "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo, "
-            "Codigo_Front, NoActuFront) VALUES (1, 1, 'Efectivo', 0, 'CAJA', 1), "
-            "(1, 2, 'Tarjeta', 1, 'TARJ', 0), (1, 3, 'Habitación', 2, 'HAB', 0), "
-            "(1, 4, 'Invitación', 3, 'INV', 0), (1, 6, 'Habitación sin Front', 2, 'HSF', 1);"
-            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, Por_Comida, "
-            "Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) "
-            "VALUES (1, 1, 'Caña', 1, 0, 0, 0, 0, 0);"));
-        enlace = std::make_shared<EnlaceFalso>();
-        hotel::InstalaEnlaceHotel(enlace);
     }
+
+protected:
     void TearDown() override
     {
         hotel::ReiniciaEnlaceHotel();
@@ -193,6 +214,13 @@ protected:
     EntradaCierre entrada(
         std::initializer_list<Fila> filas, const QString &codigo = QStringLiteral("B-12"))
     {
+        return entradaDe(db(), filas, codigo, ivaIncluido);
+    }
+
+public:
+    static EntradaCierre entradaDe(
+        Db &db, std::initializer_list<Fila> filas, const QString &codigo, bool ivaIncluido)
+    {
         EntradaCierre e;
         e.ctx.departamento = 1;
         e.ctx.mesa = codigo;
@@ -201,7 +229,7 @@ protected:
         e.ctx.turno = QStringLiteral("Comidas");
         e.ctx.totalVenta = eur("0,30");
         e.desglose.filas[0].codigo = QStringLiteral("1");
-        charging::LineasMesa lineas(db(), 1, codigo);
+        charging::LineasMesa lineas(db, 1, codigo);
         const auto st = charging::ActualizaDesglose(e.desglose, e.ctx, lineas);
         EXPECT_TRUE(st.ok()) << st.error().toStdString();
         int i = 0;
@@ -216,7 +244,7 @@ protected:
         for (; i < charging::kFilasCobro; ++i)
             e.desglose.filas[size_t(i)] = {};
         e.idKuz = QStringLiteral("T1");
-        e.ganchos.valoresTiquet = [this](CierreEnCurso &c) {
+        e.ganchos.valoresTiquet = [ivaIncluido](CierreEnCurso &c) {
             c.comensalesCargo = 2;
             c.camareroTicket = 7;
             c.importeComida = eur("0,20");
@@ -228,6 +256,7 @@ protected:
         return e;
     }
 
+protected:
     int entero(const QString &q, const QVariantList &v = {})
     {
         auto r = db().scalar(q, v);
@@ -747,6 +776,229 @@ TEST(PartesFilaFront, FractionsOfTheTableRoundedTwice)
         EXPECT_EQ(p.bebida, eur(c.esperadas[1]));
         EXPECT_EQ(p.otros, eur(c.esperadas[2]));
     }
+}
+
+// A front office across a file: each charge is appended as "Hab|importe|documento" and flushed
+// before the answer, so that the hotel holds it whatever becomes of the terminal next; `paso`
+// runs before (1) and after (2) the write.
+class EnlaceEnFichero : public hotel::EnlaceHotel
+{
+public:
+    explicit EnlaceEnFichero(QString ruta, std::function<void(int)> paso = {})
+        : m_ruta(std::move(ruta))
+        , m_paso(std::move(paso))
+    { }
+    QString AllIncHabitacion(const QVariant &, int) override { return {}; }
+    QString NombreHuespedHabitacion(const QVariant &, int) override { return {}; }
+    QString IdiomaHabitacion(const QVariant &, int) override { return {}; }
+    ResultadoApunte CargaFront(Db &, const CargoFront &c) override
+    {
+        if (m_paso)
+            m_paso(1);
+        QFile f(m_ruta);
+        if (!f.open(QIODevice::Append))
+            return ResultadoApunte::fallido(f.errorString());
+        f.write(QStringLiteral("%1|%2|%3\n")
+                    .arg(c.habitacion, c.importe.toString())
+                    .arg(c.documento)
+                    .toUtf8());
+        f.flush();
+        ::fsync(f.handle());
+        f.close();
+        if (m_paso)
+            m_paso(2);
+        ResultadoApunte r;
+        r.deshaceRollback = false;
+        return r;
+    }
+    static QStringList cargos(const QString &ruta)
+    {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QString m_ruta;
+    std::function<void(int)> m_paso;
+};
+
+// A terminal charging table B-12 to room 807, killed for good at step KUZ_APUNTE_HIJO: 1 with
+// the posting noted and not sent, 2 sent and not answered, 3 answered and the close not
+// committed, 4 committed, its note being cleared.
+TEST(ApunteKillHijo, Entrada)
+{
+    const int paso = qEnvironmentVariableIntValue("KUZ_APUNTE_HIJO");
+    if (paso == 0)
+        return;
+    const auto st = ConexionBD().open(test::conexionDelPadre());
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    ApuntesFrontTest::parametros();
+    cIDKuz = QStringLiteral("T1");
+    const auto para = [paso](int cual) {
+        if (cual != paso)
+            return;
+        test::avisaPadre('k');
+        for (;;)
+            pause();
+    };
+    hotel::InstalaEnlaceHotel(std::make_shared<EnlaceEnFichero>(
+        qEnvironmentVariable("KUZ_APUNTE_HOTEL"), [&](int cual) { para(cual); }));
+    EntradaCierre e = ApuntesFrontTest::entradaDe(
+        ConexionBD(), { { "3", "0,30", "807", "Ruiz" } }, QStringLiteral("B-12"), false);
+    e.ganchos.escote = [&](CierreEnCurso &) {
+        para(3);
+        if (paso == 4) {
+            test::avisaPadre('k');
+            (void)test::esperaFichero(qEnvironmentVariable("KUZ_APUNTE_SIGUE"));
+        }
+        return RespuestaGancho::sigue();
+    };
+    (void)CierraMesa(ConexionBD(), e);
+    for (;;)
+        pause();
+}
+
+// kill -9 at each step of a room charge's close, then the terminal's start and the table charged
+// again: the hotel holds the charge once, and whoever settles an unknown posting is asked once.
+TEST_P(ApuntesFrontTest, AKillAtAnyStepOfARoomChargeLeavesTheHotelHoldingItOnce)
+{
+    const QString idKuz = cIDKuz;
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] {
+        cIDKuz = idKuz;
+        enlacesTerminal().pregunta = pregunta;
+    });
+    cIDKuz = QStringLiteral("T1");
+    const bool pg = db().engine() == platform::Engine::PostgreSQL;
+    // The notes' store: the database itself on PostgreSQL, the file beside it on SQLite.
+    Db fichero;
+    if (!pg) {
+        platform::ConnectionSettings a = db().settings();
+        a.dataSource += QStringLiteral("-apuntes");
+        a.createIfMissing = true;
+        a.lockTimeoutMs = 200;
+        ASSERT_TRUE(fichero.open(a).ok());
+    }
+    std::unique_ptr<Db> otra = pg ? secondConnection() : nullptr;
+    Db &notas = pg ? *otra : fichero;
+    const struct
+    {
+        int paso;
+        int preguntas;
+    } casos[] = { { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 0 } };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.paso);
+        sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Tira; DELETE FROM "
+                           "OperacionesCargosFront; UPDATE Departamentos SET Tiquet = 100;"));
+        mesa();
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString hotel = dir.filePath(QStringLiteral("cargos"));
+        const QString sigue = dir.filePath(QStringLiteral("sigue"));
+        test::VariablesHijo v = test::variablesConexion(database().settings());
+        v.emplaceBack(QByteArray("KUZ_APUNTE_HIJO"), QByteArray::number(c.paso));
+        v.emplaceBack(QByteArray("KUZ_APUNTE_HOTEL"), hotel.toUtf8());
+        v.emplaceBack(QByteArray("KUZ_APUNTE_SIGUE"), sigue.toUtf8());
+        {
+            test::ProcesoHijo hijo({ QStringLiteral("--gtest_filter=ApunteKillHijo.Entrada"),
+                                       QStringLiteral("--gtest_brief=1") },
+                v, dir.filePath(QStringLiteral("hijo")));
+            ASSERT_TRUE(hijo.iniciado());
+            if (hijo.esperaAviso(60000) != 'k') {
+                QFile salida(dir.filePath(QStringLiteral("hijo")));
+                salida.open(QIODevice::ReadOnly);
+                FAIL() << "the child never reached its step:\n" << salida.readAll().toStdString();
+            }
+            if (c.paso == 4) {
+                // The notes held by this side: the child commits, then waits to clear its note.
+                platform::Transaction t(notas);
+                ASSERT_TRUE(t.active()) << t.error().toStdString();
+                if (pg) {
+                    ASSERT_TRUE(
+                        notas.exec(QStringLiteral("LOCK TABLE ApuntesEnVuelo IN EXCLUSIVE MODE"))
+                            .ok());
+                }
+                QFile marca(sigue);
+                ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+                marca.close();
+                QDeadlineTimer fin(30000);
+                while (entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = 'B-12'")) == 0
+                    && !fin.hasExpired())
+                    QThread::msleep(5);
+                hijo.mata();
+            } else {
+                hijo.mata();
+            }
+        }
+
+        // The terminal starts again; the table, when still open, is charged again.
+        ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+        hotel::InstalaEnlaceHotel(std::make_shared<EnlaceEnFichero>(hotel));
+        QStringList preguntas;
+        enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
+            preguntas << m;
+            // Whoever checks the front office finds there what the file holds.
+            return EnlaceEnFichero::cargos(hotel).isEmpty() ? 0 : -1;
+        };
+        if (entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'B-12'")) > 0) {
+            ASSERT_TRUE(hotel::ConfirmaApuntesSinConfirmar(db(), 1, QStringLiteral("B-12")).ok());
+            const ResultadoCierre r = CierraMesa(db(), entrada({ { "3", "0,30", "807", "Ruiz" } }));
+            ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        }
+        EXPECT_EQ(EnlaceEnFichero::cargos(hotel), QStringList { "807|0,27|100" });
+        EXPECT_EQ(preguntas.size(), c.preguntas) << texto(preguntas);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = 'B-12'")), 2);
+        auto quedan = notas.scalar(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVuelo"));
+        ASSERT_TRUE(quedan.ok()) << quedan.error().toStdString();
+        EXPECT_EQ(quedan->toInt(), 0);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVueloCerrados")), 0);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
+                                        "Entregado <> 0")),
+            0);
+    }
+}
+
+// A note another terminal left on the table is never posted over: the close is refused, in
+// Spanish, until that terminal settles it at its start.
+TEST_P(ApuntesFrontTest, AnotherTerminalsUnsettledNoteRefusesTheTablesCharge)
+{
+    const QString idKuz = cIDKuz;
+    const auto vuelve = qScopeGuard([&] { cIDKuz = idKuz; });
+    CargoFront cargo;
+    cargo.dpto = 1;
+    cargo.habitacion = QStringLiteral("807");
+    cargo.importe = eur("0,27");
+    cargo.formaPago = 3;
+    cIDKuz = QStringLiteral("T2");
+    auto clave = hotel::AnotaApunteEnVuelo(db(), cargo, QStringLiteral("B-12"), 0);
+    ASSERT_TRUE(clave.ok()) << clave.error().toStdString();
+    cIDKuz = QStringLiteral("T1");
+    ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+    const Status st = hotel::ConfirmaApuntesSinConfirmar(db(), 1, QStringLiteral("B-12"));
+    ASSERT_FALSE(st.ok());
+    EXPECT_EQ(st.error(),
+        QStringLiteral("El terminal T2 estaba enviando al Front Office el cargo de 0,27 € a la "
+                       "habitación 807 de esta mesa: cobre la mesa desde ese terminal, que lo "
+                       "resolverá al arrancar"));
+    // Another table is not held up.
+    EXPECT_TRUE(hotel::ConfirmaApuntesSinConfirmar(db(), 1, QStringLiteral("B-13")).ok());
+    // A close that does not settle first (a handheld's) posts nothing either.
+    mesa();
+    const ResultadoCierre r = CierraMesa(db(), entrada({ { "3", "0,30", "807", "Ruiz" } }));
+    EXPECT_EQ(r.tipo, ResultadoCierre::Fallido);
+    EXPECT_TRUE(r.error.contains(st.error())) << r.error.toStdString();
+    EXPECT_TRUE(enlace->apuntes.isEmpty()) << texto(enlace->apuntes);
+    sinCerrar();
+    // Terminal T2 starts again: its posting becomes one of unknown delivery, asked about.
+    cIDKuz = QStringLiteral("T2");
+    ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
+                                    "Entregado = 2 AND Mesa = 'B-12' AND Hab = '807'")),
+        1);
+    cIDKuz = QStringLiteral("T1");
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVueloCerrados")), 0);
 }
 
 } // namespace

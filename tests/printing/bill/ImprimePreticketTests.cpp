@@ -318,10 +318,9 @@ TEST_P(ImprimePreticketTest, SplitPartsShowTheirShareOfTheDiscount)
             EXPECT_EQ(d->descuento.isZero(), c.dto == 0);
             Importe suma;
             for (int i = 1; i <= c.partes; ++i) {
-                auto codigo = charging::ReservaParte(db(), *d, i);
-                ASSERT_TRUE(codigo.ok()) << codigo.error().toStdString();
+                const QString codigo = d->codigos.value(i - 1);
                 const int antes = int(trabajos().size());
-                const Status st = maquetas[m](*codigo);
+                const Status st = maquetas[m](codigo);
                 ASSERT_TRUE(st.ok()) << st.error().toStdString();
                 ASSERT_EQ(trabajos().size(), antes + 1) << avisos.join(u'|').toStdString();
                 const QByteArray bill = trabajos().last();

@@ -1,0 +1,265 @@
+#include "hotel/ApuntesEnVuelo.h"
+
+#include "terminal/Globals.h"
+
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+namespace kuz::hotel {
+
+using platform::ConnectionSettings;
+using platform::Db;
+using platform::Engine;
+
+namespace {
+
+// The file beside an SQLite database that holds its notes, with the table that
+// db/schema/999_143_apuntes_en_vuelo.sql makes on PostgreSQL.
+const QString kSufijoSQLite = QStringLiteral("-apuntes");
+const QString kTablaSQLite = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS ApuntesEnVuelo (Clave VARCHAR(40) NOT NULL PRIMARY KEY, "
+    "IDKuz VARCHAR(50), Dpto INTEGER, Mesa VARCHAR(20), FilaPago SMALLINT, ID_FORMAPAGO INTEGER, "
+    "Hab VARCHAR(50), Turno VARCHAR(50), Ticket INTEGER, Pax INTEGER, Precio NUMERIC(19,4), "
+    "Comida NUMERIC(19,4), Bebida NUMERIC(19,4), Otros NUMERIC(19,4), Tips NUMERIC(19,4))");
+
+struct Notas
+{
+    std::unique_ptr<Db> db;
+    ConnectionSettings de;
+};
+
+Notas &notasAbiertas()
+{
+    // Never destroyed: Qt's registry of connections may be gone by the time statics die.
+    static Notas *n = new Notas;
+    return *n;
+}
+
+bool mismaBase(const ConnectionSettings &a, const ConnectionSettings &b)
+{
+    return a.engine == b.engine && a.dataSource == b.dataSource && a.database == b.database
+        && a.user == b.user && a.schema == b.schema;
+}
+
+// The connection of the notes of `db`'s database, opened once.
+Result<Db *> notas(Db &db)
+{
+    ConnectionSettings a = db.settings();
+    if (a.engine == Engine::SQLite) {
+        a.dataSource += kSufijoSQLite;
+        a.createIfMissing = true;
+    }
+    Notas &n = notasAbiertas();
+    // A file removed and made again under its name is another store.
+    if (n.db && n.db->isOpen() && mismaBase(n.de, a)
+        && (a.engine != Engine::SQLite || QFileInfo::exists(a.dataSource)))
+        return n.db.get();
+    auto nueva = std::make_unique<Db>();
+    if (const Status st = nueva->open(a); !st.ok())
+        return Result<Db *>::failureOf(st);
+    if (a.engine == Engine::SQLite)
+        if (auto r = nueva->exec(kTablaSQLite); !r.ok())
+            return Result<Db *>::failureOf(r);
+    n.db = std::move(nueva);
+    n.de = a;
+    return n.db.get();
+}
+
+CargoFront cargoDeNota(const QSqlRecord &f)
+{
+    const auto importe
+        = [&](const char *c) { return Importe::fromVariant(f.value(c)).valueOr(Importe()); };
+    CargoFront cargo;
+    cargo.dpto = f.value("Dpto").toInt();
+    cargo.turno = f.value("Turno").toString();
+    cargo.documento = f.value("Ticket").toInt();
+    cargo.habitacion = f.value("Hab").toString();
+    cargo.comensales = f.value("Pax").toInt();
+    cargo.importe = importe("Precio");
+    cargo.comida = importe("Comida");
+    cargo.bebida = importe("Bebida");
+    cargo.otros = importe("Otros");
+    cargo.tips = importe("Tips");
+    cargo.formaPago = f.value("ID_FORMAPAGO").toInt();
+    return cargo;
+}
+
+Status borraClave(Db &db, const QString &clave)
+{
+    auto r
+        = db.exec(QStringLiteral("DELETE FROM ApuntesEnVueloCerrados WHERE Clave = ?"), { clave });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+Status resuelve(Db &db, const QString &donde, const QVariantList &valores)
+{
+    if (db.inTransaction())
+        return {};
+    auto n = notas(db);
+    if (!n.ok())
+        return Status::failureOf(n);
+    auto filas = (*n)->query(
+        QStringLiteral("SELECT Clave, IDKuz, Dpto, Mesa, FilaPago, ID_FORMAPAGO, Hab, Turno, "
+                       "Ticket, Pax, Precio, Comida, Bebida, Otros, Tips FROM ApuntesEnVuelo "
+                       "WHERE ")
+            + donde + QStringLiteral(" ORDER BY Clave"),
+        valores);
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        const QString clave = f.value("Clave").toString();
+        auto cerrada = db.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVueloCerrados WHERE Clave = ?"),
+            { clave });
+        if (!cerrada.ok())
+            return Status::failureOf(cerrada);
+        if (cerrada->toInt() == 0) {
+            const CargoFront cargo = cargoDeNota(f);
+            const QString terminal = f.value("IDKuz").toString();
+            if (terminal != terminal::cIDKuz)
+                return Status::failure(AvisoApunteEnVueloOtroTerminal(terminal, cargo));
+            // This terminal's close died with the posting sent, or about to be: whoever checks
+            // the front office says which, before the table is charged again.
+            if (const Status st
+                = RegistraApunteEnVuelo(db, clave, cargo, f.value("Mesa").toString(),
+                    f.value("FilaPago").toInt(), EntregaApunte::SinConfirmar);
+                !st.ok())
+                return st;
+            continue;
+        }
+        if (const Status st = BorraApunteEnVuelo(db, clave); !st.ok())
+            return st;
+        if (const Status st = borraClave(db, clave); !st.ok())
+            return st;
+    }
+    return {};
+}
+
+} // namespace
+
+Result<QString> AnotaApunteEnVuelo(Db &db, const CargoFront &cargo, const QString &mesa, int fila)
+{
+    auto n = notas(db);
+    if (!n.ok())
+        return Result<QString>::failureOf(n);
+    const QString clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    auto r = (*n)->exec(
+        QStringLiteral("INSERT INTO ApuntesEnVuelo (Clave, IDKuz, Dpto, Mesa, FilaPago, "
+                       "ID_FORMAPAGO, Hab, Turno, Ticket, Pax, Precio, Comida, Bebida, Otros, "
+                       "Tips) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { clave, terminal::cIDKuz, cargo.dpto, mesa, fila, cargo.formaPago, cargo.habitacion,
+            cargo.turno, cargo.documento, cargo.comensales, cargo.importe.toVariant(),
+            cargo.comida.toVariant(), cargo.bebida.toVariant(), cargo.otros.toVariant(),
+            cargo.tips.toVariant() });
+    if (!r.ok())
+        return Result<QString>::failure(
+            QStringLiteral("No se ha podido anotar el apunte de %1 antes de enviarlo: %2")
+                .arg(cargo.habitacion.trimmed(), r.error()),
+            r.code());
+    return clave;
+}
+
+Status CierraApunteEnVuelo(Db &db, const QString &clave)
+{
+    return db.deferExec(
+        QStringLiteral("INSERT INTO ApuntesEnVueloCerrados (Clave) VALUES (?)"), { clave });
+}
+
+Status BorraApunteEnVuelo(Db &db, const QString &clave)
+{
+    auto n = notas(db);
+    if (!n.ok())
+        return Status::failureOf(n);
+    auto r = (*n)->exec(QStringLiteral("DELETE FROM ApuntesEnVuelo WHERE Clave = ?"), { clave });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+void TerminaApuntesEnVuelo(Db &db, const QStringList &claves)
+{
+    // What is left here the next close of the table or the terminal's start clears.
+    for (const QString &clave : claves) {
+        Status st = BorraApunteEnVuelo(db, clave);
+        if (st.ok())
+            st = borraClave(db, clave);
+        if (!st.ok())
+            qWarning("Apunte %s: %s", qPrintable(clave), qPrintable(st.error()));
+    }
+}
+
+Status RegistraApunteEnVuelo(Db &db, const QString &clave, const CargoFront &cargo,
+    const QString &mesa, int fila, EntregaApunte entrega)
+{
+    if (clave.isEmpty())
+        return RegistraApunteEntregado(db, cargo, mesa, fila, entrega);
+    {
+        platform::Transaction t(db);
+        if (!t.active())
+            return Status::failure(t.error(), db.lastError().code);
+        if (const Status st = RegistraApunteEntregado(db, cargo, mesa, fila, entrega); !st.ok())
+            return st;
+        if (const Status st = CierraApunteEnVuelo(db, clave); !st.ok())
+            return st;
+        if (const Status st = t.commit(); !st.ok())
+            return st;
+    }
+    TerminaApuntesEnVuelo(db, { clave });
+    return {};
+}
+
+Status ResuelveApuntesEnVuelo(Db &db, int dpto, const QString &mesa)
+{
+    return resuelve(db, QStringLiteral("Dpto = ? AND Mesa = ?"), { dpto, mesa });
+}
+
+Status ResuelveApuntesEnVuelo(Db &db)
+{
+    return resuelve(db, QStringLiteral("IDKuz = ?"), { terminal::cIDKuz });
+}
+
+Result<QString> ApunteEnVueloPendiente(
+    Db &db, int dpto, const QString &mesa, const QStringList &propias)
+{
+    auto n = notas(db);
+    if (!n.ok())
+        return Result<QString>::failureOf(n);
+    auto filas = (*n)->query(
+        QStringLiteral("SELECT Clave, IDKuz, Dpto, Mesa, FilaPago, ID_FORMAPAGO, Hab, Turno, "
+                       "Ticket, Pax, Precio, Comida, Bebida, Otros, Tips FROM ApuntesEnVuelo "
+                       "WHERE Dpto = ? AND Mesa = ? ORDER BY Clave"),
+        { dpto, mesa });
+    if (!filas.ok())
+        return Result<QString>::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        const QString clave = f.value("Clave").toString();
+        if (propias.contains(clave))
+            continue;
+        // The table's lines are this close's: no other close of it is under way, and a note
+        // with its key belongs to one that committed.
+        auto cerrada = db.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVueloCerrados WHERE Clave = ?"),
+            { clave });
+        if (!cerrada.ok())
+            return Result<QString>::failureOf(cerrada);
+        if (cerrada->toInt() > 0)
+            continue;
+        const CargoFront cargo = cargoDeNota(f);
+        const QString terminal = f.value("IDKuz").toString();
+        return terminal == terminal::cIDKuz ? AvisoApunteSinConfirmar(cargo)
+                                            : AvisoApunteEnVueloOtroTerminal(terminal, cargo);
+    }
+    return QString();
+}
+
+QString AvisoApunteEnVueloOtroTerminal(const QString &terminal, const CargoFront &cargo)
+{
+    return QStringLiteral("El terminal %1 estaba enviando al Front Office el cargo de %2 € a la "
+                          "habitación %3 de esta mesa: cobre la mesa desde ese terminal, que lo "
+                          "resolverá al arrancar")
+        .arg(terminal.trimmed(), cargo.importe.toString(2, true), cargo.habitacion.trimmed());
+}
+
+} // namespace kuz::hotel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "hotel/EnlaceHotel.h"
+
+#include <QString>
+#include <QStringList>
+
+// The notes of postings about to leave for the hotel. A close posts inside its transaction, and
+// what reached the hotel no roll-back takes back; a kill before the commit would also skip the
+// record its owner writes after a roll-back (RegistraApunteEntregado), and the next close would
+// post the charge a second time. So each posting is noted, and the note committed, on a
+// connection of its own before it goes (on SQLite in a file beside the database, whose write lock
+// the close holds); the close that keeps it, or the record after a roll-back, writes the note's
+// key in the database in its own transaction. A note left without its key belongs to a close
+// that died midway: its posting may be at the hotel.
+namespace kuz::hotel {
+
+// Notes posting `cargo` of payment row `fila` (-1 a line) of table `mesa`, committed before it
+// goes: the note's key. A failure is told before anything is sent.
+Result<QString> AnotaApunteEnVuelo(
+    platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
+// Inside the close's transaction on `db`: the noted posting left and the close keeps it; the key
+// is committed with the close.
+Status CierraApunteEnVuelo(platform::Db &db, const QString &clave);
+// The note is no longer needed: its posting never left, or its key is committed.
+Status BorraApunteEnVuelo(platform::Db &db, const QString &clave);
+// Once the close committed: the notes of `claves` and their keys go.
+void TerminaApuntesEnVuelo(platform::Db &db, const QStringList &claves);
+// After a roll-back: RegistraApunteEntregado and the note's key in one transaction, then the
+// note goes; without a key (nothing noted), RegistraApunteEntregado alone.
+Status RegistraApunteEnVuelo(platform::Db &db, const QString &clave, const CargoFront &cargo,
+    const QString &mesa, int fila, EntregaApunte entrega);
+
+// With no transaction open: the notes a close that died midway left, of table `mesa` of `dpto`,
+// become postings of unknown delivery (Entregado 2, which ConfirmaApuntesSinConfirmar asks
+// about); the others go. A note of another terminal without its key is refused, in Spanish: that
+// terminal may still be posting it, and it settles the note when it starts again.
+Status ResuelveApuntesEnVuelo(platform::Db &db, int dpto, const QString &mesa);
+// The same for every note of this terminal (terminal::cIDKuz), at its start.
+Status ResuelveApuntesEnVuelo(platform::Db &db);
+
+// Inside a close of table `mesa` on `db`, before it notes a posting of `dpto`: the refusal
+// when a close of the table that died midway left a note (none of `propias`, this close's
+// own) whose posting may be at the hotel; empty when there is none. A close that reaches here
+// without ResuelveApuntesEnVuelo (a handheld's) then never posts it a second time.
+Result<QString> ApunteEnVueloPendiente(
+    platform::Db &db, int dpto, const QString &mesa, const QStringList &propias);
+
+// The refusal while another terminal's note of the table is unsettled.
+QString AvisoApunteEnVueloOtroTerminal(const QString &terminal, const CargoFront &cargo);
+
+} // namespace kuz::hotel
