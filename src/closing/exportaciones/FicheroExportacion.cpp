@@ -195,7 +195,7 @@ QString CampoFijo(const QString &texto, int ancho)
 
 Result<QString> CarpetaExportacion(const QString &valor, const QString &parametro)
 {
-    if (common::CarpetaSinIndicar(valor))
+    if (common::ParametroSinIndicar(valor))
         return Result<QString>::failure(
             QStringLiteral("No se ha indicado la carpeta de los ficheros: indíquela en el "
                            "parámetro %1 de este terminal.")
