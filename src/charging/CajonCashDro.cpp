@@ -1,5 +1,6 @@
 #include "charging/CajonCashDro.h"
 
+#include "common/Rutas.h"
 #include "platform/text/Json.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/TerminalParams.h"
@@ -77,7 +78,9 @@ HttpResponse ServicioWebCashDro::llama(const QString &operacion, const Claves &c
 ServicioWebCashDro ServicioWebCashDro::deParametros()
 {
     ServicioWebCashDro s;
-    s.base = terminal::Param.lServidorWEBCashDro.trimmed();
+    // "0", the value of a key never set, is no machine: nothing is sent to a host named "0".
+    if (!common::ParametroSinIndicar(terminal::Param.lServidorWEBCashDro))
+        s.base = terminal::Param.lServidorWEBCashDro.trimmed();
     s.usuario = terminal::Param.lUserCashDro.trimmed();
     s.clave = terminal::Param.lUserPasswordCashDro;
     s.certificados = terminal::LeeIni(QStringLiteral("CertificadosCashDro"), QString()).trimmed();

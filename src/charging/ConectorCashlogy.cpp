@@ -1,5 +1,6 @@
 #include "charging/ConectorCashlogy.h"
 
+#include "common/Rutas.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Shell.h"
 #include "platform/core/Sistema.h"
@@ -144,6 +145,11 @@ bool ConectorCashlogy::conecta()
         return false;
     }
     m_ultimoIntento = platform::Clock::now();
+    // "0" would reach this very machine (0.0.0.0), not the connector.
+    if (common::ParametroSinIndicar(terminal::Param.lIpCajonCashlogy)) {
+        qWarning("Conector del cajón: sin dirección (lIpCajonCashlogy)");
+        return false;
+    }
     m_socket->abort();
     conectado = false;
     m_saludoPendiente = true;

@@ -4,6 +4,7 @@
 #include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "common/Rutas.h"
+#include "common/Texto.h"
 #include "dialogs/frmNumNew.h"
 #include "dialogs/frmTeclado.h"
 #include "hotel/CanalSQL.h"
@@ -352,20 +353,21 @@ Status frmConsulta::muestra(const Lista &l)
                         : QStringLiteral("SELECT * FROM dbo.fn_tabla_lista_folio_kuz(?)");
         valores << IdPeticion;
         if (l.filtro == Filtro::Habitacion)
-            sql += QStringLiteral(" WHERE LOWER(CODFOLIO) LIKE LOWER('%' || ? || '%')");
+            sql += QStringLiteral(" WHERE LOWER(CODFOLIO) LIKE LOWER('%' || ? || '%') ESCAPE '\\'");
         else if (l.filtro == Filtro::Nombre)
-            sql += QStringLiteral(" WHERE LOWER(NOMBRE) LIKE LOWER('%' || ? || '%')");
+            sql += QStringLiteral(" WHERE LOWER(NOMBRE) LIKE LOWER('%' || ? || '%') ESCAPE '\\'");
     } else {
         sql = QStringLiteral("SELECT * FROM PMS_LOBHABIT WHERE ESTADO = 'O'");
         if (l.filtro == Filtro::Habitacion)
-            sql += QStringLiteral(" AND LOWER(HABITACION) LIKE LOWER('%' || ? || '%')");
+            sql += QStringLiteral(" AND LOWER(HABITACION) LIKE LOWER('%' || ? || '%') ESCAPE '\\'");
         else if (l.filtro == Filtro::Nombre)
-            sql += QStringLiteral(" AND LOWER(NOMBRE1) LIKE LOWER('%' || ? || '%')");
+            sql += QStringLiteral(" AND LOWER(NOMBRE1) LIKE LOWER('%' || ? || '%') ESCAPE '\\'");
         else if (l.filtro == Filtro::Reserva)
             sql += QStringLiteral(" AND RESERVA = ?");
     }
+    // What is typed is sought as itself: a "%" or "_" of it is no wildcard.
     if (l.filtro == Filtro::Habitacion || l.filtro == Filtro::Nombre)
-        valores << l.texto;
+        valores << common::TextoLiteralLike(l.texto);
     else if (l.filtro == Filtro::Reserva)
         valores << kReservaSinHabitacion;
     switch (l.orden) {

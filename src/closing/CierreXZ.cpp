@@ -338,6 +338,7 @@ void EjecutaExportacionesZ(
     ConsumosZLeidos consumos;
     LineasZLeidas lineas;
     ParametrosExportacionLeidos parametros;
+    AvisosExportacionDados dados;
     if (!corridas.empty())
         lecturas.precargaDepartamento(z.departamento);
     for (const Corrida &c : corridas) {
@@ -352,7 +353,8 @@ void EjecutaExportacionesZ(
                                         .arg(tipo)
                                         .arg(c.z.z)
                                         .arg(hecho.error());
-            avisos.aviso(hecho.error(), TituloFalloExportacion(tipo));
+            if (AvisosExportacionDados::activa()->nuevo(tipo, hecho.error()))
+                avisos.aviso(hecho.error(), TituloFalloExportacion(tipo));
         }
         if (!marca.ok())
             avisos.aviso(marca.error(), QStringLiteral("Error"));
@@ -361,6 +363,8 @@ void EjecutaExportacionesZ(
 
 FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
 {
+    // However many Zs the run closes, an export's refusal is told once.
+    AvisosExportacionDados avisosExportacion;
     auto aviso = [&](const QString &m, const QString &t) {
         e.avisos.aviso(m, t);
         return FinCierre::Rehusado;

@@ -29,7 +29,7 @@ QString ExtraeNombreSinExtension(const QString &ruta)
     return punto < 0 ? nombre : nombre.left(punto);
 }
 
-bool CarpetaSinIndicar(const QString &valor)
+bool ParametroSinIndicar(const QString &valor)
 {
     const QString v = valor.trimmed();
     return v.isEmpty() || v == u"0";

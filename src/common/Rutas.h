@@ -13,9 +13,9 @@ QString ExtraeNombreFichero(const QString &ruta);
 // The file-name part cut before its first point.
 QString ExtraeNombreSinExtension(const QString &ruta);
 
-// Whether a folder parameter's value names no folder: empty, or "0" (the value of a key the
-// read made).
-bool CarpetaSinIndicar(const QString &valor);
+// Whether a folder or address parameter's value names none: empty, or "0" (the value of a key
+// the read made).
+bool ParametroSinIndicar(const QString &valor);
 
 // The name (without folder) of the first ordinary file matching the path, which may hold
 // the wildcards "*" and "?" in its last component; "" when none matches. Folders, hidden

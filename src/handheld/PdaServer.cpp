@@ -10,6 +10,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -69,7 +70,12 @@ AjustesPDA AjustesPDA::actuales()
         else
             a.escucha = e;
     }
-    a.puerto = quint16(std::clamp(terminal::Param.lPuertoServer.trimmed().toInt(), 0, 65535));
+    // Only a whole number from 1 to 65535: anything else, "0" included, would leave the choice
+    // of port to the system and the handhelds knocking at the one they were given.
+    a.puertoLeido = terminal::Param.lPuertoServer.trimmed();
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,5}$"));
+    const int puerto = digitos.match(a.puertoLeido).hasMatch() ? a.puertoLeido.toInt() : 0;
+    a.puerto = puerto >= 1 && puerto <= 65535 ? quint16(puerto) : 0;
     a.permitidos = LeePermitidos(terminal::leeIniSeccion(
         kSeccion, QStringLiteral("Permitidos"), QStringLiteral("127.0.0.1, ::1")));
     a.maxConexiones = enteroIni(QStringLiteral("MaxConexiones"), a.maxConexiones, 1);

@@ -33,7 +33,8 @@ namespace kuz::handheld {
 struct AjustesPDA
 {
     QHostAddress escucha = QHostAddress::LocalHost; // Escucha
-    quint16 puerto = 0;
+    quint16 puerto = 0; // 0 when puertoLeido is not a whole number from 1 to 65535
+    QString puertoLeido; // lPuertoServer as it reads
     QList<QPair<QHostAddress, int>> permitidos; // Permitidos: addresses and CIDR ranges
     int maxConexiones = 256; // MaxConexiones
     int maxPorDireccion = 8; // MaxPorDireccion: connections open at once from one address

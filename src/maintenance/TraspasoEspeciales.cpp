@@ -1,5 +1,7 @@
 #include "maintenance/TraspasoEspeciales.h"
 
+#include "closing/exportaciones/FicheroExportacion.h"
+#include "common/Rutas.h"
 #include "common/Sftp.h"
 #include "platform/core/Paths.h"
 
@@ -12,6 +14,10 @@ std::vector<AvisoTraspaso> IniciaTraspasoTSpoonLab(
 {
     const QString titulo = QStringLiteral("Traspaso TsPoonLab");
     std::vector<AvisoTraspaso> avisos;
+    // "0" is no folder and no file: neither the export nor the upload is tried on it.
+    if ((t.genera || t.envia) && common::ParametroSinIndicar(t.ruta))
+        return { { closing::TextoCarpetaSinIndicar(QStringLiteral("lRutaTraspasoTspoonLab")),
+            titulo, true, true } };
     QString escrito;
     if (t.genera) {
         auto r
@@ -20,10 +26,10 @@ std::vector<AvisoTraspaso> IniciaTraspasoTSpoonLab(
             avisos.push_back(
                 { QStringLiteral("No se ha podido generar el fichero de ventas en %1: %2")
                         .arg(t.ruta, r.error()),
-                    titulo, true });
+                    titulo, true, false });
         } else {
             escrito = *r;
-            avisos.push_back({ QStringLiteral("Traspaso generado"), titulo, false });
+            avisos.push_back({ QStringLiteral("Traspaso generado"), titulo, false, false });
         }
     }
     if (!t.envia)
@@ -34,14 +40,14 @@ std::vector<AvisoTraspaso> IniciaTraspasoTSpoonLab(
     if (fichero.trimmed().isEmpty() || !local.isFile()) {
         avisos.push_back(
             { QStringLiteral("No se ha enviado el fichero %1: no existe el fichero").arg(fichero),
-                titulo, true });
+                titulo, true, false });
         return avisos;
     }
     const platform::Status s = envio ? envio(fichero) : common::EnviaFicheroSFTP(fichero);
     if (!s.ok())
         avisos.push_back(
             { QStringLiteral("No se ha enviado el fichero %1: %2").arg(fichero, s.error()), titulo,
-                true });
+                true, false });
     return avisos;
 }
 

@@ -30,10 +30,12 @@ struct AvisoTraspaso
     QString texto;
     QString titulo;
     bool error = false;
+    bool rehusado = false; // the run was refused before anything ran: nothing else is told
 };
 
 // Runs the export and the upload; every outcome comes back as a notice: "Traspaso generado",
-// a file that could not be written, a file that was not sent (named, with the reason).
+// a file that could not be written, a file that was not sent (named, with the reason). A path
+// left unset ("0" or empty) refuses the run with one notice naming its parameter.
 // `envio` uploads (the terminal's SFTP settings when empty).
 std::vector<AvisoTraspaso> IniciaTraspasoTSpoonLab(
     platform::Db &db, const TraspasoFechas &t, const closing::EnvioFichero &envio = {});

@@ -333,9 +333,13 @@ void frmPara3::Command33_Click()
                    QString(), QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel)
         == QMessageBox::Ok;
     t.envia = SSEnvioSFTP->isChecked();
-    for (const AvisoTraspaso &a : IniciaTraspasoTSpoonLab(terminal::ConexionBD(), t))
+    bool rehusado = false;
+    for (const AvisoTraspaso &a : IniciaTraspasoTSpoonLab(terminal::ConexionBD(), t)) {
         Modal::msgBox(a.texto, a.titulo, a.error ? QMessageBox::Warning : QMessageBox::Information);
-    Modal::msgBox(QStringLiteral("Finalizado."), QString(), QMessageBox::Information);
+        rehusado = rehusado || a.rehusado;
+    }
+    if (!rehusado)
+        Modal::msgBox(QStringLiteral("Finalizado."), QString(), QMessageBox::Information);
 }
 
 } // namespace kuz::maintenance

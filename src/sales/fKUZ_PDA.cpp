@@ -30,9 +30,13 @@ void fKUZ::IniciaServidorPDA()
     auto *s = new handheld::PdaServer(std::move(comandos), this);
     const handheld::AjustesPDA ajustes = handheld::AjustesPDA::actuales();
     QString error;
-    if (!s->inicia(ajustes, &error)) {
+    const bool puertoValido = ajustes.puerto != 0;
+    if (!puertoValido)
+        error = QStringLiteral("lPuertoServer no es un número entero del 1 al 65535");
+    if (!puertoValido || !s->inicia(ajustes, &error)) {
         delete s;
-        const QString puerto = QString::number(ajustes.puerto);
+        const QString puerto = ajustes.puertoLeido.isEmpty() ? QStringLiteral("sin configurar")
+                                                             : ajustes.puertoLeido;
         qWarning("Servidor PDA no disponible en el puerto %s: %s", qPrintable(puerto),
             qPrintable(error));
         (void)data::registraErrorOperacion(terminal::ConexionBD(), QStringLiteral("0"),

@@ -311,6 +311,53 @@ TEST_P(Consulta, TheRoomsAreSearchedAndOrderedInTheFileAndTheCache)
     }
 }
 
+// A typed "%" or "_" is sought as itself, as the room file's search takes it, in the room cache
+// and in the hotel database alike: never as a wildcard.
+TEST_P(Consulta, TheWildcardsOfASearchAreSoughtAsThemselves)
+{
+    struct Paso
+    {
+        const char *que;
+        platform::TextField *frmConsulta::*caja;
+        const char *texto;
+        const char *lista;
+    };
+    const Paso pasos[] = {
+        { "room 0_", &frmConsulta::cBuscaHab, "0_", "10_1" },
+        { "room %", &frmConsulta::cBuscaHab, "%", "" },
+        { "room \\", &frmConsulta::cBuscaHab, "\\", "" },
+        { "name 100%", &frmConsulta::cBuscaNom, "100%", "10_1" },
+        { "name _", &frmConsulta::cBuscaNom, "_", "" },
+    };
+    const auto busca = [&](frmConsulta &d) {
+        for (const Paso &p : pasos) {
+            SCOPED_TRACE(p.que);
+            (d.*p.caja)->setText(QString::fromLatin1(p.texto));
+            EXPECT_EQ(t(lista(d)), p.lista);
+        }
+    };
+    for (Modo modo : { Modo::Fichero, Modo::Cache }) {
+        SCOPED_TRACE(nombreModo(modo));
+        sql(QStringLiteral("DELETE FROM PMS_LOBHABIT;"));
+        habitaciones(modo, { { "10_1", "O", "Sala 100%", 21 }, { "1001", "O", "Sala 1000", 22 } });
+        abre(busca);
+        EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
+    }
+    if (!isPostgres())
+        return;
+    lActivaConexionFrontSQL = true;
+    ASSERT_TRUE(test::InstalaHotelSql(db()).ok());
+    sql(QStringLiteral(
+        "INSERT INTO dbo.folios_kuz VALUES "
+        "('1', '10_1', 'Sala 100%', NULL, 501, 'MP', 2, '2026-12-31', '2027-01-01'), "
+        "('1', '1001', 'Sala 1000', NULL, 502, 'MP', 2, '2026-12-31', '2027-01-01');"));
+    abre([&](frmConsulta &d) {
+        EXPECT_EQ(d.modo(), Modo::SQL);
+        busca(d);
+    });
+    EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
+}
+
 // A key-card read: the room is cut from the box's text as the reader frames it (LongHab 4 from
 // the second character) and searched; the typed-room search of the same box then follows.
 TEST_P(Consulta, AKeyCardReadSearchesTheRoomOfTheFrame)

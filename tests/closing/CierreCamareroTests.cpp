@@ -217,6 +217,34 @@ TEST_P(CierreCamareroTest, CierreCamareroEachWaiterWithLinesGetsAReportAndItsOwn
     }
 }
 
+// Each waiter's Z retries the export of the Zs before it: a refusal of the same export, the same
+// at every Z, is told once in the run and once in the next, while each Z's entry stays pending.
+TEST_P(CierreCamareroTest, CierreCamareroAnExportRefusedAtEachZIsToldOnceARun)
+{
+    const auto guardados = Param;
+    const auto vuelve = qScopeGuard([&] { Param = guardados; });
+    Param.lTraspasoDatisa = 1;
+    sql(QStringLiteral("DELETE FROM Parametros_KUZ WHERE LOWER(Parametro) = "
+                       "LOWER('lGeneraTraspasoCCS')"));
+    const QString aviso = QStringLiteral(
+        "Error en el Traspaso Datisa: No se ha podido hacer el traspaso Datisa: No se ha indicado "
+        "la carpeta de los ficheros: indíquela en el parámetro lGeneraTraspasoCCS de este "
+        "terminal.");
+    for (int corrida = 1; corrida <= 2; ++corrida) {
+        SCOPED_TRACE(corrida);
+        linea(1, 10 * corrida, 3, "Mañana", "2.00");
+        linea(1, 10 * corrida + 1, 7, "Tarde", "3.00");
+        linea(1, 10 * corrida + 2, 2, "Noche", "6.00");
+        vistos.clear();
+        EXPECT_EQ(ejecutaCierre(db(), porCamarero(true), entorno), FinCierre::Hecho);
+        EXPECT_EQ(vistos.filter(QStringLiteral("Datisa")).join(u'\n').toStdString(),
+            aviso.toStdString());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ExportacionesZ WHERE Tipo = "
+                                        "'Datisa' AND Estado = 'Pendiente'")),
+            3 * corrida);
+    }
+}
+
 // "Todos": each department with lines in ascending order, its waiters within it, each report on
 // the closing's printer and each Z under its own department's number.
 TEST_P(CierreCamareroTest, CierreCamareroAllDepartmentsClosesEachDepartmentsWaiters)

@@ -92,6 +92,55 @@ TEST_P(ArranquePDA, APortInUseIsLoggedAndTheScreenRunsOn)
     EXPECT_EQ(despues.valueOr({}).toInt(), antes->toInt() + 1);
 }
 
+TEST_P(ArranquePDA, APortThatIsNotAWholeNumberFrom1To65535IsRefusedAsAPortInUse)
+{
+    struct Caso
+    {
+        const char *leido;
+        const char *aviso; // after "puerto "
+    };
+    const Caso casos[] = {
+        { "9000x", "9000x" },
+        { "", "sin configurar" },
+        { "0", "0" },
+        { "-5", "-5" },
+        { "90000", "90000" },
+        { "+9000", "+9000" },
+        { "9 000", "9 000" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.leido);
+        Param.lPuertoServer = QString::fromLatin1(c.leido);
+        const auto antes = db().scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores"));
+        ASSERT_TRUE(antes.ok());
+        auto *v = construye();
+        // Nothing listens, not even on a port the system picked.
+        EXPECT_EQ(v->server, nullptr);
+        const QString aviso
+            = QStringLiteral("Servidor PDA no disponible: puerto ") + QString::fromLatin1(c.aviso);
+        EXPECT_EQ(v->StatusBar1->panel(1)->text().toStdString(), aviso.toStdString());
+        const auto fila = db().scalar(QStringLiteral("SELECT Descripcion FROM OperacionesErrores "
+                                                     "ORDER BY ID DESC LIMIT 1"));
+        EXPECT_TRUE(fila.valueOr({}).toString().startsWith(aviso + u' '))
+            << fila.valueOr({}).toString().toStdString();
+        const auto despues = db().scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores"));
+        EXPECT_EQ(despues.valueOr({}).toInt(), antes->toInt() + 1);
+    }
+    // A port that reads is taken as it is, blanks around it aside.
+    quint16 libre = 0;
+    {
+        QTcpServer s;
+        ASSERT_TRUE(s.listen(QHostAddress::LocalHost));
+        libre = s.serverPort();
+    }
+    Param.lPuertoServer = QStringLiteral(" %1 ").arg(libre);
+    auto *v = construye();
+    ASSERT_NE(v->server, nullptr);
+    EXPECT_EQ(v->server->puerto(), libre);
+    ClientePDA h;
+    EXPECT_TRUE(h.conecta(libre));
+}
+
 KUZ_INSTANTIATE_DB_TEST(ArranquePDA);
 
 } // namespace

@@ -226,6 +226,40 @@ TEST_P(FrmPara3, TheSalesFileCommandAsksTellsAndEnds)
     }
 }
 
+// A path left unset ("0", as the read makes a missing key, or empty) is neither a folder to
+// write in nor a file to send: the run is refused naming the parameter, and says nothing more.
+TEST_P(FrmPara3, AnUnsetPathRefusesTheSalesFileCommandNamingItsParameter)
+{
+    const QString pregunta = QStringLiteral(": ¿Deseas generar el fichreo de ventas(Si/No)?");
+    const QString rehusado = QStringLiteral(
+        "Traspaso TsPoonLab: No se ha indicado la carpeta de los ficheros: indíquela en el "
+        "parámetro lRutaTraspasoTspoonLab de este terminal.");
+    frmPara3 *w = abre();
+    struct Caso
+    {
+        const char *ruta;
+        bool acepta;
+        bool envia;
+    };
+    const Caso casos[] = {
+        { "0", true, false },
+        { "0", false, true },
+        { "0", true, true },
+        { " ", true, false },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(
+            std::string(c.ruta) + (c.acepta ? " export" : "") + (c.envia ? " upload" : ""));
+        w->txtRutaTspoonlab->setText(QString::fromLatin1(c.ruta));
+        acepta = c.acepta;
+        w->SSEnvioSFTP->setChecked(c.envia);
+        dialogos.clear();
+        w->Command33->press();
+        EXPECT_EQ(dialogos, QStringList({ pregunta, rehusado }))
+            << dialogos.join(u'\n').toStdString();
+    }
+}
+
 TEST_P(FrmPara3, TheFileChosenIsTheOneTheCommandSends)
 {
     const QString unidad = test::programFolder() + QStringLiteral("unidades/g");

@@ -326,22 +326,27 @@ TEST_F(frmCashDroTest, TheTestSaleWaitsForItsOperationOnceASecondBoundedAndCance
     EXPECT_EQ(maquina.pedidos().mid(antes), QList<QByteArray> { cancela });
 }
 
-// Without the machine's address nothing is sent anywhere, and the window says so.
+// Without the machine's address nothing is sent anywhere, and the window says so: "0", the
+// value of a key never set, is no address either.
 TEST_F(frmCashDroTest, WithoutAnAddressEveryKeySaysThereIsNoMachineAndSendsNothing)
 {
-    terminal::Param.lServidorWEBCashDro.clear();
-    ventana = std::make_unique<frmCashDro>();
-    ventana->show();
-    EXPECT_EQ(ventana->txtResultado->text(), QStringLiteral("No hay CashDro configurado"));
-    for (platform::TouchButton *b : { ventana->Command1, ventana->Command2, ventana->Command3,
-             ventana->Command4, ventana->Command5, ventana->Command6, ventana->Command7 }) {
-        SCOPED_TRACE(b->text().toStdString());
-        cajas.clear();
-        ventana->txtResultado->clear();
-        QTest::mouseClick(b, Qt::LeftButton);
-        EXPECT_EQ(cajas, QStringList { QStringLiteral("! No hay CashDro configurado") });
+    for (const char *direccion : { "", "0", " 0 " }) {
+        SCOPED_TRACE(direccion);
+        terminal::Param.lServidorWEBCashDro = QString::fromLatin1(direccion);
+        ventana = std::make_unique<frmCashDro>();
+        ventana->show();
         EXPECT_EQ(ventana->txtResultado->text(), QStringLiteral("No hay CashDro configurado"));
-        EXPECT_FALSE(ventana->esperando());
+        for (platform::TouchButton *b : { ventana->Command1, ventana->Command2, ventana->Command3,
+                 ventana->Command4, ventana->Command5, ventana->Command6, ventana->Command7 }) {
+            SCOPED_TRACE(b->text().toStdString());
+            cajas.clear();
+            ventana->txtResultado->clear();
+            QTest::mouseClick(b, Qt::LeftButton);
+            EXPECT_EQ(cajas, QStringList { QStringLiteral("! No hay CashDro configurado") });
+            EXPECT_EQ(ventana->txtResultado->text(), QStringLiteral("No hay CashDro configurado"));
+            EXPECT_FALSE(ventana->esperando());
+        }
+        ventana.reset();
     }
     EXPECT_TRUE(maquina.servidor.requests().isEmpty());
 }

@@ -177,6 +177,21 @@ TEST(SocketVentas, ABusyReplyOutsideASaleChangesNoFlag)
 
 // ---- reconnects ----
 
+// "0", the value of a key never set, names no connector: connecting to it would reach this very
+// machine (0.0.0.0).
+TEST(SocketVentas, AnUnsetAddressIsNoConnectorToCall)
+{
+    for (const char *ip : { "", "0", " 0 " }) {
+        SCOPED_TRACE(ip);
+        Enlace e;
+        Param.lIpCajonCashlogy = QString::fromLatin1(ip);
+        EXPECT_FALSE(e.conector.conecta());
+        EXPECT_EQ(e.socket.state(), QAbstractSocket::UnconnectedState);
+        QTest::qWait(200);
+        EXPECT_TRUE(e.falso.recibido().isEmpty());
+    }
+}
+
 TEST(SocketVentas, ReconnectsOneInFlightAndAtMostOneAnInterval)
 {
     Enlace e;

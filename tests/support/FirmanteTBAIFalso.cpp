@@ -290,14 +290,21 @@ QByteArray FirmanteTBAIFalso::responde(const Peticion &p)
     if (!campos)
         return {};
     const int n = ++m_firmas;
-    const QString valor = firmaDe(p.documento, n);
+    QString valor = firmaDe(p.documento, n);
+    valor.replace(0, inicioFirma.size(), inicioFirma);
     const QDate fecha = QDate::fromString(campos->fecha, QStringLiteral("dd-MM-yyyy"));
     const QString prefijo
         = QStringLiteral("TBAI-%1-%2-%3-")
               .arg(campos->nif, fecha.toString(QStringLiteral("ddMMyy")), valor.left(13));
     const QString huella = prefijo + crc8Texto(prefijo);
     const double importe = campos->importe.toDouble();
-    const QString antes = baseQr + QStringLiteral("?id=") + huella + QStringLiteral("&s=")
+    QString id = QString::fromLatin1(QUrl::toPercentEncoding(huella));
+    if (formaId == FormaId::Cruda)
+        id = huella;
+    else if (formaId == FormaId::Minusculas)
+        id.replace(QStringLiteral("%2B"), QStringLiteral("%2b"))
+            .replace(QStringLiteral("%2F"), QStringLiteral("%2f"));
+    const QString antes = baseQr + QStringLiteral("?id=") + id + QStringLiteral("&s=")
         + QString::fromLatin1(QUrl::toPercentEncoding(campos->serie)) + QStringLiteral("&nf=")
         + QString::fromLatin1(QUrl::toPercentEncoding(campos->numero)) + QStringLiteral("&i=")
         + QString::number(importe, 'f', 2);
@@ -389,7 +396,15 @@ std::string compruebaUrlQrTBAI(const QString &url, const QString &base)
         return "address of the wrong form: " + url.toStdString();
     if (crc8Texto(url.left(url.size() - 7)) != m.captured(2))
         return "address with a wrong CRC: " + url.toStdString();
-    return compruebaHuellaTBAI(m.captured(1));
+    return compruebaHuellaTBAI(idDeUrlQrTBAI(url));
+}
+
+QString idDeUrlQrTBAI(const QString &url)
+{
+    static const QRegularExpression id(QStringLiteral("[?&]id=([^&]*)"));
+    QByteArray valor = id.match(url).captured(1).toLatin1();
+    valor.replace('+', "%20");
+    return QUrl::fromPercentEncoding(valor);
 }
 
 } // namespace kuz::test

@@ -57,6 +57,12 @@ public:
     int columnasFirma = 0;
     QString saltoFirma = QStringLiteral("\n");
     QString baseQr;
+    // How the address carries the identifier: percent-encoded as the authority's examples
+    // (%2B, %2F), raw as some signers hand it back, or encoded in lower-case hex.
+    enum class FormaId { Codificada, Cruda, Minusculas };
+    FormaId formaId = FormaId::Codificada;
+    // The first characters of each signature value (the identifier's third part), when set.
+    QString inicioFirma;
 
     std::vector<Peticion> peticiones;
     int cuenta(const QString &comando) const;
@@ -88,6 +94,8 @@ QString elementoTBAI(const QByteArray &documento, const QString &nombre);
 // An identifier or QR address as stored or printed: its format and its CRC-8 ("" when sound).
 std::string compruebaHuellaTBAI(const QString &huella);
 std::string compruebaUrlQrTBAI(const QString &url, const QString &base);
+// The identifier an address carries, as a URL reader decodes it (a raw "+" is a blank).
+QString idDeUrlQrTBAI(const QString &url);
 
 } // namespace kuz::test
 

@@ -10,10 +10,12 @@
 namespace kuz::test {
 
 // The terminal switches a sales-screen test starts from: no table holds, no card readers, no
-// floor plans or breakfasts, plain totals, no covers or price questions; a fixture changes what
-// its case needs after this.
+// floor plans or breakfasts, plain totals, no covers or price questions, no handheld server (an
+// empty switch counts as on, and its port would be refused); a fixture changes what its case
+// needs after this.
 inline void parametrosPantallaVentas()
 {
+    terminal::Param.lConexionPDA = QStringLiteral("0");
     terminal::Param.lBloqueoMesasAbiertas = 0;
     terminal::Param.lBloqueaAperturaMesas = QStringLiteral("0");
     terminal::Param.lTarjetaCamarero = QStringLiteral("0");

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <map>
 
 using kuz::platform::Clock;
@@ -40,6 +41,15 @@ Result<QString> ParametroExportacion(const QString &parametro)
     if (valor.ok() && leidos)
         leidos->m_leidos.emplace_back(clave, *valor);
     return valor;
+}
+
+bool AvisosExportacionDados::nuevo(const QString &tipo, const QString &error)
+{
+    const std::pair<QString, QString> clave { tipo, error };
+    if (std::find(m_dados.begin(), m_dados.end(), clave) != m_dados.end())
+        return false;
+    m_dados.push_back(clave);
+    return true;
 }
 
 Status AnotaExportacionZ(Db &db, const ZCerrada &z, const QString &tipo, const QString &c)

@@ -66,6 +66,19 @@ private:
 // The value of this terminal's export parameter, as LeeParametro gives it.
 platform::Result<QString> ParametroExportacion(const QString &parametro);
 
+// While one lives, each refusal of an export is told once: a closing run of several Zs (one a
+// waiter, one a department) retries the earlier pending exports at each Z, and their refusal,
+// the same each time, would be told again for every Z.
+class AvisosExportacionDados : public LecturaDeCorrida<AvisosExportacionDados>
+{
+public:
+    // Whether the run has not told this failure of export `tipo` yet; it counts as told now.
+    bool nuevo(const QString &tipo, const QString &error);
+
+private:
+    std::vector<std::pair<QString, QString>> m_dados; // by export and failure
+};
+
 // An export of a Z. `activa` reads the terminal's switch at the moment the Z runs; `ejecuta`
 // reads the Z's lines and writes its file(s) or postings, and fails with a Spanish message that
 // the closing shows; it is called again, with the same Z, until it succeeds.

@@ -193,13 +193,17 @@ QString CampoFijo(const QString &texto, int ancho)
     return texto.left(ancho).leftJustified(ancho, u' ');
 }
 
+QString TextoCarpetaSinIndicar(const QString &parametro)
+{
+    return QStringLiteral("No se ha indicado la carpeta de los ficheros: indíquela en el "
+                          "parámetro %1 de este terminal.")
+        .arg(parametro);
+}
+
 Result<QString> CarpetaExportacion(const QString &valor, const QString &parametro)
 {
-    if (common::CarpetaSinIndicar(valor))
-        return Result<QString>::failure(
-            QStringLiteral("No se ha indicado la carpeta de los ficheros: indíquela en el "
-                           "parámetro %1 de este terminal.")
-                .arg(parametro));
+    if (common::ParametroSinIndicar(valor))
+        return Result<QString>::failure(TextoCarpetaSinIndicar(parametro));
     QString carpeta = Paths::map(valor.trimmed());
     if (QFileInfo(carpeta).isRelative())
         carpeta = Paths::programFolder() + carpeta;

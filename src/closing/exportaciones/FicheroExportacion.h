@@ -65,6 +65,8 @@ QString CampoFijo(const QString &texto, int ancho);
 // that names no folder is refused naming the parameter (nothing lands in a folder "0"). The
 // folder is made when missing.
 platform::Result<QString> CarpetaExportacion(const QString &valor, const QString &parametro);
+// The refusal of a folder parameter `parametro` that names no folder.
+QString TextoCarpetaSinIndicar(const QString &parametro);
 // The folder of this terminal's export parameter `parametro`, read now.
 platform::Result<QString> CarpetaParametroExportacion(const QString &parametro);
 

@@ -153,9 +153,10 @@ FinEspera firmaDocumento(
     paso.firmado = true;
     paso.firma.huella = r.huella.left(100);
     paso.firma.firma = firma;
+    const QString url = qrUrlConId(r.urlQr, paso.firma.huella);
     paso.firma.urlQr = paso.ajustes.modoTest
-        ? testModeQrUrl(r.urlQr, paso.ajustes.urlQr, paso.ajustes.urlQrTest)
-        : r.urlQr;
+        ? testModeQrUrl(url, paso.ajustes.urlQr, paso.ajustes.urlQrTest)
+        : url;
     paso.firma.xmlFirmado = r.xmlFirmado;
     return FinEspera::Respondido;
 }

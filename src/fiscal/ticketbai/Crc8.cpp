@@ -1,5 +1,8 @@
 #include "fiscal/ticketbai/Crc8.h"
 
+#include <QRegularExpression>
+#include <QUrl>
+
 namespace kuz::fiscal::ticketbai {
 
 int crc8(const QByteArray &bytes)
@@ -26,6 +29,18 @@ QString conCrc(const QString &url)
         return url;
     const QString antes = url.left(donde);
     return antes + marca + crc8Texto(antes);
+}
+
+QString qrUrlConId(const QString &url, const QString &huella)
+{
+    static const QRegularExpression id(QStringLiteral("[?&]id=([^&]*)"));
+    const QRegularExpressionMatch m = id.match(url);
+    if (huella.isEmpty() || !m.hasMatch())
+        return url;
+    QString sana = url;
+    sana.replace(m.capturedStart(1), m.capturedLength(1),
+        QString::fromLatin1(QUrl::toPercentEncoding(huella)));
+    return conCrc(sana);
 }
 
 QString testModeQrUrl(const QString &url, const QString &productionBase, const QString &testBase)

@@ -21,4 +21,9 @@ QString testModeQrUrl(const QString &url, const QString &productionBase, const Q
 // The address with its `cr` parameter recomputed over what precedes it.
 QString conCrc(const QString &url);
 
+// The address with its `id` parameter set to `huella` percent-encoded ("+" as %2B, "/" as %2F)
+// and its `cr` recomputed: a signer may hand the identifier back raw, and a URL reader takes a
+// raw "+" for a blank. An address without `id`, or an empty identifier, is kept as it came.
+QString qrUrlConId(const QString &url, const QString &huella);
+
 } // namespace kuz::fiscal::ticketbai

@@ -2,6 +2,7 @@
 
 #include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
+#include "platform/text/Sangria.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -897,7 +898,7 @@ QString FormateaJSON(const QString &texto)
     out.reserve(in.size() * 2);
     int depth = 0;
     bool inQuote = false;
-    auto indent = [&out, &depth] { out += QString(4 * std::max(depth, 0), QLatin1Char(' ')); };
+    auto indent = [&out, &depth] { out += Sangria(depth); };
     for (qsizetype i = 0; i < in.size(); ++i) {
         const QChar c = in[i];
         if (c == QLatin1Char('"') && (i == 0 || in[i - 1] != QLatin1Char('\\')))

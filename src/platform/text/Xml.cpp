@@ -1,5 +1,7 @@
 #include "platform/text/Xml.h"
 
+#include "platform/text/Sangria.h"
+
 #include <algorithm>
 
 namespace kuz::platform {
@@ -21,7 +23,7 @@ QString FormateaXML(const QString &texto)
             out.truncate(fin);
         else if (!out.endsWith(crLf))
             out += crLf;
-        out += QString(4 * std::max(n, 0), QLatin1Char(' '));
+        out += Sangria(n);
     };
     const qsizetype n = texto.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -43,7 +45,7 @@ QString FormateaXML(const QString &texto)
             out += c;
             if (i + 1 < n && siguiente != u'<') {
                 out += crLf;
-                out += QString(4 * nivel, QLatin1Char(' '));
+                out += Sangria(nivel);
             }
             enEtiqueta = false;
             if (i > 0 && texto[i - 1] == u'/')

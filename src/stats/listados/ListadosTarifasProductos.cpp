@@ -34,7 +34,7 @@ QString FicheroTarifasProductos()
 Status ListadosTarifasProductos(const SeleccionEstadistica &, ContextoListado &)
 {
     // "0" (the key made by the read) or empty names no folder: no file "0Excel_...".
-    if (common::CarpetaSinIndicar(terminal::Param.lRutaInformesExcel))
+    if (common::ParametroSinIndicar(terminal::Param.lRutaInformesExcel))
         return Status::failure(QStringLiteral("No se ha indicado la carpeta de los informes "
                                               "Excel: indíquela en el parámetro "
                                               "lRutaInformesExcel de este terminal."));

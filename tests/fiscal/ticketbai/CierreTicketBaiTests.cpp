@@ -249,6 +249,54 @@ TEST_P(CierreTicketBaiTest, TestModeSendOffAndACustomer)
     EXPECT_EQ(paso.firma.huella, m_firmante->huellas.last());
 }
 
+TEST_P(CierreTicketBaiTest, TheQrAddressCarriesTheIdentifierEncodedWhateverFormTheSignerUsed)
+{
+    using F = FirmanteTBAIFalso::FormaId;
+    struct Caso
+    {
+        const char *nombre;
+        F forma;
+        bool modoTest;
+    };
+    const Caso casos[] = {
+        { "encoded", F::Codificada, false },
+        { "raw", F::Cruda, false },
+        { "lower-case hex", F::Minusculas, false },
+        { "raw, in test mode", F::Cruda, true },
+    };
+    // A "+" and a "/" in the identifier's third part, as about one signature in five has.
+    m_firmante->inicioFirma = QStringLiteral("MWF/sdk+uSGRf");
+    int numero = 120;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m_firmante->formaId = c.forma;
+        sql(QStringLiteral("UPDATE TicketBai SET MODO_TEST = %1").arg(c.modoTest ? 1 : 0));
+        ASSERT_TRUE(RecargaAjustesTBAI().ok());
+        const QString mesa = QStringLiteral("M%1").arg(numero);
+        linea(mesa, 1, 1, "3,30");
+        ASSERT_EQ(cierra(mesa).tipo, ResultadoCierre::Cerrado);
+        const QString huella = m_firmante->huellas.last();
+        ASSERT_TRUE(huella.contains(u'+') && huella.contains(u'/')) << huella.toStdString();
+        const QString base = c.modoTest ? kBasePrueba : kBase;
+        const QString url = base + QStringLiteral("?id=")
+            + QString(huella)
+                  .replace(u'+', QStringLiteral("%2B"))
+                  .replace(u'/', QStringLiteral("%2F"));
+        const QVariantList clave = { numero };
+        for (const QString &guardada :
+            { fila(QStringLiteral("SELECT URL_QR_TBAI FROM Tira WHERE N_Tiquet = ?"), clave)
+                    .value(0),
+                fila(QStringLiteral("SELECT URL_QR_TBAI FROM TICKETBAI_DETALLE WHERE Factura = ?"),
+                    clave)
+                    .value(0) }) {
+            EXPECT_TRUE(guardada.startsWith(url + u'&')) << guardada.toStdString();
+            EXPECT_EQ(test::idDeUrlQrTBAI(guardada).toStdString(), huella.toStdString());
+            EXPECT_EQ(test::compruebaUrlQrTBAI(guardada, base), "");
+        }
+        ++numero;
+    }
+}
+
 TEST_P(CierreTicketBaiTest, CancelDuringTheSigningWaitRollsTheCloseBackOnce)
 {
     m_firmante->modoFirma = FirmanteTBAIFalso::Modo::Silencio;

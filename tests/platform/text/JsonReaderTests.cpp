@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -453,6 +454,23 @@ TEST(FormateaJSON, IndentsForDisplay)
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormateaJSON(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// 4,096 levels laid out at four blanks each would take some 67 million characters (2x10^10 for
+// a 200 KB reply): the layout stays of the order of the text and loses none of it.
+TEST(FormateaJSON, ADeepNestingIsLaidOutInATextOfTheOrderOfItsSize)
+{
+    const int niveles = 4096;
+    const QString casos[] = {
+        QString(niveles, u'[') + QString(niveles, u']'),
+        QStringLiteral("{\"a\":").repeated(niveles) + u'1' + QString(niveles, u'}'),
+        QStringLiteral("[1,").repeated(niveles) + QString(niveles, u']'),
+    };
+    for (const QString &texto : casos) {
+        const QString out = FormateaJSON(texto);
+        EXPECT_LT(out.size(), 100 * texto.size()) << texto.left(12).toStdString();
+        EXPECT_EQ(QString(out).remove(QRegularExpression(QStringLiteral("\\s"))), texto);
+    }
 }
 
 } // namespace

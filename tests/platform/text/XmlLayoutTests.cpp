@@ -2,6 +2,8 @@
 // that is not well-formed laid out without failing.
 #include "platform/text/Xml.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace kuz::platform {
@@ -36,6 +38,22 @@ TEST(FormateaXML, LaysEachTagAndTextOnItsOwnLine)
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormateaXML(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// Four blanks a level over 4,096 levels would take some 67 million characters: the layout stays
+// of the order of the text and loses none of it.
+TEST(FormateaXML, ADeepNestingIsLaidOutInATextOfTheOrderOfItsSize)
+{
+    const int niveles = 4096;
+    const QString casos[] = {
+        QStringLiteral("<a>").repeated(niveles) + QStringLiteral("</a>").repeated(niveles),
+        QStringLiteral("<a>x").repeated(niveles) + QStringLiteral("<b/></a>").repeated(niveles),
+    };
+    for (const QString &texto : casos) {
+        const QString out = FormateaXML(texto);
+        EXPECT_LT(out.size(), 100 * texto.size()) << texto.left(12).toStdString();
+        EXPECT_EQ(QString(out).remove(QRegularExpression(QStringLiteral("\\s"))), texto);
+    }
 }
 
 } // namespace
