@@ -21,6 +21,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 namespace kuz::printing::bill {
@@ -455,13 +456,24 @@ Status totalesFactor(Estado &e, Importe &total)
     if (!heads.ok())
         return heads;
     if (e.tipoPago != 2 && e.tipoPago != 3 && e.dto > 0) {
+        if (e.dtoClub.isZero()) {
+            // The total the charge will take: the lines after their shares of the discount;
+            // the discount shown is what leaves the base of the total above.
+            auto lineas = LineasDescontadas(e.lineas.agrupadas, e.dto);
+            if (!lineas.ok())
+                return Status::failureOf(lineas);
+            const Importe antes = EntreFactor(total, f);
+            total = std::accumulate(lineas->begin(), lineas->end(), Importe());
+            descuento = antes - EntreFactor(total, f);
+        } else {
+            total = (e.totalNeto - descuento).multiplica(f, 2);
+        }
         if (Status st = FilaCuenta(e.hoja,
                 { { trQ(QStringLiteral("Descuento ") + numeroPlano(e.dto) + QStringLiteral(" %:")),
                       1.0 },
                     { nuevo::F(descuento) + u'-', 6.0, "TD", true } });
             !st.ok())
             return st;
-        total = (e.totalNeto - descuento).multiplica(f, 2);
         if (Status st = FilaCuenta(e.hoja,
                 { { tr("Base"), 7.5 }, { nuevo::F(EntreFactor(total, f)), 9.0, "TD", true } });
             !st.ok())

@@ -36,6 +36,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <numeric>
 
 namespace kuz::printing::bill {
 
@@ -463,13 +464,24 @@ Status totalesFactor(Estado &e, Importe &total, int tipo)
                 !st.ok())
                 return st;
         } else {
-            if (Status st = renglon(e,
-                    { { tr("Base Imp "), 1.0 },
-                        { nuevo::F(EntreFactor(total, f)), x, "TD", true } });
+            const Importe base = EntreFactor(total, f);
+            if (Status st
+                = renglon(e, { { tr("Base Imp "), 1.0 }, { nuevo::F(base), x, "TD", true } });
                 !st.ok())
                 return st;
             if (e.dto > 0) {
-                const Importe descuento = e.totalNeto.multiplica(e.dto / 100, 2);
+                Importe descuento = e.totalNeto.multiplica(e.dto / 100, 2);
+                if (e.dtoClub.isZero() && !aCosteInvitacion(e)) {
+                    // The total the charge takes: the lines after their shares of the
+                    // discount; between the two bases the discount is what leaves the base.
+                    auto lineas = LineasDescontadas(e.lineas.agrupadas, e.dto);
+                    if (!lineas.ok())
+                        return Status::failureOf(lineas);
+                    total = std::accumulate(lineas->begin(), lineas->end(), Importe());
+                    descuento = base - EntreFactor(total, f);
+                } else {
+                    total = (e.totalNeto - descuento).multiplica(f, 2);
+                }
                 // One text with its percentage: each percentage is its own dictionary entry.
                 if (Status st = renglon(e,
                         { { trQ(QStringLiteral("Descuento ") + numeroPlano(e.dto)
@@ -478,7 +490,6 @@ Status totalesFactor(Estado &e, Importe &total, int tipo)
                             { QStringLiteral("-") + nuevo::F(descuento), x, "TD", true } });
                     !st.ok())
                     return st;
-                total = (e.totalNeto - descuento).multiplica(f, 2);
                 if (Status st = renglon(e,
                         { { tr("Base Imp.: "), 1.0 },
                             { nuevo::F(EntreFactor(total, f)), x, "TD", true } });
