@@ -412,7 +412,7 @@ TEST_P(OpcionesVentas, TemplateAndComboLoadersPaintTheirRows)
         const char *nombre;
         std::function<Status(const sales::panel::ControlesPanel &)> carga;
         QStringList pintados; // slot:caption
-        std::function<void()> arrays; // what the slots stand for
+        std::function<void()> arrays {}; // what the slots stand for
     };
     using namespace sales::panel;
     const Caso casos[] = {

@@ -28,9 +28,9 @@ struct GridColumn
     bool visible = true;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     // Turns the field's value into the text shown; without one the value shows as delivered.
-    Formatter formatter;
+    Formatter formatter {};
     // The heading's own font, when the header's does not leave it whole.
-    std::optional<QFont> headingFont;
+    std::optional<QFont> headingFont {};
 };
 
 // The grid's colour of a cell (row and column positions), or nothing for the default.

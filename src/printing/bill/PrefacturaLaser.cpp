@@ -78,24 +78,24 @@ struct Estado
 {
     LlamadaPrefacturaLaser &ll;
     DispositivoPagina *d = nullptr;
-    HojaCuenta hoja;
-    LineasPreticket lineas;
+    HojaCuenta hoja {};
+    LineasPreticket lineas {};
     bool esAlbaran = false;
     int tiquet = 0;
     int albaran = 0;
-    std::optional<int> invitacion; // empty outside pre-invoice mode
+    std::optional<int> invitacion {}; // empty outside pre-invoice mode
     double factor = 0;
-    Importe dtoClub;
+    Importe dtoClub {};
     double dto = 0;
     int comensales = 0;
-    QString idiomaHuesped;
-    QString nombreHuesped;
+    QString idiomaHuesped {};
+    QString nombreHuesped {};
     int tipoPago = 0; // the first slot's kind
-    Importe totalMesa; // the lines as priced, rounded as they are summed
-    Importe totalNeto; // the lines net of tax, each rounded
-    Importe importeSlot; // what the payments start from
-    Importe totalPagar; // the total as the totals leave it
-    Importe totalPagos;
+    Importe totalMesa {}; // the lines as priced, rounded as they are summed
+    Importe totalNeto {}; // the lines net of tax, each rounded
+    Importe importeSlot {}; // what the payments start from
+    Importe totalPagar {}; // the total as the totals leave it
+    Importe totalPagos {};
     int ultimaForma = 0; // the method of the last slot read
     MonedaComprimido moneda = MonedaComprimido::Euros;
 

@@ -79,20 +79,20 @@ struct Estado
 {
     LlamadaPreticketLaser &ll;
     DispositivoPagina *d = nullptr;
-    HojaCuenta hoja;
-    LineasPreticket lineas;
-    NumeroPreticket numero;
+    HojaCuenta hoja {};
+    LineasPreticket lineas {};
+    NumeroPreticket numero {};
     double factor = 0;
-    Importe dtoClub;
+    Importe dtoClub {};
     double dto = 0;
     int comensales = 0;
-    QString idiomaHuesped;
-    QString nombreHuesped;
-    Importe totalBruto; // the lines as priced
-    Importe totalNeto; // the lines net of tax, each rounded
-    Importe totalPagar;
-    Importe totalPagos;
-    Importe importeSlot; // the first slot's amount, then the last slot's the payments read
+    QString idiomaHuesped {};
+    QString nombreHuesped {};
+    Importe totalBruto {}; // the lines as priced
+    Importe totalNeto {}; // the lines net of tax, each rounded
+    Importe totalPagar {};
+    Importe totalPagos {};
+    Importe importeSlot {}; // the first slot's amount, then the last slot's the payments read
     int ultimaForma = 0; // the first line's method, then the last slot's the payments read
     int tipoInvitacion = 0; // the first slot's kind, read by the lines under lInviCoste
     MonedaComprimido moneda = MonedaComprimido::Euros;

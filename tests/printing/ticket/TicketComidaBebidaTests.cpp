@@ -633,7 +633,7 @@ TEST_P(TicketComidaBebida, ClosingLinesBySwitch)
         const char *nombre;
         std::function<void()> prepara;
         QByteArray hay;
-        QByteArray falta;
+        QByteArray falta {};
     };
     const Caso casos[] = {
         { "German thanks", [] { Param.lAlemán = QStringLiteral("1"); },

@@ -536,7 +536,7 @@ TEST_P(ReservaBusqueda, AcceptBooksTheProductWithItsFollowUpDialogs)
         bool preguntaPersona = false; // the department asks each dish's seat
         const char *tecleado = "4"; // on the numeric keypad
         bool escandallo = false;
-        std::function<void(QDialog &, sales::fKUZ &)> dialogo; // answers the follow-up dialog
+        std::function<void(QDialog &, sales::fKUZ &)> dialogo {}; // answers the follow-up dialog
         // Expected
         int secuencia = 3, comensales = 3, nTiquet = 57;
         const char *edo = "Pendiente";
