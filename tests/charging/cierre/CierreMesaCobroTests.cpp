@@ -481,8 +481,9 @@ TEST_P(HandheldClose, KindAndNumberOfTheDocument)
         }
         EXPECT_EQ(doc->value().value(2).toInt(), c.sociedad ? 1 : 0);
         // The company's document is not posted.
-        if (c.sociedad)
+        if (c.sociedad) {
             EXPECT_TRUE(enlace->apuntes.isEmpty());
+        }
         enlace->apuntes.clear();
     }
 }

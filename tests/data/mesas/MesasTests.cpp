@@ -389,8 +389,9 @@ TEST_P(MesasTest, LinesViewDescribesAndMultiplies)
         SCOPED_TRACE(i);
         const QSqlRecord &f = r->at(i);
         EXPECT_EQ(f.value(QStringLiteral("Desc2")).isNull(), esperado[i].desc2.isNull());
-        if (!esperado[i].desc2.isNull())
+        if (!esperado[i].desc2.isNull()) {
             EXPECT_EQ(f.value(QStringLiteral("Desc2")).toString(), esperado[i].desc2.toString());
+        }
         EXPECT_EQ(f.value(QStringLiteral("IdCategoria")).toInt(), esperado[i].idCategoria);
         auto suma = Importe::fromVariant(f.value(QStringLiteral("SumaUnidadesImporte")));
         ASSERT_TRUE(suma.ok()) << suma.error().toStdString();

@@ -259,8 +259,9 @@ TEST_P(DivisionLaser, TheNumberAndTableRowsByTheirCase)
         Param.lRestPelmok = QString::fromLatin1(c.pelmok);
         Param.lAmpliaMesa = QString::fromLatin1(c.amplia);
         lLeeDeTemporal = c.staging;
-        if (c.staging)
+        if (c.staging) {
             ASSERT_TRUE(data::stageTable(db(), 1, m).ok());
+        }
         const int antes = test::contadorDpto(db(), 1, c.albaran ? "Albaran" : "Tiquet");
         auto p = recibo(m);
         ASSERT_TRUE(ImprimeDivisionLaser(p, imp("2")).ok());
@@ -335,8 +336,9 @@ TEST_P(DivisionLaser, ThePartOfADividedTableListsItsLinesFirst)
     for (const TextoRegistrado &t : hoja().textos())
         if (t.texto.startsWith(QStringLiteral("Agua")) || t.texto.contains(QStringLiteral("Agua ")))
             EXPECT_EQ(t.pagina, 1);
-        else if (t.texto.startsWith(QStringLiteral("Parte 1/3")))
+        else if (t.texto.startsWith(QStringLiteral("Parte 1/3"))) {
             EXPECT_EQ(t.pagina, 2);
+        }
     EXPECT_TRUE(linea(QStringLiteral("Base Imp.: ")).endsWith(QStringLiteral("9,09@8TD")));
 }
 

@@ -285,8 +285,9 @@ TEST_P(DivisionTest, DivisionCopiesAndTheNoPrintToggle)
         ASSERT_TRUE(ImprimeDivision(p, euros("12.00")).ok());
         EXPECT_EQ(trabajos().size() - antes, c.trabajos);
         // The copies asked of the sender, which would itself send one for none.
-        if (!c.noImpresion)
+        if (!c.noImpresion) {
             EXPECT_EQ(p.nCopiasTicket, c.trabajos);
+        }
     }
 }
 

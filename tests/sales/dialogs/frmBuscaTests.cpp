@@ -703,10 +703,12 @@ TEST_P(ReservaBusqueda, AcceptBooksTheProductWithItsFollowUpDialogs)
 
         EXPECT_FALSE(abierta);
         EXPECT_EQ(dialogos, c.dialogos) << dialogos.join(u'|').toStdString();
-        if (c.pantaDespues)
+        if (c.pantaDespues) {
             EXPECT_EQ(v->cPanta->text().toStdString(), c.pantaDespues);
-        if (c.totalProvisional)
+        }
+        if (c.totalProvisional) {
             EXPECT_EQ(totalVisto.toStdString(), c.totalProvisional);
+        }
         EXPECT_EQ(lineas(QString::fromLatin1(c.mesa)), antes + 1);
         const auto fila = db().first(
             QStringLiteral("SELECT * FROM TiraAbierta WHERE Mesa = ? AND Secuencia = ?"),
