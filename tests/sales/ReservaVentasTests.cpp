@@ -2,6 +2,7 @@
 // nothing; the sequence numbers; the service line; two terminals on one table.
 #include "sales/fKUZ.h"
 
+#include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmIntroCam.h"
@@ -543,18 +544,74 @@ TEST_P(ReservaVentas, FirstLineCarriesTheSaleOrigin)
         difiere(escritas[1], con(kBase, { { "Secuencia", "2" }, { "Comensales", "3" } })), "");
 }
 
-// The hold of the table after the insert, as the switch asks.
+// A new table is held with its first line whenever tables are held, as one picked from the
+// list is, whatever the keypad's opening switch says.
 TEST_P(ReservaVentas, TheTableIsHeldWhenTablesAreHeld)
 {
-    for (const char *valor : { "0", "2" }) {
-        SCOPED_TRACE(valor);
+    struct Caso
+    {
+        int retiene; // lBloqueoMesasAbiertas
+        const char *abre; // lBloqueaAperturaMesas
+        bool retenida;
+    } casos[] = { { 1, "0", true }, { 1, "2", true }, { 0, "2", false }, { 2, "1", false } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.retiene) + "/" + c.abre);
         sql(QStringLiteral("DELETE FROM TiraAbierta;"));
-        Param.lBloqueaAperturaMesas = QLatin1String(valor);
+        Param.lBloqueoMesasAbiertas = c.retiene;
+        Param.lBloqueaAperturaMesas = QLatin1String(c.abre);
         enMesa(QStringLiteral("4"));
         v->bBoton_Click(0);
-        auto por = db().scalar(QStringLiteral("SELECT MAX(BloqueadaPor) FROM TiraAbierta"));
-        EXPECT_EQ(por.value().toString(), QLatin1String(valor) == u"0" ? QString() : cIDKuz);
+        v->bBoton_Click(1);
+        auto r = db().first(QStringLiteral("SELECT COUNT(*), MIN(BloqueadaPor), MAX(BloqueadaPor), "
+                                           "MIN(Bloqueada) FROM TiraAbierta"));
+        ASSERT_TRUE(r.ok() && r->has_value());
+        EXPECT_EQ(r.value()->value(0).toInt(), 2);
+        EXPECT_EQ(r.value()->value(1).toString(), c.retenida ? cIDKuz : QString());
+        EXPECT_EQ(r.value()->value(2).toString(), c.retenida ? cIDKuz : QString());
+        EXPECT_EQ(r.value()->value(3).toInt(), c.retenida ? 1 : 0);
     }
+}
+
+// This screen (terminal B) and terminal A (a second connection) both typed 30 and "Nueva Mesa";
+// A booked first. B's press is refused once and books nothing: B's dish can never be charged on
+// A's ticket, and B is left without a table.
+TEST_P(ReservaVentas, ANewTableAnotherTerminalBookedFirstIsRefused)
+{
+    Param.lBloqueaAperturaMesas = QStringLiteral("0");
+    enMesa(QString());
+    v->cPanta->setText(QStringLiteral("30"));
+    v->bNuevaMesa->press();
+    ASSERT_EQ(v->cMesa->caption(), QStringLiteral("30"));
+    ASSERT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+
+    auto terminalA = secondConnection();
+    data::LineaTira deA;
+    deA.departamento = 1;
+    deA.mesa = QStringLiteral("30");
+    deA.categoria = 1;
+    deA.codigo = 11;
+    deA.idKuz = QStringLiteral("A");
+    auto r = data::ReservaLineaRetenida(
+        *terminalA, deA, 1, data::ListaReserva::Boton, QStringLiteral("A"));
+    ASSERT_TRUE(r.ok() && r->has_value()) << r.error().toStdString();
+
+    v->bBoton_Click(0);
+    EXPECT_EQ(dialogos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
+    EXPECT_TRUE(v->cMesa->caption().isEmpty());
+    EXPECT_TRUE(v->dxDBGrid1->isHidden());
+    auto lineas = db().query(QStringLiteral(
+        "SELECT Codigo, BloqueadaPor FROM TiraAbierta WHERE Mesa = '30' ORDER BY Secuencia"));
+    ASSERT_TRUE(lineas.ok());
+    ASSERT_EQ(lineas->size(), 1);
+    EXPECT_EQ(lineas->at(0).value(0).toInt(), 11);
+    EXPECT_EQ(lineas->at(0).value(1).toString(), QStringLiteral("A"));
+
+    // Typed again, the table is refused at once, as any table A holds.
+    dialogos.clear();
+    v->cPanta->setText(QStringLiteral("30"));
+    v->bNuevaMesa->press();
+    EXPECT_EQ(dialogos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
+    EXPECT_TRUE(v->cMesa->caption().isEmpty());
 }
 
 // Two terminals booking on one table at once: every line gets its own number.
