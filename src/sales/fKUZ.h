@@ -420,6 +420,10 @@ public:
     // The bill and charge keys with no table in use: "Seleccione una mesa.", and false; true
     // with a table.
     bool avisaSinMesa();
+    // Before a charge: lines the table has now that the screen does not show (booked by another
+    // terminal since the screen read them) are read onto the screen and told, and true; the
+    // waiter charges them only once they are seen. False when the screen shows every line.
+    bool lineasNoMostradas();
     // Books `linea` on the table in use, holding it as the hold is set
     // (data::ReservaLineaRetenida). A table another terminal took meanwhile (a new one it booked
     // first) is refused as a held table chosen from the list is: the notice once, no table in use,

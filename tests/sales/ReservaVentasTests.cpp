@@ -657,6 +657,41 @@ TEST_P(ReservaVentas, TwoTerminalsBookDistinctNumbers)
     EXPECT_EQ(r.value()->value(2).toInt(), 0);
 }
 
+// Tables not held (lBloqueoMesasAbiertas 0): another terminal books on the table after this
+// screen read it. The charge key first reads that line onto the screen and tells it, opening no
+// charge; pressed again, with every line shown, it charges.
+TEST_P(ReservaVentas, AChargeNeverTakesLinesTheScreenDoesNotShow)
+{
+    Param.lBloqueoMesasAbiertas = 0;
+    enMesa(QStringLiteral("4"));
+    v->bBoton_Click(1);
+    ASSERT_EQ(v->Data3->rowCount(), 1);
+    dialogos.clear();
+    auto otro = secondConnection();
+    data::LineaTira deOtro;
+    deOtro.departamento = 1;
+    deOtro.mesa = QStringLiteral("4");
+    deOtro.categoria = 1;
+    deOtro.codigo = 10;
+    deOtro.idKuz = QStringLiteral("A");
+    ASSERT_TRUE(data::insertOpenLine(*otro, deOtro, 2, data::ListaReserva::Boton).ok());
+
+    v->bCobro_Click();
+    ASSERT_EQ(dialogos.size(), 1) << dialogos.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogos[0].contains(QStringLiteral("otro terminal ha añadido")))
+        << dialogos[0].toStdString();
+    EXPECT_EQ(v->Data3->rowCount(), 2);
+    EXPECT_EQ(v->Data1->rowCount(), 2);
+
+    // Every line shown: the charge goes on to its window (which this site cannot open, and
+    // says so).
+    dialogos.clear();
+    v->bCobro_Click();
+    EXPECT_FALSE(dialogos.isEmpty());
+    EXPECT_TRUE(dialogos.filter(QStringLiteral("otro terminal")).isEmpty())
+        << dialogos.join(u'\n').toStdString();
+}
+
 // What the booking hands the price dialogs, and that each opening gets a dialog of its own.
 TEST_P(ReservaVentas, ThePriceDialogsOpenWithTheButtonAndAreDiscarded)
 {

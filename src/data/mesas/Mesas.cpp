@@ -193,6 +193,20 @@ Result<std::optional<LineaInsertada>> ReservaLineaRetenida(
     return r;
 }
 
+Result<QList<qint64>> IdsLineasMesa(Db &db, int departamento, const QString &mesa)
+{
+    auto filas
+        = db.query(QStringLiteral("SELECT ID FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
+            { departamento, mesa });
+    if (!filas.ok())
+        return Result<QList<qint64>>::failure(filas.error(), filas.code());
+    QList<qint64> ids;
+    ids.reserve(filas->size());
+    for (const QSqlRecord &f : *filas)
+        ids << f.value(0).toLongLong();
+    return ids;
+}
+
 Status LiberaMesa(int departamento, const QString &mesa)
 {
     if (mesa.isEmpty())

@@ -32,6 +32,10 @@ bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const 
 platform::Result<std::optional<LineaInsertada>> ReservaLineaRetenida(platform::Db &db,
     const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz);
 
+// The IDs of the table's open lines now, in the database.
+platform::Result<QList<qint64>> IdsLineasMesa(
+    platform::Db &db, int departamento, const QString &mesa);
+
 // Releases table `mesa` of `departamento`, whoever holds it. An empty `mesa` matches nothing.
 platform::Status LiberaMesa(int departamento, const QString &mesa);
 // Releases table `mesa` of `departamento` where terminal `idKuz` holds it; another terminal's
