@@ -117,10 +117,12 @@ TEST(InstalacionTest, ASealedValueThatDoesNotOpenSaysWhy)
             << c.nombre;
         EXPECT_TRUE(r.error().contains(c.dice)) << c.nombre << ": " << r.error().toStdString();
         // Only the case it is.
-        for (const Caso &otro : casos)
-            if (otro.dice != c.dice)
+        for (const Caso &otro : casos) {
+            if (otro.dice != c.dice) {
                 EXPECT_FALSE(r.error().contains(otro.dice))
                     << c.nombre << ": " << r.error().toStdString();
+            }
+        }
     }
     Crypto::setKey(clavePruebas);
     EXPECT_EQ(terminal::abreValorIni(buena, QStringLiteral("UserPassword")).value(),
