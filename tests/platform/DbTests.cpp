@@ -1,3 +1,4 @@
+#include "platform/core/Crypto.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
@@ -1263,6 +1264,38 @@ TEST(ConnectionSettingsFromIni, LockWaitIsReadInSeconds)
         ASSERT_TRUE(s.ok()) << c.line << ": " << s.error().toStdString();
         EXPECT_EQ(s->lockTimeoutMs, c.expectedMs) << c.line;
     }
+}
+
+// A password in clear in the file is used, and logged as such with the command that seals it,
+// never with its text; a sealed one or none says nothing.
+TEST(ConnectionSettingsFromIni, AClearPasswordIsLoggedWithTheCommandThatSealsIt)
+{
+    static QStringList registro;
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &m) { registro << m; });
+    const struct
+    {
+        QString guardada;
+        bool avisa;
+    } casos[] = {
+        { QStringLiteral("clave-en-claro-7"), true },
+        { Crypto::sealSecret(QStringLiteral("clave-en-claro-7")), false },
+        { QString(), false },
+    };
+    for (const auto &c : casos) {
+        registro.clear();
+        test::writeIni(QByteArray("[Orbanza]\r\nProvider=PostgreSQL\r\nUserPassword=")
+            + c.guardada.toUtf8() + "\r\n");
+        auto s = ajustesConexionIni();
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
+        EXPECT_EQ(
+            s->password, c.guardada.isEmpty() ? QString() : QStringLiteral("clave-en-claro-7"));
+        const QString todo = registro.join(u'\n');
+        EXPECT_EQ(todo.contains(QStringLiteral("kuz --seal-secret")), c.avisa)
+            << todo.toStdString();
+        EXPECT_FALSE(todo.contains(QStringLiteral("clave-en-claro-7"))) << todo.toStdString();
+    }
+    qInstallMessageHandler(anterior);
 }
 
 TEST(DdlMapping, IdentityBecomesEachEnginesKey)
