@@ -441,13 +441,13 @@ TEST_P(ReversionFrontApuntes, ARefusedSlotAfterAPostedOneFailsAndIsNotReversedTw
     }
 }
 
-// An invitation in slot 0: the cancelling document for its kind, the invitation turned with the
-// first letter of the invited name and the motive from Nom0, no hand-over, the lines marked.
-// Refused, it fails the reversal.
+// An invitation in slot 0: the cancelling document for its kind, the invitation turned under
+// its whole entry, the kind in its fifth character and the invited person whole, as the charge
+// posted them; no hand-over, the lines marked. Refused, it fails the reversal.
 TEST_P(ReversionFrontApuntes, AnInvitationSlotIsPostedAsAnInvitation)
 {
-    sql(QStringLiteral("UPDATE Tira SET Fp0 = 3, Imp0 = 15, Nom0 = 'INV Cena de empresa', "
-                       "Imp1 = NULL WHERE N_Tiquet = 315"));
+    sql(QStringLiteral("UPDATE Tira SET Fp0 = 3, Imp0 = 15, Hab0 = 'INV-G12', "
+                       "Nom0 = 'Cena de empresa', Imp1 = NULL WHERE N_Tiquet = 315"));
     for (const bool rehusa : { false, true }) {
         SCOPED_TRACE(rehusa ? "refused" : "posted");
         sql(QStringLiteral("DELETE FROM Tira WHERE N_Tiquet = 500"));
@@ -470,7 +470,7 @@ TEST_P(ReversionFrontApuntes, AnInvitationSlotIsPostedAsAnInvitation)
         ASSERT_TRUE(st.ok()) << t(st.error());
         EXPECT_EQ(enlace->apuntes,
             QStringList {
-                "Invitacion|INV01|D|Cena de empresa|2|-16,50|-20,00|-3,00|0,00|500|0|5" });
+                "Invitacion|INV-G12|G|Cena de empresa|2|-16,50|-20,00|-3,00|0,00|500|0|5" });
         EXPECT_EQ(marcaAnulacion(), 1);
     }
 }

@@ -1,5 +1,6 @@
 #include "charging/cierre/ApuntesFront.h"
 
+#include "data/hotel/ApuntesCobro.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "hotel/AlmacenFront.h"
@@ -92,11 +93,19 @@ private:
     std::optional<data::RespuestaGancho> apunta(
         int i, const data::CargoFront &cargo, bool invitacion, bool &hecho);
     std::optional<data::RespuestaGancho> marcaCargado();
+    // What slot `i` posted (`cargo`), or that it posted nothing, kept with the document.
+    std::optional<data::RespuestaGancho> registra(
+        int i, const data::CargoFront *cargo, bool invitacion);
     std::optional<data::RespuestaGancho> registraHabitacion(const data::FilaCobro &f, int tipo);
     // The VAT text with ".00" appended when it is two characters long (`hastaDos`: or less).
     std::optional<data::RespuestaGancho> preparaTextoIva(bool hastaDos);
     bool escribeAlmacen(ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), int forma);
     RegistroAlmacen registro(int forma) const;
+    data::ClaveDocumento claveCobro() const
+    {
+        return data::ClaveDocumentoCobro(
+            dpto, c.estado.cSerieTicket, c.estado.nTiquetActual, c.estado.nAlbaranActual);
+    }
 
     data::CierreEnCurso &c;
     Db &db;
@@ -131,6 +140,9 @@ data::RespuestaGancho Apuntes::ejecuta()
     // A diversion may point the front-office paths elsewhere for one row; the next row that is
     // not diverted goes back to these.
     rutas = RutasFront::actuales();
+    if (!filas[0].valor().isZero())
+        if (const Status st = data::OlvidaApuntesCobro(db, claveCobro()); !st.ok())
+            return data::falloGancho(st);
 
     // The invitation at cost left the net cost of the table in the first row.
     if (inviCoste && filas[0].tieneMetodo()) {
@@ -247,7 +259,7 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
     bool cargoOk = true;
     if (albaranPath) {
         if (!apuntable)
-            return std::nullopt; // nothing is written for the row
+            return registra(i, nullptr, false); // nothing is written for the row
         if (almacen && i == 0) {
             if (auto r = preparaTextoIva(false))
                 return r;
@@ -333,7 +345,7 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
                 db, contado, c.estado.cSerieTicket, terminal::cMonedaDpto, terminal::lCodigoHotel);
             !st.ok())
             return data::falloGancho(st);
-        return std::nullopt;
+        return registra(i, nullptr, false);
     }
 
     if (almacen && (!resumenOk || !lineasOk))
@@ -341,6 +353,8 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
     if (!cargoOk)
         return rehusaApunte(hotel::kTituloApunteFront,
             QStringLiteral("El Front Office no tiene el apunte de %1").arg(habitacion));
+    if (auto r = registra(i, apuntable ? &cargo : nullptr, false))
+        return r;
     if (apuntable)
         return registraHabitacion(f, tipo);
     return std::nullopt;
@@ -364,8 +378,9 @@ std::optional<data::RespuestaGancho> Apuntes::filaInvitacion(
     if (!noActu.ok())
         return data::falloGancho(noActu);
     bool cargoOk = true;
-    if (!*noActu && !c.esSociedad && !c.yaEnFront) {
-        data::CargoFront cargo;
+    const bool apuntable = !*noActu && !c.esSociedad && !c.yaEnFront;
+    data::CargoFront cargo;
+    if (apuntable) {
         cargo.dpto = dpto;
         cargo.turno = c.ctx.turno;
         cargo.documento = documento;
@@ -389,6 +404,8 @@ std::optional<data::RespuestaGancho> Apuntes::filaInvitacion(
     if (!cargoOk)
         return rehusaApunte(hotel::kTituloApunteInvitacion,
             QStringLiteral("La invitación %1 no se ha apuntado").arg(habitacion));
+    if (auto r = registra(i, apuntable ? &cargo : nullptr, true))
+        return r;
     return marcaCargado();
 }
 
@@ -421,6 +438,15 @@ std::optional<data::RespuestaGancho> Apuntes::marcaCargado()
     // The closing stamps that follow write the mark on the staged rows, which are exactly this
     // document's lines; the copy carries it into Tira.
     c.cargoAFront = true;
+    return std::nullopt;
+}
+
+std::optional<data::RespuestaGancho> Apuntes::registra(
+    int i, const data::CargoFront *cargo, bool invitacion)
+{
+    if (const Status st = data::RegistraApunteCobro(db, claveCobro(), i, cargo, invitacion);
+        !st.ok())
+        return data::falloGancho(st);
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "charging/cierre/ApuntesFront.h"
 #include "charging/cierre/CierreMesa.h"
 #include "data/cobro/PartesLineas.h"
+#include "data/hotel/ApuntesCobro.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
@@ -199,6 +200,9 @@ private:
     // Whether a rolled-back close of this table already delivered it (now this close's).
     platform::Result<bool> entregado(const data::CargoFront &cargo, int fila);
     std::optional<data::RespuestaGancho> textoIva(bool hastaDos);
+    // What slot `i` posted (`cargo`), or that it posted nothing, kept with the document.
+    std::optional<data::RespuestaGancho> registra(
+        int i, const data::CargoFront *cargo, bool invitacion);
     bool escribeAlmacen(
         ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), int forma, const QString &modo);
 
@@ -224,6 +228,12 @@ private:
     ResultadoApunte falloAlmacen; // the first stock-file posting that failed
     int filaActual = 0;
     RutasFront rutas = RutasFront::actuales();
+
+    data::ClaveDocumento claveCobro() const
+    {
+        return data::ClaveDocumentoCobro(
+            dpto, c.estado.cSerieTicket, c.estado.nTiquetActual, c.estado.nAlbaranActual);
+    }
 };
 
 data::RespuestaGancho ApuntesHandheld::ejecuta()
@@ -242,6 +252,9 @@ data::RespuestaGancho ApuntesHandheld::ejecuta()
     if (terminal::Param.lTIncluido == QLatin1String("1"))
         total = total.redondea(2);
     pax = comensales;
+    if (d.pagados > 0)
+        if (const Status st = data::OlvidaApuntesCobro(db, claveCobro()); !st.ok())
+            return data::falloGancho(st);
     for (int i = 0; i < 5; ++i) {
         if (d.pagos[size_t(i)].importe.isZero())
             continue;
@@ -403,7 +416,7 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
     if (!noActu.ok())
         return data::falloGancho(noActu);
     if (*noActu || c.esSociedad)
-        return std::nullopt;
+        return registra(i, nullptr, false);
 
     const bool prefactura
         = c.estado.nTiquetActual != 0 && terminal::activo(terminal::Param.PreFactura);
@@ -479,7 +492,7 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
     if (!cargoOk)
         return rehusaApunte(hotel::kTituloApunteFront,
             QStringLiteral("El Front Office no tiene el apunte de %1").arg(habitacion));
-    return std::nullopt;
+    return registra(i, &cargo, false);
 }
 
 std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe importe)
@@ -493,6 +506,13 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe 
         resumen = escribeAlmacen(hotel::CargaFrontBCF, p.forma, QString::number(p.forma));
         lineas = escribeAlmacen(hotel::CargaFrontBLI, p.forma, {});
     }
+    // As at the terminal: a method that does not post, or a company's document, posts no
+    // invitation either.
+    auto noActu = data::NoActuFrontFormaPago(p.forma, dpto);
+    if (!noActu.ok())
+        return data::falloGancho(noActu);
+    if (*noActu || c.esSociedad)
+        return registra(i, nullptr, true);
     data::CargoFront cargo;
     cargo.dpto = dpto;
     cargo.turno = c.ctx.turno;
@@ -512,12 +532,21 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe 
     auto ya = entregado(cargo, i);
     if (!ya.ok())
         return data::falloGancho(ya);
-    if (*ya)
-        return std::nullopt;
-    const ResultadoApunte r = hotel::CargaInvitacionFront(db, cargo);
-    anotaEntrega(c, cargo, i, r);
-    if (!r.ok())
-        return rehusaApunte(hotel::kTituloApunteInvitacion, r);
+    if (!*ya) {
+        const ResultadoApunte r = hotel::CargaInvitacionFront(db, cargo);
+        anotaEntrega(c, cargo, i, r);
+        if (!r.ok())
+            return rehusaApunte(hotel::kTituloApunteInvitacion, r);
+    }
+    return registra(i, &cargo, true);
+}
+
+std::optional<data::RespuestaGancho> ApuntesHandheld::registra(
+    int i, const data::CargoFront *cargo, bool invitacion)
+{
+    if (const Status st = data::RegistraApunteCobro(db, claveCobro(), i, cargo, invitacion);
+        !st.ok())
+        return data::falloGancho(st);
     return std::nullopt;
 }
 
