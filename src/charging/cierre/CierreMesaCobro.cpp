@@ -13,6 +13,7 @@
 #include "data/mesas/ConsultasMesa.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
+#include "data/ventas/Arranque.h"
 #include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
@@ -627,6 +628,18 @@ bool falloCobro(Db &db, const QString &mesa, const QString &error, const QString
 
 } // namespace
 
+Result<QString> TurnoHandheld()
+{
+    const auto &ventas = terminal::enlacesTerminal().turnoVentas;
+    const QString turno = ventas ? ventas().trimmed() : QString();
+    if (!turno.isEmpty())
+        return turno;
+    auto ventanas = data::LeeVentanasCambioTurno();
+    if (!ventanas.ok())
+        return Result<QString>::failureOf(ventanas);
+    return *ventanas ? data::TurnoDeHora(**ventanas, Clock::time()) : QString();
+}
+
 bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, int &comensales,
     Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes,
     const AvisoHandheld &aviso)
@@ -659,15 +672,15 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
         return rechazaCobro(db, datos->rechazo->campo, datos->rechazo->pago, aviso);
 
     const bool preFactura = terminal::activo(terminal::Param.PreFactura);
-    const QString turno = terminal::enlacesTerminal().turnoVentas
-        ? terminal::enlacesTerminal().turnoVentas()
-        : QString();
+    auto turno = TurnoHandheld();
+    if (!turno.ok())
+        return falloCobro(db, mesa, turno.error(), turno.code(), aviso);
     data::EntradaCierre e;
     e.ctx.departamento = idDepartamento;
     e.ctx.mesa = mesa;
     e.ctx.camarero = camarero;
     e.ctx.comensales = comensales;
-    e.ctx.turno = turno;
+    e.ctx.turno = *turno;
     e.ctx.totalVenta = total;
     e.desglose.total = total;
     // The company rule reads the slots as payment rows.
@@ -679,7 +692,7 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     // With pre-invoices a room charge in the first four slots makes a delivery note.
     e.esAlbaran = preFactura && datos->habitacionEnPagos;
     e.idKuz = data::idKuzLinea();
-    e.columnasPago = ColumnasPagoHandheld(*datos, turno, comensales);
+    e.columnasPago = ColumnasPagoHandheld(*datos, *turno, comensales);
     e.lista = data::ListaCopia::Terminal;
     e.ganchos.importes = importes;
     Importe totalCierre = total;
