@@ -9,6 +9,7 @@ CREATE TABLE ApuntesCobroFront (
     Fila SMALLINT NOT NULL,
     Apuntado SMALLINT NOT NULL,
     Invitacion SMALLINT NOT NULL,
+    IvaIncluido SMALLINT NOT NULL,
     Hab VARCHAR(50),
     Nombre VARCHAR(100),
     Invitado VARCHAR(100),

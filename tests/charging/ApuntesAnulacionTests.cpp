@@ -4,6 +4,7 @@
 #include "charging/DesgloseDocumento.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/anulacion/AnulaDocumento.h"
+#include "charging/anulacion/AnulaSinFiscal.h"
 #include "charging/cierre/CierreMesa.h"
 #include "charging/cierre/CierreMesaCobro.h"
 #include "hotel/EnlaceHotel.h"
@@ -157,21 +158,42 @@ protected:
         ASSERT_TRUE(CierraMesaHandheld(1, 2, QStringLiteral("31"), comensales, total, dto, p));
     }
 
-    // The closed document of table 31, cancelled as the documents window asks it.
-    void anula()
+    // The document table 31 closed into.
+    ClaveDocumento cobrado()
     {
-        auto fila = db().first(QStringLiteral(
-            "SELECT Departamento, SerieTicket, N_Tiquet, Albaran FROM Tira WHERE Mesa = '31'"));
-        ASSERT_TRUE(fila.ok() && fila->has_value());
+        auto fila = db().first(QStringLiteral("SELECT Departamento, SerieTicket, N_Tiquet, "
+                                              "Albaran FROM Tira WHERE Mesa = '31' ORDER BY ID"));
+        EXPECT_TRUE(fila.ok() && fila->has_value());
+        return fila.ok() && fila->has_value() ? ClaveDocumento::de(**fila) : ClaveDocumento();
+    }
+
+    // The request of the documents window over `clave`, its panel as the window loads it.
+    PeticionAnulacion peticion(const ClaveDocumento &clave)
+    {
         PeticionAnulacion p;
-        p.clave = ClaveDocumento::de(**fila);
+        p.clave = clave;
         p.motivo = QStringLiteral("Cobrada por error");
         p.camarero = 2;
         p.dptoTerminal = 1;
         auto doc = CargaDocumento(db(), p.clave, eur("30"), p.panel);
-        ASSERT_TRUE(doc.ok()) << t(doc.error());
-        const ResultadoAnulacion r = AnulaDocumento(db(), p);
+        EXPECT_TRUE(doc.ok()) << t(doc.error());
+        return p;
+    }
+
+    // The closed document `clave` (table 31's by default), cancelled as the window asks it.
+    void anula(std::optional<ClaveDocumento> clave = std::nullopt)
+    {
+        const ResultadoAnulacion r = AnulaDocumento(db(), peticion(clave ? *clave : cobrado()));
         ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+    }
+
+    // The postings from the `desde`-th on, as apunte() tells them.
+    QStringList apuntes(qsizetype desde = 0, bool vuelto = false)
+    {
+        QStringList l;
+        for (const QString &a : enlace->apuntes.mid(desde))
+            l << apunte(a, vuelto);
+        return l;
     }
 
     std::shared_ptr<test::EnlaceHotelFalso> enlace;
@@ -219,20 +241,42 @@ TEST_P(ApuntesAnulacion, ACancellationPostsBackExactlyWhatItsChargePosted)
             cobraHandheld(c.pagos);
         else
             cobraVentana(c.pagos);
-        QStringList cargos;
-        for (const QString &a : enlace->apuntes)
-            cargos << apunte(a);
-        EXPECT_EQ(t(cargos.join(u'\n')), t(c.cargos.join(u'\n')));
+        EXPECT_EQ(t(apuntes().join(u'\n')), t(c.cargos.join(u'\n')));
 
         const qsizetype n = enlace->apuntes.size();
         anula();
-        QStringList esperados, anulaciones;
+        QStringList esperados;
         for (const QString &a : c.cargos)
             esperados << apunte(a, true);
-        for (const QString &a : enlace->apuntes.mid(n))
-            anulaciones << apunte(a);
-        EXPECT_EQ(t(anulaciones.join(u'\n')), t(esperados.join(u'\n')));
+        EXPECT_EQ(t(apuntes(n).join(u'\n')), t(esperados.join(u'\n')));
     }
+}
+
+// Paid again all by Visa, the modification takes back exactly what the charge posted; the new
+// document's cancellation then takes back exactly what the modification posted for it.
+TEST_P(ApuntesAnulacion, AModificationAndItsNewDocumentPostBackWhatWasPosted)
+{
+    mesa();
+    cobraVentana({ { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } });
+    const QStringList cargos = apuntes(0, true);
+    ASSERT_EQ(cargos.size(), 2);
+
+    PeticionAnulacion p = peticion(cobrado());
+    for (size_t i = 1; i < p.panel.filas.size(); ++i)
+        p.panel.filas[i] = {};
+    p.panel.filas[0].codigo = QStringLiteral("2");
+    p.panel.filas[0].importe = eur("30");
+    p.panel.filas[0].habitacion.clear();
+    p.panel.filas[0].nombre.clear();
+    const ResultadoModificacion m = ModificaSinFiscal(db(), p);
+    ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+    const QStringList modificacion = apuntes(2);
+    ASSERT_EQ(modificacion.size(), 3) << t(modificacion.join(u'\n'));
+    EXPECT_EQ(t(modificacion.mid(0, 2).join(u'\n')), t(cargos.join(u'\n')));
+
+    const qsizetype n = enlace->apuntes.size();
+    anula(ClaveDocumento { 1, m.nuevo.serie, m.nuevo.numero, 0 });
+    EXPECT_EQ(t(apuntes(n).join(u'\n')), t(apuntes(n - 1, true).mid(0, 1).join(u'\n')));
 }
 
 KUZ_INSTANTIATE_DB_TEST(ApuntesAnulacion);

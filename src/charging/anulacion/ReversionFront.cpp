@@ -221,7 +221,7 @@ CargoFront cargoDe(const ReversionEnCurso &r, const ValoresFila &f)
     c.comida = f.comida;
     c.bebida = f.bebida;
     c.otros = f.otros;
-    c.ivaIncluido = r.valores.ivaIncluido;
+    c.ivaIncluido = f.ivaApuntado.value_or(r.valores.ivaIncluido);
     return c;
 }
 
@@ -873,7 +873,7 @@ Status apunteFilaEdicion(ReversionEnCurso &r, const ValoresFila &f)
 
     const PrimeraLineaReversion &p = r.documento.primera;
     CargoFront cargo = cargoDe(r, f);
-    cargo.importe = -(r.valores.ivaIncluido ? f.bruto : f.neto);
+    cargo.importe = f.apuntado ? -*f.apuntado : -(r.valores.ivaIncluido ? f.bruto : f.neto);
     cargo.donativo = p.donativo;
     cargo.camarero = p.camarero;
     cargo.albaran = albaran ? r.anulacion.albaran : 0;
@@ -946,6 +946,7 @@ namespace {
 void tomaApunte(ValoresFila &f, const data::ApunteCobro &a)
 {
     f.apuntado = a.importe;
+    f.ivaApuntado = a.ivaIncluido;
     f.tips = a.tips;
     f.comida = -a.comida;
     f.bebida = -a.bebida;
@@ -960,14 +961,13 @@ void tomaApunte(ValoresFila &f, const data::ApunteCobro &a)
 Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
 {
     const bool edicion = r.ajustes.edicion;
-    if (!edicion && !r.ajustes.sinFiscal && !r.apuntes) {
+    if (!r.apuntes) {
         auto apuntes = data::LeeApuntesCobro(r.db, r.clave);
         if (!apuntes.ok())
             return Status::failureOf(apuntes);
         r.apuntes = *apuntes;
     }
-    // Only the plain cancellation reads them; the edit and the modification keep their own.
-    const bool registrados = !edicion && !r.ajustes.sinFiscal && r.apuntes.has_value();
+    const bool registrados = r.apuntes.has_value();
     if (const Status st = ReversionLineasAgrupadas(r, pasos); !st.ok())
         return st;
     const PrimeraLineaReversion &p = r.documento.primera;
@@ -985,18 +985,18 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
         if (f.tipo == data::Invitacion) {
             if (const Status st = haceDocumento(r, pasos, p.tipo[0]); !st.ok())
                 return st;
-            if (edicion) {
+            if (registrados) {
+                // Nothing to take back where the charge posted nothing.
+                if (!apunte)
+                    continue;
+                tomaApunte(f, *apunte);
+            } else if (edicion) {
                 // The edit posts the old invitation's own code, under no guest.
                 auto codigo = CodigoFrontFormaPago(r.valores.dptoLista, f.formaPago);
                 if (!codigo.ok())
                     return Status::failureOf(codigo);
                 f.habitacion = *codigo;
                 f.nombre = QStringLiteral("0");
-            } else if (registrados) {
-                // Nothing to take back where the charge posted nothing.
-                if (!apunte)
-                    continue;
-                tomaApunte(f, *apunte);
             } else if (r.ajustes.sinFiscal) {
                 const FilaCobro &caja = r.panel.filas[size_t(i)];
                 f.habitacion = caja.habitacion;

@@ -160,6 +160,7 @@ struct ValoresFila
     // The amount the charge posted for the slot, when the charge kept its postings: posted back
     // as it is, whatever the VAT setting says now.
     std::optional<Importe> apuntado;
+    std::optional<bool> ivaApuntado; // and whether it went with VAT
 };
 
 // The payment total over `panel` (its boxes, as the grouped-lines pass left them) and the first

@@ -21,6 +21,7 @@ struct ApunteCobro
 {
     bool apuntado = false; // false: the slot posted nothing
     bool invitacion = false;
+    bool ivaIncluido = false; // its amounts went with VAT
     QString habitacion, nombre, invitado;
     Importe importe, tips, comida, bebida, otros;
 };
