@@ -13,6 +13,7 @@ CREATE TABLE ApuntesCobroFront (
     Hab VARCHAR(50),
     Nombre VARCHAR(100),
     Invitado VARCHAR(100),
+    Comensales INTEGER,
     Importe NUMERIC(19,4),
     Tips NUMERIC(19,4),
     Comida NUMERIC(19,4),

@@ -252,31 +252,38 @@ TEST_P(ApuntesAnulacion, ACancellationPostsBackExactlyWhatItsChargePosted)
     }
 }
 
-// Paid again all by Visa, the modification takes back exactly what the charge posted; the new
-// document's cancellation then takes back exactly what the modification posted for it.
+// Paid again all by Visa, the modification takes back exactly what the charge posted, by the
+// hidden key's modification and by the browser's edit alike; the new document's cancellation
+// then takes back exactly what the modification posted for it.
 TEST_P(ApuntesAnulacion, AModificationAndItsNewDocumentPostBackWhatWasPosted)
 {
-    mesa();
-    cobraVentana({ { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } });
-    const QStringList cargos = apuntes(0, true);
-    ASSERT_EQ(cargos.size(), 2);
+    for (const bool edicion : { false, true }) {
+        SCOPED_TRACE(edicion ? "the browser's edit" : "the hidden key");
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta"));
+        enlace->apuntes.clear();
+        mesa();
+        cobraVentana({ { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } });
+        const QStringList cargos = apuntes(0, true);
+        ASSERT_EQ(cargos.size(), 2);
 
-    PeticionAnulacion p = peticion(cobrado());
-    for (size_t i = 1; i < p.panel.filas.size(); ++i)
-        p.panel.filas[i] = {};
-    p.panel.filas[0].codigo = QStringLiteral("2");
-    p.panel.filas[0].importe = eur("30");
-    p.panel.filas[0].habitacion.clear();
-    p.panel.filas[0].nombre.clear();
-    const ResultadoModificacion m = ModificaSinFiscal(db(), p);
-    ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
-    const QStringList modificacion = apuntes(2);
-    ASSERT_EQ(modificacion.size(), 3) << t(modificacion.join(u'\n'));
-    EXPECT_EQ(t(modificacion.mid(0, 2).join(u'\n')), t(cargos.join(u'\n')));
+        PeticionAnulacion p = peticion(cobrado());
+        p.desdeEdicion = edicion;
+        for (size_t i = 1; i < p.panel.filas.size(); ++i)
+            p.panel.filas[i] = {};
+        p.panel.filas[0].codigo = QStringLiteral("2");
+        p.panel.filas[0].importe = eur("30");
+        p.panel.filas[0].habitacion.clear();
+        p.panel.filas[0].nombre.clear();
+        const ResultadoModificacion m = ModificaSinFiscal(db(), p);
+        ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+        const QStringList modificacion = apuntes(2);
+        ASSERT_EQ(modificacion.size(), 3) << t(modificacion.join(u'\n'));
+        EXPECT_EQ(t(modificacion.mid(0, 2).join(u'\n')), t(cargos.join(u'\n')));
 
-    const qsizetype n = enlace->apuntes.size();
-    anula(ClaveDocumento { 1, m.nuevo.serie, m.nuevo.numero, 0 });
-    EXPECT_EQ(t(apuntes(n).join(u'\n')), t(apuntes(n - 1, true).mid(0, 1).join(u'\n')));
+        const qsizetype n = enlace->apuntes.size();
+        anula(ClaveDocumento { 1, m.nuevo.serie, m.nuevo.numero, 0 });
+        EXPECT_EQ(t(apuntes(n).join(u'\n')), t(apuntes(n - 1, true).mid(0, 1).join(u'\n')));
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(ApuntesAnulacion);

@@ -216,7 +216,7 @@ CargoFront cargoDe(const ReversionEnCurso &r, const ValoresFila &f)
     c.documento = documentoAnulacion(r);
     c.habitacion = f.habitacion;
     c.nombre = f.nombre;
-    c.comensales = p.comensales;
+    c.comensales = f.paxApuntado.value_or(p.comensales);
     c.tips = -f.tips;
     c.comida = f.comida;
     c.bebida = f.bebida;
@@ -807,7 +807,7 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
     }
 
     CargoFront cargo = cargoDe(r, f);
-    cargo.comensales = albaran || fila0 ? p.comensales : 0;
+    cargo.comensales = f.paxApuntado.value_or(albaran || fila0 ? p.comensales : 0);
     cargo.importe = f.apuntado ? -*f.apuntado : -(r.valores.ivaIncluido ? f.bruto : f.neto);
     cargo.observaciones = r.valores.motivo;
     cargo.donativo = p.donativo;
@@ -947,6 +947,7 @@ void tomaApunte(ValoresFila &f, const data::ApunteCobro &a)
 {
     f.apuntado = a.importe;
     f.ivaApuntado = a.ivaIncluido;
+    f.paxApuntado = a.comensales;
     f.tips = a.tips;
     f.comida = -a.comida;
     f.bebida = -a.bebida;

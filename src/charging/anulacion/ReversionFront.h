@@ -161,6 +161,7 @@ struct ValoresFila
     // as it is, whatever the VAT setting says now.
     std::optional<Importe> apuntado;
     std::optional<bool> ivaApuntado; // and whether it went with VAT
+    std::optional<int> paxApuntado; // and with how many covers
 };
 
 // The payment total over `panel` (its boxes, as the grouped-lines pass left them) and the first

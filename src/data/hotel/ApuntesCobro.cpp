@@ -34,14 +34,17 @@ Status RegistraApunteCobro(platform::Db &db, const ClaveDocumento &clave, int fi
 {
     const CargoFront nada;
     const CargoFront &c = cargo ? *cargo : nada;
-    auto r = db.exec(QStringLiteral("INSERT INTO ApuntesCobroFront (Departamento, SerieTicket, "
-                                    "N_Tiquet, Albaran, Fila, Apuntado, Invitacion, IvaIncluido, "
-                                    "Hab, Nombre, Invitado, Importe, Tips, Comida, Bebida, Otros) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    auto r = db.exec(
+        QStringLiteral("INSERT INTO ApuntesCobroFront (Departamento, SerieTicket, "
+                       "N_Tiquet, Albaran, Fila, Apuntado, Invitacion, IvaIncluido, "
+                       "Hab, Nombre, Invitado, Comensales, Importe, Tips, Comida, Bebida, "
+                       "Otros) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?)"),
         { clave.departamento, clave.serie.isEmpty() ? QStringLiteral("") : clave.serie,
             clave.nTiquet, clave.albaran, fila, cargo ? 1 : 0, invitacion ? 1 : 0,
-            c.ivaIncluido ? 1 : 0, c.habitacion, c.nombre, c.invitado, c.importe.toVariant(),
-            c.tips.toVariant(), c.comida.toVariant(), c.bebida.toVariant(), c.otros.toVariant() });
+            c.ivaIncluido ? 1 : 0, c.habitacion, c.nombre, c.invitado, c.comensales,
+            c.importe.toVariant(), c.tips.toVariant(), c.comida.toVariant(), c.bebida.toVariant(),
+            c.otros.toVariant() });
     return r.ok() ? Status() : Status::failureOf(r);
 }
 
@@ -50,7 +53,7 @@ Result<std::optional<ApuntesCobro>> LeeApuntesCobro(platform::Db &db, const Clav
     using Salida = Result<std::optional<ApuntesCobro>>;
     auto filas = db.query(QStringLiteral("SELECT Fila, Apuntado, Invitacion, Hab, Nombre, "
                                          "Invitado, Importe, Tips, Comida, Bebida, Otros, "
-                                         "IvaIncluido FROM ApuntesCobroFront WHERE ")
+                                         "IvaIncluido, Comensales FROM ApuntesCobroFront WHERE ")
             + clave.condicion() + QStringLiteral(" ORDER BY ID"),
         clave.valores());
     if (!filas.ok())
@@ -69,6 +72,7 @@ Result<std::optional<ApuntesCobro>> LeeApuntesCobro(platform::Db &db, const Clav
         s.nombre = f.value(4).toString();
         s.invitado = f.value(5).toString();
         s.ivaIncluido = f.value(11).toInt() != 0;
+        s.comensales = f.value(12).toInt();
         Importe *importes[] = { &s.importe, &s.tips, &s.comida, &s.bebida, &s.otros };
         for (int i = 0; i < 5; ++i) {
             auto v = Importe::fromVariant(f.value(6 + i), Importe());

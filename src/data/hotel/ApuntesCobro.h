@@ -23,6 +23,7 @@ struct ApunteCobro
     bool invitacion = false;
     bool ivaIncluido = false; // its amounts went with VAT
     QString habitacion, nombre, invitado;
+    int comensales = 0;
     Importe importe, tips, comida, bebida, otros;
 };
 
