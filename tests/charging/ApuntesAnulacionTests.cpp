@@ -1,6 +1,8 @@
 // A closed document's cancellation against what its charge posted to the front office: the
 // same postings slot by slot with their signs turned, and nothing where the charge posted
-// nothing, whether the table was charged at the terminal or from a handheld.
+// nothing, whether the table was charged in the charging window, with the one-touch cash key or
+// from a handheld.
+#include "charging/CobroEfectivo.h"
 #include "charging/DesgloseDocumento.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/anulacion/AnulaDocumento.h"
@@ -142,6 +144,22 @@ protected:
         ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);
     }
 
+    // The one-touch cash charge of the sales screen, its paper left out.
+    void cobraTecla()
+    {
+        PeticionEfectivo p;
+        p.ctx.departamento = 1;
+        p.ctx.mesa = QStringLiteral("31");
+        p.ctx.camarero = 2;
+        p.ctx.comensales = 2;
+        p.ctx.turno = QStringLiteral("Tarde");
+        p.idKuz = QStringLiteral("1");
+        GanchosEfectivo g;
+        g.imprime = [](const ContextoImpresion &) { return QStringList(); };
+        const ResultadoEfectivo r = CobraEfectivo(db(), p, g);
+        ASSERT_EQ(r.tipo, ResultadoEfectivo::Cobrado) << t(r.aviso.mensaje);
+    }
+
     // The charge from a handheld, as its server closes it.
     void cobraHandheld(const std::vector<Pago> &pagos)
     {
@@ -210,25 +228,29 @@ private:
 // taken back under its whole entry and authoriser.
 TEST_P(ApuntesAnulacion, ACancellationPostsBackExactlyWhatItsChargePosted)
 {
+    enum Cobro { Ventana, Tecla, Handheld };
     struct Caso
     {
         const char *nombre;
-        bool handheld;
+        Cobro cobro;
         bool invitacionApunta; // the invitation method posts
         std::vector<Pago> pagos;
         QStringList cargos; // what the charge posts
     };
     const Caso casos[] = {
-        { "room and card at the terminal", false, false,
+        { "room and card at the terminal", Ventana, false,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } },
             { "Cargo|101|GARCIA||2|20,00|13,40|6,60|0,00", "Cargo|VIS|||0|10,00|6,70|3,30|0,00" } },
-        { "invited at the terminal", false, false, { { "5", "30,00", "1", "Dirección" } }, {} },
-        { "invited and posted at the terminal", false, true, { { "5", "30,00", "1", "Dirección" } },
+        { "invited at the terminal", Ventana, false, { { "5", "30,00", "1", "Dirección" } }, {} },
+        { "invited and posted at the terminal", Ventana, true,
+            { { "5", "30,00", "1", "Dirección" } },
             { "Invitacion|1| |Dirección|2|27,27|20,00|10,00|0,00" } },
-        { "room and card from a handheld", true, false,
+        { "cash at the one-touch key", Tecla, false, {},
+            { "Cargo|EFE|||2|30,00|20,00|10,00|0,00" } },
+        { "room and card from a handheld", Handheld, false,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } },
             { "Cargo|101|GARCIA||2|20,00|12,18|6,00|0,00", "Cargo|VIS|||0|10,00|6,09|3,00|0,00" } },
-        { "invited from a handheld", true, false, { { "5", "30,00", "1", "Dirección" } }, {} },
+        { "invited from a handheld", Handheld, false, { { "5", "30,00", "1", "Dirección" } }, {} },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -237,8 +259,10 @@ TEST_P(ApuntesAnulacion, ACancellationPostsBackExactlyWhatItsChargePosted)
                 .arg(c.invitacionApunta ? 0 : 1));
         enlace->apuntes.clear();
         mesa();
-        if (c.handheld)
+        if (c.cobro == Handheld)
             cobraHandheld(c.pagos);
+        else if (c.cobro == Tecla)
+            cobraTecla();
         else
             cobraVentana(c.pagos);
         EXPECT_EQ(t(apuntes().join(u'\n')), t(c.cargos.join(u'\n')));
