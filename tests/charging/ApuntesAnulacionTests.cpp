@@ -236,6 +236,9 @@ TEST_P(ApuntesAnulacion, ACancellationPostsBackExactlyWhatItsChargePosted)
         bool invitacionApunta; // the invitation method posts
         std::vector<Pago> pagos;
         QStringList cargos; // what the charge posts
+        // The hotel already holds the ticket's postings (a row of the posting log under its
+        // number): the charge posts nothing more, and the cancellation takes back these.
+        QStringList yaApuntados = {};
     };
     const Caso casos[] = {
         { "room and card at the terminal", Ventana, false,
@@ -245,6 +248,9 @@ TEST_P(ApuntesAnulacion, ACancellationPostsBackExactlyWhatItsChargePosted)
         { "invited and posted at the terminal", Ventana, true,
             { { "5", "30,00", "1", "Dirección" } },
             { "Invitacion|1| |Dirección|2|27,27|20,00|10,00|0,00" } },
+        { "room and card already in the posting log", Ventana, false,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } }, {},
+            { "Cargo|101|GARCIA||2|20,00|13,40|6,60|0,00", "Cargo|VIS|||0|10,00|6,70|3,30|0,00" } },
         { "cash at the one-touch key", Tecla, false, {},
             { "Cargo|EFE|||2|30,00|20,00|10,00|0,00" } },
         { "room and card from a handheld", Handheld, false,
@@ -259,6 +265,10 @@ TEST_P(ApuntesAnulacion, ACancellationPostsBackExactlyWhatItsChargePosted)
                 .arg(c.invitacionApunta ? 0 : 1));
         enlace->apuntes.clear();
         mesa();
+        Param.lCompruebaCargadoPMS = c.yaApuntados.isEmpty() ? 0 : 1;
+        if (!c.yaApuntados.isEmpty())
+            sql(QStringLiteral("INSERT INTO OperacionesCargosFront (Dpto, Ticket, Hab) SELECT 1, "
+                               "Tiquet, '101' FROM Departamentos WHERE IdDepartamento = 1"));
         if (c.cobro == Handheld)
             cobraHandheld(c.pagos);
         else if (c.cobro == Tecla)
@@ -270,7 +280,7 @@ TEST_P(ApuntesAnulacion, ACancellationPostsBackExactlyWhatItsChargePosted)
         const qsizetype n = enlace->apuntes.size();
         anula();
         QStringList esperados;
-        for (const QString &a : c.cargos)
+        for (const QString &a : c.yaApuntados.isEmpty() ? c.cargos : c.yaApuntados)
             esperados << apunte(a, true);
         EXPECT_EQ(t(apuntes(n).join(u'\n')), t(esperados.join(u'\n')));
     }

@@ -255,11 +255,18 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
     cargo.dptoVista = c.ctx.departamento;
     cargo.camareroVista = c.ctx.camarero;
     cargo.produccion = c.ctx.produccion;
+    // Already in the posting log under this number: the hotel holds it, and a cancellation takes
+    // it back all the same.
+    const bool yaApuntado = !*noActu && !c.esSociedad && c.yaEnFront;
+    data::CargoFront comoApuntado = cargo;
+    comoApuntado.comida = comidaFila;
+    comoApuntado.bebida = bebidaFila;
+    comoApuntado.otros = otrosFila;
 
     bool cargoOk = true;
     if (albaranPath) {
-        if (!apuntable)
-            return registra(i, nullptr, false); // nothing is written for the row
+        if (!apuntable) // nothing is written for the row
+            return registra(i, yaApuntado ? &comoApuntado : nullptr, false);
         if (almacen && i == 0) {
             if (auto r = preparaTextoIva(false))
                 return r;
@@ -345,7 +352,7 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
                 db, contado, c.estado.cSerieTicket, terminal::cMonedaDpto, terminal::lCodigoHotel);
             !st.ok())
             return data::falloGancho(st);
-        return registra(i, nullptr, false);
+        return registra(i, yaApuntado ? &comoApuntado : nullptr, false);
     }
 
     if (almacen && (!resumenOk || !lineasOk))
@@ -379,32 +386,33 @@ std::optional<data::RespuestaGancho> Apuntes::filaInvitacion(
         return data::falloGancho(noActu);
     bool cargoOk = true;
     const bool apuntable = !*noActu && !c.esSociedad && !c.yaEnFront;
+    // Already in the posting log under this number: the hotel holds it.
+    const bool yaApuntado = !*noActu && !c.esSociedad && c.yaEnFront;
     data::CargoFront cargo;
-    if (apuntable) {
-        cargo.dpto = dpto;
-        cargo.turno = c.ctx.turno;
-        cargo.documento = documento;
-        cargo.habitacion = habitacion;
-        cargo.nombre = nombre;
-        cargo.comensales = comensales;
-        cargo.importe = importeFila;
-        cargo.tips = tipsFila;
-        cargo.comida = comidaFila;
-        cargo.bebida = bebidaFila;
-        cargo.otros = otrosFila;
-        cargo.formaPago = forma;
-        cargo.invitado = f.nombre;
-        cargo.ivaIncluido = c.enviaFrontIvaInc;
-        cargo.camarero = c.camareroTicket;
-        cargo.albaran = c.estado.nAlbaranActual;
-        cargo.mesa = c.ctx.mesa;
+    cargo.dpto = dpto;
+    cargo.turno = c.ctx.turno;
+    cargo.documento = documento;
+    cargo.habitacion = habitacion;
+    cargo.nombre = nombre;
+    cargo.comensales = comensales;
+    cargo.importe = importeFila;
+    cargo.tips = tipsFila;
+    cargo.comida = comidaFila;
+    cargo.bebida = bebidaFila;
+    cargo.otros = otrosFila;
+    cargo.formaPago = forma;
+    cargo.invitado = f.nombre;
+    cargo.ivaIncluido = c.enviaFrontIvaInc;
+    cargo.camarero = c.camareroTicket;
+    cargo.albaran = c.estado.nAlbaranActual;
+    cargo.mesa = c.ctx.mesa;
+    if (apuntable)
         if (auto r = apunta(i, cargo, true, cargoOk))
             return r;
-    }
     if (!cargoOk)
         return rehusaApunte(hotel::kTituloApunteInvitacion,
             QStringLiteral("La invitación %1 no se ha apuntado").arg(habitacion));
-    if (auto r = registra(i, apuntable ? &cargo : nullptr, true))
+    if (auto r = registra(i, apuntable || yaApuntado ? &cargo : nullptr, true))
         return r;
     return marcaCargado();
 }
