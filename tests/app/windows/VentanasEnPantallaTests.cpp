@@ -463,10 +463,12 @@ TEST_P(EveryWindow, FitsEachScreenWithNoControlCutAndNoEnglishText)
                         englis << t;
                 }
                 EXPECT_TRUE(englis.isEmpty()) << englis.join(u'|').toStdString();
-                if (auto *m = qobject_cast<MenuPrin *>(&v))
+                if (auto *m = qobject_cast<MenuPrin *>(&v)) {
                     EXPECT_EQ(m->DBGridVentas->rowCount(), 18);
-                if (auto *f = qobject_cast<frmVerifactu *>(&v))
+                }
+                if (auto *f = qobject_cast<frmVerifactu *>(&v)) {
                     EXPECT_EQ(f->grdEnvios->model()->rowCount(), 1);
+                }
                 if (auto *p = qobject_cast<FrmPlan *>(&v)) {
                     EXPECT_TRUE(p->ListaSalones->isVisible());
                     EXPECT_GT(p->cmbAuto->count(), 0);
