@@ -6,6 +6,7 @@
 #include "data/lookups/Departamentos.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmTeclado.h"
+#include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/LargoColumnas.h"
@@ -15,9 +16,14 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 namespace kuz::maintenance {
@@ -45,6 +51,8 @@ VentanaMantenimiento::VentanaMantenimiento(Form *ventana, Label *etiquetaModo)
 
 void VentanaMantenimiento::ponModo(ModoMantenimiento modo)
 {
+    const bool empieza
+        = modo == ModoMantenimiento::Modificacion && m_modo != ModoMantenimiento::Modificacion;
     m_modo = modo;
     lAlta = modo == ModoMantenimiento::Alta;
     lModificacion = modo == ModoMantenimiento::Modificacion;
@@ -65,6 +73,150 @@ void VentanaMantenimiento::ponModo(ModoMantenimiento modo)
         w->setEnabled(modo == ModoMantenimiento::Alta);
     if (edita && focoEdicion && focoEdicion->isEnabled())
         focoEdicion->setFocus();
+    if (empieza)
+        empiezaCambio();
+}
+
+namespace {
+
+// Two values of one column alike as the card shows them: a Null as an empty text or a 0, an
+// amount by its ten-thousandths.
+bool mismoValor(const QVariant &a, const QVariant &b)
+{
+    const auto vacio = [](const QVariant &v) {
+        if (v.isNull())
+            return true;
+        const QString t = v.toString().trimmed();
+        return t.isEmpty() || (t.toDouble() == 0 && Importe::fromVariant(v).ok());
+    };
+    if (a.isNull() || b.isNull())
+        return vacio(a) && vacio(b);
+    if (a == b || a.toString() == b.toString())
+        return true;
+    const auto i = Importe::fromVariant(a);
+    const auto j = Importe::fromVariant(b);
+    return i.ok() && j.ok() && i->units() == j->units();
+}
+
+} // namespace
+
+QVariant VentanaMantenimiento::estadoCaja(const QWidget *caja)
+{
+    if (auto *marca = qobject_cast<const QCheckBox *>(caja))
+        return int(marca->checkState());
+    if (auto *boton = qobject_cast<const QAbstractButton *>(caja))
+        return boton->isChecked();
+    if (auto *lista = qobject_cast<const QComboBox *>(caja))
+        return lista->currentText();
+    if (auto *fecha = qobject_cast<const QDateTimeEdit *>(caja))
+        return fecha->dateTime();
+    return controlValue(caja);
+}
+
+CampoFicha VentanaMantenimiento::campo(QWidget *caja, const QString &columna, const QString &rotulo)
+{
+    return { columna, rotulo, [caja] { return estadoCaja(caja); } };
+}
+
+std::function<QSqlRecord()> VentanaMantenimiento::filaActual(const RecordSet *lista)
+{
+    return [lista] {
+        return lista->currentRow() >= 0 ? lista->record(lista->currentRow()) : QSqlRecord();
+    };
+}
+
+void VentanaMantenimiento::vigilaCambios(const QString &tabla, const QStringList &claves,
+    std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos)
+{
+    m_tabla = tabla;
+    m_claves = claves;
+    m_filaCargada = std::move(filaCargada);
+    m_campos = std::move(campos);
+}
+
+void VentanaMantenimiento::empiezaCambio()
+{
+    m_ajenos.clear();
+    m_estados.clear();
+    m_cargada = m_filaCargada ? m_filaCargada() : QSqlRecord();
+    for (const CampoFicha &c : m_campos)
+        m_estados.push_back(c.estado());
+}
+
+bool VentanaMantenimiento::admiteGuardado()
+{
+    m_ajenos.clear();
+    if (m_modo != ModoMantenimiento::Modificacion || m_tabla.isEmpty() || m_cargada.isEmpty()
+        || m_estados.size() != m_campos.size())
+        return true;
+    QStringList columnas;
+    for (const CampoFicha &c : m_campos)
+        columnas << c.columna;
+    QStringList donde;
+    QVariantList clave;
+    for (const QString &k : m_claves) {
+        donde << k + QStringLiteral(" = ?");
+        clave << m_cargada.value(k);
+    }
+    const auto fila = terminal::ConexionBD().first(QStringLiteral("SELECT ")
+            + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_tabla
+            + QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND ")),
+        clave);
+    if (!fila.ok()) {
+        common::MuestraAviso(
+            fila.error(), QStringLiteral("Error: ") + fila.code(), QStringLiteral("Falso"));
+        return false;
+    }
+    // A row deleted meanwhile is the save's own refusal.
+    if (!fila->has_value())
+        return true;
+    QStringList ambos;
+    for (size_t i = 0; i < m_campos.size(); ++i) {
+        const CampoFicha &c = m_campos[i];
+        const QVariant ahora = (*fila)->value(c.columna);
+        if (mismoValor(ahora, m_cargada.value(c.columna)))
+            continue;
+        if (c.estado() != m_estados[i]) {
+            if (!ambos.contains(c.rotulo))
+                ambos << c.rotulo;
+        } else {
+            m_ajenos.emplace_back(c.columna, ahora);
+        }
+    }
+    if (ambos.isEmpty())
+        return true;
+    m_ajenos.clear();
+    common::MuestraAviso(
+        QStringLiteral("Otro terminal ha cambiado %1 mientras se editaba: no se "
+                       "ha guardado nada. Cancele y vuelva a modificar la ficha.")
+            .arg(QStringLiteral("«") + ambos.join(QStringLiteral("», «")) + QStringLiteral("»")),
+        QStringLiteral("Ficha cambiada en otro terminal"), QStringLiteral("Falso"));
+    return false;
+}
+
+void VentanaMantenimiento::conservaAjenos()
+{
+    if (m_ajenos.empty())
+        return;
+    QStringList columnas;
+    QVariantList valores;
+    for (const auto &[columna, valor] : m_ajenos) {
+        columnas << columna + QStringLiteral(" = ?");
+        valores << valor;
+    }
+    QStringList donde;
+    for (const QString &k : m_claves) {
+        donde << k + QStringLiteral(" = ?");
+        valores << m_cargada.value(k);
+    }
+    m_ajenos.clear();
+    const auto r = terminal::ConexionBD().exec(QStringLiteral("UPDATE ") + m_tabla
+            + QStringLiteral(" SET ") + columnas.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND ")),
+        valores);
+    if (!r.ok())
+        common::MuestraAviso(
+            r.error(), QStringLiteral("Error: ") + r.code(), QStringLiteral("Falso"));
 }
 
 void VentanaMantenimiento::CambiaModo(bool edita)

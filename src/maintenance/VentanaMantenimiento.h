@@ -5,7 +5,10 @@
 #include "platform/forms/Form.h"
 
 #include <QObject>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <optional>
 #include <utility>
@@ -34,6 +37,15 @@ struct Comprobacion
     QString mensaje;
     QString titulo;
     QWidget *foco = nullptr;
+};
+
+// One field of a card and the column it is saved in: `estado` gives what the card shows for it
+// (a box's text, a tick), compared with the same when the change began; `rotulo` names it.
+struct CampoFicha
+{
+    QString columna;
+    QString rotulo;
+    std::function<QVariant()> estado;
 };
 
 // What every maintenance window (families, products, departments...) does alike: its mode and
@@ -81,6 +93,27 @@ public:
     // The first activation only: the row keys follow whether the list holds a row.
     void primeraActivacion(bool hayFilas);
     void habilitaFilas(bool hayFilas);
+
+    // The record's guard against another terminal's edit. `tabla` and its key `claves` name the
+    // row, `filaCargada` gives the row the card was filled from, `campos` what the save writes.
+    // From the start of a change, a save over a row another terminal changed meanwhile keeps
+    // the other's value in every column this card left untouched, and is refused, naming the
+    // field, where both changed the same column.
+    void vigilaCambios(const QString &tabla, const QStringList &claves,
+        std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos);
+    // What the card shows in `caja`, as a field's state.
+    static QVariant estadoCaja(const QWidget *caja);
+    static CampoFicha campo(QWidget *caja, const QString &columna, const QString &rotulo);
+    // The row `lista` stands on, as the card was filled from it (empty with none).
+    static std::function<QSqlRecord()> filaActual(const platform::RecordSet *lista);
+    // The row and the card's fields as the change begins (entering Modificación does it).
+    void empiezaCambio();
+    // Before the save of a change: false, told, when a field edited here was changed by another
+    // terminal since the card was filled (nothing is written then); the row read now says
+    // which untouched columns another terminal changed.
+    bool admiteGuardado();
+    // After that save succeeded: those columns get the other terminal's values back.
+    void conservaAjenos();
 
     // The checks in order: the first that fails is told ("Falso") with the focus on its field.
     static bool compruebaFicha(const std::vector<Comprobacion> &comprobaciones);
@@ -150,6 +183,14 @@ private:
     std::vector<Tactil> m_tactiles;
     QLineEdit *m_codigo = nullptr;
     QLineEdit *m_descripcion = nullptr;
+    // The guard of the record (vigilaCambios).
+    QString m_tabla;
+    QStringList m_claves;
+    std::function<QSqlRecord()> m_filaCargada;
+    std::vector<CampoFicha> m_campos;
+    QSqlRecord m_cargada;
+    std::vector<QVariant> m_estados;
+    std::vector<std::pair<QString, QVariant>> m_ajenos;
 };
 
 } // namespace kuz::maintenance

@@ -163,12 +163,16 @@ void frmProd::bAceptar_Click()
     ficha.resaltaTicket = cResaltaTexto->isChecked();
 
     const auto modo = lAlta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion;
+    if (!lAlta && !m_ficha->admiteGuardado())
+        return;
     const Status guardado = data::GuardaProducto(
         terminal::ConexionBD(), ficha, modo, terminal::nCamareroAutoriza, *tarifa, *dptoTarifa);
     if (!guardado.ok()) {
         common::MuestraAviso(guardado.error(), guardado.code(), kFalso);
         return;
     }
+    if (!lAlta)
+        m_ficha->conservaAjenos();
 
     fTarifasCombi->hide();
     fCostes->hide();

@@ -1,0 +1,174 @@
+// Two terminals changing one record at once: each maintenance window, in Modificación, saves only
+// what its person changed, keeps what the other terminal stored meanwhile in every other field,
+// and refuses, naming the field, a field both changed. On both engines, with two real
+// connections: this process's own for the window, a second one for the other terminal.
+#include "maintenance/frmManD.h"
+#include "maintenance/frmPagos.h"
+#include "maintenance/frmProd.h"
+#include "maintenance/ventanas/VentanasDemo.h"
+#include "platform/core/Importe.h"
+#include "support/Dialogos.h"
+
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace cambios_ajenos_tests {
+
+using namespace kuz;
+using namespace kuz::maintenance;
+using platform::Db;
+using platform::Forms;
+using platform::Importe;
+using platform::Modal;
+
+// Department 3, product 1/111 and the restaurant's payment method 29 beside the demo site.
+class CambiosAjenos : public test::VentanasDemo
+{
+protected:
+    void SetUp() override
+    {
+        VentanasDemo::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, Moneda, ProdPrecio1, "
+            "ProdPrecio2, ProdPrecio3, nCopiasZ, CopiasImpCocina, MesaBarra) VALUES "
+            "(3, 'Terraza', 10, 'EUR', 1, 2, 3, 1, 1, 100);"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, Tipo, "
+            "Por_Comida, Por_Bebida, Por_Otros) VALUES (1, 111, 'Tosta', 5, 0, 100, 0, 0);"
+            "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo, "
+            "Codigo_Front) VALUES (1, 29, 'Cheque', 0, 'CHQ')"));
+        Modal::script([this](QDialog &d) {
+            avisos << test::textoDialogo(d);
+            if (auto *si = d.findChild<platform::TouchButton *>(QStringLiteral("bAceptar")))
+                si->press();
+            else
+                d.accept();
+        });
+    }
+
+    // A column as both engines give it back: an amount by its figure, anything else as text.
+    static QString texto(const QVariant &v)
+    {
+        const auto i = Importe::fromVariant(v);
+        return i.ok() ? i->toSqlText() : v.toString();
+    }
+
+    QStringList avisos;
+};
+KUZ_INSTANTIATE_DB_TEST(CambiosAjenos);
+
+// The window on the record in Modificación with its person's change typed; the other terminal
+// then stores a change of its own; Aceptar. Another field: both changes stand, with no notice.
+// The same field: the notice names it, and the row keeps the other terminal's value alone.
+TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldChangedTwice)
+{
+    struct Caso
+    {
+        const char *ventana;
+        // Opens the window on the record and presses Modificar.
+        std::function<void()> modifica;
+        // This terminal's change, typed in the card.
+        std::function<void()> edita;
+        std::function<void()> acepta;
+        // The other terminal's change of another field, and of the field edited here.
+        const char *otroCampo;
+        const char *mismoCampo;
+        // The notice's name of the field edited here.
+        const char *rotulo;
+        // The row's two fields, as the save leaves them in each case.
+        const char *lee;
+        // Puts the record back as the fixture made it.
+        const char *restablece;
+        QStringList ambos;
+        QStringList delOtro;
+    };
+    frmManD *manD = nullptr;
+    frmProd *prod = nullptr;
+    frmPagos *pagos = nullptr;
+    const Caso casos[] = {
+        { "frmManD",
+            [&] {
+                manD = abre<frmManD>();
+                muestra(manD->Data1, "IdDepartamento", 3);
+                manD->bModificar->press();
+            },
+            [&] { manD->cIVA->setText(QStringLiteral("21")); }, [&] { manD->bAceptar->press(); },
+            "UPDATE Departamentos SET Descripcion = 'Terraza Uno' WHERE IdDepartamento = 3",
+            "UPDATE Departamentos SET IVA = 7 WHERE IdDepartamento = 3", "IVA",
+            "SELECT Descripcion, IVA FROM Departamentos WHERE IdDepartamento = 3",
+            "UPDATE Departamentos SET Descripcion = 'Terraza', IVA = 10 WHERE IdDepartamento = 3",
+            { "Terraza Uno", "21.0000" }, { "Terraza", "7.0000" } },
+        { "frmProd",
+            [&] {
+                prod = abre<frmProd>();
+                muestra(prod->Data1, "IdProducto", 111);
+                prod->bModificar_Click();
+            },
+            [&] { prod->cImporte[0]->setText(QStringLiteral("9")); },
+            [&] { prod->bAceptar_Click(); },
+            "UPDATE Productos SET Descripcion = 'Tosta T1' WHERE IdCategoria = 1 AND "
+            "IdProducto = 111",
+            "UPDATE Productos SET Precio = 7 WHERE IdCategoria = 1 AND IdProducto = 111",
+            "Tar. Normal",
+            "SELECT Descripcion, Precio FROM Productos WHERE IdCategoria = 1 AND IdProducto = 111",
+            "UPDATE Productos SET Descripcion = 'Tosta', Precio = 5 WHERE IdCategoria = 1 AND "
+            "IdProducto = 111",
+            { "Tosta T1", "9.0000" }, { "Tosta", "7.0000" } },
+        { "frmPagos",
+            [&] {
+                pagos = abre<frmPagos>();
+                muestra(pagos->Data1, "IdCodFormaPago", 29);
+                pagos->bModificar->press();
+            },
+            [&] { pagos->cCódigoFront->setText(QStringLiteral("CHR")); },
+            [&] { pagos->bAceptar->press(); },
+            "UPDATE Formas_Pago SET Descripcion = 'Cheque regalo' WHERE IdCodFormaPago = 29",
+            "UPDATE Formas_Pago SET Codigo_Front = 'CHX' WHERE IdCodFormaPago = 29", "Código Front",
+            "SELECT Descripcion, Codigo_Front FROM Formas_Pago WHERE IdCodFormaPago = 29",
+            "UPDATE Formas_Pago SET Descripcion = 'Cheque', Codigo_Front = 'CHQ' WHERE "
+            "IdCodFormaPago = 29",
+            { "Cheque regalo", "CHR" }, { "Cheque", "CHX" } },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const auto fila = [&b](const char *lee) {
+        QStringList valores;
+        auto r = b->first(QString::fromUtf8(lee));
+        EXPECT_TRUE(r.ok() && r->has_value());
+        if (r.ok() && r->has_value())
+            for (int i = 0; i < (*r)->count(); ++i)
+                valores << texto((*r)->value(i));
+        return valores;
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ventana);
+        for (const bool mismo : { false, true }) {
+            SCOPED_TRACE(mismo ? "the same field" : "another field");
+            avisos.clear();
+            c.modifica();
+            c.edita();
+            ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+            ASSERT_TRUE(b->exec(QString::fromUtf8(mismo ? c.mismoCampo : c.otroCampo)).ok());
+            c.acepta();
+            if (mismo) {
+                ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+                EXPECT_TRUE(avisos[0].contains(QStringLiteral("Otro terminal ha cambiado «%1»")
+                                                   .arg(QString::fromUtf8(c.rotulo))))
+                    << avisos[0].toStdString();
+                EXPECT_EQ(fila(c.lee), c.delOtro);
+            } else {
+                EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+                EXPECT_EQ(fila(c.lee), c.ambos);
+            }
+            // The next pass starts from the record as it was, on a window opened afresh.
+            Forms::unloadAll();
+            ASSERT_TRUE(b->exec(QString::fromUtf8(c.restablece)).ok());
+        }
+    }
+}
+
+} // namespace cambios_ajenos_tests
