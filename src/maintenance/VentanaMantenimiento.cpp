@@ -21,7 +21,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -75,6 +79,8 @@ void VentanaMantenimiento::ponModo(ModoMantenimiento modo)
         focoEdicion->setFocus();
     if (empieza)
         empiezaCambio();
+    else if (modo != ModoMantenimiento::Modificacion)
+        m_cargada = QSqlRecord();
 }
 
 namespace {
@@ -146,8 +152,7 @@ void VentanaMantenimiento::empiezaCambio()
 bool VentanaMantenimiento::admiteGuardado()
 {
     m_ajenos.clear();
-    if (m_modo != ModoMantenimiento::Modificacion || m_tabla.isEmpty() || m_cargada.isEmpty()
-        || m_estados.size() != m_campos.size())
+    if (m_tabla.isEmpty() || m_cargada.isEmpty() || m_estados.size() != m_campos.size())
         return true;
     QStringList columnas;
     for (const CampoFicha &c : m_campos)
@@ -174,7 +179,7 @@ bool VentanaMantenimiento::admiteGuardado()
     for (size_t i = 0; i < m_campos.size(); ++i) {
         const CampoFicha &c = m_campos[i];
         const QVariant ahora = (*fila)->value(c.columna);
-        if (mismoValor(ahora, m_cargada.value(c.columna)))
+        if (mismoValor(c.comoSeMuestra ? c.comoSeMuestra(ahora) : ahora, m_cargada.value(c.columna)))
             continue;
         if (c.estado() != m_estados[i]) {
             if (!ambos.contains(c.rotulo))
@@ -303,12 +308,87 @@ void VentanaMantenimiento::avisaFueraDeRango(QWidget *ficha, QWidget *caja, cons
     caja->setFocus();
 }
 
+void VentanaMantenimiento::rangoImporte(TextField *caja, const QString &campo)
+{
+    caja->setRango(0, kImporteMaximo, campo);
+}
+
+void VentanaMantenimiento::rangoPorcentaje(TextField *caja, const QString &campo)
+{
+    caja->setRango(0, 100, campo);
+}
+
+namespace {
+
+// The property that names a limited box's field in the refusal of a text too long.
+const char *const kCampoLimitado = "kuzCampoLimitado";
+
+QLineEdit *lineaDe(QWidget *caja)
+{
+    if (auto *lista = qobject_cast<QComboBox *>(caja))
+        return lista->lineEdit();
+    return qobject_cast<QLineEdit *>(caja);
+}
+
+// A line box's own limit, when nothing holds it shorter.
+constexpr int kSinLimite = 32767;
+
+// A box held to its column's length: a QLineEdit keeps only what fits of a longer text.
+bool limitada(const QLineEdit *linea)
+{
+    return linea && linea->maxLength() < kSinLimite;
+}
+
+void avisaLargo(const QLineEdit *linea, qsizetype largo)
+{
+    QString campo = linea->property(kCampoLimitado).toString();
+    if (campo.isEmpty())
+        campo = linea->objectName();
+    common::MuestraAviso(QStringLiteral("«%1» admite %2 caracteres y el texto tiene %3: no se ha "
+                                        "cambiado.")
+                             .arg(campo)
+                             .arg(linea->maxLength())
+                             .arg(largo),
+        QStringLiteral("Texto demasiado largo"), QStringLiteral("Falso"));
+}
+
+// Refuses a paste into a limited box that would not fit whole, instead of cutting it.
+class PegadoLimitado : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *linea = qobject_cast<QLineEdit *>(watched);
+        if (event->type() != QEvent::KeyPress || !limitada(linea)
+            || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
+            return false;
+        const qsizetype largo = linea->text().size() - linea->selectedText().size()
+            + QGuiApplication::clipboard()->text().size();
+        if (largo <= linea->maxLength())
+            return false;
+        avisaLargo(linea, largo);
+        return true;
+    }
+};
+
+} // namespace
+
 void VentanaMantenimiento::limitaAColumnas(
     const QString &tabla, const std::vector<std::pair<QWidget *, QString>> &cajas)
 {
     // Without the lengths the boxes stay as they are and the database still refuses, in Spanish.
     if (const Status s = platform::limitaAColumnas(terminal::ConexionBD(), tabla, cajas); !s.ok())
         qWarning("Longitudes de %s: %s", qPrintable(tabla), qPrintable(s.error()));
+    for (const auto &[caja, columna] : cajas) {
+        QLineEdit *linea = lineaDe(caja);
+        if (!limitada(linea) || linea->property(kCampoLimitado).isValid())
+            continue;
+        linea->setProperty(kCampoLimitado, columna);
+        linea->installEventFilter(new PegadoLimitado(linea));
+    }
 }
 
 void VentanaMantenimiento::avisaFalloSentencia(const DbError &error, const QString &codigo)
@@ -415,10 +495,25 @@ void VentanaMantenimiento::abreNumerico(QWidget *destino)
 
 void VentanaMantenimiento::abreTeclado(QWidget *destino)
 {
+    // The keyboard's text arrives whole, so that one too long is told instead of cut.
+    QLineEdit *linea = lineaDe(destino);
+    const bool limite = limitada(linea);
+    const int largo = limite ? linea->maxLength() : 0;
+    const QString antes = limite ? linea->text() : QString();
+    if (limite)
+        linea->setMaxLength(kSinLimite);
     auto *teclado = Forms::get<dialogs::frmTeclado>();
     teclado->frm = m_ventana;
     teclado->oControl = destino;
     Modal::run(*teclado);
+    if (!limite)
+        return;
+    const qsizetype escrito = linea->text().size();
+    if (escrito > largo)
+        linea->setText(antes);
+    linea->setMaxLength(largo);
+    if (escrito > largo)
+        avisaLargo(linea, escrito);
 }
 
 Label *VentanaMantenimiento::creaEtiquetaModo(QWidget *padre)

@@ -46,6 +46,9 @@ struct CampoFicha
     QString columna;
     QString rotulo;
     std::function<QVariant()> estado;
+    // The stored value as the card's row shows it, where the row does not hold it as stored
+    // (a secret shown hidden); none compares them as they are.
+    std::function<QVariant(const QVariant &)> comoSeMuestra = {};
 };
 
 // What every maintenance window (families, products, departments...) does alike: its mode and
@@ -106,7 +109,9 @@ public:
     static CampoFicha campo(QWidget *caja, const QString &columna, const QString &rotulo);
     // The row `lista` stands on, as the card was filled from it (empty with none).
     static std::function<QSqlRecord()> filaActual(const platform::RecordSet *lista);
-    // The row and the card's fields as the change begins (entering Modificación does it).
+    // The row and the card's fields as the change begins: entering Modificación does it, and a
+    // window that edits the record it loads without modes calls it once the card is filled.
+    // Entering another mode ends it.
     void empiezaCambio();
     // Before the save of a change: false, told, when a field edited here was changed by another
     // terminal since the card was filled (nothing is written then); the row read now says
@@ -123,8 +128,16 @@ public:
     // The refusal of a number out of its range, told as compruebaRangos tells it, with the
     // focus on `caja` under `ficha`.
     static void avisaFueraDeRango(QWidget *ficha, QWidget *caja, const QString &aviso);
+    // The largest amount a box takes: the most both engines keep to the ten-thousandth (a
+    // NUMERIC(19,4) column is a real on SQLite, exact to about 15 digits).
+    static constexpr double kImporteMaximo = 99999999999.9999;
+    // An amount box holds 0 up to kImporteMaximo; a percentage (a VAT rate) 0 to 100. The save's
+    // compruebaRangos refuses anything else, naming `campo`.
+    static void rangoImporte(platform::TextField *caja, const QString &campo);
+    static void rangoPorcentaje(platform::TextField *caja, const QString &campo);
     // Each box of `cajas` holds at most its column's length in `tabla`, as the database
-    // declares it.
+    // declares it. Typing stops there; a longer text from the keyboard or a paste is refused,
+    // told with the field and both lengths, and the box keeps what it held.
     static void limitaAColumnas(
         const QString &tabla, const std::vector<std::pair<QWidget *, QString>> &cajas);
     // A save or delete the database refused: a key already taken names the card's code,

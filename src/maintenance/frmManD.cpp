@@ -197,6 +197,8 @@ frmManD::frmManD()
     nCopiasZ->setRango(1, 99, QStringLiteral("Copias Listado Z"));
     nCopiasComanda->setRango(1, 99, QStringLiteral("Copias Comandas"));
     txtnPretickets->setRango(0, 99, QStringLiteral("Copias en Pretickets"));
+    VentanaMantenimiento::rangoPorcentaje(cIVA, QStringLiteral("IVA"));
+    VentanaMantenimiento::rangoPorcentaje(cValorPorcentaje, QStringLiteral("% Serv."));
     txtLogoInicio->installEventFilter(this);
     m_ficha->vigilaCambios(QStringLiteral("Departamentos"), { QStringLiteral("IdDepartamento") },
         VentanaMantenimiento::filaActual(Data1), camposFicha());

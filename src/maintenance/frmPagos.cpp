@@ -282,6 +282,7 @@ void frmPagos::construyeParametros(QWidget *p)
     // 0 leaves the ticket's copies to the terminal's own count.
     lcopiaImp->setRango(0, 99, QStringLiteral("Nº Copias"));
     ImpTicket = caja(*this, p, "ImpTicket", 3960, 1860, 1000);
+    VentanaMantenimiento::rangoImporte(ImpTicket, QStringLiteral("Importe Ticket"));
     ImpTicket->setText(QStringLiteral("0"));
     Label2 = rotulo(*this, p, "Label2", "€", 5040, 1860, 300);
     cTicketE = casilla(*this, p, "cTicketE", "Ticket(S/N)", 2520, 1890, 1400);

@@ -106,6 +106,15 @@ frmProd::frmProd()
             { txtIdioma[3], QStringLiteral("DescripcioAleman") },
             { txtCodigoBarras, QStringLiteral("CodigoBarras") },
             { txtInfoProducto, QStringLiteral("InfoPlato") } });
+    for (size_t i = 0; i < 12; ++i)
+        VentanaMantenimiento::rangoImporte(cImporte[i], QString::fromUtf8(kTitulosPrecio[i]));
+    const std::pair<TextField *, const char *> importes[] = { { cCoste, "Precio Coste" },
+        { cCoste_Chupito, "Coste Chupito" }, { cCoste_Copa, "Coste Copa" },
+        { cCoste_Botella, "Coste Botella" }, { cImporteCombi, "Importe Combinado" },
+        { cImporteCombiFijo, "Importe Combinado Fijo" }, { txtSuplementoMenu, "Suplemento Menú" },
+        { cPrecioKG, "Precio Kg" } };
+    for (const auto &[caja, rotulo] : importes)
+        VentanaMantenimiento::rangoImporte(caja, QString::fromUtf8(rotulo));
     vigilaCambios();
 }
 

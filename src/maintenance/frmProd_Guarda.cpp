@@ -27,6 +27,8 @@ void frmProd::bAceptar_Click()
     const auto leidos = VentanaMantenimiento::leeCodigoYDescripcion(cCódigo, cDescripción);
     if (!leidos)
         return;
+    if (!VentanaMantenimiento::compruebaRangos(this))
+        return;
     const auto &[codigo, descripcion] = *leidos;
     data::FichaProducto ficha;
     if (bTipo[2]->isChecked()) {

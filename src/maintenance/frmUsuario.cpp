@@ -55,6 +55,12 @@ frmUsuario::frmUsuario()
     bAceptar->hide();
     bCancelar->hide();
     cPass->installEventFilter(this);
+    m_ficha->vigilaCambios(QStringLiteral("Usuarios"), { QStringLiteral("IdUsuario") },
+        VentanaMantenimiento::filaActual(Data1),
+        { VentanaMantenimiento::campo(cDescripción, QStringLiteral("Nombre"),
+              QStringLiteral("Nombre")),
+            VentanaMantenimiento::campo(cCosteHora, QStringLiteral("PrecioCostePersonal"),
+                QStringLiteral("Coste / Hora")) });
 }
 
 void frmUsuario::muestraModal(Form *llamador)
@@ -214,6 +220,8 @@ void frmUsuario::bAceptar_Click()
     f.password = alta ? std::optional<QVariant>(m_clave.paraGuardar().value_or(QVariant()))
                       : m_clave.paraGuardar();
     f.coste = cCosteHora->text();
+    if (!alta && !m_ficha->admiteGuardado())
+        return;
     data::CampoUsuario campo = data::CampoUsuario::Ninguno;
     DbError fallo;
     const auto r = data::GuardaUsuario(terminal::ConexionBD(), f, alta, &campo, &fallo);
@@ -231,6 +239,8 @@ void frmUsuario::bAceptar_Click()
             cCosteHora->setFocus();
         return;
     }
+    if (!alta)
+        m_ficha->conservaAjenos();
     m_ficha->terminaEdicion();
     relee();
     Data1->moveFirst();

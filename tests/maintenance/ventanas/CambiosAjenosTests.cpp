@@ -2,14 +2,19 @@
 // what its person changed, keeps what the other terminal stored meanwhile in every other field,
 // and refuses, naming the field, a field both changed. On both engines, with two real
 // connections: this process's own for the window, a second one for the other terminal.
+#include "maintenance/frmArti.h"
+#include "maintenance/frmFamilia.h"
 #include "maintenance/frmManD.h"
 #include "maintenance/frmPagos.h"
+#include "maintenance/frmPerso.h"
 #include "maintenance/frmProd.h"
+#include "maintenance/frmUsuario.h"
 #include "maintenance/ventanas/VentanasDemo.h"
 #include "platform/core/Importe.h"
 #include "support/Dialogos.h"
 
 #include <QSqlRecord>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +29,8 @@ using platform::Forms;
 using platform::Importe;
 using platform::Modal;
 
-// Department 3, product 1/111 and the restaurant's payment method 29 beside the demo site.
+// Beside the demo site: department 3, product 1/111, the restaurant's payment method 29, member
+// 9, user "prueba", stock family 9 and stock article 1/109.
 class CambiosAjenos : public test::VentanasDemo
 {
 protected:
@@ -40,7 +46,14 @@ protected:
             "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, Tipo, "
             "Por_Comida, Por_Bebida, Por_Otros) VALUES (1, 111, 'Tosta', 5, 0, 100, 0, 0);"
             "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo, "
-            "Codigo_Front) VALUES (1, 29, 'Cheque', 0, 'CHQ')"));
+            "Codigo_Front) VALUES (1, 29, 'Cheque', 0, 'CHQ');"
+            "INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto, CostePersonal) VALUES "
+            "(9, 'Prueba', 1, 0);"
+            "INSERT INTO Usuarios (Usuario, Nivel, Nombre, PrecioCostePersonal) VALUES "
+            "('prueba', 1, 'Prueba', 0);"
+            "INSERT INTO ALM_Familias (IdFamilia, Descripcion) VALUES (9, 'Prueba');"
+            "INSERT INTO ALM_ARTICULOS (IdFamilia, IdProducto, Descripcion, PRECIO_COSTE, "
+            "Unidad) VALUES (1, 109, 'Prueba', 1, 'Kg')"));
         Modal::script([this](QDialog &d) {
             avisos << test::textoDialogo(d);
             if (auto *si = d.findChild<platform::TouchButton *>(QStringLiteral("bAceptar")))
@@ -74,7 +87,8 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
         // This terminal's change, typed in the card.
         std::function<void()> edita;
         std::function<void()> acepta;
-        // The other terminal's change of another field, and of the field edited here.
+        // The other terminal's change of another field (none where the card has one), and of
+        // the field edited here.
         const char *otroCampo;
         const char *mismoCampo;
         // The notice's name of the field edited here.
@@ -89,6 +103,10 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
     frmManD *manD = nullptr;
     frmProd *prod = nullptr;
     frmPagos *pagos = nullptr;
+    frmPerso *persoW = nullptr;
+    frmUsuario *usuario = nullptr;
+    frmArti *arti = nullptr;
+    frmFamilia *familia = nullptr;
     const Caso casos[] = {
         { "frmManD",
             [&] {
@@ -132,6 +150,63 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "UPDATE Formas_Pago SET Descripcion = 'Cheque', Codigo_Front = 'CHQ' WHERE "
             "IdCodFormaPago = 29",
             { "Cheque regalo", "CHR" }, { "Cheque", "CHX" } },
+        { "frmPerso",
+            [&] {
+                persoW = abre<frmPerso>();
+                muestra(persoW->Data1, "IdCodPersonal", 9);
+                persoW->bModificar->press();
+            },
+            [&] {
+                persoW->cCosteHora->setText(QStringLiteral("12"));
+                for (int i = 0; i < persoW->ListDptos->topLevelItemCount(); ++i)
+                    persoW->ListDptos->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            },
+            [&] { persoW->bAceptar->press(); },
+            "UPDATE Personal SET Nombre = 'Prueba Dos' WHERE IdCodPersonal = 9",
+            "UPDATE Personal SET CostePersonal = 7 WHERE IdCodPersonal = 9", "Coste Hora",
+            "SELECT Nombre, CostePersonal FROM Personal WHERE IdCodPersonal = 9",
+            "UPDATE Personal SET Nombre = 'Prueba', CostePersonal = 0 WHERE IdCodPersonal = 9",
+            { "Prueba Dos", "12.0000" }, { "Prueba", "7.0000" } },
+        { "frmUsuario",
+            [&] {
+                usuario = abre<frmUsuario>();
+                muestra(usuario->Data1, "Usuario", QStringLiteral("prueba"));
+                usuario->bModificar->press();
+            },
+            [&] { usuario->cCosteHora->setText(QStringLiteral("12")); },
+            [&] { usuario->bAceptar->press(); },
+            "UPDATE Usuarios SET Nombre = 'Prueba Dos' WHERE Usuario = 'prueba'",
+            "UPDATE Usuarios SET PrecioCostePersonal = 7 WHERE Usuario = 'prueba'",
+            "Coste / Hora",
+            "SELECT Nombre, PrecioCostePersonal FROM Usuarios WHERE Usuario = 'prueba'",
+            "UPDATE Usuarios SET Nombre = 'Prueba', PrecioCostePersonal = 0 WHERE Usuario = "
+            "'prueba'",
+            { "Prueba Dos", "12.0000" }, { "Prueba", "7.0000" } },
+        { "frmArti",
+            [&] {
+                arti = abre<frmArti>();
+                muestra(arti->Data1, "IdProducto", 109);
+                arti->bModificar->press();
+            },
+            [&] { arti->cCoste->setText(QStringLiteral("3")); }, [&] { arti->bAceptar->press(); },
+            "UPDATE ALM_ARTICULOS SET Descripcion = 'Prueba dos' WHERE IdProducto = 109",
+            "UPDATE ALM_ARTICULOS SET PRECIO_COSTE = 7 WHERE IdProducto = 109", "Precio Coste",
+            "SELECT Descripcion, PRECIO_COSTE FROM ALM_ARTICULOS WHERE IdProducto = 109",
+            "UPDATE ALM_ARTICULOS SET Descripcion = 'Prueba', PRECIO_COSTE = 1 WHERE "
+            "IdProducto = 109",
+            { "Prueba dos", "3.0000" }, { "Prueba", "7.0000" } },
+        { "frmFamilia",
+            [&] {
+                familia = abre<frmFamilia>();
+                muestra(familia->Data1, "IdFamilia", 9);
+                familia->bModificar->press();
+            },
+            [&] { familia->cDescripción->setText(QStringLiteral("Prueba A")); },
+            [&] { familia->bAceptar->press(); }, nullptr,
+            "UPDATE ALM_Familias SET Descripcion = 'Prueba B' WHERE IdFamilia = 9", "Descripción",
+            "SELECT Descripcion FROM ALM_Familias WHERE IdFamilia = 9",
+            "UPDATE ALM_Familias SET Descripcion = 'Prueba' WHERE IdFamilia = 9", {},
+            { "Prueba B" } },
     };
     auto b = secondConnection();
     ASSERT_TRUE(b);
@@ -147,6 +222,8 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ventana);
         for (const bool mismo : { false, true }) {
+            if (!mismo && !c.otroCampo)
+                continue;
             SCOPED_TRACE(mismo ? "the same field" : "another field");
             avisos.clear();
             c.modifica();
