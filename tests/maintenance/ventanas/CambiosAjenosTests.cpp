@@ -3,10 +3,15 @@
 // and refuses, naming the field, a field both changed. On both engines, with two real
 // connections: this process's own for the window, a second one for the other terminal.
 #include "maintenance/frmArti.h"
+#include "maintenance/frmCateg.h"
 #include "maintenance/frmFamilia.h"
+#include "maintenance/frmIni.h"
 #include "maintenance/frmManD.h"
+#include "maintenance/frmOfertas.h"
 #include "maintenance/frmPagos.h"
+#include "maintenance/frmPara3.h"
 #include "maintenance/frmPerso.h"
+#include "maintenance/frmPrn.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmUsuario.h"
 #include "maintenance/ventanas/VentanasDemo.h"
@@ -30,7 +35,8 @@ using platform::Importe;
 using platform::Modal;
 
 // Beside the demo site: department 3, product 1/111, the restaurant's payment method 29, member
-// 9, user "prueba", stock family 9 and stock article 1/109.
+// 9, user "prueba", stock family 9, stock article 1/109, offer 9, parameter "lPrueba" of terminal
+// "1" and the restaurant's ticket printer profile.
 class CambiosAjenos : public test::VentanasDemo
 {
 protected:
@@ -53,7 +59,13 @@ protected:
             "('prueba', 1, 'Prueba', 0);"
             "INSERT INTO ALM_Familias (IdFamilia, Descripcion) VALUES (9, 'Prueba');"
             "INSERT INTO ALM_ARTICULOS (IdFamilia, IdProducto, Descripcion, PRECIO_COSTE, "
-            "Unidad) VALUES (1, 109, 'Prueba', 1, 'Kg')"));
+            "Unidad) VALUES (1, 109, 'Prueba', 1, 'Kg');"
+            "INSERT INTO TiposOfertas (IDOFERTA, DESCRIPCION, Oferta_Porcentaje) VALUES "
+            "(9, 'Prueba', 10);"
+            "INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor, INFORMACION) VALUES "
+            "('1', 'lPrueba', '0', 'prueba');"
+            "UPDATE Impresoras SET TextoGracias = 'Gracias', Copias = 1 WHERE "
+            "IdCodigoImpresora = 1 AND Impresora = 'Impresora Tickets'"));
         Modal::script([this](QDialog &d) {
             avisos << test::textoDialogo(d);
             if (auto *si = d.findChild<platform::TouchButton *>(QStringLiteral("bAceptar")))
@@ -63,9 +75,12 @@ protected:
         });
     }
 
-    // A column as both engines give it back: an amount by its figure, anything else as text.
+    // A column as both engines give it back: an amount by its figure, a time by its minutes,
+    // anything else as text.
     static QString texto(const QVariant &v)
     {
+        if (const QTime t = platform::Db::toTime(v); v.toString().contains(u':') && t.isValid())
+            return t.toString(QStringLiteral("HH:mm"));
         const auto i = Importe::fromVariant(v);
         return i.ok() ? i->toSqlText() : v.toString();
     }
@@ -107,6 +122,11 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
     frmUsuario *usuario = nullptr;
     frmArti *arti = nullptr;
     frmFamilia *familia = nullptr;
+    frmOfertas *ofertas = nullptr;
+    frmIni *ini = nullptr;
+    frmPrn *prn = nullptr;
+    frmCateg *categ = nullptr;
+    frmPara3 *para3 = nullptr;
     const Caso casos[] = {
         { "frmManD",
             [&] {
@@ -207,6 +227,87 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "SELECT Descripcion FROM ALM_Familias WHERE IdFamilia = 9",
             "UPDATE ALM_Familias SET Descripcion = 'Prueba' WHERE IdFamilia = 9", {},
             { "Prueba B" } },
+        { "frmOfertas",
+            [&] {
+                ofertas = nueva<frmOfertas>();
+                ofertas->load();
+                ofertas->show();
+                muestra(ofertas->Data1, "IdOferta", 9);
+                ofertas->bModificar->press();
+            },
+            [&] { ofertas->txtValorDto->setText(QStringLiteral("20")); },
+            [&] { ofertas->bAceptar->press(); },
+            "UPDATE TiposOfertas SET DESCRIPCION = 'Prueba B' WHERE IDOFERTA = 9",
+            "UPDATE TiposOfertas SET Oferta_Porcentaje = 30 WHERE IDOFERTA = 9", "Valor % oferta",
+            "SELECT DESCRIPCION, Oferta_Porcentaje FROM TiposOfertas WHERE IDOFERTA = 9",
+            "UPDATE TiposOfertas SET DESCRIPCION = 'Prueba', Oferta_Porcentaje = 10 WHERE "
+            "IDOFERTA = 9",
+            { "Prueba B", "20.0000" }, { "Prueba", "30.0000" } },
+        { "frmIni",
+            [&] {
+                ini = nueva<frmIni>();
+                ini->load();
+                ini->activate();
+                muestra(ini->Data1, "Parametro", QStringLiteral("lPrueba"));
+                ini->bModificar->press();
+            },
+            [&] { ini->txtValor->setText(QStringLiteral("1")); }, [&] { ini->Command1->press(); },
+            "UPDATE Parametros_KUZ SET INFORMACION = 'otra' WHERE Parametro = 'lPrueba'",
+            "UPDATE Parametros_KUZ SET Valor = '2' WHERE Parametro = 'lPrueba'", "Valor",
+            "SELECT INFORMACION, Valor FROM Parametros_KUZ WHERE Parametro = 'lPrueba'",
+            "UPDATE Parametros_KUZ SET INFORMACION = 'prueba', Valor = '0' WHERE Parametro = "
+            "'lPrueba'",
+            { "otra", "1.0000" }, { "prueba", "2.0000" } },
+        { "frmPrn",
+            [&] {
+                prn = nueva<frmPrn>();
+                prn->setProperty("nDpto", 1);
+                prn->setProperty("cImpresora", QStringLiteral("Impresora Tickets"));
+                prn->load();
+                prn->show();
+                prn->activate();
+            },
+            [&] { prn->txtCopias->setText(QStringLiteral("3")); },
+            [&] { prn->bAceptar->press(); },
+            "UPDATE Impresoras SET TextoGracias = 'Gracias B' WHERE IdCodigoImpresora = 1 AND "
+            "Impresora = 'Impresora Tickets'",
+            "UPDATE Impresoras SET Copias = 5 WHERE IdCodigoImpresora = 1 AND Impresora = "
+            "'Impresora Tickets'",
+            "Copias",
+            "SELECT TextoGracias, Copias FROM Impresoras WHERE IdCodigoImpresora = 1 AND "
+            "Impresora = 'Impresora Tickets'",
+            "UPDATE Impresoras SET TextoGracias = 'Gracias', Copias = 1 WHERE "
+            "IdCodigoImpresora = 1 AND Impresora = 'Impresora Tickets'",
+            { "Gracias B", "3.0000" }, { "Gracias", "5.0000" } },
+        { "frmCateg",
+            [&] {
+                categ = abre<frmCateg>();
+                muestra(categ->Data1, "IdCategoria", 9);
+                categ->bModificar->press();
+            },
+            [&] { categ->cOrdenCocina->setText(QStringLiteral("4")); },
+            [&] { categ->bAceptar->press(); },
+            "UPDATE Categorias SET Descripcion = 'Cafés' WHERE IdCategoria = 9",
+            "UPDATE Categorias SET OrdenPlatoCocina = 6 WHERE IdCategoria = 9", "Orden Cocina",
+            "SELECT Descripcion, OrdenPlatoCocina FROM Categorias WHERE IdCategoria = 9",
+            "UPDATE Categorias SET Descripcion = 'Cafés e Infusiones', OrdenPlatoCocina = 0 "
+            "WHERE IdCategoria = 9",
+            { "Cafés", "4.0000" }, { "Cafés e Infusiones", "6.0000" } },
+        { "frmPara3",
+            [&] {
+                para3 = abre<frmPara3>();
+                muestra(para3->Data1, "IdDepartamento", 3);
+                para3->bModificar->press();
+            },
+            [&] { para3->txtFinFranja->setText(QStringLiteral("17:00")); },
+            [&] { para3->bAceptar->press(); },
+            "UPDATE Departamentos SET FranjaInicioB = '12:00:00' WHERE IdDepartamento = 3",
+            "UPDATE Departamentos SET FranjaFinalB = '18:00:00' WHERE IdDepartamento = 3",
+            "Fin Franja",
+            "SELECT FranjaInicioB, FranjaFinalB FROM Departamentos WHERE IdDepartamento = 3",
+            "UPDATE Departamentos SET FranjaInicioB = NULL, FranjaFinalB = NULL WHERE "
+            "IdDepartamento = 3",
+            { "12:00", "17:00" }, { "", "18:00" } },
     };
     auto b = secondConnection();
     ASSERT_TRUE(b);
@@ -232,10 +333,10 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             ASSERT_TRUE(b->exec(QString::fromUtf8(mismo ? c.mismoCampo : c.otroCampo)).ok());
             c.acepta();
             if (mismo) {
-                ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
-                EXPECT_TRUE(avisos[0].contains(QStringLiteral("Otro terminal ha cambiado «%1»")
+                EXPECT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+                EXPECT_TRUE(avisos.value(0).contains(QStringLiteral("Otro terminal ha cambiado «%1»")
                                                    .arg(QString::fromUtf8(c.rotulo))))
-                    << avisos[0].toStdString();
+                    << avisos.value(0).toStdString();
                 EXPECT_EQ(fila(c.lee), c.delOtro);
             } else {
                 EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
