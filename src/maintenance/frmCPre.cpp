@@ -81,6 +81,7 @@ frmCPre::frmCPre()
         placeTwips(caja, 1980 + columna * 4800, 1440 + fila * 540, 2400, 480);
         m_tactil->tactilNumerico(caja, caja, true);
     }
+    nombraRangos();
     placeTwips(lImporte(9), 240, 1500 + 6 * 540, 1680, 375);
     cTipoCBO = new TextField(QStringLiteral("cTipoCBO"), this);
     cTipoCBO->setMaxLength(1);
@@ -123,6 +124,14 @@ void frmCPre::onLoad()
         if (!v.isNull() && !v.toString().isEmpty())
             lImporte(i)->setCaption(v.toString());
     }
+    nombraRangos();
+}
+
+void frmCPre::nombraRangos()
+{
+    // A refused price is named as its label reads.
+    for (int i = 0; i < kPrecios; ++i)
+        VentanaMantenimiento::rangoImporte(cImporte(i), lImporte(kRotuloDePrecio[i])->caption());
 }
 
 void frmCPre::onActivate()
@@ -173,6 +182,8 @@ void frmCPre::bAceptar_Click()
         return;
     }
     // Every box is read before anything is written: a bad one is told and the window stays.
+    if (!VentanaMantenimiento::compruebaRangos(this))
+        return;
     data::CaracteristicaProducto c;
     c.descripcion = cDescripción->text();
     for (int i = 0; i < kPrecios; ++i) {

@@ -46,6 +46,8 @@ protected:
     void onActivate() override;
 
 private:
+    // Each price box holds 0 up to the largest amount, named after its label.
+    void nombraRangos();
     void cargaProducto();
     void eligeImpresora();
 

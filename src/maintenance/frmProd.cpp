@@ -112,7 +112,9 @@ frmProd::frmProd()
         { cCoste_Chupito, "Coste Chupito" }, { cCoste_Copa, "Coste Copa" },
         { cCoste_Botella, "Coste Botella" }, { cImporteCombi, "Importe Combinado" },
         { cImporteCombiFijo, "Importe Combinado Fijo" }, { txtSuplementoMenu, "Suplemento Menú" },
-        { cPrecioKG, "Precio Kg" } };
+        { cPrecioKG, "Precio Kg" }, { txtPrecioChupitoM, "Precio Chupito" },
+        { txtPrecioCombiM, "Precio Combinado" }, { txtPrecioVasoM, "Precio Vaso" },
+        { txtPrecioBotellaM, "Precio Botella" } };
     for (const auto &[caja, rotulo] : importes)
         VentanaMantenimiento::rangoImporte(caja, QString::fromUtf8(rotulo));
     vigilaCambios();

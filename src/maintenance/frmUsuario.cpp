@@ -138,8 +138,7 @@ void frmUsuario::construyeFicha()
     cCosteHora->setText(QStringLiteral("0"));
     cCosteHora->setAlignment(Qt::AlignRight);
     placeTwips(cCosteHora, 1800, 420, 1800, 480);
-    cCosteHora->setRango(
-        0, std::numeric_limits<double>::infinity(), QStringLiteral("Coste / Hora"));
+    VentanaMantenimiento::rangoImporte(cCosteHora, QStringLiteral("Coste / Hora"));
     bNumCoste = creaTecla(*this, Frame2, "bNumCoste", QStringLiteral("123"), 3720, 360, 1200, 600);
 
     bAceptar
