@@ -322,6 +322,8 @@ namespace {
 
 // The property that names a limited box's field in the refusal of a text too long.
 const char *const kCampoLimitado = "kuzCampoLimitado";
+// A line box's own limit, when nothing holds it shorter.
+constexpr int kSinLimite = 32767;
 
 QLineEdit *lineaDe(QWidget *caja)
 {
@@ -330,24 +332,15 @@ QLineEdit *lineaDe(QWidget *caja)
     return qobject_cast<QLineEdit *>(caja);
 }
 
-// A line box's own limit, when nothing holds it shorter.
-constexpr int kSinLimite = 32767;
-
-// A box held to its column's length: a QLineEdit keeps only what fits of a longer text.
-bool limitada(const QLineEdit *linea)
+void avisaLargo(const QWidget *caja, int limite, qsizetype largo)
 {
-    return linea && linea->maxLength() < kSinLimite;
-}
-
-void avisaLargo(const QLineEdit *linea, qsizetype largo)
-{
-    QString campo = linea->property(kCampoLimitado).toString();
+    QString campo = caja->property(kCampoLimitado).toString();
     if (campo.isEmpty())
-        campo = linea->objectName();
+        campo = caja->objectName();
     common::MuestraAviso(QStringLiteral("«%1» admite %2 caracteres y el texto tiene %3: no se ha "
                                         "cambiado.")
                              .arg(campo)
-                             .arg(linea->maxLength())
+                             .arg(limite)
                              .arg(largo),
         QStringLiteral("Texto demasiado largo"), QStringLiteral("Falso"));
 }
@@ -361,15 +354,21 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *linea = qobject_cast<QLineEdit *>(watched);
-        if (event->type() != QEvent::KeyPress || !limitada(linea)
+        if (event->type() != QEvent::KeyPress
             || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
             return false;
-        const qsizetype largo = linea->text().size() - linea->selectedText().size()
-            + QGuiApplication::clipboard()->text().size();
-        if (largo <= linea->maxLength())
+        auto *caja = qobject_cast<QWidget *>(watched);
+        const int limite = platform::largoLimite(caja);
+        if (limite <= 0)
             return false;
-        avisaLargo(linea, largo);
+        qsizetype largo = QGuiApplication::clipboard()->text().size();
+        if (auto *linea = qobject_cast<QLineEdit *>(caja))
+            largo += linea->text().size() - linea->selectedText().size();
+        else if (auto *texto = qobject_cast<QPlainTextEdit *>(caja))
+            largo += texto->toPlainText().size() - texto->textCursor().selectedText().size();
+        if (largo <= limite)
+            return false;
+        avisaLargo(caja, limite, largo);
         return true;
     }
 };
@@ -383,11 +382,13 @@ void VentanaMantenimiento::limitaAColumnas(
     if (const Status s = platform::limitaAColumnas(terminal::ConexionBD(), tabla, cajas); !s.ok())
         qWarning("Longitudes de %s: %s", qPrintable(tabla), qPrintable(s.error()));
     for (const auto &[caja, columna] : cajas) {
-        QLineEdit *linea = lineaDe(caja);
-        if (!limitada(linea) || linea->property(kCampoLimitado).isValid())
+        QWidget *destino = lineaDe(caja);
+        if (!destino)
+            destino = caja;
+        if (platform::largoLimite(destino) <= 0 || destino->property(kCampoLimitado).isValid())
             continue;
-        linea->setProperty(kCampoLimitado, columna);
-        linea->installEventFilter(new PegadoLimitado(linea));
+        destino->setProperty(kCampoLimitado, columna);
+        destino->installEventFilter(new PegadoLimitado(destino));
     }
 }
 
@@ -495,25 +496,29 @@ void VentanaMantenimiento::abreNumerico(QWidget *destino)
 
 void VentanaMantenimiento::abreTeclado(QWidget *destino)
 {
+    tecladoEn(m_ventana, destino);
+}
+
+void VentanaMantenimiento::tecladoEn(Form *ventana, QWidget *destino)
+{
     // The keyboard's text arrives whole, so that one too long is told instead of cut.
     QLineEdit *linea = lineaDe(destino);
-    const bool limite = limitada(linea);
-    const int largo = limite ? linea->maxLength() : 0;
-    const QString antes = limite ? linea->text() : QString();
-    if (limite)
+    const int limite = linea ? platform::largoLimite(linea) : 0;
+    const QString antes = limite > 0 ? linea->text() : QString();
+    if (limite > 0)
         linea->setMaxLength(kSinLimite);
     auto *teclado = Forms::get<dialogs::frmTeclado>();
-    teclado->frm = m_ventana;
+    teclado->frm = ventana;
     teclado->oControl = destino;
     Modal::run(*teclado);
-    if (!limite)
+    if (limite <= 0)
         return;
     const qsizetype escrito = linea->text().size();
-    if (escrito > largo)
+    if (escrito > limite)
         linea->setText(antes);
-    linea->setMaxLength(largo);
-    if (escrito > largo)
-        avisaLargo(linea, escrito);
+    linea->setMaxLength(limite);
+    if (escrito > limite)
+        avisaLargo(linea, limite, escrito);
 }
 
 Label *VentanaMantenimiento::creaEtiquetaModo(QWidget *padre)

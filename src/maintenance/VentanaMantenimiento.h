@@ -164,6 +164,9 @@ public:
     // The keypad and the keyboard on `destino`, as their keys open them.
     void abreNumerico(QWidget *destino);
     void abreTeclado(QWidget *destino);
+    // The keyboard on `destino` of `ventana`, for a window without this base: a text longer than
+    // the box's column is told and left out, as a limited box's refusals are.
+    static void tecladoEn(platform::Form *ventana, QWidget *destino);
 
     // The department's name beside its code: empty for no code or no such department.
     static void muestraNombreDpto(const platform::Label &codigo, platform::Label &nombre);

@@ -3,6 +3,7 @@
 // paste. Each refusal names the field; the record stays as it was. On both engines.
 #include "dialogs/frmTeclado.h"
 #include "maintenance/frmManD.h"
+#include "maintenance/frmOfertas.h"
 #include "maintenance/frmPagos.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/ventanas/VentanasDemo.h"
@@ -101,6 +102,8 @@ protected:
     static constexpr const char *kProducto
         = "SELECT Descripcion, Precio, Precio1, PrecioCoste FROM Productos WHERE IdCategoria = 1 "
           "AND IdProducto = 111";
+    static constexpr const char *kOferta
+        = "SELECT DESCRIPCION, TEXTO_OFERTA FROM TiposOfertas WHERE IDOFERTA = 2";
     static constexpr const char *kFormaPago
         = "SELECT Descripcion, ImporteTicket FROM Formas_Pago WHERE IdCodFormaPago = 29";
 
@@ -181,8 +184,8 @@ TEST_P(ValoresFicha, ATextLongerThanItsColumnIsRefusedFromTheKeyboardAndFromAPas
     struct Caso
     {
         const char *ventana;
-        std::function<QLineEdit *()> abre; // the card in Modificación; its description box
-        std::function<void()> abreTeclado;
+        std::function<QWidget *()> abre; // the card in Modificación; the box of the text
+        std::function<void()> abreTeclado; // none for a box without a keyboard
         std::function<void()> acepta;
         const char *lee;
         int largo; // the column's
@@ -190,25 +193,36 @@ TEST_P(ValoresFicha, ATextLongerThanItsColumnIsRefusedFromTheKeyboardAndFromAPas
     frmManD *manD = nullptr;
     frmProd *prod = nullptr;
     frmPagos *pagos = nullptr;
+    frmOfertas *ofertas = nullptr;
     const Caso casos[] = {
         { "frmManD",
-            [&] {
+            [&]() -> QWidget * {
                 manD = departamento();
                 return manD->cDescripción;
             },
             [&] { manD->bAlfa->press(); }, [&] { manD->bAceptar->press(); }, kDepartamento, 50 },
         { "frmProd",
-            [&] {
+            [&]() -> QWidget * {
                 prod = producto();
                 return prod->cDescripción;
             },
             [&] { prod->bAlfa->press(); }, [&] { prod->bAceptar_Click(); }, kProducto, 100 },
         { "frmPagos",
-            [&] {
+            [&]() -> QWidget * {
                 pagos = formaPago();
                 return pagos->cDescripción;
             },
             [&] { pagos->bAlfa->press(); }, [&] { pagos->bAceptar->press(); }, kFormaPago, 50 },
+        { "frmOfertas, a text of several lines",
+            [&]() -> QWidget * {
+                ofertas = nueva<frmOfertas>();
+                ofertas->load();
+                ofertas->show();
+                muestra(ofertas->Data1, "IdOferta", 2);
+                ofertas->bModificar->press();
+                return ofertas->ListOferta;
+            },
+            {}, [&] { ofertas->bAceptar->press(); }, kOferta, 255 },
     };
     const QString largo = QStringLiteral("Terraza del mirador ").repeated(14);
     ASSERT_EQ(largo.size(), 280);
@@ -216,10 +230,12 @@ TEST_P(ValoresFicha, ATextLongerThanItsColumnIsRefusedFromTheKeyboardAndFromAPas
         SCOPED_TRACE(c.ventana);
         const QString antes = fila(c.lee);
         for (const bool pega : { false, true }) {
+            if (!pega && !c.abreTeclado)
+                continue;
             SCOPED_TRACE(pega ? "pasted" : "from the keyboard");
             avisos.clear();
-            QLineEdit *caja = c.abre();
-            const QString mostrado = caja->text();
+            QWidget *caja = c.abre();
+            const QString mostrado = platform::controlValue(caja);
             if (pega) {
                 QApplication::clipboard()->setText(largo);
                 caja->setFocus();
@@ -233,19 +249,28 @@ TEST_P(ValoresFicha, ATextLongerThanItsColumnIsRefusedFromTheKeyboardAndFromAPas
             ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
             // A paste goes in beside what the box holds; the keyboard's text replaces it.
             EXPECT_TRUE(avisos[0].contains(
-                QStringLiteral("«Descripcion» admite %1 caracteres y el texto tiene %2")
+                QStringLiteral("«%1» admite %2 caracteres y el texto tiene %3")
+                    .arg(QLatin1String(qobject_cast<QLineEdit *>(caja) ? "Descripcion"
+                                                                       : "TEXTO_OFERTA"))
                     .arg(c.largo)
                     .arg(largo.size() + (pega ? mostrado.size() : 0))))
                 << avisos[0].toStdString();
-            EXPECT_EQ(caja->text(), mostrado);
+            EXPECT_EQ(platform::controlValue(caja), mostrado);
             // What fits is still taken whole.
             avisos.clear();
-            teclado = largo.left(50);
-            c.abreTeclado();
-            teclado.reset();
+            QApplication::clipboard()->setText(largo.left(50));
+            if (pega) {
+                platform::setControlValue(caja, QString());
+                QKeyEvent pegar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                QApplication::sendEvent(caja, &pegar);
+            } else {
+                teclado = largo.left(50);
+                c.abreTeclado();
+                teclado.reset();
+            }
             EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
-            EXPECT_EQ(caja->text(), largo.left(50));
-            caja->setText(mostrado);
+            EXPECT_EQ(platform::controlValue(caja), largo.left(50));
+            platform::setControlValue(caja, mostrado);
             c.acepta();
             EXPECT_EQ(fila(c.lee), antes);
             Forms::unloadAll();
