@@ -3,6 +3,7 @@
 // and refuses, naming the field, a field both changed. On both engines, with two real
 // connections: this process's own for the window, a second one for the other terminal.
 #include "maintenance/frmArti.h"
+#include "maintenance/frmCPre.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmFamilia.h"
 #include "maintenance/frmIni.h"
@@ -127,6 +128,7 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
     frmPrn *prn = nullptr;
     frmCateg *categ = nullptr;
     frmPara3 *para3 = nullptr;
+    frmCPre *cpre = nullptr;
     const Caso casos[] = {
         { "frmManD",
             [&] {
@@ -308,6 +310,23 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "UPDATE Departamentos SET FranjaInicioB = NULL, FranjaFinalB = NULL WHERE "
             "IdDepartamento = 3",
             { "12:00", "17:00" }, { "", "18:00" } },
+        { "frmCPre",
+            [&] {
+                cpre = Forms::get<frmCPre>();
+                cpre->aCat->setText(QStringLiteral("1"));
+                cpre->aCod->setText(QStringLiteral("111"));
+                cpre->activate();
+            },
+            [&] { cpre->cImporte(0)->setText(QStringLiteral("9")); },
+            [&] { cpre->bAceptar->press(); },
+            "UPDATE Productos SET Descripcion = 'Tosta T1' WHERE IdCategoria = 1 AND "
+            "IdProducto = 111",
+            "UPDATE Productos SET Precio = 7 WHERE IdCategoria = 1 AND IdProducto = 111",
+            "Normal",
+            "SELECT Descripcion, Precio FROM Productos WHERE IdCategoria = 1 AND IdProducto = 111",
+            "UPDATE Productos SET Descripcion = 'Tosta', Precio = 5 WHERE IdCategoria = 1 AND "
+            "IdProducto = 111",
+            { "Tosta T1", "9.0000" }, { "Tosta", "7.0000" } },
     };
     auto b = secondConnection();
     ASSERT_TRUE(b);
