@@ -19,9 +19,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -179,7 +179,8 @@ bool VentanaMantenimiento::admiteGuardado()
     for (size_t i = 0; i < m_campos.size(); ++i) {
         const CampoFicha &c = m_campos[i];
         const QVariant ahora = (*fila)->value(c.columna);
-        if (mismoValor(c.comoSeMuestra ? c.comoSeMuestra(ahora) : ahora, m_cargada.value(c.columna)))
+        if (mismoValor(
+                c.comoSeMuestra ? c.comoSeMuestra(ahora) : ahora, m_cargada.value(c.columna)))
             continue;
         if (c.estado() != m_estados[i]) {
             if (!ambos.contains(c.rotulo))

@@ -128,12 +128,12 @@ frmArti::frmArti()
     m_ficha->vigilaCambios(QStringLiteral("ALM_ARTICULOS"),
         { QStringLiteral("IdFamilia"), QStringLiteral("IdProducto") },
         VentanaMantenimiento::filaActual(Data1),
-        { VentanaMantenimiento::campo(cDescripción, QStringLiteral("Descripcion"),
-              QStringLiteral("Descripción")),
-            VentanaMantenimiento::campo(cCoste, QStringLiteral("PRECIO_COSTE"),
-                QStringLiteral("Precio Coste")),
-            VentanaMantenimiento::campo(CmbUnidadM, QStringLiteral("Unidad"),
-                QStringLiteral("Unidad")) });
+        { VentanaMantenimiento::campo(
+              cDescripción, QStringLiteral("Descripcion"), QStringLiteral("Descripción")),
+            VentanaMantenimiento::campo(
+                cCoste, QStringLiteral("PRECIO_COSTE"), QStringLiteral("Precio Coste")),
+            VentanaMantenimiento::campo(
+                CmbUnidadM, QStringLiteral("Unidad"), QStringLiteral("Unidad")) });
 
     connect(Data1, &RecordSet::rowMoved, this, [this] { muestraFila(); });
     connect(

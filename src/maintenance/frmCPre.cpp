@@ -112,20 +112,19 @@ frmCPre::frmCPre()
 
 void frmCPre::vigila()
 {
-    static const char *const columnas[kPrecios] = { "Precio", "Precio1", "Precio2", "Precio3",
-        "Precio4", "Precio5", "Precio6", "Precio7", "Precio8", "Precio_Chupito", "Precio_Copa",
-        "Precio_Botella" };
-    std::vector<CampoFicha> campos
-        = { VentanaMantenimiento::campo(
-                cDescripción, QStringLiteral("Descripcion"), QStringLiteral("Descripción")),
-              VentanaMantenimiento::campo(cTipoCBO, QStringLiteral("Tipo"),
-                  QStringLiteral("Tipo")) };
+    static const char *const columnas[kPrecios]
+        = { "Precio", "Precio1", "Precio2", "Precio3", "Precio4", "Precio5", "Precio6", "Precio7",
+              "Precio8", "Precio_Chupito", "Precio_Copa", "Precio_Botella" };
+    std::vector<CampoFicha> campos = { VentanaMantenimiento::campo(cDescripción,
+                                           QStringLiteral("Descripcion"),
+                                           QStringLiteral("Descripción")),
+        VentanaMantenimiento::campo(cTipoCBO, QStringLiteral("Tipo"), QStringLiteral("Tipo")) };
     for (int i = 0; i < kPrecios; ++i)
-        campos.push_back({ QString::fromUtf8(columnas[i]),
-            lImporte(kRotuloDePrecio[i])->caption(),
+        campos.push_back({ QString::fromUtf8(columnas[i]), lImporte(kRotuloDePrecio[i])->caption(),
             [this, i] { return VentanaMantenimiento::estadoCaja(cImporte(i)); } });
     // The record as the card was just filled from it.
-    m_tactil->vigilaCambios(QStringLiteral("Productos"),
+    m_tactil->vigilaCambios(
+        QStringLiteral("Productos"),
         { QStringLiteral("IdCategoria"), QStringLiteral("IdProducto") },
         [this] {
             const auto fila = terminal::ConexionBD().first(

@@ -230,7 +230,7 @@ void frmPara3::MuestraDepartamento()
 
 void frmPara3::CambiaModo(bool edita)
 {
-    m_ficha->ponModo(!edita    ? ModoMantenimiento::Consulta
+    m_ficha->ponModo(!edita ? ModoMantenimiento::Consulta
             : lModificacion ? ModoMantenimiento::Modificacion
                             : ModoMantenimiento::Alta);
     fDias->setEnabled(edita);

@@ -81,12 +81,12 @@ frmPerso::frmPerso()
         QStringLiteral("Personal"), { { cDescripción, QStringLiteral("Nombre") } });
     {
         std::vector<CampoFicha> campos = {
-            VentanaMantenimiento::campo(cDescripción, QStringLiteral("Nombre"),
-                QStringLiteral("Nombre")),
-            VentanaMantenimiento::campo(cCosteHora, QStringLiteral("CostePersonal"),
-                QStringLiteral("Coste Hora")),
-            VentanaMantenimiento::campo(cCodDpto, QStringLiteral("IdCodDpto"),
-                QStringLiteral("Departamento")),
+            VentanaMantenimiento::campo(
+                cDescripción, QStringLiteral("Nombre"), QStringLiteral("Nombre")),
+            VentanaMantenimiento::campo(
+                cCosteHora, QStringLiteral("CostePersonal"), QStringLiteral("Coste Hora")),
+            VentanaMantenimiento::campo(
+                cCodDpto, QStringLiteral("IdCodDpto"), QStringLiteral("Departamento")),
         };
         const auto &lista = data::DerechosPersonal();
         for (size_t i = 0; i < derechos.size(); ++i)

@@ -175,15 +175,16 @@ frmPrn::frmPrn()
     VentanaMantenimiento::limitaAColumnas(QStringLiteral("Impresoras"), columnas);
     std::vector<CampoFicha> vigilados;
     for (const QString &c : kColumnasPerfil) {
-        const auto caja = std::find_if(columnas.begin(), columnas.end(),
-            [&c](const auto &par) { return par.second == c; });
+        const auto caja = std::find_if(
+            columnas.begin(), columnas.end(), [&c](const auto &par) { return par.second == c; });
         if (caja != columnas.end())
             vigilados.push_back(VentanaMantenimiento::campo(caja->first, c, c));
         else
             vigilados.push_back({ c, c, [this, c] { return m_leidos.value(c); } });
     }
     m_ficha = new VentanaMantenimiento(this, nullptr);
-    m_ficha->vigilaCambios(QStringLiteral("Impresoras"),
+    m_ficha->vigilaCambios(
+        QStringLiteral("Impresoras"),
         { QStringLiteral("IdCodigoImpresora"), QStringLiteral("Impresora") },
         [this] { return m_perfil; }, std::move(vigilados));
     // Both are SMALLINT: lines feed paper, copies are printed at least once.

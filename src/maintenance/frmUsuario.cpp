@@ -57,8 +57,8 @@ frmUsuario::frmUsuario()
     cPass->installEventFilter(this);
     m_ficha->vigilaCambios(QStringLiteral("Usuarios"), { QStringLiteral("IdUsuario") },
         VentanaMantenimiento::filaActual(Data1),
-        { VentanaMantenimiento::campo(cDescripción, QStringLiteral("Nombre"),
-              QStringLiteral("Nombre")),
+        { VentanaMantenimiento::campo(
+              cDescripción, QStringLiteral("Nombre"), QStringLiteral("Nombre")),
             VentanaMantenimiento::campo(cCosteHora, QStringLiteral("PrecioCostePersonal"),
                 QStringLiteral("Coste / Hora")) });
 }

@@ -198,8 +198,7 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             [&] { usuario->cCosteHora->setText(QStringLiteral("12")); },
             [&] { usuario->bAceptar->press(); },
             "UPDATE Usuarios SET Nombre = 'Prueba Dos' WHERE Usuario = 'prueba'",
-            "UPDATE Usuarios SET PrecioCostePersonal = 7 WHERE Usuario = 'prueba'",
-            "Coste / Hora",
+            "UPDATE Usuarios SET PrecioCostePersonal = 7 WHERE Usuario = 'prueba'", "Coste / Hora",
             "SELECT Nombre, PrecioCostePersonal FROM Usuarios WHERE Usuario = 'prueba'",
             "UPDATE Usuarios SET Nombre = 'Prueba', PrecioCostePersonal = 0 WHERE Usuario = "
             "'prueba'",
@@ -269,8 +268,7 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
                 prn->show();
                 prn->activate();
             },
-            [&] { prn->txtCopias->setText(QStringLiteral("3")); },
-            [&] { prn->bAceptar->press(); },
+            [&] { prn->txtCopias->setText(QStringLiteral("3")); }, [&] { prn->bAceptar->press(); },
             "UPDATE Impresoras SET TextoGracias = 'Gracias B' WHERE IdCodigoImpresora = 1 AND "
             "Impresora = 'Impresora Tickets'",
             "UPDATE Impresoras SET Copias = 5 WHERE IdCodigoImpresora = 1 AND Impresora = "
@@ -321,8 +319,7 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             [&] { cpre->bAceptar->press(); },
             "UPDATE Productos SET Descripcion = 'Tosta T1' WHERE IdCategoria = 1 AND "
             "IdProducto = 111",
-            "UPDATE Productos SET Precio = 7 WHERE IdCategoria = 1 AND IdProducto = 111",
-            "Normal",
+            "UPDATE Productos SET Precio = 7 WHERE IdCategoria = 1 AND IdProducto = 111", "Normal",
             "SELECT Descripcion, Precio FROM Productos WHERE IdCategoria = 1 AND IdProducto = 111",
             "UPDATE Productos SET Descripcion = 'Tosta', Precio = 5 WHERE IdCategoria = 1 AND "
             "IdProducto = 111",
@@ -353,8 +350,9 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             c.acepta();
             if (mismo) {
                 EXPECT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
-                EXPECT_TRUE(avisos.value(0).contains(QStringLiteral("Otro terminal ha cambiado «%1»")
-                                                   .arg(QString::fromUtf8(c.rotulo))))
+                EXPECT_TRUE(
+                    avisos.value(0).contains(QStringLiteral("Otro terminal ha cambiado «%1»")
+                                                 .arg(QString::fromUtf8(c.rotulo))))
                     << avisos.value(0).toStdString();
                 EXPECT_EQ(fila(c.lee), c.delOtro);
             } else {

@@ -250,8 +250,8 @@ TEST_P(ValoresFicha, ATextLongerThanItsColumnIsRefusedFromTheKeyboardAndFromAPas
             // A paste goes in beside what the box holds; the keyboard's text replaces it.
             EXPECT_TRUE(avisos[0].contains(
                 QStringLiteral("«%1» admite %2 caracteres y el texto tiene %3")
-                    .arg(QLatin1String(qobject_cast<QLineEdit *>(caja) ? "Descripcion"
-                                                                       : "TEXTO_OFERTA"))
+                    .arg(QLatin1String(
+                        qobject_cast<QLineEdit *>(caja) ? "Descripcion" : "TEXTO_OFERTA"))
                     .arg(c.largo)
                     .arg(largo.size() + (pega ? mostrado.size() : 0))))
                 << avisos[0].toStdString();
