@@ -21,12 +21,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -355,21 +357,62 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        auto *caja = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::ContextMenu)
+            return menuConPegado(caja, static_cast<QContextMenuEvent *>(event)->globalPos());
         if (event->type() != QEvent::KeyPress
             || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
             return false;
-        auto *caja = qobject_cast<QWidget *>(watched);
+        return !cabe(caja);
+    }
+
+private:
+    // Whether the clipboard's text fits in `caja` beside what stays; told when it does not.
+    static bool cabe(QWidget *caja)
+    {
         const int limite = platform::largoLimite(caja);
         if (limite <= 0)
-            return false;
+            return true;
         qsizetype largo = QGuiApplication::clipboard()->text().size();
         if (auto *linea = qobject_cast<QLineEdit *>(caja))
             largo += linea->text().size() - linea->selectedText().size();
         else if (auto *texto = qobject_cast<QPlainTextEdit *>(caja))
             largo += texto->toPlainText().size() - texto->textCursor().selectedText().size();
         if (largo <= limite)
-            return false;
+            return true;
         avisaLargo(caja, limite, largo);
+        return false;
+    }
+
+    // The box's own menu, whose paste goes through the same check.
+    static bool menuConPegado(QWidget *caja, const QPoint &donde)
+    {
+        QMenu *menu = nullptr;
+        std::function<void()> pega;
+        if (auto *linea = qobject_cast<QLineEdit *>(caja)) {
+            menu = linea->createStandardContextMenu();
+            pega = [linea] { linea->paste(); };
+        } else if (auto *texto = qobject_cast<QPlainTextEdit *>(caja)) {
+            menu = texto->createStandardContextMenu();
+            pega = [texto] { texto->paste(); };
+        }
+        if (!menu)
+            return false;
+        // The menu names its paste by the keys beside it.
+        const QString teclas
+            = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction *pegar : menu->actions()) {
+            if (pegar->objectName() != QLatin1String("edit-paste")
+                && !pegar->text().endsWith(teclas))
+                continue;
+            pegar->disconnect(SIGNAL(triggered(bool)));
+            QObject::connect(pegar, &QAction::triggered, caja, [caja, pega] {
+                if (cabe(caja))
+                    pega();
+            });
+        }
+        menu->exec(donde);
+        delete menu;
         return true;
     }
 };

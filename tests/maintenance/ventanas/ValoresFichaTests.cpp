@@ -12,8 +12,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -177,8 +180,9 @@ TEST_P(ValoresFicha, AnAmountOrARateOutOfItsRangeIsRefusedNamingTheField)
     }
 }
 
-// A text longer than its column, written by the keyboard or pasted: told with the field and
-// both lengths, the box keeps what it held, and the save stores nothing of it.
+// A text longer than its column, written by the keyboard or pasted with the keys or from the
+// box's menu: told with the field and both lengths, the box keeps what it held, and the save
+// stores nothing of it.
 TEST_P(ValoresFicha, ATextLongerThanItsColumnIsRefusedFromTheKeyboardAndFromAPaste)
 {
     struct Caso
@@ -229,23 +233,54 @@ TEST_P(ValoresFicha, ATextLongerThanItsColumnIsRefusedFromTheKeyboardAndFromAPas
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ventana);
         const QString antes = fila(c.lee);
-        for (const bool pega : { false, true }) {
-            if (!pega && !c.abreTeclado)
+        enum class Via { Teclado, Atajo, Menu };
+        for (const Via via : { Via::Teclado, Via::Atajo, Via::Menu }) {
+            if (via == Via::Teclado && !c.abreTeclado)
                 continue;
-            SCOPED_TRACE(pega ? "pasted" : "from the keyboard");
+            SCOPED_TRACE(via == Via::Teclado ? "from the keyboard"
+                    : via == Via::Atajo      ? "pasted with its keys"
+                                             : "pasted from the box's menu");
             avisos.clear();
             QWidget *caja = c.abre();
             const QString mostrado = platform::controlValue(caja);
-            if (pega) {
-                QApplication::clipboard()->setText(largo);
+            // The text goes in as this pass's way puts it.
+            const auto escribe = [&](const QString &texto) {
+                if (via == Via::Teclado) {
+                    teclado = texto;
+                    c.abreTeclado();
+                    teclado.reset();
+                    return;
+                }
+                QApplication::clipboard()->setText(texto);
                 caja->setFocus();
-                QKeyEvent pegar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-                QApplication::sendEvent(caja, &pegar);
-            } else {
-                teclado = largo;
-                c.abreTeclado();
-                teclado.reset();
-            }
+                if (via == Via::Atajo) {
+                    QKeyEvent pegar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                    QApplication::sendEvent(caja, &pegar);
+                    return;
+                }
+                bool pegado = false;
+                QTimer::singleShot(0, [&pegado] {
+                    QMenu *menu = nullptr;
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+                            menu = m;
+                    if (!menu)
+                        return;
+                    const QString teclas = u'\t'
+                        + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+                    for (QAction *pegar : menu->actions())
+                        if (pegar->text().endsWith(teclas)) {
+                            pegar->trigger();
+                            pegado = true;
+                        }
+                    menu->close();
+                });
+                QContextMenuEvent menu(
+                    QContextMenuEvent::Mouse, QPoint(2, 2), caja->mapToGlobal(QPoint(2, 2)));
+                QApplication::sendEvent(caja, &menu);
+                EXPECT_TRUE(pegado);
+            };
+            escribe(largo);
             ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
             // A paste goes in beside what the box holds; the keyboard's text replaces it.
             EXPECT_TRUE(avisos[0].contains(
@@ -253,21 +288,14 @@ TEST_P(ValoresFicha, ATextLongerThanItsColumnIsRefusedFromTheKeyboardAndFromAPas
                     .arg(QLatin1String(
                         qobject_cast<QLineEdit *>(caja) ? "Descripcion" : "TEXTO_OFERTA"))
                     .arg(c.largo)
-                    .arg(largo.size() + (pega ? mostrado.size() : 0))))
+                    .arg(largo.size() + (via == Via::Teclado ? 0 : mostrado.size()))))
                 << avisos[0].toStdString();
             EXPECT_EQ(platform::controlValue(caja), mostrado);
             // What fits is still taken whole.
             avisos.clear();
-            QApplication::clipboard()->setText(largo.left(50));
-            if (pega) {
+            if (via != Via::Teclado)
                 platform::setControlValue(caja, QString());
-                QKeyEvent pegar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-                QApplication::sendEvent(caja, &pegar);
-            } else {
-                teclado = largo.left(50);
-                c.abreTeclado();
-                teclado.reset();
-            }
+            escribe(largo.left(50));
             EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
             EXPECT_EQ(platform::controlValue(caja), largo.left(50));
             platform::setControlValue(caja, mostrado);
