@@ -23,12 +23,14 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateTimeEdit>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -348,7 +350,7 @@ void avisaLargo(const QWidget *caja, int limite, qsizetype largo)
         QStringLiteral("Texto demasiado largo"), QStringLiteral("Falso"));
 }
 
-// Refuses a paste into a limited box that would not fit whole, instead of cutting it.
+// Refuses a paste or a drop into a limited box that would not fit whole, instead of cutting it.
 class PegadoLimitado : public QObject
 {
 public:
@@ -357,27 +359,43 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A box of several lines takes the mouse's menu and drops on its viewport.
         auto *caja = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::ContextMenu)
+        if (auto *texto = qobject_cast<QPlainTextEdit *>(caja ? caja->parentWidget() : nullptr);
+            texto && texto->viewport() == caja)
+            caja = texto;
+        switch (event->type()) {
+        case QEvent::ContextMenu:
             return menuConPegado(caja, static_cast<QContextMenuEvent *>(event)->globalPos());
-        if (event->type() != QEvent::KeyPress
-            || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
+        case QEvent::Drop: {
+            auto *soltado = static_cast<QDropEvent *>(event);
+            if (cabe(caja, soltado->mimeData()->text(), false))
+                return false;
+            soltado->ignore();
+            return true;
+        }
+        case QEvent::KeyPress:
+            return static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
+                && !cabe(caja, QGuiApplication::clipboard()->text(), true);
+        default:
             return false;
-        return !cabe(caja);
+        }
     }
 
 private:
-    // Whether the clipboard's text fits in `caja` beside what stays; told when it does not.
-    static bool cabe(QWidget *caja)
+    // Whether `nuevo` fits in `caja` beside what stays (the selection goes when `reemplaza`);
+    // told when it does not.
+    static bool cabe(QWidget *caja, const QString &nuevo, bool reemplaza)
     {
         const int limite = platform::largoLimite(caja);
         if (limite <= 0)
             return true;
-        qsizetype largo = QGuiApplication::clipboard()->text().size();
+        qsizetype largo = nuevo.size();
         if (auto *linea = qobject_cast<QLineEdit *>(caja))
-            largo += linea->text().size() - linea->selectedText().size();
+            largo += linea->text().size() - (reemplaza ? linea->selectedText().size() : 0);
         else if (auto *texto = qobject_cast<QPlainTextEdit *>(caja))
-            largo += texto->toPlainText().size() - texto->textCursor().selectedText().size();
+            largo += texto->toPlainText().size()
+                - (reemplaza ? texto->textCursor().selectedText().size() : 0);
         if (largo <= limite)
             return true;
         avisaLargo(caja, limite, largo);
@@ -407,7 +425,7 @@ private:
                 continue;
             pegar->disconnect(SIGNAL(triggered(bool)));
             QObject::connect(pegar, &QAction::triggered, caja, [caja, pega] {
-                if (cabe(caja))
+                if (cabe(caja, QGuiApplication::clipboard()->text(), true))
                     pega();
             });
         }
@@ -432,7 +450,10 @@ void VentanaMantenimiento::limitaAColumnas(
         if (platform::largoLimite(destino) <= 0 || destino->property(kCampoLimitado).isValid())
             continue;
         destino->setProperty(kCampoLimitado, columna);
-        destino->installEventFilter(new PegadoLimitado(destino));
+        auto *filtro = new PegadoLimitado(destino);
+        destino->installEventFilter(filtro);
+        if (auto *texto = qobject_cast<QPlainTextEdit *>(destino))
+            texto->viewport()->installEventFilter(filtro);
     }
 }
 

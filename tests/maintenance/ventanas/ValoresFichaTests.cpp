@@ -15,6 +15,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSqlRecord>
 #include <QTimer>
 
@@ -180,9 +182,9 @@ TEST_P(ValoresFicha, AnAmountOrARateOutOfItsRangeIsRefusedNamingTheField)
     }
 }
 
-// A text longer than its column, written by the keyboard or pasted with the keys or from the
-// box's menu: told with the field and both lengths, the box keeps what it held, and the save
-// stores nothing of it.
+// A text longer than its column, written by the keyboard, pasted with the keys or from the box's
+// menu, or dropped on it: told with the field and both lengths, the box keeps what it held, and
+// the save stores nothing of it.
 TEST_P(ValoresFicha, ATextLongerThanItsColumnIsRefusedFromTheKeyboardAndFromAPaste)
 {
     struct Caso
@@ -233,13 +235,14 @@ TEST_P(ValoresFicha, ATextLongerThanItsColumnIsRefusedFromTheKeyboardAndFromAPas
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ventana);
         const QString antes = fila(c.lee);
-        enum class Via { Teclado, Atajo, Menu };
-        for (const Via via : { Via::Teclado, Via::Atajo, Via::Menu }) {
+        enum class Via { Teclado, Atajo, Menu, Arrastre };
+        for (const Via via : { Via::Teclado, Via::Atajo, Via::Menu, Via::Arrastre }) {
             if (via == Via::Teclado && !c.abreTeclado)
                 continue;
             SCOPED_TRACE(via == Via::Teclado ? "from the keyboard"
                     : via == Via::Atajo      ? "pasted with its keys"
-                                             : "pasted from the box's menu");
+                    : via == Via::Menu       ? "pasted from the box's menu"
+                                             : "dropped on the box");
             avisos.clear();
             QWidget *caja = c.abre();
             const QString mostrado = platform::controlValue(caja);
@@ -249,6 +252,20 @@ TEST_P(ValoresFicha, ATextLongerThanItsColumnIsRefusedFromTheKeyboardAndFromAPas
                     teclado = texto;
                     c.abreTeclado();
                     teclado.reset();
+                    return;
+                }
+                // The mouse's menu and drops reach a box of several lines on its viewport.
+                auto *lineas = qobject_cast<QPlainTextEdit *>(caja);
+                QWidget *raton = lineas ? lineas->viewport() : caja;
+                if (via == Via::Arrastre) {
+                    QMimeData datos;
+                    datos.setText(texto);
+                    QDragEnterEvent entra(
+                        QPoint(2, 2), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(raton, &entra);
+                    QDropEvent soltar(
+                        QPointF(2, 2), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(raton, &soltar);
                     return;
                 }
                 QApplication::clipboard()->setText(texto);
@@ -276,8 +293,8 @@ TEST_P(ValoresFicha, ATextLongerThanItsColumnIsRefusedFromTheKeyboardAndFromAPas
                     menu->close();
                 });
                 QContextMenuEvent menu(
-                    QContextMenuEvent::Mouse, QPoint(2, 2), caja->mapToGlobal(QPoint(2, 2)));
-                QApplication::sendEvent(caja, &menu);
+                    QContextMenuEvent::Mouse, QPoint(2, 2), raton->mapToGlobal(QPoint(2, 2)));
+                QApplication::sendEvent(raton, &menu);
                 EXPECT_TRUE(pegado);
             };
             escribe(largo);
