@@ -196,6 +196,8 @@ TEST_P(frmOfertasTest, APercentageOutOfZeroToAHundredIsRefusedAndTheTextHoldsIts
             w->bCancelar->press();
         }
         sql(QStringLiteral("UPDATE TiposOfertas SET Oferta_Porcentaje = 10 WHERE IDOFERTA = 1"));
+        // The card shows the offer as it now stands, not as another terminal's change left it.
+        ASSERT_TRUE(w->Data1->refresh().ok());
     }
 
     // 300 letters set, then more typed: the box and the row keep the 255 of TEXTO_OFERTA.
