@@ -66,7 +66,9 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
@@ -549,7 +551,8 @@ void lotePdf(benchmark::State &state, Engine engine)
 }
 
 // The batch's statements run bare: the day's list, then each document's rows and grouped lines
-// by its number and department.
+// by its number and department, and one new file a document in a folder beside the batch's (the
+// files a batch cannot do without, written bare: the lines' text, no layout).
 void sueloPdf(benchmark::State &state, Engine engine)
 {
     test::CarpetaSpool carpeta(QString(), 1 << 30,
@@ -566,11 +569,18 @@ void sueloPdf(benchmark::State &state, Engine engine)
         = QStringLiteral("t.N_Tiquet = ? AND t.Departamento = ? AND t.FechaHotel >= ? AND "
                          "t.FechaHotel <= ?");
     const auto [filas, lineas] = sentenciasDocumento(donde);
+    const QString ficheros = carpeta.raiz() + QStringLiteral("/Tickets");
     int documentos = 0;
+    int corrida = 0;
     for (auto _ : state) {
+        // Set aside as the batch's folder is, and made again as the batch makes its own.
+        state.PauseTiming();
+        QDir().rename(ficheros, ficheros + QStringLiteral("-%1").arg(corrida++));
+        state.ResumeTiming();
         auto l = db.query(lista, { s.cFecha, s.cFechaFin });
-        if (!l.ok()) {
-            state.SkipWithError(qPrintable(l.error()));
+        if (!l.ok() || !QDir().mkpath(ficheros)) {
+            state.SkipWithError(l.ok() ? "the files' folder could not be made"
+                                       : qPrintable(l.error()));
             break;
         }
         documentos = l->size();
@@ -585,8 +595,23 @@ void sueloPdf(benchmark::State &state, Engine engine)
                                                      : qPrintable(a.ok() ? b.error() : a.error()));
                 break;
             }
+            QByteArray texto;
+            for (const QSqlRecord &linea : *b) {
+                for (int c = 0; c < linea.count(); ++c)
+                    texto += linea.value(c).toString().toUtf8() + ' ';
+                texto += '\n';
+            }
+            QFile f(ficheros
+                + QStringLiteral("/%1-%2.pdf")
+                      .arg(valores[1].toString(), valores[0].toString()));
+            if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size()) {
+                state.SkipWithError("a document's file could not be written");
+                break;
+            }
         }
     }
+    for (int i = 0; i < corrida; ++i)
+        QDir(ficheros + QStringLiteral("-%1").arg(i)).removeRecursively();
     state.counters["documentos"] = double(documentos);
     test::cierraTerminalImpresion();
 }
