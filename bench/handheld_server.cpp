@@ -496,5 +496,5 @@ int main(int argc, char **argv)
             ->Iterations(1);
     }
     benchmark::RegisterBenchmark("FrameReader", lector);
-    return test::ejecutaBenchmarks(argc, argv, true);
+    return test::ejecutaBenchmarks(argc, argv, true, true);
 }

@@ -243,5 +243,5 @@ const bool kRegistrados = [] {
 
 int main(int argc, char **argv)
 {
-    return test::ejecutaBenchmarks(argc, argv, true);
+    return test::ejecutaBenchmarks(argc, argv, true, true);
 }

@@ -67,18 +67,20 @@ Result<bool> ExportacionZHecha(Db &db, const ZCerrada &z, const QString &tipo, c
 
 Status MarcaExportacionZHecha(Db &db, const ZCerrada &z, const QString &tipo, const QString &c)
 {
-    // A part that had no entry of its own yet (a posting found at the run) is recorded done.
-    const QDateTime ahora = Clock::now();
-    QVariantList v = clave(z, tipo, c);
-    v << ahora << ahora;
-    auto r = db.exec(QStringLiteral("INSERT INTO ExportacionesZ (Z, Departamento, Tipo, Clave, "
-                                    "Estado, Creada, Hecha) VALUES (?, ?, ?, ?, 'Hecha', ?, ?) ON "
-                                    "CONFLICT (Z, Departamento, Tipo, Clave) DO UPDATE SET Estado "
-                                    "= 'Hecha', Error = NULL, Hecha = excluded.Hecha"),
+    QVariantList v { Clock::now() };
+    v << clave(z, tipo, c);
+    auto r = db.exec(QStringLiteral("UPDATE ExportacionesZ SET Estado = 'Hecha', Error = NULL, "
+                                    "Hecha = ? WHERE Z = ? AND Departamento = ? AND Tipo = ? AND "
+                                    "Clave = ?"),
         v);
     if (!r.ok())
         return data::falloLimpio<Status>(r);
-    return {};
+    if (*r == 1)
+        return {};
+    // A part that had no entry of its own yet (a posting found at the run) is recorded done.
+    if (auto st = AnotaExportacionZ(db, z, tipo, c); !st.ok())
+        return st;
+    return MarcaExportacionZHecha(db, z, tipo, c);
 }
 
 Status MarcaExportacionZFallida(
