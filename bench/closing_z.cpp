@@ -54,6 +54,19 @@
 // (3.0 x), ZExports 364 ms, ZCamareros 1718 ms (1.9 x Z), ZTodosFloor 587 ms, ZTodos 1143 ms
 // (1.9 x) on SQLite; 375 ms, 1009 ms (2.7 x), 1458 ms (3.9 x), 366 ms, 1194 ms (1.2 x Z),
 // 514 ms, 976 ms (1.9 x) on PostgreSQL; ZCharging's counters 0.
+// With every export writing its files and logged "Hecha" (before, five of the six stopped at an
+// unset folder), the switched Z's posting entries read in one statement (154.6 round trips a Z on
+// PostgreSQL, 165.6 before), PostgreSQL local on disk with fsync on, three interleaved runs:
+//                  load          ZFloor  ZSwitched       ZExports  ZTodosFloor  ZTodos
+//   PostgreSQL     27.3 -> 25.0  192 ms  790 ms (4.1 x)  173 ms    287 ms       558 ms (1.9 x)
+//                  25.0 -> 13.5  185 ms  741 ms (4.0 x)  149 ms    267 ms       555 ms (2.1 x)
+//                  13.5 -> 15.4  191 ms  682 ms (3.6 x)  235 ms    287 ms       692 ms (2.4 x)
+//   SQLite         27.3 -> 25.0  203 ms  574 ms (2.8 x)  194 ms    258 ms       430 ms (1.7 x)
+//                  25.0 -> 13.5  157 ms  537 ms (3.4 x)  123 ms    224 ms       395 ms (1.8 x)
+//                  13.5 -> 15.4  167 ms  543 ms (3.3 x)  118 ms    245 ms       396 ms (1.6 x)
+// Before the merged read, at load 41 to 44, the same server: ZSwitched 960 ms over 207 ms (4.6 x),
+// ZTodos 607 ms over 315 ms; on a server in memory with fsync off, 757 ms over 179 ms. The misses
+// of 1,019-1,451 ms went with the machine's load more than with the Z's own work.
 //
 // Where the time goes, per ZSwitched. On SQLite (perf): the move about 416 ms (the floor's own
 // work), the selection about 190 ms (half the step, half making its 20,000 lines), the summary
