@@ -22,8 +22,8 @@
 // holds every handheld behind it on the terminal's one thread: at a load of 7 to 11 Load50's p99
 // went from 25 ms to 660 ms on either engine.
 // One such write was the terminal's own: the commit that grew SQLite's log past 1,000 pages
-// copied the log into the database file and flushed it there and then (about one command in a
-// hundred, traced), on the handhelds' thread. Those checkpoints now run on a thread of their
+// copied the log into the database file and flushed it there and then, on the handhelds' thread
+// (ten times in a traced run of 20 s). Those checkpoints now run on a thread of their
 // own (platform/db/WalCheckpoints); each commit keeps its synchronous setting and waits for its
 // log alone. The program runs its repetitions interleaved. Load50 on SQLite, site and spool on
 // the shared disk, three runs of three repetitions: errors 0; p99 25.0, 24.7 and 20.1 ms at load
