@@ -21,7 +21,7 @@ using namespace kuz;
 using namespace kuz::platform;
 using kuz::maintenance::frmOfertas;
 
-namespace {
+namespace frm_ofertas_tests {
 
 class frmOfertasTest : public test::DbTest
 {
@@ -73,7 +73,9 @@ KUZ_INSTANTIATE_DB_TEST(frmOfertasTest);
 const QStringList kOfertasDemo { QStringLiteral("1:Oferta 10%:El 10% de cada ticket:00:100"),
     QStringLiteral("2:Oferta 20%:El 20% de cada ticket:00:200") };
 
-} // namespace
+} // namespace frm_ofertas_tests
+
+using namespace frm_ofertas_tests;
 
 TEST_P(frmOfertasTest, TheMenuItemOpensTheTwoDemoOffers)
 {
