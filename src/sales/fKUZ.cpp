@@ -646,7 +646,7 @@ void fKUZ::StatusBar1_PanelClick(int panel)
 {
     if (panel != 5)
         return;
-    if (data::EsClaveSuperUsuario(dialogs::PideClaveEn(this, cPass))) {
+    if (data::EsClaveSuperUsuario(dialogs::PideClaveEn(this, cPass, QStringLiteral("Código")))) {
         common::MuestraAviso(QStringLiteral("Activado Super Usuario"),
             QStringLiteral("********** SUPER USER ***********"), QStringLiteral("Falso"));
         terminal::lAdministrador = true;
