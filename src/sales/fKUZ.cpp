@@ -845,6 +845,7 @@ void fKUZ::ajustaPantalla()
     dxDBGrid2->setColumnWidth(1, int(std::nearbyint(34 * wActual)));
     dxDBGrid2->setColumnWidth(2, int(std::nearbyint(51 * wActual)));
     anchosPanel();
+    colocaConmutadores();
     // The product captions end in their own font, also when the pass comes after the entry.
     fuenteBotones();
     Modal::setKeySize(bBoton(0)->size());
