@@ -31,6 +31,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -530,7 +531,12 @@ TEST_P(DivisionCuentaVentas, TheCompactBillsPrintKeyPrintsOneReceiptPerPart)
     enDivision = [](sales::frmDiv &f) {
         f.bCuenta->press();
         f.cCódigo->setText(QStringLiteral("3"));
-        f.bImprimir->press();
+        f.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(test::guardaEnPantalla(f, QStringLiteral("frmDiv-comprimido")));
+        EXPECT_TRUE(test::guardaEnPantalla(
+            f, QStringLiteral("frmDiv-comprimido-1920"), QSize(1920, 1080)));
+        QTest::mouseClick(f.bImprimir, Qt::LeftButton);
     };
     divide();
     const auto jobs = test::trabajosEnCola(cola.path()).mid(antes);
