@@ -10,6 +10,7 @@
 #include "data/lookups/Personal.h"
 #include "data/mesas/Mesas.h"
 #include "dialogs/Avisos.h"
+#include "dialogs/Bordes3D.h"
 #include "dialogs/DialogosNombre.h"
 #include "dialogs/FrmTarjCam.h"
 #include "dialogs/PaletaColores.h"
@@ -846,6 +847,13 @@ void fKUZ::ajustaPantalla()
     dxDBGrid2->setColumnWidth(2, int(std::nearbyint(51 * wActual)));
     anchosPanel();
     colocaConmutadores();
+    // The product and tab keys take their rounded corners over their new size.
+    QList<QWidget *> redondos;
+    for (int i = 0; i < bBoton.count(); ++i)
+        redondos << bBoton(i);
+    for (int i = 0; i < bBotonp.count(); ++i)
+        redondos << bBotonp(i);
+    dialogs::RedondeaBotonesKUZ(redondos);
     // The product captions end in their own font, also when the pass comes after the entry.
     fuenteBotones();
     Modal::setKeySize(bBoton(0)->size());
