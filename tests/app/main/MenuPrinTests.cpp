@@ -984,6 +984,29 @@ struct ProgramasFalsos : test::ProgramasFalsos
     { }
 };
 
+// "Teamviewer" with an address no browser opens, and with one the browser takes: the first says
+// so, the second says nothing.
+TEST_P(MainMenu, TeamviewerSaysWhenNoBrowserOpens)
+{
+    ProgramasFalsos falsos;
+    const struct
+    {
+        const char *direccion;
+        QStringList cajas;
+    } casos[] = {
+        { "ftp://soporte.example",
+            { QStringLiteral("No se pudo abrir el navegador. Código error: 0") } },
+        { "https://soporte.example/descarga", {} },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.direccion);
+        m_dialogos.cajas.clear();
+        Param.lURLdescargaTeamviewer = QString::fromLatin1(c.direccion);
+        toca(7, "Teamviewer");
+        EXPECT_EQ(m_dialogos.cajas, c.cajas);
+    }
+}
+
 TEST_P(MainMenu, SupportItemsOpenTheBrowser)
 {
     ProgramasFalsos falsos;
