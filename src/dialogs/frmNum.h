@@ -58,8 +58,8 @@ private:
 
 // Opens the keypad for `llamador` on `destino` with `pregunta` shown inside it, so that the
 // waiter reads what is asked; the dialog's result.
-int PreguntaNumero(QWidget *llamador, QWidget *destino, const QString &pregunta,
-    bool clave = false);
+int PreguntaNumero(
+    QWidget *llamador, QWidget *destino, const QString &pregunta, bool clave = false);
 
 // Asks a password on the keypad for `llamador`, typed into the hidden holder `destino`, and
 // gives it ("" when cancelled); the holder is empty before and after, so the text stays nowhere.

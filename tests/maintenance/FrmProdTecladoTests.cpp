@@ -12,7 +12,8 @@ namespace frm_prod_teclado_tests {
 using namespace frm_prod_tests;
 
 class FrmProdTeclado : public FrmProd
-{ };
+{
+};
 
 // Each key tapped for `cifras`, then Aceptar; what the display showed when it opened.
 QString teclea(dialogs::frmNum &k, const QString &cifras)

@@ -58,14 +58,19 @@ TEST_P(BotonesRedondosDemo, TheProductAndTabKeysAreRoundedAtTheirFittedSize)
             && !forma.contains(QPoint(w - 1, h - 1)) && forma.contains(QPoint(w / 2, 1))
             && forma.contains(QPoint(1, h / 2)) && forma.contains(QPoint(w / 2, h - 2));
     };
-    for (int i = 0; i < v->bBoton.count(); ++i)
-        if (QWidget *b = v->bBoton(i))
+    for (int i = 0; i < v->bBoton.count(); ++i) {
+        if (QWidget *b = v->bBoton(i)) {
             EXPECT_TRUE(redondeada(b)) << "bBoton " << i;
-    for (int i = 0; i < v->bBotonp.count(); ++i)
-        if (QWidget *b = v->bBotonp(i))
+        }
+    }
+    for (int i = 0; i < v->bBotonp.count(); ++i) {
+        if (QWidget *b = v->bBotonp(i)) {
             EXPECT_TRUE(redondeada(b)) << "bBotonp " << i;
+        }
+    }
     EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("fKUZ-redondos")));
-    EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("fKUZ-redondos-1920"), QSize(1920, 1080)));
+    EXPECT_TRUE(
+        test::guardaEnPantalla(*v, QStringLiteral("fKUZ-redondos-1920"), QSize(1920, 1080)));
 }
 
 KUZ_INSTANTIATE_DB_TEST(BotonesRedondosDemo);

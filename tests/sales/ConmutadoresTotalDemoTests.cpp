@@ -92,16 +92,21 @@ TEST_P(ConmutadoresTotalDemo, TheTotalAndEverySwitchStayReadable)
         EXPECT_LE(fm.horizontalAdvance(v->lTotal->text()), v->lTotal->contentsRect().width());
         // No two keys of the panel's foot, the total among them, overlap.
         QList<QWidget *> piezas;
-        for (QWidget *w : v->frMesa->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        for (QWidget *w :
+            v->frMesa->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
             if (w->isVisibleTo(v) && w->y() + w->height() > v->bCajon->y() - v->bCajon->height())
                 piezas << w;
-        for (int i = 0; i < piezas.size(); ++i)
-            for (int j = i + 1; j < piezas.size(); ++j)
+        }
+        for (int i = 0; i < piezas.size(); ++i) {
+            for (int j = i + 1; j < piezas.size(); ++j) {
                 // The first two tariffs share one place by design.
-                if (piezas[i]->objectName() != u"bTarifa" || piezas[j]->objectName() != u"bTarifa")
-                    EXPECT_FALSE(piezas[i]->geometry().intersects(piezas[j]->geometry()))
+                if (piezas[i]->objectName() == u"bTarifa" && piezas[j]->objectName() == u"bTarifa")
+                    continue;
+                EXPECT_FALSE(piezas[i]->geometry().intersects(piezas[j]->geometry()))
                     << piezas[i]->objectName().toStdString() << " / "
                     << piezas[j]->objectName().toStdString();
+            }
+        }
         // The lines end above every key of the panel.
         const QRect lineas = v->dxDBGrid1->geometry();
         for (QWidget *w : piezas) {

@@ -534,8 +534,8 @@ TEST_P(DivisionCuentaVentas, TheCompactBillsPrintKeyPrintsOneReceiptPerPart)
         f.show();
         QCoreApplication::processEvents();
         EXPECT_TRUE(test::guardaEnPantalla(f, QStringLiteral("frmDiv-comprimido")));
-        EXPECT_TRUE(test::guardaEnPantalla(
-            f, QStringLiteral("frmDiv-comprimido-1920"), QSize(1920, 1080)));
+        EXPECT_TRUE(
+            test::guardaEnPantalla(f, QStringLiteral("frmDiv-comprimido-1920"), QSize(1920, 1080)));
         QTest::mouseClick(f.bImprimir, Qt::LeftButton);
     };
     divide();

@@ -103,8 +103,7 @@ TEST_P(PreguntaTecladoDemo, EachKeypadSaysWhatItAsks)
                 if (auto *m = qobject_cast<sales::frmTrLin *>(&d))
                     toca(m->bNum);
             } },
-        { "Número de partes",
-            [pantalla] { QTest::mouseClick(pantalla->bDivide, Qt::LeftButton); },
+        { "Número de partes", [pantalla] { QTest::mouseClick(pantalla->bDivide, Qt::LeftButton); },
             [](QDialog &d) {
                 if (auto *m = qobject_cast<sales::frmDiv *>(&d)) {
                     m->show();
@@ -124,8 +123,8 @@ TEST_P(PreguntaTecladoDemo, EachKeypadSaysWhatItAsks)
                 preguntas << (rotulo ? rotulo->text() : QStringLiteral("(sin rótulo)"));
                 const QString nombre = QStringLiteral("frmNum-") + QString::fromUtf8(c.pregunta);
                 EXPECT_TRUE(test::guardaEnPantalla(*k, nombre));
-                EXPECT_TRUE(
-                    test::guardaEnPantalla(*k, nombre + QStringLiteral("-1920"), QSize(1920, 1080)));
+                EXPECT_TRUE(test::guardaEnPantalla(
+                    *k, nombre + QStringLiteral("-1920"), QSize(1920, 1080)));
                 QTest::mouseClick(k->bCancelar, Qt::LeftButton);
                 return;
             }

@@ -10,8 +10,8 @@
 #include "dialogs/frmCam2.h"
 #include "dialogs/frmNum.h"
 #include "documents/FrmAnalisis.h"
-#include "maintenance/frmPerso.h"
 #include "maintenance/EnlacesMantenimiento.h"
+#include "maintenance/frmPerso.h"
 #include "plans/FrmPlan.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
@@ -1180,7 +1180,8 @@ TEST_P(MainMenu, TheSetupListScrollsUnderAFingerAndADragOpensNothing)
     ASSERT_GT(ultimo, 0);
     TouchButton *primero = bar->itemButton(app::kGrupoConfigurar, 0);
     TouchButton *final = bar->itemButton(app::kGrupoConfigurar, ultimo);
-    auto *lista = qobject_cast<QScrollArea *>(primero->parentWidget()->parentWidget()->parentWidget());
+    auto *lista
+        = qobject_cast<QScrollArea *>(primero->parentWidget()->parentWidget()->parentWidget());
     ASSERT_NE(lista, nullptr);
     const auto enVista = [lista](QWidget *w) {
         const int arriba = w->mapTo(lista->viewport(), QPoint()).y();

@@ -65,7 +65,8 @@ TEST_F(ShiftPicker, EachShiftIsNamedOnceUnderItsKey)
     });
     elegido = v->cTurno->caption();
     for (const char *nombre : { "Mañana", "Tarde", "Noche" })
-        EXPECT_EQ(textos.count(QString::fromUtf8(nombre)), 1) << nombre << ": " << textos.join(u'|').toStdString();
+        EXPECT_EQ(textos.count(QString::fromUtf8(nombre)), 1)
+            << nombre << ": " << textos.join(u'|').toStdString();
     EXPECT_EQ(textos.count(QStringLiteral("T")), 1) << textos.join(u'|').toStdString();
     EXPECT_EQ(elegido.toStdString(), "Tarde");
     Forms::unload<sales::fKUZ>();
