@@ -321,6 +321,9 @@ public:
     void bPreFactura_Click();
     // Shown while the PreFactura parameter is on, live while a table with lines is in use.
     void ActualizaPreFactura();
+    // The switches of the total's row (Prod., Pers., No imp.) that show go up a row, over the
+    // foot of the lines, so that none covers the total or the search key.
+    void colocaConmutadores();
     // The day's closed documents, for an administrator only.
     void bFacts_Click();
     // The invoice key (the bill as an invoice on the department's second printer, lSertolu,

@@ -279,10 +279,7 @@ bool fKUZ::contextoReserva(data::LineaTira &linea, int &secuencia)
         if (cComensales->caption().isEmpty() && terminal::Param.lObliPax == u"1") {
             common::MuestraAviso(QStringLiteral("Debes introducir los Paxs"),
                 QStringLiteral("Usuario no Autorizado"), QStringLiteral("Falso"));
-            auto *teclado = Forms::get<dialogs::frmNum>();
-            teclado->frm = this;
-            teclado->oControl = cComensales;
-            Modal::run(*teclado);
+            dialogs::PreguntaNumero(this, cComensales, QStringLiteral("Comensales"));
             if (porPax) {
                 if (cComensales->caption().isEmpty())
                     cComensales->setCaption(QStringLiteral("1"));
