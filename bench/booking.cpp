@@ -193,6 +193,10 @@ void reserva(benchmark::State &state, Engine engine)
             state.SkipWithError("the press booked nothing");
             break;
         }
+        // The screen shows the table as it is again, 30 lines, as after a waiter's own delete.
+        state.PauseTiming();
+        v->LeeMesas();
+        state.ResumeTiming();
     }
     Forms::unloadAll();
     ConexionBD().close();

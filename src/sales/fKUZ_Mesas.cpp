@@ -135,11 +135,6 @@ void fKUZ::RefrescaLineas()
     if (cCodDpto->caption().isEmpty() || !ok)
         return;
     const QString mesa = cMesa->caption();
-    auto botonesLinea = [this](bool activos) {
-        bBorrar->setEnabled(activos);
-        bArriba->setEnabled(activos);
-        bAbajo->setEnabled(activos);
-    };
     if (!mesa.isEmpty()) {
         Data1->setSource(QStringLiteral("SELECT * FROM cTiraAbierta WHERE Departamento = ? AND "
                                         "Mesa = ? ORDER BY Secuencia"),
@@ -165,6 +160,18 @@ void fKUZ::RefrescaLineas()
             return;
         }
     }
+    muestraTotalesLineas(dpto, mesa);
+}
+
+void fKUZ::botonesLinea(bool activos)
+{
+    bBorrar->setEnabled(activos);
+    bArriba->setEnabled(activos);
+    bAbajo->setEnabled(activos);
+}
+
+void fKUZ::muestraTotalesLineas(int dpto, const QString &mesa)
+{
     std::vector<data::LineaImporte> importes;
     if (!Data1->isEmpty() && !mesa.isEmpty()) {
         importes.reserve(size_t(Data1->rowCount()));

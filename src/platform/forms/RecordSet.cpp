@@ -6,6 +6,7 @@
 #include <QSqlField>
 
 #include <algorithm>
+#include <iterator>
 
 namespace kuz::platform {
 
@@ -70,6 +71,16 @@ void RecordSet::setRows(const QStringList &fields, const std::vector<QVariantLis
         rows.push_back(std::move(r));
     }
     replaceRows(std::move(rows));
+}
+
+void RecordSet::appendRows(std::vector<QSqlRecord> rows)
+{
+    std::vector<QSqlRecord> todas;
+    todas.reserve(m_rows.size() + rows.size());
+    todas.insert(todas.end(), m_rows.begin(), m_rows.end());
+    todas.insert(todas.end(), std::make_move_iterator(rows.begin()),
+        std::make_move_iterator(rows.end()));
+    replaceRows(std::move(todas));
 }
 
 void RecordSet::replaceRows(std::vector<QSqlRecord> rows)

@@ -44,6 +44,9 @@ public:
     void setRows(Rows rows);
     // `fields` names the values of every row, in order.
     void setRows(const QStringList &fields, const std::vector<QVariantList> &values);
+    // Rows added after the ones held (read by the caller, in the source's order); the cursor and
+    // the signals as after refresh().
+    void appendRows(std::vector<QSqlRecord> rows);
 
     int rowCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
