@@ -538,10 +538,11 @@ public:
     // The person a dish is for, on nPosPlato, by the one rule of every booking (the key and the
     // search): the keypad it may open belongs to `llamador`, the screen when none.
     void personaReserva(int categoria, int producto, QWidget *llamador = nullptr);
-    // The screen after a press (the key's or the search's) booked the line `id` numbered `secuencia`: with `soloLaLinea`,
-    // the lines the table gained past those shown are added to the grid, and the open-tables
-    // list is read only when it does not list the table as the line has it; anything else (a
-    // first line, another terminal's renumbering, a changed hold) reloads it all.
+    // The screen after a press (the key's or the search's) booked the line `id` numbered
+    // `secuencia`: with `soloLaLinea`, the lines the table gained past those shown are added to the
+    // grid, and the open-tables list is read only when it does not list the table as the line has
+    // it; anything else (a first line, another terminal's renumbering, a changed hold) reloads it
+    // all.
     void muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia, bool soloLaLinea);
 
 protected:
@@ -635,8 +636,10 @@ private:
     bool leeListaMesas();
     // The line keys that need a line to stand on.
     void botonesLinea(bool activos);
-    // The totals, the covers and the line keys from the lines held in Data1.
-    void muestraTotalesLineas(int dpto, const QString &mesa);
+    // The totals, the covers and the line keys from the lines held in Data1; with
+    // `nuevasDesde`, only the rows from there on are new to the grid's column widths.
+    void muestraTotalesLineas(
+        int dpto, const QString &mesa, std::optional<int> nuevasDesde = std::nullopt);
     // Makes the table typed on the keypad current, found in the list, with its lines; asks for
     // the waiter when none is set.
     void abreMesaTecleada(const QString &k);

@@ -170,7 +170,7 @@ void fKUZ::botonesLinea(bool activos)
     bAbajo->setEnabled(activos);
 }
 
-void fKUZ::muestraTotalesLineas(int dpto, const QString &mesa)
+void fKUZ::muestraTotalesLineas(int dpto, const QString &mesa, std::optional<int> nuevasDesde)
 {
     std::vector<data::LineaImporte> importes;
     if (!Data1->isEmpty() && !mesa.isEmpty()) {
@@ -235,7 +235,10 @@ void fKUZ::muestraTotalesLineas(int dpto, const QString &mesa)
     const data::TotalesMesa totales = data::TotalesLineas(
         importes, iva.ok() ? *iva : 0.0, terminal::Param.lFormatoImpHestrava != QLatin1String("0"));
     lTotal->setText(totales.textoTotal);
-    columnasEnteras();
+    if (nuevasDesde)
+        dxDBGrid1->keepRowsWhole(*nuevasDesde);
+    else
+        columnasEnteras();
     lTotalIva->setText(totales.textoTotalIva);
 }
 

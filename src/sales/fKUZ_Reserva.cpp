@@ -40,6 +40,9 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+#include <vector>
+
 namespace kuz::sales {
 
 using namespace platform;
@@ -536,8 +539,7 @@ void fKUZ::bBoton_Click(int indice)
     muestraReserva(linea, nueva->id, nueva->secuencia, soloLaLinea);
 }
 
-void fKUZ::muestraReserva(
-    const data::LineaTira &linea, qint64 id, int secuencia, bool soloLaLinea)
+void fKUZ::muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia, bool soloLaLinea)
 {
     const int filas = Data1->rowCount();
     const QVariantList &fuente = Data1->params();
@@ -558,21 +560,29 @@ void fKUZ::muestraReserva(
         LeeMesas();
         return;
     }
-    // A hold marks every line of the table at once: shown lines with another mark than the new
-    // ones are stale.
-    const auto marca = [](const QSqlRecord &r) {
-        return std::pair(r.value(QStringLiteral("Bloqueada")).toInt(),
-            r.value(QStringLiteral("BloqueadaPor")).toString());
+    // A hold marks every line of the table at once, the new one too: when it marked them, shown
+    // lines with another mark are stale.
+    const QString kBloqueada = QStringLiteral("Bloqueada");
+    const QString kPor = QStringLiteral("BloqueadaPor");
+    const auto marca = [&](const QSqlRecord &r) {
+        return std::pair(r.value(kBloqueada).toInt(), r.value(kPor).toString());
     };
-    const auto marcaNueva = marca(nuevas->at(0));
-    bool propia = false;
+    const QSqlRecord *propia = nullptr;
+    for (const QSqlRecord &r : *nuevas)
+        if (r.value(QStringLiteral("ID")).toLongLong() == id)
+            propia = &r;
     bool mismaMarca = true;
-    for (const QSqlRecord &r : *nuevas) {
-        propia = propia || r.value(QStringLiteral("ID")).toLongLong() == id;
-        mismaMarca = mismaMarca && marca(r) == marcaNueva;
+    if (propia && marca(*propia).first != 0) {
+        const auto marcaNueva = marca(*propia);
+        for (const QSqlRecord &r : *nuevas)
+            mismaMarca = mismaMarca && marca(r) == marcaNueva;
+        const int iBloqueada = Data1->fieldIndex(kBloqueada);
+        const int iPor = Data1->fieldIndex(kPor);
+        for (int f = 0; f < filas && mismaMarca; ++f)
+            mismaMarca = std::pair(Data1->valueAt(f, iBloqueada).toInt(),
+                             Data1->valueAt(f, iPor).toString())
+                == marcaNueva;
     }
-    for (int f = 0; f < filas && mismaMarca; ++f)
-        mismaMarca = marca(Data1->record(f)) == marcaNueva;
     if (!propia || !mismaMarca) {
         LeeMesas();
         return;
@@ -583,8 +593,11 @@ void fKUZ::muestraReserva(
     const QSqlRecord forma = Data3->record(0);
     for (const QSqlRecord &r : *nuevas) {
         QSqlRecord t = forma;
-        for (int i = 0; i < t.count(); ++i)
-            t.setValue(i, r.value(t.fieldName(i)));
+        // The view's columns start with the table's, in its order: by name only where not.
+        for (int i = 0; i < t.count(); ++i) {
+            const QString nombre = t.fieldName(i);
+            t.setValue(i, i < r.count() && r.fieldName(i) == nombre ? r.value(i) : r.value(nombre));
+        }
         tira.push_back(std::move(t));
         lineas.push_back(r);
     }
@@ -594,22 +607,28 @@ void fKUZ::muestraReserva(
 
     // The open-tables list changes only when it does not yet list the table as its new line
     // has it.
-    const auto igual = [&](int fila, const char *campo) {
-        const QString c = QLatin1String(campo);
-        return Data2->value(fila, c).toString() == ultima.value(c).toString();
+    struct Campo
+    {
+        int lista;
+        QString valor;
     };
+    std::vector<Campo> campos;
+    for (const char *c : { "Mesa", "Departamento", "Edo", "Moneda", "nMesaOrden" })
+        campos.push_back(
+            { Data2->fieldIndex(QLatin1String(c)), ultima.value(QLatin1String(c)).toString() });
+    const int iComensales = Data2->fieldIndex(QStringLiteral("Comensales"));
+    const int comensales = ultima.value(QStringLiteral("Comensales")).toInt();
     bool listada = false;
     for (int f = 0; f < Data2->rowCount() && !listada; ++f)
-        listada = igual(f, "Mesa") && igual(f, "Departamento") && igual(f, "Edo")
-            && igual(f, "Moneda") && igual(f, "nMesaOrden")
-            && Data2->value(f, QStringLiteral("Comensales")).toInt()
-                >= ultima.value(QStringLiteral("Comensales")).toInt();
+        listada = std::all_of(campos.cbegin(), campos.cend(), [&](const Campo &c) {
+            return Data2->valueAt(f, c.lista).toString() == c.valor;
+        }) && Data2->valueAt(f, iComensales).toInt() >= comensales;
     if (!listada && leeListaMesas()) {
         const QScopedValueRollback<bool> leidas(m_lineasLeidas, true);
         Data2->moveFirst();
         buscaMesa(linea.mesa);
     }
-    muestraTotalesLineas(linea.departamento, linea.mesa);
+    muestraTotalesLineas(linea.departamento, linea.mesa, filas);
 }
 
 void fKUZ::opcionesReserva(int indice, int categoria, int producto)

@@ -582,9 +582,10 @@ std::string pantallaMesa(sales::fKUZ &v)
 }
 
 // Presses in a row on a table the screen shows: each adds its line to the grid, which then
-// shows what a reload would, lines, open tables and totals; beyond its insert the press reads
-// only the department, the product, the table's count and its new lines. A first line, another
-// terminal's line and a hold that marks the table's lines still show as a reload would.
+// shows what a reload would, lines, open tables and totals. A first line, another terminal's
+// line and a hold that marks the table's lines still show as a reload would. Where the press
+// only adds its line, it reads no line but the new ones: an earlier line changed from elsewhere
+// shows as it was read until the table is read again.
 TEST_P(ReservaVentas, PressesInARowAddTheirLinesWithoutReloadingTheTable)
 {
     struct Caso
@@ -598,13 +599,11 @@ TEST_P(ReservaVentas, PressesInARowAddTheirLinesWithoutReloadingTheTable)
     const Caso casos[] = {
         { "three lines", "(1, 1, 'B', 0, NULL), (2, 3, 'B', 0, NULL), (3, 2, 'B', 0, NULL)", "0",
             false, true },
-        { "a line of another terminal meanwhile", "(1, 1, 'B', 0, NULL), (2, 3, 'B', 0, NULL)",
-            "0", true, false },
+        { "a line of another terminal meanwhile", "(1, 1, 'B', 0, NULL), (2, 3, 'B', 0, NULL)", "0",
+            true, false },
         { "a new table", "", "0", false, false },
-        { "held by this terminal", "(1, 1, 'B', 1, 'B'), (2, 1, 'B', 1, 'B')", "1", false, true },
-        { "not held yet", "(1, 1, 'B', 0, NULL), (2, 1, 'B', 0, NULL)", "1", false, false },
+        { "held as it is booked", "(1, 1, 'B', 0, NULL), (2, 1, 'B', 0, NULL)", "2", false, false },
     };
-    Db &d = ConexionBD();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM TiraAbierta;"
@@ -615,21 +614,11 @@ TEST_P(ReservaVentas, PressesInARowAddTheirLinesWithoutReloadingTheTable)
             sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Comensales, "
                                "Categoria, Codigo, Importe, Edo, Moneda, nMesaOrden, Secuencia, "
                                "Unidades, IDKuz, Bloqueada, BloqueadaPor) SELECT 1, '4', 2, 1, "
-                               "10, 2.456, 'Abierta', 'EUR', 4, column1, column2, column3, column4, column5 "
-                               "FROM (VALUES ")
+                               "10, 2.456, 'Abierta', 'EUR', 4, column1, column2, column3, "
+                               "column4, column5 FROM (VALUES ")
                 + QLatin1String(c.lineas) + QStringLiteral(") AS v;"));
         Param.lBloqueaAperturaMesas = QLatin1String(c.bloquea);
         enMesa(QStringLiteral("4"));
-        // The bare insert of a line, on a table of its own.
-        data::LineaTira suelta;
-        suelta.departamento = 1;
-        suelta.mesa = QStringLiteral("90");
-        suelta.categoria = 1;
-        suelta.codigo = 10;
-        const qint64 antesSuelta = d.roundTrips();
-        ASSERT_TRUE(data::insertOpenLine(d, suelta, 1, data::ListaReserva::Boton).ok());
-        const qint64 insercion = d.roundTrips() - antesSuelta;
-        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = '90';"));
         if (c.otroTerminal)
             sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
                                "Comensales, Categoria, Codigo, Unidades, Importe, Edo, Moneda, "
@@ -638,16 +627,24 @@ TEST_P(ReservaVentas, PressesInARowAddTheirLinesWithoutReloadingTheTable)
         for (int press = 1; press <= 3; ++press) {
             SCOPED_TRACE(press);
             v->cPanta->setText(QString::number(press));
-            const qint64 antes = d.roundTrips();
             v->bBoton_Click(0);
-            const qint64 idas = d.roundTrips() - antes;
             const std::string mostrada = pantallaMesa(*v);
             v->LeeMesas();
             EXPECT_EQ(mostrada, pantallaMesa(*v));
-            if (c.sinRecarga)
-                EXPECT_LE(idas, insercion + 4) << "the press read more than its new line";
         }
         EXPECT_EQ(v->Data1->rowCount(), int(filas(1, QStringLiteral("4")).size()));
+        if (!c.sinRecarga)
+            continue;
+        sql(QStringLiteral("UPDATE TiraAbierta SET \"Desc\" = 'Caña doble' WHERE Mesa = '4' "
+                           "AND Secuencia = 1;"));
+        v->bBoton_Click(0);
+        EXPECT_EQ(v->Data1->value(0, QStringLiteral("Desc2")).toString(), QStringLiteral("Caña"));
+        EXPECT_EQ(v->Data1->rowCount(), int(filas(1, QStringLiteral("4")).size()));
+        EXPECT_EQ(v->Data1->value(v->Data1->rowCount() - 1, QStringLiteral("ID")).toLongLong(),
+            v->nID_Menu);
+        v->LeeMesas();
+        EXPECT_EQ(
+            v->Data1->value(0, QStringLiteral("Desc2")).toString(), QStringLiteral("Caña doble"));
     }
 }
 

@@ -75,12 +75,20 @@ void RecordSet::setRows(const QStringList &fields, const std::vector<QVariantLis
 
 void RecordSet::appendRows(std::vector<QSqlRecord> rows)
 {
-    std::vector<QSqlRecord> todas;
-    todas.reserve(m_rows.size() + rows.size());
-    todas.insert(todas.end(), m_rows.begin(), m_rows.end());
-    todas.insert(todas.end(), std::make_move_iterator(rows.begin()),
-        std::make_move_iterator(rows.end()));
-    replaceRows(std::move(todas));
+    if (m_rows.empty()) {
+        replaceRows(std::move(rows));
+        return;
+    }
+    if (rows.empty())
+        return;
+    const int primera = rowCount();
+    const int ultima = primera + int(rows.size()) - 1;
+    emit aboutToAppend(primera, ultima);
+    m_rows.insert(
+        m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    m_pos = 0;
+    emit appended(primera, ultima);
+    emit rowMoved(currentRow());
 }
 
 void RecordSet::replaceRows(std::vector<QSqlRecord> rows)
