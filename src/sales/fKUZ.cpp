@@ -459,8 +459,10 @@ fKUZ::fKUZ()
     connect(bImpDpto, &TouchButton::activated, this, &fKUZ::bImpDpto_Click);
     connect(bImprimir, &TouchButton::activated, this, &fKUZ::bImprimir_Click);
     connect(bPreFactura, &TouchButton::activated, this, &fKUZ::bPreFactura_Click);
-    for (RecordSet *lineas : { Data1, Data3 })
+    for (RecordSet *lineas : { Data1, Data3 }) {
         connect(lineas, &RecordSet::reloaded, this, &fKUZ::ActualizaPreFactura);
+        connect(lineas, &RecordSet::appended, this, &fKUZ::ActualizaPreFactura);
+    }
     connect(bCocina, &TouchButton::activated, this, &fKUZ::bCocina_Click);
     enviaCocinaAlCobrar = [this] { bCocina_Click(); };
     connect(bBuscar, &TouchButton::activated, this, &fKUZ::bBuscar_Click);
