@@ -175,23 +175,24 @@ std::optional<Status> VentanaMantenimiento::guardaCambio(const std::function<Sta
     QString fallo, codigo;
     QStringList ambos;
     {
-        Transaction t(db);
-        if (!t.active()) {
+        // Another terminal holding the row past the lock wait is told as every busy save is.
+        const auto falla = [&db, &fallo, &codigo](const QString &error) {
             if (db.lastError().kind == DbErrorKind::Busy) {
                 fallo = DbError::userText(DbErrorKind::Busy);
                 codigo = QStringLiteral("Error");
             } else {
-                fallo = t.error();
+                fallo = error;
                 codigo = QStringLiteral("Error: ") + db.lastError().code;
             }
-        }
+        };
+        Transaction t(db);
+        if (!t.active())
+            falla(t.error());
         for (Vigilada *v : vigiladas) {
             if (!fallo.isEmpty())
                 break;
-            if (const Status leida = comparaFila(db, *v, ambos); !leida.ok()) {
-                fallo = leida.error();
-                codigo = QStringLiteral("Error: ") + leida.code();
-            }
+            if (const Status leida = comparaFila(db, *v, ambos); !leida.ok())
+                falla(leida.error());
         }
         if (fallo.isEmpty() && ambos.isEmpty()) {
             if (alComprobar)
