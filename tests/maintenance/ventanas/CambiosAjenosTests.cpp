@@ -39,9 +39,10 @@ using platform::Forms;
 using platform::Importe;
 using platform::Modal;
 
-// Beside the demo site: department 3 (its calendar on Mondays), product 1/111, the restaurant's
-// payment method 29, member 9, user "prueba", stock family 9, stock article 1/109, offer 9,
-// parameter "lPrueba" of terminal "1" and the restaurant's ticket printer profile.
+// Beside the demo site: department 3 (its calendar on Mondays), product 1/111 (its drink
+// tariffs in every department), the restaurant's payment method 29, member 9, user "prueba",
+// stock family 9, stock article 1/109, offer 9, parameter "lPrueba" of terminal "1" and the
+// restaurant's ticket printer profile.
 class CambiosAjenos : public test::VentanasDemo
 {
 protected:
@@ -70,6 +71,9 @@ protected:
             "INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor, INFORMACION) VALUES "
             "('1', 'lPrueba', '0', 'prueba');"
             "INSERT INTO Calendario (Departamento, Lunes, Martes) VALUES (3, 1, 0);"
+            "INSERT INTO Tarifas_Escandallo (Categoria, Producto, FK_IDDepartamento, "
+            "Precio_Chupito, Precio_Copa) SELECT 1, 111, IdDepartamento, 1, 2 FROM "
+            "Departamentos UNION SELECT 1, 111, 0, 1, 2 FROM Departamentos;"
             "UPDATE Impresoras SET TextoGracias = 'Gracias', Copias = 1 WHERE "
             "IdCodigoImpresora = 1 AND Impresora = 'Impresora Tickets'"));
         Modal::script([this](QDialog &d) {
@@ -346,6 +350,29 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "UPDATE Productos SET Descripcion = 'Tosta', InfoPlato = NULL WHERE IdCategoria = 1 "
             "AND IdProducto = 111",
             { "Tosta T1", "Sin gluten" }, { "Tosta", "Picante" } },
+        // The drink tariffs of the department shown, saved from their own panel; the question
+        // of giving them to the whole family is answered no.
+        { "frmProd, Tarifas",
+            [&] {
+                prod = abre<frmProd>();
+                muestra(prod->Data1, "IdProducto", 111);
+                prod->bTarifas_Click();
+            },
+            [&] { prod->txtPrecioChupitoM->setText(QStringLiteral("3")); },
+            [&] {
+                prod->Command6_Click();
+                avisos.removeIf([](const QString &a) { return a.startsWith(u"Elige opción"); });
+            },
+            "UPDATE Tarifas_Escandallo SET Precio_Copa = 5 WHERE Categoria = 1 AND "
+            "Producto = 111",
+            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 7 WHERE Categoria = 1 AND "
+            "Producto = 111",
+            "Chupito",
+            "SELECT MAX(Precio_Chupito), MIN(Precio_Copa) FROM Tarifas_Escandallo WHERE "
+            "Categoria = 1 AND Producto = 111",
+            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 1, Precio_Copa = 2 WHERE "
+            "Categoria = 1 AND Producto = 111",
+            { "3.0000", "5.0000" }, { "7.0000", "2.0000" } },
         { "frmPlanos",
             [&] {
                 planos = abre<plans::frmPlanos>();
