@@ -84,7 +84,8 @@ void VentanaMantenimiento::ponModo(ModoMantenimiento modo)
     if (empieza)
         empiezaCambio();
     else if (modo != ModoMantenimiento::Modificacion)
-        m_cargada = QSqlRecord();
+        for (Vigilada &v : m_vigiladas)
+            v.cargada = QSqlRecord();
 }
 
 namespace {
@@ -138,95 +139,150 @@ std::function<QSqlRecord()> VentanaMantenimiento::filaActual(const RecordSet *li
 void VentanaMantenimiento::vigilaCambios(const QString &tabla, const QStringList &claves,
     std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos)
 {
-    m_tabla = tabla;
-    m_claves = claves;
-    m_filaCargada = std::move(filaCargada);
-    m_campos = std::move(campos);
+    m_vigiladas.clear();
+    vigilaTambien(tabla, claves, std::move(filaCargada), std::move(campos));
+}
+
+void VentanaMantenimiento::vigilaTambien(const QString &tabla, const QStringList &claves,
+    std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos)
+{
+    m_vigiladas.push_back({ tabla, claves, std::move(filaCargada), std::move(campos), {}, {}, {} });
 }
 
 void VentanaMantenimiento::empiezaCambio()
 {
-    m_ajenos.clear();
-    m_estados.clear();
-    m_cargada = m_filaCargada ? m_filaCargada() : QSqlRecord();
-    for (const CampoFicha &c : m_campos)
-        m_estados.push_back(c.estado());
+    for (Vigilada &v : m_vigiladas) {
+        v.ajenos.clear();
+        v.estados.clear();
+        v.cargada = v.filaCargada ? v.filaCargada() : QSqlRecord();
+        for (const CampoFicha &c : v.campos)
+            v.estados.push_back(c.estado());
+    }
 }
 
-bool VentanaMantenimiento::admiteGuardado()
+std::optional<Status> VentanaMantenimiento::guardaCambio(const std::function<Status()> &guarda)
 {
-    m_ajenos.clear();
-    if (m_tabla.isEmpty() || m_cargada.isEmpty() || m_estados.size() != m_campos.size())
-        return true;
+    std::vector<Vigilada *> vigiladas;
+    for (Vigilada &v : m_vigiladas) {
+        v.ajenos.clear();
+        if (!v.tabla.isEmpty() && !v.cargada.isEmpty() && v.estados.size() == v.campos.size())
+            vigiladas.push_back(&v);
+    }
+    if (vigiladas.empty())
+        return guarda();
+    Db &db = terminal::ConexionBD();
+    // Told once the transaction has ended, so that no notice holds the row locked.
+    QString fallo, codigo;
+    QStringList ambos;
+    {
+        // Another terminal holding the row past the lock wait is told as every busy save is.
+        const auto falla = [&db, &fallo, &codigo](const QString &error) {
+            if (db.lastError().kind == DbErrorKind::Busy) {
+                fallo = DbError::userText(DbErrorKind::Busy);
+                codigo = QStringLiteral("Error");
+            } else {
+                fallo = error;
+                codigo = QStringLiteral("Error: ") + db.lastError().code;
+            }
+        };
+        Transaction t(db);
+        if (!t.active())
+            falla(t.error());
+        for (Vigilada *v : vigiladas) {
+            if (!fallo.isEmpty())
+                break;
+            if (const Status leida = comparaFila(db, *v, ambos); !leida.ok())
+                falla(leida.error());
+        }
+        if (fallo.isEmpty() && ambos.isEmpty()) {
+            if (alComprobar)
+                alComprobar();
+            Status hecho = guarda();
+            for (Vigilada *v : vigiladas)
+                if (hecho.ok())
+                    hecho = escribeAjenos(db, *v);
+            if (hecho.ok())
+                hecho = t.commit();
+            for (Vigilada *v : vigiladas)
+                v->ajenos.clear();
+            return hecho;
+        }
+    }
+    for (Vigilada *v : vigiladas)
+        v->ajenos.clear();
+    if (!fallo.isEmpty())
+        common::MuestraAviso(fallo, codigo, QStringLiteral("Falso"));
+    else
+        common::MuestraAviso(
+            QStringLiteral("Otro terminal ha cambiado %1 mientras se editaba: no se "
+                           "ha guardado nada. Cancele y vuelva a modificar la ficha.")
+                .arg(
+                    QStringLiteral("«") + ambos.join(QStringLiteral("», «")) + QStringLiteral("»")),
+            QStringLiteral("Ficha cambiada en otro terminal"), QStringLiteral("Falso"));
+    return std::nullopt;
+}
+
+Status VentanaMantenimiento::comparaFila(Db &db, Vigilada &v, QStringList &ambos)
+{
     QStringList columnas;
-    for (const CampoFicha &c : m_campos)
+    for (const CampoFicha &c : v.campos)
         columnas << c.columna;
     QStringList donde;
     QVariantList clave;
-    for (const QString &k : m_claves) {
+    for (const QString &k : v.claves) {
         donde << k + QStringLiteral(" = ?");
-        clave << m_cargada.value(k);
+        clave << v.cargada.value(k);
     }
-    const auto fila = terminal::ConexionBD().first(QStringLiteral("SELECT ")
-            + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_tabla
-            + QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND ")),
+    // The row locked as it is read (SQLite's writer already holds the whole database): another
+    // terminal's save waits for this one to end, and then finds its change.
+    const auto fila = db.first(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM ") + v.tabla + QStringLiteral(" WHERE ")
+            + donde.join(QStringLiteral(" AND "))
+            + (db.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
         clave);
-    if (!fila.ok()) {
-        common::MuestraAviso(
-            fila.error(), QStringLiteral("Error: ") + fila.code(), QStringLiteral("Falso"));
-        return false;
-    }
+    if (!fila.ok())
+        return Status::failure(fila.error(), fila.code());
     // A row deleted meanwhile is the save's own refusal.
     if (!fila->has_value())
-        return true;
-    QStringList ambos;
-    for (size_t i = 0; i < m_campos.size(); ++i) {
-        const CampoFicha &c = m_campos[i];
+        return {};
+    for (size_t i = 0; i < v.campos.size(); ++i) {
+        const CampoFicha &c = v.campos[i];
         const QVariant ahora = (*fila)->value(c.columna);
         if (mismoValor(
-                c.comoSeMuestra ? c.comoSeMuestra(ahora) : ahora, m_cargada.value(c.columna)))
+                c.comoSeMuestra ? c.comoSeMuestra(ahora) : ahora, v.cargada.value(c.columna)))
             continue;
-        if (c.estado() != m_estados[i]) {
+        if (c.estado() != v.estados[i]) {
             if (!ambos.contains(c.rotulo))
                 ambos << c.rotulo;
         } else {
-            m_ajenos.emplace_back(c.columna, ahora);
+            v.ajenos.emplace_back(c.columna, ahora);
         }
     }
-    if (ambos.isEmpty())
-        return true;
-    m_ajenos.clear();
-    common::MuestraAviso(
-        QStringLiteral("Otro terminal ha cambiado %1 mientras se editaba: no se "
-                       "ha guardado nada. Cancele y vuelva a modificar la ficha.")
-            .arg(QStringLiteral("«") + ambos.join(QStringLiteral("», «")) + QStringLiteral("»")),
-        QStringLiteral("Ficha cambiada en otro terminal"), QStringLiteral("Falso"));
-    return false;
+    return {};
 }
 
-void VentanaMantenimiento::conservaAjenos()
+Status VentanaMantenimiento::escribeAjenos(Db &db, Vigilada &v)
 {
-    if (m_ajenos.empty())
-        return;
+    if (v.ajenos.empty())
+        return {};
     QStringList columnas;
     QVariantList valores;
-    for (const auto &[columna, valor] : m_ajenos) {
+    for (const auto &[columna, valor] : v.ajenos) {
         columnas << columna + QStringLiteral(" = ?");
         valores << valor;
     }
     QStringList donde;
-    for (const QString &k : m_claves) {
+    for (const QString &k : v.claves) {
         donde << k + QStringLiteral(" = ?");
-        valores << m_cargada.value(k);
+        valores << v.cargada.value(k);
     }
-    m_ajenos.clear();
-    const auto r = terminal::ConexionBD().exec(QStringLiteral("UPDATE ") + m_tabla
-            + QStringLiteral(" SET ") + columnas.join(QStringLiteral(", "))
-            + QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND ")),
+    const auto r = db.exec(QStringLiteral("UPDATE ") + v.tabla + QStringLiteral(" SET ")
+            + columnas.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+            + donde.join(QStringLiteral(" AND ")),
         valores);
     if (!r.ok())
-        common::MuestraAviso(
-            r.error(), QStringLiteral("Error: ") + r.code(), QStringLiteral("Falso"));
+        return Status::failure(r.error(), QStringLiteral("Error: ") + r.code());
+    return {};
 }
 
 void VentanaMantenimiento::CambiaModo(bool edita)

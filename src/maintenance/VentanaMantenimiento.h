@@ -17,6 +17,7 @@
 #include <functional>
 
 namespace kuz::platform {
+class Db;
 class RecordSet;
 struct DbError;
 } // namespace kuz::platform
@@ -104,6 +105,10 @@ public:
     // field, where both changed the same column.
     void vigilaCambios(const QString &tabla, const QStringList &claves,
         std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos);
+    // One more table the same save writes (the calendar beside its department), guarded alike
+    // in the same transaction; a row it does not hold yet has nothing to guard.
+    void vigilaTambien(const QString &tabla, const QStringList &claves,
+        std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos);
     // What the card shows in `caja`, as a field's state.
     static QVariant estadoCaja(const QWidget *caja);
     static CampoFicha campo(QWidget *caja, const QString &columna, const QString &rotulo);
@@ -113,12 +118,15 @@ public:
     // window that edits the record it loads without modes calls it once the card is filled.
     // Entering another mode ends it.
     void empiezaCambio();
-    // Before the save of a change: false, told, when a field edited here was changed by another
-    // terminal since the card was filled (nothing is written then); the row read now says
-    // which untouched columns another terminal changed.
-    bool admiteGuardado();
-    // After that save succeeded: those columns get the other terminal's values back.
-    void conservaAjenos();
+    // The save of a change, `guarda`, in one transaction with the guard: the row is locked and
+    // read again first; a field edited here that another terminal changed since the card was
+    // filled refuses the save (told, nothing written), and after `guarda` the columns this card
+    // left untouched get back the values another terminal stored. Nothing is asked outside a
+    // change. Gives `guarda`'s outcome (or the commit's), for the window to tell; nothing when
+    // the guard refused or could not begin, already told.
+    std::optional<platform::Status> guardaCambio(const std::function<platform::Status()> &guarda);
+    // Runs inside that transaction between the check and `guarda`, with the row held.
+    static inline std::function<void()> alComprobar;
 
     // The checks in order: the first that fails is told ("Falso") with the focus on its field.
     static bool compruebaFicha(const std::vector<Comprobacion> &comprobaciones);
@@ -199,14 +207,22 @@ private:
     std::vector<Tactil> m_tactiles;
     QLineEdit *m_codigo = nullptr;
     QLineEdit *m_descripcion = nullptr;
-    // The guard of the record (vigilaCambios).
-    QString m_tabla;
-    QStringList m_claves;
-    std::function<QSqlRecord()> m_filaCargada;
-    std::vector<CampoFicha> m_campos;
-    QSqlRecord m_cargada;
-    std::vector<QVariant> m_estados;
-    std::vector<std::pair<QString, QVariant>> m_ajenos;
+    // The guard of each table the save writes (vigilaCambios, vigilaTambien).
+    struct Vigilada
+    {
+        QString tabla;
+        QStringList claves;
+        std::function<QSqlRecord()> filaCargada;
+        std::vector<CampoFicha> campos;
+        QSqlRecord cargada;
+        std::vector<QVariant> estados;
+        std::vector<std::pair<QString, QVariant>> ajenos;
+    };
+    std::vector<Vigilada> m_vigiladas;
+    // The row read again under its lock: the fields both changed go to `ambos`, another
+    // terminal's change of an untouched field to its `ajenos`.
+    static platform::Status comparaFila(platform::Db &db, Vigilada &v, QStringList &ambos);
+    static platform::Status escribeAjenos(platform::Db &db, Vigilada &v);
 };
 
 } // namespace kuz::maintenance

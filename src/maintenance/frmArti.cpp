@@ -282,17 +282,16 @@ void frmArti::bAceptar_Click()
     a.descripcion = leidos->second;
     a.precioCoste = *coste;
     a.unidad = alta ? CmbUnidadM->currentText().trimmed() : CmbUnidadM->currentText();
-    if (!alta && !m_ficha->admiteGuardado())
-        return;
     DbError fallo;
-    const Status guardado = data::GuardaArticuloAlmacen(terminal::ConexionBD(), a, alta, &fallo);
-    if (!guardado.ok()) {
-        if (!VentanaMantenimiento::avisaRegistroEliminado(guardado))
+    const auto guardado = m_ficha->guardaCambio(
+        [&] { return data::GuardaArticuloAlmacen(terminal::ConexionBD(), a, alta, &fallo); });
+    if (!guardado)
+        return;
+    if (!guardado->ok()) {
+        if (!VentanaMantenimiento::avisaRegistroEliminado(*guardado))
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
         return;
     }
-    if (!alta)
-        m_ficha->conservaAjenos();
     // After a new article the card keeps what was stored while the list moves to its end.
     cargaArticulos(a.familia);
     if (alta)

@@ -232,16 +232,18 @@ void frmCPre::bAceptar_Click()
         return;
     }
     c.tipo = *tipo;
-    if (!m_tactil->admiteGuardado())
+    const auto guardado = m_tactil->guardaCambio([&] {
+        const auto r
+            = data::GuardaCaracteristicaProducto(terminal::ConexionBD(), familia, producto, c);
+        return r.ok() ? Status() : Status::failureOf(r);
+    });
+    if (!guardado)
         return;
-    auto guardado
-        = data::GuardaCaracteristicaProducto(terminal::ConexionBD(), familia, producto, c);
-    if (!guardado.ok()) {
-        common::MuestraAviso(
-            guardado.error(), QStringLiteral("Error: ") + guardado.code(), QStringLiteral("Falso"));
+    if (!guardado->ok()) {
+        common::MuestraAviso(guardado->error(), QStringLiteral("Error: ") + guardado->code(),
+            QStringLiteral("Falso"));
         return;
     }
-    m_tactil->conservaAjenos();
     accept();
 }
 

@@ -533,15 +533,14 @@ void frmCateg::bAceptar_Click()
     }
 
     const auto modo = alta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion;
-    if (!alta && !m_ficha->admiteGuardado())
+    const auto guardado = m_ficha->guardaCambio(
+        [&] { return data::GuardaCategoria(terminal::ConexionBD(), ficha, modo, cambios); });
+    if (!guardado)
         return;
-    const Status guardado = data::GuardaCategoria(terminal::ConexionBD(), ficha, modo, cambios);
-    if (!guardado.ok()) {
-        common::MuestraAviso(guardado.error(), guardado.code(), kFalso);
+    if (!guardado->ok()) {
+        common::MuestraAviso(guardado->error(), guardado->code(), kFalso);
         return;
     }
-    if (!alta)
-        m_ficha->conservaAjenos();
     const QString hecho = QStringLiteral("Cambio Realizado Correctamente");
     const QString titulo = QStringLiteral("Actualización de Datos");
     if (cambios.unidadCompra)

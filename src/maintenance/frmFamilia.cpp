@@ -170,13 +170,15 @@ void frmFamilia::bAceptar_Click()
         }
         descripcion = *d;
     }
-    if (!alta && !m_ficha->admiteGuardado())
-        return;
     DbError fallo;
-    const Status guardado
-        = data::GuardaFamiliaAlmacen(terminal::ConexionBD(), codigo, descripcion, alta, &fallo);
-    if (!guardado.ok()) {
-        if (!VentanaMantenimiento::avisaRegistroEliminado(guardado))
+    const auto guardado = m_ficha->guardaCambio([&] {
+        return data::GuardaFamiliaAlmacen(
+            terminal::ConexionBD(), codigo, descripcion, alta, &fallo);
+    });
+    if (!guardado)
+        return;
+    if (!guardado->ok()) {
+        if (!VentanaMantenimiento::avisaRegistroEliminado(*guardado))
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
         return;
     }

@@ -193,16 +193,17 @@ void frmIni::Command1_Click()
     std::optional<int> id;
     if (lModificacion && Data1->currentRow() >= 0) {
         const int actual = Data1->value(QStringLiteral("ID")).toInt();
-        if (!m_ficha->admiteGuardado())
+        const auto s = m_ficha->guardaCambio([&] {
+            return data::GrabaParametroTerminal(
+                terminal::ConexionBD(), actual, terminal::cIDKuz, fila);
+        });
+        if (!s)
             return;
-        const Status s
-            = data::GrabaParametroTerminal(terminal::ConexionBD(), actual, terminal::cIDKuz, fila);
-        if (!s.ok()) {
-            if (!VentanaMantenimiento::avisaRegistroEliminado(s))
-                common::MuestraAviso(s.error(), s.code(), kFalso);
+        if (!s->ok()) {
+            if (!VentanaMantenimiento::avisaRegistroEliminado(*s))
+                common::MuestraAviso(s->error(), s->code(), kFalso);
             return;
         }
-        m_ficha->conservaAjenos();
         id = actual;
     } else if (lAlta) {
         auto nuevo = data::AltaParametroTerminal(terminal::ConexionBD(), terminal::cIDKuz, fila);

@@ -84,6 +84,10 @@ frmMTarj::frmMTarj()
     // The keypad on the box: its display starts empty and writes what was typed.
     m_ficha->tactilNumerico(txtNTarjeta, txtNTarjeta, true);
     m_ficha->ponModo(ModoMantenimiento::Consulta);
+    m_ficha->vigilaCambios(QStringLiteral("TarjetasCamarero"), { QStringLiteral("IdTarjeta") },
+        VentanaMantenimiento::filaActual(Data1),
+        { VentanaMantenimiento::campo(
+            txtNTarjeta, QStringLiteral("IdTarjeta"), QStringLiteral("Nº Tarjeta")) });
 
     connect(bArribaM, &TouchButton::activated, this, [this] { Data1->subeUno(); });
     connect(bAbajoM, &TouchButton::activated, this, [this] { Data1->bajaUno(); });
@@ -171,14 +175,15 @@ void frmMTarj::bAceptar_Click()
     }
     Db &db = terminal::ConexionBD();
     const int dpto = departamento(), cam = camarero();
-    Status guardado;
-    if (m_ficha->lModificacion)
-        guardado = data::CambiaTarjetaCamarero(
-            db, dpto, cam, Data1->value(QStringLiteral("IdTarjeta")).toInt(), *tarjeta);
-    else
-        guardado = data::AltaTarjetaCamarero(db, dpto, cam, *tarjeta);
-    if (!guardado.ok()) {
-        if (!VentanaMantenimiento::avisaRegistroEliminado(guardado))
+    const auto guardado = m_ficha->guardaCambio([&] {
+        return m_ficha->lModificacion ? data::CambiaTarjetaCamarero(
+                   db, dpto, cam, Data1->value(QStringLiteral("IdTarjeta")).toInt(), *tarjeta)
+                                      : data::AltaTarjetaCamarero(db, dpto, cam, *tarjeta);
+    });
+    if (!guardado)
+        return;
+    if (!guardado->ok()) {
+        if (!VentanaMantenimiento::avisaRegistroEliminado(*guardado))
             VentanaMantenimiento::avisaFalloSentencia(db.lastError(), txtNTarjeta->text());
         return;
     }

@@ -1195,12 +1195,14 @@ void frmManD::bAceptar_Click()
         return;
     }
 
-    if (!alta && !m_ficha->admiteGuardado())
-        return;
     DbError fallo;
-    const Status s = data::GuardaDepartamento(terminal::ConexionBD(), v,
-        alta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion, m_contadores, &fallo);
-    if (!s.ok()) {
+    const auto hecho = m_ficha->guardaCambio([&] {
+        return data::GuardaDepartamento(terminal::ConexionBD(), v,
+            alta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion, m_contadores, &fallo);
+    });
+    if (!hecho)
+        return;
+    if (const Status &s = *hecho; !s.ok()) {
         if (VentanaMantenimiento::avisaRegistroEliminado(s))
             return;
         if (fallo.kind != DbErrorKind::None)
@@ -1209,8 +1211,6 @@ void frmManD::bAceptar_Click()
             common::MuestraAviso(s.error(), s.code(), kFalso);
         return;
     }
-    if (!alta)
-        m_ficha->conservaAjenos();
     m_ficha->terminaEdicion();
     cCódigo->setReadOnly(false);
     relee();

@@ -232,9 +232,10 @@ void frmOfertas::bAceptar_Click()
     int id = cCódigo->text().toInt();
     Status guardado;
     if (modificacion) {
-        if (!m_ficha->admiteGuardado())
+        const auto cambio = m_ficha->guardaCambio([&] { return data::ModificaOferta(db, id, f); });
+        if (!cambio)
             return;
-        guardado = data::ModificaOferta(db, id, f);
+        guardado = *cambio;
     } else {
         auto nuevo = data::AltaOferta(db, f);
         guardado = nuevo.ok() ? Status() : Status::failureOf(nuevo);
@@ -247,8 +248,6 @@ void frmOfertas::bAceptar_Click()
                 guardado.error(), QStringLiteral("Error: ") + guardado.code(), kFalso);
         return;
     }
-    if (modificacion)
-        m_ficha->conservaAjenos();
     m_ficha->terminaEdicion();
     cCódigo->setEnabled(false);
     consulta();

@@ -742,12 +742,14 @@ void frmPagos::bAceptar_Click()
     f.desvioConcepto = CheckDesvioConcepto->isChecked();
     f.idConcepto = txtIdConcepto->text();
     f.allInclusive = cAllInclusive->isChecked();
-    if (m_ficha->lModificacion && !m_ficha->admiteGuardado())
-        return;
     DbError fallo;
-    const Status s = data::GuardaFormaPago(terminal::ConexionBD(), f,
-        m_ficha->lModificacion ? data::ModoFicha::Modificacion : data::ModoFicha::Alta, &fallo);
-    if (!s.ok()) {
+    const auto guardado = m_ficha->guardaCambio([&] {
+        return data::GuardaFormaPago(terminal::ConexionBD(), f,
+            m_ficha->lModificacion ? data::ModoFicha::Modificacion : data::ModoFicha::Alta, &fallo);
+    });
+    if (!guardado)
+        return;
+    if (const Status &s = *guardado; !s.ok()) {
         if (VentanaMantenimiento::avisaRegistroEliminado(s))
             return;
         if (fallo.kind == DbErrorKind::Busy)
@@ -756,8 +758,6 @@ void frmPagos::bAceptar_Click()
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text().trimmed());
         return;
     }
-    if (m_ficha->lModificacion)
-        m_ficha->conservaAjenos();
     Picture1->setPixmap(bModelo->icon().pixmap(Picture1->size()));
     if (const Status r = Data1->refresh(); !r.ok())
         common::MuestraAviso(r.error(), QStringLiteral("Error: ") + r.code(), kFalso);

@@ -24,6 +24,8 @@ using namespace platform;
 namespace {
 
 const QString kFalso = QStringLiteral("Falso");
+const char *const kColumnasDias[7]
+    = { "Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo" };
 
 QString nombreImpresora(const QString &cadena)
 {
@@ -47,6 +49,13 @@ frmPara3::frmPara3()
               txtIniFranja, QStringLiteral("FranjaInicioB"), QStringLiteral("Inicio Franja")),
             VentanaMantenimiento::campo(
                 txtFinFranja, QStringLiteral("FranjaFinalB"), QStringLiteral("Fin Franja")) });
+    std::vector<CampoFicha> diasCampos;
+    for (size_t i = 0; i < dias.size(); ++i)
+        diasCampos.push_back(
+            VentanaMantenimiento::campo(dias[i], QLatin1String(kColumnasDias[i]), dias[i]->text()));
+    m_ficha->vigilaTambien(
+        QStringLiteral("Calendario"), { QStringLiteral("Departamento") },
+        [this] { return m_calendario; }, std::move(diasCampos));
 }
 
 void frmPara3::muestraModal(Form *llamador)
@@ -221,11 +230,15 @@ void frmPara3::MuestraDepartamento()
     };
     txtIniFranja->setText(hora("FranjaInicioB"));
     txtFinFranja->setText(hora("FranjaFinalB"));
-    const auto leidos = data::LeeCalendarioDpto(
-        terminal::ConexionBD(), Data1->value(QStringLiteral("IdDepartamento")).toInt());
-    const data::DiasCalendario d = leidos.valueOr({});
+    // The boxes and the guard's copy from one read of the row.
+    const auto fila = terminal::ConexionBD().first(
+        QStringLiteral("SELECT Departamento, Lunes, Martes, Miercoles, Jueves, Viernes, Sabado, "
+                       "Domingo FROM Calendario WHERE Departamento = ?"),
+        { Data1->value(QStringLiteral("IdDepartamento")).toInt() });
+    m_calendario = fila.ok() && fila->has_value() ? **fila : QSqlRecord();
     for (size_t i = 0; i < dias.size(); ++i)
-        dias[i]->setChecked(d[i]);
+        dias[i]->setChecked(!m_calendario.isEmpty()
+            && m_calendario.value(QLatin1String(kColumnasDias[i])).toInt() != 0);
 }
 
 void frmPara3::CambiaModo(bool edita)
@@ -263,17 +276,17 @@ void frmPara3::bAceptar_Click()
     data::DiasCalendario d {};
     for (size_t i = 0; i < dias.size(); ++i)
         d[i] = dias[i]->isChecked();
-    if (lModificacion && !m_ficha->admiteGuardado())
+    const auto guardado = m_ficha->guardaCambio([&] {
+        return data::GuardaCalendarioDpto(terminal::ConexionBD(),
+            Data1->value(QStringLiteral("IdDepartamento")).toInt(), txtIniFranja->text(),
+            txtFinFranja->text(), d, lModificacion);
+    });
+    if (!guardado)
         return;
-    const Status s = data::GuardaCalendarioDpto(terminal::ConexionBD(),
-        Data1->value(QStringLiteral("IdDepartamento")).toInt(), txtIniFranja->text(),
-        txtFinFranja->text(), d, lModificacion);
-    if (!s.ok()) {
-        common::MuestraAviso(s.error(), s.code(), kFalso);
+    if (!guardado->ok()) {
+        common::MuestraAviso(guardado->error(), guardado->code(), kFalso);
         return;
     }
-    if (lModificacion)
-        m_ficha->conservaAjenos();
     lAlta = lModificacion = false;
     relee();
     CambiaModo(false);

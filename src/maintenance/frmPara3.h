@@ -77,6 +77,8 @@ private:
     void relee();
     // The guard of a change of the department's band against another terminal's.
     VentanaMantenimiento *m_ficha = nullptr;
+    // The department's calendar row the day boxes were filled from (empty with none).
+    QSqlRecord m_calendario;
 };
 
 } // namespace kuz::maintenance

@@ -403,12 +403,13 @@ void frmPerso::bAceptar_Click()
         if (ListDptos->topLevelItem(i)->checkState(0) == Qt::Checked)
             f.departamentos.push_back(ListDptos->topLevelItem(i)->text(0).toInt());
 
-    if (!alta && !m_ficha->admiteGuardado())
-        return;
     data::CampoPersonal campo = data::CampoPersonal::Ninguno;
     DbError fallo;
-    const Status s = data::GuardaPersonal(terminal::ConexionBD(), f, alta, &campo, &fallo);
-    if (!s.ok()) {
+    const auto guardado = m_ficha->guardaCambio(
+        [&] { return data::GuardaPersonal(terminal::ConexionBD(), f, alta, &campo, &fallo); });
+    if (!guardado)
+        return;
+    if (const Status &s = *guardado; !s.ok()) {
         if (VentanaMantenimiento::avisaRegistroEliminado(s))
             return;
         if (fallo.kind != DbErrorKind::None && fallo.kind != DbErrorKind::Busy)
@@ -433,8 +434,6 @@ void frmPerso::bAceptar_Click()
         }
         return;
     }
-    if (!alta)
-        m_ficha->conservaAjenos();
     m_ficha->terminaEdicion();
     cCódigo->setReadOnly(false);
     relee();

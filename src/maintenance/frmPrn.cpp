@@ -347,20 +347,25 @@ void frmPrn::bAceptar_Click()
         params << valores.value(c);
     }
     params << nDpto << cImpresora;
-    if (!m_ficha->admiteGuardado())
+    QString fallo;
+    const auto guardado = m_ficha->guardaCambio([&] {
+        auto r = terminal::ConexionBD().exec(QStringLiteral("UPDATE Impresoras SET ")
+                + asignaciones.join(QStringLiteral(", "))
+                + QStringLiteral(" WHERE IdCodigoImpresora = ? AND Impresora = ?"),
+            params);
+        if (!r.ok())
+            fallo = avisoBd();
+        // The profile deleted meanwhile on another terminal: nothing is stored, the dialog stays.
+        return !r.ok() ? Status::failure(fallo) : *r == 0 ? data::registroEliminado() : Status();
+    });
+    if (!guardado)
         return;
-    auto r = terminal::ConexionBD().exec(QStringLiteral("UPDATE Impresoras SET ")
-            + asignaciones.join(QStringLiteral(", "))
-            + QStringLiteral(" WHERE IdCodigoImpresora = ? AND Impresora = ?"),
-        params);
-    if (!r.ok())
-        return falloBd(avisoBd());
-    // The profile deleted meanwhile on another terminal: nothing is stored, the dialog stays.
-    if (*r == 0) {
-        VentanaMantenimiento::avisaRegistroEliminado(data::registroEliminado());
+    if (!fallo.isEmpty())
+        return falloBd(fallo);
+    if (VentanaMantenimiento::avisaRegistroEliminado(*guardado))
         return;
-    }
-    m_ficha->conservaAjenos();
+    if (!guardado->ok())
+        return falloBd(guardado->error());
     accept();
 }
 

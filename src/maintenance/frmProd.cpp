@@ -173,6 +173,40 @@ void frmProd::vigilaCambios()
     m_ficha->vigilaCambios(QStringLiteral("Productos"),
         { QStringLiteral("IdCategoria"), QStringLiteral("IdProducto") },
         VentanaMantenimiento::filaActual(Data1), std::move(campos));
+    m_info = new VentanaMantenimiento(this, nullptr);
+    m_info->vigilaCambios(QStringLiteral("Productos"),
+        { QStringLiteral("IdCategoria"), QStringLiteral("IdProducto") },
+        VentanaMantenimiento::filaActual(Data1),
+        { VentanaMantenimiento::campo(
+            txtInfoProducto, QStringLiteral("InfoPlato"), QStringLiteral("Información Plato")) });
+    m_tarifas = new VentanaMantenimiento(this, nullptr);
+    m_tarifas->vigilaCambios(QStringLiteral("Tarifas_Escandallo"),
+        { QStringLiteral("Categoria"), QStringLiteral("Producto"),
+            QStringLiteral("FK_IDDepartamento") },
+        [this] {
+            // The panel is filled from the row as it stands: none yet, nothing to guard.
+            if (Data1->currentRow() < 0)
+                return QSqlRecord();
+            auto fila = terminal::ConexionBD().first(
+                QStringLiteral("SELECT * FROM Tarifas_Escandallo WHERE Categoria = ? AND "
+                               "Producto = ? AND FK_IDDepartamento = ?"),
+                { Data1->value(QStringLiteral("IdCategoria")),
+                    Data1->value(QStringLiteral("IdProducto")),
+                    cCodDptoIni->caption().trimmed().toInt() });
+            return fila.ok() && fila->has_value() ? **fila : QSqlRecord();
+        },
+        { VentanaMantenimiento::campo(
+              txtPrecioChupitoM, QStringLiteral("Precio_Chupito"), QStringLiteral("Chupito")),
+            VentanaMantenimiento::campo(
+                txtPrecioCombiM, QStringLiteral("Precio_Combinado"), QStringLiteral("Combinado")),
+            VentanaMantenimiento::campo(
+                txtPrecioVasoM, QStringLiteral("Precio_Copa"), QStringLiteral("Copa")),
+            VentanaMantenimiento::campo(
+                txtPrecioBotellaM, QStringLiteral("Precio_Botella"), QStringLiteral("Botella")),
+            VentanaMantenimiento::campo(cImporteCombi, QStringLiteral("Precio_CombinadoEspecial"),
+                QStringLiteral("Combinado Especial")),
+            VentanaMantenimiento::campo(cSumaRef, QStringLiteral("SumaPrecioRefrescoCombinado"),
+                QStringLiteral("Suma Refresco")) });
 }
 
 void frmProd::construyeLista()

@@ -300,6 +300,10 @@ private:
     dialogs::AperturaEditorOpciones aperturaEditor(bool combinados, const QString &tipo) const;
 
     VentanaMantenimiento *m_ficha = nullptr;
+    // The dish's information text, saved from its own panel, has a guard of its own.
+    VentanaMantenimiento *m_info = nullptr;
+    // And so has the department's tariff of the drink, from its panel.
+    VentanaMantenimiento *m_tarifas = nullptr;
     std::array<int, 2> m_marcas {};
     bool m_recargando = false;
     // The product whose stock rows the grid holds.

@@ -165,16 +165,16 @@ void frmProd::bAceptar_Click()
     ficha.resaltaTicket = cResaltaTexto->isChecked();
 
     const auto modo = lAlta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion;
-    if (!lAlta && !m_ficha->admiteGuardado())
+    const auto guardado = m_ficha->guardaCambio([&] {
+        return data::GuardaProducto(
+            terminal::ConexionBD(), ficha, modo, terminal::nCamareroAutoriza, *tarifa, *dptoTarifa);
+    });
+    if (!guardado)
         return;
-    const Status guardado = data::GuardaProducto(
-        terminal::ConexionBD(), ficha, modo, terminal::nCamareroAutoriza, *tarifa, *dptoTarifa);
-    if (!guardado.ok()) {
-        common::MuestraAviso(guardado.error(), guardado.code(), kFalso);
+    if (!guardado->ok()) {
+        common::MuestraAviso(guardado->error(), guardado->code(), kFalso);
         return;
     }
-    if (!lAlta)
-        m_ficha->conservaAjenos();
 
     fTarifasCombi->hide();
     fCostes->hide();

@@ -112,16 +112,21 @@ void frmProd::Command8_Click()
 {
     frInfo->show();
     frInfo->raise();
+    m_info->empiezaCambio();
 }
 
 void frmProd::Command9_Click()
 {
     // The stored product, whatever the window's mode: the text is written now, not by the save.
     if (const auto p = productoActual()) {
-        const Status s = data::GrabaInfoPlato(
-            terminal::ConexionBD(), p->categoria, p->producto, txtInfoProducto->toPlainText());
-        if (!s.ok()) {
-            avisaFallo(s.error(), s.code());
+        const auto s = m_info->guardaCambio([&] {
+            return data::GrabaInfoPlato(
+                terminal::ConexionBD(), p->categoria, p->producto, txtInfoProducto->toPlainText());
+        });
+        if (!s)
+            return;
+        if (!s->ok()) {
+            avisaFallo(s->error(), s->code());
             return;
         }
         recargaLista(true);

@@ -129,6 +129,8 @@ void frmProd::CargaTarifasEscandallo(int idProducto, int idCategoria)
     txtPrecioBotellaM->setText(textoImporte(tarifa->botella));
     cImporteCombi->setText(textoImporte(tarifa->combinadoEspecial));
     cSumaRef->setChecked(tarifa->sumaRefresco);
+    if (m_tarifas)
+        m_tarifas->empiezaCambio();
 }
 
 std::optional<data::TarifaEscandallo> frmProd::leeTarifaMarco()
@@ -191,8 +193,15 @@ void frmProd::Command6_Click()
     if (!tarifa)
         return;
     const int dpto = cCodDptoIni->caption().trimmed().toInt();
-    Status s
-        = data::GrabaTarifasEscandallo(terminal::ConexionBD(), *familia, *producto, dpto, *tarifa);
+    const auto guardado = m_tarifas->guardaCambio([&] {
+        return data::GrabaTarifasEscandallo(
+            terminal::ConexionBD(), *familia, *producto, dpto, *tarifa);
+    });
+    if (!guardado)
+        return;
+    Status s = *guardado;
+    if (s.ok())
+        m_tarifas->empiezaCambio();
     if (s.ok()
         && Modal::msgBox(kPregunta, QStringLiteral("Elige opción"), QMessageBox::NoIcon,
                QMessageBox::Yes | QMessageBox::No)

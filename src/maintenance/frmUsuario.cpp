@@ -219,13 +219,16 @@ void frmUsuario::bAceptar_Click()
     f.password = alta ? std::optional<QVariant>(m_clave.paraGuardar().value_or(QVariant()))
                       : m_clave.paraGuardar();
     f.coste = cCosteHora->text();
-    if (!alta && !m_ficha->admiteGuardado())
-        return;
     data::CampoUsuario campo = data::CampoUsuario::Ninguno;
     DbError fallo;
-    const auto r = data::GuardaUsuario(terminal::ConexionBD(), f, alta, &campo, &fallo);
-    if (!r.ok()) {
-        if (VentanaMantenimiento::avisaRegistroEliminado(Status::failureOf(r)))
+    const auto guardado = m_ficha->guardaCambio([&] {
+        const auto r = data::GuardaUsuario(terminal::ConexionBD(), f, alta, &campo, &fallo);
+        return r.ok() ? Status() : Status::failureOf(r);
+    });
+    if (!guardado)
+        return;
+    if (const Status &r = *guardado; !r.ok()) {
+        if (VentanaMantenimiento::avisaRegistroEliminado(r))
             return;
         if (fallo.kind != DbErrorKind::None && fallo.kind != DbErrorKind::Busy)
             VentanaMantenimiento::avisaFalloSentencia(
@@ -238,8 +241,6 @@ void frmUsuario::bAceptar_Click()
             cCosteHora->setFocus();
         return;
     }
-    if (!alta)
-        m_ficha->conservaAjenos();
     m_ficha->terminaEdicion();
     relee();
     Data1->moveFirst();

@@ -139,6 +139,13 @@ frmPlanos::frmPlanos()
     connect(bAlfa, &TouchButton::activated, this, [this] { m_ficha->abreTeclado(cDescripcion); });
     connect(bNum2, &TouchButton::activated, this, [this] { m_ficha->abreTeclado(cCaracterMesa); });
     connect(Data1, &RecordSet::rowMoved, this, [this] { muestraFila(); });
+    m_ficha->vigilaCambios(QStringLiteral("PlanosDepartamentos"),
+        { QStringLiteral("IdDepartamento"), QStringLiteral("IdSala") },
+        maintenance::VentanaMantenimiento::filaActual(Data1),
+        { maintenance::VentanaMantenimiento::campo(
+              cDescripcion, QStringLiteral("Descripcion"), QStringLiteral("Nombre plano")),
+            maintenance::VentanaMantenimiento::campo(
+                cCaracterMesa, QStringLiteral("CaracterMesa"), QStringLiteral("Carácter Sala")) });
 
     PonModo(false);
 }
@@ -261,8 +268,11 @@ void frmPlanos::bAceptar_Click()
     const FichaPlano ficha { cCodDpto->caption().trimmed().toInt(), sala, cDescripcion->text(),
         cCaracterMesa->text() };
     Db &db = terminal::ConexionBD();
-    const Status s = m_modificacion ? ModificaPlano(db, ficha) : AltaPlano(db, ficha);
-    if (!s.ok()) {
+    const auto guardado = m_ficha->guardaCambio(
+        [&] { return m_modificacion ? ModificaPlano(db, ficha) : AltaPlano(db, ficha); });
+    if (!guardado)
+        return;
+    if (const Status &s = *guardado; !s.ok()) {
         if (db.lastError().kind == DbErrorKind::Constraint)
             common::MuestraAviso(
                 QStringLiteral("El código ") + cCodSala->text() + QStringLiteral(" ya existe..."),

@@ -653,6 +653,37 @@ TEST_P(DbTransactions, AReleaseThatFailsRollsBackToItsSavepoint)
     EXPECT_EQ(keys(), QList<int>({ 1, 2 })); // 5 went with the savepoint
 }
 
+// A routine's own work: alone it commits; inside a caller's transaction its commit only keeps
+// the work there, and the caller's roll-back undoes it.
+TEST_P(DbTransactions, ARoutineRunInsideACallersTransactionLeavesTheCommitToTheCaller)
+{
+    const auto rutina = [this](int key) {
+        JoinedTransaction t(db(), QStringLiteral("rutina"));
+        if (!t.active() || !insert(key))
+            return Status::failure(QStringLiteral("rutina"));
+        return t.commit();
+    };
+    ASSERT_TRUE(rutina(1).ok());
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(keys(), QList<int>({ 1 }));
+    {
+        Transaction t(db());
+        ASSERT_TRUE(rutina(2).ok());
+        EXPECT_TRUE(db().inTransaction()) << "the routine ended its caller's transaction";
+        // A failure inside leaves the caller's transaction usable on both engines.
+        EXPECT_FALSE(rutina(2).ok());
+        EXPECT_FALSE(db().transactionFailed());
+        t.rollback();
+    }
+    EXPECT_EQ(keys(), QList<int>({ 1 }));
+    {
+        Transaction t(db());
+        ASSERT_TRUE(rutina(3).ok());
+        ASSERT_TRUE(t.commit().ok());
+    }
+    EXPECT_EQ(keys(), QList<int>({ 1, 3 }));
+}
+
 TEST_P(DbTransactions, ASavepointWithNoTransactionIsRefused)
 {
     {

@@ -18,9 +18,9 @@ using platform::DbError;
 using platform::DbErrorKind;
 using platform::Engine;
 using platform::Importe;
+using platform::JoinedTransaction;
 using platform::Result;
 using platform::Status;
-using platform::Transaction;
 
 namespace {
 
@@ -40,18 +40,18 @@ template <typename R> Status falloBd(const Db &db, const R &fallo)
     return aviso(fallo.error(), QStringLiteral("Error: ") + fallo.code());
 }
 
-Status falloTransaccion(const Db &db, const Transaction &t)
+Status falloTransaccion(const Db &db, const JoinedTransaction &t)
 {
     if (db.lastError().kind == DbErrorKind::Busy)
         return aviso(DbError::userText(DbErrorKind::Busy));
     return aviso(t.error(), QStringLiteral("Error: ") + db.lastError().code);
 }
 
-// Runs `cuerpo` in one transaction, committed when it succeeds; a failure as the windows report
-// it, with everything rolled back.
+// Runs `cuerpo` in one transaction, committed when it succeeds (or in the caller's, under a
+// savepoint); a failure as the windows report it, with everything rolled back.
 Status enTransaccion(Db &db, const std::function<Status()> &cuerpo)
 {
-    Transaction t(db);
+    JoinedTransaction t(db, QStringLiteral("catalogo"));
     if (!t.active())
         return falloTransaccion(db, t);
     if (const Status s = cuerpo(); !s.ok())

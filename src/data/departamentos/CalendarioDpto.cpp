@@ -3,9 +3,9 @@
 namespace kuz::data {
 
 using platform::Db;
+using platform::JoinedTransaction;
 using platform::Result;
 using platform::Status;
-using platform::Transaction;
 
 namespace {
 
@@ -52,7 +52,7 @@ Status GuardaCalendarioDpto(Db &db, int departamento, const QString &inicio, con
     if (!desde || !hasta)
         return Status::failure(
             QStringLiteral("Hora no válida: ") + (desde ? fin : inicio), QStringLiteral("Error"));
-    Transaction t(db);
+    JoinedTransaction t(db, QStringLiteral("guarda_calendario"));
     if (!t.active())
         return falloBd(db);
     if (!db.exec(QStringLiteral("UPDATE Departamentos SET FranjaInicioB = ?, FranjaFinalB = ? "

@@ -13,9 +13,9 @@ using platform::DbError;
 using platform::DbErrorKind;
 using platform::Engine;
 using platform::Importe;
+using platform::JoinedTransaction;
 using platform::Result;
 using platform::Status;
-using platform::Transaction;
 
 const std::array<DerechoPersonal, kDerechosPersonal> &DerechosPersonal()
 {
@@ -84,7 +84,7 @@ Status conAdministradores(
 {
     if (fallo)
         *fallo = {};
-    Transaction t(db);
+    JoinedTransaction t(db, QStringLiteral("guarda_personal"));
     if (!t.active())
         return falloSentencia(db, fallo);
     auto admins = administradores(db);

@@ -1895,6 +1895,29 @@ Transaction::Transaction(Db &db, const QString &begin)
     db.m_failedLevels.assign(1, std::nullopt);
 }
 
+JoinedTransaction::JoinedTransaction(Db &db, const QString &savepoint)
+{
+    if (db.inTransaction())
+        m_savepoint.emplace(db, savepoint);
+    else
+        m_own.emplace(db);
+}
+
+bool JoinedTransaction::active() const
+{
+    return m_own ? m_own->active() : m_savepoint->active();
+}
+
+const QString &JoinedTransaction::error() const
+{
+    return m_own ? m_own->error() : m_savepoint->error();
+}
+
+Status JoinedTransaction::commit()
+{
+    return m_own ? m_own->commit() : m_savepoint->release();
+}
+
 Transaction::~Transaction()
 {
     rollback();

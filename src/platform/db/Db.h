@@ -362,4 +362,23 @@ private:
     bool m_active = false;
 };
 
+// The transaction of a routine that may run inside a caller's: a Transaction of its own when
+// none is open, else a Savepoint in the caller's, so that it never commits what it did not begin
+// (commit() then only releases the savepoint; the caller's commit keeps the work).
+class JoinedTransaction
+{
+public:
+    JoinedTransaction(Db &db, const QString &savepoint);
+    JoinedTransaction(const JoinedTransaction &) = delete;
+    JoinedTransaction &operator=(const JoinedTransaction &) = delete;
+
+    bool active() const;
+    const QString &error() const;
+    Status commit();
+
+private:
+    std::optional<Transaction> m_own;
+    std::optional<Savepoint> m_savepoint;
+};
+
 } // namespace kuz::platform

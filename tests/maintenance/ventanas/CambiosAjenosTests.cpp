@@ -16,6 +16,7 @@
 #include "maintenance/frmProd.h"
 #include "maintenance/frmUsuario.h"
 #include "maintenance/ventanas/VentanasDemo.h"
+#include "plans/frmPlanos.h"
 #include "platform/core/Importe.h"
 #include "support/Dialogos.h"
 
@@ -24,7 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace cambios_ajenos_tests {
 
@@ -35,9 +39,10 @@ using platform::Forms;
 using platform::Importe;
 using platform::Modal;
 
-// Beside the demo site: department 3, product 1/111, the restaurant's payment method 29, member
-// 9, user "prueba", stock family 9, stock article 1/109, offer 9, parameter "lPrueba" of terminal
-// "1" and the restaurant's ticket printer profile.
+// Beside the demo site: department 3 (its calendar on Mondays), product 1/111 (its drink
+// tariffs in every department), the restaurant's payment method 29, member 9, user "prueba",
+// stock family 9, stock article 1/109, offer 9, parameter "lPrueba" of terminal "1" and the
+// restaurant's ticket printer profile.
 class CambiosAjenos : public test::VentanasDemo
 {
 protected:
@@ -65,6 +70,10 @@ protected:
             "(9, 'Prueba', 10);"
             "INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor, INFORMACION) VALUES "
             "('1', 'lPrueba', '0', 'prueba');"
+            "INSERT INTO Calendario (Departamento, Lunes, Martes) VALUES (3, 1, 0);"
+            "INSERT INTO Tarifas_Escandallo (Categoria, Producto, FK_IDDepartamento, "
+            "Precio_Chupito, Precio_Copa) SELECT 1, 111, IdDepartamento, 1, 2 FROM "
+            "Departamentos UNION SELECT 1, 111, 0, 1, 2 FROM Departamentos;"
             "UPDATE Impresoras SET TextoGracias = 'Gracias', Copias = 1 WHERE "
             "IdCodigoImpresora = 1 AND Impresora = 'Impresora Tickets'"));
         Modal::script([this](QDialog &d) {
@@ -129,6 +138,7 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
     frmCateg *categ = nullptr;
     frmPara3 *para3 = nullptr;
     frmCPre *cpre = nullptr;
+    plans::frmPlanos *planos = nullptr;
     const Caso casos[] = {
         { "frmManD",
             [&] {
@@ -308,6 +318,79 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "UPDATE Departamentos SET FranjaInicioB = NULL, FranjaFinalB = NULL WHERE "
             "IdDepartamento = 3",
             { "12:00", "17:00" }, { "", "18:00" } },
+        // The day boxes are saved to a table of their own in the same save.
+        { "frmPara3, Calendario",
+            [&] {
+                para3 = abre<frmPara3>();
+                muestra(para3->Data1, "IdDepartamento", 3);
+                para3->bModificar->press();
+            },
+            [&] { para3->dias[1]->setChecked(true); }, [&] { para3->bAceptar->press(); },
+            "UPDATE Calendario SET Lunes = 0 WHERE Departamento = 3",
+            "UPDATE Calendario SET Martes = 1 WHERE Departamento = 3", "Martes",
+            "SELECT Lunes, Martes FROM Calendario WHERE Departamento = 3",
+            "UPDATE Calendario SET Lunes = 1, Martes = 0 WHERE Departamento = 3",
+            { "0.0000", "1.0000" }, { "1.0000", "1.0000" } },
+        // The dish's information text is saved from its own panel, whatever the mode.
+        { "frmProd, Información Plato",
+            [&] {
+                prod = abre<frmProd>();
+                muestra(prod->Data1, "IdProducto", 111);
+                prod->Command8_Click();
+            },
+            [&] { prod->txtInfoProducto->setPlainText(QStringLiteral("Sin gluten")); },
+            [&] { prod->Command9_Click(); },
+            "UPDATE Productos SET Descripcion = 'Tosta T1' WHERE IdCategoria = 1 AND "
+            "IdProducto = 111",
+            "UPDATE Productos SET InfoPlato = 'Picante' WHERE IdCategoria = 1 AND "
+            "IdProducto = 111",
+            "Información Plato",
+            "SELECT Descripcion, InfoPlato FROM Productos WHERE IdCategoria = 1 AND "
+            "IdProducto = 111",
+            "UPDATE Productos SET Descripcion = 'Tosta', InfoPlato = NULL WHERE IdCategoria = 1 "
+            "AND IdProducto = 111",
+            { "Tosta T1", "Sin gluten" }, { "Tosta", "Picante" } },
+        // The drink tariffs of the department shown, saved from their own panel; the question
+        // of giving them to the whole family is answered no.
+        { "frmProd, Tarifas",
+            [&] {
+                prod = abre<frmProd>();
+                muestra(prod->Data1, "IdProducto", 111);
+                prod->bTarifas_Click();
+            },
+            [&] { prod->txtPrecioChupitoM->setText(QStringLiteral("3")); },
+            [&] {
+                prod->Command6_Click();
+                avisos.removeIf([](const QString &a) { return a.startsWith(u"Elige opción"); });
+            },
+            "UPDATE Tarifas_Escandallo SET Precio_Copa = 5 WHERE Categoria = 1 AND "
+            "Producto = 111",
+            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 7 WHERE Categoria = 1 AND "
+            "Producto = 111",
+            "Chupito",
+            "SELECT MAX(Precio_Chupito), MIN(Precio_Copa) FROM Tarifas_Escandallo WHERE "
+            "Categoria = 1 AND Producto = 111",
+            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 1, Precio_Copa = 2 WHERE "
+            "Categoria = 1 AND Producto = 111",
+            { "3.0000", "5.0000" }, { "7.0000", "2.0000" } },
+        { "frmPlanos",
+            [&] {
+                planos = abre<plans::frmPlanos>();
+                muestra(planos->Data1, "IdSala", 2);
+                planos->bModificar->press();
+            },
+            [&] { planos->cDescripcion->setText(QStringLiteral("Terraza Norte")); },
+            [&] { planos->bAceptar->press(); },
+            "UPDATE PlanosDepartamentos SET CaracterMesa = 'N' WHERE IdDepartamento = 1 AND "
+            "IdSala = 2",
+            "UPDATE PlanosDepartamentos SET Descripcion = 'Porche' WHERE IdDepartamento = 1 AND "
+            "IdSala = 2",
+            "Nombre plano",
+            "SELECT Descripcion, CaracterMesa FROM PlanosDepartamentos WHERE IdDepartamento = 1 "
+            "AND IdSala = 2",
+            "UPDATE PlanosDepartamentos SET Descripcion = 'Terraza', CaracterMesa = 'T' WHERE "
+            "IdDepartamento = 1 AND IdSala = 2",
+            { "Terraza Norte", "N" }, { "Porche", "T" } },
         { "frmCPre",
             [&] {
                 cpre = Forms::get<frmCPre>();
@@ -363,6 +446,110 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             Forms::unloadAll();
             ASSERT_TRUE(b->exec(QString::fromUtf8(c.restablece)).ok());
         }
+    }
+}
+
+// The other terminal saves the field edited here just after this save's check, as its own save
+// does: it locks the row, reads it and writes only over the value its card was filled from. The
+// check and the writes are one transaction holding the row, so the other waits for it and then
+// finds the change made here (or gives up waiting): the field keeps this save's value with no
+// notice. Had the other written in between, this save would have to be refused instead.
+TEST_P(CambiosAjenos, AnotherTerminalsSaveRightAfterTheCheckWaitsForTheSaveAndFindsItsChange)
+{
+    struct Caso
+    {
+        const char *ventana;
+        std::function<void()> modifica;
+        std::function<void()> edita;
+        std::function<void()> acepta;
+        // The field as both cards were filled, as this card leaves it, and the other's save.
+        const char *lee;
+        const char *cargado;
+        const char *propio;
+        const char *escribe;
+    };
+    frmManD *manD = nullptr;
+    frmProd *prod = nullptr;
+    frmPerso *persoW = nullptr;
+    const Caso casos[] = {
+        { "frmManD",
+            [&] {
+                manD = abre<frmManD>();
+                muestra(manD->Data1, "IdDepartamento", 3);
+                manD->bModificar->press();
+            },
+            [&] { manD->cIVA->setText(QStringLiteral("21")); }, [&] { manD->bAceptar->press(); },
+            "SELECT IVA FROM Departamentos WHERE IdDepartamento = 3", "10.0000", "21.0000",
+            "UPDATE Departamentos SET IVA = 7 WHERE IdDepartamento = 3" },
+        { "frmProd",
+            [&] {
+                prod = abre<frmProd>();
+                muestra(prod->Data1, "IdProducto", 111);
+                prod->bModificar_Click();
+            },
+            [&] { prod->cImporte[0]->setText(QStringLiteral("9")); },
+            [&] { prod->bAceptar_Click(); },
+            "SELECT Precio FROM Productos WHERE IdCategoria = 1 AND IdProducto = 111", "5.0000",
+            "9.0000",
+            "UPDATE Productos SET Precio = 7 WHERE IdCategoria = 1 AND IdProducto = 111" },
+        { "frmPerso",
+            [&] {
+                persoW = abre<frmPerso>();
+                muestra(persoW->Data1, "IdCodPersonal", 9);
+                persoW->bModificar->press();
+            },
+            [&] { persoW->cCosteHora->setText(QStringLiteral("12")); },
+            [&] { persoW->bAceptar->press(); },
+            "SELECT CostePersonal FROM Personal WHERE IdCodPersonal = 9", "0.0000", "12.0000",
+            "UPDATE Personal SET CostePersonal = 7 WHERE IdCodPersonal = 9" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const bool postgres = isPostgres();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ventana);
+        avisos.clear();
+        c.modifica();
+        c.edita();
+        ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        // What the other terminal's save came to: it wrote, found the field changed, or could
+        // not take the row.
+        enum class Otro { Pendiente, Escrito, Cambiado, Rehusado };
+        std::atomic<Otro> otro { Otro::Pendiente };
+        std::thread hilo;
+        VentanaMantenimiento::alComprobar = [&] {
+            hilo = otroTerminal([&](Db &otra) {
+                platform::Transaction t(otra);
+                const auto fila = t.active()
+                    ? otra.first(QString::fromUtf8(c.lee)
+                        + (postgres ? QStringLiteral(" FOR UPDATE") : QString()))
+                    : platform::Result<std::optional<QSqlRecord>>::failure(t.error());
+                if (!fila.ok() || !fila->has_value()) {
+                    otro = Otro::Rehusado;
+                } else if (texto((*fila)->value(0)) != QString::fromUtf8(c.cargado)) {
+                    otro = Otro::Cambiado;
+                } else {
+                    const bool hecho
+                        = otra.exec(QString::fromUtf8(c.escribe)).ok() && t.commit().ok();
+                    otro = hecho ? Otro::Escrito : Otro::Rehusado;
+                }
+            });
+            // On SQLite the other's start gives no sign of its wait: it is given the time to
+            // write, which only a save that holds nothing lets it do.
+            for (int i = 0; i < 50 && otro == Otro::Pendiente; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        };
+        c.acepta();
+        VentanaMantenimiento::alComprobar = nullptr;
+        if (hilo.joinable())
+            hilo.join();
+        EXPECT_NE(otro.load(), Otro::Pendiente) << "the save ran no check";
+        EXPECT_NE(otro.load(), Otro::Escrito) << "the other terminal wrote inside the save";
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        auto ahora = b->first(QString::fromUtf8(c.lee));
+        ASSERT_TRUE(ahora.ok() && ahora->has_value());
+        EXPECT_EQ(texto((*ahora)->value(0)), QString::fromUtf8(c.propio));
+        Forms::unloadAll();
     }
 }
 
