@@ -5,6 +5,7 @@
 #include "hotel/ApuntesEnVuelo.h"
 #include "platform/core/Clock.h"
 #include "support/DbFixture.h"
+#include "support/EnlaceEnFichero.h"
 #include "support/Importes.h"
 #include "support/ProcesoHijo.h"
 #include "terminal/Enlaces.h"
@@ -31,6 +32,7 @@ using namespace kuz::charging;
 using hotel::CargoFront;
 using hotel::RegistroAlmacen;
 using hotel::ResultadoApunte;
+using kuz::test::EnlaceEnFichero;
 using kuz::test::eur;
 using platform::Clock;
 using platform::Db;
@@ -777,52 +779,6 @@ TEST(PartesFilaFront, FractionsOfTheTableRoundedTwice)
         EXPECT_EQ(p.otros, eur(c.esperadas[2]));
     }
 }
-
-// A front office across a file: each charge is appended as "Hab|importe|documento" and flushed
-// before the answer, so that the hotel holds it whatever becomes of the terminal next; `paso`
-// runs before (1) and after (2) the write.
-class EnlaceEnFichero : public hotel::EnlaceHotel
-{
-public:
-    explicit EnlaceEnFichero(QString ruta, std::function<void(int)> paso = {})
-        : m_ruta(std::move(ruta))
-        , m_paso(std::move(paso))
-    { }
-    QString AllIncHabitacion(const QVariant &, int) override { return {}; }
-    QString NombreHuespedHabitacion(const QVariant &, int) override { return {}; }
-    QString IdiomaHabitacion(const QVariant &, int) override { return {}; }
-    ResultadoApunte CargaFront(Db &, const CargoFront &c) override
-    {
-        if (m_paso)
-            m_paso(1);
-        QFile f(m_ruta);
-        if (!f.open(QIODevice::Append))
-            return ResultadoApunte::fallido(f.errorString());
-        f.write(QStringLiteral("%1|%2|%3\n")
-                    .arg(c.habitacion, c.importe.toString())
-                    .arg(c.documento)
-                    .toUtf8());
-        f.flush();
-        ::fsync(f.handle());
-        f.close();
-        if (m_paso)
-            m_paso(2);
-        ResultadoApunte r;
-        r.deshaceRollback = false;
-        return r;
-    }
-    static QStringList cargos(const QString &ruta)
-    {
-        QFile f(ruta);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    QString m_ruta;
-    std::function<void(int)> m_paso;
-};
 
 // A terminal charging table B-12 to room 807, killed for good at step KUZ_APUNTE_HIJO: 1 with
 // the posting noted and not sent, 2 sent and not answered, 3 answered and the close not
