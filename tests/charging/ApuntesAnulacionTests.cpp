@@ -7,6 +7,7 @@
 #include "charging/ImprimeTicket.h"
 #include "charging/anulacion/AnulaDocumento.h"
 #include "charging/anulacion/AnulaSinFiscal.h"
+#include "charging/anulacion/ReversionFront.h"
 #include "charging/cierre/CierreMesa.h"
 #include "charging/cierre/CierreMesaCobro.h"
 #include "hotel/ApuntesEnVuelo.h"
@@ -425,6 +426,50 @@ TEST_P(ApuntesAnulacion, AKillAtAnyStepOfACancellationLeavesTheHotelHoldingItsRe
         EXPECT_EQ(cuenta("SELECT COUNT(*) FROM ApuntesEnVueloCerrados"), 0);
         EXPECT_EQ(cuenta("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"), 0);
     }
+}
+
+// A note of the document's reversal that another terminal left unsettled: the cancellation is
+// refused, in Spanish, before anything is posted or written; once that terminal has started
+// again and the posting is found at the hotel, the cancellation goes without posting it twice.
+TEST_P(ApuntesAnulacion, AnotherTerminalsUnsettledNoteRefusesTheCancellation)
+{
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] {
+        cIDKuz = QStringLiteral("1");
+        enlacesTerminal().pregunta = pregunta;
+    });
+    mesa();
+    cobraVentana({ { "4", "30,00", "101", "GARCIA" } });
+    const ClaveDocumento clave = cobrado();
+    hotel::CargoFront cargo;
+    cargo.dpto = 1;
+    cargo.habitacion = QStringLiteral("101");
+    cargo.importe = eur("-30,00");
+    cargo.formaPago = 4;
+    cIDKuz = QStringLiteral("T2");
+    ASSERT_TRUE(hotel::AnotaApunteEnVuelo(db(), cargo, MesaReversion(clave), 0).ok());
+    cIDKuz = QStringLiteral("1");
+    const qsizetype n = enlace->apuntes.size();
+    ResultadoAnulacion r = AnulaDocumento(db(), peticion(clave));
+    EXPECT_EQ(r.estado, EstadoAnulacion::Rehusada);
+    EXPECT_EQ(r.aviso.mensaje, hotel::AvisoApunteEnVueloOtroTerminal(QStringLiteral("T2"), cargo));
+    EXPECT_EQ(enlace->apuntes.size(), n);
+    auto anulados = db().scalar(QStringLiteral("SELECT COUNT(*) FROM DocumentosAnulados"));
+    ASSERT_TRUE(anulados.ok());
+    EXPECT_EQ(anulados->toInt(), 0);
+
+    cIDKuz = QStringLiteral("T2");
+    ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+    cIDKuz = QStringLiteral("1");
+    QStringList preguntas;
+    enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
+        preguntas << m;
+        return -1;
+    };
+    r = AnulaDocumento(db(), peticion(clave));
+    ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+    EXPECT_EQ(preguntas, QStringList { hotel::PreguntaApunteSinConfirmar(cargo) });
+    EXPECT_EQ(enlace->apuntes.size(), n);
 }
 
 KUZ_INSTANTIATE_DB_TEST(ApuntesAnulacion);
