@@ -116,9 +116,10 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         for (const CargoFrontCierre &c : cargos)
             departamentos[c.departamento] << mesaDe(c);
         for (const auto &[d, mesas] : departamentos) {
-            // A Z killed midway left the notes of its postings.
+            // A Z killed midway left the notes of its postings. One that stays unsettled (another
+            // terminal's) leaves its ticket refused below, not the whole run.
             if (const Status s = hotel::ResuelveApuntesEnVuelo(db, d, mesas); !s.ok())
-                return R::failure(s.error());
+                qWarning().noquote() << QStringLiteral("Cierre Z: ") + s.error();
             auto r = db.query(QStringLiteral("SELECT DISTINCT Mesa FROM OperacionesCargosFront "
                                              "WHERE Entregado = 2 AND Dpto = ?"),
                 { d });

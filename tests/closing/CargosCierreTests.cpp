@@ -170,6 +170,33 @@ TEST_P(CargosCierreTest, AFormWithoutAnAccountIsNamedInTheNotice)
         0);
 }
 
+// A note of ticket 20's cash slot that another terminal left unsettled: this Z leaves the
+// ticket unposted and unmarked, refused, and still posts the others.
+TEST_P(CargosCierreTest, AnotherTerminalsUnsettledNoteLeavesItsTicketForALaterZ)
+{
+    const QString idKuz = cIDKuz;
+    const auto vuelve = qScopeGuard([&] { cIDKuz = idKuz; });
+    const auto [efectivo, visa] = cargosDel20();
+    CargoFrontCierre otro = efectivo;
+    otro.tiquet = 22;
+    hotel::CargoFront cargo;
+    cargo.dpto = 1;
+    cargo.habitacion = QStringLiteral("EFE");
+    cargo.importe = efectivo.precio;
+    cargo.formaPago = 1;
+    cIDKuz = QStringLiteral("T2");
+    ASSERT_TRUE(hotel::AnotaApunteEnVuelo(db(), cargo, QStringLiteral("Z20"), 0).ok());
+    cIDKuz = QStringLiteral("T1");
+    auto r = CargaCobrosCierre(db(), { efectivo, visa, otro });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(*r, std::vector<int> { 20 });
+    ASSERT_EQ(enlace->apuntes.size(), 1) << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_TRUE(enlace->apuntes[0].contains(QStringLiteral("|22|")));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 20 AND "
+                                    "CargoAFront = 1")),
+        0);
+}
+
 // A terminal whose Z posts ticket 20 (6,00 in cash, 4,00 by Visa) to the hotel in the file
 // KUZ_CARGOZ_HOTEL, killed for good at the link's step KUZ_CARGOZ_HIJO: 1 the cash noted and
 // not sent, 2 sent and not answered, 3 the card's noted, 4 sent; at 5 it goes on to its commit
