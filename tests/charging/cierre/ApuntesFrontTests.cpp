@@ -827,18 +827,8 @@ TEST_P(ApuntesFrontTest, AKillAtAnyStepOfARoomChargeLeavesTheHotelHoldingItOnce)
         enlacesTerminal().pregunta = pregunta;
     });
     cIDKuz = QStringLiteral("T1");
-    const bool pg = db().engine() == platform::Engine::PostgreSQL;
-    // The notes' store: the database itself on PostgreSQL, the file beside it on SQLite.
-    Db fichero;
-    if (!pg) {
-        platform::ConnectionSettings a = db().settings();
-        a.dataSource += QStringLiteral("-apuntes");
-        a.createIfMissing = true;
-        a.lockTimeoutMs = 200;
-        ASSERT_TRUE(fichero.open(a).ok());
-    }
-    std::unique_ptr<Db> otra = pg ? secondConnection() : nullptr;
-    Db &notas = pg ? *otra : fichero;
+    const auto almacen = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    Db &notas = *almacen;
     const struct
     {
         int paso;
@@ -857,37 +847,13 @@ TEST_P(ApuntesFrontTest, AKillAtAnyStepOfARoomChargeLeavesTheHotelHoldingItOnce)
         v.emplaceBack(QByteArray("KUZ_APUNTE_HIJO"), QByteArray::number(c.paso));
         v.emplaceBack(QByteArray("KUZ_APUNTE_HOTEL"), hotel.toUtf8());
         v.emplaceBack(QByteArray("KUZ_APUNTE_SIGUE"), sigue.toUtf8());
-        {
-            test::ProcesoHijo hijo({ QStringLiteral("--gtest_filter=ApunteKillHijo.Entrada"),
-                                       QStringLiteral("--gtest_brief=1") },
-                v, dir.filePath(QStringLiteral("hijo")));
-            ASSERT_TRUE(hijo.iniciado());
-            if (hijo.esperaAviso(60000) != 'k') {
-                QFile salida(dir.filePath(QStringLiteral("hijo")));
-                salida.open(QIODevice::ReadOnly);
-                FAIL() << "the child never reached its step:\n" << salida.readAll().toStdString();
-            }
-            if (c.paso == 4) {
-                // The notes held by this side: the child commits, then waits to clear its note.
-                platform::Transaction t(notas);
-                ASSERT_TRUE(t.active()) << t.error().toStdString();
-                if (pg) {
-                    ASSERT_TRUE(
-                        notas.exec(QStringLiteral("LOCK TABLE ApuntesEnVuelo IN EXCLUSIVE MODE"))
-                            .ok());
-                }
-                QFile marca(sigue);
-                ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
-                marca.close();
-                QDeadlineTimer fin(30000);
-                while (entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = 'B-12'")) == 0
-                    && !fin.hasExpired())
-                    QThread::msleep(5);
-                hijo.mata();
-            } else {
-                hijo.mata();
-            }
-        }
+        // At 4 the child commits, then waits to clear its note.
+        test::mataHijoEnPaso(QStringLiteral("ApunteKillHijo.Entrada"), v,
+            dir.filePath(QStringLiteral("hijo")), notas, c.paso == 4 ? sigue : QString(), [&] {
+                return entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = 'B-12'")) > 0;
+            });
+        if (HasFatalFailure())
+            return;
 
         // The terminal starts again; the table, when still open, is charged again.
         ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
