@@ -3,6 +3,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
 #include "data/tira/Operaciones.h"
+#include "hotel/ApuntesEnVuelo.h"
 #include "hotel/EnlaceHotel.h"
 
 #include <QDebug>
@@ -111,10 +112,14 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
     // Only the tables that have such a posting are asked about, found in one read.
     std::set<std::pair<int, QString>> sinConfirmar;
     {
-        std::set<int> departamentos;
+        std::map<int, QStringList> departamentos;
         for (const CargoFrontCierre &c : cargos)
-            departamentos.insert(c.departamento);
-        for (int d : departamentos) {
+            departamentos[c.departamento] << mesaDe(c);
+        for (const auto &[d, mesas] : departamentos) {
+            // A Z killed midway left the notes of its postings. One that stays unsettled (another
+            // terminal's) leaves its ticket refused below, not the whole run.
+            if (const Status s = hotel::ResuelveApuntesEnVuelo(db, d, mesas); !s.ok())
+                qWarning().noquote() << QStringLiteral("Cierre Z: ") + s.error();
             auto r = db.query(QStringLiteral("SELECT DISTINCT Mesa FROM OperacionesCargosFront "
                                              "WHERE Entregado = 2 AND Dpto = ?"),
                 { d });
@@ -180,6 +185,8 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         return conEntregados[departamento] = r->has_value();
     };
     // The claimed tickets that did not go whole, given back together before the commit.
+    // The notes of the postings that left, settled by the commit.
+    QStringList notas;
     std::map<int, std::vector<qint64>> devueltos;
     size_t i = 0;
     while (i < cargos.size()) {
@@ -218,6 +225,7 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             hotel::CargoFront cargo;
             const CargoFrontCierre *c;
             hotel::EntregaApunte entrega;
+            QString clave;
         };
         std::vector<Entregado> entregados;
         for (size_t k = i; k < fin && todos; ++k) {
@@ -234,10 +242,17 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
                 if (*ya)
                     continue;
             }
-            const hotel::ResultadoApunte r = hotel::CargaFront(db, f);
+            QStringList propias;
+            for (const Entregado &en : entregados)
+                propias << en.clave;
+            auto anotado = hotel::EnviaApunteAnotado(
+                db, f, mesaDe(c), c.slot, propias, [&] { return hotel::CargaFront(db, f); });
+            const hotel::ResultadoApunte r = anotado.ok()
+                ? anotado->resultado
+                : hotel::ResultadoApunte::fallido(anotado.error());
             if (const hotel::EntregaApunte e = hotel::EntregaDe(r);
                 e != hotel::EntregaApunte::Ninguna)
-                entregados.push_back({ f, &c, e });
+                entregados.push_back({ f, &c, e, anotado.ok() ? anotado->clave : QString() });
             if (!r.ok()) {
                 qWarning().noquote() << QStringLiteral("Cierre Z: tiquet %1 sin cargar: %2")
                                             .arg(c.tiquet)
@@ -252,13 +267,18 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             const Status fin = sp.releaseLater();
             if (!fin.ok())
                 return R::failureOf(fin);
+            for (const Entregado &en : entregados)
+                notas << en.clave;
         } else {
             sp.rollback();
-            for (const auto &[f, c, entrega] : entregados) {
-                const Status st
-                    = hotel::RegistraApunteEntregado(db, f, mesaDe(*c), c->slot, entrega);
+            for (const auto &[f, c, entrega, clave] : entregados) {
+                Status st = hotel::RegistraApunteEntregado(db, f, mesaDe(*c), c->slot, entrega);
+                // The note goes once the record of its posting is committed.
+                if (st.ok() && !clave.isEmpty())
+                    st = hotel::CierraApunteEnVuelo(db, clave);
                 if (!st.ok())
                     return R::failureOf(st);
+                notas << clave;
                 conEntregados[c->departamento] = true;
             }
             rehusados.push_back(cargos[i].tiquet);
@@ -272,6 +292,8 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
     const Status st = tx.commit();
     if (!st.ok())
         return R::failureOf(st);
+    notas.removeAll(QString());
+    hotel::TerminaApuntesEnVuelo(db, notas);
     return rehusados;
 }
 

@@ -3,10 +3,12 @@
 #include "terminal/Globals.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlRecord>
 #include <QUuid>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace kuz::hotel {
@@ -37,6 +39,35 @@ Notas &notasAbiertas()
     // Never destroyed: Qt's registry of connections may be gone by the time statics die.
     static Notas *n = new Notas;
     return *n;
+}
+
+// The notes whose postings this process has under way: none is a leftover of a terminal that
+// died, whichever of its connections comes across it.
+struct Vivas
+{
+    std::mutex m;
+    QSet<QString> claves;
+};
+
+Vivas &vivas()
+{
+    static Vivas *v = new Vivas;
+    return *v;
+}
+
+bool esViva(const QString &clave)
+{
+    std::lock_guard l(vivas().m);
+    return vivas().claves.contains(clave);
+}
+
+void marcaViva(const QString &clave, bool viva)
+{
+    std::lock_guard l(vivas().m);
+    if (viva)
+        vivas().claves.insert(clave);
+    else
+        vivas().claves.remove(clave);
 }
 
 bool mismaBase(const ConnectionSettings &a, const ConnectionSettings &b)
@@ -95,7 +126,10 @@ Status borraClave(Db &db, const QString &clave)
     return r.ok() ? Status() : Status::failureOf(r);
 }
 
-Status resuelve(Db &db, const QString &donde, const QVariantList &valores)
+// `solo`, when given, keeps the notes of those tables alone. At the terminal's start
+// (`arranque`) no posting of this process is under way yet.
+Status resuelve(Db &db, const QString &donde, const QVariantList &valores, bool arranque,
+    const QStringList *solo = nullptr)
 {
     if (db.inTransaction())
         return {};
@@ -111,6 +145,8 @@ Status resuelve(Db &db, const QString &donde, const QVariantList &valores)
     if (!filas.ok())
         return Status::failureOf(filas);
     for (const QSqlRecord &f : *filas) {
+        if (solo && !solo->contains(f.value("Mesa").toString()))
+            continue;
         const QString clave = f.value("Clave").toString();
         auto cerrada = db.scalar(
             QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVueloCerrados WHERE Clave = ?"),
@@ -122,6 +158,8 @@ Status resuelve(Db &db, const QString &donde, const QVariantList &valores)
             const QString terminal = f.value("IDKuz").toString();
             if (terminal != terminal::cIDKuz)
                 return Status::failure(AvisoApunteEnVueloOtroTerminal(terminal, cargo));
+            if (!arranque && esViva(clave))
+                continue;
             // This terminal's close died with the posting sent, or about to be: whoever checks
             // the front office says which, before the table is charged again.
             if (const Status st
@@ -160,6 +198,7 @@ Result<QString> AnotaApunteEnVuelo(Db &db, const CargoFront &cargo, const QStrin
             QStringLiteral("No se ha podido anotar el apunte de %1 antes de enviarlo: %2")
                 .arg(cargo.habitacion.trimmed(), r.error()),
             r.code());
+    marcaViva(clave, true);
     return clave;
 }
 
@@ -175,7 +214,10 @@ Status BorraApunteEnVuelo(Db &db, const QString &clave)
     if (!n.ok())
         return Status::failureOf(n);
     auto r = (*n)->exec(QStringLiteral("DELETE FROM ApuntesEnVuelo WHERE Clave = ?"), { clave });
-    return r.ok() ? Status() : Status::failureOf(r);
+    if (!r.ok())
+        return Status::failureOf(r);
+    marcaViva(clave, false);
+    return {};
 }
 
 void TerminaApuntesEnVuelo(Db &db, const QStringList &claves)
@@ -195,6 +237,8 @@ Status RegistraApunteEnVuelo(Db &db, const QString &clave, const CargoFront &car
 {
     if (clave.isEmpty())
         return RegistraApunteEntregado(db, cargo, mesa, fila, entrega);
+    // Its owner is done with it: a note this record fails to settle is a leftover.
+    marcaViva(clave, false);
     {
         platform::Transaction t(db);
         if (!t.active())
@@ -212,12 +256,50 @@ Status RegistraApunteEnVuelo(Db &db, const QString &clave, const CargoFront &car
 
 Status ResuelveApuntesEnVuelo(Db &db, int dpto, const QString &mesa)
 {
-    return resuelve(db, QStringLiteral("Dpto = ? AND Mesa = ?"), { dpto, mesa });
+    return resuelve(db, QStringLiteral("Dpto = ? AND Mesa = ?"), { dpto, mesa }, false);
 }
 
 Status ResuelveApuntesEnVuelo(Db &db)
 {
-    return resuelve(db, QStringLiteral("IDKuz = ?"), { terminal::cIDKuz });
+    return resuelve(db, QStringLiteral("IDKuz = ?"), { terminal::cIDKuz }, true);
+}
+
+Status ResuelveApuntesEnVuelo(Db &db, const QString &mesa)
+{
+    return resuelve(db, QStringLiteral("Mesa = ?"), { mesa }, false);
+}
+
+Status ResuelveApuntesEnVuelo(Db &db, int dpto, const QStringList &mesas)
+{
+    if (mesas.isEmpty())
+        return {};
+    // The notes left are few: one read of the department's, whatever the number of tables.
+    return resuelve(db, QStringLiteral("Dpto = ?"), { dpto }, false, &mesas);
+}
+
+Result<ApunteAnotado> EnviaApunteAnotado(Db &db, const CargoFront &cargo, const QString &mesa,
+    int fila, const QStringList &propias, const std::function<ResultadoApunte()> &envia)
+{
+    using R = Result<ApunteAnotado>;
+    auto pendiente = ApunteEnVueloPendiente(db, cargo.dpto, mesa, propias);
+    if (!pendiente.ok())
+        return R::failureOf(pendiente);
+    if (!pendiente->isEmpty())
+        return R::failure(*pendiente);
+    auto clave = AnotaApunteEnVuelo(db, cargo, mesa, fila);
+    if (!clave.ok())
+        return R::failureOf(clave);
+    ApunteAnotado a { envia(), *clave };
+    if (EntregaDe(a.resultado) == EntregaApunte::Ninguna) {
+        // Left in place, the note would only ask about a posting that never went.
+        if (const Status st = BorraApunteEnVuelo(db, a.clave); !st.ok())
+            qWarning("%s", qPrintable(st.error()));
+        a.clave.clear();
+        return a;
+    }
+    // Its failure fails the caller's commit, and the roll-back's record takes its place.
+    (void)CierraApunteEnVuelo(db, a.clave);
+    return a;
 }
 
 Result<QString> ApunteEnVueloPendiente(

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The notes of postings about to leave for the hotel. A close posts inside its transaction, and
 // what reached the hotel no roll-back takes back; a kill before the commit would also skip the
 // record its owner writes after a roll-back (RegistraApunteEntregado), and the next close would
@@ -34,10 +36,15 @@ Status RegistraApunteEnVuelo(platform::Db &db, const QString &clave, const Cargo
 // With no transaction open: the notes a close that died midway left, of table `mesa` of `dpto`,
 // become postings of unknown delivery (Entregado 2, which ConfirmaApuntesSinConfirmar asks
 // about); the others go. A note of another terminal without its key is refused, in Spanish: that
-// terminal may still be posting it, and it settles the note when it starts again.
+// terminal may still be posting it, and it settles the note when it starts again. A note this
+// process is still posting, on another of its connections, is left alone.
 Status ResuelveApuntesEnVuelo(platform::Db &db, int dpto, const QString &mesa);
 // The same for every note of this terminal (terminal::cIDKuz), at its start.
 Status ResuelveApuntesEnVuelo(platform::Db &db);
+// The same for the notes of `mesa` of any department (a cancelled document's postings go to
+// the departments of its lines), and for those of the tables `mesas` of `dpto` (a Z's tickets).
+Status ResuelveApuntesEnVuelo(platform::Db &db, const QString &mesa);
+Status ResuelveApuntesEnVuelo(platform::Db &db, int dpto, const QStringList &mesas);
 
 // Inside a close of table `mesa` on `db`, before it notes a posting of `dpto`: the refusal
 // when a close of the table that died midway left a note (none of `propias`, this close's
@@ -45,6 +52,22 @@ Status ResuelveApuntesEnVuelo(platform::Db &db);
 // without ResuelveApuntesEnVuelo (a handheld's) then never posts it a second time.
 Result<QString> ApunteEnVueloPendiente(
     platform::Db &db, int dpto, const QString &mesa, const QStringList &propias);
+
+// What EnviaApunteAnotado did: the link's answer, and the note's key when the posting left (or
+// may have), written in the caller's transaction.
+struct ApunteAnotado
+{
+    ResultadoApunte resultado;
+    QString clave;
+};
+// One posting of `cargo` as row `fila` of `mesa` by `envia`, inside the caller's transaction on
+// `db`, for postings that no roll-back takes back: refused while another attempt's note of
+// `mesa` (none of `propias`) is unsettled, else noted before it goes. A posting that never left
+// loses its note; one that did keeps it, for RegistraApunteEnVuelo after a roll-back or
+// TerminaApuntesEnVuelo after the commit.
+Result<ApunteAnotado> EnviaApunteAnotado(platform::Db &db, const CargoFront &cargo,
+    const QString &mesa, int fila, const QStringList &propias,
+    const std::function<ResultadoApunte()> &envia);
 
 // The refusal while another terminal's note of the table is unsettled.
 QString AvisoApunteEnVueloOtroTerminal(const QString &terminal, const CargoFront &cargo);

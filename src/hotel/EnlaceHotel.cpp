@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace kuz::hotel {
@@ -412,18 +413,26 @@ Result<bool> AsumeApunteEntregadoFila(
     return *r > 0;
 }
 
-Status ConfirmaApuntesSinConfirmar(Db &db, int dpto, const QString &mesa)
+namespace {
+
+// ConfirmaApuntesSinConfirmar of `mesa`, of `dpto` alone when given.
+Status confirmaSinConfirmar(Db &db, std::optional<int> dpto, const QString &mesa)
 {
     // Inside a transaction nobody is asked: the close then refuses the unsettled rows.
     if (db.inTransaction())
         return {};
     // A close of the table that died midway left its postings' notes.
-    if (const Status st = ResuelveApuntesEnVuelo(db, dpto, mesa); !st.ok())
+    if (const Status st
+        = dpto ? ResuelveApuntesEnVuelo(db, *dpto, mesa) : ResuelveApuntesEnVuelo(db, mesa);
+        !st.ok())
         return st;
-    auto filas = db.query(QStringLiteral("SELECT ID, Hab, Precio FROM OperacionesCargosFront "
-                                         "WHERE Entregado = 2 AND Dpto = ? AND Mesa = ? "
-                                         "ORDER BY ID"),
-        { dpto, mesa });
+    auto filas = dpto
+        ? db.query(QStringLiteral("SELECT ID, Hab, Precio FROM OperacionesCargosFront "
+                                  "WHERE Entregado = 2 AND Dpto = ? AND Mesa = ? ORDER BY ID"),
+            { *dpto, mesa })
+        : db.query(QStringLiteral("SELECT ID, Hab, Precio FROM OperacionesCargosFront "
+                                  "WHERE Entregado = 2 AND Mesa = ? ORDER BY ID"),
+            { mesa });
     if (!filas.ok())
         return Status::failureOf(filas);
     for (const QSqlRecord &f : *filas) {
@@ -445,6 +454,18 @@ Status ConfirmaApuntesSinConfirmar(Db &db, int dpto, const QString &mesa)
             return Status::failureOf(r);
     }
     return {};
+}
+
+} // namespace
+
+Status ConfirmaApuntesSinConfirmar(Db &db, int dpto, const QString &mesa)
+{
+    return confirmaSinConfirmar(db, dpto, mesa);
+}
+
+Status ConfirmaApuntesSinConfirmar(Db &db, const QString &mesa)
+{
+    return confirmaSinConfirmar(db, std::nullopt, mesa);
 }
 
 Result<bool> AsumeApunteEntregado(Db &db, const CargoFront &cargo, const QString &mesa, int fila)

@@ -291,6 +291,8 @@ Result<bool> AsumeApunteEntregadoFila(
 // no drops it (the close posts it again). Asking inside the close would hold its locks for as
 // long as the question stays on the screen.
 platform::Status ConfirmaApuntesSinConfirmar(platform::Db &db, int dpto, const QString &mesa);
+// The same for `mesa` in every department: a cancelled document's postings.
+platform::Status ConfirmaApuntesSinConfirmar(platform::Db &db, const QString &mesa);
 // The question asked of an unconfirmed posting, and the close's refusal while one is unsettled.
 QString PreguntaApunteSinConfirmar(const CargoFront &cargo);
 QString AvisoApunteSinConfirmar(const CargoFront &cargo);

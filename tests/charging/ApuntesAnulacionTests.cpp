@@ -7,20 +7,26 @@
 #include "charging/ImprimeTicket.h"
 #include "charging/anulacion/AnulaDocumento.h"
 #include "charging/anulacion/AnulaSinFiscal.h"
+#include "charging/anulacion/ReversionFront.h"
 #include "charging/cierre/CierreMesa.h"
 #include "charging/cierre/CierreMesaCobro.h"
+#include "hotel/ApuntesEnVuelo.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "support/DbFixture.h"
+#include "support/EnlaceEnFichero.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/Importes.h"
 #include "support/Impresion.h"
 #include "support/ParametrosHandheld.h"
 #include "support/Textos.h"
+#include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -61,14 +67,10 @@ QString apunte(const QString &linea, bool vuelto = false)
 // a water, a recording hotel link, and printers spooled into a folder.
 class ApuntesAnulacion : public test::DbTest
 {
-protected:
-    void SetUp() override
+public:
+    // The terminal's settings over the site, in this process.
+    static void ajustes(const QString &carpeta)
     {
-        test::DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_param = Param;
-        loadDemo();
         cIDKuz = QStringLiteral("1");
         CargaParametros(cIDKuz);
         test::parametrosHandheld();
@@ -79,8 +81,41 @@ protected:
         Param.lLimiteCredito = QStringLiteral("0");
         Param.lConsultaSaldoFianza = 0;
         Clock::set(QDateTime(QDate(2026, 12, 31), QTime(14, 3, 27)));
+        test::cuentasEnCarpeta(carpeta);
+    }
+
+    // The document table 31 closed into.
+    static ClaveDocumento cobradoEn(platform::Db &db)
+    {
+        auto fila = db.first(QStringLiteral("SELECT Departamento, SerieTicket, N_Tiquet, "
+                                            "Albaran FROM Tira WHERE Mesa = '31' ORDER BY ID"));
+        EXPECT_TRUE(fila.ok() && fila->has_value());
+        return fila.ok() && fila->has_value() ? ClaveDocumento::de(**fila) : ClaveDocumento();
+    }
+
+    // The request of the documents window over `clave`, its panel as the window loads it.
+    static PeticionAnulacion peticionEn(platform::Db &db, const ClaveDocumento &clave)
+    {
+        PeticionAnulacion p;
+        p.clave = clave;
+        p.motivo = QStringLiteral("Cobrada por error");
+        p.camarero = 2;
+        p.dptoTerminal = 1;
+        auto doc = CargaDocumento(db, p.clave, eur("30"), p.panel);
+        EXPECT_TRUE(doc.ok()) << t(doc.error());
+        return p;
+    }
+
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_param = Param;
+        loadDemo();
         ASSERT_TRUE(m_carpeta.isValid());
-        test::cuentasEnCarpeta(m_carpeta.path());
+        ajustes(m_carpeta.path());
         sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
                            "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "
                            "(90, 1, 'Entrecot', 0, 100, 0, 0, 0, 0), "
@@ -176,27 +211,8 @@ protected:
         ASSERT_TRUE(CierraMesaHandheld(1, 2, QStringLiteral("31"), comensales, total, dto, p));
     }
 
-    // The document table 31 closed into.
-    ClaveDocumento cobrado()
-    {
-        auto fila = db().first(QStringLiteral("SELECT Departamento, SerieTicket, N_Tiquet, "
-                                              "Albaran FROM Tira WHERE Mesa = '31' ORDER BY ID"));
-        EXPECT_TRUE(fila.ok() && fila->has_value());
-        return fila.ok() && fila->has_value() ? ClaveDocumento::de(**fila) : ClaveDocumento();
-    }
-
-    // The request of the documents window over `clave`, its panel as the window loads it.
-    PeticionAnulacion peticion(const ClaveDocumento &clave)
-    {
-        PeticionAnulacion p;
-        p.clave = clave;
-        p.motivo = QStringLiteral("Cobrada por error");
-        p.camarero = 2;
-        p.dptoTerminal = 1;
-        auto doc = CargaDocumento(db(), p.clave, eur("30"), p.panel);
-        EXPECT_TRUE(doc.ok()) << t(doc.error());
-        return p;
-    }
+    ClaveDocumento cobrado() { return cobradoEn(db()); }
+    PeticionAnulacion peticion(const ClaveDocumento &clave) { return peticionEn(db(), clave); }
 
     // The closed document `clave` (table 31's by default), cancelled as the window asks it.
     void anula(std::optional<ClaveDocumento> clave = std::nullopt)
@@ -318,6 +334,142 @@ TEST_P(ApuntesAnulacion, AModificationAndItsNewDocumentPostBackWhatWasPosted)
         anula(ClaveDocumento { 1, m.nuevo.serie, m.nuevo.numero, 0 });
         EXPECT_EQ(t(apuntes(n).join(u'\n')), t(apuntes(n - 1, true).mid(0, 1).join(u'\n')));
     }
+}
+
+// A terminal cancelling table 31's document (paid 20,00 to room 101 and 10,00 by Visa) to the
+// hotel in the file KUZ_ANULA_HOTEL, killed for good at the link's step KUZ_ANULA_HIJO: 1 the
+// room's reversal noted and not sent, 2 sent and not answered, 3 the card's noted, 4 sent; at 5
+// it goes on to its commit once the file KUZ_ANULA_SIGUE exists.
+TEST(AnulaKillHijo, Entrada)
+{
+    const int paso = qEnvironmentVariableIntValue("KUZ_ANULA_HIJO");
+    if (paso == 0)
+        return;
+    const auto st = ConexionBD().open(test::conexionDelPadre());
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    const QString fichero = qEnvironmentVariable("KUZ_ANULA_HOTEL");
+    ApuntesAnulacion::ajustes(QFileInfo(fichero).path());
+    int llamada = 0;
+    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(fichero, [&](int) {
+        if (++llamada != std::min(paso, 4))
+            return;
+        test::avisaPadre('k');
+        if (paso == 5 && test::esperaFichero(qEnvironmentVariable("KUZ_ANULA_SIGUE")))
+            return;
+        for (;;)
+            pause();
+    }));
+    (void)AnulaDocumento(ConexionBD(),
+        ApuntesAnulacion::peticionEn(ConexionBD(), ApuntesAnulacion::cobradoEn(ConexionBD())));
+    for (;;)
+        pause();
+}
+
+// kill -9 at each step of a cancellation's postings, then the terminal's start and the
+// document cancelled again: the hotel holds each reversal once, and whoever settles a posting
+// of unknown delivery is asked once about it.
+TEST_P(ApuntesAnulacion, AKillAtAnyStepOfACancellationLeavesTheHotelHoldingItsReversalOnce)
+{
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] { enlacesTerminal().pregunta = pregunta; });
+    const auto notas = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    const auto cuenta = [&](const char *consulta) {
+        auto r = db().scalar(QString::fromLatin1(consulta));
+        EXPECT_TRUE(r.ok()) << t(r.error());
+        return r.ok() ? r->toInt() : -1;
+    };
+    const struct
+    {
+        int paso;
+        int preguntas;
+    } casos[] = { { 1, 1 }, { 2, 1 }, { 3, 2 }, { 4, 2 }, { 5, 0 } };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.paso);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "OperacionesCargosFront; DELETE FROM DocumentosAnulados"));
+        hotel::InstalaEnlaceHotel(enlace);
+        mesa();
+        cobraVentana({ { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } });
+        const ClaveDocumento clave = cobrado();
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString fichero = dir.filePath(QStringLiteral("cargos"));
+        const QString sigue = dir.filePath(QStringLiteral("sigue"));
+        test::VariablesHijo v = test::variablesConexion(database().settings());
+        v.emplaceBack(QByteArray("KUZ_ANULA_HIJO"), QByteArray::number(c.paso));
+        v.emplaceBack(QByteArray("KUZ_ANULA_HOTEL"), fichero.toUtf8());
+        v.emplaceBack(QByteArray("KUZ_ANULA_SIGUE"), sigue.toUtf8());
+        test::mataHijoEnPaso(QStringLiteral("AnulaKillHijo.Entrada"), v,
+            dir.filePath(QStringLiteral("hijo")), *notas, c.paso == 5 ? sigue : QString(),
+            [&] { return cuenta("SELECT COUNT(*) FROM DocumentosAnulados") > 0; });
+        if (HasFatalFailure())
+            return;
+
+        // The terminal starts again; the document, when still standing, is cancelled again.
+        ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+        hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(fichero));
+        QStringList preguntas;
+        enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
+            preguntas << m;
+            return test::EnlaceEnFichero::consta(fichero, m) ? -1 : 0;
+        };
+        if (cuenta("SELECT COUNT(*) FROM DocumentosAnulados") == 0) {
+            const ResultadoAnulacion r = AnulaDocumento(db(), peticion(clave));
+            ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+        }
+        EXPECT_EQ(test::EnlaceEnFichero::importes(fichero),
+            (QStringList { QStringLiteral("101|-20,00"), QStringLiteral("VIS|-10,00") }));
+        EXPECT_EQ(preguntas.size(), c.preguntas) << t(preguntas.join(u'\n'));
+        auto quedan = notas->scalar(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVuelo"));
+        ASSERT_TRUE(quedan.ok()) << t(quedan.error());
+        EXPECT_EQ(quedan->toInt(), 0);
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM ApuntesEnVueloCerrados"), 0);
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"), 0);
+    }
+}
+
+// A note of the document's reversal that another terminal left unsettled: the cancellation is
+// refused, in Spanish, before anything is posted or written; once that terminal has started
+// again and the posting is found at the hotel, the cancellation goes without posting it twice.
+TEST_P(ApuntesAnulacion, AnotherTerminalsUnsettledNoteRefusesTheCancellation)
+{
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] {
+        cIDKuz = QStringLiteral("1");
+        enlacesTerminal().pregunta = pregunta;
+    });
+    mesa();
+    cobraVentana({ { "4", "30,00", "101", "GARCIA" } });
+    const ClaveDocumento clave = cobrado();
+    hotel::CargoFront cargo;
+    cargo.dpto = 1;
+    cargo.habitacion = QStringLiteral("101");
+    cargo.importe = eur("-30,00");
+    cargo.formaPago = 4;
+    cIDKuz = QStringLiteral("T2");
+    ASSERT_TRUE(hotel::AnotaApunteEnVuelo(db(), cargo, MesaReversion(clave), 0).ok());
+    cIDKuz = QStringLiteral("1");
+    const qsizetype n = enlace->apuntes.size();
+    ResultadoAnulacion r = AnulaDocumento(db(), peticion(clave));
+    EXPECT_EQ(r.estado, EstadoAnulacion::Rehusada);
+    EXPECT_EQ(r.aviso.mensaje, hotel::AvisoApunteEnVueloOtroTerminal(QStringLiteral("T2"), cargo));
+    EXPECT_EQ(enlace->apuntes.size(), n);
+    auto anulados = db().scalar(QStringLiteral("SELECT COUNT(*) FROM DocumentosAnulados"));
+    ASSERT_TRUE(anulados.ok());
+    EXPECT_EQ(anulados->toInt(), 0);
+
+    cIDKuz = QStringLiteral("T2");
+    ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+    cIDKuz = QStringLiteral("1");
+    QStringList preguntas;
+    enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
+        preguntas << m;
+        return -1;
+    };
+    r = AnulaDocumento(db(), peticion(clave));
+    ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+    EXPECT_EQ(preguntas, QStringList { hotel::PreguntaApunteSinConfirmar(cargo) });
+    EXPECT_EQ(enlace->apuntes.size(), n);
 }
 
 KUZ_INSTANTIATE_DB_TEST(ApuntesAnulacion);

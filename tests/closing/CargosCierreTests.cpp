@@ -2,7 +2,14 @@
 // them; a ticket whose slot does not go stays unmarked, and a later Z posts only what is left.
 #include "closing/CargosCierre.h"
 #include "closing/SitioCierre.h"
+#include "hotel/ApuntesEnVuelo.h"
+#include "support/EnlaceEnFichero.h"
 #include "support/EnlaceHotelFalso.h"
+#include "terminal/Enlaces.h"
+#include "terminal/Globals.h"
+
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -13,7 +20,7 @@ namespace {
 
 class CargosCierreTest : public test::SitioCierre
 {
-protected:
+public:
     void SetUp() override
     {
         SitioCierre::SetUp();
@@ -57,6 +64,8 @@ protected:
         visa.precio = Importe::fromText(QStringLiteral("4")).valueOr(Importe());
         return { efectivo, visa };
     }
+
+protected:
     std::shared_ptr<test::EnlaceHotelFalso> enlace = std::make_shared<test::EnlaceHotelFalso>();
 };
 KUZ_INSTANTIATE_DB_TEST(CargosCierreTest);
@@ -159,6 +168,134 @@ TEST_P(CargosCierreTest, AFormWithoutAnAccountIsNamedInTheNotice)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE N_Tiquet = 20 AND "
                                     "CargoAFront = 1")),
         0);
+}
+
+// A note of ticket 20's cash slot that another terminal left unsettled: this Z leaves the
+// ticket unposted and unmarked, refused, and still posts the others.
+TEST_P(CargosCierreTest, AnotherTerminalsUnsettledNoteLeavesItsTicketForALaterZ)
+{
+    const QString idKuz = cIDKuz;
+    const auto vuelve = qScopeGuard([&] { cIDKuz = idKuz; });
+    const auto [efectivo, visa] = cargosDel20();
+    CargoFrontCierre otro = efectivo;
+    otro.tiquet = 22;
+    hotel::CargoFront cargo;
+    cargo.dpto = 1;
+    cargo.habitacion = QStringLiteral("EFE");
+    cargo.importe = efectivo.precio;
+    cargo.formaPago = 1;
+    cIDKuz = QStringLiteral("T2");
+    ASSERT_TRUE(hotel::AnotaApunteEnVuelo(db(), cargo, QStringLiteral("Z20"), 0).ok());
+    cIDKuz = QStringLiteral("T1");
+    auto r = CargaCobrosCierre(db(), { efectivo, visa, otro });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(*r, std::vector<int> { 20 });
+    ASSERT_EQ(enlace->apuntes.size(), 1) << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_TRUE(enlace->apuntes[0].contains(QStringLiteral("|22|")));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 20 AND "
+                                    "CargoAFront = 1")),
+        0);
+}
+
+// A terminal whose Z posts ticket 20 (6,00 in cash, 4,00 by Visa) to the hotel in the file
+// KUZ_CARGOZ_HOTEL, killed for good at the link's step KUZ_CARGOZ_HIJO: 1 the cash noted and
+// not sent, 2 sent and not answered, 3 the card's noted, 4 sent; at 5 it goes on to its commit
+// once the file KUZ_CARGOZ_SIGUE exists.
+TEST(CargoZKillHijo, Entrada)
+{
+    const int paso = qEnvironmentVariableIntValue("KUZ_CARGOZ_HIJO");
+    if (paso == 0)
+        return;
+    const auto st = ConexionBD().open(test::conexionDelPadre());
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    cIDKuz = QStringLiteral("T1");
+    // The accounts as the site stores them, not a fixed chain's.
+    Param.lTavon = QStringLiteral("0");
+    int llamada = 0;
+    hotel::InstalaEnlaceHotel(
+        std::make_shared<test::EnlaceEnFichero>(qEnvironmentVariable("KUZ_CARGOZ_HOTEL"), [&](int) {
+            if (++llamada != std::min(paso, 4))
+                return;
+            test::avisaPadre('k');
+            if (paso == 5 && test::esperaFichero(qEnvironmentVariable("KUZ_CARGOZ_SIGUE")))
+                return;
+            for (;;)
+                pause();
+        }));
+    const auto [efectivo, visa] = CargosCierreTest::cargosDel20();
+    (void)CargaCobrosCierre(ConexionBD(), { efectivo, visa });
+    for (;;)
+        pause();
+}
+
+// kill -9 at each step of a Z's postings, then the terminal's start and the next Z: the hotel
+// holds each of the ticket's slots once, and whoever settles a posting of unknown delivery is
+// asked once about it.
+TEST_P(CargosCierreTest, AKillAtAnyStepOfAZsPostingsLeavesTheHotelHoldingEachSlotOnce)
+{
+    const QString idKuz = cIDKuz;
+    const QString tavon = Param.lTavon;
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] {
+        cIDKuz = idKuz;
+        Param.lTavon = tavon;
+        enlacesTerminal().pregunta = pregunta;
+    });
+    cIDKuz = QStringLiteral("T1");
+    Param.lTavon = QStringLiteral("0");
+    const auto notas = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    const QString marcado
+        = QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 20 AND CargoAFront = 1");
+    const struct
+    {
+        int paso;
+        int preguntas;
+    } casos[] = { { 1, 1 }, { 2, 1 }, { 3, 2 }, { 4, 2 }, { 5, 0 } };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.paso);
+        sql(QStringLiteral("UPDATE Tira SET CargoAFront = 0 WHERE N_Tiquet = 20; DELETE FROM "
+                           "OperacionesCargosFront"));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString fichero = dir.filePath(QStringLiteral("cargos"));
+        const QString sigue = dir.filePath(QStringLiteral("sigue"));
+        test::VariablesHijo v = test::variablesConexion(database().settings());
+        v.emplaceBack(QByteArray("KUZ_CARGOZ_HIJO"), QByteArray::number(c.paso));
+        v.emplaceBack(QByteArray("KUZ_CARGOZ_HOTEL"), fichero.toUtf8());
+        v.emplaceBack(QByteArray("KUZ_CARGOZ_SIGUE"), sigue.toUtf8());
+        test::mataHijoEnPaso(QStringLiteral("CargoZKillHijo.Entrada"), v,
+            dir.filePath(QStringLiteral("hijo")), *notas, c.paso == 5 ? sigue : QString(),
+            [&] { return cuenta(marcado) == 2; });
+        if (HasFatalFailure())
+            return;
+
+        // The terminal starts again; the ticket, when still unmarked, goes with the next Z.
+        ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+        hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(fichero));
+        QStringList preguntas;
+        enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
+            preguntas << m;
+            return test::EnlaceEnFichero::consta(fichero, m) ? -1 : 0;
+        };
+        if (cuenta(marcado) == 0) {
+            const auto [efectivo, visa] = cargosDel20();
+            auto r = CargaCobrosCierre(db(), { efectivo, visa });
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+            EXPECT_TRUE(r->empty());
+        }
+        EXPECT_EQ(cuenta(marcado), 2);
+        EXPECT_EQ(test::EnlaceEnFichero::importes(fichero),
+            (QStringList { QStringLiteral("EFE|6,00"), QStringLiteral("VIS|4,00") }));
+        EXPECT_EQ(preguntas.size(), c.preguntas) << preguntas.join(u'\n').toStdString();
+        auto quedan = notas->scalar(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVuelo"));
+        ASSERT_TRUE(quedan.ok()) << quedan.error().toStdString();
+        EXPECT_EQ(quedan->toInt(), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVueloCerrados")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
+                                        "Entregado <> 0")),
+            0);
+    }
+    hotel::InstalaEnlaceHotel(enlace);
 }
 
 } // namespace

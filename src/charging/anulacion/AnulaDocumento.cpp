@@ -146,6 +146,10 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
         return res;
     };
 
+    // An earlier attempt killed midway may have left the hotel holding some of its postings.
+    if (const Status st = ConfirmaReversionSinConfirmar(db, clave); !st.ok())
+        return rehusa(AvisoAnulacion(st.error(), hotel::kTituloApunteFront));
+
     platform::Transaction t(db);
     if (!t.active())
         return falla(t, AvisoAnulacion(t.error()), true);
@@ -292,6 +296,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
 
     if (const Status st = t.commit(); !st.ok())
         return falla(t, AvisoAnulacion(st.error()), true);
+    TerminaEntregasReversion(db, r->entregas);
     res.estado = EstadoAnulacion::Hecha;
     res.documento = r->anulacion;
     if (!abono->isEmpty())

@@ -191,6 +191,12 @@ ResultadoAnulacion AnulaSinFiscal(Db &db, const PeticionAnulacion &p)
         res.aviso = a;
         return res;
     }
+    if (const Status st = ConfirmaReversionSinConfirmar(db, p.clave); !st.ok()) {
+        ResultadoAnulacion res;
+        res.estado = EstadoAnulacion::Rehusada;
+        res.aviso = AvisoAnulacion(st.error(), hotel::kTituloApunteFront);
+        return res;
+    }
     platform::Transaction t(db);
     if (!t.active()) {
         ResultadoAnulacion res;
@@ -199,11 +205,14 @@ ResultadoAnulacion AnulaSinFiscal(Db &db, const PeticionAnulacion &p)
     }
     EntregasReversion entregas;
     ResultadoAnulacion res = AnulacionSinFiscal(db, p, entregas);
-    if (res.hecha())
+    if (res.hecha()) {
         if (const Status st = t.commit(); !st.ok()) {
             res.estado = EstadoAnulacion::Fallida;
             res.aviso = avisoDb(db, st.error());
+        } else {
+            TerminaEntregasReversion(db, entregas);
         }
+    }
     if (!res.hecha()) {
         t.rollback();
         registraEntregas(db, p.clave, entregas, res.documento);
@@ -512,6 +521,9 @@ ResultadoModificacion ModificaSinFiscal(
         return termina(EstadoAnulacion::Rehusada, a);
     if (const AvisoCobro a = RehusaSinFiscal(p); !a.mensaje.isEmpty())
         return termina(EstadoAnulacion::Rehusada, a);
+    if (const Status st = ConfirmaReversionSinConfirmar(db, p.clave); !st.ok())
+        return termina(
+            EstadoAnulacion::Rehusada, AvisoAnulacion(st.error(), hotel::kTituloApunteFront));
 
     platform::Transaction t(db);
     if (!t.active())
@@ -662,6 +674,9 @@ ResultadoModificacion ModificaSinFiscal(
         EscribeLogTicket(QStringLiteral("Fin modificación Ticket"));
     if (const Status st = t.commit(); !st.ok())
         return fallaDb(st.error());
+    TerminaEntregasReversion(db, entregasAnulacion);
+    if (apuntes)
+        TerminaEntregasReversion(db, apuntes->entregas);
     terminal::lEsAlbaran = esAlbaran;
     res.estado = EstadoAnulacion::Hecha;
     res.aviso = avisoAnulada;

@@ -6,6 +6,7 @@
 #include "data/lookups/Productos.h"
 #include "data/tira/Operaciones.h"
 #include "hotel/AlmacenFront.h"
+#include "hotel/ApuntesEnVuelo.h"
 #include "hotel/DesvioPMS.h"
 #include "platform/db/Db.h"
 #include "terminal/Globals.h"
@@ -68,14 +69,25 @@ Status fallaApunte(ReversionEnCurso &r, const ResultadoApunte &res)
     return Status::failure(hotel::kAvisoApunteFront);
 }
 
-// Keeps what a posting's answer tells for the caller to record after a roll-back.
-void anota(EntregasReversion &r, const CargoFront &cargo, int fila, const ResultadoApunte &res)
+// Keeps what a posting's answer tells for the caller to record after a roll-back, with its
+// note's key.
+void anota(EntregasReversion &r, const CargoFront &cargo, int fila, const ResultadoApunte &res,
+    const QString &clave)
 {
     const hotel::EntregaApunte e = hotel::EntregaDe(res);
     if (e != hotel::EntregaApunte::Ninguna)
-        r.entregados.push_back({ cargo, fila, e == hotel::EntregaApunte::SinConfirmar });
+        r.entregados.push_back({ cargo, fila, e == hotel::EntregaApunte::SinConfirmar, clave });
     if (!res.codigoError.isEmpty())
         r.fallos.push_back({ res.codigoError, res.motivo });
+}
+
+QStringList clavesDe(const EntregasReversion &e)
+{
+    QStringList claves;
+    for (const EntregasReversion::Entregado &en : e.entregados)
+        if (!en.clave.isEmpty())
+            claves << en.clave;
+    return claves;
 }
 
 } // namespace
@@ -88,9 +100,23 @@ Result<ResultadoApunte> ApunteConRegistro(Db &db, EntregasReversion &e, const Ca
         return Result<ResultadoApunte>::failureOf(ya);
     if (*ya)
         return ResultadoApunte();
-    const ResultadoApunte res = envia();
-    anota(e, comoCargo, fila, res);
-    return res;
+    // Noted before it goes: a kill before the commit leaves the note, which the terminal's
+    // start or the next cancellation of the document settles.
+    auto hecho = hotel::EnviaApunteAnotado(db, comoCargo, mesa, fila, clavesDe(e), envia);
+    if (!hecho.ok())
+        return Result<ResultadoApunte>::failureOf(hecho);
+    anota(e, comoCargo, fila, hecho->resultado, hecho->clave);
+    return hecho->resultado;
+}
+
+Status ConfirmaReversionSinConfirmar(Db &db, const data::ClaveDocumento &clave)
+{
+    return hotel::ConfirmaApuntesSinConfirmar(db, MesaReversion(clave));
+}
+
+void TerminaEntregasReversion(Db &db, const EntregasReversion &e)
+{
+    hotel::TerminaApuntesEnVuelo(db, clavesDe(e));
 }
 
 Result<ResultadoApunte> ApunteAlmacenConRegistro(Db &db, EntregasReversion &e, const QString &mesa,
@@ -1073,7 +1099,7 @@ Status RegistraEntregasReversion(
     Status primero;
     for (const EntregasReversion::Entregado &en : e.entregados) {
         const Status st
-            = hotel::RegistraApunteEntregado(db, en.cargo, MesaReversion(clave), en.fila,
+            = hotel::RegistraApunteEnVuelo(db, en.clave, en.cargo, MesaReversion(clave), en.fila,
                 en.sinConfirmar ? hotel::EntregaApunte::SinConfirmar : hotel::EntregaApunte::Hecha);
         if (!st.ok() && primero.ok())
             primero = st;

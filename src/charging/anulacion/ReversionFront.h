@@ -188,6 +188,7 @@ struct EntregasReversion
         hotel::CargoFront cargo;
         int fila = 0;
         bool sinConfirmar = false;
+        QString clave; // its note's (AnotaApunteEnVuelo), written in the caller's transaction
     };
     std::vector<Entregado> entregados;
     struct Fallo
@@ -201,8 +202,10 @@ struct EntregasReversion
 QString MesaReversion(const data::ClaveDocumento &clave);
 
 // One posting under the posting-log rule, keyed by `mesa` and `fila`: one that an earlier,
-// rolled back attempt delivered is taken as made (posted) and not sent again; what this one
-// delivers, and the error rows it asks for, go into `e`. Answers the link's answer.
+// rolled back attempt delivered is taken as made (posted) and not sent again; one that goes is
+// noted first (EnviaApunteAnotado), and refused while an earlier attempt's note is unsettled;
+// what this one delivers, and the error rows it asks for, go into `e`. Answers the link's
+// answer.
 Result<hotel::ResultadoApunte> ApunteConRegistro(platform::Db &db, EntregasReversion &e,
     const hotel::CargoFront &comoCargo, const QString &mesa, int fila,
     const std::function<hotel::ResultadoApunte()> &envia);
@@ -289,6 +292,14 @@ Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f);
 // after the slots when none is visited). Inside the caller's transaction; on a failure the
 // caller rolls back, then calls RegistraEntregasReversion.
 Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos);
+
+// With no transaction open, before document `clave` is cancelled: its reversal's postings that
+// an attempt killed midway left unsettled are asked about (ConfirmaApuntesSinConfirmar); a
+// failure is the notice that refuses the cancellation.
+Status ConfirmaReversionSinConfirmar(platform::Db &db, const data::ClaveDocumento &clave);
+
+// After the caller's commit: the notes of the postings in `e` go.
+void TerminaEntregasReversion(platform::Db &db, const EntregasReversion &e);
 
 // After the caller's roll-back: the postings that reached the hotel go into the posting log
 // under the document's key, and the error rows the link asked for are written.

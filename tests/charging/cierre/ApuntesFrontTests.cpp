@@ -5,6 +5,7 @@
 #include "hotel/ApuntesEnVuelo.h"
 #include "platform/core/Clock.h"
 #include "support/DbFixture.h"
+#include "support/EnlaceEnFichero.h"
 #include "support/Importes.h"
 #include "support/ProcesoHijo.h"
 #include "terminal/Enlaces.h"
@@ -31,6 +32,7 @@ using namespace kuz::charging;
 using hotel::CargoFront;
 using hotel::RegistroAlmacen;
 using hotel::ResultadoApunte;
+using kuz::test::EnlaceEnFichero;
 using kuz::test::eur;
 using platform::Clock;
 using platform::Db;
@@ -778,52 +780,6 @@ TEST(PartesFilaFront, FractionsOfTheTableRoundedTwice)
     }
 }
 
-// A front office across a file: each charge is appended as "Hab|importe|documento" and flushed
-// before the answer, so that the hotel holds it whatever becomes of the terminal next; `paso`
-// runs before (1) and after (2) the write.
-class EnlaceEnFichero : public hotel::EnlaceHotel
-{
-public:
-    explicit EnlaceEnFichero(QString ruta, std::function<void(int)> paso = {})
-        : m_ruta(std::move(ruta))
-        , m_paso(std::move(paso))
-    { }
-    QString AllIncHabitacion(const QVariant &, int) override { return {}; }
-    QString NombreHuespedHabitacion(const QVariant &, int) override { return {}; }
-    QString IdiomaHabitacion(const QVariant &, int) override { return {}; }
-    ResultadoApunte CargaFront(Db &, const CargoFront &c) override
-    {
-        if (m_paso)
-            m_paso(1);
-        QFile f(m_ruta);
-        if (!f.open(QIODevice::Append))
-            return ResultadoApunte::fallido(f.errorString());
-        f.write(QStringLiteral("%1|%2|%3\n")
-                    .arg(c.habitacion, c.importe.toString())
-                    .arg(c.documento)
-                    .toUtf8());
-        f.flush();
-        ::fsync(f.handle());
-        f.close();
-        if (m_paso)
-            m_paso(2);
-        ResultadoApunte r;
-        r.deshaceRollback = false;
-        return r;
-    }
-    static QStringList cargos(const QString &ruta)
-    {
-        QFile f(ruta);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    QString m_ruta;
-    std::function<void(int)> m_paso;
-};
-
 // A terminal charging table B-12 to room 807, killed for good at step KUZ_APUNTE_HIJO: 1 with
 // the posting noted and not sent, 2 sent and not answered, 3 answered and the close not
 // committed, 4 committed, its note being cleared.
@@ -871,18 +827,8 @@ TEST_P(ApuntesFrontTest, AKillAtAnyStepOfARoomChargeLeavesTheHotelHoldingItOnce)
         enlacesTerminal().pregunta = pregunta;
     });
     cIDKuz = QStringLiteral("T1");
-    const bool pg = db().engine() == platform::Engine::PostgreSQL;
-    // The notes' store: the database itself on PostgreSQL, the file beside it on SQLite.
-    Db fichero;
-    if (!pg) {
-        platform::ConnectionSettings a = db().settings();
-        a.dataSource += QStringLiteral("-apuntes");
-        a.createIfMissing = true;
-        a.lockTimeoutMs = 200;
-        ASSERT_TRUE(fichero.open(a).ok());
-    }
-    std::unique_ptr<Db> otra = pg ? secondConnection() : nullptr;
-    Db &notas = pg ? *otra : fichero;
+    const auto almacen = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    Db &notas = *almacen;
     const struct
     {
         int paso;
@@ -901,37 +847,13 @@ TEST_P(ApuntesFrontTest, AKillAtAnyStepOfARoomChargeLeavesTheHotelHoldingItOnce)
         v.emplaceBack(QByteArray("KUZ_APUNTE_HIJO"), QByteArray::number(c.paso));
         v.emplaceBack(QByteArray("KUZ_APUNTE_HOTEL"), hotel.toUtf8());
         v.emplaceBack(QByteArray("KUZ_APUNTE_SIGUE"), sigue.toUtf8());
-        {
-            test::ProcesoHijo hijo({ QStringLiteral("--gtest_filter=ApunteKillHijo.Entrada"),
-                                       QStringLiteral("--gtest_brief=1") },
-                v, dir.filePath(QStringLiteral("hijo")));
-            ASSERT_TRUE(hijo.iniciado());
-            if (hijo.esperaAviso(60000) != 'k') {
-                QFile salida(dir.filePath(QStringLiteral("hijo")));
-                salida.open(QIODevice::ReadOnly);
-                FAIL() << "the child never reached its step:\n" << salida.readAll().toStdString();
-            }
-            if (c.paso == 4) {
-                // The notes held by this side: the child commits, then waits to clear its note.
-                platform::Transaction t(notas);
-                ASSERT_TRUE(t.active()) << t.error().toStdString();
-                if (pg) {
-                    ASSERT_TRUE(
-                        notas.exec(QStringLiteral("LOCK TABLE ApuntesEnVuelo IN EXCLUSIVE MODE"))
-                            .ok());
-                }
-                QFile marca(sigue);
-                ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
-                marca.close();
-                QDeadlineTimer fin(30000);
-                while (entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = 'B-12'")) == 0
-                    && !fin.hasExpired())
-                    QThread::msleep(5);
-                hijo.mata();
-            } else {
-                hijo.mata();
-            }
-        }
+        // At 4 the child commits, then waits to clear its note.
+        test::mataHijoEnPaso(QStringLiteral("ApunteKillHijo.Entrada"), v,
+            dir.filePath(QStringLiteral("hijo")), notas, c.paso == 4 ? sigue : QString(), [&] {
+                return entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = 'B-12'")) > 0;
+            });
+        if (HasFatalFailure())
+            return;
 
         // The terminal starts again; the table, when still open, is charged again.
         ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
