@@ -9,6 +9,7 @@
 #include "closing/SitioCierre.h"
 #include "closing/TotalesCierre.h"
 #include "support/DbFixture.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/Importes.h"
 #include "support/Impresion.h"
 #include "terminal/TerminalParams.h"
@@ -82,6 +83,7 @@ protected:
     }
     void TearDown() override
     {
+        hotel::ReiniciaEnlaceHotel();
         SitioCierre::TearDown();
         Param = m_param;
     }
@@ -215,6 +217,51 @@ TEST_P(PartesCierreTest, FoodDrinkAndOtherAddUpToTheTotalsOfTheX)
         EXPECT_EQ(dia(x, "Otros"), QStringLiteral("0,00"));
         EXPECT_EQ(dia(x, "Totales"), QString::fromUtf8(c.totales));
         sumanTotales(x);
+    }
+}
+
+// A Z that posts its cash and card slots to the front office: each posting's food, drink and
+// other are its own slot's net shared as the ticket's lines, so that they add up to its price
+// and a ticket's postings to what it was charged, to the cent.
+TEST_P(PartesCierreTest, TheZPostsEachSlotsNetSharedAsTheTicketsLines)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<Linea> lineas;
+        std::vector<Pago> pagos;
+        QStringList apuntes; // account|price|food|drink|other
+    };
+    const Caso casos[] = {
+        { "a 70/30 menu of 10,05 in cash", { { kMenu, 1, "10.05" } }, { { 1, "10.05" } },
+            { u"EFE|9,14|6,40|2,74|0,00"_s } },
+        { "three menus of 23,15", { { kMenu, 3, "23.15" } }, { { 1, "69.45" } },
+            { u"EFE|63,14|44,20|18,94|0,00"_s } },
+        { "a dish and a water of 5,00 in cash", { { kPlato, 1, "5" }, { kAgua, 1, "5" } },
+            { { 1, "10" } }, { u"EFE|9,09|4,55|4,54|0,00"_s } },
+        { "a dish and a water paid 5,05 cash and 4,95 by Visa",
+            { { kPlato, 1, "5" }, { kAgua, 1, "5" } }, { { 1, "5.05" }, { 2, "4.95" } },
+            { u"EFE|4,59|2,30|2,29|0,00"_s, u"VIS|4,50|2,25|2,25|0,00"_s } },
+        { "a credit note mirrors its charge", { { kPlato, -1, "5" }, { kAgua, -1, "5" } },
+            { { 1, "-10" } }, { u"EFE|-9,09|-4,55|-4,54|0,00"_s } },
+    };
+    auto enlace = std::make_shared<test::EnlaceHotelFalso>();
+    hotel::InstalaEnlaceHotel(enlace);
+    Param.lCheckFront = QStringLiteral("1");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ; DELETE FROM "
+                           "OperacionesCargosFront"));
+        enlace->apuntes.clear();
+        tiquet(1, 30, c.lineas, c.pagos);
+        cierre(1, true);
+        QStringList vistos;
+        for (const QString &a : enlace->apuntes) {
+            const QStringList f = a.split(u'|');
+            ASSERT_EQ(f.size(), 12) << a.toStdString();
+            vistos << QStringList { f[1], f[5], f[6], f[7], f[8] }.join(u'|');
+        }
+        EXPECT_EQ(vistos, c.apuntes) << enlace->apuntes.join(u'\n').toStdString();
     }
 }
 
