@@ -788,7 +788,7 @@ TEST_P(ApuntesFrontTest, TheQueuedSummaryDeclaresTheTicketsBaseAndVat)
             leidas << v.join(u'|');
         }
         const QString esperada = QStringList { c.bruto, c.iva, c.total }.join(u'|');
-        EXPECT_EQ(leidas, QStringList { esperada });
+        EXPECT_EQ(leidas.join(u'\n').toStdString(), esperada.toStdString());
     }
 }
 
