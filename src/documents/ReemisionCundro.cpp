@@ -131,7 +131,7 @@ struct Cundro
 
     void cabecera();
     Status lineas();
-    void totalesIncluido(Importe C, double P);
+    platform::Status totalesIncluido(Importe C, double P);
     void totalesAnadido(Importe C, double P);
     Status pagos();
     Status sinPago();
@@ -209,7 +209,7 @@ Status Cundro::lineas()
     return dispositivo();
 }
 
-void Cundro::totalesIncluido(Importe C, double P)
+Status Cundro::totalesIncluido(Importe C, double P)
 {
     if (!C.isZero()) {
         // Right-aligned at 0 its text would fall off the sheet: it ends at 8 like its block.
@@ -223,13 +223,25 @@ void Cundro::totalesIncluido(Importe C, double P)
             blancos(10) + QStringLiteral("Total Pts ") + izq(terminal::Param.cImpuesto, 6)
                 + QStringLiteral(" Inc:") + tx::RT(tx::Fmt(T, "#,0"), 21));
         en(0, blancos(10) + raya(42));
-        return;
+        return {};
     }
     if (!eur())
-        return;
+        return {};
     if (P > 0) {
-        const Importe D = B.porcentaje(P, 2);
-        T = (B - D).multiplica(f, 2);
+        Importe D = B.porcentaje(P, 2);
+        if (C.isZero()) {
+            // The total charged: the discount taken once off the rows that take discounts.
+            // Under the lines as sold, with no base between, the discount is what leaves
+            // their total.
+            auto reparto = printing::ticket::RepartoDescuentoDocumento(
+                doc.filas, P, QStringLiteral("Unidades"));
+            if (!reparto.ok())
+                return Status::failureOf(reparto);
+            D = T - reparto->total;
+            T = reparto->total;
+        } else {
+            T = (B - D).multiplica(f, 2);
+        }
         en(0, blancos(80) + QStringLiteral("Descuento :") + tx::RT(u'-' + tx::Fmt(D), 22));
     }
     const int lineasPerfil = printing::Perfil.nImpLineas;
@@ -238,6 +250,7 @@ void Cundro::totalesIncluido(Importe C, double P)
     derecha(8, tx::Fmt(data::DesglosaIva(T, f).cuota));
     blanco(3);
     grande(8, T);
+    return {};
 }
 
 void Cundro::totalesAnadido(Importe C, double P)
@@ -505,7 +518,7 @@ Status DibujaTicketLaserCundro(
     c.cabecera();
     KUZ_PRUEBA(c.lineas());
     if (c.f >= 1)
-        c.totalesIncluido(*C, P);
+        KUZ_PRUEBA(c.totalesIncluido(*C, P));
     else
         c.totalesAnadido(*C, P);
     KUZ_PRUEBA(c.pagos());

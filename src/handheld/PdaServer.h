@@ -53,7 +53,7 @@ struct RespuestaPDA
 {
     bool ok = false;
     QString registro;
-    QString estado; // for the status bar's first panel, when not empty
+    QString estado {}; // for the status bar's first panel, when not empty
 };
 
 // The commands as the server runs them; the sales screen gives its own.

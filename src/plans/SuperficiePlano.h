@@ -128,10 +128,10 @@ private:
         platform::Label *imagen;
         platform::Label *numero;
         platform::Label *cocina;
-        QPointF pImagen;
-        QPointF pNumero;
-        QPointF pCocina;
-        QString clave; // the picture's key, "" for none
+        QPointF pImagen {};
+        QPointF pNumero {};
+        QPointF pCocina {};
+        QString clave {}; // the picture's key, "" for none
         // The label's width in twips; 0: as wide as its number.
         double anchoNumero = 0;
         bool decoracion = false;

@@ -81,7 +81,6 @@ public:
         argumentosBill(p, a);
         // Printed from the split dialog, not the sales screen: the slots stay as stored.
         p.llamador = printing::bill::Llamador::Otro;
-        p.DescuentoParte = a.descuentoParte;
         // The receipt tells its own failures.
         (void)printing::bill::ImprimeDivision(p, parte);
     }
@@ -100,7 +99,6 @@ public:
         argumentosBill(p, a);
         // Printed from the split dialog, not the sales screen: the slots stay as stored.
         p.llamador = printing::bill::Llamador::Otro;
-        p.DescuentoParte = a.descuentoParte;
         // The page receipt tells its own failures.
         (void)printing::bill::ImprimeDivisionLaser(p, parte);
     }
@@ -206,18 +204,13 @@ void ImprimeDivisionCargada(const ContextoDivision &c, bool perfil, MaquetasDivi
     a.venta = c.venta;
     a.refrescaMesas = c.refrescaMesas;
     // Each split ticket is its own part of the split that the count would make: the last takes
-    // the rest of the charge and of its discount. A count the split refuses ("2,5") prints the
+    // the rest of the charge. A count the split refuses ("2,5") prints the
     // part shown on every ticket.
     const std::optional<int> partes = charging::PartesDivision(c.cCodigo);
     const auto parte = [&](int i) {
         return partes ? charging::ImporteDeParte(c.cobro, *partes, i, c.moneda) : c.parte;
     };
-    const auto descuento = [&](int i) {
-        return partes ? charging::DescuentoDeLaParte(c.cobro, c.descuento, *partes, i, c.moneda)
-                      : data::DescuentoDeParte(c.descuento, c.parte, c.cobro);
-    };
     for (int i = 0; i < e.veces; ++i) {
-        a.descuentoParte = descuento(i + 1);
         switch (e.maqueta) {
         case MaquetaCuenta::PreticketAntiguo:
             maquetas.ImprimePreticketAntiguo(a);

@@ -22,8 +22,6 @@ struct ArgumentosDivision
     QString mesa;
     int camarero = 0;
     bool flag = false; // the printer has no page length, or no profile loaded, as each layout asks
-    // For the split layouts: the part's share of the table's discount, tax included.
-    platform::Importe descuentoParte;
     printing::bill::ContextoVenta venta; // the sales screen's values the bill layouts read
     std::function<void()> refrescaMesas;
 };
@@ -79,10 +77,9 @@ struct ContextoDivision
     int comensales = 0; // the covers shown
     QString cCodigo; // the parts box, as typed
     platform::Importe parte; // the amount of one part, as shown
-    // What the table is charged and the discount within it, which the parts share as the split
-    // would (each its part, the last the rest), and the department's currency.
+    // What the table is charged, which the parts share as the split would (each its part, the
+    // last the rest), and the department's currency.
     platform::Importe cobro;
-    platform::Importe descuento;
     QString moneda;
     bool hayLineas = false; // the table has open rows
     QString edoLinea; // the state of the lines grid's current line

@@ -44,7 +44,9 @@ struct MesaElegida;
 
 namespace kuz::data {
 struct GanchosCierre;
+struct LineaInsertada;
 struct LineaTira;
+enum class ListaReserva;
 enum class CambioServicio;
 enum class ListaComponentes;
 } // namespace kuz::data
@@ -418,6 +420,16 @@ public:
     // The bill and charge keys with no table in use: "Seleccione una mesa.", and false; true
     // with a table.
     bool avisaSinMesa();
+    // Before a charge: lines the table has now that the screen does not show (booked by another
+    // terminal since the screen read them) are read onto the screen and told, and true; the
+    // waiter charges them only once they are seen. False when the screen shows every line.
+    bool lineasNoMostradas();
+    // Books `linea` on the table in use, holding it as the hold is set
+    // (data::ReservaLineaRetenida). A table another terminal took meanwhile (a new one it booked
+    // first) is refused as a held table chosen from the list is: the notice once, no table in use,
+    // and an empty value (nothing booked). A failure is the caller's to tell.
+    platform::Result<std::optional<data::LineaInsertada>> reservaLinea(
+        const data::LineaTira &linea, int secuencia, data::ListaReserva lista);
     // The percentage service line the charge key adds before the table is charged (its split
     // too); false, with the notice shown, when the department's service cannot be read.
     bool servicioAlCobrar();
@@ -638,6 +650,16 @@ private:
     void abreMesaTecleada(const QString &k);
     // The change of the table in use: the hold test of a new table, the empty state of none.
     void cMesa_Change();
+    // A table another terminal holds: "Mesa Bloqueada por otro Usuario", and no table in use.
+    void rehusaMesa();
+    // A row of the list about to become the table in use, held first (department `dpto`): a
+    // table held elsewhere is told once and the screen, the list and the hold stay on the
+    // table in use (false). Taken, the change of cMesa to it does not test it again.
+    bool tomaMesaLista(const QString &dpto, const QString &mesa);
+    // The table tomaMesaLista has just held, as "department|table"; empty otherwise.
+    QString m_mesaTomada;
+    // A row move has just refused its table: the tap that made it is over.
+    bool m_toqueRehusado = false;
     // The open tables of every department, first row current (the list's own query).
     void listaMesasTodas();
     // The rows of Data2 are being replaced: the next row move is theirs, not the cursor's.

@@ -5,6 +5,7 @@
 #include "charging/Visor.h"
 #include "charging/frmCob2.h"
 #include "data/lookups/Departamentos.h"
+#include "data/mesas/Mesas.h"
 #include "data/tira/Servicio.h"
 #include "data/tira/Totales.h"
 #include "dialogs/Avisos.h"
@@ -14,6 +15,10 @@
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 namespace kuz::sales {
 
@@ -93,6 +98,32 @@ bool fKUZ::avisaSinMesa()
     return false;
 }
 
+bool fKUZ::lineasNoMostradas()
+{
+    const QString mesa = cMesa->caption();
+    if (mesa.trimmed().isEmpty())
+        return false;
+    auto ids
+        = data::IdsLineasMesa(terminal::ConexionBD(), cCodDpto->caption().trimmed().toInt(), mesa);
+    if (!ids.ok()) {
+        // The charge reads the lines itself, and tells its own failure.
+        qWarning("No se pudieron leer las líneas de la mesa %s: %s", qPrintable(mesa),
+            qPrintable(ids.error()));
+        return false;
+    }
+    QSet<qint64> mostradas;
+    for (int i = 0; i < Data3->rowCount(); ++i)
+        mostradas.insert(Data3->value(i, QStringLiteral("ID")).toLongLong());
+    if (std::all_of(ids->begin(), ids->end(), [&](qint64 id) { return mostradas.contains(id); }))
+        return false;
+    RefrescaLineas();
+    common::MuestraAviso(QStringLiteral("La mesa %1 tiene líneas que otro terminal ha añadido y "
+                                        "que no se mostraban. Revíselas y vuelva a cobrar.")
+                             .arg(mesa.trimmed()),
+        QStringLiteral("KUZ"), QStringLiteral("Falso"));
+    return true;
+}
+
 bool fKUZ::servicioAlCobrar()
 {
     const int dpto = cCodDpto->caption().trimmed().toInt();
@@ -127,7 +158,7 @@ void fKUZ::bCobro_Click()
         return;
     }
 
-    if (!servicioAlCobrar())
+    if (lineasNoMostradas() || !servicioAlCobrar())
         return;
 
     // With no table the press still ends as a charge does: the display and the floor plan.

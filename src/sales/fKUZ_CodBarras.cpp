@@ -135,13 +135,14 @@ void fKUZ::InsertaCodigoBarras(const QString &codigo)
         aviso(numero.error());
         return;
     }
-    auto nueva
-        = data::insertOpenLine(terminal::ConexionBD(), linea, *numero, data::ListaReserva::Base);
+    auto nueva = reservaLinea(linea, *numero, data::ListaReserva::Base);
     if (!nueva.ok()) {
         aviso(QStringLiteral("No se ha podido reservar el artículo: ") + nueva.error());
         return;
     }
-    nID_Menu = nueva->id;
+    if (!nueva->has_value())
+        return;
+    nID_Menu = (*nueva)->id;
     LeeMesas();
 }
 

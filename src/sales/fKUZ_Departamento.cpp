@@ -2,6 +2,7 @@
 #include "sales/fKUZ.h"
 
 #include "data/lookups/Departamentos.h"
+#include "data/ventas/Arranque.h"
 #include "data/ventas/Departamento.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmDptos.h"
@@ -22,10 +23,6 @@ namespace kuz::sales {
 using namespace platform;
 
 namespace {
-
-using dialogs::kManana;
-using dialogs::kNoche;
-using dialogs::kTarde;
 
 // Whether the terminal's list of departments ("10,12", or "10,12," as the picker writes it)
 // holds the typed code. Every comma-separated item counts, the last one too, each read whole
@@ -336,17 +333,15 @@ void fKUZ::TimerTurno_Timer()
 {
     if (terminal::Param.lCambioTurnoAut == QLatin1String("0"))
         return;
+    data::VentanasCambioTurno v;
+    v.desdeMañana = DesdeTurnoMañana;
+    v.hastaMañana = HastaTurnoMañana;
+    v.desdeTarde = DesdeTurnoTarde;
+    v.hastaTarde = HastaTurnoTarde;
+    const QString turno = data::TurnoDeHora(v, Clock::time());
     // Not loaded from the department: the shift is left to the waiter.
-    for (const QTime *limite :
-        { &DesdeTurnoMañana, &HastaTurnoMañana, &DesdeTurnoTarde, &HastaTurnoTarde }) {
-        if (!limite->isValid())
-            return;
-    }
-    const QTime t = alSegundo(Clock::time());
-    const QString turno = enVentana(t, alSegundo(DesdeTurnoMañana), alSegundo(HastaTurnoMañana))
-        ? kManana
-        : enVentana(t, alSegundo(DesdeTurnoTarde), alSegundo(HastaTurnoTarde)) ? kTarde
-                                                                               : kNoche;
+    if (turno.isEmpty())
+        return;
     if (cTurno->caption() != turno)
         cTurno->setCaption(turno);
 }

@@ -26,7 +26,7 @@ using namespace platform;
 
 void fKUZ::bCobroEfectivo_Click()
 {
-    if (!avisaSinMesa() || Data3->isEmpty())
+    if (!avisaSinMesa() || Data3->isEmpty() || lineasNoMostradas())
         return;
     // Captured once: a change of table while the machine waits charges nothing else.
     charging::PeticionEfectivo p;

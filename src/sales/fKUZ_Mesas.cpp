@@ -30,6 +30,8 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include <utility>
+
 namespace kuz::sales {
 
 using namespace platform;
@@ -387,15 +389,55 @@ void fKUZ::abreMesaTecleada(const QString &k)
     cPanta->clear();
 }
 
+void fKUZ::rehusaMesa()
+{
+    lMesaRehusada = true;
+    Modal::msgBox(QStringLiteral("Mesa Bloqueada por otro Usuario"), QStringLiteral("KUZ"),
+        QMessageBox::Critical);
+    // Runs the change again for the empty table.
+    cMesa->setCaption(QString());
+}
+
+Result<std::optional<data::LineaInsertada>> fKUZ::reservaLinea(
+    const data::LineaTira &linea, int secuencia, data::ListaReserva lista)
+{
+    auto r = data::ReservaLineaRetenida(
+        terminal::ConexionBD(), linea, secuencia, lista, terminal::cIDKuz);
+    if (r.ok() && !r->has_value() && linea.mesa == cMesa->caption()) {
+        rehusaMesa();
+        RefrescaLineas();
+    }
+    return r;
+}
+
+bool fKUZ::tomaMesaLista(const QString &dpto, const QString &mesa)
+{
+    if (mesa.isEmpty() || (mesa == cMesa->caption() && dpto == cCodDpto->caption().trimmed()))
+        return true;
+    if (!data::BloqueaMesa(dpto.toInt(), mesa)) {
+        m_mesaTomada = dpto + u'|' + mesa;
+        return true;
+    }
+    lMesaRehusada = true;
+    Modal::msgBox(QStringLiteral("Mesa Bloqueada por otro Usuario"), QStringLiteral("KUZ"),
+        QMessageBox::Critical);
+    {
+        const QScopedValueRollback<bool> dentro(m_reposicionando, true);
+        Data2->moveFirst();
+        buscaMesa(cMesa->caption());
+    }
+    m_toqueRehusado = true;
+    return false;
+}
+
 void fKUZ::cMesa_Change()
 {
     const QString mesa = cMesa->caption();
-    if (!mesa.isEmpty() && data::BloqueaMesa(cCodDpto->caption().trimmed().toInt(), mesa)) {
-        lMesaRehusada = true;
-        Modal::msgBox(QStringLiteral("Mesa Bloqueada por otro Usuario"), QStringLiteral("KUZ"),
-            QMessageBox::Critical);
-        // Runs this again for the empty table.
-        cMesa->setCaption(QString());
+    const bool tomada
+        = std::exchange(m_mesaTomada, QString()) == cCodDpto->caption().trimmed() + u'|' + mesa;
+    if (!mesa.isEmpty() && !tomada
+        && data::BloqueaMesa(cCodDpto->caption().trimmed().toInt(), mesa)) {
+        rehusaMesa();
         return;
     }
     if (!mesa.isEmpty())
@@ -549,6 +591,7 @@ void fKUZ::Timer1_Timer()
 
 void fKUZ::Data2_Reposition()
 {
+    m_toqueRehusado = false;
     if (lPosicionandoMesa || m_reposicionando || cComensales->caption().isEmpty())
         return;
     if (Data2->eof()) {
@@ -564,15 +607,18 @@ void fKUZ::Data2_Reposition()
     // Read before either change runs: a new department reads its own list.
     const QString dpto = Data2->value(QStringLiteral("Departamento")).toString();
     const QString mesa = Data2->value(QStringLiteral("Mesa")).toString();
+    const bool mismaMesa = mesa == cMesa->caption() && dpto == cCodDpto->caption().trimmed();
+    // The row's table is held before the screen shows anything of it.
+    if (!mismaMesa && !tomaMesaLista(dpto, mesa))
+        return;
     // Moving off the table in use lets it go, as a pick does: a table passed on the way must
     // not stay held, not even against this terminal.
-    if (terminal::Param.lBloqueoMesasAbiertas != 0 && !cMesa->caption().isEmpty()
-        && (mesa != cMesa->caption() || dpto != cCodDpto->caption().trimmed()))
+    if (terminal::Param.lBloqueoMesasAbiertas != 0 && !cMesa->caption().isEmpty() && !mismaMesa)
         liberaMesa(cMesa->caption());
-    const bool mismaMesa = mesa == cMesa->caption() && dpto == cCodDpto->caption().trimmed();
     // A row of another department (the list of every department) brings its department.
     cCodDpto->setCaption(dpto);
     cMesa->setCaption(mesa);
+    m_mesaTomada.clear();
     bArribaM->setEnabled(true);
     bAbajoM->setEnabled(true);
     bVerMesa->setEnabled(true);
@@ -582,6 +628,9 @@ void fKUZ::Data2_Reposition()
 
 void fKUZ::dxDBGrid2_Click()
 {
+    // The row move of this tap refused its table, told once, and kept the table in use.
+    if (std::exchange(m_toqueRehusado, false))
+        return;
     if (cCamarero->caption().isEmpty()) {
         if (terminal::Param.lTarjetaCamareroVornisk == QLatin1String("0")) {
             auto *picker = Forms::get<dialogs::frmIntroCam>();
@@ -611,10 +660,15 @@ void fKUZ::dxDBGrid2_Click()
     lPosicionandoMesa = false;
     const QString fila = Data2->value(QStringLiteral("Mesa")).toString();
     const QString m = cMesa->caption();
+    if (fila != m && !tomaMesaLista(cCodDpto->caption().trimmed(), fila)) {
+        m_toqueRehusado = false;
+        return;
+    }
     if (terminal::Param.lBloqueoMesasAbiertas != 0 && !m.isEmpty() && fila != m)
         liberaMesa(m);
     cComensales->setCaption(Data2->value(QStringLiteral("Comensales")).toString());
     cMesa->setCaption(fila);
+    m_mesaTomada.clear();
     RefrescaLineas();
 }
 

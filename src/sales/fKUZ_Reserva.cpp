@@ -502,14 +502,12 @@ void fKUZ::bBoton_Click(int indice)
     linea.persona = nPosPlato->caption().trimmed().toInt();
     linea.idOrigenVenta = cOrigen->caption().trimmed().toInt();
     linea.idSegmentoVenta = cSegmento->caption().trimmed().toInt();
-    auto nueva
-        = data::insertOpenLine(terminal::ConexionBD(), linea, secuencia, data::ListaReserva::Boton);
-    if (falla(nueva))
+    // The booking holds the table as well, when tables are held at all.
+    auto nueva = reservaLinea(linea, secuencia, data::ListaReserva::Boton);
+    if (falla(nueva) || !nueva->has_value())
         return;
-    nID_Menu = nueva->id;
+    nID_Menu = (*nueva)->id;
 
-    if (terminal::Param.lBloqueaAperturaMesas != u"0")
-        data::BloqueaMesa(dpto, linea.mesa);
     if (terminal::Param.lActivaGestionSpa != 0) {
         Forms::unload<frmCalen>();
         auto *calen = Forms::get<frmCalen>();
@@ -784,9 +782,8 @@ bool fKUZ::InsertaArticuloGrupo(int categoria, int producto, qint64 idOrigen,
     linea.nMesaOrden = data::ordenDeMesa(linea.mesa);
     linea.habitacion = QString();
     linea.idOrigen = int(idOrigen);
-    auto nueva = data::insertOpenLine(
-        terminal::ConexionBD(), linea, secuencia, data::ListaReserva::ArticuloGrupo);
-    if (falla(nueva))
+    auto nueva = reservaLinea(linea, secuencia, data::ListaReserva::ArticuloGrupo);
+    if (falla(nueva) || !nueva->has_value())
         return false;
     LeeMesas();
     return true;

@@ -40,8 +40,13 @@ platform::Result<platform::ConnectionSettings> ajustesConexionIni()
     if (s.engine == platform::Engine::SQLite && !s.dataSource.isEmpty()
         && QFileInfo(s.dataSource).isRelative())
         s.dataSource = cRutaPrograma + s.dataSource;
-    auto password = abreValorIni(
-        LeeIni(QStringLiteral("UserPassword"), QString()), QStringLiteral("UserPassword"));
+    const QString guardada = LeeIni(QStringLiteral("UserPassword"), QString());
+    // Anyone who reads the file reads a clear password; never its text in the log.
+    if (!guardada.isEmpty() && !Crypto::isSealed(guardada))
+        qWarning("UserPassword de Orbanza.INI (%s) no está sellada: séllela con kuz --seal-secret "
+                 "y ponga en su lugar lo que escribe.",
+            qPrintable(rutaOrbanzaIni()));
+    auto password = abreValorIni(guardada, QStringLiteral("UserPassword"));
     if (!password.ok())
         return R::failure(password.error());
     s.password = password.value();
@@ -63,6 +68,49 @@ QString destinoConexion(const platform::ConnectionSettings &ajustes)
         return QStringLiteral("SQLite, fichero \"%1\"").arg(ajustes.dataSource);
     return QStringLiteral("PostgreSQL, servidor \"%1\", base de datos \"%2\", usuario \"%3\"")
         .arg(ajustes.dataSource, ajustes.database, ajustes.user);
+}
+
+QString avisoConexion(const platform::ConnectionSettings &ajustes, const platform::DbError &error)
+{
+    const QString ini = QStringLiteral("Orbanza.INI");
+    if (ajustes.engine == platform::Engine::SQLite)
+        return QStringLiteral("No se puede abrir la base de datos SQLite \"%1\": compruebe "
+                              "DataSource en [Orbanza] de %2 y que el fichero exista y sea una "
+                              "base de datos de KUZ.")
+            .arg(ajustes.dataSource, ini);
+    const QString texto = error.text;
+    const QString servidor = ajustes.dataSource.isEmpty()
+        ? QStringLiteral("local (sin DataSource)")
+        : QStringLiteral("\"%1\"").arg(ajustes.dataSource);
+    if (error.kind == platform::DbErrorKind::LoginRefused) {
+        if (texto.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive)
+            || ajustes.password.isEmpty())
+            return QStringLiteral("El servidor PostgreSQL %1 pide una contraseña para el usuario "
+                                  "\"%2\" y %3 no da ninguna: ponga en UserPassword de [Orbanza] "
+                                  "la contraseña sellada con kuz --seal-secret.")
+                .arg(servidor, ajustes.user, ini);
+        if (texto.contains(QLatin1String("pg_hba.conf"), Qt::CaseInsensitive))
+            return QStringLiteral("El servidor PostgreSQL %1 no admite al usuario \"%2\" en la "
+                                  "base de datos \"%3\" desde este equipo: revise pg_hba.conf "
+                                  "en el servidor.")
+                .arg(servidor, ajustes.user, ajustes.database);
+        return QStringLiteral("El servidor PostgreSQL %1 rechaza el usuario \"%2\" o su "
+                              "contraseña: compruebe UserName y UserPassword de [Orbanza] en %3 "
+                              "(la contraseña, sellada con kuz --seal-secret).")
+            .arg(servidor, ajustes.user, ini);
+    }
+    if (error.code == QLatin1String("3D000")
+        || (texto.contains(QLatin1String("database \""), Qt::CaseInsensitive)
+            && texto.contains(QLatin1String("does not exist"), Qt::CaseInsensitive)))
+        return QStringLiteral("La base de datos \"%1\" no existe en el servidor PostgreSQL %2: "
+                              "compruebe InitialCatalog de [Orbanza] en %3, o créela en el "
+                              "servidor.")
+            .arg(ajustes.database, servidor, ini);
+    return QStringLiteral("No se puede conectar con el servidor PostgreSQL %1: compruebe el "
+                          "servidor y el puerto de DataSource en [Orbanza] de %2 (servidor o "
+                          "servidor:puerto; 5432 cuando no se indica) y que el servidor esté en "
+                          "marcha y admita conexiones desde este equipo.")
+        .arg(servidor, ini);
 }
 
 platform::Status abreConexionInicio(const platform::ConnectionSettings &ajustes)

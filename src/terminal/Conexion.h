@@ -15,6 +15,10 @@ platform::Result<platform::ConnectionSettings> ajustesConexionIni();
 // Opens ConexionBD with the settings read at start; kept for Reconecta. A failure is logged
 // with its cause (a missing DataSource, the file or server named), never with the password.
 platform::Status abreConexionInicio(const platform::ConnectionSettings &ajustes);
+// What the user is told of a connection that did not open (`error`, the connection's last
+// error), in Spanish: what to check in Orbanza.INI (the password, the server and its port, the
+// database). The driver's own words are for the log only.
+QString avisoConexion(const platform::ConnectionSettings &ajustes, const platform::DbError &error);
 // Where a connection goes, for the log: engine, file or server, database and user.
 QString destinoConexion(const platform::ConnectionSettings &ajustes);
 

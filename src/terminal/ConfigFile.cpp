@@ -88,12 +88,29 @@ platform::Result<QString> abreValorIni(const QString &valor, const QString &clav
     if (!platform::Crypto::isSealed(valor))
         return valor;
     const auto abierto = platform::Crypto::openSecret(valor);
-    if (!abierto)
-        return platform::Result<QString>::failure(
-            QStringLiteral("El valor %1 de Orbanza.INI no se puede descifrar con la clave de la "
-                           "instalación")
-                .arg(clave));
-    return *abierto;
+    if (abierto)
+        return *abierto;
+    // Which of the three it is: each is mended differently.
+    const QString fichero = rutaFicheroClave();
+    QString causa;
+    if (!platform::Crypto::hasKey())
+        causa = QFileInfo::exists(fichero)
+            ? QStringLiteral("está sellado y el fichero de clave %1 no se ha podido leer.")
+                  .arg(fichero)
+            : QStringLiteral("está sellado y no hay fichero de clave en %1: copie allí el "
+                             "fichero de clave de la instalación con que se selló (o indique "
+                             "su ruta en FicheroClave de [Orbanza]).")
+                  .arg(fichero);
+    else if (!platform::Crypto::isWholeSeal(valor))
+        causa = QStringLiteral("está dañado: no es un valor sellado completo. Copie de nuevo "
+                               "el valor que dio kuz --seal-secret.");
+    else
+        causa = QStringLiteral("no se abre con la clave de %1: se selló con otra clave. "
+                               "Séllelo de nuevo con kuz --seal-secret y esta clave, o use el "
+                               "fichero de clave con que se selló.")
+                    .arg(fichero);
+    return platform::Result<QString>::failure(
+        QStringLiteral("El valor %1 de Orbanza.INI %2").arg(clave, causa));
 }
 
 QString rutaFicheroClave()

@@ -463,8 +463,9 @@ TEST_P(AbonoAnuladoTest, ACancelledTicketTakesBackItsCredit)
             aviso = r.aviso;
         }
         EXPECT_EQ(t(aviso.mensaje), c.gastado ? gastado(n) : "");
-        if (c.gastado)
+        if (c.gastado) {
             EXPECT_EQ(aviso.titulo, kTituloAbonoAnulado);
+        }
 
         cobra();
         EXPECT_EQ(saldo(), c.saldo);

@@ -424,8 +424,9 @@ TEST_P(AnulaSinFiscalTest, AFailedModificationLeavesTheOldDocumentUncancelled)
         ASSERT_TRUE(AbreLogTicket(3).ok());
         const ResultadoModificacion r = ModificaSinFiscal(db(), p);
         EXPECT_EQ(r.estado, EstadoAnulacion::Fallida);
-        if (c.aviso)
+        if (c.aviso) {
             EXPECT_EQ(texto(r.aviso.mensaje), c.aviso);
+        }
         EXPECT_EQ(lista(estado()), lista(antes));
         EXPECT_FALSE(LogTicketAbierto());
         EXPECT_TRUE(impresos.isEmpty()) << lista(impresos);

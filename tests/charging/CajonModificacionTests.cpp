@@ -519,8 +519,9 @@ TEST_P(CajonModificacion, BothMachinesGoCashlogyFirst)
         ASSERT_GE(web.requests().size(), 2);
         EXPECT_TRUE(web.requests()[1].target.contains("%22amount%22%3A%22930%22"));
         EXPECT_EQ(lista(errores()), k.errores);
-        if (!k.cashDroPaga)
+        if (!k.cashDroPaga) {
             EXPECT_EQ(lista(documentos()), lista(antes));
+        }
         sql(QStringLiteral("DELETE FROM OperacionesErrores"));
     }
 }

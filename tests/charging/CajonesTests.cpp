@@ -661,8 +661,9 @@ TEST_F(CashDro, ACancelDuringPollingIsNotImported)
     EXPECT_TRUE(ops.contains(QStringLiteral("finishOperation")));
     EXPECT_TRUE(mensajes.vistos.contains(QStringLiteral("Cajón CashDro: Cancelacion Correcta")));
     for (const auto &q : web.requests())
-        if (q.target.contains("operation=finishOperation"))
+        if (q.target.contains("operation=finishOperation")) {
             EXPECT_TRUE(q.target.endsWith("&operationId=88&type=2")) << q.target.constData();
+        }
 }
 
 TEST_F(CashDro, ACancelWithNoOperationRunningSaysSo)

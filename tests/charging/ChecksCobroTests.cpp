@@ -602,9 +602,10 @@ TEST_P(ChequeoCierreTest, TheRoomCacheCreditDecidesTheCharge)
         EXPECT_EQ(r->has_value(), c.sigue);
         EXPECT_EQ(avisos.vistos.size(), c.sigue ? 0u : 1u)
             << (avisos.vistos.empty() ? std::string() : avisos.vistos[0]);
-        if (!c.sigue)
+        if (!c.sigue) {
             EXPECT_EQ(avisos.vistos[0],
                 "Credito Habitación|Limite de Credito Excedido !!! Elija otra Forma de Pago");
+        }
     }
     auto saldo = db().scalar(QStringLiteral("SELECT Saldo FROM Creditos"));
     ASSERT_TRUE(saldo.ok());

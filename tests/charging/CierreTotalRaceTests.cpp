@@ -167,8 +167,9 @@ TEST_P(CloseTotalRace, EveryBranchOfTheTotalRecomputesFromTheStagedLines)
                 linea(c.dpto, 1, l.importe, l.noAplicaDto, 1, 1, l.dto);
             const data::EntradaCierre e = cobro(c);
             EXPECT_GT(e.desglose.total, Importe());
-            if (c.servicio)
+            if (c.servicio) {
                 EXPECT_GT(e.desglose.filas[1].valor(), Importe()); // the service
+            }
             if (carrera.cambio)
                 carrera.cambio(*otro, c.dpto);
             const int abiertas = entero("SELECT COUNT(*) FROM TiraAbierta");

@@ -283,8 +283,9 @@ TEST(PintaEmitido, FirstRuleThatHoldsDecides)
         EXPECT_EQ(estado.estado, QString::fromLatin1(c.estado)) << c.nombre;
         const PinturaEmitido otra = PintaEmitido(c.n, c.s, c.t, false);
         EXPECT_EQ(otra.sencilla, !c.fila) << c.nombre;
-        if (c.fila)
+        if (c.fila) {
             EXPECT_EQ(otra.fondo, c.fondo) << c.nombre;
+        }
     }
     EXPECT_TRUE(PintaEmitido(QVariant(), 0, -5.0, true).sencilla);
 
@@ -310,8 +311,9 @@ TEST(PintaEmitido, FirstRuleThatHoldsDecides)
     for (const Otro &c : otros) {
         const PinturaEmitido p = PintaEmitido(c.n, c.s, c.t, true, c.e);
         EXPECT_EQ(p.sencilla, c.sencilla) << c.nombre;
-        if (!c.sencilla)
+        if (!c.sencilla) {
             EXPECT_EQ(p.fondo, c.fondo) << c.nombre;
+        }
         EXPECT_EQ(p.estado, QString::fromUtf8(c.estado)) << c.nombre;
     }
 }

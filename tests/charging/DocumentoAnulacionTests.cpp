@@ -483,8 +483,9 @@ TEST_P(DocumentoAnulacionTest, TwoTerminalsCancellingOneDocumentGiveOneCancellin
             auto n = AnularTiquetNegativos(db(), tiquet5());
             ASSERT_TRUE(n.ok()) << n.error().toStdString();
             EXPECT_EQ(*n, 3);
-            if (primeroConfirma)
+            if (primeroConfirma) {
                 ASSERT_TRUE(t.commit().ok());
+            }
         }
         otra.join();
         ASSERT_TRUE(reclamada.ok()) << reclamada.error().toStdString();

@@ -145,8 +145,9 @@ TEST(EligeMaqueta, FirstRuleThatAppliesChoosesTheLayout)
         EXPECT_EQ(nombreMaqueta(l->maqueta).toStdString(), nombreMaqueta(*c.maqueta).toStdString())
             << c.nombre;
         EXPECT_EQ(l->deMesa, c.deMesa) << c.nombre;
-        if (l->deMesa)
+        if (l->deMesa) {
             EXPECT_EQ(l->cabecera, c.cabecera) << c.nombre;
+        }
     }
 }
 

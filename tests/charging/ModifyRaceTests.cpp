@@ -251,8 +251,9 @@ TEST_P(ModifyRace, OneDocumentOnTwoTerminals)
             salidas << r;
     ASSERT_EQ(salidas.size(), 2) << lista(salidas);
     EXPECT_EQ(salidas.count(QStringLiteral("hecha")), 1) << lista(salidas);
-    if (isPostgres())
+    if (isPostgres()) {
         EXPECT_TRUE(salidas.contains(kDocumentoYaAnulado)) << lista(salidas);
+    }
     EXPECT_EQ(lista(filas({ "SELECT N_Tiquet, Unidades FROM Tira ORDER BY N_Tiquet, ID",
                   "SELECT TipoDocumento, Numero, NumeroAnulacion FROM DocumentosAnulados" })),
         "3|1 / 20|-1 / 21|1 / T|3|20");
@@ -358,8 +359,9 @@ TEST_P(ModifyRace, ACloseBesideAModificationWaitingOnASilentMachine)
         ASSERT_TRUE(pedidoAlCajon(21));
         test::ProcesoHijo &k = cierre(c.dpto, c.mesa, false, false, c.esperaCierreMs);
         ASSERT_EQ(k.esperaAviso(30000), 'r');
-        if (c.esperaBloqueo)
+        if (c.esperaBloqueo) {
             EXPECT_TRUE(otroEsperaBloqueo());
+        }
         const QString silencio = QStringLiteral("El cajón Cashlogy no ha terminado el cobro en %1 "
                                                 "segundos: el tique no se ha cerrado y el importe "
                                                 "puede estar en el cajón. Compruebe el cajón "

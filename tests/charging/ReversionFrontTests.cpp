@@ -441,13 +441,14 @@ TEST_P(ReversionFrontApuntes, ARefusedSlotAfterAPostedOneFailsAndIsNotReversedTw
     }
 }
 
-// An invitation in slot 0: the cancelling document for its kind, the invitation turned with the
-// first letter of the invited name and the motive from Nom0, no hand-over, the lines marked.
-// Refused, it fails the reversal.
+// An invitation in slot 0 of a document whose charge kept no postings: the cancelling document
+// for its kind, the invitation turned under its whole entry, the kind in its fifth character and
+// the invited person whole, as the charge posted them; no hand-over, the lines marked. Refused,
+// it fails the reversal; with a method that does not post, nothing is posted.
 TEST_P(ReversionFrontApuntes, AnInvitationSlotIsPostedAsAnInvitation)
 {
-    sql(QStringLiteral("UPDATE Tira SET Fp0 = 3, Imp0 = 15, Nom0 = 'INV Cena de empresa', "
-                       "Imp1 = NULL WHERE N_Tiquet = 315"));
+    sql(QStringLiteral("UPDATE Tira SET Fp0 = 3, Imp0 = 15, Hab0 = 'INV-G12', "
+                       "Nom0 = 'Cena de empresa', Imp1 = NULL WHERE N_Tiquet = 315"));
     for (const bool rehusa : { false, true }) {
         SCOPED_TRACE(rehusa ? "refused" : "posted");
         sql(QStringLiteral("DELETE FROM Tira WHERE N_Tiquet = 500"));
@@ -470,9 +471,25 @@ TEST_P(ReversionFrontApuntes, AnInvitationSlotIsPostedAsAnInvitation)
         ASSERT_TRUE(st.ok()) << t(st.error());
         EXPECT_EQ(enlace->apuntes,
             QStringList {
-                "Invitacion|INV01|D|Cena de empresa|2|-16,50|-20,00|-3,00|0,00|500|0|5" });
+                "Invitacion|INV-G12|G|Cena de empresa|2|-16,50|-20,00|-3,00|0,00|500|0|5" });
         EXPECT_EQ(marcaAnulacion(), 1);
     }
+
+    // Its method does not post, so its charge posted nothing: nothing is taken back, and the
+    // document is cancelled all the same.
+    sql(QStringLiteral("DELETE FROM Tira WHERE N_Tiquet = 500; UPDATE Formas_Pago SET "
+                       "NoActuFront = 1 WHERE IdDepartamento = 7 AND IdCodFormaPago = 3"));
+    pasos.clear();
+    enlace = std::make_shared<test::EnlaceHotelFalso>();
+    hotel::InstalaEnlaceHotel(enlace);
+    ReversionEnCurso r = reversion();
+    r.panel.filas[0] = caja("3", "16,50", "INV-G12", "Cena de empresa");
+    r.panel.filas[1] = {};
+    Transaction tr(db());
+    const platform::Status st = ReversionFront(r, pasosDe());
+    ASSERT_TRUE(st.ok()) << t(st.error());
+    EXPECT_EQ(pasos, QStringList { "documento 3" });
+    EXPECT_TRUE(enlace->apuntes.isEmpty()) << t(enlace->apuntes.join(u'\n'));
 }
 
 // The slot posting's branches: a ticket's slot 0 and later slots, a delivery note in

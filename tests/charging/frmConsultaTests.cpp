@@ -596,8 +596,9 @@ TEST_P(Consulta, TheRoomFileSkipsDeletedRecordsAndTellsWhatItCannotRead)
         });
         EXPECT_EQ(t(vista), c.lista);
         EXPECT_EQ(t(avisos.join(u'|')), c.avisos);
-        if (!*c.lista)
+        if (!*c.lista) {
             EXPECT_EQ(t(detalle), "HABITACIÓN INEXISTENTE...");
+        }
     }
 }
 

@@ -268,9 +268,10 @@ TEST_P(frmFactsTest, RecoveryWithCancellationWaitsForTheCancellation)
         ASSERT_EQ(dialogos.size(), c.dialogos) << t(dialogos);
         EXPECT_EQ(dialogos[0],
             QStringLiteral("Recuperar Factura: ¿Desea Recuperar la factura seleccionada?"));
-        if (c.dialogos > 1)
+        if (c.dialogos > 1) {
             EXPECT_EQ(t(dialogos[1]),
                 "Anular Factura: ¿Desea efectuar el asiento de anulación de esta factura?");
+        }
         EXPECT_EQ(recuperado, c.positivas > 0);
         auto abiertas = db().scalar(QStringLiteral(
             "SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'POSI' AND Unidades > 0"));

@@ -555,8 +555,9 @@ TEST_P(VentanaHab, EachEncoderAnswerReachesTheBoxOrTheCaller)
             abierta = d.isVisible();
             aaa = d.aaa;
             zoom = d.txtZoom->toPlainText();
-            if (QLatin1String(c.caso) == QLatin1String("otra lectura"))
+            if (QLatin1String(c.caso) == QLatin1String("otra lectura")) {
                 EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("frmHab-codificador")));
+            }
         });
         abreSolo();
         EXPECT_EQ(abierta, c.abierta);

@@ -164,8 +164,9 @@ protected:
                 r.texto(QStringLiteral("NOMBRE"), f.nombre);
             auto n = tabla.value().append(r);
             ASSERT_TRUE(n.ok()) << t(n.error());
-            if (f.borrada)
+            if (f.borrada) {
                 ASSERT_TRUE(tabla.value().marcaBorrado(*n).ok());
+            }
         }
     }
 

@@ -250,8 +250,9 @@ TEST_P(BloquesCierreCostesTest, BloquesCierreTheClosingBlocksOfBothReports)
             EXPECT_EQ(mes->mid(30).trimmed(), c.mes[i]);
             for (const QString &s : x)
                 if (s.startsWith(QStringLiteral("Coste Materia Prima : "))
-                    || s.startsWith(QStringLiteral("Total Beneficio Dia : ")))
+                    || s.startsWith(QStringLiteral("Total Beneficio Dia : "))) {
                     EXPECT_EQ(s.size(), 56) << s.toStdString();
+                }
         }
     }
 }

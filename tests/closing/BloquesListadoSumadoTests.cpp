@@ -624,8 +624,9 @@ TEST_P(BloquesListadoSumadoTest, TheReaderTakesTheDepartmentsStaysBreakfastsStoc
     EXPECT_EQ(persona->estancias[1].salida, QTime(4, 0));
     EXPECT_FALSE(persona->estancias[0].costeHora.has_value());
     for (const PersonalListado &p : r.personal)
-        if (p.nombre != u"María López")
+        if (p.nombre != u"María López") {
             EXPECT_TRUE(p.estancias.empty()) << p.nombre.toStdString();
+        }
     ASSERT_TRUE(r.desayunos.has_value());
     EXPECT_EQ(r.desayunos->servidos, 7);
     EXPECT_EQ(r.desayunos->extras, 1);
@@ -817,8 +818,9 @@ TEST_P(BloquesListadoSumadoTest, TheCashAndDonationsFollowTheirThreeSwitches)
             EXPECT_EQ(i.caja->total, eur("50.10"));
         }
         ASSERT_EQ(i.donativos.has_value(), c.donativos);
-        if (c.donativos)
+        if (c.donativos) {
             EXPECT_EQ(*i.donativos, eur("0.30"));
+        }
     }
 }
 

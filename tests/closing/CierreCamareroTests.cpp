@@ -693,8 +693,9 @@ protected:
         if (IsSkipped())
             return;
         // As a site's file is made: readers and one writer at once.
-        if (!isPostgres())
+        if (!isPostgres()) {
             ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+        }
         hotel::InstalaEnlaceHotel(enlace);
         Param.lCheckFront = QStringLiteral("1");
         // Waiter 3's ticket 21 by Visa and waiter 7's ticket 20 in cash, neither posted.

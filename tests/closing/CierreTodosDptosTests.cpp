@@ -51,8 +51,9 @@ protected:
         if (IsSkipped())
             return;
         // A site's own journal, as the program makes it: readers never hold a writer back.
-        if (db().engine() == platform::Engine::SQLite)
+        if (db().engine() == platform::Engine::SQLite) {
             ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+        }
         Param.lCierreXAcumuladoTodosDptos = 1;
         Param.lCierreZAcumuladoTodosDptos = 1;
         // The slots as typed: amounts read straight from the table below.

@@ -785,8 +785,9 @@ TEST_P(CobrosDiaTest, ARefusalLeavesTheZNotDoneAndTheRetryPostsOnlyTheRest)
                                              "OperacionesErrores"));
         ASSERT_TRUE(log.ok());
         ASSERT_EQ(log->size(), 1);
-        if (c.codigo)
+        if (c.codigo) {
             EXPECT_EQ(log->at(0).value(0).toString(), QString::fromUtf8(c.codigo));
+        }
         EXPECT_EQ(log->at(0).value(2).toInt(), 0);
         EXPECT_FALSE(log->at(0).value(1).toString().contains(QStringLiteral("s3creta")));
         for (const QString &v : vistos)

@@ -298,8 +298,9 @@ TEST_P(ExportacionDatisaTest, AFailureEndsTheRunNamingItAndKeepsTheFilesWritten)
 
 TEST_P(ExportacionDatisaTest, AZCommittedDuringTheRunIsWhollyLeftOut)
 {
-    if (!isPostgres()) // as a site's database is: readers and a writer at once
+    if (!isPostgres()) { // as a site's database is: readers and a writer at once
         ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    }
     const QDate segundo = kDia.addDays(1);
     linea({});
     linea({ .fecha = segundo, .tiquet = 154 });

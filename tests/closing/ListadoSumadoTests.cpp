@@ -394,8 +394,9 @@ TEST_P(ListadoSumadoTest, SummedListingRace)
     for (int tiquet : { 501, 502 })
         test::HistoriaVentas(db()).delDia(linea(tiquet));
     sql(QStringLiteral("UPDATE Tira SET Donativo = 1.50 WHERE Departamento = 2"));
-    if (!isPostgres()) // as a site's database is: readers and a writer at once
+    if (!isPostgres()) { // as a site's database is: readers and a writer at once
         ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    }
     auto otro = secondConnection();
     ASSERT_TRUE(otro);
 

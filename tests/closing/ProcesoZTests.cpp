@@ -179,8 +179,9 @@ TEST_P(ProcesoZTest, EachCaseMovesExactlyTheLinesItsSelectionRead)
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1")),
             c.quedanDpto1);
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 2")), 1);
-        if (c.porTerminal)
+        if (c.porTerminal) {
             EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE IDKUZ = '7'")), 2);
+        }
     }
 }
 

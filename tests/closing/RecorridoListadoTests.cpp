@@ -464,8 +464,9 @@ TEST_P(ListadoCierreTest, ClosingListingRace)
     cerrada(1, 1, d7, d7, "1.00");
     cerrada(1, 2, d7, d7, "2.00");
     cerrada(2, 3, d7, d7, "3.00");
-    if (!isPostgres()) // as a site's database is: readers and a writer at once
+    if (!isPostgres()) { // as a site's database is: readers and a writer at once
         ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    }
     auto otro = secondConnection();
     ASSERT_TRUE(otro);
     PeticionListadoCierre p;

@@ -209,11 +209,13 @@ TEST_P(TraspasoDatisaTest, TheSummaryAndCcsOfOneRunShareOneReadingOfTheZ)
         SCOPED_TRACE(datisaPrimero ? "summary first" : "CCS first");
         borra();
         ConsumosZLeidos leidos;
-        if (datisaPrimero)
+        if (datisaPrimero) {
             ASSERT_TRUE(GeneraTraspasoDatisa(db(), kZ).ok());
+        }
         ASSERT_TRUE(GeneraTraspasoCCS(db(), kZ).ok());
-        if (!datisaPrimero)
+        if (!datisaPrimero) {
             ASSERT_TRUE(GeneraTraspasoDatisa(db(), kZ).ok());
+        }
         EXPECT_EQ(contenido(kFicheroDatisa), soloDatisa);
         EXPECT_EQ(contenido(ccs), soloCcs);
     }

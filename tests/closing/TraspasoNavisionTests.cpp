@@ -115,8 +115,9 @@ TEST_P(TraspasoNavisionTest, TheZsLinesGiveOneFixedWidthLinePerProductAndDay)
                         "29/02/2024|14                  |2         |-2        |\r\n"
                         "29/02/2024|14                  |2         |1         |\r\n"));
     for (const QByteArray &l : bytes.mid(8).split('\n'))
-        if (!l.isEmpty())
+        if (!l.isEmpty()) {
             EXPECT_EQ(l.size(), 55) << l.constData(); // 54 and the CR
+        }
 }
 
 // The lines come in the order of their groups, whatever the order the Z's lines were written

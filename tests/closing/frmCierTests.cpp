@@ -208,11 +208,12 @@ TEST_P(frmCierTest, TheMainMenuListsEachDepartmentOnThePrinterAndOnTheScreen)
         } else if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
             vistas << v->bytes();
             textos << v->cTexto->toPlainText();
-            if (textos.size() == 1)
+            if (textos.size() == 1) {
                 for (const QSize &tam : { QSize(1024, 768), QSize(1920, 1080) })
                     EXPECT_TRUE(test::guardaEnPantalla(*v,
                         QStringLiteral("frmCier-visor-%1x%2").arg(tam.width()).arg(tam.height()),
                         tam));
+            }
             QTest::mouseClick(v->bCerrar, Qt::LeftButton);
         } else if (auto *f = qobject_cast<frmCier *>(&d)) {
             QTest::keyClicks(f->bCamarero, QStringLiteral("ABC01_"));

@@ -111,8 +111,9 @@ TEST(DescuentoMesa, ClubAmountRoundsEachPartAndNeedsAPositivePercentage)
         const auto club
             = kuz::common::ImporteClub(c.comida, c.bebida, eur(c.baseComida), eur(c.baseBebida));
         ASSERT_EQ(club.has_value(), c.importe.has_value()) << c.comida << " " << c.bebida;
-        if (club)
+        if (club) {
             EXPECT_EQ(*club, eur(*c.importe)) << c.comida << " " << c.bebida;
+        }
     }
 }
 

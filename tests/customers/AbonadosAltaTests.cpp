@@ -240,8 +240,9 @@ TEST_P(AltaAbonados, AnEditWritesOnlyItsFourColumnsOfTheNumberInTheBox)
                 abreDesdeCobro(cobro);
             EXPECT_TRUE(fin);
             EXPECT_EQ(t(abonado(QString::fromLatin1(c.numero).toInt())), c.resultado);
-            if (QLatin1String(c.numero) == "1001")
+            if (QLatin1String(c.numero) == "1001") {
                 EXPECT_EQ(fecha, QStringLiteral("1985-02-28"));
+            }
         }
     EXPECT_EQ(t(filas({ "SELECT FK_IDOFERTA FROM TiposOferta_Abonados ORDER BY FK_IDABONADO" })
                       .join(u',')),

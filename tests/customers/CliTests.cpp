@@ -455,9 +455,10 @@ TEST_P(ClientesDemo, TheChargingDialogTakesTheDemosPrivateAndCompanyCustomers)
         Modal::run(d);
         EXPECT_EQ(t(avisos), c.avisos);
         EXPECT_EQ(abierta, *c.avisos != 0);
-        if (*c.cliente)
+        if (*c.cliente) {
             EXPECT_EQ(
                 t(printing::clienteTicket.nombre + u'|' + printing::clienteTicket.nif), c.cliente);
+        }
     }
 }
 

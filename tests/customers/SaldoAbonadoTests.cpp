@@ -112,8 +112,9 @@ TEST_P(SaldoAbonado, TheBalanceTakesTheFirstEmptyRowOnTheMethodAboveIt)
         // Choosing the subscriber again offers only what this charge has not taken.
         dialogos.clear();
         ASSERT_TRUE(AplicaSaldoAbonado(d, 1001).ok());
-        if (c.cargos)
+        if (c.cargos) {
             EXPECT_TRUE(dialogos.isEmpty()) << t(dialogos.join(u'|'));
+        }
     }
     // Nothing is marked before a close.
     EXPECT_EQ(t(cargos()), t(sinUsar()));
@@ -155,8 +156,9 @@ TEST_P(SaldoAbonado, WhoIsOfferedWhatBalance)
         EXPECT_FALSE(lDtoAbonadoAplicado);
         EXPECT_EQ(t(dialogos.join(u'|')), c.dialogo);
         EXPECT_EQ(d.cargosAbonado.size(), *c.dialogo ? 2u : 0u);
-        if (*c.dialogo)
+        if (*c.dialogo) {
             EXPECT_EQ(t(d.filas[1].valor().toString()), "-0,30");
+        }
     }
 }
 

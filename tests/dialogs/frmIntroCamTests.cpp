@@ -211,8 +211,9 @@ TEST_P(WaiterKeys, PagesOfTwentyEightInCodeOrder)
             EXPECT_EQ(p.bCamarero(0)->isEnabled(), c.anterior);
             EXPECT_EQ(p.bCamarero(29)->isEnabled(), c.siguiente);
             EXPECT_TRUE(p.isVisible()); // paging keeps it open
-            if (c.plantilla == 29 && *c.pasos == '\0')
+            if (c.plantilla == 29 && *c.pasos == '\0') {
                 EXPECT_TRUE(test::guardaEnPantalla(p, QStringLiteral("frmIntroCam")));
+            }
         };
         abre(&mesa, target);
         EXPECT_EQ(target->text(), QStringLiteral("antes")); // closed without a choice

@@ -149,8 +149,9 @@ TEST_F(PrinterPicker, WhatEachCloseWritesAndTheRunsPrinterAClickSets)
         EXPECT_EQ(t(e.control), t(c.control));
         EXPECT_EQ(e.pred, c.pred);
         EXPECT_EQ(t(RawPrinter::shared().defaultPrinter().section(u';', 0, 0)), c.actual);
-        if (QLatin1String(c.pulsa) == u"Cocina;")
+        if (QLatin1String(c.pulsa) == u"Cocina;") {
             EXPECT_EQ(t(e.predeterminada), "Cocina");
+        }
     }
 }
 

@@ -140,8 +140,9 @@ TEST(ListadoDetalle, PageBreakInsideADocument)
     EXPECT_EQ(siguiente.mid(sigue + 1, 3).join(u'/').toStdString(), "--/4.0:7 (sigue...)/--");
     EXPECT_TRUE(siguiente.contains("19.0:Total Listado_____ 60,00"));
     for (const auto &t : hoja.textos())
-        if (t.texto == u"Café(sin azúcar)")
+        if (t.texto == u"Café(sin azúcar)") {
             EXPECT_LE(t.y, 25.5 + 0.45);
+        }
 }
 
 TEST(ListadoDetalle, PesetasPrintWholeGroupedAmounts)

@@ -149,8 +149,9 @@ TEST(ListadoTotales, PageBreakCarriesTheDepartment)
             ADD_FAILURE() << "the footnote belongs to the last page";
     // No block starts below 25.5 cm.
     for (const auto &t : c.hoja.textos())
-        if (t.texto == u"101")
+        if (t.texto == u"101") {
             EXPECT_LE(t.y, 25.5 + 1e-9);
+        }
     const auto *nota
         = prueba::textoFacturas(c.hoja, QStringLiteral("Nota: Importes sin I.V.A. incluído"));
     EXPECT_EQ(nota->pagina, 2);

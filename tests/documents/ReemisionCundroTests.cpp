@@ -388,9 +388,10 @@ TEST_P(ReemisionCundroTest, TotalsDiscountsAndTips)
     // Without payments the ticket's own total is summed up as a receipt does it.
     const QString porcentaje = "0.0|" + b11 + "IVA   (10,00%)";
     const Caso casos[] = {
-        // Base 27,2727 less 2,73, times 1,1: 27,00 with 2,45 of VAT in it.
+        // 30,00 less 3,00 off the total, as charged: 27,00 with 2,45 of VAT in it. Under the
+        // lines as sold, with no base between, the discount is the gross one (not the net 2,73).
         { "included with 10 %", 1, "1, 0, 0, 0, 10, 0, 0",
-            { "0.0|" + k80 + "Descuento :" + QString(17, u' ') + "-2,73", "8.0|2,45", "8.0|27,00",
+            { "0.0|" + k80 + "Descuento :" + QString(17, u' ') + "-3,00", "8.0|2,45", "8.0|27,00",
                 "0.0| " + b11 + "Euro  IVA      Incl.:" + QString(17, u' ') + "27,00", porcentaje,
                 descuento } },
         { "included with a club discount", 1, "1, 0, 0, 0, 0, 1.00, 0",

@@ -476,8 +476,9 @@ TEST_P(ReemisionEstrecha, Destinations)
         EXPECT_EQ(trabajos().size(), c.enCola);
         ASSERT_EQ(pantalla.size(), c.enPantalla);
         EXPECT_EQ(dialogos.join(u" / ").toStdString(), c.avisos.join(u" / ").toStdString());
-        if (c.enPantalla)
+        if (c.enPantalla) {
             EXPECT_TRUE(pantalla.first().contains(lineasJob({ "", "     Bar", "" })));
+        }
     }
 }
 

@@ -255,10 +255,11 @@ TEST_P(ReemisionPdf, ElModoDePruebaMuestraElFicheroDeCadaCopia)
         Modal::script([&](QDialog &d) {
             if (auto *visor = qobject_cast<dialogs::VisorListado *>(&d)) {
                 escritos << nombres().join(u',');
-                if (escritos.size() == 1)
+                if (escritos.size() == 1) {
                     for (const QSize &t : { QSize(1024, 768), QSize(1920, 1080) })
                         EXPECT_TRUE(test::guardaEnPantalla(
                             *visor, QStringLiteral("copia-pdf-modo-prueba-%1").arg(t.width()), t));
+                }
             }
             vistos << test::textoDialogo(d);
             d.accept();

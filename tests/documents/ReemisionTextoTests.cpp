@@ -569,9 +569,10 @@ TEST_P(ReemisionTexto, ThePageCopiesPrintTheStoredGross)
         ASSERT_TRUE(s.pagina);
         const QStringList d = dibujados(*s.pagina);
         EXPECT_TRUE(d.contains(c.esperado)) << d.join(u'\n').toStdString();
-        if (c.dpto == 1) // VAT included: the total printed is the one charged
+        if (c.dpto == 1) { // VAT included: the total printed is the one charged
             for (const QString &t : d)
                 EXPECT_FALSE(t.contains(QStringLiteral("123,81"))) << t.toStdString();
+        }
     }
 }
 

@@ -233,8 +233,9 @@ protected:
 TEST_P(HistoryRace, EachTerminalReadsItsOwnLinesInOneSnapshot)
 {
     // As a site's database is made (the test copies keep one file, without WAL).
-    if (!isPostgres())
+    if (!isPostgres()) {
         ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    }
     auto b = secondConnection();
     auto z = secondConnection();
     SeleccionAnalisis a;

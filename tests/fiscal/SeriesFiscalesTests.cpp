@@ -281,9 +281,10 @@ TEST_P(SerieVerifactuTest, CancellationModificationAndSplitLeaveNoHole)
         const QString texto = QString::fromUtf8(x);
         const auto a = alta.match(texto), b = baja.match(texto);
         const QString registro = a.hasMatch() ? a.captured(1) : QStringLiteral("-") + b.captured(1);
-        if (!anterior.isEmpty())
+        if (!anterior.isEmpty()) {
             EXPECT_EQ(previo.match(texto).captured(1), anterior.mid(anterior.startsWith(u'-')))
                 << registro.toStdString();
+        }
         anterior = registro;
         registros << registro;
     }

@@ -1,6 +1,7 @@
 // A handheld's charge over the loopback server, checked against the staged lines as a terminal's
 // is: a line another terminal booked or voided after the handheld's bill, or slots that do not
-// add up, get no "OK", write nothing, and say why on the status bar and in the day's log.
+// add up, get no "OK", write nothing, and say why on the status bar and in the day's log; a
+// charge that pays prints its paid ticket whatever its payments.
 #include "SitioPDA.h"
 
 #include "handheld/CobroRemoto.h"
@@ -9,6 +10,7 @@
 #include "support/Importes.h"
 #include "terminal/Enlaces.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,58 @@ TEST_P(HandheldTotalRace, ACentEitherWayStillPays)
     EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK")) << notas.join(u'\n').toStdString();
     EXPECT_EQ(abiertas(QStringLiteral("7")) + abiertas(QStringLiteral("12")), 0);
     EXPECT_TRUE(estado.filter(avisoImporteCambiado()).isEmpty());
+}
+
+// Whatever pays it, a handheld's charge prints its paid ticket at the terminal: cash, a card,
+// an invitation, or cash and card together.
+TEST_P(HandheldTotalRace, EveryChargePrintsItsPaidTicket)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *mesa;
+        std::vector<std::pair<const char *, const char *>> pagos; // form, amount ("": the rest)
+    };
+    const Caso casos[] = {
+        { "cash", "7", { { "1", "" } } },
+        { "a card", "12", { { "2", "" } } },
+        { "an invitation", "3", { { "5", "" } } },
+        { "cash and a card", "14", { { "1", "1.00" }, { "2", "" } } },
+    };
+    // Table 14: the drinks of table 12 once more.
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                                         "Comensales, Categoria, Codigo, Unidades, Importe, Edo, "
+                                         "nMesaOrden) SELECT Departamento, '14', Secuencia, "
+                                         "Comensales, Categoria, Codigo, Unidades, Importe, Edo, "
+                                         "14 FROM TiraAbierta WHERE Departamento = 1 AND Mesa = "
+                                         "'12'"))
+                    .ok());
+    ASSERT_TRUE(arranca(comandos(), ajustes()));
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString mesa = QString::fromLatin1(c.mesa);
+        Importe resto = totalMesa(mesa);
+        ASSERT_FALSE(resto.isZero());
+        QByteArray f = "F|5|1|" + mesa.toLatin1() + "|2|" + texto(resto) + "|0|";
+        for (const auto &[forma, importe] : c.pagos) {
+            const Importe i = *importe ? eur(importe) : resto;
+            resto -= i;
+            f += texto(i) + '|' + forma + "|||";
+        }
+        const qsizetype antes = trabajos(QStringLiteral("Impresora Tickets")).size();
+        h.envia(tramaPDA(f));
+        ASSERT_EQ(h.recibe(8000, 2), QByteArray("OK")) << notas.join(u'\n').toStdString();
+        const QList<QByteArray> jobs = trabajos(QStringLiteral("Impresora Tickets"));
+        ASSERT_EQ(jobs.size(), antes + 1);
+        const int numero = entero(QStringLiteral("SELECT MAX(N_Tiquet) FROM Tira WHERE "
+                                                 "Departamento = 1 AND Mesa = ?"),
+            { mesa });
+        EXPECT_TRUE(QString::fromLatin1(jobs.last())
+                        .contains(QRegularExpression(QStringLiteral("Ticket +: +%1 ").arg(numero))))
+            << jobs.last().toStdString();
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(HandheldTotalRace);

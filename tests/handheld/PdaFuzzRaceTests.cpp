@@ -125,8 +125,9 @@ TEST_P(PdaFuzz, MalformedFramesChangeNothingAndAGoodFrameIsAnsweredAfterwards)
     constexpr int kTramas = 100000;
     while (enviados < kTramas) {
         const size_t i = size_t(g.entre(0, int(clientes.size()) - 1));
-        if (clientes[i]->socket.state() != QAbstractSocket::ConnectedState)
+        if (clientes[i]->socket.state() != QAbstractSocket::ConnectedState) {
             ASSERT_TRUE(reconecta(i)) << "semilla " << semilla;
+        }
         QByteArray lote;
         const int n = g.entre(1, 6);
         for (int k = 0; k < n && enviados < kTramas; ++k, ++enviados)
@@ -149,8 +150,9 @@ TEST_P(PdaFuzz, MalformedFramesChangeNothingAndAGoodFrameIsAnsweredAfterwards)
                 return r.size() >= 2 || cl->socket.state() != QAbstractSocket::ConnectedState;
             },
             30000));
-        if (cl->socket.state() == QAbstractSocket::ConnectedState)
+        if (cl->socket.state() == QAbstractSocket::ConnectedState) {
             EXPECT_EQ(r, QByteArray("OK")) << "semilla " << semilla;
+        }
     }
     EXPECT_EQ(aCierre, 0) << "semilla " << semilla;
     EXPECT_EQ(sumaTablas(), antes) << "semilla " << semilla;

@@ -387,8 +387,9 @@ TEST_P(AlmacenFicheros, FailuresWriteNothingAndTellWhy)
         EXPECT_EQ(res.aviso, hotel::kAvisoApunteFront);
         EXPECT_TRUE(res.deshaceRollback);
         for (const QString &ruta : { bcf(), bli() })
-            if (QFile::exists(ruta))
+            if (QFile::exists(ruta)) {
                 EXPECT_EQ(registros(ruta), "") << ruta.toStdString();
+            }
         // The rows are the owner's, written after its roll-back.
         EXPECT_EQ(errores(), 0);
         EXPECT_EQ(filasBCF(), "");

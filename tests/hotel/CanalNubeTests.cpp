@@ -390,9 +390,10 @@ TEST_P(CanalNube, EachAnswerGivesItsResultRowsAndDelivery)
         EXPECT_EQ(hotel::EntregaDe(r), caso.entrega);
         // Whatever came back, the request left our database: no roll-back undoes it.
         EXPECT_FALSE(r.deshaceRollback);
-        if (caso.entrega == EntregaApunte::SinConfirmar)
+        if (caso.entrega == EntregaApunte::SinConfirmar) {
             EXPECT_TRUE(r.avisoEnlace.endsWith(QStringLiteral("compruébelo en el Front Office")))
                 << r.avisoEnlace.toStdString();
+        }
         // One request per posting: nothing is sent twice by itself.
         EXPECT_EQ(m_servidor->requests().size(), caso.peticiones);
         EXPECT_EQ(filas().size(), caso.filas);
@@ -499,10 +500,11 @@ TEST_P(CanalNube, UnconfirmedPostingIsLoggedAndSettledBeforePostingAgain)
         EXPECT_TRUE(m_preguntas.isEmpty());
         ASSERT_TRUE(hotel::ConfirmaApuntesSinConfirmar(db(), c.dpto, QStringLiteral("M4")).ok());
         ASSERT_EQ(m_preguntas.size(), caso.preguntas);
-        if (caso.preguntas)
+        if (caso.preguntas) {
             EXPECT_EQ(m_preguntas[0],
                 QStringLiteral("Error de apunte en FRONT: ¿Consta en el Front Office el cargo de "
                                "20,00 € a la habitación 807?"));
+        }
         auto r = hotel::AsumeApunteEntregado(db(), c, QStringLiteral("M4"), 0);
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
         EXPECT_EQ(*r, caso.hecho);

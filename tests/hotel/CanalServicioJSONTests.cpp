@@ -130,9 +130,10 @@ TEST_P(CanalServicioJSON, EachAnswerGivesItsResultAndRow)
         EXPECT_EQ(r.estado, caso.estado);
         EXPECT_EQ(hotel::EntregaDe(r), caso.entrega);
         EXPECT_FALSE(r.deshaceRollback);
-        if (caso.entrega == EntregaApunte::SinConfirmar)
+        if (caso.entrega == EntregaApunte::SinConfirmar) {
             EXPECT_TRUE(r.avisoEnlace.endsWith(QStringLiteral("compruébelo en el Front Office")))
                 << r.avisoEnlace.toStdString();
+        }
         EXPECT_EQ(m_servidor->requests().size(), 1);
         // Only an accepted charge is logged, with its amounts as passed.
         EXPECT_EQ(filas(),

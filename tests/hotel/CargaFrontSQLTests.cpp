@@ -320,8 +320,9 @@ TEST_P(CargaFrontSQL, WithoutTheSwitchThePostingIsQueued)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront "
                                     "WHERE ProcesarSQL = 1")),
         1);
-    if (isPostgres())
+    if (isPostgres()) {
         EXPECT_TRUE(test::LlamadasHotel(db()).empty());
+    }
 }
 
 namespace {
@@ -397,8 +398,9 @@ TEST_P(CargaFrontSQL, LinesCarryTheirQuantity)
             EXPECT_TRUE(refusaSinPostgreSQL(hotel::CargaFrontMesa(db(), c.linea)));
             continue;
         }
-        if (*c.item)
+        if (*c.item) {
             ASSERT_TRUE(test::GuionItem(db(), QString::fromLatin1(c.item)).ok());
+        }
         const ResultadoApunte r = hotel::CargaFrontMesa(db(), c.linea);
         EXPECT_EQ(int(r.estado), int(c.estado)) << r.motivo.toStdString();
         const auto llamadas = test::LlamadasHotel(db());

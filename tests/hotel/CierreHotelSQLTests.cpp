@@ -249,8 +249,9 @@ TEST_P(CierreHotelSQL, TheDialogsClose)
         const QString m = QStringLiteral("D%1").arg(++n);
         mesa(1, m);
         const int numero = contador(1);
-        if (isPostgres())
+        if (isPostgres()) {
             ASSERT_TRUE(test::GuionFolio(db(), *c.aviso ? 0 : 500).ok());
+        }
         EntradaCierre e;
         e.ctx.departamento = 1;
         e.ctx.mesa = m;

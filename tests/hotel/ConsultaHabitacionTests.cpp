@@ -315,8 +315,9 @@ TEST_P(ConsultaHabitacion, TheDetailOfAnOccupiedRoom)
         Param.lConsultaSaldoFianza = c.fianza;
         const auto r = hotel::MuestraDetalleHabitacion(QString::fromUtf8(c.habitacion), 1);
         EXPECT_EQ(r.ok(), c.cambia) << c.habitacion;
-        if (r.ok())
+        if (r.ok()) {
             EXPECT_EQ(r->toStdString(), c.texto) << c.habitacion;
+        }
     }
     // The hotel database link keeps the box's text; an unreachable folder is told once.
     lActivaConexionFrontSQL = true;

@@ -136,8 +136,9 @@ TEST_P(InvitacionSQL, TheProcedureTakesTheInvitation)
                 DesvioPMS = true;
                 hotel::DesvioServerPMS = true;
                 CodHotelDesvioPMS = QStringLiteral("7");
-                if (t.pg())
+                if (t.pg()) {
                     ASSERT_TRUE(test::GuionFechaHotel(t.base(), QDate(2026, 3, 10), true).ok());
+                }
             }),
             "sp_folio_cargo_invitacion_externo",
             { { "pCODIGOHOT", "1" }, { "pFECHA", "2026-03-10" } } },
@@ -192,8 +193,9 @@ TEST_P(InvitacionSQL, TheProcedureTakesTheInvitation)
         transaccion.rollback();
     }
     // The calls went with the roll-back.
-    if (isPostgres())
+    if (isPostgres()) {
         EXPECT_TRUE(test::LlamadasHotel(db()).empty());
+    }
 }
 
 // A failing procedure fails the posting, with the invitation's own notice for a ticket's

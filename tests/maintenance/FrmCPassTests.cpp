@@ -110,8 +110,9 @@ TEST_F(FrmCPass, TheOutcomesLeaveTheRecordsPasswordUnchangedNewOrRemoved)
         EXPECT_EQ(clave.estado, c.estado);
         EXPECT_EQ(clave.nueva, c.nueva);
         EXPECT_EQ(avisos, c.avisos);
-        if (c.aceptado)
+        if (c.aceptado) {
             EXPECT_EQ(mostrada, c.nueva.isEmpty() ? QString() : QStringLiteral("****"));
+        }
     }
 }
 

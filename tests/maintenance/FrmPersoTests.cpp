@@ -249,8 +249,9 @@ TEST_P(FrmPerso, TheOnlyAdministratorKeepsHisRightAndBadBoxesAreToldWritingNothi
         w->bAceptar->press();
         EXPECT_EQ(dialogos, QStringList({ c.aviso }));
         EXPECT_EQ(w->cModo->caption(), "Modificación");
-        if (c.foco)
+        if (c.foco) {
             EXPECT_EQ(w->focusWidget(), c.foco);
+        }
         EXPECT_EQ(fila(1, "Nombre, ADMIN, ROUND(CostePersonal, 4)"), antes);
         EXPECT_EQ(w->cDescripción->text(), escrito);
         // Cancelling shows the stored member again.

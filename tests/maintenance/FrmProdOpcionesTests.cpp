@@ -136,8 +136,9 @@ TEST_P(FrmProdOpciones, TheCaptionsAndLabelsFollowTheirBoxes)
             EXPECT_EQ(
                 c->text(), marcada ? QStringLiteral("Activado") : QStringLiteral("Desactivado"))
                 << c->objectName().toStdString();
-            if (c == w->cImpCocina)
+            if (c == w->cImpCocina) {
                 EXPECT_EQ(w->bImpresora->isEnabled(), marcada);
+            }
         }
     const struct
     {

@@ -551,8 +551,9 @@ TEST_P(FrmProd, ABadProductIsRefusedWritingNothingAndKeepsWhatWasTyped)
         w->cDescripción->setFocus();
         w->bAceptar_Click();
         EXPECT_EQ(avisos, QStringList { QString::fromUtf8(c.aviso) });
-        if (c.foco)
+        if (c.foco) {
             EXPECT_EQ(w->focusWidget()->objectName(), QString::fromUtf8(c.foco));
+        }
         EXPECT_EQ(w->cModo->caption(), QStringLiteral("Alta"));
         EXPECT_EQ(w->cCódigo->text(), QString::fromUtf8(c.codigo));
         EXPECT_EQ(w->cCoste->text(), QString::fromUtf8(c.coste));

@@ -329,8 +329,9 @@ TEST_P(frmVerifactuTest, TheListAndTheBoxesAreCaptionedInSpanish)
     QStringList rotulos;
     for (const QLabel *l : v->findChildren<QLabel *>()) {
         rotulos << l->text();
-        if (l->text().startsWith(QLatin1String("Hash")))
+        if (l->text().startsWith(QLatin1String("Hash"))) {
             EXPECT_TRUE(test::rotuloEntero(*l)) << l->text().toStdString();
+        }
     }
     for (const char *ingles : { "Project Hash", "Property Hash" })
         EXPECT_FALSE(rotulos.contains(QLatin1String(ingles))) << ingles;

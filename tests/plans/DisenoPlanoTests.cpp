@@ -649,8 +649,9 @@ TEST_P(DisenoPlano, NumbersOfDroppedTables)
         raton(v->Picture1, QEvent::MouseButtonRelease, { 1500.0 * i, 300 });
         EXPECT_EQ(t(v->Picture1->nMesa(i)->caption()), c.numero) << c.tecleo;
         EXPECT_EQ(dialogos.size(), c.aviso ? 2 : 1) << t(dialogos);
-        if (c.aviso)
+        if (c.aviso) {
             EXPECT_EQ(t(dialogos.value(1)), c.aviso);
+        }
     }
     // The next element takes one more than the highest index, whatever the counter says.
     v->Picture1->quita(2);
@@ -723,9 +724,10 @@ TEST_P(DisenoPlano, DeletingATable)
         EXPECT_EQ(dialogos, QStringList { "Borrar Mesa: Desea Borrar esta Mesa (s/n)" })
             << t(dialogos);
         EXPECT_EQ(v->Picture1->tiene(2), !si);
-        if (!si)
+        if (!si) {
             EXPECT_EQ(punto(v->Picture1->posicionImagen(2)),
                 punto(v->Picture1->twips(QPointF(300, 200))));
+        }
     }
     EXPECT_EQ(v->Picture1->indices(), (std::vector<int> { 1, 3, 4 }));
     EXPECT_EQ(filasPlano("Terraza"), antes);
@@ -848,8 +850,9 @@ TEST_P(DisenoPlano, Screenshot)
 {
     FrmPlan *v = abre();
     restaura(v, 1, QStringLiteral("Terraza"));
-    if (!isPostgres())
+    if (!isPostgres()) {
         EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("FrmPlan-herramientas")));
+    }
     v->DMesas->click();
     v->TipoMesa(2)->click();
     tecleos = { "14" };
@@ -905,9 +908,10 @@ TEST_P(DisenoPlano, TheDemoPlanByTouchOnTheScreen)
             std::max(double(plano.right()) / s->width(), double(plano.bottom()) / s->height()),
             0.85)
             << plano.right() << "," << plano.bottom();
-        if (!isPostgres())
+        if (!isPostgres()) {
             EXPECT_TRUE(
                 test::guardaEnPantalla(*v, QStringLiteral("FrmPlan-demo") + nombre, pantalla));
+        }
 
         // The palette, by touch.
         QTest::mouseClick(v->DMesas, Qt::LeftButton);
@@ -922,9 +926,10 @@ TEST_P(DisenoPlano, TheDemoPlanByTouchOnTheScreen)
         }
         QTest::mouseClick(v->TipoMesa(2), Qt::LeftButton);
         EXPECT_TRUE(v->TipoMesa(2)->value());
-        if (!isPostgres())
+        if (!isPostgres()) {
             EXPECT_TRUE(test::guardaEnPantalla(
                 *v, QStringLiteral("FrmPlan-demo-paleta") + nombre, pantalla));
+        }
         QTest::mouseClick(v->bVolver, Qt::LeftButton);
         EXPECT_TRUE(v->Herramientas->isVisible());
         EXPECT_FALSE(v->DMesas->value());
@@ -942,8 +947,9 @@ TEST_P(DisenoPlano, TheDemoPlanByTouchOnTheScreen)
         for (const bool porNumero : { false, true }) {
             SCOPED_TRACE(porNumero);
             QWidget *dedo = porNumero ? static_cast<QWidget *>(s->nMesa(ocho)) : imagen;
-            if (porNumero)
+            if (porNumero) {
                 EXPECT_TRUE(imagen->geometry().intersects(dedo->geometry()));
+            }
             const QRect antes = imagen->geometry();
             QTest::mousePress(dedo, Qt::LeftButton, {}, dedo->rect().center());
             EXPECT_EQ(nMesaArrastrada, ocho);

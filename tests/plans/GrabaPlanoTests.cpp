@@ -190,8 +190,9 @@ TEST_P(GrabaPlano, RowsOfASave)
         EXPECT_EQ(predeterminados(), c.predeterminados);
         // The other plans' rows are untouched.
         EXPECT_EQ(plano(2, QStringLiteral("Terraza")).size(), 1);
-        if (p.plano != u"Salón")
+        if (p.plano != u"Salón") {
             EXPECT_EQ(plano(1, QStringLiteral("Salón")).size(), 2);
+        }
     }
 }
 

@@ -592,10 +592,11 @@ TEST_P(PlanoVista, FitsTheDemoPlanToTheWindow)
             std::max(double(plano.right()) / s->width(), double(plano.bottom()) / s->height()),
             0.85)
             << plano.right() << "," << plano.bottom();
-        if (!isPostgres())
+        if (!isPostgres()) {
             EXPECT_TRUE(test::guardaEnPantalla(*v,
                 QStringLiteral("FrmPlaV-demo-%1x%2").arg(pantalla.width()).arg(pantalla.height()),
                 pantalla));
+        }
         Forms::unload<FrmPlaV>();
     }
 }

@@ -1,3 +1,4 @@
+#include "platform/core/Crypto.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
@@ -268,8 +269,9 @@ TEST_P(DbLayer, ATypedReadOfARowGivesWhatItsValuesGive)
                 const auto leido = r.importe(i, siNulo);
                 const auto esperado = Importe::fromVariant(r.value(i), siNulo);
                 EXPECT_TRUE(leido.ok() && esperado.ok());
-                if (leido.ok() && esperado.ok())
+                if (leido.ok() && esperado.ok()) {
                     EXPECT_EQ(*leido, *esperado);
+                }
             }
             EXPECT_EQ(*r.importe(5, siNulo),
                 c.importe.isValid() ? Importe::fromText(c.importe.toString()).value() : siNulo);
@@ -366,8 +368,9 @@ TEST_P(DbLayer, AReadByPositionGivesTheDriversValuesAndStopsAtARowThatFails)
     EXPECT_FALSE(st.ok());
     EXPECT_FALSE(st.error().isEmpty());
     EXPECT_LE(leidas, 2);
-    if (engine() == Engine::SQLite)
+    if (engine() == Engine::SQLite) {
         EXPECT_EQ(leidas, 2);
+    }
     auto cuenta = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Valores"));
     ASSERT_TRUE(cuenta.ok()) << cuenta.error().toStdString();
     EXPECT_EQ(cuenta->toInt(), 3);
@@ -855,15 +858,17 @@ TEST_P(DbDeferredWrites, AWriteRunForEachSetGivesEachItsRowCount)
         auto r = db().execEach(marca, { { 3 }, { 9 }, { 4 }, { 3 }, { 1 } });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
         EXPECT_EQ(*r, std::vector<int>({ 1, 0, 1, 0, 1 }));
-        if (pg)
+        if (pg) {
             EXPECT_LE(db().roundTrips() - antes, 3); // the waiting write, the prepare, the marks
+        }
         // Prepared once: the next call is one round trip.
         const qint64 despues = db().roundTrips();
         r = db().execEach(marca, { { 2 }, { 2 } });
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(*r, std::vector<int>({ 1, 0 }));
-        if (pg)
+        if (pg) {
             EXPECT_EQ(db().roundTrips() - despues, 1);
+        }
         ASSERT_TRUE(t.commit().ok());
     }
     EXPECT_EQ(
@@ -911,8 +916,9 @@ TEST_P(DbDeferredWrites, ASavepointGoesWithItsWrites)
         ASSERT_TRUE(pon(3, true).ok());
         ASSERT_TRUE(sp.release().ok()) << db().lastError().describe().toStdString();
     }
-    if (pg)
+    if (pg) {
         EXPECT_EQ(db().roundTrips() - antes, 1);
+    }
     antes = db().roundTrips();
     {
         Savepoint fuera(db(), QStringLiteral("fuera"));
@@ -926,8 +932,9 @@ TEST_P(DbDeferredWrites, ASavepointGoesWithItsWrites)
             Savepoint vacio(db(), QStringLiteral("vacio"));
             ASSERT_TRUE(vacio.release().ok());
         }
-        if (pg)
+        if (pg) {
             EXPECT_EQ(db().roundTrips() - antes, 0);
+        }
         {
             // Sent with the release of the one outside it: a failing write under it is undone
             // with it alone.
@@ -962,8 +969,9 @@ TEST_P(DbDeferredWrites, ASavepointReleasedLaterGoesWithTheCommit)
             else
                 ASSERT_TRUE(sp.releaseLater().ok());
         }
-        if (pg)
+        if (pg) {
             EXPECT_LE(db().roundTrips() - antes, 20);
+        }
         ASSERT_TRUE(t.commit().ok()) << db().lastError().describe().toStdString();
     }
     EXPECT_EQ(claves(db()).size(), 2495);
@@ -1142,9 +1150,10 @@ TEST_P(DbLockWaits, AWriteThatMustNotWaitGivesUpAtOnceWhileAnotherConnectionWrit
         }
         ASSERT_TRUE(holder.commit().ok());
     }
-    if (!isPostgres())
+    if (!isPostgres()) {
         ASSERT_TRUE(other->execWithoutWaiting(alta).ok())
             << other->lastError().describe().toStdString();
+    }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Contador")).value().toInt(), 2);
 }
 
@@ -1255,6 +1264,38 @@ TEST(ConnectionSettingsFromIni, LockWaitIsReadInSeconds)
         ASSERT_TRUE(s.ok()) << c.line << ": " << s.error().toStdString();
         EXPECT_EQ(s->lockTimeoutMs, c.expectedMs) << c.line;
     }
+}
+
+// A password in clear in the file is used, and logged as such with the command that seals it,
+// never with its text; a sealed one or none says nothing.
+TEST(ConnectionSettingsFromIni, AClearPasswordIsLoggedWithTheCommandThatSealsIt)
+{
+    static QStringList registro;
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &m) { registro << m; });
+    const struct
+    {
+        QString guardada;
+        bool avisa;
+    } casos[] = {
+        { QStringLiteral("clave-en-claro-7"), true },
+        { Crypto::sealSecret(QStringLiteral("clave-en-claro-7")), false },
+        { QString(), false },
+    };
+    for (const auto &c : casos) {
+        registro.clear();
+        test::writeIni(QByteArray("[Orbanza]\r\nProvider=PostgreSQL\r\nUserPassword=")
+            + c.guardada.toUtf8() + "\r\n");
+        auto s = ajustesConexionIni();
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
+        EXPECT_EQ(
+            s->password, c.guardada.isEmpty() ? QString() : QStringLiteral("clave-en-claro-7"));
+        const QString todo = registro.join(u'\n');
+        EXPECT_EQ(todo.contains(QStringLiteral("kuz --seal-secret")), c.avisa)
+            << todo.toStdString();
+        EXPECT_FALSE(todo.contains(QStringLiteral("clave-en-claro-7"))) << todo.toStdString();
+    }
+    qInstallMessageHandler(anterior);
 }
 
 TEST(DdlMapping, IdentityBecomesEachEnginesKey)

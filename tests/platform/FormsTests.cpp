@@ -502,8 +502,9 @@ TEST(FormsKit, ARunWithoutScriptEndsHoweverTheDialogCloses)
         EXPECT_FALSE(colgado) << c.nombre;
         EXPECT_FALSE(f->isVisible()) << c.nombre;
         EXPECT_EQ(Modal::depth(), 0) << c.nombre;
-        if (auto *solo = dynamic_cast<SeCierraSolo *>(f.get()))
+        if (auto *solo = dynamic_cast<SeCierraSolo *>(f.get())) {
             EXPECT_EQ(solo->activaciones, 1);
+        }
     }
 }
 

@@ -153,8 +153,9 @@ TEST(ImporteTexto, ADoubleReadsAsItsShortestText)
         const auto leido = Importe::fromDouble(v);
         const auto esperado = comoTexto(v);
         ASSERT_EQ(leido.ok(), esperado.ok());
-        if (esperado.ok())
+        if (esperado.ok()) {
             ASSERT_EQ(leido->units(), esperado->units());
+        }
     }
 }
 

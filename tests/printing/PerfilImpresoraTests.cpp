@@ -64,9 +64,9 @@ TEST_P(PerfilImpresoraTest, RowChosenByTheSwitchesAndTheKeys)
         const char *impresora;
         bool quita900; // the default-printer row 900 is missing
         const char *aviso; // nullptr: loaded
-        int copias;
-        const char *cabecera2;
-        const char *cargada;
+        int copias {};
+        const char *cabecera2 {};
+        const char *cargada {};
     } casos[] = {
         { "0", "0", 3, "Caja;LPT1:", false, nullptr, 2, "Calle Mar 1", "Caja;LPT1:" },
         { "0", "1", 3, "Caja;LPT1:", false, nullptr, 2, "Calle Mar 1", "Caja;LPT1:" },

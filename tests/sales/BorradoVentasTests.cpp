@@ -119,10 +119,11 @@ protected:
     {
         test::enMesaVentas(*v, QString::fromLatin1(mesa), 1);
         v->cCamarero->setCaption(QString::fromLatin1(camarero));
-        if (secuencia > 0)
+        if (secuencia > 0) {
             ASSERT_TRUE(v->Data1->findFirst([secuencia](const QSqlRecord &r) {
                 return r.value(QStringLiteral("Secuencia")).toInt() == secuencia;
             })) << secuencia;
+        }
         boton = QString::fromUtf8(pulsa);
         dialogos.clear();
         v->bBorrar_Click();

@@ -540,8 +540,9 @@ TEST_P(BotonCuenta, ThePrinterFollowsTheTerminalAndTheDepartment)
                            "IdDepartamento = 1"));
         if (Forms::loaded<charging::frmCob2>())
             Forms::unload<charging::frmCob2>();
-        if (!c.aviso.isEmpty())
+        if (!c.aviso.isEmpty()) {
             EXPECT_EQ(avisos, QStringList { c.aviso });
+        }
         EXPECT_EQ(pagina, c.paginaDespues);
     }
 }

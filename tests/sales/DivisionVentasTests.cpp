@@ -459,8 +459,8 @@ QStringList lineasLeidas(QByteArray job)
 
 // Table 12 of 29,99 less 10 % (charged 26,99), billed by the bill key (its pending cash slot
 // stored), printed in 3 from the split dialog: each receipt is its own part, 9,00, 9,00 and
-// 8,99 (the parts the split then charges), each with its share of the 3,00 discount, and none
-// shows the table's payment.
+// 8,99 (the parts the split then charges), which already carries its share of the 3,00
+// discount: no discount line takes it off again, and none shows the table's payment.
 TEST_P(DivisionCuentaVentas, EachSplitReceiptPrintsItsOwnPartAndNoPaymentOfTheTable)
 {
     const QDir carpeta(colaImpresion());
@@ -500,7 +500,8 @@ TEST_P(DivisionCuentaVentas, EachSplitReceiptPrintsItsOwnPartAndNoPaymentOfTheTa
             << jobs[i].toStdString();
         EXPECT_TRUE(l.contains(QStringLiteral("Total Euros I.V.A.10 Inc: ") + parte))
             << jobs[i].toStdString();
-        EXPECT_TRUE(l.contains(QStringLiteral("Descuento : -1,00"))) << jobs[i].toStdString();
+        static const QRegularExpression importe(QStringLiteral("^Descuento : -"));
+        EXPECT_TRUE(l.filter(importe).isEmpty()) << jobs[i].toStdString();
         EXPECT_FALSE(jobs[i].contains("Forma de Pago")) << jobs[i].toStdString();
     }
     EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe FROM Tira WHERE Mesa LIKE '12_' "
@@ -509,22 +510,20 @@ TEST_P(DivisionCuentaVentas, EachSplitReceiptPrintsItsOwnPartAndNoPaymentOfTheTa
 }
 
 // Table 12 of 29,99 with a club discount of 2,50, and with 10 % as well, printed in 3 from the
-// split dialog: each receipt shows once its own share of the table's whole discount as charged
-// (the last taking the rest, the shares adding up to the discount), never the table's club
-// discount, and base + VAT is its part.
-TEST_P(DivisionCuentaVentas, EachSplitReceiptPrintsItsShareOfTheClubDiscountOnce)
+// split dialog: each receipt totals its part, which already carries its share of the table's
+// whole discount as charged: no discount line takes it off again (no "Descuento : -0,92" under
+// a total of 9,08), never the table's club discount, and base + VAT is its part.
+TEST_P(DivisionCuentaVentas, EachSplitReceiptTakesNoDiscountOffItsPartAgain)
 {
     const struct
     {
         const char *dto;
         const char *partes[3];
-        const char *descuentos[3];
         const char *bases[3];
     } casos[] = {
-        { "0", { "9,08", "9,08", "9,08" }, { "0,92", "0,92", "0,91" }, { "8,25", "8,25", "8,25" } },
+        { "0", { "9,08", "9,08", "9,08" }, { "8,25", "8,25", "8,25" } },
         // The charge takes the percentage, not the club's amount, off a table with both.
-        { "10", { "9,00", "9,00", "8,99" }, { "1,00", "1,00", "1,00" },
-            { "8,18", "8,18", "8,17" } },
+        { "10", { "9,00", "9,00", "8,99" }, { "8,18", "8,18", "8,17" } },
     };
     const QDir carpeta(colaImpresion());
     sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0 WHERE IdDepartamento = 1; "
@@ -555,12 +554,11 @@ TEST_P(DivisionCuentaVentas, EachSplitReceiptPrintsItsShareOfTheClubDiscountOnce
             const QStringList l = lineasLeidas(jobs[i]);
             const QString parte = QString::fromLatin1(c.partes[i]);
             const QString base = QString::fromLatin1(c.bases[i]);
-            const QString descuento = QStringLiteral("Descuento : -") + c.descuentos[i];
             EXPECT_TRUE(l.contains(QStringLiteral("1 Particion Factura %1 %1").arg(parte)))
                 << jobs[i].toStdString();
-            // The amounts taken off; the percentage's rate line is no amount.
+            // No amount taken off; the percentage's rate line is no amount.
             static const QRegularExpression importe(QStringLiteral("^Descuento : -"));
-            EXPECT_EQ(l.filter(importe), QStringList { descuento }) << jobs[i].toStdString();
+            EXPECT_TRUE(l.filter(importe).isEmpty()) << jobs[i].toStdString();
             EXPECT_FALSE(jobs[i].contains("Dto. Club")) << jobs[i].toStdString();
             EXPECT_TRUE(l.contains(QStringLiteral("Base Imp. : ") + base)) << jobs[i].toStdString();
             EXPECT_TRUE(l.contains(QStringLiteral("Total Euros I.V.A.10 Inc: ") + parte))

@@ -715,6 +715,54 @@ TEST_P(MesasVentas, AHeldTableIsRefused)
     EXPECT_EQ(t(v->cComensales->caption()), "3");
 }
 
+// Terminal A (a second connection) holds table 5; this screen, terminal B, is on table 3. A tap
+// on 5's row tells it once, and the screen never shows 5: it stays on table 3, with its lines,
+// its hold and the list's cursor.
+TEST_P(MesasVentas, ATapOnAHeldTableTellsItOnceAndKeepsTheTableInUse)
+{
+    v->show();
+    inicio(QStringLiteral("3"));
+    v->cComensales->setCaption(QStringLiteral("2"));
+    auto terminalA = secondConnection();
+    ASSERT_FALSE(data::BloqueaMesa(*terminalA, 1, QStringLiteral("5"), QStringLiteral("A")));
+    QStringList vistos; // the table shown, and whose lines, while the notice is up
+    auto mesasLineas = [this] {
+        QStringList m;
+        for (int i = 0; i < v->Data3->rowCount(); ++i)
+            m << v->Data3->value(i, QStringLiteral("Mesa")).toString();
+        return m.join(u',');
+    };
+    Modal::script([&](QDialog &d) {
+        dialogos << (d.objectName() == QLatin1String("MsgBox")
+                ? static_cast<QMessageBox &>(d).text()
+                : d.objectName());
+        vistos << v->cMesa->caption() + u'/' + mesasLineas();
+        d.reject();
+    });
+    auto *grid = v->dxDBGrid2;
+    ASSERT_EQ(t(v->Data2->value(1, QStringLiteral("Mesa")).toString()), "5");
+    const QRect celda = grid->visualRect(grid->model()->index(1, 1));
+    ASSERT_TRUE(celda.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
+
+    EXPECT_EQ(t(dialogos), t(QStringLiteral("Mesa Bloqueada por otro Usuario")));
+    EXPECT_EQ(t(vistos), t(QStringLiteral("3/3,3")));
+    EXPECT_EQ(t(v->cMesa->caption()), "3");
+    EXPECT_EQ(t(v->cComensales->caption()), "2");
+    EXPECT_EQ(t(fila()), "3");
+    EXPECT_EQ(t(mesasLineas()), "3,3");
+    EXPECT_FALSE(v->dxDBGrid1->isHidden());
+    EXPECT_EQ(t(retenidas()), "3 5");
+
+    // Released by A, the next tap opens it and lets 3 go.
+    ASSERT_TRUE(data::LiberaMesa(1, QStringLiteral("5")).ok());
+    dialogos.clear();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+    EXPECT_EQ(t(v->cMesa->caption()), "5");
+    EXPECT_EQ(t(retenidas()), "5");
+}
+
 KUZ_INSTANTIATE_DB_TEST(MesasVentas);
 
 } // namespace

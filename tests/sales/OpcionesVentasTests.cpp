@@ -186,8 +186,9 @@ public:
                 a.bAceptar2->press();
             return;
         }
-        if (n == u"frmCompras" || n == u"frmBorra")
+        if (n == u"frmCompras" || n == u"frmBorra") {
             EXPECT_TRUE(test::guardaEnPantalla(d, n));
+        }
         if (n == u"frmCompras" && !r.isEmpty()) {
             static_cast<sales::frmCompras &>(d).bBoton_Click(r.toInt());
             return;
@@ -316,8 +317,9 @@ TEST_P(OpcionesVentas, APressWithOptionsBooksItsLine)
         v->bBoton_Click(c.boton);
         EXPECT_EQ(lineas(mesa), c.filas);
         EXPECT_EQ(vistos, c.vistos);
-        if (c.boton == 4)
+        if (c.boton == 4) {
             EXPECT_TRUE(v->cPanta->text().isEmpty());
+        }
     }
 }
 
@@ -412,7 +414,7 @@ TEST_P(OpcionesVentas, TemplateAndComboLoadersPaintTheirRows)
         const char *nombre;
         std::function<Status(const sales::panel::ControlesPanel &)> carga;
         QStringList pintados; // slot:caption
-        std::function<void()> arrays; // what the slots stand for
+        std::function<void()> arrays {}; // what the slots stand for
     };
     using namespace sales::panel;
     const Caso casos[] = {
@@ -677,8 +679,9 @@ TEST_P(RejillaVentas, CellsShowNegativeAndOptionTexts)
         SCOPED_TRACE(i.data().toString().toStdString());
         const QVariant fondo = i.data(Qt::BackgroundRole);
         ASSERT_EQ(fondo.isValid(), c.fondo.has_value());
-        if (c.fondo)
+        if (c.fondo) {
             EXPECT_EQ(fondo.value<QBrush>().color(), *c.fondo);
+        }
         const auto alineacion = i.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         EXPECT_EQ(alineacion == Qt::AlignCenter, c.centrada);
     }

@@ -1171,8 +1171,9 @@ TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
                     g->objectName().toStdString() + " " + g->column(c).caption.toStdString());
                 EXPECT_TRUE(test::encabezadoEntero(*g, c)) << g->columnWidth(c);
                 const QVariant fuente = g->model()->headerData(c, Qt::Horizontal, Qt::FontRole);
-                if (fuente.isValid())
+                if (fuente.isValid()) {
                     EXPECT_GE(fuente.value<QFont>().pointSizeF(), 7.0);
+                }
                 EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width());
             }
         }
@@ -1284,10 +1285,11 @@ TEST_P(SalesScreenDemo, ASetMenuBookedOnTheScreenOpensItsPickerWholeInsideTheScr
                 const QStringList rotulos = test::rotulosCortados(*m);
                 EXPECT_TRUE(rotulos.isEmpty()) << rotulos.join(u'\n').toStdString();
                 for (int c = 0; c < m->dxDBGrid1->columns(); ++c) {
-                    if (!m->dxDBGrid1->isColumnHidden(c))
+                    if (!m->dxDBGrid1->isColumnHidden(c)) {
                         EXPECT_TRUE(test::encabezadoEntero(*m->dxDBGrid1, c))
                             << m->dxDBGrid1->column(c).caption.toStdString() << " in "
                             << m->dxDBGrid1->columnWidth(c);
+                    }
                 }
                 QStringList cursos;
                 for (int i = 0; i < m->lBotonp.count(); ++i) {

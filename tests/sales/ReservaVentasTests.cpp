@@ -2,6 +2,7 @@
 // nothing; the sequence numbers; the service line; two terminals on one table.
 #include "sales/fKUZ.h"
 
+#include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmIntroCam.h"
@@ -543,18 +544,74 @@ TEST_P(ReservaVentas, FirstLineCarriesTheSaleOrigin)
         difiere(escritas[1], con(kBase, { { "Secuencia", "2" }, { "Comensales", "3" } })), "");
 }
 
-// The hold of the table after the insert, as the switch asks.
+// A new table is held with its first line whenever tables are held, as one picked from the
+// list is, whatever the keypad's opening switch says.
 TEST_P(ReservaVentas, TheTableIsHeldWhenTablesAreHeld)
 {
-    for (const char *valor : { "0", "2" }) {
-        SCOPED_TRACE(valor);
+    struct Caso
+    {
+        int retiene; // lBloqueoMesasAbiertas
+        const char *abre; // lBloqueaAperturaMesas
+        bool retenida;
+    } casos[] = { { 1, "0", true }, { 1, "2", true }, { 0, "2", false }, { 2, "1", false } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.retiene) + "/" + c.abre);
         sql(QStringLiteral("DELETE FROM TiraAbierta;"));
-        Param.lBloqueaAperturaMesas = QLatin1String(valor);
+        Param.lBloqueoMesasAbiertas = c.retiene;
+        Param.lBloqueaAperturaMesas = QLatin1String(c.abre);
         enMesa(QStringLiteral("4"));
         v->bBoton_Click(0);
-        auto por = db().scalar(QStringLiteral("SELECT MAX(BloqueadaPor) FROM TiraAbierta"));
-        EXPECT_EQ(por.value().toString(), QLatin1String(valor) == u"0" ? QString() : cIDKuz);
+        v->bBoton_Click(1);
+        auto r = db().first(QStringLiteral("SELECT COUNT(*), MIN(BloqueadaPor), MAX(BloqueadaPor), "
+                                           "MIN(Bloqueada) FROM TiraAbierta"));
+        ASSERT_TRUE(r.ok() && r->has_value());
+        EXPECT_EQ(r.value()->value(0).toInt(), 2);
+        EXPECT_EQ(r.value()->value(1).toString(), c.retenida ? cIDKuz : QString());
+        EXPECT_EQ(r.value()->value(2).toString(), c.retenida ? cIDKuz : QString());
+        EXPECT_EQ(r.value()->value(3).toInt(), c.retenida ? 1 : 0);
     }
+}
+
+// This screen (terminal B) and terminal A (a second connection) both typed 30 and "Nueva Mesa";
+// A booked first. B's press is refused once and books nothing: B's dish can never be charged on
+// A's ticket, and B is left without a table.
+TEST_P(ReservaVentas, ANewTableAnotherTerminalBookedFirstIsRefused)
+{
+    Param.lBloqueaAperturaMesas = QStringLiteral("0");
+    enMesa(QString());
+    v->cPanta->setText(QStringLiteral("30"));
+    v->bNuevaMesa->press();
+    ASSERT_EQ(v->cMesa->caption(), QStringLiteral("30"));
+    ASSERT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+
+    auto terminalA = secondConnection();
+    data::LineaTira deA;
+    deA.departamento = 1;
+    deA.mesa = QStringLiteral("30");
+    deA.categoria = 1;
+    deA.codigo = 11;
+    deA.idKuz = QStringLiteral("A");
+    auto r = data::ReservaLineaRetenida(
+        *terminalA, deA, 1, data::ListaReserva::Boton, QStringLiteral("A"));
+    ASSERT_TRUE(r.ok() && r->has_value()) << r.error().toStdString();
+
+    v->bBoton_Click(0);
+    EXPECT_EQ(dialogos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
+    EXPECT_TRUE(v->cMesa->caption().isEmpty());
+    EXPECT_TRUE(v->dxDBGrid1->isHidden());
+    auto lineas = db().query(QStringLiteral(
+        "SELECT Codigo, BloqueadaPor FROM TiraAbierta WHERE Mesa = '30' ORDER BY Secuencia"));
+    ASSERT_TRUE(lineas.ok());
+    ASSERT_EQ(lineas->size(), 1);
+    EXPECT_EQ(lineas->at(0).value(0).toInt(), 11);
+    EXPECT_EQ(lineas->at(0).value(1).toString(), QStringLiteral("A"));
+
+    // Typed again, the table is refused at once, as any table A holds.
+    dialogos.clear();
+    v->cPanta->setText(QStringLiteral("30"));
+    v->bNuevaMesa->press();
+    EXPECT_EQ(dialogos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
+    EXPECT_TRUE(v->cMesa->caption().isEmpty());
 }
 
 // Two terminals booking on one table at once: every line gets its own number.
@@ -598,6 +655,41 @@ TEST_P(ReservaVentas, TwoTerminalsBookDistinctNumbers)
     EXPECT_EQ(r.value()->value(0).toInt(), 2 * kVeces);
     EXPECT_EQ(r.value()->value(1).toInt(), 2 * kVeces);
     EXPECT_EQ(r.value()->value(2).toInt(), 0);
+}
+
+// Tables not held (lBloqueoMesasAbiertas 0): another terminal books on the table after this
+// screen read it. The charge key first reads that line onto the screen and tells it, opening no
+// charge; pressed again, with every line shown, it charges.
+TEST_P(ReservaVentas, AChargeNeverTakesLinesTheScreenDoesNotShow)
+{
+    Param.lBloqueoMesasAbiertas = 0;
+    enMesa(QStringLiteral("4"));
+    v->bBoton_Click(1);
+    ASSERT_EQ(v->Data3->rowCount(), 1);
+    dialogos.clear();
+    auto otro = secondConnection();
+    data::LineaTira deOtro;
+    deOtro.departamento = 1;
+    deOtro.mesa = QStringLiteral("4");
+    deOtro.categoria = 1;
+    deOtro.codigo = 10;
+    deOtro.idKuz = QStringLiteral("A");
+    ASSERT_TRUE(data::insertOpenLine(*otro, deOtro, 2, data::ListaReserva::Boton).ok());
+
+    v->bCobro_Click();
+    ASSERT_EQ(dialogos.size(), 1) << dialogos.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogos[0].contains(QStringLiteral("otro terminal ha añadido")))
+        << dialogos[0].toStdString();
+    EXPECT_EQ(v->Data3->rowCount(), 2);
+    EXPECT_EQ(v->Data1->rowCount(), 2);
+
+    // Every line shown: the charge goes on to its window (which this site cannot open, and
+    // says so).
+    dialogos.clear();
+    v->bCobro_Click();
+    EXPECT_FALSE(dialogos.isEmpty());
+    EXPECT_TRUE(dialogos.filter(QStringLiteral("otro terminal")).isEmpty())
+        << dialogos.join(u'\n').toStdString();
 }
 
 // What the booking hands the price dialogs, and that each opening gets a dialog of its own.

@@ -146,8 +146,9 @@ TEST(SocketVentas, ABusyMachineIsWaitedForWithinTheBoundOrLeftWithE)
         EXPECT_EQ(cajas.iconos, QList { QMessageBox::NoIcon });
         EXPECT_EQ(cajas.botones,
             QList<QMessageBox::StandardButtons> { QMessageBox::Ok | QMessageBox::Cancel });
-        if (c.tipo != FinCajon::Pagado)
+        if (c.tipo != FinCajon::Pagado) {
             EXPECT_FALSE(cajon.visible);
+        }
     }
 }
 
@@ -166,8 +167,9 @@ TEST(SocketVentas, ABusyReplyOutsideASaleChangesNoFlag)
         e.conector.llegada("#ER:BUSY#");
         EXPECT_TRUE(e.conector.lCobroCashlogyOK);
         EXPECT_EQ(abandonos, respuesta == QMessageBox::Cancel ? 1 : 0);
-        if (respuesta == QMessageBox::Cancel)
+        if (respuesta == QMessageBox::Cancel) {
             EXPECT_TRUE(e.falso.esperaRecibido("#E#"));
+        }
         e.socket.flush();
         QTest::qWait(50);
         EXPECT_EQ(e.falso.recibido(),

@@ -107,8 +107,9 @@ TEST_P(ComensalesImportesTest, ARowPerDayAndDepartment)
         EXPECT_FALSE(parte.contains("Password"));
         EXPECT_FALSE(parte.contains("Provider"));
         for (const QString &secreto : { s.password, s.database, s.user })
-            if (secreto.size() > 3)
+            if (secreto.size() > 3) {
                 EXPECT_FALSE(parte.contains(secreto.toUtf8()));
+            }
     }
 }
 

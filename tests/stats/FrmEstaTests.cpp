@@ -465,10 +465,11 @@ TEST_P(FrmEstaVentana, ADestinationAListingDoesNotHaveIsRefusedByName)
     int preguntas = 0;
     dialogo = [&](QDialog &d) {
         avisos << test::textoDialogo(d);
-        if (avisos.size() == 1 && preguntas == 0)
+        if (avisos.size() == 1 && preguntas == 0) {
             for (const QSize &tam : { QSize(1024, 768), QSize(1920, 1080) })
                 EXPECT_TRUE(test::guardaEnPantalla(
                     d, QStringLiteral("FrmEsta-excel-aviso-%1").arg(tam.width()), tam));
+        }
         // The retry question answered as Enter answers it, a few times at most.
         if (d.findChild<platform::TouchButton *>(QStringLiteral("bCancelar")) && ++preguntas < 10)
             d.accept();

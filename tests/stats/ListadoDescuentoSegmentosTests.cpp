@@ -78,9 +78,10 @@ public:
         prueba::ContextoGrabado c(sel, &db());
         const Status st = ListadoDescuentoSegmentos(sel, c);
         EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        if (!c.pantallas.isEmpty())
+        if (!c.pantallas.isEmpty()) {
             EXPECT_EQ(
                 c.pantallas.front().first, QStringLiteral("LISTADO DE DESCUENTOS x SEGMENTO"));
+        }
         return c.lineasPantalla();
     }
 };

@@ -72,8 +72,9 @@ public:
         EXPECT_TRUE(st.ok()) << st.error().toStdString();
         if (dialogos)
             *dialogos = c.dialogos;
-        if (!c.pantallas.isEmpty())
+        if (!c.pantallas.isEmpty()) {
             EXPECT_EQ(c.pantallas.front().first, QStringLiteral("LISTADO DE DESCUENTOS"));
+        }
         return c.lineasPantalla();
     }
 };

@@ -331,8 +331,9 @@ TEST_P(OrigenSegmentoListado, ADepartmentBoxThatIsNoNumberStopsIt)
 TEST_P(OrigenSegmentoListado, AZClosedBetweenTheReadsLeavesThemAgreeing)
 {
     // As a site's database is made (the test copies keep one file, without WAL).
-    if (!isPostgres())
+    if (!isPostgres()) {
         ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    }
     linea({ .tiquet = 30, .mesa = "A", .imp0 = "11" });
     auto otro = secondConnection();
     int cierres = 0;

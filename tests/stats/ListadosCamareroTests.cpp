@@ -390,8 +390,9 @@ TEST_P(ListadosCamareroTest, PageBreaksAroundTheWaiterBlocks)
         // The form feed and the header's ten lines, then the page's own.
         EXPECT_TRUE(l.value(salto + 11 + c.desplazamiento).contains(c.texto))
             << volcado(l).toStdString();
-        if (c.segundo > 0)
+        if (c.segundo > 0) {
             EXPECT_TRUE(l.value(salto - 3).contains("Camarero:1 Ana")) << volcado(l).toStdString();
+        }
     }
 }
 

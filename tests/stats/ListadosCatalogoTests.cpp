@@ -735,12 +735,13 @@ TEST_P(ListadosCatalogo, ProductsByDateAddedTakeBothEndsOfThePeriod)
     const char *altas[] = { "2026-02-28", "2026-03-01", "2026-03-31", "2026-04-01", nullptr };
     for (int i = 0; i < 5; ++i) {
         producto(1, i + 1, QStringLiteral("Producto %1").arg(i + 1), kNuevePrecios, 1);
-        if (altas[i])
+        if (altas[i]) {
             ASSERT_TRUE(
                 db().exec(QStringLiteral("UPDATE Productos SET Fecha_Alta = ? WHERE "
                                          "IdProducto = ?"),
                         { QDate::fromString(QString::fromLatin1(altas[i]), Qt::ISODate), i + 1 })
                     .ok());
+        }
     }
     const struct
     {

@@ -404,8 +404,9 @@ TEST_P(ListadosPersonalTest, TariffWorkbookOpensACopyAndKeepsTheOriginal)
         ASSERT_EQ(c.dialogos.size(), 1);
         EXPECT_TRUE(c.dialogos.front().startsWith(k.inicio)) << c.dialogos.front().toStdString();
         EXPECT_TRUE(c.dialogos.front().contains(k.aviso)) << c.dialogos.front().toStdString();
-        if (falsos)
+        if (falsos) {
             EXPECT_TRUE(falsos->argumentos(QStringLiteral("xdg-open"), 200).isEmpty());
+        }
     }
     terminal::Param.lRutaInformesExcel = QStringLiteral("0");
 }

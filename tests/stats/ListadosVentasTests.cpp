@@ -373,8 +373,9 @@ TEST_P(ListadosVentas, PagesOnAPrinterAndOnScreenAsSaved)
 TEST_P(ListadosVentas, AnotherTerminalsZAndRunDoNotReachARun)
 {
     // As a site's database is made (the test copies keep one file, without WAL).
-    if (!isPostgres())
+    if (!isPostgres()) {
         ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    }
     linea({ .descripcion = "Gin",
         .importe = "5.50",
         .catCombinado = 5,

@@ -43,8 +43,9 @@ protected:
                 vistos << v->cTexto->toPlainText();
                 if (!pantallazo.isEmpty()) {
                     // The text shown from its first `buscado` on.
-                    if (!buscado.isEmpty())
+                    if (!buscado.isEmpty()) {
                         EXPECT_TRUE(v->cTexto->find(buscado));
+                    }
                     EXPECT_TRUE(test::guardaEnPantalla(*v, pantallazo));
                     EXPECT_TRUE(test::guardaEnPantalla(
                         *v, pantallazo + QStringLiteral("-1920"), QSize(1920, 1080)));

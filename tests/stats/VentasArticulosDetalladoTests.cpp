@@ -294,8 +294,9 @@ TEST_P(VentasArticulosDetalladoTest, RefusalsNoticesAndTheWorkbook)
 // is its solo run's.
 TEST_P(VentasArticulosDetalladoTest, AnotherTerminalsRunInsideARun)
 {
-    if (!isPostgres())
+    if (!isPostgres()) {
         ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    }
     HistoriaVentas(db())
         .cerrada(gin(1))
         .cerrada(linea(1, 1, 1, 2, "5.50", 10))

@@ -257,8 +257,9 @@ TEST_P(VentasClientesTest, LastBlocksAtTheFootOfThePage)
         const qsizetype cliente = l.indexOf(suma(QStringLiteral("Cliente:Ana Torres Vidal"),
             ListadoTexto::importe(Importe::fromUnits(c.tiquets * 11000))));
         ASSERT_GT(cliente, 0);
-        if (salto > 0)
+        if (salto > 0) {
             EXPECT_EQ(cliente < salto, c.clienteEnLaPrimera);
+        }
     }
 }
 
@@ -320,10 +321,11 @@ TEST_P(VentasClientesTest, EmptyAndRefusedSelections)
         prueba::ContextoGrabado g(sel, &db());
         const platform::Status st = ListVentasClientes(sel, g);
         EXPECT_EQ(st.ok(), !c.falla);
-        if (!c.falla)
+        if (!c.falla) {
             EXPECT_EQ(g.dialogos,
                 QStringList {
                     QStringLiteral("Aviso: No existen datos que cumplan esa condición...") });
+        }
         EXPECT_TRUE(g.pantallas.isEmpty());
         EXPECT_TRUE(g.titulosLibro.isEmpty());
     }

@@ -467,8 +467,9 @@ TEST_P(VentasDetalleDemoTest, TheDemoBarReturn)
         << devoluciones[0].toStdString();
     // The subtotal rows carry 0.00 but for that article.
     for (int f = 9; f <= c.libro->ultimaFila(); ++f)
-        if (c.libro->textoCelda(f, 1) == articulo)
+        if (c.libro->textoCelda(f, 1) == articulo) {
             EXPECT_TRUE(c.libro->textoCelda(f, 11).startsWith(u'-'));
+        }
 }
 
 KUZ_INSTANTIATE_DB_TEST(VentasDetalleLibrosTest);

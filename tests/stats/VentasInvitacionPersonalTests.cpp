@@ -258,10 +258,11 @@ TEST_P(VentasInvitacionPersonalTest, SelectionByDepartmentsAndMethods)
         for (const char *n : c.nombres)
             esperados << QByteArray(n);
         EXPECT_EQ(bloques, esperados) << texto(l);
-        if (c.nombres.empty())
+        if (c.nombres.empty()) {
             EXPECT_EQ(dialogos,
                 QStringList {
                     QStringLiteral("Aviso: No existen datos que cumplan esa condición...") });
+        }
         sql(QStringLiteral("UPDATE Formas_Pago SET Tipo = 3 WHERE IdDepartamento = 1 AND "
                            "IdCodFormaPago IN (5, 6, 8);"));
     }

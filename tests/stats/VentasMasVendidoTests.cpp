@@ -318,6 +318,57 @@ TEST_P(VentasMasVendidoTest, TheWorkbooks)
     c.guardadoIgual();
 }
 
+// Three products of 1,05 in a department whose prices include 10 %: each row is 0,95, what was
+// sold 3,15 / 1,10 = 2,86, and the total says 2,86 on screen and in the workbook (2,85 when it
+// added the rows). A bar line at 0,10 as stored, a discounted row too. The split's article
+// (parts and offset) and the department's service charge sell no product: no row, no total.
+TEST_P(VentasMasVendidoTest, TheTotalIsWhatWasSoldAndOnlyProductsRank)
+{
+    sql(QStringLiteral("INSERT INTO Configuracion (FamiliaEscote, ArticuloEscote) VALUES (9, 990);"
+                       "UPDATE Departamentos SET FamiliaServicio = 10, ArticuloServicio = 1001;"));
+    lineas({ { 1, 3, 1, 1, QStringLiteral("Solomillo"), "1", "1.05" },
+        { 1, 3, 2, 1, QStringLiteral("Agua"), "1", "1.05" },
+        { 1, 3, 3, 1, QStringLiteral("Flan"), "1", "1.05" },
+        { 1, 3, 9, 990, QStringLiteral("Parte de cuenta"), "1", "9.96" },
+        { 1, 3, 9, 990, QStringLiteral("Parte de cuenta"), "1", "9.96" },
+        { 1, 3, 9, 990, QStringLiteral("Parte de cuenta"), "1", "-19.92" },
+        { 1, 3, 10, 1001, QStringLiteral("Servicio"), "4", "1.80" },
+        { 2, 3, 10, 1001, QStringLiteral("Servicio"), "3", "1.80" } });
+    const auto totales = [&](const QString &item) {
+        const SeleccionEstadistica sel = seleccion("<< Por Pantalla >>");
+        prueba::ContextoGrabado c(sel, &db());
+        EXPECT_TRUE(ejecutaListado(item, sel, c));
+        QStringList out;
+        for (const QByteArray &l : c.lineasPantalla())
+            if (l.contains("Totales:"))
+                out << QString::fromLatin1(l).simplified();
+        return out;
+    };
+    const auto libro = [&](const QString &item) {
+        prueba::CorridaLibro c(item, seleccion("<< Excel >>"), &db());
+        EXPECT_TRUE(c.ejecutado);
+        return c.libro ? c.libro->textoCelda(c.libro->ultimaFila() - (item == kMasVendido), 3)
+                       : QString();
+    };
+    EXPECT_EQ(enPantalla(kMasVendido, seleccion("<< Por Pantalla >>")),
+        QStringList({ "Dpto : Restaurante", "Solomillo|1|0,95", "Agua|1|0,95", "Flan|1|0,95" }));
+    for (const QString &item : { kMasVendido, kPorFamilia }) {
+        SCOPED_TRACE(item.toStdString());
+        EXPECT_EQ(totales(item), QStringList { "Totales: 2,86" });
+        EXPECT_EQ(libro(item), QStringLiteral("2.86"));
+    }
+
+    // A service article the bar does not charge is a product there (5,40 as stored); discounted
+    // rows are what was sold less the discount: 3 x 1,05 / 1,10 less 10 % is 2,58 net where its
+    // rows are 0,85 each. 2,86 + 2,58 + 5,40 = 10,84; the rows add to 10,80.
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET ArticuloServicio = 1002 WHERE IdDepartamento = 2"));
+    lineas({ { 1, 4, 1, 2, QStringLiteral("Entrecot"), "1", "1.05", "10" },
+        { 1, 4, 2, 2, QStringLiteral("Vino"), "1", "1.05", "10" },
+        { 1, 4, 3, 2, QStringLiteral("Tarta"), "1", "1.05", "10" } });
+    EXPECT_EQ(totales(kMasVendido), QStringList { "Totales: 10,84" });
+}
+
 // Nothing chosen: the notice, no job, no screen, no workbook. A box that is no number: its
 // notice before any read.
 TEST_P(VentasMasVendidoTest, NoRowsAndBadBoxes)

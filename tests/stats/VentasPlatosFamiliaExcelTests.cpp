@@ -349,8 +349,9 @@ TEST_P(VentasPlatosFamiliaExcelTest, NoticesAndNoWorkbook)
 TEST_P(VentasPlatosFamiliaExcelTest, AZBetweenTheTwoReadsSplitsNoLine)
 {
     // A site's SQLite file is in WAL mode: readers and the one writer go on together.
-    if (!isPostgres())
+    if (!isPostgres()) {
         ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+    }
     sql(linea(1, 8, 801, "Gin Tonic", "2", "5.50", "0", "22:00:00", nullptr, nullptr, 505));
     const SeleccionEstadistica sel = seleccion();
     Corrida solo(sel, &db());

@@ -19,40 +19,40 @@ struct LineaVenta
     int departamento = 1;
     int familia = 0;
     int codigo = 0;
-    QString descripcion; // the closed line's own text; empty: its product's
-    QString desc; // the line's "Desc"; empty: Null
+    QString descripcion {}; // the closed line's own text; empty: its product's
+    QString desc {}; // the line's "Desc"; empty: Null
     QVariant unidades = 1;
     QString importe = QStringLiteral("1.00"); // one unit, as the department prices it
     double dto = 0;
     QDate fecha = QDate(2026, 3, 2); // calendar date; the business date too unless fechaHotel
-    QDate fechaHotel;
+    QDate fechaHotel {};
     QTime hora = QTime(12, 0);
     int z = 1;
-    QString turno;
-    QString tarifa; // "M", "T", "0"; empty: Null
+    QString turno {};
+    QString tarifa {}; // "M", "T", "0"; empty: Null
     QString mesa = QStringLiteral("1");
     int nTiquet = 1;
     int albaran = 0;
     int camarero = 1;
-    QString habitacion;
+    QString habitacion {};
     QString moneda = QStringLiteral("EUR");
     // The combined article sold inside the line (a mixer) and its part of `importe`.
     int catCombinado = 0;
     int codCombinado = 0;
-    QString descCombinado;
-    QString importeCombinado;
+    QString descCombinado {};
+    QString importeCombinado {};
     // Up to five payment slots: method and amount.
-    QList<std::pair<int, QString>> pagos;
-    QString tips;
-    QString tipoCargo;
-    QString hab0;
-    QString nom0;
-    QVariant cliente; // Fk_IdCliente
+    QList<std::pair<int, QString>> pagos {};
+    QString tips {};
+    QString tipoCargo {};
+    QString hab0 {};
+    QString nom0 {};
+    QVariant cliente {}; // Fk_IdCliente
     int allInc = 0;
     int ticketInvitacion = 0;
     int comensales = 0; // the ticket's covers, on each of its lines
     // The slots' amounts with VAT (Imp0Iva ..), by slot; a slot without one leaves it Null.
-    QList<QString> pagosIva;
+    QList<QString> pagosIva {};
 };
 
 // A sales history written straight into the tables the statistics views read: departments of

@@ -84,6 +84,51 @@ TEST(InstalacionTest, SealedSettingsOpenAndDrivesMap)
     EXPECT_EQ(terminal::rutaFicheroClave(), test::programFolder() + QStringLiteral("kuz.key"));
 }
 
+// A sealed value that does not open says which of the three it is: no key file where the
+// settings look for it, a key that is not the one it was sealed with, or a damaged value.
+TEST(InstalacionTest, ASealedValueThatDoesNotOpenSaysWhy)
+{
+    const QByteArray clavePruebas(32, '\x2a');
+    Crypto::setKey(QByteArray(32, '\x07'));
+    const QString deOtraClave = Crypto::sealSecret(QStringLiteral("secreta"));
+    Crypto::setKey(clavePruebas);
+    const QString buena = Crypto::sealSecret(QStringLiteral("secreta"));
+    const QString ruta = terminal::rutaFicheroClave();
+    ASSERT_FALSE(QFile::exists(ruta));
+    struct Caso
+    {
+        const char *nombre;
+        QString valor;
+        bool conClave;
+        QString dice;
+    } casos[] = {
+        { "sin fichero de clave", buena, false,
+            QStringLiteral("no hay fichero de clave en ") + ruta },
+        { "otra clave", deOtraClave, true, QStringLiteral("se selló con otra clave") },
+        { "dañado", QStringLiteral("enc1:AAAA"), true, QStringLiteral("está dañado") },
+        { "dañado a medias", buena.left(buena.size() - 7) + QStringLiteral("*=="), true,
+            QStringLiteral("está dañado") },
+    };
+    for (const Caso &c : casos) {
+        Crypto::setKey(c.conClave ? clavePruebas : QByteArray());
+        const auto r = terminal::abreValorIni(c.valor, QStringLiteral("UserPassword"));
+        ASSERT_FALSE(r.ok()) << c.nombre;
+        EXPECT_TRUE(r.error().startsWith(QStringLiteral("El valor UserPassword de Orbanza.INI ")))
+            << c.nombre;
+        EXPECT_TRUE(r.error().contains(c.dice)) << c.nombre << ": " << r.error().toStdString();
+        // Only the case it is.
+        for (const Caso &otro : casos) {
+            if (otro.dice != c.dice) {
+                EXPECT_FALSE(r.error().contains(otro.dice))
+                    << c.nombre << ": " << r.error().toStdString();
+            }
+        }
+    }
+    Crypto::setKey(clavePruebas);
+    EXPECT_EQ(terminal::abreValorIni(buena, QStringLiteral("UserPassword")).value(),
+        QStringLiteral("secreta"));
+}
+
 class ImportaIni : public test::DbTest
 {
 protected:

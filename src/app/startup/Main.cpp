@@ -178,10 +178,18 @@ int ConectaInicio()
 
     // 3. The connection: every opening failure ends the start-up.
     if (!terminal::abreConexionInicio(ajustes.value()).ok()) {
+        // The notice goes on with what to check; the driver's words went to the log.
+        const QString que = QStringLiteral("\n\n")
+            + terminal::avisoConexion(ajustes.value(), terminal::ConexionBD().lastError());
         if (terminal::ConexionBD().lastError().kind != platform::DbErrorKind::LoginRefused)
-            return avisoFin(QStringLiteral("Error de Conexión, revise las conexiones"),
+            return avisoFin(QStringLiteral("Error de Conexión, revise las conexiones") + que,
                 QStringLiteral("Error Conexión de Red"), kSalidaConexion);
-        return reglaErrorInicio();
+        qWarning("Inicio de sesión rechazado: %s",
+            qPrintable(terminal::ConexionBD().lastError().describe()));
+        return avisoFin(
+            QStringLiteral("Error en el Inicio de Sesión. Compruebe el Usuario y el Password")
+                + que,
+            QStringLiteral("Error Inicio de Sesión"), kSalidaInicioSesion);
     }
     if (const int codigo = baseDatosUtilizable())
         return codigo;

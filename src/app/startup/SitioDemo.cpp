@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -334,10 +335,13 @@ Status segundoTerminalDemo(Db &db)
 
 QByteArray iniImpresorasDemo(const QByteArray &ini)
 {
-    const QString nombre = QStringLiteral("Impresora Listados");
+    // The names the demo's printers need, in the order they are added: every name the file does
+    // not map (the departments' tickets and kitchens) into the spool, and the listings' printer.
+    static const QByteArray nombres[] = { "*", "Impresora Listados" };
     QList<QByteArray> lineas = ini.split('\n');
     const bool crlf = ini.contains("\r\n");
-    const QByteArray linea = "Impresora Listados=spool:" + QByteArray(crlf ? "\r" : "");
+    bool falta[std::size(nombres)];
+    std::fill(std::begin(falta), std::end(falta), true);
     bool enImpresoras = false;
     qsizetype tras = -1; // after the section's last line that is not blank
     for (qsizetype i = 0; i < lineas.size(); ++i) {
@@ -350,19 +354,26 @@ QByteArray iniImpresorasDemo(const QByteArray &ini)
         }
         if (!enImpresoras)
             continue;
-        if (clave(lineas[i]).compare(nombre, Qt::CaseInsensitive) == 0)
-            return ini;
+        for (size_t n = 0; n < std::size(nombres); ++n)
+            if (clave(lineas[i]).compare(QLatin1String(nombres[n]), Qt::CaseInsensitive) == 0)
+                falta[n] = false;
         if (!t.isEmpty())
             tras = i + 1;
     }
+    QList<QByteArray> nuevas;
+    for (size_t n = 0; n < std::size(nombres); ++n)
+        if (falta[n])
+            nuevas << nombres[n] + "=spool:" + QByteArray(crlf ? "\r" : "");
+    if (nuevas.isEmpty())
+        return ini;
     if (tras < 0) {
         QByteArray r = ini;
         if (!r.isEmpty() && !r.endsWith('\n'))
             r += crlf ? "\r\n" : "\n";
-        return r + (crlf ? "\r\n[Impresoras]\r\n" : "\n[Impresoras]\n") + linea
-            + (crlf ? "\n" : "\n");
+        return r + (crlf ? "\r\n[Impresoras]\r\n" : "\n[Impresoras]\n") + nuevas.join('\n') + "\n";
     }
-    lineas.insert(tras, linea);
+    for (qsizetype n = 0; n < nuevas.size(); ++n)
+        lineas.insert(tras + n, nuevas[n]);
     return lineas.join('\n');
 }
 

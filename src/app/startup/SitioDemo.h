@@ -27,9 +27,11 @@ platform::Status contadoresSitioDemo(platform::Db &db);
 // opens on the same department, keys, table hold and footer file.
 platform::Status segundoTerminalDemo(platform::Db &db);
 
-// The demo's Orbanza.INI (`ini`) with "Impresora Listados=spool:" in its [Impresoras]
-// section (made when missing): the statistics and closing listings go only to a printer named
-// there. A file that names it already comes back as it is.
+// The demo's Orbanza.INI (`ini`) with "*=spool:" and "Impresora Listados=spool:" in its
+// [Impresoras] section (made when missing), each unless the file maps that name already: the
+// departments' ticket and kitchen printers then print into the spool, and the statistics and
+// closing listings, which go only to a printer named there, too. A file that maps both comes
+// back as it is.
 QByteArray iniImpresorasDemo(const QByteArray &ini);
 
 // The folder of the demo's second terminal, beside the first one's files.

@@ -142,8 +142,11 @@ QString abreBaseDatosHerramienta(bool crear)
     if (s.engine == Engine::SQLite && s.dataSource.isEmpty())
         return QStringLiteral("Falta DataSource (el fichero de la base de datos) en Orbanza.INI");
     const Status abre = terminal::ConexionBD().open(s);
-    if (!abre.ok())
-        return QStringLiteral("No se puede abrir la base de datos: ") + abre.error();
+    if (!abre.ok()) {
+        qWarning("No se puede abrir la base de datos (%s): %s",
+            qPrintable(terminal::destinoConexion(s)), qPrintable(abre.error()));
+        return terminal::avisoConexion(s, terminal::ConexionBD().lastError());
+    }
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include "charging/anulacion/ImprimeAnulacion.h"
 #include "charging/anulacion/PartesDocumento.h"
 #include "charging/cierre/CierreMesa.h"
+#include "data/hotel/ApuntesCobro.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
@@ -371,8 +372,11 @@ struct ApuntesNuevo
             c.habitacion = caja.habitacion;
             c.nombre = caja.nombre.left(1);
             c.formaPago = f.formaPago;
-            return apunta(c, f.fila, hotel::kTituloApunteInvitacion,
-                [&] { return hotel::CargaInvitacionFront(db, c); });
+            if (const Status st = apunta(c, f.fila, hotel::kTituloApunteInvitacion,
+                    [&] { return hotel::CargaInvitacionFront(db, c); });
+                !st.ok())
+                return st;
+            return data::RegistraApunteCobro(db, clave, f.fila, &c, true);
         }
         if (*k == data::Habitacion) {
             f.habitacion = caja.habitacion;
@@ -402,7 +406,13 @@ struct ApuntesNuevo
                 = hotel::RegistraCargoContado(db, contado, QString(), a.moneda, a.codigoHotel);
                 !st.ok())
                 return st;
-        } else if (!*noActu) {
+        }
+        // What the slot posts is kept with the new document, for its own cancellation.
+        if (const Status st
+            = data::RegistraApunteCobro(db, clave, f.fila, *noActu ? nullptr : &c, false);
+            !st.ok())
+            return st;
+        if (!*noActu) {
             if (const Status st = apunta(
                     c, f.fila, hotel::kTituloApunteFront, [&] { return hotel::CargaFront(db, c); });
                 !st.ok())
@@ -605,6 +615,8 @@ ResultadoModificacion ModificaSinFiscal(
 
     apuntes.emplace(ApuntesNuevo {
         db, p, clave, nuevo->esAlbaran, leido->primera, ivaIncluidoEdicion, {}, {} });
+    if (const Status st = data::OlvidaApuntesCobro(db, clave); !st.ok())
+        return fallaDb(st.error());
     const AjustesReversion ajustes = AjustesReversion::actuales();
     for (int i = 0; i < data::kFilasCobro; ++i) {
         if (p.panel.filas[size_t(i)].valor().isZero())

@@ -216,12 +216,12 @@ CargoFront cargoDe(const ReversionEnCurso &r, const ValoresFila &f)
     c.documento = documentoAnulacion(r);
     c.habitacion = f.habitacion;
     c.nombre = f.nombre;
-    c.comensales = p.comensales;
+    c.comensales = f.paxApuntado.value_or(p.comensales);
     c.tips = -f.tips;
     c.comida = f.comida;
     c.bebida = f.bebida;
     c.otros = f.otros;
-    c.ivaIncluido = r.valores.ivaIncluido;
+    c.ivaIncluido = f.ivaApuntado.value_or(r.valores.ivaIncluido);
     return c;
 }
 
@@ -807,8 +807,8 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
     }
 
     CargoFront cargo = cargoDe(r, f);
-    cargo.comensales = albaran || fila0 ? p.comensales : 0;
-    cargo.importe = -(r.valores.ivaIncluido ? f.bruto : f.neto);
+    cargo.comensales = f.paxApuntado.value_or(albaran || fila0 ? p.comensales : 0);
+    cargo.importe = f.apuntado ? -*f.apuntado : -(r.valores.ivaIncluido ? f.bruto : f.neto);
     cargo.observaciones = r.valores.motivo;
     cargo.donativo = p.donativo;
     if (!a.sinFiscal) {
@@ -873,7 +873,7 @@ Status apunteFilaEdicion(ReversionEnCurso &r, const ValoresFila &f)
 
     const PrimeraLineaReversion &p = r.documento.primera;
     CargoFront cargo = cargoDe(r, f);
-    cargo.importe = -(r.valores.ivaIncluido ? f.bruto : f.neto);
+    cargo.importe = f.apuntado ? -*f.apuntado : -(r.valores.ivaIncluido ? f.bruto : f.neto);
     cargo.donativo = p.donativo;
     cargo.camarero = p.camarero;
     cargo.albaran = albaran ? r.anulacion.albaran : 0;
@@ -911,10 +911,12 @@ Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f)
     const bool edicion = r.ajustes.edicion;
     CargoFront cargo = cargoDe(r, f);
     cargo.importe = r.ajustes.sinFiscal || edicion ? -f.neto : -f.bruto;
+    if (f.apuntado)
+        cargo.importe = -*f.apuntado;
     if (edicion) {
         cargo.formaPago = f.formaPago;
     } else {
-        cargo.invitado = p.nom[0].mid(4);
+        cargo.invitado = f.invitado;
         cargo.formaPago = r.panel.filas[size_t(f.fila)].codigo.toInt();
         cargo.camarero = p.camarero;
         cargo.albaran = r.anulacion.albaran;
@@ -938,13 +940,39 @@ Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f)
     return escribeAlmacen(r, hotel::CargaFrontBLI2, registroDe(r, f, 0, {}), f.fila);
 }
 
+namespace {
+
+// The slot as its charge posted it: its amount, tips, shares (turned) and guest fields.
+void tomaApunte(ValoresFila &f, const data::ApunteCobro &a)
+{
+    f.apuntado = a.importe;
+    f.ivaApuntado = a.ivaIncluido;
+    f.paxApuntado = a.comensales;
+    f.tips = a.tips;
+    f.comida = -a.comida;
+    f.bebida = -a.bebida;
+    f.otros = -a.otros;
+    f.habitacion = a.habitacion;
+    f.nombre = a.nombre;
+    f.invitado = a.invitado;
+}
+
+} // namespace
+
 Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
 {
+    const bool edicion = r.ajustes.edicion;
+    if (!r.apuntes) {
+        auto apuntes = data::LeeApuntesCobro(r.db, r.clave);
+        if (!apuntes.ok())
+            return Status::failureOf(apuntes);
+        r.apuntes = *apuntes;
+    }
+    const bool registrados = r.apuntes.has_value();
     if (const Status st = ReversionLineasAgrupadas(r, pasos); !st.ok())
         return st;
     const PrimeraLineaReversion &p = r.documento.primera;
     TotalPagos t = TotalPagosReversion(r.valores, r.ajustes, p, r.panel, r.sinAgrupar);
-    const bool edicion = r.ajustes.edicion;
     for (int i = 0; i < data::kFilasCobro; ++i) {
         if (!p.imp[size_t(i)] || (edicion && p.imp[size_t(i)]->isZero()))
             continue;
@@ -952,20 +980,41 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
         if (!valores.ok())
             return Status::failureOf(valores);
         ValoresFila f = *valores;
-        const FilaCobro &caja = r.panel.filas[size_t(i)];
+        const data::ApunteCobro *apunte = nullptr;
+        if (registrados && (*r.apuntes)[size_t(i)] && (*r.apuntes)[size_t(i)]->apuntado)
+            apunte = &*(*r.apuntes)[size_t(i)];
         if (f.tipo == data::Invitacion) {
             if (const Status st = haceDocumento(r, pasos, p.tipo[0]); !st.ok())
                 return st;
-            if (edicion) {
+            if (registrados) {
+                // Nothing to take back where the charge posted nothing.
+                if (!apunte)
+                    continue;
+                tomaApunte(f, *apunte);
+            } else if (edicion) {
                 // The edit posts the old invitation's own code, under no guest.
                 auto codigo = CodigoFrontFormaPago(r.valores.dptoLista, f.formaPago);
                 if (!codigo.ok())
                     return Status::failureOf(codigo);
                 f.habitacion = *codigo;
                 f.nombre = QStringLiteral("0");
-            } else {
+            } else if (r.ajustes.sinFiscal) {
+                const FilaCobro &caja = r.panel.filas[size_t(i)];
                 f.habitacion = caja.habitacion;
                 f.nombre = caja.nombre.left(1);
+                f.invitado = p.nom[0].mid(4);
+            } else {
+                // As the charge posted it: the entry, the kind in its fifth character, the
+                // invited person whole. A method that does not post posted nothing.
+                auto noActu = NoActuFrontFormaPago(f.formaPago, r.valores.dptoLista);
+                if (!noActu.ok())
+                    return Status::failureOf(noActu);
+                if (*noActu)
+                    continue;
+                f.habitacion = p.hab[size_t(i)];
+                f.nombre
+                    = f.habitacion.size() > 4 ? QString(f.habitacion.at(4)) : QStringLiteral(" ");
+                f.invitado = p.nom[size_t(i)];
             }
             const Status st = ApunteInvitacionReversion(r, f);
             if (pasos.trasElApunte)
@@ -974,7 +1023,9 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
                 return st;
             continue;
         }
-        if (f.tipo == data::Habitacion) {
+        if (apunte) {
+            tomaApunte(f, *apunte);
+        } else if (f.tipo == data::Habitacion) {
             f.habitacion = p.hab[size_t(i)];
             f.nombre = p.nom[size_t(i)];
         } else {
@@ -993,6 +1044,15 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
         if (pasos.antesDelApunte)
             if (const Status st = pasos.antesDelApunte(f); !st.ok())
                 return st;
+        if (registrados && !apunte) {
+            // The charge posted nothing: a method that does not post leaves its cash-sale row
+            // all the same, any other nothing.
+            auto noActu = NoActuFrontFormaPago(f.formaPago, r.valores.dptoLista);
+            if (!noActu.ok())
+                return Status::failureOf(noActu);
+            if (!*noActu)
+                continue;
+        }
         const Status st = edicion ? apunteFilaEdicion(r, f) : ApunteFilaReversion(r, f);
         if (pasos.trasElApunte)
             pasos.trasElApunte(f, st.ok());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/cobro/DesgloseCobro.h"
+#include "data/hotel/ApuntesCobro.h"
 #include "data/tira/ClaveDocumento.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Importe.h"
@@ -155,6 +156,12 @@ struct ValoresFila
     Importe comida, bebida, otros;
     QString habitacion; // room, invitation entry or the method's front-office code
     QString nombre;
+    QString invitado; // an invitation's invited person
+    // The amount the charge posted for the slot, when the charge kept its postings: posted back
+    // as it is, whatever the VAT setting says now.
+    std::optional<Importe> apuntado;
+    std::optional<bool> ivaApuntado; // and whether it went with VAT
+    std::optional<int> paxApuntado; // and with how many covers
 };
 
 // The payment total over `panel` (its boxes, as the grouped-lines pass left them) and the first
@@ -227,6 +234,9 @@ struct ReversionEnCurso
     AjustesReversion ajustes;
     DocumentoReversion documento;
     DesgloseCobro panel; // the edit panel's slots; the grouped-lines pass reduces them
+    // What the document's charge posted, slot by slot, when it kept it: the cancellation posts
+    // back exactly that, and nothing where it posted nothing. Read by ReversionFront.
+    std::optional<data::ApuntesCobro> apuntes;
     DocumentoAnulacion anulacion; // filled by the cancelling step
     Importe sinAgrupar; // net total of the lines the grouped pass did not post
     EntregasReversion entregas;

@@ -1,5 +1,6 @@
 #include "charging/cierre/ApuntesFront.h"
 
+#include "data/hotel/ApuntesCobro.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "hotel/AlmacenFront.h"
@@ -93,11 +94,19 @@ private:
     std::optional<data::RespuestaGancho> apunta(
         int i, const data::CargoFront &cargo, bool invitacion, bool &hecho);
     std::optional<data::RespuestaGancho> marcaCargado();
+    // What slot `i` posted (`cargo`), or that it posted nothing, kept with the document.
+    std::optional<data::RespuestaGancho> registra(
+        int i, const data::CargoFront *cargo, bool invitacion);
     std::optional<data::RespuestaGancho> registraHabitacion(const data::FilaCobro &f, int tipo);
     // The VAT text with ".00" appended when it is two characters long (`hastaDos`: or less).
     std::optional<data::RespuestaGancho> preparaTextoIva(bool hastaDos);
     bool escribeAlmacen(ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), int forma);
     RegistroAlmacen registro(int forma) const;
+    data::ClaveDocumento claveCobro() const
+    {
+        return data::ClaveDocumentoCobro(
+            dpto, c.estado.cSerieTicket, c.estado.nTiquetActual, c.estado.nAlbaranActual);
+    }
 
     data::CierreEnCurso &c;
     Db &db;
@@ -132,6 +141,9 @@ data::RespuestaGancho Apuntes::ejecuta()
     // A diversion may point the front-office paths elsewhere for one row; the next row that is
     // not diverted goes back to these.
     rutas = RutasFront::actuales();
+    if (!filas[0].valor().isZero())
+        if (const Status st = data::OlvidaApuntesCobro(db, claveCobro()); !st.ok())
+            return data::falloGancho(st);
 
     // The invitation at cost left the net cost of the table in the first row.
     if (inviCoste && filas[0].tieneMetodo()) {
@@ -244,11 +256,18 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
     cargo.dptoVista = c.ctx.departamento;
     cargo.camareroVista = c.ctx.camarero;
     cargo.produccion = c.ctx.produccion;
+    // Already in the posting log under this number: the hotel holds it, and a cancellation takes
+    // it back all the same.
+    const bool yaApuntado = !*noActu && !c.esSociedad && c.yaEnFront;
+    data::CargoFront comoApuntado = cargo;
+    comoApuntado.comida = comidaFila;
+    comoApuntado.bebida = bebidaFila;
+    comoApuntado.otros = otrosFila;
 
     bool cargoOk = true;
     if (albaranPath) {
-        if (!apuntable)
-            return std::nullopt; // nothing is written for the row
+        if (!apuntable) // nothing is written for the row
+            return registra(i, yaApuntado ? &comoApuntado : nullptr, false);
         if (almacen && i == 0) {
             if (auto r = preparaTextoIva(false))
                 return r;
@@ -334,7 +353,7 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
                 db, contado, c.estado.cSerieTicket, terminal::cMonedaDpto, terminal::lCodigoHotel);
             !st.ok())
             return data::falloGancho(st);
-        return std::nullopt;
+        return registra(i, yaApuntado ? &comoApuntado : nullptr, false);
     }
 
     if (almacen && (!resumenOk || !lineasOk))
@@ -342,6 +361,8 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
     if (!cargoOk)
         return rehusaApunte(hotel::kTituloApunteFront,
             QStringLiteral("El Front Office no tiene el apunte de %1").arg(habitacion));
+    if (auto r = registra(i, apuntable ? &cargo : nullptr, false))
+        return r;
     if (apuntable)
         return registraHabitacion(f, tipo);
     return std::nullopt;
@@ -365,31 +386,35 @@ std::optional<data::RespuestaGancho> Apuntes::filaInvitacion(
     if (!noActu.ok())
         return data::falloGancho(noActu);
     bool cargoOk = true;
-    if (!*noActu && !c.esSociedad && !c.yaEnFront) {
-        data::CargoFront cargo;
-        cargo.dpto = dpto;
-        cargo.turno = c.ctx.turno;
-        cargo.documento = documento;
-        cargo.habitacion = habitacion;
-        cargo.nombre = nombre;
-        cargo.comensales = comensales;
-        cargo.importe = importeFila;
-        cargo.tips = tipsFila;
-        cargo.comida = comidaFila;
-        cargo.bebida = bebidaFila;
-        cargo.otros = otrosFila;
-        cargo.formaPago = forma;
-        cargo.invitado = f.nombre;
-        cargo.ivaIncluido = c.enviaFrontIvaInc;
-        cargo.camarero = c.camareroTicket;
-        cargo.albaran = c.estado.nAlbaranActual;
-        cargo.mesa = c.ctx.mesa;
+    const bool apuntable = !*noActu && !c.esSociedad && !c.yaEnFront;
+    // Already in the posting log under this number: the hotel holds it.
+    const bool yaApuntado = !*noActu && !c.esSociedad && c.yaEnFront;
+    data::CargoFront cargo;
+    cargo.dpto = dpto;
+    cargo.turno = c.ctx.turno;
+    cargo.documento = documento;
+    cargo.habitacion = habitacion;
+    cargo.nombre = nombre;
+    cargo.comensales = comensales;
+    cargo.importe = importeFila;
+    cargo.tips = tipsFila;
+    cargo.comida = comidaFila;
+    cargo.bebida = bebidaFila;
+    cargo.otros = otrosFila;
+    cargo.formaPago = forma;
+    cargo.invitado = f.nombre;
+    cargo.ivaIncluido = c.enviaFrontIvaInc;
+    cargo.camarero = c.camareroTicket;
+    cargo.albaran = c.estado.nAlbaranActual;
+    cargo.mesa = c.ctx.mesa;
+    if (apuntable)
         if (auto r = apunta(i, cargo, true, cargoOk))
             return r;
-    }
     if (!cargoOk)
         return rehusaApunte(hotel::kTituloApunteInvitacion,
             QStringLiteral("La invitación %1 no se ha apuntado").arg(habitacion));
+    if (auto r = registra(i, apuntable || yaApuntado ? &cargo : nullptr, true))
+        return r;
     return marcaCargado();
 }
 
@@ -425,6 +450,15 @@ std::optional<data::RespuestaGancho> Apuntes::marcaCargado()
     // The closing stamps that follow write the mark on the staged rows, which are exactly this
     // document's lines; the copy carries it into Tira.
     c.cargoAFront = true;
+    return std::nullopt;
+}
+
+std::optional<data::RespuestaGancho> Apuntes::registra(
+    int i, const data::CargoFront *cargo, bool invitacion)
+{
+    if (const Status st = data::RegistraApunteCobro(db, claveCobro(), i, cargo, invitacion);
+        !st.ok())
+        return data::falloGancho(st);
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "charging/cierre/ApuntesFront.h"
 #include "charging/cierre/CierreMesa.h"
 #include "data/cobro/PartesLineas.h"
+#include "data/hotel/ApuntesCobro.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
@@ -12,6 +13,7 @@
 #include "data/mesas/ConsultasMesa.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
+#include "data/ventas/Arranque.h"
 #include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
@@ -199,6 +201,9 @@ private:
     // Whether a rolled-back close of this table already delivered it (now this close's).
     platform::Result<bool> entregado(const data::CargoFront &cargo, int fila);
     std::optional<data::RespuestaGancho> textoIva(bool hastaDos);
+    // What slot `i` posted (`cargo`), or that it posted nothing, kept with the document.
+    std::optional<data::RespuestaGancho> registra(
+        int i, const data::CargoFront *cargo, bool invitacion);
     bool escribeAlmacen(
         ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), int forma, const QString &modo);
 
@@ -224,6 +229,12 @@ private:
     ResultadoApunte falloAlmacen; // the first stock-file posting that failed
     int filaActual = 0;
     RutasFront rutas = RutasFront::actuales();
+
+    data::ClaveDocumento claveCobro() const
+    {
+        return data::ClaveDocumentoCobro(
+            dpto, c.estado.cSerieTicket, c.estado.nTiquetActual, c.estado.nAlbaranActual);
+    }
 };
 
 data::RespuestaGancho ApuntesHandheld::ejecuta()
@@ -242,6 +253,9 @@ data::RespuestaGancho ApuntesHandheld::ejecuta()
     if (terminal::Param.lTIncluido == QLatin1String("1"))
         total = total.redondea(2);
     pax = comensales;
+    if (d.pagados > 0)
+        if (const Status st = data::OlvidaApuntesCobro(db, claveCobro()); !st.ok())
+            return data::falloGancho(st);
     for (int i = 0; i < 5; ++i) {
         if (d.pagos[size_t(i)].importe.isZero())
             continue;
@@ -407,7 +421,7 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
     if (!noActu.ok())
         return data::falloGancho(noActu);
     if (*noActu || c.esSociedad)
-        return std::nullopt;
+        return registra(i, nullptr, false);
 
     const bool prefactura
         = c.estado.nTiquetActual != 0 && terminal::activo(terminal::Param.PreFactura);
@@ -486,7 +500,7 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
     if (!cargoOk)
         return rehusaApunte(hotel::kTituloApunteFront,
             QStringLiteral("El Front Office no tiene el apunte de %1").arg(habitacion));
-    return std::nullopt;
+    return registra(i, &cargo, false);
 }
 
 std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe importe)
@@ -500,6 +514,13 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe 
         resumen = escribeAlmacen(hotel::CargaFrontBCF, p.forma, QString::number(p.forma));
         lineas = escribeAlmacen(hotel::CargaFrontBLI, p.forma, {});
     }
+    // As at the terminal: a method that does not post, or a company's document, posts no
+    // invitation either.
+    auto noActu = data::NoActuFrontFormaPago(p.forma, dpto);
+    if (!noActu.ok())
+        return data::falloGancho(noActu);
+    if (*noActu || c.esSociedad)
+        return registra(i, nullptr, true);
     data::CargoFront cargo;
     cargo.dpto = dpto;
     cargo.turno = c.ctx.turno;
@@ -519,15 +540,24 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe 
     auto ya = entregado(cargo, i);
     if (!ya.ok())
         return data::falloGancho(ya);
-    if (*ya)
-        return std::nullopt;
-    auto clave = anotaEnvio(c, cargo, i);
-    if (!clave.ok())
-        return data::falloGancho(clave);
-    const ResultadoApunte r = hotel::CargaInvitacionFront(db, cargo);
-    anotaEntrega(c, cargo, i, r, *clave);
-    if (!r.ok())
-        return rehusaApunte(hotel::kTituloApunteInvitacion, r);
+    if (!*ya) {
+        auto clave = anotaEnvio(c, cargo, i);
+        if (!clave.ok())
+            return data::falloGancho(clave);
+        const ResultadoApunte r = hotel::CargaInvitacionFront(db, cargo);
+        anotaEntrega(c, cargo, i, r, *clave);
+        if (!r.ok())
+            return rehusaApunte(hotel::kTituloApunteInvitacion, r);
+    }
+    return registra(i, &cargo, true);
+}
+
+std::optional<data::RespuestaGancho> ApuntesHandheld::registra(
+    int i, const data::CargoFront *cargo, bool invitacion)
+{
+    if (const Status st = data::RegistraApunteCobro(db, claveCobro(), i, cargo, invitacion);
+        !st.ok())
+        return data::falloGancho(st);
     return std::nullopt;
 }
 
@@ -609,6 +639,18 @@ bool falloCobro(Db &db, const QString &mesa, const QString &error, const QString
 
 } // namespace
 
+Result<QString> TurnoHandheld()
+{
+    const auto &ventas = terminal::enlacesTerminal().turnoVentas;
+    const QString turno = ventas ? ventas().trimmed() : QString();
+    if (!turno.isEmpty())
+        return turno;
+    auto ventanas = data::LeeVentanasCambioTurno();
+    if (!ventanas.ok())
+        return Result<QString>::failureOf(ventanas);
+    return *ventanas ? data::TurnoDeHora(**ventanas, Clock::time()) : QString();
+}
+
 bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, int &comensales,
     Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes,
     const AvisoHandheld &aviso)
@@ -641,15 +683,15 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
         return rechazaCobro(db, datos->rechazo->campo, datos->rechazo->pago, aviso);
 
     const bool preFactura = terminal::activo(terminal::Param.PreFactura);
-    const QString turno = terminal::enlacesTerminal().turnoVentas
-        ? terminal::enlacesTerminal().turnoVentas()
-        : QString();
+    auto turno = TurnoHandheld();
+    if (!turno.ok())
+        return falloCobro(db, mesa, turno.error(), turno.code(), aviso);
     data::EntradaCierre e;
     e.ctx.departamento = idDepartamento;
     e.ctx.mesa = mesa;
     e.ctx.camarero = camarero;
     e.ctx.comensales = comensales;
-    e.ctx.turno = turno;
+    e.ctx.turno = *turno;
     e.ctx.totalVenta = total;
     e.desglose.total = total;
     // The company rule reads the slots as payment rows.
@@ -661,7 +703,7 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     // With pre-invoices a room charge in the first four slots makes a delivery note.
     e.esAlbaran = preFactura && datos->habitacionEnPagos;
     e.idKuz = data::idKuzLinea();
-    e.columnasPago = ColumnasPagoHandheld(*datos, turno, comensales);
+    e.columnasPago = ColumnasPagoHandheld(*datos, *turno, comensales);
     e.lista = data::ListaCopia::Terminal;
     e.ganchos.importes = importes;
     Importe totalCierre = total;

@@ -72,6 +72,10 @@ charging::ColumnasCobro ColumnasPagoHandheld(
 // the handhelds waiting on it.
 using AvisoHandheld = std::function<void(const QString &mensaje, const QString &titulo)>;
 
+// The shift a handheld charge closes in: the sales screen's, and with no screen or no shift
+// chosen on it, the shift of the hour by the shift-change windows (none while they are unset).
+platform::Result<QString> TurnoHandheld();
+
 // The sales screen's last-charge text: "ÚLTIMA FACTURA COBRADA : 1532: 24,5 € a las 14:03:27".
 QString TextoUltimoCobro(int ticket, Importe total);
 

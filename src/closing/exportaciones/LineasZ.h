@@ -43,7 +43,8 @@ using FilaZ = std::array<QVariant, kColumnasLineaZ>;
 // A product's columns the readers take, as stored (Tipo as a whole number, or Null).
 struct ProductoZ
 {
-    QVariant tipo, porComida, porBebida, porOtros, precioCoste, dptoDest, actComen, traspaso;
+    QVariant tipo {}, porComida {}, porBebida {}, porOtros {}, precioCoste {}, dptoDest {},
+        actComen {}, traspaso {};
 };
 using CatalogoZ = std::map<std::pair<int, int>, ProductoZ>; // by family and code
 

@@ -48,7 +48,7 @@ enum class ModoFicha { Alta, Modificacion };
 // One drink tariff row of a product in a department.
 struct TarifaEscandallo
 {
-    platform::Importe chupito, combinado, copa, botella, combinadoEspecial;
+    platform::Importe chupito {}, combinado {}, copa {}, botella {}, combinadoEspecial {};
     bool sumaRefresco = false;
     friend bool operator==(const TarifaEscandallo &, const TarifaEscandallo &) = default;
 };

@@ -10,8 +10,8 @@ struct AvisoCobro
     QString mensaje;
     QString titulo;
     // A notice shown before this one (the hotel link's own); empty when none.
-    QString previoMensaje;
-    QString previoTitulo;
+    QString previoMensaje {};
+    QString previoTitulo {};
 };
 
 } // namespace kuz::data

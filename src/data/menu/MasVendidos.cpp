@@ -10,30 +10,47 @@ namespace kuz::data {
 using platform::Importe;
 using platform::Result;
 
+QString CondicionProductoVendido(const QString &t)
+{
+    return QStringLiteral(
+        "NOT EXISTS (SELECT 1 FROM Configuracion WHERE Configuracion.FamiliaEscote = %1.Categoria "
+        "AND Configuracion.ArticuloEscote = %1.Codigo) AND NOT EXISTS (SELECT 1 FROM "
+        "Departamentos WHERE Departamentos.IdDepartamento = %1.Departamento AND "
+        "Departamentos.FamiliaServicio = %1.Categoria AND Departamentos.ArticuloServicio = "
+        "%1.Codigo)")
+        .arg(t);
+}
+
 namespace {
 
 // Both queries give the columns in this order. Equal units come in the order the database
 // returns them.
 enum Columna { cTotal, cDepartamento, cCodigo, cCategoria, cSumaDeUnidades, cDescripcion };
 
-const QString kVentasDelDia = QStringLiteral(
-    "SELECT SUM(TiraZ.Unidades * TiraZ.Importe) AS Total, TiraZ.Departamento, TiraZ.Codigo, "
-    "TiraZ.Categoria, SUM(TiraZ.Unidades) AS SumaDeUnidades, Productos.Descripcion "
-    "FROM TiraZ INNER JOIN Productos ON Productos.IdCategoria = TiraZ.Categoria "
-    "AND Productos.IdProducto = TiraZ.Codigo "
-    "WHERE TiraZ.Departamento = ? AND TiraZ.FechaHotel = ? "
-    "GROUP BY TiraZ.Departamento, TiraZ.Codigo, TiraZ.Categoria, TiraZ.FechaHotel, "
-    "Productos.Descripcion "
-    "ORDER BY SumaDeUnidades DESC");
+const QString kVentasDelDia
+    = QStringLiteral(
+          "SELECT SUM(TiraZ.Unidades * TiraZ.Importe) AS Total, TiraZ.Departamento, TiraZ.Codigo, "
+          "TiraZ.Categoria, SUM(TiraZ.Unidades) AS SumaDeUnidades, Productos.Descripcion "
+          "FROM TiraZ INNER JOIN Productos ON Productos.IdCategoria = TiraZ.Categoria "
+          "AND Productos.IdProducto = TiraZ.Codigo "
+          "WHERE TiraZ.Departamento = ? AND TiraZ.FechaHotel = ? AND ")
+    + CondicionProductoVendido(QStringLiteral("TiraZ"))
+    + QStringLiteral(
+        " GROUP BY TiraZ.Departamento, TiraZ.Codigo, TiraZ.Categoria, TiraZ.FechaHotel, "
+        "Productos.Descripcion "
+        "ORDER BY SumaDeUnidades DESC");
 
-const QString kMasVendidosHoy = QStringLiteral(
-    "SELECT SUM(Tira.Unidades * Tira.Importe) AS Total, Tira.Departamento, Tira.Codigo, "
-    "Tira.Categoria, SUM(Tira.Unidades) AS SumaDeUnidades, Productos.Descripcion "
-    "FROM Tira INNER JOIN Productos ON Productos.IdCategoria = Tira.Categoria "
-    "AND Productos.IdProducto = Tira.Codigo "
-    "WHERE Tira.Departamento = ? "
-    "GROUP BY Tira.Departamento, Tira.Codigo, Tira.Categoria, Productos.Descripcion "
-    "ORDER BY SumaDeUnidades DESC LIMIT 5");
+const QString kMasVendidosHoy
+    = QStringLiteral(
+          "SELECT SUM(Tira.Unidades * Tira.Importe) AS Total, Tira.Departamento, Tira.Codigo, "
+          "Tira.Categoria, SUM(Tira.Unidades) AS SumaDeUnidades, Productos.Descripcion "
+          "FROM Tira INNER JOIN Productos ON Productos.IdCategoria = Tira.Categoria "
+          "AND Productos.IdProducto = Tira.Codigo "
+          "WHERE Tira.Departamento = ? AND ")
+    + CondicionProductoVendido(QStringLiteral("Tira"))
+    + QStringLiteral(
+        " GROUP BY Tira.Departamento, Tira.Codigo, Tira.Categoria, Productos.Descripcion "
+        "ORDER BY SumaDeUnidades DESC LIMIT 5");
 
 Result<std::vector<VentaProducto>> lee(const QString &sql, const QVariantList &params)
 {

@@ -38,6 +38,11 @@ struct RefrescoMasVendidos
 };
 platform::Result<RefrescoMasVendidos> LeeMasVendidos(int departamento, const QDate &ayer);
 
+// The SQL condition that keeps the lines of table or view `t` that sell a product: neither the
+// split's article (its parts and the divided table's offsets) nor the department's service
+// charge. It reads `t`'s Departamento, Categoria and Codigo.
+QString CondicionProductoVendido(const QString &t);
+
 // The SQL of the two reads (the benchmark times them bare, as its floor).
 const QString &SqlVentasDelDia();
 const QString &SqlMasVendidosHoy();

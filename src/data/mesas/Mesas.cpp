@@ -57,6 +57,59 @@ bool rehusa(const Db &db, const QString &mesa, const QString &motivo)
     return true;
 }
 
+enum class TenenciaMesa { Vacia, Propia, DeOtro };
+
+// Who holds the table: another terminal when a line is held by a holder other than `idKuz`, or
+// by none recorded. On PostgreSQL the table's lines stay locked until the step ends.
+Result<TenenciaMesa> tenenciaMesa(
+    Db &db, int departamento, const QString &mesa, const QString &idKuz)
+{
+    static const QString base = QStringLiteral(
+        "SELECT Bloqueada, BloqueadaPor FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?");
+    static const QString bloqueando = base + QStringLiteral(" FOR UPDATE");
+    auto lineas
+        = db.query(db.engine() == Engine::PostgreSQL ? bloqueando : base, { departamento, mesa });
+    if (!lineas.ok())
+        return Result<TenenciaMesa>::failure(lineas.error(), lineas.code());
+    if (lineas->isEmpty())
+        return TenenciaMesa::Vacia;
+    for (const QSqlRecord &l : *lineas)
+        if (!l.value(0).isNull() && l.value(0).toInt() != 0
+            && (l.value(1).isNull() || l.value(1).toString() != idKuz))
+            return TenenciaMesa::DeOtro;
+    return TenenciaMesa::Propia;
+}
+
+Result<std::optional<LineaInsertada>> reservaRetenida(
+    Db &db, const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz)
+{
+    using R = Result<std::optional<LineaInsertada>>;
+    auto antes = tenenciaMesa(db, linea.departamento, linea.mesa, idKuz);
+    if (!antes.ok())
+        return R::failureOf(antes);
+    if (*antes == TenenciaMesa::DeOtro)
+        return std::optional<LineaInsertada>();
+    // An empty table has no row to lock: its first line is number 1 whatever the caller counted,
+    // so that two terminals' first lines meet on the table's unique key and the later one waits
+    // for the earlier to commit.
+    auto nueva = insertOpenLine(db, linea, *antes == TenenciaMesa::Vacia ? 1 : secuencia, lista);
+    if (!nueva.ok())
+        return R::failureOf(nueva);
+    // The first line another terminal committed while this one waited for its number is seen
+    // only now.
+    auto despues = tenenciaMesa(db, linea.departamento, linea.mesa, idKuz);
+    if (!despues.ok())
+        return R::failureOf(despues);
+    if (*despues == TenenciaMesa::DeOtro)
+        return std::optional<LineaInsertada>();
+    auto marca = db.exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = ? "
+                                        "WHERE Departamento = ? AND Mesa = ?"),
+        { idKuz, linea.departamento, linea.mesa });
+    if (!marca.ok())
+        return R::failure(marca.error(), db.lastError().code);
+    return std::optional<LineaInsertada>(*nueva);
+}
+
 Status ejecuta(const QString &sql, const QVariantList &valores, const char *que)
 {
     auto r = terminal::ConexionBD().exec(sql, valores);
@@ -103,6 +156,55 @@ bool BloqueaMesa(Db &db, int departamento, const QString &mesa, const QString &i
     if (auto r = t.commit(); !r.ok())
         return rehusa(db, mesa, r.error());
     return *paso == Paso::Retenida;
+}
+
+Result<std::optional<LineaInsertada>> ReservaLineaRetenida(
+    Db &db, const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz)
+{
+    using R = Result<std::optional<LineaInsertada>>;
+    if (terminal::Param.lBloqueoMesasAbiertas != 1) {
+        auto nueva = insertOpenLine(db, linea, secuencia, lista);
+        if (!nueva.ok())
+            return R::failureOf(nueva);
+        return std::optional<LineaInsertada>(*nueva);
+    }
+    // A refusal leaves nothing behind: the line that lost the table goes with the step.
+    if (db.inTransaction()) {
+        platform::Savepoint sp(db, QStringLiteral("reserva_retenida"));
+        if (!sp.active())
+            return R::failure(sp.error(), db.lastError().code);
+        auto r = reservaRetenida(db, linea, secuencia, lista, idKuz);
+        if (!r.ok() || !r->has_value()) {
+            sp.rollback();
+            return r;
+        }
+        if (auto st = sp.release(); !st.ok())
+            return R::failureOf(st);
+        return r;
+    }
+    platform::Transaction t(db);
+    if (!t.active())
+        return R::failure(t.error(), db.lastError().code);
+    auto r = reservaRetenida(db, linea, secuencia, lista, idKuz);
+    if (!r.ok() || !r->has_value())
+        return r; // rolled back as the step ends
+    if (auto st = t.commit(); !st.ok())
+        return R::failureOf(st);
+    return r;
+}
+
+Result<QList<qint64>> IdsLineasMesa(Db &db, int departamento, const QString &mesa)
+{
+    auto filas
+        = db.query(QStringLiteral("SELECT ID FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
+            { departamento, mesa });
+    if (!filas.ok())
+        return Result<QList<qint64>>::failure(filas.error(), filas.code());
+    QList<qint64> ids;
+    ids.reserve(filas->size());
+    for (const QSqlRecord &f : *filas)
+        ids << f.value(0).toLongLong();
+    return ids;
 }
 
 Status LiberaMesa(int departamento, const QString &mesa)

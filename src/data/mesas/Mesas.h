@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/tira/LineaTira.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
@@ -21,6 +22,19 @@ namespace kuz::data {
 // Inside a transaction the caller owns, the step runs under a savepoint of that transaction.
 bool BloqueaMesa(int departamento, const QString &mesa); // ConexionBD, cIDKuz
 bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const QString &idKuz);
+
+// A line booked under the hold (lBloqueoMesasAbiertas 1), in one step with the hold against the
+// other terminals: a table another terminal holds (a held line whose holder is not `idKuz`) is
+// refused, nothing booked (nullopt); otherwise the line is booked and every line of the table, the
+// new one with them, is held by `idKuz`. A new table is so taken with its first line: of two
+// terminals that opened it, the one booking first gets it and the other is refused. With the hold
+// off, a plain booking. Inside a transaction the caller owns, under a savepoint of it.
+platform::Result<std::optional<LineaInsertada>> ReservaLineaRetenida(platform::Db &db,
+    const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz);
+
+// The IDs of the table's open lines now, in the database.
+platform::Result<QList<qint64>> IdsLineasMesa(
+    platform::Db &db, int departamento, const QString &mesa);
 
 // Releases table `mesa` of `departamento`, whoever holds it. An empty `mesa` matches nothing.
 platform::Status LiberaMesa(int departamento, const QString &mesa);

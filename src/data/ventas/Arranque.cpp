@@ -100,6 +100,23 @@ Result<std::optional<VentanasCambioTurno>> LeeVentanasCambioTurno()
     return std::optional<VentanasCambioTurno>(v);
 }
 
+QString TurnoDeHora(const VentanasCambioTurno &v, const QTime &hora)
+{
+    const auto segundo = [](const QTime &t) { return QTime(t.hour(), t.minute(), t.second()); };
+    for (const QTime *limite : { &v.desdeMañana, &v.hastaMañana, &v.desdeTarde, &v.hastaTarde })
+        if (!limite->isValid())
+            return {};
+    const QTime t = segundo(hora);
+    const auto en = [&](const QTime &desde, const QTime &hasta) {
+        return segundo(desde) <= t && t <= segundo(hasta);
+    };
+    if (en(v.desdeMañana, v.hastaMañana))
+        return QStringLiteral("Mañana");
+    if (en(v.desdeTarde, v.hastaTarde))
+        return QStringLiteral("Tarde");
+    return QStringLiteral("Noche");
+}
+
 Result<std::optional<ColoresBoton>> ColoresCategoria(int idCategoria)
 {
     auto r = terminal::ConexionBD().first(

@@ -43,6 +43,11 @@ struct VentanasCambioTurno
 // Nothing when there is no department.
 platform::Result<std::optional<VentanasCambioTurno>> LeeVentanasCambioTurno();
 
+// The shift of the time of day `hora` by the windows (both ends inclusive, to the second):
+// "Mañana" in the morning's, "Tarde" in the afternoon's, "Noche" at any other time, the night
+// over midnight included; empty while a morning or afternoon bound is missing.
+QString TurnoDeHora(const VentanasCambioTurno &v, const QTime &hora);
+
 // A category's background and caption colours (palette numbers 0 to 15; a Null is 0).
 struct ColoresBoton
 {

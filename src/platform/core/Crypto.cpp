@@ -172,4 +172,13 @@ bool Crypto::isSealed(const QString &stored)
     return stored.startsWith(kSealPrefix);
 }
 
+bool Crypto::isWholeSeal(const QString &stored)
+{
+    if (!isSealed(stored))
+        return false;
+    const auto raw = QByteArray::fromBase64Encoding(
+        stored.mid(kSealPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return raw && raw.decoded.size() > int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
+}
+
 } // namespace kuz::platform

@@ -36,6 +36,10 @@ public:
     // value is not sealed or does not open with the installation key.
     static std::optional<QString> openSecret(const QString &stored);
     static bool isSealed(const QString &stored);
+    // A sealed value whole as sealSecret writes it (its base64 and its length), whichever key
+    // sealed it: one that is not, and still does not open, was damaged, not sealed with
+    // another key.
+    static bool isWholeSeal(const QString &stored);
 };
 
 } // namespace kuz::platform

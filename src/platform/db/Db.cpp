@@ -272,7 +272,7 @@ DbErrorKind classify(const QSqlError &e, Engine engine, bool opening)
         if (code == QLatin1String("28P01") || code == QLatin1String("28000")
             || containsAny(text,
                 { "password authentication failed", "no pg_hba.conf entry", "authentication failed",
-                    "role \"" })) {
+                    "no password supplied", "role \"" })) {
             if (opening || code.startsWith(QLatin1String("28")))
                 return DbErrorKind::LoginRefused;
         }

@@ -150,8 +150,32 @@ Status Schema::apply(Db &db, const SchemaFile &file) const
             + QStringLiteral(": el fichero ha cambiado mientras se "
                              "aplicaba el esquema"));
     const Status s = db.runScript(QString::fromUtf8(bytes));
-    if (!s.ok())
-        return Status::failure(file.name + QStringLiteral(": ") + s.error());
+    if (!s.ok()) {
+        // The driver's words are for the log; the user is told the file and what to look at.
+        qWarning("El fichero de esquema %s no se ha podido aplicar: %s", qPrintable(file.name),
+            qPrintable(s.error()));
+        const DbError &e = db.lastError();
+        const QString texto = e.text + u' ' + s.error();
+        QString causa;
+        if (e.code == QLatin1String("42P07") || e.code == QLatin1String("42710")
+            || texto.contains(QLatin1String("already exists"), Qt::CaseInsensitive))
+            causa = QStringLiteral("una tabla, vista o índice que crea ya existe en la base de "
+                                   "datos");
+        else if (e.code == QLatin1String("42501")
+            || texto.contains(QLatin1String("permission denied"), Qt::CaseInsensitive))
+            causa = QStringLiteral("el usuario de la base de datos no tiene permiso para crear "
+                                   "o cambiar tablas en ella");
+        else if (e.kind == DbErrorKind::Busy)
+            causa = QStringLiteral("otra conexión está usando la base de datos; detenga los "
+                                   "terminales");
+        else
+            causa = QStringLiteral("una de sus sentencias falla (la causa está en el registro)");
+        return Status::failure(QStringLiteral("El fichero de esquema %1 no se ha podido aplicar: "
+                                              "%2. Los ficheros anteriores quedan aplicados; "
+                                              "corrija la causa y repita la actualización.")
+                                   .arg(file.name, causa),
+            e.code);
+    }
     return record(db, file);
 }
 
@@ -198,7 +222,8 @@ Result<QStringList> Schema::upgrade(Db &db) const
     case SchemaState::Newer:
         return R::failure(QStringLiteral("La base de datos tiene ficheros de esquema que este "
                                          "programa no conoce (%1): es de una versión más "
-                                         "reciente.")
+                                         "reciente. Instale en este terminal la versión más "
+                                         "reciente del programa, la que la actualizó.")
                               .arg(state->unknown.join(QStringLiteral(", "))));
     case SchemaState::Current:
     case SchemaState::Outdated:

@@ -110,7 +110,7 @@ QByteArray textoEntero(qint64 valor, int decimales)
     QByteArray t(qsizetype(fin - p) + ceros, '0');
     std::memcpy(t.data(), p, size_t(fin - p));
     if (ceros > 0)
-        t[fin - p] = '.';
+        t.data()[fin - p] = '.';
     return t;
 }
 

@@ -286,13 +286,17 @@ void BoundGrid::setForegroundHook(CellColour hook)
 
 void BoundGrid::mousePressEvent(QMouseEvent *event)
 {
+    m_pressMovedTo = -1;
+    m_pressing = true;
     QTableView::mousePressEvent(event);
+    m_pressing = false;
     if (event->button() != Qt::LeftButton)
         return;
     const QModelIndex at = indexAt(event->position().toPoint());
     if (!at.isValid())
         return;
-    recordSet().moveTo(at.row());
+    if (m_pressMovedTo != at.row())
+        recordSet().moveTo(at.row());
     emit rowTapped(at.row());
 }
 
@@ -300,8 +304,11 @@ void BoundGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
 {
     QTableView::currentChanged(current, previous);
     // Keys moving the grid move the cursor too; the cursor moving the grid does not echo back.
-    if (!m_following && current.isValid())
+    if (!m_following && current.isValid()) {
+        if (m_pressing)
+            m_pressMovedTo = current.row();
         recordSet().moveTo(current.row());
+    }
 }
 
 void BoundGrid::followCursor(int row)

@@ -28,9 +28,9 @@ struct GridColumn
     bool visible = true;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     // Turns the field's value into the text shown; without one the value shows as delivered.
-    Formatter formatter;
+    Formatter formatter {};
     // The heading's own font, when the header's does not leave it whole.
-    std::optional<QFont> headingFont;
+    std::optional<QFont> headingFont {};
 };
 
 // The grid's colour of a cell (row and column positions), or nothing for the default.
@@ -147,6 +147,10 @@ private:
 
     RecordSetModel *m_model;
     bool m_following = false;
+    // The row a press has moved the cursor to already (-1: none yet), so that the press does not
+    // move it there a second time after a handler of the first move sent it back.
+    int m_pressMovedTo = -1;
+    bool m_pressing = false;
     QMetaObject::Connection m_fitHeadings;
     bool m_fitting = false;
     // The columns keepColumnsWhole keeps, and the one that gives them room (-1: none).

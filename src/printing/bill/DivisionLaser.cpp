@@ -339,20 +339,6 @@ Status lineas(Estado &e)
     return {};
 }
 
-// The part's share of the table's percentage discount, with its tax as the part is: the one the
-// split shares out when given, else the lines' discount grossed up and shared by the part's
-// amount. The part already carries it.
-Importe descuentoDeParte(const ReciboLaser &p)
-{
-    if (p.DescuentoParte)
-        return *p.DescuentoParte;
-    const double f = p.nFactorIva;
-    const double factor = f >= 1 ? f : f + 1;
-    const Importe dtoMesa = p.BaseLineas.porcentaje(p.dto, 2);
-    const Importe totalMesa = (p.BaseLineas - dtoMesa).multiplica(factor, 2);
-    return data::DescuentoDeParte(dtoMesa.multiplica(factor, 2), p.TotalLineas, totalMesa);
-}
-
 Status totalesIncluido(Estado &e)
 {
     ReciboLaser &p = e.p;
@@ -376,10 +362,6 @@ Status totalesIncluido(Estado &e)
     } else if (moneda == QLatin1String("EUR")) {
         const QString r = nuevo::F((f - 1) * 100, "0");
         const bool conDto = p.dto > 0;
-        const bool aplica = conDto && p.TipoPagoMesa != 2 && p.TipoPagoMesa != 3
-            && !(p.DescuentoParte && !p.dtoClub.isZero());
-        if (conDto)
-            p.ImporteDescuento = descuentoDeParte(p);
         // The part's own base and VAT, as the fiscal records split it: base + VAT is the part.
         const Importe base = data::DesglosaIva(T, f).base;
         Status st = conDto
@@ -390,14 +372,7 @@ Status totalesIncluido(Estado &e)
                 8);
         if (!st.ok())
             return st;
-        // The discount shown is the part's share with its tax; the part already carries it.
-        if (aplica)
-            if (st = etiquetaImporte(e,
-                    tr(QStringLiteral("Descuento ") + antiguo::general(p.dto)
-                        + QStringLiteral(" %:")),
-                    1, QStringLiteral("-") + E(p.ImporteDescuento), 8);
-                !st.ok())
-                return st;
+        // The part already carries its share of the discount: no line takes it off again.
         if (st = etiquetaImporte(e, tr(QStringLiteral("Base Imp.: ")), 1, E(base), 8); !st.ok())
             return st;
         if (st = etiquetaImporte(e, Q + r + QStringLiteral("%:"), 1, E(T - base), 8); !st.ok())
@@ -437,13 +412,6 @@ Status totalesAnadido(Estado &e)
     }
     if (moneda != QLatin1String("EUR"))
         return {};
-    if (p.dto > 0 && !(p.DescuentoParte && !p.dtoClub.isZero())) {
-        p.ImporteDescuento = descuentoDeParte(p);
-        if (Status st = etiquetaImporte(e, QStringLiteral("Descuento ") + a + QStringLiteral(" %"),
-                4, QStringLiteral("-") + E(p.ImporteDescuento), 10);
-            !st.ok())
-            return st;
-    }
     const QString tasaTexto = S(20) + nuevo::A(Q + a + QStringLiteral("%"), "I", 10)
         + QStringLiteral(":") + R(E(tasa), 21);
     if (p.TipoPagoMesa == 3) {
@@ -489,14 +457,8 @@ Status totales(Estado &e)
     if (!tipo.ok())
         return Status::failureOf(tipo);
     p.TipoPagoMesa = *tipo;
-    // The part already carries the club discount: it is shown, never taken off again. A split
-    // part shows here its share of the whole discount the table is charged, and only that.
-    if (!p.dtoClub.isZero())
-        if (Status st = texto(e,
-                S(20) + QStringLiteral("Descuento :")
-                    + R(QStringLiteral(" -") + E(p.DescuentoParte.value_or(p.dtoClub)), 21));
-            !st.ok())
-            return st;
+    // The part already carries every discount of the table: a discount line would take it off
+    // again under a total that did not lose it.
     return e.f() >= 1 ? totalesIncluido(e) : totalesAnadido(e);
 }
 

@@ -73,9 +73,9 @@ struct EquivalenteCuenta
     bool incluido = false; // VAT included
     MonedaComprimido moneda = MonedaComprimido::Ninguna;
     double dto = 0;
-    platform::Importe totalPagos; // the slots' sum
-    platform::Importe ultimoPago; // the last slot's amount as printed
-    std::optional<platform::Importe> pagoDescontado; // set by the discount block
+    platform::Importe totalPagos {}; // the slots' sum
+    platform::Importe ultimoPago {}; // the last slot's amount as printed
+    std::optional<platform::Importe> pagoDescontado {}; // set by the discount block
 };
 void EscribeEquivalenteCuenta(TrabajoTexto &j, const QByteArray &s1, const EquivalenteCuenta &e);
 

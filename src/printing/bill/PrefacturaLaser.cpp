@@ -21,6 +21,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 namespace kuz::printing::bill {
@@ -77,24 +78,24 @@ struct Estado
 {
     LlamadaPrefacturaLaser &ll;
     DispositivoPagina *d = nullptr;
-    HojaCuenta hoja;
-    LineasPreticket lineas;
+    HojaCuenta hoja {};
+    LineasPreticket lineas {};
     bool esAlbaran = false;
     int tiquet = 0;
     int albaran = 0;
-    std::optional<int> invitacion; // empty outside pre-invoice mode
+    std::optional<int> invitacion {}; // empty outside pre-invoice mode
     double factor = 0;
-    Importe dtoClub;
+    Importe dtoClub {};
     double dto = 0;
     int comensales = 0;
-    QString idiomaHuesped;
-    QString nombreHuesped;
+    QString idiomaHuesped {};
+    QString nombreHuesped {};
     int tipoPago = 0; // the first slot's kind
-    Importe totalMesa; // the lines as priced, rounded as they are summed
-    Importe totalNeto; // the lines net of tax, each rounded
-    Importe importeSlot; // what the payments start from
-    Importe totalPagar; // the total as the totals leave it
-    Importe totalPagos;
+    Importe totalMesa {}; // the lines as priced, rounded as they are summed
+    Importe totalNeto {}; // the lines net of tax, each rounded
+    Importe importeSlot {}; // what the payments start from
+    Importe totalPagar {}; // the total as the totals leave it
+    Importe totalPagos {};
     int ultimaForma = 0; // the method of the last slot read
     MonedaComprimido moneda = MonedaComprimido::Euros;
 
@@ -455,13 +456,24 @@ Status totalesFactor(Estado &e, Importe &total)
     if (!heads.ok())
         return heads;
     if (e.tipoPago != 2 && e.tipoPago != 3 && e.dto > 0) {
+        if (e.dtoClub.isZero()) {
+            // The total the charge will take: the lines after their shares of the discount;
+            // the discount shown is what leaves the base of the total above.
+            auto lineas = LineasDescontadas(e.lineas.agrupadas, e.dto);
+            if (!lineas.ok())
+                return Status::failureOf(lineas);
+            const Importe antes = EntreFactor(total, f);
+            total = std::accumulate(lineas->begin(), lineas->end(), Importe());
+            descuento = antes - EntreFactor(total, f);
+        } else {
+            total = (e.totalNeto - descuento).multiplica(f, 2);
+        }
         if (Status st = FilaCuenta(e.hoja,
                 { { trQ(QStringLiteral("Descuento ") + numeroPlano(e.dto) + QStringLiteral(" %:")),
                       1.0 },
                     { nuevo::F(descuento) + u'-', 6.0, "TD", true } });
             !st.ok())
             return st;
-        total = (e.totalNeto - descuento).multiplica(f, 2);
         if (Status st = FilaCuenta(e.hoja,
                 { { tr("Base"), 7.5 }, { nuevo::F(EntreFactor(total, f)), 9.0, "TD", true } });
             !st.ok())

@@ -437,21 +437,26 @@ Status EscribeTotalesComprimido(PreticketComprimido &p)
     } else if (p.moneda == MonedaComprimido::Euros) {
         if (p.dto > 0) {
             j.linea(blancos(3) + "Total " + L(tax, 8) + " Inc:" + R(mascara(T, "0.00"), 13));
+            Importe mostrado;
             if (club.isZero()) {
                 // What was charged: the discount taken once off the lines, the net discount
-                // what leaves the base of that total.
+                // what leaves the base of that total. Under the total before it the line shows
+                // what leaves that total.
                 auto lineas = LineasDescontadas(p.lineas.agrupadas, p.dto);
                 if (!lineas.ok())
                     return Status::failureOf(lineas);
+                const Importe antes = T;
                 T = std::accumulate(lineas->begin(), lineas->end(), Importe());
                 p.nImporteDto = p.BaseLineas - data::DesglosaIva(T, f).base;
+                mostrado = antes - T;
             } else {
                 // Taken on the lines' base, which never carried the club discount.
                 p.nImporteDto = p.BaseLineas.porcentaje(p.dto, 2);
                 T = (p.BaseLineas - p.nImporteDto).multiplica(f, 2);
+                mostrado = p.nImporteDto;
             }
             j.linea(blancos(3)
-                + "Descuento :" + R(QStringLiteral("-") + mascara(p.nImporteDto, "0.00"), 21));
+                + "Descuento :" + R(QStringLiteral("-") + mascara(mostrado, "0.00"), 21));
         }
         const data::BaseCuota iva = data::DesglosaIva(T, f);
         j.linea(blancos(3) + "Base Imp. :" + R(mascara(iva.base, "0.00"), 21));

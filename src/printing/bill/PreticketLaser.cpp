@@ -36,6 +36,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <numeric>
 
 namespace kuz::printing::bill {
 
@@ -78,20 +79,20 @@ struct Estado
 {
     LlamadaPreticketLaser &ll;
     DispositivoPagina *d = nullptr;
-    HojaCuenta hoja;
-    LineasPreticket lineas;
-    NumeroPreticket numero;
+    HojaCuenta hoja {};
+    LineasPreticket lineas {};
+    NumeroPreticket numero {};
     double factor = 0;
-    Importe dtoClub;
+    Importe dtoClub {};
     double dto = 0;
     int comensales = 0;
-    QString idiomaHuesped;
-    QString nombreHuesped;
-    Importe totalBruto; // the lines as priced
-    Importe totalNeto; // the lines net of tax, each rounded
-    Importe totalPagar;
-    Importe totalPagos;
-    Importe importeSlot; // the first slot's amount, then the last slot's the payments read
+    QString idiomaHuesped {};
+    QString nombreHuesped {};
+    Importe totalBruto {}; // the lines as priced
+    Importe totalNeto {}; // the lines net of tax, each rounded
+    Importe totalPagar {};
+    Importe totalPagos {};
+    Importe importeSlot {}; // the first slot's amount, then the last slot's the payments read
     int ultimaForma = 0; // the first line's method, then the last slot's the payments read
     int tipoInvitacion = 0; // the first slot's kind, read by the lines under lInviCoste
     MonedaComprimido moneda = MonedaComprimido::Euros;
@@ -463,13 +464,24 @@ Status totalesFactor(Estado &e, Importe &total, int tipo)
                 !st.ok())
                 return st;
         } else {
-            if (Status st = renglon(e,
-                    { { tr("Base Imp "), 1.0 },
-                        { nuevo::F(EntreFactor(total, f)), x, "TD", true } });
+            const Importe base = EntreFactor(total, f);
+            if (Status st
+                = renglon(e, { { tr("Base Imp "), 1.0 }, { nuevo::F(base), x, "TD", true } });
                 !st.ok())
                 return st;
             if (e.dto > 0) {
-                const Importe descuento = e.totalNeto.multiplica(e.dto / 100, 2);
+                Importe descuento = e.totalNeto.multiplica(e.dto / 100, 2);
+                if (e.dtoClub.isZero() && !aCosteInvitacion(e)) {
+                    // The total the charge takes: the lines after their shares of the
+                    // discount; between the two bases the discount is what leaves the base.
+                    auto lineas = LineasDescontadas(e.lineas.agrupadas, e.dto);
+                    if (!lineas.ok())
+                        return Status::failureOf(lineas);
+                    total = std::accumulate(lineas->begin(), lineas->end(), Importe());
+                    descuento = base - EntreFactor(total, f);
+                } else {
+                    total = (e.totalNeto - descuento).multiplica(f, 2);
+                }
                 // One text with its percentage: each percentage is its own dictionary entry.
                 if (Status st = renglon(e,
                         { { trQ(QStringLiteral("Descuento ") + numeroPlano(e.dto)
@@ -478,7 +490,6 @@ Status totalesFactor(Estado &e, Importe &total, int tipo)
                             { QStringLiteral("-") + nuevo::F(descuento), x, "TD", true } });
                     !st.ok())
                     return st;
-                total = (e.totalNeto - descuento).multiplica(f, 2);
                 if (Status st = renglon(e,
                         { { tr("Base Imp.: "), 1.0 },
                             { nuevo::F(EntreFactor(total, f)), x, "TD", true } });

@@ -710,8 +710,12 @@ void totalesConIva(Estado &e)
     } else if (e.moneda == kEur) {
         if (e.dto > 0) {
             const Importe dtoImporte = e.neto.multiplica(e.dto / 100, 2);
+            const Importe antes = e.total;
             e.total = PorFactor(e.neto - dtoImporte, f);
-            texto(e, B(19) + QStringLiteral("Descuento :") + D(u'-' + F(dtoImporte), 22));
+            // Under the lines as sold, with no base between, the discount is what leaves their
+            // total (with a club discount as well, the percentage's own amount).
+            const Importe mostrado = e.dtoClub.isZero() ? antes - e.total : dtoImporte;
+            texto(e, B(19) + QStringLiteral("Descuento :") + D(u'-' + F(mostrado), 22));
         }
         const Importe base = EntreFactor(e.total, f);
         const bool sinLineas = e.style.importesSueltos && (e.tipoPago == 2 || e.tipoPago == 3);
@@ -801,8 +805,12 @@ void totalesPDA(Estado &e)
     else {
         if (e.dto > 0) {
             const Importe dtoImporte = e.neto.multiplica(e.dto / 100, 2);
+            const Importe antes = e.total;
             e.total = PorFactor(e.neto - dtoImporte, f);
-            texto(e, B(19) + QStringLiteral("Descuento :") + D(u'-' + F(dtoImporte), 22));
+            // Under the lines as sold, with no base between, the discount is what leaves their
+            // total (with a club discount as well, the percentage's own amount).
+            const Importe mostrado = e.dtoClub.isZero() ? antes - e.total : dtoImporte;
+            texto(e, B(19) + QStringLiteral("Descuento :") + D(u'-' + F(mostrado), 22));
         }
         const Importe base = EntreFactor(e.total, f);
         texto(e, B(8) + QStringLiteral("Base Imp. :") + D(F(base), 32));

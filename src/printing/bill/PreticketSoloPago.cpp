@@ -390,9 +390,12 @@ Status EscribeTotalesSoloPago(PreticketSoloPago &p)
     } else if (p.moneda == M::Euros) {
         if (p.dto > 0) {
             p.nImporteDto = p.nBaseLineas.porcentaje(p.dto, 2);
+            const Importe antes = T;
             T = PorFactor(p.nBaseLineas - p.nImporteDto, f, 2);
-            j.linea(blancos(19)
-                + "Descuento :" + R(QStringLiteral("-") + F(p.nImporteDto, "0.00"), 22));
+            // Under the lines as sold, with no base between, the discount is what leaves their
+            // total (with a club discount as well, the percentage's own amount).
+            const Importe mostrado = club.isZero() ? antes - T : p.nImporteDto;
+            j.linea(blancos(19) + "Descuento :" + R(QStringLiteral("-") + F(mostrado, "0.00"), 22));
         }
         const data::BaseCuota iva = data::DesglosaIva(T, f);
         // The handheld's bill: the total carries the department's rate, and a bill not charged

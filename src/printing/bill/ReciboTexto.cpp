@@ -507,36 +507,10 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
     const double f = p.nFactorIva;
     const Importe T = p.TotalLineas;
     const QString &Q = Param.cImpuesto;
-    // The part's amount already carries every discount of the table: the discount lines show
-    // them and leave it as it is. The discount shown is the part's share of the table's, with
-    // its tax, as the part is. A split part's share is of the whole discount the table is
-    // charged: with a club discount it is shown once, on the club's line, and no other.
-    const bool compartido = p.DescuentoParte && !p.dtoClub.isZero();
-    const Importe club = compartido ? *p.DescuentoParte : p.dtoClub;
-    const bool porcentaje = p.dto > 0 && !compartido;
-    const auto parteDelDescuento = [&](Importe base) {
-        if (p.DescuentoParte)
-            return *p.DescuentoParte;
-        const double factor = f >= 1 ? f : f + 1;
-        const Importe dtoMesa = base.porcentaje(p.dto, 2);
-        const Importe totalMesa = (base - dtoMesa).multiplica(factor, 2);
-        if (totalMesa.isZero())
-            return Importe();
-        // discount x part / total, exactly, to the cent half away from zero.
-        const __int128 num = __int128(dtoMesa.multiplica(factor, 2).units()) * T.units();
-        const __int128 den = __int128(totalMesa.units()) * (Importe::kEscala / 100);
-        __int128 q = num / den;
-        const __int128 resto = num % den;
-        if (2 * (resto < 0 ? -resto : resto) >= (den < 0 ? -den : den))
-            q += (num < 0) != (den < 0) ? -1 : 1;
-        return Importe::fromUnits(qint64(q) * (Importe::kEscala / 100));
-    };
-
+    // The part's amount already carries every discount of the table: a discount line would
+    // take it off again under a total that did not lose it. The rate note after the totals says
+    // there was one.
     if (f < 1) {
-        if (!club.isZero() && pesetas(p))
-            j.linea(blancos(20) + "Descuento :" + R(P(club), 21) + " -");
-        else if (!club.isZero() && euros(p))
-            j.linea(blancos(20) + "Descuento :" + R(QStringLiteral(" -") + E(club), 21));
         // The part is a share of what the table is charged, the added tax in it: the subtotal
         // is its base and the total the part itself.
         const Importe base = baseParte(p, T);
@@ -548,11 +522,6 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
         }
         if (!euros(p))
             return {};
-        if (porcentaje) {
-            p.ImporteDescuento = parteDelDescuento(p.BaseLineas);
-            j.linea(
-                blancos(20) + "Descuento :" + R(QStringLiteral("-") + E(p.ImporteDescuento), 21));
-        }
         if (p.TipoPagoMesa == 3) {
             j.linea(blancos(20) + "Total Euros.:" + R(E(T), 19));
             return {};
@@ -572,8 +541,6 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
         return {};
     }
 
-    if (!club.isZero())
-        j.linea(blancos(20) + "Descuento :" + R(QStringLiteral(" -") + E(club), 21));
     const QString corta = QString::fromLatin1(p.diseno.tasaCorta);
     const QString fija = QString::fromLatin1(p.diseno.tasaFija);
     // The exact comparison the form was made for.
@@ -584,11 +551,6 @@ Status EscribeTotalesRecibo(ReciboTexto &p)
     } else if (euros(p) && tasaCorta) {
         j.linea(blancos(9) + "Total Euros " + L(Q + corta, 10) + " Inc:" + R(E(T), 16));
     } else if (euros(p)) {
-        if (porcentaje) {
-            p.ImporteDescuento = parteDelDescuento(p.BaseLineas);
-            j.linea(
-                blancos(8) + "Descuento :" + R(QStringLiteral("-") + E(p.ImporteDescuento), 32));
-        }
         const QString propia = EtiquetaImpuesto(Q, TasaIva(f, true), false);
         const Importe base = data::DesglosaIva(T, f).base;
         const bool invitacion = p.TipoPagoMesa == 3;
@@ -832,9 +794,9 @@ Status EscribeDescuentosRecibo(ReciboTexto &p)
     const double f = p.nFactorIva;
     const bool pta = pesetas(p), eur = euros(p);
     const bool estrecho = p.diseno.estrecho;
-    // A split part has shown its share of the table's discount in its totals: the table's
-    // whole club discount is not its own.
-    const Importe club = p.DescuentoParte && !estrecho ? Importe() : p.dtoClub;
+    // A split part already carries its share of the table's discount: the table's club discount
+    // is not its own.
+    const Importe club = estrecho ? p.dtoClub : Importe();
     const QString &Q = Param.cImpuesto;
     if (!p.lineasPago) {
         // A part's amount already carries the club discount; the narrow ticket starts from the

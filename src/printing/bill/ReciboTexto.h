@@ -40,10 +40,6 @@ struct ReciboTexto : Preticket
     DisenoRecibo diseno = kDisenoDivision;
     // The part's amount: what the receipt totals and compares its payments with.
     platform::Importe ImporteParte;
-    // The part's share of the table's discount, tax included, as the split shares it out (the
-    // shares add up to the discount); when not given, the discount on the lines grossed up and
-    // shared by the part's amount. The page form shows its share in base terms instead.
-    std::optional<platform::Importe> DescuentoParte;
     // A copy of a bill already printed (lCopiaPreticket): the narrow ticket blanks the bill's
     // lines and keeps the payments where they stand.
     bool copia = false;

@@ -56,7 +56,7 @@ struct CabeceraComanda
     QString mesa;
     QString comensales;
     QString cliente; // only some tickets print it, and only when asked
-    QString codigoCamarero; // the waiter's code, as the single-printer ticket prints it
+    QString codigoCamarero {}; // the waiter's code, as the single-printer ticket prints it
 };
 
 // One row to print, as the send read it from the table's lines.

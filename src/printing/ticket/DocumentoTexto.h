@@ -107,12 +107,12 @@ struct OpcionesTexto
     MaquetaTexto maqueta = MaquetaTexto::Comprimido;
     bool impresoraPredeterminada = false; // lImpresoraPred may send it to the default printer
     bool destinoCobro = false; // DestinoTicketCobro's rules come first
-    Agrupacion agrupacion; // how `documento.lineas` are grouped
+    Agrupacion agrupacion {}; // how `documento.lineas` are grouped
     // A history reprint: the lookup first ("No existe ese Tiquet" when it finds nothing), then
     // the destination; lLaser "1" (the page form, which the layout draws itself) loads no
     // profile and sends nothing. A send given up keeps its file in the temporary folder.
     // `agrupacion` and `maqueta` play no part.
-    std::optional<ReemisionHistoria> historia;
+    std::optional<ReemisionHistoria> historia {};
 };
 
 // Prints the document `llamada` names with `escribe`. A selection value of 0 is a failure

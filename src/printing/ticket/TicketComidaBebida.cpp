@@ -523,10 +523,13 @@ private:
         j.linea(b20 + "Total Euros.:" + R(grande(Fmt(PorFactor(totalTiquet, v + 1))), 19));
     }
 
-    void totalConIvaLineas(const QByteArray &b8)
+    // The total before a discount and its base; the base comes back.
+    Importe totalConIvaLineas(const QByteArray &b8)
     {
         j.linea(b8 + "Total Euros " + L(etiqueta(true), 8) + " Inc:" + R(Fmt(totalTiquet), 18));
-        j.linea(b8 + "Base Imp. :" + R(Fmt(bill::EntreFactor(totalTiquet, v)), 32));
+        const Importe base = bill::EntreFactor(totalTiquet, v);
+        j.linea(b8 + "Base Imp. :" + R(Fmt(base), 32));
+        return base;
     }
 
     void resumenIva(bool traducido, bool sinIva)
@@ -543,6 +546,18 @@ private:
             + " Inc:" + R(grande(Fmt(totalTiquet)), 18));
     }
 
+    // The total charged with a percentage: the discount taken once off the rows that take
+    // discounts. An invitation at cost (or rows that do not read) takes it off the lines' base.
+    Importe totalDescontado()
+    {
+        const auto reparto = cobroInvitacionCoste()
+            ? std::nullopt
+            : paso("descuento",
+                RepartoDescuentoDocumento(d.documento.filas, dto, QStringLiteral("Unidades")));
+        return reparto ? reparto->total
+                       : PorFactor(baseTiquet - bill::ImporteDescuento(baseTiquet, dto), v);
+    }
+
     void totalesConIva()
     {
         const QByteArray b8 = blancos(8);
@@ -551,11 +566,17 @@ private:
                 + " Inc:" + R(Fmt(totalTiquet, "#,0"), 19));
         if (eur) {
             if (dto > 0) {
-                totalConIvaLineas(b8);
-                const Importe descuento
-                    = dtoClub.isZero() ? bill::ImporteDescuento(baseTiquet, dto) : dtoClub;
-                totalTiquet = PorFactor(baseTiquet - descuento, v);
-                j.linea(b8 + "Descuento :" + R(Fmt(descuento) + u'-', 32));
+                const Importe antes = totalConIvaLineas(b8);
+                Importe mostrado = dtoClub;
+                if (dtoClub.isZero()) {
+                    totalTiquet = totalDescontado();
+                    // Between two bases the percentage is what leaves the base printed above
+                    // to leave the one below.
+                    mostrado = antes - data::DesglosaIva(totalTiquet, v).base;
+                } else {
+                    totalTiquet = PorFactor(baseTiquet - dtoClub, v);
+                }
+                j.linea(b8 + "Descuento :" + R(Fmt(mostrado) + u'-', 32));
             }
             if (tipoPago != data::Invitacion && tipoPago != data::Habitacion) {
                 if (!dtoClub.isZero()) {
@@ -564,9 +585,8 @@ private:
                     const bool comida = common::ConvierteNumero(captionComida()) != 0;
                     j.linea(b8 + "Dto " + A(comida ? captionComida() : captionBebida())
                         + (comida ? " % Comida:" : " % Bebida:") + R(Fmt(dtoClub) + u'-', 27));
-                } else {
-                    totalTiquet
-                        = PorFactor(baseTiquet - bill::ImporteDescuento(baseTiquet, dto), v);
+                } else if (!(dto > 0)) {
+                    totalTiquet = PorFactor(baseTiquet, v);
                 }
                 resumenIva(true, false);
             } else if (tipoPago == data::Habitacion) {

@@ -412,13 +412,25 @@ Status Laser::totales()
         blanco(Perfil.nImpLineas - nLineas + 1);
     const QString tasa = impuesto + FormatoMascara((f - 1) * 100, QStringLiteral("0"));
     if (nDtoTiquet > 0) {
-        const Importe dto = bill::ImporteDescuento(nBaseDto, nDtoTiquet);
         en(1.0, TQ(QStringLiteral("Total Euros ")) + tasa + QStringLiteral("% Incluido"));
         derecha(8.0, Fmt(nTotalLineas));
         en(1.0, QStringLiteral("Base Imp.:"));
-        derecha(8.0, Fmt(bill::EntreFactor(nTotalLineas, f)));
-        // The club discount is not kept when both apply.
-        nTotalLineas = bill::PorFactor(nBaseDto - dto, f);
+        const Importe base = bill::EntreFactor(nTotalLineas, f);
+        derecha(8.0, Fmt(base));
+        Importe dto = bill::ImporteDescuento(nBaseDto, nDtoTiquet);
+        if (nDtoClubTiquet.isZero()) {
+            // The total charged: the discount taken once off the rows that take discounts;
+            // between the two bases the discount is what leaves the base.
+            auto reparto
+                = RepartoDescuentoDocumento(doc.filas, nDtoTiquet, QStringLiteral("Unidades"));
+            if (!reparto.ok())
+                return Status::failureOf(reparto);
+            nTotalLineas = reparto->total;
+            dto = base - data::DesglosaIva(nTotalLineas, f).base;
+        } else {
+            // The club discount is not kept when both apply.
+            nTotalLineas = bill::PorFactor(nBaseDto - dto, f);
+        }
         en(1.0, QStringLiteral("Descuento ") + llano(nDtoTiquet) + QStringLiteral("%:"));
         derecha(8.0, QStringLiteral("-") + Fmt(dto));
     }

@@ -147,8 +147,20 @@ Status Laser::totalesReimpresion()
             fijo(0, blancos(10) + raya(42));
         } else if (eur) {
             if (nDtoTiquet > 0) {
-                const Importe dto = bill::ImporteDescuento(nBaseDto, nDtoTiquet);
-                nTotalLineas = bill::PorFactor(nBaseDto - dto, f);
+                Importe dto = bill::ImporteDescuento(nBaseDto, nDtoTiquet);
+                if (nDtoClubTiquet.isZero()) {
+                    // The total charged: the discount taken once off the rows that take
+                    // discounts. Under the lines as sold, with no base between, the discount is
+                    // what leaves their total.
+                    auto reparto = RepartoDescuentoDocumento(
+                        doc.filas, nDtoTiquet, QStringLiteral("Unidades"));
+                    if (!reparto.ok())
+                        return Status::failureOf(reparto);
+                    dto = nTotalLineas - reparto->total;
+                    nTotalLineas = reparto->total;
+                } else {
+                    nTotalLineas = bill::PorFactor(nBaseDto - dto, f);
+                }
                 fijo(0,
                     blancos(80) + QStringLiteral("Descuento :")
                         + ajusta(QStringLiteral("-") + Fmt(dto), "D", 22));

@@ -22,11 +22,11 @@ namespace kuz::printing::ticket {
 struct ContextoTiquetNuevo
 {
     int nDpto = 0; // the document's department: VAT, currency, payment methods, footer
-    DatosCobro cobro; // the charging dialog's food and drink percentages and total: 0
-    platform::Importe totalVentas; // the sales screen's total box: 0
+    DatosCobro cobro {}; // the charging dialog's food and drink percentages and total: 0
+    platform::Importe totalVentas {}; // the sales screen's total box: 0
     bool tarifa2 = false; // the sales screen's second tariff button held down
     bool lLeeDeTemporal = false; // printed by a close from its staging rows
-    QString cHabitacionAllInc; // "S": an all-inclusive room
+    QString cHabitacionAllInc {}; // "S": an all-inclusive room
     QString ventanaActiva = QStringLiteral("FrmAnalisis");
 };
 

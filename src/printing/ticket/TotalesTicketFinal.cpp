@@ -36,20 +36,25 @@ void conIva(TicketFinal &t)
 
     if (t.nDto > 0) {
         j.linea(b8 + T("Total Euros ") + L(r1, 8) + " Inc:" + R(Fmt(t.nTotal), 18));
-        j.linea(b8 + "Base Imp. :" + R(Fmt(data::DesglosaIva(t.nTotal, v).base), 32));
+        const Importe base = data::DesglosaIva(t.nTotal, v).base;
+        j.linea(b8 + "Base Imp. :" + R(Fmt(base), 32));
         if (club) {
             t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
             j.linea(b8 + T("Descuento :") + R(Fmt(t.nDtoClub), 32));
-        } else if (t.invitacionCoste) {
-            t.nImporteDto = ImporteDescuento(t.nBaseLineas, t.nDto);
-            t.nTotal = TotalConIva(t.nBaseLineas, t.nImporteDto, v);
-            j.linea(b8 + T("Descuento :") + R(Fmt(t.nImporteDto), 32));
         } else {
-            // The lines were charged after their shares of the discount: the total is theirs.
-            const Importe descuento = t.nTotal - t.nTotalDescontado;
-            t.nImporteDto = data::DesglosaIva(descuento, v).base;
-            t.nTotal = t.nTotalDescontado;
-            j.linea(b8 + T("Descuento :") + R(Fmt(descuento), 32));
+            if (t.invitacionCoste) {
+                t.nImporteDto = ImporteDescuento(t.nBaseLineas, t.nDto);
+                t.nTotal = TotalConIva(t.nBaseLineas, t.nImporteDto, v);
+            } else {
+                // The lines were charged after their shares of the discount: the total is theirs.
+                t.nTotal = t.nTotalDescontado;
+                t.nImporteDto = base - data::DesglosaIva(t.nTotal, v).base;
+            }
+            // Between two net bases the discount is what leaves the base, so the three add up
+            // as printed.
+            const Importe despues
+                = sinIva ? t.nBaseLineas - t.nImporteDto : data::DesglosaIva(t.nTotal, v).base;
+            j.linea(b8 + T("Descuento :") + R(Fmt(base - despues), 32));
         }
     }
     if (club) {

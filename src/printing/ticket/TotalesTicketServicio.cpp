@@ -41,23 +41,24 @@ Status conIva(TicketServicio &t, Importe &nImporteDto)
 
     if (t.nDto > 0) {
         totalInc();
-        j.linea(b8 + "Base Imp. :" + R(Fmt(EntreFactor(t.nTotal, v)), 32));
+        const Importe base = EntreFactor(t.nTotal, v);
+        j.linea(b8 + "Base Imp. :" + R(Fmt(base), 32));
         if (club) {
             t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
             j.linea(b8 + T("Descuento :") + R(Fmt(t.nDtoClub), 32));
-        } else if (t.invitacionCoste) {
-            nImporteDto = ImporteDescuento(t.nBaseLineas, t.nDto);
-            t.nTotal = TotalConIva(t.nBaseLineas, nImporteDto, v);
-            j.linea(b8 + T("Descuento :") + R(Fmt(nImporteDto), 32));
         } else {
-            // The total charged: the discount taken once off the rows that take discounts; the
-            // net discount is what leaves the base of that total.
-            auto reparto = RepartoDescuentoDocumento(
-                t.d->documento.filas, t.nDto, QStringLiteral("Unidades"));
-            if (!reparto.ok())
-                return Status::failureOf(reparto);
-            t.nTotal = reparto->total;
-            nImporteDto = t.nBaseLineas - data::DesglosaIva(t.nTotal, v).base;
+            if (t.invitacionCoste) {
+                t.nTotal = TotalConIva(t.nBaseLineas, ImporteDescuento(t.nBaseLineas, t.nDto), v);
+            } else {
+                // The total charged: the discount taken once off the rows that take discounts.
+                auto reparto = RepartoDescuentoDocumento(
+                    t.d->documento.filas, t.nDto, QStringLiteral("Unidades"));
+                if (!reparto.ok())
+                    return Status::failureOf(reparto);
+                t.nTotal = reparto->total;
+            }
+            // The net discount is what leaves the base printed above to leave the one below.
+            nImporteDto = base - data::DesglosaIva(t.nTotal, v).base;
             j.linea(b8 + T("Descuento :") + R(Fmt(nImporteDto), 32));
         }
     }

@@ -377,9 +377,8 @@ void frmAMenus::lBoton_Click(int indice)
     linea.tipoCargo = QStringLiteral("A");
     linea.fkCodUnidad = linea.importe.units() > 0 ? QStringLiteral("CH") : QString();
     linea.persona = v->nPosPlato->caption().trimmed().toInt();
-    auto nueva
-        = data::insertOpenLine(terminal::ConexionBD(), linea, secuencia, data::ListaReserva::Base);
-    if (fallo(nueva, titulo))
+    auto nueva = v->reservaLinea(linea, secuencia, data::ListaReserva::Base);
+    if (fallo(nueva, titulo) || !nueva->has_value())
         return;
 
     cUnidadPlato->setText(QStringLiteral("1"));

@@ -353,16 +353,17 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     linea.fkCodUnidad = v.cUnidad;
     linea.persona = v.nPosPlato->caption().trimmed().toInt();
 
-    const auto insertada
-        = data::insertOpenLine(db, linea, pos->secuencia, data::ListaReserva::Base);
+    const auto insertada = v.reservaLinea(linea, pos->secuencia, data::ListaReserva::Base);
     if (!insertada.ok()) {
         common::MuestraAviso(
             QStringLiteral("No se pudo guardar la línea del artículo: ") + insertada.error(),
             kTitulo, QStringLiteral("Falso"));
         return Reserva::Rechazada;
     }
-    v.nID_Menu = insertada->id;
-    nID_Menu = insertada->id;
+    if (!insertada->has_value())
+        return Reserva::Rechazada;
+    v.nID_Menu = (*insertada)->id;
+    nID_Menu = (*insertada)->id;
     v.cDescLibre.reset();
     if (*opciones && opcionesComoLineas)
         abreOpciones(*this, p, false);

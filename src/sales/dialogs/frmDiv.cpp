@@ -299,15 +299,13 @@ void frmDiv::bImprimir_Click()
     c.hayLineas = !v->Data3->isEmpty();
     c.moneda = terminal::cMonedaDpto;
     if (c.hayLineas && !c.cCodigo.isEmpty() && !c.mesa.trimmed().isEmpty()) {
-        // The tickets print the parts the split would charge, each with its share of the
-        // discount.
+        // The tickets print the parts the split would charge.
         auto cobro = charging::CobroDeMesa(terminal::ConexionBD(), entrada(*v));
         if (!cobro.ok()) {
             aviso(QStringLiteral("No se ha podido leer el total de la mesa: ") + cobro.error());
             return;
         }
         c.cobro = cobro->cobro;
-        c.descuento = cobro->descuento;
     }
     if (v->Data1->currentRow() >= 0)
         c.edoLinea = v->Data1->value(QStringLiteral("Edo")).toString().trimmed();

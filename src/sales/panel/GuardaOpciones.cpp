@@ -32,7 +32,7 @@ struct SqlTabla
     QString borraProducto;
     QString borraFamilia; // the other products' rows: the product's own were just written
     QString inserta;
-    QString insertaSinPrecio; // Atributos: Precio and DescLibre left to the table's defaults
+    QString insertaSinPrecio {}; // Atributos: Precio and DescLibre left to the table's defaults
 };
 
 const SqlTabla &sqlTabla(TablaPagina t)

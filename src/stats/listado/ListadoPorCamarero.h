@@ -47,7 +47,7 @@ struct TablaCamarero
     Forma forma = Forma::Ventas;
     QString titulo;
     CamposEstadistica campos;
-    QString condicion; // the listing's own, always there ("MiTotal < 0")
+    QString condicion {}; // the listing's own, always there ("MiTotal < 0")
 
     bool porNombre() const { return forma == Forma::TiquetsCero; }
 };

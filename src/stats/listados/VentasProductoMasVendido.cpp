@@ -4,6 +4,7 @@
 #include "data/lookups/Catalogo.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
+#include "data/menu/MasVendidos.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "stats/listado/CondicionEstadistica.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace kuz::stats {
 
@@ -52,7 +54,8 @@ Result<SentenciaRanking> sentenciaRanking(const SeleccionEstadistica &sel, Ranki
     const QString dto = ranking == Ranking::PorDescuento ? QStringLiteral(", Dto") : QString();
     return SentenciaRanking { QStringLiteral("SELECT Categoria, Codigo, Departamento, "
                                              "SUM(Unidades), SUM(MiTotal), Descripcion")
-            + dto + QStringLiteral(" FROM Base_Esta") + condicion->donde()
+            + dto + QStringLiteral(" FROM Base_Esta WHERE ")
+            + data::CondicionProductoVendido(QStringLiteral("Base_Esta")) + condicion->y()
             + QStringLiteral(" GROUP BY Categoria, Codigo, Departamento, Descripcion") + dto,
         condicion->valores };
 }
@@ -237,30 +240,47 @@ using namespace mas_vendido_interno;
 const QString kTitulo = QStringLiteral("VENTAS PRODUCTOS MAS VENDIDOS");
 
 // Walks the ranking: a row's department block falls due when its department's name differs
-// from the previous row's (none at the start, so an unnamed first department gets none).
-Status recorre(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto,
+// from the previous row's (none at the start, so an unnamed first department gets none). The
+// total is what was sold: the lines of each department and discount together, net of VAT and
+// of the discount, rounded once, not the rows each rounded alone.
+Result<Importe> recorre(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto,
     const std::function<void(const FilaMasVendido &, const std::optional<QString> &, Importe)>
         &escribe)
 {
+    using R = Result<Importe>;
     NombresMasVendido nombres;
     QString anterior;
+    std::map<std::pair<int, double>, Importe> vendido; // by department and discount, as stored
     const int n = int(filas.size());
     for (int i = 0; i < n; ++i) {
         const FilaMasVendido &f = filas[size_t(i)];
         const auto iva = nombres.iva(f.departamento);
         if (!iva.ok())
-            return Status::failureOf(iva);
+            return R::failureOf(iva);
         const auto nombre = nombres.departamento(f.departamento);
         if (!nombre.ok())
-            return Status::failureOf(nombre);
+            return R::failureOf(nombre);
         std::optional<QString> bloque;
         if (*nombre != anterior)
             bloque = *nombre;
         anterior = *nombre;
         escribe(f, bloque, ImporteMasVendido(f, *iva));
+        vendido[{ f.departamento, f.dto.value_or(0) }] += f.total;
         contexto.progreso(n, i + 1);
     }
-    return {};
+    Importe total;
+    for (const auto &[clave, bruto] : vendido) {
+        const auto iva = nombres.iva(clave.first);
+        if (!iva.ok())
+            return R::failureOf(iva);
+        if (*iva <= 1) {
+            total += bruto;
+            continue;
+        }
+        const Importe neto = bruto.divide(*iva);
+        total += clave.second > 0 ? neto - neto.porcentaje(clave.second) : neto;
+    }
+    return total.redondea(2);
 }
 
 Status comoTexto(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto)
@@ -268,8 +288,7 @@ Status comoTexto(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
     ListadoTexto &t = contexto.texto(kTitulo, true);
     columnasMasVendido(t);
     t.cabecera();
-    Importe total;
-    const Status st = recorre(filas, contexto,
+    const auto total = recorre(filas, contexto,
         [&](const FilaMasVendido &f, const std::optional<QString> &dpto, Importe importe) {
             if (dpto)
                 bloqueMasVendido(t,
@@ -279,11 +298,10 @@ Status comoTexto(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
             t.bloque(ListadoTexto::kLimiteDetalle);
             t.lineaSinContar({});
             t.linea(lineaMasVendido(f, importe));
-            total += importe;
         });
-    if (!st.ok())
-        return st;
-    cierreMasVendido(t, total);
+    if (!total.ok())
+        return Status::failureOf(total);
+    cierreMasVendido(t, *total);
     return t.entrega();
 }
 
@@ -292,9 +310,8 @@ Status comoLibro(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
     LibroListado *libro = libroMasVendido(contexto, kTitulo, QStringLiteral("Plato"));
     if (!libro)
         return {};
-    Importe total;
     int r = 1;
-    const Status st = recorre(filas, contexto,
+    const auto total = recorre(filas, contexto,
         [&](const FilaMasVendido &f, const std::optional<QString> &dpto, Importe importe) {
             // The department's cell three rows on, its first row the next.
             if (dpto) {
@@ -303,12 +320,11 @@ Status comoLibro(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
                 r += 4;
             }
             filaLibroMasVendido(*libro, r, f.descripcion, f.unidades, importe);
-            total += importe;
             ++r;
         });
-    if (!st.ok())
-        return st;
-    return cierraLibroMasVendido(*libro, r, total, true);
+    if (!total.ok())
+        return Status::failureOf(total);
+    return cierraLibroMasVendido(*libro, r, *total, true);
 }
 
 } // namespace

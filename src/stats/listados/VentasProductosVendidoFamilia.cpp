@@ -6,11 +6,13 @@
 #include "stats/listados/VentasProductoMasVendido.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace kuz::stats {
 
 using platform::Importe;
+using platform::Result;
 using platform::Status;
 
 namespace {
@@ -29,31 +31,35 @@ struct Paso
 };
 
 // Walks the rows, the previous department and family (none and 0 at the start) telling where
-// a heading is due.
-Status recorre(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto,
+// a heading is due. The total is what was sold: each department's lines together net of its
+// VAT, rounded once, not the rows each rounded alone.
+Result<Importe> recorre(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto,
     const std::function<void(const FilaMasVendido &, const Paso &)> &escribe)
 {
+    using R = Result<Importe>;
     NombresMasVendido nombres;
     std::optional<int> dptoAnterior;
     int familiaAnterior = 0;
+    std::map<int, Importe> vendido; // by department, as stored
     const int n = int(filas.size());
     for (int i = 0; i < n; ++i) {
         const FilaMasVendido &f = filas[size_t(i)];
         Paso p;
         const auto iva = nombres.iva(f.departamento);
         if (!iva.ok())
-            return Status::failureOf(iva);
+            return R::failureOf(iva);
         p.importe = *iva > 1 ? f.total.divide(*iva, 2) : f.total.redondea(2);
+        vendido[f.departamento] += f.total;
         if (dptoAnterior != f.departamento) {
             const auto nombre = nombres.departamento(f.departamento);
             if (!nombre.ok())
-                return Status::failureOf(nombre);
+                return R::failureOf(nombre);
             p.departamento = *nombre;
         }
         if (familiaAnterior != f.categoria) {
             const auto nombre = nombres.familia(f.categoria);
             if (!nombre.ok())
-                return Status::failureOf(nombre);
+                return R::failureOf(nombre);
             p.familia = *nombre;
         }
         escribe(f, p);
@@ -61,7 +67,14 @@ Status recorre(const std::vector<FilaMasVendido> &filas, ContextoListado &contex
         familiaAnterior = f.categoria;
         contexto.progreso(n, i + 1);
     }
-    return {};
+    Importe total;
+    for (const auto &[dpto, bruto] : vendido) {
+        const auto iva = nombres.iva(dpto);
+        if (!iva.ok())
+            return R::failureOf(iva);
+        total += *iva > 1 ? bruto.divide(*iva) : bruto;
+    }
+    return total.redondea(2);
 }
 
 Status comoTexto(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto)
@@ -69,8 +82,7 @@ Status comoTexto(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
     ListadoTexto &t = contexto.texto(kTitulo, true);
     columnasMasVendido(t);
     t.cabecera();
-    Importe total;
-    const Status st = recorre(filas, contexto, [&](const FilaMasVendido &f, const Paso &p) {
+    const auto total = recorre(filas, contexto, [&](const FilaMasVendido &f, const Paso &p) {
         if (p.departamento)
             bloqueMasVendido(t,
                 QByteArray(3, ' ')
@@ -85,11 +97,10 @@ Status comoTexto(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
                         QStringLiteral("Familia : ") + *p.familia, QStringLiteral("I"), 24)
                     + ' ');
         t.linea(lineaMasVendido(f, p.importe));
-        total += p.importe;
     });
-    if (!st.ok())
-        return st;
-    cierreMasVendido(t, total);
+    if (!total.ok())
+        return Status::failureOf(total);
+    cierreMasVendido(t, *total);
     return t.entrega();
 }
 
@@ -101,8 +112,7 @@ Status comoLibro(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
     libro->anchoColumna(2, 15);
     libro->anchoColumna(3, 15);
     int fila = 4;
-    Importe total;
-    const Status st = recorre(filas, contexto, [&](const FilaMasVendido &f, const Paso &p) {
+    const auto total = recorre(filas, contexto, [&](const FilaMasVendido &f, const Paso &p) {
         if (p.departamento) {
             libro->texto(fila, 1, QStringLiteral("Dpto : ") + *p.departamento);
             libro->fuente(fila, 1, 0, 0, true);
@@ -115,12 +125,11 @@ Status comoLibro(const std::vector<FilaMasVendido> &filas, ContextoListado &cont
             ++fila;
         }
         filaLibroMasVendido(*libro, fila, QString(10, u' ') + f.descripcion, f.unidades, p.importe);
-        total += p.importe;
         ++fila;
     });
-    if (!st.ok())
-        return st;
-    return cierraLibroMasVendido(*libro, fila, total, false);
+    if (!total.ok())
+        return Status::failureOf(total);
+    return cierraLibroMasVendido(*libro, fila, *total, false);
 }
 
 } // namespace

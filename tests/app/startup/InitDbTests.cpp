@@ -188,8 +188,9 @@ TEST_P(UpgradeDb, ASiteWithTheLeastStatisticsViewGetsTheWholeOne)
     ASSERT_TRUE(anterior.isValid());
     const QDir carpeta(test::sourceDir() + QStringLiteral("/db/schema"));
     for (const QString &nombre : carpeta.entryList({ QStringLiteral("*.sql") }, QDir::Files))
-        if (!vistas.contains(nombre))
+        if (!vistas.contains(nombre)) {
             ASSERT_TRUE(QFile::copy(carpeta.filePath(nombre), anterior.filePath(nombre)));
+        }
     const Status instala = Schema(anterior.path()).install(m_db);
     ASSERT_TRUE(instala.ok()) << instala.error().toStdString();
     ASSERT_FALSE(m_db.query(QStringLiteral("SELECT MiTotal FROM Base_Esta")).ok());

@@ -299,6 +299,12 @@ TEST(ArranqueFallidoPostgreSQL, UnreachableServerAndRefusedLoginEndTheProcess)
     inalcanzable.dataSource = QStringLiteral("127.0.0.1:%1").arg(cerrado);
     ConnectionSettings malaClave = *pg;
     malaClave.password = QStringLiteral("no-es-la-clave");
+    ConnectionSettings sinClave = *pg;
+    sinClave.password.clear();
+    ConnectionSettings otraBase = *pg;
+    otraBase.database = QStringLiteral("no_existe_esta_base");
+    // The notice names what to check after its own first line; the driver's English goes to
+    // the log only.
     struct Caso
     {
         const char *nombre;
@@ -306,23 +312,43 @@ TEST(ArranqueFallidoPostgreSQL, UnreachableServerAndRefusedLoginEndTheProcess)
         int codigo;
         const char *titulo;
         const char *mensaje;
+        const char *queRevisar;
     } casos[] = {
         { "inalcanzable", inalcanzable, app::kSalidaConexion, "Error Conexión de Red",
-            "Error de Conexión, revise las conexiones" },
+            "Error de Conexión, revise las conexiones", "compruebe el servidor y el puerto" },
         { "clave", malaClave, app::kSalidaInicioSesion, "Error Inicio de Sesión",
-            "Error en el Inicio de Sesión. Compruebe el Usuario y el Password" },
+            "Error en el Inicio de Sesión. Compruebe el Usuario y el Password",
+            "compruebe UserName y UserPassword" },
+        { "sin clave", sinClave, app::kSalidaInicioSesion, "Error Inicio de Sesión",
+            "Error en el Inicio de Sesión. Compruebe el Usuario y el Password",
+            "pide una contraseña" },
+        { "base que no existe", otraBase, app::kSalidaConexion, "Error Conexión de Red",
+            "Error de Conexión, revise las conexiones", "\"no_existe_esta_base\" no existe" },
     };
+    static QStringList registro;
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &m) { registro << m; });
     for (const Caso &c : casos) {
+        registro.clear();
         test::writeIni(iniDe(c.ajustes));
         StartupHarness h;
         app::Main();
         EXPECT_EQ(h.salida, c.codigo) << c.nombre;
         ASSERT_EQ(h.avisos.size(), 1u) << c.nombre;
         EXPECT_EQ(h.avisos[0].titulo, QString::fromUtf8(c.titulo)) << c.nombre;
-        EXPECT_EQ(h.avisos[0].mensaje, QString::fromUtf8(c.mensaje)) << c.nombre;
+        const QString &m = h.avisos[0].mensaje;
+        EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.mensaje) + QStringLiteral("\n\n")))
+            << c.nombre << ": " << m.toStdString();
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.queRevisar)))
+            << c.nombre << ": " << m.toStdString();
+        for (const char *ingles : { "FATAL", "fe_sendauth", "refused", "failed", "QPSQL" })
+            EXPECT_FALSE(m.contains(QLatin1String(ingles), Qt::CaseInsensitive))
+                << c.nombre << ": " << m.toStdString();
+        EXPECT_FALSE(registro.filter(QStringLiteral("PostgreSQL")).isEmpty()) << c.nombre;
         EXPECT_FALSE(terminal::ConexionBD().isOpen());
         EXPECT_FALSE(Forms::loaded<app::MenuPrin>());
     }
+    qInstallMessageHandler(anterior);
 }
 
 // The cause of a connection failure goes to the log, never the password.
@@ -355,7 +381,8 @@ TEST(ArranqueFallido, TheLogNamesTheCauseOfAConnectionFailure)
         app::Main();
         EXPECT_EQ(h.salida, app::kSalidaConexion) << c.nombre;
         ASSERT_EQ(h.avisos.size(), 1u) << c.nombre;
-        EXPECT_EQ(h.avisos[0].mensaje, QStringLiteral("Error de Conexión, revise las conexiones"));
+        EXPECT_TRUE(h.avisos[0].mensaje.startsWith(
+            QStringLiteral("Error de Conexión, revise las conexiones\n\n")));
         const QString todo = registro.join(u'\n');
         EXPECT_TRUE(todo.contains(QString::fromLatin1(c.causa)))
             << c.nombre << ": " << todo.toStdString();

@@ -737,18 +737,24 @@ TEST_P(SitioDemo, TheDemoNamesAPrinterForItsListings)
     RawPrinter::shared().configure({});
 }
 
-// A file that names the listings' printer already, or has no printers section, gets it once.
-TEST(SitioDemoIni, TheListingsPrinterIsAddedOnce)
+// The spool for every unmapped name and the listings' printer, each added once where the file
+// does not map it already, in a printers section made when there is none.
+TEST(SitioDemoIni, ThePrintersTheDemoNeedsAreAddedOnce)
 {
     const QByteArray con = "[Orbanza]\r\nIDKuz=1\r\n\r\n[Impresoras]\r\n*=spool:\r\n"
                            "impresora listados=tcp://h:9100\r\n";
     EXPECT_EQ(app::iniImpresorasDemo(con), con);
     EXPECT_EQ(app::iniImpresorasDemo("[Orbanza]\nIDKuz=1\n"),
-        "[Orbanza]\nIDKuz=1\n\n[Impresoras]\nImpresora Listados=spool:\n");
+        "[Orbanza]\nIDKuz=1\n\n[Impresoras]\n*=spool:\nImpresora Listados=spool:\n");
     EXPECT_EQ(
         app::iniImpresorasDemo("[Impresoras]\r\n; rutas\r\n*=spool:\r\n\r\n[Otra]\r\nx=1\r\n"),
         "[Impresoras]\r\n; rutas\r\n*=spool:\r\nImpresora Listados=spool:\r\n\r\n[Otra]\r\n"
         "x=1\r\n");
+    EXPECT_EQ(app::iniImpresorasDemo("[Impresoras]\nImpresora Listados=spool:\n[Otra]\n"),
+        "[Impresoras]\nImpresora Listados=spool:\n*=spool:\n[Otra]\n");
+    // A printer mapped elsewhere than the spool keeps its route.
+    EXPECT_EQ(app::iniImpresorasDemo("[Impresoras]\n*=cups:sala\n"),
+        "[Impresoras]\n*=cups:sala\nImpresora Listados=spool:\n");
 }
 
 KUZ_INSTANTIATE_DB_TEST(SitioDemo);

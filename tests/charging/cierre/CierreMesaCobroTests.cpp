@@ -21,6 +21,7 @@
 #include "support/ProgramaAnota.h"
 #include "support/TestEnvironment.h"
 #include "support/Textos.h"
+#include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -412,6 +413,46 @@ TEST_P(HandheldClose, WithoutTheSwitchTheStatusPanelIsLeftAlone)
     EXPECT_EQ(t(ventas->StatusBar1->panel(1)->text()), "antes");
 }
 
+// The ticket's shift: the sales screen's when it shows one; with no screen, or no shift chosen
+// on it, the shift of the charge's hour by the shift-change windows (the demo's: mornings from
+// 06:00 to 15:59, afternoons from 16:00 to 21:59, the night the rest, over midnight too).
+TEST_P(HandheldClose, TheTicketTakesTheScreensShiftOrTheShiftOfItsHour)
+{
+    struct Caso
+    {
+        const char *nombre;
+        QTime hora;
+        const char *pantalla; // the screen's shift; nullptr: no screen
+        const char *turno;
+    };
+    const Caso casos[] = {
+        { "no screen, at lunch", QTime(14, 3, 27), nullptr, "Mañana" },
+        { "no screen, the afternoon's first second", QTime(16, 0, 0), nullptr, "Tarde" },
+        { "no screen, before midnight", QTime(23, 59, 59), nullptr, "Noche" },
+        { "no screen, after midnight", QTime(0, 30, 0), nullptr, "Noche" },
+        { "a screen with no shift chosen", QTime(18, 0, 0), "", "Tarde" },
+        { "the screen's shift", QTime(14, 3, 27), "Noche", "Noche" },
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Clock::set(QDateTime(QDate(2026, 3, 27), c.hora));
+        const QString pantalla = QString::fromUtf8(c.pantalla ? c.pantalla : "");
+        enlacesTerminal().turnoVentas = c.pantalla
+            ? std::function<QString()>([pantalla] { return pantalla; })
+            : std::function<QString()>();
+        const QString m = QStringLiteral("HT%1").arg(++n);
+        mesa(1, m, { { 1, 1, "12" } });
+        ASSERT_TRUE(cobra(1, m, pagos({ { "1", "12", "0", "0" } })));
+        auto turno = db().scalar(
+            QStringLiteral("SELECT MIN(Turno) FROM Tira WHERE Departamento = 1 AND Mesa = ?"),
+            { m });
+        ASSERT_TRUE(turno.ok()) << t(turno.error());
+        EXPECT_EQ(t(turno->toString()), c.turno);
+    }
+    enlacesTerminal().turnoVentas = {};
+}
+
 // The kind and the number: pre-invoices, a total of 0, a room charge and its slot, a number a
 // bill print left, company payments.
 TEST_P(HandheldClose, KindAndNumberOfTheDocument)
@@ -481,8 +522,9 @@ TEST_P(HandheldClose, KindAndNumberOfTheDocument)
         }
         EXPECT_EQ(doc->value().value(2).toInt(), c.sociedad ? 1 : 0);
         // The company's document is not posted.
-        if (c.sociedad)
+        if (c.sociedad) {
             EXPECT_TRUE(enlace->apuntes.isEmpty());
+        }
         enlace->apuntes.clear();
     }
 }

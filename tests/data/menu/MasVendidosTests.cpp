@@ -93,6 +93,40 @@ TEST_P(MasVendidosTest, TopFiveOfTodayPerDepartmentAndTheActivationReadsBoth)
     EXPECT_EQ(vista(refresco->top), cinco);
 }
 
+// The split's parts and the divided table's offset (the split article) and the department's
+// service charge sell no product: neither today's five nor the day's grid ranks them, however
+// many their units; the same service article in a department that charges another is a product.
+TEST_P(MasVendidosTest, NeitherRankTheSplitsArticleNorTheServiceCharge)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion) VALUES "
+        "(9, 990, 'Parte de cuenta'), (10, 1001, 'Servicio');"
+        "INSERT INTO Configuracion (FamiliaEscote, ArticuloEscote) VALUES (9, 990);"
+        "INSERT INTO Departamentos (IdDepartamento, Descripcion, FamiliaServicio, "
+        "ArticuloServicio) VALUES (1, 'Restaurante', 10, 1001), (2, 'Bar', 10, 1002);"));
+    const QString lineas
+        = QStringLiteral("(1, 9, 990, 1, 9.96), (1, 9, 990, 1, 9.96), (1, 9, 990, 1, -19.92), "
+                         "(1, 10, 1001, 4, 1.80), (1, 2, 1, 2, 4.50), (1, 1, 2, 1, 1.20), "
+                         "(2, 10, 1001, 3, 1.80), (2, 9, 990, 5, 2.00)");
+    sql(QStringLiteral("INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe) "
+                       "VALUES %1;")
+            .arg(lineas));
+    sql(QStringLiteral("INSERT INTO TiraZ (Departamento, Categoria, Codigo, Unidades, Importe) "
+                       "VALUES %1; UPDATE TiraZ SET FechaHotel = '2024-03-30';")
+            .arg(lineas));
+
+    const QStringList vendidos { "2/1 1 Tortilla 2 9.0000", "1/2 1 Café 1 1.2000" };
+    auto top = MasVendidosHoy(1);
+    ASSERT_TRUE(top.ok()) << top.error().toStdString();
+    EXPECT_EQ(vista(top.value()), vendidos);
+    auto grid = VentasDelDia(1, kAyer);
+    ASSERT_TRUE(grid.ok()) << grid.error().toStdString();
+    EXPECT_EQ(vista(grid.value()), vendidos);
+    auto bar = MasVendidosHoy(2);
+    ASSERT_TRUE(bar.ok()) << bar.error().toStdString();
+    EXPECT_EQ(vista(bar.value()), QStringList { "10/1001 2 Servicio 3 5.4000" });
+}
+
 TEST(EntradaMasVendido, UnitsInTheTerminalsNumberFormat)
 {
     const struct

@@ -389,8 +389,9 @@ TEST_P(MesasTest, LinesViewDescribesAndMultiplies)
         SCOPED_TRACE(i);
         const QSqlRecord &f = r->at(i);
         EXPECT_EQ(f.value(QStringLiteral("Desc2")).isNull(), esperado[i].desc2.isNull());
-        if (!esperado[i].desc2.isNull())
+        if (!esperado[i].desc2.isNull()) {
             EXPECT_EQ(f.value(QStringLiteral("Desc2")).toString(), esperado[i].desc2.toString());
+        }
         EXPECT_EQ(f.value(QStringLiteral("IdCategoria")).toInt(), esperado[i].idCategoria);
         auto suma = Importe::fromVariant(f.value(QStringLiteral("SumaUnidadesImporte")));
         ASSERT_TRUE(suma.ok()) << suma.error().toStdString();
@@ -400,6 +401,134 @@ TEST_P(MesasTest, LinesViewDescribesAndMultiplies)
         EXPECT_TRUE(f.contains(QStringLiteral("nCopiaPreticket")));
     }
     EXPECT_EQ(r->value(0, QStringLiteral("BloqueadaPor")).toString(), QStringLiteral("1"));
+}
+
+// A line booked from the sales screen on `mesa` of department 1.
+LineaTira lineaReserva(const QString &mesa, int codigo)
+{
+    LineaTira l;
+    l.departamento = 1;
+    l.mesa = mesa;
+    l.comensales = 2;
+    l.categoria = 3;
+    l.codigo = codigo;
+    l.camarero = 5;
+    l.unidades = 1;
+    l.importe = Importe::fromText(QStringLiteral("0,10")).value();
+    l.fecha = QDate(2024, 3, 31);
+    l.hora = QTime(0, 0);
+    l.moneda = QStringLiteral("EUR");
+    return l;
+}
+
+// A booking under the hold takes the table with the line, or is refused with nothing booked
+// when another terminal holds it; with the hold off it is a plain booking.
+TEST_P(MesasTest, ABookingHoldsTheTableOrIsRefused)
+{
+    struct Linea
+    {
+        int secuencia;
+        int bloqueada;
+        const char *por; // nullptr: Null
+    };
+    struct Caso
+    {
+        const char *nombre;
+        int parametro; // lBloqueoMesasAbiertas
+        std::vector<Linea> antes; // table 30 of department 1
+        bool reservada;
+        QStringList despues;
+    };
+    const Caso casos[] = {
+        { "a new table: its first line is number 1, held", 1, {}, true, { "1|30|1|1|1|2" } },
+        { "lines left free: every line held with the new one", 1,
+            { { 1, 0, nullptr }, { 2, 0, "2" } }, true,
+            { "1|30|1|1|1|2", "1|30|2|1|1|2", "1|30|3|1|1|2" } },
+        { "held by this terminal: booked", 1, { { 1, 1, "1" } }, true,
+            { "1|30|1|1|1|2", "1|30|2|1|1|2" } },
+        { "held by another terminal: refused", 1, { { 1, 1, "2" } }, false, { "1|30|1|1|2|2" } },
+        { "one line held by another among free ones: refused", 1,
+            { { 1, 0, nullptr }, { 2, 1, "2" } }, false, { "1|30|1|0|-|2", "1|30|2|1|2|2" } },
+        { "held with no holder recorded: refused", 1, { { 1, 1, nullptr } }, false,
+            { "1|30|1|1|-|2" } },
+        { "hold switched off: booked, nothing held", 0, { { 1, 1, "2" } }, true,
+            { "1|30|1|1|2|2", "1|30|2|0|-|2" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        for (const Linea &l : c.antes)
+            linea(1, QStringLiteral("30"), l.secuencia, l.bloqueada,
+                l.por ? QVariant(QString::fromLatin1(l.por)) : QVariant());
+        Param.lBloqueoMesasAbiertas = c.parametro;
+        // The screen counted 3 lines: a new table's first line is 1 all the same.
+        const int pedida = c.antes.empty() ? 3 : int(c.antes.size()) + 1;
+        auto r = ReservaLineaRetenida(db(), lineaReserva(QStringLiteral("30"), 14), pedida,
+            ListaReserva::Base, QStringLiteral("1"));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_EQ(r->has_value(), c.reservada);
+        EXPECT_EQ(lineas(), c.despues);
+        EXPECT_FALSE(db().inTransaction());
+    }
+}
+
+// Two terminals typed 30 and "Nueva Mesa" on a table nobody has, and book their first dish at
+// the same moment, each on a connection of its own, round after round: one of them gets the
+// table with its dish, held, and the other is refused with nothing booked.
+TEST_P(MesasTest, TwoTerminalsOpeningOneNewTableNeverBothBookOnIt)
+{
+    constexpr int kRondas = 100;
+    const platform::ConnectionSettings ajustes = database().settings();
+    std::vector<char> reserva[2] = { std::vector<char>(kRondas), std::vector<char>(kRondas) };
+    QStringList fallos[2];
+    QStringList malas;
+    std::barrier salida(2);
+
+    auto terminal = [&](int t) {
+        Db suya;
+        if (!suya.open(ajustes).ok())
+            fallos[t].push_back(QStringLiteral("open: ") + suya.lastError().describe());
+        const QString id = QString::number(t + 1);
+        for (int i = 0; i < kRondas; ++i) {
+            salida.arrive_and_wait();
+            auto r = ReservaLineaRetenida(
+                suya, lineaReserva(QStringLiteral("30"), 10 + t), 1, ListaReserva::Boton, id);
+            if (!r.ok())
+                fallos[t].push_back(r.error());
+            reserva[t][size_t(i)] = r.ok() && r->has_value();
+            salida.arrive_and_wait();
+            if (t == 0) {
+                // What the table holds: the winner's dish alone, held by the winner.
+                auto filas = suya.query(QStringLiteral(
+                    "SELECT Codigo, Bloqueada, BloqueadaPor FROM TiraAbierta WHERE Mesa = '30'"));
+                QStringList vista;
+                if (filas.ok())
+                    for (const QSqlRecord &f : *filas)
+                        vista << QStringLiteral("%1|%2|%3")
+                                     .arg(f.value(0).toString(), f.value(1).toString(),
+                                         f.value(2).toString());
+                const int gana = reserva[0][size_t(i)] ? 0 : 1;
+                const QString esperada = QStringLiteral("%1|1|%2").arg(10 + gana).arg(gana + 1);
+                if (vista != QStringList { esperada })
+                    malas << QStringLiteral("ronda %1: %2").arg(i).arg(vista.join(u','));
+                if (!suya.exec(QStringLiteral("DELETE FROM TiraAbierta")).ok())
+                    fallos[t].push_back(suya.lastError().describe());
+            }
+            salida.arrive_and_wait();
+        }
+        suya.close();
+    };
+    std::thread a(terminal, 0), b(terminal, 1);
+    a.join();
+    b.join();
+
+    ASSERT_TRUE(fallos[0].empty() && fallos[1].empty())
+        << (fallos[0] + fallos[1]).join(u'\n').toStdString();
+    int rondasMal = 0;
+    for (int i = 0; i < kRondas; ++i)
+        rondasMal += reserva[0][size_t(i)] + reserva[1][size_t(i)] != 1;
+    EXPECT_EQ(rondasMal, 0);
+    EXPECT_TRUE(malas.isEmpty()) << malas.join(u'\n').toStdString();
 }
 
 KUZ_INSTANTIATE_DB_TEST(MesasTest);

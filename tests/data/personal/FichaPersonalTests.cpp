@@ -123,9 +123,10 @@ TEST_P(FichaPersonalTest, TheGuardAndTheChecksRefuseInTheirOrderWritingNothing)
         EXPECT_EQ(s.ok(), c.mensaje.isEmpty()) << s.error().toStdString();
         EXPECT_EQ(s.error(), c.mensaje);
         EXPECT_EQ(campo, c.campo);
-        if (!c.mensaje.isEmpty())
+        if (!c.mensaje.isEmpty()) {
             EXPECT_EQ(filas({ "SELECT IdCodPersonal, ADMIN FROM Personal ORDER BY 1" }).join(u' '),
                 antes);
+        }
     }
 }
 

@@ -462,8 +462,9 @@ TEST_P(BorraLineas, DeleteRaceALineBookedMeanwhileIsLoggedAndDeletedOrSurvives)
     ASSERT_TRUE(suya.ok()) << suya.error().toStdString();
     const QStringList quedan = lineas();
     const bool sobrevive = !quedan.isEmpty();
-    if (sobrevive)
+    if (sobrevive) {
         EXPECT_EQ(quedan.size(), 1);
+    }
     const auto logCafe = registro().filter(QStringLiteral("|14|")).size();
     EXPECT_EQ(logCafe, sobrevive ? 0 : 1);
     EXPECT_EQ(registro().size(), sobrevive ? 2 : 3);

@@ -59,8 +59,9 @@ protected:
     {
         Transaction t(db());
         auto r = data::moveLines(db(), ids, dpto, codigo, columnas);
-        if (r.ok())
+        if (r.ok()) {
             EXPECT_TRUE(t.commit().ok());
+        }
         return r;
     }
 };

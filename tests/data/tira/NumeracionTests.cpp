@@ -280,8 +280,9 @@ TEST_P(NumeracionTest, CountersTakePreviewAndStampByMode)
         }
         const QString col = columnaDe(c.rutina);
         EXPECT_EQ(guardado(col, 7), c.despuesDpto);
-        if (c.rutina != Rutina::ContadorZ) // the Z counter lives in the department only
+        if (c.rutina != Rutina::ContadorZ) { // the Z counter lives in the department only
             EXPECT_EQ(guardado(col, std::nullopt), c.despuesConfig);
+        }
         EXPECT_EQ(guardado(col, 8), 70);
         QStringList estampadas;
         for (const QString &f : filas(QStringLiteral("TiraAbierta"))) {

@@ -251,8 +251,9 @@ TEST_P(OperacionesTest, TableDeletionLogFailureShowsBoxAndKeepsOwnerTransaction)
         EXPECT_FALSE(cajas[0].texto.isEmpty());
         EXPECT_EQ(cajas[0].icono, QMessageBox::Critical);
         EXPECT_EQ(operaciones().size(), c.filasQuedan);
-        if (c.filasQuedan == 1)
+        if (c.filasQuedan == 1) {
             EXPECT_TRUE(operaciones().at(0).endsWith(QStringLiteral("|101|7|1|0|Agua")));
+        }
         EXPECT_EQ(
             db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")).value().toInt(), 0);
         EXPECT_EQ(

@@ -139,8 +139,9 @@ void cierraHijo(const QByteArray &papel, const QString &mesa)
     ConectaTicketBAI(e.ganchos, paso);
     e.ganchos.cajonSocket = [&](CierreEnCurso &) {
         EXPECT_EQ(paso.firmado, papel != "cola");
-        if (papel == "cola")
+        if (papel == "cola") {
             EXPECT_EQ(paso.aviso, kTextoEnCola);
+        }
         test::avisaPadre('g');
         if (papel == "falla")
             return falloGancho(QStringLiteral("apunte rechazado"));

@@ -120,8 +120,9 @@ TEST_P(RegistrosVerifactuTest, RepliesThatAreOddOrBroken)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM VERIFACTU_ENVIOS; DELETE FROM VeriFactu_LogErrores;"));
-        if (!c.conCifras)
+        if (!c.conCifras) {
             ASSERT_TRUE(graba({}, true).ok());
+        }
         auto r = graba(c.respuesta, c.conCifras);
         EXPECT_EQ(r.ok(), c.ok);
         if (!c.ok)

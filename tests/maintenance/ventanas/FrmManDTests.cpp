@@ -388,8 +388,9 @@ TEST_P(FrmManD, ThePrinterChosenForKitchenSixIsStoredInItsColumn)
             }
         });
         w->bImpresoras->press();
-        if (QLatin1String(boton) == QLatin1String("bCancelar"))
+        if (QLatin1String(boton) == QLatin1String("bCancelar")) {
             EXPECT_EQ(w->cImp[11]->caption(), antes);
+        }
     }
     EXPECT_EQ(w->cImp[11]->caption(), QStringLiteral("<< Excel >>"));
     kuz::test::respondeDialogos(avisos, respuestas);

@@ -284,9 +284,10 @@ TEST_P(FrmPagos, EachCheckRefusesTheSaveInItsOrder)
         avisos.clear();
         w->bAceptar_Click();
         EXPECT_EQ(avisos, QStringList { QString::fromUtf8(c.aviso) });
-        if (c.foco)
+        if (c.foco) {
             EXPECT_EQ(w->focusWidget() ? w->focusWidget()->objectName() : QString(),
                 QString::fromUtf8(c.foco));
+        }
         EXPECT_EQ(w->cModo->caption(), QStringLiteral("Alta"));
         EXPECT_EQ(w->cCódigoFront->text(), QString::fromUtf8(c.front));
         EXPECT_EQ(cuenta(1), 9);

@@ -17,8 +17,9 @@ protected:
         if (IsSkipped())
             return;
         // As a site's database is made (the test copies keep one file, without WAL).
-        if (!isPostgres())
+        if (!isPostgres()) {
             ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA journal_mode=WAL")).ok());
+        }
         sql(QStringLiteral("CREATE TABLE Caja (ID INTEGER PRIMARY KEY, Importe NUMERIC(19,4));"
                            "INSERT INTO Caja (ID, Importe) VALUES (1, 0.10), (2, 0.20);"));
     }

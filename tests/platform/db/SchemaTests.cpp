@@ -183,6 +183,7 @@ TEST_P(SchemaTest, NewerAndAlteredDatabasesAreRefusedAndLeftAlone)
         std::function<void()> prepara;
         SchemaState::Kind esperado;
         const char *nombrado; // in the state's lists and the upgrade's error
+        const char *queHacer; // in the upgrade's error
     } casos[] = {
         { "versión más reciente",
             [&] {
@@ -192,10 +193,11 @@ TEST_P(SchemaTest, NewerAndAlteredDatabasesAreRefusedAndLeftAlone)
                                     { QDateTime(QDate(2024, 2, 29), QTime(0, 0)) })
                                 .ok());
             },
-            SchemaState::Newer, "500_futuro.sql" },
+            SchemaState::Newer, "500_futuro.sql",
+            "Instale en este terminal la versión más reciente" },
         { "fichero cambiado",
             [&] { file("020_b.sql", "CREATE TABLE B (X INTEGER, Y INTEGER);\n"); },
-            SchemaState::Altered, "020_b.sql" },
+            SchemaState::Altered, "020_b.sql", "el cambio va en un fichero nuevo" },
     };
     for (const Caso &c : casos) {
         c.prepara();
@@ -208,8 +210,38 @@ TEST_P(SchemaTest, NewerAndAlteredDatabasesAreRefusedAndLeftAlone)
         ASSERT_FALSE(r.ok()) << c.nombre;
         EXPECT_TRUE(r.error().contains(QString::fromLatin1(c.nombrado)))
             << c.nombre << ": " << r.error().toStdString();
+        EXPECT_TRUE(r.error().contains(QString::fromUtf8(c.queHacer)))
+            << c.nombre << ": " << r.error().toStdString();
         EXPECT_FALSE(m_db.tableExists(QStringLiteral("N")).value()) << c.nombre;
     }
+}
+
+// A file that fails is named with its cause in Spanish; the driver's words go to the log, and
+// the files before it stay applied.
+TEST_P(SchemaTest, AFailingFileIsNamedWithItsCauseAndTheDriversWordsLogged)
+{
+    file("010_a.sql", "CREATE TABLE A (X INTEGER);\n");
+    ASSERT_TRUE(schema().install(m_db).ok());
+    file("020_b.sql", "CREATE TABLE B (X INTEGER);\n");
+    file("030_c.sql", "CREATE TABLE C (X INTEGER);\nCREATE TABLE A (Y INTEGER);\n");
+    static QStringList registro;
+    registro.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &m) { registro << m; });
+    auto r = schema().upgrade(m_db);
+    qInstallMessageHandler(anterior);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().startsWith(QStringLiteral("El fichero de esquema 030_c.sql no se ha "
+                                                    "podido aplicar: una tabla, vista o índice "
+                                                    "que crea ya existe")))
+        << r.error().toStdString();
+    for (const char *ingles : { "already", "exists", "QPSQL", "QSQLITE", "relation", "table" })
+        EXPECT_FALSE(r.error().contains(QLatin1String(ingles), Qt::CaseInsensitive))
+            << r.error().toStdString();
+    EXPECT_TRUE(registro.join(u'\n').contains(QStringLiteral("already exists")))
+        << registro.join(u'\n').toStdString();
+    EXPECT_TRUE(m_db.tableExists(QStringLiteral("B")).value());
+    EXPECT_FALSE(m_db.tableExists(QStringLiteral("C")).value());
 }
 
 TEST_P(SchemaTest, ADatabaseWithoutOurTablesIsForeign)

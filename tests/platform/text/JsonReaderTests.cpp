@@ -376,8 +376,9 @@ TEST(JsonReader, DecimalParsing)
         ValorJSON::Decimal d;
         const bool ok = ValorJSON::Decimal::parse(QString::fromUtf8(c.text), d);
         EXPECT_EQ(ok, c.ok) << c.text;
-        if (ok)
+        if (ok) {
             EXPECT_EQ(d.toString(), QString::fromUtf8(c.value)) << c.text;
+        }
     }
     ValorJSON::Decimal d;
     ASSERT_TRUE(ValorJSON::Decimal::parse(u"-1234.5", d));

@@ -259,8 +259,9 @@ TEST_P(DivisionLaser, TheNumberAndTableRowsByTheirCase)
         Param.lRestPelmok = QString::fromLatin1(c.pelmok);
         Param.lAmpliaMesa = QString::fromLatin1(c.amplia);
         lLeeDeTemporal = c.staging;
-        if (c.staging)
+        if (c.staging) {
             ASSERT_TRUE(data::stageTable(db(), 1, m).ok());
+        }
         const int antes = test::contadorDpto(db(), 1, c.albaran ? "Albaran" : "Tiquet");
         auto p = recibo(m);
         ASSERT_TRUE(ImprimeDivisionLaser(p, imp("2")).ok());
@@ -335,8 +336,9 @@ TEST_P(DivisionLaser, ThePartOfADividedTableListsItsLinesFirst)
     for (const TextoRegistrado &t : hoja().textos())
         if (t.texto.startsWith(QStringLiteral("Agua")) || t.texto.contains(QStringLiteral("Agua ")))
             EXPECT_EQ(t.pagina, 1);
-        else if (t.texto.startsWith(QStringLiteral("Parte 1/3")))
+        else if (t.texto.startsWith(QStringLiteral("Parte 1/3"))) {
             EXPECT_EQ(t.pagina, 2);
+        }
     EXPECT_TRUE(linea(QStringLiteral("Base Imp.: ")).endsWith(QStringLiteral("9,09@8TD")));
 }
 
@@ -365,9 +367,9 @@ TEST_P(DivisionLaser, PageBreaksByTheCounter)
 }
 
 // The totals work on the part: a part of 33,00 of a table of 110,00 at 1.10 with 10 % off
-// (charged 99,00) shows its share of the 11,00 discount with its tax and totals 33,00, base +
-// VAT the part; without a discount the "% Incluido" form; a club discount is shown and not taken
-// off again; VAT added on top takes the part's base from the part.
+// (charged 99,00) totals 33,00, base + VAT the part; without a discount the "% Incluido" form;
+// the part carries its share of a discount, so no line takes it off again; VAT added on top takes
+// the part's base from the part.
 TEST_P(DivisionLaser, ThePartsTotalsByTheirForm)
 {
     struct Caso
@@ -380,7 +382,6 @@ TEST_P(DivisionLaser, ThePartsTotalsByTheirForm)
     } casos[] = {
         { "10 % off", "10", "0", 1, "33",
             { QStringLiteral("Total Euros I.V.A./T.A.X10%:@1 | 33,00@9TD"),
-                QStringLiteral("Descuento 10 %:@1 | -3,67@8TD"),
                 QStringLiteral("Base Imp.: @1 | 30,00@8TD"),
                 QStringLiteral("I.V.A./T.A.X10%:@1 | 3,00@8TD"),
                 QStringLiteral("Total Euros I.V.A./T.A.X10% Incluido@1 | 33,00@8TD") } },
@@ -390,8 +391,8 @@ TEST_P(DivisionLaser, ThePartsTotalsByTheirForm)
                 QStringLiteral("I.V.A./T.A.X10%:@1 | 5,00@8TD"),
                 QStringLiteral("Total Euros I.V.A./T.A.X10% Incluido@1 | 55,00@8TD") } },
         { "club", "0", "2.5", 1, "55",
-            { QStringLiteral("                    Descuento :                -2,50@0"),
-                QStringLiteral("Total Euros I.V.A./T.A.X10% Incluido:@1 | 55,00@8TD") } },
+            { QStringLiteral("Total Euros I.V.A./T.A.X10% Incluido:@1 | 55,00@8TD"),
+                QStringLiteral("Base Imp.: @1 | 50,00@8TD") } },
         { "VAT added", "0", "0", 0, "55",
             { QStringLiteral("                         Subtotal  :@0 | 50,00@9TD"),
                 QStringLiteral("                    I.V.A./T.A.X10%:@0 | 5,00@9TD"),
@@ -418,6 +419,7 @@ TEST_P(DivisionLaser, ThePartsTotalsByTheirForm)
                 desde = i + 1;
         }
         EXPECT_FALSE(l.join(u'\n').contains(QStringLiteral("99,00"))) << ver(l);
+        EXPECT_TRUE(l.filter(QStringLiteral("Descuento")).isEmpty()) << ver(l);
     }
 }
 
@@ -442,80 +444,41 @@ TEST_P(DivisionLaser, APartDrawsNoPaymentOfTheWholeTable)
     EXPECT_TRUE(l.contains(QString(20, u' ') + QStringLiteral("Ptas      :    1.000@0"))) << ver(l);
 }
 
-// "Dividir" into 3 of a table of 29,99 less 10 % (26,99), paid in cash: each page prints its own
-// part (9,00, 9,00, 8,99) with its share of the 3,00 discount as the split shares it, base + VAT
-// the part, and no payment of the table.
-TEST_P(DivisionLaser, EachPartPrintsItsOwnShareOfTheDiscount)
+// "Dividir" into 3 of a table of 29,99 less 10 % (26,99), with a club discount of 2,50, and with
+// both: each page prints its own part (the last the rest), base + VAT the part, and no discount
+// line, the part already carrying its share (no "Descuento 10 %: -1,00" nor "-0,92" under a
+// total that did not lose it), nor the table's club discount or payment.
+TEST_P(DivisionLaser, APartTakesNoDiscountOffAgain)
 {
     Param.cImpuesto = QStringLiteral("IVA");
     const struct
     {
-        const char *parte, *descuento;
-        QStringList vistas;
-    } partes[] = {
-        { "9", "1",
-            { QStringLiteral("Descuento 10 %:@1 | -1,00@8TD"),
-                QStringLiteral("Base Imp.: @1 | 8,18@8TD"), QStringLiteral("IVA10%:@1 | 0,82@8TD"),
-                QStringLiteral("Total Euros IVA10% Incluido@1 | 9,00@8TD") } },
-        { "8.99", "1",
-            { QStringLiteral("Descuento 10 %:@1 | -1,00@8TD"),
-                QStringLiteral("Base Imp.: @1 | 8,17@8TD"), QStringLiteral("IVA10%:@1 | 0,82@8TD"),
-                QStringLiteral("Total Euros IVA10% Incluido@1 | 8,99@8TD") } },
-    };
-    int vez = 0;
-    for (const auto &c : partes) {
-        SCOPED_TRACE(c.parte);
-        const QString m = QStringLiteral("P%1").arg(vez++);
-        mesa({ { "Menú", 1, "29.99" } }, m);
-        sql(QStringLiteral(
-            "UPDATE TiraAbierta SET Dto = 10, Imp0 = 24.54, Fp0 = 1 WHERE Mesa = '%1'")
-                .arg(m));
-        auto p = recibo(m);
-        p.DescuentoParte = imp(c.descuento);
-        ASSERT_TRUE(ImprimeDivisionLaser(p, imp(c.parte)).ok());
-        const QStringList l = lineas();
-        qsizetype desde = 0;
-        for (const QString &v : c.vistas) {
-            const qsizetype i = l.indexOf(v, desde);
-            EXPECT_GE(i, 0) << v.toStdString() << "\n" << ver(l);
-            if (i >= 0)
-                desde = i + 1;
-        }
-        for (const char *ajeno : { "Forma de Pago", "Efectivo", "26,99", "-0,91" })
-            EXPECT_FALSE(l.join(u'\n').contains(QString::fromUtf8(ajeno))) << ajeno << "\n"
-                                                                           << ver(l);
-    }
-}
-
-// A table of 29,99 with a club discount of 2,50 split in 3, and with 10 % as well: each page shows
-// once its part's share of the table's whole discount as the split shares it, never the table's
-// club discount, and base + VAT is its part.
-TEST_P(DivisionLaser, APartShowsItsShareOfTheClubDiscountOnce)
-{
-    Param.cImpuesto = QStringLiteral("IVA");
-    const struct
-    {
-        const char *dto, *parte, *descuento;
+        const char *dto, *club, *parte;
         QStringList vistas;
     } casos[] = {
-        { "0", "9.08", "0.92",
-            { QString(20, u' ') + QStringLiteral("Descuento :                -0,92@0"),
-                QStringLiteral("Base Imp.: @1 | 8,25@8TD"), QStringLiteral("IVA10%:@1 | 0,83@8TD"),
+        { "10", "0", "9",
+            { QStringLiteral("Base Imp.: @1 | 8,18@8TD"), QStringLiteral("IVA10%:@1 | 0,82@8TD"),
+                QStringLiteral("Total Euros IVA10% Incluido@1 | 9,00@8TD") } },
+        { "10", "0", "8.99",
+            { QStringLiteral("Base Imp.: @1 | 8,17@8TD"), QStringLiteral("IVA10%:@1 | 0,82@8TD"),
+                QStringLiteral("Total Euros IVA10% Incluido@1 | 8,99@8TD") } },
+        { "0", "2.5", "9.08",
+            { QStringLiteral("Base Imp.: @1 | 8,25@8TD"), QStringLiteral("IVA10%:@1 | 0,83@8TD"),
                 QStringLiteral("Total Euros IVA10% Incluido@1 | 9,08@8TD") } },
-        { "10", "8.99", "1",
-            { QString(20, u' ') + QStringLiteral("Descuento :                -1,00@0"),
-                QStringLiteral("Base Imp.: @1 | 8,17@8TD"), QStringLiteral("IVA10%:@1 | 0,82@8TD"),
+        { "10", "2.5", "8.99",
+            { QStringLiteral("Base Imp.: @1 | 8,17@8TD"), QStringLiteral("IVA10%:@1 | 0,82@8TD"),
                 QStringLiteral("Total Euros IVA10% Incluido@1 | 8,99@8TD") } },
     };
+    static const QRegularExpression importe(QStringLiteral("Descuento.*-\\d"));
     int vez = 0;
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.dto);
-        const QString m = QStringLiteral("C%1").arg(vez++);
+        SCOPED_TRACE(std::string(c.dto) + " % and " + c.club + " off, part " + c.parte);
+        const QString m = QStringLiteral("P%1").arg(vez++);
         mesa({ { "Menú", 1, "29.99" } }, m);
-        sql(QStringLiteral("UPDATE TiraAbierta SET Dto = %1, DtoClub = 2.5 WHERE Mesa = '%2'")
-                .arg(QString::fromLatin1(c.dto), m));
+        sql(QStringLiteral("UPDATE TiraAbierta SET Dto = %1, DtoClub = %2, Imp0 = 24.54, Fp0 = 1 "
+                           "WHERE Mesa = '%3'")
+                .arg(QString::fromLatin1(c.dto), QString::fromLatin1(c.club), m));
         auto p = recibo(m);
-        p.DescuentoParte = imp(c.descuento);
         ASSERT_TRUE(ImprimeDivisionLaser(p, imp(c.parte)).ok());
         const QStringList l = lineas();
         qsizetype desde = 0;
@@ -525,8 +488,9 @@ TEST_P(DivisionLaser, APartShowsItsShareOfTheClubDiscountOnce)
             if (i >= 0)
                 desde = i + 1;
         }
-        EXPECT_EQ(l.filter(QStringLiteral("Descuento")).size(), 1) << ver(l);
-        for (const char *ajeno : { "2,50", "2,75", "Dto. Club" })
+        EXPECT_TRUE(l.filter(importe).isEmpty()) << ver(l);
+        for (const char *ajeno :
+            { "Forma de Pago", "Efectivo", "26,99", "2,50", "2,75", "Dto. Club" })
             EXPECT_FALSE(l.join(u'\n').contains(QString::fromUtf8(ajeno))) << ajeno << "\n"
                                                                            << ver(l);
     }

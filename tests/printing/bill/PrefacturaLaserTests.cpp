@@ -321,6 +321,8 @@ TEST_P(PrefacturaLaser, TheEuroTotals)
         int fp0;
         QStringList esperado;
         const char *tamano = "9";
+        const char *precio = "110.00";
+        int lineas = 1; // of products 1, 2, ...
     };
     const Caso casos[] = {
         { "no discount", 0, 1,
@@ -337,12 +339,20 @@ TEST_P(PrefacturaLaser, TheEuroTotals)
         { "room charge", 10, 4,
             { "Total Euros IVA 10%:@1 | 110,00@9TD", "Base@7.5 | IVA@9",
                 "IVA 10%:@0 | 100,00@7.5 | 10,00@9 | 110,00@10.5" } },
+        // Three of 3,47 less 10 % are charged 9,37 (1,04 off the total), not 9,35 rebuilt from
+        // the lines' nets (9,45, each rounded); the discount is what leaves the base, 9,46 - 8,52.
+        { "10 % off three of 3,47", 10, 1,
+            { "Total Euros IVA 10%:@1 | 10,41@9TD", "Base@7.5 | IVA@9",
+                "Descuento 10 %:@1 | 0,94-@6TD", "Base@7.5 | 8,52@9TD",
+                "IVA 10%:@0 | 8,52@7.5 | 0,85@9 | 9,37@10.5" },
+            "9", "3.47", 3 },
     };
     int n = 0;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         const QString m = QStringLiteral("E%1").arg(++n);
-        mesaNueva(m, { { 1, "110.00", 1, "Menú" } });
+        for (int codigo = 1; codigo <= c.lineas; ++codigo)
+            mesaNueva(m, { { codigo, c.precio, 1, "Menú" } });
         sql(QStringLiteral("UPDATE TiraAbierta SET Dto = %1, Fp0 = %2 WHERE Mesa = '%3'")
                 .arg(c.dto)
                 .arg(c.fp0)

@@ -736,7 +736,8 @@ TEST_P(SeccionComprimidoTest, TheTotalPrintsItsFiscalSplit)
 
 // A percentage with prices holding VAT: the total is what the table is charged, the discount
 // taken once off its lines (68,50 at 10 % is 61,65, where the net lines gave 61,64), and the
-// discount row what leaves the base of that total (62,27 less 56,05).
+// discount row, under the total before it, what leaves that total (68,50 less 61,65; the net
+// 6,22 would not add up).
 TEST_P(SeccionComprimidoTest, APercentageTotalsWhatTheTableIsCharged)
 {
     printing::Perfil.cImpTamano = QStringLiteral("Chr(27) + \"!\" + Chr(~)");
@@ -752,7 +753,7 @@ TEST_P(SeccionComprimidoTest, APercentageTotalsWhatTheTableIsCharged)
     p.lineas.agrupadas = { paella };
     ASSERT_TRUE(EscribeTotalesComprimido(p).ok());
     const QByteArray job = p.trabajo.bytes();
-    for (const QByteArray &visto : { QByteArray("   Descuento :                -6,22"),
+    for (const QByteArray &visto : { QByteArray("   Descuento :                -6,85"),
              QByteArray("   Base Imp. :                56,05"), QByteArray("61,65") })
         EXPECT_TRUE(job.contains(visto)) << visto.toStdString() << "\n" << job.toStdString();
     EXPECT_EQ(p.TotalLineas, *Importe::fromText(QStringLiteral("61.65")));

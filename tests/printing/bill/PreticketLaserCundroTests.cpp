@@ -526,6 +526,27 @@ TEST_P(PreticketLaserCundro, TheTotalsByFigureCurrencyAndPayment)
     }
 }
 
+// A line of 10,00 less 10 % with prices holding VAT, in both styles: the bill totals 9,00, and
+// under the lines as sold the discount shown is what leaves their total, 1,00 (the net 0,91 would
+// not add up).
+TEST_P(PreticketLaserCundro, APercentageUnderTheLinesIsWhatLeavesTheirTotal)
+{
+    iva(1.10);
+    cMonedaDpto = QStringLiteral("EUR");
+    int k = 0;
+    for (const bool voskel : { false, true }) {
+        SCOPED_TRACE(voskel ? "VOSKEL" : "Cundro");
+        const QString m = QStringLiteral("D%1").arg(k++);
+        mesa(m, { { "Menú", 1, "10.00" } }, { { "0.00", 1 } },
+            "UPDATE TiraAbierta SET Dto = 10 WHERE Mesa = '%1'");
+        auto ll = cuenta(m);
+        ASSERT_TRUE(imprime(ll, voskel).ok()) << avisos.join(u'|').toStdString();
+        const QStringList l = lineas();
+        EXPECT_TRUE(l.contains(b(19) + QStringLiteral("Descuento :") + b(17) + "-1,00")) << ver(l);
+        EXPECT_TRUE(l.filter(QStringLiteral("0,91")).isEmpty()) << ver(l);
+    }
+}
+
 // The payment lines by slot, type, caller and lTavon, and the summary of a table without
 // payments; prices include VAT (1.10) unless said.
 TEST_P(PreticketLaserCundro, ThePaymentsBySlotTypeCallerAndTavon)

@@ -936,6 +936,35 @@ TEST_P(PreticketLaser, TheTotalsByTheirForm)
     }
 }
 
+// Three lines of 3,47 less 10 %: the bill's total is what the charge will take, 10,41 less 1,04
+// off the total, 9,37 (not 9,35 rebuilt from the lines' nets, 9,45, each rounded), and between
+// the bases 9,46 and 8,52 the discount is what leaves the base, 0,94.
+TEST_P(PreticketLaser, TheTotalIsTheChargesAndTheDiscountLeavesTheBase)
+{
+    Param.cImpuesto = QStringLiteral("IVA ");
+    Param.lMuestraPta = QStringLiteral("0");
+    cMonedaDpto = QStringLiteral("EUR");
+    mesaNueva(QStringLiteral("T"), 3);
+    sql(QStringLiteral("UPDATE TiraAbierta SET Importe = 3.47, Dto = 10 WHERE Mesa = 'T'"));
+    auto ll = cuenta(QStringLiteral("T"));
+    ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+    QStringList totales;
+    const auto &textos = hoja().textos();
+    size_t i = 0;
+    while (i < textos.size() && textos[i].texto != QLatin1String("Plato 3"))
+        ++i;
+    for (i += 3; i < textos.size() && !textos[i].texto.isEmpty(); ++i)
+        totales << textos[i].texto + u'@'
+                + QString::number(textos[i].alineacion == QLatin1String("TD")
+                        ? std::round((textos[i].x + textos[i].ancho) * 100) / 100
+                        : textos[i].x);
+    EXPECT_EQ(totales,
+        QStringList({ "Total Euros IVA 10%:@1", "10,41@9", "Base Imp @1", "9,46@9.5",
+            "Descuento 10 %:@1", "-0,94@9.5", "Base Imp.: @1", "8,52@9.5", "IVA 10%:@1", "0,85@9.5",
+            "Total Euros @1", "9,37@9.5" }))
+        << totales.join(u'|').toStdString();
+}
+
 // The grouped lines' forms, from the column heads' rule to the lines' own: one line in columns
 // left-aligned, several right-aligned at the column ends (lTiquetLaserEstrecho's positions too),
 // one text of 45 columns for fractional units, under lImpH5000 and for an invitation at cost

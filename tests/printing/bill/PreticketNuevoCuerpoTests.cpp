@@ -321,8 +321,9 @@ TEST_P(PreticketNuevoCuerpoTest, TextRowsGoToThePrintFile)
         EXPECT_EQ(ver(hoja()), ver(c.hoja));
         EXPECT_EQ(e.nTotalNeto, imp(c.neto));
         EXPECT_EQ(e.nTotalBruto, imp(c.bruto));
-        if (c.fp0 == 6)
+        if (c.fp0 == 6) {
             EXPECT_EQ(e.nTipoFormaPago, 3);
+        }
     }
 }
 

@@ -209,8 +209,9 @@ TEST_P(PreticketNuevoTest, DocumentLineByKind)
         Param.lImpH5000 = QString::fromLatin1(c.h5000 ? "1" : "0");
         Param.lImprimeNomCamareroTicket = QString::fromLatin1(c.conNombre ? "1" : "0");
         lLeeDeTemporal = c.staging;
-        if (c.staging)
+        if (c.staging) {
             ASSERT_TRUE(data::stageTable(db(), 1, QStringLiteral("3")).ok());
+        }
         const int tiquet = contador(), albaran = contador("Albaran");
 
         auto ll = cuenta();
@@ -323,8 +324,9 @@ TEST_P(PreticketNuevoTest, CourseOrderGroupsByCourseInBothReads)
     for (bool staging : { false, true }) {
         SCOPED_TRACE(staging ? "staging copy" : "open table");
         lLeeDeTemporal = staging;
-        if (staging)
+        if (staging) {
             ASSERT_TRUE(data::stageTable(db(), 1, QStringLiteral("3")).ok());
+        }
         auto ll = cuenta();
         ASSERT_TRUE(ImprimePreTicketNuevo(ll).ok());
         QStringList vistosCurso;
@@ -423,9 +425,10 @@ TEST_P(PreticketNuevoTest, ColumnsFollowTheFaceInUse)
                 EXPECT_TRUE(todo.contains(QStringLiteral("1 Artículo"))
                     && todo.contains(QStringLiteral(" 11,17 11,17\n")))
                     << todo.toStdString();
-                if (QString::fromLatin1(mesa) == u"76")
+                if (QString::fromLatin1(mesa) == u"76") {
                     EXPECT_TRUE(todo.contains(QStringLiteral(" 1234,56 2469,12\n")))
                         << todo.toStdString();
+                }
             }
         }
     }
@@ -738,12 +741,13 @@ TEST_P(PreticketNuevoTest, BadInputIsToldAndSpendsNoNumber)
                                                  "IdDepartamento = 1"),
                                 { QString::fromUtf8(c.impresora) })
                             .ok());
-            if (!c.sinPerfil)
+            if (!c.sinPerfil) {
                 ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Impresoras SET Impresora = ? WHERE "
                                                      "IdCodigoImpresora = 1 AND Impresora LIKE "
                                                      "'Impresora Tickets%'"),
                                     { QString::fromUtf8(c.impresora) })
                                 .ok());
+            }
         } else {
             sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = NULL WHERE "
                                "IdDepartamento = 1; INSERT INTO Impresoras (IdCodigoImpresora, "
@@ -760,8 +764,9 @@ TEST_P(PreticketNuevoTest, BadInputIsToldAndSpendsNoNumber)
         EXPECT_EQ(errores(), c.errores);
         EXPECT_EQ(estado().value(0).section(u'/', 2, 2), QStringLiteral("Abierta"));
         ASSERT_EQ(avisos.size(), 1) << avisos.join(u'|').toStdString();
-        if (c.aviso)
+        if (c.aviso) {
             EXPECT_EQ(avisos[0], QString::fromUtf8(c.aviso));
+        }
         EXPECT_EQ(st.ok(), c.errores == 0);
     }
 }

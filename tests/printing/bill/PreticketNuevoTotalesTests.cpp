@@ -161,8 +161,9 @@ TEST_P(PreticketNuevoTotalesTest, PricesWithTaxPrintOnThePage)
         EXPECT_EQ(e.texto.bytes(), c.bytes);
         EXPECT_EQ(e.nTotalBruto, imp(c.total));
         // The payments start with the page in normal weight whatever the block left.
-        if (c.tipo == 1 && c.dto == 0)
+        if (c.tipo == 1 && c.dto == 0) {
             EXPECT_FALSE(pagina->fuente().negrita);
+        }
     }
 }
 
@@ -466,8 +467,9 @@ TEST_P(PreticketNuevoTotalesTest, TextLinesByPaymentKindAndTaxForm)
         corre(e, c);
         EXPECT_EQ(e.texto.bytes(), c.bytes);
         EXPECT_EQ(e.nTotalBruto, imp(c.total));
-        if (c.factor < 1) // no closing rule
+        if (c.factor < 1) { // no closing rule
             EXPECT_EQ(ver(hoja()), ver(kApertura));
+        }
     }
 }
 

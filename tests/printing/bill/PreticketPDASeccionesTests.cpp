@@ -97,7 +97,7 @@ TEST_P(SeccionPDATest, TotalsPDA)
     };
     const Caso casos[] = {
         { "included, a card, 10 % off 100", "EUR", 1.10, "110", "100", "0", 10, 2, false, false,
-            lineas({ kR52, huecos(19) + "Descuento :" + der("-10,00", 22),
+            lineas({ kR52, huecos(19) + "Descuento :" + der("-11,00", 22),
                 b8 + "Base Imp. :" + der("90,00", 32), b8 + "IVA10%    :" + der("9,00", 32), kR53,
                 b8 + "Total Euros IVA10%   Inc:" + der(kS33 + "99,00", 18), kS1 + kR52 }),
             "99,00" },

@@ -121,8 +121,9 @@ TEST_P(PreticketPDATest, ABillIsNumberedOnceAndPrintedAgainWithTheSameNumberPDA)
     EXPECT_TRUE(
         linea(test::oem("  2 " + QByteArray("Vino").leftJustified(32) + "    4,00    8,00")));
     // 20,00 with VAT is 18,18 net; 10 % off is 1,82; the total (18,18 - 1,82) x 1,1 = 18,00.
+    // Under the lines as sold the discount shown is what leaves their total, 2,00.
     EXPECT_TRUE(
-        linea(QByteArray(19, ' ') + "Descuento :" + QByteArray("-1,82").rightJustified(22)));
+        linea(QByteArray(19, ' ') + "Descuento :" + QByteArray("-2,00").rightJustified(22)));
     EXPECT_TRUE(linea(QByteArray(53, '\xC4')));
 
     p = cuenta();

@@ -170,8 +170,9 @@ protected:
         EXPECT_TRUE(l.ok()) << l.error().toStdString();
         if (l.ok())
             p.lineas = *l;
-        if (!p.lineas.filas.empty())
+        if (!p.lineas.filas.empty()) {
             EXPECT_TRUE(LeePrimeraFila(p).ok());
+        }
         return p;
     }
 

@@ -211,7 +211,8 @@ TEST_P(SeccionSoloPagoTest, SplitRowsSoloPago)
 }
 
 // The totals by VAT mode, currency, discount, invitation and copy, with the worked example:
-// 44,00 at 1.10 less 10 % prints -4,00, base 36,00, the tax 3,60 and 39,60 enlarged.
+// 44,00 at 1.10 less 10 % prints -4,40 (what leaves the lines' 44,00: the net 4,00 under gross
+// lines would not add up), base 36,00, the tax 3,60 and 39,60 enlarged.
 TEST_P(SeccionSoloPagoTest, TotalsSoloPago)
 {
     const QByteArray b20 = huecos(20), b8 = huecos(8);
@@ -228,14 +229,14 @@ TEST_P(SeccionSoloPagoTest, TotalsSoloPago)
     };
     const Caso casos[] = {
         { "worked example", "EUR", 1.10, "44", "40", "0", 10, 1, false, false,
-            lineas({ kR52, huecos(19) + "Descuento :" + QByteArray("-4,00").rightJustified(22, ' '),
+            lineas({ kR52, huecos(19) + "Descuento :" + QByteArray("-4,40").rightJustified(22, ' '),
                 b8 + "Base Imp. :" + QByteArray("36,00").rightJustified(32, ' '),
                 b8 + "IVA10%    :" + QByteArray("3,60").rightJustified(32, ' '), kR52,
                 b8 + "Total Euros IVA8%    Inc:" + (kS33 + "39,60").rightJustified(18, ' '),
                 kS1 + kR52 }),
             "39,60" },
         { "worked example, copy", "EUR", 1.10, "44", "40", "0", 10, 1, true, false,
-            lineas({ "", huecos(19) + "Descuento :" + QByteArray("-4,00").rightJustified(22, ' '),
+            lineas({ "", huecos(19) + "Descuento :" + QByteArray("-4,40").rightJustified(22, ' '),
                 b8 + "Base Imp. :" + QByteArray("36,00").rightJustified(32, ' '),
                 b8 + "IVA10%    :" + QByteArray("3,60").rightJustified(32, ' '), kR52,
                 b8 + "Total Euros IVA8%    Inc:" + (kS33 + "39,60").rightJustified(18, ' '),

@@ -178,11 +178,11 @@ TEST_P(DivisionTest, ThreePartsShareOneNumberAndEachShowsItsPart)
     }
 }
 
-// One part of 33,00 of a 110,00 table at 1.10 with a 10 % discount (charged 99,00): the part's
-// receipt shows its share of the discount with its VAT (11,00 x 33 / 99) and totals 33,00, not
-// the whole table nor the part discounted again. Byte for byte from the lines to the cut; with
-// no payment recorded, the discount is shown after the totals too.
-TEST_P(DivisionTest, APartTotalsItsOwnAmountWithItsShareOfTheDiscount)
+// One part of 33,00 of a 110,00 table at 1.10 with a 10 % discount (charged 99,00): the part
+// already carries its share of the discount, so its receipt totals 33,00 under the part with no
+// discount line taking 3,67 off it again, base + VAT the part. Byte for byte from the lines to
+// the cut; the rate of the discount is noted after the totals.
+TEST_P(DivisionTest, APartTotalsItsOwnAmountAndTakesNoDiscountOffAgain)
 {
     mesaDoce("110.00", 10, 0, "0");
     auto p = parte("12");
@@ -204,7 +204,6 @@ TEST_P(DivisionTest, APartTotalsItsOwnAmountWithItsShareOfTheDiscount)
         oem(QStringLiteral("  1 ") + QStringLiteral("Particion Factura").leftJustified(32)
             + QStringLiteral("   33,00   33,00")),
         kRegla52,
-        QByteArray(8, ' ') + "Descuento :" + QByteArray(27, ' ') + "-3,67",
         QByteArray(8, ' ') + "Base Imp. :" + QByteArray(27, ' ') + "30,00",
         QByteArray(8, ' ') + "I.V.A./T.A:" + QByteArray(28, ' ') + "3,00",
         kRegla52,
@@ -286,8 +285,9 @@ TEST_P(DivisionTest, DivisionCopiesAndTheNoPrintToggle)
         ASSERT_TRUE(ImprimeDivision(p, euros("12.00")).ok());
         EXPECT_EQ(trabajos().size() - antes, c.trabajos);
         // The copies asked of the sender, which would itself send one for none.
-        if (!c.noImpresion)
+        if (!c.noImpresion) {
             EXPECT_EQ(p.nCopiasTicket, c.trabajos);
+        }
     }
 }
 

@@ -62,13 +62,15 @@ TEST_P(AjustesCocina, ReadersTable)
         SCOPED_TRACE(testing::Message() << c.dpto << "/" << c.n);
         const auto copias = DevuelveCopiasCocina(c.dpto, c.n);
         EXPECT_EQ(copias.ok(), c.copias.has_value());
-        if (copias.ok() && c.copias)
+        if (copias.ok() && c.copias) {
             EXPECT_EQ(*copias, *c.copias);
+        }
         if (c.n >= 1) {
             const auto pitido = DptoPitidoImpresora(c.dpto, c.n);
             EXPECT_EQ(pitido.ok(), c.pitido.has_value());
-            if (pitido.ok() && c.pitido)
+            if (pitido.ok() && c.pitido) {
                 EXPECT_EQ(*pitido, *c.pitido);
+            }
         }
         EXPECT_EQ(DptoResaltaPlatosCocina(c.dpto).value(), c.resalta);
         EXPECT_EQ(DptoComanda1Color(c.dpto).value(), c.unColor);

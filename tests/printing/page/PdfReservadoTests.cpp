@@ -101,8 +101,9 @@ TEST_F(PdfReservadoTest, CadaCopiaTomaElPrimerNombreLibreSinTocarLosQueYaEstan)
         EXPECT_EQ(escribe(c.numero, c.departamento, QStringLiteral("x")),
             QString::fromLatin1(c.esperado));
         for (const QString &n : c.ocupados)
-            if (!n.endsWith(u'/'))
+            if (!n.endsWith(u'/')) {
                 EXPECT_EQ(contenido(n), "anterior " + n.toUtf8()) << n.toStdString();
+            }
         EXPECT_TRUE(contenido(QString::fromLatin1(c.esperado)).startsWith("%PDF-"));
     }
 }

@@ -253,10 +253,11 @@ TEST_P(HistoriaDocumentoTest, ANumberFindsOneDocumentAndItsLinesAreItsRows)
         EXPECT_EQ(
             textos(d->filas, unidades).join(u'|').toStdString(), c.filas.join(u'|').toStdString());
         EXPECT_EQ(textos(d->lineas, 6).join(u'|').toStdString(), c.lineas.join(u'|').toStdString());
-        if (c.fecha)
+        if (c.fecha) {
             for (const QSqlRecord &f : d->filas)
                 EXPECT_EQ(platform::Db::toDate(f.value(QStringLiteral("FechaHotel"))),
                     QDate::fromString(QString::fromLatin1(c.fecha), Qt::ISODate));
+        }
         EXPECT_EQ(d->numero, d->vacio() ? 0 : c.seleccion.numero);
     }
 }

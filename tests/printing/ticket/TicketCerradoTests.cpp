@@ -331,8 +331,9 @@ TEST_P(TicketCerradoTest, SelectionPrintsTheStoredNumber)
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
         EXPECT_EQ(hoja().finalizado(), c.imprime);
         EXPECT_EQ(hoja().textos().empty(), !c.imprime);
-        if (c.imprime)
+        if (c.imprime) {
             EXPECT_EQ(valor(QStringLiteral("TIQUET: ")), c.numero);
+        }
         EXPECT_EQ(l.numDocumento, c.devuelto);
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "

@@ -633,7 +633,7 @@ TEST_P(TicketComidaBebida, ClosingLinesBySwitch)
         const char *nombre;
         std::function<void()> prepara;
         QByteArray hay;
-        QByteArray falta;
+        QByteArray falta {};
     };
     const Caso casos[] = {
         { "German thanks", [] { Param.lAlemán = QStringLiteral("1"); },
@@ -703,8 +703,9 @@ TEST_P(TicketComidaBebida, ClosingLinesBySwitch)
         const QByteArray job
             = imprime(1, 815, [](LlamadaTicketFinal &l) { l.tarifaTodoIncluido = true; });
         EXPECT_TRUE(job.contains(c.hay)) << job.toStdString();
-        if (!c.falta.isEmpty())
+        if (!c.falta.isEmpty()) {
             EXPECT_FALSE(job.contains(c.falta)) << job.toStdString();
+        }
     }
     cHabitacionAllInc.clear();
     cIdioma2.clear();

@@ -99,11 +99,13 @@ TEST_P(TicketFinalTest, TotalsByPriceModeDiscountAndExemptLine)
         { "included, no discount, exempt wine", 1, "Dto = 0", true,
             incluido({}, "5,14", "0,51", "5,65") },
         // 10 % of the total, 0,565, off the total: the lines that shared it add up to 5,08.
+        // Between the bases the discount is its net, 5,14 - 4,62 (the gross 0,57 would not add
+        // up).
         { "included, 10 %", 1, "Dto = 10", false,
-            incluido({ totalSinDto, baseSinDto, b8 + "Descuento :" + der("0,57", 32) }, "4,62",
+            incluido({ totalSinDto, baseSinDto, b8 + "Descuento :" + der("0,52", 32) }, "4,62",
                 "0,46", "5,08") },
         { "included, 10 % spares the exempt wine", 1, "Dto = 10", true,
-            incluido({ totalSinDto, baseSinDto, b8 + "Descuento :" + der("0,35", 32) }, "4,82",
+            incluido({ totalSinDto, baseSinDto, b8 + "Descuento :" + der("0,32", 32) }, "4,82",
                 "0,48", "5,30") },
         { "included, club", 1, "DtoClub = 1", false, incluido({ club }, "4,14", "0,41", "4,55") },
         { "included, club, exempt wine", 1, "DtoClub = 1", true,

@@ -418,6 +418,32 @@ TEST_P(TicketLaserTest, TotalsInBothModesWithEachDiscount)
     }
 }
 
+// 20,95 less 10 % is charged 18,85 (the discount taken off the total, 2,10): the page prints that
+// total, not one rebuilt from the net (18,86), and between the bases 19,05 and 17,14 the discount
+// that leaves the base, 1,91.
+TEST_P(TicketLaserTest, TheTotalIsTheChargedOneAndTheDiscountLeavesTheBase)
+{
+    fila(1, 1, 9, 0, QStringLiteral("Menú"), 1, QStringLiteral("20.95"),
+        QStringLiteral(", Fp0, Imp0, Dto, DtoClub"), QStringLiteral(", 1, 17.14, 10, 0"));
+    dibuja(FormaTicketLaser::Defecto, llamada(1, 9));
+    EXPECT_EQ(desde(QStringLiteral("Total Euros IVA 10"), 6),
+        QStringList({ "Total Euros IVA 10% Incluido@1 | 20,95@>8", "Base Imp.:@1 | 19,05@>8",
+            "Descuento 10%:@1 | -1,91@>8", "Base Imp.:@1 | 17,14@>9.5", "IVA 10%:@1 | 1,71@>9.5",
+            "Total Euros IVA  Incluido:@1 | 18,85@>9.5" }));
+
+    // The reprint form prints no base: under the lines as sold the discount is the gross one,
+    // 20,95 - 18,85, over the VAT and the total charged.
+    sql(QStringLiteral("DELETE FROM Tira"));
+    fila(1, 1, 9, 0, QStringLiteral("Menú"), 1, QStringLiteral("20.95"),
+        QStringLiteral(", Fp0, Imp0, Dto, DtoClub"), QStringLiteral(", 1, 17.14, 10, 0"));
+    Param.lImpresionCundro = QStringLiteral("2");
+    dibuja(FormaTicketLaser::Reimpresion, llamada(1, 9));
+    EXPECT_EQ(desde(QString(80, u' ') + QStringLiteral("Descuento :"), 1),
+        QStringList { QString(80, u' ') + QStringLiteral("Descuento :") + QString(17, u' ')
+            + QStringLiteral("-2,10@0") });
+    EXPECT_EQ(lineaCon(QStringLiteral("18,8")).trimmed(), QStringLiteral("18,85@>8"));
+}
+
 // The payments: each method type by slot, page length, lWostrin and lBlentaFactura, with the
 // one-cent adjustment only where it applies; VAT added on top prints every slot.
 TEST_P(TicketLaserTest, PaymentsByTypeSlotAndSwitches)

@@ -820,10 +820,11 @@ TEST_P(TicketServicio, TheRoomLineByWhatTheHotelAnswers)
         enlace->preguntas.clear();
         Param.lFirma = QStringLiteral("1");
         documento(2, 7001, 0, { { "Caña", 1, "1.50" } }, {}, QStringLiteral("Hora = '12:40:00'"));
-        if (c.habitacion)
+        if (c.habitacion) {
             ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Tira SET Habitacion = ?"),
                                 { QString::fromLatin1(c.habitacion) })
                             .ok());
+        }
         imprime(2, 7001);
         ASSERT_EQ(trabajos().size(), 1);
         const QByteArray job = trabajos().at(0);

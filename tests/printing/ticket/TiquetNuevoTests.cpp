@@ -497,9 +497,10 @@ TEST_P(TiquetNuevoTest, TotalsByFigureCurrencyAndPayment)
             ASSERT_NE(t, nullptr) << textos().join(u'|').toStdString();
             EXPECT_EQ(t->texto, v);
             EXPECT_NEAR(t->x + t->ancho, 6.4, kCasi);
-            if (etiqueta == T)
+            if (etiqueta == T) {
                 EXPECT_EQ(t->fuente.tamano, c.temporal ? 9 : 11)
                     << "two points larger unless a close prints";
+            }
         }
         for (const QString &f : c.fuera)
             EXPECT_EQ(busca(f), nullptr) << f.toStdString();
@@ -626,8 +627,9 @@ TEST_P(TiquetNuevoTest, PaymentSlotsAndTheirSkipRules)
         for (const QString &l : c.lineas)
             EXPECT_TRUE(lineas.contains(l)) << "want [" << l.toStdString() << "] in\n"
                                             << lineas.join(u'\n').toStdString();
-        if (QString::fromLatin1(c.nombre).contains(u"kind"))
+        if (QString::fromLatin1(c.nombre).contains(u"kind")) {
             EXPECT_NE(busca(QStringLiteral("Invitacion")), nullptr);
+        }
     }
 }
 

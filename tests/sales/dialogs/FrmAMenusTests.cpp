@@ -287,8 +287,9 @@ TEST_P(FrmAMenus, ThePersonIsAskedSetToOneOrKeptByTheDepartmentAndTheSwitch)
         w->lBoton_Click(9);
         EXPECT_EQ(ultima().section(u'|', 5, 5), QString::fromLatin1(c.persona));
         EXPECT_EQ(vistos, c.teclado ? QStringList { QStringLiteral("frmNum") } : QStringList {});
-        if (c.teclado)
+        if (c.teclado) {
             EXPECT_EQ(titulos.value(titulos.size() - 1), QStringLiteral("Asigna Plato a Persona"));
+        }
     }
 }
 

@@ -222,8 +222,9 @@ TEST_P(PlatosMenuPax, AGroupTakesAsManyDishesAsTheTableHasCovers)
                 toca(d, pestana, plato);
             cuenta = contadores(d);
             vistos_ = vistos;
-            if (n == 1)
+            if (n == 1) {
                 EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("frmACombos-pax")));
+            }
             d.reject();
         });
         ASSERT_NE(menu, 0);
@@ -530,9 +531,10 @@ TEST_P(PlatosMenuPax, TheDialogStandsAtTheSalesScreensRightAndFollowsItsProporti
             m.dialogo = d.geometry();
             m.marcoDialogo = d.frameGeometry();
             // The window as a 1920 x 1080 terminal fitting its windows would show it.
-            if (QLatin1String(ajusta) == u"1" && *ancho > 1.5)
+            if (QLatin1String(ajusta) == u"1" && *ancho > 1.5) {
                 EXPECT_TRUE(test::guardaEnPantalla(
                     d, QStringLiteral("frmACombos-1920"), QSize(1920, 1080)));
+            }
             d.reject();
         });
         return m;

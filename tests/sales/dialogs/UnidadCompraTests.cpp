@@ -191,8 +191,9 @@ TEST_P(UnidadCompra, TheOfferFollowsEachOrdensTariffPrice)
         QString vistos;
         const bool mostrado = abre(14, 1, [&](sales::frmCompras &d) { vistos = rotulos(d); });
         EXPECT_EQ(mostrado, c.rotulos != nullptr);
-        if (c.rotulos)
+        if (c.rotulos) {
             EXPECT_EQ(vistos, QString::fromUtf8(c.rotulos));
+        }
         EXPECT_EQ(linea(), QStringLiteral("|Antes|9,99|5|6|1,00"));
         EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'#').toStdString();
     }

@@ -536,7 +536,7 @@ TEST_P(ReservaBusqueda, AcceptBooksTheProductWithItsFollowUpDialogs)
         bool preguntaPersona = false; // the department asks each dish's seat
         const char *tecleado = "4"; // on the numeric keypad
         bool escandallo = false;
-        std::function<void(QDialog &, sales::fKUZ &)> dialogo; // answers the follow-up dialog
+        std::function<void(QDialog &, sales::fKUZ &)> dialogo {}; // answers the follow-up dialog
         // Expected
         int secuencia = 3, comensales = 3, nTiquet = 57;
         const char *edo = "Pendiente";
@@ -703,10 +703,12 @@ TEST_P(ReservaBusqueda, AcceptBooksTheProductWithItsFollowUpDialogs)
 
         EXPECT_FALSE(abierta);
         EXPECT_EQ(dialogos, c.dialogos) << dialogos.join(u'|').toStdString();
-        if (c.pantaDespues)
+        if (c.pantaDespues) {
             EXPECT_EQ(v->cPanta->text().toStdString(), c.pantaDespues);
-        if (c.totalProvisional)
+        }
+        if (c.totalProvisional) {
             EXPECT_EQ(totalVisto.toStdString(), c.totalProvisional);
+        }
         EXPECT_EQ(lineas(QString::fromLatin1(c.mesa)), antes + 1);
         const auto fila = db().first(
             QStringLiteral("SELECT * FROM TiraAbierta WHERE Mesa = ? AND Secuencia = ?"),

@@ -243,8 +243,9 @@ TEST_P(ServiceDate, AnInvalidFieldIsToldAndNothingIsWritten)
         });
         ASSERT_EQ(avisos.size(), 1);
         EXPECT_TRUE(avisos[0].startsWith(t)) << avisos[0].toStdString();
-        if (c.aviso)
+        if (c.aviso) {
             EXPECT_EQ(avisos[0].toStdString(), (t + QString::fromUtf8(c.aviso)).toStdString());
+        }
         EXPECT_EQ(tras.toStdString(), std::string(c.fecha) + " " + c.hora + ":" + c.minutos);
         EXPECT_FALSE(abiertoAlFinal);
         EXPECT_EQ(servicio().toStdString(), "2026-03-30|10:30:00");

@@ -722,9 +722,10 @@ TEST_P(FrmCfgPaTest, FitsTheScreenOnlyWhenTheTerminalAsks)
         w->bBoton(7)->press();
         EXPECT_EQ(w->lSelSup->width(), w->bBoton(7)->width());
         EXPECT_NEAR(w->bBoton(7)->width(), w->twips(1200) * c.fx, 2);
-        if (c.fx > 1)
+        if (c.fx > 1) {
             EXPECT_TRUE(test::guardaEnPantalla(
                 *w, QStringLiteral("frmCfgPa-edicion-1920-ajustada"), QSize(1920, 1080)));
+        }
         Forms::unload<frmCfgPa>();
     }
     terminal::ProporcionAncho = ancho;

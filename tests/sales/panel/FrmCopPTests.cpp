@@ -185,8 +185,9 @@ TEST_P(FrmCopP, RefusalsFailuresAndCancelCopyNothing)
         const QString todos = dialogos.join(QStringLiteral(" / "));
         EXPECT_TRUE(todos.startsWith(QString::fromUtf8(c.dialogos))) << todos.toStdString();
         EXPECT_FALSE(todos.contains(u"Proceso finalizado"));
-        if (c.falla)
+        if (c.falla) {
             EXPECT_TRUE(todos.contains(u"prueba")) << todos.toStdString();
+        }
         EXPECT_EQ(abierta, !c.destino);
         EXPECT_EQ(restaurante(), antes);
     }

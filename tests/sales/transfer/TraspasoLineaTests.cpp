@@ -638,11 +638,12 @@ protected:
         {
             Transaction tx(db());
             EXPECT_TRUE(tx.active()) << tx.error().toStdString();
-            if (isPostgres() && !mesaRetenida.isEmpty())
+            if (isPostgres() && !mesaRetenida.isEmpty()) {
                 EXPECT_TRUE(db().query(QStringLiteral("SELECT ID FROM TiraAbierta WHERE "
                                                       "Departamento = 1 AND Mesa = ? FOR UPDATE"),
                                     { mesaRetenida })
                                 .ok());
+            }
             entretanto();
             std::thread terminal = otroTerminal(
                 [&otro, t](Db &segunda) { otro = sales::TraspasaLinea(segunda, t); });
@@ -703,8 +704,9 @@ TEST_P(TraspasoLineaTransferRace, TwoLineMovesIntoOneFreeDestinationNeverRepeatA
         EXPECT_EQ(t(mesa(1, "3")), "31|1 32|2 33|3");
     }
     // PostgreSQL lets the other terminal read the destination before this one commits.
-    if (isPostgres())
+    if (isPostgres()) {
         EXPECT_EQ(r->fin, FinTraspasoLinea::Movida);
+    }
     guardaSitio();
 }
 

@@ -1,0 +1,88 @@
+#include "data/hotel/ApuntesCobro.h"
+
+#include "platform/db/Db.h"
+
+#include <QSqlRecord>
+
+namespace kuz::data {
+
+using platform::Result;
+using platform::Status;
+
+ClaveDocumento ClaveDocumentoCobro(int dpto, const QString &serie, int nTiquet, int albaran)
+{
+    ClaveDocumento c;
+    c.departamento = dpto;
+    if (nTiquet != 0) {
+        c.serie = serie;
+        c.nTiquet = nTiquet;
+    } else {
+        c.albaran = albaran;
+    }
+    return c;
+}
+
+Status OlvidaApuntesCobro(platform::Db &db, const ClaveDocumento &clave)
+{
+    auto r = db.exec(QStringLiteral("DELETE FROM ApuntesCobroFront WHERE ") + clave.condicion(),
+        clave.valores());
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+Status RegistraApunteCobro(platform::Db &db, const ClaveDocumento &clave, int fila,
+    const CargoFront *cargo, bool invitacion)
+{
+    const CargoFront nada;
+    const CargoFront &c = cargo ? *cargo : nada;
+    auto r = db.exec(
+        QStringLiteral("INSERT INTO ApuntesCobroFront (Departamento, SerieTicket, "
+                       "N_Tiquet, Albaran, Fila, Apuntado, Invitacion, IvaIncluido, "
+                       "Hab, Nombre, Invitado, Comensales, Importe, Tips, Comida, Bebida, "
+                       "Otros) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?)"),
+        { clave.departamento, clave.serie.isEmpty() ? QStringLiteral("") : clave.serie,
+            clave.nTiquet, clave.albaran, fila, cargo ? 1 : 0, invitacion ? 1 : 0,
+            c.ivaIncluido ? 1 : 0, c.habitacion, c.nombre, c.invitado, c.comensales,
+            c.importe.toVariant(), c.tips.toVariant(), c.comida.toVariant(), c.bebida.toVariant(),
+            c.otros.toVariant() });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+Result<std::optional<ApuntesCobro>> LeeApuntesCobro(platform::Db &db, const ClaveDocumento &clave)
+{
+    using Salida = Result<std::optional<ApuntesCobro>>;
+    auto filas = db.query(QStringLiteral("SELECT Fila, Apuntado, Invitacion, Hab, Nombre, "
+                                         "Invitado, Importe, Tips, Comida, Bebida, Otros, "
+                                         "IvaIncluido, Comensales FROM ApuntesCobroFront WHERE ")
+            + clave.condicion() + QStringLiteral(" ORDER BY ID"),
+        clave.valores());
+    if (!filas.ok())
+        return Salida::failureOf(filas);
+    if (filas->isEmpty())
+        return std::optional<ApuntesCobro>();
+    ApuntesCobro a;
+    for (const QSqlRecord &f : *filas) {
+        const int fila = f.value(0).toInt();
+        if (fila < 0 || fila >= int(a.size()))
+            continue;
+        ApunteCobro s;
+        s.apuntado = f.value(1).toInt() != 0;
+        s.invitacion = f.value(2).toInt() != 0;
+        s.habitacion = f.value(3).toString();
+        s.nombre = f.value(4).toString();
+        s.invitado = f.value(5).toString();
+        s.ivaIncluido = f.value(11).toInt() != 0;
+        s.comensales = f.value(12).toInt();
+        Importe *importes[] = { &s.importe, &s.tips, &s.comida, &s.bebida, &s.otros };
+        for (int i = 0; i < 5; ++i) {
+            auto v = Importe::fromVariant(f.value(6 + i), Importe());
+            if (!v.ok())
+                return Salida::failureOf(v);
+            *importes[i] = *v;
+        }
+        a[size_t(fila)] = s;
+    }
+    return std::optional<ApuntesCobro>(a);
+}
+
+} // namespace kuz::data
