@@ -80,6 +80,9 @@ protected:
             { carpeta.path() + QStringLiteral("/CCS") });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
         QDir(carpeta.path()).mkpath(QStringLiteral("CCS"));
+        sql(QStringLiteral("UPDATE Departamentos SET SerieFS = 'FS3', SerieFR = 'FR3' WHERE "
+                           "IdDepartamento = 3; UPDATE Departamentos SET SerieFS = 'FS4', "
+                           "SerieFR = 'FR4' WHERE IdDepartamento = 4"));
         hotel::InstalaEnlaceHotel(enlace);
     }
 
@@ -148,33 +151,32 @@ protected:
         return leidas;
     }
 
-    // The restaurant's table 31 with `lineas` (code, price with VAT), charged at the terminal
-    // as the charging window closes it with `pagos` (method, amount, room, guest): its number.
-    int cobraMesa(const std::vector<std::pair<int, Importe>> &lineas,
+    // Table 31 of `dpto` with `lineas` (code, price as priced), charged at the terminal as the
+    // charging window closes it for `total` with `pagos` (method, amount, room, guest): its
+    // number.
+    int cobraMesa(int dpto, const std::vector<std::pair<int, Importe>> &lineas, Importe total,
         const std::vector<std::tuple<int, Importe, QString, QString>> &pagos)
     {
         sql(QStringLiteral("DELETE FROM TiraAbierta"));
         int s = 0;
-        Importe total;
         for (const auto &[codigo, importe] : lineas) {
             auto r = db().exec(
                 QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
                                "Comensales, Categoria, Codigo, N_Tiquet, Albaran, Camarero, "
                                "Unidades, Importe, Edo, NoAplicaDto, Dto, DtoClub, TipoCargo, "
-                               "Moneda, Tarifa) VALUES (1, '31', ?, 2, 1, ?, 0, 0, 1, 1, ?, "
+                               "Moneda, Tarifa) VALUES (?, '31', ?, 2, 1, ?, 0, 0, 1, 1, ?, "
                                "'Abierta', 0, 0, 0, 'A', 'EUR', 'N')"),
-                { ++s, codigo, importe.toVariant() });
+                { dpto, ++s, codigo, importe.toVariant() });
             EXPECT_TRUE(r.ok()) << r.error().toStdString();
-            total += importe;
         }
         data::EntradaCierre e;
-        e.ctx.departamento = 1;
+        e.ctx.departamento = dpto;
         e.ctx.mesa = QStringLiteral("31");
         e.ctx.camarero = 1;
         e.ctx.comensales = 2;
         e.ctx.turno = QStringLiteral("Tarde");
         e.ctx.totalVenta = total;
-        charging::LineasMesa fuente(db(), 1, QStringLiteral("31"));
+        charging::LineasMesa fuente(db(), dpto, QStringLiteral("31"));
         const auto st = charging::ActualizaDesglose(e.desglose, e.ctx, fuente);
         EXPECT_TRUE(st.ok()) << st.error().toStdString();
         for (auto &f : e.desglose.filas)
@@ -210,14 +212,14 @@ protected:
         return n.ok() ? n->toInt() : 0;
     }
 
-    // Ticket `numero` of the restaurant cancelled as the documents window asks it: the number
-    // of its cancelling document.
-    int anula(int numero, Importe total)
+    // Ticket `numero` of `dpto` cancelled as the documents window asks it: the number of its
+    // cancelling document.
+    int anula(int dpto, int numero, Importe total)
     {
         auto fila = db().first(QStringLiteral("SELECT Departamento, SerieTicket, N_Tiquet, "
-                                              "Albaran FROM Tira WHERE Departamento = 1 AND "
+                                              "Albaran FROM Tira WHERE Departamento = ? AND "
                                               "N_Tiquet = ? ORDER BY ID"),
-            { numero });
+            { dpto, numero });
         EXPECT_TRUE(fila.ok() && fila->has_value());
         if (!fila.ok() || !fila->has_value())
             return 0;
@@ -226,7 +228,7 @@ protected:
         p.clave = data::ClaveDocumento::de(**fila);
         p.motivo = QStringLiteral("Cobrada por error");
         p.camarero = 1;
-        p.dptoTerminal = 1;
+        p.dptoTerminal = dpto;
         auto doc = charging::CargaDocumento(db(), p.clave, total, p.panel);
         EXPECT_TRUE(doc.ok()) << doc.error().toStdString();
         const charging::ResultadoAnulacion r = charging::AnulaDocumento(db(), p);
@@ -393,43 +395,55 @@ TEST_P(DiaGeneradoTest, EveryReportOfTheDayReadsWhatWasCharged)
                 anota(1, numero, pagos);
             }
         }
-        // Tables of the restaurant charged at the terminal (cash, cards, rooms, invitations),
-        // some cancelled.
-        for (int m = 0; m < 4; ++m) {
-            SCOPED_TRACE(testing::Message() << "table " << m);
+        // Tables charged at the terminal (cash, cards, rooms, invitations) in the departments
+        // at 10 %, 21 % and 4 %, some cancelled: each cancellation posts back minus what its
+        // charge posted.
+        for (int m = 0; m < 6; ++m) {
+            const int dpto = std::array { 1, 2, 3 }[size_t(entre(0, 2))];
+            SCOPED_TRACE(testing::Message() << "table " << m << " of " << dpto);
+            const double f = factores[dpto];
             std::vector<std::pair<int, Importe>> lineas;
-            Importe total;
+            Importe suma;
             for (int k = entre(1, 3); k > 0; --k) {
                 const int codigo = std::array { kPlato, kAgua, kMenu }[size_t(entre(0, 2))];
                 lineas.push_back({ codigo, centimos(entre(10, 3000)) });
-                total += lineas.back().second;
+                suma += lineas.back().second;
             }
+            const Importe total = f > 1 ? suma : suma.multiplica(1 + f, 2);
             std::vector<std::tuple<int, Importe, QString, QString>> pagos;
-            std::vector<Pago> tipados;
-            for (const Pago &p : paga(1, total)) {
-                const QString hab = p.forma == 4 ? QStringLiteral("101")
-                    : p.forma == 5               ? QStringLiteral("1")
+            for (const Pago &p : paga(dpto, total)) {
+                const int tipo = formas.at({ dpto, p.forma }).second;
+                const QString hab = tipo == 2 ? QStringLiteral("101")
+                    : tipo == 3               ? QStringLiteral("1")
+                                              : QString();
+                const QString nombre = tipo == 2 ? QStringLiteral("GARCIA")
+                    : tipo == 3                  ? QStringLiteral("Dirección")
                                                  : QString();
-                const QString nombre = p.forma == 4 ? QStringLiteral("GARCIA")
-                    : p.forma == 5                  ? QStringLiteral("Dirección")
-                                                    : QString();
                 if (!test::eur(p.bruto).isZero())
                     pagos.push_back({ p.forma, test::eur(p.bruto), hab, nombre });
             }
-            const int n = cobraMesa(lineas, pagos);
+            const qsizetype antes = enlace->apuntes.size();
+            const int n = cobraMesa(dpto, lineas, total, pagos);
             ASSERT_NE(n, 0);
             std::vector<Pago> cargados;
             for (const auto &p : pagos)
                 cargados.push_back({ std::get<0>(p), texto(std::get<1>(p)) });
-            anota(1, n, cargados);
+            anota(dpto, n, cargados);
             if (entre(0, 2) == 0)
                 continue;
-            const int abono = anula(n, total);
+            const qsizetype cobro = enlace->apuntes.size();
+            const int abono = anula(dpto, n, total);
             ASSERT_NE(abono, 0);
             std::vector<Pago> vueltos;
             for (const auto &p : pagos)
                 vueltos.push_back({ std::get<0>(p), texto(-std::get<1>(p)) });
-            anota(1, abono, vueltos);
+            anota(dpto, abono, vueltos);
+            QStringList esperados, hechos;
+            for (const QString &a : enlace->apuntes.mid(antes, cobro - antes))
+                esperados << apunte(a, true);
+            for (const QString &a : enlace->apuntes.mid(cobro))
+                hechos << apunte(a);
+            EXPECT_EQ(hechos.join(u'\n').toStdString(), esperados.join(u'\n').toStdString());
         }
 
         // What the tickets charged by department and method.
