@@ -1,10 +1,12 @@
 // A day of generated tickets over four departments, one per VAT rate (4 and 10 % with prices
 // including VAT, 7 and 21 % without it), read by every report that sums it: each of them reads
 // what was charged, to the cent.
+#include "charging/CobroEfectivo.h"
 #include "charging/DesgloseCobro.h"
 #include "charging/DesgloseDocumento.h"
 #include "charging/anulacion/AnulaDocumento.h"
 #include "charging/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesaCobro.h"
 #include "closing/AmbitoCierre.h"
 #include "closing/DiaCierre.h"
 #include "closing/RecorridoListado.h"
@@ -14,6 +16,7 @@
 #include "fiscal/verifactu/DocumentosVerifactu.h"
 #include "stats/listado/CobrosFormaPago.h"
 #include "support/EnlaceHotelFalso.h"
+#include "support/ParametrosHandheld.h"
 #include "support/RegistrosDatisa.h"
 
 #include <QSqlRecord>
@@ -84,6 +87,7 @@ protected:
                            "IdDepartamento = 3; UPDATE Departamentos SET SerieFS = 'FS4', "
                            "SerieFR = 'FR4' WHERE IdDepartamento = 4"));
         hotel::InstalaEnlaceHotel(enlace);
+        test::parametrosHandheld();
     }
 
     // The values of the three placeholders in the order their columns come.
@@ -151,11 +155,14 @@ protected:
         return leidas;
     }
 
-    // Table 31 of `dpto` with `lineas` (code, price as priced), charged at the terminal as the
-    // charging window closes it for `total` with `pagos` (method, amount, room, guest): its
-    // number.
+    // How a table is charged: by the charging window, from a handheld, or by the sales
+    // screen's one-touch cash key (which pays it all in cash).
+    enum class Via { Ventana, Handheld, Tecla };
+
+    // Table 31 of `dpto` with `lineas` (code, price as priced), charged for `total` with `pagos`
+    // (method, amount, room, guest) as `via` charges it: its number.
     int cobraMesa(int dpto, const std::vector<std::pair<int, Importe>> &lineas, Importe total,
-        const std::vector<std::tuple<int, Importe, QString, QString>> &pagos)
+        const std::vector<std::tuple<int, Importe, QString, QString>> &pagos, Via via)
     {
         sql(QStringLiteral("DELETE FROM TiraAbierta"));
         int s = 0;
@@ -168,6 +175,35 @@ protected:
                                "'Abierta', 0, 0, 0, 'A', 'EUR', 'N')"),
                 { dpto, ++s, codigo, importe.toVariant() });
             EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        }
+        const qint64 desde = ultimaFila();
+        if (via == Via::Handheld) {
+            charging::PagosHandheld h;
+            for (auto &p : h)
+                p = { QStringLiteral("0"), QStringLiteral("0"), QString(), QString() };
+            for (size_t i = 0; i < pagos.size(); ++i)
+                h[i] = { QString::number(std::get<0>(pagos[i])), std::get<1>(pagos[i]).toSqlText(),
+                    std::get<2>(pagos[i]), std::get<3>(pagos[i]) };
+            int comensales = 2;
+            Importe cobro = total, dto;
+            EXPECT_TRUE(charging::CierraMesaHandheld(
+                dpto, 1, QStringLiteral("31"), comensales, cobro, dto, h));
+            return documentoTras(desde);
+        }
+        if (via == Via::Tecla) {
+            charging::PeticionEfectivo p;
+            p.ctx.departamento = dpto;
+            p.ctx.mesa = QStringLiteral("31");
+            p.ctx.camarero = 1;
+            p.ctx.comensales = 2;
+            p.ctx.turno = QStringLiteral("Tarde");
+            p.idKuz = QStringLiteral("1");
+            charging::GanchosEfectivo g;
+            g.imprime = [](const charging::ContextoImpresion &) { return QStringList(); };
+            const charging::ResultadoEfectivo r = charging::CobraEfectivo(db(), p, g);
+            EXPECT_EQ(r.tipo, charging::ResultadoEfectivo::Cobrado)
+                << r.aviso.mensaje.toStdString();
+            return documentoTras(desde);
         }
         data::EntradaCierre e;
         e.ctx.departamento = dpto;
@@ -191,7 +227,6 @@ protected:
         }
         e.idKuz = QStringLiteral("1");
         e.ganchos = charging::ganchosCobro();
-        const qint64 desde = ultimaFila();
         const data::ResultadoCierre r = charging::CierraMesa(db(), e);
         EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
         return documentoTras(desde);
@@ -396,10 +431,14 @@ TEST_P(DiaGeneradoTest, EveryReportOfTheDayReadsWhatWasCharged)
             }
         }
         // Tables charged at the terminal (cash, cards, rooms, invitations) in the departments
-        // at 10 %, 21 % and 4 %, some cancelled: each cancellation posts back minus what its
+        // at 10 %, 21 % and 4 %, from a handheld and by the one-touch cash key in those whose
+        // prices include VAT, some cancelled: each cancellation posts back minus what its
         // charge posted.
-        for (int m = 0; m < 6; ++m) {
+        for (int m = 0; m < 8; ++m) {
             const int dpto = std::array { 1, 2, 3 }[size_t(entre(0, 2))];
+            const Via via = dpto == 2
+                ? Via::Ventana
+                : std::array { Via::Ventana, Via::Handheld, Via::Tecla }[size_t(entre(0, 2))];
             SCOPED_TRACE(testing::Message() << "table " << m << " of " << dpto);
             const double f = factores[dpto];
             std::vector<std::pair<int, Importe>> lineas;
@@ -411,7 +450,9 @@ TEST_P(DiaGeneradoTest, EveryReportOfTheDayReadsWhatWasCharged)
             }
             const Importe total = f > 1 ? suma : suma.multiplica(1 + f, 2);
             std::vector<std::tuple<int, Importe, QString, QString>> pagos;
-            for (const Pago &p : paga(dpto, total)) {
+            const std::vector<Pago> tipados
+                = via == Via::Tecla ? std::vector<Pago> { { 1, texto(total) } } : paga(dpto, total);
+            for (const Pago &p : tipados) {
                 const int tipo = formas.at({ dpto, p.forma }).second;
                 const QString hab = tipo == 2 ? QStringLiteral("101")
                     : tipo == 3               ? QStringLiteral("1")
@@ -423,7 +464,7 @@ TEST_P(DiaGeneradoTest, EveryReportOfTheDayReadsWhatWasCharged)
                     pagos.push_back({ p.forma, test::eur(p.bruto), hab, nombre });
             }
             const qsizetype antes = enlace->apuntes.size();
-            const int n = cobraMesa(dpto, lineas, total, pagos);
+            const int n = cobraMesa(dpto, lineas, total, pagos, via);
             ASSERT_NE(n, 0);
             std::vector<Pago> cargados;
             for (const auto &p : pagos)
