@@ -13,6 +13,7 @@
 #include "closing/TotalesCierre.h"
 #include "closing/exportaciones/CargosBCFCierre.h"
 #include "closing/exportaciones/ExportacionDatisa.h"
+#include "data/tira/Totales.h"
 #include "fiscal/verifactu/DocumentosVerifactu.h"
 #include "stats/listado/CobrosFormaPago.h"
 #include "support/EnlaceHotelFalso.h"
@@ -464,8 +465,34 @@ TEST_P(DiaGeneradoTest, EveryReportOfTheDayReadsWhatWasCharged)
                     pagos.push_back({ p.forma, test::eur(p.bruto), hab, nombre });
             }
             const qsizetype antes = enlace->apuntes.size();
+            // The ticket summaries queued for the hotel, one per cash or card slot.
+            sql(QStringLiteral("DELETE FROM OperacionesCargosBCF"));
+            Param.lAlmacen = QStringLiteral("1");
+            Param.lActivaconexionLobcargoBBDD = 1;
+            enlace->resumenReal = true;
             const int n = cobraMesa(dpto, lineas, total, pagos, via);
+            enlace->resumenReal = false;
+            Param.lAlmacen = QStringLiteral("0");
+            Param.lActivaconexionLobcargoBBDD = 0;
             ASSERT_NE(n, 0);
+            QStringList resumenes, ticket;
+            for (const auto &[forma, importe, hab, nombre] : pagos)
+                if (const int tipo = formas.at({ dpto, forma }).second; tipo == 0 || tipo == 1) {
+                    const auto d = data::DesglosaIva(importe, f > 1 ? f : 1 + f);
+                    ticket << QStringList { d.base.toString(), d.cuota.toString(),
+                        importe.toString() }
+                                  .join(u'|');
+                }
+            auto filas = db().query(QStringLiteral("SELECT BRUTO, IVA, TOTAL FROM "
+                                                   "OperacionesCargosBCF ORDER BY ID"));
+            ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
+            for (const QSqlRecord &r : *filas) {
+                QStringList v;
+                for (int i = 0; i < 3; ++i)
+                    v << Importe::fromVariant(r.value(i)).valueOr(Importe::max()).toString();
+                resumenes << v.join(u'|');
+            }
+            EXPECT_EQ(resumenes.join(u'\n').toStdString(), ticket.join(u'\n').toStdString());
             std::vector<Pago> cargados;
             for (const auto &p : pagos)
                 cargados.push_back({ std::get<0>(p), texto(std::get<1>(p)) });
