@@ -13,8 +13,9 @@
 // With the closing's switches on (every export of the table, both summary records, the
 // production row; no SFTP upload): ZSwitched, the whole Z; ZTransactionSwitched, its
 // transaction; ZExports, what runs after the commit, the exports over the Z's 20,000 lines and
-// their log. The export files go to the program folder's "0": the benchmark sets no terminal
-// (cIDKuz), so the exports' folder parameters read "0", not KUZ_BENCH_DIR.
+// their log. The benchmark is terminal 1, each export's folder parameter a folder of its own under
+// <KUZ_BENCH_DIR>/bench_closing_z/exportaciones (a temporary folder without it); ZSwitched and
+// ZExports fail when an export of the table is not logged "Hecha" after a Z.
 // ZCamareros: the same day's tickets spread over 10 waiters and closed by waiter (one full
 // report and one Z per waiter, request to the last commit).
 // The Z summed over the site (its own site: the 2,000 tickets spread over four departments):
@@ -53,6 +54,19 @@
 // (3.0 x), ZExports 364 ms, ZCamareros 1718 ms (1.9 x Z), ZTodosFloor 587 ms, ZTodos 1143 ms
 // (1.9 x) on SQLite; 375 ms, 1009 ms (2.7 x), 1458 ms (3.9 x), 366 ms, 1194 ms (1.2 x Z),
 // 514 ms, 976 ms (1.9 x) on PostgreSQL; ZCharging's counters 0.
+// With every export writing its files and logged "Hecha" (before, five of the six stopped at an
+// unset folder), the switched Z's posting entries read in one statement (154.6 round trips a Z on
+// PostgreSQL, 165.6 before), PostgreSQL local on disk with fsync on, three interleaved runs:
+//                  load          ZFloor  ZSwitched       ZExports  ZTodosFloor  ZTodos
+//   PostgreSQL     27.3 -> 25.0  192 ms  790 ms (4.1 x)  173 ms    287 ms       558 ms (1.9 x)
+//                  25.0 -> 13.5  185 ms  741 ms (4.0 x)  149 ms    267 ms       555 ms (2.1 x)
+//                  13.5 -> 15.4  191 ms  682 ms (3.6 x)  235 ms    287 ms       692 ms (2.4 x)
+//   SQLite         27.3 -> 25.0  203 ms  574 ms (2.8 x)  194 ms    258 ms       430 ms (1.7 x)
+//                  25.0 -> 13.5  157 ms  537 ms (3.4 x)  123 ms    224 ms       395 ms (1.8 x)
+//                  13.5 -> 15.4  167 ms  543 ms (3.3 x)  118 ms    245 ms       396 ms (1.6 x)
+// Before the merged read, at load 41 to 44, the same server: ZSwitched 960 ms over 207 ms (4.6 x),
+// ZTodos 607 ms over 315 ms; on a server in memory with fsync off, 757 ms over 179 ms. The misses
+// of 1,019-1,451 ms went with the machine's load more than with the Z's own work.
 //
 // Where the time goes, per ZSwitched. On SQLite (perf): the move about 416 ms (the floor's own
 // work), the selection about 190 ms (half the step, half making its 20,000 lines), the summary
@@ -286,6 +300,8 @@ PeticionCierre peticion()
 
 void parametros()
 {
+    // The benchmark is terminal 1, whose parameters (the export folders) the Z reads.
+    cIDKuz = QStringLiteral("1");
     CargaParametros(QStringLiteral("1"));
     Param.nCodDpto = 1;
     Param.PreFactura = QStringLiteral("0");
@@ -313,22 +329,47 @@ bool conInterruptores(Db &db, const QString &carpeta)
     Param.lTraspasoCalbrisk = 1;
     Param.lActivaconexionLobcargoBBDD = 1;
     Param.lGeneraFicheroBCFCierre = 1;
-    bool ok = db.exec(QStringLiteral("DELETE FROM Parametros_KUZ WHERE IDKuz = '1' AND Parametro "
-                                     "IN ('lGeneraTraspasoCCS', 'lRutaTraspasoNavision', "
-                                     "'lRutaTraspasoTSpoonLab', 'lFicheroTraspaso')"))
+    // Keys match without regard to letter case: the rows the terminal's parameters were made
+    // with ("lRutaTraspasoNAVISION", "0") go too.
+    bool ok = db.exec(QStringLiteral("DELETE FROM Parametros_KUZ WHERE IDKuz = '1' AND "
+                                     "LOWER(Parametro) IN ('lgeneratraspasoccs', "
+                                     "'lrutatraspasonavision', 'lrutatraspasotspoonlab', "
+                                     "'lficherotraspaso')"))
                   .ok();
-    for (const char *p :
-        { "lGeneraTraspasoCCS", "lRutaTraspasoNavision", "lRutaTraspasoTSpoonLab" })
+    // Each export in a folder of its own, as a site sets them.
+    for (const char *p : { "lGeneraTraspasoCCS", "lRutaTraspasoNavision",
+             "lRutaTraspasoTSpoonLab", "lFicheroTraspaso" })
         ok = ok
             && db.exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) "
                                       "VALUES ('1', ?, ?)"),
-                     { QString::fromLatin1(p), carpeta })
+                     { QString::fromLatin1(p), carpeta + u'/' + QString::fromLatin1(p) })
                    .ok();
-    return ok
-        && db.exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES "
-                                  "('1', 'lFicheroTraspaso', ?)"),
-                 { carpeta + QStringLiteral("/Traspaso.txt") })
-               .ok();
+    return ok;
+}
+
+// What keeps the Z's exports from being done: "" when every export of the table is logged
+// "Hecha", else the first failure (an export that stops at a refusal measures nothing).
+QString exportacionesSinHacer(Db &db)
+{
+    auto filas = db.query(QStringLiteral("SELECT Tipo, Clave, Estado, Error FROM ExportacionesZ "
+                                         "WHERE Estado <> 'Hecha' ORDER BY Tipo, Clave"));
+    if (!filas.ok())
+        return db.lastError().describe();
+    if (!filas->isEmpty()) {
+        const QSqlRecord &f = filas->at(0);
+        return QStringLiteral("%1 exports not done; %2 %3 is %4: %5")
+            .arg(filas->size())
+            .arg(f.value(0).toString(), f.value(1).toString(), f.value(2).toString(),
+                f.value(3).toString());
+    }
+    auto tipos = db.scalar(QStringLiteral("SELECT COUNT(DISTINCT Tipo) FROM ExportacionesZ"));
+    if (!tipos.ok())
+        return db.lastError().describe();
+    if (tipos->toLongLong() != qint64(exportacionesZ().size()))
+        return QStringLiteral("%1 of the %2 exports logged")
+            .arg(tipos->toLongLong())
+            .arg(exportacionesZ().size());
+    return {};
 }
 
 OpcionesZ opcionesConInterruptores()
@@ -428,6 +469,13 @@ void zCompletaCon(benchmark::State &state, Engine engine, bool interruptores)
                 != 0) {
             state.SkipWithError("the Z did not move the day");
             break;
+        }
+        if (interruptores) {
+            const QString falta = exportacionesSinHacer(ConexionBD());
+            if (!falta.isEmpty()) {
+                state.SkipWithError(qPrintable(falta));
+                break;
+            }
         }
         state.ResumeTiming();
     }
@@ -658,7 +706,6 @@ void zExportaciones(benchmark::State &state, Engine engine)
         return;
     }
     const EntornoCierre e = silencioso();
-    int fallos = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto pedida = pideZ(ConexionBD());
@@ -672,12 +719,14 @@ void zExportaciones(benchmark::State &state, Engine engine)
         state.ResumeTiming();
         EjecutaExportacionesZ(ConexionBD(), { z.z, 1, QDate(2026, 12, 18) }, e.avisos);
         state.PauseTiming();
-        fallos += numero(ConexionBD(),
-            QStringLiteral("SELECT COUNT(*) FROM ExportacionesZ WHERE Estado <> 'Hecha'"));
+        const QString falta = exportacionesSinHacer(ConexionBD());
+        if (!falta.isEmpty()) {
+            state.SkipWithError(qPrintable(falta));
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["exports"] = double(exportacionesZ().size());
-    state.counters["pending"] = fallos;
     parametros();
     ConexionBD().close();
 }
@@ -1084,5 +1133,5 @@ const bool kRegistradosTodos = [] {
 
 int main(int argc, char **argv)
 {
-    return test::ejecutaBenchmarks(argc, argv);
+    return test::ejecutaBenchmarks(argc, argv, false, true);
 }

@@ -21,6 +21,16 @@
 // / 5.6-6.8 ms. While other processes keep the shared disk busy (builds), a write that waits for it
 // holds every handheld behind it on the terminal's one thread: at a load of 7 to 11 Load50's p99
 // went from 25 ms to 660 ms on either engine.
+// One such write was the terminal's own: the commit that grew SQLite's log past 1,000 pages
+// copied the log into the database file and flushed it there and then, on the handhelds' thread
+// (ten times in a traced run of 20 s). Those checkpoints now run on a thread of their
+// own (platform/db/WalCheckpoints); each commit keeps its synchronous setting and waits for its
+// log alone. The program runs its repetitions interleaved. Load50 on SQLite, site and spool on
+// the shared disk, three runs of three repetitions: errors 0; p99 25.0, 24.7 and 20.1 ms at load
+// 15.4 -> 15.7 (run_p99 13.1-13.7 ms), 38.2, 87.3 and 38.2 ms at 15.7 -> 37.0 (run_p99
+// 18.3-21.6 ms), 39.8, 32.7 and 20.9 ms at 37.0 -> 27.2 (run_p99 12.3-19.9 ms). What is left of
+// a tail is the wait for the booking terminal's write lock (SQLite's own waits of 1 to 25 ms
+// while its commit flushes) and for a processor.
 
 #include "handheld/ComandaRemota.h"
 #include "handheld/CuentaRemota.h"
@@ -496,5 +506,5 @@ int main(int argc, char **argv)
             ->Iterations(1);
     }
     benchmark::RegisterBenchmark("FrameReader", lector);
-    return test::ejecutaBenchmarks(argc, argv, true);
+    return test::ejecutaBenchmarks(argc, argv, true, true);
 }

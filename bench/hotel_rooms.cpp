@@ -4,7 +4,12 @@
 // nothing kept but the rows' fields) and the same delete and inserts run bare, one statement
 // each. The request and the reading of a 300 KB reply are work no rebuild can skip; the floor
 // left them out until the reply's reading came to cost more than the inserts it feeds, and a
-// ratio to the inserts alone then measured the reader against nothing.
+// ratio to the inserts alone then measured the reader against nothing. CacheRebuildInserts, the
+// inserts alone, shows the reply's share. Target: CacheRebuild within 2 x CacheRebuildFloor.
+// Interleaved medians of 3, SQLite, 31 Dec 2026 at a load average of 14 to 16 (three runs):
+// CacheRebuild 15.2, 15.4, 16.3 ms; the floor 11.3, 12.6, 14.8 ms (1.35, 1.22, 1.10 x); the
+// inserts alone 7.6, 7.2, 7.4 ms (2.0, 2.2, 2.2 x). A folio list's keys are read whole and shared
+// and its objects' members grow without a reallocation each: before that, 3.8 x the inserts.
 
 #include "hotel/CacheHabitaciones.h"
 #include "hotel/EnlaceHotel.h"
@@ -108,7 +113,9 @@ void CacheRebuild(benchmark::State &state, Engine engine)
         state.SkipWithError("the cache does not hold the 1 000 folios");
 }
 
-void CacheRebuildFloor(benchmark::State &state, Engine engine)
+// `conRespuesta` false: the inserts alone, read from the reply once before the timing, to show
+// how much of the rebuild is the reply's request and reading (no target).
+void sueloReconstruccion(benchmark::State &state, Engine engine, bool conRespuesta)
 {
     Sitio sitio(engine);
     if (!sitio.ok()) {
@@ -143,11 +150,12 @@ void CacheRebuildFloor(benchmark::State &state, Engine engine)
     };
     platform::HttpRequest peticion;
     peticion.url = sitio.url() + QStringLiteral("/folio?limit=1000&onlyExtras=true");
+    const std::vector<hotel::FilaCache> leidas = leeFilas(platform::Http::send(peticion).body);
     // The least a rebuild can cost: the reply fetched and read, its delete and inserts in one
     // transaction, with no lock row and no savepoints.
     for (auto _ : state) {
-        const platform::HttpResponse respuesta = platform::Http::send(peticion);
-        const std::vector<hotel::FilaCache> filas = leeFilas(respuesta.body);
+        const std::vector<hotel::FilaCache> filas
+            = conRespuesta ? leeFilas(platform::Http::send(peticion).body) : leidas;
         if (int(filas.size()) != kFolios) {
             state.SkipWithError("the reply could not be read");
             return;
@@ -169,6 +177,16 @@ void CacheRebuildFloor(benchmark::State &state, Engine engine)
             return;
         }
     }
+}
+
+void CacheRebuildFloor(benchmark::State &state, Engine engine)
+{
+    sueloReconstruccion(state, engine, true);
+}
+
+void CacheRebuildInserts(benchmark::State &state, Engine engine)
+{
+    sueloReconstruccion(state, engine, false);
 }
 
 // A room check on the charge path, from a cache of 1 000 rooms without a refresh, against the
@@ -353,11 +371,17 @@ BENCHMARK_CAPTURE(CacheRebuild, SQLite, Engine::SQLite)
 BENCHMARK_CAPTURE(CacheRebuildFloor, SQLite, Engine::SQLite)
     ->Name("CacheRebuildFloor/SQLite")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CacheRebuildInserts, SQLite, Engine::SQLite)
+    ->Name("CacheRebuildInserts/SQLite")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CacheRebuild, PostgreSQL, Engine::PostgreSQL)
     ->Name("CacheRebuild/PostgreSQL")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CacheRebuildFloor, PostgreSQL, Engine::PostgreSQL)
     ->Name("CacheRebuildFloor/PostgreSQL")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CacheRebuildInserts, PostgreSQL, Engine::PostgreSQL)
+    ->Name("CacheRebuildInserts/PostgreSQL")
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

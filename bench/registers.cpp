@@ -43,6 +43,10 @@
 // 10.7-11.1 ms (2.1 x) -> 10.5-13.4 ms over 8.0-10.1 ms (1.31 x, 1.33 x); at load 9 to 20:
 // 23.9-33.0 ms over 10.9-13.7 ms (2.4 x, 2.2 x) -> 21.1-21.8 ms over 14.7-15.5 ms (1.41 x,
 // 1.44 x).
+// Now the program runs its cases' repetitions interleaved, so that a floor of a few milliseconds
+// and its listing meet the same minutes of the shared machine. Three runs on SQLite at load 20.2
+// -> 17.8: 3.26 ms over 1.83 ms (1.78 x), 3.21 ms over 2.27 ms (1.41 x), 3.55 ms over 1.96 ms
+// (1.81 x).
 //
 // Each family of cases registers in its own routine below.
 
@@ -243,5 +247,5 @@ const bool kRegistrados = [] {
 
 int main(int argc, char **argv)
 {
-    return test::ejecutaBenchmarks(argc, argv, true);
+    return test::ejecutaBenchmarks(argc, argv, true, true);
 }

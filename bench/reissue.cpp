@@ -29,7 +29,10 @@
 // number, to a spool: page printer (one PDF a reprint).
 // ReemiteTiquetPDF/<engine>/anio: the "Imprimir Tickets a PDF" batch over one day of the year,
 // every department, each document a PDF file of the tickets folder; ReemitePDFFloor/<engine>/anio:
-// its bare statements (the day's document list, each document's rows and grouped lines).
+// its bare statements (the day's document list, each document's rows and grouped lines) and one
+// new file a document, its lines' text written bare (the files a batch cannot do without: an
+// earlier floor wrote none, and the batch's opening of 685 new files was 43 % of its time on a
+// disk).
 // Counter `documentos`. Target: the batch within 4 x its floor, under 25 ms a document on SQLite
 // and 50 ms on PostgreSQL. KUZ_BENCH_DIR keeps the last batch's folder. The batch reads each
 // document ahead on a connection of its own while it lays out the one before; it draws, finishes
@@ -44,6 +47,10 @@
 // and 461 ms (1.4, 1.5 and 1.4 x). Before the read-ahead and the drawing off the batch's thread,
 // at load 2.8 to 3.6: SQLite 3.7 to 4.1 x, PostgreSQL 2.6 to 2.8 x. Before any change, at load
 // 0.4: SQLite floor 126 ms, batch 1394 ms (11 x).
+// With the floor writing its files, site and folders on the shared disk (KUZ_BENCH_DIR and
+// KUZ_BENCH_DB under /tmp), three runs on SQLite: floor 123, 178 and 124 ms, batch 342, 375 and
+// 302 ms (2.8, 2.1 and 2.4 x) at load 27.2 -> 20.2; a first run on a site just made, at load 41.8
+// -> 46.7: floor 241 ms, batch 971 ms (4.0 x).
 // Each family of cases registers itself in kRegistrados: later reprints add theirs there.
 //
 // Medians of --benchmark_repetitions=3 (30 reprints a run), the 15-core shared machine, CI build,
@@ -66,7 +73,9 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
@@ -549,7 +558,8 @@ void lotePdf(benchmark::State &state, Engine engine)
 }
 
 // The batch's statements run bare: the day's list, then each document's rows and grouped lines
-// by its number and department.
+// by its number and department, and one new file a document in a folder beside the batch's (the
+// files a batch cannot do without, written bare: the lines' text, no layout).
 void sueloPdf(benchmark::State &state, Engine engine)
 {
     test::CarpetaSpool carpeta(QString(), 1 << 30,
@@ -566,11 +576,18 @@ void sueloPdf(benchmark::State &state, Engine engine)
         = QStringLiteral("t.N_Tiquet = ? AND t.Departamento = ? AND t.FechaHotel >= ? AND "
                          "t.FechaHotel <= ?");
     const auto [filas, lineas] = sentenciasDocumento(donde);
+    const QString ficheros = carpeta.raiz() + QStringLiteral("/Tickets");
     int documentos = 0;
+    int corrida = 0;
     for (auto _ : state) {
+        // Set aside as the batch's folder is, and made again as the batch makes its own.
+        state.PauseTiming();
+        QDir().rename(ficheros, ficheros + QStringLiteral("-%1").arg(corrida++));
+        state.ResumeTiming();
         auto l = db.query(lista, { s.cFecha, s.cFechaFin });
-        if (!l.ok()) {
-            state.SkipWithError(qPrintable(l.error()));
+        if (!l.ok() || !QDir().mkpath(ficheros)) {
+            state.SkipWithError(l.ok() ? "the files' folder could not be made"
+                                       : qPrintable(l.error()));
             break;
         }
         documentos = l->size();
@@ -585,8 +602,23 @@ void sueloPdf(benchmark::State &state, Engine engine)
                                                      : qPrintable(a.ok() ? b.error() : a.error()));
                 break;
             }
+            QByteArray texto;
+            for (const QSqlRecord &linea : *b) {
+                for (int c = 0; c < linea.count(); ++c)
+                    texto += linea.value(c).toString().toUtf8() + ' ';
+                texto += '\n';
+            }
+            QFile f(ficheros
+                + QStringLiteral("/%1-%2.pdf")
+                      .arg(valores[1].toString(), valores[0].toString()));
+            if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size()) {
+                state.SkipWithError("a document's file could not be written");
+                break;
+            }
         }
     }
+    for (int i = 0; i < corrida; ++i)
+        QDir(ficheros + QStringLiteral("-%1").arg(i)).removeRecursively();
     state.counters["documentos"] = double(documentos);
     test::cierraTerminalImpresion();
 }

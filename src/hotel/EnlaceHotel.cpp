@@ -30,7 +30,8 @@ ResultadoApunte encola(Db &db, const CargoFront &cargo, const QString &titulo = 
     return EncolaApunte(db, cargo, titulo);
 }
 
-// Until the channels are built, every posting waits in the posting log for the replay.
+// The link that knows no room: the base under the program's own link, whose channels take every
+// posting; used on its own, it queues each posting in the posting log for the replay.
 class SinHotel : public EnlaceHotel
 {
 public:

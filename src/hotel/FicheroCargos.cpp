@@ -94,8 +94,8 @@ DbfAppender::Opciones opciones()
     return o;
 }
 
-// Opens the charges file (`ruta` as the settings write it); a drive that can be mapped again
-// is tried once more.
+// Opens the charges file (`ruta` as the settings write it); with the drive check on, a file that
+// will not open is tried once more once the drive's letter leads to a folder.
 Result<DbfAppender> abreFichero(const QString &ruta, ResultadoApunte &fallo, const QString &titulo)
 {
     auto tabla = DbfAppender::open(rutaLocal(ruta), opciones());

@@ -6,6 +6,7 @@
 #include "data/lookups/Departamentos.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmTeclado.h"
+#include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/LargoColumnas.h"
@@ -15,9 +16,22 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDateTimeEdit>
+#include <QDropEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 namespace kuz::maintenance {
@@ -45,6 +59,8 @@ VentanaMantenimiento::VentanaMantenimiento(Form *ventana, Label *etiquetaModo)
 
 void VentanaMantenimiento::ponModo(ModoMantenimiento modo)
 {
+    const bool empieza
+        = modo == ModoMantenimiento::Modificacion && m_modo != ModoMantenimiento::Modificacion;
     m_modo = modo;
     lAlta = modo == ModoMantenimiento::Alta;
     lModificacion = modo == ModoMantenimiento::Modificacion;
@@ -65,6 +81,152 @@ void VentanaMantenimiento::ponModo(ModoMantenimiento modo)
         w->setEnabled(modo == ModoMantenimiento::Alta);
     if (edita && focoEdicion && focoEdicion->isEnabled())
         focoEdicion->setFocus();
+    if (empieza)
+        empiezaCambio();
+    else if (modo != ModoMantenimiento::Modificacion)
+        m_cargada = QSqlRecord();
+}
+
+namespace {
+
+// Two values of one column alike as the card shows them: a Null as an empty text or a 0, an
+// amount by its ten-thousandths.
+bool mismoValor(const QVariant &a, const QVariant &b)
+{
+    const auto vacio = [](const QVariant &v) {
+        if (v.isNull())
+            return true;
+        const QString t = v.toString().trimmed();
+        return t.isEmpty() || (t.toDouble() == 0 && Importe::fromVariant(v).ok());
+    };
+    if (a.isNull() || b.isNull())
+        return vacio(a) && vacio(b);
+    if (a == b || a.toString() == b.toString())
+        return true;
+    const auto i = Importe::fromVariant(a);
+    const auto j = Importe::fromVariant(b);
+    return i.ok() && j.ok() && i->units() == j->units();
+}
+
+} // namespace
+
+QVariant VentanaMantenimiento::estadoCaja(const QWidget *caja)
+{
+    if (auto *marca = qobject_cast<const QCheckBox *>(caja))
+        return int(marca->checkState());
+    if (auto *boton = qobject_cast<const QAbstractButton *>(caja))
+        return boton->isChecked();
+    if (auto *lista = qobject_cast<const QComboBox *>(caja))
+        return lista->currentText();
+    if (auto *fecha = qobject_cast<const QDateTimeEdit *>(caja))
+        return fecha->dateTime();
+    return controlValue(caja);
+}
+
+CampoFicha VentanaMantenimiento::campo(QWidget *caja, const QString &columna, const QString &rotulo)
+{
+    return { columna, rotulo, [caja] { return estadoCaja(caja); } };
+}
+
+std::function<QSqlRecord()> VentanaMantenimiento::filaActual(const RecordSet *lista)
+{
+    return [lista] {
+        return lista->currentRow() >= 0 ? lista->record(lista->currentRow()) : QSqlRecord();
+    };
+}
+
+void VentanaMantenimiento::vigilaCambios(const QString &tabla, const QStringList &claves,
+    std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos)
+{
+    m_tabla = tabla;
+    m_claves = claves;
+    m_filaCargada = std::move(filaCargada);
+    m_campos = std::move(campos);
+}
+
+void VentanaMantenimiento::empiezaCambio()
+{
+    m_ajenos.clear();
+    m_estados.clear();
+    m_cargada = m_filaCargada ? m_filaCargada() : QSqlRecord();
+    for (const CampoFicha &c : m_campos)
+        m_estados.push_back(c.estado());
+}
+
+bool VentanaMantenimiento::admiteGuardado()
+{
+    m_ajenos.clear();
+    if (m_tabla.isEmpty() || m_cargada.isEmpty() || m_estados.size() != m_campos.size())
+        return true;
+    QStringList columnas;
+    for (const CampoFicha &c : m_campos)
+        columnas << c.columna;
+    QStringList donde;
+    QVariantList clave;
+    for (const QString &k : m_claves) {
+        donde << k + QStringLiteral(" = ?");
+        clave << m_cargada.value(k);
+    }
+    const auto fila = terminal::ConexionBD().first(QStringLiteral("SELECT ")
+            + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_tabla
+            + QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND ")),
+        clave);
+    if (!fila.ok()) {
+        common::MuestraAviso(
+            fila.error(), QStringLiteral("Error: ") + fila.code(), QStringLiteral("Falso"));
+        return false;
+    }
+    // A row deleted meanwhile is the save's own refusal.
+    if (!fila->has_value())
+        return true;
+    QStringList ambos;
+    for (size_t i = 0; i < m_campos.size(); ++i) {
+        const CampoFicha &c = m_campos[i];
+        const QVariant ahora = (*fila)->value(c.columna);
+        if (mismoValor(
+                c.comoSeMuestra ? c.comoSeMuestra(ahora) : ahora, m_cargada.value(c.columna)))
+            continue;
+        if (c.estado() != m_estados[i]) {
+            if (!ambos.contains(c.rotulo))
+                ambos << c.rotulo;
+        } else {
+            m_ajenos.emplace_back(c.columna, ahora);
+        }
+    }
+    if (ambos.isEmpty())
+        return true;
+    m_ajenos.clear();
+    common::MuestraAviso(
+        QStringLiteral("Otro terminal ha cambiado %1 mientras se editaba: no se "
+                       "ha guardado nada. Cancele y vuelva a modificar la ficha.")
+            .arg(QStringLiteral("«") + ambos.join(QStringLiteral("», «")) + QStringLiteral("»")),
+        QStringLiteral("Ficha cambiada en otro terminal"), QStringLiteral("Falso"));
+    return false;
+}
+
+void VentanaMantenimiento::conservaAjenos()
+{
+    if (m_ajenos.empty())
+        return;
+    QStringList columnas;
+    QVariantList valores;
+    for (const auto &[columna, valor] : m_ajenos) {
+        columnas << columna + QStringLiteral(" = ?");
+        valores << valor;
+    }
+    QStringList donde;
+    for (const QString &k : m_claves) {
+        donde << k + QStringLiteral(" = ?");
+        valores << m_cargada.value(k);
+    }
+    m_ajenos.clear();
+    const auto r = terminal::ConexionBD().exec(QStringLiteral("UPDATE ") + m_tabla
+            + QStringLiteral(" SET ") + columnas.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND ")),
+        valores);
+    if (!r.ok())
+        common::MuestraAviso(
+            r.error(), QStringLiteral("Error: ") + r.code(), QStringLiteral("Falso"));
 }
 
 void VentanaMantenimiento::CambiaModo(bool edita)
@@ -151,12 +313,148 @@ void VentanaMantenimiento::avisaFueraDeRango(QWidget *ficha, QWidget *caja, cons
     caja->setFocus();
 }
 
+void VentanaMantenimiento::rangoImporte(TextField *caja, const QString &campo)
+{
+    caja->setRango(0, kImporteMaximo, campo);
+}
+
+void VentanaMantenimiento::rangoPorcentaje(TextField *caja, const QString &campo)
+{
+    caja->setRango(0, 100, campo);
+}
+
+namespace {
+
+// The property that names a limited box's field in the refusal of a text too long.
+const char *const kCampoLimitado = "kuzCampoLimitado";
+// A line box's own limit, when nothing holds it shorter.
+constexpr int kSinLimite = 32767;
+
+QLineEdit *lineaDe(QWidget *caja)
+{
+    if (auto *lista = qobject_cast<QComboBox *>(caja))
+        return lista->lineEdit();
+    return qobject_cast<QLineEdit *>(caja);
+}
+
+void avisaLargo(const QWidget *caja, int limite, qsizetype largo)
+{
+    QString campo = caja->property(kCampoLimitado).toString();
+    if (campo.isEmpty())
+        campo = caja->objectName();
+    common::MuestraAviso(QStringLiteral("«%1» admite %2 caracteres y el texto tiene %3: no se ha "
+                                        "cambiado.")
+                             .arg(campo)
+                             .arg(limite)
+                             .arg(largo),
+        QStringLiteral("Texto demasiado largo"), QStringLiteral("Falso"));
+}
+
+// Refuses a paste or a drop into a limited box that would not fit whole, instead of cutting it.
+class PegadoLimitado : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A box of several lines takes the mouse's menu and drops on its viewport.
+        auto *caja = qobject_cast<QWidget *>(watched);
+        if (auto *texto = qobject_cast<QPlainTextEdit *>(caja ? caja->parentWidget() : nullptr);
+            texto && texto->viewport() == caja)
+            caja = texto;
+        switch (event->type()) {
+        case QEvent::ContextMenu:
+            return menuConPegado(caja, static_cast<QContextMenuEvent *>(event)->globalPos());
+        case QEvent::Drop: {
+            auto *soltado = static_cast<QDropEvent *>(event);
+            if (cabe(caja, soltado->mimeData()->text(), false))
+                return false;
+            soltado->ignore();
+            return true;
+        }
+        case QEvent::KeyPress:
+            return static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
+                && !cabe(caja, QGuiApplication::clipboard()->text(), true);
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Whether `nuevo` fits in `caja` beside what stays (the selection goes when `reemplaza`);
+    // told when it does not.
+    static bool cabe(QWidget *caja, const QString &nuevo, bool reemplaza)
+    {
+        const int limite = platform::largoLimite(caja);
+        if (limite <= 0)
+            return true;
+        qsizetype largo = nuevo.size();
+        if (auto *linea = qobject_cast<QLineEdit *>(caja))
+            largo += linea->text().size() - (reemplaza ? linea->selectedText().size() : 0);
+        else if (auto *texto = qobject_cast<QPlainTextEdit *>(caja))
+            largo += texto->toPlainText().size()
+                - (reemplaza ? texto->textCursor().selectedText().size() : 0);
+        if (largo <= limite)
+            return true;
+        avisaLargo(caja, limite, largo);
+        return false;
+    }
+
+    // The box's own menu, whose paste goes through the same check.
+    static bool menuConPegado(QWidget *caja, const QPoint &donde)
+    {
+        QMenu *menu = nullptr;
+        std::function<void()> pega;
+        if (auto *linea = qobject_cast<QLineEdit *>(caja)) {
+            menu = linea->createStandardContextMenu();
+            pega = [linea] { linea->paste(); };
+        } else if (auto *texto = qobject_cast<QPlainTextEdit *>(caja)) {
+            menu = texto->createStandardContextMenu();
+            pega = [texto] { texto->paste(); };
+        }
+        if (!menu)
+            return false;
+        // The menu names its paste by the keys beside it.
+        const QString teclas
+            = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction *pegar : menu->actions()) {
+            if (pegar->objectName() != QLatin1String("edit-paste")
+                && !pegar->text().endsWith(teclas))
+                continue;
+            pegar->disconnect(SIGNAL(triggered(bool)));
+            QObject::connect(pegar, &QAction::triggered, caja, [caja, pega] {
+                if (cabe(caja, QGuiApplication::clipboard()->text(), true))
+                    pega();
+            });
+        }
+        menu->exec(donde);
+        delete menu;
+        return true;
+    }
+};
+
+} // namespace
+
 void VentanaMantenimiento::limitaAColumnas(
     const QString &tabla, const std::vector<std::pair<QWidget *, QString>> &cajas)
 {
     // Without the lengths the boxes stay as they are and the database still refuses, in Spanish.
     if (const Status s = platform::limitaAColumnas(terminal::ConexionBD(), tabla, cajas); !s.ok())
         qWarning("Longitudes de %s: %s", qPrintable(tabla), qPrintable(s.error()));
+    for (const auto &[caja, columna] : cajas) {
+        QWidget *destino = lineaDe(caja);
+        if (!destino)
+            destino = caja;
+        if (platform::largoLimite(destino) <= 0 || destino->property(kCampoLimitado).isValid())
+            continue;
+        destino->setProperty(kCampoLimitado, columna);
+        auto *filtro = new PegadoLimitado(destino);
+        destino->installEventFilter(filtro);
+        if (auto *texto = qobject_cast<QPlainTextEdit *>(destino))
+            texto->viewport()->installEventFilter(filtro);
+    }
 }
 
 void VentanaMantenimiento::avisaFalloSentencia(const DbError &error, const QString &codigo)
@@ -263,10 +561,29 @@ void VentanaMantenimiento::abreNumerico(QWidget *destino)
 
 void VentanaMantenimiento::abreTeclado(QWidget *destino)
 {
+    tecladoEn(m_ventana, destino);
+}
+
+void VentanaMantenimiento::tecladoEn(Form *ventana, QWidget *destino)
+{
+    // The keyboard's text arrives whole, so that one too long is told instead of cut.
+    QLineEdit *linea = lineaDe(destino);
+    const int limite = linea ? platform::largoLimite(linea) : 0;
+    const QString antes = limite > 0 ? linea->text() : QString();
+    if (limite > 0)
+        linea->setMaxLength(kSinLimite);
     auto *teclado = Forms::get<dialogs::frmTeclado>();
-    teclado->frm = m_ventana;
+    teclado->frm = ventana;
     teclado->oControl = destino;
     Modal::run(*teclado);
+    if (limite <= 0)
+        return;
+    const qsizetype escrito = linea->text().size();
+    if (escrito > limite)
+        linea->setText(antes);
+    linea->setMaxLength(limite);
+    if (escrito > limite)
+        avisaLargo(linea, limite, escrito);
 }
 
 Label *VentanaMantenimiento::creaEtiquetaModo(QWidget *padre)

@@ -5,7 +5,10 @@
 #include "platform/forms/Form.h"
 
 #include <QObject>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <optional>
 #include <utility>
@@ -34,6 +37,18 @@ struct Comprobacion
     QString mensaje;
     QString titulo;
     QWidget *foco = nullptr;
+};
+
+// One field of a card and the column it is saved in: `estado` gives what the card shows for it
+// (a box's text, a tick), compared with the same when the change began; `rotulo` names it.
+struct CampoFicha
+{
+    QString columna;
+    QString rotulo;
+    std::function<QVariant()> estado;
+    // The stored value as the card's row shows it, where the row does not hold it as stored
+    // (a secret shown hidden); none compares them as they are.
+    std::function<QVariant(const QVariant &)> comoSeMuestra = {};
 };
 
 // What every maintenance window (families, products, departments...) does alike: its mode and
@@ -82,6 +97,29 @@ public:
     void primeraActivacion(bool hayFilas);
     void habilitaFilas(bool hayFilas);
 
+    // The record's guard against another terminal's edit. `tabla` and its key `claves` name the
+    // row, `filaCargada` gives the row the card was filled from, `campos` what the save writes.
+    // From the start of a change, a save over a row another terminal changed meanwhile keeps
+    // the other's value in every column this card left untouched, and is refused, naming the
+    // field, where both changed the same column.
+    void vigilaCambios(const QString &tabla, const QStringList &claves,
+        std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos);
+    // What the card shows in `caja`, as a field's state.
+    static QVariant estadoCaja(const QWidget *caja);
+    static CampoFicha campo(QWidget *caja, const QString &columna, const QString &rotulo);
+    // The row `lista` stands on, as the card was filled from it (empty with none).
+    static std::function<QSqlRecord()> filaActual(const platform::RecordSet *lista);
+    // The row and the card's fields as the change begins: entering Modificación does it, and a
+    // window that edits the record it loads without modes calls it once the card is filled.
+    // Entering another mode ends it.
+    void empiezaCambio();
+    // Before the save of a change: false, told, when a field edited here was changed by another
+    // terminal since the card was filled (nothing is written then); the row read now says
+    // which untouched columns another terminal changed.
+    bool admiteGuardado();
+    // After that save succeeded: those columns get the other terminal's values back.
+    void conservaAjenos();
+
     // The checks in order: the first that fails is told ("Falso") with the focus on its field.
     static bool compruebaFicha(const std::vector<Comprobacion> &comprobaciones);
     // The number boxes under `ficha` against their ranges: the first out of range is told
@@ -90,8 +128,16 @@ public:
     // The refusal of a number out of its range, told as compruebaRangos tells it, with the
     // focus on `caja` under `ficha`.
     static void avisaFueraDeRango(QWidget *ficha, QWidget *caja, const QString &aviso);
+    // The largest amount a box takes: the most both engines keep to the ten-thousandth (a
+    // NUMERIC(19,4) column is a real on SQLite, exact to about 15 digits).
+    static constexpr double kImporteMaximo = 99999999999.9999;
+    // An amount box holds 0 up to kImporteMaximo; a percentage (a VAT rate) 0 to 100. The save's
+    // compruebaRangos refuses anything else, naming `campo`.
+    static void rangoImporte(platform::TextField *caja, const QString &campo);
+    static void rangoPorcentaje(platform::TextField *caja, const QString &campo);
     // Each box of `cajas` holds at most its column's length in `tabla`, as the database
-    // declares it.
+    // declares it. Typing stops there; a longer text from the keyboard or a paste is refused,
+    // told with the field and both lengths, and the box keeps what it held.
     static void limitaAColumnas(
         const QString &tabla, const std::vector<std::pair<QWidget *, QString>> &cajas);
     // A save or delete the database refused: a key already taken names the card's code,
@@ -118,6 +164,9 @@ public:
     // The keypad and the keyboard on `destino`, as their keys open them.
     void abreNumerico(QWidget *destino);
     void abreTeclado(QWidget *destino);
+    // The keyboard on `destino` of `ventana`, for a window without this base: a text longer than
+    // the box's column is told and left out, as a limited box's refusals are.
+    static void tecladoEn(platform::Form *ventana, QWidget *destino);
 
     // The department's name beside its code: empty for no code or no such department.
     static void muestraNombreDpto(const platform::Label &codigo, platform::Label &nombre);
@@ -150,6 +199,14 @@ private:
     std::vector<Tactil> m_tactiles;
     QLineEdit *m_codigo = nullptr;
     QLineEdit *m_descripcion = nullptr;
+    // The guard of the record (vigilaCambios).
+    QString m_tabla;
+    QStringList m_claves;
+    std::function<QSqlRecord()> m_filaCargada;
+    std::vector<CampoFicha> m_campos;
+    QSqlRecord m_cargada;
+    std::vector<QVariant> m_estados;
+    std::vector<std::pair<QString, QVariant>> m_ajenos;
 };
 
 } // namespace kuz::maintenance

@@ -87,6 +87,7 @@ frmArti::frmArti()
     placeTwips(CmbUnidadM, 1680, 1320, 2400, 480);
     rotulo(ficha, QStringLiteral("Precio Coste"), 120, 1980, 1500);
     cCoste = new TextField(QStringLiteral("cCoste"), ficha);
+    VentanaMantenimiento::rangoImporte(cCoste, QStringLiteral("Precio Coste"));
     cCoste->setAlignment(Qt::AlignRight);
     placeTwips(cCoste, 1680, 1920, 1680, 480);
 
@@ -124,6 +125,15 @@ frmArti::frmArti()
         CmbUnidadM->setEditText(QStringLiteral("< Sin Asignar >"));
     };
     m_ficha->ponModo(ModoMantenimiento::Consulta);
+    m_ficha->vigilaCambios(QStringLiteral("ALM_ARTICULOS"),
+        { QStringLiteral("IdFamilia"), QStringLiteral("IdProducto") },
+        VentanaMantenimiento::filaActual(Data1),
+        { VentanaMantenimiento::campo(
+              cDescripción, QStringLiteral("Descripcion"), QStringLiteral("Descripción")),
+            VentanaMantenimiento::campo(
+                cCoste, QStringLiteral("PRECIO_COSTE"), QStringLiteral("Precio Coste")),
+            VentanaMantenimiento::campo(
+                CmbUnidadM, QStringLiteral("Unidad"), QStringLiteral("Unidad")) });
 
     connect(Data1, &RecordSet::rowMoved, this, [this] { muestraFila(); });
     connect(
@@ -257,6 +267,8 @@ void frmArti::bAceptar_Click()
     const auto leidos = VentanaMantenimiento::leeCodigoYDescripcion(cCódigo, cDescripción);
     if (!leidos)
         return;
+    if (!VentanaMantenimiento::compruebaRangos(this))
+        return;
     cDescripción->setText(leidos->second);
     auto coste = data::LeeImporteCasilla(cCoste->text(), QStringLiteral("Precio Coste"));
     if (!coste.ok()) {
@@ -270,6 +282,8 @@ void frmArti::bAceptar_Click()
     a.descripcion = leidos->second;
     a.precioCoste = *coste;
     a.unidad = alta ? CmbUnidadM->currentText().trimmed() : CmbUnidadM->currentText();
+    if (!alta && !m_ficha->admiteGuardado())
+        return;
     DbError fallo;
     const Status guardado = data::GuardaArticuloAlmacen(terminal::ConexionBD(), a, alta, &fallo);
     if (!guardado.ok()) {
@@ -277,6 +291,8 @@ void frmArti::bAceptar_Click()
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
         return;
     }
+    if (!alta)
+        m_ficha->conservaAjenos();
     // After a new article the card keeps what was stored while the list moves to its end.
     cargaArticulos(a.familia);
     if (alta)

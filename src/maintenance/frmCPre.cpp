@@ -81,6 +81,7 @@ frmCPre::frmCPre()
         placeTwips(caja, 1980 + columna * 4800, 1440 + fila * 540, 2400, 480);
         m_tactil->tactilNumerico(caja, caja, true);
     }
+    nombraRangos();
     placeTwips(lImporte(9), 240, 1500 + 6 * 540, 1680, 375);
     cTipoCBO = new TextField(QStringLiteral("cTipoCBO"), this);
     cTipoCBO->setMaxLength(1);
@@ -106,6 +107,33 @@ frmCPre::frmCPre()
     bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), this);
     placeTwips(bCancelar, 7320, 6300, 2160, 660);
     connect(bCancelar, &TouchButton::activated, this, &QDialog::reject);
+    vigila();
+}
+
+void frmCPre::vigila()
+{
+    static const char *const columnas[kPrecios]
+        = { "Precio", "Precio1", "Precio2", "Precio3", "Precio4", "Precio5", "Precio6", "Precio7",
+              "Precio8", "Precio_Chupito", "Precio_Copa", "Precio_Botella" };
+    std::vector<CampoFicha> campos = { VentanaMantenimiento::campo(cDescripción,
+                                           QStringLiteral("Descripcion"),
+                                           QStringLiteral("Descripción")),
+        VentanaMantenimiento::campo(cTipoCBO, QStringLiteral("Tipo"), QStringLiteral("Tipo")) };
+    for (int i = 0; i < kPrecios; ++i)
+        campos.push_back({ QString::fromUtf8(columnas[i]), lImporte(kRotuloDePrecio[i])->caption(),
+            [this, i] { return VentanaMantenimiento::estadoCaja(cImporte(i)); } });
+    // The record as the card was just filled from it.
+    m_tactil->vigilaCambios(
+        QStringLiteral("Productos"),
+        { QStringLiteral("IdCategoria"), QStringLiteral("IdProducto") },
+        [this] {
+            const auto fila = terminal::ConexionBD().first(
+                QStringLiteral("SELECT * FROM Productos WHERE IdCategoria = ? AND "
+                               "IdProducto = ?"),
+                { aCat->text().trimmed().toInt(), aCod->text().trimmed().toInt() });
+            return fila.ok() && fila->has_value() ? **fila : QSqlRecord();
+        },
+        std::move(campos));
 }
 
 void frmCPre::onLoad()
@@ -123,6 +151,15 @@ void frmCPre::onLoad()
         if (!v.isNull() && !v.toString().isEmpty())
             lImporte(i)->setCaption(v.toString());
     }
+    nombraRangos();
+    vigila();
+}
+
+void frmCPre::nombraRangos()
+{
+    // A refused price is named as its label reads.
+    for (int i = 0; i < kPrecios; ++i)
+        VentanaMantenimiento::rangoImporte(cImporte(i), lImporte(kRotuloDePrecio[i])->caption());
 }
 
 void frmCPre::onActivate()
@@ -155,6 +192,7 @@ void frmCPre::cargaProducto()
     for (int i = 0; i < kPrecios; ++i)
         cImporte(i)->setText(common::ImporteLlano(c.precios[size_t(i)]));
     cTipoCBO->setText(QString::number(c.tipo));
+    m_tactil->empiezaCambio();
 }
 
 void frmCPre::eligeImpresora()
@@ -173,6 +211,8 @@ void frmCPre::bAceptar_Click()
         return;
     }
     // Every box is read before anything is written: a bad one is told and the window stays.
+    if (!VentanaMantenimiento::compruebaRangos(this))
+        return;
     data::CaracteristicaProducto c;
     c.descripcion = cDescripción->text();
     for (int i = 0; i < kPrecios; ++i) {
@@ -192,6 +232,8 @@ void frmCPre::bAceptar_Click()
         return;
     }
     c.tipo = *tipo;
+    if (!m_tactil->admiteGuardado())
+        return;
     auto guardado
         = data::GuardaCaracteristicaProducto(terminal::ConexionBD(), familia, producto, c);
     if (!guardado.ok()) {
@@ -199,6 +241,7 @@ void frmCPre::bAceptar_Click()
             guardado.error(), QStringLiteral("Error: ") + guardado.code(), QStringLiteral("Falso"));
         return;
     }
+    m_tactil->conservaAjenos();
     accept();
 }
 

@@ -46,6 +46,10 @@ protected:
     void onActivate() override;
 
 private:
+    // Each price box holds 0 up to the largest amount, named after its label.
+    void nombraRangos();
+    // The guard of the change against another terminal's, each price named as its label reads.
+    void vigila();
     void cargaProducto();
     void eligeImpresora();
 

@@ -62,6 +62,24 @@ frmCateg::frmCateg()
     m_ficha->tactilTexto(cDescripción, cDescripción);
     m_ficha->tactilTexto(Label2, cDescripción);
     m_ficha->ponModo(ModoMantenimiento::Consulta);
+    std::vector<CampoFicha> campos
+        = { VentanaMantenimiento::campo(
+                cDescripción, QStringLiteral("Descripcion"), QStringLiteral("Descripción")),
+              { QStringLiteral("CTexto"), QStringLiteral("Color"),
+                  [this] { return dialogs::tagControl(lBoton); } },
+              VentanaMantenimiento::campo(
+                  cOrdenCocina, QStringLiteral("OrdenPlatoCocina"), QStringLiteral("Orden Cocina")),
+              VentanaMantenimiento::campo(
+                  cCodDpto, QStringLiteral("DptoProduccion"), QStringLiteral("Departamento")) };
+    // The background colour is its number or its three components, all from one choice.
+    for (const char *columna : { "CFondo", "Personalizado", "RGBFondoR", "RGBFondoG", "RGBFondoB" })
+        campos.push_back({ QString::fromUtf8(columna), QStringLiteral("Color"),
+            [this] { return dialogs::tagControl(bBoton); } });
+    for (size_t i = 0; i < txtImp.size(); ++i)
+        campos.push_back(VentanaMantenimiento::campo(txtImp[i],
+            QStringLiteral("Impresora%1").arg(i + 1), QStringLiteral("Impresora %1").arg(i + 1)));
+    m_ficha->vigilaCambios(QStringLiteral("Categorias"), { QStringLiteral("IdCategoria") },
+        VentanaMantenimiento::filaActual(Data1), std::move(campos));
 }
 
 void frmCateg::construyeLista()
@@ -515,11 +533,15 @@ void frmCateg::bAceptar_Click()
     }
 
     const auto modo = alta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion;
+    if (!alta && !m_ficha->admiteGuardado())
+        return;
     const Status guardado = data::GuardaCategoria(terminal::ConexionBD(), ficha, modo, cambios);
     if (!guardado.ok()) {
         common::MuestraAviso(guardado.error(), guardado.code(), kFalso);
         return;
     }
+    if (!alta)
+        m_ficha->conservaAjenos();
     const QString hecho = QStringLiteral("Cambio Realizado Correctamente");
     const QString titulo = QStringLiteral("Actualización de Datos");
     if (cambios.unidadCompra)

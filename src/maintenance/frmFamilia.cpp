@@ -84,6 +84,10 @@ frmFamilia::frmFamilia()
         cDescripción->clear();
     };
     m_ficha->ponModo(ModoMantenimiento::Consulta);
+    m_ficha->vigilaCambios(QStringLiteral("ALM_Familias"), { QStringLiteral("IdFamilia") },
+        VentanaMantenimiento::filaActual(Data1),
+        { VentanaMantenimiento::campo(
+            cDescripción, QStringLiteral("Descripcion"), QStringLiteral("Descripción")) });
 
     connect(Data1, &RecordSet::rowMoved, this, [this] { muestraFila(); });
     connect(bArribaM, &TouchButton::activated, this,
@@ -166,6 +170,8 @@ void frmFamilia::bAceptar_Click()
         }
         descripcion = *d;
     }
+    if (!alta && !m_ficha->admiteGuardado())
+        return;
     DbError fallo;
     const Status guardado
         = data::GuardaFamiliaAlmacen(terminal::ConexionBD(), codigo, descripcion, alta, &fallo);

@@ -2,14 +2,10 @@
 
 #include "common/Avisos.h"
 #include "common/Texto.h"
-#include "dialogs/frmTeclado.h"
 #include "maintenance/ControlesFicha.h"
 #include "maintenance/VentanaMantenimiento.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
-
-#include "platform/forms/Forms.h"
-#include "platform/forms/Modal.h"
 
 namespace kuz::maintenance {
 
@@ -23,10 +19,7 @@ const QString kFalso = QStringLiteral("Falso");
 
 void frmIni::teclado(QWidget *destino)
 {
-    auto *t = Forms::get<dialogs::frmTeclado>();
-    t->frm = this;
-    t->oControl = destino;
-    Modal::run(*t);
+    m_ficha->abreTeclado(destino);
 }
 
 frmIni::frmIni()
@@ -86,6 +79,23 @@ frmIni::frmIni()
     VentanaMantenimiento::limitaAColumnas(QStringLiteral("Parametros_KUZ"),
         { { txtParametro, QStringLiteral("Parametro") }, { txtValor, QStringLiteral("Valor") },
             { txtInfo, QStringLiteral("INFORMACION") } });
+    m_ficha = new VentanaMantenimiento(this, nullptr);
+    m_ficha->vigilaCambios(QStringLiteral("Parametros_KUZ"), { QStringLiteral("ID") },
+        VentanaMantenimiento::filaActual(Data1),
+        { VentanaMantenimiento::campo(
+              txtParametro, QStringLiteral("Parametro"), QStringLiteral("Parámetro")),
+            { QStringLiteral("Valor"), QStringLiteral("Valor"),
+                [this] { return VentanaMantenimiento::estadoCaja(txtValor); },
+                // A secret's row shows it hidden.
+                [this](const QVariant &v) {
+                    const QString t = v.toString().trimmed();
+                    return Data1->value(QStringLiteral("Valor")).toString() == data::kValorOculto
+                            && !t.isEmpty() && t != QLatin1String("0")
+                        ? QVariant(data::kValorOculto)
+                        : v;
+                } },
+            VentanaMantenimiento::campo(
+                txtInfo, QStringLiteral("INFORMACION"), QStringLiteral("Información")) });
 
     bAlta = creaTecla(*this, this, "bAlta", QStringLiteral("Añadir"), 120, 9240, 2000, 700);
     bModificar
@@ -174,6 +184,7 @@ void frmIni::bModificar_Click()
     lAlta = false;
     muestraFila();
     frModi->show();
+    m_ficha->ponModo(ModoMantenimiento::Modificacion);
 }
 
 void frmIni::Command1_Click()
@@ -182,6 +193,8 @@ void frmIni::Command1_Click()
     std::optional<int> id;
     if (lModificacion && Data1->currentRow() >= 0) {
         const int actual = Data1->value(QStringLiteral("ID")).toInt();
+        if (!m_ficha->admiteGuardado())
+            return;
         const Status s
             = data::GrabaParametroTerminal(terminal::ConexionBD(), actual, terminal::cIDKuz, fila);
         if (!s.ok()) {
@@ -189,6 +202,7 @@ void frmIni::Command1_Click()
                 common::MuestraAviso(s.error(), s.code(), kFalso);
             return;
         }
+        m_ficha->conservaAjenos();
         id = actual;
     } else if (lAlta) {
         auto nuevo = data::AltaParametroTerminal(terminal::ConexionBD(), terminal::cIDKuz, fila);
@@ -200,6 +214,7 @@ void frmIni::Command1_Click()
     }
     frModi->hide();
     lAlta = lModificacion = false;
+    m_ficha->ponModo(ModoMantenimiento::Consulta);
     if (!id)
         return;
     relee();
@@ -211,6 +226,7 @@ void frmIni::Command2_Click()
 {
     frModi->hide();
     lAlta = lModificacion = false;
+    m_ficha->ponModo(ModoMantenimiento::Consulta);
     relee();
 }
 

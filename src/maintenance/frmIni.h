@@ -12,6 +12,8 @@
 
 namespace kuz::maintenance {
 
+class VentanaMantenimiento;
+
 // "Parámetros Generales": this terminal's rows of Parametros_KUZ, listed, searched, added and
 // changed row by row (names are free text: the window imposes no key and deletes nothing). A
 // secret key's value shows hidden and is stored sealed. Closing the window loads every
@@ -61,6 +63,8 @@ private:
     void teclado(QWidget *destino);
 
     data::ConsultaSql m_consulta;
+    // The keyboard and the guard of a change against another terminal's.
+    VentanaMantenimiento *m_ficha = nullptr;
 };
 
 } // namespace kuz::maintenance

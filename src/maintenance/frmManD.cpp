@@ -197,7 +197,11 @@ frmManD::frmManD()
     nCopiasZ->setRango(1, 99, QStringLiteral("Copias Listado Z"));
     nCopiasComanda->setRango(1, 99, QStringLiteral("Copias Comandas"));
     txtnPretickets->setRango(0, 99, QStringLiteral("Copias en Pretickets"));
+    VentanaMantenimiento::rangoPorcentaje(cIVA, QStringLiteral("IVA"));
+    VentanaMantenimiento::rangoPorcentaje(cValorPorcentaje, QStringLiteral("% Serv."));
     txtLogoInicio->installEventFilter(this);
+    m_ficha->vigilaCambios(QStringLiteral("Departamentos"), { QStringLiteral("IdDepartamento") },
+        VentanaMantenimiento::filaActual(Data1), camposFicha());
 }
 
 void frmManD::bImpresoras_Click()
@@ -984,6 +988,115 @@ void frmManD::relee()
         common::MuestraAviso(s.error(), QStringLiteral("Error: ") + s.code(), kFalso);
 }
 
+namespace {
+
+// The printer columns in the order of the labels cImp(1) .. cImp(11).
+const char *const kColumnasImpresora[]
+    = { nullptr, "Impresora1", "Impresora2", "Impresora3", "Impresora4", "Impresora5", "Impresora6",
+          "ImpresoraTodo1", "ImpresoraTodo2", "ImpresoraTodo3", "Impresora2Dpto", "Impresora7" };
+
+} // namespace
+
+std::vector<std::pair<const char *, QWidget *>> frmManD::cajasTexto() const
+{
+    return { { "Descripcion", cDescripción }, { "Codigo_FrontM", cCódigoFrontM },
+        { "Codigo_FrontT", cCódigoFrontT }, { "Codigo_FrontN", cCódigoFrontN },
+        { "Codigo_FrontTips", cCódigoFrontTips }, { "SerieFS", cSerieFS }, { "SerieFR", cSerieFR },
+        { "Moneda", cMoneda }, { "MonedaDestino", cMonedaDestino }, { "RutaLogo", txtLogoInicio } };
+}
+
+std::vector<std::pair<const char *, QWidget *>> frmManD::cajasNumero() const
+{
+    return { { "Tiquet", cContador }, { "TiquetAbono", cContadorAbono }, { "Albaran", cPreFac },
+        { "MesaBarra", cContadorMesa }, { "CopiasImpCocina", nCopiasComanda },
+        { "FamiliaServicio", cCodFamilia }, { "ArticuloServicio", cCodArticulo },
+        { "nCopiasPreticket", txtnPretickets } };
+}
+
+std::vector<std::pair<const char *, QWidget *>> frmManD::cajasMarca() const
+{
+    return { { "AllInc", cAllInc }, { "NoXZ", NoXZ }, { "ForzarImp", bForzar },
+        { "DobleImpresora", cDobleImp }, { "Comprimido", cFormato },
+        { "DetalleCabeceraTicket", cImpDetalleTicket }, { "AñadeServicio", cAñadeServ },
+        { "EnviaFrontIvaInc", cEnvioFrontIva }, { "TieneImpLaser", cLaser },
+        { "PreguntaPosicionPlato", cPreguntaPersona }, { "PreguntaSelecTarifa", cSelecTarifas },
+        { "ActivaTraspaso", cTraspDptoAlmacen }, { "PedirCodigoBarras", PedirCodigoBarras },
+        { "ActivaTarifasTurno", cActivaTarifaTurnos }, { "ActivarOfertas", cOfertas },
+        { "CogePreciosEscandallo", cTarifasDptos },
+        { "CargaServicioPorcentaje", cCargaServicioPorcen }, { "ActivaPlanoMesas", cActivaPlano } };
+}
+
+std::vector<std::pair<const char *, QWidget *>> frmManD::cajasHora() const
+{
+    return { { "DesdeTurnoMañana", txtDesdeM }, { "HastaTurnoMañana", txtHastaM },
+        { "DesdeTurnoTarde", txtDesdeT }, { "HastaTurnoTarde", txtHastaT },
+        { "DesdeTurnoNoche", txtDesdeN }, { "HastaTurnoNoche", txtHastaN },
+        { "HoraInicioOferta", cInicioOferta }, { "HoraFinOferta", cFinOferta } };
+}
+
+std::vector<CampoFicha> frmManD::camposFicha()
+{
+    // The name a notice gives a column: its caption beside the box, else the column's own.
+    const auto rotulo = [](const char *columna) {
+        static const QHash<QString, QString> rotulos = {
+            { QStringLiteral("Descripcion"), QStringLiteral("Descripción") },
+            { QStringLiteral("IVA"), QStringLiteral("IVA") },
+            { QStringLiteral("IdCodIVA"), QStringLiteral("IVA Incluído") },
+            { QStringLiteral("Tiquet"), QStringLiteral("Fra.Simplificada") },
+            { QStringLiteral("TiquetAbono"), QStringLiteral("Fra.Abono/Rectificati") },
+            { QStringLiteral("Albaran"), QStringLiteral("Número de Albaran") },
+            { QStringLiteral("MesaBarra"), QStringLiteral("Contador Mesas") },
+            { QStringLiteral("Moneda"), QStringLiteral("Moneda") },
+            { QStringLiteral("MonedaDestino"), QStringLiteral("Moneda Dest") },
+            { QStringLiteral("ValorPorcentajeServicio"), QStringLiteral("% Serv.") },
+            { QStringLiteral("nCopiasZ"), QStringLiteral("Copias Listado Z") },
+            { QStringLiteral("CopiasImpCocina"), QStringLiteral("Copias Comandas") },
+            { QStringLiteral("nCopiasPreticket"), QStringLiteral("Copias en Pretickets") },
+            { QStringLiteral("Pk_Oferta"), QStringLiteral("Tipo Oferta") },
+        };
+        const QString c = QString::fromUtf8(columna);
+        return rotulos.value(c, c);
+    };
+    std::vector<CampoFicha> campos;
+    const auto pon = [&](const char *columna, QWidget *caja) {
+        campos.push_back(
+            VentanaMantenimiento::campo(caja, QString::fromUtf8(columna), rotulo(columna)));
+    };
+    // The counters move while terminals sell: the save itself writes one only when it was
+    // edited, and only over the number loaded.
+    const QStringList contadores = { QStringLiteral("Tiquet"), QStringLiteral("TiquetAbono"),
+        QStringLiteral("Albaran"), QStringLiteral("MesaBarra") };
+    for (const auto &lista : { cajasTexto(), cajasNumero(), cajasMarca(), cajasHora() })
+        for (const auto &[columna, caja] : lista)
+            if (!contadores.contains(QString::fromUtf8(columna)))
+                pon(columna, caja);
+    pon("DptoDestinoRegu", cDptoAlmacen);
+    for (size_t i = 0; i < 3; ++i)
+        campos.push_back(VentanaMantenimiento::campo(
+            CPrecios[i], QStringLiteral("ProdPrecio%1").arg(i + 1), QStringLiteral("Nº Tarifas")));
+    pon("nCopiasZ", nCopiasZ);
+    pon("Pk_Oferta", IdOferta);
+    pon("IVA", cIVA);
+    pon("ValorPorcentajeServicio", cValorPorcentaje);
+    pon("IdCodIVA", bIVA[0]);
+    for (size_t i = 1; i < cImp.size(); ++i)
+        pon(kColumnasImpresora[i], cImp[i]);
+    pon("FechaInicioOferta", cFechaInicio);
+    pon("FechaFinOferta", cFechaFin);
+    // The kitchen settings the printer-slot dialog edits, kept beside the boxes.
+    campos.push_back({ QStringLiteral("ResaltarPlatosCocina"), QStringLiteral("Resaltar Platos"),
+        [this] { return QVariant(cResaltaImpCocina); } });
+    for (size_t i = 0; i < nCopiasCocina.size(); ++i)
+        campos.push_back({ QStringLiteral("nCopiasCocina%1").arg(i + 1),
+            QStringLiteral("Nº Copias Cocina %1").arg(i + 1),
+            [this, i] { return QVariant(nCopiasCocina[i]); } });
+    for (size_t i = 0; i < PitidoCocina.size(); ++i)
+        campos.push_back({ QStringLiteral("PitidoImpresora%1").arg(i + 1),
+            QStringLiteral("Pitido Cocina %1").arg(i + 1),
+            [this, i] { return QVariant(PitidoCocina[i]); } });
+    return campos;
+}
+
 void frmManD::bAceptar_Click()
 {
     const bool alta = !m_ficha->lModificacion && m_ficha->lAlta;
@@ -1048,30 +1161,10 @@ void frmManD::bAceptar_Click()
         return 0;
     };
     v[QStringLiteral("IdDepartamento")] = conv.numero(QStringLiteral("Código:"), cCódigo->text());
-    v[QStringLiteral("Descripcion")] = cDescripción->text();
-    v[QStringLiteral("Codigo_FrontM")] = cCódigoFrontM->text();
-    v[QStringLiteral("Codigo_FrontT")] = cCódigoFrontT->text();
-    v[QStringLiteral("Codigo_FrontN")] = cCódigoFrontN->text();
-    v[QStringLiteral("Codigo_FrontTips")] = cCódigoFrontTips->text();
-    v[QStringLiteral("SerieFS")] = cSerieFS->text();
-    v[QStringLiteral("SerieFR")] = cSerieFR->text();
-    v[QStringLiteral("Moneda")] = cMoneda->currentText();
-    v[QStringLiteral("MonedaDestino")] = cMonedaDestino->currentText();
-    v[QStringLiteral("RutaLogo")] = txtLogoInicio->text();
-    const std::array<std::pair<const char *, TextField *>, 9> numeros = { {
-        { "Tiquet", cContador },
-        { "TiquetAbono", cContadorAbono },
-        { "Albaran", cPreFac },
-        { "MesaBarra", cContadorMesa },
-        { "CopiasImpCocina", nCopiasComanda },
-        { "FamiliaServicio", cCodFamilia },
-        { "ArticuloServicio", cCodArticulo },
-        { "nCopiasPreticket", txtnPretickets },
-        { nullptr, nullptr },
-    } };
-    for (const auto &[columna, caja] : numeros)
-        if (columna)
-            v[QString::fromUtf8(columna)] = conv.numero(QString::fromUtf8(columna), caja->text());
+    for (const auto &[columna, caja] : cajasTexto())
+        v[QString::fromUtf8(columna)] = controlValue(caja);
+    for (const auto &[columna, caja] : cajasNumero())
+        v[QString::fromUtf8(columna)] = conv.numero(QString::fromUtf8(columna), controlValue(caja));
     v[QStringLiteral("DptoDestinoRegu")]
         = conv.numero(QStringLiteral("Departamento Destino"), cDptoAlmacen->caption());
     for (size_t i = 0; i < 3; ++i)
@@ -1085,45 +1178,12 @@ void frmManD::bAceptar_Click()
         = conv.decimal(QStringLiteral("% Serv."), cValorPorcentaje->text());
     v[QStringLiteral("IdCodIVA")] = bIVA[0]->isChecked() ? 0 : 1;
     v[QStringLiteral("ResaltarPlatosCocina")] = cResaltaImpCocina ? 1 : 0;
-    const char *impresoras[] = { nullptr, "Impresora1", "Impresora2", "Impresora3", "Impresora4",
-        "Impresora5", "Impresora6", "ImpresoraTodo1", "ImpresoraTodo2", "ImpresoraTodo3",
-        "Impresora2Dpto", "Impresora7" };
     for (size_t i = 1; i < cImp.size(); ++i)
-        v[QString::fromUtf8(impresoras[i])] = cImp[i]->caption();
-    const std::array<std::pair<const char *, QCheckBox *>, 18> estados = { {
-        { "AllInc", cAllInc },
-        { "NoXZ", NoXZ },
-        { "ForzarImp", bForzar },
-        { "DobleImpresora", cDobleImp },
-        { "Comprimido", cFormato },
-        { "DetalleCabeceraTicket", cImpDetalleTicket },
-        { "AñadeServicio", cAñadeServ },
-        { "EnviaFrontIvaInc", cEnvioFrontIva },
-        { "TieneImpLaser", cLaser },
-        { "PreguntaPosicionPlato", cPreguntaPersona },
-        { "PreguntaSelecTarifa", cSelecTarifas },
-        { "ActivaTraspaso", cTraspDptoAlmacen },
-        { "PedirCodigoBarras", PedirCodigoBarras },
-        { "ActivaTarifasTurno", cActivaTarifaTurnos },
-        { "ActivarOfertas", cOfertas },
-        { "CogePreciosEscandallo", cTarifasDptos },
-        { "CargaServicioPorcentaje", cCargaServicioPorcen },
-        { "ActivaPlanoMesas", cActivaPlano },
-    } };
-    for (const auto &[columna, caja] : estados)
-        v[QString::fromUtf8(columna)] = estado(caja);
-    const std::array<std::pair<const char *, TextField *>, 8> horas = { {
-        { "DesdeTurnoMañana", txtDesdeM },
-        { "HastaTurnoMañana", txtHastaM },
-        { "DesdeTurnoTarde", txtDesdeT },
-        { "HastaTurnoTarde", txtHastaT },
-        { "DesdeTurnoNoche", txtDesdeN },
-        { "HastaTurnoNoche", txtHastaN },
-        { "HoraInicioOferta", cInicioOferta },
-        { "HoraFinOferta", cFinOferta },
-    } };
-    for (const auto &[columna, caja] : horas)
-        v[QString::fromUtf8(columna)] = conv.hora(QString::fromUtf8(columna), caja->text());
+        v[QString::fromUtf8(kColumnasImpresora[i])] = cImp[i]->caption();
+    for (const auto &[columna, caja] : cajasMarca())
+        v[QString::fromUtf8(columna)] = estado(qobject_cast<QCheckBox *>(caja));
+    for (const auto &[columna, caja] : cajasHora())
+        v[QString::fromUtf8(columna)] = conv.hora(QString::fromUtf8(columna), controlValue(caja));
     v[QStringLiteral("FechaInicioOferta")] = cFechaInicio->date();
     v[QStringLiteral("FechaFinOferta")] = cFechaFin->date();
     for (size_t i = 0; i < nCopiasCocina.size(); ++i)
@@ -1135,6 +1195,8 @@ void frmManD::bAceptar_Click()
         return;
     }
 
+    if (!alta && !m_ficha->admiteGuardado())
+        return;
     DbError fallo;
     const Status s = data::GuardaDepartamento(terminal::ConexionBD(), v,
         alta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion, m_contadores, &fallo);
@@ -1147,6 +1209,8 @@ void frmManD::bAceptar_Click()
             common::MuestraAviso(s.error(), s.code(), kFalso);
         return;
     }
+    if (!alta)
+        m_ficha->conservaAjenos();
     m_ficha->terminaEdicion();
     cCódigo->setReadOnly(false);
     relee();

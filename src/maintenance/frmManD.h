@@ -126,6 +126,13 @@ private:
     void IdOferta_Change();
     void cmbListOfertas_Click();
     void cAñadeServ_Click();
+    // The boxes the save reads, by column and by how it converts them.
+    std::vector<std::pair<const char *, QWidget *>> cajasTexto() const;
+    std::vector<std::pair<const char *, QWidget *>> cajasNumero() const;
+    std::vector<std::pair<const char *, QWidget *>> cajasMarca() const;
+    std::vector<std::pair<const char *, QWidget *>> cajasHora() const;
+    // Every column the save writes, with what the card shows for it.
+    std::vector<CampoFicha> camposFicha();
     data::ContadoresDepartamento m_contadores;
     VentanaMantenimiento *m_ficha = nullptr;
 };

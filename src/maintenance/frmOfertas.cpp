@@ -120,6 +120,18 @@ frmOfertas::frmOfertas()
         { { cDescripción, QStringLiteral("DESCRIPCION") },
             { ListOferta, QStringLiteral("TEXTO_OFERTA") } });
     txtValorDto->setRango(0, 100, QStringLiteral("Valor % oferta"));
+    m_ficha->vigilaCambios(QStringLiteral("TiposOfertas"), { QStringLiteral("IDOFERTA") },
+        VentanaMantenimiento::filaActual(Data1),
+        { VentanaMantenimiento::campo(
+              cDescripción, QStringLiteral("DESCRIPCION"), QStringLiteral("Descripción")),
+            VentanaMantenimiento::campo(
+                ListOferta, QStringLiteral("TEXTO_OFERTA"), QStringLiteral("Texto Oferta")),
+            VentanaMantenimiento::campo(
+                EsDescuento, QStringLiteral("EsDescuento"), QStringLiteral("Descuento")),
+            VentanaMantenimiento::campo(
+                EsSuplemento, QStringLiteral("EsSuplemento"), QStringLiteral("Suplemento")),
+            VentanaMantenimiento::campo(txtValorDto, QStringLiteral("Oferta_Porcentaje"),
+                QStringLiteral("Valor % oferta")) });
 
     connect(bArribaM, &TouchButton::activated, this, [this] { Data1->subeUno(); });
     connect(bAbajoM, &TouchButton::activated, this, [this] { Data1->bajaUno(); });
@@ -220,6 +232,8 @@ void frmOfertas::bAceptar_Click()
     int id = cCódigo->text().toInt();
     Status guardado;
     if (modificacion) {
+        if (!m_ficha->admiteGuardado())
+            return;
         guardado = data::ModificaOferta(db, id, f);
     } else {
         auto nuevo = data::AltaOferta(db, f);
@@ -233,6 +247,8 @@ void frmOfertas::bAceptar_Click()
                 guardado.error(), QStringLiteral("Error: ") + guardado.code(), kFalso);
         return;
     }
+    if (modificacion)
+        m_ficha->conservaAjenos();
     m_ficha->terminaEdicion();
     cCódigo->setEnabled(false);
     consulta();

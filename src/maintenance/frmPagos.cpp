@@ -170,6 +170,42 @@ frmPagos::frmPagos()
             { txtCodPagoCloud, QStringLiteral("CODIGO_PMS_CLOUD") },
             { txtNomPagoCloud, QStringLiteral("nom_pms_cloud") },
             { txtIdConcepto, QStringLiteral("IdCodConcepto") } });
+    {
+        std::vector<CampoFicha> campos;
+        const std::pair<QWidget *, const char *> cajas[] = { { cDescripción, "Descripcion" },
+            { cCódigoFront, "Codigo_Front" }, { bImagen, "lImagen" }, { lcopiaImp, "CopiasImp" },
+            { cTicketE, "EsTicket" }, { ImpTicket, "ImporteTicket" }, { cActuFront, "NoActuFront" },
+            { SiDesvio, "DesvioRuta" }, { txtFrontInput2, "cRutaInput" },
+            { txtFrontOutput2, "cRutaOutput" }, { txtFrontPara2, "cRutaPara" },
+            { cTipoB, "EsTipoSociedad" }, { CheckPie, "ImprimePieTicket" },
+            { SSDesvioHotel, "DesvioPMSSQL" }, { txtCodHotel, "CodHotelDesvioPMS" },
+            { cAbreCajon, "NoAbrirCajonManual" }, { cPideChequeRegalo, "PideCodigoCheque" },
+            { txtCodPagoCloud, "CODIGO_PMS_CLOUD" }, { txtNomPagoCloud, "nom_pms_cloud" },
+            { CheckDesvioConcepto, "DesvioConceptoDpto" }, { txtIdConcepto, "IdCodConcepto" },
+            { cAllInclusive, "Allinclusive" } };
+        // The name a notice gives a column: its caption beside the box, else the column's own.
+        const QHash<QString, QString> rotulos = {
+            { QStringLiteral("Descripcion"), QStringLiteral("Descripción") },
+            { QStringLiteral("Codigo_Front"), QStringLiteral("Código Front") },
+            { QStringLiteral("CopiasImp"), QStringLiteral("Nº Copias") },
+            { QStringLiteral("ImporteTicket"), QStringLiteral("Importe Ticket") },
+        };
+        for (const auto &[caja, columna] : cajas) {
+            const QString c = QString::fromUtf8(columna);
+            campos.push_back(VentanaMantenimiento::campo(caja, c, rotulos.value(c, c)));
+        }
+        campos.push_back({ QStringLiteral("Tipo"), QStringLiteral("Tipo"), [this] {
+                              for (size_t i = 0; i < bTipo.size(); ++i)
+                                  if (bTipo[i]->isChecked())
+                                      return int(i);
+                              return 0;
+                          } });
+        campos.push_back({ QStringLiteral("RutaImagen"), QStringLiteral("Modelo"),
+            [this] { return dialogs::tagControl(bModelo); } });
+        m_ficha->vigilaCambios(QStringLiteral("Formas_Pago"),
+            { QStringLiteral("IdDepartamento"), QStringLiteral("IdCodFormaPago") },
+            VentanaMantenimiento::filaActual(Data1), std::move(campos));
+    }
 
     // The keys open their pickers when pressed, the boxes and labels on a click.
     for (QWidget *d : { static_cast<QWidget *>(lCod), static_cast<QWidget *>(cCódigo) })
@@ -246,6 +282,7 @@ void frmPagos::construyeParametros(QWidget *p)
     // 0 leaves the ticket's copies to the terminal's own count.
     lcopiaImp->setRango(0, 99, QStringLiteral("Nº Copias"));
     ImpTicket = caja(*this, p, "ImpTicket", 3960, 1860, 1000);
+    VentanaMantenimiento::rangoImporte(ImpTicket, QStringLiteral("Importe Ticket"));
     ImpTicket->setText(QStringLiteral("0"));
     Label2 = rotulo(*this, p, "Label2", "€", 5040, 1860, 300);
     cTicketE = casilla(*this, p, "cTicketE", "Ticket(S/N)", 2520, 1890, 1400);
@@ -705,6 +742,8 @@ void frmPagos::bAceptar_Click()
     f.desvioConcepto = CheckDesvioConcepto->isChecked();
     f.idConcepto = txtIdConcepto->text();
     f.allInclusive = cAllInclusive->isChecked();
+    if (m_ficha->lModificacion && !m_ficha->admiteGuardado())
+        return;
     DbError fallo;
     const Status s = data::GuardaFormaPago(terminal::ConexionBD(), f,
         m_ficha->lModificacion ? data::ModoFicha::Modificacion : data::ModoFicha::Alta, &fallo);
@@ -717,6 +756,8 @@ void frmPagos::bAceptar_Click()
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text().trimmed());
         return;
     }
+    if (m_ficha->lModificacion)
+        m_ficha->conservaAjenos();
     Picture1->setPixmap(bModelo->icon().pixmap(Picture1->size()));
     if (const Status r = Data1->refresh(); !r.ok())
         common::MuestraAviso(r.error(), QStringLiteral("Error: ") + r.code(), kFalso);

@@ -4,9 +4,9 @@
 #include "dialogs/EligeFichero.h"
 #include "dialogs/frmDptos.h"
 #include "dialogs/frmNum.h"
-#include "dialogs/frmTeclado.h"
 #include "hotel/CargosPendientes.h"
 #include "maintenance/EnlacesMantenimiento.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
@@ -664,7 +664,7 @@ void frmPara2::abre(const Enlace &e)
         Forms::unload<dialogs::frmNum>();
         break;
     case Editor::Alfabetico:
-        Forms::llamaModal<dialogs::frmTeclado>(this, e.destino);
+        VentanaMantenimiento::tecladoEn(this, e.destino);
         break;
     case Editor::Fichero:
         eligeFichero(e.destino, e.titulo, e.filtro);

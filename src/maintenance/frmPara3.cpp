@@ -40,6 +40,13 @@ frmPara3::frmPara3()
     construyeCalendario();
     construyeImpresoras();
     construyeTraspaso();
+    m_ficha = new VentanaMantenimiento(this, nullptr);
+    m_ficha->vigilaCambios(QStringLiteral("Departamentos"), { QStringLiteral("IdDepartamento") },
+        VentanaMantenimiento::filaActual(Data1),
+        { VentanaMantenimiento::campo(
+              txtIniFranja, QStringLiteral("FranjaInicioB"), QStringLiteral("Inicio Franja")),
+            VentanaMantenimiento::campo(
+                txtFinFranja, QStringLiteral("FranjaFinalB"), QStringLiteral("Fin Franja")) });
 }
 
 void frmPara3::muestraModal(Form *llamador)
@@ -223,6 +230,9 @@ void frmPara3::MuestraDepartamento()
 
 void frmPara3::CambiaModo(bool edita)
 {
+    m_ficha->ponModo(!edita ? ModoMantenimiento::Consulta
+            : lModificacion ? ModoMantenimiento::Modificacion
+                            : ModoMantenimiento::Alta);
     fDias->setEnabled(edita);
     bAceptar->setVisible(edita);
     bCancelar->setVisible(edita);
@@ -253,6 +263,8 @@ void frmPara3::bAceptar_Click()
     data::DiasCalendario d {};
     for (size_t i = 0; i < dias.size(); ++i)
         d[i] = dias[i]->isChecked();
+    if (lModificacion && !m_ficha->admiteGuardado())
+        return;
     const Status s = data::GuardaCalendarioDpto(terminal::ConexionBD(),
         Data1->value(QStringLiteral("IdDepartamento")).toInt(), txtIniFranja->text(),
         txtFinFranja->text(), d, lModificacion);
@@ -260,6 +272,8 @@ void frmPara3::bAceptar_Click()
         common::MuestraAviso(s.error(), s.code(), kFalso);
         return;
     }
+    if (lModificacion)
+        m_ficha->conservaAjenos();
     lAlta = lModificacion = false;
     relee();
     CambiaModo(false);

@@ -75,6 +75,8 @@ private:
     void construyeImpresoras();
     void construyeTraspaso();
     void relee();
+    // The guard of a change of the department's band against another terminal's.
+    VentanaMantenimiento *m_ficha = nullptr;
 };
 
 } // namespace kuz::maintenance

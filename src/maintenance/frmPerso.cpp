@@ -79,6 +79,22 @@ frmPerso::frmPerso()
     m_ficha->seleccionAlEntrar(cCódigo, cDescripción);
     VentanaMantenimiento::limitaAColumnas(
         QStringLiteral("Personal"), { { cDescripción, QStringLiteral("Nombre") } });
+    {
+        std::vector<CampoFicha> campos = {
+            VentanaMantenimiento::campo(
+                cDescripción, QStringLiteral("Nombre"), QStringLiteral("Nombre")),
+            VentanaMantenimiento::campo(
+                cCosteHora, QStringLiteral("CostePersonal"), QStringLiteral("Coste Hora")),
+            VentanaMantenimiento::campo(
+                cCodDpto, QStringLiteral("IdCodDpto"), QStringLiteral("Departamento")),
+        };
+        const auto &lista = data::DerechosPersonal();
+        for (size_t i = 0; i < derechos.size(); ++i)
+            campos.push_back(VentanaMantenimiento::campo(derechos[i],
+                QString::fromLatin1(lista[i].columna), QString::fromUtf8(lista[i].rotulo)));
+        m_ficha->vigilaCambios(QStringLiteral("Personal"), { QStringLiteral("IdCodPersonal") },
+            VentanaMantenimiento::filaActual(Data1), std::move(campos));
+    }
     m_ficha->tactilNumerico(cCódigo, cCódigo, true);
     m_ficha->tactilNumerico(lCod, cCódigo, true);
     m_ficha->tactilTexto(cDescripción, cDescripción, true);
@@ -220,8 +236,7 @@ void frmPerso::construyeConfiguracion(QWidget *pagina)
     cCosteHora->setAlignment(Qt::AlignRight);
     placeTwips(cCosteHora, 1800, 420, 1800, 480);
     bNumCoste = tecla(*this, Frame2, "bNumCoste", QStringLiteral("123"), 3720, 360);
-    cCosteHora->setRango(
-        0, std::numeric_limits<double>::infinity(), QStringLiteral("Coste / Hora"));
+    VentanaMantenimiento::rangoImporte(cCosteHora, QStringLiteral("Coste / Hora"));
 
     Label2 = rotulo(*this, pagina, QStringLiteral("Label2"),
         QStringLiteral("Códigos de Tarjeta Asignados"), 120, 7860, 9480);
@@ -388,6 +403,8 @@ void frmPerso::bAceptar_Click()
         if (ListDptos->topLevelItem(i)->checkState(0) == Qt::Checked)
             f.departamentos.push_back(ListDptos->topLevelItem(i)->text(0).toInt());
 
+    if (!alta && !m_ficha->admiteGuardado())
+        return;
     data::CampoPersonal campo = data::CampoPersonal::Ninguno;
     DbError fallo;
     const Status s = data::GuardaPersonal(terminal::ConexionBD(), f, alta, &campo, &fallo);
@@ -416,6 +433,8 @@ void frmPerso::bAceptar_Click()
         }
         return;
     }
+    if (!alta)
+        m_ficha->conservaAjenos();
     m_ficha->terminaEdicion();
     cCódigo->setReadOnly(false);
     relee();

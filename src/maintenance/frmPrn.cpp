@@ -11,9 +11,11 @@
 #include "terminal/Globals.h"
 
 #include <QEvent>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -171,6 +173,20 @@ frmPrn::frmPrn()
     for (const Campo &c : campos())
         columnas.emplace_back(c.campo, QString::fromUtf8(c.columna));
     VentanaMantenimiento::limitaAColumnas(QStringLiteral("Impresoras"), columnas);
+    std::vector<CampoFicha> vigilados;
+    for (const QString &c : kColumnasPerfil) {
+        const auto caja = std::find_if(
+            columnas.begin(), columnas.end(), [&c](const auto &par) { return par.second == c; });
+        if (caja != columnas.end())
+            vigilados.push_back(VentanaMantenimiento::campo(caja->first, c, c));
+        else
+            vigilados.push_back({ c, c, [this, c] { return m_leidos.value(c); } });
+    }
+    m_ficha = new VentanaMantenimiento(this, nullptr);
+    m_ficha->vigilaCambios(
+        QStringLiteral("Impresoras"),
+        { QStringLiteral("IdCodigoImpresora"), QStringLiteral("Impresora") },
+        [this] { return m_perfil; }, std::move(vigilados));
     // Both are SMALLINT: lines feed paper, copies are printed at least once.
     txtLíneas->setRango(0, std::numeric_limits<qint16>::max(), QStringLiteral("Líneas"));
     txtCopias->setRango(1, 99, QStringLiteral("Copias"));
@@ -250,8 +266,7 @@ void frmPrn::buscaPerfil()
         return falloBd(avisoBd());
     }
     if (fila->has_value()) {
-        cargaFila(**fila);
-        habilita(true);
+        cargaPerfil(**fila);
         return;
     }
     habilita(false);
@@ -279,8 +294,19 @@ void frmPrn::buscaPerfil()
     fila = db.first(sql, { nDpto, cImpresora });
     if (!fila.ok() || !fila->has_value())
         return falloBd(fila.ok() ? QStringLiteral("Error en la base de datos.") : avisoBd());
-    cargaFila(**fila);
+    cargaPerfil(**fila);
+}
+
+void frmPrn::cargaPerfil(const QSqlRecord &fila)
+{
+    cargaFila(fila);
     habilita(true);
+    m_perfil = fila;
+    m_perfil.append(QSqlField(QStringLiteral("IdCodigoImpresora"), QMetaType(QMetaType::Int)));
+    m_perfil.setValue(QStringLiteral("IdCodigoImpresora"), nDpto);
+    m_perfil.append(QSqlField(QStringLiteral("Impresora"), QMetaType(QMetaType::QString)));
+    m_perfil.setValue(QStringLiteral("Impresora"), cImpresora);
+    m_ficha->empiezaCambio();
 }
 
 void frmPrn::bAceptar_Click()
@@ -321,6 +347,8 @@ void frmPrn::bAceptar_Click()
         params << valores.value(c);
     }
     params << nDpto << cImpresora;
+    if (!m_ficha->admiteGuardado())
+        return;
     auto r = terminal::ConexionBD().exec(QStringLiteral("UPDATE Impresoras SET ")
             + asignaciones.join(QStringLiteral(", "))
             + QStringLiteral(" WHERE IdCodigoImpresora = ? AND Impresora = ?"),
@@ -332,6 +360,7 @@ void frmPrn::bAceptar_Click()
         VentanaMantenimiento::avisaRegistroEliminado(data::registroEliminado());
         return;
     }
+    m_ficha->conservaAjenos();
     accept();
 }
 
@@ -400,7 +429,7 @@ void frmPrn::abreTeclado(TextField *campo)
         Forms::unload<dialogs::frmNum>();
         return;
     }
-    Forms::llamaModal<dialogs::frmTeclado>(this, campo);
+    m_ficha->abreTeclado(campo);
 }
 
 bool frmPrn::eventFilter(QObject *watched, QEvent *event)

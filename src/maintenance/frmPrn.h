@@ -6,11 +6,14 @@
 #include "platform/forms/RecordSet.h"
 
 #include <QGroupBox>
+#include <QSqlRecord>
 #include <QVariantMap>
 
 #include <array>
 
 namespace kuz::maintenance {
+
+class VentanaMantenimiento;
 
 // "Configuración de la Impresora": the control-code profile of one printer in one department
 // (a row of Impresoras), or the generic one for a printer that has none. Opened by name from
@@ -76,6 +79,8 @@ private:
 
     void buscaPerfil();
     bool cargaFila(const QSqlRecord &fila);
+    // The row of the profile edited, loaded: the change starts from it.
+    void cargaPerfil(const QSqlRecord &fila);
     void habilita(bool cargado);
     void bAceptar_Click();
     void bEliminar_Click();
@@ -89,6 +94,10 @@ private:
     // What each field showed when the row was loaded or copied, so an untouched Null stays
     // Null, and the columns without a field (carried over by a copy).
     QVariantMap m_leidos;
+    // The profile's row as loaded, key included, and the guard of its change against another
+    // terminal's.
+    QSqlRecord m_perfil;
+    VentanaMantenimiento *m_ficha = nullptr;
 };
 
 } // namespace kuz::maintenance

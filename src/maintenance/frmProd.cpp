@@ -106,6 +106,73 @@ frmProd::frmProd()
             { txtIdioma[3], QStringLiteral("DescripcioAleman") },
             { txtCodigoBarras, QStringLiteral("CodigoBarras") },
             { txtInfoProducto, QStringLiteral("InfoPlato") } });
+    for (size_t i = 0; i < 12; ++i)
+        VentanaMantenimiento::rangoImporte(cImporte[i], QString::fromUtf8(kTitulosPrecio[i]));
+    const std::pair<TextField *, const char *> importes[] = { { cCoste, "Precio Coste" },
+        { cCoste_Chupito, "Coste Chupito" }, { cCoste_Copa, "Coste Copa" },
+        { cCoste_Botella, "Coste Botella" }, { cImporteCombi, "Importe Combinado" },
+        { cImporteCombiFijo, "Importe Combinado Fijo" }, { txtSuplementoMenu, "Suplemento Menú" },
+        { cPrecioKG, "Precio Kg" }, { txtPrecioChupitoM, "Precio Chupito" },
+        { txtPrecioCombiM, "Precio Combinado" }, { txtPrecioVasoM, "Precio Vaso" },
+        { txtPrecioBotellaM, "Precio Botella" } };
+    for (const auto &[caja, rotulo] : importes)
+        VentanaMantenimiento::rangoImporte(caja, QString::fromUtf8(rotulo));
+    vigilaCambios();
+}
+
+void frmProd::vigilaCambios()
+{
+    std::vector<CampoFicha> campos;
+    const auto pon = [&campos](QWidget *caja, const char *columna, const QString &rotulo) {
+        campos.push_back(VentanaMantenimiento::campo(caja, QString::fromUtf8(columna), rotulo));
+    };
+    pon(cDescripción, "Descripcion", QStringLiteral("Descripción"));
+    pon(txtIdioma[1], "DescripcioIngles", QStringLiteral("Inglés"));
+    pon(txtIdioma[2], "DescripcioFrances", QStringLiteral("Francés"));
+    pon(txtIdioma[3], "DescripcioAleman", QStringLiteral("Alemán"));
+    pon(txtCodigoBarras, "CodigoBarras", QStringLiteral("Código de Barras"));
+    for (size_t i = 0; i < 12; ++i)
+        pon(cImporte[i], kColumnasPrecio[i], QString::fromUtf8(kTitulosPrecio[i]));
+    const std::pair<TextField *, const char *> importes[] = { { cCoste, "PrecioCoste" },
+        { cCoste_Chupito, "Coste_Chupito" }, { cCoste_Copa, "Coste_Copa" },
+        { cCoste_Botella, "Coste_Botella" }, { cImporteCombi, "ImporteCombinado" },
+        { cImporteCombiFijo, "ImporteCombinadoFijo" }, { txtSuplementoMenu, "SuplementoMenu" },
+        { cPrecioKG, "PrecioKG" }, { txtPor_Comida, "Por_Comida" }, { txtPor_Bebida, "Por_Bebida" },
+        { txtPor_Otros, "Por_Otros" }, { cOrdenCocina, "OrdenPlatoCocina" },
+        { txtMaxPlatos, "LimitePlatos" } };
+    for (const auto &[caja, columna] : importes)
+        pon(caja, columna, QString::fromUtf8(columna));
+    const std::pair<QCheckBox *, const char *> marcas[] = { { cTarifaFija, "Tarifafija" },
+        { bDescLibre, "DescLibre" }, { bTraspaso, "Unidad_Compra" }, { cNoImprimir, "NoImprimir" },
+        { cAgrupa, "Agrupar" }, { bPrecioLibre, "PrecioLibre" },
+        { cPersonalizado, "Personalizado" }, { cMenú, "Compuesto" },
+        { cImpCocina, "ImprimeCocina" }, { cEnvioPred, "EnviaPredCocina" },
+        { bComensales, "ActComen" }, { cMenuAbono, "MenuAbonado" },
+        { cObligaDes, "ObligaDescripcion" }, { cImagen, "TieneImagen" }, { cCombo, "EsCombo" },
+        { CheckActivoSelTarifas, "ActivoSelecTarifas" }, { CheckVisible, "NoVisible" },
+        { EsCombinadoEspecial, "EsCombinadoEspecial" }, { cDesactivaProducto, "Desactivado" },
+        { cGrupoArt, "EsGrupoArticulos" }, { cNoEnviaConsumo, "NoEnviaConsumo" },
+        { CheckCargaTodo, "CargaPlatosMenu" }, { cEsPlatoMenu, "EsPlatoMenu" },
+        { cResaltaTexto, "ResaltaTicket" } };
+    for (const auto &[caja, columna] : marcas)
+        pon(caja, columna, caja->text().isEmpty() ? QString::fromUtf8(columna) : caja->text());
+    for (size_t i = 0; i < txtImp.size(); ++i)
+        campos.push_back(VentanaMantenimiento::campo(txtImp[i],
+            QStringLiteral("Impresora%1").arg(i + 1), QStringLiteral("Impresora %1").arg(i + 1)));
+    pon(cCodDpto, "DptoDest", QStringLiteral("Departamento Destino"));
+    pon(CmbUnidadM, "UnidadMedida", QStringLiteral("Unidad de Medida"));
+    campos.push_back({ QStringLiteral("Tipo"), QStringLiteral("Tipo"), [this] {
+                          return bTipo[1]->isChecked() ? 1 : bTipo[2]->isChecked() ? 2 : 0;
+                      } });
+    campos.push_back({ QStringLiteral("CTexto"), QStringLiteral("Color"),
+        [this] { return dialogs::tagControl(lBoton); } });
+    campos.push_back({ QStringLiteral("CFondo"), QStringLiteral("Color"),
+        [this] { return dialogs::tagControl(bBoton); } });
+    campos.push_back({ QStringLiteral("Imagen"), QStringLiteral("Imagen"),
+        [this] { return dialogs::tagControl(ImagenMuestra); } });
+    m_ficha->vigilaCambios(QStringLiteral("Productos"),
+        { QStringLiteral("IdCategoria"), QStringLiteral("IdProducto") },
+        VentanaMantenimiento::filaActual(Data1), std::move(campos));
 }
 
 void frmProd::construyeLista()

@@ -268,6 +268,8 @@ protected:
 
 private:
     void construyeLista();
+    // The guard of a change: every column the save writes, with what the card shows for it.
+    void vigilaCambios();
     void construyeFicha();
     void construyeTarifas();
     void construyePestañas();

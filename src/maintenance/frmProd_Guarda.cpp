@@ -27,6 +27,8 @@ void frmProd::bAceptar_Click()
     const auto leidos = VentanaMantenimiento::leeCodigoYDescripcion(cCódigo, cDescripción);
     if (!leidos)
         return;
+    if (!VentanaMantenimiento::compruebaRangos(this))
+        return;
     const auto &[codigo, descripcion] = *leidos;
     data::FichaProducto ficha;
     if (bTipo[2]->isChecked()) {
@@ -163,12 +165,16 @@ void frmProd::bAceptar_Click()
     ficha.resaltaTicket = cResaltaTexto->isChecked();
 
     const auto modo = lAlta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion;
+    if (!lAlta && !m_ficha->admiteGuardado())
+        return;
     const Status guardado = data::GuardaProducto(
         terminal::ConexionBD(), ficha, modo, terminal::nCamareroAutoriza, *tarifa, *dptoTarifa);
     if (!guardado.ok()) {
         common::MuestraAviso(guardado.error(), guardado.code(), kFalso);
         return;
     }
+    if (!lAlta)
+        m_ficha->conservaAjenos();
 
     fTarifasCombi->hide();
     fCostes->hide();

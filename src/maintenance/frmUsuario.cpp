@@ -55,6 +55,12 @@ frmUsuario::frmUsuario()
     bAceptar->hide();
     bCancelar->hide();
     cPass->installEventFilter(this);
+    m_ficha->vigilaCambios(QStringLiteral("Usuarios"), { QStringLiteral("IdUsuario") },
+        VentanaMantenimiento::filaActual(Data1),
+        { VentanaMantenimiento::campo(
+              cDescripción, QStringLiteral("Nombre"), QStringLiteral("Nombre")),
+            VentanaMantenimiento::campo(cCosteHora, QStringLiteral("PrecioCostePersonal"),
+                QStringLiteral("Coste / Hora")) });
 }
 
 void frmUsuario::muestraModal(Form *llamador)
@@ -132,8 +138,7 @@ void frmUsuario::construyeFicha()
     cCosteHora->setText(QStringLiteral("0"));
     cCosteHora->setAlignment(Qt::AlignRight);
     placeTwips(cCosteHora, 1800, 420, 1800, 480);
-    cCosteHora->setRango(
-        0, std::numeric_limits<double>::infinity(), QStringLiteral("Coste / Hora"));
+    VentanaMantenimiento::rangoImporte(cCosteHora, QStringLiteral("Coste / Hora"));
     bNumCoste = creaTecla(*this, Frame2, "bNumCoste", QStringLiteral("123"), 3720, 360, 1200, 600);
 
     bAceptar
@@ -214,6 +219,8 @@ void frmUsuario::bAceptar_Click()
     f.password = alta ? std::optional<QVariant>(m_clave.paraGuardar().value_or(QVariant()))
                       : m_clave.paraGuardar();
     f.coste = cCosteHora->text();
+    if (!alta && !m_ficha->admiteGuardado())
+        return;
     data::CampoUsuario campo = data::CampoUsuario::Ninguno;
     DbError fallo;
     const auto r = data::GuardaUsuario(terminal::ConexionBD(), f, alta, &campo, &fallo);
@@ -231,6 +238,8 @@ void frmUsuario::bAceptar_Click()
             cCosteHora->setFocus();
         return;
     }
+    if (!alta)
+        m_ficha->conservaAjenos();
     m_ficha->terminaEdicion();
     relee();
     Data1->moveFirst();

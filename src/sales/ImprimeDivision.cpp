@@ -46,7 +46,7 @@ void argumentosBill(printing::bill::Preticket &p, const ArgumentosDivision &a)
     p.refrescaMesas = a.refrescaMesas;
 }
 
-// The layouts landed so far print; the others are told as the bill key tells them.
+// Every layout the split print chooses prints.
 class Instaladas final : public MaquetasDivision
 {
 public:

@@ -28,13 +28,13 @@ struct ArgumentosDivision
 
 struct ContextoDivision;
 
-// The layouts the split print runs. The installed set prints the landed ones and tells
-// "Opción no disponible" for the others; tests record the calls.
+// The layouts the split print runs. The installed set prints every layout the split print
+// chooses; tests record the calls.
 class MaquetasDivision
 {
 public:
     virtual ~MaquetasDivision() = default;
-    // A layout this installation does not have is told once, and nothing prints.
+    // A layout a set does not have is told once, and nothing prints (a test's set may lack one).
     virtual bool disponible(MaquetaCuenta) const { return true; }
     // The club-discount prompt over the table, before the layout.
     virtual void frmClub(const ContextoDivision &c) = 0;

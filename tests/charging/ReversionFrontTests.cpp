@@ -350,7 +350,7 @@ protected:
 // beside either stays unmarked, and is not skipped by the next Z.
 TEST_P(ReversionFrontApuntes, TheCancellingDocumentIsMarkedByItsWholeKey)
 {
-    for (const QString serie : { QStringLiteral("FR"), QString() }) {
+    for (const QString &serie : { QStringLiteral("FR"), QString() }) {
         SCOPED_TRACE(serie.isEmpty() ? "a negative ticket" : "a credit note");
         sql(QStringLiteral("DELETE FROM Tira WHERE N_Tiquet = 500; INSERT INTO Tira (Departamento, "
                            "Mesa, Secuencia, N_Tiquet, Albaran, Categoria, Codigo, Unidades, "

@@ -394,7 +394,7 @@ TEST_P(InformePaginaTest, TheTicketCountListingGoesToTheChosenOrTheCurrentPrinte
         const platform::Status st = ImprimeCierreNuevo(l, t, d, c.destino);
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
         EXPECT_EQ(Param.lLaser, c.laser);
-        for (const QString cola : { QStringLiteral("Impresora Barra"),
+        for (const QString &cola : { QStringLiteral("Impresora Barra"),
                  QStringLiteral("Impresora Cocina"), QStringLiteral("Impresora Tickets") }) {
             QDir dir(carpeta.path() + u'/' + cola);
             EXPECT_EQ(dir.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(),

@@ -436,10 +436,8 @@ TEST_P(ProcesoZTest, ZRaceTwoTerminalsOneDepartmentNeverShareANumber)
         Db suya;
         ASSERT_TRUE(suya.open(database().settings()).ok());
         rb = procesoZ(suya, pb, 1, { b }, 5, opciones());
-        if (!rb.hecha)
+        if (!rb.hecha) // else A retries instead
             rb = procesoZ(suya, pb, 1, { b }, 6, opciones());
-        else
-            ; // A retries instead
         suya.close();
     });
     ra = procesoZ(db(), pa, 1, { a }, 5, opciones());

@@ -29,7 +29,7 @@ using namespace kuz::terminal;
 using namespace kuz::closing;
 using platform::Modal;
 
-namespace {
+namespace frm_recuento_tests {
 
 QByteArray pagina(const QString &texto)
 {
@@ -103,7 +103,9 @@ protected:
 };
 KUZ_INSTANTIATE_DB_TEST(frmRecuentoTest);
 
-} // namespace
+} // namespace frm_recuento_tests
+
+using namespace frm_recuento_tests;
 
 TEST_P(frmRecuentoTest, TheMenuItemOpensItOnTheTerminalsDepartmentWithEveryCountAtZero)
 {

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace kuz;
@@ -349,6 +350,42 @@ TEST_P(frmXTest, ASecondAcceptDuringTheRunDoesNothingAndTheBarFollowsTheLines)
                                         "IdDepartamento = 1"));
     ASSERT_TRUE(n.ok());
     EXPECT_EQ(n->toInt(), 1);
+}
+
+// The README's first X: the demo's day holds Restaurante's earlier tickets under "Noche" and the
+// Bar's under "Tarde", so a newcomer who takes the first shift finds their own sales alone under
+// "Mañana". The X prints on "Impresora Tickets"; with the "Dpto" box tapped empty ("Todos") it
+// prints one for each department there.
+TEST_P(frmXTest, TheDemosDayLeavesTheFirstShiftToTheNewcomer)
+{
+    const QString restaurante = QStringLiteral("Totales +0,00 +0,00 +145,30 +145,30");
+    const QString bar = QStringLiteral("Totales +0,00 +18,70 +0,00 +18,70");
+    const struct
+    {
+        bool todos;
+        QStringList totales; // each job's: Mañana, Tarde, Noche, Total
+    } casos[] = { { false, { restaurante } }, { true, { restaurante, bar } } };
+    const QString cola = carpeta.path() + QStringLiteral("/Impresora Tickets");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.todos);
+        frmX *x = abre(false);
+        EXPECT_EQ(x->cImp->caption(), QStringLiteral("Impresora Tickets"));
+        x->cCamarero->setCaption(QStringLiteral("2"));
+        if (c.todos) {
+            QTest::mouseClick(x->cCodDpto, Qt::LeftButton);
+            EXPECT_EQ(x->cDpto->caption(), QStringLiteral("Todos"));
+        }
+        const qsizetype antes = test::trabajosEnCola(cola).size();
+        x->bAceptar->press();
+        const QList<QByteArray> trabajos = test::trabajosEnCola(cola).mid(antes);
+        ASSERT_EQ(trabajos.size(), c.totales.size()) << avisos.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < trabajos.size(); ++i) {
+            const QString texto = QString::fromLatin1(trabajos[i]);
+            EXPECT_TRUE(QRegularExpression(c.totales[i]).match(texto).hasMatch())
+                << texto.toStdString();
+        }
+        Forms::unload<frmX>();
+    }
 }
 
 } // namespace

@@ -27,7 +27,7 @@ using namespace kuz::closing;
 using platform::Forms;
 using platform::Modal;
 
-namespace {
+namespace frm_zelt_tests {
 
 class frmZeltTest : public test::SitioDemoImpresion
 {
@@ -91,7 +91,9 @@ protected:
 };
 KUZ_INSTANTIATE_DB_TEST(frmZeltTest);
 
-} // namespace
+} // namespace frm_zelt_tests
+
+using namespace frm_zelt_tests;
 
 // What the window offers and keeps for a department, each case on a fresh day: the methods by
 // code (twelve at most), a code read off its caption, the keypad's amounts, an empty box.

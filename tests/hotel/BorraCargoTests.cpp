@@ -15,7 +15,7 @@
 
 using namespace kuz;
 
-namespace {
+namespace borra_cargo_tests {
 
 class BorraCargo : public test::FicheroCargosTest
 {
@@ -33,7 +33,9 @@ QStringList vivos(const QString &ruta)
     return l;
 }
 
-} // namespace
+} // namespace borra_cargo_tests
+
+using namespace borra_cargo_tests;
 
 TEST_P(BorraCargo, TheDocumentsRecordsOfThatRoomAreMarkedDeleted)
 {

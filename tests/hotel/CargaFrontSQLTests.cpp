@@ -23,7 +23,7 @@ using platform::Transaction;
 using test::esperaArgs;
 using test::eur;
 
-namespace {
+namespace carga_front_sql_tests {
 
 class CargaFrontSQL : public test::HotelSqlTest
 {
@@ -67,7 +67,9 @@ std::vector<test::Esperado> lista(std::initializer_list<test::Esperado> l)
     return ::testing::AssertionSuccess();
 }
 
-} // namespace
+} // namespace carga_front_sql_tests
+
+using namespace carga_front_sql_tests;
 
 // On SQLite every case is refused before anything is read.
 TEST_P(CargaFrontSQL, EveryEdgeOfThePostingFrame)

@@ -31,7 +31,7 @@ using hotel::EstadoPendiente;
 using platform::Db;
 using test::esperaArgs;
 
-namespace {
+namespace cargos_pendientes_tests {
 
 // A queued row as the queue writes it.
 struct Cola
@@ -134,7 +134,9 @@ protected:
     QList<bool> m_respuestas;
 };
 
-} // namespace
+} // namespace cargos_pendientes_tests
+
+using namespace cargos_pendientes_tests;
 
 // Tickets 12, 10 and 11 of the business date post in ticket order; a row of the day before is
 // offered afterwards and, declined, stays pending; a second run posts nothing.

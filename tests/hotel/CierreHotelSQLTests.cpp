@@ -33,7 +33,7 @@ using namespace kuz::charging;
 using platform::Importe;
 using platform::Modal;
 
-namespace {
+namespace cierre_hotel_sql_tests {
 
 // One slot charged to a room: the room method is 4 in the restaurant, 3 in the bar.
 PagosHandheld habitacion(const char *importe, const char *hab, const char *forma = "4")
@@ -141,7 +141,9 @@ protected:
     bool enTransaccion = false;
 };
 
-} // namespace
+} // namespace cierre_hotel_sql_tests
+
+using namespace cierre_hotel_sql_tests;
 
 TEST_P(CierreHotelSQL, ARoomChargeReachesTheFolioAndTheCloseCommits)
 {

@@ -24,7 +24,7 @@ using platform::Importe;
 using platform::Transaction;
 using test::eur;
 
-namespace {
+namespace cola_offline_tests {
 
 class ColaOffline : public test::HotelSqlTest
 {
@@ -86,7 +86,9 @@ CargoFront conPropina(CargoFront c, const char *tips)
     return c;
 }
 
-} // namespace
+} // namespace cola_offline_tests
+
+using namespace cola_offline_tests;
 
 // A ticket's payment in each queue mode, with the edges of signs, tips, reservation, currency,
 // rounding, reason and diversion.

@@ -16,7 +16,7 @@ using namespace kuz::terminal;
 using platform::Savepoint;
 using platform::Transaction;
 
-namespace {
+namespace desvio_fecha_tests {
 
 class DesvioFecha : public test::HotelSqlTest
 {
@@ -45,7 +45,9 @@ protected:
 
 enum class Enlace { SQL, Cloud, DBase };
 
-} // namespace
+} // namespace desvio_fecha_tests
+
+using namespace desvio_fecha_tests;
 
 TEST_P(DesvioFecha, DiversionByLinkAndMethod)
 {

@@ -30,7 +30,7 @@ using hotel::ResultadoApunte;
 using platform::Importe;
 using test::eur;
 
-namespace {
+namespace fichero_cargos_tests {
 
 class FicheroCargos : public test::FicheroCargosTest
 {
@@ -38,7 +38,9 @@ public:
     void ejecuta(const char *sentencias) { sql(QString::fromUtf8(sentencias)); }
 };
 
-} // namespace
+} // namespace fichero_cargos_tests
+
+using namespace fichero_cargos_tests;
 
 // Each record as the front office reads it: the charge with its shares and reservation, the
 // tips and the donation on their own, the ticket's key, the sign of a refund, the dates and

@@ -29,7 +29,7 @@ using platform::Importe;
 using platform::Transaction;
 using test::eur;
 
-namespace {
+namespace invitacion_front_tests {
 
 const QString kNombreLargo
     = QStringLiteral("Dirección de Alimentos y Bebidas del Hotel Mirador de la Bahía, S.L.");
@@ -82,7 +82,9 @@ public:
     bool pg() const { return isPostgres(); }
 };
 
-} // namespace
+} // namespace invitacion_front_tests
+
+using namespace invitacion_front_tests;
 
 // The procedure's 21 arguments: the hotel's own code even when diverted, the person's code and
 // name, its first character as the kind, the quantity and the amounts by the sign, the
@@ -226,7 +228,7 @@ TEST_P(InvitacionSQL, AFailingProcedureFailsThePosting)
 
 KUZ_INSTANTIATE_DB_TEST(InvitacionSQL);
 
-namespace {
+namespace invitacion_front_tests {
 
 class InvitacionFichero : public test::FicheroCargosTest
 {
@@ -265,7 +267,7 @@ const QStringList kCamposInvitacion { QStringLiteral("HABITAC"), QStringLiteral(
     QStringLiteral("PAX"), QStringLiteral("HORA"), QStringLiteral("FECHCAR"),
     QStringLiteral("TICKET"), QStringLiteral("MONEDA") };
 
-} // namespace
+} // namespace invitacion_front_tests
 
 // The record of the charges file: "INVI" and the person, or with lZelt the method's code; the
 // signs of a reversal; REGU for a delivery note; the shares of a line made up to its amount.

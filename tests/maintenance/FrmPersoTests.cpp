@@ -236,7 +236,12 @@ TEST_P(FrmPerso, TheOnlyAdministratorKeepsHisRightAndBadBoxesAreToldWritingNothi
         { "a cost with letters", [w] { w->cCosteHora->setText(QStringLiteral("12a")); },
             "Error: Importe no válido: Coste / Hora", w->cCosteHora },
         { "a negative cost", [w] { w->cCosteHora->setText(QStringLiteral("-0,5")); },
-            "Valor fuera de rango: «Coste / Hora» no puede ser negativo.", w->cCosteHora },
+            "Valor fuera de rango: «Coste / Hora» ha de estar entre 0 y 99999999999,9999.",
+            w->cCosteHora },
+        { "a cost past what the column keeps exactly",
+            [w] { w->cCosteHora->setText(QStringLiteral("99999999999999")); },
+            "Valor fuera de rango: «Coste / Hora» ha de estar entre 0 y 99999999999,9999.",
+            w->cCosteHora },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -125,7 +125,12 @@ TEST_P(FrmUsuario, SavesStoreWhatWasTypedAndBadBoxesAreToldWritingNothing)
         { "a cost with letters", QStringLiteral("Jorge"), QStringLiteral("12a"),
             "Error: Importe no válido: Coste / Hora", w->cCosteHora },
         { "a negative cost", QStringLiteral("Jorge"), QStringLiteral("-0,5"),
-            "Valor fuera de rango: «Coste / Hora» no puede ser negativo.", w->cCosteHora },
+            "Valor fuera de rango: «Coste / Hora» ha de estar entre 0 y 99999999999,9999.",
+            w->cCosteHora },
+        { "a cost past what the column keeps exactly", QStringLiteral("Jorge"),
+            QStringLiteral("99999999999999"),
+            "Valor fuera de rango: «Coste / Hora» ha de estar entre 0 y 99999999999,9999.",
+            w->cCosteHora },
     };
     w->show();
     for (const bool alta : { false, true }) {

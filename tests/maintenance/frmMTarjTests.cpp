@@ -20,7 +20,7 @@ using namespace kuz;
 using namespace kuz::platform;
 using kuz::maintenance::frmMTarj;
 
-namespace {
+namespace frm_mtarj_tests {
 
 // What the window reads of the staff window: its code box and its department label.
 class VentanaPersonal : public Form
@@ -88,7 +88,9 @@ KUZ_INSTANTIATE_DB_TEST(frmMTarjTest);
 const QStringList kTarjetasDemo { QStringLiteral("1000:1:1"), QStringLiteral("1001:2:1"),
     QStringLiteral("1002:2:1"), QStringLiteral("2001:3:2"), QStringLiteral("2002:4:2") };
 
-} // namespace
+} // namespace frm_mtarj_tests
+
+using namespace frm_mtarj_tests;
 
 // The cards of the staff window's waiter in its department, only while his own staff row
 // carries that department; opened by name from the staff window.

@@ -21,7 +21,7 @@ using namespace kuz;
 using namespace kuz::platform;
 using kuz::maintenance::frmOfertas;
 
-namespace {
+namespace frm_ofertas_tests {
 
 class frmOfertasTest : public test::DbTest
 {
@@ -73,7 +73,9 @@ KUZ_INSTANTIATE_DB_TEST(frmOfertasTest);
 const QStringList kOfertasDemo { QStringLiteral("1:Oferta 10%:El 10% de cada ticket:00:100"),
     QStringLiteral("2:Oferta 20%:El 20% de cada ticket:00:200") };
 
-} // namespace
+} // namespace frm_ofertas_tests
+
+using namespace frm_ofertas_tests;
 
 TEST_P(frmOfertasTest, TheMenuItemOpensTheTwoDemoOffers)
 {
@@ -196,6 +198,8 @@ TEST_P(frmOfertasTest, APercentageOutOfZeroToAHundredIsRefusedAndTheTextHoldsIts
             w->bCancelar->press();
         }
         sql(QStringLiteral("UPDATE TiposOfertas SET Oferta_Porcentaje = 10 WHERE IDOFERTA = 1"));
+        // The card shows the offer as it now stands, not as another terminal's change left it.
+        ASSERT_TRUE(w->Data1->refresh().ok());
     }
 
     // 300 letters set, then more typed: the box and the row keep the 255 of TEXTO_OFERTA.

@@ -23,7 +23,7 @@ using namespace kuz::terminal;
 using kuz::maintenance::frmPara2;
 using platform::Forms;
 
-namespace {
+namespace frm_para2_modo_offline_tests {
 
 const char *const kActivar = "ACTIVAR MODO OFFLINE";
 const char *const kDesactivar = "DESACTIVAR MODO OFFLINE (carga de todos los tickets al blanco)";
@@ -131,7 +131,9 @@ protected:
     QString m_terminal;
 };
 
-} // namespace
+} // namespace frm_para2_modo_offline_tests
+
+using namespace frm_para2_modo_offline_tests;
 
 // Off, then on: yellow, "DESACTIVAR ...", no question; every terminal queues through the
 // charges database and offline, the SQL connection off; a charge to room 807 then queues. With

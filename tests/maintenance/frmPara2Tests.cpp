@@ -642,6 +642,27 @@ TEST_P(FrmPara2, EachKeyBoxAndCaptionOpensItsEditorOnItsBox)
     EXPECT_TRUE(m_guion.vistos.isEmpty()) << s(m_guion.vistos.join(u','));
 }
 
+// A text longer than its column, from the keyboard: told with the field and both lengths, and
+// the box keeps what it held; what fits goes in whole.
+TEST_P(FrmPara2, AKeyboardTextLongerThanItsColumnIsToldAndLeftOut)
+{
+    frmPara2 *w = abre();
+    const QString largo = QStringLiteral("Donativo ").repeated(30).left(256);
+    pon(w, "txtDonativo", QStringLiteral("antes"));
+    m_guion = {};
+    m_guion.tecleos = QStringList { largo, largo.left(255) };
+    toca(w, control(w, "Command15"));
+    EXPECT_EQ(m_guion.vistos,
+        QStringList({ QStringLiteral("frmTeclado:antes"),
+            QStringLiteral("Texto demasiado largo: «TextoDonativo» admite 255 caracteres y el "
+                           "texto tiene 256: no se ha cambiado.") }));
+    EXPECT_EQ(s(texto(w, "txtDonativo")), "antes");
+    m_guion.vistos.clear();
+    toca(w, control(w, "Command15"));
+    EXPECT_EQ(m_guion.vistos, QStringList { QStringLiteral("frmTeclado:antes") });
+    EXPECT_EQ(texto(w, "txtDonativo"), largo.left(255));
+}
+
 // The inline actions: the six header lines cleared after the question, the euro rate
 // reformatted, the front-office files locked by the SQL link, the copy panel shown and hidden.
 TEST_P(FrmPara2, InlineActionsOfTheTabs)

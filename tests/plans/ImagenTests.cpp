@@ -30,7 +30,7 @@ using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::plans::frmImag;
 
-namespace {
+namespace imagen_tests {
 
 // alfa holds a red PNG, a green JPEG and a blue BMP (named so that only an order without
 // regard to case puts them so), a text file, a text file named as a PNG and a hidden picture;
@@ -185,7 +185,9 @@ protected:
     QStringList dialogos;
 };
 
-} // namespace
+} // namespace imagen_tests
+
+using namespace imagen_tests;
 
 // Folders and pictures in name order, whatever the letter case; only folders that are not
 // hidden, only files that read as pictures. The folder is read through the path helper, so a

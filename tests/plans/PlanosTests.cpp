@@ -21,7 +21,7 @@ using namespace kuz::terminal;
 using namespace kuz::platform;
 using kuz::plans::frmPlanos;
 
-namespace {
+namespace planos_tests {
 
 // The restaurant (1) has the rooms 1 "Salón" without a prefix and 3 "Terraza" with the prefix
 // T; the bar (2) has its counter.
@@ -132,7 +132,9 @@ std::ostream &operator<<(std::ostream &os, const Vista &v)
               << " bAlfa " << v.bAlfa << " bDpto " << v.bDpto;
 }
 
-} // namespace
+} // namespace planos_tests
+
+using namespace planos_tests;
 
 // The sales screen's department, its plans in room order and the first one in the fields.
 TEST_P(Planos, OpensOnTheSalesDepartmentWithItsPlansInRoomOrder)

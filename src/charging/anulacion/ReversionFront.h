@@ -129,7 +129,7 @@ struct DocumentoAnulacion
     int numero = 0;
     int albaran = 0;
     QString serie;
-    Importe total; // the payment total the reversal's slots shared, once they all ran
+    Importe total {}; // the payment total the reversal's slots shared, once they all ran
     bool hecho() const { return numero > 0 || albaran > 0; }
 };
 
@@ -230,22 +230,22 @@ struct ReversionEnCurso
 {
     platform::Db &db;
     data::ClaveDocumento clave;
-    ValoresAnulacion valores;
-    AjustesReversion ajustes;
-    DocumentoReversion documento;
-    DesgloseCobro panel; // the edit panel's slots; the grouped-lines pass reduces them
+    ValoresAnulacion valores {};
+    AjustesReversion ajustes {};
+    DocumentoReversion documento {};
+    DesgloseCobro panel {}; // the edit panel's slots; the grouped-lines pass reduces them
     // What the document's charge posted, slot by slot, when it kept it: the cancellation posts
     // back exactly that, and nothing where it posted nothing. Read by ReversionFront.
-    std::optional<data::ApuntesCobro> apuntes;
-    DocumentoAnulacion anulacion; // filled by the cancelling step
-    Importe sinAgrupar; // net total of the lines the grouped pass did not post
-    EntregasReversion entregas;
+    std::optional<data::ApuntesCobro> apuntes {};
+    DocumentoAnulacion anulacion {}; // filled by the cancelling step
+    Importe sinAgrupar {}; // net total of the lines the grouped pass did not post
+    EntregasReversion entregas {};
     // The edit's stock records of a ticket, written once: what their last answers were, kept
     // for the slots after the one that wrote them.
     struct
     {
         bool resumen = false, lineas = false;
-    } almacen;
+    } almacen {};
     // A posting that failed: the notice the caller shows after its roll-back (the link's own
     // first, when it gave one) and why, for the error log.
     struct Aviso
@@ -253,7 +253,7 @@ struct ReversionEnCurso
         QString mensaje, titulo;
         QString previoMensaje, previoTitulo;
         QString motivo;
-    } aviso;
+    } aviso {};
 };
 
 // The steps of a slot that belong to the caller. `haceDocumento` makes the cancelling document

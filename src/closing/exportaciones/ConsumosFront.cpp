@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QSqlRecord>
 
 #include <map>
 #include <utility>
@@ -202,14 +203,27 @@ hotel::CargoFront cargoDe(
 // run asks before posting it again.
 const QString kSinConfirmar = QStringLiteral("Sin confirmar: ");
 
-Result<bool> sinConfirmar(Db &db, const ZCerrada &z, const QString &clave)
+// Where each posting of the Z stands, by its key: done, or asked about before it goes again.
+struct EstadoApunte
 {
-    auto r = db.scalar(QStringLiteral("SELECT Error FROM ExportacionesZ WHERE Z = ? AND "
-                                      "Departamento = ? AND Tipo = ? AND Clave = ?"),
-        { z.z, z.departamento, QString::fromLatin1(kTipoConsumos), clave });
-    if (!r.ok())
-        return data::falloLimpio<Result<bool>>(r);
-    return r->toString().startsWith(kSinConfirmar);
+    bool hecho = false;
+    bool sinConfirmar = false;
+};
+
+// The Z's posting entries, read together (each posting writes only its own).
+Result<std::map<QString, EstadoApunte>> estadosApuntes(Db &db, const ZCerrada &z)
+{
+    using R = Result<std::map<QString, EstadoApunte>>;
+    auto filas = db.query(QStringLiteral("SELECT Clave, Estado, Error FROM ExportacionesZ WHERE "
+                                         "Z = ? AND Departamento = ? AND Tipo = ?"),
+        { z.z, z.departamento, QString::fromLatin1(kTipoConsumos) });
+    if (!filas.ok())
+        return data::falloLimpio<R>(filas);
+    std::map<QString, EstadoApunte> estados;
+    for (const QSqlRecord &f : *filas)
+        estados[f.value(0).toString()] = { f.value(1).toString() == u"Hecha",
+            f.value(2).toString().startsWith(kSinConfirmar) };
+    return estados;
 }
 
 // Posts one half and logs it done in one transaction, so that what the posting leaves on this
@@ -269,21 +283,19 @@ Status CargaConsumosFront(Db &db, const ZCerrada &z)
         cuenta = *codigo;
     }
     const QString tipo = QString::fromLatin1(kTipoConsumos);
+    auto estados = estadosApuntes(db, z);
+    if (!estados.ok())
+        return Status::failureOf(estados);
     bool rehusado = false;
     for (const ConsumoDestino &c : *consumos) {
         for (const bool abono : { true, false }) {
             const QString clave = claveApunte(c, abono);
-            auto hecha = ExportacionZHecha(db, z, tipo, clave);
-            if (!hecha.ok())
-                return Status::failureOf(hecha);
-            if (*hecha)
+            const auto estado = estados->find(clave);
+            if (estado != estados->end() && estado->second.hecho)
                 continue;
             const hotel::CargoFront f = cargoDe(c, abono, z.departamento, cuenta);
-            auto dudosa = sinConfirmar(db, z, clave);
-            if (!dudosa.ok())
-                return Status::failureOf(dudosa);
             // Only the person who checked the front office knows whether it got there.
-            if (*dudosa
+            if (estado != estados->end() && estado->second.sinConfirmar
                 && common::PreguntaMensaje(
                        hotel::PreguntaApunteSinConfirmar(f), 36, hotel::kTituloApunteFront)
                     == -1) {

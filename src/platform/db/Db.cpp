@@ -2,6 +2,7 @@
 
 #include "platform/db/Schema.h"
 #include "platform/db/SqlScript.h"
+#include "platform/db/WalCheckpoints.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -102,6 +103,15 @@ QVariant bindable(const QVariant &v)
 // driver binds them, for the db layer to step itself (the driver's binding names every value and
 // its stepping copies every value of a row). Null when the query is not SQLite's or the values
 // do not match its placeholders one to one: the driver then runs it and tells what is wrong.
+// The connection's own handle, or null.
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
+
 sqlite3_stmt *boundStatement(QSqlQuery &q, const QVariantList &params, int &rc)
 {
     rc = SQLITE_OK;
@@ -622,6 +632,8 @@ Status Db::openConnection()
         if (m_settings.createIfMissing)
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // A commit no longer waits for the copy of the log into the file.
+        wal::checkpointsApart(sqliteHandle(handle()));
     } else {
         exec(QStringLiteral(
             "SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"));
@@ -644,6 +656,8 @@ void Db::close()
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            if (m_settings.engine == Engine::SQLite && db.isOpen())
+                wal::closing(sqliteHandle(db));
             db.close();
         }
         QSqlDatabase::removeDatabase(m_connectionName);

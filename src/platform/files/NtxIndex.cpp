@@ -40,6 +40,12 @@ struct ValorClave
     const CampoDbf *campo = nullptr; // a bare field, for STR()'s default width
 };
 
+} // namespace
+
+// The types an index's own state holds are named: a member of NtxIndex's may not use a type only
+// this file can name.
+namespace ntx {
+
 struct Nodo
 {
     enum class Clase { Campo, Numero, Cadena, Suma, Str, Dtos, Upper, Substr };
@@ -49,6 +55,12 @@ struct Nodo
     QByteArray cadena;
     std::vector<std::unique_ptr<Nodo>> args;
 };
+
+} // namespace ntx
+
+using ntx::Nodo;
+
+namespace {
 
 class Analizador
 {
@@ -385,6 +397,10 @@ struct Pagina
     bool hoja() const { return derecha == 0; }
 };
 
+} // namespace
+
+namespace ntx {
+
 struct Forma
 {
     int item = 0;
@@ -403,6 +419,13 @@ struct PaginaLeida
     quint32 izquierda(int i) const { return leeU32(b.constData() + item(i)); }
     const char *clave(int i) const { return b.constData() + item(i) + 8; }
 };
+
+} // namespace ntx
+
+using ntx::Forma;
+using ntx::PaginaLeida;
+
+namespace {
 
 // Whether the bytes can be a page: its count, its item offsets, its pointers.
 bool valida(PaginaLeida &p, const Forma &f, qint64 tamanoFichero)

@@ -15,6 +15,8 @@ namespace kuz::platform {
 namespace {
 
 const char *const kLargo = "kuzLargoMaximo";
+// A line box's own limit, when nothing holds it shorter.
+constexpr int kSinLimite = 32767;
 
 void recorta(QPlainTextEdit *caja)
 {
@@ -53,6 +55,15 @@ void limitaLargo(QWidget *caja, int largo)
     if (!antes.isValid())
         QObject::connect(texto, &QPlainTextEdit::textChanged, texto, [texto] { recorta(texto); });
     recorta(texto);
+}
+
+int largoLimite(const QWidget *caja)
+{
+    if (auto *lista = qobject_cast<const QComboBox *>(caja); lista && lista->lineEdit())
+        caja = lista->lineEdit();
+    if (auto *linea = qobject_cast<const QLineEdit *>(caja))
+        return linea->maxLength() < kSinLimite ? linea->maxLength() : 0;
+    return caja ? caja->property(kLargo).toInt() : 0;
 }
 
 Status limitaAColumnas(

@@ -12,6 +12,7 @@
 #include "stats/listado/VentasTmp.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace kuz::stats {
 
@@ -56,28 +57,36 @@ Result<std::vector<TiquetInvitacion>> lee(ContextoListado &contexto, const Condi
         return R::failureOf(st);
     if (!fallo.ok())
         return R::failureOf(fallo);
-    std::stable_sort(
-        tiquets.begin(), tiquets.end(), [](const TiquetInvitacion &a, const TiquetInvitacion &b) {
-            if (a.fp0 != b.fp0)
-                return a.fp0 < b.fp0;
-            if (a.nom0.has_value() != b.nom0.has_value())
-                return !a.nom0.has_value(); // no name first
-            if (a.nom0)
-                if (const int c = VentasTmp::comparaTexto(*a.nom0, *b.nom0))
-                    return c < 0;
-            if (a.fechaHotel != b.fechaHotel)
-                return a.fechaHotel < b.fechaHotel;
-            if (a.departamento != b.departamento)
-                return a.departamento < b.departamento;
-            if (a.nTiquet != b.nTiquet)
-                return a.nTiquet < b.nTiquet;
-            if (a.albaran != b.albaran)
-                return a.albaran < b.albaran;
-            if (a.ticketInvitacion != b.ticketInvitacion)
-                return a.ticketInvitacion < b.ticketInvitacion;
-            return a.imp0 < b.imp0;
-        });
-    return tiquets;
+    // The order is sorted, not the tickets: no swap moves a ticket whose name is unset.
+    std::vector<size_t> orden(tiquets.size());
+    std::iota(orden.begin(), orden.end(), size_t(0));
+    std::stable_sort(orden.begin(), orden.end(), [&tiquets](size_t i, size_t j) {
+        const TiquetInvitacion &a = tiquets[i];
+        const TiquetInvitacion &b = tiquets[j];
+        if (a.fp0 != b.fp0)
+            return a.fp0 < b.fp0;
+        if (a.nom0.has_value() != b.nom0.has_value())
+            return !a.nom0.has_value(); // no name first
+        if (a.nom0)
+            if (const int c = VentasTmp::comparaTexto(*a.nom0, *b.nom0))
+                return c < 0;
+        if (a.fechaHotel != b.fechaHotel)
+            return a.fechaHotel < b.fechaHotel;
+        if (a.departamento != b.departamento)
+            return a.departamento < b.departamento;
+        if (a.nTiquet != b.nTiquet)
+            return a.nTiquet < b.nTiquet;
+        if (a.albaran != b.albaran)
+            return a.albaran < b.albaran;
+        if (a.ticketInvitacion != b.ticketInvitacion)
+            return a.ticketInvitacion < b.ticketInvitacion;
+        return a.imp0 < b.imp0;
+    });
+    std::vector<TiquetInvitacion> ordenados;
+    ordenados.reserve(tiquets.size());
+    for (size_t i : orden)
+        ordenados.push_back(std::move(tiquets[i]));
+    return ordenados;
 }
 
 } // namespace invitacion_personal_interno

@@ -2,6 +2,7 @@
 // inside the screen, no control cut by its parent, no English left in its texts.
 #include "app/main/MenuPrin.h"
 #include "app/main/frmPwd.h"
+#include "app/startup/SitioDemo.h"
 #include "app/startup/frmFondo.h"
 #include "app/startup/frmInicio.h"
 #include "app/startup/frmSplash.h"
@@ -70,6 +71,7 @@
 #include "plans/FrmPlan.h"
 #include "plans/frmImag.h"
 #include "plans/frmPlanos.h"
+#include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/ScreenFit.h"
@@ -416,6 +418,11 @@ void contestaEntrada(QDialog &d)
 TEST_P(EveryWindow, FitsEachScreenWithNoControlCutAndNoEnglishText)
 {
     loadDemo();
+    // The demo as scripts/run makes it, dated the day it starts: the pictures show what the
+    // guide says (yesterday's best sellers, yesterday's Verifactu submission).
+    Clock::set(QDateTime(QDate(2026, 12, 31), QTime(22, 0)));
+    ASSERT_TRUE(fechaSitioDemo(db(), Clock::now()).ok());
+    ASSERT_TRUE(contadoresSitioDemo(db()).ok());
     cIDKuz = QStringLiteral("1");
     CargaParametros(cIDKuz);
     ASSERT_EQ(Param.lAjustarPantalla, QStringLiteral("1"));
@@ -456,6 +463,16 @@ TEST_P(EveryWindow, FitsEachScreenWithNoControlCutAndNoEnglishText)
                         englis << t;
                 }
                 EXPECT_TRUE(englis.isEmpty()) << englis.join(u'|').toStdString();
+                if (auto *m = qobject_cast<MenuPrin *>(&v)) {
+                    EXPECT_EQ(m->DBGridVentas->rowCount(), 18);
+                }
+                if (auto *f = qobject_cast<frmVerifactu *>(&v)) {
+                    EXPECT_EQ(f->grdEnvios->model()->rowCount(), 1);
+                }
+                if (auto *p = qobject_cast<FrmPlan *>(&v)) {
+                    EXPECT_TRUE(p->ListaSalones->isVisible());
+                    EXPECT_GT(p->cmbAuto->count(), 0);
+                }
                 if (conCaptura.count(caso.nombre))
                     capturaVentana(v, area, caso.nombre + u'-' + tam);
             };
@@ -466,8 +483,20 @@ TEST_P(EveryWindow, FitsEachScreenWithNoControlCutAndNoEnglishText)
                     // wait is over.
                     if (d.windowState() & Qt::WindowMaximized)
                         objetivo->fillScreenUnlessMaximised();
+                    // The designer as the guide shows it: "Restaurar" on Restaurante opens
+                    // "Cambio de Sala", the list of its plans.
+                    if (auto *plan = qobject_cast<FrmPlan *>(objetivo))
+                        plan->Command1->press();
                     revisa(d);
                     d.reject();
+                } else if (qobject_cast<FrmPlan *>(objetivo)
+                    && d.objectName() == QLatin1String("frmDptos")) {
+                    auto &p = static_cast<frmDptos &>(d);
+                    for (int i = 0; i < int(p.filas().size()); ++i) {
+                        if (p.filas()[size_t(i)].IdDepartamento == 1)
+                            p.dxDBGrid1->moveTo(i);
+                    }
+                    p.bAceptar->press();
                 } else {
                     contestaEntrada(d);
                 }

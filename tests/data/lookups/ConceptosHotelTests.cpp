@@ -9,7 +9,7 @@ using namespace kuz::data;
 using test::asVariant;
 using test::ReaderCase;
 
-namespace {
+namespace conceptos_hotel_tests {
 
 // Department 7 with its codes per shift, department 8 with none set, 99 without a row; hotel
 // "1" is the terminal's, hotel "2" another.
@@ -41,7 +41,9 @@ protected:
     }
 };
 
-} // namespace
+} // namespace conceptos_hotel_tests
+
+using namespace conceptos_hotel_tests;
 
 TEST_P(ConceptosHotelLectura, ConceptCodes)
 {

@@ -344,7 +344,7 @@ TEST_P(LineaTiraTest, TheStampsGoWithTheCopy)
         EXPECT_EQ(st->borradas, 2);
         ASSERT_TRUE(t.commit().ok());
     }
-    for (const QString tabla : { QStringLiteral("Tira"), QStringLiteral("TiraTemp") }) {
+    for (const QString &tabla : { QStringLiteral("Tira"), QStringLiteral("TiraTemp") }) {
         SCOPED_TRACE(qPrintable(tabla));
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Edo = 'Cobrado' AND "
                                         "N_Tiquet = 1532 AND Nombre = 'O''Neil' AND Mesa = ?")

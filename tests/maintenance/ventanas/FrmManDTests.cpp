@@ -517,9 +517,10 @@ TEST_P(FrmManD, CopyCountsOutOfRangeAreRefusedAndTheDescriptionHoldsItsColumn)
         w->bCancelar_Click();
     }
 
-    // 200 letters typed on the keyboard: the box keeps the 50 its column holds, on both engines.
+    // 200 letters typed on the keyboard are told, never cut, and the box keeps what it held; the
+    // 50 its column holds go in whole, on both engines.
     const QString largo = QStringLiteral("Terraza ").repeated(25);
-    QStringList tecleos = { largo };
+    QStringList tecleos = { largo, largo.left(50) };
     avisos.clear();
     Modal::script([&](QDialog &d) {
         if (!kuz::test::tecleaSiEsTeclado(d, tecleos)) {
@@ -529,6 +530,13 @@ TEST_P(FrmManD, CopyCountsOutOfRangeAreRefusedAndTheDescriptionHoldsItsColumn)
     });
     w->bModificar_Click();
     w->nCopiasZ->setText(QStringLiteral("2"));
+    const QString mostrada = w->cDescripción->text();
+    w->bAlfa->press();
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral("Texto demasiado largo: «Descripcion» admite 50 caracteres "
+                                     "y el texto tiene 200: no se ha cambiado.") });
+    EXPECT_EQ(w->cDescripción->text(), mostrada);
+    avisos.clear();
     w->bAlfa->press();
     EXPECT_EQ(w->cDescripción->text(), largo.left(50));
     w->bAceptar->press();

@@ -416,14 +416,14 @@ TEST_P(FrmPagos, ACreationAndAChangeAreStoredAndATakenCodeIsTold)
 
 // The first method of an empty department, then the deletes: the second remaining row becomes
 // current, or the only one; the last delete leaves the row keys disabled.
-// Typed on the keyboard, the description keeps no more than its column holds, on both engines:
-// nothing longer is stored whole or refused by the server.
+// Typed on the keyboard, a description longer than its column is told and left out, never cut
+// or stored whole; what the column holds goes in, on both engines.
 TEST_P(FrmPagos, ADescriptionTypedLongerThanItsColumnKeepsWhatTheColumnHolds)
 {
     auto *w = abre();
     w->show();
     const QString largo = QStringLiteral("Tarjeta ").repeated(25);
-    QStringList tecleos = { largo };
+    QStringList tecleos = { largo, largo.left(50) };
     Modal::script([&](QDialog &d) {
         if (!kuz::test::tecleaSiEsTeclado(d, tecleos)) {
             avisos << kuz::test::textoDialogo(d);
@@ -434,6 +434,12 @@ TEST_P(FrmPagos, ADescriptionTypedLongerThanItsColumnKeepsWhatTheColumnHolds)
     w->cCódigo->setText(QStringLiteral("12"));
     w->cCódigoFront->setText(QStringLiteral("VAL"));
     w->bTipo[0]->setChecked(true);
+    w->bAlfa->press();
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral("Texto demasiado largo: «Descripcion» admite 50 caracteres "
+                                     "y el texto tiene 200: no se ha cambiado.") });
+    EXPECT_TRUE(w->cDescripción->text().isEmpty());
+    avisos.clear();
     w->bAlfa->press();
     EXPECT_EQ(w->cDescripción->text(), largo.left(50));
     w->bAceptar_Click();

@@ -94,10 +94,10 @@ TEST(AjustesPuertoSerie, ReadsSpeedParityDataAndStopBits)
     {
         const char *texto;
         bool valido;
-        qint32 baudios;
-        char paridad;
-        int datos;
-        const char *parada;
+        qint32 baudios {};
+        char paridad {};
+        int datos {};
+        const char *parada {};
     } casos[] = {
         { "9600,n,8,1", true, 9600, 'n', 8, "1" },
         { " 19200, E ,7,2 ", true, 19200, 'e', 7, "2" },

@@ -134,8 +134,8 @@ struct CasoSlots
     Llamador origen = Llamador::Otro;
     bool staging = false;
     const char *tavon = "0", *sinIva = "0", *wostrin = "0";
-    QStringList hoja;
-    QByteArray bytes;
+    QStringList hoja {};
+    QByteArray bytes {};
     const char *huesped = "";
 };
 

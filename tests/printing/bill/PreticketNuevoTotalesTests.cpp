@@ -37,8 +37,8 @@ struct Caso
     const char *comida = "0", *bebida = "0";
     bool staging = false;
     const char *sinIva = "0", *wostrin = "0";
-    QStringList hoja;
-    QByteArray bytes;
+    QStringList hoja {};
+    QByteArray bytes {};
     const char *total;
 };
 

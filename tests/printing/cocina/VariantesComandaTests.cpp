@@ -55,12 +55,6 @@ const QByteArray kGuion(33, '-');
 constexpr VarianteComanda kUnColor = VarianteComanda::UnColor;
 constexpr VarianteComanda kAgrupada = VarianteComanda::Agrupada;
 
-// File k (1 to 9) as the layouts number them.
-TipoComanda fichero(int k)
-{
-    return TipoComanda(k - 1);
-}
-
 CabeceraComanda cabecera()
 {
     CabeceraComanda c;

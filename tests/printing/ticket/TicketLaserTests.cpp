@@ -343,7 +343,9 @@ TEST_P(TicketLaserTest, TheLinesTheirOrderFilterAndSums)
         dibuja(FormaTicketLaser::Defecto, llamada(3, 9));
         QStringList orden;
         for (const QString &l : lineas())
-            for (const QString &d : { "Vino", "Sopa", "Pan", "Menú a la carta", "Agua" })
+            for (const QString &d :
+                { QStringLiteral("Vino"), QStringLiteral("Sopa"), QStringLiteral("Pan"),
+                    QStringLiteral("Menú a la carta"), QStringLiteral("Agua") })
                 if (l.contains(QStringLiteral("@1 | ").prepend(d.leftJustified(25)))
                     || l.endsWith(d.leftJustified(25) + QStringLiteral("@1")))
                     orden << d;

@@ -1,0 +1,326 @@
+// What a maintenance card refuses before anything is written: an amount or a rate outside what
+// its column or its meaning allows, and a text longer than its column, from the keyboard or a
+// paste. Each refusal names the field; the record stays as it was. On both engines.
+#include "dialogs/frmTeclado.h"
+#include "maintenance/frmManD.h"
+#include "maintenance/frmOfertas.h"
+#include "maintenance/frmPagos.h"
+#include "maintenance/frmProd.h"
+#include "maintenance/ventanas/VentanasDemo.h"
+#include "platform/core/Importe.h"
+#include "support/Dialogos.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSqlRecord>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace valores_ficha_tests {
+
+using namespace kuz;
+using namespace kuz::maintenance;
+using platform::Forms;
+using platform::Importe;
+using platform::Modal;
+
+// Department 3, product 1/111 and the restaurant's payment method 29 beside the demo site.
+class ValoresFicha : public test::VentanasDemo
+{
+protected:
+    void SetUp() override
+    {
+        VentanasDemo::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, Moneda, ProdPrecio1, "
+            "ProdPrecio2, ProdPrecio3, nCopiasZ, CopiasImpCocina, MesaBarra) VALUES "
+            "(3, 'Terraza', 10, 'EUR', 1, 2, 3, 1, 1, 100);"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, Tipo, "
+            "Por_Comida, Por_Bebida, Por_Otros) VALUES (1, 111, 'Tosta', 5, 0, 100, 0, 0);"
+            "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo, "
+            "Codigo_Front, ImporteTicket) VALUES (1, 29, 'Cheque', 0, 'CHQ', 10)"));
+        Modal::script([this](QDialog &d) {
+            if (teclado && d.objectName() == QLatin1String("frmTeclado")) {
+                auto &t = static_cast<dialogs::frmTeclado &>(d);
+                t.setText(*teclado, int(teclado->size()));
+                t.pressAceptar();
+                return;
+            }
+            avisos << test::textoDialogo(d);
+            if (auto *si = d.findChild<platform::TouchButton *>(QStringLiteral("bAceptar")))
+                si->press();
+            else
+                d.accept();
+        });
+    }
+
+    // A record's columns as text, an amount by its figure.
+    QString fila(const char *lee)
+    {
+        QStringList valores;
+        auto r = db().first(QString::fromUtf8(lee));
+        EXPECT_TRUE(r.ok() && r->has_value());
+        if (r.ok() && r->has_value())
+            for (int i = 0; i < (*r)->count(); ++i) {
+                const auto importe = Importe::fromVariant((*r)->value(i));
+                valores << (importe.ok() ? importe->toSqlText() : (*r)->value(i).toString());
+            }
+        return valores.join(u'|');
+    }
+
+    // Each window on its record in Modificación.
+    frmManD *departamento()
+    {
+        auto *w = abre<frmManD>();
+        muestra(w->Data1, "IdDepartamento", 3);
+        w->bModificar->press();
+        return w;
+    }
+    frmProd *producto()
+    {
+        auto *w = abre<frmProd>();
+        muestra(w->Data1, "IdProducto", 111);
+        w->bModificar_Click();
+        return w;
+    }
+    frmPagos *formaPago()
+    {
+        auto *w = abre<frmPagos>();
+        muestra(w->Data1, "IdCodFormaPago", 29);
+        w->bModificar->press();
+        return w;
+    }
+
+    static constexpr const char *kDepartamento
+        = "SELECT Descripcion, IVA, ValorPorcentajeServicio FROM Departamentos WHERE "
+          "IdDepartamento = 3";
+    static constexpr const char *kProducto
+        = "SELECT Descripcion, Precio, Precio1, PrecioCoste FROM Productos WHERE IdCategoria = 1 "
+          "AND IdProducto = 111";
+    static constexpr const char *kOferta
+        = "SELECT DESCRIPCION, TEXTO_OFERTA FROM TiposOfertas WHERE IDOFERTA = 2";
+    static constexpr const char *kFormaPago
+        = "SELECT Descripcion, ImporteTicket FROM Formas_Pago WHERE IdCodFormaPago = 29";
+
+    std::optional<QString> teclado;
+    QStringList avisos;
+};
+KUZ_INSTANTIATE_DB_TEST(ValoresFicha);
+
+// A number typed outside its range: Aceptar tells it, naming the field, and writes nothing.
+TEST_P(ValoresFicha, AnAmountOrARateOutOfItsRangeIsRefusedNamingTheField)
+{
+    struct Caso
+    {
+        const char *caso;
+        std::function<QWidget *()> teclea; // opens the card and types; the box typed in
+        std::function<void()> acepta;
+        const char *lee;
+        const char *campo;
+    };
+    frmManD *manD = nullptr;
+    frmProd *prod = nullptr;
+    frmPagos *pagos = nullptr;
+    const auto dpto = [&](std::function<platform::TextField *()> caja, const char *texto) {
+        return [&, caja, texto]() -> QWidget * {
+            manD = departamento();
+            caja()->setText(QString::fromUtf8(texto));
+            return caja();
+        };
+    };
+    const auto prd = [&](std::function<platform::TextField *()> caja, const char *texto) {
+        return [&, caja, texto]() -> QWidget * {
+            prod = producto();
+            caja()->setText(QString::fromUtf8(texto));
+            return caja();
+        };
+    };
+    const Caso casos[] = {
+        { "a negative VAT", dpto([&] { return manD->cIVA; }, "-21"),
+            [&] { manD->bAceptar->press(); }, kDepartamento, "«IVA»" },
+        { "a VAT above 100", dpto([&] { return manD->cIVA; }, "121"),
+            [&] { manD->bAceptar->press(); }, kDepartamento, "«IVA»" },
+        { "a negative service percentage", dpto([&] { return manD->cValorPorcentaje; }, "-5"),
+            [&] { manD->bAceptar->press(); }, kDepartamento, "«% Serv.»" },
+        { "a negative price", prd([&] { return prod->cImporte[0]; }, "-5"),
+            [&] { prod->bAceptar_Click(); }, kProducto, "«Tar. Normal»" },
+        { "a price past what the column keeps exactly",
+            prd([&] { return prod->cImporte[1]; }, "99999999999999"),
+            [&] { prod->bAceptar_Click(); }, kProducto, "«Tarifa 1»" },
+        { "a negative cost", prd([&] { return prod->cCoste; }, "-0,01"),
+            [&] { prod->bAceptar_Click(); }, kProducto, "«Precio Coste»" },
+        { "a negative ticket amount",
+            [&]() -> QWidget * {
+                pagos = formaPago();
+                pagos->ImpTicket->setText(QStringLiteral("-1"));
+                return pagos->ImpTicket;
+            },
+            [&] { pagos->bAceptar->press(); }, kFormaPago, "«Importe Ticket»" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString antes = fila(c.lee);
+        avisos.clear();
+        QWidget *caja = c.teclea();
+        ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        c.acepta();
+        ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+        EXPECT_TRUE(avisos[0].contains(QString::fromUtf8(c.campo))) << avisos[0].toStdString();
+        EXPECT_EQ(fila(c.lee), antes);
+        EXPECT_TRUE(caja->isVisible() && caja->isEnabled());
+        Forms::unloadAll();
+    }
+}
+
+// A text longer than its column, written by the keyboard, pasted with the keys or from the box's
+// menu, or dropped on it: told with the field and both lengths, the box keeps what it held, and
+// the save stores nothing of it.
+TEST_P(ValoresFicha, ATextLongerThanItsColumnIsRefusedFromTheKeyboardAndFromAPaste)
+{
+    struct Caso
+    {
+        const char *ventana;
+        std::function<QWidget *()> abre; // the card in Modificación; the box of the text
+        std::function<void()> abreTeclado; // none for a box without a keyboard
+        std::function<void()> acepta;
+        const char *lee;
+        int largo; // the column's
+    };
+    frmManD *manD = nullptr;
+    frmProd *prod = nullptr;
+    frmPagos *pagos = nullptr;
+    frmOfertas *ofertas = nullptr;
+    const Caso casos[] = {
+        { "frmManD",
+            [&]() -> QWidget * {
+                manD = departamento();
+                return manD->cDescripción;
+            },
+            [&] { manD->bAlfa->press(); }, [&] { manD->bAceptar->press(); }, kDepartamento, 50 },
+        { "frmProd",
+            [&]() -> QWidget * {
+                prod = producto();
+                return prod->cDescripción;
+            },
+            [&] { prod->bAlfa->press(); }, [&] { prod->bAceptar_Click(); }, kProducto, 100 },
+        { "frmPagos",
+            [&]() -> QWidget * {
+                pagos = formaPago();
+                return pagos->cDescripción;
+            },
+            [&] { pagos->bAlfa->press(); }, [&] { pagos->bAceptar->press(); }, kFormaPago, 50 },
+        { "frmOfertas, a text of several lines",
+            [&]() -> QWidget * {
+                ofertas = nueva<frmOfertas>();
+                ofertas->load();
+                ofertas->show();
+                muestra(ofertas->Data1, "IdOferta", 2);
+                ofertas->bModificar->press();
+                return ofertas->ListOferta;
+            },
+            {}, [&] { ofertas->bAceptar->press(); }, kOferta, 255 },
+    };
+    const QString largo = QStringLiteral("Terraza del mirador ").repeated(14);
+    ASSERT_EQ(largo.size(), 280);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ventana);
+        const QString antes = fila(c.lee);
+        enum class Via { Teclado, Atajo, Menu, Arrastre };
+        for (const Via via : { Via::Teclado, Via::Atajo, Via::Menu, Via::Arrastre }) {
+            if (via == Via::Teclado && !c.abreTeclado)
+                continue;
+            SCOPED_TRACE(via == Via::Teclado ? "from the keyboard"
+                    : via == Via::Atajo      ? "pasted with its keys"
+                    : via == Via::Menu       ? "pasted from the box's menu"
+                                             : "dropped on the box");
+            avisos.clear();
+            QWidget *caja = c.abre();
+            const QString mostrado = platform::controlValue(caja);
+            // The text goes in as this pass's way puts it.
+            const auto escribe = [&](const QString &texto) {
+                if (via == Via::Teclado) {
+                    teclado = texto;
+                    c.abreTeclado();
+                    teclado.reset();
+                    return;
+                }
+                // The mouse's menu and drops reach a box of several lines on its viewport.
+                auto *lineas = qobject_cast<QPlainTextEdit *>(caja);
+                QWidget *raton = lineas ? lineas->viewport() : caja;
+                if (via == Via::Arrastre) {
+                    QMimeData datos;
+                    datos.setText(texto);
+                    QDragEnterEvent entra(
+                        QPoint(2, 2), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(raton, &entra);
+                    QDropEvent soltar(
+                        QPointF(2, 2), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(raton, &soltar);
+                    return;
+                }
+                QApplication::clipboard()->setText(texto);
+                caja->setFocus();
+                if (via == Via::Atajo) {
+                    QKeyEvent pegar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                    QApplication::sendEvent(caja, &pegar);
+                    return;
+                }
+                bool pegado = false;
+                QTimer::singleShot(0, [&pegado] {
+                    QMenu *menu = nullptr;
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+                            menu = m;
+                    if (!menu)
+                        return;
+                    const QString teclas = u'\t'
+                        + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+                    for (QAction *pegar : menu->actions())
+                        if (pegar->text().endsWith(teclas)) {
+                            pegar->trigger();
+                            pegado = true;
+                        }
+                    menu->close();
+                });
+                QContextMenuEvent menu(
+                    QContextMenuEvent::Mouse, QPoint(2, 2), raton->mapToGlobal(QPoint(2, 2)));
+                QApplication::sendEvent(raton, &menu);
+                EXPECT_TRUE(pegado);
+            };
+            escribe(largo);
+            ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+            // A paste goes in beside what the box holds; the keyboard's text replaces it.
+            EXPECT_TRUE(avisos[0].contains(
+                QStringLiteral("«%1» admite %2 caracteres y el texto tiene %3")
+                    .arg(QLatin1String(
+                        qobject_cast<QLineEdit *>(caja) ? "Descripcion" : "TEXTO_OFERTA"))
+                    .arg(c.largo)
+                    .arg(largo.size() + (via == Via::Teclado ? 0 : mostrado.size()))))
+                << avisos[0].toStdString();
+            EXPECT_EQ(platform::controlValue(caja), mostrado);
+            // What fits is still taken whole.
+            avisos.clear();
+            if (via != Via::Teclado)
+                platform::setControlValue(caja, QString());
+            escribe(largo.left(50));
+            EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+            EXPECT_EQ(platform::controlValue(caja), largo.left(50));
+            platform::setControlValue(caja, mostrado);
+            c.acepta();
+            EXPECT_EQ(fila(c.lee), antes);
+            Forms::unloadAll();
+        }
+    }
+}
+
+} // namespace valores_ficha_tests
