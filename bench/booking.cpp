@@ -1,10 +1,19 @@
-// Booking a product on the sales screen, from the press to the reloaded grid with no dialog,
-// against its floor (the bare insert and the table's reload query), and the load and paint of
-// a product page. Measured on SQLite and, when KUZ_TEST_PG is set, PostgreSQL.
+// Booking a product on the sales screen, from the press to the grid showing its line with no
+// dialog, against its floor (the bare insert and the table's reload query), and the load and
+// paint of a product page. Measured on SQLite and, when KUZ_TEST_PG is set, PostgreSQL.
 // The site: 12 departments, 200 open tables of 20 lines in the measured department and a
 // table of 30 lines, a catalogue of 400 products and two tabs of 40 buttons.
 // Targets: a booking within 2 times its floor and under 20 ms; a page under 10 ms. A second
-// floor adds the open-tables list query, which the booking's close runs again.
+// floor adds the open-tables list query, which the booking ran again before.
+// The press reads the department and the product whole once (their lookups answered from
+// them), adds to the grid the table's rows past the last one it shows and reads the open-tables
+// list only when it does not list the table as the new line has it. Each run's line is deleted
+// behind the screen's back, so the screen reads the table again, untimed, before the next run.
+// Medians of 3, random interleaving, three runs at load 17 to 37 (PostgreSQL with fsync on):
+// SQLite Reserva 1.04-1.66 ms against ReservaFloor 0.85-3.34 ms (0.31-1.49 x); PostgreSQL
+// 2.10-4.98 ms against 1.24-1.48 ms (1.52, 1.85 and, in a run whose floor met a quiet disk,
+// 4.0 x); the booking's own CPU 0.9-1.3 ms against the floor's 0.55-0.9 ms. Before, 2.3-5.1 x
+// (the reload alone 5-13 ms).
 
 #include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
@@ -193,6 +202,10 @@ void reserva(benchmark::State &state, Engine engine)
             state.SkipWithError("the press booked nothing");
             break;
         }
+        // The screen shows the table as it is again, 30 lines, as after a waiter's own delete.
+        state.PauseTiming();
+        v->LeeMesas();
+        state.ResumeTiming();
     }
     Forms::unloadAll();
     ConexionBD().close();

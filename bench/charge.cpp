@@ -56,6 +56,12 @@
 // and the service switches (a column name with an "ñ") were queried past the department read
 // whole, its lines read as a record each, and on PostgreSQL with no closed line of the
 // department in the statistics the read by number scanned the department's rows (2 ms).
+// This pass (three runs, random interleaving, load 17 to 25, PostgreSQL with fsync on): the
+// close still makes its department read and the checks' read of the lines before the
+// transaction, then the staging read, the number, the posting and the copy with the COMMIT
+// (7 round trips against the floor's 8 plain ones). Close/PostgreSQL 2.08-7.52 ms against
+// FloorStaged 1.53-5.09 ms; x_paired_floor_staged 0.95-2.03 on a busy disk and 2.10-2.14 when
+// the disk was quiet (floor 0.68-0.79 ms): not met there. SQLite x_paired 0.99-1.78.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"

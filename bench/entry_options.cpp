@@ -16,11 +16,16 @@
 // BookingFloor (and x_paired_floor under 4) and under 25 ms on SQLite, 50 ms on PostgreSQL.
 // Medians with 3 repetitions, load 1.4 to 2.5: SQLite SearchLoad 18.4 ms, SearchFilter 0.15 ms,
 // SearchBooking 8.6 ms against BookingFloor 0.70 ms (12 x; x_paired_floor 5.4); PostgreSQL 34.4 ms,
-// 0.13 ms, 17.3 ms against 1.21 ms (14 x; 12.8). The ratio is not met: of the booking, the
-// screen's reload of its open tables and of the table's lines (paired_reload_median_ms: 5.0 ms
-// SQLite, 12.8 ms PostgreSQL), which every booking of the screen runs, product keys included, is
-// the larger part; the rest (the lookups, the IDKuz read of Orbanza.INI and the insert) is 4 to
-// 5 x the floor.
+// 0.13 ms, 17.3 ms against 1.21 ms (14 x; 12.8), while every booking reloaded the open tables and
+// the table's lines (paired_reload_median_ms, now the untimed reload after the paired floor).
+// The booking now reads the department and the product whole once and adds to the grid only the
+// table's new rows. Three runs, random interleaving, load 17 to 37 (PostgreSQL with fsync on):
+// x_paired_floor 0.83-2.9 on SQLite (SearchBooking 4.4-11.2 ms) and 2.1-3.4 on PostgreSQL
+// (6.5-8.6 ms), within 4; against the separate BookingFloor run (0.41-2.82 ms SQLite, 0.52-1.23
+// ms PostgreSQL, which this load's disk moves several-fold between runs) 4.0-10.7 x and 7.0-12.5
+// x, not met. perf of the timed booking: about a third is the one-row read of the new lines (the
+// view's 130 columns made into a record), a third the insert, the rest the two whole reads, the
+// grid's row layout and the lookups still asked (the tariff's price, the table's last line).
 
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"

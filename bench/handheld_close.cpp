@@ -23,6 +23,12 @@
 // 3 at load 30-45, old and new builds run in turn: PostgreSQL (fsync on) 1.69-1.98 x before,
 // 1.60-1.92 x after (4.6-8.0 ms, the close's own CPU down 27%); SQLite 1.30-1.51 x before,
 // 1.18-1.39 x after. At that load the swing between runs is as large as the gain.
+// The paid ticket now reads its department, its methods, its products and its labels once per
+// ticket (it asked NoImprimir and ResaltaTicket of each line and whether Idiomas had rows at each
+// label: about 70 statements for 20 lines). Three runs, random interleaving, load 17 to 25,
+// PostgreSQL with fsync on: x_paired_floor_staged 1.59-1.98, 1.53-1.91 and 1.73-2.03 (medians
+// 1.62, 1.55, 1.89); SQLite 1.15-1.52. The close itself is unchanged: its round trips are the
+// department read, the staging read, the number and the postings with the copy and the COMMIT.
 
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/CierreMesaCobro.h"

@@ -3,8 +3,10 @@
 #include "charging/CobroPreticketAntiguo.h"
 #include "common/EstadoVentas.h"
 #include "common/Numeros.h"
+#include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "dialogs/Avisos.h"
@@ -508,6 +510,13 @@ void ValoresCobroImpresion(ContextoImpresion &ctx, const data::DesgloseCobro &d)
 
 QStringList ImprimeTicket(const ContextoImpresion &c)
 {
+    // A ticket asks each fact of its department, its methods, its products and its labels
+    // once, however many lines ask it.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustesImpresion);
+    lecturas.precargaDepartamento(c.nDpto);
+    if (c.numTicket != 0 || c.numAlbaran != 0)
+        lecturas.precargaProductosDocumento(c.nDpto, c.numTicket, c.numAlbaran);
+    common::TraduccionesRepetidas traducciones;
     QStringList fallos;
     const auto falla = [&](const QString &paso, const QString &error) {
         AnotaFalloImpresion(fallos, paso, error, c.numTicket, c.numAlbaran);

@@ -119,11 +119,7 @@ std::vector<qint16> DptosAccesibles()
 
 void PideClaveTeclado(platform::Form *picker, QWidget *target)
 {
-    auto *num = platform::Forms::get<frmNum>();
-    num->lPassword = true;
-    num->frm = picker;
-    num->oControl = target;
-    platform::Modal::run(*num);
+    PreguntaNumero(picker, target, QStringLiteral("Contraseña"), true);
 }
 
 namespace {

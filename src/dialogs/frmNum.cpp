@@ -192,7 +192,7 @@ void frmNum::showEvent(QShowEvent *event)
 
 bool frmNum::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cPanta && event->type() == QEvent::FocusIn && !lSel) {
+    if (watched == cPanta && event->type() == QEvent::FocusIn && !lSel && !m_reemplaza) {
         // Let the field take the focus, then put the caret at the end of its text.
         cPanta->removeEventFilter(this);
         QCoreApplication::sendEvent(cPanta, event);
@@ -211,9 +211,11 @@ void frmNum::pressKey(int index)
 
 void frmNum::keyDown(int index)
 {
-    if (lSel && cPanta->hasSelectedText() && cPanta->selectionStart() == 0
-        && cPanta->selectedText() == cPanta->text())
+    if (m_reemplaza
+        || (lSel && cPanta->hasSelectedText() && cPanta->selectionStart() == 0
+            && cPanta->selectedText() == cPanta->text()))
         cPanta->clear();
+    m_reemplaza = false;
     if (QLabel *caption = lNum(index)) {
         caption->setFont(captionFont(6 * scale()));
         caption->move(twips(155), twips(135));
@@ -264,6 +266,7 @@ bool frmNum::openKeyboard()
 
 void frmNum::pressIva()
 {
+    m_reemplaza = false; // the figure worked out is kept and typed on
     const QString text = cPanta->text();
     if (text.isEmpty())
         return;
@@ -285,9 +288,12 @@ void frmNum::onActivate()
     static const QStringList kEmptyFor
         = { QStringLiteral("cCamarero"), QStringLiteral("cPass"), QStringLiteral("cComensales") };
     if (!kEmptyFor.contains(target)) {
-        if (callerName() == QLatin1String("frmProd") && oControl)
+        if (callerName() == QLatin1String("frmProd") && oControl) {
+            // The box's value shows selected: the first key replaces it, as on an empty pad.
             cPanta->setText(platform::controlValue(oControl));
-        if (lSel)
+            m_reemplaza = !cPanta->text().isEmpty();
+        }
+        if (lSel || m_reemplaza)
             cPanta->selectAll();
         if (!lPassword)
             cPanta->setFocus(Qt::OtherFocusReason);
@@ -347,6 +353,7 @@ void frmNum::afterClose(bool discardAll)
     // Closing unloads the window: the display, the masked field, the title and the place
     // start anew; OK also forgets every setting of the caller.
     lPassword = false;
+    m_reemplaza = false;
     frm = nullptr;
     if (discardAll) {
         lSel = false;
@@ -358,14 +365,20 @@ void frmNum::afterClose(bool discardAll)
     centreOnScreen();
 }
 
-QString PideClaveEn(platform::Form *llamador, platform::Label *destino)
+int PreguntaNumero(QWidget *llamador, QWidget *destino, const QString &pregunta, bool clave)
 {
-    destino->setCaption(QString());
     auto *teclado = platform::Forms::get<frmNum>();
     teclado->frm = llamador;
-    teclado->lPassword = true;
     teclado->oControl = destino;
-    platform::Modal::run(*teclado);
+    teclado->lPassword = clave;
+    teclado->setWindowTitle(pregunta);
+    return platform::Modal::run(*teclado);
+}
+
+QString PideClaveEn(platform::Form *llamador, platform::Label *destino, const QString &pregunta)
+{
+    destino->setCaption(QString());
+    PreguntaNumero(llamador, destino, pregunta, true);
     const QString texto = destino->caption();
     destino->setCaption(QString());
     return texto;

@@ -52,10 +52,18 @@ private:
     void aceptar();
     void cancelar();
     void afterClose(bool discardAll);
+
+    bool m_reemplaza = false; // the display holds the box's value, which the first key replaces
 };
+
+// Opens the keypad for `llamador` on `destino` with `pregunta` shown inside it, so that the
+// waiter reads what is asked; the dialog's result.
+int PreguntaNumero(
+    QWidget *llamador, QWidget *destino, const QString &pregunta, bool clave = false);
 
 // Asks a password on the keypad for `llamador`, typed into the hidden holder `destino`, and
 // gives it ("" when cancelled); the holder is empty before and after, so the text stays nowhere.
-QString PideClaveEn(platform::Form *llamador, platform::Label *destino);
+QString PideClaveEn(platform::Form *llamador, platform::Label *destino,
+    const QString &pregunta = QStringLiteral("Contraseña"));
 
 } // namespace kuz::dialogs

@@ -31,10 +31,13 @@ frmTurno::frmTurno()
     grande.setPointSize(14);
     grande.setBold(true);
     auto turno = [&](const QString &texto, int left, QLabel *&etiqueta) {
-        auto *b = new platform::ToggleButton(QStringLiteral("b") + texto, texto, marco);
+        // The key shows the letter that picks it; its name is the label under it, once.
+        auto *b = new platform::ToggleButton(QStringLiteral("b") + texto, texto.left(1), marco);
         placeTwips(b, left, 120, 2100, 2100);
         b->setToolTip(texto);
-        b->setFont(grande);
+        QFont letra = grande;
+        letra.setPointSize(36);
+        b->setFont(letra);
         // The chosen shift must be seen at a glance.
         b->setStyleSheet(
             QStringLiteral("QPushButton:checked { background: #2f6fc0; color: white; }"));

@@ -248,6 +248,7 @@ void frmColores::Caja_Click(int numero)
     } else if (admitePersonalizado()) {
         CPerso->setChecked(true);
         ponComponentes(colorCaja(numero));
+        ponBarras(colorCaja(numero));
         componenteCambiado();
     }
     pinta();
@@ -267,13 +268,14 @@ void frmColores::CPerso_Click()
 
 void frmColores::componenteCambiado()
 {
-    if (m_cargando)
+    // While "Texto" is down the boxes do nothing: the text colour comes from the swatches only.
+    // A typed box leaves its bar where it was.
+    if (m_cargando || bTexto->isChecked())
         return;
     const auto color = dialogs::colorDeTextos(RColor->text(), GColor->text(), BColor->text());
     // Anything but three whole numbers from 0 to 255 leaves the sample as it was.
     if (!color)
         return;
-    ponBarras(*color);
     if (!CPerso->isChecked())
         return;
     // A custom background keeps no palette number.

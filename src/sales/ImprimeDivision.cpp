@@ -166,8 +166,11 @@ EleccionDivision EligeMaquetaDivision(
     const bool rollo = nImpLineas <= 0;
     if (terminal::activo(terminal::Param.lQuensa))
         return { M::PreticketAntiguo, rollo, 1 };
+    // The complete bill is of the whole table: on a roll each part gets its split ticket, as
+    // without it, so that every guest is handed their own share.
     if (terminal::activo(terminal::Param.lTicketComp))
-        return { M::PreTicket, rollo, 1 };
+        return rollo ? EleccionDivision { M::Division, true, TicketsDivision(cCodigo) }
+                     : EleccionDivision { M::PreTicket, false, 1 };
     if (terminal::Param.lImprimeSolopago == QLatin1String("1"))
         return { M::SoloPago, rollo, TicketsDivision(cCodigo) };
     if (rollo)

@@ -10,6 +10,7 @@
 #include "data/lookups/Personal.h"
 #include "data/mesas/Mesas.h"
 #include "dialogs/Avisos.h"
+#include "dialogs/Bordes3D.h"
 #include "dialogs/DialogosNombre.h"
 #include "dialogs/FrmTarjCam.h"
 #include "dialogs/PaletaColores.h"
@@ -458,8 +459,10 @@ fKUZ::fKUZ()
     connect(bImpDpto, &TouchButton::activated, this, &fKUZ::bImpDpto_Click);
     connect(bImprimir, &TouchButton::activated, this, &fKUZ::bImprimir_Click);
     connect(bPreFactura, &TouchButton::activated, this, &fKUZ::bPreFactura_Click);
-    for (RecordSet *lineas : { Data1, Data3 })
+    for (RecordSet *lineas : { Data1, Data3 }) {
         connect(lineas, &RecordSet::reloaded, this, &fKUZ::ActualizaPreFactura);
+        connect(lineas, &RecordSet::appended, this, &fKUZ::ActualizaPreFactura);
+    }
     connect(bCocina, &TouchButton::activated, this, &fKUZ::bCocina_Click);
     enviaCocinaAlCobrar = [this] { bCocina_Click(); };
     connect(bBuscar, &TouchButton::activated, this, &fKUZ::bBuscar_Click);
@@ -657,7 +660,7 @@ void fKUZ::StatusBar1_PanelClick(int panel)
 {
     if (panel != 5)
         return;
-    if (data::EsClaveSuperUsuario(dialogs::PideClaveEn(this, cPass))) {
+    if (data::EsClaveSuperUsuario(dialogs::PideClaveEn(this, cPass, QStringLiteral("Código")))) {
         common::MuestraAviso(QStringLiteral("Activado Super Usuario"),
             QStringLiteral("********** SUPER USER ***********"), QStringLiteral("Falso"));
         terminal::lAdministrador = true;
@@ -856,6 +859,14 @@ void fKUZ::ajustaPantalla()
     dxDBGrid2->setColumnWidth(1, int(std::nearbyint(34 * wActual)));
     dxDBGrid2->setColumnWidth(2, int(std::nearbyint(51 * wActual)));
     anchosPanel();
+    colocaConmutadores();
+    // The product and tab keys take their rounded corners over their new size.
+    QList<QWidget *> redondos;
+    for (int i = 0; i < bBoton.count(); ++i)
+        redondos << bBoton(i);
+    for (int i = 0; i < bBotonp.count(); ++i)
+        redondos << bBotonp(i);
+    dialogs::RedondeaBotonesKUZ(redondos);
     // The product captions end in their own font, also when the pass comes after the entry.
     fuenteBotones();
     Modal::setKeySize(bBoton(0)->size());

@@ -321,6 +321,9 @@ public:
     void bPreFactura_Click();
     // Shown while the PreFactura parameter is on, live while a table with lines is in use.
     void ActualizaPreFactura();
+    // The switches of the total's row (Prod., Pers., No imp.) that show go up a row, over the
+    // foot of the lines, so that none covers the total or the search key.
+    void colocaConmutadores();
     // The day's closed documents, for an administrator only.
     void bFacts_Click();
     // The invoice key (the bill as an invoice on the department's second printer, lSertolu,
@@ -550,6 +553,12 @@ public:
     // The person a dish is for, on nPosPlato, by the one rule of every booking (the key and the
     // search): the keypad it may open belongs to `llamador`, the screen when none.
     void personaReserva(int categoria, int producto, QWidget *llamador = nullptr);
+    // The screen after a press (the key's or the search's) booked the line `id` numbered
+    // `secuencia`: with `soloLaLinea`, the lines the table gained past those shown are added to the
+    // grid, and the open-tables list is read only when it does not list the table as the line has
+    // it; anything else (a first line, another terminal's renumbering, a changed hold) reloads it
+    // all.
+    void muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia, bool soloLaLinea);
 
     // Escape does nothing here: it would hide the only window shown while selling, and so end
     // the terminal with the table still held.
@@ -585,7 +594,8 @@ private:
     // Step 22: an article group books its articles through the options dialog, not itself.
     bool grupoArticulos(int indice, int categoria, int producto);
     // Steps 27 and 28: the attributes, the combo or the set menu of the line just booked.
-    void opcionesTrasReserva(int indice, int categoria, int producto, const data::LineaTira &linea);
+    // False when nothing but the product's own line was booked (no dialog, no components).
+    bool opcionesTrasReserva(int indice, int categoria, int producto, const data::LineaTira &linea);
     // The lines without the reload; `sinLineasAntes`: the grid showed no line before the
     // product's own. False when the booking failed (told).
     bool insertaComponentes(data::ListaComponentes lista, int idCategoria, int idProducto,
@@ -645,6 +655,12 @@ private:
     // The department's open tables into Data2, the keypad's quantity dropped and the table in
     // use kept; false when the list could not be read (the previous one stays).
     bool leeListaMesas();
+    // The line keys that need a line to stand on.
+    void botonesLinea(bool activos);
+    // The totals, the covers and the line keys from the lines held in Data1; with
+    // `nuevasDesde`, only the rows from there on are new to the grid's column widths.
+    void muestraTotalesLineas(
+        int dpto, const QString &mesa, std::optional<int> nuevasDesde = std::nullopt);
     // Makes the table typed on the keypad current, found in the list, with its lines; asks for
     // the waiter when none is set.
     void abreMesaTecleada(const QString &k);

@@ -475,6 +475,7 @@ void fKUZ::onActivate()
         bInvi->show();
     if (terminal::Param.lMuestraBotonDesactivaAsignaPersona != 0)
         SSDesactivaPersona->show();
+    colocaConmutadores();
 
     frm = this;
 

@@ -154,11 +154,7 @@ void identifica(fKUZ &v, int panel)
         aplicaDerechos(v, n);
         if (data::TieneClave(n)) {
             v.cPass->setCaption(QString());
-            auto *teclado = Forms::get<dialogs::frmNum>();
-            teclado->frm = &v;
-            teclado->oControl = v.cCamarero;
-            teclado->lPassword = true;
-            Modal::run(*teclado);
+            dialogs::PreguntaNumero(&v, v.cCamarero, QStringLiteral("Contraseña"), true);
             const bool valida = data::CompruebaClave(n, v.cPass->caption());
             v.cPass->setCaption(QString());
             if (!valida) {

@@ -12,6 +12,9 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kuz::sales {
 
 using namespace platform;
@@ -114,6 +117,23 @@ void fKUZ::ActualizaPreFactura()
     bNuevaMesa->resize(bCocina->width(), bNuevaMesa->height());
     bPreFactura->setGeometry(bNuevaMesa->x() + bCocina->x() - bImprimir->x(), bNuevaMesa->y(),
         bCocina->width(), bNuevaMesa->height());
+}
+
+void fKUZ::colocaConmutadores()
+{
+    const QWidget *conmutadores[] = { SSDptoProduc, SSDesactivaPersona, btnNoImpresion };
+    bool alguno = false;
+    for (const QWidget *c : conmutadores)
+        alguno = alguno || !c->isHidden();
+    // The row above the small keys, at the present scale; the lines end above it.
+    const int paso = bArriba->y() - bCajon->y();
+    const int fila = alguno ? bCajon->y() - paso : bCajon->y();
+    for (QWidget *c : { static_cast<QWidget *>(SSDptoProduc),
+             static_cast<QWidget *>(SSDesactivaPersona), static_cast<QWidget *>(btnNoImpresion) })
+        c->setGeometry(c->x(), alguno ? fila : bArriba->y(), c->width(),
+            alguno ? bCajon->height() : bArriba->height());
+    const int pie = frMesa->y() + fila - int(std::lround(twips(15) * hActual));
+    dxDBGrid1->resize(dxDBGrid1->width(), std::max(0, pie - dxDBGrid1->y()));
 }
 
 void fKUZ::bDivide_Click()

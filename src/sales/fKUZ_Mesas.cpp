@@ -137,11 +137,6 @@ void fKUZ::RefrescaLineas()
     if (cCodDpto->caption().isEmpty() || !ok)
         return;
     const QString mesa = cMesa->caption();
-    auto botonesLinea = [this](bool activos) {
-        bBorrar->setEnabled(activos);
-        bArriba->setEnabled(activos);
-        bAbajo->setEnabled(activos);
-    };
     if (!mesa.isEmpty()) {
         Data1->setSource(QStringLiteral("SELECT * FROM cTiraAbierta WHERE Departamento = ? AND "
                                         "Mesa = ? ORDER BY Secuencia"),
@@ -167,6 +162,18 @@ void fKUZ::RefrescaLineas()
             return;
         }
     }
+    muestraTotalesLineas(dpto, mesa);
+}
+
+void fKUZ::botonesLinea(bool activos)
+{
+    bBorrar->setEnabled(activos);
+    bArriba->setEnabled(activos);
+    bAbajo->setEnabled(activos);
+}
+
+void fKUZ::muestraTotalesLineas(int dpto, const QString &mesa, std::optional<int> nuevasDesde)
+{
     std::vector<data::LineaImporte> importes;
     if (!Data1->isEmpty() && !mesa.isEmpty()) {
         importes.reserve(size_t(Data1->rowCount()));
@@ -230,7 +237,10 @@ void fKUZ::RefrescaLineas()
     const data::TotalesMesa totales = data::TotalesLineas(
         importes, iva.ok() ? *iva : 0.0, terminal::Param.lFormatoImpHestrava != QLatin1String("0"));
     lTotal->setText(totales.textoTotal);
-    columnasEnteras();
+    if (nuevasDesde)
+        dxDBGrid1->keepRowsWhole(*nuevasDesde);
+    else
+        columnasEnteras();
     lTotalIva->setText(totales.textoTotalIva);
 }
 

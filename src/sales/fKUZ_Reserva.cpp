@@ -4,6 +4,7 @@
 
 #include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/Mesas.h"
@@ -37,6 +38,10 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <vector>
 
 namespace kuz::sales {
 
@@ -279,10 +284,7 @@ bool fKUZ::contextoReserva(data::LineaTira &linea, int &secuencia)
         if (cComensales->caption().isEmpty() && terminal::Param.lObliPax == u"1") {
             common::MuestraAviso(QStringLiteral("Debes introducir los Paxs"),
                 QStringLiteral("Usuario no Autorizado"), QStringLiteral("Falso"));
-            auto *teclado = Forms::get<dialogs::frmNum>();
-            teclado->frm = this;
-            teclado->oControl = cComensales;
-            Modal::run(*teclado);
+            dialogs::PreguntaNumero(this, cComensales, QStringLiteral("Comensales"));
             if (porPax) {
                 if (cComensales->caption().isEmpty())
                     cComensales->setCaption(QStringLiteral("1"));
@@ -438,13 +440,18 @@ void fKUZ::bBoton_Click(int indice)
     const int categoria = tecla.categoria;
     bool descLibre = tecla.descLibre;
 
+    // The press asks each fact of the department and the product once.
+    const int dpto = cCodDpto->caption().trimmed().toInt();
+    data::lectura::LecturasRepetidas lecturas(data::TablasReserva());
+    lecturas.precargaDepartamento(dpto, false);
+    data::PrecargaProductoReserva(categoria, producto);
+
     if (data::ProductoDesactivado(producto, categoria).valueOr(false)) {
         Modal::msgBox(QStringLiteral("Producto Desactivado"),
             QStringLiteral("Desactivación Articulo de Venta"), QMessageBox::Critical);
         return;
     }
 
-    const int dpto = cCodDpto->caption().trimmed().toInt();
     auto iva = data::DevuelveIva(dpto, false);
     if (falla(iva))
         return;
@@ -465,6 +472,7 @@ void fKUZ::bBoton_Click(int indice)
     linea.importe = precio;
 
     int secuencia = 1;
+    const bool sinLineas = Data1->isEmpty() || Data1->currentRow() < 0;
     if (!contextoReserva(linea, secuencia))
         return;
     unidadesReserva(linea, *iva);
@@ -508,7 +516,9 @@ void fKUZ::bBoton_Click(int indice)
         return;
     nID_Menu = (*nueva)->id;
 
+    bool soloLaLinea = !sinLineas;
     if (terminal::Param.lActivaGestionSpa != 0) {
+        soloLaLinea = false;
         Forms::unload<frmCalen>();
         auto *calen = Forms::get<frmCalen>();
         calen->frm = this;
@@ -516,11 +526,104 @@ void fKUZ::bBoton_Click(int indice)
         Modal::run(*calen);
         Forms::unload<frmCalen>();
     }
-    opcionesTrasReserva(indice, categoria, producto, linea);
+    if (opcionesTrasReserva(indice, categoria, producto, linea))
+        soloLaLinea = false;
 
     cPanta->clear();
     cDescLibre = QString();
-    LeeMesas();
+    muestraReserva(linea, (*nueva)->id, (*nueva)->secuencia, soloLaLinea);
+}
+
+void fKUZ::muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia, bool soloLaLinea)
+{
+    const int filas = Data1->rowCount();
+    const QVariantList &fuente = Data1->params();
+    const bool estaMesa = fuente.size() == 2 && fuente[0].toInt() == linea.departamento
+        && fuente[1].toString() == linea.mesa;
+    const QString kSecuencia = QStringLiteral("Secuencia");
+    if (!soloLaLinea || filas == 0 || Data3->rowCount() != filas || !estaMesa
+        || Data1->value(filas - 1, kSecuencia).toInt() >= secuencia) {
+        LeeMesas();
+        return;
+    }
+    // The lines past the last one shown: the press's own, and any another terminal added.
+    auto nuevas = terminal::ConexionBD().query(
+        QStringLiteral("SELECT * FROM cTiraAbierta WHERE Departamento = ? AND Mesa = ? AND "
+                       "Secuencia > ? ORDER BY Secuencia"),
+        { linea.departamento, linea.mesa, Data1->value(filas - 1, kSecuencia) });
+    if (!nuevas.ok() || nuevas->isEmpty()) {
+        LeeMesas();
+        return;
+    }
+    // A hold marks every line of the table at once, the new one too: when it marked them, shown
+    // lines with another mark are stale.
+    const QString kBloqueada = QStringLiteral("Bloqueada");
+    const QString kPor = QStringLiteral("BloqueadaPor");
+    const auto marca = [&](const QSqlRecord &r) {
+        return std::pair(r.value(kBloqueada).toInt(), r.value(kPor).toString());
+    };
+    const QSqlRecord *propia = nullptr;
+    for (const QSqlRecord &r : *nuevas)
+        if (r.value(QStringLiteral("ID")).toLongLong() == id)
+            propia = &r;
+    bool mismaMarca = true;
+    if (propia && marca(*propia).first != 0) {
+        const auto marcaNueva = marca(*propia);
+        for (const QSqlRecord &r : *nuevas)
+            mismaMarca = mismaMarca && marca(r) == marcaNueva;
+        const int iBloqueada = Data1->fieldIndex(kBloqueada);
+        const int iPor = Data1->fieldIndex(kPor);
+        for (int f = 0; f < filas && mismaMarca; ++f)
+            mismaMarca = std::pair(Data1->valueAt(f, iBloqueada).toInt(),
+                             Data1->valueAt(f, iPor).toString())
+                == marcaNueva;
+    }
+    if (!propia || !mismaMarca) {
+        LeeMesas();
+        return;
+    }
+    // Data3 holds the same lines with the table's own columns, which the view's rows carry.
+    std::vector<QSqlRecord> lineas;
+    std::vector<QSqlRecord> tira;
+    const QSqlRecord forma = Data3->record(0);
+    for (const QSqlRecord &r : *nuevas) {
+        QSqlRecord t = forma;
+        // The view's columns start with the table's, in its order: by name only where not.
+        for (int i = 0; i < t.count(); ++i) {
+            const QString nombre = t.fieldName(i);
+            t.setValue(i, i < r.count() && r.fieldName(i) == nombre ? r.value(i) : r.value(nombre));
+        }
+        tira.push_back(std::move(t));
+        lineas.push_back(r);
+    }
+    const QSqlRecord ultima = lineas.back();
+    Data1->appendRows(std::move(lineas));
+    Data3->appendRows(std::move(tira));
+
+    // The open-tables list changes only when it does not yet list the table as its new line
+    // has it.
+    struct Campo
+    {
+        int lista;
+        QString valor;
+    };
+    std::vector<Campo> campos;
+    for (const char *c : { "Mesa", "Departamento", "Edo", "Moneda", "nMesaOrden" })
+        campos.push_back(
+            { Data2->fieldIndex(QLatin1String(c)), ultima.value(QLatin1String(c)).toString() });
+    const int iComensales = Data2->fieldIndex(QStringLiteral("Comensales"));
+    const int comensales = ultima.value(QStringLiteral("Comensales")).toInt();
+    bool listada = false;
+    for (int f = 0; f < Data2->rowCount() && !listada; ++f)
+        listada = std::all_of(campos.cbegin(), campos.cend(), [&](const Campo &c) {
+            return Data2->valueAt(f, c.lista).toString() == c.valor;
+        }) && Data2->valueAt(f, iComensales).toInt() >= comensales;
+    if (!listada && leeListaMesas()) {
+        const QScopedValueRollback<bool> leidas(m_lineasLeidas, true);
+        Data2->moveFirst();
+        buscaMesa(linea.mesa);
+    }
+    muestraTotalesLineas(linea.departamento, linea.mesa, filas);
 }
 
 void fKUZ::opcionesReserva(int indice, int categoria, int producto)
@@ -631,18 +734,20 @@ bool fKUZ::grupoArticulos(int indice, int categoria, int producto)
     return true;
 }
 
-void fKUZ::opcionesTrasReserva(
+bool fKUZ::opcionesTrasReserva(
     int indice, int categoria, int producto, const data::LineaTira &linea)
 {
     const int dpto = linea.departamento;
+    bool otras = false;
     if (terminal::Param.lMuestraAtributosGrid == u"1") {
         auto tiene = data::TieneAtributos(categoria, producto);
         if (falla(tiene))
-            return;
+            return true;
         auto todos
             = *tiene ? data::CargaPlatosMenuProducto(categoria, producto) : Result<bool>(false);
         if (falla(todos))
-            return;
+            return true;
+        otras = *todos || *tiene;
         if (*todos) {
             // The press reloads the lines once it is done.
             insertaComponentes(data::ListaComponentes::Atributos, categoria, producto, dpto, false);
@@ -668,14 +773,16 @@ void fKUZ::opcionesTrasReserva(
     }
 
     auto combo = data::EsProductoCombo(categoria, producto);
-    if (falla(combo) || !*combo)
-        return;
+    if (falla(combo))
+        return true;
+    if (!*combo)
+        return otras;
     auto automatico = data::EsComboAutomatico(categoria, producto);
     if (falla(automatico))
-        return;
+        return true;
     if (*automatico) {
         insertaComponentes(data::ListaComponentes::Combo, categoria, producto, dpto, false);
-        return;
+        return true;
     }
     eligePlatosMenu(categoria, producto, [this, indice](DialogoOpciones &d) {
         d.cDesc->setText(lBoton(indice)->text());
@@ -683,6 +790,7 @@ void fKUZ::opcionesTrasReserva(
         d.lMuestra->setStyleSheet(lBoton(indice)->styleSheet());
         d.lMuestra->setText(lBoton(indice)->text());
     });
+    return true;
 }
 
 void fKUZ::eligePlatosMenu(

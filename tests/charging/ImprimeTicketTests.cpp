@@ -224,6 +224,47 @@ TEST_P(ImpresionCobro, PaidTicketPrintsItsNumberLinesAndPayments)
     EXPECT_TRUE(errores().isEmpty());
 }
 
+// A paid ticket asks each fact of its department, products and labels once: a ticket of twice
+// the lines of the same products makes no more statements than the table's own.
+TEST_P(ImpresionCobro, APaidTicketAsksEachProductOnceHoweverManyLinesItHas)
+{
+    sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                       "Categoria, Codigo, Unidades, Importe, Camarero, Edo, Moneda, nMesaOrden) "
+                       "SELECT Departamento, k.m, Secuencia + k.n, Comensales, Categoria, Codigo, "
+                       "Unidades, Importe, Camarero, Edo, Moneda, 13 FROM TiraAbierta, (SELECT "
+                       "'13' AS m, 0 AS n UNION ALL SELECT '13', 100 UNION ALL SELECT '14', 0) k "
+                       "WHERE Departamento = 1 AND Mesa = '12';"));
+    const auto idas = [this](const QString &mesa, const char *total) {
+        data::EntradaCierre e;
+        e.ctx.departamento = 1;
+        e.ctx.mesa = mesa;
+        e.ctx.camarero = 1;
+        e.desglose.filas[0].codigo = QStringLiteral("1");
+        e.desglose.filas[0].importe = *Importe::fromText(QLatin1String(total));
+        e.desglose.total = *e.desglose.filas[0].importe;
+        const auto r = charging::CierraMesa(db(), e);
+        EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+        r.estado.aplica();
+        ContextoImpresion c;
+        c.nDpto = 1;
+        c.numTicket = r.estado.nTiquetActual;
+        c.mesa = mesa;
+        c.camarero = 1;
+        const qint64 antes = db().roundTrips();
+        const QStringList fallos = ImprimeTicket(c);
+        EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+        return db().roundTrips() - antes;
+    };
+    // The first print of the program also loads what it keeps for the next ones.
+    idas(QStringLiteral("14"), "8.60");
+    const qint64 sencilla = idas(QStringLiteral("12"), "8.60");
+    const qint64 doble = idas(QStringLiteral("13"), "17.20");
+    EXPECT_EQ(doble, sencilla);
+    const auto t = tickets();
+    ASSERT_EQ(t.size(), 3);
+    EXPECT_TRUE(t[2].contains("17,20")) << t[2].toStdString();
+}
+
 // The standard bill printed as a charge's layout carries the charge's values: the amount
 // received and the change as the window shows them, the donation typed and its total; a
 // charge with nothing received and no donation prints neither.

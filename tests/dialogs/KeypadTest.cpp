@@ -152,12 +152,13 @@ TEST_F(Keypad, ActivationPrefillsForProductsAndSelectionIsReplaced)
         true, false, true);
     EXPECT_EQ(precio->text(), QStringLiteral("9,5"));
 
-    // Without lSel the keys go to the end of the pre-filled text.
+    // Without lSel too the box's value shows selected and the first key replaces it: "9,5"
+    // then 7, 0 is 70, not 9,570.
     callNum(&prod, precio, [](frmNum &k) {
-        EXPECT_EQ(k.cPanta->cursorPosition(), 3);
-        typeKeys(k, QStringLiteral("0"));
+        EXPECT_EQ(k.cPanta->selectedText(), QStringLiteral("9,5"));
+        typeKeys(k, QStringLiteral("70"));
     });
-    EXPECT_EQ(precio->text(), QStringLiteral("9,50"));
+    EXPECT_EQ(precio->text(), QStringLiteral("70"));
 
     // Another window's field is not pre-filled.
     CallerForm otra(QStringLiteral("frmOtra"));

@@ -9,6 +9,7 @@
 #include "support/Pantallazo.h"
 
 #include <QSize>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -266,7 +267,7 @@ TEST(FrmColores, OnlyThreeWholeNumbersFromZeroTo255MakeACustomColour)
         if (c.vale) {
             rgb9[c.caja] = c.texto.trimmed().toInt();
             EXPECT_EQ(muestra, rgb(rgb9[0], rgb9[1], rgb9[2], 15)) << caso;
-            EXPECT_EQ(barra, rgb9[c.caja]) << caso;
+            EXPECT_EQ(barra, 0) << caso; // typing leaves the bar where it was
             EXPECT_EQ(e.tags, QStringLiteral("%1,%2,%3/15").arg(rgb9[0]).arg(rgb9[1]).arg(rgb9[2]))
                 << caso;
             EXPECT_TRUE(e.aceptado) << caso;
@@ -274,7 +275,7 @@ TEST(FrmColores, OnlyThreeWholeNumbersFromZeroTo255MakeACustomColour)
         } else {
             // The sample and the sliders stay on the last good colour; accepting is refused.
             EXPECT_EQ(muestra, rgb(9, 9, 9, 15)) << caso;
-            EXPECT_EQ(barra, 9) << caso;
+            EXPECT_EQ(barra, 0) << caso;
             EXPECT_EQ(e.tags, QStringLiteral("2/15")) << caso;
             EXPECT_FALSE(e.aceptado) << caso;
             EXPECT_EQ(e.avisos,
@@ -300,6 +301,46 @@ TEST(FrmColores, SlidersMoveTheBoxesAndTheSample)
     EXPECT_EQ(antes, paleta(4, 15));
     EXPECT_EQ(despues, rgb(40, 80, 120, 15));
     EXPECT_EQ(e.tags, QStringLiteral("40,80,120/15"));
+}
+
+// A family's custom colour with "Texto" down: the bars write their boxes and the sample keeps
+// its background; with "Fondo" down the same bar paints it. A box typed into leaves its bar.
+TEST(FrmColores, WithTextDownTheBarsLeaveTheBackgroundAndTypingLeavesTheBar)
+{
+    const struct
+    {
+        bool texto;
+        ColoresMuestra muestra;
+    } casos[] = {
+        { true, rgb(5, 200, 30, 15) },
+        { false, rgb(255, 200, 30, 15) },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto ? "Texto" : "Fondo");
+        ColoresMuestra vista;
+        QString rojo;
+        int barraG = -1;
+        elige(QStringLiteral("frmCateg"), rgb(5, 200, 30, 15), [&](frmColores &f) {
+            f.show();
+            QTest::mouseClick(c.texto ? f.bTexto : f.bFondo, Qt::LeftButton);
+            f.ScrollR->setFocus();
+            QTest::keyClick(f.ScrollR, Qt::Key_End); // the red bar to 255
+            rojo = f.RColor->text();
+            vista = f.muestra();
+            f.GColor->selectAll();
+            QTest::keyClicks(f.GColor, QStringLiteral("7"));
+            barraG = f.ScrollG->value();
+            if (c.texto) {
+                EXPECT_TRUE(test::guardaEnPantalla(f, QStringLiteral("frmColores-texto")));
+                EXPECT_TRUE(test::guardaEnPantalla(
+                    f, QStringLiteral("frmColores-texto-1920"), QSize(1920, 1080)));
+            }
+            f.bCancelar->press();
+        });
+        EXPECT_EQ(rojo.toStdString(), "255");
+        EXPECT_EQ(vista, c.muestra);
+        EXPECT_EQ(barraG, 200);
+    }
 }
 
 TEST(FrmColores, Screenshot)

@@ -245,7 +245,7 @@ TEST(FormsKit, SideBarKeepsGroupPositionsWhenGroupsHideAndItemsGo)
     EXPECT_TRUE(bar.removeItem(c, 0));
     EXPECT_FALSE(bar.removeItem(c, 5));
     EXPECT_EQ(bar.itemCount(c), 2);
-    QTest::mousePress(bar.itemButton(c, 1), Qt::LeftButton);
+    QTest::mouseClick(bar.itemButton(c, 1), Qt::LeftButton);
     bar.setItemCaption(c, 0, QStringLiteral("two"));
     bar.clickItem(c, 0);
     EXPECT_EQ(clics,

@@ -31,6 +31,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -405,14 +406,15 @@ TEST_P(DivisionCuentaVentas, DivisionPrintKeyOnAPagePrinterPrintsOnePdfWithThePa
         << s.texto.toStdString();
 }
 
-// A department that prints compact bills: "Imprimir" prints the table's compact bill once on
-// the ticket printer under the one number, and tells nothing ("Opción no disponible" before).
+// A department that prints compact bills, on a printer with pages: "Imprimir" prints the table's
+// compact bill once on the ticket printer under the one number, and tells nothing ("Opción no
+// disponible" before).
 TEST_P(DivisionCuentaVentas, DivisionPrintKeyPrintsTheCompactBillOfACompactDepartment)
 {
     const QDir carpeta(colaImpresion());
     sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0, Comprimido = 1 "
                        "WHERE IdDepartamento = 1; "
-                       "UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1"));
+                       "UPDATE Impresoras SET Lineas = 60 WHERE IdCodigoImpresora = 1"));
     Param.lTicketComp = QStringLiteral("1");
     const int numero = imprimeTresPartes();
     const auto jobs = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
@@ -507,6 +509,49 @@ TEST_P(DivisionCuentaVentas, EachSplitReceiptPrintsItsOwnPartAndNoPaymentOfTheTa
     EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe FROM Tira WHERE Mesa LIKE '12_' "
                                      "ORDER BY Mesa")),
         (QStringList { "121|9,00", "122|9,00", "123|8,99" }));
+}
+
+// With the department's compact bill on, table 12 of 11,77 printed in 3 from the split dialog on
+// a roll: one receipt per part, 3,92, 3,92 and 3,93, as without it, and no bill of the whole
+// table.
+TEST_P(DivisionCuentaVentas, TheCompactBillsPrintKeyPrintsOneReceiptPerPart)
+{
+    const QDir carpeta(colaImpresion());
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0, Comprimido = 1 WHERE "
+                       "IdDepartamento = 1; "
+                       "UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1; "
+                       "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '12'; "
+                       "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, "
+                       "Codigo, Unidades, Importe, Edo, N_Tiquet, Albaran, Dto, DtoClub, "
+                       "NoAplicaDto) VALUES (1, '12', 1, 1, 101, 1, 11.77, 'Abierta', 0, 0, 0, "
+                       "0, 0)"));
+    Param.lTicketComp = QStringLiteral("1");
+    v->btnNoImpresion->setValue(false);
+    const QDir cola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    const qsizetype antes = test::trabajosEnCola(cola.path()).size();
+    enDivision = [](sales::frmDiv &f) {
+        f.bCuenta->press();
+        f.cCódigo->setText(QStringLiteral("3"));
+        f.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(test::guardaEnPantalla(f, QStringLiteral("frmDiv-comprimido")));
+        EXPECT_TRUE(
+            test::guardaEnPantalla(f, QStringLiteral("frmDiv-comprimido-1920"), QSize(1920, 1080)));
+        QTest::mouseClick(f.bImprimir, Qt::LeftButton);
+    };
+    divide();
+    const auto jobs = test::trabajosEnCola(cola.path()).mid(antes);
+    ASSERT_EQ(jobs.size(), 3);
+    const char *partes[] = { "3,92", "3,92", "3,93" };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QStringList l = lineasLeidas(jobs[i]);
+        const QString parte = QString::fromLatin1(partes[i]);
+        EXPECT_TRUE(l.contains(QStringLiteral("1 Particion Factura %1 %1").arg(parte)))
+            << jobs[i].toStdString();
+        EXPECT_TRUE(l.contains(QStringLiteral("Total Euros I.V.A.10 Inc: ") + parte))
+            << jobs[i].toStdString();
+    }
 }
 
 // Table 12 of 29,99 with a club discount of 2,50, and with 10 % as well, printed in 3 from the

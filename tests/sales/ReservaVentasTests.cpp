@@ -614,6 +614,97 @@ TEST_P(ReservaVentas, ANewTableAnotherTerminalBookedFirstIsRefused)
     EXPECT_TRUE(v->cMesa->caption().isEmpty());
 }
 
+// What the screen shows of the table in use and the open tables, as text.
+std::string pantallaMesa(sales::fKUZ &v)
+{
+    std::string out;
+    const auto filas = [&out](const char *nombre, const RecordSet &r) {
+        out += std::string(nombre) + ":\n";
+        for (int f = 0; f < r.rowCount(); ++f) {
+            const QSqlRecord &fila = r.record(f);
+            for (int i = 0; i < fila.count(); ++i)
+                out += (fila.fieldName(i) + u'=' + fila.value(i).toString() + u' ').toStdString();
+            out += "\n";
+        }
+    };
+    filas("lines", *v.Data1);
+    filas("rows", *v.Data3);
+    filas("tables", *v.Data2);
+    out += "current line " + std::to_string(v.Data1->currentRow()) + ", table row "
+        + v.Data2->value(QStringLiteral("Mesa")).toString().toStdString() + "\n";
+    out += (QStringLiteral("totals ") + v.lTotal->text() + u' ' + v.lTotalIva->text()
+        + QStringLiteral(", covers ") + v.cComensales->caption())
+               .toStdString();
+    return out;
+}
+
+// Presses in a row on a table the screen shows: each adds its line to the grid, which then
+// shows what a reload would, lines, open tables and totals. A first line, another terminal's
+// line and a hold that marks the table's lines still show as a reload would. Where the press
+// only adds its line, it reads no line but the new ones: an earlier line changed from elsewhere
+// shows as it was read until the table is read again.
+TEST_P(ReservaVentas, PressesInARowAddTheirLinesWithoutReloadingTheTable)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *lineas; // rows on table 4 before the screen reads it; none when empty
+        const char *bloquea; // lBloqueaAperturaMesas
+        bool otroTerminal; // a line booked from elsewhere after the screen read the table
+        bool sinRecarga; // every press only adds its line
+    };
+    const Caso casos[] = {
+        { "three lines", "(1, 1, 'B', 0, NULL), (2, 3, 'B', 0, NULL), (3, 2, 'B', 0, NULL)", "0",
+            false, true },
+        { "a line of another terminal meanwhile", "(1, 1, 'B', 0, NULL), (2, 3, 'B', 0, NULL)", "0",
+            true, false },
+        { "a new table", "", "0", false, false },
+        { "held as it is booked", "(1, 1, 'B', 0, NULL), (2, 1, 'B', 0, NULL)", "2", false, false },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"
+                           "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Categoria, Codigo, Unidades, Importe, Edo, Moneda, nMesaOrden, IDKuz) "
+                           "VALUES (1, '7', 1, 2, 1, 11, 1, 9, 'Abierta', 'EUR', 7, 'B');"));
+        if (*c.lineas)
+            sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Comensales, "
+                               "Categoria, Codigo, Importe, Edo, Moneda, nMesaOrden, Secuencia, "
+                               "Unidades, IDKuz, Bloqueada, BloqueadaPor) SELECT 1, '4', 2, 1, "
+                               "10, 2.456, 'Abierta', 'EUR', 4, column1, column2, column3, "
+                               "column4, column5 FROM (VALUES ")
+                + QLatin1String(c.lineas) + QStringLiteral(") AS v;"));
+        Param.lBloqueaAperturaMesas = QLatin1String(c.bloquea);
+        enMesa(QStringLiteral("4"));
+        if (c.otroTerminal)
+            sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                               "Comensales, Categoria, Codigo, Unidades, Importe, Edo, Moneda, "
+                               "nMesaOrden, IDKuz) VALUES (1, '4', 3, 2, 1, 11, 1, 9, 'Abierta', "
+                               "'EUR', 4, 'C');"));
+        for (int press = 1; press <= 3; ++press) {
+            SCOPED_TRACE(press);
+            v->cPanta->setText(QString::number(press));
+            v->bBoton_Click(0);
+            const std::string mostrada = pantallaMesa(*v);
+            v->LeeMesas();
+            EXPECT_EQ(mostrada, pantallaMesa(*v));
+        }
+        EXPECT_EQ(v->Data1->rowCount(), int(filas(1, QStringLiteral("4")).size()));
+        if (!c.sinRecarga)
+            continue;
+        sql(QStringLiteral("UPDATE TiraAbierta SET \"Desc\" = 'Caña doble' WHERE Mesa = '4' "
+                           "AND Secuencia = 1;"));
+        v->bBoton_Click(0);
+        EXPECT_EQ(v->Data1->value(0, QStringLiteral("Desc2")).toString(), QStringLiteral("Caña"));
+        EXPECT_EQ(v->Data1->rowCount(), int(filas(1, QStringLiteral("4")).size()));
+        EXPECT_EQ(v->Data1->value(v->Data1->rowCount() - 1, QStringLiteral("ID")).toLongLong(),
+            v->nID_Menu);
+        v->LeeMesas();
+        EXPECT_EQ(
+            v->Data1->value(0, QStringLiteral("Desc2")).toString(), QStringLiteral("Caña doble"));
+    }
+}
+
 // Two terminals booking on one table at once: every line gets its own number.
 TEST_P(ReservaVentas, TwoTerminalsBookDistinctNumbers)
 {

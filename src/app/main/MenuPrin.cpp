@@ -708,9 +708,15 @@ void MenuPrin::ejecuta(const ItemMenu &item, const QString &caption)
         abreVentanaArea(ventana, apertura);
         unsetCursor();
         break;
-    case AccionMenu::Teamviewer:
-        AbreDireccion(terminal::Param.lURLdescargaTeamviewer);
+    case AccionMenu::Teamviewer: {
+        // As "RG System": a browser that does not open is said, not passed over.
+        const int r = AbreDireccion(terminal::Param.lURLdescargaTeamviewer);
+        if (r <= 32)
+            Modal::msgBox(QStringLiteral("No se pudo abrir el navegador. Código error: ")
+                    + QString::number(r),
+                titulo(), QMessageBox::Warning);
         break;
+    }
     case AccionMenu::RGSystem: {
         const int r = AbreDireccion(terminal::Param.lURL_RGSystem);
         if (r <= 32)

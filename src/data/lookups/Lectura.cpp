@@ -145,6 +145,19 @@ void LecturasRepetidas::precargaProductosHistorico(const QDate &desde, const QDa
         { desde, hasta });
 }
 
+void LecturasRepetidas::precargaProductosDocumento(int idDepartamento, int nTiquet, int nAlbaran)
+{
+    const bool albaran = nAlbaran != 0;
+    guardaProductos(albaran
+            ? QStringLiteral("SELECT p.* FROM (SELECT DISTINCT Categoria, Codigo FROM Tira "
+                             "WHERE Departamento = ? AND Albaran = ?) t JOIN Productos p "
+                             "ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo")
+            : QStringLiteral("SELECT p.* FROM (SELECT DISTINCT Categoria, Codigo FROM Tira "
+                             "WHERE Departamento = ? AND N_Tiquet = ?) t JOIN Productos p "
+                             "ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo"),
+        { idDepartamento, albaran ? nAlbaran : nTiquet });
+}
+
 void LecturasRepetidas::guardaProductos(const QString &sql, const QVariantList &valores)
 {
     // A scope inside another keeps nothing: the outer one's readings serve it.
@@ -156,12 +169,39 @@ void LecturasRepetidas::guardaProductos(const QString &sql, const QVariantList &
     auto filas = terminal::ConexionBD().query(sql, valores);
     if (!filas.ok())
         return;
-    for (const QSqlRecord &f : *filas) {
-        const QPair<int, int> clave(f.value(QStringLiteral("IdCategoria")).toInt(),
-            f.value(QStringLiteral("IdProducto")).toInt());
-        if (!m_productos.contains(clave))
-            m_productos.insert(clave, f);
+    for (const QSqlRecord &f : *filas)
+        guardaProducto(f);
+}
+
+void LecturasRepetidas::guardaProducto(const QSqlRecord &producto)
+{
+    if (g_lecturas != this) {
+        if (g_lecturas)
+            g_lecturas->guardaProducto(producto);
+        return;
     }
+    const QPair<int, int> clave(producto.value(QStringLiteral("IdCategoria")).toInt(),
+        producto.value(QStringLiteral("IdProducto")).toInt());
+    if (!m_productos.contains(clave))
+        m_productos.insert(clave, producto);
+}
+
+void LecturasRepetidas::anota(
+    const QString &sql, const QVariantList &valores, std::optional<QSqlRecord> fila)
+{
+    if (g_lecturas != this) {
+        if (g_lecturas)
+            g_lecturas->anota(sql, valores, std::move(fila));
+        return;
+    }
+    Consulta &c = consulta(sql);
+    if (c.repetible)
+        c.respuestas.insert(claveValores(valores), std::move(fila));
+}
+
+LecturasRepetidas *LecturasRepetidas::activa()
+{
+    return g_lecturas;
 }
 
 void LecturasRepetidas::guardaFormas(const platform::Rows &filas, int desde)

@@ -56,6 +56,16 @@ public:
     // The same for the products of the closed documents of those hotel dates (a batch of
     // copies of them).
     void precargaProductosHistorico(const QDate &desde, const QDate &hasta);
+    // The same for the products of one closed document of the department: the ticket
+    // `nTiquet`, or the delivery note `nAlbaran` when that is not 0 (a print of it).
+    void precargaProductosDocumento(int idDepartamento, int nTiquet, int nAlbaran);
+    // Keeps a product's row read whole elsewhere (it names IdCategoria and IdProducto), and the
+    // answer of a one-row query of one of the scope's tables, read together with it: the
+    // readers of either are answered from them. Both go to the outermost scope.
+    void guardaProducto(const QSqlRecord &producto);
+    void anota(const QString &sql, const QVariantList &valores, std::optional<QSqlRecord> fila);
+    // The scope that holds the readings now, if any.
+    static LecturasRepetidas *activa();
     LecturasRepetidas(const LecturasRepetidas &) = delete;
     LecturasRepetidas &operator=(const LecturasRepetidas &) = delete;
 

@@ -4,11 +4,22 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QSqlField>
+
 namespace kuz::data {
 
 using namespace lectura;
 
 namespace {
+
+const QString kSqlNexo
+    = QStringLiteral("SELECT 1 FROM Nexo WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1");
+const QString kSqlCombos
+    = QStringLiteral("SELECT 1 FROM Combos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1");
+const QString kSqlAtributos
+    = QStringLiteral("SELECT 1 FROM Atributos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1");
+const QString kSqlOrdenFamilia
+    = QStringLiteral("SELECT OrdenPlatoCocina FROM Categorias WHERE IdCategoria = ? LIMIT 1");
 
 // Columns of the product's row; nullopt when the product does not exist. The column list
 // always comes from a literal of this file, never from data.
@@ -305,16 +316,12 @@ Result<bool> TieneNexoProducto(int idCategoria, int idProducto)
 
 Result<bool> ExisteNexo(int idCategoria, int idProducto)
 {
-    return existe(
-        QStringLiteral("SELECT 1 FROM Nexo WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1"),
-        { idCategoria, idProducto });
+    return existe(kSqlNexo, { idCategoria, idProducto });
 }
 
 Result<bool> EsProductoCombo(int idCategoria, int idProducto)
 {
-    return existe(
-        QStringLiteral("SELECT 1 FROM Combos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1"),
-        { idCategoria, idProducto });
+    return existe(kSqlCombos, { idCategoria, idProducto });
 }
 
 Result<std::optional<ProductoCodigo>> ProductoCodigoBarras(const QString &codigo)
@@ -332,9 +339,7 @@ Result<std::optional<ProductoCodigo>> ProductoCodigoBarras(const QString &codigo
 
 Result<bool> TieneAtributos(int idCategoria, int idProducto)
 {
-    return existe(
-        QStringLiteral("SELECT 1 FROM Atributos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1"),
-        { idCategoria, idProducto });
+    return existe(kSqlAtributos, { idCategoria, idProducto });
 }
 
 Result<int> LimitePlatosProducto(int idCategoria, int idProducto)
@@ -367,9 +372,7 @@ Result<int> ordenPlato(const Result<std::optional<QSqlRecord>> &r)
 
 Result<int> OrdenPlatoCategoria(int idCategoria)
 {
-    return ordenPlato(fila(
-        QStringLiteral("SELECT OrdenPlatoCocina FROM Categorias WHERE IdCategoria = ? LIMIT 1"),
-        { idCategoria }));
+    return ordenPlato(fila(kSqlOrdenFamilia, { idCategoria }));
 }
 
 Result<int> OrdenPlatoProducto(int idCategoria, int idProducto)
@@ -387,6 +390,62 @@ Result<bool> EsComboAutomatico(int idCategoria, int idProducto)
     if (!r.ok())
         return fallo<bool>(r.error());
     return r->has_value() && flag(r.value()->value(0));
+}
+
+const QStringList &TablasReserva()
+{
+    static const QStringList tablas = { QStringLiteral("Departamentos"),
+        QStringLiteral("Productos"), QStringLiteral("Categorias"), QStringLiteral("Nexo"),
+        QStringLiteral("Combos"), QStringLiteral("Atributos") };
+    return tablas;
+}
+
+void PrecargaProductoReserva(int idCategoria, int idProducto)
+{
+    LecturasRepetidas *lecturas = LecturasRepetidas::activa();
+    if (!lecturas)
+        return;
+    auto r = terminal::ConexionBD().first(
+        QStringLiteral("SELECT p.*, "
+                       "CASE WHEN EXISTS (SELECT 1 FROM Nexo x WHERE x.IdCategoria = "
+                       "p.IdCategoria AND x.IdProducto = p.IdProducto) THEN 1 ELSE 0 END "
+                       "AS KuzTieneNexo, "
+                       "CASE WHEN EXISTS (SELECT 1 FROM Combos x WHERE x.IdCategoria = "
+                       "p.IdCategoria AND x.IdProducto = p.IdProducto) THEN 1 ELSE 0 END "
+                       "AS KuzTieneCombos, "
+                       "CASE WHEN EXISTS (SELECT 1 FROM Atributos x WHERE x.IdCategoria = "
+                       "p.IdCategoria AND x.IdProducto = p.IdProducto) THEN 1 ELSE 0 END "
+                       "AS KuzTieneAtributos, "
+                       "CASE WHEN f.IdCategoria IS NULL THEN 0 ELSE 1 END AS KuzHayFamilia, "
+                       "f.OrdenPlatoCocina AS KuzOrdenFamilia "
+                       "FROM Productos p LEFT JOIN Categorias f ON f.IdCategoria = p.IdCategoria "
+                       "WHERE p.IdCategoria = ? AND p.IdProducto = ?"),
+        { idCategoria, idProducto });
+    if (!r.ok() || !r->has_value())
+        return;
+    const QSqlRecord &f = **r;
+    lecturas->guardaProducto(f);
+    const QVariantList clave = { idCategoria, idProducto };
+    const auto uno = [] {
+        QSqlRecord fila;
+        fila.append(QSqlField(QStringLiteral("1")));
+        fila.setValue(0, 1);
+        return std::optional<QSqlRecord>(fila);
+    };
+    const auto hay = [&](const char *columna) {
+        return f.value(QLatin1String(columna)).toInt() != 0 ? uno() : std::nullopt;
+    };
+    lecturas->anota(kSqlNexo, clave, hay("KuzTieneNexo"));
+    lecturas->anota(kSqlCombos, clave, hay("KuzTieneCombos"));
+    lecturas->anota(kSqlAtributos, clave, hay("KuzTieneAtributos"));
+    std::optional<QSqlRecord> familia;
+    if (f.value(QStringLiteral("KuzHayFamilia")).toInt() != 0) {
+        QSqlRecord orden;
+        orden.append(QSqlField(QStringLiteral("OrdenPlatoCocina")));
+        orden.setValue(0, f.value(QStringLiteral("KuzOrdenFamilia")));
+        familia = orden;
+    }
+    lecturas->anota(kSqlOrdenFamilia, { idCategoria }, familia);
 }
 
 Result<int> SiguienteIdProducto(int idCategoria)

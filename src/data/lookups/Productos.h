@@ -3,6 +3,7 @@
 #include "platform/core/Result.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -84,6 +85,15 @@ Result<std::optional<ProductoCodigo>> ProductoCodigoBarras(const QString &codigo
 Result<bool> TieneAtributos(int idCategoria, int idProducto);
 // How many dishes the product's attributes may choose (Productos.LimitePlatos); 0 without one.
 Result<int> LimitePlatosProducto(int idCategoria, int idProducto);
+
+// The tables a booking reads and never writes: a press of a product key or of the search reads
+// them under one data::lectura::LecturasRepetidas, so that its readers ask each fact once.
+const QStringList &TablasReserva();
+// Under such a scope, reads now in one statement the product's row whole, whether it has
+// combined options (Nexo), combo rows and attributes, and its family's course, so that the
+// press's readers of them are answered with no query of their own. Nothing without a scope; a
+// failed reading, or a product that does not exist, leaves the readers to their own queries.
+void PrecargaProductoReserva(int idCategoria, int idProducto);
 
 // The largest product code of the family plus 1; a family without products is a failure.
 Result<int> SiguienteIdProducto(int idCategoria);

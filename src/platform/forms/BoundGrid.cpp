@@ -22,6 +22,9 @@ RecordSetModel::RecordSetModel(RecordSet &recordSet, QObject *parent)
         lookUpFields();
         endResetModel();
     });
+    connect(&m_recordSet, &RecordSet::aboutToAppend, this,
+        [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&m_recordSet, &RecordSet::appended, this, [this] { endInsertRows(); });
     connect(&m_recordSet, &RecordSet::rowChanged, this, [this](int row) {
         if (columns() > 0)
             emit dataChanged(index(row, 0), index(row, columns() - 1));
@@ -397,12 +400,27 @@ void BoundGrid::keepColumnsWhole(int giver, std::initializer_list<int> whole)
     widenWhole();
 }
 
-void BoundGrid::widenWhole()
+void BoundGrid::keepRowsWhole(int firstRow)
+{
+    widenWhole(firstRow);
+}
+
+void BoundGrid::widenWhole(std::optional<int> desde)
 {
     for (const int c : m_whole) {
         if (!columnVisible(c))
             continue;
-        const int falta = columnContentWidth(c) - columnWidth(c);
+        int ancho = 0;
+        if (desde) {
+            // As sizeHintForColumn measures a cell, its grid line included.
+            for (int r = *desde; r < m_model->rowCount(); ++r)
+                ancho = std::max(ancho, sizeHintForIndex(m_model->index(r, c)).width());
+            if (showGrid())
+                ++ancho;
+        } else {
+            ancho = columnContentWidth(c);
+        }
+        const int falta = ancho - columnWidth(c);
         if (falta > 0 && columnWidth(m_giver) > 2 * falta) {
             setColumnWidth(m_giver, columnWidth(m_giver) - falta);
             setColumnWidth(c, columnWidth(c) + falta);

@@ -117,6 +117,9 @@ public:
     // `whole` (cells and heading) that still needs room takes it from column `giver`, while
     // that keeps at least twice what it gives. Kept: refitHeadings() does it again.
     void keepColumnsWhole(int giver, std::initializer_list<int> whole);
+    // The same for rows from `firstRow` on, added after the others were kept whole: only their
+    // cells are measured, as the headings and the earlier rows already fit.
+    void keepRowsWhole(int firstRow);
     // The headings drawn in a font of their own fitted again to the header's font as it is now,
     // and the columns kept whole again (a window scaled to its screen scales fonts and columns).
     void refitHeadings();
@@ -141,7 +144,8 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
-    void widenWhole();
+    // `desde`: the first row measured; none, every row shown.
+    void widenWhole(std::optional<int> desde = std::nullopt);
     void followCursor(int row);
     void applyColumns();
 

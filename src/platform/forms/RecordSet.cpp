@@ -6,6 +6,7 @@
 #include <QSqlField>
 
 #include <algorithm>
+#include <iterator>
 
 namespace kuz::platform {
 
@@ -70,6 +71,24 @@ void RecordSet::setRows(const QStringList &fields, const std::vector<QVariantLis
         rows.push_back(std::move(r));
     }
     replaceRows(std::move(rows));
+}
+
+void RecordSet::appendRows(std::vector<QSqlRecord> rows)
+{
+    if (m_rows.empty()) {
+        replaceRows(std::move(rows));
+        return;
+    }
+    if (rows.empty())
+        return;
+    const int primera = rowCount();
+    const int ultima = primera + int(rows.size()) - 1;
+    emit aboutToAppend(primera, ultima);
+    m_rows.insert(
+        m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    m_pos = 0;
+    emit appended(primera, ultima);
+    emit rowMoved(currentRow());
 }
 
 void RecordSet::replaceRows(std::vector<QSqlRecord> rows)

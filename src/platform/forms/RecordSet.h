@@ -44,6 +44,10 @@ public:
     void setRows(Rows rows);
     // `fields` names the values of every row, in order.
     void setRows(const QStringList &fields, const std::vector<QVariantList> &values);
+    // Rows added after the ones held (read by the caller, in the source's order), told by
+    // aboutToAppend and appended; the cursor as after refresh(). Into an empty set they come as
+    // a reload.
+    void appendRows(std::vector<QSqlRecord> rows);
 
     int rowCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
@@ -99,6 +103,9 @@ signals:
     // Just before and just after the rows are replaced (a model resets between them).
     void aboutToReload();
     void reloaded();
+    // Just before and just after rows `first` to `last` are added at the end.
+    void aboutToAppend(int first, int last);
+    void appended(int first, int last);
     // A held row's values changed (updateCurrent).
     void rowChanged(int row);
 

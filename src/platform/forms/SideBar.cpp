@@ -2,9 +2,14 @@
 
 #include "platform/forms/Controls.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace kuz::platform {
 
@@ -35,6 +40,7 @@ int SideBar::addGroup(const QString &caption, bool visible)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
+    content->installEventFilter(this);
     g.items = new QVBoxLayout(content);
     g.items->setContentsMargins(6, 6, 6, 6);
     g.items->setSpacing(6);
@@ -66,11 +72,61 @@ void SideBar::addItem(int group, const QString &caption, const QIcon &icon)
     b->setMinimumHeight(48);
     b->setFocusPolicy(Qt::NoFocus);
     b->setProperty("sideBarItem", true);
+    // An item opens when the finger lifts where it went down, not as it lands: the list
+    // scrolls under a finger that moves.
+    disconnect(b, &QPushButton::pressed, b, &TouchButton::activated);
+    connect(b, &QPushButton::clicked, b, &TouchButton::press);
+    b->installEventFilter(this);
     connect(b, &TouchButton::activated, this, [this, group, b] {
         emit itemClicked(group, b->text());
     });
     g.items->insertWidget(g.items->count() - 1, b);
     g.buttons.push_back(b);
+}
+
+bool SideBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // A finger that moves on a group's list drags it (the touch screen sends it as the left
+    // button), whether it landed on an item or between them; the item it landed on stays shut.
+    auto *w = qobject_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        QScrollArea *lista = nullptr;
+        for (QWidget *p = w; p && !lista; p = p->parentWidget())
+            lista = qobject_cast<QScrollArea *>(p);
+        if (e->button() == Qt::LeftButton && lista)
+            m_arrastre = { lista, e->globalPosition().toPoint().y(),
+                lista->verticalScrollBar()->value(), false };
+        break;
+    }
+    case QEvent::MouseMove: {
+        if (!m_arrastre.lista)
+            break;
+        const int dy
+            = static_cast<QMouseEvent *>(event)->globalPosition().toPoint().y() - m_arrastre.inicio;
+        if (!m_arrastre.activo && std::abs(dy) >= QApplication::startDragDistance())
+            m_arrastre.activo = true;
+        if (!m_arrastre.activo)
+            break;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            b->setDown(false);
+        m_arrastre.lista->verticalScrollBar()->setValue(m_arrastre.valor - dy);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const bool arrastrado = m_arrastre.activo;
+        m_arrastre = {};
+        if (!arrastrado)
+            break;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            b->setDown(false);
+        return true; // no click: the finger scrolled
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString SideBar::groupCaption(int group) const

@@ -54,6 +54,9 @@ public:
 signals:
     void itemClicked(int group, const QString &caption);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Group
     {
@@ -66,6 +69,15 @@ private:
     bool validGroup(int group) const { return group >= 0 && group < groupCount(); }
     void refresh();
 
+    // The finger on a group's list: where it landed and the list's place then.
+    struct Arrastre
+    {
+        QScrollArea *lista = nullptr;
+        int inicio = 0;
+        int valor = 0;
+        bool activo = false;
+    };
+    Arrastre m_arrastre;
     std::vector<Group> m_groups;
     QVBoxLayout *m_layout;
     int m_open = -1;

@@ -5,6 +5,7 @@
 #include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/LineaTira.h"
@@ -181,6 +182,10 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
         p.texto = texto.toInt();
     const int dpto = v.cCodDpto->caption().trimmed().toInt();
     Db &db = terminal::ConexionBD();
+    // The booking asks each fact of the department and the product once.
+    data::lectura::LecturasRepetidas lecturas(data::TablasReserva());
+    lecturas.precargaDepartamento(dpto, false);
+    data::PrecargaProductoReserva(p.categoria, p.producto);
     const auto iva = data::DevuelveIva(dpto, false);
     if (falla(iva, "el IVA del departamento"))
         return Reserva::Rechazada;
@@ -365,24 +370,29 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     v.nID_Menu = (*insertada)->id;
     nID_Menu = (*insertada)->id;
     v.cDescLibre.reset();
-    if (*opciones && opcionesComoLineas)
+    bool soloLaLinea = !pos->primera;
+    if (*opciones && opcionesComoLineas) {
+        soloLaLinea = false;
         abreOpciones(*this, p, false);
+    }
 
     // The line is booked: a combo that cannot be read is told and the screen still refreshed.
     const auto combo = data::EsProductoCombo(p.categoria, p.producto);
     const auto automatico = combo.ok() && *combo ? data::EsComboAutomatico(p.categoria, p.producto)
                                                  : Result<bool>(false);
-    if (!falla(combo, "el combo del artículo") && !falla(automatico, "el combo del artículo")
-        && *combo) {
+    if (falla(combo, "el combo del artículo") || falla(automatico, "el combo del artículo")) {
+        soloLaLinea = false;
+    } else if (*combo) {
         if (*automatico) {
             // It reloads the lines itself.
             v.InsertaLineasCombo(p.categoria, p.producto, dpto);
             return Reserva::Hecha;
         }
+        soloLaLinea = false;
         v.eligePlatosMenu(
             p.categoria, p.producto, [&p](DialogoOpciones &d) { pintaMuestra(d, p); });
     }
-    v.LeeMesas();
+    v.muestraReserva(linea, insertada->id, insertada->secuencia, soloLaLinea);
     return Reserva::Hecha;
 }
 

@@ -145,10 +145,7 @@ bool frmDiv::eventFilter(QObject *watched, QEvent *event)
 
 void frmDiv::teclado(TextField *destino)
 {
-    auto *num = Forms::get<dialogs::frmNum>();
-    num->frm = this;
-    num->oControl = destino;
-    Modal::run(*num);
+    dialogs::PreguntaNumero(this, destino, QStringLiteral("Número de partes"));
 }
 
 void frmDiv::bCuenta_Click()

@@ -222,7 +222,7 @@ bool frmMesa::eventFilter(QObject *watched, QEvent *event)
 
 void frmMesa::bNum_Click()
 {
-    Forms::llamaModal<dialogs::frmNum>(this, cComensales);
+    dialogs::PreguntaNumero(this, cComensales, QStringLiteral("Comensales"));
 }
 
 void frmMesa::bNum2_Click()
@@ -254,7 +254,7 @@ void frmMesa::bNum3_Click()
     if (terminal::activo(terminal::Param.lPideOpcionesDto))
         eligeDescuento();
     else
-        Forms::llamaModal<dialogs::frmNum>(this, cNDto);
+        dialogs::PreguntaNumero(this, cNDto, QStringLiteral("Descuento"));
 }
 
 void frmMesa::cNDto_Click()

@@ -224,7 +224,7 @@ bool frmTrLin::eventFilter(QObject *watched, QEvent *event)
 
 void frmTrLin::bNum_Click()
 {
-    Forms::llamaModal<dialogs::frmNum>(this, cMesa2);
+    dialogs::PreguntaNumero(this, cMesa2, QStringLiteral("Mesa"));
 }
 
 void frmTrLin::bNum2_Click()

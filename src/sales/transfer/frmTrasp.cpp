@@ -140,10 +140,7 @@ void frmTrasp::eligeMesa()
         }
         return;
     }
-    auto *num = Forms::get<dialogs::frmNum>();
-    num->frm = this;
-    num->oControl = cMesa2;
-    Modal::run(*num);
+    dialogs::PreguntaNumero(this, cMesa2, QStringLiteral("Mesa"));
 }
 
 void frmTrasp::eligeDepartamento()

@@ -345,12 +345,9 @@ void frmTrp::ActualizaTotales()
     lTotalD->setText(total(Data2));
 }
 
-void frmTrp::teclado(TextField *destino)
+void frmTrp::teclado(TextField *destino, const QString &pregunta)
 {
-    auto *num = Forms::get<dialogs::frmNum>();
-    num->frm = this;
-    num->oControl = destino;
-    Modal::run(*num);
+    dialogs::PreguntaNumero(this, destino, pregunta);
 }
 
 void frmTrp::departamentos(Label *destino)
@@ -364,7 +361,7 @@ void frmTrp::departamentos(Label *destino)
 void frmTrp::nMesa_Click()
 {
     if (!terminal::activo(terminal::Param.lPlanningMesas)) {
-        teclado(nMesa);
+        teclado(nMesa, QStringLiteral("Mesa"));
         return;
     }
     if (auto elegida = plans::EligeMesaEnPlano(this, plans::LlamadorPlano::TraspasoPlatos)) {
@@ -375,7 +372,7 @@ void frmTrp::nMesa_Click()
 
 void frmTrp::nCant_Click()
 {
-    teclado(nCant);
+    teclado(nCant, QStringLiteral("Unidades"));
 }
 
 void frmTrp::bNum_Click()

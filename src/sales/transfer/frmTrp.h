@@ -78,7 +78,7 @@ private:
     int departamento() const;
     QString origen() const;
     void ActualizaTotales();
-    void teclado(platform::TextField *destino);
+    void teclado(platform::TextField *destino, const QString &pregunta);
     void departamentos(platform::Label *destino);
     void ajusta();
 

@@ -10,8 +10,8 @@
 #include "dialogs/frmCam2.h"
 #include "dialogs/frmNum.h"
 #include "documents/FrmAnalisis.h"
-#include "maintenance/frmPerso.h"
 #include "maintenance/EnlacesMantenimiento.h"
+#include "maintenance/frmPerso.h"
 #include "plans/FrmPlan.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
@@ -19,6 +19,7 @@
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
+#include "support/Pantallazo.h"
 #include "support/ProgramasFalsos.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Enlaces.h"
@@ -29,6 +30,9 @@
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -988,6 +992,29 @@ struct ProgramasFalsos : test::ProgramasFalsos
     { }
 };
 
+// "Teamviewer" with an address no browser opens, and with one the browser takes: the first says
+// so, the second says nothing.
+TEST_P(MainMenu, TeamviewerSaysWhenNoBrowserOpens)
+{
+    ProgramasFalsos falsos;
+    const struct
+    {
+        const char *direccion;
+        QStringList cajas;
+    } casos[] = {
+        { "ftp://soporte.example",
+            { QStringLiteral("No se pudo abrir el navegador. Código error: 0") } },
+        { "https://soporte.example/descarga", {} },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.direccion);
+        m_dialogos.cajas.clear();
+        Param.lURLdescargaTeamviewer = QString::fromLatin1(c.direccion);
+        toca(7, "Teamviewer");
+        EXPECT_EQ(m_dialogos.cajas, c.cajas);
+    }
+}
+
 TEST_P(MainMenu, SupportItemsOpenTheBrowser)
 {
     ProgramasFalsos falsos;
@@ -1157,6 +1184,58 @@ TEST_P(MainMenu, ScreenshotsAt1024x768)
     auto *picker = Forms::get<dialogs::frmCam2>();
     picker->activate();
     fotografia(*picker, QStringLiteral("frmCam2"));
+}
+
+// The demo's "Configurar" group at 1024 x 768 with every item shown: a finger that lands on an
+// item and drags up scrolls the list and opens nothing; a tap on the last item, then in view,
+// opens it.
+TEST_P(MainMenu, TheSetupListScrollsUnderAFingerAndADragOpensNothing)
+{
+    loadDemo();
+    Param.lControlPresencia = QStringLiteral("1");
+    MenuPrin *m = menu();
+    m->activate();
+    // A terminal of 1024 x 768 without a window manager.
+    m->setWindowState(Qt::WindowNoState);
+    m->resize(1024, 768);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m->size(), QSize(1024, 768));
+    QTest::mouseClick(m->dxSideBar1->groupButton(app::kGrupoConfigurar), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    SideBar *bar = m->dxSideBar1;
+    const int ultimo = bar->itemCount(app::kGrupoConfigurar) - 1;
+    ASSERT_GT(ultimo, 0);
+    TouchButton *primero = bar->itemButton(app::kGrupoConfigurar, 0);
+    TouchButton *final = bar->itemButton(app::kGrupoConfigurar, ultimo);
+    auto *lista
+        = qobject_cast<QScrollArea *>(primero->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_NE(lista, nullptr);
+    const auto enVista = [lista](QWidget *w) {
+        const int arriba = w->mapTo(lista->viewport(), QPoint()).y();
+        return arriba >= 0 && arriba + w->height() <= lista->viewport()->height();
+    };
+    fotografia(*m, QStringLiteral("MenuPrin-configurar"));
+    test::guardaEnPantalla(*m, QStringLiteral("MenuPrin-configurar-1920"), QSize(1920, 1080));
+    ASSERT_FALSE(enVista(final)) << "the list fits: nothing to scroll";
+
+    // The finger's path on the screen; the item it holds moves with the list.
+    QPoint dedo = primero->mapToGlobal(primero->rect().center());
+    QSignalSpy arrastre(bar, &SideBar::itemClicked);
+    QTest::mousePress(primero, Qt::LeftButton, {}, primero->mapFromGlobal(dedo));
+    for (int i = 0; i < 30; ++i) {
+        dedo.ry() -= 20;
+        QTest::mouseMove(primero, primero->mapFromGlobal(dedo), 15);
+    }
+    QTest::mouseRelease(primero, Qt::LeftButton, {}, primero->mapFromGlobal(dedo), 15);
+    EXPECT_GT(lista->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(arrastre.size(), 0);
+    EXPECT_TRUE(m_aperturas.empty()) << m_aperturas.front().ventana.toStdString();
+    ASSERT_TRUE(enVista(final));
+
+    QSignalSpy toques(bar, &SideBar::itemClicked);
+    QTest::mouseClick(final, Qt::LeftButton);
+    ASSERT_EQ(toques.size(), 1);
+    EXPECT_EQ(toques.front().at(1).toString(), final->text());
 }
 
 KUZ_INSTANTIATE_DB_TEST(MainMenu);

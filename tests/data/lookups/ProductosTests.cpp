@@ -313,6 +313,57 @@ TEST_P(ProductosLectura, CourseAndComboFlags)
     EXPECT_FALSE(ProductoEsCombo(5, 99).value());
 }
 
+// A booking reads its product once: its row, its combined options, combo rows, attributes and
+// family's course then answer their readers with no query, as their own queries would have; a
+// product that does not exist is left to them.
+TEST_P(ProductosLectura, ABookingsProductReadOnceAnswersItsReaders)
+{
+    if (!hayTabla("Nexo") || !hayTabla("Combos"))
+        GTEST_SKIP() << "Nexo y Combos llegan con el esquema del resto del catálogo";
+    sql(QStringLiteral(
+        "INSERT INTO Categorias (IdCategoria, OrdenPlatoCocina) VALUES (5, 3), (6, NULL);"
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Desactivado) VALUES "
+        "(6, 1, 'Menú', 1), (8, 1, 'Sin familia', 0);"
+        "INSERT INTO Nexo (IdCategoria, IdProducto, Categoria, Codigo) VALUES (5, 7, 1, 1);"
+        "INSERT INTO Combos (IdCategoria, IdProducto, Automatico) VALUES (6, 1, 1);"
+        "INSERT INTO Atributos (IdCategoria, IdProducto) VALUES (6, 1);"));
+    struct Caso
+    {
+        int categoria;
+        int producto;
+        bool nexo, combo, atributos, desactivado;
+        int orden;
+        bool leidoYa; // answered from the booking's reading
+    };
+    const Caso casos[] = {
+        { 5, 7, true, false, false, false, 3, true },
+        { 6, 1, false, true, true, true, 0, true },
+        { 8, 1, false, false, false, false, 0, true },
+        { 7, 5, false, false, false, false, 0, false },
+    };
+    platform::Db &d = ConexionBD();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.categoria << "/" << c.producto);
+        lectura::LecturasRepetidas lecturas(TablasReserva());
+        PrecargaProductoReserva(c.categoria, c.producto);
+        const qint64 antes = d.roundTrips();
+        EXPECT_EQ(ExisteNexo(c.categoria, c.producto).value(), c.nexo);
+        EXPECT_EQ(EsProductoCombo(c.categoria, c.producto).value(), c.combo);
+        EXPECT_EQ(TieneAtributos(c.categoria, c.producto).value(), c.atributos);
+        EXPECT_EQ(ProductoDesactivado(c.producto, c.categoria).value(), c.desactivado);
+        EXPECT_EQ(OrdenPlatoCategoria(c.categoria).value(), c.orden);
+        if (c.leidoYa)
+            EXPECT_EQ(d.roundTrips(), antes) << "a reader asked again";
+        else
+            EXPECT_GT(d.roundTrips(), antes);
+    }
+    // No scope: nothing kept, every reader asks.
+    PrecargaProductoReserva(5, 7);
+    const qint64 antes = d.roundTrips();
+    EXPECT_TRUE(ExisteNexo(5, 7).value());
+    EXPECT_GT(d.roundTrips(), antes);
+}
+
 KUZ_INSTANTIATE_DB_TEST(ProductosLectura);
 
 } // namespace

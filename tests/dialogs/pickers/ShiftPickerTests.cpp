@@ -4,8 +4,14 @@
 #include "platform/forms/Forms.h"
 #include "sales/fKUZ.h"
 
+#include "support/Pantallazo.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QSize>
+#include <QTest>
 
 using namespace kuz;
 using namespace kuz::platform;
@@ -35,6 +41,36 @@ protected:
         return visible;
     }
 };
+
+// Each shift's name shows once, under the key that carries its letter, and a tap on that key
+// picks it.
+TEST_F(ShiftPicker, EachShiftIsNamedOnceUnderItsKey)
+{
+    QStringList textos;
+    QString elegido;
+    sales::fKUZ *v = ventas();
+    v->cTurno->setCaption(QString());
+    abre(v, [&](frmTurno &t) {
+        t.show();
+        QCoreApplication::processEvents();
+        for (const QLabel *l : t.findChildren<QLabel *>())
+            if (l->isVisibleTo(&t))
+                textos << l->text();
+        for (const QAbstractButton *b : t.findChildren<QAbstractButton *>())
+            if (b->isVisibleTo(&t) && !b->text().isEmpty())
+                textos << b->text();
+        EXPECT_TRUE(test::guardaEnPantalla(t, QStringLiteral("frmTurno")));
+        EXPECT_TRUE(test::guardaEnPantalla(t, QStringLiteral("frmTurno-1920"), QSize(1920, 1080)));
+        QTest::mouseClick(t.bTarde, Qt::LeftButton);
+    });
+    elegido = v->cTurno->caption();
+    for (const char *nombre : { "Mañana", "Tarde", "Noche" })
+        EXPECT_EQ(textos.count(QString::fromUtf8(nombre)), 1)
+            << nombre << ": " << textos.join(u'|').toStdString();
+    EXPECT_EQ(textos.count(QStringLiteral("T")), 1) << textos.join(u'|').toStdString();
+    EXPECT_EQ(elegido.toStdString(), "Tarde");
+    Forms::unload<sales::fKUZ>();
+}
 
 TEST_F(ShiftPicker, KeysChooseTheShiftWhateverTheirCase)
 {

@@ -40,6 +40,26 @@ protected:
         f.write("Vuelva pronto\r\n");
     }
     QString pie() const { return carpeta.filePath(QStringLiteral("pie.txt")); }
+
+    // Document `numero` alone in department 1, of `lineas` paid `cobrado` in cash with
+    // `columnas` on its rows, printed by `imprime`: its first job.
+    QByteArray imprimeSolo(const std::function<Status(LlamadaTicketFinal &)> &imprime, int numero,
+        const std::vector<LineaDoc> &lineas, const char *cobrado, const QString &columnas)
+    {
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        QDir(cola()).removeRecursively();
+        documento(1, numero, 0, lineas, { { 1, "0", cobrado } }, columnas);
+        LlamadaTicketFinal l;
+        l.nDpto = 1;
+        l.numDocumento = numero;
+        l.numTicket = numero;
+        terminal::Param.lRutaFicheroPie = pie();
+        const Status st = imprime(l);
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        const auto jobs = trabajos();
+        EXPECT_FALSE(jobs.isEmpty()) << dialogos.join(u'|').toStdString();
+        return jobs.isEmpty() ? QByteArray() : jobs.front();
+    }
 };
 
 // What a layout prints of the discount `dto` (gross), `neto` (what leaves the base) and the
@@ -109,22 +129,10 @@ TEST_P(DescuentoDocumentos, EachLayoutShowsTheDiscountAndTheTotalCharged)
                 const Importe bruto = std::accumulate(importes.begin(), importes.end(), Importe());
                 const Importe total = std::accumulate(cobradas.begin(), cobradas.end(), Importe());
 
-                sql(QStringLiteral("DELETE FROM Tira;"));
-                QDir(cola()).removeRecursively();
-                ++numero;
                 const QByteArray cobrado = QString(total.toSqlText()).toLatin1();
-                documento(1, numero, 0, c.lineas, { { 1, "0", cobrado.constData() } },
-                    QStringLiteral("Dto = %1").arg(QLatin1String(pct)));
-                LlamadaTicketFinal l;
-                l.nDpto = 1;
-                l.numDocumento = numero;
-                l.numTicket = numero;
-                terminal::Param.lRutaFicheroPie = pie();
-                const Status st = f.imprime(l);
-                ASSERT_TRUE(st.ok()) << st.error().toStdString();
-                const auto jobs = trabajos();
-                ASSERT_FALSE(jobs.isEmpty()) << dialogos.join(u'|').toStdString();
-                const QByteArray job = jobs.front();
+                const QByteArray job = imprimeSolo(f.imprime, ++numero, c.lineas,
+                    cobrado.constData(), QStringLiteral("Dto = %1").arg(QLatin1String(pct)));
+                ASSERT_FALSE(job.isEmpty());
                 const Importe neto
                     = data::DesglosaIva(bruto, 1.10).base - data::DesglosaIva(total, 1.10).base;
                 for (const QByteArray &visto :
@@ -187,20 +195,10 @@ TEST_P(DescuentoDocumentos, BetweenTwoBasesTheDiscountIsWhatLeavesTheBase)
     for (const auto &f : formatos) {
         for (const auto &c : casos) {
             SCOPED_TRACE(std::string(f.nombre) + ", " + c.nombre);
-            sql(QStringLiteral("DELETE FROM Tira;"));
-            QDir(cola()).removeRecursively();
-            ++numero;
-            documento(1, numero, 0, c.lineas, { { 1, "0", c.total } }, QStringLiteral("Dto = 10"));
-            LlamadaTicketFinal l;
-            l.nDpto = 1;
-            l.numDocumento = numero;
-            l.numTicket = numero;
-            terminal::Param.lRutaFicheroPie = pie();
-            const Status st = f.imprime(l);
-            ASSERT_TRUE(st.ok()) << st.error().toStdString();
-            const auto jobs = trabajos();
-            ASSERT_FALSE(jobs.isEmpty()) << dialogos.join(u'|').toStdString();
-            EXPECT_EQ(columna(jobs.front()), c.columna) << jobs.front().toStdString();
+            const QByteArray job = imprimeSolo(
+                f.imprime, ++numero, c.lineas, c.total, QStringLiteral("Dto = 10"));
+            ASSERT_FALSE(job.isEmpty());
+            EXPECT_EQ(columna(job), c.columna) << job.toStdString();
         }
     }
 }
