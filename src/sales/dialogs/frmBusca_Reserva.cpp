@@ -392,7 +392,7 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
         v.eligePlatosMenu(
             p.categoria, p.producto, [&p](DialogoOpciones &d) { pintaMuestra(d, p); });
     }
-    v.muestraReserva(linea, insertada->id, insertada->secuencia, soloLaLinea);
+    v.muestraReserva(linea, (*insertada)->id, (*insertada)->secuencia, soloLaLinea);
     return Reserva::Hecha;
 }
 
