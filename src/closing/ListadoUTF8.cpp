@@ -6,6 +6,7 @@
 #include "common/Fechas.h"
 #include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Personal.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Codepage.h"
@@ -258,7 +259,11 @@ Result<bool> ListadoCierrePantalla(Db &db, const PeticionCierre &peticion, const
     }
     DatosListado d;
     d.departamento = dpto.departamento;
-    d.camarero = QString::number(peticion.camarero);
+    // The waiter by name, as every other form of the report prints it.
+    auto camarero = data::NombreCamarero(peticion.camarero, dpto.departamento);
+    if (!camarero.ok())
+        return R::failureOf(camarero);
+    d.camarero = *camarero;
     d.pagina = terminal::Param.lLaser == u"1";
     auto nombre = data::LeeDepartamento(dpto.departamento);
     if (!nombre.ok())

@@ -216,12 +216,12 @@ void sumaPartes(TotalesCierre &tot, size_t i, const std::array<Importe, 3> &p)
     sumaDia(tot.otros);
 }
 
-// What a document's slots paid (but invitations), shared over its food, drink and other in
-// their proportions, rounded once: the part of its lines that no share holds reaches none.
-void sumaPagado(TotalesCierre &tot, const DocumentoCierre &doc, size_t i, Importe pagado)
+// An amount a document's slots paid, shared over its food, drink and other in their
+// proportions, rounded once: the part of its lines that no share holds reaches none.
+std::array<Importe, 3> partesPagadas(const DocumentoCierre &doc, Importe pagado)
 {
     if (doc.importe.isZero() || pagado.isZero())
-        return;
+        return {};
     const Importe conPartes = doc.comida + doc.bebida + doc.otros;
     const Importe total = conPartes == doc.importe
         ? pagado
@@ -230,7 +230,14 @@ void sumaPagado(TotalesCierre &tot, const DocumentoCierre &doc, size_t i, Import
               .redondea(2);
     const std::vector<Importe> r
         = data::RepartoImporte(total, { doc.comida, doc.bebida, doc.otros });
-    sumaPartes(tot, i, { r[0], r[1], r[2] });
+    return { r[0], r[1], r[2] };
+}
+
+// What a document's slots paid (but invitations), so shared.
+void sumaPagado(TotalesCierre &tot, const DocumentoCierre &doc, size_t i, Importe pagado)
+{
+    if (!doc.importe.isZero() && !pagado.isZero())
+        sumaPartes(tot, i, partesPagadas(doc, pagado));
 }
 
 } // namespace
@@ -451,7 +458,6 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
             || ultima.tieneSociedad.toBool() || (doc.reparto && !doc.reparto->carga()))
             continue;
         const DocumentoCierre &todo = doc.reparto ? doc.reparto->entero : doc;
-        const double d = dpto.factorIva > 1 ? dpto.factorIva : 1 + dpto.factorIva;
         CargoFrontCierre c;
         c.departamento = ultima.departamento;
         c.tiquet = ultima.nTiquet;
@@ -461,9 +467,12 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         c.reserva = ultima.reserva;
         c.comensales = qint16(ultima.comensales);
         c.precio = imp;
-        c.comida = todo.comida.divide(d, 2);
-        c.bebida = todo.bebida.divide(d, 2);
-        c.otros = todo.otros.divide(d, 2);
+        // The slot's own net shared as the document's lines: the postings of a ticket's slots
+        // add up to what it was charged, to the cent.
+        const std::array<Importe, 3> partes = partesPagadas(todo, imp.redondea(2));
+        c.comida = partes[0];
+        c.bebida = partes[1];
+        c.otros = partes[2];
         tot.cargosFront.push_back(std::move(c));
     }
     sumaPagado(tot, doc, i, pagado);

@@ -41,7 +41,7 @@ struct CargoFrontCierre
     QString turno, reserva;
     int comensales = 0;
     Importe precio; // the slot as stored, net of VAT
-    Importe comida, bebida, otros; // the document's shares over the VAT divisor
+    Importe comida, bebida, otros; // the slot's net shared as the document's lines, to the cent
 };
 
 // A payment form of the department as the closing uses it.

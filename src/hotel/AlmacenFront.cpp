@@ -138,10 +138,15 @@ Result<Resumen> CalculaResumen(const RegistroAlmacen &r, const QDate &fecha)
 {
     Resumen s;
     s.clave = ClaveDepartFecha(r.dpto, fecha);
-    auto it = IvaYTotal(r.dpto, r.importe);
-    if (!it.ok())
-        return Result<Resumen>::failureOf(it);
-    s.ivaTotal = *it;
+    if (r.importeIva) {
+        // The charge's own split: the total as typed and the VAT it holds over the base.
+        s.ivaTotal = { (*r.importeIva - r.importe).redondea(2), r.importeIva->redondea(2) };
+    } else {
+        auto it = IvaYTotal(r.dpto, r.importe);
+        if (!it.ok())
+            return Result<Resumen>::failureOf(it);
+        s.ivaTotal = *it;
+    }
     s.hora = HoraMinuto(Clock::now().time());
     s.turno = NumeroTurno(r.turno);
     auto concepto = data::CodigoFrontTurno(r.dpto, r.turno);

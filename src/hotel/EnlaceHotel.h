@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 // The link to the hotel's front office, as the rest of the program sees it: one interface over
 // whatever channel the site uses, so that callers never branch on the channel. The program's
@@ -127,6 +128,10 @@ struct RegistroAlmacen
     QString nombre;
     int comensales = 0;
     Importe importe;
+    // The slot with VAT and without its tips, as the ticket has it: the summary's VAT is what
+    // it holds over `importe`, as the ticket and its fiscal record split it. Unset: worked out
+    // from `importe`.
+    std::optional<Importe> importeIva;
     Importe tips;
     Importe comida;
     Importe bebida;

@@ -643,8 +643,8 @@ TEST_P(CierreTodosDptosTest, TodosDptosTheWalkValuesLinesAndSlots)
 }
 
 // 11,00 of food and 11,00 of drink at the figure 1.10, paid 15,00 in cash and 5,00 by card:
-// the report adds 16,50 and 5,50; the Z posts 15,00 and 5,00, each with the document's whole
-// net food and drink, 10,00 each, and marks the ticket.
+// the report adds 16,50 and 5,50; the Z posts 15,00 and 5,00, each shared as the document's food
+// and drink (half and half), and marks the ticket.
 TEST_P(CierreTodosDptosTest, TodosDptosAPaidDocumentIsReportedAndPosted)
 {
     Param.lCierreCogeIvaInc = QStringLiteral("0");
@@ -664,10 +664,10 @@ TEST_P(CierreTodosDptosTest, TodosDptosAPaidDocumentIsReportedAndPosted)
         << t[0].toStdString();
     ASSERT_EQ(enlace->apuntes.size(), 2) << enlace->apuntes.join(u'\n').toStdString();
     EXPECT_TRUE(
-        enlace->apuntes[0].startsWith(QStringLiteral("Cargo|EFE|||2|15,00|10,00|10,00|0,00|62|")))
+        enlace->apuntes[0].startsWith(QStringLiteral("Cargo|EFE|||2|15,00|7,50|7,50|0,00|62|")))
         << enlace->apuntes.join(u'\n').toStdString();
     EXPECT_TRUE(
-        enlace->apuntes[1].startsWith(QStringLiteral("Cargo|VIS|||2|5,00|10,00|10,00|0,00|62|")))
+        enlace->apuntes[1].startsWith(QStringLiteral("Cargo|VIS|||2|5,00|2,50|2,50|0,00|62|")))
         << enlace->apuntes.join(u'\n').toStdString();
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE N_Tiquet = 62 AND "
                                     "CargoAFront = 1")),

@@ -10,6 +10,7 @@
 #include "data/tira/Totales.h"
 #include "fiscal/verifactu/DocumentosVerifactu.h"
 #include "platform/core/Clock.h"
+#include "support/RegistrosDatisa.h"
 
 #include <QRandomGenerator>
 #include <QSqlRecord>
@@ -34,16 +35,7 @@ struct Documento
     Importe tips;
 };
 
-// Base, VAT and total of a document as an export declares them.
-struct Cifras
-{
-    QString base, iva, total;
-    bool operator==(const Cifras &) const = default;
-};
-std::ostream &operator<<(std::ostream &os, const Cifras &c)
-{
-    return os << c.base.toStdString() << '|' << c.iva.toStdString() << '|' << c.total.toStdString();
-}
+using Cifras = test::CifrasDocumento;
 
 class ExportacionesContablesTest : public test::SitioTraspasoCCS
 {
@@ -104,22 +96,10 @@ protected:
 
     PorDocumento datisa()
     {
-        PorDocumento leidas;
         QFile::remove(ruta(NombreFicheroDatisa(kDia)));
         auto hecho = ExportacionDatisa(db(), kDia, kDia);
         EXPECT_TRUE(hecho.ok()) << hecho.error().toStdString();
-        for (const QString &r : QString::fromLatin1(contenido(NombreFicheroDatisa(kDia)))
-                                    .split(QStringLiteral("\r\n"))) {
-            // The ticket records: "1" and 48 fields (a cash movement of department 1 starts
-            // alike).
-            QStringList c = r.split(u',');
-            if (c.size() != 48 || c[0] != QStringLiteral("\"1\""))
-                continue;
-            for (QString &v : c)
-                v.remove(u'"');
-            leidas[{ c[1].toInt(), c[4].toInt() }] = { c[10], c[12], c[43] };
-        }
-        return leidas;
+        return test::RegistrosDatisa(contenido(NombreFicheroDatisa(kDia)));
     }
 
     PorDocumento cargosBCF()

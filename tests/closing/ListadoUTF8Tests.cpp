@@ -172,6 +172,8 @@ TEST_P(ListadoUTF8Test, AZWritesTheFileShowsItSendsItAndMatchesTheClosedDay)
     EXPECT_TRUE(texto.contains(u("Total Abonos     0,00     -4,00      0,00       -4,00")))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(u("            Visa                       1,50")));
+    // The waiter by name, as the receipt form prints it.
+    EXPECT_TRUE(texto.contains(u("\r\nCamarero    : Administrador\r\n"))) << texto.toStdString();
     f.close();
 
     // The program's folder cannot take the file.

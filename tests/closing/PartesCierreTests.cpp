@@ -3,19 +3,19 @@
 // a divided table's document of 0,00 counts for no payment form.
 #include "closing/AmbitoCierre.h"
 #include "closing/CierreXZ.h"
+#include "closing/DiaCierre.h"
 #include "closing/ImpresionListadoCierre.h"
 #include "closing/ListadoSumado.h"
 #include "closing/RecorridoListado.h"
-#include "closing/SitioCierre.h"
 #include "closing/TotalesCierre.h"
 #include "support/DbFixture.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/Importes.h"
 #include "support/Impresion.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <deque>
 #include <map>
@@ -27,102 +27,13 @@ using kuz::terminal::Param;
 using platform::Importe;
 using platform::Status;
 using namespace Qt::StringLiterals;
+using namespace kuz::test::dia;
 
 namespace {
 
-// Products of the demo's family 1 by their kind: a dish, a water, a 70/30 set menu, a service.
-constexpr int kPlato = 9001, kAgua = 9002, kMenu = 9003, kServicio = 9004;
-
-struct Linea
-{
-    int codigo;
-    double unidades;
-    const char *bruto; // each unit with VAT
-    int familia = 1;
-    const char *desc = "";
-    int camarero = 1;
-};
-// The demo's split article, "Parte de cuenta" (other).
-constexpr int kFamiliaParte = 9, kParte = 990;
-struct Pago
-{
-    int forma;
-    const char *bruto;
-};
-
-// A report's rows by their first word, the rest of each in its words.
-std::map<QString, QStringList> filasDe(const QByteArray &job)
-{
-    std::map<QString, QStringList> filas;
-    for (QString l : test::lineasJob(job)) {
-        l.remove(QRegularExpression(QStringLiteral("<ESC>!(<1>|!)|<0>")));
-        QStringList palabras = l.split(u' ', Qt::SkipEmptyParts);
-        if (palabras.isEmpty() || filas.contains(palabras.first()))
-            continue;
-        const QString clave = palabras.takeFirst();
-        filas[clave] = palabras;
-    }
-    return filas;
-}
-
-class PartesCierreTest : public test::SitioCierre
+class PartesCierreTest : public test::dia::SitioDia
 {
 protected:
-    void SetUp() override
-    {
-        m_param = Param;
-        SitioCierre::SetUp();
-        if (IsSkipped())
-            return;
-        sql(QStringLiteral(
-            "DELETE FROM Tira; UPDATE Departamentos SET nCopiasZ = 0; INSERT INTO Productos "
-            "(IdCategoria, IdProducto, Descripcion, Tipo, Por_Comida, Por_Bebida, Por_Otros) "
-            "VALUES (1, 9001, 'Entrecot', 0, 0, 0, 0), (1, 9002, 'Agua', 1, 0, 0, 0), (1, 9003, "
-            "'Menú', 2, 70, 30, 0), (1, 9004, 'Servicio', 3, 0, 0, 0)"));
-    }
-    void TearDown() override
-    {
-        SitioCierre::TearDown();
-        Param = m_param;
-    }
-
-    // A closed ticket of `dpto` in the morning as the charge stores it: the lines with VAT (the
-    // demo's prices include it), each slot net of its 10 % to four decimals and as typed. No
-    // slot: the lines are paid by their own form, cash.
-    void tiquet(int dpto, int numero, const std::vector<Linea> &lineas,
-        const std::vector<Pago> &pagos, const QString &mesa = QString(), int dto = 0,
-        const QString &turno = QStringLiteral("Mañana"))
-    {
-        QVariantList fijos;
-        QStringList columnas;
-        for (size_t n = 0; n < 5; ++n) {
-            columnas << QStringLiteral("Fp%1, Imp%1, Imp%1Iva").arg(n);
-            if (n < pagos.size()) {
-                const Importe bruto = test::eur(pagos[n].bruto);
-                fijos << pagos[n].forma << bruto.divide(1.1).toVariant() << bruto.toVariant();
-            } else {
-                fijos << QVariant() << QVariant() << QVariant();
-            }
-        }
-        int secuencia = 0;
-        for (const Linea &l : lineas) {
-            QVariantList v { dpto, numero, ++secuencia, l.familia, l.codigo, l.unidades,
-                test::eur(l.bruto).toVariant(), QString::fromUtf8(l.desc), mesa, dto, l.camarero };
-            v << fijos << turno;
-            auto r = db().exec(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, "
-                                              "Secuencia, Categoria, Codigo, Unidades, Importe, "
-                                              "\"Desc\", Mesa, Dto, Camarero, %1, FormadePago, "
-                                              "Turno, Fecha, Hora, Comensales, IDKUZ, "
-                                              "CargoAFront, TieneSociedad, Reserva) VALUES (?, "
-                                              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %2, 1, ?, "
-                                              "'2026-12-18', '13:05:00', 1, '1', 0, 0, '')")
-                                   .arg(columnas.join(QStringLiteral(", ")),
-                                       QStringList(15, QStringLiteral("?")).join(u',')),
-                v);
-            ASSERT_TRUE(r.ok()) << r.error().toStdString();
-        }
-    }
-
     // Table 40 (Entrecot 21,50, "*Con foie*" 3,50, two waters of 2,30, Servicio 3,60) less
     // 10 %, split in 3 as the split writes it: the table's document of 0,00 netted by the
     // split article, then each part's ticket of 9,96 paid in cash.
@@ -136,48 +47,6 @@ protected:
             tiquet(1, 50 + i, { { kParte, 1, "9.96", kFamiliaParte } }, { { 1, "9.96" } },
                 QStringLiteral("40%1").arg(i));
     }
-
-    // The reports of a closing as printed, one per job.
-    std::vector<std::map<QString, QStringList>> informes(const PeticionCierre &p)
-    {
-        const QDir cola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
-        for (const QString &f : cola.entryList(QDir::Files))
-            QFile::remove(cola.filePath(f));
-        EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Hecho)
-            << vistos.join(u'\n').toStdString();
-        std::vector<std::map<QString, QStringList>> r;
-        for (const QByteArray &t : test::trabajosEnCola(cola.path()))
-            r.push_back(filasDe(t));
-        return r;
-    }
-    // The report of a closing of department `dpto` (all of them with `todos`), as printed.
-    std::map<QString, QStringList> cierre(int dpto, bool z = false, bool todos = false)
-    {
-        PeticionCierre p = peticion(z, todos);
-        p.departamento = dpto;
-        const auto r = informes(p);
-        EXPECT_EQ(r.size(), 1u);
-        return r.empty() ? std::map<QString, QStringList>() : r[0];
-    }
-    static QString dia(const std::map<QString, QStringList> &filas, const char *fila)
-    {
-        const auto f = filas.find(QString::fromUtf8(fila));
-        return f == filas.end() || f->second.isEmpty() ? QString() : f->second.last();
-    }
-    // Food + drink + other, as printed, against "Totales".
-    static void sumanTotales(const std::map<QString, QStringList> &filas)
-    {
-        Importe suma;
-        for (const char *fila : { "Comida", "Bebida", "Otros" }) {
-            auto v = Importe::fromText(dia(filas, fila).replace(u',', u'.'));
-            ASSERT_TRUE(v.ok()) << fila;
-            suma += *v;
-        }
-        EXPECT_EQ(suma.toString(2).replace(u'.', u','), dia(filas, "Totales"));
-    }
-
-private:
-    terminal::TerminalParams m_param;
 };
 KUZ_INSTANTIATE_DB_TEST(PartesCierreTest);
 
@@ -215,6 +84,51 @@ TEST_P(PartesCierreTest, FoodDrinkAndOtherAddUpToTheTotalsOfTheX)
         EXPECT_EQ(dia(x, "Otros"), QStringLiteral("0,00"));
         EXPECT_EQ(dia(x, "Totales"), QString::fromUtf8(c.totales));
         sumanTotales(x);
+    }
+}
+
+// A Z that posts its cash and card slots to the front office: each posting's food, drink and
+// other are its own slot's net shared as the ticket's lines, so that they add up to its price
+// and a ticket's postings to what it was charged, to the cent.
+TEST_P(PartesCierreTest, TheZPostsEachSlotsNetSharedAsTheTicketsLines)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<Linea> lineas;
+        std::vector<Pago> pagos;
+        QStringList apuntes; // account|price|food|drink|other
+    };
+    const Caso casos[] = {
+        { "a 70/30 menu of 10,05 in cash", { { kMenu, 1, "10.05" } }, { { 1, "10.05" } },
+            { u"EFE|9,14|6,40|2,74|0,00"_s } },
+        { "three menus of 23,15", { { kMenu, 3, "23.15" } }, { { 1, "69.45" } },
+            { u"EFE|63,14|44,20|18,94|0,00"_s } },
+        { "a dish and a water of 5,00 in cash", { { kPlato, 1, "5" }, { kAgua, 1, "5" } },
+            { { 1, "10" } }, { u"EFE|9,09|4,55|4,54|0,00"_s } },
+        { "a dish and a water paid 5,05 cash and 4,95 by Visa",
+            { { kPlato, 1, "5" }, { kAgua, 1, "5" } }, { { 1, "5.05" }, { 2, "4.95" } },
+            { u"EFE|4,59|2,30|2,29|0,00"_s, u"VIS|4,50|2,25|2,25|0,00"_s } },
+        { "a credit note mirrors its charge", { { kPlato, -1, "5" }, { kAgua, -1, "5" } },
+            { { 1, "-10" } }, { u"EFE|-9,09|-4,55|-4,54|0,00"_s } },
+    };
+    auto enlace = std::make_shared<test::EnlaceHotelFalso>();
+    hotel::InstalaEnlaceHotel(enlace);
+    Param.lCheckFront = QStringLiteral("1");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ; DELETE FROM "
+                           "OperacionesCargosFront"));
+        enlace->apuntes.clear();
+        tiquet(1, 30, c.lineas, c.pagos);
+        cierre(1, true);
+        QStringList vistos;
+        for (const QString &a : enlace->apuntes) {
+            const QStringList f = a.split(u'|');
+            ASSERT_EQ(f.size(), 12) << a.toStdString();
+            vistos << QStringList { f[1], f[5], f[6], f[7], f[8] }.join(u'|');
+        }
+        EXPECT_EQ(vistos, c.apuntes) << enlace->apuntes.join(u'\n').toStdString();
     }
 }
 

@@ -425,8 +425,8 @@ TEST(TotalesCierre, TheSlotsOfADocumentSplitByItsShares)
     }
 }
 
-// The posting gate of a Z: each slot that passes is one posting with its own price and the
-// whole document's shares over the VAT divisor, under the line's own department.
+// The posting gate of a Z: each slot that passes is one posting with its own price shared as
+// the document's lines, under the line's own department.
 TEST(TotalesCierre, AZPostsTheEligibleSlotsOfUnpostedTickets)
 {
     struct Caso
@@ -468,8 +468,9 @@ TEST(TotalesCierre, AZPostsTheEligibleSlotsOfUnpostedTickets)
             EXPECT_EQ(x.tiquet, 7);
             EXPECT_EQ(x.slot, int(k));
             EXPECT_EQ(x.precio, eur(k == 0 ? "10" : "5"));
-            EXPECT_EQ(x.comida, eur("10.00"));
-            EXPECT_EQ(x.bebida, eur("5.00"));
+            // Each slot's net shared as the lines, 11,00 of food and 5,50 of drink.
+            EXPECT_EQ(x.comida, eur(k == 0 ? "6.67" : "3.33"));
+            EXPECT_EQ(x.bebida, eur(k == 0 ? "3.33" : "1.67"));
             EXPECT_EQ(x.otros, Importe());
             EXPECT_EQ(x.comensales, 3);
             EXPECT_EQ(x.reserva, QStringLiteral("R1"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hotel/AlmacenFront.h"
 #include "hotel/EnlaceHotel.h"
 
 #include <QStringList>
@@ -39,8 +40,10 @@ public:
     {
         return apunta(QStringLiteral("LineaInvitacion"), linea(l), hotel::kTituloApunteFront);
     }
-    hotel::ResultadoApunte CargaFrontBCF(platform::Db &, const hotel::RegistroAlmacen &r) override
+    hotel::ResultadoApunte CargaFrontBCF(platform::Db &db, const hotel::RegistroAlmacen &r) override
     {
+        if (resumenReal)
+            return hotel::ApuntaAlmacenBCF(db, r);
         return almacena(QStringLiteral("BCF"), r);
     }
     hotel::ResultadoApunte CargaFrontBLI(platform::Db &, const hotel::RegistroAlmacen &r) override
@@ -94,6 +97,7 @@ public:
     std::map<int, hotel::EstadoApunte> respuestas;
     bool entrega = false;
     bool almacenOk = true;
+    bool resumenReal = false; // a ticket's summary written as the site writes it
     bool enFichero = true;
     std::function<void()> antes;
     QStringList borrados;

@@ -523,6 +523,7 @@ RegistroAlmacen Apuntes::registro(int forma) const
     r.nombre = nombre;
     r.comensales = comensales;
     r.importe = importeFila;
+    r.importeIva = importeFilaIva;
     r.tips = tipsFila;
     r.comida = comidaFila;
     r.bebida = bebidaFila;

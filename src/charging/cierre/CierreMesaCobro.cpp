@@ -224,7 +224,7 @@ private:
     // The slot in hand.
     QString habitacion, huesped, iva;
     int pax = 0;
-    Importe importeNeto, comidaPago, bebidaPago, otrosPago;
+    Importe importeNeto, importeConIva, comidaPago, bebidaPago, otrosPago;
     bool resumen = true, lineas = true;
     ResultadoApunte falloAlmacen; // the first stock-file posting that failed
     int filaActual = 0;
@@ -382,6 +382,7 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
     const PagoHandheld &p = d.pagos[size_t(i)];
     const Importe importe = p.conIva; // A
     importeNeto = p.neto; // N
+    importeConIva = importe;
     comidaPago = bebidaPago = otrosPago = Importe();
     if (!total.isZero()) {
         if (d.pagados > 1) {
@@ -590,6 +591,7 @@ bool ApuntesHandheld::escribeAlmacen(
     r.nombre = huesped;
     r.comensales = pax;
     r.importe = importeNeto;
+    r.importeIva = importeConIva;
     r.comida = comidaPago;
     r.bebida = bebidaPago;
     r.otros = otrosPago;

@@ -2,6 +2,7 @@
 // link of the test's own.
 #include "charging/cierre/ApuntesFront.h"
 
+#include "hotel/AlmacenFront.h"
 #include "hotel/ApuntesEnVuelo.h"
 #include "platform/core/Clock.h"
 #include "support/DbFixture.h"
@@ -67,8 +68,10 @@ public:
     {
         return apunta(c, hotel::kTituloApunteInvitacion);
     }
-    ResultadoApunte CargaFrontBCF(Db &, const RegistroAlmacen &r) override
+    ResultadoApunte CargaFrontBCF(Db &db, const RegistroAlmacen &r) override
     {
+        if (resumenReal)
+            return hotel::ApuntaAlmacenBCF(db, r);
         return almacena(QStringLiteral("BCF"), r);
     }
     ResultadoApunte CargaFrontBCF2(Db &, const RegistroAlmacen &r) override
@@ -104,6 +107,7 @@ public:
     int fallaEn = -1;
     bool entrega = false;
     bool almacenOk = true;
+    bool resumenReal = false; // the summary written as the site writes it
     bool enFichero = true;
     bool cubreSaldo = true, cubreCredito = true; // what the room's records answer
 
@@ -197,9 +201,10 @@ protected:
     }
 
     // Table "B-12" with lines of 0,10 and 0,20: 0,30 with VAT.
-    void mesa(const QString &codigo = QStringLiteral("B-12"))
+    void mesa(const QString &codigo = QStringLiteral("B-12"),
+        std::initializer_list<const char *> importes = { "0,10", "0,20" })
     {
-        for (const char *importe : { "0,10", "0,20" }) {
+        for (const char *importe : importes) {
             auto r = db().exec(
                 QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
                                "Categoria, Codigo, Unidades, Importe, NoAplicaDto, Dto, DtoClub, "
@@ -744,6 +749,49 @@ TEST_P(ApuntesFrontTest, StockFilesComeBeforeThePosting)
     ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
     EXPECT_EQ(texto(enlace->almacen), texto(QStringList({ "BCF|0,00|10.00", "BLI|0,00|10.00" })));
     EXPECT_TRUE(enlace->apuntes.isEmpty());
+}
+
+// The ticket's summary queued for the hotel declares the slot's base and VAT as the ticket and
+// its fiscal record split it (the total over 1,10 to the cent, the VAT what is left), not a VAT
+// and a total worked out again from the rounded base.
+TEST_P(ApuntesFrontTest, TheQueuedSummaryDeclaresTheTicketsBaseAndVat)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *importe;
+        const char *bruto, *iva, *total;
+    };
+    const Caso casos[] = {
+        { "10,06 by card", "10,06", "9,15", "0,91", "10,06" },
+        { "0,05 by card", "0,05", "0,05", "0,00", "0,05" },
+        { "20,00 by card", "20,00", "18,18", "1,82", "20,00" },
+    };
+    Param.lAlmacen = QStringLiteral("1");
+    Param.lActivaconexionLobcargoBBDD = 1;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM OperacionesCargosBCF; DELETE FROM TiraAbierta"));
+        mesa(QStringLiteral("B-12"), { c.importe });
+        *enlace = EnlaceFalso();
+        enlace->resumenReal = true;
+        EntradaCierre e = entrada({ { "2", c.importe } });
+        e.ctx.totalVenta = eur(c.importe);
+        const ResultadoCierre r = CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        auto filas = db().query(QStringLiteral("SELECT BRUTO, IVA, TOTAL FROM "
+                                               "OperacionesCargosBCF"));
+        ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
+        QStringList leidas;
+        for (const QSqlRecord &f : *filas) {
+            QStringList v;
+            for (int i = 0; i < 3; ++i)
+                v << Importe::fromVariant(f.value(i)).valueOr(Importe::max()).toString();
+            leidas << v.join(u'|');
+        }
+        const QString esperada = QStringList { c.bruto, c.iva, c.total }.join(u'|');
+        EXPECT_EQ(leidas.join(u'\n').toStdString(), esperada.toStdString());
+    }
 }
 
 // The share of several rows, exact: each part as a fraction of the table to cents, then times
