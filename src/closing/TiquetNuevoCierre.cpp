@@ -6,6 +6,7 @@
 #include "closing/LineasInforme.h"
 #include "common/Fechas.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Personal.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 #include "platform/printing/RawPrinter.h"
@@ -199,7 +200,11 @@ Result<bool> ImprimeTiquetNuevoCierre(Db &db, const PeticionCierre &peticion, co
 
     DatosListado d;
     d.departamento = dpto.departamento;
-    d.camarero = QString::number(peticion.camarero);
+    // The waiter by name, as every other form of the report prints it.
+    auto camarero = data::NombreCamarero(peticion.camarero, dpto.departamento);
+    if (!camarero.ok())
+        return R::failureOf(camarero);
+    d.camarero = *camarero;
     auto nombre = data::LeeDepartamento(dpto.departamento);
     if (!nombre.ok())
         return R::failureOf(nombre);

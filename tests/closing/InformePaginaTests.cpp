@@ -13,9 +13,12 @@
 #include "printing/page/RegistroPagina.h"
 #include "support/HistoriaVentas.h"
 #include "support/Impresion.h"
+#include "support/JuegosFuentes.h"
 #include "terminal/Globals.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -465,9 +468,19 @@ TEST_P(InformePaginaTest, TheRunPrintsTheNewFormatTicketAndDoesTheZ)
     EXPECT_EQ(fin, FinCierre::Hecho);
     EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
     const QDir cola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
-    EXPECT_EQ(cola.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(), 1);
+    const QStringList pdfs = cola.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    EXPECT_EQ(pdfs.size(), 1);
     EXPECT_TRUE(test::trabajosEnCola(cola.path()).isEmpty());
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 1")), 1);
+    // The waiter by name, as every other form of the report prints it.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "scripts/setup installs poppler-utils";
+    ASSERT_FALSE(pdfs.isEmpty());
+    const test::Salida texto
+        = test::ejecuta(pdftotext, { QStringLiteral("-layout"), cola.filePath(pdfs[0]), "-" });
+    EXPECT_TRUE(
+        texto.texto.contains(QRegularExpression(QStringLiteral("Camarero +: Administrador"))))
+        << texto.texto.toStdString();
 }
 
 } // namespace
