@@ -147,6 +147,8 @@ public:
         if (!cabecera.ok())
             return falla(cabecera.error());
         DatosInforme d = *cabecera;
+        if (m_p.todos)
+            aviso.nombra(d.nombreDpto.trimmed());
         if (m_p.z) {
             auto ref = data::SiguienteContadorZ(m_db, dpto.departamento);
             if (!ref.ok())

@@ -729,8 +729,12 @@ void AvisoZ::trasEnvio(bool enviado)
 void AvisoZ::avisaHecha()
 {
     // The waiter run tells its own end once every waiter is closed.
-    if (terminal::Param.lCierrexCamarero.toInt() == 0)
-        m_avisos.aviso(QStringLiteral("Proceso Z concluído..."), QStringLiteral("Aviso"));
+    if (terminal::Param.lCierrexCamarero.toInt() == 0) {
+        const QString texto = QStringLiteral("Proceso Z concluído...");
+        m_avisos.aviso(
+            m_departamento.isEmpty() ? texto : m_departamento + QStringLiteral(": ") + texto,
+            QStringLiteral("Aviso"));
+    }
 }
 
 void muestraInformeTerminado(const QString &ruta, bool pantalla, const AvisosCierre &avisos)

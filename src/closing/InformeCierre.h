@@ -163,6 +163,8 @@ public:
     // `envia`: the report goes out through `emiteInforme` after the Z, which then says whether
     // it was sent.
     AvisoZ(platform::Db &db, const SalidaInforme &salida, const AvisosCierre &avisos, bool envia);
+    // A Z of every department names the department each notice is about.
+    void nombra(const QString &departamento) { m_departamento = departamento; }
     // The Z is done.
     void hecha();
     // After the send: its notice now, or the report's failure.
@@ -179,6 +181,7 @@ private:
     bool m_esperaEnvio = false;
     bool m_hecha = false;
     bool m_sinListado = false;
+    QString m_departamento;
 };
 // The end of a finished report file on the screen or with lTest: the viewer's copy (none with
 // lCierreCiego "1") and the notice that the listing is done; nothing otherwise.

@@ -171,6 +171,12 @@ Result<HojaLibro> leeXlsx(const QString &ruta)
             QStringLiteral("El libro ") + ruta + QStringLiteral(" no tiene hojas"),
             QStringLiteral("1004"));
     };
+    // A part too big or unreadable is damage, not a missing sheet.
+    const auto danado = [&ruta] {
+        return Result<HojaLibro>::failure(
+            QStringLiteral("El libro ") + ruta + QStringLiteral(" está dañado"),
+            QStringLiteral("1004"));
+    };
     bool danada = false;
     QStringList compartidas;
     if (auto ss = parte(z.get(), "xl/sharedStrings.xml", danada))
@@ -179,7 +185,9 @@ Result<HojaLibro> leeXlsx(const QString &ruta)
                 compartidas << textoCadena(r);
     const QString nombre = parteHoja1(z.get(), danada);
     auto hoja = parte(z.get(), nombre.toUtf8().constData(), danada);
-    if (!hoja || danada)
+    if (danada)
+        return danado();
+    if (!hoja)
         return sinHojas();
 
     HojaLibro out;
@@ -293,14 +301,14 @@ Result<HojaLibro> LeePrimeraHoja(const QString &ruta)
     if (ruta.trimmed().isEmpty() || !QFileInfo(ruta).isFile())
         return Result<HojaLibro>::failure(
             QStringLiteral("No se encuentra el libro \"") + ruta + u'"', QStringLiteral("1004"));
-    // A workbook too big for memory is refused like any damaged one: never the program's end.
+    // A workbook too big for memory is refused as damaged: never the program's end.
     try {
         if (ruta.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
             return leeXls(ruta);
         return leeXlsx(ruta);
     } catch (const std::bad_alloc &) {
         return Result<HojaLibro>::failure(
-            QStringLiteral("El libro ") + ruta + QStringLiteral(" no tiene hojas"),
+            QStringLiteral("El libro ") + ruta + QStringLiteral(" está dañado"),
             QStringLiteral("1004"));
     }
 }

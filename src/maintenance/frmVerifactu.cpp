@@ -283,6 +283,9 @@ void frmVerifactu::construyeLista()
             m_columnaUrl = i;
     }
     grdEnvios->setColumnFormatter(2, verifactu::fechaLista);
+    // The base and the VAT are money: "22,00", not the stored number's "22".
+    for (int columna : { 10, 11 })
+        grdEnvios->setColumnFormatter(columna, celdaImporte);
     grdEnvios->setColumnFormatter(3, hora);
     // The middleware's own word for a record still queued, in the person's language.
     for (int columna : { 4, 5 })

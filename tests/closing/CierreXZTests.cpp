@@ -176,6 +176,21 @@ TEST_P(CierreXZTest, AnEmptyDayGivesAZeroReportAndStillTakesTheNumber)
             QStringLiteral("No hay nada que listar: Ya se ha efectuado el proceso Z...") }));
 }
 
+// A Z of every department closes each one in turn: each notice names its department, so two
+// notices never read alike.
+TEST_P(CierreXZTest, AZOfEveryDepartmentNamesTheDepartmentInEachNotice)
+{
+    PeticionCierre p = peticion(true, true);
+    p.departamento = 0;
+    EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Hecho);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+    const QStringList concluidos = vistos.filter(QStringLiteral("Proceso Z concluído..."));
+    EXPECT_EQ(concluidos,
+        (QStringList { QStringLiteral("Aviso: Restaurante: Proceso Z concluído..."),
+            QStringLiteral("Aviso: Bar: Proceso Z concluído...") }))
+        << vistos.join(u'|').toStdString();
+}
+
 // The checks before anything is written: each ends the run with its notice, and nothing is
 // printed, logged or moved.
 TEST_P(CierreXZTest, TheChecksEndTheRunBeforeItWritesAnything)

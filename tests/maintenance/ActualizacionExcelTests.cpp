@@ -17,6 +17,7 @@
 
 #include <xlsxwriter.h>
 
+#include <tuple>
 #include <variant>
 
 using namespace kuz;
@@ -296,10 +297,10 @@ TEST_P(ActualizacionExcel, AWorkbookThatCannotBeOpenedWritesNoLog)
     EXPECT_EQ(log(), QStringLiteral("(sin log)"));
 }
 
-// Workbooks whose parts cannot be read whole within a sane size are refused with the notice of a
-// workbook without sheets, and the catalogue is left as it was: a directory declaring 2^50
-// bytes, data cut short, data that inflates past its declared size, and a real bomb (80 MiB of
-// blanks in a few hundred KiB) in the sheet or in its shared strings.
+// Workbooks whose parts cannot be read whole within a sane size are refused as damaged, and the
+// catalogue is left as it was: a directory declaring 4 GiB or 2^50 bytes, data cut short, data
+// that inflates past its declared size, and a real bomb (80 MiB of blanks in a few hundred KiB)
+// in the sheet or in its shared strings. A workbook without its sheet is told so.
 TEST_P(ActualizacionExcel, ADamagedOrBombWorkbookIsRefusedAndTheProgramGoesOn)
 {
     const QByteArray hoja("<worksheet><sheetData><row r=\"5\"><c r=\"A5\"><v>1</v></c>"
@@ -310,6 +311,8 @@ TEST_P(ActualizacionExcel, ADamagedOrBombWorkbookIsRefusedAndTheProgramGoesOn)
         + QByteArray("</sheetData></worksheet>");
     ParteZip declarada = parteComprimida(kHoja, hoja);
     declarada.tamano = quint64(1) << 50;
+    ParteZip cuatroGb = parteComprimida(kHoja, hoja);
+    cuatroGb.tamano = quint64(4) << 30;
     ParteZip cortada = parteComprimida(kHoja, hoja);
     cortada.tamano += 1000;
     const ParteZip bomba = parteComprimida(kHoja, blancos);
@@ -317,15 +320,20 @@ TEST_P(ActualizacionExcel, ADamagedOrBombWorkbookIsRefusedAndTheProgramGoesOn)
     bombaOculta.tamano = quint64(hoja.size());
     ParteZip cadenas = bomba;
     cadenas.nombre = "xl/sharedStrings.xml";
-    const std::pair<const char *, std::vector<ParteZip>> casos[] = {
-        { "declarada", { declarada } },
-        { "cortada", { cortada } },
-        { "bomba oculta", { bombaOculta } },
-        { "bomba", { bomba } },
-        { "bomba en las cadenas", { cadenas, parteComprimida(kHoja, hoja) } },
+    ParteZip otraParte = parteComprimida("xl/otra.xml", hoja);
+    const char *const kDanado = " está dañado";
+    const char *const kSinHojas = " no tiene hojas";
+    const std::tuple<const char *, std::vector<ParteZip>, const char *> casos[] = {
+        { "4 GiB", { cuatroGb }, kDanado },
+        { "declarada", { declarada }, kDanado },
+        { "cortada", { cortada }, kDanado },
+        { "bomba oculta", { bombaOculta }, kDanado },
+        { "bomba", { bomba }, kDanado },
+        { "bomba en las cadenas", { cadenas, parteComprimida(kHoja, hoja) }, kDanado },
+        { "sin hoja", { otraParte }, kSinHojas },
     };
     const QString antes = productos();
-    for (const auto &[caso, partes] : casos) {
+    for (const auto &[caso, partes, motivo] : casos) {
         SCOPED_TRACE(caso);
         const QByteArray bytes = zip(partes);
         const QString ruta = m_dir.filePath(QStringLiteral("danado.xlsx"));
@@ -338,7 +346,7 @@ TEST_P(ActualizacionExcel, ADamagedOrBombWorkbookIsRefusedAndTheProgramGoesOn)
         EXPECT_FALSE(ActualizaProductosExcel(ruta));
         ASSERT_EQ(m_dialogos.size(), 1);
         EXPECT_EQ(m_dialogos[0],
-            QStringLiteral("1004: El libro ") + ruta + QStringLiteral(" no tiene hojas"));
+            QStringLiteral("1004: El libro ") + ruta + QString::fromUtf8(motivo));
     }
     EXPECT_EQ(productos(), antes);
     EXPECT_EQ(log(), QStringLiteral("(sin log)"));

@@ -115,6 +115,12 @@ TEST_P(VentanasFiscalesDemo, BothWindowsOpenOnYesterdaysDocuments)
     ASSERT_EQ(v->rsEnvios->rowCount(), 1);
     EXPECT_EQ(v->rsEnvios->value(0, QStringLiteral("FACTURA")).toString(), u"FS9001");
     EXPECT_EQ(v->rsEnvios->value(0, QStringLiteral("EstadoEnvio")).toString(), u"Pending");
+    // The base and the VAT show as money.
+    const QAbstractItemModel *envios = v->grdEnvios->model();
+    EXPECT_EQ(envios->headerData(10, Qt::Horizontal).toString(), u"Base");
+    EXPECT_EQ(envios->index(0, 10).data().toString(), u"22,00");
+    EXPECT_EQ(envios->headerData(11, Qt::Horizontal).toString(), u"Cuota IVA");
+    EXPECT_EQ(envios->index(0, 11).data().toString(), u"2,20");
     capturas(*v, QStringLiteral("demo-frmVerifactu"));
     // "Actualizar" on another day lists that day's, none here.
     v->dtpDesde->setDate(QDate(2026, 12, 27));

@@ -1306,11 +1306,27 @@ TEST_P(SalesScreenDemo, ASetMenuBookedOnTheScreenOpensItsPickerWholeInsideTheScr
                     QRect(m->bAceptar->mapToGlobal(QPoint(0, 0)), m->bAceptar->size())));
                 EXPECT_TRUE(
                     test::guardaEnPantalla(*m, QStringLiteral("frmACombos-demo-%1").arg(tam), t));
-                // The first dish of each course, by touch.
+                // The first dish of each course, by touch; every dish's caption whole on its
+                // course's page ("Hamburguesa de la casa" among the mains).
+                QStringList platos;
                 for (int curso = 0; curso < 3; ++curso) {
                     QTest::mouseClick(m->bBotonp(curso), Qt::LeftButton);
+                    QCoreApplication::processEvents();
+                    for (int k = 0; k < m->lBoton.count(); ++k) {
+                        const QLabel *l = m->lBoton(k);
+                        if (l->text().isEmpty())
+                            continue;
+                        platos << l->text();
+                        EXPECT_TRUE(test::rotuloEntero(*l)) << l->text().toStdString();
+                    }
+                    if (curso == 1) {
+                        EXPECT_TRUE(test::guardaEnPantalla(
+                            *m, QStringLiteral("frmACombos-demo-segundos-%1").arg(tam), t));
+                    }
                     QTest::mousePress(m->lBoton(0), Qt::LeftButton);
                 }
+                EXPECT_TRUE(platos.contains(QStringLiteral("Hamburguesa de la casa")))
+                    << platos.join(u'|').toStdString();
                 QTest::mouseClick(m->bAceptar, Qt::LeftButton);
             } else {
                 d.reject();

@@ -1,5 +1,6 @@
 #include "platform/forms/BoundGrid.h"
 
+#include "platform/core/Importe.h"
 #include "platform/forms/FitLabel.h"
 #include "platform/forms/RecordSet.h"
 
@@ -9,6 +10,12 @@
 #include <QScopedValueRollback>
 
 namespace kuz::platform {
+
+QString celdaImporte(const QVariant &valor)
+{
+    const auto i = Importe::fromVariant(valor, Importe());
+    return i.ok() ? i->toString(2) : QString();
+}
 
 // ---------------------------------------------------------------------------------------------
 // RecordSetModel

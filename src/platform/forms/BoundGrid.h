@@ -33,6 +33,10 @@ struct GridColumn
     std::optional<QFont> headingFont {};
 };
 
+// An amount cell as the grids show money: two decimals with a comma ("34,00"); a Null or
+// unreadable value shows empty.
+QString celdaImporte(const QVariant &valor);
+
 // The grid's colour of a cell (row and column positions), or nothing for the default.
 using CellColour = std::function<std::optional<QColor>(int row, int column)>;
 // The alignment of a cell, or nothing for its column's.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/FitLabel.h"
 #include "platform/forms/Form.h"
 
 #include <QGroupBox>
@@ -11,10 +12,11 @@
 namespace kuz::sales {
 
 // A touch key `nombre`(indice) with its centred, word-wrapped caption label `rotulo`(indice)
-// on top, through which a press reaches the key.
+// on top, through which a press reaches the key; a caption too long for it is drawn smaller,
+// never cut.
 inline QLabel *creaRotulo(platform::TouchButton *boton, const QString &rotulo, int indice)
 {
-    auto *l = new QLabel(boton);
+    auto *l = new platform::FitLabel(boton);
     l->setObjectName(rotulo);
     l->setProperty("index", indice);
     l->setAlignment(Qt::AlignCenter);

@@ -19,12 +19,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Buscar");
 
-QString textoImporte(const QVariant &v)
-{
-    const auto i = Importe::fromVariant(v, Importe());
-    return i.ok() ? i->toString(2) : QString();
-}
-
 void aviso(const QString &mensaje)
 {
     common::MuestraAviso(mensaje, kTitulo, QStringLiteral("Falso"));
@@ -65,7 +59,7 @@ frmBusca::frmBusca()
     for (const char *precio : { "Precio", "Precio1", "Precio2", "Precio3" }) {
         const int c = dxDBGrid2->addColumn(
             QLatin1String(precio), QLatin1String(precio), twips(1200), derecha);
-        dxDBGrid2->setColumnFormatter(c, textoImporte);
+        dxDBGrid2->setColumnFormatter(c, platform::celdaImporte);
     }
 
     bAceptar2 = new TouchButton(QStringLiteral("bAceptar2"), QStringLiteral("Aceptar"), this);
