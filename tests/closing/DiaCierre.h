@@ -3,6 +3,7 @@
 // The demo site with products of every kind and closed tickets written as the charge stores
 // them, and the closing reports read back as printed: what the tests of a day's reports share.
 #include "closing/CierreXZ.h"
+#include "closing/RecorridoListado.h"
 #include "closing/SitioCierre.h"
 #include "data/lookups/Departamentos.h"
 #include "hotel/EnlaceHotel.h"
@@ -164,5 +165,25 @@ protected:
 private:
     terminal::TerminalParams m_param;
 };
+
+// The listings of past closings over every day (`sumado`: the summed one, under key 0; else one
+// per department), as their report blocks receive them.
+inline std::map<int, std::pair<closing::DatosDpto, closing::TotalesCierre>> listadosCerrados(
+    platform::Db &db, bool sumado)
+{
+    closing::PeticionListadoCierre rango;
+    rango.desde = QDate(2000, 1, 1);
+    rango.hasta = QDate(2100, 1, 1);
+    std::map<int, std::pair<closing::DatosDpto, closing::TotalesCierre>> listado;
+    closing::PasoListado paso;
+    paso.sumado = sumado;
+    paso.fin = [&](const closing::DatosDpto &d, const closing::TotalesCierre &t) {
+        listado[sumado ? 0 : d.departamento] = { d, t };
+        return platform::Status();
+    };
+    const auto leidas = closing::recorreListado(db, rango, paso);
+    EXPECT_TRUE(leidas.ok()) << leidas.error().toStdString();
+    return listado;
+}
 
 } // namespace kuz::test::dia

@@ -645,19 +645,9 @@ TEST_P(DiaGeneradoTest, EveryReportOfTheDayReadsWhatWasCharged)
         EXPECT_EQ(posteados, netos);
 
         // The listings of the closed day, single and summed, read what the Zs read.
-        PeticionListadoCierre rango;
-        rango.desde = QDate(2000, 1, 1);
-        rango.hasta = QDate(2100, 1, 1);
         for (const bool enUno : { false, true }) {
             SCOPED_TRACE(enUno);
-            std::map<int, std::pair<DatosDpto, TotalesCierre>> listado;
-            PasoListado paso;
-            paso.sumado = enUno;
-            paso.fin = [&](const DatosDpto &d, const TotalesCierre &t) {
-                listado[enUno ? 0 : d.departamento] = { d, t };
-                return Status();
-            };
-            ASSERT_TRUE(recorreListado(db(), rango, paso).ok());
+            auto listado = test::dia::listadosCerrados(db(), enUno);
             if (enUno) {
                 const auto &l = listado[0];
                 EXPECT_EQ(porMetodo(l.second, l.first), todos);

@@ -416,19 +416,9 @@ TEST_P(PartesCierreTest, AGeneratedDayAddsUpInEveryReport)
             EXPECT_EQ(ejecutaCierre(db(), z, entorno), FinCierre::Hecho)
                 << vistos.join(u'\n').toStdString();
         }
-        PeticionListadoCierre rango;
-        rango.desde = QDate(2000, 1, 1);
-        rango.hasta = QDate(2100, 1, 1);
         for (const bool todos : { false, true }) {
             SCOPED_TRACE(todos);
-            std::map<int, std::pair<DatosDpto, TotalesCierre>> listado;
-            PasoListado paso;
-            paso.sumado = todos;
-            paso.fin = [&](const DatosDpto &d, const TotalesCierre &t) {
-                listado[todos ? 0 : d.departamento] = { d, t };
-                return Status();
-            };
-            ASSERT_TRUE(recorreListado(db(), rango, paso).ok());
+            auto listado = test::dia::listadosCerrados(db(), todos);
             if (todos) {
                 igual(listado[0], comida, bebida, otros, cobrado);
                 continue;
