@@ -483,15 +483,23 @@ TEST_P(DiaGeneradoTest, EveryReportOfTheDayReadsWhatWasCharged)
                         importe.toString() }
                                   .join(u'|');
                 }
-            auto filas = db().query(QStringLiteral("SELECT BRUTO, IVA, TOTAL FROM "
-                                                   "OperacionesCargosBCF ORDER BY ID"));
-            ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
-            for (const QSqlRecord &r : *filas) {
+            // "Base|IVA|Total" per queued summary, turned with `vuelto`.
+            const auto encolados = [&](bool vuelto) {
                 QStringList v;
-                for (int i = 0; i < 3; ++i)
-                    v << Importe::fromVariant(r.value(i)).valueOr(Importe::max()).toString();
-                resumenes << v.join(u'|');
-            }
+                auto filas = db().query(QStringLiteral("SELECT BRUTO, IVA, TOTAL FROM "
+                                                       "OperacionesCargosBCF ORDER BY ID"));
+                EXPECT_TRUE(filas.ok()) << filas.error().toStdString();
+                for (const QSqlRecord &r : filas.valueOr({})) {
+                    QStringList c;
+                    for (int i = 0; i < 3; ++i) {
+                        const Importe x = Importe::fromVariant(r.value(i)).valueOr(Importe::max());
+                        c << (vuelto ? -x : x).toString();
+                    }
+                    v << c.join(u'|');
+                }
+                return v;
+            };
+            resumenes = encolados(false);
             EXPECT_EQ(resumenes.join(u'\n').toStdString(), ticket.join(u'\n').toStdString());
             std::vector<Pago> cargados;
             for (const auto &p : pagos)
@@ -500,8 +508,18 @@ TEST_P(DiaGeneradoTest, EveryReportOfTheDayReadsWhatWasCharged)
             if (entre(0, 2) == 0)
                 continue;
             const qsizetype cobro = enlace->apuntes.size();
+            sql(QStringLiteral("DELETE FROM OperacionesCargosBCF"));
+            Param.lAlmacen = QStringLiteral("1");
+            Param.lActivaconexionLobcargoBBDD = 1;
+            enlace->resumenReal = true;
             const int abono = anula(dpto, n, total);
+            enlace->resumenReal = false;
+            Param.lAlmacen = QStringLiteral("0");
+            Param.lActivaconexionLobcargoBBDD = 0;
             ASSERT_NE(abono, 0);
+            // Each cancellation's summaries are minus its charge's, one for one.
+            EXPECT_EQ(
+                encolados(true).join(u'\n').toStdString(), resumenes.join(u'\n').toStdString());
             std::vector<Pago> vueltos;
             for (const auto &p : pagos)
                 vueltos.push_back({ std::get<0>(p), texto(-std::get<1>(p)) });

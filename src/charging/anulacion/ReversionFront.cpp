@@ -232,6 +232,21 @@ RegistroAlmacen registroDe(
     return reg;
 }
 
+// The slot's ticket summary: the negative of the one its charge sent, where it kept it.
+RegistroAlmacen resumenDe(
+    const ReversionEnCurso &r, const ValoresFila &f, int formaPago, const QString &iva)
+{
+    RegistroAlmacen reg = registroDe(r, f, formaPago, iva);
+    if (f.resumido) {
+        reg.formaPago = f.resumido->formaPago;
+        reg.importe = -f.resumido->importe;
+        reg.importeIva.reset();
+        if (f.resumido->importeIva)
+            reg.importeIva = -*f.resumido->importeIva;
+    }
+    return reg;
+}
+
 // What every posting of a slot carries, turned; each path adds its own.
 CargoFront cargoDe(const ReversionEnCurso &r, const ValoresFila &f)
 {
@@ -806,7 +821,7 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
     }
 
     if (a.almacen) {
-        const bool conIva = fila0 || (!albaran && a.hestrava && !f.tips.isZero());
+        const bool conIva = fila0 || f.resumido || (!albaran && a.hestrava && !f.tips.isZero());
         QString iva;
         if (conIva) {
             auto t = textoIva(r);
@@ -816,12 +831,11 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
         }
         Status st;
         if (fila0) {
-            st = escribeAlmacen(
-                r, hotel::CargaFrontBCF, registroDe(r, f, f.formaPago, iva), f.fila);
+            st = escribeAlmacen(r, hotel::CargaFrontBCF, resumenDe(r, f, f.formaPago, iva), f.fila);
             if (st.ok())
                 st = escribeAlmacen(r, hotel::CargaFrontBLI2, registroDe(r, f, 0, {}), f.fila);
         } else if (albaran || !a.hestrava) {
-            st = escribeAlmacen(r, hotel::CargaFrontBCF, registroDe(r, f, 0, {}), f.fila);
+            st = escribeAlmacen(r, hotel::CargaFrontBCF, resumenDe(r, f, 0, iva), f.fila);
             if (st.ok())
                 st = escribeAlmacen(r, hotel::CargaFrontBLI2, registroDe(r, f, 0, {}), f.fila);
         } else if (!f.tips.isZero()) {
@@ -995,6 +1009,13 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
         r.apuntes = *apuntes;
     }
     const bool registrados = r.apuntes.has_value();
+    data::ResumenesCobro resumenes;
+    if (registrados) {
+        auto leidos = data::LeeResumenesCobro(r.db, r.clave);
+        if (!leidos.ok())
+            return Status::failureOf(leidos);
+        resumenes = *leidos;
+    }
     if (const Status st = ReversionLineasAgrupadas(r, pasos); !st.ok())
         return st;
     const PrimeraLineaReversion &p = r.documento.primera;
@@ -1051,6 +1072,7 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
         }
         if (apunte) {
             tomaApunte(f, *apunte);
+            f.resumido = resumenes[size_t(i)];
         } else if (f.tipo == data::Habitacion) {
             f.habitacion = p.hab[size_t(i)];
             f.nombre = p.nom[size_t(i)];

@@ -162,6 +162,8 @@ struct ValoresFila
     std::optional<Importe> apuntado;
     std::optional<bool> ivaApuntado; // and whether it went with VAT
     std::optional<int> paxApuntado; // and with how many covers
+    // The ticket summary the charge sent for the slot, when it kept it: sent back negated.
+    std::optional<data::ResumenCobro> resumido;
 };
 
 // The payment total over `panel` (its boxes, as the grouped-lines pass left them) and the first

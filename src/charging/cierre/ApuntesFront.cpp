@@ -560,6 +560,16 @@ bool EscribeAlmacen(data::CierreEnCurso &c,
             c.fallosApunte.push_back({ r.codigoError, r.motivo });
         return false;
     };
+    // The summary is kept with the document, for its cancellation to send back.
+    const auto escrito = [&] {
+        if (fichero != FicheroAlmacen::Resumen)
+            return true;
+        const Status st = data::RegistraResumenCobro(c.db,
+            data::ClaveDocumentoCobro(c.ctx.departamento, c.estado.cSerieTicket,
+                c.estado.nTiquetActual, c.estado.nAlbaranActual),
+            fila, { registro.formaPago, registro.importe, registro.importeIva });
+        return st.ok() || falla(ResultadoApunte::fallido(st.error()));
+    };
     // The staged lines tell whether the table has any delivered posting at all.
     const bool buscar = !c.lineas || c.lineas->empty() || c.lineas->front().entregadosMesa > 0;
     if (buscar) {
@@ -567,7 +577,7 @@ bool EscribeAlmacen(data::CierreEnCurso &c,
         if (!ya.ok())
             return falla(ResultadoApunte::fallido(ya.error()));
         if (*ya)
-            return true;
+            return escrito();
     }
     auto clave = anotaEnvio(c, comoCargo, filaLog);
     if (!clave.ok())
@@ -579,7 +589,7 @@ bool EscribeAlmacen(data::CierreEnCurso &c,
     anotaEntrega(c, comoCargo, filaLog, r, *clave);
     if (!r.ok())
         return falla(r);
-    return true;
+    return escrito();
 }
 
 RutasFront RutasFront::actuales()

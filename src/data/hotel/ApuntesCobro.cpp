@@ -24,9 +24,14 @@ ClaveDocumento ClaveDocumentoCobro(int dpto, const QString &serie, int nTiquet, 
 
 Status OlvidaApuntesCobro(platform::Db &db, const ClaveDocumento &clave)
 {
-    auto r = db.exec(QStringLiteral("DELETE FROM ApuntesCobroFront WHERE ") + clave.condicion(),
-        clave.valores());
-    return r.ok() ? Status() : Status::failureOf(r);
+    for (const QString &tabla :
+        { QStringLiteral("ApuntesCobroFront"), QStringLiteral("ResumenesCobroFront") }) {
+        auto r = db.exec(QStringLiteral("DELETE FROM %1 WHERE ").arg(tabla) + clave.condicion(),
+            clave.valores());
+        if (!r.ok())
+            return Status::failureOf(r);
+    }
+    return {};
 }
 
 Status RegistraApunteCobro(platform::Db &db, const ClaveDocumento &clave, int fila,
@@ -83,6 +88,48 @@ Result<std::optional<ApuntesCobro>> LeeApuntesCobro(platform::Db &db, const Clav
         a[size_t(fila)] = s;
     }
     return std::optional<ApuntesCobro>(a);
+}
+
+Status RegistraResumenCobro(
+    platform::Db &db, const ClaveDocumento &clave, int fila, const ResumenCobro &resumen)
+{
+    auto r = db.exec(QStringLiteral("INSERT INTO ResumenesCobroFront (Departamento, SerieTicket, "
+                                    "N_Tiquet, Albaran, Fila, ID_FORMAPAGO, Importe, ImporteIva) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        { clave.departamento, clave.serie.isEmpty() ? QStringLiteral("") : clave.serie,
+            clave.nTiquet, clave.albaran, fila, resumen.formaPago, resumen.importe.toVariant(),
+            resumen.importeIva ? resumen.importeIva->toVariant() : QVariant() });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+Result<ResumenesCobro> LeeResumenesCobro(platform::Db &db, const ClaveDocumento &clave)
+{
+    auto filas = db.query(QStringLiteral("SELECT Fila, ID_FORMAPAGO, Importe, ImporteIva FROM "
+                                         "ResumenesCobroFront WHERE ")
+            + clave.condicion() + QStringLiteral(" ORDER BY ID"),
+        clave.valores());
+    if (!filas.ok())
+        return Result<ResumenesCobro>::failureOf(filas);
+    ResumenesCobro a;
+    for (const QSqlRecord &f : *filas) {
+        const int fila = f.value(0).toInt();
+        if (fila < 0 || fila >= int(a.size()))
+            continue;
+        ResumenCobro s;
+        s.formaPago = f.value(1).toInt();
+        auto importe = Importe::fromVariant(f.value(2));
+        if (!importe.ok())
+            return Result<ResumenesCobro>::failureOf(importe);
+        s.importe = *importe;
+        if (!f.value(3).isNull()) {
+            auto iva = Importe::fromVariant(f.value(3));
+            if (!iva.ok())
+                return Result<ResumenesCobro>::failureOf(iva);
+            s.importeIva = *iva;
+        }
+        a[size_t(fila)] = s;
+    }
+    return a;
 }
 
 } // namespace kuz::data

@@ -30,11 +30,23 @@ struct ApunteCobro
 // The slots of a document; a slot the charge did not reach stays empty.
 using ApuntesCobro = std::array<std::optional<ApunteCobro>, 5>;
 
+// The ticket summary a slot sent the stock files: its method, its base and, where the charge
+// gave it, its amount with VAT.
+struct ResumenCobro
+{
+    int formaPago = 0;
+    Importe importe;
+    std::optional<Importe> importeIva;
+};
+
+using ResumenesCobro = std::array<std::optional<ResumenCobro>, 5>;
+
 // The key the close's document will have in Tira: a ticket by its series and number, else the
 // delivery note.
 ClaveDocumento ClaveDocumentoCobro(int dpto, const QString &serie, int nTiquet, int albaran);
 
-// Forgets what an earlier document of the same key recorded (a number given again).
+// Forgets what an earlier document of the same key recorded (a number given again), its
+// summaries too.
 platform::Status OlvidaApuntesCobro(platform::Db &db, const ClaveDocumento &clave);
 
 // Slot `fila` of the document posted `cargo` (an invitation when `invitacion`), or nothing.
@@ -45,5 +57,12 @@ platform::Status RegistraApunteCobro(platform::Db &db, const ClaveDocumento &cla
 // charges kept their postings.
 platform::Result<std::optional<ApuntesCobro>> LeeApuntesCobro(
     platform::Db &db, const ClaveDocumento &clave);
+
+// Slot `fila` of the document sent the summary `resumen`.
+platform::Status RegistraResumenCobro(
+    platform::Db &db, const ClaveDocumento &clave, int fila, const ResumenCobro &resumen);
+
+// The summaries the charge of the document recorded, by slot.
+platform::Result<ResumenesCobro> LeeResumenesCobro(platform::Db &db, const ClaveDocumento &clave);
 
 } // namespace kuz::data
