@@ -11,7 +11,8 @@
 //
 // Target: TicketFiles within 5 x TicketFilesFloor. Interleaved medians of 3, 31 Dec 2026 at a
 // load average of 12 to 14 (three runs): 0.178, 0.183, 0.178 ms over 0.064, 0.070, 0.066 ms (2.8,
-// 2.6, 2.7 x). Each record is made in its own bytes (numbers and dates without a text of their
+// 2.6, 2.7 x); at a load of 1.3 to 1.5, 0.171, 0.190, 0.156 ms over 0.064, 0.058, 0.056 ms (2.7,
+// 3.3, 2.8 x). Each record is made in its own bytes (numbers and dates without a text of their
 // own each) and the indexes' pages are kept across openings while the file is as this process
 // left it; before, 0.32 ms over 0.08 (4.0 x) here and 7 to 8.4 x on a quiet machine.
 

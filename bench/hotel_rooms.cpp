@@ -8,8 +8,10 @@
 // inserts alone, shows the reply's share. Target: CacheRebuild within 2 x CacheRebuildFloor.
 // Interleaved medians of 3, SQLite, 31 Dec 2026 at a load average of 14 to 16 (three runs):
 // CacheRebuild 15.2, 15.4, 16.3 ms; the floor 11.3, 12.6, 14.8 ms (1.35, 1.22, 1.10 x); the
-// inserts alone 7.6, 7.2, 7.4 ms (2.0, 2.2, 2.2 x). A folio list's keys are read whole and shared
-// and its objects' members grow without a reallocation each: before that, 3.8 x the inserts.
+// inserts alone 7.6, 7.2, 7.4 ms (2.0, 2.2, 2.2 x); at a load of 1.3 to 1.5, 9.9, 10.3, 9.3 ms
+// over floors of 9.3, 9.3, 7.9 ms (1.07, 1.11, 1.18 x) and inserts of 4.0, 4.0, 3.7 ms (2.5, 2.6,
+// 2.5 x). A folio list's keys are read whole and shared and its objects' members grow without a
+// reallocation each: before that, 3.8 x the inserts.
 
 #include "hotel/CacheHabitaciones.h"
 #include "hotel/EnlaceHotel.h"
