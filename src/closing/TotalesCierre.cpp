@@ -399,20 +399,10 @@ void acumulaCobrosListado(TotalesCierre &tot, const DocumentoCierre &doc, const 
         const bool esTips = imp.redondea(2) == tips;
         const bool fuera = o.sinTips && esTips;
         const Importe cobro = importeCobroListado(tipo, f, imp, ultima.impIva[n], esTips, o);
-        if (tipo != 3 && !doc.importe.isZero()) {
-            if (pta) {
-                const double total = doc.importe.toDouble();
-                auto parte = [&](std::array<Importe, kTurnos> &a, Importe deDoc) {
-                    a[i] += cobro.multiplica(deDoc.toDouble() / total);
-                    sumaDia(a);
-                };
-                parte(tot.comida, doc.comida);
-                parte(tot.bebida, doc.bebida);
-                parte(tot.otros, doc.otros);
-            } else if (eur && !fuera) {
-                pagado += cobro;
-            }
-        }
+        // Shared once for the whole document, as the X shares it: a peseta document's slots
+        // count whole, tips included; a euro document's without the tips left out.
+        if (tipo != 3 && !doc.importe.isZero() && (pta || (eur && !fuera)))
+            pagado += cobro;
         if (!fuera)
             sumaFormaPago(tot, i, forma, tipo, cobro);
     }

@@ -180,6 +180,25 @@ TEST_P(PartesCierreTest, TheSummedXAndTheListingsAreTheSumOfTheDepartments)
 // Table 40 split in 3 with 10 % off: the parts' 29,88 are shared as the table's lines, the
 // discount over food, drink and other alike, in the X and in the waiter's X; the table's own
 // document of 0,00 counts for no payment form, so that cash counts the 3 parts' tickets.
+// A department in pesetas: its listing of past closings shares each document once too, so a
+// third of a peseta a slot does not leave 0,9999 of a dish and 1,9998 of water.
+TEST_P(PartesCierreTest, APesetaDepartmentsListingSharesEachDocumentOnce)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET Moneda = 'PTA' WHERE IdDepartamento = 1"));
+    tiquet(1, 40, { { kPlato, 1, "1" }, { kAgua, 1, "2" } },
+        { { 1, "1" }, { 2, "1" }, { 1, "1" } });
+    cierre(1, true);
+    for (const bool todos : { false, true }) {
+        SCOPED_TRACE(todos);
+        auto listado = listadosCerrados(db(), todos);
+        ASSERT_FALSE(listado.empty());
+        const TotalesCierre &t = listado.begin()->second.second;
+        EXPECT_EQ(t.comida[3], test::eur("1"));
+        EXPECT_EQ(t.bebida[3], test::eur("2"));
+        EXPECT_EQ(t.comida[3] + t.bebida[3] + t.otros[3], test::eur("3"));
+    }
+}
+
 TEST_P(PartesCierreTest, ADividedTablesPartsAreSharedAndCountedAsItsLines)
 {
     mesaDividida();

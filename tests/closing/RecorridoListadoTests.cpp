@@ -150,10 +150,10 @@ TEST(ListadoCierrePaso, DocumentsWithSlotsFollowTheListingsVatTipsAndCurrencyRul
         { "tips counted when the box is clear", 0.10, "EUR", false, false, false,
             tiquet({ { 1, "15", "16.50" }, { 2, "2", "2.20" } }, "2.20"),
             { "12.47", "6.23", "16.50", "2.20", "0" } },
-        // PTA: shares unrounded, the tips slot not left out of them.
+        // PTA: shared once to the cent as the X shares it, the tips slot not left out of them.
         { "PTA", 0.10, "PTA", false, true, false,
             tiquet({ { 1, "15", "16.50" }, { 2, "2", "2.20" } }, "2.20"),
-            { "12.4667", "6.2333", "16.50", "0", "0" } },
+            { "12.47", "6.23", "16.50", "0", "0" } },
         { "another currency sums no shares", 0.10, "USD", false, false, false,
             tiquet({ { 1, "15", "16.50" } }), { "0", "0", "16.50", "0", "0" } },
         { "an invitation slot only in its cell", 0.10, "EUR", false, false, false,
