@@ -76,16 +76,18 @@ template <typename R> ResultadoEfectivo falla(Db &db, ResultadoEfectivo r, const
     return falla(db, std::move(r), res.error(), res.code());
 }
 
-// The sum of the table's open lines, each at units times price, to cents.
-platform::Result<Importe> totalMesa(Db &db, const data::ContextoVenta &ctx, bool &hayLineas)
+// The sum of the table's open lines, each at units times price, to cents; `lineas` gets the
+// lines read.
+platform::Result<Importe> totalMesa(
+    Db &db, const data::ContextoVenta &ctx, std::vector<LineaCobro> &lineas)
 {
     LineasMesa fuente(db, ctx.departamento, ctx.mesa);
-    auto lineas = fuente.lineas();
-    if (!lineas.ok())
-        return platform::Result<Importe>::failureOf(lineas);
-    hayLineas = !lineas->empty();
+    auto leidas = fuente.lineas();
+    if (!leidas.ok())
+        return platform::Result<Importe>::failureOf(leidas);
+    lineas = std::move(*leidas);
     Importe t;
-    for (const LineaCobro &l : *lineas)
+    for (const LineaCobro &l : lineas)
         t += l.importeLinea();
     return t.redondea(2);
 }
@@ -145,11 +147,11 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     // The department's settings, methods and staff are read once for the charge and its close.
     data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
     lecturas.precargaDepartamento(dpto);
-    bool hayLineas = false;
-    auto total = totalMesa(db, ctx, hayLineas);
+    std::vector<LineaCobro> lineas;
+    auto total = totalMesa(db, ctx, lineas);
     if (!total.ok())
         return falla(db, out, total);
-    if (!hayLineas) {
+    if (lineas.empty()) {
         out.tipo = ResultadoEfectivo::SinLineas;
         return out;
     }
@@ -190,10 +192,10 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     if (cocina)
         g.enviaCocina();
     if (*servicio || cocina) {
-        total = totalMesa(db, ctx, hayLineas);
+        total = totalMesa(db, ctx, lineas);
         if (!total.ok())
             return falla(db, out, total);
-        if (!hayLineas) {
+        if (lineas.empty()) {
             out.tipo = ResultadoEfectivo::SinLineas;
             return out;
         }
@@ -213,14 +215,9 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     e.desglose.partesTodasLasLineas = true;
     // A table with a discount or a club amount is charged what "Cobrar" would charge it, the
     // total the screen shows: the lines at their full price would not square with the ticket.
-    LineasMesa fuente(db, dpto, ctx.mesa);
-    const auto lineas = fuente.lineas();
-    if (!lineas.ok())
-        return falla(db, out, lineas);
-    if (!lineas->empty()
-        && (lineas->front().dto > Importe() || !lineas->front().dtoClub.isZero())) {
+    if (lineas.front().dto > Importe() || !lineas.front().dtoClub.isZero()) {
         DesgloseCobro d;
-        if (const Status st = TotalesDesglose(d, ctx, *lineas); !st.ok())
+        if (const Status st = TotalesDesglose(d, ctx, lineas); !st.ok())
             return falla(db, out, st);
         out.cobrado = d.total;
         e.ctx.totalVenta = d.total;
