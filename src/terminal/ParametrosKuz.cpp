@@ -92,17 +92,9 @@ platform::Status creaClaves(const QStringList &claves)
     if (claves.isEmpty())
         return {};
     platform::Db &db = ConexionBD();
-    std::optional<platform::Transaction> propia;
-    std::optional<platform::Savepoint> dentro;
-    if (db.inTransaction()) {
-        dentro.emplace(db, QStringLiteral("claves_terminal"));
-        if (!dentro->active())
-            return platform::Status::failure(db.lastError().describe());
-    } else {
-        propia.emplace(db);
-        if (!propia->active())
-            return platform::Status::failure(propia->error());
-    }
+    platform::JoinedTransaction t(db, QStringLiteral("claves_terminal"));
+    if (!t.active())
+        return platform::Status::failure(t.error());
     for (const QString &clave : claves) {
         auto r = db.exec(
             QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?) "
@@ -111,7 +103,7 @@ platform::Status creaClaves(const QStringList &claves)
         if (!r.ok())
             return platform::Status::failure(r.error());
     }
-    return propia ? propia->commit() : dentro->release();
+    return t.commit();
 }
 
 platform::Result<QString> leeDeFilas(FilasTerminal &filas, const QString &parametro)
