@@ -432,13 +432,13 @@ std::optional<data::RespuestaGancho> Apuntes::apunta(
         hecho = true;
         return std::nullopt;
     }
-    auto clave = anotaEnvio(c, cargo, i);
-    if (!clave.ok())
-        return data::falloGancho(clave);
-    const ResultadoApunte r
-        = invitacion ? hotel::CargaInvitacionFront(db, cargo) : hotel::CargaFront(db, cargo);
+    const auto enviado = enviaAnotado(c, cargo, i, [&] {
+        return invitacion ? hotel::CargaInvitacionFront(db, cargo) : hotel::CargaFront(db, cargo);
+    });
+    if (!enviado.ok())
+        return data::falloGancho(enviado);
+    const ResultadoApunte &r = *enviado;
     hecho = r.ok();
-    anotaEntrega(c, cargo, i, r, *clave);
     if (!hecho)
         return rehusaApunte(
             invitacion ? hotel::kTituloApunteInvitacion : hotel::kTituloApunteFront, r);
@@ -579,14 +579,16 @@ bool EscribeAlmacen(data::CierreEnCurso &c,
         if (*ya)
             return escrito();
     }
-    auto clave = anotaEnvio(c, comoCargo, filaLog);
-    if (!clave.ok())
-        return falla(ResultadoApunte::fallido(clave.error()));
-    ResultadoApunte r = escribe(c.db, registro);
-    // A record that failed wrote nothing the owner keeps.
-    if (!r.ok())
-        r.deshaceRollback = true;
-    anotaEntrega(c, comoCargo, filaLog, r, *clave);
+    const auto enviado = enviaAnotado(c, comoCargo, filaLog, [&] {
+        ResultadoApunte r = escribe(c.db, registro);
+        // A record that failed wrote nothing the owner keeps.
+        if (!r.ok())
+            r.deshaceRollback = true;
+        return r;
+    });
+    if (!enviado.ok())
+        return falla(ResultadoApunte::fallido(enviado.error()));
+    const ResultadoApunte &r = *enviado;
     if (!r.ok())
         return falla(r);
     return escrito();
@@ -628,36 +630,20 @@ data::RespuestaGancho rehusaApunte(const QString &titulo, const hotel::Resultado
     return g;
 }
 
-platform::Result<QString> anotaEnvio(
-    data::CierreEnCurso &c, const data::CargoFront &cargo, int fila)
+platform::Result<hotel::ResultadoApunte> enviaAnotado(data::CierreEnCurso &c,
+    const data::CargoFront &cargo, int fila, const std::function<hotel::ResultadoApunte()> &envia)
 {
     QStringList propias;
     for (const data::CierreEnCurso::Entregado &en : c.entregados)
         if (!en.clave.isEmpty())
             propias << en.clave;
-    auto pendiente = hotel::ApunteEnVueloPendiente(c.db, cargo.dpto, c.ctx.mesa, propias);
-    if (!pendiente.ok())
-        return pendiente;
-    if (!pendiente->isEmpty())
-        return platform::Result<QString>::failure(*pendiente);
-    return hotel::AnotaApunteEnVuelo(c.db, cargo, c.ctx.mesa, fila);
-}
-
-void anotaEntrega(data::CierreEnCurso &c, const data::CargoFront &cargo, int fila,
-    const hotel::ResultadoApunte &r, const QString &clave)
-{
-    const hotel::EntregaApunte e = hotel::EntregaDe(r);
-    if (e == hotel::EntregaApunte::Ninguna) {
-        // Left in place, the note would only ask about a posting that never went.
-        if (!clave.isEmpty())
-            if (const Status st = hotel::BorraApunteEnVuelo(c.db, clave); !st.ok())
-                qWarning("%s", qPrintable(st.error()));
-        return;
-    }
-    // Its failure fails the close's commit, and the roll-back's record takes its place.
-    if (!clave.isEmpty())
-        (void)hotel::CierraApunteEnVuelo(c.db, clave);
-    c.entregados.push_back({ cargo, fila, e == hotel::EntregaApunte::SinConfirmar, clave });
+    auto a = hotel::EnviaApunteAnotado(c.db, cargo, c.ctx.mesa, fila, propias, envia);
+    if (!a.ok())
+        return platform::Result<hotel::ResultadoApunte>::failureOf(a);
+    const hotel::EntregaApunte e = hotel::EntregaDe(a->resultado);
+    if (e != hotel::EntregaApunte::Ninguna)
+        c.entregados.push_back({ cargo, fila, e == hotel::EntregaApunte::SinConfirmar, a->clave });
+    return a->resultado;
 }
 
 data::RespuestaGancho ApuntesFront(data::CierreEnCurso &c)

@@ -21,17 +21,13 @@ data::RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo)
 // The same for the link's answer `r`: its own notice, when it gives one, is shown first.
 data::RespuestaGancho rehusaApunte(const QString &titulo, const hotel::ResultadoApunte &r);
 
-// Before posting `cargo` (payment row `fila`, -1 a line) to the hotel: its note, committed on
-// a connection of its own (AnotaApunteEnVuelo), whose key goes to anotaEntrega. A failure ends
-// the close before anything is sent.
-platform::Result<QString> anotaEnvio(
-    data::CierreEnCurso &c, const data::CargoFront &cargo, int fila);
-// Keeps in `c.entregados` what the link's answer `r` tells of posting `cargo` (payment row
-// `fila`, -1 a line): made or perhaps made at the hotel, for the owner to record after its
-// roll-back, and the note `clave`'s key written in the close. Nothing when it never left or the
-// roll-back takes it back, and its note goes.
-void anotaEntrega(data::CierreEnCurso &c, const data::CargoFront &cargo, int fila,
-    const hotel::ResultadoApunte &r, const QString &clave = {});
+// Posts `cargo` (payment row `fila`, -1 a line) to the hotel by `envia`, noted first on a
+// connection of its own (hotel::EnviaApunteAnotado); a failure there ends the close before
+// anything is sent. What the answer tells goes into `c.entregados`: made or perhaps made at the
+// hotel, for the owner to record after its roll-back. Nothing when it never left or the
+// roll-back takes it back.
+platform::Result<hotel::ResultadoApunte> enviaAnotado(data::CierreEnCurso &c,
+    const data::CargoFront &cargo, int fila, const std::function<hotel::ResultadoApunte()> &envia);
 
 // One stock-file posting (CargaFrontBCF, CargaFrontBCF2, CargaFrontBLI) of payment row `fila`:
 // true when written. Records that a rolled back close of this table already put in their file

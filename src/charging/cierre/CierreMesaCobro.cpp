@@ -358,15 +358,15 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
             if (!ya.ok())
                 return data::falloGancho(ya);
             if (!*ya) {
-                auto clave = anotaEnvio(c, comoCargo, -1);
-                if (!clave.ok())
-                    return data::falloGancho(clave);
-                const ResultadoApunte r = primero.tipo == data::Invitacion
-                    ? hotel::CargaInvitacionFront2(db, linea)
-                    : hotel::CargaFrontMesa(db, linea);
-                anotaEntrega(c, comoCargo, -1, r, *clave);
+                const auto r = enviaAnotado(c, comoCargo, -1, [&] {
+                    return primero.tipo == data::Invitacion
+                        ? hotel::CargaInvitacionFront2(db, linea)
+                        : hotel::CargaFrontMesa(db, linea);
+                });
                 if (!r.ok())
-                    return rehusaApunte(hotel::kTituloApunteFront, r);
+                    return data::falloGancho(r);
+                if (!r->ok())
+                    return rehusaApunte(hotel::kTituloApunteFront, *r);
             }
         }
         comida -= linea.comida;
@@ -450,14 +450,12 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
             return data::falloGancho(ya);
         if (*ya)
             return std::nullopt;
-        auto clave = anotaEnvio(c, cargo, i);
-        if (!clave.ok())
-            return data::falloGancho(clave);
-        const ResultadoApunte r = hotel::CargaFront(db, cargo);
-        cargoOk = r.ok();
-        anotaEntrega(c, cargo, i, r, *clave);
+        const auto r = enviaAnotado(c, cargo, i, [&] { return hotel::CargaFront(db, cargo); });
+        if (!r.ok())
+            return data::falloGancho(r);
+        cargoOk = r->ok();
         if (!cargoOk)
-            return rehusaApunte(hotel::kTituloApunteFront, r);
+            return rehusaApunte(hotel::kTituloApunteFront, *r);
         return std::nullopt;
     };
 
@@ -541,13 +539,12 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe 
     if (!ya.ok())
         return data::falloGancho(ya);
     if (!*ya) {
-        auto clave = anotaEnvio(c, cargo, i);
-        if (!clave.ok())
-            return data::falloGancho(clave);
-        const ResultadoApunte r = hotel::CargaInvitacionFront(db, cargo);
-        anotaEntrega(c, cargo, i, r, *clave);
+        const auto r
+            = enviaAnotado(c, cargo, i, [&] { return hotel::CargaInvitacionFront(db, cargo); });
         if (!r.ok())
-            return rehusaApunte(hotel::kTituloApunteInvitacion, r);
+            return data::falloGancho(r);
+        if (!r->ok())
+            return rehusaApunte(hotel::kTituloApunteInvitacion, *r);
     }
     return registra(i, &cargo, true);
 }

@@ -421,13 +421,13 @@ std::optional<data::RespuestaGancho> cargosLinea(
                 yaHecho = *r;
             }
             if (!yaHecho) {
-                auto clave = anotaEnvio(c, comoCargo, -1);
-                if (!clave.ok())
-                    return data::falloGancho(clave);
-                const hotel::ResultadoApunte r = esInvitacion
-                    ? hotel::CargaInvitacionFront2(c.db, cargo)
-                    : hotel::CargaFrontMesa(c.db, cargo);
-                anotaEntrega(c, comoCargo, -1, r, *clave);
+                const auto enviado = enviaAnotado(c, comoCargo, -1, [&] {
+                    return esInvitacion ? hotel::CargaInvitacionFront2(c.db, cargo)
+                                        : hotel::CargaFrontMesa(c.db, cargo);
+                });
+                if (!enviado.ok())
+                    return data::falloGancho(enviado);
+                const hotel::ResultadoApunte &r = *enviado;
                 if (!r.ok()) {
                     data::RespuestaGancho g;
                     g.tipo = data::RespuestaGancho::Rehusado;
