@@ -134,7 +134,8 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         if (!sinConfirmar.count({ c.departamento, mesaDe(c) })
             || !vistas.insert({ c.departamento, mesaDe(c) }).second)
             continue;
-        if (const Status s = hotel::ConfirmaApuntesSinConfirmar(db, c.departamento, mesaDe(c));
+        if (const Status s = hotel::ConfirmaApuntesSinConfirmar(
+                db, c.departamento, mesaDe(c), hotel::OrigenApunte::CierreZ);
             !s.ok())
             return R::failure(s.error());
     }
@@ -245,8 +246,8 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             QStringList propias;
             for (const Entregado &en : entregados)
                 propias << en.clave;
-            auto anotado = hotel::EnviaApunteAnotado(
-                db, f, mesaDe(c), c.slot, propias, [&] { return hotel::CargaFront(db, f); });
+            auto anotado = hotel::EnviaApunteAnotado(db, f, mesaDe(c), c.slot, propias,
+                hotel::OrigenApunte::CierreZ, [&] { return hotel::CargaFront(db, f); });
             const hotel::ResultadoApunte r = anotado.ok()
                 ? anotado->resultado
                 : hotel::ResultadoApunte::fallido(anotado.error());

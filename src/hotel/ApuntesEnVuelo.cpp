@@ -129,7 +129,7 @@ Status borraClave(Db &db, const QString &clave)
 // `solo`, when given, keeps the notes of those tables alone. At the terminal's start
 // (`arranque`) no posting of this process is under way yet.
 Status resuelve(Db &db, const QString &donde, const QVariantList &valores, bool arranque,
-    const QStringList *solo = nullptr)
+    OrigenApunte origen, const QStringList *solo = nullptr)
 {
     if (db.inTransaction())
         return {};
@@ -157,7 +157,7 @@ Status resuelve(Db &db, const QString &donde, const QVariantList &valores, bool 
             const CargoFront cargo = cargoDeNota(f);
             const QString terminal = f.value("IDKuz").toString();
             if (terminal != terminal::cIDKuz)
-                return Status::failure(AvisoApunteEnVueloOtroTerminal(terminal, cargo));
+                return Status::failure(AvisoApunteEnVueloOtroTerminal(terminal, cargo, origen));
             if (!arranque && esViva(clave))
                 continue;
             // This terminal's close died with the posting sent, or about to be: whoever checks
@@ -254,19 +254,20 @@ Status RegistraApunteEnVuelo(Db &db, const QString &clave, const CargoFront &car
     return {};
 }
 
-Status ResuelveApuntesEnVuelo(Db &db, int dpto, const QString &mesa)
+Status ResuelveApuntesEnVuelo(Db &db, int dpto, const QString &mesa, OrigenApunte origen)
 {
-    return resuelve(db, QStringLiteral("Dpto = ? AND Mesa = ?"), { dpto, mesa }, false);
+    return resuelve(db, QStringLiteral("Dpto = ? AND Mesa = ?"), { dpto, mesa }, false, origen);
 }
 
 Status ResuelveApuntesEnVuelo(Db &db)
 {
-    return resuelve(db, QStringLiteral("IDKuz = ?"), { terminal::cIDKuz }, true);
+    return resuelve(
+        db, QStringLiteral("IDKuz = ?"), { terminal::cIDKuz }, true, OrigenApunte::Mesa);
 }
 
 Status ResuelveApuntesEnVuelo(Db &db, const QString &mesa)
 {
-    return resuelve(db, QStringLiteral("Mesa = ?"), { mesa }, false);
+    return resuelve(db, QStringLiteral("Mesa = ?"), { mesa }, false, OrigenApunte::Documento);
 }
 
 Status ResuelveApuntesEnVuelo(Db &db, int dpto, const QStringList &mesas)
@@ -274,14 +275,15 @@ Status ResuelveApuntesEnVuelo(Db &db, int dpto, const QStringList &mesas)
     if (mesas.isEmpty())
         return {};
     // The notes left are few: one read of the department's, whatever the number of tables.
-    return resuelve(db, QStringLiteral("Dpto = ?"), { dpto }, false, &mesas);
+    return resuelve(db, QStringLiteral("Dpto = ?"), { dpto }, false, OrigenApunte::CierreZ, &mesas);
 }
 
 Result<ApunteAnotado> EnviaApunteAnotado(Db &db, const CargoFront &cargo, const QString &mesa,
-    int fila, const QStringList &propias, const std::function<ResultadoApunte()> &envia)
+    int fila, const QStringList &propias, OrigenApunte origen,
+    const std::function<ResultadoApunte()> &envia)
 {
     using R = Result<ApunteAnotado>;
-    auto pendiente = ApunteEnVueloPendiente(db, cargo.dpto, mesa, propias);
+    auto pendiente = ApunteEnVueloPendiente(db, cargo.dpto, mesa, propias, origen);
     if (!pendiente.ok())
         return R::failureOf(pendiente);
     if (!pendiente->isEmpty())
@@ -303,7 +305,7 @@ Result<ApunteAnotado> EnviaApunteAnotado(Db &db, const CargoFront &cargo, const 
 }
 
 Result<QString> ApunteEnVueloPendiente(
-    Db &db, int dpto, const QString &mesa, const QStringList &propias)
+    Db &db, int dpto, const QString &mesa, const QStringList &propias, OrigenApunte origen)
 {
     auto n = notas(db);
     if (!n.ok())
@@ -330,18 +332,26 @@ Result<QString> ApunteEnVueloPendiente(
             continue;
         const CargoFront cargo = cargoDeNota(f);
         const QString terminal = f.value("IDKuz").toString();
-        return terminal == terminal::cIDKuz ? AvisoApunteSinConfirmar(cargo)
-                                            : AvisoApunteEnVueloOtroTerminal(terminal, cargo);
+        return terminal == terminal::cIDKuz
+            ? AvisoApunteSinConfirmar(cargo)
+            : AvisoApunteEnVueloOtroTerminal(terminal, cargo, origen);
     }
     return QString();
 }
 
-QString AvisoApunteEnVueloOtroTerminal(const QString &terminal, const CargoFront &cargo)
+QString AvisoApunteEnVueloOtroTerminal(
+    const QString &terminal, const CargoFront &cargo, OrigenApunte origen)
 {
+    // The waiter is told to finish the same operation on the terminal that started it.
+    const QString deQue = origen == OrigenApunte::Documento
+        ? QStringLiteral("de este documento: anúlelo desde ese terminal")
+        : origen == OrigenApunte::CierreZ
+        ? QStringLiteral("de este tiquet: haga el cierre desde ese terminal")
+        : QStringLiteral("de esta mesa: cobre la mesa desde ese terminal");
     return QStringLiteral("El terminal %1 estaba enviando al Front Office el cargo de %2 € a la "
-                          "habitación %3 de esta mesa: cobre la mesa desde ese terminal, que lo "
-                          "resolverá al arrancar")
-        .arg(terminal.trimmed(), cargo.importe.toString(2, true), cargo.habitacion.trimmed());
+                          "habitación %3 %4, que lo resolverá al arrancar")
+        .arg(
+            terminal.trimmed(), cargo.importe.toString(2, true), cargo.habitacion.trimmed(), deQue);
 }
 
 } // namespace kuz::hotel

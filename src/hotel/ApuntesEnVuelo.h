@@ -38,7 +38,8 @@ Status RegistraApunteEnVuelo(platform::Db &db, const QString &clave, const Cargo
 // about); the others go. A note of another terminal without its key is refused, in Spanish: that
 // terminal may still be posting it, and it settles the note when it starts again. A note this
 // process is still posting, on another of its connections, is left alone.
-Status ResuelveApuntesEnVuelo(platform::Db &db, int dpto, const QString &mesa);
+Status ResuelveApuntesEnVuelo(
+    platform::Db &db, int dpto, const QString &mesa, OrigenApunte origen = OrigenApunte::Mesa);
 // The same for every note of this terminal (terminal::cIDKuz), at its start.
 Status ResuelveApuntesEnVuelo(platform::Db &db);
 // The same for the notes of `mesa` of any department (a cancelled document's postings go to
@@ -50,8 +51,8 @@ Status ResuelveApuntesEnVuelo(platform::Db &db, int dpto, const QStringList &mes
 // when a close of the table that died midway left a note (none of `propias`, this close's
 // own) whose posting may be at the hotel; empty when there is none. A close that reaches here
 // without ResuelveApuntesEnVuelo (a handheld's) then never posts it a second time.
-Result<QString> ApunteEnVueloPendiente(
-    platform::Db &db, int dpto, const QString &mesa, const QStringList &propias);
+Result<QString> ApunteEnVueloPendiente(platform::Db &db, int dpto, const QString &mesa,
+    const QStringList &propias, OrigenApunte origen);
 
 // What EnviaApunteAnotado did: the link's answer, and the note's key when the posting left (or
 // may have), written in the caller's transaction.
@@ -66,10 +67,11 @@ struct ApunteAnotado
 // loses its note; one that did keeps it, for RegistraApunteEnVuelo after a roll-back or
 // TerminaApuntesEnVuelo after the commit.
 Result<ApunteAnotado> EnviaApunteAnotado(platform::Db &db, const CargoFront &cargo,
-    const QString &mesa, int fila, const QStringList &propias,
+    const QString &mesa, int fila, const QStringList &propias, OrigenApunte origen,
     const std::function<ResultadoApunte()> &envia);
 
-// The refusal while another terminal's note of the table is unsettled.
-QString AvisoApunteEnVueloOtroTerminal(const QString &terminal, const CargoFront &cargo);
+// The refusal while another terminal's note of the table, document or Z ticket is unsettled.
+QString AvisoApunteEnVueloOtroTerminal(
+    const QString &terminal, const CargoFront &cargo, OrigenApunte origen);
 
 } // namespace kuz::hotel

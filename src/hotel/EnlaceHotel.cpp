@@ -416,14 +416,15 @@ Result<bool> AsumeApunteEntregadoFila(
 namespace {
 
 // ConfirmaApuntesSinConfirmar of `mesa`, of `dpto` alone when given.
-Status confirmaSinConfirmar(Db &db, std::optional<int> dpto, const QString &mesa)
+Status confirmaSinConfirmar(
+    Db &db, std::optional<int> dpto, const QString &mesa, OrigenApunte origen)
 {
     // Inside a transaction nobody is asked: the close then refuses the unsettled rows.
     if (db.inTransaction())
         return {};
     // A close of the table that died midway left its postings' notes.
     if (const Status st
-        = dpto ? ResuelveApuntesEnVuelo(db, *dpto, mesa) : ResuelveApuntesEnVuelo(db, mesa);
+        = dpto ? ResuelveApuntesEnVuelo(db, *dpto, mesa, origen) : ResuelveApuntesEnVuelo(db, mesa);
         !st.ok())
         return st;
     auto filas = dpto
@@ -458,14 +459,14 @@ Status confirmaSinConfirmar(Db &db, std::optional<int> dpto, const QString &mesa
 
 } // namespace
 
-Status ConfirmaApuntesSinConfirmar(Db &db, int dpto, const QString &mesa)
+Status ConfirmaApuntesSinConfirmar(Db &db, int dpto, const QString &mesa, OrigenApunte origen)
 {
-    return confirmaSinConfirmar(db, dpto, mesa);
+    return confirmaSinConfirmar(db, dpto, mesa, origen);
 }
 
 Status ConfirmaApuntesSinConfirmar(Db &db, const QString &mesa)
 {
-    return confirmaSinConfirmar(db, std::nullopt, mesa);
+    return confirmaSinConfirmar(db, std::nullopt, mesa, OrigenApunte::Documento);
 }
 
 Result<bool> AsumeApunteEntregado(Db &db, const CargoFront &cargo, const QString &mesa, int fila)

@@ -295,7 +295,10 @@ Result<bool> AsumeApunteEntregadoFila(
 // whether the front office holds it: yes keeps it as delivered (the close takes it as made),
 // no drops it (the close posts it again). Asking inside the close would hold its locks for as
 // long as the question stays on the screen.
-platform::Status ConfirmaApuntesSinConfirmar(platform::Db &db, int dpto, const QString &mesa);
+// What a posting's table key belongs to, for the words of a refusal that names it.
+enum class OrigenApunte { Mesa, Documento, CierreZ };
+platform::Status ConfirmaApuntesSinConfirmar(
+    platform::Db &db, int dpto, const QString &mesa, OrigenApunte origen = OrigenApunte::Mesa);
 // The same for `mesa` in every department: a cancelled document's postings.
 platform::Status ConfirmaApuntesSinConfirmar(platform::Db &db, const QString &mesa);
 // The question asked of an unconfirmed posting, and the close's refusal while one is unsettled.

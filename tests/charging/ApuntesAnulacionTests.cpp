@@ -452,7 +452,11 @@ TEST_P(ApuntesAnulacion, AnotherTerminalsUnsettledNoteRefusesTheCancellation)
     const qsizetype n = enlace->apuntes.size();
     ResultadoAnulacion r = AnulaDocumento(db(), peticion(clave));
     EXPECT_EQ(r.estado, EstadoAnulacion::Rehusada);
-    EXPECT_EQ(r.aviso.mensaje, hotel::AvisoApunteEnVueloOtroTerminal(QStringLiteral("T2"), cargo));
+    // Worded for the document, not for a table to charge.
+    EXPECT_EQ(r.aviso.mensaje,
+        QStringLiteral("El terminal T2 estaba enviando al Front Office el cargo de -30,00 € a la "
+                       "habitación 101 de este documento: anúlelo desde ese terminal, que lo "
+                       "resolverá al arrancar"));
     EXPECT_EQ(enlace->apuntes.size(), n);
     auto anulados = db().scalar(QStringLiteral("SELECT COUNT(*) FROM DocumentosAnulados"));
     ASSERT_TRUE(anulados.ok());

@@ -5,11 +5,13 @@
 #include "hotel/ApuntesEnVuelo.h"
 #include "support/EnlaceEnFichero.h"
 #include "support/EnlaceHotelFalso.h"
+#include "support/RegistroMensajes.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -187,9 +189,16 @@ TEST_P(CargosCierreTest, AnotherTerminalsUnsettledNoteLeavesItsTicketForALaterZ)
     cIDKuz = QStringLiteral("T2");
     ASSERT_TRUE(hotel::AnotaApunteEnVuelo(db(), cargo, QStringLiteral("Z20"), 0).ok());
     cIDKuz = QStringLiteral("T1");
+    std::optional<test::RegistroMensajes> log(std::in_place);
     auto r = CargaCobrosCierre(db(), { efectivo, visa, otro });
+    const QString registro = log->texto();
+    log.reset();
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     EXPECT_EQ(*r, std::vector<int> { 20 });
+    // The log names the ticket and what to do, not a table to charge.
+    EXPECT_TRUE(
+        registro.contains(QStringLiteral("de este tiquet: haga el cierre desde ese terminal")))
+        << registro.toStdString();
     ASSERT_EQ(enlace->apuntes.size(), 1) << enlace->apuntes.join(u'\n').toStdString();
     EXPECT_TRUE(enlace->apuntes[0].contains(QStringLiteral("|22|")));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 20 AND "

@@ -2,6 +2,7 @@
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
+#include "support/RegistroMensajes.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
@@ -1301,9 +1302,8 @@ TEST(ConnectionSettingsFromIni, LockWaitIsReadInSeconds)
 // never with its text; a sealed one or none says nothing.
 TEST(ConnectionSettingsFromIni, AClearPasswordIsLoggedWithTheCommandThatSealsIt)
 {
-    static QStringList registro;
-    const QtMessageHandler anterior = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &m) { registro << m; });
+    test::RegistroMensajes log;
+    QStringList &registro = log.lineas;
     const struct
     {
         QString guardada;
@@ -1326,7 +1326,6 @@ TEST(ConnectionSettingsFromIni, AClearPasswordIsLoggedWithTheCommandThatSealsIt)
             << todo.toStdString();
         EXPECT_FALSE(todo.contains(QStringLiteral("clave-en-claro-7"))) << todo.toStdString();
     }
-    qInstallMessageHandler(anterior);
 }
 
 TEST(DdlMapping, IdentityBecomesEachEnginesKey)

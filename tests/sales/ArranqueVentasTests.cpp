@@ -10,6 +10,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "support/DbFixture.h"
+#include "support/RegistroMensajes.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -747,34 +748,9 @@ KUZ_INSTANTIATE_DB_TEST(SalesScreenStart);
 
 // ---- The cash-machine connector ----
 
-QStringList *g_registro = nullptr;
-
-void anota(QtMsgType, const QMessageLogContext &, const QString &texto)
-{
-    if (g_registro)
-        *g_registro << texto;
-}
-
-// Collects the log lines while it lives.
-struct Registro
-{
-    Registro()
-        : previo(qInstallMessageHandler(anota))
-    {
-        g_registro = &lineas;
-    }
-    ~Registro()
-    {
-        qInstallMessageHandler(previo);
-        g_registro = nullptr;
-    }
-    QStringList lineas;
-    QtMessageHandler previo;
-};
-
 TEST(SalesScreenConnector, StartUpGreetsTheConnectorAndLogsItsReply)
 {
-    Registro log;
+    test::RegistroMensajes log;
     QStringList &registro = log.lineas;
     parametrosApagados();
     QTcpServer servidor;

@@ -16,6 +16,7 @@
 #include "support/HttpTestServer.h"
 #include "support/Importes.h"
 #include "support/Pantallazo.h"
+#include "support/RegistroMensajes.h"
 #include "support/TestEnvironment.h"
 #include "support/Textos.h"
 #include "terminal/Globals.h"
@@ -311,30 +312,9 @@ TEST(SocketVentas, TheReconnectIntervalIsASetting)
 
 // ---- the CashDro operation finish ----
 
-// Every log line while it lives.
-struct Registro
-{
-    Registro()
-    {
-        s_lineas = &lineas;
-        m_previo = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &m) { *s_lineas << m; });
-    }
-    ~Registro()
-    {
-        qInstallMessageHandler(m_previo);
-        s_lineas = nullptr;
-    }
-    QStringList lineas;
-    static inline QStringList *s_lineas = nullptr;
-
-private:
-    QtMessageHandler m_previo;
-};
-
 TEST(SocketVentas, FinishingACashDroOperationOverHttps)
 {
-    Registro registro;
+    test::RegistroMensajes registro;
     test::HttpTestServer web { test::HttpTestServer::Tls {} };
     ServicioWebCashDro s;
     s.base = web.url() + QStringLiteral("/Cashdro3WS/index.php");

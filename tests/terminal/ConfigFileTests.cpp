@@ -2,6 +2,7 @@
 #include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
+#include "support/RegistroMensajes.h"
 #include "support/TestEnvironment.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -255,12 +257,10 @@ TEST_P(ImportaIni, LineWithoutEqualsSignIsReportedAndStoredNowhere)
         EXPECT_TRUE(qobject_cast<QMessageBox *>(&d) != nullptr);
         d.accept();
     });
-    static QString registro;
-    registro.clear();
-    const QtMessageHandler anterior = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &m) { registro += m + u'\n'; });
+    std::optional<test::RegistroMensajes> log(std::in_place);
     const Status importa = terminal::ImportaIniParametros();
-    qInstallMessageHandler(anterior);
+    const QString registro = log->texto();
+    log.reset();
 
     ASSERT_TRUE(importa.ok());
     EXPECT_EQ(avisos, 2);

@@ -102,7 +102,8 @@ Result<ResultadoApunte> ApunteConRegistro(Db &db, EntregasReversion &e, const Ca
         return ResultadoApunte();
     // Noted before it goes: a kill before the commit leaves the note, which the terminal's
     // start or the next cancellation of the document settles.
-    auto hecho = hotel::EnviaApunteAnotado(db, comoCargo, mesa, fila, clavesDe(e), envia);
+    auto hecho = hotel::EnviaApunteAnotado(
+        db, comoCargo, mesa, fila, clavesDe(e), hotel::OrigenApunte::Documento, envia);
     if (!hecho.ok())
         return Result<ResultadoApunte>::failureOf(hecho);
     anota(e, comoCargo, fila, hecho->resultado, hecho->clave);

@@ -637,7 +637,8 @@ platform::Result<hotel::ResultadoApunte> enviaAnotado(data::CierreEnCurso &c,
     for (const data::CierreEnCurso::Entregado &en : c.entregados)
         if (!en.clave.isEmpty())
             propias << en.clave;
-    auto a = hotel::EnviaApunteAnotado(c.db, cargo, c.ctx.mesa, fila, propias, envia);
+    auto a = hotel::EnviaApunteAnotado(
+        c.db, cargo, c.ctx.mesa, fila, propias, hotel::OrigenApunte::Mesa, envia);
     if (!a.ok())
         return platform::Result<hotel::ResultadoApunte>::failureOf(a);
     const hotel::EntregaApunte e = hotel::EntregaDe(a->resultado);

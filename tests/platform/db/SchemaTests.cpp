@@ -1,9 +1,11 @@
 #include "platform/db/Schema.h"
 #include "support/DbFixture.h"
+#include "support/RegistroMensajes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -224,12 +226,10 @@ TEST_P(SchemaTest, AFailingFileIsNamedWithItsCauseAndTheDriversWordsLogged)
     ASSERT_TRUE(schema().install(m_db).ok());
     file("020_b.sql", "CREATE TABLE B (X INTEGER);\n");
     file("030_c.sql", "CREATE TABLE C (X INTEGER);\nCREATE TABLE A (Y INTEGER);\n");
-    static QStringList registro;
-    registro.clear();
-    const QtMessageHandler anterior = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &m) { registro << m; });
+    std::optional<test::RegistroMensajes> log(std::in_place);
     auto r = schema().upgrade(m_db);
-    qInstallMessageHandler(anterior);
+    const QStringList registro = log->lineas;
+    log.reset();
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.error().startsWith(QStringLiteral("El fichero de esquema 030_c.sql no se ha "
                                                     "podido aplicar: una tabla, vista o índice "
