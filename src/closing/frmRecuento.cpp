@@ -113,7 +113,17 @@ frmRecuento::frmRecuento()
     lTotal->setFrameShape(QFrame::Box);
     placeTwips(lTotal, 1320, 7320, 3000, 480);
 
-    // The touch keypad, three keys a row, on the right.
+    // The touch keypad, three keys a row, on the right, under the words that say what to do
+    // with what it types.
+    lIndicacion = new Label(QStringLiteral("lIndicacion"), this);
+    lIndicacion->setCaption(QStringLiteral("Teclee la cantidad y toque la moneda o el billete"));
+    QFont indicacion = font();
+    indicacion.setPointSize(10);
+    indicacion.setBold(true);
+    lIndicacion->setFont(indicacion);
+    lIndicacion->setWordWrap(true);
+    lIndicacion->setAlignment(Qt::AlignCenter);
+    placeTwips(lIndicacion, 7440, 600, 4440, 570);
     cPanta = new TextField(QStringLiteral("cPanta"), this);
     cPanta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cPanta->setFont(grande);
@@ -155,6 +165,8 @@ void frmRecuento::onLoad()
     cDpto->setCaption(data::DescripcionDepartamento(terminal::Param.nCodDpto).valueOr(QString()));
     // Until the first count changes the total shows as designed.
     lTotal->setCaption(QStringLiteral("0,00"));
+    // The window opens on the keypad's display: no box lit before a count goes into one.
+    cPanta->setFocus(Qt::OtherFocusReason);
 }
 
 void frmRecuento::cDpto_Click()
@@ -221,6 +233,32 @@ void frmRecuento::lMoneda_Click(int indice)
     }
     lMoneda(indice)->setText(QString::number(qint64(cantidad)));
     cPanta->setText(QStringLiteral("0"));
+    // The box that took the count is the lit one, touched on its picture too, and whether or
+    // not the window has the keyboard.
+    lMoneda(indice)->setFocus(Qt::MouseFocusReason);
+    marcaCaja(indice);
+}
+
+void frmRecuento::lMoneda_GotFocus(int indice)
+{
+    marcaCaja(indice);
+}
+
+void frmRecuento::lMoneda_LostFocus(int indice)
+{
+    if (m_marcada == indice)
+        marcaCaja(-1);
+}
+
+void frmRecuento::marcaCaja(int indice)
+{
+    if (m_marcada == indice)
+        return;
+    if (m_marcada >= 0)
+        lMoneda(m_marcada)->setStyleSheet(QString());
+    m_marcada = indice;
+    if (indice >= 0)
+        lMoneda(indice)->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192)"));
 }
 
 void frmRecuento::lMoneda_Change(int indice)
@@ -298,10 +336,10 @@ bool frmRecuento::eventFilter(QObject *watched, QEvent *event)
                 continue;
             if (t == QEvent::MouseButtonPress)
                 lMoneda_Click(i);
+            else if (t == QEvent::FocusIn)
+                lMoneda_GotFocus(i);
             else
-                lMoneda(i)->setStyleSheet(t == QEvent::FocusIn
-                        ? QStringLiteral("background-color: rgb(255, 255, 192)")
-                        : QString());
+                lMoneda_LostFocus(i);
             break;
         }
     }

@@ -34,6 +34,7 @@ public:
     platform::ControlArray<platform::Label> Image;
     platform::Label *lTotal;
     platform::TextField *cPanta;
+    platform::Label *lIndicacion; // says where a typed count goes
     // Keys 0-9 digits, 10 "C", 11 "-", 12 ",", 13 "B".
     platform::ControlArray<platform::TouchButton> bNum;
     platform::TouchButton *bGrabaCuadre;
@@ -43,6 +44,8 @@ public:
     void bNum_Click(int indice);
     // The display moved into box `indice`: a number typed, rounded to a whole count.
     void lMoneda_Click(int indice);
+    void lMoneda_GotFocus(int indice);
+    void lMoneda_LostFocus(int indice);
     void SumaRecuento();
     void bGrabaCuadre_Click();
 
@@ -56,6 +59,10 @@ protected:
 private:
     void cCodDpto_Change();
     void lMoneda_Change(int indice);
+    // Lights box `indice` alone (none for -1).
+    void marcaCaja(int indice);
+
+    int m_marcada = -1;
 };
 
 } // namespace kuz::closing

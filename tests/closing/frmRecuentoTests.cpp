@@ -10,6 +10,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
+#include "support/AjustePantalla.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/Pantallazo.h"
@@ -17,6 +18,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -77,6 +79,24 @@ protected:
         for (const QChar c : QString::fromUtf8(teclas))
             w->bNum(int(rotulos.indexOf(c)))->press();
         QTest::mouseClick(w->lMoneda(caja), Qt::LeftButton);
+    }
+    // The window in front, with the keyboard, as a terminal's screen shows it.
+    void alFrente()
+    {
+        w->activateWindow();
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    // The boxes drawn in the light yellow that marks the box a count went into.
+    QList<int> cajasIluminadas() const
+    {
+        QList<int> t;
+        for (int i = 0; i < frmRecuento::kPiezas; ++i) {
+            const QImage caja = w->lMoneda(i)->grab().toImage();
+            if (caja.pixelColor(caja.width() / 4, caja.height() / 2) == QColor(255, 255, 192))
+                t << i;
+        }
+        return t;
     }
     QStringList cajas() const
     {
@@ -163,6 +183,77 @@ TEST_P(frmRecuentoTest, TheKeypadTypesACountThatATouchMovesIntoItsBox)
         EXPECT_EQ(avisos, c.aviso ? QStringList { QString::fromUtf8(c.aviso) } : QStringList());
         EXPECT_EQ(w->cPanta->text(), c.aviso ? QStringLiteral("40000") : QStringLiteral("0"));
     }
+}
+
+// Beside the keypad's display the window says where a typed count goes, and the box that took
+// it is the lit one, touched on the box or on its picture, with the window in front or not.
+TEST_P(frmRecuentoTest, TheKeypadSaysWhereItsCountGoesAndLightsTheBoxThatTookIt)
+{
+    const QRect ventana = w->rect();
+    for (const QWidget *c :
+        { static_cast<QWidget *>(w->lIndicacion), static_cast<QWidget *>(w->cPanta) }) {
+        EXPECT_TRUE(c->isVisible()) << c->objectName().toStdString();
+        EXPECT_TRUE(ventana.contains(c->geometry())) << c->objectName().toStdString();
+    }
+    EXPECT_EQ(w->lIndicacion->text(),
+        QStringLiteral("Teclee la cantidad y toque la moneda o el billete"));
+    EXPECT_TRUE(test::rotuloEntero(*w->lIndicacion));
+    // Over the display, in the keypad's column.
+    const QRect indicacion = w->lIndicacion->geometry();
+    const QRect pantalla = w->cPanta->geometry();
+    EXPECT_LE(indicacion.bottom(), pantalla.top());
+    EXPECT_EQ(indicacion.left(), pantalla.left());
+    EXPECT_EQ(indicacion.width(), pantalla.width());
+    EXPECT_LT(pantalla.bottom(), w->bNum(7)->geometry().top());
+
+    struct Caso
+    {
+        const char *nombre;
+        bool delante;
+        bool enImagen;
+    };
+    const Caso casos[] = {
+        { "the box touched, the window in front", true, false },
+        { "its picture touched, the window in front", true, true },
+        { "its picture touched, the window without the keyboard", false, true },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        w = std::make_unique<frmRecuento>();
+        w->load();
+        w->show();
+        if (c.delante)
+            alFrente();
+        EXPECT_EQ(cajasIluminadas(), QList<int>());
+        auto toca = [&](int caja) {
+            QTest::mouseClick(c.enImagen ? static_cast<QWidget *>(w->Image(caja))
+                                         : static_cast<QWidget *>(w->lMoneda(caja)),
+                Qt::LeftButton);
+        };
+        for (const char *tecla : { "1", "6", "4" })
+            w->bNum(QString::fromLatin1(tecla).toInt())->press();
+        EXPECT_EQ(w->cPanta->text(), QStringLiteral("164"));
+        toca(13);
+        EXPECT_EQ(w->lMoneda(13)->text(), QStringLiteral("164"));
+        EXPECT_EQ(cajasIluminadas(), QList<int> { 13 });
+        // The keys leave the light where the count went; the next touch moves it.
+        w->bNum(5)->press();
+        EXPECT_EQ(cajasIluminadas(), QList<int> { 13 });
+        toca(2);
+        EXPECT_EQ(w->lMoneda(2)->text(), QStringLiteral("5"));
+        EXPECT_EQ(cajasIluminadas(), QList<int> { 2 });
+        if (c.delante) {
+            EXPECT_TRUE(w->lMoneda(2)->hasFocus());
+        }
+    }
+}
+
+// What the window shows at a terminal's screen: nothing of it covers another control.
+TEST_P(frmRecuentoTest, NoControlCoversAnother)
+{
+    EXPECT_EQ(test::controlesSolapados(*w), QStringList());
+    EXPECT_EQ(test::controlesCortados(*w), QStringList());
+    EXPECT_EQ(test::rotulosCortados(*w), QStringList());
 }
 
 TEST_P(frmRecuentoTest, TheDisplayTakesCommaAndLetterKeysAndARightClickTypesNothing)
@@ -318,6 +409,7 @@ TEST_P(frmRecuentoTest, TwoTerminalsSavingOneCountLeaveOneRow)
 
 TEST_P(frmRecuentoTest, Screenshot)
 {
+    alFrente();
     cuenta("164", 13);
     cuenta("12", 6);
     w->cPanta->setText(QStringLiteral("25"));

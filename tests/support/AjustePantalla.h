@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QStyle>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -124,6 +125,40 @@ inline QStringList controlesCortados(const QWidget &ventana)
         }
     }
     return fuera;
+}
+
+// A control as a test names it: its name, and its index in a control array.
+inline QString nombreControl(const QWidget &c)
+{
+    const QVariant indice = c.property("Index");
+    return indice.isValid() ? QStringLiteral("%1(%2)").arg(c.objectName()).arg(indice.toInt())
+                            : c.objectName();
+}
+
+// The visible controls that cover part of another of the same parent, in pairs: one touch, or
+// one caption, belongs to one control. Qt's own pieces place themselves.
+inline QStringList controlesSolapados(const QWidget &ventana)
+{
+    QStringList solapados;
+    std::vector<const QWidget *> padres { &ventana };
+    for (const QWidget *c : ventana.findChildren<QWidget *>())
+        padres.push_back(c);
+    for (const QWidget *padre : padres) {
+        std::vector<const QWidget *> hijos;
+        for (const QWidget *c :
+            padre->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!c->isWindow() && c->isVisibleTo(&ventana)
+                && !c->objectName().startsWith(QLatin1String("qt_")))
+                hijos.push_back(c);
+        }
+        for (size_t i = 0; i < hijos.size(); ++i) {
+            for (size_t j = i + 1; j < hijos.size(); ++j) {
+                if (hijos[i]->geometry().intersects(hijos[j]->geometry()))
+                    solapados << nombreControl(*hijos[i]) + u'/' + nombreControl(*hijos[j]);
+            }
+        }
+    }
+    return solapados;
 }
 
 // The keys whose caption their own room cuts.
