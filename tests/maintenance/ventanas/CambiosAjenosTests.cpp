@@ -118,10 +118,31 @@ protected:
         return p == m_pasos.end() ? ninguno : p->second;
     }
 
+    // A question the change itself asks (a key to replace, a family to give the tariffs to) is
+    // answered yes by the script and is no notice of the save.
+    void sinPregunta(const char16_t *pregunta)
+    {
+        avisos.removeIf([pregunta](const QString &a) { return a.contains(pregunta); });
+    }
+
     QStringList avisos;
 
 private:
     void definePasos();
+    // The steps of a card with a list, Modificar and Aceptar keys: the list on the row whose
+    // `columna` reads `valor`, Modificar, `edita`, Aceptar.
+    template <typename T>
+    Pasos ficha(const char *columna, const QVariant &valor, std::function<void(T &)> edita)
+    {
+        return {
+            [this, columna, valor] {
+                muestra(abre<T>()->Data1, columna, valor);
+                Forms::get<T>()->bModificar->press();
+            },
+            [edita] { edita(*Forms::get<T>()); },
+            [] { Forms::get<T>()->bAceptar->press(); },
+        };
+    }
 
     std::map<std::string, Pasos> m_pasos;
     frmOfertas *m_ofertas = nullptr;
@@ -132,19 +153,8 @@ KUZ_INSTANTIATE_DB_TEST(CambiosAjenos);
 
 void CambiosAjenos::definePasos()
 {
-    // A question the change itself asks (a key to replace, a family to give the tariffs to) is
-    // answered yes by the script and is no notice of the save.
-    const auto sinPregunta = [this](const char16_t *pregunta) {
-        avisos.removeIf([pregunta](const QString &a) { return a.contains(pregunta); });
-    };
-    m_pasos["frmManD"] = {
-        [this] {
-            muestra(abre<frmManD>()->Data1, "IdDepartamento", 3);
-            Forms::get<frmManD>()->bModificar->press();
-        },
-        [] { Forms::get<frmManD>()->cIVA->setText(QStringLiteral("21")); },
-        [] { Forms::get<frmManD>()->bAceptar->press(); },
-    };
+    m_pasos["frmManD"] = ficha<frmManD>(
+        "IdDepartamento", 3, [](auto &w) { w.cIVA->setText(QStringLiteral("21")); });
     m_pasos["frmProd"] = {
         [this] {
             muestra(abre<frmProd>()->Data1, "IdProducto", 111);
@@ -176,56 +186,24 @@ void CambiosAjenos::definePasos()
             Forms::get<frmProd>()->bTarifas_Click();
         },
         m_pasos["frmProd, Tarifas con la ficha"].edita,
-        [sinPregunta] {
+        [this] {
             Forms::get<frmProd>()->Command6_Click();
             sinPregunta(u"Elige opción");
         },
     };
-    m_pasos["frmPagos"] = {
-        [this] {
-            muestra(abre<frmPagos>()->Data1, "IdCodFormaPago", 29);
-            Forms::get<frmPagos>()->bModificar->press();
-        },
-        [] { Forms::get<frmPagos>()->cCódigoFront->setText(QStringLiteral("CHR")); },
-        [] { Forms::get<frmPagos>()->bAceptar->press(); },
-    };
-    m_pasos["frmPerso"] = {
-        [this] {
-            muestra(abre<frmPerso>()->Data1, "IdCodPersonal", 9);
-            Forms::get<frmPerso>()->bModificar->press();
-        },
-        [] {
-            auto *w = Forms::get<frmPerso>();
-            w->cCosteHora->setText(QStringLiteral("12"));
-            for (int i = 0; i < w->ListDptos->topLevelItemCount(); ++i)
-                w->ListDptos->topLevelItem(i)->setCheckState(0, Qt::Checked);
-        },
-        [] { Forms::get<frmPerso>()->bAceptar->press(); },
-    };
-    m_pasos["frmUsuario"] = {
-        [this] {
-            muestra(abre<frmUsuario>()->Data1, "Usuario", QStringLiteral("prueba"));
-            Forms::get<frmUsuario>()->bModificar->press();
-        },
-        [] { Forms::get<frmUsuario>()->cCosteHora->setText(QStringLiteral("12")); },
-        [] { Forms::get<frmUsuario>()->bAceptar->press(); },
-    };
-    m_pasos["frmArti"] = {
-        [this] {
-            muestra(abre<frmArti>()->Data1, "IdProducto", 109);
-            Forms::get<frmArti>()->bModificar->press();
-        },
-        [] { Forms::get<frmArti>()->cCoste->setText(QStringLiteral("3")); },
-        [] { Forms::get<frmArti>()->bAceptar->press(); },
-    };
-    m_pasos["frmFamilia"] = {
-        [this] {
-            muestra(abre<frmFamilia>()->Data1, "IdFamilia", 9);
-            Forms::get<frmFamilia>()->bModificar->press();
-        },
-        [] { Forms::get<frmFamilia>()->cDescripción->setText(QStringLiteral("Prueba A")); },
-        [] { Forms::get<frmFamilia>()->bAceptar->press(); },
-    };
+    m_pasos["frmPagos"] = ficha<frmPagos>(
+        "IdCodFormaPago", 29, [](auto &w) { w.cCódigoFront->setText(QStringLiteral("CHR")); });
+    m_pasos["frmPerso"] = ficha<frmPerso>("IdCodPersonal", 9, [](auto &w) {
+        w.cCosteHora->setText(QStringLiteral("12"));
+        for (int i = 0; i < w.ListDptos->topLevelItemCount(); ++i)
+            w.ListDptos->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    });
+    m_pasos["frmUsuario"] = ficha<frmUsuario>("Usuario", QStringLiteral("prueba"),
+        [](auto &w) { w.cCosteHora->setText(QStringLiteral("12")); });
+    m_pasos["frmArti"] = ficha<frmArti>(
+        "IdProducto", 109, [](auto &w) { w.cCoste->setText(QStringLiteral("3")); });
+    m_pasos["frmFamilia"] = ficha<frmFamilia>(
+        "IdFamilia", 9, [](auto &w) { w.cDescripción->setText(QStringLiteral("Prueba A")); });
     m_pasos["frmOfertas"] = {
         [this] {
             m_ofertas = nueva<frmOfertas>();
@@ -260,38 +238,18 @@ void CambiosAjenos::definePasos()
         [this] { m_prn->txtCopias->setText(QStringLiteral("3")); },
         [this] { m_prn->bAceptar->press(); },
     };
-    m_pasos["frmCateg"] = {
-        [this] {
-            muestra(abre<frmCateg>()->Data1, "IdCategoria", 9);
-            Forms::get<frmCateg>()->bModificar->press();
-        },
-        [] { Forms::get<frmCateg>()->cOrdenCocina->setText(QStringLiteral("4")); },
-        [] { Forms::get<frmCateg>()->bAceptar->press(); },
-    };
-    m_pasos["frmPara3"] = {
-        [this] {
-            muestra(abre<frmPara3>()->Data1, "IdDepartamento", 3);
-            Forms::get<frmPara3>()->bModificar->press();
-        },
-        [] { Forms::get<frmPara3>()->txtFinFranja->setText(QStringLiteral("17:00")); },
-        [] { Forms::get<frmPara3>()->bAceptar->press(); },
-    };
+    m_pasos["frmCateg"] = ficha<frmCateg>(
+        "IdCategoria", 9, [](auto &w) { w.cOrdenCocina->setText(QStringLiteral("4")); });
+    m_pasos["frmPara3"] = ficha<frmPara3>(
+        "IdDepartamento", 3, [](auto &w) { w.txtFinFranja->setText(QStringLiteral("17:00")); });
     // The day boxes are saved to a table of their own in the same save.
     m_pasos["frmPara3, Calendario"] = {
         m_pasos["frmPara3"].modifica,
         [] { Forms::get<frmPara3>()->dias[1]->setChecked(true); },
         m_pasos["frmPara3"].acepta,
     };
-    m_pasos["frmPlanos"] = {
-        [this] {
-            muestra(abre<plans::frmPlanos>()->Data1, "IdSala", 2);
-            Forms::get<plans::frmPlanos>()->bModificar->press();
-        },
-        [] {
-            Forms::get<plans::frmPlanos>()->cDescripcion->setText(QStringLiteral("Terraza Norte"));
-        },
-        [] { Forms::get<plans::frmPlanos>()->bAceptar->press(); },
-    };
+    m_pasos["frmPlanos"] = ficha<plans::frmPlanos>(
+        "IdSala", 2, [](auto &w) { w.cDescripcion->setText(QStringLiteral("Terraza Norte")); });
     m_pasos["frmCPre"] = {
         [] {
             auto *w = Forms::get<frmCPre>();
@@ -302,15 +260,8 @@ void CambiosAjenos::definePasos()
         [] { Forms::get<frmCPre>()->cImporte(0)->setText(QStringLiteral("9")); },
         [] { Forms::get<frmCPre>()->bAceptar->press(); },
     };
-    m_pasos["frmSubP"] = {
-        [this] {
-            auto *w = abre<sales::frmSubP>();
-            muestra(w->Data1, "IdCodigoPestana", 61);
-            w->bModificar->press();
-        },
-        [] { Forms::get<sales::frmSubP>()->nOrdenPanel->setText(QStringLiteral("5")); },
-        [] { Forms::get<sales::frmSubP>()->bAceptar->press(); },
-    };
+    m_pasos["frmSubP"] = ficha<sales::frmSubP>(
+        "IdCodigoPestana", 61, [](auto &w) { w.nOrdenPanel->setText(QStringLiteral("5")); });
     // The starters panel's page: key 1 replaced by product 111 of family 1 (the question of
     // replacing it answered yes).
     m_pasos["frmCfgPa"] = {
@@ -324,7 +275,7 @@ void CambiosAjenos::definePasos()
             });
             w->bModificar->press();
         },
-        [sinPregunta] {
+        [this] {
             auto *w = Forms::get<sales::frmCfgPa>();
             w->cCodCategoría->setCaption(QStringLiteral("1"));
             w->bOrdenNum->click();
@@ -360,6 +311,21 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
         const char *restablece;
         QStringList ambos;
         QStringList delOtro;
+    };
+    // The drink tariffs of the department shown, saved from their own panel and with the card:
+    // the other terminal changes every department's, the window saves the shown one's.
+    const auto tarifas = [](const char *ventana) {
+        return Caso { ventana,
+            "UPDATE Tarifas_Escandallo SET Precio_Copa = 5 WHERE Categoria = 1 AND "
+            "Producto = 111",
+            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 7 WHERE Categoria = 1 AND "
+            "Producto = 111",
+            "Chupito",
+            "SELECT MAX(Precio_Chupito), MIN(Precio_Copa) FROM Tarifas_Escandallo WHERE "
+            "Categoria = 1 AND Producto = 111",
+            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 1, Precio_Copa = 2 WHERE "
+            "Categoria = 1 AND Producto = 111",
+            { "3.0000", "5.0000" }, { "7.0000", "2.0000" } };
     };
     const Caso casos[] = {
         { "frmManD",
@@ -459,30 +425,8 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "UPDATE Productos SET Descripcion = 'Tosta', InfoPlato = NULL WHERE IdCategoria = 1 "
             "AND IdProducto = 111",
             { "Tosta T1", "Sin gluten" }, { "Tosta", "Picante" } },
-        // The other terminal changes every department's tariffs: the window saves the shown
-        // one's.
-        { "frmProd, Tarifas",
-            "UPDATE Tarifas_Escandallo SET Precio_Copa = 5 WHERE Categoria = 1 AND "
-            "Producto = 111",
-            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 7 WHERE Categoria = 1 AND "
-            "Producto = 111",
-            "Chupito",
-            "SELECT MAX(Precio_Chupito), MIN(Precio_Copa) FROM Tarifas_Escandallo WHERE "
-            "Categoria = 1 AND Producto = 111",
-            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 1, Precio_Copa = 2 WHERE "
-            "Categoria = 1 AND Producto = 111",
-            { "3.0000", "5.0000" }, { "7.0000", "2.0000" } },
-        { "frmProd, Tarifas con la ficha",
-            "UPDATE Tarifas_Escandallo SET Precio_Copa = 5 WHERE Categoria = 1 AND "
-            "Producto = 111",
-            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 7 WHERE Categoria = 1 AND "
-            "Producto = 111",
-            "Chupito",
-            "SELECT MAX(Precio_Chupito), MIN(Precio_Copa) FROM Tarifas_Escandallo WHERE "
-            "Categoria = 1 AND Producto = 111",
-            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 1, Precio_Copa = 2 WHERE "
-            "Categoria = 1 AND Producto = 111",
-            { "3.0000", "5.0000" }, { "7.0000", "2.0000" } },
+        tarifas("frmProd, Tarifas"),
+        tarifas("frmProd, Tarifas con la ficha"),
         { "frmPlanos",
             "UPDATE PlanosDepartamentos SET CaracterMesa = 'N' WHERE IdDepartamento = 1 AND "
             "IdSala = 2",
@@ -642,6 +586,114 @@ TEST_P(CambiosAjenos, AnotherTerminalsSaveRightAfterTheCheckWaitsForTheSaveAndFi
         EXPECT_EQ(texto((*ahora)->value(0)), QString::fromUtf8(c.propio));
         Forms::unloadAll();
     }
+}
+
+// The page's keys are rows another terminal may add or delete too: a key it added or deleted
+// that this card left alone stays as it left it; a key both changed, whether one of them
+// emptied it or not, refuses the save and nothing is written.
+TEST_P(CambiosAjenos, AKeyAnotherTerminalAddsOrDeletesStaysAndOneBothChangedIsRefused)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *otro;
+        // Empties key 1 instead of giving it product 111.
+        bool vacia;
+        const char *aviso;
+        const char *pagina;
+    };
+    const Caso casos[] = {
+        { "the other fills key 11",
+            "INSERT INTO Botones (IdDepartamento, IdCodigoPestana, IdCodigoBoton, IdCategoria, "
+            "IdProducto, nSubPanel, PosOriginal) VALUES (1, 1, 10, 1, 110, 0, 0)",
+            false, nullptr, "0:111 1:102 2:103 3:104 4:105 5:106 6:107 7:108 8:109 9:110 10:110" },
+        { "the other empties key 2",
+            "DELETE FROM Botones WHERE IdDepartamento = 1 AND IdCodigoPestana = 1 AND "
+            "IdCodigoBoton = 1",
+            false, nullptr, "0:111 2:103 3:104 4:105 5:106 6:107 7:108 8:109 9:110" },
+        { "the other empties key 1, changed here",
+            "DELETE FROM Botones WHERE IdDepartamento = 1 AND IdCodigoPestana = 1 AND "
+            "IdCodigoBoton = 0",
+            false, "Botón 1 (Tosta)", "1:102 2:103 3:104 4:105 5:106 6:107 7:108 8:109 9:110" },
+        { "the other changes key 1, emptied here",
+            "UPDATE Botones SET IdProducto = 110 WHERE IdDepartamento = 1 AND IdCodigoPestana = "
+            "1 AND IdCodigoBoton = 0",
+            true, "Botón 1", "0:110 1:102 2:103 3:104 4:105 5:106 6:107 7:108 8:109 9:110" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const auto pagina = [&b] {
+        QStringList botones;
+        auto r = b->query(QStringLiteral("SELECT IdCodigoBoton, IdProducto FROM Botones WHERE "
+                                         "IdDepartamento = 1 AND IdCodigoPestana = 1 ORDER BY "
+                                         "IdCodigoBoton"));
+        EXPECT_TRUE(r.ok());
+        if (r.ok())
+            for (const QSqlRecord &f : *r)
+                botones << f.value(0).toString() + u':' + f.value(1).toString();
+        return botones.join(u' ');
+    };
+    const QString inicial = pagina();
+    const Pasos &p = pasos("frmCfgPa");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        avisos.clear();
+        p.modifica();
+        if (c.vacia) {
+            auto *w = Forms::get<sales::frmCfgPa>();
+            w->bBoton(0)->press();
+            w->bEliminar2->press();
+            sinPregunta(u"eliminar el Botón");
+        } else {
+            p.edita();
+        }
+        ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+        p.acepta();
+        if (c.aviso) {
+            EXPECT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+            EXPECT_TRUE(avisos.value(0).contains(
+                QStringLiteral("Otro terminal ha cambiado «%1»").arg(QString::fromUtf8(c.aviso))))
+                << avisos.value(0).toStdString();
+        } else {
+            EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        }
+        EXPECT_EQ(pagina(), QString::fromUtf8(c.pagina));
+        Forms::unloadAll();
+        ASSERT_TRUE(b->exec(QStringLiteral("DELETE FROM Botones WHERE IdDepartamento = 1 AND "
+                                           "IdCodigoPestana = 1"))
+                        .ok());
+        ASSERT_TRUE(b->exec(QStringLiteral(
+                                "INSERT INTO Botones (IdDepartamento, IdCodigoPestana, "
+                                "IdCodigoBoton, IdCategoria, IdProducto, nSubPanel, PosOriginal) "
+                                "SELECT 1, 1, IdProducto - 101, 1, IdProducto, 0, "
+                                "IdProducto - 101 FROM Productos WHERE IdCategoria = 1 AND "
+                                "IdProducto BETWEEN 101 AND 110"))
+                        .ok());
+        ASSERT_EQ(pagina(), inicial);
+    }
+}
+
+// A sub-panel whose number this card changes: another terminal's description goes back into
+// the row under its new number, beside the number given here.
+TEST_P(CambiosAjenos, ASubPanelRenumberedHereKeepsTheOtherTerminalsDescription)
+{
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    auto *w = abre<sales::frmSubP>();
+    muestra(w->Data1, "IdCodigoPestana", 61);
+    w->bModificar->press();
+    w->cCodSub->setText(QStringLiteral("3"));
+    ASSERT_TRUE(b->exec(QStringLiteral("UPDATE SubPestanas SET Descripcion = 'Tintos B' WHERE "
+                                       "IdDepartamento = 1 AND IdCodigoPestana = 61"))
+                    .ok());
+    w->bAceptar->press();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    auto r = b->first(QStringLiteral("SELECT IdCodigoSubPestana, Descripcion FROM SubPestanas "
+                                     "WHERE IdDepartamento = 1 AND IdCodigoPestana = 61"));
+    ASSERT_TRUE(r.ok() && r->has_value());
+    EXPECT_EQ((*r)->value(0).toInt(), 3);
+    EXPECT_EQ((*r)->value(1).toString(), QStringLiteral("Tintos B"));
 }
 
 } // namespace cambios_ajenos_tests
