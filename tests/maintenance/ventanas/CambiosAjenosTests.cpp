@@ -606,32 +606,26 @@ TEST_P(CambiosAjenos, AKeyAnotherTerminalAddsOrDeletesStaysAndOneBothChangedIsRe
         { "the other fills key 11",
             "INSERT INTO Botones (IdDepartamento, IdCodigoPestana, IdCodigoBoton, IdCategoria, "
             "IdProducto, nSubPanel, PosOriginal) VALUES (1, 1, 10, 1, 110, 0, 0)",
-            false, nullptr, "0:111 1:102 2:103 3:104 4:105 5:106 6:107 7:108 8:109 9:110 10:110" },
+            false, nullptr, "0|111 1|102 2|103 3|104 4|105 5|106 6|107 7|108 8|109 9|110 10|110" },
         { "the other empties key 2",
             "DELETE FROM Botones WHERE IdDepartamento = 1 AND IdCodigoPestana = 1 AND "
             "IdCodigoBoton = 1",
-            false, nullptr, "0:111 2:103 3:104 4:105 5:106 6:107 7:108 8:109 9:110" },
+            false, nullptr, "0|111 2|103 3|104 4|105 5|106 6|107 7|108 8|109 9|110" },
         { "the other empties key 1, changed here",
             "DELETE FROM Botones WHERE IdDepartamento = 1 AND IdCodigoPestana = 1 AND "
             "IdCodigoBoton = 0",
-            false, "Botón 1 (Tosta)", "1:102 2:103 3:104 4:105 5:106 6:107 7:108 8:109 9:110" },
+            false, "Botón 1 (Tosta)", "1|102 2|103 3|104 4|105 5|106 6|107 7|108 8|109 9|110" },
         { "the other changes key 1, emptied here",
             "UPDATE Botones SET IdProducto = 110 WHERE IdDepartamento = 1 AND IdCodigoPestana = "
             "1 AND IdCodigoBoton = 0",
-            true, "Botón 1", "0:110 1:102 2:103 3:104 4:105 5:106 6:107 7:108 8:109 9:110" },
+            true, "Botón 1", "0|110 1|102 2|103 3|104 4|105 5|106 6|107 7|108 8|109 9|110" },
     };
     auto b = secondConnection();
     ASSERT_TRUE(b);
-    const auto pagina = [&b] {
-        QStringList botones;
-        auto r = b->query(QStringLiteral("SELECT IdCodigoBoton, IdProducto FROM Botones WHERE "
-                                         "IdDepartamento = 1 AND IdCodigoPestana = 1 ORDER BY "
-                                         "IdCodigoBoton"));
-        EXPECT_TRUE(r.ok());
-        if (r.ok())
-            for (const QSqlRecord &f : *r)
-                botones << f.value(0).toString() + u':' + f.value(1).toString();
-        return botones.join(u' ');
+    const auto pagina = [this] {
+        return filas({ "SELECT IdCodigoBoton, IdProducto FROM Botones WHERE IdDepartamento = 1 "
+                       "AND IdCodigoPestana = 1 ORDER BY IdCodigoBoton" })
+            .join(u' ');
     };
     const QString inicial = pagina();
     const Pasos &p = pasos("frmCfgPa");
@@ -660,16 +654,11 @@ TEST_P(CambiosAjenos, AKeyAnotherTerminalAddsOrDeletesStaysAndOneBothChangedIsRe
         }
         EXPECT_EQ(pagina(), QString::fromUtf8(c.pagina));
         Forms::unloadAll();
-        ASSERT_TRUE(b->exec(QStringLiteral("DELETE FROM Botones WHERE IdDepartamento = 1 AND "
-                                           "IdCodigoPestana = 1"))
-                        .ok());
-        ASSERT_TRUE(b->exec(QStringLiteral(
-                                "INSERT INTO Botones (IdDepartamento, IdCodigoPestana, "
-                                "IdCodigoBoton, IdCategoria, IdProducto, nSubPanel, PosOriginal) "
-                                "SELECT 1, 1, IdProducto - 101, 1, IdProducto, 0, "
-                                "IdProducto - 101 FROM Productos WHERE IdCategoria = 1 AND "
-                                "IdProducto BETWEEN 101 AND 110"))
-                        .ok());
+        sql(QStringLiteral("DELETE FROM Botones WHERE IdDepartamento = 1 AND IdCodigoPestana = 1;"
+                           "INSERT INTO Botones (IdDepartamento, IdCodigoPestana, IdCodigoBoton, "
+                           "IdCategoria, IdProducto, nSubPanel, PosOriginal) SELECT 1, 1, "
+                           "IdProducto - 101, 1, IdProducto, 0, IdProducto - 101 FROM Productos "
+                           "WHERE IdCategoria = 1 AND IdProducto BETWEEN 101 AND 110"));
         ASSERT_EQ(pagina(), inicial);
     }
 }
