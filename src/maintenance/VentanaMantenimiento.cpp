@@ -81,11 +81,14 @@ void VentanaMantenimiento::ponModo(ModoMantenimiento modo)
         w->setEnabled(modo == ModoMantenimiento::Alta);
     if (edita && focoEdicion && focoEdicion->isEnabled())
         focoEdicion->setFocus();
-    if (empieza)
+    if (empieza) {
         empiezaCambio();
-    else if (modo != ModoMantenimiento::Modificacion)
+    } else if (modo != ModoMantenimiento::Modificacion) {
         for (Vigilada &v : m_vigiladas)
             v.cargada = QSqlRecord();
+        for (VigiladasFilas &v : m_filas)
+            v.activa = false;
+    }
 }
 
 namespace {
@@ -137,16 +140,33 @@ std::function<QSqlRecord()> VentanaMantenimiento::filaActual(const RecordSet *li
 }
 
 void VentanaMantenimiento::vigilaCambios(const QString &tabla, const QStringList &claves,
-    std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos)
+    std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos,
+    std::function<QVariantList()> claveGuardada)
 {
     m_vigiladas.clear();
-    vigilaTambien(tabla, claves, std::move(filaCargada), std::move(campos));
+    vigilaTambien(
+        tabla, claves, std::move(filaCargada), std::move(campos), std::move(claveGuardada));
 }
 
 void VentanaMantenimiento::vigilaTambien(const QString &tabla, const QStringList &claves,
-    std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos)
+    std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos,
+    std::function<QVariantList()> claveGuardada)
 {
-    m_vigiladas.push_back({ tabla, claves, std::move(filaCargada), std::move(campos), {}, {}, {} });
+    m_vigiladas.push_back({ tabla, claves, std::move(filaCargada), std::move(campos),
+        std::move(claveGuardada), {}, {}, {} });
+}
+
+void VentanaMantenimiento::vigilaFilas(FilasFicha filas)
+{
+    VigiladasFilas v;
+    v.filas = std::move(filas);
+    m_filas.push_back(std::move(v));
+}
+
+void VentanaMantenimiento::vigilaTambien(VentanaMantenimiento &otra)
+{
+    Q_ASSERT(&otra != this);
+    m_unidas.push_back(&otra);
 }
 
 void VentanaMantenimiento::empiezaCambio()
@@ -158,18 +178,54 @@ void VentanaMantenimiento::empiezaCambio()
         for (const CampoFicha &c : v.campos)
             v.estados.push_back(c.estado());
     }
+    for (VigiladasFilas &v : m_filas) {
+        v.ajenas.clear();
+        v.activa = false;
+        v.valores = v.filas.valores ? v.filas.valores() : QVariantList();
+        if (v.valores.isEmpty())
+            continue;
+        // Unread, the rows cannot be told from the card: the save then goes unguarded, as the
+        // card itself could not be filled either.
+        auto cargadas = leeFilas(terminal::ConexionBD(), v, false);
+        if (!cargadas.ok())
+            continue;
+        v.cargadas = *cargadas;
+        v.estados = v.filas.estado();
+        v.activa = true;
+    }
+}
+
+void VentanaMantenimiento::enCambio(
+    std::vector<Vigilada *> &filas, std::vector<VigiladasFilas *> &conjuntos)
+{
+    for (Vigilada &v : m_vigiladas) {
+        v.ajenos.clear();
+        if (!v.tabla.isEmpty() && !v.cargada.isEmpty() && v.estados.size() == v.campos.size())
+            filas.push_back(&v);
+    }
+    for (VigiladasFilas &v : m_filas) {
+        v.ajenas.clear();
+        if (v.activa)
+            conjuntos.push_back(&v);
+    }
 }
 
 std::optional<Status> VentanaMantenimiento::guardaCambio(const std::function<Status()> &guarda)
 {
     std::vector<Vigilada *> vigiladas;
-    for (Vigilada &v : m_vigiladas) {
-        v.ajenos.clear();
-        if (!v.tabla.isEmpty() && !v.cargada.isEmpty() && v.estados.size() == v.campos.size())
-            vigiladas.push_back(&v);
-    }
-    if (vigiladas.empty())
+    std::vector<VigiladasFilas *> conjuntos;
+    enCambio(vigiladas, conjuntos);
+    if (vigiladas.empty() && conjuntos.empty())
         return guarda();
+    // A joined panel counts only inside this card's change: a new record has none of its rows.
+    for (VentanaMantenimiento *otra : m_unidas)
+        otra->enCambio(vigiladas, conjuntos);
+    const auto olvida = [&] {
+        for (Vigilada *v : vigiladas)
+            v->ajenos.clear();
+        for (VigiladasFilas *v : conjuntos)
+            v->ajenas.clear();
+    };
     Db &db = terminal::ConexionBD();
     // Told once the transaction has ended, so that no notice holds the row locked.
     QString fallo, codigo;
@@ -188,6 +244,12 @@ std::optional<Status> VentanaMantenimiento::guardaCambio(const std::function<Sta
         Transaction t(db);
         if (!t.active())
             falla(t.error());
+        for (VigiladasFilas *v : conjuntos) {
+            if (!fallo.isEmpty())
+                break;
+            if (const Status leidas = comparaFilas(db, *v, ambos); !leidas.ok())
+                falla(leidas.error());
+        }
         for (Vigilada *v : vigiladas) {
             if (!fallo.isEmpty())
                 break;
@@ -201,15 +263,16 @@ std::optional<Status> VentanaMantenimiento::guardaCambio(const std::function<Sta
             for (Vigilada *v : vigiladas)
                 if (hecho.ok())
                     hecho = escribeAjenos(db, *v);
+            for (VigiladasFilas *v : conjuntos)
+                if (hecho.ok())
+                    hecho = escribeFilasAjenas(db, *v);
             if (hecho.ok())
                 hecho = t.commit();
-            for (Vigilada *v : vigiladas)
-                v->ajenos.clear();
+            olvida();
             return hecho;
         }
     }
-    for (Vigilada *v : vigiladas)
-        v->ajenos.clear();
+    olvida();
     if (!fallo.isEmpty())
         common::MuestraAviso(fallo, codigo, QStringLiteral("Falso"));
     else
@@ -272,9 +335,11 @@ Status VentanaMantenimiento::escribeAjenos(Db &db, Vigilada &v)
         valores << valor;
     }
     QStringList donde;
-    for (const QString &k : v.claves) {
-        donde << k + QStringLiteral(" = ?");
-        valores << v.cargada.value(k);
+    const QVariantList guardada = v.claveGuardada ? v.claveGuardada() : QVariantList();
+    Q_ASSERT(guardada.isEmpty() || guardada.size() == v.claves.size());
+    for (qsizetype i = 0; i < v.claves.size(); ++i) {
+        donde << v.claves[i] + QStringLiteral(" = ?");
+        valores << (guardada.isEmpty() ? v.cargada.value(v.claves[i]) : guardada[i]);
     }
     const auto r = db.exec(QStringLiteral("UPDATE ") + v.tabla + QStringLiteral(" SET ")
             + columnas.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
@@ -282,6 +347,108 @@ Status VentanaMantenimiento::escribeAjenos(Db &db, Vigilada &v)
         valores);
     if (!r.ok())
         return Status::failure(r.error(), QStringLiteral("Error: ") + r.code());
+    // The other's values would be lost without a word: the whole save goes back instead.
+    if (*r == 0)
+        return Status::failure(
+            QStringLiteral("Otro terminal ha cambiado o borrado este registro. Vuelva a leerlo."),
+            QStringLiteral("Ficha cambiada en otro terminal"));
+    return {};
+}
+
+Result<std::map<int, QSqlRecord>> VentanaMantenimiento::leeFilas(
+    Db &db, const VigiladasFilas &v, bool bloquea)
+{
+    const auto filas = db.query(QStringLiteral("SELECT ") + v.filas.copia.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM ") + v.filas.tabla + QStringLiteral(" WHERE ") + v.filas.donde
+            + (bloquea && db.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE")
+                                                            : QString()),
+        v.valores);
+    if (!filas.ok())
+        return Result<std::map<int, QSqlRecord>>::failureOf(filas);
+    std::map<int, QSqlRecord> porClave;
+    for (const QSqlRecord &f : *filas)
+        porClave[f.value(v.filas.clave).toInt()] = f;
+    return porClave;
+}
+
+Status VentanaMantenimiento::comparaFilas(Db &db, VigiladasFilas &v, QStringList &ambos)
+{
+    if (v.filas.bloquea)
+        if (const Status s = v.filas.bloquea(); !s.ok())
+            return s;
+    const auto ahora = leeFilas(db, v, true);
+    if (!ahora.ok())
+        return Status::failureOf(ahora);
+    const auto igualFila = [&v](const QSqlRecord *a, const QSqlRecord *b) {
+        if (!a || !b)
+            return !a && !b;
+        for (const QString &c : v.filas.columnas)
+            if (!mismoValor(a->value(c), b->value(c)))
+                return false;
+        return true;
+    };
+    const auto igualCarta = [](const QVariantList *a, const QVariantList *b) {
+        if (!a || !b)
+            return !a && !b;
+        if (a->size() != b->size())
+            return false;
+        for (qsizetype i = 0; i < a->size(); ++i)
+            if (!mismoValor((*a)[i], (*b)[i]))
+                return false;
+        return true;
+    };
+    const auto busca = [](const auto &mapa, int k) {
+        const auto it = mapa.find(k);
+        return it == mapa.end() ? nullptr : &it->second;
+    };
+    const std::map<int, QVariantList> carta = v.filas.estado();
+    std::vector<int> claves;
+    for (const auto &[k, fila] : v.cargadas)
+        claves.push_back(k);
+    for (const auto &[k, fila] : *ahora)
+        if (!v.cargadas.count(k))
+            claves.push_back(k);
+    for (const int k : claves) {
+        const QSqlRecord *guardada = busca(*ahora, k);
+        if (igualFila(guardada, busca(v.cargadas, k)))
+            continue;
+        if (!igualCarta(busca(carta, k), busca(v.estados, k))) {
+            const QString rotulo = v.filas.rotulo(k);
+            if (!ambos.contains(rotulo))
+                ambos << rotulo;
+        } else {
+            v.ajenas.emplace_back(
+                k, guardada ? std::optional<QSqlRecord>(*guardada) : std::nullopt);
+        }
+    }
+    return {};
+}
+
+Status VentanaMantenimiento::escribeFilasAjenas(Db &db, VigiladasFilas &v)
+{
+    QStringList marcas;
+    for (qsizetype i = 0; i < v.filas.copia.size(); ++i)
+        marcas << QStringLiteral("?");
+    for (const auto &[k, fila] : v.ajenas) {
+        const auto borrada = db.exec(QStringLiteral("DELETE FROM ") + v.filas.tabla
+                + QStringLiteral(" WHERE ") + v.filas.donde + QStringLiteral(" AND ")
+                + v.filas.clave + QStringLiteral(" = ?"),
+            QVariantList(v.valores) << k);
+        if (!borrada.ok())
+            return Status::failure(borrada.error(), QStringLiteral("Error: ") + borrada.code());
+        if (!fila)
+            continue;
+        QVariantList valores;
+        for (const QString &c : v.filas.copia)
+            valores << fila->value(c);
+        const auto puesta
+            = db.exec(QStringLiteral("INSERT INTO ") + v.filas.tabla + QStringLiteral(" (")
+                    + v.filas.copia.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                    + marcas.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                valores);
+        if (!puesta.ok())
+            return Status::failure(puesta.error(), QStringLiteral("Error: ") + puesta.code());
+    }
     return {};
 }
 

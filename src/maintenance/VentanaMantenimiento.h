@@ -10,11 +10,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include <functional>
 
 namespace kuz::platform {
 class Db;
@@ -50,6 +50,26 @@ struct CampoFicha
     // The stored value as the card's row shows it, where the row does not hold it as stored
     // (a secret shown hidden); none compares them as they are.
     std::function<QVariant(const QVariant &)> comoSeMuestra = {};
+};
+
+// Rows of one table that a save writes as a whole (the keys of a panel's page): those `donde`
+// picks, its values from `valores` as the change begins (none: nothing to guard), told apart by
+// the whole-number column `clave`. `columnas` are what the card shows of a row, and `estado`
+// what it shows now, by key, in that order (a key it leaves out: no row); `copia` every column
+// a row holds, put back as another terminal stored it. `rotulo` names a row in the refusal;
+// `bloquea`, when given, locks first the row the set hangs on, so that a row another terminal
+// adds meanwhile waits too.
+struct FilasFicha
+{
+    QString tabla;
+    QString donde;
+    std::function<QVariantList()> valores;
+    QString clave;
+    QStringList columnas;
+    QStringList copia;
+    std::function<std::map<int, QVariantList>()> estado;
+    std::function<QString(int)> rotulo;
+    std::function<platform::Status()> bloquea = {};
 };
 
 // What every maintenance window (families, products, departments...) does alike: its mode and
@@ -102,13 +122,24 @@ public:
     // row, `filaCargada` gives the row the card was filled from, `campos` what the save writes.
     // From the start of a change, a save over a row another terminal changed meanwhile keeps
     // the other's value in every column this card left untouched, and is refused, naming the
-    // field, where both changed the same column.
+    // field, where both changed the same column. Where the card may change the key itself (a
+    // sub-panel's number), `claveGuardada` gives it as the save leaves it, in the order of
+    // `claves`, so that the other's values go back into the row saved.
     void vigilaCambios(const QString &tabla, const QStringList &claves,
-        std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos);
+        std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos,
+        std::function<QVariantList()> claveGuardada = {});
     // One more table the same save writes (the calendar beside its department), guarded alike
     // in the same transaction; a row it does not hold yet has nothing to guard.
     void vigilaTambien(const QString &tabla, const QStringList &claves,
-        std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos);
+        std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos,
+        std::function<QVariantList()> claveGuardada = {});
+    // A set of rows the save writes whole, guarded alike row by row: a row another terminal
+    // changed, added or deleted that this card left alone stays as the other left it; one both
+    // changed refuses the save, named by its `rotulo`.
+    void vigilaFilas(FilasFicha filas);
+    // What `otra` guards, as its own change began (a panel of the card that loads and saves a
+    // table on its own), guarded too by this one's save while this one is in a change.
+    void vigilaTambien(VentanaMantenimiento &otra);
     // What the card shows in `caja`, as a field's state.
     static QVariant estadoCaja(const QWidget *caja);
     static CampoFicha campo(QWidget *caja, const QString &columna, const QString &rotulo);
@@ -214,15 +245,37 @@ private:
         QStringList claves;
         std::function<QSqlRecord()> filaCargada;
         std::vector<CampoFicha> campos;
+        std::function<QVariantList()> claveGuardada;
         QSqlRecord cargada;
         std::vector<QVariant> estados;
         std::vector<std::pair<QString, QVariant>> ajenos;
     };
     std::vector<Vigilada> m_vigiladas;
+    // The guard of a set of rows (vigilaFilas): the rows and the card's as the change began,
+    // and the rows to put back as another terminal left them (none: it deleted that row).
+    struct VigiladasFilas
+    {
+        FilasFicha filas;
+        bool activa = false;
+        QVariantList valores;
+        std::map<int, QSqlRecord> cargadas;
+        std::map<int, QVariantList> estados;
+        std::vector<std::pair<int, std::optional<QSqlRecord>>> ajenas;
+    };
+    std::vector<VigiladasFilas> m_filas;
+    std::vector<VentanaMantenimiento *> m_unidas;
     // The row read again under its lock: the fields both changed go to `ambos`, another
     // terminal's change of an untouched field to its `ajenos`.
     static platform::Status comparaFila(platform::Db &db, Vigilada &v, QStringList &ambos);
     static platform::Status escribeAjenos(platform::Db &db, Vigilada &v);
+    // The same over a set of rows, each row as one field.
+    static platform::Status comparaFilas(platform::Db &db, VigiladasFilas &v, QStringList &ambos);
+    static platform::Status escribeFilasAjenas(platform::Db &db, VigiladasFilas &v);
+    // The rows `v` picks as they stand, by key (locked on PostgreSQL).
+    static platform::Result<std::map<int, QSqlRecord>> leeFilas(
+        platform::Db &db, const VigiladasFilas &v, bool bloquea);
+    // This guard's tables in a change, with their notes of another terminal's values cleared.
+    void enCambio(std::vector<Vigilada *> &filas, std::vector<VigiladasFilas *> &conjuntos);
 };
 
 } // namespace kuz::maintenance

@@ -207,6 +207,9 @@ void frmProd::vigilaCambios()
                 QStringLiteral("Combinado Especial")),
             VentanaMantenimiento::campo(cSumaRef, QStringLiteral("SumaPrecioRefrescoCombinado"),
                 QStringLiteral("Suma Refresco")) });
+    // The card's save writes the shown department's tariffs too, from the panel's boxes as the
+    // panel loaded them.
+    m_ficha->vigilaTambien(*m_tarifas);
 }
 
 void frmProd::construyeLista()

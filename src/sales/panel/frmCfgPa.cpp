@@ -17,6 +17,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/panel/ArraysBotones.h"
+#include "sales/panel/EscrituraPanel.h"
 #include "sales/panel/PanelStoreSub.h"
 #include "sales/panel/frmCopP.h"
 #include "sales/panel/frmPanel.h"
@@ -314,8 +315,57 @@ frmCfgPa::frmCfgPa()
     connect(bAbajoM, &TouchButton::activated, this, [this] { Data1->siguienteLista(); });
     connect(bBuscar, &TouchButton::activated, this, [this] { bBuscar_Click(); });
 
+    vigilaPagina();
     modoConsulta();
     centreOnScreen();
+}
+
+void frmCfgPa::vigilaPagina()
+{
+    m_pagina = new maintenance::VentanaMantenimiento(this, nullptr);
+    maintenance::FilasFicha filas;
+    filas.tabla = QStringLiteral("Botones");
+    filas.donde = QStringLiteral(
+        "IdDepartamento = ? AND IdCodigoPestana = ? AND IdCodigoBoton BETWEEN ? AND ?");
+    filas.valores = [this]() -> QVariantList {
+        const auto pagina = paginaSeleccionada();
+        if (!pagina)
+            return {};
+        m_primero = panel::kSlots * pagina->second;
+        return { departamento(), pagina->first, m_primero, m_primero + panel::kSlots - 1 };
+    };
+    filas.clave = QStringLiteral("IdCodigoBoton");
+    filas.columnas = { QStringLiteral("IdCategoria"), QStringLiteral("IdProducto") };
+    filas.copia = { QStringLiteral("IdDepartamento"), QStringLiteral("IdCodigoPestana"),
+        QStringLiteral("IdCodigoBoton"), QStringLiteral("IdCategoria"),
+        QStringLiteral("IdProducto"), QStringLiteral("nSubPanel"), QStringLiteral("PosOriginal") };
+    // A slot is what the save writes of it: a product where the key shows a caption.
+    filas.estado = [this] {
+        std::map<int, QVariantList> botones;
+        for (int i = 0; i < panel::kSlots; ++i)
+            if (!lBoton(i)->text().isEmpty())
+                botones[m_primero + i]
+                    = { BotonIdCategoria[size_t(i)], BotonIdProducto[size_t(i)] };
+        return botones;
+    };
+    filas.rotulo = [this](int codigo) {
+        const int i = codigo - m_primero;
+        const QString texto = lBoton(i) ? lBoton(i)->text().simplified() : QString();
+        return texto.isEmpty() ? QStringLiteral("Botón %1").arg(i + 1)
+                               : QStringLiteral("Botón %1 (%2)").arg(i + 1).arg(texto);
+    };
+    // A slot another terminal fills on an empty page takes no row lock: its panel's does.
+    filas.bloquea = [this]() -> Status {
+        const auto pagina = paginaSeleccionada();
+        if (!pagina)
+            return {};
+        const auto r = panel::bloqueaFila(terminal::ConexionBD(),
+            QStringLiteral("SELECT IdCodigoPestana FROM Pestanas WHERE IdDepartamento = ? AND "
+                           "IdCodigoPestana = ?"),
+            { departamento(), pagina->first });
+        return r.ok() ? Status() : Status::failureOf(r);
+    };
+    m_pagina->vigilaFilas(std::move(filas));
 }
 
 void frmCfgPa::muestraModal(QWidget *llamador)
@@ -441,6 +491,19 @@ void frmCfgPa::cargaPaginaActual(bool habilitado)
     }
     if (!s.ok())
         common::MuestraAviso(s.error(), QStringLiteral("Paneles"), kFalso);
+    // What a save keeps of another terminal's is told from the page as it was loaded.
+    if (m_pagina)
+        m_pagina->empiezaCambio();
+}
+
+std::optional<std::pair<int, int>> frmCfgPa::paginaSeleccionada()
+{
+    if (dcPaneles->currentRow() < 0)
+        return std::nullopt;
+    const bool subPanel = data::lectura::flag(dcPaneles->value(QStringLiteral("EsGrupo")));
+    if (!subPanel)
+        return std::pair { dcPaneles->value(QStringLiteral("IdCodigoPestana")).toInt(), 0 };
+    return std::pair { dcPaneles->value(QStringLiteral("Grupo")).toInt(), paginaSubPanel() };
 }
 
 void frmCfgPa::muestraFila()
@@ -759,19 +822,22 @@ void frmCfgPa::bEliminar2_Click()
 
 void frmCfgPa::bAceptar_Click()
 {
-    if (dcPaneles->currentRow() < 0)
+    const auto pagina = paginaSeleccionada();
+    if (!pagina)
         return;
-    const bool subPanel = data::lectura::flag(dcPaneles->value(QStringLiteral("EsGrupo")));
-    const int pestana = subPanel ? dcPaneles->value(QStringLiteral("Grupo")).toInt()
-                                 : dcPaneles->value(QStringLiteral("IdCodigoPestana")).toInt();
-    const int numero = subPanel ? paginaSubPanel() : 0;
+    const int pestana = pagina->first;
+    const int numero = pagina->second;
     std::vector<panel::BotonPagina> botones;
     for (int i = 0; i < panel::kSlots; ++i)
         if (!lBoton(i)->text().isEmpty())
             botones.push_back({ i, BotonIdCategoria[size_t(i)], BotonIdProducto[size_t(i)] });
-    const Status s = panel::GuardaPaginaPanel(
-        terminal::ConexionBD(), departamento(), pestana, numero, botones);
-    if (!s.ok()) {
+    const auto guardado = m_pagina->guardaCambio([&] {
+        return panel::GuardaPaginaPanel(
+            terminal::ConexionBD(), departamento(), pestana, numero, botones);
+    });
+    if (!guardado)
+        return;
+    if (const Status &s = *guardado; !s.ok()) {
         if (maintenance::VentanaMantenimiento::avisaRegistroEliminado(s))
             return;
         // The page stays on screen as it was, and stored as it was before. A sub-panel without

@@ -13,6 +13,10 @@
 
 #include <optional>
 
+namespace kuz::maintenance {
+class VentanaMantenimiento;
+}
+
 namespace kuz::sales {
 
 // "Configuración de Paneles": a department's panels (the terminal's, another through the
@@ -146,10 +150,18 @@ private:
     void bBuscar_Click();
     // The page a sub-panel row shows: its number under its parent (1 without a row).
     int paginaSubPanel();
+    // The panel that holds the selected row's page (a sub-panel's parent) and the page's
+    // number; none without a row.
+    std::optional<std::pair<int, int>> paginaSeleccionada();
+    // The page's rows as this terminal loaded them, against another's save meanwhile.
+    void vigilaPagina();
 
     bool m_primeraActivacion = true;
     bool m_editando = false;
     bool m_descargar = false;
+    maintenance::VentanaMantenimiento *m_pagina = nullptr;
+    // The first button code of the page being guarded.
+    int m_primero = 0;
 };
 
 } // namespace kuz::sales

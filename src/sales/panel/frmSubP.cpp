@@ -133,6 +133,22 @@ frmSubP::frmSubP()
         cCódigo->clear();
         cDescripción->clear();
     };
+    // The row is known by what tells it from another; its number may change with the card, so
+    // another terminal's values go back into the row as the card left it.
+    m_ficha->vigilaCambios(QStringLiteral("SubPestanas"),
+        { QStringLiteral("IdDepartamento"), QStringLiteral("IdCodigoPestanaPadre"),
+            QStringLiteral("IdCodigoPestana"), QStringLiteral("IdCodigoSubPestana") },
+        VentanaMantenimiento::filaActual(Data1),
+        { VentanaMantenimiento::campo(
+              cDescripción, QStringLiteral("Descripcion"), QStringLiteral("Descripción")),
+            VentanaMantenimiento::campo(
+                nOrdenPanel, QStringLiteral("Orden"), QStringLiteral("Orden")) },
+        [this] {
+            return QVariantList { Data1->value(QStringLiteral("IdDepartamento")),
+                nPanelPadre->text().trimmed().toInt(),
+                Data1->value(QStringLiteral("IdCodigoPestana")),
+                cCodSub->text().trimmed().toInt() };
+        });
 
     connect(bDpto, &TouchButton::activated, this, [this] { bDpto_Click(); });
     connect(bAlta, &TouchButton::activated, this, [this] { bAlta_Click(); });
@@ -251,14 +267,22 @@ void frmSubP::bAceptar_Click()
     const panel::EdicionSubPestana edicion { cCodSub->text(), cDescripción->text(),
         nOrdenPanel->text(), nPanelPadre->text() };
     const int pestana = cCódigo->text().trimmed().toInt();
-    const Status s = m_ficha->lAlta
-        ? panel::altaFilaSubPestana(db, departamento(), pestana, edicion)
-        : panel::modificaFilaSubPestana(
-            db, panel::filaSubPestana(Data1->record(Data1->currentRow())), edicion);
-    if (!s.ok()) {
+    DbError fallo;
+    const auto guardado = m_ficha->guardaCambio([&] {
+        const Status s = m_ficha->lAlta
+            ? panel::altaFilaSubPestana(db, departamento(), pestana, edicion)
+            : panel::modificaFilaSubPestana(
+                db, panel::filaSubPestana(Data1->record(Data1->currentRow())), edicion);
+        if (!s.ok() && !s.code().isEmpty())
+            fallo = db.lastError();
+        return s;
+    });
+    if (!guardado)
+        return;
+    if (const Status &s = *guardado; !s.ok()) {
         // A number already taken names the card's code; anything else says what failed.
-        if (!s.code().isEmpty() && db.lastError().isUniqueViolation())
-            VentanaMantenimiento::avisaFalloSentencia(db.lastError(), cCódigo->text());
+        if (fallo.isUniqueViolation())
+            VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
         else
             common::MuestraAviso(s.error(), QStringLiteral("Error: ") + s.code(), kFalso);
         return;

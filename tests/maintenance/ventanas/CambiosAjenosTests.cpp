@@ -18,6 +18,8 @@
 #include "maintenance/ventanas/VentanasDemo.h"
 #include "plans/frmPlanos.h"
 #include "platform/core/Importe.h"
+#include "sales/panel/frmCfgPa.h"
+#include "sales/panel/frmSubP.h"
 #include "support/Dialogos.h"
 
 #include <QSqlRecord>
@@ -28,6 +30,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
+#include <string>
 #include <thread>
 
 namespace cambios_ajenos_tests {
@@ -42,7 +46,8 @@ using platform::Modal;
 // Beside the demo site: department 3 (its calendar on Mondays), product 1/111 (its drink
 // tariffs in every department), the restaurant's payment method 29, member 9, user "prueba",
 // stock family 9, stock article 1/109, offer 9, parameter "lPrueba" of terminal "1" and the
-// restaurant's ticket printer profile.
+// restaurant's ticket printer profile. The demo's own: the restaurant's starters panel (its
+// page's keys 0 and 1 on products 101 and 102) and the wine tab's sub-panel "Tintos".
 class CambiosAjenos : public test::VentanasDemo
 {
 protected:
@@ -95,9 +100,195 @@ protected:
         return i.ok() ? i->toSqlText() : v.toString();
     }
 
+    // What a person does on one window, the same in every table below: open it on the record
+    // and enter its change, type this terminal's change, save.
+    struct Pasos
+    {
+        std::function<void()> modifica;
+        std::function<void()> edita;
+        std::function<void()> acepta;
+    };
+    const Pasos &pasos(const char *ventana)
+    {
+        if (m_pasos.empty())
+            definePasos();
+        const auto p = m_pasos.find(ventana);
+        EXPECT_NE(p, m_pasos.end()) << ventana;
+        static const Pasos ninguno { [] {}, [] {}, [] {} };
+        return p == m_pasos.end() ? ninguno : p->second;
+    }
+
+    // A question the change itself asks (a key to replace, a family to give the tariffs to) is
+    // answered yes by the script and is no notice of the save.
+    void sinPregunta(const char16_t *pregunta)
+    {
+        avisos.removeIf([pregunta](const QString &a) { return a.contains(pregunta); });
+    }
+
     QStringList avisos;
+
+private:
+    void definePasos();
+    // The steps of a card with a list, Modificar and Aceptar keys: the list on the row whose
+    // `columna` reads `valor`, Modificar, `edita`, Aceptar.
+    template <typename T>
+    Pasos ficha(const char *columna, const QVariant &valor, std::function<void(T &)> edita)
+    {
+        return {
+            [this, columna, valor] {
+                muestra(abre<T>()->Data1, columna, valor);
+                Forms::get<T>()->bModificar->press();
+            },
+            [edita] { edita(*Forms::get<T>()); },
+            [] { Forms::get<T>()->bAceptar->press(); },
+        };
+    }
+
+    std::map<std::string, Pasos> m_pasos;
+    frmOfertas *m_ofertas = nullptr;
+    frmIni *m_ini = nullptr;
+    frmPrn *m_prn = nullptr;
 };
 KUZ_INSTANTIATE_DB_TEST(CambiosAjenos);
+
+void CambiosAjenos::definePasos()
+{
+    m_pasos["frmManD"] = ficha<frmManD>(
+        "IdDepartamento", 3, [](auto &w) { w.cIVA->setText(QStringLiteral("21")); });
+    m_pasos["frmProd"] = {
+        [this] {
+            muestra(abre<frmProd>()->Data1, "IdProducto", 111);
+            Forms::get<frmProd>()->bModificar_Click();
+        },
+        [] { Forms::get<frmProd>()->cImporte[0]->setText(QStringLiteral("9")); },
+        [] { Forms::get<frmProd>()->bAceptar_Click(); },
+    };
+    // The drink tariffs of the department shown, typed in their panel and saved with the card.
+    m_pasos["frmProd, Tarifas con la ficha"] = {
+        m_pasos["frmProd"].modifica,
+        [] { Forms::get<frmProd>()->txtPrecioChupitoM->setText(QStringLiteral("3")); },
+        m_pasos["frmProd"].acepta,
+    };
+    // The dish's information text is saved from its own panel, whatever the mode.
+    m_pasos["frmProd, Información Plato"] = {
+        [this] {
+            muestra(abre<frmProd>()->Data1, "IdProducto", 111);
+            Forms::get<frmProd>()->Command8_Click();
+        },
+        [] { Forms::get<frmProd>()->txtInfoProducto->setPlainText(QStringLiteral("Sin gluten")); },
+        [] { Forms::get<frmProd>()->Command9_Click(); },
+    };
+    // The same tariffs saved from their own panel; the question of giving them to the whole
+    // family is answered no.
+    m_pasos["frmProd, Tarifas"] = {
+        [this] {
+            muestra(abre<frmProd>()->Data1, "IdProducto", 111);
+            Forms::get<frmProd>()->bTarifas_Click();
+        },
+        m_pasos["frmProd, Tarifas con la ficha"].edita,
+        [this] {
+            Forms::get<frmProd>()->Command6_Click();
+            sinPregunta(u"Elige opción");
+        },
+    };
+    m_pasos["frmPagos"] = ficha<frmPagos>(
+        "IdCodFormaPago", 29, [](auto &w) { w.cCódigoFront->setText(QStringLiteral("CHR")); });
+    m_pasos["frmPerso"] = ficha<frmPerso>("IdCodPersonal", 9, [](auto &w) {
+        w.cCosteHora->setText(QStringLiteral("12"));
+        for (int i = 0; i < w.ListDptos->topLevelItemCount(); ++i)
+            w.ListDptos->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    });
+    m_pasos["frmUsuario"] = ficha<frmUsuario>("Usuario", QStringLiteral("prueba"),
+        [](auto &w) { w.cCosteHora->setText(QStringLiteral("12")); });
+    m_pasos["frmArti"] = ficha<frmArti>(
+        "IdProducto", 109, [](auto &w) { w.cCoste->setText(QStringLiteral("3")); });
+    m_pasos["frmFamilia"] = ficha<frmFamilia>(
+        "IdFamilia", 9, [](auto &w) { w.cDescripción->setText(QStringLiteral("Prueba A")); });
+    m_pasos["frmOfertas"] = {
+        [this] {
+            m_ofertas = nueva<frmOfertas>();
+            m_ofertas->load();
+            m_ofertas->show();
+            muestra(m_ofertas->Data1, "IdOferta", 9);
+            m_ofertas->bModificar->press();
+        },
+        [this] { m_ofertas->txtValorDto->setText(QStringLiteral("20")); },
+        [this] { m_ofertas->bAceptar->press(); },
+    };
+    m_pasos["frmIni"] = {
+        [this] {
+            m_ini = nueva<frmIni>();
+            m_ini->load();
+            m_ini->activate();
+            muestra(m_ini->Data1, "Parametro", QStringLiteral("lPrueba"));
+            m_ini->bModificar->press();
+        },
+        [this] { m_ini->txtValor->setText(QStringLiteral("1")); },
+        [this] { m_ini->Command1->press(); },
+    };
+    m_pasos["frmPrn"] = {
+        [this] {
+            m_prn = nueva<frmPrn>();
+            m_prn->setProperty("nDpto", 1);
+            m_prn->setProperty("cImpresora", QStringLiteral("Impresora Tickets"));
+            m_prn->load();
+            m_prn->show();
+            m_prn->activate();
+        },
+        [this] { m_prn->txtCopias->setText(QStringLiteral("3")); },
+        [this] { m_prn->bAceptar->press(); },
+    };
+    m_pasos["frmCateg"] = ficha<frmCateg>(
+        "IdCategoria", 9, [](auto &w) { w.cOrdenCocina->setText(QStringLiteral("4")); });
+    m_pasos["frmPara3"] = ficha<frmPara3>(
+        "IdDepartamento", 3, [](auto &w) { w.txtFinFranja->setText(QStringLiteral("17:00")); });
+    // The day boxes are saved to a table of their own in the same save.
+    m_pasos["frmPara3, Calendario"] = {
+        m_pasos["frmPara3"].modifica,
+        [] { Forms::get<frmPara3>()->dias[1]->setChecked(true); },
+        m_pasos["frmPara3"].acepta,
+    };
+    m_pasos["frmPlanos"] = ficha<plans::frmPlanos>(
+        "IdSala", 2, [](auto &w) { w.cDescripcion->setText(QStringLiteral("Terraza Norte")); });
+    m_pasos["frmCPre"] = {
+        [] {
+            auto *w = Forms::get<frmCPre>();
+            w->aCat->setText(QStringLiteral("1"));
+            w->aCod->setText(QStringLiteral("111"));
+            w->activate();
+        },
+        [] { Forms::get<frmCPre>()->cImporte(0)->setText(QStringLiteral("9")); },
+        [] { Forms::get<frmCPre>()->bAceptar->press(); },
+    };
+    m_pasos["frmSubP"] = ficha<sales::frmSubP>(
+        "IdCodigoPestana", 61, [](auto &w) { w.nOrdenPanel->setText(QStringLiteral("5")); });
+    // The starters panel's page: key 1 replaced by product 111 of family 1 (the question of
+    // replacing it answered yes).
+    m_pasos["frmCfgPa"] = {
+        [] {
+            terminal::Param.lActivaImagenesKUZ = QStringLiteral("0");
+            auto *w = Forms::get<sales::frmCfgPa>();
+            w->show();
+            w->activate();
+            w->dcPaneles->findFirst([](const QSqlRecord &r) {
+                return r.value(QStringLiteral("IdCodigoPestana")).toInt() == 1;
+            });
+            w->bModificar->press();
+        },
+        [this] {
+            auto *w = Forms::get<sales::frmCfgPa>();
+            w->cCodCategoría->setCaption(QStringLiteral("1"));
+            w->bOrdenNum->click();
+            w->Data1->findFirst([](const QSqlRecord &r) {
+                return r.value(QStringLiteral("IdProducto")).toInt() == 111;
+            });
+            w->bModi->click();
+            w->bBoton(0)->press();
+            sinPregunta(u"ya posee contenido");
+        },
+        [] { Forms::get<sales::frmCfgPa>()->bAceptar->press(); },
+    };
+}
 
 // The window on the record in Modificación with its person's change typed; the other terminal
 // then stores a change of its own; Aceptar. Another field: both changes stand, with no notice.
@@ -106,12 +297,8 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
 {
     struct Caso
     {
+        // The window's steps (pasos).
         const char *ventana;
-        // Opens the window on the record and presses Modificar.
-        std::function<void()> modifica;
-        // This terminal's change, typed in the card.
-        std::function<void()> edita;
-        std::function<void()> acepta;
         // The other terminal's change of another field (none where the card has one), and of
         // the field edited here.
         const char *otroCampo;
@@ -125,41 +312,29 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
         QStringList ambos;
         QStringList delOtro;
     };
-    frmManD *manD = nullptr;
-    frmProd *prod = nullptr;
-    frmPagos *pagos = nullptr;
-    frmPerso *persoW = nullptr;
-    frmUsuario *usuario = nullptr;
-    frmArti *arti = nullptr;
-    frmFamilia *familia = nullptr;
-    frmOfertas *ofertas = nullptr;
-    frmIni *ini = nullptr;
-    frmPrn *prn = nullptr;
-    frmCateg *categ = nullptr;
-    frmPara3 *para3 = nullptr;
-    frmCPre *cpre = nullptr;
-    plans::frmPlanos *planos = nullptr;
+    // The drink tariffs of the department shown, saved from their own panel and with the card:
+    // the other terminal changes every department's, the window saves the shown one's.
+    const auto tarifas = [](const char *ventana) {
+        return Caso { ventana,
+            "UPDATE Tarifas_Escandallo SET Precio_Copa = 5 WHERE Categoria = 1 AND "
+            "Producto = 111",
+            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 7 WHERE Categoria = 1 AND "
+            "Producto = 111",
+            "Chupito",
+            "SELECT MAX(Precio_Chupito), MIN(Precio_Copa) FROM Tarifas_Escandallo WHERE "
+            "Categoria = 1 AND Producto = 111",
+            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 1, Precio_Copa = 2 WHERE "
+            "Categoria = 1 AND Producto = 111",
+            { "3.0000", "5.0000" }, { "7.0000", "2.0000" } };
+    };
     const Caso casos[] = {
         { "frmManD",
-            [&] {
-                manD = abre<frmManD>();
-                muestra(manD->Data1, "IdDepartamento", 3);
-                manD->bModificar->press();
-            },
-            [&] { manD->cIVA->setText(QStringLiteral("21")); }, [&] { manD->bAceptar->press(); },
             "UPDATE Departamentos SET Descripcion = 'Terraza Uno' WHERE IdDepartamento = 3",
             "UPDATE Departamentos SET IVA = 7 WHERE IdDepartamento = 3", "IVA",
             "SELECT Descripcion, IVA FROM Departamentos WHERE IdDepartamento = 3",
             "UPDATE Departamentos SET Descripcion = 'Terraza', IVA = 10 WHERE IdDepartamento = 3",
             { "Terraza Uno", "21.0000" }, { "Terraza", "7.0000" } },
         { "frmProd",
-            [&] {
-                prod = abre<frmProd>();
-                muestra(prod->Data1, "IdProducto", 111);
-                prod->bModificar_Click();
-            },
-            [&] { prod->cImporte[0]->setText(QStringLiteral("9")); },
-            [&] { prod->bAceptar_Click(); },
             "UPDATE Productos SET Descripcion = 'Tosta T1' WHERE IdCategoria = 1 AND "
             "IdProducto = 111",
             "UPDATE Productos SET Precio = 7 WHERE IdCategoria = 1 AND IdProducto = 111",
@@ -169,116 +344,47 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "IdProducto = 111",
             { "Tosta T1", "9.0000" }, { "Tosta", "7.0000" } },
         { "frmPagos",
-            [&] {
-                pagos = abre<frmPagos>();
-                muestra(pagos->Data1, "IdCodFormaPago", 29);
-                pagos->bModificar->press();
-            },
-            [&] { pagos->cCódigoFront->setText(QStringLiteral("CHR")); },
-            [&] { pagos->bAceptar->press(); },
             "UPDATE Formas_Pago SET Descripcion = 'Cheque regalo' WHERE IdCodFormaPago = 29",
             "UPDATE Formas_Pago SET Codigo_Front = 'CHX' WHERE IdCodFormaPago = 29", "Código Front",
             "SELECT Descripcion, Codigo_Front FROM Formas_Pago WHERE IdCodFormaPago = 29",
             "UPDATE Formas_Pago SET Descripcion = 'Cheque', Codigo_Front = 'CHQ' WHERE "
             "IdCodFormaPago = 29",
             { "Cheque regalo", "CHR" }, { "Cheque", "CHX" } },
-        { "frmPerso",
-            [&] {
-                persoW = abre<frmPerso>();
-                muestra(persoW->Data1, "IdCodPersonal", 9);
-                persoW->bModificar->press();
-            },
-            [&] {
-                persoW->cCosteHora->setText(QStringLiteral("12"));
-                for (int i = 0; i < persoW->ListDptos->topLevelItemCount(); ++i)
-                    persoW->ListDptos->topLevelItem(i)->setCheckState(0, Qt::Checked);
-            },
-            [&] { persoW->bAceptar->press(); },
-            "UPDATE Personal SET Nombre = 'Prueba Dos' WHERE IdCodPersonal = 9",
+        { "frmPerso", "UPDATE Personal SET Nombre = 'Prueba Dos' WHERE IdCodPersonal = 9",
             "UPDATE Personal SET CostePersonal = 7 WHERE IdCodPersonal = 9", "Coste Hora",
             "SELECT Nombre, CostePersonal FROM Personal WHERE IdCodPersonal = 9",
             "UPDATE Personal SET Nombre = 'Prueba', CostePersonal = 0 WHERE IdCodPersonal = 9",
             { "Prueba Dos", "12.0000" }, { "Prueba", "7.0000" } },
-        { "frmUsuario",
-            [&] {
-                usuario = abre<frmUsuario>();
-                muestra(usuario->Data1, "Usuario", QStringLiteral("prueba"));
-                usuario->bModificar->press();
-            },
-            [&] { usuario->cCosteHora->setText(QStringLiteral("12")); },
-            [&] { usuario->bAceptar->press(); },
-            "UPDATE Usuarios SET Nombre = 'Prueba Dos' WHERE Usuario = 'prueba'",
+        { "frmUsuario", "UPDATE Usuarios SET Nombre = 'Prueba Dos' WHERE Usuario = 'prueba'",
             "UPDATE Usuarios SET PrecioCostePersonal = 7 WHERE Usuario = 'prueba'", "Coste / Hora",
             "SELECT Nombre, PrecioCostePersonal FROM Usuarios WHERE Usuario = 'prueba'",
             "UPDATE Usuarios SET Nombre = 'Prueba', PrecioCostePersonal = 0 WHERE Usuario = "
             "'prueba'",
             { "Prueba Dos", "12.0000" }, { "Prueba", "7.0000" } },
-        { "frmArti",
-            [&] {
-                arti = abre<frmArti>();
-                muestra(arti->Data1, "IdProducto", 109);
-                arti->bModificar->press();
-            },
-            [&] { arti->cCoste->setText(QStringLiteral("3")); }, [&] { arti->bAceptar->press(); },
-            "UPDATE ALM_ARTICULOS SET Descripcion = 'Prueba dos' WHERE IdProducto = 109",
+        { "frmArti", "UPDATE ALM_ARTICULOS SET Descripcion = 'Prueba dos' WHERE IdProducto = 109",
             "UPDATE ALM_ARTICULOS SET PRECIO_COSTE = 7 WHERE IdProducto = 109", "Precio Coste",
             "SELECT Descripcion, PRECIO_COSTE FROM ALM_ARTICULOS WHERE IdProducto = 109",
             "UPDATE ALM_ARTICULOS SET Descripcion = 'Prueba', PRECIO_COSTE = 1 WHERE "
             "IdProducto = 109",
             { "Prueba dos", "3.0000" }, { "Prueba", "7.0000" } },
-        { "frmFamilia",
-            [&] {
-                familia = abre<frmFamilia>();
-                muestra(familia->Data1, "IdFamilia", 9);
-                familia->bModificar->press();
-            },
-            [&] { familia->cDescripción->setText(QStringLiteral("Prueba A")); },
-            [&] { familia->bAceptar->press(); }, nullptr,
+        { "frmFamilia", nullptr,
             "UPDATE ALM_Familias SET Descripcion = 'Prueba B' WHERE IdFamilia = 9", "Descripción",
             "SELECT Descripcion FROM ALM_Familias WHERE IdFamilia = 9",
             "UPDATE ALM_Familias SET Descripcion = 'Prueba' WHERE IdFamilia = 9", {},
             { "Prueba B" } },
-        { "frmOfertas",
-            [&] {
-                ofertas = nueva<frmOfertas>();
-                ofertas->load();
-                ofertas->show();
-                muestra(ofertas->Data1, "IdOferta", 9);
-                ofertas->bModificar->press();
-            },
-            [&] { ofertas->txtValorDto->setText(QStringLiteral("20")); },
-            [&] { ofertas->bAceptar->press(); },
-            "UPDATE TiposOfertas SET DESCRIPCION = 'Prueba B' WHERE IDOFERTA = 9",
+        { "frmOfertas", "UPDATE TiposOfertas SET DESCRIPCION = 'Prueba B' WHERE IDOFERTA = 9",
             "UPDATE TiposOfertas SET Oferta_Porcentaje = 30 WHERE IDOFERTA = 9", "Valor % oferta",
             "SELECT DESCRIPCION, Oferta_Porcentaje FROM TiposOfertas WHERE IDOFERTA = 9",
             "UPDATE TiposOfertas SET DESCRIPCION = 'Prueba', Oferta_Porcentaje = 10 WHERE "
             "IDOFERTA = 9",
             { "Prueba B", "20.0000" }, { "Prueba", "30.0000" } },
-        { "frmIni",
-            [&] {
-                ini = nueva<frmIni>();
-                ini->load();
-                ini->activate();
-                muestra(ini->Data1, "Parametro", QStringLiteral("lPrueba"));
-                ini->bModificar->press();
-            },
-            [&] { ini->txtValor->setText(QStringLiteral("1")); }, [&] { ini->Command1->press(); },
-            "UPDATE Parametros_KUZ SET INFORMACION = 'otra' WHERE Parametro = 'lPrueba'",
+        { "frmIni", "UPDATE Parametros_KUZ SET INFORMACION = 'otra' WHERE Parametro = 'lPrueba'",
             "UPDATE Parametros_KUZ SET Valor = '2' WHERE Parametro = 'lPrueba'", "Valor",
             "SELECT INFORMACION, Valor FROM Parametros_KUZ WHERE Parametro = 'lPrueba'",
             "UPDATE Parametros_KUZ SET INFORMACION = 'prueba', Valor = '0' WHERE Parametro = "
             "'lPrueba'",
             { "otra", "1.0000" }, { "prueba", "2.0000" } },
         { "frmPrn",
-            [&] {
-                prn = nueva<frmPrn>();
-                prn->setProperty("nDpto", 1);
-                prn->setProperty("cImpresora", QStringLiteral("Impresora Tickets"));
-                prn->load();
-                prn->show();
-                prn->activate();
-            },
-            [&] { prn->txtCopias->setText(QStringLiteral("3")); }, [&] { prn->bAceptar->press(); },
             "UPDATE Impresoras SET TextoGracias = 'Gracias B' WHERE IdCodigoImpresora = 1 AND "
             "Impresora = 'Impresora Tickets'",
             "UPDATE Impresoras SET Copias = 5 WHERE IdCodigoImpresora = 1 AND Impresora = "
@@ -289,28 +395,13 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "UPDATE Impresoras SET TextoGracias = 'Gracias', Copias = 1 WHERE "
             "IdCodigoImpresora = 1 AND Impresora = 'Impresora Tickets'",
             { "Gracias B", "3.0000" }, { "Gracias", "5.0000" } },
-        { "frmCateg",
-            [&] {
-                categ = abre<frmCateg>();
-                muestra(categ->Data1, "IdCategoria", 9);
-                categ->bModificar->press();
-            },
-            [&] { categ->cOrdenCocina->setText(QStringLiteral("4")); },
-            [&] { categ->bAceptar->press(); },
-            "UPDATE Categorias SET Descripcion = 'Cafés' WHERE IdCategoria = 9",
+        { "frmCateg", "UPDATE Categorias SET Descripcion = 'Cafés' WHERE IdCategoria = 9",
             "UPDATE Categorias SET OrdenPlatoCocina = 6 WHERE IdCategoria = 9", "Orden Cocina",
             "SELECT Descripcion, OrdenPlatoCocina FROM Categorias WHERE IdCategoria = 9",
             "UPDATE Categorias SET Descripcion = 'Cafés e Infusiones', OrdenPlatoCocina = 0 "
             "WHERE IdCategoria = 9",
             { "Cafés", "4.0000" }, { "Cafés e Infusiones", "6.0000" } },
         { "frmPara3",
-            [&] {
-                para3 = abre<frmPara3>();
-                muestra(para3->Data1, "IdDepartamento", 3);
-                para3->bModificar->press();
-            },
-            [&] { para3->txtFinFranja->setText(QStringLiteral("17:00")); },
-            [&] { para3->bAceptar->press(); },
             "UPDATE Departamentos SET FranjaInicioB = '12:00:00' WHERE IdDepartamento = 3",
             "UPDATE Departamentos SET FranjaFinalB = '18:00:00' WHERE IdDepartamento = 3",
             "Fin Franja",
@@ -318,28 +409,12 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "UPDATE Departamentos SET FranjaInicioB = NULL, FranjaFinalB = NULL WHERE "
             "IdDepartamento = 3",
             { "12:00", "17:00" }, { "", "18:00" } },
-        // The day boxes are saved to a table of their own in the same save.
-        { "frmPara3, Calendario",
-            [&] {
-                para3 = abre<frmPara3>();
-                muestra(para3->Data1, "IdDepartamento", 3);
-                para3->bModificar->press();
-            },
-            [&] { para3->dias[1]->setChecked(true); }, [&] { para3->bAceptar->press(); },
-            "UPDATE Calendario SET Lunes = 0 WHERE Departamento = 3",
+        { "frmPara3, Calendario", "UPDATE Calendario SET Lunes = 0 WHERE Departamento = 3",
             "UPDATE Calendario SET Martes = 1 WHERE Departamento = 3", "Martes",
             "SELECT Lunes, Martes FROM Calendario WHERE Departamento = 3",
             "UPDATE Calendario SET Lunes = 1, Martes = 0 WHERE Departamento = 3",
             { "0.0000", "1.0000" }, { "1.0000", "1.0000" } },
-        // The dish's information text is saved from its own panel, whatever the mode.
         { "frmProd, Información Plato",
-            [&] {
-                prod = abre<frmProd>();
-                muestra(prod->Data1, "IdProducto", 111);
-                prod->Command8_Click();
-            },
-            [&] { prod->txtInfoProducto->setPlainText(QStringLiteral("Sin gluten")); },
-            [&] { prod->Command9_Click(); },
             "UPDATE Productos SET Descripcion = 'Tosta T1' WHERE IdCategoria = 1 AND "
             "IdProducto = 111",
             "UPDATE Productos SET InfoPlato = 'Picante' WHERE IdCategoria = 1 AND "
@@ -350,37 +425,9 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "UPDATE Productos SET Descripcion = 'Tosta', InfoPlato = NULL WHERE IdCategoria = 1 "
             "AND IdProducto = 111",
             { "Tosta T1", "Sin gluten" }, { "Tosta", "Picante" } },
-        // The drink tariffs of the department shown, saved from their own panel; the question
-        // of giving them to the whole family is answered no.
-        { "frmProd, Tarifas",
-            [&] {
-                prod = abre<frmProd>();
-                muestra(prod->Data1, "IdProducto", 111);
-                prod->bTarifas_Click();
-            },
-            [&] { prod->txtPrecioChupitoM->setText(QStringLiteral("3")); },
-            [&] {
-                prod->Command6_Click();
-                avisos.removeIf([](const QString &a) { return a.startsWith(u"Elige opción"); });
-            },
-            "UPDATE Tarifas_Escandallo SET Precio_Copa = 5 WHERE Categoria = 1 AND "
-            "Producto = 111",
-            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 7 WHERE Categoria = 1 AND "
-            "Producto = 111",
-            "Chupito",
-            "SELECT MAX(Precio_Chupito), MIN(Precio_Copa) FROM Tarifas_Escandallo WHERE "
-            "Categoria = 1 AND Producto = 111",
-            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 1, Precio_Copa = 2 WHERE "
-            "Categoria = 1 AND Producto = 111",
-            { "3.0000", "5.0000" }, { "7.0000", "2.0000" } },
+        tarifas("frmProd, Tarifas"),
+        tarifas("frmProd, Tarifas con la ficha"),
         { "frmPlanos",
-            [&] {
-                planos = abre<plans::frmPlanos>();
-                muestra(planos->Data1, "IdSala", 2);
-                planos->bModificar->press();
-            },
-            [&] { planos->cDescripcion->setText(QStringLiteral("Terraza Norte")); },
-            [&] { planos->bAceptar->press(); },
             "UPDATE PlanosDepartamentos SET CaracterMesa = 'N' WHERE IdDepartamento = 1 AND "
             "IdSala = 2",
             "UPDATE PlanosDepartamentos SET Descripcion = 'Porche' WHERE IdDepartamento = 1 AND "
@@ -392,14 +439,6 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "IdDepartamento = 1 AND IdSala = 2",
             { "Terraza Norte", "N" }, { "Porche", "T" } },
         { "frmCPre",
-            [&] {
-                cpre = Forms::get<frmCPre>();
-                cpre->aCat->setText(QStringLiteral("1"));
-                cpre->aCod->setText(QStringLiteral("111"));
-                cpre->activate();
-            },
-            [&] { cpre->cImporte(0)->setText(QStringLiteral("9")); },
-            [&] { cpre->bAceptar->press(); },
             "UPDATE Productos SET Descripcion = 'Tosta T1' WHERE IdCategoria = 1 AND "
             "IdProducto = 111",
             "UPDATE Productos SET Precio = 7 WHERE IdCategoria = 1 AND IdProducto = 111", "Normal",
@@ -407,6 +446,29 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "UPDATE Productos SET Descripcion = 'Tosta', Precio = 5 WHERE IdCategoria = 1 AND "
             "IdProducto = 111",
             { "Tosta T1", "9.0000" }, { "Tosta", "7.0000" } },
+        { "frmSubP",
+            "UPDATE SubPestanas SET Descripcion = 'Tintos B' WHERE IdDepartamento = 1 AND "
+            "IdCodigoPestana = 61",
+            "UPDATE SubPestanas SET Orden = 7 WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
+            "Orden",
+            "SELECT Descripcion, Orden FROM SubPestanas WHERE IdDepartamento = 1 AND "
+            "IdCodigoPestana = 61",
+            "UPDATE SubPestanas SET Descripcion = 'Tintos', Orden = 1 WHERE IdDepartamento = 1 "
+            "AND IdCodigoPestana = 61",
+            { "Tintos B", "5.0000" }, { "Tintos", "7.0000" } },
+        // The page's keys, each one a row: the other terminal changes key 2, or key 1 too.
+        { "frmCfgPa",
+            "UPDATE Botones SET IdProducto = 103 WHERE IdDepartamento = 1 AND IdCodigoPestana = "
+            "1 AND IdCodigoBoton = 1",
+            "UPDATE Botones SET IdProducto = 110 WHERE IdDepartamento = 1 AND IdCodigoPestana = "
+            "1 AND IdCodigoBoton = 0",
+            "Botón 1 (Tosta)",
+            "SELECT (SELECT IdProducto FROM Botones WHERE IdDepartamento = 1 AND "
+            "IdCodigoPestana = 1 AND IdCodigoBoton = 0), (SELECT IdProducto FROM Botones WHERE "
+            "IdDepartamento = 1 AND IdCodigoPestana = 1 AND IdCodigoBoton = 1)",
+            "UPDATE Botones SET IdProducto = CASE IdCodigoBoton WHEN 0 THEN 101 ELSE 102 END "
+            "WHERE IdDepartamento = 1 AND IdCodigoPestana = 1 AND IdCodigoBoton IN (0, 1)",
+            { "111.0000", "103.0000" }, { "110.0000", "102.0000" } },
     };
     auto b = secondConnection();
     ASSERT_TRUE(b);
@@ -421,16 +483,17 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ventana);
+        const Pasos &p = pasos(c.ventana);
         for (const bool mismo : { false, true }) {
             if (!mismo && !c.otroCampo)
                 continue;
             SCOPED_TRACE(mismo ? "the same field" : "another field");
             avisos.clear();
-            c.modifica();
-            c.edita();
+            p.modifica();
+            p.edita();
             ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
             ASSERT_TRUE(b->exec(QString::fromUtf8(mismo ? c.mismoCampo : c.otroCampo)).ok());
-            c.acepta();
+            p.acepta();
             if (mismo) {
                 EXPECT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
                 EXPECT_TRUE(
@@ -459,58 +522,30 @@ TEST_P(CambiosAjenos, AnotherTerminalsSaveRightAfterTheCheckWaitsForTheSaveAndFi
     struct Caso
     {
         const char *ventana;
-        std::function<void()> modifica;
-        std::function<void()> edita;
-        std::function<void()> acepta;
         // The field as both cards were filled, as this card leaves it, and the other's save.
         const char *lee;
         const char *cargado;
         const char *propio;
         const char *escribe;
     };
-    frmManD *manD = nullptr;
-    frmProd *prod = nullptr;
-    frmPerso *persoW = nullptr;
     const Caso casos[] = {
-        { "frmManD",
-            [&] {
-                manD = abre<frmManD>();
-                muestra(manD->Data1, "IdDepartamento", 3);
-                manD->bModificar->press();
-            },
-            [&] { manD->cIVA->setText(QStringLiteral("21")); }, [&] { manD->bAceptar->press(); },
-            "SELECT IVA FROM Departamentos WHERE IdDepartamento = 3", "10.0000", "21.0000",
+        { "frmManD", "SELECT IVA FROM Departamentos WHERE IdDepartamento = 3", "10.0000", "21.0000",
             "UPDATE Departamentos SET IVA = 7 WHERE IdDepartamento = 3" },
-        { "frmProd",
-            [&] {
-                prod = abre<frmProd>();
-                muestra(prod->Data1, "IdProducto", 111);
-                prod->bModificar_Click();
-            },
-            [&] { prod->cImporte[0]->setText(QStringLiteral("9")); },
-            [&] { prod->bAceptar_Click(); },
-            "SELECT Precio FROM Productos WHERE IdCategoria = 1 AND IdProducto = 111", "5.0000",
-            "9.0000",
+        { "frmProd", "SELECT Precio FROM Productos WHERE IdCategoria = 1 AND IdProducto = 111",
+            "5.0000", "9.0000",
             "UPDATE Productos SET Precio = 7 WHERE IdCategoria = 1 AND IdProducto = 111" },
-        { "frmPerso",
-            [&] {
-                persoW = abre<frmPerso>();
-                muestra(persoW->Data1, "IdCodPersonal", 9);
-                persoW->bModificar->press();
-            },
-            [&] { persoW->cCosteHora->setText(QStringLiteral("12")); },
-            [&] { persoW->bAceptar->press(); },
-            "SELECT CostePersonal FROM Personal WHERE IdCodPersonal = 9", "0.0000", "12.0000",
-            "UPDATE Personal SET CostePersonal = 7 WHERE IdCodPersonal = 9" },
+        { "frmPerso", "SELECT CostePersonal FROM Personal WHERE IdCodPersonal = 9", "0.0000",
+            "12.0000", "UPDATE Personal SET CostePersonal = 7 WHERE IdCodPersonal = 9" },
     };
     auto b = secondConnection();
     ASSERT_TRUE(b);
     const bool postgres = isPostgres();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ventana);
+        const Pasos &p = pasos(c.ventana);
         avisos.clear();
-        c.modifica();
-        c.edita();
+        p.modifica();
+        p.edita();
         ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
         // What the other terminal's save came to: it wrote, found the field changed, or could
         // not take the row.
@@ -539,7 +574,7 @@ TEST_P(CambiosAjenos, AnotherTerminalsSaveRightAfterTheCheckWaitsForTheSaveAndFi
             for (int i = 0; i < 50 && otro == Otro::Pendiente; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         };
-        c.acepta();
+        p.acepta();
         VentanaMantenimiento::alComprobar = nullptr;
         if (hilo.joinable())
             hilo.join();
@@ -551,6 +586,103 @@ TEST_P(CambiosAjenos, AnotherTerminalsSaveRightAfterTheCheckWaitsForTheSaveAndFi
         EXPECT_EQ(texto((*ahora)->value(0)), QString::fromUtf8(c.propio));
         Forms::unloadAll();
     }
+}
+
+// The page's keys are rows another terminal may add or delete too: a key it added or deleted
+// that this card left alone stays as it left it; a key both changed, whether one of them
+// emptied it or not, refuses the save and nothing is written.
+TEST_P(CambiosAjenos, AKeyAnotherTerminalAddsOrDeletesStaysAndOneBothChangedIsRefused)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *otro;
+        // Empties key 1 instead of giving it product 111.
+        bool vacia;
+        const char *aviso;
+        const char *pagina;
+    };
+    const Caso casos[] = {
+        { "the other fills key 11",
+            "INSERT INTO Botones (IdDepartamento, IdCodigoPestana, IdCodigoBoton, IdCategoria, "
+            "IdProducto, nSubPanel, PosOriginal) VALUES (1, 1, 10, 1, 110, 0, 0)",
+            false, nullptr, "0|111 1|102 2|103 3|104 4|105 5|106 6|107 7|108 8|109 9|110 10|110" },
+        { "the other empties key 2",
+            "DELETE FROM Botones WHERE IdDepartamento = 1 AND IdCodigoPestana = 1 AND "
+            "IdCodigoBoton = 1",
+            false, nullptr, "0|111 2|103 3|104 4|105 5|106 6|107 7|108 8|109 9|110" },
+        { "the other empties key 1, changed here",
+            "DELETE FROM Botones WHERE IdDepartamento = 1 AND IdCodigoPestana = 1 AND "
+            "IdCodigoBoton = 0",
+            false, "Botón 1 (Tosta)", "1|102 2|103 3|104 4|105 5|106 6|107 7|108 8|109 9|110" },
+        { "the other changes key 1, emptied here",
+            "UPDATE Botones SET IdProducto = 110 WHERE IdDepartamento = 1 AND IdCodigoPestana = "
+            "1 AND IdCodigoBoton = 0",
+            true, "Botón 1", "0|110 1|102 2|103 3|104 4|105 5|106 6|107 7|108 8|109 9|110" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const auto pagina = [this] {
+        return filas({ "SELECT IdCodigoBoton, IdProducto FROM Botones WHERE IdDepartamento = 1 "
+                       "AND IdCodigoPestana = 1 ORDER BY IdCodigoBoton" })
+            .join(u' ');
+    };
+    const QString inicial = pagina();
+    const Pasos &p = pasos("frmCfgPa");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        avisos.clear();
+        p.modifica();
+        if (c.vacia) {
+            auto *w = Forms::get<sales::frmCfgPa>();
+            w->bBoton(0)->press();
+            w->bEliminar2->press();
+            sinPregunta(u"eliminar el Botón");
+        } else {
+            p.edita();
+        }
+        ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+        p.acepta();
+        if (c.aviso) {
+            EXPECT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+            EXPECT_TRUE(avisos.value(0).contains(
+                QStringLiteral("Otro terminal ha cambiado «%1»").arg(QString::fromUtf8(c.aviso))))
+                << avisos.value(0).toStdString();
+        } else {
+            EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        }
+        EXPECT_EQ(pagina(), QString::fromUtf8(c.pagina));
+        Forms::unloadAll();
+        sql(QStringLiteral("DELETE FROM Botones WHERE IdDepartamento = 1 AND IdCodigoPestana = 1;"
+                           "INSERT INTO Botones (IdDepartamento, IdCodigoPestana, IdCodigoBoton, "
+                           "IdCategoria, IdProducto, nSubPanel, PosOriginal) SELECT 1, 1, "
+                           "IdProducto - 101, 1, IdProducto, 0, IdProducto - 101 FROM Productos "
+                           "WHERE IdCategoria = 1 AND IdProducto BETWEEN 101 AND 110"));
+        ASSERT_EQ(pagina(), inicial);
+    }
+}
+
+// A sub-panel whose number this card changes: another terminal's description goes back into
+// the row under its new number, beside the number given here.
+TEST_P(CambiosAjenos, ASubPanelRenumberedHereKeepsTheOtherTerminalsDescription)
+{
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    auto *w = abre<sales::frmSubP>();
+    muestra(w->Data1, "IdCodigoPestana", 61);
+    w->bModificar->press();
+    w->cCodSub->setText(QStringLiteral("3"));
+    ASSERT_TRUE(b->exec(QStringLiteral("UPDATE SubPestanas SET Descripcion = 'Tintos B' WHERE "
+                                       "IdDepartamento = 1 AND IdCodigoPestana = 61"))
+                    .ok());
+    w->bAceptar->press();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    auto r = b->first(QStringLiteral("SELECT IdCodigoSubPestana, Descripcion FROM SubPestanas "
+                                     "WHERE IdDepartamento = 1 AND IdCodigoPestana = 61"));
+    ASSERT_TRUE(r.ok() && r->has_value());
+    EXPECT_EQ((*r)->value(0).toInt(), 3);
+    EXPECT_EQ((*r)->value(1).toString(), QStringLiteral("Tintos B"));
 }
 
 } // namespace cambios_ajenos_tests
