@@ -344,7 +344,8 @@ Status RegistraCargoContado(Db &db, const CargoFront &cargo, const QString &pref
     const QString &moneda, const QString &codigoHotel)
 {
     const QDateTime ahora = Clock::now();
-    auto r = db.exec(
+    // Nothing in the close waits on the row: it goes with the next read or the commit.
+    return db.deferExec(
         QStringLiteral("INSERT INTO OperacionesCargosFront (Dpto, Turno, Ticket, Hab, Pax, Fecha, "
                        "Hora, Precio, Comida, Bebida, Otros, FechaCargo, MotivoAnula, Moneda, "
                        "Tips, Codigohot, CodFolio, Id_Folio_Item, EsContado, ID_FORMAPAGO) "
@@ -353,7 +354,6 @@ Status RegistraCargoContado(Db &db, const CargoFront &cargo, const QString &pref
             ahora.date(), ahora.time(), cargo.importe.toVariant(), cargo.comida.toVariant(),
             cargo.bebida.toVariant(), cargo.otros.toVariant(), ahora.date(), prefijoSerie, moneda,
             cargo.tips.toVariant(), codigoHotel, cargo.formaPago });
-    return r.ok() ? Status() : Status::failureOf(r);
 }
 
 Status RegistraApunteEntregado(

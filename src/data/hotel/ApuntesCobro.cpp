@@ -22,15 +22,18 @@ ClaveDocumento ClaveDocumentoCobro(int dpto, const QString &serie, int nTiquet, 
     return c;
 }
 
+// The records are writes no later step of the charge waits on: inside its transaction they go
+// to the server with the next statement that reads, or with the commit.
 Status OlvidaApuntesCobro(platform::Db &db, const ClaveDocumento &clave)
 {
+    const QString condicion = clave.condicion();
+    const QVariantList valores = clave.valores();
     for (const QString &tabla :
-        { QStringLiteral("ApuntesCobroFront"), QStringLiteral("ResumenesCobroFront") }) {
-        auto r = db.exec(QStringLiteral("DELETE FROM %1 WHERE ").arg(tabla) + clave.condicion(),
-            clave.valores());
-        if (!r.ok())
-            return Status::failureOf(r);
-    }
+        { QStringLiteral("ApuntesCobroFront"), QStringLiteral("ResumenesCobroFront") })
+        if (const Status st
+            = db.deferExec(QStringLiteral("DELETE FROM %1 WHERE ").arg(tabla) + condicion, valores);
+            !st.ok())
+            return st;
     return {};
 }
 
@@ -39,7 +42,7 @@ Status RegistraApunteCobro(platform::Db &db, const ClaveDocumento &clave, int fi
 {
     const CargoFront nada;
     const CargoFront &c = cargo ? *cargo : nada;
-    auto r = db.exec(
+    return db.deferExec(
         QStringLiteral("INSERT INTO ApuntesCobroFront (Departamento, SerieTicket, "
                        "N_Tiquet, Albaran, Fila, Apuntado, Invitacion, IvaIncluido, "
                        "Hab, Nombre, Invitado, Comensales, Importe, Tips, Comida, Bebida, "
@@ -50,7 +53,6 @@ Status RegistraApunteCobro(platform::Db &db, const ClaveDocumento &clave, int fi
             c.ivaIncluido ? 1 : 0, c.habitacion, c.nombre, c.invitado, c.comensales,
             c.importe.toVariant(), c.tips.toVariant(), c.comida.toVariant(), c.bebida.toVariant(),
             c.otros.toVariant() });
-    return r.ok() ? Status() : Status::failureOf(r);
 }
 
 Result<std::optional<ApuntesCobro>> LeeApuntesCobro(platform::Db &db, const ClaveDocumento &clave)
@@ -93,13 +95,12 @@ Result<std::optional<ApuntesCobro>> LeeApuntesCobro(platform::Db &db, const Clav
 Status RegistraResumenCobro(
     platform::Db &db, const ClaveDocumento &clave, int fila, const ResumenCobro &resumen)
 {
-    auto r = db.exec(QStringLiteral("INSERT INTO ResumenesCobroFront (Departamento, SerieTicket, "
+    return db.deferExec(QStringLiteral("INSERT INTO ResumenesCobroFront (Departamento, SerieTicket, "
                                     "N_Tiquet, Albaran, Fila, ID_FORMAPAGO, Importe, ImporteIva) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         { clave.departamento, clave.serie.isEmpty() ? QStringLiteral("") : clave.serie,
             clave.nTiquet, clave.albaran, fila, resumen.formaPago, resumen.importe.toVariant(),
             resumen.importeIva ? resumen.importeIva->toVariant() : QVariant() });
-    return r.ok() ? Status() : Status::failureOf(r);
 }
 
 Result<ResumenesCobro> LeeResumenesCobro(platform::Db &db, const ClaveDocumento &clave)
