@@ -280,14 +280,21 @@ Status ResuelveApuntesEnVuelo(Db &db, int dpto, const QStringList &mesas)
 
 Result<ApunteAnotado> EnviaApunteAnotado(Db &db, const CargoFront &cargo, const QString &mesa,
     int fila, const QStringList &propias, OrigenApunte origen,
-    const std::function<ResultadoApunte()> &envia)
+    const std::function<ResultadoApunte()> &envia, const AnotacionApunte &anotacion)
 {
     using R = Result<ApunteAnotado>;
-    auto pendiente = ApunteEnVueloPendiente(db, cargo.dpto, mesa, propias, origen);
-    if (!pendiente.ok())
-        return R::failureOf(pendiente);
-    if (!pendiente->isEmpty())
-        return R::failure(*pendiente);
+    // Queued or not, a posting a dead close may have left at the hotel is not made again.
+    if (!anotacion.revisada || !*anotacion.revisada) {
+        auto pendiente = ApunteEnVueloPendiente(db, cargo.dpto, mesa, propias, origen);
+        if (!pendiente.ok())
+            return R::failureOf(pendiente);
+        if (!pendiente->isEmpty())
+            return R::failure(*pendiente);
+        if (anotacion.revisada)
+            *anotacion.revisada = true;
+    }
+    if (anotacion.enCola)
+        return ApunteAnotado { envia(), QString() };
     auto clave = AnotaApunteEnVuelo(db, cargo, mesa, fila);
     if (!clave.ok())
         return R::failureOf(clave);

@@ -61,6 +61,16 @@ struct ApunteAnotado
     ResultadoApunte resultado;
     QString clave;
 };
+// What the caller of EnviaApunteAnotado already knows, to spare the notes' round trips.
+struct AnotacionApunte
+{
+    // The caller's transaction already found no other attempt's note of the table: it holds the
+    // lines it closes, so no close of them adds one before it ends. Set by the first check.
+    bool *revisada = nullptr;
+    // `envia` queues the posting on the caller's connection (CargaFrontEnCola): its roll-back
+    // takes it back, nothing leaves, and it is not noted.
+    bool enCola = false;
+};
 // One posting of `cargo` as row `fila` of `mesa` by `envia`, inside the caller's transaction on
 // `db`, for postings that no roll-back takes back: refused while another attempt's note of
 // `mesa` (none of `propias`) is unsettled, else noted before it goes. A posting that never left
@@ -68,7 +78,7 @@ struct ApunteAnotado
 // TerminaApuntesEnVuelo after the commit.
 Result<ApunteAnotado> EnviaApunteAnotado(platform::Db &db, const CargoFront &cargo,
     const QString &mesa, int fila, const QStringList &propias, OrigenApunte origen,
-    const std::function<ResultadoApunte()> &envia);
+    const std::function<ResultadoApunte()> &envia, const AnotacionApunte &anotacion = {});
 
 // The refusal while another terminal's note of the table, document or Z ticket is unsettled.
 QString AvisoApunteEnVueloOtroTerminal(

@@ -85,6 +85,11 @@ ResultadoApunte EnlaceDelegado::CargaFront(Db &db, const CargoFront &cargo)
     return m_base->CargaFront(db, cargo);
 }
 
+bool EnlaceDelegado::cargaFrontEnCola()
+{
+    return m_base->cargaFrontEnCola();
+}
+
 ResultadoApunte EnlaceDelegado::CargaInvitacionFront(Db &db, const CargoFront &cargo)
 {
     return m_base->CargaInvitacionFront(db, cargo);

@@ -36,6 +36,7 @@ public:
     QDate LeeFechaHotel(const QString &codigoHotel) override;
     Result<int> CompruebaDesvioServerPMS(int IdDepartamento, int IdCodFormaPago) override;
     ResultadoApunte CargaFront(platform::Db &db, const CargoFront &cargo) override;
+    bool cargaFrontEnCola() override;
     ResultadoApunte CargaInvitacionFront(platform::Db &db, const CargoFront &cargo) override;
     ResultadoApunte CargaFrontMesa(platform::Db &db, const CargoLineaFront &linea) override;
     ResultadoApunte CargaInvitacionFront2(platform::Db &db, const CargoLineaFront &linea) override;

@@ -54,6 +54,15 @@ ResultadoApunte EnlaceFront::CargaFront(Db &db, const CargoFront &cargo)
     return CargaFicheroCargos(db, cargo);
 }
 
+bool EnlaceFront::cargaFrontEnCola()
+{
+    // The channel CargaFront picks: only the dBase link's two queues stay in the database.
+    return !terminal::lActivaConexionFrontSQL && terminal::Param.lActivadaConexionPMSCloud == 0
+        && terminal::Param.lActivadaConexionPMSOracle == 0
+        && (terminal::Param.lActivaModoOffline != 0
+            || terminal::Param.lActivaconexionLobcargoBBDD == 1);
+}
+
 ResultadoApunte EnlaceFront::CargaFrontMesa(Db &db, const CargoLineaFront &linea)
 {
     if (terminal::lActivaConexionFrontSQL) {

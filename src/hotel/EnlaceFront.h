@@ -21,6 +21,7 @@ public:
     Result<int> CompruebaDesvioServerPMS(int IdDepartamento, int IdCodFormaPago) override;
 
     ResultadoApunte CargaFront(platform::Db &db, const CargoFront &cargo) override;
+    bool cargaFrontEnCola() override;
     ResultadoApunte CargaFrontMesa(platform::Db &db, const CargoLineaFront &linea) override;
     ResultadoApunte CargaInvitacionFront(platform::Db &db, const CargoFront &cargo) override;
     ResultadoApunte CargaInvitacionFront2(platform::Db &db, const CargoLineaFront &linea) override;

@@ -44,6 +44,7 @@ public:
     {
         return encola(db, cargo);
     }
+    bool cargaFrontEnCola() override { return true; }
     ResultadoApunte CargaInvitacionFront(Db &db, const CargoFront &cargo) override
     {
         return encola(db, cargo, kTituloApunteInvitacion);
@@ -203,6 +204,11 @@ EntregaApunte EntregaDe(const ResultadoApunte &r)
 ResultadoApunte EnlaceHotel::CargaFront(Db &, const CargoFront &)
 {
     return ResultadoApunte::fallido(kSinConexionFrontOffice);
+}
+
+bool EnlaceHotel::cargaFrontEnCola()
+{
+    return false;
 }
 
 ResultadoApunte EnlaceHotel::CargaInvitacionFront(Db &, const CargoFront &)
@@ -594,6 +600,11 @@ Result<int> CompruebaDesvioServerPMS(int IdDepartamento, int IdCodFormaPago)
 ResultadoApunte CargaFront(Db &db, const CargoFront &cargo)
 {
     return EnlaceInstalado().CargaFront(db, cargo);
+}
+
+bool CargaFrontEnCola()
+{
+    return EnlaceInstalado().cargaFrontEnCola();
 }
 
 ResultadoApunte CargaInvitacionFront(Db &db, const CargoFront &cargo)

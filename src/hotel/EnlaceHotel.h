@@ -218,6 +218,10 @@ public:
     // Postings of a close, made on the close's connection `db` (inside its transaction). By
     // default they fail: a link that cannot post never lets a charge through unposted.
     virtual ResultadoApunte CargaFront(platform::Db &db, const CargoFront &cargo);
+    // CargaFront queues its postings on the caller's connection (the posting log's rows for the
+    // replay), so the caller's roll-back takes them back and nothing leaves before its commit.
+    // False by default: a link's postings are taken to leave as they are made.
+    virtual bool cargaFrontEnCola();
     virtual ResultadoApunte CargaInvitacionFront(platform::Db &db, const CargoFront &cargo);
     virtual ResultadoApunte CargaFrontMesa(platform::Db &db, const CargoLineaFront &linea);
     virtual ResultadoApunte CargaInvitacionFront2(platform::Db &db, const CargoLineaFront &linea);
@@ -349,6 +353,7 @@ Result<bool> CompruebaCreditoHabitacion(
 Result<bool> CompruebaDesvioPMS(int IdDepartamento, int IdCodFormaPago);
 Result<int> CompruebaDesvioServerPMS(int IdDepartamento, int IdCodFormaPago);
 ResultadoApunte CargaFront(platform::Db &db, const CargoFront &cargo);
+bool CargaFrontEnCola();
 ResultadoApunte CargaInvitacionFront(platform::Db &db, const CargoFront &cargo);
 ResultadoApunte CargaFrontMesa(platform::Db &db, const CargoLineaFront &linea);
 ResultadoApunte CargaInvitacionFront2(platform::Db &db, const CargoLineaFront &linea);

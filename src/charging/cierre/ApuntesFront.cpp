@@ -432,9 +432,13 @@ std::optional<data::RespuestaGancho> Apuntes::apunta(
         hecho = true;
         return std::nullopt;
     }
-    const auto enviado = enviaAnotado(c, cargo, i, [&] {
-        return invitacion ? hotel::CargaInvitacionFront(db, cargo) : hotel::CargaFront(db, cargo);
-    });
+    const auto enviado = enviaAnotado(
+        c, cargo, i,
+        [&] {
+            return invitacion ? hotel::CargaInvitacionFront(db, cargo)
+                              : hotel::CargaFront(db, cargo);
+        },
+        !invitacion && hotel::CargaFrontEnCola());
     if (!enviado.ok())
         return data::falloGancho(enviado);
     const ResultadoApunte &r = *enviado;
@@ -631,14 +635,16 @@ data::RespuestaGancho rehusaApunte(const QString &titulo, const hotel::Resultado
 }
 
 platform::Result<hotel::ResultadoApunte> enviaAnotado(data::CierreEnCurso &c,
-    const data::CargoFront &cargo, int fila, const std::function<hotel::ResultadoApunte()> &envia)
+    const data::CargoFront &cargo, int fila, const std::function<hotel::ResultadoApunte()> &envia,
+    bool enCola)
 {
     QStringList propias;
     for (const data::CierreEnCurso::Entregado &en : c.entregados)
         if (!en.clave.isEmpty())
             propias << en.clave;
     auto a = hotel::EnviaApunteAnotado(
-        c.db, cargo, c.ctx.mesa, fila, propias, hotel::OrigenApunte::Mesa, envia);
+        c.db, cargo, c.ctx.mesa, fila, propias, hotel::OrigenApunte::Mesa, envia,
+        { &c.notasRevisadas, enCola });
     if (!a.ok())
         return platform::Result<hotel::ResultadoApunte>::failureOf(a);
     const hotel::EntregaApunte e = hotel::EntregaDe(a->resultado);

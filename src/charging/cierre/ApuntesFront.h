@@ -26,8 +26,10 @@ data::RespuestaGancho rehusaApunte(const QString &titulo, const hotel::Resultado
 // anything is sent. What the answer tells goes into `c.entregados`: made or perhaps made at the
 // hotel, for the owner to record after its roll-back. Nothing when it never left or the
 // roll-back takes it back.
+// `enCola`: `envia` queues it on the close's connection (hotel::CargaFrontEnCola), not noted.
 platform::Result<hotel::ResultadoApunte> enviaAnotado(data::CierreEnCurso &c,
-    const data::CargoFront &cargo, int fila, const std::function<hotel::ResultadoApunte()> &envia);
+    const data::CargoFront &cargo, int fila, const std::function<hotel::ResultadoApunte()> &envia,
+    bool enCola = false);
 
 // One stock-file posting (CargaFrontBCF, CargaFrontBCF2, CargaFrontBLI) of payment row `fila`:
 // true when written. Records that a rolled back close of this table already put in their file

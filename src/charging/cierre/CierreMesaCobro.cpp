@@ -450,7 +450,8 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
             return data::falloGancho(ya);
         if (*ya)
             return std::nullopt;
-        const auto r = enviaAnotado(c, cargo, i, [&] { return hotel::CargaFront(db, cargo); });
+        const auto r = enviaAnotado(
+            c, cargo, i, [&] { return hotel::CargaFront(db, cargo); }, hotel::CargaFrontEnCola());
         if (!r.ok())
             return data::falloGancho(r);
         cargoOk = r->ok();

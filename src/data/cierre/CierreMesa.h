@@ -85,6 +85,8 @@ struct CierreEnCurso
         QString clave {}; // the note written before it was sent (AnotaApunteEnVuelo), if any
     };
     std::vector<Entregado> entregados {};
+    // No note of an earlier attempt at the table is pending (hotel::AnotacionApunte::revisada).
+    bool notasRevisadas = false;
     // The error-log rows a posting (ResultadoApunte::codigoError) or a cash machine asked for:
     // written once the transaction has ended, so that a roll-back keeps them.
     struct FalloApunte

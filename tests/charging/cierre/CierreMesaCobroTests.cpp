@@ -6,6 +6,7 @@
 #include "charging/ImprimeTicket.h"
 #include "data/cobro/PartesLineas.h"
 #include "data/lookups/Departamentos.h"
+#include "hotel/ApuntesEnVuelo.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -14,6 +15,7 @@
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "support/EnlaceEnFichero.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/Importes.h"
 #include "support/Impresion.h"
@@ -765,6 +767,58 @@ TEST_P(HandheldClose, PostingsWaitInTheQueueOfTheInstalledLink)
     EXPECT_EQ(t(Importe::fromVariant(r->value().value(2))->toString()), "20,00");
     EXPECT_EQ(t(Importe::fromVariant(r->value().value(3))->toString()), "20,00");
     EXPECT_EQ(r->value().value(4).toInt(), 1);
+}
+
+// A posting the link queues in the close's own transaction leaves nothing behind a kill to ask
+// about, so it is not noted: with a notes store that refuses every note, the queued slot still
+// closes, while a slot that leaves for the hotel is refused there before it is sent.
+TEST_P(HandheldClose, OnlyAPostingThatLeavesIsNotedBeforeItGoes)
+{
+    // The store made as the close makes it, then barred from taking a note.
+    ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+    const auto notas = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    auto barrera = notas->exec(db().engine() == platform::Engine::PostgreSQL
+            ? QStringLiteral("ALTER TABLE ApuntesEnVuelo ADD CONSTRAINT sin_notas CHECK (Clave "
+                             "IS NULL) NOT VALID")
+            : QStringLiteral("CREATE TRIGGER sin_notas BEFORE INSERT ON ApuntesEnVuelo BEGIN "
+                             "SELECT RAISE(ABORT, 'sin notas'); END"));
+    ASSERT_TRUE(barrera.ok()) << t(barrera.error());
+    struct Caso
+    {
+        const char *nombre;
+        bool enCola; // the program's own link in offline mode, else one whose postings leave
+        bool cierra;
+    } casos[] = { { "queued", true, true }, { "leaving", false, false } };
+    int n = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString m = QStringLiteral("HN%1").arg(++n);
+        mesa(1, m, { { 1, 1, "22" } });
+        enlace = std::make_shared<test::EnlaceHotelFalso>();
+        if (caso.enCola)
+            hotel::ReiniciaEnlaceHotel();
+        else
+            hotel::InstalaEnlaceHotel(enlace);
+        Param.lActivaModoOffline = caso.enCola ? 1 : 0;
+        avisos.clear();
+        const int numero = contador(1);
+        EXPECT_EQ(cobra(1, m, pagos({ { "2", "22", "", "" } }), "20"), caso.cierra)
+            << t(avisos.join(u'|'));
+        EXPECT_EQ(abiertas(1, m), caso.cierra ? 0 : 1);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
+                                        "Ticket = ? AND Dpto = 1 AND ProcesarSQL = 1"),
+                      { numero }),
+            caso.cierra ? 1 : 0);
+        EXPECT_TRUE(enlace->apuntes.isEmpty());
+        if (!caso.cierra) {
+            EXPECT_TRUE(avisos.join(u'|').contains(
+                QStringLiteral("No se ha podido anotar el apunte de VIS antes de enviarlo")))
+                << t(avisos.join(u'|'));
+        }
+    }
+    auto quedan = notas->scalar(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVuelo"));
+    ASSERT_TRUE(quedan.ok()) << t(quedan.error());
+    EXPECT_EQ(quedan->toInt(), 0);
 }
 
 // ---- After the commit ----
