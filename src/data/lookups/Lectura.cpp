@@ -20,9 +20,17 @@ LecturasRepetidas *g_lecturas = nullptr;
 QString claveValores(const QVariantList &valores)
 {
     QString clave;
+    clave.reserve(16 * valores.size());
     for (const QVariant &v : valores) {
-        const QString texto = v.toString();
-        clave += QString::number(v.typeId()) + u':' + QString::number(texto.size()) + u':' + texto;
+        // Most keys are codes: their text without the generic conversion.
+        const QString texto = v.typeId() == QMetaType::Int
+            ? QString::number(*static_cast<const int *>(v.constData()))
+            : v.toString();
+        clave += QString::number(v.typeId());
+        clave += u':';
+        clave += QString::number(texto.size());
+        clave += u':';
+        clave += texto;
     }
     return clave;
 }
@@ -51,11 +59,12 @@ std::optional<QStringList> analizaColumnas(
 std::optional<QStringList> columnasDe(
     const QString &sql, const QString &tabla, const QString &clave)
 {
-    static QHash<QString, std::optional<QStringList>> vistas;
-    const QString k = tabla + QChar(0x1f) + clave + QChar(0x1f) + sql;
-    if (const auto it = vistas.constFind(k); it != vistas.constEnd())
+    // By table and key first: a query text is long, and every close asks a few dozen of them.
+    static QHash<QString, QHash<QString, std::optional<QStringList>>> vistas;
+    QHash<QString, std::optional<QStringList>> &deTabla = vistas[tabla + QChar(0x1f) + clave];
+    if (const auto it = deTabla.constFind(sql); it != deTabla.constEnd())
         return *it;
-    return *vistas.insert(k, analizaColumnas(sql, tabla, clave));
+    return *deTabla.insert(sql, analizaColumnas(sql, tabla, clave));
 }
 
 // Those columns of a row read whole; nothing when one of them is not in it.
@@ -242,10 +251,17 @@ LecturasRepetidas::Consulta &LecturasRepetidas::consulta(const QString &sql)
     auto it = m_consultas.find(sql);
     if (it != m_consultas.end())
         return *it;
+    // Worked out once per list of tables and text for the whole program: each scope asks again.
+    static QHash<QStringList, QHash<QString, bool>> vistas;
+    QHash<QString, bool> &deTablas = vistas[m_tablas];
+    auto r = deTablas.constFind(sql);
+    if (r == deTablas.constEnd())
+        r = deTablas.insert(
+            sql, std::any_of(m_tablas.cbegin(), m_tablas.cend(), [&](const QString &t) {
+                return sql.contains(QStringLiteral(" FROM ") + t + u' ', Qt::CaseInsensitive);
+            }));
     Consulta c;
-    c.repetible = std::any_of(m_tablas.cbegin(), m_tablas.cend(), [&](const QString &t) {
-        return sql.contains(QStringLiteral(" FROM ") + t + u' ', Qt::CaseInsensitive);
-    });
+    c.repetible = *r;
     return *m_consultas.insert(sql, std::move(c));
 }
 

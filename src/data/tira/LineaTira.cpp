@@ -625,40 +625,81 @@ QString sinComillas(const QString &columna)
     return columna.startsWith(u'"') ? columna.mid(1, columna.size() - 2) : columna;
 }
 
+// What the copy needs of a list, worked out once: its columns joined, and each column's bare name
+// in lower case, in the same order.
+struct ListaPreparada
+{
+    QString unidas;
+    QStringList nombres;
+};
+
+const ListaPreparada &preparada(ListaCopia lista)
+{
+    static const auto prepara = [](ListaCopia l) {
+        ListaPreparada p;
+        const QStringList &columnas = columnasCopia(l);
+        p.unidas = columnas.join(QStringLiteral(", "));
+        for (const QString &c : columnas)
+            p.nombres << sinComillas(c).toLower();
+        return p;
+    };
+    static const ListaPreparada completa = prepara(ListaCopia::Completa);
+    static const ListaPreparada terminal = prepara(ListaCopia::Terminal);
+    static const ListaPreparada cobroDirecto = prepara(ListaCopia::CobroDirecto);
+    static const ListaPreparada escote = prepara(ListaCopia::Escote);
+    switch (lista) {
+    case ListaCopia::Completa:
+        return completa;
+    case ListaCopia::Terminal:
+        return terminal;
+    case ListaCopia::CobroDirecto:
+        return cobroDirecto;
+    case ListaCopia::Escote:
+        return escote;
+    }
+    return completa;
+}
+
 // The copy's select list: each column of `lista` as the staged rows hold it, or the stamp's
 // value bound in its place. A stamp column that the staged rows lack is refused, whether or not
 // this list copies it.
 Result<QString> listaSellada(ListaCopia lista, const SelloStaged *sello, QVariantList &valores)
 {
-    const QStringList &columnas = columnasCopia(lista);
+    const ListaPreparada &p = preparada(lista);
     if (!sello || sello->columnas.isEmpty())
-        return columnas.join(QStringLiteral(", "));
+        return p.unidas;
     Q_ASSERT(sello->columnas.size() == sello->valores.size());
-    const QStringList &todas = columnasCopia(ListaCopia::Completa);
-    for (const QString &c : sello->columnas)
-        if (std::none_of(todas.begin(), todas.end(), [&](const QString &t) {
-                return sinComillas(t).compare(c, Qt::CaseInsensitive) == 0;
-            }))
+    static const QSet<QString> todas = [] {
+        const QStringList &n = preparada(ListaCopia::Completa).nombres;
+        return QSet<QString>(n.begin(), n.end());
+    }();
+    // A column stamped twice takes the later value, as a second update of it would.
+    QHash<QString, qsizetype> sellos;
+    sellos.reserve(sello->columnas.size());
+    for (qsizetype k = 0; k < sello->columnas.size(); ++k) {
+        const QString c = sello->columnas[k].toLower();
+        if (!todas.contains(c))
             return Result<QString>::failure(
-                QStringLiteral("Las líneas preparadas no tienen la columna %1").arg(c));
-    QStringList salida;
-    salida.reserve(columnas.size());
-    for (const QString &columna : columnas) {
-        const QString nombre = sinComillas(columna);
-        qsizetype i = -1;
-        // A column stamped twice takes the later value, as a second update of it would.
-        for (qsizetype k = 0; k < sello->columnas.size(); ++k)
-            if (sello->columnas[k].compare(nombre, Qt::CaseInsensitive) == 0)
-                i = k;
-        if (i < 0) {
-            salida << columna;
+                QStringLiteral("Las líneas preparadas no tienen la columna %1")
+                    .arg(sello->columnas[k]));
+        sellos.insert(c, k);
+    }
+    const QStringList &columnas = columnasCopia(lista);
+    QString salida;
+    salida.reserve(p.unidas.size());
+    for (qsizetype i = 0; i < columnas.size(); ++i) {
+        if (i > 0)
+            salida += QLatin1String(", ");
+        const auto k = sellos.constFind(p.nombres[i]);
+        if (k == sellos.constEnd()) {
+            salida += columnas[i];
         } else {
             // Typed by Tira's column on both engines, as the stamp's update typed it.
-            salida << QStringLiteral("?");
-            valores << sello->valores[i];
+            salida += u'?';
+            valores << sello->valores[*k];
         }
     }
-    return salida.join(QStringLiteral(", "));
+    return salida;
 }
 
 // `esperadas`: the caller needs no counts back, only that the copy and the delete take exactly
@@ -669,7 +710,7 @@ using Copiadas = Result<std::optional<LineasCopiadas>>;
 Copiadas copiaATira(Db &db, int departamento, const QString &mesa, ListaCopia lista,
     const SelloStaged *sello, std::optional<int> esperadas)
 {
-    const QString columnas = columnasCopia(lista).join(QStringLiteral(", "));
+    const QString &columnas = preparada(lista).unidas;
     QVariantList valoresSello;
     auto seleccion = listaSellada(lista, sello, valoresSello);
     if (!seleccion.ok())
