@@ -39,28 +39,49 @@ Result<int> EnlaceFront::CompruebaDesvioServerPMS(int IdDepartamento, int IdCodF
     return *r ? 1 : 0;
 }
 
+namespace {
+
+// The channel a charge's posting takes, in the order the settings rank them.
+enum class CanalCargo { FrontSQL, Nube, ServicioJSON, ColaOffline, Fichero };
+
+CanalCargo canalCargo()
+{
+    if (terminal::lActivaConexionFrontSQL)
+        return CanalCargo::FrontSQL;
+    if (terminal::Param.lActivadaConexionPMSCloud != 0)
+        return CanalCargo::Nube;
+    if (terminal::Param.lActivadaConexionPMSOracle != 0)
+        return CanalCargo::ServicioJSON;
+    if (terminal::Param.lActivaModoOffline != 0 || terminal::Param.lActivaconexionLobcargoBBDD == 1)
+        return CanalCargo::ColaOffline;
+    return CanalCargo::Fichero;
+}
+
+} // namespace
+
 ResultadoApunte EnlaceFront::CargaFront(Db &db, const CargoFront &cargo)
 {
-    if (terminal::lActivaConexionFrontSQL) {
+    switch (canalCargo()) {
+    case CanalCargo::FrontSQL: {
         PeticionFront p = PeticionFront::deCargo(cargo);
         return ApuntaFrontSQL(db, p);
     }
-    if (terminal::Param.lActivadaConexionPMSCloud != 0)
+    case CanalCargo::Nube:
         return CargaFrontNube(db, cargo);
-    if (terminal::Param.lActivadaConexionPMSOracle != 0)
+    case CanalCargo::ServicioJSON:
         return CargaFrontServicioJSON(db, cargo);
-    if (terminal::Param.lActivaModoOffline != 0 || terminal::Param.lActivaconexionLobcargoBBDD == 1)
+    case CanalCargo::ColaOffline:
         return EncolaCargoOffline(db, cargo);
+    case CanalCargo::Fichero:
+        break;
+    }
     return CargaFicheroCargos(db, cargo);
 }
 
 bool EnlaceFront::cargaFrontEnCola()
 {
-    // The channel CargaFront picks: only the dBase link's two queues stay in the database.
-    return !terminal::lActivaConexionFrontSQL && terminal::Param.lActivadaConexionPMSCloud == 0
-        && terminal::Param.lActivadaConexionPMSOracle == 0
-        && (terminal::Param.lActivaModoOffline != 0
-            || terminal::Param.lActivaconexionLobcargoBBDD == 1);
+    // Only the dBase link's two queues stay in the database until the replay.
+    return canalCargo() == CanalCargo::ColaOffline;
 }
 
 ResultadoApunte EnlaceFront::CargaFrontMesa(Db &db, const CargoLineaFront &linea)
