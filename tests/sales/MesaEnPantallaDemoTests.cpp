@@ -1,5 +1,6 @@
 // The table in use on the demo restaurant's sales screen as the waiter sees it: its boxes while
-// the table transfer is open, and the open-tables list after a line transfer.
+// the table transfer is open, after a charge, and the open-tables list after a line transfer.
+#include "charging/frmCob2.h"
 #include "dialogs/Avisos.h"
 #include "plans/FrmPlaV.h"
 #include "plans/SuperficiePlano.h"
@@ -205,6 +206,61 @@ TEST_P(MesaEnPantallaDemo, TheOpenTablesListKeepsEveryColumnWholeBesideItsScroll
             EXPECT_GE(fuente.value<QFont>().pointSizeF(), 7.0);
         }
         EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width());
+    }
+}
+
+// Table 40 charged from the screen, with "Cobrar" and Aceptar or with the "Efectivo" key: the
+// screen then holds no table and no covers, and the open-tables timer brings neither back.
+TEST_P(MesaEnPantallaDemo, AChargeLeavesTheScreenWithNoTableAndNoCovers)
+{
+    Param.lActivaCajonCashlogy = 0;
+    Param.lBtnCobroEfectivo = 1;
+    const struct
+    {
+        const char *nombre;
+        bool efectivo;
+    } casos[] = { { "Cobrar", false }, { "Efectivo", true } };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral(
+            "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '40';"
+            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, "
+            "Codigo, Unidades, Importe, N_Tiquet, Edo, TipoCargo, Tarifa, Camarero, Dto, "
+            "nMesaOrden) VALUES "
+            "(1, '40', 1, 3, 11, 1101, 1, 16.50, 0, 'Abierta', 'A', 'N', 1, 0, 40), "
+            "(1, '40', 2, 3, 11, 1105, 1, 13.49, 0, 'Abierta', 'A', 'N', 1, 0, 40)"));
+        v->cMesa->setCaption(QStringLiteral("40"));
+        v->LeeMesas();
+        v->RefrescaLineas();
+        ASSERT_EQ(t(v->cComensales->caption()), "3");
+        QStringList dialogos;
+        Modal::script([&](QDialog &d) {
+            if (auto *cobro = qobject_cast<charging::frmCob2 *>(&d)) {
+                cobro->show();
+                cobro->desglose.filas[0].codigo = QStringLiteral("1");
+                cobro->desglose.filas[0].importe = cobro->desglose.total;
+                toca(cobro->bAceptar);
+                return;
+            }
+            dialogos << test::textoDialogo(d);
+            d.reject();
+        });
+        toca(c.efectivo ? v->bCobroEfectivo : v->bCobro);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogos.isEmpty()) << t(dialogos.join(u'|'));
+        ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE "
+                                             "Departamento = 1 AND Mesa = '40'"))
+                      ->toInt(),
+            0);
+        EXPECT_EQ(t(v->cMesa->caption() + u'/' + v->cComensales->caption()), "/");
+        v->Timer1->tick();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(t(v->cMesa->caption() + u'/' + v->cComensales->caption()), "/");
+        if (!c.efectivo) {
+            EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("fKUZ-cobrada")));
+            EXPECT_TRUE(
+                test::guardaEnPantalla(*v, QStringLiteral("fKUZ-cobrada-1920"), QSize(1920, 1080)));
+        }
     }
 }
 
