@@ -214,7 +214,10 @@ void FrmPlaV::onActivate()
         cCodDpto->setText(QString::number(d));
         dibujaFilas(*filas, d, true);
     }
-    VaciaComensalesVentas();
+    // A pick for the sales screen brings a table of its own; a transfer's pick leaves the
+    // screen's table, covers and all, as it is.
+    if (llamador == LlamadorPlano::Ventas)
+        VaciaComensalesVentas();
     m_activando = false;
     avisaPendientes();
 }

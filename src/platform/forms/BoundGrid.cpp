@@ -8,6 +8,10 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <utility>
 
 namespace kuz::platform {
 
@@ -271,12 +275,14 @@ void BoundGrid::setColumnWidth(int column, int width)
     if (width > 0 && width < horizontalHeader()->minimumSectionSize())
         horizontalHeader()->setMinimumSectionSize(width);
     QTableView::setColumnWidth(column, width);
+    fitToViewport();
 }
 
 void BoundGrid::setColumnVisible(int column, bool visible)
 {
     m_model->setColumnVisible(column, visible);
     setColumnHidden(column, !visible);
+    fitToViewport();
 }
 
 void BoundGrid::setBackgroundHook(CellColour hook)
@@ -348,6 +354,111 @@ void BoundGrid::applyColumns()
         QTableView::setColumnWidth(c, m_model->column(c).width);
         setColumnHidden(c, !m_model->column(c).visible);
     }
+    m_narrowed = false;
+    fitToViewport();
+}
+
+bool BoundGrid::viewportEvent(QEvent *event)
+{
+    const bool hecho = QTableView::viewportEvent(event);
+    // A vertical scroll bar shown or hidden changes the viewport's width.
+    if (event->type() == QEvent::Resize)
+        fitToViewport();
+    return hecho;
+}
+
+int BoundGrid::cellsWidth(int column) const
+{
+    // As sizeHintForColumn measures a cell, its grid line included; it looks only at the rows in
+    // sight, and a row scrolled into sight later must not be cut.
+    int ancho = 0;
+    const int filas = std::min(m_model->rowCount(), 1000);
+    for (int r = 0; r < filas; ++r)
+        ancho = std::max(ancho,
+            sizeHintForIndex(m_model->index(r, column)).width() + (showGrid() ? 1 : 0));
+    return ancho;
+}
+
+int BoundGrid::headingWidthAt(int column, double points)
+{
+    QHeaderView *cabecera = horizontalHeader();
+    if (cabecera->isHidden())
+        return 0;
+    const QScopedValueRollback<bool> dentro(m_fitting, true);
+    const std::optional<QFont> propia = m_model->column(column).headingFont;
+    QFont f = cabecera->font();
+    f.setPointSizeF(points);
+    m_model->setColumnHeadingFont(column, f);
+    const int ancho = cabecera->sectionSizeHint(column);
+    m_model->setColumnHeadingFont(column, propia);
+    return ancho;
+}
+
+void BoundGrid::fitToViewport()
+{
+    if (m_fittingViewport)
+        return;
+    const QScopedValueRollback<bool> dentro(m_fittingViewport, true);
+    std::vector<int> visibles;
+    for (int c = 0; c < columns(); ++c) {
+        if (!isColumnHidden(c))
+            visibles.push_back(c);
+    }
+    if (visibles.empty())
+        return;
+    // The last section of a stretching header takes whatever the others leave.
+    const int estirada = horizontalHeader()->stretchLastSection() ? visibles.back() : -1;
+    const auto pedido = [this](int c) { return m_model->column(c).width; };
+    const auto entera = [this](int c) {
+        return std::max(cellsWidth(c),
+            horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(c));
+    };
+    int sobra = 0;
+    if (verticalScrollBar()->isVisibleTo(this)) {
+        int total = 0;
+        for (const int c : visibles)
+            total += c == estirada ? std::max(pedido(c), entera(c)) : pedido(c);
+        sobra = total - viewport()->width();
+    }
+    if (sobra <= 0 && !m_narrowed)
+        return;
+    std::vector<int> anchos(size_t(columns()), 0);
+    for (const int c : visibles)
+        anchos[size_t(c)] = pedido(c);
+    int falta = std::max(sobra, 0);
+    // First the room the cells and headings leave as they are drawn, then the room the headings
+    // leave drawn smaller, down to the smallest size that still reads.
+    for (const bool menores : { false, true }) {
+        std::vector<std::pair<int, int>> holguras; // spare width, column
+        for (const int c : visibles) {
+            if (c == estirada || falta <= 0)
+                continue;
+            const int necesita = menores
+                ? std::max(cellsWidth(c), headingWidthAt(c, kMinimumHeadingPoints))
+                : entera(c);
+            if (const int holgura = anchos[size_t(c)] - necesita; holgura > 0)
+                holguras.emplace_back(holgura, c);
+        }
+        std::stable_sort(holguras.begin(), holguras.end(),
+            [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (const auto &[holgura, c] : holguras) {
+            const int quita = std::min(holgura, falta);
+            anchos[size_t(c)] -= quita;
+            falta -= quita;
+        }
+    }
+    m_narrowed = sobra > 0;
+    bool cambia = false;
+    for (const int c : visibles) {
+        if (c != estirada && columnWidth(c) != anchos[size_t(c)]) {
+            QTableView::setColumnWidth(c, anchos[size_t(c)]);
+            fitHeading(c);
+            cambia = true;
+        }
+    }
+    // Each heading changed drawn at the size its width now leaves it whole.
+    if (cambia && estirada >= 0)
+        fitHeading(estirada);
 }
 
 bool BoundGrid::headingWhole(int column) const

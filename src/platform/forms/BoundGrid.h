@@ -97,6 +97,9 @@ class BoundGrid : public QTableView
 public:
     BoundGrid(const QString &name, RecordSet &recordSet, QWidget *parent = nullptr);
 
+    // The smallest heading size that still reads.
+    static constexpr double kMinimumHeadingPoints = 7.0;
+
     RecordSet &recordSet() const { return m_model->recordSet(); }
     RecordSetModel *gridModel() const { return m_model; }
 
@@ -116,7 +119,7 @@ public:
     bool headingWhole(int column) const;
     // A heading wider than its column is drawn smaller, in half points down to
     // `minimumPoints`; returns the width the heading needs at the font it is left with.
-    int fitHeading(int column, double minimumPoints = 7.0);
+    int fitHeading(int column, double minimumPoints = kMinimumHeadingPoints);
     // Every visible heading wider than its column is drawn smaller first; then each of
     // `whole` (cells and heading) that still needs room takes it from column `giver`, while
     // that keeps at least twice what it gives. Kept: refitHeadings() does it again.
@@ -146,8 +149,17 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
+    // Beside a vertical scroll bar every column still shows whole: the room the bar takes comes
+    // out of the columns wider than their cells and heading, the widest spare first; the widths
+    // asked for come back once the bar goes.
+    void fitToViewport();
+    // The width every row's cell of the column needs, scrolled out of sight or not.
+    int cellsWidth(int column) const;
+    // The width the column's heading needs drawn at `points`.
+    int headingWidthAt(int column, double points);
     // `desde`: the first row measured; none, every row shown.
     void widenWhole(std::optional<int> desde = std::nullopt);
     void followCursor(int row);
@@ -161,6 +173,9 @@ private:
     bool m_pressing = false;
     QMetaObject::Connection m_fitHeadings;
     bool m_fitting = false;
+    bool m_fittingViewport = false;
+    // Some column is narrower than asked, to make room for the vertical scroll bar.
+    bool m_narrowed = false;
     // The columns keepColumnsWhole keeps, and the one that gives them room (-1: none).
     int m_giver = -1;
     std::vector<int> m_whole;
