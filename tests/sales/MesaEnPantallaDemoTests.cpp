@@ -14,18 +14,17 @@
 #include "platform/forms/Modal.h"
 #include "support/AjustePantalla.h"
 #include "support/Dialogos.h"
-#include "support/PantallaDemo.h"
+#include "support/PantallaDemoMesa.h"
 #include "support/Pantallazo.h"
-#include "support/SitioDemoImpresion.h"
 #include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QSqlRecord>
 #include <QScrollBar>
 #include <QSize>
+#include <QSqlRecord>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,35 +38,23 @@ using kuz::test::t;
 
 namespace {
 
-class MesaEnPantallaDemo : public test::SitioDemoImpresion
+// Table 40: two dishes for 3.
+const QString kMesa40 = QStringLiteral(
+    "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa IN ('40', '41');"
+    "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+    "Unidades, Importe, N_Tiquet, Edo, TipoCargo, Tarifa, Camarero, Dto, nMesaOrden) VALUES "
+    "(1, '40', 1, 3, 11, 1101, 1, 16.50, 0, 'Abierta', 'A', 'N', 1, 0, 40), "
+    "(1, '40', 2, 3, 11, 1105, 1, 13.49, 0, 'Abierta', 'A', 'N', 1, 0, 40)");
+
+class MesaEnPantallaDemo : public test::PantallaDemoMesa
 {
 protected:
     void SetUp() override
     {
-        SitioDemoImpresion::SetUp();
+        PantallaDemoMesa::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // Table 40: two dishes for 3.
-        sql(QStringLiteral(
-            "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa IN ('40', '41');"
-            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, "
-            "Codigo, Unidades, Importe, N_Tiquet, Edo, TipoCargo, Tarifa, Camarero, Dto, "
-            "nMesaOrden) VALUES "
-            "(1, '40', 1, 3, 11, 1101, 1, 16.50, 0, 'Abierta', 'A', 'N', 1, 0, 40), "
-            "(1, '40', 2, 3, 11, 1105, 1, 13.49, 0, 'Abierta', 'A', 'N', 1, 0, 40)"));
-        v = test::abrePantallaDemo(QStringLiteral("40"));
-    }
-    void TearDown() override
-    {
-        Modal::script({});
-        Forms::unload<sales::fKUZ>();
-        SitioDemoImpresion::TearDown();
-    }
-
-    static void toca(QWidget *w)
-    {
-        QTest::mousePress(w, Qt::LeftButton);
-        QTest::mouseRelease(w, Qt::LeftButton);
+        abreMesa(kMesa40);
     }
 
     // The drawn table of the plan whose code is `mesa`, if the plan shows it.
@@ -79,8 +66,6 @@ protected:
         }
         return nullptr;
     }
-
-    sales::fKUZ *v = nullptr;
 };
 
 // "Ver" then "Traspaso" on table 40: the destination is chosen on the restaurant's floor plan
@@ -222,13 +207,7 @@ TEST_P(MesaEnPantallaDemo, AChargeLeavesTheScreenWithNoTableAndNoCovers)
     } casos[] = { { "Cobrar", false }, { "Efectivo", true } };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
-        sql(QStringLiteral(
-            "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '40';"
-            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, "
-            "Codigo, Unidades, Importe, N_Tiquet, Edo, TipoCargo, Tarifa, Camarero, Dto, "
-            "nMesaOrden) VALUES "
-            "(1, '40', 1, 3, 11, 1101, 1, 16.50, 0, 'Abierta', 'A', 'N', 1, 0, 40), "
-            "(1, '40', 2, 3, 11, 1105, 1, 13.49, 0, 'Abierta', 'A', 'N', 1, 0, 40)"));
+        sql(kMesa40);
         v->cMesa->setCaption(QStringLiteral("40"));
         v->LeeMesas();
         v->RefrescaLineas();

@@ -9,10 +9,9 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/TouchPrompt.h"
-#include "support/PantallaDemo.h"
+#include "support/PantallaDemoMesa.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
-#include "support/SitioDemoImpresion.h"
 #include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -33,38 +32,23 @@ using kuz::test::t;
 
 namespace {
 
-class PreguntaTecladoDemo : public test::SitioDemoImpresion
+class PreguntaTecladoDemo : public test::PantallaDemoMesa
 {
 protected:
     void SetUp() override
     {
-        SitioDemoImpresion::SetUp();
+        PantallaDemoMesa::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         test::parametrosReserva();
         Param.lPideOpcionesDto = QStringLiteral("0");
         Param.lTrasLin = QStringLiteral("0");
-        sql(QStringLiteral(
+        abreMesa(QStringLiteral(
             "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '40';"
             "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, "
             "Codigo, Unidades, Importe, N_Tiquet, Edo, TipoCargo, Tarifa, Camarero, Dto) VALUES "
             "(1, '40', 1, 2, 11, 1101, 1, 16.50, 0, 'Abierta', 'A', 'N', 1, 0)"));
-        v = test::abrePantallaDemo(QStringLiteral("40"));
     }
-    void TearDown() override
-    {
-        Modal::script({});
-        Forms::unload<sales::fKUZ>();
-        SitioDemoImpresion::TearDown();
-    }
-
-    static void toca(QWidget *w)
-    {
-        QTest::mousePress(w, Qt::LeftButton);
-        QTest::mouseRelease(w, Qt::LeftButton);
-    }
-
-    sales::fKUZ *v = nullptr;
 };
 
 // Each keypad a waiter meets at the table, opened as the waiter opens it: the text inside it is

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace kuz::data {
@@ -643,21 +644,11 @@ const ListaPreparada &preparada(ListaCopia lista)
             p.nombres << sinComillas(c).toLower();
         return p;
     };
-    static const ListaPreparada completa = prepara(ListaCopia::Completa);
-    static const ListaPreparada terminal = prepara(ListaCopia::Terminal);
-    static const ListaPreparada cobroDirecto = prepara(ListaCopia::CobroDirecto);
-    static const ListaPreparada escote = prepara(ListaCopia::Escote);
-    switch (lista) {
-    case ListaCopia::Completa:
-        return completa;
-    case ListaCopia::Terminal:
-        return terminal;
-    case ListaCopia::CobroDirecto:
-        return cobroDirecto;
-    case ListaCopia::Escote:
-        return escote;
-    }
-    return completa;
+    // In the order of ListaCopia.
+    static const std::array<ListaPreparada, 4> listas
+        = { prepara(ListaCopia::Completa), prepara(ListaCopia::Terminal),
+              prepara(ListaCopia::CobroDirecto), prepara(ListaCopia::Escote) };
+    return listas[size_t(lista)];
 }
 
 // The copy's select list: each column of `lista` as the staged rows hold it, or the stamp's
