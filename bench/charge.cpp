@@ -346,6 +346,8 @@ struct Cobro
 {
     charging::ContextoVenta ctx;
     charging::DesgloseCobro desglose;
+    // The window's source, holding the lines it read.
+    std::shared_ptr<charging::LineasMesa> lineas;
 };
 
 Result<Cobro> abreCobro(Db &db, int dpto, const QString &m)
@@ -359,8 +361,8 @@ Result<Cobro> abreCobro(Db &db, int dpto, const QString &m)
     c.desglose.filas[0].codigo = QStringLiteral("1");
     c.desglose.filas[0].descripcion = QStringLiteral("Efectivo");
     c.desglose.filas[0].abierta = true;
-    charging::LineasMesa lineas(db, dpto, m);
-    if (const Status st = charging::ActualizaDesglose(c.desglose, c.ctx, lineas); !st.ok())
+    c.lineas = std::make_shared<charging::LineasMesa>(db, dpto, m);
+    if (const Status st = charging::ActualizaDesglose(c.desglose, c.ctx, *c.lineas); !st.ok())
         return Result<Cobro>::failureOf(st);
     c.desglose.filas[0].importe = c.desglose.total;
     c.ctx.totalVenta = c.desglose.total; // the sale's total on the screen behind the window
@@ -382,7 +384,8 @@ Result<data::ResultadoCierre> acepta(
     // As the accept key does: the checks and the close read the settings once between them.
     data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
     lecturas.precargaDepartamento(c.ctx.departamento);
-    charging::LineasMesa lineas(db, c.ctx.departamento, c.ctx.mesa);
+    // As the accept key does, against the lines the window read.
+    charging::LineasVistas lineas(*c.lineas);
     charging::EntradaCierre comprobar;
     comprobar.sinImpresion = true;
     auto chequeo = charging::ChequeaCierre(c.desglose, c.ctx, lineas, comprobar);

@@ -215,6 +215,7 @@ Result<std::vector<LineaCobro>> LineasMesa::lineas()
         return R::failureOf(st);
     if (malo)
         return *malo;
+    m_leidas = lineas;
     return lineas;
 }
 

@@ -53,11 +53,34 @@ class LineasMesa : public FuenteLineas
 public:
     LineasMesa(platform::Db &db, int departamento, QString mesa);
     Result<std::vector<LineaCobro>> lineas() override;
+    // The lines of the last reading that succeeded, none before the first.
+    const std::optional<std::vector<LineaCobro>> &leidas() const { return m_leidas; }
 
 private:
     platform::Db &m_db;
     int m_departamento;
     QString m_mesa;
+    std::optional<std::vector<LineaCobro>> m_leidas;
+};
+
+// The lines a window's source last read, what its total shows; read afresh only when it has
+// read none. The accept's checks weigh the rows against these: the close stages and locks the
+// lines and weighs them again, so a line booked meanwhile is refused there, not charged.
+class LineasVistas : public FuenteLineas
+{
+public:
+    explicit LineasVistas(LineasMesa &fuente)
+        : m_fuente(fuente)
+    { }
+    Result<std::vector<LineaCobro>> lineas() override
+    {
+        if (const auto &l = m_fuente.leidas())
+            return *l;
+        return m_fuente.lineas();
+    }
+
+private:
+    LineasMesa &m_fuente;
 };
 
 // Whose rules the totals follow: the charge of an open table, or the correction of a closed

@@ -4,6 +4,7 @@
 
 #include "charging/BotonesPago.h"
 #include "charging/ChequeoCierre.h"
+#include "charging/ComprobacionesCobro.h"
 #include "charging/Visor.h"
 #include "common/Numeros.h"
 #include "common/Secuencias.h"
@@ -832,7 +833,9 @@ void frmCob2::bAceptar_Click()
     // The checks and the close read the department's settings once between them.
     data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
     lecturas.precargaDepartamento(contexto.departamento);
-    const auto chequeo = ChequeaCierre(desglose, contexto, *m_lineas, entrada);
+    // Weighed against the lines the window shows; the close weighs them again as it stages them.
+    LineasVistas vistas(*m_lineas);
+    const auto chequeo = ChequeaCierre(desglose, contexto, vistas, entrada);
     muestra();
     if (!chequeo.ok()) {
         common::MuestraAviso(
@@ -846,6 +849,18 @@ void frmCob2::bAceptar_Click()
         cierre(*this, **chequeo);
     else
         common::AvisoOpcionNoDisponible(QStringLiteral("Cierre del tique"));
+}
+
+void frmCob2::releeTotal()
+{
+    const auto total = TotalFilasCobro(desglose, contexto, *m_lineas);
+    if (!total.ok()) {
+        qWarning("No se pudo releer el total de la mesa %s: %s", qPrintable(contexto.mesa),
+            qPrintable(total.error()));
+        return;
+    }
+    desglose.total = *total;
+    muestra();
 }
 
 void frmCob2::bCajon_Click()

@@ -134,6 +134,9 @@ public:
     // What the close's steps had to tell, shown once the close has committed: the operator
     // reads it with no transaction open (a free menu granted).
     void muestraAvisosTrasCierre();
+    // After a close refused: the total as the table's lines stand now (a line booked meanwhile),
+    // the rows as typed.
+    void releeTotal();
     void ponGanchosCajon(data::GanchosCierre &g);
     // The subscriber card and the gift cheque.
     void TarjAbonado_Click();

@@ -64,6 +64,8 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     case data::ResultadoCierre::Rehusado:
     case data::ResultadoCierre::Cancelado:
         common::MuestraAviso(r.aviso);
+        // A line booked since the window read the table refuses the close: the window shows it.
+        cobro.releeTotal();
         return;
     case data::ResultadoCierre::Fallido:
         // Rolled back and logged: the table is as it was and the rows stay as typed.

@@ -717,8 +717,9 @@ TEST_P(VentanaCobro, TheSalesChargeKeyOpensTheWindowOverATableWithLines)
 }
 
 // The accept key runs the checks first: a charge that passes goes to the installed close with
-// what its ticket shows, or says the close is not there yet; tenders that no longer pay the
-// table (a line booked meanwhile) are refused and reach no close.
+// what its ticket shows, or says the close is not there yet; tenders that do not pay the total
+// the window shows are refused and reach no close. The checks weigh the rows against the lines
+// the window read: a line booked meanwhile is the close's to refuse, as it stages the lines.
 TEST_P(VentanaCobro, AcceptRunsTheChecksBeforeTheClose)
 {
     linea(1, 1, "10,00");
@@ -729,12 +730,15 @@ TEST_P(VentanaCobro, AcceptRunsTheChecksBeforeTheClose)
         };
         v.entrada.sinImpresion = true;
         v.bAceptar->press();
+        v.desglose.filas[0].importe = eur("9,00");
+        v.bAceptar->press();
+        EXPECT_EQ(t(filas(v)), "1/Efectivo/9,00 - - - -");
+        v.desglose.filas[0].importe = eur("10,00");
         linea(1, 1, "2,00");
         v.bAceptar->press();
-        EXPECT_EQ(t(filas(v)), "1/Efectivo/10,00 - - - -");
     };
     abre(1);
-    EXPECT_EQ(t(cierres.join(u'|')), "1/Efectivo/10,00 - - - - 0,00");
+    EXPECT_EQ(t(cierres.join(u'|')), "1/Efectivo/10,00 - - - - 0,00|1/Efectivo/10,00 - - - - 0,00");
     EXPECT_EQ(t(avisos.join(u'|')), "Descuadre de Cobro: Compruebe las formas de pago...");
 
     avisos.clear();
@@ -743,7 +747,7 @@ TEST_P(VentanaCobro, AcceptRunsTheChecksBeforeTheClose)
         v.bAceptar->press();
     };
     abre(1);
-    EXPECT_EQ(cierres.size(), 1);
+    EXPECT_EQ(cierres.size(), 2);
     EXPECT_EQ(t(avisos.join(u'|')), "Cierre del tique: Opción no disponible");
 }
 

@@ -9,6 +9,7 @@
 #include "sales/transfer/frmTrLin.h"
 #include "sales/transfer/frmTrasp.h"
 
+#include "platform/core/Importe.h"
 #include "platform/forms/BoundGrid.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -241,6 +242,54 @@ TEST_P(MesaEnPantallaDemo, AChargeLeavesTheScreenWithNoTableAndNoCovers)
                 test::guardaEnPantalla(*v, QStringLiteral("fKUZ-cobrada-1920"), QSize(1920, 1080)));
         }
     }
+}
+
+// Another terminal books a line on table 40 while its charge window is open: Aceptar is refused
+// by the close, which stages the lines, as "Descuadre de Cobro", with nothing charged; the window
+// then shows the new total, and the rows typed for it charge the table.
+TEST_P(MesaEnPantallaDemo, ALineBookedWhileTheChargeIsOpenIsRefusedAndShownThenCharged)
+{
+    Param.lActivaCajonCashlogy = 0;
+    auto otro = secondConnection();
+    ASSERT_TRUE(otro);
+    QStringList avisos;
+    QStringList totales;
+    Modal::script([&](QDialog &d) {
+        if (auto *cobro = qobject_cast<charging::frmCob2 *>(&d)) {
+            cobro->show();
+            totales << cobro->lTotal->caption();
+            cobro->desglose.filas[0].codigo = QStringLiteral("1");
+            cobro->desglose.filas[0].importe = cobro->desglose.total;
+            EXPECT_TRUE(otro->exec(QStringLiteral(
+                                       "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                                       "Comensales, Categoria, Codigo, Unidades, Importe, "
+                                       "N_Tiquet, Edo, TipoCargo, Tarifa, Camarero, Dto, "
+                                       "nMesaOrden) VALUES (1, '40', 3, 3, 11, 1101, 1, 1.00, 0, "
+                                       "'Abierta', 'A', 'N', 1, 0, 40)"))
+                            .ok());
+            toca(cobro->bAceptar);
+            totales << cobro->lTotal->caption();
+            cobro->desglose.filas[0].importe = cobro->desglose.total;
+            toca(cobro->bAceptar);
+            return;
+        }
+        avisos << test::textoDialogo(d);
+        d.reject();
+    });
+    toca(v->bCobro);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t(totales.join(u' ')), "29,99 30,99");
+    EXPECT_EQ(t(avisos.join(u'|')), "Descuadre de Cobro: Compruebe las formas de pago...");
+    auto cobrado = db().query(QStringLiteral("SELECT COUNT(*), SUM(Unidades * Importe) FROM Tira "
+                                             "WHERE Departamento = 1 AND Mesa = '40'"));
+    ASSERT_TRUE(cobrado.ok()) << cobrado.error().toStdString();
+    EXPECT_EQ(cobrado->at(0).value(0).toInt(), 3);
+    EXPECT_EQ(
+        t(Importe::fromVariant(cobrado->at(0).value(1), Importe()).value().toString(2)), "30,99");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE "
+                                         "Departamento = 1 AND Mesa = '40'"))
+                  ->toInt(),
+        0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(MesaEnPantallaDemo);
