@@ -62,6 +62,17 @@
 // (7 round trips against the floor's 8 plain ones). Close/PostgreSQL 2.08-7.52 ms against
 // FloorStaged 1.53-5.09 ms; x_paired_floor_staged 0.95-2.03 on a busy disk and 2.10-2.14 when
 // the disk was quiet (floor 0.68-0.79 ms): not met there. SQLite x_paired 0.99-1.78.
+// Since then the close's posting records go with its copy and COMMIT, a posting the link queues
+// in the close's transaction is not noted, the accept's checks weigh the lines the window read
+// (the staging reads them again, and refuses a line booked meanwhile), and on PostgreSQL the
+// staging read also counts the table's posting notes, so that a table with none asks the notes'
+// connection nothing: 5 round trips (the department read, BEGIN, the staging read, the number,
+// the postings with the copy and the COMMIT) against the floor's 8. Three runs, random
+// interleaving, load 3.7 to 1.9, on a PostgreSQL cluster made afresh (fsync on):
+// Close/PostgreSQL x_paired_floor_staged 1.51-1.66, 1.41-1.54 and 1.51-1.55 (close 1.5-2.2 ms,
+// floor 1.06-1.39 ms); Close/SQLite 1.30-1.43. Without the count of notes, 1.42-1.68 at load 5
+// to 3. The same code but the count, in the earlier cluster (kept through many sessions'
+// benchmark runs), gave 2.04-2.31 at load 0.6-1.3; what made that cluster slower was not found.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"

@@ -29,6 +29,12 @@
 // PostgreSQL with fsync on: x_paired_floor_staged 1.59-1.98, 1.53-1.91 and 1.73-2.03 (medians
 // 1.62, 1.55, 1.89); SQLite 1.15-1.52. The close itself is unchanged: its round trips are the
 // department read, the staging read, the number and the postings with the copy and the COMMIT.
+// Now the posting records go with the copy and the COMMIT, the queued postings are not noted,
+// and on PostgreSQL the staging read counts the table's posting notes, so that a table with none
+// asks the notes' connection nothing. Three runs, random interleaving, load 5.3 to 4.0, on a
+// PostgreSQL cluster made afresh (fsync on): Handheld/PostgreSQL 1.81-1.91, 1.81-1.82 and
+// 1.81-1.83 x paired (close 1.9-2.9 ms); SQLite 1.28-1.45. Before the count, the same cluster
+// at load 2.3 to 1.6: 1.86-1.96, 2.00-2.03 and 1.86-1.91; in the earlier cluster 2.3-2.8.
 
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/CierreMesaCobro.h"

@@ -642,9 +642,11 @@ platform::Result<hotel::ResultadoApunte> enviaAnotado(data::CierreEnCurso &c,
     for (const data::CierreEnCurso::Entregado &en : c.entregados)
         if (!en.clave.isEmpty())
             propias << en.clave;
-    auto a = hotel::EnviaApunteAnotado(
-        c.db, cargo, c.ctx.mesa, fila, propias, hotel::OrigenApunte::Mesa, envia,
-        { &c.notasRevisadas, enCola });
+    // The staging's read found no note of the table: none to look for.
+    if (c.lineas && !c.lineas->empty() && c.lineas->front().notasMesa == 0)
+        c.notasRevisadas = true;
+    auto a = hotel::EnviaApunteAnotado(c.db, cargo, c.ctx.mesa, fila, propias,
+        hotel::OrigenApunte::Mesa, envia, { &c.notasRevisadas, enCola });
     if (!a.ok())
         return platform::Result<hotel::ResultadoApunte>::failureOf(a);
     const hotel::EntregaApunte e = hotel::EntregaDe(a->resultado);

@@ -14,9 +14,11 @@ using platform::Result;
 
 namespace {
 
-// Over the staged rows as %1, with the department and the table bound first; `filtro` between
-// the join and the order.
-QString lecturaLineas(const QString &filtro)
+// Over the staged rows as %1, with the department and the table bound first (twice with
+// `conNotas`); `filtro` between the join and the order. With `conNotas` the read also counts the
+// notes of earlier attempts at the table (hotel::ApuntesEnVuelo), which on PostgreSQL live in
+// the same database, so that a close with none asks for none on the notes' connection.
+QString lecturaLineas(const QString &filtro, bool conNotas)
 {
     return QStringLiteral("SELECT t.ID, ") + charging::kColumnasLineaCobro
         + QStringLiteral(", t.Comensales, t.Camarero, t.fk_CodDescuento, t.SegmentoDto, "
@@ -24,14 +26,18 @@ QString lecturaLineas(const QString &filtro)
                          "t.N_Tiquet, t.Albaran, t.SerieTicket, "
                          "(SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado > 0 "
                          "AND Dpto = ? AND Mesa = ?), COALESCE(NULLIF(t.\"Desc\", ''), "
-                         "p.Descripcion) "
-                         "FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
+                         "p.Descripcion)")
+        + (conNotas ? QStringLiteral(", (SELECT COUNT(*) FROM ApuntesEnVuelo WHERE Dpto = ? AND "
+                                     "Mesa = ?)")
+                    : QString())
+        + QStringLiteral(" FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
                          "AND p.IdProducto = t.Codigo ")
         + filtro + QStringLiteral(" ORDER BY t.Secuencia, t.ID");
 }
 
 // One staged line from its row of lecturaLineas.
-platform::Result<data::LineaStaged> lineaDe(const platform::RowView &r, const QString &mesa)
+platform::Result<data::LineaStaged> lineaDe(
+    const platform::RowView &r, const QString &mesa, bool conNotas)
 {
     using R = platform::Result<data::LineaStaged>;
     data::LineaStaged l;
@@ -61,6 +67,8 @@ platform::Result<data::LineaStaged> lineaDe(const platform::RowView &r, const QS
     l.serieTicket = r.value(26).toString();
     l.entregadosMesa = r.value(27).toInt();
     l.descripcion = r.value(28).toString();
+    if (conNotas)
+        l.notasMesa = r.value(29).toInt();
     return l;
 }
 
@@ -68,12 +76,13 @@ platform::Result<data::LineaStaged> lineaDe(const platform::RowView &r, const QS
 struct Recogida
 {
     const QString &mesa;
+    bool conNotas;
     std::vector<data::LineaStaged> lineas;
     std::optional<QString> error;
 
     bool operator()(const platform::RowView &r)
     {
-        auto l = lineaDe(r, mesa);
+        auto l = lineaDe(r, mesa, conNotas);
         if (!l.ok()) {
             error = l.error();
             return false;
@@ -99,26 +108,36 @@ struct Recogida
 platform::Result<std::vector<data::LineaStaged>> LeeLineasStaged(
     Db &db, int dpto, const QString &mesa)
 {
-    Recogida r { mesa, {}, {} };
+    Recogida r { mesa, false, {}, {} };
     return r.resultado(
-        db.visit(lecturaLineas(QStringLiteral("WHERE t.Departamento = ? AND t.Mesa = ?"))
+        db.visit(lecturaLineas(QStringLiteral("WHERE t.Departamento = ? AND t.Mesa = ?"), false)
                      .arg(QStringLiteral("TiraTemp")),
             { dpto, mesa, dpto, mesa }, std::ref(r)));
 }
 
+namespace {
+
+// What the staging's read binds before the staging's own values.
+QVariantList valoresLectura(const Recogida &r, int dpto, const QString &mesa)
+{
+    return r.conNotas ? QVariantList { dpto, mesa, dpto, mesa } : QVariantList { dpto, mesa };
+}
+
+} // namespace
+
 platform::Result<std::vector<data::LineaStaged>> StageLineas(Db &db, int dpto, const QString &mesa)
 {
-    Recogida r { mesa, {}, {} };
-    return r.resultado(
-        data::stageTableLeyendo(db, dpto, mesa, lecturaLineas({}), { dpto, mesa }, std::ref(r)));
+    Recogida r { mesa, db.engine() == platform::Engine::PostgreSQL, {}, {} };
+    return r.resultado(data::stageTableLeyendo(
+        db, dpto, mesa, lecturaLineas({}, r.conNotas), valoresLectura(r, dpto, mesa), std::ref(r)));
 }
 
 platform::Result<std::vector<data::LineaStaged>> StageLineas(
     Db &db, int dpto, const QString &mesa, const QList<qint64> &ids)
 {
-    Recogida r { mesa, {}, {} };
-    return r.resultado(data::stageTableLeyendo(
-        db, dpto, mesa, ids, lecturaLineas({}), { dpto, mesa }, std::ref(r)));
+    Recogida r { mesa, db.engine() == platform::Engine::PostgreSQL, {}, {} };
+    return r.resultado(data::stageTableLeyendo(db, dpto, mesa, ids, lecturaLineas({}, r.conNotas),
+        valoresLectura(r, dpto, mesa), std::ref(r)));
 }
 
 void SellaLineas(std::vector<data::LineaStaged> &lineas, const QStringList &columnas,

@@ -30,6 +30,9 @@ struct LineaStaged
     // The postings of the table that a rolled-back close delivered to the hotel (the same on
     // every line): read with the lines, so that a close with none looks for none.
     int entregadosMesa = 0;
+    // The notes of earlier attempts at posting the table's charge (hotel::ApuntesEnVuelo), where
+    // the read could count them (PostgreSQL); -1 where it could not.
+    int notasMesa = -1;
     // As the sales screen's line view describes it: its own text, else the product's name.
     QString descripcion;
 };
