@@ -5,6 +5,12 @@
 // Targets for a hold and release: under 2 ms on SQLite, under 5 ms on PostgreSQL. The sales
 // screen's refresh tick (the list read into its record set and grid) must stay within 1.5
 // times the bare list query and under 10 ms; the full rebuild also reloads a 20-line table.
+// The grid's fit beside its scroll bar (every column narrowed only down to what its texts need)
+// measured every cell's text at each tick: 5.8 x the list query on SQLite (5.3 ms) and 4.9 x on
+// PostgreSQL (7.4 ms). The grid now keeps each text's width until its font or style changes and
+// leaves a column's fitted heading alone when a reload leaves its width. Three runs, random
+// interleaving, load 4.1 to 1.3 (PostgreSQL with fsync on): SQLite 1.08, 1.17 and 1.23 x (under
+// 1.1 ms), PostgreSQL 1.08, 1.23 and 0.90 x (under 1.9 ms).
 
 #include "data/mesas/Mesas.h"
 #include "platform/core/Importe.h"

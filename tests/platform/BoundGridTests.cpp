@@ -4,12 +4,15 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace kuz::platform;
 
@@ -257,6 +260,44 @@ TEST_F(BoundGrids, HeadingTooWideForItsColumnIsDrawnSmaller)
     grid->setColumnWidth(0, 70);
     EXPECT_TRUE(grid->model()->headerData(0, Qt::Horizontal, Qt::FontRole).isValid());
     EXPECT_TRUE(grid->headingWhole(0));
+}
+
+// Beside a vertical scroll bar the columns give up the room they do not need, and no more:
+// after a reload at the same font, and after one at a larger font, where the same texts need
+// more room than they did.
+TEST_F(BoundGrids, BesideAScrollBarEachColumnGivesOnlyTheRoomItsTextsLeave)
+{
+    std::vector<QVariantList> filas;
+    for (int i = 0; i < 40; ++i)
+        filas.push_back({ i, i % 2 ? QStringLiteral("Tortilla de patatas") : QStringLiteral("Caña"),
+            12.5 + i, QStringLiteral("Servido") });
+    lines.setRows(fields, filas);
+    grid->resize(200, 300);
+    grid->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+    // A column never narrower than its texts need, nor than it asked for where they need more.
+    const int pedidos[] = { 180, 90 };
+    const auto enteras = [&](const char *cuando) {
+        SCOPED_TRACE(cuando);
+        for (int c = 0; c < 2; ++c)
+            EXPECT_GE(grid->columnWidth(c), std::min(pedidos[c], grid->columnContentWidth(c))) << c;
+    };
+    enteras("first shown");
+    EXPECT_LT(grid->columnWidth(0) + grid->columnWidth(1), 270);
+    EXPECT_LE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+
+    lines.setRows(fields, filas);
+    QCoreApplication::processEvents();
+    enteras("reloaded");
+
+    QFont mayor = grid->font();
+    mayor.setPointSize(20);
+    grid->setFont(mayor);
+    lines.setRows(fields, filas);
+    QCoreApplication::processEvents();
+    enteras("reloaded at a larger font");
+    EXPECT_LT(grid->columnWidth(1), 90);
 }
 
 } // namespace

@@ -349,12 +349,22 @@ void BoundGrid::followCursor(int row)
 
 void BoundGrid::applyColumns()
 {
-    // A reset may bring the header back to its defaults; the columns keep their own.
+    // A reset may bring the header back to its defaults; the columns keep their own. The widths
+    // the scroll bar leaves are worked out again, and a column already at its width keeps the
+    // heading fitted to it (the open tables are reloaded every few seconds).
+    int ultima = -1;
     for (int c = 0; c < columns(); ++c) {
-        QTableView::setColumnWidth(c, m_model->column(c).width);
         setColumnHidden(c, !m_model->column(c).visible);
+        if (m_model->column(c).visible)
+            ultima = c;
     }
-    m_narrowed = false;
+    const int estirada = horizontalHeader()->stretchLastSection() ? ultima : -1;
+    for (int c = 0; c < columns(); ++c) {
+        if ((!m_model->column(c).visible || c == estirada)
+            && columnWidth(c) != m_model->column(c).width)
+            QTableView::setColumnWidth(c, m_model->column(c).width);
+    }
+    m_narrowed = true;
     fitToViewport();
 }
 
@@ -367,6 +377,29 @@ bool BoundGrid::viewportEvent(QEvent *event)
     return hecho;
 }
 
+void BoundGrid::changeEvent(QEvent *event)
+{
+    // Another font or style draws every text at another width.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_textWidths.clear();
+    QTableView::changeEvent(event);
+}
+
+int BoundGrid::cellWidth(const QModelIndex &index) const
+{
+    if (itemDelegateForColumn(index.column()))
+        return sizeHintForIndex(index).width();
+    const QVariant v = m_model->data(index, Qt::DisplayRole);
+    const std::pair<int, QString> clave(v.typeId(), v.toString());
+    if (const auto it = m_textWidths.constFind(clave); it != m_textWidths.constEnd())
+        return *it;
+    if (m_textWidths.size() >= 8192)
+        m_textWidths.clear();
+    const int ancho = sizeHintForIndex(index).width();
+    m_textWidths.insert(clave, ancho);
+    return ancho;
+}
+
 int BoundGrid::cellsWidth(int column) const
 {
     // As sizeHintForColumn measures a cell, its grid line included; it looks only at the rows in
@@ -374,9 +407,8 @@ int BoundGrid::cellsWidth(int column) const
     int ancho = 0;
     const int filas = std::min(m_model->rowCount(), 1000);
     for (int r = 0; r < filas; ++r)
-        ancho = std::max(ancho,
-            sizeHintForIndex(m_model->index(r, column)).width() + (showGrid() ? 1 : 0));
-    return ancho;
+        ancho = std::max(ancho, cellWidth(m_model->index(r, column)));
+    return filas > 0 && showGrid() ? ancho + 1 : ancho;
 }
 
 int BoundGrid::headingWidthAt(int column, double points)
@@ -409,9 +441,17 @@ void BoundGrid::fitToViewport()
     // The last section of a stretching header takes whatever the others leave.
     const int estirada = horizontalHeader()->stretchLastSection() ? visibles.back() : -1;
     const auto pedido = [this](int c) { return m_model->column(c).width; };
-    const auto entera = [this](int c) {
-        return std::max(cellsWidth(c),
-            horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(c));
+    // Each column's cells measured once, for both passes.
+    std::vector<std::optional<int>> medidas(static_cast<size_t>(columns()));
+    const auto celdas = [this, &medidas](int c) {
+        std::optional<int> &m = medidas[size_t(c)];
+        if (!m)
+            m = cellsWidth(c);
+        return *m;
+    };
+    const auto entera = [this, &celdas](int c) {
+        return std::max(
+            celdas(c), horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(c));
     };
     int sobra = 0;
     if (verticalScrollBar()->isVisibleTo(this)) {
@@ -434,7 +474,7 @@ void BoundGrid::fitToViewport()
             if (c == estirada || falta <= 0)
                 continue;
             const int necesita = menores
-                ? std::max(cellsWidth(c), headingWidthAt(c, kMinimumHeadingPoints))
+                ? std::max(celdas(c), headingWidthAt(c, kMinimumHeadingPoints))
                 : entera(c);
             if (const int holgura = anchos[size_t(c)] - necesita; holgura > 0)
                 holguras.emplace_back(holgura, c);
@@ -532,7 +572,7 @@ void BoundGrid::widenWhole(std::optional<int> desde)
         if (desde) {
             // As sizeHintForColumn measures a cell, its grid line included.
             for (int r = *desde; r < m_model->rowCount(); ++r)
-                ancho = std::max(ancho, sizeHintForIndex(m_model->index(r, c)).width());
+                ancho = std::max(ancho, cellWidth(m_model->index(r, c)));
             if (showGrid())
                 ++ancho;
         } else {

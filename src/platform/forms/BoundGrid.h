@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QTableView>
 #include <QVariant>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kuz::platform {
@@ -150,6 +152,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool viewportEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // Beside a vertical scroll bar every column still shows whole: the room the bar takes comes
@@ -158,6 +161,8 @@ private:
     void fitToViewport();
     // The width every row's cell of the column needs, scrolled out of sight or not.
     int cellsWidth(int column) const;
+    // The width one cell needs, as sizeHintForIndex gives it.
+    int cellWidth(const QModelIndex &index) const;
     // The width the column's heading needs drawn at `points`.
     int headingWidthAt(int column, double points);
     // `desde`: the first row measured; none, every row shown.
@@ -176,6 +181,10 @@ private:
     bool m_fittingViewport = false;
     // Some column is narrower than asked, to make room for the vertical scroll bar.
     bool m_narrowed = false;
+    // The widths cells need, by the text they show (the view's own delegate draws every such
+    // cell alike): a reload mostly shows texts already measured, and the open tables are read
+    // again every few seconds.
+    mutable QHash<std::pair<int, QString>, int> m_textWidths;
     // The columns keepColumnsWhole keeps, and the one that gives them room (-1: none).
     int m_giver = -1;
     std::vector<int> m_whole;
