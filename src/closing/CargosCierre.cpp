@@ -229,6 +229,11 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             QString clave;
         };
         std::vector<Entregado> entregados;
+        // A ticket's notes are looked for once, however many of its slots it posts; a posting
+        // the link queues in this transaction is not noted, as its roll-back takes it back.
+        const bool enCola = hotel::CargaFrontEnCola();
+        bool revisada = false;
+        QString revisadaMesa;
         for (size_t k = i; k < fin && todos; ++k) {
             const CargoFrontCierre &c = cargos[k];
             const hotel::CargoFront f = cargoDe(c, cuentas[k - i]);
@@ -246,8 +251,13 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             QStringList propias;
             for (const Entregado &en : entregados)
                 propias << en.clave;
+            if (mesaDe(c) != revisadaMesa) {
+                revisadaMesa = mesaDe(c);
+                revisada = false;
+            }
             auto anotado = hotel::EnviaApunteAnotado(db, f, mesaDe(c), c.slot, propias,
-                hotel::OrigenApunte::CierreZ, [&] { return hotel::CargaFront(db, f); });
+                hotel::OrigenApunte::CierreZ, [&] { return hotel::CargaFront(db, f); },
+                { &revisada, enCola });
             const hotel::ResultadoApunte r = anotado.ok()
                 ? anotado->resultado
                 : hotel::ResultadoApunte::fallido(anotado.error());

@@ -67,8 +67,8 @@ struct AnotacionApunte
     // The caller's transaction already found no other attempt's note of the table: it holds the
     // lines it closes, so no close of them adds one before it ends. Set by the first check.
     bool *revisada = nullptr;
-    // `envia` queues the posting on the caller's connection (CargaFrontEnCola): its roll-back
-    // takes it back, nothing leaves, and it is not noted.
+    // `envia` queues the posting on the caller's connection, or sends nothing (CargaFrontEnCola):
+    // its roll-back takes it back, nothing leaves, and it is not noted.
     bool enCola = false;
 };
 // One posting of `cargo` as row `fila` of `mesa` by `envia`, inside the caller's transaction on

@@ -80,8 +80,11 @@ ResultadoApunte EnlaceFront::CargaFront(Db &db, const CargoFront &cargo)
 
 bool EnlaceFront::cargaFrontEnCola()
 {
-    // Only the dBase link's two queues stay in the database until the replay.
-    return canalCargo() == CanalCargo::ColaOffline;
+    // Only the dBase link's two queues stay in the database until the replay; the file link of a
+    // front office that keeps no files here writes nothing at all.
+    const CanalCargo canal = canalCargo();
+    return canal == CanalCargo::ColaOffline
+        || (canal == CanalCargo::Fichero && !FicheroCargosActivo());
 }
 
 ResultadoApunte EnlaceFront::CargaFrontMesa(Db &db, const CargoLineaFront &linea)

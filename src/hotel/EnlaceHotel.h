@@ -219,8 +219,9 @@ public:
     // default they fail: a link that cannot post never lets a charge through unposted.
     virtual ResultadoApunte CargaFront(platform::Db &db, const CargoFront &cargo);
     // CargaFront queues its postings on the caller's connection (the posting log's rows for the
-    // replay), so the caller's roll-back takes them back and nothing leaves before its commit.
-    // False by default: a link's postings are taken to leave as they are made.
+    // replay), so the caller's roll-back takes them back and nothing leaves before its commit;
+    // or it sends nothing at all. False by default: a link's postings are taken to leave as they
+    // are made.
     virtual bool cargaFrontEnCola();
     virtual ResultadoApunte CargaInvitacionFront(platform::Db &db, const CargoFront &cargo);
     virtual ResultadoApunte CargaFrontMesa(platform::Db &db, const CargoLineaFront &linea);

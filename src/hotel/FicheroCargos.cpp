@@ -284,6 +284,11 @@ ResultadoApunte EscribeFicheroCargos(
     return hecho;
 }
 
+bool FicheroCargosActivo()
+{
+    return !esCero(terminal::Param.lAdvantage);
+}
+
 ResultadoApunte CargaFicheroCargos(Db &, const CargoFront &cargo)
 {
     ApunteFichero a;

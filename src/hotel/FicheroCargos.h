@@ -27,6 +27,10 @@ inline const QString kErrorComprobarTicket
 // number).
 std::chrono::milliseconds EsperaFicherosFront();
 
+// Whether the front office keeps its files here (lAdvantage not "0"): else the postings below
+// write nothing and answer posted.
+bool FicheroCargosActivo();
+
 // A ticket's payment: its charge, tips and donation records. lAdvantage "0" answers posted and
 // writes nothing.
 ResultadoApunte CargaFicheroCargos(platform::Db &db, const CargoFront &cargo);
