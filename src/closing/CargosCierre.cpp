@@ -111,6 +111,8 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
     // each ticket however many of its slots the run posts.
     // Only the tables that have such a posting are asked about, found in one read.
     std::set<std::pair<int, QString>> sinConfirmar;
+    // The departments whose tickets were left with no note: the postings look for none.
+    std::set<int> sinNotas;
     {
         std::map<int, QStringList> departamentos;
         for (const CargoFrontCierre &c : cargos)
@@ -118,8 +120,12 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         for (const auto &[d, mesas] : departamentos) {
             // A Z killed midway left the notes of its postings. One that stays unsettled (another
             // terminal's) leaves its ticket refused below, not the whole run.
+            // Inside a caller's transaction nothing is settled, and every ticket looks.
+            const bool resuelve = !db.inTransaction();
             if (const Status s = hotel::ResuelveApuntesEnVuelo(db, d, mesas); !s.ok())
                 qWarning().noquote() << QStringLiteral("Cierre Z: ") + s.error();
+            else if (resuelve)
+                sinNotas.insert(d);
             auto r = db.query(QStringLiteral("SELECT DISTINCT Mesa FROM OperacionesCargosFront "
                                              "WHERE Entregado = 2 AND Dpto = ?"),
                 { d });
@@ -229,8 +235,10 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             QString clave;
         };
         std::vector<Entregado> entregados;
-        // A ticket's notes are looked for once, however many of its slots it posts; a posting
-        // the link queues in this transaction is not noted, as its roll-back takes it back.
+        // A ticket's notes are looked for once, however many of its slots it posts, and not at
+        // all where the run's start left its department none (this run holds the tickets' lines,
+        // so no other posting of them adds one); a posting the link queues in this transaction is
+        // not noted, as its roll-back takes it back.
         const bool enCola = hotel::CargaFrontEnCola();
         bool revisada = false;
         QString revisadaMesa;
@@ -253,7 +261,7 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
                 propias << en.clave;
             if (mesaDe(c) != revisadaMesa) {
                 revisadaMesa = mesaDe(c);
-                revisada = false;
+                revisada = sinNotas.count(c.departamento) > 0;
             }
             auto anotado = hotel::EnviaApunteAnotado(db, f, mesaDe(c), c.slot, propias,
                 hotel::OrigenApunte::CierreZ, [&] { return hotel::CargaFront(db, f); },
