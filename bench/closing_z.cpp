@@ -68,6 +68,20 @@
 // ZTodos 607 ms over 315 ms; on a server in memory with fsync off, 757 ms over 179 ms. The misses
 // of 1,019-1,451 ms went with the machine's load more than with the Z's own work.
 //
+// Once each posting was noted before it left (a flushed commit on the notes' connection, and
+// another to clear it), Z took 1,624 ms on SQLite (12.6 x ZFloor) and ZTodos 1,918 and 1,813 ms,
+// though the plain Z's postings here go to a charges file link that writes nothing and the
+// switched Z's to the queue: neither leaves the database, and neither is noted now. A ticket's
+// notes are looked for once, and not at all where the Z's start left its department none.
+// Three interleaved runs at load 1.1 to 1.0 (PostgreSQL local, fsync on), medians of 3:
+//                  ZFloor  Z               ZSwitched       ZExports  ZCamareros  ZTodos
+//   SQLite         149 ms  305 ms (2.0 x)  447 ms (3.0 x)  102 ms    468 ms      372 ms (1.8 x)
+//                  181 ms  316 ms (1.7 x)  446 ms (2.5 x)  110 ms    458 ms      367 ms (1.8 x)
+//                  164 ms  370 ms (2.3 x)  498 ms (3.0 x)  108 ms    498 ms      433 ms (1.8 x)
+//   PostgreSQL     169 ms  472 ms (2.8 x)  747 ms (4.4 x)  123 ms    545 ms      491 ms (2.1 x)
+//                  172 ms  468 ms (2.7 x)  728 ms (4.2 x)  141 ms    580 ms      534 ms (2.3 x)
+//                  197 ms  457 ms (2.3 x)  721 ms (3.7 x)  168 ms    520 ms      579 ms (2.0 x)
+//
 // Where the time goes, per ZSwitched. On SQLite (perf): the move about 416 ms (the floor's own
 // work), the selection about 190 ms (half the step, half making its 20,000 lines), the summary
 // records about 170 ms (the read of the moved lines, a QVariant for each of 23 values a line,
@@ -337,8 +351,8 @@ bool conInterruptores(Db &db, const QString &carpeta)
                                      "'lficherotraspaso')"))
                   .ok();
     // Each export in a folder of its own, as a site sets them.
-    for (const char *p : { "lGeneraTraspasoCCS", "lRutaTraspasoNavision",
-             "lRutaTraspasoTSpoonLab", "lFicheroTraspaso" })
+    for (const char *p : { "lGeneraTraspasoCCS", "lRutaTraspasoNavision", "lRutaTraspasoTSpoonLab",
+             "lFicheroTraspaso" })
         ok = ok
             && db.exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) "
                                       "VALUES ('1', ?, ?)"),
