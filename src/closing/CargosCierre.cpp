@@ -195,6 +195,9 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
     // The notes of the postings that left, settled by the commit.
     QStringList notas;
     std::map<int, std::vector<qint64>> devueltos;
+    // A posting the link queues in this transaction, or that sends nothing, is not noted: its
+    // roll-back takes it back.
+    const bool enCola = hotel::CargaFrontEnCola();
     size_t i = 0;
     while (i < cargos.size()) {
         size_t fin = i;
@@ -235,13 +238,10 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             QString clave;
         };
         std::vector<Entregado> entregados;
-        // A ticket's notes are looked for once, however many of its slots it posts, and not at
+        // The ticket's notes are looked for once, however many of its slots it posts, and not at
         // all where the run's start left its department none (this run holds the tickets' lines,
-        // so no other posting of them adds one); a posting the link queues in this transaction is
-        // not noted, as its roll-back takes it back.
-        const bool enCola = hotel::CargaFrontEnCola();
-        bool revisada = false;
-        QString revisadaMesa;
+        // so no other posting of them adds one).
+        bool revisada = sinNotas.count(cargos[i].departamento) > 0;
         for (size_t k = i; k < fin && todos; ++k) {
             const CargoFrontCierre &c = cargos[k];
             const hotel::CargoFront f = cargoDe(c, cuentas[k - i]);
@@ -259,10 +259,6 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             QStringList propias;
             for (const Entregado &en : entregados)
                 propias << en.clave;
-            if (mesaDe(c) != revisadaMesa) {
-                revisadaMesa = mesaDe(c);
-                revisada = sinNotas.count(c.departamento) > 0;
-            }
             auto anotado = hotel::EnviaApunteAnotado(db, f, mesaDe(c), c.slot, propias,
                 hotel::OrigenApunte::CierreZ, [&] { return hotel::CargaFront(db, f); },
                 { &revisada, enCola });

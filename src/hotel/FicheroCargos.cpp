@@ -144,7 +144,7 @@ qint64 signoDe(Importe i)
 ResultadoApunte escribeApunte(const ApunteFichero &a)
 {
     using V = RegistroDbf::Valor;
-    if (esCero(terminal::Param.lAdvantage))
+    if (!FicheroCargosActivo())
         return {}; // the front office keeps no files here: answered posted, nothing written
     const bool donativo = !esCero(terminal::Param.lDonativo) && !a.donativo.isZero();
     if (a.importe.isZero() && a.tips.isZero() && !donativo) {
@@ -242,6 +242,11 @@ ResultadoApunte escribeApunte(const ApunteFichero &a)
 
 } // namespace
 
+bool FicheroCargosActivo()
+{
+    return !esCero(terminal::Param.lAdvantage);
+}
+
 QString TicketFichero(int dpto, int ticket, bool regu)
 {
     return QStringLiteral("%1 ").arg(dpto, 2, 10, QLatin1Char('0'))
@@ -284,11 +289,6 @@ ResultadoApunte EscribeFicheroCargos(
     return hecho;
 }
 
-bool FicheroCargosActivo()
-{
-    return !esCero(terminal::Param.lAdvantage);
-}
-
 ResultadoApunte CargaFicheroCargos(Db &, const CargoFront &cargo)
 {
     ApunteFichero a;
@@ -311,7 +311,7 @@ ResultadoApunte CargaFicheroCargos(Db &, const CargoFront &cargo)
 
 ResultadoApunte CargaFrontMesaFichero(Db &db, const CargoLineaFront &linea)
 {
-    if (esCero(terminal::Param.lAdvantage))
+    if (!FicheroCargosActivo())
         return {};
     if (terminal::Param.lActivaconexionLobcargoBBDD == 1)
         return EncolaLineaFront(db, linea);

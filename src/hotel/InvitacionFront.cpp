@@ -236,7 +236,7 @@ ResultadoApunte ApuntaInvitacionFront(Db &db, const CargoFront &cargo)
     }
     if (terminal::lActivaConexionFrontSQL)
         return porSQL(db, inv);
-    if (esCero(terminal::Param.lAdvantage)) {
+    if (!FicheroCargosActivo()) {
         ResultadoApunte r;
         r.estado = EstadoApunte::NadaQueApuntar;
         return r;
@@ -279,7 +279,7 @@ ResultadoApunte ApuntaInvitacionFront2(Db &db, const CargoLineaFront &linea)
         else
             inv.otros += d;
     }
-    if (esCero(terminal::Param.lAdvantage)) {
+    if (!FicheroCargosActivo()) {
         ResultadoApunte r;
         r.estado = EstadoApunte::NadaQueApuntar;
         return r;

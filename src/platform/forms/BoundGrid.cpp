@@ -400,15 +400,15 @@ int BoundGrid::cellWidth(const QModelIndex &index) const
     return ancho;
 }
 
-int BoundGrid::cellsWidth(int column) const
+int BoundGrid::cellsWidth(int column, int desde, std::optional<int> hasta) const
 {
     // As sizeHintForColumn measures a cell, its grid line included; it looks only at the rows in
     // sight, and a row scrolled into sight later must not be cut.
     int ancho = 0;
-    const int filas = std::min(m_model->rowCount(), 1000);
-    for (int r = 0; r < filas; ++r)
+    const int filas = hasta.value_or(std::min(m_model->rowCount(), 1000));
+    for (int r = desde; r < filas; ++r)
         ancho = std::max(ancho, cellWidth(m_model->index(r, column)));
-    return filas > 0 && showGrid() ? ancho + 1 : ancho;
+    return filas > desde && showGrid() ? ancho + 1 : ancho;
 }
 
 int BoundGrid::headingWidthAt(int column, double points)
@@ -568,16 +568,8 @@ void BoundGrid::widenWhole(std::optional<int> desde)
     for (const int c : m_whole) {
         if (!columnVisible(c))
             continue;
-        int ancho = 0;
-        if (desde) {
-            // As sizeHintForColumn measures a cell, its grid line included.
-            for (int r = *desde; r < m_model->rowCount(); ++r)
-                ancho = std::max(ancho, cellWidth(m_model->index(r, c)));
-            if (showGrid())
-                ++ancho;
-        } else {
-            ancho = columnContentWidth(c);
-        }
+        const int ancho
+            = desde ? cellsWidth(c, *desde, m_model->rowCount()) : columnContentWidth(c);
         const int falta = ancho - columnWidth(c);
         if (falta > 0 && columnWidth(m_giver) > 2 * falta) {
             setColumnWidth(m_giver, columnWidth(m_giver) - falta);

@@ -159,8 +159,9 @@ private:
     // out of the columns wider than their cells and heading, the widest spare first; the widths
     // asked for come back once the bar goes.
     void fitToViewport();
-    // The width every row's cell of the column needs, scrolled out of sight or not.
-    int cellsWidth(int column) const;
+    // The width every row's cell of the column needs, scrolled out of sight or not: rows
+    // `desde` to `hasta` (the first 1000 when not given).
+    int cellsWidth(int column, int desde = 0, std::optional<int> hasta = std::nullopt) const;
     // The width one cell needs, as sizeHintForIndex gives it.
     int cellWidth(const QModelIndex &index) const;
     // The width the column's heading needs drawn at `points`.
