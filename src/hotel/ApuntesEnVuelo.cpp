@@ -2,9 +2,11 @@
 
 #include "terminal/Globals.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUuid>
 
 #include <memory>
@@ -34,11 +36,23 @@ struct Notas
     ConnectionSettings de;
 };
 
+// One a thread: a Qt connection answers only in the thread that opened it.
 Notas &notasAbiertas()
 {
-    // Never destroyed: Qt's registry of connections may be gone by the time statics die.
-    static Notas *n = new Notas;
-    return *n;
+    struct DelHilo
+    {
+        Notas *n = new Notas;
+        // The main thread's is never destroyed: Qt's registry of connections may be gone by then.
+        const bool principal = QCoreApplication::instance()
+            && QThread::currentThread() == QCoreApplication::instance()->thread();
+        ~DelHilo()
+        {
+            if (!principal)
+                delete n;
+        }
+    };
+    thread_local DelHilo h;
+    return *h.n;
 }
 
 // The notes whose postings this process has under way: none is a leftover of a terminal that

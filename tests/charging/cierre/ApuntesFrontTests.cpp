@@ -9,6 +9,7 @@
 #include "support/EnlaceEnFichero.h"
 #include "support/Importes.h"
 #include "support/ProcesoHijo.h"
+#include "support/RegistroMensajes.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -969,6 +971,37 @@ TEST_P(ApuntesFrontTest, AnotherTerminalsUnsettledNoteRefusesTheTablesCharge)
         1);
     cIDKuz = QStringLiteral("T1");
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVueloCerrados")), 0);
+}
+
+// A second terminal's connection in another thread notes on a notes connection of its own: one
+// opened by the first thread does not answer there, and neither thread may swap the other's.
+TEST_P(ApuntesFrontTest, EachThreadNotesOnItsOwnConnection)
+{
+    test::RegistroMensajes mensajes;
+    CargoFront cargo;
+    cargo.dpto = 1;
+    cargo.habitacion = QStringLiteral("807");
+    cargo.importe = eur("0,30");
+    cargo.formaPago = 3;
+    auto primera = hotel::AnotaApunteEnVuelo(db(), cargo, QStringLiteral("B-12"), 0);
+    ASSERT_TRUE(primera.ok()) << primera.error().toStdString();
+    Result<QString> segunda = Result<QString>::failure(QStringLiteral("sin hacer"));
+    std::thread otra = otroTerminal([&](platform::Db &otraDb) {
+        segunda = hotel::AnotaApunteEnVuelo(otraDb, cargo, QStringLiteral("B-13"), 0);
+        if (segunda.ok()) {
+            EXPECT_TRUE(hotel::BorraApunteEnVuelo(otraDb, *segunda).ok());
+        }
+    });
+    otra.join();
+    ASSERT_TRUE(segunda.ok()) << segunda.error().toStdString();
+    EXPECT_NE(*segunda, *primera);
+    EXPECT_FALSE(mensajes.texto().contains(QStringLiteral("does not belong to the calling thread")))
+        << mensajes.texto().toStdString();
+    // The first thread's connection still answers once the other is gone.
+    EXPECT_TRUE(hotel::BorraApunteEnVuelo(db(), *primera).ok());
+    auto tercera = hotel::AnotaApunteEnVuelo(db(), cargo, QStringLiteral("B-14"), 0);
+    ASSERT_TRUE(tercera.ok()) << tercera.error().toStdString();
+    EXPECT_TRUE(hotel::BorraApunteEnVuelo(db(), *tercera).ok());
 }
 
 } // namespace
