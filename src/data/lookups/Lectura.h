@@ -66,6 +66,8 @@ public:
     void anota(const QString &sql, const QVariantList &valores, std::optional<QSqlRecord> fila);
     // The scope that holds the readings now, if any.
     static LecturasRepetidas *activa();
+    // Whether it answers again the queries over `tabla`.
+    bool cubre(const QString &tabla) const { return m_tablas.contains(tabla); }
     LecturasRepetidas(const LecturasRepetidas &) = delete;
     LecturasRepetidas &operator=(const LecturasRepetidas &) = delete;
 

@@ -81,10 +81,57 @@ Result<Importe> PrecioProductoTarifa(int idCategoria, int idProducto, int tarifa
     return importeProducto(idCategoria, idProducto, kColumnasPrecio[tarifa], Importe());
 }
 
+namespace {
+
+// The price of tariff `tarifa` of a row of the nine price columns; tariff 0 is the department's
+// column `prodPrecio`, Precio for a department without a row.
+Result<Importe> precioDeFila(
+    const QSqlRecord &precios, const std::optional<QVariant> &prodPrecio, int tarifa)
+{
+    int indice = tarifa;
+    if (tarifa == 0 && prodPrecio) {
+        auto columna = entero(*prodPrecio, QStringLiteral("ProdPrecio1"));
+        if (!columna.ok())
+            return fallo<Importe>(columna.error());
+        indice = *columna;
+    }
+    if (indice < 0 || indice >= kTarifas)
+        return fallo<Importe>(errorTarifa(indice));
+    return importe(precios.value(indice), QLatin1String(kColumnasPrecio[indice]));
+}
+
+} // namespace
+
 Result<Importe> PrecioProductoDpto(int idCategoria, int idProducto, int idDepartamento, int tarifa)
 {
-    return PrecioProductoDpto(
-        terminal::ConexionBD(), idCategoria, idProducto, idDepartamento, tarifa);
+    const LecturasRepetidas *lecturas = LecturasRepetidas::activa();
+    if (!lecturas || !lecturas->cubre(QStringLiteral("Productos"))
+        || !lecturas->cubre(QStringLiteral("Departamentos")))
+        return PrecioProductoDpto(
+            terminal::ConexionBD(), idCategoria, idProducto, idDepartamento, tarifa);
+    if (tarifa < 0 || tarifa >= kTarifas)
+        return fallo<Importe>(errorTarifa(tarifa));
+    // Inside a scope of readings the product and the department are asked apart, each in the
+    // form the rows it read whole answer with no round trip.
+    auto p = fila(QStringLiteral("SELECT Precio, Precio1, Precio2, Precio3, Precio4, Precio5, "
+                                 "Precio6, Precio7, Precio8 FROM Productos WHERE IdCategoria = ? "
+                                 "AND IdProducto = ? LIMIT 1"),
+        { idCategoria, idProducto });
+    if (!p.ok())
+        return fallo<Importe>(p.error());
+    if (!p->has_value())
+        return Importe();
+    std::optional<QVariant> prodPrecio;
+    if (tarifa == 0) {
+        auto d = fila(
+            QStringLiteral("SELECT ProdPrecio1 FROM Departamentos WHERE IdDepartamento = ? LIMIT 1"),
+            { idDepartamento });
+        if (!d.ok())
+            return fallo<Importe>(d.error());
+        if (d->has_value())
+            prodPrecio = d.value()->value(0);
+    }
+    return precioDeFila(**p, prodPrecio, tarifa);
 }
 
 Result<Importe> PrecioProductoDpto(
@@ -106,17 +153,9 @@ Result<Importe> PrecioProductoDpto(
     if (!r->has_value())
         return Importe();
     const QSqlRecord &p = **r;
-    int prodPrecio = 0; // a department without a row sells at Precio
-    if (!p.value(9).isNull()) {
-        auto columna = entero(p.value(10), QStringLiteral("ProdPrecio1"));
-        if (!columna.ok())
-            return fallo<Importe>(columna.error());
-        prodPrecio = *columna;
-    }
-    const int indice = tarifa != 0 ? tarifa : prodPrecio;
-    if (indice < 0 || indice >= kTarifas)
-        return fallo<Importe>(errorTarifa(indice));
-    return importe(p.value(indice), QLatin1String(kColumnasPrecio[indice]));
+    // A department without a row sells at Precio.
+    return precioDeFila(
+        p, p.value(9).isNull() ? std::nullopt : std::optional<QVariant>(p.value(10)), tarifa);
 }
 
 Result<Importe> CosteCopaProducto(int idCategoria, int idProducto)

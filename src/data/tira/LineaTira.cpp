@@ -612,8 +612,14 @@ Result<int> secuenciaReserva(Db &db, int departamento, const QString &mesa)
         { departamento, mesa });
     if (!r.ok())
         return falloLimpio<Result<int>>(r);
-    const int filas = r->has_value() ? r.value()->value(0).toInt() : 0;
-    if (filas == 1 && r.value()->value(1).toInt() == kSecuenciaServicio)
+    if (!r->has_value())
+        return 1;
+    return secuenciaReserva(r.value()->value(0).toInt(), r.value()->value(1).toInt());
+}
+
+int secuenciaReserva(int filas, int menor)
+{
+    if (filas == 1 && menor == kSecuenciaServicio)
         return 1;
     // The service-charge line's number stays free for it.
     return filas + 1 == kSecuenciaServicio ? kSecuenciaServicio + 1 : filas + 1;

@@ -108,9 +108,10 @@ platform::Result<int> SiguienteSecuencia(platform::Db &db, int departamento, con
 
 // The number a product button asks for a later line of a table: its rows in the database plus
 // one (99 passed over), or 1 when its only row is the service-charge line (99). insertOpenLine
-// settles a number
-// another terminal took meanwhile.
+// settles a number another terminal took meanwhile.
 platform::Result<int> secuenciaReserva(platform::Db &db, int departamento, const QString &mesa);
+// The same from the table's row count and smallest number, read along with other columns.
+int secuenciaReserva(int filas, int menor);
 
 // The staging copy a close works on: the connection's temporary table TiraTemp (made empty
 // from TiraAbierta the first time, and again after a reconnect) holds exactly the open lines of

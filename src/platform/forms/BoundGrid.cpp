@@ -91,6 +91,9 @@ void RecordSetModel::setColumnAlignment(int column, Qt::Alignment alignment)
 void RecordSetModel::setColumnHeadingFont(int column, std::optional<QFont> font)
 {
     Q_ASSERT(validColumn(column));
+    // Told only when it changes: the header measures every heading again at each telling.
+    if (m_columns[size_t(column)].headingFont == font)
+        return;
     m_columns[size_t(column)].headingFont = std::move(font);
     emit headerDataChanged(Qt::Horizontal, column, column);
 }

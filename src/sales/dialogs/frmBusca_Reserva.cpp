@@ -105,21 +105,21 @@ struct Posicion
 // included): the number asked for, and the covers, ticket and state of the last line.
 Result<Posicion> posicionMesa(Db &db, int dpto, const QString &mesa)
 {
+    // The last line with the count and smallest number in one read: one round trip less.
     const auto ultima = db.first(
-        QStringLiteral("SELECT Comensales, N_Tiquet, Edo FROM TiraAbierta WHERE Departamento = ? "
-                       "AND Mesa = ? ORDER BY Secuencia DESC, ID DESC LIMIT 1"),
-        { dpto, mesa });
+        QStringLiteral("SELECT Comensales, N_Tiquet, Edo, (SELECT COUNT(*) FROM TiraAbierta WHERE "
+                       "Departamento = ? AND Mesa = ?), (SELECT MIN(Secuencia) FROM TiraAbierta "
+                       "WHERE Departamento = ? AND Mesa = ?) FROM TiraAbierta WHERE Departamento "
+                       "= ? AND Mesa = ? ORDER BY Secuencia DESC, ID DESC LIMIT 1"),
+        { dpto, mesa, dpto, mesa, dpto, mesa });
     if (!ultima.ok())
         return Result<Posicion>::failureOf(ultima);
     Posicion p;
     if (!ultima->has_value())
         return p;
     p.primera = false;
-    auto numero = data::secuenciaReserva(db, dpto, mesa);
-    if (!numero.ok())
-        return Result<Posicion>::failureOf(numero);
-    p.secuencia = *numero;
     const QSqlRecord &r = **ultima;
+    p.secuencia = data::secuenciaReserva(r.value(3).toInt(), r.value(4).toInt());
     p.comensales = r.value(0).toInt();
     p.nTiquet = r.value(1).toInt();
     const QString edo = r.value(2).toString();

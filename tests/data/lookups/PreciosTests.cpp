@@ -1,6 +1,8 @@
 #include "LookupFixture.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
 #include "data/lookups/Precios.h"
+#include "data/lookups/Productos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -90,12 +92,29 @@ TEST_P(PreciosLectura, DepartmentPriceFollowsTariffThenProdPrecio1)
         fija(QStringLiteral("Departamentos"),
             QStringLiteral("ProdPrecio1 = ") + QLatin1String(c.prodPrecio1),
             QStringLiteral("IdDepartamento = 3"));
-        auto r = PrecioProductoDpto(5, 7, c.departamento, c.tarifa);
-        ASSERT_EQ(r.ok(), c.esperado != nullptr) << r.error().toStdString();
-        if (c.esperado) {
-            EXPECT_EQ(*r, euros(c.esperado));
+        // Alone, and inside a booking's readings, where the rows read whole answer it with no
+        // round trip.
+        for (const bool lecturas : { false, true }) {
+            SCOPED_TRACE(lecturas ? "read whole" : "alone");
+            std::optional<lectura::LecturasRepetidas> ambito;
+            if (lecturas) {
+                ambito.emplace(TablasReserva());
+                ambito->precargaDepartamento(c.departamento, false);
+                PrecargaProductoReserva(5, 7);
+            }
+            const qint64 antes = ConexionBD().roundTrips();
+            auto r = PrecioProductoDpto(5, 7, c.departamento, c.tarifa);
+            ASSERT_EQ(r.ok(), c.esperado != nullptr) << r.error().toStdString();
+            if (c.esperado) {
+                EXPECT_EQ(*r, euros(c.esperado));
+            }
+            if (lecturas && c.departamento == 3) {
+                EXPECT_EQ(ConexionBD().roundTrips(), antes);
+            }
         }
     }
+    EXPECT_EQ(PrecioProductoDpto(7, 5, 3, 0).value(), Importe());
+    lectura::LecturasRepetidas ambito(TablasReserva());
     EXPECT_EQ(PrecioProductoDpto(7, 5, 3, 0).value(), Importe());
 }
 
