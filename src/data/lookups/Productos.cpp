@@ -20,6 +20,8 @@ const QString kSqlAtributos
     = QStringLiteral("SELECT 1 FROM Atributos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1");
 const QString kSqlOrdenFamilia
     = QStringLiteral("SELECT OrdenPlatoCocina FROM Categorias WHERE IdCategoria = ? LIMIT 1");
+const QString kSqlColoresFamilia = QStringLiteral(
+    "SELECT IdCategoria, CFondo, CTexto FROM Categorias WHERE IdCategoria = ? LIMIT 1");
 
 // Columns of the product's row; nullopt when the product does not exist. The column list
 // always comes from a literal of this file, never from data.
@@ -417,7 +419,8 @@ void PrecargaProductoReserva(int idCategoria, int idProducto)
                        "p.IdCategoria AND x.IdProducto = p.IdProducto) THEN 1 ELSE 0 END "
                        "AS KuzTieneAtributos, "
                        "CASE WHEN f.IdCategoria IS NULL THEN 0 ELSE 1 END AS KuzHayFamilia, "
-                       "f.OrdenPlatoCocina AS KuzOrdenFamilia "
+                       "f.OrdenPlatoCocina AS KuzOrdenFamilia, f.CFondo AS KuzFondoFamilia, "
+                       "f.CTexto AS KuzTextoFamilia "
                        "FROM Productos p LEFT JOIN Categorias f ON f.IdCategoria = p.IdCategoria "
                        "WHERE p.IdCategoria = ? AND p.IdProducto = ?"),
         { idCategoria, idProducto });
@@ -446,6 +449,23 @@ void PrecargaProductoReserva(int idCategoria, int idProducto)
         familia = orden;
     }
     lecturas->anota(kSqlOrdenFamilia, { idCategoria }, familia);
+    std::optional<QSqlRecord> colores;
+    if (familia) {
+        QSqlRecord c;
+        for (const auto &[nombre, columna] :
+            { std::pair { "IdCategoria", "IdCategoria" }, std::pair { "CFondo", "KuzFondoFamilia" },
+                std::pair { "CTexto", "KuzTextoFamilia" } }) {
+            c.append(QSqlField(QLatin1String(nombre)));
+            c.setValue(c.count() - 1, f.value(QLatin1String(columna)));
+        }
+        colores = c;
+    }
+    lecturas->anota(kSqlColoresFamilia, { idCategoria }, colores);
+}
+
+Result<std::optional<QSqlRecord>> ColoresFamilia(int idCategoria)
+{
+    return fila(kSqlColoresFamilia, { idCategoria });
 }
 
 Result<int> SiguienteIdProducto(int idCategoria)

@@ -2,6 +2,7 @@
 
 #include "platform/core/Result.h"
 
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -94,6 +95,9 @@ const QStringList &TablasReserva();
 // press's readers of them are answered with no query of their own. Nothing without a scope; a
 // failed reading, or a product that does not exist, leaves the readers to their own queries.
 void PrecargaProductoReserva(int idCategoria, int idProducto);
+// The family's colours: its IdCategoria, CFondo and CTexto; nullopt without a family row. The
+// product reading above answers it for the product's family.
+Result<std::optional<QSqlRecord>> ColoresFamilia(int idCategoria);
 
 // The largest product code of the family plus 1; a family without products is a failure.
 Result<int> SiguienteIdProducto(int idCategoria);

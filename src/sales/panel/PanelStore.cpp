@@ -2,6 +2,7 @@
 
 #include "data/catalogo/RegistroEliminado.h"
 #include "data/lookups/Lectura.h"
+#include "data/lookups/Productos.h"
 #include "dialogs/PaletaColores.h"
 #include "platform/db/Db.h"
 #include "sales/panel/EscrituraPanel.h"
@@ -177,10 +178,67 @@ Result<PanelPage> page(Db &db, int departamento, int pestana, int numero, const 
     return p;
 }
 
+namespace {
+
+// slotProducto inside a booking's readings: the product, its family's colours and the
+// department's price columns come from the rows the booking read whole, with no round trip.
+Result<std::optional<PanelSlot>> slotLeido(
+    int departamento, int categoria, int producto, const QString &moneda)
+{
+    using R = Result<std::optional<PanelSlot>>;
+    static const QString sqlProducto = [] {
+        QString columnas;
+        for (const char *c : kColumnasPrecio)
+            columnas += QStringLiteral("%1, ").arg(QLatin1String(c));
+        return QStringLiteral("SELECT IdCategoria, IdProducto, Compuesto, Personalizado, "
+                              "Descripcion, CFondo, CTexto, %1DescLibre, PrecioLibre, "
+                              "TieneImagen, Imagen FROM Productos WHERE IdCategoria = ? AND "
+                              "IdProducto = ? LIMIT 1")
+            .arg(columnas);
+    }();
+    auto p = data::lectura::fila(sqlProducto, { categoria, producto });
+    if (!p.ok())
+        return R::failureOf(p);
+    if (!p->has_value())
+        return std::optional<PanelSlot>();
+    auto d = data::lectura::fila(QStringLiteral("SELECT ProdPrecio1, ProdPrecio2, ProdPrecio3 "
+                                                "FROM Departamentos WHERE IdDepartamento = ? "
+                                                "LIMIT 1"),
+        { departamento });
+    if (!d.ok())
+        return R::failureOf(d);
+    auto familia = data::ColoresFamilia(categoria);
+    if (!familia.ok())
+        return R::failureOf(familia);
+    // The columns the page's join names, Null where it finds no row.
+    QSqlRecord f = **p;
+    const auto anade = [&f](const QString &nombre, const std::optional<QSqlRecord> &de, int i) {
+        f.append(QSqlField(nombre));
+        f.setValue(f.count() - 1, de ? de->value(i) : QVariant());
+    };
+    anade(QStringLiteral("CatId"), *familia, 0);
+    anade(QStringLiteral("CatFondo"), *familia, 1);
+    anade(QStringLiteral("CatTexto"), *familia, 2);
+    for (int k = 0; k < 3; ++k)
+        anade(QStringLiteral("ProdPrecio%1").arg(k + 1), *d, k);
+    auto s = slotDe(f, false, moneda);
+    if (!s.ok())
+        return R::failureOf(s);
+    return std::optional(std::move(s.value()));
+}
+
+} // namespace
+
 Result<std::optional<PanelSlot>> slotProducto(
     Db &db, int departamento, int categoria, int producto, const QString &moneda)
 {
     using R = Result<std::optional<PanelSlot>>;
+    const auto *lecturas = data::lectura::LecturasRepetidas::activa();
+    if (lecturas && &db == &terminal::ConexionBD()
+        && lecturas->cubre(QStringLiteral("Productos"))
+        && lecturas->cubre(QStringLiteral("Categorias"))
+        && lecturas->cubre(QStringLiteral("Departamentos")))
+        return slotLeido(departamento, categoria, producto, moneda);
     QString columnas;
     for (const char *c : kColumnasPrecio)
         columnas += QStringLiteral("c.%1, ").arg(QLatin1String(c));

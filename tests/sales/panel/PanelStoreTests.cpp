@@ -1,3 +1,5 @@
+#include "data/lookups/Lectura.h"
+#include "data/lookups/Productos.h"
 #include "platform/core/Importe.h"
 #include "sales/panel/PanelStore.h"
 #include "support/DbFixture.h"
@@ -330,6 +332,56 @@ TEST_P(PanelStoreTest, TariffPricesByDepartmentColumnAndRounding)
     const PanelPage nulos = pagina(1, 10, 0);
     for (Importe precio : nulos.buttons[0].prices)
         EXPECT_EQ(precio, eur("2.46"));
+}
+
+// A search's booking asks the product's slot inside its readings, where the rows read whole
+// answer it with no round trip: the same slot as the one statement gives, colours, prices and
+// flags alike.
+TEST_P(PanelStoreTest, AProductsSlotReadsTheSameInsideABookingsReadings)
+{
+    producto(1, 1, QStringLiteral("Descripcion, Personalizado, CFondo, CTexto, Precio, Precio3, "
+                                  "Precio8, DescLibre, PrecioLibre, TieneImagen, Imagen"),
+        QStringLiteral("'Entrecot', 1, 12, NULL, 0.1 + 0.2, 2.675, 7, 1, 0, 1, 'e.png'"));
+    producto(2, 2, QStringLiteral("Descripcion, Precio"), QStringLiteral("'Flan', 3.5"));
+    producto(3, 3, QStringLiteral("Descripcion, Personalizado, CFondo"),
+        QStringLiteral("'Sin familia', 0, 5"));
+    const auto texto = [](const std::optional<PanelSlot> &s) {
+        if (!s)
+            return std::string("none");
+        QStringList precios;
+        for (const Importe &p : s->prices)
+            precios << p.toString(2);
+        return QStringLiteral("%1 %2/%3 %4/%5 %6 %7 %8 [%9]")
+            .arg(s->caption)
+            .arg(s->idCategoria)
+            .arg(s->idProducto)
+            .arg(s->background)
+            .arg(s->text)
+            .arg(s->descLibre)
+            .arg(s->precioLibre)
+            .arg(s->picture, precios.join(u' '))
+            .toStdString();
+    };
+    for (const int dpto : { 1, 2, 99 }) {
+        for (const auto &[categoria, codigo] : { std::pair { 1, 1 }, { 2, 2 }, { 3, 3 }, { 1, 9 } }) {
+            SCOPED_TRACE(std::to_string(dpto) + " " + std::to_string(categoria) + "/"
+                + std::to_string(codigo));
+            auto sola = slotProducto(db(), dpto, categoria, codigo, QStringLiteral("EUR"));
+            ASSERT_TRUE(sola.ok()) << sola.error().toStdString();
+            data::lectura::LecturasRepetidas lecturas(data::TablasReserva());
+            lecturas.precargaDepartamento(dpto, false);
+            data::PrecargaProductoReserva(categoria, codigo);
+            const qint64 antes = db().roundTrips();
+            auto leida = slotProducto(db(), dpto, categoria, codigo, QStringLiteral("EUR"));
+            ASSERT_TRUE(leida.ok()) << leida.error().toStdString();
+            EXPECT_EQ(texto(*leida), texto(*sola));
+            if (dpto != 99 && codigo != 9) {
+                EXPECT_EQ(db().roundTrips(), antes);
+            }
+        }
+    }
+    EXPECT_EQ(texto(slotProducto(db(), 1, 1, 1, QStringLiteral("EUR")).value()),
+        "Entrecot 1/1 12/14 1 0 e.png [0,30 2,68 7,00]");
 }
 
 // ---- Pictures ----
