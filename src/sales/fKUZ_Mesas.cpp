@@ -177,10 +177,12 @@ void fKUZ::muestraTotalesLineas(int dpto, const QString &mesa, std::optional<int
     std::vector<data::LineaImporte> importes;
     if (!Data1->isEmpty() && !mesa.isEmpty()) {
         importes.reserve(size_t(Data1->rowCount()));
+        // The columns found once, not by name on every line.
+        const int iImporte = Data1->fieldIndex(QStringLiteral("Importe"));
+        const int iUnidades = Data1->fieldIndex(QStringLiteral("Unidades"));
         for (int fila = 0; fila < Data1->rowCount(); ++fila) {
-            const auto importe
-                = Importe::fromVariant(Data1->value(fila, QStringLiteral("Importe")), Importe());
-            const QVariant unidades = Data1->value(fila, QStringLiteral("Unidades"));
+            const auto importe = Importe::fromVariant(Data1->valueAt(fila, iImporte), Importe());
+            const QVariant unidades = Data1->valueAt(fila, iUnidades);
             importes.push_back({ unidades.isNull() ? 0.0 : unidades.toDouble(),
                 importe.ok() ? *importe : Importe() });
         }
