@@ -443,8 +443,7 @@ void fKUZ::bBoton_Click(int indice)
     // The press asks each fact of the department and the product once.
     const int dpto = cCodDpto->caption().trimmed().toInt();
     data::lectura::LecturasRepetidas lecturas(data::TablasReserva());
-    lecturas.precargaDepartamento(dpto, false);
-    data::PrecargaProductoReserva(categoria, producto);
+    data::PrecargaReserva(dpto, categoria, producto);
 
     if (data::ProductoDesactivado(producto, categoria).valueOr(false)) {
         Modal::msgBox(QStringLiteral("Producto Desactivado"),

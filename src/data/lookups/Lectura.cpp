@@ -135,6 +135,24 @@ void LecturasRepetidas::precargaDepartamento(int idDepartamento, bool conFormasP
     guardaFormas(*filas, corte + 1);
 }
 
+void LecturasRepetidas::guardaDepartamento(
+    int idDepartamento, std::optional<QSqlRecord> departamento)
+{
+    if (g_lecturas != this) {
+        if (g_lecturas && g_lecturas->m_dpto != idDepartamento)
+            g_lecturas->guardaDepartamento(idDepartamento, std::move(departamento));
+        return;
+    }
+    // One read already, with its methods or without, stays.
+    if (m_dpto == idDepartamento)
+        return;
+    m_dpto = idDepartamento;
+    m_departamento = std::move(departamento);
+    m_formasPago.clear();
+    m_ordenFormas.clear();
+    m_conFormas = false;
+}
+
 void LecturasRepetidas::precargaProductosMesa(int idDepartamento, const QString &mesa)
 {
     guardaProductos(

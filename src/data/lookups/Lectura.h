@@ -63,6 +63,9 @@ public:
     // answer of a one-row query of one of the scope's tables, read together with it: the
     // readers of either are answered from them. Both go to the outermost scope.
     void guardaProducto(const QSqlRecord &producto);
+    // Keeps the department's row read whole elsewhere (nullopt: it has none), as
+    // precargaDepartamento without its methods would; it goes to the outermost scope.
+    void guardaDepartamento(int idDepartamento, std::optional<QSqlRecord> departamento);
     void anota(const QString &sql, const QVariantList &valores, std::optional<QSqlRecord> fila);
     // The scope that holds the readings now, if any.
     static LecturasRepetidas *activa();

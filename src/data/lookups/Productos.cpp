@@ -402,32 +402,29 @@ const QStringList &TablasReserva()
     return tablas;
 }
 
-void PrecargaProductoReserva(int idCategoria, int idProducto)
+namespace {
+
+// The columns a booking's product reading adds to the product's own: whether it has combined
+// options, combo rows and attributes, and its family's course and colours (family f).
+const QString kColumnasReserva = QStringLiteral(
+    "CASE WHEN EXISTS (SELECT 1 FROM Nexo x WHERE x.IdCategoria = "
+    "p.IdCategoria AND x.IdProducto = p.IdProducto) THEN 1 ELSE 0 END "
+    "AS KuzTieneNexo, "
+    "CASE WHEN EXISTS (SELECT 1 FROM Combos x WHERE x.IdCategoria = "
+    "p.IdCategoria AND x.IdProducto = p.IdProducto) THEN 1 ELSE 0 END "
+    "AS KuzTieneCombos, "
+    "CASE WHEN EXISTS (SELECT 1 FROM Atributos x WHERE x.IdCategoria = "
+    "p.IdCategoria AND x.IdProducto = p.IdProducto) THEN 1 ELSE 0 END "
+    "AS KuzTieneAtributos, "
+    "CASE WHEN f.IdCategoria IS NULL THEN 0 ELSE 1 END AS KuzHayFamilia, "
+    "f.OrdenPlatoCocina AS KuzOrdenFamilia, f.CFondo AS KuzFondoFamilia, "
+    "f.CTexto AS KuzTextoFamilia");
+
+// Keeps the product's row `f` (with kColumnasReserva) and the answers it carries.
+void guardaProductoReserva(
+    LecturasRepetidas &lecturas, const QSqlRecord &f, int idCategoria, int idProducto)
 {
-    LecturasRepetidas *lecturas = LecturasRepetidas::activa();
-    if (!lecturas)
-        return;
-    auto r = terminal::ConexionBD().first(
-        QStringLiteral("SELECT p.*, "
-                       "CASE WHEN EXISTS (SELECT 1 FROM Nexo x WHERE x.IdCategoria = "
-                       "p.IdCategoria AND x.IdProducto = p.IdProducto) THEN 1 ELSE 0 END "
-                       "AS KuzTieneNexo, "
-                       "CASE WHEN EXISTS (SELECT 1 FROM Combos x WHERE x.IdCategoria = "
-                       "p.IdCategoria AND x.IdProducto = p.IdProducto) THEN 1 ELSE 0 END "
-                       "AS KuzTieneCombos, "
-                       "CASE WHEN EXISTS (SELECT 1 FROM Atributos x WHERE x.IdCategoria = "
-                       "p.IdCategoria AND x.IdProducto = p.IdProducto) THEN 1 ELSE 0 END "
-                       "AS KuzTieneAtributos, "
-                       "CASE WHEN f.IdCategoria IS NULL THEN 0 ELSE 1 END AS KuzHayFamilia, "
-                       "f.OrdenPlatoCocina AS KuzOrdenFamilia, f.CFondo AS KuzFondoFamilia, "
-                       "f.CTexto AS KuzTextoFamilia "
-                       "FROM Productos p LEFT JOIN Categorias f ON f.IdCategoria = p.IdCategoria "
-                       "WHERE p.IdCategoria = ? AND p.IdProducto = ?"),
-        { idCategoria, idProducto });
-    if (!r.ok() || !r->has_value())
-        return;
-    const QSqlRecord &f = **r;
-    lecturas->guardaProducto(f);
+    lecturas.guardaProducto(f);
     const QVariantList clave = { idCategoria, idProducto };
     const auto uno = [] {
         QSqlRecord fila;
@@ -438,19 +435,16 @@ void PrecargaProductoReserva(int idCategoria, int idProducto)
     const auto hay = [&](const char *columna) {
         return f.value(QLatin1String(columna)).toInt() != 0 ? uno() : std::nullopt;
     };
-    lecturas->anota(kSqlNexo, clave, hay("KuzTieneNexo"));
-    lecturas->anota(kSqlCombos, clave, hay("KuzTieneCombos"));
-    lecturas->anota(kSqlAtributos, clave, hay("KuzTieneAtributos"));
+    lecturas.anota(kSqlNexo, clave, hay("KuzTieneNexo"));
+    lecturas.anota(kSqlCombos, clave, hay("KuzTieneCombos"));
+    lecturas.anota(kSqlAtributos, clave, hay("KuzTieneAtributos"));
     std::optional<QSqlRecord> familia;
+    std::optional<QSqlRecord> colores;
     if (f.value(QStringLiteral("KuzHayFamilia")).toInt() != 0) {
         QSqlRecord orden;
         orden.append(QSqlField(QStringLiteral("OrdenPlatoCocina")));
         orden.setValue(0, f.value(QStringLiteral("KuzOrdenFamilia")));
         familia = orden;
-    }
-    lecturas->anota(kSqlOrdenFamilia, { idCategoria }, familia);
-    std::optional<QSqlRecord> colores;
-    if (familia) {
         QSqlRecord c;
         for (const auto &[nombre, columna] :
             { std::pair { "IdCategoria", "IdCategoria" }, std::pair { "CFondo", "KuzFondoFamilia" },
@@ -460,7 +454,61 @@ void PrecargaProductoReserva(int idCategoria, int idProducto)
         }
         colores = c;
     }
-    lecturas->anota(kSqlColoresFamilia, { idCategoria }, colores);
+    lecturas.anota(kSqlOrdenFamilia, { idCategoria }, familia);
+    lecturas.anota(kSqlColoresFamilia, { idCategoria }, colores);
+}
+
+} // namespace
+
+void PrecargaProductoReserva(int idCategoria, int idProducto)
+{
+    LecturasRepetidas *lecturas = LecturasRepetidas::activa();
+    if (!lecturas)
+        return;
+    auto r = terminal::ConexionBD().first(QStringLiteral("SELECT p.*, ") + kColumnasReserva
+            + QStringLiteral(" FROM Productos p LEFT JOIN Categorias f ON f.IdCategoria = "
+                             "p.IdCategoria WHERE p.IdCategoria = ? AND p.IdProducto = ?"),
+        { idCategoria, idProducto });
+    if (!r.ok() || !r->has_value())
+        return;
+    guardaProductoReserva(*lecturas, **r, idCategoria, idProducto);
+}
+
+void PrecargaReserva(int idDepartamento, int idCategoria, int idProducto)
+{
+    LecturasRepetidas *lecturas = LecturasRepetidas::activa();
+    if (!lecturas)
+        return;
+    // The department's columns, a marker, then the product's (Null without a product row).
+    static const QString sql = QStringLiteral("SELECT d.*, NULL AS KuzCorteProducto, p.*, ")
+        + kColumnasReserva
+        + QStringLiteral(" FROM Departamentos d LEFT JOIN Productos p ON p.IdCategoria = ? AND "
+                         "p.IdProducto = ? LEFT JOIN Categorias f ON f.IdCategoria = "
+                         "p.IdCategoria WHERE d.IdDepartamento = ?");
+    auto r = terminal::ConexionBD().first(sql, { idCategoria, idProducto, idDepartamento });
+    if (!r.ok())
+        return;
+    if (!r->has_value()) {
+        // No department row: the product is read on its own.
+        lecturas->guardaDepartamento(idDepartamento, std::nullopt);
+        PrecargaProductoReserva(idCategoria, idProducto);
+        return;
+    }
+    const QSqlRecord &fila = **r;
+    const int corte = fila.indexOf(QStringLiteral("KuzCorteProducto"));
+    if (corte < 0)
+        return;
+    QSqlRecord dpto;
+    for (int i = 0; i < corte; ++i)
+        dpto.append(fila.field(i));
+    lecturas->guardaDepartamento(idDepartamento, dpto);
+    QSqlRecord producto;
+    for (int i = corte + 1; i < fila.count(); ++i)
+        producto.append(fila.field(i));
+    // A product that does not exist leaves its readers to their own queries.
+    if (producto.value(QStringLiteral("IdProducto")).isNull())
+        return;
+    guardaProductoReserva(*lecturas, producto, idCategoria, idProducto);
 }
 
 Result<std::optional<QSqlRecord>> ColoresFamilia(int idCategoria)

@@ -95,6 +95,9 @@ const QStringList &TablasReserva();
 // press's readers of them are answered with no query of their own. Nothing without a scope; a
 // failed reading, or a product that does not exist, leaves the readers to their own queries.
 void PrecargaProductoReserva(int idCategoria, int idProducto);
+// The same with the department's row, as LecturasRepetidas::precargaDepartamento without its
+// methods, in the one statement: a booking's two readings in one round trip.
+void PrecargaReserva(int idDepartamento, int idCategoria, int idProducto);
 // The family's colours: its IdCategoria, CFondo and CTexto; nullopt without a family row. The
 // product reading above answers it for the product's family.
 Result<std::optional<QSqlRecord>> ColoresFamilia(int idCategoria);

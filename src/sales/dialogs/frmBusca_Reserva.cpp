@@ -184,8 +184,7 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     Db &db = terminal::ConexionBD();
     // The booking asks each fact of the department and the product once.
     data::lectura::LecturasRepetidas lecturas(data::TablasReserva());
-    lecturas.precargaDepartamento(dpto, false);
-    data::PrecargaProductoReserva(p.categoria, p.producto);
+    data::PrecargaReserva(dpto, p.categoria, p.producto);
     const auto iva = data::DevuelveIva(dpto, false);
     if (falla(iva, "el IVA del departamento"))
         return Reserva::Rechazada;

@@ -1,8 +1,11 @@
+#include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "data/lookups/Productos.h"
 #include "support/DbFixture.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
+
+#include <vector>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -341,11 +344,35 @@ TEST_P(ProductosLectura, ABookingsProductReadOnceAnswersItsReaders)
         { 8, 1, false, false, false, false, 0, true },
         { 7, 5, false, false, false, false, 0, false },
     };
+    sql(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, AñadeServicio) VALUES (4, 1)"));
     platform::Db &d = ConexionBD();
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(testing::Message() << c.categoria << "/" << c.producto);
+    // The product alone, and with the department in the same statement: department 4, and 99,
+    // which has no row.
+    {
+        // Prepared once before the counts: PostgreSQL's PREPARE is a round trip of its own.
+        lectura::LecturasRepetidas previa(TablasReserva());
+        PrecargaReserva(4, 5, 7);
+    }
+    std::vector<std::pair<Caso, int>> lecturasDe;
+    for (const Caso &c : casos)
+        for (const int dpto : { 0, 4, 99 })
+            lecturasDe.emplace_back(c, dpto);
+    for (const auto &[c, dpto] : lecturasDe) {
+        SCOPED_TRACE(testing::Message() << c.categoria << "/" << c.producto << " dpto " << dpto);
         lectura::LecturasRepetidas lecturas(TablasReserva());
-        PrecargaProductoReserva(c.categoria, c.producto);
+        const qint64 inicio = d.roundTrips();
+        if (dpto == 0) {
+            PrecargaProductoReserva(c.categoria, c.producto);
+        } else {
+            PrecargaReserva(dpto, c.categoria, c.producto);
+            if (dpto == 4) {
+                EXPECT_EQ(d.roundTrips(), inicio + 1) << "one statement for both";
+                EXPECT_TRUE(AnadeServicioDpto(dpto).value());
+                EXPECT_EQ(d.roundTrips(), inicio + 1) << "the department asked again";
+            } else {
+                EXPECT_FALSE(AnadeServicioDpto(dpto).value());
+            }
+        }
         const qint64 antes = d.roundTrips();
         EXPECT_EQ(ExisteNexo(c.categoria, c.producto).value(), c.nexo);
         EXPECT_EQ(EsProductoCombo(c.categoria, c.producto).value(), c.combo);
