@@ -19,13 +19,15 @@
 // 0.13 ms, 17.3 ms against 1.21 ms (14 x; 12.8), while every booking reloaded the open tables and
 // the table's lines (paired_reload_median_ms, now the untimed reload after the paired floor).
 // The booking now reads the department and the product whole once and adds to the grid only the
-// table's new rows. Three runs, random interleaving, load 17 to 37 (PostgreSQL with fsync on):
-// x_paired_floor 0.83-2.9 on SQLite (SearchBooking 4.4-11.2 ms) and 2.1-3.4 on PostgreSQL
-// (6.5-8.6 ms), within 4; against the separate BookingFloor run (0.41-2.82 ms SQLite, 0.52-1.23
-// ms PostgreSQL, which this load's disk moves several-fold between runs) 4.0-10.7 x and 7.0-12.5
-// x, not met. perf of the timed booking: about a third is the one-row read of the new lines (the
-// view's 130 columns made into a record), a third the insert, the rest the two whole reads, the
-// grid's row layout and the lookups still asked (the tariff's price, the table's last line).
+// table's new rows; it then timed the search window's teardown too (about 2.4 ms of CPU a run),
+// which the terminal never pays: its search window stays loaded. Since then the window is torn
+// down untimed, as in SearchLoad, and the booking makes 7 round trips, not 11: the department
+// and the product in one statement, the table's last line with its count, the insert's four
+// (as the floor's), and the new lines read under one plan. Three runs, random interleaving,
+// load 14 falling to 0.9 (PostgreSQL with fsync on): SearchBooking 1.75-1.96 ms on SQLite
+// against BookingFloor 0.64-0.72 ms (2.4-3.0 x; x_paired_floor 1.7-1.8) and 2.18-2.32 ms on
+// PostgreSQL against 0.70-0.75 ms (3.0-3.3 x; x_paired_floor 2.2-2.5); SearchLoad 11.2-14.2
+// ms, SearchFilter 0.06-0.07 ms, Scan 4.0-9.9 ms, Combo 5.5-14.6 ms.
 
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
