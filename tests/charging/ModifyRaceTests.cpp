@@ -43,7 +43,7 @@ using test::eur;
 // ---- The children's part ----
 
 // Modifies document 3 of series KUZ_MODIFICA_SERIE (FS1 when unset) of department 2 into one row
-// of 11,00 of method KUZ_MODIFICA, telling the parent just before. With KUZ_CAJON_PETICION the
+// of 11,00 of method KUZ_MODIFICA, telling the parent just before (once it has loaded it). With KUZ_CAJON_PETICION the
 // Cashlogy files machine is on (its request and copy folders, its wait bounded to
 // KUZ_CAJON_ESPERA seconds), and no one but the parent answers it.
 void modifica()
@@ -69,6 +69,10 @@ void modifica()
     ASSERT_TRUE(CargaDocumento(ConexionBD(), p.clave, eur("11,00"), p.panel).ok());
     p.panel.filas[0] = test::fila(qgetenv("KUZ_MODIFICA").constData(), "11,00");
     test::avisaPadre('r');
+    // With KUZ_SUELTA it holds, the document loaded, until that file exists.
+    if (const QString suelta = qEnvironmentVariable("KUZ_SUELTA"); !suelta.isEmpty()) {
+        EXPECT_TRUE(test::esperaFichero(suelta));
+    }
     const ResultadoModificacion r = ModificaSinFiscal(ConexionBD(), p);
     test::resultadoHijo(r.hecha() ? QStringLiteral("hecha") : r.aviso.mensaje);
     hotel::ReiniciaEnlaceHotel();
@@ -163,13 +167,17 @@ protected:
     }
     // The modification of document 3 of `serie` by method `metodo`; cash goes to the Cashlogy files
     // machine, which waits up to `segundos`.
+    // Held, the document loaded, until `soltar()` when `retenida`.
     test::ProcesoHijo &modificacion(
-        const char *metodo, int segundos = 60, const char *serie = "FS1")
+        const char *metodo, int segundos = 60, const char *serie = "FS1", bool retenida = false)
     {
-        return hijo({ { "KUZ_MODIFICA", metodo }, { "KUZ_MODIFICA_SERIE", serie },
+        test::VariablesHijo v { { "KUZ_MODIFICA", metodo }, { "KUZ_MODIFICA_SERIE", serie },
             { "KUZ_CAJON_PETICION", m_peticion.path().toUtf8() },
             { "KUZ_CAJON_COPIA", m_copia.path().toUtf8() },
-            { "KUZ_CAJON_ESPERA", QByteArray::number(segundos) } });
+            { "KUZ_CAJON_ESPERA", QByteArray::number(segundos) } };
+        if (retenida)
+            v.emplaceBack(QByteArray("KUZ_SUELTA"), suelta().toUtf8());
+        return hijo(v);
     }
     // The close of `mesa` of `dpto`, held after its number until `soltar()` when `retenido`,
     // marking its lines posted when `marca`.
@@ -243,8 +251,14 @@ protected:
 // already (or, on SQLite, that the data is busy when the first held it past its wait).
 TEST_P(ModifyRace, OneDocumentOnTwoTerminals)
 {
-    for (int i = 0; i < 2; ++i)
-        modificacion("2");
+    // Both have the document on screen before either modifies it: one that came after the
+    // other's modification would find it cancelled already when loading it.
+    std::array<test::ProcesoHijo *, 2> terminales {};
+    for (test::ProcesoHijo *&t : terminales)
+        t = &modificacion("2", 60, "FS1", true);
+    for (test::ProcesoHijo *t : terminales)
+        ASSERT_EQ(t->esperaAviso(30000), 'r');
+    soltar();
     QStringList salidas;
     for (const QString &r : resultados())
         if (r == u"hecha" || r == kDocumentoYaAnulado || r == charging::avisoOcupado().mensaje)
