@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -69,8 +70,12 @@ public:
     void anota(const QString &sql, const QVariantList &valores, std::optional<QSqlRecord> fila);
     // The scope that holds the readings now, if any.
     static LecturasRepetidas *activa();
-    // Whether it answers again the queries over `tabla`.
-    bool cubre(const QString &tabla) const { return m_tablas.contains(tabla); }
+    // Whether it answers again the queries over every one of `tablas`.
+    bool cubre(const QStringList &tablas) const
+    {
+        return std::all_of(tablas.cbegin(), tablas.cend(),
+            [this](const QString &t) { return m_tablas.contains(t); });
+    }
     LecturasRepetidas(const LecturasRepetidas &) = delete;
     LecturasRepetidas &operator=(const LecturasRepetidas &) = delete;
 

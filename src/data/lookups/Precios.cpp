@@ -105,8 +105,8 @@ Result<Importe> precioDeFila(
 Result<Importe> PrecioProductoDpto(int idCategoria, int idProducto, int idDepartamento, int tarifa)
 {
     const LecturasRepetidas *lecturas = LecturasRepetidas::activa();
-    if (!lecturas || !lecturas->cubre(QStringLiteral("Productos"))
-        || !lecturas->cubre(QStringLiteral("Departamentos")))
+    if (!lecturas
+        || !lecturas->cubre({ QStringLiteral("Productos"), QStringLiteral("Departamentos") }))
         return PrecioProductoDpto(
             terminal::ConexionBD(), idCategoria, idProducto, idDepartamento, tarifa);
     if (tarifa < 0 || tarifa >= kTarifas)

@@ -465,10 +465,10 @@ void PrecargaProductoReserva(int idCategoria, int idProducto)
     LecturasRepetidas *lecturas = LecturasRepetidas::activa();
     if (!lecturas)
         return;
-    auto r = terminal::ConexionBD().first(QStringLiteral("SELECT p.*, ") + kColumnasReserva
-            + QStringLiteral(" FROM Productos p LEFT JOIN Categorias f ON f.IdCategoria = "
-                             "p.IdCategoria WHERE p.IdCategoria = ? AND p.IdProducto = ?"),
-        { idCategoria, idProducto });
+    static const QString sql = QStringLiteral("SELECT p.*, ") + kColumnasReserva
+        + QStringLiteral(" FROM Productos p LEFT JOIN Categorias f ON f.IdCategoria = "
+                         "p.IdCategoria WHERE p.IdCategoria = ? AND p.IdProducto = ?");
+    auto r = terminal::ConexionBD().first(sql, { idCategoria, idProducto });
     if (!r.ok() || !r->has_value())
         return;
     guardaProductoReserva(*lecturas, **r, idCategoria, idProducto);

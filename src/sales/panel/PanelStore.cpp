@@ -235,9 +235,8 @@ Result<std::optional<PanelSlot>> slotProducto(
     using R = Result<std::optional<PanelSlot>>;
     const auto *lecturas = data::lectura::LecturasRepetidas::activa();
     if (lecturas && &db == &terminal::ConexionBD()
-        && lecturas->cubre(QStringLiteral("Productos"))
-        && lecturas->cubre(QStringLiteral("Categorias"))
-        && lecturas->cubre(QStringLiteral("Departamentos")))
+        && lecturas->cubre({ QStringLiteral("Productos"), QStringLiteral("Categorias"),
+            QStringLiteral("Departamentos") }))
         return slotLeido(departamento, categoria, producto, moneda);
     QString columnas;
     for (const char *c : kColumnasPrecio)
