@@ -102,6 +102,14 @@ ConectorCashlogy::ConectorCashlogy(QTcpSocket *socket, QObject *parent)
 
 void ConectorCashlogy::llegada(const QByteArray &datos)
 {
+    // The connector's replies are a few fields long: one that grows past any of them with no
+    // closing mark is no reply, and is not kept.
+    if (m_pendiente.size() + datos.size() > kMaxRespuesta) {
+        qWarning("Conector Cashlogy: respuesta de más de %d caracteres sin terminar; se descarta",
+            int(kMaxRespuesta));
+        m_pendiente.clear();
+        return;
+    }
     m_pendiente += QString::fromLatin1(datos);
     // A fragment that does not begin a reply is the tail of one already read.
     if (!m_pendiente.startsWith(u'#')) {

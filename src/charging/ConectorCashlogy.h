@@ -41,6 +41,8 @@ class ConectorCashlogy : public QObject
 public:
     explicit ConectorCashlogy(QTcpSocket *socket, QObject *parent = nullptr);
 
+    // Longer than any reply the connector sends; an unfinished one past it is dropped.
+    static constexpr qsizetype kMaxRespuesta = 4096;
     void llegada(const QByteArray &datos);
 
     // Connects the socket to lIpCajonCashlogy and lPuertoCajonCashlogy and greets the connector

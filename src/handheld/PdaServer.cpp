@@ -25,11 +25,22 @@ namespace {
 
 const QString kSeccion = QStringLiteral("PDA");
 
-int enteroIni(const QString &clave, int defecto, int minimo)
+// A value past `maximo` is bounded to it, with a warning: the server multiplies these (a wait in
+// milliseconds, a read buffer of frames), and a product past an int's range would turn a half
+// frame's wait negative or the buffer's size into nonsense.
+int enteroIni(const QString &clave, int defecto, int minimo, int maximo)
 {
+    const QString texto = terminal::leeIniSeccion(kSeccion, clave).trimmed();
     bool ok = false;
-    const int v = terminal::leeIniSeccion(kSeccion, clave).trimmed().toInt(&ok);
-    return ok && v >= minimo ? v : defecto;
+    const qlonglong v = texto.toLongLong(&ok);
+    if (!ok || v < minimo)
+        return defecto;
+    if (v > maximo) {
+        qWarning("[PDA] %s: %s es demasiado grande; se usa %d", qPrintable(clave),
+            qPrintable(texto), maximo);
+        return maximo;
+    }
+    return int(v);
 }
 
 } // namespace
@@ -78,11 +89,14 @@ AjustesPDA AjustesPDA::actuales()
     a.puerto = puerto >= 1 && puerto <= 65535 ? quint16(puerto) : 0;
     a.permitidos = LeePermitidos(terminal::leeIniSeccion(
         kSeccion, QStringLiteral("Permitidos"), QStringLiteral("127.0.0.1, ::1")));
-    a.maxConexiones = enteroIni(QStringLiteral("MaxConexiones"), a.maxConexiones, 1);
-    a.maxPorDireccion = enteroIni(QStringLiteral("MaxPorDireccion"), a.maxPorDireccion, 1);
-    a.maxPendientes = enteroIni(QStringLiteral("MaxPendientes"), a.maxPendientes, 1);
-    a.maxTrama = enteroIni(QStringLiteral("MaxTrama"), int(a.maxTrama), 16);
-    a.esperaTramaMs = enteroIni(QStringLiteral("EsperaTrama"), a.esperaTramaMs / 1000, 1) * 1000;
+    a.maxConexiones = enteroIni(QStringLiteral("MaxConexiones"), a.maxConexiones, 1, 65535);
+    a.maxPorDireccion = enteroIni(QStringLiteral("MaxPorDireccion"), a.maxPorDireccion, 1, 65535);
+    a.maxPendientes
+        = enteroIni(QStringLiteral("MaxPendientes"), a.maxPendientes, 1, kMaxPendientes);
+    a.maxTrama = enteroIni(QStringLiteral("MaxTrama"), int(a.maxTrama), 16, kMaxTrama);
+    a.esperaTramaMs
+        = enteroIni(QStringLiteral("EsperaTrama"), a.esperaTramaMs / 1000, 1, kMaxEsperaTrama)
+        * 1000;
     return a;
 }
 

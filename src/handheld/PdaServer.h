@@ -36,6 +36,10 @@ struct AjustesPDA
     quint16 puerto = 0; // 0 when puertoLeido is not a whole number from 1 to 65535
     QString puertoLeido; // lPuertoServer as it reads
     QList<QPair<QHostAddress, int>> permitidos; // Permitidos: addresses and CIDR ranges
+    // The largest values the file may set: an hour's wait, a megabyte a frame, 1,024 frames.
+    static constexpr int kMaxEsperaTrama = 3600;
+    static constexpr int kMaxTrama = 1 << 20;
+    static constexpr int kMaxPendientes = 1024;
     int maxConexiones = 256; // MaxConexiones
     int maxPorDireccion = 8; // MaxPorDireccion: connections open at once from one address
     int maxPendientes = 8; // MaxPendientes: frames waiting on one connection

@@ -357,6 +357,19 @@ TEST_F(CashlogySocket, TheConnectorsGreetingAndErrorsSetTheStatus)
         t(estados.join(u'|')), "NO CONECTADO CASHLOGY|NO CONECTADO CASHLOGY|CONECTADO CASHLOGY");
 }
 
+// A reply that grows past any the connector sends with no closing mark is dropped, so the
+// terminal does not grow with it, and the next reply reads as itself.
+TEST_F(CashlogySocket, AnEndlessReplyIsDroppedAndTheNextOneReads)
+{
+    conector.llegada("#0#");
+    const QByteArray trozo(1000, 'x');
+    for (int i = 0; i < 64; ++i)
+        conector.llegada(trozo);
+    conector.llegada("#0#2.01#");
+    EXPECT_TRUE(conector.conectado);
+    EXPECT_EQ(t(conector.RespuestaCashlogy), "#0#2.01#");
+}
+
 TEST_F(CashlogySocket, TheCancelTellsTheConnectorAndASilentOneEndsAtTheBound)
 {
     {

@@ -9,6 +9,7 @@
 #include "support/ClientePDA.h"
 #include "support/Importes.h"
 #include "terminal/Enlaces.h"
+#include "terminal/TerminalParams.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -178,6 +179,43 @@ TEST_P(HandheldTotalRace, ACentEitherWayStillPays)
     EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK")) << notas.join(u'\n').toStdString();
     EXPECT_EQ(abiertas(QStringLiteral("7")) + abiertas(QStringLiteral("12")), 0);
     EXPECT_TRUE(estado.filter(avisoImporteCambiado()).isEmpty());
+}
+
+// The terminal's payment lock holds on a handheld: a slot the waiter may not charge with
+// refuses the whole charge, writes nothing and says why; the methods left to him still charge.
+TEST_P(HandheldTotalRace, AMethodTheWaiterIsLockedOutOfRefusesTheHandheldsCharge)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Personal SET BloqueoCobro = 1, CobroBloquea = "
+                                         "'2' WHERE IdCodPersonal = 5"))
+                    .ok());
+    Param.lVornisk = QStringLiteral("1");
+    ASSERT_TRUE(arranca(comandos(), ajustes()));
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    const QString mesa = QStringLiteral("7");
+    const Importe cuenta = totalMesa(mesa);
+    const int lineas = abiertas(mesa);
+    const int cerradasAntes = cerradas();
+    const int tiquetAntes = tiquet();
+
+    h.envia(cobro(mesa, cuenta - eur("0,10"), eur("0,10")));
+    const QString motivo = QStringLiteral("Cobro del terminal rechazado: el camarero 5 no tiene "
+                                          "derecho a cobrar con la forma de pago 2");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !registro().filter(QStringLiteral("COBRO RECHAZADO")).isEmpty(); }, 8000))
+        << registro().join(u'\n').toStdString();
+    EXPECT_EQ(h.recibe(300, 2), QByteArray());
+    EXPECT_TRUE(registro().filter(QStringLiteral("COBRO RECHAZADO")).last().contains(motivo))
+        << registro().join(u'\n').toStdString();
+    ASSERT_FALSE(estado.isEmpty());
+    EXPECT_TRUE(estado.last().contains(motivo)) << estado.join(u'\n').toStdString();
+    EXPECT_EQ(abiertas(mesa), lineas);
+    EXPECT_EQ(cerradas(), cerradasAntes);
+    EXPECT_EQ(tiquet(), tiquetAntes);
+
+    h.envia(cobro(mesa, cuenta));
+    EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK")) << notas.join(u'\n').toStdString();
+    EXPECT_EQ(abiertas(mesa), 0);
 }
 
 // Whatever pays it, a handheld's charge prints its paid ticket at the terminal: cash, a card,

@@ -148,6 +148,8 @@ TEST_P(PdaAddressLimit, AStalledFrameEndsAtItsShortWaitAndFreesItsPlace)
 
 KUZ_INSTANTIATE_DB_TEST(PdaAddressLimit);
 
+// Values too large for what the server makes of them (a wait in milliseconds, a read buffer of
+// frames) are bounded: a half frame still times out, and the buffer has a size.
 TEST(PdaAddressLimitSettings, ReadFromThePdaSectionWithTheirDefaults)
 {
     struct Caso
@@ -155,16 +157,24 @@ TEST(PdaAddressLimitSettings, ReadFromThePdaSectionWithTheirDefaults)
         const char *ini;
         int porDireccion;
         int esperaMs;
+        int pendientes = 8;
+        qsizetype trama = 8192;
     };
     for (const Caso &c : {
              Caso { "[PDA]\r\n", 8, 5000 },
              Caso { "[PDA]\r\nMaxPorDireccion=3\r\nEsperaTrama=2\r\n", 3, 2000 },
              Caso { "[PDA]\r\nMaxPorDireccion=0\r\nEsperaTrama=x\r\n", 8, 5000 },
+             Caso { "[PDA]\r\nEsperaTrama=2147484\r\nMaxPendientes=2147483647\r\n"
+                    "MaxTrama=99999999999\r\nMaxPorDireccion=4294967296\r\n",
+                 65535, 3600 * 1000, 1024, 1 << 20 },
+             Caso { "[PDA]\r\nEsperaTrama=3600\r\nMaxPendientes=1024\r\n", 8, 3600 * 1000, 1024 },
          }) {
         test::writeIni(c.ini);
         const AjustesPDA a = AjustesPDA::actuales();
         EXPECT_EQ(a.maxPorDireccion, c.porDireccion) << c.ini;
         EXPECT_EQ(a.esperaTramaMs, c.esperaMs) << c.ini;
+        EXPECT_EQ(a.maxPendientes, c.pendientes) << c.ini;
+        EXPECT_EQ(a.maxTrama, c.trama) << c.ini;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
 #include "data/lookups/Ofertas.h"
+#include "data/lookups/Personal.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/ConsultasMesa.h"
 #include "data/tira/LineaTira.h"
@@ -623,6 +624,17 @@ bool rechazaCobro(Db &db, const QString &campo, int pago, const AvisoHandheld &a
     return false;
 }
 
+bool rechazaBloqueo(Db &db, int camarero, int forma, const AvisoHandheld &aviso)
+{
+    const QString texto = QStringLiteral("Cobro del terminal rechazado: el camarero %1 no tiene "
+                                         "derecho a cobrar con la forma de pago %2")
+                              .arg(camarero)
+                              .arg(forma);
+    (void)data::registraErrorOperacion(db, QStringLiteral("COBRO TERMINAL"), texto, 0, 0);
+    avisa(aviso, texto, QStringLiteral("Acceso Denegado"));
+    return false;
+}
+
 bool falloCobro(Db &db, const QString &mesa, const QString &error, const QString &codigo,
     const AvisoHandheld &aviso)
 {
@@ -679,6 +691,12 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
         return falloCobro(db, mesa, datos.error(), datos.code(), aviso);
     if (datos->rechazo)
         return rechazaCobro(db, datos->rechazo->campo, datos->rechazo->pago, aviso);
+    // The waiter's payment lock holds here as at the terminal's payment keys.
+    for (int i = 0; i < 5; ++i) {
+        const PagoHandheld &p = datos->pagos[size_t(i)];
+        if (!p.importe.isZero() && data::FormaPagoBloqueada(idDepartamento, camarero, p.forma))
+            return rechazaBloqueo(db, camarero, p.forma, aviso);
+    }
 
     const bool preFactura = terminal::activo(terminal::Param.PreFactura);
     auto turno = TurnoHandheld();

@@ -80,6 +80,16 @@ LimitesTBAI limitesTBAI()
     return l;
 }
 
+bool TramaTBAI::anade(const QByteArray &trozo)
+{
+    if (m_bytes.size() + trozo.size() > kMaxBytes) {
+        m_bytes.clear();
+        return false;
+    }
+    m_bytes += trozo;
+    return true;
+}
+
 bool TramaTBAI::completa() const
 {
     return m_bytes.startsWith("YEP") && posicionFin(m_bytes) >= 0;
@@ -230,7 +240,11 @@ void ServicioTicketBAI::RecibeRespuestaTBAI(const QByteArray &trozo)
     // Nothing is waiting: a reply that came too late is dropped here.
     if (!m_activo)
         return;
-    m_trama.anade(trozo);
+    if (!m_trama.anade(trozo)) {
+        qWarning("TicketBAI: respuesta de más de %lld bytes sin terminar; se descarta",
+            qlonglong(TramaTBAI::kMaxBytes));
+        return;
+    }
     // LIST answers with anything: its first chunk ends the wait.
     if (m_modo == Modo::Lista || m_trama.completa()) {
         m_listo = true;

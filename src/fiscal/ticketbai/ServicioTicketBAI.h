@@ -56,7 +56,10 @@ struct RespuestaEnvio
 class TramaTBAI
 {
 public:
-    void anade(const QByteArray &trozo) { m_bytes += trozo; }
+    // Larger than any signed document the signer returns: past it the reply is dropped.
+    static constexpr qsizetype kMaxBytes = 8 << 20;
+    // False, and nothing kept, when the chunk takes the reply past kMaxBytes.
+    bool anade(const QByteArray &trozo);
     bool completa() const;
     // The fields up to the terminator, split on TAB into at most `maximo` fields (the last
     // takes the rest, TABs included); nothing when the bytes are not UTF-8.

@@ -145,6 +145,25 @@ TEST(TicketBaiServicio, RepliesSplitAnywhereCompleteOnlyWithTheirTerminator)
     }
 }
 
+// A reply that never ends grows to no more than the largest signed document: past it, what came
+// is dropped, and the next reply reads whole.
+TEST(TicketBaiServicio, AnEndlessReplyIsDroppedPastTheLargestDocument)
+{
+    TramaTBAI trama;
+    const QByteArray mega(1 << 20, 'x');
+    EXPECT_TRUE(trama.anade("YEP\tTBAI-1\turl\t<a>"));
+    bool descartada = false;
+    for (int i = 0; i < 64 && !descartada; ++i) {
+        descartada = !trama.anade(mega);
+        EXPECT_LE(trama.bytes().size(), TramaTBAI::kMaxBytes);
+    }
+    EXPECT_TRUE(descartada);
+    EXPECT_TRUE(trama.bytes().isEmpty());
+    EXPECT_TRUE(trama.anade("YEP\tTBAI-2\turl\t<a/><EOF>"));
+    ASSERT_TRUE(trama.completa());
+    EXPECT_EQ(trama.campos(4)->value(1), u"TBAI-2");
+}
+
 TEST(TicketBaiServicio, EveryWaitEndsAtItsBound)
 {
     QTcpServer nadie;
