@@ -36,17 +36,6 @@ namespace {
 
 const QString kTituloCobro = QStringLiteral("Error en el cobro");
 
-// What the cash machine did in this charge, as its hook saw it.
-struct EstadoCajon
-{
-    CajonCobro *cajon = nullptr;
-    QString nombre;
-    std::optional<FinCajon> fin;
-    int ticket = 0;
-    Importe pedido;
-    bool dejoSeguir = false; // it paid and let the close go on to its commit
-};
-
 AvisoCobro aviso(const QString &mensaje, const QString &titulo)
 {
     return { mensaje, titulo, {}, {} };
@@ -238,19 +227,8 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     e.ganchos.cajonCashlogy = {};
     e.ganchos.cajonCashDro = {};
     e.ganchos.cajonSocket = {};
-    auto estado = std::make_shared<EstadoCajon>();
     if (const auto fabrica = g.cajon ? g.cajon : cajonTerminal()) {
-        auto oyente = [estado, alCambiar = g.enCurso](CajonCobro *c) {
-            if (c) {
-                estado->cajon = c;
-                estado->nombre = c->nombre();
-            } else if (estado->cajon) {
-                estado->fin = estado->cajon->fin();
-                estado->cajon = nullptr;
-            }
-            if (alCambiar)
-                alCambiar(c);
-        };
+        // Money the machine took in a charge that then rolled back is logged by the close itself.
         const data::Gancho maquina = GanchoCajon(
             [fabrica] {
                 std::unique_ptr<CajonCobro> c = fabrica();
@@ -261,37 +239,21 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
                     };
                 return c;
             },
-            oyente);
-        e.ganchos.detalleFiscal = [previo = g.cierre.detalleFiscal, maquina, estado,
-                                      pedido = out.cobrado](data::CierreEnCurso &c) {
-            if (previo) {
-                const data::RespuestaGancho r = previo(c);
-                if (r.tipo != data::RespuestaGancho::Sigue)
-                    return r;
-            }
-            estado->ticket = c.estado.nTiquetActual;
-            estado->pedido = pedido;
-            const data::RespuestaGancho r = maquina(c);
-            estado->dejoSeguir = r.tipo == data::RespuestaGancho::Sigue && estado->fin
-                && estado->fin->tipo == FinCajon::Pagado;
-            return r;
-        };
+            g.enCurso);
+        e.ganchos.detalleFiscal
+            = [previo = g.cierre.detalleFiscal, maquina](data::CierreEnCurso &c) {
+                  if (previo) {
+                      const data::RespuestaGancho r = previo(c);
+                      if (r.tipo != data::RespuestaGancho::Sigue)
+                          return r;
+                  }
+                  return maquina(c);
+              };
     }
 
     const data::ResultadoCierre r = charging::CierraMesa(db, e);
     terminal::DesvioPMS = false;
     hotel::DesvioServerPMS = false;
-    if (r.tipo != data::ResultadoCierre::Cerrado && estado->dejoSeguir) {
-        // The roll-back does not give the money back: one row says how much, for the
-        // reconciliation.
-        const FinCajon &fin = *estado->fin;
-        const Importe pagado = fin.dineroMovido ? fin.pagado : estado->pedido;
-        (void)data::registraErrorOperacion(db, estado->nombre,
-            QStringLiteral("%1: cobrado %2, devuelto %3, tique %4, no cerrado. %5")
-                .arg(estado->nombre, pagado.toString(), fin.cambio.toString(),
-                    QString::number(estado->ticket), r.error.isEmpty() ? r.aviso.mensaje : r.error),
-            estado->ticket, 0);
-    }
     switch (r.tipo) {
     case data::ResultadoCierre::SinLineas:
         out.tipo = ResultadoEfectivo::SinLineas;

@@ -1,5 +1,6 @@
 #include "charging/GanchoCajon.h"
 
+#include "charging/CajonEnVuelo.h"
 #include "data/tira/Operaciones.h"
 
 namespace kuz::charging {
@@ -26,6 +27,18 @@ void AnotaPagoIncompleto(
     else
         sp.rollback();
 }
+
+namespace {
+
+// A sale that ended paid holds what was asked, unless the machine said otherwise.
+FinCajon cobrado(const PeticionCajon &p, FinCajon fin)
+{
+    if (!fin.dineroMovido)
+        fin.pagado = p.efectivo;
+    return fin;
+}
+
+} // namespace
 
 data::AvisoCobro AvisoSinCobro(const CajonCobro &cajon, const FinCajon &fin, const QString &que)
 {
@@ -54,13 +67,36 @@ data::Gancho GanchoCajon(
         p.mesa = c.ctx.mesa;
 
         std::unique_ptr<CajonCobro> cajon = fabrica();
+        // Noted before the machine is asked, so that a kill before the commit leaves a record.
+        const auto clave = AnotaCobroCajon(c.db, cajon->nombre(), p);
+        if (!clave.ok())
+            return data::falloGancho(clave);
         if (enCurso)
             enCurso(cajon.get());
         const FinCajon fin = EsperaCajon(*cajon, p, LimiteEsperaCajon());
         if (enCurso)
             enCurso(nullptr);
 
+        if (!fin.dineroMovido && !fin.dudoso && fin.tipo != FinCajon::Pagado)
+            BorraCobroCajon(c.db, *clave);
+        else
+            c.notasCajon.push_back({ *clave, cajon->nombre(),
+                fin.tipo == FinCajon::Pagado
+                    // A later step may still roll the close back with the money in the machine.
+                    ? DineroCajon(cajon->nombre(), p, cobrado(p, fin))
+                        + QStringLiteral(", no cerrado")
+                    : QString() });
+
         if (fin.tipo == FinCajon::Pagado) {
+            // The key commits with the close; a close that cannot write it still keeps the money,
+            // and its note is then logged once, on the safe side.
+            {
+                Savepoint sp(c.db, QStringLiteral("cajon_cerrado"));
+                if (CierraCobroCajon(c.db, *clave).ok())
+                    (void)sp.release();
+                else
+                    sp.rollback();
+            }
             // Closed on an incomplete payment: the difference is reconciled from the log.
             if (fin.dineroMovido)
                 AnotaPagoIncompleto(c.db, *cajon, p, fin);

@@ -193,6 +193,11 @@ Status resuelve(Db &db, const QString &donde, const QVariantList &valores, bool 
 
 } // namespace
 
+Result<Db *> ConexionNotasEnVuelo(Db &db)
+{
+    return notas(db);
+}
+
 Result<QString> AnotaApunteEnVuelo(Db &db, const CargoFront &cargo, const QString &mesa, int fila)
 {
     auto n = notas(db);

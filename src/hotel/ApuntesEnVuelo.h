@@ -17,6 +17,10 @@
 // that died midway: its posting may be at the hotel.
 namespace kuz::hotel {
 
+// The connection of the notes of `db`'s database (on SQLite the file beside it), opened once a
+// thread: the other effects a close cannot take back note there too.
+Result<platform::Db *> ConexionNotasEnVuelo(platform::Db &db);
+
 // Notes posting `cargo` of payment row `fila` (-1 a line) of table `mesa`, committed before it
 // goes: the note's key. A failure is told before anything is sent.
 Result<QString> AnotaApunteEnVuelo(

@@ -3,11 +3,13 @@
 // commit is logged. A terminal killed while its machine works leaves the table as it was.
 #include "charging/CajonCashDro.h"
 #include "charging/CajonCashlogy.h"
+#include "charging/CajonEnVuelo.h"
 #include "charging/ConectorCashlogy.h"
 #include "charging/GanchoCajon.h"
 #include "charging/cierre/CierreMesa.h"
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
+#include "support/EnlaceEnFichero.h"
 #include "support/HttpTestServer.h"
 #include "support/Importes.h"
 #include "support/ProcesoHijo.h"
@@ -109,6 +111,63 @@ TEST(CajonKillHijo, Entrada)
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
     cierraConCajon(cajon);
     ConexionBD().close();
+}
+
+// A machine that collects at once what it is asked; `alPedir` runs as it is asked.
+class CajonInmediato : public charging::CajonCobro
+{
+public:
+    explicit CajonInmediato(std::function<void()> alPedir = {})
+        : m_alPedir(std::move(alPedir))
+    { }
+    QString nombre() const override { return QStringLiteral("CashDro"); }
+    void inicia(const PeticionCajon &p) override
+    {
+        if (m_alPedir)
+            m_alPedir();
+        FinCajon f;
+        f.tipo = FinCajon::Pagado;
+        f.pagado = p.efectivo;
+        termina(f);
+    }
+    void cancela() override { }
+
+private:
+    std::function<void()> m_alPedir;
+};
+
+// A child terminal closing table 12 with a machine, killed for good at step KUZ_CAJON_NOTA: 1
+// with the machine asked and not answered, 2 paid and the close not committed, 3 committed,
+// its note being cleared.
+TEST(CajonNotaKillHijo, Entrada)
+{
+    const int paso = qEnvironmentVariableIntValue("KUZ_CAJON_NOTA");
+    if (paso == 0)
+        return;
+    test::parametrosCobroEfectivo();
+    const auto st = ConexionBD().open(test::conexionDelPadre());
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    const auto para = [paso](int cual) {
+        if (cual != paso)
+            return;
+        test::avisaPadre('k');
+        for (;;)
+            pause();
+    };
+    data::EntradaCierre e = entradaCobro(ConexionBD());
+    e.ganchos.cajonCashDro
+        = GanchoCajon([&] { return std::make_unique<CajonInmediato>([&] { para(1); }); });
+    e.ganchos.escote = [&](CierreEnCurso &) {
+        para(2);
+        if (paso == 3) {
+            test::avisaPadre('k');
+            (void)test::esperaFichero(qEnvironmentVariable("KUZ_CAJON_SIGUE"));
+        }
+        return RespuestaGancho::sigue();
+    };
+    (void)CierraMesa(ConexionBD(), e);
+    for (;;)
+        pause();
 }
 
 // Department 1: cash (1) and card (2); tickets start at 100. Table 12 holds 14,50.
@@ -487,8 +546,172 @@ TEST_P(CajonCierre, KillDuringEachMachinesWaitLeavesTheTableOpen)
         EXPECT_LT(reloj.elapsed(), 10000);
         hijo.mata();
         EXPECT_EQ(mesa(), "abiertas 2, cerradas 0, contador 100");
+        // The terminal starts again: the machine may hold the bill's cash, and says so once.
+        auto avisos = ResuelveCobrosCajon(db());
+        ASSERT_TRUE(avisos.ok()) << avisos.error().toStdString();
+        ASSERT_EQ(avisos->size(), 1);
+        EXPECT_TRUE(avisos->first().startsWith(
+            QStringLiteral("El cajón %1 puede tener ya el efectivo de la mesa 12 (14,50 €, tique "
+                           "100)")
+                .arg(qstrcmp(cajon, "cashdro") == 0 ? QStringLiteral("CashDro")
+                                                    : QStringLiteral("Cashlogy"))))
+            << avisos->first().toStdString();
     }
+    EXPECT_EQ(errores().size(), 3) << errores().join(u'\n').toStdString();
     EXPECT_TRUE(QFile::exists(QDir(m_copia.path()).filePath(QStringLiteral("C100.azk"))));
+}
+
+// kill -9 at each step of a close whose cash goes to a machine: the money the machine may hold
+// is logged once for the reconciliation and told by the terminal's start, before the table is
+// charged again; a close that committed leaves nothing to tell.
+TEST_P(CajonCierre, AKillAtAnyStepOfAMachinesChargeLeavesItsCashOnRecordOnce)
+{
+    const auto almacen = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    Db &notas = *almacen;
+    const auto notasQuedan = [&] {
+        auto n = notas.scalar(QStringLiteral("SELECT COUNT(*) FROM CobrosCajonEnVuelo"));
+        EXPECT_TRUE(n.ok()) << n.error().toStdString();
+        return n.valueOr({}).toInt();
+    };
+    const struct
+    {
+        int paso;
+        int registros;
+    } casos[] = { { 1, 1 }, { 2, 1 }, { 3, 0 } };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.paso);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM OperacionesErrores; UPDATE "
+                           "Departamentos SET Tiquet = 100; DELETE FROM TiraAbierta; INSERT INTO "
+                           "TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, "
+                           "Unidades, Importe, NoAplicaDto, Dto, DtoClub, N_Tiquet, Albaran, Edo) "
+                           "VALUES (1, '12', 1, 1, 1, 1, 10.0, 0, 0, 0, 0, 0, 'Abierta'), (1, "
+                           "'12', 2, 1, 1, 1, 4.5, 0, 0, 0, 0, 0, 'Abierta');"));
+        const QString sigue = m_dir.filePath(QStringLiteral("sigue%1").arg(c.paso));
+        test::VariablesHijo v = test::variablesConexion(database().settings());
+        v.emplaceBack(QByteArray("KUZ_CAJON_NOTA"), QByteArray::number(c.paso));
+        v.emplaceBack(QByteArray("KUZ_CAJON_SIGUE"), sigue.toUtf8());
+        {
+            test::ProcesoHijo hijo({ QStringLiteral("--gtest_filter=CajonNotaKillHijo.Entrada"),
+                                       QStringLiteral("--gtest_brief=1") },
+                v, m_dir.filePath(QStringLiteral("hijo%1").arg(c.paso)));
+            ASSERT_TRUE(hijo.iniciado());
+            ASSERT_EQ(hijo.esperaAviso(60000), 'k');
+            if (c.paso == 3) {
+                // The notes' store held: the child commits and cannot clear its note.
+                platform::Transaction t(notas);
+                ASSERT_TRUE(t.active()) << t.error().toStdString();
+                if (notas.engine() == platform::Engine::PostgreSQL) {
+                    ASSERT_TRUE(
+                        notas
+                            .exec(QStringLiteral("LOCK TABLE CobrosCajonEnVuelo IN EXCLUSIVE MODE"))
+                            .ok());
+                }
+                QFile marca(sigue);
+                ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+                marca.close();
+                QElapsedTimer reloj;
+                reloj.start();
+                while (entero(QStringLiteral("SELECT COUNT(*) FROM Tira")) == 0
+                    && reloj.elapsed() < 30000)
+                    QTest::qWait(5);
+                hijo.mata();
+            } else {
+                hijo.mata();
+            }
+        }
+        EXPECT_EQ(notasQuedan(), 1);
+
+        auto avisos = ResuelveCobrosCajon(db());
+        ASSERT_TRUE(avisos.ok()) << avisos.error().toStdString();
+        int cobrados = 0;
+        if (entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")) > 0) {
+            data::EntradaCierre e = entradaCobro(db());
+            e.ganchos.cajonCashDro = GanchoCajon(
+                [&] { return std::make_unique<CajonInmediato>([&] { ++cobrados; }); });
+            const ResultadoCierre r = CierraMesa(db(), e);
+            ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+            EXPECT_EQ(cobrados, 1);
+        }
+        const QStringList esperados = c.registros == 0
+            ? QStringList()
+            : QStringList { QStringLiteral(
+                "El cajón CashDro puede tener ya el efectivo de la "
+                "mesa 12 (14,50 €, tique 100): el terminal se detuvo "
+                "mientras lo cobraba. Queda anotado para el cuadre del "
+                "cajón; compruébelo antes de cobrar la mesa de nuevo.") };
+        EXPECT_EQ(*avisos, esperados);
+        const QStringList registros = errores();
+        EXPECT_EQ(registros.size(), c.registros) << registros.join(u'\n').toStdString();
+        if (c.registros == 1) {
+            EXPECT_EQ(registros.first().toStdString(),
+                "CashDro|CashDro: cobro sin confirmar, pedido 14,50, tique 100, mesa 12: el "
+                "terminal se detuvo antes de cerrar|100");
+        }
+        EXPECT_EQ(mesa(), "abiertas 0, cerradas 2, contador 101");
+        EXPECT_EQ(notasQuedan(), 0);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CobrosCajonCerrados")), 0);
+        // Settled once: nothing more is told.
+        auto despues = ResuelveCobrosCajon(db());
+        ASSERT_TRUE(despues.ok()) << despues.error().toStdString();
+        EXPECT_TRUE(despues->isEmpty());
+    }
+}
+
+// A note this terminal could not clear (its log or its clearing failed) is told by the table's
+// next charge, which asks the machine for nothing until the person has heard of it.
+TEST_P(CajonCierre, AnUnsettledNoteIsToldByTheTablesNextCharge)
+{
+    PeticionCajon p;
+    p.efectivo = eur("14,50");
+    p.ticket = 100;
+    p.departamento = 1;
+    p.mesa = QStringLiteral("12");
+    ASSERT_TRUE(AnotaCobroCajon(db(), QStringLiteral("CashDro"), p).ok());
+    int cobrados = 0;
+    const auto cobra = [&] {
+        data::EntradaCierre e = entradaCobro(db());
+        e.ganchos.cajonCashDro
+            = GanchoCajon([&] { return std::make_unique<CajonInmediato>([&] { ++cobrados; }); });
+        return CierraMesa(db(), e);
+    };
+    const ResultadoCierre r = cobra();
+    ASSERT_EQ(r.tipo, ResultadoCierre::Rehusado) << r.error.toStdString();
+    EXPECT_EQ(r.aviso.titulo, kTituloCobroCajon);
+    EXPECT_TRUE(r.aviso.mensaje.startsWith(
+        QStringLiteral("El cajón CashDro puede tener ya el efectivo de la mesa 12 (14,50 €")))
+        << r.aviso.mensaje.toStdString();
+    EXPECT_EQ(cobrados, 0);
+    EXPECT_EQ(mesa(), "abiertas 2, cerradas 0, contador 100");
+    EXPECT_EQ(errores().size(), 1);
+    EXPECT_FALSE(HayCobrosCajonPendientes());
+    const ResultadoCierre otra = cobra();
+    ASSERT_EQ(otra.tipo, ResultadoCierre::Cerrado) << otra.error.toStdString();
+    EXPECT_EQ(cobrados, 1);
+    EXPECT_EQ(errores().size(), 1);
+}
+
+// A close the machine did not pay, and one that rolled back after it paid: the note goes with
+// the close's own log row, and the machine's money left by the roll-back is logged.
+TEST_P(CajonCierre, AMachinesNoteEndsWithTheCloseWhateverItsEnd)
+{
+    const auto almacen = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    // Paid, then a later step refuses: the money stays in the machine.
+    data::EntradaCierre e = entradaCobro(db());
+    e.ganchos.cajonCashDro = GanchoCajon([] { return std::make_unique<CajonInmediato>(); });
+    e.ganchos.escote = [](CierreEnCurso &) { return falloGancho(QStringLiteral("sin escote")); };
+    const ResultadoCierre r = CierraMesa(db(), e);
+    EXPECT_EQ(r.tipo, ResultadoCierre::Fallido);
+    EXPECT_EQ(mesa(), "abiertas 2, cerradas 0, contador 100");
+    EXPECT_EQ(errores().join(u'\n').toStdString(),
+        "|sin escote|100\nCashDro|CashDro: cobrado 14,50, devuelto 0,00, tique 100, no "
+        "cerrado. sin escote|100");
+    auto n = almacen->scalar(QStringLiteral("SELECT COUNT(*) FROM CobrosCajonEnVuelo"));
+    ASSERT_TRUE(n.ok()) << n.error().toStdString();
+    EXPECT_EQ(n->toInt(), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CobrosCajonCerrados")), 0);
+    auto despues = ResuelveCobrosCajon(db());
+    ASSERT_TRUE(despues.ok()) << despues.error().toStdString();
+    EXPECT_TRUE(despues->isEmpty());
 }
 
 KUZ_INSTANTIATE_DB_TEST(CajonCierre);

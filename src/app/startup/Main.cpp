@@ -6,6 +6,8 @@
 #include "app/startup/Startup.h"
 #include "app/startup/frmInicio.h"
 #include "app/startup/frmSplash.h"
+#include "charging/CajonEnVuelo.h"
+#include "common/Avisos.h"
 #include "common/Rutas.h"
 #include "dialogs/Avisos.h"
 #include "hotel/ApuntesEnVuelo.h"
@@ -289,6 +291,12 @@ void Main()
     // becomes a posting whose delivery the next close of its table asks about.
     if (const platform::Status st = hotel::ResuelveApuntesEnVuelo(terminal::ConexionBD()); !st.ok())
         qWarning("Apuntes al Front Office sin resolver: %s", qPrintable(st.error()));
+    // Likewise the cash a machine may have taken for such a close: logged, and told.
+    if (const auto avisos = charging::ResuelveCobrosCajon(terminal::ConexionBD()); !avisos.ok())
+        qWarning("Cobros con cajón sin resolver: %s", qPrintable(avisos.error()));
+    else
+        for (const QString &aviso : *avisos)
+            common::MuestraAviso(aviso, charging::kTituloCobroCajon, QStringLiteral("Falso"));
 
     // 10. The network drive.
     if (terminal::Param.lCompruebaUnidadRed != QLatin1String("0")) {

@@ -95,6 +95,17 @@ struct CierreEnCurso
         QString descripcion;
     };
     std::vector<FalloApunte> fallosApunte {};
+    // The notes of this close's cash-machine operations (charging::AnotaCobroCajon), each
+    // settled once the transaction ends: after the commit they go; after a roll-back their keys
+    // are written with the close's log rows. `registro`, when not empty, is the log row of the
+    // money the machine took, which the roll-back leaves in it.
+    struct NotaCajon
+    {
+        QString clave;
+        QString cajon;
+        QString registro {};
+    };
+    std::vector<NotaCajon> notasCajon {};
 };
 
 // A hook's answer: go on, or end the close (rolled back) refused, cancelled or failed.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "charging/CajonCobro.h"
+#include "data/cierre/CierreMesa.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// The notes of cash-machine operations under way. A machine collects inside the close's
+// transaction, and money it took no roll-back gives back; a kill after it took the money and
+// before the commit would leave the table open with nothing on record, and the next charge would
+// ask the machine again. So each operation is noted, and the note committed, on the notes'
+// connection of the hotel postings (hotel::ConexionNotasEnVuelo) before the machine is asked;
+// the close that keeps it, or the log row of a roll-back, writes the note's key in the database
+// in its own transaction. A note left without its key belongs to a close that died midway.
+namespace kuz::charging {
+
+// Notes the operation of machine `cajon` for `p`, committed before the machine is asked: the
+// note's key. A failure is told before anything is asked.
+platform::Result<QString> AnotaCobroCajon(
+    platform::Db &db, const QString &cajon, const PeticionCajon &p);
+// Inside the close's transaction on `db`: the close keeps what the machine did; the key commits
+// with it.
+platform::Status CierraCobroCajon(platform::Db &db, const QString &clave);
+// The machine took nothing: the note goes.
+void BorraCobroCajon(platform::Db &db, const QString &clave);
+// Once the transaction that wrote the keys has committed: the notes and their keys go.
+void TerminaCobrosCajon(platform::Db &db, const std::vector<data::CierreEnCurso::NotaCajon> &n);
+
+// Whether this process wrote a note it has not cleared: only then may a close of its own have
+// left one behind (a terminal's start settles those a dead process left).
+bool HayCobrosCajonPendientes();
+
+// With no transaction open: this terminal's notes that a close which died midway left (of table
+// `mesa` of `dpto`, or every one when none is given) are each logged for the machine's
+// reconciliation, with its key in one transaction, and go. The notices for the person, one a
+// note; none when there was nothing to settle.
+platform::Result<QStringList> ResuelveCobrosCajon(
+    platform::Db &db, std::optional<std::pair<int, QString>> mesa = std::nullopt);
+
+// The title of those notices.
+inline const QString kTituloCobroCajon = QStringLiteral("Cobro con cajón sin cerrar");
+
+} // namespace kuz::charging
