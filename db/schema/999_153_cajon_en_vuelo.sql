@@ -9,7 +9,9 @@ CREATE TABLE CobrosCajonEnVuelo (
     Dpto INTEGER,
     Mesa VARCHAR(20),
     Cajon VARCHAR(20),
+    Reembolso SMALLINT,
     Ticket INTEGER,
+    Anulado INTEGER,
     Albaran INTEGER,
     Efectivo NUMERIC(19,4),
     Fecha TIMESTAMP

@@ -150,8 +150,8 @@ FinCajon EsperaCajonEnPanel(CajonCobro &cajon, const PeticionCajon &p, PanelCajo
     return fin;
 }
 
-FinCajon ReembolsaCajon(
-    CajonCobro &cajon, const data::DesgloseCobro &desglose, PeticionCajon &p, PanelCajon *panel)
+FinCajon ReembolsaCajon(CajonCobro &cajon, const data::DesgloseCobro &desglose, PeticionCajon &p,
+    PanelCajon *panel, const std::function<FinCajon(const std::function<FinCajon()> &espera)> &pide)
 {
     p.tipo = PeticionCajon::Reembolso;
     const auto efectivo = EfectivoDesglose(desglose, p.departamento);
@@ -174,7 +174,8 @@ FinCajon ReembolsaCajon(
             QStringLiteral("Cajón ") + cajon.nombre() };
         return f;
     }
-    return EsperaCajonEnPanel(cajon, p, panel);
+    const std::function<FinCajon()> espera = [&] { return EsperaCajonEnPanel(cajon, p, panel); };
+    return pide ? pide(espera) : espera();
 }
 
 platform::Status RegistraReembolsoDeshecho(

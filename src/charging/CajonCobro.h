@@ -138,8 +138,10 @@ platform::Result<std::optional<Importe>> EfectivoDesglose(
 // to LimiteEsperaCajon(), shown on `panel` when given (its cancel key fails the refund). `p`
 // gives the numbers and gets the kind and the amount. No cash row: Pagado, nothing asked.
 // Anything but Pagado is a failure whose aviso the caller shows after rolling back.
+// With `pide`, the machine is asked through it (PideAlCajon, which notes the refund first).
 FinCajon ReembolsaCajon(CajonCobro &cajon, const data::DesgloseCobro &desglose, PeticionCajon &p,
-    PanelCajon *panel = nullptr);
+    PanelCajon *panel = nullptr,
+    const std::function<FinCajon(const std::function<FinCajon()> &espera)> &pide = {});
 
 // After rolling back a cancellation whose refund ran (failed or not): money the machine paid
 // out, or may have, gets one OperacionesErrores row (machine, cancelling number, requested,

@@ -1,5 +1,7 @@
 #include "charging/CajonEnVuelo.h"
 
+#include "charging/GanchoCajon.h"
+
 #include "data/tira/Operaciones.h"
 #include "hotel/ApuntesEnVuelo.h"
 #include "platform/core/Clock.h"
@@ -24,8 +26,8 @@ namespace {
 // On SQLite the notes' file is made by the hotel's notes, which know nothing of this table.
 const QString kTablaSQLite = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS CobrosCajonEnVuelo (Clave VARCHAR(40) NOT NULL PRIMARY KEY, "
-    "IDKuz VARCHAR(50), Dpto INTEGER, Mesa VARCHAR(20), Cajon VARCHAR(20), Ticket INTEGER, "
-    "Albaran INTEGER, Efectivo NUMERIC(19,4), Fecha TIMESTAMP)");
+    "IDKuz VARCHAR(50), Dpto INTEGER, Mesa VARCHAR(20), Cajon VARCHAR(20), Reembolso SMALLINT, "
+    "Ticket INTEGER, Anulado INTEGER, Albaran INTEGER, Efectivo NUMERIC(19,4), Fecha TIMESTAMP)");
 
 // The notes this process wrote and has not cleared yet: a close needs to look for leftovers
 // only while there are some (a terminal's start settles those of a process that died).
@@ -33,6 +35,7 @@ struct Pendientes
 {
     std::mutex m;
     QSet<QString> claves;
+    QSet<QString> vivas; // of an operation still under way, on any thread: no leftovers
 };
 
 Pendientes &pendientes()
@@ -48,6 +51,21 @@ void marcaPendiente(const QString &clave, bool pendiente)
         pendientes().claves.insert(clave);
     else
         pendientes().claves.remove(clave);
+}
+
+void marcaViva(const QString &clave, bool viva)
+{
+    std::lock_guard l(pendientes().m);
+    if (viva)
+        pendientes().vivas.insert(clave);
+    else
+        pendientes().vivas.remove(clave);
+}
+
+bool esViva(const QString &clave)
+{
+    std::lock_guard l(pendientes().m);
+    return pendientes().vivas.contains(clave);
 }
 
 Result<Db *> notas(Db &db)
@@ -94,9 +112,10 @@ Result<QString> AnotaCobroCajon(Db &db, const QString &cajon, const PeticionCajo
             n.code());
     const QString clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
     auto r = (*n)->exec(QStringLiteral("INSERT INTO CobrosCajonEnVuelo (Clave, IDKuz, Dpto, Mesa, "
-                                       "Cajon, Ticket, Albaran, Efectivo, Fecha) VALUES (?, ?, ?, "
-                                       "?, ?, ?, ?, ?, ?)"),
-        { clave, terminal::cIDKuz, p.departamento, p.mesa, cajon, p.ticket, p.albaran,
+                                       "Cajon, Reembolso, Ticket, Anulado, Albaran, Efectivo, "
+                                       "Fecha) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { clave, terminal::cIDKuz, p.departamento, p.mesa, cajon,
+            p.tipo == PeticionCajon::Reembolso ? 1 : 0, p.ticket, p.anulado, p.albaran,
             p.efectivo.toVariant(), platform::Clock::now() });
     if (!r.ok())
         return Result<QString>::failure(
@@ -125,10 +144,11 @@ void BorraCobroCajon(Db &db, const QString &clave)
     (void)borraNota(db, clave);
 }
 
-void TerminaCobrosCajon(Db &db, const std::vector<data::CierreEnCurso::NotaCajon> &notasCajon)
+void TerminaCobrosCajon(Db &db, const std::vector<data::NotaCajon> &notasCajon)
 {
     // The note first: a key left alone is harmless, a note left alone would be logged again.
-    for (const data::CierreEnCurso::NotaCajon &nota : notasCajon) {
+    for (const data::NotaCajon &nota : notasCajon) {
+        marcaViva(nota.clave, false);
         if (!borraNota(db, nota.clave))
             continue;
         if (auto r = db.exec(
@@ -139,6 +159,75 @@ void TerminaCobrosCajon(Db &db, const std::vector<data::CierreEnCurso::NotaCajon
     }
 }
 
+FinCajon PideAlCajon(Db &db, CajonCobro &cajon, const PeticionCajon &p,
+    const std::function<FinCajon()> &espera, std::vector<data::NotaCajon> &notasCajon,
+    bool registraPagado)
+{
+    const auto clave = AnotaCobroCajon(db, cajon.nombre(), p);
+    if (!clave.ok()) {
+        FinCajon f;
+        f.aviso = { clave.error(), QStringLiteral("Cajón ") + cajon.nombre() };
+        return f;
+    }
+    marcaViva(*clave, true);
+    const FinCajon fin = espera();
+    if (!fin.dineroMovido && !fin.dudoso && fin.tipo != FinCajon::Pagado) {
+        marcaViva(*clave, false);
+        BorraCobroCajon(db, *clave);
+        return fin;
+    }
+    QString registro;
+    if (fin.tipo == FinCajon::Pagado) {
+        if (registraPagado) {
+            // A sale paid whole reports no amount of its own: it took what it was asked.
+            FinCajon hecho = fin;
+            if (!hecho.dineroMovido)
+                hecho.pagado = p.efectivo;
+            registro = DineroCajon(cajon.nombre(), p, hecho) + QStringLiteral(", no cerrado");
+        }
+        // The key commits with the caller; one that cannot be written still keeps the money,
+        // and its note is then logged once, on the safe side.
+        platform::Savepoint sp(db, QStringLiteral("cajon_cerrado"));
+        if (CierraCobroCajon(db, *clave).ok())
+            (void)sp.release();
+        else
+            sp.rollback();
+    }
+    notasCajon.push_back({ *clave, cajon.nombre(), registro });
+    return fin;
+}
+
+void RegistraConNotasCajon(Db &db, const std::vector<data::NotaCajon> &notasCajon,
+    const std::function<void()> &registros, const QString &motivo, int ticket, int albaran)
+{
+    if (notasCajon.empty()) {
+        registros();
+        return;
+    }
+    platform::Transaction t(db);
+    registros();
+    bool escritas = t.active();
+    for (const data::NotaCajon &n : notasCajon) {
+        if (!n.registro.isEmpty())
+            escritas = escritas
+                && data::registraErrorOperacion(db, n.cajon,
+                    motivo.isEmpty() ? n.registro : n.registro + QStringLiteral(". ") + motivo,
+                    ticket, albaran)
+                       .ok();
+        escritas = escritas && CierraCobroCajon(db, n.clave).ok();
+    }
+    if (escritas && t.commit().ok()) {
+        TerminaCobrosCajon(db, notasCajon);
+        return;
+    }
+    // Nothing of it was written: the caller's rows alone, and the notes stay for the next
+    // settling to log.
+    t.rollback();
+    registros();
+    for (const data::NotaCajon &n : notasCajon)
+        marcaViva(n.clave, false);
+}
+
 Result<QStringList> ResuelveCobrosCajon(Db &db, std::optional<std::pair<int, QString>> mesa)
 {
     using R = Result<QStringList>;
@@ -147,8 +236,8 @@ Result<QStringList> ResuelveCobrosCajon(Db &db, std::optional<std::pair<int, QSt
     auto n = notas(db);
     if (!n.ok())
         return R::failureOf(n);
-    const QString sql = QStringLiteral("SELECT Clave, Dpto, Mesa, Cajon, Ticket, Albaran, Efectivo "
-                                       "FROM CobrosCajonEnVuelo WHERE IDKuz = ?");
+    const QString sql = QStringLiteral("SELECT Clave, Mesa, Cajon, Reembolso, Ticket, Anulado, "
+                                       "Albaran, Efectivo FROM CobrosCajonEnVuelo WHERE IDKuz = ?");
     auto filas = mesa
         ? (*n)->query(sql + QStringLiteral(" AND Dpto = ? AND Mesa = ? ORDER BY Fecha, Clave"),
             { terminal::cIDKuz, mesa->first, mesa->second })
@@ -158,41 +247,71 @@ Result<QStringList> ResuelveCobrosCajon(Db &db, std::optional<std::pair<int, QSt
     QStringList avisos;
     for (const QSqlRecord &f : *filas) {
         const QString clave = f.value("Clave").toString();
-        const data::CierreEnCurso::NotaCajon nota { clave, f.value("Cajon").toString() };
+        if (esViva(clave))
+            continue;
+        const data::NotaCajon nota { clave, f.value("Cajon").toString() };
         auto cerrada = db.scalar(
             QStringLiteral("SELECT COUNT(*) FROM CobrosCajonCerrados WHERE Clave = ?"), { clave });
         if (!cerrada.ok())
             return R::failureOf(cerrada);
         if (cerrada->toInt() == 0) {
-            // The close died between its note and its end: the machine may hold the money.
+            // The operation died between its note and its end: the machine may hold the money,
+            // or have paid it out.
+            const bool reembolso = f.value("Reembolso").toInt() != 0;
             const int ticket = f.value("Ticket").toInt();
             const int albaran = f.value("Albaran").toInt();
+            const QString numero = documento(ticket, albaran);
+            const QString anulado = f.value("Anulado").toString();
             const QString efectivo
                 = Importe::fromVariant(f.value("Efectivo")).valueOr(Importe()).toString(2, true);
             const QString tabla = f.value("Mesa").toString().trimmed();
+            const QString registro = reembolso
+                ? QStringLiteral("%1: abono sin confirmar, pedido %2, abono %3 del tique %4: el "
+                                 "terminal se detuvo antes de cerrar")
+                      .arg(nota.cajon, efectivo, numero, anulado)
+                : QStringLiteral("%1: cobro sin confirmar, pedido %2, tique %3, mesa %4: el "
+                                 "terminal se detuvo antes de cerrar")
+                      .arg(nota.cajon, efectivo, numero, tabla);
             platform::Transaction t(db);
             if (!t.active())
                 return R::failure(t.error(), db.lastError().code);
-            if (const Status st = data::registraErrorOperacion(db, nota.cajon,
-                    QStringLiteral("%1: cobro sin confirmar, pedido %2, tique %3, mesa %4: el "
-                                   "terminal se detuvo antes de cerrar")
-                        .arg(nota.cajon, efectivo, documento(ticket, albaran), tabla),
-                    ticket, albaran);
+            if (const Status st
+                = data::registraErrorOperacion(db, nota.cajon, registro, ticket, albaran);
                 !st.ok())
                 return R::failureOf(st);
             if (const Status st = CierraCobroCajon(db, clave); !st.ok())
                 return R::failureOf(st);
             if (const Status st = t.commit(); !st.ok())
                 return R::failureOf(st);
-            avisos << QStringLiteral("El cajón %1 puede tener ya el efectivo de la mesa %2 (%3 €, "
-                                     "tique %4): el terminal se detuvo mientras lo cobraba. Queda "
-                                     "anotado para el cuadre del cajón; compruébelo antes de "
-                                     "cobrar la mesa de nuevo.")
-                          .arg(nota.cajon, tabla, efectivo, documento(ticket, albaran));
+            const QString cierre = QStringLiteral(" Queda anotado para el cuadre del cajón; "
+                                                  "compruébelo antes de %1 de nuevo.");
+            if (reembolso)
+                avisos << QStringLiteral("El cajón %1 puede haber devuelto ya el efectivo del "
+                                         "abono %2 (%3 €) del tique %4: el terminal se detuvo "
+                                         "mientras lo devolvía.")
+                              .arg(nota.cajon, numero, efectivo, anulado)
+                        + cierre.arg(QStringLiteral("anular el tique"));
+            else if (tabla.isEmpty())
+                avisos << QStringLiteral("El cajón %1 puede tener ya el efectivo del tique %2 (%3 "
+                                         "€): el terminal se detuvo mientras lo cobraba.")
+                              .arg(nota.cajon, numero, efectivo)
+                        + cierre.arg(QStringLiteral("cobrarlo"));
+            else
+                avisos << QStringLiteral("El cajón %1 puede tener ya el efectivo de la mesa %2 (%3 "
+                                         "€, tique %4): el terminal se detuvo mientras lo cobraba.")
+                              .arg(nota.cajon, tabla, efectivo, numero)
+                        + cierre.arg(QStringLiteral("cobrar la mesa"));
         }
         TerminaCobrosCajon(db, { nota });
     }
     return avisos;
+}
+
+Result<QStringList> ResuelveCobrosCajonPendientes(Db &db)
+{
+    if (!HayCobrosCajonPendientes())
+        return QStringList();
+    return ResuelveCobrosCajon(db);
 }
 
 } // namespace kuz::charging

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 #include <vector>
 
@@ -30,11 +32,32 @@ platform::Status CierraCobroCajon(platform::Db &db, const QString &clave);
 // The machine took nothing: the note goes.
 void BorraCobroCajon(platform::Db &db, const QString &clave);
 // Once the transaction that wrote the keys has committed: the notes and their keys go.
-void TerminaCobrosCajon(platform::Db &db, const std::vector<data::CierreEnCurso::NotaCajon> &n);
+void TerminaCobrosCajon(platform::Db &db, const std::vector<data::NotaCajon> &n);
 
-// Whether this process wrote a note it has not cleared: only then may a close of its own have
-// left one behind (a terminal's start settles those a dead process left).
+// Whether this process wrote a note it has not cleared: only then may an operation of its own
+// have left one behind (a terminal's start settles those a dead process left).
 bool HayCobrosCajonPendientes();
+// Before an operation that may ask a machine (a close, a cancellation, a modification): while
+// HayCobrosCajonPendientes(), ResuelveCobrosCajon of every note of this terminal; otherwise
+// nothing, at no cost.
+platform::Result<QStringList> ResuelveCobrosCajonPendientes(platform::Db &db);
+
+// Machine `cajon` asked for `p` by `espera`, inside the caller's transaction on `db`, its note
+// written first: what the machine did. The note goes at once when the machine moved nothing;
+// otherwise it joins `notas`, which the caller settles as its transaction ends (TerminaCobrosCajon
+// after the commit, RegistraConNotasCajon after a roll-back). With `registraPagado`, a sale the
+// machine paid is logged should the transaction roll back. A note that cannot be written refuses
+// the sale before the machine is asked.
+FinCajon PideAlCajon(platform::Db &db, CajonCobro &cajon, const PeticionCajon &p,
+    const std::function<FinCajon()> &espera, std::vector<data::NotaCajon> &notas,
+    bool registraPagado);
+
+// After the caller's roll-back: `registros` writes its log rows, and the notes' keys go with them
+// in one transaction (with the row of each note's `registro`, followed by `motivo` when given);
+// then the notes go. A transaction that cannot commit leaves the notes for the next settling.
+void RegistraConNotasCajon(platform::Db &db, const std::vector<data::NotaCajon> &notas,
+    const std::function<void()> &registros, const QString &motivo = {}, int ticket = 0,
+    int albaran = 0);
 
 // With no transaction open: this terminal's notes that a close which died midway left (of table
 // `mesa` of `dpto`, or every one when none is given) are each logged for the machine's

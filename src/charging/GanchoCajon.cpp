@@ -28,18 +28,6 @@ void AnotaPagoIncompleto(
         sp.rollback();
 }
 
-namespace {
-
-// A sale that ended paid holds what was asked, unless the machine said otherwise.
-FinCajon cobrado(const PeticionCajon &p, FinCajon fin)
-{
-    if (!fin.dineroMovido)
-        fin.pagado = p.efectivo;
-    return fin;
-}
-
-} // namespace
-
 data::AvisoCobro AvisoSinCobro(const CajonCobro &cajon, const FinCajon &fin, const QString &que)
 {
     if (!fin.aviso.mensaje.isEmpty())
@@ -68,35 +56,19 @@ data::Gancho GanchoCajon(
 
         std::unique_ptr<CajonCobro> cajon = fabrica();
         // Noted before the machine is asked, so that a kill before the commit leaves a record.
-        const auto clave = AnotaCobroCajon(c.db, cajon->nombre(), p);
-        if (!clave.ok())
-            return data::falloGancho(clave);
-        if (enCurso)
-            enCurso(cajon.get());
-        const FinCajon fin = EsperaCajon(*cajon, p, LimiteEsperaCajon());
-        if (enCurso)
-            enCurso(nullptr);
-
-        if (!fin.dineroMovido && !fin.dudoso && fin.tipo != FinCajon::Pagado)
-            BorraCobroCajon(c.db, *clave);
-        else
-            c.notasCajon.push_back({ *clave, cajon->nombre(),
-                fin.tipo == FinCajon::Pagado
-                    // A later step may still roll the close back with the money in the machine.
-                    ? DineroCajon(cajon->nombre(), p, cobrado(p, fin))
-                        + QStringLiteral(", no cerrado")
-                    : QString() });
+        const FinCajon fin = PideAlCajon(
+            c.db, *cajon, p,
+            [&] {
+                if (enCurso)
+                    enCurso(cajon.get());
+                const FinCajon f = EsperaCajon(*cajon, p, LimiteEsperaCajon());
+                if (enCurso)
+                    enCurso(nullptr);
+                return f;
+            },
+            c.notasCajon, true);
 
         if (fin.tipo == FinCajon::Pagado) {
-            // The key commits with the close; a close that cannot write it still keeps the money,
-            // and its note is then logged once, on the safe side.
-            {
-                Savepoint sp(c.db, QStringLiteral("cajon_cerrado"));
-                if (CierraCobroCajon(c.db, *clave).ok())
-                    (void)sp.release();
-                else
-                    sp.rollback();
-            }
             // Closed on an incomplete payment: the difference is reconciled from the log.
             if (fin.dineroMovido)
                 AnotaPagoIncompleto(c.db, *cajon, p, fin);

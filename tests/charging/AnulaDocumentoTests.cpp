@@ -1,12 +1,14 @@
 // The whole cancellation of a closed document, without its window: one transaction from the
 // claim to the log row, and nothing left of it when any step fails.
 #include "charging/AnulacionFixture.h"
+#include "charging/CajonEnVuelo.h"
 #include "charging/DesgloseDocumento.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/anulacion/AnulaDocumento.h"
 #include "charging/anulacion/DocumentosAnulados.h"
 #include "charging/cierre/CierreMesa.h"
 #include "hotel/EnlaceHotel.h"
+#include "support/EnlaceEnFichero.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
@@ -91,7 +93,27 @@ public:
             QStringLiteral("cancel-") + QString::fromLatin1(info->name()).section(u'/', 0, 0));
     }
 
+    // The cash machines' notes left in the notes' store.
+    int notasCajon()
+    {
+        if (!m_notas)
+            m_notas = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+        // A store no note was ever written to has no table yet.
+        if (m_notas->engine() == platform::Engine::SQLite
+            && m_notas
+                    ->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                            "'CobrosCajonEnVuelo'"))
+                    .valueOr({})
+                    .toInt()
+                == 0)
+            return 0;
+        auto n = m_notas->scalar(QStringLiteral("SELECT COUNT(*) FROM CobrosCajonEnVuelo"));
+        EXPECT_TRUE(n.ok()) << n.error().toStdString();
+        return n.valueOr({}).toInt();
+    }
+
     std::shared_ptr<test::EnlaceHotelFalso> enlace;
+    std::unique_ptr<Db> m_notas;
     TerminalParams m_param;
     QList<int> impresos;
 };
@@ -422,9 +444,61 @@ TEST_P(AnulaDocumentoTest, ARefundThatFailsUndoesTheCancellation)
         EXPECT_TRUE(impresos.isEmpty());
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores"))->toInt(),
             c.errores);
+        // The refund's note went with the roll-back's log rows.
+        EXPECT_EQ(notasCajon(), 0);
     }
     cRutaPeticionCashlogy = rutaPeticion;
     cRutaGuardadoCashlogy = rutaCopia;
+}
+
+// A refund's note this terminal left unsettled: the next cancellation first tells that the
+// machine may have paid that credit note's cash out, and logs it once; the one after it refunds.
+TEST_P(AnulaDocumentoTest, ARefundsUnsettledNoteIsToldBeforeTheMachineIsAskedAgain)
+{
+    QTemporaryDir carpeta, copia;
+    ASSERT_TRUE(carpeta.isValid() && copia.isValid());
+    const QString rutaPeticion = cRutaPeticionCashlogy, rutaCopia = cRutaGuardadoCashlogy;
+    const auto vuelve = qScopeGuard([&] {
+        cRutaPeticionCashlogy = rutaPeticion;
+        cRutaGuardadoCashlogy = rutaCopia;
+    });
+    test::writeIni("[Orbanza]\r\nEsperaCajonSegundos=1\r\n");
+    Param.lActivaCajonCashlogy = 1;
+    cRutaPeticionCashlogy = carpeta.path();
+    cRutaGuardadoCashlogy = copia.path();
+    sql(QStringLiteral("DELETE FROM OperacionesErrores"));
+    documento();
+    PeticionCajon dejada;
+    dejada.tipo = PeticionCajon::Reembolso;
+    dejada.efectivo = platform::Importe::fromUnits(110000);
+    dejada.ticket = 7;
+    dejada.anulado = 3;
+    dejada.departamento = 2;
+    ASSERT_TRUE(AnotaCobroCajon(db(), QStringLiteral("Cashlogy"), dejada).ok());
+    const QStringList antes = estado();
+
+    const ResultadoAnulacion r = AnulaDocumento(db(), peticion());
+    EXPECT_EQ(r.estado, EstadoAnulacion::Rehusada);
+    EXPECT_EQ(r.aviso.titulo, kTituloCobroCajon);
+    EXPECT_EQ(r.aviso.mensaje.toStdString(),
+        "El cajón Cashlogy puede haber devuelto ya el efectivo del abono 7 (11,00 €) del tique 3: "
+        "el terminal se detuvo mientras lo devolvía. Queda anotado para el cuadre del cajón; "
+        "compruébelo antes de anular el tique de nuevo.");
+    EXPECT_EQ(estado(), antes);
+    EXPECT_TRUE(QDir(carpeta.path()).entryList(QDir::Files).isEmpty()) << "the machine was asked";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Descripcion FROM OperacionesErrores"))
+                  ->toString()
+                  .toStdString(),
+        "Cashlogy: abono sin confirmar, pedido 11,00, abono 7 del tique 3: el terminal se detuvo "
+        "antes de cerrar");
+
+    AnulaDocumentoConector conector(carpeta.path(), ".OK", respuestaCajon("RESP:OK", 1100, 1100));
+    const ResultadoAnulacion hecha = AnulaDocumento(db(), peticion());
+    EXPECT_EQ(hecha.estado, EstadoAnulacion::Hecha) << hecha.aviso.mensaje.toStdString();
+    EXPECT_EQ(conector.peticion, QStringLiteral("A20.azk"));
+    EXPECT_EQ(notasCajon(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores"))->toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CobrosCajonCerrados"))->toInt(), 0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(AnulaDocumentoTest);

@@ -3,6 +3,7 @@
 #include "charging/Abonados.h"
 #include "charging/CajonCashlogy.h"
 #include "charging/CajonCobro.h"
+#include "charging/CajonEnVuelo.h"
 #include "charging/DesgloseDocumento.h"
 #include "charging/anulacion/DocumentoAnulacion.h"
 #include "charging/anulacion/DocumentosAnulados.h"
@@ -130,6 +131,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     std::unique_ptr<CajonCobro> cajon;
     PeticionCajon peticionCajon;
     std::optional<FinCajon> reembolso;
+    std::vector<data::NotaCajon> notasCajon;
     std::optional<ReversionEnCurso> r;
     // Whatever ends the transaction without its commit: the notice, and what reached a peer that
     // no roll-back takes back recorded after it.
@@ -139,13 +141,20 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
         if (r && (!r->entregas.entregados.empty() || !r->entregas.fallos.empty()))
             (void)RegistraEntregasReversion(
                 db, clave, r->entregas, r->anulacion.numero, r->anulacion.albaran);
-        if (reembolso && cajon)
-            (void)RegistraReembolsoDeshecho(db, *cajon, peticionCajon, *reembolso);
+        RegistraConNotasCajon(db, notasCajon, [&] {
+            if (reembolso && cajon)
+                (void)RegistraReembolsoDeshecho(db, *cajon, peticionCajon, *reembolso);
+        });
         res.estado = EstadoAnulacion::Fallida;
         res.aviso = ocupado ? charging::avisoOcupado() : a;
         return res;
     };
 
+    // Money a machine may hold from an operation of this terminal that was not settled.
+    if (auto avisos = ResuelveCobrosCajonPendientes(db); !avisos.ok())
+        return rehusa(AvisoAnulacion(avisos.error()));
+    else if (!avisos->isEmpty())
+        return rehusa(AvisoAnulacion(avisos->join(QLatin1Char('\n')), kTituloCobroCajon));
     // An earlier attempt killed midway may have left the hotel holding some of its postings.
     if (const Status st = ConfirmaReversionSinConfirmar(db, clave); !st.ok())
         return rehusa(AvisoAnulacion(st.error(), hotel::kTituloApunteFront));
@@ -256,7 +265,10 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
             peticionCajon.departamento = dpto;
             peticionCajon.camarero = p.camarero;
             peticionCajon.mesa = p.mesaVentas;
-            reembolso = ReembolsaCajon(*cajon, p.panel, peticionCajon, p.panelCajon);
+            reembolso = ReembolsaCajon(*cajon, p.panel, peticionCajon, p.panelCajon,
+                [&](const std::function<FinCajon()> &espera) {
+                    return PideAlCajon(db, *cajon, peticionCajon, espera, notasCajon, false);
+                });
             if (reembolso->tipo != FinCajon::Pagado) {
                 avisoPaso = reembolso->aviso;
                 return Status::failure(reembolso->aviso.mensaje);
@@ -296,6 +308,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
 
     if (const Status st = t.commit(); !st.ok())
         return falla(t, AvisoAnulacion(st.error()), true);
+    TerminaCobrosCajon(db, notasCajon);
     TerminaEntregasReversion(db, r->entregas);
     res.estado = EstadoAnulacion::Hecha;
     res.documento = r->anulacion;

@@ -1,6 +1,7 @@
 #include "charging/anulacion/AnulaSinFiscal.h"
 
 #include "charging/Abonados.h"
+#include "charging/CajonEnVuelo.h"
 #include "charging/LogTicket.h"
 #include "charging/anulacion/CajonModificacion.h"
 #include "charging/anulacion/DocumentosAnulados.h"
@@ -521,6 +522,12 @@ ResultadoModificacion ModificaSinFiscal(
         return termina(EstadoAnulacion::Rehusada, a);
     if (const AvisoCobro a = RehusaSinFiscal(p); !a.mensaje.isEmpty())
         return termina(EstadoAnulacion::Rehusada, a);
+    // Money a machine may hold from an operation of this terminal that was not settled.
+    if (auto avisos = ResuelveCobrosCajonPendientes(db); !avisos.ok())
+        return termina(EstadoAnulacion::Rehusada, AvisoAnulacion(avisos.error()));
+    else if (!avisos->isEmpty())
+        return termina(EstadoAnulacion::Rehusada,
+            AvisoAnulacion(avisos->join(QLatin1Char('\n')), kTituloCobroCajon));
     if (const Status st = ConfirmaReversionSinConfirmar(db, p.clave); !st.ok())
         return termina(
             EstadoAnulacion::Rehusada, AvisoAnulacion(st.error(), hotel::kTituloApunteFront));
@@ -674,6 +681,7 @@ ResultadoModificacion ModificaSinFiscal(
         EscribeLogTicket(QStringLiteral("Fin modificación Ticket"));
     if (const Status st = t.commit(); !st.ok())
         return fallaDb(st.error());
+    TerminaCobrosCajon(db, cobro.notas);
     TerminaEntregasReversion(db, entregasAnulacion);
     if (apuntes)
         TerminaEntregasReversion(db, apuntes->entregas);

@@ -2,6 +2,7 @@
 
 #include "charging/CajonCashDro.h"
 #include "charging/CajonCashlogy.h"
+#include "charging/CajonEnVuelo.h"
 #include "charging/GanchoCajon.h"
 #include "charging/PanelCajon.h"
 #include "data/tira/Operaciones.h"
@@ -51,7 +52,9 @@ CobroModificacion CobraModificacion(platform::Db &db, const std::vector<FabricaC
         std::unique_ptr<CajonCobro> cajon = fabrica();
         if (panelCajon)
             cajon->mensaje = panelCajon->mensaje;
-        const FinCajon fin = EsperaCajonEnPanel(*cajon, p, panelCajon);
+        const FinCajon fin = PideAlCajon(
+            db, *cajon, p, [&] { return EsperaCajonEnPanel(*cajon, p, panelCajon); }, c.notas,
+            false);
         c.cobros.push_back({ cajon->nombre(), p, fin });
         if (fin.tipo != FinCajon::Pagado) {
             c.pagado = false;
@@ -68,24 +71,26 @@ CobroModificacion CobraModificacion(platform::Db &db, const std::vector<FabricaC
 void RegistraCobrosDeshechos(
     platform::Db &db, const CobroModificacion &c, const data::ClaveDocumento &viejo)
 {
-    for (const CobroCajon &k : c.cobros) {
-        FinCajon fin = k.fin;
-        const bool pagado = fin.tipo == FinCajon::Pagado;
-        if (!pagado && !fin.dineroMovido && !fin.dudoso)
-            continue;
-        // A sale paid whole reports no amount of its own: it took what it was asked.
-        if (pagado && !fin.dineroMovido)
-            fin.pagado = k.peticion.efectivo;
-        QString texto = DineroCajon(k.cajon, k.peticion, fin);
-        if (fin.dudoso && !fin.dineroMovido)
-            texto += QStringLiteral(" o desconocido");
-        // The log's own failure must not hide the roll-back it reports.
-        (void)data::registraErrorOperacion(db, k.cajon,
-            texto
-                + QStringLiteral(", modificación del tique %1 deshecha")
-                      .arg(QString::number(viejo.numero())),
-            viejo.nTiquet, viejo.albaran);
-    }
+    RegistraConNotasCajon(db, c.notas, [&] {
+        for (const CobroCajon &k : c.cobros) {
+            FinCajon fin = k.fin;
+            const bool pagado = fin.tipo == FinCajon::Pagado;
+            if (!pagado && !fin.dineroMovido && !fin.dudoso)
+                continue;
+            // A sale paid whole reports no amount of its own: it took what it was asked.
+            if (pagado && !fin.dineroMovido)
+                fin.pagado = k.peticion.efectivo;
+            QString texto = DineroCajon(k.cajon, k.peticion, fin);
+            if (fin.dudoso && !fin.dineroMovido)
+                texto += QStringLiteral(" o desconocido");
+            // The log's own failure must not hide the roll-back it reports.
+            (void)data::registraErrorOperacion(db, k.cajon,
+                texto
+                    + QStringLiteral(", modificación del tique %1 deshecha")
+                          .arg(QString::number(viejo.numero())),
+                viejo.nTiquet, viejo.albaran);
+        }
+    });
 }
 
 } // namespace kuz::charging

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charging/CajonCobro.h"
+#include "data/cierre/CierreMesa.h"
 #include "data/cobro/AvisoCobro.h"
 #include "data/cobro/DesgloseCobro.h"
 #include "data/tira/ClaveDocumento.h"
@@ -36,6 +37,9 @@ struct CobroModificacion
     bool pagado = true; // every machine paid, or none was asked
     data::AvisoCobro aviso; // the notice of the machine that did not pay
     std::vector<CobroCajon> cobros; // the machines asked, in turn
+    // Their notes, settled as the caller's transaction ends: TerminaCobrosCajon after its commit,
+    // RegistraCobrosDeshechos after its roll-back.
+    std::vector<data::NotaCajon> notas;
 };
 
 // The cash rows of `panel` (their methods looked up in `p.departamento`, the document's) asked
@@ -49,7 +53,8 @@ CobroModificacion CobraModificacion(platform::Db &db, const std::vector<FabricaC
 
 // After the modification's roll-back: each machine that reported money taken gets one error
 // log row (the machine, the amount, the number it was asked for) under the old document
-// `viejo`; nothing taken, nothing written. Outside any transaction.
+// `viejo`, written with the keys of the machines' notes; nothing taken, nothing written.
+// Outside any transaction.
 void RegistraCobrosDeshechos(
     platform::Db &db, const CobroModificacion &c, const data::ClaveDocumento &viejo);
 

@@ -480,44 +480,27 @@ data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
         registraEntregados(db, c, out);
         // A cash machine's notes are settled by the log rows that say what it holds: both in one
         // transaction, so that neither a kill nor a failed row leaves one without the other.
-        std::optional<platform::Transaction> notasCajon;
-        if (!c.notasCajon.empty())
-            notasCajon.emplace(db);
-        registraFallosApunte(db, c);
-        if (fin.tipo == data::ResultadoCierre::Fallido)
-            // The log's own failure must not hide the one it reports.
-            (void)data::registraErrorOperacion(
-                db, fin.codigo, fin.error, c.estado.nTiquetActual, c.estado.nAlbaranActual);
-        if (notasCajon) {
-            bool escritas = notasCajon->active();
-            for (const data::CierreEnCurso::NotaCajon &n : c.notasCajon) {
-                const QString motivo = fin.error.isEmpty() ? fin.aviso.mensaje : fin.error;
-                if (!n.registro.isEmpty())
-                    escritas = escritas
-                        && data::registraErrorOperacion(db, n.cajon,
-                            motivo.isEmpty() ? n.registro
-                                             : n.registro + QStringLiteral(". ") + motivo,
-                            c.estado.nTiquetActual, c.estado.nAlbaranActual)
-                               .ok();
-                escritas = escritas && CierraCobroCajon(db, n.clave).ok();
-            }
-            // Unwritten, the notes stay for the next charge of the table to log.
-            if (escritas && notasCajon->commit().ok())
-                TerminaCobrosCajon(db, c.notasCajon);
-        }
+        RegistraConNotasCajon(
+            db, c.notasCajon,
+            [&] {
+                registraFallosApunte(db, c);
+                if (fin.tipo == data::ResultadoCierre::Fallido)
+                    // The log's own failure must not hide the one it reports.
+                    (void)data::registraErrorOperacion(
+                        db, fin.codigo, fin.error, c.estado.nTiquetActual, c.estado.nAlbaranActual);
+            },
+            fin.error.isEmpty() ? fin.aviso.mensaje : fin.error, c.estado.nTiquetActual,
+            c.estado.nAlbaranActual);
         return out;
     };
 
-    // A close of this table whose cash-machine note was left unsettled (its log or its clearing
-    // failed): the person hears of the money the machine may hold before it is asked again.
-    if (HayCobrosCajonPendientes()) {
-        auto avisos = ResuelveCobrosCajon(db, std::make_pair(e.ctx.departamento, e.ctx.mesa));
-        if (!avisos.ok())
-            return termina(falloDb(db, avisos.error(), avisos.code()));
-        if (!avisos->isEmpty())
-            return termina(Fin { data::ResultadoCierre::Rehusado,
-                { avisos->join(QLatin1Char('\n')), kTituloCobroCajon }, {}, {} });
-    }
+    // A cash-machine note this terminal left unsettled (its log or its clearing failed): the
+    // person hears of the money the machine may hold before a machine is asked again.
+    if (auto avisos = ResuelveCobrosCajonPendientes(db); !avisos.ok())
+        return termina(falloDb(db, avisos.error(), avisos.code()));
+    else if (!avisos->isEmpty())
+        return termina(Fin { data::ResultadoCierre::Rehusado,
+            { avisos->join(QLatin1Char('\n')), kTituloCobroCajon }, {}, {} });
 
     std::optional<Fin> fin;
     Sello sello;

@@ -36,6 +36,17 @@ struct EstadoCierre
     void aplica() const;
 };
 
+// The note of a cash machine's operation inside a transaction (charging::PideAlCajon), settled
+// once the transaction ends: after the commit it goes; after a roll-back its key is written with
+// the owner's log rows. `registro`, when not empty, is the log row of the money the machine took,
+// which the roll-back leaves in it.
+struct NotaCajon
+{
+    QString clave;
+    QString cajon;
+    QString registro {};
+};
+
 // The working values of a close in progress, which the hooks read and change.
 struct CierreEnCurso
 {
@@ -95,16 +106,7 @@ struct CierreEnCurso
         QString descripcion;
     };
     std::vector<FalloApunte> fallosApunte {};
-    // The notes of this close's cash-machine operations (charging::AnotaCobroCajon), each
-    // settled once the transaction ends: after the commit they go; after a roll-back their keys
-    // are written with the close's log rows. `registro`, when not empty, is the log row of the
-    // money the machine took, which the roll-back leaves in it.
-    struct NotaCajon
-    {
-        QString clave;
-        QString cajon;
-        QString registro {};
-    };
+    // The notes of this close's cash-machine operations, settled once the transaction ends.
     std::vector<NotaCajon> notasCajon {};
 };
 
