@@ -2,6 +2,7 @@
 
 #include "terminal/TerminalParams.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -60,9 +61,14 @@ void PictureBox::paintEvent(QPaintEvent *event)
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        emit pressed();
     QFrame::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    // As a caption that acts: the press is taken, so that what lies under acts not on it too.
+    const bool actua = isSignalConnected(QMetaMethod::fromSignal(&PictureBox::pressed));
+    emit pressed();
+    if (actua)
+        event->accept();
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)

@@ -18,6 +18,8 @@
 
 #include <QSize>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -442,6 +444,26 @@ TEST_P(FrmCateg, Screenshot)
     w->show();
     EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("frmCateg")));
     EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("frmCateg-1920"), QSize(1920, 1080)));
+}
+
+// One tap on the sample, with a finger's press and release on its caption, opens the colour
+// picker once: its "Cancelar" leaves the card, not a second picker.
+TEST_P(FrmCateg, OneTapOnTheSampleOpensTheColourPickerOnce)
+{
+    int abiertos = 0;
+    colores = [&](frmColores &p) {
+        ++abiertos;
+        p.reject();
+    };
+    auto *w = abre();
+    w->show();
+    w->bModificar_Click();
+    ASSERT_TRUE(w->bBoton->isEnabled());
+    QTest::mouseClick(w->lBoton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(abiertos, 1);
+    // The key around the caption, where the caption does not reach, opens it once too.
+    QTest::mouseClick(w->bBoton, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(abiertos, 2);
 }
 
 KUZ_INSTANTIATE_DB_TEST(FrmCateg);

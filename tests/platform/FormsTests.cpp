@@ -136,6 +136,39 @@ TEST(FormsKit, NestedModalDialogsRunSynchronouslyInOrder)
     EXPECT_EQ(Modal::depth(), 0);
 }
 
+// A caption on a key: when the caption acts on a tap it takes the tap, so the key under it does
+// not act on it too (a dialog would open twice); a caption that does not act lets the key act.
+TEST(FormsKit, ACaptionThatActsTakesTheTapAndOneThatDoesNotPassesItOn)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool rotuloActua;
+        int rotulo, tecla;
+    };
+    const Caso casos[] = {
+        { "the caption acts", true, 1, 0 },
+        { "the caption does not act", false, 0, 1 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QWidget ventana;
+        ventana.resize(300, 200);
+        auto *tecla = new TouchButton(QStringLiteral("bBoton"), QString(), &ventana);
+        tecla->setGeometry(10, 10, 200, 100);
+        auto *rotulo = new Label(QStringLiteral("lBoton"), tecla);
+        rotulo->setGeometry(0, 0, 200, 100);
+        int enRotulo = 0, enTecla = 0;
+        QObject::connect(tecla, &TouchButton::activated, [&] { ++enTecla; });
+        if (c.rotuloActua)
+            QObject::connect(rotulo, &Label::clicked, [&] { ++enRotulo; });
+        ventana.show();
+        QTest::mouseClick(rotulo, Qt::LeftButton, {}, QPoint(50, 50));
+        EXPECT_EQ(enRotulo, c.rotulo);
+        EXPECT_EQ(enTecla, c.tecla);
+    }
+}
+
 TEST(FormsKit, TwipsPlaceControlsAtFifteenPerPixel)
 {
     Picker p;

@@ -4,6 +4,7 @@
 #include "platform/forms/Modal.h"
 
 #include <QDateTime>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPointer>
 #include <algorithm>
@@ -28,8 +29,14 @@ void Label::setCaption(const QString &caption)
 void Label::mousePressEvent(QMouseEvent *event)
 {
     QLabel::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit clicked();
+    if (event->button() != Qt::LeftButton)
+        return;
+    // A caption that acts on a tap takes it: passed on, the key or frame under it would act on
+    // the same tap once the first action's dialog closed. One that does not act lets it through.
+    const bool actua = isSignalConnected(QMetaMethod::fromSignal(&Label::clicked));
+    emit clicked();
+    if (actua)
+        event->accept();
 }
 
 TextField::TextField(const QString &name, QWidget *parent)

@@ -793,6 +793,28 @@ TEST_P(FrmCfgPaTest, TheKeysAndTheSampleAreRoundedWhereTheTerminalAsks)
     }
 }
 
+// A tap on the selected panel's description, as a finger makes it, opens the panel's card once,
+// and so does a tap on the frame around it.
+TEST_P(FrmCfgPaTest, ATapOnTheSelectedPanelOpensItsCardOnce)
+{
+    int abiertas = 0;
+    otro = [&](QDialog &d) {
+        if (d.objectName() != u"frmPanel")
+            return false;
+        ++abiertas;
+        d.reject();
+        return true;
+    };
+    auto *w = abre();
+    for (QWidget *donde : { static_cast<QWidget *>(w->cDesc), static_cast<QWidget *>(w->Label2),
+             static_cast<QWidget *>(w->fSeleccionado) }) {
+        SCOPED_TRACE(t(donde->objectName()));
+        abiertas = 0;
+        QTest::mouseClick(donde, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_EQ(abiertas, 1);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(FrmCfgPaTest);
 
 } // namespace frm_cfgpa_tests
