@@ -16,7 +16,10 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <QScopeGuard>
+
 #include <optional>
+#include <utility>
 
 namespace kuz::handheld {
 
@@ -137,6 +140,28 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla, bool noImpre
         return out;
     }
     terminal::Param.lLaser = *laser;
+    // The layouts write lines and totals in the currency of the screen's department: the bill
+    // takes the frame's, whatever department the screen shows, or none.
+    const auto moneda = data::MonedaDpto(c.departamento);
+    if (!moneda.ok()) {
+        qWarning("Cuenta de terminal: %s", qPrintable(moneda.error()));
+        return out;
+    }
+    const QString monedaPantalla = std::exchange(terminal::cMonedaDpto, *moneda);
+    const auto vuelveMoneda = qScopeGuard([&] { terminal::cMonedaDpto = monedaPantalla; });
+    // A bill of no line is no bill: the handheld is not told it printed.
+    const auto lineas = terminal::ConexionBD().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
+        { c.departamento, c.mesa });
+    if (!lineas.ok()) {
+        qWarning("Cuenta de terminal: %s", qPrintable(lineas.error()));
+        return out;
+    }
+    if (lineas->toInt() == 0) {
+        out.registro
+            = QStringLiteral("CUENTA RECHAZADA: la mesa %1 no tiene líneas").arg(c.mesa.trimmed());
+        return out;
+    }
     const EleccionRemota e = EligeMaquetaRemota(printing::Perfil.nImpLineas);
     const auto argumentos = [&](printing::bill::Preticket &p) {
         p.nDpto = c.departamento;

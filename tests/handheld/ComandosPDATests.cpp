@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -712,6 +713,42 @@ TEST_P(ComandosPDATest, TheHandheldsPageBillPrintsOnceNumberedAndIsAnswered)
         EXPECT_TRUE(texto.contains(QStringLiteral("2 Pollo al ajillo 12,50 25,00")))
             << texto.toStdString();
     }
+}
+
+// A handheld's bill takes its own department's currency, whatever the screen shows (here no
+// department at all): the text bill has its lines and its total; and a table with no line gets
+// no bill and no "OK".
+TEST_P(ComandosPDATest, AHandheldsBillIsWholeWhateverDepartmentTheScreenShows)
+{
+    sql(QStringLiteral(
+        "UPDATE Impresoras SET Lineas = 40 WHERE IdCodigoImpresora = 1 AND Impresora = "
+        "'Impresora Tickets'; UPDATE TiraAbierta SET Edo = 'Abierta', N_Tiquet = 0 WHERE Mesa "
+        "= '7';"));
+    const QString pantalla = cMonedaDpto;
+    const auto vuelve = qScopeGuard([&] { cMonedaDpto = pantalla; });
+    cMonedaDpto.clear();
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("T|5|1|7|"));
+    EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK")) << avisos.join(u'\n').toStdString();
+    const auto t = trabajos(QStringLiteral("Impresora Tickets"));
+    ASSERT_EQ(t.size(), 1);
+    test::guardaArtefacto(QStringLiteral("ImprimePreTicketPDA-sin-departamento.txt"), t[0]);
+    EXPECT_TRUE(t[0].contains("Pollo al ajillo")) << t[0].toStdString();
+    EXPECT_TRUE(t[0].contains("Total Euros I.V.A.10 Inc:")) << t[0].toStdString();
+    EXPECT_TRUE(t[0].contains("38,80")) << t[0].toStdString();
+    EXPECT_TRUE(cMonedaDpto.isEmpty());
+
+    h.envia(tramaPDA("T|5|1|98|"));
+    EXPECT_EQ(h.recibe(1500, 2), QByteArray());
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !registro().filter(QStringLiteral("CUENTA RECHAZADA: la mesa 98")).isEmpty();
+        },
+        3000))
+        << registro().join(u'\n').toStdString();
 }
 
 // A handheld's bill that fails is not answered "OK", on the page printer and on the paged
