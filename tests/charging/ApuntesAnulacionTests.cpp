@@ -84,11 +84,14 @@ public:
         test::cuentasEnCarpeta(carpeta);
     }
 
-    // The document table 31 closed into.
-    static ClaveDocumento cobradoEn(platform::Db &db)
+    // The document table `codigo` of `dpto` (the restaurant's 31 by default) closed into first.
+    static ClaveDocumento cobradoEn(
+        platform::Db &db, int dpto = 1, const QString &codigo = QStringLiteral("31"))
     {
         auto fila = db.first(QStringLiteral("SELECT Departamento, SerieTicket, N_Tiquet, "
-                                            "Albaran FROM Tira WHERE Mesa = '31' ORDER BY ID"));
+                                            "Albaran FROM Tira WHERE Departamento = ? AND "
+                                            "Mesa = ? ORDER BY ID"),
+            { dpto, codigo });
         EXPECT_TRUE(fila.ok() && fila->has_value());
         return fila.ok() && fila->has_value() ? ClaveDocumento::de(**fila) : ClaveDocumento();
     }
@@ -134,33 +137,35 @@ protected:
         test::DbTest::TearDown();
     }
 
-    // Table 31 of the restaurant: the dish 20,00 and the water 10,00, two covers.
-    void mesa()
+    // Table 31 of the restaurant (or table `codigo` of `dpto`): the dish 20,00 and the water
+    // 10,00, two covers.
+    void mesa(int dpto = 1, const QString &codigo = QStringLiteral("31"))
     {
         int s = 0;
-        for (const auto &[codigo, importe] : { std::pair { 1, "20,00" }, { 2, "10,00" } }) {
+        for (const auto &[producto, importe] : { std::pair { 1, "20,00" }, { 2, "10,00" } }) {
             auto r = db().exec(
                 QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
                                "Comensales, Categoria, Codigo, N_Tiquet, Albaran, Camarero, "
                                "Unidades, Importe, Edo, NoAplicaDto, Dto, DtoClub, TipoCargo, "
-                               "Moneda, Tarifa) VALUES (1, '31', ?, 2, 90, ?, 0, 0, 2, 1, ?, "
+                               "Moneda, Tarifa) VALUES (?, ?, ?, 2, 90, ?, 0, 0, 2, 1, ?, "
                                "'Abierta', 0, 0, 0, 'A', 'EUR', 'N')"),
-                { ++s, codigo, eur(importe).toVariant() });
+                { dpto, codigo, ++s, producto, eur(importe).toVariant() });
             ASSERT_TRUE(r.ok()) << t(r.error());
         }
     }
 
     // The charge at the terminal, as the charging window closes it.
-    void cobraVentana(const std::vector<Pago> &pagos)
+    void cobraVentana(
+        const std::vector<Pago> &pagos, int dpto = 1, const QString &codigo = QStringLiteral("31"))
     {
         data::EntradaCierre e;
-        e.ctx.departamento = 1;
-        e.ctx.mesa = QStringLiteral("31");
+        e.ctx.departamento = dpto;
+        e.ctx.mesa = codigo;
         e.ctx.camarero = 2;
         e.ctx.comensales = 2;
         e.ctx.turno = QStringLiteral("Tarde");
         e.ctx.totalVenta = eur("30");
-        LineasMesa lineas(db(), 1, QStringLiteral("31"));
+        LineasMesa lineas(db(), dpto, codigo);
         const auto st = ActualizaDesglose(e.desglose, e.ctx, lineas);
         ASSERT_TRUE(st.ok()) << t(st.error());
         for (size_t i = 0; i < e.desglose.filas.size(); ++i)
@@ -209,6 +214,15 @@ protected:
         Importe total = eur("30");
         Importe dto;
         ASSERT_TRUE(CierraMesaHandheld(1, 2, QStringLiteral("31"), comensales, total, dto, p));
+    }
+
+    // The documents closed so far put in a series of 17 characters, as a site numbering its
+    // tickets in series (Veri*factu) may have them.
+    void enSerieLarga()
+    {
+        for (const char *tabla : { "Tira", "ApuntesCobroFront", "ResumenesCobroFront" })
+            sql(QStringLiteral("UPDATE %1 SET SerieTicket = 'SERIEDELRESTAURAN'")
+                    .arg(QLatin1String(tabla)));
     }
 
     ClaveDocumento cobrado() { return cobradoEn(db()); }
@@ -426,6 +440,155 @@ TEST_P(ApuntesAnulacion, AKillAtAnyStepOfACancellationLeavesTheHotelHoldingItsRe
         EXPECT_EQ(cuenta("SELECT COUNT(*) FROM ApuntesEnVueloCerrados"), 0);
         EXPECT_EQ(cuenta("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"), 0);
     }
+}
+
+// The restaurant's ticket 500 (room 101 20,00, Visa 10,00) and another document of a series of 17
+// characters, the bar's ticket 500 or the restaurant's 501 (room 202 30,00): a terminal killed
+// while it sent the restaurant's 500 reversal to the hotel leaves notes of that document alone.
+// The other document is cancelled at once, by another terminal before the killed one starts
+// again or by the killed one after its start, neither refused nor asked about room 101; the
+// restaurant's 500 is then settled by its own question, and the hotel holds each reversal once.
+TEST_P(ApuntesAnulacion, AKilledCancellationsNotesBelongToItsOwnDocumentAlone)
+{
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] {
+        cIDKuz = QStringLiteral("1");
+        enlacesTerminal().pregunta = pregunta;
+    });
+    const auto notas = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    const struct
+    {
+        const char *nombre;
+        int dpto;
+        const char *mesa;
+        const char *habitacion; // the room method of its department
+        int numero;
+        bool otroTerminal;
+    } casos[] = {
+        { "the bar's 500 from another terminal", 2, "5", "3", 500, true },
+        { "the bar's 500 from the killed terminal", 2, "5", "3", 500, false },
+        { "the restaurant's 501 from another terminal", 1, "32", "4", 501, true },
+        { "the restaurant's 501 from the killed terminal", 1, "32", "4", 501, false },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "OperacionesCargosFront; DELETE FROM DocumentosAnulados; UPDATE "
+                           "Departamentos SET Tiquet = 500 WHERE IdDepartamento IN (1, 2)"));
+        hotel::InstalaEnlaceHotel(enlace);
+        mesa();
+        cobraVentana({ { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } });
+        mesa(c.dpto, QString::fromLatin1(c.mesa));
+        cobraVentana(
+            { { c.habitacion, "30,00", "202", "LOPEZ" } }, c.dpto, QString::fromLatin1(c.mesa));
+        enSerieLarga();
+        const ClaveDocumento suyo = cobrado();
+        const ClaveDocumento otro = cobradoEn(db(), c.dpto, QString::fromLatin1(c.mesa));
+        ASSERT_EQ(suyo.nTiquet, 500);
+        ASSERT_EQ(otro.nTiquet, c.numero);
+        ASSERT_EQ(otro.serie, suyo.serie);
+
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString fichero = dir.filePath(QStringLiteral("cargos"));
+        test::VariablesHijo v = test::variablesConexion(database().settings());
+        v.emplaceBack(QByteArray("KUZ_ANULA_HIJO"), QByteArray("2"));
+        v.emplaceBack(QByteArray("KUZ_ANULA_HOTEL"), fichero.toUtf8());
+        test::mataHijoEnPaso(QStringLiteral("AnulaKillHijo.Entrada"), v,
+            dir.filePath(QStringLiteral("hijo")), *notas);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(
+            test::EnlaceEnFichero::importes(fichero), QStringList { QStringLiteral("101|-20,00") });
+
+        hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(fichero));
+        QStringList preguntas;
+        enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
+            preguntas << m;
+            return test::EnlaceEnFichero::consta(fichero, m) ? -1 : 0;
+        };
+        if (c.otroTerminal) {
+            cIDKuz = QStringLiteral("T2");
+        } else {
+            ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+        }
+        PeticionAnulacion p = peticion(otro);
+        p.dptoTerminal = c.dpto;
+        ResultadoAnulacion r = AnulaDocumento(db(), p);
+        ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+        EXPECT_EQ(preguntas, QStringList {});
+        cIDKuz = QStringLiteral("1");
+        if (c.otroTerminal) {
+            ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+        }
+
+        r = AnulaDocumento(db(), peticion(suyo));
+        ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+        EXPECT_EQ(preguntas,
+            QStringList { QStringLiteral(
+                "¿Consta en el Front Office el cargo de -20,00 € a la habitación 101?") });
+        EXPECT_EQ(test::EnlaceEnFichero::importes(fichero),
+            (QStringList { QStringLiteral("101|-20,00"), QStringLiteral("202|-30,00"),
+                QStringLiteral("VIS|-10,00") }));
+        auto quedan = notas->scalar(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVuelo"));
+        ASSERT_TRUE(quedan.ok()) << t(quedan.error());
+        EXPECT_EQ(quedan->toInt(), 0);
+        auto sinResolver = db().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"));
+        ASSERT_TRUE(sinResolver.ok()) << t(sinResolver.error());
+        EXPECT_EQ(sinResolver->toInt(), 0);
+    }
+}
+
+// A site brought up to date with the restaurant's 500 reversal half done under the earlier key
+// (no department, cut to 20 characters, so also the 501's): the room's posting of unknown
+// delivery and the card's that reached the hotel stay that document's. The bar's 500 is
+// cancelled without a question; the restaurant's asks about its room once and posts neither
+// again.
+TEST_P(ApuntesAnulacion, APostingLeftUnderTheEarlierKeyStaysItsOwnDocuments)
+{
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] { enlacesTerminal().pregunta = pregunta; });
+    sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 500 WHERE IdDepartamento IN (1, 2)"));
+    mesa();
+    cobraVentana({ { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } });
+    mesa(2, QStringLiteral("5"));
+    cobraVentana({ { "3", "30,00", "202", "LOPEZ" } }, 2, QStringLiteral("5"));
+    enSerieLarga();
+    const QString anterior = QStringLiteral("#TSERIEDELRESTAURAN-");
+    for (const auto &[fila, forma, hab, importe, entrega] :
+        { std::tuple { 0, 4, "101", "-20,00", hotel::EntregaApunte::SinConfirmar },
+            { 1, 2, "VIS", "-10,00", hotel::EntregaApunte::Hecha } }) {
+        hotel::CargoFront cargo;
+        cargo.dpto = 1;
+        cargo.habitacion = QString::fromLatin1(hab);
+        cargo.importe = eur(importe);
+        cargo.formaPago = forma;
+        ASSERT_TRUE(hotel::RegistraApunteEntregado(db(), cargo, anterior, fila, entrega).ok());
+    }
+    QStringList preguntas;
+    enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
+        preguntas << m;
+        return -1;
+    };
+    const qsizetype n = enlace->apuntes.size();
+    PeticionAnulacion p = peticion(cobradoEn(db(), 2, QStringLiteral("5")));
+    p.dptoTerminal = 2;
+    ResultadoAnulacion r = AnulaDocumento(db(), p);
+    ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+    EXPECT_EQ(preguntas, QStringList {});
+    EXPECT_EQ(enlace->apuntes.size(), n + 1);
+
+    r = AnulaDocumento(db(), peticion(cobrado()));
+    ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+    EXPECT_EQ(preguntas,
+        QStringList { QStringLiteral(
+            "¿Consta en el Front Office el cargo de -20,00 € a la habitación 101?") });
+    EXPECT_EQ(enlace->apuntes.size(), n + 1);
+    auto quedan = db().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"));
+    ASSERT_TRUE(quedan.ok()) << t(quedan.error());
+    EXPECT_EQ(quedan->toInt(), 0);
 }
 
 // A note of the document's reversal that another terminal left unsettled: the cancellation is

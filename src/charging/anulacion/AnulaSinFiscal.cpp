@@ -41,11 +41,11 @@ AvisoCobro avisoDb(Db &db, const QString &mensaje)
 }
 
 // After the roll-back: what reached the hotel, so that trying again does not post it twice.
-void registraEntregas(Db &db, const data::ClaveDocumento &clave, const EntregasReversion &e,
-    const DocumentoAnulacion &d)
+void registraEntregas(
+    Db &db, const QString &mesa, const EntregasReversion &e, const DocumentoAnulacion &d)
 {
     if (!e.entregados.empty() || !e.fallos.empty())
-        (void)RegistraEntregasReversion(db, clave, e, d.numero, d.albaran);
+        (void)RegistraEntregasReversion(db, mesa, e, d.numero, d.albaran);
 }
 
 } // namespace
@@ -215,7 +215,7 @@ ResultadoAnulacion AnulaSinFiscal(Db &db, const PeticionAnulacion &p)
     }
     if (!res.hecha()) {
         t.rollback();
-        registraEntregas(db, p.clave, entregas, res.documento);
+        registraEntregas(db, MesaReversion(p.clave), entregas, res.documento);
         res.documento = {};
     }
     return res;
@@ -533,9 +533,9 @@ ResultadoModificacion ModificaSinFiscal(
     CobroModificacion cobro;
     auto falla = [&](EstadoAnulacion e, const AvisoCobro &a) {
         t.rollback();
-        registraEntregas(db, p.clave, entregasAnulacion, res.anulacion);
+        registraEntregas(db, MesaReversion(p.clave), entregasAnulacion, res.anulacion);
         if (apuntes)
-            registraEntregas(db, apuntes->clave, apuntes->entregas,
+            registraEntregas(db, MesaReversion(apuntes->clave), apuntes->entregas,
                 { apuntes->clave.nTiquet, apuntes->clave.albaran, QString() });
         RegistraCobrosDeshechos(db, cobro, p.clave);
         return termina(e, a);

@@ -81,6 +81,21 @@ void anota(EntregasReversion &r, const CargoFront &cargo, int fila, const Result
         r.fallos.push_back({ res.codigoError, res.motivo });
 }
 
+// The whole document: two departments number alike, and a series may be long.
+QString mesaDocumento(const QString &prefijo, const data::ClaveDocumento &clave)
+{
+    return prefijo + (clave.esAlbaran() ? u'A' : u'T') + QString::number(clave.departamento) + u'/'
+        + clave.serie + u'-' + QString::number(clave.numero());
+}
+
+// The key earlier versions wrote: no department, cut to 20 characters.
+QString mesaReversionAnterior(const data::ClaveDocumento &clave)
+{
+    return (QStringLiteral("#") + (clave.esAlbaran() ? u'A' : u'T') + clave.serie + u'-'
+        + QString::number(clave.numero()))
+        .left(20);
+}
+
 QStringList clavesDe(const EntregasReversion &e)
 {
     QStringList claves;
@@ -112,7 +127,21 @@ Result<ResultadoApunte> ApunteConRegistro(Db &db, EntregasReversion &e, const Ca
 
 Status ConfirmaReversionSinConfirmar(Db &db, const data::ClaveDocumento &clave)
 {
+    // What an earlier version left under its key of the document is this document's where it
+    // is of its department; another department's document of that number keeps its own.
+    if (!db.inTransaction())
+        if (const Status st = hotel::TrasladaApuntesDeMesa(
+                db, clave.departamento, mesaReversionAnterior(clave), MesaReversion(clave));
+            !st.ok())
+            return st;
     return hotel::ConfirmaApuntesSinConfirmar(db, MesaReversion(clave));
+}
+
+Status ConfirmaModificacionSinConfirmar(Db &db, const data::ClaveDocumento &clave)
+{
+    if (const Status st = ConfirmaReversionSinConfirmar(db, clave); !st.ok())
+        return st;
+    return hotel::ConfirmaApuntesSinConfirmar(db, MesaModificacion(clave));
 }
 
 void TerminaEntregasReversion(Db &db, const EntregasReversion &e)
@@ -656,9 +685,12 @@ Result<ValoresFila> ValoresFilaReversion(int fila, const ValoresAnulacion &v,
 
 QString MesaReversion(const data::ClaveDocumento &clave)
 {
-    return (QStringLiteral("#") + (clave.esAlbaran() ? u'A' : u'T') + clave.serie + u'-'
-        + QString::number(clave.numero()))
-        .left(20);
+    return mesaDocumento(QStringLiteral("#"), clave);
+}
+
+QString MesaModificacion(const data::ClaveDocumento &clave)
+{
+    return mesaDocumento(QStringLiteral("#M"), clave);
 }
 
 Status ReversionLineasAgrupadas(ReversionEnCurso &r, const PasosReversion &pasos)
@@ -1117,13 +1149,12 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
 }
 
 Status RegistraEntregasReversion(
-    Db &db, const data::ClaveDocumento &clave, const EntregasReversion &e, int ticket, int albaran)
+    Db &db, const QString &mesa, const EntregasReversion &e, int ticket, int albaran)
 {
     Status primero;
     for (const EntregasReversion::Entregado &en : e.entregados) {
-        const Status st
-            = hotel::RegistraApunteEnVuelo(db, en.clave, en.cargo, MesaReversion(clave), en.fila,
-                en.sinConfirmar ? hotel::EntregaApunte::SinConfirmar : hotel::EntregaApunte::Hecha);
+        const Status st = hotel::RegistraApunteEnVuelo(db, en.clave, en.cargo, mesa, en.fila,
+            en.sinConfirmar ? hotel::EntregaApunte::SinConfirmar : hotel::EntregaApunte::Hecha);
         if (!st.ok() && primero.ok())
             primero = st;
     }
