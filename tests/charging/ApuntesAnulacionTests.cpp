@@ -109,6 +109,21 @@ public:
         return p;
     }
 
+    // The modification of table 31's document paid again all by Visa, by the hidden key or by
+    // the browser's edit.
+    static PeticionAnulacion modificacionEn(platform::Db &db, bool edicion)
+    {
+        PeticionAnulacion p = peticionEn(db, cobradoEn(db));
+        p.desdeEdicion = edicion;
+        for (size_t i = 1; i < p.panel.filas.size(); ++i)
+            p.panel.filas[i] = {};
+        p.panel.filas[0].codigo = QStringLiteral("2");
+        p.panel.filas[0].importe = eur("30");
+        p.panel.filas[0].habitacion.clear();
+        p.panel.filas[0].nombre.clear();
+        return p;
+    }
+
 protected:
     void SetUp() override
     {
@@ -330,15 +345,7 @@ TEST_P(ApuntesAnulacion, AModificationAndItsNewDocumentPostBackWhatWasPosted)
         const QStringList cargos = apuntes(0, true);
         ASSERT_EQ(cargos.size(), 2);
 
-        PeticionAnulacion p = peticion(cobrado());
-        p.desdeEdicion = edicion;
-        for (size_t i = 1; i < p.panel.filas.size(); ++i)
-            p.panel.filas[i] = {};
-        p.panel.filas[0].codigo = QStringLiteral("2");
-        p.panel.filas[0].importe = eur("30");
-        p.panel.filas[0].habitacion.clear();
-        p.panel.filas[0].nombre.clear();
-        const ResultadoModificacion m = ModificaSinFiscal(db(), p);
+        const ResultadoModificacion m = ModificaSinFiscal(db(), modificacionEn(db(), edicion));
         ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
         const QStringList modificacion = apuntes(2);
         ASSERT_EQ(modificacion.size(), 3) << t(modificacion.join(u'\n'));
@@ -439,6 +446,125 @@ TEST_P(ApuntesAnulacion, AKillAtAnyStepOfACancellationLeavesTheHotelHoldingItsRe
         EXPECT_EQ(quedan->toInt(), 0);
         EXPECT_EQ(cuenta("SELECT COUNT(*) FROM ApuntesEnVueloCerrados"), 0);
         EXPECT_EQ(cuenta("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"), 0);
+    }
+}
+
+// A terminal modifying table 31's document (paid 20,00 to room 101 and 10,00 by Visa) to all by
+// Visa, by the hidden key or by the browser's edit (KUZ_MODIFICA_EDICION), with the hotel in the
+// file KUZ_MODIFICA_HOTEL, killed for good at the link's step KUZ_MODIFICA_HIJO: 1 the room's
+// reversal noted and not sent, 2 sent and not answered, 3 and 4 the card's reversal, 5 and 6
+// the new document's card; at 7 it goes on to its commit once the file KUZ_MODIFICA_SIGUE
+// exists.
+TEST(ModificaKillHijo, Entrada)
+{
+    const int paso = qEnvironmentVariableIntValue("KUZ_MODIFICA_HIJO");
+    if (paso == 0)
+        return;
+    const auto st = ConexionBD().open(test::conexionDelPadre());
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    const QString fichero = qEnvironmentVariable("KUZ_MODIFICA_HOTEL");
+    ApuntesAnulacion::ajustes(QFileInfo(fichero).path());
+    int llamada = 0;
+    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(fichero, [&](int) {
+        if (++llamada != std::min(paso, 6))
+            return;
+        test::avisaPadre('k');
+        if (paso == 7 && test::esperaFichero(qEnvironmentVariable("KUZ_MODIFICA_SIGUE")))
+            return;
+        for (;;)
+            pause();
+    }));
+    (void)ModificaSinFiscal(ConexionBD(),
+        ApuntesAnulacion::modificacionEn(
+            ConexionBD(), qEnvironmentVariableIntValue("KUZ_MODIFICA_EDICION") != 0));
+    for (;;)
+        pause();
+}
+
+// kill -9 at each step of a modification's postings, the old document's reversal and the new
+// document's charge, then the terminal's start and the modification made again: it is made,
+// whoever settles a posting of unknown delivery is asked once about it, and the hotel holds
+// what one modification left unkilled posts, each posting once.
+TEST_P(ApuntesAnulacion, AKillAtAnyStepOfAModificationLeavesItToBeMadeWithEachPostingOnce)
+{
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] { enlacesTerminal().pregunta = pregunta; });
+    const auto notas = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    const auto cuenta = [&](const char *consulta) {
+        auto r = db().scalar(QString::fromLatin1(consulta));
+        EXPECT_TRUE(r.ok()) << t(r.error());
+        return r.ok() ? r->toInt() : -1;
+    };
+    const auto deNuevo = [&] {
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "OperacionesCargosFront; DELETE FROM DocumentosAnulados; DELETE FROM "
+                           "ApuntesCobroFront; UPDATE Departamentos SET Tiquet = 500 WHERE "
+                           "IdDepartamento = 1"));
+        hotel::InstalaEnlaceHotel(enlace);
+        mesa();
+        cobraVentana({ { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } });
+    };
+    const struct
+    {
+        int paso;
+        int preguntas;
+    } pasos[] = { { 1, 1 }, { 2, 1 }, { 3, 2 }, { 4, 2 }, { 5, 3 }, { 6, 3 }, { 7, 0 } };
+    for (const bool edicion : { false, true }) {
+        SCOPED_TRACE(edicion ? "the browser's edit" : "the hidden key");
+        // What the modification posts when nothing stops it.
+        deNuevo();
+        QTemporaryDir referencia;
+        ASSERT_TRUE(referencia.isValid());
+        const QString hecho = referencia.filePath(QStringLiteral("cargos"));
+        hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(hecho));
+        ResultadoModificacion m = ModificaSinFiscal(db(), modificacionEn(db(), edicion));
+        ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+        const QStringList esperados = test::EnlaceEnFichero::importes(hecho);
+        ASSERT_EQ(esperados.size(), 3) << t(esperados.join(u'\n'));
+
+        for (const auto &c : pasos) {
+            SCOPED_TRACE(c.paso);
+            deNuevo();
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QString fichero = dir.filePath(QStringLiteral("cargos"));
+            const QString sigue = dir.filePath(QStringLiteral("sigue"));
+            test::VariablesHijo v = test::variablesConexion(database().settings());
+            v.emplaceBack(QByteArray("KUZ_MODIFICA_HIJO"), QByteArray::number(c.paso));
+            v.emplaceBack(QByteArray("KUZ_MODIFICA_EDICION"), QByteArray(edicion ? "1" : "0"));
+            v.emplaceBack(QByteArray("KUZ_MODIFICA_HOTEL"), fichero.toUtf8());
+            v.emplaceBack(QByteArray("KUZ_MODIFICA_SIGUE"), sigue.toUtf8());
+            test::mataHijoEnPaso(QStringLiteral("ModificaKillHijo.Entrada"), v,
+                dir.filePath(QStringLiteral("hijo")), *notas, c.paso == 7 ? sigue : QString(),
+                [&] { return cuenta("SELECT COUNT(*) FROM DocumentosAnulados") > 0; });
+            if (HasFatalFailure())
+                return;
+
+            // The terminal starts again; the document, when still standing, is modified again,
+            // its new document numbered after a ticket another terminal closed meanwhile.
+            ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+            sql(QStringLiteral("UPDATE Departamentos SET Tiquet = Tiquet + 1 WHERE "
+                               "IdDepartamento = 1"));
+            hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(fichero));
+            QStringList preguntas;
+            enlacesTerminal().pregunta = [&](const QString &p, int, const QString &) {
+                preguntas << p;
+                return test::EnlaceEnFichero::consta(fichero, p) ? -1 : 0;
+            };
+            if (cuenta("SELECT COUNT(*) FROM DocumentosAnulados") == 0) {
+                m = ModificaSinFiscal(db(), modificacionEn(db(), edicion));
+                ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+            }
+            EXPECT_EQ(cuenta("SELECT COUNT(*) FROM DocumentosAnulados"), 1);
+            EXPECT_EQ(test::EnlaceEnFichero::importes(fichero), esperados);
+            EXPECT_EQ(preguntas.size(), c.preguntas) << t(preguntas.join(u'\n'));
+            auto quedan = notas->scalar(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVuelo"));
+            ASSERT_TRUE(quedan.ok()) << t(quedan.error());
+            EXPECT_EQ(quedan->toInt(), 0);
+            EXPECT_EQ(cuenta("SELECT COUNT(*) FROM ApuntesEnVueloCerrados"), 0);
+            EXPECT_EQ(
+                cuenta("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"), 0);
+        }
     }
 }
 

@@ -312,7 +312,7 @@ struct ApuntesNuevo
     Status apunta(const CargoFront &c, int fila, const QString &titulo,
         const std::function<ResultadoApunte()> &envia)
     {
-        auto res = ApunteConRegistro(db, entregas, c, MesaReversion(clave), fila, envia);
+        auto res = ApunteConRegistro(db, entregas, c, MesaModificacion(p.clave), fila, envia);
         if (!res.ok())
             return Status::failureOf(res);
         return res->ok() ? Status() : falla(*res, titulo);
@@ -349,7 +349,8 @@ struct ApuntesNuevo
     Status almacen(hotel::ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &),
         const RegistroAlmacen &r, int fila)
     {
-        auto res = ApunteAlmacenConRegistro(db, entregas, MesaReversion(clave), escribe, r, fila);
+        auto res
+            = ApunteAlmacenConRegistro(db, entregas, MesaModificacion(p.clave), escribe, r, fila);
         if (!res.ok())
             return Status::failureOf(res);
         return res->ok() ? Status() : falla(*res, hotel::kTituloApunteFront);
@@ -521,7 +522,8 @@ ResultadoModificacion ModificaSinFiscal(
         return termina(EstadoAnulacion::Rehusada, a);
     if (const AvisoCobro a = RehusaSinFiscal(p); !a.mensaje.isEmpty())
         return termina(EstadoAnulacion::Rehusada, a);
-    if (const Status st = ConfirmaReversionSinConfirmar(db, p.clave); !st.ok())
+    // A try killed midway may have left the hotel holding the new document's postings too.
+    if (const Status st = ConfirmaModificacionSinConfirmar(db, p.clave); !st.ok())
         return termina(
             EstadoAnulacion::Rehusada, AvisoAnulacion(st.error(), hotel::kTituloApunteFront));
 
@@ -535,7 +537,7 @@ ResultadoModificacion ModificaSinFiscal(
         t.rollback();
         registraEntregas(db, MesaReversion(p.clave), entregasAnulacion, res.anulacion);
         if (apuntes)
-            registraEntregas(db, MesaReversion(apuntes->clave), apuntes->entregas,
+            registraEntregas(db, MesaModificacion(p.clave), apuntes->entregas,
                 { apuntes->clave.nTiquet, apuntes->clave.albaran, QString() });
         RegistraCobrosDeshechos(db, cobro, p.clave);
         return termina(e, a);
