@@ -357,6 +357,175 @@ TEST_P(ApuntesAnulacion, AModificationAndItsNewDocumentPostBackWhatWasPosted)
     }
 }
 
+// The stock records queued for the hotel (OperacionesCargosBLI, OperacionesCargosBCF) after row
+// `desde`: "BLI|Plato|Cantidad|PVP|Importe" and "BCF|Hab|Forma|Bruto|IVA|Total", sorted; `vuelto`
+// turns the amounts.
+struct RegistrosAlmacen
+{
+    qint64 bli = 0, bcf = 0;
+};
+
+QStringList vueltos(QStringList l)
+{
+    for (QString &r : l) {
+        QStringList c = r.split(u'|');
+        for (qsizetype i = c[0] == QLatin1String("BLI") ? 2 : 3; i < c.size(); ++i)
+            c[i] = (-eur(qPrintable(c[i]))).toString();
+        r = c.join(u'|');
+    }
+    l.sort();
+    return l;
+}
+
+// `todos` less one of each of `estos`.
+QStringList sinEstos(QStringList todos, const QStringList &estos)
+{
+    for (const QString &e : estos)
+        todos.removeOne(e);
+    return todos;
+}
+
+// A charge's stock records queued for the hotel, then its cancellation's by every path that
+// takes a document back (the cancellation with lAdvantage "0" and "1", without fiscal steps, the
+// modification by the hidden key and from the edit with its new document cancelled after, the
+// edit's credit note numbered as another table's ticket, an invitation that posts, the
+// service-charge format): each cancellation queues its charge's lines and summaries turned, one
+// for one, none twice and none of another document.
+TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOne)
+{
+    const QString frontPara = cFrontPara;
+    const auto vuelve = qScopeGuard([&] { cFrontPara = frontPara; });
+    cFrontPara.clear(); // the business date is the terminal's
+    enum Via { Anula, SinFiscal, Modifica, ModificaEdicion, Abono };
+    const struct
+    {
+        const char *nombre;
+        const char *advantage;
+        Via via;
+        std::vector<Pago> pagos;
+        const char *hestrava = "0";
+    } casos[] = {
+        { "cancelled, lAdvantage 0", "0", Anula,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "cancelled, lAdvantage 1", "1", Anula,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "cancelled without fiscal steps", "1", SinFiscal,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "modified by the hidden key", "1", Modifica,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "modified from the edit", "0", ModificaEdicion,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "a credit note numbered as table 32's ticket", "1", Abono,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "an invitation that posts", "1", Anula, { { "5", "30,00", "1", "Dirección" } } },
+        { "the service-charge format", "1", Anula,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } }, "1" },
+    };
+    const auto marca = [&] {
+        RegistrosAlmacen m;
+        m.bli = db().scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM "
+                                           "OperacionesCargosBLI"))
+                    .valueOr(QVariant())
+                    .toLongLong();
+        m.bcf = db().scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM "
+                                           "OperacionesCargosBCF"))
+                    .valueOr(QVariant())
+                    .toLongLong();
+        return m;
+    };
+    const auto desde = [&](const RegistrosAlmacen &m) {
+        QStringList l;
+        const auto importe = [](const QVariant &v) {
+            return Importe::fromVariant(v, Importe()).valueOr(Importe()).toString();
+        };
+        for (const QSqlRecord &f :
+            db().query(QStringLiteral("SELECT PLATO, CANTIDAD, PVP, IMPORTE FROM "
+                                      "OperacionesCargosBLI WHERE ID > ?"),
+                    { m.bli })
+                .valueOr({}))
+            l << QStringList { QStringLiteral("BLI"), f.value(0).toString().trimmed(),
+                importe(f.value(1)), importe(f.value(2)), importe(f.value(3)) }
+                     .join(u'|');
+        for (const QSqlRecord &f :
+            db().query(QStringLiteral("SELECT HABITAC, COD_TAR, BRUTO, IVA, TOTAL FROM "
+                                      "OperacionesCargosBCF WHERE ID > ?"),
+                    { m.bcf })
+                .valueOr({}))
+            l << QStringList { QStringLiteral("BCF"), f.value(0).toString().trimmed(),
+                f.value(1).toString(), importe(f.value(2)), importe(f.value(3)),
+                importe(f.value(4)) }
+                     .join(u'|');
+        l.sort();
+        return l;
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "OperacionesCargosBLI; DELETE FROM OperacionesCargosBCF; UPDATE "
+                           "Formas_Pago SET NoActuFront = 0 WHERE IdDepartamento = 1 AND "
+                           "IdCodFormaPago = 5"));
+        Param.lAlmacen = QStringLiteral("1");
+        Param.lActivaconexionLobcargoBBDD = 1;
+        Param.lAdvantage = QString::fromLatin1(c.advantage);
+        Param.lFormatoImpHestrava = QString::fromLatin1(c.hestrava);
+        Param.lActivadoConexionVeriFactu = 0;
+        enlace->almacenReal = true;
+        // Another table's ticket, the number the credit note takes.
+        mesa(1, QStringLiteral("32"));
+        cobraVentana({ { "1", "30,00" } }, 1, QStringLiteral("32"));
+        const int otro = cobradoEn(db(), 1, QStringLiteral("32")).nTiquet;
+
+        const RegistrosAlmacen antes = marca();
+        mesa();
+        cobraVentana(c.pagos);
+        const RegistrosAlmacen cobrada = marca();
+        const QStringList cargo = desde(antes);
+        ASSERT_FALSE(cargo.isEmpty());
+
+        PeticionAnulacion p = peticion(cobrado());
+        std::optional<ClaveDocumento> nuevo;
+        if (c.via == Anula) {
+            const ResultadoAnulacion r = AnulaDocumento(db(), p);
+            ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+        } else if (c.via == SinFiscal || c.via == Abono) {
+            if (c.via == Abono) {
+                p.desdeEdicion = true;
+                Param.lActivadoConexionVeriFactu = 1;
+                sql(QStringLiteral("UPDATE Departamentos SET TiquetAbono = %1 WHERE "
+                                   "IdDepartamento = 1")
+                        .arg(otro));
+            }
+            const ResultadoAnulacion r = AnulaSinFiscal(db(), p);
+            Param.lActivadoConexionVeriFactu = 0;
+            ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+            if (c.via == Abono) {
+                ASSERT_EQ(r.documento.numero, otro);
+                ASSERT_FALSE(r.documento.serie.isEmpty());
+            }
+        } else {
+            const ResultadoModificacion m
+                = ModificaSinFiscal(db(), modificacionEn(db(), c.via == ModificaEdicion));
+            ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+            nuevo = ClaveDocumento { 1, m.nuevo.serie, m.nuevo.numero, 0 };
+        }
+        const RegistrosAlmacen anulada = marca();
+        const QStringList anulacion = desde(cobrada);
+        if (!nuevo) {
+            EXPECT_EQ(anulacion.join(u'\n'), vueltos(cargo).join(u'\n'));
+            continue;
+        }
+        // The modification: the old document's records turned, and the new document's as a
+        // charge writes them, which its own cancellation turns in turn.
+        const QStringList deNuevo = sinEstos(anulacion, vueltos(cargo));
+        EXPECT_EQ(sinEstos(anulacion, deNuevo).join(u'\n'), vueltos(cargo).join(u'\n'));
+        ASSERT_EQ(deNuevo.filter(QStringLiteral("BLI|")).size(), 2) << t(deNuevo.join(u'\n'));
+        ASSERT_EQ(deNuevo.filter(QStringLiteral("BCF|")).size(), 1) << t(deNuevo.join(u'\n'));
+        const ResultadoAnulacion r = AnulaDocumento(db(), peticion(*nuevo));
+        ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+        EXPECT_EQ(desde(anulada).join(u'\n'), vueltos(deNuevo).join(u'\n'));
+    }
+}
+
 // A terminal cancelling table 31's document (paid 20,00 to room 101 and 10,00 by Visa) to the
 // hotel in the file KUZ_ANULA_HOTEL, killed for good at the link's step KUZ_ANULA_HIJO: 1 the
 // room's reversal noted and not sent, 2 sent and not answered, 3 the card's noted, 4 sent; at 5

@@ -440,20 +440,44 @@ struct ApuntesNuevo
                         hotel::kTituloApunteFront);
             }
         }
-        if (a.almacen && (albaran || f.fila == 0)) {
+        // The stock records as a charge writes them: a ticket's summary for every slot (in the
+        // service-charge format, for every slot with an amount), a delivery note's for its first,
+        // the lines once; each summary is kept with the document, for its own cancellation to
+        // send back.
+        if (a.almacen) {
             auto iva = textoIva();
             if (!iva.ok())
                 return Status::failureOf(iva);
+            const RegistroAlmacen resumen = registro(f, f.formaPago, *iva);
+            RegistroAlmacen lineas = registro(f, 0, QString());
+            lineas.ticket = clave.nTiquet;
+            lineas.albaran = clave.albaran;
+            const bool conResumen = albaran ? f.fila == 0 : !a.hestrava || !f.neto.isZero();
+            const bool conLineas = f.fila == 0;
+            const auto guarda = [&] {
+                return data::RegistraResumenCobro(
+                    db, clave, f.fila, { resumen.formaPago, resumen.importe, resumen.importeIva });
+            };
             if (edicion) {
-                if (const Status st
-                    = almacen(hotel::CargaFrontBCF, registro(f, f.formaPago, *iva), f.fila);
-                    !st.ok())
-                    return st;
-                return almacen(hotel::CargaFrontBLI2, registro(f, 0, QString()), f.fila);
+                if (conResumen) {
+                    if (const Status st = almacen(hotel::CargaFrontBCF, resumen, f.fila); !st.ok())
+                        return st;
+                    if (const Status st = guarda(); !st.ok())
+                        return st;
+                }
+                if (conLineas)
+                    if (const Status st = almacen(hotel::CargaFrontBLI, lineas, f.fila); !st.ok())
+                        return st;
+            } else {
+                // The hidden key's stock records go as they can: their answers are not looked at.
+                if (conResumen && hotel::CargaFrontBCF(db, resumen).ok())
+                    if (const Status st = guarda(); !st.ok())
+                        return st;
+                if (conLineas)
+                    (void)hotel::CargaFrontBLI(db, lineas);
             }
-            // The hidden key's stock records go as they can: their answers are not looked at.
-            (void)hotel::CargaFrontBCF(db, registro(f, f.formaPago, *iva));
-            (void)hotel::CargaFrontBLI2(db, registro(f, 0, QString()));
+            if (!albaran && f.fila > 0 && a.hestrava && !f.tips.isZero())
+                (void)hotel::CargaFrontBCF2(db, resumen);
         } else if (!albaran && a.hestrava && !f.tips.isZero()) {
             auto iva = textoIva();
             if (!iva.ok())

@@ -255,6 +255,16 @@ struct ReversionEnCurso
     {
         bool resumen = false, lineas = false;
     } almacen {};
+    // The ticket summaries the document's charge kept, slot by slot (none for a document charged
+    // before they were kept): its cancellation sends each back turned, once. Read by
+    // ReversionFront.
+    data::ResumenesCobro resumenes {};
+    // What of the charge's stock records went back already: each goes once for the document,
+    // whichever slot comes first.
+    struct
+    {
+        bool resumenes = false, lineas = false;
+    } devuelto {};
     // A posting that failed: the notice the caller shows after its roll-back (the link's own
     // first, when it gave one) and why, for the error log.
     struct Aviso
