@@ -41,42 +41,35 @@ struct LineaAlmacen
     Importe importe() const { return precio.multiplica(unidades); }
 };
 
-// The lines of a document in Tira, in the order they were booked: the products, and the
-// components of the combined drinks, each joined with its product (a line without one is left
-// out). Identical lines (product, units, price, department, date, origin, destination and
-// document) make one record whose units are their sum, so that no unit is lost. By the
-// delivery-note number with `porAlbaran`, else by the ticket number; while a close of table
-// `mesa` is under way, its staged lines, which reach Tira only with its commit.
-Result<std::vector<LineaAlmacen>> LineasAlmacen(
-    Db &db, int dpto, bool porAlbaran, int numero, const QString &mesa)
+// The SELECT of a document's stock lines from `tabla` under `filtro` (bound twice): the
+// products, and the components of the combined drinks, each joined with its product (a line
+// without one is left out), in booking order. Identical lines (product, units, price,
+// department, date, origin, destination and document) make one record whose units are their
+// sum, so that no unit is lost.
+QString ConsultaLineas(const QString &tabla, const QString &filtro)
 {
-    const auto consulta = [](const QString &tabla, const QString &filtro) {
-        return QStringLiteral(
-            "SELECT Categoria, Codigo, Unidades, Precio FROM ("
-            "SELECT t.Categoria AS Categoria, t.Codigo AS Codigo, SUM(t.Unidades) AS Unidades, "
-            "t.Importe AS Precio, MIN(t.Secuencia) AS Orden, 0 AS Parte "
-            "FROM %1 t JOIN Productos p ON p.IdCategoria = t.Categoria "
-            "AND p.IdProducto = t.Codigo WHERE %2 "
-            "GROUP BY t.Categoria, t.Codigo, t.Unidades, t.Importe, t.Departamento, t.Fecha, "
-            "t.DptoOrigen, p.DptoDest, t.N_Tiquet, t.Albaran "
-            "UNION ALL "
-            "SELECT t.CatCombinado, t.CodCombinado, SUM(t.Unidades), t.ImporteCombinado, "
-            "MIN(t.Secuencia), 1 FROM %1 t JOIN Productos p "
-            "ON p.IdCategoria = t.CatCombinado AND p.IdProducto = t.CodCombinado "
-            "WHERE %2 AND t.CatCombinado <> 0 AND t.CodCombinado <> 0 "
-            "GROUP BY t.CatCombinado, t.CodCombinado, t.Unidades, t.ImporteCombinado, "
-            "t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, t.N_Tiquet, t.Albaran"
-            ") lineas ORDER BY Orden, Parte")
-            .arg(tabla, filtro);
-    };
-    static const QString kCerrado = consulta(QStringLiteral("Tira"),
-        QStringLiteral("t.Departamento = ? AND CASE WHEN ? = 1 THEN t.Albaran "
-                       "ELSE t.N_Tiquet END = ?"));
-    static const QString kEnCierre
-        = consulta(QStringLiteral("TiraTemp"), QStringLiteral("t.Departamento = ? AND t.Mesa = ?"));
-    const int por = porAlbaran ? 1 : 0;
-    auto filas = mesa.isEmpty() ? db.query(kCerrado, { dpto, por, numero, dpto, por, numero })
-                                : db.query(kEnCierre, { dpto, mesa, dpto, mesa });
+    return QStringLiteral(
+        "SELECT Categoria, Codigo, Unidades, Precio FROM ("
+        "SELECT t.Categoria AS Categoria, t.Codigo AS Codigo, SUM(t.Unidades) AS Unidades, "
+        "t.Importe AS Precio, MIN(t.Secuencia) AS Orden, 0 AS Parte "
+        "FROM %1 t JOIN Productos p ON p.IdCategoria = t.Categoria "
+        "AND p.IdProducto = t.Codigo WHERE %2 "
+        "GROUP BY t.Categoria, t.Codigo, t.Unidades, t.Importe, t.Departamento, t.Fecha, "
+        "t.DptoOrigen, p.DptoDest, t.N_Tiquet, t.Albaran "
+        "UNION ALL "
+        "SELECT t.CatCombinado, t.CodCombinado, SUM(t.Unidades), t.ImporteCombinado, "
+        "MIN(t.Secuencia), 1 FROM %1 t JOIN Productos p "
+        "ON p.IdCategoria = t.CatCombinado AND p.IdProducto = t.CodCombinado "
+        "WHERE %2 AND t.CatCombinado <> 0 AND t.CodCombinado <> 0 "
+        "GROUP BY t.CatCombinado, t.CodCombinado, t.Unidades, t.ImporteCombinado, "
+        "t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, t.N_Tiquet, t.Albaran"
+        ") lineas ORDER BY Orden, Parte")
+        .arg(tabla, filtro);
+}
+
+Result<std::vector<LineaAlmacen>> LeeLineas(Db &db, const QString &sql, const QVariantList &valores)
+{
+    auto filas = db.query(sql, valores);
     if (!filas.ok())
         return Result<std::vector<LineaAlmacen>>::failureOf(filas);
     std::vector<LineaAlmacen> lineas;
@@ -95,6 +88,38 @@ Result<std::vector<LineaAlmacen>> LineasAlmacen(
         l.descripcion = d->toUpper().left(50);
         lineas.push_back(std::move(l));
     }
+    return lineas;
+}
+
+// The lines of a document in Tira: by the delivery-note number with `porAlbaran`, else by the
+// ticket number; while a close of table `mesa` is under way, its staged lines, which reach Tira
+// only with its commit.
+Result<std::vector<LineaAlmacen>> LineasAlmacen(
+    Db &db, int dpto, bool porAlbaran, int numero, const QString &mesa)
+{
+    const auto consulta = ConsultaLineas;
+    static const QString kCerrado = consulta(QStringLiteral("Tira"),
+        QStringLiteral("t.Departamento = ? AND CASE WHEN ? = 1 THEN t.Albaran "
+                       "ELSE t.N_Tiquet END = ?"));
+    static const QString kEnCierre
+        = consulta(QStringLiteral("TiraTemp"), QStringLiteral("t.Departamento = ? AND t.Mesa = ?"));
+    const int por = porAlbaran ? 1 : 0;
+    return mesa.isEmpty() ? LeeLineas(db, kCerrado, { dpto, por, numero, dpto, por, numero })
+                          : LeeLineas(db, kEnCierre, { dpto, mesa, dpto, mesa });
+}
+
+// What the charge of document `clave` sent the lines file, by its whole key (a credit note's
+// number is also a ticket's), with the units turned.
+Result<std::vector<LineaAlmacen>> LineasAnuladas(Db &db, const data::ClaveDocumento &clave)
+{
+    QVariantList valores = clave.valores();
+    valores += clave.valores();
+    auto lineas = LeeLineas(
+        db, ConsultaLineas(QStringLiteral("Tira"), clave.condicion(QStringLiteral("t"))), valores);
+    if (!lineas.ok())
+        return lineas;
+    for (LineaAlmacen &l : lineas.value())
+        l.unidades = -l.unidades;
     return lineas;
 }
 
@@ -193,16 +218,18 @@ ResultadoApunte ApuntaAlmacenBLI(Db &db, const RegistroAlmacen &registro)
 
 ResultadoApunte ApuntaAlmacenBLI2(Db &db, const RegistroAlmacen &registro)
 {
-    auto lineas = LineasAlmacen(db, registro.dpto, false, registro.ticket, {});
+    auto lineas = registro.anulado ? LineasAnuladas(db, *registro.anulado)
+                                   : LineasAlmacen(db, registro.dpto, false, registro.ticket, {});
     if (!lineas.ok())
         return ResultadoApunte::fallido(lineas.error());
-    if (!terminal::activo(terminal::Param.lAdvantage))
-        return Nada();
     const QString dpto = ClaveDepartamento(registro.dpto) + QLatin1Char(' ');
+    // Queued as the charge queued them, whatever the dBase engine.
     if (EnColaBaseDatos())
         // The queue names a ticket 0 by the last delivery note taken.
         return EncolaLineas(db, *lineas,
             dpto + QString::number(registro.ticket == 0 ? terminal::nAlbaran : registro.ticket));
+    if (!terminal::activo(terminal::Param.lAdvantage))
+        return Nada();
     // Its records go into bli.ntx too when the folder keeps one: a record the index lacks is one
     // the front office does not find.
     const QFileInfo tabla(platform::Paths::map(terminal::Param.cRutaBLI));

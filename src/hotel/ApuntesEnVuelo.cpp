@@ -26,7 +26,7 @@ namespace {
 const QString kSufijoSQLite = QStringLiteral("-apuntes");
 const QString kTablaSQLite = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS ApuntesEnVuelo (Clave VARCHAR(40) NOT NULL PRIMARY KEY, "
-    "IDKuz VARCHAR(50), Dpto INTEGER, Mesa VARCHAR(20), FilaPago SMALLINT, ID_FORMAPAGO INTEGER, "
+    "IDKuz VARCHAR(50), Dpto INTEGER, Mesa VARCHAR(60), FilaPago SMALLINT, ID_FORMAPAGO INTEGER, "
     "Hab VARCHAR(50), Turno VARCHAR(50), Ticket INTEGER, Pax INTEGER, Precio NUMERIC(19,4), "
     "Comida NUMERIC(19,4), Bebida NUMERIC(19,4), Otros NUMERIC(19,4), Tips NUMERIC(19,4))");
 
@@ -295,6 +295,35 @@ Status ResuelveApuntesEnVuelo(Db &db, int dpto, const QStringList &mesas)
         return {};
     // The notes left are few: one read of the department's, whatever the number of tables.
     return resuelve(db, QStringLiteral("Dpto = ?"), { dpto }, false, OrigenApunte::CierreZ, &mesas);
+}
+
+Status TrasladaApuntesDeMesa(Db &db, int dpto, const QString &de, const QString &a)
+{
+    if (db.inTransaction() || de == a)
+        return {};
+    auto n = notas(db);
+    if (!n.ok())
+        return Status::failureOf(n);
+    const QVariantList valores { a, dpto, de };
+    // Read first: there is seldom anything to move, and a write would wait for another
+    // terminal's close holding the database.
+    const auto mueve = [&](Db &en, const QString &tabla, const QString &filtro) -> Status {
+        auto hay = en.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla
+                + QStringLiteral(" WHERE Dpto = ? AND Mesa = ?") + filtro,
+            { dpto, de });
+        if (!hay.ok())
+            return Status::failureOf(hay);
+        if (hay->toInt() == 0)
+            return {};
+        auto r = en.exec(QStringLiteral("UPDATE ") + tabla
+                + QStringLiteral(" SET Mesa = ? WHERE Dpto = ? AND Mesa = ?") + filtro,
+            valores);
+        return r.ok() ? Status() : Status::failureOf(r);
+    };
+    if (const Status st = mueve(**n, QStringLiteral("ApuntesEnVuelo"), QString()); !st.ok())
+        return st;
+    return mueve(
+        db, QStringLiteral("OperacionesCargosFront"), QStringLiteral(" AND Entregado > 0"));
 }
 
 Result<ApunteAnotado> EnviaApunteAnotado(Db &db, const CargoFront &cargo, const QString &mesa,

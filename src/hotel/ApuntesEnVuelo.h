@@ -51,6 +51,11 @@ Status ResuelveApuntesEnVuelo(platform::Db &db);
 Status ResuelveApuntesEnVuelo(platform::Db &db, const QString &mesa);
 Status ResuelveApuntesEnVuelo(platform::Db &db, int dpto, const QStringList &mesas);
 
+// With no transaction open: the notes and the logged postings (Entregado 1 or 2) of `dpto`
+// under table key `de` go under `a`, that the key of a document's postings is changed with
+// what an earlier version left in place.
+Status TrasladaApuntesDeMesa(platform::Db &db, int dpto, const QString &de, const QString &a);
+
 // Inside a close of table `mesa` on `db`, before it notes a posting of `dpto`: the refusal
 // when a close of the table that died midway left a note (none of `propias`, this close's
 // own) whose posting may be at the hotel; empty when there is none. A close that reaches here

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/hotel/CargoFront.h"
+#include "data/tira/ClaveDocumento.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -145,6 +146,9 @@ struct RegistroAlmacen
     // The table a close is charging: its lines are still in the close's staging copy, not yet
     // in Tira; empty for a closed document.
     QString mesa;
+    // The document a cancellation takes back (CargaFrontBLI2): the lines its charge sent go
+    // again with their units turned, under `ticket`.
+    std::optional<data::ClaveDocumento> anulado;
 };
 
 // What a room lookup answers instead of a guest: every one of them refuses a room charge.

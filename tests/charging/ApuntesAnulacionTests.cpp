@@ -84,11 +84,14 @@ public:
         test::cuentasEnCarpeta(carpeta);
     }
 
-    // The document table 31 closed into.
-    static ClaveDocumento cobradoEn(platform::Db &db)
+    // The document table `codigo` of `dpto` (the restaurant's 31 by default) closed into first.
+    static ClaveDocumento cobradoEn(
+        platform::Db &db, int dpto = 1, const QString &codigo = QStringLiteral("31"))
     {
         auto fila = db.first(QStringLiteral("SELECT Departamento, SerieTicket, N_Tiquet, "
-                                            "Albaran FROM Tira WHERE Mesa = '31' ORDER BY ID"));
+                                            "Albaran FROM Tira WHERE Departamento = ? AND "
+                                            "Mesa = ? ORDER BY ID"),
+            { dpto, codigo });
         EXPECT_TRUE(fila.ok() && fila->has_value());
         return fila.ok() && fila->has_value() ? ClaveDocumento::de(**fila) : ClaveDocumento();
     }
@@ -103,6 +106,21 @@ public:
         p.dptoTerminal = 1;
         auto doc = CargaDocumento(db, p.clave, eur("30"), p.panel);
         EXPECT_TRUE(doc.ok()) << t(doc.error());
+        return p;
+    }
+
+    // The modification of table 31's document paid again all by Visa, by the hidden key or by
+    // the browser's edit.
+    static PeticionAnulacion modificacionEn(platform::Db &db, bool edicion)
+    {
+        PeticionAnulacion p = peticionEn(db, cobradoEn(db));
+        p.desdeEdicion = edicion;
+        for (size_t i = 1; i < p.panel.filas.size(); ++i)
+            p.panel.filas[i] = {};
+        p.panel.filas[0].codigo = QStringLiteral("2");
+        p.panel.filas[0].importe = eur("30");
+        p.panel.filas[0].habitacion.clear();
+        p.panel.filas[0].nombre.clear();
         return p;
     }
 
@@ -134,33 +152,35 @@ protected:
         test::DbTest::TearDown();
     }
 
-    // Table 31 of the restaurant: the dish 20,00 and the water 10,00, two covers.
-    void mesa()
+    // Table 31 of the restaurant (or table `codigo` of `dpto`): the dish 20,00 and the water
+    // 10,00, two covers.
+    void mesa(int dpto = 1, const QString &codigo = QStringLiteral("31"))
     {
         int s = 0;
-        for (const auto &[codigo, importe] : { std::pair { 1, "20,00" }, { 2, "10,00" } }) {
+        for (const auto &[producto, importe] : { std::pair { 1, "20,00" }, { 2, "10,00" } }) {
             auto r = db().exec(
                 QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
                                "Comensales, Categoria, Codigo, N_Tiquet, Albaran, Camarero, "
                                "Unidades, Importe, Edo, NoAplicaDto, Dto, DtoClub, TipoCargo, "
-                               "Moneda, Tarifa) VALUES (1, '31', ?, 2, 90, ?, 0, 0, 2, 1, ?, "
+                               "Moneda, Tarifa) VALUES (?, ?, ?, 2, 90, ?, 0, 0, 2, 1, ?, "
                                "'Abierta', 0, 0, 0, 'A', 'EUR', 'N')"),
-                { ++s, codigo, eur(importe).toVariant() });
+                { dpto, codigo, ++s, producto, eur(importe).toVariant() });
             ASSERT_TRUE(r.ok()) << t(r.error());
         }
     }
 
     // The charge at the terminal, as the charging window closes it.
-    void cobraVentana(const std::vector<Pago> &pagos)
+    void cobraVentana(
+        const std::vector<Pago> &pagos, int dpto = 1, const QString &codigo = QStringLiteral("31"))
     {
         data::EntradaCierre e;
-        e.ctx.departamento = 1;
-        e.ctx.mesa = QStringLiteral("31");
+        e.ctx.departamento = dpto;
+        e.ctx.mesa = codigo;
         e.ctx.camarero = 2;
         e.ctx.comensales = 2;
         e.ctx.turno = QStringLiteral("Tarde");
         e.ctx.totalVenta = eur("30");
-        LineasMesa lineas(db(), 1, QStringLiteral("31"));
+        LineasMesa lineas(db(), dpto, codigo);
         const auto st = ActualizaDesglose(e.desglose, e.ctx, lineas);
         ASSERT_TRUE(st.ok()) << t(st.error());
         for (size_t i = 0; i < e.desglose.filas.size(); ++i)
@@ -209,6 +229,15 @@ protected:
         Importe total = eur("30");
         Importe dto;
         ASSERT_TRUE(CierraMesaHandheld(1, 2, QStringLiteral("31"), comensales, total, dto, p));
+    }
+
+    // The documents closed so far put in a series of 17 characters, as a site numbering its
+    // tickets in series (Veri*factu) may have them.
+    void enSerieLarga()
+    {
+        for (const char *tabla : { "Tira", "ApuntesCobroFront", "ResumenesCobroFront" })
+            sql(QStringLiteral("UPDATE %1 SET SerieTicket = 'SERIEDELRESTAURAN'")
+                    .arg(QLatin1String(tabla)));
     }
 
     ClaveDocumento cobrado() { return cobradoEn(db()); }
@@ -316,15 +345,7 @@ TEST_P(ApuntesAnulacion, AModificationAndItsNewDocumentPostBackWhatWasPosted)
         const QStringList cargos = apuntes(0, true);
         ASSERT_EQ(cargos.size(), 2);
 
-        PeticionAnulacion p = peticion(cobrado());
-        p.desdeEdicion = edicion;
-        for (size_t i = 1; i < p.panel.filas.size(); ++i)
-            p.panel.filas[i] = {};
-        p.panel.filas[0].codigo = QStringLiteral("2");
-        p.panel.filas[0].importe = eur("30");
-        p.panel.filas[0].habitacion.clear();
-        p.panel.filas[0].nombre.clear();
-        const ResultadoModificacion m = ModificaSinFiscal(db(), p);
+        const ResultadoModificacion m = ModificaSinFiscal(db(), modificacionEn(db(), edicion));
         ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
         const QStringList modificacion = apuntes(2);
         ASSERT_EQ(modificacion.size(), 3) << t(modificacion.join(u'\n'));
@@ -333,6 +354,175 @@ TEST_P(ApuntesAnulacion, AModificationAndItsNewDocumentPostBackWhatWasPosted)
         const qsizetype n = enlace->apuntes.size();
         anula(ClaveDocumento { 1, m.nuevo.serie, m.nuevo.numero, 0 });
         EXPECT_EQ(t(apuntes(n).join(u'\n')), t(apuntes(n - 1, true).mid(0, 1).join(u'\n')));
+    }
+}
+
+// The stock records queued for the hotel (OperacionesCargosBLI, OperacionesCargosBCF) after row
+// `desde`: "BLI|Plato|Cantidad|PVP|Importe" and "BCF|Hab|Forma|Bruto|IVA|Total", sorted; `vuelto`
+// turns the amounts.
+struct RegistrosAlmacen
+{
+    qint64 bli = 0, bcf = 0;
+};
+
+QStringList vueltos(QStringList l)
+{
+    for (QString &r : l) {
+        QStringList c = r.split(u'|');
+        for (qsizetype i = c[0] == QLatin1String("BLI") ? 2 : 3; i < c.size(); ++i)
+            c[i] = (-eur(qPrintable(c[i]))).toString();
+        r = c.join(u'|');
+    }
+    l.sort();
+    return l;
+}
+
+// `todos` less one of each of `estos`.
+QStringList sinEstos(QStringList todos, const QStringList &estos)
+{
+    for (const QString &e : estos)
+        todos.removeOne(e);
+    return todos;
+}
+
+// A charge's stock records queued for the hotel, then its cancellation's by every path that
+// takes a document back (the cancellation with lAdvantage "0" and "1", without fiscal steps, the
+// modification by the hidden key and from the edit with its new document cancelled after, the
+// edit's credit note numbered as another table's ticket, an invitation that posts, the
+// service-charge format): each cancellation queues its charge's lines and summaries turned, one
+// for one, none twice and none of another document.
+TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOne)
+{
+    const QString frontPara = cFrontPara;
+    const auto vuelve = qScopeGuard([&] { cFrontPara = frontPara; });
+    cFrontPara.clear(); // the business date is the terminal's
+    enum Via { Anula, SinFiscal, Modifica, ModificaEdicion, Abono };
+    const struct
+    {
+        const char *nombre;
+        const char *advantage;
+        Via via;
+        std::vector<Pago> pagos;
+        const char *hestrava = "0";
+    } casos[] = {
+        { "cancelled, lAdvantage 0", "0", Anula,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "cancelled, lAdvantage 1", "1", Anula,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "cancelled without fiscal steps", "1", SinFiscal,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "modified by the hidden key", "1", Modifica,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "modified from the edit", "0", ModificaEdicion,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "a credit note numbered as table 32's ticket", "1", Abono,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "an invitation that posts", "1", Anula, { { "5", "30,00", "1", "Dirección" } } },
+        { "the service-charge format", "1", Anula,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } }, "1" },
+    };
+    const auto marca = [&] {
+        RegistrosAlmacen m;
+        m.bli = db().scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM "
+                                           "OperacionesCargosBLI"))
+                    .valueOr(QVariant())
+                    .toLongLong();
+        m.bcf = db().scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM "
+                                           "OperacionesCargosBCF"))
+                    .valueOr(QVariant())
+                    .toLongLong();
+        return m;
+    };
+    const auto desde = [&](const RegistrosAlmacen &m) {
+        QStringList l;
+        const auto importe = [](const QVariant &v) {
+            return Importe::fromVariant(v, Importe()).valueOr(Importe()).toString();
+        };
+        for (const QSqlRecord &f :
+            db().query(QStringLiteral("SELECT PLATO, CANTIDAD, PVP, IMPORTE FROM "
+                                      "OperacionesCargosBLI WHERE ID > ?"),
+                    { m.bli })
+                .valueOr({}))
+            l << QStringList { QStringLiteral("BLI"), f.value(0).toString().trimmed(),
+                importe(f.value(1)), importe(f.value(2)), importe(f.value(3)) }
+                     .join(u'|');
+        for (const QSqlRecord &f :
+            db().query(QStringLiteral("SELECT HABITAC, COD_TAR, BRUTO, IVA, TOTAL FROM "
+                                      "OperacionesCargosBCF WHERE ID > ?"),
+                    { m.bcf })
+                .valueOr({}))
+            l << QStringList { QStringLiteral("BCF"), f.value(0).toString().trimmed(),
+                f.value(1).toString(), importe(f.value(2)), importe(f.value(3)),
+                importe(f.value(4)) }
+                     .join(u'|');
+        l.sort();
+        return l;
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "OperacionesCargosBLI; DELETE FROM OperacionesCargosBCF; UPDATE "
+                           "Formas_Pago SET NoActuFront = 0 WHERE IdDepartamento = 1 AND "
+                           "IdCodFormaPago = 5"));
+        Param.lAlmacen = QStringLiteral("1");
+        Param.lActivaconexionLobcargoBBDD = 1;
+        Param.lAdvantage = QString::fromLatin1(c.advantage);
+        Param.lFormatoImpHestrava = QString::fromLatin1(c.hestrava);
+        Param.lActivadoConexionVeriFactu = 0;
+        enlace->almacenReal = true;
+        // Another table's ticket, the number the credit note takes.
+        mesa(1, QStringLiteral("32"));
+        cobraVentana({ { "1", "30,00" } }, 1, QStringLiteral("32"));
+        const int otro = cobradoEn(db(), 1, QStringLiteral("32")).nTiquet;
+
+        const RegistrosAlmacen antes = marca();
+        mesa();
+        cobraVentana(c.pagos);
+        const RegistrosAlmacen cobrada = marca();
+        const QStringList cargo = desde(antes);
+        ASSERT_FALSE(cargo.isEmpty());
+
+        PeticionAnulacion p = peticion(cobrado());
+        std::optional<ClaveDocumento> nuevo;
+        if (c.via == Anula) {
+            const ResultadoAnulacion r = AnulaDocumento(db(), p);
+            ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+        } else if (c.via == SinFiscal || c.via == Abono) {
+            if (c.via == Abono) {
+                p.desdeEdicion = true;
+                Param.lActivadoConexionVeriFactu = 1;
+                sql(QStringLiteral("UPDATE Departamentos SET TiquetAbono = %1 WHERE "
+                                   "IdDepartamento = 1")
+                        .arg(otro));
+            }
+            const ResultadoAnulacion r = AnulaSinFiscal(db(), p);
+            Param.lActivadoConexionVeriFactu = 0;
+            ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+            if (c.via == Abono) {
+                ASSERT_EQ(r.documento.numero, otro);
+                ASSERT_FALSE(r.documento.serie.isEmpty());
+            }
+        } else {
+            const ResultadoModificacion m
+                = ModificaSinFiscal(db(), modificacionEn(db(), c.via == ModificaEdicion));
+            ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+            nuevo = ClaveDocumento { 1, m.nuevo.serie, m.nuevo.numero, 0 };
+        }
+        const RegistrosAlmacen anulada = marca();
+        const QStringList anulacion = desde(cobrada);
+        if (!nuevo) {
+            EXPECT_EQ(anulacion.join(u'\n'), vueltos(cargo).join(u'\n'));
+            continue;
+        }
+        // The modification: the old document's records turned, and the new document's as a
+        // charge writes them, which its own cancellation turns in turn.
+        const QStringList deNuevo = sinEstos(anulacion, vueltos(cargo));
+        EXPECT_EQ(sinEstos(anulacion, deNuevo).join(u'\n'), vueltos(cargo).join(u'\n'));
+        ASSERT_EQ(deNuevo.filter(QStringLiteral("BLI|")).size(), 2) << t(deNuevo.join(u'\n'));
+        ASSERT_EQ(deNuevo.filter(QStringLiteral("BCF|")).size(), 1) << t(deNuevo.join(u'\n'));
+        const ResultadoAnulacion r = AnulaDocumento(db(), peticion(*nuevo));
+        ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+        EXPECT_EQ(desde(anulada).join(u'\n'), vueltos(deNuevo).join(u'\n'));
     }
 }
 
@@ -426,6 +616,274 @@ TEST_P(ApuntesAnulacion, AKillAtAnyStepOfACancellationLeavesTheHotelHoldingItsRe
         EXPECT_EQ(cuenta("SELECT COUNT(*) FROM ApuntesEnVueloCerrados"), 0);
         EXPECT_EQ(cuenta("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"), 0);
     }
+}
+
+// A terminal modifying table 31's document (paid 20,00 to room 101 and 10,00 by Visa) to all by
+// Visa, by the hidden key or by the browser's edit (KUZ_MODIFICA_EDICION), with the hotel in the
+// file KUZ_MODIFICA_HOTEL, killed for good at the link's step KUZ_MODIFICA_HIJO: 1 the room's
+// reversal noted and not sent, 2 sent and not answered, 3 and 4 the card's reversal, 5 and 6
+// the new document's card; at 7 it goes on to its commit once the file KUZ_MODIFICA_SIGUE
+// exists.
+TEST(ModificaKillHijo, Entrada)
+{
+    const int paso = qEnvironmentVariableIntValue("KUZ_MODIFICA_HIJO");
+    if (paso == 0)
+        return;
+    const auto st = ConexionBD().open(test::conexionDelPadre());
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    const QString fichero = qEnvironmentVariable("KUZ_MODIFICA_HOTEL");
+    ApuntesAnulacion::ajustes(QFileInfo(fichero).path());
+    int llamada = 0;
+    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(fichero, [&](int) {
+        if (++llamada != std::min(paso, 6))
+            return;
+        test::avisaPadre('k');
+        if (paso == 7 && test::esperaFichero(qEnvironmentVariable("KUZ_MODIFICA_SIGUE")))
+            return;
+        for (;;)
+            pause();
+    }));
+    (void)ModificaSinFiscal(ConexionBD(),
+        ApuntesAnulacion::modificacionEn(
+            ConexionBD(), qEnvironmentVariableIntValue("KUZ_MODIFICA_EDICION") != 0));
+    for (;;)
+        pause();
+}
+
+// kill -9 at each step of a modification's postings, the old document's reversal and the new
+// document's charge, then the terminal's start and the modification made again: it is made,
+// whoever settles a posting of unknown delivery is asked once about it, and the hotel holds
+// what one modification left unkilled posts, each posting once.
+TEST_P(ApuntesAnulacion, AKillAtAnyStepOfAModificationLeavesItToBeMadeWithEachPostingOnce)
+{
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] { enlacesTerminal().pregunta = pregunta; });
+    const auto notas = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    const auto cuenta = [&](const char *consulta) {
+        auto r = db().scalar(QString::fromLatin1(consulta));
+        EXPECT_TRUE(r.ok()) << t(r.error());
+        return r.ok() ? r->toInt() : -1;
+    };
+    const auto deNuevo = [&] {
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "OperacionesCargosFront; DELETE FROM DocumentosAnulados; DELETE FROM "
+                           "ApuntesCobroFront; UPDATE Departamentos SET Tiquet = 500 WHERE "
+                           "IdDepartamento = 1"));
+        hotel::InstalaEnlaceHotel(enlace);
+        mesa();
+        cobraVentana({ { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } });
+    };
+    const struct
+    {
+        int paso;
+        int preguntas;
+    } pasos[] = { { 1, 1 }, { 2, 1 }, { 3, 2 }, { 4, 2 }, { 5, 3 }, { 6, 3 }, { 7, 0 } };
+    for (const bool edicion : { false, true }) {
+        SCOPED_TRACE(edicion ? "the browser's edit" : "the hidden key");
+        // What the modification posts when nothing stops it.
+        deNuevo();
+        QTemporaryDir referencia;
+        ASSERT_TRUE(referencia.isValid());
+        const QString hecho = referencia.filePath(QStringLiteral("cargos"));
+        hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(hecho));
+        ResultadoModificacion m = ModificaSinFiscal(db(), modificacionEn(db(), edicion));
+        ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+        const QStringList esperados = test::EnlaceEnFichero::importes(hecho);
+        ASSERT_EQ(esperados.size(), 3) << t(esperados.join(u'\n'));
+
+        for (const auto &c : pasos) {
+            SCOPED_TRACE(c.paso);
+            deNuevo();
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QString fichero = dir.filePath(QStringLiteral("cargos"));
+            const QString sigue = dir.filePath(QStringLiteral("sigue"));
+            test::VariablesHijo v = test::variablesConexion(database().settings());
+            v.emplaceBack(QByteArray("KUZ_MODIFICA_HIJO"), QByteArray::number(c.paso));
+            v.emplaceBack(QByteArray("KUZ_MODIFICA_EDICION"), QByteArray(edicion ? "1" : "0"));
+            v.emplaceBack(QByteArray("KUZ_MODIFICA_HOTEL"), fichero.toUtf8());
+            v.emplaceBack(QByteArray("KUZ_MODIFICA_SIGUE"), sigue.toUtf8());
+            test::mataHijoEnPaso(QStringLiteral("ModificaKillHijo.Entrada"), v,
+                dir.filePath(QStringLiteral("hijo")), *notas, c.paso == 7 ? sigue : QString(),
+                [&] { return cuenta("SELECT COUNT(*) FROM DocumentosAnulados") > 0; });
+            if (HasFatalFailure())
+                return;
+
+            // The terminal starts again; the document, when still standing, is modified again,
+            // its new document numbered after a ticket another terminal closed meanwhile.
+            ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+            sql(QStringLiteral("UPDATE Departamentos SET Tiquet = Tiquet + 1 WHERE "
+                               "IdDepartamento = 1"));
+            hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(fichero));
+            QStringList preguntas;
+            enlacesTerminal().pregunta = [&](const QString &p, int, const QString &) {
+                preguntas << p;
+                return test::EnlaceEnFichero::consta(fichero, p) ? -1 : 0;
+            };
+            if (cuenta("SELECT COUNT(*) FROM DocumentosAnulados") == 0) {
+                m = ModificaSinFiscal(db(), modificacionEn(db(), edicion));
+                ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+            }
+            EXPECT_EQ(cuenta("SELECT COUNT(*) FROM DocumentosAnulados"), 1);
+            EXPECT_EQ(test::EnlaceEnFichero::importes(fichero), esperados);
+            EXPECT_EQ(preguntas.size(), c.preguntas) << t(preguntas.join(u'\n'));
+            auto quedan = notas->scalar(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVuelo"));
+            ASSERT_TRUE(quedan.ok()) << t(quedan.error());
+            EXPECT_EQ(quedan->toInt(), 0);
+            EXPECT_EQ(cuenta("SELECT COUNT(*) FROM ApuntesEnVueloCerrados"), 0);
+            EXPECT_EQ(
+                cuenta("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"), 0);
+        }
+    }
+}
+
+// The restaurant's ticket 500 (room 101 20,00, Visa 10,00) and another document of a series of 17
+// characters, the bar's ticket 500 or the restaurant's 501 (room 202 30,00): a terminal killed
+// while it sent the restaurant's 500 reversal to the hotel leaves notes of that document alone.
+// The other document is cancelled at once, by another terminal before the killed one starts
+// again or by the killed one after its start, neither refused nor asked about room 101; the
+// restaurant's 500 is then settled by its own question, and the hotel holds each reversal once.
+TEST_P(ApuntesAnulacion, AKilledCancellationsNotesBelongToItsOwnDocumentAlone)
+{
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] {
+        cIDKuz = QStringLiteral("1");
+        enlacesTerminal().pregunta = pregunta;
+    });
+    const auto notas = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    const struct
+    {
+        const char *nombre;
+        int dpto;
+        const char *mesa;
+        const char *habitacion; // the room method of its department
+        int numero;
+        bool otroTerminal;
+    } casos[] = {
+        { "the bar's 500 from another terminal", 2, "5", "3", 500, true },
+        { "the bar's 500 from the killed terminal", 2, "5", "3", 500, false },
+        { "the restaurant's 501 from another terminal", 1, "32", "4", 501, true },
+        { "the restaurant's 501 from the killed terminal", 1, "32", "4", 501, false },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "OperacionesCargosFront; DELETE FROM DocumentosAnulados; UPDATE "
+                           "Departamentos SET Tiquet = 500 WHERE IdDepartamento IN (1, 2)"));
+        hotel::InstalaEnlaceHotel(enlace);
+        mesa();
+        cobraVentana({ { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } });
+        mesa(c.dpto, QString::fromLatin1(c.mesa));
+        cobraVentana(
+            { { c.habitacion, "30,00", "202", "LOPEZ" } }, c.dpto, QString::fromLatin1(c.mesa));
+        enSerieLarga();
+        const ClaveDocumento suyo = cobrado();
+        const ClaveDocumento otro = cobradoEn(db(), c.dpto, QString::fromLatin1(c.mesa));
+        ASSERT_EQ(suyo.nTiquet, 500);
+        ASSERT_EQ(otro.nTiquet, c.numero);
+        ASSERT_EQ(otro.serie, suyo.serie);
+
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString fichero = dir.filePath(QStringLiteral("cargos"));
+        test::VariablesHijo v = test::variablesConexion(database().settings());
+        v.emplaceBack(QByteArray("KUZ_ANULA_HIJO"), QByteArray("2"));
+        v.emplaceBack(QByteArray("KUZ_ANULA_HOTEL"), fichero.toUtf8());
+        test::mataHijoEnPaso(QStringLiteral("AnulaKillHijo.Entrada"), v,
+            dir.filePath(QStringLiteral("hijo")), *notas);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(
+            test::EnlaceEnFichero::importes(fichero), QStringList { QStringLiteral("101|-20,00") });
+
+        hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(fichero));
+        QStringList preguntas;
+        enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
+            preguntas << m;
+            return test::EnlaceEnFichero::consta(fichero, m) ? -1 : 0;
+        };
+        if (c.otroTerminal) {
+            cIDKuz = QStringLiteral("T2");
+        } else {
+            ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+        }
+        PeticionAnulacion p = peticion(otro);
+        p.dptoTerminal = c.dpto;
+        ResultadoAnulacion r = AnulaDocumento(db(), p);
+        ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+        EXPECT_EQ(preguntas, QStringList {});
+        cIDKuz = QStringLiteral("1");
+        if (c.otroTerminal) {
+            ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+        }
+
+        r = AnulaDocumento(db(), peticion(suyo));
+        ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+        EXPECT_EQ(preguntas,
+            QStringList { QStringLiteral(
+                "¿Consta en el Front Office el cargo de -20,00 € a la habitación 101?") });
+        EXPECT_EQ(test::EnlaceEnFichero::importes(fichero),
+            (QStringList { QStringLiteral("101|-20,00"), QStringLiteral("202|-30,00"),
+                QStringLiteral("VIS|-10,00") }));
+        auto quedan = notas->scalar(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVuelo"));
+        ASSERT_TRUE(quedan.ok()) << t(quedan.error());
+        EXPECT_EQ(quedan->toInt(), 0);
+        auto sinResolver = db().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"));
+        ASSERT_TRUE(sinResolver.ok()) << t(sinResolver.error());
+        EXPECT_EQ(sinResolver->toInt(), 0);
+    }
+}
+
+// A site brought up to date with the restaurant's 500 reversal half done under the earlier key
+// (no department, cut to 20 characters, so also the 501's): the room's posting of unknown
+// delivery and the card's that reached the hotel stay that document's. The bar's 500 is
+// cancelled without a question; the restaurant's asks about its room once and posts neither
+// again.
+TEST_P(ApuntesAnulacion, APostingLeftUnderTheEarlierKeyStaysItsOwnDocuments)
+{
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] { enlacesTerminal().pregunta = pregunta; });
+    sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 500 WHERE IdDepartamento IN (1, 2)"));
+    mesa();
+    cobraVentana({ { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } });
+    mesa(2, QStringLiteral("5"));
+    cobraVentana({ { "3", "30,00", "202", "LOPEZ" } }, 2, QStringLiteral("5"));
+    enSerieLarga();
+    const QString anterior = QStringLiteral("#TSERIEDELRESTAURAN-");
+    for (const auto &[fila, forma, hab, importe, entrega] :
+        { std::tuple { 0, 4, "101", "-20,00", hotel::EntregaApunte::SinConfirmar },
+            { 1, 2, "VIS", "-10,00", hotel::EntregaApunte::Hecha } }) {
+        hotel::CargoFront cargo;
+        cargo.dpto = 1;
+        cargo.habitacion = QString::fromLatin1(hab);
+        cargo.importe = eur(importe);
+        cargo.formaPago = forma;
+        ASSERT_TRUE(hotel::RegistraApunteEntregado(db(), cargo, anterior, fila, entrega).ok());
+    }
+    QStringList preguntas;
+    enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
+        preguntas << m;
+        return -1;
+    };
+    const qsizetype n = enlace->apuntes.size();
+    PeticionAnulacion p = peticion(cobradoEn(db(), 2, QStringLiteral("5")));
+    p.dptoTerminal = 2;
+    ResultadoAnulacion r = AnulaDocumento(db(), p);
+    ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+    EXPECT_EQ(preguntas, QStringList {});
+    EXPECT_EQ(enlace->apuntes.size(), n + 1);
+
+    r = AnulaDocumento(db(), peticion(cobrado()));
+    ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+    EXPECT_EQ(preguntas,
+        QStringList { QStringLiteral(
+            "¿Consta en el Front Office el cargo de -20,00 € a la habitación 101?") });
+    EXPECT_EQ(enlace->apuntes.size(), n + 1);
+    auto quedan = db().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"));
+    ASSERT_TRUE(quedan.ok()) << t(quedan.error());
+    EXPECT_EQ(quedan->toInt(), 0);
 }
 
 // A note of the document's reversal that another terminal left unsettled: the cancellation is

@@ -382,10 +382,11 @@ TEST_P(ReversionEdicionTest, TheCancellingTicketIsAnOrdinaryOneAndAloneMarked)
     }
 }
 
-// The stock records: a ticket writes the summary and the lines once, in slot 0's pass before
-// its posting; a delivery note in every pass, after each posting; the tips file goes in the tips
-// slot's pass where its format is on. All carry the document's own department's rate (10 %),
-// not the sales screen's (21 %).
+// The stock records of a document whose charge kept no summaries: a ticket writes the summary
+// and the lines once, in slot 0's pass before its posting; a delivery note its summary in every
+// pass, after each posting, and its lines once; the tips file goes in the tips slot's pass where
+// its format is on. All carry the document's own department's rate (10 %), not the sales
+// screen's (21 %).
 TEST_P(ReversionEdicionTest, StockRecordsAsEachDocumentWritesThem)
 {
     struct Caso
@@ -405,8 +406,7 @@ TEST_P(ReversionEdicionTest, StockRecordsAsEachDocumentWritesThem)
         { "a ticket", false, "1", "0", { habitacion, tarjeta }, -1, "0",
             "BCF|807|-20,00|10.00|Anular / BLI2|807|-20,00||Anular", "2 / 2" },
         { "a delivery note", true, "1", "0", { habitacion, tarjeta }, -1, "0",
-            "BCF|807|-20,00|10.00|Anular / BLI2|807|-20,00||Anular / BCF|TJ|-10,00|10.00|Anular / "
-            "BLI2|TJ|-10,00||Anular",
+            "BCF|807|-20,00|10.00|Anular / BLI2|807|-20,00||Anular / BCF|TJ|-10,00|10.00|Anular",
             "0 / 2" },
         // r2(5 × 1.10 − 1) = 4,50.
         { "the tips on slot 2", false, "0", "1", { tarjeta, tarjeta, { "2", "5,00", "6,50" } }, 2,

@@ -420,7 +420,8 @@ TEST_P(ReversionFrontApuntes, ARefusedSlotAfterAPostedOneFailsAndIsNotReversedTw
                     "tras 1 no" }));
             tr.rollback();
         }
-        ASSERT_TRUE(RegistraEntregasReversion(db(), ticket315(), r.entregas, 500, 0).ok());
+        ASSERT_TRUE(
+            RegistraEntregasReversion(db(), MesaReversion(ticket315()), r.entregas, 500, 0).ok());
         EXPECT_EQ(marcaAnulacion(), -1); // the cancelling ticket went with the roll-back
         EXPECT_EQ(registro(), entrega ? QStringList { "500|EF|-10,00|0,00|0|1" } : QStringList {});
         if (!entrega)

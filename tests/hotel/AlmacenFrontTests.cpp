@@ -236,10 +236,13 @@ TEST_P(AlmacenFront, WhatEachRoutineWritesWithoutTheDbaseEngine)
         lineas(QStringList {
             "0326.12.15|2|41|EFE|100,00|10,00|110,00|907|907|907|1|2|60,00|40,00|0,00|"
             "CAFM|EUR|0||" }));
-    // The lines by ticket number write nothing either, not even to the queue.
-    terminal::Param.lActivaconexionLobcargoBBDD = 1;
+    // The lines by ticket number reach no file either; the queue takes them as it takes the
+    // charge's, whatever the dBase engine.
     EXPECT_TRUE(hotel::CargaFrontBLI2(db(), r).ok());
     EXPECT_TRUE(filasBLI().empty());
+    terminal::Param.lActivaconexionLobcargoBBDD = 1;
+    EXPECT_TRUE(hotel::CargaFrontBLI2(db(), r).ok());
+    EXPECT_FALSE(filasBLI().empty());
 }
 
 TEST_P(AlmacenFront, TheOwnersRollBackTakesTheQueuedRowsAway)

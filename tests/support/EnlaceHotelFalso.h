@@ -42,20 +42,28 @@ public:
     }
     hotel::ResultadoApunte CargaFrontBCF(platform::Db &db, const hotel::RegistroAlmacen &r) override
     {
-        if (resumenReal)
+        if (resumenReal || almacenReal)
             return hotel::ApuntaAlmacenBCF(db, r);
         return almacena(QStringLiteral("BCF"), r);
     }
-    hotel::ResultadoApunte CargaFrontBLI(platform::Db &, const hotel::RegistroAlmacen &r) override
+    hotel::ResultadoApunte CargaFrontBLI(platform::Db &db, const hotel::RegistroAlmacen &r) override
     {
+        if (almacenReal)
+            return hotel::ApuntaAlmacenBLI(db, r);
         return almacena(QStringLiteral("BLI"), r);
     }
-    hotel::ResultadoApunte CargaFrontBCF2(platform::Db &, const hotel::RegistroAlmacen &r) override
+    hotel::ResultadoApunte CargaFrontBCF2(
+        platform::Db &db, const hotel::RegistroAlmacen &r) override
     {
+        if (almacenReal)
+            return hotel::ApuntaAlmacenBCF2(db, r);
         return almacena(QStringLiteral("BCF2"), r);
     }
-    hotel::ResultadoApunte CargaFrontBLI2(platform::Db &, const hotel::RegistroAlmacen &r) override
+    hotel::ResultadoApunte CargaFrontBLI2(
+        platform::Db &db, const hotel::RegistroAlmacen &r) override
     {
+        if (almacenReal)
+            return hotel::ApuntaAlmacenBLI2(db, r);
         return almacena(QStringLiteral("BLI2"), r);
     }
     platform::Result<bool> CompruebaCargoDBF(
@@ -98,6 +106,7 @@ public:
     bool entrega = false;
     bool almacenOk = true;
     bool resumenReal = false; // a ticket's summary written as the site writes it
+    bool almacenReal = false; // every stock record written as the site writes it
     bool enFichero = true;
     std::function<void()> antes;
     QStringList borrados;

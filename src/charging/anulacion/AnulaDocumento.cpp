@@ -140,7 +140,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
         t.rollback();
         if (r && (!r->entregas.entregados.empty() || !r->entregas.fallos.empty()))
             (void)RegistraEntregasReversion(
-                db, clave, r->entregas, r->anulacion.numero, r->anulacion.albaran);
+                db, MesaReversion(clave), r->entregas, r->anulacion.numero, r->anulacion.albaran);
         RegistraConNotasCajon(db, notasCajon, [&] {
             if (reembolso && cajon)
                 (void)RegistraReembolsoDeshecho(db, *cajon, peticionCajon, *reembolso);

@@ -42,11 +42,11 @@ AvisoCobro avisoDb(Db &db, const QString &mensaje)
 }
 
 // After the roll-back: what reached the hotel, so that trying again does not post it twice.
-void registraEntregas(Db &db, const data::ClaveDocumento &clave, const EntregasReversion &e,
-    const DocumentoAnulacion &d)
+void registraEntregas(
+    Db &db, const QString &mesa, const EntregasReversion &e, const DocumentoAnulacion &d)
 {
     if (!e.entregados.empty() || !e.fallos.empty())
-        (void)RegistraEntregasReversion(db, clave, e, d.numero, d.albaran);
+        (void)RegistraEntregasReversion(db, mesa, e, d.numero, d.albaran);
 }
 
 } // namespace
@@ -216,7 +216,7 @@ ResultadoAnulacion AnulaSinFiscal(Db &db, const PeticionAnulacion &p)
     }
     if (!res.hecha()) {
         t.rollback();
-        registraEntregas(db, p.clave, entregas, res.documento);
+        registraEntregas(db, MesaReversion(p.clave), entregas, res.documento);
         res.documento = {};
     }
     return res;
@@ -313,7 +313,7 @@ struct ApuntesNuevo
     Status apunta(const CargoFront &c, int fila, const QString &titulo,
         const std::function<ResultadoApunte()> &envia)
     {
-        auto res = ApunteConRegistro(db, entregas, c, MesaReversion(clave), fila, envia);
+        auto res = ApunteConRegistro(db, entregas, c, MesaModificacion(p.clave), fila, envia);
         if (!res.ok())
             return Status::failureOf(res);
         return res->ok() ? Status() : falla(*res, titulo);
@@ -350,7 +350,8 @@ struct ApuntesNuevo
     Status almacen(hotel::ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &),
         const RegistroAlmacen &r, int fila)
     {
-        auto res = ApunteAlmacenConRegistro(db, entregas, MesaReversion(clave), escribe, r, fila);
+        auto res
+            = ApunteAlmacenConRegistro(db, entregas, MesaModificacion(p.clave), escribe, r, fila);
         if (!res.ok())
             return Status::failureOf(res);
         return res->ok() ? Status() : falla(*res, hotel::kTituloApunteFront);
@@ -440,20 +441,44 @@ struct ApuntesNuevo
                         hotel::kTituloApunteFront);
             }
         }
-        if (a.almacen && (albaran || f.fila == 0)) {
+        // The stock records as a charge writes them: a ticket's summary for every slot (in the
+        // service-charge format, for every slot with an amount), a delivery note's for its first,
+        // the lines once; each summary is kept with the document, for its own cancellation to
+        // send back.
+        if (a.almacen) {
             auto iva = textoIva();
             if (!iva.ok())
                 return Status::failureOf(iva);
+            const RegistroAlmacen resumen = registro(f, f.formaPago, *iva);
+            RegistroAlmacen lineas = registro(f, 0, QString());
+            lineas.ticket = clave.nTiquet;
+            lineas.albaran = clave.albaran;
+            const bool conResumen = albaran ? f.fila == 0 : !a.hestrava || !f.neto.isZero();
+            const bool conLineas = f.fila == 0;
+            const auto guarda = [&] {
+                return data::RegistraResumenCobro(
+                    db, clave, f.fila, { resumen.formaPago, resumen.importe, resumen.importeIva });
+            };
             if (edicion) {
-                if (const Status st
-                    = almacen(hotel::CargaFrontBCF, registro(f, f.formaPago, *iva), f.fila);
-                    !st.ok())
-                    return st;
-                return almacen(hotel::CargaFrontBLI2, registro(f, 0, QString()), f.fila);
+                if (conResumen) {
+                    if (const Status st = almacen(hotel::CargaFrontBCF, resumen, f.fila); !st.ok())
+                        return st;
+                    if (const Status st = guarda(); !st.ok())
+                        return st;
+                }
+                if (conLineas)
+                    if (const Status st = almacen(hotel::CargaFrontBLI, lineas, f.fila); !st.ok())
+                        return st;
+            } else {
+                // The hidden key's stock records go as they can: their answers are not looked at.
+                if (conResumen && hotel::CargaFrontBCF(db, resumen).ok())
+                    if (const Status st = guarda(); !st.ok())
+                        return st;
+                if (conLineas)
+                    (void)hotel::CargaFrontBLI(db, lineas);
             }
-            // The hidden key's stock records go as they can: their answers are not looked at.
-            (void)hotel::CargaFrontBCF(db, registro(f, f.formaPago, *iva));
-            (void)hotel::CargaFrontBLI2(db, registro(f, 0, QString()));
+            if (!albaran && f.fila > 0 && a.hestrava && !f.tips.isZero())
+                (void)hotel::CargaFrontBCF2(db, resumen);
         } else if (!albaran && a.hestrava && !f.tips.isZero()) {
             auto iva = textoIva();
             if (!iva.ok())
@@ -528,7 +553,8 @@ ResultadoModificacion ModificaSinFiscal(
     else if (!avisos->isEmpty())
         return termina(EstadoAnulacion::Rehusada,
             AvisoAnulacion(avisos->join(QLatin1Char('\n')), kTituloCobroCajon));
-    if (const Status st = ConfirmaReversionSinConfirmar(db, p.clave); !st.ok())
+    // A try killed midway may have left the hotel holding the new document's postings too.
+    if (const Status st = ConfirmaModificacionSinConfirmar(db, p.clave); !st.ok())
         return termina(
             EstadoAnulacion::Rehusada, AvisoAnulacion(st.error(), hotel::kTituloApunteFront));
 
@@ -540,9 +566,9 @@ ResultadoModificacion ModificaSinFiscal(
     CobroModificacion cobro;
     auto falla = [&](EstadoAnulacion e, const AvisoCobro &a) {
         t.rollback();
-        registraEntregas(db, p.clave, entregasAnulacion, res.anulacion);
+        registraEntregas(db, MesaReversion(p.clave), entregasAnulacion, res.anulacion);
         if (apuntes)
-            registraEntregas(db, apuntes->clave, apuntes->entregas,
+            registraEntregas(db, MesaModificacion(p.clave), apuntes->entregas,
                 { apuntes->clave.nTiquet, apuntes->clave.albaran, QString() });
         RegistraCobrosDeshechos(db, cobro, p.clave);
         return termina(e, a);

@@ -15,6 +15,8 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace kuz::charging {
 
 using data::FilaCobro;
@@ -81,6 +83,21 @@ void anota(EntregasReversion &r, const CargoFront &cargo, int fila, const Result
         r.fallos.push_back({ res.codigoError, res.motivo });
 }
 
+// The whole document: two departments number alike, and a series may be long.
+QString mesaDocumento(const QString &prefijo, const data::ClaveDocumento &clave)
+{
+    return prefijo + (clave.esAlbaran() ? u'A' : u'T') + QString::number(clave.departamento) + u'/'
+        + clave.serie + u'-' + QString::number(clave.numero());
+}
+
+// The key earlier versions wrote: no department, cut to 20 characters.
+QString mesaReversionAnterior(const data::ClaveDocumento &clave)
+{
+    return (QStringLiteral("#") + (clave.esAlbaran() ? u'A' : u'T') + clave.serie + u'-'
+        + QString::number(clave.numero()))
+        .left(20);
+}
+
 QStringList clavesDe(const EntregasReversion &e)
 {
     QStringList claves;
@@ -112,7 +129,21 @@ Result<ResultadoApunte> ApunteConRegistro(Db &db, EntregasReversion &e, const Ca
 
 Status ConfirmaReversionSinConfirmar(Db &db, const data::ClaveDocumento &clave)
 {
+    // What an earlier version left under its key of the document is this document's where it
+    // is of its department; another department's document of that number keeps its own.
+    if (!db.inTransaction())
+        if (const Status st = hotel::TrasladaApuntesDeMesa(
+                db, clave.departamento, mesaReversionAnterior(clave), MesaReversion(clave));
+            !st.ok())
+            return st;
     return hotel::ConfirmaApuntesSinConfirmar(db, MesaReversion(clave));
+}
+
+Status ConfirmaModificacionSinConfirmar(Db &db, const data::ClaveDocumento &clave)
+{
+    if (const Status st = ConfirmaReversionSinConfirmar(db, clave); !st.ok())
+        return st;
+    return hotel::ConfirmaApuntesSinConfirmar(db, MesaModificacion(clave));
 }
 
 void TerminaEntregasReversion(Db &db, const EntregasReversion &e)
@@ -298,6 +329,68 @@ Status compruebaCargo(ReversionEnCurso &r, const ValoresFila &f)
     return {};
 }
 
+// The slot as its charge posted it: its amount, tips, shares (turned) and guest fields.
+void tomaApunte(ValoresFila &f, const data::ApunteCobro &a)
+{
+    f.apuntado = a.importe;
+    f.ivaApuntado = a.ivaIncluido;
+    f.paxApuntado = a.comensales;
+    f.tips = a.tips;
+    f.comida = -a.comida;
+    f.bebida = -a.bebida;
+    f.otros = -a.otros;
+    f.habitacion = a.habitacion;
+    f.nombre = a.nombre;
+    f.invitado = a.invitado;
+}
+
+bool hayResumenes(const ReversionEnCurso &r)
+{
+    return std::any_of(r.resumenes.begin(), r.resumenes.end(),
+        [](const std::optional<data::ResumenCobro> &x) { return x.has_value(); });
+}
+
+// The lines the document's charge sent the stock files, sent back turned by the document's
+// whole key, once for the document.
+Status lineasAnulacion(ReversionEnCurso &r, const ValoresFila &f)
+{
+    if (r.devuelto.lineas)
+        return {};
+    RegistroAlmacen reg = registroDe(r, f, 0, {});
+    reg.anulado = r.clave;
+    if (const Status st = escribeAlmacen(r, hotel::CargaFrontBLI2, reg, f.fila); !st.ok())
+        return st;
+    r.devuelto.lineas = true;
+    return {};
+}
+
+// Every ticket summary the document's charge kept sent back turned as it went (its method, base
+// and VAT), once for the document, whatever slot comes first: false when the charge kept none,
+// and the caller writes the slot's own as it always did.
+Result<bool> resumenesAnulacion(ReversionEnCurso &r, const ValoresFila &f, const QString &iva)
+{
+    if (!hayResumenes(r))
+        return false;
+    if (r.devuelto.resumenes)
+        return true;
+    for (int s = 0; s < data::kFilasCobro; ++s) {
+        const std::optional<data::ResumenCobro> &resumen = r.resumenes[size_t(s)];
+        if (!resumen)
+            continue;
+        ValoresFila suyo = f;
+        suyo.fila = s;
+        if (r.apuntes && (*r.apuntes)[size_t(s)] && (*r.apuntes)[size_t(s)]->apuntado)
+            tomaApunte(suyo, *(*r.apuntes)[size_t(s)]);
+        suyo.resumido = resumen;
+        if (const Status st = escribeAlmacen(
+                r, hotel::CargaFrontBCF, resumenDe(r, suyo, resumen->formaPago, iva), s);
+            !st.ok())
+            return Result<bool>::failureOf(st);
+    }
+    r.devuelto.resumenes = true;
+    return true;
+}
+
 // The edit's stock records of a ticket, once: the summary with the method of slot 0, and the
 // lines; their answers stay for the slots after.
 Status almacenTiquetEdicion(ReversionEnCurso &r, const ValoresFila &f)
@@ -306,13 +399,16 @@ Status almacenTiquetEdicion(ReversionEnCurso &r, const ValoresFila &f)
     if (!iva.ok())
         return Status::failureOf(iva);
     r.almacen = {};
-    if (const Status st = escribeAlmacen(
-            r, hotel::CargaFrontBCF, registroDe(r, f, r.documento.primera.fp[0], *iva), f.fila);
-        !st.ok())
-        return st;
+    auto guardados = resumenesAnulacion(r, f, *iva);
+    if (!guardados.ok())
+        return Status::failureOf(guardados);
+    if (!*guardados)
+        if (const Status st = escribeAlmacen(
+                r, hotel::CargaFrontBCF, registroDe(r, f, r.documento.primera.fp[0], *iva), f.fila);
+            !st.ok())
+            return st;
     r.almacen.resumen = true;
-    if (const Status st = escribeAlmacen(r, hotel::CargaFrontBLI2, registroDe(r, f, 0, {}), f.fila);
-        !st.ok())
+    if (const Status st = lineasAnulacion(r, f); !st.ok())
         return st;
     r.almacen.lineas = true;
     return {};
@@ -656,9 +752,12 @@ Result<ValoresFila> ValoresFilaReversion(int fila, const ValoresAnulacion &v,
 
 QString MesaReversion(const data::ClaveDocumento &clave)
 {
-    return (QStringLiteral("#") + (clave.esAlbaran() ? u'A' : u'T') + clave.serie + u'-'
-        + QString::number(clave.numero()))
-        .left(20);
+    return mesaDocumento(QStringLiteral("#"), clave);
+}
+
+QString MesaModificacion(const data::ClaveDocumento &clave)
+{
+    return mesaDocumento(QStringLiteral("#M"), clave);
 }
 
 Status ReversionLineasAgrupadas(ReversionEnCurso &r, const PasosReversion &pasos)
@@ -822,7 +921,9 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
     }
 
     if (a.almacen) {
-        const bool conIva = fila0 || f.resumido || (!albaran && a.hestrava && !f.tips.isZero());
+        const bool guardados = hayResumenes(r);
+        const bool conIva
+            = fila0 || f.resumido || guardados || (!albaran && a.hestrava && !f.tips.isZero());
         QString iva;
         if (conIva) {
             auto t = textoIva(r);
@@ -831,14 +932,21 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
             iva = *t;
         }
         Status st;
-        if (fila0) {
+        if (guardados) {
+            // What the charge wrote, once; the tips record stays the slot's.
+            auto hecho = resumenesAnulacion(r, f, iva);
+            st = hecho.ok() ? lineasAnulacion(r, f) : Status::failureOf(hecho);
+            if (st.ok() && !albaran && !fila0 && a.hestrava && !f.tips.isZero())
+                st = escribeAlmacen(
+                    r, hotel::CargaFrontBCF2, registroDe(r, f, f.formaPago, iva), f.fila);
+        } else if (fila0) {
             st = escribeAlmacen(r, hotel::CargaFrontBCF, resumenDe(r, f, f.formaPago, iva), f.fila);
             if (st.ok())
-                st = escribeAlmacen(r, hotel::CargaFrontBLI2, registroDe(r, f, 0, {}), f.fila);
+                st = lineasAnulacion(r, f);
         } else if (albaran || !a.hestrava) {
             st = escribeAlmacen(r, hotel::CargaFrontBCF, resumenDe(r, f, 0, iva), f.fila);
             if (st.ok())
-                st = escribeAlmacen(r, hotel::CargaFrontBLI2, registroDe(r, f, 0, {}), f.fila);
+                st = lineasAnulacion(r, f);
         } else if (!f.tips.isZero()) {
             st = escribeAlmacen(
                 r, hotel::CargaFrontBCF2, registroDe(r, f, f.formaPago, iva), f.fila);
@@ -937,11 +1045,15 @@ Status apunteFilaEdicion(ReversionEnCurso &r, const ValoresFila &f)
     auto iva = TextoIvaDocumento(r.valores.dptoLista, RellenoIva::Albaran);
     if (!iva.ok())
         return Status::failureOf(iva);
-    if (const Status st
-        = escribeAlmacen(r, hotel::CargaFrontBCF, registroDe(r, f, f.formaPago, *iva), f.fila);
-        !st.ok())
-        return st;
-    return escribeAlmacen(r, hotel::CargaFrontBLI2, registroDe(r, f, 0, {}), f.fila);
+    auto guardados = resumenesAnulacion(r, f, *iva);
+    if (!guardados.ok())
+        return Status::failureOf(guardados);
+    if (!*guardados)
+        if (const Status st
+            = escribeAlmacen(r, hotel::CargaFrontBCF, registroDe(r, f, f.formaPago, *iva), f.fila);
+            !st.ok())
+            return st;
+    return lineasAnulacion(r, f);
 }
 
 } // namespace
@@ -975,30 +1087,20 @@ Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f)
     // wrote them; a delivery note's invitations write none.
     if (edicion)
         return albaranPrefactura(r) || f.fila != 0 ? Status() : almacenTiquetEdicion(r, f);
-    if (const Status st = escribeAlmacen(r, hotel::CargaFrontBCF, registroDe(r, f, 0, {}), f.fila);
-        !st.ok())
+    if (hayResumenes(r)) {
+        auto iva = textoIva(r);
+        if (!iva.ok())
+            return Status::failureOf(iva);
+        auto hecho = resumenesAnulacion(r, f, *iva);
+        if (!hecho.ok())
+            return Status::failureOf(hecho);
+    } else if (const Status st
+               = escribeAlmacen(r, hotel::CargaFrontBCF, registroDe(r, f, 0, {}), f.fila);
+               !st.ok()) {
         return st;
-    return escribeAlmacen(r, hotel::CargaFrontBLI2, registroDe(r, f, 0, {}), f.fila);
+    }
+    return lineasAnulacion(r, f);
 }
-
-namespace {
-
-// The slot as its charge posted it: its amount, tips, shares (turned) and guest fields.
-void tomaApunte(ValoresFila &f, const data::ApunteCobro &a)
-{
-    f.apuntado = a.importe;
-    f.ivaApuntado = a.ivaIncluido;
-    f.paxApuntado = a.comensales;
-    f.tips = a.tips;
-    f.comida = -a.comida;
-    f.bebida = -a.bebida;
-    f.otros = -a.otros;
-    f.habitacion = a.habitacion;
-    f.nombre = a.nombre;
-    f.invitado = a.invitado;
-}
-
-} // namespace
 
 Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
 {
@@ -1010,12 +1112,11 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
         r.apuntes = *apuntes;
     }
     const bool registrados = r.apuntes.has_value();
-    data::ResumenesCobro resumenes;
     if (registrados) {
         auto leidos = data::LeeResumenesCobro(r.db, r.clave);
         if (!leidos.ok())
             return Status::failureOf(leidos);
-        resumenes = *leidos;
+        r.resumenes = *leidos;
     }
     if (const Status st = ReversionLineasAgrupadas(r, pasos); !st.ok())
         return st;
@@ -1073,7 +1174,7 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
         }
         if (apunte) {
             tomaApunte(f, *apunte);
-            f.resumido = resumenes[size_t(i)];
+            f.resumido = r.resumenes[size_t(i)];
         } else if (f.tipo == data::Habitacion) {
             f.habitacion = p.hab[size_t(i)];
             f.nombre = p.nom[size_t(i)];
@@ -1117,13 +1218,12 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
 }
 
 Status RegistraEntregasReversion(
-    Db &db, const data::ClaveDocumento &clave, const EntregasReversion &e, int ticket, int albaran)
+    Db &db, const QString &mesa, const EntregasReversion &e, int ticket, int albaran)
 {
     Status primero;
     for (const EntregasReversion::Entregado &en : e.entregados) {
-        const Status st
-            = hotel::RegistraApunteEnVuelo(db, en.clave, en.cargo, MesaReversion(clave), en.fila,
-                en.sinConfirmar ? hotel::EntregaApunte::SinConfirmar : hotel::EntregaApunte::Hecha);
+        const Status st = hotel::RegistraApunteEnVuelo(db, en.clave, en.cargo, mesa, en.fila,
+            en.sinConfirmar ? hotel::EntregaApunte::SinConfirmar : hotel::EntregaApunte::Hecha);
         if (!st.ok() && primero.ok())
             primero = st;
     }

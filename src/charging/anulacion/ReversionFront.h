@@ -200,8 +200,12 @@ struct EntregasReversion
     std::vector<Fallo> fallos;
 };
 
-// The posting log's key of the reversal of a document: its own "table".
+// The posting log's key of the reversal of a document: its own "table", by its whole key
+// (department, series and number).
 QString MesaReversion(const data::ClaveDocumento &clave);
+// The key of the postings of the new document that modifies document `clave`: by the document
+// modified, since a try killed midway and the next one may number the new document apart.
+QString MesaModificacion(const data::ClaveDocumento &clave);
 
 // One posting under the posting-log rule, keyed by `mesa` and `fila`: one that an earlier,
 // rolled back attempt delivered is taken as made (posted) and not sent again; one that goes is
@@ -251,6 +255,16 @@ struct ReversionEnCurso
     {
         bool resumen = false, lineas = false;
     } almacen {};
+    // The ticket summaries the document's charge kept, slot by slot (none for a document charged
+    // before they were kept): its cancellation sends each back turned, once. Read by
+    // ReversionFront.
+    data::ResumenesCobro resumenes {};
+    // What of the charge's stock records went back already: each goes once for the document,
+    // whichever slot comes first.
+    struct
+    {
+        bool resumenes = false, lineas = false;
+    } devuelto {};
     // A posting that failed: the notice the caller shows after its roll-back (the link's own
     // first, when it gave one) and why, for the error log.
     struct Aviso
@@ -299,13 +313,16 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos);
 // an attempt killed midway left unsettled are asked about (ConfirmaApuntesSinConfirmar); a
 // failure is the notice that refuses the cancellation.
 Status ConfirmaReversionSinConfirmar(platform::Db &db, const data::ClaveDocumento &clave);
+// The same before document `clave` is modified, for the new document's postings too.
+Status ConfirmaModificacionSinConfirmar(platform::Db &db, const data::ClaveDocumento &clave);
 
 // After the caller's commit: the notes of the postings in `e` go.
 void TerminaEntregasReversion(platform::Db &db, const EntregasReversion &e);
 
 // After the caller's roll-back: the postings that reached the hotel go into the posting log
 // under the document's key, and the error rows the link asked for are written.
-Status RegistraEntregasReversion(platform::Db &db, const data::ClaveDocumento &clave,
-    const EntregasReversion &e, int ticket, int albaran);
+// `mesa`: the postings' key (MesaReversion or MesaModificacion).
+Status RegistraEntregasReversion(
+    platform::Db &db, const QString &mesa, const EntregasReversion &e, int ticket, int albaran);
 
 } // namespace kuz::charging
