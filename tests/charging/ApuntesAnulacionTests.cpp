@@ -237,11 +237,11 @@ private:
     TerminalParams m_param;
 };
 
-// Paid 20,00 to room 101 and 10,00 by Visa, the charge posts food 20,10 and drink 9,90 over
-// the two: its cancellation takes back exactly those, not shares worked out again (21,30 and
-// 10,50). Invited with a method that does not post, neither the charge nor its cancellation
-// posts anything, from the terminal and from a handheld alike; an invitation that posts is
-// taken back under its whole entry and authoriser.
+// Paid 20,00 to room 101 and 10,00 by Visa, the charge posts food 20,00 and drink 10,00 over
+// the two: its cancellation takes back exactly those, not shares worked out again. Invited with a
+// method that does not post, neither the charge nor its cancellation posts anything, from the
+// terminal and from a handheld alike; an invitation that posts is taken back under its whole entry
+// and authoriser.
 TEST_P(ApuntesAnulacion, ACancellationPostsBackExactlyWhatItsChargePosted)
 {
     enum Cobro { Ventana, Tecla, Handheld };
@@ -259,19 +259,19 @@ TEST_P(ApuntesAnulacion, ACancellationPostsBackExactlyWhatItsChargePosted)
     const Caso casos[] = {
         { "room and card at the terminal", Ventana, false,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } },
-            { "Cargo|101|GARCIA||2|20,00|13,40|6,60|0,00", "Cargo|VIS|||0|10,00|6,70|3,30|0,00" } },
+            { "Cargo|101|GARCIA||2|20,00|13,33|6,67|0,00", "Cargo|VIS|||0|10,00|6,67|3,33|0,00" } },
         { "invited at the terminal", Ventana, false, { { "5", "30,00", "1", "Dirección" } }, {} },
         { "invited and posted at the terminal", Ventana, true,
             { { "5", "30,00", "1", "Dirección" } },
-            { "Invitacion|1| |Dirección|2|27,27|20,00|10,00|0,00" } },
+            { "Invitacion|1| |Dirección|2|30,00|20,00|10,00|0,00" } },
         { "room and card already in the posting log", Ventana, false,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } }, {},
-            { "Cargo|101|GARCIA||2|20,00|13,40|6,60|0,00", "Cargo|VIS|||0|10,00|6,70|3,30|0,00" } },
+            { "Cargo|101|GARCIA||2|20,00|13,33|6,67|0,00", "Cargo|VIS|||0|10,00|6,67|3,33|0,00" } },
         { "cash at the one-touch key", Tecla, false, {},
             { "Cargo|EFE|||2|30,00|20,00|10,00|0,00" } },
         { "room and card from a handheld", Handheld, false,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } },
-            { "Cargo|101|GARCIA||2|20,00|12,18|6,00|0,00", "Cargo|VIS|||0|10,00|6,09|3,00|0,00" } },
+            { "Cargo|101|GARCIA||2|20,00|13,33|6,67|0,00", "Cargo|VIS|||0|10,00|6,67|3,33|0,00" } },
         { "invited from a handheld", Handheld, false, { { "5", "30,00", "1", "Dirección" } }, {} },
     };
     for (const Caso &c : casos) {

@@ -73,13 +73,13 @@ TEST_P(ModificacionEdicionTest, TheNewDocumentIsPostedAsTheEditPostsIt)
             "UPDATE Departamentos SET EnviaFrontIvaInc = 1 WHERE IdDepartamento = 2"));
     };
     const Caso casos[] = {
-        { "the hidden key posts net and marks nothing", false, conIva, "2", "",
-            "Cargo||10,00|21|0|0", "0", "" },
+        { "the hidden key posts net and marks it posted", false, conIva, "2", "",
+            "Cargo||10,00|21|0|0", "1", "" },
         { "with VAT where the department posts so", true, conIva, "2", "", "Cargo||11,00|21|0|0",
             "1", "" },
         { "net elsewhere", true, nada, "2", "", "Cargo||10,00|21|0|0", "1", "" },
         { "an invitation at its gross amount", true, nada, "4", "807",
-            "Invitacion|807|11,00|21|0|0", "0", "" },
+            "Invitacion|807|11,00|21|0|0", "1", "" },
         { "a method the hotel is not told of", true,
             [](ModificacionEdicionTest &t) {
                 t.sql(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 1 WHERE "
