@@ -120,8 +120,9 @@ TEST(AnulaSinFiscalCalculo, EachCancelledSlotTakesItsOwnAmountsAndShares)
 }
 
 // The new document's slots: each posting's food, drink and other add up to what it posts (net
-// by the hidden key, with VAT by the browser's edit where the department posts so, and an
-// invitation's), and the slots' parts to the document's, kind by kind (table 31: dish 20,00 and
+// by the hidden key, with VAT by the browser's edit where the department posts so, an
+// invitation with VAT where the department posts so), and the slots' parts to the document's,
+// kind by kind (table 31: dish 20,00 and
 // water 10,00 paid 20,00 + 10,00). The tips come off before the VAT and carry no part.
 TEST(AnulaSinFiscalCalculo, EachNewSlotPostsItsShareOfTheDocumentsParts)
 {
@@ -150,8 +151,11 @@ TEST(AnulaSinFiscalCalculo, EachNewSlotPostsItsShareOfTheDocumentsParts)
         { "room and Visa by the edit, with VAT", 1.10, { caja("4", "20"), caja("2", "10") }, 1,
             true, true, mesa31Iva,
             { "18,18|20,00|0,00|13,33|6,67|0,00", "9,09|10,00|0,00|6,67|3,33|0,00" } },
-        { "an invitation by the edit posts with VAT", 1.10, { caja("5", "30") }, data::Invitacion,
-            true, false, mesa31Neto, { "27,27|30,00|0,00|20,00|10,00|0,00" } },
+        { "an invitation posts with VAT where the department posts so, by the hidden key too", 1.10,
+            { caja("5", "30") }, data::Invitacion, false, true, mesa31Neto,
+            { "27,27|30,00|0,00|20,00|10,00|0,00" } },
+        { "and net where it does not, by the edit too", 1.10, { caja("5", "30") }, data::Invitacion,
+            true, false, mesa31Neto, { "27,27|30,00|0,00|18,18|9,09|0,00" } },
         { "parts that hold nothing go to other", 1.10, { caja("1", "11"), caja("2", "11") }, 0,
             false, false, { eur("22"), Importe(), Importe(), Importe() },
             { "10,00|11,00|0,00|0,00|0,00|10,00", "10,00|11,00|0,00|0,00|0,00|10,00" } },

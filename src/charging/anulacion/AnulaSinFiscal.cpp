@@ -224,7 +224,7 @@ ResultadoAnulacion AnulaSinFiscal(Db &db, const PeticionAnulacion &p)
 
 bool ApuntaConIvaNuevo(bool edicion, bool ivaIncluido, int tipo)
 {
-    return edicion && (ivaIncluido || tipo == data::Invitacion);
+    return tipo == data::Invitacion ? ivaIncluido : edicion && ivaIncluido;
 }
 
 Result<std::vector<ValoresFila>> ValoresFilasNuevo(double f, const DesgloseCobro &panel,
@@ -276,7 +276,7 @@ struct ApuntesNuevo
     data::ClaveDocumento clave; // the new document
     bool albaran = false;
     PrimeraLineaReversion primera;
-    bool ivaIncluido = false; // the edit's: the department posts with VAT
+    bool ivaIncluido = false; // the department posts with VAT
     EntregasReversion entregas;
     AvisoCobro aviso;
 
@@ -351,8 +351,8 @@ struct ApuntesNuevo
         c.documento = clave.numero();
         c.comensales = primera.comensales;
         // The edit posts with VAT where the department posts so; the hidden key always without.
-        c.ivaIncluido = edicion && ivaIncluido;
-        c.importe = ApuntaConIvaNuevo(edicion, ivaIncluido, *k) ? f.bruto : f.neto;
+        c.ivaIncluido = ApuntaConIvaNuevo(edicion, ivaIncluido, *k);
+        c.importe = c.ivaIncluido ? f.bruto : f.neto;
         c.tips = f.tips;
         c.comida = f.comida;
         c.bebida = f.bebida;
@@ -573,7 +573,11 @@ ResultadoModificacion ModificaSinFiscal(
     LineasDocumento lineas(db, clave);
     TotalPagos totales;
     totales.total = p.panel.total;
-    bool ivaIncluidoEdicion = false;
+    // The department's rule, which the edit's postings and every invitation follow.
+    auto ivaIncluidoDpto = data::EnviaFrontIvaIncDpto(dpto);
+    if (!ivaIncluidoDpto.ok())
+        return fallaDb(ivaIncluidoDpto.error());
+    const bool ivaIncluido = *ivaIncluidoDpto;
     int tipoFila0 = -1; // the edit's, also for its prints
     if (p.desdeEdicion) {
         // The new document's parts as the hotel takes a document's: with VAT where the
@@ -582,12 +586,9 @@ ResultadoModificacion ModificaSinFiscal(
         if (!tipo.ok())
             return fallaDb(tipo.error());
         tipoFila0 = *tipo;
-        auto ivaIncluido = data::EnviaFrontIvaIncDpto(dpto);
-        if (!ivaIncluido.ok())
-            return fallaDb(ivaIncluido.error());
         ValoresAnulacion v;
         v.factorIva = *f;
-        v.ivaIncluido = ivaIncluidoEdicion = *ivaIncluido;
+        v.ivaIncluido = ivaIncluido;
         if (const Status st = PartesDocumentoHotel(v, p.panel, lineas, *tipo, true); !st.ok())
             return fallaDb(st.error());
         totales.comida = v.comida;
@@ -607,8 +608,8 @@ ResultadoModificacion ModificaSinFiscal(
         }
     }
 
-    apuntes.emplace(ApuntesNuevo {
-        db, p, clave, nuevo->esAlbaran, leido->primera, ivaIncluidoEdicion, {}, {} });
+    apuntes.emplace(
+        ApuntesNuevo { db, p, clave, nuevo->esAlbaran, leido->primera, ivaIncluido, {}, {} });
     if (const Status st = data::OlvidaApuntesCobro(db, clave); !st.ok())
         return fallaDb(st.error());
     const AjustesReversion ajustes = AjustesReversion::actuales();
@@ -619,8 +620,7 @@ ResultadoModificacion ModificaSinFiscal(
             return fallaDb(k.error());
         tipos[size_t(i)] = *k;
     }
-    auto valoresFilas
-        = ValoresFilasNuevo(*f, p.panel, totales, tipos, p.desdeEdicion, ivaIncluidoEdicion);
+    auto valoresFilas = ValoresFilasNuevo(*f, p.panel, totales, tipos, p.desdeEdicion, ivaIncluido);
     if (!valoresFilas.ok())
         return falla(EstadoAnulacion::Fallida, AvisoAnulacion(valoresFilas.error()));
     for (const ValoresFila &valores : *valoresFilas) {

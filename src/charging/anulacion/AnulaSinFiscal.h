@@ -26,9 +26,9 @@ ResultadoAnulacion AnulacionSinFiscal(
 // ticket, p.panelCajon is not used.
 ResultadoAnulacion AnulaSinFiscal(platform::Db &db, const PeticionAnulacion &p);
 
-// Whether a slot of the new document of method type `tipo` posts its amount with VAT: by the
-// browser's edit (`edicion`) where the department posts so (`ivaIncluido`), and an invitation;
-// the hidden key's posts net.
+// Whether a slot of the new document of method type `tipo` posts its amount with VAT: an
+// invitation where the department posts so (`ivaIncluido`), as every charge posts it; any other
+// slot so by the browser's edit (`edicion`), net by the hidden key.
 bool ApuntaConIvaNuevo(bool edicion, bool ivaIncluido, int tipo);
 
 // The new document's slots, those with an amount up to the first without (`tipos` their method
