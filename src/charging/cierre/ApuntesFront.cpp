@@ -44,9 +44,9 @@ public:
 
 private:
     std::optional<data::RespuestaGancho> fila(int i);
-    // Row `i`'s amount net of VAT and with it, and its tips, after the rows before it.
+    // Row `f`'s amount net of VAT and with it, and its tips, after the rows before it.
     void importes(const data::FilaCobro &f, int tipo);
-    // What row `i` of type `tipo` posts: with VAT where the department posts so, else net; an
+    // What the row in hand, of type `tipo`, posts: with VAT where the department posts so, else net; an
     // invitation valued at the table's cost, its cost.
     Importe apuntado(int tipo) const;
     // Every row's food, drink and other, shared over the rows at once (data::RepartoApuntes).
