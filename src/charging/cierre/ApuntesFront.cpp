@@ -46,8 +46,8 @@ private:
     std::optional<data::RespuestaGancho> fila(int i);
     // Row `f`'s amount net of VAT and with it, and its tips, after the rows before it.
     void importes(const data::FilaCobro &f, int tipo);
-    // What the row in hand, of type `tipo`, posts: with VAT where the department posts so, else net; an
-    // invitation valued at the table's cost, its cost.
+    // What the row in hand, of type `tipo`, posts: with VAT where the department posts so, else
+    // net; an invitation valued at the table's cost, its cost.
     Importe apuntado(int tipo) const;
     // Every row's food, drink and other, shared over the rows at once (data::RepartoApuntes).
     std::optional<data::RespuestaGancho> reparte();
@@ -254,8 +254,13 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
 
     bool cargoOk = true;
     if (albaranPath) {
-        if (!apuntable) // nothing is written for the row
+        if (!apuntable) { // nothing is written for the row
+            // The hotel holds it already: the Z does not post it.
+            if (yaApuntado)
+                if (auto r = marcaCargado())
+                    return r;
             return registra(i, yaApuntado ? &comoApuntado : nullptr, false);
+        }
         if (almacen && i == 0) {
             if (auto r = preparaTextoIva(false))
                 return r;
@@ -335,6 +340,9 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
                 db, contado, c.estado.cSerieTicket, terminal::cMonedaDpto, terminal::lCodigoHotel);
             !st.ok())
             return data::falloGancho(st);
+        if (yaApuntado)
+            if (auto r = marcaCargado())
+                return r;
         return registra(i, yaApuntado ? &comoApuntado : nullptr, false);
     }
 

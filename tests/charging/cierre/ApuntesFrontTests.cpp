@@ -627,7 +627,8 @@ TEST_P(ApuntesFrontTest, AChargesFileThatFailsRefusesTheClose)
 }
 
 // A company document posts nothing: on a ticket each row is logged as paid, a delivery note
-// writes nothing. A document already in the posting log is not posted again.
+// writes nothing. A document already in the posting log is not posted again, and is marked as
+// posted so that the Z does not post it either.
 TEST_P(ApuntesFrontTest, CompanyOrAlreadyPostedDocumentPostsNothing)
 {
     sql(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, "
@@ -644,11 +645,12 @@ TEST_P(ApuntesFrontTest, CompanyOrAlreadyPostedDocumentPostsNothing)
         const char *forma;
         int yaEnLog; // a log row of ticket 100 before the close
         int filasLog; // after it
+        int cargados; // lines marked as posted: the hotel holds the ticket already
     };
     const Caso casos[] = {
-        { "company ticket", "1", false, "5", 0, 1 },
-        { "company delivery note", "1", true, "5", 0, 0 },
-        { "ticket already in the posting log", "0", false, "3", 1, 2 },
+        { "company ticket", "1", false, "5", 0, 1, 0 },
+        { "company delivery note", "1", true, "5", 0, 0, 0 },
+        { "ticket already in the posting log", "0", false, "3", 1, 2, 2 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -672,7 +674,7 @@ TEST_P(ApuntesFrontTest, CompanyOrAlreadyPostedDocumentPostsNothing)
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront "
                                         "WHERE EsContado = 1")),
             c.filasLog - c.yaEnLog);
-        EXPECT_EQ(cargados(), 0);
+        EXPECT_EQ(cargados(), c.cargados);
     }
 }
 
