@@ -420,6 +420,7 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
     }
     const size_t i = size_t(t);
     Importe pagado;
+    std::vector<data::PartesDeApunte> partesZ; // the Z's postings' food, drink and other
     // A document paid with a method without a position counts once in the "Otras" row.
     for (int n = 0; n < 5 && !ultima.imp[n].isZero(); ++n)
         if (const int f = ultima.fp[n].isValid() ? ultima.fp[n].toInt() : -1;
@@ -457,12 +458,22 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         c.reserva = ultima.reserva;
         c.comensales = qint16(ultima.comensales);
         c.precio = imp;
-        // The slot's own net shared as the document's lines: the postings of a ticket's slots
-        // add up to what it was charged, to the cent.
-        const std::array<Importe, 3> partes = partesPagadas(todo, imp.redondea(2));
-        c.comida = partes[0];
-        c.bebida = partes[1];
-        c.otros = partes[2];
+        // The slot's own net shared as the document's lines, over all its slots at once: each
+        // posting's parts add up to its amount, and the slots' to the lines, kind by kind.
+        if (!todo.importe.isZero() && partesZ.empty()) {
+            std::vector<Importe> netos;
+            for (int k = 0; k < 5 && !ultima.imp[k].isZero(); ++k)
+                netos.push_back(ultima.imp[k].redondea(2));
+            // What no line's share holds is other: the hotel takes each posting whole.
+            const Importe sinParte = todo.importe - (todo.comida + todo.bebida + todo.otros);
+            partesZ
+                = data::RepartoApuntes(netos, { todo.comida, todo.bebida, todo.otros + sinParte });
+        }
+        if (size_t(n) < partesZ.size()) {
+            c.comida = partesZ[size_t(n)][0];
+            c.bebida = partesZ[size_t(n)][1];
+            c.otros = partesZ[size_t(n)][2];
+        }
         tot.cargosFront.push_back(std::move(c));
     }
     sumaPagado(tot, doc, i, pagado);

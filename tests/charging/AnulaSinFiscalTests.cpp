@@ -8,6 +8,7 @@
 #include "charging/ModificacionFixture.h"
 #include "charging/anulacion/AnulaSinFiscal.h"
 #include "charging/anulacion/DocumentosAnulados.h"
+#include "data/lookups/FormasPago.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/EstadoVentasPrueba.h"
 #include "support/Importes.h"
@@ -118,43 +119,67 @@ TEST(AnulaSinFiscalCalculo, EachCancelledSlotTakesItsOwnAmountsAndShares)
     }
 }
 
-// The new document's slots: one slot takes the document's totals; with more each share is
-// rounded from its ratio to the panel's total (the other ratio without the VAT factor).
-TEST(AnulaSinFiscalCalculo, EachNewSlotTakesItsPartOfTheTotals)
+// The new document's slots: each posting's food, drink and other add up to what it posts (net
+// by the hidden key, with VAT by the browser's edit where the department posts so, an
+// invitation with VAT where the department posts so), and the slots' parts to the document's,
+// kind by kind (table 31: dish 20,00 and
+// water 10,00 paid 20,00 + 10,00). The tips come off before the VAT and carry no part.
+TEST(AnulaSinFiscalCalculo, EachNewSlotPostsItsShareOfTheDocumentsParts)
 {
     struct Caso
     {
         const char *nombre;
         double f;
-        const char *caja0;
-        const char *caja1;
-        bool tips0;
-        const char *total;
-        const char *valores;
+        std::vector<data::FilaCobro> cajas;
+        int tipo; // every slot's method type
+        bool edicion, ivaIncluido;
+        TotalPagos t;
+        QStringList valores;
     };
+    const TotalPagos mesa31Iva { eur("30"), eur("20"), eur("10"), Importe() };
+    const TotalPagos mesa31Neto { eur("30"), eur("18,18"), eur("9,09"), Importe() };
     const Caso casos[] = {
-        { "one slot", 1.25, "12,50", "0", false, "12,50", "10,00|12,50|0,00|6,00|3,00|1,00" },
-        { "one slot, VAT added", 0.10, "11", "0", false, "11", "10,00|11,00|0,00|6,00|3,00|1,00" },
-        // Ratios r2(1.25 × 6 / 25) = 0.30, r2(3 × 1.25 / 25) = 0.15, r2(1 / 25) = 0.04.
-        { "two slots", 1.25, "12,50", "12,50", false, "25", "10,00|12,50|0,00|3,00|1,50|0,40" },
-        // The tips come off before the VAT.
-        { "the tips slot", 1.25, "12,50", "0", true, "12,50", "8,40|10,50|2,00|6,00|3,00|1,00" },
+        { "one slot", 1.25, { caja("1", "12,50") }, 0, false, false,
+            { eur("12,50"), eur("6"), eur("3"), eur("1") }, { "10,00|12,50|0,00|6,00|3,00|1,00" } },
+        { "one slot, VAT added", 0.10, { caja("1", "11") }, 0, false, false,
+            { eur("11"), eur("6"), eur("3"), eur("1") }, { "10,00|11,00|0,00|6,00|3,00|1,00" } },
+        { "the tips slot", 1.25, { caja("1", "12,50", true) }, 0, false, false,
+            { eur("12,50"), eur("6"), eur("3"), eur("1") }, { "8,40|10,50|2,00|5,04|2,52|0,84" } },
+        { "room and Visa by the hidden key", 1.10, { caja("4", "20"), caja("2", "10") }, 1, false,
+            true, mesa31Neto,
+            { "18,18|20,00|0,00|12,12|6,06|0,00", "9,09|10,00|0,00|6,06|3,03|0,00" } },
+        { "room and Visa by the edit, with VAT", 1.10, { caja("4", "20"), caja("2", "10") }, 1,
+            true, true, mesa31Iva,
+            { "18,18|20,00|0,00|13,33|6,67|0,00", "9,09|10,00|0,00|6,67|3,33|0,00" } },
+        { "an invitation posts with VAT where the department posts so, by the hidden key too", 1.10,
+            { caja("5", "30") }, data::Invitacion, false, true, mesa31Neto,
+            { "27,27|30,00|0,00|20,00|10,00|0,00" } },
+        { "and net where it does not, by the edit too", 1.10, { caja("5", "30") }, data::Invitacion,
+            true, false, mesa31Neto, { "27,27|30,00|0,00|18,18|9,09|0,00" } },
+        { "parts that hold nothing go to other", 1.10, { caja("1", "11"), caja("2", "11") }, 0,
+            false, false, { eur("22"), Importe(), Importe(), Importe() },
+            { "10,00|11,00|0,00|0,00|0,00|10,00", "10,00|11,00|0,00|0,00|0,00|10,00" } },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         DesgloseCobro panel;
         panel.tips = eur("2");
-        panel.filas[0] = caja("1", c.caja0, c.tips0);
-        panel.filas[1] = caja("2", c.caja1);
-        const TotalPagos t { eur(c.total), eur("6"), eur("3"), eur("1") };
-        auto s = ValoresFilaModificacion(0, c.f, panel, t);
+        std::array<int, data::kFilasCobro> tipos {};
+        for (size_t i = 0; i < c.cajas.size(); ++i) {
+            panel.filas[i] = c.cajas[i];
+            tipos[i] = c.tipo;
+        }
+        auto s = ValoresFilasNuevo(c.f, panel, c.t, tipos, c.edicion, c.ivaIncluido);
         ASSERT_TRUE(s.ok()) << texto(s.error());
-        EXPECT_EQ(texto(valores(*s)), c.valores);
+        QStringList leidos;
+        for (const ValoresFila &v : *s)
+            leidos << valores(v);
+        EXPECT_EQ(texto(leidos.join(u'\n')), texto(c.valores.join(u'\n')));
     }
     DesgloseCobro dos;
     dos.filas[0] = caja("1", "10");
     dos.filas[1] = caja("2", "10");
-    EXPECT_FALSE(ValoresFilaModificacion(0, 1.10, dos, TotalPagos {}).ok());
+    EXPECT_FALSE(ValoresFilasNuevo(1.10, dos, TotalPagos {}, {}, false, false).ok());
 }
 
 // ---- Against the database ----
@@ -164,8 +189,9 @@ class AnulaSinFiscalTest : public test::ModificacionTest
 };
 
 // A room charge is cancelled by a cancelling ticket with the reason and reversed with neither
-// waiter, delivery note nor method, the lines are not marked, the log row goes in, and no
-// trace is written outside a modification; a second cancellation is refused.
+// waiter, delivery note nor method, the cancelling lines are marked as posted (the Z does not
+// post them again), the log row goes in, and no trace is written outside a modification; a
+// second cancellation is refused.
 TEST_P(AnulaSinFiscalTest, ACancellationReversesTheHotelAlone)
 {
     documento("3", "807");
@@ -173,7 +199,7 @@ TEST_P(AnulaSinFiscalTest, ACancellationReversesTheHotelAlone)
     ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
     EXPECT_EQ(r.documento.numero, 20);
     EXPECT_EQ(lista(estado()),
-        lista({ "3|1|10|3|0", "20|-1|-10|3|0", "21|30", "T|3|20", "ANULACION TICKET|0|3", "0" }));
+        lista({ "3|1|10|3|0", "20|-1|-10|3|1", "21|30", "T|3|20", "ANULACION TICKET|0|3", "0" }));
     EXPECT_EQ(lista(apuntes()), lista({ "Cargo|807|-10,00|20|0|0" }));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MotivoAnulacion FROM Tira WHERE N_Tiquet = 20"))
                   ->toString(),
@@ -307,7 +333,7 @@ TEST_P(AnulaSinFiscalTest, AModificationCancelsAndIssuesAgainInOneGo)
     EXPECT_EQ(r.nuevo.numero, 21);
     EXPECT_EQ(r.nuevo.aviso, QStringLiteral("Se ha efectuado la modificación del Tiquet: 21"));
     EXPECT_EQ(lista(estado()),
-        lista({ "3|1|10|1|0", "20|-1|-10|1|0", "21|1|10|2|0", "22|30", "T|3|20",
+        lista({ "3|1|10|1|0", "20|-1|-10|1|1", "21|1|10|2|1", "22|30", "T|3|20",
             "ANULACION TICKET|0|3", "MODIFICACION TICKET||3", "0" }));
     EXPECT_EQ(lista(apuntes()), lista({ "Cargo||-10,00|20|0|0", "Cargo||10,00|21|0|0" }));
     CierraLogTicket();
@@ -574,8 +600,8 @@ TEST_P(AnulaSinFiscalTest, TheNewDocumentsStockRecordsTakeItsDepartmentsRate)
 }
 
 // A ticket of department 3 (prices without VAT) re-paid in two slots from the browser's edit:
-// each slot of the new ticket posts its amount times each part's ratio to the total, both
-// rounded to cents; the slots' parts need not add up to the document's.
+// each slot of the new ticket posts its share of each part, so that its parts add up to its
+// amount and the slots' parts to the document's.
 TEST_P(AnulaSinFiscalTest, EachSlotOfAnEditedTicketPostsItsShareOfEachPart)
 {
     struct Caso
@@ -585,7 +611,7 @@ TEST_P(AnulaSinFiscalTest, EachSlotOfAnEditedTicketPostsItsShareOfEachPart)
         const char *partes; // "food|drink" per slot of the new ticket
     };
     const Caso casos[] = {
-        { "10,00", "20,00", "10,00", "20,00", "3,30|6,70 / 6,60|13,40" },
+        { "10,00", "20,00", "10,00", "20,00", "3,33|6,67 / 6,67|13,33" },
         { "30,00", "20,00", "30,00", "20,00", "18,00|12,00 / 12,00|8,00" },
     };
     producto(1, 0);

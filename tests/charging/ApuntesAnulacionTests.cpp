@@ -2,35 +2,7 @@
 // same postings slot by slot with their signs turned, and nothing where the charge posted
 // nothing, whether the table was charged in the charging window, with the one-touch cash key or
 // from a handheld.
-#include "charging/CobroEfectivo.h"
-#include "charging/DesgloseDocumento.h"
-#include "charging/ImprimeTicket.h"
-#include "charging/anulacion/AnulaDocumento.h"
-#include "charging/anulacion/AnulaSinFiscal.h"
-#include "charging/anulacion/ReversionFront.h"
-#include "charging/cierre/CierreMesa.h"
-#include "charging/cierre/CierreMesaCobro.h"
-#include "hotel/ApuntesEnVuelo.h"
-#include "hotel/EnlaceHotel.h"
-#include "platform/core/Clock.h"
-#include "support/DbFixture.h"
-#include "support/EnlaceEnFichero.h"
-#include "support/EnlaceHotelFalso.h"
-#include "support/Importes.h"
-#include "support/Impresion.h"
-#include "support/ParametrosHandheld.h"
-#include "support/Textos.h"
-#include "terminal/Enlaces.h"
-#include "terminal/Globals.h"
-#include "terminal/ParametrosKuz.h"
-#include "terminal/TerminalParams.h"
-
-#include <QFileInfo>
-#include <QScopeGuard>
-#include <QSqlRecord>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "charging/MesaDemo31.h"
 
 namespace apuntes_anulacion_tests {
 
@@ -43,234 +15,18 @@ using platform::Importe;
 using test::eur;
 using test::t;
 
-// One payment: method, amount with VAT, room (or invitation entry) and guest.
-struct Pago
+using test::apunte;
+using test::Pago;
+
+class ApuntesAnulacion : public test::MesaDemo31
 {
-    const char *forma;
-    const char *importe;
-    const char *habitacion = "";
-    const char *nombre = "";
 };
 
-// What a posting of the recording link says of the money and the guest, without the document:
-// "Kind|Hab|Nombre|Invitado|Pax|Importe|Comida|Bebida|Otros"; `vuelto` turns the amounts.
-QString apunte(const QString &linea, bool vuelto = false)
-{
-    QStringList c = linea.split(u'|').mid(0, 9);
-    if (vuelto)
-        for (int i = 5; i < c.size(); ++i)
-            c[i] = (-eur(qPrintable(c[i]))).toString();
-    return c.join(u'|');
-}
-
-// The demo site (prices with 10 % VAT, the restaurant posting amounts with it) with a dish and
-// a water, a recording hotel link, and printers spooled into a folder.
-class ApuntesAnulacion : public test::DbTest
-{
-public:
-    // The terminal's settings over the site, in this process.
-    static void ajustes(const QString &carpeta)
-    {
-        cIDKuz = QStringLiteral("1");
-        CargaParametros(cIDKuz);
-        test::parametrosHandheld();
-        Param.lActivadoConexionVeriFactu = 0;
-        Param.lActivadoConexionTicketBAI = 0;
-        Param.lActivaCajonCashlogy = 0;
-        Param.lCreaFicheroLog = 0;
-        Param.lLimiteCredito = QStringLiteral("0");
-        Param.lConsultaSaldoFianza = 0;
-        Clock::set(QDateTime(QDate(2026, 12, 31), QTime(14, 3, 27)));
-        test::cuentasEnCarpeta(carpeta);
-    }
-
-    // The document table `codigo` of `dpto` (the restaurant's 31 by default) closed into first.
-    static ClaveDocumento cobradoEn(
-        platform::Db &db, int dpto = 1, const QString &codigo = QStringLiteral("31"))
-    {
-        auto fila = db.first(QStringLiteral("SELECT Departamento, SerieTicket, N_Tiquet, "
-                                            "Albaran FROM Tira WHERE Departamento = ? AND "
-                                            "Mesa = ? ORDER BY ID"),
-            { dpto, codigo });
-        EXPECT_TRUE(fila.ok() && fila->has_value());
-        return fila.ok() && fila->has_value() ? ClaveDocumento::de(**fila) : ClaveDocumento();
-    }
-
-    // The request of the documents window over `clave`, its panel as the window loads it.
-    static PeticionAnulacion peticionEn(platform::Db &db, const ClaveDocumento &clave)
-    {
-        PeticionAnulacion p;
-        p.clave = clave;
-        p.motivo = QStringLiteral("Cobrada por error");
-        p.camarero = 2;
-        p.dptoTerminal = 1;
-        auto doc = CargaDocumento(db, p.clave, eur("30"), p.panel);
-        EXPECT_TRUE(doc.ok()) << t(doc.error());
-        return p;
-    }
-
-    // The modification of table 31's document paid again all by Visa, by the hidden key or by
-    // the browser's edit.
-    static PeticionAnulacion modificacionEn(platform::Db &db, bool edicion)
-    {
-        PeticionAnulacion p = peticionEn(db, cobradoEn(db));
-        p.desdeEdicion = edicion;
-        for (size_t i = 1; i < p.panel.filas.size(); ++i)
-            p.panel.filas[i] = {};
-        p.panel.filas[0].codigo = QStringLiteral("2");
-        p.panel.filas[0].importe = eur("30");
-        p.panel.filas[0].habitacion.clear();
-        p.panel.filas[0].nombre.clear();
-        return p;
-    }
-
-protected:
-    void SetUp() override
-    {
-        test::DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_param = Param;
-        loadDemo();
-        ASSERT_TRUE(m_carpeta.isValid());
-        ajustes(m_carpeta.path());
-        sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
-                           "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "
-                           "(90, 1, 'Entrecot', 0, 100, 0, 0, 0, 0), "
-                           "(90, 2, 'Agua', 1, 0, 100, 0, 0, 0)"));
-        enlace = std::make_shared<test::EnlaceHotelFalso>();
-        hotel::InstalaEnlaceHotel(enlace);
-    }
-    void TearDown() override
-    {
-        hotel::ReiniciaEnlaceHotel();
-        charging::ReiniciaMaquetas();
-        Clock::reset();
-        Param = m_param;
-        DesvioPMS = false;
-        hotel::DesvioServerPMS = false;
-        test::DbTest::TearDown();
-    }
-
-    // Table 31 of the restaurant (or table `codigo` of `dpto`): the dish 20,00 and the water
-    // 10,00, two covers.
-    void mesa(int dpto = 1, const QString &codigo = QStringLiteral("31"))
-    {
-        int s = 0;
-        for (const auto &[producto, importe] : { std::pair { 1, "20,00" }, { 2, "10,00" } }) {
-            auto r = db().exec(
-                QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
-                               "Comensales, Categoria, Codigo, N_Tiquet, Albaran, Camarero, "
-                               "Unidades, Importe, Edo, NoAplicaDto, Dto, DtoClub, TipoCargo, "
-                               "Moneda, Tarifa) VALUES (?, ?, ?, 2, 90, ?, 0, 0, 2, 1, ?, "
-                               "'Abierta', 0, 0, 0, 'A', 'EUR', 'N')"),
-                { dpto, codigo, ++s, producto, eur(importe).toVariant() });
-            ASSERT_TRUE(r.ok()) << t(r.error());
-        }
-    }
-
-    // The charge at the terminal, as the charging window closes it.
-    void cobraVentana(
-        const std::vector<Pago> &pagos, int dpto = 1, const QString &codigo = QStringLiteral("31"))
-    {
-        data::EntradaCierre e;
-        e.ctx.departamento = dpto;
-        e.ctx.mesa = codigo;
-        e.ctx.camarero = 2;
-        e.ctx.comensales = 2;
-        e.ctx.turno = QStringLiteral("Tarde");
-        e.ctx.totalVenta = eur("30");
-        LineasMesa lineas(db(), dpto, codigo);
-        const auto st = ActualizaDesglose(e.desglose, e.ctx, lineas);
-        ASSERT_TRUE(st.ok()) << t(st.error());
-        for (size_t i = 0; i < e.desglose.filas.size(); ++i)
-            e.desglose.filas[i] = {};
-        for (size_t i = 0; i < pagos.size(); ++i) {
-            FilaCobro &f = e.desglose.filas[i];
-            f.codigo = QString::fromLatin1(pagos[i].forma);
-            f.importe = eur(pagos[i].importe);
-            f.habitacion = QString::fromUtf8(pagos[i].habitacion);
-            f.nombre = QString::fromUtf8(pagos[i].nombre);
-            f.abierta = true;
-        }
-        e.idKuz = QStringLiteral("1");
-        e.ganchos = ganchosCobro();
-        const data::ResultadoCierre r = CierraMesa(db(), e);
-        ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);
-    }
-
-    // The one-touch cash charge of the sales screen, its paper left out.
-    void cobraTecla()
-    {
-        PeticionEfectivo p;
-        p.ctx.departamento = 1;
-        p.ctx.mesa = QStringLiteral("31");
-        p.ctx.camarero = 2;
-        p.ctx.comensales = 2;
-        p.ctx.turno = QStringLiteral("Tarde");
-        p.idKuz = QStringLiteral("1");
-        GanchosEfectivo g;
-        g.imprime = [](const ContextoImpresion &) { return QStringList(); };
-        const ResultadoEfectivo r = CobraEfectivo(db(), p, g);
-        ASSERT_EQ(r.tipo, ResultadoEfectivo::Cobrado) << t(r.aviso.mensaje);
-    }
-
-    // The charge from a handheld, as its server closes it.
-    void cobraHandheld(const std::vector<Pago> &pagos)
-    {
-        PagosHandheld p;
-        for (size_t i = 0; i < p.size(); ++i)
-            p[i] = { QStringLiteral("0"), QStringLiteral("0"), QString(), QString() };
-        for (size_t i = 0; i < pagos.size(); ++i)
-            p[i] = { QString::fromLatin1(pagos[i].forma),
-                QString::fromLatin1(pagos[i].importe).replace(u',', u'.'),
-                QString::fromUtf8(pagos[i].habitacion), QString::fromUtf8(pagos[i].nombre) };
-        int comensales = 2;
-        Importe total = eur("30");
-        Importe dto;
-        ASSERT_TRUE(CierraMesaHandheld(1, 2, QStringLiteral("31"), comensales, total, dto, p));
-    }
-
-    // The documents closed so far put in a series of 17 characters, as a site numbering its
-    // tickets in series (Veri*factu) may have them.
-    void enSerieLarga()
-    {
-        for (const char *tabla : { "Tira", "ApuntesCobroFront", "ResumenesCobroFront" })
-            sql(QStringLiteral("UPDATE %1 SET SerieTicket = 'SERIEDELRESTAURAN'")
-                    .arg(QLatin1String(tabla)));
-    }
-
-    ClaveDocumento cobrado() { return cobradoEn(db()); }
-    PeticionAnulacion peticion(const ClaveDocumento &clave) { return peticionEn(db(), clave); }
-
-    // The closed document `clave` (table 31's by default), cancelled as the window asks it.
-    void anula(std::optional<ClaveDocumento> clave = std::nullopt)
-    {
-        const ResultadoAnulacion r = AnulaDocumento(db(), peticion(clave ? *clave : cobrado()));
-        ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
-    }
-
-    // The postings from the `desde`-th on, as apunte() tells them.
-    QStringList apuntes(qsizetype desde = 0, bool vuelto = false)
-    {
-        QStringList l;
-        for (const QString &a : enlace->apuntes.mid(desde))
-            l << apunte(a, vuelto);
-        return l;
-    }
-
-    std::shared_ptr<test::EnlaceHotelFalso> enlace;
-    QTemporaryDir m_carpeta;
-
-private:
-    TerminalParams m_param;
-};
-
-// Paid 20,00 to room 101 and 10,00 by Visa, the charge posts food 20,10 and drink 9,90 over
-// the two: its cancellation takes back exactly those, not shares worked out again (21,30 and
-// 10,50). Invited with a method that does not post, neither the charge nor its cancellation
-// posts anything, from the terminal and from a handheld alike; an invitation that posts is
-// taken back under its whole entry and authoriser.
+// Paid 20,00 to room 101 and 10,00 by Visa, the charge posts food 20,00 and drink 10,00 over
+// the two: its cancellation takes back exactly those, not shares worked out again. Invited with a
+// method that does not post, neither the charge nor its cancellation posts anything, from the
+// terminal and from a handheld alike; an invitation that posts is taken back under its whole entry
+// and authoriser.
 TEST_P(ApuntesAnulacion, ACancellationPostsBackExactlyWhatItsChargePosted)
 {
     enum Cobro { Ventana, Tecla, Handheld };
@@ -288,19 +44,19 @@ TEST_P(ApuntesAnulacion, ACancellationPostsBackExactlyWhatItsChargePosted)
     const Caso casos[] = {
         { "room and card at the terminal", Ventana, false,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } },
-            { "Cargo|101|GARCIA||2|20,00|13,40|6,60|0,00", "Cargo|VIS|||0|10,00|6,70|3,30|0,00" } },
+            { "Cargo|101|GARCIA||2|20,00|13,33|6,67|0,00", "Cargo|VIS|||0|10,00|6,67|3,33|0,00" } },
         { "invited at the terminal", Ventana, false, { { "5", "30,00", "1", "Dirección" } }, {} },
         { "invited and posted at the terminal", Ventana, true,
             { { "5", "30,00", "1", "Dirección" } },
-            { "Invitacion|1| |Dirección|2|27,27|20,00|10,00|0,00" } },
+            { "Invitacion|1| |Dirección|2|30,00|20,00|10,00|0,00" } },
         { "room and card already in the posting log", Ventana, false,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } }, {},
-            { "Cargo|101|GARCIA||2|20,00|13,40|6,60|0,00", "Cargo|VIS|||0|10,00|6,70|3,30|0,00" } },
+            { "Cargo|101|GARCIA||2|20,00|13,33|6,67|0,00", "Cargo|VIS|||0|10,00|6,67|3,33|0,00" } },
         { "cash at the one-touch key", Tecla, false, {},
             { "Cargo|EFE|||2|30,00|20,00|10,00|0,00" } },
         { "room and card from a handheld", Handheld, false,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } },
-            { "Cargo|101|GARCIA||2|20,00|12,18|6,00|0,00", "Cargo|VIS|||0|10,00|6,09|3,00|0,00" } },
+            { "Cargo|101|GARCIA||2|20,00|13,33|6,67|0,00", "Cargo|VIS|||0|10,00|6,67|3,33|0,00" } },
         { "invited from a handheld", Handheld, false, { { "5", "30,00", "1", "Dirección" } }, {} },
     };
     for (const Caso &c : casos) {

@@ -1,5 +1,5 @@
 // The browser's edit issues the new document as the edit posts it: with VAT where the department
-// posts so, an invitation at its gross amount, a delivery note under its waiter and number, a
+// posts so, an invitation likewise, a delivery note under its waiter and number, a
 // method the hotel is not told of in the posting log, its stock records checked, its lines marked
 // as posted and its steps traced; the fiscal steps it leaves room for run at their points.
 #include "charging/CobroFixture.h"
@@ -73,13 +73,13 @@ TEST_P(ModificacionEdicionTest, TheNewDocumentIsPostedAsTheEditPostsIt)
             "UPDATE Departamentos SET EnviaFrontIvaInc = 1 WHERE IdDepartamento = 2"));
     };
     const Caso casos[] = {
-        { "the hidden key posts net and marks nothing", false, conIva, "2", "",
-            "Cargo||10,00|21|0|0", "0", "" },
+        { "the hidden key posts net and marks it posted", false, conIva, "2", "",
+            "Cargo||10,00|21|0|0", "1", "" },
         { "with VAT where the department posts so", true, conIva, "2", "", "Cargo||11,00|21|0|0",
             "1", "" },
         { "net elsewhere", true, nada, "2", "", "Cargo||10,00|21|0|0", "1", "" },
-        { "an invitation at its gross amount", true, nada, "4", "807",
-            "Invitacion|807|11,00|21|0|0", "0", "" },
+        { "an invitation net where the department posts net", true, nada, "4", "807",
+            "Invitacion|807|10,00|21|0|0", "1", "" },
         { "a method the hotel is not told of", true,
             [](ModificacionEdicionTest &t) {
                 t.sql(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 1 WHERE "

@@ -72,16 +72,17 @@ protected:
 };
 KUZ_INSTANTIATE_DB_TEST(CargosCierreTest);
 
-// Cash and card of ticket 20 post twice (the demo product has no food or drink share) and
-// mark it; room charges, invitations, a company ticket and a posted one post nothing. An all-
-// department Z posts each ticket under its own department's account and marks it there.
+// Cash and card of ticket 20 post twice (the demo product has no food or drink share: each
+// posting's amount goes to other) and mark it; room charges, invitations, a company ticket and a
+// posted one post nothing. An all- department Z posts each ticket under its own department's
+// account and marks it there.
 TEST_P(CargosCierreTest, AZPostsTheCashAndCardSlotsAndMarksTheTicket)
 {
     EXPECT_EQ(ejecutaCierre(db(), peticion(true, true), entorno), FinCierre::Hecho);
     EXPECT_EQ(enlace->apuntes,
-        QStringList({ QStringLiteral("Cargo|EFE|R7||2|6,00|0,00|0,00|0,00|20|0|0"),
-            QStringLiteral("Cargo|VIS|R7||2|4,00|0,00|0,00|0,00|20|0|0"),
-            QStringLiteral("Cargo|EFE|||1|7,00|0,00|0,00|0,00|30|0|0") }))
+        QStringList({ QStringLiteral("Cargo|EFE|R7||2|6,00|0,00|0,00|6,00|20|0|0"),
+            QStringLiteral("Cargo|VIS|R7||2|4,00|0,00|0,00|4,00|20|0|0"),
+            QStringLiteral("Cargo|EFE|||1|7,00|0,00|0,00|7,00|30|0|0") }))
         << enlace->apuntes.join(u'\n').toStdString() << vistos.join(u'\n').toStdString();
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE CargoAFront = 1 AND "
                                     "((Departamento = 1 AND N_Tiquet IN (20, 23)) OR "

@@ -271,9 +271,10 @@ TEST_P(CierreTodosDptosTest, TodosDptosAZMovesEachDepartmentUnderItsOwnNumber)
     EXPECT_TRUE(t[0].contains("Efectivo         0,40      5,00      0,00        5,40"))
         << t[0].toStdString();
     EXPECT_EQ(t[0].count("        0,00      0,00      0,00        0,00 0 "), 9);
+    // Lines with no food or drink share post their amount as other.
     EXPECT_EQ(enlace->apuntes,
-        QStringList({ QStringLiteral("Cargo|EFE|||2|0,40|0,00|0,00|0,00|57|0|0"),
-            QStringLiteral("Cargo|EFE3|||2|5,00|0,00|0,00|0,00|57|0|0") }))
+        QStringList({ QStringLiteral("Cargo|EFE|||2|0,40|0,00|0,00|0,40|57|0|0"),
+            QStringLiteral("Cargo|EFE3|||2|5,00|0,00|0,00|5,00|57|0|0") }))
         << enlace->apuntes.join(u'\n').toStdString();
     EXPECT_EQ(
         filas({ "SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1",

@@ -9,6 +9,7 @@
 #include "charging/anulacion/ImprimeAnulacion.h"
 #include "charging/anulacion/PartesDocumento.h"
 #include "charging/cierre/CierreMesa.h"
+#include "data/cobro/RepartoImporte.h"
 #include "data/hotel/ApuntesCobro.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -222,69 +223,48 @@ ResultadoAnulacion AnulaSinFiscal(Db &db, const PeticionAnulacion &p)
     return res;
 }
 
-namespace {
-
-// How a slot of the new document shares the document's parts: as the modification without
-// fiscal steps does (its net amount, the food and drink ratios over the VAT factor), or as the
-// browser's edit does (its amount, plain ratios, the tips off the total once).
-enum class Reparto { SinFiscal, Edicion };
-
-Result<ValoresFila> valoresFila(
-    int fila, double f, const DesgloseCobro &panel, TotalPagos &t, Reparto reparto)
+bool ApuntaConIvaNuevo(bool edicion, bool ivaIncluido, int tipo)
 {
-    const bool edicion = reparto == Reparto::Edicion;
-    const data::FilaCobro &caja = panel.filas[size_t(fila)];
-    ValoresFila s;
-    s.fila = fila;
-    Importe a = caja.valor();
-    if (caja.tips) {
-        a -= panel.tips;
-        s.tips = panel.tips;
-    }
-    s.bruto = edicion ? a.redondea(2) : a;
-    s.neto = a.divide(f > 1 ? f : f + 1);
-    if (FilasUsadas(panel) <= 1) {
-        s.comida = t.comida;
-        s.bebida = t.bebida;
-        s.otros = t.otros;
-        return s;
-    }
-    if (edicion && s.bruto.isZero())
-        return s;
-    // The tips are no food or drink: row 0's pass takes them off the total once.
-    if (edicion && fila == 0 && !panel.tips.isZero())
-        t.total -= panel.tips;
-    if (t.total.isZero())
-        return Result<ValoresFila>::failure(
-            QStringLiteral("No se puede repartir el pago %1 del documento entre sus totales: el "
-                           "total es cero.")
-                .arg(fila + 1));
-    const double total = t.total.toDouble();
-    // Without fiscal steps the other share carries no VAT factor; the edit's carry none.
-    const double factor = edicion ? 1.0 : f;
-    const Importe razonComida = t.comida.multiplica(factor).divide(total, 2);
-    const Importe razonBebida = t.bebida.multiplica(factor).divide(total, 2);
-    const Importe razonOtros = t.otros.divide(total, 2);
-    const Importe &base = edicion ? s.bruto : s.neto;
-    s.comida = base.multiplica(razonComida.toDouble(), 2);
-    s.bebida = base.multiplica(razonBebida.toDouble(), 2);
-    s.otros = base.multiplica(razonOtros.toDouble(), 2);
-    return s;
+    return tipo == data::Invitacion ? ivaIncluido : edicion && ivaIncluido;
 }
 
-} // namespace
-
-Result<ValoresFila> ValoresFilaModificacion(
-    int fila, double factorIva, const DesgloseCobro &panel, const TotalPagos &t)
+Result<std::vector<ValoresFila>> ValoresFilasNuevo(double f, const DesgloseCobro &panel,
+    const TotalPagos &t, const std::array<int, data::kFilasCobro> &tipos, bool edicion,
+    bool ivaIncluido)
 {
-    TotalPagos totales = t;
-    return valoresFila(fila, factorIva, panel, totales, Reparto::SinFiscal);
-}
-
-Result<ValoresFila> ValoresFilaEdicion(
-    int fila, double factorIva, const DesgloseCobro &panel, TotalPagos &t)
-{
-    return valoresFila(fila, factorIva, panel, t, Reparto::Edicion);
+    std::vector<ValoresFila> filas;
+    std::vector<Importe> apuntes;
+    for (int i = 0; i < data::kFilasCobro; ++i) {
+        const data::FilaCobro &caja = panel.filas[size_t(i)];
+        if (caja.valor().isZero())
+            break;
+        ValoresFila s;
+        s.fila = i;
+        s.tipo = tipos[size_t(i)];
+        Importe a = caja.valor();
+        if (caja.tips) {
+            a -= panel.tips;
+            s.tips = panel.tips;
+        }
+        s.bruto = edicion ? a.redondea(2) : a;
+        s.neto = a.divide(f > 1 ? f : f + 1);
+        apuntes.push_back(ApuntaConIvaNuevo(edicion, ivaIncluido, s.tipo) ? s.bruto : s.neto);
+        filas.push_back(s);
+    }
+    // Several slots of a document of nothing: there is nothing to share them by.
+    const Importe total = edicion ? t.total - panel.tips : t.total;
+    if (filas.size() > 1 && total.isZero())
+        return Result<std::vector<ValoresFila>>::failure(
+            QStringLiteral("No se puede repartir el pago 1 del documento entre sus totales: el "
+                           "total es cero."));
+    const std::vector<data::PartesDeApunte> partes
+        = data::RepartoApuntes(apuntes, { t.comida, t.bebida, t.otros });
+    for (size_t i = 0; i < filas.size(); ++i) {
+        filas[i].comida = partes[i][0];
+        filas[i].bebida = partes[i][1];
+        filas[i].otros = partes[i][2];
+    }
+    return filas;
 }
 
 namespace {
@@ -297,7 +277,7 @@ struct ApuntesNuevo
     data::ClaveDocumento clave; // the new document
     bool albaran = false;
     PrimeraLineaReversion primera;
-    bool ivaIncluido = false; // the edit's: the department posts with VAT
+    bool ivaIncluido = false; // the department posts with VAT
     EntregasReversion entregas;
     AvisoCobro aviso;
 
@@ -373,8 +353,8 @@ struct ApuntesNuevo
         c.documento = clave.numero();
         c.comensales = primera.comensales;
         // The edit posts with VAT where the department posts so; the hidden key always without.
-        c.ivaIncluido = edicion && ivaIncluido;
-        c.importe = c.ivaIncluido || (edicion && *k == data::Invitacion) ? f.bruto : f.neto;
+        c.ivaIncluido = ApuntaConIvaNuevo(edicion, ivaIncluido, *k);
+        c.importe = c.ivaIncluido ? f.bruto : f.neto;
         c.tips = f.tips;
         c.comida = f.comida;
         c.bebida = f.bebida;
@@ -386,6 +366,8 @@ struct ApuntesNuevo
             if (const Status st = apunta(c, f.fila, hotel::kTituloApunteInvitacion,
                     [&] { return hotel::CargaInvitacionFront(db, c); });
                 !st.ok())
+                return st;
+            if (const Status st = MarcaCargadoAFront(db, clave); !st.ok())
                 return st;
             return data::RegistraApunteCobro(db, clave, f.fila, &c, true);
         }
@@ -430,9 +412,9 @@ struct ApuntesNuevo
                 return st;
             if (edicion && c.ivaIncluido && !albaran)
                 EscribeLogTicket(QStringLiteral("Cargo postivo a PMS OK"));
-            if (edicion)
-                if (const Status st = MarcaCargadoAFront(db, clave); !st.ok())
-                    return st;
+            // Posted here, by the edit or the hidden key: the Z does not post it again.
+            if (const Status st = MarcaCargadoAFront(db, clave); !st.ok())
+                return st;
             if (!albaran && a.compruebaCargos) {
                 auto hay = hotel::CompruebaCargoDBF(db, f.habitacion,
                     QString::number(primera.departamento), QString::number(clave.numero()));
@@ -624,7 +606,11 @@ ResultadoModificacion ModificaSinFiscal(
     LineasDocumento lineas(db, clave);
     TotalPagos totales;
     totales.total = p.panel.total;
-    bool ivaIncluidoEdicion = false;
+    // The department's rule, which the edit's postings and every invitation follow.
+    auto ivaIncluidoDpto = data::EnviaFrontIvaIncDpto(dpto);
+    if (!ivaIncluidoDpto.ok())
+        return fallaDb(ivaIncluidoDpto.error());
+    const bool ivaIncluido = *ivaIncluidoDpto;
     int tipoFila0 = -1; // the edit's, also for its prints
     if (p.desdeEdicion) {
         // The new document's parts as the hotel takes a document's: with VAT where the
@@ -633,12 +619,9 @@ ResultadoModificacion ModificaSinFiscal(
         if (!tipo.ok())
             return fallaDb(tipo.error());
         tipoFila0 = *tipo;
-        auto ivaIncluido = data::EnviaFrontIvaIncDpto(dpto);
-        if (!ivaIncluido.ok())
-            return fallaDb(ivaIncluido.error());
         ValoresAnulacion v;
         v.factorIva = *f;
-        v.ivaIncluido = ivaIncluidoEdicion = *ivaIncluido;
+        v.ivaIncluido = ivaIncluido;
         if (const Status st = PartesDocumentoHotel(v, p.panel, lineas, *tipo, true); !st.ok())
             return fallaDb(st.error());
         totales.comida = v.comida;
@@ -658,19 +641,23 @@ ResultadoModificacion ModificaSinFiscal(
         }
     }
 
-    apuntes.emplace(ApuntesNuevo {
-        db, p, clave, nuevo->esAlbaran, leido->primera, ivaIncluidoEdicion, {}, {} });
+    apuntes.emplace(
+        ApuntesNuevo { db, p, clave, nuevo->esAlbaran, leido->primera, ivaIncluido, {}, {} });
     if (const Status st = data::OlvidaApuntesCobro(db, clave); !st.ok())
         return fallaDb(st.error());
     const AjustesReversion ajustes = AjustesReversion::actuales();
-    for (int i = 0; i < data::kFilasCobro; ++i) {
-        if (p.panel.filas[size_t(i)].valor().isZero())
-            break;
-        auto valores = p.desdeEdicion ? ValoresFilaEdicion(i, *f, p.panel, totales)
-                                      : ValoresFilaModificacion(i, *f, p.panel, totales);
-        if (!valores.ok())
-            return falla(EstadoAnulacion::Fallida, AvisoAnulacion(valores.error()));
-        if (const Status st = apuntes->fila(*valores, ajustes); !st.ok())
+    std::array<int, data::kFilasCobro> tipos {};
+    for (int i = 0; i < data::kFilasCobro && !p.panel.filas[size_t(i)].valor().isZero(); ++i) {
+        auto k = data::TipoFormaPago(p.panel.filas[size_t(i)].codigo.trimmed().toInt(), dpto);
+        if (!k.ok())
+            return fallaDb(k.error());
+        tipos[size_t(i)] = *k;
+    }
+    auto valoresFilas = ValoresFilasNuevo(*f, p.panel, totales, tipos, p.desdeEdicion, ivaIncluido);
+    if (!valoresFilas.ok())
+        return falla(EstadoAnulacion::Fallida, AvisoAnulacion(valoresFilas.error()));
+    for (const ValoresFila &valores : *valoresFilas) {
+        if (const Status st = apuntes->fila(valores, ajustes); !st.ok())
             return apuntes->aviso.mensaje.isEmpty()
                 ? fallaDb(st.error())
                 : falla(EstadoAnulacion::Fallida, apuntes->aviso);

@@ -26,17 +26,19 @@ ResultadoAnulacion AnulacionSinFiscal(
 // ticket, p.panelCajon is not used.
 ResultadoAnulacion AnulaSinFiscal(platform::Db &db, const PeticionAnulacion &p);
 
-// Slot `fila` of the new document (its box not 0): the amount without VAT and the tips of the
-// tips slot; its shares are the document's food, drink and other totals `t` with one slot in
-// use, else each rounded from its ratio to the panel's total `t.total`. Pure.
-Result<ValoresFila> ValoresFilaModificacion(
-    int fila, double factorIva, const DesgloseCobro &panel, const TotalPagos &t);
+// Whether a slot of the new document of method type `tipo` posts its amount with VAT: an
+// invitation where the department posts so (`ivaIncluido`), as every charge posts it; any other
+// slot so by the browser's edit (`edicion`), net by the hidden key.
+bool ApuntaConIvaNuevo(bool edicion, bool ivaIncluido, int tipo);
 
-// The same slot as the browser's edit shares it: the slot's amount (tips off) times each part's
-// ratio to the panel's total, both rounded to cents; row 0's pass takes the tips off `t.total`
-// once. With one slot in use the document's parts whole. Pure but for that total.
-Result<ValoresFila> ValoresFilaEdicion(
-    int fila, double factorIva, const DesgloseCobro &panel, TotalPagos &t);
+// The new document's slots, those with an amount up to the first without (`tipos` their method
+// types): each slot's amount with VAT (tips off) and without, its tips, and its food, drink and
+// other, the share its posting (ApuntaConIvaNuevo) takes of the document's parts `t`, shared over
+// the slots at once (data::RepartoApuntes). Several slots of a document whose total (tips off
+// for the edit) is 0 are refused, in Spanish. Pure.
+Result<std::vector<ValoresFila>> ValoresFilasNuevo(double factorIva, const DesgloseCobro &panel,
+    const TotalPagos &t, const std::array<int, data::kFilasCobro> &tipos, bool edicion,
+    bool ivaIncluido);
 
 struct ResultadoModificacion
 {

@@ -974,7 +974,8 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
     if (a.compruebaCargos)
         if (const Status st = compruebaCargo(r, f); !st.ok())
             return st;
-    return a.sinFiscal ? Status() : marcaCargado(r);
+    // Posted back here, with or without the fiscal steps: the Z does not post it again.
+    return marcaCargado(r);
 }
 
 namespace {
@@ -1078,9 +1079,8 @@ Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f)
         = apunta(r, cargo, f.fila, [&] { return hotel::CargaInvitacionFront(r.db, cargo); });
         !st.ok())
         return st;
-    if (!r.ajustes.sinFiscal)
-        if (const Status st = marcaCargado(r); !st.ok())
-            return st;
+    if (const Status st = marcaCargado(r); !st.ok())
+        return st;
     if (!r.ajustes.almacen)
         return {};
     // The edit writes a ticket's records once, in slot 0's pass whatever its kind, as its close

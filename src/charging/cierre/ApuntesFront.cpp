@@ -1,13 +1,18 @@
 #include "charging/cierre/ApuntesFront.h"
 
+#include "charging/DivisionCuenta.h"
+#include "data/cobro/RepartoImporte.h"
 #include "data/hotel/ApuntesCobro.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/lookups/Productos.h"
 #include "hotel/AlmacenFront.h"
 #include "hotel/ApuntesEnVuelo.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
 
 #include <optional>
 
@@ -17,54 +22,6 @@ using hotel::RegistroAlmacen;
 using hotel::ResultadoApunte;
 using platform::Db;
 using platform::Status;
-
-namespace {
-
-// a / b rounded half away from zero; b is never 0.
-qint64 divideRedondeando(__int128 a, __int128 b)
-{
-    if (b < 0) {
-        a = -a;
-        b = -b;
-    }
-    const __int128 q = (a < 0 ? a - b / 2 : a + b / 2) / b;
-    return qint64(q);
-}
-
-// r2(parte / total) in hundredths; an empty total has no parts.
-qint64 fraccion(Importe parte, Importe total)
-{
-    if (total.isZero())
-        return 0;
-    return divideRedondeando(__int128(parte.units()) * 100, total.units());
-}
-
-// r2(importe × centesimas / 100), rounded once.
-Importe porFraccion(Importe importe, qint64 centesimas)
-{
-    const qint64 centimos = divideRedondeando(__int128(importe.units()) * centesimas, 10000);
-    return Importe::fromUnits(centimos * (Importe::kEscala / 100));
-}
-
-} // namespace
-
-PartesFront partesFilaFront(Importe filaIva, const PartesFront &mesa, Importe total, double f)
-{
-    PartesFront p;
-    if (f > 1) {
-        p.comida = porFraccion(filaIva, fraccion(mesa.comida, total));
-        p.bebida = porFraccion(filaIva, fraccion(mesa.bebida, total));
-        p.otros = porFraccion(filaIva, fraccion(mesa.otros, total));
-        return p;
-    }
-    const double bruto = 1 + f;
-    const Importe totalIva = total + total.multiplica(f);
-    p.comida = porFraccion(filaIva, fraccion(mesa.comida.multiplica(bruto), totalIva));
-    p.bebida = porFraccion(filaIva, fraccion(mesa.bebida.multiplica(bruto), totalIva));
-    // Over the total without VAT, as the front office has always received it.
-    p.otros = porFraccion(filaIva, fraccion(mesa.otros.multiplica(bruto), total));
-    return p;
-}
 
 namespace {
 
@@ -87,6 +44,13 @@ public:
 
 private:
     std::optional<data::RespuestaGancho> fila(int i);
+    // Row `f`'s amount net of VAT and with it, and its tips, after the rows before it.
+    void importes(const data::FilaCobro &f, int tipo);
+    // What the row in hand, of type `tipo`, posts: with VAT where the department posts so, else
+    // net; an invitation valued at the table's cost, its cost.
+    Importe apuntado(int tipo) const;
+    // Every row's food, drink and other, shared over the rows at once (data::RepartoApuntes).
+    std::optional<data::RespuestaGancho> reparte();
     std::optional<data::RespuestaGancho> filaCargo(
         int i, const data::FilaCobro &f, int forma, int tipo);
     std::optional<data::RespuestaGancho> filaInvitacion(int i, const data::FilaCobro &f, int forma);
@@ -115,7 +79,6 @@ private:
     const int documento;
     const bool almacen, hestrava, compruebaCargos, inviCoste;
 
-    int filasPagadas = 0;
     int comensales = 0;
     Importe importeFila, importeFilaIva, tipsFila;
     Importe comidaFila, bebidaFila, otrosFila;
@@ -126,14 +89,12 @@ private:
     ResultadoApunte falloAlmacen; // the first stock-file posting that failed
     int filaActual = 0;
     RutasFront rutas;
+    std::vector<data::PartesDeApunte> partes;
 };
 
 data::RespuestaGancho Apuntes::ejecuta()
 {
     const auto &filas = c.desglose.filas;
-    for (const data::FilaCobro &f : filas)
-        if (!f.valor().isZero())
-            ++filasPagadas;
     comensales = c.comensalesCargo;
     comidaFila = c.comidaLinea;
     bebidaFila = c.bebidaLinea;
@@ -153,6 +114,8 @@ data::RespuestaGancho Apuntes::ejecuta()
         if (*tipo == data::Invitacion)
             importeFila = c.costeMesaNeto();
     }
+    if (auto r = reparte())
+        return *r;
 
     for (int i = 0; i < charging::kFilasCobro; ++i) {
         if (filas[size_t(i)].valor().isZero()) {
@@ -181,7 +144,23 @@ std::optional<data::RespuestaGancho> Apuntes::fila(int i)
     if (!tipo.ok())
         return data::falloGancho(tipo);
 
-    if (!(inviCoste && *tipo == data::Invitacion))
+    importes(f, *tipo);
+    if (!c.desglose.base.isZero()) {
+        comidaFila = partes[size_t(i)][0];
+        bebidaFila = partes[size_t(i)][1];
+        otrosFila = partes[size_t(i)][2];
+    }
+    if (i > 0)
+        comensales = 0;
+
+    if (*tipo == data::Invitacion)
+        return filaInvitacion(i, f, forma);
+    return filaCargo(i, f, forma, *tipo);
+}
+
+void Apuntes::importes(const data::FilaCobro &f, int tipo)
+{
+    if (!(inviCoste && tipo == data::Invitacion))
         importeFila = f.valor();
     if (f.tips) {
         importeFila -= c.importeTips;
@@ -193,31 +172,40 @@ std::optional<data::RespuestaGancho> Apuntes::fila(int i)
     importeFilaIva = importeFila.redondea(2);
     importeFila = c.factorIva > 1 ? importeFila.divide(c.factorIva, 2)
                                   : importeFila.divide(1 + c.factorIva, 2);
+}
 
-    if (!c.desglose.base.isZero()) {
-        if (filasPagadas > 1) {
-            const PartesFront p = partesFilaFront(importeFilaIva,
-                { c.importeComida, c.importeBebida, c.importeOtros }, c.ctx.totalVenta,
-                c.factorIva);
-            comidaFila = p.comida;
-            bebidaFila = p.bebida;
-            otrosFila = p.otros;
-        } else if (!tipsFila.isZero()) {
-            comidaFila = Importe();
-            bebidaFila = Importe();
-            otrosFila = tipsFila;
-        } else {
-            comidaFila = c.importeComida;
-            bebidaFila = c.importeBebida;
-            otrosFila = c.importeOtros;
-        }
+Importe Apuntes::apuntado(int tipo) const
+{
+    if (tipo == data::Invitacion && !c.costeMesa.isZero())
+        return c.costeMesa;
+    return c.enviaFrontIvaInc ? importeFilaIva : importeFila;
+}
+
+std::optional<data::RespuestaGancho> Apuntes::reparte()
+{
+    // The rows' amounts as each will post it, worked out in their order as the walk does.
+    const Importe inicial = importeFila;
+    std::vector<Importe> importesFilas;
+    for (int i = 0; i < charging::kFilasCobro; ++i) {
+        const data::FilaCobro &f = c.desglose.filas[size_t(i)];
+        if (f.valor().isZero())
+            break;
+        auto tipo = data::TipoFormaPago(f.codigo.toInt(), dpto);
+        if (!tipo.ok())
+            return data::falloGancho(tipo);
+        importes(f, *tipo);
+        importesFilas.push_back(apuntado(*tipo));
     }
-    if (i > 0)
-        comensales = 0;
-
-    if (*tipo == data::Invitacion)
-        return filaInvitacion(i, f, forma);
-    return filaCargo(i, f, forma, *tipo);
+    importeFila = inicial;
+    importesFilas.resize(size_t(charging::kFilasCobro));
+    auto dividida = c.lineas ? PartesDeLaMesaDividida(db, dpto, c.ctx.mesa, *c.lineas)
+                             : platform::Result<std::optional<data::PartesDeApunte>>(std::nullopt);
+    if (!dividida.ok())
+        return data::falloGancho(dividida);
+    partes = data::RepartoApuntes(importesFilas,
+        dividida->value_or(
+            data::PartesDeApunte { c.importeComida, c.importeBebida, c.importeOtros }));
+    return std::nullopt;
 }
 
 std::optional<data::RespuestaGancho> Apuntes::filaCargo(
@@ -266,8 +254,13 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
 
     bool cargoOk = true;
     if (albaranPath) {
-        if (!apuntable) // nothing is written for the row
+        if (!apuntable) { // nothing is written for the row
+            // The hotel holds it already: the Z does not post it.
+            if (yaApuntado)
+                if (auto r = marcaCargado())
+                    return r;
             return registra(i, yaApuntado ? &comoApuntado : nullptr, false);
+        }
         if (almacen && i == 0) {
             if (auto r = preparaTextoIva(false))
                 return r;
@@ -313,16 +306,9 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
         else if (almacen && hestrava && !tipsFila.isZero())
             resumenOk = escribeAlmacen(hotel::CargaFrontBCF2, forma);
 
-        if (almacen) {
-            // The stock records come first: without them nothing is posted.
-            if (!resumenOk || !lineasOk)
-                return rehusaApunte(hotel::kTituloApunteFront, falloAlmacen);
-            if (c.enviaFrontIvaInc && filasPagadas <= 1) {
-                comidaFila = c.importeComida;
-                bebidaFila = c.importeBebida;
-                otrosFila = c.importeOtros;
-            }
-        }
+        // The stock records come first: without them nothing is posted.
+        if (almacen && (!resumenOk || !lineasOk))
+            return rehusaApunte(hotel::kTituloApunteFront, falloAlmacen);
         cargo.comida = comidaFila;
         cargo.bebida = bebidaFila;
         cargo.otros = otrosFila;
@@ -330,7 +316,8 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
         cargo.segmento = c.desglose.segmento;
         if (auto r = apunta(i, cargo, false, cargoOk))
             return r;
-        if (cargoOk && !almacen)
+        // Posted here, whatever the stock files: the Z does not post it again.
+        if (cargoOk)
             if (auto r = marcaCargado())
                 return r;
         if (cargoOk && compruebaCargos) {
@@ -353,6 +340,9 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
                 db, contado, c.estado.cSerieTicket, terminal::cMonedaDpto, terminal::lCodigoHotel);
             !st.ok())
             return data::falloGancho(st);
+        if (yaApuntado)
+            if (auto r = marcaCargado())
+                return r;
         return registra(i, yaApuntado ? &comoApuntado : nullptr, false);
     }
 
@@ -396,7 +386,7 @@ std::optional<data::RespuestaGancho> Apuntes::filaInvitacion(
     cargo.habitacion = habitacion;
     cargo.nombre = nombre;
     cargo.comensales = comensales;
-    cargo.importe = importeFila;
+    cargo.importe = apuntado(data::Invitacion);
     cargo.tips = tipsFila;
     cargo.comida = comidaFila;
     cargo.bebida = bebidaFila;
@@ -596,6 +586,69 @@ bool EscribeAlmacen(data::CierreEnCurso &c,
     if (!r.ok())
         return falla(r);
     return escrito();
+}
+
+platform::Result<std::optional<data::PartesDeApunte>> PartesDeLaMesaDividida(
+    Db &db, int dpto, const QString &mesa, const std::vector<data::LineaStaged> &lineas)
+{
+    using R = platform::Result<std::optional<data::PartesDeApunte>>;
+    // A part is the one line of the split article.
+    if (lineas.size() != 1)
+        return std::optional<data::PartesDeApunte>();
+    auto articulo = LeeArticuloEscote(db);
+    if (!articulo.ok())
+        return R::failureOf(articulo);
+    if (!*articulo)
+        return std::optional<data::PartesDeApunte>();
+    const data::LineaCobro &l = lineas.front().cobro;
+    if (l.categoria != (*articulo)->familia || l.codigo != (*articulo)->articulo)
+        return std::optional<data::PartesDeApunte>();
+    // The divided table is the one whose code begins the part's (31 for 311), the longest; or
+    // the one the part's begins (5B for 5).
+    auto divididas = db.query(
+        QStringLiteral("SELECT DISTINCT Mesa FROM Escote WHERE Departamento = ?"), { dpto });
+    if (!divididas.ok())
+        return R::failureOf(divididas);
+    const QString parte = mesa.trimmed();
+    QString dividida, contenida;
+    for (const QSqlRecord &r : *divididas) {
+        const QString m = r.value(0).toString().trimmed();
+        if (m.isEmpty() || m == parte)
+            continue;
+        if (parte.startsWith(m) && m.size() > dividida.size())
+            dividida = m;
+        else if (m.startsWith(parte) && (contenida.isEmpty() || m.size() < contenida.size()))
+            contenida = m;
+    }
+    if (dividida.isEmpty())
+        dividida = contenida;
+    if (dividida.isEmpty())
+        return std::optional<data::PartesDeApunte>();
+    auto filas = db.query(
+        QStringLiteral("SELECT t.Unidades, t.Importe, p.Tipo, p.Por_Comida, p.Por_Bebida, "
+                       "p.Por_Otros, p.IdProducto FROM Escote t LEFT JOIN Productos p ON "
+                       "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo "
+                       "WHERE t.Departamento = ? AND TRIM(t.Mesa) = ?"),
+        { dpto, dividida });
+    if (!filas.ok())
+        return R::failureOf(filas);
+    data::PartesDeApunte pesos {};
+    const data::ParteProducto clases[]
+        = { data::ParteProducto::Comida, data::ParteProducto::Bebida, data::ParteProducto::Otros };
+    for (const QSqlRecord &r : *filas) {
+        auto importe = Importe::fromVariant(r.value(1), Importe());
+        if (!importe.ok())
+            return R::failureOf(importe);
+        const Importe linea = importe->multiplica(r.value(0).toDouble());
+        const QVariant tipo = r.value(6).isNull() ? QVariant() : r.value(2);
+        for (size_t k = 0; k < 3; ++k) {
+            auto fr = data::FraccionDeParte(clases[k], tipo, r.value(int(k) + 3));
+            if (!fr.ok())
+                return R::failureOf(fr);
+            pesos[k] += linea.multiplica(*fr);
+        }
+    }
+    return std::optional<data::PartesDeApunte>(pesos);
 }
 
 RutasFront RutasFront::actuales()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charging/cierre/CierreMesa.h"
+#include "data/cobro/RepartoImporte.h"
 #include "hotel/EnlaceHotel.h"
 
 // The close's last stage before its commit: each payment row goes to the hotel's front office
@@ -40,10 +41,6 @@ bool EscribeAlmacen(data::CierreEnCurso &c,
     hotel::ResultadoApunte (*escribe)(platform::Db &, const hotel::RegistroAlmacen &),
     const hotel::RegistroAlmacen &registro, int fila, hotel::ResultadoApunte &fallo);
 
-// The food, drink and other parts that one of several payment rows posts: each part of the
-// table as a fraction of the table's total, rounded to cents, times the row's amount with VAT,
-// rounded to cents. `total` is the sales screen's total; with prices without VAT the food and
-// drink fractions are taken over the total with VAT, the other over `total` itself.
 // The front-office paths of the configuration row, kept at the start of a close: a payment
 // method that diverts its charges may point them elsewhere for one payment.
 struct RutasFront
@@ -56,11 +53,10 @@ struct RutasFront
 // puts `guardadas` back, as reloading the configuration row would.
 void AplicaDesvioPMS(bool desvio, int desvioServer, const RutasFront &guardadas);
 
-struct PartesFront
-{
-    Importe comida, bebida, otros;
-};
-PartesFront partesFilaFront(
-    Importe filaIva, const PartesFront &mesa, Importe total, double factorIva);
+// When the staged `lineas` of table `mesa` are a split's part (the one line of the split article),
+// the food, drink and other of the divided table's lines (Escote), by which the part's postings are
+// shared; none otherwise, or when the divided table's lines are no longer there.
+platform::Result<std::optional<data::PartesDeApunte>> PartesDeLaMesaDividida(
+    platform::Db &db, int dpto, const QString &mesa, const std::vector<data::LineaStaged> &lineas);
 
 } // namespace kuz::charging

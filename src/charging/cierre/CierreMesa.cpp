@@ -374,6 +374,9 @@ std::optional<Fin> sella(data::CierreEnCurso &c, const data::EntradaCierre &e, S
     }
     if (c.cargoAFront)
         sello.pon(QStringLiteral("CargoAFront"), 1);
+    else if (e.lista != data::ListaCopia::Completa)
+        // The shorter copies had left the column to Tira's default: it stays so.
+        sello.pon(QStringLiteral("CargoAFront"), 0);
     for (qsizetype i = 0; i < c.sellosGancho.columnas.size(); ++i)
         sello.pon(c.sellosGancho.columnas[i], c.sellosGancho.valores[i]);
 

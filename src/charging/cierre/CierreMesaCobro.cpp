@@ -230,6 +230,7 @@ private:
     ResultadoApunte falloAlmacen; // the first stock-file posting that failed
     int filaActual = 0;
     RutasFront rutas = RutasFront::actuales();
+    std::vector<data::PartesDeApunte> repartidas; // each slot's food, drink and other
 
     data::ClaveDocumento claveCobro() const
     {
@@ -257,6 +258,17 @@ data::RespuestaGancho ApuntesHandheld::ejecuta()
     if (d.pagados > 0)
         if (const Status st = data::OlvidaApuntesCobro(db, claveCobro()); !st.ok())
             return data::falloGancho(st);
+    // Each slot's food, drink and other, shared over the slots at once as the window shares
+    // its rows.
+    std::vector<Importe> importes;
+    for (const PagoHandheld &p : d.pagos)
+        importes.push_back(ivaInc ? p.conIva : p.neto);
+    auto dividida = c.lineas ? PartesDeLaMesaDividida(db, dpto, c.ctx.mesa, *c.lineas)
+                             : Result<std::optional<data::PartesDeApunte>>(std::nullopt);
+    if (!dividida.ok())
+        return data::falloGancho(dividida);
+    repartidas = data::RepartoApuntes(
+        importes, dividida->value_or(data::PartesDeApunte { comida, bebida, otros }));
     for (int i = 0; i < 5; ++i) {
         if (d.pagos[size_t(i)].importe.isZero())
             continue;
@@ -386,22 +398,9 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
     importeConIva = importe;
     comidaPago = bebidaPago = otrosPago = Importe();
     if (!total.isZero()) {
-        if (d.pagados > 1) {
-            // The table's share as a ratio to the cent, then the slot's share of it.
-            using Q = platform::Fraccion;
-            const Q g = Q::deReal(f > 1 ? f : 1 + f);
-            const auto parte = [&](Importe deMesa) {
-                const Importe razon = (Q(deMesa) * g / Q(total)).redondea(2);
-                return (Q(importeNeto) * Q(razon)).redondea(2);
-            };
-            comidaPago = parte(comida);
-            bebidaPago = parte(bebida);
-            otrosPago = parte(otros);
-        } else {
-            comidaPago = comida;
-            bebidaPago = bebida;
-            otrosPago = otros;
-        }
+        comidaPago = repartidas[size_t(i)][0];
+        bebidaPago = repartidas[size_t(i)][1];
+        otrosPago = repartidas[size_t(i)][2];
     }
     if (i > 0)
         pax = 0;
@@ -500,6 +499,8 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
     if (!cargoOk)
         return rehusaApunte(hotel::kTituloApunteFront,
             QStringLiteral("El Front Office no tiene el apunte de %1").arg(habitacion));
+    // Posted here: the Z does not post it again.
+    c.cargoAFront = true;
     return registra(i, &cargo, false);
 }
 
@@ -548,6 +549,7 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe 
         if (!r->ok())
             return rehusaApunte(hotel::kTituloApunteInvitacion, *r);
     }
+    c.cargoAFront = true;
     return registra(i, &cargo, true);
 }
 

@@ -56,4 +56,39 @@ std::vector<Importe> RepartoImporte(Importe total, const std::vector<Importe> &p
     return out;
 }
 
+std::vector<PartesDeApunte> RepartoApuntes(
+    const std::vector<Importe> &importes, const PartesDeApunte &partes)
+{
+    std::vector<PartesDeApunte> out(importes.size());
+    std::vector<Importe> pesos { partes[0], partes[1], partes[2] };
+    if ((partes[0] + partes[1] + partes[2]).isZero())
+        pesos = { Importe(), Importe(), Importe::fromUnits(Importe::kEscala) };
+    Importe suma;
+    size_t ultimo = importes.size();
+    for (size_t i = 0; i < importes.size(); ++i) {
+        suma += importes[i].redondea(2);
+        if (!importes[i].redondea(2).isZero())
+            ultimo = i;
+    }
+    std::vector<Importe> resto = RepartoImporte(suma, pesos);
+    for (size_t i = 0; i < importes.size(); ++i) {
+        const Importe a = importes[i].redondea(2);
+        if (a.isZero())
+            continue;
+        std::vector<Importe> p = resto;
+        if (i != ultimo) {
+            p = RepartoImporte(a, resto);
+            // What is left holds nothing to share (amounts of both signs): the parts' own
+            // proportions.
+            if (p[0] + p[1] + p[2] != a)
+                p = RepartoImporte(a, pesos);
+        }
+        for (size_t k = 0; k < 3; ++k) {
+            out[i][k] = p[k];
+            resto[k] -= p[k];
+        }
+    }
+    return out;
+}
+
 } // namespace kuz::data

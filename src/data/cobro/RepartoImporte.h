@@ -2,6 +2,7 @@
 
 #include "platform/core/Importe.h"
 
+#include <array>
 #include <vector>
 
 namespace kuz::data {
@@ -13,5 +14,17 @@ namespace kuz::data {
 // `total` is taken at its cents.
 std::vector<platform::Importe> RepartoImporte(
     platform::Importe total, const std::vector<platform::Importe> &pesos);
+
+// Food, drink and other of one posting.
+using PartesDeApunte = std::array<platform::Importe, 3>;
+
+// The food, drink and other of each posting of one document (`importes`, each at its cents; 0
+// for a slot that posts nothing), in the proportions of the document's own `partes`: each
+// posting's parts add up to its amount, and the postings' parts, kind by kind, to the document's
+// parts taken at what the postings add up to (the parts themselves when both add up alike). The
+// document's parts are shared first; each posting in turn takes its amount of what is left of
+// them, the last one all that is left. Parts that add up to 0 put every amount into other.
+std::vector<PartesDeApunte> RepartoApuntes(
+    const std::vector<platform::Importe> &importes, const PartesDeApunte &partes);
 
 } // namespace kuz::data

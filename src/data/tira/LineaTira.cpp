@@ -458,13 +458,16 @@ const QStringList &columnasCopia(ListaCopia lista)
         // Marked on the staged rows by the postings of the close, which run before the copy.
         QStringLiteral("CargoAFront"),
     };
+    // The postings' mark goes with every list that charges: a ticket the charge posted is not
+    // posted again by the Z.
     static const QStringList terminal
-        = primeras(completa, completa.indexOf(QStringLiteral("ID_SegmentoVenta")) + 1);
+        = primeras(completa, completa.indexOf(QStringLiteral("ID_SegmentoVenta")) + 1)
+        << QStringLiteral("CargoAFront");
     // Every close stamps its time: the shorter lists carry it as well, or a ticket closed by
     // them would print and report no closing time.
     static const QStringList cobroDirecto
         = primeras(completa, completa.indexOf(QStringLiteral("Imp4Iva")) + 1)
-        << QStringLiteral("HoraCierreTicket");
+        << QStringLiteral("HoraCierreTicket") << QStringLiteral("CargoAFront");
     static const QStringList escote = [] {
         QStringList l = primeras(completa, completa.indexOf(QStringLiteral("DptoOrigen")) + 1);
         l.swapItemsAt(l.indexOf(QStringLiteral("Albaran")), l.indexOf(QStringLiteral("IDKUZ")));

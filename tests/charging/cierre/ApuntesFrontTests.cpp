@@ -2,6 +2,7 @@
 // link of the test's own.
 #include "charging/cierre/ApuntesFront.h"
 
+#include "data/cobro/RepartoImporte.h"
 #include "hotel/AlmacenFront.h"
 #include "hotel/ApuntesEnVuelo.h"
 #include "platform/core/Clock.h"
@@ -327,16 +328,16 @@ TEST_P(ApuntesFrontTest, EachPaymentIsPostedOrLoggedAsPaid)
     };
     const Caso casos[] = {
         { "cash not posted: one log row", { { "1", "0,30" } }, {},
-            { "100|CAJA|2|0,30|0,20|0,10|0,00|0,00||EUR|1|1|1|0" }, 0 },
+            { "100|CAJA|2|0,30|0,18|0,09|0,00|0,00||EUR|1|1|1|0" }, 0 },
         { "card posted under its front-office code", { { "2", "0,30" } },
-            { "TARJ|||2|0,27|0,00|0,20|0,10|0,00|100|2" }, {}, 2 },
+            { "TARJ|||2|0,27|0,00|0,18|0,09|0,00|100|2" }, {}, 2 },
         { "room not posted: the log keeps the room", { { "6", "0,30", "O'Neil", "Ana" } }, {},
-            { "100|O'Neil|2|0,30|0,20|0,10|0,00|0,00||EUR|1|1|6|0" }, 0 },
+            { "100|O'Neil|2|0,30|0,18|0,09|0,00|0,00||EUR|1|1|6|0" }, 0 },
         { "invitation: its kind and the invited person", { { "4", "0,30", "INV-G12", "O'Neil" } },
-            { "INV-G12|G|O'Neil|2|0,27|0,00|0,20|0,10|0,00|100|4" }, {}, 2 },
+            { "INV-G12|G|O'Neil|2|0,27|0,00|0,18|0,09|0,00|100|4" }, {}, 2 },
         { "cash and a posted card: one log row, one posting", { { "1", "0,10" }, { "2", "0,20" } },
-            { "TARJ|||0|0,18|0,00|0,13|0,07|0,00|100|2" },
-            { "100|CAJA|2|0,10|0,07|0,03|0,00|0,00||EUR|1|1|1|0" }, 2 },
+            { "TARJ|||0|0,18|0,00|0,12|0,06|0,00|100|2" },
+            { "100|CAJA|2|0,10|0,06|0,03|0,00|0,00||EUR|1|1|1|0" }, 2 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -373,8 +374,8 @@ TEST_P(ApuntesFrontTest, RoomOverTwoRowsPostsEachRowsShare)
     };
     const Caso casos[] = {
         { false,
-            { "B-12|O'Neil~80571~||2|0,18|0,00|0,13|0,07|0,00|100|3",
-                "B-14|D'Arcy||0|0,09|0,00|0,07|0,03|0,00|100|3" } },
+            { "B-12|O'Neil~80571~||2|0,18|0,00|0,12|0,06|0,00|100|3",
+                "B-14|D'Arcy||0|0,09|0,00|0,06|0,03|0,00|100|3" } },
         { true,
             { "B-12|O'Neil~80571~||2|0,20|0,00|0,13|0,07|0,00|100|3",
                 "B-14|D'Arcy||0|0,10|0,00|0,07|0,03|0,00|100|3" } },
@@ -409,7 +410,7 @@ TEST_P(ApuntesFrontTest, DeliveryNotePostsUnderItsOwnNumber)
         int cargados;
     };
     const Caso casos[] = {
-        { { "3", "0,30", "B-12", "O'Neil" }, "B-12|O'Neil||2|0,27|0,00|0,20|0,10|0,00|30|3", 2 },
+        { { "3", "0,30", "B-12", "O'Neil" }, "B-12|O'Neil||2|0,27|0,00|0,18|0,09|0,00|30|3", 2 },
         { { "1", "0,30" }, "", 0 },
     };
     for (const Caso &c : casos) {
@@ -428,8 +429,9 @@ TEST_P(ApuntesFrontTest, DeliveryNotePostsUnderItsOwnNumber)
     }
 }
 
-// A one-row room charge that carries the tips posts them as its other part, off its amount;
-// tips a line posted on its own already carried come off the amount but are not posted again.
+// A one-row room charge that carries the tips posts them in their own field, off its amount,
+// and its amount shared as the table's food and drink; tips a line posted on its own already
+// carried come off the amount but are not posted again.
 TEST_P(ApuntesFrontTest, TipsGoWithTheRowThatCarriesThem)
 {
     struct Caso
@@ -439,8 +441,8 @@ TEST_P(ApuntesFrontTest, TipsGoWithTheRowThatCarriesThem)
         const char *apunte;
     };
     const Caso casos[] = {
-        { "tips on the row", false, "B-12|Ana||2|0,27|0,05|0,00|0,00|0,05|100|3" },
-        { "tips already posted with a line", true, "B-12|Ana||2|0,27|0,00|0,20|0,10|0,00|100|3" },
+        { "tips on the row", false, "B-12|Ana||2|0,27|0,05|0,18|0,09|0,00|100|3" },
+        { "tips already posted with a line", true, "B-12|Ana||2|0,27|0,00|0,18|0,09|0,00|100|3" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -625,7 +627,8 @@ TEST_P(ApuntesFrontTest, AChargesFileThatFailsRefusesTheClose)
 }
 
 // A company document posts nothing: on a ticket each row is logged as paid, a delivery note
-// writes nothing. A document already in the posting log is not posted again.
+// writes nothing. A document already in the posting log is not posted again, and is marked as
+// posted so that the Z does not post it either.
 TEST_P(ApuntesFrontTest, CompanyOrAlreadyPostedDocumentPostsNothing)
 {
     sql(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, "
@@ -642,11 +645,12 @@ TEST_P(ApuntesFrontTest, CompanyOrAlreadyPostedDocumentPostsNothing)
         const char *forma;
         int yaEnLog; // a log row of ticket 100 before the close
         int filasLog; // after it
+        int cargados; // lines marked as posted: the hotel holds the ticket already
     };
     const Caso casos[] = {
-        { "company ticket", "1", false, "5", 0, 1 },
-        { "company delivery note", "1", true, "5", 0, 0 },
-        { "ticket already in the posting log", "0", false, "3", 1, 2 },
+        { "company ticket", "1", false, "5", 0, 1, 0 },
+        { "company delivery note", "1", true, "5", 0, 0, 0 },
+        { "ticket already in the posting log", "0", false, "3", 1, 2, 2 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -670,7 +674,7 @@ TEST_P(ApuntesFrontTest, CompanyOrAlreadyPostedDocumentPostsNothing)
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront "
                                         "WHERE EsContado = 1")),
             c.filasLog - c.yaEnLog);
-        EXPECT_EQ(cargados(), 0);
+        EXPECT_EQ(cargados(), c.cargados);
     }
 }
 
@@ -703,7 +707,7 @@ TEST_P(ApuntesFrontTest, PostingDeliveredBeforeARollBackIsNotRepeated)
     r = CierraMesa(db(), pago());
     ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
     EXPECT_EQ(
-        texto(enlace->apuntes), texto(QStringList({ "TARJ|||0|0,09|0,00|0,07|0,03|0,00|100|2" })));
+        texto(enlace->apuntes), texto(QStringList({ "TARJ|||0|0,09|0,00|0,06|0,03|0,00|100|2" })));
     EXPECT_EQ(cargados(), 2);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
                                     "Entregado = 0 AND Ticket = 100 AND Hab = 'B-12'")),
@@ -715,8 +719,8 @@ TEST_P(ApuntesFrontTest, PostingDeliveredBeforeARollBackIsNotRepeated)
     r = CierraMesa(db(), pago());
     ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
     EXPECT_EQ(texto(enlace->apuntes),
-        texto({ "B-12|O'Neil||2|0,18|0,00|0,13|0,07|0,00|101|3",
-            "TARJ|||0|0,09|0,00|0,07|0,03|0,00|101|2" }));
+        texto({ "B-12|O'Neil||2|0,18|0,00|0,12|0,06|0,00|101|3",
+            "TARJ|||0|0,09|0,00|0,06|0,03|0,00|101|2" }));
 }
 
 // With the stock files kept, the ticket's summary and lines are written before the charge and
@@ -736,7 +740,7 @@ TEST_P(ApuntesFrontTest, StockFilesComeBeforeThePosting)
     ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
     EXPECT_EQ(texto(enlace->almacen), texto(QStringList({ "BCF|0,27|10.00", "BLI|0,27|10.00" })));
     EXPECT_EQ(texto(enlace->apuntes),
-        texto(QStringList({ "B-12|Ana||2|0,27|0,00|0,20|0,10|0,00|100|3" })));
+        texto(QStringList({ "B-12|Ana||2|0,27|0,00|0,18|0,09|0,00|100|3" })));
 
     // Nothing to pay: the stock files get the zero ticket, nothing is posted.
     sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, "
@@ -796,37 +800,63 @@ TEST_P(ApuntesFrontTest, TheQueuedSummaryDeclaresTheTicketsBaseAndVat)
     }
 }
 
-// The share of several rows, exact: each part as a fraction of the table to cents, then times
-// the row's amount to cents. Prices without VAT take food and drink over the total with VAT
-// and the other part over the total without it.
-TEST(PartesFilaFront, FractionsOfTheTableRoundedTwice)
+// The food, drink and other of a document's postings: each posting's parts add up to its
+// amount, and the postings' parts to the document's, kind by kind, whatever the rounding. The
+// issue's table 31 (dish 20,00, water 10,00) paid 20,00 + 10,00, less 10 %, in three, net of
+// VAT a cent over its lines, in a credit note, and with parts that hold nothing.
+TEST(RepartoApuntes, EachPostingAddsUpToItsAmountAndThePostingsToTheDocumentKindByKind)
 {
     struct Caso
     {
         const char *nombre;
-        double factor;
-        const char *fila, *comida, *bebida, *otros, *total;
-        const char *esperadas[3];
+        std::vector<const char *> importes;
+        std::array<const char *, 3> partes;
+        std::vector<std::array<const char *, 3>> esperadas;
     };
     const Caso casos[] = {
-        { "with VAT, two thirds", 1.10, "0,20", "0,20", "0,10", "0", "0,30",
-            { "0,13", "0,07", "0,00" } },
-        { "half a cent goes up", 1.10, "0,50", "0,01", "0,00", "0,00", "0,20",
-            { "0,03", "0,00", "0,00" } },
-        { "negative row goes down", 1.10, "-0,50", "0,01", "0,00", "0,00", "0,20",
-            { "-0,03", "0,00", "0,00" } },
-        { "without VAT: other over the net total", 0.10, "11,00", "5,00", "3,00", "2,00", "10,00",
-            { "5,50", "3,30", "2,42" } },
-        { "an empty table has no parts", 1.10, "0,30", "0,20", "0,10", "0", "0",
-            { "0,00", "0,00", "0,00" } },
+        { "room 20,00 and Visa 10,00", { "20,00", "10,00" }, { "20,00", "10,00", "0" },
+            { { "13,33", "6,67", "0,00" }, { "6,67", "3,33", "0,00" } } },
+        { "less 10 %", { "18,00", "9,00" }, { "18,00", "9,00", "0" },
+            { { "12,00", "6,00", "0,00" }, { "6,00", "3,00", "0,00" } } },
+        { "in three", { "3,33", "3,33", "3,34" }, { "7,00", "3,00", "0" },
+            { { "2,33", "1,00", "0,00" }, { "2,33", "1,00", "0,00" },
+                { "2,34", "1,00", "0,00" } } },
+        { "a slot between that posts nothing", { "20,00", "0", "10,00" }, { "20,00", "10,00", "0" },
+            { { "13,33", "6,67", "0,00" }, { "0,00", "0,00", "0,00" },
+                { "6,67", "3,33", "0,00" } } },
+        { "parts a cent over the one posting", { "27,27" }, { "18,18", "9,10", "0" },
+            { { "18,17", "9,10", "0,00" } } },
+        { "a credit note", { "-20,00", "-10,00" }, { "-20,00", "-10,00", "0" },
+            { { "-13,33", "-6,67", "0,00" }, { "-6,67", "-3,33", "0,00" } } },
+        { "parts that hold nothing go to other", { "15,00", "15,00" }, { "0", "0", "0" },
+            { { "0,00", "0,00", "15,00" }, { "0,00", "0,00", "15,00" } } },
+        { "mixed food, drink and other", { "0,10", "0,20" }, { "0,10", "0,10", "0,10" },
+            { { "0,04", "0,03", "0,03" }, { "0,06", "0,07", "0,07" } } },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        const PartesFront p = partesFilaFront(
-            eur(c.fila), { eur(c.comida), eur(c.bebida), eur(c.otros) }, eur(c.total), c.factor);
-        EXPECT_EQ(p.comida, eur(c.esperadas[0]));
-        EXPECT_EQ(p.bebida, eur(c.esperadas[1]));
-        EXPECT_EQ(p.otros, eur(c.esperadas[2]));
+        std::vector<Importe> importes;
+        for (const char *i : c.importes)
+            importes.push_back(eur(i));
+        const data::PartesDeApunte partes { eur(c.partes[0]), eur(c.partes[1]), eur(c.partes[2]) };
+        const std::vector<data::PartesDeApunte> r = data::RepartoApuntes(importes, partes);
+        ASSERT_EQ(r.size(), c.esperadas.size());
+        data::PartesDeApunte suma {};
+        for (size_t i = 0; i < r.size(); ++i) {
+            EXPECT_EQ(r[i][0] + r[i][1] + r[i][2], importes[i]) << i;
+            for (size_t k = 0; k < 3; ++k) {
+                EXPECT_EQ(r[i][k], eur(c.esperadas[i][k])) << i << " " << k;
+                suma[k] += r[i][k];
+            }
+        }
+        if (!(partes[0] + partes[1] + partes[2]).isZero()) {
+            Importe total;
+            for (Importe i : importes)
+                total += i;
+            if (total == partes[0] + partes[1] + partes[2]) {
+                EXPECT_EQ(suma, partes);
+            }
+        }
     }
 }
 

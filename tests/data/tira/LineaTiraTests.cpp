@@ -214,8 +214,8 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
         EXPECT_EQ(a.value("N_Tiquet").toInt(), 41);
         EXPECT_EQ(a.value("IDKUZ").toString(), QStringLiteral("1"));
         EXPECT_EQ(a.value("Albaran").toInt(), 0);
-        // The posted mark goes with the charging dialog's copy only; the others leave it 0.
-        EXPECT_EQ(a.value("CargoAFront").toInt(), c.lista == ListaCopia::Completa ? 1 : 0);
+        // The posted mark goes with every copy that charges; the divided table's leaves it 0.
+        EXPECT_EQ(a.value("CargoAFront").toInt(), c.lista == ListaCopia::Escote ? 0 : 1);
         EXPECT_TRUE(a.value("DtoComida").isNull());
         EXPECT_TRUE(a.value("DtoBebida").isNull());
 

@@ -1,0 +1,236 @@
+// What every way of charging table 31 (dish 20,00 and water 10,00) sends the hotel, read with
+// a recording link and then through the Z: each posting's food, drink and other add up to its
+// amount, a ticket's postings add up to its lines kind by kind, and no ticket is posted twice
+// across the charge and the Z, with the stock files and lCheckFront on and off.
+#include "charging/DivisionCuenta.h"
+#include "charging/MesaDemo31.h"
+#include "closing/CierreXZ.h"
+
+#include <set>
+
+namespace apuntes_cobro_tests {
+
+using namespace kuz;
+using namespace kuz::terminal;
+using namespace kuz::charging;
+using data::ClaveDocumento;
+using platform::Importe;
+using test::eur;
+using test::Pago;
+using test::t;
+
+class ApuntesCobro : public test::MesaDemo31
+{
+protected:
+    // Postings of the recording link from the `desde`-th on for documents `documentos`, as
+    // "Hab|Importe|Comida|Bebida|Otros".
+    QStringList apuntesDe(const std::set<int> &documentos, qsizetype desde = 0) const
+    {
+        QStringList l;
+        for (const QString &a : enlace->apuntes.mid(desde)) {
+            const QStringList c = a.split(u'|');
+            if (documentos.count(c.value(9).toInt()))
+                l << QStringList { c.value(1), c.value(5), c.value(6), c.value(7), c.value(8) }
+                         .join(u'|');
+        }
+        return l;
+    }
+
+    // The Z of the restaurant, every question answered yes.
+    void cierraZ()
+    {
+        closing::PeticionCierre p;
+        p.z = true;
+        p.departamento = 1;
+        p.dptoCierre = 1;
+        p.camarero = 1;
+        p.idKuz = QStringLiteral("1");
+        p.destino = QStringLiteral("Impresora Tickets");
+        closing::EntornoCierre entorno;
+        entorno.avisos.aviso = [](const QString &, const QString &) {};
+        entorno.avisos.pregunta = [](const QString &, const QString &) { return true; };
+        entorno.avisos.muestra = [](const QString &) {};
+        entorno.totalesDia = [] { return false; };
+        ASSERT_EQ(closing::ejecutaCierre(db(), p, entorno), closing::FinCierre::Hecho);
+    }
+
+    // The tickets table `mesa` closed into.
+    std::set<int> tiquetsDe(const QStringList &mesas)
+    {
+        std::set<int> out;
+        for (const QString &m : mesas) {
+            auto r = db().query(
+                QStringLiteral("SELECT DISTINCT N_Tiquet FROM Tira WHERE Mesa = ?"), { m });
+            EXPECT_TRUE(r.ok()) << t(r.error());
+            if (r.ok())
+                for (const QSqlRecord &f : *r)
+                    out.insert(f.value(0).toInt());
+        }
+        return out;
+    }
+
+    // Table 31 paid 30,00 by Visa at the terminal, then re-paid by `pagos` without fiscal
+    // steps, from the browser's edit or by the hidden key: the new document's number.
+    int modifica(const std::vector<Pago> &pagos, bool edicion)
+    {
+        cobraVentana({ { "2", "30,00" } });
+        PeticionAnulacion p = peticion(cobrado());
+        p.desdeEdicion = edicion;
+        for (size_t i = 0; i < p.panel.filas.size(); ++i)
+            p.panel.filas[i] = {};
+        for (size_t i = 0; i < pagos.size(); ++i) {
+            FilaCobro &f = p.panel.filas[i];
+            f.codigo = QString::fromLatin1(pagos[i].forma);
+            f.importe = eur(pagos[i].importe);
+            f.habitacion = QString::fromUtf8(pagos[i].habitacion);
+            f.nombre = QString::fromUtf8(pagos[i].nombre);
+            f.abierta = true;
+        }
+        const ResultadoModificacion m = ModificaSinFiscal(db(), p);
+        EXPECT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+        return m.nuevo.numero;
+    }
+
+    // Table 31 split in two, each part charged to room 101 at the terminal, and closed.
+    QStringList divide()
+    {
+        EntradaDivision e;
+        e.departamento = 1;
+        e.mesa = QStringLiteral("31");
+        e.partes = 2;
+        e.camarero = 2;
+        e.comensales = QStringLiteral("2");
+        e.moneda = QStringLiteral("EUR");
+        e.articulo = { 90, 9 };
+        auto d = IniciaDivision(db(), e);
+        EXPECT_TRUE(d.ok()) << t(d.error());
+        if (!d.ok())
+            return {};
+        for (const QString &codigo : d->codigos)
+            cobraVentana({ { "4", "15,00", "101", "GARCIA" } }, codigo);
+        const data::ResultadoCierre r
+            = CierraDivision(db(), *d, QStringLiteral("Tarde"), false, QStringLiteral("1"));
+        EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);
+        return d->codigos;
+    }
+};
+
+// Posted with VAT as the restaurant posts (net by the hidden key and by the Z): room 101
+// 20,00 + Visa 10,00 share 20,00 of food and 10,00 of drink, not 20,10 + 9,90 (ratios rounded
+// to 0,67) nor 18,27 + 9,00 (the net shared as if gross); less 10 % the parts are 18,00 + 9,00
+// on 27,00; a tip goes in its own field, the dish and the water still food and drink; an
+// invitation posts 30,00 on every path; each part of the table divided in two carries its share
+// of the dish and the water, not 15,00 of other; a ticket the charge left unposted is posted by
+// the Z alone.
+TEST_P(ApuntesCobro, EveryPathPostsTheTicketsLinesOnceWithEachPostingsPartsAddingUpToIt)
+{
+    enum Via { Ventana, Tecla, Handheld, Edicion, SinFiscal, Partes, PorLaZ };
+    struct Caso
+    {
+        const char *nombre;
+        Via via;
+        std::vector<Pago> pagos;
+        QStringList apuntes; // the ticket's postings, the charge's and the Z's
+        const char *lineas; // its lines as posted: "food|drink|other"
+        const char *dto = "0";
+        const char *tips = "0";
+    };
+    const Caso casos[] = {
+        { "room and Visa at the terminal", Ventana,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } },
+            { "101|20,00|13,33|6,67|0,00", "VIS|10,00|6,67|3,33|0,00" }, "20,00|10,00|0,00" },
+        { "less 10 %", Ventana, { { "4", "18,00", "101", "GARCIA" }, { "2", "9,00" } },
+            { "101|18,00|12,00|6,00|0,00", "VIS|9,00|6,00|3,00|0,00" }, "18,00|9,00|0,00", "10" },
+        { "a tip on the Visa", Ventana, { { "2", "32,00", "", "", true } },
+            { "VIS|30,00|20,00|10,00|0,00" }, "20,00|10,00|0,00", "0", "2" },
+        { "an invitation at the terminal", Ventana, { { "5", "30,00", "1", "Dirección" } },
+            { "1|30,00|20,00|10,00|0,00" }, "20,00|10,00|0,00" },
+        { "the one-touch cash key", Tecla, {}, { "EFE|30,00|20,00|10,00|0,00" },
+            "20,00|10,00|0,00" },
+        { "room and Visa from a handheld", Handheld,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } },
+            { "101|20,00|13,33|6,67|0,00", "VIS|10,00|6,67|3,33|0,00" }, "20,00|10,00|0,00" },
+        { "an invitation from a handheld", Handheld, { { "5", "30,00", "1", "Dirección" } },
+            { "1|30,00|20,00|10,00|0,00" }, "20,00|10,00|0,00" },
+        { "re-paid from the browser's edit", Edicion,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } },
+            { "101|20,00|13,33|6,67|0,00", "VIS|10,00|6,67|3,33|0,00" }, "20,00|10,00|0,00" },
+        { "re-paid by the hidden key", SinFiscal,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } },
+            { "101|18,18|12,12|6,06|0,00", "VIS|9,09|6,06|3,03|0,00" }, "18,18|9,09|0,00" },
+        { "divided in two", Partes, {},
+            { "101|15,00|10,00|5,00|0,00", "101|15,00|10,00|5,00|0,00" }, "20,00|10,00|0,00" },
+        { "cash and Visa the charge does not post", PorLaZ, { { "1", "20,00" }, { "2", "10,00" } },
+            { "EFE|18,18|12,12|6,06|0,00", "VIS|9,09|6,06|3,03|0,00" }, "18,18|9,09|0,00" },
+    };
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
+                       "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "
+                       "(90, 9, 'Parte de cuenta', 3, 0, 0, 0, 0, 0); "
+                       "UPDATE Configuracion SET FamiliaEscote = 90, ArticuloEscote = 9; "
+                       "UPDATE Formas_Pago SET NoActuFront = 0 WHERE IdDepartamento = 1 AND "
+                       "IdCodFormaPago = 5"));
+    for (const bool almacen : { false, true })
+        for (const bool checkFront : { false, true })
+            for (const Caso &c : casos) {
+                SCOPED_TRACE(std::string(c.nombre) + (almacen ? ", stock files" : "")
+                    + (checkFront ? ", lCheckFront" : ""));
+                sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Escote"));
+                Param.lAlmacen = QLatin1String(almacen ? "1" : "0");
+                Param.lCheckFront = QLatin1String(checkFront ? "1" : "0");
+                enlace->apuntes.clear();
+                mesa();
+                std::set<int> tiquets;
+                if (c.via == PorLaZ)
+                    sql(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 1 WHERE "
+                                       "IdDepartamento = 1 AND IdCodFormaPago IN (1, 2)"));
+                if (c.via == Ventana || c.via == PorLaZ)
+                    cobraVentana(c.pagos, QStringLiteral("31"), eur(c.dto), eur(c.tips));
+                else if (c.via == Tecla)
+                    cobraTecla();
+                else if (c.via == Handheld)
+                    cobraHandheld(c.pagos);
+                if (c.via == Edicion || c.via == SinFiscal)
+                    tiquets.insert(modifica(c.pagos, c.via == Edicion));
+                else if (c.via == Partes)
+                    tiquets = tiquetsDe(divide());
+                else
+                    tiquets = tiquetsDe({ QStringLiteral("31") });
+                sql(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 0 WHERE "
+                                   "IdDepartamento = 1 AND IdCodFormaPago IN (1, 2)"));
+                const qsizetype cobro = enlace->apuntes.size();
+                cierraZ();
+
+                // Every posting, the reversals included, adds up to its amount.
+                for (const QString &a : enlace->apuntes) {
+                    const QStringList f = a.split(u'|');
+                    EXPECT_EQ(eur(qPrintable(f.value(6))) + eur(qPrintable(f.value(7)))
+                            + eur(qPrintable(f.value(8))),
+                        eur(qPrintable(f.value(5))))
+                        << t(a);
+                }
+                // The ticket's postings once: at the charge, or by the Z with lCheckFront.
+                const bool sinApuntes = c.via == PorLaZ && !checkFront;
+                EXPECT_EQ(t(apuntesDe(tiquets).join(u'\n')),
+                    t(sinApuntes ? QString() : c.apuntes.join(u'\n')));
+                if (c.via != PorLaZ) {
+                    EXPECT_EQ(enlace->apuntes.size(), cobro) << t(enlace->apuntes.join(u'\n'));
+                }
+                // Kind by kind, the ticket's lines.
+                Importe comida, bebida, otros;
+                for (const QString &a : apuntesDe(tiquets)) {
+                    const QStringList f = a.split(u'|');
+                    comida += eur(qPrintable(f.value(2)));
+                    bebida += eur(qPrintable(f.value(3)));
+                    otros += eur(qPrintable(f.value(4)));
+                }
+                if (!sinApuntes) {
+                    const QStringList partes { comida.toString(), bebida.toString(),
+                        otros.toString() };
+                    EXPECT_EQ(t(partes.join(u'|')), c.lineas);
+                }
+            }
+}
+
+KUZ_INSTANTIATE_DB_TEST(ApuntesCobro);
+
+} // namespace apuntes_cobro_tests

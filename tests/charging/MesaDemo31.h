@@ -1,0 +1,287 @@
+#pragma once
+
+// The demo site (prices with 10 % VAT, the restaurant posting amounts with it) with table 31 (a
+// dish and a water), a recording hotel link, printers spooled into a folder, and the ways its
+// table is charged: the charging window, the one-touch cash key and a handheld.
+#include "charging/CobroEfectivo.h"
+#include "charging/DesgloseDocumento.h"
+#include "charging/ImprimeTicket.h"
+#include "charging/anulacion/AnulaDocumento.h"
+#include "charging/anulacion/AnulaSinFiscal.h"
+#include "charging/anulacion/ReversionFront.h"
+#include "charging/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesaCobro.h"
+#include "hotel/ApuntesEnVuelo.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
+#include "support/DbFixture.h"
+#include "support/EnlaceEnFichero.h"
+#include "support/EnlaceHotelFalso.h"
+#include "support/Importes.h"
+#include "support/Impresion.h"
+#include "support/ParametrosHandheld.h"
+#include "support/Textos.h"
+#include "terminal/Enlaces.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kuz::test {
+
+namespace mesa_demo_31 {
+using namespace kuz::terminal;
+using namespace kuz::charging;
+using data::ClaveDocumento;
+using platform::Clock;
+using platform::Importe;
+
+// One payment: method, amount with VAT, room (or invitation entry) and guest.
+struct Pago
+{
+    const char *forma;
+    const char *importe;
+    const char *habitacion = "";
+    const char *nombre = "";
+    bool tips = false; // the slot carries the charge's tips
+};
+
+// What a posting of the recording link says of the money and the guest, without the document:
+// "Kind|Hab|Nombre|Invitado|Pax|Importe|Comida|Bebida|Otros"; `vuelto` turns the amounts.
+inline QString apunte(const QString &linea, bool vuelto = false)
+{
+    QStringList c = linea.split(u'|').mid(0, 9);
+    if (vuelto)
+        for (int i = 5; i < c.size(); ++i)
+            c[i] = (-eur(qPrintable(c[i]))).toString();
+    return c.join(u'|');
+}
+
+class MesaDemo31 : public test::DbTest
+{
+public:
+    // The terminal's settings over the site, in this process.
+    static void ajustes(const QString &carpeta)
+    {
+        cIDKuz = QStringLiteral("1");
+        CargaParametros(cIDKuz);
+        test::parametrosHandheld();
+        Param.lActivadoConexionVeriFactu = 0;
+        Param.lActivadoConexionTicketBAI = 0;
+        Param.lActivaCajonCashlogy = 0;
+        Param.lCreaFicheroLog = 0;
+        Param.lLimiteCredito = QStringLiteral("0");
+        Param.lConsultaSaldoFianza = 0;
+        Clock::set(QDateTime(QDate(2026, 12, 31), QTime(14, 3, 27)));
+        test::cuentasEnCarpeta(carpeta);
+    }
+
+    // The document table `codigo` of `dpto` (the restaurant's 31 by default) closed into first.
+    static ClaveDocumento cobradoEn(
+        platform::Db &db, int dpto = 1, const QString &codigo = QStringLiteral("31"))
+    {
+        auto fila = db.first(QStringLiteral("SELECT Departamento, SerieTicket, N_Tiquet, "
+                                            "Albaran FROM Tira WHERE Departamento = ? AND "
+                                            "Mesa = ? ORDER BY ID"),
+            { dpto, codigo });
+        EXPECT_TRUE(fila.ok() && fila->has_value());
+        return fila.ok() && fila->has_value() ? ClaveDocumento::de(**fila) : ClaveDocumento();
+    }
+
+    // The request of the documents window over `clave`, its panel as the window loads it.
+    static PeticionAnulacion peticionEn(platform::Db &db, const ClaveDocumento &clave)
+    {
+        PeticionAnulacion p;
+        p.clave = clave;
+        p.motivo = QStringLiteral("Cobrada por error");
+        p.camarero = 2;
+        p.dptoTerminal = 1;
+        auto doc = CargaDocumento(db, p.clave, eur("30"), p.panel);
+        EXPECT_TRUE(doc.ok()) << t(doc.error());
+        return p;
+    }
+
+    // The modification of table 31's document paid again all by Visa, by the hidden key or by
+    // the browser's edit.
+    static PeticionAnulacion modificacionEn(platform::Db &db, bool edicion)
+    {
+        PeticionAnulacion p = peticionEn(db, cobradoEn(db));
+        p.desdeEdicion = edicion;
+        for (size_t i = 1; i < p.panel.filas.size(); ++i)
+            p.panel.filas[i] = {};
+        p.panel.filas[0].codigo = QStringLiteral("2");
+        p.panel.filas[0].importe = eur("30");
+        p.panel.filas[0].habitacion.clear();
+        p.panel.filas[0].nombre.clear();
+        return p;
+    }
+
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_param = Param;
+        loadDemo();
+        ASSERT_TRUE(m_carpeta.isValid());
+        ajustes(m_carpeta.path());
+        sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
+                           "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "
+                           "(90, 1, 'Entrecot', 0, 100, 0, 0, 0, 0), "
+                           "(90, 2, 'Agua', 1, 0, 100, 0, 0, 0)"));
+        enlace = std::make_shared<test::EnlaceHotelFalso>();
+        hotel::InstalaEnlaceHotel(enlace);
+    }
+    void TearDown() override
+    {
+        hotel::ReiniciaEnlaceHotel();
+        charging::ReiniciaMaquetas();
+        Clock::reset();
+        Param = m_param;
+        DesvioPMS = false;
+        hotel::DesvioServerPMS = false;
+        test::DbTest::TearDown();
+    }
+
+    // Table 31 of the restaurant (or table `codigo` of `dpto`): the dish 20,00 and the water
+    // 10,00, two covers.
+    void mesa(int dpto = 1, const QString &codigo = QStringLiteral("31"))
+    {
+        int s = 0;
+        for (const auto &[producto, importe] : { std::pair { 1, "20,00" }, { 2, "10,00" } }) {
+            auto r = db().exec(
+                QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                               "Comensales, Categoria, Codigo, N_Tiquet, Albaran, Camarero, "
+                               "Unidades, Importe, Edo, NoAplicaDto, Dto, DtoClub, TipoCargo, "
+                               "Moneda, Tarifa) VALUES (?, ?, ?, 2, 90, ?, 0, 0, 2, 1, ?, "
+                               "'Abierta', 0, 0, 0, 'A', 'EUR', 'N')"),
+                { dpto, codigo, ++s, producto, eur(importe).toVariant() });
+            ASSERT_TRUE(r.ok()) << t(r.error());
+        }
+    }
+
+    // The charge at the terminal, as the charging window closes it.
+    // `mesa` (31 by default) less `dto` per cent, with `tips`.
+    void cobraVentana(const std::vector<Pago> &pagos, const QString &mesa = QStringLiteral("31"),
+        Importe dto = {}, Importe tips = {}, int dpto = 1)
+    {
+        data::EntradaCierre e;
+        e.ctx.departamento = dpto;
+        e.ctx.mesa = mesa;
+        e.ctx.camarero = 2;
+        e.ctx.comensales = 2;
+        e.ctx.turno = QStringLiteral("Tarde");
+        LineasMesa lineas(db(), dpto, mesa);
+        e.desglose.dto = dto;
+        e.desglose.tips = tips;
+        const auto st = ActualizaDesglose(e.desglose, e.ctx, lineas);
+        ASSERT_TRUE(st.ok()) << t(st.error());
+        // The sales screen's total: the lines as booked.
+        auto leidas = lineas.lineas();
+        ASSERT_TRUE(leidas.ok()) << t(leidas.error());
+        for (const LineaCobro &l : *leidas)
+            e.ctx.totalVenta += l.importeLinea();
+        for (size_t i = 0; i < e.desglose.filas.size(); ++i)
+            e.desglose.filas[i] = {};
+        for (size_t i = 0; i < pagos.size(); ++i) {
+            FilaCobro &f = e.desglose.filas[i];
+            f.codigo = QString::fromLatin1(pagos[i].forma);
+            f.importe = eur(pagos[i].importe);
+            f.habitacion = QString::fromUtf8(pagos[i].habitacion);
+            f.nombre = QString::fromUtf8(pagos[i].nombre);
+            f.tips = pagos[i].tips;
+            f.abierta = true;
+        }
+        e.idKuz = QStringLiteral("1");
+        e.ganchos = ganchosCobro();
+        const data::ResultadoCierre r = CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);
+    }
+
+    // The one-touch cash charge of the sales screen, its paper left out.
+    void cobraTecla()
+    {
+        PeticionEfectivo p;
+        p.ctx.departamento = 1;
+        p.ctx.mesa = QStringLiteral("31");
+        p.ctx.camarero = 2;
+        p.ctx.comensales = 2;
+        p.ctx.turno = QStringLiteral("Tarde");
+        p.idKuz = QStringLiteral("1");
+        GanchosEfectivo g;
+        g.imprime = [](const ContextoImpresion &) { return QStringList(); };
+        const ResultadoEfectivo r = CobraEfectivo(db(), p, g);
+        ASSERT_EQ(r.tipo, ResultadoEfectivo::Cobrado) << t(r.aviso.mensaje);
+    }
+
+    // The charge from a handheld, as its server closes it.
+    void cobraHandheld(const std::vector<Pago> &pagos)
+    {
+        PagosHandheld p;
+        for (size_t i = 0; i < p.size(); ++i)
+            p[i] = { QStringLiteral("0"), QStringLiteral("0"), QString(), QString() };
+        for (size_t i = 0; i < pagos.size(); ++i)
+            p[i] = { QString::fromLatin1(pagos[i].forma),
+                QString::fromLatin1(pagos[i].importe).replace(u',', u'.'),
+                QString::fromUtf8(pagos[i].habitacion), QString::fromUtf8(pagos[i].nombre) };
+        int comensales = 2;
+        Importe total = eur("30");
+        Importe dto;
+        ASSERT_TRUE(CierraMesaHandheld(1, 2, QStringLiteral("31"), comensales, total, dto, p));
+    }
+
+    // Table `codigo` of department `dpto`, charged at the window.
+    void cobraVentana(const std::vector<Pago> &pagos, int dpto, const QString &codigo)
+    {
+        cobraVentana(pagos, codigo, {}, {}, dpto);
+    }
+
+    // The documents closed so far put in a series of 17 characters, as a site numbering its
+    // tickets in series (Veri*factu) may have them.
+    void enSerieLarga()
+    {
+        for (const char *tabla : { "Tira", "ApuntesCobroFront", "ResumenesCobroFront" })
+            sql(QStringLiteral("UPDATE %1 SET SerieTicket = 'SERIEDELRESTAURAN'")
+                    .arg(QLatin1String(tabla)));
+    }
+
+    ClaveDocumento cobrado() { return cobradoEn(db()); }
+    PeticionAnulacion peticion(const ClaveDocumento &clave) { return peticionEn(db(), clave); }
+
+    // The closed document `clave` (table 31's by default), cancelled as the window asks it.
+    void anula(std::optional<ClaveDocumento> clave = std::nullopt)
+    {
+        const ResultadoAnulacion r = AnulaDocumento(db(), peticion(clave ? *clave : cobrado()));
+        ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+    }
+
+    // The postings from the `desde`-th on, as apunte() tells them.
+    QStringList apuntes(qsizetype desde = 0, bool vuelto = false)
+    {
+        QStringList l;
+        for (const QString &a : enlace->apuntes.mid(desde))
+            l << apunte(a, vuelto);
+        return l;
+    }
+
+    std::shared_ptr<test::EnlaceHotelFalso> enlace;
+    QTemporaryDir m_carpeta;
+
+private:
+    TerminalParams m_param;
+};
+
+} // namespace mesa_demo_31
+
+using mesa_demo_31::apunte;
+using mesa_demo_31::MesaDemo31;
+using mesa_demo_31::Pago;
+
+} // namespace kuz::test
