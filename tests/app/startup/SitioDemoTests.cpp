@@ -403,7 +403,10 @@ TEST_P(SitioDemo, TheSecondTerminalHasTheFirstOnesParameters)
     EXPECT_EQ(dos, uno);
     EXPECT_EQ(dos.at(QStringLiteral("nCodDpto")), QStringLiteral("1"));
     EXPECT_EQ(dos.at(QStringLiteral("lBloqueoMesasAbiertas")), QStringLiteral("1"));
-    EXPECT_TRUE(QFile::exists(dos.at(QStringLiteral("lRutaFicheroPie"))));
+    // The footer is each terminal's own file, in its own folder.
+    EXPECT_EQ(dos.at(QStringLiteral("lRutaFicheroPie")), QStringLiteral("pie.txt"));
+    EXPECT_TRUE(QFile::exists(m_carpeta + QStringLiteral("pie.txt")));
+    EXPECT_TRUE(QFile::exists(app::carpetaSegundoTerminal(m_carpeta) + QStringLiteral("pie.txt")));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ WHERE IDKuz = '2'")),
         entero(QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ WHERE IDKuz = '1'")));
 }
