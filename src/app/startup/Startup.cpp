@@ -290,6 +290,19 @@ QString actualizaBaseDatos(QStringList *aplicados)
         return QStringLiteral("No se puede leer la base de datos: ") + estado.error();
     if (estado->kind == SchemaState::Foreign)
         return avisoEsquema(estado.value());
+    // A terminal still running would go on with tables the files are changing under it.
+    if (estado->kind == SchemaState::Outdated) {
+        auto otras = Schema::otherSessions(terminal::ConexionBD());
+        if (!otras.ok())
+            return QStringLiteral("No se puede comprobar si hay terminales conectados a la base de "
+                                  "datos: ")
+                + otras.error();
+        if (!otras->isEmpty())
+            return QStringLiteral("La base de datos no se ha modificado: hay terminales u otros "
+                                  "programas conectados a ella (%1). Detenga todos los terminales "
+                                  "del sitio y repita kuz --upgrade-db.")
+                .arg(otras->join(QStringLiteral(", ")));
+    }
     auto r = esquema.upgrade(terminal::ConexionBD());
     if (!r.ok())
         return r.error();
