@@ -173,8 +173,7 @@ Result<std::optional<LineaInsertada>> ReservaLineaRetenida(
             return R::failureOf(antes);
         if (*antes == TenenciaMesa::DeOtro)
             return std::optional<LineaInsertada>();
-        auto nueva
-            = insertOpenLine(db, linea, *antes == TenenciaMesa::Vacia ? 1 : secuencia, lista);
+        auto nueva = insertOpenLine(db, linea, secuencia, lista);
         if (!nueva.ok())
             return R::failureOf(nueva);
         auto despues = tenenciaMesa(db, linea.departamento, linea.mesa, idKuz);

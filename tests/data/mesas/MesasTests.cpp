@@ -456,8 +456,8 @@ TEST_P(MesasTest, ABookingHoldsTheTableOrIsRefused)
             false, { "1|30|1|1|2|2" } },
         { "hold switched off, lines free: booked, nothing held", 0, { { 1, 0, nullptr } }, true,
             { "1|30|1|0|-|2", "1|30|2|0|-|2" } },
-        { "hold switched off, a new table: its first line is number 1, unheld", 0, {}, true,
-            { "1|30|1|0|-|2" } },
+        { "hold switched off, a new table: booked as asked, unheld", 0, {}, true,
+            { "1|30|3|0|-|2" } },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
