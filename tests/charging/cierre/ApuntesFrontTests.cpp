@@ -973,6 +973,34 @@ TEST_P(ApuntesFrontTest, AnotherTerminalsUnsettledNoteRefusesTheTablesCharge)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVueloCerrados")), 0);
 }
 
+// The server ended every session of the site (as a restart does) between two room charges: the
+// first charge after it goes through, on the terminal's connection and on the notes' one, each
+// opened again.
+TEST_P(ApuntesFrontTest, TheFirstChargeAfterTheServerEndedEverySessionGoesThrough)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "solo PostgreSQL puede cortar las conexiones de otro";
+    mesa();
+    ResultadoCierre r = CierraMesa(db(), entrada({ { "3", "0,30", "807", "Ruiz" } }));
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    mesa(QStringLiteral("B-13"));
+    EntradaCierre e = entrada({ { "3", "0,30", "807", "Ruiz" } }, QStringLiteral("B-13"));
+    enlace->apuntes.clear();
+
+    auto otra = secondConnection();
+    auto cortadas = otra->scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT pg_terminate_backend(pid, 10000) AS Fin FROM "
+        "pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() AND "
+        "backend_type = 'client backend') AS Cortes WHERE Fin"));
+    ASSERT_TRUE(cortadas.ok()) << cortadas.error().toStdString();
+    ASSERT_EQ(cortadas->toInt(), 2); // the terminal's connection and the notes' one
+
+    r = CierraMesa(db(), e);
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_EQ(enlace->apuntes.size(), 1) << texto(enlace->apuntes);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = 'B-13'")), 2);
+}
+
 // A second terminal's connection in another thread notes on a notes connection of its own: one
 // opened by the first thread does not answer there, and neither thread may swap the other's.
 TEST_P(ApuntesFrontTest, EachThreadNotesOnItsOwnConnection)
