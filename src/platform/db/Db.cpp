@@ -695,6 +695,9 @@ bool Db::reopenIfLost(const QString &sql)
             for (int i = 0; i < 2 && PQstatus(conn) == CONNECTION_OK && !PQisBusy(conn); ++i)
                 PQconsumeInput(conn);
             lost = PQstatus(conn) == CONNECTION_BAD;
+            if (lost)
+                m_lastError = { DbErrorKind::ConnectionLost,
+                    QString::fromUtf8(PQerrorMessage(conn)).trimmed(), {}, sql };
         }
     }
     if (!lost)
