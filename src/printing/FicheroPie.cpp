@@ -5,6 +5,7 @@
 #include "platform/core/Paths.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,7 +15,9 @@ std::optional<QList<QByteArray>> LeeFicheroPie(const QString &ruta)
 {
     if (ruta.isEmpty() || ruta == u"0")
         return std::nullopt;
-    const QString local = platform::Paths::map(ruta);
+    // A relative path names a file of this terminal's own folder.
+    const QString local
+        = QDir(platform::Paths::programFolder()).absoluteFilePath(platform::Paths::map(ruta));
     if (!QFileInfo(local).isFile())
         return std::nullopt;
     QFile f(local);

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <optional>
+
 namespace kuz::terminal {
 
 using namespace platform;
@@ -137,7 +139,58 @@ void aplicaUnidades()
     }
 }
 
-platform::Status ImportaIniParametros()
+namespace {
+
+// Stores one key line as a parameter row of cIDKuz; gives the notice the line calls for, empty
+// when none. Inside a transaction the insert runs under a savepoint, so that a row the table
+// refuses leaves the other rows of the transaction standing.
+QString grabaLinea(const QString &linea)
+{
+    if (linea.trimmed().isEmpty() || linea.startsWith(u';') || linea.startsWith(u'['))
+        return {};
+    const int igual = linea.indexOf(u'=');
+    if (igual < 0) {
+        // Reported and stored nowhere: such a line may be a secret written without its key,
+        // so neither the table nor the log gets its text.
+        qWarning("Orbanza.INI: una línea sin signo igual no se importa");
+        return QStringLiteral("Línea de Orbanza.INI sin signo igual");
+    }
+    const QString nombre = linea.left(igual).trimmed();
+    QString valor = linea.mid(igual + 1);
+    if (quedaEnElFichero(nombre))
+        return {};
+    if (isSecretParam(nombre) && !valor.trimmed().isEmpty() && valor.trimmed() != u'0') {
+        if (!platform::Crypto::hasKey()) {
+            qWarning(
+                "Parámetro %s no importado: no hay clave de la instalación", qPrintable(nombre));
+            return {};
+        }
+        valor = platform::Crypto::sealSecret(valor);
+    }
+    platform::Db &db = ConexionBD();
+    std::optional<platform::Savepoint> sp;
+    if (db.inTransaction())
+        sp.emplace(db, QStringLiteral("linea_ini"));
+    auto r = db.exec(
+        QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?) "
+                       "ON CONFLICT DO NOTHING"),
+        { cIDKuz, nombre, valor });
+    if (r.ok() && sp) {
+        if (const platform::Status st = sp->release(); !st.ok())
+            r = platform::Result<int>::failure(st.error());
+    }
+    if (!r.ok()) {
+        // The driver's text and the SQL go to the log, not into the box.
+        qWarning("Parámetro %s de Orbanza.INI no importado: %s", qPrintable(nombre),
+            qPrintable(r.error()));
+        return QStringLiteral("No se pudo guardar el parámetro %1 de Orbanza.INI.").arg(nombre);
+    }
+    return {};
+}
+
+} // namespace
+
+platform::Status ImportaIniParametros(QStringList *avisos)
 {
     cRutaPrograma.clear();
     const auto ini = cargaIni();
@@ -153,46 +206,26 @@ platform::Status ImportaIniParametros()
         } else if (esSeccionPropia(seccion)) {
             continue;
         }
-        GrabaLineaParametro(linea);
+        const QString aviso = grabaLinea(linea);
+        if (aviso.isEmpty())
+            continue;
+        if (avisos)
+            *avisos << aviso;
+        else
+            avisoImportacion(aviso);
     }
     return {};
 }
 
 void GrabaLineaParametro(const QString &linea)
 {
-    if (linea.trimmed().isEmpty() || linea.startsWith(u';') || linea.startsWith(u'['))
-        return;
-    const int igual = linea.indexOf(u'=');
-    if (igual < 0) {
-        // Reported and stored nowhere: such a line may be a secret written without its key,
-        // so neither the table nor the log gets its text.
-        qWarning("Orbanza.INI: una línea sin signo igual no se importa");
-        avisoImportacion(QStringLiteral("Línea de Orbanza.INI sin signo igual"));
-        return;
-    }
-    const QString nombre = linea.left(igual).trimmed();
-    QString valor = linea.mid(igual + 1);
-    if (quedaEnElFichero(nombre))
-        return;
-    if (isSecretParam(nombre) && !valor.trimmed().isEmpty() && valor.trimmed() != u'0') {
-        if (!platform::Crypto::hasKey()) {
-            qWarning(
-                "Parámetro %s no importado: no hay clave de la instalación", qPrintable(nombre));
-            return;
-        }
-        valor = platform::Crypto::sealSecret(valor);
-    }
-    auto r = ConexionBD().exec(
-        QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?) "
-                       "ON CONFLICT DO NOTHING"),
-        { cIDKuz, nombre, valor });
-    if (!r.ok()) {
-        // The driver's text and the SQL go to the log, not into the box.
-        qWarning("Parámetro %s de Orbanza.INI no importado: %s", qPrintable(nombre),
-            qPrintable(r.error()));
-        avisoImportacion(
-            QStringLiteral("No se pudo guardar el parámetro %1 de Orbanza.INI.").arg(nombre));
-    }
+    if (const QString aviso = grabaLinea(linea); !aviso.isEmpty())
+        avisoImportacion(aviso);
+}
+
+void AvisoImportacionIni(const QString &aviso)
+{
+    avisoImportacion(aviso);
 }
 
 } // namespace kuz::terminal

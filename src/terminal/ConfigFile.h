@@ -3,6 +3,7 @@
 #include "platform/core/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,11 +33,14 @@ void aplicaUnidades();
 
 // Copies every key line of the file into the terminal's parameter rows. Our own sections
 // ([Impresoras], [Instalacion], [PDA], [Unidades] ...) are skipped. A file that cannot be read is a
-// failure (the parameter loader traps it).
-platform::Status ImportaIniParametros();
+// failure (the parameter loader traps it). The notices of lines not stored are shown, or
+// collected in `avisos` when given (to be shown once the caller's transaction has ended).
+platform::Status ImportaIniParametros(QStringList *avisos = nullptr);
 // Stores one key line as a parameter row of cIDKuz. Passwords of the file never reach the
 // table; the values of secret keys are stored sealed; a line without "=" is reported and
 // stored nowhere.
 void GrabaLineaParametro(const QString &linea);
+// The notice of a line of Orbanza.INI that was not stored.
+void AvisoImportacionIni(const QString &aviso);
 
 } // namespace kuz::terminal

@@ -8,8 +8,10 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlRecord>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -98,7 +100,7 @@ platform::Status creaClaves(const QStringList &claves)
     for (const QString &clave : claves) {
         auto r = db.exec(
             QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?) "
-                       "ON CONFLICT DO NOTHING"),
+                           "ON CONFLICT DO NOTHING"),
             { cIDKuz, clave, QStringLiteral("0") });
         if (!r.ok())
             return platform::Status::failure(r.error());
@@ -280,19 +282,105 @@ void cargaClaves(const QString &terminal, const QStringList &soloClaves = {})
     }
 }
 
+// A terminal seeded from its file alone has six rows or fewer.
+constexpr int kFilasSoloFichero = 6;
+
+// What a new terminal does not take from the terminal of the site it copies: the devices of that
+// terminal's own machine (its cash machine, customer display, drawer and card-reader ports) and
+// the port of the handhelds' server, which one terminal serves. Paths are taken as they are: a
+// relative one names a file of the new terminal's own folder.
+constexpr const char *kPropiosDelTerminal[] = { "lActivaCajonCashlogy",
+    "lActivaCajonCashlogySocket", "lIpCajonCashlogy", "lPuertoCajonCashlogy", "lActivaCajonCashDro",
+    "lServidorWEBCashDro", "lUserCashDro", "lUserPasswordCashDro", "lVisor", "lVisorPantalla",
+    "lPuertoCajon", "lPuertoLector", "lPuertoServer" };
+
+// The terminal whose parameters a new terminal of the site starts with: of the others that have
+// more than a file's rows, the lowest-numbered. Empty when there is none.
+platform::Result<QString> terminalModelo(const QString &propio)
+{
+    using R = platform::Result<QString>;
+    auto filas = ConexionBD().query(QStringLiteral("SELECT IDKuz FROM Parametros_KUZ WHERE IDKuz "
+                                                   "<> ? GROUP BY IDKuz HAVING COUNT(*) > ?"),
+        { propio, kFilasSoloFichero });
+    if (!filas.ok())
+        return R::failureOf(filas);
+    QStringList ids;
+    for (const QSqlRecord &f : *filas)
+        if (!f.value(0).isNull())
+            ids << f.value(0).toString();
+    auto antes = [](const QString &a, const QString &b) {
+        bool na = false, nb = false;
+        const qlonglong x = a.trimmed().toLongLong(&na), y = b.trimmed().toLongLong(&nb);
+        if (na != nb)
+            return na; // numbers first
+        return na && x != y ? x < y : a < b;
+    };
+    std::sort(ids.begin(), ids.end(), antes);
+    return ids.isEmpty() ? QString() : ids.first();
+}
+
+// The rows of `modelo` that `propio` lacks, given to `propio`, but those of its own devices.
+platform::Status copiaParametrosModelo(const QString &propio, const QString &modelo)
+{
+    QVariantList valores { propio, modelo };
+    QStringList marcas;
+    for (const char *nombre : kPropiosDelTerminal) {
+        marcas << QStringLiteral("?");
+        valores << QString::fromLatin1(nombre).toLower();
+    }
+    auto r = ConexionBD().exec(
+        QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor, INFORMACION) SELECT "
+                       "CAST(? AS VARCHAR(50)), Parametro, Valor, INFORMACION FROM Parametros_KUZ "
+                       "WHERE IDKuz = ? AND LOWER(Parametro) NOT IN (%1) ORDER BY ID ON CONFLICT "
+                       "DO NOTHING")
+            .arg(marcas.join(QStringLiteral(", "))),
+        valores);
+    if (!r.ok())
+        return platform::Status::failureOf(r);
+    qInfo(
+        "Terminal %s: parámetros tomados del terminal %s", qPrintable(propio), qPrintable(modelo));
+    return {};
+}
+
+// A new terminal's rows, in one step: its file's key lines, then what the site's terminal it
+// copies has besides (the file's own values win). The notices of the file go up after the step.
+void siembraTerminal(const QString &terminal)
+{
+    QStringList avisos;
+    {
+        platform::JoinedTransaction t(ConexionBD(), QStringLiteral("siembra_terminal"));
+        platform::Status st
+            = t.active() ? platform::Status() : platform::Status::failure(t.error());
+        if (st.ok()) {
+            if (const platform::Status importa = ImportaIniParametros(&avisos); !importa.ok())
+                qWarning("%s", qPrintable(importa.error()));
+            auto modelo = terminalModelo(terminal.trimmed());
+            if (!modelo.ok())
+                st = platform::Status::failureOf(modelo);
+            else if (!modelo->isEmpty())
+                st = copiaParametrosModelo(terminal.trimmed(), modelo.value());
+        }
+        if (st.ok())
+            st = t.commit();
+        if (!st.ok())
+            qWarning("No se pudieron dar sus parámetros al terminal %s: %s", qPrintable(terminal),
+                qPrintable(st.error()));
+    }
+    for (const QString &aviso : avisos)
+        AvisoImportacionIni(aviso);
+}
+
 void cargaParametros(const QString &terminal, bool importado)
 {
     auto cuenta
         = ConexionBD().scalar(QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ WHERE IDKuz = ?"),
             { terminal.trimmed() });
-    if (!cuenta.ok() || cuenta->toInt() > 6 || importado) {
+    if (!cuenta.ok() || cuenta->toInt() > kFilasSoloFichero || importado) {
         cargaClaves(terminal);
         return;
     }
-    // A terminal with too few rows is seeded from the file, once.
-    const platform::Status importa = ImportaIniParametros();
-    if (!importa.ok())
-        qWarning("%s", qPrintable(importa.error()));
+    // A terminal with too few rows is seeded, once.
+    siembraTerminal(terminal);
     cargaParametros(terminal, true);
     cargaClaves(terminal,
         { QStringLiteral("lUnidadRed"), QStringLiteral("lRecursoCompartido"),

@@ -18,7 +18,10 @@ platform::Status GrabaParametro(
     const QString &parametro, const QString &terminal, const QString &valor);
 
 // Loads every terminal parameter into Param. Never fails: a value that cannot be read or
-// converted keeps what it held. A terminal with six rows or fewer is seeded from Orbanza.INI.
+// converted keeps what it held. A terminal with six rows or fewer is a new one, seeded once:
+// the key lines of its Orbanza.INI, then every other row of the lowest-numbered terminal of the
+// site that has more, but those of that terminal's own devices (its cash machine, customer
+// display, drawer and reader ports, the handhelds' server port).
 void CargaParametros(const QString &terminal);
 
 // Conversions of a stored text to the kinds of the parameters (nullopt: does not convert).

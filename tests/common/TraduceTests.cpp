@@ -137,9 +137,10 @@ TEST_P(Traduccion, AServerThatKillsTheSessionIsSurvived)
 {
     if (!isPostgres())
         GTEST_SKIP() << "only a server can end the session from outside";
+    // The session is opened again before the first lookup goes: it translates already.
     cutConnection();
     QString t = QStringLiteral("Total");
-    EXPECT_EQ(Traduce(t, 2), QStringLiteral("Total"));
+    EXPECT_EQ(Traduce(t, 2), QStringLiteral("Total EN"));
     QString u = QStringLiteral("Total");
     EXPECT_EQ(Traduce(u, 2), QStringLiteral("Total EN"));
 }

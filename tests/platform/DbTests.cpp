@@ -425,6 +425,76 @@ TEST_P(DbLayer, ReconnectIsRefusedInsideATransaction)
     EXPECT_TRUE(db().inTransaction());
 }
 
+// The server ended the session (a restart, an administrator): a statement under an open
+// transaction fails, told in Spanish with the server and port to check and neither the SQL nor
+// the driver's words (those are logged), and nothing of the transaction is kept; the next
+// statement, in a transaction or not, runs on the connection opened again. SQLite loses no
+// server: its notice names the file.
+TEST_P(DbLayer, ALostConnectionIsToldWithItsServerAndOpenedAgain)
+{
+    const QStringList nuncaAlUsuario
+        = { QStringLiteral("INSERT"), QStringLiteral("SELECT"), QStringLiteral("57P01"),
+              QStringLiteral("terminating"), QStringLiteral("QPSQL"), QStringLiteral("disk") };
+    auto sinSqlNiDriver = [&](const QString &texto) {
+        for (const QString &palabra : nuncaAlUsuario)
+            EXPECT_FALSE(texto.contains(palabra, Qt::CaseInsensitive)) << texto.toStdString();
+    };
+    if (!isPostgres()) {
+        const QString aviso = db().connectionNotice({ DbErrorKind::ConnectionLost,
+            QStringLiteral("disk I/O error"), QStringLiteral("10"), QStringLiteral("SELECT 1") });
+        EXPECT_TRUE(aviso.startsWith(QStringLiteral("Se ha perdido el acceso a la base de datos "
+                                                    "SQLite \"%1\"")
+                                         .arg(db().settings().dataSource)))
+            << aviso.toStdString();
+        sinSqlNiDriver(aviso);
+        return;
+    }
+    QString servidor = db().settings().dataSource;
+    QString puerto = QStringLiteral("5432");
+    if (const qsizetype dos = servidor.lastIndexOf(u':'); dos > 0) {
+        puerto = servidor.mid(dos + 1);
+        servidor.truncate(dos);
+    }
+    const QString aviso = QStringLiteral("Se ha perdido la conexión con el servidor PostgreSQL "
+                                         "\"%1\", puerto %2: compruebe que el servidor esté en "
+                                         "marcha y que este equipo lo alcance por la red, y "
+                                         "vuelva a intentarlo.")
+                              .arg(servidor.isEmpty() ? QStringLiteral("local") : servidor, puerto);
+    const QString inserta = QStringLiteral("INSERT INTO Prueba (Texto) VALUES (?)");
+    {
+        test::RegistroMensajes registro;
+        Transaction t(db());
+        ASSERT_TRUE(t.active());
+        ASSERT_TRUE(db().exec(inserta, { QStringLiteral("a") }).ok());
+        cutConnection();
+        auto r = db().exec(inserta, { QStringLiteral("b") });
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), aviso);
+        const Status fin = t.commit();
+        EXPECT_FALSE(fin.ok());
+        EXPECT_TRUE(fin.error().endsWith(aviso)) << fin.error().toStdString();
+        sinSqlNiDriver(fin.error());
+        EXPECT_TRUE(registro.texto().contains(QStringLiteral("INSERT INTO Prueba")))
+            << registro.texto().toStdString();
+    }
+    auto filas = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Prueba"));
+    ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
+    EXPECT_EQ(filas->toInt(), 0);
+
+    // Cut between two statements: the next one goes through at once, a transaction's first too.
+    cutConnection();
+    {
+        Transaction t(db());
+        ASSERT_TRUE(t.active()) << t.error().toStdString();
+        ASSERT_TRUE(db().exec(inserta, { QStringLiteral("c") }).ok());
+        ASSERT_TRUE(t.commit().ok());
+    }
+    cutConnection();
+    auto otra = db().exec(inserta, { QStringLiteral("d") });
+    EXPECT_TRUE(otra.ok()) << otra.error().toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Prueba")).value().toInt(), 2);
+}
+
 TEST_P(DbLayer, ConstraintFailureIsTold)
 {
     sql(QStringLiteral("CREATE TABLE Clave (A INTEGER NOT NULL, PRIMARY KEY (A));"));

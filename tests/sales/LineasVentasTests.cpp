@@ -203,9 +203,11 @@ TEST_P(LineasVentas, ALostConnectionIsReopenedOnlyOutsideATransaction)
     muestra(QStringLiteral("1"), QStringLiteral("3"), QString(), QString());
     ASSERT_EQ(v->lTotal->text(), QStringLiteral("1,50"));
 
+    // A session the server ended is opened again before the read goes; a connection closed here
+    // (SQLite's cut) reads nothing once, and the screen reopens it.
     cutConnection();
     v->RefrescaLineas();
-    EXPECT_EQ(v->lTotal->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->lTotal->text(), isPostgres() ? QStringLiteral("1,50") : QStringLiteral("0,00"));
     EXPECT_TRUE(db().isOpen());
     v->RefrescaLineas();
     EXPECT_EQ(v->lTotal->text(), QStringLiteral("1,50"));

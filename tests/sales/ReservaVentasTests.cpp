@@ -572,6 +572,93 @@ TEST_P(ReservaVentas, TheTableIsHeldWhenTablesAreHeld)
     }
 }
 
+// A terminal that holds no tables (lBloqueoMesasAbiertas not 1) never books on a table another
+// terminal holds: its press is refused and nothing of it is written, so the holder never charges
+// it. On a table nobody holds it books, unheld.
+TEST_P(ReservaVentas, AnotherTerminalsHoldRefusesATerminalWithTheHoldOff)
+{
+    auto terminalA = secondConnection();
+    for (const int retiene : { 0, 2 }) {
+        SCOPED_TRACE(retiene);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        data::LineaTira deA;
+        deA.departamento = 1;
+        deA.mesa = QStringLiteral("90");
+        deA.categoria = 1;
+        deA.codigo = 11;
+        deA.idKuz = QStringLiteral("A");
+        ASSERT_TRUE(data::insertOpenLine(*terminalA, deA, 1, data::ListaReserva::Boton).ok());
+        ASSERT_TRUE(terminalA
+                        ->exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, "
+                                              "BloqueadaPor = 'A' WHERE Mesa = '90'"))
+                        .ok());
+        Param.lBloqueoMesasAbiertas = retiene;
+        enMesa(QStringLiteral("90"));
+        v->bBoton_Click(0);
+        EXPECT_EQ(dialogos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
+        auto lineas = db().query(QStringLiteral(
+            "SELECT Codigo, BloqueadaPor FROM TiraAbierta WHERE Mesa = '90' ORDER BY Secuencia"));
+        ASSERT_TRUE(lineas.ok());
+        ASSERT_EQ(lineas->size(), 1);
+        EXPECT_EQ(lineas->at(0).value(0).toInt(), 11);
+        EXPECT_EQ(lineas->at(0).value(1).toString(), QStringLiteral("A"));
+
+        // A table nobody holds takes the line, unheld.
+        enMesa(QStringLiteral("91"));
+        v->bBoton_Click(0);
+        EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+        auto libre = db().first(
+            QStringLiteral("SELECT COUNT(*), MAX(Bloqueada) FROM TiraAbierta WHERE Mesa = '91'"));
+        ASSERT_TRUE(libre.ok() && libre->has_value());
+        EXPECT_EQ(libre.value()->value(0).toInt(), 1);
+        EXPECT_EQ(libre.value()->value(1).toInt(), 0);
+    }
+}
+
+// The server lost mid-service. A session it ended is opened again and the next press books, with
+// no notice. While it takes no connection the press is refused with the server and the port to
+// check, and neither the SQL nor the driver's words.
+TEST_P(ReservaVentas, ALostServerIsToldWithItsAddressAndItsReturnServes)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "solo un servidor PostgreSQL termina las sesiones de otro";
+    enMesa(QStringLiteral("4"));
+    cutConnection();
+    v->bBoton_Click(0);
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+    EXPECT_EQ(filas(1, QStringLiteral("4")).size(), 1u);
+
+    auto otra = secondConnection();
+    // A database's connections are shut from another database of the server.
+    ConnectionSettings ajustes = db().settings();
+    const QString base = ajustes.database;
+    ajustes.database = QStringLiteral("postgres");
+    ajustes.schema.clear();
+    Db servidor;
+    ASSERT_TRUE(servidor.open(ajustes).ok());
+    const QVariant pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).value();
+    const Status cierra = servidor.runScript(
+        QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false;").arg(base));
+    ASSERT_TRUE(cierra.ok()) << cierra.error().toStdString();
+    auto fin = otra->scalar(
+        QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 10000)"), { pid });
+    ASSERT_TRUE(fin.ok() && fin->toBool()) << fin.error().toStdString();
+    v->bBoton_Click(0);
+    ASSERT_TRUE(
+        servidor.runScript(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true;").arg(base))
+            .ok());
+    ASSERT_EQ(dialogos.size(), 1) << dialogos.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogos[0].contains(
+        QStringLiteral("No se puede conectar con el servidor PostgreSQL \"%1\", puerto ")
+            .arg(db().settings().dataSource.section(u':', 0, 0))))
+        << dialogos[0].toStdString();
+    for (const char *palabra : { "SELECT", "INSERT", "QPSQL", "FATAL", "allow" })
+        EXPECT_FALSE(dialogos[0].contains(QLatin1String(palabra), Qt::CaseInsensitive))
+            << dialogos[0].toStdString();
+    ASSERT_TRUE(db().reconnect().ok());
+    EXPECT_EQ(filas(1, QStringLiteral("4")).size(), 1u);
+}
+
 // This screen (terminal B) and terminal A (a second connection) both typed 30 and "Nueva Mesa";
 // A booked first. B's press is refused once and books nothing: B's dish can never be charged on
 // A's ticket, and B is left without a table.

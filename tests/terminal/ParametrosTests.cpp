@@ -363,6 +363,52 @@ TEST_P(Parametros, TerminalWithSixRowsOrFewerIsSeededFromTheFile)
     EXPECT_EQ(terminal::Param.lTamañoFuente, QStringLiteral("7"));
 }
 
+// A new terminal of a site (its file's rows only) starts with the parameters of the site's
+// lowest-numbered terminal, its own file's values first, but for the devices of that terminal's
+// machine; it takes them once, at its first start.
+TEST_P(Parametros, ANewTerminalStartsWithTheSitesParameters)
+{
+    const struct
+    {
+        const char *terminal;
+        const char *dpto;
+    } modelos[] = { { "10", "7" }, { "2", "1" }, { "T", "8" } };
+    for (const auto &m : modelos) {
+        const QString t = QLatin1String(m.terminal);
+        fila(t, QStringLiteral("nCodDpto"), QLatin1String(m.dpto));
+        fila(t, QStringLiteral("lBloqueoMesasAbiertas"), QStringLiteral("1"));
+        fila(t, QStringLiteral("lRutaFicheroPie"), QStringLiteral("pie.txt"));
+        fila(t, QStringLiteral("lTamañoFuente"), QStringLiteral("7"));
+        fila(t, QStringLiteral("lAjustarPantalla"), QStringLiteral("1"));
+        fila(t, QStringLiteral("lIpCajonCashlogy"), QStringLiteral("10.0.0.5"));
+        fila(t, QStringLiteral("lActivaCajonCashlogy"), QStringLiteral("1"));
+        fila(t, QStringLiteral("lVisor"), QStringLiteral("1"));
+        fila(t, QStringLiteral("lPuertoServer"), QStringLiteral("9100"));
+    }
+    test::writeIni("[Orbanza]\r\nProvider=SQLite\r\nIDKuz=3\r\nlTamañoFuente=9\r\n");
+    terminal::cIDKuz = QStringLiteral("3");
+    terminal::CargaParametros(terminal::cIDKuz);
+    EXPECT_EQ(terminal::Param.nCodDpto, 1);
+    EXPECT_EQ(terminal::Param.lBloqueoMesasAbiertas, 1);
+    EXPECT_EQ(terminal::Param.lRutaFicheroPie, QStringLiteral("pie.txt"));
+    EXPECT_EQ(terminal::Param.lAjustarPantalla, QStringLiteral("1"));
+    EXPECT_EQ(terminal::Param.lTamañoFuente, QStringLiteral("9"));
+    EXPECT_EQ(terminal::Param.lIpCajonCashlogy, QStringLiteral("0"));
+    EXPECT_EQ(terminal::Param.lActivaCajonCashlogy, 0);
+    EXPECT_EQ(terminal::Param.lVisor, QStringLiteral("0"));
+    EXPECT_EQ(terminal::Param.lPuertoServer, QStringLiteral("0"));
+    EXPECT_EQ(cuenta(QStringLiteral("3"), QStringLiteral("lTamañoFuente")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("2")), 9);
+    EXPECT_FALSE(db().inTransaction());
+
+    // Its own rows from then on: a later change of the terminal it copied stays there.
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Parametros_KUZ SET Valor = '5' WHERE IDKuz = '2' "
+                                         "AND Parametro = 'nCodDpto'"))
+                    .ok());
+    terminal::CargaParametros(terminal::cIDKuz);
+    EXPECT_EQ(terminal::Param.nCodDpto, 1);
+}
+
 TEST_P(Parametros, WithoutAFileTheLoadStillEndsAndCreatesEveryKey)
 {
     terminal::CargaParametros(QStringLiteral("1"));

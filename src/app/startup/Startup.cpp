@@ -190,9 +190,14 @@ Status colocaImagenesDemo(Db &db, const QString &origen, const QString &carpetaP
     return {};
 }
 
+namespace {
+// Named relative to the program folder, the footer is each terminal's own file.
+const QString kPieDemo = QStringLiteral("pie.txt");
+} // namespace
+
 Status colocaPieDemo(Db &db, const QString &origen, const QString &carpetaPrograma)
 {
-    const QString copia = QDir(carpetaPrograma).absoluteFilePath(QStringLiteral("pie.txt"));
+    const QString copia = QDir(carpetaPrograma).absoluteFilePath(kPieDemo);
     if (const Status st = SustituyeFichero(origen, copia); !st.ok())
         return st;
     auto borra = db.exec(QStringLiteral("DELETE FROM Parametros_KUZ WHERE IDKuz = '1' AND "
@@ -201,7 +206,7 @@ Status colocaPieDemo(Db &db, const QString &origen, const QString &carpetaProgra
         return Status::failureOf(borra);
     auto pon = db.exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor, "
                                       "INFORMACION) VALUES ('1', 'lRutaFicheroPie', ?, ?)"),
-        { copia, QStringLiteral("Fichero del pie de los tickets") });
+        { kPieDemo, QStringLiteral("Fichero del pie de los tickets") });
     if (!pon.ok())
         return Status::failureOf(pon);
     return {};
@@ -265,6 +270,9 @@ QString inicializaBaseDatos(bool demo)
             ini.close();
         }
         st = iniSegundoTerminal(Paths::programFolder(), texto);
+        if (st.ok())
+            st = SustituyeFichero(carpetaBaseDatos() + QStringLiteral("/demo/pie.txt"),
+                carpetaSegundoTerminal(Paths::programFolder()) + kPieDemo);
         if (!st.ok())
             return st.error();
     }
@@ -282,6 +290,19 @@ QString actualizaBaseDatos(QStringList *aplicados)
         return QStringLiteral("No se puede leer la base de datos: ") + estado.error();
     if (estado->kind == SchemaState::Foreign)
         return avisoEsquema(estado.value());
+    // A terminal still running would go on with tables the files are changing under it.
+    if (estado->kind == SchemaState::Outdated) {
+        auto otras = Schema::otherSessions(terminal::ConexionBD());
+        if (!otras.ok())
+            return QStringLiteral("No se puede comprobar si hay terminales conectados a la base de "
+                                  "datos: ")
+                + otras.error();
+        if (!otras->isEmpty())
+            return QStringLiteral("La base de datos no se ha modificado: hay terminales u otros "
+                                  "programas conectados a ella (%1). Detenga todos los terminales "
+                                  "del sitio y repita kuz --upgrade-db.")
+                .arg(otras->join(QStringLiteral(", ")));
+    }
     auto r = esquema.upgrade(terminal::ConexionBD());
     if (!r.ok())
         return r.error();

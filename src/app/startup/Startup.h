@@ -34,7 +34,8 @@ platform::Status colocaImagenesDemo(
     platform::Db &db, const QString &origen, const QString &carpetaPrograma);
 
 // The demo's bill footer: copies the file `origen` to "pie.txt" in `carpetaPrograma` (an older
-// copy is replaced) and points the demo terminal's footer parameter at the copy.
+// copy is replaced) and names it in the demo terminal's footer parameter as "pie.txt", the file
+// of whichever terminal's own folder reads it.
 platform::Status colocaPieDemo(
     platform::Db &db, const QString &origen, const QString &carpetaPrograma);
 

@@ -163,9 +163,26 @@ Result<std::optional<LineaInsertada>> ReservaLineaRetenida(
 {
     using R = Result<std::optional<LineaInsertada>>;
     if (terminal::Param.lBloqueoMesasAbiertas != 1) {
+        // Holding no table itself, the terminal still never books on one another terminal
+        // holds: the test and the line are one step against that terminal's hold.
+        platform::JoinedTransaction t(db, QStringLiteral("reserva_sin_retener"));
+        if (!t.active())
+            return R::failure(t.error(), db.lastError().code);
+        auto antes = tenenciaMesa(db, linea.departamento, linea.mesa, idKuz);
+        if (!antes.ok())
+            return R::failureOf(antes);
+        if (*antes == TenenciaMesa::DeOtro)
+            return std::optional<LineaInsertada>();
         auto nueva = insertOpenLine(db, linea, secuencia, lista);
         if (!nueva.ok())
             return R::failureOf(nueva);
+        auto despues = tenenciaMesa(db, linea.departamento, linea.mesa, idKuz);
+        if (!despues.ok())
+            return R::failureOf(despues);
+        if (*despues == TenenciaMesa::DeOtro)
+            return std::optional<LineaInsertada>();
+        if (auto st = t.commit(); !st.ok())
+            return R::failureOf(st);
         return std::optional<LineaInsertada>(*nueva);
     }
     // A refusal leaves nothing behind: the line that lost the table goes with the step.

@@ -28,7 +28,8 @@ bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const 
 // refused, nothing booked (nullopt); otherwise the line is booked and every line of the table, the
 // new one with them, is held by `idKuz`. A new table is so taken with its first line: of two
 // terminals that opened it, the one booking first gets it and the other is refused. With the hold
-// off, a plain booking. Inside a transaction the caller owns, under a savepoint of it.
+// off, the line is booked unheld, but a table another terminal holds is refused all the same.
+// Inside a transaction the caller owns, under a savepoint of it.
 platform::Result<std::optional<LineaInsertada>> ReservaLineaRetenida(platform::Db &db,
     const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz);
 

@@ -5,6 +5,7 @@
 #include "platform/db/WalCheckpoints.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -558,7 +559,10 @@ Status Db::open(const ConnectionSettings &settings)
 {
     close();
     m_settings = settings;
-    return openConnection();
+    const Status st = openConnection();
+    m_reopenable = st.ok();
+    m_lastReopenMs = -1;
+    return st;
 }
 
 Status Db::openConnection()
@@ -643,6 +647,7 @@ Status Db::openConnection()
 
 void Db::close()
 {
+    m_reopenable = false;
     m_deferred.clear();
     m_pipelineStatements.clear();
     qDeleteAll(m_statements);
@@ -670,7 +675,82 @@ Status Db::reconnect()
         return Status::failure(QStringLiteral(
             "No se reconecta con una transacción abierta: la transacción se deshará"));
     close();
-    return openConnection();
+    const Status st = openConnection();
+    m_reopenable = st.ok();
+    if (st.ok() && m_onReopen)
+        m_onReopen(*this);
+    return st;
+}
+
+bool Db::reopenIfLost(const QString &sql)
+{
+    if (!m_reopenable || inTransaction() || m_streaming)
+        return true;
+    bool lost = !isOpen() || m_lastError.kind == DbErrorKind::ConnectionLost;
+    if (!lost && m_settings.engine == Engine::PostgreSQL) {
+        // A session the server ended left its last words and the closed socket behind: read
+        // without waiting (the words, then the end), they tell the connection is dead before a
+        // statement is sent on it.
+        if (PGconn *conn = clientConnection(handle())) {
+            for (int i = 0; i < 2 && PQstatus(conn) == CONNECTION_OK && !PQisBusy(conn); ++i)
+                PQconsumeInput(conn);
+            lost = PQstatus(conn) == CONNECTION_BAD;
+            if (lost)
+                m_lastError = { DbErrorKind::ConnectionLost,
+                    QString::fromUtf8(PQerrorMessage(conn)).trimmed(), {}, sql };
+        }
+    }
+    if (!lost)
+        return true;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_lastReopenMs >= 0 && now - m_lastReopenMs < kReopenPauseMs && !isOpen()) {
+        m_lastError.sql = sql;
+        return false;
+    }
+    qWarning("Conexión con la base de datos perdida; se abre de nuevo (%s)",
+        qPrintable(m_lastError.describe()));
+    close();
+    const Status st = openConnection();
+    // Still to be opened again at a later statement, whatever this attempt gave.
+    m_reopenable = true;
+    if (!st.ok()) {
+        m_lastReopenMs = now;
+        qWarning("No se puede abrir de nuevo la conexión con la base de datos: %s",
+            qPrintable(st.error()));
+        if (m_lastError.kind != DbErrorKind::LoginRefused)
+            m_lastError.kind = DbErrorKind::Unreachable;
+        m_lastError.sql = sql;
+        return false;
+    }
+    m_lastReopenMs = -1;
+    qInfo("Conexión con la base de datos abierta de nuevo");
+    if (m_onReopen)
+        m_onReopen(*this);
+    return true;
+}
+
+QString Db::connectionNotice(const DbError &error) const
+{
+    if (m_settings.engine == Engine::SQLite)
+        return QStringLiteral("Se ha perdido el acceso a la base de datos SQLite \"%1\": "
+                              "compruebe que el fichero exista y que este equipo pueda leerlo y "
+                              "escribirlo, y vuelva a intentarlo.")
+            .arg(m_settings.dataSource);
+    QString host = m_settings.dataSource;
+    QString port = QStringLiteral("5432");
+    static const QRegularExpression portRe(QStringLiteral(":(\\d+)$"));
+    if (const auto m = portRe.match(host); m.hasMatch()) {
+        port = m.captured(1);
+        host.chop(m.capturedLength());
+    }
+    if (host.isEmpty())
+        host = QStringLiteral("local");
+    const QString que = error.kind == DbErrorKind::ConnectionLost
+        ? QStringLiteral("Se ha perdido la conexión con el servidor PostgreSQL")
+        : QStringLiteral("No se puede conectar con el servidor PostgreSQL");
+    return QStringLiteral("%1 \"%2\", puerto %3: compruebe que el servidor esté en marcha y que "
+                          "este equipo lo alcance por la red, y vuelva a intentarlo.")
+        .arg(que, host, port);
 }
 
 QSqlQuery *Db::prepared(const QString &sql)
@@ -694,6 +774,9 @@ void Db::setError(const QSqlError &error, const QString &sql)
 {
     setFailure(
         { classify(error, m_settings.engine, false), error.text(), error.nativeErrorCode(), sql });
+    // The user is told what to check; what the driver said, and of which statement, is logged.
+    if (m_lastError.kind == DbErrorKind::ConnectionLost)
+        qWarning("Conexión con la base de datos perdida: %s", qPrintable(m_lastError.describe()));
 }
 
 void Db::setFailure(const DbError &error)
@@ -714,6 +797,9 @@ void Db::failLevel(size_t level, const DbError &error)
 
 QString Db::failureText() const
 {
+    if (m_lastError.kind == DbErrorKind::ConnectionLost
+        || m_lastError.kind == DbErrorKind::Unreachable)
+        return connectionNotice(m_lastError);
     return m_lastError.describe();
 }
 
@@ -728,6 +814,8 @@ bool Db::usable(const QString &sql)
             {}, sql });
         return false;
     }
+    if (!reopenIfLost(sql))
+        return false;
     if (!isOpen()) {
         setFailure({ DbErrorKind::ConnectionLost, QStringLiteral("La conexión no está abierta"), {},
             sql });
@@ -1857,6 +1945,8 @@ ConnectionSettings Db::parseTestSettings(const QString &keyValues)
 
 Result<int> Db::control(const QString &sql)
 {
+    if (!m_streaming && !reopenIfLost(sql))
+        return Result<int>::failure(failureText(), m_lastError.code);
     if (m_streaming || !isOpen()) {
         m_lastError = { DbErrorKind::ConnectionLost, QStringLiteral("La conexión no está abierta"),
             {}, sql };
@@ -1937,9 +2027,11 @@ Status Transaction::commit()
     }
     if (m_db.transactionFailed()) {
         const DbError failure = *m_db.m_failedLevels.front();
+        const bool conexion = failure.kind == DbErrorKind::ConnectionLost
+            || failure.kind == DbErrorKind::Unreachable;
         m_error
             = QStringLiteral("Se deshace la transacción: falló una instrucción dentro de ella: ")
-            + failure.describe();
+            + (conexion ? m_db.connectionNotice(failure) : failure.describe());
         rollback();
         m_db.m_lastError = failure; // the caller tells the user what failed, not the rollback
         return Status::failure(m_error, failure.code);

@@ -145,11 +145,18 @@ public:
     // Closes and opens again with the kept settings. Never while a transaction is open:
     // the owner's next statement then fails and it rolls back instead of half-committing.
     Status reconnect();
+    // Runs on this connection each time it is opened again, by reconnect() or after it was lost:
+    // what the session kept (a session lock, a setting) is taken again there.
+    void setOnReopen(std::function<void(Db &)> work) { m_onReopen = std::move(work); }
     void close();
     bool isOpen() const;
     Engine engine() const { return m_settings.engine; }
     const ConnectionSettings &settings() const { return m_settings; }
     const DbError &lastError() const { return m_lastError; }
+    // What the user is told of a lost or unreachable connection (a failed statement's text):
+    // the file, or the server and its port, to check; never the SQL nor the driver's words
+    // (those go to the log).
+    QString connectionNotice(const DbError &error) const;
     QSqlDatabase handle() const;
 
     Result<Rows> query(const QString &sql, const QVariantList &params = {});
@@ -252,6 +259,11 @@ private:
     void setError(const QSqlError &error, const QString &sql);
     void setFailure(const DbError &error);
     QString failureText() const;
+    // Before a statement outside any transaction: a connection that was lost (the server ended
+    // the session, the statement before found it dead) is opened again, at most once every
+    // kReopenPauseMs while it cannot be. False, with the failure kept for `sql`, when it could
+    // not be.
+    bool reopenIfLost(const QString &sql);
     void endTransaction();
     Result<int> control(const QString &sql);
     // The writes waiting (deferExec), sent now; `tail` (the COMMIT, or a savepoint's RELEASE)
@@ -300,6 +312,11 @@ private:
     QHash<const QSqlQuery *, RowShape> m_shapes;
     const RowShape *keptShape(const QSqlQuery *q);
     DbError m_lastError;
+    // Opened by open(), and not closed by the caller since: a lost connection is opened again.
+    bool m_reopenable = false;
+    std::function<void(Db &)> m_onReopen;
+    qint64 m_lastReopenMs = -1; // when a reopening last failed (QDateTime msecs), or -1
+    static constexpr qint64 kReopenPauseMs = 3000;
     int m_transactionDepth = 0;
     bool m_streaming = false;
     // One flag per open level (the transaction, then each savepoint): a statement failed there.

@@ -2,11 +2,17 @@
 
 #include "platform/core/Clock.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlRecord>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace kuz::platform {
 
@@ -157,7 +163,19 @@ Status Schema::apply(Db &db, const SchemaFile &file) const
         const DbError &e = db.lastError();
         const QString texto = e.text + u' ' + s.error();
         QString causa;
-        if (e.code == QLatin1String("42P07") || e.code == QLatin1String("42710")
+        static const QRegularExpression columna(
+            QStringLiteral("(?:duplicate column name: *\"?([^\\s\"]+)|column \"([^\"]+)\" of "
+                           "relation \"[^\"]+\" already exists)"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch duplicada = columna.match(texto);
+        if (e.code == QLatin1String("42701") || duplicada.hasMatch()) {
+            const QString nombre = duplicada.hasMatch()
+                ? (duplicada.captured(1).isEmpty() ? duplicada.captured(2) : duplicada.captured(1))
+                : QString();
+            causa = nombre.isEmpty()
+                ? QStringLiteral("una columna que añade ya existe en su tabla")
+                : QStringLiteral("la columna %1 que añade ya existe en su tabla").arg(nombre);
+        } else if (e.code == QLatin1String("42P07") || e.code == QLatin1String("42710")
             || texto.contains(QLatin1String("already exists"), Qt::CaseInsensitive))
             causa = QStringLiteral("una tabla, vista o índice que crea ya existe en la base de "
                                    "datos");
@@ -275,6 +293,74 @@ Status Schema::probeWritable(Db &db)
         return Status::failure(r.error());
     t.rollback();
     return {};
+}
+
+namespace {
+
+// The processes other than this one that hold a lock on `fichero`, as /proc/locks lists them
+// ("1: POSIX  ADVISORY  READ 812 08:01:393223 128 128"; a waiter's line has "->" first).
+QList<qint64> procesosConBloqueo(const QString &fichero)
+{
+    QList<qint64> pids;
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(fichero).constData(), &st) != 0)
+        return pids;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
+        return pids;
+    const qint64 propio = QCoreApplication::applicationPid();
+    static const QRegularExpression dispositivo(
+        QStringLiteral("^([0-9a-fA-F]+):([0-9a-fA-F]+):(\\d+)$"));
+    for (const QByteArray &linea : locks.readAll().split('\n')) {
+        const QList<QByteArray> campos = linea.simplified().split(' ');
+        for (qsizetype i = 1; i < campos.size(); ++i) {
+            const auto m = dispositivo.match(QString::fromLatin1(campos[i]));
+            if (!m.hasMatch())
+                continue;
+            bool ok = false;
+            const qint64 pid = campos[i - 1].toLongLong(&ok);
+            if (ok && pid > 0 && pid != propio
+                && m.captured(1).toUInt(nullptr, 16) == major(st.st_dev)
+                && m.captured(2).toUInt(nullptr, 16) == minor(st.st_dev)
+                && m.captured(3).toULongLong() == quint64(st.st_ino) && !pids.contains(pid))
+                pids << pid;
+            break;
+        }
+    }
+    return pids;
+}
+
+} // namespace
+
+Result<QStringList> Schema::otherSessions(Db &db)
+{
+    using R = Result<QStringList>;
+    QStringList otras;
+    if (db.engine() == Engine::SQLite) {
+        // Every connection keeps a shared lock on the database's shared-memory file while it is
+        // open (write-ahead log mode), and drops it when it closes or its process dies.
+        for (const qint64 pid : procesosConBloqueo(
+                 QFileInfo(db.settings().dataSource).absoluteFilePath() + QStringLiteral("-shm")))
+            otras << QStringLiteral("el proceso %1").arg(pid);
+        return otras;
+    }
+    auto filas = db.query(QStringLiteral(
+        "SELECT pid, COALESCE(CAST(client_addr AS VARCHAR(64)), ''), COALESCE(application_name, "
+        "'') FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+        "pg_backend_pid() AND backend_type = 'client backend' ORDER BY pid"));
+    if (!filas.ok())
+        return R::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        QString texto = QStringLiteral("la conexión %1").arg(f.value(0).toLongLong());
+        if (const QString desde = f.value(1).toString(); !desde.isEmpty())
+            texto += QStringLiteral(" desde ") + desde;
+        if (const QString programa = f.value(2).toString(); !programa.isEmpty())
+            texto += QStringLiteral(" (%1)").arg(programa);
+        otras << texto;
+    }
+    return otras;
 }
 
 } // namespace kuz::platform

@@ -80,6 +80,12 @@ public:
     // or user, a lock held by another connection).
     static Status probeWritable(Db &db);
 
+    // The other sessions on `db`'s database now, one description each ("el proceso 812",
+    // "la conexión 4711 desde 10.0.0.12 (kuz)"): on PostgreSQL every other client of the same
+    // database, on SQLite every other process that has the file open (the lock each one keeps on
+    // its shared-memory file while it is open, as the system lists it in /proc/locks).
+    static Result<QStringList> otherSessions(Db &db);
+
 private:
     Status createVersionTable(Db &db) const;
     Status record(Db &db, const SchemaFile &file) const;

@@ -4,6 +4,7 @@
 #include "platform/db/Schema.h"
 #include "sales/panel/Top40.h"
 #include "support/DbFixture.h"
+#include "support/ProcesoHijo.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,15 @@ protected:
                                              "Valor) VALUES ('1', 'lLaser', '1')"))
                         .ok());
     }
+    // kuz --upgrade-db with this test's own connection closed, as every terminal of the site is.
+    QString actualiza(QStringList *aplicados = nullptr)
+    {
+        m_db.close();
+        const QString error = app::actualizaBaseDatos(aplicados);
+        terminal::ConexionBD().close();
+        EXPECT_TRUE(m_database->open(m_db).ok());
+        return error;
+    }
     int versiones()
     {
         return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM VersionesEsquema")).value().toInt();
@@ -121,7 +134,7 @@ TEST_P(UpgradeDb, ADatabaseMadeBeforeVersionsIsBroughtUpToDate)
     EXPECT_TRUE(antes->legacy);
 
     QStringList aplicados;
-    EXPECT_EQ(app::actualizaBaseDatos(&aplicados), QString());
+    EXPECT_EQ(actualiza(&aplicados), QString());
     EXPECT_EQ(aplicados, antes->missing);
     auto despues = app::esquemaKuz().check(m_db);
     ASSERT_TRUE(despues.ok());
@@ -133,8 +146,7 @@ TEST_P(UpgradeDb, ADatabaseMadeBeforeVersionsIsBroughtUpToDate)
         QStringLiteral("1"));
 
     // Once current, nothing more to do.
-    terminal::ConexionBD().close();
-    EXPECT_EQ(app::actualizaBaseDatos(&aplicados), QString());
+    EXPECT_EQ(actualiza(&aplicados), QString());
     EXPECT_TRUE(aplicados.isEmpty());
 }
 
@@ -196,7 +208,7 @@ TEST_P(UpgradeDb, ASiteWithTheLeastStatisticsViewGetsTheWholeOne)
     ASSERT_FALSE(m_db.query(QStringLiteral("SELECT MiTotal FROM Base_Esta")).ok());
 
     QStringList aplicados;
-    EXPECT_EQ(app::actualizaBaseDatos(&aplicados), QString());
+    EXPECT_EQ(actualiza(&aplicados), QString());
     EXPECT_EQ(aplicados, vistas);
 
     const QDate ayer(2026, 3, 28);
@@ -225,6 +237,63 @@ TEST_P(UpgradeDb, ASiteWithTheLeastStatisticsViewGetsTheWholeOne)
         m_db.scalar(QStringLiteral("SELECT SUM(MiBebida) FROM Base_Esta")).value());
     ASSERT_TRUE(bebida.ok());
     EXPECT_EQ(bebida->toString(), QStringLiteral("15,40"));
+}
+
+// Another terminal of the site, in a process of its own, with the database open until killed.
+TEST(UpgradeDbTerminalHijo, Entrada)
+{
+    if (qEnvironmentVariableIsEmpty("KUZ_UPGRADE_HIJO"))
+        return;
+    Db db;
+    ASSERT_TRUE(db.open(test::conexionDelPadre()).ok());
+    ASSERT_TRUE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ")).ok());
+    test::avisaPadre('a');
+    for (;;)
+        pause();
+}
+
+// With another terminal connected the upgrade applies nothing and says why; once that terminal
+// has stopped (killed here), it goes through.
+TEST_P(UpgradeDb, RefusesWhileAnotherTerminalIsConnected)
+{
+    baseSinVersiones();
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    ConnectionSettings s = m_database->settings();
+    test::VariablesHijo v = test::variablesConexion(s);
+    v.emplaceBack(QByteArray("KUZ_UPGRADE_HIJO"), QByteArray("1"));
+    {
+        test::ProcesoHijo otro({ QStringLiteral("--gtest_filter=UpgradeDbTerminalHijo.Entrada"),
+                                   QStringLiteral("--gtest_brief=1") },
+            v, carpeta.filePath(QStringLiteral("hijo")));
+        ASSERT_TRUE(otro.iniciado());
+        ASSERT_EQ(otro.esperaAviso(30000), 'a');
+        QStringList aplicados;
+        const QString error = actualiza(&aplicados);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("La base de datos no se ha modificado: hay "
+                                                    "terminales u otros programas conectados")))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("Detenga todos los terminales")))
+            << error.toStdString();
+        EXPECT_TRUE(aplicados.isEmpty());
+        auto estado = app::esquemaKuz().check(m_db);
+        ASSERT_TRUE(estado.ok());
+        EXPECT_EQ(estado->kind, SchemaState::Outdated);
+        EXPECT_TRUE(estado->legacy);
+        otro.mata();
+    }
+    // The server notices a killed client's connection at once; give it a moment all the same.
+    QString error;
+    for (int i = 0; i < 50; ++i) {
+        error = actualiza();
+        if (error.isEmpty())
+            break;
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(error, QString());
+    auto despues = app::esquemaKuz().check(m_db);
+    ASSERT_TRUE(despues.ok());
+    EXPECT_EQ(despues->kind, SchemaState::Current);
 }
 
 KUZ_INSTANTIATE_DB_TEST(UpgradeDb);

@@ -3,6 +3,7 @@
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "plans/frmImag.h"
+#include "printing/FicheroPie.h"
 #include "sales/panel/PanelStore.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
@@ -303,7 +304,8 @@ TEST_P(SitioDemoPaneles, ThePicturePickerFolderHoldsTheDemoPictures)
 }
 
 // The demo's bills end with the site's footer: its copy in the program folder, named by the
-// demo terminal's parameter, also when the demo is made again over an older copy.
+// demo terminal's parameter relative to that folder (so that each terminal reads its own), also
+// when the demo is made again over an older copy.
 TEST_P(SitioDemoPaneles, TheFooterFileIsCopiedAndNamed)
 {
     const QString home = test::programFolder();
@@ -317,10 +319,13 @@ TEST_P(SitioDemoPaneles, TheFooterFileIsCopiedAndNamed)
     ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
     ASSERT_EQ(filas->size(), 1);
     const QString ruta = filas->at(0).value(0).toString();
-    EXPECT_EQ(ruta, QDir(home).absoluteFilePath(QStringLiteral("pie.txt")));
-    QFile copia(ruta);
+    EXPECT_EQ(ruta, QStringLiteral("pie.txt"));
+    QFile copia(QDir(home).absoluteFilePath(ruta));
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
     EXPECT_TRUE(copia.readAll().startsWith("Gracias por su visita\r\n"));
+    const auto lineas = printing::LeeFicheroPie(ruta);
+    ASSERT_TRUE(lineas.has_value());
+    EXPECT_EQ(lineas->value(0), QByteArray("Gracias por su visita"));
 
     const Status falta = app::colocaPieDemo(db(), origen + QStringLiteral(".no"), home);
     ASSERT_FALSE(falta.ok());

@@ -17,6 +17,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/FicheroPie.h"
 #include "stats/FrmEsta.h"
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
@@ -403,7 +404,10 @@ TEST_P(SitioDemo, TheSecondTerminalHasTheFirstOnesParameters)
     EXPECT_EQ(dos, uno);
     EXPECT_EQ(dos.at(QStringLiteral("nCodDpto")), QStringLiteral("1"));
     EXPECT_EQ(dos.at(QStringLiteral("lBloqueoMesasAbiertas")), QStringLiteral("1"));
-    EXPECT_TRUE(QFile::exists(dos.at(QStringLiteral("lRutaFicheroPie"))));
+    // The footer is each terminal's own file, in its own folder.
+    EXPECT_EQ(dos.at(QStringLiteral("lRutaFicheroPie")), QStringLiteral("pie.txt"));
+    EXPECT_TRUE(QFile::exists(m_carpeta + QStringLiteral("pie.txt")));
+    EXPECT_TRUE(QFile::exists(app::carpetaSegundoTerminal(m_carpeta) + QStringLiteral("pie.txt")));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ WHERE IDKuz = '2'")),
         entero(QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ WHERE IDKuz = '1'")));
 }
@@ -443,6 +447,48 @@ TEST_P(SitioDemo, DemoSecondTerminalRefusesATableTheFirstHolds)
     EXPECT_TRUE(
         data::BloqueaMesa(terminal::ConexionBD(), 1, QStringLiteral("12"), QStringLiteral("1")));
     terminal2.close();
+}
+
+// A further terminal set up as the site's guide says (a folder with terminal 2's Orbanza.INI,
+// IDKuz 3, and a copy of the footer file) opens like terminal 1: its department, the table hold,
+// its window and its own footer; and it is refused the table terminal 1 holds.
+TEST_P(SitioDemo, AFurtherTerminalStartsWithTheSitesParameters)
+{
+    creaDemo(QDateTime(QDate(2026, 12, 31), QTime(22, 0)));
+    terminal::cIDKuz = QStringLiteral("1");
+    terminal::CargaParametros(terminal::cIDKuz);
+    const auto uno = parametros(QStringLiteral("1"));
+    EXPECT_FALSE(
+        data::BloqueaMesa(terminal::ConexionBD(), 1, QStringLiteral("3"), terminal::cIDKuz));
+
+    const QString carpeta3 = m_carpeta + QStringLiteral("terminal3/");
+    ASSERT_TRUE(QDir().mkpath(carpeta3));
+    ASSERT_TRUE(QFile::copy(m_carpeta + QStringLiteral("pie.txt"), carpeta3 + "pie.txt"));
+    QFile ini2(app::carpetaSegundoTerminal(m_carpeta) + QStringLiteral("Orbanza.INI"));
+    ASSERT_TRUE(ini2.open(QIODevice::ReadOnly));
+    QByteArray texto = ini2.readAll();
+    ASSERT_TRUE(texto.contains("IDKuz=2"));
+    texto.replace("IDKuz=2", "IDKuz=3");
+    QFile ini3(carpeta3 + QStringLiteral("Orbanza.INI"));
+    ASSERT_TRUE(ini3.open(QIODevice::WriteOnly));
+    ASSERT_EQ(ini3.write(texto), texto.size());
+    ini3.close();
+
+    Paths::setProgramFolder(carpeta3);
+    terminal::cRutaPrograma = carpeta3;
+    terminal::Param = terminal::TerminalParams();
+    terminal::cIDKuz = terminal::LeeIni(QStringLiteral("IDKuz"), QString());
+    ASSERT_EQ(terminal::cIDKuz, QStringLiteral("3"));
+    terminal::CargaParametros(terminal::cIDKuz);
+    EXPECT_EQ(terminal::Param.nCodDpto, 1);
+    EXPECT_EQ(terminal::Param.lBloqueoMesasAbiertas, 1);
+    EXPECT_EQ(terminal::Param.lAjustarPantalla, uno.at(QStringLiteral("lAjustarPantalla")));
+    EXPECT_EQ(terminal::Param.lRutaFicheroPie, QStringLiteral("pie.txt"));
+    const auto pie = printing::LeeFicheroPie(terminal::Param.lRutaFicheroPie);
+    ASSERT_TRUE(pie.has_value());
+    EXPECT_EQ(pie->value(0), QByteArray("Gracias por su visita"));
+    EXPECT_TRUE(
+        data::BloqueaMesa(terminal::ConexionBD(), 1, QStringLiteral("3"), terminal::cIDKuz));
 }
 
 // The closed history is the month before the day the demo is made, with discounted documents

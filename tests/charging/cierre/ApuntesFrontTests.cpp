@@ -1003,6 +1003,63 @@ TEST_P(ApuntesFrontTest, AnotherTerminalsUnsettledNoteRefusesTheTablesCharge)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVueloCerrados")), 0);
 }
 
+// The server ended every session of the site (as a restart does) between two room charges. While
+// it takes no connection the charge is refused, told with the server's address; once it does,
+// the charge goes through, on the terminal's connection and on the notes' one, each opened
+// again.
+TEST_P(ApuntesFrontTest, TheFirstChargeAfterTheServerEndedEverySessionGoesThrough)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "solo PostgreSQL puede cortar las conexiones de otro";
+    mesa();
+    ResultadoCierre r = CierraMesa(db(), entrada({ { "3", "0,30", "807", "Ruiz" } }));
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    mesa(QStringLiteral("B-13"));
+    EntradaCierre e = entrada({ { "3", "0,30", "807", "Ruiz" } }, QStringLiteral("B-13"));
+    enlace->apuntes.clear();
+
+    auto otra = secondConnection();
+    auto cortadas = otra->scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT pg_terminate_backend(pid, 10000) AS Fin FROM "
+        "pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() AND "
+        "backend_type = 'client backend') AS Cortes WHERE Fin"));
+    ASSERT_TRUE(cortadas.ok()) << cortadas.error().toStdString();
+    ASSERT_EQ(cortadas->toInt(), 2); // the terminal's connection and the notes' one
+
+    // While the server takes no connection the charge is refused, told with the server and its
+    // port, and nothing of it is kept.
+    platform::ConnectionSettings ajustes = db().settings();
+    const QString base = ajustes.database;
+    ajustes.database = QStringLiteral("postgres");
+    ajustes.schema.clear();
+    Db servidor;
+    ASSERT_TRUE(servidor.open(ajustes).ok());
+    ASSERT_TRUE(
+        servidor.runScript(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false;").arg(base))
+            .ok());
+    const ResultadoCierre sinServidor = CierraMesa(db(), e);
+    ASSERT_TRUE(
+        servidor.runScript(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true;").arg(base))
+            .ok());
+    EXPECT_EQ(sinServidor.tipo, ResultadoCierre::Fallido);
+    EXPECT_TRUE(sinServidor.error.contains(
+        QStringLiteral("No se puede conectar con el servidor PostgreSQL \"%1\", puerto ")
+            .arg(db().settings().dataSource.section(u':', 0, 0))))
+        << sinServidor.error.toStdString();
+    for (const char *palabra : { "SELECT", "UPDATE", "QPSQL", "FATAL", "allow" })
+        EXPECT_FALSE(sinServidor.error.contains(QLatin1String(palabra), Qt::CaseInsensitive))
+            << sinServidor.error.toStdString();
+    EXPECT_TRUE(enlace->apuntes.isEmpty()) << texto(enlace->apuntes);
+    // The terminal tries again at once ("Aceptar" once more).
+    ASSERT_TRUE(db().reconnect().ok());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = 'B-13'")), 0);
+
+    r = CierraMesa(db(), e);
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_EQ(enlace->apuntes.size(), 1) << texto(enlace->apuntes);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = 'B-13'")), 2);
+}
+
 // A second terminal's connection in another thread notes on a notes connection of its own: one
 // opened by the first thread does not answer there, and neither thread may swap the other's.
 TEST_P(ApuntesFrontTest, EachThreadNotesOnItsOwnConnection)

@@ -60,7 +60,11 @@ TEST_P(LectoresReconectan, DefaultOnceThenAFreshConnection)
         marcaSesion();
         ASSERT_EQ(l.lee(), l.antes);
         cutConnection();
-        EXPECT_EQ(l.lee(), l.fallo);
+        // A session the server ended is opened again before the read goes; a connection closed
+        // here (SQLite's cut) answers the default once, then the reader reopens it.
+        if (!isPostgres()) {
+            EXPECT_EQ(l.lee(), l.fallo);
+        }
         EXPECT_EQ(l.lee(), l.antes);
         EXPECT_FALSE(mismaSesion());
         // Any other reader runs on the reopened connection too.

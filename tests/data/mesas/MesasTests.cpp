@@ -422,7 +422,8 @@ LineaTira lineaReserva(const QString &mesa, int codigo)
 }
 
 // A booking under the hold takes the table with the line, or is refused with nothing booked
-// when another terminal holds it; with the hold off it is a plain booking.
+// when another terminal holds it; with the hold off it holds nothing, and is still refused on a
+// table another terminal holds.
 TEST_P(MesasTest, ABookingHoldsTheTableOrIsRefused)
 {
     struct Linea
@@ -451,8 +452,12 @@ TEST_P(MesasTest, ABookingHoldsTheTableOrIsRefused)
             { { 1, 0, nullptr }, { 2, 1, "2" } }, false, { "1|30|1|0|-|2", "1|30|2|1|2|2" } },
         { "held with no holder recorded: refused", 1, { { 1, 1, nullptr } }, false,
             { "1|30|1|1|-|2" } },
-        { "hold switched off: booked, nothing held", 0, { { 1, 1, "2" } }, true,
-            { "1|30|1|1|2|2", "1|30|2|0|-|2" } },
+        { "hold switched off, another terminal's hold: refused all the same", 0, { { 1, 1, "2" } },
+            false, { "1|30|1|1|2|2" } },
+        { "hold switched off, lines free: booked, nothing held", 0, { { 1, 0, nullptr } }, true,
+            { "1|30|1|0|-|2", "1|30|2|0|-|2" } },
+        { "hold switched off, a new table: booked as asked, unheld", 0, {}, true,
+            { "1|30|3|0|-|2" } },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

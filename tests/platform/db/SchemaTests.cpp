@@ -244,6 +244,28 @@ TEST_P(SchemaTest, AFailingFileIsNamedWithItsCauseAndTheDriversWordsLogged)
     EXPECT_FALSE(m_db.tableExists(QStringLiteral("C")).value());
 }
 
+// A file adding a column its table has already is told so, the column named; not as a table that
+// exists.
+TEST_P(SchemaTest, AColumnThatExistsIsToldAsAColumn)
+{
+    file("010_a.sql", "CREATE TABLE A (X INTEGER);\n");
+    ASSERT_TRUE(schema().install(m_db).ok());
+    file("020_b.sql", "ALTER TABLE A ADD COLUMN Importe NUMERIC(19,4);\n");
+    file("030_c.sql", "ALTER TABLE A ADD COLUMN Importe NUMERIC(19,4);\n");
+    std::optional<test::RegistroMensajes> log(std::in_place);
+    auto r = schema().upgrade(m_db);
+    log.reset();
+    ASSERT_FALSE(r.ok());
+    const QString esperado = QStringLiteral("El fichero de esquema 030_c.sql no se ha podido "
+                                            "aplicar: la columna importe que añade ya existe en "
+                                            "su tabla.");
+    EXPECT_TRUE(r.error().startsWith(esperado, Qt::CaseInsensitive)) << r.error().toStdString();
+    EXPECT_FALSE(r.error().contains(QStringLiteral("duplicate"), Qt::CaseInsensitive));
+    auto aplicados = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM VersionesEsquema"));
+    ASSERT_TRUE(aplicados.ok());
+    EXPECT_EQ(aplicados->toInt(), 2);
+}
+
 TEST_P(SchemaTest, ADatabaseWithoutOurTablesIsForeign)
 {
     file("010_a.sql", "CREATE TABLE A (X INTEGER);\n");

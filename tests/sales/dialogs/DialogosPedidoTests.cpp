@@ -494,8 +494,10 @@ TEST_P(TariffPicker, WithoutTheProductRowTheBookingsPricesStay)
         v->nImporteLibre = eur("9");
         sales::frmSelTarifa d;
         prepara(d, 99);
+        // A connection closed under the dialog fails its reads (one the server ended would be
+        // opened again first).
         if (corta)
-            cutConnection();
+            db().close();
         QString rotulos, estilos;
         Guion g;
         g.ejecuta(d, [&](QDialog &) {
