@@ -1004,7 +1004,6 @@ TEST_P(ApuntesFrontTest, EachThreadNotesOnItsOwnConnection)
     EXPECT_TRUE(hotel::BorraApunteEnVuelo(db(), *tercera).ok());
 }
 
-
 // The slots' bases are their shares of the ticket's base, to the cent, as the lines store them
 // and as the stock files' summaries declare them, and the tips carry no VAT: 10,06 paid 5,03 +
 // 5,03 is 4,58 + 4,57 = 9,15 (each slot rounded alone gave 4,57 + 4,57 = 9,14); cash 30,00 and
