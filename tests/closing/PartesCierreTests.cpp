@@ -224,10 +224,10 @@ TEST_P(PartesCierreTest, ADividedTablesPartsAreSharedAndCountedAsItsLines)
 
 // Table 41 (Croquetas 7,90 by waiter 1, Agua 2,20 by waiter 2; or with a service of 1,00 on
 // line 99, after the offset line the split books) split in 2 by the split itself, each part
-// charged in cash, then the divided table closed: under a number after its parts' (not billed),
-// or under the one its bill took before them. Every report shares each part as all the table's
-// lines, whatever the order of the numbers: the divided table's document nets to 0 in every
-// kind and counts for no payment form.
+// charged in cash by a waiter of its own, then the divided table closed: under a number after its
+// parts' (not billed), or under the one its bill took before them. Every report shares each part as
+// all the table's lines, whatever the order of the numbers: the divided table's document nets to 0
+// in every kind and counts for no payment form.
 TEST_P(PartesCierreTest, ASplitTablesPartsAreSharedAsItsLinesWhateverTheOrderOfTheirNumbers)
 {
     test::parametrosCobroEfectivo();
@@ -264,9 +264,11 @@ TEST_P(PartesCierreTest, ASplitTablesPartsAreSharedAsItsLinesWhateverTheOrderOfT
         e.articulo = { kFamiliaParte, kParte };
         auto d = charging::IniciaDivision(db(), e);
         ASSERT_TRUE(d.ok()) << d.error().toStdString();
+        // Waiter 1 charges the first part, waiter 2 the second.
+        int camareroParte = 0;
         for (const QString &parte : d->codigos) {
             data::EntradaCierre cobro = test::entradaEfectivo(db(), 1, parte, u"1"_s);
-            cobro.ctx.camarero = 1;
+            cobro.ctx.camarero = ++camareroParte;
             cobro.ctx.turno = QStringLiteral("Mañana");
             const data::ResultadoCierre r = charging::CierraMesa(db(), cobro);
             ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
@@ -303,8 +305,12 @@ TEST_P(PartesCierreTest, ASplitTablesPartsAreSharedAsItsLinesWhateverTheOrderOfT
             SCOPED_TRACE("the waiters' X");
             PeticionCierre camareros = peticion(false);
             camareros.porCamarero = true;
+            Param.lCierrexCamarero = QStringLiteral("1");
             std::array<Importe, 3> suma {};
-            for (const auto &x : informes(camareros))
+            const auto xs = informes(camareros);
+            Param.lCierrexCamarero = QStringLiteral("0");
+            EXPECT_EQ(xs.size(), 2u);
+            for (const auto &x : xs)
                 for (size_t k = 0; k < 3; ++k)
                     suma[k] += test::eur(dia(x, std::array { "Comida", "Bebida", "Otros" }[k])
                                              .replace(u',', u'.')
