@@ -1,6 +1,7 @@
 #include "charging/DesgloseCobro.h"
-#include "data/cobro/DescuentoTicket.h"
 
+#include "data/cobro/BasesCobro.h"
+#include "data/cobro/DescuentoTicket.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Productos.h"
@@ -810,6 +811,18 @@ QString sinBlancosIniciales(const QString &s)
 
 } // namespace
 
+std::vector<Importe> BasesFilas(const DesgloseCobro &d, double factor)
+{
+    std::vector<Importe> conIva;
+    int filaTips = -1;
+    for (int i = 0; i < kFilasCobro; ++i) {
+        conIva.push_back(d.filas[size_t(i)].valor());
+        if (d.filas[size_t(i)].tips && filaTips < 0)
+            filaTips = i;
+    }
+    return data::BasesDeSlots(conIva, filaTips, d.tips, factor);
+}
+
 Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVenta &ctx)
 {
     auto iva = leeIva(ctx.departamento);
@@ -826,12 +839,14 @@ Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVen
     p.donativo = d.donativo;
     p.origenVenta = d.origen;
     p.segmentoVenta = d.segmento;
+    const std::vector<Importe> bases = BasesFilas(d, f.incluido() ? f.f : 1 + f.f);
     for (int i = 0; i < kFilasCobro; ++i) {
         const FilaCobro &fila = d.filas[size_t(i)];
         const size_t s = size_t(i);
         const Importe a = fila.valor();
-        // Net of VAT as the ticket's base is: the closings sum and post these.
-        p.imp[s] = data::DesglosaIva(a, f.incluido() ? f.f : 1 + f.f).base;
+        // Net of VAT, the slots adding up to the ticket's base and its tips untaxed: the
+        // closings sum and post these.
+        p.imp[s] = bases[s] + (fila.tips ? d.tips.redondea() : Importe());
         p.impIva[s] = a.redondea();
         bool ok = false;
         p.fp[s] = fila.tieneMetodo() ? fila.codigo.toInt(&ok) : 0;

@@ -183,6 +183,9 @@ struct PagosTiquet
 };
 
 Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVenta &ctx);
+// The rows' bases (data::BasesDeSlots over `factor`, 1 + the rate): their share of the ticket's
+// base, to the cent, each row's tips left out.
+std::vector<Importe> BasesFilas(const DesgloseCobro &d, double factor);
 // Writes the payments into the table's staged rows (TiraTemp) in one statement, every value
 // computed first. Any failure goes back to the caller, whose close then rolls back.
 Status GrabaCobroTemporal(platform::Db &db, const DesgloseCobro &d, const ContextoVenta &ctx);

@@ -231,9 +231,9 @@ Status reservaParte(Db &db, const Division &d, int i)
     auto linea = data::insertOpenLine(db, l, i + 1);
     if (!linea.ok())
         return Status::failureOf(linea);
-    auto marca
-        = db.exec(QStringLiteral("UPDATE TiraAbierta SET Escote = 1, MesaEscote = ? WHERE ID = ?"),
-            { mesaEscoteDe(d.mesa), linea->id });
+    auto marca = db.exec(QStringLiteral("UPDATE TiraAbierta SET Escote = 1, MesaEscote = ?, "
+                                        "IdDivisionParte = ? WHERE ID = ?"),
+        { mesaEscoteDe(d.mesa), d.ids.front(), linea->id });
     if (!marca.ok())
         return Status::failureOf(marca);
     return {};
@@ -396,6 +396,14 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
             return R::failureOf(marca);
         d.ids << offset->id;
     }
+    // The split is known by its table's first line: the table's lines and offset lines carry it
+    // as theirs, each part as the one it pays for, so that the closings share a part like those
+    // lines whatever number each document takes.
+    auto division = db.exec(QStringLiteral("UPDATE TiraAbierta SET IdDivision = ? WHERE ID IN (%1)")
+                                .arg(db.keysSelect()),
+        { d.ids.front(), db.keysValue(std::vector<qint64>(d.ids.begin(), d.ids.end())) });
+    if (!division.ok())
+        return R::failureOf(division);
     // The parts are booked with the offset line: at every moment the open tables owe the bill.
     for (int i = 1; i <= e.partes; ++i)
         if (const Status st = reservaParte(db, d, i); !st.ok())

@@ -99,7 +99,7 @@ QString columnasLinea()
         "t.Unidades, t.Importe, t.Categoria, t.Codigo, t.Camarero, p.Tipo, p.Por_Comida, "
         "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
         "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva, "
-        "t.\"Desc\", t.Mesa");
+        "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte");
 }
 
 QString productosLinea()
@@ -166,6 +166,8 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     const QString desc = r.toString(37).trimmed();
     l.opcion = !l.producto && desc.size() >= 2 && desc.startsWith(u'*') && desc.endsWith(u'*');
     l.mesa = r.toString(38).trimmed();
+    l.division = r.isNull(39) ? 0 : r.toLongLong(39);
+    l.divisionParte = r.isNull(40) ? 0 : r.toLongLong(40);
     return {};
 }
 

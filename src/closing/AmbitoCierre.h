@@ -53,6 +53,9 @@ struct LineaCierre
     // shares of the dish it follows.
     bool opcion = false;
     QString mesa; // trimmed
+    // The split the line belongs to (IdDivision, IdDivisionParte; 0 none): a divided table's
+    // lines and offset lines carry it as theirs, a part's line as the one it pays for.
+    qint64 division = 0, divisionParte = 0;
     // Amounts whose proportions share the line's food, drink and other in place of its
     // fractions: a divided table's, for its netting line and its parts.
     std::optional<std::array<platform::Importe, 3>> pesos;
@@ -95,11 +98,11 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
 
 // The columns of a closing line (over the alias t, with the products as p) and the join that
 // gives the products' shares; leeLinea reads a row of them, by position (an error text, or
-// empty). Column 38 on is the caller's.
+// empty). Column 41 on is the caller's.
 QString columnasLinea();
 QString productosLinea();
 QString leeLinea(const platform::RowView &fila, LineaCierre &l);
-constexpr int kColumnasLinea = 39;
+constexpr int kColumnasLinea = 41;
 
 // The lines of the filter, sorted by department, ticket, [delivery note,] line number (the
 // delivery-note key only when `prefactura`). With `sinAlbaranes` delivery-note lines are read

@@ -162,6 +162,9 @@ struct PlanCamareros
     std::map<std::pair<ClaveDocumento, size_t>, RepartoDocumento> repartos;
     // With lMandarCobroPMSCloud, each department's whole payment table: its day payments.
     std::map<int, std::pair<DatosDpto, TotalesCierre>> dptos;
+    // The splits over every waiter's lines: a waiter's part is shared as the whole divided
+    // table's lines, whoever served them.
+    DivisionesCierre divisiones;
 };
 
 Status planCamareros(Db &db, const FiltroCierre &filtro, PlanCamareros &plan)
@@ -179,6 +182,11 @@ Status planCamareros(Db &db, const FiltroCierre &filtro, PlanCamareros &plan)
         return Status::failureOf(lineas);
     if (Status st = lectura.end(); !st.ok())
         return st;
+    auto divisiones = divisionesDe(
+        *lineas, [&](int d) { return leeDatosDpto(db, d); }, terminal::Param.lInviCoste != u"0");
+    if (!divisiones.ok())
+        return Status::failureOf(divisiones);
+    plan.divisiones = std::move(*divisiones);
     if (terminal::Param.lMandarCobroPMSCloud != 0) {
         // The department's walk: the same payment table as the sum of its waiters' shares.
         RecorridoCierre r = recorridoCierre();
@@ -395,6 +403,7 @@ private:
             if (m_e.progreso)
                 m_e.progreso(posicion, total);
         };
+        r.divisiones = &m_plan.divisiones;
         const bool prefactura = r.prefactura;
         r.reparto = [&](const LineaCierre &u) -> const RepartoDocumento * {
             const auto x = m_plan.repartos.find({ claveDocumento(u, prefactura), i });

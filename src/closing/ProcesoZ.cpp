@@ -123,6 +123,8 @@ const QStringList &columnasZ()
             "DtoBebida",
             "EnviadoVerifactu",
             "TicketInvitacion",
+            "IdDivision",
+            "IdDivisionParte",
         };
         QStringList l;
         for (const char *n : nombres)

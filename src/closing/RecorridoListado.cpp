@@ -152,12 +152,36 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &peticion, const 
     r.fin = [&](const DatosDpto &d, const TotalesCierre &t,
                 const std::vector<const LineaCierre *> &) { return paso.fin(d, t); };
     r.leida = paso.leida;
-    PasoCierre walk(r);
 
     QVariantList base;
     auto donde = condicionListado(p, base);
     if (!donde.ok())
         return R::failureOf(donde);
+    // The splits' own lines first, few: a part is then shared as its divided table's lines
+    // whether that table's document is read before or after it.
+    std::vector<LineaCierre> deDivisiones;
+    {
+        QString fallo;
+        const Status st
+            = db.visit(columnasLinea() + QStringLiteral(" FROM TiraZ t") + productosLinea() + *donde
+                    + QStringLiteral(" AND t.IdDivision IS NOT NULL ORDER BY t.Departamento, "
+                                     "t.N_Tiquet, t.Albaran, t.Secuencia, t.ID"),
+                base, [&](const platform::RowView &fila) {
+                    LineaCierre l;
+                    fallo = leeLinea(fila, l);
+                    deDivisiones.push_back(std::move(l));
+                    return fallo.isEmpty();
+                });
+        if (!st.ok())
+            return data::falloLimpio<R>(st);
+        if (!fallo.isEmpty())
+            return R::failure(fallo);
+    }
+    auto divisiones = divisionesDe(deDivisiones, r.datos, r.inviCoste);
+    if (!divisiones.ok())
+        return R::failureOf(divisiones);
+    r.divisiones = &*divisiones;
+    PasoCierre walk(r);
     // The summed listing prices the products of documents with slots, each product once; it
     // has no use for the tips.
     std::unordered_map<qint64, platform::Importe> costes;

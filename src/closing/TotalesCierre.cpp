@@ -540,28 +540,138 @@ Status PasoCierre::cambiaDepartamento(int departamento)
     return {};
 }
 
-const LineaCierre &PasoCierre::conPartesDelPlato(const LineaCierre &l, LineaCierre &copia)
+const LineaCierre &PlatoCierre::aplica(const LineaCierre &l, LineaCierre &copia)
 {
     if (l.producto) {
-        m_plato = { l.departamento, l.nTiquet, l.albaran, l.comida, l.bebida, l.otros };
+        m_departamento = l.departamento;
+        m_tiquet = l.nTiquet;
+        m_albaran = l.albaran;
+        m_comida = l.comida;
+        m_bebida = l.bebida;
+        m_otros = l.otros;
         return l;
     }
-    if (!l.opcion || m_plato.departamento != l.departamento || m_plato.tiquet != l.nTiquet
-        || m_plato.albaran != l.albaran)
+    if (!l.opcion || m_departamento != l.departamento || m_tiquet != l.nTiquet
+        || m_albaran != l.albaran)
         return l;
     // A priced option is part of its dish: without the dish's shares its amount would reach no
     // food, drink or other total.
     copia = l;
-    copia.comida = m_plato.comida;
-    copia.bebida = m_plato.bebida;
-    copia.otros = m_plato.otros;
+    copia.comida = m_comida;
+    copia.bebida = m_bebida;
+    copia.otros = m_otros;
     return copia;
+}
+
+namespace {
+
+bool esNeteo(const LineaCierre &l, const DatosDpto &d)
+{
+    return d.esParte(l) && l.importe.multiplica(l.unidades) < Importe();
+}
+
+bool conPeso(const std::array<Importe, 3> &p)
+{
+    return !(p[0] + p[1] + p[2]).isZero();
+}
+
+// The shares of a part of a split among `divisiones`: those of its divided table's lines.
+const LineaCierre &comoSuDivision(
+    const LineaCierre &l, LineaCierre &copia, const DivisionesCierre *divisiones)
+{
+    if (!divisiones || l.divisionParte == 0)
+        return l;
+    const auto d = divisiones->find(l.divisionParte);
+    if (d == divisiones->end() || !conPeso(d->second.partes))
+        return l;
+    copia = l;
+    copia.pesos = d->second.partes;
+    return copia;
+}
+
+} // namespace
+
+Result<DivisionesCierre> divisionesDe(const std::vector<LineaCierre> &lineas,
+    const std::function<Result<DatosDpto>(int departamento)> &datos, bool inviCoste)
+{
+    using R = Result<DivisionesCierre>;
+    // Each split's lines in reading order; a part of another split among them (a part divided
+    // again) is shared as that one's, which is worked out first.
+    std::map<qint64, std::vector<const LineaCierre *>> porDivision;
+    for (const LineaCierre &l : lineas)
+        if (l.division != 0)
+            porDivision[l.division].push_back(&l);
+    DivisionesCierre out;
+    if (porDivision.empty())
+        return out;
+    std::map<int, DatosDpto> dptos;
+    std::set<qint64> enCurso;
+    std::function<Status(qint64)> calcula = [&](qint64 clave) -> Status {
+        if (out.count(clave) || enCurso.count(clave))
+            return {};
+        enCurso.insert(clave);
+        DivisionCierre d;
+        PlatoCierre plato;
+        for (const LineaCierre *leida : porDivision[clave]) {
+            auto dd = dptos.find(leida->departamento);
+            if (dd == dptos.end()) {
+                auto leidos = datos(leida->departamento);
+                if (!leidos.ok())
+                    return Status::failureOf(leidos);
+                dd = dptos.emplace(leida->departamento, std::move(*leidos)).first;
+            }
+            if (leida->divisionParte != 0 && porDivision.count(leida->divisionParte))
+                if (const Status st = calcula(leida->divisionParte); !st.ok())
+                    return st;
+            LineaCierre copia, copiaParte;
+            const LineaCierre &l = comoSuDivision(plato.aplica(*leida, copia), copiaParte, &out);
+            const Importe importe = importeLinea(l, dd->second, false, inviCoste);
+            if (esNeteo(l, dd->second)) {
+                d.neteo += importe;
+                continue;
+            }
+            const std::array<Importe, 3> p = partesDe(l, importe);
+            for (size_t k = 0; k < 3; ++k)
+                d.partes[k] += p[k];
+        }
+        enCurso.erase(clave);
+        out[clave] = d;
+        return {};
+    };
+    for (const auto &[clave, ls] : porDivision)
+        if (const Status st = calcula(clave); !st.ok())
+            return R::failureOf(st);
+    return out;
+}
+
+bool PasoCierre::acumulaDeLaDivision(const LineaCierre &l, Importe importe)
+{
+    if (l.division == 0 || !m_r.divisiones)
+        return false;
+    const auto d = m_r.divisiones->find(l.division);
+    if (d == m_r.divisiones->end())
+        return false;
+    const size_t i = size_t(m_turno);
+    if (!esNeteo(l, m_datos)) {
+        sumaPartes(m_tot, i, partesDe(l, importe));
+        return true;
+    }
+    // Every offset line of the split at once, over all of its table's lines: each kind nets to
+    // 0 as far as the lines' amounts do.
+    if (m_neteos.insert(l.division).second) {
+        const std::vector<Importe> r = data::RepartoImporte(
+            d->second.neteo, { d->second.partes[0], d->second.partes[1], d->second.partes[2] });
+        sumaPartes(m_tot, i, { r[0], r[1], r[2] });
+    }
+    return true;
 }
 
 const LineaCierre &PasoCierre::conPartesDeLaMesa(const LineaCierre &l, LineaCierre &copia) const
 {
     if (!m_datos.esParte(l) || l.importe.multiplica(l.unidades) <= Importe())
         return l;
+    if (const LineaCierre &suya = comoSuDivision(l, copia, m_r.divisiones); &suya != &l)
+        return suya;
     // The part's table is the one whose code begins its own, the longest and latest of them.
     const Dividida *mesa = nullptr;
     for (const Dividida &d : m_divididas)
@@ -577,16 +687,17 @@ const LineaCierre &PasoCierre::conPartesDeLaMesa(const LineaCierre &l, LineaCier
 
 Status PasoCierre::linea(const LineaCierre &leida, bool guarda)
 {
-    LineaCierre copia, copiaParte;
-    const LineaCierre &l = conPartesDeLaMesa(conPartesDelPlato(leida, copia), copiaParte);
     // A document with a payment breakdown is read whole; its slots are booked from its last line.
-    if (m_enDocumento && !(l.sumar && mismoDocumento(l)))
+    if (m_enDocumento && !(leida.sumar && mismoDocumento(leida)))
         cierraDocumento();
-    if (l.departamento != m_dpto) {
-        const Status st = cambiaDepartamento(l.departamento);
+    if (leida.departamento != m_dpto) {
+        const Status st = cambiaDepartamento(leida.departamento);
         if (!st.ok())
             return st;
     }
+    // With the line's own department's split article, its first line's too.
+    LineaCierre copia, copiaParte;
+    const LineaCierre &l = conPartesDeLaMesa(m_plato.aplica(leida, copia), copiaParte);
     if (guarda)
         m_leidas.push_back(&leida);
     if (m_r.leida)
@@ -621,6 +732,9 @@ Status PasoCierre::linea(const LineaCierre &leida, bool guarda)
     }
     if (l.imp0.isZero()) {
         const Importe importe = importeLinea(l, m_datos, false, m_r.inviCoste);
+        // A divided table's document is paid by nothing: its lines go to no payment form.
+        if (acumulaDeLaDivision(l, importe))
+            return {};
         // A divided table nets its lines with the split article: food, drink and other net
         // alike, and its parts are shared as its lines were.
         LineaCierre neteo;
@@ -672,7 +786,17 @@ RecorridoCierre recorridoCierre()
 
 Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCierre &r)
 {
-    PasoCierre paso(r);
+    RecorridoCierre conDivisiones;
+    DivisionesCierre divisiones;
+    if (!r.divisiones) {
+        auto d = divisionesDe(lineas, r.datos, r.inviCoste);
+        if (!d.ok())
+            return Status::failureOf(d);
+        divisiones = std::move(*d);
+        conDivisiones = r;
+        conDivisiones.divisiones = &divisiones;
+    }
+    PasoCierre paso(r.divisiones ? r : conDivisiones);
     for (const LineaCierre &l : lineas) {
         const Status st = paso.linea(l, true);
         if (!st.ok())

@@ -11,6 +11,8 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <map>
+#include <set>
 #include <vector>
 
 // The closing totals of one department, built by plain accumulation functions over the lines
@@ -213,6 +215,22 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
 // CobradoTurno: the takings per shift without invitations, over the used slots.
 std::array<Importe, kTurnos> cobradoTurno(const TotalesCierre &t, const DatosDpto &dpto);
 
+// A split as the closings read it: what its divided table's lines take of food, drink and
+// other (valued as a line without slots), which its parts are shared in, and the amount of its
+// offset lines, which nets them.
+struct DivisionCierre
+{
+    std::array<Importe, 3> partes {};
+    Importe neteo;
+};
+// By the key its lines carry (LineaCierre::division).
+using DivisionesCierre = std::map<qint64, DivisionCierre>;
+
+// The splits of `lineas`, each over all of its divided table's lines, whatever their order and
+// that of its parts; `datos` gives the departments' data, as the walk's.
+platform::Result<DivisionesCierre> divisionesDe(const std::vector<LineaCierre> &lineas,
+    const std::function<platform::Result<DatosDpto>(int departamento)> &datos, bool inviCoste);
+
 // The walk over a sorted selection, department by department.
 struct RecorridoCierre
 {
@@ -230,11 +248,28 @@ struct RecorridoCierre
     std::function<void(int posicion)> leida;
     // How a document with slots is shared, given its last line read; unset or null: whole.
     std::function<const RepartoDocumento *(const LineaCierre &ultima)> reparto;
+    // The splits the lines belong to, over the whole selection (a waiter's walk reads only some
+    // of their lines); unset: recorreLineas finds them among the lines it walks, and a streamed
+    // walk shares a part by the divided table it read before it.
+    const DivisionesCierre *divisiones = nullptr;
 };
 platform::Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCierre &r);
 // The walk's settings of a closing as the terminal's parameters give them: PreFactura and the
 // invitation and VAT switches.
 RecorridoCierre recorridoCierre();
+
+// The last line with a product, which the options booked after it in its document take the
+// shares of.
+class PlatoCierre
+{
+public:
+    // `l`, or for an option `copia` with the shares of the dish before it in its document.
+    const LineaCierre &aplica(const LineaCierre &l, LineaCierre &copia);
+
+private:
+    int m_departamento = -1, m_tiquet = 0, m_albaran = 0;
+    double m_comida = 0, m_bebida = 0, m_otros = 0;
+};
 
 // The same walk fed one line at a time, for selections streamed from the database: a
 // department ends at the first line of another or at termina(). Lines are not kept: `fin` gets
@@ -252,11 +287,13 @@ private:
     platform::Status cambiaDepartamento(int departamento);
     bool mismoDocumento(const LineaCierre &l) const;
     bool esAlbaran(const LineaCierre &l) const { return m_r.prefactura && l.nTiquet == 0; }
-    // `l`, or for an option `copia` with the shares of the dish before it in its document.
-    const LineaCierre &conPartesDelPlato(const LineaCierre &l, LineaCierre &copia);
-    // `l`, or for a part of a divided table read before it `copia` shared as that table's
-    // lines.
+    // `l`, or for a part of a divided table `copia` shared as that table's lines: the split it
+    // pays for, or for a line without one the divided table read before it whose code begins its
+    // own.
     const LineaCierre &conPartesDeLaMesa(const LineaCierre &l, LineaCierre &copia) const;
+    // A line of a divided table that carries its split: its shares, its offset lines netting
+    // them all at the first of them; no payment form. False for any other line.
+    bool acumulaDeLaDivision(const LineaCierre &l, Importe importe);
 
     const RecorridoCierre &m_r;
     TotalesCierre m_tot;
@@ -288,12 +325,8 @@ private:
         std::array<Importe, 3> partes {};
     };
     std::vector<Dividida> m_divididas;
-    // The last line with a product: its document and its shares.
-    struct Plato
-    {
-        int departamento = -1, tiquet = 0, albaran = 0;
-        double comida = 0, bebida = 0, otros = 0;
-    } m_plato;
+    PlatoCierre m_plato;
+    std::set<qint64> m_neteos; // the splits whose offset lines were counted
 };
 
 } // namespace kuz::closing

@@ -282,6 +282,34 @@ TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOn
     }
 }
 
+// An invitation posted at its charge, re-paid by Visa from the browser's edit: the edit takes
+// it back under the charge's own guest fields, its entry, kind and authoriser, as a
+// cancellation does.
+TEST_P(ApuntesAnulacion, TheEditTakesAnInvitationBackUnderItsChargesGuestFields)
+{
+    sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; UPDATE Formas_Pago SET "
+                       "NoActuFront = 0 WHERE IdDepartamento = 1 AND IdCodFormaPago = 5"));
+    enlace->apuntes.clear();
+    mesa();
+    cobraVentana({ { "5", "30,00", "1", "Dirección" } });
+    const QStringList cargos = apuntes(0, true);
+    ASSERT_EQ(cargos.size(), 1);
+    ASSERT_EQ(t(cargos[0].section(u'|', 0, 3)), "Invitacion|1| |Dirección");
+
+    PeticionAnulacion p = peticion(cobrado());
+    p.desdeEdicion = true;
+    for (size_t i = 1; i < p.panel.filas.size(); ++i)
+        p.panel.filas[i] = {};
+    p.panel.filas[0].codigo = QStringLiteral("2");
+    p.panel.filas[0].importe = eur("30");
+    p.panel.filas[0].habitacion.clear();
+    p.panel.filas[0].nombre.clear();
+    const ResultadoModificacion m = ModificaSinFiscal(db(), p);
+    ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+    ASSERT_GE(enlace->apuntes.size(), 2);
+    EXPECT_EQ(t(apuntes(1).mid(0, 1).join(u'\n')), t(cargos.join(u'\n')));
+}
+
 // A terminal cancelling table 31's document (paid 20,00 to room 101 and 10,00 by Visa) to the
 // hotel in the file KUZ_ANULA_HOTEL, killed for good at the link's step KUZ_ANULA_HIJO: 1 the
 // room's reversal noted and not sent, 2 sent and not answered, 3 the card's noted, 4 sent; at 5

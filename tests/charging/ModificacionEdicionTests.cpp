@@ -318,6 +318,23 @@ TEST_P(ModificacionEdicionTest, TheNewTicketPassesOverANumberInUse)
         "21|-1|1|0 / 22|1|2|1");
 }
 
+// The edit's new document stores each slot's share of its base, to the cent: 11,00 re-paid in
+// three cards of 3,67, 3,67 and 3,66 is 3,34 + 3,33 + 3,33 = 10,00 of base (each slot rounded
+// alone gave 3,34 + 3,34 + 3,33 = 10,01).
+TEST_P(ModificacionEdicionTest, TheNewDocumentsSlotsAddUpToItsBase)
+{
+    documento("1");
+    PeticionAnulacion p = peticion();
+    p.desdeEdicion = true;
+    p.panel.filas[0] = test::fila("2", "3,67");
+    p.panel.filas[1] = test::fila("2", "3,67");
+    p.panel.filas[2] = test::fila("2", "3,66");
+    const ResultadoModificacion r = ModificaSinFiscal(db(), p, {});
+    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    EXPECT_EQ(lista(filas({ "SELECT DISTINCT Imp0, Imp1, Imp2 FROM Tira WHERE N_Tiquet = 21" })),
+        "3.34|3.33|3.33");
+}
+
 KUZ_INSTANTIATE_DB_TEST(ModificacionEdicionTest);
 
 } // namespace modificacion_edicion_tests

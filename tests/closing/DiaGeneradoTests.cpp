@@ -13,6 +13,7 @@
 #include "closing/TotalesCierre.h"
 #include "closing/exportaciones/CargosBCFCierre.h"
 #include "closing/exportaciones/ExportacionDatisa.h"
+#include "data/cobro/BasesCobro.h"
 #include "data/tira/Totales.h"
 #include "fiscal/verifactu/DocumentosVerifactu.h"
 #include "stats/listado/CobrosFormaPago.h"
@@ -475,14 +476,19 @@ TEST_P(DiaGeneradoTest, EveryReportOfTheDayReadsWhatWasCharged)
             Param.lAlmacen = QStringLiteral("0");
             Param.lActivaconexionLobcargoBBDD = 0;
             ASSERT_NE(n, 0);
+            // Each slot's share of the ticket's base, the slots adding up to it.
             QStringList resumenes, ticket;
-            for (const auto &[forma, importe, hab, nombre] : pagos)
-                if (const int tipo = formas.at({ dpto, forma }).second; tipo == 0 || tipo == 1) {
-                    const auto d = data::DesglosaIva(importe, f > 1 ? f : 1 + f);
-                    ticket << QStringList { d.base.toString(), d.cuota.toString(),
-                        importe.toString() }
+            std::vector<Importe> conIva;
+            for (const auto &p : pagos)
+                conIva.push_back(std::get<1>(p));
+            const std::vector<Importe> bases
+                = data::BasesDeSlots(conIva, -1, Importe(), f > 1 ? f : 1 + f);
+            for (size_t k = 0; k < pagos.size(); ++k)
+                if (const int tipo = formas.at({ dpto, std::get<0>(pagos[k]) }).second;
+                    tipo == 0 || tipo == 1)
+                    ticket << QStringList { bases[k].toString(), (conIva[k] - bases[k]).toString(),
+                        conIva[k].toString() }
                                   .join(u'|');
-                }
             // "Base|IVA|Total" per queued summary, turned with `vuelto`.
             const auto encolados = [&](bool vuelto) {
                 QStringList v;

@@ -124,8 +124,9 @@ protected:
         return leidas;
     }
 
-    // What the paper and the fiscal record of each document say.
-    static PorDocumento declaradas(const std::vector<Documento> &docs)
+    // What the paper and the fiscal record of each document say. The front office's ticket
+    // record adds up: its gross holds the tips, untaxed (`brutoConTips`).
+    static PorDocumento declaradas(const std::vector<Documento> &docs, bool brutoConTips = false)
     {
         PorDocumento esperadas;
         for (size_t i = 0; i < docs.size(); ++i) {
@@ -135,8 +136,11 @@ protected:
                 pagado += p.second;
             const double f = data::DevuelveIva(d.dpto, false).valueOr(-1);
             const auto c = fiscal::verifactu::CalculaCifras(pagado, d.tips, f);
+            const QString base = brutoConTips
+                ? ImporteDatisa(Importe::fromDouble(c.taxBase).valueOr(Importe()) + d.tips)
+                : ImporteDatisa(c.taxBase);
             esperadas[{ d.dpto, int(i) + 1 }]
-                = { ImporteDatisa(c.taxBase), ImporteDatisa(c.taxAmount), ImporteDatisa(pagado) };
+                = { base, ImporteDatisa(c.taxAmount), ImporteDatisa(pagado) };
         }
         return esperadas;
     }
@@ -147,9 +151,14 @@ protected:
         sql(QStringLiteral("DELETE FROM TiraZ"));
         for (size_t i = 0; i < docs.size(); ++i)
             graba(docs[i], int(i) + 1);
-        const PorDocumento esperadas = declaradas(docs);
-        EXPECT_EQ(datisa(), esperadas);
-        EXPECT_EQ(cargosBCF(), esperadas);
+        EXPECT_EQ(datisa(), declaradas(docs));
+        const PorDocumento registros = cargosBCF();
+        EXPECT_EQ(registros, declaradas(docs, true));
+        for (const auto &[documento, r] : registros)
+            EXPECT_EQ(Importe::fromText(r.base).valueOr(Importe::max())
+                    + Importe::fromText(r.iva).valueOr(Importe::max()),
+                Importe::fromText(r.total).valueOr(Importe()))
+                << "BRUTO + IVA = TOTAL, " << documento.first << '/' << documento.second;
     }
 };
 KUZ_INSTANTIATE_DB_TEST(ExportacionesContablesTest);

@@ -1,6 +1,8 @@
 // Food, drink and other on the demo site: in every report they add up to what was paid, to the
 // cent; the summed report and the listings of past closings add up as the departments' own X;
 // a divided table's document of 0,00 counts for no payment form.
+#include "charging/DivisionCuenta.h"
+#include "charging/cierre/CierreMesa.h"
 #include "closing/AmbitoCierre.h"
 #include "closing/CierreXZ.h"
 #include "closing/DiaCierre.h"
@@ -8,6 +10,7 @@
 #include "closing/ListadoSumado.h"
 #include "closing/RecorridoListado.h"
 #include "closing/TotalesCierre.h"
+#include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/Importes.h"
@@ -185,8 +188,8 @@ TEST_P(PartesCierreTest, TheSummedXAndTheListingsAreTheSumOfTheDepartments)
 TEST_P(PartesCierreTest, APesetaDepartmentsListingSharesEachDocumentOnce)
 {
     sql(QStringLiteral("UPDATE Departamentos SET Moneda = 'PTA' WHERE IdDepartamento = 1"));
-    tiquet(1, 40, { { kPlato, 1, "1" }, { kAgua, 1, "2" } },
-        { { 1, "1" }, { 2, "1" }, { 1, "1" } });
+    tiquet(
+        1, 40, { { kPlato, 1, "1" }, { kAgua, 1, "2" } }, { { 1, "1" }, { 2, "1" }, { 1, "1" } });
     cierre(1, true);
     for (const bool todos : { false, true }) {
         SCOPED_TRACE(todos);
@@ -217,6 +220,132 @@ TEST_P(PartesCierreTest, ADividedTablesPartsAreSharedAndCountedAsItsLines)
         EXPECT_EQ(x.at(QStringLiteral("Efectivo")),
             QStringList({ u"29,88"_s, u"0,00"_s, u"0,00"_s, u"29,88"_s, u"3"_s }));
     }
+}
+
+// Table 41 (Croquetas 7,90 by waiter 1, Agua 2,20 by waiter 2; or with a service of 1,00 on
+// line 99, after the offset line the split books) split in 2 by the split itself, each part
+// charged in cash by a waiter of its own, then the divided table closed: under a number after its
+// parts' (not billed), or under the one its bill took before them. Every report shares each part as
+// all the table's lines, whatever the order of the numbers: the divided table's document nets to 0
+// in every kind and counts for no payment form.
+TEST_P(PartesCierreTest, ASplitTablesPartsAreSharedAsItsLinesWhateverTheOrderOfTheirNumbers)
+{
+    test::parametrosCobroEfectivo();
+    Param.lCierreXAcumuladoTodosDptos = 1;
+    for (const auto &[facturada, servicio] : { std::pair { 0, false }, std::pair { 3, false },
+             std::pair { 0, true }, std::pair { 3, true } }) {
+        SCOPED_TRACE(
+            QStringLiteral("número %1, servicio %2").arg(facturada).arg(servicio).toStdString());
+        const Importe otros = servicio ? test::eur("1.00") : Importe();
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ; DELETE FROM TiraAbierta; "
+                           "UPDATE Departamentos SET Tiquet = 5 WHERE IdDepartamento = 1"));
+        std::vector<std::tuple<int, int, const char *, int>> mesa
+            = { { 1, kPlato, "7.90", 1 }, { 2, kAgua, "2.20", 2 } };
+        if (servicio)
+            mesa.push_back({ 99, kServicio, "1.00", 1 });
+        for (const auto &[secuencia, codigo, importe, camarero] : mesa) {
+            auto r = db().exec(
+                QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Orden, "
+                               "Categoria, Codigo, Unidades, Importe, NoAplicaDto, Dto, DtoClub, "
+                               "N_Tiquet, Albaran, Edo, Camarero, Comensales, \"Desc\", IDKUZ, "
+                               "Fecha, Hora) VALUES (1, '41', ?, ?, 1, ?, 1, ?, 0, 0, 0, ?, 0, ?, "
+                               "?, 2, '', '1', '2026-12-18', '13:05:00')"),
+                { secuencia, secuencia, codigo, test::eur(importe).toVariant(), facturada,
+                    facturada ? u"Pendiente"_s : u"Abierta"_s, camarero });
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        }
+        charging::EntradaDivision e;
+        e.departamento = 1;
+        e.mesa = QStringLiteral("41");
+        e.partes = 2;
+        e.camarero = 1;
+        e.comensales = QStringLiteral("2");
+        e.moneda = QStringLiteral("EUR");
+        e.articulo = { kFamiliaParte, kParte };
+        auto d = charging::IniciaDivision(db(), e);
+        ASSERT_TRUE(d.ok()) << d.error().toStdString();
+        // Waiter 1 charges the first part, waiter 2 the second.
+        int camareroParte = 0;
+        for (const QString &parte : d->codigos) {
+            data::EntradaCierre cobro = test::entradaEfectivo(db(), 1, parte, u"1"_s);
+            cobro.ctx.camarero = ++camareroParte;
+            cobro.ctx.turno = QStringLiteral("Mañana");
+            const data::ResultadoCierre r = charging::CierraMesa(db(), cobro);
+            ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+        }
+        const data::ResultadoCierre r
+            = charging::CierraDivision(db(), *d, QStringLiteral("Mañana"), false, u"1"_s);
+        ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+        // The divided table's number comes after its parts' unless its bill took one before.
+        auto numeros = db().query(QStringLiteral("SELECT DISTINCT N_Tiquet, Mesa FROM Tira ORDER "
+                                                 "BY N_Tiquet"));
+        ASSERT_TRUE(numeros.ok());
+        ASSERT_EQ(numeros->size(), 3);
+        EXPECT_EQ(numeros->at(facturada ? 0 : 2).value(1).toString().trimmed(), u"41"_s);
+
+        // The X's basis: department 1's prices include VAT.
+        auto comoLasLineas = [&](const std::map<QString, QStringList> &x) {
+            EXPECT_EQ(dia(x, "Comida"), QStringLiteral("7,90"));
+            EXPECT_EQ(dia(x, "Bebida"), QStringLiteral("2,20"));
+            EXPECT_EQ(dia(x, "Otros"), otros.toString(2).replace(u'.', u','));
+            EXPECT_EQ(
+                dia(x, "Totales"), (test::eur("10.10") + otros).toString(2).replace(u'.', u','));
+            EXPECT_FALSE(x.contains(QStringLiteral("Otras")));
+        };
+        {
+            SCOPED_TRACE("the X");
+            comoLasLineas(cierre(1));
+        }
+        {
+            SCOPED_TRACE("the summed X");
+            comoLasLineas(cierre(1, false, true));
+        }
+        {
+            // Each waiter's share of the table, summed.
+            SCOPED_TRACE("the waiters' X");
+            PeticionCierre camareros = peticion(false);
+            camareros.porCamarero = true;
+            Param.lCierrexCamarero = QStringLiteral("1");
+            std::array<Importe, 3> suma {};
+            const auto xs = informes(camareros);
+            Param.lCierrexCamarero = QStringLiteral("0");
+            EXPECT_EQ(xs.size(), 2u);
+            for (const auto &x : xs)
+                for (size_t k = 0; k < 3; ++k)
+                    suma[k] += test::eur(dia(x, std::array { "Comida", "Bebida", "Otros" }[k])
+                                             .replace(u',', u'.')
+                                             .toUtf8()
+                                             .constData());
+            EXPECT_EQ(suma, (std::array { test::eur("7.90"), test::eur("2.20"), otros }));
+        }
+        // No form the department lacks: the walk of the X finds none.
+        RecorridoCierre walk = recorridoCierre();
+        walk.datos = [&](int dpto) { return leeDatosDpto(db(), dpto); };
+        std::vector<int> desconocidas { -1 };
+        walk.fin = [&](const DatosDpto &, const TotalesCierre &t, const auto &) {
+            desconocidas = t.formasDesconocidas;
+            return Status();
+        };
+        auto lineas = seleccionaLineas(db(), FiltroCierre {}, false, false);
+        ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
+        ASSERT_TRUE(recorreLineas(*lineas, walk).ok());
+        EXPECT_TRUE(desconocidas.empty()) << desconocidas.front();
+        {
+            SCOPED_TRACE("the Z");
+            comoLasLineas(cierre(1, true));
+        }
+        // The listings of past closings read the Z's lines alike.
+        for (const bool sumado : { false, true }) {
+            SCOPED_TRACE(sumado ? "the summed listing" : "the listing");
+            const auto listado = listadosCerrados(db(), sumado);
+            ASSERT_EQ(listado.size(), 1u);
+            const TotalesCierre &t = listado.begin()->second.second;
+            EXPECT_EQ(t.comida[3], test::eur("7.90"));
+            EXPECT_EQ(t.bebida[3], test::eur("2.20"));
+            EXPECT_EQ(t.otros[3], otros);
+        }
+    }
+    Param.lCierreXAcumuladoTodosDptos = 0;
 }
 
 // After the Zs, the summed listing of past closings counts each form's documents as the

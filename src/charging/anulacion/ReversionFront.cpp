@@ -1067,10 +1067,11 @@ Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f)
     cargo.importe = r.ajustes.sinFiscal || edicion ? -f.neto : -f.bruto;
     if (f.apuntado)
         cargo.importe = -*f.apuntado;
+    // The invited person as the charge posted it, from the edit too: its authoriser.
+    cargo.invitado = f.invitado;
     if (edicion) {
         cargo.formaPago = f.formaPago;
     } else {
-        cargo.invitado = f.invitado;
         cargo.formaPago = r.panel.filas[size_t(f.fila)].codigo.toInt();
         cargo.camarero = p.camarero;
         cargo.albaran = r.anulacion.albaran;

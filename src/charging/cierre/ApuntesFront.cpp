@@ -517,6 +517,13 @@ RegistroAlmacen Apuntes::registro(int forma) const
     r.nombre = nombre;
     r.comensales = comensales;
     r.importe = importeFila;
+    // The slot's share of the ticket's base, so that the slots' summaries add up to it; an
+    // invitation valued at the table's cost keeps its cost.
+    const auto tipo = data::TipoFormaPago(forma, dpto);
+    if (!(inviCoste && (!tipo.ok() || *tipo == data::Invitacion)) && filaActual >= 0
+        && filaActual < charging::kFilasCobro)
+        r.importe = BasesFilas(
+            c.desglose, c.factorIva > 1 ? c.factorIva : 1 + c.factorIva)[size_t(filaActual)];
     r.importeIva = importeFilaIva;
     r.tips = tipsFila;
     r.comida = comidaFila;

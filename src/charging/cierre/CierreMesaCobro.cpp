@@ -3,6 +3,7 @@
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/ApuntesFront.h"
 #include "charging/cierre/CierreMesa.h"
+#include "data/cobro/BasesCobro.h"
 #include "data/cobro/PartesLineas.h"
 #include "data/hotel/ApuntesCobro.h"
 #include "data/lookups/Departamentos.h"
@@ -63,11 +64,6 @@ QString cincoSinBlancos(const QString &texto)
     return texto.mid(i, 5);
 }
 
-Importe neto(Importe importe, double f)
-{
-    return f > 1 ? importe.divide(f, 2) : importe.divide(1 + f, 2);
-}
-
 } // namespace
 
 platform::Result<DatosPagoHandheld> LeePagosHandheld(
@@ -90,7 +86,6 @@ platform::Result<DatosPagoHandheld> LeePagosHandheld(
             return rechaza("forma de pago", i);
         p.importe = *importe;
         p.conIva = importe->redondea(2);
-        p.neto = neto(*importe, f);
         p.forma = int(forma->units() / Importe::kEscala);
         if (!importe->isZero())
             ++d.pagados;
@@ -130,6 +125,13 @@ platform::Result<DatosPagoHandheld> LeePagosHandheld(
             p.nombre = QString(clase) + u'~' + nombre;
         }
     }
+    // Each slot's share of the ticket's base: the slots add up to it, to the cent.
+    std::vector<Importe> conIva;
+    for (const PagoHandheld &p : d.pagos)
+        conIva.push_back(p.conIva);
+    const std::vector<Importe> bases = data::BasesDeSlots(conIva, -1, Importe(), f > 1 ? f : 1 + f);
+    for (size_t i = 0; i < d.pagos.size(); ++i)
+        d.pagos[i].neto = bases[i];
     return d;
 }
 

@@ -149,9 +149,11 @@ Result<Importe> ImporteOtrosTiquet(const TiquetBCF &t, const DptoBCF &d)
 Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &fecha,
     Importe comida, Importe bebida, Importe otros)
 {
-    // Not the slots' nets, each rounded alone at the charge: the split the ticket printed.
-    const data::BaseCuota desglose
-        = data::DesglosaIva(t.total - t.tips, d.iva > 1 ? d.iva : 1 + d.iva);
+    // Not the slots' nets, each rounded alone at the charge: the split the ticket printed. The
+    // tips carry no VAT: they go in the gross untaxed, so that gross and VAT are the total.
+    const Importe total = t.total.redondea(2);
+    const Importe tips = t.tips.redondea(2);
+    const data::BaseCuota desglose = data::DesglosaIva(total - tips, d.iva > 1 ? d.iva : 1 + d.iva);
     const bool suyo = t.departamento == d.departamento;
     auto concepto = suyo ? d.conceptos.find(t.turno) : d.conceptos.end();
     QString codigo;
@@ -171,9 +173,9 @@ Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &
     f.albaran = t.albaran;
     f.factura = t.nTiquet;
     f.habitacion = QStringLiteral("");
-    f.bruto = desglose.base;
-    f.iva = desglose.cuota.redondea(2);
-    f.total = t.total.redondea(2);
+    f.bruto = desglose.base + tips;
+    f.iva = desglose.cuota;
+    f.total = total;
     f.horaAper = horaBCF();
     f.horaCobr = horaBCF();
     f.horaCier = horaBCF();

@@ -458,6 +458,9 @@ const QStringList &columnasCopia(ListaCopia lista)
         // Marked on the staged rows by the postings of the close, which run before the copy.
         QStringLiteral("CargoAFront"),
     };
+    // The split a line belongs to goes with it whatever list copies it.
+    static const QStringList division { QStringLiteral("IdDivision"),
+        QStringLiteral("IdDivisionParte") };
     // The postings' mark goes with every list that charges: a ticket the charge posted is not
     // posted again by the Z.
     static const QStringList terminal
@@ -474,17 +477,21 @@ const QStringList &columnasCopia(ListaCopia lista)
         l << QStringLiteral("NumFraFiscal") << QStringLiteral("HoraCierreTicket");
         return l;
     }();
+    static const QStringList completaDiv = completa + division;
+    static const QStringList terminalDiv = terminal + division;
+    static const QStringList cobroDirectoDiv = cobroDirecto + division;
+    static const QStringList escoteDiv = escote + division;
     switch (lista) {
     case ListaCopia::Completa:
-        return completa;
+        return completaDiv;
     case ListaCopia::Terminal:
-        return terminal;
+        return terminalDiv;
     case ListaCopia::CobroDirecto:
-        return cobroDirecto;
+        return cobroDirectoDiv;
     case ListaCopia::Escote:
-        return escote;
+        return escoteDiv;
     }
-    return completa;
+    return completaDiv;
 }
 
 bool mesaNumerica(const QString &mesa)

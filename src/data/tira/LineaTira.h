@@ -27,7 +27,8 @@ enum class ListaReserva {
 };
 const QStringList &columnasReserva(ListaReserva lista);
 
-// The column lists of the copy of staged lines into Tira (the same list on both sides).
+// The column lists of the copy of staged lines into Tira (the same list on both sides); each
+// ends with the split the line belongs to (IdDivision, IdDivisionParte).
 enum class ListaCopia {
     Completa, // the charging dialog's close: 89 columns
     Terminal, // the handheld close: the first 78 (up to ID_SegmentoVenta)

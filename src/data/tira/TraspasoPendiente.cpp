@@ -38,7 +38,8 @@ const QStringList &columnasCopia()
         "nCopiaPreticket", "Fk_IdCliente", "Imp0Iva", "Imp1Iva", "Imp2Iva", "Imp3Iva", "Imp4Iva",
         "NoImprimir", "TipoIva", "TieneSociedad", "DtoLinea", "SegmentoDto", "Fk_CodDescuento",
         "Comensales2", "NoAplicaDto", "HoraCierreTicket", "Iva", "CamAbreMesa", "CamHoraAbreMesa",
-        "EsMensaje", "ID_Origen", "DtoComida", "DtoBebida", "FechaServicio", "HoraServicio" };
+        "EsMensaje", "ID_Origen", "DtoComida", "DtoBebida", "IdDivision", "IdDivisionParte",
+        "FechaServicio", "HoraServicio" };
     return columnas;
 }
 

@@ -292,7 +292,7 @@ Result<bool> refirma(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &pas
         return R::failure(kTextoNoSeEncuentra);
     if (!(*previa)->isEmpty())
         return R::failure(kTextoYaFirmado);
-    // Payments net of VAT, the same with VAT, tips, and the ticket's business date and time.
+    // The payments with VAT, tips, and the ticket's business date and time.
     auto abonos = SerieAbonoTicketBAI(db, doc.departamento);
     if (!abonos.ok())
         return R::failureOf(abonos);
@@ -323,9 +323,9 @@ Result<bool> refirma(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &pas
     p.serie = doc.serieFactura;
     p.numero = doc.numero;
     p.expedicion = QDateTime(Db::toDate(f.value(11)), Db::toTime(f.value(12)));
-    const Importe base = suma(f, 0, 5);
+    // What the ticket was charged, tips included, as the charge's document takes it: the base
+    // and VAT are those of the total less the tips, which go exempt.
     p.total = suma(f, 5, 5);
-    p.baseCuota = BaseCuotaTBAI { base, p.total - base };
     p.tips = Importe::fromVariant(f.value(10), Importe()).valueOr(Importe());
     p.factorIva = *iva;
     auto lineas = leeLineas(db, kLineasTiraZ, { doc.departamento, doc.numero, *abonos }, true);

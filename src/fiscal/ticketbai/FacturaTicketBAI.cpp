@@ -256,8 +256,8 @@ platform::Result<QByteArray> DocumentoTicketBAI(const PeticionTBAI &p)
 
     const Importe gravado = conTips ? p.total - p.tips : p.total;
     const data::BaseCuota desglose = data::DesglosaIva(gravado, factor);
-    Importe base = p.baseCuota ? p.baseCuota->base : desglose.base;
-    Importe cuota = p.baseCuota ? p.baseCuota->cuota : desglose.cuota;
+    Importe base = desglose.base;
+    Importe cuota = desglose.cuota;
     Importe total = p.total;
     if (abono) {
         base = -base;

@@ -51,12 +51,6 @@ struct LineaTBAI
     std::optional<Importe> dto = std::nullopt; // the line's own discount, over the ticket's
 };
 
-// The taxed part as the ticket booked it: its payments net of VAT and the VAT on them.
-struct BaseCuotaTBAI
-{
-    Importe base, cuota;
-};
-
 // What a document links to: the department's last signed document.
 struct EnlaceTBAI
 {
@@ -80,8 +74,6 @@ struct PeticionTBAI
     double factorIva = 0; // the department's VAT figure: 1 + rate, or the rate when at most 1
     std::optional<DestinatarioTBAI> destinatario;
     EnlaceTBAI anterior;
-    // Set: written as it is, not worked out from the total.
-    std::optional<BaseCuotaTBAI> baseCuota;
 };
 
 // The series of a department's documents: its code in two digits, the year in two when the

@@ -1091,6 +1091,76 @@ TEST_P(ApuntesFrontTest, EachThreadNotesOnItsOwnConnection)
     EXPECT_TRUE(hotel::BorraApunteEnVuelo(db(), *tercera).ok());
 }
 
+// The slots' bases are their shares of the ticket's base, to the cent, as the lines store them
+// and as the stock files' summaries declare them, and the tips carry no VAT: 10,06 paid 5,03 +
+// 5,03 is 4,58 + 4,57 = 9,15 (each slot rounded alone gave 4,57 + 4,57 = 9,14); cash 30,00 and
+// a card of 2,00 carrying the 2,00 tip store 27,27 and 2,00 of net (the tip untaxed, not 1,82).
+TEST_P(ApuntesFrontTest, TheSlotsBasesAddUpToTheTicketsAndTheTipsCarryNoVat)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *linea;
+        std::function<EntradaCierre()> entrada;
+        const char *guardadas; // Imp0|Imp0Iva|Imp1|Imp1Iva as stored
+        const char *resumenes; // BRUTO|IVA|TOTAL of each summary
+    };
+    const Caso casos[] = {
+        { "10,06 paid 5,03 + 5,03 by card", "10,06",
+            [&] {
+                return entrada({ { "2", "5,03" }, { "2", "5,03" } });
+            },
+            "4,58|5,03|4,57|5,03", "4,58|0,45|5,03 4,57|0,46|5,03" },
+        { "cash 30,00 and a card of 2,00 carrying the 2,00 tip", "30,00",
+            [&] {
+                EntradaCierre e = entrada({ { "1", "30,00" }, { "2", "2,00" } });
+                e.desglose.tips = eur("2,00");
+                e.desglose.filas[1].tips = true;
+                e.ganchos.valoresTiquet = [](CierreEnCurso &en) {
+                    en.comensalesCargo = 2;
+                    en.importeComida = eur("30,00");
+                    en.importeTips = eur("2,00");
+                    return RespuestaGancho::sigue();
+                };
+                return e;
+            },
+            // Cash is not told to the hotel here; the card's summary leaves its tip out.
+            "27,27|30,00|2,00|2,00", "0,00|0,00|0,00" },
+    };
+    Param.lAlmacen = QStringLiteral("1");
+    Param.lActivaconexionLobcargoBBDD = 1;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM OperacionesCargosBCF; DELETE FROM TiraAbierta; DELETE "
+                           "FROM Tira"));
+        mesa(QStringLiteral("B-12"), { c.linea });
+        *enlace = EnlaceFalso();
+        enlace->resumenReal = true;
+        EntradaCierre e = c.entrada();
+        e.ctx.totalVenta = eur(c.linea);
+        const ResultadoCierre r = CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        const auto leer = [&](const QString &consulta, int columnas) {
+            auto filas = db().query(consulta);
+            EXPECT_TRUE(filas.ok()) << filas.error().toStdString();
+            QStringList leidas;
+            for (const QSqlRecord &f : filas.valueOr({})) {
+                QStringList v;
+                for (int i = 0; i < columnas; ++i)
+                    v << Importe::fromVariant(f.value(i)).valueOr(Importe::max()).toString();
+                leidas << v.join(u'|');
+            }
+            return leidas.join(u' ').toStdString();
+        };
+        EXPECT_EQ(leer(QStringLiteral("SELECT DISTINCT Imp0, Imp0Iva, Imp1, Imp1Iva FROM Tira"), 4),
+            c.guardadas);
+        EXPECT_EQ(leer(QStringLiteral("SELECT BRUTO, IVA, TOTAL FROM OperacionesCargosBCF ORDER "
+                                      "BY ID"),
+                      3),
+            c.resumenes);
+    }
+}
+
 } // namespace
 
 KUZ_INSTANTIATE_DB_TEST(ApuntesFrontTest);

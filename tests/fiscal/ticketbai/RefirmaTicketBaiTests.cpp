@@ -116,11 +116,12 @@ TEST_P(RefirmaTicketBaiTest, AnUnsignedTiraZTicketIsSignedChainedAndItsRowUpdate
         { QString::fromLatin1(D) + "[1]/ImporteTotal", "0.99" },
         { QString::fromLatin1(D) + "[2]/DescripcionDetalle", "Propinas" },
         { QString::fromLatin1(D) + "[2]/ImporteTotal", "0.2" },
-        // The payments as booked, tips inside both sums.
+        // What was charged, tips included; base and VAT those of the total less the tips, the
+        // tips exempt once: 6.9 + 0.69 + 0.2 is the total.
         { "Factura/DatosFactura/ImporteTotalFactura", "7.79" },
         { QString::fromLatin1(S) + "Exenta/DetalleExenta/BaseImponible", "0.2" },
         { QString::fromLatin1(S) + "NoExenta/DetalleNoExenta/DesgloseIVA/DetalleIVA/BaseImponible",
-            "7.1" },
+            "6.9" },
         { QString::fromLatin1(S) + "NoExenta/DetalleNoExenta/DesgloseIVA/DetalleIVA/CuotaImpuesto",
             "0.69" },
         { "HuellaTBAI/EncadenamientoFacturaAnterior/SerieFacturaAnterior", "0726" },

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+
+#include <vector>
+
+namespace kuz::data {
+
+// The bases of a ticket's payment slots: the base of what they paid less the tips (DesglosaIva
+// over `factor`, 1 + the rate, rounded once) shared over what each slot paid less the tips it
+// carries, to the cent (RepartoImporte), so that the slots' bases add up to the ticket's base.
+// `conIva` is each slot as paid, the tips `tips` inside slot `slotTips` (-1: none). A slot's base
+// leaves its tips out: they carry no VAT, and a slot stored net of VAT holds them untaxed on top.
+std::vector<platform::Importe> BasesDeSlots(const std::vector<platform::Importe> &conIva,
+    int slotTips, platform::Importe tips, double factor);
+
+} // namespace kuz::data
