@@ -458,7 +458,7 @@ void fKUZ::onActivate()
     }
 
     if (cCamarero->caption().isEmpty()) {
-        cMesa->setCaption(QString());
+        dejaMesa();
         Desactiva();
     }
 

@@ -51,9 +51,18 @@ int numeroInicial(const QString &texto)
 
 void fKUZ::liberaMesa(const QString &mesa)
 {
-    const Status libera = data::LiberaMesa(cCodDpto->caption().trimmed().toInt(), mesa);
+    if (mesa.isEmpty())
+        return;
+    const Status libera
+        = data::LiberaMesaPropia(cCodDpto->caption().trimmed().toInt(), mesa, terminal::cIDKuz);
     if (!libera.ok())
         qWarning("No se pudo liberar la mesa %s: %s", qPrintable(mesa), qPrintable(libera.error()));
+}
+
+void fKUZ::dejaMesa()
+{
+    liberaMesa(cMesa->caption());
+    cMesa->setCaption(QString());
 }
 
 bool fKUZ::buscaMesa(const QString &mesa)
@@ -310,8 +319,7 @@ void fKUZ::bNuevaMesa_Click()
 
     // Another table.
     if (!cantidad && !k.isEmpty() && k != m && !w.isEmpty()) {
-        if (terminal::Param.lBloqueaAperturaMesas != QLatin1String("0"))
-            liberaMesa(m);
+        liberaMesa(m);
         abreMesaTecleada(k);
         return;
     }
@@ -335,9 +343,7 @@ void fKUZ::bNuevaMesa_Click()
                 pideTarjeta();
             return;
         }
-        if (terminal::Param.lBloqueoMesasAbiertas != 0)
-            liberaMesa(m);
-        cMesa->setCaption(QString());
+        dejaMesa();
         RefrescaLineas();
         if (terminal::Param.lLiberaCamarero != QLatin1String("0")) {
             cCamarero->setCaption(QString());
@@ -358,6 +364,8 @@ void fKUZ::bNuevaMesa_Click()
     // The same table again, or no waiter yet.
     buscaMesa(k);
     if (!Data2->isEmpty()) {
+        if (k != m)
+            liberaMesa(m);
         cMesa->setCaption(k);
         lPosicionandoMesa = true;
         buscaMesa(cMesa->caption());
@@ -380,8 +388,7 @@ void fKUZ::cMesa_Click()
     }
     if (!codigoMesaValido(k))
         return;
-    if (terminal::Param.lBloqueaAperturaMesas != QLatin1String("0"))
-        liberaMesa(m);
+    liberaMesa(m);
     abreMesaTecleada(k);
 }
 
@@ -624,8 +631,8 @@ void fKUZ::Data2_Reposition()
     if (!mismaMesa && !tomaMesaLista(dpto, mesa))
         return;
     // Moving off the table in use lets it go, as a pick does: a table passed on the way must
-    // not stay held, not even against this terminal.
-    if (terminal::Param.lBloqueoMesasAbiertas != 0 && !cMesa->caption().isEmpty() && !mismaMesa)
+    // not stay held.
+    if (!mismaMesa)
         liberaMesa(cMesa->caption());
     // A row of another department (the list of every department) brings its department.
     cCodDpto->setCaption(dpto);
@@ -660,6 +667,8 @@ void fKUZ::dxDBGrid2_Click()
     if (!k.isEmpty()) {
         // The table typed on the keypad, listed or not.
         buscaMesa(k);
+        if (k != cMesa->caption())
+            liberaMesa(cMesa->caption());
         cMesa->setCaption(k);
         lPosicionandoMesa = true;
         buscaMesa(cMesa->caption());
@@ -676,7 +685,7 @@ void fKUZ::dxDBGrid2_Click()
         m_toqueRehusado = false;
         return;
     }
-    if (terminal::Param.lBloqueoMesasAbiertas != 0 && !m.isEmpty() && fila != m)
+    if (fila != m)
         liberaMesa(m);
     cComensales->setCaption(Data2->value(QStringLiteral("Comensales")).toString());
     cMesa->setCaption(fila);

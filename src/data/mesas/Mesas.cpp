@@ -15,30 +15,23 @@ using platform::Status;
 
 namespace {
 
-// The lines of the table, locked against the other terminals' test-and-hold until the step
-// ends. SQLite needs no row lock: the step's transaction holds the database's write lock.
-const QString &sqlLineasMesa(Engine engine)
-{
-    static const QString base
-        = QStringLiteral("SELECT Bloqueada FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?");
-    static const QString bloqueando = base + QStringLiteral(" FOR UPDATE");
-    return engine == Engine::PostgreSQL ? bloqueando : base;
-}
+enum class TenenciaMesa { Vacia, Propia, DeOtro };
+Result<TenenciaMesa> tenenciaMesa(
+    Db &db, int departamento, const QString &mesa, const QString &idKuz);
 
 enum class Paso { Libre, SinLineas, Retenida };
 
-// The test and the marking, inside the transaction or savepoint of the caller.
+// The test and the marking, inside the transaction or savepoint of the caller. A table this
+// terminal holds already is had again.
 Result<Paso> pruebaYRetiene(Db &db, int departamento, const QString &mesa, const QString &idKuz)
 {
-    auto lineas = db.query(sqlLineasMesa(db.engine()), { departamento, mesa });
-    if (!lineas.ok())
-        return Result<Paso>::failure(lineas.error());
-    if (lineas->isEmpty())
+    auto tenencia = tenenciaMesa(db, departamento, mesa, idKuz);
+    if (!tenencia.ok())
+        return Result<Paso>::failure(tenencia.error());
+    if (*tenencia == TenenciaMesa::Vacia)
         return Paso::SinLineas;
-    // Any held line holds the table: lines may disagree, and none is "the first".
-    for (const QSqlRecord &l : *lineas)
-        if (!l.value(0).isNull() && l.value(0).toInt() != 0)
-            return Paso::Retenida;
+    if (*tenencia == TenenciaMesa::DeOtro)
+        return Paso::Retenida;
     auto marca = db.exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = ? "
                                         "WHERE Departamento = ? AND Mesa = ?"),
         { idKuz, departamento, mesa });
@@ -57,10 +50,11 @@ bool rehusa(const Db &db, const QString &mesa, const QString &motivo)
     return true;
 }
 
-enum class TenenciaMesa { Vacia, Propia, DeOtro };
-
 // Who holds the table: another terminal when a line is held by a holder other than `idKuz`, or
-// by none recorded. On PostgreSQL the table's lines stay locked until the step ends.
+// by none recorded; lines may disagree, and none is "the first". This terminal's own hold, or
+// none, is Propia. On PostgreSQL the table's lines stay locked against the other terminals'
+// test-and-hold until the step ends; SQLite needs no row lock, the step's transaction holds the
+// database's write lock.
 Result<TenenciaMesa> tenenciaMesa(
     Db &db, int departamento, const QString &mesa, const QString &idKuz)
 {

@@ -14,12 +14,13 @@
 namespace kuz::data {
 
 // Test-and-hold of a table. Answers false, and does nothing, unless lBloqueoMesasAbiertas is 1.
-// A table with no lines: false, nothing marked. Held (true) when any of its lines is held,
-// whoever holds it, this terminal included. Otherwise every line of the table is marked held
-// by `idKuz` and the answer is false: the caller now holds it. The test and the marking are one
-// step against other terminals. A lock another terminal keeps past the lock wait, and any other
-// failure, answer true (logged): refusing a table is better than handing it out twice.
-// Inside a transaction the caller owns, the step runs under a savepoint of that transaction.
+// A table with no lines: false, nothing marked. Held (true) when any of its lines is held by
+// another terminal (or by none recorded). Otherwise, free or held by `idKuz` itself, every line
+// of the table is marked held by `idKuz` and the answer is false: the caller now holds it. The
+// test and the marking are one step against other terminals. A lock another terminal keeps past the
+// lock wait, and any other failure, answer true (logged): refusing a table is better than handing
+// it out twice. Inside a transaction the caller owns, the step runs under a savepoint of that
+// transaction.
 bool BloqueaMesa(int departamento, const QString &mesa); // ConexionBD, cIDKuz
 bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const QString &idKuz);
 
