@@ -69,6 +69,9 @@ protected:
         Param.lBloqueaAperturaMesas = QStringLiteral("1");
         Param.NoDejarActivadoBtnTarifas = 0;
         cIDKuz = QStringLiteral("B");
+        // This terminal and the other one run.
+        terminalEnMarcha(QStringLiteral("B"));
+        terminalEnMarcha(QStringLiteral("A"));
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (1, 'Restaurante'), "
             "(2, 'Terraza');"

@@ -79,6 +79,9 @@ public:
     void SetUp() override
     {
         DbTest::SetUp();
+        // This terminal and another one run.
+        terminalEnMarcha(QStringLiteral("B"));
+        terminalEnMarcha(QStringLiteral("A"));
         Clock::set(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
         test::parametrosPantallaVentas();
         Param.lBloqueoMesasAbiertas = 1;

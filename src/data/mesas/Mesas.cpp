@@ -2,6 +2,7 @@
 
 #include "platform/db/Db.h"
 #include "terminal/Globals.h"
+#include "terminal/SesionTerminal.h"
 #include "terminal/TerminalParams.h"
 
 namespace kuz::data {
@@ -50,9 +51,10 @@ bool rehusa(const Db &db, const QString &mesa, const QString &motivo)
     return true;
 }
 
-// Who holds the table: another terminal when a line is held by a holder other than `idKuz`, or
-// by none recorded; lines may disagree, and none is "the first". This terminal's own hold, or
-// none, is Propia. On PostgreSQL the table's lines stay locked against the other terminals'
+// Who holds the table: another terminal when a line is held by a running terminal other than
+// `idKuz`; lines may disagree, and none is "the first". This terminal's own hold, or none, is
+// Propia: so is a hold whose terminal no longer runs, or that names no terminal, which nobody
+// keeps. On PostgreSQL the table's lines stay locked against the other terminals'
 // test-and-hold until the step ends; SQLite needs no row lock, the step's transaction holds the
 // database's write lock.
 Result<TenenciaMesa> tenenciaMesa(
@@ -67,9 +69,16 @@ Result<TenenciaMesa> tenenciaMesa(
         return Result<TenenciaMesa>::failure(lineas.error(), lineas.code());
     if (lineas->isEmpty())
         return TenenciaMesa::Vacia;
-    for (const QSqlRecord &l : *lineas)
-        if (!l.value(0).isNull() && l.value(0).toInt() != 0
-            && (l.value(1).isNull() || l.value(1).toString() != idKuz))
+    QStringList otros;
+    for (const QSqlRecord &l : *lineas) {
+        if (l.value(0).isNull() || l.value(0).toInt() == 0)
+            continue;
+        const QString por = l.value(1).toString().trimmed();
+        if (por != idKuz.trimmed() && !otros.contains(por))
+            otros << por;
+    }
+    for (const QString &otro : otros)
+        if (terminal::TerminalEnMarcha(db, otro))
             return TenenciaMesa::DeOtro;
     return TenenciaMesa::Propia;
 }
@@ -217,11 +226,19 @@ Status LiberaMesaPropia(int departamento, const QString &mesa, const QString &id
         { departamento, mesa, idKuz }, "liberar la mesa");
 }
 
-Status LiberaBloqueosTerminal(int departamento, const QString &idKuz)
+Status LiberaBloqueosTerminal(const QString &idKuz)
 {
     return ejecuta(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 0, BloqueadaPor = NULL "
-                                  "WHERE Departamento = ? AND BloqueadaPor = ?"),
-        { departamento, idKuz }, "liberar las mesas de este terminal");
+                                  "WHERE BloqueadaPor = ?"),
+        { idKuz }, "liberar las mesas de este terminal");
+}
+
+Result<bool> RetenidaPorOtro(Db &db, int departamento, const QString &mesa, const QString &idKuz)
+{
+    auto tenencia = tenenciaMesa(db, departamento, mesa, idKuz);
+    if (!tenencia.ok())
+        return Result<bool>::failure(tenencia.error(), tenencia.code());
+    return *tenencia == TenenciaMesa::DeOtro;
 }
 
 Status ActualizaComensales(int departamento, const QString &mesa, int comensales)

@@ -330,6 +330,9 @@ TEST_P(TraspasoMesa, RefusalsMoveNothing)
             "Mesa [15 - Restaurante]?",
             "3" },
     };
+    const QString retenida = QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = "
+                                            "'B' WHERE Departamento = 1 AND Mesa = '3';");
+    sql(retenida);
     const QStringList antes = lineas();
     // A refusal that leaves the screen without its table lets this terminal's hold on it go.
     QStringList sueltas = antes;
@@ -337,8 +340,7 @@ TEST_P(TraspasoMesa, RefusalsMoveNothing)
         if (l.startsWith(QLatin1String("1|3|")))
             l.replace(QLatin1String("|1|B|"), QLatin1String("|0|-|"));
     for (const Caso &c : casos) {
-        sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = 'B' WHERE "
-                           "Departamento = 1 AND Mesa = '3';"));
+        sql(retenida);
         enMesa_(QString::fromLatin1(c.origen));
         respuestas = c.respuestas;
         traspasa(acepta(c.dpto, c.mesa));
