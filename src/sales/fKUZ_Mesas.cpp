@@ -411,10 +411,12 @@ void fKUZ::abreMesaTecleada(const QString &k)
 void fKUZ::rehusaMesa()
 {
     lMesaRehusada = true;
+    // Nothing of the refused table, nor of the one left for it, stays on the screen under the
+    // notice. Emptying the table runs the change again for no table.
+    dejaMesa();
+    RefrescaLineas();
     Modal::msgBox(QStringLiteral("Mesa Bloqueada por otro Usuario"), QStringLiteral("KUZ"),
         QMessageBox::Critical);
-    // Runs the change again for the empty table.
-    cMesa->setCaption(QString());
 }
 
 Result<std::optional<data::LineaInsertada>> fKUZ::reservaLinea(
@@ -438,13 +440,14 @@ bool fKUZ::tomaMesaLista(const QString &dpto, const QString &mesa)
         return true;
     }
     lMesaRehusada = true;
-    Modal::msgBox(QStringLiteral("Mesa Bloqueada por otro Usuario"), QStringLiteral("KUZ"),
-        QMessageBox::Critical);
+    // The list is back on the table in use before the notice shows.
     {
         const QScopedValueRollback<bool> dentro(m_reposicionando, true);
         Data2->moveFirst();
         buscaMesa(cMesa->caption());
     }
+    Modal::msgBox(QStringLiteral("Mesa Bloqueada por otro Usuario"), QStringLiteral("KUZ"),
+        QMessageBox::Critical);
     m_toqueRehusado = true;
     return false;
 }

@@ -2,10 +2,12 @@
 #include "sales/fKUZ.h"
 
 #include "data/mesas/Mesas.h"
+#include "data/tira/Totales.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmTeclado.h"
 #include "plans/FrmPlaV.h"
+#include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
@@ -699,7 +701,18 @@ TEST_P(MesasVentas, AHeldTableIsRefusedAndItsOwnNeverIs)
     inicio(QStringLiteral("7"), QStringLiteral("9"));
     auto terminalA = secondConnection();
     ASSERT_FALSE(data::BloqueaMesa(*terminalA, 1, QStringLiteral("9"), QStringLiteral("A")));
+    // Under the notice the screen shows no table: neither 9 nor the lines and total of 7.
+    QString bajoAviso;
+    Modal::script([&](QDialog &d) {
+        dialogos << static_cast<QMessageBox &>(d).text();
+        bajoAviso = v->cMesa->caption() + u'/'
+            + (v->dxDBGrid1->isHidden() ? QStringLiteral("-") : QStringLiteral("lineas")) + u'/'
+            + v->lTotal->text() + u'/' + v->cComensales->caption();
+        d.reject();
+    });
     v->bNuevaMesa->press();
+    EXPECT_EQ(t(bajoAviso), t(QStringLiteral("/-/") + v->lTotal->text() + u'/'));
+    EXPECT_EQ(t(v->lTotal->text()), t(data::textoTotal(Importe())));
     EXPECT_EQ(t(dialogos), t(bloqueada));
     EXPECT_TRUE(v->cMesa->caption().isEmpty());
     EXPECT_TRUE(v->cComensales->caption().isEmpty());
@@ -828,7 +841,14 @@ TEST_P(MesasVentas, ATapOnAHeldTableTellsItOnceAndKeepsTheTableInUse)
     v->cComensales->setCaption(QStringLiteral("2"));
     auto terminalA = secondConnection();
     ASSERT_FALSE(data::BloqueaMesa(*terminalA, 1, QStringLiteral("5"), QStringLiteral("A")));
-    QStringList vistos; // the table shown, and whose lines, while the notice is up
+    QStringList vistos; // the table shown, whose lines and the list's highlight, under the notice
+    auto *grid = v->dxDBGrid2;
+    auto resaltada = [&] {
+        QStringList r;
+        for (const QModelIndex &i : grid->selectionModel()->selectedRows())
+            r << v->Data2->value(i.row(), QStringLiteral("Mesa")).toString();
+        return r.join(u',');
+    };
     auto mesasLineas = [this] {
         QStringList m;
         for (int i = 0; i < v->Data3->rowCount(); ++i)
@@ -839,17 +859,17 @@ TEST_P(MesasVentas, ATapOnAHeldTableTellsItOnceAndKeepsTheTableInUse)
         dialogos << (d.objectName() == QLatin1String("MsgBox")
                 ? static_cast<QMessageBox &>(d).text()
                 : d.objectName());
-        vistos << v->cMesa->caption() + u'/' + mesasLineas();
+        vistos << v->cMesa->caption() + u'/' + mesasLineas() + u'/' + resaltada();
         d.reject();
     });
-    auto *grid = v->dxDBGrid2;
     ASSERT_EQ(t(v->Data2->value(1, QStringLiteral("Mesa")).toString()), "5");
     const QRect celda = grid->visualRect(grid->model()->index(1, 1));
     ASSERT_TRUE(celda.isValid());
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
 
     EXPECT_EQ(t(dialogos), t(QStringLiteral("Mesa Bloqueada por otro Usuario")));
-    EXPECT_EQ(t(vistos), t(QStringLiteral("3/3,3")));
+    EXPECT_EQ(t(vistos), t(QStringLiteral("3/3,3/3")));
+    EXPECT_EQ(t(resaltada()), "3");
     EXPECT_EQ(t(v->cMesa->caption()), "3");
     EXPECT_EQ(t(v->cComensales->caption()), "2");
     EXPECT_EQ(t(fila()), "3");

@@ -4,10 +4,12 @@
 
 #include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
+#include "data/tira/Totales.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmIntroCam.h"
 #include "dialogs/frmNum.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmDesc.h"
@@ -598,7 +600,19 @@ TEST_P(ReservaVentas, ANewTableAnotherTerminalBookedFirstIsRefused)
         *terminalA, deA, 1, data::ListaReserva::Boton, QStringLiteral("A"));
     ASSERT_TRUE(r.ok() && r->has_value()) << r.error().toStdString();
 
+    // Under the notice nothing of the refused table shows: no table, no lines, no price, no
+    // covers.
+    QString bajoAviso;
+    Modal::script([&](QDialog &d) {
+        bajoAviso = v->cMesa->caption() + u'/'
+            + (v->dxDBGrid1->isHidden() ? QStringLiteral("-") : QStringLiteral("lineas")) + u'/'
+            + v->lTotal->text() + u'/' + v->cComensales->caption();
+        responde(d);
+    });
     v->bBoton_Click(0);
+    Modal::script([this](QDialog &d) { responde(d); });
+    EXPECT_EQ(bajoAviso, QStringLiteral("/-/") + v->lTotal->text() + u'/');
+    EXPECT_EQ(v->lTotal->text(), data::textoTotal(Importe()));
     EXPECT_EQ(dialogos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
     EXPECT_TRUE(v->cMesa->caption().isEmpty());
     EXPECT_TRUE(v->dxDBGrid1->isHidden());
