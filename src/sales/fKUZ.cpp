@@ -641,7 +641,10 @@ void fKUZ::closeEvent(QCloseEvent *event)
 
 void fKUZ::bSalir_Click()
 {
-    liberaMesa(cMesa->caption());
+    // The table is left, not only released: the screen comes back without it, whatever another
+    // terminal did to it meanwhile.
+    dejaMesa();
+    RefrescaLineas();
     Timer1->setEnabled(false);
     TimerTurno->setEnabled(false);
     TimerTarifas->setEnabled(false);

@@ -389,6 +389,38 @@ TEST_P(MesasVentas, EscapeKeepsTheScreenAndAWindowManagersCloseActsAsSalir)
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
 }
 
+// Left by "Salir" or by the window manager's close, the screen comes back empty when the menu's
+// "KUZ" opens it again: not the old table with a line another terminal booked meanwhile.
+TEST_P(MesasVentas, TheScreenComesBackEmptyAfterSalirOrAWindowManagersClose)
+{
+    auto terminalA = secondConnection();
+    const std::pair<const char *, std::function<void()>> salidas[] = {
+        { "Salir", [&] { v->bSalir->press(); } },
+        { "cierre", [&] { v->close(); } },
+    };
+    for (const auto &[nombre, sale] : salidas) {
+        SCOPED_TRACE(nombre);
+        v->show();
+        inicio(QStringLiteral("3"));
+        sale();
+        ASSERT_FALSE(v->isVisible());
+        ASSERT_TRUE(terminalA
+                        ->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                              "Secuencia, Comensales, Unidades, Importe, Edo, "
+                                              "Moneda, nMesaOrden) VALUES (1, '3', 9, 2, 1, 5, "
+                                              "'Abierta', 'EUR', 3)"))
+                        .ok());
+        // The menu's "KUZ".
+        v->lCarga = true;
+        v->showForm();
+        EXPECT_TRUE(v->cMesa->caption().isEmpty());
+        EXPECT_TRUE(v->dxDBGrid1->isHidden());
+        EXPECT_EQ(t(v->lTotal->text()), t(data::textoTotal(Importe())));
+        EXPECT_EQ(t(retenidas()), "");
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Secuencia = 9;"));
+    }
+}
+
 TEST_P(MesasVentas, ATapOnTheGridPicksItsRow)
 {
     v->show();
@@ -803,8 +835,8 @@ TEST_P(MesasVentas, LeavingATableReleasesItWhicheverWayItIsLeft)
                 v->bBloqueo->press();
             },
             "7" },
-        { "Salir", "", [&] { v->bSalir->press(); }, "7" },
-        { "el cierre del gestor de ventanas", "", [&] { v->close(); }, "7" },
+        { "Salir", "", [&] { v->bSalir->press(); }, "" },
+        { "el cierre del gestor de ventanas", "", [&] { v->close(); }, "" },
     };
     for (const char *apertura : { "0", "2" }) {
         for (const Caso &c : casos) {
