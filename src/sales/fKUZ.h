@@ -427,7 +427,9 @@ public:
     void dejaMesa();
     // Before a charge: lines the table has now that the screen does not show (booked by another
     // terminal since the screen read them) are read onto the screen and told, and true; the
-    // waiter charges them only once they are seen. False when the screen shows every line.
+    // waiter charges them only once they are seen. Lines shown that are gone (the table charged
+    // or changed on another terminal) are told too, and true: a table with none left is let go.
+    // False when the screen shows the table's lines as they are.
     bool lineasNoMostradas();
     // Books `linea` on the table in use, holding it as the hold is set
     // (data::ReservaLineaRetenida). A table another terminal took meanwhile (a new one it booked

@@ -800,6 +800,48 @@ TEST_P(ReservaVentas, AChargeNeverTakesLinesTheScreenDoesNotShow)
         << dialogos.join(u'\n').toStdString();
 }
 
+// Tables not held: another terminal charges the table (its lines go) after this screen read
+// it, or takes one of its lines away. "Cobrar" says so in Spanish and opens no charge; a table
+// with nothing left is let go.
+TEST_P(ReservaVentas, AChargeOfATableChangedElsewhereSaysSoAndOpensNothing)
+{
+    Param.lBloqueoMesasAbiertas = 0;
+    auto otro = secondConnection();
+    struct Caso
+    {
+        const char *nombre;
+        const char *cambio;
+        const char *aviso;
+        const char *mesa;
+        int lineas;
+    };
+    const Caso casos[] = {
+        { "cobrada en otro terminal", "DELETE FROM TiraAbierta WHERE Mesa = '4'",
+            "KUZ: La mesa 4 ya no tiene líneas abiertas: otro terminal la ha cobrado o ha quitado "
+            "sus líneas.",
+            "", 0 },
+        { "una línea quitada en otro terminal",
+            "DELETE FROM TiraAbierta WHERE Mesa = '4' AND Secuencia = 1",
+            "KUZ: La mesa 4 ha cambiado en otro terminal: ya no tiene todas las líneas que se "
+            "mostraban. Revísela y vuelva a cobrar.",
+            "4", 1 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = '4';"));
+        enMesa(QStringLiteral("4"));
+        v->bBoton_Click(1);
+        v->bBoton_Click(1);
+        ASSERT_EQ(v->Data3->rowCount(), 2);
+        dialogos.clear();
+        ASSERT_TRUE(otro->exec(QString::fromUtf8(c.cambio)).ok());
+        v->bCobro_Click();
+        EXPECT_EQ(dialogos, QStringList { QString::fromUtf8(c.aviso) });
+        EXPECT_EQ(v->cMesa->caption(), QString::fromLatin1(c.mesa));
+        EXPECT_EQ(v->Data3->isEmpty() ? 0 : v->Data3->rowCount(), c.lineas);
+    }
+}
+
 // What the booking hands the price dialogs, and that each opening gets a dialog of its own.
 TEST_P(ReservaVentas, ThePriceDialogsOpenWithTheButtonAndAreDiscarded)
 {
