@@ -89,6 +89,7 @@ Status SesionTerminal::toma(const ConnectionSettings &ajustes, const QString &id
         }
         m_conexion = std::move(conexion);
         m_idKuz = idKuz;
+        m_ajustes = ajustes;
         return {};
     }
     const QString ruta = ficheroSesion(ajustes, idKuz);
@@ -120,6 +121,17 @@ void SesionTerminal::suelta()
         m_conexion->close(); // the server drops the session's advisory lock
     m_conexion.reset();
     m_idKuz.clear();
+}
+
+Status SesionTerminal::asegura()
+{
+    if (!m_conexion || m_conexion->scalar(QStringLiteral("SELECT 1")).ok())
+        return {};
+    const QString idKuz = m_idKuz;
+    const ConnectionSettings ajustes = m_ajustes;
+    qWarning("Perdida la conexión del bloqueo de sesión del terminal %s: se toma de nuevo",
+        qPrintable(idKuz));
+    return toma(ajustes, idKuz);
 }
 
 bool SesionTerminal::tomada() const

@@ -28,10 +28,15 @@ public:
     platform::Status toma(const platform::ConnectionSettings &ajustes, const QString &idKuz);
     void suelta();
     bool tomada() const;
+    // The lock taken again when its connection was lost (the server restarted, or ended the
+    // session): else this terminal would look stopped to the others. Nothing on SQLite, whose
+    // file lock lives with the process.
+    platform::Status asegura();
     const QString &idKuz() const { return m_idKuz; }
 
 private:
     QString m_idKuz;
+    platform::ConnectionSettings m_ajustes;
     int m_fichero = -1;
     std::unique_ptr<platform::Db> m_conexion;
 };

@@ -126,6 +126,12 @@ Status ejecuta(const QString &sql, const QVariantList &valores, const char *que)
 
 bool BloqueaMesa(int departamento, const QString &mesa)
 {
+    // A table this terminal takes is its own only while its session lock is kept.
+    if (terminal::SesionProceso().idKuz() == terminal::cIDKuz) {
+        if (const Status st = terminal::SesionProceso().asegura(); !st.ok())
+            qWarning("Sin el bloqueo de sesión del terminal %s: %s", qPrintable(terminal::cIDKuz),
+                qPrintable(st.error()));
+    }
     return BloqueaMesa(terminal::ConexionBD(), departamento, mesa, terminal::cIDKuz);
 }
 

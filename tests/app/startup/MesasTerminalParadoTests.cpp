@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -120,6 +121,34 @@ TEST_P(MesasTerminalParado, ADeadTerminalsTablesComeFreeForTheOthers)
         EXPECT_TRUE(tomadas);
         EXPECT_EQ(t(retenidas()), "1|7|3 1|7|3 2|20|3");
     }
+}
+
+// The server ends this terminal's session connection (a restart, an administrator): the
+// terminal looks stopped to the others only until it takes its next table, which takes its
+// session lock again first. On SQLite the file lock lives with the process.
+TEST_P(MesasTerminalParado, ALostSessionIsTakenAgainWithTheNextTable)
+{
+    terminal::SesionTerminal &sesion = terminal::SesionProceso();
+    ASSERT_TRUE(sesion.toma(database().settings(), QStringLiteral("1")).ok());
+    const auto suelta = qScopeGuard([&] { sesion.suelta(); });
+    auto otra = secondConnection();
+    ASSERT_TRUE(terminal::TerminalEnMarcha(*otra, QStringLiteral("1")));
+    if (isPostgres()) {
+        ASSERT_TRUE(
+            otra->exec(QStringLiteral(
+                           "SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype "
+                           "= 'advisory' AND pid <> pg_backend_pid() AND database = (SELECT "
+                           "oid FROM pg_database WHERE datname = current_database())"))
+                .ok());
+        QDeadlineTimer plazo(10s);
+        while (terminal::TerminalEnMarcha(*otra, QStringLiteral("1")) && !plazo.hasExpired())
+            QThread::msleep(20);
+        EXPECT_FALSE(terminal::TerminalEnMarcha(*otra, QStringLiteral("1")));
+    }
+    ASSERT_FALSE(data::BloqueaMesa(1, QStringLiteral("7")));
+    EXPECT_TRUE(terminal::TerminalEnMarcha(*otra, QStringLiteral("1")));
+    EXPECT_TRUE(data::BloqueaMesa(*otra, 1, QStringLiteral("7"), QStringLiteral("3")));
+    EXPECT_EQ(t(retenidas()), "1|7|1 1|7|1");
 }
 
 KUZ_INSTANTIATE_DB_TEST(MesasTerminalParado);
