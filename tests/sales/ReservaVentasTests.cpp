@@ -4,10 +4,12 @@
 
 #include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
+#include "data/tira/Totales.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmIntroCam.h"
 #include "dialogs/frmNum.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmDesc.h"
@@ -79,6 +81,9 @@ public:
     void SetUp() override
     {
         DbTest::SetUp();
+        // This terminal and another one run.
+        terminalEnMarcha(QStringLiteral("B"));
+        terminalEnMarcha(QStringLiteral("A"));
         Clock::set(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
         test::parametrosPantallaVentas();
         Param.lBloqueoMesasAbiertas = 1;
@@ -682,7 +687,19 @@ TEST_P(ReservaVentas, ANewTableAnotherTerminalBookedFirstIsRefused)
         *terminalA, deA, 1, data::ListaReserva::Boton, QStringLiteral("A"));
     ASSERT_TRUE(r.ok() && r->has_value()) << r.error().toStdString();
 
+    // Under the notice nothing of the refused table shows: no table, no lines, no price, no
+    // covers.
+    QString bajoAviso;
+    Modal::script([&](QDialog &d) {
+        bajoAviso = v->cMesa->caption() + u'/'
+            + (v->dxDBGrid1->isHidden() ? QStringLiteral("-") : QStringLiteral("lineas")) + u'/'
+            + v->lTotal->text() + u'/' + v->cComensales->caption();
+        responde(d);
+    });
     v->bBoton_Click(0);
+    Modal::script([this](QDialog &d) { responde(d); });
+    EXPECT_EQ(bajoAviso, QStringLiteral("/-/") + v->lTotal->text() + u'/');
+    EXPECT_EQ(v->lTotal->text(), data::textoTotal(Importe()));
     EXPECT_EQ(dialogos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
     EXPECT_TRUE(v->cMesa->caption().isEmpty());
     EXPECT_TRUE(v->dxDBGrid1->isHidden());
@@ -868,6 +885,48 @@ TEST_P(ReservaVentas, AChargeNeverTakesLinesTheScreenDoesNotShow)
     EXPECT_FALSE(dialogos.isEmpty());
     EXPECT_TRUE(dialogos.filter(QStringLiteral("otro terminal")).isEmpty())
         << dialogos.join(u'\n').toStdString();
+}
+
+// Tables not held: another terminal charges the table (its lines go) after this screen read
+// it, or takes one of its lines away. "Cobrar" says so in Spanish and opens no charge; a table
+// with nothing left is let go.
+TEST_P(ReservaVentas, AChargeOfATableChangedElsewhereSaysSoAndOpensNothing)
+{
+    Param.lBloqueoMesasAbiertas = 0;
+    auto otro = secondConnection();
+    struct Caso
+    {
+        const char *nombre;
+        const char *cambio;
+        const char *aviso;
+        const char *mesa;
+        int lineas;
+    };
+    const Caso casos[] = {
+        { "cobrada en otro terminal", "DELETE FROM TiraAbierta WHERE Mesa = '4'",
+            "KUZ: La mesa 4 ya no tiene líneas abiertas: otro terminal la ha cobrado o ha quitado "
+            "sus líneas.",
+            "", 0 },
+        { "una línea quitada en otro terminal",
+            "DELETE FROM TiraAbierta WHERE Mesa = '4' AND Secuencia = 1",
+            "KUZ: La mesa 4 ha cambiado en otro terminal: ya no tiene todas las líneas que se "
+            "mostraban. Revísela y vuelva a cobrar.",
+            "4", 1 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = '4';"));
+        enMesa(QStringLiteral("4"));
+        v->bBoton_Click(1);
+        v->bBoton_Click(1);
+        ASSERT_EQ(v->Data3->rowCount(), 2);
+        dialogos.clear();
+        ASSERT_TRUE(otro->exec(QString::fromUtf8(c.cambio)).ok());
+        v->bCobro_Click();
+        EXPECT_EQ(dialogos, QStringList { QString::fromUtf8(c.aviso) });
+        EXPECT_EQ(v->cMesa->caption(), QString::fromLatin1(c.mesa));
+        EXPECT_EQ(v->Data3->isEmpty() ? 0 : v->Data3->rowCount(), c.lineas);
+    }
 }
 
 // What the booking hands the price dialogs, and that each opening gets a dialog of its own.

@@ -2,6 +2,7 @@
 
 #include "platform/db/Db.h"
 #include "terminal/Globals.h"
+#include "terminal/SesionTerminal.h"
 #include "terminal/TerminalParams.h"
 
 namespace kuz::data {
@@ -15,30 +16,23 @@ using platform::Status;
 
 namespace {
 
-// The lines of the table, locked against the other terminals' test-and-hold until the step
-// ends. SQLite needs no row lock: the step's transaction holds the database's write lock.
-const QString &sqlLineasMesa(Engine engine)
-{
-    static const QString base
-        = QStringLiteral("SELECT Bloqueada FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?");
-    static const QString bloqueando = base + QStringLiteral(" FOR UPDATE");
-    return engine == Engine::PostgreSQL ? bloqueando : base;
-}
+enum class TenenciaMesa { Vacia, Propia, DeOtro };
+Result<TenenciaMesa> tenenciaMesa(
+    Db &db, int departamento, const QString &mesa, const QString &idKuz);
 
 enum class Paso { Libre, SinLineas, Retenida };
 
-// The test and the marking, inside the transaction or savepoint of the caller.
+// The test and the marking, inside the transaction or savepoint of the caller. A table this
+// terminal holds already is had again.
 Result<Paso> pruebaYRetiene(Db &db, int departamento, const QString &mesa, const QString &idKuz)
 {
-    auto lineas = db.query(sqlLineasMesa(db.engine()), { departamento, mesa });
-    if (!lineas.ok())
-        return Result<Paso>::failure(lineas.error());
-    if (lineas->isEmpty())
+    auto tenencia = tenenciaMesa(db, departamento, mesa, idKuz);
+    if (!tenencia.ok())
+        return Result<Paso>::failure(tenencia.error());
+    if (*tenencia == TenenciaMesa::Vacia)
         return Paso::SinLineas;
-    // Any held line holds the table: lines may disagree, and none is "the first".
-    for (const QSqlRecord &l : *lineas)
-        if (!l.value(0).isNull() && l.value(0).toInt() != 0)
-            return Paso::Retenida;
+    if (*tenencia == TenenciaMesa::DeOtro)
+        return Paso::Retenida;
     auto marca = db.exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = ? "
                                         "WHERE Departamento = ? AND Mesa = ?"),
         { idKuz, departamento, mesa });
@@ -57,10 +51,12 @@ bool rehusa(const Db &db, const QString &mesa, const QString &motivo)
     return true;
 }
 
-enum class TenenciaMesa { Vacia, Propia, DeOtro };
-
-// Who holds the table: another terminal when a line is held by a holder other than `idKuz`, or
-// by none recorded. On PostgreSQL the table's lines stay locked until the step ends.
+// Who holds the table: another terminal when a line is held by a running terminal other than
+// `idKuz`; lines may disagree, and none is "the first". This terminal's own hold, or none, is
+// Propia: so is a hold whose terminal no longer runs, or that names no terminal, which nobody
+// keeps. On PostgreSQL the table's lines stay locked against the other terminals'
+// test-and-hold until the step ends; SQLite needs no row lock, the step's transaction holds the
+// database's write lock.
 Result<TenenciaMesa> tenenciaMesa(
     Db &db, int departamento, const QString &mesa, const QString &idKuz)
 {
@@ -73,9 +69,16 @@ Result<TenenciaMesa> tenenciaMesa(
         return Result<TenenciaMesa>::failure(lineas.error(), lineas.code());
     if (lineas->isEmpty())
         return TenenciaMesa::Vacia;
-    for (const QSqlRecord &l : *lineas)
-        if (!l.value(0).isNull() && l.value(0).toInt() != 0
-            && (l.value(1).isNull() || l.value(1).toString() != idKuz))
+    QStringList otros;
+    for (const QSqlRecord &l : *lineas) {
+        if (l.value(0).isNull() || l.value(0).toInt() == 0)
+            continue;
+        const QString por = l.value(1).toString().trimmed();
+        if (por != idKuz.trimmed() && !otros.contains(por))
+            otros << por;
+    }
+    for (const QString &otro : otros)
+        if (terminal::TerminalEnMarcha(db, otro))
             return TenenciaMesa::DeOtro;
     return TenenciaMesa::Propia;
 }
@@ -123,6 +126,12 @@ Status ejecuta(const QString &sql, const QVariantList &valores, const char *que)
 
 bool BloqueaMesa(int departamento, const QString &mesa)
 {
+    // A table this terminal takes is its own only while its session lock is kept.
+    if (terminal::SesionProceso().idKuz() == terminal::cIDKuz) {
+        if (const Status st = terminal::SesionProceso().asegura(); !st.ok())
+            qWarning("Sin el bloqueo de sesión del terminal %s: %s", qPrintable(terminal::cIDKuz),
+                qPrintable(st.error()));
+    }
     return BloqueaMesa(terminal::ConexionBD(), departamento, mesa, terminal::cIDKuz);
 }
 
@@ -240,11 +249,19 @@ Status LiberaMesaPropia(int departamento, const QString &mesa, const QString &id
         { departamento, mesa, idKuz }, "liberar la mesa");
 }
 
-Status LiberaBloqueosTerminal(int departamento, const QString &idKuz)
+Status LiberaBloqueosTerminal(const QString &idKuz)
 {
     return ejecuta(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 0, BloqueadaPor = NULL "
-                                  "WHERE Departamento = ? AND BloqueadaPor = ?"),
-        { departamento, idKuz }, "liberar las mesas de este terminal");
+                                  "WHERE BloqueadaPor = ?"),
+        { idKuz }, "liberar las mesas de este terminal");
+}
+
+Result<bool> RetenidaPorOtro(Db &db, int departamento, const QString &mesa, const QString &idKuz)
+{
+    auto tenencia = tenenciaMesa(db, departamento, mesa, idKuz);
+    if (!tenencia.ok())
+        return Result<bool>::failure(tenencia.error(), tenencia.code());
+    return *tenencia == TenenciaMesa::DeOtro;
 }
 
 Status ActualizaComensales(int departamento, const QString &mesa, int comensales)

@@ -14,12 +14,14 @@
 namespace kuz::data {
 
 // Test-and-hold of a table. Answers false, and does nothing, unless lBloqueoMesasAbiertas is 1.
-// A table with no lines: false, nothing marked. Held (true) when any of its lines is held,
-// whoever holds it, this terminal included. Otherwise every line of the table is marked held
-// by `idKuz` and the answer is false: the caller now holds it. The test and the marking are one
-// step against other terminals. A lock another terminal keeps past the lock wait, and any other
-// failure, answer true (logged): refusing a table is better than handing it out twice.
-// Inside a transaction the caller owns, the step runs under a savepoint of that transaction.
+// A table with no lines: false, nothing marked. Held (true) when any of its lines is held by
+// another terminal that is running (terminal::TerminalEnMarcha). Otherwise (free, held by
+// `idKuz` itself, or by a terminal that no longer runs) every line of the table is marked held
+// by `idKuz` and the answer is false: the caller now holds it. The
+// test and the marking are one step against other terminals. A lock another terminal keeps past the
+// lock wait, and any other failure, answer true (logged): refusing a table is better than handing
+// it out twice. Inside a transaction the caller owns, the step runs under a savepoint of that
+// transaction.
 bool BloqueaMesa(int departamento, const QString &mesa); // ConexionBD, cIDKuz
 bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const QString &idKuz);
 
@@ -42,9 +44,15 @@ platform::Status LiberaMesa(int departamento, const QString &mesa);
 // Releases table `mesa` of `departamento` where terminal `idKuz` holds it; another terminal's
 // hold stays.
 platform::Status LiberaMesaPropia(int departamento, const QString &mesa, const QString &idKuz);
-// The start-up release: the holds that terminal `idKuz` left in `departamento`, and no other
-// terminal's (they may be serving those tables right now).
-platform::Status LiberaBloqueosTerminal(int departamento, const QString &idKuz);
+// Every hold of terminal `idKuz`, in every department, and no other terminal's (they may be
+// serving those tables right now): at its start and at its end.
+platform::Status LiberaBloqueosTerminal(const QString &idKuz);
+
+// The hold test itself, for the readers that refuse a held table: whether a running terminal
+// other than `idKuz` holds a line of the table (terminal::TerminalEnMarcha). On PostgreSQL the
+// table's lines stay locked until the caller's transaction ends.
+platform::Result<bool> RetenidaPorOtro(
+    platform::Db &db, int departamento, const QString &mesa, const QString &idKuz);
 
 // Stores the covers on every line of the table.
 platform::Status ActualizaComensales(int departamento, const QString &mesa, int comensales);
