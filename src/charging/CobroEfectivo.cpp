@@ -8,6 +8,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
+#include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "data/tira/Servicio.h"
@@ -113,9 +114,16 @@ platform::Result<bool> anadeServicio(Db &db, const data::ContextoVenta &ctx, Imp
     s.camarero = ctx.camarero;
     s.moneda = terminal::cMonedaDpto;
     s.idKuz = data::idKuzLinea();
-    const auto r = data::AnadeLineaServicio(db, s);
-    if (!r.ok())
-        return R::failureOf(r);
+    platform::Result<data::CambioServicio> r = data::CambioServicio::Ninguno;
+    const auto retenida
+        = data::EscribeMesaRetenida(db, s.departamento, s.mesa, terminal::cIDKuz, [&] {
+              r = data::AnadeLineaServicio(db, s);
+              return r.ok() ? platform::Status() : platform::Status::failureOf(r);
+          });
+    if (!retenida.ok())
+        return R::failureOf(retenida);
+    if (!*retenida)
+        return R::failure(data::kMesaBloqueadaPorOtro);
     return *r != data::CambioServicio::Ninguno;
 }
 

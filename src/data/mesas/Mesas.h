@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Open tables of the sales screen: the hold that keeps a table to one terminal, its release,
@@ -31,6 +32,17 @@ bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const 
 // off, a plain booking. Inside a transaction the caller owns, under a savepoint of it.
 platform::Result<std::optional<LineaInsertada>> ReservaLineaRetenida(platform::Db &db,
     const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz);
+
+// Any writing of lines on a table, under the hold as a booking is: `escribe` writes on `db`
+// (several lines, a service line, lines moved in) inside the step; a table another terminal
+// holds is refused before anything is written (false), as is one whose first line another
+// terminal committed while these waited; otherwise true, and every line of the table, the new
+// ones with them, is held by `idKuz`. A failure of `escribe` undoes the step. With the hold off,
+// `escribe` alone. Inside a transaction the caller owns, under a savepoint of it.
+// What a terminal is told of a table another terminal holds.
+inline const QString kMesaBloqueadaPorOtro = QStringLiteral("Mesa Bloqueada por otro Usuario");
+platform::Result<bool> EscribeMesaRetenida(platform::Db &db, int departamento, const QString &mesa,
+    const QString &idKuz, const std::function<platform::Status()> &escribe);
 
 // The IDs of the table's open lines now, in the database.
 platform::Result<QList<qint64>> IdsLineasMesa(
