@@ -448,6 +448,53 @@ TEST_P(DivisionCuentaVentas, LineModeSharesTheCurrentLine)
     EXPECT_EQ(unidades, (QStringList { "1|1", "2|1", "3|0.33", "4|0.33", "5|0.34" }));
 }
 
+// The shares of a line are written in the table's held step: with tables held, every line of
+// the table is this terminal's afterwards; once terminal A (a second connection) holds the table,
+// the share is refused once and nothing is written.
+TEST_P(DivisionCuentaVentas, LineModeSharesAreHeldOrRefused)
+{
+    Param.lBloqueoMesasAbiertas = 1;
+    for (const bool otro : { false, true }) {
+        SCOPED_TRACE(otro ? "A holds the table" : "nobody else holds it");
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = '12' AND Secuencia > 3;"
+                           "UPDATE TiraAbierta SET Unidades = 1, Bloqueada = 0, BloqueadaPor = "
+                           "NULL WHERE Mesa = '12';"));
+        auto terminalA = secondConnection();
+        enDivision = [&](sales::frmDiv &f) {
+            f.bLínea->press();
+            f.txtPartes->setText(QStringLiteral("3"));
+            if (otro) {
+                ASSERT_TRUE(terminalA
+                                ->exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, "
+                                                      "BloqueadaPor = 'A' WHERE Mesa = '12'"))
+                                .ok());
+            }
+            f.Command2->press();
+        };
+        divide();
+        auto r = terminalA->query(QStringLiteral(
+            "SELECT Secuencia, Unidades, Bloqueada, BloqueadaPor FROM TiraAbierta WHERE "
+            "Departamento = 1 AND Mesa = '12' ORDER BY Secuencia"));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        QStringList lineas;
+        for (const QSqlRecord &f : *r)
+            lineas << QStringLiteral("%1|%2|%3|%4")
+                          .arg(f.value(0).toInt())
+                          .arg(f.value(1).toDouble())
+                          .arg(f.value(2).toInt())
+                          .arg(f.value(3).toString());
+        if (otro) {
+            EXPECT_EQ(lineas, (QStringList { "1|1|1|A", "2|1|1|A", "3|1|1|A" }));
+            EXPECT_EQ(
+                pasos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
+        } else {
+            EXPECT_EQ(lineas,
+                (QStringList { "1|1|1|1", "2|1|1|1", "3|0.33|1|1", "4|0.33|1|1", "5|0.34|1|1" }));
+            EXPECT_TRUE(pasos.isEmpty()) << t(pasos);
+        }
+    }
+}
+
 // The lines of a receipt as read on paper: size codes and the layouts' NUL left out, blanks
 // run together.
 QStringList lineasLeidas(QByteArray job)

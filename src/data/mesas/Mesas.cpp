@@ -97,7 +97,7 @@ Status cierraMesa(Db &db, int departamento, const QString &mesa)
 // another terminal holds the table (before the writes, or by a first line it committed while
 // these waited); otherwise the writes and every line of the table held by `idKuz`.
 Result<bool> escribeRetenida(Db &db, int departamento, const QString &mesa, const QString &idKuz,
-    const std::function<Status(TenenciaMesa)> &escribe)
+    RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe)
 {
     if (auto st = cierraMesa(db, departamento, mesa); !st.ok())
         return Result<bool>::failureOf(st);
@@ -113,9 +113,16 @@ Result<bool> escribeRetenida(Db &db, int departamento, const QString &mesa, cons
         return Result<bool>::failureOf(despues);
     if (*despues == TenenciaMesa::DeOtro)
         return false;
-    auto marca = db.exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = ? "
-                                        "WHERE Departamento = ? AND Mesa = ?"),
-        { idKuz, departamento, mesa });
+    // Following the table's hold, a free table stays free; one this terminal holds (no other
+    // does by now) has the new lines held with the rest.
+    static const QString toma = QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor "
+                                               "= ? WHERE Departamento = ? AND Mesa = ?");
+    static const QString sigue = toma
+        + QStringLiteral(" AND EXISTS (SELECT 1 FROM TiraAbierta h WHERE h.Departamento = ? AND "
+                         "h.Mesa = ? AND h.Bloqueada <> 0)");
+    auto marca = modo == RetencionMesa::Toma
+        ? db.exec(toma, { idKuz, departamento, mesa })
+        : db.exec(sigue, { idKuz, departamento, mesa, departamento, mesa });
     if (!marca.ok())
         return Result<bool>::failure(marca.error(), db.lastError().code);
     return true;
@@ -124,12 +131,12 @@ Result<bool> escribeRetenida(Db &db, int departamento, const QString &mesa, cons
 // The held step in a step of its own: the caller's savepoint or a transaction. A refusal or a
 // failure leaves nothing of the writes behind.
 Result<bool> pasoRetenido(Db &db, int departamento, const QString &mesa, const QString &idKuz,
-    const std::function<Status(TenenciaMesa)> &escribe)
+    RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe)
 {
     platform::JoinedTransaction paso(db, QStringLiteral("escribe_retenida"));
     if (!paso.active())
         return Result<bool>::failure(paso.error(), db.lastError().code);
-    auto r = escribeRetenida(db, departamento, mesa, idKuz, escribe);
+    auto r = escribeRetenida(db, departamento, mesa, idKuz, modo, escribe);
     if (!r.ok() || !*r)
         return r; // rolled back as the step ends
     if (auto st = paso.commit(); !st.ok())
@@ -189,14 +196,14 @@ namespace {
 
 // `idKuz` is copied: the writers may change the terminal's identifier as they go.
 Result<bool> mesaRetenida(Db &db, int departamento, const QString &mesa, const QString idKuz,
-    const std::function<Status(TenenciaMesa)> &escribe)
+    RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe)
 {
     if (terminal::Param.lBloqueoMesasAbiertas != 1) {
         if (auto st = escribe(TenenciaMesa::Propia); !st.ok())
             return Result<bool>::failureOf(st);
         return true;
     }
-    return pasoRetenido(db, departamento, mesa, idKuz, escribe);
+    return pasoRetenido(db, departamento, mesa, idKuz, modo, escribe);
 }
 
 } // namespace
@@ -206,23 +213,25 @@ Result<std::optional<LineaInsertada>> ReservaLineaRetenida(
 {
     using R = Result<std::optional<LineaInsertada>>;
     std::optional<LineaInsertada> nueva;
-    auto r = mesaRetenida(db, linea.departamento, linea.mesa, idKuz, [&](TenenciaMesa antes) {
-        // A new table's first line is number 1 whatever the caller counted.
-        auto n = insertOpenLine(db, linea, antes == TenenciaMesa::Vacia ? 1 : secuencia, lista);
-        if (!n.ok())
-            return Status::failureOf(n);
-        nueva = *n;
-        return Status();
-    });
+    auto r = mesaRetenida(
+        db, linea.departamento, linea.mesa, idKuz, RetencionMesa::Toma, [&](TenenciaMesa antes) {
+            // A new table's first line is number 1 whatever the caller counted.
+            auto n = insertOpenLine(db, linea, antes == TenenciaMesa::Vacia ? 1 : secuencia, lista);
+            if (!n.ok())
+                return Status::failureOf(n);
+            nueva = *n;
+            return Status();
+        });
     if (!r.ok())
         return R::failureOf(r);
     return *r ? nueva : std::optional<LineaInsertada>();
 }
 
 Result<bool> EscribeMesaRetenida(Db &db, int departamento, const QString &mesa,
-    const QString &idKuz, const std::function<Status()> &escribe)
+    const QString &idKuz, const std::function<Status()> &escribe, RetencionMesa modo)
 {
-    return mesaRetenida(db, departamento, mesa, idKuz, [&](TenenciaMesa) { return escribe(); });
+    return mesaRetenida(
+        db, departamento, mesa, idKuz, modo, [&](TenenciaMesa) { return escribe(); });
 }
 
 Result<QList<qint64>> IdsLineasMesa(Db &db, int departamento, const QString &mesa)

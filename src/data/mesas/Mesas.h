@@ -41,8 +41,14 @@ platform::Result<std::optional<LineaInsertada>> ReservaLineaRetenida(platform::D
 // `escribe` alone. Inside a transaction the caller owns, under a savepoint of it.
 // What a terminal is told of a table another terminal holds.
 inline const QString kMesaBloqueadaPorOtro = QStringLiteral("Mesa Bloqueada por otro Usuario");
+// Toma: the table is this terminal's from these lines on (the table in use). Sigue: lines
+// written on a table this terminal is not on (a transfer's destination, a split's part, a
+// document recovered onto a table): refused as well when another terminal holds it, held with
+// the rest when this terminal holds it, and a free table stays free for whoever opens it next.
+enum class RetencionMesa { Toma, Sigue };
 platform::Result<bool> EscribeMesaRetenida(platform::Db &db, int departamento, const QString &mesa,
-    const QString &idKuz, const std::function<platform::Status()> &escribe);
+    const QString &idKuz, const std::function<platform::Status()> &escribe,
+    RetencionMesa modo = RetencionMesa::Toma);
 
 // The IDs of the table's open lines now, in the database.
 platform::Result<QList<qint64>> IdsLineasMesa(

@@ -110,7 +110,18 @@ void frmBorra::bLinea_Click()
     p.cocina = terminal::Param.lMulbre != QLatin1String("0");
     p.avisoCocina = terminal::Param.lNoEnviaAnulacionCocina != QLatin1String("1");
     Db &db = terminal::ConexionBD();
-    const auto r = data::quitaLinea(db, p);
+    // A cancellation writes its negative line on the table: in the table's held step.
+    Result<data::LineaQuitada> r = data::LineaQuitada();
+    const auto retenida = v->escribeRetenida(p.departamento, p.mesa, [&] {
+        r = data::quitaLinea(db, p);
+        return r.ok() ? Status() : Status::failureOf(r);
+    });
+    if (retenida.ok() && !*retenida) {
+        accept();
+        return;
+    }
+    if (!retenida.ok())
+        r = Result<data::LineaQuitada>::failureOf(retenida);
     if (!r.ok()) {
         avisaFallo(r, QStringLiteral("quitar la línea"));
     } else if (r->yaAnulada) {
