@@ -80,8 +80,10 @@ Result<TenenciaMesa> tenenciaMesa(
     return TenenciaMesa::Propia;
 }
 
-// Serialises the held steps on one table, an empty one included (it has no row to lock), until
-// the step's transaction ends. SQLite's write transaction already holds the whole database.
+// Serialises the held steps on an empty table, which has no row to lock, until the step's
+// transaction ends; a step that finds lines waits on their row locks instead. A step that
+// found the table empty and waited here sees the lines the other committed at its second test.
+// SQLite's write transaction already holds the whole database.
 Status cierraMesa(Db &db, int departamento, const QString &mesa)
 {
     if (db.engine() != Engine::PostgreSQL)
@@ -99,13 +101,15 @@ Status cierraMesa(Db &db, int departamento, const QString &mesa)
 Result<bool> escribeRetenida(Db &db, int departamento, const QString &mesa, const QString &idKuz,
     RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe)
 {
-    if (auto st = cierraMesa(db, departamento, mesa); !st.ok())
-        return Result<bool>::failureOf(st);
     auto antes = tenenciaMesa(db, departamento, mesa, idKuz);
     if (!antes.ok())
         return Result<bool>::failureOf(antes);
     if (*antes == TenenciaMesa::DeOtro)
         return false;
+    if (*antes == TenenciaMesa::Vacia) {
+        if (auto st = cierraMesa(db, departamento, mesa); !st.ok())
+            return Result<bool>::failureOf(st);
+    }
     if (auto st = escribe(*antes); !st.ok())
         return Result<bool>::failureOf(st);
     auto despues = tenenciaMesa(db, departamento, mesa, idKuz);
@@ -232,6 +236,40 @@ Result<bool> EscribeMesaRetenida(Db &db, int departamento, const QString &mesa,
 {
     return mesaRetenida(
         db, departamento, mesa, idKuz, modo, [&](TenenciaMesa) { return escribe(); });
+}
+
+Result<bool> EscribeMesasRetenidas(Db &db, int dptoA, const QString &mesaA, int dptoB,
+    const QString &mesaB, const QString &idKuz, const std::function<Status()> &escribe,
+    RetencionMesa modo)
+{
+    // The second table's step inside the first's: a refusal there undoes both.
+    bool rehusada = false;
+    auto r = EscribeMesaRetenida(
+        db, dptoA, mesaA, idKuz,
+        [&] {
+            auto b = EscribeMesaRetenida(db, dptoB, mesaB, idKuz, escribe, modo);
+            if (!b.ok())
+                return Status::failureOf(b);
+            if (!*b) {
+                rehusada = true;
+                return Status::failure(kMesaBloqueadaPorOtro);
+            }
+            return Status();
+        },
+        modo);
+    if (rehusada)
+        return false;
+    return r;
+}
+
+Result<bool> MesaDeOtroTerminal(Db &db, int departamento, const QString &mesa, const QString &idKuz)
+{
+    if (terminal::Param.lBloqueoMesasAbiertas != 1)
+        return false;
+    auto t = tenenciaMesa(db, departamento, mesa, idKuz);
+    if (!t.ok())
+        return Result<bool>::failureOf(t);
+    return *t == TenenciaMesa::DeOtro;
 }
 
 Result<QList<qint64>> IdsLineasMesa(Db &db, int departamento, const QString &mesa)
