@@ -95,6 +95,9 @@ platform::Result<Importe> totalMesa(
 
 // The department's percentage service line, before the staging: the close charges it with the
 // rest, and nothing is added to the open lines once they are copied. Whether it wrote.
+// The code of a service line refused on a table another terminal holds.
+const QString kMesaDeOtro = QStringLiteral("mesa-de-otro-terminal");
+
 platform::Result<bool> anadeServicio(Db &db, const data::ContextoVenta &ctx, Importe total)
 {
     using R = platform::Result<bool>;
@@ -123,7 +126,7 @@ platform::Result<bool> anadeServicio(Db &db, const data::ContextoVenta &ctx, Imp
     if (!retenida.ok())
         return R::failureOf(retenida);
     if (!*retenida)
-        return R::failure(data::kMesaBloqueadaPorOtro);
+        return R::failure(data::kMesaBloqueadaPorOtro, kMesaDeOtro);
     return *r != data::CambioServicio::Ninguno;
 }
 
@@ -194,6 +197,10 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
 
     // Whatever the bill adds to the table goes in before the staging copies it.
     auto servicio = anadeServicio(db, ctx, *total);
+    if (!servicio.ok() && servicio.code() == kMesaDeOtro) {
+        out.tipo = ResultadoEfectivo::Fallido;
+        return dice(out, aviso(servicio.error(), QStringLiteral("KUZ")));
+    }
     if (!servicio.ok())
         return falla(db, out, servicio);
     const bool cocina = terminal::Param.lEnviaCocinaAlCobrar != 0 && g.enviaCocina;
