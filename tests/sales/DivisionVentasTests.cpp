@@ -213,6 +213,23 @@ TEST_P(DivisionCuentaVentas, SplitInThreeChargesEachPartAndClosesTheTable)
     EXPECT_FALSE(lCuentaDividida);
 }
 
+// With tables held, the split writes its parts' tables free and the divided table held by this
+// terminal: each part is then opened and charged by it in turn, none refused, and no table is left
+// held.
+TEST_P(DivisionCuentaVentas, SplitWithTablesHeldChargesEveryPart)
+{
+    Param.lBloqueoMesasAbiertas = 1;
+    divide();
+    EXPECT_EQ(pasos, (QStringList { "frmCob2 121", "frmCob2 122", "frmCob2 123" }));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Edo FROM Tira WHERE Mesa LIKE '12_' ORDER BY "
+                                     "Mesa")),
+        (QStringList { "121|Cobrado", "122|Cobrado", "123|Cobrado" }));
+    EXPECT_TRUE(mesaDoce().isEmpty());
+    EXPECT_TRUE(filasDe(QStringLiteral("SELECT Mesa FROM TiraAbierta WHERE Bloqueada <> 0 AND "
+                                       "Mesa LIKE '12%'"))
+                    .isEmpty());
+}
+
 // A table of 30,00 with 10 % off (the charging window charges 27,00, not the 30,00 the sales
 // screen shows) is split in three: the dialog shows the charge and its part, and the parts,
 // each charged in the real charging window, pay 9,00 each.
