@@ -33,19 +33,21 @@ bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const 
 platform::Result<std::optional<LineaInsertada>> ReservaLineaRetenida(platform::Db &db,
     const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz);
 
-// Any writing of lines on a table, under the hold as a booking is: `escribe` writes on `db`
-// (several lines, a service line, lines moved in) inside the step; a table another terminal
-// holds is refused before anything is written (false), as is one whose first line another
-// terminal committed while these waited; otherwise true, and every line of the table, the new
-// ones with them, is held by `idKuz`. A failure of `escribe` undoes the step. With the hold off,
-// `escribe` alone. Inside a transaction the caller owns, under a savepoint of it.
 // What a terminal is told of a table another terminal holds.
 inline const QString kMesaBloqueadaPorOtro = QStringLiteral("Mesa Bloqueada por otro Usuario");
+
 // Toma: the table is this terminal's from these lines on (the table in use). Sigue: lines
 // written on a table this terminal is not on (a transfer's destination, a split's part, a
-// document recovered onto a table): refused as well when another terminal holds it, held with
-// the rest when this terminal holds it, and a free table stays free for whoever opens it next.
+// document recovered onto a table): held with the rest when this terminal holds the table, and
+// a free table stays free for whoever opens it next.
 enum class RetencionMesa { Toma, Sigue };
+
+// Any writing of lines on a table in the booking's held step: `escribe` writes on `db` (several
+// lines, a service line, lines moved in) inside the step. A table another terminal holds is
+// refused before anything is written (false), as is one whose first line another terminal
+// committed while these waited; otherwise true, and the table's lines, the new ones with them,
+// are held by `idKuz` as `modo` says. A failure of `escribe` undoes the step. With the hold off,
+// `escribe` alone. Inside a transaction the caller owns, under a savepoint of it.
 platform::Result<bool> EscribeMesaRetenida(platform::Db &db, int departamento, const QString &mesa,
     const QString &idKuz, const std::function<platform::Status()> &escribe,
     RetencionMesa modo = RetencionMesa::Toma);
