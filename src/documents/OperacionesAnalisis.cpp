@@ -3,7 +3,6 @@
 #include "charging/RecuperaDocumento.h"
 #include "common/Avisos.h"
 #include "customers/frmCli.h"
-#include "data/mesas/Mesas.h"
 #include "documents/ComandosAnalisis.h"
 #include "documents/FrmAnalisis.h"
 #include "platform/core/Clock.h"
@@ -66,11 +65,18 @@ Respuesta bloqueaDepartamento(Db &db, int departamento)
 // A table another terminal holds (the hold of the sales screen, when it is on) is not touched.
 Respuesta compruebaRetenida(Db &db, int departamento, const QString &mesa, const QString &idKuz)
 {
-    auto otro = data::MesaDeOtroTerminal(db, departamento, mesa, idKuz);
-    if (!otro.ok())
-        return charging::falloDb(db, otro.error());
-    if (*otro)
-        return charging::rehusado(kMesaBloqueadaOtro);
+    if (terminal::Param.lBloqueoMesasAbiertas != 1)
+        return std::nullopt;
+    QString sql = QStringLiteral("SELECT Bloqueada, BloqueadaPor FROM TiraAbierta WHERE "
+                                 "Departamento = ? AND Mesa = ?");
+    if (db.engine() == Engine::PostgreSQL)
+        sql += QStringLiteral(" FOR UPDATE");
+    auto filas = db.query(sql, { departamento, mesa });
+    if (!filas.ok())
+        return charging::falloDb(db, filas.error());
+    for (const QSqlRecord &f : *filas)
+        if (f.value(0).toInt() != 0 && f.value(1).toString().trimmed() != idKuz.trimmed())
+            return charging::rehusado(kMesaBloqueadaOtro);
     return std::nullopt;
 }
 

@@ -262,16 +262,6 @@ Result<bool> EscribeMesasRetenidas(Db &db, int dptoA, const QString &mesaA, int 
     return r;
 }
 
-Result<bool> MesaDeOtroTerminal(Db &db, int departamento, const QString &mesa, const QString &idKuz)
-{
-    if (terminal::Param.lBloqueoMesasAbiertas != 1)
-        return false;
-    auto t = tenenciaMesa(db, departamento, mesa, idKuz);
-    if (!t.ok())
-        return Result<bool>::failureOf(t);
-    return *t == TenenciaMesa::DeOtro;
-}
-
 Result<QList<qint64>> IdsLineasMesa(Db &db, int departamento, const QString &mesa)
 {
     auto filas

@@ -58,12 +58,6 @@ platform::Result<bool> EscribeMesasRetenidas(platform::Db &db, int dptoA, const 
     int dptoB, const QString &mesaB, const QString &idKuz,
     const std::function<platform::Status()> &escribe, RetencionMesa modo = RetencionMesa::Sigue);
 
-// Whether another terminal holds the table (false with the hold off): a writer that deletes
-// lines asks it first. On PostgreSQL the table's lines stay locked until the caller's
-// transaction ends.
-platform::Result<bool> MesaDeOtroTerminal(
-    platform::Db &db, int departamento, const QString &mesa, const QString &idKuz);
-
 // The IDs of the table's open lines now, in the database.
 platform::Result<QList<qint64>> IdsLineasMesa(
     platform::Db &db, int departamento, const QString &mesa);
