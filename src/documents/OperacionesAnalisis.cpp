@@ -140,6 +140,7 @@ Resultado RehaceDocumento(Db &db, int departamento, NumeroDocumento tipo, int nu
     Movimiento m;
     m.origen = OrigenLineas::TiraZ;
     m.departamento = departamento;
+    m.idKuz = idKuz;
     m.condicion = QStringLiteral("Departamento = ? AND %1 = ?").arg(columnaNumero(tipo));
     m.valores = { departamento, numero };
     m.columnas = charging::columnasCopiaAbierta();
@@ -177,6 +178,7 @@ Resultado CopiaTicketAbiertas(
     Movimiento m;
     m.origen = OrigenLineas::TiraZ;
     m.departamento = departamento;
+    m.idKuz = idKuz;
     m.condicion = QStringLiteral("Departamento = ? AND N_Tiquet = ?");
     m.valores = { departamento, nTiquet };
     m.columnas = charging::columnasCopiaAbierta();

@@ -437,6 +437,11 @@ public:
     // and an empty value (nothing booked). A failure is the caller's to tell.
     platform::Result<std::optional<data::LineaInsertada>> reservaLinea(
         const data::LineaTira &linea, int secuencia, data::ListaReserva lista);
+    // Any other writing of lines on a table (components, choices, set-menu dishes, the service
+    // line) in the same held step (data::EscribeMesaRetenida), refused as reservaLinea is: false,
+    // nothing written.
+    platform::Result<bool> escribeRetenida(
+        int departamento, const QString &mesa, const std::function<platform::Status()> &escribe);
     // The percentage service line the charge key adds before the table is charged (its split
     // too); false, with the notice shown, when the department's service cannot be read.
     bool servicioAlCobrar();

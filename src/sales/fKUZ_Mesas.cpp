@@ -431,6 +431,18 @@ Result<std::optional<data::LineaInsertada>> fKUZ::reservaLinea(
     return r;
 }
 
+Result<bool> fKUZ::escribeRetenida(
+    int departamento, const QString &mesa, const std::function<Status()> &escribe)
+{
+    auto r = data::EscribeMesaRetenida(
+        terminal::ConexionBD(), departamento, mesa, terminal::cIDKuz, escribe);
+    if (r.ok() && !*r && mesa == cMesa->caption()) {
+        rehusaMesa();
+        RefrescaLineas();
+    }
+    return r;
+}
+
 bool fKUZ::tomaMesaLista(const QString &dpto, const QString &mesa)
 {
     if (mesa.isEmpty() || (mesa == cMesa->caption() && dpto == cCodDpto->caption().trimmed()))

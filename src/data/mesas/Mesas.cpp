@@ -83,34 +83,76 @@ Result<TenenciaMesa> tenenciaMesa(
     return TenenciaMesa::Propia;
 }
 
-Result<std::optional<LineaInsertada>> reservaRetenida(
-    Db &db, const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz)
+// Serialises the held steps on an empty table, which has no row to lock, until the step's
+// transaction ends; a step that finds lines waits on their row locks instead. A step that
+// found the table empty and waited here sees the lines the other committed at its second test.
+// SQLite's write transaction already holds the whole database.
+Status cierraMesa(Db &db, int departamento, const QString &mesa)
 {
-    using R = Result<std::optional<LineaInsertada>>;
-    auto antes = tenenciaMesa(db, linea.departamento, linea.mesa, idKuz);
+    if (db.engine() != Engine::PostgreSQL)
+        return {};
+    auto r = db.query(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(?))"),
+        { QStringLiteral("TiraAbierta %1").arg(departamento), mesa });
+    if (!r.ok())
+        return Status::failure(r.error(), r.code());
+    return {};
+}
+
+// The held step inside the caller's transaction or savepoint: false, nothing written, when
+// another terminal holds the table (before the writes, or by a first line it committed while
+// these waited); otherwise the writes and every line of the table held by `idKuz`.
+// With `retiene` false (the terminal holds no table) the writes go in the same step against
+// another terminal's hold, and nothing is marked.
+Result<bool> escribeRetenida(Db &db, int departamento, const QString &mesa, const QString &idKuz,
+    RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe, bool retiene = true)
+{
+    auto antes = tenenciaMesa(db, departamento, mesa, idKuz);
     if (!antes.ok())
-        return R::failureOf(antes);
+        return Result<bool>::failureOf(antes);
     if (*antes == TenenciaMesa::DeOtro)
-        return std::optional<LineaInsertada>();
-    // An empty table has no row to lock: its first line is number 1 whatever the caller counted,
-    // so that two terminals' first lines meet on the table's unique key and the later one waits
-    // for the earlier to commit.
-    auto nueva = insertOpenLine(db, linea, *antes == TenenciaMesa::Vacia ? 1 : secuencia, lista);
-    if (!nueva.ok())
-        return R::failureOf(nueva);
-    // The first line another terminal committed while this one waited for its number is seen
-    // only now.
-    auto despues = tenenciaMesa(db, linea.departamento, linea.mesa, idKuz);
+        return false;
+    if (*antes == TenenciaMesa::Vacia) {
+        if (auto st = cierraMesa(db, departamento, mesa); !st.ok())
+            return Result<bool>::failureOf(st);
+    }
+    if (auto st = escribe(*antes); !st.ok())
+        return Result<bool>::failureOf(st);
+    auto despues = tenenciaMesa(db, departamento, mesa, idKuz);
     if (!despues.ok())
-        return R::failureOf(despues);
+        return Result<bool>::failureOf(despues);
     if (*despues == TenenciaMesa::DeOtro)
-        return std::optional<LineaInsertada>();
-    auto marca = db.exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = ? "
-                                        "WHERE Departamento = ? AND Mesa = ?"),
-        { idKuz, linea.departamento, linea.mesa });
+        return false;
+    if (!retiene)
+        return true;
+    // Following the table's hold, a free table stays free; one this terminal holds (no other
+    // does by now) has the new lines held with the rest.
+    static const QString toma = QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor "
+                                               "= ? WHERE Departamento = ? AND Mesa = ?");
+    static const QString sigue = toma
+        + QStringLiteral(" AND EXISTS (SELECT 1 FROM TiraAbierta h WHERE h.Departamento = ? AND "
+                         "h.Mesa = ? AND h.Bloqueada <> 0)");
+    auto marca = modo == RetencionMesa::Toma
+        ? db.exec(toma, { idKuz, departamento, mesa })
+        : db.exec(sigue, { idKuz, departamento, mesa, departamento, mesa });
     if (!marca.ok())
-        return R::failure(marca.error(), db.lastError().code);
-    return std::optional<LineaInsertada>(*nueva);
+        return Result<bool>::failure(marca.error(), db.lastError().code);
+    return true;
+}
+
+// The held step in a step of its own: the caller's savepoint or a transaction. A refusal or a
+// failure leaves nothing of the writes behind.
+Result<bool> pasoRetenido(Db &db, int departamento, const QString &mesa, const QString &idKuz,
+    RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe, bool retiene = true)
+{
+    platform::JoinedTransaction paso(db, QStringLiteral("escribe_retenida"));
+    if (!paso.active())
+        return Result<bool>::failure(paso.error(), db.lastError().code);
+    auto r = escribeRetenida(db, departamento, mesa, idKuz, modo, escribe, retiene);
+    if (!r.ok() || !*r)
+        return r; // rolled back as the step ends
+    if (auto st = paso.commit(); !st.ok())
+        return Result<bool>::failureOf(st);
+    return r;
 }
 
 Status ejecuta(const QString &sql, const QVariantList &valores, const char *que)
@@ -167,55 +209,70 @@ bool BloqueaMesa(Db &db, int departamento, const QString &mesa, const QString &i
     return *paso == Paso::Retenida;
 }
 
+namespace {
+
+// `idKuz` is copied: the writers may change the terminal's identifier as they go.
+Result<bool> mesaRetenida(Db &db, int departamento, const QString &mesa, const QString idKuz,
+    RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe)
+{
+    if (terminal::Param.lBloqueoMesasAbiertas != 1)
+        // Holding no table itself, the terminal still never writes on one another terminal
+        // holds; it writes as on a table of its own (a new table's line keeps its number).
+        return pasoRetenido(
+            db, departamento, mesa, idKuz, modo,
+            [&](TenenciaMesa) { return escribe(TenenciaMesa::Propia); }, false);
+    return pasoRetenido(db, departamento, mesa, idKuz, modo, escribe);
+}
+
+} // namespace
+
 Result<std::optional<LineaInsertada>> ReservaLineaRetenida(
     Db &db, const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz)
 {
     using R = Result<std::optional<LineaInsertada>>;
-    if (terminal::Param.lBloqueoMesasAbiertas != 1) {
-        // Holding no table itself, the terminal still never books on one another terminal
-        // holds: the test and the line are one step against that terminal's hold.
-        platform::JoinedTransaction t(db, QStringLiteral("reserva_sin_retener"));
-        if (!t.active())
-            return R::failure(t.error(), db.lastError().code);
-        auto antes = tenenciaMesa(db, linea.departamento, linea.mesa, idKuz);
-        if (!antes.ok())
-            return R::failureOf(antes);
-        if (*antes == TenenciaMesa::DeOtro)
-            return std::optional<LineaInsertada>();
-        auto nueva = insertOpenLine(db, linea, secuencia, lista);
-        if (!nueva.ok())
-            return R::failureOf(nueva);
-        auto despues = tenenciaMesa(db, linea.departamento, linea.mesa, idKuz);
-        if (!despues.ok())
-            return R::failureOf(despues);
-        if (*despues == TenenciaMesa::DeOtro)
-            return std::optional<LineaInsertada>();
-        if (auto st = t.commit(); !st.ok())
-            return R::failureOf(st);
-        return std::optional<LineaInsertada>(*nueva);
-    }
-    // A refusal leaves nothing behind: the line that lost the table goes with the step.
-    if (db.inTransaction()) {
-        platform::Savepoint sp(db, QStringLiteral("reserva_retenida"));
-        if (!sp.active())
-            return R::failure(sp.error(), db.lastError().code);
-        auto r = reservaRetenida(db, linea, secuencia, lista, idKuz);
-        if (!r.ok() || !r->has_value()) {
-            sp.rollback();
-            return r;
-        }
-        if (auto st = sp.release(); !st.ok())
-            return R::failureOf(st);
-        return r;
-    }
-    platform::Transaction t(db);
-    if (!t.active())
-        return R::failure(t.error(), db.lastError().code);
-    auto r = reservaRetenida(db, linea, secuencia, lista, idKuz);
-    if (!r.ok() || !r->has_value())
-        return r; // rolled back as the step ends
-    if (auto st = t.commit(); !st.ok())
-        return R::failureOf(st);
+    std::optional<LineaInsertada> nueva;
+    auto r = mesaRetenida(
+        db, linea.departamento, linea.mesa, idKuz, RetencionMesa::Toma, [&](TenenciaMesa antes) {
+            // A new table's first line is number 1 whatever the caller counted.
+            auto n = insertOpenLine(db, linea, antes == TenenciaMesa::Vacia ? 1 : secuencia, lista);
+            if (!n.ok())
+                return Status::failureOf(n);
+            nueva = *n;
+            return Status();
+        });
+    if (!r.ok())
+        return R::failureOf(r);
+    return *r ? nueva : std::optional<LineaInsertada>();
+}
+
+Result<bool> EscribeMesaRetenida(Db &db, int departamento, const QString &mesa,
+    const QString &idKuz, const std::function<Status()> &escribe, RetencionMesa modo)
+{
+    return mesaRetenida(
+        db, departamento, mesa, idKuz, modo, [&](TenenciaMesa) { return escribe(); });
+}
+
+Result<bool> EscribeMesasRetenidas(Db &db, int dptoA, const QString &mesaA, int dptoB,
+    const QString &mesaB, const QString &idKuz, const std::function<Status()> &escribe,
+    RetencionMesa modo)
+{
+    // The second table's step inside the first's: a refusal there undoes both.
+    bool rehusada = false;
+    auto r = EscribeMesaRetenida(
+        db, dptoA, mesaA, idKuz,
+        [&] {
+            auto b = EscribeMesaRetenida(db, dptoB, mesaB, idKuz, escribe, modo);
+            if (!b.ok())
+                return Status::failureOf(b);
+            if (!*b) {
+                rehusada = true;
+                return Status::failure(kMesaBloqueadaPorOtro);
+            }
+            return Status();
+        },
+        modo);
+    if (rehusada)
+        return false;
     return r;
 }
 

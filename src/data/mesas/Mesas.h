@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Open tables of the sales screen: the hold that keeps a table to one terminal, its release,
@@ -34,6 +35,31 @@ bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const 
 // Inside a transaction the caller owns, under a savepoint of it.
 platform::Result<std::optional<LineaInsertada>> ReservaLineaRetenida(platform::Db &db,
     const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz);
+
+// What a terminal is told of a table another terminal holds.
+inline const QString kMesaBloqueadaPorOtro = QStringLiteral("Mesa Bloqueada por otro Usuario");
+
+// Toma: the table is this terminal's from these lines on (the table in use). Sigue: lines
+// written on a table this terminal is not on (a transfer's destination, a split's part, a
+// document recovered onto a table): held with the rest when this terminal holds the table, and
+// a free table stays free for whoever opens it next.
+enum class RetencionMesa { Toma, Sigue };
+
+// Any writing of lines on a table in the booking's held step: `escribe` writes on `db` (several
+// lines, a service line, lines moved in) inside the step. A table another terminal holds is
+// refused before anything is written (false), as is one whose first line another terminal
+// committed while these waited; otherwise true, and the table's lines, the new ones with them,
+// are held by `idKuz` as `modo` says. A failure of `escribe` undoes the step. With the hold off,
+// `escribe` alone. Inside a transaction the caller owns, under a savepoint of it.
+platform::Result<bool> EscribeMesaRetenida(platform::Db &db, int departamento, const QString &mesa,
+    const QString &idKuz, const std::function<platform::Status()> &escribe,
+    RetencionMesa modo = RetencionMesa::Toma);
+
+// The same over the two tables of a transfer in one step (`escribe` writes on both): refused,
+// nothing written, when another terminal holds either; each table's lines then follow its hold.
+platform::Result<bool> EscribeMesasRetenidas(platform::Db &db, int dptoA, const QString &mesaA,
+    int dptoB, const QString &mesaB, const QString &idKuz,
+    const std::function<platform::Status()> &escribe, RetencionMesa modo = RetencionMesa::Sigue);
 
 // The IDs of the table's open lines now, in the database.
 platform::Result<QList<qint64>> IdsLineasMesa(

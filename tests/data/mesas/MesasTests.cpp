@@ -488,6 +488,78 @@ TEST_P(MesasTest, ABookingHoldsTheTableOrIsRefused)
     }
 }
 
+// Two terminals open one new table at once with first lines that never meet on a number: terminal 1
+// writes the covers' service line (number 99) through the held step while terminal 2 books its dish
+// (number 1). Still one of them gets the table, every line of it held by that terminal, and the
+// other writes nothing.
+TEST_P(MesasTest, TwoFirstLinesOfAnyKindOnOneNewTableNeverShareIt)
+{
+    constexpr int kRondas = 60;
+    const platform::ConnectionSettings ajustes = database().settings();
+    std::vector<char> escrita[2] = { std::vector<char>(kRondas), std::vector<char>(kRondas) };
+    QStringList fallos[2];
+    QStringList malas;
+    std::barrier salida(2);
+
+    auto terminal = [&](int t) {
+        Db suya;
+        if (!suya.open(ajustes).ok())
+            fallos[t].push_back(QStringLiteral("open: ") + suya.lastError().describe());
+        const QString id = QString::number(t + 1);
+        for (int i = 0; i < kRondas; ++i) {
+            salida.arrive_and_wait();
+            bool hecha = false;
+            if (t == 0) {
+                auto r = EscribeMesaRetenida(suya, 1, QStringLiteral("31"), id, [&] {
+                    auto n = insertOpenLine(suya, lineaReserva(QStringLiteral("31"), 9), 99);
+                    return n.ok() ? platform::Status() : platform::Status::failureOf(n);
+                });
+                if (!r.ok())
+                    fallos[t].push_back(r.error());
+                hecha = r.ok() && *r;
+            } else {
+                auto r = ReservaLineaRetenida(
+                    suya, lineaReserva(QStringLiteral("31"), 11), 1, ListaReserva::Boton, id);
+                if (!r.ok())
+                    fallos[t].push_back(r.error());
+                hecha = r.ok() && r->has_value();
+            }
+            escrita[t][size_t(i)] = hecha;
+            salida.arrive_and_wait();
+            if (t == 0) {
+                auto filas = suya.query(QStringLiteral(
+                    "SELECT Codigo, Bloqueada, BloqueadaPor FROM TiraAbierta WHERE Mesa = '31'"));
+                QStringList vista;
+                if (filas.ok())
+                    for (const QSqlRecord &f : *filas)
+                        vista << QStringLiteral("%1|%2|%3")
+                                     .arg(f.value(0).toString(), f.value(1).toString(),
+                                         f.value(2).toString());
+                const int gana = escrita[0][size_t(i)] ? 0 : 1;
+                const QString esperada
+                    = QStringLiteral("%1|1|%2").arg(gana == 0 ? 9 : 11).arg(gana + 1);
+                if (vista != QStringList { esperada })
+                    malas << QStringLiteral("ronda %1: %2").arg(i).arg(vista.join(u','));
+                if (!suya.exec(QStringLiteral("DELETE FROM TiraAbierta")).ok())
+                    fallos[t].push_back(suya.lastError().describe());
+            }
+            salida.arrive_and_wait();
+        }
+        suya.close();
+    };
+    std::thread a(terminal, 0), b(terminal, 1);
+    a.join();
+    b.join();
+
+    ASSERT_TRUE(fallos[0].empty() && fallos[1].empty())
+        << (fallos[0] + fallos[1]).join(u'\n').toStdString();
+    int rondasMal = 0;
+    for (int i = 0; i < kRondas; ++i)
+        rondasMal += escrita[0][size_t(i)] + escrita[1][size_t(i)] != 1;
+    EXPECT_EQ(rondasMal, 0);
+    EXPECT_TRUE(malas.isEmpty()) << malas.join(u'\n').toStdString();
+}
+
 // Two terminals typed 30 and "Nueva Mesa" on a table nobody has, and book their first dish at
 // the same moment, each on a connection of its own, round after round: one of them gets the
 // table with its dish, held, and the other is refused with nothing booked.
